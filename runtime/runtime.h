@@ -1,0 +1,134 @@
+// Run-time services: start-up and end of the run, the memory pool, the named
+// record store, message passing between nodes, timer sections, the fatal stop
+// and the reader of input groups.
+//
+// Every node is one single-threaded process; these services are process-wide.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+namespace kelvane {
+
+// ---------------------------------------------------------------- run state
+// Set once by msg_init and never changed during a run.
+struct RunState {
+  int32_t nodes = 1;        // node count
+  int32_t node = 0;         // own node number
+  int32_t master = 1;       // 1 on node 0
+  int32_t per_host = 1;     // processes per host (msg_processes_per_host)
+  double wall_start = -1;   // whole seconds of the transport clock at msg_init; <0: not yet
+};
+extern RunState run_state;
+
+// ---------------------------------------------------------------- start-up
+int run_main(int argc, char** argv);
+void run_redirect_streams(char** args, int count);
+void run_install_signal_handlers();
+void run_on_signal(int signal);
+struct SystemSettings {
+  int32_t memory[2];
+  int32_t disk[2];
+  char path[1024];
+};
+void run_system_defaults(int32_t* memory, int32_t* disk, char* path);
+void run_read_system_group();
+void run_print_node_hosts();
+void run_print_statistics();
+[[noreturn]] void run_finish_early();
+void mem_print_usage();
+
+// ---------------------------------------------------------------- fatal stop
+// Flushes standard output and aborts the run; the signal handler prints
+// "\n  process %d got signal 6\n" on both streams and the process exits with 1.
+[[noreturn]] void run_fatal_stop();
+// Unit tests may install a hook that is called by run_fatal_stop before the
+// abort (for example one that throws); production code never sets it.
+using FatalStopHook = void (*)();
+extern FatalStopHook run_fatal_stop_hook;
+
+// ---------------------------------------------------------------- memory pool
+// MemoryOp codes: 0 create, 1 allocate/resize newest, -1 release (and all newer),
+// 'm' bytes free, 'u' peak bytes, 'z' list blocks.
+using MemoryHookFn = void* (*)(void* block, int64_t bytes, int32_t op);
+extern MemoryHookFn mem_hook;
+void* mem_stack_allocator(void* block, int64_t bytes, int32_t op);
+
+// Typed shorthands for the two common calls of the hook.
+template <class T = double>
+inline T* mem_take(int64_t count) {
+  return static_cast<T*>(mem_hook(nullptr, count * static_cast<int64_t>(sizeof(T)), 1));
+}
+inline void mem_release(void* block) { mem_hook(block, 0, -1); }
+
+// ---------------------------------------------------------------- record store
+void rec_write(const char* name, int64_t offset, const void* buffer, int64_t length);
+void rec_read(const char* name, int64_t offset, void* buffer, int64_t length);
+void rec_allocate(const char* name, int64_t bytes);
+void rec_free(const char* name);
+int32_t rec_exists(const char* name);
+void rec_skip(const char* name, int64_t offset, int64_t length);
+void rec_copy(const char* destination, const char* source, int64_t destination_offset,
+              int64_t source_offset, int64_t length);
+void rec_open_store(const char* path, int32_t disk);
+void rec_close_store();
+void rec_print_usage();
+void rec_operate(const char* name, int64_t offset, void* buffer, int64_t length, int32_t op);
+
+// ---------------------------------------------------------------- messages
+// MessageType: 0 bytes, 1 int32, 2 double, 3 int64.
+// MessageOp: 's' send, 'r' receive, 'b' broadcast from partner, '+' sum onto
+// partner, '<' '>' min/max onto the master, 'i' statistics, 0 set sizes, -1 release.
+void msg_transfer(void* buffer, int32_t count, int32_t type, int32_t partner, int32_t op);
+void msg_init(int* argc, char*** argv);
+void msg_default_buffer_sizes(int32_t* sizes);
+void msg_release_buffers();
+void msg_barrier();
+void msg_print_statistics();
+int32_t msg_processes_per_host();
+struct MessageStatistics {
+  int32_t sent, received, kb_sent, kb_received;
+  double seconds_sending, seconds_receiving;
+};
+
+// The transport underneath msg_transfer (serial in the default build).
+void msg_transport_init(int* argc, char*** argv);
+int32_t msg_transport_node_count();
+int32_t msg_transport_node_id();
+void msg_transport_send(const void* buffer, int32_t count, int32_t type, int32_t node);
+void msg_transport_receive(void* buffer, int32_t count, int32_t type, int32_t node);
+void msg_transport_broadcast(void* buffer, int32_t count, int32_t type, int32_t root);
+void msg_transport_reduce(const void* source, void* result, int32_t count, int32_t type,
+                          int32_t op, int32_t root);
+void msg_transport_barrier();
+void msg_transport_finalize();
+[[noreturn]] void msg_transport_abort();
+double msg_transport_wall_clock();
+int32_t msg_transport_initialized();
+
+// ---------------------------------------------------------------- clocks, timers
+double tim_cpu_seconds();
+double tim_wall_seconds();
+// TimerCode: '-' start, '+' stop, '0' reset, 'r' report, 'T' wall seconds.
+double tim_section(const char* label, int32_t code);
+void tim_print_line(const char* label, const double* accumulator);
+
+// ---------------------------------------------------------------- input groups
+struct InputVariable {
+  const char* name;   // lower case
+  int32_t type;       // 0 string, 1 int32, 2 double
+  int32_t count;      // elements (string: buffer size with terminator)
+  void* destination;  // null: parse and discard
+};
+// Result: 0 read (or absent), -1 unknown name, -2 unreadable value, -3 no "$end".
+int32_t inp_read_group(std::FILE* file, const char* group, int32_t n, const InputVariable* vars);
+inline int32_t inp_read_group(std::FILE* file, const char* group,
+                              std::initializer_list<InputVariable> vars) {
+  return inp_read_group(file, group, static_cast<int32_t>(vars.size()), vars.begin());
+}
+int32_t inp_match_group(std::FILE* file, const char* name, int32_t search);
+void inp_to_upper(char* text);
+void inp_to_lower(char* text);
+
+}  // namespace kelvane

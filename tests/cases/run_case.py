@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Runs one whole-program case of Kelvane and checks its output.
+
+A case is a folder holding "input" (the job) and "expect" (what must hold).
+The program runs in a fresh temporary folder with the case files copied in,
+as `kelvane input` unless an "args" line says otherwise. Lines of "expect":
+
+  exit N                  exit status (default 0)
+  args A B ...            command-line arguments instead of "input"
+  env NAME=VALUE          set an environment variable (unset with "env NAME=")
+  line TEXT               a line of standard output equal to TEXT after masking;
+                          such lines must appear in the order given
+  contains TEXT           some line of standard output contains TEXT
+  absent TEXT             no line of standard output contains TEXT
+  stderr TEXT             some line of standard error contains TEXT
+  value REGEX NUMBER TOL  the first match of REGEX on standard output (group 1)
+                          is a number within TOL of NUMBER; "#k" after REGEX
+                          (value REGEX#3 ...) takes the k-th match instead
+  file NAME               the file NAME exists after the run
+  nofile GLOB             no file matching GLOB exists after the run
+
+Masking replaces what varies from run to run (dates, times, host names,
+memory and process ids) so that "line" can compare whole lines.
+"""
+import glob
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MASKS = [
+    (re.compile(r"date: .*"), "date: <DATE>"),
+    (re.compile(r"node +(\d+): '.*'"), r"node \1: '<HOST>'"),
+    (re.compile(r"(time =) *[0-9.]+ sec =.*"), r"\1 <TIME>"),
+    (re.compile(r"ratio +=.*"), "ratio = <TIME>"),
+    (re.compile(r"Memory used = *\d+ KB"), "Memory used = <KB> KB"),
+    (re.compile(r"(time: .{32} :).*"), r"\1 <TIME>"),
+]
+
+
+def mask(line):
+    for pattern, repl in MASKS:
+        line = pattern.sub(repl, line)
+    return line.rstrip()
+
+
+def fail(msg, out, err):
+    sys.stderr.write("FAILED: %s\n--- stdout ---\n%s\n--- stderr ---\n%s\n" % (msg, out, err))
+    sys.exit(1)
+
+
+def main():
+    exe, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    checks, args, env, status = [], ["input"], dict(os.environ), 0
+    for raw in open(os.path.join(case, "expect"), encoding="utf-8"):
+        raw = raw.rstrip("\n")
+        if not raw.strip() or raw.lstrip().startswith("#"):
+            continue
+        key, _, rest = raw.partition(" ")
+        if key == "exit":
+            status = int(rest)
+        elif key == "args":
+            args = shlex.split(rest)
+        elif key == "env":
+            name, _, val = rest.partition("=")
+            if val:
+                env[name] = val
+            else:
+                env.pop(name, None)
+        else:
+            checks.append((key, rest))
+    with tempfile.TemporaryDirectory() as work:
+        for f in os.listdir(case):
+            if f != "expect":
+                src = os.path.join(case, f)
+                (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, f))
+        env.setdefault("TMPDIR", work)
+        proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
+                              timeout=600)
+        out, err = proc.stdout, proc.stderr
+        if proc.returncode != status:
+            fail("exit status %d, expected %d" % (proc.returncode, status), out, err)
+        lines = [mask(l) for l in out.splitlines()]
+        pos = 0
+        for key, rest in checks:
+            if key == "line":
+                want = mask(rest)
+                while pos < len(lines) and lines[pos] != want:
+                    pos += 1
+                if pos == len(lines):
+                    fail("line not found (in order): %r" % want, out, err)
+                pos += 1
+            elif key == "contains":
+                if not any(rest in l for l in out.splitlines()):
+                    fail("no line contains %r" % rest, out, err)
+            elif key == "absent":
+                if any(rest in l for l in out.splitlines()):
+                    fail("a line contains %r" % rest, out, err)
+            elif key == "stderr":
+                if not any(rest in l for l in err.splitlines()):
+                    fail("no stderr line contains %r" % rest, out, err)
+            elif key == "value":
+                regex, number, tol = rest.rsplit(" ", 2)
+                k = 1
+                m = re.match(r"(.*)#(\d+)$", regex)
+                if m:
+                    regex, k = m.group(1), int(m.group(2))
+                found = re.findall(regex, out)
+                if len(found) < k:
+                    fail("value %r: only %d matches" % (regex, len(found)), out, err)
+                got = found[k - 1]
+                got = got[0] if isinstance(got, tuple) else got
+                if abs(float(got) - float(number)) > float(tol):
+                    fail("value %r = %s, expected %s +- %s" % (regex, got, number, tol), out, err)
+            elif key == "file":
+                if not os.path.exists(os.path.join(work, rest)):
+                    fail("file %s missing" % rest, out, err)
+            elif key == "nofile":
+                if glob.glob(os.path.join(work, rest)):
+                    fail("file(s) %s present" % rest, out, err)
+            else:
+                fail("unknown check %r in expect" % key, out, err)
+
+
+if __name__ == "__main__":
+    main()
