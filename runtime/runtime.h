@@ -75,6 +75,12 @@ void rec_open_store(const char* path, int32_t disk);
 void rec_close_store();
 void rec_print_usage();
 void rec_operate(const char* name, int64_t offset, void* buffer, int64_t length, int32_t op);
+// Size of one scratch file in file mode, taken at the next rec_open_store;
+// 0 restores the normal 1 GiB. Only tests change it.
+void rec_set_scratch_file_size(int64_t bytes);
+// Removes the scratch files by their stored names; async-signal-safe (used
+// by the signal handler).
+void rec_remove_scratch_files_on_signal();
 
 // ---------------------------------------------------------------- messages
 // MessageType: 0 bytes, 1 int32, 2 double, 3 int64.
@@ -113,6 +119,9 @@ double tim_wall_seconds();
 // TimerCode: '-' start, '+' stop, '0' reset, 'r' report, 'T' wall seconds.
 double tim_section(const char* label, int32_t code);
 void tim_print_line(const char* label, const double* accumulator);
+// Number of registered sections; forgetting all of them. For tests.
+int32_t tim_section_count();
+void tim_clear_sections();
 
 // ---------------------------------------------------------------- input groups
 struct InputVariable {

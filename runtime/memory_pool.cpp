@@ -1,0 +1,126 @@
+// The memory pool: one arena per process, handed out as a stack of blocks
+// aligned to 64 bytes. All sizes are 64-bit byte counts.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+MemoryHookFn mem_hook = mem_stack_allocator;
+
+namespace {
+
+constexpr int64_t kAlign = 64;
+
+struct MemoryPool {
+  void* raw = nullptr;           // what the system allocator returned
+  char* start = nullptr;         // arena start, 64-byte aligned
+  int64_t size = 0;              // arena size in bytes
+  int64_t top = 0;               // offset of the next free byte
+  int64_t* blocks = nullptr;     // offsets of the live blocks, oldest first
+  int32_t capacity = 0;
+  int32_t live = 0;
+  int64_t peak = 0;
+};
+MemoryPool pool;
+
+[[noreturn]] void fail_need(int64_t in_use, int64_t rounded) {
+  std::printf("\n we need %lld + %lld = %lld bytes of memory...\n", static_cast<long long>(in_use),
+              static_cast<long long>(rounded), static_cast<long long>(in_use + rounded));
+  run_fatal_stop();
+}
+
+// Moves top to `offset + bytes` rounded up to 64 for a block at `offset`;
+// the block must end strictly below the arena end.
+void place_top(int64_t offset, int64_t bytes) {
+  if (bytes < 0 || bytes > pool.size) fail_need(offset, bytes);
+  int64_t rounded = (bytes + kAlign - 1) / kAlign * kAlign;
+  if (offset + rounded >= pool.size) fail_need(offset, rounded);
+  pool.top = offset + rounded;
+  if (pool.top > pool.peak) pool.peak = pool.top;
+}
+
+void* create(int64_t bytes) {
+  std::free(pool.raw);
+  std::free(pool.blocks);
+  pool = MemoryPool{};
+  if (bytes < 0) bytes = 0;
+  void* raw = std::malloc(static_cast<size_t>(bytes + kAlign));
+  if (!raw) {
+    std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(bytes));
+    run_fatal_stop();
+  }
+  auto address = reinterpret_cast<uintptr_t>(raw);
+  pool.raw = raw;
+  pool.start = static_cast<char*>(raw) + ((kAlign - address % kAlign) % kAlign);
+  pool.size = bytes;
+  return pool.start;
+}
+
+void* allocate(int64_t bytes) {
+  if (pool.live == pool.capacity) {
+    int32_t capacity = pool.capacity + 1024;
+    auto* grown = static_cast<int64_t*>(std::realloc(pool.blocks, sizeof(int64_t) * capacity));
+    if (!grown) {
+      std::printf("\n %d memory blocks!\n", capacity);
+      run_fatal_stop();
+    }
+    pool.blocks = grown;
+    pool.capacity = capacity;
+  }
+  int64_t offset = pool.top;
+  place_top(offset, bytes);
+  pool.blocks[pool.live++] = offset;
+  return pool.start + offset;
+}
+
+void* resize(void* block, int64_t bytes) {
+  if (pool.live == 0 || pool.start + pool.blocks[pool.live - 1] != block) {
+    std::printf("\n newmem...");
+    run_fatal_stop();
+  }
+  place_top(pool.blocks[pool.live - 1], bytes);
+  return block;
+}
+
+void* release(void* block) {
+  for (int32_t i = pool.live - 1; i >= 0; --i) {
+    if (pool.start + pool.blocks[i] == block) {
+      pool.live = i;
+      pool.top = pool.blocks[i];
+      return nullptr;
+    }
+  }
+  std::printf("\n freemem...");
+  run_fatal_stop();
+}
+
+}  // namespace
+
+void* mem_stack_allocator(void* block, int64_t bytes, int32_t op) {
+  switch (op) {
+    case 0: return create(bytes);
+    case 1: return block ? resize(block, bytes) : allocate(bytes);
+    case -1: return release(block);
+    case 'm': {
+      int64_t free_bytes = pool.size - pool.top - kAlign;
+      std::memcpy(block, &free_bytes, sizeof free_bytes);
+      return block;
+    }
+    case 'u':
+      std::memcpy(block, &pool.peak, sizeof pool.peak);
+      return block;
+    case 'z':
+      for (int32_t i = 0; i < pool.live; ++i) {
+        int64_t end = i + 1 < pool.live ? pool.blocks[i + 1] : pool.top;
+        std::printf("%lld\n", static_cast<long long>(end - pool.blocks[i]));
+      }
+      return block;
+    default:
+      return block;
+  }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,255 @@
+// Start-up and end of a run: redirection of the standard streams, signal
+// handling, group "system", the node host names and the end-of-run report.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kHostBytes = 256;
+constexpr int32_t kPathBytes = 1024;
+constexpr int64_t kMegabyte = 1048576;
+
+// Points descriptor `target` at `name` opened with `flags`; false (and the
+// descriptor unchanged) when the file cannot be opened.
+bool redirect(int target, const char* name, int flags) {
+  int fd = open(name, flags | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (target == STDOUT_FILENO) std::fflush(stdout);
+  bool ok = dup2(fd, target) >= 0;
+  close(fd);
+  return ok;
+}
+
+void redirect_to_null(int target) { redirect(target, "/dev/null", target == STDIN_FILENO ? O_RDONLY : O_WRONLY); }
+
+// Appends the decimal form of `value` (signal-safe).
+char* append_int(char* out, int value) {
+  char digits[12];
+  int n = 0;
+  unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do digits[n++] = static_cast<char>('0' + v % 10), v /= 10;
+  while (v);
+  if (value < 0) *out++ = '-';
+  while (n) *out++ = digits[--n];
+  return out;
+}
+
+char* append_text(char* out, const char* text) {
+  while (*text) *out++ = *text++;
+  return out;
+}
+
+void write_all(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void run_redirect_streams(char** args, int count) {
+  int32_t node = run_state.node;
+  if (run_state.master) {
+    const char* input = count >= 1 ? args[0] : std::getenv("input");
+    if (!input) run_fatal_stop();
+    if (!redirect(STDIN_FILENO, input, O_RDONLY)) {
+      std::fprintf(stderr, " input file '%s'?.\n", input);
+      std::fflush(stderr);
+      run_fatal_stop();
+    }
+  } else {
+    redirect_to_null(STDIN_FILENO);
+  }
+
+  const char* output = nullptr;
+  std::string expanded;
+  if (count == run_state.nodes + 1) {
+    output = args[node + 1];
+  } else {
+    output = count >= 2 ? args[1] : std::getenv("output");
+    if (!output) return;
+    const char* mark = std::strstr(output, "###");
+    if (mark) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%03d", node);
+      expanded.assign(output, mark);
+      expanded += number;
+      expanded += mark + 3;
+      if (expanded.size() > static_cast<size_t>(kPathBytes)) {
+        std::fprintf(stderr, "%d: output file '%s'?\n", node, expanded.c_str());
+        std::fflush(stderr);
+        run_fatal_stop();
+      }
+      output = expanded.c_str();
+    } else if (!run_state.master) {
+      // Standard output of the other nodes goes nowhere, but stays a valid
+      // stream so that a late message cannot land in a reused descriptor.
+      redirect_to_null(STDOUT_FILENO);
+      return;
+    }
+  }
+  if (!output[0]) return;
+  if (!redirect(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC)) {
+    std::fprintf(stderr, "%d: output file '%s'?\n", node, output);
+    std::fflush(stderr);
+    run_fatal_stop();
+  }
+}
+
+// The signal line on both streams, the scratch files removed, status 1.
+// Only async-signal-safe calls: the handler may interrupt anything.
+void run_on_signal(int signal) {
+  char line[64];
+  char* end = append_text(line, "\n  process ");
+  end = append_int(end, run_state.node);
+  end = append_text(end, " got signal ");
+  end = append_int(end, signal);
+  end = append_text(end, "\n");
+  write_all(STDERR_FILENO, line, static_cast<size_t>(end - line));
+  write_all(STDOUT_FILENO, line, static_cast<size_t>(end - line));
+  rec_remove_scratch_files_on_signal();
+  _exit(1);
+}
+
+void run_install_signal_handlers() {
+  static const int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
+                                 SIGFPE, SIGSEGV, SIGPIPE, SIGALRM, SIGTERM};
+  struct sigaction action{};
+  action.sa_handler = run_on_signal;
+  sigfillset(&action.sa_mask);
+  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+}
+
+void run_system_defaults(int32_t* memory, int32_t* disk, char* path) {
+  memory[0] = 256;
+  memory[1] = -1;
+  disk[0] = -512;
+  disk[1] = 0;
+  path[0] = 0;
+}
+
+void run_read_system_group() {
+  SystemSettings s{};
+  if (run_state.master) {
+    run_system_defaults(s.memory, s.disk, s.path);
+    int32_t result = inp_read_group(stdin, "system",
+                                    {{"memory", 1, 2, s.memory},
+                                     {"disk", 1, 2, s.disk},
+                                     {"path", 0, kPathBytes, s.path}});
+    if (result != 0) run_fatal_stop();
+    if (s.memory[1] < 1) s.memory[1] = s.memory[0];
+    if (s.disk[1] == 0 || (s.disk[1] < 0) != (s.disk[0] < 0)) s.disk[1] = s.disk[0];
+  }
+  msg_transfer(s.memory, 2, 1, 0, 'b');
+  msg_transfer(s.disk, 2, 1, 0, 'b');
+  msg_transfer(s.path, kPathBytes, 0, 0, 'b');
+  s.path[kPathBytes - 1] = 0;
+  if (!s.path[0]) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::snprintf(s.path, sizeof s.path, "%s", tmpdir ? tmpdir : "/tmp");
+  }
+  if (run_state.master) {
+    if (s.disk[0] <= 0)
+      std::printf("\n Memory: %dm + %dm (%dm + %dm)\n\n", s.memory[0], -s.disk[0], s.memory[1],
+                  -s.disk[1]);
+    else
+      std::printf("\n Memory: %dm (%dm)\n Disk:   %dg '%s'\n\n", s.memory[0], s.memory[1],
+                  s.disk[0], s.path);
+  }
+  int i = run_state.master ? 0 : 1;
+  mem_hook(nullptr, static_cast<int64_t>(s.memory[i]) * kMegabyte, 0);
+  rec_open_store(s.path, s.disk[i]);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(rec_close_store);
+  }
+}
+
+void run_print_node_hosts() {
+  char host[kHostBytes] = {};
+  gethostname(host, kHostBytes);
+  host[kHostBytes - 1] = 0;
+  if (!run_state.master) {
+    msg_transfer(host, kHostBytes, 0, 0, 's');
+    return;
+  }
+  std::printf(" node %3d: '%s'\n", 0, host);
+  std::fflush(stdout);
+  for (int32_t node = 1; node < run_state.nodes; ++node) {
+    msg_transfer(host, kHostBytes, 0, node, 'r');
+    host[kHostBytes - 1] = 0;
+    std::printf(" node %3d: '%s'\n", node, host);
+    std::fflush(stdout);
+  }
+}
+
+void mem_print_usage() {
+  int64_t peak = 0;
+  mem_hook(&peak, 0, 'u');
+  int32_t kb = static_cast<int32_t>(peak / 1024);
+  if (!run_state.master) {
+    msg_transfer(&kb, 1, 1, 0, 's');
+    return;
+  }
+  std::printf(" Memory used = %8d KB\n", kb);
+  for (int32_t node = 1; node < run_state.nodes; ++node) {
+    msg_transfer(&kb, 1, 1, node, 'r');
+    std::printf(" Memory used = %8d KB\n", kb);
+  }
+}
+
+void run_print_statistics() {
+  int32_t n = run_state.nodes;
+  if (run_state.master) std::printf("\n ============================================================\n\n");
+  mem_print_usage();
+  rec_print_usage();
+  msg_print_statistics();
+
+  double* cpu = mem_take<double>(n + 1);
+  for (int32_t i = 0; i <= n; ++i) cpu[i] = 0;
+  cpu[run_state.node] = tim_cpu_seconds();
+  msg_transfer(cpu, n, 2, 0, '+');
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) sum += cpu[i];
+  cpu[n] = sum;
+  double wall = tim_wall_seconds();
+  if (run_state.master) {
+    // The wall clock counts whole seconds: a run shorter than one second
+    // takes the percentages relative to one second.
+    double base = wall > 0 ? wall : 1;
+    for (int32_t i = 0; i < n; ++i) {
+      double t = cpu[i];
+      std::printf("\n CPU  time =%8.2lf sec =%6.2lf min =%5.2lf hr =%8.2lf%%", t, t / 60, t / 3600,
+                  100 * t / base);
+    }
+    std::printf("\n REAL time =%8.2lf sec =%6.2lf min =%5.2lf hr\n ratio     =%8.2lf%%\n", wall,
+                wall / 60, wall / 3600, 100 * cpu[n] / base);
+    std::time_t now = std::time(nullptr);
+    std::printf("\n date: %s\n", std::ctime(&now));
+  }
+  mem_release(cpu);
+  tim_section(nullptr, 'r');
+}
+
+void run_finish_early() {
+  run_print_statistics();
+  msg_release_buffers();
+  std::exit(0);
+}
+
+}  // namespace kelvane

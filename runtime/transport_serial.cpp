@@ -1,0 +1,29 @@
+// Serial transport: a run of one process. Every data movement is a no-op,
+// the node count is 1 and the own node number 0. A multi-process transport
+// replaces this file with the same operations.
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+void msg_transport_init(int*, char***) {}
+int32_t msg_transport_node_count() { return 1; }
+int32_t msg_transport_node_id() { return 0; }
+void msg_transport_send(const void*, int32_t, int32_t, int32_t) {}
+void msg_transport_receive(void*, int32_t, int32_t, int32_t) {}
+void msg_transport_broadcast(void*, int32_t, int32_t, int32_t) {}
+void msg_transport_reduce(const void*, void*, int32_t, int32_t, int32_t, int32_t) {}
+void msg_transport_barrier() {}
+void msg_transport_finalize() {}
+int32_t msg_transport_initialized() { return 1; }
+
+// Ends the process through the abort signal, which the run's handler turns
+// into the signal line and exit status 1.
+void msg_transport_abort() { std::abort(); }
+
+double msg_transport_wall_clock() { return static_cast<double>(std::time(nullptr)); }
+
+}  // namespace kelvane
