@@ -1,0 +1,42 @@
+// Speed of the blocked multiply: 1024 x 1024 x 1024 in the common storage
+// codes.  Reports millions of multiply-adds per second as "MMA/s".
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "linalg/matrix.h"
+
+namespace {
+
+void run(benchmark::State& state, int32_t code_a, int32_t code_b) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+    b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  }
+  for (auto _ : state) {
+    kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0,
+                                 0.0);
+    benchmark::DoNotOptimize(c.data());
+    benchmark::ClobberMemory();
+  }
+  const double mad = static_cast<double>(n) * n * n;
+  state.counters["MMA/s"] =
+      benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_MultiplyAsWritten(benchmark::State& state) { run(state, -1, -1); }
+void BM_MultiplyTransposed(benchmark::State& state) { run(state, 1, 1); }
+void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
+  kelvane::la_multiply_select_kernel(1);
+  run(state, -1, -1);
+  kelvane::la_multiply_select_kernel(0);
+}
+
+BENCHMARK(BM_MultiplyAsWritten)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyAsWrittenPortableKernel)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,710 @@
+// Symmetric and Hermitian eigensolvers: Householder reduction to a real
+// tridiagonal matrix, Sturm-sequence bisection and inverse iteration, the
+// back-transformation by the stored reflectors; threshold Jacobi solvers,
+// the simultaneous pair-rotation solver, and the ordering of eigenpairs.
+#include "linalg/eigen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "linalg/matrix.h"
+#include "linalg/ortho.h"
+#include "linalg/packed.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+inline int64_t tri(int64_t i) { return i * (i + 1) / 2; }
+
+// Complex helpers on pairs of doubles.
+inline void cmul(double* out, const double* a, const double* b) {
+  double re = a[0] * b[0] - a[1] * b[1];
+  double im = a[0] * b[1] + a[1] * b[0];
+  out[0] = re;
+  out[1] = im;
+}
+
+inline double cabs(const double* z) { return std::sqrt(z[0] * z[0] + z[1] * z[1]); }
+
+}  // namespace
+
+// ======================================================= Householder route
+
+int32_t la_householder_row(double* row, int32_t b, double* d, double* e) {
+  d[b] = row[b];
+  e[b] = row[b - 1];
+  double s2 = vec_dot(row, row, b - 1);
+  if (s2 <= d[b] * (d[b] * 1e-15)) {
+    vec_fill(row, 0.0, b);
+    return 0;
+  }
+  double g = std::sqrt(e[b] * e[b] + s2) + std::fabs(e[b]);
+  double mu = e[b] < 0 ? -g : g;
+  e[b] = e[b] - mu;
+  double f = 2.0 / (s2 + mu * mu);
+  double o = std::sqrt(f);
+  vec_scale(row, o, b - 1);
+  row[b - 1] = mu * o;
+  return 1;
+}
+
+void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
+  if (n < 1) return;
+  for (int32_t b = n - 1; b >= 1; --b) {
+    double* row = A + tri(b);
+    if (!la_householder_row(row, b, d, e)) continue;
+    // p = A' u, w = -p + (u.p / 2) u, A' += u w^T + w u^T; p and w live in d.
+    double* p = d;
+    vec_matrix_vector(A, row, p, b, b, 0, 1.0, 0.0);
+    double r = vec_dot(row, p, b);
+    vec_scale(p, -1.0, b);
+    vec_axpy(p, row, r / 2, b);
+    vec_rank_update(A, row, p, b, b, 0, 2.0, 1.0);
+  }
+  d[0] = A[0];
+}
+
+void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
+                       int32_t direction) {
+  if (n < 3 || count < 1) return;
+  for (int32_t g0 = 0; g0 < count; g0 += 8) {
+    int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
+    for (int32_t step = 0; step < n - 2; ++step) {
+      int32_t b = direction >= 0 ? 2 + step : n - 1 - step;
+      const double* u = A + tri(b);
+      for (int32_t v = g0; v < g1; ++v) {
+        double* x = V + static_cast<int64_t>(v) * n;
+        vec_axpy(x, u, -vec_dot(u, x, b), b);
+      }
+    }
+  }
+}
+
+void la_tridiagonal_solve(const double* d, const double* e, double* X, double shift, int32_t n,
+                          int32_t count) {
+  if (n < 1 || count < 1) return;
+  double* r = mem_take(2 * static_cast<int64_t>(n));
+  double* l = r + n;
+  double D = d[0] + shift;
+  for (int32_t i = 0; i < n; ++i) {
+    r[i] = D == 0.0 ? 1e25 : 1.0 / D;
+    if (i + 1 < n) {
+      l[i + 1] = e[i + 1] * r[i];
+      D = d[i + 1] + shift - l[i + 1] * e[i + 1];
+    }
+  }
+  for (int32_t c = 0; c < count; ++c) {
+    double* x = X + static_cast<int64_t>(c) * n;
+    for (int32_t i = 0; i + 1 < n; ++i) x[i + 1] -= x[i] * l[i + 1];
+    for (int32_t i = 0; i < n; ++i) x[i] *= r[i];
+    for (int32_t i = n - 1; i >= 1; --i) x[i - 1] -= x[i] * l[i];
+  }
+  mem_release(r);
+}
+
+void la_tridiagonal_multiply_add(const double* d, const double* e, const double* x, double* y,
+                                 int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    double t = d[i] * x[i];
+    if (i > 0) t += e[i] * x[i - 1];
+    if (i + 1 < n) t += e[i + 1] * x[i + 1];
+    y[i] += t;
+  }
+}
+
+double la_tridiagonal_residual(const double* d, const double* e, const double* v, double lambda,
+                               int32_t n) {
+  if (n < 1) return 0.0;
+  double D = 1e-30;
+  for (int32_t i = 0; i < n; ++i) D = std::fmax(D, std::fabs(d[i]));
+  for (int32_t i = 1; i < n; ++i) D = std::fmax(D, std::fabs(e[i]));
+  double worst = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    double t = (d[i] - lambda) * v[i];
+    if (i > 0) t += e[i] * v[i - 1];
+    if (i + 1 < n) t += e[i + 1] * v[i + 1];
+    worst = std::fmax(worst, std::fabs(t));
+  }
+  return worst / (n * D);
+}
+
+double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k) {
+  if (n < 1) return 0.0;
+  if (n == 1) return d[0];
+  double* e2 = mem_take(n);
+  double lo = d[0] - std::fabs(e[1]);
+  double hi = d[0] + std::fabs(e[1]);
+  for (int32_t i = 1; i < n; ++i) {
+    double r = std::fabs(e[i]) + (i + 1 < n ? std::fabs(e[i + 1]) : 0.0);
+    hi = std::fmax(hi, d[i] + r);
+    lo = std::fmin(lo, d[i] - r);
+    e2[i] = e[i] * e[i];
+  }
+  double mid = lo;
+  for (int32_t it = 0; it < 128; ++it) {
+    mid = (lo + hi) * 0.5;
+    if ((std::fabs(lo) + std::fabs(hi)) * 1e-15 >= std::fabs(hi - lo)) break;
+    // Sturm count: negative pivots of T - mid.
+    int32_t count = 0;
+    double q = d[0] - mid;
+    if (q < 0) ++count;
+    for (int32_t i = 1; i < n; ++i) {
+      if (q != 0.0)
+        q = d[i] - mid - e2[i] / q;
+      else
+        q = -1e200;
+      if (q < 0) ++count;
+    }
+    if (k < count)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  mem_release(e2);
+  return mid;
+}
+
+void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
+                                 int32_t n, int32_t m, int32_t stride) {
+  if (n < 1 || m < 1) return;
+  if (n == 1) {
+    V[0] = 1.0;
+    return;
+  }
+  const double pi = 3.14159265358979323846;
+  for (int32_t i = 0; i < m; ++i) {
+    double* v = V + static_cast<int64_t>(i) * stride;
+    for (int32_t j = 0; j < n; ++j) v[j] = std::cos(((j * pi) * i) / (n - 1));
+  }
+  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
+  auto orthogonalise = [&](double* v, int32_t i) {
+    for (int32_t k = 0; k < i; ++k) {
+      const double* vk = V + static_cast<int64_t>(k) * stride;
+      vec_axpy(v, vk, -vec_dot(v, vk, n), n);
+    }
+  };
+  auto normalise = [&](double* v) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); };
+  for (int32_t sweep = 0; sweep < 25; ++sweep) {
+    double worst = 0.0;
+    for (int32_t i = 0; i < m; ++i) {
+      double* v = V + static_cast<int64_t>(i) * stride;
+      orthogonalise(v, i);
+      normalise(v);
+      la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
+      orthogonalise(v, i);
+      normalise(v);
+      worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
+    }
+    if (worst <= 2e-14) break;
+  }
+}
+
+void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
+  if (n < 1) return;
+  vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
+  int32_t a = 0;
+  while (a < n) {
+    int32_t j = a + 1;
+    while (j < n && !(std::fabs(e[j]) < 1e-12 * (std::fabs(d[j - 1]) + std::fabs(d[j])))) ++j;
+    int32_t c = j - a;
+    for (int32_t i = 0; i < c; ++i) w[a + i] = la_tridiagonal_eigenvalue(d + a, e + a, c, i);
+    int32_t i0 = a;
+    for (int32_t i = a + 1; i <= j; ++i) {
+      if (i < j && w[i] <= w[i - 1] + 0.001 * std::fabs(w[i - 1])) continue;
+      la_tridiagonal_eigenvectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
+                                  i - i0, n);
+      i0 = i;
+    }
+    a = j;
+  }
+}
+
+void la_eigen_symmetric(double* A, double* V, double* e, int32_t n) {
+  if (n < 1) return;
+  double* d = mem_take(2 * static_cast<int64_t>(n));
+  double* t = d + n;
+  la_tridiagonalize(A, d, t, n);
+  la_tridiagonal_eigen(d, t, e, V, n);
+  mem_release(d);
+  la_back_transform(A, V, n, n, 1);
+  la_sort_eigenpairs(V, e, n, n, 1);
+}
+
+// ------------------------------------------------------- Hermitian route
+
+void la_tridiagonalize_hermitian(double* H, double* d, double* e, double* phases, int32_t n) {
+  if (n < 1) return;
+  phases[2 * (n - 1)] = 1.0;
+  phases[2 * (n - 1) + 1] = 0.0;
+  for (int32_t a = n - 1; a >= 1; --a) {
+    double* row = H + 2 * tri(a);
+    d[a] = row[2 * a];
+    double* off = row + 2 * (a - 1);
+    double h = cabs(off);
+    double phi[2] = {1.0, 0.0};
+    if (h != 0.0) {
+      phi[0] = off[0] / h;
+      phi[1] = off[1] / h;
+    }
+    double s2 = vec_dot(row, row, 2 * static_cast<int64_t>(a - 1));
+    if (s2 <= d[a] * (d[a] * 1e-15)) {
+      e[a] = h;
+      phases[2 * (a - 1)] = phi[0];
+      phases[2 * (a - 1) + 1] = phi[1];
+      vec_fill(row, 0.0, 2 * static_cast<int64_t>(a));
+      continue;
+    }
+    double g = h + std::sqrt(h * h + s2);
+    double t[2] = {off[0] - phi[0] * g, off[1] - phi[1] * g};
+    double abs_t = cabs(t);
+    e[a] = abs_t;
+    off[0] = phi[0] * g;
+    off[1] = phi[1] * g;
+    vec_scale(row, std::sqrt(2.0 / (g * g + s2)), 2 * static_cast<int64_t>(a));
+    // p = M' u; p -= 0.5 Re(u^H p) u; M' -= (u p^H + p u^H) (as stored).
+    double* p = phases;
+    const double one[2] = {1.0, 0.0};
+    vec_matrix_vector_hermitian(H, row, p, a, a, 0, one, 0.0);
+    double coef[2] = {-0.5 * vec_dot_complex_real(row, p, a), 0.0};
+    vec_axpy_complex(p, row, coef, a);
+    const double minus_two[2] = {-2.0, 0.0};
+    vec_rank_update_hermitian(H, row, p, a, a, 0, minus_two, 1.0);
+    if (abs_t != 0.0) {
+      phases[2 * (a - 1)] = t[0] / abs_t;
+      phases[2 * (a - 1) + 1] = t[1] / abs_t;
+    } else {
+      phases[2 * (a - 1)] = 1.0;
+      phases[2 * (a - 1) + 1] = 0.0;
+    }
+  }
+  d[0] = H[0];
+}
+
+void la_back_transform_hermitian(double* Z, const double* H, const double* phases, int32_t n) {
+  if (n < 1) return;
+  for (int32_t g0 = 0; g0 < n; g0 += 8) {
+    int32_t g1 = g0 + 8 < n ? g0 + 8 : n;
+    for (int32_t v = g0; v < g1; ++v) {
+      double* x = Z + 2 * static_cast<int64_t>(v) * n;
+      cmul(x, x, phases);
+    }
+    for (int32_t b = 2; b < n; ++b) {
+      const double* u = H + 2 * tri(b);
+      const double* ph = phases + 2 * (b - 1);
+      for (int32_t v = g0; v < g1; ++v) {
+        double* x = Z + 2 * static_cast<int64_t>(v) * n;
+        for (int32_t k = 0; k < b; ++k) cmul(x + 2 * k, x + 2 * k, ph);
+        double dot[2];
+        vec_dot_complex(dot, u, x, b);
+        double minus[2] = {-dot[0], -dot[1]};
+        vec_axpy_complex(x, u, minus, b);
+      }
+    }
+  }
+}
+
+void la_eigen_hermitian(double* H, double* Z, double* e, int32_t n) {
+  if (n < 1) return;
+  double* phases = mem_take(2 * static_cast<int64_t>(n));
+  double* d = mem_take(2 * static_cast<int64_t>(n));
+  double* t = d + n;
+  la_tridiagonalize_hermitian(H, d, t, phases, n);
+  la_tridiagonal_eigen(d, t, e, Z, n);
+  la_sort_eigenpairs(Z, e, n, n, 1);
+  vec_real_to_complex(Z, Z, n * n);
+  mem_release(d);
+  la_back_transform_hermitian(Z, H, phases, n);
+  mem_release(phases);
+}
+
+// ======================================================= ordering
+
+void la_sort_eigenpairs(double* V, double* e, int32_t stride, int32_t n, int32_t mode) {
+  if (n < 1) return;
+  if (mode >= -3 && mode <= 3) {
+    for (int32_t i = 0; i < n; ++i) {
+      double* v = V + static_cast<int64_t>(i) * stride;
+      if (v[vec_index_max_abs(v, stride)] < 0) vec_scale(v, -1.0, stride);
+    }
+  }
+  const int32_t key = mode >= 0 ? (mode & 3) : -((-mode) & 3);
+  for (int32_t j = 0; j + 1 < n; ++j) {
+    int32_t best = j;
+    for (int32_t i = j + 1; i < n; ++i) {
+      bool better;
+      switch (key) {
+        case 1: better = e[i] < e[best]; break;
+        case -1: better = e[i] > e[best]; break;
+        case -2: better = std::fabs(e[i]) > std::fabs(e[best]); break;
+        default:
+          better = std::fabs(V[static_cast<int64_t>(i) * stride + j]) >
+                   std::fabs(V[static_cast<int64_t>(best) * stride + j]);
+      }
+      if (better) best = i;
+    }
+    if (best != j) {
+      double t = e[j];
+      e[j] = e[best];
+      e[best] = t;
+      vec_swap(V + static_cast<int64_t>(j) * stride, V + static_cast<int64_t>(best) * stride,
+               stride);
+    }
+  }
+}
+
+void la_sort_eigenpairs_complex(double* Z, double* e, int32_t length, int32_t n, int32_t mode) {
+  if (n < 1) return;
+  for (int32_t i = 0; i < n; ++i) {
+    double* z = Z + 2 * static_cast<int64_t>(i) * length;
+    const double* zm = z + 2 * vec_index_max_abs_complex(z, length);
+    double r = cabs(zm);
+    if (r == 0.0) continue;  // a zero vector has no phase to fix
+    double f[2] = {zm[0] / r, -zm[1] / r};
+    vec_scale_complex(z, f, length);
+  }
+  if (mode != 1 && mode != -1) return;
+  for (int32_t j = 0; j + 1 < n; ++j) {
+    int32_t best = j;
+    for (int32_t i = j + 1; i < n; ++i)
+      if (mode == 1 ? e[i] < e[best] : e[i] > e[best]) best = i;
+    if (best != j) {
+      double t = e[j];
+      e[j] = e[best];
+      e[best] = t;
+      vec_swap(Z + 2 * static_cast<int64_t>(j) * length,
+               Z + 2 * static_cast<int64_t>(best) * length, 2 * length);
+    }
+  }
+}
+
+// ======================================================= Jacobi
+
+void la_jacobi_rotation_sincos(double* s, double* c, double Apq, double difference) {
+  double t = 2 * Apq;
+  double r = difference;
+  double w = std::sqrt(t * t + r * r);
+  *c = std::sqrt((std::fabs(r) / w + 1) * 0.5);
+  *s = (r > 0 ? Apq : -Apq) / (w * *c);
+}
+
+void la_jacobi_rotation_2x2(double* s, double* c, double* App, double* Aqq, double Apq) {
+  double r = *App - *Aqq;
+  la_jacobi_rotation_sincos(s, c, Apq, r);
+  double delta = (2 * Apq * *c - r * *s) * *s;
+  *App += delta;
+  *Aqq -= delta;
+}
+
+double vec_packed_offdiag_sum_squares(const double* A, int32_t n) {
+  double sum = 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const double* row = A + tri(i);
+    for (int32_t j = 0; j < i; ++j) sum += row[j] * row[j];
+  }
+  return sum;
+}
+
+void la_jacobi_eigen(double* A, double* V, double* e, int32_t n, int32_t stride) {
+  if (n < 1) return;
+  if (stride == 0) {
+    vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
+    for (int32_t i = 0; i < n; ++i) V[static_cast<int64_t>(i) * n + i] = 1.0;
+    stride = n;
+  }
+  for (int32_t i = 0; i < n; ++i) e[i] = A[tri(i) + i];
+  const double nn = static_cast<double>(n) * n;
+  for (int32_t sweep = 0; sweep < 50; ++sweep) {
+    double S = vec_packed_offdiag_sum_squares(A, n);
+    double D = 0.0;
+    for (int32_t i = 0; i < n; ++i) D += A[tri(i) + i] * A[tri(i) + i];
+    double off = std::sqrt(2 * S / nn);
+    double dia = std::sqrt(D / n);
+    if (off <= 1e-14 * dia) break;
+    for (int32_t q = 1; q < n; ++q)
+      for (int32_t p = 0; p < q; ++p) {
+        double apq = A[tri(q) + p];
+        if (!(std::fabs(apq) >= off)) continue;
+        double s, c;
+        la_jacobi_rotation_2x2(&s, &c, &e[p], &e[q], apq);
+        vec_packed_rotation(A, p, q, s, c, n);
+        A[tri(q) + p] = 0.0;
+        vec_plane_rotation(V + static_cast<int64_t>(p) * stride,
+                           V + static_cast<int64_t>(q) * stride, s, c, stride);
+      }
+  }
+  la_sort_eigenpairs(V, e, stride, n, 1);
+}
+
+void vec_plane_rotation_complex_general(double* x, double* y, double a, double b, double g,
+                                        double h, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    double xr = x[2 * i], xi = x[2 * i + 1];
+    double yr = y[2 * i], yi = y[2 * i + 1];
+    // (b - i h) x + (a + i g) y
+    x[2 * i] = (b * xr + h * xi) + (a * yr - g * yi);
+    x[2 * i + 1] = (b * xi - h * xr) + (a * yi + g * yr);
+    // (b + i h) y + (-a + i g) x
+    y[2 * i] = (b * yr - h * yi) + (-a * xr - g * xi);
+    y[2 * i + 1] = (b * yi + h * yr) + (-a * xi + g * xr);
+  }
+}
+
+void vec_packed_rotation_hermitian(double* H, int32_t p, int32_t q, double a, double b, double g,
+                                   double h, int32_t n) {
+  // U = [[b - i h, a + i g], [-a + i g, b + i h]] on the indices (p, q); the
+  // Hermitian matrix K whose lower triangle is stored becomes U K U^H.
+  const double upp[2] = {b, -h}, upq[2] = {a, g}, uqp[2] = {-a, g}, uqq[2] = {b, h};
+  auto at = [&](int32_t r, int32_t c) { return H + 2 * (tri(r) + c); };
+  // K(r, c) for any r, c.
+  auto get = [&](int32_t r, int32_t c, double* out) {
+    if (r >= c) {
+      out[0] = at(r, c)[0];
+      out[1] = at(r, c)[1];
+    } else {
+      out[0] = at(c, r)[0];
+      out[1] = -at(c, r)[1];
+    }
+  };
+  auto set = [&](int32_t r, int32_t c, const double* v) {
+    if (r >= c) {
+      at(r, c)[0] = v[0];
+      at(r, c)[1] = v[1];
+    } else {
+      at(c, r)[0] = v[0];
+      at(c, r)[1] = -v[1];
+    }
+  };
+  for (int32_t k = 0; k < n; ++k) {
+    if (k == p || k == q) continue;
+    double kp[2], kq[2], t1[2], t2[2], np[2], nq[2];
+    get(p, k, kp);
+    get(q, k, kq);
+    cmul(t1, upp, kp);
+    cmul(t2, upq, kq);
+    np[0] = t1[0] + t2[0];
+    np[1] = t1[1] + t2[1];
+    cmul(t1, uqp, kp);
+    cmul(t2, uqq, kq);
+    nq[0] = t1[0] + t2[0];
+    nq[1] = t1[1] + t2[1];
+    set(p, k, np);
+    set(q, k, nq);
+  }
+  // The 2 x 2 block: B = U K U^H.
+  double K[2][2][2];
+  get(p, p, K[0][0]);
+  get(p, q, K[0][1]);
+  get(q, p, K[1][0]);
+  get(q, q, K[1][1]);
+  const double* U[2][2] = {{upp, upq}, {uqp, uqq}};
+  double UK[2][2][2];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      double t1[2], t2[2];
+      cmul(t1, U[r][0], K[0][c]);
+      cmul(t2, U[r][1], K[1][c]);
+      UK[r][c][0] = t1[0] + t2[0];
+      UK[r][c][1] = t1[1] + t2[1];
+    }
+  double B[2][2][2];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      double t1[2], t2[2];
+      double u0[2] = {U[c][0][0], -U[c][0][1]}, u1[2] = {U[c][1][0], -U[c][1][1]};
+      cmul(t1, UK[r][0], u0);
+      cmul(t2, UK[r][1], u1);
+      B[r][c][0] = t1[0] + t2[0];
+      B[r][c][1] = t1[1] + t2[1];
+    }
+  set(p, p, B[0][0]);
+  set(q, q, B[1][1]);
+  set(q, p, B[1][0]);
+}
+
+void la_jacobi_eigen_hermitian(double* H, double* Z, double* e, int32_t n, int32_t stride) {
+  if (n < 1) return;
+  if (stride == 0) {
+    vec_fill(Z, 0.0, 2 * static_cast<int64_t>(n) * n);
+    for (int32_t i = 0; i < n; ++i) Z[2 * (static_cast<int64_t>(i) * n + i)] = 1.0;
+    stride = n;
+  }
+  for (int32_t i = 0; i < n; ++i) e[i] = H[2 * (tri(i) + i)];
+  for (int32_t it = 0; it < 50; ++it) {
+    double S = 0.0;
+    for (int32_t k = 1; k < n; ++k)
+      for (int32_t l = 0; l < k; ++l) {
+        const double* z = H + 2 * (tri(k) + l);
+        S += z[0] * z[0] + z[1] * z[1];
+      }
+    double q2 = S / (0.5 * n * n);
+    std::printf("iter = %2d, aaij = %18.14lf\n", it, std::sqrt(q2));
+    double E = 0.0;
+    for (int32_t i = 0; i < n; ++i) E += e[i] * e[i];
+    if (q2 <= E / n * 1e-28) break;
+    for (int32_t k = 1; k < n; ++k)
+      for (int32_t l = 0; l < k; ++l) {
+        double* z = H + 2 * (tri(k) + l);
+        double x = z[0], y = z[1];
+        double h = cabs(z);
+        if (!(h * h >= q2) || h == 0.0) continue;
+        double t = std::sqrt((std::fabs(x) / h + 1) * 0.5);
+        double u = 2 * t * h;
+        if (x > 0) {
+          y = -y / u;
+        } else {
+          y = y / u;
+          h = -h;
+        }
+        double v = e[l] - e[k];
+        double a2 = std::sqrt(4 * h * h + v * v);
+        double C = std::sqrt((std::fabs(v) / a2 + 1) * 0.5);
+        double D = (v > 0 ? h : -h) / (a2 * C);
+        double delta = (2 * h * C - v * D) * D;
+        e[l] += delta;
+        e[k] -= delta;
+        vec_packed_rotation_hermitian(H, l, k, t * D, C * t, y * D, y * C, n);
+        z[0] = 0.0;
+        z[1] = 0.0;
+        vec_plane_rotation_complex_general(Z + 2 * static_cast<int64_t>(l) * stride,
+                                           Z + 2 * static_cast<int64_t>(k) * stride, t * D,
+                                           C * t, y * D, y * C, stride);
+      }
+  }
+  la_sort_eigenpairs(Z, e, 2 * stride, n, 1);
+}
+
+// ======================================================= pair rotations
+
+void la_pair_rotation_sincos(double* s, double* c, double a, double b, double g, double shift) {
+  double m = g * (a - b);
+  double k = shift + ((a - b) * (0.25 * (a - b)) - g * g);
+  double r = std::sqrt(m * m + k * k);
+  double u = m / (k < 0 ? k - r : r + k);
+  double w = std::sqrt(u * u + 1);
+  if (k * (1 - u * u) + 2 * m * u >= 0)
+    u = u / (w + 1);
+  else
+    u = u < 0 ? 1 / (w - u) : -1 / (w + u);
+  double z = std::sqrt(u * u + 1);
+  *s = u / z;
+  *c = 1 / z;
+}
+
+double la_pair_rotation_angles(const double* S, double* angles, int32_t n, double threshold,
+                               double clamp) {
+  double x = 0.0;
+  for (int32_t q = 1; q < n; ++q) {
+    double b = S[tri(q) + q];
+    for (int32_t p = 0; p < q; ++p) {
+      double a = S[tri(p) + p];
+      double g = S[tri(q) + p];
+      double angle = 0.0;
+      if (!((std::fabs(b) + std::fabs(a)) * threshold >= std::fabs(g))) {
+        double s, c;
+        la_pair_rotation_sincos(&s, &c, a, b, g, (b * b + a * a) * 1e-12);
+        angle = -std::atan2(s, c);
+        if (angle > clamp) angle = clamp;
+        if (angle < -clamp) angle = -clamp;
+        x = std::fmax(x, std::fabs(s));
+      }
+      angles[static_cast<int64_t>(q) * (q - 1) / 2 + p] = angle;
+    }
+  }
+  return x;
+}
+
+void la_eigen_by_rotations(const double* A, double* V, double* e, int32_t n) {
+  if (n < 1) return;
+  const bool master = run_state.master != 0;
+  const int64_t packed = tri(n);
+  double* S = nullptr;
+  double* W = nullptr;
+  if (master) {
+    S = mem_take(static_cast<int64_t>(n) * n + packed);
+    W = S + packed;
+  }
+  const double eps = std::ldexp(1.0, -26);
+  for (int32_t pass = 0; pass < 256; ++pass) {
+    if (pass == 0) {
+      if (master) {
+        vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
+        for (int32_t i = 0; i < n; ++i) V[static_cast<int64_t>(i) * n + i] = 1.0;
+        vec_copy(S, A, packed);
+      }
+    } else {
+      la_matrix_multiply(A, V, W, n, n, n, 0, 1, 1, 1.0, 0.0);
+      la_matrix_multiply(V, W, S, n, n, n, -1, 1, 0, 1.0, 0.0);
+    }
+    int32_t converged = 0;
+    if (master) {
+      double f = std::sqrt(vec_packed_offdiag_sum_squares(S, n)) / n;
+      for (int32_t j = 0; j < n; ++j) e[j] = S[tri(j) + j];
+      // The angles go into W, which the next pass recomputes.
+      double x = la_pair_rotation_angles(S, W, n, eps, 1.0 / 64);
+      converged = x <= eps ? 1 : 0;
+      std::printf(" it=%2d: f=%17.15lf x=%17.15lf\n", pass, f, x);
+      std::fflush(stdout);
+    }
+    msg_transfer(&converged, 1, 1, 0, 'b');
+    if (converged || pass == 255) break;
+    la_rotate_vectors(V, V, W, n, n, n);
+  }
+  if (master) {
+    mem_release(S);
+    la_sort_eigenpairs(V, e, n, n, 1);
+  }
+}
+
+// ======================================================= two-sided rotations
+
+void la_two_sided_rotation_2x2(double* c, double* s, double* det, double a, double b, double g,
+                               double h) {
+  *det = a * b - h * g;
+  double sn, cs;
+  if (*det < 0) {
+    sn = -h - g;
+    cs = b - a;
+  } else {
+    sn = h - g;
+    cs = a + b;
+  }
+  double norm = std::sqrt(sn * sn + cs * cs);
+  if (norm == 0.0) {
+    // Nothing to symmetrise (zero block): keep the rows as they are.
+    *s = 0.0;
+    *c = 1.0;
+    *det = 0.0;
+    return;
+  }
+  *s = sn / norm;
+  *c = cs / norm;
+}
+
+void la_jacobi_two_sided(double* A, double* B, int32_t n, int32_t m) {
+  if (n < 1) return;
+  for (int32_t sweep = 0; sweep < 16; ++sweep) {
+    double largest = 0.0;
+    for (int32_t i = 0; i + 1 < n; ++i)
+      for (int32_t j = i + 1; j < n; ++j) {
+        double* ai = A + static_cast<int64_t>(i) * n;
+        double* aj = A + static_cast<int64_t>(j) * n;
+        double c, s, det;
+        la_two_sided_rotation_2x2(&c, &s, &det, ai[i], aj[j], ai[j], aj[i]);
+        double* bi = B + static_cast<int64_t>(i) * m;
+        double* bj = B + static_cast<int64_t>(j) * m;
+        vec_plane_rotation(bi, bj, s, c, m);
+        vec_plane_rotation(ai, aj, s, c, n);
+        if (det < 0) {
+          vec_scale(bi, -1.0, m);
+          vec_scale(ai, -1.0, n);
+        }
+        largest = std::fmax(largest, std::fabs(s));
+      }
+    if (largest <= 1e-14) break;
+  }
+}
+
+}  // namespace kelvane

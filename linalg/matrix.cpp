@@ -1,0 +1,545 @@
+// Blocked matrix products, the timed (node-shared) multiply and task MULTIPLY.
+//
+// Every C element receives beta C once, then, k block after k block of 64,
+// one dot product of alpha-scaled A values with B values whose four lanes
+// (indices 0, 1, 2, 3 mod 4) are each summed in index order and combined as
+// (s2 + s0) + (s3 + s1).  That order fixes the rounding; the fast kernel
+// below keeps it exactly and only computes several dot products at once
+// (vectorised across the four lanes and across a tile of A and B rows).
+#include "linalg/matrix.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "linalg/print.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kBlock = 64;         // real multiply: C blocks and k blocks
+constexpr int32_t kComplexBlock = 32;  // complex multiplies
+
+inline int32_t round_up4(int32_t d) { return (d + 3) & ~3; }
+
+// Number of stored elements of C for the beta scaling.
+int64_t stored_count(int32_t code_c, int64_t m, int64_t n, bool complex_c) {
+  if (code_c == 0 || code_c == 2) return n * (n + 1) / 2;
+  if (code_c == 3 && !complex_c) return n * (n - 1) / 2;
+  return m * n;
+}
+
+inline bool packed_result(int32_t code_c) { return code_c == 0 || code_c == 2 || code_c == 3; }
+
+// Work storage of the real multiply: the 64 x 64 block buffers (used when
+// a whole packed panel would be too large) and a growing heap area for the
+// panels that are packed once per call.
+alignas(64) double g_a_block[kBlock * kBlock];
+alignas(64) double g_b_block[kBlock * kBlock];
+alignas(64) double g_c_block[kBlock * kBlock];
+
+double* g_panel = nullptr;
+int64_t g_panel_capacity = 0;
+constexpr int64_t kPanelKeep = int64_t(1) << 20;      // doubles kept between calls
+constexpr int64_t kWholeALimit = int64_t(1) << 22;    // pack all of op(A) up to 32 MB
+constexpr int64_t kBPanelLimit = int64_t(1) << 21;    // B panel of 64 columns up to 16 MB
+
+double* panel_storage(int64_t doubles) {
+  if (doubles > g_panel_capacity) {
+    std::free(g_panel);
+    int64_t bytes = ((doubles * 8 + 63) / 64) * 64;
+    g_panel = static_cast<double*>(std::aligned_alloc(64, static_cast<size_t>(bytes)));
+    if (g_panel == nullptr) {
+      g_panel_capacity = 0;
+      return nullptr;
+    }
+    g_panel_capacity = doubles;
+  }
+  return g_panel;
+}
+
+void panel_trim() {
+  if (g_panel_capacity > kPanelKeep) {
+    std::free(g_panel);
+    g_panel = nullptr;
+    g_panel_capacity = 0;
+  }
+}
+
+// ------------------------------------------------------------ micro kernel
+// Four doubles: the lanes s0..s3 of one padded dot product.  Unaligned loads
+// (the kernel is public and may get any buffer).
+typedef double v4d __attribute__((vector_size(32), aligned(8)));
+
+template <int TI, int TJ>
+[[gnu::always_inline]] inline void tile(const double* a, const double* b, double* c, int32_t h,
+                                        int32_t p) {
+  v4d acc[TI][TJ];
+#pragma GCC unroll 8
+  for (int ii = 0; ii < TI; ++ii)
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] = v4d{0.0, 0.0, 0.0, 0.0};
+  for (int32_t l = 0; l < p; l += 4) {
+    v4d av[TI], bv[TJ];
+#pragma GCC unroll 8
+    for (int ii = 0; ii < TI; ++ii) av[ii] = *reinterpret_cast<const v4d*>(a + ii * p + l);
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) bv[jj] = *reinterpret_cast<const v4d*>(b + jj * p + l);
+#pragma GCC unroll 8
+    for (int ii = 0; ii < TI; ++ii)
+#pragma GCC unroll 8
+      for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] += av[ii] * bv[jj];
+  }
+#pragma GCC unroll 8
+  for (int ii = 0; ii < TI; ++ii)
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) {
+      v4d s = acc[ii][jj];
+      double dot = (s[2] + s[0]) + (s[3] + s[1]);
+      double* cij = c + jj * h + ii;
+      *cij = dot + *cij;
+    }
+}
+
+// Tiles of TI A rows by TJ B rows, with one-row strips for the remainders.
+template <int TI, int TJ>
+[[gnu::always_inline]] inline void kernel_tiled(const double* a, const double* b, double* c,
+                                                int32_t h, int32_t p, int32_t w) {
+  int32_t i = 0;
+  for (; i + TI <= h; i += TI) {
+    int32_t j = 0;
+    for (; j + TJ <= w; j += TJ) tile<TI, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j < w; ++j) tile<TI, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+  }
+  for (; i < h; ++i) {
+    int32_t j = 0;
+    for (; j + TJ <= w; j += TJ) tile<1, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j < w; ++j) tile<1, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+  }
+}
+
+void kernel_generic(const double* a, const double* b, double* c, int32_t h, int32_t p,
+                    int32_t w) {
+  kernel_tiled<2, 2>(a, b, c, h, p, w);
+}
+
+[[gnu::target("avx2")]] void kernel_avx2(const double* a, const double* b, double* c, int32_t h,
+                                         int32_t p, int32_t w) {
+  kernel_tiled<3, 3>(a, b, c, h, p, w);
+}
+
+using KernelFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t);
+
+KernelFn choose_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? kernel_avx2 : kernel_generic;
+}
+
+KernelFn g_selected = nullptr;
+
+void g_kernel(const double* a, const double* b, double* c, int32_t h, int32_t p, int32_t w) {
+  if (g_selected == nullptr) g_selected = choose_kernel();
+  g_selected(a, b, c, h, p, w);
+}
+
+}  // namespace
+
+void la_multiply_select_kernel(int32_t which) {
+  g_selected = which == 1 ? kernel_generic : choose_kernel();
+}
+
+double la_dot_padded(const double* x, const double* y, int32_t p) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  for (int32_t l = 0; l < p; l += 4) {
+    s0 += x[l] * y[l];
+    s1 += x[l + 1] * y[l + 1];
+    s2 += x[l + 2] * y[l + 2];
+    s3 += x[l + 3] * y[l + 3];
+  }
+  return (s2 + s0) + (s3 + s1);
+}
+
+void la_multiply_micro_kernel(const double* a, const double* b, double* c, int32_t h,
+                              int32_t p, int32_t w) {
+  if (h < 1 || w < 1 || p < 1) return;
+  g_kernel(a, b, c, h, p, w);
+}
+
+void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
+                          int32_t column_stride, int32_t layout, int32_t first_column,
+                          int32_t first_row, int32_t columns, int32_t rows, int32_t padded) {
+  if (layout == -1 && columns > 0) {
+    // Columns one after another: read each stored column contiguously (it
+    // becomes a buffer column), instead of one strided element per line.
+    for (int32_t c = 0; c < columns; ++c) {
+      const double* src = M + static_cast<int64_t>(first_column + c) * column_stride + first_row;
+      for (int32_t r = 0; r < rows; ++r) buffer[static_cast<int64_t>(r) * padded + c] = src[r];
+    }
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t l = columns; l < padded; ++l) buffer[static_cast<int64_t>(r) * padded + l] = 0.0;
+    return;
+  }
+  // One row at a time, so that each buffer row can be padded; a row-by-row
+  // read sets the same diagonal zeros as a read of the whole block.
+  for (int32_t r = 0; r < rows; ++r) {
+    double* row = buffer + static_cast<int64_t>(r) * padded;
+    vec_block_copy(const_cast<double*>(M), row, row_stride, column_stride, layout, first_column,
+                   first_row + r, columns, 1, 1);
+    for (int32_t l = columns < 0 ? 0 : columns; l < padded; ++l) row[l] = 0.0;
+  }
+}
+
+void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m, int32_t k,
+                         int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
+                         double alpha, double beta) {
+  if (m < 0) m = 0;
+  if (n < 0) n = 0;
+  if (k < 0) k = 0;
+  vec_scale(C, beta, stored_count(code_c, m, n, false));
+  if (alpha == 0.0) return;
+  if (static_cast<int64_t>(m) * k * n == 0) return;
+
+  const bool triangle = packed_result(code_c);
+  const int32_t kblocks = (k + kBlock - 1) / kBlock;
+  const int32_t last_p = round_up4(k - (kblocks - 1) * kBlock);
+  const int64_t kpad = static_cast<int64_t>(kBlock) * (kblocks - 1) + last_p;
+
+  // Pack op(A) once for the call (alpha applied to every buffer value, the
+  // zero tails included) and the B panel of each column block once, when
+  // they fit; otherwise fall back to one 64 x 64 block at a time.
+  const bool whole_a = static_cast<int64_t>(m) * kpad <= kWholeALimit;
+  const bool b_panel = kBlock * kpad <= kBPanelLimit;
+  int64_t need = (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
+  double* storage = need > 0 ? panel_storage(need) : nullptr;
+  const bool use_panels = storage != nullptr || need == 0;
+  double* a_all = use_panels && whole_a ? storage : nullptr;
+  double* b_all = use_panels && b_panel ? storage + (whole_a ? static_cast<int64_t>(m) * kpad : 0)
+                                        : nullptr;
+
+  auto pack_a = [&](double* dst, int32_t i0, int32_t h, int32_t lb) {
+    int32_t l0 = lb * kBlock;
+    int32_t d = k - l0 < kBlock ? k - l0 : kBlock;
+    int32_t p = round_up4(d);
+    la_pack_block_padded(A, dst, k, m, -code_a, l0, i0, d, h, p);
+    vec_scale(dst, alpha, static_cast<int64_t>(h) * p);
+  };
+  auto pack_b = [&](double* dst, int32_t j0, int32_t w, int32_t lb) {
+    int32_t l0 = lb * kBlock;
+    int32_t d = k - l0 < kBlock ? k - l0 : kBlock;
+    la_pack_block_padded(B, dst, k, n, code_b, l0, j0, d, w, round_up4(d));
+  };
+
+  if (a_all != nullptr) {
+    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
+      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+      for (int32_t lb = 0; lb < kblocks; ++lb)
+        pack_a(a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb, i0, h, lb);
+    }
+  }
+
+  for (int32_t j0 = 0; j0 < n; j0 += kBlock) {
+    int32_t w = n - j0 < kBlock ? n - j0 : kBlock;
+    if (b_all != nullptr)
+      for (int32_t lb = 0; lb < kblocks; ++lb)
+        pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
+    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
+      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 1);
+      for (int32_t lb = 0; lb < kblocks; ++lb) {
+        int32_t d = k - lb * kBlock < kBlock ? k - lb * kBlock : kBlock;
+        int32_t p = round_up4(d);
+        const double* ab;
+        const double* bb;
+        if (a_all != nullptr) {
+          ab = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+        } else {
+          pack_a(g_a_block, i0, h, lb);
+          ab = g_a_block;
+        }
+        if (b_all != nullptr) {
+          bb = b_all + static_cast<int64_t>(w) * kBlock * lb;
+        } else {
+          pack_b(g_b_block, j0, w, lb);
+          bb = g_b_block;
+        }
+        g_kernel(ab, bb, g_c_block, h, p, w);
+      }
+      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
+      if (triangle && i0 == j0) break;
+    }
+  }
+  panel_trim();
+}
+
+// ------------------------------------------------------------ complex forms
+
+namespace {
+
+// Strips of 16 A rows; c[j h + i] += dot(A row i, B row j) for a complex B row.
+template <class Dot>
+void complex_strips(const double* a, int64_t a_row, const double* b, double* c, int32_t h,
+                    int32_t depth, int32_t w, Dot dot) {
+  for (int32_t i0 = 0; i0 < h; i0 += 16) {
+    int32_t i1 = i0 + 16 < h ? i0 + 16 : h;
+    for (int32_t j = 0; j < w; ++j)
+      for (int32_t i = i0; i < i1; ++i) {
+        double sum[2];
+        dot(sum, a + a_row * i, b + 2 * static_cast<int64_t>(j) * depth, depth);
+        double* cij = c + 2 * (static_cast<int64_t>(j) * h + i);
+        cij[0] = sum[0] + cij[0];
+        cij[1] = sum[1] + cij[1];
+      }
+  }
+}
+
+}  // namespace
+
+void la_multiply_complex_kernel(const double* a, const double* b, double* c, int32_t h,
+                                int32_t depth, int32_t w) {
+  complex_strips(a, 2 * static_cast<int64_t>(depth), b, c, h, depth, w, vec_dot_complex);
+}
+
+void la_multiply_real_complex_kernel(const double* a, const double* b, double* c, int32_t h,
+                                     int32_t depth, int32_t w) {
+  complex_strips(a, depth, b, c, h, depth, w, vec_dot_real_complex);
+}
+
+namespace {
+
+alignas(64) double g_za[2 * kComplexBlock * kComplexBlock];
+alignas(64) double g_zb[2 * kComplexBlock * kComplexBlock];
+alignas(64) double g_zc[2 * kComplexBlock * kComplexBlock];
+
+// The shared block loop of the two complex multiplies; `real_a` selects the
+// real A block, the real alpha and the real-complex kernel.
+void multiply_complex_blocks(const double* A, const double* B, double* C, int32_t m, int32_t k,
+                             int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
+                             const double* alpha, bool real_a) {
+  const bool triangle = code_c == 0 || code_c == 2;
+  for (int32_t j0 = 0; j0 < n; j0 += kComplexBlock) {
+    int32_t w = n - j0 < kComplexBlock ? n - j0 : kComplexBlock;
+    for (int32_t i0 = 0; i0 < m; i0 += kComplexBlock) {
+      int32_t h = m - i0 < kComplexBlock ? m - i0 : kComplexBlock;
+      vec_block_copy_complex(C, g_zc, m, n, code_c, i0, j0, h, w, 1);
+      for (int32_t l0 = 0; l0 < k; l0 += kComplexBlock) {
+        int32_t d = k - l0 < kComplexBlock ? k - l0 : kComplexBlock;
+        if (real_a) {
+          vec_block_copy(const_cast<double*>(A), g_za, k, m, -code_a, l0, i0, d, h, 1);
+          vec_scale(g_za, alpha[0], static_cast<int64_t>(h) * d);
+        } else {
+          vec_block_copy_complex(const_cast<double*>(A), g_za, k, m, -code_a, l0, i0, d, h, 1);
+          vec_scale_complex(g_za, alpha, h * d);
+        }
+        vec_block_copy_complex(const_cast<double*>(B), g_zb, k, n, code_b, l0, j0, d, w, 1);
+        if (real_a)
+          la_multiply_real_complex_kernel(g_za, g_zb, g_zc, h, d, w);
+        else
+          la_multiply_complex_kernel(g_za, g_zb, g_zc, h, d, w);
+      }
+      vec_block_copy_complex(C, g_zc, m, n, code_c, i0, j0, h, w, 0);
+      if (triangle && i0 == j0) break;
+    }
+  }
+}
+
+}  // namespace
+
+void la_multiply_complex(const double* A, const double* B, double* C, int32_t m, int32_t k,
+                         int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
+                         const double* alpha, const double* beta) {
+  if (m < 0) m = 0;
+  if (n < 0) n = 0;
+  if (k < 0) k = 0;
+  vec_scale_complex(C, beta, static_cast<int32_t>(stored_count(code_c, m, n, true)));
+  if (alpha[0] == 0.0 && alpha[1] == 0.0) return;
+  if (static_cast<int64_t>(m) * k * n == 0) return;
+  multiply_complex_blocks(A, B, C, m, k, n, code_a, code_b, code_c, alpha, false);
+}
+
+void la_multiply_real_complex(const double* A, const double* B, double* C, int32_t m,
+                              int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                              int32_t code_c, double alpha, double beta) {
+  if (m < 0) m = 0;
+  if (n < 0) n = 0;
+  if (k < 0) k = 0;
+  // A real beta scales both parts of every stored complex element.
+  vec_scale(C, beta, 2 * stored_count(code_c, m, n, true));
+  if (alpha == 0.0) return;
+  if (static_cast<int64_t>(m) * k * n == 0) return;
+  double a[2] = {alpha, 0.0};
+  multiply_complex_blocks(A, B, C, m, k, n, code_a, code_b, code_c, a, true);
+}
+
+// ------------------------------------------------------------ timed multiply
+
+void la_matrix_multiply(const double* A, const double* B, double* C, int32_t m, int32_t k,
+                        int32_t n, int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
+                        double beta) {
+  const int32_t nodes = run_state.nodes;
+  const int32_t me = run_state.node;
+  const bool master = run_state.master != 0;
+  if (k < 1) {
+    if (master) vec_scale(C, beta, stored_count(code_c, m < 0 ? 0 : m, n < 0 ? 0 : n, false));
+    return;
+  }
+  if (m < 1 || n < 1) return;
+  tim_section("Matrix Multiply", '-');
+  if (k < 32 * nodes) {
+    if (master) la_multiply_blocked(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+  } else if (alpha == 0.0) {
+    if (master) vec_scale(C, beta, stored_count(code_c, m, n, false));
+  } else {
+    // Slab path: k is cut into slabs of at most 512 dealt to the nodes in
+    // passes; every node multiplies its slab into 64 x 64 blocks of C and
+    // the blocks are summed onto the master.
+    const int32_t q = (k + nodes - 1) / nodes;
+    const int32_t r = (q + 511) / 512;
+    int32_t s = (q + r - 1) / r;
+    double* block = static_cast<double*>(
+        mem_hook(nullptr, (static_cast<int64_t>(s) * m + static_cast<int64_t>(n) * s + 4096) * 8, 1));
+    double* a_slab = block;
+    double* b_slab = block + static_cast<int64_t>(s) * m;
+    double* c_buf = b_slab + static_cast<int64_t>(n) * s;
+    const bool triangle = packed_result(code_c);
+    int32_t t = 0;
+    bool first_pass = true;
+    while (t < k) {
+      int32_t my_s = 0;
+      for (int32_t x = 1; x <= nodes; ++x) {
+        int32_t node = x < nodes ? x : 0;
+        if (k - t < s) s = k - t;
+        int32_t start = t;
+        t += s;
+        if (node == 0) {
+          if (master) {
+            vec_block_copy(const_cast<double*>(A), a_slab, k, m, -code_a, start, 0, s, m, 1);
+            vec_block_copy(const_cast<double*>(B), b_slab, k, n, code_b, start, 0, s, n, 1);
+          }
+          if (me == 0) my_s = s;
+        } else if (master) {
+          vec_block_copy(const_cast<double*>(A), a_slab, k, m, -code_a, start, 0, s, m, 1);
+          vec_block_copy(const_cast<double*>(B), b_slab, k, n, code_b, start, 0, s, n, 1);
+          msg_transfer(a_slab, m * s, 2, node, 's');
+          msg_transfer(b_slab, n * s, 2, node, 's');
+        } else if (me == node) {
+          msg_transfer(a_slab, m * s, 2, 0, 'r');
+          msg_transfer(b_slab, n * s, 2, 0, 'r');
+          my_s = s;
+        }
+      }
+      for (int32_t j0 = 0; j0 < n; j0 += kBlock) {
+        int32_t w = n - j0 < kBlock ? n - j0 : kBlock;
+        for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
+          int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+          if (master) {
+            vec_block_copy(C, c_buf, m, n, code_c, i0, j0, h, w, 1);
+            if (first_pass)
+              vec_scale(c_buf, beta == 0.0 ? 0.0 : beta / alpha, static_cast<int64_t>(h) * w);
+            else
+              vec_scale(c_buf, 1.0 / alpha, static_cast<int64_t>(h) * w);
+          } else {
+            vec_fill(c_buf, 0.0, static_cast<int64_t>(h) * w);
+          }
+          la_multiply_blocked(a_slab + static_cast<int64_t>(i0) * my_s,
+                              b_slab + static_cast<int64_t>(j0) * my_s, c_buf, h, my_s, w, -1, 1,
+                              1, 1.0, 1.0);
+          msg_transfer(c_buf, h * w, 2, 0, '+');
+          if (master) {
+            vec_scale(c_buf, alpha, static_cast<int64_t>(h) * w);
+            vec_block_copy(C, c_buf, m, n, code_c, i0, j0, h, w, 0);
+          }
+          if (triangle && i0 == j0) break;
+        }
+      }
+      first_pass = false;
+    }
+    mem_hook(block, 0, -1);
+  }
+  tim_section("Matrix Multiply", '+');
+}
+
+// ------------------------------------------------------------ task MULTIPLY
+
+void la_multiply_task() {
+  int32_t nabc[96] = {1024, 1024, 1024};
+  int32_t nnn = 1024;
+  int32_t parallel = run_state.nodes >= 2 ? 1 : 0;
+  if (run_state.master) {
+    int32_t rc = inp_read_group(stdin, "multiply",
+                                {{"nabc", 1, 96, nabc}, {"nnn", 1, 1, &nnn},
+                                 {"parallel", 1, 1, &parallel}});
+    if (rc != 0) run_fatal_stop();
+    if (run_state.nodes >= 2) parallel = 1;
+
+    // Preview of the small sizes: the matrices and their product.
+    for (int32_t t = 0; t < 32; ++t) {
+      int32_t na = nabc[3 * t], nb = nabc[3 * t + 1], nc = nabc[3 * t + 2];
+      if (na > 16 || nb > 16 || nc > 16) continue;
+      if (static_cast<int64_t>(na) * nb * nc == 0) break;
+      double* a = mem_take(static_cast<int64_t>(na) * nb + static_cast<int64_t>(nb) * nc +
+                           static_cast<int64_t>(na) * nc);
+      double* b = a + na * nb;
+      double* c = b + nb * nc;
+      for (int32_t i = 0; i < na * nb; ++i) a[i] = i;
+      for (int32_t i = 0; i < nb * nc; ++i) b[i] = i;
+      std::printf("A:\n");
+      vec_print_matrix(a, na, nb, 0);
+      std::printf("B:\n");
+      vec_print_matrix(b, nb, nc, 0);
+      la_multiply_blocked(a, b, c, na, nb, nc, 1, 1, 1, 1.0, 0.0);
+      std::printf("C:\n");
+      vec_print_matrix(c, na, nc, 0);
+      mem_release(a);
+    }
+  }
+  msg_transfer(nabc, 96, 1, 0, 'b');
+  msg_transfer(&nnn, 1, 1, 0, 'b');
+  // Every node needs the choice of the timed routine.
+  if (run_state.nodes >= 2) parallel = 1;
+  if (nnn < 1) return;
+
+  for (int32_t t = 0; t < 32; ++t) {
+    int32_t na = nabc[3 * t], nb = nabc[3 * t + 1], nc = nabc[3 * t + 2];
+    int64_t work = static_cast<int64_t>(na) * nb * nc;
+    if (work == 0) break;
+    int64_t reps = (static_cast<int64_t>(nnn) << 20) / work;
+    if (reps < 1) reps = 1;
+    double* a = nullptr;
+    double* b = nullptr;
+    double* c = nullptr;
+    if (run_state.master) {
+      std::printf(" NA=%4d, NB=%4d, NC=%4d, M=%5d: ", na, nb, nc, static_cast<int32_t>(reps));
+      std::fflush(stdout);
+      a = mem_take(static_cast<int64_t>(na) * nb + static_cast<int64_t>(nb) * nc +
+                   static_cast<int64_t>(na) * nc);
+      b = a + static_cast<int64_t>(na) * nb;
+      c = b + static_cast<int64_t>(nb) * nc;
+      for (int64_t i = 0; i < nb; ++i)
+        for (int64_t j = 0; j < na; ++j) a[i * na + j] = 1.0 / static_cast<double>(i * i + j + 1);
+      for (int64_t i = 0; i < nc; ++i)
+        for (int64_t j = 0; j < nb; ++j) b[i * nb + j] = 1.0 / static_cast<double>(j * j + i + 1);
+    }
+    tim_section("matrix multiply", '0');
+    tim_section("matrix multiply", '-');
+    for (int64_t r = 0; r < reps; ++r) {
+      if (parallel)
+        la_matrix_multiply(a, b, c, na, nb, nc, 1, 1, 1, 1.0, 0.0);
+      else if (run_state.master)
+        la_multiply_blocked(a, b, c, na, nb, nc, 1, 1, 1, 1.0, 0.0);
+    }
+    tim_section("matrix multiply", '+');
+    double seconds = tim_section("matrix multiply", 't');
+    if (run_state.master) {
+      double f = static_cast<double>(work) * (1.0 / seconds) * static_cast<double>(reps) * 1e-6;
+      std::printf(" t=%5.1lf, f=%5.1lf\n", seconds, f);
+      std::printf(" sum=%17.10e\n", vec_sum(c, static_cast<int64_t>(na) * nc));
+      std::fflush(stdout);
+      mem_release(a);
+    }
+  }
+}
+
+}  // namespace kelvane
