@@ -1,0 +1,74 @@
+// Timings of the Boys function, the Hermite coefficient tables, the Hermite
+// Coulomb table and the one-dimensional overlap/kinetic tables.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/primitives/overlap_1d.h"
+
+namespace kelvane {
+namespace {
+
+void BM_BoysFunction(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  double out[41];
+  prim_boys_function(out, 1.0, 1.0, 1.0, 0);
+  double T = 0.0;
+  for (auto _ : state) {
+    prim_boys_function(out, T, 1.0, 1.0, m);
+    benchmark::DoNotOptimize(out[0]);
+    T += 0.37;
+    if (T > 120.0) T -= 120.0;  // both branches, all intervals
+  }
+}
+BENCHMARK(BM_BoysFunction)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(40);
+
+void BM_BoysTableBuild(benchmark::State& state) {
+  static double ep[35], pc[35 * 41 * 13];
+  static int32_t ii[1225];
+  for (auto _ : state) {
+    prim_boys_table_build(ep, pc, ii, 0.1, 35, 12);
+    benchmark::DoNotOptimize(pc[0]);
+  }
+}
+BENCHMARK(BM_BoysTableBuild)->Unit(benchmark::kMillisecond);
+
+void BM_HermiteCoeffs(benchmark::State& state) {
+  const int l = static_cast<int>(state.range(0));
+  std::vector<double> tab(kHermiteCoeffTableSize);
+  for (auto _ : state) {
+    prim_hermite_coeffs(tab.data(), l, l, 0.3, -0.2, 1.7);
+    benchmark::DoNotOptimize(tab[0]);
+  }
+}
+BENCHMARK(BM_HermiteCoeffs)->Arg(1)->Arg(2)->Arg(4);
+
+void BM_HermiteCoulombTable(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0));
+  std::vector<double> tab(kHermiteCoulombTableSize);
+  double boys[41];
+  const double c[3] = {0.3, -0.4, 0.5};
+  prim_boys_function(boys, 0.5, 1.0, 1.0, L);
+  for (auto _ : state) {
+    prim_hermite_coulomb_table(tab.data(), boys, c, L);
+    benchmark::DoNotOptimize(tab[0]);
+  }
+}
+BENCHMARK(BM_HermiteCoulombTable)->Arg(4)->Arg(8)->Arg(12)->Arg(16);
+
+void BM_OverlapKinetic1D(benchmark::State& state) {
+  const int l = static_cast<int>(state.range(0));
+  double S[kOverlap1DBlock], T[kOverlap1DBlock];
+  for (auto _ : state) {
+    S[0] = 1.0;
+    prim_overlap_1d_table(S, 0.8, 1.3, 0.4, l + 1, l + 1, 0);
+    prim_kinetic_1d_table(T, S, 0.8, 1.3, 0, l, l, 0);
+    benchmark::DoNotOptimize(T[0]);
+  }
+}
+BENCHMARK(BM_OverlapKinetic1D)->Arg(0)->Arg(2)->Arg(4);
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,40 @@
+// Boys function F_n(T) = int_0^1 t^(2n) exp(-T t^2) dt for orders 0..40,
+// scaled for the McMurchie-Davidson recursion, from a process-wide table of
+// piecewise polynomials built at the first evaluation.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Process-wide Boys table: 35 intervals [0.1 k^2, 0.1 (k+1)^2] covering
+// 0 <= T < 122.5, one degree-12 polynomial in (T - T_k) per order 0..40.
+struct BoysTable {
+  int needs_build;                  // 1 until the first evaluation built the table
+  int32_t interval_index[1225];     // floor(sqrt(i)): interval of trunc(10 T)
+  double poly_coefficients[35 * 41 * 13];  // 533 k + 13 n + p: coefficient of (T - T_k)^p
+  double expansion_point[35];       // T_k, midpoint of interval k
+};
+extern BoysTable boys_table;
+
+// out[n] = c sqrt(s) (-2s)^n F_n(s R2), n = 0..m (m <= 40).
+void prim_boys_function(double* out, double R2, double s, double c, int m);
+
+// out[n] = c1 sqrt(s) (-2s)^n F_n(s R2) + c2 sqrt(s') (-2s')^n F_n(s' R2),
+// s' = s omega2 / (s + omega2): the plain plus the erf-attenuated operator.
+void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1,
+                                   double c2, int m);
+
+// values[n] = F_n(x), n = 0..m, unscaled, by the series (x >= 0).
+void prim_boys_series(double* values, double x, int m);
+
+// Builds boys_table (degree-12 fit on 35 intervals of scale 0.1).
+void prim_boys_table_init();
+
+// General builder into caller arrays: N intervals [scale k^2, scale (k+1)^2],
+// N^2 interval_index entries, degree d, 41 (d+1) coefficients per interval
+// (order n at offset (d+1) n inside the interval block), orders 0..40.
+void prim_boys_table_build(double* expansion_point, double* poly_coefficients, int32_t* interval_index,
+                           double scale, int N, int d);
+
+}  // namespace kelvane

@@ -1,0 +1,233 @@
+// Hermite expansion coefficients, Hermite Coulomb integrals and the
+// operations on packed Hermite vectors.
+#include "integrals/primitives/hermite.h"
+
+namespace kelvane {
+
+namespace {
+
+// Raises one row by one power: dst(t) = h src(t-1) + X src(t) + (t+1) src(t+1)
+// for t = 0..top+1, terms outside 0..top left out; then four zeros above.
+inline void hermite_raise(double* dst, const double* src, int top, double X, double h) {
+  if (top == 0) {
+    dst[0] = X * src[0];
+    dst[1] = h * src[0];
+  } else {
+    dst[0] = X * src[0] + src[1];
+    for (int t = 1; t < top; ++t) dst[t] = h * src[t - 1] + X * src[t] + (t + 1) * src[t + 1];
+    dst[top] = h * src[top - 1] + X * src[top];
+    dst[top + 1] = h * src[top];
+  }
+  dst[top + 2] = 0.0;
+  dst[top + 3] = 0.0;
+  dst[top + 4] = 0.0;
+  dst[top + 5] = 0.0;
+}
+
+}  // namespace
+
+void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, double b_minus_p, double p) {
+  const double h = 0.5 / p;
+  const double xpa = -a_minus_p;
+  const double xpb = -b_minus_p;
+  out[0] = 1.0;
+  out[1] = 0.0;
+  out[2] = 0.0;
+  out[3] = 0.0;
+  out[4] = 0.0;
+  for (int j = 1; j <= jmax; ++j)
+    hermite_raise(out + kHermiteCoeffStrideJ * j, out + kHermiteCoeffStrideJ * (j - 1), j - 1, xpb, h);
+  for (int j = 0; j <= jmax; ++j) {
+    double* col = out + kHermiteCoeffStrideJ * j;
+    for (int i = 1; i <= imax; ++i)
+      hermite_raise(col + kHermiteCoeffStrideI * i, col + kHermiteCoeffStrideI * (i - 1), i - 1 + j, xpa, h);
+  }
+}
+
+void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+  const double x = centre[0];
+  const double y = centre[1];
+  const double z = centre[2];
+  out[0] = boys[L];
+  if (L == 0) return;
+#include "integrals/primitives/hermite_coulomb_steps.inc"
+  prim_hermite_coulomb_extend(out, boys, centre, L);
+}
+
+void prim_hermite_coulomb_extend(double* out, const double* boys, const double* centre, int L) {
+  if (L <= 8) return;
+  const double x = centre[0];
+  const double y = centre[1];
+  const double z = centre[2];
+  constexpr int su = kHermiteCoulombStrideU;
+  constexpr int sv = kHermiteCoulombStrideV;
+  for (int s = 9; s <= L; ++s) {
+    // entries of total order k, highest first, so that every value of the
+    // previous order is read before it is overwritten; within one order the
+    // entries are independent
+    for (int k = s; k >= 1; --k) {
+      for (int v = 0; v <= k; ++v) {
+        const int r = k - v;  // t + u
+        double* col = out + sv * v;
+        for (int u = 0; u <= r - 2; ++u) {  // t >= 2: raised along x
+          const int t = r - u;
+          double* e = col + su * u + t;
+          e[0] = x * e[-1] + (t - 1) * e[-2];
+        }
+        if (r >= 1) {  // t = 1
+          double* e = col + su * (r - 1) + 1;
+          e[0] = x * e[-1];
+        }
+        double* e = col + su * r;  // t = 0, u = r
+        if (r >= 2)
+          e[0] = y * e[-su] + (r - 1) * e[-2 * su];
+        else if (r == 1)
+          e[0] = y * e[-su];
+        else if (v >= 2)  // t = u = 0: raised along z
+          e[0] = z * e[-sv] + (v - 1) * e[-2 * sv];
+        else
+          e[0] = z * e[-sv];
+      }
+    }
+    out[0] = boys[L - s];
+  }
+}
+
+void prim_gather_combine(double* out, const double* source, const double* coefficients, const int32_t* index,
+                         int count, int terms) {
+  if (count <= 0) return;
+  if (terms == 1) {
+    const double c0 = coefficients[0];
+    const double* s = source + index[0];
+    for (int i = 0; i < count; ++i) out[i] += c0 * s[index[i]];
+    return;
+  }
+  if (terms == 4) {
+    const double c0 = coefficients[0], c1 = coefficients[1], c2 = coefficients[2], c3 = coefficients[3];
+    const int k0 = index[0], k1 = index[1], k2 = index[2], k3 = index[3];
+    for (int i = 0; i < count; ++i) {
+      const double* s = source + index[i];
+      out[i] += c0 * s[k0] + c1 * s[k1] + c2 * s[k2] + c3 * s[k3];
+    }
+    return;
+  }
+  if (terms == 10) {
+    const int32_t* k = index;
+    const double* c = coefficients;
+    for (int i = 0; i < count; ++i) {
+      const double* s = source + index[i];
+      out[i] += c[0] * s[k[0]] + c[1] * s[k[1]] + c[2] * s[k[2]] + c[3] * s[k[3]] + c[4] * s[k[4]] +
+                c[5] * s[k[5]] + c[6] * s[k[6]] + c[7] * s[k[7]] + c[8] * s[k[8]] + c[9] * s[k[9]];
+    }
+    return;
+  }
+  // general path: rows two at a time (an odd first row alone), terms in blocks of four
+  const int blocks = terms / 4 * 4;
+  auto row_sum = [&](const double* s) {
+    double sum = 0.0;
+    int k = 0;
+    for (; k < blocks; k += 4)
+      sum += coefficients[k] * s[index[k]] + coefficients[k + 1] * s[index[k + 1]] +
+             coefficients[k + 2] * s[index[k + 2]] + coefficients[k + 3] * s[index[k + 3]];
+    for (; k < terms; ++k) sum += coefficients[k] * s[index[k]];
+    return sum;
+  };
+  int i = 0;
+  if (count & 1) {
+    out[0] += row_sum(source + index[0]);
+    i = 1;
+  }
+  for (; i < count; i += 2) {
+    const double* s0 = source + index[i];
+    const double* s1 = source + index[i + 1];
+    double a0 = 0.0, a1 = 0.0;
+    int k = 0;
+    for (; k < blocks; k += 4) {
+      const double c0 = coefficients[k], c1 = coefficients[k + 1], c2 = coefficients[k + 2],
+                   c3 = coefficients[k + 3];
+      const int k0 = index[k], k1 = index[k + 1], k2 = index[k + 2], k3 = index[k + 3];
+      a0 += c0 * s0[k0] + c1 * s0[k1] + c2 * s0[k2] + c3 * s0[k3];
+      a1 += c0 * s1[k0] + c1 * s1[k1] + c2 * s1[k2] + c3 * s1[k3];
+    }
+    for (; k < terms; ++k) {
+      a0 += coefficients[k] * s0[index[k]];
+      a1 += coefficients[k] * s1[index[k]];
+    }
+    out[i] += a0;
+    out[i + 1] += a1;
+  }
+}
+
+void prim_hermite_parity_flip(double* vector, int L) {
+  const int top = L < 21 ? L : 21;
+  for (int k = 1; k <= top; k += 2) {
+    const int first = prim_hermite_length(k - 1);
+    const int last = prim_hermite_length(k);
+    for (int i = first; i < last; ++i) vector[i] = -vector[i];
+  }
+}
+
+namespace {
+
+template <int L>
+double hermite_dot(const double* a, const double* b) {
+  constexpr int n = prim_hermite_length(L);
+  if constexpr (n < 8) {
+    double s = a[0] * b[0];
+    for (int i = 1; i < n; ++i) s += a[i] * b[i];
+    return s;
+  } else {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    constexpr int blocks = n / 8 * 8;
+    for (int i = 0; i < blocks; i += 8) {
+      s0 += a[i] * b[i];
+      s1 += a[i + 1] * b[i + 1];
+      s2 += a[i + 2] * b[i + 2];
+      s3 += a[i + 3] * b[i + 3];
+      s4 += a[i + 4] * b[i + 4];
+      s5 += a[i + 5] * b[i + 5];
+      s6 += a[i + 6] * b[i + 6];
+      s7 += a[i + 7] * b[i + 7];
+    }
+    for (int i = blocks; i < n; ++i) s0 += a[i] * b[i];
+    return ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+  }
+}
+
+}  // namespace
+
+#define KELVANE_HERMITE_DOT(L) \
+  double prim_hermite_dot_##L(const double* a, const double* b) { return hermite_dot<L>(a, b); }
+KELVANE_HERMITE_DOT(0)
+KELVANE_HERMITE_DOT(1)
+KELVANE_HERMITE_DOT(2)
+KELVANE_HERMITE_DOT(3)
+KELVANE_HERMITE_DOT(4)
+KELVANE_HERMITE_DOT(5)
+KELVANE_HERMITE_DOT(6)
+KELVANE_HERMITE_DOT(7)
+KELVANE_HERMITE_DOT(8)
+KELVANE_HERMITE_DOT(9)
+KELVANE_HERMITE_DOT(10)
+KELVANE_HERMITE_DOT(11)
+KELVANE_HERMITE_DOT(12)
+KELVANE_HERMITE_DOT(13)
+KELVANE_HERMITE_DOT(14)
+KELVANE_HERMITE_DOT(15)
+KELVANE_HERMITE_DOT(16)
+KELVANE_HERMITE_DOT(17)
+KELVANE_HERMITE_DOT(18)
+KELVANE_HERMITE_DOT(19)
+KELVANE_HERMITE_DOT(20)
+KELVANE_HERMITE_DOT(21)
+KELVANE_HERMITE_DOT(22)
+#undef KELVANE_HERMITE_DOT
+
+const HermiteDotKernel prim_hermite_dot_kernels[23] = {
+    prim_hermite_dot_0,  prim_hermite_dot_1,  prim_hermite_dot_2,  prim_hermite_dot_3,  prim_hermite_dot_4,
+    prim_hermite_dot_5,  prim_hermite_dot_6,  prim_hermite_dot_7,  prim_hermite_dot_8,  prim_hermite_dot_9,
+    prim_hermite_dot_10, prim_hermite_dot_11, prim_hermite_dot_12, prim_hermite_dot_13, prim_hermite_dot_14,
+    prim_hermite_dot_15, prim_hermite_dot_16, prim_hermite_dot_17, prim_hermite_dot_18, prim_hermite_dot_19,
+    prim_hermite_dot_20, prim_hermite_dot_21, prim_hermite_dot_22};
+
+}  // namespace kelvane

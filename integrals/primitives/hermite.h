@@ -1,0 +1,71 @@
+// McMurchie-Davidson Hermite machinery: expansion coefficients of a product of
+// two one-dimensional Gaussians, Hermite Coulomb integrals R(t,u,v) and the
+// operations on packed Hermite vectors.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// HermiteCoeffTable: E(t; i, j) at t + 46 i + 1058 j, i, j 0..22, t 0..45.
+constexpr int kHermiteCoeffStrideI = 46;
+constexpr int kHermiteCoeffStrideJ = 1058;
+constexpr int kHermiteCoeffTableSize = 24334;
+
+// HermiteCoulombTable: R(t,u,v) at t + 41 u + 1681 v, orders up to 40.
+constexpr int kHermiteCoulombStrideU = 41;
+constexpr int kHermiteCoulombStrideV = 1681;
+constexpr int kHermiteCoulombTableSize = 68921;
+
+// Length of a packed Hermite vector of order L: (L+1)(L+2)(L+3)/6.
+constexpr int prim_hermite_length(int L) { return (L + 1) * (L + 2) * (L + 3) / 6; }
+
+// Fills rows (i, j), 0 <= i <= imax, 0 <= j <= jmax, of the coefficients of
+// (x-A)^i (x-B)^j exp(-p (x-P)^2) = sum_t E(t; i, j) Lambda_t(x), with four
+// explicit zeros above the top order of every row. a_minus_p = A - P,
+// b_minus_p = B - P on this axis, p = alpha + beta. The Gaussian prefactor
+// exp(-(alpha beta/p)(A-B)^2) is not included.
+void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, double b_minus_p, double p);
+
+// R(t,u,v) for t+u+v <= L (L <= 40) from the starting vector boys[0..L] and
+// the centre vector (X, Y, Z); writes exactly the entries of total order <= L.
+void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L);
+// Raising steps 9..L on a table that holds the result of steps 1..8.
+void prim_hermite_coulomb_extend(double* out, const double* boys, const double* centre, int L);
+
+// out[i] += sum_k coefficients[k] source[index[i] + index[k]], i < count, k < terms.
+void prim_gather_combine(double* out, const double* source, const double* coefficients,
+                         const int32_t* index, int count, int terms);
+
+// Negates the entries of odd total order k <= min(L, 21) of a packed vector.
+void prim_hermite_parity_flip(double* vector, int L);
+
+// Dot products of two packed Hermite vectors of fixed order L = 0..22.
+using HermiteDotKernel = double (*)(const double* a, const double* b);
+extern const HermiteDotKernel prim_hermite_dot_kernels[23];
+
+double prim_hermite_dot_0(const double* a, const double* b);
+double prim_hermite_dot_1(const double* a, const double* b);
+double prim_hermite_dot_2(const double* a, const double* b);
+double prim_hermite_dot_3(const double* a, const double* b);
+double prim_hermite_dot_4(const double* a, const double* b);
+double prim_hermite_dot_5(const double* a, const double* b);
+double prim_hermite_dot_6(const double* a, const double* b);
+double prim_hermite_dot_7(const double* a, const double* b);
+double prim_hermite_dot_8(const double* a, const double* b);
+double prim_hermite_dot_9(const double* a, const double* b);
+double prim_hermite_dot_10(const double* a, const double* b);
+double prim_hermite_dot_11(const double* a, const double* b);
+double prim_hermite_dot_12(const double* a, const double* b);
+double prim_hermite_dot_13(const double* a, const double* b);
+double prim_hermite_dot_14(const double* a, const double* b);
+double prim_hermite_dot_15(const double* a, const double* b);
+double prim_hermite_dot_16(const double* a, const double* b);
+double prim_hermite_dot_17(const double* a, const double* b);
+double prim_hermite_dot_18(const double* a, const double* b);
+double prim_hermite_dot_19(const double* a, const double* b);
+double prim_hermite_dot_20(const double* a, const double* b);
+double prim_hermite_dot_21(const double* a, const double* b);
+double prim_hermite_dot_22(const double* a, const double* b);
+
+}  // namespace kelvane

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "integrals/primitives/boys.h"
+
+namespace kelvane {
+namespace {
+
+#include "boys_reference.inc"
+
+// Relative error allowed for a call of highest order m in the table branch:
+// the accuracy of the degree-12 fit falls with the order (about 4e-15 up to
+// order 5, 1e-13 at 10, 6e-12 at 20, 7e-11 at 30, 7e-10 at 40; interpolated
+// in the logarithm, with a factor 2 for the interval edges). The lower orders
+// follow by downward recursion and inherit the error of the highest one.
+double table_envelope(int m) {
+  const double anchors[6][2] = {{0, 4e-15}, {5, 4e-15}, {10, 1e-13}, {20, 6e-12}, {30, 7e-11}, {40, 7e-10}};
+  for (int i = 1; i < 6; ++i) {
+    if (m <= anchors[i][0]) {
+      const double f = (m - anchors[i - 1][0]) / (anchors[i][0] - anchors[i - 1][0]);
+      return 2 * std::exp(std::log(anchors[i - 1][1]) + f * (std::log(anchors[i][1]) - std::log(anchors[i - 1][1])));
+    }
+  }
+  return 2 * 7e-10;
+}
+// The asymptotic form leaves out a term of relative size
+// Gamma(m+1/2, T) / Gamma(m+1/2), about (1 + (m-1/2)/T) T^(m-1/2) exp(-T) /
+// Gamma(m+1/2): at most about 2e-14, near m = 10 at its threshold T = 2m + 36;
+// m recursion steps add rounding.
+double asymptotic_envelope(int m, double T) {
+  const double tail = std::exp((m - 0.5) * std::log(T) - T - std::lgamma(m + 0.5));
+  return 1.25 * (1 + (m - 0.5) / T) * tail + (m + 4) * 2.2e-16;
+}
+
+TEST(Boys, TellingValues) {
+  double out[41];
+  prim_boys_function(out, 1.0, 1.0, 1.0, 2);
+  EXPECT_NEAR(out[0], 0.746824132812427, 1e-15);
+  EXPECT_NEAR(out[1], -0.378944691640985, 1e-15);
+  EXPECT_NEAR(out[2], 0.401075192580070, 1e-15);
+  EXPECT_NEAR(out[0], std::sqrt(M_PI) / 2 * std::erf(1.0), 1e-15);
+
+  // asymptotic branch: 50 >= 2*3 + 36
+  prim_boys_function(out, 50.0, 1.0, 1.0, 3);
+  EXPECT_NEAR(out[0], 0.125331413731550, 1e-15);
+  EXPECT_DOUBLE_EQ(out[0], std::sqrt(M_PI / 200));
+  for (int n = 0; n < 3; ++n) EXPECT_DOUBLE_EQ(out[n + 1], out[n] * -2 * (n + 0.5) / 50);
+}
+
+TEST(Boys, CoincidentCentresAndZeroExponent) {
+  double out[41];
+  const double s = 0.7, c = 1.3;
+  prim_boys_function(out, 0.0, s, c, 40);
+  for (int n = 0; n <= 40; ++n)
+    EXPECT_NEAR(out[n], c * std::sqrt(s) * std::pow(-2 * s, n) / (2 * n + 1), 1e-14 * std::fabs(out[n])) << n;
+  prim_boys_function(out, 3.0, 0.0, 1.0, 40);
+  for (int n = 0; n <= 40; ++n) EXPECT_EQ(out[n], 0.0);
+}
+
+TEST(Boys, OnlyRequestedOrdersWritten) {
+  double out[42];
+  for (double& v : out) v = 123.0;
+  prim_boys_function(out, 2.5, 1.0, 1.0, 0);
+  EXPECT_NE(out[0], 123.0);
+  for (int n = 1; n < 42; ++n) EXPECT_EQ(out[n], 123.0);
+  prim_boys_function(out, 2.5, 1.0, 1.0, 7);
+  for (int n = 8; n < 42; ++n) EXPECT_EQ(out[n], 123.0);
+}
+
+TEST(Boys, NotANumberTakesAsymptoticBranch) {
+  double out[5];
+  prim_boys_function(out, std::nan(""), 1.0, 1.0, 4);
+  for (double v : out) EXPECT_TRUE(std::isnan(v));
+}
+
+// Every order m = 0..40 at every reference argument: all m + 1 outputs
+// against the high-precision values, inside the error envelope of m. The
+// arguments include the interval edges, the double just below each edge and
+// the switch to the asymptotic form (T = 2m + 36 and just below).
+TEST(Boys, AgainstHighPrecisionReference) {
+  double out[41];
+  for (int m = 0; m <= 40; ++m) {
+    for (int r = 0; r < kBoysReferenceCount; ++r) {
+      const double T = kBoysReference[r][0];
+      prim_boys_function(out, T, 1.0, 1.0, m);
+      for (int n = 0; n <= m; ++n) {
+        const double ref = kBoysReference[r][1 + n];
+        const double value = out[n] / std::ldexp(n % 2 ? -1.0 : 1.0, n);
+        const double rel = std::fabs(value - ref) / ref;
+        EXPECT_LE(rel, T >= 2 * m + 36 ? asymptotic_envelope(m, T) : table_envelope(m)) << "m=" << m << " n=" << n << " T=" << T;
+      }
+    }
+  }
+}
+
+TEST(Boys, SeriesMatchesReferenceAndZero) {
+  double v[41];
+  prim_boys_series(v, 0.0, 40);
+  for (int n = 0; n <= 40; ++n) EXPECT_DOUBLE_EQ(v[n], 1.0 / (2 * n + 1));
+  for (int r = 0; r < kBoysReferenceCount; ++r) {
+    prim_boys_series(v, kBoysReference[r][0], 40);
+    for (int n = 0; n <= 40; ++n) EXPECT_NEAR(v[n], kBoysReference[r][1 + n], 5e-14 * kBoysReference[r][1 + n]);
+  }
+}
+
+TEST(Boys, TableLayout) {
+  double out[1];
+  prim_boys_function(out, 1.0, 1.0, 1.0, 0);
+  EXPECT_EQ(boys_table.needs_build, 0);
+  EXPECT_DOUBLE_EQ(boys_table.expansion_point[0], 0.05);
+  EXPECT_DOUBLE_EQ(boys_table.expansion_point[34], 119.05);
+  EXPECT_EQ(boys_table.interval_index[1224], 34);
+  EXPECT_EQ(boys_table.interval_index[1160], 34);
+  EXPECT_EQ(boys_table.interval_index[9], 3);
+  EXPECT_EQ(boys_table.interval_index[8], 2);
+  // The general builder with the same parameters gives the same table.
+  static double ep[35], pc[35 * 41 * 13];
+  static int32_t ii[1225];
+  prim_boys_table_build(ep, pc, ii, 0.1, 35, 12);
+  for (int i = 0; i < 35 * 41 * 13; ++i) ASSERT_EQ(pc[i], boys_table.poly_coefficients[i]);
+}
+
+TEST(Boys, Attenuated) {
+  double a[41], b[41], c[41];
+  const double R2 = 2.3, s = 0.8, w2 = 0.09;
+  prim_boys_function_attenuated(a, R2, s, w2, 1.7, 0.0, 12);
+  prim_boys_function(b, R2, s, 1.7, 12);
+  for (int n = 0; n <= 12; ++n) EXPECT_EQ(a[n], b[n]);
+  prim_boys_function_attenuated(a, R2, s, w2, 1.0, -1.0, 12);
+  prim_boys_function(c, R2, s * w2 / (w2 + s), 1.0, 12);
+  for (int n = 0; n <= 12; ++n) EXPECT_NEAR(a[n], b[n] / 1.7 - c[n], 1e-15 * std::fabs(b[n]));
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "closed_forms.h"
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/hermite.h"
+
+namespace kelvane {
+namespace {
+
+constexpr double kSentinel = -777.25;
+
+double E(const std::vector<double>& tab, int t, int i, int j) {
+  return tab[t + kHermiteCoeffStrideI * i + kHermiteCoeffStrideJ * j];
+}
+
+using closed_forms::overlap_ratio;
+
+TEST(HermiteCoeffs, SmallRowsAndWrittenEntries) {
+  std::vector<double> tab(kHermiteCoeffTableSize, kSentinel);
+  const double p = 1.7, amp = -0.3, bmp = 0.45;
+  prim_hermite_coeffs(tab.data(), 0, 0, amp, bmp, p);
+  int written = 0;
+  for (double v : tab) written += v != kSentinel;
+  EXPECT_EQ(written, 5);
+  EXPECT_EQ(E(tab, 0, 0, 0), 1.0);
+  for (int t = 1; t <= 4; ++t) EXPECT_EQ(E(tab, t, 0, 0), 0.0);
+
+  std::fill(tab.begin(), tab.end(), kSentinel);
+  prim_hermite_coeffs(tab.data(), 0, 1, amp, bmp, p);
+  EXPECT_DOUBLE_EQ(E(tab, 0, 0, 1), -bmp);
+  EXPECT_DOUBLE_EQ(E(tab, 1, 0, 1), 1 / (2 * p));
+  for (int t = 2; t <= 5; ++t) EXPECT_EQ(E(tab, t, 0, 1), 0.0);
+  EXPECT_EQ(E(tab, 6, 0, 1), kSentinel);
+  EXPECT_EQ(E(tab, 0, 1, 0), kSentinel);
+
+  std::fill(tab.begin(), tab.end(), kSentinel);
+  prim_hermite_coeffs(tab.data(), 1, 1, amp, bmp, p);
+  const double xpa = -amp, xpb = -bmp;
+  EXPECT_DOUBLE_EQ(E(tab, 0, 1, 1), xpa * xpb + 1 / (2 * p));
+  EXPECT_DOUBLE_EQ(E(tab, 1, 1, 1), (xpa + xpb) / (2 * p));
+  EXPECT_DOUBLE_EQ(E(tab, 2, 1, 1), 1 / (4 * p * p));
+}
+
+TEST(HermiteCoeffs, ClosedFormsTopEntriesAndTranspose) {
+  const double alpha = 0.8, beta = 1.9, A = 0.3, B = -1.1;
+  const double p = alpha + beta, P = (alpha * A + beta * B) / p;
+  const int imax = 9, jmax = 7;
+  std::vector<double> tab(kHermiteCoeffTableSize, kSentinel), tr(kHermiteCoeffTableSize, kSentinel);
+  prim_hermite_coeffs(tab.data(), imax, jmax, A - P, B - P, p);
+  prim_hermite_coeffs(tr.data(), jmax, imax, B - P, A - P, p);
+  for (int i = 0; i <= imax; ++i)
+    for (int j = 0; j <= jmax; ++j) {
+      EXPECT_NEAR(E(tab, i + j, i, j), std::pow(2 * p, -(i + j)), 1e-15 * std::pow(2 * p, -(i + j)));
+      const double ref = overlap_ratio(i, j, P - A, P - B, p);
+      EXPECT_NEAR(E(tab, 0, i, j), ref, 1e-12 * (1 + std::fabs(ref)));
+      for (int t = 0; t <= i + j; ++t) EXPECT_NEAR(E(tab, t, i, j), E(tr, t, j, i), 1e-13 * (1 + std::fabs(E(tab, t, i, j))));
+      for (int t = i + j + 1; t <= i + j + 4; ++t) EXPECT_EQ(E(tab, t, i, j), 0.0);
+      EXPECT_EQ(E(tab, i + j + 5, i, j), kSentinel);
+    }
+  EXPECT_EQ(E(tab, 0, imax + 1, 0), kSentinel);
+  EXPECT_EQ(E(tab, 0, 0, jmax + 1), kSentinel);
+}
+
+// Sum_t E(t; i, j) Lambda_t(x) reproduces (x-A)^i (x-B)^j exp(-p (x-P)^2).
+TEST(HermiteCoeffs, ReproducesGaussianProduct) {
+  const double alpha = 1.3, beta = 0.6, A = -0.4, B = 0.9;
+  const double p = alpha + beta, P = (alpha * A + beta * B) / p;
+  const int imax = 6, jmax = 6;
+  std::vector<double> tab(kHermiteCoeffTableSize, 0.0);
+  prim_hermite_coeffs(tab.data(), imax, jmax, A - P, B - P, p);
+  for (double x : {-1.7, -0.2, 0.35, 1.4}) {
+    // Lambda_t(x) = p^(t/2) H_t(sqrt(p)(x-P)) exp(-p (x-P)^2)
+    const double s = std::sqrt(p) * (x - P);
+    double H[14];
+    H[0] = 1;
+    H[1] = 2 * s;
+    for (int t = 1; t < 13; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
+    const double g = std::exp(-p * (x - P) * (x - P));
+    for (int i = 0; i <= imax; ++i)
+      for (int j = 0; j <= jmax; ++j) {
+        double sum = 0, scale = 0;
+        for (int t = 0; t <= i + j; ++t) {
+          const double term = E(tab, t, i, j) * std::pow(p, 0.5 * t) * H[t] * g;
+          sum += term;
+          scale += std::fabs(term);
+        }
+        const double exact = std::pow(x - A, i) * std::pow(x - B, j) * g;
+        EXPECT_NEAR(sum, exact, 1e-13 * scale) << i << " " << j << " x=" << x;
+      }
+  }
+}
+
+TEST(HermiteCoeffs, CoincidentCentres) {
+  std::vector<double> tab(kHermiteCoeffTableSize, 0.0);
+  prim_hermite_coeffs(tab.data(), 5, 5, 0.0, 0.0, 2.2);
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 5; ++j)
+      for (int t = 0; t <= i + j; ++t) {
+        if ((i + j - t) % 2) {
+          EXPECT_EQ(E(tab, t, i, j), 0.0);
+        }
+        if (i > 0 && j < 5) {
+          EXPECT_NEAR(E(tab, t, i, j), E(tab, t, i - 1, j + 1), 1e-15);
+        }
+      }
+}
+
+// Independent R(t,u,v): full table over n, raising the last non-zero index.
+std::vector<double> reference_coulomb(const double* boys, const double* c, int L) {
+  auto at = [L](int n, int t, int u, int v) { return ((n * (L + 1) + t) * (L + 1) + u) * (L + 1) + v; };
+  std::vector<double> R((L + 1) * (L + 1) * (L + 1) * (L + 1), 0.0);
+  for (int n = 0; n <= L; ++n) R[at(n, 0, 0, 0)] = boys[n];
+  for (int k = 1; k <= L; ++k)
+    for (int n = 0; n <= L - k; ++n)
+      for (int t = 0; t <= k; ++t)
+        for (int u = 0; u <= k - t; ++u) {
+          const int v = k - t - u;
+          double r;
+          if (v > 0)
+            r = c[2] * R[at(n + 1, t, u, v - 1)] + (v > 1 ? (v - 1) * R[at(n + 1, t, u, v - 2)] : 0.0);
+          else if (u > 0)
+            r = c[1] * R[at(n + 1, t, u - 1, v)] + (u > 1 ? (u - 1) * R[at(n + 1, t, u - 2, v)] : 0.0);
+          else
+            r = c[0] * R[at(n + 1, t - 1, u, v)] + (t > 1 ? (t - 1) * R[at(n + 1, t - 2, u, v)] : 0.0);
+          R[at(n, t, u, v)] = r;
+        }
+  std::vector<double> out(kHermiteCoulombTableSize, 0.0);
+  for (int t = 0; t <= L; ++t)
+    for (int u = 0; u <= L - t; ++u)
+      for (int v = 0; v <= L - t - u; ++v) out[t + 41 * u + 1681 * v] = R[at(0, t, u, v)];
+  return out;
+}
+
+TEST(HermiteCoulomb, AgainstIndependentRecursionAndWrittenEntries) {
+  const double centre[3] = {0.37, -0.52, 0.81};
+  const double R2 = centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2];
+  for (int L : {0, 1, 2, 7, 8, 9, 14, 20, 30, 40}) {
+    double boys[41];
+    prim_boys_function(boys, R2, 1.1, 2.0, L);
+    std::vector<double> tab(kHermiteCoulombTableSize, kSentinel);
+    prim_hermite_coulomb_table(tab.data(), boys, centre, L);
+    int written = 0;
+    for (double v : tab) written += v != kSentinel;
+    EXPECT_EQ(written, prim_hermite_length(L)) << L;
+    const std::vector<double> ref = reference_coulomb(boys, centre, L);
+    // the two recursions round differently; compare against the largest
+    // entry of the same total order
+    std::vector<double> scale(L + 1, 0.0);
+    for (int t = 0; t <= L; ++t)
+      for (int u = 0; u <= L - t; ++u)
+        for (int v = 0; v <= L - t - u; ++v)
+          scale[t + u + v] = std::max(scale[t + u + v], std::fabs(ref[t + 41 * u + 1681 * v]));
+    for (int t = 0; t <= L; ++t)
+      for (int u = 0; u <= L - t; ++u)
+        for (int v = 0; v <= L - t - u; ++v) {
+          const int i = t + 41 * u + 1681 * v;
+          ASSERT_NEAR(tab[i], ref[i], 1e-13 * scale[t + u + v]) << L << ": " << t << " " << u << " " << v;
+        }
+  }
+}
+
+TEST(HermiteCoulomb, DerivativesOfInverseDistance) {
+  // boys[n] = (-1)^n (2n-1)!! with the centre (0, 0, 1) gives the Cartesian
+  // derivatives of 1/r at (0, 0, 1).
+  const double boys[5] = {1, -1, 3, -15, 105};
+  const double centre[3] = {0, 0, 1};
+  std::vector<double> R(kHermiteCoulombTableSize, kSentinel);
+  prim_hermite_coulomb_table(R.data(), boys, centre, 4);
+  auto r = [&](int t, int u, int v) { return R[t + 41 * u + 1681 * v]; };
+  EXPECT_EQ(r(0, 0, 1), -1);
+  EXPECT_EQ(r(0, 0, 2), 2);
+  EXPECT_EQ(r(2, 0, 0), -1);
+  EXPECT_EQ(r(0, 2, 0), -1);
+  EXPECT_EQ(r(0, 0, 3), -6);
+  EXPECT_EQ(r(2, 0, 1), 3);
+  EXPECT_EQ(r(0, 0, 4), 24);
+  EXPECT_EQ(r(4, 0, 0), 9);
+  EXPECT_EQ(r(2, 2, 0), 3);
+  EXPECT_EQ(r(2, 0, 2), -12);
+  EXPECT_EQ(r(1, 0, 2), 0);
+  EXPECT_EQ(r(0, 3, 1), 0);
+}
+
+TEST(HermiteCoulomb, ZeroAndReversedCentre) {
+  double boys[41];
+  prim_boys_function(boys, 0.0, 0.9, 1.0, 24);
+  const double zero[3] = {0, 0, 0};
+  std::vector<double> R(kHermiteCoulombTableSize, 0.0);
+  prim_hermite_coulomb_table(R.data(), boys, zero, 24);
+  auto dfact = [](int k) {  // (k-1)!! for even k
+    double r = 1;
+    for (int q = k - 1; q > 0; q -= 2) r *= q;
+    return r;
+  };
+  for (int t = 0; t <= 24; ++t)
+    for (int u = 0; u <= 24 - t; ++u)
+      for (int v = 0; v <= 24 - t - u; ++v) {
+        const double value = R[t + 41 * u + 1681 * v];
+        if (t % 2 || u % 2 || v % 2) {
+          EXPECT_EQ(value, 0.0);
+        } else {
+          const double ref = dfact(t) * dfact(u) * dfact(v) * boys[(t + u + v) / 2];
+          EXPECT_NEAR(value, ref, 1e-14 * std::fabs(ref));
+        }
+      }
+  EXPECT_EQ(R[2], boys[1]);
+  EXPECT_EQ(R[4], 3 * boys[2]);
+
+  const double c[3] = {0.4, -1.2, 0.7}, mc[3] = {-0.4, 1.2, -0.7};
+  prim_boys_function(boys, 0.4 * 0.4 + 1.2 * 1.2 + 0.7 * 0.7, 1.0, 1.0, 17);
+  std::vector<double> A(kHermiteCoulombTableSize, 0.0), B(kHermiteCoulombTableSize, 0.0);
+  prim_hermite_coulomb_table(A.data(), boys, c, 17);
+  prim_hermite_coulomb_table(B.data(), boys, mc, 17);
+  for (int t = 0; t <= 17; ++t)
+    for (int u = 0; u <= 17 - t; ++u)
+      for (int v = 0; v <= 17 - t - u; ++v) {
+        const int i = t + 41 * u + 1681 * v;
+        EXPECT_EQ(B[i], (t + u + v) % 2 ? -A[i] : A[i]);
+      }
+}
+
+TEST(HermiteVectors, GatherCombine) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> src(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) src[i] = std::sin(0.37 * i) + 0.01 * (i % 13);
+  std::vector<double> coef(120);
+  for (int k = 0; k < 120; ++k) coef[k] = std::cos(1.3 * k);
+  for (int terms : {1, 4, 10, 20, 35, 37, 120}) {
+    for (int count : {0, 1, 2, 3, 7, 56}) {
+      std::vector<double> out(64, 0.5);
+      prim_gather_combine(out.data(), src.data(), coef.data(), hidx, count, terms);
+      for (int i = 0; i < 64; ++i) {
+        if (i >= count) {
+          EXPECT_EQ(out[i], 0.5);
+          continue;
+        }
+        double ref = 0.5;
+        for (int k = 0; k < terms; ++k) ref += coef[k] * src[hidx[i] + hidx[k]];
+        EXPECT_NEAR(out[i], ref, 1e-13) << terms << " " << count;
+      }
+    }
+  }
+  std::vector<double> out(3, 0.0);
+  prim_gather_combine(out.data(), src.data(), coef.data(), hidx, 3, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], coef[0] * src[hidx[i] + hidx[0]]);
+}
+
+TEST(HermiteVectors, ParityFlip) {
+  std::vector<double> v(2400), w;
+  for (int i = 0; i < 2400; ++i) v[i] = i + 1.5;
+  auto flipped = [&](int L) {
+    std::vector<double> x = v;
+    prim_hermite_parity_flip(x.data(), L);
+    return x;
+  };
+  EXPECT_EQ(flipped(0), v);
+  EXPECT_EQ(flipped(-3), v);
+  EXPECT_EQ(flipped(6), flipped(5));
+  EXPECT_EQ(flipped(30), flipped(22));
+  EXPECT_EQ(flipped(22), flipped(21));
+  w = flipped(5);
+  for (int i = 0; i < 2400; ++i) {
+    int k = 0;
+    while (prim_hermite_length(k) <= i) ++k;
+    EXPECT_EQ(w[i], (k % 2 && k <= 5) ? -v[i] : v[i]) << i;
+  }
+  prim_hermite_parity_flip(w.data(), 5);
+  EXPECT_EQ(w, v);
+}
+
+TEST(HermiteVectors, DotKernels) {
+  std::vector<double> a(2400), b(2400);
+  for (int i = 0; i < 2400; ++i) {
+    a[i] = std::sin(0.11 * i);
+    b[i] = std::cos(0.07 * i) + 0.5;
+  }
+  for (int L = 0; L <= 22; ++L) {
+    const int n = prim_hermite_length(L);
+    std::vector<double> aa(a.begin(), a.begin() + n), bb(b.begin(), b.begin() + n);
+    aa.push_back(std::nan(""));  // never read
+    bb.push_back(std::nan(""));
+    double ref = 0;
+    for (int i = 0; i < n; ++i) ref += a[i] * b[i];
+    EXPECT_NEAR(prim_hermite_dot_kernels[L](aa.data(), bb.data()), ref, 1e-12) << L;
+  }
+  EXPECT_EQ(prim_hermite_dot_kernels[3], &prim_hermite_dot_3);
+}
+
+}  // namespace
+}  // namespace kelvane
