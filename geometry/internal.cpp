@@ -1,0 +1,183 @@
+// Evaluator of internal-coordinate lists and the products with the B matrix
+// and the second-derivative blocks.
+#include "geometry/internal.h"
+
+#include "geometry/icoord_kernels.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Start of block (A, B), A >= B, slots counted from 0.
+constexpr int32_t kBlockStart[4][4] = {
+    {0, -1, -1, -1}, {6, 15, -1, -1}, {21, 30, 39, -1}, {45, 54, 63, 72}};
+
+inline int32_t atom_of_slot(const InternalCoordinate& e, int32_t s) {
+  return s == 0 ? e.i : s == 1 ? e.j : s == 2 ? e.k : e.l;
+}
+
+// Second derivative by component a of slot s and component b of slot t.
+inline double curvature_element(const double* c, int32_t s, int32_t a, int32_t t, int32_t b) {
+  if (s < t) return curvature_element(c, t, b, s, a);
+  if (s == t) {
+    const double* block = c + kBlockStart[s][s];
+    return a >= b ? block[a * (a + 1) / 2 + b] : block[b * (b + 1) / 2 + a];
+  }
+  return c[kBlockStart[s][t] + 3 * a + b];
+}
+
+// Adds vector z (3N) to row r of M, full or packed.
+void add_row(double* M, const double* z, int32_t r, int32_t n3, int32_t full) {
+  if (full)
+    vec_axpy(M + static_cast<int64_t>(n3) * r, z, 1.0, n3);
+  else
+    vec_axpy(M + static_cast<int64_t>(r) * (r + 1) / 2, z, 1.0, r + 1);
+}
+
+}  // namespace
+
+int32_t icoord_count(const InternalCoordinate* list) {
+  int32_t n = 0;
+  while (list[n].type != 0) ++n;
+  return n;
+}
+
+void icoord_evaluate(double* values, double* b_blocks, double* c_blocks, const double* geometry,
+                     const InternalCoordinate* list) {
+  for (int32_t c = 0; list[c].type != 0; ++c) {
+    const InternalCoordinate& e = list[c];
+    double* d = b_blocks ? b_blocks + static_cast<int64_t>(kBMatrixBlock) * c : nullptr;
+    double* h = c_blocks ? c_blocks + static_cast<int64_t>(kCurvatureBlock) * c : nullptr;
+    if (d) vec_fill(d, 0.0, kBMatrixBlock);
+    if (h) vec_fill(h, 0.0, kCurvatureBlock);
+    if (!d) h = nullptr;  // second derivatives only together with first ones
+    const double* xi = geometry + 3 * static_cast<int64_t>(e.i);
+    const double* xj = geometry + 3 * static_cast<int64_t>(e.j);
+    switch (e.type) {
+      case 1:
+        values[c] = icoord_stretch_kernel(xi, xj, d, d ? d + 3 : nullptr, h,
+                                          h ? h + 6 : nullptr, h ? h + 15 : nullptr);
+        break;
+      case 2: {
+        const double* xk = geometry + 3 * static_cast<int64_t>(e.k);
+        values[c] = icoord_bend_kernel(xi, xj, xk, d, d ? d + 3 : nullptr, d ? d + 6 : nullptr,
+                                       h, h ? h + 6 : nullptr, h ? h + 15 : nullptr,
+                                       h ? h + 21 : nullptr, h ? h + 30 : nullptr,
+                                       h ? h + 39 : nullptr);
+        break;
+      }
+      case 3:
+      case 4:
+      case 5: {
+        const double* xk = geometry + 3 * static_cast<int64_t>(e.k);
+        const double* xl = geometry + 3 * static_cast<int64_t>(e.l);
+        auto kernel = e.type == 3 ? icoord_kernel_torsion
+                      : e.type == 4 ? icoord_linear_bend1_kernel
+                                    : icoord_kernel_bend2;
+        double* s[4] = {d, d ? d + 3 : nullptr, d ? d + 6 : nullptr, d ? d + 9 : nullptr};
+        double* b[10];
+        for (int32_t p = 0, m = 0; p < 4; ++p)
+          for (int32_t q = 0; q <= p; ++q, ++m) b[m] = h ? h + kBlockStart[p][q] : nullptr;
+        values[c] = kernel(xi, xj, xk, xl, s[0], s[1], s[2], s[3], b[0], b[1], b[2], b[3], b[4],
+                           b[5], b[6], b[7], b[8], b[9]);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void icoord_bmatrix_product(const double* blocks, double* x, double* q,
+                            const InternalCoordinate* list, int32_t direction) {
+  for (int32_t c = 0; list[c].type != 0; ++c) {
+    const InternalCoordinate& e = list[c];
+    const double* b = blocks + static_cast<int64_t>(kBMatrixBlock) * c;
+    int32_t slots = icoord_slot_count(e.type);
+    for (int32_t s = 0; s < slots; ++s) {
+      double* xa = x + 3 * static_cast<int64_t>(atom_of_slot(e, s));
+      const double* bs = b + 3 * s;
+      if (direction == 0) {
+        q[c] += bs[0] * xa[0] + bs[1] * xa[1] + bs[2] * xa[2];
+      } else {
+        xa[0] += bs[0] * q[c];
+        xa[1] += bs[1] * q[c];
+        xa[2] += bs[2] * q[c];
+      }
+    }
+  }
+}
+
+void icoord_curvature_product(const double* c_blocks, const double* v, double* out_blocks,
+                              const InternalCoordinate* list) {
+  for (int32_t c = 0; list[c].type != 0; ++c) {
+    const InternalCoordinate& e = list[c];
+    const double* h = c_blocks + static_cast<int64_t>(kCurvatureBlock) * c;
+    double* out = out_blocks + static_cast<int64_t>(kBMatrixBlock) * c;
+    int32_t slots = icoord_slot_count(e.type);
+    double vc[12];
+    for (int32_t s = 0; s < slots; ++s)
+      for (int32_t a = 0; a < 3; ++a) vc[3 * s + a] = v[3 * static_cast<int64_t>(atom_of_slot(e, s)) + a];
+    for (int32_t s = 0; s < slots; ++s) {
+      for (int32_t a = 0; a < 3; ++a) {
+        double sum = 0.0;
+        for (int32_t t = 0; t < slots; ++t)
+          for (int32_t b = 0; b < 3; ++b) sum += curvature_element(h, s, a, t, b) * vc[3 * t + b];
+        out[3 * s + a] += sum;
+      }
+    }
+  }
+}
+
+void icoord_cartesian_metric(double* M, const double* B1, const double* B2, const double* w,
+                             const InternalCoordinate* list, int32_t n3, int32_t n,
+                             int32_t full) {
+  double* z = mem_take<double>(static_cast<int64_t>(n3) + n);
+  double* y = z + n3;
+  for (int32_t r = 0; r < n3; ++r) {
+    vec_fill(z, 0.0, n3);
+    vec_fill(y, 0.0, n);
+    z[r] = 1.0;
+    icoord_bmatrix_product(B2, z, y, list, 0);
+    vec_multiply_elementwise(y, y, w, n);
+    z[r] = 0.0;
+    icoord_bmatrix_product(B1, z, y, list, 1);
+    add_row(M, z, r, n3, full);
+  }
+  mem_release(z);
+}
+
+void icoord_gradient_curvature(double* M, const double* c_blocks, const double* g,
+                               const InternalCoordinate* list, int32_t n3, int32_t n,
+                               int32_t full) {
+  double* blocks = mem_take<double>(static_cast<int64_t>(kBMatrixBlock) * n + n3);
+  double* z = blocks + static_cast<int64_t>(kBMatrixBlock) * n;
+  for (int32_t r = 0; r < n3; ++r) {
+    vec_fill(blocks, 0.0, static_cast<int64_t>(kBMatrixBlock) * n);
+    vec_fill(z, 0.0, n3);
+    z[r] = 1.0;
+    icoord_curvature_product(c_blocks, z, blocks, list);
+    z[r] = 0.0;
+    // z = sum_k g_k (d2 q_k) e_r; g is only read by direction 1.
+    icoord_bmatrix_product(blocks, z, const_cast<double*>(g), list, 1);
+    add_row(M, z, r, n3, full);
+  }
+  mem_release(blocks);
+}
+
+void icoord_fill_by_type(const InternalCoordinate* list, double* out, double stretch,
+                         double bend, double other) {
+  for (int32_t c = 0; list[c].type != 0; ++c) {
+    int32_t t = list[c].type;
+    if (t == 1)
+      out[c] = stretch;
+    else if (t == 2)
+      out[c] = bend;
+    else if (t >= 3 && t <= 5)
+      out[c] = other;
+  }
+}
+
+}  // namespace kelvane
