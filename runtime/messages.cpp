@@ -99,7 +99,7 @@ void reduce_pieces(unsigned char* data, int32_t count, int32_t type, int32_t siz
       if (run_state.node == root) {
         for (int32_t other = 0; other < run_state.nodes; ++other) {
           if (other == root) continue;
-          msg_transport_receive(buffer, n, type, other);
+          msg_transport_receive(buffer, n, type, other, kMsgChannelReduction);
           for (int32_t i = 0; i < n; ++i) {
             int64_t a, b;
             std::memcpy(&a, part + 8 * i, 8);
@@ -109,7 +109,7 @@ void reduce_pieces(unsigned char* data, int32_t count, int32_t type, int32_t siz
           }
         }
       } else {
-        msg_transport_send(part, n, type, root);
+        msg_transport_send(part, n, type, root, kMsgChannelReduction);
       }
       continue;
     }

@@ -102,8 +102,15 @@ struct MessageStatistics {
 void msg_transport_init(int* argc, char*** argv);
 int32_t msg_transport_node_count();
 int32_t msg_transport_node_id();
-void msg_transport_send(const void* buffer, int32_t count, int32_t type, int32_t node);
-void msg_transport_receive(void* buffer, int32_t count, int32_t type, int32_t node);
+// Point-to-point channels: the program's own sends and receives, and the
+// exchanges inside the exact int64 sum; a message of one channel never
+// matches a receive of the other.
+constexpr int32_t kMsgChannelProgram = 0;
+constexpr int32_t kMsgChannelReduction = 1;
+void msg_transport_send(const void* buffer, int32_t count, int32_t type, int32_t node,
+                        int32_t channel = kMsgChannelProgram);
+void msg_transport_receive(void* buffer, int32_t count, int32_t type, int32_t node,
+                           int32_t channel = kMsgChannelProgram);
 void msg_transport_broadcast(void* buffer, int32_t count, int32_t type, int32_t root);
 void msg_transport_reduce(const void* source, void* result, int32_t count, int32_t type,
                           int32_t op, int32_t root);

@@ -12,8 +12,8 @@ namespace kelvane {
 void msg_transport_init(int*, char***) {}
 int32_t msg_transport_node_count() { return 1; }
 int32_t msg_transport_node_id() { return 0; }
-void msg_transport_send(const void*, int32_t, int32_t, int32_t) {}
-void msg_transport_receive(void*, int32_t, int32_t, int32_t) {}
+void msg_transport_send(const void*, int32_t, int32_t, int32_t, int32_t) {}
+void msg_transport_receive(void*, int32_t, int32_t, int32_t, int32_t) {}
 void msg_transport_broadcast(void*, int32_t, int32_t, int32_t) {}
 void msg_transport_reduce(const void*, void*, int32_t, int32_t, int32_t, int32_t) {}
 void msg_transport_barrier() {}

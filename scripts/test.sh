@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: the unit tests and the whole-program
 # cases on the optimised build, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and last the runs of two and
+# three processes on a build with the MPI transport.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,3 +16,18 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SAN
 cmake --build build-san -j "$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" -L unit)
+
+# The multi-process build needs Open MPI (Debian's packages).
+need=()
+for package in libopenmpi-dev openmpi-bin; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == *"ok installed"* ]] || need+=("$package")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+cmake -S . -B build-mpi -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI=ON >/dev/null
+cmake --build build-mpi -j "$jobs" --target kelvane kelvane_mpi_probe
+(cd build-mpi && ctest --output-on-failure -j "$jobs" -L mpi)

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Multi-process runs under mpirun, one scenario per call.
+
+  checks N  the probe's checks of the message layer and the distributed
+            linear algebra on N processes
+  exits     the ways a run of several processes ends: a fatal stop on one
+            node, a stop before the pool exists, the early end, the normal end
+  program   whole runs of the program: per-node outputs, banner, host lines,
+            message statistics, task MULTIPLY against the one-node result,
+            and the test hook's end
+
+Every run happens in a fresh folder that also holds the scratch files, so
+that the removal of the scratch files can be seen after each end.
+"""
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# Open MPI on a test machine: root allowed, more processes than cores, shared
+# memory between the processes of one host only, and idle processes yield the
+# core (three processes may share two cores).
+MPI_ENVIRONMENT = {
+    "OMPI_ALLOW_RUN_AS_ROOT": "1",
+    "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM": "1",
+    "OMPI_MCA_rmaps_base_oversubscribe": "1",
+    "OMPI_MCA_hwloc_base_binding_policy": "none",
+    "OMPI_MCA_pml": "ob1",
+    "OMPI_MCA_btl": "self,vader",
+    "OMPI_MCA_btl_vader_single_copy_mechanism": "none",
+    "OMPI_MCA_mpi_yield_when_idle": "1",
+    "OMPI_MCA_btl_base_warn_component_unused": "0",
+    # The same for launchers built on PRRTE (Open MPI 5).
+    "PRTE_MCA_rmaps_default_mapping_policy": ":oversubscribe",
+    "PRTE_MCA_hwloc_default_binding_policy": "none",
+}
+
+failures = []
+
+
+def check(condition, what, out="", err=""):
+    if not condition:
+        failures.append("%s\n--- output ---\n%s\n--- stderr ---\n%s" % (what, out, err))
+    return condition
+
+
+def environment(mode=None):
+    env = dict(os.environ)
+    for name, value in MPI_ENVIRONMENT.items():
+        env.setdefault(name, value)
+    for name in ("input", "output", "KELVANE_MPI_PROBE"):
+        env.pop(name, None)
+    if mode:
+        env["KELVANE_MPI_PROBE"] = mode
+    return env
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+class Run:
+    """One run in a fresh folder: status, stderr and the files it left."""
+
+    def __init__(self, options, exe, np, args, text, mode=None, launcher=True):
+        with tempfile.TemporaryDirectory() as work:
+            self.work = work
+            with open(os.path.join(work, "input"), "w") as f:
+                f.write(text.replace("@WORK@", work))
+            command = [exe] + list(args)
+            if launcher:
+                command = [options.mpiexec, options.np_flag, str(np)] + options.flags + command
+            proc = subprocess.run(command, cwd=work, env=environment(mode),
+                                  capture_output=True, text=True, timeout=120)
+            self.status, self.stdout, self.stderr = proc.returncode, proc.stdout, proc.stderr
+            self.outputs = {os.path.basename(p): read(p)
+                            for p in glob.glob(os.path.join(work, "*out*"))}
+            self.scratch = glob.glob(os.path.join(work, "tmp*.*"))
+
+    def output(self, name):
+        return self.outputs.get(name, "")
+
+    def all_output(self):
+        return "".join("=== %s\n%s" % item for item in sorted(self.outputs.items())) + self.stdout
+
+
+MEMORY_STORE = "$system memory=64 $end\n"
+SCRATCH_FILES = "$system memory=64 disk=1 path=@WORK@ $end\n"
+
+
+def node_lines(text, np):
+    return all(re.search(r"^ node %3d: '.+'$" % k, text, re.M) for k in range(np))
+
+
+def statistics_lines(text, np):
+    """The message statistics block with one line per node."""
+    head = " Message passing statistics:\n node     sent KB   # msg    time          received      time\n"
+    if head not in text:
+        return False
+    rows = text.split(head, 1)[1].splitlines()[:np]
+    pattern = r" {4}%d +\d+ +\d+ +\d+\.\d +\d+ +\d+ +\d+\.\d"
+    return len(rows) == np and all(re.fullmatch(pattern % k, rows[k]) for k in range(np))
+
+
+def scenario_checks(options, np):
+    run = Run(options, options.probe, np, ["input", "out###"], MEMORY_STORE, "checks")
+    text = run.all_output()
+    check(run.status == 0, "checks on %d nodes: status %d" % (np, run.status), text, run.stderr)
+    for k in range(np):
+        out = run.output("out%03d" % k)
+        check(re.search(r"^ checks: [1-9]\d* passed, 0 failed$", out, re.M) and "FAIL" not in out,
+              "checks on %d nodes: node %d" % (np, k), text, run.stderr)
+    master = run.output("out000")
+    check(" mpi probe on %d nodes" % np in master and node_lines(master, np),
+          "checks on %d nodes: banner and host lines" % np, text, run.stderr)
+    check(statistics_lines(master, np), "checks on %d nodes: message statistics" % np, text,
+          run.stderr)
+
+
+def scenario_exits(options):
+    signal6 = "\n  process %d got signal 6\n"
+    # A fatal stop on the last node while the others wait for it ends the
+    # whole run with status 1 and leaves no scratch file on any node.
+    for np in (2, 3):
+        last = np - 1
+        run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, "fatal")
+        text = run.all_output()
+        check(run.status == 1, "fatal stop on %d nodes: status %d" % (np, run.status), text,
+              run.stderr)
+        check(run.output("out%03d" % last).endswith(" probe stops\n" + signal6 % last),
+              "fatal stop on %d nodes: the stopping node's output" % np, text, run.stderr)
+        check((signal6 % last) in run.stderr, "fatal stop on %d nodes: stderr" % np, text,
+              run.stderr)
+        check(not run.scratch, "fatal stop on %d nodes: scratch files left %s" % (np, run.scratch),
+              text, run.stderr)
+
+    # No input named: the master stops before the banner, the other node waits.
+    run = Run(options, options.probe, 2, [], "", "normal")
+    check(run.status == 1 and (signal6 % 0) in run.stderr,
+          "no input on 2 nodes: status %d" % run.status, run.all_output(), run.stderr)
+
+    # Early normal end and normal end: status 0, statistics, scratch removed.
+    for mode, np in (("early", 3), ("normal", 2)):
+        run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, mode)
+        text = run.all_output()
+        master = run.output("out000")
+        check(run.status == 0, "%s end on %d nodes: status %d" % (mode, np, run.status), text,
+              run.stderr)
+        check(" REAL time =" in master and statistics_lines(master, np),
+              "%s end on %d nodes: statistics" % (mode, np), text, run.stderr)
+        check(not run.scratch, "%s end on %d nodes: scratch files left" % (mode, np), text,
+              run.stderr)
+        check("got signal" not in text + run.stderr, "%s end on %d nodes: no signal" % (mode, np),
+              text, run.stderr)
+
+
+MULTIPLY = ("$control task=multiply $end\n"
+            "$multiply nabc=16 16 16 150 300 120 64 1100 50 nnn=1 parallel=1 $end\n")
+
+
+def multiply_results(text):
+    return re.findall(r"^ NA=.*?: |^ sum=.*$", text, re.M)
+
+
+def scenario_program(options):
+    # One process, started without the launcher: the one-node results.
+    single = Run(options, options.program, 1, ["input"], MULTIPLY + MEMORY_STORE, launcher=False)
+    reference = multiply_results(single.stdout)
+    check(single.status == 0 and len(reference) == 6 and "parallel on" not in single.stdout
+          and node_lines(single.stdout, 1) and "Message passing statistics" not in single.stdout,
+          "one process without the launcher", single.stdout, single.stderr)
+
+    # Three nodes, output name with "###": one file per node.
+    run = Run(options, options.program, 3, ["input", "out###"], MULTIPLY + MEMORY_STORE)
+    text = run.all_output()
+    master = run.output("out000")
+    check(run.status == 0, "MULTIPLY on 3 nodes: status %d" % run.status, text, run.stderr)
+    check(sorted(run.outputs) == ["out000", "out001", "out002"],
+          "MULTIPLY on 3 nodes: output files %s" % sorted(run.outputs), text, run.stderr)
+    check(" parallel on 3 processors\n" in master and node_lines(master, 3),
+          "MULTIPLY on 3 nodes: banner and host lines", text, run.stderr)
+    check(statistics_lines(master, 3), "MULTIPLY on 3 nodes: message statistics", text, run.stderr)
+    check(multiply_results(master) == reference, "MULTIPLY on 3 nodes: the one-node results", text,
+          run.stderr)
+    check(" Kelvane" not in run.output("out001") + run.output("out002"),
+          "MULTIPLY on 3 nodes: only the master prints", text, run.stderr)
+
+    # Two nodes, one output name per node after the input.
+    run = Run(options, options.program, 2, ["input", "first.out", "second.out"],
+              MULTIPLY + MEMORY_STORE)
+    text = run.all_output()
+    master = run.output("first.out")
+    check(run.status == 0 and "second.out" in run.outputs and " parallel on 2 processors\n" in master
+          and node_lines(master, 2) and statistics_lines(master, 2),
+          "MULTIPLY on 2 nodes with named outputs", text, run.stderr)
+    check(multiply_results(master) == reference, "MULTIPLY on 2 nodes: the one-node results", text,
+          run.stderr)
+
+    # The test hook ends every node with status 0, without the statistics.
+    run = Run(options, options.program, 2, ["input", "out###"],
+              "$control task=testx theory=none $end\n$molecule cartesian\n 2 0 0 0\n$end\n"
+              + SCRATCH_FILES)
+    text = run.all_output()
+    check(run.status == 0 and " parallel on 2 processors" in run.output("out000")
+          and "REAL time" not in text and "got signal" not in text + run.stderr
+          and not run.scratch, "test hook on 2 nodes: status %d" % run.status, text, run.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mpiexec", required=True)
+    parser.add_argument("--np-flag", default="-n")
+    parser.add_argument("--flags", default="")
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("scenario", choices=["checks", "exits", "program"])
+    parser.add_argument("np", nargs="?", type=int, default=2)
+    options = parser.parse_args()
+    options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
+    options.probe = os.path.abspath(options.probe)
+    options.program = os.path.abspath(options.program)
+    if options.scenario == "checks":
+        scenario_checks(options, options.np)
+    elif options.scenario == "exits":
+        scenario_exits(options)
+    else:
+        scenario_program(options)
+    if failures:
+        sys.stderr.write("\n\n".join("FAILED: " + f for f in failures) + "\n")
+        sys.exit(1)
+    print("multi-process runs behave (%s)" % options.scenario)
+
+
+if __name__ == "__main__":
+    main()
