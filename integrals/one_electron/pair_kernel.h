@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "integrals/angular/cart_sph.h"
+
 namespace kelvane {
 
 struct AtomBasis;
@@ -23,6 +25,30 @@ struct OeiKernelMember {
   int kinetic_raise_a, kinetic_raise_b, kinetic_extra;
   OeiBlockBuilder builder;
 };
+
+// Cartesian block of a primitive pair from product(ix, iy, iz), the table
+// offsets i + 23 j of the component pair on each axis (components of degree
+// lb outer, la inner, entry kb n_c(la) + ka), converted at once to a
+// spherical (2lb+1) x (2la+1) block at out. The Cartesian block lives on the
+// stack: the block builders run inside the primitive-pair loops, where no pool
+// storage is taken. Builders with several blocks call it once per block with
+// table pointers moved to the layer and raised power the block needs.
+template <class Product>
+void oei_spherical_block(double* out, const int32_t* const* lists, int la, int lb, Product product) {
+  constexpr int kStride = 23;    // entry (i, j) of a one-dimensional table at i + 23 j
+  constexpr int kMaxCart = 55;   // Cartesian components of l = 9
+  const int nca = (la + 1) * (la + 2) / 2;
+  const int ncb = (lb + 1) * (lb + 2) / 2;
+  double cart[kMaxCart * kMaxCart];
+  const int32_t* ta = lists[la];
+  const int32_t* tb = lists[lb];
+  for (int kb = 0; kb < ncb; ++kb) {
+    const int jx = kStride * tb[3 * kb], jy = kStride * tb[3 * kb + 1], jz = kStride * tb[3 * kb + 2];
+    double* c = cart + kb * nca;
+    for (int ka = 0; ka < nca; ++ka) c[ka] = product(ta[3 * ka] + jx, ta[3 * ka + 1] + jy, ta[3 * ka + 2] + jz);
+  }
+  ang_cart_sph_pair(cart, out, la, lb, kSphForward);
+}
 
 void oei_pair_kernel(const OeiKernelMember& member, double* out, const AtomBasis* basis_a,
                      const AtomBasis* basis_b, const double* centre_a, const double* centre_b, double threshold);

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Converts published basis sets from the Gaussian-94 text form (".gbs") into
+the basis library files of this folder.
+
+Run by a developer when the library is regenerated, never by the build or
+the tests:
+
+    python3 basis/convert_gbs.py SOURCE_DIR basis/
+
+The Gaussian-94 form: element blocks separated by "****", each opening with
+"Sym 0", then shells "L n scale" (L one of S P D F G H I, or SP for an s and a
+p shell sharing their exponents) followed by n lines of an exponent and the
+coefficient(s); '!' starts a comment; Fortran "D" exponents are accepted.
+Effective core potentials follow the basis as "SYM 0", "SYM-ECP lmax ncore"
+and lmax+1 blocks "x-ul potential", a term count and lines "power exponent
+coefficient" (the first block the local part, then s, p, d, ... minus local).
+
+A library file holds the groups "basis" (the orbital set, general form, each
+entry "Z shells" then per shell "l n" and n lines "exponent coefficient"),
+"basis2" (the Coulomb-fitting set, same form) and, where the set has them,
+"ecp" (per element "Z Ncore Lmax", the local terms and then one block per
+channel, each term "c n a" for c r^(n-2) exp(-a r^2)).  Text before the first
+group is a free comment and holds the sources; it must not contain a dollar
+sign.
+"""
+import os
+import sys
+
+SYMBOLS = ("H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe Co Ni Cu Zn "
+           "Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te I Xe Cs Ba "
+           "La Ce Pr Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W Re Os Ir Pt Au Hg "
+           "Tl Pb Bi Po At Rn").split()
+ZNUM = {s.upper(): i + 1 for i, s in enumerate(SYMBOLS)}
+LNUM = {c: i for i, c in enumerate("SPDFGHI")}
+MAX_ECP_TERMS = 8      # per local part and per channel, the library limit
+MAX_PRIMITIVES = 192   # per shell
+MAX_SHELLS = 512       # per element
+
+# (library file, orbital source, fitting source, fallback fitting source, title)
+LIBRARIES = [
+    ("sto-3g.bas", "sto-3g.gbs", "def2-svp-jkfit.gbs", None, "STO-3G"),
+    ("3-21g.bas", "3-21g.gbs", "def2-svp-jkfit.gbs", None, "3-21G"),
+    ("6-31g.bas", "6-31g.gbs", "def2-svp-jkfit.gbs", None, "6-31G"),
+    ("6-31gs.bas", "6-31gs.gbs", "def2-svp-jkfit.gbs", None, "6-31G*"),
+    ("6-31gss.bas", "6-31gss.gbs", "def2-svp-jkfit.gbs", None, "6-31G**"),
+    ("def2-svp.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", None, "def2-SVP"),
+    ("def2-tzvp.bas", "def2-tzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVP"),
+    ("cc-pvdz.bas", "cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVDZ"),
+    ("cc-pvtz.bas", "cc-pvtz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVTZ"),
+    ("aug-cc-pvdz.bas", "aug-cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVDZ"),
+]
+FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT"}
+
+
+def number(text):
+    """The number as written, with a Fortran exponent letter made 'E'."""
+    t = text.replace("D", "E").replace("d", "E")
+    float(t)
+    if t.startswith("."):
+        t = "0" + t
+    elif t.startswith("-."):
+        t = "-0" + t[1:]
+    return t
+
+
+def read_gbs(path):
+    """Returns (comments, {Z: [(l, scale, [(exponent, coefficient)])]}, {Z: ecp})."""
+    comments, basis, ecps = [], {}, {}
+    lines = []
+    with open(path) as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if line.lstrip().startswith("!"):
+                comments.append(line.lstrip()[1:].strip())
+                continue
+            line = line.split("!")[0].strip()
+            if line:
+                lines.append(line)
+    i = 0
+    if lines and lines[0].lower() in ("spherical", "cartesian"):
+        i = 1
+    while i < len(lines):
+        words = lines[i].split()
+        if words[0] == "****":
+            i += 1
+            continue
+        sym = words[0].upper()
+        if sym not in ZNUM or len(words) != 2:
+            raise ValueError("%s: unexpected line '%s'" % (path, lines[i]))
+        z = ZNUM[sym]
+        i += 1
+        if i < len(lines) and lines[i].split()[0].upper().endswith("-ECP"):
+            _, lmax, ncore = lines[i].split()
+            lmax, ncore = int(lmax), int(ncore)
+            i += 1
+            blocks = []
+            for _ in range(lmax + 1):
+                i += 1  # "x-ul potential"
+                count = int(lines[i])
+                i += 1
+                terms = []
+                for _ in range(count):
+                    n, a, c = lines[i].split()
+                    terms.append((number(c), int(n), number(a)))
+                    i += 1
+                blocks.append(terms)
+            ecps[z] = (ncore, blocks)
+            continue
+        shells = []
+        while i < len(lines) and lines[i].split()[0] != "****":
+            kind, n, scale = lines[i].split()
+            n = int(n)
+            prims = [lines[i + 1 + k].split() for k in range(n)]
+            i += 1 + n
+            if kind.upper() == "SP":
+                shells.append((0, scale, [(number(p[0]), number(p[1])) for p in prims]))
+                shells.append((1, scale, [(number(p[0]), number(p[2])) for p in prims]))
+            else:
+                shells.append((LNUM[kind.upper()], scale, [(number(p[0]), number(p[1])) for p in prims]))
+        basis[z] = shells
+    return comments, basis, ecps
+
+
+def write_entries(out, basis, elements):
+    for z in elements:
+        shells = basis[z]
+        assert len(shells) <= MAX_SHELLS
+        out.append("%d %d" % (z, len(shells)))
+        for l, scale, prims in shells:
+            assert len(prims) <= MAX_PRIMITIVES
+            if float(scale) != 1.0:
+                out.append("%d %d s = %s" % (l, len(prims), scale))
+            else:
+                out.append("%d %d" % (l, len(prims)))
+            for a, c in prims:
+                out.append("  %s %s" % (a, c))
+
+
+def fits(ecp):
+    return all(len(block) <= MAX_ECP_TERMS for block in ecp[1])
+
+
+def convert(source, target, orbital, fitting, fallback, title):
+    comments, basis, ecps = read_gbs(os.path.join(source, orbital))
+    notes = []
+    # an element whose core potential does not fit the library limits is left
+    # out altogether: its valence basis is useless without the potential
+    for z in sorted(ecps):
+        if not fits(ecps[z]):
+            del basis[z]
+            del ecps[z]
+            notes.append("%s is left out: its core potential has more than %d terms in a channel."
+                         % (SYMBOLS[z - 1], MAX_ECP_TERMS))
+    elements = sorted(basis)
+    fit_comments, fit_basis, _ = read_gbs(os.path.join(source, fitting))
+    fit_from = {z: fit_basis for z in elements if z in fit_basis}
+    if fallback:
+        _, fb_basis, _ = read_gbs(os.path.join(source, fallback))
+        borrowed = [z for z in elements if z not in fit_basis and z in fb_basis]
+        for z in borrowed:
+            fit_from[z] = fb_basis
+        if borrowed:
+            notes.append("%s has no fitting set for %s; these take %s."
+                         % (FIT_TITLE[fitting], " ".join(SYMBOLS[z - 1] for z in borrowed),
+                            FIT_TITLE[fallback]))
+    missing = [z for z in elements if z not in fit_from]
+    if missing:
+        notes.append("No fitting set for %s." % " ".join(SYMBOLS[z - 1] for z in missing))
+
+    out = ["Kelvane basis library: %s, Coulomb fitting set %s." % (title, FIT_TITLE[fitting]),
+           "Made by basis/convert_gbs.py from the published sets (spherical functions).",
+           "Elements: %s." % " ".join(SYMBOLS[z - 1] for z in elements)]
+    out += notes
+    out.append("")
+    out.append("Sources of the orbital set:")
+    out += ["  " + c for c in comments if c and not set(c) <= set("!-")]
+    out.append("Sources of the fitting set:")
+    out += ["  " + c for c in fit_comments if c and not set(c) <= set("!-")]
+    out.append("")
+    out.append("$basis")
+    write_entries(out, basis, elements)
+    out.append("$end")
+    out.append("")
+    out.append("$basis2")
+    for z in elements:
+        if z in fit_from:
+            write_entries(out, fit_from[z], [z])
+    out.append("$end")
+    if ecps:
+        out.append("")
+        out.append("$ecp")
+        for z in sorted(ecps):
+            ncore, blocks = ecps[z]
+            out.append("%d %d %d" % (z, ncore, len(blocks) - 1))
+            for block in blocks:
+                out.append("%d" % len(block))
+                for c, n, a in block:
+                    out.append("  %s %d %s" % (c, n, a))
+        out.append("$end")
+    text = "\n".join(out) + "\n"
+    head = text[:text.index("$basis")]
+    assert "$" not in head
+    with open(os.path.join(target, target_name(target, title, orbital)), "w") as f:
+        f.write(text)
+
+
+def target_name(target, title, orbital):
+    for lib, src, *_ in LIBRARIES:
+        if src == orbital:
+            return lib
+    raise KeyError(orbital)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: convert_gbs.py SOURCE_DIR TARGET_DIR")
+    source, target = sys.argv[1], sys.argv[2]
+    for lib, orbital, fitting, fallback, title in LIBRARIES:
+        convert(source, target, orbital, fitting, fallback, title)
+        print("%-16s %8d bytes" % (lib, os.path.getsize(os.path.join(target, lib))))
+
+
+if __name__ == "__main__":
+    main()

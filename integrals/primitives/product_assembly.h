@@ -1,0 +1,54 @@
+// Assembly of three-dimensional Hermite expansion coefficients of one pair of
+// Cartesian components from one-dimensional rows: E(t,u,v) = Ex(t) Ey(u) Ez(v)
+// and the same products for the derivatives of the pair with respect to the
+// two centres A (first function) and B (second function).
+//
+// Common conventions:
+//  - Every one-dimensional vector is read at stride 1; entry t belongs to the
+//    Hermite function of order t. A set is three vectors (x, y, z) passed as
+//    consecutive arguments. Rows (i, j) of a HermiteCoeffTable or of its
+//    centre-derivative tables are suitable: they carry four explicit zeros
+//    past the end of the expansion, which covers every raise here.
+//  - map is the component map of eri_cartesian_tables (23^3 entries,
+//    nx + 23 ny + 529 nz); triple (t,u,v) lands at out[k*size + map[...]].
+//  - imax, jmax, kmax are the highest Hermite orders of the base product on
+//    x, y, z. A member with raise r visits t <= imax+r, u <= jmax+r,
+//    v <= kmax+r with t+u+v <= imax+jmax+kmax+r. size is the block length,
+//    at least (L+1)(L+2)(L+3)/6 with L = imax+jmax+kmax+r.
+//  - The output (blocks * size doubles) is cleared first; slots of triples
+//    outside the range stay 0.
+// Nothing is validated: extents plus raise must stay within 22.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// One block, raise 0: out[map[t,u,v]] = x[t] y[u] z[v] over the whole box
+// t <= imax, u <= jmax, v <= kmax.
+void prim_assemble_products(double* out, const double* x, const double* y, const double* z,
+                            const int32_t* map, int imax, int jmax, int kmax, int size);
+
+// Six blocks, raise 1: derivatives of the product with respect to
+// A_x, A_y, A_z, B_x, B_y, B_z (block 0 = A_x b_y b_z, ...).
+void prim_assemble_products_grad(double* out,
+                                 const double* base_x, const double* base_y, const double* base_z,
+                                 const double* a_x, const double* a_y, const double* a_z,
+                                 const double* b_x, const double* b_y, const double* b_z,
+                                 const int32_t* map, int imax, int jmax, int kmax, int size);
+
+// 21 blocks, raise 2: second derivatives of the product, in the order
+//   0..5   (Ax,Ax) (Ax,Ay) (Ay,Ay) (Ax,Az) (Ay,Az) (Az,Az)
+//   6..11  (Bx,Bx) (Bx,By) (By,By) (Bx,Bz) (By,Bz) (Bz,Bz)
+//   12..20 (Ax,Bx) (Ay,Bx) (Az,Bx) (Ax,By) (Ay,By) (Az,By) (Ax,Bz) (Ay,Bz) (Az,Bz)
+// Note the argument order: AA, then BB, then AB.
+void prim_assemble_products_hess(double* out,
+                                 const double* base_x, const double* base_y, const double* base_z,
+                                 const double* a_x, const double* a_y, const double* a_z,
+                                 const double* b_x, const double* b_y, const double* b_z,
+                                 const double* aa_x, const double* aa_y, const double* aa_z,
+                                 const double* bb_x, const double* bb_y, const double* bb_z,
+                                 const double* ab_x, const double* ab_y, const double* ab_z,
+                                 const int32_t* map, int imax, int jmax, int kmax, int size);
+
+}  // namespace kelvane

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/primitives/hermite_derivatives.h"
+#include "integrals/primitives/product_assembly.h"
+
+namespace kelvane {
+namespace {
+
+constexpr double kSentinel = -777.25;
+
+const int32_t* component_map() {
+  const int32_t* map = nullptr;
+  eri_cartesian_tables(nullptr, &map, nullptr);
+  return map;
+}
+
+inline int slot(int t, int u, int v) { return component_map()[t + 23 * u + 529 * v]; }
+
+// Coefficient and derivative tables of one axis of a primitive pair.
+struct Axis {
+  std::vector<double> E, a1, b1, a2, b2, a1b1;
+  int i, j;
+};
+
+// Primitive pair of Cartesian components a = (ax, ay, az) on A and b on B.
+struct Pair3 {
+  double alpha, beta, A[3], B[3];
+  int a[3], b[3];
+  Axis ax[3];
+  Pair3(double al, double be, const double* A_, const double* B_, const int* a_, const int* b_)
+      : alpha(al), beta(be) {
+    const double p = al + be;
+    for (int k = 0; k < 3; ++k) {
+      A[k] = A_[k];
+      B[k] = B_[k];
+      a[k] = a_[k];
+      b[k] = b_[k];
+      const double P = (al * A[k] + be * B[k]) / p;
+      Axis& x = ax[k];
+      x.i = a[k];
+      x.j = b[k];
+      x.E.assign(kHermiteCoeffTableSize, 0.0);
+      for (auto* t : {&x.a1, &x.b1, &x.a2, &x.b2, &x.a1b1}) t->assign(kHermiteCoeffTableSize, 0.0);
+      prim_hermite_coeffs(x.E.data(), a[k] + 2, b[k] + 2, A[k] - P, B[k] - P, p);
+      prim_gauss_deriv_a1(x.a1.data(), x.E.data(), a[k], b[k], al);
+      prim_gauss_deriv_b1(x.b1.data(), x.E.data(), a[k], b[k], be);
+      prim_gauss_deriv_a2(x.a2.data(), x.E.data(), a[k], b[k], al);
+      prim_gauss_deriv_b2(x.b2.data(), x.E.data(), a[k], b[k], be);
+      prim_gauss_deriv_a1b1(x.a1b1.data(), x.E.data(), a[k], b[k], al, be);
+    }
+  }
+  const double* row(const std::vector<double> Axis::*t, int k) const {
+    return (ax[k].*t).data() + 46 * ax[k].i + 1058 * ax[k].j;
+  }
+  int L() const { return a[0] + b[0] + a[1] + b[1] + a[2] + b[2]; }
+  int ext(int k) const { return a[k] + b[k]; }
+
+  std::vector<double> plain(int& size) const {
+    size = prim_hermite_length(L());
+    std::vector<double> out(size, kSentinel);
+    prim_assemble_products(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2), component_map(), ext(0),
+                           ext(1), ext(2), size);
+    return out;
+  }
+  std::vector<double> grad(int& size) const {
+    size = prim_hermite_length(L() + 1);
+    std::vector<double> out(6 * size, kSentinel);
+    prim_assemble_products_grad(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2),
+                                row(&Axis::a1, 0), row(&Axis::a1, 1), row(&Axis::a1, 2), row(&Axis::b1, 0),
+                                row(&Axis::b1, 1), row(&Axis::b1, 2), component_map(), ext(0), ext(1), ext(2), size);
+    return out;
+  }
+  std::vector<double> hess(int& size) const {
+    size = prim_hermite_length(L() + 2);
+    std::vector<double> out(21 * size, kSentinel);
+    prim_assemble_products_hess(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2),
+                                row(&Axis::a1, 0), row(&Axis::a1, 1), row(&Axis::a1, 2), row(&Axis::b1, 0),
+                                row(&Axis::b1, 1), row(&Axis::b1, 2), row(&Axis::a2, 0), row(&Axis::a2, 1),
+                                row(&Axis::a2, 2), row(&Axis::b2, 0), row(&Axis::b2, 1), row(&Axis::b2, 2),
+                                row(&Axis::a1b1, 0), row(&Axis::a1b1, 1), row(&Axis::a1b1, 2), component_map(),
+                                ext(0), ext(1), ext(2), size);
+    return out;
+  }
+  // Value at r of the expansion held in one block: prefactor times
+  // sum over (t,u,v) of block[map] Lambda_t(x) Lambda_u(y) Lambda_v(z).
+  double value(const double* block, int Lmax, const double* r) const {
+    const double p = alpha + beta;
+    double lam[3][30], pref = 1;
+    for (int k = 0; k < 3; ++k) {
+      const double P = (alpha * A[k] + beta * B[k]) / p, s = std::sqrt(p) * (r[k] - P);
+      double H[30];
+      H[0] = 1;
+      H[1] = 2 * s;
+      for (int t = 1; t < 28; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
+      for (int t = 0; t < 29; ++t) lam[k][t] = std::pow(p, 0.5 * t) * H[t] * std::exp(-p * (r[k] - P) * (r[k] - P));
+      pref *= std::exp(-alpha * beta / p * (A[k] - B[k]) * (A[k] - B[k]));
+    }
+    double sum = 0;
+    for (int t = 0; t <= Lmax; ++t)
+      for (int u = 0; t + u <= Lmax; ++u)
+        for (int v = 0; t + u + v <= Lmax; ++v) sum += block[slot(t, u, v)] * lam[0][t] * lam[1][u] * lam[2][v];
+    return pref * sum;
+  }
+};
+
+// The plain member is the direct product of the three rows, every slot of
+// the box once; the derivative members hold the direct products named by
+// their block order, and nothing beyond the visited triples.
+TEST(ProductAssembly, DirectProductsOfRows) {
+  const double A[3] = {0.3, -0.2, 0.5}, B[3] = {-0.4, 0.6, 0.1};
+  const int a[3] = {2, 0, 1}, b[3] = {1, 2, 0};
+  const Pair3 q(1.2, 0.8, A, B, a, b);
+  int size;
+  const std::vector<double> plain = q.plain(size);
+  for (int t = 0; t <= 3; ++t)
+    for (int u = 0; u <= 2; ++u)
+      for (int v = 0; v <= 1; ++v)
+        EXPECT_EQ(plain[slot(t, u, v)], q.row(&Axis::E, 0)[t] * q.row(&Axis::E, 1)[u] * q.row(&Axis::E, 2)[v]);
+  int filled = 0;
+  for (double x : plain) filled += x != 0.0;
+  EXPECT_LE(filled, 4 * 3 * 2);
+  for (double x : plain) EXPECT_NE(x, kSentinel);
+
+  const std::vector<double> g = q.grad(size);
+  const double* E[3] = {q.row(&Axis::E, 0), q.row(&Axis::E, 1), q.row(&Axis::E, 2)};
+  const double* DA[3] = {q.row(&Axis::a1, 0), q.row(&Axis::a1, 1), q.row(&Axis::a1, 2)};
+  const double* DB[3] = {q.row(&Axis::b1, 0), q.row(&Axis::b1, 1), q.row(&Axis::b1, 2)};
+  const int L = q.L();
+  for (int t = 0; t <= 4; ++t)
+    for (int u = 0; u <= 3; ++u)
+      for (int v = 0; v <= 2; ++v) {
+        if (t + u + v > L + 1) continue;  // beyond the block
+        const int c = slot(t, u, v);
+        for (int d = 0; d < 6; ++d) {
+          const double* const* S = d < 3 ? DA : DB;
+          const double x = d % 3 == 0 ? S[0][t] : E[0][t];
+          const double y = d % 3 == 1 ? S[1][u] : E[1][u];
+          const double z = d % 3 == 2 ? S[2][v] : E[2][v];
+          EXPECT_EQ(g[d * size + c], x * y * z) << d << " " << t << u << v;
+        }
+      }
+  // triples of the block's orders outside the visited box keep the cleared 0
+  for (int t = 0; t <= L + 1; ++t)
+    for (int u = 0; t + u <= L + 1; ++u)
+      for (int v = 0; t + u + v <= L + 1; ++v)
+        if (t > 4 || u > 3 || v > 2) {
+          for (int d = 0; d < 6; ++d) EXPECT_EQ(g[d * size + slot(t, u, v)], 0.0);
+        }
+}
+
+TEST(ProductAssembly, SmallestExtents) {
+  const int32_t* map = component_map();
+  const double x[6] = {2.0, 3.0, 5.0, 7.0, 0, 0}, y[6] = {1.5, -1.0, 0.5, 0.25, 0, 0},
+               z[6] = {-0.5, 4.0, 1.0, 2.0, 0, 0};
+  std::vector<double> out(10, kSentinel);
+  prim_assemble_products(out.data(), x, y, z, map, 0, 0, 0, 10);
+  EXPECT_EQ(out[0], 2.0 * 1.5 * -0.5);
+  for (int k = 1; k < 10; ++k) EXPECT_EQ(out[k], 0.0);
+  // raise 1 with extents 0: exactly (0,0,0), (1,0,0), (0,1,0), (0,0,1)
+  std::vector<double> g(6 * 4, kSentinel);
+  prim_assemble_products_grad(g.data(), x, y, z, x + 1, y + 1, z + 1, x + 2, y + 2, z + 2, map, 0, 0, 0, 4);
+  EXPECT_EQ(g[slot(0, 0, 0)], 3.0 * 1.5 * -0.5);              // A_x b_y b_z
+  EXPECT_EQ(g[slot(1, 0, 0)], 5.0 * 1.5 * -0.5);
+  EXPECT_EQ(g[4 * 1 + slot(0, 1, 0)], 2.0 * 0.5 * -0.5);      // b_x A_y b_z at (0,1,0)
+  EXPECT_EQ(g[4 * 5 + slot(0, 0, 1)], 2.0 * 1.5 * 2.0);       // b_x b_y B_z at (0,0,1)
+  for (double v : g) EXPECT_NE(v, kSentinel);
+  // raise 2: the 10 triples of total order <= 2, and block 13 = B_x A_y b_z
+  std::vector<double> h(21 * 10, kSentinel);
+  prim_assemble_products_hess(h.data(), x, y, z, x + 1, y + 1, z + 1, x + 2, y + 2, z + 2, x + 3, y + 3, z + 3,
+                              x + 4, y + 4, z + 4, x + 2, y + 2, z + 2, map, 0, 0, 0, 10);
+  EXPECT_EQ(h[13 * 10 + slot(1, 1, 0)], x[3] * y[2] * z[0]);
+  EXPECT_EQ(h[0 * 10 + slot(2, 0, 0)], x[5] * y[0] * z[0]);
+  for (double v : h) EXPECT_NE(v, kSentinel);
+}
+
+// Gradient blocks against central differences of the plain product moved
+// along each centre coordinate, and Hessian blocks against differences of the
+// gradient blocks, evaluated as functions in space (h = 1e-4).
+TEST(ProductAssembly, DerivativeBlocksAgainstDifferences) {
+  const double A[3] = {0.25, -0.3, 0.45}, B[3] = {-0.35, 0.5, 0.05};
+  const int a[3] = {1, 2, 0}, b[3] = {1, 0, 2};
+  const double h = 1e-4;
+  const double points[3][3] = {{0.1, 0.2, 0.3}, {-0.5, 0.4, -0.2}, {0.6, -0.7, 0.5}};
+  // (first, second) coordinates of each Hessian block, 0..2 = A_x..A_z, 3..5 = B_x..B_z
+  const int hess_pairs[21][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5},
+                                 {5, 5}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {0, 5}, {1, 5}, {2, 5}};
+  const Pair3 q(0.9, 1.4, A, B, a, b);
+  const int L = q.L();
+  int sg, sh, s0;
+  const std::vector<double> g = q.grad(sg), hs = q.hess(sh);
+  auto moved = [&](int coord, double d) {
+    double A2[3] = {A[0], A[1], A[2]}, B2[3] = {B[0], B[1], B[2]};
+    (coord < 3 ? A2[coord] : B2[coord - 3]) += d;
+    return Pair3(q.alpha, q.beta, A2, B2, a, b);
+  };
+  for (const auto& r : points) {
+    for (int d = 0; d < 6; ++d) {
+      const Pair3 p = moved(d, h), m = moved(d, -h);
+      const double fd = (p.value(p.plain(s0).data(), L, r) - m.value(m.plain(s0).data(), L, r)) / (2 * h);
+      const double an = q.value(g.data() + d * sg, L + 1, r);
+      EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << d;
+    }
+    for (int k = 0; k < 21; ++k) {
+      const int c1 = hess_pairs[k][0], c2 = hess_pairs[k][1];
+      const Pair3 p = moved(c2, h), m = moved(c2, -h);
+      const double fd =
+          (p.value(p.grad(s0).data() + c1 * s0, L + 1, r) - m.value(m.grad(s0).data() + c1 * s0, L + 1, r)) / (2 * h);
+      const double an = q.value(hs.data() + k * sh, L + 2, r);
+      EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,225 @@
+// The energy engine: every task obtains energies and derivatives through
+// job_evaluate_energy, which hands the evaluation to the handler of the theory
+// named in record "theory", adds the restraint terms, counts the evaluation in
+// "NEval" and prints the "$Energy" block.
+#include <cstdio>
+#include <cstring>
+
+#include "job/engine.h"
+#include "job/job.h"
+#include "linalg/vector.h"
+#include "molecule/output.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kNameBytes = 64;
+constexpr int32_t kScfDataBytes = 168;
+constexpr int32_t kSaveNameBytes = 128;
+
+// When the energy block follows an evaluation, by the "ENERGY" print option.
+enum class PrintRule { kAlways, kWhenOn, kUnlessOff, kNever };
+
+// A model theory: an exact name, its handler (null while the subsystem that
+// computes it is not part of this build, with what is missing), and its print
+// rule. The handler receives the level and the evaluation count.
+struct ModelTheory {
+  const char* name;
+  void (*handler)(int32_t level, int32_t count);
+  PrintRule print;
+  const char* missing;
+};
+
+void run_nothing(int32_t, int32_t) {}
+void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
+
+constexpr const char* kFrep = "the FREP pair potential (subsystem 51)";
+constexpr const char* kModelHessian = "the harmonic model of geometry optimisation (subsystem 16)";
+constexpr const char* kPairModel = "the 6-12 pair model of geometry optimisation (subsystem 16)";
+constexpr const char* kMechanics = "molecular mechanics (subsystem 46)";
+constexpr const char* kMm0 = "the MM0 model (subsystem 47)";
+constexpr const char* kQm = "the QM model theory (subsystem 43)";
+constexpr const char* kNddo = "the NDDO semi-empirical model (subsystem 41)";
+
+// The model theories in the order of the tests; every other name is an
+// electronic-structure theory.
+constexpr ModelTheory kModelTheories[] = {
+    {"NONE", run_nothing, PrintRule::kWhenOn, nullptr},
+    {"SCRIPT", run_outside_program, PrintRule::kAlways, nullptr},
+    {"FREP", nullptr, PrintRule::kNever, kFrep},
+    {"H0", nullptr, PrintRule::kWhenOn, kModelHessian},
+    {"6-12", nullptr, PrintRule::kWhenOn, kPairModel},
+    {"MMA", nullptr, PrintRule::kWhenOn, kMechanics},
+    {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
+    {"MM", nullptr, PrintRule::kWhenOn, kMechanics},
+    {"MM0", nullptr, PrintRule::kWhenOn, kMm0},
+    {"MM0_N2", nullptr, PrintRule::kWhenOn, kMm0},
+    {"QM", nullptr, PrintRule::kUnlessOff, kQm},
+    {"QM_N3", nullptr, PrintRule::kWhenOn, kQm},
+    {"QM_N2", nullptr, PrintRule::kWhenOn, kQm},
+    {"NDDO1", nullptr, PrintRule::kAlways, kNddo},
+    {"NDDO", nullptr, PrintRule::kAlways, kNddo},
+    {"NDDO_N1", nullptr, PrintRule::kNever, kNddo},
+};
+
+const ModelTheory* find_model_theory(const char* name) {
+  for (const ModelTheory& theory : kModelTheories)
+    if (std::strcmp(theory.name, name) == 0) return &theory;
+  return nullptr;
+}
+
+int32_t print_flag(PrintRule rule, const char* options) {
+  switch (rule) {
+    case PrintRule::kAlways: return 1;
+    case PrintRule::kWhenOn: return out_find_print_option(options, "ENERGY") == 1 ? 1 : 0;
+    case PrintRule::kUnlessOff: return out_find_print_option(options, "ENERGY") != -1 ? 1 : 0;
+    case PrintRule::kNever: return 0;
+  }
+  return 0;
+}
+
+// What an electronic-structure evaluation needs besides the theory name: the
+// broadcast switches, the SCF data image and the master's restart file name.
+struct ElectronicSettings {
+  const char* theory;
+  const char* options;
+  int32_t level;
+  int32_t four, fit, direct;
+  unsigned char scf_data[kScfDataBytes];
+  char scfsave[kSaveNameBytes];
+};
+
+// One route of the electronic-structure dispatch: its handler (null while not
+// built) and what is missing.
+struct ElectronicRoute {
+  void (*handler)(const ElectronicSettings& settings);
+  const char* missing;
+};
+
+// The route of a name, in the order of the tests: the Kohn-Sham names, the
+// prefix "PS_", then by "four", "direct" and "fit".
+ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
+  for (const char* name :
+       {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
+    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT (subsystem 15)"};
+  if (std::strncmp(s.theory, "PS_", 3) == 0)
+    return {nullptr, "the grid-based SCF (subsystem 11)"};
+  if (s.four < 2) {
+    if (s.direct == -1) return {nullptr, "the in-core CI programs (subsystem 27)"};
+    if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher"};
+    return {nullptr, "the conventional method dispatcher"};
+  }
+  if (s.fit == 0)
+    return {nullptr, "four-component methods with conventional integrals (subsystem 52)"};
+  return {nullptr, "four-component methods with fitted integrals (subsystem 52)"};
+}
+
+// Steps of an electronic-structure evaluation up to and including its
+// handler: the switches and the field line on the master, their broadcast,
+// the initial guess before the first evaluation of the run, the dispatch.
+void evaluate_electronic(const char* theory, const char* options, int32_t level, int32_t count) {
+  ElectronicSettings s{};
+  s.theory = theory;
+  s.options = options;
+  s.level = level;
+  if (run_state.master) {
+    double field[3];
+    rec_read("scf_data", 0, s.scf_data, kScfDataBytes);
+    rec_read("four", 0, &s.four, 4);
+    rec_read("fit", 0, &s.fit, 4);
+    rec_read("direct", 0, &s.direct, 4);
+    rec_read("field", 0, field, sizeof field);
+    if (vec_max_abs(field, 3) > 0.0)
+      std::printf("\n field=%9.6lf,%9.6lf,%9.6lf\n\n", field[0], field[1], field[2]);
+    rec_read("scfsave", 0, s.scfsave, kSaveNameBytes);
+    s.scfsave[kSaveNameBytes - 1] = '\0';
+  }
+  msg_transfer(s.scf_data, kScfDataBytes, 0, 0, 'b');
+  msg_transfer(&s.fit, 1, 1, 0, 'b');
+  msg_transfer(&s.four, 1, 1, 0, 'b');
+  msg_transfer(&s.direct, 1, 1, 0, 'b');
+
+  const ElectronicRoute route = choose_electronic_route(s);
+  if (route.handler == nullptr) job_stop_unavailable("theory", theory, route.missing);
+  if (count == 0)
+    job_stop_unavailable("theory", theory, "the initial guess (subsystem 14)");
+  route.handler(s);
+}
+
+void write_polariz_or_magnetic(const char* name) {
+  if (!run_state.master) return;
+  const int32_t one = 1;
+  rec_write(name, 0, &one, sizeof one);
+}
+
+}  // namespace
+
+int32_t job_energy_print_flag(const char* theory, const char* options) {
+  const ModelTheory* model = find_model_theory(theory);
+  return print_flag(model != nullptr ? model->print : PrintRule::kAlways, options);
+}
+
+void job_evaluate_energy(int32_t level) {
+  char theory[kNameBytes] = {};
+  char options[kNameBytes] = {};
+  int32_t natom = 0;
+  int32_t count = 0;
+  if (run_state.master) {
+    rec_read("theory", 0, theory, kNameBytes);
+    rec_read("Natom", 0, &natom, 4);
+    rec_read("NEval", 0, &count, 4);
+    rec_read("PRINT", 0, options, kNameBytes);
+  }
+  msg_transfer(theory, kNameBytes, 0, 0, 'b');
+  msg_transfer(options, kNameBytes, 0, 0, 'b');
+  msg_transfer(&natom, 1, 1, 0, 'b');
+  msg_transfer(&count, 1, 1, 0, 'b');
+  msg_transfer(&level, 1, 1, 0, 'b');
+  theory[kNameBytes - 1] = '\0';
+  options[kNameBytes - 1] = '\0';
+
+  int32_t print;
+  if (const ModelTheory* model = find_model_theory(theory)) {
+    if (model->handler == nullptr) job_stop_unavailable("theory", theory, model->missing);
+    model->handler(level, count);
+    print = print_flag(model->print, options);
+  } else {
+    evaluate_electronic(theory, options, level, count);
+    print = 1;
+  }
+
+  job_add_confinement("Molecule", "Energy", "Gradient", "Hessian", "confine.k", "confine.o",
+                      "confine.h", "confine.r", "confine.g", "confine.p", "confine.L",
+                      "confine.M", level, print);
+  job_add_anchor("Molecule", "Energy", "Gradient", "Hessian", "anchor.k", "anchor.o", "anchor.h",
+                 "anchor.N", level, print);
+
+  if (!run_state.master) return;
+  const int32_t evaluations = count + 1;
+  rec_write("NEval", 0, &evaluations, 4);
+  if (print)
+    out_print_energy_block("Energy", level >= 1 ? "Gradient" : nullptr,
+                           level >= 2 ? "Hessian" : nullptr, "Dipole",
+                           level >= 2 ? "Polariz" : nullptr, level >= 2 ? "DipoleX" : nullptr,
+                           nullptr, natom, "eng>", -1);
+}
+
+void job_task_energy() { job_evaluate_energy(0); }
+void job_task_gradient() { job_evaluate_energy(1); }
+void job_task_polarizability() {
+  write_polariz_or_magnetic("polariz");
+  job_evaluate_energy(0);
+}
+void job_task_nmr() {
+  write_polariz_or_magnetic("magnetic");
+  job_evaluate_energy(0);
+}
+void job_task_etest() { job_evaluate_energy(-255); }
+void job_task_vc() { job_evaluate_energy(-5); }
+void job_task_vxc() { job_evaluate_energy(-4); }
+void job_task_mbf() { job_evaluate_energy(-1); }
+void job_task_mbf2() { job_evaluate_energy(-2); }
+
+}  // namespace kelvane

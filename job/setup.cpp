@@ -1,0 +1,141 @@
+// The job set-up: molecule, basis sets and method options as records, run
+// before every task outside the first block of the task table. The records
+// are created in a fixed order (the record store is a stack) and live for the
+// rest of the run.
+#include <cstdio>
+#include <cstring>
+
+#include "job/engine.h"
+#include "job/job.h"
+#include "job/job_molecule.h"
+#include "molecule/basis_library.h"
+#include "molecule/output.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kNameBytes = 64;
+constexpr int32_t kFileNameBytes = 128;
+
+bool is_one_of(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (std::strcmp(name, n) == 0) return true;
+  return false;
+}
+
+void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
+
+template <class T>
+void read_record(const char* name, T* value, int64_t length = sizeof(T)) {
+  rec_read(name, 0, value, length);
+}
+
+// Theories that need no data of their own in the set-up.
+bool is_plain_model(const char* theory) {
+  return is_one_of(theory, {"NONE", "SCRIPT", "H0", "6-12", "MM_1", "MM", "MMA", "MM0", "MM0_N2"});
+}
+
+// Every-node readers of a theory's model data and option groups.
+bool has_no_option_groups(const char* theory) {
+  return is_one_of(theory, {"QM", "QM_N3", "QM_N2", "H0", "6-12", "FREP", "NONE", "SCRIPT", "NDDO",
+                            "NDDO_N1"});
+}
+
+// Master steps: molecule, theory data, fitting basis, "esp_na", grid input.
+void set_up_master(const char* task, const char* theory) {
+  char library[kFileNameBytes] = {};
+  char print[kFileNameBytes] = {};
+  int32_t fit = 0;
+  read_record("bfname", library, kFileNameBytes);
+  read_record("fit", &fit);
+  read_record("PRINT", print, kFileNameBytes);
+  library[kFileNameBytes - 1] = '\0';
+  print[kFileNameBytes - 1] = '\0';
+
+  // Molecule, or the series of molecules of the path tasks.
+  if (is_one_of(task, {"PATH0", "PATH", "PATHR", "SADDLE", "TRANSIT"})) {
+    job_read_molecule_series();
+  } else if (job_read_molecule("Molecule", "", "molecule", 1, 1) != 0) {
+    std::printf("\n molecule?\n");
+    run_fatal_stop();
+  }
+  write_int("Nbasis", 0);
+  const int32_t no_ecp[2] = {0, 0};
+  rec_write("Necp", 0, no_ecp, sizeof no_ecp);
+
+  // Data of the theory.
+  if (is_plain_model(theory)) {
+    // nothing here
+  } else if (std::strcmp(theory, "FREP") == 0) {
+    job_stop_unavailable("theory", theory, "the FREP pair potential (subsystem 51)");
+  } else if (is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
+    job_stop_unavailable("theory", theory, "the QM model theory (subsystem 43)");
+  } else if (is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
+    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
+  } else {
+    // Electronic-structure theories: the atomic data of every atom comes
+    // first (the ECP and basis readers, which take "nuc", "four", "dual" and
+    // "a137", update it).
+    job_stop_unavailable("theory", theory,
+                         "the atomic data and initial guess (subsystem 14)");
+  }
+
+  // Fitting basis: asked for by "fit", or by the print options "DFIT" and
+  // "AFIT"; metric flag 0 only for the overlap metric ("fit" = 'S').
+  if (fit != 0 || out_find_print_option(print, "DFIT") > 0 ||
+      out_find_print_option(print, "AFIT") > 0) {
+    bas_read_basis_sets(library, "basis2", "Basis2", "Molecule", "Nfit", "n_fit", nullptr, 0.0, 0,
+                        0, fit == 'S' ? 0 : 1, 0);
+  } else {
+    write_int("Nfit", 0);
+  }
+
+  if (std::strcmp(task, "FUNCTIONAL") == 0) {
+    bas_read_basis_sets(library, "basis2", "Basis3", "Molecule", "esp_na", nullptr, nullptr, 0.0, 0,
+                        1, 1, 0);
+  } else {
+    write_int("esp_na", 0);
+  }
+}
+
+}  // namespace
+
+void job_set_up() {
+  char task[kNameBytes] = {};
+  char theory[kNameBytes] = {};
+  if (run_state.master) {
+    read_record("task", task, kNameBytes);
+    read_record("theory", theory, kNameBytes);
+    task[kNameBytes - 1] = '\0';
+    theory[kNameBytes - 1] = '\0';
+    set_up_master(task, theory);
+  }
+  msg_transfer(theory, kNameBytes, 0, 0, 'b');
+  theory[kNameBytes - 1] = '\0';
+
+  // Model data and option groups, on every node.
+  if (is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2", "MMA"})) {
+    job_stop_unavailable("theory", theory, "molecular mechanics (subsystem 46)");
+  } else if (std::strcmp(theory, "NDDO1") == 0) {
+    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
+  } else if (!has_no_option_groups(theory)) {
+    job_stop_unavailable("theory", theory, "the SCF, integral and functional options");
+  }
+
+  job_read_restraint_groups();
+
+  // The given results; the Hessian is not taken where the task or theory
+  // cannot use one. The task is known on the master, where the reader acts.
+  const bool no_hessian = std::strcmp(theory, "NDDO_N1") == 0 ||
+                          is_one_of(task, {"OPT_N1", "THERMOSTAT", "GRADIENT", "VC"});
+  job_read_given_values("energy", no_hessian ? 0 : 1);
+
+  if (run_state.master &&
+      is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
+                       "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT"}))
+    job_stop_unavailable("task", task, "the group \"optimize\" reader (subsystem 16)");
+}
+
+}  // namespace kelvane

@@ -1,0 +1,157 @@
+// The task driver: one run performs one task, named in group "control".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "job/engine.h"
+#include "job/job.h"
+#include "linalg/matrix.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// What a user lacks for the tasks whose handlers belong to parts of the
+// program that this build does not contain yet.
+constexpr const char* kGuess = "the initial guess and atomic calculations (subsystem 14)";
+constexpr const char* kOptimisation = "geometry optimisation (subsystem 16)";
+constexpr const char* kVibrations = "the Hessian and vibrational analysis (subsystem 16)";
+constexpr const char* kProperties = "molecular properties and analysis (subsystem 17)";
+constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
+constexpr const char* kInCoreCi = "the in-core CI programs (subsystem 27)";
+constexpr const char* kNddoFit = "NDDO parameter derivation (subsystem 42)";
+constexpr const char* kMm0 = "the MM0 model (subsystem 47)";
+constexpr const char* kParametrisation = "model parametrisation and typing (subsystem 48)";
+constexpr const char* kMolecularBasis =
+    "molecular basis functions and density fitting (subsystem 49)";
+constexpr const char* kPaths = "reaction paths (subsystem 50)";
+constexpr const char* kRigidBodies = "rigid bodies and dynamics (subsystem 51)";
+constexpr const char* kGradientCheck =
+    "the numerical gradient check of the integral drivers (subsystem 9)";
+
+// The task table, in the order of the comparisons. The first twelve tasks run
+// without the job set-up.
+constexpr JobTask kTasks[] = {
+    {"MPITEST", false, job_task_mpitest, nullptr},
+    {"MULTIPLY", false, la_multiply_task, nullptr},
+    {"NDDO_INTEGRAL", false, nullptr, kNddoFit},
+    {"QM", false, nullptr, kParametrisation},
+    {"MM", false, nullptr, kParametrisation},
+    {"IM", false, nullptr, kParametrisation},
+    {"MM0", false, nullptr, kParametrisation},
+    {"DMTYPE", false, nullptr, kParametrisation},
+    {"MOLBF", false, nullptr, kMolecularBasis},
+    {"MOLDF", false, nullptr, kMolecularBasis},
+    {"UNIQ", false, nullptr, kRigidBodies},
+    {"ORIENT", false, nullptr, kRigidBodies},
+    {"ENERGY", true, job_task_energy, nullptr},
+    {"GUESS", true, nullptr, kGuess},
+    {"FRAGMENT_GUESS", true, nullptr, kGuess},
+    {"GRADIENT", true, job_task_gradient, nullptr},
+    {"OPTIMIZE", true, nullptr, kOptimisation},
+    {"HESSIAN", true, nullptr, kVibrations},
+    {"OPTIMIZE+HESSIAN", true, nullptr, kOptimisation},
+    {"CONICAL", true, nullptr, kOptimisation},
+    {"LOOP", true, nullptr, kOptimisation},
+    {"ANHARMONIC", true, nullptr, kVibrations},
+    {"DIPOLE", true, nullptr, kProperties},
+    {"DIPOLE1X", true, nullptr, kProperties},
+    {"DIPOLE1", true, nullptr, kProperties},
+    {"DIPOLE2", true, nullptr, kProperties},
+    {"POLARIZABILITY", true, job_task_polarizability, nullptr},
+    {"NMR", true, job_task_nmr, nullptr},
+    {"NSS_NUM", true, nullptr, kFiniteDifference},
+    {"SCAN", true, nullptr, kOptimisation},
+    {"STRETCH", true, nullptr, kOptimisation},
+    {"OPT_N1", true, nullptr, kOptimisation},
+    {"THERMOSTAT", true, nullptr, kRigidBodies},
+    {"DYNAMIC", true, nullptr, kRigidBodies},
+    {"WALK", true, nullptr, kRigidBodies},
+    {"DYNAMICN2", true, nullptr, kRigidBodies},
+    {"DYNAMIC1P", true, nullptr, kRigidBodies},
+    {"MM0DIMER", true, nullptr, kMm0},
+    {"SADDLE", true, nullptr, kPaths},
+    {"IRC", true, nullptr, kPaths},
+    {"IRC4", true, nullptr, kPaths},
+    {"EXTREMAL", true, nullptr, kPaths},
+    {"EXTREMAL2", true, nullptr, kPaths},
+    {"CHAIN", true, nullptr, kOptimisation},
+    {"PATH0", true, nullptr, kPaths},
+    {"PATH", true, nullptr, kPaths},
+    {"PATHR", true, nullptr, kPaths},
+    {"PATHX", true, nullptr, kPaths},
+    {"TRANSIT", true, nullptr, kPaths},
+    {"PRESS", true, nullptr, kRigidBodies},
+    {"FORCECONST", true, nullptr, kVibrations},
+    {"POTENTIAL", true, nullptr, kFiniteDifference},
+    {"ETEST", true, job_task_etest, nullptr},
+    {"VC", true, job_task_vc, nullptr},
+    {"VXC", true, job_task_vxc, nullptr},
+    {"MBF", true, job_task_mbf, nullptr},
+    {"MBF2", true, job_task_mbf2, nullptr},
+    {"FUNCTIONAL", true, nullptr, kFiniteDifference},
+    {"ISOGRID", true, nullptr, kProperties},
+    {"STERIC", true, nullptr, kProperties},
+    {"DIMER", true, nullptr, kRigidBodies},
+    {"COMPARE", true, nullptr, kProperties},
+    {"NUMERIC", true, nullptr, kProperties},
+    {"RITEST", true, nullptr, kInCoreCi},
+    {"RIOPT", true, nullptr, kInCoreCi},
+    {"TEST_V", true, nullptr, kProperties},
+};
+
+void run_task(const JobTask& task) {
+  if (task.handler == nullptr) job_stop_unavailable("task", task.name, task.missing);
+  task.handler();
+}
+
+}  // namespace
+
+const JobTask* job_find_task(const char* name) {
+  for (const JobTask& task : kTasks)
+    if (std::strcmp(task.name, name) == 0) return &task;
+  return nullptr;
+}
+
+void job_stop_unavailable(const char* kind, const char* name, const char* what) {
+  if (run_state.master) std::printf("\n %s %s: %s is not available in this build\n", kind, name, what);
+  run_fatal_stop();
+}
+
+void job_run_test_task(const char* name) {
+  if (std::strcmp(name, "TEST_V44BBA") == 0) job_stop_unavailable("task", name, kGradientCheck);
+  // A test ends the process here, without the end-of-run statistics; the
+  // record store is cleaned up at exit.
+  std::fflush(stdout);
+  msg_release_buffers();
+  std::exit(0);
+}
+
+void job_run_task() {
+  job_read_control_group();
+
+  char name[64] = {};
+  if (run_state.master) rec_read("task", 0, name, sizeof name);
+  msg_transfer(name, sizeof name, 0, 0, 'b');
+  name[sizeof name - 1] = '\0';
+
+  const JobTask* task = job_find_task(name);
+  // A task that this build cannot run stops before the set-up reads and
+  // prints the molecule.
+  if (task != nullptr && task->handler == nullptr)
+    job_stop_unavailable("task", task->name, task->missing);
+  if (task != nullptr && !task->set_up) {
+    run_task(*task);
+    return;
+  }
+  job_set_up();
+  if (task != nullptr) {
+    run_task(*task);
+  } else if (std::strncmp(name, "TEST", 4) == 0) {
+    job_run_test_task(name);
+  }
+  // Any other name: the set-up alone was the task.
+}
+
+}  // namespace kelvane

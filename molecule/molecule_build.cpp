@@ -1,0 +1,176 @@
+// Building the Molecule image from the parsed group: cells, connections,
+// electron counts, orientation, symmetry and the report.
+#include <cstring>
+
+#include "molecule/elements.h"
+#include "molecule/molecule.h"
+#include "molecule/output.h"
+#include "molecule/symmetry.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Electron counts of E electrons at multiplicity m; false when they do not
+// add up or would be negative.
+bool split_electrons(int32_t E, int32_t m, int32_t* alpha, int32_t* beta) {
+  *beta = (E - m + 1) / 2;
+  *alpha = m + *beta - 1;
+  return *alpha + *beta == E && m >= 1 && *beta >= 0 && *alpha >= 0;
+}
+
+[[noreturn]] void stop_with(const char* message) {
+  std::printf("%s", message);
+  run_fatal_stop();
+}
+
+void find_symmetry(Molecule* mol, const MoleculeGroupHead& head, int32_t print) {
+  const int32_t N = mol->natom;
+  double t = head.tolerance > 0 ? head.tolerance : 0.01;
+  int32_t* unique = mem_take<int32_t>(N);
+  double* saved = mem_take<double>(3 * N);
+  std::memcpy(saved, mol->xyz, 24 * static_cast<size_t>(N));
+  char symbol[16];
+  int32_t operations = 0;
+  int32_t count = mol_find_symmetry(mol->xyz, mol->atomic_number, unique, symbol, &operations,
+                                    t, N);
+  if (count < 0) {
+    // No consistent group: keep the structure as it was given.
+    std::memcpy(mol->xyz, saved, 24 * static_cast<size_t>(N));
+    if (print) std::printf(" symmetry: none found within %g\n", t);
+  } else if (print) {
+    std::printf(" symmetry: %s (%d)\n", symbol, operations);
+    std::printf(" unique atoms: %d\n", count);
+    if (head.symmetry > 1) {
+      int32_t highest = -1;
+      for (int32_t i = 0; i < N; ++i)
+        if (unique[i] > highest) {
+          highest = unique[i];
+          std::printf(" %3d %12.8lf %12.8lf %12.8lf\n", mol->atomic_number[i], mol->xyz[3 * i],
+                      mol->xyz[3 * i + 1], mol->xyz[3 * i + 2]);
+        }
+    }
+  }
+  mem_release(unique);
+  if (print && count >= 0) mol_write_input_group(stdout, mol, "<", 1);
+}
+
+Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t print) {
+  MoleculeInputAtom* entries = nullptr;
+  MoleculeGroupHead head;
+  const int32_t c = mol_parse_group(file, group, &entries, &head, occurrence);
+  if (c < 0) run_fatal_stop();
+  if (c == 0) return nullptr;
+
+  const int32_t f = mol_cell_list(nullptr, head.replicate[0], head.replicate[1],
+                                  head.replicate[2]);
+  if (f <= 0) {
+    std::printf("\n periodic: the replication counts %d %d %d give no cell\n", head.replicate[0],
+                head.replicate[1], head.replicate[2]);
+    run_fatal_stop();
+  }
+  // The image size is a 32-bit word of the head.
+  if (static_cast<int64_t>(c) * f > (INT32_MAX - 392) / 468) {
+    std::printf("\n %d * %d atoms: too many atoms for one structure\n", c, f);
+    run_fatal_stop();
+  }
+  const int32_t N = c * f;
+  Molecule* mol = mol_build_record(entries, c, N);
+  mol->frag_charge[0] = head.charge;
+  mol->frag_mult[0] = head.multiplicity;
+  mol->radius = head.radius;
+  mol->cells = f;
+  mol->print_bohr = head.print_bohr;
+  std::memcpy(mol->cell, head.cell, sizeof head.cell);
+  std::memcpy(mol->replicate, head.replicate, sizeof head.replicate);
+  if (f > 1) {
+    mol_cell_vectors(mol->cell_vectors, mol->cell);
+    int32_t* cells = mem_take<int32_t>(3 * f);
+    mol_cell_list(cells, head.replicate[0], head.replicate[1], head.replicate[2]);
+    mol_sort_cells(cells, mol->cell_vectors, f);
+    mol_replicate_cells(mol->xyz, mol->xyz, mol->cell_vectors, cells, c, f);
+    mem_release(cells);
+  }
+
+  mol->connect_mode = head.connect[0];
+  mol->connect_value = head.connect[1];
+  mol_symmetrize_connections(mol->conn_index, mol->conn_value, mol->conn_length, N);
+  if (mol->connect_mode == -5)
+    mol_connect_by_distance(mol->conn_index, mol->conn_value, mol->xyz, mol->atomic_number,
+                            mol->conn_length, N);
+
+  int32_t E = 0;
+  for (int32_t i = 0; i < N; ++i) {
+    int32_t Z = mol->atomic_number[i] > 0 ? mol->atomic_number[i] : 0;
+    mol->charge[i] = Z;
+    E += Z;
+  }
+  mol->nucleus_model = 0;
+  E -= head.charge;
+  if (!split_electrons(E, head.multiplicity, &mol->alpha, &mol->beta))
+    stop_with(" illegal charge/multiplicity\n");
+  if (print) {
+    if (f == 1)
+      std::printf(" %d atoms, %d electrons\n", N, E);
+    else
+      std::printf(" %d * %d = %d atoms, %d electrons\n", c, f, N, E);
+  }
+
+  int32_t sum_alpha = 0, sum_beta = 0;
+  for (int32_t k = 0, first = 0; k < mol->nfrag; first += mol->frag_atoms[k], ++k) {
+    int32_t Ek = -mol->frag_charge[k + 1];
+    for (int32_t i = first; i < first + mol->frag_atoms[k]; ++i)
+      Ek += mol->atomic_number[i] > 0 ? mol->atomic_number[i] : 0;
+    if (!split_electrons(Ek, mol->frag_mult[k + 1], &mol->frag_alpha[k], &mol->frag_beta[k])) {
+      std::printf("  illegal charge/multiplicity\n");
+      for (int32_t i = first; i < first + mol->frag_atoms[k]; ++i)
+        std::printf(" %6d\n", mol->atomic_number[i]);
+      run_fatal_stop();
+    }
+    sum_alpha += mol->frag_alpha[k];
+    sum_beta += mol->frag_beta[k];
+    if (print && mol->nfrag > 1)
+      std::printf(" fragment %2d: %d atoms, %d electrons\n", k + 1, mol->frag_atoms[k],
+                  mol->frag_alpha[k] + mol->frag_beta[k]);
+  }
+  if (sum_alpha != mol->alpha || sum_beta != mol->beta) stop_with(" charge/multiplicity???\n");
+
+  if (mol->zmatrix[0] != 0) {
+    double axes[9];
+    mol_orient_principal_axes(mol->xyz, mol->xyz, nullptr, axes, nullptr, nullptr, N);
+  }
+  if (head.symmetry) {
+    find_symmetry(mol, head, print);
+  } else if (print && mol->zmatrix[0] != 0) {
+    mol_write_input_group(stdout, mol, "<", 1);
+  }
+  if (print) out_print_atomic_coordinates(mol->atomic_number, mol->xyz, N, N <= 127);
+  return mol;
+}
+
+}  // namespace
+
+Molecule* mol_read_input_stream(std::FILE* file, const char* file_name, const char* group,
+                                int32_t occurrence, int32_t print) {
+  if (print) std::printf("\n molecule input: '%s'\n", file_name);
+  return build(file, group, occurrence, print);
+}
+
+Molecule* mol_read_input(const char* file_name, const char* group, int32_t occurrence,
+                         int32_t print) {
+  if (print) std::printf("\n molecule input: '%s'\n", file_name);
+  std::FILE* file = stdin;
+  if (file_name[0] != '\0') {
+    file = std::fopen(file_name, "r");
+    if (!file) {
+      std::printf(" '%s': error!\n", file_name);
+      run_fatal_stop();
+    }
+  }
+  Molecule* mol = build(file, group, occurrence, print);
+  if (file != stdin) std::fclose(file);
+  return mol;
+}
+
+}  // namespace kelvane
