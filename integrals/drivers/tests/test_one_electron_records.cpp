@@ -1,0 +1,195 @@
+// Record operations of the one-electron integrals: what each call writes and
+// prints, the field terms, the per-nucleus potentials, the mixed overlaps,
+// the branches that stop, and the two index operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "integrals/drivers/tests/driver_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace driver_test;
+
+std::vector<double> read_doubles(const char* name, int64_t count, int64_t offset = 0) {
+  std::vector<double> v(count);
+  rec_read(name, 8 * offset, v.data(), 8 * count);
+  return v;
+}
+
+class OneElectronRecords : public ::testing::Test {
+ protected:
+  void load_h2() { sys_.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, kSto3gHydrogen); }
+  void load_water() { sys_.load(distorted_water(), shipped_library("cc-pvdz.bas")); }
+  // intd_stv_records on "Molecule" and "Basis" with every record asked for.
+  std::string all_records(double* energy, const double* field, double* moments) {
+    return printed([&] {
+      intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, "nr_b", "nn_b",
+                       energy, field, moments, 0, 0.0);
+    });
+  }
+  System sys_;
+};
+
+TEST_F(OneElectronRecords, HydrogenMoleculeRecordsAndEnergy) {
+  load_h2();
+  double energy = 0;
+  const std::string out = all_records(&energy, nullptr, nullptr);
+  EXPECT_EQ(out.rfind("\n S,T,V Integrals:", 0), 0u) << out;
+  EXPECT_DOUBLE_EQ(energy, 1 / 1.4);
+  const std::vector<double> S = read_doubles("S", 3), T = read_doubles("T", 3), H = read_doubles("H", 3);
+  EXPECT_NEAR(S[1], 0.6593, 5e-5);
+  EXPECT_NEAR(T[0], 0.7600, 5e-5);
+  EXPECT_NEAR(T[1], 0.2365, 5e-5);
+  EXPECT_NEAR(H[0], -1.1204, 5e-5);
+  EXPECT_NEAR(H[1], -0.9584, 5e-5);
+  int32_t atoms[3], shells[3];
+  rec_read("nr_b", 0, atoms, 12);
+  rec_read("nn_b", 0, shells, 12);
+  EXPECT_EQ(std::vector<int32_t>(atoms, atoms + 3), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(std::vector<int32_t>(shells, shells + 3), (std::vector<int32_t>{0, 1, 2}));
+}
+
+// Without ECP and field: H = T + V exactly, the moments record holds the
+// dipole and second-moment matrices of the drivers, 9 matrices in all.
+TEST_F(OneElectronRecords, RecordsHoldTheDriverMatrices) {
+  load_water();
+  const int64_t np = sys_.np;
+  all_records(nullptr, nullptr, nullptr);
+  std::vector<double> S(np), TV(np), M(9 * np);
+  intd_overlap(S.data(), sys_.bas, 0.0);
+  intd_kinetic(TV.data(), sys_.bas, 0.0);
+  EXPECT_EQ(read_doubles("T", np), TV);
+  intd_nuclear_attraction(TV.data(), sys_.bas, sys_.mol, 0.0);
+  intd_dipole(M.data(), sys_.bas, 0.0);
+  intd_second_moments(sys_.bas, M.data() + 3 * np, 0.0);
+  EXPECT_EQ(read_doubles("S", np), S);
+  EXPECT_EQ(read_doubles("H", np), TV);
+  EXPECT_EQ(read_doubles("Sxyz", 9 * np), M);
+  std::vector<double> tail(1);
+  EXPECT_EQ(fatal_output([&] { rec_read("Sxyz", 72 * np, tail.data(), 8); }).empty(), false);
+}
+
+TEST_F(OneElectronRecords, OverlapAloneWritesOneRecord) {
+  load_water();
+  const std::string out = printed([&] {
+    intd_stv_records("Molecule", nullptr, "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, 0, 1e-12);
+  });
+  EXPECT_EQ(out, "\n S,T,V Integrals:");
+  EXPECT_TRUE(rec_exists("S"));
+  for (const char* name : {"T", "H", "Sxyz", "nr_b", "nn_b"}) EXPECT_FALSE(rec_exists(name)) << name;
+}
+
+// A field F adds -(F . r) to H and F . (sum Z R) to the energy; a zero field
+// leaves H as it is but still writes the nuclear moments.
+TEST_F(OneElectronRecords, FieldTermsOfHamiltonianAndEnergy) {
+  load_water();
+  const int64_t np = sys_.np;
+  double e0 = 0, zero_moments[9];
+  const double zero[3] = {0, 0, 0};
+  all_records(&e0, zero, zero_moments);
+  const std::vector<double> H0 = read_doubles("H", np), X = read_doubles("Sxyz", 3 * np);
+  double e1 = 0, moments[9];
+  const double F[3] = {0.01, -0.02, 0.005};
+  all_records(&e1, F, moments);
+  const std::vector<double> H1 = read_doubles("H", np);
+  double m[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int a = 0; a < sys_.N; ++a) {
+    const double q = sys_.mol->charge[a], *r = sys_.mol->xyz + 3 * a;
+    const double v[9] = {r[0], r[1], r[2], r[0] * r[0], r[1] * r[1], r[2] * r[2], r[0] * r[1], r[0] * r[2], r[1] * r[2]};
+    for (int k = 0; k < 9; ++k) m[k] += q * v[k];
+  }
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_NEAR(moments[k], m[k], 1e-13);
+    EXPECT_EQ(zero_moments[k], moments[k]);
+  }
+  EXPECT_NEAR(e1 - e0, F[0] * m[0] + F[1] * m[1] + F[2] * m[2], 1e-13);
+  double worst = 0;
+  for (int64_t e = 0; e < np; ++e)
+    worst = std::fmax(worst, std::fabs(H1[e] - (H0[e] - F[0] * X[e] - F[1] * X[np + e] - F[2] * X[2 * np + e])));
+  EXPECT_LT(worst, 1e-14);
+  std::vector<double> T(np);
+  intd_kinetic(T.data(), sys_.bas, 0.0);
+  intd_nuclear_attraction(T.data(), sys_.bas, sys_.mol, 0.0);
+  EXPECT_EQ(H0, T);
+}
+
+TEST_F(OneElectronRecords, AtomPotentialsAreOneMatrixPerNucleus) {
+  load_water();
+  const int64_t np = sys_.np;
+  const std::string out = printed([&] { intd_atom_potential_records("Molecule", "Basis", nullptr, "Vq", 0, 0.0); });
+  EXPECT_EQ(out.rfind("\n Vq Integrals:", 0), 0u);
+  std::vector<double> V(3 * np);
+  intd_point_charge_potentials(V.data(), sys_.bas, sys_.mol->xyz, sys_.mol->charge, sys_.mol->nucleus_exponent,
+                               sys_.N, 0.0);
+  EXPECT_EQ(read_doubles("Vq", 3 * np), V);
+  fatal_output([&] { intd_atom_potential_records("Molecule", "Basis", nullptr, "Vq", 1, 0.0); });
+}
+
+TEST_F(OneElectronRecords, MixedOverlapRecordsOfTwoBases) {
+  load_water();
+  printed([&] {
+    bas_read_basis_sets(shipped_library("sto-3g.bas").c_str(), "basis", "Basis1", "Molecule", "Nbasis1", nullptr,
+                        nullptr, kSpeedOfLight, 0, 0, 0, 0);
+  });
+  Basis* B = bas_read(1, "Basis1", sys_.mol);
+  const int64_t nA = sys_.n, nB = B->nfunc;
+  ASSERT_EQ(nB, 7);
+  const std::string out =
+      printed([&] { intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", 0, 0.0); });
+  EXPECT_EQ(out, "");
+  std::vector<double> M(nA * nB), S(nB * (nB + 1) / 2);
+  intd_mixed_overlap(sys_.bas, B, M.data(), 0.0);
+  intd_overlap(S.data(), B, 0.0);
+  EXPECT_EQ(read_doubles("proj_Sfp", nA * nB), M);
+  EXPECT_EQ(read_doubles("proj_Spp", nB * (nB + 1) / 2), S);
+  mem_release(B);
+}
+
+// The relativistic path, the magnetic records and ECP data belong to integral
+// code outside this build: the call stops and says so.
+TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
+  load_h2();
+  std::string out = fatal_output([&] {
+    intd_stv_records("Molecule", nullptr, "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, 1, 0.0);
+  });
+  EXPECT_NE(out.find("relativistic one-electron integrals are not available"), std::string::npos) << out;
+  std::vector<char> ecp(2 * 840, 0);
+  const int32_t kind = 1;
+  std::memcpy(ecp.data(), &kind, 4);
+  std::memcpy(ecp.data() + 840, &kind, 4);
+  rec_write("ECP", 0, ecp.data(), static_cast<int64_t>(ecp.size()));
+  out = fatal_output([&] {
+    intd_stv_records("Molecule", "ECP", "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, 0, 0.0);
+  });
+  EXPECT_NE(out.find("effective core potential integrals are not available"), std::string::npos) << out;
+}
+
+TEST(OneElectronIndexOperations, SubmatrixAndColumnScatter) {
+  // packed 4 x 4 with element (a, b) = 10 a + b for a >= b
+  std::vector<double> in(10);
+  for (int a = 0, k = 0; a < 4; ++a)
+    for (int b = 0; b <= a; ++b, ++k) in[k] = 10 * a + b;
+  const int32_t idx[3] = {3, 0, 2};
+  std::vector<double> out(6);
+  intd_packed_submatrix(out.data(), in.data(), idx, 3);
+  EXPECT_EQ(out, (std::vector<double>{33, 30, 0, 32, 20, 22}));
+  const double dense[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const int32_t perm[3] = {2, 0, 1};
+  std::vector<double> d(9);
+  intd_scatter_columns(d.data(), dense, perm, 3);
+  EXPECT_EQ(d, (std::vector<double>{2, 3, 1, 5, 6, 4, 8, 9, 7}));
+}
+
+}  // namespace
+}  // namespace kelvane

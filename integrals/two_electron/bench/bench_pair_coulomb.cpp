@@ -1,0 +1,70 @@
+// Timing of the integral-direct Coulomb matrix from primitive-pair lists:
+// hexane-like C6H14 (20 atoms) in double-zeta-with-polarisation shells built
+// by hand (carbon 3s2p1d over 9s4p1d primitives, hydrogen 2s1p over 4s1p).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "../tests/test_pair_driver.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using namespace pair_testing;
+
+std::unique_ptr<OwnedBasis> carbon() {
+  const std::vector<double> se = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596};
+  const std::vector<double> pe = {9.439, 2.002, 0.5456, 0.1517};
+  return build({{0, se, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
+                {0, se, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529, 0.580496}},
+                {0, {0.1596}, {1.0}},
+                {1, pe, {0.038109, 0.20948, 0.508557, 0.468842}},
+                {1, {0.1517}, {1.0}},
+                {2, {0.55}, {1.0}}});
+}
+
+std::unique_ptr<OwnedBasis> hydrogen() {
+  return build({{0, {13.01, 1.962, 0.4446, 0.122}, {0.019685, 0.137977, 0.478148, 0.50124}},
+                {0, {0.122}, {1.0}},
+                {1, {0.727}, {1.0}}});
+}
+
+// Zigzag carbon chain (C-C 2.90 bohr) with two hydrogens per carbon out of
+// the plane and one more at each end (C-H about 2.08 bohr).
+std::vector<Atom> hexane(const AtomBasis* c, const AtomBasis* h) {
+  std::vector<Atom> atoms;
+  for (int k = 0; k < 6; ++k) {
+    const double x = 2.42 * k, y = (k % 2) * 1.6, s = k % 2 ? 1.0 : -1.0;
+    atoms.push_back({c, {x, y, 0}});
+    atoms.push_back({h, {x, y + 1.2 * s, 1.7}});
+    atoms.push_back({h, {x, y + 1.2 * s, -1.7}});
+    if (k == 0) atoms.push_back({h, {x - 2.0, y, 0}});
+    if (k == 5) atoms.push_back({h, {x + 2.0, y, 0}});
+  }
+  return atoms;
+}
+
+void BM_CoulombMatrixHexane(benchmark::State& state) {
+  mem_hook(nullptr, int64_t{512} << 20, 0);
+  auto C = carbon();
+  auto H = hydrogen();
+  const std::vector<Atom> atoms = hexane(&C->block, &H->block);
+  const int n = function_offsets(atoms).back();
+  const std::vector<double> D = symmetric_matrix(n, 17);
+  const double threshold = std::pow(10.0, -static_cast<double>(state.range(0)));
+  double e = 0;
+  for (auto _ : state) {
+    const std::vector<double> J = coulomb_matrix(atoms, D, threshold);
+    e = trace_product(D, J);
+    benchmark::DoNotOptimize(e);
+  }
+  state.counters["atoms"] = static_cast<double>(atoms.size());
+  state.counters["functions"] = n;
+  state.counters["energy"] = e;
+}
+BENCHMARK(BM_CoulombMatrixHexane)->Arg(10)->Arg(12)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace kelvane

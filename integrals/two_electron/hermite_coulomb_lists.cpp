@@ -1,0 +1,211 @@
+// Hermite Coulomb kernels between primitive-pair lists and at points.
+//
+// One pass visits every record of the outer list; for it the Hermite Coulomb
+// sums of all inner records are gathered into one accumulator per inner set
+// (n(L_outer) long), and the accumulators are dotted with the outer record's
+// vectors once, so the dot products follow the outer list.
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+struct ListPass {
+  const PrimitivePair* outer;
+  const PrimitivePair* inner;
+  int32_t outer_count, inner_count;
+  int32_t outer_sets, inner_sets;
+  int32_t outer_vectors, inner_vectors;  // vectors per set
+  bool outer_is_bra;                      // the Coulomb table is built for bra centre - ket centre
+  int drop;                               // the gathered inner vector 0 stops at order L_inner - drop
+  bool screen;
+  double threshold;
+  // dot products: outer vectors first..last of each set go to blocks
+  // block_base + (s - first), at outer set * outer_step + inner set * inner_step
+  int first, last, block_base;
+  int64_t block_stride, outer_step, inner_step;
+};
+
+int64_t accumulator_doubles(const ListPass& pass) {
+  return static_cast<int64_t>(pass.inner_sets) * prim_hermite_length(pass.outer[0].max_order);
+}
+
+void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* out) {
+  const int Lo = pass.outer[0].max_order;
+  const int Li = pass.inner[0].max_order;
+  const int no = prim_hermite_length(Lo);
+  const int ni = prim_hermite_length(Li);
+  const int terms = prim_hermite_length(Li - pass.drop);
+  const int order = Lo + Li - pass.drop;
+  const int64_t acc_size = static_cast<int64_t>(pass.inner_sets) * no;
+  const HermiteDotKernel dot = prim_hermite_dot_kernels[Lo];
+  for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
+    const PrimitivePair* o = pass.outer + ko;
+    bool any = false;
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
+      const PrimitivePair* r = pass.inner + ki;
+      const PrimitivePair* bra = pass.outer_is_bra ? o : r;
+      const PrimitivePair* ket = pass.outer_is_bra ? r : o;
+      double alpha, c;
+      const double size = eri_record_pair_size(bra, ket, &alpha, &c);
+      if (pass.screen && pass.threshold > size) continue;
+      if (!any) {
+        vec_fill(acc, 0.0, acc_size);
+        any = true;
+      }
+      eri_record_pair_table(&tables, nullptr, bra, ket, alpha, c, order);
+      for (int s = 0; s < pass.inner_sets; ++s) {
+        double* vector = r->first_area + static_cast<int64_t>(s) * pass.inner_vectors * ni;
+        // a ket vector enters with its odd orders sign-changed
+        if (pass.outer_is_bra) prim_hermite_parity_flip(vector, Li);
+        prim_gather_combine(acc + static_cast<int64_t>(s) * no, tables.R, vector, tables.index, no, terms);
+        if (pass.outer_is_bra) prim_hermite_parity_flip(vector, Li);
+      }
+    }
+    if (!any) continue;
+    if (!pass.outer_is_bra)
+      for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(acc + static_cast<int64_t>(s) * no, Lo);
+    for (int os = 0; os < pass.outer_sets; ++os) {
+      const double* vectors = o->first_area + static_cast<int64_t>(os) * pass.outer_vectors * no;
+      for (int is = 0; is < pass.inner_sets; ++is) {
+        const double* a = acc + static_cast<int64_t>(is) * no;
+        double* at = out + os * pass.outer_step + is * pass.inner_step;
+        for (int s = pass.first; s <= pass.last; ++s)
+          at[(pass.block_base + s - pass.first) * pass.block_stride] += dot(a, vectors + static_cast<int64_t>(s) * no);
+      }
+    }
+  }
+}
+
+// Runs the passes on one scratch block (Coulomb table, Boys values, the
+// largest accumulator set) after clearing blocks x Sb Sk outputs.
+void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
+  vec_fill(out, 0.0, cleared);
+  if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
+  int64_t acc = 0;
+  for (int k = 0; k < count; ++k)
+    if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
+  double* scratch = mem_take(kQuartetTableDoubles + acc);
+  QuartetTables tables;
+  eri_quartet_tables_init(&tables, scratch);
+  for (int k = 0; k < count; ++k) run_pass(passes[k], tables, scratch + kQuartetTableDoubles, out);
+  mem_release(scratch);
+}
+
+// The pass with the ket list outer (bra vector 0 gathered) or the bra list outer
+// (ket vector 0 gathered), with output index j Sb + i.
+ListPass make_pass(bool ket_outer, const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                   int32_t ket_count, int32_t bra_sets, int32_t ket_sets, int vectors, int drop, double threshold,
+                   int first, int last, int block_base) {
+  ListPass p;
+  p.outer_is_bra = !ket_outer;
+  p.outer = ket_outer ? ket : bra;
+  p.inner = ket_outer ? bra : ket;
+  p.outer_count = ket_outer ? ket_count : bra_count;
+  p.inner_count = ket_outer ? bra_count : ket_count;
+  p.outer_sets = ket_outer ? ket_sets : bra_sets;
+  p.inner_sets = ket_outer ? bra_sets : ket_sets;
+  p.outer_vectors = p.inner_vectors = vectors;
+  p.drop = drop;
+  p.screen = true;
+  p.threshold = threshold;
+  p.first = first;
+  p.last = last;
+  p.block_base = block_base;
+  p.block_stride = static_cast<int64_t>(bra_sets) * ket_sets;
+  p.outer_step = ket_outer ? bra_sets : 1;
+  p.inner_step = ket_outer ? 1 : bra_sets;
+  return p;
+}
+
+// The two passes of the derivative members over lists of seven vectors per
+// set: ket outer (ket vectors 1-6 into blocks ket_base..ket_base+5), then bra
+// outer (bra vectors bra_first..6 into blocks 0..).
+void derivative_passes(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                       int32_t ket_count, int32_t bra_sets, int32_t ket_sets, double threshold, int blocks,
+                       int ket_base, int bra_first) {
+  const ListPass passes[2] = {
+      make_pass(true, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, 1, 6, ket_base),
+      make_pass(false, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, bra_first, 6, 0)};
+  run_passes(passes, 2, out, blocks * static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+void point_potential(double* out, const double* point, const PrimitivePair* list, int32_t count, int32_t sets,
+                     int vectors) {
+  vec_fill(out, 0.0, static_cast<int64_t>(vectors) * sets);
+  if (count <= 0) return;
+  double* scratch = mem_take(kQuartetTableDoubles + prim_hermite_length(eri_pair_list_max_order(list, count)));
+  QuartetTables tables;
+  eri_quartet_tables_init(&tables, scratch);
+  double* packed = scratch + kQuartetTableDoubles;
+  const double one = 1.0;
+  for (int32_t k = 0; k < count; ++k) {
+    const PrimitivePair& r = list[k];
+    const int L = r.max_order;
+    const int n = prim_hermite_length(L);
+    const double pc[3] = {r.centre[0] - point[0], r.centre[1] - point[1], r.centre[2] - point[2]};
+    const double R2 = pc[0] * pc[0] + pc[1] * pc[1] + pc[2] * pc[2];
+    // (2 pi / p) exp(-mu R_AB^2) (-2p)^n F_n(p R2): K / pi^(3/2) sqrt(p) (-2p)^n F_n
+    prim_boys_function(tables.boys, R2, r.exponent_sum, r.prefactor * 0.17958712212516656, L);
+    prim_hermite_coulomb_table(tables.R, tables.boys, pc, L);
+    vec_fill(packed, 0.0, n);
+    prim_gather_combine(packed, tables.R, &one, tables.index, n, 1);
+    const HermiteDotKernel dot = prim_hermite_dot_kernels[L];
+    for (int s = 0; s < sets; ++s)
+      for (int v = 0; v < vectors; ++v)
+        out[static_cast<int64_t>(v) * sets + s] += dot(packed, r.first_area + (static_cast<int64_t>(s) * vectors + v) * n);
+  }
+  mem_release(scratch);
+}
+
+}  // namespace
+
+void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                             int32_t ket_count, int32_t bra_sets, int32_t ket_sets, double threshold) {
+  const ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,
+                                  threshold, 0, 0, 0);
+  run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+void eri_four_centre_hermite_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                      int32_t bra_count, int32_t ket_count, int32_t bra_sets, int32_t ket_sets,
+                                      double threshold) {
+  derivative_passes(out, bra, ket, bra_count, ket_count, bra_sets, ket_sets, threshold, 12, 6, 1);
+}
+
+void eri_four_centre_hermite_deriv(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                   int32_t bra_count, int32_t ket_count, int32_t bra_sets, int32_t ket_sets,
+                                   double threshold) {
+  derivative_passes(out, bra, ket, bra_count, ket_count, bra_sets, ket_sets, threshold, 13, 7, 0);
+}
+
+void eri_four_centre_hermite_magnetic(double* out, const PrimitivePair* first, const PrimitivePair* second,
+                                      int32_t first_count, int32_t second_count, int32_t first_sets,
+                                      int32_t second_sets) {
+  // the second list plays the bra; block k at (second set) S1 + (first set)
+  ListPass p = make_pass(false, second, first, second_count, first_count, second_sets, first_sets, 4, 0, 0.0, 1, 3, 0);
+  p.inner_vectors = 1;
+  p.screen = false;
+  p.outer_step = first_sets;
+  p.inner_step = 1;
+  run_passes(&p, 1, out, 3 * static_cast<int64_t>(first_sets) * second_sets);
+}
+
+void eri_pair_point_potential(double* out, const double* point, const PrimitivePair* list, int32_t count,
+                              int32_t sets) {
+  point_potential(out, point, list, count, sets, 1);
+}
+
+void eri_pair_point_potential_deriv(double* out, const double* point, const PrimitivePair* list, int32_t count,
+                                    int32_t sets) {
+  point_potential(out, point, list, count, sets, 7);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,54 @@
+// Coulomb interaction between the Hermite storage sets of two primitive-pair
+// lists (the McMurchie-Davidson inner loop of the four- and three-centre
+// integrals), and the potential of a list's Hermite densities at a point.
+//
+// Every record of one list has the same order L (the max_order of its first
+// record) and its first_area holds S sets one after another: one vector of
+// n(L) doubles per set for the plain members, seven per set for the
+// derivative members (vector 0 the product with no terms above L - 1, vectors
+// 1-6 its derivatives), four per set in the second list of the magnetic
+// member. K times the vectors is the distribution. Output blocks hold the
+// value of (ket set j, bra set i) at j Sb + i, blocks one after another with
+// stride Sb Sk; the output is cleared first. Odd-order components of stored
+// vectors are sign-changed in place during a gather and restored.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct PrimitivePair;
+
+// One block: the interaction of bra set i and ket set j summed over all record
+// pairs; a record pair is skipped when threshold > |sqrt(alpha) K_P K_Q / (2 pi^(5/2))|.
+void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                             int32_t ket_count, int32_t bra_sets, int32_t ket_sets, double threshold);
+
+// 12 blocks: 0-5 bra vectors 1-6 with the ket's vector 0, 6-11 the bra's
+// vector 0 with ket vectors 1-6.
+void eri_four_centre_hermite_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                      int32_t bra_count, int32_t ket_count, int32_t bra_sets, int32_t ket_sets,
+                                      double threshold);
+
+// 13 blocks: 0 the two vectors 0, 1-6 bra vectors 1-6 with ket vector 0, 7-12
+// bra vector 0 with ket vectors 1-6.
+void eri_four_centre_hermite_deriv(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                   int32_t bra_count, int32_t ket_count, int32_t bra_sets, int32_t ket_sets,
+                                   double threshold);
+
+// 3 blocks, no screening: block k holds at j S1 + i the interaction of set i of
+// the first list (one vector per set) with vector k+1 of set j of the second
+// list (four vectors per set). The second list plays the bra.
+void eri_four_centre_hermite_magnetic(double* out, const PrimitivePair* first, const PrimitivePair* second,
+                                      int32_t first_count, int32_t second_count, int32_t first_sets,
+                                      int32_t second_sets);
+
+// out[s]: the potential at point of the density of set s, summed over the list.
+void eri_pair_point_potential(double* out, const double* point, const PrimitivePair* list, int32_t count,
+                              int32_t sets);
+
+// out[k S + s] for the seven vectors k of each set s.
+void eri_pair_point_potential_deriv(double* out, const double* point, const PrimitivePair* list, int32_t count,
+                                    int32_t sets);
+
+}  // namespace kelvane

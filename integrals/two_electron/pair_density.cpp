@@ -1,0 +1,522 @@
+// Hermite densities and potential blocks of an atom pair, with first and
+// second derivatives with respect to the two centres.
+//
+// Per primitive pair the density blocks are first gathered over all shells
+// into one spherical block per (lb, la), weighted by the two contraction
+// coefficients; each block is transformed to Cartesian form once and
+// expanded in Hermite Gaussians. The potential direction is the adjoint:
+// project once per (lb, la), transform, spread over the shells.
+#include "integrals/two_electron/pair_density.h"
+
+#include "integrals/angular/cart_sph.h"
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/primitives/hermite_derivatives.h"
+#include "integrals/primitives/product_assembly.h"
+#include "integrals/two_electron/pair_list.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kTable = kHermiteCoeffTableSize;
+constexpr int kRowI = kHermiteCoeffStrideI;
+constexpr int kRowJ = kHermiteCoeffStrideJ;
+
+inline int cart_count(int l) { return (l + 1) * (l + 2) / 2; }
+
+// Offset of the Cartesian component pair (a of A, b of B) in a coefficient table.
+inline int row(int a, int b) { return kRowI * a + kRowJ * b; }
+
+// Scratch of one atom-pair call, one pool block: the primitive block table,
+// the coefficient tables (E x, y, z first, then derivative tables by kind and
+// axis) and the work area of the inner kernels, sized for the atoms' largest
+// angular momenta.
+struct PairWork {
+  double* base;
+  double* table[kPrimitiveBlockSlots];
+  double* tab[18];
+  double* inner;
+  const int32_t* map;
+  const int32_t* const* lists;
+};
+
+void pair_work_take(PairWork& w, const AtomBasis* basis_a, const AtomBasis* basis_b, int block_sets, int tables,
+                    int derivative_order, int inner_blocks) {
+  const int LA = basis_a->lmax;
+  const int LB = basis_b->lmax;
+  const int64_t table_size = static_cast<int64_t>((LA + 1) * (LA + 1)) * ((LB + 1) * (LB + 1)) * block_sets;
+  const int64_t inner = eri_inner_work_size(LA, LB, derivative_order, inner_blocks);
+  w.base = mem_take<double>(table_size + static_cast<int64_t>(tables) * kTable + inner);
+  w.table[0] = w.base;
+  for (int k = 0; k < tables; ++k) w.tab[k] = w.base + table_size + static_cast<int64_t>(k) * kTable;
+  w.inner = w.base + table_size + static_cast<int64_t>(tables) * kTable;
+  eri_cartesian_tables(&w.lists, &w.map, nullptr);
+}
+
+// The exponents and angular ranges of the two primitives of a record.
+struct RecordShape {
+  double alpha, beta, p;
+  int la_lo, la_max, lb_lo, lb_max;
+  int n;
+  const double* coef_a;
+  const double* coef_b;
+};
+
+RecordShape record_shape(const PrimitivePair& r, const AtomBasis* basis_a, const AtomBasis* basis_b) {
+  RecordShape s;
+  const int ia = r.primitive_a;
+  const int ib = r.primitive_b;
+  s.alpha = basis_a->exponents[ia];
+  s.beta = basis_b->exponents[ib];
+  s.p = s.alpha + s.beta;
+  s.la_lo = basis_a->prim_lmin[ia];
+  s.la_max = basis_a->prim_lmax[ia];
+  s.lb_lo = basis_b->prim_lmin[ib];
+  s.lb_max = basis_b->prim_lmax[ib];
+  s.n = prim_hermite_length(r.max_order);
+  s.coef_a = basis_a->coef1 + static_cast<int64_t>(ia) * basis_a->nshell;
+  s.coef_b = basis_b->coef1 + static_cast<int64_t>(ib) * basis_b->nshell;
+  return s;
+}
+
+void rewrite_centre(PrimitivePair& r, const RecordShape& s, const double* A, const double* B) {
+  for (int x = 0; x < 3; ++x) r.centre[x] = (s.alpha * A[x] + s.beta * B[x]) / s.p;
+}
+
+// E tables of the three axes with powers up to (imax, jmax).
+void build_coefficients(double* const* E, const PrimitivePair& r, const RecordShape& s, const double* A,
+                        const double* B, int imax, int jmax) {
+  for (int x = 0; x < 3; ++x) prim_hermite_coeffs(E[x], imax, jmax, A[x] - r.centre[x], B[x] - r.centre[x], s.p);
+}
+
+// Derivative tables: tab[3..5] d/dA, tab[6..8] d/dB; with second, tab[9..11]
+// d2/dA2, tab[12..14] d2/dB2, tab[15..17] d2/dAdB.
+void build_derivative_tables(double* const* tab, const RecordShape& s, bool second) {
+  for (int x = 0; x < 3; ++x) {
+    prim_gauss_deriv_a1(tab[3 + x], tab[x], s.la_max, s.lb_max, s.alpha);
+    prim_gauss_deriv_b1(tab[6 + x], tab[x], s.la_max, s.lb_max, s.beta);
+    if (!second) continue;
+    prim_gauss_deriv_a2(tab[9 + x], tab[x], s.la_max, s.lb_max, s.alpha);
+    prim_gauss_deriv_b2(tab[12 + x], tab[x], s.la_max, s.lb_max, s.beta);
+    prim_gauss_deriv_a1b1(tab[15 + x], tab[x], s.la_max, s.lb_max, s.alpha, s.beta);
+  }
+}
+
+void gather_record(const PairWork& w, const RecordShape& s, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                   const double* density, int sets) {
+  eri_gather_primitive_blocks(w.table, density, s.coef_a, s.coef_b, basis_a->shell_l, basis_b->shell_l,
+                              basis_a->nshell, basis_b->nshell, basis_a->nfunc, basis_b->nfunc, sets);
+}
+
+void scatter_record(const PairWork& w, const RecordShape& s, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                    double* out, int sets) {
+  eri_scatter_primitive_blocks(w.table, out, s.coef_a, s.coef_b, basis_a->shell_l, basis_b->shell_l,
+                               basis_a->nshell, basis_b->nshell, basis_a->nfunc, basis_b->nfunc, sets);
+}
+
+// Coefficient tables of a record with powers raised by the derivative order,
+// and the derivative tables that order needs.
+void build_record_tables(const PairWork& w, const PrimitivePair& r, const RecordShape& s, const double* A,
+                         const double* B, int order) {
+  build_coefficients(w.tab, r, s, A, B, s.la_max + order, s.lb_max + order);
+  if (order > 0) build_derivative_tables(w.tab, s, order > 1);
+}
+
+// Common start of the density kernels for one record: rewrites the centre,
+// clears V sets vectors of the first area, gathers the density blocks and
+// builds the tables of the derivative order.
+RecordShape prepare_density_record(PairWork& w, PrimitivePair& r, const double* A, const double* B,
+                                   const AtomBasis* basis_a, const AtomBasis* basis_b, const double* density,
+                                   int sets, int order, int V) {
+  const RecordShape s = record_shape(r, basis_a, basis_b);
+  rewrite_centre(r, s, A, B);
+  vec_fill(r.first_area, 0.0, static_cast<int64_t>(V) * sets * s.n);
+  eri_primitive_block_table(w.table, s.la_max, s.lb_max, sets);
+  gather_record(w, s, basis_a, basis_b, density, sets);
+  build_record_tables(w, r, s, A, B, order);
+  return s;
+}
+
+// Adds K / (2 pi) times component (0,0,0) of vector first + j of every set
+// (V vectors per set) to charges[per_set s + j], j < per_set.
+void add_charges(double* charges, const PrimitivePair& r, int n, int sets, int V, int first, int per_set) {
+  for (int s = 0; s < sets; ++s)
+    for (int j = 0; j < per_set; ++j)
+      charges[per_set * s + j] += r.prefactor * kEriInvTwoPi * r.first_area[static_cast<int64_t>(s * V + first + j) * n];
+}
+
+// Transforms the spherical blocks of sets into Cartesian blocks (cB x cA, A fastest).
+void blocks_to_cartesian(double* cart, const double* sph, int la, int lb, int sets) {
+  const int cc = cart_count(la) * cart_count(lb);
+  const int ss = (2 * la + 1) * (2 * lb + 1);
+  for (int k = 0; k < sets; ++k)
+    ang_cart_sph_pair(cart + static_cast<int64_t>(k) * cc, const_cast<double*>(sph) + static_cast<int64_t>(k) * ss,
+                      la, lb, kSphBackward);
+}
+
+void blocks_to_spherical(const double* cart, double* sph, int la, int lb, int blocks, int per_set, int out_stride) {
+  const int cc = cart_count(la) * cart_count(lb);
+  const int ss = (2 * la + 1) * (2 * lb + 1);
+  for (int b = 0; b < blocks; ++b) {
+    const int j = b / per_set;
+    const int k = b % per_set;
+    ang_cart_sph_pair(const_cast<double*>(cart) + static_cast<int64_t>(b) * cc,
+                      sph + static_cast<int64_t>(j * out_stride + k) * ss, la, lb, kSphForward);
+  }
+}
+
+// Lays out the block pointers from table[0]; returns the doubles used.
+int64_t layout_block_table(double** table, int la_max, int lb_max, int sets) {
+  double* position = table[0];
+  for (int lb = 0; lb <= lb_max; ++lb)
+    for (int la = 0; la <= la_max; ++la) {
+      table[10 * lb + la] = position;
+      position += static_cast<int64_t>(sets) * (2 * la + 1) * (2 * lb + 1);
+    }
+  return position - table[0];
+}
+
+// Takes a pool block when the caller passed no work area.
+struct InnerWork {
+  double* data;
+  bool owned;
+  InnerWork(double* work, int la, int lb, int order, int blocks)
+      : data(work), owned(work == nullptr) {
+    if (owned) data = mem_take<double>(eri_inner_work_size(la, lb, order, blocks));
+  }
+  ~InnerWork() {
+    if (owned) mem_release(data);
+  }
+};
+
+}  // namespace
+
+int64_t eri_inner_work_size(int la, int lb, int derivative_order, int blocks) {
+  const int vectors = derivative_order == 0 ? 1 : derivative_order == 1 ? 6 : 21;
+  return static_cast<int64_t>(vectors) * prim_hermite_length(la + lb + derivative_order) +
+         static_cast<int64_t>(cart_count(la)) * cart_count(lb) * blocks;
+}
+
+void eri_primitive_block_table(double** table, int la_max, int lb_max, int sets) {
+  const int64_t size = layout_block_table(table, la_max, lb_max, sets);
+  vec_fill(table[0], 0.0, size);
+}
+
+namespace {
+
+// Moves c_a c_b times the shell sub-blocks between the atom-pair blocks of
+// matrix (sets blocks of nA nB) and the primitive blocks of the table: into
+// the table (gather) or back into the matrix (scatter). Shells with a zero
+// coefficient are skipped; their function offsets still advance.
+void move_primitive_blocks(double* const* table, const double* source, double* target, const double* coef_a,
+                           const double* coef_b, const int32_t* shell_l_a, const int32_t* shell_l_b, int nshell_a,
+                           int nshell_b, int nfunc_a, int nfunc_b, int sets) {
+  const int64_t block = static_cast<int64_t>(nfunc_a) * nfunc_b;
+  const bool gather = target == nullptr;
+  int ob = 0;
+  for (int sb = 0; sb < nshell_b; ob += 2 * shell_l_b[sb] + 1, ++sb) {
+    const double cb = coef_b[sb];
+    if (cb == 0.0) continue;
+    const int lb = shell_l_b[sb];
+    const int nsb = 2 * lb + 1;
+    int oa = 0;
+    for (int sa = 0; sa < nshell_a; oa += 2 * shell_l_a[sa] + 1, ++sa) {
+      const double ca = coef_a[sa];
+      if (ca == 0.0) continue;
+      const int la = shell_l_a[sa];
+      const int nsa = 2 * la + 1;
+      const double w = ca * cb;
+      double* blk = table[10 * lb + la];
+      for (int k = 0; k < sets; ++k) {
+        const int64_t at = k * block + static_cast<int64_t>(ob) * nfunc_a + oa;
+        double* b = blk + k * nsa * nsb;
+        for (int r = 0; r < nsb; ++r) {
+          if (gather)
+            vec_axpy(b + r * nsa, source + at + static_cast<int64_t>(r) * nfunc_a, w, nsa);
+          else
+            vec_axpy(target + at + static_cast<int64_t>(r) * nfunc_a, b + r * nsa, w, nsa);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void eri_gather_primitive_blocks(double* const* table, const double* density, const double* coef_a,
+                                 const double* coef_b, const int32_t* shell_l_a, const int32_t* shell_l_b,
+                                 int nshell_a, int nshell_b, int nfunc_a, int nfunc_b, int sets) {
+  move_primitive_blocks(table, density, nullptr, coef_a, coef_b, shell_l_a, shell_l_b, nshell_a, nshell_b, nfunc_a,
+                        nfunc_b, sets);
+}
+
+void eri_scatter_primitive_blocks(double* const* table, double* out, const double* coef_a, const double* coef_b,
+                                  const int32_t* shell_l_a, const int32_t* shell_l_b, int nshell_a, int nshell_b,
+                                  int nfunc_a, int nfunc_b, int sets) {
+  move_primitive_blocks(table, nullptr, out, coef_a, coef_b, shell_l_a, shell_l_b, nshell_a, nshell_b, nfunc_a,
+                        nfunc_b, sets);
+}
+
+namespace {
+
+// Density direction for one (lb, la) block: the spherical blocks of the sets
+// are turned into Cartesian blocks; for every Cartesian component pair,
+// assemble(h, x, y, z, imax, jmax, kmax) fills `products` vectors of
+// m = n(la + lb + order) doubles from the coefficient-table offsets x, y, z,
+// and vector j is added, weighted by the density element of set k, to the
+// storage vector at (k V + j) n.
+template <class Assemble>
+void expand_cartesian_block(const double* sph, double* storage, const int32_t* const* lists, int n, int la, int lb,
+                            int V, int sets, int order, int products, double* work, Assemble assemble) {
+  const int ca = cart_count(la);
+  const int cb = cart_count(lb);
+  const int m = prim_hermite_length(la + lb + order);
+  InnerWork w(work, la, lb, order, sets);
+  double* h = w.data;
+  double* cart = h + products * m;
+  blocks_to_cartesian(cart, sph, la, lb, sets);
+  const int32_t* tb = lists[lb];
+  for (int ib = 0; ib < cb; ++ib, tb += 3) {
+    const int32_t* ta = lists[la];
+    for (int ia = 0; ia < ca; ++ia, ta += 3) {
+      assemble(h, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0], ta[1] + tb[1],
+               ta[2] + tb[2], m);
+      for (int k = 0; k < sets; ++k) {
+        const double d = cart[k * ca * cb + ib * ca + ia];
+        double* dst = storage + static_cast<int64_t>(k) * V * n;
+        if (n == m) {  // the product vectors lie n apart in both places
+          vec_axpy(dst, h, d, static_cast<int64_t>(products) * m);
+        } else {
+          for (int j = 0; j < products; ++j) vec_axpy(dst + static_cast<int64_t>(j) * n, h + j * m, d, m);
+        }
+      }
+    }
+  }
+}
+
+// Potential direction for one (lb, la) block: for every Cartesian component
+// pair the `products` vectors from assemble are dotted with the v potential
+// vectors of every set (storage + (s fi + k) n); Cartesian block
+// (s products + j) v + k is transformed and written at spherical block
+// s fo + j v + k.
+template <class Assemble>
+void project_cartesian_block(double* sph, const double* storage, const int32_t* const* lists, int n, int la, int lb,
+                             int fi, int fo, int v, int sets, int order, int products, double* work,
+                             Assemble assemble) {
+  const int ca = cart_count(la);
+  const int cb = cart_count(lb);
+  const int m = prim_hermite_length(la + lb + order);
+  const int per_set = products * v;
+  InnerWork w(work, la, lb, order, per_set * sets);
+  double* h = w.data;
+  double* cart = h + products * m;
+  const int32_t* tb = lists[lb];
+  for (int ib = 0; ib < cb; ++ib, tb += 3) {
+    const int32_t* ta = lists[la];
+    for (int ia = 0; ia < ca; ++ia, ta += 3) {
+      assemble(h, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0], ta[1] + tb[1],
+               ta[2] + tb[2], m);
+      for (int s = 0; s < sets; ++s)
+        for (int j = 0; j < products; ++j)
+          for (int k = 0; k < v; ++k)
+            cart[(s * per_set + j * v + k) * ca * cb + ib * ca + ia] =
+                vec_dot(h + j * m, storage + static_cast<int64_t>(s * fi + k) * n, m);
+    }
+  }
+  blocks_to_spherical(cart, sph, la, lb, per_set * sets, per_set, fo);
+}
+
+}  // namespace
+
+void eri_cartesian_block_to_hermite(const double* sph, double* storage, const double* Ex, const double* Ey,
+                                    const double* Ez, const int32_t* map, const int32_t* const* lists, int n,
+                                    int la, int lb, int f, int sets, double* work) {
+  expand_cartesian_block(sph, storage, lists, n, la, lb, f, sets, 0, 1, work,
+                         [&](double* h, int x, int y, int z, int i, int j, int k, int m) {
+                           prim_assemble_products(h, Ex + x, Ey + y, Ez + z, map, i, j, k, m);
+                         });
+}
+
+void eri_hermite_to_spherical_block(double* sph, const double* storage, const double* Ex, const double* Ey,
+                                    const double* Ez, const int32_t* map, const int32_t* const* lists, int n,
+                                    int la, int lb, int fi, int fo, int v, int sets, double* work) {
+  project_cartesian_block(sph, storage, lists, n, la, lb, fi, fo, v, sets, 0, 1, work,
+                          [&](double* h, int x, int y, int z, int i, int j, int k, int m) {
+                            prim_assemble_products(h, Ex + x, Ey + y, Ez + z, map, i, j, k, m);
+                          });
+}
+
+void eri_cartesian_block_to_hermite_gradient(const double* sph, double* storage, const double* Ex,
+                                             const double* Ey, const double* Ez, const double* dAx,
+                                             const double* dAy, const double* dAz, const double* dBx,
+                                             const double* dBy, const double* dBz, const int32_t* map,
+                                             const int32_t* const* lists, int n, int la, int lb, int V, int sets,
+                                             double* work) {
+  expand_cartesian_block(sph, storage, lists, n, la, lb, V, sets, 1, 6, work,
+                         [&](double* h, int x, int y, int z, int i, int j, int k, int m) {
+                           prim_assemble_products_grad(h, Ex + x, Ey + y, Ez + z, dAx + x, dAy + y, dAz + z,
+                                                       dBx + x, dBy + y, dBz + z, map, i, j, k, m);
+                         });
+}
+
+void eri_cartesian_block_to_hermite_hessian(const double* sph, double* storage, const double* Ex, const double* Ey,
+                                            const double* Ez, const double* dAx, const double* dAy,
+                                            const double* dAz, const double* dBx, const double* dBy,
+                                            const double* dBz, const double* AAx, const double* AAy,
+                                            const double* AAz, const double* BBx, const double* BBy,
+                                            const double* BBz, const double* ABx, const double* ABy,
+                                            const double* ABz, const int32_t* map, const int32_t* const* lists,
+                                            int n, int la, int lb, int V, int sets, double* work) {
+  expand_cartesian_block(sph, storage, lists, n, la, lb, V, sets, 2, 21, work,
+                         [&](double* h, int x, int y, int z, int i, int j, int k, int m) {
+                           prim_assemble_products_hess(h, Ex + x, Ey + y, Ez + z, dAx + x, dAy + y, dAz + z,
+                                                       dBx + x, dBy + y, dBz + z, AAx + x, AAy + y, AAz + z,
+                                                       BBx + x, BBy + y, BBz + z, ABx + x, ABy + y, ABz + z, map,
+                                                       i, j, k, m);
+                         });
+}
+
+void eri_hermite_to_spherical_gradient(double* sph, const double* storage, const double* Ex, const double* Ey,
+                                       const double* Ez, const double* dAx, const double* dAy, const double* dAz,
+                                       const double* dBx, const double* dBy, const double* dBz, const int32_t* map,
+                                       const int32_t* const* lists, int n, int la, int lb, int vin, int vout,
+                                       int sets, double* work) {
+  project_cartesian_block(sph, storage, lists, n, la, lb, vin, vout, 1, sets, 1, 6, work,
+                          [&](double* h, int x, int y, int z, int i, int j, int k, int m) {
+                            prim_assemble_products_grad(h, Ex + x, Ey + y, Ez + z, dAx + x, dAy + y, dAz + z,
+                                                        dBx + x, dBy + y, dBz + z, map, i, j, k, m);
+                          });
+}
+
+namespace {
+
+// Expands the gathered blocks of one record into its first area (V vectors
+// per set): the density at vector 0 for order 0 or with plain, then the six
+// first derivatives for order 1 (or order 2 with plain), then the 21 second
+// derivatives for order 2.
+void expand_record(const PairWork& w, PrimitivePair& r, const RecordShape& s, int order, bool plain, int V,
+                   int sets) {
+  double* const* t = w.tab;
+  for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+    for (int la = s.la_lo; la <= s.la_max; ++la) {
+      const double* blk = w.table[10 * lb + la];
+      double* at = r.first_area;
+      if (order == 0 || plain) {
+        eri_cartesian_block_to_hermite(blk, at, t[0], t[1], t[2], w.map, w.lists, s.n, la, lb, V, sets, w.inner);
+        at += s.n;
+      }
+      if (order == 1 || (order == 2 && plain)) {
+        eri_cartesian_block_to_hermite_gradient(blk, at, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], w.map,
+                                                w.lists, s.n, la, lb, V, sets, w.inner);
+        at += 6 * s.n;
+      }
+      if (order == 2)
+        eri_cartesian_block_to_hermite_hessian(blk, at, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9],
+                                               t[10], t[11], t[12], t[13], t[14], t[15], t[16], t[17], w.map, w.lists,
+                                               s.n, la, lb, V, sets, w.inner);
+    }
+}
+
+}  // namespace
+
+// ---- atom-pair kernels ----------------------------------------------------
+
+void eri_pair_density_hermite(PrimitivePair* list, double* charges, const double* centre_a, const double* centre_b,
+                              const AtomBasis* basis_a, const AtomBasis* basis_b, const double* density,
+                              int32_t count, int32_t sets) {
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, sets, 3, 0, sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = prepare_density_record(w, r, centre_a, centre_b, basis_a, basis_b, density, sets, 0, 1);
+    expand_record(w, r, s, 0, false, 1, sets);
+    if (charges) add_charges(charges, r, s.n, sets, 1, 0, 1);
+  }
+  mem_release(w.base);
+}
+
+void eri_pair_potential_matrix(PrimitivePair* list, const double* charges, const double* centre_a,
+                               const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                               double* out, int32_t count, int32_t sets) {
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, sets, 3, 0, sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    if (charges)
+      for (int j = 0; j < sets; ++j) r.second_area[static_cast<int64_t>(j) * s.n] += r.prefactor * kEriInvTwoPi * charges[j];
+    layout_block_table(w.table, s.la_max, s.lb_max, sets);
+    build_record_tables(w, r, s, centre_a, centre_b, 0);
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        eri_hermite_to_spherical_block(w.table[10 * lb + la], r.second_area, w.tab[0], w.tab[1], w.tab[2], w.map,
+                                       w.lists, s.n, la, lb, 1, 1, 1, sets, w.inner);
+    scatter_record(w, s, basis_a, basis_b, out, sets);
+  }
+  mem_release(w.base);
+}
+
+void eri_pair_gradient_hermite(PrimitivePair* list, double* charges, const double* centre_a, const double* centre_b,
+                               const AtomBasis* basis_a, const AtomBasis* basis_b, const double* density,
+                               int32_t count, int32_t sets, int32_t plain) {
+  const int V = plain ? 7 : 6;
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, sets, 9, 1, sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = prepare_density_record(w, r, centre_a, centre_b, basis_a, basis_b, density, sets, 1, V);
+    expand_record(w, r, s, 1, plain != 0, V, sets);
+    // with plain set the charges are those of the derivative vectors 1-6
+    if (charges) add_charges(charges, r, s.n, sets, V, plain ? 1 : 0, 6);
+  }
+  mem_release(w.base);
+}
+
+void eri_pair_hessian_hermite(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                              const AtomBasis* basis_a, const AtomBasis* basis_b, const double* density,
+                              int32_t count, int32_t sets, int32_t plain) {
+  const int V = plain ? 28 : 21;
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, sets, 18, 2, sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = prepare_density_record(w, r, centre_a, centre_b, basis_a, basis_b, density, sets, 2, V);
+    expand_record(w, r, s, 2, plain != 0, V, sets);
+  }
+  mem_release(w.base);
+}
+
+void eri_pair_potential_derivatives(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                    const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
+                                    int32_t sets, int32_t extra_vectors) {
+  const int c = extra_vectors;
+  const int D = 6 + c;
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * D * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, D * sets, 9, 1, D * sets);
+  double* const* t = w.tab;
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, D * sets);
+    build_record_tables(w, r, s, centre_a, centre_b, 1);
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la) {
+        double* blk = w.table[10 * lb + la];
+        eri_hermite_to_spherical_gradient(blk, r.second_area, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
+                                          w.map, w.lists, s.n, la, lb, 1 + c, D, sets, w.inner);
+        if (c > 0)
+          eri_hermite_to_spherical_block(blk + 6 * (2 * la + 1) * (2 * lb + 1), r.second_area + s.n, t[0], t[1],
+                                         t[2], w.map, w.lists, s.n, la, lb, 1 + c, D, c, sets, w.inner);
+      }
+    scatter_record(w, s, basis_a, basis_b, out, D * sets);
+  }
+  mem_release(w.base);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,65 @@
+// Hermite coefficients of primitive-pair lists: every entry's block receives
+// the spherical Hermite expansion of the product of its two primitives (and,
+// by form, its centre derivatives or magnetic cross products), is divided by
+// a bound and the entry's prefactor K multiplied by the same bound, so that
+// K x block keeps its value while K carries the size of the entry.
+//
+//   shell-pair and atom-shell-pair lists: block / (mA mB S), K mA mB S; mA the
+//     largest absolute set-1 coefficient of A's primitive over the shells of
+//     la (mB likewise), S the self-Coulomb bound of the block;
+//   function-pair lists: block sign(cA cB) / S, K |cA cB| S (cA, cB the
+//     coefficients in the two shells), so K x block carries cA cB;
+//   compact lists: block / (cA cB S), K cA cB S with the signed
+//     largest-magnitude coefficients.
+//
+// Sets per component pair: plain 1, first derivative 7 (product; A x, y, z;
+// B x, y, z), second derivative 28, magnetic 4 (product; x, y, z of
+// ((B - A) x r) times the product). The lists must be built with the matching
+// extra order (0, 1, 2, 1) and sets.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct AtomBasis;
+struct PrimitivePair;
+
+void eri_shell_pair_hermite(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                            const double* centre_a, const double* centre_b, int32_t count, int32_t la, int32_t lb);
+void eri_shell_pair_hermite_deriv(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                  const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                  int32_t lb);
+void eri_shell_pair_hermite_deriv2(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                   const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                   int32_t lb);
+
+// Every list of a table of eri_atom_shell_pair_primitives (lb*10 + la).
+void eri_atom_shell_pair_hermite(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                 const AtomBasis* basis_b, const double* centre_a, const double* centre_b);
+void eri_atom_shell_pair_hermite_deriv(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const double* centre_a, const double* centre_b);
+void eri_atom_shell_pair_hermite_magnetic(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                          const AtomBasis* basis_b, const double* centre_a,
+                                          const double* centre_b);
+
+// Every list of a list table of eri_function_pair_primitives.
+void eri_function_pair_hermite(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                               const double* centre_a, const double* centre_b);
+void eri_function_pair_hermite_deriv(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     const double* centre_a, const double* centre_b);
+void eri_function_pair_hermite_magnetic(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                        const double* centre_a, const double* centre_b);
+
+// Fill of a compact list (called by eri_atom_pair_primitives_compact): sets
+// each entry's centre P and fills its block for every (lA, lB) of the two
+// primitives; the entries' blocks follow one another from entry 0's.
+void eri_atom_pair_hermite_compact(PrimitivePair* list, int32_t count, const double* centre_a,
+                                   const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b);
+
+// Square root of the largest Coulomb self-repulsion of `count` consecutive
+// Hermite vectors of order L and exponent p, without the common factor
+// 2 pi^(5/2) / (p^2 sqrt(2p)).
+double eri_hermite_self_coulomb_bound(const double* vectors, double p, int32_t L, int32_t count);
+
+}  // namespace kelvane

@@ -1,0 +1,335 @@
+// Derivative shell quartets: every derivative is reduced, per primitive
+// quartet, to dot products of gathered Hermite Coulomb sums with the stored
+// derivative vectors of the bra or ket pair, from one Coulomb table.
+#include "integrals/two_electron/quartet_derivatives.h"
+
+#include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+struct DerivContext {
+  QuartetTables tables;
+  double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
+  double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
+  double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
+  const CoulombAttenuation* attenuation;
+  int32_t h, g;
+  double threshold;
+};
+
+struct Orders {
+  int Lb, Lk, nb, nk;
+};
+
+// Screens the record pair and builds the Coulomb table up to Lb + Lk - drop;
+// false when screened.
+bool prepare(const DerivContext& x, const PrimitivePair* bra, const PrimitivePair* ket, int drop, Orders* o) {
+  double alpha, c;
+  if (x.threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return false;
+  o->Lb = bra->max_order;
+  o->Lk = ket->max_order;
+  o->nb = prim_hermite_length(o->Lb);
+  o->nk = prim_hermite_length(o->Lk);
+  eri_record_pair_table(&x.tables, x.attenuation, bra, ket, alpha, c, o->Lb + o->Lk - drop);
+  return true;
+}
+
+// W_kc(t) = sum over u < n(Lk - drop) of (-1)^|u| G^0_kc(u) R(t + u), t < nb.
+void gather_ket_vectors(const DerivContext& x, const Orders& o, const PrimitivePair* ket, int sets, int drop) {
+  const int top = o.Lk - drop;
+  const int terms = prim_hermite_length(top);
+  for (int kc = 0; kc < x.g; ++kc) {
+    double* G = ket->first_area + static_cast<int64_t>(kc) * sets * o.nk;
+    double* W = x.W + static_cast<int64_t>(kc) * o.nb;
+    prim_hermite_parity_flip(G, top);
+    vec_fill(W, 0.0, o.nb);
+    prim_gather_combine(W, x.tables.R, G, x.tables.index, o.nb, terms);
+    prim_hermite_parity_flip(G, top);
+  }
+}
+
+// out_bc(u) = (-1)^|u| sum over t < n(Lb - drop) of E^vector_bc(t) R(u + t),
+// u < n(Lk - lower), vectors at out + (bc stride + offset) nk.
+void gather_bra_vector(const DerivContext& x, const Orders& o, const PrimitivePair* bra, int sets, int vector,
+                       int drop, int lower, double* out, int stride, int offset) {
+  const int terms = prim_hermite_length(o.Lb - drop);
+  const int count = prim_hermite_length(o.Lk - lower);
+  for (int bc = 0; bc < x.h; ++bc) {
+    double* V = out + (static_cast<int64_t>(bc) * stride + offset) * o.nk;
+    vec_fill(V, 0.0, count);
+    prim_gather_combine(V, x.tables.R, bra->first_area + (static_cast<int64_t>(bc) * sets + vector) * o.nb,
+                        x.tables.index, count, terms);
+    prim_hermite_parity_flip(V, o.Lk - lower);
+  }
+}
+
+// The two gather passes of the first-derivative kernels.
+bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, const PrimitivePair* ket, Orders* o) {
+  if (!prepare(x, bra, ket, 1, o)) return false;
+  gather_ket_vectors(x, *o, ket, 7, 1);
+  gather_bra_vector(x, *o, bra, 7, 0, 1, 0, x.V, 1, 0);
+  return true;
+}
+
+void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!first_derivative_passes(x, bra, ket, &o)) return;
+  const int h = x.h, g = x.g;
+  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
+  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
+  for (int kc = 0; kc < g; ++kc) {
+    const double* W = x.W + static_cast<int64_t>(kc) * o.nb;
+    for (int bc = 0; bc < h; ++bc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * o.nb;
+      for (int s = 1; s <= 6; ++s) out[s - 1] += d * dot_b(W, E + s * o.nb);
+    }
+  }
+  for (int bc = 0; bc < h; ++bc) {
+    const double* V = x.V + static_cast<int64_t>(bc) * o.nk;
+    for (int kc = 0; kc < g; ++kc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * o.nk;
+      for (int s = 1; s <= 6; ++s) out[5 + s] += d * dot_k(V, G + s * o.nk);
+    }
+  }
+}
+
+int deriv_blocks_kernel(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!first_derivative_passes(x, bra, ket, &o)) return 1;
+  const int h = x.h, g = x.g;
+  const int64_t hg = static_cast<int64_t>(h) * g;
+  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
+  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
+  for (int kc = 0; kc < g; ++kc) {
+    const double* W = x.W + static_cast<int64_t>(kc) * o.nb;
+    const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * o.nk;
+    for (int bc = 0; bc < h; ++bc) {
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * o.nb;
+      const double* V = x.V + static_cast<int64_t>(bc) * o.nk;
+      double* at = block + static_cast<int64_t>(kc) * h + bc;
+      for (int s = 1; s <= 6; ++s) {
+        at[(s - 1) * hg] = dot_b(W, E + s * o.nb);
+        at[(5 + s) * hg] = dot_k(V, G + s * o.nk);
+      }
+    }
+  }
+  return 0;
+}
+
+// Position in the 78 values of the mixed bra-ket derivative (bra vector i,
+// ket vector j, both 1..6).
+constexpr int mixed_position(int i, int j) {
+  return (i <= 3 ? (j <= 3 ? 33 : 51) : (j <= 3 ? 42 : 60)) + 3 * ((j - 1) % 3) + (i - 1) % 3;
+}
+
+void deriv2_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!prepare(x, bra, ket, 2, &o)) return;
+  const int h = x.h, g = x.g;
+  const int nb = o.nb, nk = o.nk;
+  // bra pass (the ket's product against the bra's second derivatives), ket
+  // pass, and the mixed pass (bra first derivatives against ket first derivatives)
+  gather_ket_vectors(x, o, ket, 28, 2);
+  gather_bra_vector(x, o, bra, 28, 0, 2, 0, x.V, 1, 0);
+  for (int i = 1; i <= 6; ++i) gather_bra_vector(x, o, bra, 28, i, 1, 1, x.X, 6, i - 1);
+  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
+  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
+  const HermiteDotKernel dot_k1 = prim_hermite_dot_kernels[o.Lk - 1];
+  for (int kc = 0; kc < g; ++kc) {
+    const double* W = x.W + static_cast<int64_t>(kc) * nb;
+    for (int bc = 0; bc < h; ++bc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 28 * nb;
+      for (int s = 7; s <= 18; ++s) out[s - 7] += d * dot_b(W, E + s * nb);
+      for (int s = 19; s <= 27; ++s) out[s + 5] += d * dot_b(W, E + s * nb);
+    }
+  }
+  for (int bc = 0; bc < h; ++bc) {
+    const double* V = x.V + static_cast<int64_t>(bc) * nk;
+    const double* X = x.X + static_cast<int64_t>(bc) * 6 * nk;
+    for (int kc = 0; kc < g; ++kc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* G = ket->first_area + static_cast<int64_t>(kc) * 28 * nk;
+      for (int s = 7; s <= 18; ++s) out[s + 5] += d * dot_k(V, G + s * nk);
+      for (int s = 19; s <= 27; ++s) out[s + 50] += d * dot_k(V, G + s * nk);
+      for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i) out[mixed_position(i, j)] += d * dot_k1(X + (i - 1) * nk, G + j * nk);
+    }
+  }
+}
+
+// Takes one scratch block of `head` doubles followed by the kernel's tables
+// and work vectors for the largest orders of the two lists; returns the block.
+double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* bra, const PrimitivePair* ket,
+                           int32_t bra_count, int32_t ket_count, int mixed) {
+  const int64_t nb = prim_hermite_length(eri_pair_list_max_order(bra, bra_count));
+  const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
+  const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
+  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m);
+  eri_quartet_tables_init(&x->tables, scratch + head);
+  x->W = scratch + head + kQuartetTableDoubles;
+  x->V = x->W + w;
+  x->X = x->V + v;
+  return scratch;
+}
+
+void init_context(DerivContext* x, const CoulombAttenuation* attenuation, int32_t h, int32_t g, double threshold) {
+  x->attenuation = attenuation;
+  x->h = h;
+  x->g = g;
+  x->threshold = threshold;
+}
+
+using DensityKernel = void (*)(void* context, double* out, const double* P, const PrimitivePair* bra,
+                               const PrimitivePair* ket);
+
+void primitive_with_density(DensityKernel kernel, int mixed, double* out, const double* density,
+                            const CoulombAttenuation* attenuation, const PrimitivePair* bra,
+                            const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return;
+  DerivContext x;
+  init_context(&x, attenuation, h, g, threshold);
+  double* scratch = take_deriv_scratch(&x, 0, bra, ket, 1, 1, mixed);
+  kernel(&x, out, density, bra, ket);
+  mem_release(scratch);
+}
+
+// The density is taken back to each primitive quartet: ket coefficients once
+// per ket record (F), bra coefficients once per surviving record pair (P).
+void contract_density(DensityKernel kernel, int mixed, const double* density, double* out,
+                      const CoulombAttenuation* attenuation, const PrimitivePair* bra, const PrimitivePair* ket,
+                      const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
+                      const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
+                      int32_t lc, int32_t ld, double threshold) {
+  const AtomBasis* const basis[4] = {basis_a, basis_b, basis_c, basis_d};
+  const int32_t l[4] = {la, lb, lc, ld};
+  if (bra_count <= 0 || ket_count <= 0) return;
+  const int32_t h = (2 * l[0] + 1) * (2 * l[1] + 1);
+  const int32_t g = (2 * l[2] + 1) * (2 * l[3] + 1);
+  const int64_t v = static_cast<int64_t>(h) * g;
+  int32_t n[4], first[4], stride[4];
+  for (int k = 0; k < 4; ++k) {
+    n[k] = basis[k]->shells_per_l[l[k]];
+    first[k] = basis[k]->first_shell_of_l[l[k]];
+    stride[k] = basis[k]->nshell;
+  }
+  auto coef = [&](int k, int primitive, int f) {
+    return basis[k]->coef1[static_cast<int64_t>(primitive) * stride[k] + first[k] + f];
+  };
+  const int64_t half = static_cast<int64_t>(n[0]) * n[1] * v;
+  DerivContext x;
+  init_context(&x, attenuation, h, g, threshold);
+  double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
+  double* F = scratch;
+  double* P = scratch + half;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* q = ket + kq;
+    bool built = false;
+    for (int32_t kp = 0; kp < bra_count; ++kp) {
+      const PrimitivePair* p = bra + kp;
+      double alpha, c;
+      if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
+      if (!built) {
+        vec_fill(F, 0.0, half);
+        for (int fd = 0; fd < n[3]; ++fd) {
+          const double cd = coef(3, q->primitive_b, fd);
+          for (int fc = 0; fc < n[2]; ++fc) {
+            const double y = coef(2, q->primitive_a, fc) * cd;
+            if (y != 0.0) vec_axpy(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
+          }
+        }
+        built = true;
+      }
+      vec_fill(P, 0.0, v);
+      for (int fb = 0; fb < n[1]; ++fb) {
+        const double cb = coef(1, p->primitive_b, fb);
+        for (int fa = 0; fa < n[0]; ++fa) {
+          const double xab = coef(0, p->primitive_a, fa) * cb;
+          if (xab != 0.0) vec_axpy(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
+        }
+      }
+      kernel(&x, out, P, p, q);
+    }
+  }
+  mem_release(scratch);
+}
+
+}  // namespace
+
+void eri_primitive_quartet_deriv(double* out, const double* density, const CoulombAttenuation* attenuation,
+                                 const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
+                                 double threshold) {
+  primitive_with_density(deriv_kernel, 0, out, density, attenuation, bra, ket, h, g, threshold);
+}
+
+void eri_primitive_quartet_deriv2(double* out, const double* density, const CoulombAttenuation* attenuation,
+                                  const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
+                                  double threshold) {
+  primitive_with_density(deriv2_kernel, 1, out, density, attenuation, bra, ket, h, g, threshold);
+}
+
+int eri_primitive_quartet_deriv_blocks(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
+                                       const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  DerivContext x;
+  init_context(&x, attenuation, h, g, threshold);
+  double* scratch = take_deriv_scratch(&x, 0, bra, ket, 1, 1, 0);
+  const int screened = deriv_blocks_kernel(&x, out, bra, ket);
+  mem_release(scratch);
+  return screened;
+}
+
+void eri_shell_quartet_deriv(const double* density, double* out, const CoulombAttenuation* attenuation,
+                             const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
+                             const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
+                             int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                             double threshold) {
+  contract_density(deriv_kernel, 0, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c, basis_d,
+                   bra_count, ket_count, la, lb, lc, ld, threshold);
+}
+
+void eri_shell_quartet_deriv2(const double* density, double* out, const CoulombAttenuation* attenuation,
+                              const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
+                              const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
+                              int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                              double threshold) {
+  contract_density(deriv2_kernel, 1, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c, basis_d,
+                   bra_count, ket_count, la, lb, lc, ld, threshold);
+}
+
+void eri_shell_quartet_deriv_blocks(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
+                                    const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                    const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count,
+                                    int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                                    double threshold) {
+  const int32_t h = (2 * la + 1) * (2 * lb + 1);
+  const int32_t g = (2 * lc + 1) * (2 * ld + 1);
+  const int64_t v = 12 * static_cast<int64_t>(h) * g;
+  const ShellQuartetShape shape{{basis_a, basis_b, basis_c, basis_d}, {la, lb, lc, ld}};
+  const int64_t half = static_cast<int64_t>(basis_a->shells_per_l[la]) * basis_b->shells_per_l[lb] * v;
+  if (bra_count <= 0 || ket_count <= 0) {
+    vec_fill(out, 0.0, half * basis_c->shells_per_l[lc] * basis_d->shells_per_l[ld]);
+    return;
+  }
+  DerivContext x;
+  init_context(&x, attenuation, h, g, threshold);
+  double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, 0);
+  eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, deriv_blocks_kernel, &x);
+  mem_release(scratch);
+}
+
+}  // namespace kelvane

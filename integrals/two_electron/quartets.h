@@ -1,0 +1,93 @@
+// Contracted four-centre electron-repulsion integrals of shell-block quartets
+// (all contracted shells of one angular momentum on one atom: a generally
+// contracted block) by the McMurchie-Davidson Hermite route, under the plain
+// Coulomb operator or an attenuated one, and the pair size estimates used for
+// integral screening.
+//
+// Pair lists: PrimitivePair records of one shell-block pair (la on the first
+// centre, lb on the second), every record of one order L; the record's
+// first_area holds S = (2la+1)(2lb+1) Hermite vectors of n(L) doubles, vector
+// s = ma + (2la+1) mb the product of the two real solid-harmonic components.
+// K times the vectors is the primitive product; the contraction coefficients
+// are applied here through the records' primitive indices.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct AtomBasis;
+struct PrimitivePair;
+
+// Two-electron operator w1/r + w2 erf(omega r)/r; a null pointer means 1/r.
+// {omega^2, 0, 1} is the long-range erf operator, {omega^2, 1, -1} the
+// short-range erfc operator.
+struct CoulombAttenuation {
+  double omega_squared;
+  double coulomb_weight;
+  double erf_weight;
+};
+
+// Integrals of one bra primitive pair (h vectors) with one ket primitive pair
+// (g vectors): out[kc h + bc] (overwritten). Returns 1 without writing when
+// threshold >= |sqrt(alpha) K_P K_Q / (2 pi^(5/2))| (alpha = pq/(p+q)), else 0.
+int eri_primitive_quartet(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
+                          const PrimitivePair* ket, int32_t h, int32_t g, double threshold);
+
+// Contracted block of the shell-block quartet (A la, B lb | C lc, D ld), cleared
+// first: integral (fa fb | fc fd) of components (ma mb | mc md) at
+// ((((fd nC + fc) nB + fb) nA + fa) g + kc) h + bc, bc = ma + (2la+1) mb,
+// kc = mc + (2lc+1) md, nX the number of shells of lX on atom X.
+void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
+                       const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                       const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
+                       int32_t la, int32_t lb, int32_t lc, int32_t ld, double threshold);
+
+// Schwarz-type bounds: out[fb nA + fa] >= sqrt|(ab|ab)| of every component pair
+// of the contracted shells fa (la on A) and fb (lb on B), cleared first.
+void eri_shell_pair_estimates(double* out, const PrimitivePair* list, const AtomBasis* basis_a,
+                              const AtomBasis* basis_b, int32_t count, int32_t la, int32_t lb, double threshold);
+
+// ---------------------------------------------------------------------------
+// Pieces shared with the derivative quartets and the list kernels.
+
+constexpr int kQuartetTableDoubles = 68921 + 41;  // Hermite Coulomb table, then the Boys values
+
+// Scratch of one quartet kernel call: the Coulomb table, the Boys values and
+// the Hermite index list of the Cartesian tables.
+struct QuartetTables {
+  double* R;       // 68921 doubles, R(t,u,v) at t + 41 u + 1681 v
+  double* boys;    // 41 doubles
+  const int32_t* index;
+};
+
+// Points the tables into scratch (kQuartetTableDoubles doubles) and fetches the index list.
+void eri_quartet_tables_init(QuartetTables* tables, double* scratch);
+
+// The largest max_order of the records of a list (0 for an empty list).
+int eri_pair_list_max_order(const PrimitivePair* list, int32_t count);
+
+// The record-pair screening quantity |sqrt(alpha) c| with c = K_P K_Q / (2 pi^(5/2)).
+double eri_record_pair_size(const PrimitivePair* bra, const PrimitivePair* ket, double* alpha, double* c);
+
+// Boys values (with the attenuation rules) and the Hermite Coulomb table R for
+// the vector P - Q up to the given order, for the reduced exponent alpha and
+// prefactor c of the record pair.
+void eri_record_pair_table(const QuartetTables* tables, const CoulombAttenuation* attenuation,
+                           const PrimitivePair* bra, const PrimitivePair* ket, double alpha, double c, int order);
+
+// Whole-quartet contraction loops. The primitive kernel fills block (v
+// doubles) for one bra and one ket record, returning non-zero when screened.
+using QuartetBlockKernel = int (*)(void* context, double* block, const PrimitivePair* bra,
+                                   const PrimitivePair* ket);
+struct ShellQuartetShape {
+  const AtomBasis* basis[4];
+  int32_t l[4];
+};
+// out (nA nB nC nD v, cleared first) = sum over record pairs of the
+// coefficient products times the primitive blocks; scratch is nA nB v + v doubles.
+void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v,
+                                const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                                int32_t ket_count, QuartetBlockKernel kernel, void* context);
+
+}  // namespace kelvane

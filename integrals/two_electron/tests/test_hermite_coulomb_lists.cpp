@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/primitives/boys.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "test_quartets_lists.h"
+
+namespace kelvane {
+namespace {
+
+using testing_basis::build;
+using testing_basis::Shell;
+using namespace testing_quartets;
+
+class HermiteCoulombLists : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ensure_pool(); }
+};
+
+// A list of s-type records (L = 0) with the given sets per record.
+PairList s_records(const std::vector<double>& exponents, const std::vector<std::vector<double>>& centres,
+                   const std::vector<double>& prefactors, const std::vector<std::vector<double>>& values) {
+  PairList list;
+  list.sets = static_cast<int32_t>(values[0].size());
+  for (size_t k = 0; k < exponents.size(); ++k) {
+    PrimitivePair r{};
+    r.exponent_sum = exponents[k];
+    r.prefactor = prefactors[k];
+    for (int x = 0; x < 3; ++x) r.centre[x] = centres[k][x];
+    list.records.push_back(r);
+    for (double v : values[k]) list.storage.push_back(v);
+  }
+  list.point_records();
+  return list;
+}
+
+double dist2(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+}
+
+TEST_F(HermiteCoulombLists, SRecordsClosedFormBothLoopOrdersAndScreening) {
+  const PairList bra = s_records({1.3, 0.6, 2.2}, {{0, 0, 0}, {0.4, -0.3, 0.2}, {-0.5, 0.1, 0.9}}, {1.7, 0.8, 2.5},
+                                 {{1.0, -0.5}, {0.3, 2.0}, {0.7, 0.1}});
+  const PairList ket = s_records({0.9, 3.1}, {{1.0, 0.5, -0.2}, {0.2, 0.2, 0.2}}, {1.1, 0.4},
+                                 {{0.6, 1.0, -1.2}, {2.0, 0.5, 0.3}});
+  // expected: sum over record pairs of E_i G_j c sqrt(alpha) F_0(alpha |P - Q|^2)
+  std::vector<double> want(6, 0.0);
+  for (const PrimitivePair& p : bra.records)
+    for (const PrimitivePair& q : ket.records) {
+      const double alpha = p.exponent_sum * q.exponent_sum / (p.exponent_sum + q.exponent_sum);
+      double F[1];
+      prim_boys_series(F, alpha * dist2(p.centre, q.centre), 0);
+      const double v = p.prefactor * q.prefactor / (2 * std::pow(M_PI, 2.5)) * std::sqrt(alpha) * F[0];
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 2; ++i) want[j * 2 + i] += p.first_area[i] * q.first_area[j] * v;
+    }
+  std::vector<double> out(6, -1.0), swapped(6, -1.0);
+  // ket shorter: ket outer; swapped: bra shorter, bra outer, transposed block
+  eri_four_centre_hermite(out.data(), bra.data(), ket.data(), bra.count(), ket.count(), 2, 3, 0.0);
+  eri_four_centre_hermite(swapped.data(), ket.data(), bra.data(), ket.count(), bra.count(), 3, 2, 0.0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(out[j * 2 + i], want[j * 2 + i], 1e-14);
+      EXPECT_NEAR(swapped[i * 3 + j], want[j * 2 + i], 1e-14);
+    }
+
+  // one record each: a threshold equal to the estimate computes, above it skips
+  const PairList b1 = s_records({1.3}, {{0, 0, 0}}, {1.7}, {{1.0}});
+  const PairList k1 = s_records({0.9}, {{1.0, 0.5, -0.2}}, {1.1}, {{1.0}});
+  const double size = std::fabs(std::sqrt(1.3 * 0.9 / 2.2) * 1.7 * 1.1 / (2 * std::pow(M_PI, 2.5)));
+  double v = -1;
+  eri_four_centre_hermite(&v, b1.data(), k1.data(), 1, 1, 1, 1, size);
+  EXPECT_GT(v, 0.0);
+  eri_four_centre_hermite(&v, b1.data(), k1.data(), 1, 1, 1, 1, size * (1 + 1e-12));
+  EXPECT_EQ(v, 0.0);
+  // a NaN estimate is computed, not skipped
+  PairList nan_ket = k1;
+  nan_ket.records[0].prefactor = NAN;
+  eri_four_centre_hermite(&v, b1.data(), nan_ket.data(), 1, 1, 1, 1, 1.0);
+  EXPECT_TRUE(std::isnan(v));
+}
+
+TEST_F(HermiteCoulombLists, StoredVectorsAreRestoredAfterTheKernels) {
+  auto m = build({Shell{1, {0.5, 1.7}, {0.6, 0.5}}, Shell{2, {0.9}, {1.0}}});
+  const double a[3] = {0, 0, 0}, b[3] = {0.8, -0.4, 0.3};
+  const PairList list = shell_pair_list(m->block, m->block, a, b, 1, 2, 1);
+  PairList copy = list;
+  copy.point_records();
+  std::vector<double> out(13 * 15 * 15);
+  // the same list as bra and ket (sign changes in place must not disturb the other side)
+  eri_four_centre_hermite_deriv(out.data(), list.data(), copy.data(), list.count(), copy.count(), 15, 15, 0.0);
+  std::vector<double> self(13 * 15 * 15);
+  eri_four_centre_hermite_deriv(self.data(), list.data(), list.data(), list.count(), list.count(), 15, 15, 0.0);
+  EXPECT_EQ(list.storage, copy.storage);
+  for (size_t k = 0; k < out.size(); ++k) EXPECT_NEAR(self[k], out[k], 1e-13 * (1 + std::fabs(out[k])));
+  // block 0 is symmetric: (ab|cd) = (cd|ab) on one list
+  for (int j = 0; j < 15; ++j)
+    for (int i = 0; i < j; ++i) EXPECT_NEAR(self[j * 15 + i], self[i * 15 + j], 1e-13);
+}
+
+TEST_F(HermiteCoulombLists, PointPotentialClosedFormsAndUnitChargeLimit) {
+  // single s record with unit coefficient at C = P: (2 pi / p) exp(-mu R_AB^2)
+  const double p = 1.7, muR2 = 0.3;
+  const double K = 2 * std::pow(M_PI, 2.5) * std::exp(-muR2) / (p * std::sqrt(p));
+  const PairList s = s_records({p}, {{0.2, -0.1, 0.4}}, {K}, {{1.0}});
+  double v = -1;
+  eri_pair_point_potential(&v, s.records[0].centre, s.data(), 1, 1);
+  EXPECT_NEAR(v, 2 * M_PI / p * std::exp(-muR2), 1e-14);
+  // far away: the charge (pi/p)^(3/2) exp(-mu R^2) over the distance
+  const double far[3] = {0.2, -0.1, 40.4};
+  eri_pair_point_potential(&v, far, s.data(), 1, 1);
+  EXPECT_NEAR(v, std::pow(M_PI / p, 1.5) * std::exp(-muR2) / 40.0, 1e-14);
+
+  // d-p shell pair: the potential at C equals the interaction with a unit
+  // charge of exponent 1e9 at C
+  auto m = build({Shell{1, {0.5, 1.7}, {0.6, 0.5}}, Shell{2, {0.9, 2.5}, {0.7, 0.4}}});
+  const double a[3] = {0, 0, 0}, b[3] = {0.8, -0.4, 0.3}, C[3] = {0.3, 0.6, -0.5};
+  const PairList list = shell_pair_list(m->block, m->block, a, b, 2, 1, 0, true);
+  const int S = list.sets;
+  std::vector<double> pot(S, -1.0), four(S, -1.0);
+  eri_pair_point_potential(pot.data(), C, list.data(), list.count(), S);
+  const double q = 1e9;
+  const PairList charge = s_records({q}, {{C[0], C[1], C[2]}}, {2 * std::pow(M_PI, 2.5) / (q * std::sqrt(q))},
+                                    {{std::pow(q / M_PI, 1.5)}});
+  eri_four_centre_hermite(four.data(), list.data(), charge.data(), list.count(), 1, S, 1, 0.0);
+  double scale = 0;
+  for (double x : pot) scale = std::max(scale, std::fabs(x));
+  ASSERT_GT(scale, 1e-2);
+  for (int k = 0; k < S; ++k) EXPECT_NEAR(four[k], pot[k], 1e-7 * scale);
+}
+
+TEST_F(HermiteCoulombLists, PointPotentialDerivativesFollowTheCentres) {
+  auto m = build({Shell{1, {0.5, 1.7}, {0.6, 0.5}}, Shell{2, {0.9}, {1.0}}});
+  const double a[3] = {0.1, 0.2, -0.1}, b[3] = {0.8, -0.4, 0.3}, C[3] = {0.3, 0.6, -0.5};
+  const PairList list = shell_pair_list(m->block, m->block, a, b, 1, 2, 1);
+  const int S = list.sets;
+  std::vector<double> d(7 * S);
+  eri_pair_point_potential_deriv(d.data(), C, list.data(), list.count(), S);
+  auto potential = [&](const double* ca, const double* cb) {
+    const PairList plain = shell_pair_list(m->block, m->block, ca, cb, 1, 2, 0);
+    std::vector<double> v(S);
+    eri_pair_point_potential(v.data(), C, plain.data(), plain.count(), S);
+    return v;
+  };
+  const std::vector<double> v0 = potential(a, b);
+  double scale = 0;
+  for (double x : v0) scale = std::max(scale, std::fabs(x));
+  for (int s = 0; s < S; ++s) EXPECT_NEAR(d[s], v0[s], 1e-13 * scale);
+  const double h = 1e-4;
+  for (int k = 0; k < 6; ++k) {
+    double ap[3] = {a[0], a[1], a[2]}, am[3] = {a[0], a[1], a[2]}, bp[3] = {b[0], b[1], b[2]}, bm[3] = {b[0], b[1], b[2]};
+    (k < 3 ? ap : bp)[k % 3] += h;
+    (k < 3 ? am : bm)[k % 3] -= h;
+    const std::vector<double> vp = potential(ap, bp), vm = potential(am, bm);
+    for (int s = 0; s < S; ++s) EXPECT_NEAR(d[(k + 1) * S + s], (vp[s] - vm[s]) / (2 * h), 1e-7 * scale);
+  }
+}
+
+TEST_F(HermiteCoulombLists, MagneticBlocksAreInteractionsWithComponentVectors) {
+  auto m = build({Shell{0, {0.4, 1.2}, {0.5, 0.6}}, Shell{1, {0.7}, {1.0}}});
+  const double a[3] = {0, 0, 0}, b[3] = {0.6, 0.3, -0.4}, c[3] = {-0.5, 0.9, 0.2}, d[3] = {0.3, -0.7, 0.8};
+  const PairList first = shell_pair_list(m->block, m->block, c, d, 0, 1, 0);
+  const PairList deriv = shell_pair_list(m->block, m->block, a, b, 1, 0, 1);
+  // second list: four vectors per set (the product and three component vectors)
+  auto vectors_of = [&](std::vector<int> pick) {
+    PairList out;
+    out.records = deriv.records;
+    out.vectors_per_set = static_cast<int32_t>(pick.size());
+    out.sets = deriv.sets;
+    for (const PrimitivePair& r : deriv.records) {
+      const int n = prim_hermite_length(r.max_order);
+      for (int s = 0; s < deriv.sets; ++s)
+        for (int v : pick)
+          for (int k = 0; k < n; ++k) out.storage.push_back(r.first_area[(s * 7 + v) * n + k]);
+    }
+    out.point_records();
+    return out;
+  };
+  const PairList second = vectors_of({0, 4, 1, 6});
+  const int S1 = first.sets, S2 = second.sets;
+  std::vector<double> mag(3 * S1 * S2);
+  eri_four_centre_hermite_magnetic(mag.data(), first.data(), second.data(), first.count(), second.count(), S1, S2);
+  const int picked[3] = {4, 1, 6};
+  for (int k = 0; k < 3; ++k) {
+    const PairList component = vectors_of({picked[k]});
+    std::vector<double> ref(S1 * S2);
+    eri_four_centre_hermite(ref.data(), component.data(), first.data(), component.count(), first.count(), S2, S1, 0.0);
+    for (int j = 0; j < S2; ++j)
+      for (int i = 0; i < S1; ++i)
+        EXPECT_NEAR(mag[k * S1 * S2 + j * S1 + i], ref[i * S2 + j], 1e-13 * (1 + std::fabs(ref[i * S2 + j])));
+  }
+  // zero component vectors give zero blocks
+  PairList zero = second;
+  zero.point_records();
+  for (PrimitivePair& r : zero.records) {
+    const int n = prim_hermite_length(r.max_order);
+    for (int s = 0; s < zero.sets; ++s) std::fill(r.first_area + (4 * s + 1) * n, r.first_area + (4 * s + 4) * n, 0.0);
+  }
+  eri_four_centre_hermite_magnetic(mag.data(), first.data(), zero.data(), first.count(), zero.count(), S1, S2);
+  for (double x : mag) EXPECT_EQ(x, 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,225 @@
+// Coulomb interaction of primitive-pair lists.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "integrals/one_electron/overlap_kinetic.h"
+#include "integrals/primitives/hermite.h"
+#include "test_pair_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace pair_testing;
+
+class PairCoulomb : public PairKernelTest {};
+
+std::vector<double> snapshot(const PairListHandle& h, bool second) {
+  std::vector<double> v;
+  for (int k = 0; k < h.count; ++k) {
+    const double* a = second ? h.list[k].second_area : h.list[k].first_area;
+    v.insert(v.end(), a, a + prim_hermite_length(h.list[k].max_order));
+  }
+  return v;
+}
+
+bool bitwise_equal(const std::vector<double>& x, const std::vector<double>& y) {
+  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+}
+
+TEST_F(PairCoulomb, TwoSRecordsFollowTheClosedForm) {
+  auto S1 = build({{0, {0.7}, {1.0}}}, false);
+  auto S2 = build({{0, {1.3}, {1.0}}}, false);
+  for (double d : {0.0, 1.7}) {
+    const Atom a{&S1->block, {0, 0, 0}}, c{&S2->block, {0, d, 0}};
+    PairListHandle P = density_list(a, a, nullptr, 0.0), Q = density_list(c, c, nullptr, 0.0);
+    P.list[0].first_area[0] = 1.0;
+    Q.list[0].first_area[0] = 1.0;
+    eri_pair_list_coulomb(P.list, Q.list, 1, 1, 1, 0, 0.0);
+    const double pp = 1.4, pq = 2.6, alpha = pp * pq / (pp + pq);
+    const double x = alpha * d * d;
+    const double F0 = x == 0 ? 1.0 : 0.5 * std::sqrt(M_PI / x) * std::erf(std::sqrt(x));
+    const double expected = P.list[0].prefactor * Q.list[0].prefactor * std::sqrt(alpha) * F0 / (2 * std::pow(M_PI, 2.5));
+    EXPECT_NEAR(P.list[0].second_area[0], expected, 1e-14 * expected);
+    EXPECT_NEAR(Q.list[0].second_area[0], expected, 1e-14 * expected);
+    release(Q);
+    release(P);
+  }
+}
+
+TEST_F(PairCoulomb, SourcesRestoredBitwiseAndSamePairLeavesQAlone) {
+  auto X = spd_atom();
+  auto Y = sp_atom();
+  const Atom a{&X->block, {0.2, 0.1, -0.3}}, b{&Y->block, {-0.9, 0.6, 0.4}};
+  std::vector<double> D(static_cast<size_t>(X->block.nfunc) * Y->block.nfunc);
+  for (size_t k = 0; k < D.size(); ++k) D[k] = std::sin(1.0 + k);
+  PairListHandle P = density_list(a, b, D.data(), 0.0), Q = density_list(a, b, D.data(), 0.0);
+  for (int k = 0; k < Q.count; ++k)  // Q's potentials hold earlier values
+    for (int t = 0; t < prim_hermite_length(Q.list[k].max_order); ++t) Q.list[k].second_area[t] = std::cos(t + k);
+  const auto p_rho = snapshot(P, false), q_rho = snapshot(Q, false), q_phi = snapshot(Q, true);
+  eri_pair_list_coulomb(P.list, Q.list, P.count, Q.count, 1, 1, 1e-14);
+  EXPECT_TRUE(bitwise_equal(snapshot(P, false), p_rho));
+  EXPECT_TRUE(bitwise_equal(snapshot(Q, false), q_rho));
+  EXPECT_TRUE(bitwise_equal(snapshot(Q, true), q_phi));
+  // Both directions: the earlier content of Q's potentials is kept.
+  const auto p_phi = snapshot(P, true);
+  eri_pair_list_coulomb_mutual(P.list, Q.list, P.count, Q.count, 1, 1, 1e-14);
+  const auto p_after = snapshot(P, true), q_after = snapshot(Q, true);
+  for (size_t t = 0; t < p_after.size(); ++t) EXPECT_NEAR(q_after[t] - q_phi[t], p_after[t] - p_phi[t], 1e-13);
+  release(Q);
+  release(P);
+}
+
+// Each side of one call sees the same interaction energy (the sign of odd
+// orders sits on the source side).
+TEST_F(PairCoulomb, BothDirectionsGiveOneInteraction) {
+  auto X = spd_atom();
+  auto Z = spd_atom(1.3);
+  auto Y = sp_atom();
+  const Atom a{&X->block, {0.2, 0.1, -0.3}}, b{&Y->block, {-0.9, 0.6, 0.4}}, c{&Z->block, {0.5, -1.1, 0.8}},
+      d{&X->block, {1.2, 0.3, 0.1}};
+  std::vector<double> Dab(static_cast<size_t>(a.basis->nfunc) * b.basis->nfunc), Dcd(static_cast<size_t>(c.basis->nfunc) * d.basis->nfunc);
+  for (size_t k = 0; k < Dab.size(); ++k) Dab[k] = std::sin(0.3 + 1.7 * k);
+  for (size_t k = 0; k < Dcd.size(); ++k) Dcd[k] = std::cos(0.2 + 2.3 * k);
+  PairListHandle P = density_list(a, b, Dab.data(), 0.0), Q = density_list(c, d, Dcd.data(), 0.0);
+  eri_pair_list_coulomb_mutual(P.list, Q.list, P.count, Q.count, 1, 1, 0.0);
+  const double ep = hermite_energy(P), eq = hermite_energy(Q);
+  EXPECT_NEAR(ep, eq, 1e-12 * std::fabs(ep));
+  EXPECT_GT(std::fabs(ep), 1e-3);
+  release(Q);
+  release(P);
+}
+
+TEST_F(PairCoulomb, ScreeningEdgeEmptyListsAndCoincidentCentres) {
+  auto S1 = build({{0, {0.7}, {1.0}}}, false);
+  auto P1 = build({{1, {0.9}, {1.0}}}, false);
+  const Atom s{&S1->block, {0.3, 0.3, 0.3}}, p{&P1->block, {0.3, 0.3, 0.3}};
+  PairListHandle P = density_list(p, s, nullptr, 0.0), Q = density_list(s, s, nullptr, 0.0);
+  ASSERT_EQ(P.list[0].max_order, 1);
+  Q.list[0].first_area[0] = 1.0;
+  const double pp = P.list[0].exponent_sum, pq = Q.list[0].exponent_sum;
+  const double estimate = std::fabs(std::sqrt(pp * pq / (pp + pq)) * P.list[0].prefactor * Q.list[0].prefactor);
+  eri_pair_list_coulomb(P.list, Q.list, 1, 1, 1, 1, std::nextafter(estimate, INFINITY));
+  EXPECT_EQ(P.list[0].second_area[0], 0.0);  // screened out
+  eri_pair_list_coulomb(P.list, Q.list, 1, 1, 1, 1, estimate);
+  EXPECT_GT(P.list[0].second_area[0], 0.0);  // equal estimate is computed
+  for (int t = 1; t < 4; ++t) EXPECT_EQ(P.list[0].second_area[t], 0.0);  // R(1,0,0) = 0 at X = 0
+  const auto before = snapshot(P, true);
+  eri_pair_list_coulomb(P.list, nullptr, 1, 0, 1, 0, 0.0);
+  eri_pair_list_coulomb_mutual(nullptr, Q.list, 0, 1, 1, 1, 0.0);
+  EXPECT_TRUE(bitwise_equal(snapshot(P, true), before));
+  release(Q);
+  release(P);
+}
+
+// One list passed as both arguments would read densities whose odd orders
+// are flipped half-way; the kernels refuse it.
+TEST_F(PairCoulomb, OneListAsBothArgumentsStopsTheRun) {
+  auto X = sp_atom();
+  const Atom a{&X->block, {0, 0, 0}}, b{&X->block, {0.5, 0, 0}};
+  std::vector<double> D(static_cast<size_t>(X->block.nfunc) * X->block.nfunc, 0.1);
+  PairListHandle P = density_list(a, b, D.data(), 0.0);
+  run_fatal_stop_hook = throw_fatal_stop;
+  for (int mode = 0; mode < 3; ++mode) {
+    testing::internal::CaptureStdout();
+    bool stopped = false;
+    try {
+      if (mode == 0) eri_pair_list_coulomb(P.list, P.list, P.count, P.count, 1, 1, 0.0);
+      if (mode == 1) eri_pair_list_coulomb_mutual(P.list, P.list, P.count, P.count, 1, 0, 0.0);
+      if (mode == 2) eri_pair_list_coulomb(P.list + 1, P.list, P.count - 1, P.count, 1, 1, 0.0);  // shared records
+    } catch (const FatalStop&) {
+      stopped = true;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(stopped) << mode;
+    EXPECT_NE(out.find("the two primitive-pair lists are one list"), std::string::npos) << out;
+  }
+  run_fatal_stop_hook = nullptr;
+  release(P);
+}
+
+// p and d functions are derivatives of s Gaussians with respect to their
+// centre: x e^{-a r_A^2} = (1/2a) d/dA_x e^{-a r_A^2} and
+// (2z^2 - x^2 - y^2) e^{-a r_A^2} = (2 D_zz - D_xx - D_yy) e^{-a r_A^2} / (4a^2).
+// Interactions of p and d densities on both sides must agree with
+// differences of s-only interactions.
+TEST_F(PairCoulomb, HigherMomentaAgreeWithDerivativesOfSInteractions) {
+  const double aA = 0.8, aC = 0.6;
+  auto sA = build({{0, {aA}, {1.0}}}, false);
+  auto pA = build({{1, {aA}, {1.0}}}, false);
+  auto dA = build({{2, {aA}, {1.0}}}, false);
+  auto sC = build({{0, {aC}, {1.0}}}, false);
+  auto pC = build({{1, {aC}, {1.0}}}, false);
+  auto sB = build({{0, {1.2}, {1.0}}}, false);
+  auto sD = build({{0, {1.5}, {1.0}}}, false);
+  const double A[3] = {0.1, 0.2, -0.3}, B[3] = {0.9, -0.4, 0.5}, C[3] = {-0.6, 1.0, 0.8}, Dc[3] = {0.3, 0.7, -1.1};
+  const Atom b{&sB->block, {B[0], B[1], B[2]}}, d{&sD->block, {Dc[0], Dc[1], Dc[2]}};
+  const double one = 1.0;
+  // s energy with A and C displaced
+  auto e_s = [&](const double* dA_, const double* dC_) {
+    const Atom a{&sA->block, {A[0] + dA_[0], A[1] + dA_[1], A[2] + dA_[2]}};
+    const Atom c{&sC->block, {C[0] + dC_[0], C[1] + dC_[1], C[2] + dC_[2]}};
+    return pair_energy(a, b, &one, c, d, &one);
+  };
+  // normalisation of the spherical components m = 0 (z; 2z^2 - x^2 - y^2)
+  auto self_overlap = [](const AtomBasis* basis, int f) {
+    const double o[3] = {0, 0, 0};
+    std::vector<double> S(static_cast<size_t>(basis->nfunc) * basis->nfunc);
+    oei_kernel_overlap(S.data(), basis, basis, o, o, 0.0);
+    return S[f * basis->nfunc + f];
+  };
+  const double fpA = std::sqrt(self_overlap(&pA->block, 0) * 4 * aA / std::pow(M_PI / (2 * aA), 1.5));
+  const double fpC = std::sqrt(self_overlap(&pC->block, 0) * 4 * aC / std::pow(M_PI / (2 * aC), 1.5));
+  const double bA = 2 * aA;
+  const double fdA = std::sqrt(self_overlap(&dA->block, 0) * bA * bA / (3 * std::pow(M_PI / bA, 1.5)));
+  const double zero[3] = {0, 0, 0};
+
+  const double h = 1e-4;
+  const double up[3] = {0, 0, h}, dn[3] = {0, 0, -h};
+  const double dEdAz = (e_s(up, zero) - e_s(dn, zero)) / (2 * h);
+  const double dEdCz = (e_s(zero, up) - e_s(zero, dn)) / (2 * h);
+  const double d2 = (e_s(up, up) - e_s(up, dn) - e_s(dn, up) + e_s(dn, dn)) / (4 * h * h);
+  const double pz[3] = {1, 0, 0};
+  const Atom pa{&pA->block, {A[0], A[1], A[2]}}, pc{&pC->block, {C[0], C[1], C[2]}};
+  const Atom sa{&sA->block, {A[0], A[1], A[2]}}, sc{&sC->block, {C[0], C[1], C[2]}};
+  EXPECT_NEAR(pair_energy(pa, b, pz, sc, d, &one), fpA / (2 * aA) * dEdAz, 1e-8);
+  EXPECT_NEAR(pair_energy(sa, b, &one, pc, d, pz), fpC / (2 * aC) * dEdCz, 1e-8);
+  EXPECT_NEAR(pair_energy(pa, b, pz, pc, d, pz), fpA * fpC / (4 * aA * aC) * d2, 1e-6);
+
+  const double g = 1e-3;
+  double second[3];
+  for (int x = 0; x < 3; ++x) {
+    double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+    u[x] = g;
+    v[x] = -g;
+    second[x] = (e_s(u, zero) - 2 * e_s(zero, zero) + e_s(v, zero)) / (g * g);
+  }
+  const double d0[5] = {1, 0, 0, 0, 0};
+  const Atom da{&dA->block, {A[0], A[1], A[2]}};
+  EXPECT_NEAR(pair_energy(da, b, d0, sc, d, &one), fdA / (4 * aA * aA) * (2 * second[2] - second[0] - second[1]),
+              1e-6);
+}
+
+TEST_F(PairCoulomb, CoulombMatrixIsSymmetricInTheTwoDensities) {
+  auto X = spd_atom();
+  auto Y = sp_atom();
+  const std::vector<Atom> atoms = {{&X->block, {0, 0, 0}}, {&Y->block, {1.4, 0.3, -0.5}}, {&X->block, {-0.7, 1.2, 0.6}}};
+  const int n = function_offsets(atoms).back();
+  const std::vector<double> D1 = symmetric_matrix(n, 3), D2 = symmetric_matrix(n, 5);
+  const std::vector<double> J1 = coulomb_matrix(atoms, D1, 0.0), J2 = coulomb_matrix(atoms, D2, 0.0);
+  const double e12 = trace_product(D1, J2), e21 = trace_product(D2, J1);
+  EXPECT_NEAR(e12, e21, 1e-11 * std::fabs(e12));
+  // translating the molecule changes nothing
+  std::vector<Atom> moved = atoms;
+  for (Atom& a : moved) {
+    a.centre[0] += 0.37;
+    a.centre[2] -= 1.1;
+  }
+  const std::vector<double> J1m = coulomb_matrix(moved, D1, 0.0);
+  for (size_t k = 0; k < J1.size(); ++k) EXPECT_NEAR(J1m[k], J1[k], 1e-12);
+  // positive definite Coulomb metric: (D|D) > 0
+  EXPECT_GT(trace_product(D1, J1), 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
