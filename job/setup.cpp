@@ -8,9 +8,15 @@
 #include "job/engine.h"
 #include "job/job.h"
 #include "job/job_molecule.h"
+#include "job/options.h"
 #include "molecule/basis_library.h"
+#include "molecule/ecp.h"
+#include "molecule/grid_input.h"
+#include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "runtime/runtime.h"
+#include "scf/atoms.h"
+#include "scf/guess_input.h"
 
 namespace kelvane {
 
@@ -41,6 +47,36 @@ bool is_plain_model(const char* theory) {
 bool has_no_option_groups(const char* theory) {
   return is_one_of(theory, {"QM", "QM_N3", "QM_N2", "H0", "6-12", "FREP", "NONE", "SCRIPT", "NDDO",
                             "NDDO_N1"});
+}
+
+// Electronic-structure theories, master: the atomic data of every atom
+// first (the ECP reader takes its core electrons out of it), the effective
+// core potentials or, without any, the kinetic-energy corrections, the
+// orbital basis (and the second one of dual methods), then the nucleus model.
+void set_up_electronic_structure(const char* library, const char* theory) {
+  double a137 = 0.0;
+  int32_t four = 0, dual = 0, nucleus = -1;
+  read_record("a137", &a137);
+  read_record("four", &four);
+  read_record("dual", &dual);
+  read_record("nuc", &nucleus);
+
+  atom_read_atoms_group("Atoms", "Molecule", theory);
+  if (four == 0 && bas_read_ecp(library, "ECP", "Molecule", "Atoms") == 0)
+    bas_load_kinetic_corrections(library, "ECP", "Molecule", &nucleus);
+
+  bas_read_basis_sets(library, "basis", "Basis", "Molecule", "Nbasis", "n_basis", &nucleus, a137,
+                      four, 0, 0, 0);
+  if (dual != 0) {
+    bas_read_basis_sets(library, "basis", "Basis1", "Molecule", "Nbasis1", "n_basis1", &nucleus,
+                        a137, four, 1, 0, 0);
+  } else {
+    write_int("Nbasis1", 0);
+  }
+
+  // Without a choice the relativistic Hamiltonians take the finite nucleus.
+  if (nucleus < 0) nucleus = four != 0 ? 1 : 0;
+  mol_set_finite_nucleus("Molecule", nucleus);
 }
 
 // Master steps: molecule, theory data, fitting basis, "esp_na", grid input.
@@ -75,11 +111,7 @@ void set_up_master(const char* task, const char* theory) {
   } else if (is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
   } else {
-    // Electronic-structure theories: the atomic data of every atom comes
-    // first (the ECP and basis readers, which take "nuc", "four", "dual" and
-    // "a137", update it).
-    job_stop_unavailable("theory", theory,
-                         "the atomic data and initial guess (subsystem 14)");
+    set_up_electronic_structure(library, theory);
   }
 
   // Fitting basis: asked for by "fit", or by the print options "DFIT" and
@@ -98,6 +130,10 @@ void set_up_master(const char* task, const char* theory) {
   } else {
     write_int("esp_na", 0);
   }
+
+  // The "PS_" theories take their radial grids per element from the library.
+  if (std::strncmp(theory, "PS_", 3) == 0)
+    bas_read_grid_input(library, "sgrid", "sGrid", "Molecule");
 }
 
 }  // namespace
@@ -121,8 +157,15 @@ void job_set_up() {
   } else if (std::strcmp(theory, "NDDO1") == 0) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
   } else if (!has_no_option_groups(theory)) {
-    job_stop_unavailable("theory", theory, "the SCF, integral and functional options");
+    job_read_scf_groups();
+    if (std::strncmp(theory, "PS_", 3) != 0) job_read_grid_group(theory);
+    job_read_ci_group();
+    job_read_espmap_group();
+    guess_read_guess_group();
   }
+  if (is_one_of(theory, {"MCSCF", "CASSCF", "GSCI", "GCI_DISK", "GCI", "GCI1", "GCI2", "CCI1",
+                         "CCI2"}))
+    job_read_mcscf_group();
 
   job_read_restraint_groups();
 

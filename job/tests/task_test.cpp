@@ -89,7 +89,9 @@ TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   EXPECT_EQ(read_text("task", 64), "GRADIENT");
   EXPECT_NE(out.find("\n molecule?\n"), std::string::npos) << out;
   free_job_records();
-  out = run(kHelium, &stopped);
+  out = run(std::string(kHelium) +
+                "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n$basis2\n2 1\n0 1\n 2.0 1.0\n$end\n",
+            &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("\n theory DFT: "), std::string::npos) << out;
 }

@@ -101,9 +101,9 @@ TEST_F(Engine, SetUpStops) {
   };
   const Case cases[] = {
       {"$control task=energy theory=script $end\n", "\n molecule?\n"},
+      // No library named and no group "basis" in the input.
       {"$control task=energy theory=hf $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n theory HF: the atomic data and initial guess (subsystem 14) is not available in "
-       "this build\n"},
+       "\n'basis'?\n"},
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n theory MM: molecular mechanics (subsystem 46) is not available in this build\n"},
   };
