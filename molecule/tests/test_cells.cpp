@@ -134,10 +134,11 @@ TEST_F(CellTest, GradientFoldMatchesFiniteDifferences) {
   }
   // One cell: only the six zero cell derivatives are written.
   int32_t origin[3] = {0, 0, 0};
-  double one[9] = {1, 2, 3, 4, 5, 6, -1, -1, -1};
+  // The gradient array holds 3c atom slots plus the six cell derivatives.
+  double one[12] = {1, 2, 3, 4, 5, 6, -1, -1, -1, -1, -1, -1};
   mol_fold_cell_gradient(one, origin, 2, 1);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(one[k], k + 1);
-  EXPECT_EQ(one[6], 0.0);
+  for (int k = 6; k < 12; ++k) EXPECT_EQ(one[k], 0.0);
 }
 
 // The Hessian fold adds the diagonal blocks of the same cells as the

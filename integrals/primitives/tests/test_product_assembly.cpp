@@ -155,8 +155,9 @@ TEST(ProductAssembly, DirectProductsOfRows) {
 
 TEST(ProductAssembly, SmallestExtents) {
   const int32_t* map = component_map();
-  const double x[6] = {2.0, 3.0, 5.0, 7.0, 0, 0}, y[6] = {1.5, -1.0, 0.5, 0.25, 0, 0},
-               z[6] = {-0.5, 4.0, 1.0, 2.0, 0, 0};
+  // Long enough for the shifted views below (x + 4 read up to order 2).
+  const double x[8] = {2.0, 3.0, 5.0, 7.0, 0, 0, 0, 0}, y[8] = {1.5, -1.0, 0.5, 0.25, 0, 0, 0, 0},
+               z[8] = {-0.5, 4.0, 1.0, 2.0, 0, 0, 0, 0};
   std::vector<double> out(10, kSentinel);
   prim_assemble_products(out.data(), x, y, z, map, 0, 0, 0, 10);
   EXPECT_EQ(out[0], 2.0 * 1.5 * -0.5);
