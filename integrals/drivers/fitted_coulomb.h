@@ -1,0 +1,133 @@
+// The integral-direct fitted Coulomb term: projection of densities onto the
+// fitting basis, gamma_P = sum over m, n of (P|mn) D_mn, and Coulomb matrices
+// from fit coefficients, J_mn = sum over P of (mn|P) c_P; and the frame that
+// these drivers and their derivative drivers share.
+//
+// Matrices over the orbital basis: `sets` packed matrices one after another.
+// Vectors over the fitting basis: `sets` vectors of nfit doubles. The two
+// Basis images describe the same atoms in the same order; the centres are
+// those of the orbital Basis. Row atom i belongs to node i mod nodes; for
+// every row the column atoms j = 0 .. i, and for every atom pair with
+// surviving primitive pairs every fitting atom f. No three-centre integral is
+// stored. omega2 <= 0 selects 1/r, omega2 > 0 erfc(omega r)/r; threshold is
+// the primitive screening threshold of the pair lists and the far-field cut
+// of the fitting lists. Results are valid on the master only; inputs held by
+// the master may be null on the other nodes.
+#pragma once
+
+#include <cstdint>
+
+#include "integrals/drivers/nuclear_attraction.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+struct PrimitivePair;
+
+// gamma (overwritten) = the projections of the `sets` densities D.
+void intd_fit_project_density(const double* D, double* gamma, const Basis* basis, const Basis* fit, int32_t sets,
+                              double omega2, double threshold);
+// J (added to) += the Coulomb matrices of the `sets` coefficient vectors c.
+void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
+                           double omega2, double threshold);
+
+// ---- the frame shared with the derivative drivers ----------------------------
+
+// The vectors x (n doubles) on every node: broadcast from the master; the
+// other nodes receive them into buffer, which is returned there.
+const double* intd_broadcast_vectors(const double* x, int64_t n, double* buffer);
+// The caller's output on the master; elsewhere buffer, cleared (n doubles).
+double* intd_node_output(double* caller, double* buffer, int64_t n);
+
+// The primitive pairs of atom j (first centre) and atom i (second centre)
+// with `sets` Hermite sets in one shared area; released on destruction.
+struct IntdPairList {
+  PrimitivePair* list = nullptr;
+  int32_t count = 0;
+  IntdPairList(const Basis* basis, int32_t i, int32_t j, int32_t extra, int32_t sets, double threshold);
+  ~IntdPairList();
+  IntdPairList(const IntdPairList&) = delete;
+  IntdPairList& operator=(const IntdPairList&) = delete;
+};
+
+// The scratch block of a fitted-Coulomb driver, in this order: strip_count
+// row strips of n F doubles, one spare strip when asked, block_count pair
+// blocks of F^2 and a fit-vector slot of slot_sets Ffit (F and Ffit the
+// largest function counts of one atom of the two bases).
+struct IntdFitScratch {
+  double* strips;
+  double* readback;  // null without the spare strip
+  double* blocks;
+  double* slot;
+  IntdFitScratch(const Basis* basis, const Basis* fit, int64_t strip_count, bool spare, int64_t block_count,
+                 int64_t slot_sets);
+  void release() { mem_release(strips); }
+};
+
+// The fit atom lists of every fitting atom at the orbital basis's centres:
+// a table of 2N pointers (lists, then suffix lists) and N counts, taken on
+// construction; the lists carry `sets` storage sets and, with coefficients
+// (sets vectors of nfit), the fitted density of each atom (slot: room for
+// sets Ffit doubles). The lists and the tables are released separately.
+struct IntdFitAtoms {
+  PrimitivePair** lists = nullptr;
+  int32_t* counts = nullptr;
+  int32_t natom = 0;
+  void take_tables(int32_t atoms);
+  void build(const Basis* basis, const Basis* fit, const double* coefficients, int32_t sets, double* slot);
+  void release_lists();
+  void release_tables();
+  // Ends a driver that took the tables and then, in this order, a node
+  // buffer (may be null) and the lists: releases lists, buffer, tables and
+  // the scratch.
+  void release_all(double* buffer, IntdFitScratch& scratch);
+  PrimitivePair* suffix(int32_t f) const { return lists[natom + f]; }
+  // out (sets vectors of nfit, the atoms' elements overwritten) = the
+  // contraction of every atom's storage, last atom first.
+  void to_vectors(const Basis* fit, double* out, int32_t sets, double* slot);
+};
+
+// Pair blocks (i, j) of `sets` strips of row i into blocks (set after set),
+// doubled when j != i.
+void intd_density_pair_blocks(double* strips, double* blocks, const Basis* basis, int32_t i, int32_t j,
+                              int32_t sets);
+
+// The density-driven loop: per cycle the strips of `sets` densities are
+// handed out; for each own row i and j = 0 .. i the density blocks go to
+// `blocks` and, when primitive pairs (extra order, hermite_sets) survive,
+// per_pair(pairs, i, j) is called.
+template <class PerPair>
+void intd_fit_density_pairs(const double* D, const Basis* basis, int32_t sets, int32_t extra, int32_t hermite_sets,
+                            double threshold, double* strips, double* blocks, PerPair&& per_pair) {
+  const int32_t cycles = intd_row_cycles(basis);
+  for (int32_t m = 0; m < cycles; ++m) {
+    intd_hand_out_strips(D, sets, strips, basis, m);
+    const int32_t i = m * run_state.nodes + run_state.node;
+    if (i >= basis->natom) continue;
+    for (int32_t j = 0; j <= i; ++j) {
+      intd_density_pair_blocks(strips, blocks, basis, i, j, sets);
+      IntdPairList p(basis, i, j, extra, hermite_sets, threshold);
+      if (p.count) per_pair(p, i, j);
+    }
+  }
+}
+
+// The matrix-building loop: per cycle the own row i (if any) clears its
+// `matrices` strips, per_row(i) fills them, and the strips are collected
+// onto the master, added to the packed matrices M (readback: one spare strip).
+template <class PerRow>
+void intd_fit_matrix_rows(double* M, int32_t matrices, double* strips, double* readback, const Basis* basis,
+                          PerRow&& per_row) {
+  const int32_t cycles = intd_row_cycles(basis);
+  for (int32_t m = 0; m < cycles; ++m) {
+    const int32_t i = m * run_state.nodes + run_state.node;
+    if (i < basis->natom) {
+      for (int64_t k = 0, e = matrices * intd_row_strip_size(basis, i); k < e; ++k) strips[k] = 0.0;
+      per_row(i);
+    }
+    intd_collect_strips(M, matrices, strips, readback, basis, m);
+  }
+}
+
+}  // namespace kelvane
