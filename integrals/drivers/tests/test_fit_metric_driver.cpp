@@ -66,7 +66,9 @@ TEST(FitMetricDriver, SFunctionsMatchClosedFormsUnderBothOperators) {
   for (double omega2 : {0.0, -1.0, 0.3}) {
     SCOPED_TRACE(omega2);
     const std::vector<double> V = metric(s, omega2);
-    if (omega2 < 0) EXPECT_EQ(V, coulomb);
+    if (omega2 < 0) {
+      EXPECT_EQ(V, coulomb);
+    }
     for (int P = 0; P < 6; ++P)
       for (int Q = 0; Q <= P; ++Q) {
         const double* x = s.mol->xyz;

@@ -1,0 +1,422 @@
+#include "integrals/fock/coulomb_exchange.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "integrals/fock/shell_blocks.h"
+#include "integrals/fock/stored_integrals.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+// ------------------------------------------------------------------ kernels
+// Pointer slots of the six shell pairs of a block.
+enum { kIJ = 0, kKL, kLJ, kLI, kKJ, kKI };
+// Slots of the twelve pairs of the square kernels.
+enum { sIJ = 0, sJI, sKL, sLK, sLJ, sJL, sLI, sIL, sKJ, sJK, sKI, sIK };
+
+namespace {
+
+// The density and accumulator elements that one stored value (k, l, i, j)
+// meets, set 0 of each (densities with Sd sets, accumulators with Sa).
+template <int P>
+struct Element {
+  const double* d[P];
+  double* a[P];
+};
+
+// Calls f(V, element) for every value of a block in its stored order (k
+// slowest, j fastest), with the element pointers of its six (or twelve)
+// shell pairs.
+template <int P, class F>
+inline void for_each_value(const double* values, const double* const* d, double* const* acc, int64_t Sd, int64_t Sa,
+                           int32_t nJ, int32_t nI, int32_t nL, int32_t nK, F&& f) {
+  Element<P> e;
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l)
+      for (int32_t i = 0; i < nI; ++i)
+        for (int32_t j = 0; j < nJ; ++j) {
+          if constexpr (P == 6) {
+            const int64_t at[6] = {i * nJ + j, k * nL + l, l * nJ + j, l * nI + i, k * nJ + j, k * nI + i};
+            for (int q = 0; q < 6; ++q) {
+              e.d[q] = d[q] + Sd * at[q];
+              e.a[q] = acc[q] + Sa * at[q];
+            }
+          } else {
+            const int64_t at[12] = {i * nJ + j, j * nI + i, k * nL + l, l * nK + k, l * nJ + j, j * nL + l,
+                                    l * nI + i, i * nL + l, k * nJ + j, j * nK + k, k * nI + i, i * nK + k};
+            for (int q = 0; q < 12; ++q) {
+              e.d[q] = d[q] + Sd * at[q];
+              e.a[q] = acc[q] + Sa * at[q];
+            }
+          }
+          f(*v++, e);
+        }
+}
+
+// The four exchange updates of accumulator set sa with density set sd.
+inline void exchange_four(const Element<6>& e, double V, int64_t sa, int64_t sd) {
+  e.a[kLJ][sa] -= V * e.d[kKI][sd];
+  e.a[kLI][sa] -= V * e.d[kKJ][sd];
+  e.a[kKJ][sa] -= V * e.d[kLI][sd];
+  e.a[kKI][sa] -= V * e.d[kLJ][sd];
+}
+
+// The eight exchange updates of the square kernels for set s.
+inline void exchange_eight(const Element<12>& e, double V, int64_t s) {
+  e.a[sLJ][s] -= V * e.d[sKI][s];
+  e.a[sJL][s] -= V * e.d[sIK][s];
+  e.a[sLI][s] -= V * e.d[sKJ][s];
+  e.a[sIL][s] -= V * e.d[sJK][s];
+  e.a[sKJ][s] -= V * e.d[sLI][s];
+  e.a[sJK][s] -= V * e.d[sIL][s];
+  e.a[sKI][s] -= V * e.d[sLJ][s];
+  e.a[sIK][s] -= V * e.d[sJL][s];
+}
+
+}  // namespace
+
+void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                          int32_t nI, int32_t nL, int32_t nK) {
+  for_each_value<6>(values, d, acc, 1, 2, nJ, nI, nL, nK, [](double V, const Element<6>& e) {
+    e.a[kIJ][0] += V * e.d[kKL][0];
+    e.a[kKL][0] += V * e.d[kIJ][0];
+    exchange_four(e, V, 1, 0);
+  });
+}
+
+void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                              int32_t nI, int32_t nL, int32_t nK) {
+  for_each_value<6>(values, d, acc, 2, 3, nJ, nI, nL, nK, [](double V, const Element<6>& e) {
+    e.a[kIJ][0] += V * (e.d[kKL][0] + e.d[kKL][1]);
+    e.a[kKL][0] += V * (e.d[kIJ][0] + e.d[kIJ][1]);
+    for (int64_t s = 0; s < 2; ++s) exchange_four(e, V, 1 + s, s);
+  });
+}
+
+void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                                  int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const int64_t S = count;
+  for_each_value<6>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<6>& e) {
+    const double V4 = 4.0 * V;
+    for (int64_t c = 0; c < S; ++c) {
+      e.a[kIJ][c] += V4 * e.d[kKL][c];
+      e.a[kKL][c] += V4 * e.d[kIJ][c];
+      exchange_four(e, V, c, c);
+    }
+  });
+}
+
+void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
+                                      int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const int64_t S = 2 * static_cast<int64_t>(count);
+  for_each_value<6>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<6>& e) {
+    const double V2 = 2.0 * V;
+    for (int64_t c = 0; c < S; c += 2) {
+      const double cij = V2 * (e.d[kKL][c] + e.d[kKL][c + 1]);
+      const double ckl = V2 * (e.d[kIJ][c] + e.d[kIJ][c + 1]);
+      for (int64_t s = c; s < c + 2; ++s) {
+        e.a[kIJ][s] += cij;
+        e.a[kKL][s] += ckl;
+        exchange_four(e, V, s, s);
+      }
+    }
+  });
+}
+
+void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const int64_t S = count;
+  for_each_value<12>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<12>& e) {
+    const double V2 = 2.0 * V;
+    for (int64_t c = 0; c < S; ++c) {
+      const double cij = V2 * (e.d[sKL][c] + e.d[sLK][c]);
+      const double ckl = V2 * (e.d[sIJ][c] + e.d[sJI][c]);
+      e.a[sIJ][c] += cij;
+      e.a[sJI][c] += cij;
+      e.a[sKL][c] += ckl;
+      e.a[sLK][c] += ckl;
+      exchange_eight(e, V, c);
+    }
+  });
+}
+
+void jk_contract_block_fock_square_uhf(const double* values, const double* const* d, double* const* acc,
+                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const int64_t S = 2 * static_cast<int64_t>(count);
+  for_each_value<12>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<12>& e) {
+    for (int64_t c = 0; c < S; c += 2) {
+      const double cij = V * (e.d[sKL][c] + e.d[sLK][c] + e.d[sKL][c + 1] + e.d[sLK][c + 1]);
+      const double ckl = V * (e.d[sIJ][c] + e.d[sJI][c] + e.d[sIJ][c + 1] + e.d[sJI][c + 1]);
+      for (int64_t s = c; s < c + 2; ++s) {
+        e.a[sIJ][s] += cij;
+        e.a[sJI][s] += cij;
+        e.a[sKL][s] += ckl;
+        e.a[sLK][s] += ckl;
+        exchange_eight(e, V, s);
+      }
+    }
+  });
+}
+
+void jk_contract_block_exchange_square(const double* values, const double* const* d, double* const* acc,
+                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const int64_t S = count;
+  for_each_value<12>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<12>& e) {
+    for (int64_t c = 0; c < S; ++c) exchange_eight(e, V, c);
+  });
+}
+
+// ------------------------------------------------------------------ the pass
+namespace {
+
+enum class Kernel { kJk, kJkUhf, kMulti, kMultiUhf, kSquare, kSquareUhf, kExchangeSquare };
+
+// One build: the head of the integral record, the read buffers, the offset
+// table and the blocked densities and accumulators, all from the pool (the
+// read buffers first: releasing them releases everything).
+struct StoredBuild {
+  const char* record;
+  int64_t nblocks, nvalues;
+  int32_t largest, ns, n;
+  double* work;   // largest block, then the chunk
+  double* chunk;  // C words
+  int64_t C;
+  int32_t* bounds;   // ns + 1
+  int32_t* sizes;    // ns
+  int32_t* offsets;  // ns^2 + 1
+  double* dens;      // density sets
+  double* acc;       // accumulator sets
+  double* scratch;   // packed or square matrices for reading and folding
+  int32_t dsets, asets;
+  int32_t layout;
+};
+
+void build_open(StoredBuild* b, const char* record, int32_t n, int32_t dsets, int32_t asets, int32_t layout,
+                int64_t scratch_doubles) {
+  b->record = record;
+  b->n = n;
+  b->dsets = dsets;
+  b->asets = asets;
+  b->layout = layout;
+  int32_t head[2];
+  rec_read(record, 0, &b->nblocks, 8);
+  rec_read(record, -1, &b->nvalues, 8);
+  rec_read(record, -1, head, 8);
+  b->largest = head[0];
+  b->ns = head[1];
+  b->C = jk_integral_buffer_words(b->largest);
+  b->work = mem_take(b->largest + b->C);
+  b->chunk = b->work + b->largest;
+  const int64_t ns = b->ns > 0 ? b->ns : 0;
+  int32_t* table = mem_take<int32_t>(ns * ns + 2 * ns + 2);
+  b->bounds = table;
+  b->sizes = table + ns + 1;
+  b->offsets = b->sizes + ns;
+  rec_read(record, -1, b->bounds, 4 * (ns + 1));
+  if (b->bounds[ns] != n && ns > 0) {
+    std::printf("\n stored integrals '%s' hold %d basis functions, not %d\n", record, b->bounds[ns], n);
+    run_fatal_stop();
+  }
+  jk_shell_pair_offsets(b->offsets, b->sizes, b->bounds, b->ns);
+  const int64_t n2 = static_cast<int64_t>(n) * n;
+  b->dens = mem_take((dsets + asets) * n2 + scratch_doubles);
+  b->acc = b->dens + dsets * n2;
+  b->scratch = b->acc + asets * n2;
+  vec_fill(b->acc, 0.0, asets * n2);
+}
+
+void build_close(StoredBuild* b) { mem_release(b->work); }
+
+int64_t matrix_doubles(const StoredBuild& b) {
+  const int64_t n = b.n;
+  return b.layout == kShellBlockSquare ? n * n : n * (n + 1) / 2;
+}
+
+// The master reads one matrix at `offset` doubles of the record, it is
+// broadcast, and every node copies it into density set `set`.
+void build_load(StoredBuild* b, const char* record, int64_t offset, int32_t set) {
+  const int64_t m = matrix_doubles(*b);
+  if (run_state.master) rec_read(record, 8 * offset, b->scratch, 8 * m);
+  msg_transfer(b->scratch, static_cast<int32_t>(m), 2, 0, 'b');
+  jk_shell_block_copy(b->scratch, b->dens, b->bounds, b->offsets, set, b->dsets, 0, 1, b->ns, b->layout, 1);
+}
+
+// Accumulator set `set` folded (or copied) into `out`, then summed onto the master.
+void build_fold(StoredBuild* b, double* out, int32_t set, double scale) {
+  const int64_t m = matrix_doubles(*b);
+  jk_shell_block_copy(out, b->acc, b->bounds, b->offsets, set, b->asets, 0, 1, b->ns, b->layout, 0);
+  if (scale != 1.0) vec_scale(out, scale, m);
+  msg_transfer(out, static_cast<int32_t>(m), 2, 0, '+');
+}
+
+void call_kernel(Kernel kernel, const double* values, const double* const* d, double* const* a, int32_t nJ,
+                 int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  switch (kernel) {
+    case Kernel::kJk: jk_contract_block_jk(values, d, a, nJ, nI, nL, nK); break;
+    case Kernel::kJkUhf: jk_contract_block_jk_uhf(values, d, a, nJ, nI, nL, nK); break;
+    case Kernel::kMulti: jk_contract_block_fock_multi(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kMultiUhf: jk_contract_block_fock_multi_uhf(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kSquare: jk_contract_block_fock_square(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kSquareUhf: jk_contract_block_fock_square_uhf(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kExchangeSquare: jk_contract_block_exchange_square(values, d, a, nJ, nI, nL, nK, count); break;
+  }
+}
+
+// One forward pass over the blocks of the record, in chunks of C words; a
+// block that straddles two chunks is assembled in the work area.
+void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
+  if (b->nblocks <= 0) return;
+  const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
+  int64_t W = b->nvalues + b->nblocks;
+  rec_read(b->record, -1, b->chunk, 8);
+  W -= 1;
+  int64_t A = 1, p = 0;
+  const double* d[12];
+  double* a[12];
+  const int64_t Sd = b->dsets, Sa = b->asets;
+  for (int64_t blk = 0; blk < b->nblocks; ++blk) {
+    uint32_t label[2];
+    std::memcpy(label, b->chunk + p, 8);
+    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
+    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
+    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
+    A -= 1;
+    const double* values;
+    if (s < A) {
+      values = b->chunk + p + 1;
+      p += 1 + s;
+      A -= s;
+    } else {
+      vec_copy(b->work, b->chunk + p + 1, A);
+      const int64_t words = W < b->C ? W : b->C;
+      if (words > 0) rec_read(b->record, -1, b->chunk, 8 * words);
+      W -= words;
+      const int64_t r = s - A;
+      vec_copy(b->work + A, b->chunk, r);
+      p = r;
+      A = words - r;
+      values = b->work;
+    }
+    const int64_t ns = b->ns;
+    auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
+    if (twelve) {
+      const int32_t pairs[12][2] = {{I, J}, {J, I}, {K, L}, {L, K}, {L, J}, {J, L},
+                                    {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+      for (int q = 0; q < 12; ++q) {
+        d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
+        a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      }
+    } else {
+      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+      for (int q = 0; q < 6; ++q) {
+        d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
+        a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      }
+    }
+    call_kernel(kernel, values, d, a, nJ, nI, nL, nK, count);
+  }
+}
+
+// Multi-density members: count inputs per record (one or two records), one
+// result per input written at offset i m of its output record.
+void multi_build(const char* out_a, const char* out_b, const char* in_a, const char* in_b, const char* integrals,
+                 int32_t n, int32_t count, int32_t layout, Kernel kernel) {
+  if (count <= 0) return;
+  const int32_t spins = in_b ? 2 : 1;
+  const int32_t sets = spins * count;
+  const int64_t m = layout == kShellBlockSquare ? static_cast<int64_t>(n) * n : static_cast<int64_t>(n) * (n + 1) / 2;
+  StoredBuild b;
+  build_open(&b, integrals, n, sets, sets, layout, m);
+  for (int32_t i = 0; i < count; ++i) {
+    build_load(&b, in_a, i * m, spins * i);
+    if (spins == 2) build_load(&b, in_b, i * m, 2 * i + 1);
+  }
+  build_pass(&b, kernel, count);
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t s = 0; s < spins; ++s) {
+      build_fold(&b, b.scratch, spins * i + s, 1.0);
+      if (run_state.master) rec_write(s == 0 ? out_a : out_b, 8 * i * m, b.scratch, 8 * m);
+    }
+  build_close(&b);
+}
+
+}  // namespace
+
+void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const char* density,
+                                const char* integrals, int32_t n) {
+  const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
+  StoredBuild b;
+  build_open(&b, integrals, n, 1, 2, kShellBlockPacked, 2 * m);
+  build_load(&b, density, 0, 0);
+  build_pass(&b, Kernel::kJk, 1);
+  double* J = b.scratch;
+  double* K = b.scratch + m;
+  jk_shell_block_copy(J, b.acc, b.bounds, b.offsets, 0, 2, 0, 1, b.ns, kShellBlockPacked, 0);
+  vec_scale(J, 4.0, m);
+  jk_shell_block_copy(K, b.acc, b.bounds, b.offsets, 1, 2, 0, 1, b.ns, kShellBlockPacked, 0);
+  msg_transfer(J, static_cast<int32_t>(2 * m), 2, 0, '+');
+  if (run_state.master) {
+    if (coulomb) {
+      rec_write(coulomb, 0, J, 8 * m);
+      rec_write(second, 0, K, 8 * m);
+    } else {
+      vec_axpy(J, K, 1.0, m);
+      rec_write(second, 0, J, 8 * m);
+    }
+  }
+  build_close(&b);
+}
+
+void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
+                                    const char* density_alpha, const char* density_beta, const char* integrals,
+                                    int32_t n) {
+  const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
+  StoredBuild b;
+  build_open(&b, integrals, n, 2, 3, kShellBlockPacked, 2 * m);
+  build_load(&b, density_alpha, 0, 0);
+  build_load(&b, density_beta, 0, 1);
+  build_pass(&b, Kernel::kJkUhf, 1);
+  double* J = b.scratch;
+  double* X = b.scratch + m;
+  build_fold(&b, J, 0, 2.0);
+  if (run_state.master && coulomb) rec_write(coulomb, 0, J, 8 * m);
+  for (int32_t s = 0; s < 2; ++s) {
+    build_fold(&b, X, 1 + s, 1.0);
+    if (run_state.master) {
+      if (!coulomb) vec_axpy(X, J, 1.0, m);
+      rec_write(s == 0 ? alpha : beta, 0, X, 8 * m);
+    }
+  }
+  build_close(&b);
+}
+
+void jk_fock_stored_multi(const char* out, const char* densities, const char* integrals, int32_t n,
+                          int32_t count) {
+  multi_build(out, nullptr, densities, nullptr, integrals, n, count, kShellBlockPacked, Kernel::kMulti);
+}
+
+void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
+                              const char* integrals, int32_t n, int32_t count) {
+  multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockPacked, Kernel::kMultiUhf);
+}
+
+void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
+                                 int32_t count) {
+  multi_build(out, nullptr, matrices, nullptr, integrals, n, count, kShellBlockSquare, Kernel::kSquare);
+}
+
+void jk_fock_stored_multi_square_uhf(const char* out_alpha, const char* out_beta, const char* alpha,
+                                     const char* beta, const char* integrals, int32_t n, int32_t count) {
+  multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockSquare, Kernel::kSquareUhf);
+}
+
+void jk_exchange_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
+                                     int32_t count) {
+  multi_build(out, nullptr, matrices, nullptr, integrals, n, count, kShellBlockSquare, Kernel::kExchangeSquare);
+}
+
+}  // namespace kelvane

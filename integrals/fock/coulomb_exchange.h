@@ -1,0 +1,62 @@
+// Coulomb and exchange builds from stored integrals: one forward pass over
+// the node's IntegralBlockList record (see stored_integrals.h) contracts every
+// block with shell-blocked densities; the accumulators are folded back into
+// packed (or square) matrices, summed over the nodes and written by the
+// master. All builders are collective. Exchange results carry the minus
+// sign (-K). n is the number of basis functions; a packed matrix has
+// m = n(n+1)/2 doubles.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// With a Coulomb record: 2J[D] into it and -K[D] into `second`; with null:
+// 2J[D] - K[D] into `second`. D is one packed density.
+void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const char* density,
+                                const char* integrals, int32_t n);
+// With a Coulomb record: J[Da+Db] into it, -K[Da] into alpha, -K[Db] into
+// beta; with null: J - K[Da] into alpha and J - K[Db] into beta.
+void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
+                                    const char* density_alpha, const char* density_beta, const char* integrals,
+                                    int32_t n);
+// count packed densities one after another -> count matrices 2J[D_i] - K[D_i]
+// at offsets i m of `out` (declared by the caller).
+void jk_fock_stored_multi(const char* out, const char* densities, const char* integrals, int32_t n,
+                          int32_t count);
+// count pairs (Da_i, Db_i) -> J[Da_i + Db_i] - K[Da_i] and J[Da_i + Db_i] - K[Db_i].
+void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
+                              const char* integrals, int32_t n, int32_t count);
+// count square n x n matrices (any symmetry) -> 2J[D_i] - K[D_i], square.
+void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
+                                 int32_t count);
+void jk_fock_stored_multi_square_uhf(const char* out_alpha, const char* out_beta, const char* alpha,
+                                     const char* beta, const char* integrals, int32_t n, int32_t count);
+// count square matrices -> -K[D_i], square.
+void jk_exchange_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
+                                     int32_t count);
+
+// Block kernels. `values` holds one block (k slowest, j fastest); `d` and
+// `acc` hold the base pointers of the shell-blocked density and accumulator
+// blocks of the pairs (I,J), (K,L), (L,J), (L,I), (K,J), (K,I) (the square
+// kernels: (I,J), (J,I), (K,L), (L,K), (L,J), (J,L), (L,I), (I,L), (K,J),
+// (J,K), (K,I), (I,K)), each pointing at set 0 of the block's first element.
+// Accumulator sets: jk (Coulomb, exchange); jk_uhf (Coulomb, Xa, Xb) with
+// density sets (a, b); multi kernels one set per density, the unrestricted
+// ones 2i alpha and 2i + 1 beta.
+void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                          int32_t nI, int32_t nL, int32_t nK);
+void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                              int32_t nI, int32_t nL, int32_t nK);
+void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                                  int32_t nI, int32_t nL, int32_t nK, int32_t count);
+void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
+                                      int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                                   int32_t nI, int32_t nL, int32_t nK, int32_t count);
+void jk_contract_block_fock_square_uhf(const double* values, const double* const* d, double* const* acc,
+                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+void jk_contract_block_exchange_square(const double* values, const double* const* d, double* const* acc,
+                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+
+}  // namespace kelvane

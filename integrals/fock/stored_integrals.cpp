@@ -1,0 +1,385 @@
+#include "integrals/fock/stored_integrals.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Largest angular momentum of the pair-list tables and quartet kernels.
+constexpr int32_t kJkMaxAngularMomentum = 9;
+
+inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
+
+int64_t block_bound(const Basis* basis) {
+  const int64_t d = 2 * basis->lmax + 1;
+  return d * d * d * d;
+}
+
+// Opens the record at the node's predicted counts and zeroes the per-node
+// entries of both count arrays.
+IntegralListWriter writer_open(const char* record, const Basis* basis, int64_t* integrals, int64_t* blocks,
+                               double threshold, bool strict) {
+  jk_check_stored_integral_limits(basis);
+  IntegralListWriter w;
+  jk_list_writer_open(&w, record, basis->shell_function_offset, basis->nshell,
+                      static_cast<int32_t>(block_bound(basis)), blocks[run_state.node], integrals[run_state.node],
+                      threshold, strict ? 1 : 0);
+  for (int32_t k = 0; k < run_state.nodes; ++k) integrals[k] = blocks[k] = 0;
+  return w;
+}
+
+// Function-pair lists of the atom pair (X, Y), X the lower index: the list of
+// shell x of X with shell y of Y at entry y nX + x of the table.
+struct FunctionPairs {
+  PrimitivePair** table = nullptr;
+  int32_t* counts = nullptr;
+  int32_t nx = 0;
+  const PrimitivePair* list(int32_t y, int32_t x) const { return table[static_cast<int64_t>(y) * nx + x]; }
+  int32_t count(int32_t y, int32_t x) const { return counts[static_cast<int64_t>(y) * nx + x]; }
+};
+
+FunctionPairs function_pairs(const Basis* basis, int32_t X, int32_t Y, double pair_threshold) {
+  FunctionPairs p;
+  const AtomBasis* bX = basis->blocks[X];
+  const AtomBasis* bY = basis->blocks[Y];
+  const double* cX = basis->xyz + 3 * X;
+  const double* cY = basis->xyz + 3 * Y;
+  eri_function_pair_primitives(&p.table, &p.counts, bX, bY, cX, cY, 0, 1, pair_threshold);
+  eri_function_pair_hermite(p.table, bX, bY, cX, cY);
+  p.nx = bX->nshell;
+  return p;
+}
+
+// The atom-pair members with function-pair lists: triangular (segmented) or
+// square order.
+void store_function_pair_quartets(const char* record, const Basis* basis, const double* estimates,
+                                  const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
+                                  double pair_threshold, bool square) {
+  tim_section("Two-Electron Integrals", '-');
+  IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, square);
+  const int32_t natom = basis->natom;
+  const int32_t* first_shell = basis->atom_shell_offset;
+  const int32_t* bounds = basis->shell_function_offset;
+  double* values = mem_take(block_bound(basis));
+
+  // the square member keeps the lists of every atom pair with an owner
+  FunctionPairs* kept = nullptr;
+  if (square) {
+    kept = mem_take<FunctionPairs>(static_cast<int64_t>(natom) * (natom + 1) / 2 + 1);
+    for (int32_t A = 0; A < natom; ++A)
+      for (int32_t B = 0; B <= A; ++B) {
+        FunctionPairs& p = kept[pair_index(A, B)];
+        p = FunctionPairs{};
+        if (owners[pair_index(A, B)] != -1) p = function_pairs(basis, B, A, pair_threshold);
+      }
+  }
+
+  for (int32_t A = 0; A < natom; ++A)
+    for (int32_t B = 0; B <= A; ++B) {
+      if (owners[pair_index(A, B)] != run_state.node) continue;
+      const FunctionPairs ab = square ? kept[pair_index(A, B)] : function_pairs(basis, B, A, pair_threshold);
+      const int32_t last_c = square ? natom - 1 : A;
+      for (int32_t C = 0; C <= last_c; ++C)
+        for (int32_t D2 = 0; D2 <= C && (square || C != A || D2 <= B); ++D2) {
+          if (owners[pair_index(C, D2)] == -1) continue;
+          const bool same = C == A && D2 == B;
+          const FunctionPairs cd =
+              square ? kept[pair_index(C, D2)] : (same ? ab : function_pairs(basis, D2, C, pair_threshold));
+          for (int32_t K = first_shell[A]; K < first_shell[A + 1]; ++K)
+            for (int32_t L = first_shell[B]; L < first_shell[B + 1] && L <= K; ++L) {
+              const int32_t kl = ab.count(K - first_shell[A], L - first_shell[B]);
+              if (kl == 0) continue;
+              const PrimitivePair* list_kl = ab.list(K - first_shell[A], L - first_shell[B]);
+              const double ekl = estimates[pair_index(K, L)];
+              const int32_t nkl = (bounds[K + 1] - bounds[K]) * (bounds[L + 1] - bounds[L]);
+              for (int32_t I = first_shell[C]; I < first_shell[C + 1]; ++I)
+                for (int32_t J = first_shell[D2]; J < first_shell[D2 + 1] && J <= I; ++J) {
+                  if (!(ekl * estimates[pair_index(I, J)] > threshold)) continue;
+                  if (!square && same && pair_index(I, J) > pair_index(K, L)) continue;
+                  const int32_t ij = cd.count(I - first_shell[C], J - first_shell[D2]);
+                  if (ij == 0) continue;
+                  const int32_t nij = (bounds[I + 1] - bounds[I]) * (bounds[J + 1] - bounds[J]);
+                  eri_four_centre_hermite(values, cd.list(I - first_shell[C], J - first_shell[D2]), list_kl, ij,
+                                          kl, nij, nkl, threshold);
+                  jk_list_writer_store(&w, values, K, L, I, J, jk_block_weight(K, L, I, J, square ? 1 : 0));
+                }
+            }
+          if (!square && !same) mem_release(cd.table);
+        }
+      if (!square) mem_release(ab.table);
+    }
+  mem_release(values);  // and the kept lists behind it
+  jk_list_writer_close(&w, integrals, blocks);
+  tim_section("Two-Electron Integrals", '+');
+}
+
+// Shells of class l of one atom as global numbers.
+struct ClassShells {
+  int32_t first;
+  int32_t count;
+};
+ClassShells class_shells(const Basis* basis, int32_t atom, int32_t l) {
+  const AtomBasis* b = basis->blocks[atom];
+  return {basis->atom_shell_offset[atom] + b->first_shell_of_l[l], b->shells_per_l[l]};
+}
+
+// One kernel call for all shell quartets of the classes (K | L | I | J) and
+// the store of those that the member visits. Lists: (L, K) the ket, (J, I)
+// the bra.
+void store_class_quartet(IntegralListWriter* w, const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D,
+                         int32_t lK, int32_t lL, int32_t lI, int32_t lJ, const PrimitivePair* ket, int32_t ket_count,
+                         const PrimitivePair* bra, int32_t bra_count, bool same_pair, double pair_threshold) {
+  const ClassShells sK = class_shells(basis, A, lK), sL = class_shells(basis, B, lL);
+  const ClassShells sI = class_shells(basis, C, lI), sJ = class_shells(basis, D, lJ);
+  if (sK.count == 0 || sL.count == 0 || sI.count == 0 || sJ.count == 0) return;
+  const int64_t q = static_cast<int64_t>(2 * lK + 1) * (2 * lL + 1) * (2 * lI + 1) * (2 * lJ + 1);
+  double* out = mem_take(q * sK.count * sL.count * sI.count * sJ.count);
+  eri_shell_quartet(out, nullptr, bra, ket, basis->blocks[D], basis->blocks[C], basis->blocks[B], basis->blocks[A],
+                    bra_count, ket_count, lJ, lI, lL, lK, pair_threshold);
+  for (int32_t k = 0; k < sK.count; ++k)
+    for (int32_t l = 0; l < sL.count; ++l) {
+      const int32_t K = sK.first + k, L = sL.first + l;
+      if (L > K) continue;
+      for (int32_t i = 0; i < sI.count; ++i)
+        for (int32_t j = 0; j < sJ.count; ++j) {
+          const int32_t I = sI.first + i, J = sJ.first + j;
+          if (J > I) continue;
+          if (same_pair && pair_index(I, J) > pair_index(K, L)) continue;
+          const double* block = out + (((static_cast<int64_t>(k) * sL.count + l) * sI.count + i) * sJ.count + j) * q;
+          jk_list_writer_store(w, block, K, L, I, J, jk_block_weight(K, L, I, J, 0));
+        }
+    }
+  mem_release(out);
+}
+
+}  // namespace
+
+void jk_list_writer_open(IntegralListWriter* w, const char* record, const int32_t* bounds, int32_t nshells,
+                         int32_t block_bound, int64_t predicted_blocks, int64_t predicted_values, double threshold,
+                         int32_t strict) {
+  *w = IntegralListWriter{};
+  w->record = record;
+  w->bounds = bounds;
+  w->b = jk_integral_buffer_words(block_bound);
+  w->stage = mem_take(1 + int64_t{block_bound} + w->b);
+  w->buffer = w->stage + 1 + block_bound;
+  w->threshold = threshold;
+  w->strict = strict;
+  rec_allocate(record, 8 * (predicted_blocks + predicted_values + nshells + 5));
+  const int32_t head[2] = {block_bound, nshells};
+  rec_write(record, 0, &predicted_blocks, 8);
+  rec_write(record, -1, &predicted_values, 8);
+  rec_write(record, -1, head, 8);
+  rec_write(record, -1, bounds, 4 * (static_cast<int64_t>(nshells) + 1));
+}
+
+void jk_list_writer_store(IntegralListWriter* w, const double* values, int32_t K, int32_t L, int32_t I, int32_t J,
+                          double weight) {
+  const int64_t nvals = static_cast<int64_t>(w->bounds[K + 1] - w->bounds[K]) * (w->bounds[L + 1] - w->bounds[L]) *
+                        (w->bounds[I + 1] - w->bounds[I]) * (w->bounds[J + 1] - w->bounds[J]);
+  if (nvals == 0) return;
+  const double largest = vec_max_abs(values, nvals);
+  if (w->strict ? !(largest > w->threshold) : largest < w->threshold) return;
+  const uint32_t label[2] = {(static_cast<uint32_t>(I) << 16) | static_cast<uint32_t>(J),
+                             (static_cast<uint32_t>(K) << 16) | static_cast<uint32_t>(L)};
+  std::memcpy(w->stage, label, 8);
+  for (int64_t v = 0; v < nvals; ++v) w->stage[1 + v] = weight * values[v];
+  w->nblocks += 1;
+  w->nvalues += nvals;
+  const int64_t words = nvals + 1;
+  if (words < w->b - w->f) {
+    vec_copy(w->buffer + w->f, w->stage, words);
+    w->f += words;
+    return;
+  }
+  // fill the buffer to its end, write it whole, keep the rest
+  const int64_t first = w->b - w->f;
+  vec_copy(w->buffer + w->f, w->stage, first);
+  rec_write(w->record, -1, w->buffer, 8 * w->b);
+  vec_copy(w->buffer, w->stage + first, words - first);
+  w->f = words - first;
+}
+
+void jk_list_writer_close(IntegralListWriter* w, int64_t* integrals, int64_t* blocks) {
+  const int32_t nodes = run_state.nodes;
+  if (w->f > 0) rec_write(w->record, -1, w->buffer, 8 * w->f);
+  for (int32_t k = 0; k < nodes; ++k) integrals[k] = blocks[k] = 0;
+  integrals[run_state.node] = integrals[nodes] = w->nvalues;
+  blocks[run_state.node] = blocks[nodes] = w->nblocks;
+  msg_transfer(integrals, nodes + 1, 3, 0, '+');
+  msg_transfer(blocks, nodes + 1, 3, 0, '+');
+  // every node keeps its own counts in its own entry
+  integrals[run_state.node] = w->nvalues;
+  blocks[run_state.node] = w->nblocks;
+  rec_write(w->record, 0, &w->nblocks, 8);
+  rec_write(w->record, -1, &w->nvalues, 8);
+  mem_release(w->stage);
+}
+
+double jk_block_weight(int32_t K, int32_t L, int32_t I, int32_t J, int32_t square) {
+  double w = 0.125;
+  if (K != L) w *= 2;
+  if (I != J) w *= 2;
+  if (square == 0 && (K != I || L != J)) w *= 2;
+  return w;
+}
+
+int64_t jk_integral_buffer_words(int64_t block_bound) { return block_bound <= 32765 ? 32768 : block_bound + 2; }
+
+void jk_check_stored_integral_limits(const Basis* basis) {
+  if (basis->nshell > kJkMaxStoredShells) {
+    std::printf("\n stored integrals: %d shells, the integral labels hold at most %d\n", basis->nshell,
+                kJkMaxStoredShells);
+    run_fatal_stop();
+  }
+  if (basis->lmax > kJkMaxAngularMomentum) {
+    std::printf("\n stored integrals: angular momentum %d, the integral kernels reach l=%d\n", basis->lmax,
+                kJkMaxAngularMomentum);
+    run_fatal_stop();
+  }
+}
+
+void jk_store_integrals_segmented(const char* record, const Basis* basis, const double* estimates,
+                                  const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
+                                  double pair_threshold) {
+  store_function_pair_quartets(record, basis, estimates, owners, integrals, blocks, threshold, pair_threshold,
+                               false);
+}
+
+void jk_store_integrals_square(const char* record, const Basis* basis, const double* estimates,
+                               const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
+                               double pair_threshold) {
+  store_function_pair_quartets(record, basis, estimates, owners, integrals, blocks, threshold, pair_threshold,
+                               true);
+}
+
+void jk_store_integrals_contracted(const char* record, const Basis* basis, const int32_t* owners,
+                                   int64_t* integrals, int64_t* blocks, double threshold, double pair_threshold) {
+  tim_section("Two-Electron Integrals", '-');
+  IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, false);
+  const int32_t natom = basis->natom;
+  PrimitivePair* ab[100];
+  int32_t ab_counts[100];
+  PrimitivePair* cd[100];
+  int32_t cd_counts[100];
+  for (int32_t A = 0; A < natom; ++A)
+    for (int32_t B = 0; B <= A; ++B) {
+      if (owners[pair_index(A, B)] != run_state.node) continue;
+      const AtomBasis* bA = basis->blocks[A];
+      const AtomBasis* bB = basis->blocks[B];
+      const double* cA = basis->xyz + 3 * A;
+      const double* cB = basis->xyz + 3 * B;
+      eri_atom_shell_pair_primitives(ab, ab_counts, bB, bA, cB, cA, 0, 1, pair_threshold);
+      if (ab[0] == nullptr) continue;
+      eri_atom_shell_pair_hermite(ab, ab_counts, bB, bA, cB, cA);
+      for (int32_t C = 0; C <= A; ++C)
+        for (int32_t D = 0; D <= C && (C != A || D <= B); ++D) {
+          if (owners[pair_index(C, D)] == -1) continue;
+          const bool same = C == A && D == B;
+          const AtomBasis* bC = basis->blocks[C];
+          const AtomBasis* bD = basis->blocks[D];
+          PrimitivePair** lists = ab;
+          int32_t* counts = ab_counts;
+          if (!same) {
+            const double* cC = basis->xyz + 3 * C;
+            const double* cD = basis->xyz + 3 * D;
+            eri_atom_shell_pair_primitives(cd, cd_counts, bD, bC, cD, cC, 0, 1, pair_threshold);
+            if (cd[0] == nullptr) continue;
+            eri_atom_shell_pair_hermite(cd, cd_counts, bD, bC, cD, cC);
+            lists = cd;
+            counts = cd_counts;
+          }
+          for (int32_t lK = 0; lK <= bA->lmax; ++lK)
+            for (int32_t lL = 0; lL <= bB->lmax && (A != B || lL <= lK); ++lL) {
+              const int32_t kl = ab_counts[lK * 10 + lL];
+              if (kl == 0) continue;
+              for (int32_t lI = 0; lI <= bC->lmax; ++lI)
+                for (int32_t lJ = 0; lJ <= bD->lmax && (C != D || lJ <= lI); ++lJ) {
+                  const int32_t ij = counts[lI * 10 + lJ];
+                  if (ij == 0) continue;
+                  store_class_quartet(&w, basis, A, B, C, D, lK, lL, lI, lJ, ab[lK * 10 + lL], kl,
+                                      lists[lI * 10 + lJ], ij, same, pair_threshold);
+                }
+            }
+          if (!same) mem_release(cd[0]);
+        }
+      mem_release(ab[0]);
+    }
+  jk_list_writer_close(&w, integrals, blocks);
+  tim_section("Two-Electron Integrals", '+');
+}
+
+void jk_store_integrals_classes(const char* record, const Basis* basis, const int32_t* owners,
+                                int64_t* integrals, int64_t* blocks, double threshold, double pair_threshold) {
+  tim_section("Two-Electron Integrals", '-');
+  IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, false);
+  const int32_t natom = basis->natom;
+  // first class of every atom
+  int32_t* first_class = mem_take<int32_t>(natom + 1);
+  first_class[0] = 0;
+  for (int32_t a = 0; a < natom; ++a) first_class[a + 1] = first_class[a] + basis->blocks[a]->lmax + 1;
+  for (int32_t A = 0; A < natom; ++A)
+    for (int32_t lK = 0; lK <= basis->blocks[A]->lmax; ++lK) {
+      const int32_t gA = first_class[A] + lK;
+      for (int32_t B = 0; B <= A; ++B)
+        for (int32_t lL = 0; lL <= basis->blocks[B]->lmax; ++lL) {
+          const int32_t gB = first_class[B] + lL;
+          if (gB > gA || owners[pair_index(gA, gB)] != run_state.node) continue;
+          const AtomBasis* bA = basis->blocks[A];
+          const AtomBasis* bB = basis->blocks[B];
+          const double* cA = basis->xyz + 3 * A;
+          const double* cB = basis->xyz + 3 * B;
+          PrimitivePair* ket = nullptr;
+          int32_t ket_count = 0;
+          eri_shell_pair_primitives(&ket, &ket_count, bB, bA, cB, cA, lL, lK, 0, 1, pair_threshold);
+          if (ket == nullptr || ket_count == 0) continue;
+          eri_shell_pair_hermite(ket, bB, bA, cB, cA, ket_count, lL, lK);
+          const int64_t leading = pair_index(gA, gB);
+          for (int32_t C = 0; C <= A; ++C)
+            for (int32_t lI = 0; lI <= basis->blocks[C]->lmax; ++lI) {
+              const int32_t gC = first_class[C] + lI;
+              for (int32_t D = 0; D <= C; ++D)
+                for (int32_t lJ = 0; lJ <= basis->blocks[D]->lmax; ++lJ) {
+                  const int32_t gD = first_class[D] + lJ;
+                  if (gD > gC || pair_index(gC, gD) > leading || owners[pair_index(gC, gD)] == -1) continue;
+                  const bool same = pair_index(gC, gD) == leading;
+                  const PrimitivePair* bra = ket;
+                  int32_t bra_count = ket_count;
+                  PrimitivePair* own = nullptr;
+                  if (!same) {
+                    const AtomBasis* bC = basis->blocks[C];
+                    const AtomBasis* bD = basis->blocks[D];
+                    const double* cC = basis->xyz + 3 * C;
+                    const double* cD = basis->xyz + 3 * D;
+                    eri_shell_pair_primitives(&own, &bra_count, bD, bC, cD, cC, lJ, lI, 0, 1, pair_threshold);
+                    if (own == nullptr || bra_count == 0) continue;
+                    eri_shell_pair_hermite(own, bD, bC, cD, cC, bra_count, lJ, lI);
+                    bra = own;
+                  }
+                  store_class_quartet(&w, basis, A, B, C, D, lK, lL, lI, lJ, ket, ket_count, bra, bra_count,
+                                      same, pair_threshold);
+                  if (own) mem_release(own);
+                }
+            }
+          mem_release(ket);
+        }
+    }
+  mem_release(first_class);
+  jk_list_writer_close(&w, integrals, blocks);
+  tim_section("Two-Electron Integrals", '+');
+}
+
+}  // namespace kelvane

@@ -1,0 +1,336 @@
+// Coulomb and exchange builds from stored integrals on synthetic data: random
+// integrals with the eightfold symmetry of real ones, written through the
+// list writer in an order that puts block ends exactly on the writer's
+// buffer boundary and on the reader's chunk boundary, and contracted against
+// dense references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fock_test_support.h"
+#include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/stored_integrals.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using namespace fock_test;
+
+inline int64_t pair_index(int64_t x, int64_t y) { return x >= y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x; }
+
+struct Quartet {
+  int32_t K, L, I, J;
+  int64_t words;  // label + values
+};
+
+// Shells of assorted sizes (a shell's size only matters through the bounds).
+const std::vector<int32_t> kShellSizes = {1, 2, 3, 5, 2, 1, 3, 5, 2, 3, 4, 5};
+
+struct Synthetic {
+  int32_t ns = 0, n = 0;
+  std::vector<int32_t> bounds;
+  Tensor T;
+  int64_t boundary_hits = 0;  // block ends found on the two engineered word positions
+  int64_t total_words = 0;
+
+  int32_t block_bound = 0;
+
+  explicit Synthetic(const std::vector<int32_t>& sizes) {
+    ns = static_cast<int32_t>(sizes.size());
+    bounds.assign(ns + 1, 0);
+    int32_t largest = 0;
+    for (int32_t s = 0; s < ns; ++s) {
+      bounds[s + 1] = bounds[s] + sizes[s];
+      largest = std::max(largest, sizes[s]);
+    }
+    block_bound = largest * largest * largest * largest;
+    n = bounds[ns];
+    T = Tensor(n);
+    // one random value per class of eight permutations
+    std::vector<double> unique(pair_index(n * (n + 1) / 2, 0) + 1);
+    Random g(7);
+    for (double& x : unique) x = g.next();
+    for (int64_t p = 0; p < n; ++p)
+      for (int64_t q = 0; q < n; ++q)
+        for (int64_t r = 0; r < n; ++r)
+          for (int64_t s = 0; s < n; ++s) T(p, q, r, s) = unique[pair_index(pair_index(p, q), pair_index(r, s))];
+  }
+  int64_t size(int32_t s) const { return bounds[s + 1] - bounds[s]; }
+
+  // Every shell quartet once (triangular) or every leading pair with every
+  // partner pair (square).
+  std::vector<Quartet> quartets(bool square) const {
+    std::vector<Quartet> q;
+    for (int32_t K = 0; K < ns; ++K)
+      for (int32_t L = 0; L <= K; ++L)
+        for (int32_t I = 0; I < ns; ++I)
+          for (int32_t J = 0; J <= I; ++J) {
+            if (!square && pair_index(I, J) > pair_index(K, L)) continue;
+            q.push_back({K, L, I, J, 1 + size(K) * size(L) * size(I) * size(J)});
+          }
+    return q;
+  }
+
+  // Orders the quartets so that the running word count hits each target
+  // exactly (a subset-sum fill before every target).
+  std::vector<Quartet> ordered(std::vector<Quartet> rest, const std::vector<int64_t>& targets) {
+    Random g(11);
+    for (size_t k = rest.size(); k > 1; --k) std::swap(rest[k - 1], rest[static_cast<size_t>((g.next() + 0.5) * k)]);
+    std::vector<Quartet> out;
+    int64_t cum = 0;
+    for (int64_t target : targets) {
+      while (!rest.empty() && cum + rest.back().words <= target - 1500) {
+        cum += rest.back().words;
+        out.push_back(rest.back());
+        rest.pop_back();
+      }
+      const int64_t gap = target - cum;
+      std::vector<int64_t> from(gap + 1, -1);
+      from[0] = static_cast<int64_t>(rest.size());
+      for (size_t k = 0; k < rest.size(); ++k)
+        for (int64_t x = gap; x >= rest[k].words; --x)
+          if (from[x] < 0 && from[x - rest[k].words] >= 0 && from[x - rest[k].words] != static_cast<int64_t>(k))
+            from[x] = static_cast<int64_t>(k);
+      if (from[gap] < 0) continue;  // not reachable: the test below reports it
+      std::vector<size_t> take;
+      for (int64_t x = gap; x > 0; x -= rest[from[x]].words) take.push_back(static_cast<size_t>(from[x]));
+      std::sort(take.begin(), take.end());
+      for (size_t k : take) out.push_back(rest[k]);
+      for (auto it = take.rbegin(); it != take.rend(); ++it) rest.erase(rest.begin() + static_cast<int64_t>(*it));
+      cum = target;
+      ++boundary_hits;
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+  }
+
+  // Writes the list through the writer of the store drivers.
+  void write(const char* name, bool square) {
+    std::vector<Quartet> q = quartets(square);
+    // a block ending on the writer's buffer end (word 32768) and one ending
+    // on the reader's second chunk end (word 1 + 2 x 32768)
+    if (!square && block_bound < 32766) q = ordered(q, {32768, 65537});
+    int64_t blocks = 0, values = 0;
+    for (const Quartet& x : q) {
+      ++blocks;
+      values += x.words - 1;
+    }
+    total_words = blocks + values;
+    int64_t integrals[2] = {values, 0}, counts[2] = {blocks, 0};
+    IntegralListWriter w;
+    jk_list_writer_open(&w, name, bounds.data(), ns, block_bound, blocks, values, 0.0, 0);
+    std::vector<double> v;
+    for (const Quartet& x : q) {
+      v.clear();
+      for (int64_t k = 0; k < size(x.K); ++k)
+        for (int64_t l = 0; l < size(x.L); ++l)
+          for (int64_t i = 0; i < size(x.I); ++i)
+            for (int64_t j = 0; j < size(x.J); ++j)
+              v.push_back(T(bounds[x.K] + k, bounds[x.L] + l, bounds[x.I] + i, bounds[x.J] + j));
+      jk_list_writer_store(&w, v.data(), x.K, x.L, x.I, x.J, jk_block_weight(x.K, x.L, x.I, x.J, square ? 1 : 0));
+    }
+    jk_list_writer_close(&w, integrals, counts);
+    EXPECT_EQ(counts[0], blocks);
+    EXPECT_EQ(counts[1], blocks);
+    EXPECT_EQ(integrals[1], values);
+  }
+};
+
+class StoredBuilds : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ensure_runtime();
+    data = new Synthetic(kShellSizes);
+    data->write("Vtri", false);
+    tri_words = data->total_words;
+    tri_hits = data->boundary_hits;
+    data->write("Vsq", true);
+  }
+  static void TearDownTestSuite() { delete data; }
+  static Synthetic* data;
+  static int64_t tri_words, tri_hits;
+
+  int64_t n() const { return data->n; }
+  int64_t m() const { return n() * (n() + 1) / 2; }
+  void put_packed(const char* name, const Square& M, int64_t at = 0) {
+    const std::vector<double> P = pack(M, n());
+    rec_write(name, 8 * at * m(), P.data(), 8 * m());
+  }
+  Square get_packed(const char* name, int64_t at = 0) { return unpack(read_doubles(name, m(), at * m()), n()); }
+};
+Synthetic* StoredBuilds::data = nullptr;
+int64_t StoredBuilds::tri_words = 0;
+int64_t StoredBuilds::tri_hits = 0;
+
+TEST_F(StoredBuilds, ListRoundTripsThroughTheBufferBoundaries) {
+  EXPECT_EQ(tri_hits, 2) << "the engineered block ends were not placed";
+  EXPECT_GT(tri_words, 3 * 32768);
+  for (const char* name : {"Vtri", "Vsq"}) {
+    const ParsedList p = parse_list(name);
+    EXPECT_EQ(p.largest, 625);
+    EXPECT_EQ(p.ns, data->ns);
+    EXPECT_LT(max_difference(expand_list(p).v, data->T.v), 1e-15) << name;
+  }
+}
+
+TEST_F(StoredBuilds, RestrictedCoulombAndExchangeMatchDenseContraction) {
+  const Square D = random_symmetric(n(), 3);
+  const Square J = coulomb_dense(data->T, D), K = exchange_dense(data->T, D);
+  put_packed("D", D);
+  for (const char* list : {"Vtri", "Vsq"}) {
+    jk_coulomb_exchange_stored("J", "K", "D", list, data->n);
+    EXPECT_LT(max_difference(get_packed("J"), combine(2, J, 0, J)), 1e-12) << list;
+    EXPECT_LT(max_difference(get_packed("K"), combine(-1, K, 0, K)), 1e-12) << list;
+    jk_coulomb_exchange_stored(nullptr, "F", "D", list, data->n);
+    EXPECT_LT(max_difference(get_packed("F"), combine(2, J, -1, K)), 1e-12) << list;
+  }
+}
+
+TEST_F(StoredBuilds, UnrestrictedBuildsAndEqualSpinsGiveTheRestrictedResult) {
+  const Square Da = random_symmetric(n(), 5), Db = random_symmetric(n(), 6);
+  put_packed("Da", Da);
+  put_packed("Db", Db);
+  const Square Jt = coulomb_dense(data->T, combine(1, Da, 1, Db));
+  const Square Ka = exchange_dense(data->T, Da), Kb = exchange_dense(data->T, Db);
+  jk_coulomb_exchange_stored_uhf("Ju", "Ka", "Kb", "Da", "Db", "Vtri", data->n);
+  EXPECT_LT(max_difference(get_packed("Ju"), Jt), 1e-12);
+  EXPECT_LT(max_difference(get_packed("Ka"), combine(-1, Ka, 0, Ka)), 1e-12);
+  EXPECT_LT(max_difference(get_packed("Kb"), combine(-1, Kb, 0, Kb)), 1e-12);
+  jk_coulomb_exchange_stored_uhf(nullptr, "Fa", "Fb", "Da", "Db", "Vsq", data->n);
+  EXPECT_LT(max_difference(get_packed("Fa"), combine(1, Jt, -1, Ka)), 1e-12);
+  EXPECT_LT(max_difference(get_packed("Fb"), combine(1, Jt, -1, Kb)), 1e-12);
+
+  // Da = Db = D: the Coulomb part is the restricted 2J[D], exchange -K[D]
+  jk_coulomb_exchange_stored_uhf("Ju", "Ka", "Kb", "Da", "Da", "Vtri", data->n);
+  jk_coulomb_exchange_stored("J", "K", "Da", "Vtri", data->n);
+  EXPECT_EQ(read_doubles("Ju", m()), read_doubles("J", m()));
+  EXPECT_EQ(read_doubles("Ka", m()), read_doubles("K", m()));
+  EXPECT_EQ(read_doubles("Kb", m()), read_doubles("K", m()));
+}
+
+TEST_F(StoredBuilds, SeveralDensitiesInOnePass) {
+  const int count = 3;
+  std::vector<Square> Da, Db;
+  for (int i = 0; i < count; ++i) {
+    Da.push_back(random_symmetric(n(), 20 + i));
+    Db.push_back(random_symmetric(n(), 30 + i));
+  }
+  rec_allocate("Dm", 8 * count * m());
+  rec_allocate("Dmb", 8 * count * m());
+  rec_allocate("Fm", 8 * count * m());
+  rec_allocate("Fmb", 8 * count * m());
+  for (int i = 0; i < count; ++i) {
+    put_packed("Dm", Da[i], i);
+    put_packed("Dmb", Db[i], i);
+  }
+  jk_fock_stored_multi("Fm", "Dm", "Vtri", data->n, count);
+  for (int i = 0; i < count; ++i) {
+    const Square F = combine(2, coulomb_dense(data->T, Da[i]), -1, exchange_dense(data->T, Da[i]));
+    EXPECT_LT(max_difference(get_packed("Fm", i), F), 1e-12) << i;
+  }
+  jk_fock_stored_multi_uhf("Fm", "Fmb", "Dm", "Dmb", "Vsq", data->n, count);
+  for (int i = 0; i < count; ++i) {
+    const Square Jt = coulomb_dense(data->T, combine(1, Da[i], 1, Db[i]));
+    EXPECT_LT(max_difference(get_packed("Fm", i), combine(1, Jt, -1, exchange_dense(data->T, Da[i]))), 1e-12) << i;
+    EXPECT_LT(max_difference(get_packed("Fmb", i), combine(1, Jt, -1, exchange_dense(data->T, Db[i]))), 1e-12) << i;
+  }
+  // a count of 0 touches nothing
+  const std::vector<double> before = read_doubles("Fm", count * m());
+  jk_fock_stored_multi("Fm", "Dm", "Vtri", data->n, 0);
+  EXPECT_EQ(read_doubles("Fm", count * m()), before);
+  for (const char* name : {"Fmb", "Fm", "Dmb", "Dm"}) rec_free(name);
+}
+
+TEST_F(StoredBuilds, SquareMatricesOfAnySymmetry) {
+  const int64_t n2 = n() * n();
+  const Square G = random_square(n(), 41), S = random_symmetric(n(), 42);
+  Square Anti(n2);
+  for (int64_t r = 0; r < n(); ++r)
+    for (int64_t c = 0; c < n(); ++c) Anti[r * n() + c] = G[r * n() + c] - G[c * n() + r];
+  const std::vector<Square> mats = {G, S, Anti};
+  const int count = 3;
+  rec_allocate("Xs", 8 * count * n2);
+  rec_allocate("Xsb", 8 * count * n2);
+  rec_allocate("Ys", 8 * count * n2);
+  rec_allocate("Ysb", 8 * count * n2);
+  for (int i = 0; i < count; ++i) {
+    rec_write("Xs", 8 * i * n2, mats[i].data(), 8 * n2);
+    rec_write("Xsb", 8 * i * n2, mats[(i + 1) % count].data(), 8 * n2);
+  }
+  for (const char* list : {"Vtri", "Vsq"}) {
+    jk_fock_stored_multi_square("Ys", "Xs", list, data->n, count);
+    for (int i = 0; i < count; ++i) {
+      const Square F = combine(2, coulomb_dense(data->T, mats[i]), -1, exchange_dense(data->T, mats[i]));
+      EXPECT_LT(max_difference(read_doubles("Ys", n2, i * n2), F), 1e-12) << list << i;
+    }
+    jk_exchange_stored_multi_square("Ys", "Xs", list, data->n, count);
+    for (int i = 0; i < count; ++i) {
+      const Square K = exchange_dense(data->T, mats[i]);
+      EXPECT_LT(max_difference(read_doubles("Ys", n2, i * n2), combine(-1, K, 0, K)), 1e-12) << list << i;
+    }
+    jk_fock_stored_multi_square_uhf("Ys", "Ysb", "Xs", "Xsb", list, data->n, count);
+    for (int i = 0; i < count; ++i) {
+      const Square& A = mats[i];
+      const Square& B = mats[(i + 1) % count];
+      const Square Jt = coulomb_dense(data->T, combine(1, A, 1, B));
+      // the square Coulomb part sees the symmetric part of each matrix
+      Square Jsym(n2);
+      for (int64_t r = 0; r < n(); ++r)
+        for (int64_t c = 0; c < n(); ++c) Jsym[r * n() + c] = 0.5 * (Jt[r * n() + c] + Jt[c * n() + r]);
+      EXPECT_LT(max_difference(read_doubles("Ys", n2, i * n2), combine(1, Jsym, -1, exchange_dense(data->T, A))), 1e-12);
+      EXPECT_LT(max_difference(read_doubles("Ysb", n2, i * n2), combine(1, Jsym, -1, exchange_dense(data->T, B))), 1e-12);
+    }
+  }
+  // on an antisymmetric matrix the Coulomb part vanishes
+  jk_fock_stored_multi_square("Ys", "Xs", "Vtri", data->n, count);
+  const Square K = exchange_dense(data->T, Anti);
+  EXPECT_LT(max_difference(read_doubles("Ys", n2, 2 * n2), combine(-1, K, 0, K)), 1e-12);
+  for (const char* name : {"Ysb", "Ys", "Xsb", "Xs"}) rec_free(name);
+}
+
+TEST_F(StoredBuilds, BlocksAboveTheChunkSizeUseALongerChunk) {
+  // one shell of 15 functions (l = 7): its diagonal block holds 15^4 = 50625
+  // values, more than 32765, so writer and reader take 50627 words
+  Synthetic big({15, 1, 3});
+  big.write("Vbig", false);
+  EXPECT_EQ(jk_integral_buffer_words(big.block_bound), 50627);
+  EXPECT_EQ(jk_integral_buffer_words(28561), 32768);
+  const ParsedList p = parse_list("Vbig");
+  EXPECT_EQ(p.largest, 50625);
+  EXPECT_LT(max_difference(expand_list(p).v, big.T.v), 1e-15);
+  const int64_t nb = big.n, mb = nb * (nb + 1) / 2;
+  const Square D = random_symmetric(nb, 9);
+  const std::vector<double> P = pack(D, nb);
+  rec_write("Dbig", 0, P.data(), 8 * mb);
+  jk_coulomb_exchange_stored("Jbig", "Kbig", "Dbig", "Vbig", big.n);
+  EXPECT_LT(max_difference(unpack(read_doubles("Jbig", mb), nb), combine(2, coulomb_dense(big.T, D), 0, D)), 1e-11);
+  EXPECT_LT(max_difference(unpack(read_doubles("Kbig", mb), nb), combine(-1, exchange_dense(big.T, D), 0, D)),
+            1e-11);
+}
+
+TEST_F(StoredBuilds, ListWithoutBlocksGivesZeroMatrices) {
+  const int32_t bounds[3] = {0, 2, 5};
+  int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
+  IntegralListWriter w;
+  jk_list_writer_open(&w, "Vnone", bounds, 2, 81, 0, 0, 1e-10, 0);
+  std::vector<double> tiny(16, 0.0);
+  tiny[3] = -1e-12;
+  jk_list_writer_store(&w, tiny.data(), 0, 0, 0, 0, 0.125);  // below the threshold: dropped
+  jk_list_writer_close(&w, integrals, blocks);
+  EXPECT_EQ(blocks[1], 0);
+  EXPECT_EQ(parse_list("Vnone").nblocks, 0);
+  const std::vector<double> D = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  rec_write("D5", 0, D.data(), 8 * 15);
+  jk_coulomb_exchange_stored("J5", "K5", "D5", "Vnone", 5);
+  EXPECT_EQ(read_doubles("J5", 15), std::vector<double>(15, 0.0));
+  EXPECT_EQ(read_doubles("K5", 15), std::vector<double>(15, 0.0));
+  // a basis of another size than the list's is refused
+  const std::string out = fatal_output([] { jk_coulomb_exchange_stored("J5", "K5", "D5", "Vnone", 4); });
+  EXPECT_NE(out.find("hold 5 basis functions, not 4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane

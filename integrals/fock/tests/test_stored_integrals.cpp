@@ -1,0 +1,285 @@
+// Stored two-electron integrals of real molecules: H2/STO-3G values, water
+// lists of every member against a dense tensor of shell-quartet integrals,
+// the Coulomb and exchange builds from them, the printed counts, the
+// estimates and the balance, and the limits of the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fock_test_support.h"
+#include "integrals/drivers/four_index_list.h"
+#include "integrals/drivers/tests/driver_test_support.h"
+#include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/estimates.h"
+#include "integrals/fock/stored_integrals.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "integrals/two_electron/quartets.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+
+namespace kelvane {
+namespace {
+
+using namespace fock_test;
+using driver_test::System;
+
+// Every integral (ab|cd) from one eri_shell_quartet call per class quartet.
+Tensor dense_integrals(const Basis* bas) {
+  Tensor T(bas->nfunc);
+  const int32_t N = bas->natom;
+  auto function = [&](int32_t atom, int32_t l, int32_t shell, int32_t comp) {
+    const int32_t s = bas->atom_shell_offset[atom] + bas->blocks[atom]->first_shell_of_l[l] + shell;
+    return bas->shell_function_offset[s] + comp;
+  };
+  for (int32_t A = 0; A < N; ++A)
+    for (int32_t B = 0; B < N; ++B)
+      for (int32_t la = 0; la <= bas->blocks[A]->lmax; ++la)
+        for (int32_t lb = 0; lb <= bas->blocks[B]->lmax; ++lb) {
+          const AtomBasis *bA = bas->blocks[A], *bB = bas->blocks[B];
+          PrimitivePair* bra = nullptr;
+          int32_t nbra = 0;
+          eri_shell_pair_primitives(&bra, &nbra, bA, bB, bas->xyz + 3 * A, bas->xyz + 3 * B, la, lb, 0, 1, 0.0);
+          if (!bra) continue;
+          eri_shell_pair_hermite(bra, bA, bB, bas->xyz + 3 * A, bas->xyz + 3 * B, nbra, la, lb);
+          for (int32_t C = 0; C < N; ++C)
+            for (int32_t D = 0; D < N; ++D)
+              for (int32_t lc = 0; lc <= bas->blocks[C]->lmax; ++lc)
+                for (int32_t ld = 0; ld <= bas->blocks[D]->lmax; ++ld) {
+                  const AtomBasis *bC = bas->blocks[C], *bD = bas->blocks[D];
+                  PrimitivePair* ket = nullptr;
+                  int32_t nket = 0;
+                  eri_shell_pair_primitives(&ket, &nket, bC, bD, bas->xyz + 3 * C, bas->xyz + 3 * D, lc, ld, 0, 1,
+                                            0.0);
+                  if (!ket) continue;
+                  eri_shell_pair_hermite(ket, bC, bD, bas->xyz + 3 * C, bas->xyz + 3 * D, nket, lc, ld);
+                  const int32_t sa = bA->shells_per_l[la], sb = bB->shells_per_l[lb];
+                  const int32_t sc = bC->shells_per_l[lc], sd = bD->shells_per_l[ld];
+                  const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
+                  std::vector<double> out(static_cast<size_t>(sa) * sb * sc * sd * h * g);
+                  eri_shell_quartet(out.data(), nullptr, bra, ket, bA, bB, bC, bD, nbra, nket, la, lb, lc, ld, 0.0);
+                  for (int32_t fd = 0; fd < sd; ++fd)
+                    for (int32_t fc = 0; fc < sc; ++fc)
+                      for (int32_t fb = 0; fb < sb; ++fb)
+                        for (int32_t fa = 0; fa < sa; ++fa)
+                          for (int32_t kc = 0; kc < g; ++kc)
+                            for (int32_t bc = 0; bc < h; ++bc) {
+                              const double v = out[((((static_cast<size_t>(fd) * sc + fc) * sb + fb) * sa + fa) * g +
+                                                    kc) * h + bc];
+                              T(function(A, la, fa, bc % (2 * la + 1)), function(B, lb, fb, bc / (2 * la + 1)),
+                                function(C, lc, fc, kc % (2 * lc + 1)), function(D, ld, fd, kc / (2 * lc + 1))) = v;
+                            }
+                  mem_release(ket);
+                }
+          mem_release(bra);
+        }
+  return T;
+}
+
+void water_lists(const char* library);
+
+class StoredIntegrals : public ::testing::Test {
+ protected:
+  void SetUp() override { ensure_runtime(); }
+};
+
+TEST_F(StoredIntegrals, HydrogenMoleculeSto3gValuesAndCounts) {
+  System s;
+  s.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, driver_test::kSto3gHydrogen);
+  const std::string out =
+      printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-10); });
+  EXPECT_NE(out.find("           6 blocks,            6 integrals total\n sparsity=1.0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("on node"), std::string::npos);
+  const ParsedList p = parse_list("VNNNN");
+  EXPECT_EQ(p.nblocks, 6);
+  EXPECT_EQ(p.nvalues, 6);
+  EXPECT_EQ(p.largest, 1);
+  const Tensor T = expand_list(p);
+  EXPECT_NEAR(T(0, 0, 0, 0), 0.7746, 5e-5);
+  EXPECT_NEAR(T(0, 0, 1, 1), 0.5697, 5e-5);
+  EXPECT_NEAR(T(1, 0, 0, 0), 0.4441, 5e-5);
+  EXPECT_NEAR(T(1, 0, 1, 0), 0.2970, 5e-5);
+  // an s basis: the weights 1/8, 1/4, 1/2, 1 of 1, 2, 4, 8 distinct permutations
+  for (const ListBlock& b : p.blocks) {
+    const double plain = T(b.K, b.L, b.I, b.J);
+    const double w = jk_block_weight(b.K, b.L, b.I, b.J, 0);
+    EXPECT_DOUBLE_EQ(b.values[0], w * plain);
+    EXPECT_GE(b.K, b.L);
+    EXPECT_GE(b.I, b.J);
+  }
+  EXPECT_EQ(read_doubles("QNN", 3).size(), 3u);
+}
+
+TEST_F(StoredIntegrals, WaterListsOfEveryMemberMatchTheDenseTensorAndBuilds) {
+  for (const char* library : {"sto-3g.bas", "cc-pvdz.bas"}) {
+    SCOPED_TRACE(library);
+    water_lists(library);
+  }
+}
+
+void water_lists(const char* library) {
+  System s;
+  s.load(driver_test::distorted_water(), driver_test::shipped_library(library));
+  const Tensor dense = dense_integrals(s.bas);
+  const int64_t n = s.n, m = s.np;
+  const Square D = random_symmetric(n, 17);
+  const std::vector<double> P = pack(D, n);
+  rec_write("D", 0, P.data(), 8 * m);
+  const Square J = coulomb_dense(dense, D), K = exchange_dense(dense, D);
+
+  struct Variant {
+    const char* name;
+    int32_t v_typ, v_alg;
+  };
+  for (const Variant v : {Variant{"classes", 1, 1}, Variant{"segmented", 1, 0}, Variant{"square", 2, 0},
+                          Variant{"square with routine 1", 2, 1}}) {
+    const std::string out = printed(
+        [&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, v.v_typ, v.v_alg, 1e-14); });
+    const ParsedList p = parse_list("VNNNN");
+    char line[80];
+    std::snprintf(line, sizeof line, " %11lld blocks, %12lld integrals total\n", static_cast<long long>(p.nblocks),
+                  static_cast<long long>(p.nvalues));
+    EXPECT_NE(out.find(line), std::string::npos) << v.name << "\n" << out;
+    EXPECT_EQ(out.find("sparsity") != std::string::npos, v.v_typ != 2) << v.name;
+    EXPECT_EQ(p.largest, (2 * s.bas->lmax + 1) * (2 * s.bas->lmax + 1) * (2 * s.bas->lmax + 1) * (2 * s.bas->lmax + 1));
+    EXPECT_LT(max_difference(expand_list(p).v, dense.v), 1e-12) << v.name;
+    jk_coulomb_exchange_stored("J", "K", "D", "VNNNN", static_cast<int32_t>(n));
+    EXPECT_LT(max_difference(unpack(read_doubles("J", m), n), combine(2, J, 0, J)), 1e-12) << v.name;
+    EXPECT_LT(max_difference(unpack(read_doubles("K", m), n), combine(-1, K, 0, K)), 1e-12) << v.name;
+    for (const char* name : {"K", "J", "VNNNN"}) rec_free(name);  // the list is declared again at its new size
+  }
+
+  // the member for generally contracted bases, called with its own balance
+  const int64_t ns = s.bas->nshell, N = s.N;
+  std::vector<double> est(ns * (ns + 1) / 2);
+  std::vector<int32_t> owners(N * (N + 1) / 2);
+  int64_t integrals[2], blocks[2];
+  jk_pair_estimates(s.bas, est.data(), 1e-14);
+  jk_balance_pair_blocks(est.data(), s.bas->shell_function_offset, s.bas->atom_shell_offset, owners.data(), blocks,
+                         integrals, static_cast<int32_t>(ns), s.N, 1, 1e-14);
+  double emax = 0;
+  for (double e : est) emax = std::fmax(emax, e);
+  jk_store_integrals_contracted("VNNNN", s.bas, owners.data(), integrals, blocks, 1e-14, 1e-14 / (8 * emax));
+  const ParsedList p = parse_list("VNNNN");
+  EXPECT_EQ(blocks[1], p.nblocks);
+  EXPECT_EQ(integrals[1], p.nvalues);
+  EXPECT_LT(max_difference(expand_list(p).v, dense.v), 1e-12);
+}
+
+TEST_F(StoredIntegrals, EstimatesBoundEveryQuartetAndIgnoreWhereAnAtomSits) {
+  System s;
+  s.load(driver_test::distorted_water(), driver_test::shipped_library("sto-3g.bas"));
+  const Tensor dense = dense_integrals(s.bas);
+  const int32_t ns = s.bas->nshell;
+  const int32_t* bo = s.bas->shell_function_offset;
+  std::vector<double> est(static_cast<size_t>(ns) * (ns + 1) / 2);
+  jk_pair_estimates(s.bas, est.data(), 1e-12);
+  auto e = [&](int32_t a, int32_t b) { return a >= b ? est[a * (a + 1) / 2 + b] : est[b * (b + 1) / 2 + a]; };
+  for (int32_t K = 0; K < ns; ++K)
+    for (int32_t L = 0; L < ns; ++L)
+      for (int32_t I = 0; I < ns; ++I)
+        for (int32_t J = 0; J < ns; ++J) {
+          double largest = 0;
+          for (int32_t k = bo[K]; k < bo[K + 1]; ++k)
+            for (int32_t l = bo[L]; l < bo[L + 1]; ++l)
+              for (int32_t i = bo[I]; i < bo[I + 1]; ++i)
+                for (int32_t j = bo[J]; j < bo[J + 1]; ++j) largest = std::fmax(largest, std::fabs(dense(k, l, i, j)));
+          EXPECT_LE(largest, e(K, L) * e(I, J) * (1 + 1e-12)) << K << L << I << J;
+        }
+
+  // one hydrogen atom at two places: the same estimates
+  std::vector<double> first;
+  for (double x : {0.0, 3.7}) {
+    System h;
+    h.load_text({{1, x, -x, 0.5 * x}}, driver_test::kSto3gHydrogen);
+    double one = -1;
+    jk_pair_estimates(h.bas, &one, 1e-12);
+    first.push_back(one);
+  }
+  EXPECT_GT(first[0], 0.0);
+  EXPECT_EQ(first[0], first[1]);
+}
+
+TEST_F(StoredIntegrals, BalanceOnOneNode) {
+  System s;
+  s.load(driver_test::distorted_water(), driver_test::shipped_library("sto-3g.bas"));
+  const int32_t ns = s.bas->nshell, N = s.N;
+  std::vector<double> est(static_cast<size_t>(ns) * (ns + 1) / 2);
+  jk_pair_estimates(s.bas, est.data(), 1e-10);
+  std::vector<int32_t> owners(N * (N + 1) / 2, 99);
+  int64_t tri_blocks[2], tri_values[2], all_blocks[2], all_values[2];
+  jk_balance_pair_blocks(est.data(), s.bas->shell_function_offset, s.bas->atom_shell_offset, owners.data(),
+                         tri_blocks, tri_values, ns, N, 1, 1e-10);
+  for (int32_t o : owners) EXPECT_EQ(o, 0);
+  EXPECT_EQ(tri_blocks[0], tri_blocks[1]);
+  EXPECT_EQ(tri_values[0], tri_values[1]);
+  // with the triangular flag clear every pair meets every other: the
+  // off-diagonal counts double
+  jk_balance_pair_blocks(est.data(), s.bas->shell_function_offset, s.bas->atom_shell_offset, owners.data(),
+                         all_blocks, all_values, ns, N, 0, 1e-10);
+  int64_t diagonal_blocks = 0, diagonal_values = 0;
+  const double emax = *std::max_element(est.begin(), est.end());
+  for (int32_t l = 0; l < ns; ++l)
+    for (int32_t k = 0; k <= l; ++k) {
+      const double x = est[l * (l + 1) / 2 + k];
+      if (1e-10 >= x * emax || !(x * x > 1e-10)) continue;
+      const int64_t f = int64_t{s.bas->shell_function_offset[l + 1] - s.bas->shell_function_offset[l]} *
+                        (s.bas->shell_function_offset[k + 1] - s.bas->shell_function_offset[k]);
+      ++diagonal_blocks;
+      diagonal_values += f * f;
+    }
+  EXPECT_EQ(all_blocks[1], 2 * tri_blocks[1] - diagonal_blocks);
+  EXPECT_EQ(all_values[1], 2 * tri_values[1] - diagonal_values);
+  // every shell quartet of water/STO-3G survives: the whole triangular list
+  std::vector<int64_t> f;
+  for (int32_t l = 0; l < ns; ++l)
+    for (int32_t k = 0; k <= l; ++k)
+      f.push_back(int64_t{s.bas->shell_function_offset[l + 1] - s.bas->shell_function_offset[l]} *
+                  (s.bas->shell_function_offset[k + 1] - s.bas->shell_function_offset[k]));
+  int64_t whole = 0;
+  for (size_t j = 0; j < f.size(); ++j)
+    for (size_t p = 0; p <= j; ++p) whole += f[j] * f[p];
+  EXPECT_EQ(tri_values[1], whole);
+  EXPECT_EQ(tri_blocks[1], static_cast<int64_t>(f.size() * (f.size() + 1) / 2));
+
+  // two hydrogen atoms far apart: their mixed pair has no quartet
+  System far;
+  far.load_text({{1, 0, 0, 0}, {1, 0, 0, 60}}, driver_test::kSto3gHydrogen);
+  double e2[3];
+  int32_t o2[3];
+  jk_pair_estimates(far.bas, e2, 1e-10);
+  jk_balance_pair_blocks(e2, far.bas->shell_function_offset, far.bas->atom_shell_offset, o2, tri_blocks, tri_values,
+                         2, 2, 1, 1e-10);
+  EXPECT_EQ(o2[0], 0);
+  EXPECT_EQ(o2[1], -1);
+  EXPECT_EQ(o2[2], 0);
+}
+
+TEST_F(StoredIntegrals, LimitsOfTheRecordAndBranchesNotBuilt) {
+  Basis fake{};
+  fake.nshell = 65537;
+  fake.lmax = 2;
+  std::string out = fatal_output([&] { jk_check_stored_integral_limits(&fake); });
+  EXPECT_NE(out.find("65537 shells, the integral labels hold at most 65536"), std::string::npos) << out;
+  fake.nshell = 10;
+  fake.lmax = 10;
+  out = fatal_output([&] { jk_check_stored_integral_limits(&fake); });
+  EXPECT_NE(out.find("angular momentum 10"), std::string::npos) << out;
+  fake.lmax = 9;
+  jk_check_stored_integral_limits(&fake);  // accepted
+
+  System s;
+  s.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, driver_test::kSto3gHydrogen);
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 1, 1e-10); });
+  EXPECT_NE(out.find("scalar-relativistic stored two-electron integrals are not available"), std::string::npos);
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 1, 1, 1e-10); });
+  EXPECT_NE(out.find("magnetic two-electron integrals are not available"), std::string::npos);
+  out = fatal_output([] { intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", 0, 0); });
+  EXPECT_NE(out.find("molecular grids are not available"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane

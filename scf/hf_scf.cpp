@@ -1,0 +1,165 @@
+// Hartree-Fock SCF drivers.
+#include "scf/hf_scf.h"
+
+#include <cstdio>
+
+#include "integrals/fock/coulomb_exchange.h"
+#include "runtime/runtime.h"
+#include "scf/canonical.h"
+#include "scf/scf_energy.h"
+#include "scf/scf_records.h"
+#include "scf/scf_step.h"
+
+namespace kelvane {
+
+namespace {
+
+// Records and settings of one SCF run. The exchange records are those that
+// the energy assembly reads (the Fock records themselves for the stored
+// build).
+struct HfRun {
+  const char *overlap, *hamiltonian, *integrals;
+  const char *ca, *cb;  // working orbitals
+  const char *ea, *eb, *da, *db, *fa, *fb, *d, *fj, *ka, *kb;
+  const char *gradient, *step, *history;
+  double *total, *one_electron, *coulomb, *exchange;
+  const double* constant;
+  int32_t na, nb, n, restricted;
+  double threshold;
+  int32_t iteration_limit;
+};
+
+bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
+
+// Two-electron matrices from the stored integrals: 2J[Da] and -K[Da] for a
+// closed shell, J[Da + Db], -K[Da], -K[Db] otherwise.
+void build_stored(const HfRun& r) {
+  if (closed_shell(r)) jk_coulomb_exchange_stored(r.fj, r.fa, r.da, r.integrals, r.n);
+  else jk_coulomb_exchange_stored_uhf(r.fj, r.fa, r.fb, r.da, r.db, r.integrals, r.n);
+}
+
+// Canonical orbitals within the occupied and virtual blocks (closed, open
+// and virtual for a restricted open shell) and the orbital energies.
+void canonicalize(const HfRun& r) {
+  if (closed_shell(r)) {
+    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
+  } else if (!r.restricted) {
+    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
+    scf_diagonalize_blocks(r.fb, r.fb, r.cb, r.eb, nullptr, r.n, r.nb, 0);
+  } else {
+    scf_diagonalize_blocks(r.fa, r.fb, r.ca, r.ea, r.eb, r.n, r.nb, r.na - r.nb);
+  }
+}
+
+// The iteration shared by the drivers; at most iteration_limit iterations
+// (at least one), the last one canonicalising without applying its step.
+void iterate(const HfRun& r, void (*build)(const HfRun&)) {
+  const bool master = run_state.master != 0;
+  const bool closed = closed_shell(r);
+  const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
+  int32_t final_iteration = r.iteration_limit < 2;
+  int32_t pairs = 0;
+  double previous = 0;
+  for (int32_t it = 0;; ++it) {
+    scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
+    if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
+    tim_section("Fock Matrix", '-');
+    build(r);
+    tim_section("Fock Matrix", '+');
+    scf_energy_and_fock(r.hamiltonian, r.fj, r.ka, r.kb, r.fa, r.fb, r.da, r.db, r.d, r.constant,
+                        r.one_electron, r.coulomb, r.exchange, r.total, 1.0, r.n, closed);
+    if (it == 0 || final_iteration) {
+      canonicalize(r);
+      scf_diagonal_preconditioner(r.history, nullptr, r.ea, r.eb, 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
+      pairs = 0;
+    }
+    double g = 0;
+    scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
+    msg_transfer(&g, 1, 2, 0, 'b');
+    double limit = 0.5;
+    scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
+    const double t = tim_section("SCF Equations", 't');
+    if (master) {
+      const double energy = *r.total;
+      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, it == 0 ? 0.0 : energy - previous,
+                  g, limit, t);
+      std::fflush(stdout);
+      previous = energy;
+    }
+    if (final_iteration) break;
+    if (g < r.threshold) {
+      final_iteration = 1;
+      if (master) std::printf(" converged!\n");
+    } else {
+      final_iteration = it + 2 == r.iteration_limit;
+    }
+    scf_rotate_orbitals(r.step, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
+  }
+}
+
+const char* const kTimedSections[] = {"Fock Matrix", "Matrix Multiply", "Plane Rotations", "Diagonalization",
+                                      "SCF Equations"};
+
+void start_sections() {
+  if (run_state.master) std::printf("\n Hartree-Fock Equations:\n");
+  for (const char* label : kTimedSections) tim_section(label, '0');
+  tim_section("SCF Equations", '-');
+}
+
+void report_sections() {
+  tim_section("SCF Equations", '+');
+  for (const char* label : kTimedSections) tim_section(label, 'r');
+}
+
+void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * doubles); }
+
+}  // namespace
+
+void scf_hf_stored(const char* overlap, const char* hamiltonian, const char* integrals, const char* ca,
+                   const char* cb, const char* ea, const char* eb, const char* da, const char* db,
+                   const char* fa, const char* fb, const char* d, const char* w, const char* fj,
+                   const char* gradient, const char* step, const char* history, double* total,
+                   double* one_electron, double* coulomb, double* exchange, const double* constant,
+                   int32_t na, int32_t nb, int32_t n, int32_t nactive, int32_t restricted, double threshold,
+                   int32_t iteration_limit) {
+  const bool master = run_state.master != 0;
+  start_sections();
+  const int64_t m = scf_rotation_count(n, na, nb, restricted);
+  const int64_t history_pairs = iteration_limit > 0 ? iteration_limit : 0;
+  if (master) {
+    declare("scfCa0", static_cast<int64_t>(n) * n);
+    declare("scfCb0", static_cast<int64_t>(n) * n);
+    declare(gradient, 3 * m);
+    declare(step, m);
+    declare(history, (2 * history_pairs + 1) * m);
+  }
+  scf_copy_orthonormal_orbitals(overlap, ca, "scfCa0", n, n);
+  if (!restricted) scf_copy_orthonormal_orbitals(overlap, cb, "scfCb0", n, n);
+  if (master) std::printf(" it.       energy         change         gradient     change       time\n");
+  const HfRun run{overlap, hamiltonian, integrals, "scfCa0", "scfCb0", ea, eb, da, db, fa, fb, d, fj, fa, fb,
+                  gradient, step, history, total, one_electron, coulomb, exchange, constant, na, nb, n,
+                  restricted, threshold, iteration_limit};
+  iterate(run, build_stored);
+  scf_energy_weighted_density(w, fa, fb, "scfCa0", "scfCb0", n, na, nb, restricted);
+  scf_copy_orthonormal_orbitals(overlap, "scfCa0", ca, n, nactive == 0 ? n : na);
+  if (!restricted) scf_copy_orthonormal_orbitals(overlap, "scfCb0", cb, n, nactive == 0 ? n : nb);
+  if (master)
+    for (const char* name : {history, step, gradient, "scfCb0", "scfCa0"}) rec_free(name);
+  report_sections();
+}
+
+void scf_hf_direct(const char* molecule, const char* basis, const char* overlap, const char* hamiltonian,
+                   const char* estimates, const char* ca, const char* cb, const char* ea, const char* eb,
+                   const char* da, const char* db, const char* fa, const char* fb, const char* d, const char* w,
+                   const char* fj, const char* fka, const char* fkb, const char* gradient, const char* step,
+                   const char* history, double* total, double* one_electron, double* coulomb, double* exchange,
+                   const double* constant, int32_t na, int32_t nb, int32_t n, int32_t restricted,
+                   double cutoff, double threshold, int32_t iteration_limit) {
+  if (iteration_limit < 1) return;
+  if (run_state.master)
+    std::printf("\n integral-direct Hartree-Fock is not available: the integral-direct Coulomb and exchange "
+                "build is not part of this program yet\n");
+  run_fatal_stop();
+}
+
+}  // namespace kelvane

@@ -1,0 +1,77 @@
+// Helpers of the SCF tests: pool and record store, record access by
+// doubles, small molecules with the shipped STO-3G library, and a
+// core-Hamiltonian start for the SCF drivers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "molecule/basis_library.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "molecule/tests/basis_test_support.h"
+#include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane::scf_test {
+
+using basis_test::TestAtom;
+using testing_support::fatal_output;
+using testing_support::printed;
+
+// A fresh record store in memory (and the pool, once per process).
+inline void fresh_store() { basis_test::ensure_runtime(); }
+
+inline std::vector<double> get(const char* name, int64_t count, int64_t offset = 0) {
+  std::vector<double> v(count);
+  if (count > 0) rec_read(name, 8 * offset, v.data(), 8 * count);
+  return v;
+}
+
+inline void put(const char* name, const std::vector<double>& v, int64_t offset = 0) {
+  rec_write(name, 8 * offset, v.data(), 8 * static_cast<int64_t>(v.size()));
+}
+
+inline void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * doubles); }
+
+// Packed element (r, c) of a symmetric matrix.
+inline double packed(const std::vector<double>& M, int64_t r, int64_t c) {
+  return r >= c ? M[r * (r + 1) / 2 + c] : M[c * (c + 1) / 2 + r];
+}
+
+// Reproducible numbers in [-0.5, 0.5).
+inline std::vector<double> random_values(int64_t count, unsigned seed) {
+  std::vector<double> v(count);
+  unsigned x = seed;
+  for (double& e : v) {
+    x = x * 1664525u + 1013904223u;
+    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
+  }
+  return v;
+}
+
+// x^T S y with S packed.
+inline double metric_dot(const std::vector<double>& S, const double* x, const double* y, int64_t n) {
+  double s = 0;
+  for (int64_t p = 0; p < n; ++p)
+    for (int64_t q = 0; q < n; ++q) s += x[p] * packed(S, p, q) * y[q];
+  return s;
+}
+
+// A packed matrix that is symmetric positive definite: I + small.
+inline std::vector<double> random_metric(int64_t n, unsigned seed) {
+  std::vector<double> S = random_values(n * (n + 1) / 2, seed);
+  for (double& v : S) v *= 0.2;
+  for (int64_t i = 0; i < n; ++i) S[i * (i + 1) / 2 + i] = 1.0 + 0.1 * i;
+  return S;
+}
+
+inline std::string shipped_library(const char* name) {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind("/scf/")) + "/basis/" + name;
+}
+
+}  // namespace kelvane::scf_test
