@@ -1,0 +1,353 @@
+// Radial integrals of one spherical atom: the per-l one-electron blocks, the
+// Coulomb kernel of two spherical Gaussian distributions, the fitting-basis
+// terms and the values of the radial functions at one radius.
+#include "scf/radial_integrals.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "molecule/basis.h"
+#include "molecule/ecp.h"
+#include "molecule/elements.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kCoulombOrders = 11;             // i, j = 0 .. 10
+constexpr double kTwoPiFiveHalves = 34.986836655249725;  // 2 pi^(5/2)
+constexpr double kPointCutoff = 40.0;              // alpha r^2 above: no contribution
+
+// K(i, j, a, b) = 2 pi^(5/2) Sum_(p, q) c(i, j, p, q) a^(-1-p) b^(-1-q)
+// (a + b)^(-1/2-r) with r = i + j - p - q: each derivative -d/da of a term
+// either raises p (factor 1 + p) or r (factor 1/2 + r), -d/db raises q or r
+// likewise. Every coefficient is positive, so the sum has no cancellation.
+struct CoulombTable {
+  double c[kCoulombOrders][kCoulombOrders][kCoulombOrders][kCoulombOrders];
+  CoulombTable() {
+    std::memset(c, 0, sizeof c);
+    c[0][0][0][0] = 1.0;
+    for (int32_t i = 0; i < kCoulombOrders; ++i) {
+      if (i > 0) derive(i - 1, 0, i, 0, true);
+      for (int32_t j = 1; j < kCoulombOrders; ++j) derive(i, j - 1, i, j, false);
+    }
+  }
+  // c(to) from c(from) by one derivative with respect to a (or b).
+  void derive(int32_t fi, int32_t fj, int32_t ti, int32_t tj, bool along_a) {
+    for (int32_t p = 0; p <= fi; ++p)
+      for (int32_t q = 0; q <= fj; ++q) {
+        const double v = c[fi][fj][p][q];
+        if (v == 0.0) continue;
+        const int32_t r = fi + fj - p - q;
+        if (along_a) c[ti][tj][p + 1][q] += (1.0 + p) * v;
+        else c[ti][tj][p][q + 1] += (1.0 + q) * v;
+        c[ti][tj][p][q] += (0.5 + r) * v;
+      }
+  }
+};
+
+const CoulombTable& coulomb_table() {
+  static const CoulombTable table;
+  return table;
+}
+
+int32_t first_shell(const AtomBasis* a, int32_t l) { return a->first_shell_of_l[l]; }
+
+double coefficient(const AtomBasis* a, int32_t p, int32_t shell) {
+  return a->coef1[int64_t{p} * a->nshell + shell];
+}
+
+void clear_blocks(double* const* out, const AtomBasis* a) {
+  for (int32_t l = 0; l <= a->lmax; ++l) {
+    const int64_t n = atom_shells_of_l(a, l);
+    std::memset(out[l], 0, sizeof(double) * static_cast<size_t>(n * (n + 1) / 2));
+  }
+}
+
+// The frame of the one-electron members: for every primitive pair p >= q
+// and every l up to the larger of their highest l, g = integral(l, p, q)
+// (halved when p = q) is added to the block of l with the weights
+// c_ip c_jq + c_iq c_jp of the shell pairs i >= j of l.
+template <class Integral>
+void accumulate_pairs(double* const* out, const AtomBasis* a, Integral&& integral) {
+  clear_blocks(out, a);
+  for (int32_t p = 0; p < a->nprim; ++p)
+    for (int32_t q = 0; q <= p; ++q) {
+      const int32_t top = a->prim_lmax[p] > a->prim_lmax[q] ? a->prim_lmax[p] : a->prim_lmax[q];
+      for (int32_t l = 0; l <= top && l <= a->lmax; ++l) {
+        const int32_t n = atom_shells_of_l(a, l);
+        if (n == 0) continue;
+        double g = integral(l, p, q);
+        if (p == q) g *= 0.5;
+        const int32_t f = first_shell(a, l);
+        double* block = out[l];
+        for (int32_t i = 0, k = 0; i < n; ++i) {
+          const double cip = coefficient(a, p, f + i), ciq = coefficient(a, q, f + i);
+          for (int32_t j = 0; j <= i; ++j, ++k)
+            block[k] += (cip * coefficient(a, q, f + j) + ciq * coefficient(a, p, f + j)) * g;
+        }
+      }
+    }
+}
+
+// Value r^l Sum c exp(-alpha r^2) of one shell at radius r and its radial
+// derivative (l r^(l-1) - 2 alpha r^(l+1)) Sum c exp(-alpha r^2).
+void shell_value(const AtomBasis* a, int32_t s, double r, double* value, double* slope) {
+  const int32_t l = a->shell_l[s];
+  const double r2 = r * r;
+  double sum = 0.0, dsum = 0.0;
+  for (int32_t p = 0; p < a->nprim; ++p) {
+    const double c = coefficient(a, p, s), alpha = a->exponents[p];
+    if (c == 0.0 || alpha * r2 > kPointCutoff) continue;
+    const double e = c * std::exp(-alpha * r2);
+    sum += e;
+    dsum += alpha * e;
+  }
+  const double rl = std::pow(r, l);
+  *value = rl * sum;
+  *slope = (l == 0 ? 0.0 : l * std::pow(r, l - 1) * sum) - 2.0 * r * rl * dsum;
+}
+
+}  // namespace
+
+int32_t atom_shells_of_l(const AtomBasis* a, int32_t l) {
+  if (l < 0 || l > a->lmax) return 0;
+  return a->shells_per_l[l];
+}
+
+int64_t atom_radial_block_layout(const AtomBasis* a, int64_t* offsets) {
+  int64_t total = 0;
+  for (int32_t l = 0; l <= a->lmax; ++l) {
+    offsets[l] = total;
+    const int64_t n = atom_shells_of_l(a, l);
+    total += n * (n + 1) / 2;
+  }
+  offsets[a->lmax + 1] = total;
+  return total;
+}
+
+void atom_radial_block_table(double** table, double* data, const AtomBasis* a) {
+  int64_t offsets[12];
+  atom_radial_block_layout(a, offsets);
+  for (int32_t l = 0; l <= a->lmax; ++l) table[l] = data + offsets[l];
+}
+
+double atom_radial_gaussian(int32_t n, double s) {
+  if (n < 0) return 0.0;
+  if (n <= 21) return bas_gaussian_radial_integral(n, s);
+  // G(n, s) = G(n - 2, s) (n - 1) / (2 s) above the range of the table
+  return atom_radial_gaussian(n - 2, s) * (n - 1) / (2.0 * s);
+}
+
+double atom_radial_coulomb(int32_t i, int32_t j, double a, double b) {
+  const CoulombTable& t = coulomb_table();
+  const double ab = a + b, ia = 1.0 / a, ib = 1.0 / b, iab = 1.0 / ab;
+  double sum = 0.0;
+  double pa = ia;  // a^(-1-p)
+  for (int32_t p = 0; p <= i; ++p, pa *= ia) {
+    double qb = ib;  // b^(-1-q)
+    for (int32_t q = 0; q <= j; ++q, qb *= ib) {
+      const double c = t.c[i][j][p][q];
+      if (c == 0.0) continue;
+      const int32_t r = i + j - p - q;
+      sum += c * pa * qb * std::pow(iab, r) / std::sqrt(ab);
+    }
+  }
+  return kTwoPiFiveHalves * sum;
+}
+
+void atom_radial_overlap(double* const* out, const AtomBasis* a) {
+  accumulate_pairs(out, a, [a](int32_t l, int32_t p, int32_t q) {
+    return atom_radial_gaussian(2 * l + 2, a->exponents[p] + a->exponents[q]);
+  });
+}
+
+void atom_radial_kinetic(double* const* out, const AtomBasis* a) {
+  accumulate_pairs(out, a, [a](int32_t l, int32_t p, int32_t q) {
+    const double ap = a->exponents[p], aq = a->exponents[q];
+    return 2.0 * ap * aq * atom_radial_gaussian(2 * l + 4, ap + aq);
+  });
+}
+
+void atom_radial_nuclear(double* const* out, const AtomBasis* a, double zeff, double zeta) {
+  if (zeta == 0.0) {
+    accumulate_pairs(out, a, [a, zeff](int32_t l, int32_t p, int32_t q) {
+      return -zeff * atom_radial_gaussian(2 * l + 1, a->exponents[p] + a->exponents[q]);
+    });
+    return;
+  }
+  const double norm = std::pow(zeta / M_PI, 1.5);
+  accumulate_pairs(out, a, [a, zeff, zeta, norm](int32_t l, int32_t p, int32_t q) {
+    return -zeff * norm * atom_radial_coulomb(l, 0, a->exponents[p] + a->exponents[q], zeta);
+  });
+}
+
+void atom_radial_model_potential(double* const* out, const AtomBasis* a, const double* exponents,
+                                 const double* coefficients, int32_t count) {
+  accumulate_pairs(out, a, [=](int32_t l, int32_t p, int32_t q) {
+    const double s = a->exponents[p] + a->exponents[q];
+    double g = 0.0;
+    for (int32_t k = 0; k < count; ++k) g += coefficients[k] * atom_radial_coulomb(l, 0, s, exponents[k]);
+    return g;
+  });
+}
+
+void atom_radial_ecp(double* const* out, const AtomBasis* a, const AtomPotential* e) {
+  if (!e || (e->kind > 0 && e->ncore == 0)) {
+    clear_blocks(out, a);
+    return;
+  }
+  if (e->kind > 0) {
+    accumulate_pairs(out, a, [a, e](int32_t l, int32_t p, int32_t q) {
+      const double s = a->exponents[p] + a->exponents[q];
+      double g = 0.0;
+      for (int32_t t = 0; t < e->nlocal; ++t)
+        g += e->local_coef[t] * atom_radial_gaussian(2 * l + e->local_power[t], s + e->local_exponent[t]);
+      if (l < e->lmax)
+        for (int32_t t = 0; t < e->nterms[l]; ++t)
+          g += e->coef[l][t] * atom_radial_gaussian(2 * l + e->power[l][t], s + e->exponent[l][t]);
+      return g;
+    });
+    return;
+  }
+  accumulate_pairs(out, a, [a, e](int32_t l, int32_t p, int32_t q) {
+    const double ap = a->exponents[p], aq = a->exponents[q], s = ap + aq;
+    double g = 0.0;
+    for (int32_t t = 0; t < e->nlocal; ++t) {
+      const double st = s + e->local_exponent[t];
+      g += e->local_coef[t] * (2.0 * ap * aq * atom_radial_gaussian(2 * l + 4, st) -
+                               s * l * atom_radial_gaussian(2 * l + 2, st) +
+                               (l + 0.5) * l * atom_radial_gaussian(2 * l, st));
+    }
+    return g;
+  });
+}
+
+void atom_radial_fit_metric(double* out, const AtomBasis* fit) {
+  const int32_t n = atom_shells_of_l(fit, 0);
+  for (int32_t P = 0, k = 0; P < n; ++P)
+    for (int32_t Q = 0; Q <= P; ++Q, ++k) {
+      double v = 0.0;
+      for (int32_t p = 0; p < fit->nprim; ++p) {
+        const double cp = coefficient(fit, p, P);
+        if (cp == 0.0) continue;
+        for (int32_t q = 0; q < fit->nprim; ++q) {
+          const double cq = coefficient(fit, q, Q);
+          if (cq == 0.0) continue;
+          v += cp * cq * atom_radial_coulomb(0, 0, fit->exponents[p], fit->exponents[q]);
+        }
+      }
+      out[k] = v;
+    }
+}
+
+void atom_radial_three_index(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+  const int32_t nfit = atom_shells_of_l(fit, 0);
+  for (int32_t l = 0; l <= a->lmax; ++l) {
+    const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
+    std::memset(out[l], 0, sizeof(double) * static_cast<size_t>(np * nfit));
+  }
+  double* g = mem_take<double>(nfit > 0 ? nfit : 1);
+  for (int32_t p = 0; p < a->nprim; ++p)
+    for (int32_t q = 0; q <= p; ++q) {
+      const int32_t top = a->prim_lmax[p] > a->prim_lmax[q] ? a->prim_lmax[p] : a->prim_lmax[q];
+      const double s = a->exponents[p] + a->exponents[q];
+      for (int32_t l = 0; l <= top && l <= a->lmax; ++l) {
+        const int32_t n = atom_shells_of_l(a, l);
+        if (n == 0) continue;
+        for (int32_t P = 0; P < nfit; ++P) {
+          double v = 0.0;
+          for (int32_t t = 0; t < fit->nprim; ++t) {
+            const double d = coefficient(fit, t, P);
+            if (d != 0.0) v += d * atom_radial_coulomb(l, 0, s, fit->exponents[t]);
+          }
+          g[P] = p == q ? 0.5 * v : v;
+        }
+        const int32_t f = first_shell(a, l);
+        const int64_t np = int64_t{n} * (n + 1) / 2;
+        for (int32_t i = 0, k = 0; i < n; ++i) {
+          const double cip = coefficient(a, p, f + i), ciq = coefficient(a, q, f + i);
+          for (int32_t j = 0; j <= i; ++j, ++k) {
+            const double w = cip * coefficient(a, q, f + j) + ciq * coefficient(a, p, f + j);
+            if (w == 0.0) continue;
+            for (int32_t P = 0; P < nfit; ++P) out[l][P * np + k] += w * g[P];
+          }
+        }
+      }
+    }
+  mem_release(g);
+}
+
+int64_t atom_radial_coulomb_block_size(const AtomBasis* a, int32_t l, int32_t lp) {
+  const int64_t n = atom_shells_of_l(a, l), m = atom_shells_of_l(a, lp);
+  return (n * (n + 1) / 2) * (m * (m + 1) / 2);
+}
+
+void atom_radial_coulomb_blocks(double* const* out, const AtomBasis* a) {
+  const int64_t P = a->nprim, pairs = P * (P + 1) / 2;
+  // Per l: the weights of every primitive pair on every packed shell pair
+  // (halved for p = q), and the pair exponents.
+  int64_t offsets[12];
+  const int64_t packed = atom_radial_block_layout(a, offsets);
+  double* weights = mem_take<double>(pairs * (packed > 0 ? packed : 1));
+  double* s = mem_take<double>(pairs);
+  std::memset(weights, 0, sizeof(double) * static_cast<size_t>(pairs * packed));
+  for (int64_t p = 0, pq = 0; p < P; ++p)
+    for (int64_t q = 0; q <= p; ++q, ++pq) {
+      s[pq] = a->exponents[p] + a->exponents[q];
+      for (int32_t l = 0; l <= a->lmax; ++l) {
+        const int32_t n = atom_shells_of_l(a, l), f = n > 0 ? first_shell(a, l) : 0;
+        double* w = weights + pq * packed + offsets[l];
+        for (int32_t i = 0, k = 0; i < n; ++i)
+          for (int32_t j = 0; j <= i; ++j, ++k) {
+            const double v = coefficient(a, static_cast<int32_t>(p), f + i) * coefficient(a, static_cast<int32_t>(q), f + j) +
+                             coefficient(a, static_cast<int32_t>(q), f + i) * coefficient(a, static_cast<int32_t>(p), f + j);
+            w[k] = p == q ? 0.5 * v : v;
+          }
+      }
+    }
+  for (int32_t l = 0; l <= a->lmax; ++l)
+    for (int32_t lp = 0; lp <= l; ++lp) {
+      const int64_t n = atom_shells_of_l(a, l), m = atom_shells_of_l(a, lp);
+      const int64_t nl = n * (n + 1) / 2, ml = m * (m + 1) / 2;
+      double* block = out[l * (l + 1) / 2 + lp];
+      std::memset(block, 0, sizeof(double) * static_cast<size_t>(nl * ml));
+      if (nl == 0 || ml == 0) continue;
+      for (int64_t x = 0; x < pairs; ++x) {
+        const double* wx = weights + x * packed + offsets[l];
+        bool any = false;
+        for (int64_t k = 0; k < nl && !any; ++k) any = wx[k] != 0.0;
+        if (!any) continue;
+        for (int64_t y = 0; y < pairs; ++y) {
+          const double* wy = weights + y * packed + offsets[lp];
+          bool used = false;
+          for (int64_t k = 0; k < ml && !used; ++k) used = wy[k] != 0.0;
+          if (!used) continue;
+          const double kxy = atom_radial_coulomb(l, lp, s[x], s[y]);
+          for (int64_t i = 0; i < nl; ++i) {
+            if (wx[i] == 0.0) continue;
+            const double f = wx[i] * kxy;
+            for (int64_t j = 0; j < ml; ++j) block[i * ml + j] += f * wy[j];
+          }
+        }
+      }
+    }
+  mem_release(weights);
+}
+
+void atom_radial_values(double* values, double* derivatives, const AtomBasis* a, double r) {
+  for (int32_t s = 0; s < a->nshell; ++s) shell_value(a, s, r, values + s, derivatives + s);
+}
+
+void atom_radial_values_plain(double* values, const AtomBasis* a, double r) {
+  double slope;
+  for (int32_t s = 0; s < a->nshell; ++s) shell_value(a, s, r, values + s, &slope);
+}
+
+void atom_fit_values(double* values, double* derivatives, const AtomBasis* fit, double r) {
+  // the fitting functions of l = 0 are the first shells of the block
+  for (int32_t P = 0; P < atom_shells_of_l(fit, 0); ++P) shell_value(fit, P, r, values + P, derivatives + P);
+}
+
+}  // namespace kelvane
