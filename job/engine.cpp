@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "job/dispatcher.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
 #include "runtime/runtime.h"
+#include "scf/guess.h"
 
 namespace kelvane {
 
@@ -92,28 +94,57 @@ struct ElectronicSettings {
 };
 
 // One route of the electronic-structure dispatch: its handler (null while not
-// built) and what is missing.
+// built) and what is missing; `analysis` marks the routes that the post-SCF
+// analysis follows.
 struct ElectronicRoute {
   void (*handler)(const ElectronicSettings& settings);
   const char* missing;
+  bool analysis;
 };
+
+void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
+
+// The post-SCF analysis after the method dispatchers: null while the
+// properties subsystem is not part of this build.
+void (*const kPrintAnalysis)(const char* theory, const char* options) = nullptr;
+constexpr const char* kAnalysisMissing = "the post-SCF analysis (subsystem 17)";
+
+// Print options that only the post-SCF analysis reads. While the analysis is
+// not built, a run that asks for one of them stops; any other run goes on with
+// its energy and says that the analysis was left out.
+constexpr const char* kAnalysisOptions[] = {
+    "BONDS",   "C6P",       "CHARGES",  "CHARGE_B",  "CHARGE_F", "CHARGE_N",  "D2EXC",   "D2EXCNN",
+    "DENSITY", "DIPOLE",    "DMATRIX",  "EFG",       "ENERGIES", "ESR",       "FIT",     "FMATRIX",
+    "GRID",    "HFERROR",   "ISODENSITY", "LOCALIZE", "MBF",     "MBF0",      "MINIMAL", "MINIMAL0",
+    "NATURAL", "NEWCHARGE", "PGMODEL",  "PLOT",      "S2",       "TEST_GRID2", "TEST_PS", "TEST_PS1",
+    "VDW",     "VECTORS",   "MOLDEN"};
+
+void run_print_analysis(const char* theory, const char* options) {
+  if (kPrintAnalysis != nullptr) {
+    kPrintAnalysis(theory, options);
+    return;
+  }
+  for (const char* name : kAnalysisOptions)
+    if (out_find_print_option(options, name) > 0) job_stop_unavailable("theory", theory, kAnalysisMissing);
+  if (run_state.master) std::printf("\n post-SCF analysis: not available in this build, left out\n");
+}
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   for (const char* name :
        {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
-    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT (subsystem 15)"};
+    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT (subsystem 15)", false};
   if (std::strncmp(s.theory, "PS_", 3) == 0)
-    return {nullptr, "the grid-based SCF (subsystem 11)"};
+    return {nullptr, "the grid-based SCF (subsystem 11)", false};
   if (s.four < 2) {
-    if (s.direct == -1) return {nullptr, "the in-core CI programs (subsystem 27)"};
-    if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher"};
-    return {nullptr, "the conventional method dispatcher"};
+    if (s.direct == -1) return {nullptr, "the in-core CI programs (subsystem 27)", true};
+    if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher", true};
+    return {run_conventional_methods, nullptr, true};
   }
   if (s.fit == 0)
-    return {nullptr, "four-component methods with conventional integrals (subsystem 52)"};
-  return {nullptr, "four-component methods with fitted integrals (subsystem 52)"};
+    return {nullptr, "four-component methods with conventional integrals (subsystem 52)", false};
+  return {nullptr, "four-component methods with fitted integrals (subsystem 52)", false};
 }
 
 // Steps of an electronic-structure evaluation up to and including its
@@ -143,9 +174,10 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
 
   const ElectronicRoute route = choose_electronic_route(s);
   if (route.handler == nullptr) job_stop_unavailable("theory", theory, route.missing);
-  if (count == 0)
-    job_stop_unavailable("theory", theory, "the initial guess (subsystem 14)");
+  // The starting orbitals, once per run, before the first evaluation.
+  if (count == 0) guess_initial_orbitals();
   route.handler(s);
+  if (route.analysis) run_print_analysis(theory, options);
 }
 
 void write_polariz_or_magnetic(const char* name) {

@@ -7,6 +7,7 @@
 #include "job/job.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
+#include "scf/guess.h"
 
 namespace kelvane {
 
@@ -46,7 +47,7 @@ constexpr JobTask kTasks[] = {
     {"UNIQ", false, nullptr, kRigidBodies},
     {"ORIENT", false, nullptr, kRigidBodies},
     {"ENERGY", true, job_task_energy, nullptr},
-    {"GUESS", true, nullptr, kGuess},
+    {"GUESS", true, guess_initial_orbitals, nullptr},
     {"FRAGMENT_GUESS", true, nullptr, kGuess},
     {"GRADIENT", true, job_task_gradient, nullptr},
     {"OPTIMIZE", true, nullptr, kOptimisation},

@@ -1,0 +1,751 @@
+// The conventional method dispatcher: one evaluation of a Hartree-Fock-based
+// or correlated method with stored (or integral-direct) four-index
+// integrals. Every node runs the same steps on broadcast values; the master
+// alone reads the job records, prints, and writes the result records.
+#include "job/dispatcher.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "integrals/drivers/four_index_list.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "job/job.h"
+#include "linalg/vector.h"
+#include "molecule/output.h"
+#include "runtime/runtime.h"
+#include "scf/hf_scf.h"
+#include "scf/occupations.h"
+#include "scf/post_scf.h"
+#include "scf/restart.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kSaveNameBytes = 128;
+
+bool is_one_of(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (std::strcmp(name, n) == 0) return true;
+  return false;
+}
+
+bool starts_with(const char* name, const char* prefix) {
+  return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+// ---------------------------------------------------------------- name lists
+
+// Correlated methods whose SCF converges a hundred times tighter and whose
+// correlated density is reported ("list B").
+bool in_list_b(const char* t) {
+  return is_one_of(t, {"CID_OLD", "CCD_OLD", "MP3",    "MP4D",     "MP4DQ",    "MP4SDQ",
+                       "MP4SDTQ", "PT4SDQ",  "PT4SDTQ", "CCD&MP2",  "LCCD+MP2", "CID",
+                       "CC2",     "CCD",     "CCD4S",  "CCD4ST",   "CCSD4T",   "CCSD4T#1",
+                       "CCSD4T#2", "CISD",   "CISDI",  "CCSDI",    "CCSD",     "CCSDSD",
+                       "CC0D",    "CC02",    "CIS2",   "CIS2X",    "OCID",     "GSCI",
+                       "GCI",     "GCI1",    "GCI2",   "CCI1",     "CCI2",     "GCI_DISK"});
+}
+
+bool in_closed_shell_list(const char* t) {
+  return is_one_of(t, {"CID",  "CC2",   "CCD",   "CCD4S", "CCD4ST", "CCSD4T",  "CCSD4T#1", "CCSD4T#2",
+                       "CISD", "CCSD",  "CCSDSD", "CC0D", "CISDI",  "CCSDI",   "CC02",     "CIS0",
+                       "CIS2", "CIS2X", "MP3",   "MP4D",  "MP4DQ",  "MP4SDQ",  "MP4SDTQ"});
+}
+
+bool in_open_shell_list(const char* t) {
+  return is_one_of(t, {"MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CID", "CCD", "CCD4S", "CCD4ST",
+                       "CISD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"});
+}
+
+// Methods whose result is the SCF stage itself.
+bool is_scf_method(const char* t) { return is_one_of(t, {"HF", "CASSCF", "MCSCF", "TCSCF", "HF2"}); }
+
+int32_t scf_class_of(const char* t) {
+  if (is_one_of(t, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"}))
+    return kScfStageCasscf;
+  if (std::strcmp(t, "MCSCF") == 0) return kScfStageMcscf;
+  if (std::strcmp(t, "TCSCF") == 0) return kScfStageTcscf;
+  if (std::strcmp(t, "HF2") == 0) return kScfStageHf2;
+  return kScfStageHartreeFock;
+}
+
+// ---------------------------------------------------------------- handlers
+
+// A step of the dispatcher that belongs to another part of the program: its
+// routine (null while that part is not in this build) and what is missing.
+struct MethodHandler {
+  void (*run)(MethodRun& run);
+  const char* missing;
+};
+
+void run_handler(const MethodHandler& h, MethodRun& run) {
+  if (h.run == nullptr) job_stop_unavailable("theory", run.theory, h.missing);
+  h.run(run);
+}
+
+// A stop without a message of its own: the user sees the signal line only.
+void stop_silently(MethodRun&) { run_fatal_stop(); }
+
+// --- SCF stages
+
+void run_hartree_fock_stored(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double total = 0.0;
+  scf_hf_stored("S", "H", r.integrals, "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG",
+                "scfX", "scfZ", &total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant, d.na, d.nb,
+                d.nbasis, r.s.nactive, d.restricted, r.convergence[0], r.iterations);
+  if (r.energies != nullptr) r.energies[0] = total;
+}
+
+void run_hartree_fock_direct(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double total = 0.0;
+  scf_hf_direct("Molecule", "Basis", "S", "H", "QNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W",
+                "FJ", "FKa", "FKb", "scfG", "scfX", "scfZ", &total, &r.e_one, &r.e_coulomb, &r.e_exchange,
+                &r.energy_constant, d.na, d.nb, d.nbasis, d.restricted, d.cutoff[0], r.convergence[0],
+                r.iterations);
+  if (r.energies != nullptr) r.energies[0] = total;
+}
+
+constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
+constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
+constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage (subsystem 20)"};
+constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage (subsystem 24)"};
+constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF (subsystem 24)"};
+constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF (subsystem 11)"};
+constexpr MethodHandler kSilentStop = {stop_silently, nullptr};
+
+// The SCF stage of the evaluation, with the stops the stage makes itself.
+const MethodHandler& scf_stage_handler(const MethodRun& r) {
+  const bool direct = r.s.direct != 0;
+  switch (r.scf_class) {
+    case kScfStageMcscf: return kMcscf;
+    case kScfStageCasscf: return direct ? kSilentStop : kCasscf;
+    case kScfStageTcscf: return kTcscf;
+    case kScfStageHf2:
+      if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kSilentStop;
+      return kHf2;
+    default: return direct ? kHartreeFockDirect : kHartreeFockStored;
+  }
+}
+
+// --- other parts of the program that single options call for
+
+constexpr MethodHandler kPointCharges = {nullptr, "the point charges of the potential map (subsystem 17)"};
+constexpr MethodHandler kE2Dipole = {nullptr, "the E2DIPOLE dispersion analysis (subsystem 17)"};
+constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response (subsystem 11)"};
+constexpr MethodHandler kCorrelatedDensity = {nullptr,
+                                             "the correlated-density report and natural orbitals"};
+constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential (subsystem 11)"};
+constexpr MethodHandler kIsodensity = {nullptr, "the isodensity surface (subsystem 17)"};
+constexpr MethodHandler kPotential = {nullptr, "the electrostatic potential at points (subsystem 17)"};
+
+// --- correlation stage
+
+enum class RowCondition : int32_t {
+  kAlways,
+  kClosedShell,      // closed_shell
+  kUnrestricted,     // restrict = 0
+  kRestricted,       // restrict nonzero
+  kDirect,           // "direct" nonzero
+  kDirectClosed,     // "direct" nonzero and closed_shell
+  kDirectNotClosed,  // "direct" nonzero, not closed_shell
+  kStored,           // "direct" 0
+};
+
+// One row of the correlation chain: its test on the name (an exact name, a
+// list or a prefix), its condition, its routine and the energy rule.
+struct CorrelationRow {
+  const char* name;           // exact name or prefix; null: the list test
+  bool (*list)(const char*);  // list test, or null
+  bool prefix;
+  RowCondition condition;
+  EnergyRule rule;
+  MethodHandler handler;
+  bool reports_density = false;  // the correlated density is reported after the routine
+  bool ends_run = false;         // the routine ends the process (or the run) itself
+};
+
+bool is_pt4(const char* t) { return is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
+bool is_local(const char* t) { return is_one_of(t, {"LMP2_N5", "LCCD"}); }
+
+constexpr const char* kCorrelation = "the correlation building blocks (subsystem 20)";
+constexpr const char* kAmplitude = "the amplitude-based correlation methods (subsystem 21)";
+constexpr const char* kGeneralCi = "the general CI over orbital classes (subsystem 28)";
+
+// The chain in the order of its tests; at most one row holds for a name.
+constexpr CorrelationRow kCorrelationRows[] = {
+    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
+    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
+    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
+    {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
+     {nullptr, kAmplitude}},
+    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {nullptr, kAmplitude}},
+    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kNone, {nullptr, kCorrelation}, false,
+     true},
+    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {stop_silently, nullptr}, false,
+     true},
+    {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
+     {nullptr, "the integral-direct LMP2 (subsystem 11)"}, false, true},
+    {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the CISPT2 method (subsystem 24)"}},
+    {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {nullptr, kAmplitude}, true},
+    {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the generated spin-orbital engine (subsystem 29)"}},
+    {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the generated unrestricted engine (subsystem 29)"}},
+    {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the orbital-optimised spin-orbital methods (subsystem 38)"}},
+    {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the unrestricted orbital-optimised methods (subsystem 39)"}},
+    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
+     {nullptr, "the restricted orbital-optimised methods (subsystem 40)"}, true},
+    {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
+     {nullptr, "the restricted orbital-optimised methods (subsystem 40)"}},
+    {"R_", nullptr, true, RowCondition::kAlways, EnergyRule::kGenerated,
+     {nullptr, "the generated restricted engine (subsystem 29)"}},
+};
+constexpr int32_t kCorrelationRowCount = sizeof kCorrelationRows / sizeof kCorrelationRows[0];
+
+bool row_name_matches(const CorrelationRow& row, const char* t) {
+  if (row.list != nullptr) return row.list(t);
+  return row.prefix ? starts_with(t, row.name) : std::strcmp(t, row.name) == 0;
+}
+
+bool row_condition_holds(RowCondition c, const MethodRun& r) {
+  const bool direct = r.s.direct != 0;
+  switch (c) {
+    case RowCondition::kAlways: return true;
+    case RowCondition::kClosedShell: return r.closed_shell != 0;
+    case RowCondition::kUnrestricted: return r.s.scf.restricted == 0;
+    case RowCondition::kRestricted: return r.s.scf.restricted != 0;
+    case RowCondition::kDirect: return direct;
+    case RowCondition::kDirectClosed: return direct && r.closed_shell != 0;
+    case RowCondition::kDirectNotClosed: return direct && r.closed_shell == 0;
+    case RowCondition::kStored: return !direct;
+  }
+  return false;
+}
+
+int32_t find_correlation_row(const MethodRun& r) {
+  for (int32_t i = 0; i < kCorrelationRowCount; ++i)
+    if (row_name_matches(kCorrelationRows[i], r.theory) &&
+        row_condition_holds(kCorrelationRows[i].condition, r))
+      return i;
+  return -1;
+}
+
+// --- gradient stage
+
+// Names whose routines leave the relaxed densities for the common gradient.
+bool in_gradient_list(const char* t) {
+  return is_one_of(t, {"CASSCF", "MCSCF",  "CID_OLD", "HF2",     "MP2",      "MP3",      "MP4D",
+                       "MP4DQ",  "MP4SDQ", "MP4SDTQ", "PT3",     "PT4DQ",    "PT4SDQ",   "PT4SDTQ",
+                       "CCD&MP2", "LCCD+MP2", "LMP2_N5", "CID",  "CIS0",     "CIS2",     "CIS2X",
+                       "CC2",    "CCD",    "CCD4S",   "CCD4ST",  "CCSD4T",   "CCSD4T#1", "CCSD4T#2",
+                       "CISD",   "CISDI",  "CCSDI",   "CCSD",    "CCSDSD"}) ||
+         starts_with(t, "CI(") || starts_with(t, "RN_");
+}
+
+constexpr MethodHandler kHartreeFockGradient = {
+    nullptr, "the Hartree-Fock gradient with stored integrals (subsystem 10)"};
+constexpr MethodHandler kDirectGradient = {nullptr, "the integral-direct gradient (subsystem 10)"};
+constexpr MethodHandler kCommonGradient = {nullptr,
+                                           "the gradient from relaxed densities (subsystem 10)"};
+
+// The gradient routine of the name; the stops of the stage itself are the
+// silent-stop handler.
+const MethodHandler& gradient_handler(const MethodRun& r) {
+  const bool direct = r.s.direct != 0, four = r.s.four != 0;
+  if (std::strcmp(r.theory, "HF") == 0) {
+    if (!direct) return kHartreeFockGradient;
+    return four ? kSilentStop : kDirectGradient;
+  }
+  if (std::strcmp(r.theory, "CIS") == 0) return four ? kSilentStop : kDirectGradient;
+  if (in_gradient_list(r.theory)) return kCommonGradient;
+  return kSilentStop;
+}
+
+// ---------------------------------------------------------------- small steps
+
+void read_int_at(const char* name, int64_t offset, int32_t* value) { rec_read(name, offset, value, 4); }
+
+void write_double(const char* name, double value) { rec_write(name, 0, &value, sizeof value); }
+
+// m := nuclear moments - m: the total dipole (3) and second moments (6).
+void total_moments(double* m, const double* nuclear) {
+  vec_scale(m, -1.0, 9);
+  vec_axpy(m, nuclear, 1.0, 9);
+}
+
+// The dipole and quadrupole lines of the SCF and correlated-density reports.
+void print_moments(const double* m) {
+  const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  std::printf(" Dipole  Moment = {%9.5lf,%9.5lf,%9.5lf} (%9.5lf)\n", m[0], m[1], m[2], length);
+  std::printf(" Quadrupole Moment = {%10.5lf;\n                      %10.5lf,%10.5lf;\n"
+              "                      %10.5lf,%10.5lf,%10.5lf}\n",
+              m[3], m[6], m[4], m[7], m[8], m[5]);
+}
+
+void print_spin_squared(double s, int32_t na, int32_t nb) {
+  const double d = na - nb;
+  std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s, s - d * (d + 2.0) / 4.0);
+}
+
+// The stops that an evaluation would meet after its SCF, found before it.
+void check_handler(const MethodHandler& h, const MethodRun& r) {
+  if (h.run == nullptr) job_stop_unavailable("theory", r.theory, h.missing);
+}
+
+// Step 7's dispersion analysis: closed-shell Hartree-Fock with "E2DIPOLE" on.
+bool wants_e2_dipole(const MethodRun& r) {
+  return r.closed_shell != 0 && r.scf_class == kScfStageHartreeFock && std::strcmp(r.theory, "HF2") != 0 &&
+         out_find_print_option(r.s.print, "E2DIPOLE") == 1;
+}
+
+// Step 10 runs after the CAS-SCF stage, for the correlated methods and after
+// every name beginning "RN_".
+bool reports_correlated_density(const MethodRun& r) {
+  return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || starts_with(r.theory, "RN_");
+}
+
+const char* scf_description(const MethodRun& r) {
+  if (r.s.scf.restricted == 0) return "an unrestricted SCF";
+  return r.closed_shell != 0 ? "a closed-shell SCF" : "a restricted open-shell SCF";
+}
+
+}  // namespace
+
+// ================================================================ names
+
+bool job_method_is_known(const char* theory) {
+  if (is_scf_method(theory) || std::strcmp(theory, "CIS01") == 0) return true;
+  for (const CorrelationRow& row : kCorrelationRows)
+    if (row_name_matches(row, theory)) return true;
+  return false;
+}
+
+int32_t job_special_evaluation_weights(double wv, double* weights) {
+  int32_t count = 0;
+  double w = 1.0;
+  for (int32_t k = 0; k <= 5; ++k, w *= 4.0) {
+    if (2.0 * w <= wv) {
+      weights[count++] = w;
+    } else {
+      weights[count++] = wv;
+      break;
+    }
+  }
+  return count;
+}
+
+// ================================================================ step 1
+
+void job_read_method_settings(const char* theory, MethodSettings* s) {
+  std::memset(s, 0, sizeof *s);
+  if (run_state.master) {
+    rec_read("scf_data", 0, &s->scf, sizeof s->scf);
+    read_int_at("four", 0, &s->four);
+    rec_read("state", 0, s->state, sizeof s->state);
+    read_int_at("Necp", 0, &s->necp);
+    read_int_at("Natom", 4, &s->natom1);
+    read_int_at("dual", 0, &s->dual);
+    read_int_at("Nbasis1", 0, &s->nbasis1);
+    read_int_at("Na", 4, &s->na1);
+    read_int_at("Nb", 4, &s->nb1);
+    read_int_at("Ncore", 4, &s->nc1);
+    read_int_at("Nactive", 0, &s->nactive);
+    rec_read("field", 0, s->field, sizeof s->field);
+    read_int_at("esp_n", 0, &s->esp_n);
+    rec_read("esp_d", 0, s->esp_d, sizeof s->esp_d);
+    read_int_at("v_typ", 0, &s->v_typ);
+    read_int_at("v_alg", 0, &s->v_alg);
+    read_int_at("direct", 0, &s->direct);
+    read_int_at("magnetic", 0, &s->magnetic);
+    read_int_at("ci_Niter", 0, &s->ci_niter);
+    rec_read("ci_ndiis", 0, s->ci_ndiis, sizeof s->ci_ndiis);
+    read_int_at("ci_v4", 0, &s->ci_v4);
+    rec_read("ci_ecut", 0, &s->ci_ecut, sizeof s->ci_ecut);
+    if (vec_max_abs(s->field, 3) > 0.0)
+      std::printf("\n field=%9.6lf,%9.6lf,%9.6lf\n\n", s->field[0], s->field[1], s->field[2]);
+    read_int_at("n_basis", 4 * static_cast<int64_t>(s->natom1), &s->n1);
+    rec_read("PRINT", 0, s->print, kMethodNameBytes);
+    if (starts_with(theory, "RM_")) s->magnetic = 1;
+  }
+  msg_transfer(&s->scf, sizeof s->scf, 0, 0, 'b');
+  msg_transfer(&s->four, 1, 1, 0, 'b');
+  for (int32_t& state : s->state) msg_transfer(&state, 1, 1, 0, 'b');
+  for (int32_t* v : {&s->necp, &s->dual, &s->nbasis1, &s->n1, &s->nactive, &s->na1, &s->nb1, &s->nc1,
+                     &s->v_typ, &s->v_alg, &s->direct, &s->esp_n})
+    msg_transfer(v, 1, 1, 0, 'b');
+  msg_transfer(s->esp_d, 2, 2, 0, 'b');
+  for (int32_t* v : {&s->magnetic, &s->ci_v4, &s->ci_niter}) msg_transfer(v, 1, 1, 0, 'b');
+  msg_transfer(s->ci_ndiis, 2, 1, 0, 'b');
+  msg_transfer(&s->ci_ecut, 1, 2, 0, 'b');
+  msg_transfer(s->print, kMethodNameBytes, 0, 0, 'b');
+  s->print[kMethodNameBytes - 1] = '\0';
+}
+
+// ================================================================ step 2
+
+void job_classify_method(const char* theory, int32_t level, MethodRun* run) {
+  MethodRun& r = *run;
+  MethodSettings& s = r.s;
+  r.level = level;
+  std::memset(r.theory, 0, sizeof r.theory);
+  std::strncpy(r.theory, theory, kMethodNameBytes - 1);
+  char* t = r.theory;
+
+  r.closed_shell = s.scf.restricted != 0 && s.scf.na == s.scf.nb ? 1 : 0;
+
+  const bool no_state = s.state[0] == 0 && s.state[1] == 0;
+  if (std::strcmp(t, "CIS") == 0 && no_state) {
+    std::strcpy(t, "HF");
+  } else if (std::strcmp(t, "CCSDSD") == 0 && no_state) {
+    std::strcpy(t, "CCSD");
+  } else if (std::strcmp(t, "CIS01") == 0) {
+    std::strcpy(t, "CIS0");
+    s.state[0] = 0;
+  }
+
+  r.scf_class = scf_class_of(t);
+  r.correlated_density = is_one_of(t, {"MP2", "LMP2_N5", "CISPT2", "CIS"}) || in_list_b(t) ? 1 : 0;
+  r.scf_is_final = r.correlated_density != 0 ? 0 : 1;
+
+  r.convergence[0] = r.convergence[1] = s.scf.convergence[0];
+  if (in_list_b(t) && r.scf_class == kScfStageHartreeFock) r.convergence[0] *= 0.01;
+  if (starts_with(t, "R_")) r.convergence[0] = 1e-10;
+  if (std::strcmp(t, "MP2") == 0) r.convergence[0] *= 0.01;
+  r.iterations = s.scf.iterations[0];
+  r.nc = s.scf.ncore;
+  r.nd = 0;
+
+  if (!is_one_of(t, {"OCID", "OMP2", "HF2"})) s.nactive = 0;
+
+  r.ecp = s.necp != 0 ? "ECP" : nullptr;
+  r.dipole_matrix = is_one_of(t, {"LCCD+MP2", "LMP2_N5"}) ? "Wxyz" : nullptr;
+  if (s.dual != 0) {
+    r.proj_wpp = "proj_Wpp";
+    r.proj_wfp = "proj_Wfp";
+    r.proj_spp = "proj_Spp";
+    r.proj_sfp = "proj_Sfp";
+  } else {
+    r.proj_wpp = r.proj_wfp = r.proj_spp = r.proj_sfp = nullptr;
+    s.nbasis1 = 0;
+  }
+  r.magnetic_s = s.magnetic != 0 ? "Sh" : nullptr;
+  r.magnetic_h = s.magnetic != 0 ? "Hh" : nullptr;
+  r.integrals = s.direct != 0 ? nullptr : "VNNNN";
+  r.magnetic_integrals = s.direct == 0 && s.magnetic != 0 ? "VhNNNN" : nullptr;
+
+  r.correlation_row = find_correlation_row(r);
+}
+
+// ================================================================ availability
+
+void job_check_method_available(const MethodRun& r) {
+  // A name without a routine for this SCF would otherwise report the SCF
+  // energy under its own name.
+  if (r.correlation_row < 0 && !is_scf_method(r.theory)) {
+    if (run_state.master)
+      std::printf("\n theory %s: the conventional method dispatcher has no routine for this method with %s\n",
+                  r.theory, scf_description(r));
+    run_fatal_stop();
+  }
+  check_handler(scf_stage_handler(r), r);
+  if (r.s.esp_n > 0) check_handler(kPointCharges, r);
+  if (wants_e2_dipole(r)) check_handler(kE2Dipole, r);
+  if (r.s.magnetic != 0 && r.closed_shell != 0) check_handler(kMagneticResponse, r);
+  const CorrelationRow* row = r.correlation_row >= 0 ? &kCorrelationRows[r.correlation_row] : nullptr;
+  if (row != nullptr) {
+    check_handler(row->handler, r);
+    if (row->ends_run) return;
+  }
+  if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
+    check_handler(kCorrelatedDensity, r);
+  const bool generated = starts_with(r.theory, "R_");
+  if (!generated && (r.level == -4 || r.level == -5)) check_handler(kLocalPotential, r);
+  if (r.s.esp_n < 0) check_handler(kIsodensity, r);
+  if (r.s.esp_n != 0) check_handler(kPotential, r);
+  if (!generated && r.level == 1) check_handler(gradient_handler(r), r);
+}
+
+// ================================================================ step 3
+
+void job_allocate_method_records(MethodRun& r) {
+  const int64_t natoms = r.s.scf.natom, N = r.s.scf.nbasis, nn = N * (N + 1) / 2;
+  const int64_t na = r.s.scf.na, nb = r.s.scf.nb, states = r.s.state[2];
+  r.energies = r.weights = nullptr;
+  if (run_state.master) {
+    rec_allocate("Kpr", 4 * natoms);
+    rec_allocate("Krr", 4 * natoms * natoms);
+    rec_allocate("nr_b", 4 * (natoms + 1));
+    rec_allocate("nn_b", 4 * (N + 1));
+    rec_allocate("n_cov", 4 * N);
+    rec_allocate("n_o1", 8 * N);
+    rec_allocate("S12", 16 * nn);
+    rec_allocate("DaN", 8 * states * nn);
+    rec_allocate("DbN", 8 * states * nn);
+    for (const char* name : {"Da", "Db", "D", "W", "FJ"}) rec_allocate(name, 8 * nn);
+    rec_allocate("loc_Eaa", 8 * na * na);
+    rec_allocate("loc_Ebb", 8 * nb * nb);
+    if (r.dipole_matrix != nullptr) rec_allocate(r.dipole_matrix, 24 * nn);
+    rec_allocate("Co", 8 * N * N);
+    rec_allocate("on", 8 * N);
+    rec_allocate("Fh", 24 * nn);
+
+    // The state block, cleared so that a stage which fills no energy leaves
+    // zeros rather than pool garbage.
+    r.energies = mem_take<double>(2 * (states + 1));
+    vec_fill(r.energies, 0.0, 2 * (states + 1));
+    r.weights = r.energies + states + 1;
+    if (states > 0) rec_read("weight", 0, r.weights, 8 * states);
+
+    if (std::strcmp(r.theory, "CIS") == 0) {
+      rec_allocate("DaT", 8 * states * N * N);
+      rec_allocate("DbT", 8 * states * N * N);
+      rec_allocate("WaCIS", 8 * states * nn);
+      rec_allocate("WbCIS", 8 * states * nn);
+    }
+  }
+
+  if (r.scf_class != kScfStageCasscf && r.scf_class != kScfStageMcscf) return;
+  int32_t nactive = r.s.nactive;
+  if (run_state.master) {
+    read_int_at("MCSCF.Nc", 0, &r.nc);
+    read_int_at("MCSCF.Nd", 0, &r.nd);
+    read_int_at("MCSCF.No", 0, &nactive);
+    read_int_at("MCSCF.NCI", 0, &r.mcscf_nci);
+    read_int_at("MCSCF.diag", 0, &r.mcscf_diag);
+    read_int_at("MCSCF.prog", 0, &r.mcscf_prog);
+    rec_read("MCSCF.conv", 0, r.convergence, sizeof r.convergence);
+    read_int_at("MCSCF.Niter", 0, &r.iterations);
+  }
+  for (int32_t* v : {&r.nc, &r.nd, &nactive, &r.mcscf_nci, &r.mcscf_diag, &r.mcscf_prog})
+    msg_transfer(v, 1, 1, 0, 'b');
+  msg_transfer(r.convergence, 2, 2, 0, 'b');
+  msg_transfer(&r.iterations, 1, 1, 0, 'b');
+  r.s.nactive = nactive;
+  r.s.scf.restricted = 1;
+}
+
+// ================================================================ step 4
+
+void job_prepare_integrals(MethodRun& r) {
+  const MethodSettings& s = r.s;
+  const int32_t N = s.scf.nbasis;
+  const double cut = s.scf.cutoff[0];
+  r.energy_constant = 0.0;
+  vec_fill(r.nuclear_moments, 0.0, 9);
+  intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", r.magnetic_s, r.magnetic_h, "nr_b", "nn_b",
+                   &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
+  if (s.esp_n > 0) run_handler(kPointCharges, r);
+  scf_overlap_square_roots("S", "S12", N);
+  if (s.dual != 0) {
+    const int64_t n1 = s.nbasis1;
+    if (run_state.master) {
+      rec_allocate("proj_Sfp", 8 * N * n1);
+      rec_allocate("proj_Spp", 8 * n1 * n1);
+      rec_allocate("proj_Wfp", 8 * N * n1);
+      rec_allocate("proj_Wpp", 8 * n1 * n1);
+    }
+    intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", s.four, cut);
+  }
+  intd_ao_integral_records("Molecule", "Basis", "QNN", r.integrals, r.magnetic_integrals, s.four, s.v_typ,
+                           s.v_alg, cut);
+}
+
+// ================================================================ step 5
+
+void job_run_scf_stage(MethodRun& r) {
+  r.escf = 0.0;
+  r.e_one = r.e_coulomb = r.e_exchange = 0.0;
+  run_handler(scf_stage_handler(r), r);
+  if (run_state.master) {
+    const double* E = r.energies;
+    const int32_t states = r.s.state[2];
+    switch (r.scf_class) {
+      case kScfStageMcscf:
+        for (int32_t i = 0; i < states; ++i) r.escf += E[i] * r.weights[i];
+        break;
+      case kScfStageCasscf: r.escf = E[r.s.state[0]]; break;
+      // The two-configuration SCF fills no state energy: its entry 0 stays
+      // zero, and the report shows that rather than an unset value.
+      default: r.escf = E[0]; break;
+    }
+  }
+  if (r.scf_class == kScfStageHartreeFock && r.s.scf.restricted == 0) {
+    double s2 = 0.0;
+    scf_spin_squared("S", "Ca", "Cb", &s2, r.s.scf.nbasis, r.s.scf.na, r.s.scf.nb);
+    if (run_state.master) print_spin_squared(s2, r.s.scf.na, r.s.scf.nb);
+  }
+}
+
+// ================================================================ step 6
+
+void job_report_scf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis;
+  double kinetic = 0.0, m[9] = {};
+  scf_expectation_values("D", "T", &kinetic, 0, 1, N);
+  scf_expectation_values("D", "Sxyz", m, 0, 9, N);
+  if (run_state.master) {
+    total_moments(m, r.nuclear_moments);
+    std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
+    std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
+    std::printf(" Potential Energy = %15.8lf\n", r.e_one - kinetic);
+    print_moments(m);
+    write_double("ESCF", r.escf);
+    write_double("Energy", r.escf);
+    write_double("ET", kinetic);
+    write_double("Ev", r.e_one - kinetic);
+    write_double("EJ", r.e_coulomb);
+    write_double("Ex", r.e_exchange);
+    rec_write("Dipole", 0, m, sizeof m);
+  }
+  char save[kSaveNameBytes] = {};
+  if (run_state.master) rec_read("scfsave", 0, save, kSaveNameBytes);
+  save[kSaveNameBytes - 1] = '\0';
+
+  scf_reorder_core_orbitals("S", "C_core", "Ca", "ea", N, r.nc, d.na);
+  if (d.restricted == 0) scf_reorder_core_orbitals("S", "C_core", "Cb", "eb", N, r.nc, d.nb);
+  if (run_state.master) {
+    const bool restricted = d.restricted != 0;
+    scf_write_orbital_file(save, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", N);
+  }
+  std::fflush(stdout);
+}
+
+// ================================================================ step 7
+
+void job_run_scf_properties(MethodRun& r) {
+  if (wants_e2_dipole(r)) run_handler(kE2Dipole, r);
+  if (r.s.magnetic != 0 && r.closed_shell != 0) run_handler(kMagneticResponse, r);
+}
+
+// ================================================================ steps 8, 9
+
+void job_run_correlation_stage(MethodRun& r) {
+  if (r.correlation_row < 0) return;
+  const CorrelationRow& row = kCorrelationRows[r.correlation_row];
+  run_handler(row.handler, r);
+  if (row.reports_density) r.correlated_density = 1;
+  job_store_correlated_energy(r, row.rule);
+}
+
+void job_store_correlated_energy(MethodRun& r, EnergyRule rule) {
+  double* E = r.energies;
+  const bool master = run_state.master;
+  switch (rule) {
+    case EnergyRule::kGround:
+      if (master) {
+        write_double("Energy", E[0]);
+        write_double("Ec", E[0] - r.escf);
+      }
+      break;
+    case EnergyRule::kState:
+      if (master) {
+        write_double("Energy", E[r.s.state[0]]);
+        write_double("Ec", E[r.s.state[0]] - r.escf);
+      }
+      break;
+    case EnergyRule::kStateOnly:
+      if (master) write_double("Energy", E[r.s.state[0]]);
+      break;
+    case EnergyRule::kNone: break;
+    case EnergyRule::kRestrictedOrbitalOptimised:
+      if (master) write_double("Energy", E[0]);
+      if (std::strcmp(r.theory, "RN_01CIS") == 0) {
+        r.s.state[0] = 0;
+        r.s.state[1] = 1;
+      }
+      if (master) {
+        rec_free("D0");
+        rec_free("Vq");
+      }
+      break;
+    case EnergyRule::kGenerated:
+      if (master) {
+        E[0] += r.escf;
+        write_double("Energy", E[0]);
+      }
+      r.level = 0;
+      break;
+  }
+}
+
+// ================================================================ steps 10 to 13
+
+void job_report_correlated_density(MethodRun& r) { run_handler(kCorrelatedDensity, r); }
+
+void job_run_special_evaluation(MethodRun& r) {
+  if (r.level != -4 && r.level != -5) return;
+  double weights[6];
+  const int32_t passes = job_special_evaluation_weights(r.s.scf.wv, weights);
+  for (int32_t k = 0; k < passes; ++k) run_handler(kLocalPotential, r);
+}
+
+void job_run_property_stage(MethodRun& r) {
+  if (r.s.esp_n < 0) run_handler(kIsodensity, r);
+  if (r.s.esp_n != 0) run_handler(kPotential, r);
+}
+
+void job_run_gradient_stage(MethodRun& r) {
+  if (r.level != 1) return;
+  run_handler(gradient_handler(r), r);
+}
+
+// ================================================================ the whole call
+
+void job_run_methods(const char* theory, int32_t level) {
+  if (!job_method_is_known(theory)) {
+    if (run_state.master)
+      std::printf("\n theory %s: the conventional method dispatcher has no method of this name\n", theory);
+    run_fatal_stop();
+  }
+  MethodRun r{};
+  job_read_method_settings(theory, &r.s);
+  job_classify_method(theory, level, &r);
+  job_check_method_available(r);
+
+  job_allocate_method_records(r);
+  job_prepare_integrals(r);
+  job_run_scf_stage(r);
+  job_report_scf(r);
+  job_run_scf_properties(r);
+  job_run_correlation_stage(r);
+
+  // After a name beginning "R_" the level is 0: no special evaluation and no
+  // gradient follow.
+  if (reports_correlated_density(r)) job_report_correlated_density(r);
+  job_run_special_evaluation(r);
+  job_run_property_stage(r);
+  job_run_gradient_stage(r);
+
+  if (r.magnetic_integrals != nullptr) rec_free(r.magnetic_integrals);
+  if (r.integrals != nullptr) rec_free(r.integrals);
+  if (r.energies != nullptr) mem_release(r.energies);
+}
+
+}  // namespace kelvane

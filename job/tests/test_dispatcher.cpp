@@ -1,0 +1,355 @@
+// The conventional method dispatcher: classification of method names, the
+// stops of names without a routine, and Hartree-Fock energies of water and
+// the hydroxyl radical against published STO-3G values.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "job/dispatcher.h"
+#include "job/tests/engine_test_support.h"
+#include "scf/guess.h"
+
+namespace kelvane::test {
+namespace {
+
+// ---------------------------------------------------------------- classification
+
+MethodRun settings_for(int32_t restricted, int32_t na, int32_t nb) {
+  MethodRun r{};
+  r.s.scf.restricted = restricted;
+  r.s.scf.na = na;
+  r.s.scf.nb = nb;
+  r.s.scf.ncore = 1;
+  r.s.scf.convergence[0] = 1e-6;
+  r.s.scf.iterations[0] = 64;
+  r.s.state[2] = 1;
+  r.s.nactive = 4;
+  r.s.nbasis1 = 9;
+  return r;
+}
+
+TEST(DispatcherClassify, RewritesClassesFlagsAndConvergence) {
+  struct Case {
+    const char* theory;
+    int32_t state0, state1;
+    const char* name;  // after the rewrites
+    int32_t scf_class, correlated_density, state0_after, nactive;
+    double c1;
+  };
+  const Case cases[] = {
+      {"CIS", 0, 0, "HF", kScfStageHartreeFock, 0, 0, 0, 1e-6},
+      {"CIS", 1, 1, "CIS", kScfStageHartreeFock, 1, 1, 0, 1e-6},
+      {"CCSDSD", 0, 0, "CCSD", kScfStageHartreeFock, 1, 0, 0, 1e-8},
+      {"CCSDSD", 0, 1, "CCSDSD", kScfStageHartreeFock, 1, 0, 0, 1e-8},
+      {"CIS01", 3, 3, "CIS0", kScfStageHartreeFock, 0, 0, 0, 1e-6},
+      {"MP2", 0, 0, "MP2", kScfStageHartreeFock, 1, 0, 0, 1e-8},
+      {"LMP2_N5", 0, 0, "LMP2_N5", kScfStageHartreeFock, 1, 0, 0, 1e-6},
+      {"CISPT2", 0, 0, "CISPT2", kScfStageHartreeFock, 1, 0, 0, 1e-6},
+      {"GSCI", 0, 0, "GSCI", kScfStageCasscf, 1, 0, 0, 1e-6},
+      {"CASSCF", 0, 0, "CASSCF", kScfStageCasscf, 0, 0, 0, 1e-6},
+      {"MCSCF", 0, 0, "MCSCF", kScfStageMcscf, 0, 0, 0, 1e-6},
+      {"TCSCF", 0, 0, "TCSCF", kScfStageTcscf, 0, 0, 0, 1e-6},
+      {"HF2", 0, 0, "HF2", kScfStageHf2, 0, 0, 4, 1e-6},
+      {"OMP2", 0, 0, "OMP2", kScfStageHartreeFock, 0, 0, 4, 1e-6},
+      {"OCID", 0, 0, "OCID", kScfStageHartreeFock, 1, 0, 4, 1e-8},
+      {"R_MP2", 0, 0, "R_MP2", kScfStageHartreeFock, 0, 0, 0, 1e-10},
+      {"HF", 0, 0, "HF", kScfStageHartreeFock, 0, 0, 0, 1e-6},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(1, 5, 5);
+    r.s.state[0] = c.state0;
+    r.s.state[1] = c.state1;
+    job_classify_method(c.theory, 0, &r);
+    EXPECT_STREQ(r.theory, c.name) << c.theory;
+    EXPECT_EQ(r.scf_class, c.scf_class) << c.theory;
+    EXPECT_EQ(r.correlated_density, c.correlated_density) << c.theory;
+    EXPECT_EQ(r.scf_is_final, 1 - c.correlated_density) << c.theory;
+    EXPECT_EQ(r.s.state[0], c.state0_after) << c.theory;
+    EXPECT_EQ(r.s.nactive, c.nactive) << c.theory;
+    EXPECT_NEAR(r.convergence[0], c.c1, 1e-6 * c.c1) << c.theory;
+    EXPECT_EQ(r.convergence[1], 1e-6) << c.theory;  // c2 is never tightened
+    EXPECT_EQ(r.closed_shell, 1) << c.theory;
+  }
+}
+
+TEST(DispatcherClassify, RecordNameSwitches) {
+  MethodRun r = settings_for(0, 5, 4);
+  job_classify_method("LCCD+MP2", 0, &r);
+  EXPECT_EQ(r.closed_shell, 0);
+  EXPECT_STREQ(r.dipole_matrix, "Wxyz");
+  EXPECT_EQ(r.ecp, nullptr);
+  EXPECT_EQ(r.proj_sfp, nullptr);
+  EXPECT_EQ(r.s.nbasis1, 0);  // no second basis: its size is 0
+  EXPECT_STREQ(r.integrals, "VNNNN");
+  EXPECT_EQ(r.magnetic_integrals, nullptr);
+  EXPECT_EQ(r.magnetic_s, nullptr);
+
+  r = settings_for(1, 5, 5);
+  r.s.dual = 1;
+  r.s.necp = 2;
+  r.s.magnetic = 1;
+  job_classify_method("HF", 0, &r);
+  EXPECT_EQ(r.dipole_matrix, nullptr);
+  EXPECT_STREQ(r.ecp, "ECP");
+  EXPECT_STREQ(r.proj_wpp, "proj_Wpp");
+  EXPECT_STREQ(r.proj_sfp, "proj_Sfp");
+  EXPECT_EQ(r.s.nbasis1, 9);
+  EXPECT_STREQ(r.magnetic_s, "Sh");
+  EXPECT_STREQ(r.magnetic_h, "Hh");
+  EXPECT_STREQ(r.magnetic_integrals, "VhNNNN");
+
+  r.s.direct = 1;  // integral-direct: no stored lists at all
+  job_classify_method("HF", 0, &r);
+  EXPECT_EQ(r.integrals, nullptr);
+  EXPECT_EQ(r.magnetic_integrals, nullptr);
+}
+
+TEST(DispatcherNames, KnownNamesAndFamilies) {
+  for (const char* name : {"HF", "HF2", "TCSCF", "CASSCF", "MCSCF", "CIS", "CIS01", "CCSDSD", "MP2",
+                           "MP2DF_PARAM", "LMP2", "GCI_DISK", "CI(3)", "S_CCSD", "SN_CCD&MP2", "RN_01CIS",
+                           "R_MP2", "CCSD4T#2"})
+    EXPECT_TRUE(job_method_is_known(name)) << name;
+  // PT3 and PT4DQ are gradient-list names that no stage computes.
+  for (const char* name : {"FOO", "PS", "XPS_HF", "PT3", "PT4DQ", "hf", "HF ", "CI3", "RHF", ""})
+    EXPECT_FALSE(job_method_is_known(name)) << name;
+}
+
+TEST(DispatcherWeights, SpecialEvaluationPasses) {
+  struct Case {
+    double wv;
+    std::vector<double> weights;
+  };
+  const Case cases[] = {
+      {10.0, {1, 4, 10}},
+      {16.0, {1, 4, 16}},
+      {1.0, {1}},
+      {5000.0, {1, 4, 16, 64, 256, 1024}},
+      {2048.0, {1, 4, 16, 64, 256, 1024}},
+      {2047.0, {1, 4, 16, 64, 256, 2047}},
+  };
+  for (const Case& c : cases) {
+    double w[6] = {};
+    const int32_t n = job_special_evaluation_weights(c.wv, w);
+    EXPECT_EQ(std::vector<double>(w, w + n), c.weights) << c.wv;
+  }
+}
+
+// ---------------------------------------------------------------- stops
+
+class Dispatcher : public EngineTest {};
+
+// Classifies the name for an SCF and returns what the availability check
+// prints; `stopped` tells whether it stopped the run.
+std::string check(MethodRun r, const char* theory, int32_t level, bool* stopped) {
+  job_classify_method(theory, level, &r);
+  testing::internal::CaptureStdout();
+  *stopped = false;
+  try {
+    job_check_method_available(r);
+  } catch (const FatalStop&) {
+    *stopped = true;
+  }
+  return captured_stdout();
+}
+
+TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
+  struct Case {
+    const char* theory;
+    int32_t restricted, na, nb, direct;
+    const char* message;  // null: no stop
+  };
+  const Case cases[] = {
+      {"HF", 1, 5, 5, 0, nullptr},
+      {"HF", 0, 5, 4, 0, nullptr},
+      {"HF", 1, 5, 4, 0, nullptr},
+      {"CIS", 1, 5, 5, 0, nullptr},  // rewritten to "HF"
+      {"CCSD", 1, 5, 4, 0,
+       "\n theory CCSD: the conventional method dispatcher has no routine for this method with a "
+       "restricted open-shell SCF\n"},
+      {"CC2", 0, 5, 4, 0,
+       "\n theory CC2: the conventional method dispatcher has no routine for this method with an "
+       "unrestricted SCF\n"},
+      {"LMP2_N5", 0, 5, 4, 0, "with an unrestricted SCF\n"},
+      {"CI(3)", 0, 5, 4, 0, "with an unrestricted SCF\n"},
+      {"LMP2", 1, 5, 5, 0, "with a closed-shell SCF\n"},
+      {"PT3", 1, 5, 5, 0, "with a closed-shell SCF\n"},
+      {"CCSD", 1, 5, 5, 0,
+       "\n theory CCSD: the amplitude-based correlation methods (subsystem 21) is not available in this "
+       "build\n"},
+      {"CCSD", 0, 5, 4, 0, "(subsystem 21) is not available"},
+      {"MP2", 1, 5, 5, 0, "the correlation building blocks (subsystem 20) is not available"},
+      {"TCSCF", 1, 5, 5, 0, "the two-configuration SCF (subsystem 24) is not available"},
+      {"GCI", 1, 5, 5, 0, "the CAS-SCF stage (subsystem 24) is not available"},
+      {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine (subsystem 29) is not available"},
+      {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 (subsystem 11) is not available"},
+      // Integral-direct MP2 of an open shell is a stop of the stage itself.
+      {"MP2", 0, 5, 4, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(c.restricted, c.na, c.nb);
+    r.s.direct = c.direct;
+    bool stopped = false;
+    const std::string out = check(r, c.theory, 0, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << c.theory << ": " << out;
+    if (c.message != nullptr) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
+    }
+  }
+}
+
+TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
+  struct Case {
+    int32_t level, esp_n;
+    const char* print;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 0, "", "the Hartree-Fock gradient with stored integrals (subsystem 10)"},
+      {-4, 0, "", "the local correlation potential (subsystem 11)"},
+      {-5, 0, "", "the local correlation potential (subsystem 11)"},
+      {0, -50, "", "the isodensity surface (subsystem 17)"},
+      {0, 20, "", "the point charges of the potential map (subsystem 17)"},
+      {0, 0, "ENERGY+E2DIPOLE", "the E2DIPOLE dispersion analysis (subsystem 17)"},
+      {0, 0, "-E2DIPOLE", nullptr},
+      {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
+      {-255, 0, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(1, 5, 5);
+    r.s.esp_n = c.esp_n;
+    std::strcpy(r.s.print, c.print);
+    bool stopped = false;
+    const std::string out = check(r, "HF", c.level, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << c.level << ": " << out;
+    if (c.message != nullptr) {
+      EXPECT_EQ(out, std::string("\n theory HF: ") + c.message + " is not available in this build\n");
+    }
+  }
+}
+
+TEST_F(Dispatcher, UnknownNameStopsBeforeAnyRecordIsRead) {
+  bool stopped = false;
+  const std::string out = run("", [] { job_run_methods("PT4DQ", 0); }, &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(out, "\n theory PT4DQ: the conventional method dispatcher has no method of this name\n");
+}
+
+// ---------------------------------------------------------------- energies
+
+// STO-3G of H and O, read from the input (no library named).
+constexpr const char* kSto3g =
+    "$basis\n"
+    "1 1\n0 3\n 3.42525091 0.15432897\n 0.62391373 0.53532814\n 0.16885540 0.44463454\n"
+    "8 3\n0 3\n 130.7093200 0.15432897\n 23.8088610 0.53532814\n 6.4436083 0.44463454\n"
+    "0 3\n 5.0331513 -0.09996723\n 1.1695961 0.39951283\n 0.3803890 0.70011547\n"
+    "1 3\n 5.0331513 0.15591627\n 1.1695961 0.60768372\n 0.3803890 0.39195739\n"
+    "$end\n";
+constexpr const char* kWaterBohr =
+    "$molecule units=b cartesian\n"
+    " 8  0 -0.143225816552 0\n"
+    " 1  1.638036840407  1.136548822547 0\n"
+    " 1 -1.638036840407  1.136548822547 0\n"
+    "$end\n";
+constexpr const char* kHydroxylBohr =
+    "$molecule multiplicity=2 units=b cartesian\n"
+    " 8 0 0 0\n"
+    " 1 0 0 1.832\n"
+    "$end\n";
+
+class DispatcherEnergy : public Dispatcher {
+ protected:
+  // Set-up, guess and one dispatcher call with standard output captured.
+  std::string energy(const std::string& input, const char* theory, double* e) {
+    set_up(input + kSto3g);
+    testing::internal::CaptureStdout();
+    bool stopped = false;
+    try {
+      guess_initial_orbitals();
+      job_run_methods(theory, 0);
+    } catch (const FatalStop&) {
+      stopped = true;
+    }
+    std::string out = captured_stdout();
+    EXPECT_FALSE(stopped) << out;
+    *e = stopped ? 0.0 : read_value<double>("Energy");
+    return out;
+  }
+};
+
+TEST_F(DispatcherEnergy, WaterClosedShellWithReportAndRecords) {
+  double e = 0;
+  const std::string out =
+      energy(std::string("$control task=energy theory=hf $end\n") + kWaterBohr, "HF", &e);
+  EXPECT_NEAR(e, -74.942079928192, 1e-8) << out;
+  EXPECT_EQ(read_value<double>("ESCF"), e);
+  EXPECT_NE(out.find(" SCF Total Energy = "), std::string::npos) << out;
+  EXPECT_NE(out.find(" Kinetic   Energy = "), std::string::npos) << out;
+  EXPECT_NE(out.find(" Quadrupole Moment = {"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" Spin Squared"), std::string::npos) << out;  // restricted
+
+  // Virial-type check of the stored parts: ET + Ev is the one-electron energy,
+  // and E = ET + Ev + EJ + Ex + nuclear repulsion.
+  const double parts = read_value<double>("ET") + read_value<double>("Ev") + read_value<double>("EJ") +
+                       read_value<double>("Ex");
+  const double repulsion = 8.0 * (1.0 / std::hypot(1.638036840407, 1.279774639099)) * 2.0 +
+                           1.0 / (2.0 * 1.638036840407);
+  EXPECT_NEAR(parts + repulsion, e, 1e-9);
+
+  // The dipole lies along y (the molecule's axis) and the x, z components vanish.
+  const std::vector<double> dipole = read_doubles("Dipole", 9);
+  EXPECT_NEAR(dipole[0], 0.0, 1e-9);
+  EXPECT_NEAR(dipole[2], 0.0, 1e-9);
+  EXPECT_GT(std::fabs(dipole[1]), 0.1);
+
+  // The integral list is released and no pool block is left behind.
+  EXPECT_EQ(rec_exists("VNNNN"), 0);
+  expect_pool_balanced();
+
+  // A second evaluation finds the records at their sizes and the same energy.
+  testing::internal::CaptureStdout();
+  EXPECT_NO_THROW(job_run_methods("HF", 0));
+  captured_stdout();
+  EXPECT_NEAR(read_value<double>("Energy"), e, 1e-10);
+  expect_pool_balanced();
+}
+
+TEST_F(DispatcherEnergy, HydroxylUnrestrictedAndRestrictedOpenShell) {
+  double e = 0;
+  std::string out = energy(std::string("$control task=energy theory=hf $end\n") + kHydroxylBohr, "HF", &e);
+  EXPECT_NEAR(e, -74.362611219084, 1e-8) << out;
+  const size_t spin = out.find(" Spin Squared = ");
+  ASSERT_NE(spin, std::string::npos) << out;
+  double s2 = 0, excess = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + spin, " Spin Squared = %lf (%lf)", &s2, &excess), 2);
+  EXPECT_NEAR(s2 - excess, 0.75, 1e-6);  // a doublet
+  EXPECT_GT(excess, 0.0);
+
+  free_job_records();
+  out = energy(std::string("$control task=energy theory=hf $end\n$scf restrict=1 $end\n") + kHydroxylBohr,
+               "HF", &e);
+  EXPECT_NEAR(e, -74.361504791916, 1e-8) << out;
+  EXPECT_EQ(out.find(" Spin Squared"), std::string::npos) << out;
+}
+
+// Through the engine: the first evaluation of the run (NEval 0) builds the
+// starting orbitals, a later one starts from the orbitals left in the
+// records. The post-SCF analysis that closes the evaluation is not part of
+// this build, so each evaluation stops after the SCF report.
+TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
+  set_up(std::string("$control task=energy theory=hf $end\n") + kWaterBohr + kSto3g);
+  const std::string stop = "\n theory HF: the post-SCF analysis (subsystem 17) is not available in this build\n";
+  for (int32_t count : {0, 1}) {
+    rec_write("NEval", 0, &count, 4);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(job_evaluate_energy(0), FatalStop);
+    const std::string out = captured_stdout();
+    EXPECT_EQ(out.find(" Initial Guess (2)") != std::string::npos, count == 0) << out;
+    EXPECT_NE(out.find(" SCF Total Energy = "), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
+    EXPECT_NEAR(read_value<double>("Energy"), -74.942079928192, 1e-8);
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::test
