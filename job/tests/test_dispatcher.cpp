@@ -334,21 +334,31 @@ TEST_F(DispatcherEnergy, HydroxylUnrestrictedAndRestrictedOpenShell) {
 
 // Through the engine: the first evaluation of the run (NEval 0) builds the
 // starting orbitals, a later one starts from the orbitals left in the
-// records. The post-SCF analysis that closes the evaluation is not part of
-// this build, so each evaluation stops after the SCF report.
+// records. The post-SCF analysis is not part of this build: an evaluation
+// says that it was left out, unless a print option asks for one of its
+// reports, which stops the run.
 TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
   set_up(std::string("$control task=energy theory=hf $end\n") + kWaterBohr + kSto3g);
-  const std::string stop = "\n theory HF: the post-SCF analysis (subsystem 17) is not available in this build\n";
   for (int32_t count : {0, 1}) {
     rec_write("NEval", 0, &count, 4);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(job_evaluate_energy(0), FatalStop);
+    job_evaluate_energy(0);
     const std::string out = captured_stdout();
     EXPECT_EQ(out.find(" Initial Guess (2)") != std::string::npos, count == 0) << out;
     EXPECT_NE(out.find(" SCF Total Energy = "), std::string::npos) << out;
-    EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
+    EXPECT_NE(out.find("\n post-SCF analysis: not available in this build, left out\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("eng>$Energy"), std::string::npos) << out;
     EXPECT_NEAR(read_value<double>("Energy"), -74.942079928192, 1e-8);
+    EXPECT_EQ(read_value<int32_t>("NEval"), count + 1);
   }
+  char print[128] = "+CHARGES";
+  rec_write("PRINT", 0, print, sizeof print);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(job_evaluate_energy(0), FatalStop);
+  const std::string out = captured_stdout();
+  const std::string stop = "\n theory HF: the post-SCF analysis (subsystem 17) is not available in this build\n";
+  ASSERT_GE(out.size(), stop.size()) << out;
+  EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
 }
 
 }  // namespace
