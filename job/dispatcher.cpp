@@ -26,22 +26,12 @@ namespace {
 
 constexpr int32_t kSaveNameBytes = 128;
 
-bool is_one_of(const char* name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (std::strcmp(name, n) == 0) return true;
-  return false;
-}
-
-bool starts_with(const char* name, const char* prefix) {
-  return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
-
 // ---------------------------------------------------------------- name lists
 
 // Correlated methods whose SCF converges a hundred times tighter and whose
 // correlated density is reported ("list B").
 bool in_list_b(const char* t) {
-  return is_one_of(t, {"CID_OLD", "CCD_OLD", "MP3",    "MP4D",     "MP4DQ",    "MP4SDQ",
+  return job_name_is_one_of(t, {"CID_OLD", "CCD_OLD", "MP3",    "MP4D",     "MP4DQ",    "MP4SDQ",
                        "MP4SDTQ", "PT4SDQ",  "PT4SDTQ", "CCD&MP2",  "LCCD+MP2", "CID",
                        "CC2",     "CCD",     "CCD4S",  "CCD4ST",   "CCSD4T",   "CCSD4T#1",
                        "CCSD4T#2", "CISD",   "CISDI",  "CCSDI",    "CCSD",     "CCSDSD",
@@ -50,21 +40,21 @@ bool in_list_b(const char* t) {
 }
 
 bool in_closed_shell_list(const char* t) {
-  return is_one_of(t, {"CID",  "CC2",   "CCD",   "CCD4S", "CCD4ST", "CCSD4T",  "CCSD4T#1", "CCSD4T#2",
+  return job_name_is_one_of(t, {"CID",  "CC2",   "CCD",   "CCD4S", "CCD4ST", "CCSD4T",  "CCSD4T#1", "CCSD4T#2",
                        "CISD", "CCSD",  "CCSDSD", "CC0D", "CISDI",  "CCSDI",   "CC02",     "CIS0",
                        "CIS2", "CIS2X", "MP3",   "MP4D",  "MP4DQ",  "MP4SDQ",  "MP4SDTQ"});
 }
 
 bool in_open_shell_list(const char* t) {
-  return is_one_of(t, {"MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CID", "CCD", "CCD4S", "CCD4ST",
+  return job_name_is_one_of(t, {"MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CID", "CCD", "CCD4S", "CCD4ST",
                        "CISD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"});
 }
 
 // Methods whose result is the SCF stage itself.
-bool is_scf_method(const char* t) { return is_one_of(t, {"HF", "CASSCF", "MCSCF", "TCSCF", "HF2"}); }
+bool is_scf_method(const char* t) { return job_name_is_one_of(t, {"HF", "CASSCF", "MCSCF", "TCSCF", "HF2"}); }
 
 int32_t scf_class_of(const char* t) {
-  if (is_one_of(t, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"}))
+  if (job_name_is_one_of(t, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"}))
     return kScfStageCasscf;
   if (std::strcmp(t, "MCSCF") == 0) return kScfStageMcscf;
   if (std::strcmp(t, "TCSCF") == 0) return kScfStageTcscf;
@@ -169,8 +159,8 @@ struct CorrelationRow {
   bool ends_run = false;         // the routine ends the process (or the run) itself
 };
 
-bool is_pt4(const char* t) { return is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
-bool is_local(const char* t) { return is_one_of(t, {"LMP2_N5", "LCCD"}); }
+bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
+bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
 
 constexpr const char* kCorrelation = "the correlation building blocks (subsystem 20)";
 constexpr const char* kAmplitude = "the amplitude-based correlation methods (subsystem 21)";
@@ -230,7 +220,7 @@ constexpr int32_t kCorrelationRowCount = sizeof kCorrelationRows / sizeof kCorre
 
 bool row_name_matches(const CorrelationRow& row, const char* t) {
   if (row.list != nullptr) return row.list(t);
-  return row.prefix ? starts_with(t, row.name) : std::strcmp(t, row.name) == 0;
+  return row.prefix ? job_name_starts_with(t, row.name) : std::strcmp(t, row.name) == 0;
 }
 
 bool row_condition_holds(RowCondition c, const MethodRun& r) {
@@ -260,12 +250,12 @@ int32_t find_correlation_row(const MethodRun& r) {
 
 // Names whose routines leave the relaxed densities for the common gradient.
 bool in_gradient_list(const char* t) {
-  return is_one_of(t, {"CASSCF", "MCSCF",  "CID_OLD", "HF2",     "MP2",      "MP3",      "MP4D",
+  return job_name_is_one_of(t, {"CASSCF", "MCSCF",  "CID_OLD", "HF2",     "MP2",      "MP3",      "MP4D",
                        "MP4DQ",  "MP4SDQ", "MP4SDTQ", "PT3",     "PT4DQ",    "PT4SDQ",   "PT4SDTQ",
                        "CCD&MP2", "LCCD+MP2", "LMP2_N5", "CID",  "CIS0",     "CIS2",     "CIS2X",
                        "CC2",    "CCD",    "CCD4S",   "CCD4ST",  "CCSD4T",   "CCSD4T#1", "CCSD4T#2",
                        "CISD",   "CISDI",  "CCSDI",   "CCSD",    "CCSDSD"}) ||
-         starts_with(t, "CI(") || starts_with(t, "RN_");
+         job_name_starts_with(t, "CI(") || job_name_starts_with(t, "RN_");
 }
 
 constexpr MethodHandler kHartreeFockGradient = {
@@ -327,7 +317,7 @@ bool wants_e2_dipole(const MethodRun& r) {
 // Step 10 runs after the CAS-SCF stage, for the correlated methods and after
 // every name beginning "RN_".
 bool reports_correlated_density(const MethodRun& r) {
-  return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || starts_with(r.theory, "RN_");
+  return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || job_name_starts_with(r.theory, "RN_");
 }
 
 const char* scf_description(const MethodRun& r) {
@@ -391,7 +381,7 @@ void job_read_method_settings(const char* theory, MethodSettings* s) {
       std::printf("\n field=%9.6lf,%9.6lf,%9.6lf\n\n", s->field[0], s->field[1], s->field[2]);
     read_int_at("n_basis", 4 * static_cast<int64_t>(s->natom1), &s->n1);
     rec_read("PRINT", 0, s->print, kMethodNameBytes);
-    if (starts_with(theory, "RM_")) s->magnetic = 1;
+    if (job_name_starts_with(theory, "RM_")) s->magnetic = 1;
   }
   msg_transfer(&s->scf, sizeof s->scf, 0, 0, 'b');
   msg_transfer(&s->four, 1, 1, 0, 'b');
@@ -430,21 +420,21 @@ void job_classify_method(const char* theory, int32_t level, MethodRun* run) {
   }
 
   r.scf_class = scf_class_of(t);
-  r.correlated_density = is_one_of(t, {"MP2", "LMP2_N5", "CISPT2", "CIS"}) || in_list_b(t) ? 1 : 0;
+  r.correlated_density = job_name_is_one_of(t, {"MP2", "LMP2_N5", "CISPT2", "CIS"}) || in_list_b(t) ? 1 : 0;
   r.scf_is_final = r.correlated_density != 0 ? 0 : 1;
 
   r.convergence[0] = r.convergence[1] = s.scf.convergence[0];
   if (in_list_b(t) && r.scf_class == kScfStageHartreeFock) r.convergence[0] *= 0.01;
-  if (starts_with(t, "R_")) r.convergence[0] = 1e-10;
+  if (job_name_starts_with(t, "R_")) r.convergence[0] = 1e-10;
   if (std::strcmp(t, "MP2") == 0) r.convergence[0] *= 0.01;
   r.iterations = s.scf.iterations[0];
   r.nc = s.scf.ncore;
   r.nd = 0;
 
-  if (!is_one_of(t, {"OCID", "OMP2", "HF2"})) s.nactive = 0;
+  if (!job_name_is_one_of(t, {"OCID", "OMP2", "HF2"})) s.nactive = 0;
 
   r.ecp = s.necp != 0 ? "ECP" : nullptr;
-  r.dipole_matrix = is_one_of(t, {"LCCD+MP2", "LMP2_N5"}) ? "Wxyz" : nullptr;
+  r.dipole_matrix = job_name_is_one_of(t, {"LCCD+MP2", "LMP2_N5"}) ? "Wxyz" : nullptr;
   if (s.dual != 0) {
     r.proj_wpp = "proj_Wpp";
     r.proj_wfp = "proj_Wfp";
@@ -484,7 +474,7 @@ void job_check_method_available(const MethodRun& r) {
   }
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
-  const bool generated = starts_with(r.theory, "R_");
+  const bool generated = job_name_starts_with(r.theory, "R_");
   if (!generated && (r.level == -4 || r.level == -5)) check_handler(kLocalPotential, r);
   if (r.s.esp_n < 0) check_handler(kIsodensity, r);
   if (r.s.esp_n != 0) check_handler(kPotential, r);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace kelvane {
 
@@ -59,5 +60,9 @@ void job_read_control_group();
 // the classes "DFT", "GRID", "CI", "FIT" and "DUAL": 1 for a member ("DFT_N4"
 // answers 2 in class "DFT"), 0 otherwise and for any other class name.
 int32_t job_theory_in_class(const char* theory, const char* class_name);
+
+// Name tests of the job code: exact membership of a list, and a prefix.
+bool job_name_is_one_of(const char* name, std::initializer_list<const char*> names);
+bool job_name_starts_with(const char* name, const char* prefix);
 
 }  // namespace kelvane

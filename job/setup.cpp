@@ -25,12 +25,6 @@ namespace {
 constexpr int32_t kNameBytes = 64;
 constexpr int32_t kFileNameBytes = 128;
 
-bool is_one_of(const char* name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (std::strcmp(name, n) == 0) return true;
-  return false;
-}
-
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 
 template <class T>
@@ -40,12 +34,12 @@ void read_record(const char* name, T* value, int64_t length = sizeof(T)) {
 
 // Theories that need no data of their own in the set-up.
 bool is_plain_model(const char* theory) {
-  return is_one_of(theory, {"NONE", "SCRIPT", "H0", "6-12", "MM_1", "MM", "MMA", "MM0", "MM0_N2"});
+  return job_name_is_one_of(theory, {"NONE", "SCRIPT", "H0", "6-12", "MM_1", "MM", "MMA", "MM0", "MM0_N2"});
 }
 
 // Every-node readers of a theory's model data and option groups.
 bool has_no_option_groups(const char* theory) {
-  return is_one_of(theory, {"QM", "QM_N3", "QM_N2", "H0", "6-12", "FREP", "NONE", "SCRIPT", "NDDO",
+  return job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2", "H0", "6-12", "FREP", "NONE", "SCRIPT", "NDDO",
                             "NDDO_N1"});
 }
 
@@ -91,7 +85,7 @@ void set_up_master(const char* task, const char* theory) {
   print[kFileNameBytes - 1] = '\0';
 
   // Molecule, or the series of molecules of the path tasks.
-  if (is_one_of(task, {"PATH0", "PATH", "PATHR", "SADDLE", "TRANSIT"})) {
+  if (job_name_is_one_of(task, {"PATH0", "PATH", "PATHR", "SADDLE", "TRANSIT"})) {
     job_read_molecule_series();
   } else if (job_read_molecule("Molecule", "", "molecule", 1, 1) != 0) {
     std::printf("\n molecule?\n");
@@ -106,9 +100,9 @@ void set_up_master(const char* task, const char* theory) {
     // nothing here
   } else if (std::strcmp(theory, "FREP") == 0) {
     job_stop_unavailable("theory", theory, "the FREP pair potential (subsystem 51)");
-  } else if (is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
+  } else if (job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
     job_stop_unavailable("theory", theory, "the QM model theory (subsystem 43)");
-  } else if (is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
+  } else if (job_name_is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
   } else {
     set_up_electronic_structure(library, theory);
@@ -152,7 +146,7 @@ void job_set_up() {
   theory[kNameBytes - 1] = '\0';
 
   // Model data and option groups, on every node.
-  if (is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2", "MMA"})) {
+  if (job_name_is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2", "MMA"})) {
     job_stop_unavailable("theory", theory, "molecular mechanics (subsystem 46)");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
@@ -163,7 +157,7 @@ void job_set_up() {
     job_read_espmap_group();
     guess_read_guess_group();
   }
-  if (is_one_of(theory, {"MCSCF", "CASSCF", "GSCI", "GCI_DISK", "GCI", "GCI1", "GCI2", "CCI1",
+  if (job_name_is_one_of(theory, {"MCSCF", "CASSCF", "GSCI", "GCI_DISK", "GCI", "GCI1", "GCI2", "CCI1",
                          "CCI2"}))
     job_read_mcscf_group();
 
@@ -172,11 +166,11 @@ void job_set_up() {
   // The given results; the Hessian is not taken where the task or theory
   // cannot use one. The task is known on the master, where the reader acts.
   const bool no_hessian = std::strcmp(theory, "NDDO_N1") == 0 ||
-                          is_one_of(task, {"OPT_N1", "THERMOSTAT", "GRADIENT", "VC"});
+                          job_name_is_one_of(task, {"OPT_N1", "THERMOSTAT", "GRADIENT", "VC"});
   job_read_given_values("energy", no_hessian ? 0 : 1);
 
   if (run_state.master &&
-      is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
+      job_name_is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
                        "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT"}))
     job_stop_unavailable("task", task, "the group \"optimize\" reader (subsystem 16)");
 }

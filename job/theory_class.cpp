@@ -6,34 +6,30 @@
 
 namespace kelvane {
 
-namespace {
-
-bool is_one_of(const char* name, std::initializer_list<const char*> members) {
-  for (const char* m : members)
-    if (std::strcmp(name, m) == 0) return true;
+bool job_name_is_one_of(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (std::strcmp(name, n) == 0) return true;
   return false;
 }
 
-bool starts_with(const char* name, const char* prefix) {
+bool job_name_starts_with(const char* name, const char* prefix) {
   return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
-}  // namespace
-
 int32_t job_theory_in_class(const char* theory, const char* class_name) {
   if (std::strcmp(class_name, "DFT") == 0) {
-    if (is_one_of(theory, {"DFT", "TDDFT", "DFT_CNO", "LEDFT", "LE1DFT", "RIDFT"})) return 1;
+    if (job_name_is_one_of(theory, {"DFT", "TDDFT", "DFT_CNO", "LEDFT", "LE1DFT", "RIDFT"})) return 1;
     if (std::strcmp(theory, "DFT_N4") == 0) return 2;
     return 0;
   }
   if (std::strcmp(class_name, "GRID") == 0) {
-    if (is_one_of(theory, {"DFT", "TDDFT", "DFT_N4", "DFT_CNO", "RIDFT", "LEDFT", "LE1DFT",
+    if (job_name_is_one_of(theory, {"DFT", "TDDFT", "DFT_N4", "DFT_CNO", "RIDFT", "LEDFT", "LE1DFT",
                            "RIHFDF"}))
       return 1;
-    return starts_with(theory, "R_") ? 1 : 0;
+    return job_name_starts_with(theory, "R_") ? 1 : 0;
   }
   if (std::strcmp(class_name, "CI") == 0) {
-    return is_one_of(theory, {"MP3",      "MP4D",     "MP4DQ",   "MP4SDQ",  "MP4SDTQ",
+    return job_name_is_one_of(theory, {"MP3",      "MP4D",     "MP4DQ",   "MP4SDQ",  "MP4SDTQ",
                               "PT3",      "PT4DQ",    "PT4SDQ",  "PT4SDTQ", "CID",
                               "CISD",     "CCD",      "CCD4S",   "CCD4ST",  "CCSD4T#1",
                               "CCSD4T#2", "CCSD4T",   "CCSD",    "CCSDSD",  "CCD&MP2",
@@ -42,15 +38,15 @@ int32_t job_theory_in_class(const char* theory, const char* class_name) {
                : 0;
   }
   if (std::strcmp(class_name, "FIT") == 0) {
-    if (starts_with(theory, "RI")) return 1;
-    return is_one_of(theory, {"DFT", "TDDFT", "OSDFT", "DFT_CNO", "LEDFT", "LE1DFT", "LEHF",
+    if (job_name_starts_with(theory, "RI")) return 1;
+    return job_name_is_one_of(theory, {"DFT", "TDDFT", "OSDFT", "DFT_CNO", "LEDFT", "LE1DFT", "LEHF",
                               "LEHF_N3", "LEMP2_N3", "LE2HF_N3", "LE2MP2_N3", "RIDFT",
                               "TEST_VMNN", "TEST_VNNNN"})
                ? 1
                : 0;
   }
   if (std::strcmp(class_name, "DUAL") == 0) {
-    return is_one_of(theory, {"CCD&MP2", "SN_CCD&MP2", "SN_CCSD&MP2"}) ? 1 : 0;
+    return job_name_is_one_of(theory, {"CCD&MP2", "SN_CCD&MP2", "SN_CCSD&MP2"}) ? 1 : 0;
   }
   return 0;
 }
