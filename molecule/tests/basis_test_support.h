@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "molecule/basis.h"
@@ -24,6 +25,20 @@ using testing_support::printed;
 
 // Every test starts with an empty record store (records keep their size
 // once written, and the tests write them at many sizes).
+// One contracted shell of angular momentum l from (exponent, coefficient)
+// pairs, as the library reader collects it.
+inline RawShell raw(int l, std::vector<std::pair<double, double>> prims) {
+  RawShell r;
+  std::memset(&r, 0, sizeof r);
+  r.l = l;
+  r.nprim = static_cast<int32_t>(prims.size());
+  for (size_t i = 0; i < prims.size(); ++i) {
+    r.exponents[i] = prims[i].first;
+    r.coef[0][i] = prims[i].second;
+  }
+  return r;
+}
+
 inline void ensure_runtime() {
   static bool ready = false;
   testing_support::install_fatal_hook();

@@ -14,18 +14,6 @@ namespace {
 
 using namespace basis_test;
 
-RawShell raw(int l, std::vector<std::pair<double, double>> prims) {
-  RawShell r;
-  std::memset(&r, 0, sizeof r);
-  r.l = l;
-  r.nprim = static_cast<int32_t>(prims.size());
-  for (size_t i = 0; i < prims.size(); ++i) {
-    r.exponents[i] = prims[i].first;
-    r.coef[0][i] = prims[i].second;
-  }
-  return r;
-}
-
 class BasisRecord : public ::testing::Test {
  protected:
   void SetUp() override { ensure_runtime(); }

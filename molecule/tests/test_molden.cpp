@@ -16,18 +16,6 @@ namespace {
 
 using namespace basis_test;
 
-RawShell shell(int l, std::vector<std::pair<double, double>> prims) {
-  RawShell r;
-  std::memset(&r, 0, sizeof r);
-  r.l = l;
-  r.nprim = static_cast<int32_t>(prims.size());
-  for (size_t i = 0; i < prims.size(); ++i) {
-    r.exponents[i] = prims[i].first;
-    r.coef[0][i] = prims[i].second;
-  }
-  return r;
-}
-
 std::string format(const char* f, double a, double b) {
   char text[128];
   std::snprintf(text, sizeof text, f, a, b);
@@ -49,8 +37,8 @@ class Molden : public ::testing::Test {
     mark_ = mem_hook(nullptr, 8, 1);
     write_molecule({{8, 0, 0, 0.1}, {1, 0, 1.4, -0.8}});
     Molecule* mol = mol_read(0, "Molecule");
-    RawShell o[2] = {shell(0, {{5.0, 0.5}, {1.0, 0.6}}), shell(1, {{1.0, 0.8}, {0.3, 0.3}})};
-    RawShell h[1] = {shell(0, {{1.5, 0.4}, {0.3, 0.7}})};
+    RawShell o[2] = {raw(0, {{5.0, 0.5}, {1.0, 0.6}}), raw(1, {{1.0, 0.8}, {0.3, 0.3}})};
+    RawShell h[1] = {raw(0, {{1.5, 0.4}, {0.3, 0.7}})};
     AtomBasis* kinds[2] = {bas_build_atom_block(o, 2, 0), bas_build_atom_block(h, 1, 0)};
     const int32_t map[2] = {0, 1};
     Basis* b = bas_assemble(2, map, kinds, mol->xyz);
