@@ -346,6 +346,52 @@ int32_t bas_shell_class_offsets(int32_t* out, AtomBasis* const* blocks, int32_t 
   return k;
 }
 
+void atom_shell_function_lists(int32_t* core, int32_t* valence, int32_t* rest, const AtomBasis* const* blocks,
+                               int32_t natom) {
+  int32_t function = 0;
+  for (int32_t i = 0; i < natom; ++i) {
+    const AtomBasis* a = blocks[i];
+    const int32_t* minimal = atom_solution_minimal_shells(a);
+    const int32_t* inner = atom_solution_core_shells(a);
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int32_t first = a->first_shell_of_l[l];
+      for (int32_t s = 0; s < a->shells_per_l[l]; ++s) {
+        const int32_t start = function + a->shell_offset[first + s];
+        for (int32_t m = 0; m <= 2 * l; ++m) {
+          if (s < inner[l]) *core++ = start + m;
+          else if (s < minimal[l]) *valence++ = start + m;
+          else *rest++ = start + m;
+        }
+      }
+    }
+    function += a->nfunc;
+  }
+}
+
+void atom_basis_function_occupations(double* out, const AtomBasis* const* blocks, int32_t natom) {
+  for (int32_t i = 0; i < natom; ++i) {
+    const AtomBasis* a = blocks[i];
+    const int32_t* electrons = atom_solution_electrons(a);
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int32_t first = a->first_shell_of_l[l];
+      const double full = 2.0 * (2 * l + 1);
+      double c = electrons[l];
+      for (int32_t s = 0; s < a->shells_per_l[l]; ++s) {
+        double v;
+        if (c >= full) {
+          v = 2.0;
+          c -= full;
+        } else {
+          v = c / (2 * l + 1);
+          c = 0.0;
+        }
+        for (int32_t m = 0; m <= 2 * l; ++m) out[a->shell_offset[first + s] + m] = v;
+      }
+    }
+    out += a->nfunc;
+  }
+}
+
 int32_t bas_truncate_atom_block(AtomBasis* a, int32_t lmax) {
   int32_t keep = 0;
   for (int32_t l = 0; l <= lmax && l <= a->lmax; ++l) keep += a->shells_per_l[l];

@@ -70,6 +70,29 @@ double bas_compute_extents(Basis* basis, double threshold);
 void bas_smallest_exponents(double* out, const Basis* basis);
 int32_t bas_shell_class_offsets(int32_t* out, AtomBasis* const* blocks, int32_t natom);
 
+// ------------------------------------------------------------- atomic solutions
+// The atomic calculations store each atom's solution in its block: block
+// word 7 nm, the minimal orbitals (rows 0 .. nm-1 of atomic_matrix, one row
+// of nf values per orbital), word 8 nc, the core orbitals (rows 0 .. nc-1),
+// word 9 lv, the highest l with valence shells; per l the counts below. In
+// the image head atomic_sum7 = Sum nm, atomic_sum8 = Sum nc and
+// atom_word7_offset the prefix sums of nm.
+inline int32_t* atom_solution_minimal_shells(const AtomBasis* a) { return a->shells_per_l_copy; }
+inline int32_t* atom_solution_core_shells(const AtomBasis* a) { return a->zeros; }
+inline int32_t* atom_solution_electrons(const AtomBasis* a) { return a->spare; }
+
+// For every atom, l, shell a of l and its 2l+1 functions (0-based global
+// indices): to the core list when a < core shells of l, the valence list
+// when a < minimal shells of l, else the rest list. Returns nothing; the
+// lists are filled in order (each must hold the functions it receives).
+void atom_shell_function_lists(int32_t* core, int32_t* valence, int32_t* rest, const AtomBasis* const* blocks,
+                               int32_t natom);
+
+// Electrons per basis function in basis order: the shells of l take 2 per
+// function while the electrons of l fill them, the next shell the rest
+// spread over its 2l+1 functions, later shells 0.
+void atom_basis_function_occupations(double* out, const AtomBasis* const* blocks, int32_t natom);
+
 // ------------------------------------------------------------- truncation
 int32_t bas_truncate_atom_block(AtomBasis* block, int32_t lmax);
 int32_t bas_truncate_atom_block_if_needed(AtomBasis* block, int32_t lmax);

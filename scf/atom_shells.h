@@ -1,26 +1,18 @@
 // Small routines over the atoms' shells that other parts of the program
-// call: the per-function core / valence / rest lists ("n_cov") and
-// occupations ("n_o1") of the atomic solutions, radial moments of atomic
-// orbitals, and a natural cubic spline.
+// call: radial moments of atomic orbitals and a natural cubic spline; the
+// per-function core / valence / rest lists ("n_cov") and occupations
+// ("n_o1") of the atomic solutions come with the basis blocks.
 #pragma once
 
 #include <cstdint>
 
+// atom_shell_function_lists and atom_basis_function_occupations read only
+// the basis blocks and are declared with them.
+#include "molecule/basis_record.h"
+
 namespace kelvane {
 
 struct AtomBasis;
-
-// For every atom, l, shell a of l and its 2l+1 functions (0-based global
-// indices): to the core list when a < core shells of l, the valence list
-// when a < minimal shells of l, else the rest list. Returns nothing; the
-// lists are filled in order (each must hold the functions it receives).
-void atom_shell_function_lists(int32_t* core, int32_t* valence, int32_t* rest, const AtomBasis* const* blocks,
-                               int32_t natom);
-
-// Electrons per basis function in basis order: the shells of l take 2 per
-// function while the electrons of l fill them, the next shell the rest
-// spread over its 2l+1 functions, later shells 0.
-void atom_basis_function_occupations(double* out, const AtomBasis* const* blocks, int32_t natom);
 
 // Packed <chi_i| r^k |chi_j> over the radial functions of l (out packed).
 void atom_radial_moment_matrix(double* out, const AtomBasis* basis, int32_t l, int32_t k);

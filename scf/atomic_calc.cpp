@@ -227,6 +227,10 @@ void atom_run_atomic_calculations(int32_t print) {
         // orbitals, and no electrons in the starting density
         a->atomic_word7 = a->atomic_word8 = 0;
         a->atomic_word9 = -1;
+        // per-l counts that agree with nm = nc = 0, so that the function
+        // lists by shell class match the head sums, and no electrons
+        for (int32_t l = 0; l <= a->lmax; ++l)
+          atom_solution_minimal_shells(a)[l] = atom_solution_core_shells(a)[l] = atom_solution_electrons(a)[l] = 0;
         if (slice) std::memset(slice, 0, sizeof(double) * static_cast<size_t>(atom_shells_of_l(fit->blocks[i], 0)));
       }
       const int32_t lv1 = a->atomic_word9 + 1;

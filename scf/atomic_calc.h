@@ -19,16 +19,15 @@
 
 #include <cstdint>
 
-#include "molecule/basis.h"
+#include "molecule/basis_record.h"
 
 namespace kelvane {
 
 struct AtomPotential;
 struct FunctionalDescriptor;
 
-inline int32_t* atom_solution_minimal_shells(const AtomBasis* a) { return a->shells_per_l_copy; }
-inline int32_t* atom_solution_core_shells(const AtomBasis* a) { return a->zeros; }
-inline int32_t* atom_solution_electrons(const AtomBasis* a) { return a->spare; }
+// The accessors atom_solution_minimal_shells, atom_solution_core_shells and
+// atom_solution_electrons of these per-l counts are declared with the blocks.
 
 // Master does the work, every node runs the timer calls. Reads "Molecule",
 // "four", "Necp", "fit", "fitxc", "functional", "ECP" (with "Necp"), "Atoms",

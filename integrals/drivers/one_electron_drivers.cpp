@@ -60,14 +60,19 @@ void intd_mixed_overlap(const Basis* basis_a, const Basis* basis_b, double* M, d
   tim_section(kLabel, '+');
 }
 
+int64_t intd_dipole_pair_blocks(double* w, const Basis* basis, int32_t i, int32_t j, double threshold) {
+  const double* A = centre(basis, j);
+  oei_kernel_dipole(w, basis->blocks[j], basis->blocks[i], A, centre(basis, i), threshold);
+  const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+  // moments about A to moments about the origin: X = x + A_x S, ...
+  for (int k = 0; k < 3; ++k) vec_axpy(w + (1 + k) * b, w, A[k], b);
+  return b;
+}
+
 void intd_dipole(double* M, const Basis* basis, double threshold) {
   const int64_t np = static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2;
   intd_master_pair_frame(kLabel, basis, 4, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
-    const double* A = centre(basis, j);
-    oei_kernel_dipole(w, basis->blocks[j], basis->blocks[i], A, centre(basis, i), threshold);
-    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
-    // moments about A to moments about the origin: X = x + A_x S, ...
-    for (int k = 0; k < 3; ++k) vec_axpy(w + (1 + k) * b, w, A[k], b);
+    const int64_t b = intd_dipole_pair_blocks(w, basis, i, j, threshold);
     for (int k = 0; k < 3; ++k) intd_place_pair_block(M + k * np, w + (1 + k) * b, basis, i, j, 0);
   });
 }

@@ -54,6 +54,11 @@ void intd_place_pair_block(double* M, double* block, const Basis* basis, int32_t
 // triangles of a diagonal block).
 void intd_read_pair_block(const double* D, double* block, const Basis* basis, int32_t i, int32_t j);
 
+// The dipole kernel of the pair (i, j) with the moments shifted to the
+// origin: w receives S, X, Y, Z (each nf(i) x nf(j), 4 blocks); returns the
+// size of one block.
+int64_t intd_dipole_pair_blocks(double* w, const Basis* basis, int32_t i, int32_t j, double threshold);
+
 void intd_overlap(double* S, const Basis* basis, double threshold);
 void intd_kinetic(double* T, const Basis* basis, double threshold);
 // Dense nB x nA: element b nA + a is the overlap of function b of basis B
