@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/direct_coulomb_exchange.h"
+#include "linalg/vector.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/scf_energy.h"
@@ -27,6 +29,10 @@ struct HfRun {
   int32_t na, nb, n, restricted;
   double threshold;
   int32_t iteration_limit;
+  // integral-direct build only
+  const char *molecule = nullptr, *basis = nullptr, *estimates = nullptr;
+  double cutoff = 0;
+  int64_t *blocks = nullptr, *integral_counts = nullptr;  // nodes + 1 entries each
 };
 
 bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
@@ -36,6 +42,23 @@ bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
 void build_stored(const HfRun& r) {
   if (closed_shell(r)) jk_coulomb_exchange_stored(r.fj, r.fa, r.da, r.integrals, r.n);
   else jk_coulomb_exchange_stored_uhf(r.fj, r.fa, r.fb, r.da, r.db, r.integrals, r.n);
+}
+
+// Two-electron matrices recomputed from the integrals: J of the total
+// density in "FJ", -K[Da] (and -K[Db]) in the exchange records. The Fock
+// records are cleared for the energy assembly, which adds to Fock records
+// other than the exchange records, so that they receive exactly H + J - K.
+void build_direct(const HfRun& r) {
+  const bool closed = closed_shell(r);
+  jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
+                             r.integral_counts, closed ? 1 : 0, r.cutoff);
+  if (!run_state.master) return;
+  const int64_t np = static_cast<int64_t>(r.n) * (r.n + 1) / 2;
+  double* zero = mem_take(np);
+  vec_fill(zero, 0.0, np);
+  rec_write(r.fa, 0, zero, 8 * np);
+  if (!closed) rec_write(r.fb, 0, zero, 8 * np);
+  mem_release(zero);
 }
 
 // Canonical orbitals within the occupied and virtual blocks (closed, open
@@ -81,8 +104,12 @@ void iterate(const HfRun& r, void (*build)(const HfRun&)) {
     const double t = tim_section("SCF Equations", 't');
     if (master) {
       const double energy = *r.total;
-      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, it == 0 ? 0.0 : energy - previous,
-                  g, limit, t);
+      const double change = it == 0 ? 0.0 : energy - previous;
+      if (r.integral_counts != nullptr)
+        std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf%13lld\n", it, energy, change, g, limit, t,
+                    static_cast<long long>(r.integral_counts[run_state.nodes]));
+      else
+        std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, change, g, limit, t);
       std::fflush(stdout);
       previous = energy;
     }
@@ -156,10 +183,38 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
                    const double* constant, int32_t na, int32_t nb, int32_t n, int32_t restricted,
                    double cutoff, double threshold, int32_t iteration_limit) {
   if (iteration_limit < 1) return;
-  if (run_state.master)
-    std::printf("\n integral-direct Hartree-Fock is not available: the integral-direct Coulomb and exchange "
-                "build is not part of this program yet\n");
-  run_fatal_stop();
+  const bool master = run_state.master != 0;
+  start_sections();
+  scf_orthonormalize_orbitals(overlap, ca, n);
+  if (!restricted) scf_orthonormalize_orbitals(overlap, cb, n);
+  const int64_t m = scf_rotation_count(n, na, nb, restricted);
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2;
+  if (master) {
+    declare(fka, np);
+    declare(fkb, np);
+    declare(gradient, 3 * m);
+    declare(step, m);
+    declare(history, 2 * static_cast<int64_t>(iteration_limit) * m);
+    std::printf(" it.       energy         change         gradient     change       time     integrals\n");
+  }
+  const int32_t entries = run_state.nodes + 1;
+  int64_t* counts = mem_take<int64_t>(2 * static_cast<int64_t>(entries));
+  for (int32_t k = 0; k < 2 * entries; ++k) counts[k] = 0;
+  HfRun run{overlap, hamiltonian, nullptr, ca, cb, ea, eb, da, db, fa, fb, d, fj, fka, fkb,
+            gradient, step, history, total, one_electron, coulomb, exchange, constant, na, nb, n,
+            restricted, threshold, iteration_limit};
+  run.molecule = molecule;
+  run.basis = basis;
+  run.estimates = estimates;
+  run.cutoff = cutoff;
+  run.blocks = counts;
+  run.integral_counts = counts + entries;
+  iterate(run, build_direct);
+  mem_release(counts);
+  if (master)
+    for (const char* name : {history, step, gradient, fkb, fka}) rec_free(name);
+  scf_energy_weighted_density(w, fa, fb, ca, cb, n, na, nb, restricted);
+  report_sections();
 }
 
 }  // namespace kelvane

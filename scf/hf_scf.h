@@ -26,9 +26,12 @@ void scf_hf_stored(const char* overlap, const char* hamiltonian, const char* int
                    int32_t na, int32_t nb, int32_t n, int32_t nactive, int32_t restricted, double threshold,
                    int32_t iteration_limit);
 
-// Integral-direct variant: the integral-direct Coulomb and exchange build is
-// not available in this build; the driver stops the run with a message
-// naming it (it returns at once for an iteration limit below 1).
+// Integral-direct variant: the integrals are recomputed in every iteration
+// from "Molecule", "Basis" and the shell-pair estimates, screened at
+// `cutoff`. Works on "Ca"/"Cb" in place (orthonormalised first); the scratch
+// records fka, fkb (exchange matrices), gradient, step and history are
+// declared and freed here. Each iteration line ends with the number of
+// integrals computed. Returns at once for an iteration limit below 1.
 void scf_hf_direct(const char* molecule, const char* basis, const char* overlap, const char* hamiltonian,
                    const char* estimates, const char* ca, const char* cb, const char* ea, const char* eb,
                    const char* da, const char* db, const char* fa, const char* fb, const char* d, const char* w,

@@ -27,8 +27,6 @@ namespace {
 
 using namespace scf_test;
 
-constexpr double kSpeedOfLight = 137.0359895;
-
 std::vector<TestAtom> hydrogen_molecule() { return {{1, 0, 0, 0}, {1, 0, 0, 1.4}}; }
 std::vector<TestAtom> water() {
   return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
@@ -61,31 +59,8 @@ class HartreeFock : public ::testing::Test {
   // Molecule, STO-3G basis, one-electron records, stored integrals, the SCF
   // records and the core-Hamiltonian start in "Ca" and "Cb".
   void load(const std::vector<TestAtom>& atoms) {
-    fresh_store();
-    basis_test::write_molecule(atoms);
-    printed([] {
-      bas_read_basis_sets(shipped_library("sto-3g.bas").c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr,
-                          nullptr, kSpeedOfLight, 0, 0, 0, 0);
-    });
-    Molecule* mol = mol_read(1, "Molecule");
-    n_ = bas_read(1, "Basis", mol)->nfunc;
-    mem_release(mol);
+    n_ = load_hf_system(atoms, "sto-3g.bas", &nuclear_, &integral_output_);
     np_ = n_ * (n_ + 1) / 2;
-    printed([&] {
-      intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", nullptr, nullptr, nullptr, nullptr, nullptr,
-                       &nuclear_, nullptr, nullptr, 0, 0.0);
-    });
-    integral_output_ =
-        printed([] { intd_two_electron_setup("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-12); });
-    for (const char* name : {"Ca", "Cb"}) declare(name, n_ * n_);
-    for (const char* name : {"ea", "eb"}) declare(name, n_);
-    for (const char* name : {"Da", "Db", "D", "Fa", "Fb", "FJ", "W"}) declare(name, np_);
-    std::vector<double> identity(n_ * n_, 0.0);
-    for (int i = 0; i < n_; ++i) identity[i * n_ + i] = 1;
-    put("Ca", identity);
-    scf_orthonormalize_orbitals("S", "Ca", n_);
-    scf_canonicalize_block("H", "Ca", nullptr, "ea", n_, 0, n_);
-    put("Cb", get("Ca", n_ * n_));
   }
 
   ScfResult run(int na, int nb, int restricted, int limit = 100, double threshold = 1e-9, int nactive = 0) {
@@ -304,22 +279,15 @@ TEST_F(HartreeFock, PostScfToolsOnWater) {
   EXPECT_EQ(fatal_output([&] { scf_reorder_core_orbitals("S", "core", "Cr", "er", n_, 6, 5); }), "");
 }
 
-TEST_F(HartreeFock, DirectDriverStopsWithAMessage) {
+TEST_F(HartreeFock, DirectDriverReturnsAtOnceBelowOneIteration) {
   load(hydrogen_molecule());
   double e[4];
-  // An iteration limit below 1 returns at once.
   EXPECT_EQ(printed([&] {
               scf_hf_direct("Molecule", "Basis", "S", "H", "QNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb",
                             "D", "W", "FJ", "FKa", "FKb", "scfG", "scfX", "scfZ", e, e + 1, e + 2, e + 3, &nuclear_, 1,
                             1, n_, 1, 1e-12, 1e-8, 0);
             }),
             "");
-  const std::string out = fatal_output([&] {
-    scf_hf_direct("Molecule", "Basis", "S", "H", "QNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W",
-                  "FJ", "FKa", "FKb", "scfG", "scfX", "scfZ", e, e + 1, e + 2, e + 3, &nuclear_, 1, 1, n_, 1, 1e-12,
-                  1e-8, 10);
-  });
-  EXPECT_NE(out.find("integral-direct"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/four_index_list.h"
+#include "integrals/drivers/one_electron_records.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "molecule/tests/basis_test_support.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
+#include "scf/canonical.h"
+#include "scf/scf_records.h"
 
 namespace kelvane::scf_test {
 
@@ -72,6 +76,43 @@ inline std::vector<double> random_metric(int64_t n, unsigned seed) {
 inline std::string shipped_library(const char* name) {
   std::string here = __FILE__;
   return here.substr(0, here.rfind("/scf/")) + "/basis/" + name;
+}
+
+// A fresh store with the molecule, the basis of a shipped library, the
+// one-electron records (*nuclear the nuclear repulsion), the estimates "QNN"
+// and stored integrals "VNNNN", the records of the Hartree-Fock drivers and
+// a core-Hamiltonian start in "Ca" and "Cb". Returns the number of basis
+// functions; the printed output of the integral set-up goes to
+// *integral_output when given.
+inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* library, double* nuclear,
+                          std::string* integral_output = nullptr) {
+  fresh_store();
+  basis_test::write_molecule(atoms);
+  printed([&] {
+    bas_read_basis_sets(shipped_library(library).c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr,
+                        137.0359895, 0, 0, 0, 0);
+  });
+  Molecule* mol = mol_read(1, "Molecule");
+  const int n = bas_read(1, "Basis", mol)->nfunc;
+  mem_release(mol);
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2;
+  printed([&] {
+    intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nuclear, nullptr, nullptr, 0, 0.0);
+  });
+  const std::string out =
+      printed([] { intd_two_electron_setup("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-12); });
+  if (integral_output != nullptr) *integral_output = out;
+  for (const char* name : {"Ca", "Cb"}) declare(name, static_cast<int64_t>(n) * n);
+  for (const char* name : {"ea", "eb"}) declare(name, n);
+  for (const char* name : {"Da", "Db", "D", "Fa", "Fb", "FJ", "W"}) declare(name, np);
+  std::vector<double> identity(static_cast<size_t>(n) * n, 0.0);
+  for (int i = 0; i < n; ++i) identity[static_cast<size_t>(i) * n + i] = 1;
+  put("Ca", identity);
+  scf_orthonormalize_orbitals("S", "Ca", n);
+  scf_canonicalize_block("H", "Ca", nullptr, "ea", n, 0, n);
+  put("Cb", get("Ca", static_cast<int64_t>(n) * n));
+  return n;
 }
 
 }  // namespace kelvane::scf_test

@@ -1,0 +1,46 @@
+// Integral-direct Coulomb and exchange build: the shell quartets are
+// recomputed on every call, screened by the shell-pair estimates times the
+// norms of the density blocks they meet, split over the nodes by atom pairs
+// and contracted with the block kernels of the stored build.
+//
+// Results as the stored builders give them: J of the total density (2 Da for
+// a closed shell, Da + Db otherwise) and minus the exchange matrix of each
+// spin, all packed symmetric.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct AtomBasis;
+
+// Collective. Reads the packed densities `density_alpha` (and
+// `density_beta` unless closed_shell) and the estimates record (master,
+// broadcast), writes J to `coulomb`, -K[Da] to `exchange_alpha` and, unless
+// closed_shell, -K[Db] to `exchange_beta` (master). blocks and integrals
+// have nodes + 1 entries: on the master the quartets and integrals computed
+// by every node, the totals last.
+void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
+                                const char* density_beta, const char* coulomb, const char* exchange_alpha,
+                                const char* exchange_beta, const char* estimates, int64_t* blocks,
+                                int64_t* integrals, int32_t closed_shell, double threshold);
+
+// The quartets of the bra atom pairs this node owns, contracted into the
+// interleaved accumulator sets (Coulomb, then exchange per spin) of the
+// shell-blocked `accumulators` from the nd interleaved density sets of
+// `densities`. Counts the computed quartets and integrals into this node's
+// entries of blocks and integrals.
+void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
+                                       const double* densities, const double* estimates, const double* norms,
+                                       const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
+                                       const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
+                                       int32_t nshells, int32_t nd, double threshold);
+
+// Adds to norms (packed over shell pairs I >= J) the sum of the absolute
+// values of the block (I, J) of `matrix`: dense 0, a packed symmetric matrix
+// (on a diagonal block only its stored triangle); dense 1, an n x n square
+// matrix, |M_kl| + |M_lk| over k in I and l in J.
+void jk_shell_pair_density_norms(const double* matrix, double* norms, const int32_t* bounds, int32_t nshells,
+                                 int32_t dense);
+
+}  // namespace kelvane
