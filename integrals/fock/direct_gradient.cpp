@@ -1,0 +1,326 @@
+// Integral-direct Hartree-Fock gradient: one-electron, repulsion and field
+// terms, then the two-electron term over atom-pair loops of shell quartets
+// screened by the estimates times products of density block norms.
+#include "integrals/fock/direct_gradient.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/one_electron_gradients.h"
+#include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/estimates.h"
+#include "integrals/fock/nuclear_repulsion.h"
+#include "integrals/fock/shell_blocks.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "linalg/packed.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "molecule/ecp.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kOneElectron = "One-Electron Gradient";
+constexpr const char* kTwoElectron = "Two-Electron Gradient";
+
+inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
+// Packed index of a shell pair with the larger shell number first.
+inline int64_t ordered_pair(int64_t x, int64_t y) { return x >= y ? pair_index(x, y) : pair_index(y, x); }
+
+[[noreturn]] void unavailable(const char* what) {
+  if (run_state.master) std::printf("\n %s are not available yet\n", what);
+  run_fatal_stop();
+}
+
+// Function-pair lists with centre derivatives of all shell pairs of the atoms
+// (Y, X), Y the first centre: the list of shell x of X with shell y of Y
+// (local numbers) at entry x nY + y.
+struct DerivPairLists {
+  PrimitivePair** table = nullptr;
+  int32_t* counts = nullptr;
+  int32_t ny = 0;
+  const PrimitivePair* list(int32_t x, int32_t y) const { return table[static_cast<int64_t>(x) * ny + y]; }
+  int32_t count(int32_t x, int32_t y) const { return counts[static_cast<int64_t>(x) * ny + y]; }
+};
+
+DerivPairLists deriv_pair_lists(AtomBasis* const* atom_basis, const double* centres, int32_t X, int32_t Y,
+                                double threshold) {
+  DerivPairLists p;
+  const AtomBasis* bY = atom_basis[Y];
+  const AtomBasis* bX = atom_basis[X];
+  eri_function_pair_primitives(&p.table, &p.counts, bY, bX, centres + 3 * Y, centres + 3 * X, 1, 7, threshold);
+  eri_function_pair_hermite_deriv(p.table, bY, bX, centres + 3 * Y, centres + 3 * X);
+  p.ny = bY->nshell;
+  return p;
+}
+
+}  // namespace
+
+void jk_gradient_block_pair_density(double* out, const double* cd, const double* ab, const double* bd,
+                                    const double* bc, const double* ad, const double* ac, int32_t nd, int32_t nc,
+                                    int32_t nb, int32_t na) {
+  for (int32_t a = 0; a < na; ++a)
+    for (int32_t b = 0; b < nb; ++b) {
+      const double dab = ab[a * nb + b];
+      for (int32_t c = 0; c < nc; ++c) {
+        const double dac = ac[a * nc + c], dbc = bc[b * nc + c];
+        double* o = out + ((static_cast<int64_t>(a) * nb + b) * nc + c) * nd;
+        for (int32_t d = 0; d < nd; ++d) {
+          const double coulomb = 8 * dab * cd[c * nd + d];
+          const double ex1 = 2 * dac * bd[b * nd + d];
+          const double ex2 = 2 * ad[a * nd + d] * dbc;
+          double g = o[d];
+          g += coulomb;
+          g += coulomb;
+          g -= ex1;
+          g -= ex1;
+          g -= ex2;
+          g -= ex2;
+          o[d] = g;
+        }
+      }
+    }
+}
+
+void jk_gradient_block_pair_density_uhf(double* out, const double* cd, const double* ab, const double* bd,
+                                        const double* bc, const double* ad, const double* ac, int32_t nd,
+                                        int32_t nc, int32_t nb, int32_t na) {
+  for (int32_t a = 0; a < na; ++a)
+    for (int32_t b = 0; b < nb; ++b) {
+      const double* pab = ab + 2 * (a * nb + b);
+      const double tab = pab[0] + pab[1];
+      for (int32_t c = 0; c < nc; ++c) {
+        const double* pac = ac + 2 * (a * nc + c);
+        const double* pbc = bc + 2 * (b * nc + c);
+        double* o = out + ((static_cast<int64_t>(a) * nb + b) * nc + c) * nd;
+        for (int32_t d = 0; d < nd; ++d) {
+          const double* pcd = cd + 2 * (c * nd + d);
+          const double* pbd = bd + 2 * (b * nd + d);
+          const double* pad = ad + 2 * (a * nd + d);
+          const double exchange = pac[0] * pbd[0] + pad[0] * pbc[0] + (pac[1] * pbd[1] + pad[1] * pbc[1]);
+          o[d] += 4 * tab * (pcd[0] + pcd[1]) - 2 * exchange;
+        }
+      }
+    }
+}
+
+void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const double* centres, double* gradient,
+                                            const double* densities, const double* estimates, const double* norms,
+                                            const int32_t* sizes, const int32_t* offsets,
+                                            const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
+                                            int64_t* integrals, int32_t natoms, int32_t nshells,
+                                            int32_t closed_shell, double threshold) {
+  const int32_t own = run_state.node;
+  const int64_t ns = nshells;
+  const int64_t npairs = ns * (ns + 1) / 2;
+  const int64_t nd = closed_shell ? 1 : 2;
+  int64_t largest = 0;
+  for (int32_t s = 0; s < nshells; ++s)
+    if (sizes[s] > largest) largest = sizes[s];
+  const int64_t s4 = largest * largest * largest * largest;
+  // the two-particle density block, then the 12 derivative blocks
+  double* gamma = mem_take(13 * s4 + 1);
+  double* deriv = gamma + s4;
+  const double E = vec_max_abs(estimates, npairs);
+  const double N = vec_max_abs(norms, npairs);
+  const double pair_threshold = threshold / (8 * E * N);
+  const double* dens[6];
+
+  for (int32_t A = 0; A < natoms; ++A)
+    for (int32_t B = 0; B <= A; ++B) {
+      if (owners[pair_index(A, B)] != own) continue;
+      const DerivPairLists ab = deriv_pair_lists(atom_basis, centres, A, B, pair_threshold);
+      for (int32_t C = 0; C <= A; ++C)
+        for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
+          if (owners[pair_index(C, D)] == -1) continue;
+          const bool same = C == A && D == B;
+          const DerivPairLists cd = same ? ab : deriv_pair_lists(atom_basis, centres, C, D, pair_threshold);
+          // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
+          double* targets[4] = {gradient + 3 * D, gradient + 3 * C, gradient + 3 * B, gradient + 3 * A};
+          for (int32_t sa = first_shell[A]; sa < first_shell[A + 1]; ++sa)
+            for (int32_t sb = first_shell[B]; sb < first_shell[B + 1] && sb <= sa; ++sb) {
+              const int32_t nab_prims = ab.count(sa - first_shell[A], sb - first_shell[B]);
+              if (nab_prims == 0) continue;
+              const PrimitivePair* list_ab = ab.list(sa - first_shell[A], sb - first_shell[B]);
+              const int64_t pab = pair_index(sa, sb);
+              const double q_ab = estimates[pab];
+              const double n_ab = norms[pab];
+              const int32_t size_a = sizes[sa], size_b = sizes[sb];
+              for (int32_t sc = first_shell[C]; sc < first_shell[C + 1]; ++sc)
+                for (int32_t sd = first_shell[D]; sd < first_shell[D + 1] && sd <= sc; ++sd) {
+                  const int64_t pcd = pair_index(sc, sd);
+                  if (same && pcd > pab) continue;
+                  const int32_t ncd_prims = cd.count(sc - first_shell[C], sd - first_shell[D]);
+                  if (ncd_prims == 0) continue;
+                  const double weight = n_ab * norms[pcd] + norms[ordered_pair(sb, sd)] * norms[ordered_pair(sa, sc)] +
+                                        norms[ordered_pair(sb, sc)] * norms[ordered_pair(sa, sd)];
+                  if (!(q_ab * estimates[pcd] * weight > threshold)) continue;
+                  const int32_t size_c = sizes[sc], size_d = sizes[sd];
+                  const int64_t count = static_cast<int64_t>(size_a) * size_b * size_c * size_d;
+                  blocks[own] += 1;
+                  integrals[own] += count;
+                  const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
+                  for (int q = 0; q < 6; ++q) dens[q] = densities + nd * offsets[pairs[q][0] * ns + pairs[q][1]];
+                  vec_fill(gamma, 0.0, count);
+                  if (closed_shell)
+                    jk_gradient_block_pair_density(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5],
+                                                   size_d, size_c, size_b, size_a);
+                  else
+                    jk_gradient_block_pair_density_uhf(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5],
+                                                       size_d, size_c, size_b, size_a);
+                  double factor = 1.0;
+                  if (sa == sb) factor *= 0.5;
+                  if (sc == sd) factor *= 0.5;
+                  if (pcd == pab) factor *= 0.5;
+                  if (factor != 1.0) vec_scale(gamma, factor, count);
+                  // bra (D, C), ket (B, A): blocks [a][b][c][d] with d fastest
+                  eri_four_centre_hermite_gradient(deriv, cd.list(sc - first_shell[C], sd - first_shell[D]), list_ab,
+                                                   ncd_prims, nab_prims, size_c * size_d, size_a * size_b, threshold);
+                  for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
+                }
+            }
+          if (!same) mem_release(cd.table);
+        }
+      mem_release(ab.table);
+    }
+  mem_release(gamma);
+}
+
+void jk_direct_two_electron_gradient(const char* molecule, const char* basis, const char* gradient,
+                                     const char* density_alpha, const char* density_beta, const char* estimates,
+                                     int64_t* blocks, int64_t* integrals, int32_t closed_shell, double threshold) {
+  tim_section(kTwoElectron, '-');
+  const bool master = run_state.master != 0;
+  const int32_t nodes = run_state.nodes;
+  Molecule* mol = mol_read(1, molecule);
+  const Basis* bas = bas_read(1, basis, mol);
+  const int32_t ns = bas->nshell, natoms = bas->natom;
+  const int64_t n = bas->nfunc, m = n * (n + 1) / 2, n2 = n * n;
+  const int64_t n3 = 3 * static_cast<int64_t>(natoms);
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  const int32_t nd = closed_shell ? 1 : 2;
+  const int32_t* bounds = bas->shell_function_offset;
+
+  int32_t* owners = mem_take<int32_t>(static_cast<int64_t>(natoms) * (natoms + 1) / 2);
+  double* est = mem_take(2 * npairs);
+  double* norms = est + npairs;
+  int32_t* sizes = mem_take<int32_t>(ns + static_cast<int64_t>(ns) * ns + 1);
+  int32_t* offsets = sizes + ns;
+  jk_shell_pair_offsets(offsets, sizes, bounds, ns);
+  // the gradient, the interleaved density sets, a packed read buffer
+  double* g = mem_take(n3 + nd * n2 + m);
+  double* dens = g + n3;
+  double* packed = dens + nd * n2;
+  if (master) rec_read(gradient, 0, g, 8 * n3);
+  else vec_fill(g, 0.0, n3);
+
+  vec_fill(norms, 0.0, npairs);
+  for (int32_t s = 0; s < nd; ++s) {
+    if (master) rec_read(s == 0 ? density_alpha : density_beta, 0, packed, 8 * m);
+    msg_transfer(packed, static_cast<int32_t>(m), 2, 0, 'b');
+    jk_shell_block_copy(packed, dens, bounds, offsets, s, nd, 0, 1, ns, kShellBlockPacked, 1);
+    jk_shell_pair_density_norms(packed, norms, bounds, ns, 0);
+  }
+  if (master) rec_read(estimates, 0, est, 8 * npairs);
+  msg_transfer(est, static_cast<int32_t>(npairs), 2, 0, 'b');
+
+  const double largest_norm = vec_max_abs(norms, npairs);
+  jk_balance_pair_blocks(est, bounds, bas->atom_shell_offset, owners, blocks, integrals, ns, natoms, 1,
+                         threshold / largest_norm);
+  for (int32_t k = 0; k < nodes; ++k) blocks[k] = integrals[k] = 0;
+  jk_direct_two_electron_gradient_blocks(bas->blocks, bas->xyz, g, dens, est, norms, sizes, offsets,
+                                         bas->atom_shell_offset, owners, blocks, integrals, natoms, ns,
+                                         closed_shell, threshold);
+  blocks[nodes] = blocks[run_state.node];
+  integrals[nodes] = integrals[run_state.node];
+  msg_transfer(blocks, nodes + 1, 3, 0, '+');
+  msg_transfer(integrals, nodes + 1, 3, 0, '+');
+  msg_transfer(g, static_cast<int32_t>(n3), 2, 0, '+');
+  if (master) rec_write(gradient, 0, g, 8 * n3);
+  mem_release(mol);  // with the basis and every work array behind it
+  tim_section(kTwoElectron, '+');
+}
+
+void jk_direct_hf_gradient(const char* molecule, const char* basis, const char* ecp, const char* density_alpha,
+                           const char* density_beta, const char* weighted_density, const char* gradient,
+                           const double* field, int32_t closed_shell, double threshold) {
+  const bool master = run_state.master != 0;
+  Molecule* mol = mol_read(1, molecule);
+  const Basis* bas = bas_read(1, basis, mol);
+  const int32_t N = mol->natom;
+  if (ecp != nullptr) {
+    const int32_t bytes = 840 * N;
+    AtomPotential* potentials = mem_take<AtomPotential>(N);
+    if (master) rec_read(ecp, 0, potentials, bytes);
+    msg_transfer(potentials, bytes, 0, 0, 'b');
+    const int32_t kind = N > 0 ? potentials[0].kind : 0;
+    if (kind > 0) unavailable("effective core potential derivative integrals");
+    if (kind < 0) unavailable("kinetic-energy correction derivative integrals");
+  }
+  const int64_t n3 = 3 * static_cast<int64_t>(N);
+  const int64_t P = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
+
+  // G the gradient, S the forces on the nuclei of the attraction term (unused)
+  double* G = nullptr;
+  double* S = nullptr;
+  if (master) {
+    G = mem_take(2 * n3);
+    S = G + n3;
+    jk_nuclear_repulsion(G, nullptr, mol->xyz, mol->charge, N);
+    vec_copy(S, G, n3);
+  }
+  tim_section(kOneElectron, '0');
+  double* matrix = nullptr;
+  if (master) {
+    matrix = mem_take((closed_shell ? 1 : 2) * P);
+    rec_read(weighted_density, 0, matrix, 8 * P);
+  }
+  intd_overlap_gradient(G, matrix, bas, threshold);
+  if (master) {
+    // the total density P
+    rec_read(density_alpha, 0, matrix, 8 * P);
+    if (closed_shell) {
+      vec_scale(matrix, 2.0, P);
+    } else {
+      rec_read(density_beta, 0, matrix + P, 8 * P);
+      vec_axpy(matrix, matrix + P, 1.0, P);
+    }
+  }
+  intd_kinetic_gradient(G, matrix, bas, threshold);
+  intd_nuclear_attraction_gradient(G, S, matrix, bas, mol, threshold);
+
+  double F[3] = {0, 0, 0};
+  if (master) vec_copy(F, field, 3);
+  msg_transfer(F, 3, 2, 0, 'b');
+  if (std::fmax(std::fmax(std::fabs(F[0]), std::fabs(F[1])), std::fabs(F[2])) != 0.0) {
+    double* dipole = master ? mem_take(3 * n3) : nullptr;
+    intd_dipole_derivatives(dipole, matrix, bas, threshold);
+    if (master) {
+      vec_matrix_vector(dipole, F, G, static_cast<int32_t>(n3), 3, 1, -1.0, 1.0);
+      vec_rank_update(G, F, mol->charge, 3, N, 1, 1.0, 1.0);
+    }
+  }
+  tim_section(kOneElectron, 'r');
+
+  tim_section(kTwoElectron, '0');
+  if (master) rec_write(gradient, 0, G, 8 * n3);
+  mem_release(mol);  // with the basis, the ECP entries and the work arrays
+
+  const int32_t nodes = run_state.nodes;
+  int64_t* blocks = mem_take<int64_t>(2 * (static_cast<int64_t>(nodes) + 1));
+  int64_t* integrals = blocks + nodes + 1;
+  jk_direct_two_electron_gradient(molecule, basis, gradient, density_alpha, density_beta, "QNN", blocks, integrals,
+                                  closed_shell, threshold);
+  mem_release(blocks);
+  tim_section(kTwoElectron, 'r');
+}
+
+}  // namespace kelvane
