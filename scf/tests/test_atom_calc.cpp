@@ -98,7 +98,9 @@ TEST_F(AtomicCalc, FittedDensitiesAndGhostAtoms) {
         EXPECT_EQ(d[off + P], 0.0);  // only the s fitting functions are used
         continue;
       }
-      if (i == 2) EXPECT_EQ(d[off + P], 0.0);  // no electrons on the ghost
+      if (i == 2) {
+        EXPECT_EQ(d[off + P], 0.0);  // no electrons on the ghost
+      }
       for (int32_t t = 0; t < f->nprim; ++t)
         charge += d[off + P] * f->coef1[t * f->nshell + P] * atom_radial_gaussian(2, f->exponents[t]);
     }
