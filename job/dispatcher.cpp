@@ -11,6 +11,10 @@
 
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
+#include "integrals/fock/direct_gradient.h"
+#include "integrals/fock/one_electron_gradient.h"
+#include "integrals/fock/pair_densities.h"
+#include "integrals/fock/two_electron_gradient.h"
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
@@ -258,11 +262,44 @@ bool in_gradient_list(const char* t) {
          job_name_starts_with(t, "CI(") || job_name_starts_with(t, "RN_");
 }
 
-constexpr MethodHandler kHartreeFockGradient = {
-    nullptr, "the Hartree-Fock gradient with stored integrals (subsystem 10)"};
-constexpr MethodHandler kDirectGradient = {nullptr, "the integral-direct gradient (subsystem 10)"};
-constexpr MethodHandler kCommonGradient = {nullptr,
-                                           "the gradient from relaxed densities (subsystem 10)"};
+// The gradient of the relaxed densities that the method left: the
+// one-particle density in "D", the energy-weighted density in "W" and the
+// two-particle density in place of the stored integrals. The one-electron
+// part writes "Gradient"; the other terms add to it.
+void run_common_gradient(MethodRun& r) {
+  const MethodSettings& s = r.s;
+  const double cut = s.scf.cutoff[0];
+  const int32_t repulsion = s.state[0] == s.state[1] ? 1 : 0;
+  jk_one_electron_gradient("Molecule", "Basis", r.ecp, "D", "W", "Gradient", s.field, repulsion, 1, s.four, cut);
+  if (s.four == 0) jk_moment_weight_gradient("Molecule", "Basis", r.dipole_matrix, "Gradient", cut);
+  jk_stored_two_electron_gradient("Molecule", "Basis", r.integrals, "Gradient", s.four, s.v_alg, cut);
+}
+
+// Hartree-Fock with stored integrals: the integrals give way to the pair
+// density of the SCF densities, then the common gradient.
+void run_hartree_fock_gradient(MethodRun& r) {
+  const int32_t N = r.s.scf.nbasis;
+  if (r.closed_shell != 0)
+    jk_pair_density_restricted(r.integrals, "Da", "Da", N);
+  else
+    jk_pair_density_unrestricted(r.integrals, "Da", "Db", "Da", "Db", N);
+  run_common_gradient(r);
+}
+
+// Hartree-Fock after an integral-direct SCF: the whole gradient from the
+// densities, the two-electron integrals recomputed.
+void run_direct_hartree_fock_gradient(MethodRun& r) {
+  jk_direct_hf_gradient("Molecule", "Basis", r.ecp, "Da", "Db", "W", "Gradient", r.s.field, r.closed_shell,
+                        r.s.scf.cutoff[0]);
+}
+
+constexpr MethodHandler kHartreeFockGradient = {run_hartree_fock_gradient, nullptr};
+constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nullptr};
+constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
+// The correlation routines that would leave the relaxed densities are not
+// part of this build, so no correlated name reaches the common gradient.
+constexpr MethodHandler kCorrelatedGradient = {
+    nullptr, "the relaxed densities of the correlated methods for the gradient"};
 
 // The gradient routine of the name; the stops of the stage itself are the
 // silent-stop handler.
@@ -272,8 +309,8 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     if (!direct) return kHartreeFockGradient;
     return four ? kSilentStop : kDirectGradient;
   }
-  if (std::strcmp(r.theory, "CIS") == 0) return four ? kSilentStop : kDirectGradient;
-  if (in_gradient_list(r.theory)) return kCommonGradient;
+  if (std::strcmp(r.theory, "CIS") == 0) return four ? kSilentStop : kExcitedStateGradient;
+  if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kSilentStop;
 }
 

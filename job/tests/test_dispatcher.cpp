@@ -205,7 +205,7 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
     const char* message;
   };
   const Case cases[] = {
-      {1, 0, "", "the Hartree-Fock gradient with stored integrals (subsystem 10)"},
+      {1, 0, "", nullptr},  // the Hartree-Fock gradient is part of this build
       {-4, 0, "", "the local correlation potential (subsystem 11)"},
       {-5, 0, "", "the local correlation potential (subsystem 11)"},
       {0, -50, "", "the isodensity surface (subsystem 17)"},
@@ -224,6 +224,38 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
     EXPECT_EQ(stopped, c.message != nullptr) << c.level << ": " << out;
     if (c.message != nullptr) {
       EXPECT_EQ(out, std::string("\n theory HF: ") + c.message + " is not available in this build\n");
+    }
+  }
+}
+
+// The Hartree-Fock gradient exists with stored and with integral-direct
+// integrals, so the availability check passes; after an integral-direct SCF
+// with a relativistic level the stage stops without a message of its own.
+TEST_F(Dispatcher, HartreeFockGradientStops) {
+  struct Case {
+    const char* theory;
+    int32_t direct, four;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"HF", 0, 0, false}, {"HF", 1, 0, false}, {"HF", 0, 1, false},
+      {"HF", 1, 1, true},  {"CIS", 1, 1, true},  // "CIS" without a state is "HF"
+  };
+  for (const Case& c : cases) {
+    for (int32_t restricted : {0, 1}) {
+      MethodRun r = settings_for(restricted, 5, 4);
+      r.s.direct = c.direct;
+      r.s.four = c.four;
+      bool stopped = false;
+      EXPECT_EQ(check(r, c.theory, 1, &stopped), "") << c.theory;
+      EXPECT_FALSE(stopped) << c.theory;
+      // The stage itself: the stopping cases stop before any routine runs
+      // (the others would need the records of an SCF).
+      if (!c.stops) continue;
+      job_classify_method(c.theory, 1, &r);
+      testing::internal::CaptureStdout();
+      EXPECT_THROW(job_run_gradient_stage(r), FatalStop) << c.theory;
+      EXPECT_EQ(captured_stdout(), "") << c.theory;
     }
   }
 }
@@ -359,6 +391,122 @@ TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
   const std::string stop = "\n theory HF: the post-SCF analysis (subsystem 17) is not available in this build\n";
   ASSERT_GE(out.size(), stop.size()) << out;
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
+}
+
+// ---------------------------------------------------------------- gradients
+
+class DispatcherGradient : public DispatcherEnergy {
+ protected:
+  // Task GRADIENT through the engine: set-up, the guess of the first
+  // evaluation, the SCF and the gradient; returns "Gradient".
+  std::vector<double> gradient(const std::string& input, int32_t natoms, std::string* out = nullptr) {
+    free_job_records();
+    set_up(std::string("$control task=gradient theory=hf $end\n") + input + kSto3g);
+    const std::string printed = evaluate(1);
+    if (out != nullptr) *out = printed;
+    EXPECT_NE(printed.find("eng> G="), std::string::npos) << printed;
+    return read_doubles("Gradient", 3 * natoms);
+  }
+};
+
+// The force on the centre of mass vanishes (translational invariance).
+void expect_no_net_force(const std::vector<double>& g) {
+  for (int k = 0; k < 3; ++k) {
+    double sum = 0.0;
+    for (size_t i = k; i < g.size(); i += 3) sum += g[i];
+    EXPECT_NEAR(sum, 0.0, 1e-9) << k;
+  }
+}
+
+void expect_gradients_near(const std::vector<double>& a, const std::vector<double>& b, double tolerance) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tolerance) << i;
+}
+
+TEST_F(DispatcherGradient, WaterClosedShellStoredAndDirect) {
+  std::string out;
+  const std::vector<double> stored = gradient(kWaterBohr, 3, &out);
+  const std::vector<double> reference = {0, -0.097441379263, 0, 0.086300058772, 0.048720689631, 0,
+                                         -0.086300058772, 0.048720689631, 0};
+  expect_gradients_near(stored, reference, 1e-7);
+  expect_no_net_force(stored);
+  EXPECT_NEAR(read_value<double>("Energy"), -74.942079928192, 1e-8);
+  EXPECT_EQ(rec_exists("VNNNN"), 0);  // the pair densities went with the list
+  expect_pool_balanced();
+
+  const std::vector<double> direct = gradient(std::string("$integral direct=1 $end\n") + kWaterBohr, 3);
+  expect_gradients_near(direct, stored, 1e-7);
+}
+
+// Unrestricted and restricted open-shell hydroxyl: dE/dz on O (H opposite),
+// stored and integral-direct.
+TEST_F(DispatcherGradient, HydroxylOpenShellsStoredAndDirect) {
+  struct Case {
+    const char* scf;
+    double dz;
+  };
+  const Case cases[] = {{"", 0.056441846439}, {"$scf restrict=1 $end\n", 0.055661136770}};
+  for (const Case& c : cases) {
+    const std::vector<double> stored = gradient(std::string(c.scf) + kHydroxylBohr, 2);
+    expect_gradients_near(stored, {0, 0, c.dz, 0, 0, -c.dz}, 1e-7);
+    const std::vector<double> direct =
+        gradient(std::string(c.scf) + "$integral direct=1 $end\n" + kHydroxylBohr, 2);
+    expect_gradients_near(direct, stored, 1e-7);
+  }
+}
+
+// PRINT LOCALIZE without the rest of the analysis: one Foster-Boys
+// localisation per spin of the occupied orbitals into "loc_Cna" ("loc_Cnb"),
+// which span the space of the SCF orbitals: the density they give is the
+// SCF density.
+class DispatcherLocalize : public DispatcherEnergy {
+ protected:
+  // Density of the first `count` orbitals (N coefficients each) of a record.
+  std::vector<double> density(const char* orbitals, int32_t count, int32_t n) {
+    const std::vector<double> c = read_doubles(orbitals, int64_t{count} * n);
+    std::vector<double> d(static_cast<size_t>(n) * n, 0.0);
+    for (int32_t i = 0; i < count; ++i)
+      for (int32_t p = 0; p < n; ++p)
+        for (int32_t q = 0; q < n; ++q) d[p * n + q] += c[i * n + p] * c[i * n + q];
+    return d;
+  }
+  static int32_t lines(const std::string& out, const std::string& text) {
+    int32_t count = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_F(DispatcherLocalize, OccupiedOrbitalsOfEachSpin) {
+  struct Case {
+    const char* input;
+    int32_t n, na, nb, localizations;  // n: STO-3G functions
+  };
+  const Case cases[] = {{kWaterBohr, 7, 5, 5, 1}, {kHydroxylBohr, 6, 5, 4, 2}};
+  for (const Case& c : cases) {
+    const int32_t n = c.n;
+    free_job_records();
+    set_up(std::string("$control task=energy theory=hf print=LOCALIZE $end\n") + c.input + kSto3g);
+    const std::string out = evaluate(0);
+    EXPECT_EQ(lines(out, "\n localize: xx="), c.localizations) << out;
+    EXPECT_NE(out.find("eng>$Energy"), std::string::npos) << out;
+    expect_gradients_near(density("loc_Cna", c.na, n), density("Ca", c.na, n), 1e-10);
+    EXPECT_EQ(rec_exists("loc_Cnb"), c.localizations == 2 ? 1 : 0);
+    if (c.localizations == 2) expect_gradients_near(density("loc_Cnb", c.nb, n), density("Cb", c.nb, n), 1e-10);
+    expect_pool_balanced();
+  }
+  // Switched off, or beside an option of the analysis that is missing.
+  free_job_records();
+  set_up(std::string("$control task=energy theory=hf print=-LOCALIZE $end\n") + kWaterBohr + kSto3g);
+  EXPECT_EQ(lines(evaluate(0), "localize:"), 0);
+  EXPECT_EQ(rec_exists("loc_Cna"), 0);
+  char print[128] = "LOCALIZE+CHARGES";
+  rec_write("PRINT", 0, print, sizeof print);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(job_evaluate_energy(0), FatalStop);
+  const std::string stopped = captured_stdout();
+  EXPECT_EQ(lines(stopped, "localize:"), 0) << stopped;
+  EXPECT_NE(stopped.find("the post-SCF analysis (subsystem 17) is not available"), std::string::npos) << stopped;
 }
 
 }  // namespace
