@@ -171,9 +171,12 @@ AtomBasis* bas_build_atom_block(const RawShell* shells, int32_t count, int32_t l
     distinct[i] = distinct[m];
     distinct[m] = t;
   }
-  // 2. the block behind the scratch list; the list is copied down at the end
+  // 2. the scratch block grows to the block with the list parked behind it,
+  // so that the caller ends up owning one pool block holding just the block
   int64_t bytes = bas_block_length(nprim, count, lmax, nfunc, level);
-  auto* a = static_cast<AtomBasis*>(mem_hook(nullptr, bytes, 1));
+  auto* a = static_cast<AtomBasis*>(mem_hook(distinct, bytes + int64_t{sizeof(double)} * nprim, 1));
+  distinct = reinterpret_cast<double*>(reinterpret_cast<char*>(a) + bytes);
+  std::memmove(distinct, a, sizeof(double) * nprim);
   std::memset(a, 0, static_cast<size_t>(bytes));
   a->length = static_cast<int32_t>(bytes);
   a->hamiltonian_level = level;
@@ -213,14 +216,8 @@ AtomBasis* bas_build_atom_block(const RawShell* shells, int32_t count, int32_t l
   a->nfunc = a->shell_offset[count];
   a->nuses = 0;
   for (int32_t p = 0; p < nprim; ++p) classify_primitive(a, p, count, count, lmax);
-  // Move the block down over the scratch list so that the caller owns one
-  // pool block (the newest) holding just the block.
-  auto* start = reinterpret_cast<AtomBasis*>(distinct);
-  std::memmove(start, a, static_cast<size_t>(bytes));
-  mem_release(a);
-  mem_hook(start, bytes, 1);
-  bas_fix_block_pointers(start);
-  return start;
+  mem_hook(a, bytes, 1);  // drop the parked list
+  return a;
 }
 
 void bas_normalize_shells(AtomBasis* a, int32_t metric) {

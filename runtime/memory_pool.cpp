@@ -32,6 +32,20 @@ MemoryPool pool;
   run_fatal_stop();
 }
 
+// Debugging aid of the sanitizer build: fresh memory reads as NaN, so a read
+// of pool memory nobody wrote shows up in the results. Only the first 64 MiB
+// of a region are filled, so that a huge block stays cheap to place.
+void poison(char* from, int64_t bytes) {
+#ifdef KELVANE_POISON_POOL
+  constexpr int64_t kPoisonLimit = int64_t{64} << 20;
+  if (bytes > kPoisonLimit) bytes = kPoisonLimit;
+  if (bytes > 0) std::memset(from, 0xFF, static_cast<size_t>(bytes));
+#else
+  (void)from;
+  (void)bytes;
+#endif
+}
+
 // Moves top to `offset + bytes` rounded up to 64 for a block at `offset`;
 // the block must end strictly below the arena end.
 void place_top(int64_t offset, int64_t bytes) {
@@ -73,6 +87,7 @@ void* allocate(int64_t bytes) {
   int64_t offset = pool.top;
   place_top(offset, bytes);
   pool.blocks[pool.live++] = offset;
+  poison(pool.start + offset, pool.top - offset);
   return pool.start + offset;
 }
 
@@ -81,7 +96,9 @@ void* resize(void* block, int64_t bytes) {
     std::printf("\n newmem...");
     run_fatal_stop();
   }
+  const int64_t old_top = pool.top;
   place_top(pool.blocks[pool.live - 1], bytes);
+  poison(pool.start + old_top, pool.top - old_top);  // the grown part, if any
   return block;
 }
 

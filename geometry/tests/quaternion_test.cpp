@@ -333,7 +333,10 @@ TEST(Superposition, GradientsMatchFiniteDifferencesWithWeights) {
         rig_superpose_iterative_value(&vm, X.data(), Y.data(), weights, n);
         Z[k] = z;
         EXPECT_NEAR(dZ[k], (vp - vm) / (2 * h), 1e-7) << part << " " << k;
-        (part == 0 ? sum_x : sum_y)[k % 3] += dZ[k];
+        // not (part == 0 ? sum_x : sum_y)[k % 3]: g++ 12 with -fsanitize=undefined
+        // evaluates k % 3 in one arm only and reuses a stale value in the other
+        double* sum = part == 0 ? sum_x : sum_y;
+        sum[k % 3] += dZ[k];
       }
     }
     for (int a = 0; a < 3; ++a) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/tests/test_support.h"
@@ -74,6 +75,29 @@ TEST_F(MemoryPoolTest, OnlyTheNewestBlockResizesInPlace) {
   mem_release(a);
   EXPECT_EQ(fatal_output([&] { mem_hook(a, 64, 1); }), "\n newmem...");
 }
+
+#ifdef KELVANE_POISON_POOL
+// The sanitizer build fills fresh pool memory with NaN bytes; the part a
+// resize keeps is left alone.
+TEST_F(MemoryPoolTest, PoisonedBuildFillsFreshMemoryWithNaN) {
+  double* a = mem_take(3);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(a[k]));
+  a[0] = 1;
+  mem_release(a);
+  a = mem_take(3);  // a released and taken again block is fresh too
+  EXPECT_TRUE(std::isnan(a[0]));
+  for (int k = 0; k < 8; ++k) a[k] = k;  // the whole 64-byte rounding
+  EXPECT_EQ(mem_hook(a, 200 * sizeof(double), 1), a);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(a[k], k);
+  for (int k = 8; k < 200; ++k) EXPECT_TRUE(std::isnan(a[k])) << k;
+  a[8] = 8;
+  mem_hook(a, sizeof(double), 1);
+  mem_hook(a, 16 * sizeof(double), 1);
+  EXPECT_EQ(a[0], 0.0);
+  EXPECT_TRUE(std::isnan(a[8]));  // grown again: fresh
+  mem_release(a);
+}
+#endif
 
 TEST_F(MemoryPoolTest, ManyBlocksGrowTheTable) {
   char* first = mem_take<char>(1);

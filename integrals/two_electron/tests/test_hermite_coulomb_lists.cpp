@@ -153,8 +153,12 @@ TEST_F(HermiteCoulombLists, PointPotentialDerivativesFollowTheCentres) {
   const double h = 1e-4;
   for (int k = 0; k < 6; ++k) {
     double ap[3] = {a[0], a[1], a[2]}, am[3] = {a[0], a[1], a[2]}, bp[3] = {b[0], b[1], b[2]}, bm[3] = {b[0], b[1], b[2]};
-    (k < 3 ? ap : bp)[k % 3] += h;
-    (k < 3 ? am : bm)[k % 3] -= h;
+    // pick the centre first: g++ 12 with -fsanitize=undefined miscompiles
+    // (k < 3 ? ap : bp)[k % 3], reusing k % 3 from an earlier iteration
+    double* plus = k < 3 ? ap : bp;
+    double* minus = k < 3 ? am : bm;
+    plus[k % 3] += h;
+    minus[k % 3] -= h;
     const std::vector<double> vp = potential(ap, bp), vm = potential(am, bm);
     for (int s = 0; s < S; ++s) EXPECT_NEAR(d[(k + 1) * S + s], (vp[s] - vm[s]) / (2 * h), 1e-7 * scale);
   }
