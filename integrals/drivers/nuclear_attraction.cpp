@@ -1,5 +1,6 @@
 #include "integrals/drivers/nuclear_attraction.h"
 
+#include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/two_electron/hessian_add.h"
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_list.h"
@@ -39,30 +40,8 @@ inline int32_t own_row(const Basis* basis, int32_t cycle) {
   return i < basis->natom ? i : -1;
 }
 
-// The primitive pairs of atom j (centre A) and atom i (centre B), or count 0.
-struct PairList {
-  PrimitivePair* list = nullptr;
-  int32_t count = 0;
-  PairList(const Basis* basis, int32_t i, int32_t j, int32_t extra, int32_t sets, double threshold) {
-    eri_atom_pair_primitives(&list, &count, centre(basis, j), centre(basis, i), basis->blocks[j], basis->blocks[i],
-                             extra, sets, 0, threshold);
-  }
-  ~PairList() {
-    if (count) mem_release(list);
-  }
-  PairList(const PairList&) = delete;
-  PairList& operator=(const PairList&) = delete;
-};
-
-// The density block (i, j) out of the strip: doubled off the diagonal, where
-// it stands for the mirrored block (j, i) as well.
-void density_block(double* strip, double* block, const Basis* basis, int32_t i, int32_t j) {
-  intd_strip_pair_block(strip, block, basis, i, j, 1);
-  if (i != j) vec_scale(block, 2.0, static_cast<int64_t>(functions(basis, i)) * functions(basis, j));
-}
-
 // Loads the attraction of nucleus a into the second area of every record.
-void load_nucleus(const PairList& p, const Molecule* mol, int32_t a, int32_t zero) {
+void load_nucleus(const IntdPairList& p, const Molecule* mol, int32_t a, int32_t zero) {
   eri_point_charges_to_pairs(p.list, mol->xyz + 3 * a, mol->nucleus_exponent + a, mol->charge + a, p.count, 1, zero);
 }
 
@@ -102,26 +81,6 @@ void strips_to_matrices(double* M, int32_t matrices, double* strips, const Basis
   const int64_t np = packed_size(basis), ss = intd_row_strip_size(basis, i);
   for (int32_t s = 0; s < matrices; ++s)
     vec_block_copy(M + s * np, strips + s * ss, n, n, 0, 0, offs[i], offs[i + 1], functions(basis, i), direction);
-}
-
-// The density-driven loop of the gradient and Hessian drivers: in every
-// cycle the density strips are handed out, and for each pair (i, j) of the own
-// row the density block (doubled off the diagonal) goes to `block` and the
-// primitive pairs (extra order, sets) to per_pair(pairs, i, j).
-template <class PerPair>
-void density_rows(const double* D, const Basis* basis, int32_t extra, int32_t sets, double threshold, double* strip,
-                  double* block, PerPair&& per_pair) {
-  const int32_t cycles = intd_row_cycles(basis);
-  for (int32_t m = 0; m < cycles; ++m) {
-    intd_hand_out_strips(D, 1, strip, basis, m);
-    const int32_t i = own_row(basis, m);
-    if (i < 0) continue;
-    for (int32_t j = 0; j <= i; ++j) {
-      density_block(strip, block, basis, i, j);
-      PairList p(basis, i, j, extra, sets, threshold);
-      if (p.count) per_pair(p, i, j);
-    }
-  }
 }
 
 }  // namespace
@@ -182,7 +141,7 @@ void intd_nuclear_attraction(double* M, const Basis* basis, const Molecule* mole
     if (i >= 0) {
       vec_fill(strip, 0.0, intd_row_strip_size(basis, i));
       for (int32_t j = 0; j <= i; ++j) {
-        PairList p(basis, i, j, 0, 1, threshold);
+        IntdPairList p(basis, i, j, 0, 1, threshold);
         if (!p.count) continue;
         for (int32_t a = 0; a < molecule->natom; ++a) load_nucleus(p, molecule, a, 0);
         eri_pair_potential_matrix(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
@@ -214,7 +173,7 @@ void intd_point_charge_potentials(double* M, const Basis* basis, const double* p
       const int64_t ss = intd_row_strip_size(basis, i);
       vec_fill(strips, 0.0, count * ss);
       for (int32_t j = 0; j <= i && count > 0; ++j) {
-        PairList p(basis, i, j, 0, count, threshold);
+        IntdPairList p(basis, i, j, 0, count, threshold);
         if (!p.count) continue;
         eri_point_charges_to_pairs(p.list, positions, exponents, charges, p.count, count, 0);
         eri_pair_potential_matrix(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
@@ -239,7 +198,8 @@ void intd_nuclear_attraction_gradient(double* G, double* Gn, const double* D, co
   double* block = strip + nF;
   double* g_all = vector_result(G, 6 * N, block + block_room(basis));
   double* gn_all = run_state.master ? (Gn ? Gn : block + block_room(basis) + 3 * N) : g_all + 3 * N;
-  density_rows(D, basis, 1, 6, threshold, strip, block, [&](const PairList& p, int32_t i, int32_t j) {
+  intd_fit_density_pairs(D, basis, 1, 1, 6, threshold, strip, block,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
     eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
                               basis->blocks[i], block, p.count, 1, 0);
     for (int32_t a = 0; a < molecule->natom; ++a) {
@@ -278,7 +238,7 @@ void intd_nuclear_attraction_derivatives(double* M, const Basis* basis, const Mo
       const int64_t ss = intd_row_strip_size(basis, i);
       vec_fill(strips, 0.0, c3 * ss);
       for (int32_t j = 0; j <= i; ++j) {
-        PairList p(basis, i, j, 1, 1, threshold);
+        IntdPairList p(basis, i, j, 1, 1, threshold);
         if (!p.count) continue;
         const int64_t b = static_cast<int64_t>(functions(basis, i)) * functions(basis, j);
         vec_fill(window, 0.0, c3 * b);
@@ -319,7 +279,8 @@ void intd_nuclear_attraction_hessian(double* H, const double* D, const Basis* ba
   double* strip = mem_take<double>(nF + block_room(basis) + (run_state.master ? 0 : nh));
   double* block = strip + nF;
   double* h_all = vector_result(H, nh, block + block_room(basis));
-  density_rows(D, basis, 2, 21, threshold, strip, block, [&](const PairList& p, int32_t i, int32_t j) {
+  intd_fit_density_pairs(D, basis, 1, 2, 21, threshold, strip, block,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
     eri_pair_hessian_hermite(p.list, centre(basis, j), centre(basis, i), basis->blocks[j], basis->blocks[i], block,
                              p.count, 1, 0);
     for (int32_t a = 0; a < molecule->natom; ++a) {

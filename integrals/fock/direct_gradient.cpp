@@ -9,13 +9,10 @@
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
-#include "integrals/fock/estimates.h"
+#include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/nuclear_repulsion.h"
-#include "integrals/fock/shell_blocks.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
-#include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
-#include "integrals/two_electron/pair_lists_shell.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
@@ -31,35 +28,9 @@ namespace {
 constexpr const char* kOneElectron = "One-Electron Gradient";
 constexpr const char* kTwoElectron = "Two-Electron Gradient";
 
-inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
-// Packed index of a shell pair with the larger shell number first.
-inline int64_t ordered_pair(int64_t x, int64_t y) { return x >= y ? pair_index(x, y) : pair_index(y, x); }
-
 [[noreturn]] void unavailable(const char* what) {
   if (run_state.master) std::printf("\n %s are not available yet\n", what);
   run_fatal_stop();
-}
-
-// Function-pair lists with centre derivatives of all shell pairs of the atoms
-// (Y, X), Y the first centre: the list of shell x of X with shell y of Y
-// (local numbers) at entry x nY + y.
-struct DerivPairLists {
-  PrimitivePair** table = nullptr;
-  int32_t* counts = nullptr;
-  int32_t ny = 0;
-  const PrimitivePair* list(int32_t x, int32_t y) const { return table[static_cast<int64_t>(x) * ny + y]; }
-  int32_t count(int32_t x, int32_t y) const { return counts[static_cast<int64_t>(x) * ny + y]; }
-};
-
-DerivPairLists deriv_pair_lists(AtomBasis* const* atom_basis, const double* centres, int32_t X, int32_t Y,
-                                double threshold) {
-  DerivPairLists p;
-  const AtomBasis* bY = atom_basis[Y];
-  const AtomBasis* bX = atom_basis[X];
-  eri_function_pair_primitives(&p.table, &p.counts, bY, bX, centres + 3 * Y, centres + 3 * X, 1, 7, threshold);
-  eri_function_pair_hermite_deriv(p.table, bY, bX, centres + 3 * Y, centres + 3 * X);
-  p.ny = bY->nshell;
-  return p;
 }
 
 }  // namespace
@@ -134,63 +105,33 @@ void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const 
   const double pair_threshold = threshold / (8 * E * N);
   const double* dens[6];
 
-  for (int32_t A = 0; A < natoms; ++A)
-    for (int32_t B = 0; B <= A; ++B) {
-      if (owners[pair_index(A, B)] != own) continue;
-      const DerivPairLists ab = deriv_pair_lists(atom_basis, centres, A, B, pair_threshold);
-      for (int32_t C = 0; C <= A; ++C)
-        for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
-          if (owners[pair_index(C, D)] == -1) continue;
-          const bool same = C == A && D == B;
-          const DerivPairLists cd = same ? ab : deriv_pair_lists(atom_basis, centres, C, D, pair_threshold);
-          // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
-          double* targets[4] = {gradient + 3 * D, gradient + 3 * C, gradient + 3 * B, gradient + 3 * A};
-          for (int32_t sa = first_shell[A]; sa < first_shell[A + 1]; ++sa)
-            for (int32_t sb = first_shell[B]; sb < first_shell[B + 1] && sb <= sa; ++sb) {
-              const int32_t nab_prims = ab.count(sa - first_shell[A], sb - first_shell[B]);
-              if (nab_prims == 0) continue;
-              const PrimitivePair* list_ab = ab.list(sa - first_shell[A], sb - first_shell[B]);
-              const int64_t pab = pair_index(sa, sb);
-              const double q_ab = estimates[pab];
-              const double n_ab = norms[pab];
-              const int32_t size_a = sizes[sa], size_b = sizes[sb];
-              for (int32_t sc = first_shell[C]; sc < first_shell[C + 1]; ++sc)
-                for (int32_t sd = first_shell[D]; sd < first_shell[D + 1] && sd <= sc; ++sd) {
-                  const int64_t pcd = pair_index(sc, sd);
-                  if (same && pcd > pab) continue;
-                  const int32_t ncd_prims = cd.count(sc - first_shell[C], sd - first_shell[D]);
-                  if (ncd_prims == 0) continue;
-                  const double weight = n_ab * norms[pcd] + norms[ordered_pair(sb, sd)] * norms[ordered_pair(sa, sc)] +
-                                        norms[ordered_pair(sb, sc)] * norms[ordered_pair(sa, sd)];
-                  if (!(q_ab * estimates[pcd] * weight > threshold)) continue;
-                  const int32_t size_c = sizes[sc], size_d = sizes[sd];
-                  const int64_t count = static_cast<int64_t>(size_a) * size_b * size_c * size_d;
-                  blocks[own] += 1;
-                  integrals[own] += count;
-                  const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
-                  for (int q = 0; q < 6; ++q) dens[q] = densities + nd * offsets[pairs[q][0] * ns + pairs[q][1]];
-                  vec_fill(gamma, 0.0, count);
-                  if (closed_shell)
-                    jk_gradient_block_pair_density(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5],
-                                                   size_d, size_c, size_b, size_a);
-                  else
-                    jk_gradient_block_pair_density_uhf(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5],
-                                                       size_d, size_c, size_b, size_a);
-                  double factor = 1.0;
-                  if (sa == sb) factor *= 0.5;
-                  if (sc == sd) factor *= 0.5;
-                  if (pcd == pab) factor *= 0.5;
-                  if (factor != 1.0) vec_scale(gamma, factor, count);
-                  // bra (D, C), ket (B, A): blocks [a][b][c][d] with d fastest
-                  eri_four_centre_hermite_gradient(deriv, cd.list(sc - first_shell[C], sd - first_shell[D]), list_ab,
-                                                   ncd_prims, nab_prims, size_c * size_d, size_a * size_b, threshold);
-                  for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
-                }
-            }
-          if (!same) mem_release(cd.table);
-        }
-      mem_release(ab.table);
-    }
+  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
+    return norms[jk_pair_index(sa, sb)] * norms[jk_pair_index(sc, sd)] +
+           norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
+           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
+  };
+  jk_direct_atom_pair_quartets(
+      atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
+      pair_threshold, threshold, 1, weight, [&](const DirectQuartet& q) {
+        const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
+        const int64_t count = q.count;
+        const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
+        for (int k = 0; k < 6; ++k) dens[k] = densities + nd * offsets[pairs[k][0] * ns + pairs[k][1]];
+        vec_fill(gamma, 0.0, count);
+        if (closed_shell)
+          jk_gradient_block_pair_density(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5], q.size_d,
+                                         q.size_c, q.size_b, q.size_a);
+        else
+          jk_gradient_block_pair_density_uhf(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5], q.size_d,
+                                             q.size_c, q.size_b, q.size_a);
+        if (q.factor != 1.0) vec_scale(gamma, q.factor, count);
+        // bra (D, C), ket (B, A): blocks [a][b][c][d] with d fastest
+        eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
+                                         q.size_c * q.size_d, q.size_a * q.size_b, threshold);
+        // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
+        double* targets[4] = {gradient + 3 * q.D, gradient + 3 * q.C, gradient + 3 * q.B, gradient + 3 * q.A};
+        for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
+      });
   mem_release(gamma);
 }
 
@@ -199,22 +140,14 @@ void jk_direct_two_electron_gradient(const char* molecule, const char* basis, co
                                      int64_t* blocks, int64_t* integrals, int32_t closed_shell, double threshold) {
   tim_section(kTwoElectron, '-');
   const bool master = run_state.master != 0;
-  const int32_t nodes = run_state.nodes;
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
   const int32_t ns = bas->nshell, natoms = bas->natom;
   const int64_t n = bas->nfunc, m = n * (n + 1) / 2, n2 = n * n;
   const int64_t n3 = 3 * static_cast<int64_t>(natoms);
-  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
   const int32_t nd = closed_shell ? 1 : 2;
-  const int32_t* bounds = bas->shell_function_offset;
 
-  int32_t* owners = mem_take<int32_t>(static_cast<int64_t>(natoms) * (natoms + 1) / 2);
-  double* est = mem_take(2 * npairs);
-  double* norms = est + npairs;
-  int32_t* sizes = mem_take<int32_t>(ns + static_cast<int64_t>(ns) * ns + 1);
-  int32_t* offsets = sizes + ns;
-  jk_shell_pair_offsets(offsets, sizes, bounds, ns);
+  const DirectWork w = jk_direct_take_work(bas);
   // the gradient, the interleaved density sets, a packed read buffer
   double* g = mem_take(n3 + nd * n2 + m);
   double* dens = g + n3;
@@ -222,27 +155,11 @@ void jk_direct_two_electron_gradient(const char* molecule, const char* basis, co
   if (master) rec_read(gradient, 0, g, 8 * n3);
   else vec_fill(g, 0.0, n3);
 
-  vec_fill(norms, 0.0, npairs);
-  for (int32_t s = 0; s < nd; ++s) {
-    if (master) rec_read(s == 0 ? density_alpha : density_beta, 0, packed, 8 * m);
-    msg_transfer(packed, static_cast<int32_t>(m), 2, 0, 'b');
-    jk_shell_block_copy(packed, dens, bounds, offsets, s, nd, 0, 1, ns, kShellBlockPacked, 1);
-    jk_shell_pair_density_norms(packed, norms, bounds, ns, 0);
-  }
-  if (master) rec_read(estimates, 0, est, 8 * npairs);
-  msg_transfer(est, static_cast<int32_t>(npairs), 2, 0, 'b');
-
-  const double largest_norm = vec_max_abs(norms, npairs);
-  jk_balance_pair_blocks(est, bounds, bas->atom_shell_offset, owners, blocks, integrals, ns, natoms, 1,
-                         threshold / largest_norm);
-  for (int32_t k = 0; k < nodes; ++k) blocks[k] = integrals[k] = 0;
-  jk_direct_two_electron_gradient_blocks(bas->blocks, bas->xyz, g, dens, est, norms, sizes, offsets,
-                                         bas->atom_shell_offset, owners, blocks, integrals, natoms, ns,
+  jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, blocks, integrals, threshold);
+  jk_direct_two_electron_gradient_blocks(bas->blocks, bas->xyz, g, dens, w.est, w.norms, w.sizes, w.offsets,
+                                         bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns,
                                          closed_shell, threshold);
-  blocks[nodes] = blocks[run_state.node];
-  integrals[nodes] = integrals[run_state.node];
-  msg_transfer(blocks, nodes + 1, 3, 0, '+');
-  msg_transfer(integrals, nodes + 1, 3, 0, '+');
+  jk_direct_gather_counts(blocks, integrals);
   msg_transfer(g, static_cast<int32_t>(n3), 2, 0, '+');
   if (master) rec_write(gradient, 0, g, 8 * n3);
   mem_release(mol);  // with the basis and every work array behind it

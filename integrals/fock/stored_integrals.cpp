@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "integrals/fock/direct_pair_lists.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -41,28 +42,6 @@ IntegralListWriter writer_open(const char* record, const Basis* basis, int64_t* 
   return w;
 }
 
-// Function-pair lists of the atom pair (X, Y), X the lower index: the list of
-// shell x of X with shell y of Y at entry y nX + x of the table.
-struct FunctionPairs {
-  PrimitivePair** table = nullptr;
-  int32_t* counts = nullptr;
-  int32_t nx = 0;
-  const PrimitivePair* list(int32_t y, int32_t x) const { return table[static_cast<int64_t>(y) * nx + x]; }
-  int32_t count(int32_t y, int32_t x) const { return counts[static_cast<int64_t>(y) * nx + x]; }
-};
-
-FunctionPairs function_pairs(const Basis* basis, int32_t X, int32_t Y, double pair_threshold) {
-  FunctionPairs p;
-  const AtomBasis* bX = basis->blocks[X];
-  const AtomBasis* bY = basis->blocks[Y];
-  const double* cX = basis->xyz + 3 * X;
-  const double* cY = basis->xyz + 3 * Y;
-  eri_function_pair_primitives(&p.table, &p.counts, bX, bY, cX, cY, 0, 1, pair_threshold);
-  eri_function_pair_hermite(p.table, bX, bY, cX, cY);
-  p.nx = bX->nshell;
-  return p;
-}
-
 // The atom-pair members with function-pair lists: triangular (segmented) or
 // square order.
 void store_function_pair_quartets(const char* record, const Basis* basis, const double* estimates,
@@ -74,30 +53,32 @@ void store_function_pair_quartets(const char* record, const Basis* basis, const 
   const int32_t* first_shell = basis->atom_shell_offset;
   const int32_t* bounds = basis->shell_function_offset;
   double* values = mem_take(block_bound(basis));
+  const auto atom_pairs = [&](int32_t X, int32_t Y) {
+    return jk_atom_pair_lists(basis->blocks, basis->xyz, X, Y, pair_threshold, 0);
+  };
 
   // the square member keeps the lists of every atom pair with an owner
-  FunctionPairs* kept = nullptr;
+  AtomPairLists* kept = nullptr;
   if (square) {
-    kept = mem_take<FunctionPairs>(static_cast<int64_t>(natom) * (natom + 1) / 2 + 1);
+    kept = mem_take<AtomPairLists>(static_cast<int64_t>(natom) * (natom + 1) / 2 + 1);
     for (int32_t A = 0; A < natom; ++A)
       for (int32_t B = 0; B <= A; ++B) {
-        FunctionPairs& p = kept[pair_index(A, B)];
-        p = FunctionPairs{};
-        if (owners[pair_index(A, B)] != -1) p = function_pairs(basis, B, A, pair_threshold);
+        AtomPairLists& p = kept[pair_index(A, B)];
+        p = AtomPairLists{};
+        if (owners[pair_index(A, B)] != -1) p = atom_pairs(A, B);
       }
   }
 
   for (int32_t A = 0; A < natom; ++A)
     for (int32_t B = 0; B <= A; ++B) {
       if (owners[pair_index(A, B)] != run_state.node) continue;
-      const FunctionPairs ab = square ? kept[pair_index(A, B)] : function_pairs(basis, B, A, pair_threshold);
+      const AtomPairLists ab = square ? kept[pair_index(A, B)] : atom_pairs(A, B);
       const int32_t last_c = square ? natom - 1 : A;
       for (int32_t C = 0; C <= last_c; ++C)
         for (int32_t D2 = 0; D2 <= C && (square || C != A || D2 <= B); ++D2) {
           if (owners[pair_index(C, D2)] == -1) continue;
           const bool same = C == A && D2 == B;
-          const FunctionPairs cd =
-              square ? kept[pair_index(C, D2)] : (same ? ab : function_pairs(basis, D2, C, pair_threshold));
+          const AtomPairLists cd = square ? kept[pair_index(C, D2)] : (same ? ab : atom_pairs(C, D2));
           for (int32_t K = first_shell[A]; K < first_shell[A + 1]; ++K)
             for (int32_t L = first_shell[B]; L < first_shell[B + 1] && L <= K; ++L) {
               const int32_t kl = ab.count(K - first_shell[A], L - first_shell[B]);
@@ -117,9 +98,9 @@ void store_function_pair_quartets(const char* record, const Basis* basis, const 
                   jk_list_writer_store(&w, values, K, L, I, J, jk_block_weight(K, L, I, J, square ? 1 : 0));
                 }
             }
-          if (!square && !same) mem_release(cd.table);
+          if (!square && !same) jk_release_atom_pair_lists(cd);
         }
-      if (!square) mem_release(ab.table);
+      if (!square) jk_release_atom_pair_lists(ab);
     }
   mem_release(values);  // and the kept lists behind it
   jk_list_writer_close(&w, integrals, blocks);

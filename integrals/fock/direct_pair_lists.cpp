@@ -1,0 +1,81 @@
+#include "integrals/fock/direct_pair_lists.h"
+
+#include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/estimates.h"
+#include "integrals/fock/shell_blocks.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* centres, int32_t A, int32_t B,
+                                 double threshold, int32_t derivatives) {
+  AtomPairLists p;
+  const AtomBasis* bB = atom_basis[B];
+  const AtomBasis* bA = atom_basis[A];
+  const double* cB = centres + 3 * B;
+  const double* cA = centres + 3 * A;
+  // the derivative lists carry one extra order and seven Hermite sets
+  eri_function_pair_primitives(&p.table, &p.counts, bB, bA, cB, cA, derivatives ? 1 : 0, derivatives ? 7 : 1,
+                               threshold);
+  if (derivatives) eri_function_pair_hermite_deriv(p.table, bB, bA, cB, cA);
+  else eri_function_pair_hermite(p.table, bB, bA, cB, cA);
+  p.nb = bB->nshell;
+  return p;
+}
+
+void jk_release_atom_pair_lists(const AtomPairLists& lists) { mem_release(lists.table); }
+
+DirectWork jk_direct_take_work(const Basis* basis) {
+  const int32_t ns = basis->nshell, natoms = basis->natom;
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  DirectWork w;
+  w.owners = mem_take<int32_t>(static_cast<int64_t>(natoms) * (natoms + 1) / 2);
+  w.est = mem_take(2 * npairs);
+  w.norms = w.est + npairs;
+  w.sizes = mem_take<int32_t>(ns + static_cast<int64_t>(ns) * ns + 1);
+  w.offsets = w.sizes + ns;
+  jk_shell_pair_offsets(w.offsets, w.sizes, basis->shell_function_offset, ns);
+  return w;
+}
+
+void jk_direct_prepare(const Basis* basis, const char* density_alpha, const char* density_beta,
+                       const char* estimates, int32_t nd, const DirectWork& w, double* densities, double* packed,
+                       int64_t* blocks, int64_t* integrals, double threshold) {
+  const int32_t* offsets = w.offsets;
+  double* est = w.est;
+  double* norms = w.norms;
+  const bool master = run_state.master != 0;
+  const int32_t ns = basis->nshell;
+  const int64_t n = basis->nfunc, m = n * (n + 1) / 2;
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  const int32_t* bounds = basis->shell_function_offset;
+  vec_fill(norms, 0.0, npairs);
+  for (int32_t s = 0; s < nd; ++s) {
+    if (master) rec_read(s == 0 ? density_alpha : density_beta, 0, packed, 8 * m);
+    msg_transfer(packed, static_cast<int32_t>(m), 2, 0, 'b');
+    jk_shell_block_copy(packed, densities, bounds, offsets, s, nd, 0, 1, ns, kShellBlockPacked, 1);
+    jk_shell_pair_density_norms(packed, norms, bounds, ns, 0);
+  }
+  if (master) rec_read(estimates, 0, est, 8 * npairs);
+  msg_transfer(est, static_cast<int32_t>(npairs), 2, 0, 'b');
+
+  const double largest_norm = vec_max_abs(norms, npairs);
+  jk_balance_pair_blocks(est, bounds, basis->atom_shell_offset, w.owners, blocks, integrals, ns, basis->natom, 1,
+                         threshold / largest_norm);
+  for (int32_t k = 0; k < run_state.nodes; ++k) blocks[k] = integrals[k] = 0;
+}
+
+void jk_direct_gather_counts(int64_t* blocks, int64_t* integrals) {
+  const int32_t nodes = run_state.nodes;
+  blocks[nodes] = blocks[run_state.node];
+  integrals[nodes] = integrals[run_state.node];
+  msg_transfer(blocks, nodes + 1, 3, 0, '+');
+  msg_transfer(integrals, nodes + 1, 3, 0, '+');
+}
+
+}  // namespace kelvane

@@ -1,0 +1,143 @@
+// Function-pair lists of atom pairs, shared by the stored-integral writer and
+// the integral-direct builders, and what the direct Coulomb-exchange build and
+// the direct gradient share: the density set-up with the balancing of the
+// atom pairs over the nodes, the atom-pair loop over the screened shell
+// quartets (each with its own screening weight and quartet work), and the
+// gathering of the counts.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct AtomBasis;
+struct Basis;
+struct PrimitivePair;
+
+// Packed index of the pair (x, y), x >= y.
+inline int64_t jk_pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
+// Packed index of a pair with the larger number first.
+inline int64_t jk_ordered_pair(int64_t x, int64_t y) { return x >= y ? jk_pair_index(x, y) : jk_pair_index(y, x); }
+
+// Function-pair lists of all shell pairs of the atoms (A, B), B the first
+// centre, kept at the primitive-pair threshold: the list of shell a of A with
+// shell b of B (local numbers) at entry a nB + b.
+struct AtomPairLists {
+  PrimitivePair** table = nullptr;
+  int32_t* counts = nullptr;
+  int32_t nb = 0;
+  const PrimitivePair* list(int32_t a, int32_t b) const { return table[static_cast<int64_t>(a) * nb + b]; }
+  int32_t count(int32_t a, int32_t b) const { return counts[static_cast<int64_t>(a) * nb + b]; }
+};
+
+// Builds and fills the lists of the atoms (A, B) in the pool: derivatives 0
+// the plain Hermite lists, otherwise the lists with the centre derivatives.
+AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* centres, int32_t A, int32_t B,
+                                 double threshold, int32_t derivatives);
+// Gives the pool area of the lists (and all taken after it) back.
+void jk_release_atom_pair_lists(const AtomPairLists& lists);
+
+// The work arrays of a direct build over a basis, taken from the pool in this
+// order: the owner of each atom pair, the estimates and the density norms
+// (packed over shell pairs), the shell sizes and the shell-pair block offsets
+// (filled).
+struct DirectWork {
+  int32_t* owners;
+  double* est;
+  double* norms;
+  int32_t* sizes;
+  int32_t* offsets;
+};
+DirectWork jk_direct_take_work(const Basis* basis);
+
+// Collective. Reads the nd packed densities density_alpha (and, nd = 2,
+// density_beta) (master, broadcast) into the nd interleaved shell-blocked sets
+// of `densities` and their shell-pair norms into w.norms (packed: m doubles
+// of scratch), reads the estimates record into w.est (master, broadcast),
+// hands the atom pairs to the nodes (w.owners) and clears the per-node entries
+// of blocks and integrals.
+void jk_direct_prepare(const Basis* basis, const char* density_alpha, const char* density_beta,
+                       const char* estimates, int32_t nd, const DirectWork& w, double* densities, double* packed,
+                       int64_t* blocks, int64_t* integrals, double threshold);
+// Collective. Puts this node's counts into entry nodes and sums blocks and
+// integrals (nodes + 1 entries each) onto the master.
+void jk_direct_gather_counts(int64_t* blocks, int64_t* integrals);
+
+// One surviving shell quartet of the direct loop: shells sa >= sb of atoms
+// (A, B) (the owned bra pair) and sc >= sd of atoms (C, D), their function
+// counts, the primitive-pair lists (ab) and (cd) with their lengths, the
+// number of integrals and the weight 1/2 per coincidence (sa = sb, sc = sd,
+// (ab) = (cd)) that the unique quartet carries.
+struct DirectQuartet {
+  int32_t A, B, C, D;
+  int32_t sa, sb, sc, sd;
+  int32_t size_a, size_b, size_c, size_d;
+  const PrimitivePair* list_ab;
+  const PrimitivePair* list_cd;
+  int32_t nab_prims, ncd_prims;
+  int64_t count;
+  double factor;
+};
+
+// The quartets of the atom pairs (A, B) owned by node `own` with every atom
+// pair (C, D) <= (A, B) that has an owner, shell pairs (cd) <= (ab) within
+// one atom pair; a quartet is kept when both primitive-pair lists survive
+// and q_ab q_cd weight(sa, sb, sc, sd) > threshold (the estimates q packed
+// over shell pairs). Each kept quartet adds 1 to *blocks, its integrals to
+// *integrals, and goes to visit(quartet). The lists are built per atom pair
+// at pair_threshold (derivatives as in jk_atom_pair_lists).
+template <class Weight, class Visit>
+void jk_direct_atom_pair_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
+                                  const int32_t* sizes, const int32_t* first_shell, const int32_t* owners,
+                                  int32_t own, int64_t* blocks, int64_t* integrals, int32_t natoms,
+                                  double pair_threshold, double threshold, int32_t derivatives, Weight&& weight,
+                                  Visit&& visit) {
+  DirectQuartet q;
+  for (int32_t A = 0; A < natoms; ++A)
+    for (int32_t B = 0; B <= A; ++B) {
+      if (owners[jk_pair_index(A, B)] != own) continue;
+      const AtomPairLists ab = jk_atom_pair_lists(atom_basis, centres, A, B, pair_threshold, derivatives);
+      for (int32_t C = 0; C <= A; ++C)
+        for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
+          if (owners[jk_pair_index(C, D)] == -1) continue;
+          const bool same = C == A && D == B;
+          const AtomPairLists cd =
+              same ? ab : jk_atom_pair_lists(atom_basis, centres, C, D, pair_threshold, derivatives);
+          q.A = A, q.B = B, q.C = C, q.D = D;
+          for (int32_t sa = first_shell[A]; sa < first_shell[A + 1]; ++sa)
+            for (int32_t sb = first_shell[B]; sb < first_shell[B + 1] && sb <= sa; ++sb) {
+              const int32_t nab_prims = ab.count(sa - first_shell[A], sb - first_shell[B]);
+              if (nab_prims == 0) continue;
+              const PrimitivePair* list_ab = ab.list(sa - first_shell[A], sb - first_shell[B]);
+              const int64_t pab = jk_pair_index(sa, sb);
+              const double q_ab = estimates[pab];
+              const int32_t size_a = sizes[sa], size_b = sizes[sb];
+              for (int32_t sc = first_shell[C]; sc < first_shell[C + 1]; ++sc)
+                for (int32_t sd = first_shell[D]; sd < first_shell[D + 1] && sd <= sc; ++sd) {
+                  const int64_t pcd = jk_pair_index(sc, sd);
+                  if (same && pcd > pab) continue;
+                  const int32_t ncd_prims = cd.count(sc - first_shell[C], sd - first_shell[D]);
+                  if (ncd_prims == 0) continue;
+                  if (!(q_ab * estimates[pcd] * weight(sa, sb, sc, sd) > threshold)) continue;
+                  q.sa = sa, q.sb = sb, q.sc = sc, q.sd = sd;
+                  q.size_a = size_a, q.size_b = size_b, q.size_c = sizes[sc], q.size_d = sizes[sd];
+                  q.list_ab = list_ab;
+                  q.list_cd = cd.list(sc - first_shell[C], sd - first_shell[D]);
+                  q.nab_prims = nab_prims, q.ncd_prims = ncd_prims;
+                  q.count = static_cast<int64_t>(size_a) * size_b * q.size_c * q.size_d;
+                  q.factor = 1.0;
+                  if (sa == sb) q.factor *= 0.5;
+                  if (sc == sd) q.factor *= 0.5;
+                  if (pcd == pab) q.factor *= 0.5;
+                  *blocks += 1;
+                  *integrals += q.count;
+                  visit(static_cast<const DirectQuartet&>(q));
+                }
+            }
+          if (!same) jk_release_atom_pair_lists(cd);
+        }
+      jk_release_atom_pair_lists(ab);
+    }
+}
+
+}  // namespace kelvane
