@@ -83,9 +83,10 @@ inline std::string shipped_library(const char* name) {
 // and stored integrals "VNNNN", the records of the Hartree-Fock drivers and
 // a core-Hamiltonian start in "Ca" and "Cb". Returns the number of basis
 // functions; the printed output of the integral set-up goes to
-// *integral_output when given.
+// *integral_output when given; with `moments` named, the one-electron step
+// also writes the dipole-moment matrices there.
 inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* library, double* nuclear,
-                          std::string* integral_output = nullptr) {
+                          std::string* integral_output = nullptr, const char* moments = nullptr) {
   fresh_store();
   basis_test::write_molecule(atoms);
   printed([&] {
@@ -97,7 +98,7 @@ inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* librar
   mem_release(mol);
   const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2;
   printed([&] {
-    intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", nullptr, nullptr, nullptr, nullptr, nullptr,
+    intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", moments, nullptr, nullptr, nullptr, nullptr,
                      nuclear, nullptr, nullptr, 0, 0.0);
   });
   const std::string out =

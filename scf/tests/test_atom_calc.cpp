@@ -58,7 +58,9 @@ TEST_F(AtomicCalc, WaterSolutionsCountsAndOrthonormalOrbitals) {
     // each block (core, other minimal, rest) in ascending energy
     const double* e = a->atomic_vector1;
     for (int32_t r = 1; r < nf; ++r)
-      if (r != a->atomic_word8 && r != a->atomic_word7) EXPECT_LT(e[r - 1], e[r]) << "atom " << i << " row " << r;
+      if (r != a->atomic_word8 && r != a->atomic_word7) {
+        EXPECT_LT(e[r - 1], e[r]) << "atom " << i << " row " << r;
+      }
   }
   // oxygen: 1s and 2s doubly occupied, 4 p electrons over three components
   const double* occ = b->blocks[0]->atomic_vector2;

@@ -216,7 +216,9 @@ TEST_F(Guess, CeVectorsOverTheMinimalBasisFunctions) {
   for (int32_t f = 3; f < n; ++f) EXPECT_EQ(cnf[1 * n + f], 0.0) << f;
   for (int32_t m = 0; m < 3; ++m)
     for (int32_t f = 0; f < n; ++f)
-      if (f != 3 + m && f != 6 + m) EXPECT_EQ(cnf[(2 + m) * n + f], 0.0) << "m=" << m << " f=" << f;
+      if (f != 3 + m && f != 6 + m) {
+        EXPECT_EQ(cnf[(2 + m) * n + f], 0.0) << "m=" << m << " f=" << f;
+      }
   EXPECT_NE(cnf[5 * n + 14], 0.0);
   EXPECT_NE(cnf[6 * n + 19], 0.0);
 }

@@ -26,7 +26,6 @@ namespace {
 
 using namespace scf_test;
 
-constexpr double kSpeedOfLight = 137.0359895;
 
 struct JacobiLine {
   double final_value = -1, initial = -1, threshold = -1;
@@ -239,32 +238,11 @@ TEST(LocalizeOrbitals, RangeRotationRecordAndUntouchedRows) {
 class LocalizeWater : public ::testing::Test {
  protected:
   void SetUp() override {
-    fresh_store();
-    basis_test::write_molecule({{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0},
-                                {1, -1.638036840407, 1.136548822547, 0}});
-    printed([] {
-      bas_read_basis_sets(shipped_library("sto-3g.bas").c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr,
-                          nullptr, kSpeedOfLight, 0, 0, 0, 0);
-    });
-    Molecule* mol = mol_read(1, "Molecule");
-    N_ = bas_read(1, "Basis", mol)->nfunc;
-    mem_release(mol);
+    N_ = load_hf_system({{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0},
+                         {1, -1.638036840407, 1.136548822547, 0}},
+                        "sto-3g.bas", &nuclear, nullptr, "Sxyz");
     np_ = scf_packed_size(N_);
-    double nuclear = 0;
-    printed([&] {
-      intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
-                       &nuclear, nullptr, nullptr, 0, 0.0);
-      intd_two_electron_setup("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-12);
-    });
-    for (const char* name : {"Ca", "Cb", "L", "R"}) declare(name, N_ * N_);
-    for (const char* name : {"ea", "eb"}) declare(name, N_);
-    for (const char* name : {"Da", "Db", "D", "Fa", "Fb", "FJ", "W"}) declare(name, np_);
-    std::vector<double> identity(N_ * N_, 0.0);
-    for (int i = 0; i < N_; ++i) identity[i * N_ + i] = 1;
-    put("Ca", identity);
-    scf_orthonormalize_orbitals("S", "Ca", N_);
-    scf_canonicalize_block("H", "Ca", nullptr, "ea", N_, 0, N_);
-    put("Cb", get("Ca", N_ * N_));
+    for (const char* name : {"L", "R"}) declare(name, N_ * N_);
     double e[4];
     printed([&] {
       scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG",
@@ -285,6 +263,7 @@ class LocalizeWater : public ::testing::Test {
 
   int N_ = 0;
   int64_t np_ = 0;
+  double nuclear = 0;
 };
 
 TEST_F(LocalizeWater, BondOrbitalsMirrorEachOtherAndStartDoesNotMatter) {

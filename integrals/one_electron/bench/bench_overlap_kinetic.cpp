@@ -13,19 +13,6 @@ namespace {
 
 using testing_basis::build;
 
-// A double-zeta-with-polarisation carbon-like atom: 3 s, 2 p, 1 d shells over
-// 9 s and 4 p primitives (the s primitives shared by the s shells).
-std::unique_ptr<testing_basis::OwnedBasis> carbon() {
-  const std::vector<double> se = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596};
-  const std::vector<double> pe = {9.439, 2.002, 0.5456, 0.1517};
-  return build({{0, se, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
-                {0, se, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529, 0.580496}},
-                {0, {0.1596}, {1.0}},
-                {1, pe, {0.038109, 0.20948, 0.508557, 0.468842}},
-                {1, {0.1517}, {1.0}},
-                {2, {0.55}, {1.0}}});
-}
-
 std::unique_ptr<testing_basis::OwnedBasis> high_l() {
   return build({{0, {0.5, 2.0}, {0.5, 0.5}}, {3, {0.8}, {1.0}}, {5, {1.1}, {1.0}}, {7, {1.3}, {1.0}}});
 }
@@ -50,8 +37,8 @@ void run_pair(benchmark::State& state, const AtomBasis* b, bool kinetic, double 
   }
 }
 
-void BM_OverlapCarbonPair(benchmark::State& state) { run_pair(state, &carbon()->block, false, 1e-12); }
-void BM_KineticCarbonPair(benchmark::State& state) { run_pair(state, &carbon()->block, true, 1e-12); }
+void BM_OverlapCarbonPair(benchmark::State& state) { run_pair(state, &testing_basis::carbon_dzp()->block, false, 1e-12); }
+void BM_KineticCarbonPair(benchmark::State& state) { run_pair(state, &testing_basis::carbon_dzp()->block, true, 1e-12); }
 void BM_OverlapHighL(benchmark::State& state) { run_pair(state, &high_l()->block, false, 0.0); }
 void BM_KineticHighL(benchmark::State& state) { run_pair(state, &high_l()->block, true, 0.0); }
 BENCHMARK(BM_OverlapCarbonPair);

@@ -97,4 +97,18 @@ inline Shell s_shell_from_table(const std::vector<double>& exps, const std::vect
   return s;
 }
 
+// A double-zeta-with-polarisation carbon-like atom: 3 s, 2 p, 1 d shells over
+// 9 s and 4 p primitives (the s primitives shared by the s shells); the
+// benchmarks time the kernels on it.
+inline std::unique_ptr<OwnedBasis> carbon_dzp() {
+  const std::vector<double> se = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596};
+  const std::vector<double> pe = {9.439, 2.002, 0.5456, 0.1517};
+  return build({{0, se, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
+                {0, se, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529, 0.580496}},
+                {0, {0.1596}, {1.0}},
+                {1, pe, {0.038109, 0.20948, 0.508557, 0.468842}},
+                {1, {0.1517}, {1.0}},
+                {2, {0.55}, {1.0}}});
+}
+
 }  // namespace kelvane::testing_basis

@@ -14,17 +14,6 @@ namespace {
 
 using namespace pair_testing;
 
-std::unique_ptr<OwnedBasis> carbon() {
-  const std::vector<double> se = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596};
-  const std::vector<double> pe = {9.439, 2.002, 0.5456, 0.1517};
-  return build({{0, se, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
-                {0, se, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529, 0.580496}},
-                {0, {0.1596}, {1.0}},
-                {1, pe, {0.038109, 0.20948, 0.508557, 0.468842}},
-                {1, {0.1517}, {1.0}},
-                {2, {0.55}, {1.0}}});
-}
-
 std::unique_ptr<OwnedBasis> hydrogen() {
   return build({{0, {13.01, 1.962, 0.4446, 0.122}, {0.019685, 0.137977, 0.478148, 0.50124}},
                 {0, {0.122}, {1.0}},
@@ -48,7 +37,7 @@ std::vector<Atom> hexane(const AtomBasis* c, const AtomBasis* h) {
 
 void BM_CoulombMatrixHexane(benchmark::State& state) {
   mem_hook(nullptr, int64_t{512} << 20, 0);
-  auto C = carbon();
+  auto C = testing_basis::carbon_dzp();
   auto H = hydrogen();
   const std::vector<Atom> atoms = hexane(&C->block, &H->block);
   const int n = function_offsets(atoms).back();

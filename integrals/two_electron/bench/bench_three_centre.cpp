@@ -20,17 +20,6 @@ namespace {
 
 using testing_basis::build;
 
-std::unique_ptr<testing_basis::OwnedBasis> carbon() {
-  const std::vector<double> se = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596};
-  const std::vector<double> pe = {9.439, 2.002, 0.5456, 0.1517};
-  return build({{0, se, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
-                {0, se, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529, 0.580496}},
-                {0, {0.1596}, {1.0}},
-                {1, pe, {0.038109, 0.20948, 0.508557, 0.468842}},
-                {1, {0.1517}, {1.0}},
-                {2, {0.55}, {1.0}}});
-}
-
 // Uncontracted even-tempered fitting shells up to g.
 std::unique_ptr<testing_basis::OwnedBasis> fitting() {
   std::vector<testing_basis::Shell> shells;
@@ -49,7 +38,7 @@ void ensure_pool() {
 // All shell triples of one orbital atom pair and one fitting atom.
 void BM_ThreeCentreShellTriples(benchmark::State& state) {
   ensure_pool();
-  auto orb = carbon();
+  auto orb = testing_basis::carbon_dzp();
   auto fit = fitting();
   const AtomBasis* b = &orb->block;
   const AtomBasis* f = &fit->block;
