@@ -106,10 +106,10 @@ void run_hartree_fock_direct(MethodRun& r) {
 
 constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
-constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage (subsystem 20)"};
-constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage (subsystem 24)"};
-constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF (subsystem 24)"};
-constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF (subsystem 11)"};
+constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
+constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage"};
+constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF"};
+constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
 constexpr MethodHandler kSilentStop = {stop_silently, nullptr};
 
 // The SCF stage of the evaluation, with the stops the stage makes itself.
@@ -128,14 +128,14 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
 
 // --- other parts of the program that single options call for
 
-constexpr MethodHandler kPointCharges = {nullptr, "the point charges of the potential map (subsystem 17)"};
-constexpr MethodHandler kE2Dipole = {nullptr, "the E2DIPOLE dispersion analysis (subsystem 17)"};
-constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response (subsystem 11)"};
+constexpr MethodHandler kPointCharges = {nullptr, "the point charges of the potential map"};
+constexpr MethodHandler kE2Dipole = {nullptr, "the E2DIPOLE dispersion analysis"};
+constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response"};
 constexpr MethodHandler kCorrelatedDensity = {nullptr,
-                                             "the correlated-density report and natural orbitals"};
-constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential (subsystem 11)"};
-constexpr MethodHandler kIsodensity = {nullptr, "the isodensity surface (subsystem 17)"};
-constexpr MethodHandler kPotential = {nullptr, "the electrostatic potential at points (subsystem 17)"};
+                                             "the correlated-density and natural-orbital report"};
+constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
+constexpr MethodHandler kIsodensity = {nullptr, "the isodensity surface"};
+constexpr MethodHandler kPotential = {nullptr, "the electrostatic potential at points"};
 
 // --- correlation stage
 
@@ -166,9 +166,9 @@ struct CorrelationRow {
 bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
 bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
 
-constexpr const char* kCorrelation = "the correlation building blocks (subsystem 20)";
-constexpr const char* kAmplitude = "the amplitude-based correlation methods (subsystem 21)";
-constexpr const char* kGeneralCi = "the general CI over orbital classes (subsystem 28)";
+constexpr const char* kCorrelation = "the correlation code";
+constexpr const char* kAmplitude = "amplitude-based correlation";
+constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
 constexpr CorrelationRow kCorrelationRows[] = {
@@ -194,7 +194,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
-     {nullptr, "the integral-direct LMP2 (subsystem 11)"}, false, true},
+     {nullptr, "the integral-direct LMP2"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
@@ -203,22 +203,22 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the CISPT2 method (subsystem 24)"}},
+     {nullptr, "the CISPT2 method"}},
     {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {nullptr, kAmplitude}, true},
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the generated spin-orbital engine (subsystem 29)"}},
+     {nullptr, "the generated spin-orbital engine"}},
     {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the generated unrestricted engine (subsystem 29)"}},
+     {nullptr, "the generated unrestricted engine"}},
     {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the orbital-optimised spin-orbital methods (subsystem 38)"}},
+     {nullptr, "orbital-optimised spin-orbital correlation"}},
     {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the unrestricted orbital-optimised methods (subsystem 39)"}},
+     {nullptr, "unrestricted orbital-optimised correlation"}},
     {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the restricted orbital-optimised methods (subsystem 40)"}, true},
+     {nullptr, "restricted orbital-optimised correlation"}, true},
     {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
-     {nullptr, "the restricted orbital-optimised methods (subsystem 40)"}},
+     {nullptr, "restricted orbital-optimised correlation"}},
     {"R_", nullptr, true, RowCondition::kAlways, EnergyRule::kGenerated,
-     {nullptr, "the generated restricted engine (subsystem 29)"}},
+     {nullptr, "the generated restricted engine"}},
 };
 constexpr int32_t kCorrelationRowCount = sizeof kCorrelationRows / sizeof kCorrelationRows[0];
 

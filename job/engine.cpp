@@ -39,13 +39,13 @@ struct ModelTheory {
 void run_nothing(int32_t, int32_t) {}
 void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
 
-constexpr const char* kFrep = "the FREP pair potential (subsystem 51)";
-constexpr const char* kModelHessian = "the harmonic model of geometry optimisation (subsystem 16)";
-constexpr const char* kPairModel = "the 6-12 pair model of geometry optimisation (subsystem 16)";
-constexpr const char* kMechanics = "molecular mechanics (subsystem 46)";
-constexpr const char* kMm0 = "the MM0 model (subsystem 47)";
-constexpr const char* kQm = "the QM model theory (subsystem 43)";
-constexpr const char* kNddo = "the NDDO semi-empirical model (subsystem 41)";
+constexpr const char* kFrep = "the FREP pair potential";
+constexpr const char* kModelHessian = "the harmonic model of geometry optimisation";
+constexpr const char* kPairModel = "the 6-12 pair model of geometry optimisation";
+constexpr const char* kMechanics = "molecular mechanics";
+constexpr const char* kMm0 = "the MM0 model";
+constexpr const char* kQm = "the QM model theory";
+constexpr const char* kNddo = "the NDDO semi-empirical model";
 
 // The model theories in the order of the tests; every other name is an
 // electronic-structure theory.
@@ -109,7 +109,7 @@ void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.t
 // The post-SCF analysis after the method dispatchers: null while the
 // properties subsystem is not part of this build.
 void (*const kPrintAnalysis)(const char* theory, const char* options) = nullptr;
-constexpr const char* kAnalysisMissing = "the post-SCF analysis (subsystem 17)";
+constexpr const char* kAnalysisMissing = "the post-SCF analysis";
 
 // Print options that only the post-SCF analysis reads. While the analysis is
 // not built, a run that asks for one of them stops; any other run goes on with
@@ -165,17 +165,17 @@ void run_print_analysis(const char* theory, const char* options) {
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   for (const char* name :
        {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
-    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT (subsystem 15)", false};
+    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT", false};
   if (std::strncmp(s.theory, "PS_", 3) == 0)
-    return {nullptr, "the grid-based SCF (subsystem 11)", false};
+    return {nullptr, "the grid-based SCF", false};
   if (s.four < 2) {
-    if (s.direct == -1) return {nullptr, "the in-core CI programs (subsystem 27)", true};
+    if (s.direct == -1) return {nullptr, "the in-core CI program", true};
     if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher", true};
     return {run_conventional_methods, nullptr, true};
   }
   if (s.fit == 0)
-    return {nullptr, "four-component methods with conventional integrals (subsystem 52)", false};
-  return {nullptr, "four-component methods with fitted integrals (subsystem 52)", false};
+    return {nullptr, "four-component methods with conventional integrals", false};
+  return {nullptr, "four-component methods with fitted integrals", false};
 }
 
 // Steps of an electronic-structure evaluation up to and including its

@@ -99,11 +99,11 @@ void set_up_master(const char* task, const char* theory) {
   if (is_plain_model(theory)) {
     // nothing here
   } else if (std::strcmp(theory, "FREP") == 0) {
-    job_stop_unavailable("theory", theory, "the FREP pair potential (subsystem 51)");
+    job_stop_unavailable("theory", theory, "the FREP pair potential");
   } else if (job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
-    job_stop_unavailable("theory", theory, "the QM model theory (subsystem 43)");
+    job_stop_unavailable("theory", theory, "the QM model theory");
   } else if (job_name_is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
-    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
+    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
   } else {
     set_up_electronic_structure(library, theory);
   }
@@ -147,9 +147,9 @@ void job_set_up() {
 
   // Model data and option groups, on every node.
   if (job_name_is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2", "MMA"})) {
-    job_stop_unavailable("theory", theory, "molecular mechanics (subsystem 46)");
+    job_stop_unavailable("theory", theory, "molecular mechanics");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
-    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model (subsystem 41)");
+    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
   } else if (!has_no_option_groups(theory)) {
     job_read_scf_groups();
     if (std::strncmp(theory, "PS_", 3) != 0) job_read_grid_group(theory);
@@ -172,7 +172,7 @@ void job_set_up() {
   if (run_state.master &&
       job_name_is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
                        "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT"}))
-    job_stop_unavailable("task", task, "the group \"optimize\" reader (subsystem 16)");
+    job_stop_unavailable("task", task, "the group \"optimize\" reader");
 }
 
 }  // namespace kelvane

@@ -15,21 +15,21 @@ namespace {
 
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
-constexpr const char* kGuess = "the initial guess and atomic calculations (subsystem 14)";
-constexpr const char* kOptimisation = "geometry optimisation (subsystem 16)";
-constexpr const char* kVibrations = "the Hessian and vibrational analysis (subsystem 16)";
-constexpr const char* kProperties = "molecular properties and analysis (subsystem 17)";
+constexpr const char* kGuess = "the initial-guess code";
+constexpr const char* kOptimisation = "geometry optimisation";
+constexpr const char* kVibrations = "the Hessian and vibrational analysis";
+constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
-constexpr const char* kInCoreCi = "the in-core CI programs (subsystem 27)";
-constexpr const char* kNddoFit = "NDDO parameter derivation (subsystem 42)";
-constexpr const char* kMm0 = "the MM0 model (subsystem 47)";
-constexpr const char* kParametrisation = "model parametrisation and typing (subsystem 48)";
+constexpr const char* kInCoreCi = "the in-core CI program";
+constexpr const char* kNddoFit = "NDDO parameter derivation";
+constexpr const char* kMm0 = "the MM0 model";
+constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
-    "molecular basis functions and density fitting (subsystem 49)";
-constexpr const char* kPaths = "reaction paths (subsystem 50)";
-constexpr const char* kRigidBodies = "rigid bodies and dynamics (subsystem 51)";
+    "molecular basis functions and density fitting";
+constexpr const char* kPaths = "reaction paths";
+constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
-    "the numerical gradient check of the integral drivers (subsystem 9)";
+    "the numerical gradient check of the integral drivers";
 
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.

@@ -48,7 +48,7 @@ TEST(TaskTable, NamesAndSetUp) {
     EXPECT_EQ(job_find_task(name), nullptr) << name;
 }
 
-TEST_F(TaskDriver, EveryTaskWithoutItsSubsystemStopsWithAMessage) {
+TEST_F(TaskDriver, EveryUnbuiltTaskStopsWithAMessage) {
   // Walk the whole table through the driver: a row never falls through
   // silently.
   int rows = 0;
@@ -79,7 +79,7 @@ TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   bool stopped;
   std::string out = run("$control task=optimize $end\n", &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(out, "\n task OPTIMIZE: geometry optimisation (subsystem 16) is not available in "
+  EXPECT_EQ(out, "\n task OPTIMIZE: geometry optimisation is not available in "
                  "this build\n");
   // Without group "control" the task is "GRADIENT" with theory "DFT": the
   // set-up runs and stops where this build ends.
@@ -106,7 +106,7 @@ TEST_F(TaskDriver, UnknownTaskEndsNormally) {
   EXPECT_EQ(read_text("task", 64), "FOO");
 }
 
-TEST_F(TaskDriver, OnlyTheGradientCheckTestNeedsAMissingSubsystem) {
+TEST_F(TaskDriver, OnlyTheGradientCheckTestNeedsAnUnbuiltPart) {
   bool stopped;
   const std::string out =
       run(std::string("$control task=test_v44bba theory=none $end\n") + kHelium, &stopped);

@@ -175,14 +175,14 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"LMP2", 1, 5, 5, 0, "with a closed-shell SCF\n"},
       {"PT3", 1, 5, 5, 0, "with a closed-shell SCF\n"},
       {"CCSD", 1, 5, 5, 0,
-       "\n theory CCSD: the amplitude-based correlation methods (subsystem 21) is not available in this "
+       "\n theory CCSD: amplitude-based correlation is not available in this "
        "build\n"},
-      {"CCSD", 0, 5, 4, 0, "(subsystem 21) is not available"},
-      {"MP2", 1, 5, 5, 0, "the correlation building blocks (subsystem 20) is not available"},
-      {"TCSCF", 1, 5, 5, 0, "the two-configuration SCF (subsystem 24) is not available"},
-      {"GCI", 1, 5, 5, 0, "the CAS-SCF stage (subsystem 24) is not available"},
-      {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine (subsystem 29) is not available"},
-      {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 (subsystem 11) is not available"},
+      {"CCSD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
+      {"MP2", 1, 5, 5, 0, "the correlation code is not available"},
+      {"TCSCF", 1, 5, 5, 0, "the two-configuration SCF is not available"},
+      {"GCI", 1, 5, 5, 0, "the CAS-SCF stage is not available"},
+      {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},
+      {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 is not available"},
       // Integral-direct MP2 of an open shell is a stop of the stage itself.
       {"MP2", 0, 5, 4, 1, nullptr},
   };
@@ -206,11 +206,11 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
   };
   const Case cases[] = {
       {1, 0, "", nullptr},  // the Hartree-Fock gradient is part of this build
-      {-4, 0, "", "the local correlation potential (subsystem 11)"},
-      {-5, 0, "", "the local correlation potential (subsystem 11)"},
-      {0, -50, "", "the isodensity surface (subsystem 17)"},
-      {0, 20, "", "the point charges of the potential map (subsystem 17)"},
-      {0, 0, "ENERGY+E2DIPOLE", "the E2DIPOLE dispersion analysis (subsystem 17)"},
+      {-4, 0, "", "the local correlation potential"},
+      {-5, 0, "", "the local correlation potential"},
+      {0, -50, "", "the isodensity surface"},
+      {0, 20, "", "the point charges of the potential map"},
+      {0, 0, "ENERGY+E2DIPOLE", "the E2DIPOLE dispersion analysis"},
       {0, 0, "-E2DIPOLE", nullptr},
       {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
       {-255, 0, "", nullptr},
@@ -388,7 +388,7 @@ TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string out = captured_stdout();
-  const std::string stop = "\n theory HF: the post-SCF analysis (subsystem 17) is not available in this build\n";
+  const std::string stop = "\n theory HF: the post-SCF analysis is not available in this build\n";
   ASSERT_GE(out.size(), stop.size()) << out;
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
 }
@@ -506,7 +506,7 @@ TEST_F(DispatcherLocalize, OccupiedOrbitalsOfEachSpin) {
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string stopped = captured_stdout();
   EXPECT_EQ(lines(stopped, "localize:"), 0) << stopped;
-  EXPECT_NE(stopped.find("the post-SCF analysis (subsystem 17) is not available"), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("the post-SCF analysis is not available"), std::string::npos) << stopped;
 }
 
 }  // namespace

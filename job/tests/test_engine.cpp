@@ -105,7 +105,7 @@ TEST_F(Engine, SetUpStops) {
       {"$control task=energy theory=hf $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n'basis'?\n"},
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n theory MM: molecular mechanics (subsystem 46) is not available in this build\n"},
+       "\n theory MM: molecular mechanics is not available in this build\n"},
   };
   for (const Case& c : cases) {
     rec_open_store("", -64);
@@ -156,7 +156,7 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
   expect_pool_balanced();
 }
 
-TEST_F(Engine, ModelTheoriesWithoutTheirSubsystemStop) {
+TEST_F(Engine, UnbuiltModelTheoriesStop) {
   set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
   for (const char* theory : {"FREP", "H0", "6-12", "MMA", "MM_1", "MM", "MM0", "MM0_N2", "QM",
                              "QM_N3", "QM_N2", "NDDO1", "NDDO", "NDDO_N1"}) {
