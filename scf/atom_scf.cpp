@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dft/xc_evaluate.h"
 #include "linalg/eigen.h"
 #include "linalg/solve.h"
 #include "molecule/basis.h"
@@ -15,7 +16,21 @@
 
 namespace kelvane {
 
-AtomXcEvaluator atom_xc_evaluator = nullptr;
+namespace {
+
+// The functional of the run at one point of the atom, to first order.
+void functional_at_point(double* ex, double* ec, double* d1a, double* d1b, const double* rho_a,
+                         const double* rho_b, const FunctionalDescriptor* functional) {
+  const XcPointDensity a{rho_a[0], rho_a[1], rho_a[2], rho_a[3]};
+  const XcPointDensity b{rho_b[0], rho_b[1], rho_b[2], rho_b[3]};
+  // One record for both spins when they are equal (closed shells, fitted density).
+  xc_evaluate(ex, ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &a,
+              rho_a == rho_b ? &a : &b, functional, 1);
+}
+
+}  // namespace
+
+AtomXcEvaluator atom_xc_evaluator = functional_at_point;
 
 namespace {
 

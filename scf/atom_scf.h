@@ -19,8 +19,9 @@ struct FunctionalDescriptor;
 
 // Exchange-correlation energy densities and first derivatives at one point
 // (alpha and beta densities as [rho, d/dx, d/dy, d/dz]; derivatives
-// [d/drho, d/dgx, d/dgy, d/dgz] per spin). The functional code installs its
-// evaluator here; without one the spherical-atom SCF stops with a message.
+// [d/drho, d/dgx, d/dgy, d/dgz] per spin). By default the functional of the
+// descriptor through xc_evaluate; tests may install their own (without one
+// the spherical-atom SCF stops with a message).
 using AtomXcEvaluator = void (*)(double* ex, double* ec, double* d1a, double* d1b,
                                  const double* rho_a, const double* rho_b,
                                  const FunctionalDescriptor* functional);

@@ -152,10 +152,11 @@ void slater_exchange(double* ex, double* ec, double* va, double* vb, const doubl
 
 class AtomScf : public AtomModel {
  protected:
-  ~AtomScf() override { atom_xc_evaluator = nullptr; }
+  ~AtomScf() override { atom_xc_evaluator = saved_; }
+  AtomXcEvaluator saved_ = atom_xc_evaluator;
   // Helium, exchange-only local density: the exact spherical Coulomb path
   // or the fitted path, from the model orbitals.
-  double helium(int32_t fitxc, std::vector<double>* fitted) {
+  double helium(int32_t fitxc, std::vector<double>* fitted, int32_t exchange_kind = 0) {
     const AtomBasis* a = block();
     Basis* fit = fitxc ? bas_read(1, "Basis2", mol_) : nullptr;
     PerL p = per_l(a);
@@ -166,6 +167,8 @@ class AtomScf : public AtomModel {
     const double* be[1] = {beta.data()};
     fitted->assign(fit ? fit->nfunc : 1, 0.0);
     FunctionalDescriptor f{};
+    f.exchange_kind = exchange_kind;
+    f.exchange_scale = 1;
     const double E = atom_atomic_scf(2, 0.0, 0, nullptr, &f, a, fit ? fit->blocks[0] : nullptr, al, be, p.C, p.e,
                                      fitted->data(), 0.0, 1, fitxc);
     kinetic_ = 0;
@@ -185,9 +188,22 @@ class AtomScf : public AtomModel {
 
 TEST_F(AtomScf, WithoutFunctionalCodeTheScfStopsWithAMessage) {
   load_text({{2, 0, 0, 0}}, even_tempered_library(2, {{0, 4, 0.3, 3.0}}));
+  atom_xc_evaluator = nullptr;
   std::vector<double> fitted;
   const std::string out = fatal_output([&] { helium(0, &fitted); });
   EXPECT_NE(out.find("are not available in this build"), std::string::npos) << out;
+}
+
+// The functional code (Slater exchange of the descriptor, no
+// regularisation scale) gives the helium of the test's own local exchange.
+TEST_F(AtomScf, FunctionalCodeGivesTheLocalExchangeHelium) {
+  load_text({{2, 0, 0, 0}}, even_tempered_library(2, {{0, 10, 0.05, 2.5}}));
+  std::vector<double> fitted;
+  const double with_functional = helium(0, &fitted, 1);
+  atom_xc_evaluator = slater_exchange;
+  const double with_test = helium(0, &fitted, 1);
+  EXPECT_NEAR(with_functional, with_test, 1e-10);
+  EXPECT_NEAR(with_functional, -2.7236, 2e-3);
 }
 
 // Exchange-only local-density helium: the energy obeys the virial theorem
