@@ -463,10 +463,21 @@ void kernels(Inv<K>& tot, double* ex, double* ec, const FunctionalDescriptor* f,
     c += wt * e.value();
   };
   auto lyp = [&](double wt, bool is_local) {
-    Inv<K> v[5];
-    for (int i = 0; i < 5; ++i) v[i] = Inv<K>::variable(i, inv[i]);
-    const Inv<K> e = xc::correlation_lyp(v[0], v[1], v[2], v[3], v[4], is_local);
-    if (e.value() == 0) return;
+    using J = Jet<2, K>;
+    J coef[4];
+    if (!xc::correlation_lyp(coef, J::variable(0, inv[0]), J::variable(1, inv[1]), is_local))
+      return;
+    // E0 + a_F F + a_B B + a_L L with F, L, B the invariants 2, 3, 4
+    Inv<K> e(0.0);
+    scatter<2, 0, 1, false>(e, coef[0], 1.0);
+    if (!is_local) {
+      const int slot[3] = {2, 4, 3};  // F, B, L
+      for (int t = 0; t < 3; ++t) {
+        Inv<K> a(0.0);
+        scatter<2, 0, 1, false>(a, coef[1 + t], 1.0);
+        e = e + a * Inv<K>::variable(slot[t], inv[slot[t]]);
+      }
+    }
     tot = tot + e * wt;
     c += wt * e.value();
   };
@@ -536,10 +547,17 @@ void kernel_derivatives(const Arrays& a, const Inv<K>& tot, const double* u) {
 template <int K>
 void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alpha,
               const XcPointDensity* beta, const FunctionalDescriptor* f) {
-  // 1. regularisation
+  // 1. regularisation; densities far above the largest scale are left alone
   const bool two_spin = f->zero[1] > 0;
+  const double largest = two_spin ? f->zero[0] + f->zero[1] : f->zero[0];
+  const bool inactive = largest > 0 && alpha->rho > 64 * largest && beta->rho > 64 * largest &&
+                        alpha->rho > f->density_floor && beta->rho > f->density_floor;
   RegDerivs R[2], W[2];
-  if (two_spin) {
+  if (inactive) {
+    R[0].v = alpha->rho;
+    R[1].v = beta->rho;
+    W[0].v = W[1].v = 1;
+  } else if (two_spin) {
     double ra[10], rb[10], wa[10], wb[10];
     xc_regularise_two_spin(ra, rb, wa, wb, alpha->rho, beta->rho, f->zero[0], f->zero[1],
                            f->density_floor, K);
@@ -570,7 +588,7 @@ void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alp
   if constexpr (K >= 1) {
     kernel_derivatives<K>(a, tot, u);
     // 4. chain rule, skipped where the regularisation is the identity
-    if (!identity(R, W, alpha, beta)) chain_rule(a, alpha, beta, R, W, K);
+    if (!inactive && !identity(R, W, alpha, beta)) chain_rule(a, alpha, beta, R, W, K);
   }
 }
 

@@ -52,7 +52,7 @@ template <class J>
 inline J spin_interpolation(const J& zeta) {
   const J bp = (1 + zeta) * (1 + zeta) + 1e-24;
   const J bm = (1 - zeta) * (1 - zeta) + 1e-24;
-  const J cp = pow(bp, 1.0 / 3), cm = pow(bm, 1.0 / 3);
+  const J cp = cbrt(bp), cm = cbrt(bm);
   return cp * cp + cm * cm - 2.0;
 }
 
@@ -60,7 +60,7 @@ template <class J>
 inline J spin_phi(const J& zeta) {
   const J bp = (1 + zeta) * (1 + zeta) + 1e-24;
   const J bm = (1 - zeta) * (1 - zeta) + 1e-24;
-  return 0.5 * (pow(bp, 1.0 / 3) + pow(bm, 1.0 / 3));
+  return 0.5 * (cbrt(bp) + cbrt(bm));
 }
 
 // F(x) in its three regimes: the small-x polynomial, the closed form and

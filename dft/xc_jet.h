@@ -12,6 +12,10 @@
 #include <array>
 #include <cmath>
 
+// Jet arithmetic is inlined into the kernels: a call per operation would
+// cost more than the operation at low orders.
+#define KELVANE_JET_INLINE [[gnu::always_inline]] inline
+
 namespace kelvane::xc {
 
 constexpr int jet_size(int n, int k) {
@@ -126,60 +130,60 @@ struct Jet {
 };
 
 template <int N, int K>
-inline Jet<N, K> operator+(Jet<N, K> a, const Jet<N, K>& b) {
+KELVANE_JET_INLINE Jet<N, K> operator+(Jet<N, K> a, const Jet<N, K>& b) {
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] += b.c[m];
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator-(Jet<N, K> a, const Jet<N, K>& b) {
+KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a, const Jet<N, K>& b) {
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] -= b.c[m];
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator-(Jet<N, K> a) {
+KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a) {
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] = -a.c[m];
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator+(Jet<N, K> a, double b) {
+KELVANE_JET_INLINE Jet<N, K> operator+(Jet<N, K> a, double b) {
   a.c[0] += b;
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator+(double b, Jet<N, K> a) {
+KELVANE_JET_INLINE Jet<N, K> operator+(double b, Jet<N, K> a) {
   a.c[0] += b;
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator-(Jet<N, K> a, double b) {
+KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a, double b) {
   a.c[0] -= b;
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator-(double b, const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> operator-(double b, const Jet<N, K>& a) {
   Jet<N, K> r = -a;
   r.c[0] += b;
   return r;
 }
 template <int N, int K>
-inline Jet<N, K> operator*(Jet<N, K> a, double b) {
+KELVANE_JET_INLINE Jet<N, K> operator*(Jet<N, K> a, double b) {
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= b;
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator*(double b, Jet<N, K> a) {
+KELVANE_JET_INLINE Jet<N, K> operator*(double b, Jet<N, K> a) {
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= b;
   return a;
 }
 template <int N, int K>
-inline Jet<N, K> operator/(Jet<N, K> a, double b) {
+KELVANE_JET_INLINE Jet<N, K> operator/(Jet<N, K> a, double b) {
   const double r = 1 / b;
   for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= r;
   return a;
 }
 
 template <int N, int K>
-inline Jet<N, K> operator*(const Jet<N, K>& a, const Jet<N, K>& b) {
+KELVANE_JET_INLINE Jet<N, K> operator*(const Jet<N, K>& a, const Jet<N, K>& b) {
   Jet<N, K> r;
   constexpr int M = Jet<N, K>::M;
   const double a0 = a.c[0], b0 = b.c[0];
@@ -194,7 +198,7 @@ inline Jet<N, K> operator*(const Jet<N, K>& a, const Jet<N, K>& b) {
 
 // f(a) from the derivatives d[0..K] of f at the value of a.
 template <int N, int K>
-inline Jet<N, K> compose(const Jet<N, K>& a, const double* d) {
+KELVANE_JET_INLINE Jet<N, K> compose(const Jet<N, K>& a, const double* d) {
   if constexpr (K == 0) {
     return Jet<N, K>(d[0]);
   } else {
@@ -223,7 +227,7 @@ inline Jet<N, K> compose(const Jet<N, K>& a, const double* d) {
 }
 
 template <int N, int K>
-inline Jet<N, K> reciprocal(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> reciprocal(const Jet<N, K>& a) {
   const double x = a.c[0], r = 1 / x;
   double d[4] = {r, 0, 0, 0};
   if constexpr (K >= 1) d[1] = -r * r;
@@ -233,7 +237,7 @@ inline Jet<N, K> reciprocal(const Jet<N, K>& a) {
 }
 
 template <int N, int K>
-inline Jet<N, K> operator/(const Jet<N, K>& a, const Jet<N, K>& b) {
+KELVANE_JET_INLINE Jet<N, K> operator/(const Jet<N, K>& a, const Jet<N, K>& b) {
   if constexpr (K == 0) {
     return Jet<N, K>(a.c[0] / b.c[0]);
   } else {
@@ -241,7 +245,7 @@ inline Jet<N, K> operator/(const Jet<N, K>& a, const Jet<N, K>& b) {
   }
 }
 template <int N, int K>
-inline Jet<N, K> operator/(double a, const Jet<N, K>& b) {
+KELVANE_JET_INLINE Jet<N, K> operator/(double a, const Jet<N, K>& b) {
   if constexpr (K == 0) {
     return Jet<N, K>(a / b.c[0]);
   } else {
@@ -250,14 +254,14 @@ inline Jet<N, K> operator/(double a, const Jet<N, K>& b) {
 }
 
 template <int N, int K>
-inline Jet<N, K> exp(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> exp(const Jet<N, K>& a) {
   const double e = std::exp(a.c[0]);
   const double d[4] = {e, e, e, e};
   return compose(a, d);
 }
 
 template <int N, int K>
-inline Jet<N, K> log(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> log(const Jet<N, K>& a) {
   const double x = a.c[0], r = 1 / x;
   double d[4] = {std::log(x), r, 0, 0};
   if constexpr (K >= 2) d[2] = -r * r;
@@ -267,7 +271,7 @@ inline Jet<N, K> log(const Jet<N, K>& a) {
 
 // ln(1 + a) for a small against 1.
 template <int N, int K>
-inline Jet<N, K> log1p(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> log1p(const Jet<N, K>& a) {
   const double x = a.c[0], r = 1 / (1 + x);
   double d[4] = {std::log1p(x), r, 0, 0};
   if constexpr (K >= 2) d[2] = -r * r;
@@ -277,7 +281,7 @@ inline Jet<N, K> log1p(const Jet<N, K>& a) {
 
 // a^p for a > 0, the value by the library's pow.
 template <int N, int K>
-inline Jet<N, K> pow(const Jet<N, K>& a, double p) {
+KELVANE_JET_INLINE Jet<N, K> pow(const Jet<N, K>& a, double p) {
   const double x = a.c[0], v = std::pow(x, p);
   double d[4] = {v, 0, 0, 0};
   if constexpr (K >= 1) {
@@ -290,7 +294,7 @@ inline Jet<N, K> pow(const Jet<N, K>& a, double p) {
 }
 
 template <int N, int K>
-inline Jet<N, K> sqrt(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> sqrt(const Jet<N, K>& a) {
   const double x = a.c[0], v = std::sqrt(x);
   double d[4] = {v, 0, 0, 0};
   if constexpr (K >= 1) {
@@ -303,7 +307,7 @@ inline Jet<N, K> sqrt(const Jet<N, K>& a) {
 }
 
 template <int N, int K>
-inline Jet<N, K> cbrt(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> cbrt(const Jet<N, K>& a) {
   const double x = a.c[0], v = std::cbrt(x);
   double d[4] = {v, 0, 0, 0};
   if constexpr (K >= 1) {
@@ -316,7 +320,7 @@ inline Jet<N, K> cbrt(const Jet<N, K>& a) {
 }
 
 template <int N, int K>
-inline Jet<N, K> atan(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> atan(const Jet<N, K>& a) {
   const double x = a.c[0], q = 1 / (1 + x * x);
   double d[4] = {std::atan(x), q, 0, 0};
   if constexpr (K >= 2) d[2] = -2 * x * q * q;
@@ -325,7 +329,7 @@ inline Jet<N, K> atan(const Jet<N, K>& a) {
 }
 
 template <int N, int K>
-inline Jet<N, K> erf(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> erf(const Jet<N, K>& a) {
   const double x = a.c[0];
   const double g = 1.1283791670955126 * std::exp(-x * x);  // 2/sqrt(pi) e^(-x^2)
   double d[4] = {std::erf(x), g, 0, 0};
@@ -336,7 +340,7 @@ inline Jet<N, K> erf(const Jet<N, K>& a) {
 
 // e^a - 1 for small a.
 template <int N, int K>
-inline Jet<N, K> expm1(const Jet<N, K>& a) {
+KELVANE_JET_INLINE Jet<N, K> expm1(const Jet<N, K>& a) {
   const double e = std::exp(a.c[0]);
   const double d[4] = {std::expm1(a.c[0]), e, e, e};
   return compose(a, d);
@@ -345,7 +349,7 @@ inline Jet<N, K> expm1(const Jet<N, K>& a) {
 // Derivatives by the variables: first[i], second[i][j], third[i][j][k]
 // (full symmetric tensors) from the Taylor coefficients.
 template <int N, int K>
-inline void jet_derivatives(const Jet<N, K>& a, double* first, double* second, double* third) {
+KELVANE_JET_INLINE void jet_derivatives(const Jet<N, K>& a, double* first, double* second, double* third) {
   static constexpr JetMonomials<N, K> mono;
   for (int m = 1; m < mono.M; ++m) {
     const double v = a.c[m] * mono.factorial(m);

@@ -229,7 +229,7 @@ inline J local_epsilon(const J& rs, const J& zeta, int form) {
 
 template <class J>
 inline J wigner_seitz(const J& rho) {
-  return 0.6203504908994 * pow(rho, -1.0 / 3);
+  return 0.6203504908994 / cbrt(rho);
 }
 
 template <class J>
@@ -260,12 +260,13 @@ inline J correlation_pbe(const J& ra, const J& rb, const J& sigma, double weight
   return rho * (eps + weight * H);
 }
 
-// LYP in (r_a, r_b, F = |ga|^2, L = ga.gb, B = |gb|^2); without gradient
-// terms when `local` is set.
+// LYP, linear in F = |ga|^2, L = ga.gb and B = |gb|^2: the energy
+// E0 + a_F F + a_B B + a_L L with coefficients of (r_a, r_b) alone, written
+// into `coef` as [E0, a_F, a_B, a_L]; without gradient terms when `local`
+// is set. Returns false (nothing written) below the density threshold.
 template <class J>
-inline J correlation_lyp(const J& ra, const J& rb, const J& F, const J& L, const J& B,
-                         bool local) {
-  if (ra.value() < 1e-10 || rb.value() < 1e-10) return J(0.0);
+inline bool correlation_lyp(J coef[4], const J& ra, const J& rb, bool local) {
+  if (ra.value() < 1e-10 || rb.value() < 1e-10) return false;
   constexpr double a4 = 0.19672, ab = 0.006491760000000001, c = 0.2533, d = 0.349;
   constexpr double kf = 36.46239897876477;
   const J rho = ra + rb;
@@ -275,16 +276,18 @@ inline J correlation_lyp(const J& ra, const J& rb, const J& F, const J& L, const
     const J rho3 = rho * rho * rho;
     abw = ab * exp(-c / r13) / (rho3 * r13 * (r13 + d));
   }
-  const J delta = c / r13 + d / (r13 + d);
   const J rarb = ra * rb;
   const J ra83 = ra * ra * pow(ra, 2.0 / 3), rb83 = rb * rb * pow(rb, 2.0 / 3);
-  const J e0 = -a4 * rarb / (r13 * r13 * (r13 + d)) - kf * abw * rarb * (ra83 + rb83);
-  if (local) return e0;
+  coef[0] = -a4 * rarb / (r13 * r13 * (r13 + d)) - kf * abw * rarb * (ra83 + rb83);
+  if (local) return true;
+  const J delta = c / r13 + d / (r13 + d);
   const J m = (1 - 3 * delta);
   const J cf = rb * (ra * ((11 - delta) * ra / rho + m) / 9 - rb);
   const J cb = ra * (rb * ((11 - delta) * rb / rho + m) / 9 - ra);
-  const J cl = -abw * ((47.0 / 9 - 7 * delta / 9) * rarb - (4.0 / 3) * rho * rho);
-  return e0 - abw * (cf * F + cb * B) + cl * L;
+  coef[1] = -abw * cf;
+  coef[2] = -abw * cb;
+  coef[3] = -abw * ((47.0 / 9 - 7 * delta / 9) * rarb - (4.0 / 3) * rho * rho);
+  return true;
 }
 
 }  // namespace kelvane::xc
