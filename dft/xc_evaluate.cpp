@@ -358,13 +358,7 @@ struct ScatterTable {
         f = static_cast<double>(fact[e[2] + e[3] + e[4]]) / (fact[e[2]] * fact[e[3]] * fact[e[4]]);
         for (int c = 0; c < e[3]; ++c) f *= 2;
       }
-      for (int x = 0; x < n; ++x)
-        for (int y = x + 1; y < n; ++y)
-          if (list[y] < list[x]) {
-            const int s = list[x];
-            list[x] = list[y];
-            list[y] = s;
-          }
+      xc::sort_indices(list, n);
       from[m] = ok ? small.find(list, n) : -1;
       factor[m] = ok ? f : 0;
     }

@@ -18,6 +18,17 @@
 
 namespace kelvane::xc {
 
+// Sorts a short index list in place (ascending).
+constexpr void sort_indices(int* l, int n) {
+  for (int x = 0; x < n; ++x)
+    for (int y = x + 1; y < n; ++y)
+      if (l[y] < l[x]) {
+        const int s = l[x];
+        l[x] = l[y];
+        l[y] = s;
+      }
+}
+
 constexpr int jet_size(int n, int k) {
   int m = 1;
   if (k >= 1) m += n;
@@ -63,13 +74,7 @@ struct JetMonomials {
     int l[3] = {}, n = 0;
     for (int t = 0; t < degree[a]; ++t) l[n++] = idx[a][t];
     for (int t = 0; t < degree[b]; ++t) l[n++] = idx[b][t];
-    for (int x = 0; x < n; ++x)
-      for (int y = x + 1; y < n; ++y)
-        if (l[y] < l[x]) {
-          const int s = l[x];
-          l[x] = l[y];
-          l[y] = s;
-        }
+    sort_indices(l, n);
     return find(l, d);
   }
   // Factor from Taylor coefficient to derivative (the multi-index factorial).
@@ -279,13 +284,12 @@ KELVANE_JET_INLINE Jet<N, K> log1p(const Jet<N, K>& a) {
   return compose(a, d);
 }
 
-// a^p for a > 0, the value by the library's pow.
+// a^p for a > 0 from the value v = a^p (power rule).
 template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> pow(const Jet<N, K>& a, double p) {
-  const double x = a.c[0], v = std::pow(x, p);
+KELVANE_JET_INLINE Jet<N, K> power_of(const Jet<N, K>& a, double v, double p) {
   double d[4] = {v, 0, 0, 0};
   if constexpr (K >= 1) {
-    const double r = 1 / x;
+    const double r = 1 / a.c[0];
     d[1] = p * v * r;
     if constexpr (K >= 2) d[2] = (p - 1) * d[1] * r;
     if constexpr (K >= 3) d[3] = (p - 2) * d[2] * r;
@@ -293,30 +297,18 @@ KELVANE_JET_INLINE Jet<N, K> pow(const Jet<N, K>& a, double p) {
   return compose(a, d);
 }
 
+// a^p by the library's pow; square and cube roots by their own functions.
+template <int N, int K>
+KELVANE_JET_INLINE Jet<N, K> pow(const Jet<N, K>& a, double p) {
+  return power_of(a, std::pow(a.c[0], p), p);
+}
 template <int N, int K>
 KELVANE_JET_INLINE Jet<N, K> sqrt(const Jet<N, K>& a) {
-  const double x = a.c[0], v = std::sqrt(x);
-  double d[4] = {v, 0, 0, 0};
-  if constexpr (K >= 1) {
-    const double r = 1 / x;
-    d[1] = 0.5 * v * r;
-    if constexpr (K >= 2) d[2] = -0.5 * d[1] * r;
-    if constexpr (K >= 3) d[3] = -1.5 * d[2] * r;
-  }
-  return compose(a, d);
+  return power_of(a, std::sqrt(a.c[0]), 0.5);
 }
-
 template <int N, int K>
 KELVANE_JET_INLINE Jet<N, K> cbrt(const Jet<N, K>& a) {
-  const double x = a.c[0], v = std::cbrt(x);
-  double d[4] = {v, 0, 0, 0};
-  if constexpr (K >= 1) {
-    const double r = 1 / x;
-    d[1] = v * r / 3;
-    if constexpr (K >= 2) d[2] = (-2.0 / 3) * d[1] * r;
-    if constexpr (K >= 3) d[3] = (-5.0 / 3) * d[2] * r;
-  }
-  return compose(a, d);
+  return power_of(a, std::cbrt(a.c[0]), 1.0 / 3);
 }
 
 template <int N, int K>

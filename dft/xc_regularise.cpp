@@ -69,23 +69,46 @@ void clear_derivatives(double r[10], int order) {
   for (int i = 1; i < n; ++i) r[i] = 0;
 }
 
+// The regimes where R does not depend on the scale: a negative density
+// (the floor), a density far above the scale or no scale at all (the
+// density, never below the floor). Writes R and dR/drho and returns true
+// there; the caller has cleared the other derivatives.
+bool density_unscaled(double* value, double* slope, double rho, double t, double c) {
+  if (rho < 0) {
+    *value = c;
+    *slope = 0;
+    return true;
+  }
+  if (!(t > 0) || rho * (1 / t) > 64) {
+    *value = rho > c ? rho : c;
+    *slope = rho > c ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
+// The regimes where W does not depend on the scale: 0 for a negative
+// density (and for a zero density without a scale), 1 far above the scale
+// or without one. Writes W and returns true there.
+bool weight_unscaled(double* value, double rho, double t) {
+  if (rho < 0 || (!(t > 0) && !(rho > 0))) {
+    *value = 0;
+    return true;
+  }
+  if (!(t > 0) || rho > 64 * t) {
+    *value = 1;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void xc_regularised_density(double r[5], double rho, double t, double c) {
   c = floor_of(c);
   r[1] = r[2] = r[3] = r[4] = 0;
-  if (rho < 0) {
-    r[0] = c;
-    return;
-  }
+  if (density_unscaled(&r[0], &r[1], rho, t, c)) return;
   const double x = rho * (1 / t);
-  if (!(t > 0) || x > 64) {
-    // Large density or no regularisation: the density as it is, but never
-    // below the floor.
-    r[0] = rho > c ? rho : c;
-    r[1] = rho > c ? 1 : 0;
-    return;
-  }
   const double em = std::expm1(-x);
   const double e = em + 1;
   const double k = 1 - c / t;
@@ -99,14 +122,7 @@ void xc_regularised_density(double r[5], double rho, double t, double c) {
 
 void xc_gradient_weight(double w[4], double rho, double t) {
   w[1] = w[2] = w[3] = 0;
-  if (rho < 0 || (!(t > 0) && !(rho > 0))) {
-    w[0] = 0;
-    return;
-  }
-  if (!(t > 0) || rho > 64 * t) {
-    w[0] = 1;
-    return;
-  }
+  if (weight_unscaled(&w[0], rho, t)) return;
   const double x = rho * (1 / t);
   const double e = std::exp(-x);
   if (x < 0.03125) {
@@ -183,16 +199,12 @@ void xc_regularise_scale_chain(double scale[10], const double p[4], const double
 void xc_regularised_density_scaled(double r[10], double rho, double t, double c, int order) {
   c = floor_of(c);
   clear_derivatives(r, order);
-  if (rho < 0) {
-    r[0] = c;
+  double slope = 0;
+  if (density_unscaled(&r[0], &slope, rho, t, c)) {
+    if (order >= 1) r[1] = slope;
     return;
   }
   const double x = rho * (1 / t);
-  if (!(t > 0) || x > 64) {
-    r[0] = rho > c ? rho : c;
-    if (order >= 1) r[1] = rho > c ? 1 : 0;
-    return;
-  }
   const double u = 1 / t;
   const double em = std::expm1(-x);
   const double e = em + 1;
@@ -216,14 +228,7 @@ void xc_regularised_density_scaled(double r[10], double rho, double t, double c,
 
 void xc_gradient_weight_scaled(double w[10], double rho, double t, int order) {
   clear_derivatives(w, order);
-  if (rho < 0 || (!(t > 0) && !(rho > 0))) {
-    w[0] = 0;
-    return;
-  }
-  if (!(t > 0) || rho > 64 * t) {
-    w[0] = 1;
-    return;
-  }
+  if (weight_unscaled(&w[0], rho, t)) return;
   double plain[4];
   xc_gradient_weight(plain, rho, t);
   w[0] = plain[0];
