@@ -211,6 +211,12 @@ inline J vwn_of(const J& rs, const VwnParameters& p) {
 // Correlation energy per particle: form 0 PW92, 1 VWN (RPA), other VWN5.
 template <class J>
 inline J local_epsilon(const J& rs, const J& zeta, int form) {
+  // Unpolarised points to first order: D, D', zeta^4 and its derivative
+  // vanish, so only the paramagnetic form is left.
+  if (J::order <= 1 && zeta.value() == 0) {
+    if (form == 0) return pw92_g_of(rs, kPw92P);
+    return vwn_of(rs, form == 1 ? kVwnP : kVwn5P);
+  }
   const J d = apply(zeta, [](const auto& x) { return spin_interpolation(x); });
   if (form == 1) {
     const J vp = vwn_of(rs, kVwnP);
