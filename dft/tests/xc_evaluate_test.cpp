@@ -424,3 +424,47 @@ TEST(XcEvaluate, TwoSpinAttenuatedExchange) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Every functional name, orders 0 to 3 (first order for the two-spin
+// attenuated exchange), both regularisations, closed and open shell: finite
+// numbers, and at closed-shell points equal arrays of both spins.
+TEST(XcEvaluate, EveryNameEveryOrder) {
+  const char* names[] = {"HF",    "S",      "S_1",    "S_2",   "LSD",      "VWN",    "VWN5",
+                         "B",     "A",      "BLYP",   "SLYP0", "OLYP",     "PBEX0C", "PBE",
+                         "PBE_1", "PBE_2",  "MPBE",   "BPBE",  "PBE1",     "PBE1_1", "PBE1_2",
+                         "A2S",   "AS(2)",  "ASPBE",  "APBE",  "A1PBE",    "APBE6",  "HF6",
+                         "A2PBE", "HFLSD",  "HFPBE",  "B2PBE", "B3PBE",    "HFLYP",  "B1LYP",
+                         "B2LYP", "B3LYP",  "B3LYP_PW", "VGGA", "VGGA#1", "VT2"};
+  const XcPointDensity tail_a{3e-6, 1e-6, -2e-6, 5e-7}, tail_b{2e-7, 1e-7, 0, -1e-7};
+  for (const char* name : names) {
+    FunctionalDescriptor f = descriptor(name);
+    const int top = f.exchange_kind == 19 || f.exchange_kind == 20 ? 1 : 3;
+    for (double zero1 : {0.0, 6.103515625e-05}) {
+      f.zero[1] = zero1;
+      for (int order = 0; order <= top; ++order) {
+        for (const auto& pt : {std::pair{kAlpha, kBeta}, std::pair{tail_a, tail_b}}) {
+          const Raw open = raw(f, &pt.first, &pt.second, order);
+          const Raw closed = raw(f, &pt.first, &pt.first, order);
+          EXPECT_TRUE(std::isfinite(open.ex) && std::isfinite(open.ec)) << name;
+          EXPECT_TRUE(std::isfinite(closed.ex) && std::isfinite(closed.ec)) << name;
+          if (order >= 1)
+            for (int i = 0; i < 4; ++i) {
+              EXPECT_TRUE(std::isfinite(open.a[i]) && std::isfinite(open.b[i])) << name;
+              EXPECT_NEAR(closed.a[i], closed.b[i], 1e-13 * std::abs(closed.a[i])) << name;
+            }
+          if (order >= 3)
+            for (int i = 0; i < 20; ++i) {
+              EXPECT_TRUE(std::isfinite(open.aaa[i]) && std::isfinite(open.bbb[i])) << name;
+              EXPECT_NEAR(closed.aaa[i], closed.bbb[i], 1e-13 * std::abs(closed.aaa[i])) << name;
+            }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
