@@ -210,7 +210,7 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {-5, 0, "", "the local correlation potential"},
       {0, -50, "", "the isodensity surface"},
       {0, 20, "", "the point charges of the potential map"},
-      {0, 0, "ENERGY+E2DIPOLE", "the E2DIPOLE dispersion analysis"},
+      {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
       {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
       {-255, 0, "", nullptr},

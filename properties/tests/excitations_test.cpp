@@ -57,7 +57,7 @@ TEST_F(Excitations, OneElectronTableAndDispersionSum) {
 
 // The tensor and the sum of two different sets against plain loops; empty
 // sets give zero.
-TEST(DispersionTensor, AgreesWithPlainLoops) {
+TEST_F(Excitations, DispersionTensorAgreesWithPlainLoops) {
   const int32_t no1 = 2, nv1 = 3, no2 = 3, nv2 = 2;
   std::vector<double> mu1(3 * no1 * nv1), mu2(3 * no2 * nv2);
   for (size_t k = 0; k < mu1.size(); ++k) mu1[k] = std::sin(1.0 + k);

@@ -117,7 +117,7 @@ TEST(BondOrderTable, LabelsContinuationLinesAndThreshold) {
 }
 
 // Localisation by atomic populations with a unit overlap (C passed as SC).
-TEST(PopulationLocalization, LocalisedOrbitalsStayAndMixedPairsTurn) {
+TEST_F(Populations, LocalisationLeavesLocalisedOrbitalsAndTurnsMixedPairs) {
   const int32_t offsets[3] = {0, 1, 2};
   // Two orbitals each on one atom: nothing turns.
   std::vector<double> C = {1, 0, 0, 1};
