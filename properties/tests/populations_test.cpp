@@ -1,11 +1,13 @@
 // Mulliken populations, bond indices and orbital populations on atoms.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "linalg/matrix.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "properties/analysis.h"
 #include "properties/bond_orders.h"
 #include "properties/orbital_populations.h"
 #include "properties/tests/properties_test_support.h"
@@ -65,7 +67,46 @@ TEST_F(Populations, WaterReportAndMullikenChargesAgreeWithPeers) {
   EXPECT_NEAR(r.q[2], 0.15272165, 1e-6);
   EXPECT_NEAR(sum(r.q), 0.0, 1e-10);
   for (double s : r.s) EXPECT_EQ(s, 0.0);
+
+  // Kohn-Sham names show the 8 highest occupied and 8 lowest virtual
+  // energies unless ENERGIES is switched on.
+  testing::internal::CaptureStdout();
+  prop_run_print_analysis("DFT", "");
+  std::string dft = captured_stdout();
+  EXPECT_NE(dft.find("\n virtual:\n   6     0.185579"), std::string::npos) << dft;
+  EXPECT_NE(dft.find("  13     1.444653\n"), std::string::npos) << dft;
+  EXPECT_EQ(dft.find("  14     1.476252"), std::string::npos) << dft;
+  testing::internal::CaptureStdout();
+  prop_run_print_analysis("DFT", "ENERGIES");
+  dft = captured_stdout();
+  EXPECT_NE(dft.find("  24     4.147533"), std::string::npos) << dft;
   expect_pool_balanced();
+}
+
+// PRINT LOCALIZE: every column of the "pop:" table (one localised orbital)
+// sums to 1.
+TEST_F(Populations, LocalizedPopulationColumnsSumToOne) {
+  const std::string out = energy("task=energy theory=hf print=LOCALIZE", std::string(kWaterSto3g) + kSto3g);
+  const size_t at = out.find("\npop:\n");
+  ASSERT_NE(at, std::string::npos) << out;
+  double column[5] = {};
+  const char* p = out.c_str() + at + 6;
+  for (int32_t row = 0; row < 3; ++row)
+    for (double& c : column) c += std::strtod(p, const_cast<char**>(&p));
+  for (double c : column) EXPECT_NEAR(c, 1.0, 1e-7) << out;
+}
+
+// MINIMAL0 of four-component orbitals stops with a message of its own.
+TEST_F(Populations, MinimalBasisOfFourComponentOrbitalsStops) {
+  energy("task=energy theory=hf", std::string(kWaterSto3g) + kSto3g);
+  const int32_t four = 2;
+  rec_write("four", 0, &four, 4);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(prop_run_print_analysis("HF", "MINIMAL0"), FatalStop);
+  const std::string out = captured_stdout();
+  EXPECT_NE(out.find("\n print MINIMAL0: minimal-basis orbitals of four-component runs are not available\n"),
+            std::string::npos)
+      << out;
 }
 
 // H2 in STO-3G: one bond of index 1; the charges do not change when the
