@@ -14,11 +14,14 @@
 #include "properties/density_fit.h"
 #include "properties/excitations.h"
 #include "properties/matrix_groups.h"
+#include "properties/minimal_orbitals.h"
 #include "properties/orbital_populations.h"
 #include "runtime/runtime.h"
+#include "scf/guess_builders.h"
 #include "scf/localize.h"
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
+#include "scf/restart.h"
 
 namespace kelvane {
 
@@ -147,6 +150,28 @@ void run_minimal0(const AnalysisRun& run) {
       std::printf("\n print MINIMAL0: minimal-basis orbitals of four-component runs are not available\n");
     run_fatal_stop();
   }
+  int32_t nc = 0, nf = 0;
+  guess_write_minimal_functions("Molecule", "Basis", "Cnf", &nc, &nf);
+  if (!run_state.master) return;
+  const int64_t N = run.N, np = N * (N + 1) / 2;
+  double* C = mem_take<double>(N * N + np + 1);
+  double* S = C + N * N;
+  rec_read("Cnf", 0, C, 8 * N * N);
+  rec_read("S", 0, S, 8 * np);
+  guess_orthonormalize_new_rows(C, S, run.N, 0, nc);
+  guess_orthonormalize_new_rows(C, S, run.N, nc, nf);
+  rec_write("Cnf", 0, C, 8 * N * N);
+  mem_release(C);
+  scf_minimal_valence_orbitals("Cma", "ema", "Ca", "ea", "Cnf", "S", run.N, nc, nf, run.d.na - nc);
+  if (run.restricted) {
+    scf_print_ce_orbitals("Cma", "ema", "ce>", "", nf);
+    free_records({"ema", "Cma", "Cnf"});
+    return;
+  }
+  scf_minimal_valence_orbitals("Cmb", "emb", "Cb", "eb", "Cnf", "S", run.N, nc, nf, run.d.nb - nc);
+  scf_print_ce_orbitals("Cma", "ema", "ce>", "a", nf);
+  scf_print_ce_orbitals("Cmb", "emb", "ce>", "b", nf);
+  free_records({"emb", "Cmb", "ema", "Cma", "Cnf"});
 }
 
 void print_orbital_set(const AnalysisRun& run, double* C, double* e, const char* orbitals, const char* energies,
@@ -264,7 +289,7 @@ constexpr Keyword kKeywords[] = {
     {"DFIT", When::kAlways, run_fit_groups, nullptr},
     {"MBF", When::kMbf, nullptr, "molecular basis functions"},
     {"MINIMAL", When::kRestricted, nullptr, "the minimal-basis orbitals"},
-    {"MINIMAL0", When::kAlways, nullptr, "the minimal-basis orbitals"},
+    {"MINIMAL0", When::kAlways, run_minimal0, nullptr},
     {"PLOT", When::kFitOrPlain, nullptr, "the density plot"},
     {"VECTORS", When::kAlways, run_vectors, nullptr},
     {"NATURAL", When::kAlways, run_natural, nullptr},
@@ -308,7 +333,6 @@ void prop_run_print_analysis(const char* theory, const char* options) {
 
   // An analysis that this build lacks stops the run before any analysis
   // prints, so that no report is left half done.
-  if (run.on("MINIMAL0") && run.four >= 2) run_minimal0(run);
   for (const Keyword& k : kKeywords) {
     if (k.run != nullptr || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
     if (run_state.master) std::printf("\n print %s: %s is not available in this build\n", k.key, k.missing);
