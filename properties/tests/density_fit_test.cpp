@@ -13,12 +13,7 @@ namespace {
 class DensityFit : public AnalysisTest {
  protected:
   // The "e = " values of the printed fits, in order.
-  static std::vector<double> fit_errors(const std::string& out) {
-    std::vector<double> e;
-    for (size_t at = out.find("; e = "); at != std::string::npos; at = out.find("; e = ", at + 1))
-      e.push_back(std::atof(out.c_str() + at + 6));
-    return e;
-  }
+  static std::vector<double> fit_errors(const std::string& out) { return numbers_after(out, "; e = "); }
 };
 
 // An s-only fitting basis: no penalised pair, so the 26 fits are identical,

@@ -12,12 +12,7 @@ namespace {
 class MinimalOrbitals : public AnalysisTest {
  protected:
   // The eigenvalues of the printed "$ce" groups, in order.
-  static std::vector<double> ce_energies(const std::string& out) {
-    std::vector<double> e;
-    for (size_t at = out.find("ce> e"); at != std::string::npos; at = out.find("ce> e", at + 1))
-      e.push_back(std::atof(out.c_str() + out.find('=', at) + 1));
-    return e;
-  }
+  static std::vector<double> ce_energies(const std::string& out) { return numbers_after(out, "ce> e", '='); }
 };
 
 // The occupied valence orbital energies come back exactly. In STO-3G the

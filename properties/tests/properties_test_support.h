@@ -2,6 +2,7 @@
 // shipped library and a fixture that runs Hartree-Fock evaluations.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ class AnalysisTest : public EngineTest {
     int32_t n = 0;
     for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
     return n;
+  }
+  // The number after each occurrence of `marker` (after the next `separator`
+  // past it, when one is given).
+  static std::vector<double> numbers_after(const std::string& out, const std::string& marker, char separator = 0) {
+    std::vector<double> values;
+    for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) {
+      const size_t from = separator != 0 ? out.find(separator, at) + 1 : at + marker.size();
+      values.push_back(std::atof(out.c_str() + from));
+    }
+    return values;
   }
   // The lines that begin with `prefix`, prefix removed.
   static std::string cut_lines(const std::string& out, const std::string& prefix) {
