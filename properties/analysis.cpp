@@ -8,7 +8,10 @@
 
 #include "dft/grid_summary.h"
 #include "job/options.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
 #include "molecule/molden.h"
+#include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
@@ -141,6 +144,21 @@ void run_fit_groups(const AnalysisRun& run) {
   prop_write_matrix_group("fit_v", "dfit", "v", "N", "df>", nullptr, 1e-20, 0, M, 1);
   prop_write_matrix_group("fit_s", "dfit", "s", "N", "df>", nullptr, 1e-20, 0, M, 1);
   free_records({"fit_s", "fit_v", "fit_A"});
+}
+
+void run_minimal(const AnalysisRun& run) {
+  int32_t nc = 0, nf = 0;
+  guess_write_minimal_functions("Molecule", "Basis", "Cnf", &nc, &nf);
+  if (!run_state.master) return;
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* bas = bas_read(0, "Basis", mol);
+  int32_t* rows = mem_take<int32_t>(bas->natom + 1);
+  for (int32_t A = 0; A < bas->natom; ++A) rows[A] = (bas->blocks[A]->atomic_word9 + 1) * (bas->blocks[A]->atomic_word9 + 1);
+  scf_minimal_basis_functions("Cnf", "Cnf", "Ca", "S", rows, bas->natom, run.N, nc, nf, run.d.na);
+  mem_release(mol);
+  scf_minimal_fock_orbitals("Cm", "em", "Ca", "ea", "Cnf", "S", run.N, nf);
+  scf_print_ce_orbitals("Cm", "em", "ce>", "", nf);
+  free_records({"em", "Cm", "Cnf"});
 }
 
 void run_minimal0(const AnalysisRun& run) {
@@ -288,7 +306,7 @@ constexpr Keyword kKeywords[] = {
     {"AFIT", When::kAlways, run_atomic_fit, nullptr},
     {"DFIT", When::kAlways, run_fit_groups, nullptr},
     {"MBF", When::kMbf, nullptr, "molecular basis functions"},
-    {"MINIMAL", When::kRestricted, nullptr, "the minimal-basis orbitals"},
+    {"MINIMAL", When::kRestricted, run_minimal, nullptr},
     {"MINIMAL0", When::kAlways, run_minimal0, nullptr},
     {"PLOT", When::kFitOrPlain, nullptr, "the density plot"},
     {"VECTORS", When::kAlways, run_vectors, nullptr},

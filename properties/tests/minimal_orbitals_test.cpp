@@ -36,6 +36,28 @@ TEST_F(MinimalOrbitals, ValenceEnergiesComeBack) {
   expect_pool_balanced();
 }
 
+// PRINT MINIMAL: minimal functions adapted to the molecule span the occupied
+// valence orbitals, whose energies the minimal-basis Fock matrix gives back;
+// the functions stay close to the atoms' own (r small). Unrestricted orbitals
+// are left out.
+TEST_F(MinimalOrbitals, AdaptedMinimalBasis) {
+  std::string out =
+      energy("task=energy theory=hf print=MINIMAL basis=" + shipped_basis("cc-pvdz.bas"), kWaterPeers);
+  EXPECT_NE(out.find("\n N=24, Nf=6, No=5, Nc=1, Nr=3\n atom   1: r="), std::string::npos) << out;
+  const std::vector<double> r = numbers_after(out, ": r=");
+  ASSERT_EQ(r.size(), 3u) << out;
+  for (double v : r) EXPECT_LT(v, 0.05);
+  const std::vector<double> e = read_doubles("ea", 24), ce = ce_energies(out);
+  ASSERT_EQ(ce.size(), 6u) << out;
+  for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(ce[k], e[k + 1], 1e-8) << k;
+  for (const char* name : {"Cnf", "Cm", "em"}) EXPECT_EQ(rec_exists(name), 0);
+
+  free_job_records();
+  out = energy("task=energy theory=hf print=MINIMAL", std::string(kHydroxyl) + kSto3g);
+  EXPECT_EQ(out.find("ce>$ce"), std::string::npos) << out;
+  expect_pool_balanced();
+}
+
 // An unrestricted radical prints an alpha and a beta group.
 TEST_F(MinimalOrbitals, UnrestrictedPrintsBothSpins) {
   const std::string out = energy("task=energy theory=hf print=MINIMAL0", std::string(kHydroxyl) + kSto3g);
