@@ -129,8 +129,8 @@ void free_records(std::initializer_list<const char*> names) {
 
 void run_atomic_fit(const AnalysisRun& run) {
   double coulomb = 0.0;
-  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", "fit_Q", "fit_q", "fit_l",
-                   &coulomb, run.four);
+  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", "fit_Q", "fit_q", "fit_l", &coulomb,
+                   run.four);
   prop_fit_atomic_multipoles("fit_A", "fit_v", "fit_Q", "fit_q", "fit_l", coulomb, fitting_functions(), 1);
   free_records({"fit_l", "fit_q", "fit_Q", "fit_s", "fit_v", "fit_A"});
 }
@@ -153,7 +153,8 @@ void run_minimal(const AnalysisRun& run) {
   Molecule* mol = mol_read(0, "Molecule");
   Basis* bas = bas_read(0, "Basis", mol);
   int32_t* rows = mem_take<int32_t>(bas->natom + 1);
-  for (int32_t A = 0; A < bas->natom; ++A) rows[A] = (bas->blocks[A]->atomic_word9 + 1) * (bas->blocks[A]->atomic_word9 + 1);
+  for (int32_t A = 0; A < bas->natom; ++A)
+    rows[A] = (bas->blocks[A]->atomic_word9 + 1) * (bas->blocks[A]->atomic_word9 + 1);
   scf_minimal_basis_functions("Cnf", "Cnf", "Ca", "S", rows, bas->natom, run.N, nc, nf, run.d.na);
   mem_release(mol);
   scf_minimal_fock_orbitals("Cm", "em", "Ca", "ea", "Cnf", "S", run.N, nf);
@@ -198,8 +199,10 @@ void print_orbital_set(const AnalysisRun& run, double* C, double* e, const char*
   std::printf("\n Eigenvectors %s\n\n", title);
   rec_read(orbitals, 0, C, 8 * (run.four >= 2 ? 2 : 1) * n2);
   rec_read(energies, 0, e, 8 * static_cast<int64_t>(run.N));
-  if (run.four >= 2) out_print_complex_matrix_columns(C, C + n2, e, run.N, run.N);
-  else out_print_matrix_columns(C, e, run.N, run.N);
+  if (run.four >= 2)
+    out_print_complex_matrix_columns(C, C + n2, e, run.N, run.N);
+  else
+    out_print_matrix_columns(C, e, run.N, run.N);
 }
 
 void run_vectors(const AnalysisRun& run) {
@@ -212,8 +215,8 @@ void run_vectors(const AnalysisRun& run) {
     mem_release(C);
   }
   if (run.on("MOLDEN"))
-    out_write_molden("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.restricted ? 1 : 0,
-                     0, 1);
+    out_write_molden("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.restricted ? 1 : 0, 0,
+                     1);
 }
 
 void run_natural(const AnalysisRun& run) {
@@ -232,8 +235,8 @@ void run_localize(const AnalysisRun& run) {
   localize_set(run, "loc_Cna", "Ca", run.d.na);
   if (!run.restricted) localize_set(run, "loc_Cnb", "Cb", run.d.nb);
   if (run.on("MOLDEN"))
-    out_write_molden("Molecule", "Basis", "loc_Cna", run.restricted ? "loc_Cna" : "loc_Cnb", "ea", run.eb(),
-                     run.d.na, run.d.nb, run.restricted ? 1 : 0, 1, -1);
+    out_write_molden("Molecule", "Basis", "loc_Cna", run.restricted ? "loc_Cna" : "loc_Cnb", "ea", run.eb(), run.d.na,
+                     run.d.nb, run.restricted ? 1 : 0, 1, -1);
 }
 
 void run_grid(const AnalysisRun&) {
@@ -256,14 +259,22 @@ enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNo
 
 bool condition_holds(When when, const AnalysisRun& run) {
   switch (when) {
-    case When::kAlways: return true;
-    case When::kNotOff: return true;
-    case When::kUnrestricted: return !run.restricted;
-    case When::kRestricted: return run.restricted;
-    case When::kFitOrPlain: return run.fit >= 1 || run.four == 0;
-    case When::kNonRelativistic: return run.four == 0;
-    case When::kOpenShell: return !run.closed;
-    case When::kMbf: return true;
+    case When::kAlways:
+      return true;
+    case When::kNotOff:
+      return true;
+    case When::kUnrestricted:
+      return !run.restricted;
+    case When::kRestricted:
+      return run.restricted;
+    case When::kFitOrPlain:
+      return run.fit >= 1 || run.four == 0;
+    case When::kNonRelativistic:
+      return run.four == 0;
+    case When::kOpenShell:
+      return !run.closed;
+    case When::kMbf:
+      return true;
   }
   return false;
 }

@@ -19,8 +19,8 @@ namespace {
 // M = P S of the first `count` orbitals of `orbitals` (row-major, M[a][b] =
 // sum_i C_ai (S C)_bi). The master reads the overlap into M first; SC is
 // scratch of N x count doubles. Collective.
-void population_matrix(double* M, double* C, double* SC, const char* overlap, const char* orbitals,
-                       int32_t count, int32_t N) {
+void population_matrix(double* M, double* C, double* SC, const char* overlap, const char* orbitals, int32_t count,
+                       int32_t N) {
   const int64_t np = static_cast<int64_t>(N) * (N + 1) / 2;
   if (run_state.master) {
     rec_read(overlap, 0, M, 8 * np);
@@ -36,8 +36,8 @@ void population_matrix(double* M, double* C, double* SC, const char* overlap, co
 
 }  // namespace
 
-void prop_accumulate_bond_orders(const double* M, double* B, double* charges, double* spins,
-                                 const int32_t* offsets, int32_t N, int32_t sign, int32_t natoms) {
+void prop_accumulate_bond_orders(const double* M, double* B, double* charges, double* spins, const int32_t* offsets,
+                                 int32_t N, int32_t sign, int32_t natoms) {
   const double s = sign >= 0 ? 1.0 : -1.0;
   for (int32_t A = 0; A < natoms; ++A) {
     double population = 0.0;
@@ -55,8 +55,8 @@ void prop_accumulate_bond_orders(const double* M, double* B, double* charges, do
   }
 }
 
-void prop_print_bond_orders(const double* B, const double* charges, const double* spins,
-                            const int32_t* atomic_number, double threshold, int32_t natoms) {
+void prop_print_bond_orders(const double* B, const double* charges, const double* spins, const int32_t* atomic_number,
+                            double threshold, int32_t natoms) {
   int32_t counts[128] = {};
   char* labels = static_cast<char*>(std::calloc(static_cast<size_t>(natoms) * 16 + 16, 1));
   for (int32_t A = 0; A < natoms; ++A) {
@@ -64,16 +64,15 @@ void prop_print_bond_orders(const double* B, const double* charges, const double
     std::snprintf(labels + 16 * A, 16, "%s%d", mol_element_symbol(z), ++counts[z] % 100000);
   }
   std::printf("\n Overlap populations:\n  atom    charge   spin p.\n");
-  for (int32_t A = 0; A < natoms; ++A)
-    std::printf(" %-5s   %7.4lf %9.5lf\n", labels + 16 * A, charges[A], spins[A]);
+  for (int32_t A = 0; A < natoms; ++A) std::printf(" %-5s   %7.4lf %9.5lf\n", labels + 16 * A, charges[A], spins[A]);
   std::printf("\n   Bond orders:");
   for (int32_t A = 0; A < natoms; ++A) {
     std::printf("\n  %-5s |", labels + 16 * A);
     int32_t printed = 0;
     for (int32_t Bt = 0; Bt < natoms; ++Bt) {
       if (Bt == A) continue;
-      const double value = Bt < A ? B[static_cast<int64_t>(A) * (A + 1) / 2 + Bt]
-                                  : B[static_cast<int64_t>(Bt) * (Bt + 1) / 2 + A];
+      const double value =
+          Bt < A ? B[static_cast<int64_t>(A) * (A + 1) / 2 + Bt] : B[static_cast<int64_t>(Bt) * (Bt + 1) / 2 + A];
       if (!(std::fabs(value) > threshold)) continue;
       const char* separator = (printed > 0 && printed % 4 == 0) ? "\n        |  " : "  ";
       std::printf("%s%-5s: %5.2lf", separator, labels + 16 * Bt, value);
@@ -84,8 +83,8 @@ void prop_print_bond_orders(const double* B, const double* charges, const double
   std::free(labels);
 }
 
-void prop_bond_orders(const char* molecule, const char* basis, const char* overlap, const char* alpha,
-                      const char* beta, int32_t na, int32_t nb) {
+void prop_bond_orders(const char* molecule, const char* basis, const char* overlap, const char* alpha, const char* beta,
+                      int32_t na, int32_t nb) {
   tim_section("bond order", '0');
   tim_section("bond order", '-');
   Molecule* mol = mol_read(1, molecule);

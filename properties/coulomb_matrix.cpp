@@ -29,8 +29,8 @@ void prop_coulomb_matrix(double* J, const double* D, const char* molecule, const
       vec_scale(half, 0.5, m);
       rec_write("prop_cd", 0, half, 8 * m);
     }
-    jk_direct_coulomb_exchange(molecule, basis, "prop_cd", nullptr, "prop_cj", "prop_ck", nullptr, "prop_cq",
-                               counts, counts + nodes + 1, 1, threshold);
+    jk_direct_coulomb_exchange(molecule, basis, "prop_cd", nullptr, "prop_cj", "prop_ck", nullptr, "prop_cq", counts,
+                               counts + nodes + 1, 1, threshold);
     if (run_state.master) {
       rec_read("prop_cj", 0, J + s * m, 8 * m);
       rec_free("prop_ck");

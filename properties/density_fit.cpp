@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/one_electron/multipoles.h"
 #include "linalg/diag.h"
@@ -141,7 +141,8 @@ void prop_fit_atomic_multipoles(const char* metric, const char* projection, cons
   msg_transfer(&Nr, 1, 1, 0, 'b');
   msg_transfer(&L, 1, 1, 0, 'b');
   const int32_t width = (L + 1) * (L + 1);
-  double* VS = mem_take<double>(3 * mp + 2 * M2 + 5 * static_cast<int64_t>(M) + static_cast<int64_t>(Nr) * (width + 1) + 1);
+  double* VS =
+      mem_take<double>(3 * mp + 2 * M2 + 5 * static_cast<int64_t>(M) + static_cast<int64_t>(Nr) * (width + 1) + 1);
   double* A = VS + 2 * mp;
   double* X = A + mp;
   double* Aplus = X + M2;
@@ -188,8 +189,8 @@ void prop_fit_atomic_multipoles(const char* metric, const char* projection, cons
     packed_times_vector(scratch, V, c, M);
     const double error = coulomb_energy - 0.5 * vec_dot(c, scratch, M);
     const double v = penalty_energy(VS, c, label, M), s = penalty_energy(VS + mp, c, label, M);
-    std::printf("\n w = %14.8e: h = %14.8e, %14.8e; e = %14.8e; v = %14.8e, s = %14.8e\n", w,
-                M > 0 ? e[0] : 0.0, M > 0 ? e[M - 1] : 0.0, error, v, s);
+    std::printf("\n w = %14.8e: h = %14.8e, %14.8e; e = %14.8e; v = %14.8e, s = %14.8e\n", w, M > 0 ? e[0] : 0.0,
+                M > 0 ? e[M - 1] : 0.0, error, v, s);
     vec_fill(table, 0.0, static_cast<int64_t>(Nr) * width);
     for (int32_t a = 0; a < Nr; ++a) table[static_cast<int64_t>(a) * width] = Z[a];
     for (int32_t k = 0; k < M; ++k) {

@@ -40,16 +40,15 @@ void pair_products(double* P, const double* mu, int64_t n) {
 
 }  // namespace
 
-void prop_transition_dipoles(double* mu, const double* C, const double* X, double* scratch, int32_t N,
-                             int32_t nocc, int32_t nvirt) {
+void prop_transition_dipoles(double* mu, const double* C, const double* X, double* scratch, int32_t N, int32_t nocc,
+                             int32_t nvirt) {
   if (nocc <= 0 || nvirt <= 0) return;
   const int64_t np = static_cast<int64_t>(N) * (N + 1) / 2, block = static_cast<int64_t>(nocc) * nvirt;
   const double* virt = C == nullptr ? nullptr : C + static_cast<int64_t>(nocc) * N;
   for (int32_t k = 0; k < 3; ++k) {
     // scratch = X_k C_occ (orbital after orbital), mu_k = C_occ^T X_k C_virt.
     la_matrix_multiply(X == nullptr ? nullptr : X + k * np, C, scratch, N, N, nocc, 0, 1, 1, 1.0, 0.0);
-    la_matrix_multiply(scratch, virt, mu == nullptr ? nullptr : mu + k * block, nocc, N, nvirt, -1, 1, -1, 1.0,
-                       0.0);
+    la_matrix_multiply(scratch, virt, mu == nullptr ? nullptr : mu + k * block, nocc, N, nvirt, -1, 1, -1, 1.0, 0.0);
   }
 }
 
@@ -67,15 +66,15 @@ void prop_uncoupled_polarizability(double* out, const double* mu, const double* 
     }
 }
 
-void prop_dispersion_tensor(double* out, const double* mu1, const double* mu2, const double* eo1,
-                            const double* ev1, const double* eo2, const double* ev2, int32_t nocc1, int32_t nvirt1,
-                            int32_t nocc2, int32_t nvirt2) {
+void prop_dispersion_tensor(double* out, const double* mu1, const double* mu2, const double* eo1, const double* ev1,
+                            const double* eo2, const double* ev2, int32_t nocc1, int32_t nvirt1, int32_t nocc2,
+                            int32_t nvirt2) {
   const int64_t n1 = static_cast<int64_t>(nocc1) * nvirt1, n2 = static_cast<int64_t>(nocc2) * nvirt2;
   vec_fill(out, 0.0, 81);
   if (n1 == 0 || n2 == 0) return;
   double* d1 = mem_take<double>(n1 + n2 + 7 * n2);
   double* d2 = d1 + n1;
-  double* P = d2 + n2;    // 6 n2 products of set 2
+  double* P = d2 + n2;     // 6 n2 products of set 2
   double* w = P + 6 * n2;  // n2 weights of one pair of set 1
   pair_gaps(d1, eo1, ev1, nocc1, nvirt1);
   pair_gaps(d2, eo2, ev2, nocc2, nvirt2);
@@ -141,8 +140,7 @@ void prop_print_transition_dipoles(const char* prefix, const double* mu, const d
   std::printf("%sNo=%d Nv=%d\n", prefix, nocc, nvirt);
   for (int32_t i = 0; i < nocc; ++i) std::printf("%seo=%12.9lf\n", prefix, eo[i]);
   for (int32_t a = 0; a < nvirt; ++a) std::printf("%sev=%12.9lf\n", prefix, ev[a]);
-  for (int64_t p = 0; p < n; ++p)
-    std::printf("%sr=%11.8lf,%11.8lf,%11.8lf\n", prefix, mu[p], mu[n + p], mu[2 * n + p]);
+  for (int64_t p = 0; p < n; ++p) std::printf("%sr=%11.8lf,%11.8lf,%11.8lf\n", prefix, mu[p], mu[n + p], mu[2 * n + p]);
   std::fflush(stdout);
 }
 
@@ -193,7 +191,8 @@ void prop_e2_dipole_dispersion(const char* dipoles, const char* orbitals, const 
   const int64_t np = static_cast<int64_t>(N) * (N + 1) / 2, pairs = static_cast<int64_t>(nocc) * nvirt;
   double *C = nullptr, *e = nullptr, *X = nullptr, *mu = nullptr, *scratch = nullptr;
   if (run_state.master) {
-    C = mem_take<double>(static_cast<int64_t>(norb) * N + norb + 3 * np + 3 * pairs + static_cast<int64_t>(N) * nocc + 1);
+    C = mem_take<double>(static_cast<int64_t>(norb) * N + norb + 3 * np + 3 * pairs + static_cast<int64_t>(N) * nocc +
+                         1);
     e = C + static_cast<int64_t>(norb) * N;
     X = e + norb;
     mu = X + 3 * np;

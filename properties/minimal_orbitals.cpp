@@ -28,6 +28,22 @@ void mark_largest(std::vector<char>& chosen, const std::vector<double>& x, int32
   }
 }
 
+// X (rows x n) <- (X S X^T)^(-1/2) X with the packed metric S (the unit
+// matrix when S is null).
+void symmetric_orthonormalize(std::vector<double>& X, const double* S, int32_t rows, int32_t n) {
+  if (rows <= 0) return;
+  std::vector<double> SX(static_cast<size_t>(rows) * n), T(static_cast<size_t>(rows) * (rows + 1) / 2),
+      U(static_cast<size_t>(rows) * rows), lambda(rows), R(T.size()), Y(SX.size());
+  if (S != nullptr) la_multiply_blocked(S, X.data(), SX.data(), n, n, rows, 0, 1, 1, 1.0, 0.0);
+  la_multiply_blocked(X.data(), S != nullptr ? SX.data() : X.data(), T.data(), rows, n, rows, -1, 1, 0, 1.0, 0.0);
+  la_eigen_symmetric(T.data(), U.data(), lambda.data(), rows);
+  for (int32_t k = 0; k < rows; ++k)
+    vec_scale(U.data() + static_cast<int64_t>(k) * rows, std::pow(std::fabs(lambda[k]), -0.25), rows);
+  la_multiply_blocked(U.data(), U.data(), R.data(), rows, rows, rows, 1, -1, 0, 1.0, 0.0);
+  la_multiply_blocked(R.data(), X.data(), Y.data(), rows, rows, n, 0, -1, -1, 1.0, 0.0);
+  X = Y;
+}
+
 }  // namespace
 
 void scf_minimal_valence_orbitals(const char* vectors_out, const char* values_out, const char* orbitals,
@@ -67,16 +83,7 @@ void scf_minimal_valence_orbitals(const char* vectors_out, const char* values_ou
     e_ov[k++] = e[i];
   }
   // s <- (s s^T)^(-1/2) s.
-  if (n_ov > 0) {
-    std::vector<double> T(static_cast<size_t>(n_ov) * (n_ov + 1) / 2), U(static_cast<size_t>(n_ov) * n_ov),
-        lambda(n_ov), R(static_cast<size_t>(n_ov) * (n_ov + 1) / 2), t(static_cast<size_t>(n_ov) * nf);
-    la_multiply_blocked(s.data(), s.data(), T.data(), n_ov, nf, n_ov, -1, 1, 0, 1.0, 0.0);
-    la_eigen_symmetric(T.data(), U.data(), lambda.data(), n_ov);
-    for (int32_t k = 0; k < n_ov; ++k) vec_scale(U.data() + static_cast<int64_t>(k) * n_ov, std::pow(std::fabs(lambda[k]), -0.25), n_ov);
-    la_multiply_blocked(U.data(), U.data(), R.data(), n_ov, n_ov, n_ov, 1, -1, 0, 1.0, 0.0);
-    la_multiply_blocked(R.data(), s.data(), t.data(), n_ov, n_ov, nf, 0, -1, -1, 1.0, 0.0);
-    s = t;
-  }
+  symmetric_orthonormalize(s, nullptr, n_ov, nf);
   // F_v = sum over virtual orbitals of e_v g_v g_v^T, projected off the
   // occupied valence space: (1 - P) F_v (1 - P), P = sum s_i s_i^T.
   const int64_t f2 = static_cast<int64_t>(nf) * nf;
@@ -135,21 +142,6 @@ namespace {
 
 using Rows = std::vector<double>;
 
-// X (rows x n) <- (X S X^T)^(-1/2) X with the packed metric S.
-void symmetric_orthonormalize(Rows& X, const Rows& S, int32_t rows, int32_t n) {
-  if (rows <= 0) return;
-  Rows SX(static_cast<size_t>(rows) * n), T(static_cast<size_t>(rows) * (rows + 1) / 2), U(static_cast<size_t>(rows) * rows),
-      lambda(rows), R(T.size()), Y(SX.size());
-  la_multiply_blocked(S.data(), X.data(), SX.data(), n, n, rows, 0, 1, 1, 1.0, 0.0);
-  la_multiply_blocked(X.data(), SX.data(), T.data(), rows, n, rows, -1, 1, 0, 1.0, 0.0);
-  la_eigen_symmetric(T.data(), U.data(), lambda.data(), rows);
-  for (int32_t k = 0; k < rows; ++k)
-    vec_scale(U.data() + static_cast<int64_t>(k) * rows, std::pow(std::fabs(lambda[k]), -0.25), rows);
-  la_multiply_blocked(U.data(), U.data(), R.data(), rows, rows, rows, 1, -1, 0, 1.0, 0.0);
-  la_multiply_blocked(R.data(), X.data(), Y.data(), rows, rows, n, 0, -1, -1, 1.0, 0.0);
-  X = Y;
-}
-
 // Rows of A (count x m) replaced by diag(lambda^(-1/2)) U^T-ordered
 // combinations: the eigenvectors of A A^T, largest eigenvalue first, scaled
 // by lambda^(-1/2), applied to A. Returns them in W (count x count).
@@ -163,7 +155,8 @@ void descending_vectors(Rows& W, Rows& lambda, const double* A, int32_t count, i
     const int32_t from = count - 1 - k;
     lambda[k] = e[from];
     const double f = e[from] > 0.0 ? 1.0 / std::sqrt(e[from]) : 0.0;
-    for (int32_t j = 0; j < count; ++j) W[static_cast<int64_t>(k) * count + j] = f * U[static_cast<int64_t>(from) * count + j];
+    for (int32_t j = 0; j < count; ++j)
+      W[static_cast<int64_t>(k) * count + j] = f * U[static_cast<int64_t>(from) * count + j];
   }
 }
 
@@ -177,8 +170,7 @@ void scf_minimal_basis_functions(const char* cnf_out, const char* cnf, const cha
   const int64_t n = N, np = n * (n + 1) / 2;
   const int32_t nvirt_new = nc + nf - no;
   if (nf <= 0 || no < nc || nvirt_new < 0 || nvirt_new > N - no) {
-    std::printf("\n print MINIMAL: %d occupied orbitals do not fit the %d core and %d minimal functions\n", no, nc,
-                nf);
+    std::printf("\n print MINIMAL: %d occupied orbitals do not fit the %d core and %d minimal functions\n", no, nc, nf);
     run_fatal_stop();
   }
   Rows S(np), C(n * n), SC(n * n), core(static_cast<size_t>(nc) * n + 1), M(static_cast<size_t>(nf) * n);
@@ -202,11 +194,12 @@ void scf_minimal_basis_functions(const char* cnf_out, const char* cnf, const cha
   int32_t at = 0;
   for (int32_t pass = 1; pass >= 0; --pass)
     for (int32_t i = 0; i < no; ++i)
-      if (chosen[i] == pass) vec_copy(ordered.data() + static_cast<int64_t>(at++) * n, C.data() + static_cast<int64_t>(i) * n, n);
+      if (chosen[i] == pass)
+        vec_copy(ordered.data() + static_cast<int64_t>(at++) * n, C.data() + static_cast<int64_t>(i) * n, n);
   vec_copy(ordered.data() + static_cast<int64_t>(no) * n, C.data() + static_cast<int64_t>(no) * n, (n - no) * n);
   C = ordered;
 
-  symmetric_orthonormalize(M, S, nf, N);
+  symmetric_orthonormalize(M, S.data(), nf, N);
   Rows SM(static_cast<size_t>(nf) * n);
   la_multiply_blocked(S.data(), M.data(), SM.data(), N, N, nf, 0, 1, 1, 1.0, 0.0);
 
@@ -214,7 +207,8 @@ void scf_minimal_basis_functions(const char* cnf_out, const char* cnf, const cha
   // minimal functions reach most, replacing the first nc + nf - No virtuals.
   const int32_t nv = N - no;
   if (nvirt_new > 0) {
-    Rows P(static_cast<size_t>(nf) * nv), W, lambda, V(static_cast<size_t>(nvirt_new) * n, 0.0), PW(static_cast<size_t>(nf) * nv);
+    Rows P(static_cast<size_t>(nf) * nv), W, lambda, V(static_cast<size_t>(nvirt_new) * n, 0.0),
+        PW(static_cast<size_t>(nf) * nv);
     la_multiply_blocked(SM.data(), C.data() + static_cast<int64_t>(no) * n, P.data(), nf, N, nv, -1, 1, -1, 1.0, 0.0);
     descending_vectors(W, lambda, P.data(), nf, nv);
     // Row j: u_j^T P / sqrt(lambda_j), the coefficients over the virtuals.
@@ -268,13 +262,13 @@ void scf_minimal_fock_orbitals(const char* vectors_out, const char* values_out, 
   if (!run_state.master) return;
   const int64_t n = N, np = n * (n + 1) / 2;
   Rows S(np), C(n * n), e(n), M(static_cast<size_t>(nf) * n + 1), SM(static_cast<size_t>(nf) * n + 1),
-      O(static_cast<size_t>(nf) * n + 1), F(static_cast<size_t>(nf) * (nf + 1) / 2 + 1), V(static_cast<size_t>(nf) * nf + 1),
-      w(nf + 1);
+      O(static_cast<size_t>(nf) * n + 1), F(static_cast<size_t>(nf) * (nf + 1) / 2 + 1),
+      V(static_cast<size_t>(nf) * nf + 1), w(nf + 1);
   rec_read(overlap, 0, S.data(), 8 * np);
   rec_read(orbitals, 0, C.data(), 8 * n * n);
   rec_read(energies, 0, e.data(), 8 * n);
   if (nf > 0) rec_read(cnf, 0, M.data(), 8 * static_cast<int64_t>(nf) * n);
-  symmetric_orthonormalize(M, S, nf, N);
+  symmetric_orthonormalize(M, S.data(), nf, N);
   if (nf > 0) {
     la_multiply_blocked(S.data(), M.data(), SM.data(), N, N, nf, 0, 1, 1, 1.0, 0.0);
     // O[a][i] = <M_a | S | c_i>; F = sum_i e_i O_i O_i^T.

@@ -23,8 +23,8 @@ double atom_dot(const double* x, const double* y, const int32_t* offsets, int32_
 
 }  // namespace
 
-void prop_orbital_atomic_populations(double* out, const double* C, const double* SC, const int32_t* offsets,
-                                     int32_t N, int32_t norb, int32_t natoms) {
+void prop_orbital_atomic_populations(double* out, const double* C, const double* SC, const int32_t* offsets, int32_t N,
+                                     int32_t norb, int32_t natoms) {
   for (int32_t i = 0; i < norb; ++i) {
     const double* c = C + static_cast<int64_t>(i) * N;
     const double* sc = SC + static_cast<int64_t>(i) * N;
@@ -32,8 +32,8 @@ void prop_orbital_atomic_populations(double* out, const double* C, const double*
   }
 }
 
-void prop_print_localization(const double* C, const double* SC, const int32_t* offsets, int32_t N,
-                             int32_t norb, int32_t natoms) {
+void prop_print_localization(const double* C, const double* SC, const int32_t* offsets, int32_t N, int32_t norb,
+                             int32_t natoms) {
   const int64_t size = static_cast<int64_t>(norb) * natoms;
   double* table = mem_take<double>(size + norb + 1);
   double* measure = table + size;
@@ -49,8 +49,7 @@ void prop_print_localization(const double* C, const double* SC, const int32_t* o
   mem_release(table);
 }
 
-void prop_localize_orbitals(double* C, double* SC, const int32_t* offsets, int32_t N, int32_t norb,
-                            int32_t natoms) {
+void prop_localize_orbitals(double* C, double* SC, const int32_t* offsets, int32_t N, int32_t norb, int32_t natoms) {
   prop_print_localization(C, SC, offsets, N, norb, natoms);
   for (int32_t sweep = 0; sweep < 128; ++sweep) {
     double tmax = 0.0;
@@ -82,8 +81,8 @@ void prop_localize_orbitals(double* C, double* SC, const int32_t* offsets, int32
   prop_print_localization(C, SC, offsets, N, norb, natoms);
 }
 
-void prop_print_orbital_populations(const char* overlap, const char* orbitals, const char* offsets,
-                                    int32_t natoms, int32_t N, int32_t first, int32_t count, int32_t squared) {
+void prop_print_orbital_populations(const char* overlap, const char* orbitals, const char* offsets, int32_t natoms,
+                                    int32_t N, int32_t first, int32_t count, int32_t squared) {
   const int64_t np = static_cast<int64_t>(N) * (N + 1) / 2, size = static_cast<int64_t>(count) * N;
   double *S = nullptr, *C = nullptr, *SC = nullptr, *table = nullptr;
   int32_t* offset = nullptr;

@@ -43,32 +43,36 @@ double prop_symmetrize_third_order(double* beta) {
 
 void prop_print_polarizability(const double* D0, const double* g, const double* alpha, const double* w,
                                const double* beta) {
-  std::printf("\n  Dipole Moment:\n    x : %12.8lf  (%12.8lf)\n    y : %12.8lf  (%12.8lf)\n"
-              "    z : %12.8lf  (%12.8lf)\n norm : %12.8lf  (%12.8lf)\n",
-              D0[0], g[0], D0[1], g[1], D0[2], g[2], std::sqrt(vec_dot(D0, D0, 3)), std::sqrt(vec_dot(g, g, 3)));
+  std::printf(
+      "\n  Dipole Moment:\n    x : %12.8lf  (%12.8lf)\n    y : %12.8lf  (%12.8lf)\n"
+      "    z : %12.8lf  (%12.8lf)\n norm : %12.8lf  (%12.8lf)\n",
+      D0[0], g[0], D0[1], g[1], D0[2], g[2], std::sqrt(vec_dot(D0, D0, 3)), std::sqrt(vec_dot(g, g, 3)));
   auto at = [](const double* m, int32_t r, int32_t c) { return m[3 * r + c]; };
-  std::printf("\n  Polarizability:\n   xx : %12.8lf  (%12.8lf)\n   xy : %12.8lf  (%12.8lf)\n"
-              "   yy : %12.8lf  (%12.8lf)\n   xz : %12.8lf  (%12.8lf)\n   yz : %12.8lf  (%12.8lf)\n"
-              "   zz : %12.8lf  (%12.8lf)\n iso. : %12.8lf  (%12.8lf)\n",
-              at(alpha, 0, 0), at(w, 0, 0), at(alpha, 1, 0), at(w, 1, 0), at(alpha, 1, 1), at(w, 1, 1),
-              at(alpha, 2, 0), at(w, 2, 0), at(alpha, 2, 1), at(w, 2, 1), at(alpha, 2, 2), at(w, 2, 2),
-              (at(alpha, 0, 0) + at(alpha, 1, 1) + at(alpha, 2, 2)) / 3.0, (at(w, 0, 0) + at(w, 1, 1) + at(w, 2, 2)) / 3.0);
+  std::printf(
+      "\n  Polarizability:\n   xx : %12.8lf  (%12.8lf)\n   xy : %12.8lf  (%12.8lf)\n"
+      "   yy : %12.8lf  (%12.8lf)\n   xz : %12.8lf  (%12.8lf)\n   yz : %12.8lf  (%12.8lf)\n"
+      "   zz : %12.8lf  (%12.8lf)\n iso. : %12.8lf  (%12.8lf)\n",
+      at(alpha, 0, 0), at(w, 0, 0), at(alpha, 1, 0), at(w, 1, 0), at(alpha, 1, 1), at(w, 1, 1), at(alpha, 2, 0),
+      at(w, 2, 0), at(alpha, 2, 1), at(w, 2, 1), at(alpha, 2, 2), at(w, 2, 2),
+      (at(alpha, 0, 0) + at(alpha, 1, 1) + at(alpha, 2, 2)) / 3.0, (at(w, 0, 0) + at(w, 1, 1) + at(w, 2, 2)) / 3.0);
   if (beta == nullptr) return;
   auto b = [beta](int32_t i, int32_t j, int32_t c) { return beta[9 * i + 3 * j + c]; };
-  std::printf("\n  Hyperpolarizability:\n  xxx : %12.8lf\n  xxy : %12.8lf\n  xyy : %12.8lf\n  yyy : %12.8lf\n"
-              "  xxz : %12.8lf\n  xyz : %12.8lf\n  yyz : %12.8lf\n  xzz : %12.8lf\n  yzz : %12.8lf\n"
-              "  zzz : %12.8lf\n",
-              b(0, 0, 0), b(0, 0, 1), b(1, 1, 0), b(1, 1, 1), b(0, 0, 2), b(2, 1, 0), b(1, 1, 2), b(2, 2, 0),
-              b(2, 2, 1), b(2, 2, 2));
+  std::printf(
+      "\n  Hyperpolarizability:\n  xxx : %12.8lf\n  xxy : %12.8lf\n  xyy : %12.8lf\n  yyy : %12.8lf\n"
+      "  xxz : %12.8lf\n  xyz : %12.8lf\n  yyz : %12.8lf\n  xzz : %12.8lf\n  yzz : %12.8lf\n"
+      "  zzz : %12.8lf\n",
+      b(0, 0, 0), b(0, 0, 1), b(1, 1, 0), b(1, 1, 1), b(0, 0, 2), b(2, 1, 0), b(1, 1, 2), b(2, 2, 0), b(2, 2, 1),
+      b(2, 2, 2));
 }
 
 void prop_print_polar_tensors(const double* dipole_x, int32_t natoms) {
   std::printf("\n Atomic Polar Tensors:\n");
   for (int32_t A = 0; A < natoms; ++A) {
     const double* t = dipole_x + 9 * static_cast<int64_t>(A);  // entry 3 (3A + k) + i
-    std::printf(" atom %3d: { %8.5lf %8.5lf %8.5lf }\n           { %8.5lf %8.5lf %8.5lf }\n"
-                "           { %8.5lf %8.5lf %8.5lf }\n",
-                A + 1, t[0], t[3], t[6], t[1], t[4], t[7], t[2], t[5], t[8]);
+    std::printf(
+        " atom %3d: { %8.5lf %8.5lf %8.5lf }\n           { %8.5lf %8.5lf %8.5lf }\n"
+        "           { %8.5lf %8.5lf %8.5lf }\n",
+        A + 1, t[0], t[3], t[6], t[1], t[4], t[7], t[2], t[5], t[8]);
   }
   std::fflush(stdout);
 }

@@ -38,8 +38,8 @@ void BM_DispersionTensor(benchmark::State& state) {
   PairSet s;
   double M[81];
   for (auto _ : state) {
-    kelvane::prop_dispersion_tensor(M, s.mu.data(), s.mu.data(), s.eo.data(), s.ev.data(), s.eo.data(),
-                                    s.ev.data(), s.nocc, s.nvirt, s.nocc, s.nvirt);
+    kelvane::prop_dispersion_tensor(M, s.mu.data(), s.mu.data(), s.eo.data(), s.ev.data(), s.eo.data(), s.ev.data(),
+                                    s.nocc, s.nvirt, s.nocc, s.nvirt);
     benchmark::DoNotOptimize(M);
   }
   state.counters["pairs/s"] = benchmark::Counter(s.pair_pairs(), benchmark::Counter::kIsIterationInvariantRate);

@@ -1,10 +1,11 @@
 // AFIT, DFIT and task TEST_V: density fits in the Coulomb metric.
+#include "properties/density_fit.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "properties/density_fit.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {
@@ -22,8 +23,7 @@ constexpr const char* kSOnlyFit =
     "$basis2\n1 2\n0 1\n 1.0 1.0\n0 1\n 0.3 1.0\n8 3\n0 1\n 20.0 1.0\n0 1\n 5.0 1.0\n0 1\n 1.0 1.0\n$end\n";
 
 TEST_F(DensityFit, AfitWithSFunctionsOnly) {
-  const std::string out =
-      energy("task=energy theory=hf print=AFIT", std::string(kWaterSto3g) + kSto3g + kSOnlyFit);
+  const std::string out = energy("task=energy theory=hf print=AFIT", std::string(kWaterSto3g) + kSto3g + kSOnlyFit);
   EXPECT_NE(out.find("\nL=0 Nr=3\n"), std::string::npos) << out;
   const std::vector<double> e = fit_errors(out);
   ASSERT_EQ(e.size(), 26u) << out;
@@ -42,8 +42,8 @@ TEST_F(DensityFit, AfitWithSFunctionsOnly) {
 TEST_F(DensityFit, AfitCoulombEnergyAndErrorOfTheLadder) {
   const std::string out = energy("task=energy theory=hf print=AFIT basis=" + shipped_basis("cc-pvdz.bas"), kWaterPeers);
   double coulomb = 0.0;
-  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", "fit_Q", "fit_q", "fit_l",
-                   &coulomb, 0);
+  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", "fit_Q", "fit_q", "fit_l", &coulomb,
+                   0);
   EXPECT_NEAR(coulomb, read_value<double>("EJ"), 1e-8);
   const int32_t M = read_value<int32_t>("Nfit");
   const std::vector<double> e = fit_errors(out);
@@ -84,8 +84,7 @@ TEST_F(DensityFit, AfitCoulombEnergyAndErrorOfTheLadder) {
 
 // DFIT: the three "dfit" groups after the basis group, nothing left behind.
 TEST_F(DensityFit, DfitWritesGroupsAndReleasesItsRecords) {
-  const std::string out =
-      energy("task=energy theory=hf print=DFIT", std::string(kWaterSto3g) + kSto3g + kSOnlyFit);
+  const std::string out = energy("task=energy theory=hf print=DFIT", std::string(kWaterSto3g) + kSto3g + kSOnlyFit);
   EXPECT_NE(out.find("\ndf>$ndf\ndf>q=8,1,1\ndf>L=0,0,0\ndf>n=3,\ndf>  2,\ndf>  2\ndf>o=5,5\ndf>$end\n"
                      "df>$sdf\ndf>s=\n"),
             std::string::npos)

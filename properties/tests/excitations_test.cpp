@@ -1,12 +1,13 @@
 // Transition dipoles: the one-electron table, E2DIPOLE's sums and the
 // superposed atomic density.
+#include "properties/excitations.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "linalg/packed.h"
 #include "properties/atomic_density.h"
-#include "properties/excitations.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {

@@ -41,8 +41,7 @@ TEST_F(MinimalOrbitals, ValenceEnergiesComeBack) {
 // the functions stay close to the atoms' own (r small). Unrestricted orbitals
 // are left out.
 TEST_F(MinimalOrbitals, AdaptedMinimalBasis) {
-  std::string out =
-      energy("task=energy theory=hf print=MINIMAL basis=" + shipped_basis("cc-pvdz.bas"), kWaterPeers);
+  std::string out = energy("task=energy theory=hf print=MINIMAL basis=" + shipped_basis("cc-pvdz.bas"), kWaterPeers);
   EXPECT_NE(out.find("\n N=24, Nf=6, No=5, Nc=1, Nr=3\n atom   1: r="), std::string::npos) << out;
   const std::vector<double> r = numbers_after(out, ": r=");
   ASSERT_EQ(r.size(), 3u) << out;

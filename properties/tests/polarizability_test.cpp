@@ -1,9 +1,10 @@
 // Finite-field dipole tasks through the energy engine.
+#include "properties/polarizability.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "properties/polarizability.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {

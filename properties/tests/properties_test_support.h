@@ -29,8 +29,7 @@ inline constexpr const char* kWaterSto3g =
     " 1  1.638036840407  1.136548822547 0\n"
     " 1 -1.638036840407  1.136548822547 0\n"
     "$end\n";
-inline constexpr const char* kHydroxyl =
-    "$molecule multiplicity=2 units=b cartesian\n 8 0 0 0\n 1 0 0 1.832\n$end\n";
+inline constexpr const char* kHydroxyl = "$molecule multiplicity=2 units=b cartesian\n 8 0 0 0\n 1 0 0 1.832\n$end\n";
 inline constexpr const char* kHydrogen = "$molecule units=b cartesian\n 1 0 0 0\n 1 0 0 1.4\n$end\n";
 
 // STO-3G of H (zeta 1.24) and O.
