@@ -78,8 +78,11 @@ TEST_F(DensityFit, AfitCoulombEnergyAndErrorOfTheLadder) {
     rec_read("fit_l", 0, l.data(), 16 * static_cast<int64_t>(M));
     return l;
   }();
-  for (int32_t k = 0; k < M; ++k)
-    if (labels[4 * k + 1] > 0) EXPECT_NEAR(s[k], 0.0, 1e-12) << k;
+  for (int32_t k = 0; k < M; ++k) {
+    if (labels[4 * k + 1] > 0) {
+      EXPECT_NEAR(s[k], 0.0, 1e-12) << k;
+    }
+  }
 }
 
 // DFIT: the three "dfit" groups after the basis group, nothing left behind.
