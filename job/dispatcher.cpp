@@ -18,6 +18,7 @@
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
+#include "properties/excitations.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
 #include "scf/occupations.h"
@@ -129,7 +130,10 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
 // --- other parts of the program that single options call for
 
 constexpr MethodHandler kPointCharges = {nullptr, "the point charges of the potential map"};
-constexpr MethodHandler kE2Dipole = {nullptr, "the E2DIPOLE dispersion analysis"};
+constexpr MethodHandler kE2Dipole = {[](MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", d.nbasis, d.ncore, d.na - d.ncore);
+}, nullptr};
 constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response"};
 constexpr MethodHandler kCorrelatedDensity = {nullptr,
                                              "the correlated-density and natural-orbital report"};

@@ -11,9 +11,9 @@
 #include "job/options.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
+#include "properties/analysis.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
-#include "scf/localize.h"
 
 namespace kelvane {
 
@@ -106,60 +106,6 @@ struct ElectronicRoute {
 
 void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
 
-// The post-SCF analysis after the method dispatchers: null while the
-// properties subsystem is not part of this build.
-void (*const kPrintAnalysis)(const char* theory, const char* options) = nullptr;
-constexpr const char* kAnalysisMissing = "the post-SCF analysis";
-
-// Print options that only the post-SCF analysis reads. While the analysis is
-// not built, a run that asks for one of them stops; any other run goes on with
-// its energy and says that the analysis was left out. "LOCALIZE" alone runs
-// without it: the localisation is part of the SCF code.
-constexpr const char* kAnalysisOptions[] = {
-    "BONDS",   "C6P",       "CHARGES",  "CHARGE_B",  "CHARGE_F", "CHARGE_N",  "D2EXC",   "D2EXCNN",
-    "DENSITY", "DIPOLE",    "DMATRIX",  "EFG",       "ENERGIES", "ESR",       "FIT",     "FMATRIX",
-    "GRID",    "HFERROR",   "ISODENSITY", "MBF",      "MBF0",    "MINIMAL",   "MINIMAL0",
-    "NATURAL", "NEWCHARGE", "PGMODEL",  "PLOT",      "S2",       "TEST_GRID2", "TEST_PS", "TEST_PS1",
-    "VDW",     "VECTORS",   "MOLDEN"};
-
-// Foster-Boys localisation of the occupied orbitals `count` of `orbitals`
-// into `out` (N x N doubles, declared on first use; the orbitals past the
-// occupied ones are not written).
-void localize_occupied(const char* out, const char* orbitals, int32_t count, int32_t N) {
-  if (run_state.master && !rec_exists(out)) rec_allocate(out, 8 * static_cast<int64_t>(N) * N);
-  scf_localize_orbitals(out, nullptr, orbitals, "Sxyz", 0, count, N);
-}
-
-// PRINT LOCALIZE of a non-relativistic run: the occupied alpha orbitals into
-// "loc_Cna" and, for unrestricted orbitals, the beta ones into "loc_Cnb".
-// The orbital population table of the analysis is not part of this build.
-void run_localization(const char* options) {
-  if (out_find_print_option(options, "LOCALIZE") != 1) return;
-  ScfData d{};
-  int32_t four = 0;
-  if (run_state.master) {
-    rec_read("scf_data", 0, &d, sizeof d);
-    rec_read("four", 0, &four, 4);
-  }
-  msg_transfer(&d, sizeof d, 0, 0, 'b');
-  msg_transfer(&four, 1, 1, 0, 'b');
-  if (four != 0) return;
-  localize_occupied("loc_Cna", "Ca", d.na, d.nbasis);
-  if (d.restricted == 0) localize_occupied("loc_Cnb", "Cb", d.nb, d.nbasis);
-}
-
-void run_print_analysis(const char* theory, const char* options) {
-  if (kPrintAnalysis != nullptr) {
-    kPrintAnalysis(theory, options);
-    return;
-  }
-  for (const char* name : kAnalysisOptions)
-    if (out_find_print_option(options, name) > 0) job_stop_unavailable("theory", theory, kAnalysisMissing);
-  if (run_state.master) std::printf("\n post-SCF analysis: not available in this build, left out\n");
-  run_localization(options);
-  if (run_state.master) std::fflush(stdout);
-}
-
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
@@ -208,7 +154,7 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   // The starting orbitals, once per run, before the first evaluation.
   if (count == 0) guess_initial_orbitals();
   route.handler(s);
-  if (route.analysis) run_print_analysis(theory, options);
+  if (route.analysis) prop_run_print_analysis(theory, options);
 }
 
 void write_polariz_or_magnetic(const char* name) {

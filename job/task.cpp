@@ -6,6 +6,9 @@
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
+#include "properties/density_fit.h"
+#include "properties/matrix_groups.h"
+#include "properties/polarizability.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
 
@@ -30,6 +33,13 @@ constexpr const char* kPaths = "reaction paths";
 constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
+
+// The finite-field dipole tasks: derivative level and mixed field pairs.
+void task_dipole() { prop_numeric_polarizability(1, 1, job_evaluate_energy); }
+void task_dipole1x() { prop_numeric_polarizability(1, 0, job_evaluate_energy); }
+void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
+void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
+void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
@@ -56,10 +66,10 @@ constexpr JobTask kTasks[] = {
     {"CONICAL", true, nullptr, kOptimisation},
     {"LOOP", true, nullptr, kOptimisation},
     {"ANHARMONIC", true, nullptr, kVibrations},
-    {"DIPOLE", true, nullptr, kProperties},
-    {"DIPOLE1X", true, nullptr, kProperties},
-    {"DIPOLE1", true, nullptr, kProperties},
-    {"DIPOLE2", true, nullptr, kProperties},
+    {"DIPOLE", true, task_dipole, nullptr},
+    {"DIPOLE1X", true, task_dipole1x, nullptr},
+    {"DIPOLE1", true, task_dipole1, nullptr},
+    {"DIPOLE2", true, task_dipole2, nullptr},
     {"POLARIZABILITY", true, job_task_polarizability, nullptr},
     {"NMR", true, job_task_nmr, nullptr},
     {"NSS_NUM", true, nullptr, kFiniteDifference},
@@ -95,11 +105,11 @@ constexpr JobTask kTasks[] = {
     {"ISOGRID", true, nullptr, kProperties},
     {"STERIC", true, nullptr, kProperties},
     {"DIMER", true, nullptr, kRigidBodies},
-    {"COMPARE", true, nullptr, kProperties},
+    {"COMPARE", true, prop_task_compare, nullptr},
     {"NUMERIC", true, nullptr, kProperties},
     {"RITEST", true, nullptr, kInCoreCi},
     {"RIOPT", true, nullptr, kInCoreCi},
-    {"TEST_V", true, nullptr, kProperties},
+    {"TEST_V", true, task_test_v, nullptr},
 };
 
 void run_task(const JobTask& task) {

@@ -210,7 +210,7 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {-5, 0, "", "the local correlation potential"},
       {0, -50, "", "the isodensity surface"},
       {0, 20, "", "the point charges of the potential map"},
-      {0, 0, "ENERGY+E2DIPOLE", "the E2DIPOLE dispersion analysis"},
+      {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
       {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
       {-255, 0, "", nullptr},
@@ -366,9 +366,8 @@ TEST_F(DispatcherEnergy, HydroxylUnrestrictedAndRestrictedOpenShell) {
 
 // Through the engine: the first evaluation of the run (NEval 0) builds the
 // starting orbitals, a later one starts from the orbitals left in the
-// records. The post-SCF analysis is not part of this build: an evaluation
-// says that it was left out, unless a print option asks for one of its
-// reports, which stops the run.
+// records. Every evaluation ends with the post-SCF report; a print option
+// whose analysis is not part of this build stops the run.
 TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
   set_up(std::string("$control task=energy theory=hf $end\n") + kWaterBohr + kSto3g);
   for (int32_t count : {0, 1}) {
@@ -378,7 +377,8 @@ TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
     const std::string out = captured_stdout();
     EXPECT_EQ(out.find(" Initial Guess (2)") != std::string::npos, count == 0) << out;
     EXPECT_NE(out.find(" SCF Total Energy = "), std::string::npos) << out;
-    EXPECT_NE(out.find("\n post-SCF analysis: not available in this build, left out\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  dipole = "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n One-Electron Energies (alpha)"), std::string::npos) << out;
     EXPECT_NE(out.find("eng>$Energy"), std::string::npos) << out;
     EXPECT_NEAR(read_value<double>("Energy"), -74.942079928192, 1e-8);
     EXPECT_EQ(read_value<int32_t>("NEval"), count + 1);
@@ -388,7 +388,7 @@ TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string out = captured_stdout();
-  const std::string stop = "\n theory HF: the post-SCF analysis is not available in this build\n";
+  const std::string stop = "\n print CHARGES: the atomic partition of the density is not available in this build\n";
   ASSERT_GE(out.size(), stop.size()) << out;
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
 }
@@ -455,7 +455,7 @@ TEST_F(DispatcherGradient, HydroxylOpenShellsStoredAndDirect) {
   }
 }
 
-// PRINT LOCALIZE without the rest of the analysis: one Foster-Boys
+// PRINT LOCALIZE: one Foster-Boys
 // localisation per spin of the occupied orbitals into "loc_Cna" ("loc_Cnb"),
 // which span the space of the SCF orbitals: the density they give is the
 // SCF density.
@@ -506,7 +506,8 @@ TEST_F(DispatcherLocalize, OccupiedOrbitalsOfEachSpin) {
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string stopped = captured_stdout();
   EXPECT_EQ(lines(stopped, "localize:"), 0) << stopped;
-  EXPECT_NE(stopped.find("the post-SCF analysis is not available"), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("print CHARGES: the atomic partition of the density is not available"), std::string::npos)
+      << stopped;
 }
 
 }  // namespace

@@ -1,0 +1,375 @@
+// The post-SCF report and the walk over the PRINT keywords.
+#include "properties/analysis.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "dft/grid_summary.h"
+#include "job/options.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "molecule/molden.h"
+#include "molecule/molecule.h"
+#include "molecule/output.h"
+#include "properties/bond_orders.h"
+#include "properties/density_fit.h"
+#include "properties/excitations.h"
+#include "properties/matrix_groups.h"
+#include "properties/minimal_orbitals.h"
+#include "properties/orbital_populations.h"
+#include "runtime/runtime.h"
+#include "scf/guess_builders.h"
+#include "scf/localize.h"
+#include "scf/occupations.h"
+#include "scf/post_scf.h"
+#include "scf/restart.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr double kDebyePerAu = 2.541766;
+
+// What every node knows while the keywords are walked.
+struct AnalysisRun {
+  const char* theory;
+  const char* options;
+  ScfData d;
+  int32_t four, no, fit;
+  int32_t N;
+  bool restricted, closed;
+  // The beta orbitals, energies and density of the run.
+  const char* cb() const { return restricted ? "Ca" : "Cb"; }
+  const char* eb() const { return restricted ? "ea" : "eb"; }
+  const char* db() const { return closed ? "Da" : "Db"; }
+  bool on(const char* key) const { return out_find_print_option(options, key) == 1; }
+};
+
+double read_double(const char* name) {
+  double value = 0.0;
+  rec_read(name, 0, &value, 8);
+  return value;
+}
+
+// Steps 1 to 5 of the report, on the master.
+void print_report(const AnalysisRun& run) {
+  double e6[2], dipole[3];
+  std::printf("\n  E  = %18.10lf\n  T  = %16.8lf  V  = %16.8lf  J  = %16.8lf\n  Ex = %16.8lf  Ec = %16.8lf\n",
+              read_double("Energy"), read_double("ET"), read_double("Ev"), read_double("EJ"), read_double("Ex"),
+              read_double("Ec"));
+  rec_read("E6", 0, e6, sizeof e6);
+  if (e6[0] != 0.0) std::printf("  E6 = %16.8lf  C6 = %16.8lf\n", e6[0], e6[1]);
+  if (run.four >= 2) std::printf("  small component charge = %10.6lf\n", read_double("Q1"));
+  rec_read("Dipole", 0, dipole, sizeof dipole);
+  const double norm = std::sqrt(dipole[0] * dipole[0] + dipole[1] * dipole[1] + dipole[2] * dipole[2]);
+  std::printf("\n  dipole = %10.6lf au (%10.6lf D)\n", norm, kDebyePerAu * norm);
+}
+
+// Names of the Kohn-Sham family, whose energy table is cut short by default.
+bool kohn_sham_theory(const char* theory) {
+  for (const char* name : {"DFT", "TDDFT", "DFT_CNO", "LEDFT", "LE1DFT", "RIDFT", "DFT_N4"})
+    if (std::strcmp(theory, name) == 0) return true;
+  return false;
+}
+
+// ------------------------------------------------------------ keywords
+
+void run_energies(const AnalysisRun& run) {
+  if (!run_state.master) return;
+  const int32_t N = run.N;
+  double* e = mem_take<double>(N + 1);
+  const bool short_table = kohn_sham_theory(run.theory) && out_find_print_option(run.options, "ENERGIES") == 0;
+  const int32_t counts[2] = {run.d.na, run.d.nb};
+  for (int32_t spin = 0; spin < (run.restricted ? 1 : 2); ++spin) {
+    rec_read(spin == 0 ? "ea" : "eb", 0, e, 8 * static_cast<int64_t>(N));
+    const int32_t occupied = counts[spin];
+    out_print_orbital_energies(e, N, occupied, short_table ? 8 : occupied, short_table ? 8 : N - occupied,
+                               spin == 0 ? "(alpha)" : "(beta)");
+  }
+  mem_release(e);
+}
+
+void run_spin_squared(const AnalysisRun& run) {
+  double s2 = 0.0;
+  scf_spin_squared("S", "Ca", "Cb", &s2, run.N, run.d.na, run.d.nb);
+  const double d = run.d.na - run.d.nb;
+  if (run_state.master) std::printf("\n Spin Squared = %10.6lf (%9.6lf)\n\n", s2, s2 - d * (d + 2.0) / 4.0);
+}
+
+void run_bonds(const AnalysisRun& run) {
+  prop_bond_orders("Molecule", "Basis", "S", "Ca", run.cb(), run.d.na, run.d.nb);
+}
+
+void run_density_matrices(const AnalysisRun& run) {
+  prop_write_matrix_group("Da", "matrix", "Da", "N", "dm>", nullptr, 1e-20, 0, run.N, 0);
+  if (!run.closed) prop_write_matrix_group("Db", "matrix", "Db", "N", "dm>", nullptr, 1e-20, 0, run.N, 0);
+}
+
+void run_fock_matrix(const AnalysisRun& run) {
+  scf_fock_from_orbitals("F", "S", "Ca", "ea", run.N);
+  prop_write_basis_group("Molecule", "Basis", "nbf", nullptr, "sf>");
+  prop_write_matrix_group("S", "fmatrix", "S", "N", "sf>", nullptr, 1e-20, 0, run.N, 0);
+  prop_write_matrix_group("F", "fmatrix", "F", "N", "sf>", nullptr, 1e-20, 0, run.N, 0);
+  if (run_state.master) rec_free("F");
+}
+
+int32_t fitting_functions() {
+  int32_t M = 0;
+  if (run_state.master) rec_read("Nfit", 0, &M, 4);
+  msg_transfer(&M, 1, 1, 0, 'b');
+  return M;
+}
+
+void free_records(std::initializer_list<const char*> names) {
+  if (run_state.master)
+    for (const char* name : names) rec_free(name);
+}
+
+void run_atomic_fit(const AnalysisRun& run) {
+  double coulomb = 0.0;
+  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", "fit_Q", "fit_q", "fit_l", &coulomb,
+                   run.four);
+  prop_fit_atomic_multipoles("fit_A", "fit_v", "fit_Q", "fit_q", "fit_l", coulomb, fitting_functions(), 1);
+  free_records({"fit_l", "fit_q", "fit_Q", "fit_s", "fit_v", "fit_A"});
+}
+
+void run_fit_groups(const AnalysisRun& run) {
+  prop_fit_prepare("Molecule", "Basis", "Basis2", "D", "fit_A", "fit_v", "fit_s", nullptr, nullptr, nullptr, nullptr,
+                   run.four);
+  const int32_t M = fitting_functions();
+  prop_write_basis_group("Molecule", "Basis2", "ndf", "sdf", "df>");
+  prop_write_matrix_group("fit_A", "dfit", "A", "N", "df>", nullptr, 1e-20, 0, M, 0);
+  prop_write_matrix_group("fit_v", "dfit", "v", "N", "df>", nullptr, 1e-20, 0, M, 1);
+  prop_write_matrix_group("fit_s", "dfit", "s", "N", "df>", nullptr, 1e-20, 0, M, 1);
+  free_records({"fit_s", "fit_v", "fit_A"});
+}
+
+void run_minimal(const AnalysisRun& run) {
+  int32_t nc = 0, nf = 0;
+  guess_write_minimal_functions("Molecule", "Basis", "Cnf", &nc, &nf);
+  if (!run_state.master) return;
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* bas = bas_read(0, "Basis", mol);
+  int32_t* rows = mem_take<int32_t>(bas->natom + 1);
+  for (int32_t A = 0; A < bas->natom; ++A)
+    rows[A] = (bas->blocks[A]->atomic_word9 + 1) * (bas->blocks[A]->atomic_word9 + 1);
+  scf_minimal_basis_functions("Cnf", "Cnf", "Ca", "S", rows, bas->natom, run.N, nc, nf, run.d.na);
+  mem_release(mol);
+  scf_minimal_fock_orbitals("Cm", "em", "Ca", "ea", "Cnf", "S", run.N, nf);
+  scf_print_ce_orbitals("Cm", "em", "ce>", "", nf);
+  free_records({"em", "Cm", "Cnf"});
+}
+
+void run_minimal0(const AnalysisRun& run) {
+  // Four-component orbitals have no minimal-basis projection.
+  if (run.four >= 2) {
+    if (run_state.master)
+      std::printf("\n print MINIMAL0: minimal-basis orbitals of four-component runs are not available\n");
+    run_fatal_stop();
+  }
+  int32_t nc = 0, nf = 0;
+  guess_write_minimal_functions("Molecule", "Basis", "Cnf", &nc, &nf);
+  if (!run_state.master) return;
+  const int64_t N = run.N, np = N * (N + 1) / 2;
+  double* C = mem_take<double>(N * N + np + 1);
+  double* S = C + N * N;
+  rec_read("Cnf", 0, C, 8 * N * N);
+  rec_read("S", 0, S, 8 * np);
+  guess_orthonormalize_new_rows(C, S, run.N, 0, nc);
+  guess_orthonormalize_new_rows(C, S, run.N, nc, nf);
+  rec_write("Cnf", 0, C, 8 * N * N);
+  mem_release(C);
+  scf_minimal_valence_orbitals("Cma", "ema", "Ca", "ea", "Cnf", "S", run.N, nc, nf, run.d.na - nc);
+  if (run.restricted) {
+    scf_print_ce_orbitals("Cma", "ema", "ce>", "", nf);
+    free_records({"ema", "Cma", "Cnf"});
+    return;
+  }
+  scf_minimal_valence_orbitals("Cmb", "emb", "Cb", "eb", "Cnf", "S", run.N, nc, nf, run.d.nb - nc);
+  scf_print_ce_orbitals("Cma", "ema", "ce>", "a", nf);
+  scf_print_ce_orbitals("Cmb", "emb", "ce>", "b", nf);
+  free_records({"emb", "Cmb", "ema", "Cma", "Cnf"});
+}
+
+void print_orbital_set(const AnalysisRun& run, double* C, double* e, const char* orbitals, const char* energies,
+                       const char* title) {
+  const int64_t n2 = static_cast<int64_t>(run.N) * run.N;
+  std::printf("\n Eigenvectors %s\n\n", title);
+  rec_read(orbitals, 0, C, 8 * (run.four >= 2 ? 2 : 1) * n2);
+  rec_read(energies, 0, e, 8 * static_cast<int64_t>(run.N));
+  if (run.four >= 2)
+    out_print_complex_matrix_columns(C, C + n2, e, run.N, run.N);
+  else
+    out_print_matrix_columns(C, e, run.N, run.N);
+}
+
+void run_vectors(const AnalysisRun& run) {
+  if (run_state.master) {
+    const int64_t n2 = static_cast<int64_t>(run.N) * run.N;
+    double* C = mem_take<double>((run.four >= 2 ? 2 : 1) * n2 + run.N + 1);
+    double* e = C + (run.four >= 2 ? 2 : 1) * n2;
+    print_orbital_set(run, C, e, "Ca", "ea", "(alpha)");
+    if (!run.restricted) print_orbital_set(run, C, e, "Cb", "eb", "(beta)");
+    mem_release(C);
+  }
+  if (run.on("MOLDEN"))
+    out_write_molden("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.restricted ? 1 : 0, 0,
+                     1);
+}
+
+void run_natural(const AnalysisRun& run) {
+  if (run.on("MOLDEN")) out_write_molden("Molecule", "Basis", "Co", "Co", "on", "on", run.N, 0, 1, 0, 0);
+}
+
+// Foster-Boys localisation of `count` occupied orbitals into `out` and the
+// table of their atomic populations.
+void localize_set(const AnalysisRun& run, const char* out, const char* orbitals, int32_t count) {
+  if (run_state.master && !rec_exists(out)) rec_allocate(out, 8 * static_cast<int64_t>(run.N) * run.N);
+  scf_localize_orbitals(out, nullptr, orbitals, "Sxyz", 0, count, run.N);
+  prop_print_orbital_populations("S", out, "n_basis", run.d.natom, run.N, 0, count, 0);
+}
+
+void run_localize(const AnalysisRun& run) {
+  localize_set(run, "loc_Cna", "Ca", run.d.na);
+  if (!run.restricted) localize_set(run, "loc_Cnb", "Cb", run.d.nb);
+  if (run.on("MOLDEN"))
+    out_write_molden("Molecule", "Basis", "loc_Cna", run.restricted ? "loc_Cna" : "loc_Cnb", "ea", run.eb(), run.d.na,
+                     run.d.nb, run.restricted ? 1 : 0, 1, -1);
+}
+
+void run_grid(const AnalysisRun&) {
+  if (!run_state.master) return;
+  if (rec_exists("Grid") == 0) {
+    std::printf("\n print GRID: this run has no integration grid\n");
+    run_fatal_stop();
+  }
+  out_print_grid_summary();
+}
+
+void run_dipole(const AnalysisRun& run) {
+  prop_excitation_one_electron_estimate("Molecule", "Basis", "Ca", "ea", run.d.na, run.four, 1e-10);
+  if (!run.restricted)
+    prop_excitation_one_electron_estimate("Molecule", "Basis", "Cb", "eb", run.d.nb, run.four, 1e-10);
+}
+
+// When a keyword runs besides being switched on.
+enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
+
+bool condition_holds(When when, const AnalysisRun& run) {
+  switch (when) {
+    case When::kAlways:
+      return true;
+    case When::kNotOff:
+      return true;
+    case When::kUnrestricted:
+      return !run.restricted;
+    case When::kRestricted:
+      return run.restricted;
+    case When::kFitOrPlain:
+      return run.fit >= 1 || run.four == 0;
+    case When::kNonRelativistic:
+      return run.four == 0;
+    case When::kOpenShell:
+      return !run.closed;
+    case When::kMbf:
+      return true;
+  }
+  return false;
+}
+
+// One PRINT keyword: its handler (null while the analysis is not part of
+// this build, with what is missing).
+struct Keyword {
+  const char* key;
+  When when;
+  void (*run)(const AnalysisRun& run);
+  const char* missing;
+};
+
+constexpr const char* kPartitions = "the atomic partition of the density";
+constexpr const char* kFittedFragments = "the fitted atomic fragments of the density";
+constexpr const char* kIntrinsicFragments = "the intrinsic atomic fragments of the density";
+constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
+
+// The keywords in the order in which they are tested.
+constexpr Keyword kKeywords[] = {
+    {"ENERGIES", When::kNotOff, run_energies, nullptr},
+    {"S2", When::kUnrestricted, run_spin_squared, nullptr},
+    {"BONDS", When::kAlways, run_bonds, nullptr},
+    {"CHARGES", When::kAlways, nullptr, kPartitions},
+    {"CHARGE_B", When::kAlways, nullptr, kFittedFragments},
+    {"CHARGE_N", When::kAlways, nullptr, kIntrinsicFragments},
+    {"CHARGE_F", When::kAlways, nullptr, kFittedFragments},
+    {"NEWCHARGE", When::kAlways, nullptr, kIntrinsicFragments},
+    {"D2EXC", When::kAlways, nullptr, kXcExpansion},
+    {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
+    {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
+    {"DENSITY", When::kFitOrPlain, nullptr, "the critical points of the density"},
+    {"ISODENSITY", When::kAlways, nullptr, "the isodensity surface and its electrostatic potential"},
+    {"TEST_GRID2", When::kAlways, nullptr, "the cube cells around the molecule"},
+    {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
+    {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
+    {"PGMODEL", When::kAlways, nullptr, "the polarizable gas model"},
+    {"DMATRIX", When::kAlways, run_density_matrices, nullptr},
+    {"FMATRIX", When::kRestricted, run_fock_matrix, nullptr},
+    {"AFIT", When::kAlways, run_atomic_fit, nullptr},
+    {"DFIT", When::kAlways, run_fit_groups, nullptr},
+    {"MBF", When::kMbf, nullptr, "molecular basis functions"},
+    {"MINIMAL", When::kRestricted, run_minimal, nullptr},
+    {"MINIMAL0", When::kAlways, run_minimal0, nullptr},
+    {"PLOT", When::kFitOrPlain, nullptr, "the density plot"},
+    {"VECTORS", When::kAlways, run_vectors, nullptr},
+    {"NATURAL", When::kAlways, run_natural, nullptr},
+    {"LOCALIZE", When::kNonRelativistic, run_localize, nullptr},
+    {"FIT", When::kAlways, nullptr, "the fitted-density report of the fitted-integral methods"},
+    {"GRID", When::kAlways, run_grid, nullptr},
+    {"EFG", When::kAlways, nullptr, "the field gradients at the nuclei"},
+    {"ESR", When::kOpenShell, nullptr, "the spin densities at the nuclei"},
+    {"DIPOLE", When::kAlways, run_dipole, nullptr},
+    {"C6P", When::kAlways, nullptr, "the C6 parameter scan of Kohn-Sham DFT"},
+    {"HFERROR", When::kAlways, nullptr, "the Hartree-Fock error profile"},
+};
+
+bool keyword_switched_on(const Keyword& k, const AnalysisRun& run) {
+  if (k.when == When::kNotOff) return out_find_print_option(run.options, k.key) != -1;
+  if (k.when == When::kMbf) return run.on("MBF") || run.on("MBF0");
+  return run.on(k.key);
+}
+
+}  // namespace
+
+void prop_run_print_analysis(const char* theory, const char* options) {
+  AnalysisRun run{};
+  run.theory = theory;
+  run.options = options;
+  if (run_state.master) {
+    rec_read("scf_data", 0, &run.d, sizeof run.d);
+    rec_read("four", 0, &run.four, 4);
+    rec_read("No", 0, &run.no, 4);
+    rec_read("fit", 0, &run.fit, 4);
+  }
+  msg_transfer(&run.d, sizeof run.d, 0, 0, 'b');
+  msg_transfer(&run.four, 1, 1, 0, 'b');
+  msg_transfer(&run.no, 1, 1, 0, 'b');
+  msg_transfer(&run.fit, 1, 1, 0, 'b');
+  if (std::strncmp(theory, "RI", 2) == 0) run.fit = -1;
+  if (run_state.master) print_report(run);
+  run.N = run.d.nbasis;
+  run.restricted = run.d.restricted != 0;
+  run.closed = run.restricted && run.d.na == run.d.nb;
+
+  // An analysis that this build lacks stops the run before any analysis
+  // prints, so that no report is left half done.
+  for (const Keyword& k : kKeywords) {
+    if (k.run != nullptr || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
+    if (run_state.master) std::printf("\n print %s: %s is not available in this build\n", k.key, k.missing);
+    run_fatal_stop();
+  }
+  for (const Keyword& k : kKeywords)
+    if (keyword_switched_on(k, run) && condition_holds(k.when, run)) k.run(run);
+  if (run_state.master) std::fflush(stdout);
+}
+
+}  // namespace kelvane
