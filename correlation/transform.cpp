@@ -61,9 +61,12 @@ int64_t free_doubles() {
   return bytes / 8;
 }
 
+int32_t g_batch_limit = 0;
+
 // Batch size: node 0's value for every node.
 int32_t batch_size(int64_t room, int64_t H, int32_t nmo) {
   int64_t b = H > 0 ? room / H : nmo;
+  if (g_batch_limit > 0) b = std::min<int64_t>(b, g_batch_limit);
   b = std::clamp<int64_t>(b, 1, std::max(nmo, 1));
   int32_t v = static_cast<int32_t>(b);
   msg_transfer(&v, 1, 1, 0, 'b');
@@ -83,6 +86,8 @@ void load_coefficients(const char* orbitals, double* raw, double* cbuf, const in
 inline int64_t pair_index(int64_t B, int64_t A) { return B * (B + 1) / 2 + A; }
 
 }  // namespace
+
+void corr_transform_set_batch_limit(int32_t limit) { g_batch_limit = limit; }
 
 int64_t corr_local_count(int64_t nmo) {
   const int64_t nodes = run_state.nodes, node = run_state.node;

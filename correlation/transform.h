@@ -61,6 +61,10 @@ void corr_quartet_back_transform(double* V, const double* Ca, const double* Cb, 
                                  const double* Cd, const double* Tdca, const double* Tdcb, const double* Tbac,
                                  const double* Tbad, int32_t na, int32_t nb, int32_t nc, int32_t nd, int32_t o);
 
+// Largest batch of orbitals per pass (0: as many as the pool allows); for
+// tests of the batching.
+void corr_transform_set_batch_limit(int32_t limit);
+
 // Words of the list chunks: 32768 (forward) or 262144 (back), or the largest
 // block plus 2 when that is more.
 int64_t corr_chunk_words(int64_t largest_block, int64_t base);

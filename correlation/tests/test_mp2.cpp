@@ -1,0 +1,105 @@
+// MP2 energies and gradients on small STO-3G systems: the analytic gradient
+// of the relaxed densities against central differences of the energy, the
+// unrestricted path on a closed shell, and the response at its limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/mp2.h"
+#include "integrals/fock/tests/gradient_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using gradient_test::System;
+using testing_support::printed;
+
+struct Mp2Run {
+  double energy = 0;
+  std::string output;
+};
+
+// SCF then MP2 at the given geometry; with `gradient` the analytic
+// gradient is assembled from "D", "W" and the rewritten list.
+Mp2Run mp2(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc, int restricted,
+           std::vector<double>* gradient = nullptr, double threshold = 1e-9) {
+  System s;
+  s.load(atoms);
+  Mp2Run r;
+  r.energy = s.scf(na, nb, restricted);
+  r.output = printed([&] {
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &r.energy, nc, na - nc,
+                     nb - nc, s.n, restricted, gradient != nullptr ? 1 : 0, threshold);
+  });
+  if (gradient != nullptr) {
+    const double field[3] = {0, 0, 0};
+    printed([&] {
+      jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0,
+                               gradient_test::kThreshold);
+      jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, s.v_alg,
+                                      gradient_test::kThreshold);
+    });
+    *gradient = gradient_test::get("Gradient", 3 * int64_t(atoms.size()));
+  }
+  return r;
+}
+
+void expect_gradient_matches_differences(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc,
+                                         int restricted) {
+  std::vector<double> g;
+  mp2(atoms, na, nb, nc, restricted, &g);
+  const double h = 1e-4;
+  for (size_t a = 0; a < atoms.size(); ++a)
+    for (int k = 0; k < 3; ++k) {
+      auto moved = atoms;
+      double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
+      *c[k] += h;
+      const double plus = mp2(moved, na, nb, nc, restricted).energy;
+      *c[k] -= 2 * h;
+      const double minus = mp2(moved, na, nb, nc, restricted).energy;
+      EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 2e-6) << "atom " << a << " coordinate " << k;
+    }
+  for (int k = 0; k < 3; ++k) {
+    double sum = 0;
+    for (size_t a = 0; a < atoms.size(); ++a) sum += g[3 * a + k];
+    EXPECT_NEAR(sum, 0.0, 1e-9);
+  }
+}
+
+TEST(Mp2, ClosedShellGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::water(), 5, 5, 1, 1);  // oxygen 1s frozen
+  expect_gradient_matches_differences(gradient_test::water(), 5, 5, 0, 1);  // all electrons
+}
+
+TEST(Mp2, UnrestrictedGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 0);
+}
+
+TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
+  std::vector<double> gr, gu;
+  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
+  const Mp2Run u = mp2(gradient_test::water(), 5, 5, 1, 0, &gu);
+  EXPECT_NEAR(r.energy, u.energy, 1e-10);
+  for (size_t k = 0; k < gr.size(); ++k) EXPECT_NEAR(gr[k], gu[k], 1e-8) << k;
+  // Equal same-spin energies in both block prints.
+  for (const std::string* out : {&r.output, &u.output}) {
+    const auto aa = out->find(" E2(aa) ="), bb = out->find(" E2(bb) =");
+    ASSERT_NE(aa, std::string::npos);
+    EXPECT_EQ(out->substr(aa + 9, 21), out->substr(bb + 9, 21));
+  }
+}
+
+TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
+  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
+  int iterations = 0, warnings = 0;
+  for (size_t at = 0; (at = r.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
+  for (size_t at = 0; (at = r.output.find("warning", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(iterations, 32);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_NE(r.output.find(" iter 31: g ="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane
