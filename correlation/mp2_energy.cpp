@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "correlation/mp2.h"
+#include "correlation/products.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -15,17 +16,9 @@ namespace kelvane {
 
 namespace {
 
-// C = beta C + alpha op(A) op(B), dense row-major result.
 inline void mul(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca,
                 int32_t cb, double alpha, double beta) {
-  if (m <= 0 || n <= 0) return;
-  if (k <= 0) {
-    if (beta == 0.0) vec_fill(C, 0.0, m * n);
-    else vec_scale(C, beta, m * n);
-    return;
-  }
-  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), ca, cb,
-                      -1, alpha, beta);
+  corr_multiply(A, B, C, m, k, n, ca, cb, alpha, beta);
 }
 
 // X[j][lam][mu] = sum over nu of (mu nu|lam i) C(j, nu) for the n orbitals

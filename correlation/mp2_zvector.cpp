@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "correlation/mp2.h"
+#include "correlation/products.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -36,10 +37,7 @@ void square_to_ao(const double* M, const double* C, double* out, int64_t N, Scra
     for (int64_t q = 0; q <= p; ++q, ++k) out[k] = s.B[p * N + q];
 }
 
-void unpack(const double* P, double* M, int64_t N) {
-  for (int64_t p = 0, k = 0; p < N; ++p)
-    for (int64_t q = 0; q <= p; ++q, ++k) M[p * N + q] = M[q * N + p] = P[k];
-}
+void unpack(const double* P, double* M, int64_t N) { corr_unpack(P, M, N); }
 
 // out (square) = C G C^T for a packed matrix G over basis functions.
 void ao_to_square(const double* G, const double* C, double* out, int64_t N, Scratch s) {

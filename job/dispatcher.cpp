@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/cis.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -171,6 +172,14 @@ bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"})
 
 constexpr const char* kCorrelation = "the correlation code";
 
+// Row 1: CIS over the stored integrals; E[1 + k] = E0 + w_k.
+void run_cis(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  corr_cis(r.integrals, "Sxyz", "Ca", "Cb", "ea", "eb", "D", "DaT", "DbT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT",
+           "FbT", "DaX", "DbX", "TCIS", "YCIS", "XCIS", "TCISM", "YCISM", r.energies, r.weights, d.na, d.nb,
+           d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
+}
+
 // Row 13c: MP2 with relaxed densities over the stored integrals; the SCF
 // energy in E[0] becomes the MP2 energy.
 void run_mp2_relaxed(MethodRun& r) {
@@ -185,7 +194,7 @@ constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
 constexpr CorrelationRow kCorrelationRows[] = {
-    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
+    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
     {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
@@ -517,6 +526,11 @@ void job_check_method_available(const MethodRun& r) {
   }
   if (std::strcmp(r.theory, "MP2") == 0 && r.s.direct == 0 && r.s.scf.restricted != 0 && r.closed_shell == 0)
     job_stop_unavailable("theory", r.theory, "MP2 of a restricted open-shell reference");
+  if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
+    if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
+    if (r.s.scf.restricted != 0 && r.closed_shell == 0)
+      job_stop_unavailable("theory", r.theory, "singles CI of a restricted open-shell reference");
+  }
   check_handler(scf_stage_handler(r), r);
   if (r.s.esp_n > 0) check_handler(kPointCharges, r);
   if (wants_e2_dipole(r)) check_handler(kE2Dipole, r);
