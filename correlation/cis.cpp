@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "correlation/products.h"
+#include "correlation/solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/eigen.h"
 #include "linalg/packed.h"
@@ -96,27 +97,9 @@ void fock_builds(const Cis& c, const char* a_out, const char* b_out, const char*
   }
 }
 
-// Classical Gram-Schmidt of the candidates against the basis vectors
-// 0 .. nbasis-1 of `basis`, then in order against the accepted ones; a
-// candidate is kept when its norm is not below `drop` (the kept ones are
-// moved to the front, normalised). Returns their number.
 int32_t orthonormalise_candidates(double* cand, int32_t count, const char* basis, int64_t nbasis, int64_t L,
                                   double drop, double* work) {
-  for (int64_t i = 0; i < nbasis; ++i) {
-    read_vec(basis, i, L, work);
-    for (int32_t j = 0; j < count; ++j) vec_axpy(cand + j * L, work, -vec_dot(work, cand + j * L, L), L);
-  }
-  int32_t kept = 0;
-  for (int32_t j = 0; j < count; ++j) {
-    double* x = cand + j * L;
-    for (int32_t k = 0; k < kept; ++k) vec_axpy(x, cand + k * L, -vec_dot(cand + k * L, x, L), L);
-    const double norm = std::sqrt(vec_dot(x, x, L));
-    if (drop > norm) continue;
-    vec_scale(x, 1.0 / norm, L);
-    if (kept != j) vec_copy(cand + kept * L, x, L);
-    ++kept;
-  }
-  return kept;
+  return corr_orthonormalise_candidates(cand, count, basis, nbasis, L, drop, false, work);
 }
 
 // Products of the new basis vectors nsub .. nsub+nnew-1 of `basis`: the
@@ -648,6 +631,130 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
   mem_release(base);
   if (run_state.master)
     for (const char* name : {DbX, DaX, FbT, FaT, YCISM, TCISM, XCIS, YCIS, TCIS}) rec_free(name);
+  tim_section("CI-Singles", '+');
+  for (const char* label : {"Integral Transformation", "Fock Matrix", "Matrix Multiply", "CI-Singles"})
+    tim_section(label, 'r');
+}
+
+void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb, const char* D,
+               const char* DaT, const char* DaN, const char* DbN, const char* WaCIS, const char* WbCIS,
+               const char* FaT, const char* FbT, const char* DaX, const char* DbX, const char* TCIS,
+               const char* YCIS, const char* XCIS, const char* TK, const char* GK, const char* Evo, const char* HKK,
+               double* energies, int32_t na, int32_t nb, int32_t n, int32_t nroots, int32_t state,
+               int32_t iterations, double threshold) {
+  for (const char* label : {"CI-Singles", "Integral Transformation", "Fock Matrix", "Matrix Multiply"})
+    tim_section(label, '0');
+  tim_section("CI-Singles", '-');
+  const int64_t nvb = n - nb, L = int64_t{na} * nvb, NN = int64_t{n} * n;
+  const int32_t nr = static_cast<int32_t>(std::min<int64_t>(nroots, L));
+  const int32_t maxsub = static_cast<int32_t>(std::min<int64_t>(32 * int64_t{nr}, L));
+  if (run_state.master) {
+    std::printf("\n CIS: N=%4d, Na=%3d, Nb=%3d, Nvo=%6lld\n", n, na, nb, static_cast<long long>(L));
+    std::fflush(stdout);
+  }
+  if (nr <= 0) {
+    if (run_state.master) std::printf("\n CISM: there are no spin-flip single substitutions\n");
+    run_fatal_stop();
+  }
+  // The basis and product records hold the vectors a last step may append
+  // beyond maxsub.
+  const int64_t room = int64_t{maxsub} + nr;
+  bool own_dat = false, own_fat = false;
+  if (run_state.master) {
+    rec_allocate(TCIS, 8 * L * nr);
+    rec_allocate(Evo, 8 * L);
+    own_dat = rec_exists(DaT) == 0;
+    if (own_dat) rec_allocate(DaT, 8 * NN * nr);
+    own_fat = rec_exists(FaT) == 0;
+    if (own_fat) rec_allocate(FaT, 8 * NN * nr);
+    rec_allocate(TK, 8 * L * room);
+    rec_allocate(GK, 8 * L * room);
+    rec_allocate(HKK, 8 * int64_t{maxsub} * maxsub);
+  }
+  double* base = mem_take(1);
+  Cis c;
+  c.n = n;
+  c.nn = int64_t{n} * (n + 1) / 2;
+  c.L = L;
+  double *C2 = nullptr, *e2 = nullptr, *d = nullptr, *b = nullptr, *y = nullptr;
+  std::vector<double> w(nr, 0.0), g(nr, 0.0);
+  if (run_state.master) {
+    // One block with the alpha occupied rows followed by the beta virtual
+    // rows, so the transition densities are those of a singles block.
+    C2 = mem_take(NN);
+    e2 = mem_take(n);
+    std::vector<double> tmp(n);
+    rec_read(Ca, 0, C2, 8 * int64_t{na} * n);
+    rec_read(Cb, 8 * int64_t{nb} * n, C2 + int64_t{na} * n, 8 * nvb * n);
+    rec_read(ea, 0, e2, 8 * int64_t{na});
+    rec_read(eb, 8 * int64_t{nb}, e2 + na, 8 * nvb);
+    c.M1 = mem_take(NN);
+    c.M2 = mem_take(NN);
+    d = mem_take(L);
+    b = mem_take(L);
+    y = mem_take(L);
+    for (int64_t i = 0; i < na; ++i)
+      for (int64_t a = 0; a < nvb; ++a) d[i * nvb + a] = e2[na + a] - e2[i];
+    rec_write(Evo, 0, d, 8 * L);
+  }
+  const SpinBlock sb = {C2, e2, na, nvb, 0, DaT, FaT, nullptr, nullptr, nullptr};
+  corr_unit_start_vectors(TK, Evo, static_cast<int32_t>(L), nr);
+  int32_t nsub = 0, nnew = nr;
+  const double E0 = run_state.master && energies != nullptr ? energies[0] : 0.0;
+  while (true) {
+    if (run_state.master)
+      for (int32_t j = 0; j < nnew; ++j) {
+        read_vec(TK, nsub + j, L, b);
+        transition_density(c, sb, b, c.M2);
+        rec_write(DaT, 8 * j * NN, c.M2, 8 * NN);
+      }
+    tim_section("Integral Transformation", '-');
+    jk_exchange_stored_multi_square(FaT, DaT, list, n, nnew);
+    tim_section("Integral Transformation", '+');
+    if (run_state.master)
+      for (int32_t j = 0; j < nnew; ++j) {
+        read_vec(TK, nsub + j, L, b);
+        rec_read(FaT, 8 * j * NN, c.M2, 8 * NN);
+        ov_block(c, sb, c.M2, y, 1.0, 0.0);
+        for (int64_t t = 0; t < L; ++t) y[t] += d[t] * b[t];
+        write_vec(GK, nsub + j, L, y);
+      }
+    corr_davidson_step(TCIS, TK, GK, Evo, HKK, w.data(), g.data(), &threshold, &nsub, &nnew,
+                       static_cast<int32_t>(L), nr, nr, 1);
+    if (run_state.master) {
+      std::printf(" K=%3d: E=", nsub);
+      for (int32_t k = 0; k < nr; ++k) std::printf("%10.8lf,", w[k]);
+      std::printf(" g=");
+      for (int32_t k = 0; k < nr; ++k) std::printf("%5.0e%c", g[k], k + 1 < nr ? ',' : '\n');
+      std::fflush(stdout);
+      if (energies != nullptr)
+        for (int32_t k = 0; k < nr; ++k) energies[1 + k] = E0 + w[k];
+    }
+    if (!(nnew > 0 && nsub + nnew <= maxsub)) break;
+  }
+  if (nnew > 0 && run_state.master)
+    std::printf(" warning: the spin-flip singles iteration stopped at its subspace limit of %d vectors "
+                "before convergence\n", maxsub);
+  (void)D;
+  (void)DaN;
+  (void)DbN;
+  (void)WaCIS;
+  (void)WbCIS;
+  (void)FbT;
+  (void)DaX;
+  (void)DbX;
+  (void)YCIS;
+  (void)XCIS;
+  (void)state;
+  (void)iterations;
+  mem_release(base);
+  if (run_state.master) {
+    for (const char* name : {HKK, GK, TK}) rec_free(name);
+    if (own_fat) rec_free(FaT);
+    if (own_dat) rec_free(DaT);
+    rec_free(Evo);
+    rec_free(TCIS);
+  }
   tim_section("CI-Singles", '+');
   for (const char* label : {"Integral Transformation", "Fock Matrix", "Matrix Multiply", "CI-Singles"})
     tim_section(label, 'r');

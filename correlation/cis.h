@@ -20,4 +20,14 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
               const char* YCISM, double* energies, const double* weights, int32_t na, int32_t nb, int32_t n,
               int32_t restricted, int32_t nroots, int32_t iterations, double threshold);
 
+// Spin-flip singles (alpha occupied to beta unoccupied): the lowest
+// eigenvalues by the shared Davidson step over exchange builds of the
+// transition densities; E[1 + k] = E0 + w_k on the master.
+void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb, const char* D,
+               const char* DaT, const char* DaN, const char* DbN, const char* WaCIS, const char* WbCIS,
+               const char* FaT, const char* FbT, const char* DaX, const char* DbX, const char* TCIS,
+               const char* YCIS, const char* XCIS, const char* TK, const char* GK, const char* Evo, const char* HKK,
+               double* energies, int32_t na, int32_t nb, int32_t n, int32_t nroots, int32_t state,
+               int32_t iterations, double threshold);
+
 }  // namespace kelvane

@@ -180,6 +180,14 @@ void run_cis(MethodRun& r) {
            d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
 }
 
+// Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
+void run_cism(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  corr_cism(r.integrals, "Ca", "Cb", "ea", "eb", "D", "DaT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT", "FbT", "DaX",
+            "DbX", "TCIS", "YCIS", "XCIS", "cis.TK", "cis.GK", "cis.Evo", "cis.HKK", r.energies, d.na, d.nb,
+            d.nbasis, r.s.state[2], r.s.state[0], r.iterations, r.convergence[0]);
+}
+
 // Row 13c: MP2 with relaxed densities over the stored integrals; the SCF
 // energy in E[0] becomes the MP2 energy.
 void run_mp2_relaxed(MethodRun& r) {
@@ -195,7 +203,7 @@ constexpr const char* kGeneralCi = "the general CI over orbital classes";
 // The chain in the order of its tests; at most one row holds for a name.
 constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
-    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
+    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
