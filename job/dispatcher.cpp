@@ -183,7 +183,8 @@ void run_cis(MethodRun& r) {
 // Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
 void run_cism(MethodRun& r) {
   const ScfData& d = r.s.scf;
-  corr_cism(r.integrals, "Ca", "Cb", "ea", "eb", "D", "DaT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT", "FbT", "DaX",
+  const bool restricted = d.restricted != 0;
+  corr_cism(r.integrals, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", "D", "DaT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT", "FbT", "DaX",
             "DbX", "TCIS", "YCIS", "XCIS", "cis.TK", "cis.GK", "cis.Evo", "cis.HKK", r.energies, d.na, d.nb,
             d.nbasis, r.s.state[2], r.s.state[0], r.iterations, r.convergence[0]);
 }

@@ -13,9 +13,10 @@ namespace {
 
 void run(benchmark::State& state, bool back) {
   const int32_t o = static_cast<int32_t>(state.range(0)), s = static_cast<int32_t>(state.range(1));
-  const int32_t na = s, nb = s, nc = 5, nd = 5;
+  const int32_t u = static_cast<int32_t>(state.range(2));
+  const int32_t na = s, nb = s, nc = u, nd = u;
   const int64_t nv = int64_t{na} * nb * nc * nd;
-  std::vector<double> V(nv), C(4 * 5 * o), T(4 * nv * o);
+  std::vector<double> V(nv), C(4 * 5 * o + 1), T(4 * nv * o);
   for (size_t i = 0; i < V.size(); ++i) V[i] = 1.0 / static_cast<double>(i % 97 + 1);
   for (size_t i = 0; i < C.size(); ++i) C[i] = 1.0 / static_cast<double>(i % 89 + 2);
   for (size_t i = 0; i < T.size(); ++i) T[i] = 1.0 / static_cast<double>(i % 83 + 3);
@@ -38,7 +39,8 @@ void run(benchmark::State& state, bool back) {
 void BM_QuartetHalfTransform(benchmark::State& state) { run(state, false); }
 void BM_QuartetBackTransform(benchmark::State& state) { run(state, true); }
 
-BENCHMARK(BM_QuartetHalfTransform)->Args({16, 3})->Args({16, 5})->Args({32, 5})->Args({64, 5});
-BENCHMARK(BM_QuartetBackTransform)->Args({16, 3})->Args({16, 5})->Args({32, 5})->Args({64, 5});
+// Arguments: batch, sizes of the first two shells, sizes of the last two.
+BENCHMARK(BM_QuartetHalfTransform)->Args({16, 1, 1})->Args({16, 3, 3})->Args({16, 3, 5})->Args({16, 5, 5})->Args({24, 3, 3})->Args({64, 5, 5});
+BENCHMARK(BM_QuartetBackTransform)->Args({16, 1, 1})->Args({16, 3, 3})->Args({16, 3, 5})->Args({16, 5, 5})->Args({24, 3, 3})->Args({64, 5, 5});
 
 }  // namespace
