@@ -42,6 +42,19 @@ void corr_mp2_pair_kernel_unrestricted(double* E_same, double* E_opposite, doubl
                                        const double* e_own, const double* e_other, int32_t i, int32_t nc,
                                        int32_t n_own, int32_t n_other, int32_t N);
 
+// Restricted open-shell reference: na correlated alpha-occupied orbitals
+// (nd doubly and na - nd singly occupied) in R, Fock matrices Fa and Fb.
+// E (master): {E2, E(i->a), E(ij->ab), E(it->sb), E(it->ab), E(ij->sb),
+// E(ij->st), E(st->ab)}. A vanishing denominator stops the run.
+void corr_mp2_energy_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
+                                     const char* energies, double* E, int32_t nc, int32_t na, int32_t nd,
+                                     int32_t N);
+// The energy of one correlated occupied orbital i added into E[0 .. 6]
+// (the seven classes); kappa holds the shifts of the singly occupied ones.
+void corr_mp2_pair_energy_kernel_restricted_open(double* E, const double* block, const double* C, const double* e,
+                                                 const double* kappa, int32_t i, int32_t nc, int32_t nd, int32_t ns,
+                                                 int32_t N);
+
 // Orbital response and relaxed densities; closed = 1 uses the alpha names
 // only. Results: Pa/Pb the relaxed densities per spin over basis functions,
 // D their sum, W the energy-weighted density, D0a/D0b the SCF densities.

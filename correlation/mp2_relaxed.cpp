@@ -22,6 +22,35 @@ void stop_section(const char* label) {
   tim_section(label, 'r');
 }
 
+// The energy of a restricted open-shell reference with its ten-line block;
+// the orbital response of this reference is not part of this build, so the
+// densities stay those of the SCF.
+void mp2_restricted_open_energy(const char* list, const char* Ca, const char* ea, const char* Fa, const char* Fb,
+                                double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N) {
+  if (run_state.master) {
+    std::printf("\n Second Order Correlation Energy:\n");
+    std::fflush(stdout);
+  }
+  start_section("Integral Transformation");
+  corr_transform_first_index("Rnnna", list, Ca, N, nc, na);
+  stop_section("Integral Transformation");
+  start_section("Energy and Density Matrix");
+  double E[8] = {};
+  corr_mp2_energy_restricted_open("Rnnna", Fa, Fb, Ca, ea, E, nc, na, nb, N);
+  stop_section("Energy and Density Matrix");
+  rec_free("Rnnna");
+  if (run_state.master) {
+    const double old = *energy;
+    *energy += E[0];
+    std::printf(" E0            = %20.13lf\n E2 (i  -> a ) = %20.13lf\n E2 (ij -> ab) = %20.13lf\n"
+                " E2 (it -> sb) = %20.13lf\n E2 (it -> ab) = %20.13lf\n E2 (ij -> sb) = %20.13lf\n"
+                " E2 (ij -> st) = %20.13lf\n E2 (st -> ab) = %20.13lf\n E2            = %20.13lf\n"
+                " E             = %20.13lf\n",
+                old, E[1], E[2], E[3], E[4], E[5], E[6], E[7], E[0], *energy);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 void corr_mp2_relaxed(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
@@ -30,10 +59,8 @@ void corr_mp2_relaxed(const char* list, const char* Ca, const char* Cb, const ch
                       int32_t restricted, int32_t gradient, double threshold) {
   const bool closed = restricted != 0 && na == nb;
   if (restricted != 0 && !closed) {
-    if (run_state.master)
-      std::printf("\n MP2 of a restricted open-shell reference is not available in this build; "
-                  "use an unrestricted reference ($scf restrict=0 $end)\n");
-    run_fatal_stop();
+    mp2_restricted_open_energy(list, Ca, ea, Fa, Fb, energy, nc, na, nb, N);
+    return;
   }
   const int64_t n = N, d = n * (n + 1) / 2;
   if (run_state.master) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "correlation/mp2.h"
+#include "correlation/transform.h"
 #include "integrals/fock/tests/gradient_test_support.h"
 
 namespace kelvane {
@@ -89,6 +90,24 @@ TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
     ASSERT_NE(aa, std::string::npos);
     EXPECT_EQ(out->substr(aa + 9, 21), out->substr(bb + 9, 21));
   }
+}
+
+TEST(Mp2, OpenShellClassesReduceToClosedShellWithoutSinglyOccupiedOrbitals) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int64_t n = s.n;
+  corr_transform_first_index("Rtest", "VNNNN", "Ca", s.n, 1, 4);
+  double E[8];
+  corr_mp2_energy_restricted_open("Rtest", "Fa", "Fb", "Ca", "ea", E, 1, 4, 4, s.n);
+  rec_allocate("Ptest", 8 * n * (n + 1) / 2);
+  rec_allocate("Ytest", 8 * n * n);
+  MP2Energies closed;
+  corr_mp2_energy_restricted("Rtest", "Ca", "ea", "Ptest", "Ytest", &closed, 1, 4, s.n);
+  EXPECT_NEAR(E[0], closed.e2, 1e-12);
+  EXPECT_NEAR(E[2], closed.e2, 1e-12);  // all of it in ij -> ab
+  for (int k : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(E[k], 0.0) << k;
+  for (const char* name : {"Ytest", "Ptest", "Rtest"}) rec_free(name);
 }
 
 TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
