@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "correlation/list_kernels.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
 #include "runtime/runtime.h"
@@ -135,7 +136,7 @@ class TransformTest : public ::testing::Test {
   void SetUp() override { fock_test::ensure_runtime(); }
   void TearDown() override {
     corr_transform_set_batch_limit(0);
-    for (const char* name : {"Rtest", "Ctest", "VTEST"})
+    for (const char* name : {"Xtest", "Rtest", "Ctest", "VTEST"})
       if (rec_exists(name)) rec_free(name);
   }
 };
@@ -213,6 +214,53 @@ TEST_F(TransformTest, BackTransformationIsTheAdjoint) {
   corr_back_transform_first_index("Rtest", "VTEST", "Ctest", L.N, first, nmo);
   const std::vector<double> again = L.stream();
   EXPECT_EQ(std::memcmp(again.data(), after.data(), 8 * after.size()), 0);
+}
+
+TEST_F(TransformTest, ExchangeContractionAndItsDensityTranspose) {
+  RandomList L({1, 3, 5, 1, 3, 5, 1, 3, 5, 3}, 21);
+  const int64_t N = L.N, nn = N * N;
+  const int32_t count = 3;
+  Random g(23);
+  std::vector<double> X(2 * count * nn);
+  for (double& x : X) x = g.next();
+  // Matrices D_p = X_p for the exchange contraction.
+  std::vector<double> D(count * nn);
+  for (int32_t p = 0; p < count; ++p)
+    for (int64_t k = 0; k < nn; ++k) D[p * nn + k] = X[2 * p * nn + k];
+  put("Ctest", D);
+  put("Rtest", std::vector<double>(count * nn, 0.0));
+  int32_t fit = 0;
+  corr_stored_integral_exchange_multi("Rtest", "Ctest", "VTEST", &fit, count);
+  EXPECT_GE(fit, 1);
+  corr_stored_integral_exchange_multi("Rtest", "Ctest", "VTEST", nullptr, count);
+  const std::vector<double> F = get("Rtest", count * nn);
+  double err = 0, forward = 0;
+  for (int32_t p = 0; p < count; ++p)
+    for (int64_t r = 0; r < N; ++r)
+      for (int64_t c = 0; c < N; ++c) {
+        double s = 0;
+        for (int64_t l = 0; l < N; ++l)
+          for (int64_t t = 0; t < N; ++t) s += L.T(r, l, c, t) * D[p * nn + l * N + t];
+        err = std::max(err, std::fabs(s - F[p * nn + r * N + c]));
+        forward += X[(2 * p + 1) * nn + r * N + c] * F[p * nn + r * N + c];
+      }
+  EXPECT_LT(err, 1e-11);
+  // The density contraction adds <Y, E_q(X)> to every stored value q.
+  const std::vector<double> before = L.stream();
+  put("Xtest", X);
+  corr_stored_integral_exchange_density("Xtest", "VTEST", nullptr, count);
+  const std::vector<double> after = L.stream();
+  double backward = 0;
+  for (size_t at = 0; at < before.size();) {
+    EXPECT_EQ(std::memcmp(&before[at], &after[at], 8), 0);
+    uint32_t label[2];
+    std::memcpy(label, &before[at], 8);
+    auto size = [&](uint32_t s) { return int64_t{L.bounds[s + 1] - L.bounds[s]}; };
+    const int64_t n = size(label[0] >> 16) * size(label[0] & 0xffff) * size(label[1] >> 16) * size(label[1] & 0xffff);
+    for (int64_t v = at + 1; v <= int64_t(at) + n; ++v) backward += (after[v] - before[v]) * before[v];
+    at += 1 + n;
+  }
+  EXPECT_NEAR(backward, forward, 1e-10 * std::fabs(forward));
 }
 
 TEST_F(TransformTest, ShellTripleOffsetsAndChunkWords) {
