@@ -179,6 +179,26 @@ struct Master {
   double *d, *S, *Scopy, *V, *lam, *Y, *b, *X, *AX, *R, *r;
 };
 
+// After a pass: the accepted candidates (m.R) are appended when they fit
+// (tested before anything is written); otherwise the current solutions
+// (m.X) restart the basis for the final pass. count is the master's,
+// broadcast here.
+void next_basis(const Cis& c, const char* basis, const Master& m, int32_t count, int64_t* nsub, int32_t* nnew,
+                int32_t* final_pass) {
+  msg_transfer(&count, 1, 1, 0, 'b');
+  if (count == 0 || c.maxsub < *nsub + count) {
+    if (run_state.master)
+      for (int32_t k = 0; k < c.nroots; ++k) write_vec(basis, k, c.L, m.X + k * c.L);
+    *nsub = 0;
+    *nnew = c.nroots;
+    *final_pass = 1;
+  } else {
+    if (run_state.master)
+      for (int32_t k = 0; k < count; ++k) write_vec(basis, *nsub + k, c.L, m.R + k * c.L);
+    *nnew = count;
+  }
+}
+
 }  // namespace
 
 void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb, const char* ea, const char* eb,
@@ -338,20 +358,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, m.lam);
     if (final_pass != 0) break;
-    msg_transfer(&count, 1, 1, 0, 'b');
-    // The subspace grows only when the new vectors fit; otherwise the
-    // roots start a final pass.
-    if (count == 0 || c.maxsub < nsub + count) {
-      if (run_state.master)
-        for (int32_t k = 0; k < nr; ++k) write_vec(TCISM, k, L, m.X + k * L);
-      nsub = 0;
-      nnew = nr;
-      final_pass = 1;
-    } else {
-      if (run_state.master)
-        for (int32_t k = 0; k < count; ++k) write_vec(TCISM, nsub + k, L, m.R + k * L);
-      nnew = count;
-    }
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
     ++pass;
   }
 
@@ -518,18 +525,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, nullptr);
     if (final_pass != 0) break;
-    msg_transfer(&count, 1, 1, 0, 'b');
-    if (count == 0 || c.maxsub < nsub + count) {
-      if (run_state.master)
-        for (int32_t k = 0; k < nr; ++k) write_vec(TCISM, k, L, m.X + k * L);
-      nsub = 0;
-      nnew = nr;
-      final_pass = 1;
-    } else {
-      if (run_state.master)
-        for (int32_t k = 0; k < count; ++k) write_vec(TCISM, nsub + k, L, m.R + k * L);
-      nnew = count;
-    }
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
     ++pass;
   }
 

@@ -53,10 +53,29 @@ void pair_pointers(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns
   for (int k = 0; k < 8; ++k) p[k] = set + stride * offsets[pairs[k][0] * ns + pairs[k][1]];
 }
 
-int32_t broadcast_fit(int64_t fit) {
-  int32_t v = static_cast<int32_t>(std::clamp<int64_t>(fit, 1, 1 << 30));
+// n^2 for the n functions of the list.
+int64_t list_functions_squared(const char* list) {
+  int32_t nsh = 0;
+  rec_read(list, 20, &nsh, 4);
+  int32_t n = 0;
+  rec_read(list, 24 + 4 * int64_t{nsh}, &n, 4);
+  return int64_t{n} * n;
+}
+
+// The list's head and chunk buffer. With `fit` the query: *fit = the
+// number of sets of `per` doubles the pool holds beyond `reserve` (at least
+// 1, node 0's value), the storage is released and false returned.
+bool open_list(const char* list, int32_t* fit, int64_t reserve, int64_t per, IntegralListHead* head, double** chunk,
+               int64_t* words) {
+  *head = corr_read_list_head(list);
+  *words = corr_chunk_words(head->largest, 32768);
+  *chunk = mem_take(*words);
+  if (fit == nullptr) return true;
+  int32_t v = static_cast<int32_t>(std::clamp<int64_t>(per > 0 ? (free_doubles() - reserve) / per : 1, 1, 1 << 30));
   msg_transfer(&v, 1, 1, 0, 'b');
-  return v;
+  *fit = v;
+  mem_release(head->bounds);
+  return false;
 }
 
 }  // namespace
@@ -102,15 +121,11 @@ void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, 
 
 void corr_stored_integral_exchange_multi(const char* out, const char* matrices, const char* list, int32_t* fit,
                                          int32_t count) {
-  IntegralListHead head = corr_read_list_head(list);
-  const int64_t n = head.bounds[head.nsh], nn = n * n;
-  const int64_t W = corr_chunk_words(head.largest, 32768);
-  double* chunk = mem_take(W);
-  if (fit != nullptr) {
-    *fit = broadcast_fit(nn > 0 ? free_doubles() / (2 * nn) : 1);
-    mem_release(head.bounds);
-    return;
-  }
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  const int64_t nn = list_functions_squared(list);
+  if (!open_list(list, fit, 0, 2 * nn, &head, &chunk, &W)) return;
   PairTables t = pair_tables(head);
   double* in = mem_take(std::max<int64_t>(2 * count * nn, 1));
   double* res = in + count * nn;
@@ -139,15 +154,11 @@ void corr_stored_integral_exchange_multi(const char* out, const char* matrices, 
 }
 
 void corr_stored_integral_exchange_density(const char* matrices, const char* list, int32_t* fit, int32_t count) {
-  IntegralListHead head = corr_read_list_head(list);
-  const int64_t n = head.bounds[head.nsh], nn = n * n;
-  const int64_t W = corr_chunk_words(head.largest, 32768);
-  double* chunk = mem_take(W);
-  if (fit != nullptr) {
-    *fit = broadcast_fit(nn > 0 ? (free_doubles() - nn) / (2 * nn) : 1);
-    mem_release(head.bounds);
-    return;
-  }
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  const int64_t nn = list_functions_squared(list);
+  if (!open_list(list, fit, nn, 2 * nn, &head, &chunk, &W)) return;
   PairTables t = pair_tables(head);
   double* set = mem_take(std::max<int64_t>(2 * count * nn, 1));
   double* M = mem_take(std::max<int64_t>(nn, 1));

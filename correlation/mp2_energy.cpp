@@ -74,6 +74,23 @@ void finish_block(double* block, const BackSet* sets, int32_t count, int64_t N, 
   }
 }
 
+// u(b, a) = (K(b, a) - K(a, b))/(e_ij - e_a - e_b) = -u(a, b); returns the
+// same-spin energy of the pair, 0.5 sum over a < b of (K(b, a) - K(a, b)) u(b, a).
+double antisymmetric_amplitudes(const double* K, double* u, double eij, const double* ev, int64_t nv) {
+  double S = 0;
+  for (int64_t b = 0; b < nv; ++b) {
+    u[b * nv + b] = 0.0;
+    for (int64_t a = 0; a < b; ++a) {
+      const double diff = K[b * nv + a] - K[a * nv + b];
+      const double uv = diff / (eij - ev[a] - ev[b]);
+      u[b * nv + a] = uv;
+      u[a * nv + b] = -uv;
+      S += 0.5 * diff * uv;
+    }
+  }
+  return S;
+}
+
 // Work storage of one kernel call.
 struct KernelWork {
   double *X, *tmp, *H, *H2, *K, *Q, *M;
@@ -136,16 +153,7 @@ void corr_mp2_pair_kernel_restricted(double* E_same, double* E_opposite, double*
         t[a * nv + b] = tv;
         O += 0.5 * tv * k;
       }
-    for (int64_t b = 0; b < nv; ++b) {
-      u[b * nv + b] = 0.0;
-      for (int64_t a = 0; a < b; ++a) {
-        const double diff = w.K[b * nv + a] - w.K[a * nv + b];
-        const double uv = diff / (eij - ev[a] - ev[b]);
-        u[b * nv + a] = uv;
-        u[a * nv + b] = -uv;
-        S += 0.5 * diff * uv;
-      }
-    }
+    S += antisymmetric_amplitudes(w.K, u, eij, ev, nv);
     // Virtual rows: Y += (u + 2t)^T H - u^T H', H'(b, mu) = (b j|mu i).
     mul(Cv, Xj, w.H2, nv, N, N, -1, 1, 1.0, 0.0);
     for (int64_t x = 0; x < vv; ++x) w.Q[x] = u[x] + 2.0 * t[x];
@@ -194,16 +202,7 @@ void corr_mp2_pair_kernel_unrestricted(double* E_same, double* E_opposite, doubl
     mul(Cvs, Xj, w.H, nvs, N, N, -1, -1, 1.0, 0.0);
     mul(w.H, Cvs, w.K, nvs, N, nvs, -1, 1, 1.0, 0.0);
     const double eij = eos[i] + eos[j];
-    for (int64_t b = 0; b < nvs; ++b) {
-      u[b * nvs + b] = 0.0;
-      for (int64_t a = 0; a < b; ++a) {
-        const double diff = w.K[b * nvs + a] - w.K[a * nvs + b];
-        const double uv = diff / (eij - evs[a] - evs[b]);
-        u[b * nvs + a] = uv;
-        u[a * nvs + b] = -uv;
-        S += 0.5 * diff * uv;
-      }
-    }
+    S += antisymmetric_amplitudes(w.K, u, eij, evs, nvs);
     double* Yv = lagrangian_own + (nc + ns) * int64_t{N};
     mul(Cvs, Xj, w.H2, nvs, N, N, -1, 1, 1.0, 0.0);
     mul(u, w.H, Yv, nvs, nvs, N, 1, -1, 1.0, 1.0);

@@ -90,6 +90,14 @@ void write_packed_to_ao(const double* P, const char* name, const double* C, int6
   rec_write(name, 0, packed_buf, 8 * N * (N + 1) / 2);
 }
 
+// f(spin, i, a, position in the rotation vector) for every rotation.
+template <class F>
+void for_each_rotation(const ResponseSpin* sp, int32_t nspin, F f) {
+  for (int32_t k = 0; k < nspin; ++k)
+    for (int64_t i = 0; i < sp[k].nocc; ++i)
+      for (int64_t a = 0; a < sp[k].nvir; ++a) f(k, i, a, sp[k].offset + i * sp[k].nvir + a);
+}
+
 }  // namespace
 
 void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const char* Pb, const char* D,
@@ -174,11 +182,9 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
   }
   fock_build(sp, nspin, G, list, n, s, pbuf);
   if (run_state.master) {
-    for (int32_t k = 0; k < nspin; ++k) {
-      const ResponseSpin& q = sp[k];
-      for (int64_t i = 0; i < q.nocc; ++i)
-        for (int64_t a = 0; a < q.nvir; ++a) b[q.offset + i * q.nvir + a] -= G[k][(q.nocc + a) * n + i];
-    }
+    for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
+      b[at] -= G[k][(sp[k].nocc + a) * n + i];
+    });
     vec_copy(r, b, R);
     vec_fill(x, 0.0, R);
   }
@@ -188,14 +194,9 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
   double g = 0.0;
   for (int32_t it = 0; it < kResponseIterations && converged == 0; ++it) {
     if (run_state.master) {
-      for (int32_t k = 0; k < nspin; ++k) {
-        const ResponseSpin& q = sp[k];
-        for (int64_t i = 0; i < q.nocc; ++i)
-          for (int64_t a = 0; a < q.nvir; ++a) {
-            const int64_t at = q.offset + i * q.nvir + a;
-            z[at] = r[at] / (q.e[q.nocc + a] - q.e[i]);
-          }
-      }
+      for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
+        z[at] = r[at] / (sp[k].e[sp[k].nocc + a] - sp[k].e[i]);
+      });
       if (it == 0) {
         vec_copy(p, z, R);
       } else {
@@ -207,14 +208,9 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
     }
     fock_build(sp, nspin, G, list, n, s, pbuf);
     if (run_state.master) {
-      for (int32_t k = 0; k < nspin; ++k) {
-        const ResponseSpin& q = sp[k];
-        for (int64_t i = 0; i < q.nocc; ++i)
-          for (int64_t a = 0; a < q.nvir; ++a) {
-            const int64_t at = q.offset + i * q.nvir + a;
-            Ap[at] = (q.e[q.nocc + a] - q.e[i]) * p[at] + G[k][(q.nocc + a) * n + i];
-          }
-      }
+      for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
+        Ap[at] = (sp[k].e[sp[k].nocc + a] - sp[k].e[i]) * p[at] + G[k][(sp[k].nocc + a) * n + i];
+      });
       // A vanishing p.Ap (a zero right-hand side) leaves x unchanged.
       const double pAp = vec_dot(p, Ap, R);
       const double alpha = pAp != 0.0 ? vec_dot(p, r, R) / pAp : 0.0;

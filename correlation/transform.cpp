@@ -223,6 +223,19 @@ QuartetPointers quartet_pointers(const IntegralBlockRef& q, const int32_t* bound
   return p;
 }
 
+// One pass over the list, every block with its four blocked targets.
+template <class Kernel>
+void stream_quartets(const char* list, const IntegralListHead& head, double* chunk, int64_t W, bool write_back,
+                     const BatchTables& t, double* cbuf, double* work, int32_t o, Kernel kernel) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, write_back);
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    const QuartetPointers p = quartet_pointers(q, head.bounds, t.offsets, head.nsh, cbuf, work, o);
+    kernel(q.values, p.ca, p.cb, p.cc, p.cd, p.tdca, p.tdcb, p.tbac, p.tbad, q.na, q.nb, q.nc, q.nd, o);
+  }
+}
+
 }  // namespace
 
 void corr_transform_first_index(const char* out, const char* list, const char* orbitals, int32_t N,
@@ -246,14 +259,7 @@ void corr_transform_first_index(const char* out, const char* list, const char* o
     load_coefficients(orbitals, work, cbuf, head.bounds, nsh, N, first + s, o);
     vec_fill(work, 0.0, t.H * o);
 
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, false);
-    IntegralBlockRef q;
-    while (corr_list_stream_next(&st, &q)) {
-      const QuartetPointers p = quartet_pointers(q, head.bounds, t.offsets, nsh, cbuf, work, o);
-      corr_quartet_half_transform(q.values, p.ca, p.cb, p.cc, p.cd, p.tdca, p.tdcb, p.tbac, p.tbad, q.na, q.nb,
-                                  q.nc, q.nd, o);
-    }
+    stream_quartets(list, head, chunk, W, false, t, cbuf, work, o, corr_quartet_half_transform);
 
     for (int32_t e = 0; e < o; ++e) {
       const int32_t k = s + e, owner = k % run_state.nodes;
@@ -296,14 +302,7 @@ void corr_back_transform_first_index(const char* in, const char* list, const cha
         corr_shell_triple_block_copy(tri, work, head.bounds, t.offsets, lam, e, nsh, o, 1);
       }
     }
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, true);
-    IntegralBlockRef q;
-    while (corr_list_stream_next(&st, &q)) {
-      const QuartetPointers p = quartet_pointers(q, head.bounds, t.offsets, nsh, cbuf, work, o);
-      corr_quartet_back_transform(q.values, p.ca, p.cb, p.cc, p.cd, p.tdca, p.tdcb, p.tbac, p.tbad, q.na, q.nb,
-                                  q.nc, q.nd, o);
-    }
+    stream_quartets(list, head, chunk, W, true, t, cbuf, work, o, corr_quartet_back_transform);
   }
   mem_release(head.bounds);
 }
