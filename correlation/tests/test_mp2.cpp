@@ -112,6 +112,47 @@ TEST(Mp2, OpenShellClassesReduceToClosedShellWithoutSinglyOccupiedOrbitals) {
   for (const char* name : {"Ytest", "Ptest", "Rtest"}) rec_free(name);
 }
 
+// The relaxed density's dipole against the field derivative of the MP2
+// energy (E(F) = E(0) + F . mu + ...); water lies in the xy plane with its
+// dipole along y.
+double mp2_in_field(double fy, std::vector<double>* dipole) {
+  System s;
+  s.load(gradient_test::water());
+  const double field[3] = {0, fy, 0};
+  double moments[9] = {};
+  const int64_t np = s.np;
+  rec_allocate("Sxyz", 8 * 9 * np);
+  printed([&] {
+    intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
+                     &s.nuclear, field, moments, 0, gradient_test::kThreshold);
+  });
+  double energy = s.scf(5, 5, 1);
+  printed([&] {
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, 1, 4, 4, s.n, 1, 0,
+                     1e-10);
+  });
+  if (dipole != nullptr) {
+    const std::vector<double> D = gradient_test::get("D", np), r = gradient_test::get("Sxyz", 3 * np);
+    dipole->assign(3, 0.0);
+    for (int c = 0; c < 3; ++c) {
+      double t = 0;
+      for (int64_t i = 0, k = 0; i < s.n; ++i)
+        for (int64_t j = 0; j <= i; ++j, ++k) t += (i == j ? 1.0 : 2.0) * D[k] * r[c * np + k];
+      (*dipole)[c] = moments[c] - t;
+    }
+  }
+  return energy;
+}
+
+TEST(Mp2, RelaxedDipoleIsTheFieldDerivative) {
+  std::vector<double> mu;
+  mp2_in_field(0.0, &mu);
+  const double h = 1e-4;
+  const double derivative = (mp2_in_field(h, nullptr) - mp2_in_field(-h, nullptr)) / (2 * h);
+  EXPECT_GT(std::fabs(mu[1]), 0.1);
+  EXPECT_NEAR(mu[1], derivative, 1e-6);
+}
+
 TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
   int iterations = 0, warnings = 0;
