@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "correlation/list_stream.h"
+#include "correlation/products.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -305,6 +306,35 @@ void corr_back_transform_first_index(const char* in, const char* list, const cha
     stream_quartets(list, head, chunk, W, true, t, cbuf, work, o, corr_quartet_back_transform);
   }
   mem_release(head.bounds);
+}
+
+void corr_transform_second_index(const char* out_nono, const char* out_nnoo, const char* in_nnno,
+                                 const char* orbitals, int32_t N, int32_t first, int32_t nmo) {
+  const int64_t n = N, d = n * (n + 1) / 2, L = corr_local_count(nmo), m = std::max(nmo, 0);
+  if (out_nono != nullptr) rec_allocate(out_nono, 8 * n * n * m * L);
+  if (out_nnoo != nullptr) rec_allocate(out_nnoo, 8 * d * m * L);
+  if (m == 0) return;
+  double* block = mem_take(n * d);
+  double* out = mem_take(std::max(n * n * m, d * m));
+  double* C = mem_take(n * m);
+  double* scratch = mem_take(n * m);
+  if (run_state.master) rec_read(orbitals, 8 * n * first, C, 8 * n * m);
+  msg_transfer(C, static_cast<int32_t>(n * m), 2, 0, 'b');
+  for (int64_t p = 0; p < L; ++p) {
+    rec_read(in_nnno, 8 * p * n * d, block, 8 * n * d);
+    if (out_nono != nullptr) {
+      for (int64_t lam = 0; lam < n; ++lam) {
+        corr_multiply(C, block + lam * d, scratch, m, n, n, -1, 0, 1.0, 0.0);
+        for (int64_t q = 0; q < m; ++q) vec_copy(out + (q * n + lam) * n, scratch + q * n, n);
+      }
+      rec_write(out_nono, 8 * p * n * n * m, out, 8 * n * n * m);
+    }
+    if (out_nnoo != nullptr) {
+      corr_multiply(C, block, out, m, n, d, -1, -1, 1.0, 0.0);
+      rec_write(out_nnoo, 8 * p * d * m, out, 8 * d * m);
+    }
+  }
+  mem_release(block);
 }
 
 }  // namespace kelvane

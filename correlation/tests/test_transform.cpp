@@ -168,6 +168,40 @@ TEST_F(TransformTest, FirstIndexEqualsDenseSumForAnyBatch) {
   }
 }
 
+TEST_F(TransformTest, SecondIndexEqualsDenseSums) {
+  RandomList L({1, 3, 5, 1, 3}, 31);
+  const int64_t N = L.N, d = N * (N + 1) / 2;
+  const int32_t first = 2, nmo = 5;
+  const std::vector<double> C = random_orbitals(L.N, 33);
+  put("Ctest", C);
+  corr_transform_first_index("Rtest", "VTEST", "Ctest", L.N, first, nmo);
+  corr_transform_second_index("Xtest", "Ytest", "Rtest", "Ctest", L.N, first, nmo);
+  const std::vector<double> nono = get("Xtest", N * N * nmo * nmo), nnoo = get("Ytest", d * nmo * nmo);
+  double err = 0;
+  for (int64_t p = 0; p < nmo; ++p)
+    for (int64_t q = 0; q < nmo; ++q)
+      for (int64_t lam = 0; lam < N; ++lam)
+        for (int64_t mu = 0; mu < N; ++mu) {
+          double s = 0;
+          for (int64_t nu = 0; nu < N; ++nu)
+            for (int64_t sig = 0; sig < N; ++sig)
+              s += L.T(mu, nu, lam, sig) * C[(first + p) * N + sig] * C[(first + q) * N + nu];
+          err = std::max(err, std::fabs(s - nono[((p * nmo + q) * N + lam) * N + mu]));
+        }
+  for (int64_t p = 0; p < nmo; ++p)
+    for (int64_t q = 0; q < nmo; ++q)
+      for (int64_t mu = 0; mu < N; ++mu)
+        for (int64_t nu = 0; nu <= mu; ++nu) {
+          double s = 0;
+          for (int64_t lam = 0; lam < N; ++lam)
+            for (int64_t sig = 0; sig < N; ++sig)
+              s += L.T(mu, nu, lam, sig) * C[(first + p) * N + sig] * C[(first + q) * N + lam];
+          err = std::max(err, std::fabs(s - nnoo[(p * nmo + q) * d + mu * (mu + 1) / 2 + nu]));
+        }
+  EXPECT_LT(err, 1e-12);
+  for (const char* name : {"Ytest", "Xtest"}) rec_free(name);
+}
+
 TEST_F(TransformTest, BackTransformationIsTheAdjoint) {
   RandomList L({1, 3, 5, 1, 3, 5, 1, 3, 5, 3}, 5);
   const int64_t N = L.N, d = N * (N + 1) / 2;
