@@ -143,6 +143,38 @@ void corr_shell_triple_block_copy(double* triangle, double* blocked, const int32
   }
 }
 
+// All o batch orbitals of third function lam at once: triangles[e d + k],
+// the batch index contiguous in the blocked buffer.
+void shell_triple_batch_copy(double* triangles, double* blocked, const int32_t* boundaries, const int64_t* offsets,
+                             int32_t lam, int32_t nsh, int32_t o, int32_t direction) {
+  const int64_t N = boundaries[nsh], d = N * (N + 1) / 2;
+  int32_t S = 0;
+  while (S + 1 < nsh && boundaries[S + 1] <= lam) ++S;
+  const int64_t gamma = lam - boundaries[S], sS = boundaries[S + 1] - boundaries[S];
+  for (int32_t B = 0; B < nsh; ++B) {
+    const int32_t b0 = boundaries[B], sB = boundaries[B + 1] - b0;
+    for (int32_t A = 0; A <= B; ++A) {
+      const int32_t a0 = boundaries[A], sA = boundaries[A + 1] - a0;
+      double* blk = blocked + offsets[int64_t{nsh} * pair_index(B, A) + S] * o;
+      const double f = B == A ? 2.0 : 1.0;
+      for (int32_t x = 0; x < sB; ++x) {
+        const int64_t mu = b0 + x;
+        for (int32_t y = 0; y < sA; ++y) {
+          const int64_t nu = a0 + y;
+          double* e = blk + ((int64_t{x} * sA + y) * sS + gamma) * o;
+          const int64_t k = mu >= nu ? mu * (mu + 1) / 2 + nu : nu * (nu + 1) / 2 + mu;
+          if (direction == 0) {
+            if (mu >= nu)
+              for (int32_t m = 0; m < o; ++m) triangles[m * d + k] = e[m] * f;
+          } else {
+            for (int32_t m = 0; m < o; ++m) e[m] = triangles[m * d + k];
+          }
+        }
+      }
+    }
+  }
+}
+
 void corr_shell_row_block_copy(double* matrix, double* buffer, const int32_t* boundaries, int32_t nsh,
                                int32_t columns, int32_t direction) {
   const int64_t N = boundaries[nsh];
@@ -251,9 +283,10 @@ void corr_transform_first_index(const char* out, const char* list, const char* o
   const int32_t nsh = head.nsh;
   BatchTables t = take_tables(head);
   const int64_t M = std::max(int64_t{N} * nmo, d);
-  const int32_t b = batch_size(free_doubles() - M - 64, t.H, nmo);
+  const int32_t b = batch_size(free_doubles() - M - 64, t.H + d, nmo);
   double* work = mem_take(std::max<int64_t>(t.H * b, int64_t{N} * b));
   double* cbuf = mem_take(M);
+  double* tri = mem_take(d * b);
 
   for (int32_t s = 0; s < nmo; s += b) {
     const int32_t o = std::min(b, nmo - s);
@@ -262,13 +295,15 @@ void corr_transform_first_index(const char* out, const char* list, const char* o
 
     stream_quartets(list, head, chunk, W, false, t, cbuf, work, o, corr_quartet_half_transform);
 
-    for (int32_t e = 0; e < o; ++e) {
-      const int32_t k = s + e, owner = k % run_state.nodes;
-      for (int32_t lam = 0; lam < N; ++lam) {
-        corr_shell_triple_block_copy(cbuf, work, head.bounds, t.offsets, lam, e, nsh, o, 0);
-        if (run_state.nodes > 1) msg_transfer(cbuf, static_cast<int32_t>(d), 2, owner, '+');
+    // Third function outer, batch orbital inner: the batch index is
+    // contiguous in the work area.
+    for (int32_t lam = 0; lam < N; ++lam) {
+      shell_triple_batch_copy(tri, work, head.bounds, t.offsets, lam, nsh, o, 0);
+      for (int32_t e = 0; e < o; ++e) {
+        const int32_t k = s + e, owner = k % run_state.nodes;
+        if (run_state.nodes > 1) msg_transfer(tri + e * d, static_cast<int32_t>(d), 2, owner, '+');
         if (run_state.node == owner)
-          rec_write(out, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), cbuf, 8 * d);
+          rec_write(out, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), tri + e * d, 8 * d);
       }
     }
   }
@@ -285,23 +320,24 @@ void corr_back_transform_first_index(const char* in, const char* list, const cha
   const int32_t nsh = head.nsh;
   BatchTables t = take_tables(head);
   const int32_t b =
-      batch_size(free_doubles() - int64_t{N} * nmo - std::max(d, int64_t{N} * nmo) - 64, t.H, nmo);
+      batch_size(free_doubles() - int64_t{N} * nmo - std::max(d, int64_t{N} * nmo) - 64, t.H + d, nmo);
   double* work = mem_take(t.H * b);
   double* cbuf = mem_take(int64_t{N} * b);
   double* tri = mem_take(std::max(d, int64_t{N} * b));
+  double* tris = mem_take(d * b);
 
   for (int32_t s = 0; s < nmo; s += b) {
     const int32_t o = std::min(b, nmo - s);
     load_coefficients(orbitals, tri, cbuf, head.bounds, nsh, N, first + s, o);
-    for (int32_t e = 0; e < o; ++e) {
-      const int32_t k = s + e, owner = k % run_state.nodes;
-      for (int32_t lam = 0; lam < N; ++lam) {
+    for (int32_t lam = 0; lam < N; ++lam) {
+      for (int32_t e = 0; e < o; ++e) {
+        const int32_t k = s + e, owner = k % run_state.nodes;
         if (run_state.node == owner)
-          rec_read(in, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), tri, 8 * d);
-        if (run_state.nodes > 1) msg_transfer(tri, static_cast<int32_t>(d), 2, owner, 'b');
-        vec_scale(tri, 2.0, d);
-        corr_shell_triple_block_copy(tri, work, head.bounds, t.offsets, lam, e, nsh, o, 1);
+          rec_read(in, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), tris + e * d, 8 * d);
+        if (run_state.nodes > 1) msg_transfer(tris + e * d, static_cast<int32_t>(d), 2, owner, 'b');
       }
+      vec_scale(tris, 2.0, d * o);
+      shell_triple_batch_copy(tris, work, head.bounds, t.offsets, lam, nsh, o, 1);
     }
     stream_quartets(list, head, chunk, W, true, t, cbuf, work, o, corr_quartet_back_transform);
   }
