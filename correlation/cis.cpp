@@ -186,6 +186,12 @@ struct Master {
 void next_basis(const Cis& c, const char* basis, const Master& m, int32_t count, int64_t* nsub, int32_t* nnew,
                 int32_t* final_pass) {
   msg_transfer(&count, 1, 1, 0, 'b');
+  if (count > 0 && c.maxsub < *nsub + count && run_state.master) {
+    std::printf(" warning: the singles iteration reached its subspace limit of %d vectors before convergence; "
+                "the final pass uses the vectors reached\n",
+                c.maxsub);
+    std::fflush(stdout);
+  }
   if (count == 0 || c.maxsub < *nsub + count) {
     if (run_state.master)
       for (int32_t k = 0; k < c.nroots; ++k) write_vec(basis, k, c.L, m.X + k * c.L);
