@@ -9,6 +9,7 @@
 
 #include "correlation/mp2.h"
 #include "correlation/transform.h"
+#include "integrals/fock/tests/fock_test_support.h"
 #include "integrals/fock/tests/gradient_test_support.h"
 
 namespace kelvane {
@@ -151,6 +152,24 @@ TEST(Mp2, RelaxedDipoleIsTheFieldDerivative) {
   const double derivative = (mp2_in_field(h, nullptr) - mp2_in_field(-h, nullptr)) / (2 * h);
   EXPECT_GT(std::fabs(mu[1]), 0.1);
   EXPECT_NEAR(mu[1], derivative, 1e-6);
+}
+
+TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
+  fock_test::ensure_runtime();
+  testing_support::install_fatal_hook();
+  // Three orbitals: doubly, singly, virtual; the virtual level equals the
+  // doubly occupied one, so the singles denominator e(i) - e(a) vanishes.
+  const int N = 3;
+  std::vector<double> block(N * N * (N + 1) / 2, 0.1), C(N * N, 0.0), e = {-0.5, -0.2, -0.5}, kappa = {0.0};
+  for (int p = 0; p < N; ++p) C[p * N + p] = 1.0;
+  double E[7] = {};
+  const std::string out = testing_support::fatal_output([&] {
+    corr_mp2_pair_energy_kernel_restricted_open(E, block.data(), C.data(), e.data(), kappa.data(), 0, 0, 1, 1, N);
+  });
+  EXPECT_NE(out.find("restricted open-shell MP2: a vanishing energy denominator in the class i -> a"),
+            std::string::npos)
+      << out;
+  for (double x : E) EXPECT_TRUE(std::isfinite(x));
 }
 
 TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
