@@ -115,9 +115,13 @@ void corr_shell_triple_offsets(int64_t* offsets, int32_t* sizes, const int32_t* 
   offsets[k] = run;
 }
 
-void corr_shell_triple_block_copy(double* triangle, double* blocked, const int32_t* boundaries,
-                                  const int64_t* offsets, int32_t lam, int32_t m, int32_t nsh, int32_t o,
-                                  int32_t direction) {
+namespace {
+
+// Batch orbitals m0 .. m0+count-1 of third function lam: triangle of
+// orbital m0 + j at triangles + j stride.
+void triple_copy(double* triangles, int64_t stride, double* blocked, const int32_t* boundaries,
+                 const int64_t* offsets, int32_t lam, int32_t m0, int32_t count, int32_t nsh, int32_t o,
+                 int32_t direction) {
   int32_t S = 0;
   while (S + 1 < nsh && boundaries[S + 1] <= lam) ++S;
   const int64_t gamma = lam - boundaries[S], sS = boundaries[S + 1] - boundaries[S];
@@ -131,11 +135,13 @@ void corr_shell_triple_block_copy(double* triangle, double* blocked, const int32
         const int64_t mu = b0 + x;
         for (int32_t y = 0; y < sA; ++y) {
           const int64_t nu = a0 + y;
-          double* e = blk + ((int64_t{x} * sA + y) * sS + gamma) * o + m;
+          double* e = blk + ((int64_t{x} * sA + y) * sS + gamma) * o + m0;
+          const int64_t k = mu >= nu ? mu * (mu + 1) / 2 + nu : nu * (nu + 1) / 2 + mu;
           if (direction == 0) {
-            if (mu >= nu) triangle[mu * (mu + 1) / 2 + nu] = *e * f;
+            if (mu >= nu)
+              for (int32_t j = 0; j < count; ++j) triangles[j * stride + k] = e[j] * f;
           } else {
-            *e = mu >= nu ? triangle[mu * (mu + 1) / 2 + nu] : triangle[nu * (nu + 1) / 2 + mu];
+            for (int32_t j = 0; j < count; ++j) e[j] = triangles[j * stride + k];
           }
         }
       }
@@ -147,32 +153,16 @@ void corr_shell_triple_block_copy(double* triangle, double* blocked, const int32
 // the batch index contiguous in the blocked buffer.
 void shell_triple_batch_copy(double* triangles, double* blocked, const int32_t* boundaries, const int64_t* offsets,
                              int32_t lam, int32_t nsh, int32_t o, int32_t direction) {
-  const int64_t N = boundaries[nsh], d = N * (N + 1) / 2;
-  int32_t S = 0;
-  while (S + 1 < nsh && boundaries[S + 1] <= lam) ++S;
-  const int64_t gamma = lam - boundaries[S], sS = boundaries[S + 1] - boundaries[S];
-  for (int32_t B = 0; B < nsh; ++B) {
-    const int32_t b0 = boundaries[B], sB = boundaries[B + 1] - b0;
-    for (int32_t A = 0; A <= B; ++A) {
-      const int32_t a0 = boundaries[A], sA = boundaries[A + 1] - a0;
-      double* blk = blocked + offsets[int64_t{nsh} * pair_index(B, A) + S] * o;
-      const double f = B == A ? 2.0 : 1.0;
-      for (int32_t x = 0; x < sB; ++x) {
-        const int64_t mu = b0 + x;
-        for (int32_t y = 0; y < sA; ++y) {
-          const int64_t nu = a0 + y;
-          double* e = blk + ((int64_t{x} * sA + y) * sS + gamma) * o;
-          const int64_t k = mu >= nu ? mu * (mu + 1) / 2 + nu : nu * (nu + 1) / 2 + mu;
-          if (direction == 0) {
-            if (mu >= nu)
-              for (int32_t m = 0; m < o; ++m) triangles[m * d + k] = e[m] * f;
-          } else {
-            for (int32_t m = 0; m < o; ++m) e[m] = triangles[m * d + k];
-          }
-        }
-      }
-    }
-  }
+  const int64_t N = boundaries[nsh];
+  triple_copy(triangles, N * (N + 1) / 2, blocked, boundaries, offsets, lam, 0, o, nsh, o, direction);
+}
+
+}  // namespace
+
+void corr_shell_triple_block_copy(double* triangle, double* blocked, const int32_t* boundaries,
+                                  const int64_t* offsets, int32_t lam, int32_t m, int32_t nsh, int32_t o,
+                                  int32_t direction) {
+  triple_copy(triangle, 0, blocked, boundaries, offsets, lam, m, 1, nsh, o, direction);
 }
 
 void corr_shell_row_block_copy(double* matrix, double* buffer, const int32_t* boundaries, int32_t nsh,
