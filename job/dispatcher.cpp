@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/cis.h"
+#include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"
@@ -22,8 +24,10 @@
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
 #include "scf/occupations.h"
+#include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -135,8 +139,8 @@ constexpr MethodHandler kE2Dipole = {[](MethodRun& r) {
   prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", d.nbasis, d.ncore, d.na - d.ncore);
 }, nullptr};
 constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response"};
-constexpr MethodHandler kCorrelatedDensity = {nullptr,
-                                             "the correlated-density and natural-orbital report"};
+void report_correlated_density(MethodRun& r);
+constexpr MethodHandler kCorrelatedDensity = {report_correlated_density, nullptr};
 constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
 constexpr MethodHandler kIsodensity = {nullptr, "the isodensity surface"};
 constexpr MethodHandler kPotential = {nullptr, "the electrostatic potential at points"};
@@ -171,13 +175,40 @@ bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"})
 bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
 
 constexpr const char* kCorrelation = "the correlation code";
+
+// Row 1: CIS over the stored integrals; E[1 + k] = E0 + w_k.
+void run_cis(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  corr_cis(r.integrals, "Sxyz", "Ca", "Cb", "ea", "eb", "D", "DaT", "DbT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT",
+           "FbT", "DaX", "DbX", "TCIS", "YCIS", "XCIS", "TCISM", "YCISM", r.energies, r.weights, d.na, d.nb,
+           d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
+}
+
+// Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
+void run_cism(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const bool restricted = d.restricted != 0;
+  corr_cism(r.integrals, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", "D", "DaT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT", "FbT", "DaX",
+            "DbX", "TCIS", "YCIS", "XCIS", "cis.TK", "cis.GK", "cis.Evo", "cis.HKK", r.energies, d.na, d.nb,
+            d.nbasis, r.s.state[2], r.s.state[0], r.iterations, r.convergence[0]);
+}
+
+// Row 13c: MP2 with relaxed densities over the stored integrals; the SCF
+// energy in E[0] becomes the MP2 energy.
+void run_mp2_relaxed(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_mp2_relaxed(r.integrals, "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W",
+                   r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
+                   d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
+}
 constexpr const char* kAmplitude = "amplitude-based correlation";
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
 constexpr CorrelationRow kCorrelationRows[] = {
-    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
-    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {nullptr, kCorrelation}},
+    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
+    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
@@ -194,7 +225,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
      true},
     {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {stop_silently, nullptr}, false,
      true},
-    {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {run_mp2_relaxed, nullptr}},
     {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
@@ -302,6 +333,7 @@ constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nul
 constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
 // The correlation routines that would leave the relaxed densities are not
 // part of this build, so no correlated name reaches the common gradient.
+constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
 
@@ -314,6 +346,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     return four ? kSilentStop : kDirectGradient;
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kSilentStop : kExcitedStateGradient;
+  if (std::strcmp(r.theory, "MP2") == 0) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kSilentStop;
 }
@@ -355,9 +388,16 @@ bool wants_e2_dipole(const MethodRun& r) {
          out_find_print_option(r.s.print, "E2DIPOLE") == 1;
 }
 
+// MP2 of a restricted open shell gives its energy only: no relaxed density
+// to report and no gradient.
+bool is_restricted_open_mp2(const MethodRun& r) {
+  return std::strcmp(r.theory, "MP2") == 0 && r.s.direct == 0 && r.s.scf.restricted != 0 && r.closed_shell == 0;
+}
+
 // Step 10 runs after the CAS-SCF stage, for the correlated methods and after
 // every name beginning "RN_".
 bool reports_correlated_density(const MethodRun& r) {
+  if (is_restricted_open_mp2(r)) return false;
   return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || job_name_starts_with(r.theory, "RN_");
 }
 
@@ -503,6 +543,13 @@ void job_check_method_available(const MethodRun& r) {
       std::printf("\n theory %s: the conventional method dispatcher has no routine for this method with %s\n",
                   r.theory, scf_description(r));
     run_fatal_stop();
+  }
+  if (is_restricted_open_mp2(r) && r.level == 1)
+    job_stop_unavailable("theory", r.theory, "the gradient of restricted open-shell MP2");
+  if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
+    if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
+    if (r.s.scf.restricted != 0 && r.closed_shell == 0)
+      job_stop_unavailable("theory", r.theory, "singles CI of a restricted open-shell reference");
   }
   check_handler(scf_stage_handler(r), r);
   if (r.s.esp_n > 0) check_handler(kPointCharges, r);
@@ -729,6 +776,47 @@ void job_store_correlated_energy(MethodRun& r, EnergyRule rule) {
 // ================================================================ steps 10 to 13
 
 void job_report_correlated_density(MethodRun& r) { run_handler(kCorrelatedDensity, r); }
+
+namespace {
+
+// Step 10: expectation values of the correlated density "D", "Da"/"Db" as
+// its halves for a closed shell, and its natural orbitals.
+void report_correlated_density(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis;
+  double electrons = 0.0, kinetic = 0.0, one = 0.0, m[9] = {};
+  scf_expectation_values("D", "S", &electrons, 0, 1, N);
+  scf_expectation_values("D", "T", &kinetic, 0, 1, N);
+  scf_expectation_values("D", "H", &one, 0, 1, N);
+  scf_expectation_values("D", "Sxyz", m, 0, 9, N);
+  if (run_state.master) {
+    total_moments(m, r.nuclear_moments);
+    std::printf(" n = %15.11lf\n", electrons);
+    std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
+    std::printf(" Potential Energy = %15.8lf\n", one - kinetic);
+    print_moments(m);
+    write_double("ET", kinetic);
+    write_double("Ev", one - kinetic);
+    rec_write("Dipole", 0, m, sizeof m);
+    if (r.closed_shell != 0) {
+      const int32_t nn = N * (N + 1) / 2;
+      scf_record_axpby("Da", "D", nullptr, 0.5, 0.0, 0, 0, 0, nn);
+      scf_record_axpby("Db", "D", nullptr, 0.5, 0.0, 0, 0, 0, nn);
+    }
+  }
+  scf_natural_orbitals("D", nullptr, "S", "Ca", "Co", "on", N);
+  if (run_state.master) {
+    std::printf(" occupation numbers:\n");
+    scf_print_occupation_numbers("on", r.nc, d.na - r.nc, N - d.na);
+    char name[kSaveNameBytes] = {};
+    rec_read("nosave", 0, name, kSaveNameBytes);
+    name[kSaveNameBytes - 1] = '\0';
+    scf_write_orbital_file(name, "Co", "Co", "on", "on", N);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 void job_run_special_evaluation(MethodRun& r) {
   if (r.level != -4 && r.level != -5) return;

@@ -178,7 +178,8 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
        "\n theory CCSD: amplitude-based correlation is not available in this "
        "build\n"},
       {"CCSD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
-      {"MP2", 1, 5, 5, 0, "the correlation code is not available"},
+      {"MP2", 1, 5, 5, 0, nullptr},
+      {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2
       {"TCSCF", 1, 5, 5, 0, "the two-configuration SCF is not available"},
       {"GCI", 1, 5, 5, 0, "the CAS-SCF stage is not available"},
       {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},

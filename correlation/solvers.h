@@ -1,0 +1,56 @@
+// Record-based subspace solvers for large symmetric problems whose matrix A
+// is only applied to vectors, in reverse-communication style: each call does
+// one step on named records and the counters nsub (vectors whose products
+// are in the subspace matrix) and nnew (vectors the last step appended at
+// nsub .. nsub+nnew-1 of the basis record, whose products the caller writes
+// to the product record at the same positions before the next call).
+//
+// Vectors are len doubles, vector k at byte offset 8 k len. The subspace
+// record is packed: element (k, j), k >= j, at k(k+1)/2 + j, holding
+// b_j . (A b_k). All four are called on every node; the master computes;
+// the steps broadcast nsub and nnew.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Singles diagonal e(virtual) - e(occupied) (alpha block, then the beta
+// block when closed is 0) to `diagonal`, and nvec unit vectors on its
+// smallest entries (lowest index first among equals) to `vectors`; with
+// `print` the chosen excitations are listed.
+void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const char* alpha_energies,
+                              const char* beta_energies, int32_t ncore, int32_t noa, int32_t nob, int32_t nva,
+                              int32_t nvb, int32_t closed, int32_t nvec, int32_t print);
+
+// nvec unit vectors on the smallest entries of the diagonal record.
+void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t len, int32_t nvec);
+
+// One Davidson step for the nroots lowest eigenpairs: Ritz vectors to
+// `roots`, eigenvalues and residual norms to the arrays, new preconditioned
+// (divided by the diagonal, its square in mode 2) and orthonormalised
+// residuals appended to `basis` for the roots whose residual norm is above
+// *threshold.
+void corr_davidson_step(const char* roots, const char* basis, const char* products, const char* diagonal,
+                        const char* subspace, double* eigenvalues, double* residual_norms, const double* threshold,
+                        int32_t* nsub, int32_t* nnew, int32_t len, int32_t nroots, int32_t batch, int32_t mode);
+
+// One step of the subspace solver of A x_r = -f_r (with a trust radius:
+// (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes
+// the preconditioned right-hand sides as the first basis vectors.
+// solution_norms and trust_radius may be null.
+void corr_subspace_linear_step(const char* solutions, const char* rhs, const char* basis, const char* products,
+                               const char* preconditioner, const char* subspace, const char* projections,
+                               double* solution_norms, double* residual_norms, const double* threshold,
+                               const double* trust_radius, int32_t* nsub, int32_t* nnew, int32_t nrhs,
+                               int32_t len);
+
+// Classical Gram-Schmidt of `count` candidates (len each) against the first
+// nbasis vectors of `basis`, then in order against the accepted ones; a
+// candidate is accepted when its norm is greater than `threshold` (when
+// `strict`) or not below it, normalised and moved to the front. Returns the
+// number accepted. Master only.
+int32_t corr_orthonormalise_candidates(double* candidates, int32_t count, const char* basis, int64_t nbasis,
+                                       int64_t len, double threshold, bool strict, double* work);
+
+}  // namespace kelvane

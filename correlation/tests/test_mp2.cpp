@@ -1,0 +1,186 @@
+// MP2 energies and gradients on small STO-3G systems: the analytic gradient
+// of the relaxed densities against central differences of the energy, the
+// unrestricted path on a closed shell, and the response at its limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/mp2.h"
+#include "correlation/transform.h"
+#include "integrals/fock/tests/fock_test_support.h"
+#include "integrals/fock/tests/gradient_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using gradient_test::System;
+using testing_support::printed;
+
+struct Mp2Run {
+  double energy = 0;
+  std::string output;
+};
+
+// SCF then MP2 at the given geometry; with `gradient` the analytic
+// gradient is assembled from "D", "W" and the rewritten list.
+Mp2Run mp2(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc, int restricted,
+           std::vector<double>* gradient = nullptr, double threshold = 1e-9) {
+  System s;
+  s.load(atoms);
+  Mp2Run r;
+  r.energy = s.scf(na, nb, restricted);
+  r.output = printed([&] {
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &r.energy, nc, na - nc,
+                     nb - nc, s.n, restricted, gradient != nullptr ? 1 : 0, threshold);
+  });
+  if (gradient != nullptr) {
+    const double field[3] = {0, 0, 0};
+    printed([&] {
+      jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0,
+                               gradient_test::kThreshold);
+      jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, s.v_alg,
+                                      gradient_test::kThreshold);
+    });
+    *gradient = gradient_test::get("Gradient", 3 * int64_t(atoms.size()));
+  }
+  return r;
+}
+
+// Central differences for every coordinate, or for the coordinates of the
+// last atom only (`last_atom_only`); the sum over atoms vanishes.
+void expect_gradient_matches_differences(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc,
+                                         int restricted, bool last_atom_only = false) {
+  std::vector<double> g;
+  mp2(atoms, na, nb, nc, restricted, &g);
+  const double h = 1e-4;
+  for (size_t a = last_atom_only ? atoms.size() - 1 : 0; a < atoms.size(); ++a)
+    for (int k = 0; k < 3; ++k) {
+      auto moved = atoms;
+      double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
+      *c[k] += h;
+      const double plus = mp2(moved, na, nb, nc, restricted).energy;
+      *c[k] -= 2 * h;
+      const double minus = mp2(moved, na, nb, nc, restricted).energy;
+      EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 2e-6) << "atom " << a << " coordinate " << k;
+    }
+  for (int k = 0; k < 3; ++k) {
+    double sum = 0;
+    for (size_t a = 0; a < atoms.size(); ++a) sum += g[3 * a + k];
+    EXPECT_NEAR(sum, 0.0, 1e-9);
+  }
+}
+
+TEST(Mp2, ClosedShellGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::water(), 5, 5, 1, 1);  // oxygen 1s frozen
+  expect_gradient_matches_differences(gradient_test::water(), 5, 5, 0, 1, true);  // all electrons
+}
+
+TEST(Mp2, UnrestrictedGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 0);
+}
+
+TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
+  std::vector<double> gr, gu;
+  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
+  const Mp2Run u = mp2(gradient_test::water(), 5, 5, 1, 0, &gu);
+  EXPECT_NEAR(r.energy, u.energy, 1e-10);
+  for (size_t k = 0; k < gr.size(); ++k) EXPECT_NEAR(gr[k], gu[k], 1e-8) << k;
+  // Equal same-spin energies in both block prints.
+  for (const std::string* out : {&r.output, &u.output}) {
+    const auto aa = out->find(" E2(aa) ="), bb = out->find(" E2(bb) =");
+    ASSERT_NE(aa, std::string::npos);
+    EXPECT_EQ(out->substr(aa + 9, 21), out->substr(bb + 9, 21));
+  }
+}
+
+TEST(Mp2, OpenShellClassesReduceToClosedShellWithoutSinglyOccupiedOrbitals) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int64_t n = s.n;
+  corr_transform_first_index("Rtest", "VNNNN", "Ca", s.n, 1, 4);
+  double E[8];
+  corr_mp2_energy_restricted_open("Rtest", "Fa", "Fb", "Ca", "ea", E, 1, 4, 4, s.n);
+  rec_allocate("Ptest", 8 * n * (n + 1) / 2);
+  rec_allocate("Ytest", 8 * n * n);
+  MP2Energies closed;
+  corr_mp2_energy_restricted("Rtest", "Ca", "ea", "Ptest", "Ytest", &closed, 1, 4, s.n);
+  EXPECT_NEAR(E[0], closed.e2, 1e-12);
+  EXPECT_NEAR(E[2], closed.e2, 1e-12);  // all of it in ij -> ab
+  for (int k : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(E[k], 0.0) << k;
+  for (const char* name : {"Ytest", "Ptest", "Rtest"}) rec_free(name);
+}
+
+// The relaxed density's dipole against the field derivative of the MP2
+// energy (E(F) = E(0) + F . mu + ...); water lies in the xy plane with its
+// dipole along y.
+double mp2_in_field(double fy, std::vector<double>* dipole) {
+  System s;
+  s.load(gradient_test::water());
+  const double field[3] = {0, fy, 0};
+  double moments[9] = {};
+  const int64_t np = s.np;
+  rec_allocate("Sxyz", 8 * 9 * np);
+  printed([&] {
+    intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
+                     &s.nuclear, field, moments, 0, gradient_test::kThreshold);
+  });
+  double energy = s.scf(5, 5, 1);
+  printed([&] {
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, 1, 4, 4, s.n, 1, 0,
+                     1e-10);
+  });
+  if (dipole != nullptr) {
+    const std::vector<double> D = gradient_test::get("D", np), r = gradient_test::get("Sxyz", 3 * np);
+    dipole->assign(3, 0.0);
+    for (int c = 0; c < 3; ++c) {
+      double t = 0;
+      for (int64_t i = 0, k = 0; i < s.n; ++i)
+        for (int64_t j = 0; j <= i; ++j, ++k) t += (i == j ? 1.0 : 2.0) * D[k] * r[c * np + k];
+      (*dipole)[c] = moments[c] - t;
+    }
+  }
+  return energy;
+}
+
+TEST(Mp2, RelaxedDipoleIsTheFieldDerivative) {
+  std::vector<double> mu;
+  mp2_in_field(0.0, &mu);
+  const double h = 1e-4;
+  const double derivative = (mp2_in_field(h, nullptr) - mp2_in_field(-h, nullptr)) / (2 * h);
+  EXPECT_GT(std::fabs(mu[1]), 0.1);
+  EXPECT_NEAR(mu[1], derivative, 1e-6);
+}
+
+TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
+  fock_test::ensure_runtime();
+  testing_support::install_fatal_hook();
+  // Three orbitals: doubly, singly, virtual; the virtual level equals the
+  // doubly occupied one, so the singles denominator e(i) - e(a) vanishes.
+  const int N = 3;
+  std::vector<double> block(N * N * (N + 1) / 2, 0.1), C(N * N, 0.0), e = {-0.5, -0.2, -0.5}, kappa = {0.0};
+  for (int p = 0; p < N; ++p) C[p * N + p] = 1.0;
+  double E[7] = {};
+  const std::string out = testing_support::fatal_output([&] {
+    corr_mp2_pair_energy_kernel_restricted_open(E, block.data(), C.data(), e.data(), kappa.data(), 0, 0, 1, 1, N);
+  });
+  EXPECT_NE(out.find("restricted open-shell MP2: a vanishing energy denominator in the class i -> a"),
+            std::string::npos)
+      << out;
+  for (double x : E) EXPECT_TRUE(std::isfinite(x));
+}
+
+TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
+  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
+  int iterations = 0, warnings = 0;
+  for (size_t at = 0; (at = r.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
+  for (size_t at = 0; (at = r.output.find("warning", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(iterations, 32);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_NE(r.output.find(" iter 31: g ="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane

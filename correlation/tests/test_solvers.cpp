@@ -1,0 +1,156 @@
+// The record-based subspace solvers on small dense matrices, and the
+// start vectors of singles problems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/solvers.h"
+#include "integrals/fock/tests/fock_test_support.h"
+#include "linalg/eigen.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using fock_test::Random;
+
+constexpr int32_t kLen = 40;
+
+class SolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fock_test::ensure_runtime();
+    Random g(3);
+    A.assign(kLen * kLen, 0.0);
+    for (int i = 0; i < kLen; ++i)
+      for (int j = 0; j <= i; ++j) A[i * kLen + j] = A[j * kLen + i] = 0.05 * g.next();
+    for (int i = 0; i < kLen; ++i) A[i * kLen + i] = 1.0 + 0.25 * i;
+    for (const char* name : names) rec_allocate(name, 8 * kLen * kLen);
+  }
+  void TearDown() override {
+    for (int k = int(sizeof names / sizeof names[0]) - 1; k >= 0; --k) rec_free(names[k]);
+  }
+  // Products of the basis vectors nsub .. nsub + nnew - 1.
+  void products(int32_t nsub, int32_t nnew) {
+    std::vector<double> b(kLen), y(kLen);
+    for (int32_t k = nsub; k < nsub + nnew; ++k) {
+      rec_read("basis", 8 * int64_t{k} * kLen, b.data(), 8 * kLen);
+      for (int i = 0; i < kLen; ++i) {
+        y[i] = 0;
+        for (int j = 0; j < kLen; ++j) y[i] += A[i * kLen + j] * b[j];
+      }
+      rec_write("products", 8 * int64_t{k} * kLen, y.data(), 8 * kLen);
+    }
+  }
+  void write_diagonal() {
+    std::vector<double> d(kLen);
+    for (int i = 0; i < kLen; ++i) d[i] = A[i * kLen + i];
+    rec_write("diagonal", 0, d.data(), 8 * kLen);
+  }
+  std::vector<double> A;
+  const char* names[7] = {"roots", "basis", "products", "diagonal", "subspace", "rhs", "projections"};
+};
+
+TEST_F(SolverTest, DavidsonFindsTheLowestEigenpairs) {
+  std::vector<double> packed(kLen * (kLen + 1) / 2), V(kLen * kLen), e(kLen);
+  for (int i = 0, k = 0; i < kLen; ++i)
+    for (int j = 0; j <= i; ++j, ++k) packed[k] = A[i * kLen + j];
+  la_eigen_symmetric(packed.data(), V.data(), e.data(), kLen);
+  for (int32_t mode : {1, 2}) {
+    write_diagonal();
+    const int32_t nroots = 3;
+    corr_unit_start_vectors("basis", "diagonal", kLen, nroots);
+    int32_t nsub = 0, nnew = nroots, steps = 0;
+    double w[nroots], r[nroots];
+    const double threshold = 1e-11;
+    while (nnew > 0) {
+      products(nsub, nnew);
+      const int32_t before = nsub + nnew;
+      corr_davidson_step("roots", "basis", "products", "diagonal", "subspace", w, r, &threshold, &nsub, &nnew, kLen,
+                         nroots, 2, mode);
+      EXPECT_EQ(nsub, before);
+      EXPECT_LE(nnew, nroots);
+      ASSERT_LE(nsub + nnew, kLen);
+      ++steps;
+    }
+    EXPECT_LT(steps, 20);
+    for (int k = 0; k < nroots; ++k) {
+      EXPECT_NEAR(w[k], e[k], 1e-10) << "mode " << mode;
+      EXPECT_LT(r[k], 1e-8);  // a step ends when the orthogonalised candidates fall to the threshold
+      std::vector<double> x(kLen);
+      rec_read("roots", 8 * int64_t{k} * kLen, x.data(), 8 * kLen);
+      double overlap = 0;
+      for (int i = 0; i < kLen; ++i) overlap += x[i] * V[k * kLen + i];
+      EXPECT_NEAR(std::fabs(overlap), 1.0, 1e-10);
+    }
+  }
+}
+
+TEST_F(SolverTest, LinearStepSolvesSeveralRightHandSides) {
+  const int32_t nrhs = 2;
+  Random g(17);
+  std::vector<double> f(nrhs * kLen), pre(kLen);
+  for (double& x : f) x = g.next();
+  for (int i = 0; i < kLen; ++i) pre[i] = 1.0 / A[i * kLen + i];
+  rec_write("rhs", 0, f.data(), 8 * nrhs * kLen);
+  rec_write("diagonal", 0, pre.data(), 8 * kLen);
+  const double threshold = 1e-11;
+  double xn[nrhs], rn[nrhs];
+  int32_t nsub = 0, nnew = 0;
+  corr_subspace_linear_step("roots", "rhs", "basis", "products", "diagonal", "subspace", "projections", xn, rn,
+                            &threshold, nullptr, &nsub, &nnew, nrhs, kLen);
+  EXPECT_EQ(nsub, 0);
+  EXPECT_EQ(nnew, nrhs);
+  while (nnew > 0) {
+    products(nsub, nnew);
+    corr_subspace_linear_step("roots", "rhs", "basis", "products", "diagonal", "subspace", "projections", xn, rn,
+                              &threshold, nullptr, &nsub, &nnew, nrhs, kLen);
+  }
+  for (int r = 0; r < nrhs; ++r) {
+    std::vector<double> x(kLen);
+    rec_read("roots", 8 * int64_t{r} * kLen, x.data(), 8 * kLen);
+    double worst = 0, norm = 0;
+    for (int i = 0; i < kLen; ++i) {
+      double s = f[r * kLen + i];
+      for (int j = 0; j < kLen; ++j) s += A[i * kLen + j] * x[j];
+      worst = std::max(worst, std::fabs(s));
+      norm += x[i] * x[i];
+    }
+    EXPECT_LT(worst, 1e-10);
+    EXPECT_NEAR(xn[r], std::sqrt(norm), 1e-12);
+  }
+
+  // Zero right-hand sides add no vector: the caller's loop ends at once.
+  std::vector<double> zero(nrhs * kLen, 0.0);
+  rec_write("rhs", 0, zero.data(), 8 * nrhs * kLen);
+  nsub = nnew = 0;
+  corr_subspace_linear_step("roots", "rhs", "basis", "products", "diagonal", "subspace", "projections", nullptr, rn,
+                            &threshold, nullptr, &nsub, &nnew, nrhs, kLen);
+  EXPECT_EQ(nnew, 0);
+}
+
+TEST_F(SolverTest, SinglesStartVectorsTakeEqualGapsInIndexOrder) {
+  // Two occupied and three virtual orbitals with equal gaps 1 -> 3 and 2 -> 4.
+  const std::vector<double> e = {-1.0, -0.5, 0.0, 0.5, 2.0};
+  rec_allocate("energies", 8 * 5);
+  rec_write("energies", 0, e.data(), 8 * 5);
+  std::string out = testing_support::printed(
+      [] { corr_cis_initial_vectors("basis", "diagonal", "energies", "energies", 0, 2, 2, 3, 3, 1, 3, 1); });
+  EXPECT_EQ(out,
+            " initial vectors:\n"
+            "   2  ->    3   e =  0.5000000\n"
+            "   1  ->    3   e =  1.0000000\n"
+            "   2  ->    4   e =  1.0000000\n");
+  std::vector<double> b(6);
+  rec_read("basis", 8 * 6 * 2, b.data(), 8 * 6);
+  EXPECT_EQ(b, (std::vector<double>{0, 0, 0, 0, 1, 0}));
+  out = testing_support::printed(
+      [] { corr_cis_initial_vectors("basis", "diagonal", "energies", "energies", 0, 2, 2, 3, 3, 1, 0, 1); });
+  EXPECT_EQ(out, " initial vectors:\n");
+  rec_free("energies");
+}
+
+}  // namespace
+}  // namespace kelvane
