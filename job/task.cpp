@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/optimize.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
@@ -31,6 +32,8 @@ constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
 
+void run_optimize();
+
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
 constexpr JobTask kTasks[] = {
@@ -50,7 +53,7 @@ constexpr JobTask kTasks[] = {
     {"GUESS", true, guess_initial_orbitals, nullptr},
     {"FRAGMENT_GUESS", true, nullptr, kGuess},
     {"GRADIENT", true, job_task_gradient, nullptr},
-    {"OPTIMIZE", true, nullptr, kOptimisation},
+    {"OPTIMIZE", true, run_optimize, nullptr},
     {"HESSIAN", true, nullptr, kVibrations},
     {"OPTIMIZE+HESSIAN", true, nullptr, kOptimisation},
     {"CONICAL", true, nullptr, kOptimisation},
@@ -101,6 +104,8 @@ constexpr JobTask kTasks[] = {
     {"RIOPT", true, nullptr, kInCoreCi},
     {"TEST_V", true, nullptr, kProperties},
 };
+
+void run_optimize() { opt_run_optimize(job_evaluate_energy); }
 
 void run_task(const JobTask& task) {
   if (task.handler == nullptr) job_stop_unavailable("task", task.name, task.missing);
