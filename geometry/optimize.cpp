@@ -430,10 +430,14 @@ void opt_update_hessian_history(double* H, const double* geometries, const doubl
     for (size_t k = 0; k < nn; ++k) r[k] = dg[k] - h[k];
     std::printf(" Hessian update: |dG| = %8.6lf, |dG - HdX| = %10.8lf\n",
                 std::sqrt(vec_dot(dg.data(), dg.data(), n)), std::sqrt(vec_dot(r.data(), r.data(), n)));
-    // A pair whose denominators are not positive would corrupt the Hessian.
-    if (saddle ? !(E > 0.0) : !(Cd > 0.0 && D > 0.0)) {
-      std::printf(" Hessian update skipped: %s = %.3e is not positive\n",
-                  saddle ? "dX.dX" : (Cd > 0.0 ? "dX.H.dX" : "dG.dX"), saddle ? E : (Cd > 0.0 ? D : Cd));
+    // A pair that would divide by zero, or (BFGS) whose gradient change does
+    // not rise along the step, would corrupt the Hessian: it is skipped.  A
+    // negative dX.H.dX only adds curvature and keeps the secant condition.
+    const bool bad = saddle ? !(E > 0.0) : !(Cd > 0.0) || D == 0.0 || !std::isfinite(D);
+    if (bad) {
+      const char* what = saddle ? "dX.dX" : !(Cd > 0.0) ? "dG.dX" : "dX.H.dX";
+      const double value = saddle ? E : !(Cd > 0.0) ? Cd : D;
+      std::printf(" Hessian update skipped: %s = %.3e\n", what, value);
       continue;
     }
     for (int32_t a = 0; a < n3; ++a) {
@@ -813,6 +817,13 @@ void opt_step_internal() {
   const double dmax = vec_max_abs(dqt.data(), n);
   std::printf(" max. displacement = %9.7lf (internal), %9.7lf (cartesian)\n", dmax,
               vec_max_abs(dxn.data(), n3));
+  if (print) {
+    const InternalCoordinateColumn cols[4] = {{"Old value", q.data(), 1},
+                                              {"Gradient", gint.data(), 0},
+                                              {"Change", dqt.data(), 1},
+                                              {"New value", qt.data(), 1}};
+    out_print_internal_coordinates(list.data(), n, 4, cols);
+  }
   // 8. Convergence.
   const bool converged = gmax < tol[0] && dmax < tol[1];
   if (converged) {

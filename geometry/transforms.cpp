@@ -205,7 +205,6 @@ int32_t icoord_constrained_step_basis(double* rows, const double* B, const doubl
         vec_axpy(t, S + static_cast<int64_t>(j) * n3, U[i * c + j] / std::sqrt(s[i]), n3);
       ++nt;
     }
-    mem_release(S);
     if (nt > 0) {
       // G := P G P + Q G Q with Q = T^T T, P = 1 - Q, on the full matrix.
       double* F = mem_take<double>(2 * sq(n3) + 2 * static_cast<int64_t>(nt) * n3 + sq(nt));
@@ -232,6 +231,7 @@ int32_t icoord_constrained_step_basis(double* rows, const double* B, const doubl
       mem_release(F);
     }
     mem_release(SS);
+    mem_release(S);
   }
   // Eigenvectors of the metric above 1e-8, scaled by 1/sqrt(lambda).
   double* U = mem_take<double>(sq(n3) + n3);
