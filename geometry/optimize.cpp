@@ -62,15 +62,6 @@ void put_array(const char* name, const double* v, int64_t count, int64_t index =
 // Largest Euclidean norm of the consecutive triples of x.
 double max_atom_norm(const double* x, int64_t n3) { return vec_max_block_norm(x, n3, 3); }
 
-// q = B x (cleared first); x += B^T q.
-void b_times(double* q, const double* B, const double* x, const InternalCoordinate* list,
-             int32_t n) {
-  vec_fill(q, 0.0, n);
-  icoord_bmatrix_product(B, const_cast<double*>(x), q, list, 0);
-}
-void bt_add(double* x, const double* B, const double* q, const InternalCoordinate* list) {
-  icoord_bmatrix_product(B, x, const_cast<double*>(q), list, 1);
-}
 
 // The packed projection F = R H R^T of the rows R (r x n3) of a packed H.
 void project_packed(double* F, const double* H, const double* R, int32_t r, int32_t n3) {
@@ -125,6 +116,18 @@ void write_step_end(int32_t newgrid, int32_t step, int32_t converged) {
 void report_not_converged(int32_t steps) {
   std::printf("\n OPTIMIZATION NOT CONVERGED in %d steps: the last evaluated structure is kept\n",
               steps);
+}
+
+// Start of a step call on every node: the timer and "Molecule" (read on
+// all nodes); null on the nodes other than the master, which have nothing
+// more to do in the step.
+Molecule* step_begin() {
+  tim_section("Geometry Optimization", '-');
+  Molecule* mol = mol_read(1, "Molecule");
+  if (run_state.master) return mol;
+  mem_release(mol);
+  tim_section("Geometry Optimization", '+');
+  return nullptr;
 }
 
 // Reads the coordinate list of this step: "Opt.K" when given, else the
@@ -421,9 +424,9 @@ void opt_update_hessian_history(double* H, const double* geometries, const doubl
     vec_fill(l.data(), 0.0, n3);
     vec_fill(s.data(), 0.0, n3);
     vec_fill(m.data(), 0.0, n3);
-    bt_add(l.data(), B.data(), e.data(), list);
-    bt_add(s.data(), B.data(), dg.data(), list);
-    bt_add(m.data(), B.data(), h.data(), list);
+    icoord_bmatrix_transpose_add(l.data(), B.data(), e.data(), list);
+    icoord_bmatrix_transpose_add(s.data(), B.data(), dg.data(), list);
+    icoord_bmatrix_transpose_add(m.data(), B.data(), h.data(), list);
     const double E = vec_dot(e.data(), e.data(), n);
     const double Cd = vec_dot(dg.data(), e.data(), n);
     const double D = vec_dot(h.data(), e.data(), n);
@@ -457,13 +460,8 @@ void opt_update_hessian_history(double* H, const double* geometries, const doubl
 // ------------------------------------------------------------- internal step
 
 void opt_step_internal() {
-  tim_section("Geometry Optimization", '-');
-  Molecule* mol = mol_read(1, "Molecule");
-  if (!run_state.master) {
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
+  Molecule* mol = step_begin();
+  if (mol == nullptr) return;
   const int32_t N = mol->natom;
   const int32_t n3 = 3 * N;
   const size_t N3 = static_cast<size_t>(n3);
@@ -657,9 +655,9 @@ void opt_step_internal() {
   // 10. The internal gradient W B V^T g^ and its Cartesian image.
   Vec cart(N3, 0.0), gint(nn), bt(N3, 0.0);
   for (int32_t r = 0; r < m; ++r) vec_axpy(cart.data(), V.data() + r * N3, gh[r], n3);
-  b_times(gint.data(), B.data(), cart.data(), list.data(), n);
+  icoord_bmatrix_times(gint.data(), B.data(), cart.data(), list.data(), n);
   vec_multiply_elementwise(gint.data(), gint.data(), w.data(), n);
-  bt_add(bt.data(), B.data(), gint.data(), list.data());
+  icoord_bmatrix_transpose_add(bt.data(), B.data(), gint.data(), list.data());
   const double gmax = vec_max_abs(gint.data(), n);
   std::printf(" max. gradient     = %9.7lf (internal), %9.7lf (cartesian)\n", gmax,
               vec_max_abs(bt.data(), n3));
@@ -685,9 +683,9 @@ void opt_step_internal() {
   if (saddle && mf > 0) {
     Vec t(N3), bq(nn), b2(N3, 0.0);
     get_array("Opt.Tx", t.data(), n3);
-    b_times(bq.data(), B.data(), t.data(), list.data(), n);
+    icoord_bmatrix_times(bq.data(), B.data(), t.data(), list.data(), n);
     vec_multiply_elementwise(bq.data(), bq.data(), w.data(), n);
-    bt_add(b2.data(), B.data(), bq.data(), list.data());
+    icoord_bmatrix_transpose_add(b2.data(), B.data(), bq.data(), list.data());
     int32_t j = 0;
     double best = -1.0;
     for (int32_t r = 0; r < mf; ++r) {
@@ -700,7 +698,7 @@ void opt_step_internal() {
     std::swap(e[0], e[j]);
     std::swap(gh[0], gh[j]);
     for (int32_t c = 0; c < n3; ++c) std::swap(V[c], V[j * N3 + c]);
-    b_times(tq.data(), B.data(), V.data(), list.data(), n);
+    icoord_bmatrix_times(tq.data(), B.data(), V.data(), list.data(), n);
     std::printf(" curvature = %8.5lf, overlap = %6.4lf\n", e[0], best);
     e[0] = -e[0];
     gh[0] = -gh[0];
@@ -711,7 +709,7 @@ void opt_step_internal() {
     for (int32_t r = 0; r < m; ++r) s[r] = -gh[r] / (e[r] + mu);
     vec_fill(dx.data(), 0.0, n3);
     for (int32_t r = 0; r < m; ++r) vec_axpy(dx.data(), V.data() + r * N3, s[r], n3);
-    b_times(dq.data(), B.data(), dx.data(), list.data(), n);
+    icoord_bmatrix_times(dq.data(), B.data(), dx.data(), list.data(), n);
     return vec_max_abs(dq.data(), n);
   };
   double emin = 0.0;
@@ -756,7 +754,7 @@ void opt_step_internal() {
     cl[nfix] = {0, -1, -1, -1, -1};
     icoord_wrap_torsions(r.data(), cl.data());
     for (int32_t kk = 0; kk < nfix; ++kk) {
-      b_times(bq.data(), B.data(), V.data() + (mf + kk) * N3, list.data(), n);
+      icoord_bmatrix_times(bq.data(), B.data(), V.data() + (mf + kk) * N3, list.data(), n);
       for (int32_t l = 0; l < nfix; ++l) A[kk * nfix + l] = bq[fixpos[l]];
     }
     Vec M(tri(nfix)), U(static_cast<size_t>(nfix) * nfix), ev(nfix);
@@ -787,7 +785,7 @@ void opt_step_internal() {
   // 17. Displacement and the new geometry.
   vec_fill(dx.data(), 0.0, n3);
   for (int32_t r = 0; r < m; ++r) vec_axpy(dx.data(), V.data() + r * N3, s[r], n3);
-  b_times(dq.data(), B.data(), dx.data(), list.data(), n);
+  icoord_bmatrix_times(dq.data(), B.data(), dx.data(), list.data(), n);
   std::printf(" max. displacement = %9.7lf (internal), %9.7lf (cartesian)\n",
               vec_max_abs(dq.data(), n), vec_max_abs(dx.data(), n3));
   if (print) {
@@ -876,13 +874,8 @@ void opt_step_internal() {
 // ------------------------------------------------------------- Cartesian step
 
 void opt_step_cartesian() {
-  tim_section("Geometry Optimization", '-');
-  Molecule* mol = mol_read(1, "Molecule");
-  if (!run_state.master) {
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
+  Molecule* mol = step_begin();
+  if (mol == nullptr) return;
   const int32_t N = mol->natom;
   const int32_t n3 = 3 * N;
   const size_t N3 = static_cast<size_t>(n3);

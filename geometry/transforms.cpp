@@ -26,16 +26,6 @@ void packed_times(double* y, const double* A, const double* x, int32_t n) {
   vec_matrix_vector(A, x, y, n, n, 0, 1.0, 0.0);
 }
 
-// q = B x (cleared first).
-void b_times(double* q, const double* blocks, const double* x, const InternalCoordinate* list,
-             int32_t n) {
-  vec_fill(q, 0.0, n);
-  icoord_bmatrix_product(blocks, const_cast<double*>(x), q, list, 0);
-}
-// x += B^T q.
-void bt_add(double* x, const double* blocks, const double* q, const InternalCoordinate* list) {
-  icoord_bmatrix_product(blocks, x, const_cast<double*>(q), list, 1);
-}
 
 }  // namespace
 
@@ -107,10 +97,10 @@ void icoord_solve_metric(double* x, const double* b, const double* xyz, const do
     vec_copy(p, r, n3);
     if (it > 0) vec_axpy(p, pp, -vec_dot(r, App, n3) / vec_dot(pp, App, n3), n3);
     // A p = B^T (w * (B p)) + V^T (V p)
-    b_times(q, B, p, list, n);
+    icoord_bmatrix_times(q, B, p, list, n);
     vec_multiply_elementwise(q, q, w, n);
     vec_fill(Ap, 0.0, n3);
-    bt_add(Ap, B, q, list);
+    icoord_bmatrix_transpose_add(Ap, B, q, list);
     for (int32_t k = 0; k < m; ++k) vec_axpy(Ap, V + k * n3, vec_dot(V + k * n3, p, n3), n3);
     const double alpha = vec_dot(p, r, n3) / vec_dot(p, Ap, n3);
     vec_axpy(x, p, alpha, n3);
@@ -129,7 +119,7 @@ void icoord_to_cartesian_step(double* dx, const double* dq, const double* xyz, c
   double* t = mem_take<double>(n > 0 ? n : 1);
   vec_multiply_elementwise(t, w, dq, n);
   vec_fill(dx, 0.0, n3);
-  bt_add(dx, B, t, list);
+  icoord_bmatrix_transpose_add(dx, B, t, list);
   mem_release(t);
   icoord_solve_metric(dx, dx, xyz, B, w, list, n3, n);
 }
@@ -139,7 +129,7 @@ void icoord_internal_from_cartesian(double* out, const double* v, const double* 
                                     const InternalCoordinate* list, int32_t n3, int32_t n) {
   double* y = mem_take<double>(n3);
   icoord_solve_metric(y, v, xyz, B, w, list, n3, n);
-  b_times(out, B, y, list, n);
+  icoord_bmatrix_times(out, B, y, list, n);
   vec_multiply_elementwise(out, out, w, n);
   mem_release(y);
 }
@@ -184,7 +174,7 @@ int32_t icoord_constrained_step_basis(double* rows, const double* B, const doubl
     double* U = SS + tri(c);
     double* s = U + sq(c);
     vec_fill(S, 0.0, static_cast<int64_t>(c) * n3);
-    for (int32_t i = 0; i < c; ++i) bt_add(S + static_cast<int64_t>(i) * n3, B, C + static_cast<int64_t>(i) * n, list);
+    for (int32_t i = 0; i < c; ++i) icoord_bmatrix_transpose_add(S + static_cast<int64_t>(i) * n3, B, C + static_cast<int64_t>(i) * n, list);
     for (int32_t i = 0, p = 0; i < c; ++i)
       for (int32_t j = 0; j <= i; ++j) SS[p++] = vec_dot(S + static_cast<int64_t>(i) * n3, S + static_cast<int64_t>(j) * n3, n3);
     la_eigen_symmetric(SS, U, s, c);
@@ -289,38 +279,38 @@ void icoord_internal_gradient_change(double* out, const double* s, const double*
   double* Dh = D1 + nb;
   // 1. y = G^-1 v; e = W B y; D1 = dB[y].
   icoord_solve_metric(y, v, xyz, B, w, list, n3, n);
-  b_times(e, B, y, list, n);
+  icoord_bmatrix_times(e, B, y, list, n);
   vec_multiply_elementwise(e, e, w, n);
   vec_fill(D1, 0.0, nb);
   icoord_curvature_product(H, y, D1, list);
   // 2. h = G^-1 B^T (W s).
   vec_multiply_elementwise(ws, w, s, n);
   vec_fill(h, 0.0, n3);
-  bt_add(h, B, ws, list);
+  icoord_bmatrix_transpose_add(h, B, ws, list);
   icoord_solve_metric(h, h, xyz, B, w, list, n3, n);
   // 3. m = P h.
   packed_times(m, P, h, n3);
   // 4. m -= D1^T (W (B h)).
-  b_times(t, B, h, list, n);
+  icoord_bmatrix_times(t, B, h, list, n);
   vec_multiply_elementwise(t, t, w, n);
   vec_scale(t, -1.0, n);
-  bt_add(m, D1, t, list);
+  icoord_bmatrix_transpose_add(m, D1, t, list);
   // 5. m -= B^T (W (D1 h)).
-  b_times(u, D1, h, list, n);
+  icoord_bmatrix_times(u, D1, h, list, n);
   vec_multiply_elementwise(t, u, w, n);
   vec_scale(t, -1.0, n);
-  bt_add(m, B, t, list);
+  icoord_bmatrix_transpose_add(m, B, t, list);
   // 6. m -= dB[h]^T e.
   vec_fill(Dh, 0.0, nb);
   icoord_curvature_product(H, h, Dh, list);
   vec_copy(t, e, n);
   vec_scale(t, -1.0, n);
-  bt_add(m, Dh, t, list);
+  icoord_bmatrix_transpose_add(m, Dh, t, list);
   // 7. m += D1^T (W s).
-  bt_add(m, D1, ws, list);
+  icoord_bmatrix_transpose_add(m, D1, ws, list);
   // 8. z = G^-1 m; 9. out = W (B z + D1 h).
   icoord_solve_metric(z, m, xyz, B, w, list, n3, n);
-  b_times(out, B, z, list, n);
+  icoord_bmatrix_times(out, B, z, list, n);
   vec_axpy(out, u, 1.0, n);
   vec_multiply_elementwise(out, out, w, n);
   mem_release(y);
@@ -347,7 +337,7 @@ void icoord_transport_cartesian_hessian(double* O, const double* X, const double
   const int64_t packed = tri(n3);
   // 1. h = P v; t = W (B1 h); D = dB1[h].
   packed_times(h, P, v, n3);
-  b_times(t, B1, h, list, n);
+  icoord_bmatrix_times(t, B1, h, list, n);
   vec_multiply_elementwise(t, t, w, n);
   vec_fill(D, 0.0, nb);
   icoord_curvature_product(H1, h, D, list);
@@ -379,27 +369,27 @@ void icoord_transport_cartesian_hessian(double* O, const double* X, const double
   vec_multiply_elementwise(u, u, w, n);
   // 7. l = P (B1^T u); m = X l.
   vec_fill(x, 0.0, n3);
-  bt_add(x, B1, u, list);
+  icoord_bmatrix_transpose_add(x, B1, u, list);
   packed_times(l, P, x, n3);
   packed_times(m, X, l, n3);
   // 8. m -= D^T (W (B1 l)) + B1^T (W (D l)) + dB1[l]^T t; m += D^T u.
-  b_times(a, B1, l, list, n);
+  icoord_bmatrix_times(a, B1, l, list, n);
   vec_multiply_elementwise(a, a, w, n);
   vec_scale(a, -1.0, n);
-  bt_add(m, D, a, list);
-  b_times(b, D, l, list, n);  // kept: D l
+  icoord_bmatrix_transpose_add(m, D, a, list);
+  icoord_bmatrix_times(b, D, l, list, n);  // kept: D l
   vec_multiply_elementwise(a, b, w, n);
   vec_scale(a, -1.0, n);
-  bt_add(m, B1, a, list);
+  icoord_bmatrix_transpose_add(m, B1, a, list);
   vec_fill(Dl, 0.0, nb);
   icoord_curvature_product(H1, l, Dl, list);
   vec_copy(a, t, n);
   vec_scale(a, -1.0, n);
-  bt_add(m, Dl, a, list);
-  bt_add(m, D, u, list);
+  icoord_bmatrix_transpose_add(m, Dl, a, list);
+  icoord_bmatrix_transpose_add(m, D, u, list);
   // 9. h = P m; t += W (B1 h + D l).
   packed_times(h, P, m, n3);
-  b_times(a, B1, h, list, n);
+  icoord_bmatrix_times(a, B1, h, list, n);
   vec_axpy(a, b, 1.0, n);
   vec_multiply_elementwise(a, a, w, n);
   vec_axpy(t, a, 1.0, n);
