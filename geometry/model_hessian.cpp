@@ -354,28 +354,32 @@ void opt_pair_6_12_between_blocks(double* energy, double* gradient_e, double* gr
       pair_6_12(energy, gradient_e + 3 * i, gradient_d + 3 * j, xyz_e + 3 * i, xyz_d + 3 * j);
 }
 
-void opt_theory_6_12(const char* energy, const char* gradient, const char* molecule) {
-  Molecule* mol = mol_read(1, molecule);
-  const int32_t natom = mol->natom;
-  const int64_t n3 = 3 * static_cast<int64_t>(natom);
-  double E = 0.0;
-  double* g = mem_take<double>(n3 > 0 ? n3 : 1);
-  vec_fill(g, 0.0, n3);
+void opt_pair_6_12_node_share(double* energy, double* gradient, const double* xyz,
+                              int32_t natom, int32_t node, int32_t nodes) {
   constexpr int32_t kBlock = 8;
   const int32_t blocks = (natom + kBlock - 1) / kBlock;
   int64_t visit = 0;
   for (int32_t d = 0; d < blocks; ++d) {
     const int32_t d0 = d * kBlock, nd = natom - d0 < kBlock ? natom - d0 : kBlock;
     for (int32_t e = 0; e <= d; ++e, ++visit) {
-      if (visit % run_state.nodes != run_state.node) continue;
+      if (visit % nodes != node) continue;
       const int32_t e0 = e * kBlock, ne = natom - e0 < kBlock ? natom - e0 : kBlock;
       if (e == d)
-        opt_pair_6_12_within_block(&E, g + 3 * d0, mol->xyz + 3 * d0, nd);
+        opt_pair_6_12_within_block(energy, gradient + 3 * d0, xyz + 3 * d0, nd);
       else
-        opt_pair_6_12_between_blocks(&E, g + 3 * e0, g + 3 * d0, mol->xyz + 3 * e0,
-                                     mol->xyz + 3 * d0, ne, nd);
+        opt_pair_6_12_between_blocks(energy, gradient + 3 * e0, gradient + 3 * d0, xyz + 3 * e0,
+                                     xyz + 3 * d0, ne, nd);
     }
   }
+}
+
+void opt_theory_6_12(const char* energy, const char* gradient, const char* molecule) {
+  Molecule* mol = mol_read(1, molecule);
+  const int64_t n3 = 3 * static_cast<int64_t>(mol->natom);
+  double E = 0.0;
+  double* g = mem_take<double>(n3 > 0 ? n3 : 1);
+  vec_fill(g, 0.0, n3);
+  opt_pair_6_12_node_share(&E, g, mol->xyz, mol->natom, run_state.node, run_state.nodes);
   msg_transfer(&E, 1, 2, 0, '+');
   if (n3 > 0) msg_transfer(g, static_cast<int32_t>(n3), 2, 0, '+');
   if (run_state.master) {

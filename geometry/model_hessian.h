@@ -57,6 +57,11 @@ void opt_theory_h0(const char* energy, const char* gradient, const char* hessian
 // Theory "6-12": sum over atom pairs of r^-12 - 2 r^-6 (atomic units) and its
 // gradient; block pairs of 8 atoms are dealt round-robin over the nodes.
 void opt_theory_6_12(const char* energy, const char* gradient, const char* molecule);
+// The share of one node: block pairs (e, d), e <= d, numbered in the order
+// d ascending, e ascending; visit t belongs to node t mod nodes.  Adds into
+// energy and gradient.
+void opt_pair_6_12_node_share(double* energy, double* gradient, const double* xyz,
+                              int32_t natom, int32_t node, int32_t nodes);
 void opt_pair_6_12_within_block(double* energy, double* gradient, const double* xyz, int32_t n);
 void opt_pair_6_12_between_blocks(double* energy, double* gradient_e, double* gradient_d,
                                   const double* xyz_e, const double* xyz_d, int32_t ne,

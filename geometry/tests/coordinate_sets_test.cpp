@@ -328,5 +328,27 @@ TEST(ModelHessian, TranslationsAreNullVectorsAndFarAtomsDecouple) {
   EXPECT_EQ(opt_model_hessian_row(118), opt_model_hessian_row(54));
 }
 
+TEST(PairModel, NodeSharesAddUpToTheSerialResult) {
+  // Nine atoms: blocks of 8 and 1, visits (0,0), (0,1), (1,1); with two
+  // nodes node 0 takes visits 0 and 2, node 1 visit 1.
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(-1.5, 1.5);
+  std::vector<double> x(27);
+  for (double& v : x) v = u(rng);
+  double e1 = 0, e2[2] = {0, 0};
+  std::vector<double> g1(27, 0.0), g2a(27, 0.0), g2b(27, 0.0);
+  opt_pair_6_12_node_share(&e1, g1.data(), x.data(), 9, 0, 1);
+  opt_pair_6_12_node_share(&e2[0], g2a.data(), x.data(), 9, 0, 2);
+  opt_pair_6_12_node_share(&e2[1], g2b.data(), x.data(), 9, 1, 2);
+  EXPECT_NEAR(e2[0] + e2[1], e1, 1e-12 * std::fabs(e1));
+  for (int i = 0; i < 27; ++i) EXPECT_NEAR(g2a[i] + g2b[i], g1[i], 1e-12 * (1 + std::fabs(g1[i])));
+  // Node 1 has only the pairs of atom 9 with the first eight.
+  for (int i = 0; i < 24; i += 3) EXPECT_NE(g2b[i], 0.0);
+  double e8 = 0;
+  std::vector<double> g8(24, 0.0);
+  opt_pair_6_12_within_block(&e8, g8.data(), x.data(), 8);
+  EXPECT_EQ(e2[0], e8);
+}
+
 }  // namespace
 }  // namespace kelvane
