@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
@@ -396,6 +397,113 @@ void icoord_transport_cartesian_hessian(double* O, const double* X, const double
   // 10. O += sum t_k d2q_k (old geometry).
   icoord_gradient_curvature(O, H0, t, list, n3, n, 0);
   mem_release(Y);
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+int32_t icoord_solve_constraint_normal(double* y, const double* r0, const double* u,
+                                       const double* B, const InternalCoordinate* list, int32_t n3,
+                                       int32_t n, int32_t limit, double tolerance) {
+  const int32_t m = n + (u != nullptr ? 1 : 0);
+  std::vector<double> r(r0, r0 + m), d(m), Ad(m), dp(m), Adp(m), z(n3);
+  vec_fill(y, 0.0, m);
+  auto apply = [&](double* out, const double* v) {
+    vec_fill(z.data(), 0.0, n3);
+    icoord_bmatrix_transpose_add(z.data(), B, v, list);
+    if (u != nullptr) vec_axpy(z.data(), u, v[n], n3);
+    icoord_bmatrix_times(out, B, z.data(), list, n);
+    if (u != nullptr) out[n] = vec_dot(u, z.data(), n3);
+  };
+  for (int32_t it = 0; it <= limit; ++it) {
+    if (vec_max_abs(r.data(), m) <= tolerance) return 0;
+    vec_copy(d.data(), r.data(), m);
+    if (it > 0) vec_axpy(d.data(), dp.data(), -vec_dot(d.data(), Adp.data(), m) / vec_dot(dp.data(), Adp.data(), m), m);
+    apply(Ad.data(), d.data());
+    const double alpha = vec_dot(d.data(), r.data(), m) / vec_dot(d.data(), Ad.data(), m);
+    vec_axpy(y, d.data(), alpha, m);
+    vec_axpy(r.data(), Ad.data(), -alpha, m);
+    dp.swap(d);
+    Adp.swap(Ad);
+  }
+  return vec_max_abs(r.data(), m) <= tolerance ? 0 : 1;
+}
+
+int32_t icoord_solve_constraint_chord(double* y, const double* r0, const double* B2,
+                                      const double* B3, const InternalCoordinate* list, int32_t n3,
+                                      int32_t n, int32_t limit, double tolerance) {
+  std::vector<double> r(r0, r0 + n), p(n), h(n), pp(n), hp(n), z(n3);
+  vec_fill(y, 0.0, n);
+  for (int32_t it = 0; it <= limit; ++it) {
+    const double g = vec_max_abs(r.data(), n);
+    std::printf("it=%3d g=%12.10lf\n", it, g);
+    if (g <= tolerance) return 0;
+    vec_copy(p.data(), r.data(), n);
+    vec_fill(z.data(), 0.0, n3);
+    icoord_bmatrix_transpose_add(z.data(), B3, p.data(), list);
+    icoord_bmatrix_times(h.data(), B2, z.data(), list, n);
+    if (it > 0) {
+      const double mm = -vec_dot(h.data(), hp.data(), n) / vec_dot(hp.data(), hp.data(), n);
+      vec_axpy(p.data(), pp.data(), mm, n);
+      vec_axpy(h.data(), hp.data(), mm, n);
+    }
+    const double alpha = vec_dot(h.data(), r.data(), n) / vec_dot(h.data(), h.data(), n);
+    vec_axpy(y, p.data(), alpha, n);
+    vec_axpy(r.data(), h.data(), -alpha, n);
+    pp = p;
+    hp = h;
+  }
+  return 1;
+}
+
+int32_t icoord_solve_constraint_kkt(double* x, double* lambda, const double* a, const double* b,
+                                    const double* mu, const double* B, const double* H,
+                                    const InternalCoordinate* list, int32_t n3, int32_t n,
+                                    int32_t limit, double tolerance) {
+  const size_t N3 = static_cast<size_t>(n3), nn = static_cast<size_t>(n);
+  std::vector<double> blocks(12 * nn), t(nn);
+  // K(x, l) = (x + sum_k mu_k H_k x + B^T l, B x).
+  auto K = [&](double* ox, double* ol, const double* vx, const double* vl) {
+    vec_copy(ox, vx, n3);
+    vec_fill(blocks.data(), 0.0, 12 * static_cast<int64_t>(n));
+    icoord_curvature_product(H, vx, blocks.data(), list);
+    icoord_bmatrix_transpose_add(ox, blocks.data(), mu, list);
+    icoord_bmatrix_transpose_add(ox, B, vl, list);
+    icoord_bmatrix_times(ol, B, vx, list, n);
+  };
+  std::vector<double> f(N3), h(nn), l(N3), m(nn), lp(N3), mp(nn), u(N3), g(nn), o(N3), r(nn),
+      op(N3), rp(nn);
+  K(f.data(), h.data(), a, b);
+  vec_fill(x, 0.0, n3);
+  vec_fill(lambda, 0.0, n);
+  auto gx_norm = [&]() { return vec_max_block_norm(f.data(), n3, 3); };
+  for (int32_t it = 0; it <= limit; ++it) {
+    const double gx = gx_norm(), gr = vec_max_abs(h.data(), n);
+    std::printf("it=%3d gx=%12.10lf gr=%12.10lf\n", it, gx, gr);
+    if (gx <= tolerance && gr <= tolerance) return 0;
+    vec_copy(l.data(), f.data(), n3);
+    vec_copy(m.data(), h.data(), n);
+    if (it > 0) {
+      const double beta = -(vec_dot(l.data(), op.data(), n3) + vec_dot(m.data(), rp.data(), n)) /
+                          (vec_dot(lp.data(), op.data(), n3) + vec_dot(mp.data(), rp.data(), n));
+      vec_axpy(l.data(), lp.data(), beta, n3);
+      vec_axpy(m.data(), mp.data(), beta, n);
+    }
+    K(u.data(), g.data(), l.data(), m.data());
+    K(o.data(), r.data(), u.data(), g.data());
+    const double w = vec_dot(l.data(), o.data(), n3) + vec_dot(m.data(), r.data(), n);
+    const double alpha = (vec_dot(l.data(), f.data(), n3) + vec_dot(m.data(), h.data(), n)) / w;
+    vec_axpy(x, l.data(), alpha, n3);
+    vec_axpy(lambda, m.data(), alpha, n);
+    vec_axpy(f.data(), o.data(), -alpha, n3);
+    vec_axpy(h.data(), r.data(), -alpha, n);
+    lp = l;
+    mp = m;
+    op = o;
+    rp = r;
+  }
+  return 1;
 }
 
 }  // namespace kelvane

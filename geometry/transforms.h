@@ -52,6 +52,25 @@ int32_t icoord_constrained_step_basis(double* rows, const double* B, const doubl
                                       const double* C, const InternalCoordinate* list,
                                       int32_t* count, int32_t n3, int32_t n, int32_t c);
 
+// Constraint solvers over the n constraint rows B of a constraint list; each
+// returns 1 when the iteration limit (largest iteration number) was reached
+// before the tolerance, else 0.
+// (M M^T) y = r, M the constraint B matrix extended by the row u^T when u
+// is given (then y and r have n + 1 entries); conjugate gradients.
+int32_t icoord_solve_constraint_normal(double* y, const double* r, const double* u,
+                                       const double* B, const InternalCoordinate* list, int32_t n3,
+                                       int32_t n, int32_t limit, double tolerance);
+// (B2 B3^T) y = r by a residual-minimising iteration; one line per iteration.
+int32_t icoord_solve_constraint_chord(double* y, const double* r, const double* B2,
+                                      const double* B3, const InternalCoordinate* list, int32_t n3,
+                                      int32_t n, int32_t limit, double tolerance);
+// x + sum_k mu_k (d2q_k/dx dx) x + B^T lambda = a, B x = b, by conjugate
+// gradients on the squared bordered operator; one line per iteration.
+int32_t icoord_solve_constraint_kkt(double* x, double* lambda, const double* a, const double* b,
+                                    const double* mu, const double* B, const double* H,
+                                    const InternalCoordinate* list, int32_t n3, int32_t n,
+                                    int32_t limit, double tolerance);
+
 // The internal gradient change W B G^-1 (P h + curvature terms) that the
 // Cartesian matrix P predicts for the internal step s at the gradient v
 // (R must be null: the metric solve is used).

@@ -328,6 +328,49 @@ TEST(ModelHessian, TranslationsAreNullVectorsAndFarAtomsDecouple) {
   EXPECT_EQ(opt_model_hessian_row(118), opt_model_hessian_row(54));
 }
 
+TEST(ConstraintSolvers, SolutionsSatisfyTheirSystems) {
+  ensure_pool();
+  // Three constraints of H2O2: one stretch, one bend, the torsion.
+  const List list = {{1, 0, 2, -1, -1}, {2, 2, 0, 1, -1}, {3, 2, 0, 1, 3}, {0, -1, -1, -1, -1}};
+  const int32_t n = 3, n3 = 12;
+  std::vector<double> q(n), B(12 * n), H(78 * n);
+  icoord_evaluate(q.data(), B.data(), H.data(), kPeroxide.data(), list.data());
+  auto mmt = [&](const double* B2, const double* B3, const std::vector<double>& y) {
+    std::vector<double> z(n3, 0.0), out(n, 0.0);
+    icoord_bmatrix_product(B3, z.data(), const_cast<double*>(y.data()), list.data(), 1);
+    icoord_bmatrix_product(B2, z.data(), out.data(), list.data(), 0);
+    return out;
+  };
+  const std::vector<double> r = {0.3, -0.2, 0.1};
+  std::vector<double> y(n);
+  EXPECT_EQ(icoord_solve_constraint_normal(y.data(), r.data(), nullptr, B.data(), list.data(), n3, n, 50, 1e-12), 0);
+  std::vector<double> back = mmt(B.data(), B.data(), y);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(back[i], r[i], 1e-11);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(icoord_solve_constraint_chord(y.data(), r.data(), B.data(), B.data(), list.data(), n3, n, 50, 1e-12), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("it=  0 g=0.3000000000\n", 0), 0u);
+  back = mmt(B.data(), B.data(), y);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(back[i], r[i], 1e-11);
+  // An iteration limit of 0 runs one iteration and reports no convergence.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(icoord_solve_constraint_chord(y.data(), r.data(), B.data(), B.data(), list.data(), n3, n, 0, 1e-12), 1);
+  testing::internal::GetCapturedStdout();
+  // The bordered system: x + sum mu_k H_k x + B^T l = a, B x = b.
+  std::vector<double> a(n3), b = {0.01, -0.02, 0.015}, mu = {0.05, -0.02, 0.01}, x(n3), l(n);
+  for (int i = 0; i < n3; ++i) a[i] = 0.01 * (i % 5) - 0.02;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(icoord_solve_constraint_kkt(x.data(), l.data(), a.data(), b.data(), mu.data(), B.data(), H.data(),
+                                        list.data(), n3, n, 200, 1e-11), 0);
+  testing::internal::GetCapturedStdout();
+  std::vector<double> blocks(12 * n, 0.0), rx = x, rb(n, 0.0);
+  icoord_curvature_product(H.data(), x.data(), blocks.data(), list.data());
+  icoord_bmatrix_product(blocks.data(), rx.data(), mu.data(), list.data(), 1);
+  icoord_bmatrix_product(B.data(), rx.data(), l.data(), list.data(), 1);
+  icoord_bmatrix_product(B.data(), x.data(), rb.data(), list.data(), 0);
+  for (int i = 0; i < n3; ++i) EXPECT_NEAR(rx[i], a[i], 1e-9) << i;
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(rb[i], b[i], 1e-9) << i;
+}
+
 TEST(PairModel, NodeSharesAddUpToTheSerialResult) {
   // Nine atoms: blocks of 8 and 1, visits (0,0), (0,1), (1,1); with two
   // nodes node 0 takes visits 0 and 2, node 1 visit 1.
