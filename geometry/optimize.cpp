@@ -111,11 +111,27 @@ void write_step_end(int32_t newgrid, int32_t step, int32_t converged) {
   put<int32_t>("Opt.conv", converged);
 }
 
-// The step that reaches the largest number of steps without convergence:
-// the structure stays at the last evaluated geometry.
-void report_not_converged(int32_t steps) {
-  std::printf("\n OPTIMIZATION NOT CONVERGED in %d steps: the last evaluated structure is kept\n",
-              steps);
+// The end of a step that converged, or that used up the last step without
+// converging (then the structure stays at the last evaluated geometry, which
+// "Molecule" holds): the result, the step records, the structure released.
+// Returns false when the step goes on to a new geometry.
+bool finish_step(Molecule* mol, int32_t step, double energy, bool converged) {
+  if (converged) {
+    std::printf(" OPTIMIZATION CONVERGED in %d steps!\n", step);
+    print_molecule_group(mol, "MOL>");
+    std::printf("MOL> Energy = %17.10lf\n", energy);
+    write_step_end(get<int32_t>("Opt.newgrid"), step + 1, 1);
+  } else if (step + 1 == get<int32_t>("Opt.MaxSteps")) {
+    std::printf("\n OPTIMIZATION NOT CONVERGED in %d steps: the last evaluated structure is kept\n",
+                step + 1);
+    out_print_atomic_coordinates(mol->atomic_number, mol->xyz, mol->natom, 0);
+    write_step_end(0, step + 1, 0);
+  } else {
+    return false;
+  }
+  mem_release(mol);
+  tim_section("Geometry Optimization", '+');
+  return true;
 }
 
 // Start of a step call on every node: the timer and "Molecule" (read on
@@ -473,7 +489,6 @@ void opt_step_internal() {
   get_array("Opt.tolerance", tol, 2);
   get_array("Opt.wr", wr, 3);
   get_array("Opt.trust", trust, 3);
-  const int32_t max_steps = get<int32_t>("Opt.MaxSteps");
   const int32_t nfix = get<int32_t>("Opt.Nfix");
   const int32_t noise = get<int32_t>("Opt.noise");
   const int32_t print = get<int32_t>("Opt.print");
@@ -823,24 +838,7 @@ void opt_step_internal() {
     out_print_internal_coordinates(list.data(), n, 4, cols);
   }
   // 8. Convergence.
-  const bool converged = gmax < tol[0] && dmax < tol[1];
-  if (converged) {
-    std::printf(" OPTIMIZATION CONVERGED in %d steps!\n", step);
-    print_molecule_group(mol, "MOL>");
-    std::printf("MOL> Energy = %17.10lf\n", energy);
-    write_step_end(get<int32_t>("Opt.newgrid"), step + 1, 1);
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
-  if (step + 1 == max_steps) {
-    report_not_converged(max_steps);
-    out_print_atomic_coordinates(mol->atomic_number, x, N, 0);
-    write_step_end(0, step + 1, 0);
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
+  if (finish_step(mol, step, energy, gmax < tol[0] && dmax < tol[1])) return;
   // 18. Transport of the Hessian (and the followed mode) to the new geometry.
   tim_section("Optimizer Hessian Transport", '-');
   {
@@ -1079,23 +1077,7 @@ void opt_step_cartesian() {
   const double dmax = max_atom_norm(dx.data(), n3);
   std::printf(" Max. Displacement = %11.9lf%s\n\n", dmax, dmax < tol[1] ? " +" : "");
   // 12. Convergence.
-  if (gmax < tol[0] && dmax < tol[1]) {
-    std::printf(" OPTIMIZATION CONVERGED in %d steps!\n", step);
-    print_molecule_group(mol, "MOL>");
-    std::printf("MOL> Energy = %17.10lf\n", energy);
-    write_step_end(get<int32_t>("Opt.newgrid"), step + 1, 1);
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
-  if (step + 1 == get<int32_t>("Opt.MaxSteps")) {
-    report_not_converged(step + 1);
-    out_print_atomic_coordinates(mol->atomic_number, mol->xyz, N, 0);
-    write_step_end(0, step + 1, 0);
-    mem_release(mol);
-    tim_section("Geometry Optimization", '+');
-    return;
-  }
+  if (finish_step(mol, step, energy, gmax < tol[0] && dmax < tol[1])) return;
   // 13. The new geometry.
   vec_axpy(mol->xyz, dx.data(), 1.0, n3);
   mol_write("Molecule", mol);
