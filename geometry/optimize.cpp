@@ -864,6 +864,7 @@ void opt_step_internal() {
   mol_write("Molecule", mol);
   print_molecule_group(mol, "mol>");
   out_print_atomic_coordinates(mol->atomic_number, x, N, 0);
+  if (print) out_print_energy_block(nullptr, nullptr, "Opt.Hx", nullptr, nullptr, nullptr, nullptr, N, "opt>", -1);
   write_step_end(decision, step + 1, 0);
   mem_release(mol);
   tim_section("Geometry Optimization", '+');
