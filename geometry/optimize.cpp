@@ -161,10 +161,15 @@ std::vector<InternalCoordinate> coordinate_list(const Molecule* mol, int32_t nfi
     list[nk] = {0, -1, -1, -1, -1};
     n = nk;
   } else {
+    // The generated set goes to a pool block of the largest size (reused
+    // between steps, not cleared) and is copied at its own size.
     const int32_t max_count = 1024 * n3;
-    list.resize(static_cast<size_t>(max_count) + nfix + 1);
-    n = icoord_build_redundant_set_for_geometry(list.data(), mol->xyz, mol->atomic_number,
-                                                mol->natom, max_count);
+    InternalCoordinate* room = mem_take<InternalCoordinate>(static_cast<int64_t>(max_count) + 1);
+    n = icoord_build_redundant_set_for_geometry(room, mol->xyz, mol->atomic_number, mol->natom,
+                                                max_count);
+    list.assign(room, room + n + 1);
+    list.resize(static_cast<size_t>(n) + nfix + 1);
+    mem_release(room);
   }
   std::vector<InternalCoordinate> fix(static_cast<size_t>(nfix) + 1);
   if (nfix > 0) rec_read("Opt.Kfix", 0, fix.data(), 20 * static_cast<int64_t>(nfix));

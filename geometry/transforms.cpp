@@ -2,6 +2,7 @@
 // geometry/internal.h and a conjugate-gradient metric solve.
 #include "geometry/transforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/print.h"
+#include "linalg/solve.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -71,6 +73,41 @@ int32_t opt_rigid_motion_vectors(double* R, const double* xyz, int32_t n3) {
   return count;
 }
 
+namespace {
+
+// From this many Cartesian coordinates on, the metric is formed and
+// factorised (O(n + (3N)^3)) instead of iterated on (O(3N n) per solve):
+// large redundant sets make the conjugate-gradient solve the most costly
+// part of an optimiser step.
+constexpr int32_t kDirectMetricSolve = 96;
+
+// Direct solve of G x = b; false (x untouched) when G is not safely
+// positive definite, so that the caller iterates instead.
+bool solve_metric_direct(double* x, const double* b, const double* V, int32_t m, const double* B,
+                         const double* w, const InternalCoordinate* list, int32_t n3, int32_t n) {
+  const int64_t packed = tri(n3);
+  double* G = mem_take<double>(packed);
+  vec_fill(G, 0.0, packed);
+  icoord_cartesian_metric(G, B, B, w, list, n3, n, 0);
+  for (int32_t k = 0; k < m; ++k) {
+    const double* v = V + static_cast<int64_t>(k) * n3;
+    for (int32_t r = 0; r < n3; ++r) vec_axpy(G + tri(r), v, v[r], r + 1);
+  }
+  double dmax = 0.0;
+  for (int32_t r = 0; r < n3; ++r) dmax = std::max(dmax, G[tri(r) + r]);
+  la_ldlt_factor(G, n3);
+  bool ok = dmax > 0.0;
+  for (int32_t r = 0; r < n3 && ok; ++r) {
+    const double d = G[tri(r) + r];
+    ok = std::isfinite(d) && d > 1e-12 * dmax;
+  }
+  if (ok) la_ldlt_solve(G, x, b, n3, 1);
+  mem_release(G);
+  return ok;
+}
+
+}  // namespace
+
 void icoord_solve_metric(double* x, const double* b, const double* xyz, const double* B,
                          const double* w, const InternalCoordinate* list, int32_t n3, int32_t n) {
   double* V = mem_take<double>(10 * static_cast<int64_t>(n3) + n + 6);
@@ -84,12 +121,18 @@ void icoord_solve_metric(double* x, const double* b, const double* xyz, const do
   icoord_rigid_motion_basis(V, xyz, &m, n3);
   const double bmax = vec_max_abs(b, n3);
   vec_copy(r, b, n3);
-  vec_fill(x, 0.0, n3);
   if (bmax == 0.0) {
+    vec_fill(x, 0.0, n3);
     mem_release(App);
     mem_release(V);
     return;
   }
+  if (n3 >= kDirectMetricSolve && solve_metric_direct(x, r, V, m, B, w, list, n3, n)) {
+    mem_release(App);
+    mem_release(V);
+    return;
+  }
+  vec_fill(x, 0.0, n3);
   const double scale = std::sqrt(static_cast<double>(n3)) * bmax;
   double gm = 0.0;
   for (int32_t it = 0; it < 2 * n3; ++it) {
