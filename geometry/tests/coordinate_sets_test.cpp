@@ -371,6 +371,39 @@ TEST(ConstraintSolvers, SolutionsSatisfyTheirSystems) {
   for (int i = 0; i < n; ++i) EXPECT_NEAR(rb[i], b[i], 1e-9) << i;
 }
 
+TEST(MetricSolve, LargeStructuresSolveTheSameSystem) {
+  // 40 atoms (the factorised path): G x = b with G = B^T W B + V^T V.
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> u(-0.3, 0.3);
+  std::vector<double> x;
+  std::vector<int32_t> z;
+  for (int a = 0; a < 40; ++a) {
+    x.push_back(2.8 * (a % 4) + u(rng));
+    x.push_back(2.8 * (a / 4 % 5) + u(rng));
+    x.push_back(2.8 * (a / 20) + u(rng));
+    z.push_back(6);
+  }
+  const List list = build(x, z, 1);
+  const int32_t n = static_cast<int32_t>(list.size()) - 1, n3 = 120;
+  std::vector<double> q(n), B(12 * n), w(n), b(n3), y(n3);
+  icoord_evaluate(q.data(), B.data(), nullptr, x.data(), list.data());
+  icoord_fill_by_type(list.data(), w.data(), 1.0, 0.5, 0.125);
+  for (int i = 0; i < n3; ++i) b[i] = std::sin(0.7 * i);
+  icoord_solve_metric(y.data(), b.data(), x.data(), B.data(), w.data(), list.data(), n3, n);
+  std::vector<double> t(n), Gy(n3, 0.0), V(6 * n3);
+  icoord_bmatrix_times(t.data(), B.data(), y.data(), list.data(), n);
+  for (int c = 0; c < n; ++c) t[c] *= w[c];
+  icoord_bmatrix_transpose_add(Gy.data(), B.data(), t.data(), list.data());
+  int32_t m = 0;
+  icoord_rigid_motion_basis(V.data(), x.data(), &m, n3);
+  for (int k = 0; k < m; ++k) {
+    double d = 0;
+    for (int i = 0; i < n3; ++i) d += V[k * n3 + i] * y[i];
+    for (int i = 0; i < n3; ++i) Gy[i] += d * V[k * n3 + i];
+  }
+  for (int i = 0; i < n3; ++i) EXPECT_NEAR(Gy[i], b[i], 1e-9) << i;
+}
+
 TEST(PairModel, NodeSharesAddUpToTheSerialResult) {
   // Nine atoms: blocks of 8 and 1, visits (0,0), (0,1), (1,1); with two
   // nodes node 0 takes visits 0 and 2, node 1 visit 1.
