@@ -131,40 +131,91 @@ void icoord_curvature_product(const double* c_blocks, const double* v, double* o
   }
 }
 
+// The metric and the gradient term are accumulated coordinate by coordinate
+// into a zeroed 3N x 3N scratch matrix whose rows are then added to M: every
+// element receives the same terms in the same order (coordinates in list
+// order, slots in order) as a column-by-column application of the block
+// operators to unit vectors, at O(n) instead of O(3N n) cost.
+namespace {
+
+// Distinct atoms of a coordinate in slot order; returns their number.
+inline int32_t distinct_atoms(const InternalCoordinate& e, int32_t slots, int32_t* atoms) {
+  int32_t count = 0;
+  for (int32_t s = 0; s < slots; ++s) {
+    const int32_t a = atom_of_slot(e, s);
+    bool seen = false;
+    for (int32_t p = 0; p < count; ++p) seen = seen || atoms[p] == a;
+    if (!seen) atoms[count++] = a;
+  }
+  return count;
+}
+
+void add_scratch(double* M, const double* S, int32_t n3, int32_t full) {
+  for (int32_t r = 0; r < n3; ++r) add_row(M, S + static_cast<int64_t>(n3) * r, r, n3, full);
+}
+
+}  // namespace
+
 void icoord_cartesian_metric(double* M, const double* B1, const double* B2, const double* w,
                              const InternalCoordinate* list, int32_t n3, int32_t n,
                              int32_t full) {
-  double* z = mem_take<double>(static_cast<int64_t>(n3) + n);
-  double* y = z + n3;
-  for (int32_t r = 0; r < n3; ++r) {
-    vec_fill(z, 0.0, n3);
-    vec_fill(y, 0.0, n);
-    z[r] = 1.0;
-    icoord_bmatrix_product(B2, z, y, list, 0);
-    vec_multiply_elementwise(y, y, w, n);
-    z[r] = 0.0;
-    icoord_bmatrix_product(B1, z, y, list, 1);
-    add_row(M, z, r, n3, full);
+  double* S = mem_take<double>(static_cast<int64_t>(n3) * n3);
+  vec_fill(S, 0.0, static_cast<int64_t>(n3) * n3);
+  for (int32_t c = 0; c < n && list[c].type != 0; ++c) {
+    const InternalCoordinate& e = list[c];
+    const int32_t slots = icoord_slot_count(e.type);
+    const double* b1 = B1 + static_cast<int64_t>(kBMatrixBlock) * c;
+    const double* b2 = B2 + static_cast<int64_t>(kBMatrixBlock) * c;
+    int32_t atoms[4];
+    const int32_t na = distinct_atoms(e, slots, atoms);
+    for (int32_t p = 0; p < na; ++p) {
+      for (int32_t x = 0; x < 3; ++x) {
+        double y = 0.0;
+        for (int32_t t = 0; t < slots; ++t)
+          if (atom_of_slot(e, t) == atoms[p]) y += b2[3 * t + x];
+        y *= w[c];
+        double* row = S + static_cast<int64_t>(n3) * (3 * atoms[p] + x);
+        for (int32_t s = 0; s < slots; ++s) {
+          double* col = row + 3 * static_cast<int64_t>(atom_of_slot(e, s));
+          col[0] += b1[3 * s] * y;
+          col[1] += b1[3 * s + 1] * y;
+          col[2] += b1[3 * s + 2] * y;
+        }
+      }
+    }
   }
-  mem_release(z);
+  add_scratch(M, S, n3, full);
+  mem_release(S);
 }
 
 void icoord_gradient_curvature(double* M, const double* c_blocks, const double* g,
                                const InternalCoordinate* list, int32_t n3, int32_t n,
                                int32_t full) {
-  double* blocks = mem_take<double>(static_cast<int64_t>(kBMatrixBlock) * n + n3);
-  double* z = blocks + static_cast<int64_t>(kBMatrixBlock) * n;
-  for (int32_t r = 0; r < n3; ++r) {
-    vec_fill(blocks, 0.0, static_cast<int64_t>(kBMatrixBlock) * n);
-    vec_fill(z, 0.0, n3);
-    z[r] = 1.0;
-    icoord_curvature_product(c_blocks, z, blocks, list);
-    z[r] = 0.0;
-    // z = sum_k g_k (d2 q_k) e_r; g is only read by direction 1.
-    icoord_bmatrix_product(blocks, z, const_cast<double*>(g), list, 1);
-    add_row(M, z, r, n3, full);
+  double* S = mem_take<double>(static_cast<int64_t>(n3) * n3);
+  vec_fill(S, 0.0, static_cast<int64_t>(n3) * n3);
+  for (int32_t c = 0; c < n && list[c].type != 0; ++c) {
+    const InternalCoordinate& e = list[c];
+    const int32_t slots = icoord_slot_count(e.type);
+    const double* h = c_blocks + static_cast<int64_t>(kCurvatureBlock) * c;
+    int32_t atoms[4];
+    const int32_t na = distinct_atoms(e, slots, atoms);
+    for (int32_t p = 0; p < na; ++p) {
+      for (int32_t x = 0; x < 3; ++x) {
+        double* row = S + static_cast<int64_t>(n3) * (3 * atoms[p] + x);
+        for (int32_t s = 0; s < slots; ++s) {
+          double* col = row + 3 * static_cast<int64_t>(atom_of_slot(e, s));
+          for (int32_t a = 0; a < 3; ++a) {
+            double sum = 0.0;
+            for (int32_t t = 0; t < slots; ++t)
+              if (atom_of_slot(e, t) == atoms[p]) sum += curvature_element(h, s, a, t, x);
+            col[a] += sum * g[c];
+          }
+        }
+      }
+    }
   }
-  mem_release(blocks);
+  add_scratch(M, S, n3, full);
+  mem_release(S);
 }
 
 void icoord_fill_by_type(const InternalCoordinate* list, double* out, double stretch,

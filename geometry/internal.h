@@ -39,6 +39,17 @@ void icoord_evaluate(double* values, double* b_blocks, double* c_blocks, const d
 void icoord_bmatrix_product(const double* blocks, double* x, double* q,
                             const InternalCoordinate* list, int32_t direction);
 
+// q = B x with q cleared first (n entries), and x += B^T q.
+inline void icoord_bmatrix_times(double* q, const double* blocks, const double* x,
+                                 const InternalCoordinate* list, int32_t n) {
+  for (int32_t c = 0; c < n; ++c) q[c] = 0.0;
+  icoord_bmatrix_product(blocks, const_cast<double*>(x), q, list, 0);
+}
+inline void icoord_bmatrix_transpose_add(double* x, const double* blocks, const double* q,
+                                         const InternalCoordinate* list) {
+  icoord_bmatrix_product(blocks, x, const_cast<double*>(q), list, 1);
+}
+
 // out_c += (d2 q_c / dx dx) v for every coordinate c (12 values per
 // coordinate in BMatrixBlock form).
 void icoord_curvature_product(const double* c_blocks, const double* v, double* out_blocks,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geometry/model_hessian.h"
 #include "job/dispatcher.h"
 #include "job/engine.h"
 #include "job/job.h"
@@ -38,10 +39,10 @@ struct ModelTheory {
 
 void run_nothing(int32_t, int32_t) {}
 void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
+void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "Hessian", "Molecule"); }
+void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
 
 constexpr const char* kFrep = "the FREP pair potential";
-constexpr const char* kModelHessian = "the harmonic model of geometry optimisation";
-constexpr const char* kPairModel = "the 6-12 pair model of geometry optimisation";
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kQm = "the QM model theory";
@@ -53,8 +54,8 @@ constexpr ModelTheory kModelTheories[] = {
     {"NONE", run_nothing, PrintRule::kWhenOn, nullptr},
     {"SCRIPT", run_outside_program, PrintRule::kAlways, nullptr},
     {"FREP", nullptr, PrintRule::kNever, kFrep},
-    {"H0", nullptr, PrintRule::kWhenOn, kModelHessian},
-    {"6-12", nullptr, PrintRule::kWhenOn, kPairModel},
+    {"H0", run_model_hessian, PrintRule::kWhenOn, nullptr},
+    {"6-12", run_pair_model, PrintRule::kWhenOn, nullptr},
     {"MMA", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM", nullptr, PrintRule::kWhenOn, kMechanics},

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geometry/optimize.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "job/job_molecule.h"
@@ -172,7 +173,7 @@ void job_set_up() {
   if (run_state.master &&
       job_name_is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
                        "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT"}))
-    job_stop_unavailable("task", task, "the group \"optimize\" reader");
+    opt_read_optimize_group();
 }
 
 }  // namespace kelvane

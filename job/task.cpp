@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/optimize.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
@@ -41,6 +42,8 @@ void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
 void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 
+void run_optimize();
+
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
 constexpr JobTask kTasks[] = {
@@ -60,7 +63,7 @@ constexpr JobTask kTasks[] = {
     {"GUESS", true, guess_initial_orbitals, nullptr},
     {"FRAGMENT_GUESS", true, nullptr, kGuess},
     {"GRADIENT", true, job_task_gradient, nullptr},
-    {"OPTIMIZE", true, nullptr, kOptimisation},
+    {"OPTIMIZE", true, run_optimize, nullptr},
     {"HESSIAN", true, nullptr, kVibrations},
     {"OPTIMIZE+HESSIAN", true, nullptr, kOptimisation},
     {"CONICAL", true, nullptr, kOptimisation},
@@ -111,6 +114,8 @@ constexpr JobTask kTasks[] = {
     {"RIOPT", true, nullptr, kInCoreCi},
     {"TEST_V", true, task_test_v, nullptr},
 };
+
+void run_optimize() { opt_run_optimize(job_evaluate_energy); }
 
 void run_task(const JobTask& task) {
   if (task.handler == nullptr) job_stop_unavailable("task", task.name, task.missing);

@@ -1,0 +1,35 @@
+// Geometry optimisation by reverse communication: the reader of group
+// "optimize" (the "Opt." records), the loop of task OPTIMIZE, the step
+// routines in redundant internal coordinates and in Cartesian coordinates,
+// and the Hessian update over the step history.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/internal_coordinate.h"
+
+namespace kelvane {
+
+// Reads group "optimize" from standard input, prints the option summary and
+// writes and declares the "Opt." records (master only).
+void opt_read_optimize_group();
+
+// Task OPTIMIZE: alternates the step routine with evaluate(level) until the
+// step routine sets "Opt.exits".  An optimisation that reaches its largest
+// number of steps (at least one) without converging prints a message, keeps
+// "Molecule" at the last evaluated geometry and stops the run.
+void opt_run_optimize(void (*evaluate)(int32_t level));
+
+// One call of the step routines (master reads and writes the records).
+void opt_step_internal();
+void opt_step_cartesian();
+
+// Quasi-Newton update (BFGS, or Powell-symmetric-Broyden with saddle != 0)
+// of the packed Cartesian Hessian H over b points of geometries and
+// gradients (oldest first), formed in the internal coordinates of the list.
+// Pairs whose denominator is not positive are skipped with a message.
+void opt_update_hessian_history(double* H, const double* geometries, const double* gradients,
+                                const double* w, const InternalCoordinate* list, int32_t n3,
+                                int32_t n, int32_t b, int32_t saddle);
+
+}  // namespace kelvane
