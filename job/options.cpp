@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "dft/functional.h"
+#include "dft/xc_vgga.h"
 #include "dft/grid_record.h"
 #include "job/job.h"
 #include "molecule/molecule.h"
@@ -344,6 +345,7 @@ void job_read_scf_groups() {
     run_fatal_stop();
   }
   if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) run_fatal_stop();
+  xc_vgga_check_settings(&functional);
 
   // 9, 10. Regularisation, procedure, iteration limits.
   settle_zero(functional, dft_class);
