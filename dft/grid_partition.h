@@ -113,6 +113,16 @@ void grid_density_partition_hessian(double* weight, double* gradient, double* he
                                     const int32_t* functions, const int32_t* first_function,
                                     int32_t stride, int32_t own, int32_t m);
 
+// The atomic-density partition from fitted atomic densities: t_A = sum of
+// fit[f] times the value of fitting function f over the atom's listed
+// functions (entries offsets[i] .. offsets[i+1]-1 of values and functions),
+// regularised (scale 1e-7, floor 1e-16) before the power 4/3. Order 1 needs
+// first derivatives among the values, order 2 second derivatives.
+void grid_density_partition_fitted(double* weight, double* gradient, double* hessian,
+                                   const double* fit, const double* values, const int32_t* functions,
+                                   const int32_t* offsets, int32_t own, int32_t stride, int32_t m,
+                                   int32_t order);
+
 // The common assembly of the density partitions: rows of 10 doubles per
 // listed atom (c_A, its three derivatives, its second derivatives xx, yy,
 // zz, xy, xz, yz); weight *= c_own / Z (0 when Z is not positive), with the

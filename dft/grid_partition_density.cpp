@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dft/grid_partition.h"
+#include "dft/xc_regularise.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "runtime/runtime.h"
@@ -162,6 +163,41 @@ void grid_density_partition_hessian(double* weight, double* gradient, double* he
   double* rows = mem_take<double>(10 * static_cast<int64_t>(m) + 1);
   atom_factors<2>(rows, table, values, list, offsets, functions, first_function, stride, m);
   grid_partition_assemble(weight, gradient, hessian, rows, own, m, 2);
+  mem_release(rows);
+}
+
+void grid_density_partition_fitted(double* weight, double* gradient, double* hessian,
+                                   const double* fit, const double* values, const int32_t* functions,
+                                   const int32_t* offsets, int32_t own, int32_t stride, int32_t m,
+                                   int32_t order) {
+  double* rows = mem_take<double>(10 * static_cast<int64_t>(m) + 1);
+  const int pairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+  for (int32_t i = 0; i < m; ++i) {
+    // t_A, its derivatives with respect to the atom position (minus the
+    // point derivatives) and its second derivatives.
+    double t[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
+      const double c = fit[functions[k]];
+      const double* v = values + static_cast<int64_t>(k) * stride;
+      t[0] += c * v[0];
+      if (order >= 1)
+        for (int a = 0; a < 3; ++a) t[1 + a] -= c * v[1 + a];
+      if (order >= 2)
+        for (int q = 0; q < 6; ++q) t[4 + q] += c * v[4 + q];
+    }
+    double R[5];
+    xc_regularised_density(R, t[0], 1e-7, 1e-16);
+    const double r = R[0];
+    const double c = std::pow(r, 4.0 / 3.0);
+    double* out = rows + 10 * static_cast<int64_t>(i);
+    out[0] = c;
+    const double f1 = 4.0 / 3.0 * c / r;
+    for (int a = 0; a < 3; ++a) out[1 + a] = order >= 1 ? f1 * R[1] * t[1 + a] : 0.0;
+    const double f2 = f1 * R[2] + 4.0 / 9.0 * c / (r * r) * R[1] * R[1];
+    for (int q = 0; q < 6; ++q)
+      out[4 + q] = order >= 2 ? f2 * t[1 + pairs[q][0]] * t[1 + pairs[q][1]] + f1 * R[1] * t[4 + q] : 0.0;
+  }
+  grid_partition_assemble(weight, gradient, hessian, rows, own, m, order);
   mem_release(rows);
 }
 

@@ -359,5 +359,59 @@ TEST_F(DensityPartition, SumsToOneAndDerivativesAgree) {
   EXPECT_LT(w_empty, 1e-10);
 }
 
+TEST_F(DensityPartition, FittedSumsToOneAndDerivativesAgree) {
+  // Fitted atomic densities: positive s coefficients, small others.
+  std::vector<double> fit = random_numbers(sys.bas->nfunc, 21);
+  for (int32_t a = 0; a < sys.N; ++a) {
+    const AtomBasis* b = sys.bas->blocks[a];
+    for (int32_t s = 0; s < b->nshell; ++s)
+      for (int32_t m = 0; m <= 2 * b->shell_l[s]; ++m) {
+        double& c = fit[sys.bas->atom_function_offset[a] + b->shell_offset[s] + m];
+        c = b->shell_l[s] == 0 ? 0.6 + c : 0.1 * c;
+      }
+  }
+  const auto fitted = [&](int32_t own, std::vector<double>* g, std::vector<double>* H, int order) {
+    const PointValues v = values_at(sys.bas, kPoint, list, 2);
+    double w = 1.0;
+    grid_density_partition_fitted(&w, g ? g->data() : nullptr, H ? H->data() : nullptr, fit.data(), v.v.data(),
+                                  v.index.data(), v.offsets.data(), own, 10, sys.N, order);
+    return w;
+  };
+  double sum = 0;
+  for (int32_t own = 0; own < sys.N; ++own) sum += fitted(own, nullptr, nullptr, 0);
+  EXPECT_NEAR(sum, 1.0, 1e-15);
+  const int32_t own = 0;
+  std::vector<double> g(9), H(81);
+  const double w = fitted(own, &g, &H, 2);
+  EXPECT_EQ(w, fitted(own, nullptr, nullptr, 0));
+  double* xyz = sys.bas->xyz;
+  std::vector<double> x0(xyz, xyz + 9);
+  const auto moved = [&](const std::function<double()>& f) {
+    return [&, f](const double* x) {
+      for (int i = 0; i < 9; ++i) xyz[i] = x[i];
+      const double v = f();
+      for (int i = 0; i < 9; ++i) xyz[i] = x0[i];
+      return v;
+    };
+  };
+  const std::vector<double> num = numeric_gradient(x0, moved([&] { return fitted(own, nullptr, nullptr, 0); }));
+  for (int i = 3; i < 9; ++i) EXPECT_NEAR(g[i], num[i], 1e-7) << i;
+  for (int j = 3; j < 9; ++j) {
+    const std::vector<double> row = numeric_gradient(x0, moved([&] {
+      std::vector<double> gg(9);
+      fitted(own, &gg, nullptr, 1);
+      return gg[j];
+    }));
+    for (int i = 3; i < 9; ++i) EXPECT_NEAR(H[std::max(i, j) * 9 + std::min(i, j)], row[i], 1e-7) << i << " " << j;
+  }
+  // No fitted density anywhere: every atom counts with the floor and zero
+  // derivatives, so Z stays positive and the atoms share the point equally.
+  fit.assign(fit.size(), 0.0);
+  std::vector<double> gz(9, 3.0);
+  const double wz = fitted(1, &gz, nullptr, 1);
+  EXPECT_NEAR(wz, 1.0 / 3.0, 1e-15);
+  for (double v : gz) EXPECT_EQ(v, 0.0);
+}
+
 }  // namespace
 }  // namespace kelvane
