@@ -16,7 +16,6 @@ namespace {
 // Component of the second derivative (a, b) and the pairs and triples of
 // the component order.
 constexpr int kSecond[3][3] = {{4, 7, 8}, {7, 5, 9}, {8, 9, 6}};
-constexpr int kPair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
 constexpr int kTriple[10][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}, {0, 0, 2},
                                 {0, 1, 1}, {1, 1, 2}, {0, 2, 2}, {1, 2, 2}, {0, 1, 2}};
 
@@ -32,43 +31,69 @@ inline void harmonics(double* out, double* monomials, int32_t lmax) {
 }
 
 // Cartesian derivatives of a radial part R(r^2) with R' terms g1, g2, g3
-// (g_k = sum c (-2 alpha)^k e) at the displacement d.
+// (g_k = sum c (-2 alpha)^k e) at the displacement d:
+// R_a = d_a g1, R_ab = delta_ab g1 + d_a d_b g2,
+// R_abc = (delta_ab d_c + delta_ac d_b + delta_bc d_a) g2 + d_a d_b d_c g3.
 template <int ORDER>
 inline void radial_derivatives(double* R, const double* g, const double* d) {
   R[0] = g[0];
-  if constexpr (ORDER >= 1)
-    for (int a = 0; a < 3; ++a) R[1 + a] = d[a] * g[1];
-  if constexpr (ORDER >= 2)
-    for (int q = 0; q < 6; ++q) {
-      const int a = kPair[q][0], b = kPair[q][1];
-      R[4 + q] = (a == b ? g[1] : 0.0) + d[a] * d[b] * g[2];
-    }
-  if constexpr (ORDER >= 3)
-    for (int q = 0; q < 10; ++q) {
-      const int a = kTriple[q][0], b = kTriple[q][1], c = kTriple[q][2];
-      const double delta = (a == b ? d[c] : 0.0) + (a == c ? d[b] : 0.0) + (b == c ? d[a] : 0.0);
-      R[10 + q] = delta * g[2] + d[a] * d[b] * d[c] * g[3];
-    }
+  if constexpr (ORDER >= 1) {
+    R[1] = d[0] * g[1];
+    R[2] = d[1] * g[1];
+    R[3] = d[2] * g[1];
+  }
+  if constexpr (ORDER >= 2) {
+    R[4] = g[1] + d[0] * d[0] * g[2];
+    R[5] = g[1] + d[1] * d[1] * g[2];
+    R[6] = g[1] + d[2] * d[2] * g[2];
+    R[7] = d[0] * d[1] * g[2];
+    R[8] = d[0] * d[2] * g[2];
+    R[9] = d[1] * d[2] * g[2];
+  }
+  if constexpr (ORDER >= 3) {
+    R[10] = (d[0] + d[0] + d[0]) * g[2] + d[0] * d[0] * d[0] * g[3];
+    R[11] = (d[1] + d[1] + d[1]) * g[2] + d[1] * d[1] * d[1] * g[3];
+    R[12] = (d[2] + d[2] + d[2]) * g[2] + d[2] * d[2] * d[2] * g[3];
+    R[13] = d[1] * g[2] + d[0] * d[0] * d[1] * g[3];
+    R[14] = d[2] * g[2] + d[0] * d[0] * d[2] * g[3];
+    R[15] = d[0] * g[2] + d[0] * d[1] * d[1] * g[3];
+    R[16] = d[2] * g[2] + d[1] * d[1] * d[2] * g[3];
+    R[17] = d[0] * g[2] + d[0] * d[2] * d[2] * g[3];
+    R[18] = d[1] * g[2] + d[1] * d[2] * d[2] * g[3];
+    R[19] = d[0] * d[1] * d[2] * g[3];
+  }
 }
 
-// Product rule: the K values of R S from the K values of each.
+// Product rule: the K values of R S from the K values of each (written out
+// so that the compiler keeps everything in registers).
 template <int ORDER>
 inline void product(double* v, const double* R, const double* S) {
   v[0] = R[0] * S[0];
-  if constexpr (ORDER >= 1)
-    for (int a = 0; a < 3; ++a) v[1 + a] = R[1 + a] * S[0] + R[0] * S[1 + a];
-  if constexpr (ORDER >= 2)
-    for (int q = 0; q < 6; ++q) {
-      const int a = kPair[q][0], b = kPair[q][1];
-      v[4 + q] = R[4 + q] * S[0] + R[1 + a] * S[1 + b] + R[1 + b] * S[1 + a] + R[0] * S[4 + q];
-    }
-  if constexpr (ORDER >= 3)
-    for (int q = 0; q < 10; ++q) {
-      const int a = kTriple[q][0], b = kTriple[q][1], c = kTriple[q][2];
-      v[10 + q] = R[10 + q] * S[0] + R[kSecond[a][b]] * S[1 + c] + R[kSecond[a][c]] * S[1 + b] +
-                  R[kSecond[b][c]] * S[1 + a] + R[1 + a] * S[kSecond[b][c]] +
-                  R[1 + b] * S[kSecond[a][c]] + R[1 + c] * S[kSecond[a][b]] + R[0] * S[10 + q];
-    }
+  if constexpr (ORDER >= 1) {
+    v[1] = R[1] * S[0] + R[0] * S[1];
+    v[2] = R[2] * S[0] + R[0] * S[2];
+    v[3] = R[3] * S[0] + R[0] * S[3];
+  }
+  if constexpr (ORDER >= 2) {
+    v[4] = R[4] * S[0] + R[1] * S[1] + R[1] * S[1] + R[0] * S[4];
+    v[5] = R[5] * S[0] + R[2] * S[2] + R[2] * S[2] + R[0] * S[5];
+    v[6] = R[6] * S[0] + R[3] * S[3] + R[3] * S[3] + R[0] * S[6];
+    v[7] = R[7] * S[0] + R[1] * S[2] + R[2] * S[1] + R[0] * S[7];
+    v[8] = R[8] * S[0] + R[1] * S[3] + R[3] * S[1] + R[0] * S[8];
+    v[9] = R[9] * S[0] + R[2] * S[3] + R[3] * S[2] + R[0] * S[9];
+  }
+  if constexpr (ORDER >= 3) {
+    v[10] = R[10] * S[0] + R[4] * S[1] + R[4] * S[1] + R[4] * S[1] + R[1] * S[4] + R[1] * S[4] + R[1] * S[4] + R[0] * S[10];
+    v[11] = R[11] * S[0] + R[5] * S[2] + R[5] * S[2] + R[5] * S[2] + R[2] * S[5] + R[2] * S[5] + R[2] * S[5] + R[0] * S[11];
+    v[12] = R[12] * S[0] + R[6] * S[3] + R[6] * S[3] + R[6] * S[3] + R[3] * S[6] + R[3] * S[6] + R[3] * S[6] + R[0] * S[12];
+    v[13] = R[13] * S[0] + R[4] * S[2] + R[7] * S[1] + R[7] * S[1] + R[1] * S[7] + R[1] * S[7] + R[2] * S[4] + R[0] * S[13];
+    v[14] = R[14] * S[0] + R[4] * S[3] + R[8] * S[1] + R[8] * S[1] + R[1] * S[8] + R[1] * S[8] + R[3] * S[4] + R[0] * S[14];
+    v[15] = R[15] * S[0] + R[7] * S[2] + R[7] * S[2] + R[5] * S[1] + R[1] * S[5] + R[2] * S[7] + R[2] * S[7] + R[0] * S[15];
+    v[16] = R[16] * S[0] + R[5] * S[3] + R[9] * S[2] + R[9] * S[2] + R[2] * S[9] + R[2] * S[9] + R[3] * S[5] + R[0] * S[16];
+    v[17] = R[17] * S[0] + R[8] * S[3] + R[8] * S[3] + R[6] * S[1] + R[1] * S[6] + R[3] * S[8] + R[3] * S[8] + R[0] * S[17];
+    v[18] = R[18] * S[0] + R[9] * S[3] + R[9] * S[3] + R[6] * S[2] + R[2] * S[6] + R[3] * S[9] + R[3] * S[9] + R[0] * S[18];
+    v[19] = R[19] * S[0] + R[7] * S[3] + R[8] * S[2] + R[9] * S[1] + R[1] * S[9] + R[2] * S[8] + R[3] * S[7] + R[0] * S[19];
+  }
 }
 
 // Scratch doubles of one point: harmonics of degrees 0 ... lmax (at most
