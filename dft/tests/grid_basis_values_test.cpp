@@ -140,6 +140,28 @@ TEST_F(BasisValues, ScreeningEdgeCases) {
   EXPECT_TRUE(f_seen);
 }
 
+TEST_F(BasisValues, ShellWithVanishingValueButNotSlope) {
+  // Second s shell of oxygen with coefficients c and -c on its first two
+  // primitives: at the nucleus g0 = 0 exactly, g1 = -2 c (alpha0 - alpha1).
+  AtomBasis* b = sys.bas->blocks[0];
+  int32_t shell = -1;
+  for (int32_t s = 0, seen = 0; s < b->nshell; ++s)
+    if (b->shell_l[s] == 0 && seen++ == 1) shell = s;
+  ASSERT_GE(shell, 0);
+  for (int32_t j = 0; j < b->nprim; ++j) b->coef1[j * b->nshell + shell] = j == 0 ? 0.3 : j == 1 ? -0.3 : 0.0;
+  const std::vector<int32_t> oxygen = {0, -1};
+  const PointValues v0 = values_at(sys.bas, sys.bas->xyz, oxygen, 0), v1 = values_at(sys.bas, sys.bas->xyz, oxygen, 1);
+  const int32_t f = b->shell_offset[shell];
+  auto stored = [f](const PointValues& v) {
+    for (int32_t i = 0; i < v.n; ++i)
+      if (v.index[i] == f) return true;
+    return false;
+  };
+  EXPECT_FALSE(stored(v0));
+  EXPECT_TRUE(stored(v1));
+  EXPECT_EQ(v1.n, v0.n + 1);
+}
+
 TEST_F(BasisValues, BlockFormEqualsPointByPoint) {
   const int32_t npoints = 7;
   std::vector<double> points = random_numbers(3 * npoints, 5);
