@@ -85,6 +85,14 @@ void products(Work& w, const double* D, const int32_t* index, const int32_t* off
   }
 }
 
+// Element 0 of the first-derivative records: -2 sum over F_k of phi_a Q0.
+void local_first_records(double* derivatives, const Work& w, const int32_t* offsets, int32_t K, int32_t n) {
+  for (int32_t k = 0; k < n; ++k)
+    for (int a = 0; a < 3; ++a)
+      derivatives[8 * (3 * k + a)] =
+          -2.0 * dot_range(w.rows + static_cast<int64_t>(1 + a) * K, w.Q0, offsets[k], offsets[k + 1]);
+}
+
 }  // namespace
 
 void grid_point_gradient_nuc1_atom(double* records, const double* rows, const double* Q0,
@@ -105,10 +113,7 @@ void grid_point_density_nuc1(double* record, double* derivatives, const double* 
   Work w = take_work(values, h, K, n, 4, false);
   products(w, D, function_indices, atom_offsets, K, n, false, false);
   record[0] = vec_dot(w.rows, w.Q0, K);
-  for (int32_t k = 0; k < n; ++k)
-    for (int a = 0; a < 3; ++a)
-      derivatives[8 * (3 * k + a)] =
-          -2.0 * dot_range(w.rows + static_cast<int64_t>(1 + a) * K, w.Q0, atom_offsets[k], atom_offsets[k + 1]);
+  local_first_records(derivatives, w, atom_offsets, K, n);
   mem_release(w.block);
 }
 
@@ -132,10 +137,7 @@ void grid_point_density_nuc2(double* record, double* derivatives, double* hessia
   products(w, D, function_indices, atom_offsets, K, n, false, true);
   record[0] = vec_dot(w.rows, w.Q0, K);
   const int64_t N3 = 3 * static_cast<int64_t>(n);
-  for (int32_t k = 0; k < n; ++k)
-    for (int a = 0; a < 3; ++a)
-      derivatives[8 * (3 * k + a)] =
-          -2.0 * dot_range(w.rows + static_cast<int64_t>(1 + a) * K, w.Q0, atom_offsets[k], atom_offsets[k + 1]);
+  local_first_records(derivatives, w, atom_offsets, K, n);
   for (int32_t j = 0; j < n; ++j)
     for (int32_t k = 0; k <= j; ++k)
       for (int a = 0; a < 3; ++a)

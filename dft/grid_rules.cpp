@@ -47,6 +47,17 @@ inline void signs(double*& out, double p, double q, double r) {
 struct IntervalRules {
   double pair[930];
   IntervalRules() {
+    // P_N(x) and P_N'(x) by the three-term recurrence.
+    auto legendre = [](int N, long double x, long double* derivative) {
+      long double p0 = 1, p1 = x;
+      for (int k = 2; k <= N; ++k) {
+        const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+        p0 = p1;
+        p1 = p2;
+      }
+      *derivative = N * (x * p1 - p0) / (x * x - 1);
+      return p1;
+    };
     for (int n = 1; n <= 30; ++n) {
       const int N = 2 * n;
       for (int i = 0; i < n; ++i) {
@@ -54,24 +65,11 @@ struct IntervalRules {
         long double x = std::cos(3.14159265358979323846264338327950288L * (i + 0.75L) / (N + 0.5L));
         long double derivative = 0;
         for (int iteration = 0; iteration < 100; ++iteration) {
-          long double p0 = 1, p1 = x;
-          for (int k = 2; k <= N; ++k) {
-            const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-            p0 = p1;
-            p1 = p2;
-          }
-          derivative = N * (x * p1 - p0) / (x * x - 1);
-          const long double step = p1 / derivative;
+          const long double step = legendre(N, x, &derivative) / derivative;
           x -= step;
           if (std::fabs(step) < 1e-19L) break;
         }
-        long double p0 = 1, p1 = x;
-        for (int k = 2; k <= N; ++k) {
-          const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-          p0 = p1;
-          p1 = p2;
-        }
-        derivative = N * (x * p1 - p0) / (x * x - 1);
+        legendre(N, x, &derivative);
         const long double w = 2 / ((1 - x * x) * derivative * derivative);
         double* slot = pair + 2 * (n * (n - 1) / 2 + (n - 1 - i));
         slot[0] = static_cast<double>(x);

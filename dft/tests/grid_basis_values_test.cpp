@@ -11,16 +11,7 @@ namespace {
 
 using namespace grid_test;
 
-class BasisValues : public testing::Test {
- protected:
-  void SetUp() override {
-    sys.load_text(water_like(), kGeneralLibrary);
-    bas_compute_extents(sys.bas, 1e-14);
-    list = all_atoms(sys.N);
-  }
-  System sys;
-  std::vector<int32_t> list;
-};
+using BasisValues = GeneralBasisTest;
 
 // Value of basis function f (global index) at p from a value table, 0 when absent.
 double component(const PointValues& pv, int32_t f, int c) {

@@ -281,18 +281,16 @@ TEST(DecayPartition, DerivativesAgreeWithCentralDifferencesAndSelfCheck) {
 }
 
 // Atomic-density partition over a basis with made-up atomic solutions.
-class DensityPartition : public testing::Test {
+class DensityPartition : public GeneralBasisTest {
  protected:
   void SetUp() override {
-    sys.load_text(water_like(), kGeneralLibrary);
-    bas_compute_extents(sys.bas, 1e-14);
+    GeneralBasisTest::SetUp();
     for (int32_t a = 0; a < sys.N; ++a) {
       AtomBasis* b = sys.bas->blocks[a];
       const std::vector<double> c = random_numbers(static_cast<size_t>(b->nfunc) * b->nfunc, 11 + a);
       for (int32_t k = 0; k < b->nfunc * b->nfunc; ++k) b->atomic_matrix[k] = c[k];
       for (int32_t k = 0; k < b->nfunc; ++k) b->atomic_vector2[k] = k < 3 ? 2.0 - 0.5 * k : 0.0;
     }
-    list = all_atoms(sys.N);
   }
   // Weight of the own atom (list position) with derivatives, basis values
   // at the point with the current coordinates.
@@ -310,8 +308,6 @@ class DensityPartition : public testing::Test {
                                      v.offsets.data(), v.index.data(), sys.bas->atom_function_offset, 10, own, sys.N);
     return w;
   }
-  System sys;
-  std::vector<int32_t> list;
 };
 
 TEST_F(DensityPartition, SumsToOneAndDerivativesAgree) {
@@ -324,17 +320,8 @@ TEST_F(DensityPartition, SumsToOneAndDerivativesAgree) {
   EXPECT_EQ(w1, w0);
   EXPECT_EQ(w2, w0);
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(g[i], g1[i], 1e-15);
-  double* xyz = sys.bas->xyz;
-  std::vector<double> x0(xyz, xyz + 9);
-  const auto moved = [&](const std::function<double()>& f) {
-    return [&, f](const double* x) {
-      for (int i = 0; i < 9; ++i) xyz[i] = x[i];
-      const double v = f();
-      for (int i = 0; i < 9; ++i) xyz[i] = x0[i];
-      return v;
-    };
-  };
-  const std::vector<double> num = numeric_gradient(x0, moved([&] { return weight(own, nullptr, nullptr, 0); }));
+  const std::vector<double> x0(sys.bas->xyz, sys.bas->xyz + 9);
+  const std::vector<double> num = numeric_gradient(x0, at_coordinates([&] { return weight(own, nullptr, nullptr, 0); }));
   for (int i = 0; i < 9; ++i) {
     if (i / 3 != own) {
       EXPECT_NEAR(g[i], num[i], 1e-7) << i;
@@ -342,7 +329,7 @@ TEST_F(DensityPartition, SumsToOneAndDerivativesAgree) {
   }
   for (int j = 0; j < 9; ++j) {
     if (j / 3 == own) continue;
-    const std::vector<double> row = numeric_gradient(x0, moved([&] {
+    const std::vector<double> row = numeric_gradient(x0, at_coordinates([&] {
       std::vector<double> gg(9);
       weight(own, &gg, nullptr, 1);
       return gg[j];
@@ -384,20 +371,11 @@ TEST_F(DensityPartition, FittedSumsToOneAndDerivativesAgree) {
   std::vector<double> g(9), H(81);
   const double w = fitted(own, &g, &H, 2);
   EXPECT_EQ(w, fitted(own, nullptr, nullptr, 0));
-  double* xyz = sys.bas->xyz;
-  std::vector<double> x0(xyz, xyz + 9);
-  const auto moved = [&](const std::function<double()>& f) {
-    return [&, f](const double* x) {
-      for (int i = 0; i < 9; ++i) xyz[i] = x[i];
-      const double v = f();
-      for (int i = 0; i < 9; ++i) xyz[i] = x0[i];
-      return v;
-    };
-  };
-  const std::vector<double> num = numeric_gradient(x0, moved([&] { return fitted(own, nullptr, nullptr, 0); }));
+  const std::vector<double> x0(sys.bas->xyz, sys.bas->xyz + 9);
+  const std::vector<double> num = numeric_gradient(x0, at_coordinates([&] { return fitted(own, nullptr, nullptr, 0); }));
   for (int i = 3; i < 9; ++i) EXPECT_NEAR(g[i], num[i], 1e-7) << i;
   for (int j = 3; j < 9; ++j) {
-    const std::vector<double> row = numeric_gradient(x0, moved([&] {
+    const std::vector<double> row = numeric_gradient(x0, at_coordinates([&] {
       std::vector<double> gg(9);
       fitted(own, &gg, nullptr, 1);
       return gg[j];

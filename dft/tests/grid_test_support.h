@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "dft/grid_basis_values.h"
 #include "integrals/angular/solid_harmonics.h"
-#include "integrals/drivers/tests/driver_test_support.h"
+#include "integrals/drivers/tests/fit_test_support.h"
 #include "molecule/basis_record.h"
 
 namespace kelvane::grid_test {
@@ -75,13 +76,32 @@ inline double pair_testing_value(const AtomBasis& b, int s, int m, const double*
 
 // Reproducible numbers in [-0.5, 0.5).
 inline std::vector<double> random_numbers(size_t n, unsigned seed) {
-  std::vector<double> v(n);
-  unsigned x = seed * 2654435761u + 7u;
-  for (double& e : v) {
-    x = x * 1664525u + 1013904223u;
-    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
-  }
-  return v;
+  return fit_test::random_vector(static_cast<int64_t>(n), seed);
 }
+
+// The molecule of water_like() with kGeneralLibrary, extents at 1e-14, and
+// the list of all atoms.
+class GeneralBasisTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sys.load_text(water_like(), kGeneralLibrary);
+    bas_compute_extents(sys.bas, 1e-14);
+    list = all_atoms(sys.N);
+  }
+  // f as a function of the atom coordinates (3N doubles): evaluated with the
+  // basis centres moved there, which are restored afterwards.
+  std::function<double(const double*)> at_coordinates(std::function<double()> f) {
+    return [this, f](const double* x) {
+      double* xyz = sys.bas->xyz;
+      const std::vector<double> saved(xyz, xyz + 3 * sys.N);
+      for (int32_t i = 0; i < 3 * sys.N; ++i) xyz[i] = x[i];
+      const double v = f();
+      for (int32_t i = 0; i < 3 * sys.N; ++i) xyz[i] = saved[i];
+      return v;
+    };
+  }
+  System sys;
+  std::vector<int32_t> list;
+};
 
 }  // namespace kelvane::grid_test
