@@ -17,41 +17,54 @@ double double_factorial(int k) {  // k!! for k >= -1
   return r;
 }
 
+// Sum by halves: the rounding error grows with log n, not n.
+double pairwise_sum(const double* x, int32_t n) {
+  if (n <= 8) {
+    double s = 0;
+    for (int32_t i = 0; i < n; ++i) s += x[i];
+    return s;
+  }
+  const int32_t half = n / 2;
+  return pairwise_sum(x, half) + pairwise_sum(x + half, n - half);
+}
+
 TEST(LebedevRules, EveryRuleIsExactToItsDegree) {
   std::vector<double> p(3 * kLebedevMaxPoints), w(kLebedevMaxPoints);
   for (int32_t k = 0; k < kLebedevSizeCount; ++k) {
     const int32_t n = kLebedevRuleSizes[k], degree = kLebedevRuleDegrees[k];
     ASSERT_EQ(grid_lebedev_sphere(p.data(), w.data(), n), n);
-    // Sums in long double, so that only the rule's own error shows.
-    long double sum = 0;
     for (int32_t i = 0; i < n; ++i) {
-      sum += w[i];
       const double* v = &p[3 * i];
       EXPECT_NEAR(v[0] * v[0] + v[1] * v[1] + v[2] * v[2], 1.0, 1e-14) << n << " point " << i;
     }
-    EXPECT_NEAR(static_cast<double>(sum), 1.0, 1e-14) << n;
-    // Powers x^(2j), y^(2j), z^(2j) of every point.
+    // Pairwise sums (error a few units in the last place), so that only the
+    // rule's own error shows.
+    EXPECT_NEAR(pairwise_sum(w.data(), n), 1.0, 1e-14) << n;
+    // Powers x^(2j), y^(2j), z^(2j), point index fastest.
     const int32_t half = degree / 2;
     std::vector<double> pw(3 * static_cast<size_t>(half + 1) * n);
-    for (int32_t i = 0; i < n; ++i)
-      for (int c = 0; c < 3; ++c) {
-        double* row = &pw[(static_cast<size_t>(3 * i + c)) * (half + 1)];
-        row[0] = 1;
-        for (int32_t j = 1; j <= half; ++j) row[j] = row[j - 1] * p[3 * i + c] * p[3 * i + c];
+    auto power = [&](int c, int32_t j) { return &pw[(static_cast<size_t>(c) * (half + 1) + j) * n]; };
+    for (int c = 0; c < 3; ++c)
+      for (int32_t i = 0; i < n; ++i) {
+        power(c, 0)[i] = 1;
+        for (int32_t j = 1; j <= half; ++j) power(c, j)[i] = power(c, j - 1)[i] * p[3 * i + c] * p[3 * i + c];
       }
+    std::vector<double> wxy(n), terms(n);
     double worst = 0;
     for (int32_t a = 0; 2 * a <= degree; ++a)
-      for (int32_t b = 0; b <= a && 2 * (a + b) <= degree; ++b)
+      for (int32_t b = 0; b <= a && 2 * (a + b) <= degree; ++b) {
+        const double* X = power(0, a);
+        const double* Y = power(1, b);
+        for (int32_t i = 0; i < n; ++i) wxy[i] = w[i] * X[i] * Y[i];
         for (int32_t c = 0; c <= b && 2 * (a + b + c) <= degree; ++c) {
-          long double s = 0;
-          for (int32_t i = 0; i < n; ++i)
-            s += static_cast<long double>(w[i]) * pw[(3 * static_cast<size_t>(i)) * (half + 1) + a] *
-                 pw[(3 * static_cast<size_t>(i) + 1) * (half + 1) + b] *
-                 pw[(3 * static_cast<size_t>(i) + 2) * (half + 1) + c];
+          const double* Z = power(2, c);
+          for (int32_t i = 0; i < n; ++i) terms[i] = wxy[i] * Z[i];
+          const double s = pairwise_sum(terms.data(), n);
           const double exact = double_factorial(2 * a - 1) * double_factorial(2 * b - 1) *
                                double_factorial(2 * c - 1) / double_factorial(2 * (a + b + c) + 1);
-          worst = std::max(worst, std::fabs(static_cast<double>(s) - exact));
+          worst = std::max(worst, std::fabs(s - exact));
         }
+      }
     EXPECT_LT(worst, 1e-14) << n;
   }
 }
