@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dft/grid_partition.h"
+#include "dft/grid_point_nuclear.h"
 #include "dft/tests/grid_test_support.h"
 
 namespace kelvane {
@@ -267,6 +268,27 @@ TEST(DecayPartition, DerivativesAgreeWithCentralDifferencesAndSelfCheck) {
       EXPECT_NEAR(H[hi * 9 + lo], row[3 * kList[i / 3] + i % 3], 1e-7) << i << " " << j;
     }
   }
+  // Own-atom completion: the point moves with its atom, so the own entries
+  // become the derivative with the point carried along, and every row of the
+  // completed Hessian sums to zero.
+  std::vector<double> gc(g), Hc(H);
+  grid_set_own_atom_gradient(gc.data(), 1, own, 3);
+  grid_set_own_atom_hessian(Hc.data(), 1, own, 3);
+  for (int c = 0; c < 3; ++c) {
+    const double h = 1e-5;
+    std::vector<double> xp(kAtoms), xm(kAtoms);
+    double pp[3] = {kPoint[0], kPoint[1], kPoint[2]}, pm[3] = {kPoint[0], kPoint[1], kPoint[2]};
+    xp[3 * kList[own] + c] += h;
+    xm[3 * kList[own] + c] -= h;
+    pp[c] += h;
+    pm[c] -= h;
+    double wp = 1.0, wm = 1.0;
+    grid_decay_partition_weight(&wp, nullptr, nullptr, kScales, pp, xp.data(), kList, own, 3, 0);
+    grid_decay_partition_weight(&wm, nullptr, nullptr, kScales, pm, xm.data(), kList, own, 3, 0);
+    EXPECT_NEAR(gc[3 * own + c], (wp - wm) / (2 * h), 1e-7);
+  }
+  for (int i = 0; i < 9; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(Hc[i * 9 + c] + Hc[i * 9 + 3 + c] + Hc[i * 9 + 6 + c], 0.0, 1e-12);
   testing::internal::CaptureStdout();
   grid_check_decay_partition(kScales, kPoint, kAtoms.data(), kList, own, 3);
   const std::string out = testing::internal::GetCapturedStdout();
