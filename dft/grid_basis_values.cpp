@@ -1,0 +1,339 @@
+// Basis-function values on points and point densities.
+#include "dft/grid_basis_values.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "integrals/angular/solid_harmonics.h"
+#include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Component of the second derivative (a, b) and the pairs and triples of
+// the component order.
+constexpr int kSecond[3][3] = {{4, 7, 8}, {7, 5, 9}, {8, 9, 6}};
+constexpr int kTriple[10][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 1}, {0, 0, 2},
+                                {0, 1, 1}, {1, 1, 2}, {0, 2, 2}, {1, 2, 2}, {0, 1, 2}};
+
+template <int ORDER>
+constexpr int kValues = ORDER == 0 ? 1 : ORDER == 1 ? 4 : ORDER == 2 ? 10 : 20;
+
+template <int ORDER>
+inline void harmonics(double* out, double* monomials, int32_t lmax) {
+  if constexpr (ORDER == 0) ang_solid_harmonics(out, monomials, lmax);
+  else if constexpr (ORDER == 1) ang_solid_harmonics_grad(out, monomials, lmax);
+  else if constexpr (ORDER == 2) ang_solid_harmonics_hess(out, monomials, lmax);
+  else ang_solid_harmonics_third(out, monomials, lmax);
+}
+
+// Cartesian derivatives of a radial part R(r^2) with R' terms g1, g2, g3
+// (g_k = sum c (-2 alpha)^k e) at the displacement d:
+// R_a = d_a g1, R_ab = delta_ab g1 + d_a d_b g2,
+// R_abc = (delta_ab d_c + delta_ac d_b + delta_bc d_a) g2 + d_a d_b d_c g3.
+template <int ORDER>
+inline void radial_derivatives(double* R, const double* g, const double* d) {
+  R[0] = g[0];
+  if constexpr (ORDER >= 1) {
+    R[1] = d[0] * g[1];
+    R[2] = d[1] * g[1];
+    R[3] = d[2] * g[1];
+  }
+  if constexpr (ORDER >= 2) {
+    R[4] = g[1] + d[0] * d[0] * g[2];
+    R[5] = g[1] + d[1] * d[1] * g[2];
+    R[6] = g[1] + d[2] * d[2] * g[2];
+    R[7] = d[0] * d[1] * g[2];
+    R[8] = d[0] * d[2] * g[2];
+    R[9] = d[1] * d[2] * g[2];
+  }
+  if constexpr (ORDER >= 3) {
+    R[10] = (d[0] + d[0] + d[0]) * g[2] + d[0] * d[0] * d[0] * g[3];
+    R[11] = (d[1] + d[1] + d[1]) * g[2] + d[1] * d[1] * d[1] * g[3];
+    R[12] = (d[2] + d[2] + d[2]) * g[2] + d[2] * d[2] * d[2] * g[3];
+    R[13] = d[1] * g[2] + d[0] * d[0] * d[1] * g[3];
+    R[14] = d[2] * g[2] + d[0] * d[0] * d[2] * g[3];
+    R[15] = d[0] * g[2] + d[0] * d[1] * d[1] * g[3];
+    R[16] = d[2] * g[2] + d[1] * d[1] * d[2] * g[3];
+    R[17] = d[0] * g[2] + d[0] * d[2] * d[2] * g[3];
+    R[18] = d[1] * g[2] + d[1] * d[2] * d[2] * g[3];
+    R[19] = d[0] * d[1] * d[2] * g[3];
+  }
+}
+
+// Product rule: the K values of R S from the K values of each (written out
+// so that the compiler keeps everything in registers).
+template <int ORDER>
+inline void product(double* v, const double* R, const double* S) {
+  v[0] = R[0] * S[0];
+  if constexpr (ORDER >= 1) {
+    v[1] = R[1] * S[0] + R[0] * S[1];
+    v[2] = R[2] * S[0] + R[0] * S[2];
+    v[3] = R[3] * S[0] + R[0] * S[3];
+  }
+  if constexpr (ORDER >= 2) {
+    v[4] = R[4] * S[0] + R[1] * S[1] + R[1] * S[1] + R[0] * S[4];
+    v[5] = R[5] * S[0] + R[2] * S[2] + R[2] * S[2] + R[0] * S[5];
+    v[6] = R[6] * S[0] + R[3] * S[3] + R[3] * S[3] + R[0] * S[6];
+    v[7] = R[7] * S[0] + R[1] * S[2] + R[2] * S[1] + R[0] * S[7];
+    v[8] = R[8] * S[0] + R[1] * S[3] + R[3] * S[1] + R[0] * S[8];
+    v[9] = R[9] * S[0] + R[2] * S[3] + R[3] * S[2] + R[0] * S[9];
+  }
+  if constexpr (ORDER >= 3) {
+    v[10] = R[10] * S[0] + R[4] * S[1] + R[4] * S[1] + R[4] * S[1] + R[1] * S[4] + R[1] * S[4] + R[1] * S[4] + R[0] * S[10];
+    v[11] = R[11] * S[0] + R[5] * S[2] + R[5] * S[2] + R[5] * S[2] + R[2] * S[5] + R[2] * S[5] + R[2] * S[5] + R[0] * S[11];
+    v[12] = R[12] * S[0] + R[6] * S[3] + R[6] * S[3] + R[6] * S[3] + R[3] * S[6] + R[3] * S[6] + R[3] * S[6] + R[0] * S[12];
+    v[13] = R[13] * S[0] + R[4] * S[2] + R[7] * S[1] + R[7] * S[1] + R[1] * S[7] + R[1] * S[7] + R[2] * S[4] + R[0] * S[13];
+    v[14] = R[14] * S[0] + R[4] * S[3] + R[8] * S[1] + R[8] * S[1] + R[1] * S[8] + R[1] * S[8] + R[3] * S[4] + R[0] * S[14];
+    v[15] = R[15] * S[0] + R[7] * S[2] + R[7] * S[2] + R[5] * S[1] + R[1] * S[5] + R[2] * S[7] + R[2] * S[7] + R[0] * S[15];
+    v[16] = R[16] * S[0] + R[5] * S[3] + R[9] * S[2] + R[9] * S[2] + R[2] * S[9] + R[2] * S[9] + R[3] * S[5] + R[0] * S[16];
+    v[17] = R[17] * S[0] + R[8] * S[3] + R[8] * S[3] + R[6] * S[1] + R[1] * S[6] + R[3] * S[8] + R[3] * S[8] + R[0] * S[17];
+    v[18] = R[18] * S[0] + R[9] * S[3] + R[9] * S[3] + R[6] * S[2] + R[2] * S[6] + R[3] * S[9] + R[3] * S[9] + R[0] * S[18];
+    v[19] = R[19] * S[0] + R[7] * S[3] + R[8] * S[2] + R[9] * S[1] + R[1] * S[9] + R[2] * S[8] + R[3] * S[7] + R[0] * S[19];
+  }
+}
+
+// Scratch doubles of one point: harmonics of degrees 0 ... lmax (at most
+// 9) and the radial parts of the largest atom.
+int64_t scratch_doubles(const Basis* basis, int32_t order) {
+  int32_t shells = 0;
+  for (int32_t a = 0; a < basis->natom; ++a)
+    if (basis->blocks[a]->nshell > shells) shells = basis->blocks[a]->nshell;
+  const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
+  return int64_t{(l + 1) * (l + 1)} * grid_values_per_function(order) + int64_t{shells} * (order + 1) + 1;
+}
+
+template <int ORDER>
+int32_t values_at_point(const Basis* basis, const double* point, const int32_t* list, double* values,
+                        int32_t* function_indices, int32_t* atom_offsets, double* harmonic,
+                        double* radial) {
+  constexpr int K = kValues<ORDER>;
+  constexpr int G = ORDER + 1;
+  double monomials[kPointMonomialsSize];
+  double Rd[20];
+  int32_t n = 0, i = 0;
+  for (; list[i] >= 0; ++i) {
+    const int32_t atom = list[i];
+    atom_offsets[i] = n;
+    const AtomBasis* block = basis->blocks[atom];
+    const double* centre = basis->xyz + 3 * atom;
+    const double d[3] = {point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]};
+    const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (block->nprim <= 0 || r2 > block->prim_extent[0]) continue;
+    monomials[1] = d[0];
+    monomials[2] = d[1];
+    monomials[3] = d[2];
+    harmonics<ORDER>(harmonic, monomials, block->lmax);
+    const int32_t S = block->nshell;
+    for (int32_t k = 0; k < G * S; ++k) radial[k] = 0.0;
+    for (int32_t j = 0; j < block->nprim; ++j) {
+      if (r2 > block->prim_extent[j]) continue;
+      const double alpha = block->exponents[j];
+      double t[4];
+      t[0] = std::exp(-alpha * r2);
+      for (int o = 1; o < G; ++o) t[o] = -2.0 * alpha * t[o - 1];
+      const double* c = block->coef1 + static_cast<int64_t>(j) * S;
+      for (int32_t k = 0; k < S; ++k)
+        for (int o = 0; o < G; ++o) radial[G * k + o] += c[k] * t[o];
+    }
+    const int32_t first = basis->atom_function_offset[atom];
+    for (int32_t k = 0; k < S; ++k) {
+      const double* g = radial + G * k;
+      bool zero = true;
+      for (int o = 0; o < G; ++o) zero = zero && g[o] == 0.0;  // NaN counts as non-zero
+      if (zero) continue;
+      radial_derivatives<ORDER>(Rd, g, d);
+      const int32_t l = block->shell_l[k];
+      const int32_t index = first + block->shell_offset[k];
+      const double* Sh = harmonic + static_cast<int64_t>(l * l) * K;
+      for (int32_t m = 0; m <= 2 * l; ++m) {
+        product<ORDER>(values + static_cast<int64_t>(n) * K, Rd, Sh + m * K);
+        function_indices[n] = index + m;
+        ++n;
+      }
+    }
+  }
+  atom_offsets[i] = n;
+  return n;
+}
+
+template <int ORDER>
+int32_t values_one_point(const Basis* basis, const double* point, const int32_t* list, double* values,
+                         int32_t* function_indices, int32_t* atom_offsets) {
+  const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
+  double* scratch = mem_take<double>(scratch_doubles(basis, ORDER));
+  const int32_t n = values_at_point<ORDER>(basis, point, list, values, function_indices, atom_offsets,
+                                           scratch, scratch + (l + 1) * (l + 1) * kValues<ORDER>);
+  mem_release(scratch);
+  return n;
+}
+
+template <int ORDER>
+int32_t values_block(const Basis* basis, const double* points, int32_t npoints, const int32_t* list,
+                     double* values, int32_t* function_indices, int32_t* atom_offsets,
+                     int32_t* point_offsets) {
+  int32_t length = 0;
+  while (list[length] >= 0) ++length;
+  const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
+  double* scratch = mem_take<double>(scratch_doubles(basis, ORDER));
+  double* radial = scratch + (l + 1) * (l + 1) * kValues<ORDER>;
+  int32_t total = 0;
+  for (int32_t p = 0; p < npoints; ++p) {
+    point_offsets[p] = total;
+    total += values_at_point<ORDER>(basis, points + 3 * p, list,
+                                    values + static_cast<int64_t>(total) * kValues<ORDER>,
+                                    function_indices + total,
+                                    atom_offsets + static_cast<int64_t>(p) * (length + 1), scratch,
+                                    radial);
+  }
+  point_offsets[npoints] = total;
+  mem_release(scratch);
+  return total;
+}
+
+}  // namespace
+
+int32_t grid_basis_values(const Basis* basis, const double* point, const int32_t* atom_list,
+                          double* values, int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<0>(basis, point, atom_list, values, function_indices, atom_offsets);
+}
+int32_t grid_basis_values_d1(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<1>(basis, point, atom_list, values, function_indices, atom_offsets);
+}
+int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<2>(basis, point, atom_list, values, function_indices, atom_offsets);
+}
+int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+}
+
+int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double* points,
+                                int32_t npoints, const int32_t* atom_list, double* values,
+                                int32_t* function_indices, int32_t* atom_offsets,
+                                int32_t* point_offsets) {
+  switch (order) {
+    case 0:
+      return values_block<0>(basis, points, npoints, atom_list, values, function_indices,
+                             atom_offsets, point_offsets);
+    case 1:
+      return values_block<1>(basis, points, npoints, atom_list, values, function_indices,
+                             atom_offsets, point_offsets);
+    case 2:
+      return values_block<2>(basis, points, npoints, atom_list, values, function_indices,
+                             atom_offsets, point_offsets);
+    default:
+      return values_block<3>(basis, points, npoints, atom_list, values, function_indices,
+                             atom_offsets, point_offsets);
+  }
+}
+
+// ------------------------------------------------------------ point densities
+
+namespace {
+
+// rows: C rows of n (component c of function i at rows[c n + i]); products:
+// P_c = D B_c for c < P, each n doubles. Returns the pool block to release.
+double* density_products(double** rows_out, double** products_out, const double* D,
+                         const double* values, const int32_t* index, int32_t K, int32_t n,
+                         int32_t C, int32_t P) {
+  double* block = mem_take<double>(int64_t{n} * (C + P + 1) + 1);
+  double* rows = block;
+  double* products = rows + static_cast<int64_t>(C) * n;
+  double* gathered = products + static_cast<int64_t>(P) * n;
+  for (int32_t c = 0; c < C; ++c)
+    for (int32_t i = 0; i < n; ++i) rows[static_cast<int64_t>(c) * n + i] = values[static_cast<int64_t>(i) * K + c];
+  vec_fill(products, 0.0, static_cast<int64_t>(P) * n);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* row = D + static_cast<int64_t>(index[i]) * (index[i] + 1) / 2;
+    for (int32_t j = 0; j <= i; ++j) gathered[j] = row[index[j]];
+    for (int32_t c = 0; c < P; ++c) {
+      const double* B = rows + static_cast<int64_t>(c) * n;
+      double* Pc = products + static_cast<int64_t>(c) * n;
+      Pc[i] += vec_dot(gathered, B, i + 1);
+      vec_axpy(Pc, gathered, B[i], i);
+    }
+  }
+  *rows_out = rows;
+  *products_out = products;
+  return block;
+}
+
+}  // namespace
+
+void grid_point_density_order0(double* rho, const double* D, const double* values,
+                               const int32_t* function_indices, int32_t K, int32_t n) {
+  double *B, *P;
+  double* block = density_products(&B, &P, D, values, function_indices, K, n, 1, 1);
+  *rho = vec_dot(B, P, n);
+  mem_release(block);
+}
+
+void grid_point_density_order1(double* rho, double* gradient, const double* D,
+                               const double* values, const int32_t* function_indices, int32_t K,
+                               int32_t n) {
+  double *B, *P;
+  double* block = density_products(&B, &P, D, values, function_indices, K, n, 4, 1);
+  *rho = vec_dot(B, P, n);
+  for (int a = 0; a < 3; ++a) gradient[a] = 2.0 * vec_dot(B + (1 + a) * n, P, n);
+  mem_release(block);
+}
+
+namespace {
+
+// Gradient and Hessian (packed xx, xy, yy, xz, yz, zz) from rows and the
+// four products.
+void density_second(double* rho, double* gradient, double* hessian, const double* B,
+                    const double* P, int32_t n) {
+  *rho = vec_dot(B, P, n);
+  for (int a = 0; a < 3; ++a) gradient[a] = 2.0 * vec_dot(B + (1 + a) * n, P, n);
+  int k = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b <= a; ++b, ++k)
+      hessian[k] = 2.0 * vec_dot(B + (1 + a) * n, P + (1 + b) * n, n) +
+                   2.0 * vec_dot(B + kSecond[a][b] * n, P, n);
+}
+
+}  // namespace
+
+void grid_point_density_order2(double* rho, double* gradient, double* hessian, const double* D,
+                               const double* values, const int32_t* function_indices, int32_t K,
+                               int32_t n) {
+  double *B, *P;
+  double* block = density_products(&B, &P, D, values, function_indices, K, n, 10, 4);
+  density_second(rho, gradient, hessian, B, P, n);
+  mem_release(block);
+}
+
+void grid_point_density_order3(double* rho, double* gradient, double* hessian, double* third,
+                               const double* D, const double* values,
+                               const int32_t* function_indices, int32_t K, int32_t n) {
+  double *B, *P;
+  double* block = density_products(&B, &P, D, values, function_indices, K, n, 20, 4);
+  density_second(rho, gradient, hessian, B, P, n);
+  // Packed order a >= b >= c: xxx, xxy, xyy, yyy, xxz, xyz, yyz, xzz, yzz, zzz
+  // (stored with x = 0 as the smallest index, so the triple is (c, b, a)).
+  int k = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b <= a; ++b)
+      for (int c = 0; c <= b; ++c, ++k) {
+        // Component of phi_abc in the value order.
+        int q = 0;
+        for (; q < 10; ++q) {
+          int s[3] = {kTriple[q][0], kTriple[q][1], kTriple[q][2]};
+          if (s[0] == c && s[1] == b && s[2] == a) break;
+        }
+        third[k] = 2.0 * vec_dot(B + (10 + q) * n, P, n) +
+                   2.0 * (vec_dot(B + kSecond[a][b] * n, P + (1 + c) * n, n) +
+                          vec_dot(B + kSecond[a][c] * n, P + (1 + b) * n, n) +
+                          vec_dot(B + kSecond[b][c] * n, P + (1 + a) * n, n));
+      }
+  mem_release(block);
+}
+
+}  // namespace kelvane

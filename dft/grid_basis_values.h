@@ -1,0 +1,70 @@
+// Basis functions (orbital or fitting basis) at points, with Cartesian
+// derivatives up to third order, restricted to the atoms of an atom list and
+// to the functions whose radial part is not zero there; and the density of
+// a packed density matrix at a point with its derivatives.
+//
+// Output of a value routine, for the n functions kept:
+//   values            K doubles per function, function after function; the
+//                     components value; x, y, z; xx, yy, zz, xy, xz, yz;
+//                     xxx, yyy, zzz, xxy, xxz, xyy, yyz, xzz, yzz, xyz
+//                     (K = 1, 4, 10, 20 for orders 0 ... 3);
+//   function indices  the function's index in the whole basis (increasing);
+//   atom offsets      entry i: functions stored before the list's i-th atom;
+//                     the entry after the last atom is n.
+// Functions come atom by atom in list order, shell by shell, and within a
+// shell of degree l its 2l + 1 solid harmonics in the order m = 0, +1, -1,
+// ... The primitive extents of the Basis (bas_compute_extents) screen
+// atoms and primitives.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct Basis;
+
+// Values per function of a derivative order (0 ... 3).
+inline int32_t grid_values_per_function(int32_t order) {
+  return order <= 0 ? 1 : order == 1 ? 4 : order == 2 ? 10 : 20;
+}
+
+int32_t grid_basis_values(const Basis* basis, const double* point, const int32_t* atom_list,
+                          double* values, int32_t* function_indices, int32_t* atom_offsets);
+int32_t grid_basis_values_d1(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets);
+int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets);
+int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
+                             double* values, int32_t* function_indices, int32_t* atom_offsets);
+
+// The same for a block of `npoints` points sharing one atom list, in one
+// call (one scratch block, one exponential per primitive and point). Point
+// p's output is exactly that of the single-point routine of the order, at
+//   values + K point_offsets[p], function_indices + point_offsets[p],
+//   atom_offsets + p (list length + 1);
+// point_offsets has npoints + 1 entries (the last one the total). Capacity:
+// npoints times the functions of the listed atoms. Returns the total.
+int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double* points,
+                                int32_t npoints, const int32_t* atom_list, double* values,
+                                int32_t* function_indices, int32_t* atom_offsets,
+                                int32_t* point_offsets);
+
+// Density of the packed symmetric matrix D (over all functions of the
+// basis) at a point, from the output of a value routine (K values per
+// function, n functions with increasing indices): rho; the gradient (x, y,
+// z); the Hessian (xx, xy, yy, xz, yz, zz); the third derivatives (xxx,
+// xxy, xyy, yyy, xxz, xyz, yyz, xzz, yzz, zzz). K must be at least 1, 4,
+// 10, 20 for orders 0 ... 3.
+void grid_point_density_order0(double* rho, const double* D, const double* values,
+                               const int32_t* function_indices, int32_t K, int32_t n);
+void grid_point_density_order1(double* rho, double* gradient, const double* D,
+                               const double* values, const int32_t* function_indices, int32_t K,
+                               int32_t n);
+void grid_point_density_order2(double* rho, double* gradient, double* hessian, const double* D,
+                               const double* values, const int32_t* function_indices, int32_t K,
+                               int32_t n);
+void grid_point_density_order3(double* rho, double* gradient, double* hessian, double* third,
+                               const double* D, const double* values,
+                               const int32_t* function_indices, int32_t K, int32_t n);
+
+}  // namespace kelvane
