@@ -19,6 +19,7 @@ struct DerivContext {
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
+  double* Z;  // two vectors of max(n(Lb), n(Lk)): density-weighted sums (gradient kernel)
   const CoulombAttenuation* attenuation;
   int32_t h, g;
   double threshold;
@@ -78,29 +79,55 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   return true;
 }
 
+// Gradient of one primitive quartet contracted with its density P: the
+// density is applied before the gathers. Bra pass: Z_bc(u) = sum_kc P[kc h + bc]
+// (-1)^|u| G^0_kc(u), Y_bc(t) = sum_u Z_bc(u) R(t + u), A and B from the dots
+// of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
+// P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
+// dots with the ket's first-centre vectors; D by translational invariance.
 void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
   const DerivContext& x = *static_cast<const DerivContext*>(context);
   Orders o;
-  if (!first_derivative_passes(x, bra, ket, &o)) return;
+  if (!prepare(x, bra, ket, 1, &o)) return;
   const int h = x.h, g = x.g;
+  const int nb = o.nb, nk = o.nk;
+  const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
   const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
   const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
-  for (int kc = 0; kc < g; ++kc) {
-    const double* W = x.W + static_cast<int64_t>(kc) * o.nb;
-    for (int bc = 0; bc < h; ++bc) {
-      const double d = P[static_cast<int64_t>(kc) * h + bc];
-      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * o.nb;
-      for (int s = 1; s <= 6; ++s) out[s - 1] += d * dot_b(W, E + s * o.nb);
-    }
-  }
+  const double* R = x.tables.R;
+  const int32_t* index = x.tables.index;
+  double* z = x.Z;
+  double* y = x.Z + (nb > nk ? nb : nk);
+  double q[12] = {0};
   for (int bc = 0; bc < h; ++bc) {
-    const double* V = x.V + static_cast<int64_t>(bc) * o.nk;
+    vec_fill(z, 0.0, nk1);
     for (int kc = 0; kc < g; ++kc) {
       const double d = P[static_cast<int64_t>(kc) * h + bc];
-      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * o.nk;
-      for (int s = 1; s <= 6; ++s) out[5 + s] += d * dot_k(V, G + s * o.nk);
+      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
+      for (int u = 0; u < nk1; ++u) z[u] += d * G[u];
     }
+    prim_hermite_parity_flip(z, o.Lk - 1);
+    vec_fill(y, 0.0, nb);
+    prim_gather_combine(y, R, z, index, nb, nk1);
+    const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
+    for (int s = 1; s <= 6; ++s) q[s - 1] += dot_b(y, E + s * nb);
   }
+  for (int kc = 0; kc < g; ++kc) {
+    vec_fill(z, 0.0, nb1);
+    const double* Pk = P + static_cast<int64_t>(kc) * h;
+    for (int bc = 0; bc < h; ++bc) {
+      const double d = Pk[bc];
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
+      for (int t = 0; t < nb1; ++t) z[t] += d * E[t];
+    }
+    vec_fill(y, 0.0, nk);
+    prim_gather_combine(y, R, z, index, nk, nb1);
+    prim_hermite_parity_flip(y, o.Lk);
+    const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
+    for (int s = 1; s <= 3; ++s) q[5 + s] += dot_k(y, G + s * nk);
+  }
+  for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
+  for (int c = 0; c < 12; ++c) out[c] += q[c];
 }
 
 int deriv_blocks_kernel(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
@@ -177,11 +204,13 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   const int64_t nb = prim_hermite_length(eri_pair_list_max_order(bra, bra_count));
   const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
   const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
-  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m);
+  const int64_t z = 2 * (nb > nk ? nb : nk);
+  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z);
   eri_quartet_tables_init(&x->tables, scratch + head);
   x->W = scratch + head + kQuartetTableDoubles;
   x->V = x->W + w;
   x->X = x->V + v;
+  x->Z = x->X + m;
   return scratch;
 }
 
