@@ -2,11 +2,6 @@
 // operations on packed Hermite vectors.
 #include "integrals/primitives/hermite.h"
 
-#include <array>
-#include <utility>
-
-#include "integrals/primitives/cartesian_tables.h"
-
 namespace kelvane {
 
 namespace {
@@ -98,134 +93,9 @@ void prim_hermite_coulomb_extend(double* out, const double* boys, const double* 
   }
 }
 
-namespace {
-
-// Gathers of fixed shape: count and terms both Hermite lengths of orders up
-// to kFixedGatherOrder, with the Hermite index list of the Cartesian tables
-// known at compile time, so that every term is a load at a constant offset.
-constexpr int kFixedGatherOrder = 5;
-constexpr int kFixedGatherLength = prim_hermite_length(kFixedGatherOrder);
-
-struct FixedIndexList {
-  int32_t v[kFixedGatherLength];
-};
-
-// The component order of the Cartesian tables (partitions l >= m >= n, l and
-// m descending, then their distinct permutations) with the Hermite Coulomb
-// strides.
-constexpr FixedIndexList make_fixed_index_list() {
-  FixedIndexList list{};
-  int at = 0;
-  for (int L = 0; L <= kFixedGatherOrder; ++L)
-    for (int l = L; l >= (L + 2) / 3; --l) {
-      const int r = L - l;
-      const int mtop = l < r ? l : r;
-      for (int m = mtop; m >= (r + 1) / 2; --m) {
-        const int n = r - m;
-        const int perm[6][3] = {{l, m, n}, {l, n, m}, {m, l, n}, {n, l, m}, {m, n, l}, {n, m, l}};
-        for (int k = 0; k < 6; ++k) {
-          bool repeated = false;
-          for (int q = 0; q < k; ++q)
-            if (perm[q][0] == perm[k][0] && perm[q][1] == perm[k][1] && perm[q][2] == perm[k][2]) repeated = true;
-          if (repeated) continue;
-          list.v[at++] = perm[k][0] + kHermiteCoulombStrideU * perm[k][1] + kHermiteCoulombStrideV * perm[k][2];
-        }
-      }
-    }
-  return list;
-}
-constexpr FixedIndexList kFixedIndex = make_fixed_index_list();
-
-// out[i] += sum_k c[k] source[index[i] + index[k]] for C rows and T terms;
-// rows four at a time, two partial sums per row.
-template <int C, int T>
-void gather_fixed(double* out, const double* source, const double* coefficients) {
-  constexpr const int32_t* x = kFixedIndex.v;
-  double c[T];
-  for (int k = 0; k < T; ++k) c[k] = coefficients[k];
-  int i = 0;
-  for (; i + 4 <= C; i += 4) {
-    const double* s0 = source + x[i];
-    const double* s1 = source + x[i + 1];
-    const double* s2 = source + x[i + 2];
-    const double* s3 = source + x[i + 3];
-    double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
-    int k = 0;
-#pragma GCC unroll 64
-    for (; k + 2 <= T; k += 2) {
-      a0 += c[k] * s0[x[k]];
-      a1 += c[k] * s1[x[k]];
-      a2 += c[k] * s2[x[k]];
-      a3 += c[k] * s3[x[k]];
-      b0 += c[k + 1] * s0[x[k + 1]];
-      b1 += c[k + 1] * s1[x[k + 1]];
-      b2 += c[k + 1] * s2[x[k + 1]];
-      b3 += c[k + 1] * s3[x[k + 1]];
-    }
-    if (k < T) {
-      a0 += c[k] * s0[x[k]];
-      a1 += c[k] * s1[x[k]];
-      a2 += c[k] * s2[x[k]];
-      a3 += c[k] * s3[x[k]];
-    }
-    out[i] += a0 + b0;
-    out[i + 1] += a1 + b1;
-    out[i + 2] += a2 + b2;
-    out[i + 3] += a3 + b3;
-  }
-  for (; i < C; ++i) {
-    const double* s0 = source + x[i];
-    double a0 = 0.0, b0 = 0.0;
-    int k = 0;
-#pragma GCC unroll 64
-    for (; k + 2 <= T; k += 2) {
-      a0 += c[k] * s0[x[k]];
-      b0 += c[k + 1] * s0[x[k + 1]];
-    }
-    if (k < T) a0 += c[k] * s0[x[k]];
-    out[i] += a0 + b0;
-  }
-}
-
-using FixedGather = void (*)(double*, const double*, const double*);
-
-template <int Lc, int... Lt>
-constexpr std::array<FixedGather, sizeof...(Lt)> fixed_row(std::integer_sequence<int, Lt...>) {
-  return {gather_fixed<prim_hermite_length(Lc), prim_hermite_length(Lt)>...};
-}
-template <int... Lc>
-constexpr std::array<std::array<FixedGather, kFixedGatherOrder + 1>, sizeof...(Lc)> fixed_table(
-    std::integer_sequence<int, Lc...>) {
-  return {fixed_row<Lc>(std::make_integer_sequence<int, kFixedGatherOrder + 1>())...};
-}
-constexpr auto kFixedGathers = fixed_table(std::make_integer_sequence<int, kFixedGatherOrder + 1>());
-
-// Order of a Hermite length up to kFixedGatherLength, -1 for other lengths.
-constexpr std::array<int8_t, kFixedGatherLength + 1> make_length_orders() {
-  std::array<int8_t, kFixedGatherLength + 1> a{};
-  for (auto& e : a) e = -1;
-  for (int L = 0; L <= kFixedGatherOrder; ++L) a[prim_hermite_length(L)] = static_cast<int8_t>(L);
-  return a;
-}
-constexpr auto kLengthOrder = make_length_orders();
-
-}  // namespace
-
 void prim_gather_combine(double* out, const double* source, const double* coefficients, const int32_t* index,
                          int count, int terms) {
   if (count <= 0) return;
-  if (count <= kFixedGatherLength && terms <= kFixedGatherLength && terms > 0) {
-    static const int32_t* const standard = [] {
-      const int32_t* list = nullptr;
-      eri_cartesian_tables(nullptr, nullptr, &list);
-      return list;
-    }();
-    const int Lc = kLengthOrder[count], Lt = kLengthOrder[terms];
-    if (Lc >= 0 && Lt >= 0 && index == standard) {
-      kFixedGathers[Lc][Lt](out, source, coefficients);
-      return;
-    }
-  }
   if (terms == 1) {
     const double c0 = coefficients[0];
     const double* s = source + index[0];
