@@ -130,6 +130,34 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   for (int c = 0; c < 12; ++c) out[c] += q[c];
 }
 
+// The gradient of one primitive quartet as first written: every derivative
+// from the gathered vectors dotted per integral and weighted by the density;
+// kept as the reference that the fast kernel is tested against.
+void deriv_kernel_reference(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!first_derivative_passes(x, bra, ket, &o)) return;
+  const int h = x.h, g = x.g;
+  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
+  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
+  for (int kc = 0; kc < g; ++kc) {
+    const double* W = x.W + static_cast<int64_t>(kc) * o.nb;
+    for (int bc = 0; bc < h; ++bc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * o.nb;
+      for (int s = 1; s <= 6; ++s) out[s - 1] += d * dot_b(W, E + s * o.nb);
+    }
+  }
+  for (int bc = 0; bc < h; ++bc) {
+    const double* V = x.V + static_cast<int64_t>(bc) * o.nk;
+    for (int kc = 0; kc < g; ++kc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * o.nk;
+      for (int s = 1; s <= 6; ++s) out[5 + s] += d * dot_k(V, G + s * o.nk);
+    }
+  }
+}
+
 int deriv_blocks_kernel(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
   const DerivContext& x = *static_cast<const DerivContext*>(context);
   Orders o;
@@ -329,6 +357,15 @@ void eri_shell_quartet_deriv(const double* density, double* out, const CoulombAt
                              double threshold) {
   contract_density(deriv_kernel, 0, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c, basis_d,
                    bra_count, ket_count, la, lb, lc, ld, threshold);
+}
+
+void eri_shell_quartet_deriv_reference(const double* density, double* out, const CoulombAttenuation* attenuation,
+                                       const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
+                                       int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc,
+                                       int32_t ld, double threshold) {
+  contract_density(deriv_kernel_reference, 0, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c,
+                   basis_d, bra_count, ket_count, la, lb, lc, ld, threshold);
 }
 
 void eri_shell_quartet_deriv2(const double* density, double* out, const CoulombAttenuation* attenuation,
