@@ -79,6 +79,18 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   return true;
 }
 
+// q[s] += y . vectors[s n], s < S: the S consecutive derivative vectors of
+// one set against one gathered vector, in one sweep.
+template <int S>
+inline void dots_with_vectors(double* q, const double* y, const double* vectors, int n) {
+  double sum[S] = {};
+  for (int t = 0; t < n; ++t) {
+    const double yt = y[t];
+    for (int s = 0; s < S; ++s) sum[s] += yt * vectors[s * n + t];
+  }
+  for (int s = 0; s < S; ++s) q[s] += sum[s];
+}
+
 // Gradient of one primitive quartet contracted with its density P: the
 // density is applied before the gathers. Bra pass: Z_bc(u) = sum_kc P[kc h + bc]
 // (-1)^|u| G^0_kc(u), Y_bc(t) = sum_u Z_bc(u) R(t + u), A and B from the dots
@@ -92,8 +104,6 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   const int h = x.h, g = x.g;
   const int nb = o.nb, nk = o.nk;
   const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
-  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[o.Lb];
-  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[o.Lk];
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   double* z = x.Z;
@@ -109,8 +119,7 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
     prim_hermite_parity_flip(z, o.Lk - 1);
     vec_fill(y, 0.0, nb);
     prim_gather_combine(y, R, z, index, nb, nk1);
-    const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
-    for (int s = 1; s <= 6; ++s) q[s - 1] += dot_b(y, E + s * nb);
+    dots_with_vectors<6>(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   for (int kc = 0; kc < g; ++kc) {
     vec_fill(z, 0.0, nb1);
@@ -123,8 +132,7 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
     vec_fill(y, 0.0, nk);
     prim_gather_combine(y, R, z, index, nk, nb1);
     prim_hermite_parity_flip(y, o.Lk);
-    const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
-    for (int s = 1; s <= 3; ++s) q[5 + s] += dot_k(y, G + s * nk);
+    dots_with_vectors<3>(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
