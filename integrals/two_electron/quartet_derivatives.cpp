@@ -110,26 +110,26 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   double* y = x.Z + (nb > nk ? nb : nk);
   double q[12] = {0};
   for (int bc = 0; bc < h; ++bc) {
-    vec_fill(z, 0.0, nk1);
+    eri_clear(z, nk1);
     for (int kc = 0; kc < g; ++kc) {
       const double d = P[static_cast<int64_t>(kc) * h + bc];
       const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
       for (int u = 0; u < nk1; ++u) z[u] += d * G[u];
     }
     prim_hermite_parity_flip(z, o.Lk - 1);
-    vec_fill(y, 0.0, nb);
+    eri_clear(y, nb);
     prim_gather_combine(y, R, z, index, nb, nk1);
     dots_with_vectors<6>(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   for (int kc = 0; kc < g; ++kc) {
-    vec_fill(z, 0.0, nb1);
+    eri_clear(z, nb1);
     const double* Pk = P + static_cast<int64_t>(kc) * h;
     for (int bc = 0; bc < h; ++bc) {
       const double d = Pk[bc];
       const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
       for (int t = 0; t < nb1; ++t) z[t] += d * E[t];
     }
-    vec_fill(y, 0.0, nk);
+    eri_clear(y, nk);
     prim_gather_combine(y, R, z, index, nk, nb1);
     prim_hermite_parity_flip(y, o.Lk);
     dots_with_vectors<3>(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
@@ -308,22 +308,22 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
       double alpha, c;
       if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
       if (!built) {
-        vec_fill(F, 0.0, half);
+        eri_clear(F, half);
         for (int fd = 0; fd < n[3]; ++fd) {
           const double cd = coef(3, q->primitive_b, fd);
           for (int fc = 0; fc < n[2]; ++fc) {
             const double y = coef(2, q->primitive_a, fc) * cd;
-            if (y != 0.0) vec_axpy(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
+            if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
           }
         }
         built = true;
       }
-      vec_fill(P, 0.0, v);
+      eri_clear(P, v);
       for (int fb = 0; fb < n[1]; ++fb) {
         const double cb = coef(1, p->primitive_b, fb);
         for (int fa = 0; fa < n[0]; ++fa) {
           const double xab = coef(0, p->primitive_a, fa) * cb;
-          if (xab != 0.0) vec_axpy(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
+          if (xab != 0.0) eri_add_scaled(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
         }
       }
       kernel(&x, out, P, p, q);
