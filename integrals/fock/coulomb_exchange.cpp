@@ -78,22 +78,70 @@ inline void exchange_eight(const Element<12>& e, double V, int64_t s) {
 
 }  // namespace
 
+// The two closed- and open-shell kernels walk a block row by row: for fixed
+// (k, l, i) the j index runs along contiguous rows of the (I,J), (L,J) and
+// (K,J) blocks, and the updates of the (K,L), (L,I) and (K,I) elements are
+// summed along the row first and added once.
+namespace {
+
+template <int S>
+inline void contract_rows_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                             int32_t nI, int32_t nL, int32_t nK) {
+  constexpr int64_t Sd = S, Sa = S + 1;  // density sets, accumulator sets (Coulomb first)
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      double dkl = d[kKL][Sd * kl];
+      if constexpr (S == 2) dkl += d[kKL][Sd * kl + 1];
+      double coulomb_kl = 0.0;
+      const double* dlj = d[kLJ] + Sd * static_cast<int64_t>(l) * nJ;
+      const double* dkj = d[kKJ] + Sd * static_cast<int64_t>(k) * nJ;
+      double* alj = acc[kLJ] + Sa * static_cast<int64_t>(l) * nJ + 1;
+      double* akj = acc[kKJ] + Sa * static_cast<int64_t>(k) * nJ + 1;
+      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+        const int64_t li = static_cast<int64_t>(l) * nI + i, ki = static_cast<int64_t>(k) * nI + i;
+        const double* dij = d[kIJ] + Sd * static_cast<int64_t>(i) * nJ;
+        double* aij = acc[kIJ] + Sa * static_cast<int64_t>(i) * nJ;
+        double dki[S], dli[S], x_li[S], x_ki[S];
+        for (int s = 0; s < S; ++s) {
+          dki[s] = d[kKI][Sd * ki + s];
+          dli[s] = d[kLI][Sd * li + s];
+          x_li[s] = 0.0;
+          x_ki[s] = 0.0;
+        }
+        for (int32_t j = 0; j < nJ; ++j) {
+          const double V = v[j];
+          double dj = dij[Sd * j];
+          if constexpr (S == 2) dj += dij[Sd * j + 1];
+          coulomb_kl += V * dj;
+          aij[Sa * j] += V * dkl;
+          for (int s = 0; s < S; ++s) {
+            alj[Sa * j + s] -= V * dki[s];
+            akj[Sa * j + s] -= V * dli[s];
+            x_li[s] += V * dkj[Sd * j + s];
+            x_ki[s] += V * dlj[Sd * j + s];
+          }
+        }
+        for (int s = 0; s < S; ++s) {
+          acc[kLI][Sa * li + 1 + s] -= x_li[s];
+          acc[kKI][Sa * ki + 1 + s] -= x_ki[s];
+        }
+      }
+      acc[kKL][Sa * kl] += coulomb_kl;
+    }
+}
+
+}  // namespace
+
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                           int32_t nI, int32_t nL, int32_t nK) {
-  for_each_value<6>(values, d, acc, 1, 2, nJ, nI, nL, nK, [](double V, const Element<6>& e) {
-    e.a[kIJ][0] += V * e.d[kKL][0];
-    e.a[kKL][0] += V * e.d[kIJ][0];
-    exchange_four(e, V, 1, 0);
-  });
+  contract_rows_jk<1>(values, d, acc, nJ, nI, nL, nK);
 }
 
 void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                               int32_t nI, int32_t nL, int32_t nK) {
-  for_each_value<6>(values, d, acc, 2, 3, nJ, nI, nL, nK, [](double V, const Element<6>& e) {
-    e.a[kIJ][0] += V * (e.d[kKL][0] + e.d[kKL][1]);
-    e.a[kKL][0] += V * (e.d[kIJ][0] + e.d[kIJ][1]);
-    for (int64_t s = 0; s < 2; ++s) exchange_four(e, V, 1 + s, s);
-  });
+  contract_rows_jk<2>(values, d, acc, nJ, nI, nL, nK);
 }
 
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,

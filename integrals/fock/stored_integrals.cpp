@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "integrals/fock/class_pair_cache.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
@@ -308,10 +309,10 @@ void jk_store_integrals_classes(const char* record, const Basis* basis, const in
   tim_section("Two-Electron Integrals", '-');
   IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, false);
   const int32_t natom = basis->natom;
-  // first class of every atom
-  int32_t* first_class = mem_take<int32_t>(natom + 1);
-  first_class[0] = 0;
-  for (int32_t a = 0; a < natom; ++a) first_class[a + 1] = first_class[a] + basis->blocks[a]->lmax + 1;
+  // the lists of every class pair are kept while the pool allows
+  ClassPairCache cache;
+  jk_class_pair_cache_open(&cache, basis, 0, pair_threshold);
+  const int32_t* first_class = cache.first_class;
   for (int32_t A = 0; A < natom; ++A)
     for (int32_t lK = 0; lK <= basis->blocks[A]->lmax; ++lK) {
       const int32_t gA = first_class[A] + lK;
@@ -319,15 +320,10 @@ void jk_store_integrals_classes(const char* record, const Basis* basis, const in
         for (int32_t lL = 0; lL <= basis->blocks[B]->lmax; ++lL) {
           const int32_t gB = first_class[B] + lL;
           if (gB > gA || owners[pair_index(gA, gB)] != run_state.node) continue;
-          const AtomBasis* bA = basis->blocks[A];
-          const AtomBasis* bB = basis->blocks[B];
-          const double* cA = basis->xyz + 3 * A;
-          const double* cB = basis->xyz + 3 * B;
-          PrimitivePair* ket = nullptr;
+          bool ket_temporary = false;
           int32_t ket_count = 0;
-          eri_shell_pair_primitives(&ket, &ket_count, bB, bA, cB, cA, lL, lK, 0, 1, pair_threshold);
+          const PrimitivePair* ket = jk_class_pair_list(&cache, B, lL, A, lK, &ket_count, &ket_temporary);
           if (ket == nullptr || ket_count == 0) continue;
-          eri_shell_pair_hermite(ket, bB, bA, cB, cA, ket_count, lL, lK);
           const int64_t leading = pair_index(gA, gB);
           for (int32_t C = 0; C <= A; ++C)
             for (int32_t lI = 0; lI <= basis->blocks[C]->lmax; ++lI) {
@@ -339,26 +335,20 @@ void jk_store_integrals_classes(const char* record, const Basis* basis, const in
                   const bool same = pair_index(gC, gD) == leading;
                   const PrimitivePair* bra = ket;
                   int32_t bra_count = ket_count;
-                  PrimitivePair* own = nullptr;
+                  bool bra_temporary = false;
                   if (!same) {
-                    const AtomBasis* bC = basis->blocks[C];
-                    const AtomBasis* bD = basis->blocks[D];
-                    const double* cC = basis->xyz + 3 * C;
-                    const double* cD = basis->xyz + 3 * D;
-                    eri_shell_pair_primitives(&own, &bra_count, bD, bC, cD, cC, lJ, lI, 0, 1, pair_threshold);
-                    if (own == nullptr || bra_count == 0) continue;
-                    eri_shell_pair_hermite(own, bD, bC, cD, cC, bra_count, lJ, lI);
-                    bra = own;
+                    bra = jk_class_pair_list(&cache, D, lJ, C, lI, &bra_count, &bra_temporary);
+                    if (bra == nullptr || bra_count == 0) continue;
                   }
                   store_class_quartet(&w, basis, A, B, C, D, lK, lL, lI, lJ, ket, ket_count, bra, bra_count,
                                       same, pair_threshold);
-                  if (own) mem_release(own);
+                  jk_class_pair_release(bra, bra_temporary);
                 }
             }
-          mem_release(ket);
+          jk_class_pair_release(ket, ket_temporary);
         }
     }
-  mem_release(first_class);
+  jk_class_pair_cache_close(&cache);
   jk_list_writer_close(&w, integrals, blocks);
   tim_section("Two-Electron Integrals", '+');
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "integrals/drivers/one_electron_gradients.h"
+#include "integrals/fock/class_pair_cache.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -201,14 +202,15 @@ struct ShellClass {
 struct ClassPairData {
   PrimitivePair* table[100];
   int32_t counts[100];
-  PrimitivePair* list = nullptr;
+  const PrimitivePair* list = nullptr;
   int32_t count = 0;
   ShellClass first, second;
   bool built = false;
+  bool temporary = false;  // class lists: built outside the cache
 };
 
 void build_pair_data(ClassPairData* p, const Basis* basis, ShellClass x, ShellClass y, bool tables,
-                     double threshold) {
+                     double threshold, ClassPairCache* cache) {
   const AtomBasis* bX = basis->blocks[x.atom];
   const AtomBasis* bY = basis->blocks[y.atom];
   const double* cX = basis->xyz + 3 * x.atom;
@@ -217,10 +219,7 @@ void build_pair_data(ClassPairData* p, const Basis* basis, ShellClass x, ShellCl
     eri_atom_shell_pair_primitives(p->table, p->counts, bX, bY, cX, cY, 1, 7, threshold);
     if (p->table[0] != nullptr) eri_atom_shell_pair_hermite_deriv(p->table, p->counts, bX, bY, cX, cY);
   } else {
-    p->list = nullptr;
-    p->count = 0;
-    eri_shell_pair_primitives(&p->list, &p->count, bX, bY, cX, cY, x.l, y.l, 1, 7, threshold);
-    if (p->list != nullptr && p->count > 0) eri_shell_pair_hermite_deriv(p->list, bX, bY, cX, cY, p->count, x.l, y.l);
+    p->list = jk_class_pair_list(cache, x.atom, x.l, y.atom, y.l, &p->count, &p->temporary);
   }
   p->first = x;
   p->second = y;
@@ -229,9 +228,13 @@ void build_pair_data(ClassPairData* p, const Basis* basis, ShellClass x, ShellCl
 
 void release_pair_data(ClassPairData* p, bool tables) {
   if (!p->built) return;
-  void* first = tables ? static_cast<void*>(p->table[0]) : static_cast<void*>(p->list);
-  if (first != nullptr) mem_release(first);
+  if (tables) {
+    if (p->table[0] != nullptr) mem_release(p->table[0]);
+  } else {
+    jk_class_pair_release(p->list, p->temporary);
+  }
   p->built = false;
+  p->temporary = false;
   p->list = nullptr;
   p->count = 0;
 }
@@ -249,6 +252,9 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
   BlockReader reader;
   reader_open(&reader, record, basis, block + m, E);
   const double tiny = threshold * 0.001;
+  // the class member keeps the lists of every class pair while the pool allows
+  ClassPairCache cache;
+  if (!tables) jk_class_pair_cache_open(&cache, basis, 1, tiny);
   ClassPairData ab, cd;
   double acc[12] = {0};
   ShellClass cur[4];  // classes of A, B, C, D of the gathered quartet
@@ -305,11 +311,11 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
       if (cd_change) {
         release_pair_data(&ab, tables);
         release_pair_data(&cd, tables);
-        build_pair_data(&cd, basis, now[2], now[3], tables, tiny);
+        build_pair_data(&cd, basis, now[2], now[3], tables, tiny, &cache);
       }
       if (cd_change || ab_change) {
         release_pair_data(&ab, tables);
-        build_pair_data(&ab, basis, now[0], now[1], tables, tiny);
+        build_pair_data(&ab, basis, now[0], now[1], tables, tiny, &cache);
         if (tables) vec_fill(acc, 0.0, 12);
       }
       int64_t count = 1;

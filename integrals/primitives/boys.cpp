@@ -102,10 +102,13 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
   if (2 * m + 36 > T) {
     const int k = boys_table.interval_index[static_cast<int>(10 * T)];
     const double y = T - boys_table.expansion_point[k];
-    const double* poly = boys_table.poly_coefficients + 533 * k + 13 * m;
-    double f = poly[12];
-    for (int p = 11; p >= 0; --p) f = f * y + poly[p];
-    out[m] = f;
+    const double* c = boys_table.poly_coefficients + 533 * k + 13 * m;
+    // Estrin's scheme: the same polynomial with a short dependency chain
+    const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+    const double b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
+    const double b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
+    const double b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
+    out[m] = (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
     if (m > 0) {
       const double e = std::exp(-T) / 2;
       for (int n = m; n >= 1; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);

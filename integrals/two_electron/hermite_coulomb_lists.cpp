@@ -46,6 +46,20 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int order = Lo + Li - pass.drop;
   const int64_t acc_size = static_cast<int64_t>(pass.inner_sets) * no;
   const HermiteDotKernel dot = prim_hermite_dot_kernels[Lo];
+  // A ket vector enters with its odd orders sign-changed: with the ket
+  // inner, its vectors are changed once for the whole pass (and back at the
+  // end), unless the two lists are one list, whose outer dots need them as stored.
+  const bool flip_once = pass.outer_is_bra && pass.outer != pass.inner;
+  const bool flip_each = pass.outer_is_bra && !flip_once;
+  auto flip_inner = [&]() {
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki)
+      for (int s = 0; s < pass.inner_sets; ++s)
+        prim_hermite_parity_flip(pass.inner[ki].first_area + static_cast<int64_t>(s) * pass.inner_vectors * ni, Li);
+  };
+  if (flip_once) flip_inner();
+  // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
+  const double threshold2 = pass.threshold * pass.threshold;
+  const bool screen = pass.screen && pass.threshold > 0.0;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
     bool any = false;
@@ -53,9 +67,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const PrimitivePair* r = pass.inner + ki;
       const PrimitivePair* bra = pass.outer_is_bra ? o : r;
       const PrimitivePair* ket = pass.outer_is_bra ? r : o;
-      double alpha, c;
-      const double size = eri_record_pair_size(bra, ket, &alpha, &c);
-      if (pass.screen && pass.threshold > size) continue;
+      const double p = bra->exponent_sum, q = ket->exponent_sum;
+      const double alpha = p * q / (p + q);
+      const double c = kEriInvTwoPi52 * bra->prefactor * ket->prefactor;
+      if (screen && threshold2 > alpha * (c * c)) continue;
       if (!any) {
         vec_fill(acc, 0.0, acc_size);
         any = true;
@@ -63,10 +78,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       eri_record_pair_table(&tables, nullptr, bra, ket, alpha, c, order);
       for (int s = 0; s < pass.inner_sets; ++s) {
         double* vector = r->first_area + static_cast<int64_t>(s) * pass.inner_vectors * ni;
-        // a ket vector enters with its odd orders sign-changed
-        if (pass.outer_is_bra) prim_hermite_parity_flip(vector, Li);
+        if (flip_each) prim_hermite_parity_flip(vector, Li);
         prim_gather_combine(acc + static_cast<int64_t>(s) * no, tables.R, vector, tables.index, no, terms);
-        if (pass.outer_is_bra) prim_hermite_parity_flip(vector, Li);
+        if (flip_each) prim_hermite_parity_flip(vector, Li);
       }
     }
     if (!any) continue;
@@ -82,6 +96,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       }
     }
   }
+  if (flip_once) flip_inner();
 }
 
 // Runs the passes on one scratch block (Coulomb table, Boys values, the

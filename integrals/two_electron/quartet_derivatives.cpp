@@ -19,6 +19,7 @@ struct DerivContext {
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
+  double* Z;  // two vectors of max(n(Lb), n(Lk)): density-weighted sums (gradient kernel)
   const CoulombAttenuation* attenuation;
   int32_t h, g;
   double threshold;
@@ -78,7 +79,69 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   return true;
 }
 
+// q[s] += y . vectors[s n], s < S: the S consecutive derivative vectors of
+// one set against one gathered vector, in one sweep.
+template <int S>
+inline void dots_with_vectors(double* q, const double* y, const double* vectors, int n) {
+  double sum[S] = {};
+  for (int t = 0; t < n; ++t) {
+    const double yt = y[t];
+    for (int s = 0; s < S; ++s) sum[s] += yt * vectors[s * n + t];
+  }
+  for (int s = 0; s < S; ++s) q[s] += sum[s];
+}
+
+// Gradient of one primitive quartet contracted with its density P: the
+// density is applied before the gathers. Bra pass: Z_bc(u) = sum_kc P[kc h + bc]
+// (-1)^|u| G^0_kc(u), Y_bc(t) = sum_u Z_bc(u) R(t + u), A and B from the dots
+// of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
+// P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
+// dots with the ket's first-centre vectors; D by translational invariance.
 void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!prepare(x, bra, ket, 1, &o)) return;
+  const int h = x.h, g = x.g;
+  const int nb = o.nb, nk = o.nk;
+  const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
+  const double* R = x.tables.R;
+  const int32_t* index = x.tables.index;
+  double* z = x.Z;
+  double* y = x.Z + (nb > nk ? nb : nk);
+  double q[12] = {0};
+  for (int bc = 0; bc < h; ++bc) {
+    eri_clear(z, nk1);
+    for (int kc = 0; kc < g; ++kc) {
+      const double d = P[static_cast<int64_t>(kc) * h + bc];
+      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
+      for (int u = 0; u < nk1; ++u) z[u] += d * G[u];
+    }
+    prim_hermite_parity_flip(z, o.Lk - 1);
+    eri_clear(y, nb);
+    prim_gather_combine(y, R, z, index, nb, nk1);
+    dots_with_vectors<6>(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+  }
+  for (int kc = 0; kc < g; ++kc) {
+    eri_clear(z, nb1);
+    const double* Pk = P + static_cast<int64_t>(kc) * h;
+    for (int bc = 0; bc < h; ++bc) {
+      const double d = Pk[bc];
+      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
+      for (int t = 0; t < nb1; ++t) z[t] += d * E[t];
+    }
+    eri_clear(y, nk);
+    prim_gather_combine(y, R, z, index, nk, nb1);
+    prim_hermite_parity_flip(y, o.Lk);
+    dots_with_vectors<3>(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+  }
+  for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
+  for (int c = 0; c < 12; ++c) out[c] += q[c];
+}
+
+// The gradient of one primitive quartet as first written: every derivative
+// from the gathered vectors dotted per integral and weighted by the density;
+// kept as the reference that the fast kernel is tested against.
+void deriv_kernel_reference(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
   const DerivContext& x = *static_cast<const DerivContext*>(context);
   Orders o;
   if (!first_derivative_passes(x, bra, ket, &o)) return;
@@ -177,11 +240,13 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   const int64_t nb = prim_hermite_length(eri_pair_list_max_order(bra, bra_count));
   const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
   const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
-  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m);
+  const int64_t z = 2 * (nb > nk ? nb : nk);
+  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z);
   eri_quartet_tables_init(&x->tables, scratch + head);
   x->W = scratch + head + kQuartetTableDoubles;
   x->V = x->W + w;
   x->X = x->V + v;
+  x->Z = x->X + m;
   return scratch;
 }
 
@@ -243,22 +308,22 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
       double alpha, c;
       if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
       if (!built) {
-        vec_fill(F, 0.0, half);
+        eri_clear(F, half);
         for (int fd = 0; fd < n[3]; ++fd) {
           const double cd = coef(3, q->primitive_b, fd);
           for (int fc = 0; fc < n[2]; ++fc) {
             const double y = coef(2, q->primitive_a, fc) * cd;
-            if (y != 0.0) vec_axpy(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
+            if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
           }
         }
         built = true;
       }
-      vec_fill(P, 0.0, v);
+      eri_clear(P, v);
       for (int fb = 0; fb < n[1]; ++fb) {
         const double cb = coef(1, p->primitive_b, fb);
         for (int fa = 0; fa < n[0]; ++fa) {
           const double xab = coef(0, p->primitive_a, fa) * cb;
-          if (xab != 0.0) vec_axpy(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
+          if (xab != 0.0) eri_add_scaled(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
         }
       }
       kernel(&x, out, P, p, q);
@@ -300,6 +365,15 @@ void eri_shell_quartet_deriv(const double* density, double* out, const CoulombAt
                              double threshold) {
   contract_density(deriv_kernel, 0, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c, basis_d,
                    bra_count, ket_count, la, lb, lc, ld, threshold);
+}
+
+void eri_shell_quartet_deriv_reference(const double* density, double* out, const CoulombAttenuation* attenuation,
+                                       const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
+                                       int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc,
+                                       int32_t ld, double threshold) {
+  contract_density(deriv_kernel_reference, 0, density, out, attenuation, bra, ket, basis_a, basis_b, basis_c,
+                   basis_d, bra_count, ket_count, la, lb, lc, ld, threshold);
 }
 
 void eri_shell_quartet_deriv2(const double* density, double* out, const CoulombAttenuation* attenuation,

@@ -52,6 +52,15 @@ void eri_shell_quartet_deriv(const double* density, double* out, const CoulombAt
                              int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
                              double threshold);
 
+// The same twelve values by the reference kernel (every derivative dotted per
+// integral, all four centres differentiated): what the fast kernel above is
+// tested against.
+void eri_shell_quartet_deriv_reference(const double* density, double* out, const CoulombAttenuation* attenuation,
+                                       const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
+                                       int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb, int32_t lc,
+                                       int32_t ld, double threshold);
+
 // Adds the 78 second derivatives of sum(density x integral) to out.
 void eri_shell_quartet_deriv2(const double* density, double* out, const CoulombAttenuation* attenuation,
                               const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,

@@ -90,7 +90,7 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
       double* G = ket->first_area + static_cast<int64_t>(kc) * nk;
       double* W = x.work + static_cast<int64_t>(kc) * nb;
       prim_hermite_parity_flip(G, Lk);
-      vec_fill(W, 0.0, nb);
+      eri_clear(W, nb);
       prim_gather_combine(W, R, G, index, nb, nk);
       prim_hermite_parity_flip(G, Lk);
     }
@@ -104,7 +104,7 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
     // bra first: V_bc(u) = (-1)^|u| sum_t E_bc(t) R(u + t), then dots with the ket vectors
     for (int bc = 0; bc < h; ++bc) {
       double* V = x.work + static_cast<int64_t>(bc) * nk;
-      vec_fill(V, 0.0, nk);
+      eri_clear(V, nk);
       prim_gather_combine(V, R, bra->first_area + static_cast<int64_t>(bc) * nb, index, nk, nb);
       prim_hermite_parity_flip(V, Lk);
     }
@@ -167,14 +167,14 @@ void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartet
       const PrimitivePair* p = bra + kp;
       if (kernel(context, N, p, q) != 0) continue;
       if (!any) {
-        vec_fill(F, 0.0, half);
+        eri_clear(F, half);
         any = true;
       }
       for (int fb = 0; fb < B.count; ++fb) {
         const double cb = coefficient(B, p->primitive_b, fb);
         for (int fa = 0; fa < A.count; ++fa) {
           const double xab = coefficient(A, p->primitive_a, fa) * cb;
-          if (xab != 0.0) vec_axpy(F + (static_cast<int64_t>(fb) * A.count + fa) * v, N, xab, v);
+          if (xab != 0.0) eri_add_scaled(F + (static_cast<int64_t>(fb) * A.count + fa) * v, N, xab, v);
         }
       }
     }
@@ -183,7 +183,7 @@ void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartet
       const double cd = coefficient(D, q->primitive_b, fd);
       for (int fc = 0; fc < C.count; ++fc) {
         const double y = coefficient(C, q->primitive_a, fc) * cd;
-        if (y != 0.0) vec_axpy(out + (static_cast<int64_t>(fd) * C.count + fc) * half, F, y, half);
+        if (y != 0.0) eri_add_scaled(out + (static_cast<int64_t>(fd) * C.count + fc) * half, F, y, half);
       }
     }
   }

@@ -51,6 +51,15 @@ void eri_shell_pair_estimates(double* out, const PrimitivePair* list, const Atom
 // ---------------------------------------------------------------------------
 // Pieces shared with the derivative quartets and the list kernels.
 
+// Short-vector updates of the per-primitive loops, inline (the same
+// arithmetic as vec_axpy and vec_fill, without a call per tiny block).
+inline void eri_add_scaled(double* y, const double* x, double a, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) y[i] += a * x[i];
+}
+inline void eri_clear(double* y, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) y[i] = 0.0;
+}
+
 constexpr int kQuartetTableDoubles = 68921 + 41;  // Hermite Coulomb table, then the Boys values
 
 // Scratch of one quartet kernel call: the Coulomb table, the Boys values and

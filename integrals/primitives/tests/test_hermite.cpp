@@ -251,6 +251,32 @@ TEST(HermiteVectors, GatherCombine) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], coef[0] * src[hidx[i] + hidx[0]]);
 }
 
+// Every pair of Hermite lengths (the fixed-shape gathers up to order 5 and
+// the general path above) against the plain double sum.
+TEST(HermiteVectors, GatherCombineAllOrderPairs) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> src(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) src[i] = std::sin(0.71 * i) - 0.02 * (i % 7);
+  std::vector<double> coef(84);
+  for (int k = 0; k < 84; ++k) coef[k] = std::cos(0.9 * k) + 0.1;
+  for (int Lc = 0; Lc <= 6; ++Lc)
+    for (int Lt = 0; Lt <= 6; ++Lt) {
+      const int count = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+      std::vector<double> out(count + 1, 0.25);
+      prim_gather_combine(out.data(), src.data(), coef.data(), hidx, count, terms);
+      EXPECT_EQ(out[count], 0.25);
+      for (int i = 0; i < count; ++i) {
+        double ref = 0.0, size = 0.0;
+        for (int k = 0; k < terms; ++k) {
+          ref += coef[k] * src[hidx[i] + hidx[k]];
+          size += std::fabs(coef[k] * src[hidx[i] + hidx[k]]);
+        }
+        EXPECT_NEAR(out[i], 0.25 + ref, 1e-15 * (size + 1)) << Lc << " " << Lt << " " << i;
+      }
+    }
+}
+
 TEST(HermiteVectors, ParityFlip) {
   std::vector<double> v(2400), w;
   for (int i = 0; i < 2400; ++i) v[i] = i + 1.5;

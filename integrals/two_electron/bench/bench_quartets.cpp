@@ -1,6 +1,10 @@
-// Throughput of the contracted shell-quartet kernels: (ss|ss), (pp|pp) and
-// (dd|dd) quartets of three-primitive shells on four centres, reported as
-// contracted integrals per second, and the gradient kernel of (pp|pp).
+// Throughput of the contracted shell-quartet kernels on four carbon-like
+// centres with cc-pVDZ-like general contractions (s: two contractions of eight
+// primitives and one diffuse primitive, p: one of three and one diffuse, one
+// d and one f primitive), reported as contracted integrals per second:
+// (ss|ss), (pp|pp), (dd|dd), (ff|ff) and mixed classes, and the gradient
+// kernel (contracted integrals differentiated per second, 12 derivatives
+// each) with its reference path.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,63 +22,92 @@ namespace {
 
 using testing_basis::Shell;
 
+const std::vector<double> kS = {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215};
+
+std::unique_ptr<testing_basis::OwnedBasis> carbon_like() {
+  return testing_basis::build({Shell{0, kS, {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204}},
+                               Shell{0, kS, {-0.000146, -0.001154, -0.005725, -0.023312, -0.063955, -0.149981, -0.127262, 0.544529}},
+                               Shell{0, {0.1596}, {1.0}},
+                               Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
+                               Shell{1, {0.1517}, {1.0}},
+                               Shell{2, {0.55}, {1.0}},
+                               Shell{3, {0.76}, {1.0}}});
+}
+
 struct QuartetBench {
   std::unique_ptr<testing_basis::OwnedBasis> basis;
-  double centre[4][3] = {{0, 0, 0}, {1.4, 0.2, -0.3}, {-0.6, 1.3, 0.4}, {0.5, -0.8, 1.2}};
+  double centre[4][3] = {{0, 0, 0}, {2.6, 0.2, -0.3}, {-1.1, 2.4, 0.4}, {0.9, -1.5, 2.2}};
   PrimitivePair *bra = nullptr, *ket = nullptr;
   int32_t nb = 0, nk = 0;
-  int l;
+  int l[4];
 
-  QuartetBench(int l_, int extra, int sets) : l(l_) {
+  QuartetBench(const benchmark::State& state, bool deriv) {
     static bool pool = false;
     if (!pool) mem_hook(nullptr, int64_t{256} << 20, 0);
     pool = true;
-    basis = testing_basis::build({Shell{l, {0.35, 1.4, 5.2}, {0.45, 0.5, 0.2}}});
+    for (int k = 0; k < 4; ++k) l[k] = static_cast<int>(state.range(k));
+    basis = carbon_like();
     const AtomBasis* b = &basis->block;
-    eri_shell_pair_primitives(&bra, &nb, b, b, centre[0], centre[1], l, l, extra, sets, 0.0);
-    eri_shell_pair_primitives(&ket, &nk, b, b, centre[2], centre[3], l, l, extra, sets, 0.0);
-    auto fill = extra == 0 ? eri_shell_pair_hermite : eri_shell_pair_hermite_deriv;
-    fill(bra, b, b, centre[0], centre[1], nb, l, l);
-    fill(ket, b, b, centre[2], centre[3], nk, l, l);
+    const int extra = deriv ? 1 : 0, sets = deriv ? 7 : 1;
+    eri_shell_pair_primitives(&bra, &nb, b, b, centre[0], centre[1], l[0], l[1], extra, sets, 1e-14);
+    eri_shell_pair_primitives(&ket, &nk, b, b, centre[2], centre[3], l[2], l[3], extra, sets, 1e-14);
+    auto fill = deriv ? eri_shell_pair_hermite_deriv : eri_shell_pair_hermite;
+    fill(bra, b, b, centre[0], centre[1], nb, l[0], l[1]);
+    fill(ket, b, b, centre[2], centre[3], nk, l[2], l[3]);
   }
   ~QuartetBench() {
     mem_release(ket);
     mem_release(bra);
   }
   int64_t integrals() const {
-    const int64_t n = 2 * l + 1;
-    return n * n * n * n;
+    int64_t n = 1;
+    for (int k = 0; k < 4; ++k) n *= basis->block.shells_per_l[l[k]] * (2 * l[k] + 1);
+    return n;
+  }
+  void count(benchmark::State& state) const {
+    state.counters["integrals"] =
+        benchmark::Counter(static_cast<double>(integrals()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["primitive_quartets"] =
+        benchmark::Counter(static_cast<double>(nb) * nk, benchmark::Counter::kIsIterationInvariantRate);
   }
 };
 
+void classes(benchmark::internal::Benchmark* b) {
+  for (int l = 0; l <= 3; ++l) b->Args({l, l, l, l});
+  b->Args({1, 0, 0, 0})->Args({1, 0, 1, 0})->Args({2, 0, 1, 0})->Args({2, 1, 2, 0})->Args({2, 2, 1, 1});
+  b->Args({3, 0, 2, 1});
+}
+
 void BM_ShellQuartet(benchmark::State& state) {
-  QuartetBench q(static_cast<int>(state.range(0)), 0, 1);
+  QuartetBench q(state, false);
   const AtomBasis* b = &q.basis->block;
   std::vector<double> out(q.integrals());
   for (auto _ : state) {
-    eri_shell_quartet(out.data(), nullptr, q.bra, q.ket, b, b, b, b, q.nb, q.nk, q.l, q.l, q.l, q.l, 1e-14);
+    eri_shell_quartet(out.data(), nullptr, q.bra, q.ket, b, b, b, b, q.nb, q.nk, q.l[0], q.l[1], q.l[2], q.l[3],
+                      1e-14);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["integrals"] =
-      benchmark::Counter(static_cast<double>(q.integrals()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["primitive_quartets"] =
-      benchmark::Counter(static_cast<double>(q.nb) * q.nk, benchmark::Counter::kIsIterationInvariantRate);
+  q.count(state);
 }
-BENCHMARK(BM_ShellQuartet)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_ShellQuartet)->Apply(classes);
 
-void BM_ShellQuartetGradient(benchmark::State& state) {
-  QuartetBench q(static_cast<int>(state.range(0)), 1, 7);
+template <bool reference>
+void gradient(benchmark::State& state) {
+  QuartetBench q(state, true);
   const AtomBasis* b = &q.basis->block;
   std::vector<double> density(q.integrals(), 0.01), grad(12);
+  auto kernel = reference ? eri_shell_quartet_deriv_reference : eri_shell_quartet_deriv;
   for (auto _ : state) {
-    eri_shell_quartet_deriv(density.data(), grad.data(), nullptr, q.bra, q.ket, b, b, b, b, q.nb, q.nk, q.l, q.l,
-                            q.l, q.l, 1e-14);
+    kernel(density.data(), grad.data(), nullptr, q.bra, q.ket, b, b, b, b, q.nb, q.nk, q.l[0], q.l[1], q.l[2],
+           q.l[3], 1e-14);
     benchmark::DoNotOptimize(grad.data());
   }
-  state.counters["integrals"] =
-      benchmark::Counter(static_cast<double>(q.integrals()), benchmark::Counter::kIsIterationInvariantRate);
+  q.count(state);
 }
-BENCHMARK(BM_ShellQuartetGradient)->Arg(1)->Arg(2);
+void BM_ShellQuartetGradient(benchmark::State& state) { gradient<false>(state); }
+void BM_ShellQuartetGradientReference(benchmark::State& state) { gradient<true>(state); }
+BENCHMARK(BM_ShellQuartetGradient)->Apply(classes);
+BENCHMARK(BM_ShellQuartetGradientReference)->Apply(classes);
 
 }  // namespace
 }  // namespace kelvane

@@ -1,0 +1,84 @@
+// The fast gradient quartet path (density applied before the gathers, the
+// fourth centre by translational invariance) against the reference path
+// (every derivative dotted per integral, all four centres differentiated),
+// value by value, over every class up to (ff|ff) and classes with g
+// functions, with general contractions and under the plain and the
+// attenuated operators.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/two_electron/quartet_derivatives.h"
+#include "integrals/two_electron/quartets.h"
+#include "test_quartets_lists.h"
+
+namespace kelvane {
+namespace {
+
+using testing_basis::build;
+using testing_basis::Shell;
+using namespace testing_quartets;
+
+// Two general contractions per angular momentum 0..3 (two primitives shared)
+// and one g shell.
+std::unique_ptr<testing_basis::OwnedBasis> general_basis(double scale) {
+  std::vector<Shell> shells;
+  for (int l = 0; l <= 3; ++l) {
+    shells.push_back(Shell{l, {0.4 * scale, 2.1 * scale}, {0.7, 0.4}});
+    shells.push_back(Shell{l, {0.4 * scale, 2.1 * scale}, {-0.3, 1.0}});
+  }
+  shells.push_back(Shell{4, {1.3 * scale}, {1.0}});
+  return build(shells);
+}
+
+void expect_paths_agree(const Centre* c, const int* l, const CoulombAttenuation* attenuation) {
+  const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 1);
+  const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 1);
+  const size_t n = quartet_size(c, l);
+  std::vector<double> density(n);
+  for (size_t k = 0; k < n; ++k) density[k] = std::sin(0.37 * static_cast<double>(k) + 0.2) + 0.05;
+  std::vector<double> fast(12, 0.0), reference(12, 0.0);
+  eri_shell_quartet_deriv(density.data(), fast.data(), attenuation, bra.data(), ket.data(), c[0].basis, c[1].basis,
+                          c[2].basis, c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], 1e-16);
+  eri_shell_quartet_deriv_reference(density.data(), reference.data(), attenuation, bra.data(), ket.data(),
+                                    c[0].basis, c[1].basis, c[2].basis, c[3].basis, bra.count(), ket.count(), l[0],
+                                    l[1], l[2], l[3], 1e-16);
+  double largest = 0.0;
+  for (double v : reference) largest = std::max(largest, std::fabs(v));
+  ASSERT_GT(largest, 0.0);
+  // each derivative is a sum over many integrals of both signs: the twelve
+  // values are compared at 1e-13 of the largest of them
+  for (int k = 0; k < 12; ++k) {
+    const double tolerance = 1e-13 * largest;
+    EXPECT_NEAR(fast[k], reference[k], tolerance)
+        << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") coordinate " << k;
+  }
+}
+
+TEST(FastQuartets, GradientEqualsTheReferencePathOverAllClasses) {
+  ensure_pool();
+  auto a = general_basis(1.0), b = general_basis(0.7);
+  const Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
+                       {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
+  const CoulombAttenuation long_range{0.49, 0.0, 1.0}, short_range{0.49, 1.0, -1.0};
+  for (int la = 0; la <= 3; ++la)
+    for (int lb = 0; lb <= 3; ++lb)
+      for (int lc = 0; lc <= 3; ++lc)
+        for (int ld = 0; ld <= 3; ++ld) {
+          const int l[4] = {la, lb, lc, ld};
+          const int kind = (la + 2 * lb + 3 * lc + ld) % 3;
+          expect_paths_agree(c, l, kind == 0 ? nullptr : kind == 1 ? &long_range : &short_range);
+        }
+  // g functions on one or both sides, mixed with low ones
+  const int with_g[][4] = {{4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 3}, {4, 4, 1, 1}, {2, 4, 0, 4}};
+  for (const auto& l : with_g) {
+    expect_paths_agree(c, l, nullptr);
+    expect_paths_agree(c, l, &short_range);
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
