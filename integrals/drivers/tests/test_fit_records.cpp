@@ -1,0 +1,174 @@
+// Fitting-basis records: function integrals and moments, the metric record
+// with its moments and shell offsets, and the three inversion methods.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/drivers/fit_nuclear.h"
+#include "integrals/drivers/fit_records.h"
+#include "integrals/drivers/tests/fit_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace fit_test;
+
+// Largest |(A B - 1)_ij| of a dense matrix A and a packed B.
+double identity_error(const std::vector<double>& A, const std::vector<double>& Bpacked, int64_t n) {
+  const std::vector<double> B = unpack(Bpacked.data(), n);
+  double worst = 0;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j < n; ++j) {
+      double s = 0;
+      for (int64_t k = 0; k < n; ++k) s += A[i * n + k] * B[k * n + j];
+      worst = std::fmax(worst, std::fabs(s - (i == j ? 1.0 : 0.0)));
+    }
+  return worst;
+}
+
+std::vector<double> invert(const std::vector<double>& V, int64_t n, double cut, int32_t method,
+                           std::string* text = nullptr) {
+  rec_write("Vtest", 0, V.data(), 8 * static_cast<int64_t>(V.size()));
+  const std::string out = printed([&] { intd_invert_fit_metric("Vtest", "Vtest", static_cast<int32_t>(n), cut, method); });
+  if (text) *text = out;
+  std::vector<double> W(V.size());
+  rec_read("Vtest", 0, W.data(), 8 * static_cast<int64_t>(W.size()));
+  return W;
+}
+
+struct FitRecords : ::testing::Test {
+  FitSystem s;
+  std::vector<double> V;
+  void SetUp() override {
+    s.load_small_water();
+    printed([&] { intd_fit_metric_record("VMM", "s", "mm_b", "Molecule", "Basis2", 0.0); });
+    V.resize(s.nfit * (s.nfit + 1) / 2);
+    rec_read("VMM", 0, V.data(), 8 * static_cast<int64_t>(V.size()));
+  }
+};
+
+TEST_F(FitRecords, MetricRecordHoldsMetricMomentsAndShellOffsets) {
+  std::vector<double> direct(V.size());
+  intd_fit_metric(direct.data(), s.fit, 0.0);
+  for (size_t k = 0; k < V.size(); ++k) ASSERT_EQ(V[k], direct[k]);
+  std::vector<int32_t> offsets(s.fit->nshell + 1);
+  rec_read("mm_b", 0, offsets.data(), 4 * static_cast<int64_t>(offsets.size()));
+  EXPECT_EQ(offsets.front(), 0);
+  EXPECT_EQ(offsets.back(), s.nfit);
+  std::vector<double> m(4 * s.nfit), integrals(s.nfit);
+  rec_read("s", 0, m.data(), 8 * 4 * s.nfit);
+  intd_basis_function_integrals(s.fit, integrals.data());
+  for (int64_t P = 0; P < s.nfit; ++P) EXPECT_NEAR(m[P], integrals[P], 1e-13 * std::fmax(1.0, std::fabs(m[P])));
+}
+
+TEST_F(FitRecords, IntegralsAndMomentsOfFunctions) {
+  // An s function of one primitive: integral c (pi/a)^(3/2), moments centre
+  // times integral; p, d and f functions integrate to zero.
+  std::vector<double> m(4 * s.nfit), integrals(s.nfit);
+  intd_basis_function_moments(s.fit, m.data());
+  intd_basis_function_integrals(s.fit, integrals.data());
+  for (int32_t a = 0; a < s.fit->natom; ++a) {
+    const AtomBasis* blk = s.fit->blocks[a];
+    for (int32_t sh = 0; sh < blk->nshell; ++sh) {
+      const int64_t P = s.fit->atom_function_offset[a] + blk->shell_offset[sh];
+      if (sh >= blk->first_shell_of_l[1]) {
+        EXPECT_EQ(integrals[P], 0.0);
+        EXPECT_NEAR(m[P], 0.0, 1e-14);
+        continue;
+      }
+      double expected = 0;
+      for (int32_t p = 0; p < blk->nprim; ++p)
+        expected += blk->coef1[p * blk->nshell + sh] * std::pow(M_PI / blk->exponents[p], 1.5);
+      EXPECT_NEAR(m[P], expected, 1e-13 * std::fabs(expected));
+      EXPECT_NEAR(integrals[P], expected, 1e-13 * std::fabs(expected));
+      for (int k = 1; k <= 3; ++k) EXPECT_NEAR(m[k * s.nfit + P], s.fit->xyz[3 * a + k - 1] * expected, 1e-12);
+    }
+  }
+  // Moving every atom by t moves each x moment by t_x times the integral.
+  std::vector<double> moved(4 * s.nfit);
+  for (int32_t a = 0; a < s.fit->natom; ++a) s.fit->xyz[3 * a] += 0.37;
+  intd_basis_function_moments(s.fit, moved.data());
+  for (int32_t a = 0; a < s.fit->natom; ++a) s.fit->xyz[3 * a] -= 0.37;
+  for (int64_t P = 0; P < s.nfit; ++P) EXPECT_NEAR(moved[s.nfit + P] - m[s.nfit + P], 0.37 * m[P], 1e-12);
+}
+
+TEST_F(FitRecords, EigenvalueInversionWithoutCutIsTheInverse) {
+  std::string text;
+  const std::vector<double> W = invert(V, s.nfit, 0.0, 0, &text);
+  EXPECT_LT(identity_error(unpack(V.data(), s.nfit), W, s.nfit), 1e-10);
+  EXPECT_NE(text.find(" v="), std::string::npos);
+  EXPECT_NE(text.find("M=0\n"), std::string::npos) << text;
+}
+
+TEST_F(FitRecords, EigenvalueInversionDropsEverythingBelowTheCut) {
+  std::string text;
+  const std::vector<double> W = invert(V, s.nfit, 1e30, 0, &text);
+  for (double w : W) ASSERT_EQ(w, 0.0);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "M=%d\n", static_cast<int>(s.nfit));
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+TEST_F(FitRecords, ShiftedInversionsApproachTheInverse) {
+  const std::vector<double> exact = invert(V, s.nfit, 0.0, 0);
+  const std::vector<double> plain = invert(V, s.nfit, 0.0, 1);
+  EXPECT_LT(identity_error(unpack(V.data(), s.nfit), plain, s.nfit), 1e-10);
+  // method 1 with a cut is (V + cut)^-1; method 2 is nearer to V^-1.
+  const double cut = 1e-3;
+  std::vector<double> shifted = V;
+  for (int64_t i = 0; i < s.nfit; ++i) shifted[i * (i + 1) / 2 + i] += cut;
+  const std::vector<double> one = invert(V, s.nfit, cut, 1), two = invert(V, s.nfit, cut, 2);
+  EXPECT_LT(identity_error(unpack(shifted.data(), s.nfit), one, s.nfit), 1e-10);
+  double e1 = 0, e2 = 0;
+  for (size_t k = 0; k < exact.size(); ++k) {
+    e1 = std::fmax(e1, std::fabs(one[k] - exact[k]));
+    e2 = std::fmax(e2, std::fabs(two[k] - exact[k]));
+  }
+  EXPECT_GT(e1, 0.0);
+  EXPECT_LT(e2, 0.1 * e1);
+}
+
+TEST(FitNuclear, SFunctionPotentialMatchesClosedForm) {
+  // Two hydrogens, one s fitting function each: every nucleus at distance R
+  // contributes -Z n (pi/k)^(3/2) erf(sqrt(k) R)/R (2 sqrt(k/pi) at R = 0).
+  FitSystem s;
+  s.load_both({{1, 0.1, -0.3, 0.2}, {1, 0.9, 0.5, -0.4}},
+              basis_test::write_library("$basis\n1 1\n0 1\n 0.8 1.0\n$end\n$basis2\n1 1\n0 1\n 1.7 1.0\n$end\n"));
+  ASSERT_EQ(s.nfit, 2);
+  std::vector<double> v(2);
+  intd_fit_nuclear_potential(s.mol, s.fit, v.data());
+  const AtomBasis* blk = s.fit->blocks[0];
+  const double k = blk->exponents[0], n = blk->coef1[0];
+  const double R = std::sqrt(0.8 * 0.8 + 0.8 * 0.8 + 0.6 * 0.6);
+  const double expected = -n * std::pow(M_PI / k, 1.5) * (2 * std::sqrt(k / M_PI) + std::erf(std::sqrt(k) * R) / R);
+  for (double x : v) EXPECT_NEAR(x, expected, 1e-12 * std::fabs(expected));
+}
+
+TEST(FitNuclear, GradientMatchesDifferencesAndSumsToZero) {
+  FitSystem s;
+  s.load_small_water();
+  const std::vector<double> c = random_vector(s.nfit, 7);
+  std::vector<double> G(3 * s.N, 0.0), v(s.nfit);
+  intd_fit_nuclear_gradient(s.mol, s.fit, c.data(), G.data());
+  const double h = 1e-4;
+  double sum[3] = {0, 0, 0};
+  for (int32_t q = 0; q < 3 * s.N; ++q) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      s.mol->xyz[q] += side ? -h : h;
+      intd_fit_nuclear_potential(s.mol, s.fit, v.data());
+      e[side] = dot(c, v);
+      s.mol->xyz[q] -= side ? -h : h;
+    }
+    EXPECT_NEAR(G[q], (e[0] - e[1]) / (2 * h), 1e-7 * std::fmax(1.0, std::fabs(G[q]))) << "coordinate " << q;
+    sum[q % 3] += G[q];
+  }
+  for (double t : sum) EXPECT_NEAR(t, 0.0, 1e-11);
+  EXPECT_GT(std::fabs(G[0]) + std::fabs(G[4]), 1e-3);
+}
+
+}  // namespace
+}  // namespace kelvane
