@@ -8,6 +8,9 @@
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fit_nuclear.h"
+#include "integrals/drivers/fit_record_wrappers.h"
+#include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 
@@ -168,6 +171,59 @@ TEST(FitNuclear, GradientMatchesDifferencesAndSumsToZero) {
   }
   for (double t : sum) EXPECT_NEAR(t, 0.0, 1e-11);
   EXPECT_GT(std::fabs(G[0]) + std::fabs(G[4]), 1e-3);
+}
+
+TEST_F(FitRecords, MetricGradientWrapperMatchesDifferencesAndAdds) {
+  const std::vector<double> M = random_vector(static_cast<int64_t>(V.size()), 3);
+  rec_write("PMM", 0, M.data(), 8 * static_cast<int64_t>(M.size()));
+  std::vector<double> G(3 * s.N, 0.0);
+  rec_write("Gradient", 0, G.data(), 8 * 3 * s.N);
+  intd_fit_metric_gradient_records("PMM", "Gradient", "Molecule", "Basis2", 0.0);
+  rec_read("Gradient", 0, G.data(), 8 * 3 * s.N);
+  const double h = 1e-4;
+  double sum[3] = {0, 0, 0};
+  std::vector<double> W(V.size());
+  for (int32_t q = 0; q < 3 * s.N; ++q) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      s.mol->xyz[q] += side ? -h : h;
+      intd_fit_metric(W.data(), s.fit, 0.0);
+      e[side] = trace_product(M.data(), W.data(), s.nfit);
+      s.mol->xyz[q] -= side ? -h : h;
+    }
+    EXPECT_NEAR(G[q], (e[0] - e[1]) / (2 * h), 1e-7 * std::fmax(1.0, std::fabs(G[q]))) << "coordinate " << q;
+    sum[q % 3] += G[q];
+  }
+  for (double t : sum) EXPECT_NEAR(t, 0.0, 1e-10);
+  std::vector<double> twice(3 * s.N);
+  intd_fit_metric_gradient_records("PMM", "Gradient", "Molecule", "Basis2", 0.0);
+  rec_read("Gradient", 0, twice.data(), 8 * 3 * s.N);
+  for (int32_t q = 0; q < 3 * s.N; ++q) EXPECT_NEAR(twice[q], 2 * G[q], 1e-12 * std::fmax(1.0, std::fabs(G[q])));
+}
+
+TEST_F(FitRecords, ProjectionAndCoulombWrappersEqualTheDrivers) {
+  const int32_t sets = 2;
+  const std::vector<double> D = random_vector(sets * s.np, 5), c = random_vector(sets * s.nfit, 9);
+  rec_write("D", 0, D.data(), 8 * sets * s.np);
+  rec_write("c", 0, c.data(), 8 * sets * s.nfit);
+  std::vector<double> J(sets * s.np, 1.0);  // the wrapper starts from zero
+  rec_write("J", 0, J.data(), 8 * sets * s.np);
+  intd_fit_project_density_records("gamma", "D", "Molecule", "Basis", "Basis2", sets, 0, 1e-14);
+  intd_coulomb_from_fit_records("J", "c", "Molecule", "Basis", "Basis2", sets, 0, 1e-14);
+  std::vector<double> gamma(sets * s.nfit), g(sets * s.nfit), Jd(sets * s.np, 0.0);
+  rec_read("gamma", 0, gamma.data(), 8 * sets * s.nfit);
+  rec_read("J", 0, J.data(), 8 * sets * s.np);
+  intd_fit_project_density(D.data(), g.data(), s.bas, s.fit, sets, 0.0, 1e-14);
+  intd_coulomb_from_fit(Jd.data(), c.data(), s.bas, s.fit, sets, 0.0, 1e-14);
+  for (size_t k = 0; k < g.size(); ++k) ASSERT_EQ(gamma[k], g[k]);
+  for (size_t k = 0; k < Jd.size(); ++k) ASSERT_EQ(J[k], Jd[k]);
+  // the gradient wrapper adds the driver's gradient to the record
+  std::vector<double> G(3 * s.N, 0.5), Gd(3 * s.N, 0.5);
+  rec_write("Gradient", 0, G.data(), 8 * 3 * s.N);
+  intd_direct_coulomb_fit_gradient_records("c", "D", "Gradient", "Molecule", "Basis", "Basis2", sets, 0, 1e-14);
+  rec_read("Gradient", 0, G.data(), 8 * 3 * s.N);
+  intd_coulomb_fit_gradient(Gd.data(), D.data(), c.data(), s.bas, s.fit, sets, 0.0, 1e-14);
+  for (int32_t q = 0; q < 3 * s.N; ++q) ASSERT_EQ(G[q], Gd[q]);
 }
 
 }  // namespace
