@@ -6,12 +6,14 @@
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/one_electron/function_integrals.h"
 #include "integrals/one_electron/multipoles.h"
+#include "integrals/one_electron/probe_overlaps.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
+#include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -24,7 +26,37 @@ constexpr const char* kIntegrals = "Coulomb-type Integrals";
 constexpr const char* kInversion = "Inversion of V-Matrix";
 constexpr int32_t kPanel = 64;
 
+using ProbeKernel = void (*)(double*, const double*, const double*, const double*, const double*, const AtomBasis*,
+                             int32_t, double);
+
+void probe_rows(ProbeKernel kernel, int32_t rows, double* out, const Basis* basis, const double* C,
+                const double* exponents, const double* coefficients, int32_t count, double threshold) {
+  const int64_t n = basis->nfunc;
+  double* block = mem_take<double>(rows * static_cast<int64_t>(basis->max_atom_functions) + 1);
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    const int64_t first = basis->atom_function_offset[a], nf = basis->atom_function_offset[a + 1] - first;
+    kernel(block, C, basis->xyz + 3 * a, exponents, coefficients, basis->blocks[a], count, threshold);
+    for (int32_t q = 0; q < rows; ++q) vec_copy(out + q * n + first, block + q * nf, nf);
+  }
+  mem_release(block);
+}
+
 }  // namespace
+
+void intd_probe_overlaps(double* out, const Basis* basis, const double* C, const double* exponents,
+                         const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector, 1, out, basis, C, exponents, coefficients, count, threshold);
+}
+
+void intd_probe_overlap_gradients(double* out, const Basis* basis, const double* C, const double* exponents,
+                                  const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector_deriv, 3, out, basis, C, exponents, coefficients, count, threshold);
+}
+
+void intd_probe_overlap_hessians(double* out, const Basis* basis, const double* C, const double* exponents,
+                                 const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector_deriv2, 6, out, basis, C, exponents, coefficients, count, threshold);
+}
 
 void intd_basis_function_integrals(const Basis* basis, double* out) {
   if (!run_state.master) return;

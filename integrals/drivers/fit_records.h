@@ -16,6 +16,17 @@ void intd_basis_function_integrals(const Basis* basis, double* out);
 void intd_basis_function_moments(const Basis* basis, double* out);
 void intd_basis_function_moments_here(const Basis* basis, double* out);
 
+// Overlaps of every basis function with the s-type probe
+// sum_k coefficients[k] exp(-exponents[k] |r - C|^2) (unnormalised): one row
+// of n, three rows (d/dC x, y, z) or six (xx, xy, yy, xz, yz, zz); row q,
+// function mu at q n + mu. Node-local.
+void intd_probe_overlaps(double* out, const Basis* basis, const double* C, const double* exponents,
+                         const double* coefficients, int32_t count, double threshold);
+void intd_probe_overlap_gradients(double* out, const Basis* basis, const double* C, const double* exponents,
+                                  const double* coefficients, int32_t count, double threshold);
+void intd_probe_overlap_hessians(double* out, const Basis* basis, const double* C, const double* exponents,
+                                 const double* coefficients, int32_t count, double threshold);
+
 // Writes the packed metric of the fitting basis (attenuation <= 0: 1/r) to
 // `metric` on the master; with `moments` the 4n moments (master), with
 // `shell_offsets` the nshell + 1 first-function indices (every node).

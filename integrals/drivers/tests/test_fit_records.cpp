@@ -226,5 +226,46 @@ TEST_F(FitRecords, ProjectionAndCoulombWrappersEqualTheDrivers) {
   for (int32_t q = 0; q < 3 * s.N; ++q) ASSERT_EQ(G[q], Gd[q]);
 }
 
+TEST(ProbeOverlaps, ValuesAndDerivativesAgainstClosedFormAndDifferences) {
+  FitSystem s;
+  s.load_small_water();
+  const double C[3] = {0.3, -0.2, 0.45}, a[2] = {0.9, 2.3}, d[2] = {0.7, -0.4};
+  const int64_t n = s.n;
+  std::vector<double> v(n), g(3 * n), H(6 * n), vp(n), vm(n), gp(3 * n), gm(3 * n);
+  intd_probe_overlaps(v.data(), s.bas, C, a, d, 2, 0.0);
+  intd_probe_overlap_gradients(g.data(), s.bas, C, a, d, 2, 0.0);
+  intd_probe_overlap_hessians(H.data(), s.bas, C, a, d, 2, 0.0);
+  // the first s function: sum over k and its primitives of d_k c (pi/p)^(3/2) exp(-a_k b R^2 / p)
+  const AtomBasis* blk = s.bas->blocks[0];
+  const int32_t sh = blk->first_shell_of_l[0];
+  ASSERT_LT(sh, blk->first_shell_of_l[1]);
+  double R2 = 0, expected = 0;
+  for (int x = 0; x < 3; ++x) R2 += (C[x] - s.bas->xyz[x]) * (C[x] - s.bas->xyz[x]);
+  for (int32_t p = 0; p < blk->nprim; ++p) {
+    const double b = blk->exponents[p], c = blk->coef1[p * blk->nshell + sh];
+    for (int k = 0; k < 2; ++k)
+      expected += d[k] * c * std::pow(M_PI / (a[k] + b), 1.5) * std::exp(-a[k] * b * R2 / (a[k] + b));
+  }
+  EXPECT_NEAR(v[blk->shell_offset[sh]], expected, 1e-14);
+  EXPECT_GT(std::fabs(expected), 1e-3);
+  const double h = 1e-4;
+  const int second[3][3] = {{0, 1, 3}, {1, 2, 4}, {3, 4, 5}};
+  for (int x = 0; x < 3; ++x) {
+    double Cp[3] = {C[0], C[1], C[2]}, Cm[3] = {C[0], C[1], C[2]};
+    Cp[x] += h;
+    Cm[x] -= h;
+    intd_probe_overlaps(vp.data(), s.bas, Cp, a, d, 2, 0.0);
+    intd_probe_overlaps(vm.data(), s.bas, Cm, a, d, 2, 0.0);
+    intd_probe_overlap_gradients(gp.data(), s.bas, Cp, a, d, 2, 0.0);
+    intd_probe_overlap_gradients(gm.data(), s.bas, Cm, a, d, 2, 0.0);
+    for (int64_t mu = 0; mu < n; ++mu) {
+      ASSERT_NEAR(g[x * n + mu], (vp[mu] - vm[mu]) / (2 * h), 1e-8) << "x " << x << " mu " << mu;
+      for (int y = 0; y < 3; ++y)
+        ASSERT_NEAR(H[second[x][y] * n + mu], (gp[y * n + mu] - gm[y * n + mu]) / (2 * h), 1e-8)
+            << "x " << x << " y " << y << " mu " << mu;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
