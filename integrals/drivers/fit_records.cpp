@@ -155,4 +155,51 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
   tim_section(kInversion, 'r');
 }
 
+void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n) {
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master;
+  double* w = master ? mem_take<double>(2 * packed + nn * nn) : nullptr;
+  double* x = master ? w + packed : nullptr;
+  double* P = master ? x + packed : nullptr;
+  if (master) {
+    rec_read(W, 0, w, 8 * packed);
+    rec_read(X, 0, x, 8 * packed);
+    rec_write(X, 8 * packed, x, 8 * packed);
+  }
+  la_matrix_multiply(x, w, P, n, n, n, 0, 0, 1, 1.0, 0.0);
+  la_matrix_multiply(w, P, x, n, n, n, 0, 1, 0, a, 0.0);
+  if (master) {
+    vec_axpy(x, w, b, packed);
+    rec_write(X, 0, x, 8 * packed);
+    mem_release(w);
+  }
+}
+
+void intd_attenuated_metric_gradient_terms(const char* A, const char* Y, const char* Z, const char* W, double a,
+                                           double b, int32_t n) {
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master;
+  double* first = master ? mem_take<double>(2 * packed + nn * nn) : nullptr;
+  double* second = master ? first + packed : nullptr;
+  double* P = master ? second + packed : nullptr;
+  if (master) {
+    rec_read(A, 0, first, 8 * packed);
+    rec_read(W, 0, second, 8 * packed);
+  }
+  la_matrix_multiply(first, second, P, n, n, n, 0, 0, 1, 1.0, 0.0);  // A W, stored transposed
+  la_matrix_multiply(second, P, first, n, n, n, 0, 1, 0, a, 0.0);
+  if (master) {
+    rec_write(A, 0, first, 8 * packed);
+    rec_read(Z, 0, first, 8 * packed);
+    vec_axpy(first, second, -0.5 * b, packed);
+    rec_read(Y, 0, second, 8 * packed);
+  }
+  la_matrix_multiply(first, P, second, n, n, n, 0, 1, 0, -1.0, 1.0);
+  la_matrix_multiply(P, first, second, n, n, n, -1, 0, 0, -1.0, 1.0);
+  if (master) {
+    rec_write(Y, 0, second, 8 * packed);
+    mem_release(first);
+  }
+}
+
 }  // namespace kelvane

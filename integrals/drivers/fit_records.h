@@ -39,4 +39,12 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
 // any other: (A + cut)^-1 with one correction step, second order in the cut.
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method);
 
+// Packed symmetric n x n records. X <- a W X W + b W, the previous X kept
+// after it in record X (byte offset 8 n(n+1)/2). All nodes call together.
+void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n);
+// A <- a W A W; Y <- Y - (Z - b/2 W) A W - W A (Z - b/2 W), with the A before
+// its update. All nodes call together.
+void intd_attenuated_metric_gradient_terms(const char* A, const char* Y, const char* Z, const char* W, double a,
+                                           double b, int32_t n);
+
 }  // namespace kelvane

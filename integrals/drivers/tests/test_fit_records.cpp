@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -265,6 +266,53 @@ TEST(ProbeOverlaps, ValuesAndDerivativesAgainstClosedFormAndDifferences) {
             << "x " << x << " y " << y << " mu " << mu;
     }
   }
+}
+
+// Dense row-major product of two n x n matrices.
+std::vector<double> product(const std::vector<double>& A, const std::vector<double>& B, int64_t n) {
+  std::vector<double> C(n * n, 0.0);
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t k = 0; k < n; ++k)
+      for (int64_t j = 0; j < n; ++j) C[i * n + j] += A[i * n + k] * B[k * n + j];
+  return C;
+}
+
+TEST(AttenuatedMetric, CombinationsMatchDenseArithmetic) {
+  basis_test::ensure_runtime();
+  const int64_t n = 7, np = n * (n + 1) / 2;
+  const double a = -0.35, b = 0.8;
+  const std::vector<double> W = random_vector(np, 1), X = random_vector(np, 2), A = random_vector(np, 3),
+                            Y = random_vector(np, 4), Z = random_vector(np, 5);
+  const std::vector<double> w = unpack(W.data(), n), x = unpack(X.data(), n), am = unpack(A.data(), n),
+                            y = unpack(Y.data(), n), z = unpack(Z.data(), n);
+  rec_write("W", 0, W.data(), 8 * np);
+  std::vector<double> out(2 * np, 0.0);  // the caller declares room for two matrices
+  std::copy(X.begin(), X.end(), out.begin());
+  rec_write("Xcomb", 0, out.data(), 8 * 2 * np);
+  intd_combine_attenuated_metric("Xcomb", "W", a, b, static_cast<int32_t>(n));
+  rec_read("Xcomb", 0, out.data(), 8 * 2 * np);
+  const std::vector<double> wxw = product(product(w, x, n), w, n);
+  for (int64_t i = 0, k = 0; i < n; ++i)
+    for (int64_t j = 0; j <= i; ++j, ++k) {
+      EXPECT_NEAR(out[k], a * wxw[i * n + j] + b * w[i * n + j], 1e-13);
+      EXPECT_EQ(out[np + k], X[k]);
+    }
+  rec_write("A", 0, A.data(), 8 * np);
+  rec_write("Y", 0, Y.data(), 8 * np);
+  rec_write("Z", 0, Z.data(), 8 * np);
+  intd_attenuated_metric_gradient_terms("A", "Y", "Z", "W", a, b, static_cast<int32_t>(n));
+  std::vector<double> a2(np), y2(np);
+  rec_read("A", 0, a2.data(), 8 * np);
+  rec_read("Y", 0, y2.data(), 8 * np);
+  std::vector<double> zs = z;
+  for (int64_t k = 0; k < n * n; ++k) zs[k] -= 0.5 * b * w[k];
+  const std::vector<double> waw = product(product(w, am, n), w, n), t1 = product(product(zs, am, n), w, n),
+                            t2 = product(product(w, am, n), zs, n);
+  for (int64_t i = 0, k = 0; i < n; ++i)
+    for (int64_t j = 0; j <= i; ++j, ++k) {
+      EXPECT_NEAR(a2[k], a * waw[i * n + j], 1e-13);
+      EXPECT_NEAR(y2[k], y[i * n + j] - t1[i * n + j] - t2[i * n + j], 1e-13);
+    }
 }
 
 }  // namespace
