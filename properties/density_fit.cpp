@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/one_electron/multipoles.h"
@@ -61,20 +62,7 @@ double penalty_energy(const double* P, const double* c, const int32_t* labels, i
 
 }  // namespace
 
-void prop_fit_function_moments(double* out, const Basis* fit) {
-  const int64_t M = fit->nfunc;
-  double* block = mem_take<double>(4 * static_cast<int64_t>(fit->max_atom_functions) + 1);
-  for (int32_t A = 0; A < fit->natom; ++A) {
-    const int64_t first = fit->atom_function_offset[A], n = fit->atom_function_offset[A + 1] - first;
-    if (n == 0) continue;
-    oei_basis_function_moments(block, fit->blocks[A]);
-    for (int64_t f = 0; f < n; ++f) {
-      out[first + f] = block[f];
-      for (int32_t k = 1; k <= 3; ++k) out[k * M + first + f] = block[k * n + f] + fit->xyz[3 * A + k - 1] * block[f];
-    }
-  }
-  mem_release(block);
-}
+void prop_fit_function_moments(double* out, const Basis* fit) { intd_basis_function_moments_here(fit, out); }
 
 void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_basis, const char* density,
                       const char* metric, const char* projection, const char* moments, const char* charges,

@@ -1,0 +1,205 @@
+#include "integrals/drivers/fit_records.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/one_electron/function_integrals.h"
+#include "integrals/one_electron/multipoles.h"
+#include "integrals/one_electron/probe_overlaps.h"
+#include "linalg/diag.h"
+#include "linalg/eigen.h"
+#include "linalg/matrix.h"
+#include "linalg/packed.h"
+#include "linalg/solve.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kIntegrals = "Coulomb-type Integrals";
+constexpr const char* kInversion = "Inversion of V-Matrix";
+constexpr int32_t kPanel = 64;
+
+using ProbeKernel = void (*)(double*, const double*, const double*, const double*, const double*, const AtomBasis*,
+                             int32_t, double);
+
+void probe_rows(ProbeKernel kernel, int32_t rows, double* out, const Basis* basis, const double* C,
+                const double* exponents, const double* coefficients, int32_t count, double threshold) {
+  const int64_t n = basis->nfunc;
+  double* block = mem_take<double>(rows * static_cast<int64_t>(basis->max_atom_functions) + 1);
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    const int64_t first = basis->atom_function_offset[a], nf = basis->atom_function_offset[a + 1] - first;
+    kernel(block, C, basis->xyz + 3 * a, exponents, coefficients, basis->blocks[a], count, threshold);
+    for (int32_t q = 0; q < rows; ++q) vec_copy(out + q * n + first, block + q * nf, nf);
+  }
+  mem_release(block);
+}
+
+}  // namespace
+
+void intd_probe_overlaps(double* out, const Basis* basis, const double* C, const double* exponents,
+                         const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector, 1, out, basis, C, exponents, coefficients, count, threshold);
+}
+
+void intd_probe_overlap_gradients(double* out, const Basis* basis, const double* C, const double* exponents,
+                                  const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector_deriv, 3, out, basis, C, exponents, coefficients, count, threshold);
+}
+
+void intd_probe_overlap_hessians(double* out, const Basis* basis, const double* C, const double* exponents,
+                                 const double* coefficients, int32_t count, double threshold) {
+  probe_rows(oei_probe_overlap_vector_deriv2, 6, out, basis, C, exponents, coefficients, count, threshold);
+}
+
+void intd_basis_function_integrals(const Basis* basis, double* out) {
+  if (!run_state.master) return;
+  for (int32_t a = 0; a < basis->natom; ++a)
+    oei_basis_function_integrals(basis->blocks[a], out + basis->atom_function_offset[a]);
+}
+
+void intd_basis_function_moments_here(const Basis* basis, double* out) {
+  const int64_t n = basis->nfunc;
+  double* block = mem_take<double>(4 * static_cast<int64_t>(basis->max_atom_functions) + 1);
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    const int64_t first = basis->atom_function_offset[a], nf = basis->atom_function_offset[a + 1] - first;
+    if (nf == 0) continue;
+    oei_basis_function_moments(block, basis->blocks[a]);
+    for (int32_t k = 1; k <= 3; ++k) vec_axpy(block + k * nf, block, basis->xyz[3 * a + k - 1], nf);
+    for (int32_t k = 0; k < 4; ++k) vec_copy(out + k * n + first, block + k * nf, nf);
+  }
+  mem_release(block);
+}
+
+void intd_basis_function_moments(const Basis* basis, double* out) {
+  if (run_state.master) intd_basis_function_moments_here(basis, out);
+}
+
+void intd_fit_metric_record(const char* metric, const char* moments, const char* shell_offsets,
+                            const char* molecule, const char* fit_basis, double attenuation) {
+  tim_section(kIntegrals, '0');
+  tim_section(kIntegrals, '-');
+  Molecule* mol = mol_read(1, molecule);
+  Basis* fit = bas_read(1, fit_basis, mol);
+  const int64_t n = fit->nfunc, packed = n * (n + 1) / 2;
+  if (shell_offsets)
+    rec_write(shell_offsets, 0, fit->shell_function_offset, 4 * (static_cast<int64_t>(fit->nshell) + 1));
+  double* block = run_state.master ? mem_take<double>(packed + 4 * n) : nullptr;
+  if (moments && run_state.master) {
+    intd_basis_function_moments(fit, block + packed);
+    rec_write(moments, 0, block + packed, 8 * 4 * n);
+  }
+  intd_fit_metric(block, fit, attenuation);
+  if (run_state.master) {
+    rec_write(metric, 0, block, 8 * packed);
+    mem_release(block);
+  }
+  mem_release(fit);
+  mem_release(mol);
+  tim_section(kIntegrals, '+');
+}
+
+void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method) {
+  tim_section(kInversion, '0');
+  tim_section(kInversion, '-');
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master;
+  double* A = master ? mem_take<double>(packed + nn * nn + 3 * nn) : nullptr;
+  double* X = master ? A + packed : nullptr;
+  double* d = master ? X + nn * nn : nullptr;
+  double* e = master ? d + nn : nullptr;
+  double* w = master ? e + nn : nullptr;
+  if (master) rec_read(input, 0, A, 8 * packed);
+  if (method == 0) {
+    la_diagonalize(A, X, w, n);
+    int32_t M = 0;
+    if (master) {
+      while (M < n && w[M] < cut) ++M;
+      if (n > 0)
+        std::printf(" v=%8.1e,%8.1e vmin/vmax=%8.1e M=%d\n", w[0], w[n - 1], w[0] / w[n - 1], M);
+      vec_scale_rows_power(X + M * nn, w + M, n, n - M, 1);
+    }
+    msg_transfer(&M, 1, 1, 0, 'b');
+    la_matrix_multiply(master ? X + M * nn : nullptr, master ? X + M * nn : nullptr, A, n, n - M, n, 1, -1, 0,
+                       1.0, 0.0);
+  } else {
+    la_tridiagonalize_distributed(A, d, e, n);
+    if (master) {
+      vec_fill(X, 0.0, nn * nn);
+      vec_shift_diagonal(X, 1.0, n, n);
+    }
+    la_back_transform_distributed(A, X, n, -1);
+    if (master) {
+      if (method == 1) {
+        la_tridiagonal_solve(d, e, X, cut, n, n);
+      } else {
+        for (int32_t r = 0; r < n; r += kPanel)
+          la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
+      }
+    }
+    la_back_transform_distributed(A, X, n, 1);
+    if (master)
+      for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
+  }
+  if (master) {
+    rec_write(output, 0, A, 8 * packed);
+    mem_release(A);
+  }
+  tim_section(kInversion, '+');
+  tim_section(kInversion, 'r');
+}
+
+void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n) {
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master;
+  double* w = master ? mem_take<double>(2 * packed + nn * nn) : nullptr;
+  double* x = master ? w + packed : nullptr;
+  double* P = master ? x + packed : nullptr;
+  if (master) {
+    rec_read(W, 0, w, 8 * packed);
+    rec_read(X, 0, x, 8 * packed);
+    rec_write(X, 8 * packed, x, 8 * packed);
+  }
+  la_matrix_multiply(x, w, P, n, n, n, 0, 0, 1, 1.0, 0.0);
+  la_matrix_multiply(w, P, x, n, n, n, 0, 1, 0, a, 0.0);
+  if (master) {
+    vec_axpy(x, w, b, packed);
+    rec_write(X, 0, x, 8 * packed);
+    mem_release(w);
+  }
+}
+
+void intd_attenuated_metric_gradient_terms(const char* A, const char* Y, const char* Z, const char* W, double a,
+                                           double b, int32_t n) {
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master;
+  double* first = master ? mem_take<double>(2 * packed + nn * nn) : nullptr;
+  double* second = master ? first + packed : nullptr;
+  double* P = master ? second + packed : nullptr;
+  if (master) {
+    rec_read(A, 0, first, 8 * packed);
+    rec_read(W, 0, second, 8 * packed);
+  }
+  la_matrix_multiply(first, second, P, n, n, n, 0, 0, 1, 1.0, 0.0);  // A W, stored transposed
+  la_matrix_multiply(second, P, first, n, n, n, 0, 1, 0, a, 0.0);
+  if (master) {
+    rec_write(A, 0, first, 8 * packed);
+    rec_read(Z, 0, first, 8 * packed);
+    vec_axpy(first, second, -0.5 * b, packed);
+    rec_read(Y, 0, second, 8 * packed);
+  }
+  la_matrix_multiply(first, P, second, n, n, n, 0, 1, 0, -1.0, 1.0);
+  la_matrix_multiply(P, first, second, n, n, n, -1, 0, 0, -1.0, 1.0);
+  if (master) {
+    rec_write(Y, 0, second, 8 * packed);
+    mem_release(first);
+  }
+}
+
+}  // namespace kelvane
