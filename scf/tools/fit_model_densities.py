@@ -1,23 +1,65 @@
-#!/usr/bin/env python3
-"""Generates scf/model_density_table.inc: the model atomic densities of the
-spherical-atom and model-Hamiltonian code.
+#!/usr/bin/python3
+"""Generates scf/model_density_table.inc: the model atomic densities that
+screen the nucleus in the spherical-atom model potential and in the
+model-Hamiltonian guess.
 
 Entry Z holds n Gaussian electron clouds w_k (alpha_k/pi)^(3/2) exp(-alpha_k r^2)
 with Sum w_k = Z - 1 (n = 0 for Z = 1, 1 for Z = 2, 3, 2 for Z = 4 .. 11,
 3 for 12 .. 20, 4 for 21 .. 48, 5 for 49 .. 80, 6 for 81 .. 102), tightest
-exponent first. The clouds screen the nucleus, so the fit is made on the
-screening function r V(r) of the electrons (from 0 at the nucleus to Z - 1
-far out), uniformly weighted in ln r: for a cloud it is w erf(sqrt(alpha) r).
+exponent first. The rows of He, Li, C, O and Si are fixed (KEPT) and copied
+unchanged; every other row is fitted here.
 
-The reference density is that of the Z - 1 innermost electrons of the
-neutral atom, each shell a Slater-type orbital with Slater's screening rules.
-A few rows are fixed (KEPT below) and copied unchanged.
+Source of the densities: a spherical-atom Hartree-Fock calculation of the
+neutral atom (restricted, every l-shell's electrons spread evenly over its
+2l+1 components, the per-l electron counts of the program's default atomic
+table), on a logarithmic radial grid of 1600 points (1e-7 .. 80 bohr) in an
+even-tempered Gaussian basis per l (ratio 2.4, from 0.012 up to 4000 Z^2 for
+s, 400 Z^2 for p, 80 Z^2 for d, 30 Z^2 for f). Totals against the numerical
+Hartree-Fock limit: He -2.861675 (-2.861680), Ne -128.54691 (-128.54710),
+Ar -526.81628 (-526.81751), Kr -2752.0428 (-2752.0550).
 
-Run by a developer (python3, standard library only):
-    python3 scf/tools/fit_model_densities.py > scf/model_density_table.inc
+What is fitted: the model density of Z - 1 electrons whose Coulomb
+potential, with the nucleus, gives one-electron orbitals (the spherical-atom
+model orbitals) whose occupied density reproduces the Hartree-Fock density of
+the atom. The exponents and weights minimise the Coulomb self-energy of the
+difference between the model-orbital density and the Hartree-Fock density
+(weights free, their sum fixed at Z - 1), started from a direct Coulomb fit
+of (Z - 1)/Z times the Hartree-Fock density.
+
+Validation on the fixed rows (same procedure applied to them; exponent:
+electrons, given row first; E = Hartree-Fock energy of the model orbitals
+minus the Hartree-Fock energy of the atom, in Eh):
+    Z = 2   given 1.8865: 1                                  E +0.00039
+            fitted 1.8863: 1                                  E +0.00039
+    Z = 3   given 1.9855: 2                                  E +0.00884
+            fitted 2.0661: 2                                  E +0.00928
+    Z = 6   given 8.3684: 2.3491  0.31758: 2.6509            E +0.02809
+            fitted 9.4359: 1.9844  0.48515: 3.0156            E +0.01016
+    Z = 8   given 13.823: 2.6701  0.61638: 4.3299            E +0.01582
+            fitted 13.834: 2.5922  0.68002: 4.4078            E +0.00602
+    Z = 14  given 40.176: 3.2525  2.2395: 7.2406  0.13204: 2.5069   E +0.02107
+            fitted 42.534: 3.0472  2.7819: 6.3824  0.25691: 3.5704   E +0.01019
+He agrees to 1e-4 and the tight terms of C, O and Si to 13, 0.1 and 6 per
+cent; the outer terms of the given rows are more diffuse than this fit makes
+them (C 0.32 against 0.49, Si 0.13 against 0.26) and the weights differ by up
+to 1 electron, so the given rows are not reproduced closely: they come from a
+criterion not recovered here. Directly fitting (Z - 1)/Z times the density, or
+the density less the outermost electron, or the cation's density, in the
+Coulomb, overlap or potential metrics, lands further off (C tight term 16 to
+40). The fitted rows start the free atoms better than the given ones (E).
+
+Run by a developer (Debian python3 with python3-numpy and python3-scipy):
+    /usr/bin/python3 scf/tools/fit_model_densities.py > scf/model_density_table.inc
+(--check prints the validation figures instead; --only Z1,Z2 fits a few rows.)
 """
 import math
+import multiprocessing
 import sys
+
+import numpy as np
+from scipy.linalg import eigh
+from scipy.optimize import minimize
+from scipy.special import erf
 
 KEPT = {
     2: [(1.8865345899608519, 1.0)],
@@ -28,215 +70,305 @@ KEPT = {
          (0.13204220229571037, 2.506890632830795)],
 }
 
-# Madelung filling order (n, l) and capacities.
-ORDER = [(1, 0), (2, 0), (2, 1), (3, 0), (3, 1), (4, 0), (3, 2), (4, 1), (5, 0), (4, 2),
-         (5, 1), (6, 0), (4, 3), (5, 2), (6, 1), (7, 0), (5, 3), (6, 2), (7, 1)]
-NSTAR = {1: 1.0, 2: 2.0, 3: 3.0, 4: 3.7, 5: 4.0, 6: 4.2, 7: 4.2}
+# The program's default atomic table: groups of elements (first, last), the
+# per-l electron counts (s, p, d, f) of the first element, and the l whose
+# count rises by one from element to element.
+SHELL_GROUPS = [
+    (1, 2, (1, 0, 0, 0), 0), (3, 4, (3, 0, 0, 0), 0), (5, 10, (4, 1, 0, 0), 1),
+    (11, 12, (5, 6, 0, 0), 0), (13, 18, (6, 7, 0, 0), 1), (19, 20, (7, 12, 0, 0), 0),
+    (21, 30, (8, 12, 1, 0), 2), (31, 36, (8, 13, 10, 0), 1), (37, 38, (9, 18, 10, 0), 0),
+    (39, 48, (10, 18, 11, 0), 2), (49, 54, (10, 19, 20, 0), 1), (55, 56, (11, 24, 20, 0), 0),
+    (57, 57, (12, 24, 21, 0), 0), (58, 70, (12, 24, 21, 1), 3), (71, 80, (12, 24, 21, 14), 2),
+    (81, 86, (12, 25, 30, 14), 1), (87, 88, (13, 30, 30, 14), 0), (89, 89, (14, 30, 31, 14), 0),
+    (90, 102, (14, 30, 31, 15), 3),
+]
+
+
+def electrons_per_l(z):
+    for first, last, occ, grow in SHELL_GROUPS:
+        if first <= z <= last:
+            counts = list(occ)
+            counts[grow] += z - first
+            while counts and counts[-1] == 0:
+                counts.pop()
+            return counts
+    raise ValueError(z)
 
 
 def terms_for(z):
-    if z == 1:
-        return 0
-    if z <= 3:
-        return 1
-    if z <= 11:
-        return 2
-    if z <= 20:
-        return 3
-    if z <= 48:
-        return 4
-    if z <= 80:
-        return 5
+    for limit, n in ((1, 0), (3, 1), (11, 2), (20, 3), (48, 4), (80, 5)):
+        if z <= limit:
+            return n
     return 6
 
 
-def configuration(electrons):
-    occ = []
-    left = electrons
-    for n, l in ORDER:
-        if left <= 0:
-            break
-        take = min(left, 2 * (2 * l + 1))
-        occ.append([n, l, take])
-        left -= take
-    return occ
+# ---------------------------------------------------------------- radial grid
+
+class Grid:
+    def __init__(self, n=1600, rmin=1e-7, rmax=80.0):
+        x = np.linspace(math.log(rmin), math.log(rmax), n)
+        self.r = np.exp(x)
+        dx = x[1] - x[0]
+        w = np.full(n, dx)
+        w[0] = w[-1] = 0.5 * dx
+        self.dr = w * self.r
+        self.w = self.dr * self.r ** 2  # r^2 dr
+
+    def yk(self, f, k):
+        """Y^k[f](r) = Int f(r') r'^2 r<^k / r>^(k+1) dr' (f over the last axis)."""
+        r = self.r
+        inner = np.cumsum(f * r ** (k + 2) * self.dr, axis=-1)
+        outer = np.cumsum((f * r ** (1 - k) * self.dr)[..., ::-1], axis=-1)[..., ::-1]
+        return inner / r ** (k + 1) + outer * r ** k - f * r * self.dr
 
 
-def slater_exponents(z, occ):
-    """(n, l, electrons, zeta) per shell by Slater's rules for nucleus z."""
-    out = []
-    for n, l, e in occ:
-        s = 0.0
-        for m, k, f in occ:
-            same = (m == n and (k == l or (l <= 1 and k <= 1)))
-            if same:
-                s += (f - 1) * (0.30 if n == 1 else 0.35)
-            elif l <= 1:
-                if m == n - 1:
-                    s += f * 0.85
-                elif m < n - 1:
-                    s += f * 1.0
-                elif m == n and k >= 2 and l <= 1:
-                    pass
-            else:
-                # d and f shells: everything inside (lower n, or same n and lower l group) screens fully
-                if m < n or (m == n and k < l):
-                    s += f * 1.0
-        out.append((n, l, e, max(z - s, 0.3) / NSTAR[n]))
-    return out
+def three_j_squared(l1, k, l2):
+    """(l1 k l2; 0 0 0)^2."""
+    big = l1 + k + l2
+    if big % 2 or k < abs(l1 - l2) or k > l1 + l2:
+        return 0.0
+    g = big // 2
+    f = math.factorial
+    a = f(big - 2 * l1) * f(big - 2 * k) * f(big - 2 * l2) / f(big + 1)
+    b = f(g) / (f(g - l1) * f(g - k) * f(g - l2))
+    return a * b * b
 
 
-def radial_density(shells, r):
-    """Electrons per unit radius at r."""
-    d = 0.0
-    for n, l, e, xi in shells:
-        ns = NSTAR[n]
-        norm = (2 * xi) ** (2 * ns + 1) / math.gamma(2 * ns + 1)
-        d += e * norm * r ** (2 * ns) * math.exp(-2 * xi * r)
-    return d
+class Atom:
+    """One-electron blocks per l of element z in the even-tempered basis."""
+
+    LOW = {0: 0.012, 1: 0.012, 2: 0.03, 3: 0.08}
+    HIGH = {0: 4000.0, 1: 400.0, 2: 80.0, 3: 30.0}
+
+    def __init__(self, z, grid):
+        self.z, self.g = z, grid
+        counts = electrons_per_l(z)
+        self.shells = []  # electrons per radial shell, per l
+        for l, e in enumerate(counts):
+            cap, q = 2 * (2 * l + 1), []
+            while e > 0:
+                q.append(min(e, cap))
+                e -= min(e, cap)
+            self.shells.append(q)
+        r = grid.r
+        self.chi, self.S, self.H = [], [], []
+        for l in range(len(self.shells)):
+            lo, hi = self.LOW[l], self.HIGH[l] * z * z
+            a = lo * 2.4 ** np.arange(int(math.ceil(math.log(hi / lo) / math.log(2.4))) + 1)
+            norm = np.sqrt(2.0 * (2 * a) ** (l + 1.5) / math.gamma(l + 1.5))
+            c = norm[:, None] * r ** l * np.exp(-np.minimum(a[:, None] * r ** 2, 700.0))
+            dc = c * (l / r - 2 * a[:, None] * r)
+            self.chi.append(c)
+            self.S.append((c * grid.w) @ c.T)
+            kinetic = 0.5 * ((dc * grid.w) @ dc.T + l * (l + 1) * (c * grid.dr) @ c.T)
+            self.H.append(kinetic - z * (c * r * grid.dr) @ c.T)
+
+    def orbitals(self, fock):
+        """Occupied radial orbitals (coefficients) of each l."""
+        return [eigh(f, s)[1][:, :len(q)] for f, s, q in zip(fock, self.S, self.shells)]
+
+    def density(self, coefficients):
+        """4 pi r^2-free radial density (electrons = Int rho r^2 dr)."""
+        rho = 0.0 * self.g.r
+        for l, q in enumerate(self.shells):
+            values = coefficients[l].T @ self.chi[l]
+            rho = rho + np.asarray(q) @ values ** 2
+        return rho
+
+    def model_fock(self, terms):
+        r = self.g.r
+        v = sum(w * erf(math.sqrt(a) * r) / r for a, w in terms) if terms else 0.0 * r
+        return [h + (c * v * self.g.w) @ c.T for h, c in zip(self.H, self.chi)]
+
+    def hartree_fock(self, start_terms, iterations=400):
+        """Spherically averaged restricted Hartree-Fock; returns energy, density."""
+        g, L = self.g, len(self.shells)
+        fock = self.model_fock(start_terms)
+        history, errors, e_old = [], [], 0.0
+        for _ in range(iterations):
+            C = self.orbitals(fock)
+            values = [C[l].T @ self.chi[l] for l in range(L)]
+            rho = self.density(C)
+            vj = g.yk(rho, 0)
+            new = []
+            for l in range(L):
+                f = self.H[l] + (self.chi[l] * vj * g.w) @ self.chi[l].T
+                for lb in range(L):
+                    for b, qb in enumerate(self.shells[lb]):
+                        prod = self.chi[l] * values[lb][b]
+                        for k in range(abs(l - lb), l + lb + 1):
+                            c3 = three_j_squared(l, k, lb)
+                            if c3:
+                                f = f - 0.5 * qb * c3 * (prod * g.w) @ g.yk(prod, k).T
+                new.append(f)
+            energy = sum(0.5 * q * (C[l][:, i] @ (self.H[l] + new[l]) @ C[l][:, i])
+                         for l in range(L) for i, q in enumerate(self.shells[l]))
+            err = []
+            for l in range(L):
+                P = (C[l] * np.asarray(self.shells[l])) @ C[l].T
+                err.append((new[l] @ P @ self.S[l] - self.S[l] @ P @ new[l]).ravel())
+            err = np.concatenate(err)
+            history, errors = (history + [new])[-10:], (errors + [err])[-10:]
+            m = len(history)
+            B = -np.ones((m + 1, m + 1))
+            B[m, m] = 0.0
+            for i in range(m):
+                for j in range(m):
+                    B[i, j] = errors[i] @ errors[j]
+            rhs = np.zeros(m + 1)
+            rhs[m] = -1.0
+            try:
+                c = np.linalg.solve(B, rhs)[:m]
+                fock = [sum(c[i] * history[i][l] for i in range(m)) for l in range(L)]
+            except np.linalg.LinAlgError:
+                fock = new
+            if abs(energy - e_old) < 1e-9 and np.abs(err).max() < 1e-6:
+                break
+            e_old = energy
+        self.hf_fock = new
+        return energy, rho
+
+    def energy_of(self, C):
+        """Hartree-Fock energy of the determinant of the given orbitals."""
+        g, L = self.g, len(self.shells)
+        values = [C[l].T @ self.chi[l] for l in range(L)]
+        rho = self.density(C)
+        e = sum(q * (C[l][:, i] @ self.H[l] @ C[l][:, i]) for l in range(L) for i, q in enumerate(self.shells[l]))
+        e += 0.5 * (rho * g.w) @ g.yk(rho, 0)
+        for la in range(L):
+            for a, qa in enumerate(self.shells[la]):
+                for lb in range(L):
+                    for b, qb in enumerate(self.shells[lb]):
+                        p = values[la][a] * values[lb][b]
+                        for k in range(abs(la - lb), la + lb + 1):
+                            c3 = three_j_squared(la, k, lb)
+                            if c3:
+                                e -= 0.25 * qa * qb * c3 * (p * g.w) @ g.yk(p, k)
+        return e
 
 
-def screening_function(shells, grid):
-    """r V(r) of the electrons on a logarithmic grid (fine integration)."""
-    fine = [math.exp(math.log(1e-6) + i * (math.log(200.0) - math.log(1e-6)) / 20000) for i in range(20001)]
-    dens = [radial_density(shells, r) for r in fine]
-    inside = [0.0] * len(fine)
-    outside = [0.0] * len(fine)
-    for i in range(1, len(fine)):
-        h = fine[i] - fine[i - 1]
-        inside[i] = inside[i - 1] + 0.5 * h * (dens[i] + dens[i - 1])
-    for i in range(len(fine) - 2, -1, -1):
-        h = fine[i + 1] - fine[i]
-        outside[i] = outside[i + 1] + 0.5 * h * (dens[i] / fine[i] + dens[i + 1] / fine[i + 1])
-    values = []
-    j = 0
-    for r in grid:
-        while fine[j + 1] < r:
-            j += 1
-        values.append(inside[j] + r * outside[j])
-    return values
-
-
-def solve(a, b):
-    n = len(b)
-    m = [row[:] + [b[i]] for i, row in enumerate(a)]
-    for c in range(n):
-        p = max(range(c, n), key=lambda r: abs(m[r][c]))
-        m[c], m[p] = m[p], m[c]
-        if abs(m[c][c]) < 1e-300:
-            return None
-        for r in range(n):
-            if r != c:
-                f = m[r][c] / m[c][c]
-                for k in range(c, n + 1):
-                    m[r][k] -= f * m[c][k]
-    return [m[i][n] / m[i][i] for i in range(n)]
-
-
-def weights_for(log_alphas, grid, target, total):
-    """Least-squares weights with Sum w = total (KKT system); residual."""
-    basis = [[math.erf(math.sqrt(math.exp(la)) * r) for r in grid] for la in log_alphas]
-    n = len(basis)
-    a = [[0.0] * (n + 1) for _ in range(n + 1)]
-    b = [0.0] * (n + 1)
-    for i in range(n):
-        for j in range(n):
-            a[i][j] = sum(x * y for x, y in zip(basis[i], basis[j]))
-        b[i] = sum(x * y for x, y in zip(basis[i], target))
-        a[i][n] = a[n][i] = 1.0
-    b[n] = total
-    w = solve(a, b)
-    if w is None:
-        return None, float("inf")
-    w = w[:n]
-    res = 0.0
-    for g in range(len(grid)):
-        f = sum(w[k] * basis[k][g] for k in range(n))
-        res += (f - target[g]) ** 2
-    return w, res
-
-
-def nelder_mead(f, x0, step=0.7, iterations=900):
-    n = len(x0)
-    pts = [x0[:]]
-    for i in range(n):
-        x = x0[:]
-        x[i] += step
-        pts.append(x)
-    vals = [f(p) for p in pts]
-    for _ in range(iterations):
-        order = sorted(range(n + 1), key=lambda i: vals[i])
-        pts = [pts[i] for i in order]
-        vals = [vals[i] for i in order]
-        centre = [sum(p[i] for p in pts[:-1]) / n for i in range(n)]
-        xr = [centre[i] + (centre[i] - pts[-1][i]) for i in range(n)]
-        fr = f(xr)
-        if fr < vals[0]:
-            xe = [centre[i] + 2 * (centre[i] - pts[-1][i]) for i in range(n)]
-            fe = f(xe)
-            pts[-1], vals[-1] = (xe, fe) if fe < fr else (xr, fr)
-        elif fr < vals[-2]:
-            pts[-1], vals[-1] = xr, fr
-        else:
-            xc = [centre[i] + 0.5 * (pts[-1][i] - centre[i]) for i in range(n)]
-            fc = f(xc)
-            if fc < vals[-1]:
-                pts[-1], vals[-1] = xc, fc
-            else:
-                for k in range(1, n + 1):
-                    pts[k] = [pts[0][i] + 0.5 * (pts[k][i] - pts[0][i]) for i in range(n)]
-                    vals[k] = f(pts[k])
-    best = min(range(n + 1), key=lambda i: vals[i])
-    return pts[best]
-
-
-def fit(z):
-    n = terms_for(z)
-    if n == 0:
+def thomas_fermi_terms(z):
+    """A rough screening to start the Hartree-Fock iterations: Z - 1
+    electrons in Gaussians placed over the Thomas-Fermi radius."""
+    if z == 1:
         return []
-    electrons = z - 1
-    shells = slater_exponents(z, configuration(z))
-    # the Z - 1 innermost electrons: one electron less in the last shell
-    kept = [list(s) for s in shells]
-    kept[-1][2] -= 1
-    if kept[-1][2] == 0:
-        kept.pop()
-    kept = [tuple(s) for s in kept]
-    grid = [math.exp(math.log(0.002) + i * (math.log(30.0) - math.log(0.002)) / 119) for i in range(120)]
-    target = screening_function(kept, grid)
-    # start: exponents spread between the innermost and outermost shells
-    tight = max(s[3] for s in kept) ** 2 * 2.0
-    loose = min(s[3] for s in kept) ** 2 * 0.8
-    if n == 1:
-        start = [math.log(math.sqrt(tight * loose))]
-    else:
-        start = [math.log(tight) + (math.log(loose) - math.log(tight)) * k / (n - 1) for k in range(n)]
+    b = 0.8853 * z ** (-1.0 / 3.0)
+    return [(1.0 / (b * b * f * f), (z - 1) / 4.0) for f in (0.05, 0.3, 1.5, 6.0)]
+
+
+def gaussian_density(a, r):
+    return 4.0 * math.pi * (a / math.pi) ** 1.5 * np.exp(-np.minimum(a * r * r, 700.0))
+
+
+def unpack(x, total):
+    n = (len(x) + 1) // 2
+    w = list(x[n:]) + [total - sum(x[n:])]
+    return sorted(zip(np.exp(x[:n]), w), key=lambda p: -p[0])
+
+
+def pack(terms):
+    return np.concatenate([np.log([a for a, _ in terms]), [w for _, w in terms][:-1]])
+
+
+def direct_fit(g, target, n):
+    """Coulomb-metric fit of target by n Gaussians (sum of weights fixed)."""
+    r = g.r
+    total = (target * g.w).sum()
+    vt = g.yk(target, 0)
+
+    def weights(la):
+        a = np.exp(la)
+        B = np.array([gaussian_density(x, r) for x in a])
+        V = np.array([erf(math.sqrt(x) * r) / r for x in a])
+        M = (B * g.w) @ V.T
+        M = 0.5 * (M + M.T)
+        b = (B * g.w) @ vt
+        K = np.zeros((n + 1, n + 1))
+        K[:n, :n], K[:n, n], K[n, :n] = M, 1.0, 1.0
+        w = np.linalg.solve(K, np.append(b, total))[:n]
+        return w, (target * g.w) @ vt - 2 * w @ b + w @ M @ w
+
+    best = None
+    for ratio in (0.5, 1.0):
+        lo, hi = math.log(0.05), math.log(2.0 * (atom_z_hint(total) + 1) ** 2)
+        x0 = np.linspace(hi, lo + (hi - lo) * (1 - ratio) * 0.2, n) if n > 1 else np.array([0.5 * (lo + hi)])
+        res = minimize(lambda la: weights(la)[1], x0, method="Nelder-Mead",
+                       options={"xatol": 1e-8, "fatol": 1e-13, "maxiter": 20000})
+        if best is None or res.fun < best.fun:
+            best = res
+    w, _ = weights(best.x)
+    return sorted(zip(np.exp(best.x), w), key=lambda p: -p[0])
+
+
+def atom_z_hint(total):
+    return total + 1
+
+
+def fit_element(z, start=None):
+    """Fitted row of element z and its figures."""
+    g = Grid()
+    atom = Atom(z, g)
+    e_hf, rho = atom.hartree_fock(thomas_fermi_terms(z))
+    n = terms_for(z)
+    first = start or direct_fit(g, rho * (z - 1) / z, n)
 
     def objective(x):
-        w, res = weights_for(x, grid, target, electrons)
-        if w is None:
-            return float("inf")
-        # clouds of negative charge are allowed by the fit but kept small
-        penalty = sum(max(0.0, -v) ** 2 for v in w) * 1e3
-        return res + penalty
+        d = atom.density(atom.orbitals(atom.model_fock(unpack(x, z - 1)))) - rho
+        return (d * g.w) @ g.yk(d, 0)
 
-    best = nelder_mead(objective, start)
-    best = nelder_mead(objective, best, step=0.2)
-    w, _ = weights_for(best, grid, target, electrons)
-    pairs = sorted(zip((math.exp(x) for x in best), w), key=lambda p: -p[0])
-    return pairs
+    res = minimize(objective, pack(first), method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
+    res = minimize(objective, res.x, method="Powell", options={"xtol": 1e-7, "ftol": 1e-13, "maxfev": 6000})
+    terms = unpack(res.x, z - 1)
+    e_model = atom.energy_of(atom.orbitals(atom.model_fock(terms)))
+    return z, terms, e_hf, e_model - e_hf, res.fun, atom
+
+
+def row_text(z, pairs):
+    body = ", ".join("{%.17g, %.17g}" % (a, w) for a, w in pairs)
+    return "{%d, {%s}},  // Z = %d\n" % (len(pairs), body, z)
+
+
+def check():
+    for z in (2, 3, 6, 8, 14):
+        _, terms, e_hf, de, resid, atom = fit_element(z, KEPT[z])
+        given = atom.energy_of(atom.orbitals(atom.model_fock(KEPT[z]))) - e_hf
+        print("Z = %d: HF %.6f" % (z, e_hf))
+        print("   given  %s  E %+.5f" % ("  ".join("%.5g: %.5g" % p for p in KEPT[z]), given))
+        print("   fitted %s  E %+.5f" % ("  ".join("%.5g: %.5g" % p for p in terms), de))
+        sys.stdout.flush()
+
+
+def work(z):
+    if z == 1:
+        return z, [], 0.0, 0.0, 0.0
+    out = fit_element(z)
+    sys.stderr.write("Z = %3d  HF %.6f  model-orbital energy %+.5f  residual %.2e\n" % (z, out[2], out[3], out[4]))
+    return out[:5]
 
 
 def main():
+    if "--check" in sys.argv:
+        check()
+        return
+    only = None
+    if "--only" in sys.argv:
+        only = [int(x) for x in sys.argv[sys.argv.index("--only") + 1].split(",")]
+    todo = [z for z in range(1, 103) if z not in KEPT and (only is None or z in only)]
     out = sys.stdout
+    fitted = {}
+    with multiprocessing.Pool(3) as pool:
+        for z, terms, *_ in pool.imap_unordered(work, todo):
+            fitted[z] = terms
+            if only is not None:  # rows as they come, to be placed by hand
+                out.write(row_text(z, terms))
+                out.flush()
+    if only is not None:
+        return
     out.write("// Model atomic densities, Z = 1 .. 102 (entry Z - 1): count, then\n")
     out.write("// (exponent, electrons) pairs, tightest first; made by\n")
     out.write("// scf/tools/fit_model_densities.py. Do not edit by hand.\n")
     for z in range(1, 103):
-        pairs = KEPT.get(z) or fit(z)
-        body = ", ".join("{%.17g, %.17g}" % (a, w) for a, w in pairs)
-        out.write("{%d, {%s}},  // Z = %d\n" % (len(pairs), body, z))
-        out.flush()
+        out.write(row_text(z, KEPT.get(z) or fitted[z]))
 
 
 if __name__ == "__main__":
