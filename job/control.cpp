@@ -62,10 +62,11 @@ bool analytic_by_default(const char* theory, int32_t four) {
 }
 
 // Basis library file name: '~' expands to "HOME", a plain name is looked up
-// in the directory named by "basis", a name beginning with '.' is kept.
+// in the directory named by "basis", a name beginning with '.' or an
+// absolute path is kept.
 std::string basis_file_name(const char* given) {
   std::string name = given;
-  if (name.empty() || name[0] == '.') return name;
+  if (name.empty() || name[0] == '.' || name[0] == '/') return name;
   if (name[0] == '~') {
     name.erase(0, 1);
     const char* home = std::getenv("HOME");

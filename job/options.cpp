@@ -22,6 +22,8 @@ namespace {
 
 constexpr int32_t kNameBytes = 64;
 constexpr int32_t kNotGiven = std::numeric_limits<int32_t>::min();
+constexpr double kMaxIterations = 100000;  // iteration limits of the SCF, MCSCF and CI
+constexpr double kMaxOrbitals = 100000;    // orbital counts of an active space
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 void write_pair(const char* name, int32_t first, int32_t second) {
@@ -280,7 +282,7 @@ void job_read_scf_groups() {
   s.diagm = 2;
   int32_t d1small = 0;
   read_group_or_stop("scf", {{"restrict", 1, 1, &restricted},
-                             {"core", 1, 2, core},
+                             {"core", 1, 2, core, 0, kInputIntegerLimit},
                              {"occupation", 2, nbasis, occupation},
                              {"wv", 2, 1, &s.wv},
                              {"fraction", 2, 1, &s.fraction},
@@ -291,11 +293,24 @@ void job_read_scf_groups() {
                              {"eemin", 2, 1, &s.eemin},
                              {"fitxc", 1, 1, &fitxc},
                              {"procedure", 0, kNameBytes, procedure},
-                             {"iterations", 1, 2, s.iterations},
-                             {"n1", 1, 1, &n1},
+                             {"iterations", 1, 2, s.iterations, 1, kMaxIterations},
+                             {"n1", 1, 1, &n1, 0, 1000},
                              {"xmax", 2, 1, &s.xmax},
                              {"diagm", 1, 1, &s.diagm},
                              {"d1small", 1, 1, &d1small}});
+
+  // The orbitals must hold the electrons, and the core orbitals (doubly
+  // occupied, frozen in correlated methods) must be among the occupied ones.
+  if (std::max(whole.na, whole.nb) > nbasis) {
+    std::printf("\n %d electrons of one spin need more orbitals than the %d basis functions give\n",
+                std::max(whole.na, whole.nb), nbasis);
+    run_fatal_stop();
+  }
+  if (core[0] > std::min(whole.na, whole.nb) || core[1] > std::min(first.na, first.nb)) {
+    std::printf("\n scf: core=%d,%d: more core orbitals than doubly occupied ones (%d, %d)\n", core[0],
+                core[1], std::min(whole.na, whole.nb), std::min(first.na, first.nb));
+    run_fatal_stop();
+  }
 
   // 4, 5. Thresholds, d1small, restriction.
   settle_convergence(s.convergence);
@@ -536,18 +551,18 @@ void job_read_mcscf_group() {
   if (!run_state.master) return;
   const int32_t na = read_int("Na");
   const int32_t nb = read_int("Nb");
-  (void)read_int("Nbasis");
+  const int32_t nbasis = read_int("Nbasis");
   int32_t core = read_int("Ncore");
   int32_t occupied = -1, virtuals = -1, excitation = -1, program = 0, iterations = 32;
   int32_t diagonalize = 1;
   double convergence[2] = {1e-6, 1e-6};
-  read_group_or_stop("mcscf", {{"core", 1, 1, &core},
-                               {"occupied", 1, 1, &occupied},
-                               {"virtual", 1, 1, &virtuals},
-                               {"excitation", 1, 1, &excitation},
+  read_group_or_stop("mcscf", {{"core", 1, 1, &core, 0, kMaxOrbitals},
+                               {"occupied", 1, 1, &occupied, -1, kMaxOrbitals},
+                               {"virtual", 1, 1, &virtuals, -1, kMaxOrbitals},
+                               {"excitation", 1, 1, &excitation, -1, kMaxOrbitals},
                                {"program", 1, 1, &program},
-                               {"convergence", 2, 2, convergence},
-                               {"iterations", 1, 1, &iterations},
+                               {"convergence", 2, 2, convergence, 0, 1},
+                               {"iterations", 1, 1, &iterations, 1, kMaxIterations},
                                {"diagonalize", 1, 1, &diagonalize}});
   int32_t o = occupied == -1 ? na - nb + 1 : occupied;
   o = std::max(o, na - nb);
@@ -556,6 +571,12 @@ void job_read_mcscf_group() {
   const int32_t inactive = na - o - core;
   const int32_t active_beta = nb - (na - o);
   const int32_t active = o + v;
+  // The active space must lie within the electrons and orbitals.
+  if (inactive < 0 || active_beta < 0 || active_beta > active || core + inactive + active > nbasis) {
+    std::printf("\n mcscf: core=%d, %d occupied and %d virtual active orbitals do not fit %d alpha and %d"
+                " beta electrons in %d orbitals\n", core, o, v, na, nb, nbasis);
+    run_fatal_stop();
+  }
   const int32_t full = std::min(o, v) + std::min(active - active_beta, active_beta);
   if (excitation == -1) excitation = full;
   else if (excitation != full) program = 1;
@@ -583,7 +604,7 @@ void job_read_espmap_group() {
   if (!run_state.master) return;
   double d[2] = {0.0001, 0};
   int32_t n = 0;
-  read_group_or_stop("espmap", {{"d", 2, 2, d}, {"n", 1, 1, &n}});
+  read_group_or_stop("espmap", {{"d", 2, 2, d}, {"n", 1, 1, &n, -kInputUnbounded, 10000000}});
   // The point count sizes three records.
   if (n < 0) {
     std::printf("\n espmap: n=%d, the number of points cannot be negative\n", n);
@@ -610,7 +631,7 @@ void job_read_ci_group() {
   int32_t v4 = 0;
   double ecut = 1e-8;
   read_group_or_stop("ci", {{"ndiis", 1, 2, ndiis},
-                            {"iterations", 1, 1, &iterations},
+                            {"iterations", 1, 1, &iterations, 0, kMaxIterations},
                             {"v4", 1, 1, &v4},
                             {"ecut", 2, 1, &ecut}});
   write_int("ci_Niter", iterations);

@@ -124,8 +124,8 @@ void job_run_test_task(const char* name) {
   if (std::strcmp(name, "TEST_V44BBA") == 0) job_stop_unavailable("task", name, kGradientCheck);
   // A test ends the process here, without the end-of-run statistics; the
   // record store is cleaned up at exit.
-  std::fflush(stdout);
   msg_release_buffers();
+  run_check_output();
   std::exit(0);
 }
 
@@ -146,13 +146,19 @@ void job_run_task() {
     run_task(*task);
     return;
   }
+  // A name that matches no task is a typing error: it stops before the
+  // set-up instead of ending normally with nothing computed.
+  const bool test = std::strncmp(name, "TEST", 4) == 0;
+  if (task == nullptr && !test) {
+    if (run_state.master) std::printf("\n unknown task %s\n", name[0] != '\0' ? name : "(empty name)");
+    run_fatal_stop();
+  }
   job_set_up();
   if (task != nullptr) {
     run_task(*task);
-  } else if (std::strncmp(name, "TEST", 4) == 0) {
+  } else {
     job_run_test_task(name);
   }
-  // Any other name: the set-up alone was the task.
 }
 
 }  // namespace kelvane

@@ -353,18 +353,25 @@ TEST_F(ScfOptions, UnknownFunctionalAndExactExchangeStopTheRun) {
 }
 
 TEST_F(ScfOptions, OccupationsStayWithinTheBasis) {
-  // Five alpha electrons in a basis of three functions.
+  // Five alpha electrons in a basis of three functions: no orbitals for them.
   Job job;
   job.nbasis = 3;
+  EXPECT_NE(fails("", job).find("\n 5 electrons of one spin need more orbitals than the 3 basis functions give\n"),
+            std::string::npos);
+  fresh_store();
+  job.nbasis = 6;
   run("", job);
-  EXPECT_EQ(read_values<double>("oa", 3), (std::vector<double>{1, 1, 1}));
-  EXPECT_EQ(record_bytes("oa"), 24);
+  EXPECT_EQ(read_values<double>("oa", 6), (std::vector<double>{1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(record_bytes("oa"), 48);
   fresh_store();
   run("$scf occupation=2 2 0.5 $end\n", job);
   EXPECT_EQ(read_values<double>("ob", 3), (std::vector<double>{1, 1, 0.25}));
   fresh_store();
-  EXPECT_NE(fails("$scf occupation=2 2 2 2 $end\n", job).find("*** error in '$scf'"),
+  EXPECT_NE(fails("$scf occupation=2 2 2 2 2 2 2 $end\n", job).find("*** error in '$scf'"),
             std::string::npos);
+  // More core orbitals than doubly occupied ones.
+  fresh_store();
+  EXPECT_NE(fails("$scf core=6 $end\n", job).find("\n scf: core=6,"), std::string::npos);
 }
 
 // ------------------------------------------------------------------ grid
