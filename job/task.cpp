@@ -129,6 +129,26 @@ void job_run_test_task(const char* name) {
   std::exit(0);
 }
 
+namespace {
+
+// Tasks on the orbitals need a theory with orbitals: the set-up of such a
+// theory leaves the SCF settings ("scf_data"); a model theory has none.
+void job_check_orbital_theory(const char* task) {
+  int32_t orbitals = run_state.master ? rec_exists("scf_data") : 0;
+  msg_transfer(&orbitals, 1, 1, 0, 'b');
+  if (orbitals != 0) return;
+  if (run_state.master) {
+    char theory[64] = {};
+    rec_read("theory", 0, theory, sizeof theory);
+    theory[sizeof theory - 1] = '\0';
+    std::printf("\n task %s: theory %s has no orbitals (choose an electronic-structure theory such as HF)\n",
+                task, theory);
+  }
+  run_fatal_stop();
+}
+
+}  // namespace
+
 void job_run_task() {
   job_read_control_group();
 
@@ -154,6 +174,7 @@ void job_run_task() {
     run_fatal_stop();
   }
   job_set_up();
+  if (task != nullptr && task->handler == guess_initial_orbitals) job_check_orbital_theory(task->name);
   if (task != nullptr) {
     run_task(*task);
   } else {
