@@ -358,7 +358,10 @@ void job_read_scf_groups() {
     std::printf("\n unknown '%s'\n", name);
     run_fatal_stop();
   }
-  if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) run_fatal_stop();
+  if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) {
+    std::printf("\n theory DFT takes no exact exchange, but functional %s has some\n", name);
+    run_fatal_stop();
+  }
 
   // 9, 10. Regularisation, procedure, iteration limits.
   settle_zero(functional, dft_class);
@@ -385,6 +388,19 @@ void job_read_scf_groups() {
   print_settings(s, functional, dft_class);
   std::fflush(stdout);
   if (direct == kNotGiven) direct = std::strcmp(theory, "DFT") == 0 ? 1 : 0;
+  // SCF stages that exist only with stored integrals (and, for HF2, a
+  // restricted or closed-shell wave function) are refused here with a reason.
+  const bool casscf_family =
+      job_name_is_one_of(theory, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"});
+  const bool hf2 = std::strcmp(theory, "HF2") == 0;
+  if ((casscf_family || hf2) && direct != 0) {
+    std::printf("\n theory %s needs stored integrals: remove direct=%d from group '$integral'\n", theory, direct);
+    run_fatal_stop();
+  }
+  if (hf2 && whole.na != whole.nb && restricted == 0) {
+    std::printf("\n theory HF2 needs a restricted wave function for an open shell (restrict=1 in group '$scf')\n");
+    run_fatal_stop();
+  }
 
   // 12. Records.
   write_pair("Na", whole.na, first.na);

@@ -346,7 +346,15 @@ TEST_F(ScfOptions, UnknownFunctionalAndExactExchangeStopTheRun) {
   EXPECT_EQ(fails("$dft functional=xyz $end\n"), "\n unknown 'XYZ'\n");
   EXPECT_FALSE(rec_exists("functional"));
   fresh_store();
-  EXPECT_EQ(fails("$dft functional=b3lyp $end\n"), "");
+  EXPECT_EQ(fails("$dft functional=b3lyp $end\n"),
+            "\n theory DFT takes no exact exchange, but functional B3LYP has some\n");
+  fresh_store();
+  // Stages that need stored integrals.
+  Job casscf;
+  casscf.theory = "CASSCF";
+  EXPECT_NE(fails("$integral direct=1 $end\n", casscf)
+                .find("\n theory CASSCF needs stored integrals: remove direct=1 from group '$integral'\n"),
+            std::string::npos);
   fresh_store();
   EXPECT_NE(fails("$scf bogus=1 $end\n").find("*** error in '$scf' : unknown name bogus"),
             std::string::npos);
