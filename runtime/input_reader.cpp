@@ -341,29 +341,31 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
         outcome = read_numbers(in, *var, first, refused);
       }
     }
-    if (outcome == Outcome::kEmpty) {
-      std::printf("*** error in '$%s' : no value given for '%s'\n", group, word.c_str());
-      return -2;
+    // The message of a refused value; the item is named in every one.
+    const char* item = word.c_str();
+    switch (outcome) {
+      case Outcome::kDone:
+        continue;
+      case Outcome::kEmpty:
+        std::printf("*** error in '$%s' : no value given for '%s'\n", group, item);
+        break;
+      case Outcome::kNotFinite:
+        std::printf("*** error in '$%s' : value of '%s' is not a finite number\n", group, item);
+        break;
+      case Outcome::kOutOfRange:
+        std::printf("*** error in '$%s' : value %s of '%s' is outside its range %s to %s\n", group,
+                    bound_text(*var, refused).c_str(), item, bound_text(*var, lowest(*var)).c_str(),
+                    bound_text(*var, highest(*var)).c_str());
+        break;
+      case Outcome::kUnreadable:
+        std::printf("*** error in '$%s' reading variable '%s'\n", group, item);
+        break;
+      case Outcome::kTooLong:
+        std::printf("*** error in '$%s' : value of '%s' longer than %d characters\n", group, item,
+                    var->count - 1);
+        break;
     }
-    if (outcome == Outcome::kNotFinite) {
-      std::printf("*** error in '$%s' : value of '%s' is not a finite number\n", group, word.c_str());
-      return -2;
-    }
-    if (outcome == Outcome::kOutOfRange) {
-      std::printf("*** error in '$%s' : value %s of '%s' is outside its range %s to %s\n", group,
-                  bound_text(*var, refused).c_str(), word.c_str(), bound_text(*var, lowest(*var)).c_str(),
-                  bound_text(*var, highest(*var)).c_str());
-      return -2;
-    }
-    if (outcome == Outcome::kUnreadable) {
-      std::printf("*** error in '$%s' reading variable '%s'\n", group, word.c_str());
-      return -2;
-    }
-    if (outcome == Outcome::kTooLong) {
-      std::printf("*** error in '$%s' : value of '%s' longer than %d characters\n", group,
-                  word.c_str(), var->count - 1);
-      return -2;
-    }
+    return -2;
   }
   if (!match_group(in, "end", 0)) {
     std::printf("*** error in '$%s' : no '$end' found, '%s'\n", group, last.c_str());
