@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t kMaxStates = 1024;    // size of the weight table
 constexpr int32_t kMaxWavelengths = 128;
 constexpr double kHartreeInWavenumbers = 219474.6;  // cm^-1 per hartree
+constexpr double kMaxField = 10.0;  // atomic units; fields of molecules are far below 1
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 
@@ -109,7 +110,7 @@ void job_read_control_group() {
                                  {"nucleus", 0, 64, nucleus},
                                  {"basis", 0, 128, basis},
                                  {"derivative", 0, 64, derivative},
-                                 {"field", 2, 3, field},
+                                 {"field", 2, 3, field, -kMaxField, kMaxField},
                                  {"wavelength", 2, kMaxWavelengths, wave},
                                  {"fit", 0, 64, fit},
                                  {"save", 0, 128, save},

@@ -324,7 +324,9 @@ void job_read_scf_groups() {
   s.vcut[0] = s.vcut[1] = 0;
   s.invert = 2;
   int32_t direct = kNotGiven, storage = 1, routine = 1;
-  read_group_or_stop("integral", {{"cutij", 2, 2, s.cutoff},
+  // Cut-offs above 0.01 would drop integrals that matter (and all of them
+  // from about 1: the energy is then no number).
+  read_group_or_stop("integral", {{"cutij", 2, 2, s.cutoff, -kInputUnbounded, 0.01},
                                   {"vcut", 2, 2, s.vcut},
                                   {"invert", 1, 1, &s.invert},
                                   {"direct", 1, 1, &direct},

@@ -257,6 +257,15 @@ std::string bound_text(const InputVariable& var, double v) {
   return text;
 }
 
+// "L to H", or "(at least L)" / "(at most H)" for a range open on one side;
+// integers always have both limits.
+std::string range_text(const InputVariable& var, double refused) {
+  bool low = var.low > -kInputUnbounded, high = var.high < kInputUnbounded;
+  if (var.type == 1 && (!(low || high) || std::fabs(refused) > kInputIntegerLimit)) low = high = true;
+  if (low && high) return bound_text(var, lowest(var)) + " to " + bound_text(var, highest(var));
+  return low ? "(at least " + bound_text(var, lowest(var)) + ")" : "(at most " + bound_text(var, highest(var)) + ")";
+}
+
 // The values of a numeric item from element `first`; `refused` receives a
 // value outside the item's range.
 Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first, double& refused) {
@@ -353,9 +362,8 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
         std::printf("*** error in '$%s' : value of '%s' is not a finite number\n", group, item);
         break;
       case Outcome::kOutOfRange:
-        std::printf("*** error in '$%s' : value %s of '%s' is outside its range %s to %s\n", group,
-                    bound_text(*var, refused).c_str(), item, bound_text(*var, lowest(*var)).c_str(),
-                    bound_text(*var, highest(*var)).c_str());
+        std::printf("*** error in '$%s' : value %s of '%s' is outside its range %s\n", group,
+                    bound_text(*var, refused).c_str(), item, range_text(*var, refused).c_str());
         break;
       case Outcome::kUnreadable:
         std::printf("*** error in '$%s' reading variable '%s'\n", group, item);

@@ -162,6 +162,12 @@ TEST(InputReader, StatedRangesAreEnforcedByName) {
   out = printed([&] { EXPECT_EQ(inp_read_group(f, "guess", {{"a", 2, 1, &a, 1e-4, 1e4}}), -2); });
   EXPECT_EQ(out, "*** error in '$guess' : value -1 of 'a' is outside its range 0.0001 to 10000\n");
   std::fclose(f);
+  f = text_file("$integral cutij=0.5 $end");
+  out = printed([&] {
+    EXPECT_EQ(inp_read_group(f, "integral", {{"cutij", 2, 1, &a, -kInputUnbounded, 0.01}}), -2);
+  });
+  EXPECT_EQ(out, "*** error in '$integral' : value 0.5 of 'cutij' is outside its range (at most 0.01)\n");
+  std::fclose(f);
   f = text_file("$guess a=2 $end");
   out = printed([&] { EXPECT_EQ(inp_read_group(f, "guess", {{"a", 2, 1, &a, 1e-4, 1e4}}), 0); });
   EXPECT_EQ(a, 2);
