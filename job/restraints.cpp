@@ -25,7 +25,8 @@ constexpr double kBohrPerAngstrom = 1.8897259885789233;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kCurrentValue = -1000.0;  // input target meaning "the value at the set-up"
 // Targets, radii, force constants and weights beyond this size give restraint
-// energies that are no longer numbers.
+// energies that are no longer numbers; the weights of the confinement metric
+// cannot be negative.
 constexpr double kMaxValue = 1.0e6;
 
 int32_t read_int(const char* name) {
@@ -83,7 +84,7 @@ int32_t read_confine_group(const double* xyz, int32_t natom, int32_t* columns,
                                  {"m", 1, 1, &m},
                                  {"p", 2, 3, nullptr, -kMaxValue, kMaxValue},
                                  {"o", 2, 3 * natom, nullptr, -kMaxValue, kMaxValue},
-                                 {"h", 2, 3 * natom, nullptr, -kMaxValue, kMaxValue}});
+                                 {"h", 2, 3 * natom, nullptr, 0, kMaxValue}});
   int32_t L = 0;
   while (L < capacity && entries[L].type != 0) ++L;
   if (L == 0 || m < 1) {
@@ -103,7 +104,7 @@ int32_t read_confine_group(const double* xyz, int32_t natom, int32_t* columns,
                                  {"m", 1, 1, &m},
                                  {"p", 2, 3, p, -kMaxValue, kMaxValue},
                                  {"o", 2, static_cast<int32_t>(count), o, -kMaxValue, kMaxValue},
-                                 {"h", 2, L, h, -kMaxValue, kMaxValue}});
+                                 {"h", 2, L, h, 0, kMaxValue}});
   entries[L] = InternalCoordinate{0, 0, 0, 0, 0};
   for (int32_t c = 0; c < L; ++c) {
     entries[c].i -= 1;
