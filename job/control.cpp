@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t kMaxStates = 1024;    // size of the weight table
 constexpr int32_t kMaxWavelengths = 128;
 constexpr double kHartreeInWavenumbers = 219474.6;  // cm^-1 per hartree
+constexpr double kMaxField = 10.0;  // atomic units; fields of molecules are far below 1
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 
@@ -62,10 +63,11 @@ bool analytic_by_default(const char* theory, int32_t four) {
 }
 
 // Basis library file name: '~' expands to "HOME", a plain name is looked up
-// in the directory named by "basis", a name beginning with '.' is kept.
+// in the directory named by "basis", a name beginning with '.' or an
+// absolute path is kept.
 std::string basis_file_name(const char* given) {
   std::string name = given;
-  if (name.empty() || name[0] == '.') return name;
+  if (name.empty() || name[0] == '.' || name[0] == '/') return name;
   if (name[0] == '~') {
     name.erase(0, 1);
     const char* home = std::getenv("HOME");
@@ -108,7 +110,7 @@ void job_read_control_group() {
                                  {"nucleus", 0, 64, nucleus},
                                  {"basis", 0, 128, basis},
                                  {"derivative", 0, 64, derivative},
-                                 {"field", 2, 3, field},
+                                 {"field", 2, 3, field, -kMaxField, kMaxField},
                                  {"wavelength", 2, kMaxWavelengths, wave},
                                  {"fit", 0, 64, fit},
                                  {"save", 0, 128, save},

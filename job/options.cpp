@@ -23,6 +23,8 @@ namespace {
 
 constexpr int32_t kNameBytes = 64;
 constexpr int32_t kNotGiven = std::numeric_limits<int32_t>::min();
+constexpr double kMaxIterations = 100000;  // iteration limits of the SCF, MCSCF and CI
+constexpr double kMaxOrbitals = 100000;    // orbital counts of an active space
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 void write_pair(const char* name, int32_t first, int32_t second) {
@@ -281,7 +283,7 @@ void job_read_scf_groups() {
   s.diagm = 2;
   int32_t d1small = 0;
   read_group_or_stop("scf", {{"restrict", 1, 1, &restricted},
-                             {"core", 1, 2, core},
+                             {"core", 1, 2, core, 0, kInputIntegerLimit},
                              {"occupation", 2, nbasis, occupation},
                              {"wv", 2, 1, &s.wv},
                              {"fraction", 2, 1, &s.fraction},
@@ -292,11 +294,24 @@ void job_read_scf_groups() {
                              {"eemin", 2, 1, &s.eemin},
                              {"fitxc", 1, 1, &fitxc},
                              {"procedure", 0, kNameBytes, procedure},
-                             {"iterations", 1, 2, s.iterations},
-                             {"n1", 1, 1, &n1},
+                             {"iterations", 1, 2, s.iterations, 1, kMaxIterations},
+                             {"n1", 1, 1, &n1, 0, 1000},
                              {"xmax", 2, 1, &s.xmax},
                              {"diagm", 1, 1, &s.diagm},
                              {"d1small", 1, 1, &d1small}});
+
+  // The orbitals must hold the electrons, and the core orbitals (doubly
+  // occupied, frozen in correlated methods) must be among the occupied ones.
+  if (std::max(whole.na, whole.nb) > nbasis) {
+    std::printf("\n %d electrons of one spin need more orbitals than the %d basis functions give\n",
+                std::max(whole.na, whole.nb), nbasis);
+    run_fatal_stop();
+  }
+  if (core[0] > std::min(whole.na, whole.nb) || core[1] > std::min(first.na, first.nb)) {
+    std::printf("\n scf: core=%d,%d: more core orbitals than doubly occupied ones (%d, %d)\n", core[0],
+                core[1], std::min(whole.na, whole.nb), std::min(first.na, first.nb));
+    run_fatal_stop();
+  }
 
   // 4, 5. Thresholds, d1small, restriction.
   settle_convergence(s.convergence);
@@ -310,7 +325,9 @@ void job_read_scf_groups() {
   s.vcut[0] = s.vcut[1] = 0;
   s.invert = 2;
   int32_t direct = kNotGiven, storage = 1, routine = 1;
-  read_group_or_stop("integral", {{"cutij", 2, 2, s.cutoff},
+  // Cut-offs above 0.01 would drop integrals that matter (and all of them
+  // from about 1: the energy is then no number).
+  read_group_or_stop("integral", {{"cutij", 2, 2, s.cutoff, -kInputUnbounded, 0.01},
                                   {"vcut", 2, 2, s.vcut},
                                   {"invert", 1, 1, &s.invert},
                                   {"direct", 1, 1, &direct},
@@ -344,7 +361,10 @@ void job_read_scf_groups() {
     std::printf("\n unknown '%s'\n", name);
     run_fatal_stop();
   }
-  if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) run_fatal_stop();
+  if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) {
+    std::printf("\n theory DFT takes no exact exchange, but functional %s has some\n", name);
+    run_fatal_stop();
+  }
   xc_vgga_check_settings(&functional);
 
   // 9, 10. Regularisation, procedure, iteration limits.
@@ -372,6 +392,19 @@ void job_read_scf_groups() {
   print_settings(s, functional, dft_class);
   std::fflush(stdout);
   if (direct == kNotGiven) direct = std::strcmp(theory, "DFT") == 0 ? 1 : 0;
+  // SCF stages that exist only with stored integrals (and, for HF2, a
+  // restricted or closed-shell wave function) are refused here with a reason.
+  const bool casscf_family =
+      job_name_is_one_of(theory, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"});
+  const bool hf2 = std::strcmp(theory, "HF2") == 0;
+  if ((casscf_family || hf2) && direct != 0) {
+    std::printf("\n theory %s needs stored integrals: remove direct=%d from group '$integral'\n", theory, direct);
+    run_fatal_stop();
+  }
+  if (hf2 && whole.na != whole.nb && restricted == 0) {
+    std::printf("\n theory HF2 needs a restricted wave function for an open shell (restrict=1 in group '$scf')\n");
+    run_fatal_stop();
+  }
 
   // 12. Records.
   write_pair("Na", whole.na, first.na);
@@ -538,18 +571,18 @@ void job_read_mcscf_group() {
   if (!run_state.master) return;
   const int32_t na = read_int("Na");
   const int32_t nb = read_int("Nb");
-  (void)read_int("Nbasis");
+  const int32_t nbasis = read_int("Nbasis");
   int32_t core = read_int("Ncore");
   int32_t occupied = -1, virtuals = -1, excitation = -1, program = 0, iterations = 32;
   int32_t diagonalize = 1;
   double convergence[2] = {1e-6, 1e-6};
-  read_group_or_stop("mcscf", {{"core", 1, 1, &core},
-                               {"occupied", 1, 1, &occupied},
-                               {"virtual", 1, 1, &virtuals},
-                               {"excitation", 1, 1, &excitation},
+  read_group_or_stop("mcscf", {{"core", 1, 1, &core, 0, kMaxOrbitals},
+                               {"occupied", 1, 1, &occupied, -1, kMaxOrbitals},
+                               {"virtual", 1, 1, &virtuals, -1, kMaxOrbitals},
+                               {"excitation", 1, 1, &excitation, -1, kMaxOrbitals},
                                {"program", 1, 1, &program},
-                               {"convergence", 2, 2, convergence},
-                               {"iterations", 1, 1, &iterations},
+                               {"convergence", 2, 2, convergence, 0, 1},
+                               {"iterations", 1, 1, &iterations, 1, kMaxIterations},
                                {"diagonalize", 1, 1, &diagonalize}});
   int32_t o = occupied == -1 ? na - nb + 1 : occupied;
   o = std::max(o, na - nb);
@@ -558,6 +591,12 @@ void job_read_mcscf_group() {
   const int32_t inactive = na - o - core;
   const int32_t active_beta = nb - (na - o);
   const int32_t active = o + v;
+  // The active space must lie within the electrons and orbitals.
+  if (inactive < 0 || active_beta < 0 || active_beta > active || core + inactive + active > nbasis) {
+    std::printf("\n mcscf: core=%d, %d occupied and %d virtual active orbitals do not fit %d alpha and %d"
+                " beta electrons in %d orbitals\n", core, o, v, na, nb, nbasis);
+    run_fatal_stop();
+  }
   const int32_t full = std::min(o, v) + std::min(active - active_beta, active_beta);
   if (excitation == -1) excitation = full;
   else if (excitation != full) program = 1;
@@ -585,7 +624,7 @@ void job_read_espmap_group() {
   if (!run_state.master) return;
   double d[2] = {0.0001, 0};
   int32_t n = 0;
-  read_group_or_stop("espmap", {{"d", 2, 2, d}, {"n", 1, 1, &n}});
+  read_group_or_stop("espmap", {{"d", 2, 2, d}, {"n", 1, 1, &n, -kInputUnbounded, 10000000}});
   // The point count sizes three records.
   if (n < 0) {
     std::printf("\n espmap: n=%d, the number of points cannot be negative\n", n);
@@ -612,7 +651,7 @@ void job_read_ci_group() {
   int32_t v4 = 0;
   double ecut = 1e-8;
   read_group_or_stop("ci", {{"ndiis", 1, 2, ndiis},
-                            {"iterations", 1, 1, &iterations},
+                            {"iterations", 1, 1, &iterations, 0, kMaxIterations},
                             {"v4", 1, 1, &v4},
                             {"ecut", 2, 1, &ecut}});
   write_int("ci_Niter", iterations);

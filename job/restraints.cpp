@@ -24,6 +24,10 @@ namespace {
 constexpr double kBohrPerAngstrom = 1.8897259885789233;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kCurrentValue = -1000.0;  // input target meaning "the value at the set-up"
+// Targets, radii, force constants and weights beyond this size give restraint
+// energies that are no longer numbers; the weights of the confinement metric
+// cannot be negative.
+constexpr double kMaxValue = 1.0e6;
 
 int32_t read_int(const char* name) {
   int32_t value = 0;
@@ -78,9 +82,9 @@ int32_t read_confine_group(const double* xyz, int32_t natom, int32_t* columns,
   int32_t m = 1;
   read_group_or_stop("confine", {{"k", 1, 5 * capacity, entries},
                                  {"m", 1, 1, &m},
-                                 {"p", 2, 3, nullptr},
-                                 {"o", 2, 3 * natom, nullptr},
-                                 {"h", 2, 3 * natom, nullptr}});
+                                 {"p", 2, 3, nullptr, -kMaxValue, kMaxValue},
+                                 {"o", 2, 3 * natom, nullptr, -kMaxValue, kMaxValue},
+                                 {"h", 2, 3 * natom, nullptr, 0, kMaxValue}});
   int32_t L = 0;
   while (L < capacity && entries[L].type != 0) ++L;
   if (L == 0 || m < 1) {
@@ -98,9 +102,9 @@ int32_t read_confine_group(const double* xyz, int32_t natom, int32_t* columns,
   for (int32_t i = 0; i < L; ++i) h[i] = 0.0;
   read_group_or_stop("confine", {{"k", 1, 5 * capacity, entries},
                                  {"m", 1, 1, &m},
-                                 {"p", 2, 3, p},
-                                 {"o", 2, static_cast<int32_t>(count), o},
-                                 {"h", 2, L, h}});
+                                 {"p", 2, 3, p, -kMaxValue, kMaxValue},
+                                 {"o", 2, static_cast<int32_t>(count), o, -kMaxValue, kMaxValue},
+                                 {"h", 2, L, h, 0, kMaxValue}});
   entries[L] = InternalCoordinate{0, 0, 0, 0, 0};
   for (int32_t c = 0; c < L; ++c) {
     entries[c].i -= 1;
@@ -197,8 +201,8 @@ void job_read_restraint_groups() {
   for (int32_t i = 0; i < 3 * natom; ++i) targets[i] = 0.0;
   char unit[128] = "a";
   read_group_or_stop("anchor", {{"k", 1, natom, atoms},
-                                {"o", 2, 3 * natom, targets},
-                                {"h", 2, natom, weights},
+                                {"o", 2, 3 * natom, targets, -kMaxValue, kMaxValue},
+                                {"h", 2, natom, weights, -kMaxValue, kMaxValue},
                                 {"u", 0, sizeof unit, unit}});
   // The anchored atoms: the leading entries with an atom number and a
   // positive weight.

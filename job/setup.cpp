@@ -12,6 +12,7 @@
 #include "job/options.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
+#include "molecule/elements.h"
 #include "molecule/grid_input.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
@@ -44,6 +45,26 @@ bool has_no_option_groups(const char* theory) {
                             "NDDO_N1"});
 }
 
+// Every atom with a nucleus must receive functions from a basis library
+// group; a library that lacks the element would otherwise give a result
+// that only looks like one. `offsets` holds the first function of each atom.
+void check_every_atom_has_functions(const char* library, const char* group, const char* offsets) {
+  Molecule* mol = mol_read(0, "Molecule");
+  const int32_t natom = mol->natom;
+  auto* first = mem_take<int32_t>(static_cast<int64_t>(natom) + 1);
+  rec_read(offsets, 0, first, 4 * (static_cast<int64_t>(natom) + 1));
+  for (int32_t i = 0; i < natom; ++i) {
+    const int32_t z = mol->atomic_number[i];
+    if (z == 0 || first[i + 1] > first[i]) continue;
+    std::printf("\n atom %d (%s): the basis library '%s' has no functions for this element in group"
+                " '$%s'\n", i + 1, mol_element_symbol(z < 0 ? -z : z), library[0] ? library : "(the input)",
+                group);
+    run_fatal_stop();
+  }
+  mem_release(first);
+  mem_release(mol);
+}
+
 // Electronic-structure theories, master: the atomic data of every atom
 // first (the ECP reader takes its core electrons out of it), the effective
 // core potentials or, without any, the kinetic-energy corrections, the
@@ -62,9 +83,11 @@ void set_up_electronic_structure(const char* library, const char* theory) {
 
   bas_read_basis_sets(library, "basis", "Basis", "Molecule", "Nbasis", "n_basis", &nucleus, a137,
                       four, 0, 0, 0);
+  check_every_atom_has_functions(library, "basis", "n_basis");
   if (dual != 0) {
     bas_read_basis_sets(library, "basis", "Basis1", "Molecule", "Nbasis1", "n_basis1", &nucleus,
                         a137, four, 1, 0, 0);
+    check_every_atom_has_functions(library, "basis", "n_basis1");
   } else {
     write_int("Nbasis1", 0);
   }
@@ -115,6 +138,7 @@ void set_up_master(const char* task, const char* theory) {
       out_find_print_option(print, "AFIT") > 0) {
     bas_read_basis_sets(library, "basis2", "Basis2", "Molecule", "Nfit", "n_fit", nullptr, 0.0, 0,
                         0, fit == 'S' ? 0 : 1, 0);
+    check_every_atom_has_functions(library, "basis2", "n_fit");
   } else {
     write_int("Nfit", 0);
   }

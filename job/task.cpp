@@ -139,10 +139,30 @@ void job_run_test_task(const char* name) {
   if (std::strcmp(name, "TEST_V44BBA") == 0) job_stop_unavailable("task", name, kGradientCheck);
   // A test ends the process here, without the end-of-run statistics; the
   // record store is cleaned up at exit.
-  std::fflush(stdout);
   msg_release_buffers();
+  run_check_output();
   std::exit(0);
 }
+
+namespace {
+
+// Tasks on the orbitals need a theory with orbitals: the set-up of such a
+// theory leaves the SCF settings ("scf_data"); a model theory has none.
+void job_check_orbital_theory(const char* task) {
+  int32_t orbitals = run_state.master ? rec_exists("scf_data") : 0;
+  msg_transfer(&orbitals, 1, 1, 0, 'b');
+  if (orbitals != 0) return;
+  if (run_state.master) {
+    char theory[64] = {};
+    rec_read("theory", 0, theory, sizeof theory);
+    theory[sizeof theory - 1] = '\0';
+    std::printf("\n task %s: theory %s has no orbitals (choose an electronic-structure theory such as HF)\n",
+                task, theory);
+  }
+  run_fatal_stop();
+}
+
+}  // namespace
 
 void job_run_task() {
   job_read_control_group();
@@ -161,13 +181,20 @@ void job_run_task() {
     run_task(*task);
     return;
   }
+  // A name that matches no task is a typing error: it stops before the
+  // set-up instead of ending normally with nothing computed.
+  const bool test = std::strncmp(name, "TEST", 4) == 0;
+  if (task == nullptr && !test) {
+    if (run_state.master) std::printf("\n unknown task %s\n", name[0] != '\0' ? name : "(empty name)");
+    run_fatal_stop();
+  }
   job_set_up();
+  if (task != nullptr && task->handler == guess_initial_orbitals) job_check_orbital_theory(task->name);
   if (task != nullptr) {
     run_task(*task);
-  } else if (std::strncmp(name, "TEST", 4) == 0) {
+  } else {
     job_run_test_task(name);
   }
-  // Any other name: the set-up alone was the task.
 }
 
 }  // namespace kelvane

@@ -468,8 +468,11 @@ void la_multiply_task() {
   int32_t nnn = 1024;
   int32_t parallel = run_state.nodes >= 2 ? 1 : 0;
   if (run_state.master) {
+    // nnn is the work per size in units of 2^20 multiply-adds: the bound
+    // keeps one size to minutes, not years; the dimensions must fit memory.
     int32_t rc = inp_read_group(stdin, "multiply",
-                                {{"nabc", 1, 96, nabc}, {"nnn", 1, 1, &nnn},
+                                {{"nabc", 1, 96, nabc, 0, 20000},
+                                 {"nnn", 1, 1, &nnn, -kInputUnbounded, 16384},
                                  {"parallel", 1, 1, &parallel}});
     if (rc != 0) run_fatal_stop();
     if (run_state.nodes >= 2) parallel = 1;

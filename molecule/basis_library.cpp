@@ -3,6 +3,8 @@
 // selectors, and the printed forms of a basis.
 #include "molecule/basis_library.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -25,6 +27,66 @@ enum class Form { general, contracted, canonic, sto };
 // G(2l+2, 2a)^(-1/2): the factor that normalises a primitive r^l exp(-a r^2).
 double primitive_factor(int32_t l, double a) {
   return 1.0 / std::sqrt(bas_gaussian_radial_integral(2 * l + 2, 2 * a));
+}
+
+// The library and group being read, for the messages of a refused entry.
+const char* current_library = "";
+const char* current_group = "";
+
+// Exponents outside this range cannot describe an atom and make the
+// integrals overflow or divide by zero.
+constexpr double kSmallestExponent = 1.0e-7;
+constexpr double kLargestExponent = 1.0e12;
+constexpr double kLargestCoefficient = 1.0e8;
+
+int32_t current_level = 0;
+
+[[noreturn]] void refuse_entry(int32_t z, const char* what) {
+  std::printf("\n basis library '%s', group '$%s', element %d: %s\n", current_library, current_group,
+              z, what);
+  if (current_level > 0)
+    std::printf(" (with four >= 1 every primitive line must also hold the small-component"
+                " coefficients; this library may have none)\n");
+  run_fatal_stop();
+}
+
+// A number of an entry; the entry is refused when it cannot be read.
+double read_number(std::FILE* f, int32_t z, const char* what) {
+  double v = 0;
+  if (std::fscanf(f, "%lf", &v) != 1) refuse_entry(z, what);
+  return v;
+}
+
+void check_exponent(int32_t z, double a) {
+  if (!(a >= kSmallestExponent && a <= kLargestExponent)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "exponent %g outside %g to %g", a, kSmallestExponent,
+                  kLargestExponent);
+    refuse_entry(z, text);
+  }
+}
+
+void check_coefficient(int32_t z, double c) {
+  if (!(std::fabs(c) <= kLargestCoefficient)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "contraction coefficient %g is not a number of at most %g",
+                  c, kLargestCoefficient);
+    refuse_entry(z, text);
+  }
+}
+
+// A contraction whose coefficients are all zero cannot be normalised.
+void check_contraction(int32_t z, const RawShell* r) {
+  for (int32_t i = 0; i < r->nprim; ++i)
+    if (r->coef[0][i] != 0.0) return;
+  refuse_entry(z, r->nprim == 0 ? "a shell without primitives" : "a shell whose coefficients are all zero");
+}
+
+// The coefficients of the relativistic levels (four >= 1) are missing from
+// most libraries: say so instead of a bare read failure.
+const char* coefficient_problem(int32_t level) {
+  return level > 0 ? "a primitive line lacks the small-component coefficients that four >= 1 needs"
+                   : "a primitive line (exponent and coefficient) cannot be read";
 }
 
 // Coefficients on one primitive line for this level and l.
@@ -86,27 +148,25 @@ void read_entry(std::FILE* f, Form form, int32_t k, int32_t z, int32_t level, do
     for (int32_t s = 0; s < k; ++s) {
       int32_t l = 0, n = 0;
       double scale = 1;
-      if (std::fscanf(f, "%d%d s =%lf", &l, &n, &scale) < 2) {
-        std::printf("\n %d?\n", z);
-        run_fatal_stop();
-      }
+      if (std::fscanf(f, "%d%d s =%lf", &l, &n, &scale) < 2)
+        refuse_entry(z, "a shell line 'l primitives' cannot be read");
       check_shell(z, l, n);
+      if (!(scale > 0 && scale < 1e6)) refuse_entry(z, "the scale factor s must be a positive number");
       RawShell* r = next_shell(area, scratch, count, z);
       clear_shell(r, l, n);
       int32_t given = coefficients_per_primitive(level, l);
       for (int32_t i = 0; i < n; ++i) {
-        double a = 0, c[4] = {0, 0, 0, 0};
-        if (std::fscanf(f, "%lf", &a) != 1) {
-          std::printf("\n %d?\n", z);
-          run_fatal_stop();
+        double c[4] = {0, 0, 0, 0};
+        const double a = read_number(f, z, "an exponent cannot be read");
+        check_exponent(z, a);
+        check_exponent(z, scale * scale * a);
+        for (int32_t j = 0; j < given; ++j) {
+          c[j] = read_number(f, z, coefficient_problem(level));
+          check_coefficient(z, c[j]);
         }
-        for (int32_t j = 0; j < given; ++j)
-          if (std::fscanf(f, "%lf", &c[j]) != 1) {
-            std::printf("\n %d?\n", z);
-            run_fatal_stop();
-          }
         store_primitive(r, i, a, scale, c, given, level, speed_of_light);
       }
+      check_contraction(z, r);
     }
     return;
   }
@@ -114,10 +174,9 @@ void read_entry(std::FILE* f, Form form, int32_t k, int32_t z, int32_t level, do
     for (int32_t s = 0; s < k; ++s) {
       int32_t l = 0, N = 0, n = 0;
       double zeta = 0;
-      if (std::fscanf(f, "%d%d%d%lf", &l, &N, &n, &zeta) != 4) {
-        std::printf("\n %d?\n", z);
-        run_fatal_stop();
-      }
+      if (std::fscanf(f, "%d%d%d%lf", &l, &N, &n, &zeta) != 4)
+        refuse_entry(z, "a Slater shell line 'l N n zeta' cannot be read");
+      if (!(zeta >= 1e-3 && zeta <= 1e5)) refuse_entry(z, "the Slater exponent zeta must lie in 0.001 to 100000");
       RawShell* r = next_shell(area, scratch, count, z);
       clear_shell(r, l, n);
       if (bas_sto_expansion(r->exponents, r->coef[0], zeta, N, l, n) != 0) {
@@ -131,36 +190,42 @@ void read_entry(std::FILE* f, Form form, int32_t k, int32_t z, int32_t level, do
   if (k > kBasMaxAngularMomentum) check_shell(z, k, 0);
   for (int32_t l = 0; l <= k; ++l) {
     int32_t n = 0, nf = 0;
-    if (std::fscanf(f, "%d%d", &n, &nf) != 2) run_fatal_stop();
+    if (std::fscanf(f, "%d%d", &n, &nf) != 2)
+      refuse_entry(z, "the counts of primitives and contractions of an angular momentum cannot be read");
     check_shell(z, l, n);
     if (nf < 0) nf = 0;
+    if (n == 0 && nf > 0) refuse_entry(z, "a shell without primitives");
     if (area && *count + nf > kBasMaxShellsPerKind) {
       std::printf("\n %d: more than %d shells in one entry\n", z, kBasMaxShellsPerKind);
       run_fatal_stop();
     }
     if (form == Form::canonic) {
       double skipped;
-      for (int32_t j = 0; j < nf; ++j)
-        if (std::fscanf(f, "%lf", &skipped) != 1) run_fatal_stop();
+      for (int32_t j = 0; j < nf; ++j) skipped = read_number(f, z, "a contraction's leading number cannot be read");
+      (void)skipped;
       int32_t star = -1;
       std::fscanf(f, " *%n", &star);
-      if (star < 0) run_fatal_stop();
+      if (star < 0) refuse_entry(z, "the '*' that ends the contraction numbers is missing");
     }
     int32_t first = area ? *count : 0;
     for (int32_t j = 0; j < nf; ++j) clear_shell(area ? area + first + j : scratch, l, n);
     if (area) *count += nf;
     int32_t given = coefficients_per_primitive(level, l);
     for (int32_t i = 0; i < n; ++i) {
-      double a = 0;
-      if (std::fscanf(f, "%lf", &a) != 1) run_fatal_stop();
+      double a = read_number(f, z, "an exponent cannot be read");
+      check_exponent(z, a);
       for (int32_t j = 0; j < nf; ++j) {
         double c[4] = {0, 0, 0, 0};
-        for (int32_t g = 0; g < given; ++g)
-          if (std::fscanf(f, "%lf", &c[g]) != 1) run_fatal_stop();
+        for (int32_t g = 0; g < given; ++g) {
+          c[g] = read_number(f, z, coefficient_problem(level));
+          check_coefficient(z, c[g]);
+        }
         store_primitive(area ? area + first + j : scratch, i, a, 1.0, c, given, level,
                         speed_of_light);
       }
     }
+    if (area)
+      for (int32_t j = 0; j < nf; ++j) check_contraction(z, area + first + j);
   }
 }
 
@@ -198,7 +263,18 @@ void bas_read_molecule_kinds(MoleculeKinds* k, const char* molecule_record) {
 }
 
 std::FILE* bas_open_library(const char* file_name) {
-  std::FILE* f = (!file_name || !*file_name) ? stdin : std::fopen(file_name, "r");
+  if (!file_name || !*file_name) {
+    std::rewind(stdin);
+    return stdin;
+  }
+  // A library is scanned again and again from its start: a directory, a
+  // device or a pipe (/dev/zero never ends) is refused.
+  struct stat st{};
+  if (stat(file_name, &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::printf("\n basis library '%s' is not an ordinary file\n", file_name);
+    run_fatal_stop();
+  }
+  std::FILE* f = std::fopen(file_name, "r");
   if (f) std::rewind(f);
   return f;
 }
@@ -320,8 +396,11 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
     std::printf("\nfile '%s'?\n", file_name);
     run_fatal_stop();
   }
+  current_library = file_name && *file_name ? file_name : "(the input)";
+  current_group = group;
+  current_level = level;
   if (!inp_match_group(f, group, 1)) {
-    std::printf("\n'%s'?\n", group);
+    std::printf("\n'%s'? (basis library '%s' has no group '$%s')\n", group, current_library, group);
     run_fatal_stop();
   }
   for (int32_t k = 0; k < kind_count; ++k) shells_per_kind[k] = 0;
@@ -356,7 +435,7 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
       *contraction_type = 0;
     }
   }
-  if (form == Form::sto && level != 0) run_fatal_stop();
+  if (form == Form::sto && level != 0) refuse_entry(0, "Slater ('sto') shells have no relativistic form (four >= 1)");
   char default_name[kBasMaxSelector] = "";
   char selector[kBasMaxSelector] = "";
   if (bas_scan_keyword_word(f, "default", default_name, sizeof default_name)) {
@@ -372,6 +451,8 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
     int32_t z = 0, k = 0;
     if (std::fscanf(f, "%d%d", &z, &k) != 2) {
       std::printf("\n %d?\n", last_z);
+      std::printf(" basis library '%s', group '$%s': an entry 'Z shells' or the '$end' after element %d"
+                  " cannot be read\n", current_library, group, last_z);
       run_fatal_stop();
     }
     last_z = z;

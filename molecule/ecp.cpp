@@ -2,6 +2,7 @@
 // the lowered nuclear charges and the core electrons taken out of "Atoms".
 #include "molecule/ecp.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "molecule/basis_library.h"
@@ -13,7 +14,7 @@ namespace kelvane {
 namespace {
 
 [[noreturn]] void read_error() {
-  std::printf(" error");
+  std::printf(" error\n an entry of the library groups '$ecp' or '$kinetic' cannot be read\n");
   run_fatal_stop();
 }
 
@@ -25,9 +26,17 @@ void check_count(int32_t count, int32_t limit, int32_t z, const char* what) {
 }
 
 // count terms "%lf%d%lf" (c, n, a) into the three arrays.
+// A term needs a finite coefficient, a power of r from 0 to 4 and a positive
+// finite exponent.
 void read_terms(std::FILE* f, int32_t count, double* c, int32_t* n, double* a) {
-  for (int32_t t = 0; t < count; ++t)
+  for (int32_t t = 0; t < count; ++t) {
     if (std::fscanf(f, "%lf%d%lf", &c[t], &n[t], &a[t]) != 3) read_error();
+    if (!(std::fabs(c[t]) < 1e12) || n[t] < 0 || n[t] > 4 || !(a[t] >= 1e-7 && a[t] <= 1e12)) {
+      std::printf("\n ECP term %g %d %g: the coefficient must be finite, the power of r 0 to 4 and"
+                  " the exponent 1e-07 to 1e+12\n", c[t], n[t], a[t]);
+      run_fatal_stop();
+    }
+  }
 }
 
 AtomPotential* new_entries(int32_t natom, int32_t kind) {
@@ -78,6 +87,7 @@ AtomPotential* bas_parse_ecp_group(std::FILE* f, const int32_t* atomic_number,
     if (bas_scan_keyword_word(f, "set", selector, sizeof selector)) continue;
     int32_t z = 0;
     if (std::fscanf(f, "%d%d%d", &z, &work.ncore, &work.lmax) != 3) read_error();
+    check_count(work.ncore, z > 0 ? z : 0, z, "ECP core electrons");
     check_count(work.lmax, kEcpMaxChannels, z, "ECP channels");
     if (std::fscanf(f, "%d", &work.nlocal) != 1) read_error();
     check_count(work.nlocal, kEcpMaxTerms, z, "local ECP terms");
@@ -140,7 +150,8 @@ void bas_remove_core_electrons(int32_t* w, const AtomPotential* p) {
     if (!took) break;  // nothing left to take
   }
   if (remaining != 0) {
-    std::printf(" Ncore = %d?\n", p->ncore);
+    std::printf(" Ncore = %d?\n ECP: %d core electrons do not fill whole inner shells of the atom\n",
+                p->ncore, p->ncore);
     run_fatal_stop();
   }
 }

@@ -22,6 +22,13 @@ constexpr size_t kMaxName = 31;       // characters of a set or type name
 constexpr size_t kMaxWord = 63;       // characters of a word
 constexpr int32_t kMaxElement = 104;  // end of the atomic radius table
 const char* const kHeadStops = "=$";
+// Limits of the numbers of a structure: beyond them no chemistry is meant and
+// the arithmetic done with them would overflow or never end.
+constexpr int32_t kMaxCharge = 1000;        // |charge| of the structure or a fragment
+constexpr int32_t kMaxMultiplicity = 1001;
+constexpr int32_t kMaxReplication = 100;    // replication count per cell axis
+constexpr double kMaxCoordinate = 1.0e5;    // |x| in bohr after the unit conversion
+constexpr int32_t kBadReference = 1000000000;  // stands for any z-matrix reference out of range
 const char* const kAtomStops = "(=";
 
 std::string lower(std::string s) {
@@ -103,6 +110,15 @@ struct Parser {
     return 0;
   }
 
+  // Charge and multiplicity of the structure or of a fragment.
+  bool charge_in_range(const char* key, int32_t value) {
+    const bool charge = key[0] == 'c';
+    const int32_t low = charge ? -kMaxCharge : 1, high = charge ? kMaxCharge : kMaxMultiplicity;
+    if (value >= low && value <= high) return true;
+    std::printf("\n %s=%d: the %s must lie in %d to %d\n", key, value, key, low, high);
+    return false;
+  }
+
   int32_t refuse() {
     if (entries) mem_release(entries);
     entries = nullptr;
@@ -127,9 +143,11 @@ int32_t Parser::option(int32_t which, const std::string& w) {
   switch (which) {
     case kCharge:
       ok = in.literal('=') && in.read_int(&head.charge);
+      if (ok && !charge_in_range("charge", head.charge)) return -1;
       break;
     case kMultiplicity:
       ok = in.literal('=') && in.read_int(&head.multiplicity);
+      if (ok && !charge_in_range("multiplicity", head.multiplicity)) return -1;
       break;
     case kUnits: {
       ok = in.literal('=');
@@ -179,6 +197,18 @@ int32_t Parser::option(int32_t which, const std::string& w) {
       for (int k = 0; k < 6 && ok; ++k) ok = in.read_double(&head.cell[k]);
       for (int k = 0; k < 3 && ok; ++k) ok = in.read_int(&head.replicate[k]);
       if (ok) {
+        for (int k = 0; k < 3; ++k)
+          if (head.replicate[k] < 0 || head.replicate[k] > kMaxReplication) {
+            std::printf("\n periodic: replication count %d outside 0 to %d\n", head.replicate[k],
+                        kMaxReplication);
+            return -1;
+          }
+        for (int k = 0; k < 6; ++k)
+          if (!(head.cell[k] > 0 && head.cell[k] < (k < 3 ? kMaxCoordinate : 180.0))) {
+            std::printf("\n periodic: cell %s %g outside 0 to %g\n", k < 3 ? "length" : "angle",
+                        head.cell[k], k < 3 ? kMaxCoordinate : 180.0);
+            return -1;
+          }
         for (int k = 3; k < 6; ++k) head.cell[k] *= kRadiansPerDegree;
         head.periodic = 1;
       }
@@ -276,6 +306,7 @@ int32_t Parser::atom_options(MoleculeInputAtom* e) {
     return 0;
   }
   for (int32_t slot = 0;; ++slot) {
+    if (index > kBadReference || index < -kBadReference) index = kBadReference;
     e->conn_index[slot] = index - 1;
     e->conn_value[slot] = 1;
     size_t v = in.mark();
@@ -355,6 +386,13 @@ int32_t Parser::end_of_group(const std::string& w) {
     std::printf("'%s' ?\n", units.c_str());
     return -1;
   }
+  for (int32_t i = 0; i < count; ++i)
+    for (int x = 0; x < 3; ++x)
+      if (!(std::fabs(entries[i].xyz[x]) <= kMaxCoordinate)) {
+        std::printf("\n atom %d: coordinate %g bohr is out of range (at most %g in size)\n", i + 1,
+                    entries[i].xyz[x], kMaxCoordinate);
+        return -1;
+      }
   if (check_connections() != 0) return -1;
   done = true;
   return 0;
@@ -396,7 +434,9 @@ int32_t Parser::cartesian_section(bool* zmatrix) {
         std::printf("\n'%s' ?\n", w.c_str());
         return -1;
       }
-      (is_prefix(w, "charge") ? frag_charge : frag_mult) = value;
+      const char* key = is_prefix(w, "charge") ? "charge" : "multiplicity";
+      if (!charge_in_range(key, value)) return -1;
+      (key[0] == 'c' ? frag_charge : frag_mult) = value;
     } else if (is_prefix(w, "z-matrix")) {
       *zmatrix = true;
       return 0;
@@ -413,11 +453,13 @@ bool Parser::read_pair(int32_t* ref, double* value, int32_t n) {
   size_t m = in.mark();
   int32_t k;
   if (in.literal('^') && in.read_int(&k) && in.read_double(value)) {
-    *ref = k >= 1 ? n - k : -n - k;
+    *ref = k > kBadReference || k < -kBadReference ? kBadReference : (k >= 1 ? n - k : -n - k);
     return true;
   }
   in.reset(m);
-  return in.read_int(ref) && in.read_double(value);
+  if (!(in.read_int(ref) && in.read_double(value))) return false;
+  if (*ref > kBadReference || *ref < -kBadReference) *ref = kBadReference;
+  return true;
 }
 
 int32_t Parser::zmatrix_atom(bool* read) {

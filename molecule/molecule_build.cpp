@@ -1,5 +1,8 @@
 // Building the Molecule image from the parsed group: cells, connections,
 // electron counts, orientation, symmetry and the report.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "molecule/elements.h"
@@ -18,6 +21,36 @@ bool split_electrons(int32_t E, int32_t m, int32_t* alpha, int32_t* beta) {
   *beta = (E - m + 1) / 2;
   *alpha = m + *beta - 1;
   return *alpha + *beta == E && m >= 1 && *beta >= 0 && *alpha >= 0;
+}
+
+// Nuclei closer than this (bohr) make the nuclear repulsion and the basis
+// meaningless: such a structure is a typing error.
+constexpr double kClosestNuclei = 0.1;
+
+// Stops when two atoms with a nucleus (or ghost basis) lie closer than
+// kClosestNuclei, naming them. Atoms are swept in order of x so that large
+// structures cost little.
+void check_nuclear_distances(const Molecule* mol) {
+  const int32_t N = mol->natom;
+  int32_t* order = mem_take<int32_t>(N + 1);
+  int32_t m = 0;
+  for (int32_t i = 0; i < N; ++i)
+    if (mol->atomic_number[i] != 0) order[m++] = i;
+  const double* x = mol->xyz;
+  std::sort(order, order + m, [x](int32_t a, int32_t b) { return x[3 * a] < x[3 * b] || (x[3 * a] == x[3 * b] && a < b); });
+  for (int32_t p = 0; p < m; ++p)
+    for (int32_t q = p + 1; q < m && x[3 * order[q]] - x[3 * order[p]] < kClosestNuclei; ++q) {
+      const int32_t i = std::min(order[p], order[q]), j = std::max(order[p], order[q]);
+      const double dx = x[3 * i] - x[3 * j], dy = x[3 * i + 1] - x[3 * j + 1], dz = x[3 * i + 2] - x[3 * j + 2];
+      const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+      if (r < kClosestNuclei) {
+        std::printf("\n atoms %d (%s) and %d (%s) are %.6f bohr apart: nuclei closer than %g bohr are"
+                    " refused\n", i + 1, mol_element_symbol(std::abs(mol->atomic_number[i])), j + 1,
+                    mol_element_symbol(std::abs(mol->atomic_number[j])), r, kClosestNuclei);
+        run_fatal_stop();
+      }
+    }
+  mem_release(order);
 }
 
 [[noreturn]] void stop_with(const char* message) {
@@ -63,6 +96,15 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
   if (c < 0) run_fatal_stop();
   if (c == 0) return nullptr;
 
+  // The cells are counted inside their bounding box; a box beyond the
+  // structure's atom limit is refused before that loop could run for ever.
+  const int64_t box = (2 * int64_t{head.replicate[0]} + 1) * (2 * int64_t{head.replicate[1]} + 1) *
+                      (2 * int64_t{head.replicate[2]} + 1);
+  if (box > (INT32_MAX - 392) / 468) {
+    std::printf("\n periodic: the replication counts %d %d %d give too many cells\n", head.replicate[0],
+                head.replicate[1], head.replicate[2]);
+    run_fatal_stop();
+  }
   const int32_t f = mol_cell_list(nullptr, head.replicate[0], head.replicate[1],
                                   head.replicate[2]);
   if (f <= 0) {
@@ -92,6 +134,8 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
     mol_replicate_cells(mol->xyz, mol->xyz, mol->cell_vectors, cells, c, f);
     mem_release(cells);
   }
+
+  check_nuclear_distances(mol);
 
   mol->connect_mode = head.connect[0];
   mol->connect_value = head.connect[1];

@@ -1,6 +1,8 @@
 // Reader of input groups: "$name item=value ... $end", with case-insensitive
 // names, prefixes of item names, indices, quotients and repeat counts.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,7 +167,11 @@ bool read_double(Cursor& in, double& value) {
 
 // A number for the item and its optional quotient (doubles only).
 bool read_value(Cursor& in, int32_t type, double& real, int32_t& integer) {
-  if (type == 1) return read_int32(in, integer);
+  if (type == 1) {
+    if (!read_int32(in, integer)) return false;
+    real = integer;
+    return true;
+  }
   if (!read_double(in, real)) return false;
   in.skip_space();
   if (in.accept('/')) {
@@ -176,12 +182,18 @@ bool read_value(Cursor& in, int32_t type, double& real, int32_t& integer) {
   return true;
 }
 
-enum class Outcome { kDone, kUnreadable, kTooLong };
+enum class Outcome { kDone, kUnreadable, kTooLong, kEmpty, kNotFinite, kOutOfRange };
 
-// A string item: '=' and a quoted text or one word.
+// A string item: '=' and a quoted text or one word. A key whose '=' is
+// followed by blanks and then the next item ("task= theory=hf") or a group
+// mark has no value: that is an error, not the next word.
 Outcome read_string(Cursor& in, const InputVariable& var) {
   in.skip_space();
-  if (in.accept('=')) in.skip_space();
+  bool blank_after_equals = false;
+  if (in.accept('=')) {
+    blank_after_equals = std::isspace(in.peek()) != 0;
+    in.skip_space();
+  }
   std::string value;
   if (in.accept('"')) {
     int c;
@@ -189,6 +201,10 @@ Outcome read_string(Cursor& in, const InputVariable& var) {
   } else {
     value = read_plain_word(in);
     if (value.empty()) return Outcome::kUnreadable;
+    if (blank_after_equals && (value[0] == '$' || value.find('=') != std::string::npos)) {
+      for (size_t i = value.size(); i-- > 0;) in.unget(static_cast<unsigned char>(value[i]));
+      return Outcome::kEmpty;
+    }
     if (value[0] == '"') value.clear();
   }
   if (!var.destination) return Outcome::kDone;
@@ -225,8 +241,34 @@ void store_value(const InputVariable& var, int64_t element, double real, int32_t
   else if (var.type == 2) static_cast<double*>(var.destination)[element] = real;
 }
 
-// The values of a numeric item from element `first`.
-Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first) {
+// The valid range of a numeric item's elements.
+double lowest(const InputVariable& var) {
+  return var.type == 1 ? std::max(var.low, -static_cast<double>(kInputIntegerLimit)) : var.low;
+}
+double highest(const InputVariable& var) {
+  return var.type == 1 ? std::min(var.high, static_cast<double>(kInputIntegerLimit)) : var.high;
+}
+
+// A bound as the user reads it: integers without a fraction.
+std::string bound_text(const InputVariable& var, double v) {
+  char text[32];
+  if (var.type == 1) std::snprintf(text, sizeof text, "%.0f", v);
+  else std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// "L to H", or "(at least L)" / "(at most H)" for a range open on one side;
+// integers always have both limits.
+std::string range_text(const InputVariable& var, double refused) {
+  bool low = var.low > -kInputUnbounded, high = var.high < kInputUnbounded;
+  if (var.type == 1 && (!(low || high) || std::fabs(refused) > kInputIntegerLimit)) low = high = true;
+  if (low && high) return bound_text(var, lowest(var)) + " to " + bound_text(var, highest(var));
+  return low ? "(at least " + bound_text(var, lowest(var)) + ")" : "(at most " + bound_text(var, highest(var)) + ")";
+}
+
+// The values of a numeric item from element `first`; `refused` receives a
+// value outside the item's range.
+Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first, double& refused) {
   int64_t count = var.destination ? var.count : kDiscardCount;
   int64_t element = first;
   bool need_equals = true;
@@ -244,6 +286,11 @@ Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first) {
     int32_t integer = 0;
     bool ok = read_value(in, var.type, real, integer);
     if (!ok) return need_equals ? Outcome::kUnreadable : Outcome::kDone;
+    if (!std::isfinite(real)) return Outcome::kNotFinite;
+    if (real < lowest(var) || real > highest(var)) {
+      refused = real;
+      return Outcome::kOutOfRange;
+    }
     int64_t repeat = 1;
     in.skip_space();
     if (in.accept('*') && !read_int(in, repeat)) return Outcome::kUnreadable;
@@ -288,6 +335,7 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
       return -1;
     }
     Outcome outcome;
+    double refused = 0;
     if (var->type == 0) {
       outcome = read_string(in, *var);
     } else {
@@ -299,18 +347,33 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
         // at its "$end" naming this item.
         break;
       } else {
-        outcome = read_numbers(in, *var, first);
+        outcome = read_numbers(in, *var, first, refused);
       }
     }
-    if (outcome == Outcome::kUnreadable) {
-      std::printf("*** error in '$%s' reading variable '%s'\n", group, word.c_str());
-      return -2;
+    // The message of a refused value; the item is named in every one.
+    const char* item = word.c_str();
+    switch (outcome) {
+      case Outcome::kDone:
+        continue;
+      case Outcome::kEmpty:
+        std::printf("*** error in '$%s' : no value given for '%s'\n", group, item);
+        break;
+      case Outcome::kNotFinite:
+        std::printf("*** error in '$%s' : value of '%s' is not a finite number\n", group, item);
+        break;
+      case Outcome::kOutOfRange:
+        std::printf("*** error in '$%s' : value %s of '%s' is outside its range %s\n", group,
+                    bound_text(*var, refused).c_str(), item, range_text(*var, refused).c_str());
+        break;
+      case Outcome::kUnreadable:
+        std::printf("*** error in '$%s' reading variable '%s'\n", group, item);
+        break;
+      case Outcome::kTooLong:
+        std::printf("*** error in '$%s' : value of '%s' longer than %d characters\n", group, item,
+                    var->count - 1);
+        break;
     }
-    if (outcome == Outcome::kTooLong) {
-      std::printf("*** error in '$%s' : value of '%s' longer than %d characters\n", group,
-                  word.c_str(), var->count - 1);
-      return -2;
-    }
+    return -2;
   }
   if (!match_group(in, "end", 0)) {
     std::printf("*** error in '$%s' : no '$end' found, '%s'\n", group, last.c_str());

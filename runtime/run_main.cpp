@@ -14,6 +14,7 @@ int run_main(int argc, char** argv) {
   job_run_task();
   run_print_statistics();
   msg_release_buffers();
+  run_check_output();
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // Start-up and end of a run: redirection of the standard streams, signal
 // handling, group "system", the node host names and the end-of-run report.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +24,14 @@ constexpr int64_t kMegabyte = 1048576;
 
 // Points descriptor `target` at `name` opened with `flags`; false (and the
 // descriptor unchanged) when the file cannot be opened.
-bool redirect(int target, const char* name, int flags) {
+bool redirect(int target, const char* name, int flags, bool regular_only = false) {
   int fd = open(name, flags | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  struct stat st{};
+  if (regular_only && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return false;
+  }
   if (target == STDOUT_FILENO) std::fflush(stdout);
   bool ok = dup2(fd, target) >= 0;
   close(fd);
@@ -65,8 +72,20 @@ void run_redirect_streams(char** args, int count) {
   int32_t node = run_state.node;
   if (run_state.master) {
     const char* input = count >= 1 ? args[0] : std::getenv("input");
-    if (!input) run_fatal_stop();
-    if (!redirect(STDIN_FILENO, input, O_RDONLY)) {
+    if (!input) {
+      std::fprintf(stderr, " no input file: name it on the command line or in the variable 'input'\n");
+      std::fflush(stderr);
+      run_fatal_stop();
+    }
+    // The input is read again and again from its start, so it must be an
+    // ordinary file (a device or pipe such as /dev/zero never ends).
+    struct stat st{};
+    if (stat(input, &st) == 0 && !S_ISREG(st.st_mode)) {
+      std::fprintf(stderr, " input file '%s' is not an ordinary file\n", input);
+      std::fflush(stderr);
+      run_fatal_stop();
+    }
+    if (!redirect(STDIN_FILENO, input, O_RDONLY, true)) {
       std::fprintf(stderr, " input file '%s'?.\n", input);
       std::fflush(stderr);
       run_fatal_stop();
@@ -246,9 +265,18 @@ void run_print_statistics() {
   tim_section(nullptr, 'r');
 }
 
+void run_check_output() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  const int error = errno;
+  std::fprintf(stderr, "%d: the output could not be written (%s)\n", run_state.node, std::strerror(error));
+  std::fflush(stderr);
+  std::exit(1);
+}
+
 void run_finish_early() {
   run_print_statistics();
   msg_release_buffers();
+  run_check_output();
   std::exit(0);
 }
 

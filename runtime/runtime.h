@@ -37,6 +37,9 @@ void run_read_system_group();
 void run_print_node_hosts();
 void run_print_statistics();
 [[noreturn]] void run_finish_early();
+// Flushes standard output; when anything printed could not be written (a
+// full disk, /dev/full) says so on standard error and ends with status 1.
+void run_check_output();
 void mem_print_usage();
 
 // ---------------------------------------------------------------- fatal stop
@@ -131,13 +134,22 @@ int32_t tim_section_count();
 void tim_clear_sections();
 
 // ---------------------------------------------------------------- input groups
+// Numbers are checked as they are read: a value that is not finite (1e309,
+// 1/0, 0/0) is refused, and so is one outside [low, high]. Integers are kept
+// within +-kInputIntegerLimit whatever the bounds say, so that no count or
+// index read from the input can overflow the arithmetic done with it.
+constexpr double kInputUnbounded = 1.0e308;
+constexpr int32_t kInputIntegerLimit = 1000000000;
 struct InputVariable {
   const char* name;   // lower case
   int32_t type;       // 0 string, 1 int32, 2 double
   int32_t count;      // elements (string: buffer size with terminator)
   void* destination;  // null: parse and discard
+  double low = -kInputUnbounded;  // valid range of every element (numbers)
+  double high = kInputUnbounded;
 };
-// Result: 0 read (or absent), -1 unknown name, -2 unreadable value, -3 no "$end".
+// Result: 0 read (or absent), -1 unknown name, -2 unreadable, missing,
+// non-finite or out-of-range value, -3 no "$end".
 int32_t inp_read_group(std::FILE* file, const char* group, int32_t n, const InputVariable* vars);
 inline int32_t inp_read_group(std::FILE* file, const char* group,
                               std::initializer_list<InputVariable> vars) {

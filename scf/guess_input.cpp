@@ -12,6 +12,9 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kTypeBytes = 16;  // 15 characters
+// Exponents of the model densities: zero or negative ones have no density.
+constexpr double kSmallestDensityExponent = 1.0e-4;
+constexpr double kLargestDensityExponent = 1.0e4;
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 
@@ -23,13 +26,25 @@ int32_t read_int(const char* name) {
 
 // Orbital order entries index the orbitals (2N of them for spinors); an
 // entry outside stops the run here instead of addressing past the orbital
-// arrays later. Entries are 0-based; the message shows them as given.
+// arrays later, and so does an orbital named twice (the order must be a
+// permutation). Entries are 0-based; the message shows them as given.
 void check_order(const int32_t* order, int32_t count, const char* key) {
   for (int32_t i = 0; i < count; ++i)
     if (order[i] < 0 || order[i] >= count) {
       std::printf("\n guess: %s(%d)=%d is outside 1 to %d\n", key, i + 1, order[i] + 1, count);
       run_fatal_stop();
     }
+  auto* seen = mem_take<int32_t>(static_cast<int64_t>(count) + 1);
+  std::memset(seen, 0, sizeof(int32_t) * (static_cast<size_t>(count) + 1));
+  for (int32_t i = 0; i < count; ++i) {
+    if (seen[order[i]] != 0) {
+      std::printf("\n guess: %s(%d)=%d names the orbital that %s(%d) already took; the order must name"
+                  " every orbital once\n", key, i + 1, order[i] + 1, key, seen[order[i]]);
+      run_fatal_stop();
+    }
+    seen[order[i]] = i + 1;
+  }
+  mem_release(seen);
 }
 
 // Group "ce": n x n vectors over the valence minimal-basis functions, at
@@ -107,7 +122,7 @@ void guess_read_guess_group() {
   int32_t read = 0, gradient = -1, mix = 0, localize = 0;
   if (inp_read_group(stdin, "guess",
                      {{"type", 0, kTypeBytes, type},
-                      {"a", 2, kGuessElements, exponents},
+                      {"a", 2, kGuessElements, exponents, kSmallestDensityExponent, kLargestDensityExponent},
                       {"n", 1, count, alpha},
                       {"na", 1, count, alpha},
                       {"nb", 1, count, beta},
@@ -135,7 +150,7 @@ void guess_read_guess_group() {
   else if (std::strcmp(type, "OLD") == 0) kind = kGuessAtomicMinimal;
   else if (std::strcmp(type, "SKIP") == 0) kind = kGuessSkip;
   else {
-    std::printf("typ=%s\n", type);
+    std::printf("typ=%s\n guess: type=%s is not one of NEW, OLD and SKIP\n", type, type);
     run_fatal_stop();
   }
 

@@ -1,6 +1,7 @@
 // Hartree-Fock SCF drivers.
 #include "scf/hf_scf.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "integrals/fock/coulomb_exchange.h"
@@ -76,13 +77,15 @@ void canonicalize(const HfRun& r) {
 
 // The iteration shared by the drivers; at most iteration_limit iterations
 // (at least one), the last one canonicalising without applying its step.
-void iterate(const HfRun& r, void (*build)(const HfRun&)) {
+// True when the orbital gradient fell below the threshold.
+bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   const bool master = run_state.master != 0;
   const bool closed = closed_shell(r);
   const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
   double previous = 0;
+  bool converged = false;
   for (int32_t it = 0;; ++it) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
@@ -98,7 +101,16 @@ void iterate(const HfRun& r, void (*build)(const HfRun&)) {
     }
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
+    // An energy that is no number (from input the checks let through) is
+    // passed on to every node as a gradient that is no number.
+    if (master && !std::isfinite(*r.total)) g = std::nan("");
     msg_transfer(&g, 1, 2, 0, 'b');
+    if (!std::isfinite(g)) {
+      if (master)
+        std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
+                    " no energy is reported\n", it);
+      run_fatal_stop();
+    }
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');
@@ -113,6 +125,7 @@ void iterate(const HfRun& r, void (*build)(const HfRun&)) {
       std::fflush(stdout);
       previous = energy;
     }
+    if (g < r.threshold) converged = true;
     if (final_iteration) break;
     if (g < r.threshold) {
       final_iteration = 1;
@@ -122,6 +135,18 @@ void iterate(const HfRun& r, void (*build)(const HfRun&)) {
     }
     scf_rotate_orbitals(r.step, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
   }
+  return converged;
+}
+
+// The last energy of a run that did not converge is no result: the run
+// stops once the driver has tidied up, before anything that looks like a
+// final energy is printed or saved.
+void stop_unless_converged(bool converged, double threshold, int32_t iteration_limit) {
+  if (converged) return;
+  if (run_state.master)
+    std::printf("\n SCF not converged: the orbital gradient is still above %.1e after %d iterations;"
+                " no energy is reported\n", threshold, iteration_limit > 1 ? iteration_limit : 1);
+  run_fatal_stop();
 }
 
 const char* const kTimedSections[] = {"Fock Matrix", "Matrix Multiply", "Plane Rotations", "Diagonalization",
@@ -166,13 +191,14 @@ void scf_hf_stored(const char* overlap, const char* hamiltonian, const char* int
   const HfRun run{overlap, hamiltonian, integrals, "scfCa0", "scfCb0", ea, eb, da, db, fa, fb, d, fj, fa, fb,
                   gradient, step, history, total, one_electron, coulomb, exchange, constant, na, nb, n,
                   restricted, threshold, iteration_limit};
-  iterate(run, build_stored);
+  const bool converged = iterate(run, build_stored);
   scf_energy_weighted_density(w, fa, fb, "scfCa0", "scfCb0", n, na, nb, restricted);
   scf_copy_orthonormal_orbitals(overlap, "scfCa0", ca, n, nactive == 0 ? n : na);
   if (!restricted) scf_copy_orthonormal_orbitals(overlap, "scfCb0", cb, n, nactive == 0 ? n : nb);
   if (master)
     for (const char* name : {history, step, gradient, "scfCb0", "scfCa0"}) rec_free(name);
   report_sections();
+  stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 void scf_hf_direct(const char* molecule, const char* basis, const char* overlap, const char* hamiltonian,
@@ -209,12 +235,13 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
   run.cutoff = cutoff;
   run.blocks = counts;
   run.integral_counts = counts + entries;
-  iterate(run, build_direct);
+  const bool converged = iterate(run, build_direct);
   mem_release(counts);
   if (master)
     for (const char* name : {history, step, gradient, fkb, fka}) rec_free(name);
   scf_energy_weighted_density(w, fa, fb, ca, cb, n, na, nb, restricted);
   report_sections();
+  stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 }  // namespace kelvane

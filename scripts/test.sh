@@ -18,6 +18,10 @@ cmake --build build-san -j "$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" -L unit)
 
+# Bad input must never crash, hang or look like a result: a few hundred
+# mutated inputs through the sanitizer build, at most four minutes of runs.
+FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300
+
 # The multi-process build needs Open MPI (Debian's packages).
 need=()
 for package in libopenmpi-dev openmpi-bin; do

@@ -346,25 +346,40 @@ TEST_F(ScfOptions, UnknownFunctionalAndExactExchangeStopTheRun) {
   EXPECT_EQ(fails("$dft functional=xyz $end\n"), "\n unknown 'XYZ'\n");
   EXPECT_FALSE(rec_exists("functional"));
   fresh_store();
-  EXPECT_EQ(fails("$dft functional=b3lyp $end\n"), "");
+  EXPECT_EQ(fails("$dft functional=b3lyp $end\n"),
+            "\n theory DFT takes no exact exchange, but functional B3LYP has some\n");
+  fresh_store();
+  // Stages that need stored integrals.
+  Job casscf;
+  casscf.theory = "CASSCF";
+  EXPECT_NE(fails("$integral direct=1 $end\n", casscf)
+                .find("\n theory CASSCF needs stored integrals: remove direct=1 from group '$integral'\n"),
+            std::string::npos);
   fresh_store();
   EXPECT_NE(fails("$scf bogus=1 $end\n").find("*** error in '$scf' : unknown name bogus"),
             std::string::npos);
 }
 
 TEST_F(ScfOptions, OccupationsStayWithinTheBasis) {
-  // Five alpha electrons in a basis of three functions.
+  // Five alpha electrons in a basis of three functions: no orbitals for them.
   Job job;
   job.nbasis = 3;
+  EXPECT_NE(fails("", job).find("\n 5 electrons of one spin need more orbitals than the 3 basis functions give\n"),
+            std::string::npos);
+  fresh_store();
+  job.nbasis = 6;
   run("", job);
-  EXPECT_EQ(read_values<double>("oa", 3), (std::vector<double>{1, 1, 1}));
-  EXPECT_EQ(record_bytes("oa"), 24);
+  EXPECT_EQ(read_values<double>("oa", 6), (std::vector<double>{1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(record_bytes("oa"), 48);
   fresh_store();
   run("$scf occupation=2 2 0.5 $end\n", job);
   EXPECT_EQ(read_values<double>("ob", 3), (std::vector<double>{1, 1, 0.25}));
   fresh_store();
-  EXPECT_NE(fails("$scf occupation=2 2 2 2 $end\n", job).find("*** error in '$scf'"),
+  EXPECT_NE(fails("$scf occupation=2 2 2 2 2 2 2 $end\n", job).find("*** error in '$scf'"),
             std::string::npos);
+  // More core orbitals than doubly occupied ones.
+  fresh_store();
+  EXPECT_NE(fails("$scf core=6 $end\n", job).find("\n scf: core=6,"), std::string::npos);
 }
 
 // ------------------------------------------------------------------ grid

@@ -96,14 +96,17 @@ TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   EXPECT_NE(out.find("\n theory DFT: "), std::string::npos) << out;
 }
 
-TEST_F(TaskDriver, UnknownTaskEndsNormally) {
+TEST_F(TaskDriver, UnknownTaskStopsBeforeTheSetUp) {
   bool stopped;
-  // The set-up alone (it prints the molecule) is the task.
-  const std::string out =
-      run(std::string("$control task=foo theory=none $end\n") + kHelium, &stopped);
-  EXPECT_FALSE(stopped) << out;
-  EXPECT_EQ(out.find("not available"), std::string::npos) << out;
-  EXPECT_EQ(read_text("task", 64), "FOO");
+  // A typing error in the task name: a message naming it, no set-up.
+  std::string out = run(std::string("$control task=foo theory=none $end\n") + kHelium, &stopped);
+  EXPECT_TRUE(stopped) << out;
+  EXPECT_NE(out.find("\n unknown task FOO\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("molecule input"), std::string::npos) << out;
+  // An empty task name is no task either.
+  out = run(std::string("$control task=\"\" theory=none $end\n") + kHelium, &stopped);
+  EXPECT_TRUE(stopped) << out;
+  EXPECT_NE(out.find("\n unknown task (empty name)\n"), std::string::npos) << out;
 }
 
 TEST_F(TaskDriver, OnlyTheGradientCheckTestNeedsAnUnbuiltPart) {

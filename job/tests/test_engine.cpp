@@ -103,7 +103,7 @@ TEST_F(Engine, SetUpStops) {
       {"$control task=energy theory=script $end\n", "\n molecule?\n"},
       // No library named and no group "basis" in the input.
       {"$control task=energy theory=hf $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n'basis'?\n"},
+       "\n'basis'? (basis library '(the input)' has no group '$basis')\n"},
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n theory MM: molecular mechanics is not available in this build\n"},
   };

@@ -211,7 +211,9 @@ TEST_F(BasisLibrary, GeneralContractionForms) {
 
 TEST_F(BasisLibrary, InputErrorsStopWithTheirMessages) {
   write_molecule({{6, 0, 0, 0}});
-  EXPECT_EQ(fails("$basis\n6 1\n0 1\n 1.0 1.0\n"), "\n 6?\n");  // no "$end"
+  std::string out = fails("$basis\n6 1\n0 1\n 1.0 1.0\n");  // no "$end"
+  EXPECT_EQ(out, "\n 6?\n basis library '" + path_ + "', group '$basis': an entry 'Z shells' or the '$end' after"
+                 " element 6 cannot be read\n");
   EXPECT_EQ(fails("$basis c137 = 137.0\n$end\n"),
             "c137 = 137.035989500000 != 137.000000000000!\n");
   int32_t nuc = 0;
@@ -219,7 +221,8 @@ TEST_F(BasisLibrary, InputErrorsStopWithTheirMessages) {
   nuc = -1;
   read("$basis c137 = 137.0359895 nuc = 1\n6 1\n0 1\n 1.0 1.0\n$end\n", 0, 0, "basis", &nuc);
   EXPECT_EQ(nuc, 1);
-  EXPECT_EQ(fails("$basis2\n$end\n"), "\n'basis'?\n");
+  out = fails("$basis2\n$end\n");
+  EXPECT_EQ(out, "\n'basis'? (basis library '" + path_ + "' has no group '$basis')\n");
   std::string missing = "/nonexistent/lib";
   drop_basis_records();
   EXPECT_EQ(fatal_output([&] {
@@ -227,7 +230,11 @@ TEST_F(BasisLibrary, InputErrorsStopWithTheirMessages) {
                                   nullptr, kC, 0, 0, 0, 0);
             }),
             "\n Basis set input: '/nonexistent/lib'\n\nfile '/nonexistent/lib'?\n");
-  EXPECT_EQ(fails("$basis type = sto\n6 1\n0 1 3 1.0\n$end\n", nullptr, 1), "");
+  out = fails("$basis type = sto\n6 1\n0 1 3 1.0\n$end\n", nullptr, 1);
+  EXPECT_EQ(out,
+            "\n basis library '" + path_ + "', group '$basis', element 0: Slater ('sto') shells have no"
+            " relativistic form (four >= 1)\n (with four >= 1 every primitive line must also hold the"
+            " small-component coefficients; this library may have none)\n");
 }
 
 TEST_F(BasisLibrary, ArrayLimitsStopInsteadOfOverrunning) {

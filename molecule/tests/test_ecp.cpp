@@ -130,22 +130,24 @@ TEST_F(Ecp, CoreRemovalFailures) {
   std::vector<int32_t> w(kAtomsEntryWords, 0);
   w[36] = 2;
   p.ncore = 1;  // takes the whole 1s shell: two electrons for one
-  EXPECT_EQ(fatal_output([&] { bas_remove_core_electrons(w.data(), &p); }), " Ncore = 1?\n");
+  EXPECT_EQ(fatal_output([&] { bas_remove_core_electrons(w.data(), &p); }), " Ncore = 1?\n ECP: 1 core electrons do not fill whole inner shells of the atom\n");
   std::fill(w.begin(), w.end(), 0);
   w[36] = 2;
   p.ncore = 4;  // nothing left after 1s
-  EXPECT_EQ(fatal_output([&] { bas_remove_core_electrons(w.data(), &p); }), " Ncore = 4?\n");
+  EXPECT_EQ(fatal_output([&] { bas_remove_core_electrons(w.data(), &p); }), " Ncore = 4?\n ECP: 4 core electrons do not fill whole inner shells of the atom\n");
 }
 
 TEST_F(Ecp, MalformedAndOversizedEntriesStop) {
+  static constexpr const char* kUnreadable =
+      " error\n an entry of the library groups '$ecp' or '$kinetic' cannot be read\n";
   write_molecule({{8, 0, 0, 0}});
   const std::pair<std::string, std::string> cases[] = {
-      {"$ecp\n8 x\n$end\n", " error"},
+      {"$ecp\n8 x\n$end\n", kUnreadable},
       {"$ecp\n8 2 5\n0\n$end\n", "\n 8: 5 ECP channels (at most 4)\n"},
       {"$ecp\n8 2 0\n9\n$end\n", "\n 8: 9 local ECP terms (at most 8)\n"},
       {"$ecp\n8 2 1\n0\n12\n$end\n", "\n 8: 12 ECP terms in one channel (at most 8)\n"},
       {"$kinetic\n8 9\n$end\n", "\n 8: 9 kinetic-energy terms (at most 8)\n"},
-      {"$kinetic\n8 1\n 1.0\n$end\n", " error"},
+      {"$kinetic\n8 1\n 1.0\n$end\n", kUnreadable},
   };
   for (const auto& [text, message] : cases) {
     std::string path = write_library(text);

@@ -124,6 +124,20 @@ TEST(InputReader, CaseTable) {
       {"$scf name=\"12345678\" $end", -2, "*** error in '$scf' : value of 'name' longer than 7 characters\n",
        [](const Values& v) { EXPECT_STREQ(v.name, "dflt"); }},
       {"$scf name=", -2, "*** error in '$scf' reading variable 'name'\n", nullptr},
+      // numbers that are no numbers, values that are missing, integers
+      // beyond the limit that keeps every count and index safe
+      {"$scf x=1/0 $end", -2, "*** error in '$scf' : value of 'x' is not a finite number\n", nullptr},
+      {"$scf x=2 0/0 $end", -2, "*** error in '$scf' : value of 'x' is not a finite number\n", nullptr},
+      {"$scf x=1e309 $end", -2, "*** error in '$scf' : value of 'x' is not a finite number\n", nullptr},
+      {"$scf skip=-1e999 $end", -2, "*** error in '$scf' : value of 'skip' is not a finite number\n", nullptr},
+      {"$scf name= x=1 $end", -2, "*** error in '$scf' : no value given for 'name'\n",
+       [](const Values& v) { EXPECT_STREQ(v.name, "dflt"); }},
+      {"$scf name=\n$end", -2, "*** error in '$scf' : no value given for 'name'\n", nullptr},
+      {"$scf name=a=b $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, "a=b"); }},
+      {"$scf n=-2147483648 $end", -2,
+       "*** error in '$scf' : value -2147483648 of 'n' is outside its range -1000000000 to 1000000000\n", nullptr},
+      {"$scf n=1 2 1000000001 $end", -2,
+       "*** error in '$scf' : value 1000000001 of 'n' is outside its range -1000000000 to 1000000000\n", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -132,6 +146,32 @@ TEST(InputReader, CaseTable) {
     EXPECT_EQ(r.message, c.message);
     if (c.check) c.check(r.v);
   }
+}
+
+TEST(InputReader, StatedRangesAreEnforcedByName) {
+  std::FILE* f = text_file("$scf iterations=0 $end");
+  int32_t iterations = 7;
+  double a = 1;
+  std::string out = printed([&] {
+    EXPECT_EQ(inp_read_group(f, "scf", {{"iterations", 1, 1, &iterations, 1, 100}}), -2);
+  });
+  EXPECT_EQ(out, "*** error in '$scf' : value 0 of 'iterations' is outside its range 1 to 100\n");
+  EXPECT_EQ(iterations, 7);
+  std::fclose(f);
+  f = text_file("$guess a=-1 $end");
+  out = printed([&] { EXPECT_EQ(inp_read_group(f, "guess", {{"a", 2, 1, &a, 1e-4, 1e4}}), -2); });
+  EXPECT_EQ(out, "*** error in '$guess' : value -1 of 'a' is outside its range 0.0001 to 10000\n");
+  std::fclose(f);
+  f = text_file("$integral cutij=0.5 $end");
+  out = printed([&] {
+    EXPECT_EQ(inp_read_group(f, "integral", {{"cutij", 2, 1, &a, -kInputUnbounded, 0.01}}), -2);
+  });
+  EXPECT_EQ(out, "*** error in '$integral' : value 0.5 of 'cutij' is outside its range (at most 0.01)\n");
+  std::fclose(f);
+  f = text_file("$guess a=2 $end");
+  out = printed([&] { EXPECT_EQ(inp_read_group(f, "guess", {{"a", 2, 1, &a, 1e-4, 1e4}}), 0); });
+  EXPECT_EQ(a, 2);
+  std::fclose(f);
 }
 
 TEST(InputReader, OverlongWordsAreReportedWithoutOverrun) {

@@ -65,7 +65,7 @@ TEST_F(GuessGroup, TypesAndReadPrecedence) {
     run(c.input);
     EXPECT_EQ(read_value<int32_t>("guess.type"), c.type) << c.input;
   }
-  EXPECT_EQ(fails("$guess type=xyz $end\n"), "typ=XYZ\n");
+  EXPECT_EQ(fails("$guess type=xyz $end\n"), "typ=XYZ\n guess: type=XYZ is not one of NEW, OLD and SKIP\n");
 }
 
 TEST_F(GuessGroup, OrdersMixAndRestriction) {

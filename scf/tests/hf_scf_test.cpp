@@ -201,7 +201,15 @@ TEST_F(HartreeFock, OrbitalGradientIsTheEnergySlope) {
 
 TEST_F(HartreeFock, IterationLimitOneMakesOneCanonicalIteration) {
   load(water());
-  const ScfResult r = run(5, 5, 1, 1);
+  // One iteration cannot converge: the driver finishes its records, then
+  // stops the run with the message instead of reporting an energy.
+  ScfResult r;
+  r.output = fatal_output([&] {
+    scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                  "scfZ", &r.total, &r.one_electron, &r.coulomb, &r.exchange, &nuclear_, 5, 5, n_, 0, 1, 1e-9, 1);
+  });
+  EXPECT_NE(r.output.find("\n SCF not converged: the orbital gradient is still above 1.0e-09 after 1 iterations;"
+                          " no energy is reported\n"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(" converged!"), std::string::npos);
   EXPECT_EQ(iteration_lines(r.output), 1) << r.output;
   // The orbital energies of the canonicalised core guess are ascending

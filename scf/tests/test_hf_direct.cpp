@@ -115,7 +115,15 @@ TEST_F(DirectHartreeFock, AgreesWithTheStoredDriver) {
 
 TEST_F(DirectHartreeFock, PrintsTheIntegralCountOfEveryIteration) {
   load(water(), "sto-3g.bas");
-  const Energies r = direct(5, 5, 1, 3);
+  // Three iterations (far from convergence) end in the stop of a
+  // non-converged SCF.
+  Energies r;
+  r.output = fatal_output([&] {
+    scf_hf_direct("Molecule", "Basis", "S", "H", "QNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ",
+                  "FKa", "FKb", "scfG", "scfX", "scfZ", &r.total, &r.one_electron, &r.coulomb, &r.exchange, &nuclear_,
+                  5, 5, n_, 1, 1e-10, 1e-9, 3);
+  });
+  EXPECT_NE(r.output.find("\n SCF not converged:"), std::string::npos) << r.output;
   const std::string head = "\n Hartree-Fock Equations:\n it.       energy         change         gradient     change"
                            "       time     integrals\n";
   ASSERT_EQ(r.output.rfind(head, 0), 0u) << r.output;

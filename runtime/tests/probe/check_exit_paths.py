@@ -85,9 +85,25 @@ check(out.endswith(" probe stops\n" + SIGNAL6), "fatal stop: stdout", out, err)
 check(err == SIGNAL6, "fatal stop: stderr", out, err)
 check(not left, "fatal stop: scratch files left %s" % left, out, err)
 
-# No input named: only the signal line, before the banner.
+# No input named: what is missing on standard error, then the signal line,
+# before the banner.
 status, out, err, _, _ = run("normal", args=())
-check(status == 1 and out == SIGNAL6 and err == SIGNAL6, "no input: status %d" % status, out, err)
+check(status == 1 and out == SIGNAL6 and
+      err == " no input file: name it on the command line or in the variable 'input'\n" + SIGNAL6,
+      "no input: status %d" % status, out, err)
+
+# A device or directory as input (/dev/zero would never end): refused.
+for name in ("/dev/zero", "."):
+    status, out, err, _, _ = run("normal", args=(name,))
+    check(status == 1 and out == SIGNAL6 and
+          err == " input file '%s' is not an ordinary file\n" % name + SIGNAL6,
+          "non-regular input %s: status %d" % (name, status), out, err)
+
+# Output that cannot be written (a full device): the message on standard
+# error and status 1, never a normal end.
+status, out, err, _, _ = run("normal", args=("input", "/dev/full"))
+check(status == 1 and "0: the output could not be written (No space left on device)" in err,
+      "full output device: status %d" % status, out, err)
 
 # Input that cannot be opened.
 status, out, err, _, _ = run("normal", args=("missing-input",))

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs N mutated inputs (default 200) through the sanitizer build of Kelvane
+# and fails on any crash, hang, sanitizer report, silent stop, result that is
+# no result or scratch file left behind (see scripts/fuzz.py).
+#
+#   bash scripts/fuzz.sh 2000
+#
+# FUZZ_SEED (default 1) picks the inputs, FUZZ_JOBS (default 2) the parallel
+# runs, FUZZ_BUDGET (seconds, default none) stops starting new runs after that
+# time; failing inputs are kept in build-san/fuzz-failures/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+count="${1:-200}"
+if [ ! -x build-san/kelvane ] || [ ! -x build-san/tests/kelvane_morse_energy ]; then
+  cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+  cmake --build build-san -j "${FUZZ_JOBS:-2}" --target kelvane kelvane_morse_energy
+fi
+rm -rf build-san/fuzz-failures
+exec python3 scripts/fuzz.py --kelvane build-san/kelvane \
+  --energy "$PWD/build-san/tests/kelvane_morse_energy" --basis "$PWD/basis" \
+  --count "$count" --seed "${FUZZ_SEED:-1}" --jobs "${FUZZ_JOBS:-2}" \
+  --budget "${FUZZ_BUDGET:-0}" --keep build-san/fuzz-failures
