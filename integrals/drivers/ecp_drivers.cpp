@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kIntegrals = "One-Electron Integrals";
 constexpr const char* kEcpIntegrals = "ECP Integrals";
+constexpr const char* kEcpGradient = "ECP Gradient";
 constexpr int32_t kBytes = 0, kDouble = 2;
 constexpr double kFourPi = 12.566370614359172;
 
@@ -187,6 +188,136 @@ void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential
   mem_release(A);
   mem_release(flags);
   tim_section(kEcpIntegrals, '+');
+}
+
+
+void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries) {
+  tim_section(kEcpGradient, '-');
+  const int32_t N = basis->natom;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strip = mem_take<double>(nF + FF + 3 * N);
+  double* block = strip + nF;
+  double* g_all = G;
+  if (!run_state.master) {
+    g_all = block + FF;
+    vec_fill(g_all, 0.0, 3 * N);
+  }
+  intd_fit_density_pairs(D, basis, 1, 1, 6, 1e-16, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
+    eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                              basis->blocks[i], block, p.count, 1, 0);
+    for (int32_t C = 0; C < N; ++C) {
+      double g[6];
+      oei_gaussian_potential_kernel(p.list, g, centre(basis, C), entries[C], p.count, 6, 0, 0);
+      for (int k = 0; k < 3; ++k) {
+        g_all[3 * j + k] += g[k];
+        g_all[3 * i + k] += g[3 + k];
+        g_all[3 * C + k] -= g[k] + g[3 + k];
+      }
+    }
+  });
+  msg_transfer(g_all, 3 * N, kDouble, 0, '+');
+  mem_release(strip);
+  tim_section(kEcpGradient, '+');
+}
+
+void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries) {
+  tim_section(kEcpGradient, '-');
+  const int32_t N = basis->natom, P = run_state.nodes;
+  const int32_t* f = basis->atom_function_offset;
+  const int64_t n = basis->nfunc, np = packed_size(basis);
+  const int32_t F = basis->max_atom_functions;
+  int32_t Lmax = 0;
+  for (int32_t C = 0; C < N; ++C)
+    if (entries[C].ncore != 0 && entries[C].lmax > Lmax) Lmax = entries[C].lmax;
+  int32_t nq = 0;
+  double radii[kEcpRadialPoints], rw[kEcpRadialPoints];
+  for (int32_t i = run_state.node; i < kEcpRadialPoints; i += P) {
+    oei_ecp_radial_point(radii + nq, rw + nq, i, kEcpRadialPoints);
+    ++nq;
+  }
+  int32_t* flags = mem_take<int32_t>(static_cast<int64_t>(N) * N);
+  if (run_state.master) oei_ecp_screen_atom_pairs(flags, entries, basis, 1e-15);
+  msg_transfer(flags, 4 * N * N, kBytes, 0, 'b');
+  const int64_t Emax = static_cast<int64_t>(nq) * Lmax * Lmax;
+  double* A = mem_take<double>(4 * n * Emax + 2 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
+  double* Sk = A + 4 * n * Emax;
+  double* Sl = Sk + F * Emax;
+  double* norms = Sl + F * Emax;
+  double* wnorms = norms + N * Emax;
+  double* weight = wnorms + N * Emax;
+  double* dens = weight + Emax;
+  double* Db = dens + np;
+  double* g_all = Db + F * F;
+  if (run_state.master) {
+    vec_copy(dens, D, np);
+    g_all = G;
+  } else {
+    vec_fill(g_all, 0.0, 3 * N);
+  }
+  msg_transfer(dens, static_cast<int32_t>(np), kDouble, 0, 'b');
+  for (int32_t C = 0; C < N; ++C) {
+    const AtomPotential& e = entries[C];
+    if (e.ncore == 0 || e.lmax <= 0) continue;
+    const int32_t L = e.lmax, Dd = L * L;
+    const int64_t E = static_cast<int64_t>(nq) * Dd;
+    const int32_t* flag = flags + static_cast<int64_t>(C) * N;
+    for (int32_t q = 0; q < nq; ++q)
+      for (int32_t l = 0; l < L; ++l) {
+        double v = 0;
+        oei_ecp_channel_value(&v, e.coef[l], e.exponent[l], e.power[l], radii[q], e.nterms[l]);
+        for (int32_t j = 0; j <= 2 * l; ++j) weight[q * Dd + l * l + j] = kFourPi * rw[q] * v;
+      }
+    for (int32_t j = 0; j < N; ++j) {
+      if (flag[j]) continue;
+      double* Aj = A + 4 * f[j] * E;
+      oei_ecp_atom_projections(Aj, basis->blocks[j], centre(basis, C), centre(basis, j), radii, L - 1, nq, 1);
+      oei_ecp_column_max_abs(Aj, norms + j * E, static_cast<int32_t>(E), functions(basis, j));
+      for (int64_t c = 0; c < E; ++c) wnorms[j * E + c] = std::fabs(weight[c]) * norms[j * E + c];
+    }
+    for (int32_t k = 0; k < N; ++k) {
+      if (flag[k]) continue;
+      const int32_t nk = functions(basis, k);
+      const double* Ak = A + 4 * f[k] * E;
+      for (int32_t mu = 0; mu < nk; ++mu) vec_multiply_elementwise(Sk + mu * E, Ak + mu * E, weight, E);
+      for (int32_t l = 0; l <= k; ++l) {
+        if (flag[l]) continue;
+        double est = vec_dot(norms + l * E, wnorms + k * E, E);
+        msg_transfer(&est, 1, kDouble, 0, '+');
+        msg_transfer(&est, 1, kDouble, 0, 'b');
+        if (std::fabs(est) < 1e-8) continue;
+        const int32_t nl = functions(basis, l);
+        const double* Al = A + 4 * f[l] * E;
+        for (int32_t mu = 0; mu < nk; ++mu) {
+          const int64_t row = f[k] + mu;
+          for (int32_t nu = 0; nu < nl; ++nu) {
+            const int64_t col = f[l] + nu;
+            const double d = row >= col ? dens[row * (row + 1) / 2 + col] : dens[col * (col + 1) / 2 + row];
+            Db[mu * nl + nu] = k == l ? 0.5 * d : d;
+          }
+        }
+        for (int32_t nu = 0; nu < nl; ++nu) vec_multiply_elementwise(Sl + nu * E, Al + nu * E, weight, E);
+        const int64_t bk = static_cast<int64_t>(nk) * E, bl = static_cast<int64_t>(nl) * E;
+        for (int axis = 0; axis < 3; ++axis) {
+          const double* dl = Al + (1 + axis) * bl;
+          const double* dk = Ak + (1 + axis) * bk;
+          double gl = 0, gk = 0;
+          for (int32_t mu = 0; mu < nk; ++mu)
+            for (int32_t nu = 0; nu < nl; ++nu) {
+              gl += Db[mu * nl + nu] * vec_dot(dl + nu * E, Sk + mu * E, E);
+              gk += Db[mu * nl + nu] * vec_dot(Sl + nu * E, dk + mu * E, E);
+            }
+          g_all[3 * l + axis] += 2 * gl;
+          g_all[3 * k + axis] += 2 * gk;
+          g_all[3 * C + axis] -= 2 * (gl + gk);
+        }
+      }
+    }
+  }
+  msg_transfer(g_all, 3 * N, kDouble, 0, '+');
+  mem_release(A);
+  mem_release(flags);
+  tim_section(kEcpGradient, '+');
 }
 
 }  // namespace kelvane

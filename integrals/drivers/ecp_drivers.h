@@ -24,6 +24,10 @@ void oei_ecp_local_atom_matrices(double* M, const Basis* basis, const AtomPotent
 // per_atom 0: M += the semi-local channels of all atoms; else matrix C of
 // natom packed matrices += the channels of atom C alone.
 void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential* entries, int32_t per_atom);
+// G (3 natom, master only) += the gradient of tr(D V) of the local part,
+// and of the semi-local channels. D packed, master only.
+void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries);
+void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries);
 // flags[C natom + j] = 1 when basis atom j is negligible for the channels of C.
 void oei_ecp_screen_atom_pairs(int32_t* flags, const AtomPotential* entries, const Basis* basis, double threshold);
 
