@@ -68,6 +68,63 @@ void local_matrices(double* M, const Basis* basis, const AtomPotential* entries,
   tim_section(kIntegrals, '+');
 }
 
+
+// The node's share of the radial rule (points i = node, node + nodes, ...),
+// the largest channel count of the molecule and the screening flags
+// (computed on the master, broadcast).
+struct SemilocalFrame {
+  int32_t nq = 0, Lmax = 0;
+  double radii[kEcpRadialPoints], rw[kEcpRadialPoints];
+  int32_t* flags;
+  SemilocalFrame(const Basis* basis, const AtomPotential* entries) {
+    const int32_t N = basis->natom;
+    for (int32_t C = 0; C < N; ++C)
+      if (entries[C].ncore != 0 && entries[C].lmax > Lmax) Lmax = entries[C].lmax;
+    for (int32_t i = run_state.node; i < kEcpRadialPoints; i += run_state.nodes) {
+      oei_ecp_radial_point(radii + nq, rw + nq, i, kEcpRadialPoints);
+      ++nq;
+    }
+    flags = mem_take<int32_t>(static_cast<int64_t>(N) * N);
+    if (run_state.master) oei_ecp_screen_atom_pairs(flags, entries, basis, 1e-15);
+    msg_transfer(flags, 4 * N * N, kBytes, 0, 'b');
+  }
+  // For ECP atom C: the quadrature weights 4 pi w v_l(r) of its channels, the
+  // projections (ncomp blocks per atom at ncomp f[j] E) of every unscreened
+  // atom, their column maxima and the maxima times the absolute weights
+  // (absolute, so that channels of opposite sign cannot cancel in the pair
+  // estimate). Returns E, the columns per row.
+  int64_t prepare(double* weight, double* A, double* norms, double* wnorms, const Basis* basis,
+                  const AtomPotential& e, int32_t C, int32_t d) const {
+    const int32_t L = e.lmax, D = L * L, ncomp = d == 0 ? 1 : 4;
+    const int64_t E = static_cast<int64_t>(nq) * D;
+    const int32_t* flag = flags + static_cast<int64_t>(C) * basis->natom;
+    for (int32_t q = 0; q < nq; ++q)
+      for (int32_t l = 0; l < L; ++l) {
+        double v = 0;
+        oei_ecp_channel_value(&v, e.coef[l], e.exponent[l], e.power[l], radii[q], e.nterms[l]);
+        for (int32_t j = 0; j <= 2 * l; ++j) weight[q * D + l * l + j] = kFourPi * rw[q] * v;
+      }
+    for (int32_t j = 0; j < basis->natom; ++j) {
+      if (flag[j]) continue;
+      double* Aj = A + ncomp * basis->atom_function_offset[j] * E;
+      oei_ecp_atom_projections(Aj, basis->blocks[j], centre(basis, C), centre(basis, j), radii, L - 1, nq, d);
+      oei_ecp_column_max_abs(Aj, norms + j * E, static_cast<int32_t>(E), functions(basis, j));
+      for (int64_t c = 0; c < E; ++c) wnorms[j * E + c] = std::fabs(weight[c]) * norms[j * E + c];
+    }
+    return E;
+  }
+  // The pair estimate, summed over the nodes; true when the pair counts.
+  static bool pair_counts(const double* norm_l, const double* wnorm_k, int64_t E) {
+    double est = vec_dot(norm_l, wnorm_k, E);
+    msg_transfer(&est, 1, kDouble, 0, '+');
+    msg_transfer(&est, 1, kDouble, 0, 'b');
+    return !(std::fabs(est) < 1e-8);
+  }
+  ~SemilocalFrame() { mem_release(flags); }
+  SemilocalFrame(const SemilocalFrame&) = delete;
+  SemilocalFrame& operator=(const SemilocalFrame&) = delete;
+};
+
 }  // namespace
 
 void oei_ecp_local_matrix(double* M, const Basis* basis, const AtomPotential* entries) {
@@ -113,24 +170,12 @@ void oei_ecp_screen_atom_pairs(int32_t* flags, const AtomPotential* entries, con
 
 void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential* entries, int32_t per_atom) {
   tim_section(kEcpIntegrals, '-');
-  const int32_t N = basis->natom, P = run_state.nodes;
+  const int32_t N = basis->natom;
   const int32_t* f = basis->atom_function_offset;
   const int64_t n = basis->nfunc, np = packed_size(basis);
   const int32_t F = basis->max_atom_functions;
-  int32_t Lmax = 0;
-  for (int32_t C = 0; C < N; ++C)
-    if (entries[C].ncore != 0 && entries[C].lmax > Lmax) Lmax = entries[C].lmax;
-  // this node's radial points
-  int32_t nq = 0;
-  double radii[kEcpRadialPoints], rw[kEcpRadialPoints];
-  for (int32_t i = run_state.node; i < kEcpRadialPoints; i += P) {
-    oei_ecp_radial_point(radii + nq, rw + nq, i, kEcpRadialPoints);
-    ++nq;
-  }
-  int32_t* flags = mem_take<int32_t>(static_cast<int64_t>(N) * N);
-  if (run_state.master) oei_ecp_screen_atom_pairs(flags, entries, basis, 1e-15);
-  msg_transfer(flags, 4 * N * N, kBytes, 0, 'b');
-  const int64_t Emax = static_cast<int64_t>(nq) * Lmax * Lmax;
+  const SemilocalFrame frame(basis, entries);
+  const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
   double* A = mem_take<double>(n * Emax + F * Emax + 2 * N * Emax + Emax + F * F + 1);
   double* S = A + n * Emax;
   double* norms = S + F * Emax;
@@ -140,36 +185,16 @@ void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential
   for (int32_t C = 0; C < N; ++C) {
     const AtomPotential& e = entries[C];
     if (e.ncore == 0 || e.lmax <= 0) continue;
-    const int32_t L = e.lmax, D = L * L;
-    const int64_t E = static_cast<int64_t>(nq) * D;
-    const int32_t* flag = flags + static_cast<int64_t>(C) * N;
-    for (int32_t q = 0; q < nq; ++q)
-      for (int32_t l = 0; l < L; ++l) {
-        double v = 0;
-        oei_ecp_channel_value(&v, e.coef[l], e.exponent[l], e.power[l], radii[q], e.nterms[l]);
-        for (int32_t j = 0; j <= 2 * l; ++j) weight[q * D + l * l + j] = kFourPi * rw[q] * v;
-      }
-    for (int32_t j = 0; j < N; ++j) {
-      if (flag[j]) continue;
-      double* Aj = A + f[j] * E;
-      oei_ecp_atom_projections(Aj, basis->blocks[j], centre(basis, C), centre(basis, j), radii, L - 1, nq, 0);
-      oei_ecp_column_max_abs(Aj, norms + j * E, static_cast<int32_t>(E), functions(basis, j));
-      // absolute weights: channels of opposite sign must not cancel in the estimate
-      for (int64_t c = 0; c < E; ++c) wnorms[j * E + c] = std::fabs(weight[c]) * norms[j * E + c];
-    }
+    const int64_t E = frame.prepare(weight, A, norms, wnorms, basis, e, C, 0);
+    const int32_t* flag = frame.flags + static_cast<int64_t>(C) * N;
     double* out = per_atom ? M + (run_state.master ? C * np : 0) : M;
     for (int32_t k = 0; k < N; ++k) {
       if (flag[k]) continue;
       const int32_t nk = functions(basis, k);
       const double* Ak = A + f[k] * E;
-      for (int32_t mu = 0; mu < nk; ++mu)
-        vec_multiply_elementwise(S + mu * E, Ak + mu * E, weight, E);
+      for (int32_t mu = 0; mu < nk; ++mu) vec_multiply_elementwise(S + mu * E, Ak + mu * E, weight, E);
       for (int32_t l = 0; l <= k; ++l) {
-        if (flag[l]) continue;
-        double est = vec_dot(norms + l * E, wnorms + k * E, E);
-        msg_transfer(&est, 1, kDouble, 0, '+');
-        msg_transfer(&est, 1, kDouble, 0, 'b');
-        if (std::fabs(est) < 1e-8) continue;
+        if (flag[l] || !SemilocalFrame::pair_counts(norms + l * E, wnorms + k * E, E)) continue;
         const int32_t nl = functions(basis, l);
         const double* Al = A + f[l] * E;
         for (int32_t mu = 0; mu < nk; ++mu)
@@ -186,10 +211,8 @@ void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential
     }
   }
   mem_release(A);
-  mem_release(flags);
   tim_section(kEcpIntegrals, '+');
 }
-
 
 void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries) {
   tim_section(kEcpGradient, '-');
@@ -223,23 +246,12 @@ void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, cons
 
 void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries) {
   tim_section(kEcpGradient, '-');
-  const int32_t N = basis->natom, P = run_state.nodes;
+  const int32_t N = basis->natom;
   const int32_t* f = basis->atom_function_offset;
   const int64_t n = basis->nfunc, np = packed_size(basis);
   const int32_t F = basis->max_atom_functions;
-  int32_t Lmax = 0;
-  for (int32_t C = 0; C < N; ++C)
-    if (entries[C].ncore != 0 && entries[C].lmax > Lmax) Lmax = entries[C].lmax;
-  int32_t nq = 0;
-  double radii[kEcpRadialPoints], rw[kEcpRadialPoints];
-  for (int32_t i = run_state.node; i < kEcpRadialPoints; i += P) {
-    oei_ecp_radial_point(radii + nq, rw + nq, i, kEcpRadialPoints);
-    ++nq;
-  }
-  int32_t* flags = mem_take<int32_t>(static_cast<int64_t>(N) * N);
-  if (run_state.master) oei_ecp_screen_atom_pairs(flags, entries, basis, 1e-15);
-  msg_transfer(flags, 4 * N * N, kBytes, 0, 'b');
-  const int64_t Emax = static_cast<int64_t>(nq) * Lmax * Lmax;
+  const SemilocalFrame frame(basis, entries);
+  const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
   double* A = mem_take<double>(4 * n * Emax + 2 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
   double* Sk = A + 4 * n * Emax;
   double* Sl = Sk + F * Emax;
@@ -259,33 +271,15 @@ void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, 
   for (int32_t C = 0; C < N; ++C) {
     const AtomPotential& e = entries[C];
     if (e.ncore == 0 || e.lmax <= 0) continue;
-    const int32_t L = e.lmax, Dd = L * L;
-    const int64_t E = static_cast<int64_t>(nq) * Dd;
-    const int32_t* flag = flags + static_cast<int64_t>(C) * N;
-    for (int32_t q = 0; q < nq; ++q)
-      for (int32_t l = 0; l < L; ++l) {
-        double v = 0;
-        oei_ecp_channel_value(&v, e.coef[l], e.exponent[l], e.power[l], radii[q], e.nterms[l]);
-        for (int32_t j = 0; j <= 2 * l; ++j) weight[q * Dd + l * l + j] = kFourPi * rw[q] * v;
-      }
-    for (int32_t j = 0; j < N; ++j) {
-      if (flag[j]) continue;
-      double* Aj = A + 4 * f[j] * E;
-      oei_ecp_atom_projections(Aj, basis->blocks[j], centre(basis, C), centre(basis, j), radii, L - 1, nq, 1);
-      oei_ecp_column_max_abs(Aj, norms + j * E, static_cast<int32_t>(E), functions(basis, j));
-      for (int64_t c = 0; c < E; ++c) wnorms[j * E + c] = std::fabs(weight[c]) * norms[j * E + c];
-    }
+    const int64_t E = frame.prepare(weight, A, norms, wnorms, basis, e, C, 1);
+    const int32_t* flag = frame.flags + static_cast<int64_t>(C) * N;
     for (int32_t k = 0; k < N; ++k) {
       if (flag[k]) continue;
       const int32_t nk = functions(basis, k);
       const double* Ak = A + 4 * f[k] * E;
       for (int32_t mu = 0; mu < nk; ++mu) vec_multiply_elementwise(Sk + mu * E, Ak + mu * E, weight, E);
       for (int32_t l = 0; l <= k; ++l) {
-        if (flag[l]) continue;
-        double est = vec_dot(norms + l * E, wnorms + k * E, E);
-        msg_transfer(&est, 1, kDouble, 0, '+');
-        msg_transfer(&est, 1, kDouble, 0, 'b');
-        if (std::fabs(est) < 1e-8) continue;
+        if (flag[l] || !SemilocalFrame::pair_counts(norms + l * E, wnorms + k * E, E)) continue;
         const int32_t nl = functions(basis, l);
         const double* Al = A + 4 * f[l] * E;
         for (int32_t mu = 0; mu < nk; ++mu) {
@@ -316,7 +310,6 @@ void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, 
   }
   msg_transfer(g_all, 3 * N, kDouble, 0, '+');
   mem_release(A);
-  mem_release(flags);
   tim_section(kEcpGradient, '+');
 }
 
