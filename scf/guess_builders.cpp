@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/one_electron/ecp_kernels.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -140,7 +142,7 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   if (ecp && four == 0) {
     potentials = read_potentials(ecp, natom);
     if (potentials[0].kind < 0) not_available("kinetic-energy corrections of the ECP record");
-    if (potentials[0].kind > 0) not_available("effective core potential integrals");
+    if (potentials[0].kind > 0) oei_ecp_check_local_powers(potentials, natom);
   }
   double* S = mem_take<double>(2 * np + 3 * nn + n + 8 * np);
   double* H = S + np;
@@ -152,6 +154,10 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   intd_overlap(S, basis, threshold);
   intd_kinetic(H, basis, threshold);
   intd_nuclear_attraction(H, basis, mol, threshold);
+  if (potentials && potentials[0].kind > 0) {
+    oei_ecp_local_matrix(H, basis, potentials);
+    oei_ecp_semilocal_matrix(H, basis, potentials, 0);
+  }
   // Coulomb potential of the model atomic densities: every cloud a
   // normalised Gaussian charge of minus its electrons. Atoms without a
   // nucleus (ghosts, dummies) carry no model density.

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/fock/nuclear_repulsion.h"
+#include "integrals/one_electron/ecp_kernels.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
+#include "molecule/ecp.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -51,7 +54,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
   if (kind < 0) not_built("kinetic-energy corrections of the ECP record");
-  if (kind > 0) not_built("effective core potential integrals");
+  if (kind > 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
 
   double* buffer = nullptr;
   if (run_state.master) {
@@ -90,6 +93,13 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
     if (run_state.master && T) rec_write(T, 0, buffer, 8 * np);
     intd_nuclear_attraction(buffer, bas, mol, threshold);
     tim_section(kIntegrals, 'r');
+    if (kind > 0) {
+      const auto* entries = reinterpret_cast<const AtomPotential*>(ecp_data);
+      tim_section("ECP Integrals", '0');
+      oei_ecp_local_matrix(buffer, bas, entries);
+      oei_ecp_semilocal_matrix(buffer, bas, entries, 0);
+      tim_section("ECP Integrals", 'r');
+    }
     if (run_state.master) {
       rec_write(H, 0, buffer, 8 * np);
       if (field && std::fmax(std::fabs(field[0]), std::fmax(std::fabs(field[1]), std::fabs(field[2]))) > 0) {
@@ -128,7 +138,12 @@ void intd_atom_potential_records(const char* molecule, const char* basis, const 
     tim_section("ECP Integrals", '0');
     int32_t* ecp_data = read_ecp(ecp, N);
     if (ecp_data[0] < 1) run_fatal_stop();
-    not_built("effective core potential integrals");
+    const auto* entries = reinterpret_cast<const AtomPotential*>(ecp_data);
+    oei_ecp_check_local_powers(entries, N);
+    oei_ecp_local_atom_matrices(buffer, bas, entries, threshold);
+    oei_ecp_semilocal_matrix(buffer, bas, entries, 1);
+    tim_section("ECP Integrals", 'r');
+    mem_release(ecp_data);
   }
   if (run_state.master) rec_write(out, 0, buffer, 8 * N * np);
   if (buffer) mem_release(buffer);

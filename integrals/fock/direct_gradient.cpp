@@ -17,6 +17,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "integrals/drivers/ecp_drivers.h"
 #include "molecule/ecp.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -173,14 +174,15 @@ void jk_direct_hf_gradient(const char* molecule, const char* basis, const char* 
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
   const int32_t N = mol->natom;
+  AtomPotential* potentials = nullptr;
   if (ecp != nullptr) {
     const int32_t bytes = 840 * N;
-    AtomPotential* potentials = mem_take<AtomPotential>(N);
+    potentials = mem_take<AtomPotential>(N);
     if (master) rec_read(ecp, 0, potentials, bytes);
     msg_transfer(potentials, bytes, 0, 0, 'b');
     const int32_t kind = N > 0 ? potentials[0].kind : 0;
-    if (kind > 0) unavailable("effective core potential derivative integrals");
     if (kind < 0) unavailable("kinetic-energy correction derivative integrals");
+    if (kind <= 0) potentials = nullptr;
   }
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t P = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
@@ -213,6 +215,10 @@ void jk_direct_hf_gradient(const char* molecule, const char* basis, const char* 
   }
   intd_kinetic_gradient(G, matrix, bas, threshold);
   intd_nuclear_attraction_gradient(G, S, matrix, bas, mol, threshold);
+  if (potentials) {
+    oei_ecp_local_gradient(G, matrix, bas, potentials);
+    oei_ecp_semilocal_gradient(G, matrix, bas, potentials);
+  }
 
   double F[3] = {0, 0, 0};
   if (master) vec_copy(F, field, 3);

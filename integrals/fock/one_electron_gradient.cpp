@@ -10,6 +10,7 @@
 #include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
+#include "integrals/drivers/ecp_drivers.h"
 #include "molecule/ecp.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -57,7 +58,8 @@ int64_t packed_size(const Basis* basis) { return static_cast<int64_t>(basis->nfu
 void jk_one_electron_gradient(const char* molecule, const char* basis, const char* ecp, const char* density,
                               const char* weighted_density, const char* gradient, const double* field,
                               int32_t repulsion, int32_t attraction, int32_t level, double threshold) {
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, true);
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, false);
+  if (in.kind < 0) unavailable("kinetic-energy correction derivative integrals");
   const int32_t N = in.molecule->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t P = packed_size(in.basis);
@@ -84,6 +86,10 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     if (nuclei != nullptr) vec_fill(nuclei, 0.0, n3);
     intd_nuclear_attraction_gradient(g, nuclei, matrix, in.basis, in.molecule, threshold);
     if (nuclei != nullptr) mem_release(nuclei);
+  }
+  if (in.kind > 0) {
+    oei_ecp_local_gradient(g, matrix, in.basis, in.potentials);
+    oei_ecp_semilocal_gradient(g, matrix, in.basis, in.potentials);
   }
   msg_transfer(&field_switch, 1, 1, 0, 'b');
   if (field_switch != 0) {

@@ -164,7 +164,7 @@ TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
   });
   EXPECT_NE(out.find("relativistic one-electron integrals are not available"), std::string::npos) << out;
   std::vector<char> ecp(2 * 840, 0);
-  const int32_t kind = 1;
+  const int32_t kind = -2;
   std::memcpy(ecp.data(), &kind, 4);
   std::memcpy(ecp.data() + 840, &kind, 4);
   rec_write("ECP", 0, ecp.data(), static_cast<int64_t>(ecp.size()));
@@ -172,7 +172,7 @@ TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
     intd_stv_records("Molecule", "ECP", "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                      nullptr, nullptr, nullptr, 0, 0.0);
   });
-  EXPECT_NE(out.find("effective core potential integrals are not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("kinetic-energy corrections of the ECP record are not available"), std::string::npos) << out;
 }
 
 TEST(OneElectronIndexOperations, SubmatrixAndColumnScatter) {

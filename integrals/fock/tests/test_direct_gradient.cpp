@@ -141,8 +141,7 @@ TEST(DirectHartreeFockGradient, PotentialKindsStop) {
   const struct {
     int32_t kind;
     const char* message;
-  } kinds[] = {{1, "effective core potential derivative integrals are not available"},
-               {-2, "kinetic-energy correction derivative integrals are not available"}};
+  } kinds[] = {{-2, "kinetic-energy correction derivative integrals are not available"}};
   for (const auto& k : kinds) {
     for (AtomPotential& e : entries) e.kind = k.kind;
     rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);

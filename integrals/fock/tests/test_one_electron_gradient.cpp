@@ -156,8 +156,7 @@ TEST_F(OneElectronDrivers, PotentialKindsAndRelativisticLevelStop) {
   const struct {
     int32_t kind, level;
     const char* message;
-  } cases[] = {{1, 0, "effective core potential derivative integrals are not available"},
-               {-2, 0, "kinetic-energy correction derivative integrals are not available"},
+  } cases[] = {{-2, 0, "kinetic-energy correction derivative integrals are not available"},
                {0, 1, "relativistic one-electron derivative integrals are not available"}};
   for (const auto& c : cases) {
     for (AtomPotential& e : entries) e.kind = c.kind;
