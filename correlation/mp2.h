@@ -55,6 +55,22 @@ void corr_mp2_pair_energy_kernel_restricted_open(double* E, const double* block,
                                                  const double* kappa, int32_t i, int32_t nc, int32_t nd, int32_t ns,
                                                  int32_t N);
 
+// The unrelaxed correction density of one correlated occupied orbital i
+// added into Dc (packed over all N orbitals: the correlated doubly
+// occupied, singly occupied and virtual blocks), the orbital Lagrangian
+// into Y (N x N, row = orbital, column = basis function: the derivative of
+// the energy with respect to C at fixed orbital levels) and the derivative
+// with respect to the singly occupied level shifts into lambda (N doubles,
+// at the singly occupied orbitals). K is 0.5 (Fa - Fb) over the singly
+// occupied orbitals (ns x ns, the shifts on its diagonal), Fx its rows
+// 0.5 (Fa - Fb) C(t) over basis functions (ns x N). T1 (nd x nv): the
+// singles amplitudes, row i written when i < nd and read by the singly
+// occupied calls, which come after all doubly occupied ones.
+void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1,
+                                                  const double* block, const double* C, const double* e,
+                                                  const double* K, const double* Fx, int32_t i, int32_t nc,
+                                                  int32_t nd, int32_t ns, int32_t N);
+
 // Orbital response and relaxed densities; closed = 1 uses the alpha names
 // only. Results: Pa/Pb the relaxed densities per spin over basis functions,
 // D their sum, W the energy-weighted density, D0a/D0b the SCF densities.

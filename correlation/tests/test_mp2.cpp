@@ -3,11 +3,13 @@
 // unrestricted path on a closed shell, and the response at its limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "correlation/mp2.h"
+#include "correlation/products.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
 #include "integrals/fock/tests/gradient_test_support.h"
@@ -170,6 +172,104 @@ TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
             std::string::npos)
       << out;
   for (double x : E) EXPECT_TRUE(std::isfinite(x));
+}
+
+// The restricted open-shell correction density on its diagonal is the
+// derivative of the energy with respect to the orbital levels, the shift
+// derivative that with respect to the singly occupied level shifts, and
+// the Lagrangian that with respect to the orbital coefficients at fixed
+// levels: hydroxyl (one singly occupied orbital) and triplet water (two).
+TEST(Mp2, OpenShellDensityAndLagrangianAreEnergyDerivatives) {
+  struct Case {
+    std::vector<basis_test::TestAtom> atoms;
+    int na, nb;
+  };
+  for (const Case& c : {Case{gradient_test::hydroxyl(), 5, 4}, Case{gradient_test::water(), 6, 4}}) {
+    System s;
+    s.load(c.atoms);
+    s.scf(c.na, c.nb, 1);
+    const int nc = 1, nd = c.nb - nc, ns = c.na - c.nb, n = s.n, nv = n - c.na, s0 = nc + nd;
+    const int64_t size = int64_t{n} * n * (n + 1) / 2, NN = int64_t{n} * n;
+    const std::vector<double> C0 = gradient_test::get("Ca", NN), e0 = gradient_test::get("ea", n);
+    std::vector<double> Fd(NN);
+    {
+      std::vector<double> fa = gradient_test::get("Fa", s.np), fb = gradient_test::get("Fb", s.np);
+      for (int64_t k = 0; k < s.np; ++k) fa[k] = 0.5 * (fa[k] - fb[k]);
+      corr_unpack(fa.data(), Fd.data(), n);
+    }
+    // Blocks, shifts K and exchange rows Fx for the orbitals C.
+    struct Reference {
+      std::vector<std::vector<double>> blocks;
+      std::vector<double> K, Fx;
+    };
+    auto reference = [&](const std::vector<double>& C) {
+      Reference r;
+      gradient_test::put("Ca", C);
+      corr_transform_first_index("Rtest", "VNNNN", "Ca", n, nc, nd + ns);
+      r.blocks.assign(nd + ns, std::vector<double>(size));
+      for (int i = 0; i < nd + ns; ++i) rec_read("Rtest", 8 * i * size, r.blocks[i].data(), 8 * size);
+      rec_free("Rtest");
+      r.Fx.assign(int64_t{ns} * n, 0.0);
+      r.K.assign(ns * ns, 0.0);
+      for (int t = 0; t < ns; ++t)
+        for (int mu = 0; mu < n; ++mu)
+          for (int nu = 0; nu < n; ++nu) r.Fx[t * n + mu] += Fd[mu * n + nu] * C[(s0 + t) * n + nu];
+      for (int t = 0; t < ns; ++t)
+        for (int u = 0; u < ns; ++u)
+          for (int mu = 0; mu < n; ++mu) r.K[t * ns + u] += C[(s0 + t) * n + mu] * r.Fx[u * n + mu];
+      return r;
+    };
+    auto energy = [&](const Reference& r, const std::vector<double>& C, const std::vector<double>& e,
+                      const std::vector<double>& K) {
+      std::vector<double> kappa(ns);
+      for (int t = 0; t < ns; ++t) kappa[t] = K[t * ns + t];
+      double E[7] = {};
+      for (int i = 0; i < nd + ns; ++i)
+        corr_mp2_pair_energy_kernel_restricted_open(E, r.blocks[i].data(), C.data(), e.data(), kappa.data(), i, nc,
+                                                    nd, ns, n);
+      return E[0] + E[1] + E[2] + E[3] + E[4] + E[5] + E[6];
+    };
+    const Reference r0 = reference(C0);
+    std::vector<double> Dc(s.np, 0.0), Y(NN, 0.0), lambda(n, 0.0), T1(int64_t{nd} * nv + 1, 0.0);
+    for (int i = 0; i < nd + ns; ++i)
+      corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(),
+                                                   r0.blocks[i].data(), C0.data(), e0.data(), r0.K.data(),
+                                                   r0.Fx.data(), i, nc, nd, ns, n);
+    const double h = 1e-5;
+    for (int p = nc; p < n; ++p) {
+      std::vector<double> e = e0;
+      e[p] = e0[p] + h;
+      const double plus = energy(r0, C0, e, r0.K);
+      e[p] = e0[p] - h;
+      const double minus = energy(r0, C0, e, r0.K);
+      EXPECT_NEAR(Dc[int64_t{p} * (p + 3) / 2], (plus - minus) / (2 * h), 1e-9) << "orbital " << p;
+    }
+    for (int t = 0; t < ns; ++t) {
+      std::vector<double> k = r0.K;
+      k[t * ns + t] += h;
+      const double plus = energy(r0, C0, e0, k);
+      k[t * ns + t] -= 2 * h;
+      const double minus = energy(r0, C0, e0, k);
+      EXPECT_NEAR(lambda[s0 + t], (plus - minus) / (2 * h), 1e-9) << "shift " << t;
+    }
+    EXPECT_GT(std::fabs(lambda[s0]), 1e-6);
+    for (int p = 0; p < nc; ++p) EXPECT_EQ(Dc[int64_t{p} * (p + 3) / 2], 0.0);
+    double largest = 0;
+    for (int p = 0; p < n; ++p)
+      for (int mu = 0; mu < n; ++mu) {
+        std::vector<double> C = C0;
+        C[p * n + mu] = C0[p * n + mu] + h;
+        const Reference rp = reference(C);
+        const double plus = energy(rp, C, e0, rp.K);
+        C[p * n + mu] = C0[p * n + mu] - h;
+        const Reference rm = reference(C);
+        const double minus = energy(rm, C, e0, rm.K);
+        EXPECT_NEAR(Y[p * n + mu], (plus - minus) / (2 * h), 1e-8) << "orbital " << p << " function " << mu;
+        largest = std::max(largest, std::fabs(Y[p * n + mu]));
+      }
+    EXPECT_GT(largest, 1e-3);
+    gradient_test::put("Ca", C0);
+  }
 }
 
 TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
