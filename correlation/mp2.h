@@ -71,6 +71,24 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
                                                   const double* K, const double* Fx, int32_t i, int32_t nc,
                                                   int32_t nd, int32_t ns, int32_t N);
 
+// The unrelaxed correction density over orbitals (packed), the orbital
+// Lagrangian (N x N) and the shift derivative (N) of a restricted
+// open-shell reference from the (nn|no) record R; written by the master.
+// Collective.
+void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
+                                      const char* energies, const char* density, const char* lagrangian,
+                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N);
+// Orbital response of the restricted open-shell reference: from the
+// correction density over orbitals in D, the Lagrangian and the shift
+// derivative, the reference densities Da0/Db0, the relaxed Da/Db and D and
+// the energy-weighted density W over basis functions. A vanishing orbital
+// energy difference stops the run. Collective.
+void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const char* Da, const char* Db,
+                                      const char* D, const char* W, const char* orbitals, const char* energies,
+                                      const char* Fa, const char* Fb, const char* lagrangian, const char* shift,
+                                      const char* list, int32_t nc, int32_t na, int32_t nd, int32_t N,
+                                      double threshold);
+
 // Orbital response and relaxed densities; closed = 1 uses the alpha names
 // only. Results: Pa/Pb the relaxed densities per spin over basis functions,
 // D their sum, W the energy-weighted density, D0a/D0b the SCF densities.

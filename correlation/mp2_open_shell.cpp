@@ -236,16 +236,12 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
   };
   const int64_t I = nc + int64_t{i};
   if (i < nd) {
-    // Singles i -> a (complete within this call; the row of T1 is kept for the singly occupied calls).
+    // Singles i -> a: this orbital's row of T1.
     double* t1 = T1 + int64_t{i} * nv;
     vec_fill(t1, 0.0, nv);
     for (int64_t t = 0; t < ns; ++t)
       for (int64_t a = 0; a < nv; ++a) t1[a] += m(nd + t, s0 + t, v0 + a);
     for (int64_t a = 0; a < nv; ++a) t1[a] /= checked(e[I] - e[v0 + a], "i -> a");
-    for (int64_t a = 0; a < nv; ++a) {
-      Gdd[i * md + i] -= 0.5 * t1[a] * t1[a];
-      for (int64_t c = 0; c < nv; ++c) Gvv[a * nv + c] += 0.5 * t1[a] * t1[c];
-    }
     // ij -> ab.
     fill(md, nv, nv, [&](int64_t j, int64_t a, int64_t b) {
       return m(j, v0 + a, v0 + b) / checked(e[I] + e[d0 + j] - e[v0 + a] - e[v0 + b], "ij -> ab");
@@ -305,6 +301,8 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
     }
   } else {
     const int64_t t = i - nd, Tt = s0 + t, self = nd + t;
+    if (t == 0)  // the singles density, once, from the complete T1
+      amplitude_products(T1, T1, 1, md, nv, nullptr, 0, Gdd.data(), -0.5, Gvv.data(), 0.5);
     // Singles, through the integrals (x t|mu t) of this orbital.
     y_add(d0, T1, md, nv, false, Hp(self), v0, 1.0);
     y_add(v0, T1, nv, md, true, Hp(self), d0, 1.0);
@@ -375,6 +373,59 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
       Dc[(s0 + t) * (s0 + t + 1) / 2 + s0 + u] +=
           ((Wd[u * ms + u] - Wd[t * ms + t]) * K[t * ms + u] + (kappa(u) - kappa(t)) * wd) / gap;
     }
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
+                                      const char* energies, const char* density, const char* lagrangian,
+                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N) {
+  const int64_t n = N, NN = n * n, d = n * (n + 1) / 2, ns = int64_t{na} - nd, size = n * d;
+  const int64_t nv = n - nc - int64_t{na};
+  std::vector<double> C(NN), e(n), K(ns * ns + 1, 0.0), Fx(ns * n + 1, 0.0), block(std::max<int64_t>(size, 1));
+  if (run_state.master) {
+    rec_read(orbitals, 0, C.data(), 8 * NN);
+    rec_read(energies, 0, e.data(), 8 * n);
+    std::vector<double> fa(d), fb(d), F(NN);
+    rec_read(Fa, 0, fa.data(), 8 * d);
+    rec_read(Fb, 0, fb.data(), 8 * d);
+    for (int64_t k = 0; k < d; ++k) fa[k] = 0.5 * (fa[k] - fb[k]);
+    corr_unpack(fa.data(), F.data(), n);
+    // Fx(t, mu) = 0.5 sum over nu of (Fa - Fb)(mu, nu) C(t, nu); K(t, u) = C(t) . Fx(u).
+    corr_multiply(C.data() + (nc + int64_t{nd}) * n, F.data(), Fx.data(), ns, n, n, -1, 1, 1.0, 0.0);
+    corr_multiply(C.data() + (nc + int64_t{nd}) * n, Fx.data(), K.data(), ns, n, ns, -1, 1, 1.0, 0.0);
+  }
+  msg_transfer(C.data(), static_cast<int32_t>(NN), 2, 0, 'b');
+  msg_transfer(e.data(), N, 2, 0, 'b');
+  msg_transfer(K.data(), static_cast<int32_t>(K.size()), 2, 0, 'b');
+  msg_transfer(Fx.data(), static_cast<int32_t>(Fx.size()), 2, 0, 'b');
+  std::vector<double> Dc(d, 0.0), Y(NN, 0.0), lambda(n, 0.0), T1(int64_t{nd} * nv + 1, 0.0);
+  int64_t local = 0;
+  for (int32_t i = 0; i < na; ++i) {
+    if (i == nd && run_state.nodes > 1) {
+      // The singly occupied orbitals need every row of the singles amplitudes.
+      msg_transfer(T1.data(), static_cast<int32_t>(T1.size()), 2, 0, '+');
+      msg_transfer(T1.data(), static_cast<int32_t>(T1.size()), 2, 0, 'b');
+    }
+    if (i % run_state.nodes != run_state.node) continue;
+    rec_read(R, 8 * local * size, block.data(), 8 * size);
+    ++local;
+    corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(), block.data(),
+                                                 C.data(), e.data(), K.data(), Fx.data(), i, nc, nd,
+                                                 static_cast<int32_t>(ns), N);
+  }
+  if (run_state.nodes > 1) {
+    msg_transfer(Dc.data(), static_cast<int32_t>(d), 2, 0, '+');
+    msg_transfer(Y.data(), static_cast<int32_t>(NN), 2, 0, '+');
+    msg_transfer(lambda.data(), N, 2, 0, '+');
+  }
+  if (run_state.master) {
+    rec_write(density, 0, Dc.data(), 8 * d);
+    rec_write(lagrangian, 0, Y.data(), 8 * NN);
+    rec_write(shift, 0, lambda.data(), 8 * n);
+  }
 }
 
 }  // namespace kelvane

@@ -388,8 +388,8 @@ bool wants_e2_dipole(const MethodRun& r) {
          out_find_print_option(r.s.print, "E2DIPOLE") == 1;
 }
 
-// MP2 of a restricted open shell gives its energy only: no relaxed density
-// to report and no gradient.
+// MP2 of a restricted open shell: energy and relaxed densities, no gradient
+// yet.
 bool is_restricted_open_mp2(const MethodRun& r) {
   return std::strcmp(r.theory, "MP2") == 0 && r.s.direct == 0 && r.s.scf.restricted != 0 && r.closed_shell == 0;
 }
@@ -397,7 +397,6 @@ bool is_restricted_open_mp2(const MethodRun& r) {
 // Step 10 runs after the CAS-SCF stage, for the correlated methods and after
 // every name beginning "RN_".
 bool reports_correlated_density(const MethodRun& r) {
-  if (is_restricted_open_mp2(r)) return false;
   return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || job_name_starts_with(r.theory, "RN_");
 }
 

@@ -118,10 +118,14 @@ TEST(Mp2, OpenShellClassesReduceToClosedShellWithoutSinglyOccupiedOrbitals) {
 // The relaxed density's dipole against the field derivative of the MP2
 // energy (E(F) = E(0) + F . mu + ...); water lies in the xy plane with its
 // dipole along y.
-double mp2_in_field(double fy, std::vector<double>* dipole) {
+// With `open_shell`, restricted open-shell hydroxyl along z instead; nc
+// frozen core orbitals.
+double mp2_in_field(double f, std::vector<double>* dipole, bool open_shell = false, int nc = 1) {
   System s;
-  s.load(gradient_test::water());
-  const double field[3] = {0, fy, 0};
+  s.load(open_shell ? gradient_test::hydroxyl() : gradient_test::water());
+  double field[3] = {0, 0, 0};
+  field[open_shell ? 2 : 1] = f;
+  const int na = 5, nb = open_shell ? 4 : 5;
   double moments[9] = {};
   const int64_t np = s.np;
   rec_allocate("Sxyz", 8 * 9 * np);
@@ -129,10 +133,10 @@ double mp2_in_field(double fy, std::vector<double>* dipole) {
     intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
                      &s.nuclear, field, moments, 0, gradient_test::kThreshold);
   });
-  double energy = s.scf(5, 5, 1);
+  double energy = s.scf(na, nb, 1);
   printed([&] {
-    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, 1, 4, 4, s.n, 1, 0,
-                     1e-10);
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, nc, na - nc,
+                     nb - nc, s.n, 1, 0, 1e-10);
   });
   if (dipole != nullptr) {
     const std::vector<double> D = gradient_test::get("D", np), r = gradient_test::get("Sxyz", 3 * np);
@@ -154,6 +158,17 @@ TEST(Mp2, RelaxedDipoleIsTheFieldDerivative) {
   const double derivative = (mp2_in_field(h, nullptr) - mp2_in_field(-h, nullptr)) / (2 * h);
   EXPECT_GT(std::fabs(mu[1]), 0.1);
   EXPECT_NEAR(mu[1], derivative, 1e-6);
+}
+
+TEST(Mp2, OpenShellRelaxedDipoleIsTheFieldDerivative) {
+  std::vector<double> mu;
+  mp2_in_field(0.0, &mu, true);
+  const double h = 1e-4;
+  const double derivative = (mp2_in_field(h, nullptr, true) - mp2_in_field(-h, nullptr, true)) / (2 * h);
+  EXPECT_GT(std::fabs(mu[2]), 0.1);
+  EXPECT_NEAR(mu[2], derivative, 1e-6);
+  mp2_in_field(0.0, &mu, true, 0);  // all electrons
+  EXPECT_NEAR(mu[2], (mp2_in_field(h, nullptr, true, 0) - mp2_in_field(-h, nullptr, true, 0)) / (2 * h), 1e-6);
 }
 
 TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
