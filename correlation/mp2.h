@@ -65,8 +65,10 @@ void corr_mp2_pair_energy_kernel_restricted_open(double* E, const double* block,
 // occupied orbitals (ns x ns, the shifts on its diagonal), Fx its rows
 // 0.5 (Fa - Fb) C(t) over basis functions (ns x N). T1 (nd x nv): the
 // singles amplitudes, row i written when i < nd and read by the singly
-// occupied calls, which come after all doubly occupied ones.
-void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1,
+// occupied calls, which come after all doubly occupied ones. back (N
+// triangles, may be null): the block's amplitudes back-transformed over
+// basis functions, for the gradient.
+void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1, double* back,
                                                   const double* block, const double* C, const double* e,
                                                   const double* K, const double* Fx, int32_t i, int32_t nc,
                                                   int32_t nd, int32_t ns, int32_t N);
@@ -74,10 +76,12 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
 // The unrelaxed correction density over orbitals (packed), the orbital
 // Lagrangian (N x N) and the shift derivative (N) of a restricted
 // open-shell reference from the (nn|no) record R; written by the master.
-// Collective.
+// With back_transform, R's blocks are rewritten with the back-transformed
+// amplitudes. Collective.
 void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
                                       const char* energies, const char* density, const char* lagrangian,
-                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N);
+                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N,
+                                      int32_t back_transform);
 // Orbital response of the restricted open-shell reference: from the
 // correction density over orbitals in D, the Lagrangian and the shift
 // derivative, the reference densities Da0/Db0, the relaxed Da/Db and D and

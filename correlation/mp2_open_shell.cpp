@@ -187,7 +187,7 @@ void corr_mp2_energy_restricted_open(const char* R, const char* Fa, const char* 
   }
 }
 
-void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1,
+void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1, double* back,
                                                   const double* block, const double* C, const double* e,
                                                   const double* K, const double* Fx, int32_t i, int32_t nc,
                                                   int32_t nd, int32_t ns, int32_t N) {
@@ -344,12 +344,19 @@ void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double*
       g_add(nd + u, v0, T.data() + u * nv * nv, nv, nv, false, v0, 1.0);
     }
   }
-  // The first index of every partner through the back-transformed pair amplitudes.
+  // The first index of every partner through the back-transformed pair
+  // amplitudes; then, with `back`, triangle lam of the amplitudes over basis
+  // functions: 0.5 sum over p of [G_p(lam, mu) C(p, nu) + C(p, mu) G_p(lam, nu)].
   const int64_t tri = n * (n + 1) / 2;
   std::vector<double> Gl(na * n);
   for (int64_t lam = 0; lam < n; ++lam) {
     for (int64_t p = 0; p < na; ++p) vec_copy(Gl.data() + p * n, G.data() + p * NN + lam * n, n);
     corr_multiply(Gl.data(), block + lam * tri, Y + d0 * n, na, n, n, -1, 0, 2.0, 1.0);
+    if (back == nullptr) continue;
+    corr_multiply(Gl.data(), C + d0 * n, work.data(), n, na, n, 1, -1, 0.5, 0.0);
+    double* out = back + lam * tri;
+    for (int64_t mu = 0, k = 0; mu < n; ++mu)
+      for (int64_t nu = 0; nu <= mu; ++nu, ++k) out[k] = work[mu * n + nu] + work[nu * n + mu];
   }
   // The singly occupied block: holes and particles together; their
   // difference is the derivative with respect to the level shifts.
@@ -381,7 +388,8 @@ namespace kelvane {
 
 void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
                                       const char* energies, const char* density, const char* lagrangian,
-                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N) {
+                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N,
+                                      int32_t back_transform) {
   const int64_t n = N, NN = n * n, d = n * (n + 1) / 2, ns = int64_t{na} - nd, size = n * d;
   const int64_t nv = n - nc - int64_t{na};
   std::vector<double> C(NN), e(n), K(ns * ns + 1, 0.0), Fx(ns * n + 1, 0.0), block(std::max<int64_t>(size, 1));
@@ -402,6 +410,7 @@ void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char*
   msg_transfer(K.data(), static_cast<int32_t>(K.size()), 2, 0, 'b');
   msg_transfer(Fx.data(), static_cast<int32_t>(Fx.size()), 2, 0, 'b');
   std::vector<double> Dc(d, 0.0), Y(NN, 0.0), lambda(n, 0.0), T1(int64_t{nd} * nv + 1, 0.0);
+  std::vector<double> back(back_transform != 0 ? std::max<int64_t>(size, 1) : 0);
   int64_t local = 0;
   for (int32_t i = 0; i < na; ++i) {
     if (i == nd && run_state.nodes > 1) {
@@ -411,10 +420,12 @@ void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char*
     }
     if (i % run_state.nodes != run_state.node) continue;
     rec_read(R, 8 * local * size, block.data(), 8 * size);
-    ++local;
-    corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(), block.data(),
+    corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(),
+                                                 back_transform != 0 ? back.data() : nullptr, block.data(),
                                                  C.data(), e.data(), K.data(), Fx.data(), i, nc, nd,
                                                  static_cast<int32_t>(ns), N);
+    if (back_transform != 0) rec_write(R, 8 * local * size, back.data(), 8 * size);
+    ++local;
   }
   if (run_state.nodes > 1) {
     msg_transfer(Dc.data(), static_cast<int32_t>(d), 2, 0, '+');

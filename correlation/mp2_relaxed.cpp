@@ -27,7 +27,7 @@ void stop_section(const char* label) {
 // response with the relaxed densities.
 void mp2_restricted_open(const char* list, const char* Ca, const char* ea, const char* Fa, const char* Fb,
                          const char* Da, const char* Db, const char* D, const char* W, double* energy, int32_t nc,
-                         int32_t na, int32_t nb, int32_t N, double threshold) {
+                         int32_t na, int32_t nb, int32_t N, int32_t gradient, double threshold) {
   const int64_t n = N, d = n * (n + 1) / 2;
   if (run_state.master) {
     std::printf("\n Second Order Correlation Energy:\n");
@@ -42,9 +42,8 @@ void mp2_restricted_open(const char* list, const char* Ca, const char* ea, const
   start_section("Energy and Density Matrix");
   double E[8] = {};
   corr_mp2_energy_restricted_open("Rnnna", Fa, Fb, Ca, ea, E, nc, na, nb, N);
-  corr_mp2_density_restricted_open("Rnnna", Fa, Fb, Ca, ea, D, "Ya", "lzab", nc, na, nb, N);
+  corr_mp2_density_restricted_open("Rnnna", Fa, Fb, Ca, ea, D, "Ya", "lzab", nc, na, nb, N, gradient);
   stop_section("Energy and Density Matrix");
-  rec_free("Rnnna");
   if (run_state.master) {
     const double old = *energy;
     *energy += E[0];
@@ -59,6 +58,13 @@ void mp2_restricted_open(const char* list, const char* Ca, const char* ea, const
   corr_mp2_zvector_restricted_open("Da0", "Db0", Da, Db, D, W, Ca, ea, Fa, Fb, "Ya", "lzab", list, nc, na, nb, N,
                                    threshold);
   stop_section("Response Contributions");
+  start_section("Density Matrix Transformation");
+  if (gradient != 0) {
+    jk_pair_density_unrestricted(list, "Da0", "Db0", Da, Db, N);
+    corr_back_transform_first_index("Rnnna", list, Ca, N, nc, na);
+  }
+  stop_section("Density Matrix Transformation");
+  rec_free("Rnnna");
   if (run_state.master)
     for (const char* name : {"lzab", "Ya", "Db0", "Da0"}) rec_free(name);
 }
@@ -71,7 +77,7 @@ void corr_mp2_relaxed(const char* list, const char* Ca, const char* Cb, const ch
                       int32_t restricted, int32_t gradient, double threshold) {
   const bool closed = restricted != 0 && na == nb;
   if (restricted != 0 && !closed) {
-    mp2_restricted_open(list, Ca, ea, Fa, Fb, Da, Db, D, W, energy, nc, na, nb, N, threshold);
+    mp2_restricted_open(list, Ca, ea, Fa, Fb, Da, Db, D, W, energy, nc, na, nb, N, gradient, threshold);
     return;
   }
   const int64_t n = N, d = n * (n + 1) / 2;

@@ -98,6 +98,17 @@ void rotation_densities(const OpenShellResponse& o, const double* x, std::vector
     for (int64_t a = 0; a < o.nv; ++a) set(alpha, o.v0() + a, o.t0() + t, x[o.vs(t, a)]);
 }
 
+// Spin densities of the correction density Dc (square over orbitals):
+// alpha = 0.5 Dc + 0.5 diag(lambda), beta = 0.5 Dc - 0.5 diag(lambda).
+void correction_spin_densities(const std::vector<double>& Dc, const std::vector<double>& lambda,
+                               std::vector<double>* alpha, std::vector<double>* beta, int64_t n) {
+  for (int64_t k = 0; k < n * n; ++k) (*alpha)[k] = (*beta)[k] = 0.5 * Dc[k];
+  for (int64_t p = 0; p < n; ++p) {
+    (*alpha)[p * n + p] += 0.5 * lambda[p];
+    (*beta)[p * n + p] -= 0.5 * lambda[p];
+  }
+}
+
 }  // namespace
 
 void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const char* Da, const char* Db,
@@ -174,14 +185,7 @@ void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const ch
         for (int64_t u = 0; u < ns; ++u) z -= F(v0 + a, t0 + u) * Dm(t0 + u, t0 + t);
         b[o.vs(t, a)] = z - 0.5 * L[(t0 + t) * n + v0 + a];
       }
-    for (int64_t k = 0; k < NN; ++k) {
-      alpha[k] = 0.5 * Dc[k];
-      beta[k] = 0.5 * Dc[k];
-    }
-    for (int64_t p1 = 0; p1 < n; ++p1) {
-      alpha[p1 * n + p1] += 0.5 * lambda[p1];
-      beta[p1 * n + p1] -= 0.5 * lambda[p1];
-    }
+    correction_spin_densities(Dc, lambda, &alpha, &beta, n);
   }
   open_shell_fock_build(&o, alpha, beta, &Ga, &Gb, list, N);
   if (run_state.master) {
@@ -272,14 +276,7 @@ void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const ch
 
   // Relaxed spin densities over orbitals and the energy-weighted density.
   if (run_state.master) {
-    for (int64_t k = 0; k < NN; ++k) {
-      alpha[k] = 0.5 * Dc[k];
-      beta[k] = 0.5 * Dc[k];
-    }
-    for (int64_t p1 = 0; p1 < n; ++p1) {
-      alpha[p1 * n + p1] += 0.5 * lambda[p1];
-      beta[p1 * n + p1] -= 0.5 * lambda[p1];
-    }
+    correction_spin_densities(Dc, lambda, &alpha, &beta, n);
     rotation_densities(o, x.data(), &alpha, &beta);
     auto cls = [&](int64_t p1) { return p1 < nco ? 0 : p1 < v0 ? 1 : 2; };
     for (int64_t p1 = 0; p1 < n; ++p1)

@@ -83,6 +83,11 @@ TEST(Mp2, UnrestrictedGradientMatchesDifferences) {
   expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 0);
 }
 
+TEST(Mp2, RestrictedOpenShellGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 1);
+  expect_gradient_matches_differences(gradient_test::water(), 6, 4, 1, 1, true);  // triplet: two singly occupied
+}
+
 TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
   std::vector<double> gr, gu;
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
@@ -247,7 +252,7 @@ TEST(Mp2, OpenShellDensityAndLagrangianAreEnergyDerivatives) {
     const Reference r0 = reference(C0);
     std::vector<double> Dc(s.np, 0.0), Y(NN, 0.0), lambda(n, 0.0), T1(int64_t{nd} * nv + 1, 0.0);
     for (int i = 0; i < nd + ns; ++i)
-      corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(),
+      corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(), nullptr,
                                                    r0.blocks[i].data(), C0.data(), e0.data(), r0.K.data(),
                                                    r0.Fx.data(), i, nc, nd, ns, n);
     const double h = 1e-5;
