@@ -292,6 +292,33 @@ TEST(Mp2, OpenShellDensityAndLagrangianAreEnergyDerivatives) {
   }
 }
 
+// Equal levels of a doubly and a singly occupied orbital leave the
+// restricted open-shell response undefined: a message, no inf or NaN.
+TEST(Mp2, OpenShellResponseWithAVanishingGapStopsWithAMessage) {
+  System s;
+  s.load(gradient_test::hydroxyl());
+  s.scf(5, 4, 1);
+  const int64_t n = s.n;
+  std::vector<double> e = gradient_test::get("ea", n);
+  e[4] = e[3];
+  gradient_test::put("ea", e);
+  for (const char* name : {"Da0", "Db0"}) rec_allocate(name, 8 * s.np);
+  rec_allocate("Ytest", 8 * n * n);
+  rec_allocate("Ltest", 8 * n);
+  gradient_test::put("D", std::vector<double>(s.np, 0.0));
+  testing_support::install_fatal_hook();
+  const std::string out = testing_support::fatal_output([&] {
+    corr_mp2_zvector_restricted_open("Da0", "Db0", "Da", "Db", "D", "W", "Ca", "ea", "Fa", "Fb", "Ytest", "Ltest",
+                                     "VNNNN", 1, 4, 3, s.n, 1e-9);
+  });
+  EXPECT_NE(out.find("a vanishing orbital energy difference between a doubly and a singly occupied orbital"),
+            std::string::npos)
+      << out;
+  for (double x : gradient_test::get("D", s.np)) EXPECT_TRUE(std::isfinite(x));
+  for (const char* name : {"tmp.Zb", "tmp.Za", "tmp.Xb", "tmp.Xa", "Ltest", "Ytest", "Db0", "Da0"})
+    if (rec_exists(name) != 0) rec_free(name);
+}
+
 TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
   int iterations = 0, warnings = 0;
