@@ -9,6 +9,7 @@
 
 #include "correlation/mp2.h"
 #include "correlation/products.h"
+#include "correlation/solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "runtime/runtime.h"
 
@@ -255,24 +256,12 @@ void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const ch
           for (int64_t j = 0; j < nco; ++j) v -= fa(v0 + a, j) * p[o.sd(j, t)] + p[o.vd(j, a)] * fa(j, t0 + t);
           q[o.vs(t, a)] = v;
         }
-      gamma = vec_dot(p.data(), q.data(), R);
-      // A vanishing p.q (a zero right-hand side) leaves x unchanged.
-      const double step = gamma != 0.0 ? vec_dot(p.data(), r.data(), R) / gamma : 0.0;
-      vec_axpy(r.data(), q.data(), -step, R);
-      vec_axpy(x.data(), p.data(), step, R);
-      g = R > 0 ? vec_max_abs(r.data(), R) : 0.0;
-      std::printf(" iter %2d: g = %10.8lf\n", it, g);
-      std::fflush(stdout);
+      g = corr_response_update(p.data(), q.data(), r.data(), x.data(), R, it, " iter %2d: g = %10.8lf\n", &gamma);
       converged = g <= threshold ? 1 : 0;
     }
     msg_transfer(&converged, 1, 1, 0, 'b');
   }
-  if (run_state.master && converged == 0) {
-    std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
-                "the last solution is used\n",
-                kOpenShellResponseIterations, g, threshold);
-    std::fflush(stdout);
-  }
+  if (run_state.master && converged == 0) corr_response_limit_warning(kOpenShellResponseIterations, g, threshold);
 
   // Relaxed spin densities over orbitals and the energy-weighted density.
   if (run_state.master) {

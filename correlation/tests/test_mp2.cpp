@@ -319,7 +319,7 @@ TEST(Mp2, OpenShellResponseWithAVanishingGapStopsWithAMessage) {
     if (rec_exists(name) != 0) rec_free(name);
 }
 
-TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
+TEST(Mp2, ResponseAtItsLimitPrintsItsLinesAndOneWarning) {
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
   int iterations = 0, warnings = 0;
   for (size_t at = 0; (at = r.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
@@ -327,6 +327,13 @@ TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
   EXPECT_EQ(iterations, 32);
   EXPECT_EQ(warnings, 1);
   EXPECT_NE(r.output.find(" iter 31: g ="), std::string::npos);
+  // The restricted open-shell response stops after 48.
+  const Mp2Run o = mp2(gradient_test::hydroxyl(), 5, 4, 1, 1, nullptr, 0.0);
+  iterations = warnings = 0;
+  for (size_t at = 0; (at = o.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
+  for (size_t at = 0; (at = o.output.find("warning", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(iterations, 48);
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace
