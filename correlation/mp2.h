@@ -55,6 +55,44 @@ void corr_mp2_pair_energy_kernel_restricted_open(double* E, const double* block,
                                                  const double* kappa, int32_t i, int32_t nc, int32_t nd, int32_t ns,
                                                  int32_t N);
 
+// The unrelaxed correction density of one correlated occupied orbital i
+// added into Dc (packed over all N orbitals: the correlated doubly
+// occupied, singly occupied and virtual blocks), the orbital Lagrangian
+// into Y (N x N, row = orbital, column = basis function: the derivative of
+// the energy with respect to C at fixed orbital levels) and the derivative
+// with respect to the singly occupied level shifts into lambda (N doubles,
+// at the singly occupied orbitals). K is 0.5 (Fa - Fb) over the singly
+// occupied orbitals (ns x ns, the shifts on its diagonal), Fx its rows
+// 0.5 (Fa - Fb) C(t) over basis functions (ns x N). T1 (nd x nv): the
+// singles amplitudes, row i written when i < nd and read by the singly
+// occupied calls, which come after all doubly occupied ones. back (N
+// triangles, may be null): the block's amplitudes back-transformed over
+// basis functions, for the gradient.
+void corr_mp2_pair_density_kernel_restricted_open(double* Dc, double* Y, double* lambda, double* T1, double* back,
+                                                  const double* block, const double* C, const double* e,
+                                                  const double* K, const double* Fx, int32_t i, int32_t nc,
+                                                  int32_t nd, int32_t ns, int32_t N);
+
+// The unrelaxed correction density over orbitals (packed), the orbital
+// Lagrangian (N x N) and the shift derivative (N) of a restricted
+// open-shell reference from the (nn|no) record R; written by the master.
+// With back_transform, R's blocks are rewritten with the back-transformed
+// amplitudes. Collective.
+void corr_mp2_density_restricted_open(const char* R, const char* Fa, const char* Fb, const char* orbitals,
+                                      const char* energies, const char* density, const char* lagrangian,
+                                      const char* shift, int32_t nc, int32_t na, int32_t nd, int32_t N,
+                                      int32_t back_transform);
+// Orbital response of the restricted open-shell reference: from the
+// correction density over orbitals in D, the Lagrangian and the shift
+// derivative, the reference densities Da0/Db0, the relaxed Da/Db and D and
+// the energy-weighted density W over basis functions. A vanishing orbital
+// energy difference stops the run. Collective.
+void corr_mp2_zvector_restricted_open(const char* Da0, const char* Db0, const char* Da, const char* Db,
+                                      const char* D, const char* W, const char* orbitals, const char* energies,
+                                      const char* Fa, const char* Fb, const char* lagrangian, const char* shift,
+                                      const char* list, int32_t nc, int32_t na, int32_t nd, int32_t N,
+                                      double threshold);
+
 // Orbital response and relaxed densities; closed = 1 uses the alpha names
 // only. Results: Pa/Pb the relaxed densities per spin over basis functions,
 // D their sum, W the energy-weighted density, D0a/D0b the SCF densities.

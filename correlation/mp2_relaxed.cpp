@@ -22,14 +22,19 @@ void stop_section(const char* label) {
   tim_section(label, 'r');
 }
 
-// The energy of a restricted open-shell reference with its ten-line block;
-// the orbital response of this reference is not part of this build, so the
-// densities stay those of the SCF.
-void mp2_restricted_open_energy(const char* list, const char* Ca, const char* ea, const char* Fa, const char* Fb,
-                                double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N) {
+// A restricted open-shell reference: the energy with its ten-line block,
+// the correction density, Lagrangian and shift derivative, and the orbital
+// response with the relaxed densities.
+void mp2_restricted_open(const char* list, const char* Ca, const char* ea, const char* Fa, const char* Fb,
+                         const char* Da, const char* Db, const char* D, const char* W, double* energy, int32_t nc,
+                         int32_t na, int32_t nb, int32_t N, int32_t gradient, double threshold) {
+  const int64_t n = N, d = n * (n + 1) / 2;
   if (run_state.master) {
     std::printf("\n Second Order Correlation Energy:\n");
     std::fflush(stdout);
+    for (const char* name : {"Da0", "Db0"}) rec_allocate(name, 8 * d);
+    rec_allocate("Ya", 8 * n * n);
+    rec_allocate("lzab", 8 * n);
   }
   start_section("Integral Transformation");
   corr_transform_first_index("Rnnna", list, Ca, N, nc, na);
@@ -37,8 +42,8 @@ void mp2_restricted_open_energy(const char* list, const char* Ca, const char* ea
   start_section("Energy and Density Matrix");
   double E[8] = {};
   corr_mp2_energy_restricted_open("Rnnna", Fa, Fb, Ca, ea, E, nc, na, nb, N);
+  corr_mp2_density_restricted_open("Rnnna", Fa, Fb, Ca, ea, D, "Ya", "lzab", nc, na, nb, N, gradient);
   stop_section("Energy and Density Matrix");
-  rec_free("Rnnna");
   if (run_state.master) {
     const double old = *energy;
     *energy += E[0];
@@ -49,6 +54,19 @@ void mp2_restricted_open_energy(const char* list, const char* Ca, const char* ea
                 old, E[1], E[2], E[3], E[4], E[5], E[6], E[7], E[0], *energy);
     std::fflush(stdout);
   }
+  start_section("Response Contributions");
+  corr_mp2_zvector_restricted_open("Da0", "Db0", Da, Db, D, W, Ca, ea, Fa, Fb, "Ya", "lzab", list, nc, na, nb, N,
+                                   threshold);
+  stop_section("Response Contributions");
+  start_section("Density Matrix Transformation");
+  if (gradient != 0) {
+    jk_pair_density_unrestricted(list, "Da0", "Db0", Da, Db, N);
+    corr_back_transform_first_index("Rnnna", list, Ca, N, nc, na);
+  }
+  stop_section("Density Matrix Transformation");
+  rec_free("Rnnna");
+  if (run_state.master)
+    for (const char* name : {"lzab", "Ya", "Db0", "Da0"}) rec_free(name);
 }
 
 }  // namespace
@@ -59,7 +77,7 @@ void corr_mp2_relaxed(const char* list, const char* Ca, const char* Cb, const ch
                       int32_t restricted, int32_t gradient, double threshold) {
   const bool closed = restricted != 0 && na == nb;
   if (restricted != 0 && !closed) {
-    mp2_restricted_open_energy(list, Ca, ea, Fa, Fb, energy, nc, na, nb, N);
+    mp2_restricted_open(list, Ca, ea, Fa, Fb, Da, Db, D, W, energy, nc, na, nb, N, gradient, threshold);
     return;
   }
   const int64_t n = N, d = n * (n + 1) / 2;

@@ -7,6 +7,7 @@
 
 #include "correlation/mp2.h"
 #include "correlation/products.h"
+#include "correlation/solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -211,24 +212,13 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
       for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
         Ap[at] = (sp[k].e[sp[k].nocc + a] - sp[k].e[i]) * p[at] + G[k][(sp[k].nocc + a) * n + i];
       });
-      // A vanishing p.Ap (a zero right-hand side) leaves x unchanged.
-      const double pAp = vec_dot(p, Ap, R);
-      const double alpha = pAp != 0.0 ? vec_dot(p, r, R) / pAp : 0.0;
-      vec_axpy(r, Ap, -alpha, R);
-      vec_axpy(x, p, alpha, R);
-      g = R > 0 ? vec_max_abs(r, R) : 0.0;
-      std::printf(" iter %2d: g = %12.10lf\n", it, g);
-      std::fflush(stdout);
+      double pAp = 0.0;
+      g = corr_response_update(p, Ap, r, x, R, it, " iter %2d: g = %12.10lf\n", &pAp);
       converged = g <= threshold ? 1 : 0;
     }
     msg_transfer(&converged, 1, 1, 0, 'b');
   }
-  if (run_state.master && converged == 0) {
-    std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
-                "the last solution is used\n",
-                kResponseIterations, g, threshold);
-    std::fflush(stdout);
-  }
+  if (run_state.master && converged == 0) corr_response_limit_warning(kResponseIterations, g, threshold);
 
   // Relaxed densities.
   if (run_state.master) {

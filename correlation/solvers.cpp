@@ -255,4 +255,23 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
   broadcast_counters(nsub, nnew);
 }
 
+double corr_response_update(const double* p, const double* q, double* r, double* x, int64_t len, int32_t it,
+                            const char* format, double* pq) {
+  *pq = vec_dot(p, q, len);
+  const double step = *pq != 0.0 ? vec_dot(p, r, len) / *pq : 0.0;
+  vec_axpy(r, q, -step, len);
+  vec_axpy(x, p, step, len);
+  const double g = len > 0 ? vec_max_abs(r, len) : 0.0;
+  std::printf(format, it, g);
+  std::fflush(stdout);
+  return g;
+}
+
+void corr_response_limit_warning(int32_t limit, double g, double threshold) {
+  std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
+              "the last solution is used\n",
+              limit, g, threshold);
+  std::fflush(stdout);
+}
+
 }  // namespace kelvane

@@ -53,4 +53,13 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
 int32_t corr_orthonormalise_candidates(double* candidates, int32_t count, const char* basis, int64_t nbasis,
                                        int64_t len, double threshold, bool strict, double* work);
 
+// One conjugate-gradient update of the MP2 orbital responses on the master:
+// step = (p . r)/(p . q) (0 when p . q vanishes, so that a zero right-hand
+// side leaves x unchanged), r -= step q, x += step p; prints the iteration
+// line with `format` and returns the largest |r|. *pq receives p . q.
+double corr_response_update(const double* p, const double* q, double* r, double* x, int64_t len, int32_t it,
+                            const char* format, double* pq);
+// The warning of a response that reached its iteration limit.
+void corr_response_limit_warning(int32_t limit, double g, double threshold);
+
 }  // namespace kelvane

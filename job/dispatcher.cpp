@@ -388,16 +388,9 @@ bool wants_e2_dipole(const MethodRun& r) {
          out_find_print_option(r.s.print, "E2DIPOLE") == 1;
 }
 
-// MP2 of a restricted open shell gives its energy only: no relaxed density
-// to report and no gradient.
-bool is_restricted_open_mp2(const MethodRun& r) {
-  return std::strcmp(r.theory, "MP2") == 0 && r.s.direct == 0 && r.s.scf.restricted != 0 && r.closed_shell == 0;
-}
-
 // Step 10 runs after the CAS-SCF stage, for the correlated methods and after
 // every name beginning "RN_".
 bool reports_correlated_density(const MethodRun& r) {
-  if (is_restricted_open_mp2(r)) return false;
   return r.scf_class == kScfStageCasscf || r.correlated_density != 0 || job_name_starts_with(r.theory, "RN_");
 }
 
@@ -544,8 +537,6 @@ void job_check_method_available(const MethodRun& r) {
                   r.theory, scf_description(r));
     run_fatal_stop();
   }
-  if (is_restricted_open_mp2(r) && r.level == 1)
-    job_stop_unavailable("theory", r.theory, "the gradient of restricted open-shell MP2");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)

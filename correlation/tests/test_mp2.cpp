@@ -3,11 +3,13 @@
 // unrestricted path on a closed shell, and the response at its limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "correlation/mp2.h"
+#include "correlation/products.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
 #include "integrals/fock/tests/gradient_test_support.h"
@@ -81,6 +83,11 @@ TEST(Mp2, UnrestrictedGradientMatchesDifferences) {
   expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 0);
 }
 
+TEST(Mp2, RestrictedOpenShellGradientMatchesDifferences) {
+  expect_gradient_matches_differences(gradient_test::hydroxyl(), 5, 4, 1, 1);
+  expect_gradient_matches_differences(gradient_test::water(), 6, 4, 1, 1, true);  // triplet: two singly occupied
+}
+
 TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
   std::vector<double> gr, gu;
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
@@ -116,10 +123,14 @@ TEST(Mp2, OpenShellClassesReduceToClosedShellWithoutSinglyOccupiedOrbitals) {
 // The relaxed density's dipole against the field derivative of the MP2
 // energy (E(F) = E(0) + F . mu + ...); water lies in the xy plane with its
 // dipole along y.
-double mp2_in_field(double fy, std::vector<double>* dipole) {
+// With `open_shell`, restricted open-shell hydroxyl along z instead; nc
+// frozen core orbitals.
+double mp2_in_field(double f, std::vector<double>* dipole, bool open_shell = false, int nc = 1) {
   System s;
-  s.load(gradient_test::water());
-  const double field[3] = {0, fy, 0};
+  s.load(open_shell ? gradient_test::hydroxyl() : gradient_test::water());
+  double field[3] = {0, 0, 0};
+  field[open_shell ? 2 : 1] = f;
+  const int na = 5, nb = open_shell ? 4 : 5;
   double moments[9] = {};
   const int64_t np = s.np;
   rec_allocate("Sxyz", 8 * 9 * np);
@@ -127,10 +138,10 @@ double mp2_in_field(double fy, std::vector<double>* dipole) {
     intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
                      &s.nuclear, field, moments, 0, gradient_test::kThreshold);
   });
-  double energy = s.scf(5, 5, 1);
+  double energy = s.scf(na, nb, 1);
   printed([&] {
-    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, 1, 4, 4, s.n, 1, 0,
-                     1e-10);
+    corr_mp2_relaxed("VNNNN", "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W", &energy, nc, na - nc,
+                     nb - nc, s.n, 1, 0, 1e-10);
   });
   if (dipole != nullptr) {
     const std::vector<double> D = gradient_test::get("D", np), r = gradient_test::get("Sxyz", 3 * np);
@@ -154,6 +165,17 @@ TEST(Mp2, RelaxedDipoleIsTheFieldDerivative) {
   EXPECT_NEAR(mu[1], derivative, 1e-6);
 }
 
+TEST(Mp2, OpenShellRelaxedDipoleIsTheFieldDerivative) {
+  std::vector<double> mu;
+  mp2_in_field(0.0, &mu, true);
+  const double h = 1e-4;
+  const double derivative = (mp2_in_field(h, nullptr, true) - mp2_in_field(-h, nullptr, true)) / (2 * h);
+  EXPECT_GT(std::fabs(mu[2]), 0.1);
+  EXPECT_NEAR(mu[2], derivative, 1e-6);
+  mp2_in_field(0.0, &mu, true, 0);  // all electrons
+  EXPECT_NEAR(mu[2], (mp2_in_field(h, nullptr, true, 0) - mp2_in_field(-h, nullptr, true, 0)) / (2 * h), 1e-6);
+}
+
 TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
   fock_test::ensure_runtime();
   testing_support::install_fatal_hook();
@@ -172,7 +194,132 @@ TEST(Mp2, OpenShellVanishingDenominatorStopsWithAMessage) {
   for (double x : E) EXPECT_TRUE(std::isfinite(x));
 }
 
-TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
+// The restricted open-shell correction density on its diagonal is the
+// derivative of the energy with respect to the orbital levels, the shift
+// derivative that with respect to the singly occupied level shifts, and
+// the Lagrangian that with respect to the orbital coefficients at fixed
+// levels: hydroxyl (one singly occupied orbital) and triplet water (two).
+TEST(Mp2, OpenShellDensityAndLagrangianAreEnergyDerivatives) {
+  struct Case {
+    std::vector<basis_test::TestAtom> atoms;
+    int na, nb;
+  };
+  for (const Case& c : {Case{gradient_test::hydroxyl(), 5, 4}, Case{gradient_test::water(), 6, 4}}) {
+    System s;
+    s.load(c.atoms);
+    s.scf(c.na, c.nb, 1);
+    const int nc = 1, nd = c.nb - nc, ns = c.na - c.nb, n = s.n, nv = n - c.na, s0 = nc + nd;
+    const int64_t size = int64_t{n} * n * (n + 1) / 2, NN = int64_t{n} * n;
+    const std::vector<double> C0 = gradient_test::get("Ca", NN), e0 = gradient_test::get("ea", n);
+    std::vector<double> Fd(NN);
+    {
+      std::vector<double> fa = gradient_test::get("Fa", s.np), fb = gradient_test::get("Fb", s.np);
+      for (int64_t k = 0; k < s.np; ++k) fa[k] = 0.5 * (fa[k] - fb[k]);
+      corr_unpack(fa.data(), Fd.data(), n);
+    }
+    // Blocks, shifts K and exchange rows Fx for the orbitals C.
+    struct Reference {
+      std::vector<std::vector<double>> blocks;
+      std::vector<double> K, Fx;
+    };
+    auto reference = [&](const std::vector<double>& C) {
+      Reference r;
+      gradient_test::put("Ca", C);
+      corr_transform_first_index("Rtest", "VNNNN", "Ca", n, nc, nd + ns);
+      r.blocks.assign(nd + ns, std::vector<double>(size));
+      for (int i = 0; i < nd + ns; ++i) rec_read("Rtest", 8 * i * size, r.blocks[i].data(), 8 * size);
+      rec_free("Rtest");
+      r.Fx.assign(int64_t{ns} * n, 0.0);
+      r.K.assign(ns * ns, 0.0);
+      for (int t = 0; t < ns; ++t)
+        for (int mu = 0; mu < n; ++mu)
+          for (int nu = 0; nu < n; ++nu) r.Fx[t * n + mu] += Fd[mu * n + nu] * C[(s0 + t) * n + nu];
+      for (int t = 0; t < ns; ++t)
+        for (int u = 0; u < ns; ++u)
+          for (int mu = 0; mu < n; ++mu) r.K[t * ns + u] += C[(s0 + t) * n + mu] * r.Fx[u * n + mu];
+      return r;
+    };
+    auto energy = [&](const Reference& r, const std::vector<double>& C, const std::vector<double>& e,
+                      const std::vector<double>& K) {
+      std::vector<double> kappa(ns);
+      for (int t = 0; t < ns; ++t) kappa[t] = K[t * ns + t];
+      double E[7] = {};
+      for (int i = 0; i < nd + ns; ++i)
+        corr_mp2_pair_energy_kernel_restricted_open(E, r.blocks[i].data(), C.data(), e.data(), kappa.data(), i, nc,
+                                                    nd, ns, n);
+      return E[0] + E[1] + E[2] + E[3] + E[4] + E[5] + E[6];
+    };
+    const Reference r0 = reference(C0);
+    std::vector<double> Dc(s.np, 0.0), Y(NN, 0.0), lambda(n, 0.0), T1(int64_t{nd} * nv + 1, 0.0);
+    for (int i = 0; i < nd + ns; ++i)
+      corr_mp2_pair_density_kernel_restricted_open(Dc.data(), Y.data(), lambda.data(), T1.data(), nullptr,
+                                                   r0.blocks[i].data(), C0.data(), e0.data(), r0.K.data(),
+                                                   r0.Fx.data(), i, nc, nd, ns, n);
+    const double h = 1e-5;
+    for (int p = nc; p < n; ++p) {
+      std::vector<double> e = e0;
+      e[p] = e0[p] + h;
+      const double plus = energy(r0, C0, e, r0.K);
+      e[p] = e0[p] - h;
+      const double minus = energy(r0, C0, e, r0.K);
+      EXPECT_NEAR(Dc[int64_t{p} * (p + 3) / 2], (plus - minus) / (2 * h), 1e-9) << "orbital " << p;
+    }
+    for (int t = 0; t < ns; ++t) {
+      std::vector<double> k = r0.K;
+      k[t * ns + t] += h;
+      const double plus = energy(r0, C0, e0, k);
+      k[t * ns + t] -= 2 * h;
+      const double minus = energy(r0, C0, e0, k);
+      EXPECT_NEAR(lambda[s0 + t], (plus - minus) / (2 * h), 1e-9) << "shift " << t;
+    }
+    EXPECT_GT(std::fabs(lambda[s0]), 1e-6);
+    for (int p = 0; p < nc; ++p) EXPECT_EQ(Dc[int64_t{p} * (p + 3) / 2], 0.0);
+    double largest = 0;
+    for (int p = 0; p < n; ++p)
+      for (int mu = 0; mu < n; ++mu) {
+        std::vector<double> C = C0;
+        C[p * n + mu] = C0[p * n + mu] + h;
+        const Reference rp = reference(C);
+        const double plus = energy(rp, C, e0, rp.K);
+        C[p * n + mu] = C0[p * n + mu] - h;
+        const Reference rm = reference(C);
+        const double minus = energy(rm, C, e0, rm.K);
+        EXPECT_NEAR(Y[p * n + mu], (plus - minus) / (2 * h), 1e-8) << "orbital " << p << " function " << mu;
+        largest = std::max(largest, std::fabs(Y[p * n + mu]));
+      }
+    EXPECT_GT(largest, 1e-3);
+    gradient_test::put("Ca", C0);
+  }
+}
+
+// Equal levels of a doubly and a singly occupied orbital leave the
+// restricted open-shell response undefined: a message, no inf or NaN.
+TEST(Mp2, OpenShellResponseWithAVanishingGapStopsWithAMessage) {
+  System s;
+  s.load(gradient_test::hydroxyl());
+  s.scf(5, 4, 1);
+  const int64_t n = s.n;
+  std::vector<double> e = gradient_test::get("ea", n);
+  e[4] = e[3];
+  gradient_test::put("ea", e);
+  for (const char* name : {"Da0", "Db0"}) rec_allocate(name, 8 * s.np);
+  rec_allocate("Ytest", 8 * n * n);
+  rec_allocate("Ltest", 8 * n);
+  gradient_test::put("D", std::vector<double>(s.np, 0.0));
+  testing_support::install_fatal_hook();
+  const std::string out = testing_support::fatal_output([&] {
+    corr_mp2_zvector_restricted_open("Da0", "Db0", "Da", "Db", "D", "W", "Ca", "ea", "Fa", "Fb", "Ytest", "Ltest",
+                                     "VNNNN", 1, 4, 3, s.n, 1e-9);
+  });
+  EXPECT_NE(out.find("a vanishing orbital energy difference between a doubly and a singly occupied orbital"),
+            std::string::npos)
+      << out;
+  for (double x : gradient_test::get("D", s.np)) EXPECT_TRUE(std::isfinite(x));
+  for (const char* name : {"tmp.Zb", "tmp.Za", "tmp.Xb", "tmp.Xa", "Ltest", "Ytest", "Db0", "Da0"})
+    if (rec_exists(name) != 0) rec_free(name);
+}
+
+TEST(Mp2, ResponseAtItsLimitPrintsItsLinesAndOneWarning) {
   const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
   int iterations = 0, warnings = 0;
   for (size_t at = 0; (at = r.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
@@ -180,6 +327,13 @@ TEST(Mp2, ResponseAtItsLimitPrintsThirtyTwoLinesAndOneWarning) {
   EXPECT_EQ(iterations, 32);
   EXPECT_EQ(warnings, 1);
   EXPECT_NE(r.output.find(" iter 31: g ="), std::string::npos);
+  // The restricted open-shell response stops after 48.
+  const Mp2Run o = mp2(gradient_test::hydroxyl(), 5, 4, 1, 1, nullptr, 0.0);
+  iterations = warnings = 0;
+  for (size_t at = 0; (at = o.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
+  for (size_t at = 0; (at = o.output.find("warning", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(iterations, 48);
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace
