@@ -600,8 +600,12 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
         }
       }
       const double w = energies[1 + k] - E0;
-      std::printf(" %3d %14.8lf %12.8lf %12.6lf %12.8lf %10.6lf\n", k + 1, energies[1 + k], w,
-                  1e7 / (w * kHartreeToWavenumber), std::sqrt(vec_dot(tm, tm, 3)), std::sqrt(vec_dot(mu, mu, 3)));
+      // A state degenerate with the reference (w = 0) has no wavelength: "-".
+      const double wavelength = 1e7 / (w * kHartreeToWavenumber);
+      char column[32] = "           -";
+      if (std::isfinite(wavelength)) std::snprintf(column, sizeof column, "%12.6lf", wavelength);
+      std::printf(" %3d %14.8lf %12.8lf %s %12.8lf %10.6lf\n", k + 1, energies[1 + k], w, column,
+                  std::sqrt(vec_dot(tm, tm, 3)), std::sqrt(vec_dot(mu, mu, 3)));
     }
 
     // Dominant configurations.
