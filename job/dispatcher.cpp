@@ -85,9 +85,6 @@ void run_handler(const MethodHandler& h, MethodRun& run) {
   h.run(run);
 }
 
-// A stop without a message of its own: the user sees the signal line only.
-void stop_silently(MethodRun&) { run_fatal_stop(); }
-
 // --- SCF stages
 
 void run_hartree_fock_stored(MethodRun& r) {
@@ -115,17 +112,19 @@ constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
 constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage"};
 constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF"};
 constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
-constexpr MethodHandler kSilentStop = {stop_silently, nullptr};
+constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
+constexpr MethodHandler kHf2Unsupported = {
+    nullptr, "the HF2 SCF with integral-direct integrals or an unrestricted open shell"};
 
 // The SCF stage of the evaluation, with the stops the stage makes itself.
 const MethodHandler& scf_stage_handler(const MethodRun& r) {
   const bool direct = r.s.direct != 0;
   switch (r.scf_class) {
     case kScfStageMcscf: return kMcscf;
-    case kScfStageCasscf: return direct ? kSilentStop : kCasscf;
+    case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
     case kScfStageTcscf: return kTcscf;
     case kScfStageHf2:
-      if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kSilentStop;
+      if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kHf2Unsupported;
       return kHf2;
     default: return direct ? kHartreeFockDirect : kHartreeFockStored;
   }
@@ -223,7 +222,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kNone, {nullptr, kCorrelation}, false,
      true},
-    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {stop_silently, nullptr}, false,
+    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {nullptr, "integral-direct MP2 of an open shell"}, false,
      true},
     {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {run_mp2_relaxed, nullptr}},
     {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
@@ -337,18 +336,21 @@ constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
 
-// The gradient routine of the name; the stops of the stage itself are the
-// silent-stop handler.
+constexpr MethodHandler kRelativisticDirectGradient = {
+    nullptr, "the relativistic gradient with integral-direct integrals"};
+constexpr MethodHandler kNoGradient = {nullptr, "the analytic gradient of this method"};
+
+// The gradient routine of the name, or the stop that names what is missing.
 const MethodHandler& gradient_handler(const MethodRun& r) {
   const bool direct = r.s.direct != 0, four = r.s.four != 0;
   if (std::strcmp(r.theory, "HF") == 0) {
     if (!direct) return kHartreeFockGradient;
-    return four ? kSilentStop : kDirectGradient;
+    return four ? kRelativisticDirectGradient : kDirectGradient;
   }
-  if (std::strcmp(r.theory, "CIS") == 0) return four ? kSilentStop : kExcitedStateGradient;
+  if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
-  return kSilentStop;
+  return kNoGradient;
 }
 
 // ---------------------------------------------------------------- small steps

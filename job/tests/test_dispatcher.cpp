@@ -184,8 +184,8 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"GCI", 1, 5, 5, 0, "the CAS-SCF stage is not available"},
       {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},
       {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 is not available"},
-      // Integral-direct MP2 of an open shell is a stop of the stage itself.
-      {"MP2", 0, 5, 4, 1, nullptr},
+      // Integral-direct MP2 of an open shell stops before its SCF.
+      {"MP2", 0, 5, 4, 1, "integral-direct MP2 of an open shell is not available"},
   };
   for (const Case& c : cases) {
     MethodRun r = settings_for(c.restricted, c.na, c.nb);
@@ -230,8 +230,8 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
 }
 
 // The Hartree-Fock gradient exists with stored and with integral-direct
-// integrals, so the availability check passes; after an integral-direct SCF
-// with a relativistic level the stage stops without a message of its own.
+// integrals; with a relativistic level after an integral-direct SCF there is
+// none, and the check says so before the SCF runs.
 TEST_F(Dispatcher, HartreeFockGradientStops) {
   struct Case {
     const char* theory;
@@ -248,15 +248,12 @@ TEST_F(Dispatcher, HartreeFockGradientStops) {
       r.s.direct = c.direct;
       r.s.four = c.four;
       bool stopped = false;
-      EXPECT_EQ(check(r, c.theory, 1, &stopped), "") << c.theory;
-      EXPECT_FALSE(stopped) << c.theory;
-      // The stage itself: the stopping cases stop before any routine runs
-      // (the others would need the records of an SCF).
-      if (!c.stops) continue;
-      job_classify_method(c.theory, 1, &r);
-      testing::internal::CaptureStdout();
-      EXPECT_THROW(job_run_gradient_stage(r), FatalStop) << c.theory;
-      EXPECT_EQ(captured_stdout(), "") << c.theory;
+      const std::string out = check(r, c.theory, 1, &stopped);
+      EXPECT_EQ(stopped, c.stops) << c.theory;
+      EXPECT_EQ(out, c.stops ? "\n theory HF: the relativistic gradient with integral-direct integrals is not "
+                               "available in this build\n"
+                             : "")
+          << c.theory;
     }
   }
 }
