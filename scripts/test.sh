@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: the unit tests and the whole-program
-# cases on the optimised build, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and last the runs of two and
-# three processes on a build with the MPI transport.
+# cases on the optimised build (with the runs of two and three processes of
+# its MPI variant), then the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and last a few hundred mutated inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The multi-process tests need Open MPI (Debian's packages). The optimised
+# build also links kelvane_mpi, the program with the MPI transport, from the
+# same libraries, and its tests (label "mpi", two and three processes) run
+# with the others.
+need=()
+for package in libopenmpi-dev openmpi-bin; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == *"ok installed"* ]] || need+=("$package")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
@@ -21,18 +36,3 @@ cmake --build build-san -j "$jobs"
 # Bad input must never crash, hang or look like a result: a few hundred
 # mutated inputs through the sanitizer build, at most four minutes of runs.
 FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300
-
-# The multi-process build needs Open MPI (Debian's packages).
-need=()
-for package in libopenmpi-dev openmpi-bin; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == *"ok installed"* ]] || need+=("$package")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
-cmake -S . -B build-mpi -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI=ON >/dev/null
-cmake --build build-mpi -j "$jobs" --target kelvane kelvane_mpi_probe
-(cd build-mpi && ctest --output-on-failure -j "$jobs" -L mpi)
