@@ -1,5 +1,9 @@
 // Exchange-correlation energy and potential vectors of fitted densities.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "dft/grid_rules.h"
 
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
@@ -144,60 +148,119 @@ void pointwise_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buf
 
 // Block work: coordinates and weights of the block's points, the block
 // values, the gathered coefficients, densities and weighted potentials per
-// component and point, and the per-function sums.
+// component and point, a compact copy for one atom's points, and the
+// per-function sums.
 struct BlockWork {
   double* block;
-  double *points, *w, *values, *coefficients, *rho_a, *rho_b, *pot_a, *pot_b, *sums, *scratch;
-  int32_t* index;
+  double *points, *w, *coefficients, *rho_a, *rho_b, *pot_a, *pot_b, *compact, *sums, *scratch;
+  FittedBlock values;
+  int64_t* patches;  // sphere points by patch: key << 32 | point
 };
 
-BlockWork take_block_work(const Basis* fit, int32_t h) {
+BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   constexpr int64_t B = kFittedBlockPoints;
   const int64_t nfit = fit->nfunc;
   const int64_t scratch = fitted_block_scratch(fit, h == 1 ? 0 : 1, kFittedBlockPoints);
+  const int64_t ints = 2 * nfit + 5 * int64_t{natoms} + natoms * B;
   BlockWork k;
-  k.block = mem_take<double>(4 * B + nfit * h * B + nfit + 4 * h * B + nfit + scratch +
-                             (nfit + 1) / 2 + 1);
+  k.block = mem_take<double>(4 * B + nfit * h * B + nfit + 5 * h * B + nfit + scratch +
+                             (ints + 1) / 2 + kLebedevMaxPoints + 2);
   k.points = k.block;
   k.w = k.points + 3 * B;
-  k.values = k.w + B;
-  k.coefficients = k.values + nfit * h * B;
+  k.values.values = k.w + B;
+  k.coefficients = k.values.values + nfit * h * B;
   k.rho_a = k.coefficients + nfit;
   k.rho_b = k.rho_a + h * B;
   k.pot_a = k.rho_b + h * B;
   k.pot_b = k.pot_a + h * B;
-  k.sums = k.pot_b + h * B;
+  k.compact = k.pot_b + h * B;
+  k.sums = k.compact + h * B;
   k.scratch = k.sums + nfit;
-  k.index = reinterpret_cast<int32_t*>(k.scratch + scratch);
+  k.patches = reinterpret_cast<int64_t*>(k.scratch + scratch);
+  k.values.index = reinterpret_cast<int32_t*>(k.patches + kLebedevMaxPoints);
+  k.values.runs = k.values.index + nfit;
+  k.values.slots = k.values.runs + nfit;
+  k.values.positions = k.values.slots + 5 * int64_t{natoms};
   return k;
 }
 
-// rho[c P + p] = sum over the block's functions of c_f value(f, c, p).
-void block_density(double* rho, const double* coefficients, const double* values, int32_t nb,
-                   int32_t h, int32_t P) {
+// The sphere points of this node (p = node, node + nodes, ...) sorted into
+// compact patches: by a Z-order key of the direction from the centre, so that
+// a block of consecutive points covers a small part of the sphere and few
+// functions. Returns the number of points.
+int32_t sphere_patches(int64_t* patches, const double* sphere, const double* centre, int32_t code,
+                       int32_t node, int32_t nodes) {
+  int32_t n = 0;
+  for (int32_t p = node; p < code; p += nodes) {
+    double u[3] = {sphere[3 * p] - centre[0], sphere[3 * p + 1] - centre[1],
+                   sphere[3 * p + 2] - centre[2]};
+    const double r = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    uint32_t q[3];
+    for (int c = 0; c < 3; ++c) {
+      const double t = r > 0.0 ? (u[c] / r + 1.0) * 32.0 : 0.0;
+      q[c] = t < 0.0 ? 0u : t > 63.0 ? 63u : static_cast<uint32_t>(t);
+    }
+    int64_t key = 0;
+    for (int b = 5; b >= 0; --b)
+      for (int c = 0; c < 3; ++c) key = (key << 1) | ((q[c] >> b) & 1u);
+    patches[n++] = (key << 32) | p;
+  }
+  std::sort(patches, patches + n);
+  return n;
+}
+
+// rho[c P + p] = sum over the block's functions of c_f value(f, c, p):
+// atom by atom on the atom's points, then added at their block positions.
+void block_density(double* rho, double* compact, const double* coefficients,
+                   const FittedBlock& v, int32_t h, int32_t P) {
   vec_fill(rho, 0.0, int64_t{h} * P);
-  for (int32_t f = 0; f < nb; ++f) {
-    const double c = coefficients[f];
-    const double* v = values + static_cast<int64_t>(f) * h * P;
-    for (int32_t k = 0; k < h * P; ++k) rho[k] += c * v[k];
+  for (int32_t s = 0; s < v.nslots; ++s) {
+    const int32_t* slot = v.slots + 5 * s;
+    const int32_t m = slot[2], hm = h * m;
+    const double* row = v.values + slot[4];
+    for (int32_t k = 0; k < hm; ++k) compact[k] = 0.0;
+    for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
+      const double c = coefficients[f];
+      const int32_t r = v.runs[f];
+      for (int32_t e = 0; e < h; ++e) {
+        double* x = compact + e * m;
+        const double* y = row + e * m;
+        for (int32_t k = 0; k < r; ++k) x[k] += c * y[k];
+      }
+    }
+    const int32_t* at = v.positions + slot[3];
+    for (int32_t c = 0; c < h; ++c)
+      for (int32_t k = 0; k < m; ++k) rho[c * P + at[k]] += compact[c * m + k];
   }
 }
 
 // V[index f] += sum over components and points of value(f, c, p) pot[c P + p].
-void block_potential(double* V, double* sums, const double* pot, const double* values,
-                     const int32_t* index, int32_t nb, int32_t h, int32_t P) {
-  for (int32_t f = 0; f < nb; ++f) {
-    const double* v = values + static_cast<int64_t>(f) * h * P;
-    double s0 = 0.0, s1 = 0.0;
-    int32_t k = 0;
-    for (; k + 1 < h * P; k += 2) {
-      s0 += v[k] * pot[k];
-      s1 += v[k + 1] * pot[k + 1];
+void block_potential(double* V, double* sums, double* compact, const double* pot,
+                     const FittedBlock& v, int32_t h, int32_t P) {
+  for (int32_t s = 0; s < v.nslots; ++s) {
+    const int32_t* slot = v.slots + 5 * s;
+    const int32_t m = slot[2], hm = h * m;
+    const int32_t* at = v.positions + slot[3];
+    for (int32_t c = 0; c < h; ++c)
+      for (int32_t k = 0; k < m; ++k) compact[c * m + k] = pot[c * P + at[k]];
+    const double* row = v.values + slot[4];
+    for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
+      const int32_t r = v.runs[f];
+      double s0 = 0.0, s1 = 0.0;
+      for (int32_t e = 0; e < h; ++e) {
+        const double* x = compact + e * m;
+        const double* y = row + e * m;
+        int32_t k = 0;
+        for (; k + 1 < r; k += 2) {
+          s0 += y[k] * x[k];
+          s1 += y[k + 1] * x[k + 1];
+        }
+        for (; k < r; ++k) s0 += y[k] * x[k];
+      }
+      sums[f] = s0 + s1;
     }
-    for (; k < h * P; ++k) s0 += v[k] * pot[k];
-    sums[f] = s0 + s1;
   }
-  for (int32_t f = 0; f < nb; ++f) V[index[f]] += sums[f];
+  for (int32_t f = 0; f < v.nf; ++f) V[v.index[f]] += sums[f];
 }
 
 void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffers& b,
@@ -207,29 +270,31 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
   const int32_t h = t ? 4 : 1;
   const int64_t nfit = fit->nfunc;
   const int32_t natoms = mol->natom, nodes = run_state.nodes, node = run_state.node;
-  BlockWork k = take_block_work(fit, h);
+  BlockWork k = take_block_work(fit, natoms, h);
   int64_t q = 0;
   for (int32_t a = 0; a < natoms; ++a)
     for (int32_t j = 0; j < grid->shell_count[a]; ++j) {
       const int32_t code = grid->atom_codes[a][2 * j + sel];
       int32_t own;
       fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
-      for (int32_t start = node; start < code; start += nodes * kFittedBlockPoints) {
+      const int32_t mine =
+          sphere_patches(k.patches, work.sphere, mol->xyz + 3 * a, code, node, nodes);
+      for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
         int32_t P = 0;
-        for (int32_t p = start; p < code && P < kFittedBlockPoints; p += nodes, ++P) {
+        for (; start + P < mine && P < kFittedBlockPoints; ++P) {
+          const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
           k.points[3 * P] = work.sphere[3 * p];
           k.points[3 * P + 1] = work.sphere[3 * p + 1];
           k.points[3 * P + 2] = work.sphere[3 * p + 2];
           k.w[P] = b.weights[q + p];
         }
-        const int32_t nb =
-            fitted_block_values(t, fit, k.points, P, work.list, k.values, k.index, k.scratch);
+        const int32_t nb = fitted_block_values(t, fit, k.points, P, work.list, &k.values, k.scratch);
         for (int32_t s = 0; s < sets; ++s) {
-          vec_gather(k.coefficients, b.alpha + s * nfit, k.index, nb);
-          block_density(k.rho_a, k.coefficients, k.values, nb, h, P);
+          vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
+          block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
           if (!closed_shell) {
-            vec_gather(k.coefficients, b.beta + s * nfit, k.index, nb);
-            block_density(k.rho_b, k.coefficients, k.values, nb, h, P);
+            vec_gather(k.coefficients, b.beta + s * nfit, k.values.index, nb);
+            block_density(k.rho_b, k.compact, k.coefficients, k.values, h, P);
           }
           for (int32_t p = 0; p < P; ++p) {
             XcPointDensity da{k.rho_a[p], 0.0, 0.0, 0.0}, db{0.0, 0.0, 0.0, 0.0};
@@ -257,9 +322,9 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
               k.pot_b[c * P + p] = w * d1b[c];
             }
           }
-          block_potential(b.Va + s * nfit, k.sums, k.pot_a, k.values, k.index, nb, h, P);
+          block_potential(b.Va + s * nfit, k.sums, k.compact, k.pot_a, k.values, h, P);
           if (!closed_shell)
-            block_potential(b.Vb + s * nfit, k.sums, k.pot_b, k.values, k.index, nb, h, P);
+            block_potential(b.Vb + s * nfit, k.sums, k.compact, k.pot_b, k.values, h, P);
         }
       }
       q += code;

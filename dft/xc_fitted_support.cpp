@@ -2,6 +2,7 @@
 #include "dft/xc_fitted_support.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 
 #include "dft/functional.h"
@@ -98,17 +99,15 @@ double* fitted_node_block(double* given, int64_t count, bool* taken) {
 
 namespace {
 
-// exp(x) for x in [-708, 0] without branches, so that loops over points
+// exp(x) for x in [-700, 0] without branches, so that loops over points
 // vectorise: x = k ln 2 + r, |r| <= ln 2 / 2, e^r by its Taylor series to
-// degree 13 (relative error below 3e-17), 2^k from the exponent bits.
-// Arguments below -708 give 0 after the clamp (e^-708 is below every
-// screening threshold).
+// degree 13 (relative error below 3e-17), 2^k from the exponent bits. The
+// callers keep x in range (arguments within the primitive extents).
 inline double exp_nonpositive(double x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kLn2Hi = 0.6931471803691238;   // 0x3fe62e42fee00000
   constexpr double kLn2Lo = 1.9082149292705877e-10;
   constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
-  x = x < -708.0 ? -708.0 : x;
   const double kd = x * kLog2e + kShift;
   const double k = kd - kShift;
   const double r = (x - k * kLn2Hi) - k * kLn2Lo;
@@ -140,17 +139,25 @@ int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points) {
     if (fit->blocks[a]->nshell > shells) shells = fit->blocks[a]->nshell;
   const int64_t l = fit->lmax < 9 ? fit->lmax : 9;
   const int64_t h = order == 0 ? 1 : 4;
-  // d (3), r2, mask, exponentials, harmonics, radial parts (order + 1 per
-  // shell), and one point's harmonics.
+  // d (3), r2, exponentials, point numbers, harmonics, radial parts (order
+  // + 1 per shell), one point's harmonics and the runs of the shells.
   return int64_t{points} * (6 + (l + 1) * (l + 1) * h + int64_t{shells} * (order + 1)) +
-         (l + 1) * (l + 1) * h + 8;
+         (l + 1) * (l + 1) * h + shells + 8;
 }
 
 namespace {
 
+// Values of the listed atoms' functions at the P points of a block. Per atom
+// the points within its extent are taken in order of increasing distance,
+// so that the points within the extent of each primitive (exponents rise,
+// extents fall) are a leading run: every exponential computed is needed,
+// and the loops over points are long and branch-free.
 template <int ORDER>
 int32_t block_values(const Basis* fit, const double* points, int32_t P, const int32_t* list,
-                     double* values, int32_t* index, double* scratch) {
+                     FittedBlock* out, double* scratch) {
+  double* values = out->values;
+  int32_t* index = out->index;
+  int32_t nslots = 0, value_at = 0, position_at = 0;
   constexpr int H = ORDER == 0 ? 1 : 4;
   constexpr int G = ORDER + 1;
   const int32_t l = fit->lmax < 9 ? fit->lmax : 9;
@@ -159,12 +166,14 @@ int32_t block_values(const Basis* fit, const double* points, int32_t P, const in
   double* dz = dy + P;
   double* r2 = dz + P;
   double* e = r2 + P;
-  double* harmonic = e + P;  // (component (l,m) h + c) P + p
+  auto* order = reinterpret_cast<int32_t*>(e + P);  // P int32 in P doubles
+  double* harmonic = e + 2 * int64_t{P};  // (component (l,m) h + c) m + i
   double* radial = harmonic + static_cast<int64_t>((l + 1) * (l + 1)) * H * P;
   int32_t shells = 0;
   for (int32_t a = 0; a < fit->natom; ++a)
     if (fit->blocks[a]->nshell > shells) shells = fit->blocks[a]->nshell;
   double* one = radial + static_cast<int64_t>(shells) * G * P;
+  auto* shell_run = reinterpret_cast<int32_t*>(one + (l + 1) * (l + 1) * H);
   double monomials[kPointMonomialsSize];
   int32_t nf = 0;
   for (int32_t i = 0; list[i] >= 0; ++i) {
@@ -173,93 +182,117 @@ int32_t block_values(const Basis* fit, const double* points, int32_t P, const in
     if (block->nprim <= 0) continue;
     const double* C = fit->xyz + 3 * atom;
     const double extent = block->prim_extent[0];
-    bool any = false;
+    // The points within the atom's extent, nearest first.
+    int32_t m = 0;
     for (int32_t p = 0; p < P; ++p) {
-      dx[p] = points[3 * p] - C[0];
-      dy[p] = points[3 * p + 1] - C[1];
-      dz[p] = points[3 * p + 2] - C[2];
-      r2[p] = dx[p] * dx[p] + dy[p] * dy[p] + dz[p] * dz[p];
-      any = any || r2[p] <= extent;
+      const double x = points[3 * p] - C[0], y = points[3 * p + 1] - C[1],
+                   z = points[3 * p + 2] - C[2];
+      const double q = x * x + y * y + z * z;
+      if (q > extent) continue;
+      // Insertion by distance (blocks are short).
+      int32_t k = m++;
+      for (; k > 0 && r2[k - 1] > q; --k) {
+        r2[k] = r2[k - 1];
+        dx[k] = dx[k - 1];
+        dy[k] = dy[k - 1];
+        dz[k] = dz[k - 1];
+        order[k] = order[k - 1];
+      }
+      r2[k] = q;
+      dx[k] = x;
+      dy[k] = y;
+      dz[k] = z;
+      order[k] = p;
     }
-    if (!any) continue;
-    // Harmonics point by point, stored component-major.
+    if (m == 0) continue;
     const int32_t L = block->lmax;
     const int32_t NH = (L + 1) * (L + 1) * H;
-    for (int32_t p = 0; p < P; ++p) {
-      monomials[1] = dx[p];
-      monomials[2] = dy[p];
-      monomials[3] = dz[p];
+    for (int32_t k = 0; k < m; ++k) {
+      monomials[1] = dx[k];
+      monomials[2] = dy[k];
+      monomials[3] = dz[k];
       if constexpr (ORDER == 0) ang_solid_harmonics(one, monomials, L);
       else ang_solid_harmonics_grad(one, monomials, L);
-      for (int32_t q = 0; q < NH; ++q) harmonic[static_cast<int64_t>(q) * P + p] = one[q];
+      for (int32_t q = 0; q < NH; ++q) harmonic[static_cast<int64_t>(q) * m + k] = one[q];
     }
-    // Radial parts: sums over the primitives within their extents.
     const int32_t S = block->nshell;
-    for (int64_t k = 0; k < int64_t{G} * S * P; ++k) radial[k] = 0.0;
+    for (int64_t k = 0; k < int64_t{G} * S * m; ++k) radial[k] = 0.0;
+    for (int32_t t = 0; t < S; ++t) shell_run[t] = 0;
+    int32_t run = m;
     for (int32_t j = 0; j < block->nprim; ++j) {
       const double alpha = block->exponents[j];
       const double ext = block->prim_extent[j];
-      bool used = false;
-      for (int32_t p = 0; p < P; ++p) used = used || r2[p] <= ext;
-      if (!used) continue;
-      for (int32_t p = 0; p < P; ++p) {
-        const double v = exp_nonpositive(-alpha * r2[p]);
-        e[p] = r2[p] > ext ? 0.0 : v;
+      while (run > 0 && r2[run - 1] > ext) --run;
+      if (run == 0) break;
+      if (alpha * ext <= 700.0) {
+        for (int32_t k = 0; k < run; ++k) e[k] = exp_nonpositive(-alpha * r2[k]);
+      } else {
+        for (int32_t k = 0; k < run; ++k) e[k] = std::exp(-alpha * r2[k]);
       }
       const double m2a = -2.0 * alpha;
       const double* c = block->coef1 + static_cast<int64_t>(j) * S;
-      for (int32_t k = 0; k < S; ++k) {
-        if (c[k] == 0.0) continue;
-        const double ck = c[k];
-        double* g0 = radial + static_cast<int64_t>(G * k) * P;
-        for (int32_t p = 0; p < P; ++p) g0[p] += ck * e[p];
+      for (int32_t s = 0; s < S; ++s) {
+        if (c[s] == 0.0) continue;
+        if (run > shell_run[s]) shell_run[s] = run;
+        const double cs = c[s];
+        double* g0 = radial + static_cast<int64_t>(G * s) * m;
+        for (int32_t k = 0; k < run; ++k) g0[k] += cs * e[k];
         if constexpr (ORDER == 1) {
-          double* g1 = g0 + P;
-          for (int32_t p = 0; p < P; ++p) g1[p] += ck * (m2a * e[p]);
+          double* g1 = g0 + m;
+          for (int32_t k = 0; k < run; ++k) g1[k] += cs * (m2a * e[k]);
         }
       }
     }
-    // Products of radial parts and harmonics, shells whose radial part is
-    // not zero at some point.
     const int32_t first = fit->atom_function_offset[atom];
-    for (int32_t k = 0; k < S; ++k) {
-      const double* g0 = radial + static_cast<int64_t>(G * k) * P;
-      bool nonzero = false;
-      for (int32_t p = 0; p < P; ++p) nonzero = nonzero || g0[p] != 0.0;
-      if constexpr (ORDER == 1) {
-        const double* g1 = g0 + P;
-        for (int32_t p = 0; p < P; ++p) nonzero = nonzero || g1[p] != 0.0;
-      }
-      if (!nonzero) continue;
-      const int32_t lk = block->shell_l[k];
-      const int32_t fi = first + block->shell_offset[k];
-      for (int32_t m = 0; m <= 2 * lk; ++m) {
-        const double* Sh = harmonic + static_cast<int64_t>((lk * lk + m) * H) * P;
-        double* v = values + static_cast<int64_t>(nf) * H * P;
-        for (int32_t p = 0; p < P; ++p) v[p] = g0[p] * Sh[p];
+    int32_t* slot = out->slots + 5 * nslots;
+    slot[0] = nf;
+    slot[2] = m;
+    slot[3] = position_at;
+    slot[4] = value_at;
+    for (int32_t s = 0; s < S; ++s) {
+      // The shell is not zero on the leading run of points only.
+      const int32_t r = shell_run[s];
+      if (r == 0) continue;
+      const double* g0 = radial + static_cast<int64_t>(G * s) * m;
+      const int32_t ls = block->shell_l[s];
+      const int32_t fi = first + block->shell_offset[s];
+      for (int32_t q = 0; q <= 2 * ls; ++q) {
+        const double* Sh = harmonic + static_cast<int64_t>((ls * ls + q) * H) * m;
+        double* product = values + value_at;
+        for (int32_t k = 0; k < r; ++k) product[k] = g0[k] * Sh[k];
         if constexpr (ORDER == 1) {
-          const double* g1 = g0 + P;
+          const double* g1 = g0 + m;
           const double* d[3] = {dx, dy, dz};
           for (int c = 0; c < 3; ++c) {
-            const double* Sc = Sh + static_cast<int64_t>(1 + c) * P;
-            double* vc = v + static_cast<int64_t>(1 + c) * P;
+            const double* Sc = Sh + static_cast<int64_t>(1 + c) * m;
+            double* pc = product + static_cast<int64_t>(1 + c) * m;
             const double* dc = d[c];
-            for (int32_t p = 0; p < P; ++p) vc[p] = (dc[p] * g1[p]) * Sh[p] + g0[p] * Sc[p];
+            for (int32_t k = 0; k < r; ++k) pc[k] = (dc[k] * g1[k]) * Sh[k] + g0[k] * Sc[k];
           }
         }
-        index[nf++] = fi + m;
+        value_at += H * m;
+        out->runs[nf] = r;
+        index[nf++] = fi + q;
       }
     }
+    slot[1] = nf;
+    if (nf > slot[0]) {
+      for (int32_t k = 0; k < m; ++k) out->positions[position_at + k] = order[k];
+      position_at += m;
+      ++nslots;
+    }
   }
+  out->nf = nf;
+  out->nslots = nslots;
   return nf;
 }
 
 }  // namespace
 
 int32_t fitted_block_values(int32_t order, const Basis* fit, const double* points, int32_t P,
-                            const int32_t* list, double* values, int32_t* index, double* scratch) {
-  return order == 0 ? block_values<0>(fit, points, P, list, values, index, scratch)
-                    : block_values<1>(fit, points, P, list, values, index, scratch);
+                            const int32_t* list, FittedBlock* out, double* scratch) {
+  return order == 0 ? block_values<0>(fit, points, P, list, out, scratch)
+                    : block_values<1>(fit, points, P, list, out, scratch);
 }
 
 }  // namespace kelvane

@@ -110,17 +110,32 @@ void fitted_nuclear_walk(const double* coordinates, int32_t natoms, const Basis*
 // ------------------------------------------------------------ block values
 
 // Largest block of points handled at once.
-constexpr int32_t kFittedBlockPoints = 128;
+constexpr int32_t kFittedBlockPoints = 32;
 
 // Doubles of scratch that fitted_block_values needs for `points` points.
 int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points);
-// Fitting-function values of order 0 or 1 at P points sharing one atom
-// list, for the functions significant at some point of the block (their
-// fit indices ascending in `index`): component c of function f at point p
-// is values[(f h + c) P + p], h = 1 or 4; zero where the function is not
-// significant. Each value equals the single-point routines' to rounding.
-// Returns the number of functions.
+
+// Fitting-function values of a block of points, atom by atom: slot s
+// (5 int32 each) holds the functions slots[5s] .. slots[5s+1]-1 (fit indices
+// ascending in `index`), which are evaluated at the m = slots[5s+2] points of
+// the block within the atom's extent; their positions in the block are
+// positions[slots[5s+3] + k], and component c of function f at the k-th of
+// them is values[slots[5s+4] + ((f - slots[5s]) h + c) m + k], h = 1 or 4,
+// for k < runs[f] (the points are taken nearest first, and function f is
+// zero beyond its run; the rest of its row is not written).
+// Capacities: values nfit h P, index and runs nfit, slots 5 N, positions N P.
+struct FittedBlock {
+  double* values;
+  int32_t* index;
+  int32_t* runs;
+  int32_t* slots;
+  int32_t* positions;
+  int32_t nf, nslots;
+};
+// Values of order 0 or 1 at P points sharing one atom list, for the
+// functions significant at some point of the block; each value equals the
+// single-point routines' to rounding. Returns the number of functions.
 int32_t fitted_block_values(int32_t order, const Basis* fit, const double* points, int32_t P,
-                            const int32_t* list, double* values, int32_t* index, double* scratch);
+                            const int32_t* list, FittedBlock* out, double* scratch);
 
 }  // namespace kelvane
