@@ -24,20 +24,14 @@ void grid_fitted_density_on_grid(const Molecule* mol, Basis* fit, const Grid* gr
   msg_transfer(c, static_cast<int32_t>(nfit), 2, 0, 'b');
   double* out = fitted_node_block(records, 4 * npoints, &output_taken);
   vec_fill(out, 0.0, 4 * npoints);
-  const int32_t nodes = run_state.nodes, node = run_state.node;
   int64_t q = 0;
+  fitted_energy_walk(mol->xyz, natoms, fit, grid, work, nullptr, grid_selector, 1,
+                     [&](double, int32_t K, int64_t point) {
+    grid_point_density_fitted(reinterpret_cast<XcPointDensity*>(out + 4 * point), c, work.values,
+                              work.index, 4, K, 1);
+  });
   for (int32_t a = 0; a < natoms; ++a)
-    for (int32_t j = 0; j < grid->shell_count[a]; ++j) {
-      const int32_t code = fitted_shell_code(grid, a, j, grid_selector);
-      int32_t own;
-      fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
-      for (int32_t p = node; p < code; p += nodes) {
-        const int32_t K = fitted_point_values(work, fit, work.sphere + 3 * p, 1);
-        grid_point_density_fitted(reinterpret_cast<XcPointDensity*>(out + 4 * (q + p)), c,
-                                  work.values, work.index, 4, K, 1);
-      }
-      q += code;
-    }
+    for (int32_t j = 0; j < grid->shell_count[a]; ++j) q += fitted_shell_code(grid, a, j, grid_selector);
   msg_transfer(out, static_cast<int32_t>(4 * q), 2, 0, '+');
   if (output_taken) mem_release(out);
   if (vector_taken) mem_release(c);

@@ -105,15 +105,11 @@ void grid_xc_potential_derivatives_fitted(const Molecule* mol, Basis* fit, const
                                           double* out_beta,
                                           const FunctionalDescriptor* functional, int32_t sets,
                                           int32_t closed_shell) {
-  fitted_require_gga(functional, "exchange-correlation potential derivatives with fitted densities");
-  tim_section("Ex. - Corr.  1st Derivatives", '-');
   const int32_t t = functional->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 10 : 4;
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, rows = sets * N3 * nfit;
-  FittedWork work = fitted_take_work(fit, natoms, h);
-  bas_compute_extents(fit, grid->cutoff[0]);
-  fitted_partition_scales(work, fit, grid);
+  FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation potential derivatives with fitted densities", "Ex. - Corr.  1st Derivatives", fit, grid, natoms, h);
   const int64_t outputs = closed_shell ? rows : 2 * rows;
   Inputs in = take_inputs(alpha, beta, atomic_density, out_alpha, sets, nfit, outputs);
   double* OA = in.extra;
@@ -192,15 +188,11 @@ void grid_xc_hessian_fitted(const Molecule* mol, Basis* fit, const Grid* grid,
                             const double* atomic_density, double* hessian,
                             const FunctionalDescriptor* functional, int32_t sets,
                             int32_t closed_shell) {
-  fitted_require_gga(functional, "exchange-correlation second derivatives with fitted densities");
-  tim_section("Ex. - Corr.  2nd Derivatives", '-');
   const int32_t t = functional->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 20 : 10;
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, packed = N3 * (N3 + 1) / 2;
-  FittedWork work = fitted_take_work(fit, natoms, h);
-  bas_compute_extents(fit, grid->cutoff[0]);
-  fitted_partition_scales(work, fit, grid);
+  FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation second derivatives with fitted densities", "Ex. - Corr.  2nd Derivatives", fit, grid, natoms, h);
   Inputs in = take_inputs(alpha, beta, atomic_density, hessian, sets, nfit, sets * packed);
 
   const int64_t N = natoms;

@@ -116,34 +116,23 @@ void pointwise_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buf
   const int32_t t = f->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 4 : 1;
   const int64_t nfit = fit->nfunc;
-  const int32_t natoms = mol->natom, nodes = run_state.nodes, node = run_state.node;
-  int64_t q = 0;
-  for (int32_t a = 0; a < natoms; ++a)
-    for (int32_t j = 0; j < grid->shell_count[a]; ++j) {
-      const int32_t code = grid->atom_codes[a][2 * j + sel];
-      int32_t own;
-      fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
-      for (int32_t p = node; p < code; p += nodes) {
-        const double w = b.weights[q + p];
-        const double* point = work.sphere + 3 * p;
-        const int32_t K = fitted_point_values(work, fit, point, t);
-        for (int32_t s = 0; s < sets; ++s) {
-          XcPointDensity da, db;
-          grid_point_density_fitted(&da, b.alpha + s * nfit, work.values, work.index, h, K, t);
-          if (!closed_shell)
-            grid_point_density_fitted(&db, b.beta + s * nfit, work.values, work.index, h, K, t);
-          double ex = 0.0, ec = 0.0, d1a[4] = {0, 0, 0, 0}, d1b[4] = {0, 0, 0, 0};
-          xc_evaluate(&ex, &ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, &da, closed_shell ? &da : &db, f, 1);
-          b.Ex[s] += w * ex;
-          b.Ec[s] += w * ec;
-          grid_point_vector_fitted(d1a, w, b.Va + s * nfit, work.values, work.index, h, K, t);
-          if (!closed_shell)
-            grid_point_vector_fitted(d1b, w, b.Vb + s * nfit, work.values, work.index, h, K, t);
-        }
-      }
-      q += code;
+  fitted_energy_walk(mol->xyz, mol->natom, fit, grid, work, b.weights, sel ? 0 : 1, t,
+                     [&](double w, int32_t K, int64_t) {
+    for (int32_t s = 0; s < sets; ++s) {
+      XcPointDensity da, db;
+      grid_point_density_fitted(&da, b.alpha + s * nfit, work.values, work.index, h, K, t);
+      if (!closed_shell)
+        grid_point_density_fitted(&db, b.beta + s * nfit, work.values, work.index, h, K, t);
+      double ex = 0.0, ec = 0.0, d1a[4] = {0, 0, 0, 0}, d1b[4] = {0, 0, 0, 0};
+      xc_evaluate(&ex, &ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, &da, closed_shell ? &da : &db, f, 1);
+      b.Ex[s] += w * ex;
+      b.Ec[s] += w * ec;
+      grid_point_vector_fitted(d1a, w, b.Va + s * nfit, work.values, work.index, h, K, t);
+      if (!closed_shell)
+        grid_point_vector_fitted(d1b, w, b.Vb + s * nfit, work.values, work.index, h, K, t);
     }
+  });
 }
 
 // Block work: coordinates and weights of the block's points, the block
@@ -359,36 +348,25 @@ void expanded_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buff
   const int32_t t = f->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 4 : 1;
   const int32_t order = f->expansion_order >= 2 ? 2 : 1;
-  const int32_t natoms = mol->natom, nodes = run_state.nodes, node = run_state.node;
-  int64_t q = 0;
-  for (int32_t a = 0; a < natoms; ++a)
-    for (int32_t j = 0; j < grid->shell_count[a]; ++j) {
-      const int32_t code = grid->atom_codes[a][2 * j + sel];
-      int32_t own;
-      fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
-      for (int32_t p = node; p < code; p += nodes) {
-        const double w = b.weights[q + p];
-        const double* point = work.sphere + 3 * p;
-        const int32_t K = fitted_point_values(work, fit, point, t);
-        XcPointDensity R, dA, dB;
-        grid_point_density_fitted(&R, reference, work.values, work.index, h, K, t);
-        grid_point_density_fitted(&dA, b.alpha, work.values, work.index, h, K, t);
-        if (closed_shell) dB = dA;
-        else grid_point_density_fitted(&dB, b.beta, work.values, work.index, h, K, t);
-        double ex = 0.0, ec = 0.0, d1a[4] = {0, 0, 0, 0}, d1b[4] = {0, 0, 0, 0};
-        double aa[10] = {}, ab[16] = {}, bb[10] = {};
-        xc_evaluate(&ex, &ec, d1a, d1b, aa, ab, bb, nullptr, nullptr, nullptr, nullptr, &R, &R, f,
-                    order);
-        const double za[4] = {dA.rho, dA.dx, dA.dy, dA.dz}, zb[4] = {dB.rho, dB.dx, dB.dy, dB.dz};
-        double dE = 0.0, va[4] = {0, 0, 0, 0}, vb[4] = {0, 0, 0, 0};
-        grid_expand_energy_density(&dE, va, vb, d1a, d1b, aa, ab, bb, za, zb, t, order);
-        b.Ex[0] += w * (ex + ec);
-        b.Ec[0] += w * dE;
-        grid_point_vector_fitted(va, w, b.Va, work.values, work.index, h, K, t);
-        if (!closed_shell) grid_point_vector_fitted(vb, w, b.Vb, work.values, work.index, h, K, t);
-      }
-      q += code;
-    }
+  fitted_energy_walk(mol->xyz, mol->natom, fit, grid, work, b.weights, sel ? 0 : 1, t,
+                     [&](double w, int32_t K, int64_t) {
+    XcPointDensity R, dA, dB;
+    grid_point_density_fitted(&R, reference, work.values, work.index, h, K, t);
+    grid_point_density_fitted(&dA, b.alpha, work.values, work.index, h, K, t);
+    if (closed_shell) dB = dA;
+    else grid_point_density_fitted(&dB, b.beta, work.values, work.index, h, K, t);
+    double ex = 0.0, ec = 0.0, d1a[4] = {0, 0, 0, 0}, d1b[4] = {0, 0, 0, 0};
+    double aa[10] = {}, ab[16] = {}, bb[10] = {};
+    xc_evaluate(&ex, &ec, d1a, d1b, aa, ab, bb, nullptr, nullptr, nullptr, nullptr, &R, &R, f,
+                order);
+    const double za[4] = {dA.rho, dA.dx, dA.dy, dA.dz}, zb[4] = {dB.rho, dB.dx, dB.dy, dB.dz};
+    double dE = 0.0, va[4] = {0, 0, 0, 0}, vb[4] = {0, 0, 0, 0};
+    grid_expand_energy_density(&dE, va, vb, d1a, d1b, aa, ab, bb, za, zb, t, order);
+    b.Ex[0] += w * (ex + ec);
+    b.Ec[0] += w * dE;
+    grid_point_vector_fitted(va, w, b.Va, work.values, work.index, h, K, t);
+    if (!closed_shell) grid_point_vector_fitted(vb, w, b.Vb, work.values, work.index, h, K, t);
+  });
 }
 
 }  // namespace

@@ -80,15 +80,11 @@ void grid_xc_gradient_fitted(const Molecule* mol, Basis* fit, const Grid* grid,
                              const double* atomic_density, double* gradient,
                              const FunctionalDescriptor* functional, int32_t sets,
                              int32_t closed_shell) {
-  fitted_require_gga(functional, "exchange-correlation gradient with fitted densities");
-  tim_section("Ex. - Corr.  Gradient", '-');
   const int32_t t = functional->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 10 : 4;
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms};
-  FittedWork work = fitted_take_work(fit, natoms, h);
-  bas_compute_extents(fit, grid->cutoff[0]);
-  fitted_partition_scales(work, fit, grid);
+  FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation gradient with fitted densities", "Ex. - Corr.  Gradient", fit, grid, natoms, h);
 
   const double *A = alpha, *B = beta ? beta : alpha, *D = atomic_density;
   double* G = gradient;
@@ -143,16 +139,12 @@ void grid_xc_gradient_expanded(const Molecule* mol, Basis* fit, const Grid* grid
                                const double* alpha_difference, const double* beta_difference,
                                const double* reference, double* gradient,
                                const FunctionalDescriptor* functional, int32_t closed_shell) {
-  fitted_require_gga(functional, "exchange-correlation gradient with fitted densities");
-  tim_section("Ex. - Corr.  Gradient", '-');
   const int32_t t = functional->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 10 : 4;
   const int32_t m = functional->expansion_order >= 2 ? 2 : 1;
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, N = natoms;
-  FittedWork work = fitted_take_work(fit, natoms, h);
-  bas_compute_extents(fit, grid->cutoff[0]);
-  fitted_partition_scales(work, fit, grid);
+  FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation gradient with fitted densities", "Ex. - Corr.  Gradient", fit, grid, natoms, h);
   const double *DA = alpha_difference, *DB = beta_difference ? beta_difference : alpha_difference,
                *R = reference;
   double* G = gradient;
@@ -215,15 +207,11 @@ void grid_xc_excited_gradient_fitted(const Molecule* mol, Basis* fit, const Grid
                                      const double* atomic_density, double* gradient,
                                      const FunctionalDescriptor* functional, int32_t sets,
                                      int32_t closed_shell) {
-  fitted_require_gga(functional, "excited-state exchange-correlation gradient with fitted densities");
-  tim_section("Ex. - Corr.  Gradient", '-');
   const int32_t t = functional->functional_type > 0 ? 1 : 0;
   const int32_t h = t ? 10 : 4;
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, N = natoms, sn = sets * nfit;
-  FittedWork work = fitted_take_work(fit, natoms, h);
-  bas_compute_extents(fit, grid->cutoff[0]);
-  fitted_partition_scales(work, fit, grid);
+  FittedWork work = fitted_begin_nuclear(functional, "excited-state exchange-correlation gradient with fitted densities", "Ex. - Corr.  Gradient", fit, grid, natoms, h);
   const double* V[6] = {ground_alpha,    ground_beta ? ground_beta : ground_alpha,
                         linear_alpha,    linear_beta ? linear_beta : linear_alpha,
                         quadratic_alpha, quadratic_beta ? quadratic_beta : quadratic_alpha};

@@ -78,45 +78,34 @@ void response(const Molecule* mol, Basis* fit, const Grid* grid, const double* w
   vec_fill(OB, 0.0, np);
   msg_transfer(const_cast<double*>(W), npoints, 2, 0, 'b');
 
-  const int32_t nodes = run_state.nodes, node = run_state.node;
-  int64_t q = 0;
-  for (int32_t a = 0; a < natoms; ++a)
-    for (int32_t j = 0; j < grid->shell_count[a]; ++j) {
-      const int32_t code = grid->atom_codes[a][2 * j + sel];
-      int32_t own;
-      fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
-      for (int32_t p = node; p < code; p += nodes) {
-        const double w = W[q + p];
-        const double* point = work.sphere + 3 * p;
-        const int32_t K = fitted_point_values(work, fit, point, t);
-        for (int32_t l = 0; l < G; ++l) {
-          XcPointDensity da, db;
-          grid_point_density_fitted(&da, GA + l * nfit, work.values, work.index, h, K, t);
-          if (!closed_shell)
-            grid_point_density_fitted(&db, GB + l * nfit, work.values, work.index, h, K, t);
-          for (int32_t k = 0; k < P; ++k) {
-            point_record(xa + 8 * k, PA + (int64_t{l} * P + k) * nfit, work, h, K, t);
-            if (!closed_shell) point_record(xb + 8 * k, PB + (int64_t{l} * P + k) * nfit, work, h, K, t);
-          }
-          const double* xb_used = closed_shell ? xa : xb;
-          double ex, ec, d1a[4], d1b[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40],
-              bbb[20];
-          xc_evaluate(&ex, &ec, d1a, d1b, aa, ab, bb, aaa, aab, abb, bbb, &da,
-                      closed_shell ? &da : &db, f, order);
-          if (order == 2)
-            grid_apply_kernel_two_spin(ua, ub, xa, xb_used, aa, ab, bb, t, P);
-          else
-            grid_apply_third_order_kernel(aaa, aab, abb, bbb, xa, xb_used, ua, ub, t, P);
-          for (int32_t k = 0; k < P; ++k) {
-            const int64_t at = (int64_t{l} * P + k) * nfit;
-            grid_point_vector_fitted(ua + 8 * k, w, OA + at, work.values, work.index, h, K, t);
-            if (!closed_shell)
-              grid_point_vector_fitted(ub + 8 * k, w, OB + at, work.values, work.index, h, K, t);
-          }
-        }
+  fitted_energy_walk(mol->xyz, natoms, fit, grid, work, W, grid_selector, t,
+                     [&](double w, int32_t K, int64_t) {
+    for (int32_t l = 0; l < G; ++l) {
+      XcPointDensity da, db;
+      grid_point_density_fitted(&da, GA + l * nfit, work.values, work.index, h, K, t);
+      if (!closed_shell)
+        grid_point_density_fitted(&db, GB + l * nfit, work.values, work.index, h, K, t);
+      for (int32_t k = 0; k < P; ++k) {
+        point_record(xa + 8 * k, PA + (int64_t{l} * P + k) * nfit, work, h, K, t);
+        if (!closed_shell) point_record(xb + 8 * k, PB + (int64_t{l} * P + k) * nfit, work, h, K, t);
       }
-      q += code;
+      const double* xb_used = closed_shell ? xa : xb;
+      double ex, ec, d1a[4], d1b[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40],
+          bbb[20];
+      xc_evaluate(&ex, &ec, d1a, d1b, aa, ab, bb, aaa, aab, abb, bbb, &da,
+                  closed_shell ? &da : &db, f, order);
+      if (order == 2)
+        grid_apply_kernel_two_spin(ua, ub, xa, xb_used, aa, ab, bb, t, P);
+      else
+        grid_apply_third_order_kernel(aaa, aab, abb, bbb, xa, xb_used, ua, ub, t, P);
+      for (int32_t k = 0; k < P; ++k) {
+        const int64_t at = (int64_t{l} * P + k) * nfit;
+        grid_point_vector_fitted(ua + 8 * k, w, OA + at, work.values, work.index, h, K, t);
+        if (!closed_shell)
+          grid_point_vector_fitted(ub + 8 * k, w, OB + at, work.values, work.index, h, K, t);
+      }
     }
+  });
   if (closed_shell) vec_copy(OB, OA, np);
   msg_transfer(OA, static_cast<int32_t>(np), 2, 0, '+');
   msg_transfer(OB, static_cast<int32_t>(np), 2, 0, '+');

@@ -57,6 +57,17 @@ int32_t fitted_place_shell(FittedWork& work, int32_t* own, const Basis* fit, con
   return n;
 }
 
+FittedWork fitted_begin_nuclear(const FunctionalDescriptor* functional, const char* what,
+                                const char* timer, Basis* fit, const Grid* grid, int32_t natoms,
+                                int32_t h) {
+  fitted_require_gga(functional, what);
+  tim_section(timer, '-');
+  FittedWork work = fitted_take_work(fit, natoms, h);
+  bas_compute_extents(fit, grid->cutoff[0]);
+  fitted_partition_scales(work, fit, grid);
+  return work;
+}
+
 int32_t fitted_node_count() { return run_state.nodes; }
 int32_t fitted_node_number() { return run_state.node; }
 int32_t fitted_shell_count(const Grid* grid, int32_t a) { return grid->shell_count[a]; }

@@ -49,6 +49,14 @@ int32_t fitted_node_number();
 int32_t fitted_shell_count(const Grid* grid, int32_t a);
 int32_t fitted_shell_code(const Grid* grid, int32_t a, int32_t j, int32_t grid_selector);
 
+// The start of a nuclear-derivative driver on grid 1: refuses VGGA
+// descriptors (naming `what`), starts the timer `timer`, takes the work
+// blocks for h values per function and sets the fitting-function extents
+// at the grid-1 cut-off and the partition scales.
+FittedWork fitted_begin_nuclear(const FunctionalDescriptor* functional, const char* what,
+                                const char* timer, Basis* fit, const Grid* grid, int32_t natoms,
+                                int32_t h);
+
 // Partition scales of the distance-decay partition (into work.scales) when
 // the Grid selects it.
 void fitted_partition_scales(FittedWork& work, const Basis* fit, const Grid* grid);
@@ -78,6 +86,15 @@ void fitted_nuclear_walk(const double* coordinates, int32_t natoms, const Basis*
                          const Grid* grid, FittedWork& work, const double* atomic_density,
                          int32_t order, double* dw, double* d2w, Fn&& fn);
 
+// The point walk of the energy-family drivers on the selected grid: for
+// every sphere point of this node, its weight from `weights` (grid order),
+// the values of `order` at the point, then fn(w, K, q) with q the point's
+// index in the grid (weights may be null: w is then 0).
+template <class Fn>
+void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* fit,
+                        const Grid* grid, FittedWork& work, const double* weights,
+                        int32_t grid_selector, int32_t order, Fn&& fn);
+
 // Takes a block of `count` doubles from the pool when `given` is null or the
 // node is not the master; returns the block to use. `*taken` is set when a
 // block was taken (to be released by the caller, newest first).
@@ -104,6 +121,25 @@ void fitted_nuclear_walk(const double* coordinates, int32_t natoms, const Basis*
         if (d2w) grid_set_own_atom_hessian(d2w, 1, own, n);
         fn(w, n, own, K);
       }
+    }
+}
+
+template <class Fn>
+void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* fit,
+                        const Grid* grid, FittedWork& work, const double* weights,
+                        int32_t grid_selector, int32_t order, Fn&& fn) {
+  const int32_t nodes = fitted_node_count(), node = fitted_node_number();
+  int64_t q = 0;
+  for (int32_t a = 0; a < natoms; ++a)
+    for (int32_t j = 0; j < fitted_shell_count(grid, a); ++j) {
+      const int32_t code = fitted_shell_code(grid, a, j, grid_selector);
+      int32_t own;
+      fitted_place_shell(work, &own, fit, grid, coordinates, natoms, a, j, code);
+      for (int32_t p = node; p < code; p += nodes) {
+        const int32_t K = fitted_point_values(work, fit, work.sphere + 3 * p, order);
+        fn(weights ? weights[q + p] : 0.0, K, q + p);
+      }
+      q += code;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/grid_sphere.h"
+#include "dft/tests/xc_descriptor.h"
 #include "dft/xc_evaluate.h"
 #include "dft/xc_fitted.h"
 #include "dft/xc_fitted_support.h"
@@ -29,13 +30,8 @@ namespace kelvane {
 namespace {
 
 FunctionalDescriptor descriptor(const char* name) {
-  FunctionalDescriptor d;
-  std::memset(&d, 0, sizeof d);
-  d.density_floor = kFunctionalDensityFloor;
-  xc_parse_functional(&d, name);
-  d.zero[0] = 7.62939453125e-06;
-  d.zero[1] = 6.103515625e-05;
-  return d;
+  int32_t parsed;
+  return xc_job_descriptor(name, &parsed);
 }
 
 struct Setup {
