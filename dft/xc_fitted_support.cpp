@@ -164,8 +164,9 @@ namespace {
 // extents fall) are a leading run: every exponential computed is needed,
 // and the loops over points are long and branch-free.
 template <int ORDER>
-int32_t block_values(const Basis* fit, const double* points, int32_t P, const int32_t* list,
-                     FittedBlock* out, double* scratch) {
+[[gnu::always_inline]] inline int32_t block_values(const Basis* fit, const double* points,
+                                                   int32_t P, const int32_t* list,
+                                                   FittedBlock* out, double* scratch) {
   double* values = out->values;
   int32_t* index = out->index;
   int32_t nslots = 0, value_at = 0, position_at = 0;
@@ -300,6 +301,8 @@ int32_t block_values(const Basis* fit, const double* points, int32_t P, const in
 
 }  // namespace
 
+// Compiled for AVX2 as well, chosen at run time where the processor has it.
+[[gnu::target_clones("avx2", "default")]]
 int32_t fitted_block_values(int32_t order, const Basis* fit, const double* points, int32_t P,
                             const int32_t* list, FittedBlock* out, double* scratch) {
   return order == 0 ? block_values<0>(fit, points, P, list, out, scratch)
