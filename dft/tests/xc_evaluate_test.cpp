@@ -11,6 +11,7 @@
 
 #include "dft/functional.h"
 #include "dft/tests/fixture.h"
+#include "dft/tests/xc_descriptor.h"
 #include "dft/xc_evaluate.h"
 #include "dft/xc_forms.h"
 
@@ -19,13 +20,9 @@ namespace {
 
 // A descriptor as the job set-up of theory "DFT" fills it for `name`.
 FunctionalDescriptor descriptor(const char* name) {
-  FunctionalDescriptor d;
-  std::memset(&d, 0, sizeof d);
-  d.density_floor = kFunctionalDensityFloor;
-  EXPECT_EQ(xc_parse_functional(&d, name), 0) << name;
-  const bool becke = d.exchange_kind == 3 || d.exchange_kind == 6;
-  d.zero[0] = becke ? 1.52587890625e-05 : 7.62939453125e-06;
-  d.zero[1] = becke ? 0.0001220703125 : 6.103515625e-05;
+  int32_t parsed;
+  const FunctionalDescriptor d = xc_job_descriptor(name, &parsed);
+  EXPECT_EQ(parsed, 0) << name;
   return d;
 }
 
