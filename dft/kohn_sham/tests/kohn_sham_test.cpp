@@ -1,0 +1,176 @@
+// The fitted-density Kohn-Sham SCF, its gradient and the theory driver.
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/kohn_sham/fit_metric_solve.h"
+#include "properties/tests/properties_test_support.h"
+
+namespace kelvane::test {
+namespace {
+
+// ------------------------------------------------------------ metric solves
+
+// (V + shift) x = b by Gaussian elimination on the full matrix.
+std::vector<double> dense_solve(const std::vector<double>& packed, std::vector<double> b, double shift, int m) {
+  std::vector<double> V(static_cast<size_t>(m) * m);
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j <= i; ++j) V[i * m + j] = V[j * m + i] = packed[i * (i + 1) / 2 + j] + (i == j ? shift : 0);
+  for (int k = 0; k < m; ++k)
+    for (int i = k + 1; i < m; ++i) {
+      const double f = V[i * m + k] / V[k * m + k];
+      for (int j = k; j < m; ++j) V[i * m + j] -= f * V[k * m + j];
+      b[i] -= f * b[k];
+    }
+  for (int i = m - 1; i >= 0; --i) {
+    for (int j = i + 1; j < m; ++j) b[i] -= V[i * m + j] * b[j];
+    b[i] /= V[i * m + i];
+  }
+  return b;
+}
+
+// ------------------------------------------------------------ whole SCF runs
+
+// A small s and p fitting set of H and O.
+constexpr const char* kFit =
+    "$basis2\n"
+    "1 3\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 1.0 1.0\n"
+    "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
+    "$end\n";
+
+class KohnSham : public AnalysisTest {
+ protected:
+  // Set-up of theory DFT on the molecule with STO-3G and the fitting set
+  // above; `no_xc` replaces the functional by one without exchange and
+  // correlation terms (the Coulomb model of the fitted density).
+  void prepare(const std::string& control, const char* molecule, const std::string& groups, bool no_xc) {
+    set_up("$control task=energy theory=dft " + control + " $end\n" + molecule + kSto3g + kFit + groups);
+    if (no_xc) {
+      FunctionalDescriptor f{};
+      rec_read("functional", 0, &f, sizeof f);
+      f.exchange_kind = f.correlation_kind = 0;
+      rec_write("functional", 0, &f, sizeof f);
+    }
+  }
+  double value(const char* name) { return read_doubles(name, 1)[0]; }
+  // Nuclear repulsion of the current geometry.
+  double repulsion() {
+    Molecule* mol = mol_read(0, "Molecule");
+    double e = 0;
+    for (int32_t i = 0; i < mol->natom; ++i)
+      for (int32_t j = 0; j < i; ++j) {
+        const double* a = mol->xyz + 3 * i;
+        const double* b = mol->xyz + 3 * j;
+        e += mol->charge[i] * mol->charge[j] /
+             std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+      }
+    mem_release(mol);
+    return e;
+  }
+  void expect_parts_sum_to_energy() {
+    const double parts = value("ET") + value("Ev") + value("EJ") + value("Ex") + value("Ec") + repulsion();
+    EXPECT_NEAR(value("Energy"), parts, 1e-10);
+    EXPECT_EQ(value("Energy"), value("ESCF"));
+  }
+  // Central differences (h = 1e-3 bohr) of the energy against the analytic
+  // gradient.
+  void expect_gradient_matches_differences(const std::string& scf, const char* molecule) {
+    KohnSham& t = *this;
+    t.prepare("task=gradient", molecule, "$scf convergence=1e-9 " + scf + " $end\n", true);
+    t.evaluate(1);
+    const std::vector<double> xyz = t.geometry();
+    const std::vector<double> gradient = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
+    const double h = 1e-3;
+    double total[3] = {0, 0, 0};
+    for (size_t k = 0; k < xyz.size(); ++k) {
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        std::vector<double> moved = xyz;
+        moved[k] += side == 0 ? h : -h;
+        t.set_geometry(moved);
+        t.evaluate(0);
+        e[side] = t.value("Energy");
+      }
+      EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << scf << " coordinate " << k;
+      total[k % 3] += gradient[k];
+    }
+    for (double f : total) EXPECT_NEAR(f, 0.0, 1e-8);
+    t.set_geometry(xyz);
+  }
+};
+
+
+TEST_F(KohnSham, FitMetricSolvesAgreeWithDirectSolves) {
+  const int m = 7;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> packed(m * (m + 1) / 2), rhs(2 * m);
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j <= i; ++j) packed[i * (i + 1) / 2 + j] = i == j ? 3.0 + i : 0.3 * u(random);
+  for (double& v : rhs) v = u(random);
+  const double shift = 0.05;
+  for (int32_t mode : {0, 1, 2}) {
+    std::vector<double> factor(static_cast<size_t>(dft_fit_factor_size(m, mode)));
+    std::copy(packed.begin(), packed.end(), factor.begin());
+    dft_factor_fit_metric(factor.data(), m, mode);
+    std::vector<double> x(2 * m);
+    dft_solve_fit_metric(factor.data(), x.data(), rhs.data(), shift, m, 2, mode);
+    for (int s = 0; s < 2; ++s) {
+      // Mode 2 corrects the shifted solve x1 to x1 + shift (V + shift)^-1 x1.
+      std::vector<double> expect =
+          dense_solve(packed, std::vector<double>(rhs.begin() + s * m, rhs.begin() + (s + 1) * m),
+                      mode == 0 ? 0.0 : shift, m);
+      if (mode == 2) {
+        const std::vector<double> correction = dense_solve(packed, expect, shift, m);
+        for (int i = 0; i < m; ++i) expect[i] += shift * correction[i];
+      }
+      for (int i = 0; i < m; ++i) EXPECT_NEAR(x[s * m + i], expect[i], 1e-13) << mode << " " << s << " " << i;
+    }
+    // In place gives the same.
+    std::vector<double> y = rhs;
+    dft_solve_fit_metric(factor.data(), y.data(), y.data(), shift, m, 2, mode);
+    for (int i = 0; i < 2 * m; ++i) EXPECT_EQ(y[i], x[i]);
+  }
+}
+
+// BFGS and second-order steps, the three factorisations of the metric
+// (invert 1 with a negligible shift: the shift is part of its fit), and the
+// restricted and unrestricted forms of a closed shell give one energy.
+TEST_F(KohnSham, CoulombModelEnergyIsTheSameForEveryProcedureAndFactor) {
+  struct Case {
+    const char* scf;
+    const char* integral;
+  };
+  const Case cases[] = {{"procedure=bfgs", "invert=0"}, {"procedure=nr", "invert=0"}, {"procedure=bfgs", "invert=1 vcut=1e-13"},
+                        {"procedure=nr", "invert=2"},   {"procedure=bfgs restrict=0", "invert=2"},
+                        {"procedure=nr restrict=0", "invert=0"}};
+  double reference = 0;
+  for (const Case& c : cases) {
+    JobTest::SetUp();
+    prepare("", kWaterSto3g,
+            std::string("$scf convergence=1e-8 ") + c.scf + " $end\n$integral " + c.integral + " $end\n", true);
+    const std::string out = evaluate(0);
+    EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n SCF\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  it          E            dE            g          x               t\n"),
+              std::string::npos);
+    EXPECT_NE(out.find(" F, "), std::string::npos) << out;
+    expect_parts_sum_to_energy();
+    EXPECT_EQ(value("Ex"), 0.0);
+    if (&c == cases) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << c.scf << " " << c.integral;
+  }
+}
+
+TEST_F(KohnSham, CoulombModelGradientClosedShell) { expect_gradient_matches_differences("", kWaterSto3g); }
+
+TEST_F(KohnSham, CoulombModelGradientOpenShells) {
+  expect_gradient_matches_differences("restrict=0", kHydroxyl);
+  JobTest::SetUp();
+  expect_gradient_matches_differences("restrict=1", kHydroxyl);
+}
+
+}  // namespace
+}  // namespace kelvane::test
