@@ -53,17 +53,7 @@ double analytic_electrons(const FitSystem& sys, const std::vector<double>& c) {
   return n;
 }
 
-class FittedWater : public testing::Test {
- protected:
-  void SetUp() override {
-    sys.load_small_water();
-    atomic = density_vector(sys.fit, 7, 0.0);
-    alpha = density_vector(sys.fit, 11, 0.05);
-    beta = density_vector(sys.fit, 12, 0.05);
-  }
-  FitSystem sys;
-  std::vector<double> atomic, alpha, beta;
-};
+using FittedWater = WaterDensities;
 
 TEST(FittedWeights, OneAtomCarriesTheBareQuadratureWeights) {
   FitSystem sys;

@@ -133,4 +133,33 @@ inline std::vector<double> point_weights(const FitSystem& sys, const Grid* grid,
   return w;
 }
 
+// Distorted water with the small fitting set and three densities: the
+// atomic density (s functions only) and alpha and beta densities with small
+// admixtures of every fitting function.
+class WaterDensities : public testing::Test {
+ protected:
+  void SetUp() override {
+    sys.load_small_water();
+    atomic = density_vector(sys.fit, 7, 0.0);
+    alpha = density_vector(sys.fit, 11, 0.05);
+    beta = density_vector(sys.fit, 12, 0.05);
+  }
+  // Exchange-correlation energy on grid 1 with the weights of the geometry.
+  double energy(const Grid* g, const FunctionalDescriptor& f, int32_t closed) {
+    const std::vector<double> w = point_weights(sys, g, atomic);
+    const EnergyPotential r = energy_potential(sys, g, w, alpha, closed ? alpha : beta, f, 1, closed);
+    return r.Ex[0] + r.Ec[0];
+  }
+  // The exchange-correlation gradient added to `start` (zeros when empty).
+  std::vector<double> gradient(const Grid* g, const FunctionalDescriptor& f, int32_t closed,
+                               std::vector<double> start = {}) {
+    std::vector<double> G = start.empty() ? std::vector<double>(3 * sys.N, 0.0) : start;
+    grid_xc_gradient_fitted(sys.mol, sys.fit, g, alpha.data(), (closed ? alpha : beta).data(),
+                            atomic.data(), G.data(), &f, 1, closed);
+    return G;
+  }
+  FitSystem sys;
+  std::vector<double> atomic, alpha, beta;
+};
+
 }  // namespace kelvane::fitted_test
