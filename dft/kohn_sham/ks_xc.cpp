@@ -3,35 +3,20 @@
 // potentials, the grid left as it is.
 #include "dft/kohn_sham/ks_xc.h"
 
-#include <cstdio>
-
 #include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
 #include "dft/xc_fitted.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
-#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 
 bool ks_xc_is_empty(const FunctionalDescriptor& f) { return f.exchange_kind == 0 && f.correlation_kind == 0; }
 
-void ks_grid_adapt(const Molecule* mol, Basis*, Grid* grid, const double*, const double*, const double*,
-                   const FunctionalDescriptor&, int32_t, int32_t) {
-  // The adaptive construction is not part of this build yet: the shells keep
-  // the angular codes they have; the atom frames follow the geometry and the
-  // point counts the codes.
-  grid->npoints[0] = grid->npoints[1] = 0;
-  for (int32_t a = 0, shell = 0; a < grid->natoms; ++a) {
-    grid_atom_frame(grid->frame + 9 * a, mol->xyz, a, mol->natom);
-    grid->atom_points[2 * a] = grid->atom_points[2 * a + 1] = 0;
-    for (int32_t j = 0; j < grid->shell_count[a]; ++j, ++shell)
-      for (int32_t k = 0; k < 2; ++k) grid->atom_points[2 * a + k] += grid->codes[2 * shell + k];
-    grid->npoints[0] += grid->atom_points[2 * a];
-    grid->npoints[1] += grid->atom_points[2 * a + 1];
-  }
+void ks_grid_adapt(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
+                   const double* atomic, const FunctionalDescriptor& functional, int32_t closed, int32_t fine) {
+  FunctionalDescriptor copy = functional;
+  grid_construct_adaptive_fitted(mol, fit, grid, ca, cb, atomic, &copy, closed, fine);
 }
 
 void ks_grid_weights(const Molecule* mol, Basis* fit, Grid* grid, double* weights, const double* atomic,
@@ -55,13 +40,11 @@ void ks_xc_energy_potential(const Molecule* mol, Basis* fit, Grid* grid, const d
   if (closed && run_state.master) vec_copy(wb, wa, fit->nfunc);
 }
 
-void ks_xc_gradient(const Molecule*, Basis*, Grid*, const double*, const double*, const double*, double*,
-                    const FunctionalDescriptor& functional, int32_t) {
+void ks_xc_gradient(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
+                    const double* atomic, double* gradient, const FunctionalDescriptor& functional, int32_t closed) {
   if (ks_xc_is_empty(functional)) return;
-  if (run_state.master)
-    std::printf("\n theory DFT: the exchange-correlation gradient of fitted densities is not available in this "
-                "build\n");
-  run_fatal_stop();
+  FunctionalDescriptor copy = functional;
+  grid_xc_gradient_fitted(mol, fit, grid, ca, cb, atomic, gradient, &copy, 1, closed);
 }
 
 }  // namespace kelvane
