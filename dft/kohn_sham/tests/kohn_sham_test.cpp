@@ -1,5 +1,7 @@
 // The fitted-density Kohn-Sham SCF, its gradient and the theory driver.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,13 +42,18 @@ constexpr const char* kFit =
     "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
     "$end\n";
 
+// A looser grid than the default keeps the tests quick; the properties
+// tested hold on any grid.
+constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+
 class KohnSham : public AnalysisTest {
  protected:
   // Set-up of theory DFT on the molecule with STO-3G and the fitting set
   // above; `no_xc` replaces the functional by one without exchange and
   // correlation terms (the Coulomb model of the fitted density).
   void prepare(const std::string& control, const char* molecule, const std::string& groups, bool no_xc) {
-    set_up("$control task=energy theory=dft " + control + " $end\n" + molecule + kSto3g + kFit + groups);
+    set_up("$control task=energy theory=dft " + control + " $end\n" + molecule + kSto3g + kFit + groups +
+           (no_xc || groups.find("$grid") != std::string::npos ? "" : kCoarseGrid));
     if (no_xc) {
       FunctionalDescriptor f{};
       rec_read("functional", 0, &f, sizeof f);
@@ -76,15 +83,24 @@ class KohnSham : public AnalysisTest {
   }
   // Central differences (h = 1e-3 bohr) of the energy against the analytic
   // gradient.
-  void expect_gradient_matches_differences(const std::string& scf, const char* molecule) {
+  // With a functional the grid of the first evaluation is kept (grid_adapt
+  // 0), so that the differences see one quadrature.
+  // Only the coordinates in `which` (all when empty) are differenced.
+  void expect_gradient_matches_differences(const std::string& scf, const char* molecule,
+                                           const std::string& groups = "", bool no_xc = true,
+                                           const std::vector<size_t>& which = {}) {
     KohnSham& t = *this;
-    t.prepare("task=gradient", molecule, "$scf convergence=1e-9 " + scf + " $end\n", true);
+    t.prepare("task=gradient", molecule, "$scf convergence=1e-9 " + scf + " $end\n" + groups, no_xc);
     t.evaluate(1);
+    const int32_t keep = 0;
+    rec_write("grid_adapt", 0, &keep, 4);
     const std::vector<double> xyz = t.geometry();
     const std::vector<double> gradient = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
     const double h = 1e-3;
     double total[3] = {0, 0, 0};
     for (size_t k = 0; k < xyz.size(); ++k) {
+      total[k % 3] += gradient[k];
+      if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
       double e[2];
       for (int side = 0; side < 2; ++side) {
         std::vector<double> moved = xyz;
@@ -93,10 +109,9 @@ class KohnSham : public AnalysisTest {
         t.evaluate(0);
         e[side] = t.value("Energy");
       }
-      EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << scf << " coordinate " << k;
-      total[k % 3] += gradient[k];
+      EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << scf << groups << " coordinate " << k;
     }
-    for (double f : total) EXPECT_NEAR(f, 0.0, 1e-8);
+    for (double f : total) EXPECT_NEAR(f, 0.0, no_xc ? 1e-8 : 1e-6);
     t.set_geometry(xyz);
   }
 };
@@ -170,6 +185,54 @@ TEST_F(KohnSham, CoulombModelGradientOpenShells) {
   expect_gradient_matches_differences("restrict=0", kHydroxyl);
   JobTest::SetUp();
   expect_gradient_matches_differences("restrict=1", kHydroxyl);
+}
+
+TEST_F(KohnSham, GradientWithFunctionalsMatchesDifferences) {
+  // The oxygen's y, the first hydrogen's x and y (the rest follows by
+  // symmetry); the hydroxyl's bond direction.
+  expect_gradient_matches_differences("procedure=bfgs", kWaterSto3g, "$dft functional=pbe $end\n", false, {1, 3, 4});
+  JobTest::SetUp();
+  expect_gradient_matches_differences("restrict=0 procedure=bfgs", kHydroxyl,
+                                      "$dft functional=blyp $end\n$grid type=old accuracy=1e-6,1e-4 $end\n", false, {2});
+}
+
+// A rigid motion of the input moves the grid with the molecule (it is built
+// in the frames of the atoms): the energy stays.
+TEST_F(KohnSham, EnergyIsInvariantUnderRigidMotionOfTheInput) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  const double reference = value("Energy");
+  expect_parts_sum_to_energy();
+  const std::vector<double> xyz = geometry();
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  std::string moved = "$molecule units=b cartesian\n";
+  const int z[3] = {8, 1, 1};
+  for (size_t a = 0; a < xyz.size(); a += 3) {
+    char line[160];
+    std::snprintf(line, sizeof line, " %d %.15f %.15f %.15f\n", z[a / 3], c * xyz[a] - s * xyz[a + 2] + 0.3,
+                  xyz[a + 1] - 0.2, s * xyz[a] + c * xyz[a + 2] + 0.1);
+    moved += line;
+  }
+  moved += "$end\n";
+  JobTest::SetUp();
+  prepare("", moved.c_str(), "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  EXPECT_NEAR(value("Energy"), reference, 1e-7);
+}
+
+// A closed shell run restricted and unrestricted, with BFGS and
+// second-order steps, gives one energy.
+TEST_F(KohnSham, ClosedShellAgreesRestrictedAndUnrestricted) {
+  double reference = 0;
+  for (const char* scf : {"procedure=nr", "procedure=bfgs restrict=0", "procedure=nr restrict=0"}) {
+    JobTest::SetUp();
+    prepare("", kWaterSto3g, std::string("$scf convergence=1e-8 ") + scf + " $end\n$dft functional=pbe $end\n",
+            false);
+    evaluate(0);
+    expect_parts_sum_to_energy();
+    if (reference == 0) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << scf;
+  }
 }
 
 }  // namespace
