@@ -343,12 +343,9 @@ void set_up(KsRun& r, const double* field, double gmax_in, int32_t* fine) {
   *fine = gmax_in < 0.1 ? 1 : 0;
   msg_transfer(fine, 1, 1, 0, 'b');
 
-  tim_section("One-Electron Integrals", '-');
   const double zero[3] = {0, 0, 0};
   intd_stv_records(x.molecule, x.ecp, x.basis, x.s, x.h, x.t, x.sxyz, nullptr, nullptr, nullptr, nullptr, &r.enn,
                    master() ? field : zero, r.nuclear_moments, r.four, r.data.cutoff[0]);
-  tim_section("One-Electron Integrals", '+');
-  tim_section("One-Electron Integrals", 'r');
 
   tim_section("Inversion of V-Matrix", '-');
   if (master()) {
