@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,6 +233,44 @@ TEST_F(KohnSham, ClosedShellAgreesRestrictedAndUnrestricted) {
     expect_parts_sum_to_energy();
     if (reference == 0) reference = value("Energy");
     EXPECT_NEAR(value("Energy"), reference, 1e-8) << scf;
+  }
+}
+
+// He, Be and Ne (closed shells, cc-pVDZ with its fitting set, invert 0): the
+// orbital energies of the Kohn-Sham SCF agree with those of the
+// spherical-atom SCF of the same fitted model (independent radial code on
+// its own grid) that the start-up prints, for Slater exchange and PBE.
+TEST_F(KohnSham, AtomsAgreeWithTheSphericalAtomScf) {
+  for (int z : {2, 4, 10}) {
+    for (const char* functional : {"s", "pbe"}) {
+      JobTest::SetUp();
+      const std::string molecule = "$molecule units=b cartesian\n " + std::to_string(z) + " 0 0 0\n$end\n";
+      set_up("$control task=energy theory=dft print=atomic basis=" + shipped_basis("cc-pvdz.bas") + " $end\n" +
+             molecule + "$dft functional=" + functional + " $end\n$scf convergence=1e-8 $end\n" +
+             "$integral invert=0 $end\n");
+      const std::string out = evaluate(0);
+      // The atomic solution: its orbital energies are the line after the
+      // column numbers, each l block's orbitals once per component.
+      const size_t block = out.find(" atomic solutions:");
+      ASSERT_NE(block, std::string::npos) << out;
+      size_t line = out.find('\n', out.find('\n', out.find('\n', block) + 1) + 1) + 1;
+      std::vector<double> atom;
+      for (const char* p = out.c_str() + line; *p != '\n' && *p != '\0';) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) break;
+        atom.push_back(v);
+        p = end;
+      }
+      const int32_t n = read_value<int32_t>("Nbasis");
+      ASSERT_GE(atom.size(), 5u) << out;
+      std::vector<double> ks = read_doubles("ea", n);
+      std::sort(atom.begin(), atom.end());
+      std::sort(ks.begin(), ks.end());
+      // Occupied orbitals and the lowest virtual ones.
+      for (size_t k = 0; k < 5 && k < atom.size(); ++k)
+        EXPECT_NEAR(ks[k], atom[k], 1e-4) << "Z=" << z << " " << functional << " orbital " << k;
+    }
   }
 }
 
