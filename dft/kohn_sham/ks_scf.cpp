@@ -15,6 +15,7 @@
 #include "integrals/drivers/one_electron_records.h"
 #include "job/options.h"
 #include "linalg/eigen.h"
+#include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
@@ -59,8 +60,11 @@ struct KsRun {
   Grid* grid = nullptr;
   double enn = 0.0;
   double nuclear_moments[9] = {};
-  // master: the metric factor, the core Hamiltonian, grid-1 weights
-  std::vector<double> factor, h, weights;
+  // master: the metric factor, the core Hamiltonian, the weights of grids 1
+  // and 2 (grid 2 for the second-order procedure), the fitted spin densities
+  // of the last main build
+  std::vector<double> factor, h, weights, weights2, fitted;
+  bool newton = false;
   double e1 = 0, ej = 0, ex = 0, ec = 0, energy = 0;
   int32_t counters[2] = {0, 0};
 };
@@ -136,6 +140,12 @@ void operator_build(KsRun& r, const BuildNames& b, bool main, bool rebuild, bool
     ks_grid_weights(r.mol, r.fit, r.grid, master() ? r.weights.data() : nullptr,
                     master() ? atomic.data() : nullptr, 1);
     if (master()) write_vector(r.names.weights, r.weights.data(), r.grid->npoints[0]);
+    if (r.newton) {
+      if (master()) r.weights2.assign(static_cast<size_t>(r.grid->npoints[1]), 0.0);
+      ks_grid_weights(r.mol, r.fit, r.grid, master() ? r.weights2.data() : nullptr,
+                      master() ? atomic.data() : nullptr, 0);
+      if (master()) write_vector(r.names.weights2, r.weights2.data(), r.grid->npoints[1]);
+    }
   }
   double ex = 0, ec = 0;
   ks_xc_energy_potential(r.mol, r.fit, r.grid, master() ? r.weights.data() : nullptr, ca, cb,
@@ -149,6 +159,7 @@ void operator_build(KsRun& r, const BuildNames& b, bool main, bool rebuild, bool
     vec_axpy(w.data(), c.data() + 2 * m, 1.0, m);
     vec_axpy(w.data() + m, c.data() + 2 * m, 1.0, m);
     if (main) {
+      r.fitted.assign(c.begin(), c.begin() + 2 * m);
       write_vector(r.names.fit_da, c.data(), m);
       write_vector(r.names.fit_db, c.data() + m, m);
       write_vector(r.names.fit_d, c.data() + 2 * m, m);
@@ -235,6 +246,106 @@ void hessian_product(KsRun& r, const double* b, double* sigma) {
   ++r.counters[1];
 }
 
+// out (n x n) = C P C^T of the packed matrix P, C the orbitals as rows.
+void to_orbital_basis(double* out, const double* P, const double* C, double* work, int32_t n) {
+  la_multiply_blocked(C, P, work, n, n, n, -1, 0, -1, 1.0, 0.0);
+  la_multiply_blocked(work, C, out, n, n, n, -1, 1, -1, 1.0, 0.0);
+}
+
+// sigma = the derivative of the orbital gradient along the rotation b of a
+// closed or unrestricted shell, from the linear response of the fitted
+// Kohn-Sham operator: the density change of each spin, its fit (second
+// cut-off and shift), the exchange-correlation kernel on grid 2, the fit of
+// the response potentials, the induced matrices in the orbital basis, plus
+// Fvv b - b Foo of the current orbitals. Every node calls it; b and sigma
+// on the master.
+void response_hessian_product(KsRun& r, const double* b, double* sigma) {
+  const int32_t n = r.n, sets = r.closed ? 1 : 2;
+  const int64_t m = r.m, np = r.np, nn = static_cast<int64_t>(n) * n;
+  std::vector<double> C, dD, gamma, dc, dw, dF, F, T;
+  const int32_t occupied[2] = {r.na, r.nb};
+  if (master()) {
+    C.resize(2 * nn);
+    dD.assign(2 * np, 0.0);
+    scf_read_doubles(r.names.ca, 0, C.data(), nn);
+    if (!r.closed) scf_read_doubles(r.names.cb, 0, C.data() + nn, nn);
+    // dD_s = sum over i, a of b_ia (c_a c_i^T + c_i c_a^T).
+    for (int32_t s = 0, at = 0; s < sets; ++s) {
+      const int32_t no = occupied[s], nv = n - no;
+      const double* Cs = C.data() + s * nn;
+      double* D = dD.data() + s * np;
+      for (int32_t i = 0; i < no; ++i)
+        for (int32_t a = 0; a < nv; ++a, ++at) {
+          const double x = b[at];
+          if (x == 0.0) continue;
+          const double* ci = Cs + static_cast<int64_t>(i) * n;
+          const double* ca = Cs + static_cast<int64_t>(no + a) * n;
+          for (int32_t p = 0; p < n; ++p) {
+            double* row = D + static_cast<int64_t>(p) * (p + 1) / 2;
+            const double u = x * ca[p], v = x * ci[p];
+            for (int32_t q = 0; q <= p; ++q) row[q] += u * ci[q] + v * ca[q];
+          }
+        }
+    }
+    gamma.resize(2 * m);
+    dc.resize(2 * m);
+    dw.assign(2 * m, 0.0);
+    dF.assign(2 * np, 0.0);
+  }
+  tim_section("Coulomb-type Integrals", '-');
+  intd_fit_project_density(master() ? dD.data() : nullptr, master() ? gamma.data() : nullptr, r.basis, r.fit, sets,
+                           0.0, r.data.cutoff[1]);
+  tim_section("Coulomb-type Integrals", '+');
+  if (master()) {
+    if (r.closed) vec_copy(gamma.data() + m, gamma.data(), m);
+    dft_solve_fit_metric(r.factor.data(), dc.data(), gamma.data(), r.data.vcut[1], r.m, 2, r.data.invert);
+  }
+  ks_xc_kernel_response(r.mol, r.fit, r.grid, master() ? r.weights2.data() : nullptr,
+                        master() ? r.fitted.data() : nullptr, master() ? r.fitted.data() + m : nullptr,
+                        master() ? dc.data() : nullptr, master() ? dc.data() + m : nullptr,
+                        master() ? dw.data() : nullptr, master() ? dw.data() + m : nullptr, r.functional,
+                        r.closed ? 1 : 0, 0);
+  if (master()) {
+    dft_solve_fit_metric(r.factor.data(), dw.data(), dw.data(), r.data.vcut[1], r.m, 2, r.data.invert);
+    for (int32_t s = 0; s < 2; ++s) {
+      vec_axpy(dw.data() + s * m, dc.data(), 1.0, m);
+      vec_axpy(dw.data() + s * m, dc.data() + m, 1.0, m);
+    }
+  }
+  tim_section("Coulomb-type Integrals", '-');
+  intd_coulomb_from_fit(master() ? dF.data() : nullptr, master() ? dw.data() : nullptr, r.basis, r.fit, sets, 0.0,
+                        r.data.cutoff[1]);
+  tim_section("Coulomb-type Integrals", '+');
+  if (master()) {
+    // sigma_ia = (Cv dF Co^T)_ai + (Fvv b)_ai - (b Foo)_ai, F and dF in the
+    // current orbitals (rows of M: orbital p, columns q).
+    F.resize(np);
+    T.resize(3 * nn);
+    double* dM = T.data();
+    double* M = dM + nn;
+    double* work = M + nn;
+    for (int32_t s = 0, at = 0; s < sets; ++s) {
+      const int32_t no = occupied[s], nv = n - no;
+      const double* Cs = C.data() + s * nn;
+      scf_read_doubles(s == 0 ? r.names.fa : r.names.fb, 0, F.data(), np);
+      to_orbital_basis(dM, dF.data() + s * np, Cs, work, n);
+      to_orbital_basis(M, F.data(), Cs, work, n);
+      const double* bs = b + at;
+      double* out = sigma + at;
+      for (int32_t i = 0; i < no; ++i)
+        for (int32_t a = 0; a < nv; ++a) {
+          const double* Ma = M + static_cast<int64_t>(no + a) * n;
+          double v = dM[static_cast<int64_t>(no + a) * n + i];
+          for (int32_t c = 0; c < nv; ++c) v += Ma[no + c] * bs[static_cast<int64_t>(i) * nv + c];
+          for (int32_t j = 0; j < no; ++j) v -= bs[static_cast<int64_t>(j) * nv + a] * M[static_cast<int64_t>(j) * n + i];
+          out[static_cast<int64_t>(i) * nv + a] = v;
+        }
+      at += no * nv;
+    }
+  }
+  ++r.counters[1];
+}
+
 // The second-order step: micro-iterations in a Krylov subspace of trial
 // vectors with exact Hessian products and a trust radius xmax. Writes the
 // step to the step record; returns (every node) the largest residual
@@ -265,7 +376,8 @@ double second_order_step(KsRun& r, double gmax) {
   for (int32_t k = 1; k <= limit; ++k) {
     double* bk = master() ? B.data() + (k - 1) * nrot : nullptr;
     double* sk = master() ? S.data() + (k - 1) * nrot : nullptr;
-    hessian_product(r, bk, sk);
+    if (r.open_restricted) hessian_product(r, bk, sk);
+    else response_hessian_product(r, bk, sk);
     int32_t stop = 0;
     if (master()) {
       // Subspace matrix and right-hand side, solved in the eigenbasis.
@@ -396,6 +508,7 @@ int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const Fu
   r.np = scf_packed_size(r.n);
   r.nrot = scf_rotation_count(r.n, r.na, r.nb, data.restricted);
   const bool newton = data.procedure == kScfProcedureNr;
+  r.newton = newton;
   if (master()) {
     r.counters[0] = counters[0];
     r.counters[1] = counters[1];
@@ -409,7 +522,7 @@ int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const Fu
     declare(names.gradient, 3 * nrot);
     declare(names.step, nrot);
     declare(names.history, (2 * static_cast<int64_t>(limit) + 1) * nrot);
-    if (newton) {
+    if (newton && r.open_restricted) {
       const int64_t nn = static_cast<int64_t>(r.n) * r.n;
       for (const char* name : {kDisplaced.ca, kDisplaced.cb}) declare(name, nn);
       for (const char* name : {kDisplaced.da, kDisplaced.db, kDisplaced.d, kDisplaced.fa, kDisplaced.fb})
@@ -485,7 +598,7 @@ int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const Fu
 
   // Closing steps.
   if (master()) {
-    if (newton) {
+    if (newton && r.open_restricted) {
       for (const char* name : {kDisplacedGradient, kDisplacedStep, kDisplaced.fb, kDisplaced.fa, kDisplaced.d,
                                kDisplaced.db, kDisplaced.da, kDisplaced.cb, kDisplaced.ca})
         rec_free(name);

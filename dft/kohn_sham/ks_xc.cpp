@@ -40,6 +40,21 @@ void ks_xc_energy_potential(const Molecule* mol, Basis* fit, Grid* grid, const d
   if (closed && run_state.master) vec_copy(wb, wa, fit->nfunc);
 }
 
+void ks_xc_kernel_response(const Molecule* mol, Basis* fit, Grid* grid, const double* weights, const double* ca,
+                           const double* cb, const double* pa, const double* pb, double* out_a, double* out_b,
+                           const FunctionalDescriptor& functional, int32_t closed, int32_t selector) {
+  if (ks_xc_is_empty(functional)) {
+    if (!run_state.master) return;
+    vec_fill(out_a, 0.0, fit->nfunc);
+    vec_fill(out_b, 0.0, fit->nfunc);
+    return;
+  }
+  FunctionalDescriptor copy = functional;
+  grid_xc_kernel_response_fitted(mol, fit, grid, weights, ca, cb, pa, pb, out_a, out_b, &copy, 1, 1, closed,
+                                 selector);
+  if (closed && run_state.master) vec_copy(out_b, out_a, fit->nfunc);
+}
+
 void ks_xc_gradient(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
                     const double* atomic, double* gradient, const FunctionalDescriptor& functional, int32_t closed) {
   if (ks_xc_is_empty(functional)) return;

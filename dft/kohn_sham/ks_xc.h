@@ -29,6 +29,11 @@ void ks_grid_weights(const Molecule* mol, Basis* fit, Grid* grid, double* weight
 void ks_xc_energy_potential(const Molecule* mol, Basis* fit, Grid* grid, const double* weights,
                             const double* ca, const double* cb, double* wa, double* wb, double* ex, double* ec,
                             const FunctionalDescriptor& functional, int32_t closed, int32_t selector);
+// out_s = the response of w_s to the perturbed fitted densities pa, pb
+// (first order, one set) at the ground densities ca, cb.
+void ks_xc_kernel_response(const Molecule* mol, Basis* fit, Grid* grid, const double* weights, const double* ca,
+                           const double* cb, const double* pa, const double* pb, double* out_a, double* out_b,
+                           const FunctionalDescriptor& functional, int32_t closed, int32_t selector);
 // gradient (3N, master) += the nuclear gradient of Ex + Ec.
 void ks_xc_gradient(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
                     const double* atomic, double* gradient, const FunctionalDescriptor& functional,
