@@ -274,5 +274,46 @@ TEST_F(KohnSham, AtomsAgreeWithTheSphericalAtomScf) {
   }
 }
 
+// The grid schedule: a run started far from convergence builds the coarse
+// grid and rebuilds it to the first accuracy before " converged!"; a second
+// run at the same geometry, started converged and without grid_adapt, keeps
+// the grid; at the iteration limit the gradient is refused.
+TEST_F(KohnSham, GridScheduleAndTheIterationLimit) {
+  prepare("", kWaterSto3g, "$dft functional=pbe $end\n", false);
+  const double far = 1.0;
+  rec_write("scf_Gmax", 0, &far, 8);
+  std::string out = evaluate(0);
+  const size_t first = out.find(" grid: "), second = out.find(" grid: ", first + 1);
+  const size_t converged = out.find(" converged!");
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(second, converged);
+  EXPECT_EQ(out.find(" grid: ", second + 1), std::string::npos) << out;
+  // The first build works to the looser accuracy: fewer points.
+  EXPECT_LT(std::atoi(out.c_str() + first + 7), std::atoi(out.c_str() + second + 7)) << out;
+  const int32_t points = read_value<int32_t>("Grid", 48);  // first point total
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  out = evaluate(0);
+  EXPECT_EQ(out.find(" grid: "), std::string::npos) << out;
+  EXPECT_NE(out.find(" converged!"), std::string::npos) << out;
+  EXPECT_EQ(read_value<int32_t>("Grid", 48), points);
+  // NevalF counts the Fock builds of both runs.
+  EXPECT_NE(out.find(" F, "), std::string::npos);
+
+  JobTest::SetUp();
+  prepare("task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n", false);
+  testing::internal::CaptureStdout();
+  bool stopped = false;
+  try {
+    job_evaluate_energy(1);
+  } catch (const FatalStop&) {
+    stopped = true;
+  }
+  out = captured_stdout();
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace kelvane::test
