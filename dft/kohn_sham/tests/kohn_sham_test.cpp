@@ -9,6 +9,7 @@
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/fitted_steps.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {
@@ -313,6 +314,60 @@ TEST_F(KohnSham, GridScheduleAndTheIterationLimit) {
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+}
+
+// The record-level fitted-density steps: closed-shell coefficients and
+// energy, potentials with their copy, the exchange-correlation energy of the
+// SCF's fitted density and the layout of the orbital-pair densities.
+TEST_F(KohnSham, FittedDensityRecordSteps) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  // Inverse of a small metric and right-hand sides.
+  const int32_t m = 3;
+  write_doubles("tM", {2.0, 0.5, 1.0, 0.0, 0.25, 3.0});
+  write_doubles("tg", {1.0, -1.0, 0.5});
+  write_doubles("tca", {0, 0, 0});
+  write_doubles("tcb", {0, 0, 0});
+  double energy = 0;
+  dft_fit_coefficients_records("tM", "tca", "tcb", "tg", &energy, m, 1);
+  const std::vector<double> ca = read_doubles("tca", m), total = read_doubles("tg", m);
+  const std::vector<double> expect = {2.0 - 0.5, 0.5 - 1.0 + 0.125, -0.25 + 1.5};
+  for (int i = 0; i < m; ++i) {
+    EXPECT_NEAR(ca[i], expect[i], 1e-15);
+    EXPECT_NEAR(total[i], 2 * expect[i], 1e-15);
+  }
+  EXPECT_NEAR(energy, 2 * (expect[0] - expect[1] + 0.5 * expect[2]), 1e-14);
+  write_doubles("tu", {1.0, 2.0, 3.0});
+  write_doubles("tpa", {1.0, 0.0, 0.0});
+  write_doubles("tpb", {0.0, 1.0, 0.0});
+  write_doubles("tcopy", std::vector<double>(3 * m, 7.0));
+  dft_fit_potential_records("tM", "tpa", "tpb", "tu", "tcopy", m, 2);
+  EXPECT_EQ(read_doubles("tcopy", 3 * m), (std::vector<double>{7, 7, 7, 2.0, 0.5, 0.0, 0.5, 1.0, 0.25}));
+  EXPECT_EQ(read_doubles("tpa", m), (std::vector<double>{3.0, 2.5, 3.0}));
+  EXPECT_EQ(read_doubles("tpb", m), (std::vector<double>{1.5, 3.0, 3.25}));
+  // The SCF's own exchange-correlation energy from its records.
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  const int32_t nfit = read_value<int32_t>("scf_data", 116);
+  write_doubles("tva", std::vector<double>(nfit, 0.0));
+  write_doubles("tvb", std::vector<double>(nfit, 0.0));
+  double ex = 0, ec = 0;
+  dft_xc_fitted_records("Molecule", "Basis2", "Grid", "grid_W", "da", "db", "tva", "tvb", "atomic_d", f, &ex, &ec, 1,
+                        0, 0);
+  EXPECT_NEAR(ex, value("Ex"), 1e-10);
+  EXPECT_NEAR(ec, value("Ec"), 1e-10);
+  EXPECT_EQ(read_doubles("tva", nfit), read_doubles("tvb", nfit));
+  // Pairs of orbitals 1 and 2 (two orbitals, three pairs) of "Ca".
+  const int32_t n = read_value<int32_t>("Nbasis");
+  const int64_t np = n * (n + 1) / 2;
+  write_doubles("tpairs", std::vector<double>(3 * np, 0.0));
+  dft_orbital_pair_densities("Ca", "tpairs", 1, 2, n);
+  const std::vector<double> C = read_doubles("Ca", 3 * n), pairs = read_doubles("tpairs", 3 * np);
+  const double* c1 = C.data() + n;
+  const double* c2 = C.data() + 2 * n;
+  EXPECT_NEAR(pairs[0 * np + 1], c1[1] * c1[0], 1e-15);                      // pair (0, 0)
+  EXPECT_NEAR(pairs[1 * np + 1], 0.5 * (c2[1] * c1[0] + c1[1] * c2[0]), 1e-15);  // pair (1, 0)
+  EXPECT_NEAR(pairs[2 * np + 2], c2[1] * c2[1], 1e-15);                      // pair (1, 1)
 }
 
 }  // namespace
