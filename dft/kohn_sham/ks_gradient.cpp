@@ -35,11 +35,7 @@ void dft_kohn_sham_gradient(const KsGradientNames& x, const ScfData& data, const
   const int32_t sets = closed ? 1 : 2;
 
   // Nuclear repulsion, one-electron, field and ECP terms.
-  tim_section("One-Electron Gradient", '0');
-  tim_section("One-Electron Gradient", '-');
   jk_one_electron_gradient(x.molecule, x.basis, x.ecp, x.d, x.w, x.gradient, field, 1, 1, four, threshold);
-  tim_section("One-Electron Gradient", '+');
-  tim_section("One-Electron Gradient", 'r');
 
   std::vector<double> G, c, D, a, b;
   if (master) {

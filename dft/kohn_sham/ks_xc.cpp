@@ -13,6 +13,22 @@ namespace kelvane {
 
 bool ks_xc_is_empty(const FunctionalDescriptor& f) { return f.exchange_kind == 0 && f.correlation_kind == 0; }
 
+namespace {
+
+// On the master: zero vectors for an empty functional; a closed shell's
+// beta vector is its alpha vector (the grid drivers fill the alpha one).
+void finish_vectors(const FunctionalDescriptor& functional, double* a, double* b, int64_t m, int32_t closed) {
+  if (!run_state.master) return;
+  if (ks_xc_is_empty(functional)) {
+    vec_fill(a, 0.0, m);
+    vec_fill(b, 0.0, m);
+  } else if (closed) {
+    vec_copy(b, a, m);
+  }
+}
+
+}  // namespace
+
 void ks_grid_adapt(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
                    const double* atomic, const FunctionalDescriptor& functional, int32_t closed, int32_t fine) {
   FunctionalDescriptor copy = functional;
@@ -28,31 +44,23 @@ void ks_xc_energy_potential(const Molecule* mol, Basis* fit, Grid* grid, const d
                             const double* cb, double* wa, double* wb, double* ex, double* ec,
                             const FunctionalDescriptor& functional, int32_t closed, int32_t selector) {
   if (ks_xc_is_empty(functional)) {
-    if (!run_state.master) return;
-    vec_fill(wa, 0.0, fit->nfunc);
-    vec_fill(wb, 0.0, fit->nfunc);
-    *ex = *ec = 0.0;
-    return;
+    if (run_state.master) *ex = *ec = 0.0;
+  } else {
+    FunctionalDescriptor copy = functional;
+    grid_xc_energy_potential_fitted(mol, fit, grid, weights, ca, cb, wa, wb, ex, ec, &copy, 1, closed, selector);
   }
-  FunctionalDescriptor copy = functional;
-  grid_xc_energy_potential_fitted(mol, fit, grid, weights, ca, cb, wa, wb, ex, ec, &copy, 1, closed, selector);
-  // A closed shell has its results in the alpha vector.
-  if (closed && run_state.master) vec_copy(wb, wa, fit->nfunc);
+  finish_vectors(functional, wa, wb, fit->nfunc, closed);
 }
 
 void ks_xc_kernel_response(const Molecule* mol, Basis* fit, Grid* grid, const double* weights, const double* ca,
                            const double* cb, const double* pa, const double* pb, double* out_a, double* out_b,
                            const FunctionalDescriptor& functional, int32_t closed, int32_t selector) {
-  if (ks_xc_is_empty(functional)) {
-    if (!run_state.master) return;
-    vec_fill(out_a, 0.0, fit->nfunc);
-    vec_fill(out_b, 0.0, fit->nfunc);
-    return;
+  if (!ks_xc_is_empty(functional)) {
+    FunctionalDescriptor copy = functional;
+    grid_xc_kernel_response_fitted(mol, fit, grid, weights, ca, cb, pa, pb, out_a, out_b, &copy, 1, 1, closed,
+                                   selector);
   }
-  FunctionalDescriptor copy = functional;
-  grid_xc_kernel_response_fitted(mol, fit, grid, weights, ca, cb, pa, pb, out_a, out_b, &copy, 1, 1, closed,
-                                 selector);
-  if (closed && run_state.master) vec_copy(out_b, out_a, fit->nfunc);
+  finish_vectors(functional, out_a, out_b, fit->nfunc, closed);
 }
 
 void ks_xc_gradient(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,

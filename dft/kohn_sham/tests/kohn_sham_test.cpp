@@ -17,24 +17,6 @@ namespace {
 
 // ------------------------------------------------------------ metric solves
 
-// (V + shift) x = b by Gaussian elimination on the full matrix.
-std::vector<double> dense_solve(const std::vector<double>& packed, std::vector<double> b, double shift, int m) {
-  std::vector<double> V(static_cast<size_t>(m) * m);
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j <= i; ++j) V[i * m + j] = V[j * m + i] = packed[i * (i + 1) / 2 + j] + (i == j ? shift : 0);
-  for (int k = 0; k < m; ++k)
-    for (int i = k + 1; i < m; ++i) {
-      const double f = V[i * m + k] / V[k * m + k];
-      for (int j = k; j < m; ++j) V[i * m + j] -= f * V[k * m + j];
-      b[i] -= f * b[k];
-    }
-  for (int i = m - 1; i >= 0; --i) {
-    for (int j = i + 1; j < m; ++j) b[i] -= V[i * m + j] * b[j];
-    b[i] /= V[i * m + i];
-  }
-  return b;
-}
-
 // ------------------------------------------------------------ whole SCF runs
 
 // A small s and p fitting set of H and O.
@@ -137,10 +119,10 @@ TEST_F(KohnSham, FitMetricSolvesAgreeWithDirectSolves) {
     for (int s = 0; s < 2; ++s) {
       // Mode 2 corrects the shifted solve x1 to x1 + shift (V + shift)^-1 x1.
       std::vector<double> expect =
-          dense_solve(packed, std::vector<double>(rhs.begin() + s * m, rhs.begin() + (s + 1) * m),
+          solve_packed(packed, std::vector<double>(rhs.begin() + s * m, rhs.begin() + (s + 1) * m),
                       mode == 0 ? 0.0 : shift, m);
       if (mode == 2) {
-        const std::vector<double> correction = dense_solve(packed, expect, shift, m);
+        const std::vector<double> correction = solve_packed(packed, expect, shift, m);
         for (int i = 0; i < m; ++i) expect[i] += shift * correction[i];
       }
       for (int i = 0; i < m; ++i) EXPECT_NEAR(x[s * m + i], expect[i], 1e-13) << mode << " " << s << " " << i;
