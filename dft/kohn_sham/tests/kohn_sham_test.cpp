@@ -257,6 +257,22 @@ TEST_F(KohnSham, AtomsAgreeWithTheSphericalAtomScf) {
   }
 }
 
+// The restricted open shell with BFGS and second-order steps (the latter
+// with Hessian products by differences of the gradient) gives one energy.
+TEST_F(KohnSham, RestrictedOpenShellProceduresAgree) {
+  double reference = 0;
+  for (const char* scf : {"procedure=bfgs", "procedure=nr"}) {
+    JobTest::SetUp();
+    prepare("", kHydroxyl, std::string("$scf restrict=1 convergence=1e-8 ") + scf + " $end\n$dft functional=blyp $end\n",
+            false);
+    const std::string out = evaluate(0);
+    EXPECT_NE(out.find(" converged!"), std::string::npos) << out;
+    expect_parts_sum_to_energy();
+    if (reference == 0) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << scf;
+  }
+}
+
 // The grid schedule: a run started far from convergence builds the coarse
 // grid and rebuilds it to the first accuracy before " converged!"; a second
 // run at the same geometry, started converged and without grid_adapt, keeps
