@@ -269,23 +269,18 @@ void response_hessian_product(KsRun& r, const double* b, double* sigma) {
     dD.assign(2 * np, 0.0);
     scf_read_doubles(r.names.ca, 0, C.data(), nn);
     if (!r.closed) scf_read_doubles(r.names.cb, 0, C.data() + nn, nn);
-    // dD_s = sum over i, a of b_ia (c_a c_i^T + c_i c_a^T).
+    // dD_s = sum over i, a of b_ia (c_a c_i^T + c_i c_a^T) = Z + Z^T with
+    // Z = Co^T (b Cv), b the occupied-major block.
+    std::vector<double> Y(static_cast<size_t>(n) * n), Z(static_cast<size_t>(n) * n);
     for (int32_t s = 0, at = 0; s < sets; ++s) {
       const int32_t no = occupied[s], nv = n - no;
       const double* Cs = C.data() + s * nn;
+      la_multiply_blocked(b + at, Cs + static_cast<int64_t>(no) * n, Y.data(), no, nv, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(Cs, Y.data(), Z.data(), n, no, n, 1, -1, -1, 1.0, 0.0);
       double* D = dD.data() + s * np;
-      for (int32_t i = 0; i < no; ++i)
-        for (int32_t a = 0; a < nv; ++a, ++at) {
-          const double x = b[at];
-          if (x == 0.0) continue;
-          const double* ci = Cs + static_cast<int64_t>(i) * n;
-          const double* ca = Cs + static_cast<int64_t>(no + a) * n;
-          for (int32_t p = 0; p < n; ++p) {
-            double* row = D + static_cast<int64_t>(p) * (p + 1) / 2;
-            const double u = x * ca[p], v = x * ci[p];
-            for (int32_t q = 0; q <= p; ++q) row[q] += u * ci[q] + v * ca[q];
-          }
-        }
+      for (int32_t p = 0, k = 0; p < n; ++p)
+        for (int32_t q = 0; q <= p; ++q, ++k) D[k] = Z[static_cast<size_t>(p) * n + q] + Z[static_cast<size_t>(q) * n + p];
+      at += no * nv;
     }
     gamma.resize(2 * m);
     dc.resize(2 * m);
