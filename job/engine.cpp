@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dft/kohn_sham/driver.h"
 #include "geometry/model_hessian.h"
 #include "job/dispatcher.h"
 #include "job/engine.h"
@@ -106,13 +107,15 @@ struct ElectronicRoute {
 };
 
 void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
+// The Kohn-Sham driver runs the post-SCF analysis itself.
+void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   for (const char* name :
        {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
-    if (std::strcmp(s.theory, name) == 0) return {nullptr, "Kohn-Sham DFT", false};
+    if (std::strcmp(s.theory, name) == 0) return {run_kohn_sham, nullptr, false};
   if (std::strncmp(s.theory, "PS_", 3) == 0)
     return {nullptr, "the grid-based SCF", false};
   if (s.four < 2) {

@@ -362,7 +362,8 @@ void job_read_scf_groups() {
     run_fatal_stop();
   }
   if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) {
-    std::printf("\n theory DFT takes no exact exchange, but functional %s has some\n", name);
+    std::printf("\n theory DFT takes no exact exchange, but functional %s has some: run hybrid functionals with"
+                " theory RIDFT or DFT_N4\n", name);
     run_fatal_stop();
   }
   xc_vgga_check_settings(&functional);

@@ -347,7 +347,8 @@ TEST_F(ScfOptions, UnknownFunctionalAndExactExchangeStopTheRun) {
   EXPECT_FALSE(rec_exists("functional"));
   fresh_store();
   EXPECT_EQ(fails("$dft functional=b3lyp $end\n"),
-            "\n theory DFT takes no exact exchange, but functional B3LYP has some\n");
+            "\n theory DFT takes no exact exchange, but functional B3LYP has some: run hybrid functionals with"
+            " theory RIDFT or DFT_N4\n");
   fresh_store();
   // Stages that need stored integrals.
   Job casscf;

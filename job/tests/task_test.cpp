@@ -82,7 +82,7 @@ TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   EXPECT_EQ(out, "\n task OPTIMIZE+HESSIAN: geometry optimisation is not available in "
                  "this build\n");
   // Without group "control" the task is "GRADIENT" with theory "DFT": the
-  // set-up runs and stops where this build ends.
+  // set-up runs (and stops without a molecule),
   free_job_records();
   out = run("", &stopped);
   EXPECT_TRUE(stopped);
@@ -92,8 +92,9 @@ TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   out = run(std::string(kHelium) +
                 "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n$basis2\n2 1\n0 1\n 2.0 1.0\n$end\n",
             &stopped);
-  EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find("\n theory DFT: "), std::string::npos) << out;
+  // and the Kohn-Sham gradient of helium follows.
+  EXPECT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("\neng> G="), std::string::npos) << out;
 }
 
 TEST_F(TaskDriver, UnknownTaskStopsBeforeTheSetUp) {

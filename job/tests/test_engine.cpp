@@ -179,8 +179,8 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
     const char* route;
   };
   const Case cases[] = {
-      {"DFT", 2, 1, -1, "Kohn-Sham DFT"},
-      {"LEDFT", 0, 0, 0, "Kohn-Sham DFT"},
+      {"DFT", 2, 1, -1, "four-component Kohn-Sham DFT"},
+      {"LEDFT", 0, 0, 0, "le-DFT"},
       {"PS_", 2, 0, 0, "grid-based SCF"},
       {"PS_HF", 0, 1, -1, "grid-based SCF"},
       {"XPS_HF", 0, 0, 0, "conventional"},
@@ -211,6 +211,11 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
     rec_write("field", 0, field, 24);
     char save[128] = {};
     rec_write("scfsave", 0, save, 128);
+    // What the Kohn-Sham driver reads at its entry.
+    const char zeros[456] = {};
+    rec_write("state", 0, zeros, 12);
+    rec_write("functional", 0, zeros, 456);
+    for (const char* name : {"Necp", "polariz", "magnetic", "nwave", "grid_adapt"}) rec_write(name, 0, zeros, 4);
 
     testing::internal::CaptureStdout();
     EXPECT_THROW(job_evaluate_energy(0), FatalStop);

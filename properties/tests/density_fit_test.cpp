@@ -54,19 +54,7 @@ TEST_F(DensityFit, AfitCoulombEnergyAndErrorOfTheLadder) {
   // The first fit's error is E_J - 1/2 gamma^T V^-1 gamma (V solved by
   // Gaussian elimination here).
   const std::vector<double> packed = read_doubles("fit_A", int64_t{M} * (M + 1) / 2);
-  std::vector<double> gamma = read_doubles("fit_v", M), V(static_cast<size_t>(M) * M), c = gamma;
-  for (int32_t i = 0; i < M; ++i)
-    for (int32_t j = 0; j <= i; ++j) V[i * M + j] = V[j * M + i] = packed[i * (i + 1) / 2 + j];
-  for (int32_t k = 0; k < M; ++k)
-    for (int32_t i = k + 1; i < M; ++i) {
-      const double f = V[i * M + k] / V[k * M + k];
-      for (int32_t j = k; j < M; ++j) V[i * M + j] -= f * V[k * M + j];
-      c[i] -= f * c[k];
-    }
-  for (int32_t i = M - 1; i >= 0; --i) {
-    for (int32_t j = i + 1; j < M; ++j) c[i] -= V[i * M + j] * c[j];
-    c[i] /= V[i * M + i];
-  }
+  const std::vector<double> gamma = read_doubles("fit_v", M), c = solve_packed(packed, gamma, 0.0, M);
   double projected = 0.0;
   for (int32_t k = 0; k < M; ++k) projected += gamma[k] * c[k];
   EXPECT_NEAR(e[0], coulomb - 0.5 * projected, 1e-7 + 1e-6 * e[0]);

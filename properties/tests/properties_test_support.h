@@ -41,6 +41,26 @@ inline constexpr const char* kSto3g =
     "1 3\n 5.0331513 0.15591627\n 1.1695961 0.60768372\n 0.3803890 0.39195739\n"
     "$end\n";
 
+// (A + shift 1) x = b for the packed symmetric A of order m, by Gaussian
+// elimination on the full matrix.
+inline std::vector<double> solve_packed(const std::vector<double>& packed, std::vector<double> b, double shift,
+                                        int32_t m) {
+  std::vector<double> V(static_cast<size_t>(m) * m);
+  for (int32_t i = 0; i < m; ++i)
+    for (int32_t j = 0; j <= i; ++j) V[i * m + j] = V[j * m + i] = packed[i * (i + 1) / 2 + j] + (i == j ? shift : 0);
+  for (int32_t k = 0; k < m; ++k)
+    for (int32_t i = k + 1; i < m; ++i) {
+      const double f = V[i * m + k] / V[k * m + k];
+      for (int32_t j = k; j < m; ++j) V[i * m + j] -= f * V[k * m + j];
+      b[i] -= f * b[k];
+    }
+  for (int32_t i = m - 1; i >= 0; --i) {
+    for (int32_t j = i + 1; j < m; ++j) b[i] -= V[i * m + j] * b[j];
+    b[i] /= V[i * m + i];
+  }
+  return b;
+}
+
 class AnalysisTest : public EngineTest {
  protected:
   // Set-up and one evaluation of `control` (the text inside "$control ...

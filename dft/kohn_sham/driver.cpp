@@ -1,0 +1,145 @@
+// The Kohn-Sham theory driver.
+#include "dft/kohn_sham/driver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dft/functional.h"
+#include "dft/kohn_sham/ks_gradient.h"
+#include "dft/kohn_sham/ks_scf.h"
+#include "job/job.h"
+#include "job/options.h"
+#include "properties/analysis.h"
+#include "runtime/runtime.h"
+#include "scf/restart.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kSaveNameBytes = 128;
+
+// What every node knows at entry; the field and the restart path are the
+// master's.
+struct DftEntry {
+  int32_t state[3] = {0, 0, 0};
+  int32_t necp = 0, polariz = 0, magnetic = 0, nwave = 0, grid_adapt = 0;
+  FunctionalDescriptor functional{};
+  ScfData data{};
+  double field[3] = {0, 0, 0};
+  char scfsave[kSaveNameBytes] = {};
+  bool closed() const { return data.restricted != 0 && data.na == data.nb; }
+};
+
+void read_entry(DftEntry& e) {
+  if (run_state.master) {
+    rec_read("state", 0, e.state, sizeof e.state);
+    rec_read("Necp", 0, &e.necp, 4);
+    rec_read("functional", 0, &e.functional, sizeof e.functional);
+    rec_read("polariz", 0, &e.polariz, 4);
+    rec_read("magnetic", 0, &e.magnetic, 4);
+    rec_read("nwave", 0, &e.nwave, 4);
+    rec_read("field", 0, e.field, sizeof e.field);
+    rec_read("grid_adapt", 0, &e.grid_adapt, 4);
+    rec_read("scf_data", 0, &e.data, sizeof e.data);
+    rec_read("scfsave", 0, e.scfsave, kSaveNameBytes);
+    e.scfsave[kSaveNameBytes - 1] = '\0';
+  }
+  msg_transfer(e.state, 3, 1, 0, 'b');
+  for (int32_t* v : {&e.necp, &e.polariz, &e.magnetic, &e.nwave, &e.grid_adapt}) msg_transfer(v, 1, 1, 0, 'b');
+  msg_transfer(&e.functional, sizeof e.functional, 0, 0, 'b');
+  msg_transfer(&e.data, sizeof e.data, 0, 0, 'b');
+}
+
+void stop_with(const char* message, const char* theory) {
+  if (run_state.master) std::printf(message, theory);
+  run_fatal_stop();
+}
+
+void write_double(const char* name, double value) { rec_write(name, 0, &value, 8); }
+
+// Steps a to d of the Kohn-Sham path: the SCF, its result records and the
+// largest orbital-gradient element on every node.
+double kohn_sham_path(const DftEntry& e, int32_t four) {
+  double gmax = 1.0;
+  int32_t counters[2] = {0, 0};
+  if (run_state.master) {
+    rec_read("scf_Gmax", 0, &gmax, 8);
+    rec_read("NevalF", 0, counters, sizeof counters);
+  }
+  double terms[kDftEnergyTerms] = {}, dipole[3] = {};
+  const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  dft_kohn_sham_scf(dft_default_scf_names(ecp), e.data, e.functional, terms, dipole, e.field, &gmax, counters,
+                    e.grid_adapt, four);
+  if (run_state.master) {
+    std::printf(" %3d F, %4d F1\n", counters[0], counters[1]);
+    rec_write("NevalF", 0, counters, sizeof counters);
+    rec_write("scf_Gmax", 0, &gmax, 8);
+    write_double("Energy", terms[0]);
+    write_double("ESCF", terms[0]);
+    const char* const parts[5] = {"ET", "Ev", "EJ", "Ex", "Ec"};
+    for (int32_t k = 0; k < 5; ++k) write_double(parts[k], terms[k + 1]);
+    rec_write("Dipole", 0, dipole, sizeof dipole);
+    // A restricted calculation keeps one set of orbitals: it is saved for
+    // both spins.
+    const bool restricted = e.data.restricted != 0;
+    scf_write_orbital_file(e.scfsave, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb",
+                           e.data.nbasis);
+    std::fflush(stdout);
+  }
+  msg_transfer(&gmax, 1, 2, 0, 'b');
+  return gmax;
+}
+
+void refuse_unless_converged(double gmax, double limit) {
+  if (gmax <= limit) return;
+  if (run_state.master) std::printf("\n SCF is far from convergence\n");
+  run_fatal_stop();
+}
+
+}  // namespace
+
+void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
+  DftEntry e;
+  read_entry(e);
+  auto is = [&](const char* name) { return std::strcmp(theory, name) == 0; };
+
+  // Branches of other parts of the program, refused before any work.
+  if (e.data.ttype != 0) job_stop_unavailable("theory", theory, "the fractional-occupation Kohn-Sham SCF");
+  if (is("DFT") && four >= 2) {
+    if (four <= 4) job_stop_unavailable("theory", theory, "four-component Kohn-Sham DFT");
+    stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
+  }
+  if (is("DFT_N4")) job_stop_unavailable("theory", theory, "the four-index Kohn-Sham method");
+  if (is("OSDFT")) job_stop_unavailable("theory", theory, "the open-shell singlet Kohn-Sham SCF");
+  if (is("RIDFT")) job_stop_unavailable("theory", theory, "the RIDFT driver");
+  if (is("LEDFT") || is("LE1DFT")) job_stop_unavailable("theory", theory, "the le-DFT method");
+  if (is("TDDFT")) {
+    if (e.data.restricted != 0 && e.data.na != e.data.nb)
+      stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
+                theory);
+    job_stop_unavailable("theory", theory, "TDDFT excitation energies");
+  }
+  if (is("DFCIS")) {
+    if (!e.closed() || four != 0)
+      stop_with("\n theory %s needs a non-relativistic closed shell\n", theory);
+    job_stop_unavailable("theory", theory, "CIS-DFT excitation energies");
+  }
+  if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
+  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+
+  const double gmax = kohn_sham_path(e, four);
+  prop_run_print_analysis(theory, options);
+  if (e.magnetic != 0 && four == 0 && e.closed()) job_stop_unavailable("theory", theory, "NMR shieldings");
+  if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0)
+    job_stop_unavailable("theory", theory, "dynamic polarisabilities");
+  if (level < 1) return;
+  refuse_unless_converged(gmax, 0.001);
+  dft_kohn_sham_gradient(dft_default_gradient_names(e.necp != 0 ? "ECP" : nullptr), e.data, e.functional,
+                         e.field, e.data.cutoff[0], four);
+  if (level < 2) return;
+  refuse_unless_converged(gmax, 1e-5);
+  job_stop_unavailable("theory", theory, "analytic Kohn-Sham second derivatives");
+}
+
+}  // namespace kelvane

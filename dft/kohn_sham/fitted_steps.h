@@ -1,0 +1,63 @@
+// Record-level steps of the fitted-density SCF codes, which keep the density
+// as coefficients over the fitting basis: fit coefficients and the Coulomb
+// energy from projections, potential coefficients from fitted potential
+// vectors, the exchange-correlation energy, potential, gradient and kernel
+// of a fitted density on the grid, and the orbital-pair interaction matrices
+// of the molecular-basis-function step.
+//
+// Fit vectors hold m doubles (the functions of the fitting basis), sets one
+// after another. The metric record is the packed inverse (or pseudo-inverse)
+// M of the Coulomb metric. Records are read and written on the master; the
+// grid steps are collective.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct FunctionalDescriptor;
+
+// Master only. c_a = M g_a, c_b = M g_b (spins 2) or c_a (spins 1); writes
+// c_a, c_b and then c_a + c_b over the first m doubles of `rhs`. energy
+// (when not null) = (g_a + g_b) . (c_a + c_b) / 2, g_b = g_a for spins 1.
+void dft_fit_coefficients_records(const char* metric, const char* alpha, const char* beta, const char* rhs,
+                                  double* energy, int32_t m, int32_t spins);
+
+// Master only. p_a = M a, p_b = M b (p_a for spins 1); writes p_a + u to
+// `alpha`, p_b + u to `beta`, u the vector of `common`; with a copy record,
+// p_a and p_b (before u is added) at its elements m .. 3m - 1.
+void dft_fit_potential_records(const char* metric, const char* alpha, const char* beta, const char* common,
+                               const char* copy, int32_t m, int32_t spins);
+
+// Collective. Exchange-correlation energy and potential vectors (the
+// integrals of v_xc,s chi_P) of the fitted density of the coefficient
+// records on grid 1; build_grid rebuilds the grid first (printing its
+// point count), new_weights recomputes the weights record (always after a
+// rebuild). A functional with an expansion order integrates the deviations
+// from half the reference per spin: ex then receives the energy of the
+// reference and ec the change.
+void dft_xc_fitted_records(const char* molecule, const char* fit_basis, const char* grid, const char* weights,
+                           const char* alpha, const char* beta, const char* potential_a, const char* potential_b,
+                           const char* reference, const FunctionalDescriptor& functional, double* ex, double* ec,
+                           int32_t closed, int32_t build_grid, int32_t new_weights);
+
+// Collective. Adds the exchange-correlation gradient of the fitted density
+// to the 3N doubles of the gradient record.
+void dft_xc_gradient_fitted_records(const char* molecule, const char* fit_basis, const char* grid,
+                                    const char* gradient, const char* alpha, const char* beta,
+                                    const char* reference, const FunctionalDescriptor& functional, int32_t closed);
+
+// Collective. For `count` perturbed densities (count x m per spin) the
+// kernel potentials at the ground density, on grid 1 with its weights
+// record; closed shells write the alpha potentials only.
+void dft_xc_kernel_fitted_records(const char* molecule, const char* fit_basis, const char* grid,
+                                  const char* weights, const char* out_a, const char* out_b, const char* ground_a,
+                                  const char* ground_b, const char* perturbed_a, const char* perturbed_b,
+                                  const FunctionalDescriptor& functional, int32_t count, int32_t closed);
+
+// Master only. Packed symmetrised products (c_i c_j^T + c_j c_i^T)/2 of the
+// orbitals first .. first+count-1 of `orbitals` (n coefficients each), pair
+// (i, j), j <= i, at index i(i+1)/2 + j.
+void dft_orbital_pair_densities(const char* orbitals, const char* out, int32_t first, int32_t count, int32_t n);
+
+}  // namespace kelvane

@@ -1,0 +1,372 @@
+// The fitted-density Kohn-Sham SCF, its gradient and the theory driver.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/fitted_steps.h"
+#include "properties/tests/properties_test_support.h"
+
+namespace kelvane::test {
+namespace {
+
+// ------------------------------------------------------------ metric solves
+
+// ------------------------------------------------------------ whole SCF runs
+
+// A small s and p fitting set of H and O.
+constexpr const char* kFit =
+    "$basis2\n"
+    "1 3\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 1.0 1.0\n"
+    "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
+    "$end\n";
+
+// A looser grid than the default keeps the tests quick; the properties
+// tested hold on any grid.
+constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+
+class KohnSham : public AnalysisTest {
+ protected:
+  // Set-up of theory DFT on the molecule with STO-3G and the fitting set
+  // above; `no_xc` replaces the functional by one without exchange and
+  // correlation terms (the Coulomb model of the fitted density).
+  void prepare(const std::string& control, const char* molecule, const std::string& groups, bool no_xc) {
+    set_up("$control task=energy theory=dft " + control + " $end\n" + molecule + kSto3g + kFit + groups +
+           (no_xc || groups.find("$grid") != std::string::npos ? "" : kCoarseGrid));
+    if (no_xc) {
+      FunctionalDescriptor f{};
+      rec_read("functional", 0, &f, sizeof f);
+      f.exchange_kind = f.correlation_kind = 0;
+      rec_write("functional", 0, &f, sizeof f);
+    }
+  }
+  double value(const char* name) { return read_doubles(name, 1)[0]; }
+  // Nuclear repulsion of the current geometry.
+  double repulsion() {
+    Molecule* mol = mol_read(0, "Molecule");
+    double e = 0;
+    for (int32_t i = 0; i < mol->natom; ++i)
+      for (int32_t j = 0; j < i; ++j) {
+        const double* a = mol->xyz + 3 * i;
+        const double* b = mol->xyz + 3 * j;
+        e += mol->charge[i] * mol->charge[j] /
+             std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+      }
+    mem_release(mol);
+    return e;
+  }
+  void expect_parts_sum_to_energy() {
+    const double parts = value("ET") + value("Ev") + value("EJ") + value("Ex") + value("Ec") + repulsion();
+    EXPECT_NEAR(value("Energy"), parts, 1e-10);
+    EXPECT_EQ(value("Energy"), value("ESCF"));
+  }
+  // Central differences (h = 1e-3 bohr) of the energy against the analytic
+  // gradient.
+  // With a functional the grid of the first evaluation is kept (grid_adapt
+  // 0), so that the differences see one quadrature.
+  // Only the coordinates in `which` (all when empty) are differenced.
+  void expect_gradient_matches_differences(const std::string& scf, const char* molecule,
+                                           const std::string& groups = "", bool no_xc = true,
+                                           const std::vector<size_t>& which = {}) {
+    KohnSham& t = *this;
+    t.prepare("task=gradient", molecule, "$scf convergence=1e-9 " + scf + " $end\n" + groups, no_xc);
+    t.evaluate(1);
+    const int32_t keep = 0;
+    rec_write("grid_adapt", 0, &keep, 4);
+    const std::vector<double> xyz = t.geometry();
+    const std::vector<double> gradient = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
+    const double h = 1e-3;
+    double total[3] = {0, 0, 0};
+    for (size_t k = 0; k < xyz.size(); ++k) {
+      total[k % 3] += gradient[k];
+      if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        std::vector<double> moved = xyz;
+        moved[k] += side == 0 ? h : -h;
+        t.set_geometry(moved);
+        t.evaluate(0);
+        e[side] = t.value("Energy");
+      }
+      EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << scf << groups << " coordinate " << k;
+    }
+    for (double f : total) EXPECT_NEAR(f, 0.0, no_xc ? 1e-8 : 1e-6);
+    t.set_geometry(xyz);
+  }
+};
+
+
+TEST_F(KohnSham, FitMetricSolvesAgreeWithDirectSolves) {
+  const int m = 7;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> packed(m * (m + 1) / 2), rhs(2 * m);
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j <= i; ++j) packed[i * (i + 1) / 2 + j] = i == j ? 3.0 + i : 0.3 * u(random);
+  for (double& v : rhs) v = u(random);
+  const double shift = 0.05;
+  for (int32_t mode : {0, 1, 2}) {
+    std::vector<double> factor(static_cast<size_t>(dft_fit_factor_size(m, mode)));
+    std::copy(packed.begin(), packed.end(), factor.begin());
+    dft_factor_fit_metric(factor.data(), m, mode);
+    std::vector<double> x(2 * m);
+    dft_solve_fit_metric(factor.data(), x.data(), rhs.data(), shift, m, 2, mode);
+    for (int s = 0; s < 2; ++s) {
+      // Mode 2 corrects the shifted solve x1 to x1 + shift (V + shift)^-1 x1.
+      std::vector<double> expect =
+          solve_packed(packed, std::vector<double>(rhs.begin() + s * m, rhs.begin() + (s + 1) * m),
+                      mode == 0 ? 0.0 : shift, m);
+      if (mode == 2) {
+        const std::vector<double> correction = solve_packed(packed, expect, shift, m);
+        for (int i = 0; i < m; ++i) expect[i] += shift * correction[i];
+      }
+      for (int i = 0; i < m; ++i) EXPECT_NEAR(x[s * m + i], expect[i], 1e-13) << mode << " " << s << " " << i;
+    }
+    // In place gives the same.
+    std::vector<double> y = rhs;
+    dft_solve_fit_metric(factor.data(), y.data(), y.data(), shift, m, 2, mode);
+    for (int i = 0; i < 2 * m; ++i) EXPECT_EQ(y[i], x[i]);
+  }
+}
+
+// BFGS and second-order steps, the three factorisations of the metric
+// (invert 1 with a negligible shift: the shift is part of its fit), and the
+// restricted and unrestricted forms of a closed shell give one energy.
+TEST_F(KohnSham, CoulombModelEnergyIsTheSameForEveryProcedureAndFactor) {
+  struct Case {
+    const char* scf;
+    const char* integral;
+  };
+  const Case cases[] = {{"procedure=bfgs", "invert=0"}, {"procedure=nr", "invert=0"}, {"procedure=bfgs", "invert=1 vcut=1e-13"},
+                        {"procedure=nr", "invert=2"},   {"procedure=bfgs restrict=0", "invert=2"},
+                        {"procedure=nr restrict=0", "invert=0"}};
+  double reference = 0;
+  for (const Case& c : cases) {
+    JobTest::SetUp();
+    prepare("", kWaterSto3g,
+            std::string("$scf convergence=1e-8 ") + c.scf + " $end\n$integral " + c.integral + " $end\n", true);
+    const std::string out = evaluate(0);
+    EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n SCF\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  it          E            dE            g          x               t\n"),
+              std::string::npos);
+    EXPECT_NE(out.find(" F, "), std::string::npos) << out;
+    expect_parts_sum_to_energy();
+    EXPECT_EQ(value("Ex"), 0.0);
+    if (&c == cases) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << c.scf << " " << c.integral;
+  }
+}
+
+TEST_F(KohnSham, CoulombModelGradientClosedShell) { expect_gradient_matches_differences("", kWaterSto3g); }
+
+TEST_F(KohnSham, CoulombModelGradientOpenShells) {
+  expect_gradient_matches_differences("restrict=0", kHydroxyl);
+  JobTest::SetUp();
+  expect_gradient_matches_differences("restrict=1", kHydroxyl);
+}
+
+TEST_F(KohnSham, GradientWithFunctionalsMatchesDifferences) {
+  // The oxygen's y, the first hydrogen's x and y (the rest follows by
+  // symmetry); the hydroxyl's bond direction.
+  expect_gradient_matches_differences("procedure=bfgs", kWaterSto3g, "$dft functional=pbe $end\n", false, {1, 3, 4});
+  JobTest::SetUp();
+  expect_gradient_matches_differences("restrict=0 procedure=bfgs", kHydroxyl,
+                                      "$dft functional=blyp $end\n$grid type=old accuracy=1e-6,1e-4 $end\n", false, {2});
+}
+
+// A rigid motion of the input moves the grid with the molecule (it is built
+// in the frames of the atoms): the energy stays.
+TEST_F(KohnSham, EnergyIsInvariantUnderRigidMotionOfTheInput) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  const double reference = value("Energy");
+  expect_parts_sum_to_energy();
+  const std::vector<double> xyz = geometry();
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  std::string moved = "$molecule units=b cartesian\n";
+  const int z[3] = {8, 1, 1};
+  for (size_t a = 0; a < xyz.size(); a += 3) {
+    char line[160];
+    std::snprintf(line, sizeof line, " %d %.15f %.15f %.15f\n", z[a / 3], c * xyz[a] - s * xyz[a + 2] + 0.3,
+                  xyz[a + 1] - 0.2, s * xyz[a] + c * xyz[a + 2] + 0.1);
+    moved += line;
+  }
+  moved += "$end\n";
+  JobTest::SetUp();
+  prepare("", moved.c_str(), "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  EXPECT_NEAR(value("Energy"), reference, 1e-7);
+}
+
+// A closed shell run restricted and unrestricted, with BFGS and
+// second-order steps, gives one energy.
+TEST_F(KohnSham, ClosedShellAgreesRestrictedAndUnrestricted) {
+  double reference = 0;
+  for (const char* scf : {"procedure=nr", "procedure=bfgs restrict=0", "procedure=nr restrict=0"}) {
+    JobTest::SetUp();
+    prepare("", kWaterSto3g, std::string("$scf convergence=1e-8 ") + scf + " $end\n$dft functional=pbe $end\n",
+            false);
+    evaluate(0);
+    expect_parts_sum_to_energy();
+    if (reference == 0) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << scf;
+  }
+}
+
+// He, Be and Ne (closed shells, cc-pVDZ with its fitting set, invert 0): the
+// orbital energies of the Kohn-Sham SCF agree with those of the
+// spherical-atom SCF of the same fitted model (independent radial code on
+// its own grid) that the start-up prints, for Slater exchange and PBE.
+TEST_F(KohnSham, AtomsAgreeWithTheSphericalAtomScf) {
+  for (int z : {2, 4, 10}) {
+    for (const char* functional : {"s", "pbe"}) {
+      JobTest::SetUp();
+      const std::string molecule = "$molecule units=b cartesian\n " + std::to_string(z) + " 0 0 0\n$end\n";
+      set_up("$control task=energy theory=dft print=atomic basis=" + shipped_basis("cc-pvdz.bas") + " $end\n" +
+             molecule + "$dft functional=" + functional + " $end\n$scf convergence=1e-8 $end\n" +
+             "$integral invert=0 $end\n");
+      const std::string out = evaluate(0);
+      // The atomic solution: its orbital energies are the line after the
+      // column numbers, each l block's orbitals once per component.
+      const size_t block = out.find(" atomic solutions:");
+      ASSERT_NE(block, std::string::npos) << out;
+      size_t line = out.find('\n', out.find('\n', out.find('\n', block) + 1) + 1) + 1;
+      std::vector<double> atom;
+      for (const char* p = out.c_str() + line; *p != '\n' && *p != '\0';) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) break;
+        atom.push_back(v);
+        p = end;
+      }
+      const int32_t n = read_value<int32_t>("Nbasis");
+      ASSERT_GE(atom.size(), 5u) << out;
+      std::vector<double> ks = read_doubles("ea", n);
+      std::sort(atom.begin(), atom.end());
+      std::sort(ks.begin(), ks.end());
+      // Occupied orbitals and the lowest virtual ones.
+      for (size_t k = 0; k < 5 && k < atom.size(); ++k)
+        EXPECT_NEAR(ks[k], atom[k], 1e-4) << "Z=" << z << " " << functional << " orbital " << k;
+    }
+  }
+}
+
+// The restricted open shell with BFGS and second-order steps (the latter
+// with Hessian products by differences of the gradient) gives one energy.
+TEST_F(KohnSham, RestrictedOpenShellProceduresAgree) {
+  double reference = 0;
+  for (const char* scf : {"procedure=bfgs", "procedure=nr"}) {
+    JobTest::SetUp();
+    prepare("", kHydroxyl, std::string("$scf restrict=1 convergence=1e-8 ") + scf + " $end\n$dft functional=blyp $end\n",
+            false);
+    const std::string out = evaluate(0);
+    EXPECT_NE(out.find(" converged!"), std::string::npos) << out;
+    expect_parts_sum_to_energy();
+    if (reference == 0) reference = value("Energy");
+    EXPECT_NEAR(value("Energy"), reference, 1e-8) << scf;
+  }
+}
+
+// The grid schedule: a run started far from convergence builds the coarse
+// grid and rebuilds it to the first accuracy before " converged!"; a second
+// run at the same geometry, started converged and without grid_adapt, keeps
+// the grid; at the iteration limit the gradient is refused.
+TEST_F(KohnSham, GridScheduleAndTheIterationLimit) {
+  prepare("", kWaterSto3g, "$dft functional=pbe $end\n", false);
+  const double far = 1.0;
+  rec_write("scf_Gmax", 0, &far, 8);
+  std::string out = evaluate(0);
+  const size_t first = out.find(" grid: "), second = out.find(" grid: ", first + 1);
+  const size_t converged = out.find(" converged!");
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_LT(second, converged);
+  EXPECT_EQ(out.find(" grid: ", second + 1), std::string::npos) << out;
+  // The first build works to the looser accuracy: fewer points.
+  EXPECT_LT(std::atoi(out.c_str() + first + 7), std::atoi(out.c_str() + second + 7)) << out;
+  const int32_t points = read_value<int32_t>("Grid", 48);  // first point total
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  out = evaluate(0);
+  EXPECT_EQ(out.find(" grid: "), std::string::npos) << out;
+  EXPECT_NE(out.find(" converged!"), std::string::npos) << out;
+  EXPECT_EQ(read_value<int32_t>("Grid", 48), points);
+  // NevalF counts the Fock builds of both runs.
+  EXPECT_NE(out.find(" F, "), std::string::npos);
+
+  JobTest::SetUp();
+  prepare("task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n", false);
+  testing::internal::CaptureStdout();
+  bool stopped = false;
+  try {
+    job_evaluate_energy(1);
+  } catch (const FatalStop&) {
+    stopped = true;
+  }
+  out = captured_stdout();
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+}
+
+// The record-level fitted-density steps: closed-shell coefficients and
+// energy, potentials with their copy, the exchange-correlation energy of the
+// SCF's fitted density and the layout of the orbital-pair densities.
+TEST_F(KohnSham, FittedDensityRecordSteps) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  // Inverse of a small metric and right-hand sides.
+  const int32_t m = 3;
+  write_doubles("tM", {2.0, 0.5, 1.0, 0.0, 0.25, 3.0});
+  write_doubles("tg", {1.0, -1.0, 0.5});
+  write_doubles("tca", {0, 0, 0});
+  write_doubles("tcb", {0, 0, 0});
+  double energy = 0;
+  dft_fit_coefficients_records("tM", "tca", "tcb", "tg", &energy, m, 1);
+  const std::vector<double> ca = read_doubles("tca", m), total = read_doubles("tg", m);
+  const std::vector<double> expect = {2.0 - 0.5, 0.5 - 1.0 + 0.125, -0.25 + 1.5};
+  for (int i = 0; i < m; ++i) {
+    EXPECT_NEAR(ca[i], expect[i], 1e-15);
+    EXPECT_NEAR(total[i], 2 * expect[i], 1e-15);
+  }
+  EXPECT_NEAR(energy, 2 * (expect[0] - expect[1] + 0.5 * expect[2]), 1e-14);
+  write_doubles("tu", {1.0, 2.0, 3.0});
+  write_doubles("tpa", {1.0, 0.0, 0.0});
+  write_doubles("tpb", {0.0, 1.0, 0.0});
+  write_doubles("tcopy", std::vector<double>(3 * m, 7.0));
+  dft_fit_potential_records("tM", "tpa", "tpb", "tu", "tcopy", m, 2);
+  EXPECT_EQ(read_doubles("tcopy", 3 * m), (std::vector<double>{7, 7, 7, 2.0, 0.5, 0.0, 0.5, 1.0, 0.25}));
+  EXPECT_EQ(read_doubles("tpa", m), (std::vector<double>{3.0, 2.5, 3.0}));
+  EXPECT_EQ(read_doubles("tpb", m), (std::vector<double>{1.5, 3.0, 3.25}));
+  // The SCF's own exchange-correlation energy from its records.
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  const int32_t nfit = read_value<int32_t>("scf_data", 116);
+  write_doubles("tva", std::vector<double>(nfit, 0.0));
+  write_doubles("tvb", std::vector<double>(nfit, 0.0));
+  double ex = 0, ec = 0;
+  dft_xc_fitted_records("Molecule", "Basis2", "Grid", "grid_W", "da", "db", "tva", "tvb", "atomic_d", f, &ex, &ec, 1,
+                        0, 0);
+  EXPECT_NEAR(ex, value("Ex"), 1e-10);
+  EXPECT_NEAR(ec, value("Ec"), 1e-10);
+  EXPECT_EQ(read_doubles("tva", nfit), read_doubles("tvb", nfit));
+  // Pairs of orbitals 1 and 2 (two orbitals, three pairs) of "Ca".
+  const int32_t n = read_value<int32_t>("Nbasis");
+  const int64_t np = n * (n + 1) / 2;
+  write_doubles("tpairs", std::vector<double>(3 * np, 0.0));
+  dft_orbital_pair_densities("Ca", "tpairs", 1, 2, n);
+  const std::vector<double> C = read_doubles("Ca", 3 * n), pairs = read_doubles("tpairs", 3 * np);
+  const double* c1 = C.data() + n;
+  const double* c2 = C.data() + 2 * n;
+  EXPECT_NEAR(pairs[0 * np + 1], c1[1] * c1[0], 1e-15);                      // pair (0, 0)
+  EXPECT_NEAR(pairs[1 * np + 1], 0.5 * (c2[1] * c1[0] + c1[1] * c2[0]), 1e-15);  // pair (1, 0)
+  EXPECT_NEAR(pairs[2 * np + 2], c2[1] * c2[1], 1e-15);                      // pair (1, 1)
+}
+
+}  // namespace
+}  // namespace kelvane::test
