@@ -7,6 +7,7 @@
 // once, the densities through dense products (Phi D_sub, then row dots with
 // Phi) and the matrix update Phi^T (w v Phi) scattered once per block into
 // the packed triangle.
+#include <cmath>
 #include <cstring>
 
 #include "dft/functional.h"
@@ -23,14 +24,60 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kBlock = 128;
+constexpr int32_t kBlock = 64;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
+
+// Four doubles as one value: AVX registers in the AVX2 build of the hot
+// loops below (chosen at run time), two SSE registers otherwise; with
+// contraction off both round alike.
+typedef double Quad __attribute__((vector_size(32)));
+
+// Unaligned loads and stores of four doubles.
+#define KELVANE_LOAD4(v, x) \
+  Quad v;                   \
+  std::memcpy(&v, (x), sizeof v)
+#define KELVANE_STORE4(y, v) std::memcpy((y), &(v), sizeof(v))
+
+// y += a x over n doubles.
+__attribute__((target_clones("avx2", "default"))) void add_row(double* __restrict y, const double* __restrict x,
+                                                               double a, int32_t n) {
+  const Quad av = {a, a, a, a};
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    KELVANE_LOAD4(yv, y + k);
+    KELVANE_LOAD4(xv, x + k);
+    yv += av * xv;
+    KELVANE_STORE4(y + k, yv);
+  }
+  for (; k < n; ++k) y[k] += a * x[k];
+}
+
+// y += ((a0 x0 + a1 x1) + a2 x2) + a3 x3 over n doubles.
+__attribute__((target_clones("avx2", "default"))) void add_rows4(double* __restrict y, const double* __restrict x0,
+                                                                 const double* __restrict x1,
+                                                                 const double* __restrict x2,
+                                                                 const double* __restrict x3, double a0, double a1,
+                                                                 double a2, double a3, int32_t n) {
+  const Quad b0 = {a0, a0, a0, a0}, b1 = {a1, a1, a1, a1}, b2 = {a2, a2, a2, a2}, b3 = {a3, a3, a3, a3};
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    KELVANE_LOAD4(yv, y + k);
+    KELVANE_LOAD4(v0, x0 + k);
+    KELVANE_LOAD4(v1, x1 + k);
+    KELVANE_LOAD4(v2, x2 + k);
+    KELVANE_LOAD4(v3, x3 + k);
+    yv += ((b0 * v0 + b1 * v1) + b2 * v2) + b3 * v3;
+    KELVANE_STORE4(y + k, yv);
+  }
+  for (; k < n; ++k) y[k] += ((a0 * x0[k] + a1 * x1[k]) + a2 * x2[k]) + a3 * x3[k];
+}
 
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
-  double *points, *weights, *values, *phi, *dsub, *q, *r, *m;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *potentials;
+  int32_t *lo, *hi;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions;
   int32_t block_number;
 };
@@ -72,16 +119,19 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
     }
     return;
   }
+  // Positions of every point's functions within the union, the span of
+  // each point's positions, and the dense value rows phi (np x Kb).
+  for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
   const int64_t plane = int64_t{np} * Kb;
-  double* phi = b.phi;
-  vec_fill(phi, 0.0, plane * h);
-  for (int32_t p = 0; p < np; ++p)
-    for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) {
-      const int64_t at = int64_t{p} * Kb + b.position[b.index[k]];
-      const double* v = b.values + int64_t{k} * h;
-      for (int32_t c = 0; c < h; ++c) phi[c * plane + at] = v[c];
-    }
-  // Densities of each spin: Q = Phi D_sub.
+  vec_fill(b.phi, 0.0, plane);
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
+    b.lo[p] = first < last ? b.index[first] : 0;
+    b.hi[p] = first < last ? b.index[last - 1] + 1 : 0;
+    for (int32_t k = first; k < last; ++k) b.phi[int64_t{p} * Kb + b.index[k]] = b.values[int64_t{k} * h];
+  }
+  // Densities of each spin: q_p = D_sub phi_p over the span of the point,
+  // the rows of D_sub of the point's functions added four at a time.
   for (int32_t s = 0; s < b.spins; ++s) {
     double* Dsub = b.dsub + int64_t{s} * Kb * Kb;
     for (int32_t j = 0; j < Kb; ++j) {
@@ -89,72 +139,139 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       for (int32_t k = 0; k <= j; ++k) Dsub[int64_t{j} * Kb + k] = Dsub[int64_t{k} * Kb + j] = row[b.functions[k]];
     }
     double* Q = b.q + s * plane;
-    vec_fill(Q, 0.0, plane);
     for (int32_t p = 0; p < np; ++p) {
-      double* qp = Q + int64_t{p} * Kb;
-      const double* fp = phi + int64_t{p} * Kb;
-      for (int32_t j = 0; j < Kb; ++j) {
-        const double a = fp[j];
-        if (a == 0.0) continue;
-        const double* d = Dsub + int64_t{j} * Kb;
-        for (int32_t k = 0; k < Kb; ++k) qp[k] += a * d[k];
-      }
+      const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
+      const int32_t lo = b.lo[p], span = b.hi[p] - lo;
+      double* qp = Q + int64_t{p} * Kb + lo;
+      vec_fill(qp, 0.0, span);
+      const int32_t* at = b.index;
+      const double* v = b.values;
+      int32_t k = first;
+      for (; k + 4 <= last; k += 4)
+        add_rows4(qp, Dsub + int64_t{at[k]} * Kb + lo, Dsub + int64_t{at[k + 1]} * Kb + lo,
+                  Dsub + int64_t{at[k + 2]} * Kb + lo, Dsub + int64_t{at[k + 3]} * Kb + lo, v[int64_t{k} * h],
+                  v[int64_t{k + 1} * h], v[int64_t{k + 2} * h], v[int64_t{k + 3} * h], span);
+      for (; k < last; ++k) add_row(qp, Dsub + int64_t{at[k]} * Kb + lo, v[int64_t{k} * h], span);
     }
   }
   for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+    const double* v = b.values + int64_t{first} * h;
+    const int32_t* at = b.index + first;
     double rec[2][8] = {};
     for (int32_t s = 0; s < b.spins; ++s) {
       const double* qp = b.q + s * plane + int64_t{p} * Kb;
-      rec[s][0] = vec_dot(phi + int64_t{p} * Kb, qp, Kb);
-      if (h == 4)
-        for (int a = 0; a < 3; ++a) rec[s][1 + a] = 2.0 * vec_dot(phi + (1 + a) * plane + int64_t{p} * Kb, qp, Kb);
+      double r0 = 0, rx = 0, ry = 0, rz = 0;
+      for (int32_t k = 0; k < K; ++k) {
+        const double q = qp[at[k]];
+        const double* f = v + int64_t{k} * h;
+        r0 += f[0] * q;
+        if (h == 4) {
+          rx += f[1] * q;
+          ry += f[2] * q;
+          rz += f[3] * q;
+        }
+      }
+      rec[s][0] = r0;
+      rec[s][1] = 2.0 * rx;
+      rec[s][2] = 2.0 * ry;
+      rec[s][3] = 2.0 * rz;
     }
-    double ex, ec, fv[2][4];
-    xc_evaluate(&ex, &ec, fv[0], fv[1], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    double ex, ec;
+    double* fv = b.potentials + 8 * int64_t{p};
+    xc_evaluate(&ex, &ec, fv, fv + 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 reinterpret_cast<const XcPointDensity*>(rec[0]),
                 reinterpret_cast<const XcPointDensity*>(closed ? rec[0] : rec[1]), f, 1);
     const double w = b.weights[p];
     tally.ex += w * ex;
     tally.ec += w * ec;
-    // R = w (v_rho phi / 2 + v . grad phi).
-    for (int32_t s = 0; s < b.spins; ++s) {
-      double* rp = b.r + s * plane + int64_t{p} * Kb;
-      const double* v = fv[s];
-      const double* f0 = phi + int64_t{p} * Kb;
-      const double a0 = 0.5 * w * v[0];
-      if (h == 1) {
-        for (int32_t k = 0; k < Kb; ++k) rp[k] = a0 * f0[k];
-      } else {
-        const double* fx = f0 + plane;
-        const double* fy = fx + plane;
-        const double* fz = fy + plane;
-        const double ax = w * v[1], ay = w * v[2], az = w * v[3];
-        for (int32_t k = 0; k < Kb; ++k) rp[k] = a0 * f0[k] + ax * fx[k] + ay * fy[k] + az * fz[k];
+  }
+  // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (dense rows, zero
+  // outside the point's functions), M += phi_p r_p^T over groups of four
+  // points (the lower triangle for local functionals, where M is
+  // symmetric), then V += M + M^T in one scatter.
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* R = b.r;
+    double* Msub = b.m;
+    vec_fill(R, 0.0, plane);
+    vec_fill(Msub, 0.0, int64_t{Kb} * Kb);
+    for (int32_t p = 0; p < np; ++p) {
+      const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+      const double* v = b.values + int64_t{first} * h;
+      const int32_t* at = b.index + first;
+      const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
+      const double w = b.weights[p];
+      const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
+      double* rp = R + int64_t{p} * Kb;
+      for (int32_t k = 0; k < K; ++k) {
+        const double* fk = v + int64_t{k} * h;
+        rp[at[k]] = h == 1 ? a0 * fk[0] : a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
       }
     }
-  }
-  // M = Phi^T R, V += M + M^T over the union.
-  for (int32_t s = 0; s < b.spins; ++s) {
-    double* Msub = b.m;
-    vec_fill(Msub, 0.0, int64_t{Kb} * Kb);
-    const double* R = b.r + s * plane;
-    for (int32_t p = 0; p < np; ++p) {
-      const double* fp = phi + int64_t{p} * Kb;
-      const double* rp = R + int64_t{p} * Kb;
-      for (int32_t j = 0; j < Kb; ++j) {
-        const double a = fp[j];
-        if (a == 0.0) continue;
-        double* mj = Msub + int64_t{j} * Kb;
-        for (int32_t k = 0; k < Kb; ++k) mj[k] += a * rp[k];
+    for (int32_t g = 0; g < np; g += 4) {
+      const int32_t count = np - g < 4 ? np - g : 4;
+      int32_t lo = Kb, hi = 0;
+      for (int32_t p = g; p < g + count; ++p)
+        if (b.hi[p] > b.lo[p]) {
+          lo = b.lo[p] < lo ? b.lo[p] : lo;
+          hi = b.hi[p] > hi ? b.hi[p] : hi;
+        }
+      const double* rows[4];
+      const double* coefficients[4];
+      for (int32_t i = 0; i < 4; ++i) {
+        const int32_t p = g + (i < count ? i : 0);
+        rows[i] = R + int64_t{p} * Kb;
+        coefficients[i] = b.phi + int64_t{p} * Kb;
+      }
+      for (int32_t j = lo; j < hi; ++j) {
+        double a[4];
+        for (int32_t i = 0; i < 4; ++i) a[i] = i < count ? coefficients[i][j] : 0.0;
+        if (a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0 && a[3] == 0.0) continue;
+        const int32_t end = h == 1 ? j + 1 : hi;
+        add_rows4(Msub + int64_t{j} * Kb + lo, rows[0] + lo, rows[1] + lo, rows[2] + lo, rows[3] + lo, a[0], a[1],
+                  a[2], a[3], end - lo);
       }
     }
     double* Vs = V[s];
     for (int32_t j = 0; j < Kb; ++j) {
       double* row = Vs + packed_row(b.functions[j]);
       const double* mj = Msub + int64_t{j} * Kb;
-      for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + Msub[int64_t{k} * Kb + j];
+      if (h == 1)
+        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += 2.0 * mj[k];
+      else
+        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + Msub[int64_t{k} * Kb + j];
     }
   }
+}
+
+// A space-filling order of this node's points of a sphere: the Morton code
+// of the direction from the centre on an 8 x 8 x 8 lattice, so that a block
+// of consecutive points covers a compact patch of the sphere.
+int32_t order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
+                            int32_t count, int32_t node, int32_t nodes) {
+  int32_t m = 0;
+  for (int32_t i = node; i < count; i += nodes) {
+    const double* p = points + 3 * int64_t{i};
+    const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    int32_t key = 0;
+    for (int c = 0; c < 3; ++c) {
+      int32_t q = r > 0 ? static_cast<int32_t>((d[c] / r + 1.0) * 4.0) : 0;
+      q = q < 0 ? 0 : q > 7 ? 7 : q;
+      for (int bit = 0; bit < 3; ++bit) key |= ((q >> bit) & 1) << (3 * bit + c);
+    }
+    keys[m] = key;
+    order[m++] = i;
+  }
+  // Counting sort by key (stable), through the tail of `keys`.
+  int32_t* counts = keys + m;
+  int32_t* sorted = counts + 513;
+  for (int32_t k = 0; k <= 512; ++k) counts[k] = 0;
+  for (int32_t i = 0; i < m; ++i) ++counts[keys[i] + 1];
+  for (int32_t k = 0; k < 512; ++k) counts[k + 1] += counts[k];
+  for (int32_t i = 0; i < m; ++i) sorted[counts[keys[i]]++] = order[i];
+  for (int32_t i = 0; i < m; ++i) order[i] = sorted[i];
+  return m;
 }
 
 }  // namespace
@@ -191,7 +308,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   // Scratch.
   double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
   const int64_t cap = int64_t{kBlock} * nbf;
-  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2);
+  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2 +
+                                 3 * int64_t{kLebedevMaxPoints} + 513);
   BlockWork b;
   b.nbf = nbf;
   b.N = N;
@@ -204,17 +322,22 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.stamp = b.position + nbf;
   b.functions = b.stamp + nbf;
   int32_t* list = b.functions + nbf;
+  int32_t* order = list + N + 1;
+  int32_t* keys = order + kLebedevMaxPoints;
   for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
   b.block_number = 0;
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + cap * h + 2 * cap * spins +
-                                  int64_t{nbf} * nbf * (spins + 1) + 1);
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + cap * spins + 2 * cap + 8 * int64_t{kBlock} +
+                                  kBlock + int64_t{nbf} * nbf * (spins + 1) + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
   b.values = b.weights + kBlock;
-  b.phi = b.values + cap * h;
-  b.q = b.phi + cap * h;
+  b.q = b.values + cap * h;
   b.r = b.q + cap * spins;
-  b.dsub = b.r + cap * spins;
+  b.phi = b.r + cap;
+  b.potentials = b.phi + cap;
+  b.lo = reinterpret_cast<int32_t*>(b.potentials + 8 * int64_t{kBlock});
+  b.hi = b.lo + kBlock;
+  b.dsub = b.potentials + 9 * int64_t{kBlock};
   b.m = b.dsub + int64_t{nbf} * nbf * spins;
   vec_fill(Va, 0.0, M);
   if (!closed_shell) vec_fill(Vb, 0.0, M);
@@ -225,7 +348,9 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   grid_point_share(&node, &nodes);
   grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
     int32_t np = 0;
-    for (int32_t i = node; i < sh.count; i += nodes) {
+    const int32_t mine = order_sphere_points(order, keys, sh.points, basis->xyz + 3 * sh.atom, sh.count, node, nodes);
+    for (int32_t j = 0; j < mine; ++j) {
+      const int32_t i = order[j];
       vec_copy(b.points + 3 * np, sh.points + 3 * int64_t{i}, 3);
       b.weights[np] = weights[sh.offset + i];
       if (++np == kBlock) {

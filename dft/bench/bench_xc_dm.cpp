@@ -166,6 +166,33 @@ void point_by_point(benchmark::State& state, const char* name) {
       benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The basis values of the same points alone (order 1, blocks of one
+// sphere), the floor under every driver of the point loop; also the mean
+// number of significant functions per point.
+void BM_XcBasisValuesOnly(benchmark::State& state) {
+  Setup& s = setup();
+  const int32_t N = s.basis->natom, nbf = s.basis->nfunc;
+  std::vector<double> values(int64_t{nbf} * 4 * 128), sphere(kGridSphereBufferBytes / 8);
+  std::vector<int32_t> list(N + 1), offsets(128 * (N + 1)), index(nbf * 128), point_offsets(129);
+  double functions = 0;
+  for (auto _ : state) {
+    bas_compute_extents(s.basis, s.grid->cutoff[0]);
+    functions = 0;
+    grid_walk_shells(s.grid, s.basis->xyz, s.basis->atom_extent, N, 1, sphere.data(), list.data(),
+                     [&](const GridShell& sh) {
+                       for (int32_t i = 0; i < sh.count; i += 128) {
+                         const int32_t np = sh.count - i < 128 ? sh.count - i : 128;
+                         functions += grid_basis_values_block(1, s.basis, sh.points + 3 * i, np, list.data(),
+                                                              values.data(), index.data(), offsets.data(),
+                                                              point_offsets.data());
+                       }
+                     });
+  }
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["functions/point"] = functions / s.grid->npoints[0];
+}
+
 void BM_XcEnergyMatrix_S(benchmark::State& state) { energy_matrix(state, "S"); }
 void BM_XcEnergyMatrix_PBE(benchmark::State& state) { energy_matrix(state, "PBE"); }
 void BM_XcPointByPoint_S(benchmark::State& state) { point_by_point(state, "S"); }
@@ -183,6 +210,7 @@ void BM_XcGradient_PBE(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+BENCHMARK(BM_XcBasisValuesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcEnergyMatrix_PBE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcPointByPoint_S)->Unit(benchmark::kMillisecond);
