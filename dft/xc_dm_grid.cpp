@@ -139,9 +139,7 @@ void grid_expand_points(double* weights, double* coordinates, int32_t* atom_of_p
     }
     for (int32_t i = node; i < sh.count; i += nodes) {
       const double* p = sh.points + 3 * int64_t{i};
-      int32_t K = 0;
-      if (grid->partition == 0) K = grid_basis_values(basis, p, sh.list, values, index, offsets);
-      (void)K;
+      if (grid->partition == 0) grid_basis_values(basis, p, sh.list, values, index, offsets);
       double w;
       grid_point_weight(&w, nullptr, nullptr, basis, grid, sh, p, sh.weights[i], values, offsets, index, 1,
                         scales, nullptr, 0);

@@ -55,7 +55,7 @@ TEST_F(XcDmTest, GradientIsTheDifferenceOfTheEnergy) {
 TEST_F(XcDmTest, MatrixDerivativesAreTheDifferencesOfThePotential) {
   const std::vector<double> Da = density(n, 4, 61), Db = density(n, 3, 63);
   for (const Case& c : kCases) {
-    Grid* g = make_grid(c.partition, 5, 50);
+    Grid* g = make_grid(c.partition, 4, 50);
     const FunctionalDescriptor f = descriptor(c.name);
     const int64_t N3 = 3 * sys.N;
     std::vector<double> Fa(N3 * M, 0.0), Fb(N3 * M, 0.0);

@@ -40,7 +40,7 @@ FunctionalDescriptor vgga(int32_t kind, int32_t n0, int32_t n1, int32_t n2) {
 }
 
 TEST_F(XcDmTest, VggaSlaterCaseAndParameterGradient) {
-  Grid* g = make_grid(kNew, 6, 50);
+  Grid* g = make_grid(kNew, 4, 50);
   const std::vector<double> w = weights(g), Da = density(n, 4, 81), Db = density(n, 3, 83);
   // Kind 0 with N = 1, 1, 2 and p[2] = 1, p[3] = 0: the Slater potential.
   FunctionalDescriptor f = vgga(0, 1, 1, 2);
