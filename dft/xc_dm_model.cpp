@@ -82,6 +82,29 @@ double* take_model_inputs(const double** matrices, int32_t count, int64_t M, int
   return block;
 }
 
+// The inputs and outputs of a matrix driver: on the other nodes one block
+// for the density matrices, the weights and the matrices; the inputs
+// broadcast from the master; the matrices cleared. Returns the block to
+// release (null on the master).
+double* begin_matrix_driver(const double** Da, const double** Db, double** Va, double** Vb, const double** weights,
+                            int64_t M, int64_t total, int32_t closed) {
+  const int32_t spins = closed ? 1 : 2;
+  const double* in[2] = {*Da, *Db};
+  double* block = take_model_inputs(in, spins, M, total + spins * M, weights);
+  if (block) {
+    *Va = block + spins * M + total;
+    *Vb = closed ? *Va : *Va + M;
+  }
+  *Da = in[0];
+  *Db = closed ? *Da : in[1];
+  msg_transfer(const_cast<double*>(*Da), static_cast<int32_t>(M), 2, 0, 'b');
+  if (!closed) msg_transfer(const_cast<double*>(*Db), static_cast<int32_t>(M), 2, 0, 'b');
+  msg_transfer(const_cast<double*>(*weights), static_cast<int32_t>(total), 2, 0, 'b');
+  vec_fill(*Va, 0.0, M);
+  if (!closed) vec_fill(*Vb, 0.0, M);
+  return block;
+}
+
 }  // namespace
 
 void grid_xc_energy_matrix_vgga(const Molecule* molecule, Basis* basis, const Grid* grid,
@@ -93,21 +116,7 @@ void grid_xc_energy_matrix_vgga(const Molecule* molecule, Basis* basis, const Gr
   const int64_t M = packed_row(basis->nfunc);
   const int64_t total = grid->npoints[selector ? 0 : 1];
   const int32_t spins = closed_shell ? 1 : 2;
-  const double* in[2] = {Da, Db};
-  double* block = take_model_inputs(in, spins, M, total, &weights);
-  double* outputs = nullptr;
-  if (block) {
-    outputs = mem_take<double>(spins * M + 1);
-    Va = outputs;
-    Vb = closed_shell ? Va : Va + M;
-  }
-  Da = in[0];
-  Db = closed_shell ? Da : in[1];
-  msg_transfer(const_cast<double*>(Da), static_cast<int32_t>(M), 2, 0, 'b');
-  if (!closed_shell) msg_transfer(const_cast<double*>(Db), static_cast<int32_t>(M), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(weights), static_cast<int32_t>(total), 2, 0, 'b');
-  vec_fill(Va, 0.0, M);
-  if (!closed_shell) vec_fill(Vb, 0.0, M);
+  double* block = begin_matrix_driver(&Da, &Db, &Va, &Vb, &weights, M, total, closed_shell);
   const int32_t t = functional->functional_type;
   walk_model_points(molecule, basis, grid, weights, selector, t, [&](double w, const double* values,
                                                                        const int32_t* index, int32_t h, int32_t K) {
@@ -120,7 +129,6 @@ void grid_xc_energy_matrix_vgga(const Molecule* molecule, Basis* basis, const Gr
   });
   msg_transfer(Va, static_cast<int32_t>(M), 2, 0, '+');
   if (!closed_shell) msg_transfer(Vb, static_cast<int32_t>(M), 2, 0, '+');
-  if (outputs) mem_release(outputs);
   if (block) mem_release(block);
   tim_section("Numerical Integration", '+');
 }
@@ -198,22 +206,8 @@ void grid_xc_expansion_energy_matrix(const Molecule* molecule, Basis* basis, con
   const int64_t M = packed_row(basis->nfunc);
   const int64_t total = grid->npoints[selector ? 0 : 1];
   const int32_t spins = closed_shell ? 1 : 2;
-  const double* in[2] = {Da, Db};
-  double* block = take_model_inputs(in, spins, M, total, &weights);
-  double* outputs = nullptr;
+  double* block = begin_matrix_driver(&Da, &Db, &Va, &Vb, &weights, M, total, closed_shell);
   double energy[2] = {0.0, 0.0};
-  if (block) {
-    outputs = mem_take<double>(spins * M + 1);
-    Va = outputs;
-    Vb = closed_shell ? Va : Va + M;
-  }
-  Da = in[0];
-  Db = closed_shell ? Da : in[1];
-  msg_transfer(const_cast<double*>(Da), static_cast<int32_t>(M), 2, 0, 'b');
-  if (!closed_shell) msg_transfer(const_cast<double*>(Db), static_cast<int32_t>(M), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(weights), static_cast<int32_t>(total), 2, 0, 'b');
-  vec_fill(Va, 0.0, M);
-  if (!closed_shell) vec_fill(Vb, 0.0, M);
   const int32_t order = functional->functional_type >= 2 ? 2 : 1;
   walk_model_points(molecule, basis, grid, weights, selector, order,
                     [&](double w, const double* values, const int32_t* index, int32_t h, int32_t K) {
@@ -234,7 +228,6 @@ void grid_xc_expansion_energy_matrix(const Molecule* molecule, Basis* basis, con
     *Ex = energy[0];
     *Ec = energy[1];
   }
-  if (outputs) mem_release(outputs);
   if (block) mem_release(block);
   tim_section("Numerical Integration", '+');
 }

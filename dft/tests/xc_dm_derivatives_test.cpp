@@ -49,6 +49,14 @@ TEST_F(XcDmTest, GradientIsTheDifferenceOfTheEnergy) {
     grid_xc_gradient(closed.data(), Da.data(), nullptr, sys.bas, g, &f, 1);
     grid_xc_gradient(open.data(), Da.data(), Da.data(), sys.bas, g, &f, 0);
     for (int32_t i = 0; i < 3 * sys.N; ++i) EXPECT_NEAR(closed[i], open[i], 1e-13 * largest(open));
+    // The shares of three nodes add up to the whole.
+    std::vector<double> shares(3 * sys.N, 0.0);
+    for (int32_t node = 0; node < 3; ++node) {
+      grid_xc_set_point_share(node, 3);
+      grid_xc_gradient(shares.data(), Da.data(), Db.data(), sys.bas, g, &f, 0);
+    }
+    grid_xc_set_point_share(0, 0);
+    for (int32_t i = 0; i < 3 * sys.N; ++i) EXPECT_NEAR(shares[i], grad[i], 1e-13 * scale);
   }
 }
 
