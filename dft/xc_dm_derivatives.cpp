@@ -3,6 +3,8 @@
 // (frames and radial scales held), the partition weights are recomputed
 // with their derivatives, and the carrying atom's entries follow from
 // translational invariance.
+#include <cstdint>
+
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_partition.h"
@@ -21,68 +23,12 @@ namespace {
 
 inline int64_t packed_row(int64_t i) { return i * (i + 1) / 2; }
 
-// One point of the walk as the derivative drivers see it.
-struct DerivativePoint {
-  const GridShell* shell;
-  const double* point;
-  double* values;
-  int32_t* index;
-  int32_t* offsets;
-  int32_t K;       // significant functions
-  double w;        // point weight
-  double* dw;      // weight derivatives
-  double* d2w;     // weight second derivatives (order 2)
-  int32_t all;     // 1: dw over all atoms (fuzzy cells), 0: over the list
-};
+using DerivativePoint = GridPoint;
 
-// Walks grid 1 point by point (this node's share), with basis values of
-// `value_order`, the partition weight of derivative order `weight_order`,
-// and calls body(point). Sets the extents and the NEW scales.
+// Walks grid 1 point by point (this node's share).
 template <class Body>
 void walk_points(Basis* basis, const Grid* grid, int32_t value_order, int32_t weight_order, Body body) {
-  const int32_t N = basis->natom;
-  const int64_t nbf = basis->nfunc, N3 = 3 * int64_t{N};
-  const int32_t h = grid_values_per_function(value_order);
-  double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
-  auto* ints = mem_take<int32_t>(2 * (int64_t{N} + 1) + nbf + 1);
-  int32_t* list = ints;
-  int32_t* offsets = list + N + 1;
-  int32_t* index = offsets + N + 1;
-  const int64_t second = weight_order >= 2 ? N3 * N3 + N3 * (N3 + 1) / 2 : 0;
-  double* work = mem_take<double>(nbf * h + N3 + second + N + 2);
-  double* values = work;
-  double* dw = values + nbf * h;
-  double* d2w = dw + N3;
-  double* packed = d2w + (weight_order >= 2 ? N3 * N3 : 0);
-  double* scales = packed + (weight_order >= 2 ? N3 * (N3 + 1) / 2 : 0);
-  bas_compute_extents(basis, grid->cutoff[0]);
-  if (grid->partition < 0) {
-    bas_smallest_exponents(scales, basis);
-    grid_decay_partition_scales(scales, scales, grid->accuracy[0], N);
-  }
-  int32_t node, nodes;
-  grid_point_share(&node, &nodes);
-  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, 1, sphere, list, [&](const GridShell& sh) {
-    for (int32_t i = node; i < sh.count; i += nodes) {
-      DerivativePoint p;
-      p.shell = &sh;
-      p.point = sh.points + 3 * int64_t{i};
-      p.values = values;
-      p.index = index;
-      p.offsets = offsets;
-      p.K = value_order == 1   ? grid_basis_values_d1(basis, p.point, list, values, index, offsets)
-            : value_order == 2 ? grid_basis_values_d2(basis, p.point, list, values, index, offsets)
-                               : grid_basis_values_d3(basis, p.point, list, values, index, offsets);
-      p.dw = dw;
-      p.d2w = d2w;
-      p.all = grid_point_weight(&p.w, dw, weight_order >= 2 ? d2w : nullptr, basis, grid, sh, p.point,
-                                sh.weights[i], values, offsets, index, h, scales, packed, weight_order);
-      body(p);
-    }
-  });
-  mem_release(work);
-  mem_release(ints);
-  mem_release(sphere);
+  grid_walk_point_weights(basis, grid, 1, value_order, weight_order, 0, INT64_MAX, true, body);
 }
 
 // Inputs on the other nodes: `extra` doubles (zeroed), then Da (and Db).
@@ -132,8 +78,8 @@ void grid_xc_gradient(double* gradient, const double* Da, const double* Db, Basi
     const int32_t h = t == 0 ? 4 : 10;
     double ra[8] = {}, rb[8] = {};
     auto nuc1 = t == 0 ? grid_point_density_nuc1 : grid_point_density_gradient_nuc1;
-    nuc1(ra, nda, in.Da, p.values, p.index, p.offsets, h, p.K, sh.n);
-    if (!closed_shell) nuc1(rb, ndb, in.Db, p.values, p.index, p.offsets, h, p.K, sh.n);
+    nuc1(ra, nda, in.Da, p.values, p.functions, p.offsets, h, p.K, sh.n);
+    if (!closed_shell) nuc1(rb, ndb, in.Db, p.values, p.functions, p.offsets, h, p.K, sh.n);
     double ex, ec, fa[4], fb[4];
     xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, as_density(ra),
                 as_density(closed_shell ? ra : rb), functional, 1);
@@ -177,16 +123,16 @@ void grid_xc_matrix_derivatives(double* Fa, double* Fb, const double* Da, const 
   for (int32_t a = 0; a < N; ++a) at[a] = -1;
   auto add = [&](double* V, const double* U, const DerivativePoint& p) {
     if (t == 0)
-      grid_point_matrix(V, U, p.values, p.index, 1.0, h, p.K);
+      grid_point_matrix(V, U, p.values, p.functions, 1.0, h, p.K);
     else
-      grid_point_matrix_gradient(V, U, p.values, p.index, 1.0, h, p.K);
+      grid_point_matrix_gradient(V, U, p.values, p.functions, 1.0, h, p.K);
   };
   walk_points(basis, grid, t == 0 ? 1 : 2, 1, [&](const DerivativePoint& p) {
     const GridShell& sh = *p.shell;
     double ra[8] = {}, rb[8] = {};
     auto nuc1 = t == 0 ? grid_point_density_nuc1 : grid_point_density_gradient_nuc1;
-    nuc1(ra, nda, in.Da, p.values, p.index, p.offsets, h, p.K, sh.n);
-    if (!closed_shell) nuc1(rb, ndb, in.Db, p.values, p.index, p.offsets, h, p.K, sh.n);
+    nuc1(ra, nda, in.Da, p.values, p.functions, p.offsets, h, p.K, sh.n);
+    if (!closed_shell) nuc1(rb, ndb, in.Db, p.values, p.functions, p.offsets, h, p.K, sh.n);
     const double* nb = closed_shell ? nda : ndb;
     double ex, ec, fa[4] = {}, fb[4] = {}, aa[10], ab[16], bb[10];
     xc_evaluate(&ex, &ec, fa, fb, aa, ab, bb, nullptr, nullptr, nullptr, nullptr, as_density(ra),
@@ -198,16 +144,16 @@ void grid_xc_matrix_derivatives(double* Fa, double* Fb, const double* Da, const 
       if (!closed_shell) grid_set_own_atom_gradient(ub + e, 8, sh.own, sh.n);
     }
     if (t == 0) {
-      grid_point_matrix_nuc1(Fa, fa, p.values, p.index, p.offsets, sh.list, p.w, static_cast<int32_t>(nbf), h,
+      grid_point_matrix_nuc1(Fa, fa, p.values, p.functions, p.offsets, sh.list, p.w, static_cast<int32_t>(nbf), h,
                              p.K, sh.own, sh.n);
       if (!closed_shell)
-        grid_point_matrix_nuc1(Fb, fb, p.values, p.index, p.offsets, sh.list, p.w, static_cast<int32_t>(nbf), h,
+        grid_point_matrix_nuc1(Fb, fb, p.values, p.functions, p.offsets, sh.list, p.w, static_cast<int32_t>(nbf), h,
                                p.K, sh.own, sh.n);
     } else {
-      grid_point_matrix_gradient_nuc1(Fa, fa, p.values, p.index, p.offsets, sh.list, p.w,
+      grid_point_matrix_gradient_nuc1(Fa, fa, p.values, p.functions, p.offsets, sh.list, p.w,
                                       static_cast<int32_t>(nbf), h, p.K, sh.own, sh.n);
       if (!closed_shell)
-        grid_point_matrix_gradient_nuc1(Fb, fb, p.values, p.index, p.offsets, sh.list, p.w,
+        grid_point_matrix_gradient_nuc1(Fb, fb, p.values, p.functions, p.offsets, sh.list, p.w,
                                         static_cast<int32_t>(nbf), h, p.K, sh.own, sh.n);
     }
     // Response of the potential and the moving weight.
@@ -259,8 +205,8 @@ void grid_xc_hessian(double* hessian, const double* Da, const double* Db, Basis*
     const int32_t n3 = 3 * sh.n;
     double ra[8] = {}, rb[8] = {};
     auto nuc2 = t == 0 ? grid_point_density_nuc2 : grid_point_density_gradient_nuc2;
-    nuc2(ra, da1, da2, in.Da, p.values, p.index, p.offsets, h, p.K, sh.n);
-    if (!closed_shell) nuc2(rb, db1, db2, in.Db, p.values, p.index, p.offsets, h, p.K, sh.n);
+    nuc2(ra, da1, da2, in.Da, p.values, p.functions, p.offsets, h, p.K, sh.n);
+    if (!closed_shell) nuc2(rb, db1, db2, in.Db, p.values, p.functions, p.offsets, h, p.K, sh.n);
     double ex, ec, fa[4] = {}, fb[4] = {}, aa[10], ab[16], bb[10];
     xc_evaluate(&ex, &ec, fa, fb, aa, ab, bb, nullptr, nullptr, nullptr, nullptr, as_density(ra),
                 as_density(closed_shell ? ra : rb), functional, 2);

@@ -20,47 +20,10 @@ template <class Body>
 void walk_weights(Basis* basis, const Grid* grid, int32_t selector, int32_t a, int32_t b, int32_t order,
                   Body body) {
   tim_section("Numerical Integration", '-');
-  const int32_t N = basis->natom, sel = selector ? 0 : 1;
-  const int64_t nbf = basis->nfunc, N3 = 3 * int64_t{N};
-  const int32_t h = order >= 2 ? 10 : 4;
-  double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
-  auto* ints = mem_take<int32_t>(2 * (int64_t{N} + 1) + nbf + 1);
-  int32_t* list = ints;
-  int32_t* offsets = list + N + 1;
-  int32_t* index = offsets + N + 1;
-  const int64_t second = order >= 2 ? N3 * N3 + N3 * (N3 + 1) / 2 : 0;
-  double* work = mem_take<double>(nbf * h + N3 + second + N + 2);
-  double* values = work;
-  double* dw = values + nbf * h;
-  double* d2w = dw + N3;
-  double* packed = d2w + (order >= 2 ? N3 * N3 : 0);
-  double* scales = packed + (order >= 2 ? N3 * (N3 + 1) / 2 : 0);
-  bas_compute_extents(basis, grid->cutoff[sel]);
-  if (grid->partition < 0) {
-    bas_smallest_exponents(scales, basis);
-    grid_decay_partition_scales(scales, scales, grid->accuracy[0], N);
-  }
   const int64_t first = a, last = int64_t{a} + (b > 0 ? b : 0);
-  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
-    for (int32_t i = 0; i < sh.count; ++i) {
-      const int64_t q = sh.offset + i;
-      if (q < first || q >= last) continue;
-      const double* p = sh.points + 3 * int64_t{i};
-      if (grid->partition == 0) {
-        if (order >= 2)
-          grid_basis_values_d2(basis, p, list, values, index, offsets);
-        else
-          grid_basis_values_d1(basis, p, list, values, index, offsets);
-      }
-      double w;
-      const int32_t all = grid_point_weight(&w, dw, order >= 2 ? d2w : nullptr, basis, grid, sh, p, sh.weights[i],
-                                            values, offsets, index, h, scales, packed, order);
-      body(q - first, p, sh, w, dw, d2w, all);
-    }
+  grid_walk_point_weights(basis, grid, selector, -1, order, first, last, false, [&](const GridPoint& p) {
+    body(p.index - first, p.point, *p.shell, p.w, p.dw, p.d2w, p.all);
   });
-  mem_release(work);
-  mem_release(ints);
-  mem_release(sphere);
   tim_section("Numerical Integration", '+');
 }
 

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+#include "dft/grid_basis_values.h"
+#include "dft/grid_partition.h"
 #include "dft/grid_record.h"
 #include "dft/grid_rules.h"
 #include "dft/grid_sphere.h"
 #include "dft/radial_map.h"
 #include "molecule/basis_record.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -77,6 +80,79 @@ int32_t grid_point_weight(double* w, double* dw, double* d2w, const Basis* basis
 // Stops the run with a message for a descriptor these drivers cannot
 // integrate (the VGGA model potentials); `what` names the quantity.
 void grid_xc_refuse_vgga(const FunctionalDescriptor* f, const char* what);
+
+// One point of a walk with point weights and their nuclear derivatives.
+struct GridPoint {
+  const GridShell* shell;
+  const double* point;
+  int64_t index;        // position in grid order
+  double* values;       // basis values of the listed atoms, h per function
+  int32_t* functions;   // their global indices
+  int32_t* offsets;     // per listed atom
+  int32_t K;            // significant functions
+  double w;             // point weight
+  double* dw;           // weight derivatives
+  double* d2w;          // weight second derivatives (weight order 2)
+  int32_t all;          // 1: dw over all atoms (fuzzy cells), 0: over the list
+};
+
+// Walks the selected grid and calls body(point) for the points of grid
+// order [first, last) that `share` deals to this node (all of them when
+// share is false), with basis values of `value_order` (-1: only those the
+// atomic-density partition needs) and the partition weight with
+// derivatives of `weight_order`. Sets the extents and the NEW scales.
+template <class Body>
+void grid_walk_point_weights(Basis* basis, const Grid* grid, int32_t selector, int32_t value_order,
+                             int32_t weight_order, int64_t first, int64_t last, bool share, Body body) {
+  const int32_t N = basis->natom, g = selector ? 0 : 1;
+  const int64_t nbf = basis->nfunc, N3 = 3 * int64_t{N};
+  const int32_t order = value_order >= 0 ? value_order : weight_order >= 2 ? 2 : 1;
+  const int32_t h = grid_values_per_function(order);
+  double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
+  auto* ints = mem_take<int32_t>(2 * (int64_t{N} + 1) + nbf + 1);
+  int32_t* list = ints;
+  int32_t* offsets = list + N + 1;
+  int32_t* index = offsets + N + 1;
+  const int64_t second = weight_order >= 2 ? N3 * N3 + N3 * (N3 + 1) / 2 : 0;
+  double* work = mem_take<double>(nbf * h + N3 + second + N + 2);
+  double* values = work;
+  double* dw = values + nbf * h;
+  double* d2w = dw + N3;
+  double* packed = d2w + (weight_order >= 2 ? N3 * N3 : 0);
+  double* scales = packed + (weight_order >= 2 ? N3 * (N3 + 1) / 2 : 0);
+  bas_compute_extents(basis, grid->cutoff[g]);
+  if (grid->partition < 0) {
+    bas_smallest_exponents(scales, basis);
+    grid_decay_partition_scales(scales, scales, grid->accuracy[0], N);
+  }
+  int32_t node = 0, nodes = 1;
+  if (share) grid_point_share(&node, &nodes);
+  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
+    for (int32_t i = node; i < sh.count; i += nodes) {
+      GridPoint p;
+      p.index = sh.offset + i;
+      if (p.index < first || p.index >= last) continue;
+      p.shell = &sh;
+      p.point = sh.points + 3 * int64_t{i};
+      p.values = values;
+      p.functions = index;
+      p.offsets = offsets;
+      p.K = 0;
+      if (value_order >= 0 || grid->partition == 0)
+        p.K = order == 1   ? grid_basis_values_d1(basis, p.point, list, values, index, offsets)
+              : order == 2 ? grid_basis_values_d2(basis, p.point, list, values, index, offsets)
+                           : grid_basis_values_d3(basis, p.point, list, values, index, offsets);
+      p.dw = dw;
+      p.d2w = d2w;
+      p.all = grid_point_weight(&p.w, dw, weight_order >= 2 ? d2w : nullptr, basis, grid, sh, p.point,
+                                sh.weights[i], values, offsets, index, h, scales, packed, weight_order);
+      body(p);
+    }
+  });
+  mem_release(work);
+  mem_release(ints);
+  mem_release(sphere);
+}
 
 // The response of the potential to n perturbed density matrices per spin:
 // order 2 the kernel, order 3 the third derivatives contracted twice with
