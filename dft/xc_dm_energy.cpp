@@ -24,7 +24,7 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kBlock = 64;
+constexpr int32_t kBlock = kGridBlockPoints;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
 
@@ -247,7 +247,9 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
 // A space-filling order of this node's points of a sphere: the Morton code
 // of the direction from the centre on an 8 x 8 x 8 lattice, so that a block
 // of consecutive points covers a compact patch of the sphere.
-int32_t order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
+}  // namespace
+
+int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
                             int32_t count, int32_t node, int32_t nodes) {
   int32_t m = 0;
   for (int32_t i = node; i < count; i += nodes) {
@@ -274,7 +276,44 @@ int32_t order_sphere_points(int32_t* order, int32_t* keys, const double* points,
   return m;
 }
 
-}  // namespace
+int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
+                            int32_t np, const double* values, const int32_t* index,
+                            const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
+                            int32_t* functions, int32_t* at, double* dsub, double* q) {
+  const int32_t total = point_offsets[np];
+  for (int32_t k = 0; k < total; ++k) position[index[k]] = -2;
+  int32_t Kb = 0;
+  for (int32_t i = 0; list[i] >= 0; ++i)
+    for (int32_t mu = basis->atom_function_offset[list[i]]; mu < basis->atom_function_offset[list[i] + 1]; ++mu)
+      if (position[mu] == -2) {
+        position[mu] = Kb;
+        functions[Kb++] = mu;
+      }
+  for (int32_t k = 0; k < total; ++k) at[k] = position[index[k]];
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kb + k] = dsub[int64_t{k} * Kb + j] = row[functions[k]];
+  }
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = point_offsets[p], last = point_offsets[p + 1];
+    if (first == last) continue;
+    const int32_t lo = at[first], span = at[last - 1] + 1 - lo;
+    for (int32_t c = 0; c < C; ++c) {
+      vec_fill(q, 0.0, span);
+      int32_t k = first;
+      for (; k + 4 <= last; k += 4)
+        add_rows4(q, dsub + int64_t{at[k]} * Kb + lo, dsub + int64_t{at[k + 1]} * Kb + lo,
+                  dsub + int64_t{at[k + 2]} * Kb + lo, dsub + int64_t{at[k + 3]} * Kb + lo, values[int64_t{k} * h + c],
+                  values[int64_t{k + 1} * h + c], values[int64_t{k + 2} * h + c], values[int64_t{k + 3} * h + c],
+                  span);
+      for (; k < last; ++k) add_row(q, dsub + int64_t{at[k]} * Kb + lo, values[int64_t{k} * h + c], span);
+      for (k = first; k < last; ++k) products[int64_t{k} * C + c] = q[at[k] - lo];
+    }
+  }
+  for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
+  return Kb;
+}
+
 
 void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const double* Da,
                            const double* Db, Basis* basis, const Grid* grid, const double* weights,
@@ -348,7 +387,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   grid_point_share(&node, &nodes);
   grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
     int32_t np = 0;
-    const int32_t mine = order_sphere_points(order, keys, sh.points, basis->xyz + 3 * sh.atom, sh.count, node, nodes);
+    const int32_t mine = grid_order_sphere_points(order, keys, sh.points, basis->xyz + 3 * sh.atom, sh.count, node, nodes);
     for (int32_t j = 0; j < mine; ++j) {
       const int32_t i = order[j];
       vec_copy(b.points + 3 * np, sh.points + 3 * int64_t{i}, 3);

@@ -154,6 +154,27 @@ void grid_walk_point_weights(Basis* basis, const Grid* grid, int32_t selector, i
   mem_release(sphere);
 }
 
+// Points per block of the blocked drivers.
+constexpr int32_t kGridBlockPoints = 64;
+
+// This node's points of a sphere (point j to node j mod nodes) in a
+// space-filling order of their directions from the centre: indices into
+// the sphere in `order`; returns their number. keys: room for 2 count + 513.
+int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
+                                 int32_t count, int32_t node, int32_t nodes);
+
+// Products with the packed D of the np points of a block (basis values of
+// grid_basis_values_block over `list`, h per function): for function k of
+// the block's values and component c < C, products[k C + c] = (D phi_c) at
+// that function, phi_c the component-c values of the point's functions.
+// Scratch: position (nbf, all -1 on entry and on return), functions (nbf),
+// at (one per stored function), dsub (nbf^2), q (nbf). Returns the number
+// of functions in the block's union.
+int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
+                            int32_t np, const double* values, const int32_t* index,
+                            const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
+                            int32_t* functions, int32_t* at, double* dsub, double* q);
+
 // The response of the potential to n perturbed density matrices per spin:
 // order 2 the kernel, order 3 the third derivatives contracted twice with
 // the same perturbation. clear: the master's matrices are cleared first
