@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "dft/tests/xc_dm_test_support.h"
+#include "dft/grid_point_kernels.h"
+#include "dft/grid_point_nuclear.h"
 #include "dft/xc_dm_points.h"
+#include "dft/xc_dm_walk.h"
+#include "dft/xc_evaluate.h"
 
 namespace kelvane {
 namespace {
@@ -57,6 +61,38 @@ TEST_F(XcDmTest, GradientIsTheDifferenceOfTheEnergy) {
     }
     grid_xc_set_point_share(0, 0);
     for (int32_t i = 0; i < 3 * sys.N; ++i) EXPECT_NEAR(shares[i], grad[i], 1e-13 * scale);
+  }
+}
+
+// The blocked gradient against the same sums point by point with the point
+// kernels of the density and its nuclear derivatives.
+TEST_F(XcDmTest, BlockedGradientAgreesWithThePointKernels) {
+  const std::vector<double> Da = density(n, 4, 57), Db = density(n, 3, 59);
+  for (const Case& c : kCases) {
+    Grid* g = make_grid(c.partition, 4, 110);
+    const FunctionalDescriptor f = descriptor(c.name);
+    const int32_t t = f.functional_type == 0 ? 0 : 1, h = t ? 10 : 4, N3 = 3 * sys.N;
+    std::vector<double> reference(N3, 0.0), fr(N3), ra(24 * sys.N), rb(24 * sys.N);
+    grid_walk_point_weights(sys.bas, g, 1, t ? 2 : 1, 1, 0, INT64_MAX, false, [&](const GridPoint& p) {
+      const GridShell& sh = *p.shell;
+      double a[8] = {}, b[8] = {}, ex, ec, fa[4], fb[4];
+      auto nuc1 = t ? grid_point_density_gradient_nuc1 : grid_point_density_nuc1;
+      nuc1(a, ra.data(), Da.data(), p.values, p.functions, p.offsets, h, p.K, sh.n);
+      nuc1(b, rb.data(), Db.data(), p.values, p.functions, p.offsets, h, p.K, sh.n);
+      xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  reinterpret_cast<XcPointDensity*>(a), reinterpret_cast<XcPointDensity*>(b), &f, 1);
+      grid_contract_first_order_records(fr.data(), ra.data(), rb.data(), fa, fb, 3 * sh.n, t);
+      grid_set_own_atom_gradient(fr.data(), 1, sh.own, sh.n);
+      if (p.all) {
+        grid_add_atom_vectors(reference.data(), sh.list, fr.data(), p.w, sh.n);
+        for (int32_t i = 0; i < N3; ++i) reference[i] += (ex + ec) * p.dw[i];
+      } else {
+        grid_add_atom_vectors_two(reference.data(), sh.list, p.dw, fr.data(), p.w, ex + ec, sh.n);
+      }
+    });
+    std::vector<double> grad(N3, 0.0);
+    grid_xc_gradient(grad.data(), Da.data(), Db.data(), sys.bas, g, &f, 0);
+    for (int32_t i = 0; i < N3; ++i) EXPECT_NEAR(grad[i], reference[i], 1e-12 * largest(reference)) << c.name << i;
   }
 }
 
