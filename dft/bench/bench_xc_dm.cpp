@@ -1,0 +1,221 @@
+// Throughput of the density-matrix exchange-correlation drivers on eight
+// water molecules (24 atoms, cc-pVDZ, 192 functions) with the grid the
+// adaptive construction builds at the default settings (NEW partition,
+// accuracy 1e-8, 40 / 30 radial shells): the blocked energy and matrix
+// driver for Slater exchange ("S") and PBE, the same point loop done point
+// by point with the point kernels (the unblocked form, for comparison), and
+// the PBE nuclear gradient. Reports grid points per second as "points/s".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/grid_basis_values.h"
+#include "dft/grid_record.h"
+#include "dft/xc_dm.h"
+#include "dft/xc_dm_points.h"
+#include "dft/xc_dm_walk.h"
+#include "dft/xc_evaluate.h"
+#include "molecule/basis_library.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+FunctionalDescriptor descriptor(const char* name) {
+  FunctionalDescriptor d;
+  std::memset(&d, 0, sizeof d);
+  d.density_floor = kFunctionalDensityFloor;
+  xc_parse_functional(&d, name);
+  const bool becke = d.exchange_kind == 3 || d.exchange_kind == 6;
+  d.zero[0] = becke ? 1.52587890625e-05 : 7.62939453125e-06;
+  d.zero[1] = becke ? 0.0001220703125 : 6.103515625e-05;
+  return d;
+}
+
+struct Setup {
+  Basis* basis = nullptr;
+  Grid* grid = nullptr;
+  std::vector<double> D, weights;
+  int64_t M = 0;
+  Setup() {
+    mem_hook(nullptr, int64_t{1} << 30, 0);
+    rec_open_store("", -64);
+    const int32_t natoms = 24;
+    auto* entries = mem_take<MoleculeInputAtom>(natoms);
+    std::memset(entries, 0, sizeof(MoleculeInputAtom) * natoms);
+    for (int32_t w = 0; w < 8; ++w) {
+      const double o[3] = {5.4 * (w % 2), 5.2 * ((w / 2) % 2), 5.6 * (w / 4)};
+      const double at[3][3] = {{0.0, 0.0, 0.0}, {1.43, 1.11, 0.1 * w}, {-1.43, 1.11, -0.05 * w}};
+      for (int32_t a = 0; a < 3; ++a) {
+        MoleculeInputAtom& e = entries[3 * w + a];
+        for (int c = 0; c < 3; ++c) e.xyz[c] = o[c] + at[a][c];
+        e.atomic_number = a == 0 ? 8 : 1;
+        e.frag_mult = 1;
+        for (int32_t& k : e.conn_index) k = -1;
+      }
+    }
+    Molecule* mol = mol_build_record(entries, natoms, natoms);
+    for (int32_t i = 0; i < natoms; ++i) mol->charge[i] = entries[i].atomic_number;
+    mol_write("Molecule", mol);
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("/dft/")) + "/basis/cc-pvdz.bas";
+    bas_read_basis_sets(path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0, 0, 0);
+    Molecule* read = mol_read(1, "Molecule");
+    basis = bas_read(1, "Basis", read);
+    const int64_t n = basis->nfunc;
+    M = n * (n + 1) / 2;
+    // A positive semidefinite density: 40 occupied combinations.
+    D.assign(M, 0.0);
+    std::vector<double> C(n * 40);
+    unsigned x = 12345u;
+    for (double& c : C) {
+      x = x * 1664525u + 1013904223u;
+      c = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * 0.2;
+    }
+    for (int64_t i = 0, k = 0; i < n; ++i)
+      for (int64_t j = 0; j <= i; ++j, ++k)
+        for (int r = 0; r < 40; ++r) D[k] += C[i * 40 + r] * C[j * 40 + r];
+    int32_t shells = 0;
+    for (int32_t a = 0; a < natoms; ++a) shells += entries[a].atomic_number == 8 ? 40 : 30;
+    grid = grid_allocate(natoms, shells);
+    grid->accuracy[0] = 1e-8;
+    grid->accuracy[1] = 1e-6;
+    grid->cutoff[0] = 1e-10;
+    grid->cutoff[1] = 1e-8;
+    grid->partition = -1;
+    grid->use43 = 1;
+    for (int32_t a = 0; a < natoms; ++a) {
+      grid->shell_count[a] = entries[a].atomic_number == 8 ? 40 : 30;
+      grid->radial_scale[a] = 5.0;
+    }
+    grid_set_atom_codes(grid);
+    FunctionalDescriptor f = descriptor("S");
+    std::FILE* saved = stdout;
+    stdout = std::fopen("/dev/null", "w");
+    grid_construct_adaptive(basis, grid, D.data(), nullptr, &f, 1, 1);
+    std::fclose(stdout);
+    stdout = saved;
+    weights.assign(grid->npoints[0] + 1, 0.0);
+    grid_expand_points(weights.data(), nullptr, nullptr, basis, grid, 1);
+  }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+void energy_matrix(benchmark::State& state, const char* name) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor(name);
+  std::vector<double> V(s.M);
+  double ex, ec;
+  for (auto _ : state) {
+    grid_xc_energy_matrix(&ex, &ec, V.data(), V.data(), s.D.data(), nullptr, s.basis, s.grid, s.weights.data(), &f,
+                          1, 1);
+    benchmark::DoNotOptimize(ex);
+  }
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same point loop point by point: basis values, density and matrix
+// kernels of one point at a time, over the shell's atom list.
+void point_by_point(benchmark::State& state, const char* name) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor(name);
+  const int32_t t = f.functional_type, h = t == 0 ? 1 : 4;
+  const int32_t N = s.basis->natom, nbf = s.basis->nfunc;
+  std::vector<double> V(s.M), values(int64_t{nbf} * h), sphere(kGridSphereBufferBytes / 8);
+  std::vector<int32_t> list(N + 1), offsets(N + 1), index(nbf);
+  for (auto _ : state) {
+    bas_compute_extents(s.basis, s.grid->cutoff[0]);
+    double energy = 0;
+    grid_walk_shells(s.grid, s.basis->xyz, s.basis->atom_extent, N, 1, sphere.data(), list.data(),
+                     [&](const GridShell& sh) {
+                       for (int32_t i = 0; i < sh.count; ++i) {
+                         const double* p = sh.points + 3 * i;
+                         const int32_t K = t == 0 ? grid_basis_values(s.basis, p, list.data(), values.data(),
+                                                                      index.data(), offsets.data())
+                                                  : grid_basis_values_d1(s.basis, p, list.data(), values.data(),
+                                                                         index.data(), offsets.data());
+                         double r[8] = {}, ex, ec, fa[4], fb[4];
+                         if (t == 0)
+                           grid_point_density(r, s.D.data(), values.data(), index.data(), h, K);
+                         else
+                           grid_point_density_gradient(r, s.D.data(), values.data(), index.data(), h, K);
+                         xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     reinterpret_cast<XcPointDensity*>(r), reinterpret_cast<XcPointDensity*>(r), &f, 1);
+                         const double w = s.weights[sh.offset + i];
+                         energy += w * (ex + ec);
+                         if (t == 0)
+                           grid_point_matrix(V.data(), fa, values.data(), index.data(), w, h, K);
+                         else
+                           grid_point_matrix_gradient(V.data(), fa, values.data(), index.data(), w, h, K);
+                       }
+                     });
+    benchmark::DoNotOptimize(energy);
+  }
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The basis values of the same points alone (order 1, blocks of one
+// sphere), the floor under every driver of the point loop; also the mean
+// number of significant functions per point.
+void BM_XcBasisValuesOnly(benchmark::State& state) {
+  Setup& s = setup();
+  const int32_t N = s.basis->natom, nbf = s.basis->nfunc;
+  std::vector<double> values(int64_t{nbf} * 4 * 128), sphere(kGridSphereBufferBytes / 8);
+  std::vector<int32_t> list(N + 1), offsets(128 * (N + 1)), index(nbf * 128), point_offsets(129);
+  double functions = 0;
+  for (auto _ : state) {
+    bas_compute_extents(s.basis, s.grid->cutoff[0]);
+    functions = 0;
+    grid_walk_shells(s.grid, s.basis->xyz, s.basis->atom_extent, N, 1, sphere.data(), list.data(),
+                     [&](const GridShell& sh) {
+                       for (int32_t i = 0; i < sh.count; i += 128) {
+                         const int32_t np = sh.count - i < 128 ? sh.count - i : 128;
+                         functions += grid_basis_values_block(1, s.basis, sh.points + 3 * i, np, list.data(),
+                                                              values.data(), index.data(), offsets.data(),
+                                                              point_offsets.data());
+                       }
+                     });
+  }
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["functions/point"] = functions / s.grid->npoints[0];
+}
+
+void BM_XcEnergyMatrix_S(benchmark::State& state) { energy_matrix(state, "S"); }
+void BM_XcEnergyMatrix_PBE(benchmark::State& state) { energy_matrix(state, "PBE"); }
+void BM_XcPointByPoint_S(benchmark::State& state) { point_by_point(state, "S"); }
+void BM_XcPointByPoint_PBE(benchmark::State& state) { point_by_point(state, "PBE"); }
+
+void BM_XcGradient_PBE(benchmark::State& state) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor("PBE");
+  std::vector<double> g(3 * s.basis->natom);
+  for (auto _ : state) {
+    grid_xc_gradient(g.data(), s.D.data(), nullptr, s.basis, s.grid, &f, 1);
+    benchmark::DoNotOptimize(g.data());
+  }
+  state.counters["points/s"] =
+      benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_XcBasisValuesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrix_PBE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcPointByPoint_S)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcPointByPoint_PBE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcGradient_PBE)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvane

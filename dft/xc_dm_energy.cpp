@@ -1,0 +1,535 @@
+// Exchange-correlation energies, Kohn-Sham matrices and the kernel response
+// from packed density matrices over the molecular grid.
+//
+// The energy driver works on blocks of up to kBlock points of a sphere: the
+// basis values of the block in one call, the union of the functions
+// significant at some point of the block, the block of D over them gathered
+// once, the densities through dense products (Phi D_sub, then row dots with
+// Phi) and the matrix update Phi^T (w v Phi) scattered once per block into
+// the packed triangle.
+#include <cmath>
+#include <cstring>
+
+#include "dft/functional.h"
+#include "dft/grid_basis_values.h"
+#include "dft/grid_point_kernels.h"
+#include "dft/xc_dm.h"
+#include "dft/xc_dm_points.h"
+#include "dft/xc_dm_walk.h"
+#include "dft/xc_evaluate.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kBlock = kGridBlockPoints;
+
+inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
+
+// Four doubles as one value: AVX registers in the AVX2 build of the hot
+// loops below (chosen at run time), two SSE registers otherwise; with
+// contraction off both round alike.
+typedef double Quad __attribute__((vector_size(32)));
+
+// Unaligned loads and stores of four doubles.
+#define KELVANE_LOAD4(v, x) \
+  Quad v;                   \
+  std::memcpy(&v, (x), sizeof v)
+#define KELVANE_STORE4(y, v) std::memcpy((y), &(v), sizeof(v))
+
+// y += a x over n doubles.
+__attribute__((target_clones("avx2", "default"))) void add_row(double* __restrict y, const double* __restrict x,
+                                                               double a, int32_t n) {
+  const Quad av = {a, a, a, a};
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    KELVANE_LOAD4(yv, y + k);
+    KELVANE_LOAD4(xv, x + k);
+    yv += av * xv;
+    KELVANE_STORE4(y + k, yv);
+  }
+  for (; k < n; ++k) y[k] += a * x[k];
+}
+
+// y += ((a0 x0 + a1 x1) + a2 x2) + a3 x3 over n doubles.
+__attribute__((target_clones("avx2", "default"))) void add_rows4(double* __restrict y, const double* __restrict x0,
+                                                                 const double* __restrict x1,
+                                                                 const double* __restrict x2,
+                                                                 const double* __restrict x3, double a0, double a1,
+                                                                 double a2, double a3, int32_t n) {
+  const Quad b0 = {a0, a0, a0, a0}, b1 = {a1, a1, a1, a1}, b2 = {a2, a2, a2, a2}, b3 = {a3, a3, a3, a3};
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    KELVANE_LOAD4(yv, y + k);
+    KELVANE_LOAD4(v0, x0 + k);
+    KELVANE_LOAD4(v1, x1 + k);
+    KELVANE_LOAD4(v2, x2 + k);
+    KELVANE_LOAD4(v3, x3 + k);
+    yv += ((b0 * v0 + b1 * v1) + b2 * v2) + b3 * v3;
+    KELVANE_STORE4(y + k, yv);
+  }
+  for (; k < n; ++k) y[k] += ((a0 * x0[k] + a1 * x1[k]) + a2 * x2[k]) + a3 * x3[k];
+}
+
+// Scratch of the blocked energy driver.
+struct BlockWork {
+  int32_t nbf, N, h, spins;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *potentials;
+  int32_t *lo, *hi;
+  int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions;
+  int32_t block_number;
+};
+
+struct EnergyTally {
+  double ex = 0.0, ec = 0.0;
+};
+
+// One block of np points: densities, functional, matrices.
+void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np,
+                  const double* const* D, double* const* V, const FunctionalDescriptor* f,
+                  int32_t closed, EnergyTally& tally) {
+  const int32_t h = b.h;
+  const int32_t order = h == 1 ? 0 : 1;
+  grid_basis_values_block(order, basis, b.points, np, list, b.values, b.index, b.atom_offsets,
+                          b.point_offsets);
+  // Union of the significant functions, ascending: the listed atoms' ranges
+  // in list order.
+  ++b.block_number;
+  const int32_t total = b.point_offsets[np];
+  for (int32_t k = 0; k < total; ++k) b.stamp[b.index[k]] = b.block_number;
+  int32_t Kb = 0;
+  for (int32_t i = 0; list[i] >= 0; ++i) {
+    const int32_t a = list[i];
+    for (int32_t mu = basis->atom_function_offset[a]; mu < basis->atom_function_offset[a + 1]; ++mu)
+      if (b.stamp[mu] == b.block_number) {
+        b.position[mu] = Kb;
+        b.functions[Kb++] = mu;
+      }
+  }
+  if (Kb == 0) {
+    // Nothing significant: the functional still sees zero densities.
+    for (int32_t p = 0; p < np; ++p) {
+      double ra[8] = {}, ex, ec, fa[4], fb[4];
+      xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  reinterpret_cast<const XcPointDensity*>(ra), reinterpret_cast<const XcPointDensity*>(ra), f, 1);
+      tally.ex += b.weights[p] * ex;
+      tally.ec += b.weights[p] * ec;
+    }
+    return;
+  }
+  // Positions of every point's functions within the union, the span of
+  // each point's positions, and the dense value rows phi (np x Kb).
+  for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
+  const int64_t plane = int64_t{np} * Kb;
+  vec_fill(b.phi, 0.0, plane);
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
+    b.lo[p] = first < last ? b.index[first] : 0;
+    b.hi[p] = first < last ? b.index[last - 1] + 1 : 0;
+    for (int32_t k = first; k < last; ++k) b.phi[int64_t{p} * Kb + b.index[k]] = b.values[int64_t{k} * h];
+  }
+  // Densities of each spin: q_p = D_sub phi_p over the span of the point,
+  // the rows of D_sub of the point's functions added four at a time.
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* Dsub = b.dsub + int64_t{s} * Kb * Kb;
+    for (int32_t j = 0; j < Kb; ++j) {
+      const double* row = D[s] + packed_row(b.functions[j]);
+      for (int32_t k = 0; k <= j; ++k) Dsub[int64_t{j} * Kb + k] = Dsub[int64_t{k} * Kb + j] = row[b.functions[k]];
+    }
+    double* Q = b.q + s * plane;
+    for (int32_t p = 0; p < np; ++p) {
+      const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
+      const int32_t lo = b.lo[p], span = b.hi[p] - lo;
+      double* qp = Q + int64_t{p} * Kb + lo;
+      vec_fill(qp, 0.0, span);
+      const int32_t* at = b.index;
+      const double* v = b.values;
+      int32_t k = first;
+      for (; k + 4 <= last; k += 4)
+        add_rows4(qp, Dsub + int64_t{at[k]} * Kb + lo, Dsub + int64_t{at[k + 1]} * Kb + lo,
+                  Dsub + int64_t{at[k + 2]} * Kb + lo, Dsub + int64_t{at[k + 3]} * Kb + lo, v[int64_t{k} * h],
+                  v[int64_t{k + 1} * h], v[int64_t{k + 2} * h], v[int64_t{k + 3} * h], span);
+      for (; k < last; ++k) add_row(qp, Dsub + int64_t{at[k]} * Kb + lo, v[int64_t{k} * h], span);
+    }
+  }
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+    const double* v = b.values + int64_t{first} * h;
+    const int32_t* at = b.index + first;
+    double rec[2][8] = {};
+    for (int32_t s = 0; s < b.spins; ++s) {
+      const double* qp = b.q + s * plane + int64_t{p} * Kb;
+      double r0 = 0, rx = 0, ry = 0, rz = 0;
+      for (int32_t k = 0; k < K; ++k) {
+        const double q = qp[at[k]];
+        const double* f = v + int64_t{k} * h;
+        r0 += f[0] * q;
+        if (h == 4) {
+          rx += f[1] * q;
+          ry += f[2] * q;
+          rz += f[3] * q;
+        }
+      }
+      rec[s][0] = r0;
+      rec[s][1] = 2.0 * rx;
+      rec[s][2] = 2.0 * ry;
+      rec[s][3] = 2.0 * rz;
+    }
+    double ex, ec;
+    double* fv = b.potentials + 8 * int64_t{p};
+    xc_evaluate(&ex, &ec, fv, fv + 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                reinterpret_cast<const XcPointDensity*>(rec[0]),
+                reinterpret_cast<const XcPointDensity*>(closed ? rec[0] : rec[1]), f, 1);
+    const double w = b.weights[p];
+    tally.ex += w * ex;
+    tally.ec += w * ec;
+  }
+  // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (dense rows, zero
+  // outside the point's functions), M += phi_p r_p^T over groups of four
+  // points (the lower triangle for local functionals, where M is
+  // symmetric), then V += M + M^T in one scatter.
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* R = b.r;
+    double* Msub = b.m;
+    vec_fill(R, 0.0, plane);
+    vec_fill(Msub, 0.0, int64_t{Kb} * Kb);
+    for (int32_t p = 0; p < np; ++p) {
+      const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+      const double* v = b.values + int64_t{first} * h;
+      const int32_t* at = b.index + first;
+      const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
+      const double w = b.weights[p];
+      const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
+      double* rp = R + int64_t{p} * Kb;
+      for (int32_t k = 0; k < K; ++k) {
+        const double* fk = v + int64_t{k} * h;
+        rp[at[k]] = h == 1 ? a0 * fk[0] : a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+      }
+    }
+    for (int32_t g = 0; g < np; g += 4) {
+      const int32_t count = np - g < 4 ? np - g : 4;
+      int32_t lo = Kb, hi = 0;
+      for (int32_t p = g; p < g + count; ++p)
+        if (b.hi[p] > b.lo[p]) {
+          lo = b.lo[p] < lo ? b.lo[p] : lo;
+          hi = b.hi[p] > hi ? b.hi[p] : hi;
+        }
+      const double* rows[4];
+      const double* coefficients[4];
+      for (int32_t i = 0; i < 4; ++i) {
+        const int32_t p = g + (i < count ? i : 0);
+        rows[i] = R + int64_t{p} * Kb;
+        coefficients[i] = b.phi + int64_t{p} * Kb;
+      }
+      for (int32_t j = lo; j < hi; ++j) {
+        double a[4];
+        for (int32_t i = 0; i < 4; ++i) a[i] = i < count ? coefficients[i][j] : 0.0;
+        if (a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0 && a[3] == 0.0) continue;
+        const int32_t end = h == 1 ? j + 1 : hi;
+        add_rows4(Msub + int64_t{j} * Kb + lo, rows[0] + lo, rows[1] + lo, rows[2] + lo, rows[3] + lo, a[0], a[1],
+                  a[2], a[3], end - lo);
+      }
+    }
+    double* Vs = V[s];
+    for (int32_t j = 0; j < Kb; ++j) {
+      double* row = Vs + packed_row(b.functions[j]);
+      const double* mj = Msub + int64_t{j} * Kb;
+      if (h == 1)
+        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += 2.0 * mj[k];
+      else
+        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + Msub[int64_t{k} * Kb + j];
+    }
+  }
+}
+
+// A space-filling order of this node's points of a sphere: the Morton code
+// of the direction from the centre on an 8 x 8 x 8 lattice, so that a block
+// of consecutive points covers a compact patch of the sphere.
+}  // namespace
+
+int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
+                            int32_t count, int32_t node, int32_t nodes) {
+  int32_t m = 0;
+  for (int32_t i = node; i < count; i += nodes) {
+    const double* p = points + 3 * int64_t{i};
+    const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    int32_t key = 0;
+    for (int c = 0; c < 3; ++c) {
+      int32_t q = r > 0 ? static_cast<int32_t>((d[c] / r + 1.0) * 4.0) : 0;
+      q = q < 0 ? 0 : q > 7 ? 7 : q;
+      for (int bit = 0; bit < 3; ++bit) key |= ((q >> bit) & 1) << (3 * bit + c);
+    }
+    keys[m] = key;
+    order[m++] = i;
+  }
+  // Counting sort by key (stable), through the tail of `keys`.
+  int32_t* counts = keys + m;
+  int32_t* sorted = counts + 513;
+  for (int32_t k = 0; k <= 512; ++k) counts[k] = 0;
+  for (int32_t i = 0; i < m; ++i) ++counts[keys[i] + 1];
+  for (int32_t k = 0; k < 512; ++k) counts[k + 1] += counts[k];
+  for (int32_t i = 0; i < m; ++i) sorted[counts[keys[i]]++] = order[i];
+  for (int32_t i = 0; i < m; ++i) order[i] = sorted[i];
+  return m;
+}
+
+int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
+                            int32_t np, const double* values, const int32_t* index,
+                            const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
+                            int32_t* functions, int32_t* at, double* dsub, double* q) {
+  const int32_t total = point_offsets[np];
+  for (int32_t k = 0; k < total; ++k) position[index[k]] = -2;
+  int32_t Kb = 0;
+  for (int32_t i = 0; list[i] >= 0; ++i)
+    for (int32_t mu = basis->atom_function_offset[list[i]]; mu < basis->atom_function_offset[list[i] + 1]; ++mu)
+      if (position[mu] == -2) {
+        position[mu] = Kb;
+        functions[Kb++] = mu;
+      }
+  for (int32_t k = 0; k < total; ++k) at[k] = position[index[k]];
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kb + k] = dsub[int64_t{k} * Kb + j] = row[functions[k]];
+  }
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = point_offsets[p], last = point_offsets[p + 1];
+    if (first == last) continue;
+    const int32_t lo = at[first], span = at[last - 1] + 1 - lo;
+    for (int32_t c = 0; c < C; ++c) {
+      vec_fill(q, 0.0, span);
+      int32_t k = first;
+      for (; k + 4 <= last; k += 4)
+        add_rows4(q, dsub + int64_t{at[k]} * Kb + lo, dsub + int64_t{at[k + 1]} * Kb + lo,
+                  dsub + int64_t{at[k + 2]} * Kb + lo, dsub + int64_t{at[k + 3]} * Kb + lo, values[int64_t{k} * h + c],
+                  values[int64_t{k + 1} * h + c], values[int64_t{k + 2} * h + c], values[int64_t{k + 3} * h + c],
+                  span);
+      for (; k < last; ++k) add_row(q, dsub + int64_t{at[k]} * Kb + lo, values[int64_t{k} * h + c], span);
+      for (k = first; k < last; ++k) products[int64_t{k} * C + c] = q[at[k] - lo];
+    }
+  }
+  for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
+  return Kb;
+}
+
+
+void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const double* Da,
+                           const double* Db, Basis* basis, const Grid* grid, const double* weights,
+                           const FunctionalDescriptor* functional, int32_t closed_shell,
+                           int32_t selector) {
+  grid_xc_refuse_vgga(functional, "exchange-correlation energy");
+  tim_section("Numerical Integration", '-');
+  const int32_t g = selector ? 0 : 1;
+  const int32_t N = basis->natom, nbf = basis->nfunc;
+  const int64_t M = packed_row(nbf);
+  const int32_t spins = closed_shell ? 1 : 2;
+  const int64_t total = grid->npoints[g];
+  // Other nodes: Ex, Ec, Da (Db), Va (Vb), then the weights.
+  double* inputs = nullptr;
+  double* own_weights = nullptr;
+  double tally_out[2];
+  if (!run_state.master) {
+    inputs = mem_take<double>(2 * spins * M + 1);
+    Da = inputs;
+    Db = closed_shell ? inputs : inputs + M;
+    Va = inputs + spins * M;
+    Vb = closed_shell ? Va : Va + M;
+    own_weights = mem_take<double>(total + 1);
+    weights = own_weights;
+  }
+  msg_transfer(const_cast<double*>(Da), static_cast<int32_t>(M), 2, 0, 'b');
+  if (!closed_shell) msg_transfer(const_cast<double*>(Db), static_cast<int32_t>(M), 2, 0, 'b');
+  msg_transfer(const_cast<double*>(weights), static_cast<int32_t>(total), 2, 0, 'b');
+  bas_compute_extents(basis, grid->cutoff[g]);
+  const int32_t h = functional->functional_type == 0 ? 1 : 4;
+  // Scratch.
+  double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
+  const int64_t cap = int64_t{kBlock} * nbf;
+  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2 +
+                                 3 * int64_t{kLebedevMaxPoints} + 513);
+  BlockWork b;
+  b.nbf = nbf;
+  b.N = N;
+  b.h = h;
+  b.spins = spins;
+  b.index = ints;
+  b.atom_offsets = b.index + cap;
+  b.point_offsets = b.atom_offsets + int64_t{kBlock} * (N + 1);
+  b.position = b.point_offsets + kBlock + 1;
+  b.stamp = b.position + nbf;
+  b.functions = b.stamp + nbf;
+  int32_t* list = b.functions + nbf;
+  int32_t* order = list + N + 1;
+  int32_t* keys = order + kLebedevMaxPoints;
+  for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
+  b.block_number = 0;
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + cap * spins + 2 * cap + 8 * int64_t{kBlock} +
+                                  kBlock + int64_t{nbf} * nbf * (spins + 1) + 1);
+  b.points = work;
+  b.weights = b.points + 3 * kBlock;
+  b.values = b.weights + kBlock;
+  b.q = b.values + cap * h;
+  b.r = b.q + cap * spins;
+  b.phi = b.r + cap;
+  b.potentials = b.phi + cap;
+  b.lo = reinterpret_cast<int32_t*>(b.potentials + 8 * int64_t{kBlock});
+  b.hi = b.lo + kBlock;
+  b.dsub = b.potentials + 9 * int64_t{kBlock};
+  b.m = b.dsub + int64_t{nbf} * nbf * spins;
+  vec_fill(Va, 0.0, M);
+  if (!closed_shell) vec_fill(Vb, 0.0, M);
+  const double* D[2] = {Da, Db};
+  double* V[2] = {Va, Vb};
+  EnergyTally tally;
+  int32_t node, nodes;
+  grid_point_share(&node, &nodes);
+  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
+    int32_t np = 0;
+    const int32_t mine = grid_order_sphere_points(order, keys, sh.points, basis->xyz + 3 * sh.atom, sh.count, node, nodes);
+    for (int32_t j = 0; j < mine; ++j) {
+      const int32_t i = order[j];
+      vec_copy(b.points + 3 * np, sh.points + 3 * int64_t{i}, 3);
+      b.weights[np] = weights[sh.offset + i];
+      if (++np == kBlock) {
+        energy_block(b, basis, sh.list, np, D, V, functional, closed_shell, tally);
+        np = 0;
+      }
+    }
+    if (np > 0) energy_block(b, basis, sh.list, np, D, V, functional, closed_shell, tally);
+  });
+  tally_out[0] = tally.ex;
+  tally_out[1] = tally.ec;
+  msg_transfer(&tally_out[0], 1, 2, 0, '+');
+  msg_transfer(&tally_out[1], 1, 2, 0, '+');
+  msg_transfer(Va, static_cast<int32_t>(M), 2, 0, '+');
+  if (!closed_shell) msg_transfer(Vb, static_cast<int32_t>(M), 2, 0, '+');
+  if (run_state.master) {
+    *Ex = tally_out[0];
+    *Ec = tally_out[1];
+  }
+  mem_release(work);
+  mem_release(ints);
+  mem_release(sphere);
+  if (own_weights) mem_release(own_weights);
+  if (inputs) mem_release(inputs);
+  tim_section("Numerical Integration", '+');
+}
+
+void grid_xc_response_sets(const double* centres, int32_t natoms, double* Va, double* Vb, const double* Pa,
+                           const double* Pb, const double* Da, const double* Db, Basis* basis, const Grid* grid,
+                           const double* weights, const FunctionalDescriptor* functional, int32_t closed_shell,
+                           int32_t n, int32_t selector, int32_t clear, int32_t order) {
+  tim_section("Numerical Integration", '-');
+  const int32_t N = natoms, nbf = basis->nfunc;
+  const int64_t M = packed_row(nbf);
+  const int32_t spins = closed_shell ? 1 : 2;
+  const int32_t g = selector ? 0 : 1;
+  const int64_t total = grid->npoints[g];
+  const int64_t nn = n > 0 ? n : 0;
+  double* inputs = nullptr;
+  double* own_weights = nullptr;
+  if (!run_state.master) {
+    // Response sets, perturbed sets, ground-state matrices.
+    inputs = mem_take<double>(spins * (2 * nn + 1) * M + 1);
+    Va = inputs;
+    Vb = closed_shell ? Va : Va + nn * M;
+    Pa = inputs + spins * nn * M;
+    Pb = closed_shell ? Pa : Pa + nn * M;
+    Da = inputs + 2 * spins * nn * M;
+    Db = closed_shell ? Da : Da + M;
+    own_weights = mem_take<double>(total + 1);
+    weights = own_weights;
+  }
+  if (!run_state.master || clear) {
+    vec_fill(Va, 0.0, nn * M);
+    if (!closed_shell) vec_fill(Vb, 0.0, nn * M);
+  }
+  msg_transfer(const_cast<double*>(Da), static_cast<int32_t>(M), 2, 0, 'b');
+  msg_transfer(const_cast<double*>(Pa), static_cast<int32_t>(nn * M), 2, 0, 'b');
+  if (!closed_shell) {
+    msg_transfer(const_cast<double*>(Db), static_cast<int32_t>(M), 2, 0, 'b');
+    msg_transfer(const_cast<double*>(Pb), static_cast<int32_t>(nn * M), 2, 0, 'b');
+  }
+  msg_transfer(const_cast<double*>(weights), static_cast<int32_t>(total), 2, 0, 'b');
+  bas_compute_extents(basis, grid->cutoff[g]);
+  const int32_t t = functional->functional_type;
+  const int32_t h = t == 0 ? 1 : 4, flag = t == 0 ? 0 : 1;
+  // The VGGA model potentials have no derivatives of an energy functional.
+  const bool contract = !functional->vgga_flag;
+  double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
+  auto* ints = mem_take<int32_t>(2 * (int64_t{N} + 1) + nbf + 1);
+  int32_t* list = ints;
+  int32_t* offsets = list + N + 1;
+  int32_t* index = offsets + N + 1;
+  // Values, then 32 doubles per perturbation: perturbed and response records.
+  double* work = mem_take<double>(int64_t{nbf} * h + 32 * nn + 1);
+  double* values = work;
+  double* da = values + int64_t{nbf} * h;
+  double* db = da + 8 * nn;
+  double* ua = db + 8 * nn;
+  double* ub = ua + 8 * nn;
+  vec_fill(da, 0.0, 32 * nn);
+  int32_t node, nodes;
+  grid_point_share(&node, &nodes);
+  auto density = [&](double* rec, const double* D, int32_t K) {
+    if (t == 0)
+      grid_point_density(rec, D, values, index, h, K);
+    else
+      grid_point_density_gradient(rec, D, values, index, h, K);
+  };
+  auto matrix = [&](double* V, const double* u, double w, int32_t K) {
+    if (t == 0)
+      grid_point_matrix(V, u, values, index, w, h, K);
+    else
+      grid_point_matrix_gradient(V, u, values, index, w, h, K);
+  };
+  grid_walk_shells(grid, centres, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
+    for (int32_t i = node; i < sh.count; i += nodes) {
+      const double* p = sh.points + 3 * int64_t{i};
+      const double w = weights[sh.offset + i];
+      const int32_t K = t == 0 ? grid_basis_values(basis, p, list, values, index, offsets)
+                               : grid_basis_values_d1(basis, p, list, values, index, offsets);
+      double ra[8] = {}, rb[8] = {};
+      density(ra, Da, K);
+      if (!closed_shell) density(rb, Db, K);
+      for (int64_t k = 0; k < nn; ++k) {
+        density(da + 8 * k, Pa + k * M, K);
+        if (!closed_shell) density(db + 8 * k, Pb + k * M, K);
+      }
+      double ex, ec, fa[4], fb[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40], bbb[20];
+      xc_evaluate(&ex, &ec, fa, fb, aa, ab, bb, aaa, aab, abb, bbb, reinterpret_cast<const XcPointDensity*>(ra),
+                  reinterpret_cast<const XcPointDensity*>(closed_shell ? ra : rb), functional, order);
+      if (nn == 0 || K == 0 || !contract) continue;
+      const double* xb = closed_shell ? da : db;
+      if (order == 2)
+        grid_apply_kernel_two_spin(ua, ub, da, xb, aa, ab, bb, flag, static_cast<int32_t>(nn));
+      else
+        grid_apply_third_order_kernel(aaa, aab, abb, bbb, da, xb, ua, ub, flag, static_cast<int32_t>(nn));
+      for (int64_t k = 0; k < nn; ++k) {
+        matrix(Va + k * M, ua + 8 * k, w, K);
+        if (!closed_shell) matrix(Vb + k * M, ub + 8 * k, w, K);
+      }
+    }
+  });
+  msg_transfer(Va, static_cast<int32_t>(nn * M), 2, 0, '+');
+  if (!closed_shell) msg_transfer(Vb, static_cast<int32_t>(nn * M), 2, 0, '+');
+  mem_release(work);
+  mem_release(ints);
+  mem_release(sphere);
+  if (own_weights) mem_release(own_weights);
+  if (inputs) mem_release(inputs);
+  tim_section("Numerical Integration", '+');
+}
+
+void grid_xc_kernel_response(double* Va, double* Vb, const double* Pa, const double* Pb,
+                             const double* Da, const double* Db, Basis* basis, const Grid* grid,
+                             const double* weights, const FunctionalDescriptor* functional,
+                             int32_t closed_shell, int32_t n) {
+  grid_xc_refuse_vgga(functional, "exchange-correlation kernel response");
+  grid_xc_response_sets(basis->xyz, basis->natom, Va, Vb, Pa, Pb, Da, Db, basis, grid, weights, functional,
+                        closed_shell, n, 1, 0, 2);
+}
+
+}  // namespace kelvane
