@@ -1,0 +1,393 @@
+#include "integrals/drivers/fit_three_centre_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "integrals/two_electron/fit_one_centre.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "integrals/two_electron/three_centre.h"
+#include "linalg/index.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+enum class Member { kAtomPairs, kGroups, kShellLists };
+
+// A kernel result (outer shell, inner shell, fitting shell; fitting fastest;
+// components outer, inner, fitting) into a dense array whose outer and inner
+// functions have the given strides; blocks at or below the threshold skipped.
+void scatter_triples(double* dense, const double* result, int64_t outer_stride, int64_t inner_stride,
+                     int32_t first_fit, int32_t first_outer, int32_t first_inner, int32_t cp, int32_t co,
+                     int32_t ci, int32_t np, int32_t no, int32_t ni, double threshold) {
+  const int64_t o = static_cast<int64_t>(cp) * co * ci;
+  const double* block = result;
+  for (int32_t ko = 0; ko < no; ++ko)
+    for (int32_t ki = 0; ki < ni; ++ki)
+      for (int32_t kp = 0; kp < np; ++kp, block += o) {
+        if (!(vec_max_abs(block, o) > threshold)) continue;
+        double* base = dense + first_fit + static_cast<int64_t>(kp) * cp;
+        for (int32_t jo = 0; jo < co; ++jo)
+          for (int32_t ji = 0; ji < ci; ++ji) {
+            double* d = base + (first_outer + int64_t{ko} * co + jo) * outer_stride +
+                        (first_inner + int64_t{ki} * ci + ji) * inner_stride;
+            const double* s = block + (static_cast<int64_t>(jo) * ci + ji) * cp;
+            for (int32_t p = 0; p < cp; ++p) d[p] = s[p];
+          }
+      }
+}
+
+// The lists of every fitting atom, built once per call.
+struct FitLists {
+  PrimitivePair** table = nullptr;
+  int32_t* counts = nullptr;
+  int32_t table_stride = 0, count_stride = 0;
+  explicit FitLists(const Basis* fit) : table_stride(fit->lmax + 2), count_stride(fit->lmax + 1) {
+    table = mem_take<PrimitivePair*>(static_cast<int64_t>(fit->natom) * table_stride);
+    counts = mem_take<int32_t>(static_cast<int64_t>(fit->natom) * count_stride);
+    for (int32_t f = 0; f < fit->natom; ++f) {
+      const AtomBasis* b = fit->blocks[f];
+      if (b->nfunc == 0) continue;
+      eri_fit_atom_shell_lists(lists(f), counts_of(f), b, fit->xyz + 3 * f, 1);
+      eri_fit_atom_hermite(lists(f), counts_of(f), b, fit->xyz + 3 * f);
+    }
+  }
+  PrimitivePair** lists(int32_t f) const { return table + static_cast<int64_t>(f) * table_stride; }
+  int32_t* counts_of(int32_t f) const { return counts + static_cast<int64_t>(f) * count_stride; }
+};
+
+struct StoreFrame {
+  const Basis* basis;
+  const Basis* fit;
+  const FitLists* lists;
+  double* kernel;  // one kernel result of the largest shell-group triple
+  double low;      // 0.001 t
+};
+
+// The triples of one shell-pair group (la on the first centre A, lb on B)
+// against every fitting atom into a partner block (rows: row functions from
+// row_first x the nfun_partner partner functions, nfit columns). row_is_b:
+// the row atom is B, else A.
+void group_into_block(const StoreFrame& c, double* block, int32_t nfun_partner, int32_t row_first,
+                      const PrimitivePair* pairs, int32_t npairs, int32_t A, int32_t B, int32_t la, int32_t lb,
+                      bool row_is_b) {
+  const Basis* fit = c.fit;
+  const AtomBasis* bA = c.basis->blocks[A];
+  const AtomBasis* bB = c.basis->blocks[B];
+  int fa, ga, fb, gb;
+  eri_shell_group(bA, la, &fa, &ga);
+  eri_shell_group(bB, lb, &fb, &gb);
+  const int32_t first_a = bA->shell_offset[fa], first_b = bB->shell_offset[fb];
+  const int64_t nfit = fit->nfunc, wide = int64_t{nfun_partner} * nfit;
+  for (int32_t f = 0; f < fit->natom; ++f) {
+    const AtomBasis* bf = fit->blocks[f];
+    if (bf->nfunc == 0) continue;
+    for (int32_t L = 0; L <= bf->lmax; ++L) {
+      int fL, gL;
+      eri_shell_group(bf, L, &fL, &gL);
+      if (gL == 0) continue;
+      eri_three_centre_shell_triple(c.kernel, c.lists->lists(f)[L], pairs, bf, bA, bB, c.lists->counts_of(f)[L],
+                                    npairs, L, la, lb, c.low);
+      const int32_t first_fit = fit->atom_function_offset[f] + bf->shell_offset[fL];
+      if (row_is_b)
+        scatter_triples(block, c.kernel, wide, nfit, first_fit, first_b - row_first, first_a, 2 * L + 1, 2 * lb + 1,
+                        2 * la + 1, gL, gb, ga, c.low);
+      else
+        scatter_triples(block, c.kernel, nfit, wide, first_fit, first_b, first_a - row_first, 2 * L + 1, 2 * lb + 1,
+                        2 * la + 1, gL, gb, ga, c.low);
+    }
+  }
+}
+
+// The partner block of row atom a (its functions of angular momenta l0 .. l1)
+// with partner b. The pair is always evaluated with the lower atom as the
+// first centre and, for an atom with itself, with la <= lb and the block made
+// exactly symmetric, so that the block of (b, a) holds the same numbers.
+void partner_block(const StoreFrame& c, double* block, int32_t a, int32_t b, int32_t l0, int32_t l1, Member member) {
+  const Basis* basis = c.basis;
+  const AtomBasis* ba = basis->blocks[a];
+  const AtomBasis* bb = basis->blocks[b];
+  const int32_t nfun_b = bb->nfunc;
+  const int32_t row_first = ba->shell_offset[ba->first_shell_of_l[l0]];
+  const int32_t row_end = ba->shell_offset[ba->first_shell_of_l[l1 + 1]];
+  const int64_t nfit = c.fit->nfunc;
+  vec_fill(block, 0.0, static_cast<int64_t>(row_end - row_first) * nfun_b * nfit);
+  const int32_t A = std::min(a, b), B = std::max(a, b);
+  const AtomBasis* bA = basis->blocks[A];
+  const AtomBasis* bB = basis->blocks[B];
+  const double* xA = basis->xyz + 3 * A;
+  const double* xB = basis->xyz + 3 * B;
+  PrimitivePair* table[100];
+  int32_t counts[100];
+  if (member == Member::kAtomPairs) {
+    eri_atom_shell_pair_primitives(table, counts, bA, bB, xA, xB, 0, 1, c.low);
+    if (table[0] == nullptr) return;
+    eri_atom_shell_pair_hermite(table, counts, bA, bB, xA, xB);
+  }
+  for (int32_t lr = l0; lr <= l1; ++lr) {
+    if (ba->shells_per_l[lr] == 0) continue;
+    for (int32_t lp = 0; lp <= bb->lmax; ++lp) {
+      if (bb->shells_per_l[lp] == 0) continue;
+      int32_t la, lb;
+      bool row_is_b;
+      if (a != b) {
+        row_is_b = a == B;
+        la = row_is_b ? lp : lr;
+        lb = row_is_b ? lr : lp;
+      } else {
+        la = std::min(lr, lp);
+        lb = std::max(lr, lp);
+        row_is_b = lr >= lp;
+      }
+      if (member == Member::kAtomPairs) {
+        if (counts[lb * 10 + la] > 0)
+          group_into_block(c, block, nfun_b, row_first, table[lb * 10 + la], counts[lb * 10 + la], A, B, la, lb,
+                           row_is_b);
+        continue;
+      }
+      PrimitivePair* list = nullptr;
+      int32_t count = 0;
+      eri_shell_pair_primitives(&list, &count, bA, bB, xA, xB, la, lb, 0, 1, c.low);
+      if (list == nullptr) continue;
+      if (count > 0) {
+        eri_shell_pair_hermite(list, bA, bB, xA, xB, count, la, lb);
+        group_into_block(c, block, nfun_b, row_first, list, count, A, B, la, lb, row_is_b);
+      }
+      mem_release(list);
+    }
+  }
+  if (member == Member::kAtomPairs) mem_release(table[0]);
+  if (a == b)  // rows (m, n), m > n, both in the row range, copied onto (n, m)
+    for (int32_t m = row_first; m < row_end; ++m)
+      for (int32_t n = row_first; n < m; ++n)
+        std::memcpy(block + (static_cast<int64_t>(n - row_first) * nfun_b + m) * nfit,
+                    block + (static_cast<int64_t>(m - row_first) * nfun_b + n) * nfit, nfit * sizeof(double));
+}
+
+[[noreturn]] void relativistic_not_built() {
+  if (run_state.master)
+    std::printf("\n relativistic stored three-centre integrals are not available in this build\n");
+  run_fatal_stop();
+}
+
+void store(const char* values, const char* index, const Basis* basis, const Basis* fit, const int32_t* owners,
+           const int32_t* partners, int64_t* integrals, int64_t* blocks, int32_t relativistic, double threshold,
+           Member member) {
+  if (relativistic) relativistic_not_built();
+  tim_section("Coulomb-type Integrals", '-');
+  const int32_t ns1 = basis->nshell, ns2 = fit->nshell, atoms = basis->natom;
+  const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
+  const int32_t* offs1 = basis->shell_function_offset;
+  const int32_t* offs2 = fit->shell_function_offset;
+
+  // int32 scratch: local list, the entry (nA, A, nB, B), fitting and shell flags
+  int32_t* local = mem_take<int32_t>(3 * int64_t{ns1} + 2 * int64_t{ns2} + 2);
+  int32_t* entry = local + ns1;
+  int32_t* list_a = entry + 1;
+  int32_t* list_b = list_a + ns1 + 1;
+  int32_t* fit_flags = list_b + ns2;
+  int32_t* shell_flags = fit_flags + ns2;
+  vec_fill_int(local, 0, 3 * ns1 + 2 * ns2 + 2);
+  int32_t nlocal = 0;
+  int64_t bound = 0;  // stored values can never exceed this
+  for (int32_t a = 0; a < atoms; ++a) {
+    if (owners[a] != run_state.node) continue;
+    for (int32_t s = basis->atom_shell_offset[a]; s < basis->atom_shell_offset[a + 1]; ++s) local[nlocal++] = s;
+    int64_t partner_functions = 0;
+    for (int32_t k = 0; k < atoms; ++k) {
+      const int32_t b = partners[int64_t{a} * atoms + k];
+      if (b < 0) break;
+      partner_functions += basis->blocks[b]->nfunc;
+    }
+    bound += int64_t{basis->blocks[a]->nfunc} * partner_functions * nfit;
+  }
+
+  const int64_t entry_words = intd_ri_entry_words(ns1, ns2);
+  rec_allocate(index, 4 * (intd_ri_layout_words(ns1, ns2) + nlocal * entry_words));
+  rec_write(index, 0, &ns1, 4);
+  rec_write(index, -1, &ns2, 4);
+  rec_write(index, -1, offs1, 4 * (int64_t{ns1} + 1));
+  rec_write(index, -1, offs2, 4 * (int64_t{ns2} + 1));
+  rec_write(index, -1, &nlocal, 4);
+  rec_write(index, -1, local, 4 * int64_t{ns1});
+  rec_allocate(values, 8 * bound);
+  rec_skip(values, 0, 0);
+  const int32_t nodes = run_state.nodes, me = run_state.node;
+  for (int32_t k = 0; k < nodes; ++k) integrals[k] = blocks[k] = 0;
+
+  // working storage
+  int32_t group_max = 0, shells_max = 0;  // largest (2l+1) g_l and g_l of the orbital atoms
+  for (int32_t a = 0; a < atoms; ++a) {
+    const AtomBasis* b = basis->blocks[a];
+    for (int32_t l = 0; l <= b->lmax && b->nfunc > 0; ++l) {
+      group_max = std::max(group_max, (2 * l + 1) * b->shells_per_l[l]);
+      shells_max = std::max(shells_max, b->shells_per_l[l]);
+    }
+  }
+  int32_t fit_shells_max = 0;
+  for (int32_t f = 0; f < fit->natom; ++f)
+    for (int32_t L = 0; L <= fit->blocks[f]->lmax && fit->blocks[f]->nfunc > 0; ++L)
+      fit_shells_max = std::max(fit_shells_max, fit->blocks[f]->shells_per_l[L]);
+  const int64_t row_functions = member == Member::kGroups ? group_max : basis->max_atom_functions;
+  double** partner_at = mem_take<double*>(int64_t{atoms} + 1);
+  double* work = mem_take(std::max<int64_t>(1, nbf * nfit * row_functions));
+  double* gather = mem_take(std::max<int64_t>(1, nbf * nfit * (2 * int64_t{basis->lmax} + 1)));
+  double* kernel = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
+                                                     (2 * fit->lmax + 1) * shells_max * shells_max *
+                                                     fit_shells_max));
+  const FitLists lists(fit);
+  const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold};
+
+  for (int32_t a = 0; a < atoms; ++a) {
+    if (owners[a] != me) continue;
+    const AtomBasis* ba = basis->blocks[a];
+    if (ba->nfunc == 0) continue;
+    const int32_t* row = partners + int64_t{a} * atoms;
+    int32_t npartners = 0;
+    while (npartners < atoms && row[npartners] >= 0) ++npartners;
+    const int32_t groups = member == Member::kGroups ? ba->lmax + 1 : 1;
+    for (int32_t g = 0; g < groups; ++g) {
+      const int32_t l0 = member == Member::kGroups ? g : 0, l1 = member == Member::kGroups ? g : ba->lmax;
+      if (member == Member::kGroups && ba->shells_per_l[g] == 0) continue;
+      const int32_t row_first = ba->shell_offset[ba->first_shell_of_l[l0]];
+      const int32_t rows = ba->shell_offset[ba->first_shell_of_l[l1 + 1]] - row_first;
+      double* next = work;
+      for (int32_t k = 0; k < npartners; ++k) {
+        const int32_t b = row[k];
+        partner_at[k] = next;
+        partner_block(frame, next, a, b, l0, l1, member);
+        next += int64_t{rows} * basis->blocks[b]->nfunc * nfit;
+      }
+      const int32_t s_first = basis->atom_shell_offset[a] + ba->first_shell_of_l[l0];
+      const int32_t s_end = basis->atom_shell_offset[a] + ba->first_shell_of_l[l1 + 1];
+      for (int32_t s = s_first; s < s_end; ++s) {
+        const int32_t nfun_s = offs1[s + 1] - offs1[s];
+        const int32_t mu0 = offs1[s] - basis->atom_function_offset[a] - row_first;
+        vec_fill_int(fit_flags, 0, ns2);
+        vec_fill_int(shell_flags, 0, ns1);
+        for (int32_t k = 0; k < npartners; ++k) {
+          const int32_t b = row[k];
+          const AtomBasis* bb = basis->blocks[b];
+          intd_mark_significant_shells(partner_at[k] + int64_t{mu0} * bb->nfunc * nfit, fit_flags,
+                                       shell_flags + basis->atom_shell_offset[b], offs2, bb->shell_offset, ns2,
+                                       bb->nshell, nfun_s, threshold);
+        }
+        const int32_t nA = vec_nonzero_indices(shell_flags, list_a, ns1);
+        const int32_t nB = vec_nonzero_indices(fit_flags, list_b, ns2);
+        const int64_t X = vec_sum_segment_lengths(offs1, list_a, nA);
+        const int64_t W = vec_sum_segment_lengths(offs2, list_b, nB);
+        entry[0] = nA;
+        list_a[ns1] = nB;
+        rec_write(index, -1, entry, 4 * entry_words);
+        if (X * W > 0) {
+          for (int32_t k = 0; k < npartners; ++k) {
+            const int32_t b = row[k];
+            const AtomBasis* bb = basis->blocks[b];
+            intd_gather_significant_block(gather, partner_at[k] + int64_t{mu0} * bb->nfunc * nfit, fit_flags,
+                                          shell_flags, offs2, offs1, ns2, basis->atom_shell_offset[b], bb->nshell,
+                                          ns1, nfun_s);
+          }
+          rec_write(values, -1, gather, 8 * nfun_s * X * W);
+        }
+        blocks[me] += int64_t{nA} * nB;
+        integrals[me] += nfun_s * X * W;
+      }
+    }
+  }
+  integrals[nodes] = integrals[me];
+  blocks[nodes] = blocks[me];
+  msg_transfer(integrals, nodes + 1, 3, 0, '+');
+  msg_transfer(blocks, nodes + 1, 3, 0, '+');
+  mem_release(local);
+  tim_section("Coulomb-type Integrals", '+');
+}
+
+}  // namespace
+
+void intd_scatter_screened_triples(double* dense, const double* result, int32_t nfit, int32_t nfun_partner,
+                                   int32_t /*nfun_row*/, int32_t first_fit, int32_t first_partner,
+                                   int32_t first_row, int32_t fit_components, int32_t partner_components,
+                                   int32_t row_components, int32_t fit_shells, int32_t partner_shells,
+                                   int32_t row_shells, double threshold) {
+  scatter_triples(dense, result, int64_t{nfun_partner} * nfit, nfit, first_fit, first_row, first_partner,
+                  fit_components, row_components, partner_components, fit_shells, row_shells, partner_shells,
+                  threshold);
+}
+
+void intd_mark_significant_shells(const double* rows, int32_t* fit_flags, int32_t* partner_flags,
+                                  const int32_t* fit_offsets, const int32_t* partner_offsets, int32_t ns2,
+                                  int32_t partner_shells, int32_t nfun_s, double threshold) {
+  const int64_t nfit = fit_offsets[ns2], nfun_b = partner_offsets[partner_shells];
+  for (int32_t m = 0; m < nfun_s; ++m)
+    for (int32_t t = 0; t < partner_shells; ++t)
+      for (int32_t n = partner_offsets[t]; n < partner_offsets[t + 1]; ++n) {
+        const double* r = rows + (m * nfun_b + n) * nfit;
+        for (int32_t q = 0; q < ns2; ++q) {
+          if (fit_flags[q] && partner_flags[t]) continue;
+          const int32_t p0 = fit_offsets[q];
+          if (vec_max_abs(r + p0, fit_offsets[q + 1] - p0) > threshold) fit_flags[q] = partner_flags[t] = 1;
+        }
+      }
+}
+
+void intd_gather_significant_block(double* gather, const double* rows, const int32_t* fit_flags,
+                                   const int32_t* shell_flags, const int32_t* fit_offsets,
+                                   const int32_t* shell_offsets, int32_t ns2, int32_t first_shell, int32_t shells,
+                                   int32_t ns1, int32_t nfun_s) {
+  int64_t X = 0, W = 0, before = 0;
+  for (int32_t t = 0; t < ns1; ++t)
+    if (shell_flags[t]) {
+      X += shell_offsets[t + 1] - shell_offsets[t];
+      if (t < first_shell) before += shell_offsets[t + 1] - shell_offsets[t];
+    }
+  for (int32_t q = 0; q < ns2; ++q)
+    if (fit_flags[q]) W += fit_offsets[q + 1] - fit_offsets[q];
+  const int64_t nfit = fit_offsets[ns2];
+  const int32_t f0 = shell_offsets[first_shell];
+  const int64_t nfun_b = shell_offsets[first_shell + shells] - f0;
+  for (int32_t m = 0; m < nfun_s; ++m) {
+    int64_t nu = before;
+    for (int32_t t = first_shell; t < first_shell + shells; ++t) {
+      if (!shell_flags[t]) continue;
+      for (int32_t n = shell_offsets[t]; n < shell_offsets[t + 1]; ++n, ++nu) {
+        const double* src = rows + (m * nfun_b + (n - f0)) * nfit;
+        double* dst = gather + (m * X + nu) * W;
+        for (int32_t q = 0; q < ns2; ++q) {
+          if (!fit_flags[q]) continue;
+          const int32_t p0 = fit_offsets[q], len = fit_offsets[q + 1] - p0;
+          std::memcpy(dst, src + p0, len * sizeof(double));
+          dst += len;
+        }
+      }
+    }
+  }
+}
+
+void intd_three_centre_store(const char* values, const char* index, const Basis* basis, const Basis* fit,
+                             const int32_t* owners, const int32_t* partners, int64_t* integrals, int64_t* blocks,
+                             int32_t relativistic, double threshold) {
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, Member::kAtomPairs);
+}
+
+void intd_three_centre_store_direct(const char* values, const char* index, const Basis* basis, const Basis* fit,
+                                    const int32_t* owners, const int32_t* partners, int64_t* integrals,
+                                    int64_t* blocks, int32_t relativistic, double threshold) {
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, Member::kGroups);
+}
+
+void intd_three_centre_store_shell_lists(const char* values, const char* index, const Basis* basis,
+                                         const Basis* fit, const int32_t* owners, const int32_t* partners,
+                                         int64_t* integrals, int64_t* blocks, int32_t relativistic,
+                                         double threshold) {
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold,
+        Member::kShellLists);
+}
+
+}  // namespace kelvane
