@@ -69,4 +69,42 @@ void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomB
 void intd_fit_metric_pair_block(double* out, const AtomBasis* fit_a, const AtomBasis* fit_b,
                                 const double* centre_a, const double* centre_b, int32_t order);
 
+// ---- derivatives -------------------------------------------------------------
+
+// gradient (3N; the master's array added to, the other nodes' arguments not
+// used) += the derivative of sum over the weight record (coefficient layout)
+// of weight x coefficient, for the pairs in this node's index record. A pair
+// (i, j != i) adds g to atom j and -g to atom i; pairs j = i add nothing.
+// All nodes call together.
+void intd_pair_local_fit_gradient(const char* weights, const char* index, const Basis* basis, const Basis* fit,
+                                  double* gradient, int32_t mode, int32_t relativistic, double integral_cut,
+                                  double eigenvalue_cut);
+
+// The derivatives of one pair's coefficients with respect to the coordinates
+// of atom j: three planes in the layout of block A (da) and of block B (db).
+// j = i: da zeroed (3 w nfit(j) doubles), db untouched.
+void intd_fit_atom_pair_derivative(double* da, double* db, const AtomBasis* basis_j, const AtomBasis* basis_i,
+                                   const AtomBasis* fit_j, const AtomBasis* fit_i, const double* centre_j,
+                                   const double* centre_i, int32_t mode, int32_t relativistic, double threshold,
+                                   double eigenvalue_cut);
+
+// dC (directions planes of w rows of n) = the derivative of the solution of
+// intd_solve_constrained_fit, given dp (planes of w rows of n), dD (packed
+// planes), dE (planes of l rows of w) and dF (planes of l rows of n); the
+// derivative of each pseudo-inverse X of A taken as -X dA X.
+void intd_solve_constrained_fit_derivative(double* dC, const double* p, const double* dp, const double* D,
+                                           const double* dD, const double* E, const double* dE, const double* F,
+                                           const double* dF, int32_t n, int32_t w, int32_t l, int32_t directions,
+                                           double eigenvalue_cut);
+
+// p: four planes of w rows of n (the values of intd_pair_three_centre_integrals,
+// then their derivatives with respect to atom j); potentials (or null): 8w
+// doubles, the potential integrals at centre j and at centre i, then the
+// derivatives of those at j (3w) and at i (3w). j = i: values only, the
+// derivatives zero (4w potential doubles).
+void intd_pair_three_centre_integrals_derivative(double* p, double* potentials, const AtomBasis* basis_j,
+                                                 const AtomBasis* basis_i, const AtomBasis* fit_j,
+                                                 const AtomBasis* fit_i, const double* centre_j,
+                                                 const double* centre_i, int32_t relativistic, double threshold);
+
 }  // namespace kelvane

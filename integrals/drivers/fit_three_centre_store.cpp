@@ -21,29 +21,6 @@ namespace {
 
 enum class Member { kAtomPairs, kGroups, kShellLists };
 
-// A kernel result (outer shell, inner shell, fitting shell; fitting fastest;
-// components outer, inner, fitting) into a dense array whose outer and inner
-// functions have the given strides; blocks at or below the threshold skipped.
-void scatter_triples(double* dense, const double* result, int64_t outer_stride, int64_t inner_stride,
-                     int32_t first_fit, int32_t first_outer, int32_t first_inner, int32_t cp, int32_t co,
-                     int32_t ci, int32_t np, int32_t no, int32_t ni, double threshold) {
-  const int64_t o = static_cast<int64_t>(cp) * co * ci;
-  const double* block = result;
-  for (int32_t ko = 0; ko < no; ++ko)
-    for (int32_t ki = 0; ki < ni; ++ki)
-      for (int32_t kp = 0; kp < np; ++kp, block += o) {
-        if (!(vec_max_abs(block, o) > threshold)) continue;
-        double* base = dense + first_fit + static_cast<int64_t>(kp) * cp;
-        for (int32_t jo = 0; jo < co; ++jo)
-          for (int32_t ji = 0; ji < ci; ++ji) {
-            double* d = base + (first_outer + int64_t{ko} * co + jo) * outer_stride +
-                        (first_inner + int64_t{ki} * ci + ji) * inner_stride;
-            const double* s = block + (static_cast<int64_t>(jo) * ci + ji) * cp;
-            for (int32_t p = 0; p < cp; ++p) d[p] = s[p];
-          }
-      }
-}
-
 // The lists of every fitting atom, built once per call.
 struct FitLists {
   PrimitivePair** table = nullptr;
@@ -97,11 +74,11 @@ void group_into_block(const StoreFrame& c, double* block, int32_t nfun_partner, 
                                     npairs, L, la, lb, c.low);
       const int32_t first_fit = fit->atom_function_offset[f] + bf->shell_offset[fL];
       if (row_is_b)
-        scatter_triples(block, c.kernel, wide, nfit, first_fit, first_b - row_first, first_a, 2 * L + 1, 2 * lb + 1,
-                        2 * la + 1, gL, gb, ga, c.low);
+        intd_place_shell_triple_part(block, c.kernel, 1, 0, wide, nfit, first_fit, first_b - row_first, first_a,
+                                     2 * L + 1, 2 * lb + 1, 2 * la + 1, gL, gb, ga, c.low);
       else
-        scatter_triples(block, c.kernel, nfit, wide, first_fit, first_b, first_a - row_first, 2 * L + 1, 2 * lb + 1,
-                        2 * la + 1, gL, gb, ga, c.low);
+        intd_place_shell_triple_part(block, c.kernel, 1, 0, nfit, wide, first_fit, first_b, first_a - row_first,
+                                     2 * L + 1, 2 * lb + 1, 2 * la + 1, gL, gb, ga, c.low);
     }
   }
 }
@@ -311,14 +288,36 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
 
 }  // namespace
 
+void intd_place_shell_triple_part(double* dense, const double* result, int32_t parts, int32_t part,
+                                  int64_t outer_stride, int64_t inner_stride, int32_t first_fit, int32_t first_outer,
+                                  int32_t first_inner, int32_t cp, int32_t co, int32_t ci, int32_t np, int32_t no,
+                                  int32_t ni, double threshold) {
+  const int64_t o = static_cast<int64_t>(cp) * co * ci;
+  const double* block = result;
+  for (int32_t ko = 0; ko < no; ++ko)
+    for (int32_t ki = 0; ki < ni; ++ki)
+      for (int32_t kp = 0; kp < np; ++kp, block += parts * o) {
+        if (!(vec_max_abs(block, parts * o) > threshold)) continue;
+        const double* source = block + part * o;
+        double* base = dense + first_fit + static_cast<int64_t>(kp) * cp;
+        for (int32_t jo = 0; jo < co; ++jo)
+          for (int32_t ji = 0; ji < ci; ++ji) {
+            double* d = base + (first_outer + int64_t{ko} * co + jo) * outer_stride +
+                        (first_inner + int64_t{ki} * ci + ji) * inner_stride;
+            const double* s = source + (static_cast<int64_t>(jo) * ci + ji) * cp;
+            for (int32_t q = 0; q < cp; ++q) d[q] = s[q];
+          }
+      }
+}
+
 void intd_scatter_screened_triples(double* dense, const double* result, int32_t nfit, int32_t nfun_partner,
                                    int32_t /*nfun_row*/, int32_t first_fit, int32_t first_partner,
                                    int32_t first_row, int32_t fit_components, int32_t partner_components,
                                    int32_t row_components, int32_t fit_shells, int32_t partner_shells,
                                    int32_t row_shells, double threshold) {
-  scatter_triples(dense, result, int64_t{nfun_partner} * nfit, nfit, first_fit, first_row, first_partner,
-                  fit_components, row_components, partner_components, fit_shells, row_shells, partner_shells,
-                  threshold);
+  intd_place_shell_triple_part(dense, result, 1, 0, int64_t{nfun_partner} * nfit, nfit, first_fit, first_row,
+                               first_partner, fit_components, row_components, partner_components, fit_shells,
+                               row_shells, partner_shells, threshold);
 }
 
 void intd_mark_significant_shells(const double* rows, int32_t* fit_flags, int32_t* partner_flags,

@@ -70,6 +70,17 @@ void intd_scatter_screened_triples(double* dense, const double* result, int32_t 
                                    int32_t fit_components, int32_t partner_components, int32_t row_components,
                                    int32_t fit_shells, int32_t partner_shells, int32_t row_shells, double threshold);
 
+// The general mover beneath it: a kernel result of `parts` parts per shell
+// triple (outer shell, inner shell, fitting shell; fitting fastest), each
+// part cp x co x ci components (outer, inner, fitting fastest); part `part`
+// of every triple whose largest magnitude over all its parts exceeds the
+// threshold goes to dense[first_fit + P + (outer function) outer_stride +
+// (inner function) inner_stride].
+void intd_place_shell_triple_part(double* dense, const double* result, int32_t parts, int32_t part,
+                                  int64_t outer_stride, int64_t inner_stride, int32_t first_fit, int32_t first_outer,
+                                  int32_t first_inner, int32_t cp, int32_t co, int32_t ci, int32_t np, int32_t no,
+                                  int32_t ni, double threshold);
+
 // rows: nfun_s x nfun(partner) rows of ns2-shell fitting values (row length
 // fit_offsets[ns2]). Sets the flag of the fitting shell and of the partner
 // shell (numbered within the partner, offsets partner_offsets[0 .. shells])

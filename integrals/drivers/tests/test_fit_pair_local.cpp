@@ -158,3 +158,46 @@ TEST(PairLocalFit, AnUnknownModeStops) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace fit_test;
+
+// Random weights over the coefficients: the gradient of sum W.C against
+// central differences of the refitted coefficients, for every mode; the
+// contributions sum to zero over the atoms.
+TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
+  FitSystem s;
+  s.load_small_water();
+  const int64_t size = static_cast<int64_t>(fit_all(s, 3, 1e-12, "plg").size());
+  const std::vector<double> W = random_vector(size, 17);
+  rec_write("Wplg", 0, W.data(), 8 * size);
+  for (int32_t mode : {0, 1, 3, 4}) {
+    SCOPED_TRACE(mode);
+    auto energy = [&] {
+      std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
+      for (int32_t a = 0; a < s.N; ++a)
+        for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
+      printed([&] {
+        intd_pair_local_fit("Cplg", "Iplg", s.bas, s.fit, owners.data(), partners.data(), mode, 0, 1e-12, 1e-12);
+      });
+      std::vector<double> c(size);
+      rec_read("Cplg", 0, c.data(), 8 * size);
+      return dot(W, c);
+    };
+    energy();  // the index record of this layout
+    std::vector<double> G(3 * s.N, 0.5);
+    printed([&] { intd_pair_local_fit_gradient("Wplg", "Iplg", s.bas, s.fit, G.data(), mode, 0, 1e-12, 1e-12); });
+    double sum[3] = {0, 0, 0};
+    for (int32_t c = 0; c < 3 * s.N; ++c) {
+      sum[c % 3] += G[c] - 0.5;
+      const double fd = difference(s.mol->xyz, c, energy);
+      EXPECT_NEAR(G[c] - 0.5, fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
+    }
+    for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
