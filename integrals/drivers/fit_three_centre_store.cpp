@@ -21,29 +21,10 @@ namespace {
 
 enum class Member { kAtomPairs, kGroups, kShellLists };
 
-// The lists of every fitting atom, built once per call.
-struct FitLists {
-  PrimitivePair** table = nullptr;
-  int32_t* counts = nullptr;
-  int32_t table_stride = 0, count_stride = 0;
-  explicit FitLists(const Basis* fit) : table_stride(fit->lmax + 2), count_stride(fit->lmax + 1) {
-    table = mem_take<PrimitivePair*>(static_cast<int64_t>(fit->natom) * table_stride);
-    counts = mem_take<int32_t>(static_cast<int64_t>(fit->natom) * count_stride);
-    for (int32_t f = 0; f < fit->natom; ++f) {
-      const AtomBasis* b = fit->blocks[f];
-      if (b->nfunc == 0) continue;
-      eri_fit_atom_shell_lists(lists(f), counts_of(f), b, fit->xyz + 3 * f, 1);
-      eri_fit_atom_hermite(lists(f), counts_of(f), b, fit->xyz + 3 * f);
-    }
-  }
-  PrimitivePair** lists(int32_t f) const { return table + static_cast<int64_t>(f) * table_stride; }
-  int32_t* counts_of(int32_t f) const { return counts + static_cast<int64_t>(f) * count_stride; }
-};
-
 struct StoreFrame {
   const Basis* basis;
   const Basis* fit;
-  const FitLists* lists;
+  const IntdFitShellLists* lists;
   double* kernel;  // one kernel result of the largest shell-group triple
   double low;      // 0.001 t
 };
@@ -219,7 +200,7 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
   double* kernel = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
                                                      (2 * fit->lmax + 1) * shells_max * shells_max *
                                                      fit_shells_max));
-  const FitLists lists(fit);
+  const IntdFitShellLists lists(fit);
   const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold};
 
   for (int32_t a = 0; a < atoms; ++a) {
@@ -287,6 +268,17 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
 }
 
 }  // namespace
+
+IntdFitShellLists::IntdFitShellLists(const Basis* fit) : table_stride(fit->lmax + 2), count_stride(fit->lmax + 1) {
+  table = mem_take<PrimitivePair*>(static_cast<int64_t>(fit->natom) * table_stride);
+  counts = mem_take<int32_t>(static_cast<int64_t>(fit->natom) * count_stride);
+  for (int32_t f = 0; f < fit->natom; ++f) {
+    const AtomBasis* b = fit->blocks[f];
+    if (b->nfunc == 0) continue;
+    eri_fit_atom_shell_lists(lists(f), counts_of(f), b, fit->xyz + 3 * f, 1);
+    eri_fit_atom_hermite(lists(f), counts_of(f), b, fit->xyz + 3 * f);
+  }
+}
 
 void intd_place_shell_triple_part(double* dense, const double* result, int32_t parts, int32_t part,
                                   int64_t outer_stride, int64_t inner_stride, int32_t first_fit, int32_t first_outer,

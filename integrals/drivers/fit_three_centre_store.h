@@ -27,6 +27,19 @@
 namespace kelvane {
 
 struct Basis;
+struct PrimitivePair;
+
+// The per-L one-centre lists (with Hermite blocks) of every fitting atom,
+// built once; released with everything taken after them by
+// mem_release(table).
+struct IntdFitShellLists {
+  PrimitivePair** table = nullptr;
+  int32_t* counts = nullptr;
+  int32_t table_stride = 0, count_stride = 0;
+  explicit IntdFitShellLists(const Basis* fit);
+  PrimitivePair** lists(int32_t f) const { return table + static_cast<int64_t>(f) * table_stride; }
+  int32_t* counts_of(int32_t f) const { return counts + static_cast<int64_t>(f) * count_stride; }
+};
 
 // int32 words of the RiLayout head.
 inline int64_t intd_ri_layout_words(int32_t ns1, int32_t ns2) { return 2 * int64_t{ns1} + ns2 + 5; }

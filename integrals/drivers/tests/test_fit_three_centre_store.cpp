@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_pair_local.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
+#include "integrals/drivers/fit_three_centre_gradient.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/tests/fit_test_support.h"
@@ -195,6 +198,109 @@ TEST(ThreeCentreStore, ANodeWithoutAtomsStoresNothingAndContributesZeros) {
   EXPECT_EQ(*std::max_element(g.begin(), g.end()), 0.0);
   const std::vector<double> J = st.coulomb(random_vector(s.nfit, 4), 1);
   EXPECT_EQ(*std::max_element(J.begin(), J.end()), 0.0);
+}
+
+// Random weights over the stored values: the gradient of sum W.V against
+// central differences of the re-stored values (the layout stays the same);
+// the contributions sum to zero over the atoms; the other two members give
+// the same gradient.
+TEST(ThreeCentreGradient, MatchesCentralDifferencesOfTheStoredValues) {
+  FitSystem s;
+  s.load_small_water();
+  const double t = 1e-12;
+  std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
+  for (int32_t a = 0; a < s.N; ++a)
+    for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
+  std::vector<double> G0;
+  for (Member m : {kAtomPairs, kGroups, kShellLists}) {
+    SCOPED_TRACE(m);
+    const Store st(s, t, 0, m);
+    const std::vector<double> W = random_vector(st.integrals[0], 23);
+    rec_write(("W" + st.tag).c_str(), 0, W.data(), 8 * st.integrals[0]);
+    std::vector<double> G(3 * s.N, 0.25);
+    auto call = m == kAtomPairs ? intd_three_centre_gradient
+                : m == kGroups  ? intd_three_centre_gradient_direct
+                                : intd_three_centre_gradient_shell_lists;
+    call(("W" + st.tag).c_str(), st.I.c_str(), s.bas, s.fit, G.data(), owners.data(), partners.data(), 0, t);
+    if (m != kAtomPairs) {
+      for (int32_t c = 0; c < 3 * s.N; ++c) EXPECT_NEAR(G[c], G0[c], 1e-11) << c;
+      continue;
+    }
+    G0 = G;
+    auto energy = [&] {
+      const Store moved(s, t, 0, m);
+      EXPECT_EQ(moved.integrals[0], st.integrals[0]);
+      return dot(W, moved.values());
+    };
+    double sum[3] = {0, 0, 0};
+    for (int32_t c = 0; c < 3 * s.N; ++c) {
+      sum[c % 3] += G[c] - 0.25;
+      const double fd = difference(s.mol->xyz, c, energy);
+      EXPECT_NEAR(G[c] - 0.25, fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
+    }
+    for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
+  }
+}
+
+// The record form adds the pair-local fit gradient and the stored-integral
+// gradient to the gradient record; zero weights leave it unchanged.
+TEST(ThreeCentreGradient, RecordFormAddsBothContributions) {
+  FitSystem s;
+  s.load_small_water();
+  printed([&] {
+    intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNNg", "Kprg", "Krrg", nullptr, nullptr, "ICg", "Cmnng",
+                           "IMNNg", "VMNNg", nullptr, nullptr, 0, 0, 1e-12, 1e-10);
+  });
+  std::vector<int32_t> owners(s.N), partners(int64_t{s.N} * s.N);
+  rec_read("Kprg", 0, owners.data(), 4 * s.N);
+  rec_read("Krrg", 0, partners.data(), 4 * s.N * s.N);
+  const std::vector<double> G0 = random_vector(3 * s.N, 41);
+  rec_write("Gg", 0, G0.data(), 24 * s.N);
+  // zero weights: unchanged (the stored amount from the index entries)
+  int64_t stored = 0;
+  {
+    int32_t nlocal = 0;
+    const int64_t ns1 = s.bas->nshell, ns2 = s.fit->nshell;
+    rec_read("IMNNg", 4 * (ns1 + ns2 + 4), &nlocal, 4);
+    std::vector<int32_t> e(intd_ri_entry_words(ns1, ns2));
+    for (int32_t k = 0; k < nlocal; ++k) {
+      rec_read("IMNNg", 4 * (intd_ri_layout_words(ns1, ns2) + k * intd_ri_entry_words(ns1, ns2)), e.data(),
+               4 * static_cast<int64_t>(e.size()));
+      int64_t X = 0, W = 0;
+      for (int32_t j = 0; j < e[0]; ++j) X += s.bas->shell_function_offset[e[1 + j] + 1] - s.bas->shell_function_offset[e[1 + j]];
+      for (int32_t j = 0; j < e[1 + ns1]; ++j)
+        W += s.fit->shell_function_offset[e[2 + ns1 + j] + 1] - s.fit->shell_function_offset[e[2 + ns1 + j]];
+      const int32_t sh = static_cast<int32_t>(k);
+      stored += (s.bas->shell_function_offset[sh + 1] - s.bas->shell_function_offset[sh]) * X * W;
+    }
+  }
+  const std::vector<double> zeros(stored, 0.0);
+  rec_write("W0g", 0, zeros.data(), 8 * stored);
+  intd_coulomb_fit_gradient_records("Molecule", "Basis", "Basis2", "QNNg", "Kprg", "Krrg", nullptr, nullptr, "IMNNg",
+                                    "W0g", "Gg", 0, 0, 1e-12, 1e-10);
+  std::vector<double> G(3 * s.N);
+  rec_read("Gg", 0, G.data(), 24 * s.N);
+  EXPECT_EQ(G, G0);
+  // both weight records: the sum of the two operations
+  const std::vector<double> Ws = random_vector(stored, 42);
+  rec_write("Wsg", 0, Ws.data(), 8 * stored);
+  int64_t pair_size = 0;
+  for (int32_t i = 0; i < s.N; ++i)
+    for (int32_t j = 0; j < s.N; ++j)
+      pair_size += int64_t{s.bas->blocks[i]->nfunc} * s.bas->blocks[j]->nfunc *
+                   (s.fit->blocks[j]->nfunc + (i != j ? s.fit->blocks[i]->nfunc : 0));
+  const std::vector<double> Wp = random_vector(pair_size, 43);
+  rec_write("Wpg", 0, Wp.data(), 8 * pair_size);
+  intd_coulomb_fit_gradient_records("Molecule", "Basis", "Basis2", "QNNg", "Kprg", "Krrg", "ICg", "Wpg", "IMNNg",
+                                    "Wsg", "Gg", 0, 0, 1e-12, 1e-10);
+  rec_read("Gg", 0, G.data(), 24 * s.N);
+  std::vector<double> expect = G0;
+  printed([&] {
+    intd_pair_local_fit_gradient("Wpg", "ICg", s.bas, s.fit, expect.data(), 3, 0, 1e-12, 1e-10);
+  });
+  intd_three_centre_gradient("Wsg", "IMNNg", s.bas, s.fit, expect.data(), owners.data(), partners.data(), 0, 1e-12);
+  for (int32_t c = 0; c < 3 * s.N; ++c) EXPECT_NEAR(G[c], expect[c], 1e-12) << c;
+  EXPECT_GT(std::fabs(G[0] - G0[0]), 1e-6);
 }
 
 }  // namespace
