@@ -135,52 +135,60 @@ void partner_block(const StoreFrame& c, double* block, int32_t a, int32_t b, int
   run_fatal_stop();
 }
 
-void store(const char* values, const char* index, const Basis* basis, const Basis* fit, const int32_t* owners,
-           const int32_t* partners, int64_t* integrals, int64_t* blocks, int32_t relativistic, double threshold,
-           Member member) {
-  if (relativistic) relativistic_not_built();
-  tim_section("Coulomb-type Integrals", '-');
+}  // namespace
+
+int32_t intd_write_ri_layout(const char* record, const Basis* basis, const Basis* fit, const int32_t* owners,
+                             int64_t extra_bytes, int64_t* local_functions) {
+  const int32_t ns1 = basis->nshell, ns2 = fit->nshell;
+  int32_t* local = mem_take<int32_t>(std::max(ns1, 1));
+  vec_fill_int(local, 0, ns1);
+  int32_t nlocal = 0;
+  int64_t t = 0;
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    if (owners[a] != run_state.node) continue;
+    for (int32_t s = basis->atom_shell_offset[a]; s < basis->atom_shell_offset[a + 1]; ++s) local[nlocal++] = s;
+    t += basis->blocks[a]->nfunc;
+  }
+  if (local_functions) *local_functions = t;
+  rec_allocate(record, 4 * intd_ri_layout_words(ns1, ns2) + extra_bytes);
+  rec_write(record, 0, &ns1, 4);
+  rec_write(record, -1, &ns2, 4);
+  rec_write(record, -1, basis->shell_function_offset, 4 * (int64_t{ns1} + 1));
+  rec_write(record, -1, fit->shell_function_offset, 4 * (int64_t{ns2} + 1));
+  rec_write(record, -1, &nlocal, 4);
+  rec_write(record, -1, local, 4 * int64_t{ns1});
+  mem_release(local);
+  return nlocal;
+}
+
+void IntdLocalShell::gather(double* out) const {
+  const int32_t ns1 = basis->nshell, ns2 = fit->nshell;
+  const int64_t nfit = fit->nfunc;
+  for (int32_t k = 0; k < npartners; ++k) {
+    const AtomBasis* bb = basis->blocks[partners[k]];
+    intd_gather_significant_block(out, partner_blocks[k] + int64_t{mu0} * bb->nfunc * nfit, fit_flags, shell_flags,
+                                  fit->shell_function_offset, basis->shell_function_offset, ns2,
+                                  basis->atom_shell_offset[partners[k]], bb->nshell, ns1, nfun);
+  }
+}
+
+void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int32_t* owners,
+                                 const int32_t* partners, int32_t member_code, double threshold,
+                                 void (*visit)(void*, IntdLocalShell&), void* context) {
+  const Member member = member_code == 1 ? Member::kGroups : member_code == 2 ? Member::kShellLists
+                                                                              : Member::kAtomPairs;
   const int32_t ns1 = basis->nshell, ns2 = fit->nshell, atoms = basis->natom;
   const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
   const int32_t* offs1 = basis->shell_function_offset;
   const int32_t* offs2 = fit->shell_function_offset;
 
-  // int32 scratch: local list, the entry (nA, A, nB, B), fitting and shell flags
-  int32_t* local = mem_take<int32_t>(3 * int64_t{ns1} + 2 * int64_t{ns2} + 2);
-  int32_t* entry = local + ns1;
+  // int32 scratch: the entry (nA, A, nB, B), fitting and shell flags
+  int32_t* entry = mem_take<int32_t>(2 * int64_t{ns1} + 2 * int64_t{ns2} + 2);
   int32_t* list_a = entry + 1;
   int32_t* list_b = list_a + ns1 + 1;
   int32_t* fit_flags = list_b + ns2;
   int32_t* shell_flags = fit_flags + ns2;
-  vec_fill_int(local, 0, 3 * ns1 + 2 * ns2 + 2);
-  int32_t nlocal = 0;
-  int64_t bound = 0;  // stored values can never exceed this
-  for (int32_t a = 0; a < atoms; ++a) {
-    if (owners[a] != run_state.node) continue;
-    for (int32_t s = basis->atom_shell_offset[a]; s < basis->atom_shell_offset[a + 1]; ++s) local[nlocal++] = s;
-    int64_t partner_functions = 0;
-    for (int32_t k = 0; k < atoms; ++k) {
-      const int32_t b = partners[int64_t{a} * atoms + k];
-      if (b < 0) break;
-      partner_functions += basis->blocks[b]->nfunc;
-    }
-    bound += int64_t{basis->blocks[a]->nfunc} * partner_functions * nfit;
-  }
-
-  const int64_t entry_words = intd_ri_entry_words(ns1, ns2);
-  rec_allocate(index, 4 * (intd_ri_layout_words(ns1, ns2) + nlocal * entry_words));
-  rec_write(index, 0, &ns1, 4);
-  rec_write(index, -1, &ns2, 4);
-  rec_write(index, -1, offs1, 4 * (int64_t{ns1} + 1));
-  rec_write(index, -1, offs2, 4 * (int64_t{ns2} + 1));
-  rec_write(index, -1, &nlocal, 4);
-  rec_write(index, -1, local, 4 * int64_t{ns1});
-  rec_allocate(values, 8 * bound);
-  rec_skip(values, 0, 0);
-  const int32_t nodes = run_state.nodes, me = run_state.node;
-  for (int32_t k = 0; k < nodes; ++k) integrals[k] = blocks[k] = 0;
-
-  // working storage
+  vec_fill_int(entry, 0, 2 * ns1 + 2 * ns2 + 2);
   int32_t group_max = 0, shells_max = 0;  // largest (2l+1) g_l and g_l of the orbital atoms
   for (int32_t a = 0; a < atoms; ++a) {
     const AtomBasis* b = basis->blocks[a];
@@ -196,20 +204,29 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
   const int64_t row_functions = member == Member::kGroups ? group_max : basis->max_atom_functions;
   double** partner_at = mem_take<double*>(int64_t{atoms} + 1);
   double* work = mem_take(std::max<int64_t>(1, nbf * nfit * row_functions));
-  double* gather = mem_take(std::max<int64_t>(1, nbf * nfit * (2 * int64_t{basis->lmax} + 1)));
   double* kernel = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
                                                      (2 * fit->lmax + 1) * shells_max * shells_max *
                                                      fit_shells_max));
   const IntdFitShellLists lists(fit);
   const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold};
 
+  IntdLocalShell shell;
+  shell.basis = basis;
+  shell.fit = fit;
+  shell.ns1 = ns1;
+  shell.entry = entry;
+  shell.fit_flags = fit_flags;
+  shell.shell_flags = shell_flags;
+  shell.partner_blocks = partner_at;
   for (int32_t a = 0; a < atoms; ++a) {
-    if (owners[a] != me) continue;
+    if (owners[a] != run_state.node) continue;
     const AtomBasis* ba = basis->blocks[a];
     if (ba->nfunc == 0) continue;
     const int32_t* row = partners + int64_t{a} * atoms;
     int32_t npartners = 0;
     while (npartners < atoms && row[npartners] >= 0) ++npartners;
+    shell.partners = row;
+    shell.npartners = npartners;
     const int32_t groups = member == Member::kGroups ? ba->lmax + 1 : 1;
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t l0 = member == Member::kGroups ? g : 0, l1 = member == Member::kGroups ? g : ba->lmax;
@@ -237,33 +254,75 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
                                        shell_flags + basis->atom_shell_offset[b], offs2, bb->shell_offset, ns2,
                                        bb->nshell, nfun_s, threshold);
         }
-        const int32_t nA = vec_nonzero_indices(shell_flags, list_a, ns1);
-        const int32_t nB = vec_nonzero_indices(fit_flags, list_b, ns2);
-        const int64_t X = vec_sum_segment_lengths(offs1, list_a, nA);
-        const int64_t W = vec_sum_segment_lengths(offs2, list_b, nB);
-        entry[0] = nA;
-        list_a[ns1] = nB;
-        rec_write(index, -1, entry, 4 * entry_words);
-        if (X * W > 0) {
-          for (int32_t k = 0; k < npartners; ++k) {
-            const int32_t b = row[k];
-            const AtomBasis* bb = basis->blocks[b];
-            intd_gather_significant_block(gather, partner_at[k] + int64_t{mu0} * bb->nfunc * nfit, fit_flags,
-                                          shell_flags, offs2, offs1, ns2, basis->atom_shell_offset[b], bb->nshell,
-                                          ns1, nfun_s);
-          }
-          rec_write(values, -1, gather, 8 * nfun_s * X * W);
-        }
-        blocks[me] += int64_t{nA} * nB;
-        integrals[me] += nfun_s * X * W;
+        entry[0] = vec_nonzero_indices(shell_flags, list_a, ns1);
+        list_a[ns1] = vec_nonzero_indices(fit_flags, list_b, ns2);
+        shell.shell = s;
+        shell.nfun = nfun_s;
+        shell.mu0 = mu0;
+        shell.X = vec_sum_segment_lengths(offs1, list_a, entry[0]);
+        shell.W = vec_sum_segment_lengths(offs2, list_b, list_a[ns1]);
+        visit(context, shell);
       }
     }
   }
+  mem_release(entry);
+}
+
+namespace {
+
+struct StoreTarget {
+  const char* index;
+  const char* values;
+  int64_t entry_words;
+  double* gather;
+  int64_t* integrals;
+  int64_t* blocks;
+};
+
+void store(const char* values, const char* index, const Basis* basis, const Basis* fit, const int32_t* owners,
+           const int32_t* partners, int64_t* integrals, int64_t* blocks, int32_t relativistic, double threshold,
+           int32_t member) {
+  if (relativistic) relativistic_not_built();
+  tim_section("Coulomb-type Integrals", '-');
+  const int32_t ns1 = basis->nshell, ns2 = fit->nshell, atoms = basis->natom;
+  const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
+  int64_t bound = 0;  // stored values can never exceed this
+  int64_t nlocal = 0;
+  for (int32_t a = 0; a < atoms; ++a) {
+    if (owners[a] != run_state.node) continue;
+    nlocal += basis->atom_shell_offset[a + 1] - basis->atom_shell_offset[a];
+    int64_t partner_functions = 0;
+    for (int32_t k = 0; k < atoms; ++k) {
+      const int32_t b = partners[int64_t{a} * atoms + k];
+      if (b < 0) break;
+      partner_functions += basis->blocks[b]->nfunc;
+    }
+    bound += int64_t{basis->blocks[a]->nfunc} * partner_functions * nfit;
+  }
+  const int64_t entry_words = intd_ri_entry_words(ns1, ns2);
+  intd_write_ri_layout(index, basis, fit, owners, 4 * nlocal * entry_words, nullptr);
+  rec_allocate(values, 8 * bound);
+  rec_skip(values, 0, 0);
+  const int32_t nodes = run_state.nodes, me = run_state.node;
+  for (int32_t k = 0; k < nodes; ++k) integrals[k] = blocks[k] = 0;
+  double* gather = mem_take(std::max<int64_t>(1, nbf * nfit * (2 * int64_t{basis->lmax} + 1)));
+  StoreTarget target{index, values, entry_words, gather, integrals + me, blocks + me};
+  intd_walk_three_centre_rows(basis, fit, owners, partners, member, threshold, [](void* c, IntdLocalShell& s) {
+    StoreTarget& t = *static_cast<StoreTarget*>(c);
+    rec_write(t.index, -1, s.entry, 4 * t.entry_words);
+    const int64_t size = s.nfun * s.X * s.W;
+    if (size > 0) {
+      s.gather(t.gather);
+      rec_write(t.values, -1, t.gather, 8 * size);
+    }
+    *t.blocks += int64_t{s.nA()} * s.nB();
+    *t.integrals += size;
+  }, &target);
   integrals[nodes] = integrals[me];
   blocks[nodes] = blocks[me];
   msg_transfer(integrals, nodes + 1, 3, 0, '+');
   msg_transfer(blocks, nodes + 1, 3, 0, '+');
-  mem_release(local);
+  mem_release(gather);
   tim_section("Coulomb-type Integrals", '+');
 }
 
@@ -364,21 +423,20 @@ void intd_gather_significant_block(double* gather, const double* rows, const int
 void intd_three_centre_store(const char* values, const char* index, const Basis* basis, const Basis* fit,
                              const int32_t* owners, const int32_t* partners, int64_t* integrals, int64_t* blocks,
                              int32_t relativistic, double threshold) {
-  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, Member::kAtomPairs);
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, 0);
 }
 
 void intd_three_centre_store_direct(const char* values, const char* index, const Basis* basis, const Basis* fit,
                                     const int32_t* owners, const int32_t* partners, int64_t* integrals,
                                     int64_t* blocks, int32_t relativistic, double threshold) {
-  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, Member::kGroups);
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, 1);
 }
 
 void intd_three_centre_store_shell_lists(const char* values, const char* index, const Basis* basis,
                                          const Basis* fit, const int32_t* owners, const int32_t* partners,
                                          int64_t* integrals, int64_t* blocks, int32_t relativistic,
                                          double threshold) {
-  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold,
-        Member::kShellLists);
+  store(values, index, basis, fit, owners, partners, integrals, blocks, relativistic, threshold, 2);
 }
 
 }  // namespace kelvane

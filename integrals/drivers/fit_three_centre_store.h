@@ -70,6 +70,44 @@ void intd_three_centre_store_shell_lists(const char* values, const char* index, 
                                          int64_t* integrals, int64_t* blocks, int32_t relativistic,
                                          double threshold);
 
+// ---- the walk shared with the half-transformed records ----------------------
+
+// Writes the RiLayout head of this node (the local shells of the atoms it
+// owns) at the start of `record`, declared with the head plus extra_bytes.
+// Returns nlocal; *local_functions (when asked) = the local shells' functions.
+int32_t intd_write_ri_layout(const char* record, const Basis* basis, const Basis* fit, const int32_t* owners,
+                             int64_t extra_bytes, int64_t* local_functions);
+
+// One local shell of the walk: its index entry (nA, A, nB, B with the flags
+// they came from) and the partner blocks of its row atom.
+struct IntdLocalShell {
+  const Basis* basis;
+  const Basis* fit;
+  int32_t shell, nfun, mu0;  // mu0: first row of the shell in the partner blocks
+  int64_t X, W;              // functions of the shells of A and of B
+  int32_t ns1;
+  int32_t* entry;            // nA, A (ns1 slots), nB, B (ns2 slots)
+  int32_t* fit_flags;        // ns2: the fitting shells of B
+  int32_t* shell_flags;      // ns1: the partner shells of A
+  const int32_t* partners;   // the partner atoms of the row
+  int32_t npartners;
+  double** partner_blocks;
+  int32_t nA() const { return entry[0]; }
+  int32_t nB() const { return entry[1 + ns1]; }
+  const int32_t* list_a() const { return entry + 1; }
+  const int32_t* list_b() const { return entry + 2 + ns1; }
+  // out (nfun x X x W) = the rectangle of the flagged shells: (mu X + nu') W + P'.
+  void gather(double* out) const;
+};
+
+// Evaluates the atom rows that this node owns (member 0: whole atoms from
+// atom-pair lists, 1: angular-momentum groups, 2: whole atoms from
+// shell-pair lists), decides the kept shells of every local shell in local
+// order and calls visit(context, shell) for each.
+void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int32_t* owners,
+                                 const int32_t* partners, int32_t member, double threshold,
+                                 void (*visit)(void*, IntdLocalShell&), void* context);
+
 // ---- block movers --------------------------------------------------------
 
 // Walks a kernel result as shell-triple blocks (row shell, partner shell,
