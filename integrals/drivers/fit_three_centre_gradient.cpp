@@ -109,31 +109,39 @@ void contract_partner(const GradientFrame& c, const double* block, int32_t a, in
   }
 }
 
-void gradient(const char* weights, const char* index, const Basis* basis, const Basis* fit, double* gradient,
-              const int32_t* owners, const int32_t* partners, int32_t relativistic, double integral_cut,
-              Member member) {
+// One row group as the weights see it: the partner blocks (zeroed) of the
+// atom row, with the rows of the group's shells.
+struct RowGroup {
+  const Basis* basis;
+  const Basis* fit;
+  int32_t atom, s_first, s_end, row_first;
+  const int32_t* partners;
+  int32_t npartners;
+  double** block_of;  // per atom, null for a non-partner
+};
+using FillWeights = void (*)(void*, const RowGroup&);
+
+// The frame shared by the gradient of stored and of half-transformed terms:
+// for every owned row group, fill(context, group) unpacks its weights into
+// the partner blocks, which are then contracted with the derivative
+// integrals; the 3N array of every node is summed onto the master.
+void gradient_frame(const Basis* basis, const Basis* fit, double* gradient, const int32_t* owners,
+                    const int32_t* partners, int32_t relativistic, double integral_cut, Member member,
+                    FillWeights fill, void* context) {
   if (relativistic) {
     if (run_state.master)
-      std::printf("\n the relativistic gradient of the stored three-centre integrals is not available in this build\n");
+      std::printf("\n the relativistic gradient of the three-centre integrals is not available in this build\n");
     run_fatal_stop();
   }
   tim_section("Coulomb-type Gradient", '-');
-  const int32_t atoms = basis->natom, ns1 = basis->nshell, ns2 = fit->nshell;
+  const int32_t atoms = basis->natom;
   const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
-  const int32_t* offs1 = basis->shell_function_offset;
-  const int32_t* offs2 = fit->shell_function_offset;
   double* G = gradient;
   double* own = nullptr;
   if (!run_state.master) {
     own = G = mem_take(3 * int64_t{atoms});
     vec_fill(G, 0.0, 3 * int64_t{atoms});
   }
-  int32_t* entry = mem_take<int32_t>(2 * int64_t{ns1} + ns2 + 2);
-  int32_t* list_a = entry + 1;
-  int32_t* list_b = list_a + ns1 + 1;
-  int32_t* shell_atom = list_b + ns2;  // ns1
-  for (int32_t a = 0; a < atoms; ++a)
-    for (int32_t s = basis->atom_shell_offset[a]; s < basis->atom_shell_offset[a + 1]; ++s) shell_atom[s] = a;
   double** block_of = mem_take<double*>(int64_t{atoms} + 1);
   int32_t group_max = 0, shells_max = 0;
   for (int32_t a = 0; a < atoms; ++a) {
@@ -149,15 +157,12 @@ void gradient(const char* weights, const char* index, const Basis* basis, const 
       fit_shells_max = std::max(fit_shells_max, fit->blocks[f]->shells_per_l[L]);
   const int64_t row_functions = member == Member::kGroups ? group_max : basis->max_atom_functions;
   double* work = mem_take(std::max<int64_t>(1, nbf * nfit * row_functions));
-  double* read = mem_take(std::max<int64_t>(1, nbf * nfit * (2 * int64_t{basis->lmax} + 1)));
   double* triple = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
                                                      (2 * fit->lmax + 1) * shells_max * shells_max *
                                                      fit_shells_max));
   const IntdFitShellLists lists(fit);
   const GradientFrame frame{basis, fit, &lists, triple, G, 1e-3 * integral_cut};
-  rec_skip(index, 0, 4 * intd_ri_layout_words(ns1, ns2));
-  rec_skip(weights, 0, 0);
-
+  RowGroup group{basis, fit, 0, 0, 0, 0, nullptr, 0, block_of};
   for (int32_t a = 0; a < atoms; ++a) {
     if (owners[a] != run_state.node) continue;
     const AtomBasis* ba = basis->blocks[a];
@@ -179,41 +184,131 @@ void gradient(const char* weights, const char* index, const Basis* basis, const 
         vec_fill(next, 0.0, size);
         next += size;
       }
-      // unpack the stored weights of the group's shells into the partner blocks
-      const int32_t s_first = basis->atom_shell_offset[a] + ba->first_shell_of_l[l0];
-      const int32_t s_end = basis->atom_shell_offset[a] + ba->first_shell_of_l[l1 + 1];
-      for (int32_t s = s_first; s < s_end; ++s) {
-        rec_read(index, -1, entry, 4 * intd_ri_entry_words(ns1, ns2));
-        const int32_t nA = entry[0], nB = list_a[ns1];
-        const int64_t X = vec_sum_segment_lengths(offs1, list_a, nA);
-        const int64_t W = vec_sum_segment_lengths(offs2, list_b, nB);
-        const int32_t nfun_s = offs1[s + 1] - offs1[s];
-        const int32_t mu0 = offs1[s] - basis->atom_function_offset[a] - row_first;
-        rec_read(weights, -1, read, 8 * nfun_s * X * W);
-        for (int32_t m = 0; m < nfun_s; ++m) {
-          int64_t nu = 0;
-          for (int32_t k = 0; k < nA; ++k) {
-            const int32_t t = list_a[k], b = shell_atom[t];
-            const int32_t nfun_b = basis->blocks[b]->nfunc, first_b = basis->atom_function_offset[b];
-            for (int32_t n = offs1[t]; n < offs1[t + 1]; ++n, ++nu) {
-              const double* src = read + (m * X + nu) * W;
-              double* dst = block_of[b] + (int64_t{mu0 + m} * nfun_b + (n - first_b)) * nfit;
-              for (int32_t q = 0; q < nB; ++q) {
-                const int32_t p0 = offs2[list_b[q]], len = offs2[list_b[q] + 1] - p0;
-                std::memcpy(dst + p0, src, len * sizeof(double));
-                src += len;
-              }
-            }
-          }
-        }
-      }
+      group.atom = a;
+      group.s_first = basis->atom_shell_offset[a] + ba->first_shell_of_l[l0];
+      group.s_end = basis->atom_shell_offset[a] + ba->first_shell_of_l[l1 + 1];
+      group.row_first = row_first;
+      group.partners = row;
+      group.npartners = npartners;
+      fill(context, group);
       for (int32_t k = 0; k < npartners; ++k) contract_partner(frame, block_of[row[k]], a, row[k], l0, l1, member);
     }
   }
-  mem_release(entry);
+  mem_release(block_of);
   msg_transfer(G, 3 * atoms, 2, 0, '+');
   if (own) mem_release(own);
   tim_section("Coulomb-type Gradient", '+');
+}
+
+// The weights of the stored layout: index entries and weight blocks.
+struct StoredWeights {
+  const char* weights;
+  const char* index;
+  int32_t* entry;
+  int32_t* shell_atom;
+  double* read;
+};
+
+void fill_stored(void* context, const RowGroup& g) {
+  const StoredWeights& c = *static_cast<const StoredWeights*>(context);
+  const Basis* basis = g.basis;
+  const int32_t ns1 = basis->nshell, ns2 = g.fit->nshell;
+  const int64_t nfit = g.fit->nfunc;
+  const int32_t* offs1 = basis->shell_function_offset;
+  const int32_t* offs2 = g.fit->shell_function_offset;
+  const int32_t* list_a = c.entry + 1;
+  const int32_t* list_b = list_a + ns1 + 1;
+  for (int32_t s = g.s_first; s < g.s_end; ++s) {
+    rec_read(c.index, -1, c.entry, 4 * intd_ri_entry_words(ns1, ns2));
+    const int32_t nA = c.entry[0], nB = list_a[ns1];
+    const int64_t X = vec_sum_segment_lengths(offs1, list_a, nA);
+    const int64_t W = vec_sum_segment_lengths(offs2, list_b, nB);
+    const int32_t nfun_s = offs1[s + 1] - offs1[s];
+    const int32_t mu0 = offs1[s] - basis->atom_function_offset[g.atom] - g.row_first;
+    rec_read(c.weights, -1, c.read, 8 * nfun_s * X * W);
+    for (int32_t m = 0; m < nfun_s; ++m) {
+      int64_t nu = 0;
+      for (int32_t k = 0; k < nA; ++k) {
+        const int32_t t = list_a[k], b = c.shell_atom[t];
+        const int32_t nfun_b = basis->blocks[b]->nfunc, first_b = basis->atom_function_offset[b];
+        for (int32_t n = offs1[t]; n < offs1[t + 1]; ++n, ++nu) {
+          const double* src = c.read + (m * X + nu) * W;
+          double* dst = g.block_of[b] + (int64_t{mu0 + m} * nfun_b + (n - first_b)) * nfit;
+          for (int32_t q = 0; q < nB; ++q) {
+            const int32_t p0 = offs2[list_b[q]], len = offs2[list_b[q] + 1] - p0;
+            std::memcpy(dst + p0, src, len * sizeof(double));
+            src += len;
+          }
+        }
+      }
+    }
+  }
+}
+
+void gradient(const char* weights, const char* index, const Basis* basis, const Basis* fit, double* G,
+              const int32_t* owners, const int32_t* partners, int32_t relativistic, double integral_cut,
+              Member member) {
+  const int32_t ns1 = basis->nshell, ns2 = fit->nshell;
+  int32_t* entry = mem_take<int32_t>(2 * int64_t{ns1} + ns2 + 2);
+  int32_t* shell_atom = entry + ns1 + ns2 + 2;
+  for (int32_t a = 0; a < basis->natom; ++a)
+    for (int32_t s = basis->atom_shell_offset[a]; s < basis->atom_shell_offset[a + 1]; ++s) shell_atom[s] = a;
+  double* read = mem_take(std::max<int64_t>(1, int64_t{basis->nfunc} * fit->nfunc * (2 * basis->lmax + 1)));
+  rec_skip(index, 0, 4 * intd_ri_layout_words(ns1, ns2));
+  rec_skip(weights, 0, 0);
+  StoredWeights c{weights, index, entry, shell_atom, read};
+  gradient_frame(basis, fit, G, owners, partners, relativistic, integral_cut, member, fill_stored, &c);
+  mem_release(entry);
+}
+
+// The weights of a half-transformed record: W(mu, nu, P) = sum over i of
+// H(mu, i, P) C_i(nu) for every function nu of the partner atoms.
+struct HalfWeights {
+  const char* record;
+  int32_t b;
+  const double* vectors;  // b x nbf
+  int32_t* list;          // nB, B
+  double* H;              // b x nfit
+  double* row;            // nfit
+};
+
+void fill_half(void* context, const RowGroup& g) {
+  const HalfWeights& c = *static_cast<const HalfWeights*>(context);
+  const Basis* basis = g.basis;
+  const int32_t ns2 = g.fit->nshell;
+  const int64_t nfit = g.fit->nfunc, nbf = basis->nfunc;
+  const int32_t* offs1 = basis->shell_function_offset;
+  const int32_t* offs2 = g.fit->shell_function_offset;
+  for (int32_t s = g.s_first; s < g.s_end; ++s) {
+    rec_read(c.record, -1, c.list, 4 * (int64_t{ns2} + 1));
+    const int32_t nB = c.list[0];
+    const int64_t W = vec_sum_segment_lengths(offs2, c.list + 1, nB);
+    const int32_t nfun_s = offs1[s + 1] - offs1[s];
+    const int32_t mu0 = offs1[s] - basis->atom_function_offset[g.atom] - g.row_first;
+    for (int32_t m = 0; m < nfun_s; ++m) {
+      rec_read(c.record, -1, c.H, 8 * c.b * W);
+      if (W == 0) continue;
+      for (int32_t k = 0; k < g.npartners; ++k) {
+        const int32_t p = g.partners[k];
+        const int32_t nfun_p = basis->blocks[p]->nfunc, first_p = basis->atom_function_offset[p];
+        for (int32_t n = 0; n < nfun_p; ++n) {
+          vec_fill(c.row, 0.0, W);
+          for (int32_t i = 0; i < c.b; ++i) {
+            const double y = c.vectors[i * nbf + first_p + n];
+            const double* h = c.H + i * W;
+            for (int64_t q = 0; q < W; ++q) c.row[q] += y * h[q];
+          }
+          double* dst = g.block_of[p] + (int64_t{mu0 + m} * nfun_p + n) * nfit;
+          const double* src = c.row;
+          for (int32_t q = 0; q < nB; ++q) {
+            const int32_t p0 = offs2[c.list[1 + q]], len = offs2[c.list[1 + q] + 1] - p0;
+            std::memcpy(dst + p0, src, len * sizeof(double));
+            src += len;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -251,6 +346,49 @@ void intd_three_centre_gradient_shell_lists(const char* weights, const char* ind
                                             const Basis* fit, double* G, const int32_t* owners,
                                             const int32_t* partners, int32_t relativistic, double integral_cut) {
   gradient(weights, index, basis, fit, G, owners, partners, relativistic, integral_cut, Member::kShellLists);
+}
+
+void intd_half_transformed_gradient_terms(const char* record, const char* vectors, const Basis* basis,
+                                          const Basis* fit, double* G, const int32_t* owners,
+                                          const int32_t* partners, int32_t a, int32_t b, int32_t relativistic,
+                                          double integral_cut) {
+  const int64_t nbf = basis->nfunc, nfit = fit->nfunc, ns2 = fit->nshell;
+  int32_t* list = mem_take<int32_t>(ns2 + 1);
+  double* C = mem_take(std::max<int64_t>(1, b * nbf + b * nfit + nfit));
+  if (run_state.master && b > 0) rec_read(vectors, 8 * int64_t{a} * nbf, C, 8 * b * nbf);
+  for (int64_t k = 0, n = b * nbf, piece = int64_t{1} << 30; k < n; k += piece)
+    msg_transfer(C + k, static_cast<int32_t>(std::min(piece, n - k)), 2, 0, 'b');
+  rec_skip(record, 0, 4 * intd_ri_layout_words(basis->nshell, fit->nshell));
+  HalfWeights c{record, b, C, list, C + b * nbf, C + b * nbf + b * nfit};
+  gradient_frame(basis, fit, G, owners, partners, relativistic, integral_cut, Member::kGroups, fill_half, &c);
+  mem_release(list);
+}
+
+void intd_half_transformed_coulomb_gradient(const char* record, const char* vectors, const char* gradient_name,
+                                            const char* molecule, const char* basis_name, const char* fit_name,
+                                            const char* owners_name, const char* partners_name, int32_t a,
+                                            int32_t b, int32_t relativistic, double integral_cut) {
+  tim_section("Coulomb-type Gradient", '0');
+  Molecule* mol = mol_read(1, molecule);
+  Basis* basis = bas_read(1, basis_name, mol);
+  Basis* fit = bas_read(1, fit_name, mol);
+  const int32_t N = mol->natom;
+  int32_t* owners = mem_take<int32_t>(int64_t{N} * N + N);
+  int32_t* partners = owners + N;
+  double* G = nullptr;
+  if (run_state.master) {
+    rec_read(owners_name, 0, owners, 4 * int64_t{N});
+    rec_read(partners_name, 0, partners, 4 * int64_t{N} * N);
+    G = mem_take(3 * int64_t{N});
+    rec_read(gradient_name, 0, G, 24 * int64_t{N});
+  }
+  msg_transfer(partners, N * N, 1, 0, 'b');
+  msg_transfer(owners, N, 1, 0, 'b');
+  intd_half_transformed_gradient_terms(record, vectors, basis, fit, G, owners, partners, a, b, relativistic,
+                                       integral_cut);
+  if (run_state.master) rec_write(gradient_name, 0, G, 24 * int64_t{N});
+  mem_release(mol);
+  tim_section("Coulomb-type Gradient", 'r');
 }
 
 void intd_coulomb_fit_gradient_records(const char* molecule, const char* basis_name, const char* fit_name,

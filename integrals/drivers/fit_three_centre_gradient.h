@@ -40,6 +40,23 @@ void intd_coulomb_fit_gradient_records(const char* molecule, const char* basis, 
                                        const char* weights, const char* gradient, int32_t relativistic,
                                        int32_t storage_form, double integral_cut, double eigenvalue_cut);
 
+// Gradient of the terms of a half-transformed record (the layout of
+// intd_three_centre_half_transform) and vectors a .. a+b-1 of a vector
+// record: adds sum over mu, nu, P of W(mu, nu, P) d(P|mu nu)/dR with
+// W(mu, nu, P) = sum over i of H(mu, i, P) C_i(nu), nu over every function of
+// the partner atoms, P over the fitting shells kept in the record. gradient
+// as for intd_three_centre_gradient. All nodes call together.
+void intd_half_transformed_gradient_terms(const char* record, const char* vectors, const Basis* basis,
+                                          const Basis* fit, double* gradient, const int32_t* owners,
+                                          const int32_t* partners, int32_t a, int32_t b, int32_t relativistic,
+                                          double integral_cut);
+// Record form: reads the Molecule, the bases, "Kpr"/"Krr" and the gradient
+// record (master), adds the terms and writes the gradient record back.
+void intd_half_transformed_coulomb_gradient(const char* record, const char* vectors, const char* gradient,
+                                            const char* molecule, const char* basis, const char* fit_basis,
+                                            const char* owners, const char* partners, int32_t a, int32_t b,
+                                            int32_t relativistic, double integral_cut);
+
 // Builds from partner-block weights (rows (mu of a) nfun(b) + (nu of b), row
 // length nfit, columns the fitting-function numbers) the consecutive shell-
 // triple blocks of the derivative kernel: row shell, partner shell, fitting

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "integrals/drivers/fit_half_transformed.h"
+#include "integrals/drivers/fit_three_centre_gradient.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 
@@ -118,6 +119,47 @@ TEST_F(HalfTransformed, UnitVectorsReproduceTheStoredIntegrals) {
   }
   EXPECT_EQ(at_t, static_cast<int64_t>(T.size()));
   EXPECT_EQ(worst, 0.0);
+}
+
+// The gradient of sum Z.T (T the forward record of fixed vectors, Z fixed
+// weights in its layout) against central differences; the contributions sum
+// to zero; b = 0 leaves the gradient record unchanged.
+TEST_F(HalfTransformed, GradientMatchesCentralDifferences) {
+  const int32_t a = 1, b = 2;
+  const std::vector<double> C = random_vector(4 * s.n, 61);
+  rec_write("Cg", 0, C.data(), 8 * static_cast<int64_t>(C.size()));
+  intd_half_transformed_coulomb_records("Tg", "Cg", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", a, b, 1, 0, 1e-12);
+  const int64_t size = static_cast<int64_t>(values("Tg", b).size());
+  const std::vector<double> Z = random_vector(size, 62);
+  const int64_t ns1 = s.bas->nshell, ns2 = s.fit->nshell;
+  rec_allocate("Zg", 4 * (intd_ri_layout_words(ns1, ns2) + ns1 * (ns2 + 1)) + 8 * size);
+  values("Tg", b, &Z, "Zg");
+  const std::vector<double> G0 = random_vector(3 * s.N, 63);
+  rec_write("Gh", 0, G0.data(), 24 * s.N);
+  intd_half_transformed_coulomb_records("T0g", "Cg", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", a, 0, 1, 0,
+                                        1e-12);
+  intd_half_transformed_coulomb_gradient("T0g", "Cg", "Gh", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", a, 0, 0,
+                                         1e-12);
+  std::vector<double> G(3 * s.N);
+  rec_read("Gh", 0, G.data(), 24 * s.N);
+  EXPECT_EQ(G, G0);
+  intd_half_transformed_coulomb_gradient("Zg", "Cg", "Gh", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", a, b, 0,
+                                         1e-12);
+  rec_read("Gh", 0, G.data(), 24 * s.N);
+  auto energy = [&] {  // on the moved coordinates of the images
+    intd_three_centre_half_transform("Tg", "Cg", s.bas, s.fit, owners.data(), partners.data(), a, b, 0, 1e-12);
+    const std::vector<double> T = values("Tg", b);
+    EXPECT_EQ(static_cast<int64_t>(T.size()), size);
+    return dot(Z, T);
+  };
+  double sum[3] = {0, 0, 0};
+  for (int32_t c = 0; c < 3 * s.N; ++c) {
+    const double g = G[c] - G0[c];
+    sum[c % 3] += g;
+    const double fd = difference(s.mol->xyz, c, energy);
+    EXPECT_NEAR(g, fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
+  }
+  for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
 }
 
 }  // namespace
