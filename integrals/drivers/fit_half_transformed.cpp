@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "integrals/drivers/fit_stored_coulomb.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "linalg/index.h"
 #include "linalg/vector.h"
@@ -112,15 +113,6 @@ Transform take(const char* record, const Basis* basis, const Basis* fit, int32_t
   return t;
 }
 
-void broadcast(double* x, int64_t n) {
-  constexpr int64_t kPiece = int64_t{1} << 30;
-  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, 'b');
-}
-void sum_onto_master(double* x, int64_t n) {
-  constexpr int64_t kPiece = int64_t{1} << 30;
-  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, '+');
-}
-
 }  // namespace
 
 void intd_three_centre_half_transform(const char* out, const char* vectors, const Basis* basis, const Basis* fit,
@@ -136,7 +128,7 @@ void intd_three_centre_half_transform(const char* out, const char* vectors, cons
   intd_write_ri_layout(out, basis, fit, owners, 4 * t_local * (ns2 + 1) + 8 * t_local * b * nfit, nullptr);
   Transform t = take(out, basis, fit, b);
   if (run_state.master && b > 0) rec_read(vectors, 8 * int64_t{a} * nbf, t.vectors, 8 * b * nbf);
-  broadcast(t.vectors, b * nbf);
+  intd_broadcast_doubles(t.vectors, b * nbf);
   intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, forward_shell, &t);
   mem_release(t.vectors);
   tim_section("Coulomb-type Integrals", '+');
@@ -152,7 +144,7 @@ void intd_three_centre_back_transform(const char* in, const char* vectors, const
   Transform t = take(in, basis, fit, b);
   vec_fill(t.vectors, 0.0, b * nbf);
   intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, backward_shell, &t);
-  sum_onto_master(t.vectors, b * nbf);
+  intd_sum_doubles_onto_master(t.vectors, b * nbf);
   if (run_state.master && b > 0) rec_write(vectors, 8 * int64_t{a} * nbf, t.vectors, 8 * b * nbf);
   mem_release(t.vectors);
   tim_section("Coulomb-type Integrals", '+');
@@ -162,23 +154,14 @@ void intd_half_transformed_coulomb_records(const char* record1, const char* reco
                                            const char* basis_name, const char* fit_name, const char* owners_name,
                                            const char* partners_name, int32_t a, int32_t b, int32_t direction,
                                            int32_t relativistic, double threshold) {
-  Molecule* mol = mol_read(1, molecule);
-  Basis* basis = bas_read(1, basis_name, mol);
-  Basis* fit = bas_read(1, fit_name, mol);
-  const int32_t N = mol->natom;
-  int32_t* owners = mem_take<int32_t>(int64_t{N} * N + N);
-  int32_t* partners = owners + N;
-  if (run_state.master) {
-    rec_read(owners_name, 0, owners, 4 * int64_t{N});
-    rec_read(partners_name, 0, partners, 4 * int64_t{N} * N);
-  }
-  msg_transfer(partners, N * N, 1, 0, 'b');
-  msg_transfer(owners, N, 1, 0, 'b');
+  const IntdRowRecords r(molecule, basis_name, fit_name, owners_name, partners_name);
   if (direction)
-    intd_three_centre_half_transform(record1, record2, basis, fit, owners, partners, a, b, relativistic, threshold);
+    intd_three_centre_half_transform(record1, record2, r.basis, r.fit, r.owners, r.partners, a, b, relativistic,
+                                     threshold);
   else
-    intd_three_centre_back_transform(record1, record2, basis, fit, owners, partners, a, b, relativistic, threshold);
-  mem_release(mol);
+    intd_three_centre_back_transform(record1, record2, r.basis, r.fit, r.owners, r.partners, a, b, relativistic,
+                                     threshold);
+  r.release();
 }
 
 }  // namespace kelvane

@@ -92,31 +92,35 @@ void intd_fit_metric_pair_block(double* out, const AtomBasis* fit_a, const AtomB
   mem_release(ta);
 }
 
-void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomBasis* basis_j,
-                                      const AtomBasis* basis_i, const AtomBasis* fit_j, const AtomBasis* fit_i,
-                                      const double* centre_j, const double* centre_i, int32_t relativistic,
-                                      double threshold) {
-  if (relativistic) stop_relativistic();
+namespace {
+
+// The three-centre and potential integrals of a pair (see the two public
+// forms below); with derivatives (j != i only) also their derivatives with
+// respect to atom j: p four planes, potentials 8w doubles.
+void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, const AtomBasis* basis_i,
+                    const AtomBasis* fit_j, const AtomBasis* fit_i, const double* centre_j, const double* centre_i,
+                    double threshold, bool derivatives) {
   const bool same = centre_j == centre_i;
   const int32_t nj = basis_j->nfunc, ni = basis_i->nfunc;
   const int32_t u = fit_j->nfunc, n = u + (same ? 0 : fit_i->nfunc);
-  const int64_t w = int64_t{nj} * ni;
-  const int32_t atoms = same ? 1 : 2;
-  vec_fill(p, 0.0, w * n);
-  if (potentials) vec_fill(potentials, 0.0, atoms * w);
+  const int64_t w = int64_t{nj} * ni, plane = w * n;
+  const int32_t atoms = same ? 1 : 2, parts = derivatives ? 7 : 1, planes = derivatives ? 4 : 1;
+  vec_fill(p, 0.0, planes * plane);
+  if (potentials) vec_fill(potentials, 0.0, (derivatives ? 8 : atoms) * w);
   const AtomBasis* fits[2] = {fit_j, fit_i};
   const double* centres[2] = {centre_j, centre_i};
   const int32_t columns[2] = {0, u};
-  int32_t gmax = 0, fmax = 0, lmax = 0;
-  for (const AtomBasis* b : {basis_j, basis_i})
-    for (int32_t l = 0; l <= b->lmax; ++l) gmax = std::max(gmax, b->shells_per_l[l]), lmax = std::max(lmax, b->lmax);
-  int32_t Lmax = 0;
+  int32_t gmax = 0, fmax = 1, lmax = 0, Lmax = 0;
+  for (const AtomBasis* b : {basis_j, basis_i}) {
+    lmax = std::max(lmax, b->lmax);
+    for (int32_t l = 0; l <= b->lmax; ++l) gmax = std::max(gmax, b->shells_per_l[l]);
+  }
   for (int32_t s = 0; s < atoms; ++s) {
     Lmax = std::max(Lmax, fits[s]->lmax);
     for (int32_t L = 0; L <= fits[s]->lmax; ++L) fmax = std::max(fmax, fits[s]->shells_per_l[L]);
   }
-  double* kernel = mem_take(std::max<int64_t>(1, int64_t{2 * lmax + 1} * (2 * lmax + 1) * (2 * Lmax + 1) * gmax *
-                                                     gmax * std::max(fmax, 1)));
+  double* kernel =
+      mem_take(parts * int64_t{2 * lmax + 1} * (2 * lmax + 1) * (2 * Lmax + 1) * gmax * gmax * fmax + 1);
   for (int32_t L = 0; L <= basis_i->lmax; ++L) {
     int fi, gi;
     eri_shell_group(basis_i, L, &fi, &gi);
@@ -127,18 +131,31 @@ void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomB
       if (gj == 0) continue;
       PrimitivePair* list = nullptr;
       int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L, 0, 1, threshold);
+      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L, derivatives ? 1 : 0,
+                                parts, threshold);
       if (list == nullptr) continue;
       if (count > 0) {
-        eri_shell_pair_hermite(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
+        if (derivatives)
+          eri_shell_pair_hermite_deriv(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
+        else
+          eri_shell_pair_hermite(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
         const int32_t first_j = basis_j->shell_offset[fj], first_i = basis_i->shell_offset[fi];
         for (int32_t s = 0; s < atoms; ++s) {
-          const AtomBasis* f = fits[s];
+          // parts 1-3: d/d(atom j), 4-6: d/d(atom i); a function or point on
+          // atom j takes the atom-i derivatives, negated at the end
+          const int32_t first_part = s == 0 ? 4 : 1;
           if (potentials) {
-            eri_shell_pair_point_potential(kernel, centres[s], list, basis_j, basis_i, count, Lj, L, threshold);
-            intd_scatter_screened_triples(potentials + s * w, kernel, 1, nj, ni, 0, first_j, first_i, 1, 2 * Lj + 1,
-                                          2 * L + 1, 1, gj, gi, threshold);
+            if (derivatives)
+              eri_shell_pair_point_potential_with_deriv(kernel, centres[s], list, basis_j, basis_i, count, Lj, L,
+                                                        threshold);
+            else
+              eri_shell_pair_point_potential(kernel, centres[s], list, basis_j, basis_i, count, Lj, L, threshold);
+            for (int32_t d = 0; d < planes; ++d)
+              intd_place_shell_triple_part(potentials + (d ? 2 + 3 * s + d - 1 : s) * w, kernel, parts,
+                                           d ? first_part + d - 1 : 0, nj, 1, 0, first_i, first_j, 1, 2 * L + 1,
+                                           2 * Lj + 1, 1, gi, gj, threshold);
           }
+          const AtomBasis* f = fits[s];
           for (int32_t Lf = 0; Lf <= f->lmax; ++Lf) {
             int ff, gf;
             eri_shell_group(f, Lf, &ff, &gf);
@@ -147,10 +164,16 @@ void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomB
             int32_t fc = 0;
             eri_fit_shell_list(&fl, &fc, f, centres[s], Lf, 1);
             eri_fit_shell_hermite(fl, fc, f, centres[s], Lf);
-            eri_three_centre_shell_triple(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L, threshold);
+            if (derivatives)
+              eri_three_centre_shell_triple_with_deriv(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L,
+                                                       threshold);
+            else
+              eri_three_centre_shell_triple(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L, threshold);
             mem_release(fl);
-            intd_scatter_screened_triples(p, kernel, n, nj, ni, columns[s] + f->shell_offset[ff], first_j, first_i,
-                                          2 * Lf + 1, 2 * Lj + 1, 2 * L + 1, gf, gj, gi, threshold);
+            for (int32_t d = 0; d < planes; ++d)
+              intd_place_shell_triple_part(p + d * plane, kernel, parts, d ? first_part + d - 1 : 0,
+                                           int64_t{nj} * n, n, columns[s] + f->shell_offset[ff], first_i, first_j,
+                                           2 * Lf + 1, 2 * L + 1, 2 * Lj + 1, gf, gi, gj, threshold);
           }
         }
       }
@@ -158,6 +181,20 @@ void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomB
     }
   }
   mem_release(kernel);
+  if (!derivatives) return;
+  for (int32_t d = 1; d < 4; ++d)
+    for (int64_t r = 0; r < w; ++r) vec_scale(p + d * plane + r * n, -1.0, u);
+  if (potentials) vec_scale(potentials + 2 * w, -1.0, 3 * w);
+}
+
+}  // namespace
+
+void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomBasis* basis_j,
+                                      const AtomBasis* basis_i, const AtomBasis* fit_j, const AtomBasis* fit_i,
+                                      const double* centre_j, const double* centre_i, int32_t relativistic,
+                                      double threshold) {
+  if (relativistic) stop_relativistic();
+  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false);
 }
 
 void intd_solve_constrained_fit(double* C, const double* p, const double* D, const double* E, const double* F,
@@ -397,87 +434,15 @@ void intd_pair_three_centre_integrals_derivative(double* p, double* potentials, 
                                                  const AtomBasis* fit_i, const double* centre_j,
                                                  const double* centre_i, int32_t relativistic, double threshold) {
   if (relativistic) stop_relativistic();
-  const bool same = centre_j == centre_i;
-  const int32_t nj = basis_j->nfunc, ni = basis_i->nfunc;
-  const int32_t u = fit_j->nfunc, n = u + (same ? 0 : fit_i->nfunc);
-  const int64_t w = int64_t{nj} * ni, plane = w * n;
-  vec_fill(p, 0.0, 4 * plane);
-  if (same) {  // values only
-    intd_pair_three_centre_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, 0,
-                                     threshold);
-    if (potentials) vec_fill(potentials + w, 0.0, 3 * w);
+  if (centre_j != centre_i) {
+    pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, true);
     return;
   }
-  if (potentials) vec_fill(potentials, 0.0, 8 * w);
-  const AtomBasis* fits[2] = {fit_j, fit_i};
-  const double* centres[2] = {centre_j, centre_i};
-  const int32_t columns[2] = {0, u};
-  int32_t gmax = 0, fmax = 1, lmax = 0, Lmax = 0;
-  for (const AtomBasis* b : {basis_j, basis_i}) {
-    lmax = std::max(lmax, b->lmax);
-    for (int32_t l = 0; l <= b->lmax; ++l) gmax = std::max(gmax, b->shells_per_l[l]);
-  }
-  for (const AtomBasis* f : fits) {
-    Lmax = std::max(Lmax, f->lmax);
-    for (int32_t L = 0; L <= f->lmax; ++L) fmax = std::max(fmax, f->shells_per_l[L]);
-  }
-  double* kernel =
-      mem_take(7 * int64_t{2 * lmax + 1} * (2 * lmax + 1) * (2 * Lmax + 1) * gmax * gmax * fmax + 1);
-  for (int32_t L = 0; L <= basis_i->lmax; ++L) {
-    int fi, gi;
-    eri_shell_group(basis_i, L, &fi, &gi);
-    if (gi == 0) continue;
-    for (int32_t Lj = 0; Lj <= basis_j->lmax; ++Lj) {
-      int fj, gj;
-      eri_shell_group(basis_j, Lj, &fj, &gj);
-      if (gj == 0) continue;
-      PrimitivePair* list = nullptr;
-      int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L, 1, 7, threshold);
-      if (list == nullptr) continue;
-      if (count > 0) {
-        eri_shell_pair_hermite_deriv(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
-        const int32_t first_j = basis_j->shell_offset[fj], first_i = basis_i->shell_offset[fi];
-        for (int32_t s = 0; s < 2; ++s) {
-          // parts 1-3: d/d(atom j), 4-6: d/d(atom i); a function or point on
-          // atom j takes the atom-i derivatives, negated at the end
-          const int32_t first_part = s == 0 ? 4 : 1;
-          if (potentials) {
-            eri_shell_pair_point_potential_with_deriv(kernel, centres[s], list, basis_j, basis_i, count, Lj, L,
-                                                      threshold);
-            intd_place_shell_triple_part(potentials + s * w, kernel, 7, 0, nj, 1, 0, first_i, first_j, 1, 2 * L + 1,
-                                         2 * Lj + 1, 1, gi, gj, threshold);
-            for (int32_t d = 0; d < 3; ++d)
-              intd_place_shell_triple_part(potentials + (2 + 3 * s + d) * w, kernel, 7, first_part + d, nj, 1, 0,
-                                           first_i, first_j, 1, 2 * L + 1, 2 * Lj + 1, 1, gi, gj, threshold);
-          }
-          const AtomBasis* f = fits[s];
-          for (int32_t Lf = 0; Lf <= f->lmax; ++Lf) {
-            int ff, gf;
-            eri_shell_group(f, Lf, &ff, &gf);
-            if (gf == 0) continue;
-            PrimitivePair* fl = nullptr;
-            int32_t fc = 0;
-            eri_fit_shell_list(&fl, &fc, f, centres[s], Lf, 1);
-            eri_fit_shell_hermite(fl, fc, f, centres[s], Lf);
-            eri_three_centre_shell_triple_with_deriv(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L,
-                                                     threshold);
-            mem_release(fl);
-            const int32_t first_fit = columns[s] + f->shell_offset[ff];
-            for (int32_t d = 0; d < 4; ++d)
-              intd_place_shell_triple_part(p + d * plane, kernel, 7, d ? first_part + d - 1 : 0, int64_t{nj} * n, n,
-                                           first_fit, first_i, first_j, 2 * Lf + 1, 2 * L + 1, 2 * Lj + 1, gf, gi,
-                                           gj, threshold);
-          }
-        }
-      }
-      mem_release(list);
-    }
-  }
-  mem_release(kernel);
-  for (int32_t d = 1; d < 4; ++d)
-    for (int64_t r = 0; r < w; ++r) vec_scale(p + d * plane + r * n, -1.0, u);
-  if (potentials) vec_scale(potentials + 2 * w, -1.0, 3 * w);
+  // one atom: values only, every derivative zero
+  const int64_t w = int64_t{basis_j->nfunc} * basis_i->nfunc, plane = w * fit_j->nfunc;
+  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false);
+  vec_fill(p + plane, 0.0, 3 * plane);
+  if (potentials) vec_fill(potentials + w, 0.0, 3 * w);
 }
 
 namespace {

@@ -10,16 +10,6 @@ namespace kelvane {
 
 namespace {
 
-// Broadcasts n doubles from the master in pieces that fit a message count.
-void broadcast(double* x, int64_t n) {
-  constexpr int64_t kPiece = int64_t{1} << 30;
-  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, 'b');
-}
-void sum_onto_master(double* x, int64_t n) {
-  constexpr int64_t kPiece = int64_t{1} << 30;
-  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, '+');
-}
-
 // The head of an index record read on this node, and the streaming of its
 // entries and of the values record.
 struct StoredIndex {
@@ -69,6 +59,16 @@ inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) 
 
 }  // namespace
 
+void intd_broadcast_doubles(double* x, int64_t n) {
+  constexpr int64_t kPiece = int64_t{1} << 30;
+  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, 'b');
+}
+
+void intd_sum_doubles_onto_master(double* x, int64_t n) {
+  constexpr int64_t kPiece = int64_t{1} << 30;
+  for (int64_t k = 0; k < n; k += kPiece) msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, 0, '+');
+}
+
 void intd_fit_project_density_stored(const char* index, const char* values, const char* density,
                                      const char* output, int32_t sets) {
   StoredIndex ix(index, values);
@@ -79,7 +79,7 @@ void intd_fit_project_density_stored(const char* index, const char* values, cons
   double* gamma = row + sets * N;
   double* acc = gamma + sets * F;
   if (run_state.master) rec_read(density, 0, D, 8 * sets * nn);
-  broadcast(D, sets * nn);
+  intd_broadcast_doubles(D, sets * nn);
   vec_fill(gamma, 0.0, sets * F);
   for (int32_t k = 0; k < ix.nlocal; ++k) {
     ix.next();
@@ -111,7 +111,7 @@ void intd_fit_project_density_stored(const char* index, const char* values, cons
         for (int32_t P = ix.offs2[ix.list_b[q]]; P < ix.offs2[ix.list_b[q] + 1]; ++P) gamma[set * F + P] += y[p++];
     }
   }
-  sum_onto_master(gamma, sets * F);
+  intd_sum_doubles_onto_master(gamma, sets * F);
   if (run_state.master) rec_write(output, 0, gamma, 8 * sets * F);
   mem_release(block);
   ix.release();
@@ -127,7 +127,7 @@ void intd_coulomb_from_fit_stored(const char* index, const char* values, const c
   double* c = y + sets * N;
   double* cg = c + sets * F;
   if (run_state.master) rec_read(coefficients, 0, c, 8 * sets * F);
-  broadcast(c, sets * F);
+  intd_broadcast_doubles(c, sets * F);
   vec_fill(J, 0.0, sets * nn);
   for (int32_t k = 0; k < ix.nlocal; ++k) {
     ix.next();
@@ -155,7 +155,7 @@ void intd_coulomb_from_fit_stored(const char* index, const char* values, const c
       }
     }
   }
-  sum_onto_master(J, sets * nn);
+  intd_sum_doubles_onto_master(J, sets * nn);
   if (run_state.master) rec_write(output, 0, J, 8 * sets * nn);
   mem_release(block);
   ix.release();

@@ -14,6 +14,11 @@
 
 namespace kelvane {
 
+// n doubles broadcast from the master / summed onto the master, in pieces
+// that fit a message count.
+void intd_broadcast_doubles(double* x, int64_t n);
+void intd_sum_doubles_onto_master(double* x, int64_t n);
+
 void intd_fit_project_density_stored(const char* index, const char* values, const char* density,
                                      const char* output, int32_t sets);
 void intd_coulomb_from_fit_stored(const char* index, const char* values, const char* output,

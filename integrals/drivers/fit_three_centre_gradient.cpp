@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "integrals/drivers/fit_pair_local.h"
+#include "integrals/drivers/fit_stored_coulomb.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/two_electron/fit_one_centre.h"
 #include "integrals/two_electron/pair_hermite.h"
@@ -143,23 +144,9 @@ void gradient_frame(const Basis* basis, const Basis* fit, double* gradient, cons
     vec_fill(G, 0.0, 3 * int64_t{atoms});
   }
   double** block_of = mem_take<double*>(int64_t{atoms} + 1);
-  int32_t group_max = 0, shells_max = 0;
-  for (int32_t a = 0; a < atoms; ++a) {
-    const AtomBasis* b = basis->blocks[a];
-    for (int32_t l = 0; l <= b->lmax && b->nfunc > 0; ++l) {
-      group_max = std::max(group_max, (2 * l + 1) * b->shells_per_l[l]);
-      shells_max = std::max(shells_max, b->shells_per_l[l]);
-    }
-  }
-  int32_t fit_shells_max = 0;
-  for (int32_t f = 0; f < fit->natom; ++f)
-    for (int32_t L = 0; L <= fit->blocks[f]->lmax && fit->blocks[f]->nfunc > 0; ++L)
-      fit_shells_max = std::max(fit_shells_max, fit->blocks[f]->shells_per_l[L]);
-  const int64_t row_functions = member == Member::kGroups ? group_max : basis->max_atom_functions;
-  double* work = mem_take(std::max<int64_t>(1, nbf * nfit * row_functions));
-  double* triple = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
-                                                     (2 * fit->lmax + 1) * shells_max * shells_max *
-                                                     fit_shells_max));
+  const IntdRowScratch sizes = intd_three_centre_scratch(basis, fit, member == Member::kGroups);
+  double* work = mem_take(std::max<int64_t>(1, nbf * nfit * sizes.row_functions));
+  double* triple = mem_take(sizes.kernel);
   const IntdFitShellLists lists(fit);
   const GradientFrame frame{basis, fit, &lists, triple, G, 1e-3 * integral_cut};
   RowGroup group{basis, fit, 0, 0, 0, 0, nullptr, 0, block_of};
@@ -356,8 +343,7 @@ void intd_half_transformed_gradient_terms(const char* record, const char* vector
   int32_t* list = mem_take<int32_t>(ns2 + 1);
   double* C = mem_take(std::max<int64_t>(1, b * nbf + b * nfit + nfit));
   if (run_state.master && b > 0) rec_read(vectors, 8 * int64_t{a} * nbf, C, 8 * b * nbf);
-  for (int64_t k = 0, n = b * nbf, piece = int64_t{1} << 30; k < n; k += piece)
-    msg_transfer(C + k, static_cast<int32_t>(std::min(piece, n - k)), 2, 0, 'b');
+  intd_broadcast_doubles(C, b * nbf);
   rec_skip(record, 0, 4 * intd_ri_layout_words(basis->nshell, fit->nshell));
   HalfWeights c{record, b, C, list, C + b * nbf, C + b * nbf + b * nfit};
   gradient_frame(basis, fit, G, owners, partners, relativistic, integral_cut, Member::kGroups, fill_half, &c);
@@ -369,25 +355,17 @@ void intd_half_transformed_coulomb_gradient(const char* record, const char* vect
                                             const char* owners_name, const char* partners_name, int32_t a,
                                             int32_t b, int32_t relativistic, double integral_cut) {
   tim_section("Coulomb-type Gradient", '0');
-  Molecule* mol = mol_read(1, molecule);
-  Basis* basis = bas_read(1, basis_name, mol);
-  Basis* fit = bas_read(1, fit_name, mol);
-  const int32_t N = mol->natom;
-  int32_t* owners = mem_take<int32_t>(int64_t{N} * N + N);
-  int32_t* partners = owners + N;
+  const IntdRowRecords r(molecule, basis_name, fit_name, owners_name, partners_name);
+  const int32_t N = r.mol->natom;
   double* G = nullptr;
   if (run_state.master) {
-    rec_read(owners_name, 0, owners, 4 * int64_t{N});
-    rec_read(partners_name, 0, partners, 4 * int64_t{N} * N);
     G = mem_take(3 * int64_t{N});
     rec_read(gradient_name, 0, G, 24 * int64_t{N});
   }
-  msg_transfer(partners, N * N, 1, 0, 'b');
-  msg_transfer(owners, N, 1, 0, 'b');
-  intd_half_transformed_gradient_terms(record, vectors, basis, fit, G, owners, partners, a, b, relativistic,
+  intd_half_transformed_gradient_terms(record, vectors, r.basis, r.fit, G, r.owners, r.partners, a, b, relativistic,
                                        integral_cut);
   if (run_state.master) rec_write(gradient_name, 0, G, 24 * int64_t{N});
-  mem_release(mol);
+  r.release();
   tim_section("Coulomb-type Gradient", 'r');
 }
 
@@ -398,10 +376,8 @@ void intd_coulomb_fit_gradient_records(const char* molecule, const char* basis_n
                                        int32_t relativistic, int32_t storage_form, double integral_cut,
                                        double eigenvalue_cut) {
   tim_section("Coulomb-type Gradient", '0');
-  Molecule* mol = mol_read(1, molecule);
-  Basis* basis = bas_read(1, basis_name, mol);
-  Basis* fit = bas_read(1, fit_name, mol);
-  const int32_t N = mol->natom;
+  const IntdRowRecords r(molecule, basis_name, fit_name, owners_name, partners_name);
+  const int32_t N = r.mol->natom;
   double* G = nullptr;
   if (run_state.master) {
     G = mem_take(3 * int64_t{N});
@@ -409,22 +385,15 @@ void intd_coulomb_fit_gradient_records(const char* molecule, const char* basis_n
   }
   if (pair_weights) {
     tim_section("Two-Center Fit Gradient", '0');
-    intd_pair_local_fit_gradient(pair_weights, pair_index, basis, fit, G, 3, relativistic, integral_cut,
+    intd_pair_local_fit_gradient(pair_weights, pair_index, r.basis, r.fit, G, 3, relativistic, integral_cut,
                                  eigenvalue_cut);
     tim_section("Two-Center Fit Gradient", 'r');
   }
-  int32_t* owners = mem_take<int32_t>(int64_t{N} * N + N);
-  int32_t* partners = owners + N;
-  if (run_state.master) {
-    rec_read(owners_name, 0, owners, 4 * int64_t{N});
-    rec_read(partners_name, 0, partners, 4 * int64_t{N} * N);
-  }
-  msg_transfer(owners, N * (N + 1), 1, 0, 'b');
   if (weights)
     (storage_form ? intd_three_centre_gradient_direct : intd_three_centre_gradient)(
-        weights, index, basis, fit, G, owners, partners, relativistic, integral_cut);
+        weights, index, r.basis, r.fit, G, r.owners, r.partners, relativistic, integral_cut);
   if (run_state.master) rec_write(gradient_name, 0, G, 24 * int64_t{N});
-  mem_release(mol);
+  r.release();
   tim_section("Coulomb-type Gradient", 'r');
 }
 

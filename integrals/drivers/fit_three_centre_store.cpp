@@ -13,6 +13,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -189,24 +190,10 @@ void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int
   int32_t* fit_flags = list_b + ns2;
   int32_t* shell_flags = fit_flags + ns2;
   vec_fill_int(entry, 0, 2 * ns1 + 2 * ns2 + 2);
-  int32_t group_max = 0, shells_max = 0;  // largest (2l+1) g_l and g_l of the orbital atoms
-  for (int32_t a = 0; a < atoms; ++a) {
-    const AtomBasis* b = basis->blocks[a];
-    for (int32_t l = 0; l <= b->lmax && b->nfunc > 0; ++l) {
-      group_max = std::max(group_max, (2 * l + 1) * b->shells_per_l[l]);
-      shells_max = std::max(shells_max, b->shells_per_l[l]);
-    }
-  }
-  int32_t fit_shells_max = 0;
-  for (int32_t f = 0; f < fit->natom; ++f)
-    for (int32_t L = 0; L <= fit->blocks[f]->lmax && fit->blocks[f]->nfunc > 0; ++L)
-      fit_shells_max = std::max(fit_shells_max, fit->blocks[f]->shells_per_l[L]);
-  const int64_t row_functions = member == Member::kGroups ? group_max : basis->max_atom_functions;
+  const IntdRowScratch sizes = intd_three_centre_scratch(basis, fit, member == Member::kGroups);
   double** partner_at = mem_take<double*>(int64_t{atoms} + 1);
-  double* work = mem_take(std::max<int64_t>(1, nbf * nfit * row_functions));
-  double* kernel = mem_take(std::max<int64_t>(1, int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) *
-                                                     (2 * fit->lmax + 1) * shells_max * shells_max *
-                                                     fit_shells_max));
+  double* work = mem_take(std::max<int64_t>(1, nbf * nfit * sizes.row_functions));
+  double* kernel = mem_take(sizes.kernel);
   const IntdFitShellLists lists(fit);
   const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold};
 
@@ -327,6 +314,42 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
 }
 
 }  // namespace
+
+IntdRowRecords::IntdRowRecords(const char* molecule, const char* basis_name, const char* fit_name,
+                               const char* owners_name, const char* partners_name) {
+  mol = mol_read(1, molecule);
+  basis = bas_read(1, basis_name, mol);
+  fit = bas_read(1, fit_name, mol);
+  const int32_t N = mol->natom;
+  owners = mem_take<int32_t>(int64_t{N} * N + N);
+  partners = owners + N;
+  if (run_state.master) {
+    rec_read(owners_name, 0, owners, 4 * int64_t{N});
+    rec_read(partners_name, 0, partners, 4 * int64_t{N} * N);
+  }
+  msg_transfer(partners, N * N, 1, 0, 'b');
+  msg_transfer(owners, N, 1, 0, 'b');
+}
+
+void IntdRowRecords::release() const { mem_release(mol); }
+
+IntdRowScratch intd_three_centre_scratch(const Basis* basis, const Basis* fit, bool groups) {
+  int32_t group_max = 0, shells_max = 0;  // largest (2l+1) g_l and g_l of the orbital atoms
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    const AtomBasis* b = basis->blocks[a];
+    for (int32_t l = 0; l <= b->lmax && b->nfunc > 0; ++l) {
+      group_max = std::max(group_max, (2 * l + 1) * b->shells_per_l[l]);
+      shells_max = std::max(shells_max, b->shells_per_l[l]);
+    }
+  }
+  int32_t fit_shells_max = 0;
+  for (int32_t f = 0; f < fit->natom; ++f)
+    for (int32_t L = 0; L <= fit->blocks[f]->lmax && fit->blocks[f]->nfunc > 0; ++L)
+      fit_shells_max = std::max(fit_shells_max, fit->blocks[f]->shells_per_l[L]);
+  const int64_t kernel = int64_t{2 * basis->lmax + 1} * (2 * basis->lmax + 1) * (2 * fit->lmax + 1) * shells_max *
+                         shells_max * fit_shells_max;
+  return {groups ? group_max : basis->max_atom_functions, std::max<int64_t>(1, kernel)};
+}
 
 IntdFitShellLists::IntdFitShellLists(const Basis* fit) : table_stride(fit->lmax + 2), count_stride(fit->lmax + 1) {
   table = mem_take<PrimitivePair*>(static_cast<int64_t>(fit->natom) * table_stride);

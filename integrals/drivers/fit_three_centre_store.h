@@ -27,7 +27,31 @@
 namespace kelvane {
 
 struct Basis;
+struct Molecule;
 struct PrimitivePair;
+
+// The Molecule and both basis images (broadcast), and the owners ("Kpr",
+// N int32) and partner lists ("Krr", N x N int32) read by the master and
+// broadcast; release() returns them and everything taken after them.
+struct IntdRowRecords {
+  Molecule* mol;
+  Basis* basis;
+  Basis* fit;
+  int32_t* owners;
+  int32_t* partners;
+  IntdRowRecords(const char* molecule, const char* basis_name, const char* fit_name, const char* owners_name,
+                 const char* partners_name);
+  void release() const;
+};
+
+// Scratch sizes of a walk over atom rows: the row functions of one partner
+// block (the largest atom, or with groups the largest (2l+1) g_l) and the
+// doubles of one kernel result of the largest shell-group triple.
+struct IntdRowScratch {
+  int64_t row_functions;
+  int64_t kernel;
+};
+IntdRowScratch intd_three_centre_scratch(const Basis* basis, const Basis* fit, bool groups);
 
 // The per-L one-centre lists (with Hermite blocks) of every fitting atom,
 // built once; released with everything taken after them by
