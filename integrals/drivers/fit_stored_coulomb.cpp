@@ -142,12 +142,7 @@ void intd_coulomb_from_fit_stored(const char* index, const char* values, const c
       for (int32_t set = 0; set < sets; ++set) {
         const double* cs = cg + set * W;
         double* ys = y + set * X;
-        for (int64_t n = 0; n < X; ++n) {
-          const double* b = block + n * W;
-          double sum = 0.0;
-          for (int64_t p = 0; p < W; ++p) sum += b[p] * cs[p];
-          ys[n] = sum;
-        }
+        for (int64_t n = 0; n < X; ++n) ys[n] = vec_dot(block + n * W, cs, W);
         double* Js = J + set * nn;
         int64_t x = 0;
         for (int32_t t = 0; t < ix.nA && ix.offs1[ix.list_a[t]] <= m; ++t)
