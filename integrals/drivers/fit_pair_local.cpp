@@ -68,6 +68,25 @@ void pseudo_inverse(double* M, const double* A, int32_t n, double cut, double* w
   }
 }
 
+// Y (n rows of l) = M F^T, G (packed) = F Y and its pseudo-inverse Gp
+// (l x l; for l = 1 the reciprocal, zero when G is below the cut).
+void constraint_inverse(double* Y, double* G, double* Gp, const double* M, const double* F, int32_t n, int32_t l,
+                        double cut, double* work) {
+  const int64_t N = n, L = l;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t q = 0; q < l; ++q) Y[i * L + q] = vec_dot(M + i * N, F + q * N, n);
+  for (int32_t q = 0; q < l; ++q)
+    for (int32_t s = 0; s <= q; ++s) {
+      double g = 0;
+      for (int32_t i = 0; i < n; ++i) g += F[q * N + i] * Y[i * L + s];
+      G[tri(q, s)] = g;
+    }
+  if (l == 1)
+    Gp[0] = G[0] < cut ? 0.0 : 1.0 / G[0];
+  else
+    pseudo_inverse(Gp, G, l, cut, work);
+}
+
 // Per-L lists of one fitting atom (released by the caller with table[0]).
 void fit_lists(PrimitivePair** table, int32_t* counts, const AtomBasis* fit, const double* centre) {
   eri_fit_atom_shell_lists(table, counts, fit, centre, 1);
@@ -219,18 +238,7 @@ void intd_solve_constrained_fit(double* C, const double* p, const double* D, con
     mem_release(M);
     return;
   }
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t q = 0; q < l; ++q) Y[i * L + q] = vec_dot(M + i * N, F + q * N, n);
-  for (int32_t q = 0; q < l; ++q)
-    for (int32_t s = 0; s <= q; ++s) {
-      double g = 0;
-      for (int32_t i = 0; i < n; ++i) g += F[q * N + i] * Y[i * L + s];
-      G[tri(q, s)] = g;
-    }
-  if (l == 1)
-    Gp[0] = G[0] < eigenvalue_cut ? 0.0 : 1.0 / G[0];
-  else
-    pseudo_inverse(Gp, G, l, eigenvalue_cut, work);
+  constraint_inverse(Y, G, Gp, M, F, n, l, eigenvalue_cut, work);
   for (int32_t k = 0; k < w; ++k) {
     double* c = C + int64_t{k} * n;
     for (int32_t q = 0; q < l; ++q) r[q] = E[q * int64_t{w} + k] - vec_dot(F + q * N, c, n);
@@ -510,18 +518,7 @@ void intd_solve_constrained_fit_derivative(double* dC, const double* p, const do
     return;
   }
   // Y = M F^T, G = F Y; dY = M dF^T + dM F^T, dG = dF Y + F dY
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t q = 0; q < l; ++q) Y[i * L + q] = vec_dot(M + i * N, F + q * N, n);
-  for (int32_t q = 0; q < l; ++q)
-    for (int32_t s = 0; s <= q; ++s) {
-      double g = 0;
-      for (int32_t i = 0; i < n; ++i) g += F[q * N + i] * Y[i * L + s];
-      G[tri(q, s)] = g;
-    }
-  if (l == 1)
-    Gp[0] = G[0] < eigenvalue_cut ? 0.0 : 1.0 / G[0];
-  else
-    pseudo_inverse(Gp, G, l, eigenvalue_cut, work);
+  constraint_inverse(Y, G, Gp, M, F, n, l, eigenvalue_cut, work);
   for (int32_t d = 0; d < directions; ++d) {
     const double* dFd = dF + d * L * N;
     double* dYd = dY + d * N * L;

@@ -350,6 +350,18 @@ void intd_half_transformed_gradient_terms(const char* record, const char* vector
   mem_release(list);
 }
 
+namespace {
+
+// The gradient record (3N doubles) in a pool array on the master; null elsewhere.
+double* read_gradient(const char* name, int32_t N) {
+  if (!run_state.master) return nullptr;
+  double* G = mem_take(3 * int64_t{N});
+  rec_read(name, 0, G, 24 * int64_t{N});
+  return G;
+}
+
+}  // namespace
+
 void intd_half_transformed_coulomb_gradient(const char* record, const char* vectors, const char* gradient_name,
                                             const char* molecule, const char* basis_name, const char* fit_name,
                                             const char* owners_name, const char* partners_name, int32_t a,
@@ -357,11 +369,7 @@ void intd_half_transformed_coulomb_gradient(const char* record, const char* vect
   tim_section("Coulomb-type Gradient", '0');
   const IntdRowRecords r(molecule, basis_name, fit_name, owners_name, partners_name);
   const int32_t N = r.mol->natom;
-  double* G = nullptr;
-  if (run_state.master) {
-    G = mem_take(3 * int64_t{N});
-    rec_read(gradient_name, 0, G, 24 * int64_t{N});
-  }
+  double* G = read_gradient(gradient_name, N);
   intd_half_transformed_gradient_terms(record, vectors, r.basis, r.fit, G, r.owners, r.partners, a, b, relativistic,
                                        integral_cut);
   if (run_state.master) rec_write(gradient_name, 0, G, 24 * int64_t{N});
@@ -378,11 +386,7 @@ void intd_coulomb_fit_gradient_records(const char* molecule, const char* basis_n
   tim_section("Coulomb-type Gradient", '0');
   const IntdRowRecords r(molecule, basis_name, fit_name, owners_name, partners_name);
   const int32_t N = r.mol->natom;
-  double* G = nullptr;
-  if (run_state.master) {
-    G = mem_take(3 * int64_t{N});
-    rec_read(gradient_name, 0, G, 24 * int64_t{N});
-  }
+  double* G = read_gradient(gradient_name, N);
   if (pair_weights) {
     tim_section("Two-Center Fit Gradient", '0');
     intd_pair_local_fit_gradient(pair_weights, pair_index, r.basis, r.fit, G, 3, relativistic, integral_cut,
