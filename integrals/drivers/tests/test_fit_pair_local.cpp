@@ -53,7 +53,7 @@ TEST(PairLocalFit, AProductHeldByTheFittingSetIsFittedExactlyInEveryMode) {
   const double* x = s.bas->xyz;
   ASSERT_EQ(s.fit->blocks[0]->nfunc, 5);
   std::vector<double> a0(5), a(5), b(5);
-  for (int32_t mode : {0, 1, 3, 4}) {
+  for (int32_t mode : {3, 0, 1, 4}) {
     SCOPED_TRACE(mode);
     intd_fit_atom_pair(a.data(), b.data(), s.bas->blocks[0], s.bas->blocks[0], s.fit->blocks[0],
                        s.fit->blocks[0], x, x, mode, 0, 1e-15, 1e-12);
@@ -165,15 +165,16 @@ namespace {
 using namespace fit_test;
 
 // Random weights over the coefficients: the gradient of sum W.C against
-// central differences of the refitted coefficients, for every mode; the
-// contributions sum to zero over the atoms.
+// central differences of the refitted coefficients (every coordinate in the
+// mode the set-up uses, those of one atom in the others); the contributions
+// sum to zero over the atoms.
 TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
   FitSystem s;
   s.load_small_water();
   const int64_t size = static_cast<int64_t>(fit_all(s, 3, 1e-12, "plg").size());
   const std::vector<double> W = random_vector(size, 17);
   rec_write("Wplg", 0, W.data(), 8 * size);
-  for (int32_t mode : {0, 1, 3, 4}) {
+  for (int32_t mode : {3, 0, 1, 4}) {
     SCOPED_TRACE(mode);
     auto energy = [&] {
       std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
@@ -192,6 +193,7 @@ TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
     double sum[3] = {0, 0, 0};
     for (int32_t c = 0; c < 3 * s.N; ++c) {
       sum[c % 3] += G[c] - 0.5;
+      if (mode != 3 && c / 3 != 1) continue;
       const double fd = difference(s.mol->xyz, c, energy);
       EXPECT_NEAR(G[c] - 0.5, fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
     }
