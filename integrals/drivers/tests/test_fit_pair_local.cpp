@@ -53,7 +53,7 @@ TEST(PairLocalFit, AProductHeldByTheFittingSetIsFittedExactlyInEveryMode) {
   const double* x = s.bas->xyz;
   ASSERT_EQ(s.fit->blocks[0]->nfunc, 5);
   std::vector<double> a0(5), a(5), b(5);
-  for (int32_t mode : {3, 0, 1, 4}) {
+  for (int32_t mode : {0, 1, 3, 4}) {
     SCOPED_TRACE(mode);
     intd_fit_atom_pair(a.data(), b.data(), s.bas->blocks[0], s.bas->blocks[0], s.fit->blocks[0],
                        s.fit->blocks[0], x, x, mode, 0, 1e-15, 1e-12);
