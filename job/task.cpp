@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "geometry/optimize.h"
+#include "geometry/vibrations.h"
+#include "job/job_molecule.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
@@ -43,6 +45,11 @@ void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 
 void run_optimize();
+void run_hessian();
+void run_force_constants();
+void run_scan() { opt_run_scan(job_evaluate_energy); }
+void run_stretch() { opt_run_stretch(job_evaluate_energy); }
+void run_optimize_hessian();
 
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
@@ -64,8 +71,8 @@ constexpr JobTask kTasks[] = {
     {"FRAGMENT_GUESS", true, nullptr, kGuess},
     {"GRADIENT", true, job_task_gradient, nullptr},
     {"OPTIMIZE", true, run_optimize, nullptr},
-    {"HESSIAN", true, nullptr, kVibrations},
-    {"OPTIMIZE+HESSIAN", true, nullptr, kOptimisation},
+    {"HESSIAN", true, run_hessian, nullptr},
+    {"OPTIMIZE+HESSIAN", true, run_optimize_hessian, nullptr},
     {"CONICAL", true, nullptr, kOptimisation},
     {"LOOP", true, nullptr, kOptimisation},
     {"ANHARMONIC", true, nullptr, kVibrations},
@@ -76,8 +83,8 @@ constexpr JobTask kTasks[] = {
     {"POLARIZABILITY", true, job_task_polarizability, nullptr},
     {"NMR", true, job_task_nmr, nullptr},
     {"NSS_NUM", true, nullptr, kFiniteDifference},
-    {"SCAN", true, nullptr, kOptimisation},
-    {"STRETCH", true, nullptr, kOptimisation},
+    {"SCAN", true, run_scan, nullptr},
+    {"STRETCH", true, run_stretch, nullptr},
     {"OPT_N1", true, nullptr, kOptimisation},
     {"THERMOSTAT", true, nullptr, kRigidBodies},
     {"DYNAMIC", true, nullptr, kRigidBodies},
@@ -97,7 +104,7 @@ constexpr JobTask kTasks[] = {
     {"PATHX", true, nullptr, kPaths},
     {"TRANSIT", true, nullptr, kPaths},
     {"PRESS", true, nullptr, kRigidBodies},
-    {"FORCECONST", true, nullptr, kVibrations},
+    {"FORCECONST", true, run_force_constants, nullptr},
     {"POTENTIAL", true, nullptr, kFiniteDifference},
     {"ETEST", true, job_task_etest, nullptr},
     {"VC", true, job_task_vc, nullptr},
@@ -116,6 +123,24 @@ constexpr JobTask kTasks[] = {
 };
 
 void run_optimize() { opt_run_optimize(job_evaluate_energy); }
+
+void read_given_from_input(const char* group, int32_t hessian_accepted) {
+  job_read_given_values(group, hessian_accepted);
+}
+
+// The Hessian, then the vibrational analysis when it is complete.
+void run_hessian() {
+  if (vib_compute_hessian(job_evaluate_energy, read_given_from_input) == 0) vib_analyse_vibrations();
+}
+// Force constants of the given Hessian, or of one computed first when the
+// input gives none.
+void run_force_constants() {
+  if (vib_compute_hessian(job_evaluate_energy, read_given_from_input) == 0) opt_compute_force_constants();
+}
+void run_optimize_hessian() {
+  run_optimize();
+  run_hessian();
+}
 
 void run_task(const JobTask& task) {
   if (task.handler == nullptr) job_stop_unavailable("task", task.name, task.missing);
