@@ -20,6 +20,21 @@ void opt_read_optimize_group();
 // "Molecule" at the last evaluated geometry and stops the run.
 void opt_run_optimize(void (*evaluate)(int32_t level));
 
+// Task SCAN: optimisations at "Opt.points" evenly spaced targets between the
+// first and second values of the constrained coordinates ("Opt.Rfix"), then
+// the structures on "SCAN>" lines and the energy profile. One point takes
+// the first values.
+void opt_run_scan(void (*evaluate)(int32_t level));
+// Task STRETCH: secant steps on the first constrained coordinate until the
+// optimised energy reaches "Opt.en" (step below the displacement tolerance),
+// at most 12 optimisations; a search that does not converge stops the run.
+void opt_run_stretch(void (*evaluate)(int32_t level));
+
+// Task FORCECONST (master only): the force constants over the internal
+// coordinates of group "coord" from the Cartesian Hessian in "Hessian", and
+// the residual Hessian that they leave ("hh=" its squared norm).
+void opt_compute_force_constants();
+
 // One call of the step routines (master reads and writes the records).
 void opt_step_internal();
 void opt_step_cartesian();
