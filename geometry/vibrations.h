@@ -72,6 +72,20 @@ void vib_thermochemistry(VibThermoTable* table, double temperature, double total
                          const double* moments, int32_t rigid, double sigma,
                          const double* frequencies, int32_t n, double zpve);
 
+// Task ANHARMONIC after the Hessian: scans along the normal modes chosen by
+// group "surface", spline interpolation and the anharmonic levels in eight
+// oscillator functions; "surf>" groups let a later run resume. Every node
+// calls it.
+void vib_scan_anharmonic(VibEvaluate evaluate);
+// The natural spline through the n scan points evaluated at p points from
+// -b to b.
+void vib_spline_scan(double* xs, double* vs, const double* x, const double* v, double eigenvalue,
+                     double b, int32_t p, int32_t n);
+// Packed nb x nb Hamiltonian of unit mass in the oscillator functions of
+// frequency sqrt(c) over the potential given at p points.
+void vib_oscillator_hamiltonian(double* H, const double* x, const double* v, double c, int32_t p,
+                                int32_t nb);
+
 // Electron masses per atomic mass unit as the vibrational code uses them:
 // 1836.11 divided by the mass of hydrogen-1.
 double vib_mass_unit();

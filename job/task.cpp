@@ -47,6 +47,7 @@ void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 void run_optimize();
 void run_hessian();
 void run_force_constants();
+void run_anharmonic();
 void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
 void run_optimize_hessian();
@@ -75,7 +76,7 @@ constexpr JobTask kTasks[] = {
     {"OPTIMIZE+HESSIAN", true, run_optimize_hessian, nullptr},
     {"CONICAL", true, nullptr, kOptimisation},
     {"LOOP", true, nullptr, kOptimisation},
-    {"ANHARMONIC", true, nullptr, kVibrations},
+    {"ANHARMONIC", true, run_anharmonic, nullptr},
     {"DIPOLE", true, task_dipole, nullptr},
     {"DIPOLE1X", true, task_dipole1x, nullptr},
     {"DIPOLE1", true, task_dipole1, nullptr},
@@ -136,6 +137,11 @@ void run_hessian() {
 // input gives none.
 void run_force_constants() {
   if (vib_compute_hessian(job_evaluate_energy, read_given_from_input) == 0) opt_compute_force_constants();
+}
+// The Hessian (whatever its result), then the scans along the modes.
+void run_anharmonic() {
+  vib_compute_hessian(job_evaluate_energy, read_given_from_input);
+  vib_scan_anharmonic(job_evaluate_energy);
 }
 void run_optimize_hessian() {
   run_optimize();

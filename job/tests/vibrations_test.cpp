@@ -149,6 +149,19 @@ TEST_F(Vibrations, GivenHessianIsNotRecomputed) {
   EXPECT_EQ(quadratic.evaluations, 0);
 }
 
+TEST_F(Vibrations, TheoryNoneStartsEveryEvaluationFromZero) {
+  // The restraint term alone, the same in every evaluation (it used to add
+  // onto the energy and gradient of the previous one).
+  set_up("$control task=hessian theory=none $end\n$confine k=1,1,2,0,0 o=0.7 h=1 $end\n" +
+         std::string(kTriatomic));
+  evaluate(1);
+  const std::vector<double> e1 = read_doubles("Energy", 1), g1 = read_doubles("Gradient", 9);
+  evaluate(1);
+  EXPECT_EQ(read_doubles("Energy", 1), e1);
+  EXPECT_EQ(read_doubles("Gradient", 9), g1);
+  EXPECT_GT(e1[0], 0.0);
+}
+
 // Whole task through the engine; returns the output of the analysis.
 class VibrationTask : public EngineTest {
  protected:
