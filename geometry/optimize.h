@@ -30,6 +30,13 @@ void opt_run_scan(void (*evaluate)(int32_t level));
 // at most 12 optimisations; a search that does not converge stops the run.
 void opt_run_stretch(void (*evaluate)(int32_t level));
 
+// Task CHAIN: per link (group "chain", key "points") the confinement
+// centres move a step along the direction, the structure is optimised under
+// a soft confinement, then relaxed under the full one; the relaxed values
+// and their change become the next centres and direction. Needs group
+// "confine" with m=2.
+void opt_run_chain(void (*evaluate)(int32_t level));
+
 // Task FORCECONST (master only): the force constants over the internal
 // coordinates of group "coord" from the Cartesian Hessian in "Hessian", and
 // the residual Hessian that they leave ("hh=" its squared norm).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/icoord_kernels.h"
 #include "geometry/optimize.h"
 #include "geometry/path_table.h"
 #include "molecule/molecule.h"
@@ -153,6 +154,106 @@ void opt_run_stretch(void (*evaluate)(int32_t level)) {
   // Not converged: the structure of the last point is kept, the run fails.
   if (master) std::printf("\n STRETCH NOT CONVERGED in %d points\n", limit);
   run_fatal_stop();
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+namespace {
+
+// The confined coordinates and the rows of "confine.o" (centres, direction).
+struct ChainState {
+  int32_t L = 0;
+  std::vector<InternalCoordinate> list;
+  std::vector<double> o, u, h;
+};
+
+ChainState read_chain_state() {
+  ChainState c;
+  rec_read("confine.L", 0, &c.L, 4);
+  c.list.resize(static_cast<size_t>(c.L) + 1);
+  rec_read("confine.k", 0, c.list.data(), static_cast<int64_t>(c.L + 1) * sizeof(InternalCoordinate));
+  c.o.resize(c.L);
+  c.u.resize(c.L);
+  c.h.resize(c.L);
+  rec_read("confine.o", 0, c.o.data(), 8 * static_cast<int64_t>(c.L));
+  rec_read("confine.o", 8 * static_cast<int64_t>(c.L), c.u.data(), 8 * static_cast<int64_t>(c.L));
+  rec_read("confine.h", 0, c.h.data(), 8 * static_cast<int64_t>(c.L));
+  return c;
+}
+
+void write_confine(const ChainState& c, const double* p, int32_t M) {
+  rec_write("confine.o", 0, c.o.data(), 8 * static_cast<int64_t>(c.L));
+  if (M == 2) rec_write("confine.o", 8 * static_cast<int64_t>(c.L), c.u.data(), 8 * static_cast<int64_t>(c.L));
+  rec_write("confine.p", 0, p, 24);
+  rec_write("confine.M", 0, &M, 4);
+}
+
+}  // namespace
+
+void opt_run_chain(void (*evaluate)(int32_t level)) {
+  const bool master = run_state.master != 0;
+  int32_t links = 0;
+  double p[3] = {0, 0, 0};
+  if (master) {
+    int32_t L = 0, M = 0;
+    rec_read("confine.L", 0, &L, 4);
+    rec_read("confine.M", 0, &M, 4);
+    rec_read("confine.p", 0, p, sizeof p);
+    if (L < 1 || M != 2) {
+      std::printf("\n CHAIN needs confined coordinates with centres and a direction (group \"confine\" "
+                  "with m=2; here %d coordinates, m=%d)\n",
+                  L, M);
+      run_fatal_stop();
+    }
+    links = 1;
+    if (inp_read_group(stdin, "chain", {{"points", 1, 1, &links}}) != 0) run_fatal_stop();
+  }
+  msg_transfer(&links, 1, 1, 0, 'b');
+  for (int32_t link = 0; link < links; ++link) {
+    double d = 0.0;
+    // Move the centres a step p0 (in the metric of the weights) along u.
+    if (master) {
+      ChainState c = read_chain_state();
+      double norm = 0.0;
+      for (int32_t i = 0; i < c.L; ++i) norm += c.h[i] * c.u[i] * c.u[i];
+      d = p[0] / std::sqrt(norm);
+      for (int32_t i = 0; i < c.L; ++i) c.o[i] += d * c.u[i];
+      const double moved[3] = {0.0, p[1] / 4.0, 0.0};
+      write_confine(c, moved, 1);
+      std::printf("\n\n move:\n");
+      const InternalCoordinateColumn column{"o", c.o.data(), 1};
+      out_print_internal_coordinates(c.list.data(), c.L, 1, &column);
+    }
+    opt_run_optimize(evaluate);
+    // Relax under the full confinement about the centres before the move.
+    if (master) {
+      ChainState c = read_chain_state();
+      for (int32_t i = 0; i < c.L; ++i) c.o[i] -= d * c.u[i];
+      write_confine(c, p, 2);
+      std::printf("\n\n relax:\n");
+      const InternalCoordinateColumn columns[2] = {{"o", c.o.data(), 1}, {"u", c.u.data(), 1}};
+      out_print_internal_coordinates(c.list.data(), c.L, 2, columns);
+    }
+    opt_run_optimize(evaluate);
+    // The relaxed values become the centres and their change the direction.
+    if (master) {
+      ChainState c = read_chain_state();
+      std::vector<double> r(c.L), change(c.L);
+      rec_read("confine.r", 0, r.data(), 8 * static_cast<int64_t>(c.L));
+      for (int32_t i = 0; i < c.L; ++i) change[i] = r[i] - c.o[i];
+      icoord_wrap_torsions(change.data(), c.list.data());
+      const std::vector<double> previous = c.u;
+      c.o = r;
+      c.u = change;
+      write_confine(c, p, 2);
+      std::printf("\n\n next:\n");
+      const InternalCoordinateColumn columns[4] = {
+          {"r", r.data(), 1}, {"o", c.o.data(), 1}, {"d", change.data(), 1}, {"u", previous.data(), 1}};
+      out_print_internal_coordinates(c.list.data(), c.L, 4, columns);
+    }
+  }
 }
 
 }  // namespace kelvane

@@ -50,6 +50,7 @@ void run_force_constants();
 void run_anharmonic();
 void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
+void run_chain() { opt_run_chain(job_evaluate_energy); }
 void run_optimize_hessian();
 
 // The task table, in the order of the comparisons. The first twelve tasks run
@@ -98,7 +99,7 @@ constexpr JobTask kTasks[] = {
     {"IRC4", true, nullptr, kPaths},
     {"EXTREMAL", true, nullptr, kPaths},
     {"EXTREMAL2", true, nullptr, kPaths},
-    {"CHAIN", true, nullptr, kOptimisation},
+    {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, nullptr, kPaths},
     {"PATH", true, nullptr, kPaths},
     {"PATHR", true, nullptr, kPaths},
