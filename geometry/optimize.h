@@ -37,6 +37,14 @@ void opt_run_stretch(void (*evaluate)(int32_t level));
 // "confine" with m=2.
 void opt_run_chain(void (*evaluate)(int32_t level));
 
+// Task CONICAL: the lowest point of the seam of states "Opt.state"; each step
+// evaluates both states and their coupling vector (record "state" (i, i) and
+// (i, j)). A search that uses up "Opt.MaxSteps" says so and stops the run.
+void opt_task_conical(void (*evaluate)(int32_t level));
+// Task LOOP: the upper state at "Opt.points" points on a circle of radius
+// "Opt.radius" in the branching plane of states 0 and 1.
+void opt_task_loop(void (*evaluate)(int32_t level));
+
 // Task FORCECONST (master only): the force constants over the internal
 // coordinates of group "coord" from the Cartesian Hessian in "Hessian", and
 // the residual Hessian that they leave ("hh=" its squared norm).

@@ -23,7 +23,6 @@ namespace {
 // program that this build does not contain yet.
 constexpr const char* kGuess = "the initial-guess code";
 constexpr const char* kOptimisation = "geometry optimisation";
-constexpr const char* kVibrations = "the Hessian and vibrational analysis";
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
@@ -51,6 +50,36 @@ void run_anharmonic();
 void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
 void run_chain() { opt_run_chain(job_evaluate_energy); }
+
+// CONICAL and LOOP need a theory that returns two states and the coupling
+// vector of the pair when record "state" asks for them. No theory of this
+// build does; running them anyway would use one state twice and report a
+// crossing that was never computed.
+bool theory_gives_state_couplings(const char* /*theory*/) { return false; }
+
+void require_state_couplings(const char* task) {
+  char theory[64] = {};
+  int32_t able = 0;
+  if (run_state.master) {
+    rec_read("theory", 0, theory, sizeof theory);
+    theory[sizeof theory - 1] = '\0';
+    able = theory_gives_state_couplings(theory) ? 1 : 0;
+  }
+  msg_transfer(&able, 1, 1, 0, 'b');
+  if (able != 0) return;
+  if (run_state.master)
+    std::printf("\n task %s: theory %s cannot return two electronic states and their coupling vector\n",
+                task, theory);
+  run_fatal_stop();
+}
+void run_conical() {
+  require_state_couplings("CONICAL");
+  opt_task_conical(job_evaluate_energy);
+}
+void run_loop() {
+  require_state_couplings("LOOP");
+  opt_task_loop(job_evaluate_energy);
+}
 void run_optimize_hessian();
 
 // The task table, in the order of the comparisons. The first twelve tasks run
@@ -75,8 +104,8 @@ constexpr JobTask kTasks[] = {
     {"OPTIMIZE", true, run_optimize, nullptr},
     {"HESSIAN", true, run_hessian, nullptr},
     {"OPTIMIZE+HESSIAN", true, run_optimize_hessian, nullptr},
-    {"CONICAL", true, nullptr, kOptimisation},
-    {"LOOP", true, nullptr, kOptimisation},
+    {"CONICAL", true, run_conical, nullptr},
+    {"LOOP", true, run_loop, nullptr},
     {"ANHARMONIC", true, run_anharmonic, nullptr},
     {"DIPOLE", true, task_dipole, nullptr},
     {"DIPOLE1X", true, task_dipole1x, nullptr},
