@@ -45,6 +45,17 @@ void opt_task_conical(void (*evaluate)(int32_t level));
 // "Opt.radius" in the branching plane of states 0 and 1.
 void opt_task_loop(void (*evaluate)(int32_t level));
 
+// Task OPT_N1: conjugate gradients with a secant line search in Cartesian
+// coordinates (its own keys of group "optimize"); a run that uses up its
+// directions says so and stops.
+void opt_task_opt_n1(void (*evaluate)(int32_t level));
+// (H + s I) in for count vectors (H the model Hessian of the structure),
+// and the conjugate-gradient solution x of (H + s I) x = -b; master only.
+void opt_model_hessian_product(double* out, const double* in, const double* xyz,
+                               const int32_t* atomic_number, double shift, int32_t natom, int32_t count);
+void opt_model_hessian_solve(double* x, const double* b, const double* xyz, const int32_t* atomic_number,
+                             double shift, double tolerance, int32_t natom, int32_t limit);
+
 // Task FORCECONST (master only): the force constants over the internal
 // coordinates of group "coord" from the Cartesian Hessian in "Hessian", and
 // the residual Hessian that they leave ("hh=" its squared norm).

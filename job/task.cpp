@@ -22,7 +22,6 @@ namespace {
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
 constexpr const char* kGuess = "the initial-guess code";
-constexpr const char* kOptimisation = "geometry optimisation";
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
@@ -50,6 +49,7 @@ void run_anharmonic();
 void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
 void run_chain() { opt_run_chain(job_evaluate_energy); }
+void run_opt_n1() { opt_task_opt_n1(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -116,7 +116,7 @@ constexpr JobTask kTasks[] = {
     {"NSS_NUM", true, nullptr, kFiniteDifference},
     {"SCAN", true, run_scan, nullptr},
     {"STRETCH", true, run_stretch, nullptr},
-    {"OPT_N1", true, nullptr, kOptimisation},
+    {"OPT_N1", true, run_opt_n1, nullptr},
     {"THERMOSTAT", true, nullptr, kRigidBodies},
     {"DYNAMIC", true, nullptr, kRigidBodies},
     {"WALK", true, nullptr, kRigidBodies},
