@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/packed_index.h"
 #include "geometry/transforms.h"
 #include "geometry/vibrations.h"
 #include "linalg/eigen.h"
@@ -37,8 +38,6 @@ constexpr double kRigidThreshold = 1e-12;
 constexpr double kHartreeToWavenumber = 219474.6;
 constexpr double kHartreeToKcal = 627.5095515769344;
 constexpr double kNotGiven = 1e300;
-
-inline size_t tri(size_t i, size_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
 void write_int(const char* name, int32_t v) { rec_write(name, 0, &v, 4); }
 
@@ -95,7 +94,7 @@ void modes_from_hessian(Surface* s, double* e0, const double* xyz) {
   s->nv = n3 - rigid;
   la_shift_directions(H.data(), R.data(), 0.0, n3, rigid);
   for (int32_t i = 0; i < n3; ++i)
-    for (int32_t j = 0; j <= i; ++j) H[tri(i, j)] *= s->W[i] * s->W[j];
+    for (int32_t j = 0; j <= i; ++j) H[packed_index(i, j)] *= s->W[i] * s->W[j];
   la_jacobi_eigen(H.data(), V.data(), s->h.data(), n3, 0);
   for (int32_t j = 0; j < n3; ++j) {
     for (int32_t i = 0; i < n3; ++i) V[static_cast<size_t>(j) * n3 + i] *= s->W[i];
@@ -132,11 +131,11 @@ void vib_oscillator_hamiltonian(double* H, const double* x, const double* v, dou
     for (int32_t k = 0; k < nb; ++k) f[k] = norm[k] * herm[k] * g;
     const double d = i == 0 ? (x[1] - x[0]) / 2.0 : i == p - 1 ? (x[p - 1] - x[p - 2]) / 2.0 : (x[i + 1] - x[i - 1]) / 2.0;
     for (int32_t k = 0; k < nb; ++k)
-      for (int32_t l = 0; l <= k; ++l) H[tri(k, l)] += d * v[i] * f[k] * f[l];
+      for (int32_t l = 0; l <= k; ++l) H[packed_index(k, l)] += d * v[i] * f[k] * f[l];
   }
   for (int32_t k = 0; k < nb; ++k) {
-    H[tri(k, k)] += a * a * (k / 2.0 + 0.25);
-    if (k >= 2) H[tri(k, k - 2)] -= a * a * std::sqrt(static_cast<double>(k) * (k - 1)) / 4.0;
+    H[packed_index(k, k)] += a * a * (k / 2.0 + 0.25);
+    if (k >= 2) H[packed_index(k, k - 2)] -= a * a * std::sqrt(static_cast<double>(k) * (k - 1)) / 4.0;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/packed_index.h"
 #include "geometry/optimize.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
@@ -24,8 +25,6 @@ namespace kelvane {
 namespace {
 
 using Vec = std::vector<double>;
-
-inline size_t tri(size_t i, size_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
 // One evaluation of the pair (a, b) at level 1: energy and "Gradient".
 void evaluate_state(void (*evaluate)(int32_t), int32_t a, int32_t b, double* energy, double* g, int32_t n3) {
@@ -57,7 +56,7 @@ void print_row(const char* title, const double* v, int32_t n) {
 void packed_times(double* y, const Vec& H, const double* x, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     double s = 0.0;
-    for (int32_t j = 0; j < n; ++j) s += H[tri(i, j)] * x[j];
+    for (int32_t j = 0; j < n; ++j) s += H[packed_index(i, j)] * x[j];
     y[i] = s;
   }
 }
@@ -82,7 +81,7 @@ void opt_task_conical(void (*evaluate)(int32_t level)) {
   msg_transfer(states, 2, 1, 0, 'b');
   const double c = trust[0];
   Vec Hm(static_cast<size_t>(n3) * (n3 + 1) / 2, 0.0), dx(n3, 0.0), gm_prev(n3, 0.0);
-  for (int32_t i = 0; i < n3; ++i) Hm[tri(i, i)] = 1.0;
+  for (int32_t i = 0; i < n3; ++i) Hm[packed_index(i, i)] = 1.0;
   Vec g0(n3), g1(n3), h(n3), gm(n3), gd(n3);
   int32_t converged = 0, k = 0;
   for (k = 1; k <= steps && !converged; ++k) {
@@ -128,29 +127,29 @@ void opt_task_conical(void (*evaluate)(int32_t level)) {
         vec_print_matrix(columns.data(), n3, 2, 0);
         if (dy > 0.0 && dHd > 0.0)
           for (int32_t i = 0; i < n3; ++i)
-            for (int32_t j = 0; j <= i; ++j) Hm[tri(i, j)] += y[i] * y[j] / dy - Hdx[i] * Hdx[j] / dHd;
+            for (int32_t j = 0; j <= i; ++j) Hm[packed_index(i, j)] += y[i] * y[j] / dy - Hdx[i] * Hdx[j] / dHd;
       }
       // The excluded directions get fixed curvatures: 1000 the rigid
       // motions, 500 the gap direction, 600 the coupling direction.
       Vec HR(static_cast<size_t>(D) * n3), M(static_cast<size_t>(D) * (D + 1) / 2);
       for (int32_t p = 0; p < D; ++p) packed_times(&HR[static_cast<size_t>(p) * n3], Hm, &R[static_cast<size_t>(p) * n3], n3);
       for (int32_t p = 0; p < D; ++p)
-        for (int32_t q = 0; q <= p; ++q) M[tri(p, q)] = vec_dot(&R[static_cast<size_t>(p) * n3], &HR[static_cast<size_t>(q) * n3], n3);
+        for (int32_t q = 0; q <= p; ++q) M[packed_index(p, q)] = vec_dot(&R[static_cast<size_t>(p) * n3], &HR[static_cast<size_t>(q) * n3], n3);
       std::printf("hp:\n");
       vec_print_matrix(M.data(), D, 0, 0);
       Vec H(Hm.size());
       for (int32_t i = 0; i < n3; ++i)
         for (int32_t j = 0; j <= i; ++j) {
           // (1 - P) Hm (1 - P) = Hm - R^T HR - HR^T R + R^T M R.
-          double v = Hm[tri(i, j)];
+          double v = Hm[packed_index(i, j)];
           for (int32_t p = 0; p < D; ++p) {
             const double Ri = R[static_cast<size_t>(p) * n3 + i], Rj = R[static_cast<size_t>(p) * n3 + j];
             v -= Ri * HR[static_cast<size_t>(p) * n3 + j] + HR[static_cast<size_t>(p) * n3 + i] * Rj;
-            for (int32_t q = 0; q < D; ++q) v += Ri * M[tri(p, q)] * R[static_cast<size_t>(q) * n3 + j];
+            for (int32_t q = 0; q < D; ++q) v += Ri * M[packed_index(p, q)] * R[static_cast<size_t>(q) * n3 + j];
             const double s = p < r ? 1000.0 : p == r ? 500.0 : 600.0;
             v += Ri * s * Rj;
           }
-          H[tri(i, j)] = v;
+          H[packed_index(i, j)] = v;
         }
       Vec V(static_cast<size_t>(n3) * n3), e(n3);
       la_jacobi_eigen(H.data(), V.data(), e.data(), n3, 0);

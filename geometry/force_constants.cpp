@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/packed_index.h"
 #include "geometry/internal.h"
 #include "geometry/optimize.h"
 #include "linalg/eigen.h"
@@ -19,7 +20,17 @@ namespace {
 
 using Vec = std::vector<double>;
 
-inline size_t tri(size_t i, size_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+// Packed C with C_ij = x_i . y_j over the rows of X and Y (n x L), i >= j.
+Vec packed_row_products(const Vec& X, const Vec& Y, int32_t n, int32_t L) {
+  Vec C(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      double s = 0.0;
+      for (int32_t a = 0; a < L; ++a) s += X[static_cast<size_t>(i) * L + a] * Y[static_cast<size_t>(j) * L + a];
+      C[packed_index(i, j)] = s;
+    }
+  return C;
+}
 
 // Packed C = X M X^T for rows X (n x L) and a packed M of order L.
 Vec packed_congruence(const Vec& X, const Vec& M, int32_t n, int32_t L) {
@@ -27,17 +38,10 @@ Vec packed_congruence(const Vec& X, const Vec& M, int32_t n, int32_t L) {
   for (int32_t k = 0; k < n; ++k)
     for (int32_t a = 0; a < L; ++a) {
       double s = 0.0;
-      for (int32_t b = 0; b < L; ++b) s += M[tri(a, b)] * X[static_cast<size_t>(k) * L + b];
+      for (int32_t b = 0; b < L; ++b) s += M[packed_index(a, b)] * X[static_cast<size_t>(k) * L + b];
       MX[static_cast<size_t>(k) * L + a] = s;
     }
-  Vec C(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j <= i; ++j) {
-      double s = 0.0;
-      for (int32_t a = 0; a < L; ++a) s += X[static_cast<size_t>(i) * L + a] * MX[static_cast<size_t>(j) * L + a];
-      C[tri(i, j)] = s;
-    }
-  return C;
+  return packed_row_products(X, MX, n, L);
 }
 
 }  // namespace
@@ -87,13 +91,7 @@ void opt_compute_force_constants() {
   vec_print_matrix(H.data(), n3, 0, 0);
 
   const Vec A = packed_congruence(B, H, n, n3);
-  Vec S(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j <= i; ++j) {
-      double s = 0.0;
-      for (int32_t a = 0; a < n3; ++a) s += B[static_cast<size_t>(i) * n3 + a] * B[static_cast<size_t>(j) * n3 + a];
-      S[tri(i, j)] = s;
-    }
+  const Vec S = packed_row_products(B, B, n, n3);
   std::printf("A:\n");
   vec_print_matrix(A.data(), n, 0, 0);
   std::printf("S:\n");
@@ -115,7 +113,7 @@ void opt_compute_force_constants() {
     const double f = 1.0 / s[k];
     const double* c = &C[static_cast<size_t>(k) * n];
     for (int32_t i = 0; i < n; ++i)
-      for (int32_t j = 0; j <= i; ++j) Sinv[tri(i, j)] += c[i] * c[j] * f;
+      for (int32_t j = 0; j <= i; ++j) Sinv[packed_index(i, j)] += c[i] * c[j] * f;
   }
   std::printf("S:\n");
   vec_print_matrix(Sinv.data(), n, 0, 0);
@@ -123,7 +121,7 @@ void opt_compute_force_constants() {
   // F = S^- A S^-.
   Vec SinvFull(static_cast<size_t>(n) * n);
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j < n; ++j) SinvFull[static_cast<size_t>(i) * n + j] = Sinv[tri(i, j)];
+    for (int32_t j = 0; j < n; ++j) SinvFull[static_cast<size_t>(i) * n + j] = Sinv[packed_index(i, j)];
   const Vec F = packed_congruence(SinvFull, A, n, n);
   std::printf("A:\n");
   vec_print_matrix(F.data(), n, 0, 0);
@@ -134,8 +132,8 @@ void opt_compute_force_constants() {
   double hh = 0.0;
   for (int32_t i = 0; i < n3; ++i)
     for (int32_t j = 0; j <= i; ++j) {
-      const double r = H[tri(i, j)] - BFB[tri(i, j)];
-      R[tri(i, j)] = r;
+      const double r = H[packed_index(i, j)] - BFB[packed_index(i, j)];
+      R[packed_index(i, j)] = r;
       hh += (i == j ? 1.0 : 2.0) * r * r;
     }
   std::printf("H:\n");

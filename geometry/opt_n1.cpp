@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/packed_index.h"
+#include "geometry/constraints.h"
 #include "geometry/model_hessian.h"
 #include "geometry/optimize.h"
 #include "linalg/vector.h"
@@ -23,13 +25,11 @@ using Vec = std::vector<double>;
 constexpr double kModelShift = 0.0009765625;
 constexpr int32_t kModelIterations = 256;
 
-inline size_t tri(size_t i, size_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
-
 // y = (H + s I) x for the packed model Hessian H.
 void model_times(double* y, const Vec& H, const double* x, double s, int32_t n3) {
   for (int32_t i = 0; i < n3; ++i) {
     double t = s * x[i];
-    for (int32_t j = 0; j < n3; ++j) t += H[tri(i, j)] * x[j];
+    for (int32_t j = 0; j < n3; ++j) t += H[packed_index(i, j)] * x[j];
     y[i] = t;
   }
 }
@@ -88,19 +88,15 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
   const bool master = run_state.master != 0;
   Molecule* mol = mol_read(1, "Molecule");
   const int32_t N = mol->natom, n3 = 3 * N;
-  int32_t function = 0, steps[2] = {5 * n3, 8}, fragment = 0, model = 0, print = 1;
+  int32_t function = 0, steps[2] = {5 * n3, 8}, fragment = 0, model = 0, print = 1, ncon = 0;
+  InternalCoordinate* list = nullptr;
+  double* targets = nullptr;
   double delta = 0.001, tolerance = 1e-6, trust = 1.0, h0 = 1.0;
   int32_t first = 0, last = -1;  // atoms of the fixed fragment
   if (master) {
-    // Constraints of group "geometry" belong to a part of the optimiser that
-    // this build does not contain: refuse them rather than ignore them.
-    std::vector<int32_t> fix(static_cast<size_t>(15) * N + 5, 0);
-    if (inp_read_group(stdin, "geometry", {{"fix", 1, 15 * N, fix.data()}, {"value", 2, 6 * N, nullptr}}) != 0)
-      run_fatal_stop();
-    if (fix[0] != 0) {
-      std::printf("\n task OPT_N1: constrained coordinates (group \"geometry\") is not available in this build\n");
-      run_fatal_stop();
-    }
+    ncon = icoord_read_coordinate_group(nullptr, &list, &targets, nullptr, nullptr, mol->xyz, N, "geometry", "",
+                                        "fix", "value", "", "");
+    steps[0] = 5 * (n3 - ncon);
     if (inp_read_group(stdin, "optimize",
                        {{"function", 1, 1, &function},
                         {"delta", 2, 1, &delta},
@@ -128,12 +124,26 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
       std::printf(" i0=%d,%d\n", first + 1, last + 1);
     }
   }
+  // Constraint iterations: tolerance 0.001 times the gradient tolerance;
+  // a structure that cannot be brought onto the constraints is reported.
+  const double ctol = 0.001 * tolerance;
+  int32_t off_constraints = 0;
+  auto enforce = [&](double* y, const double* direction) {
+    if (ncon == 0) return;
+    off_constraints = icoord_enforce_constraints(y, direction, targets, list, n3, ncon, 1, 32, ctol);
+    if (off_constraints)
+      std::printf(" OPT_N1: the constrained coordinates are not reached within 32 iterations\n");
+  };
+  if (master) enforce(mol->xyz, nullptr);
   int32_t head[4] = {function, steps[0], steps[1], model};
   msg_transfer(head, 4, 1, 0, 'b');
   function = head[0], steps[0] = head[1], steps[1] = head[2], model = head[3];
 
   Vec x(mol->xyz, mol->xyz + n3), g(n3), G(n3), xs(n3), Gs(n3), d(n3), gp(n3), gm(n3), probe(n3);
   double E = 0.0, F = 0.0, v = h0, J = 1.0, I = 0.0, gs = 0.0, gs_prev = 0.0, alpha = 0.0, alpha_prev = 0.0;
+  auto project = [&](double* w) {
+    if (ncon > 0) icoord_project_constraints(w, x.data(), list, n3, ncon, ctol);
+  };
   auto clear_fragment = [&](double* w) {
     if (fragment > 0)
       for (int32_t a = first; a <= last; ++a)
@@ -150,6 +160,7 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
     if (master) {
       rec_read("Energy", 0, e, 8);
       rec_read("Gradient", 0, out, 8 * static_cast<int64_t>(n3));
+      project(out);
       clear_fragment(out);
     }
   };
@@ -177,6 +188,7 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
           gradient_at(probe.data(), &unused, gm.data());
           if (master) {
             for (int32_t i = 0; i < n3; ++i) G[i] = (gp[i] - gm[i]) / c;
+            project(G.data());
             clear_fragment(G.data());
             vec_copy(mol->xyz, x.data(), n3);
             mol_write("Molecule", mol);
@@ -256,6 +268,7 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
           alpha_prev = alpha;
           alpha += h;
           vec_axpy(x.data(), d.data(), h, n3);
+          enforce(x.data(), d.data());
         }
       }
       msg_transfer(&next, 1, 1, 0, 'b');
@@ -267,6 +280,10 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
     vec_copy(mol->xyz, x.data(), n3);
     mol_write("Molecule", mol);
     if (print > 0) out_print_atomic_coordinates(mol->atomic_number, mol->xyz, N, 0);
+    if (converged && off_constraints) {
+      converged = 0;
+      std::printf("\n OPT_N1: the last structure does not satisfy its constraints\n");
+    }
     if (converged) {
       mol_write_input_group(stdout, mol, "MOL>", 1);
       std::printf("MOL> Energy = %17.10lf\n", E);
@@ -276,6 +293,7 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
     }
   }
   mem_release(mol);
+  msg_transfer(&converged, 1, 1, 0, 'b');
   if (!converged) run_fatal_stop();
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/packed_index.h"
 #include "geometry/transforms.h"
 #include "geometry/vibrations.h"
 #include "linalg/diag.h"
@@ -42,14 +43,12 @@ constexpr double kEightPi = 25.132741228718345;
 constexpr double kVibrationThreshold = 1e-7;
 constexpr int32_t kMaxTemperatures = 128;
 
-inline size_t tri(size_t i, size_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
-
 // Sum over the full 3x3 tensors of a_ab b_ab from packed (xx, yx, yy, zx, zy,
 // zz) a and full b (a + 3b).
 double packed_full_contraction(const double* a, const double* b) {
   double s = 0.0;
   for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 3; ++y) s += a[tri(x, y)] * b[x + 3 * y];
+    for (int y = 0; y < 3; ++y) s += a[packed_index(x, y)] * b[x + 3 * y];
   return s;
 }
 
@@ -161,7 +160,7 @@ void vib_raman_invariants(double* activity, double* depolarization, const double
   const double mean = (a[0] + a[2] + a[5]) / 3.0;
   double sum = 0.0;
   for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 3; ++y) sum += a[tri(x, y)] * a[tri(x, y)];
+    for (int y = 0; y < 3; ++y) sum += a[packed_index(x, y)] * a[packed_index(x, y)];
   const double g2 = (3.0 * sum - 9.0 * mean * mean) / 2.0;
   *activity = 45.0 * mean * mean + 7.0 * g2;
   const double denominator = 45.0 * mean * mean + 4.0 * g2;
@@ -172,7 +171,7 @@ void vib_roa_invariants(double* roa90, double* roa180, const double* a, const do
                         const double* A, double c, double w, double* invariants) {
   double sum_aa = 0.0;
   for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 3; ++y) sum_aa += a[tri(x, y)] * a[tri(x, y)];
+    for (int y = 0; y < 3; ++y) sum_aa += a[packed_index(x, y)] * a[packed_index(x, y)];
   const double tr_a = a[0] + a[2] + a[5];
   const double tr_G = G[0] + G[4] + G[8];
   const double ba = 1.5 * sum_aa - 0.5 * tr_a * tr_a;
@@ -186,9 +185,9 @@ void vib_roa_invariants(double* roa90, double* roa180, const double* a, const do
         for (int d = 0; d < 3; ++d) {
           // Levi-Civita e_{x cc d}.
           const int e = (x == cc || cc == d || x == d) ? 0 : (((cc - x + 3) % 3 == 1) ? 1 : -1);
-          if (e != 0) inner += e * A[cc + 3 * static_cast<int>(tri(d, y))];
+          if (e != 0) inner += e * A[cc + 3 * static_cast<int>(packed_index(d, y))];
         }
-      bA += a[tri(x, y)] * inner;
+      bA += a[packed_index(x, y)] * inner;
     }
   bA *= 1.5 * w;
   *roa90 = -(6.0 * bG - 2.0 * bA) / (3.0 * c * ba);
@@ -315,7 +314,7 @@ void vib_analyse_vibrations() {
     la_shift_directions(H.data(), R.data(), 0.0, n3, rigid);
     for (int32_t i = 0; i < n3; ++i) {
       g[i] *= W[i];
-      for (int32_t j = 0; j <= i; ++j) H[tri(i, j)] *= W[i] * W[j];
+      for (int32_t j = 0; j <= i; ++j) H[packed_index(i, j)] *= W[i] * W[j];
     }
     if (o.project != 0) {
       const double norm = std::sqrt(vec_dot(g.data(), g.data(), n3));
