@@ -158,8 +158,17 @@ void vib_scan_anharmonic(VibEvaluate evaluate) {
     for (int32_t a = 0; a < s.N; ++a)
       for (int k = 0; k < 3; ++k) s.W[3 * a + k] = 1.0 / std::sqrt(mol->mass[a] * F);
     read_surface_group(&s);
-    if (s.nv == -1)
+    if (s.nv == -1) {
+      // The modes come from the Hessian, which must be complete.
+      int32_t have[3] = {0, 0, 0};
+      rec_read("haveE", 0, have, sizeof have);
+      if (have[2] == 0) {
+        std::printf("\n ANHARMONIC: the Hessian is not complete; give the remaining steps or the modes "
+                    "(group \"surface\", nv=, h=, r=, vo=)\n");
+        run_fatal_stop();
+      }
       modes_from_hessian(&s, &e0, mol->xyz);
+    }
     else
       e0 = s.vo;
     const int32_t n3 = s.n3;

@@ -40,6 +40,11 @@ void opt_run_scan(void (*evaluate)(int32_t level)) {
   if (master) {
     rec_read("Opt.points", 0, &n, 4);
     rec_read("Opt.Nfix", 0, &nfix, 4);
+    if (nfix < 1) {
+      std::printf("\n SCAN needs constrained coordinates with two values each (keys \"fix\" and \"value\" of "
+                  "group \"optimize\")\n");
+      run_fatal_stop();
+    }
     rfix.resize(2 * static_cast<size_t>(nfix));
     rec_read("Opt.Rfix", 0, rfix.data(), 16 * static_cast<int64_t>(nfix));
   }
