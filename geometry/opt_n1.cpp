@@ -3,6 +3,7 @@
 // the squared gradient norm (the gradient of |g|^2 by differences of
 // gradients), optionally preconditioned with the model Hessian and with the
 // atoms of one fragment held fixed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "geometry/packed_index.h"
 #include "geometry/constraints.h"
 #include "geometry/model_hessian.h"
+#include "qmmodel/overlap_pairs.h"
+#include "qmmodel/partition.h"
 #include "geometry/optimize.h"
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
@@ -25,61 +28,97 @@ using Vec = std::vector<double>;
 constexpr double kModelShift = 0.0009765625;
 constexpr int32_t kModelIterations = 256;
 
-// y = (H + s I) x for the packed model Hessian H.
-void model_times(double* y, const Vec& H, const double* x, double s, int32_t n3) {
-  for (int32_t i = 0; i < n3; ++i) {
-    double t = s * x[i];
-    for (int32_t j = 0; j < n3; ++j) t += H[packed_index(i, j)] * x[j];
-    y[i] = t;
-  }
-}
+// The model terms of the structure dealt over the nodes: coordinates and
+// atomic numbers from the master, the owner of every atom from an inertial
+// bisection into as many parts as nodes, and the pair list.
+struct ModelTerms {
+  int32_t natom = 0;
+  std::vector<double> xyz, radii;
+  std::vector<int32_t> z, owner, offsets, partners;
+  std::vector<const ModelHessianElement*> rows;
 
-Vec build_model(const double* xyz, const int32_t* atomic_number, int32_t natom) {
-  Vec H(static_cast<size_t>(3 * natom) * (3 * natom + 1) / 2, 0.0);
-  opt_build_model_hessian(H.data(), xyz, atomic_number, natom);
-  return H;
-}
+  ModelTerms(const double* coords, const int32_t* atomic_number, int32_t n) : natom(n) {
+    xyz.assign(3 * static_cast<size_t>(n), 0.0);
+    z.assign(n, 0);
+    if (run_state.master) {
+      std::copy(coords, coords + 3 * static_cast<size_t>(n), xyz.begin());
+      std::copy(atomic_number, atomic_number + n, z.begin());
+    }
+    msg_transfer(xyz.data(), 3 * n, 2, 0, 'b');
+    msg_transfer(z.data(), n, 1, 0, 'b');
+    rows.resize(n);
+    radii.resize(3 * static_cast<size_t>(n));
+    opt_model_hessian_atom_parameters(rows.data(), radii.data(), z.data(), n);
+    owner.assign(n, 0);
+    if (run_state.master && run_state.nodes > 1) {
+      std::vector<int32_t> order(n), start(run_state.nodes + 1), weights(n, 1);
+      qm_partition_atoms_inertial(owner.data(), order.data(), start.data(), weights.data(), xyz.data(), n,
+                                  run_state.nodes, 0, 0, 0);
+    }
+    msg_transfer(owner.data(), n, 1, 0, 'b');
+    offsets.resize(n + 1);
+    const int32_t total = qm_build_overlap_pairs(nullptr, offsets.data(), xyz.data(), radii.data(), n);
+    partners.resize(total > 0 ? total : 1);
+    qm_build_overlap_pairs(partners.data(), offsets.data(), xyz.data(), radii.data(), n);
+  }
+  // q = (H + s I) p on the master; every node takes part.
+  void product(double* q, const double* p, double s, int32_t count) const {
+    const int64_t n3 = 3 * static_cast<int64_t>(natom);
+    std::vector<double> in(n3 * count, 0.0), out(n3 * count, 0.0);
+    if (run_state.master) std::copy(p, p + n3 * count, in.begin());
+    msg_transfer(in.data(), static_cast<int32_t>(n3 * count), 2, 0, 'b');
+    opt_model_hessian_apply(out.data(), in.data(), xyz.data(), rows.data(), partners.data(), offsets.data(),
+                            owner.data(), run_state.node, natom, count);
+    msg_transfer(out.data(), static_cast<int32_t>(n3 * count), 2, 0, '+');
+    if (run_state.master)
+      for (int64_t i = 0; i < n3 * count; ++i) q[i] = out[i] + s * in[i];
+  }
+};
 
 }  // namespace
 
-// The model Hessian is formed on the master (the same terms as the
-// optimiser's start Hessian) and applied there; the other nodes only take
-// part in the call.
 void opt_model_hessian_product(double* out, const double* in, const double* xyz,
                                const int32_t* atomic_number, double shift, int32_t natom, int32_t count) {
-  if (!run_state.master) return;
-  const int32_t n3 = 3 * natom;
-  const Vec H = build_model(xyz, atomic_number, natom);
-  for (int32_t k = 0; k < count; ++k)
-    model_times(out + static_cast<size_t>(k) * n3, H, in + static_cast<size_t>(k) * n3, shift, n3);
+  const ModelTerms terms(xyz, atomic_number, natom);
+  terms.product(out, in, shift, count);
 }
 
 void opt_model_hessian_solve(double* x, const double* b, const double* xyz, const int32_t* atomic_number,
                              double shift, double tolerance, int32_t natom, int32_t limit) {
-  if (!run_state.master) return;
+  const ModelTerms terms(xyz, atomic_number, natom);
+  const bool master = run_state.master != 0;
   const int32_t n3 = 3 * natom;
-  const Vec H = build_model(xyz, atomic_number, natom);
-  Vec r(b, b + n3), p(n3), q(n3), p_prev(n3), q_prev(n3);
-  vec_fill(x, 0.0, n3);
+  Vec r(n3, 0.0), p(n3, 0.0), q(n3, 0.0), p_prev(n3), q_prev(n3);
+  if (master) {
+    std::copy(b, b + n3, r.begin());
+    vec_fill(x, 0.0, n3);
+  }
   double F_prev = 0.0;
   for (int32_t i = 0; i < limit; ++i) {
-    p = r;
-    if (i > 0 && F_prev != 0.0) vec_axpy(p.data(), p_prev.data(), -vec_dot(p.data(), q_prev.data(), n3) / F_prev, n3);
-    model_times(q.data(), H, p.data(), shift, n3);
-    const double M = vec_dot(p.data(), r.data(), n3), F = vec_dot(p.data(), q.data(), n3);
-    const double alpha = F > 0.0 ? -M / F : 0.0;
-    vec_axpy(x, p.data(), alpha, n3);
-    vec_axpy(r.data(), q.data(), alpha, n3);
-    p_prev = p;
-    q_prev = q;
-    F_prev = F;
-    const double g = vec_max_block_norm(r.data(), n3, 3);
-    const double d = F > 0.0 ? std::fabs(alpha) * vec_max_block_norm(p.data(), n3, 3) : 0.0;
-    const bool converged = d <= tolerance;
-    if (converged || i + 1 == limit) {
-      std::printf("i=%4d%c g=%14.12lf d=%14.12lf\n", i, converged ? '+' : ':', g, d);
-      std::fflush(stdout);
+    if (master) {
+      p = r;
+      if (i > 0 && F_prev != 0.0)
+        vec_axpy(p.data(), p_prev.data(), -vec_dot(p.data(), q_prev.data(), n3) / F_prev, n3);
     }
+    terms.product(q.data(), p.data(), shift, 1);
+    int32_t converged = 0;
+    if (master) {
+      const double M = vec_dot(p.data(), r.data(), n3), F = vec_dot(p.data(), q.data(), n3);
+      const double alpha = F > 0.0 ? -M / F : 0.0;
+      vec_axpy(x, p.data(), alpha, n3);
+      vec_axpy(r.data(), q.data(), alpha, n3);
+      p_prev = p;
+      q_prev = q;
+      F_prev = F;
+      const double g = vec_max_block_norm(r.data(), n3, 3);
+      const double d = F > 0.0 ? std::fabs(alpha) * vec_max_block_norm(p.data(), n3, 3) : 0.0;
+      converged = d <= tolerance ? 1 : 0;
+      if (converged || i + 1 == limit) {
+        std::printf("i=%4d%c g=%14.12lf d=%14.12lf\n", i, converged ? '+' : ':', g, d);
+        std::fflush(stdout);
+      }
+    }
+    msg_transfer(&converged, 1, 1, 0, 'b');
     if (converged) break;
   }
 }

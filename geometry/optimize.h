@@ -49,8 +49,11 @@ void opt_task_loop(void (*evaluate)(int32_t level));
 // coordinates (its own keys of group "optimize"); a run that uses up its
 // directions says so and stops.
 void opt_task_opt_n1(void (*evaluate)(int32_t level));
-// (H + s I) in for count vectors (H the model Hessian of the structure),
-// and the conjugate-gradient solution x of (H + s I) x = -b; master only.
+// (H + s I) in for count vectors (H the model Hessian of the structure,
+// applied term by term without forming it, the terms dealt over the nodes by
+// an inertial partition of the atoms), and the conjugate-gradient solution x
+// of (H + s I) x = -b. Every node calls them; the vectors, coordinates and
+// atomic numbers are the master's, and the results are complete there.
 void opt_model_hessian_product(double* out, const double* in, const double* xyz,
                                const int32_t* atomic_number, double shift, int32_t natom, int32_t count);
 void opt_model_hessian_solve(double* x, const double* b, const double* xyz, const int32_t* atomic_number,
