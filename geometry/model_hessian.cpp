@@ -171,12 +171,23 @@ void opt_hess_add_lower_sym_block(double* H, const double* block, double f, int3
     for (int c = 0; c < 3; ++c) H[(ra + r) * (ra + r + 1) / 2 + rb + c] += f * block[kIndex[r][c]];
 }
 
-void opt_assemble_model_hessian(double* H, const double* xyz,
-                                const ModelHessianElement* const* rows, const int32_t* partners,
-                                const int32_t* offsets, int32_t natom) {
+namespace {
+
+// The terms of the model Hessian over the pair list, handed to a sink as
+// blocks (sym: packed symmetric block of atoms (a, b); general: M with
+// f M[r][c] at element (3b + r, 3a + c)). With an owner map only the terms
+// of this node's loop atoms are visited: the larger atom of a stretch, the
+// centre of a bend or out-of-plane term, the larger atom of a torsion's
+// central bond.
+template <class Sink>
+void visit_model_terms(Sink& sink, const double* xyz, const ModelHessianElement* const* rows,
+                       const int32_t* partners, const int32_t* offsets, int32_t natom,
+                       const int32_t* owner, int32_t node) {
+  auto mine = [&](int32_t atom) { return owner == nullptr || owner[atom] == node; };
   // 1. Stretches over the full pair list.
   double B[6];
   for (int32_t i = 0; i < natom; ++i) {
+    if (!mine(i)) continue;
     const ModelHessianElement* A = rows[i];
     for (int32_t p = offsets[i]; p < offsets[i + 1]; ++p) {
       const int32_t c = partners[p];
@@ -187,9 +198,9 @@ void opt_assemble_model_hessian(double* H, const double* xyz,
                                                  (A->cs + C->cs) / 2.0);
       if (w == 0.0) continue;
       const double F = A->ks * C->ks * std::exp(alpha * pair_r0(A, C));
-      opt_hess_add_sym_block(H, B, F, c, c);
-      opt_hess_add_sym_block(H, B, F, i, i);
-      opt_hess_add_sym_block(H, B, -F, c, i);
+      sink.sym(B, F, c, c);
+      sink.sym(B, F, i, i);
+      sink.sym(B, -F, c, i);
     }
   }
 
@@ -206,6 +217,7 @@ void opt_assemble_model_hessian(double* H, const double* xyz,
   double h[10][9];
   // 2. Bends h-j-e at the centre j.
   for (int32_t j = 0; j < natom; ++j) {
+    if (!mine(j)) continue;
     for (int32_t q = sb[j]; q < sb[j + 1]; ++q) {
       const Neighbour& e = nb[q];
       for (int32_t p = sb[j]; p < q; ++p) {
@@ -214,32 +226,33 @@ void opt_assemble_model_hessian(double* H, const double* xyz,
                                     xyz + 3 * e.atom, xyz + 3 * j, hh.alpha, e.alpha, hh.cutoff,
                                     e.cutoff);
         const double F = hh.scale * e.scale;
-        opt_hess_add_sym_block(H, h[0], F, hh.atom, hh.atom);
-        opt_hess_add_sym_block(H, h[2], F, e.atom, e.atom);
-        opt_hess_add_sym_block(H, h[5], F, j, j);
-        opt_hess_add_block(H, h[1], F, hh.atom, e.atom);
-        opt_hess_add_block(H, h[3], F, hh.atom, j);
-        opt_hess_add_block(H, h[4], F, e.atom, j);
+        sink.sym(h[0], F, hh.atom, hh.atom);
+        sink.sym(h[2], F, e.atom, e.atom);
+        sink.sym(h[5], F, j, j);
+        sink.general(h[1], F, hh.atom, e.atom);
+        sink.general(h[3], F, hh.atom, j);
+        sink.general(h[4], F, e.atom, j);
       }
     }
   }
 
   // Ten blocks of a four-atom term with atoms (1, 2, 3, 4).
   auto add_four = [&](const int32_t* at, double F) {
-    opt_hess_add_sym_block(H, h[0], F, at[0], at[0]);
-    opt_hess_add_block(H, h[1], F, at[0], at[1]);
-    opt_hess_add_sym_block(H, h[2], F, at[1], at[1]);
-    opt_hess_add_block(H, h[3], F, at[0], at[2]);
-    opt_hess_add_block(H, h[4], F, at[1], at[2]);
-    opt_hess_add_sym_block(H, h[5], F, at[2], at[2]);
-    opt_hess_add_block(H, h[6], F, at[0], at[3]);
-    opt_hess_add_block(H, h[7], F, at[1], at[3]);
-    opt_hess_add_block(H, h[8], F, at[2], at[3]);
-    opt_hess_add_sym_block(H, h[9], F, at[3], at[3]);
+    sink.sym(h[0], F, at[0], at[0]);
+    sink.general(h[1], F, at[0], at[1]);
+    sink.sym(h[2], F, at[1], at[1]);
+    sink.general(h[3], F, at[0], at[2]);
+    sink.general(h[4], F, at[1], at[2]);
+    sink.sym(h[5], F, at[2], at[2]);
+    sink.general(h[6], F, at[0], at[3]);
+    sink.general(h[7], F, at[1], at[3]);
+    sink.general(h[8], F, at[2], at[3]);
+    sink.sym(h[9], F, at[3], at[3]);
   };
 
   // 3. Out-of-plane terms of j with D < w < g.
   for (int32_t j = 0; j < natom; ++j) {
+    if (!mine(j)) continue;
     for (int32_t ig = so[j]; ig < so[j + 1]; ++ig) {
       const Neighbour& g = no[ig];
       for (int32_t iw = so[j]; iw < ig; ++iw) {
@@ -259,6 +272,7 @@ void opt_assemble_model_hessian(double* H, const double* xyz,
 
   // 4. Torsions A-h-k-u about each bond h-k (h < k).
   for (int32_t k = 0; k < natom; ++k) {
+    if (!mine(k)) continue;
     for (int32_t ih = so[k]; ih < so[k + 1]; ++ih) {
       const Neighbour& hk = no[ih];
       const int32_t hatom = hk.atom;
@@ -285,6 +299,63 @@ void opt_assemble_model_hessian(double* H, const double* xyz,
   mem_release(sb);
   mem_release(no);
   mem_release(nb);
+}
+
+// Adds the blocks to a packed Hessian.
+struct PackedSink {
+  double* H;
+  void sym(const double* block, double f, int32_t a, int32_t b) { opt_hess_add_sym_block(H, block, f, a, b); }
+  void general(const double* M, double f, int32_t a, int32_t b) { opt_hess_add_block(H, M, f, a, b); }
+};
+
+// Applies the blocks to m vectors: out += H in.
+struct VectorSink {
+  double* out;
+  const double* in;
+  int64_t n3;
+  int32_t m;
+  void sym(const double* S, double f, int32_t a, int32_t b) {
+    static constexpr int kIndex[3][3] = {{0, 1, 3}, {1, 2, 4}, {3, 4, 5}};
+    for (int32_t v = 0; v < m; ++v) {
+      double* o = out + v * n3;
+      const double* x = in + v * n3;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+          const double e = f * S[kIndex[r][c]];
+          o[3 * a + r] += e * x[3 * b + c];
+          if (a != b) o[3 * b + r] += e * x[3 * a + c];
+        }
+    }
+  }
+  void general(const double* M, double f, int32_t a, int32_t b) {
+    for (int32_t v = 0; v < m; ++v) {
+      double* o = out + v * n3;
+      const double* x = in + v * n3;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+          const double e = f * M[3 * r + c];  // element (3b + r, 3a + c)
+          o[3 * b + r] += e * x[3 * a + c];
+          o[3 * a + c] += e * x[3 * b + r];
+        }
+    }
+  }
+};
+
+}  // namespace
+
+void opt_assemble_model_hessian(double* H, const double* xyz,
+                                const ModelHessianElement* const* rows, const int32_t* partners,
+                                const int32_t* offsets, int32_t natom) {
+  PackedSink sink{H};
+  visit_model_terms(sink, xyz, rows, partners, offsets, natom, nullptr, 0);
+}
+
+void opt_model_hessian_apply(double* out, const double* in, const double* xyz,
+                             const ModelHessianElement* const* rows, const int32_t* partners,
+                             const int32_t* offsets, const int32_t* owner, int32_t node, int32_t natom,
+                             int32_t m) {
+  VectorSink sink{out, in, 3 * static_cast<int64_t>(natom), m};
+  visit_model_terms(sink, xyz, rows, partners, offsets, natom, owner, node);
 }
 
 void opt_build_model_hessian(double* H, const double* xyz, const int32_t* atomic_number,

@@ -41,6 +41,13 @@ void opt_assemble_model_hessian(double* hessian, const double* xyz,
                                 const ModelHessianElement* const* rows, const int32_t* partners,
                                 const int32_t* offsets, int32_t natom);
 
+// Adds to out, for m vectors (blocks of 3N), the product of the model terms
+// whose loop atom this node owns (owner null: all terms) with in.
+void opt_model_hessian_apply(double* out, const double* in, const double* xyz,
+                             const ModelHessianElement* const* rows, const int32_t* partners,
+                             const int32_t* offsets, const int32_t* owner, int32_t node, int32_t natom,
+                             int32_t m);
+
 // Block additions to a packed Hessian.  sym: symmetric block packed xx, xy,
 // yy, xz, yz, zz added to the atom block (a, b).  general: row-major M with
 // f M[r][c] added to element (3b + r, 3a + c); for a == b, f (M + M^T).

@@ -38,7 +38,36 @@ struct ModelTheory {
   const char* missing;
 };
 
-void run_nothing(int32_t, int32_t) {}
+// Theory "NONE" computes nothing: the energy, gradient and Hessian are those
+// given with the input ("energy" group, zero when none). They are kept at the
+// first evaluation and put back before every later one, so that the restraint
+// terms of an evaluation never add onto those of the previous one.
+void run_nothing(int32_t, int32_t) {
+  if (!run_state.master) return;
+  int32_t natom = 0;
+  rec_read("Natom", 0, &natom, 4);
+  const int64_t n3 = 3 * static_cast<int64_t>(natom);
+  const int64_t packed = n3 * (n3 + 1) / 2;
+  double* base = mem_take<double>(1 + n3 + packed);
+  if (!rec_exists("NoneBase")) {
+    rec_read("Energy", 0, base, 8);
+    rec_read("Gradient", 0, base + 1, 8 * n3);
+    rec_write("NoneBase", 0, base, 8 * (1 + n3));
+    if (rec_exists("Hessian")) {
+      rec_read("Hessian", 0, base, 8 * packed);
+      rec_write("NoneBaseH", 0, base, 8 * packed);
+    }
+  } else {
+    rec_read("NoneBase", 0, base, 8 * (1 + n3));
+    rec_write("Energy", 0, base, 8);
+    rec_write("Gradient", 0, base + 1, 8 * n3);
+    if (rec_exists("NoneBaseH")) {
+      rec_read("NoneBaseH", 0, base, 8 * packed);
+      rec_write("Hessian", 0, base, 8 * packed);
+    }
+  }
+  mem_release(base);
+}
 void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
 void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "Hessian", "Molecule"); }
 void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }

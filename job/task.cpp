@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "geometry/optimize.h"
+#include "geometry/vibrations.h"
+#include "job/job_molecule.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
@@ -20,8 +22,6 @@ namespace {
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
 constexpr const char* kGuess = "the initial-guess code";
-constexpr const char* kOptimisation = "geometry optimisation";
-constexpr const char* kVibrations = "the Hessian and vibrational analysis";
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
@@ -43,6 +43,44 @@ void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 
 void run_optimize();
+void run_hessian();
+void run_force_constants();
+void run_anharmonic();
+void run_scan() { opt_run_scan(job_evaluate_energy); }
+void run_stretch() { opt_run_stretch(job_evaluate_energy); }
+void run_chain() { opt_run_chain(job_evaluate_energy); }
+void run_opt_n1() { opt_task_opt_n1(job_evaluate_energy); }
+
+// CONICAL and LOOP need a theory that returns two states and the coupling
+// vector of the pair when record "state" asks for them. No theory of this
+// build does; running them anyway would use one state twice and report a
+// crossing that was never computed.
+bool theory_gives_state_couplings(const char* /*theory*/) { return false; }
+
+void require_state_couplings(const char* task) {
+  char theory[64] = {};
+  int32_t able = 0;
+  if (run_state.master) {
+    rec_read("theory", 0, theory, sizeof theory);
+    theory[sizeof theory - 1] = '\0';
+    able = theory_gives_state_couplings(theory) ? 1 : 0;
+  }
+  msg_transfer(&able, 1, 1, 0, 'b');
+  if (able != 0) return;
+  if (run_state.master)
+    std::printf("\n task %s: theory %s cannot return two electronic states and their coupling vector\n",
+                task, theory);
+  run_fatal_stop();
+}
+void run_conical() {
+  require_state_couplings("CONICAL");
+  opt_task_conical(job_evaluate_energy);
+}
+void run_loop() {
+  require_state_couplings("LOOP");
+  opt_task_loop(job_evaluate_energy);
+}
+void run_optimize_hessian();
 
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
@@ -64,11 +102,11 @@ constexpr JobTask kTasks[] = {
     {"FRAGMENT_GUESS", true, nullptr, kGuess},
     {"GRADIENT", true, job_task_gradient, nullptr},
     {"OPTIMIZE", true, run_optimize, nullptr},
-    {"HESSIAN", true, nullptr, kVibrations},
-    {"OPTIMIZE+HESSIAN", true, nullptr, kOptimisation},
-    {"CONICAL", true, nullptr, kOptimisation},
-    {"LOOP", true, nullptr, kOptimisation},
-    {"ANHARMONIC", true, nullptr, kVibrations},
+    {"HESSIAN", true, run_hessian, nullptr},
+    {"OPTIMIZE+HESSIAN", true, run_optimize_hessian, nullptr},
+    {"CONICAL", true, run_conical, nullptr},
+    {"LOOP", true, run_loop, nullptr},
+    {"ANHARMONIC", true, run_anharmonic, nullptr},
     {"DIPOLE", true, task_dipole, nullptr},
     {"DIPOLE1X", true, task_dipole1x, nullptr},
     {"DIPOLE1", true, task_dipole1, nullptr},
@@ -76,9 +114,9 @@ constexpr JobTask kTasks[] = {
     {"POLARIZABILITY", true, job_task_polarizability, nullptr},
     {"NMR", true, job_task_nmr, nullptr},
     {"NSS_NUM", true, nullptr, kFiniteDifference},
-    {"SCAN", true, nullptr, kOptimisation},
-    {"STRETCH", true, nullptr, kOptimisation},
-    {"OPT_N1", true, nullptr, kOptimisation},
+    {"SCAN", true, run_scan, nullptr},
+    {"STRETCH", true, run_stretch, nullptr},
+    {"OPT_N1", true, run_opt_n1, nullptr},
     {"THERMOSTAT", true, nullptr, kRigidBodies},
     {"DYNAMIC", true, nullptr, kRigidBodies},
     {"WALK", true, nullptr, kRigidBodies},
@@ -90,14 +128,14 @@ constexpr JobTask kTasks[] = {
     {"IRC4", true, nullptr, kPaths},
     {"EXTREMAL", true, nullptr, kPaths},
     {"EXTREMAL2", true, nullptr, kPaths},
-    {"CHAIN", true, nullptr, kOptimisation},
+    {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, nullptr, kPaths},
     {"PATH", true, nullptr, kPaths},
     {"PATHR", true, nullptr, kPaths},
     {"PATHX", true, nullptr, kPaths},
     {"TRANSIT", true, nullptr, kPaths},
     {"PRESS", true, nullptr, kRigidBodies},
-    {"FORCECONST", true, nullptr, kVibrations},
+    {"FORCECONST", true, run_force_constants, nullptr},
     {"POTENTIAL", true, nullptr, kFiniteDifference},
     {"ETEST", true, job_task_etest, nullptr},
     {"VC", true, job_task_vc, nullptr},
@@ -116,6 +154,29 @@ constexpr JobTask kTasks[] = {
 };
 
 void run_optimize() { opt_run_optimize(job_evaluate_energy); }
+
+void read_given_from_input(const char* group, int32_t hessian_accepted) {
+  job_read_given_values(group, hessian_accepted);
+}
+
+// The Hessian, then the vibrational analysis when it is complete.
+void run_hessian() {
+  if (vib_compute_hessian(job_evaluate_energy, read_given_from_input) == 0) vib_analyse_vibrations();
+}
+// Force constants of the given Hessian, or of one computed first when the
+// input gives none.
+void run_force_constants() {
+  if (vib_compute_hessian(job_evaluate_energy, read_given_from_input) == 0) opt_compute_force_constants();
+}
+// The Hessian (whatever its result), then the scans along the modes.
+void run_anharmonic() {
+  vib_compute_hessian(job_evaluate_energy, read_given_from_input);
+  vib_scan_anharmonic(job_evaluate_energy);
+}
+void run_optimize_hessian() {
+  run_optimize();
+  run_hessian();
+}
 
 void run_task(const JobTask& task) {
   if (task.handler == nullptr) job_stop_unavailable("task", task.name, task.missing);
