@@ -81,14 +81,24 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
 
 // q[s] += y . vectors[s n], s < S: the S consecutive derivative vectors of
 // one set against one gathered vector, in one sweep.
-template <int S>
-inline void dots_with_vectors(double* q, const double* y, const double* vectors, int n) {
-  double sum[S] = {};
+// The S sums are named scalars so that they stay in registers.
+inline void dots_with_vectors3(double* q, const double* y, const double* v, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+  const double* v1 = v + n;
+  const double* v2 = v + 2 * n;
   for (int t = 0; t < n; ++t) {
     const double yt = y[t];
-    for (int s = 0; s < S; ++s) sum[s] += yt * vectors[s * n + t];
+    s0 += yt * v[t];
+    s1 += yt * v1[t];
+    s2 += yt * v2[t];
   }
-  for (int s = 0; s < S; ++s) q[s] += sum[s];
+  q[0] += s0;
+  q[1] += s1;
+  q[2] += s2;
+}
+inline void dots_with_vectors6(double* q, const double* y, const double* v, int n) {
+  dots_with_vectors3(q, y, v, n);
+  dots_with_vectors3(q + 3, y, v + 3 * n, n);
 }
 
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
@@ -148,14 +158,14 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
     prim_hermite_parity_flip(z, o.Lk - 1);
     eri_clear(y, nb);
     prim_gather_combine(y, R, z, index, nb, nk1);
-    dots_with_vectors<6>(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+    dots_with_vectors6(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   for (int kc = 0; kc < g; ++kc) {
     weighted_rows(z, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
     eri_clear(y, nk);
     prim_gather_combine(y, R, z, index, nk, nb1);
     prim_hermite_parity_flip(y, o.Lk);
-    dots_with_vectors<3>(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+    dots_with_vectors3(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
