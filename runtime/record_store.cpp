@@ -1,6 +1,7 @@
 // The record store: named byte records stacked in one linear scratch space,
 // either one memory buffer or a set of scratch files.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,29 @@ void open_files(const char* path, int32_t count) {
   }
 }
 
+// The memory store: anonymous pages, asked for as huge pages where the
+// system offers them. Pages are made on first touch, and every record is
+// written before it is read, so a fault per 4 KB page on the first writes
+// is most of the cost of writing a large record; with 2 MB pages it is a
+// fault per 512 such pages.
+constexpr int64_t kHugePage = 2 * kMegabyte;
+
+char* map_memory(int64_t bytes) {
+  const int64_t size = bytes > 0 ? (bytes + kHugePage - 1) / kHugePage * kHugePage : kHugePage;
+  void* memory = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(memory, static_cast<size_t>(size), MADV_HUGEPAGE);  // advice only: small pages serve as well
+#endif
+  return static_cast<char*>(memory);
+}
+
+void unmap_memory(char* memory, int64_t bytes) {
+  if (!memory) return;
+  const int64_t size = bytes > 0 ? (bytes + kHugePage - 1) / kHugePage * kHugePage : kHugePage;
+  munmap(memory, static_cast<size_t>(size));
+}
+
 }  // namespace
 
 void rec_set_scratch_file_size(int64_t bytes) {
@@ -235,7 +259,7 @@ void rec_open_store(const char* path, int32_t disk) {
   store.in_memory = disk <= 0;
   if (store.in_memory) {
     int64_t bytes = -static_cast<int64_t>(disk) * kMegabyte;
-    store.memory = static_cast<char*>(std::malloc(static_cast<size_t>(bytes > 0 ? bytes : 1)));
+    store.memory = map_memory(bytes);
     if (!store.memory) {
       std::printf("%d: malloc(%lld) failed\n", run_state.node, static_cast<long long>(bytes));
       run_fatal_stop();
@@ -256,7 +280,7 @@ void rec_open_store(const char* path, int32_t disk) {
 
 void rec_close_store() {
   if (store.in_memory) {
-    std::free(store.memory);
+    unmap_memory(store.memory, store.file_size);
     store.memory = nullptr;
   } else if (store.descriptors) {
     for (int32_t i = 0; store.descriptors[i] != -1; ++i) {

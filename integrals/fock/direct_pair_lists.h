@@ -37,6 +37,25 @@ AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* cen
 // Gives the pool area of the lists (and all taken after it) back.
 void jk_release_atom_pair_lists(const AtomPairLists& lists);
 
+// The lists of the atom pairs of one direct pass, each built once and kept
+// on the pool (above everything taken before the cache was opened) while the
+// kept lists stay within half of the pool's free memory at opening; the
+// lists asked for after that are built as temporaries that the caller
+// releases, newest first, with jk_atom_pair_cache_release.
+struct AtomPairListCache {
+  AtomPairLists* kept = nullptr;  // packed over atom pairs (A >= B); a null table when not built
+  int64_t reserve = 0;            // free pool bytes that the cache leaves alone
+  bool full = false;
+};
+void jk_atom_pair_cache_open(AtomPairListCache* cache, int32_t natoms);
+// The lists of (A, B), A >= B, as jk_atom_pair_lists builds them; *temporary
+// is set when they were built outside the cache.
+AtomPairLists jk_atom_pair_cached(AtomPairListCache* cache, AtomBasis* const* atom_basis, const double* centres,
+                                  int32_t A, int32_t B, double threshold, int32_t derivatives, bool* temporary);
+void jk_atom_pair_cache_release(const AtomPairLists& lists, bool temporary);
+// Releases the cache and every kept list.
+void jk_atom_pair_cache_close(AtomPairListCache* cache);
+
 // The work arrays of a direct build over a basis, taken from the pool in this
 // order: the owner of each atom pair, the estimates and the density norms
 // (packed over shell pairs), the shell sizes and the shell-pair block offsets
@@ -93,16 +112,23 @@ void jk_direct_atom_pair_quartets(AtomBasis* const* atom_basis, const double* ce
                                   double pair_threshold, double threshold, int32_t derivatives, Weight&& weight,
                                   Visit&& visit) {
   DirectQuartet q;
+  AtomPairListCache cache;
+  jk_atom_pair_cache_open(&cache, natoms);
   for (int32_t A = 0; A < natoms; ++A)
     for (int32_t B = 0; B <= A; ++B) {
       if (owners[jk_pair_index(A, B)] != own) continue;
-      const AtomPairLists ab = jk_atom_pair_lists(atom_basis, centres, A, B, pair_threshold, derivatives);
+      bool ab_temporary = false, cd_temporary = false;
+      const AtomPairLists ab =
+          jk_atom_pair_cached(&cache, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
       for (int32_t C = 0; C <= A; ++C)
         for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
           if (owners[jk_pair_index(C, D)] == -1) continue;
           const bool same = C == A && D == B;
+          cd_temporary = false;
           const AtomPairLists cd =
-              same ? ab : jk_atom_pair_lists(atom_basis, centres, C, D, pair_threshold, derivatives);
+              same ? ab
+                   : jk_atom_pair_cached(&cache, atom_basis, centres, C, D, pair_threshold, derivatives,
+                                         &cd_temporary);
           q.A = A, q.B = B, q.C = C, q.D = D;
           for (int32_t sa = first_shell[A]; sa < first_shell[A + 1]; ++sa)
             for (int32_t sb = first_shell[B]; sb < first_shell[B + 1] && sb <= sa; ++sb) {
@@ -134,10 +160,11 @@ void jk_direct_atom_pair_quartets(AtomBasis* const* atom_basis, const double* ce
                   visit(static_cast<const DirectQuartet&>(q));
                 }
             }
-          if (!same) jk_release_atom_pair_lists(cd);
+          if (!same) jk_atom_pair_cache_release(cd, cd_temporary);
         }
-      jk_release_atom_pair_lists(ab);
+      jk_atom_pair_cache_release(ab, ab_temporary);
     }
+  jk_atom_pair_cache_close(&cache);
 }
 
 }  // namespace kelvane

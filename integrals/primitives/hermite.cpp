@@ -170,7 +170,7 @@ void prim_hermite_parity_flip(double* vector, int L) {
 namespace {
 
 template <int L>
-double hermite_dot(const double* a, const double* b) {
+[[gnu::always_inline]] inline double hermite_dot(const double* a, const double* b) {
   constexpr int n = prim_hermite_length(L);
   if constexpr (n < 8) {
     double s = a[0] * b[0];
@@ -194,7 +194,40 @@ double hermite_dot(const double* a, const double* b) {
   }
 }
 
+template <int L, bool Add>
+void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, const double* a, int64_t a_stride,
+                       int rows, const double* b, int64_t b_stride, int cols) {
+  for (int r = 0; r < rows; ++r) {
+    const double* x = a + r * a_stride;
+    double* o = out + r * row_stride;
+    for (int c = 0; c < cols; ++c) {
+      const double v = hermite_dot<L>(x, b + c * b_stride);
+      if constexpr (Add) o[c * col_stride] += v;
+      else o[c * col_stride] = v;
+    }
+  }
+}
+
 }  // namespace
+
+const HermiteDotBlockKernel prim_hermite_dot_block_kernels[23] = {
+    hermite_dot_block<0, false>, hermite_dot_block<1, false>, hermite_dot_block<2, false>,
+    hermite_dot_block<3, false>, hermite_dot_block<4, false>, hermite_dot_block<5, false>,
+    hermite_dot_block<6, false>, hermite_dot_block<7, false>, hermite_dot_block<8, false>,
+    hermite_dot_block<9, false>, hermite_dot_block<10, false>, hermite_dot_block<11, false>,
+    hermite_dot_block<12, false>, hermite_dot_block<13, false>, hermite_dot_block<14, false>,
+    hermite_dot_block<15, false>, hermite_dot_block<16, false>, hermite_dot_block<17, false>,
+    hermite_dot_block<18, false>, hermite_dot_block<19, false>, hermite_dot_block<20, false>,
+    hermite_dot_block<21, false>, hermite_dot_block<22, false>};
+const HermiteDotBlockKernel prim_hermite_dot_add_block_kernels[23] = {
+    hermite_dot_block<0, true>, hermite_dot_block<1, true>, hermite_dot_block<2, true>,
+    hermite_dot_block<3, true>, hermite_dot_block<4, true>, hermite_dot_block<5, true>,
+    hermite_dot_block<6, true>, hermite_dot_block<7, true>, hermite_dot_block<8, true>,
+    hermite_dot_block<9, true>, hermite_dot_block<10, true>, hermite_dot_block<11, true>,
+    hermite_dot_block<12, true>, hermite_dot_block<13, true>, hermite_dot_block<14, true>,
+    hermite_dot_block<15, true>, hermite_dot_block<16, true>, hermite_dot_block<17, true>,
+    hermite_dot_block<18, true>, hermite_dot_block<19, true>, hermite_dot_block<20, true>,
+    hermite_dot_block<21, true>, hermite_dot_block<22, true>};
 
 #define KELVANE_HERMITE_DOT(L) \
   double prim_hermite_dot_##L(const double* a, const double* b) { return hermite_dot<L>(a, b); }

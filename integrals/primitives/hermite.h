@@ -44,6 +44,14 @@ void prim_hermite_parity_flip(double* vector, int L);
 using HermiteDotKernel = double (*)(const double* a, const double* b);
 extern const HermiteDotKernel prim_hermite_dot_kernels[23];
 
+// Blocks of such dots in one call: out[r row_stride + c col_stride] = (or +=)
+// the dot of a + r a_stride with b + c b_stride, r < rows, c < cols, every
+// dot summed as prim_hermite_dot_kernels[L] sums it.
+using HermiteDotBlockKernel = void (*)(double* out, int64_t row_stride, int64_t col_stride, const double* a,
+                                       int64_t a_stride, int rows, const double* b, int64_t b_stride, int cols);
+extern const HermiteDotBlockKernel prim_hermite_dot_block_kernels[23];      // out = dot
+extern const HermiteDotBlockKernel prim_hermite_dot_add_block_kernels[23];  // out += dot
+
 double prim_hermite_dot_0(const double* a, const double* b);
 double prim_hermite_dot_1(const double* a, const double* b);
 double prim_hermite_dot_2(const double* a, const double* b);

@@ -45,7 +45,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int terms = prim_hermite_length(Li - pass.drop);
   const int order = Lo + Li - pass.drop;
   const int64_t acc_size = static_cast<int64_t>(pass.inner_sets) * no;
-  const HermiteDotKernel dot = prim_hermite_dot_kernels[Lo];
+  const HermiteDotBlockKernel dot_add = prim_hermite_dot_add_block_kernels[Lo];
   // A ket vector enters with its odd orders sign-changed: with the ket
   // inner, its vectors are changed once for the whole pass (and back at the
   // end), unless the two lists are one list, whose outer dots need them as stored.
@@ -86,15 +86,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (!any) continue;
     if (!pass.outer_is_bra)
       for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(acc + static_cast<int64_t>(s) * no, Lo);
-    for (int os = 0; os < pass.outer_sets; ++os) {
-      const double* vectors = o->first_area + static_cast<int64_t>(os) * pass.outer_vectors * no;
-      for (int is = 0; is < pass.inner_sets; ++is) {
-        const double* a = acc + static_cast<int64_t>(is) * no;
-        double* at = out + os * pass.outer_step + is * pass.inner_step;
-        for (int s = pass.first; s <= pass.last; ++s)
-          at[(pass.block_base + s - pass.first) * pass.block_stride] += dot(a, vectors + static_cast<int64_t>(s) * no);
-      }
-    }
+    // every output element takes one dot per outer record
+    for (int s = pass.first; s <= pass.last; ++s)
+      dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride, pass.outer_step, pass.inner_step,
+              o->first_area + static_cast<int64_t>(s) * no, static_cast<int64_t>(pass.outer_vectors) * no,
+              pass.outer_sets, acc, no, pass.inner_sets);
   }
   if (flip_once) flip_inner();
 }

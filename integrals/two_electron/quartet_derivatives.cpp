@@ -81,14 +81,58 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
 
 // q[s] += y . vectors[s n], s < S: the S consecutive derivative vectors of
 // one set against one gathered vector, in one sweep.
-template <int S>
-inline void dots_with_vectors(double* q, const double* y, const double* vectors, int n) {
-  double sum[S] = {};
+// The S sums are named scalars so that they stay in registers.
+inline void dots_with_vectors3(double* q, const double* y, const double* v, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+  const double* v1 = v + n;
+  const double* v2 = v + 2 * n;
   for (int t = 0; t < n; ++t) {
     const double yt = y[t];
-    for (int s = 0; s < S; ++s) sum[s] += yt * vectors[s * n + t];
+    s0 += yt * v[t];
+    s1 += yt * v1[t];
+    s2 += yt * v2[t];
   }
-  for (int s = 0; s < S; ++s) q[s] += sum[s];
+  q[0] += s0;
+  q[1] += s1;
+  q[2] += s2;
+}
+inline void dots_with_vectors6(double* q, const double* y, const double* v, int n) {
+  dots_with_vectors3(q, y, v, n);
+  dots_with_vectors3(q + 3, y, v + 3 * n, n);
+}
+
+// z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
+// each element summed in a register from zero: the arithmetic of clearing z
+// and adding the weighted rows one after another.
+template <int N>
+inline void weighted_rows_fixed(double* z, const double* w, int64_t ws, const double* vectors, int64_t stride,
+                                int rows) {
+  double sum[N] = {};
+  for (int r = 0; r < rows; ++r) {
+    const double d = w[r * ws];
+    const double* v = vectors + r * stride;
+    for (int u = 0; u < N; ++u) sum[u] += d * v[u];
+  }
+  for (int u = 0; u < N; ++u) z[u] = sum[u];
+}
+
+void weighted_rows(double* z, int n, const double* w, int64_t ws, const double* vectors, int64_t stride, int rows) {
+  switch (n) {  // the Hermite lengths of orders 0 to 6
+    case 1: weighted_rows_fixed<1>(z, w, ws, vectors, stride, rows); return;
+    case 4: weighted_rows_fixed<4>(z, w, ws, vectors, stride, rows); return;
+    case 10: weighted_rows_fixed<10>(z, w, ws, vectors, stride, rows); return;
+    case 20: weighted_rows_fixed<20>(z, w, ws, vectors, stride, rows); return;
+    case 35: weighted_rows_fixed<35>(z, w, ws, vectors, stride, rows); return;
+    case 56: weighted_rows_fixed<56>(z, w, ws, vectors, stride, rows); return;
+    case 84: weighted_rows_fixed<84>(z, w, ws, vectors, stride, rows); return;
+    default: break;
+  }
+  eri_clear(z, n);
+  for (int r = 0; r < rows; ++r) {
+    const double d = w[r * ws];
+    const double* v = vectors + r * stride;
+    for (int u = 0; u < n; ++u) z[u] += d * v[u];
+  }
 }
 
 // Gradient of one primitive quartet contracted with its density P: the
@@ -110,29 +154,18 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   double* y = x.Z + (nb > nk ? nb : nk);
   double q[12] = {0};
   for (int bc = 0; bc < h; ++bc) {
-    eri_clear(z, nk1);
-    for (int kc = 0; kc < g; ++kc) {
-      const double d = P[static_cast<int64_t>(kc) * h + bc];
-      const double* G = ket->first_area + static_cast<int64_t>(kc) * 7 * nk;
-      for (int u = 0; u < nk1; ++u) z[u] += d * G[u];
-    }
+    weighted_rows(z, nk1, P + bc, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
     prim_hermite_parity_flip(z, o.Lk - 1);
     eri_clear(y, nb);
     prim_gather_combine(y, R, z, index, nb, nk1);
-    dots_with_vectors<6>(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+    dots_with_vectors6(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   for (int kc = 0; kc < g; ++kc) {
-    eri_clear(z, nb1);
-    const double* Pk = P + static_cast<int64_t>(kc) * h;
-    for (int bc = 0; bc < h; ++bc) {
-      const double d = Pk[bc];
-      const double* E = bra->first_area + static_cast<int64_t>(bc) * 7 * nb;
-      for (int t = 0; t < nb1; ++t) z[t] += d * E[t];
-    }
+    weighted_rows(z, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
     eri_clear(y, nk);
     prim_gather_combine(y, R, z, index, nk, nb1);
     prim_hermite_parity_flip(y, o.Lk);
-    dots_with_vectors<3>(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+    dots_with_vectors3(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];

@@ -94,12 +94,8 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
       prim_gather_combine(W, R, G, index, nb, nk);
       prim_hermite_parity_flip(G, Lk);
     }
-    const HermiteDotKernel dot = prim_hermite_dot_kernels[Lb];
-    for (int kc = 0; kc < g; ++kc) {
-      const double* W = x.work + static_cast<int64_t>(kc) * nb;
-      double* row = block + static_cast<int64_t>(kc) * h;
-      for (int bc = 0; bc < h; ++bc) row[bc] = dot(W, bra->first_area + static_cast<int64_t>(bc) * nb);
-    }
+    // row kc of the block: the dots of W_kc with the bra vectors
+    prim_hermite_dot_block_kernels[Lb](block, h, 1, x.work, nb, g, bra->first_area, nb, h);
   } else {
     // bra first: V_bc(u) = (-1)^|u| sum_t E_bc(t) R(u + t), then dots with the ket vectors
     for (int bc = 0; bc < h; ++bc) {
@@ -108,12 +104,8 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
       prim_gather_combine(V, R, bra->first_area + static_cast<int64_t>(bc) * nb, index, nk, nb);
       prim_hermite_parity_flip(V, Lk);
     }
-    const HermiteDotKernel dot = prim_hermite_dot_kernels[Lk];
-    for (int kc = 0; kc < g; ++kc) {
-      const double* G = ket->first_area + static_cast<int64_t>(kc) * nk;
-      double* row = block + static_cast<int64_t>(kc) * h;
-      for (int bc = 0; bc < h; ++bc) row[bc] = dot(x.work + static_cast<int64_t>(bc) * nk, G);
-    }
+    // row kc of the block: the dots of the ket vector G_kc with every V_bc
+    prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }
   return 0;
 }

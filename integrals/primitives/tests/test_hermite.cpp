@@ -318,5 +318,28 @@ TEST(HermiteVectors, DotKernels) {
   EXPECT_EQ(prim_hermite_dot_kernels[3], &prim_hermite_dot_3);
 }
 
+// The block kernels give every dot bit for bit as the single kernel does,
+// at the strided places, and the adding form adds to what is there.
+TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
+  const int rows = 3, cols = 4;
+  for (int L = 0; L <= 22; ++L) {
+    const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
+    std::vector<double> a(rows * as), b(cols * bs);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.37 * i + L);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.23 * i) - 0.25;
+    const int64_t rs = 2 * cols + 1, cs = 2;  // gaps between the outputs
+    std::vector<double> out(rows * rs, -7.0), sum(rows * rs, 0.5);
+    prim_hermite_dot_block_kernels[L](out.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
+    prim_hermite_dot_add_block_kernels[L](sum.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        const double dot = prim_hermite_dot_kernels[L](a.data() + r * as, b.data() + c * bs);
+        EXPECT_EQ(out[r * rs + c * cs], dot) << L << ' ' << r << ' ' << c;
+        EXPECT_EQ(sum[r * rs + c * cs], 0.5 + dot) << L << ' ' << r << ' ' << c;
+        EXPECT_EQ(out[r * rs + c * cs + 1], -7.0);  // untouched between the outputs
+      }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
