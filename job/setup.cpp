@@ -10,6 +10,7 @@
 #include "job/job.h"
 #include "job/job_molecule.h"
 #include "job/options.h"
+#include "mm/mm_data.h"
 #include "mm/mma.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
@@ -172,12 +173,15 @@ void job_set_up() {
   theory[kNameBytes - 1] = '\0';
 
   // Model data and option groups, on every node.
+  char library[kFileNameBytes] = {};
+  if (run_state.master) read_record("bfname", library, kFileNameBytes);
+  library[kFileNameBytes - 1] = '\0';
   if (std::strcmp(theory, "MMA") == 0) {
-    char library[kFileNameBytes] = {};
-    if (run_state.master) read_record("bfname", library, kFileNameBytes);
-    library[kFileNameBytes - 1] = '\0';
     mm_read_mma_model(library, "mma_data");
-  } else if (job_name_is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2"})) {
+  } else if (job_name_is_one_of(theory, {"MM_1", "MM"})) {
+    mm_read_mmdata_file(library, "mmdata", "mmfrag");
+    mm_read_molecule_types("Molecule", "mmfrag");
+  } else if (job_name_is_one_of(theory, {"MM0", "MM0_N2"})) {
     job_stop_unavailable("theory", theory, "molecular mechanics");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
