@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mm/model_tokens.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -131,74 +132,6 @@ int64_t total_from_counts(const MmData* d) {
   for (int32_t k = 0; k < kMmKinds; ++k) rows += static_cast<int64_t>(d->rows[k]) * kKinds[k].row_bytes;
   return 480 + rows + 40LL * d->T + 28LL * d->G + 92LL * d->B + 16LL * d->M + 64 * P + 4LL * d->K +
          4LL * d->L;
-}
-
-// ---------------------------------------------------------------- tokens
-// White-space separated tokens of at most 64 characters; one token can be
-// pushed back.
-struct Tokens {
-  std::FILE* file;
-  std::string last, pushed;
-  bool has_pushed = false;
-
-  bool next(std::string& out) {
-    if (has_pushed) {
-      has_pushed = false;
-      out = last = pushed;
-      return true;
-    }
-    int c;
-    while ((c = std::getc(file)) != EOF && std::isspace(c)) {
-    }
-    if (c == EOF) return false;
-    out.clear();
-    while (c != EOF && !std::isspace(c)) {
-      if (out.size() < 64) out.push_back(static_cast<char>(c));
-      c = std::getc(file);
-    }
-    if (c != EOF) std::ungetc(c, file);
-    last = out;
-    return true;
-  }
-  void push(const std::string& token) {
-    pushed = token;
-    has_pushed = true;
-  }
-  // A comment runs to the end of the line or to the next "$".
-  void skip_comment() {
-    int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
-      if (c == '$') {
-        std::ungetc(c, file);
-        return;
-      }
-    }
-  }
-};
-
-bool parse_int(const std::string& token, int32_t* value) {
-  if (token.empty()) return false;
-  char* end = nullptr;
-  const long v = std::strtol(token.c_str(), &end, 10);
-  if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-  *value = static_cast<int32_t>(v);
-  return true;
-}
-
-bool parse_double(const std::string& token, double* value) {
-  if (token.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(token.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
-bool is_end(const std::string& token) {
-  if (token.size() != 4 || token[0] != '$') return false;
-  for (int i = 1; i < 4; ++i)
-    if (std::tolower(static_cast<unsigned char>(token[i])) != "end"[i - 1]) return false;
-  return true;
 }
 
 // Appends a type entry (the record may move).
@@ -382,7 +315,7 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
   std::rewind(file);
   if (!inp_match_group(file, group, 1)) return nullptr;
   MmData* d = mm_layout_record(nullptr);
-  Tokens in{file, {}, {}};
+  ModelTokens in{file, {}, {}};
   int32_t state = -2;
   int32_t header[16];
   int32_t header_count = 0;
@@ -394,7 +327,7 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
   };
   for (;;) {
     if (!in.next(token)) return fail();
-    if (is_end(token)) return d;
+    if (model_is_end(token)) return d;
     if (token[0] == '#') {
       in.skip_comment();
       continue;
@@ -406,7 +339,7 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
       for (;;) {
         std::string name;
         if (!in.next(token)) return fail();
-        if (parse_int(token, &number)) {
+        if (model_parse_int(token, &number)) {
           if (!in.next(name)) return fail();
           d = add_type(d, name, number, ++groups);
         } else if (token == "=" && entries > 0) {
@@ -456,7 +389,7 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
     atoms[0] = mm_find_type(d, token.c_str(), 0);
     if (atoms[0] < 0) return fail();
     for (int32_t a = 1; a < kKinds[state].atoms; ++a) {
-      if (!in.next(token) || !parse_int(token, &atoms[2 * a - 1])) return fail();
+      if (!in.next(token) || !model_parse_int(token, &atoms[2 * a - 1])) return fail();
       if (!in.next(token)) return fail();
       atoms[2 * a] = mm_find_type(d, token.c_str(), 0);
       if (atoms[2 * a] < 0) return fail();
@@ -467,11 +400,11 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
       const int32_t c = header[h];
       if (c < nd) {
         double v;
-        if (!parse_double(token, &v)) return fail();
+        if (!model_parse_double(token, &v)) return fail();
         std::memcpy(bytes + 8 * c, &v, 8);
       } else {
         int32_t v;
-        if (!parse_int(token, &v)) return fail();
+        if (!model_parse_int(token, &v)) return fail();
         std::memcpy(bytes + integer_offset(state) + 4 * (c - nd), &v, 4);
       }
     }

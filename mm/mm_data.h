@@ -115,6 +115,13 @@ void mm_read_mmdata_file(const char* path, const char* data, const char* fragmen
 // a file without the group gives 0 fragments; typing by fragments is not part
 // of this build, so a file with the group stops the run.
 void mm_read_fragment_library(std::FILE* file, void* library);
+// Opens a model data file (empty path: the job input) or stops the run with
+// "file '<path>'?"; the label of a path in messages.
+std::FILE* mm_open_model_file(const char* path);
+const char* mm_file_label(const char* path);
+// Reads the fragment library of the open file and stores it under the record
+// name, printing " fragm: <count>".
+void mm_store_fragment_library(std::FILE* file, const char* fragments);
 // Types the molecule from the fragment library (master only); with no
 // fragments the molecule stays as it is.
 void mm_read_molecule_types(const char* molecule, const char* fragments);

@@ -10,10 +10,7 @@
 
 namespace kelvane {
 
-namespace {
-
-// Opens the model data file (empty path: the job input) or stops the run.
-std::FILE* open_model_file(const char* path) {
+std::FILE* mm_open_model_file(const char* path) {
   std::FILE* f = bas_open_library(path);
   if (!f) {
     std::printf("\nfile '%s'?\n", path);
@@ -22,9 +19,18 @@ std::FILE* open_model_file(const char* path) {
   return f;
 }
 
-const char* file_label(const char* path) { return path && *path ? path : "(the input)"; }
+const char* mm_file_label(const char* path) { return path && *path ? path : "(the input)"; }
 
-}  // namespace
+void mm_store_fragment_library(std::FILE* file, const char* fragments) {
+  void* library = mem_take<char>(kMmFragBytes);
+  mm_read_fragment_library(file, library);
+  int32_t count = 0;
+  std::memcpy(&count, library, 4);
+  std::printf(" fragm: %d\n", count);
+  if (count < 0) run_fatal_stop();
+  rec_write(fragments, 0, library, kMmFragBytes);
+  mem_release(library);
+}
 
 void mm_read_fragment_library(std::FILE* file, void* library) {
   std::memset(library, 0, kMmFragBytes);
@@ -37,12 +43,12 @@ void mm_read_fragment_library(std::FILE* file, void* library) {
 
 void mm_read_mmdata_file(const char* path, const char* data, const char* fragments) {
   if (!run_state.master) return;
-  std::FILE* f = open_model_file(path);
+  std::FILE* f = mm_open_model_file(path);
   std::printf("\n mm file: '%s'\n", path);
   std::fflush(stdout);
   std::rewind(f);
   if (!inp_match_group(f, "mmdata", 1)) {
-    std::printf("\n'mmdata'? (the model data file '%s' has no group '$mmdata')\n", file_label(path));
+    std::printf("\n'mmdata'? (the model data file '%s' has no group '$mmdata')\n", mm_file_label(path));
     run_fatal_stop();
   }
   MmData* d = mm_read_mmdata_group(f, "mmdata");
@@ -51,15 +57,7 @@ void mm_read_mmdata_file(const char* path, const char* data, const char* fragmen
   rec_write(data, 0, d, d->total);
   std::printf(" nd=%d\n", d->total);
   mem_release(d);
-
-  void* library = mem_take<char>(kMmFragBytes);
-  mm_read_fragment_library(f, library);
-  int32_t count = 0;
-  std::memcpy(&count, library, 4);
-  std::printf(" fragm: %d\n", count);
-  if (count < 0) run_fatal_stop();
-  rec_write(fragments, 0, library, kMmFragBytes);
-  mem_release(library);
+  mm_store_fragment_library(f, fragments);
   bas_close_library(f);
 }
 
