@@ -10,6 +10,7 @@
 #include "job/job.h"
 #include "job/job_molecule.h"
 #include "job/options.h"
+#include "mm/mm0_data.h"
 #include "mm/mm_data.h"
 #include "mm/mma.h"
 #include "molecule/basis_library.h"
@@ -182,7 +183,8 @@ void job_set_up() {
     mm_read_mmdata_file(library, "mmdata", "mmfrag");
     mm_read_molecule_types("Molecule", "mmfrag");
   } else if (job_name_is_one_of(theory, {"MM0", "MM0_N2"})) {
-    job_stop_unavailable("theory", theory, "molecular mechanics");
+    mm_read_mm0data_file(library, "mm0data", "mmfrag", 1);
+    mm_read_molecule_types("Molecule", "mmfrag");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
   } else if (!has_no_option_groups(theory)) {

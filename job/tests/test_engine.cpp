@@ -107,7 +107,7 @@ TEST_F(Engine, SetUpStops) {
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n'mmdata'? (the model data file '(the input)' has no group '$mmdata')\n"},
       {"$control task=energy theory=mm0 $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n theory MM0: molecular mechanics is not available in this build\n"},
+       "\n 'mm0data'?\n"},
   };
   for (const Case& c : cases) {
     rec_open_store("", -64);
