@@ -292,7 +292,7 @@ const int32_t* mm_row_atoms(const MmData* d, int32_t kind, int32_t row) {
   return reinterpret_cast<const int32_t*>(mm_row(d, kind, row) + atom_offset(kind));
 }
 
-int32_t mm0_bond_class_position(const MmData* d, int32_t g1, int32_t g2, int32_t link) {
+int32_t mm0_bond_value_position(const MmData* d, int32_t g1, int32_t g2, int32_t link) {
   if (link == 0) return 0;
   const int32_t* offsets = mm_table(d, kMmSlotPairOffsets);
   const int32_t* links = mm_table(d, kMmSlotLinks);
@@ -530,7 +530,7 @@ MmData* mm_build_index_tables(MmData* d) {
       for (int32_t i = 0; i < atoms; ++i) g[i] = group_of(d, a[2 * i]);
       for (int32_t i = 0; i + 1 < atoms; ++i) {
         l[i] = a[2 * i + 1];
-        if (mm0_bond_class_position(d, g[i], g[i + 1], l[i]) < 0) return d;
+        if (mm0_bond_value_position(d, g[i], g[i + 1], l[i]) < 0) return d;
       }
       auto code = [&](int32_t g1, int32_t g2, int32_t link) {
         return mm_directed_bond_code(links, pair_offsets, g1, g2, link, G);

@@ -93,7 +93,7 @@ const int32_t* mm_row_atoms(const MmData* d, int32_t kind, int32_t row);
 // Bond lookups: 1-based position of link among the link values of the
 // unordered group pair (0 for link 0, -1 when not listed), and the directed
 // bond code of an ordered pair (-1 when the link is not listed).
-int32_t mm0_bond_class_position(const MmData* d, int32_t g1, int32_t g2, int32_t link);
+int32_t mm0_bond_value_position(const MmData* d, int32_t g1, int32_t g2, int32_t link);
 int32_t mm_directed_bond_code(const int32_t* links, const int32_t* pair_offsets, int32_t g1,
                               int32_t g2, int32_t link, int32_t groups);
 

@@ -123,13 +123,13 @@ TEST(MmData, AllKindsLookupsAndRoundTrip) {
   EXPECT_EQ(row_double(d, 4, 0, 0), 0.25);
   EXPECT_EQ(row_double(d, 4, 0, 3), 1.5);
   // The ordered kind "ub": C-H and H-C are directed codes 2c and 2c+1.
-  const int32_t position = mm0_bond_class_position(d, 0, 1, 1);
+  const int32_t position = mm0_bond_value_position(d, 0, 1, 1);
   ASSERT_EQ(position, 1);
   const int32_t c = mm_table(d, kMmSlotPairOffsets)[1] + position - 1;
   EXPECT_EQ(mm_lookup(d, 7)[2 * c], 0);
   EXPECT_EQ(mm_lookup(d, 7)[2 * c + 1], 1);
-  EXPECT_EQ(mm0_bond_class_position(d, 0, 1, 0), 0);
-  EXPECT_EQ(mm0_bond_class_position(d, 0, 1, 9), -1);
+  EXPECT_EQ(mm0_bond_value_position(d, 0, 1, 0), 0);
+  EXPECT_EQ(mm0_bond_value_position(d, 0, 1, 9), -1);
   // An unordered kind falls on the class itself: "eb" C 1 H.
   EXPECT_EQ(mm_lookup(d, 4)[c], 0);
   // Non-bonded H-H ("sb") sits at B + pair index.
