@@ -69,6 +69,23 @@ int32_t mm0_read_row_values(std::FILE* file, double* row, int32_t* ints, const i
 // message.
 int32_t mm0_read_data_group(std::FILE* file, const char* group, Mm0Data* d);
 
+// One parameter of the fitting input: a column name with its row in
+// parentheses ("e(C)", "ro(C,0,H)", "dus(H,1,C,1,O)", "cr0(1)").
+struct FitParameterSlot {
+  double* address;      // out: the value inside the record
+  int32_t elements[4];  // out: atomic numbers of the "@Z" names of the types, -1 for none
+  char name[32];
+};
+static_assert(sizeof(FitParameterSlot) == 56, "FitParameterSlot layout");
+
+// Binds every slot to its value; creates no rows. A name that resolves to
+// nothing prints " '<name>'?" and stops the run. Returns count.
+int32_t mm0_resolve_fit_parameters(FitParameterSlot* slots, Mm0Data* d, int32_t count);
+// Writes the record as a group that the reader reads back, standard output.
+void mm0_write_data_group(const Mm0Data* d, const char* title);
+// The element table of the harmonic bonded model on "h0>" lines.
+void mm0_print_element_table(const Mm0Data* d);
+
 // Set-up of theories "MM0" and "MM0_N2": the master reads the group and the
 // fragment library; with the broadcast flag every node stores the record.
 void mm_read_mm0data_file(const char* path, const char* data, const char* fragments,
