@@ -23,6 +23,16 @@ inline int32_t pair_index(int32_t s, int32_t t) {
   return hi * (hi + 1) / 2 + lo;
 }
 
+// f d to the first atom's gradient, -f d to the second's.
+inline void add_pair_force(double* g1, double* g2, double f, double dx, double dy, double dz) {
+  g1[0] += f * dx;
+  g1[1] += f * dy;
+  g1[2] += f * dz;
+  g2[0] -= f * dx;
+  g2[1] -= f * dy;
+  g2[2] -= f * dz;
+}
+
 // The two radial forms, inlined into the sums below.
 struct PairR52 {
   static inline int32_t eval(double* energy, double* g1, double* g2, const double* x1,
@@ -35,13 +45,7 @@ struct PairR52 {
     const double c15 = c * std::sqrt(c);
     *energy += p->u * c * c15;
     // 2^-256 keeps coincident atoms finite: there d = 0 and no force remains.
-    const double f = -2.5 * p->u * c15 / (r + 0x1p-256);
-    g1[0] += f * dx;
-    g1[1] += f * dy;
-    g1[2] += f * dz;
-    g2[0] -= f * dx;
-    g2[1] -= f * dy;
-    g2[2] -= f * dz;
+    add_pair_force(g1, g2, -2.5 * p->u * c15 / (r + 0x1p-256), dx, dy, dz);
     return 1;
   }
 };
@@ -56,13 +60,7 @@ struct PairP7 {
     const double s2 = s * s, s4 = s2 * s2, s6 = s2 * s4, s8 = s4 * s4, s16 = s8 * s8;
     const double s32 = s16 * s16, s48 = s16 * s32, s49 = s48 * s, s50 = s49 * s, s7 = s6 * s;
     *energy += p->weight_a * s50 - p->weight_b * s7;
-    const double f = p->slope_a * s49 - p->slope_b * s6;
-    g1[0] += f * dx;
-    g1[1] += f * dy;
-    g1[2] += f * dz;
-    g2[0] -= f * dx;
-    g2[1] -= f * dy;
-    g2[2] -= f * dz;
+    add_pair_force(g1, g2, p->slope_a * s49 - p->slope_b * s6, dx, dy, dz);
     return 1;
   }
 };
