@@ -57,7 +57,14 @@ int32_t column_code(const Mm0Data* d, int32_t section, const char* word) {
   return kMaxCodes + 1;
 }
 
-[[noreturn]] void stop() { run_fatal_stop(); }
+[[noreturn]] void stop(const char* what) {
+  std::printf("\n mm0data: %s\n", what);
+  run_fatal_stop();
+}
+[[noreturn]] void stop_unreadable_values(int32_t section) {
+  std::printf("\n mm0data: a value of a '%s' line cannot be read\n", kSectionNames[section]);
+  run_fatal_stop();
+}
 [[noreturn]] void stop_with(const char* format, const char* word) {
   std::printf(format, word);
   run_fatal_stop();
@@ -79,14 +86,17 @@ int32_t read_type(std::FILE* f, const Mm0Data* d, char* word) {
 // The bond value and next type of a data line.
 int32_t read_link(std::FILE* f, const Mm0Data* d, int32_t* value) {
   char word[72];
-  if (std::fscanf(f, "%d%64s", value, word) < 2) stop();
+  if (std::fscanf(f, "%d%64s", value, word) < 2) stop("a bond value and a type name are missing on a data line");
   return read_type(f, d, word);
 }
 
 int32_t local_or_stop(Mm0Data* d, int32_t a, int32_t v, int32_t b) {
-  if (v < 0 || v >= kMm0BondValues) stop();
+  if (v < 0 || v >= kMm0BondValues) {
+    std::printf("\n mm0data: bond value %d outside 0..63\n", v);
+    run_fatal_stop();
+  }
   const int32_t l = mm0_local_bond_index(d, a, v, b);
-  if (l < 0) stop();
+  if (l < 0) run_fatal_stop();  // "M=32" printed
   return l;
 }
 
@@ -194,11 +204,11 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       continue;
     }
     if (std::strcmp(word, "r0") == 0) {
-      if (std::fscanf(f, "%lf%lf%lf", &d->r0[0], &d->r0[1], &d->r0[2]) != 3) stop();
+      if (std::fscanf(f, "%lf%lf%lf", &d->r0[0], &d->r0[1], &d->r0[2]) != 3) stop("'r0' needs three numbers");
       continue;
     }
     if (std::strcmp(word, "type") == 0) {
-      if (state != -1) stop();
+      if (state != -1) stop("'type' comes once, before the sections");
       state = kNone;
       continue;
     }
@@ -243,15 +253,15 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
     const int32_t a = read_type(f, d, word);
     if (state == -1 || state == kNone) stop_with("'%s'?\n", word);
     if (state == kAtom) {
-      if (mm0_read_row_values(f, d->atom[a], nullptr, codes, count)) stop();
+      if (mm0_read_row_values(f, d->atom[a], nullptr, codes, count)) stop_unreadable_values(state);
       continue;
     }
     int32_t v = 0;
     const int32_t b = read_link(f, d, &v);
     const int32_t packed_ab = (a > b ? a : b) * ((a > b ? a : b) + 1) / 2 + (a > b ? b : a);
     if (state == kBo) {
-      if (v != 0) stop();
-      if (mm0_read_row_values(f, d->bo[packed_ab], nullptr, codes, count)) stop();
+      if (v != 0) stop("a 'bo' line takes bond value 0 only");
+      if (mm0_read_row_values(f, d->bo[packed_ab], nullptr, codes, count)) stop_unreadable_values(state);
       continue;
     }
     if (state == kBond || state == kPair) {
@@ -275,12 +285,12 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       }
       if (state == kBond) {
         double* r = d->bond[row];
-        if (mm0_read_row_values(f, r, reinterpret_cast<int32_t*>(r + 15), codes, count)) stop();
+        if (mm0_read_row_values(f, r, reinterpret_cast<int32_t*>(r + 15), codes, count)) stop_unreadable_values(state);
         if (a > b && has_code(codes, count, kBondQ0r)) r[kBondQ0r] = -r[kBondQ0r];
         const double y = 3.0 * r[kBondQb], m = std::floor(y + 0.5);
         if (std::fabs(y - m) < 1e-5) r[kBondQb] = m / 3.0;
       } else if (mm0_read_row_values(f, d->pair[row], reinterpret_cast<int32_t*>(d->pair[row] + 22), codes, count)) {
-        stop();
+        stop_unreadable_values(state);
       }
       continue;
     }
@@ -294,7 +304,7 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       d->angle_key[lc + 32 * (la + 32 * b)] = row;
       double(*table)[14] = state == kEc ? d->ec : state == kUc ? d->uc : state == kVc ? d->vc : d->qc;
       double* r = table[row];
-      if (mm0_read_row_values(f, r, nullptr, codes, count)) stop();
+      if (mm0_read_row_values(f, r, nullptr, codes, count)) stop_unreadable_values(state);
       if ((c < a || (c == a && k1 > k2)) && has_code(codes, count, 8)) r[8] = -r[8];
       set_present(r, 104);
       continue;
@@ -312,7 +322,7 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       for (const auto& o : order) d->centre_key[l[o[0]] + 32 * (l[o[1]] + 32 * (l[o[2]] + 32 * dd))] = row;
       if (zeros > d->centre_zero_max) d->centre_zero_max = zeros;
       double* r = state == kEt ? d->et[row] : d->ut[row];
-      if (mm0_read_row_values(f, r, nullptr, codes, count)) stop();
+      if (mm0_read_row_values(f, r, nullptr, codes, count)) stop_unreadable_values(state);
       set_present(r, 24);
       ++(state == kEt ? d->et_lines : d->ut_lines);
       continue;
@@ -325,7 +335,7 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
     d->torsion_key[ldc + 32 * (lab + 32 * (lcb + 32 * b))] = row;
     if (zeros > d->torsion_zero_max) d->torsion_zero_max = zeros;
     double* r = state == kEz ? d->ez[row] : d->uz[row];
-    if (mm0_read_row_values(f, r, nullptr, codes, count)) stop();
+    if (mm0_read_row_values(f, r, nullptr, codes, count)) stop_unreadable_values(state);
     if (c < b || (c == b && dd < a) || (c == b && dd == a && k1 > k3))
       for (int32_t i : {9, 10})
         if (has_code(codes, count, i)) r[i] = -r[i];

@@ -104,7 +104,14 @@ TEST(Mm0Data, ErrorsStopWithTheirMessages) {
   EXPECT_EQ(read("$other $end\n", d.get()), "STOP:\n 'mm0data'?\n");
   EXPECT_EQ(read(std::string(kTypes) + "bond { nope } $end\n", d.get()), "STOP: 'nope'?\n");
   EXPECT_EQ(read(std::string(kTypes) + "atom { e } X 1.0 $end\n", d.get()), "STOP:'X'?\n");
-  EXPECT_EQ(read(std::string(kTypes) + "bo { rbo0 } C 1 H 1.0 $end\n", d.get()), "STOP:");
+  EXPECT_EQ(read(std::string(kTypes) + "bo { rbo0 } C 1 H 1.0 $end\n", d.get()),
+            "STOP:\n mm0data: a 'bo' line takes bond value 0 only\n");
+  EXPECT_EQ(read(std::string(kTypes) + "bond { bn } C 64 H 1.0 $end\n", d.get()),
+            "STOP:\n mm0data: bond value 64 outside 0..63\n");
+  EXPECT_EQ(read(std::string(kTypes) + "bond { bn } C 1 H # 1.0 $end\n", d.get()),
+            "STOP:\n mm0data: a value of a 'bond' line cannot be read\n");
+  EXPECT_EQ(read(std::string(kTypes) + "atom { e } C 1.0 type $end\n", d.get()),
+            "STOP:\n mm0data: 'type' comes once, before the sections\n");
   EXPECT_EQ(read(std::string(kTypes) + "atom { e } CA 1.0 $end\n", d.get()), "STOP:'CA'?\n");
   // The 33rd local bond number of one type.
   std::string many = std::string(kTypes) + "bond { bn }\n";
