@@ -12,6 +12,7 @@
 #include "job/job.h"
 #include "job/options.h"
 #include "linalg/vector.h"
+#include "mm/mma.h"
 #include "molecule/output.h"
 #include "properties/analysis.h"
 #include "runtime/runtime.h"
@@ -71,6 +72,7 @@ void run_nothing(int32_t, int32_t) {
 void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
 void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "Hessian", "Molecule"); }
 void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
+void run_mma(int32_t level, int32_t) { mm_evaluate_mma("Energy", "Gradient", "Molecule", level); }
 
 constexpr const char* kFrep = "the FREP pair potential";
 constexpr const char* kMechanics = "molecular mechanics";
@@ -86,7 +88,7 @@ constexpr ModelTheory kModelTheories[] = {
     {"FREP", nullptr, PrintRule::kNever, kFrep},
     {"H0", run_model_hessian, PrintRule::kWhenOn, nullptr},
     {"6-12", run_pair_model, PrintRule::kWhenOn, nullptr},
-    {"MMA", nullptr, PrintRule::kWhenOn, kMechanics},
+    {"MMA", run_mma, PrintRule::kWhenOn, nullptr},
     {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM0", nullptr, PrintRule::kWhenOn, kMm0},

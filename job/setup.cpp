@@ -10,6 +10,9 @@
 #include "job/job.h"
 #include "job/job_molecule.h"
 #include "job/options.h"
+#include "mm/mm0_data.h"
+#include "mm/mm_data.h"
+#include "mm/mma.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
 #include "molecule/elements.h"
@@ -171,8 +174,17 @@ void job_set_up() {
   theory[kNameBytes - 1] = '\0';
 
   // Model data and option groups, on every node.
-  if (job_name_is_one_of(theory, {"MM_1", "MM", "MM0", "MM0_N2", "MMA"})) {
-    job_stop_unavailable("theory", theory, "molecular mechanics");
+  char library[kFileNameBytes] = {};
+  if (run_state.master) read_record("bfname", library, kFileNameBytes);
+  library[kFileNameBytes - 1] = '\0';
+  if (std::strcmp(theory, "MMA") == 0) {
+    mm_read_mma_model(library, "mma_data");
+  } else if (job_name_is_one_of(theory, {"MM_1", "MM"})) {
+    mm_read_mmdata_file(library, "mmdata", "mmfrag");
+    mm_read_molecule_types("Molecule", "mmfrag");
+  } else if (job_name_is_one_of(theory, {"MM0", "MM0_N2"})) {
+    mm_read_mm0data_file(library, "mm0data", "mmfrag", 1);
+    mm_read_molecule_types("Molecule", "mmfrag");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
   } else if (!has_no_option_groups(theory)) {

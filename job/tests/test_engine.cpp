@@ -105,7 +105,9 @@ TEST_F(Engine, SetUpStops) {
       {"$control task=energy theory=hf $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n'basis'? (basis library '(the input)' has no group '$basis')\n"},
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n theory MM: molecular mechanics is not available in this build\n"},
+       "\n'mmdata'? (the model data file '(the input)' has no group '$mmdata')\n"},
+      {"$control task=energy theory=mm0 $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
+       "\n 'mm0data'?\n"},
   };
   for (const Case& c : cases) {
     rec_open_store("", -64);
@@ -158,7 +160,7 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
 
 TEST_F(Engine, UnbuiltModelTheoriesStop) {
   set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
-  for (const char* theory : {"FREP", "MMA", "MM_1", "MM", "MM0", "MM0_N2", "QM",
+  for (const char* theory : {"FREP", "MM_1", "MM", "MM0", "MM0_N2", "QM",
                              "QM_N3", "QM_N2", "NDDO1", "NDDO", "NDDO_N1"}) {
     char name[64] = {};
     std::strcpy(name, theory);

@@ -1,0 +1,78 @@
+// Set-up of the force-field theories: the model data file named by "bfname"
+// (or the job input) into records, the fragment library, the atom typing.
+#include <cstdio>
+#include <cstring>
+
+#include "mm/mm_data.h"
+#include "molecule/basis_library.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+std::FILE* mm_open_model_file(const char* path) {
+  std::FILE* f = bas_open_library(path);
+  if (!f) {
+    std::printf("\nfile '%s'?\n", path);
+    run_fatal_stop();
+  }
+  return f;
+}
+
+const char* mm_file_label(const char* path) { return path && *path ? path : "(the input)"; }
+
+void mm_store_fragment_library(std::FILE* file, const char* fragments) {
+  void* library = mem_take<char>(kMmFragBytes);
+  mm_read_fragment_library(file, library);
+  int32_t count = 0;
+  std::memcpy(&count, library, 4);
+  std::printf(" fragm: %d\n", count);
+  if (count < 0) run_fatal_stop();
+  rec_write(fragments, 0, library, kMmFragBytes);
+  mem_release(library);
+}
+
+void mm_read_fragment_library(std::FILE* file, void* library) {
+  std::memset(library, 0, kMmFragBytes);
+  std::rewind(file);
+  if (inp_match_group(file, "mmfrag", 1)) {
+    std::printf("\n group '$mmfrag': typing atoms by fragments is not available yet in this build\n");
+    run_fatal_stop();
+  }
+}
+
+void mm_read_mmdata_file(const char* path, const char* data, const char* fragments) {
+  if (!run_state.master) return;
+  std::FILE* f = mm_open_model_file(path);
+  std::printf("\n mm file: '%s'\n", path);
+  std::fflush(stdout);
+  std::rewind(f);
+  if (!inp_match_group(f, "mmdata", 1)) {
+    std::printf("\n'mmdata'? (the model data file '%s' has no group '$mmdata')\n", mm_file_label(path));
+    run_fatal_stop();
+  }
+  MmData* d = mm_read_mmdata_group(f, "mmdata");
+  if (d == nullptr) run_fatal_stop();
+  d = mm_build_index_tables(d);
+  rec_write(data, 0, d, d->total);
+  std::printf(" nd=%d\n", d->total);
+  mem_release(d);
+  mm_store_fragment_library(f, fragments);
+  bas_close_library(f);
+}
+
+void mm_read_molecule_types(const char* molecule, const char* fragments) {
+  if (!run_state.master) return;
+  Molecule* mol = mol_read(0, molecule);
+  int32_t count = 0;
+  rec_read(fragments, 0, &count, 4);
+  // A library with fragments stops at reading (typing by fragments is not
+  // part of this build), so there is nothing to type here.
+  if (mol->connect_mode > 0) {
+    mol_write(molecule, mol);
+    mol_write_input_group(stdout, mol, "<", 1);
+  }
+  mem_release(mol);
+}
+
+}  // namespace kelvane
