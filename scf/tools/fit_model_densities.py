@@ -7,10 +7,11 @@ Entry Z holds n Gaussian electron clouds w_k (alpha_k/pi)^(3/2) exp(-alpha_k r^2
 with Sum w_k = Z - 1 (n = 0 for Z = 1, 1 for Z = 2, 3, 2 for Z = 4 .. 11,
 3 for 12 .. 20, 4 for 21 .. 48, 5 for 49 .. 80, 6 for 81 .. 102), tightest
 exponent first. The rows of He, Li, C, O and Si are fixed (KEPT) and copied
-unchanged; every other row is fitted here. The rows of Ce .. Lu and Fr .. No
-(no basis library of the program has them) are not refitted yet: they still
-come from an earlier fit to densities from Slater's screening rules, and the
-table's header says so.
+unchanged; every other row is fitted here. The rows listed in
+SLATER_RULE_ROWS are not refitted yet (a run of the script over them takes
+longer than the session that made the others had): they still come from an
+earlier fit to densities from Slater's screening rules, and the table's
+header says so.
 
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
@@ -100,9 +101,12 @@ Run by a developer (Debian python3 with python3-numpy and python3-scipy):
 (--check prints the validation figures instead; --only Z1,Z2 fits a few rows
 and prints them; --only Z1,Z2 --keep TABLE refits those rows and writes the
 whole table, every other row copied from TABLE.) A row takes one to three
-minutes (three rows at a time); the rows of Rb .. La and Hf .. Rn were made by
-    fit_model_densities.py --only 37,..,57,72,..,86 --keep OLD_TABLE
-from the rows then in the table.
+minutes (three rows at a time); the fitted rows from Rb on were made by
+    fit_model_densities.py --only 38,..,48,50,51,52,57,73,74,80 --keep OLD_TABLE
+from the rows then in the table. The core-aligned fits of Rb, In, Cs, Ba, Hf,
+Re and Os from those starts ended with a negative electron count in a term
+(Rb -18.1, Ba -22.3, Hf -16009); the objective now refuses negative counts,
+and these rows wait, with the rest of SLATER_RULE_ROWS, for a refit.
 """
 import math
 import multiprocessing
@@ -416,7 +420,10 @@ def fit_element(z, start=None):
         x0 = pack(first)
 
     def objective(x):
-        d = atom.density(atom.orbitals(atom.model_fock(to_terms(x)))) - rho
+        terms = to_terms(x)
+        if min(w for _, w in terms) < 0.0:  # electron counts stay positive
+            return 1e3
+        d = atom.density(atom.orbitals(atom.model_fock(terms))) - rho
         return (d * g.w) @ g.yk(d, 0)
 
     res = minimize(objective, x0, method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
@@ -433,7 +440,7 @@ def row_text(z, pairs):
 
 # Rows of the table still made by an earlier fit to densities from Slater's
 # screening rules (kept with --keep until they are refitted here).
-SLATER_RULE_ROWS = set(range(58, 72)) | set(range(87, 103))
+SLATER_RULE_ROWS = (set(range(37, 103)) - set(range(38, 49)) - {50, 51, 52, 57, 73, 74, 80})
 
 
 def spans(zs):
