@@ -42,6 +42,37 @@ TEST(ModelDensity, TableHoldsZMinusOneElectronsWithTheStatedTermCounts) {
   EXPECT_EQ(&atom_model_density_terms(150), &atom_model_density_terms(102));
 }
 
+// Elements with a def2 core potential: removing the core electrons leaves
+// whole valence terms (the tightest terms hold exactly the core).
+TEST(ModelDensity, DefTwoCoreElectronsFillWholeTerms) {
+  struct Core {
+    int32_t first, last, ncore;
+  };
+  AtomPotential p;
+  std::memset(&p, 0, sizeof p);
+  p.kind = 1;
+  double a[kModelDensityMaxTerms], w[kModelDensityMaxTerms];
+  // the rows fitted so far
+  for (const Core& c : {Core{38, 48, 28}, Core{50, 52, 28}, Core{57, 57, 46}, Core{73, 74, 60},
+                        Core{80, 80, 60}}) {
+    for (int32_t z = c.first; z <= c.last; ++z) {
+      p.ncore = c.ncore;
+      const int32_t n = atom_model_density_without_core(a, w, z, &p);
+      const int32_t core_terms = (n + 1) / 2;
+      double valence = 0;
+      for (int32_t k = 0; k < n; ++k) {
+        if (k < core_terms) {
+          EXPECT_NEAR(w[k], 0.0, 1e-12) << "Z=" << z << " term " << k;
+        } else {
+          EXPECT_GT(w[k], 0.25) << "Z=" << z << " term " << k;
+        }
+        valence += w[k];
+      }
+      EXPECT_NEAR(valence, z - 1 - c.ncore, 1e-12) << "Z=" << z;
+    }
+  }
+}
+
 TEST(ModelDensity, EcpCoreElectronsAreRemovedFromTheTightestTermsOn) {
   AtomPotential p;
   std::memset(&p, 0, sizeof p);

@@ -7,7 +7,11 @@ Entry Z holds n Gaussian electron clouds w_k (alpha_k/pi)^(3/2) exp(-alpha_k r^2
 with Sum w_k = Z - 1 (n = 0 for Z = 1, 1 for Z = 2, 3, 2 for Z = 4 .. 11,
 3 for 12 .. 20, 4 for 21 .. 48, 5 for 49 .. 80, 6 for 81 .. 102), tightest
 exponent first. The rows of He, Li, C, O and Si are fixed (KEPT) and copied
-unchanged; every other row is fitted here.
+unchanged; every other row is fitted here. The rows listed in
+SLATER_RULE_ROWS are not refitted yet (a run of the script over them takes
+longer than the session that made the others had): they still come from an
+earlier fit to densities from Slater's screening rules, and the table's
+header says so.
 
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
@@ -24,7 +28,29 @@ model orbitals) whose occupied density reproduces the Hartree-Fock density of
 the atom. The exponents and weights minimise the Coulomb self-energy of the
 difference between the model-orbital density and the Hartree-Fock density
 (weights free, their sum fixed at Z - 1), started from a direct Coulomb fit
-of (Z - 1)/Z times the Hartree-Fock density.
+of (Z - 1)/Z times the Hartree-Fock density (for Z > 36 run with --keep: from
+the row already in the table, which fits better than the direct start; the
+direct start left Y to Ru at residuals 2e-3 to 4e-2 against 1e-3).
+
+Elements that the def2 libraries ship with an effective core potential
+(Rb .. La with 28 or 46 core electrons, Hf .. Rn with 60) are fitted with
+their tightest (n + 1) // 2 terms holding exactly the core electrons and the
+other terms the rest. A run with the core potential drops the core electrons
+from the tightest terms on, and then keeps whole valence terms rather than a
+tight remnant of a term that straddled the core. Start of iteration 0 above
+the converged Hartree-Fock energy, def2-SVP with the core potential (Eh;
+Slater-rule rows / free fit / core-aligned fit): Cd atom 0.196 / 1.444 /
+0.030, SnH4 0.071 / 0.294 / 0.022.
+
+Boron (two terms): the fitted row starts BH3 (cc-pVDZ) 0.071 Eh above its
+converged energy. Other atomic criteria do a little better but not within
+0.05 Eh: the model-orbital energy minimised, 6.342: 1.907  0.3618: 2.093,
+0.058; the density or energy of the sp2-promoted atom 2s1 2p2, 7.236: 1.745
+0.4039: 2.255, 0.060, and 6.774: 1.814  0.3862: 2.186, 0.059. Two terms can
+do it: optimised on BH3 itself the row 6.887: 1.601  0.3262: 2.399 starts it
+0.003 Eh above, so the limit is the free-atom criterion, not the layout; the
+free atom wants the outer term tighter (0.36 to 0.52) than the molecule does
+(0.33, as in the given C row's 0.318). The table keeps the fitted row.
 
 Validation on the fixed rows (same procedure applied to them; exponent:
 electrons, given row first; E = Hartree-Fock energy of the model orbitals
@@ -48,9 +74,39 @@ the density less the outermost electron, or the cation's density, in the
 Coulomb, overlap or potential metrics, lands further off (C tight term 16 to
 40). The fitted rows start the free atoms better than the given ones (E).
 
+Other criteria tried on the given rows (one free exponent for He and Li, so
+these two pin the criterion down; He 1.88653, Li 1.98549 given):
+    model-orbital density, Coulomb metric (used)   He 1.88628  Li 2.06606
+    same, overlap metric                           He 1.93300  Li 2.11587
+    same, overlap metric weighted by r^2           He 1.87633  Li 2.04759
+    same, metric of the potential difference       He 1.84883  Li 3.06875
+    same, <r^2> of the difference only             He 1.80947  Li 5.89771
+    model-orbital Hartree-Fock energy (minimised)  He 1.88759  Li 1.95649
+    direct Coulomb fit of (Z-1)/Z rho              He 1.89831  Li 2.30293
+    direct fit of the 1s core density (Li)         Coulomb 4.867  overlap 5.769
+    model-orbital density of the spherical LDA atom (Dirac exchange; with
+      PW92 correlation) instead of Hartree-Fock    He 2.25309; 2.14118
+  C under the energy criterion: 8.3870: 2.1607  0.43720: 2.8393  E +0.00969
+    (O 13.413: 2.5988  0.68154: 4.4012  E +0.00589); C under the LDA
+    density: 11.814: 1.9328  0.43756: 3.0672.
+Only the Hartree-Fock criteria come near He; none gives Li within 1.5 per
+cent, and the given Li lies between the density (2.066) and energy (1.956)
+criteria, as the given C tight term (8.37) lies near the energy criterion
+(8.39) while its outer term (0.318) is more diffuse than any criterion makes
+it (0.44 to 0.49). The given rows were most likely fitted to atoms solved in
+a small basis, which cannot be recovered; the density criterion is kept.
+
 Run by a developer (Debian python3 with python3-numpy and python3-scipy):
     /usr/bin/python3 scf/tools/fit_model_densities.py > scf/model_density_table.inc
-(--check prints the validation figures instead; --only Z1,Z2 fits a few rows.)
+(--check prints the validation figures instead; --only Z1,Z2 fits a few rows
+and prints them; --only Z1,Z2 --keep TABLE refits those rows and writes the
+whole table, every other row copied from TABLE.) A row takes one to three
+minutes (three rows at a time); the fitted rows from Rb on were made by
+    fit_model_densities.py --only 38,..,48,50,51,52,57,73,74,80 --keep OLD_TABLE
+from the rows then in the table. The core-aligned fits of Rb, In, Cs, Ba, Hf,
+Re and Os from those starts ended with a negative electron count in a term
+(Rb -18.1, Ba -22.3, Hf -16009); the objective now refuses negative counts,
+and these rows wait, with the rest of SLATER_RULE_ROWS, for a refit.
 """
 import math
 import multiprocessing
@@ -304,6 +360,48 @@ def atom_z_hint(total):
     return total + 1
 
 
+# Core electrons of the def2 effective core potentials. For these elements
+# the tightest (n + 1) // 2 terms hold exactly the core electrons and the
+# others the rest, so that a run with the core potential (which drops the
+# core electrons from the tightest terms on) keeps whole valence terms.
+ECP_CORE = dict([(z, 28) for z in range(37, 55)] + [(z, 46) for z in range(55, 58)]
+                + [(z, 60) for z in range(72, 87)])
+
+
+def core_aligned(z, n):
+    """(core electrons, core terms) of the fit of element z, or None."""
+    return (ECP_CORE[z], (n + 1) // 2) if z in ECP_CORE else None
+
+
+def pack_aligned(terms, split):
+    """Parameters of a core-aligned row: log of the tightest exponent, the log
+    of the log of each ratio to the next one, then the free weights."""
+    c, m = split
+    la = np.log([a for a, _ in terms])
+    w = [x for _, x in terms]
+    n = len(terms)
+    gaps = np.log(np.maximum(la[:-1] - la[1:], 1e-3))
+    return np.concatenate([[la[0]], gaps, w[:m - 1], w[m:n - 1]])
+
+
+def unpack_aligned(x, total, n, split):
+    c, m = split
+    la = x[0] - np.concatenate([[0.0], np.cumsum(np.exp(x[1:n]))])
+    free = list(x[n:])
+    core = free[:m - 1] + [c - sum(free[:m - 1])]
+    valence = free[m - 1:] + [total - c - sum(free[m - 1:])]
+    return list(zip(np.exp(la), core + valence))
+
+
+def aligned_start(terms, z, split):
+    """A row's exponents with the weights moved so that the core terms hold the core."""
+    c, m = split
+    terms = sorted(terms, key=lambda p: -p[0])
+    wc = sum(w for _, w in terms[:m])
+    wv = sum(w for _, w in terms[m:])
+    return [(a, w * c / wc) for a, w in terms[:m]] + [(a, w * (z - 1 - c) / wv) for a, w in terms[m:]]
+
+
 def fit_element(z, start=None):
     """Fitted row of element z and its figures."""
     g = Grid()
@@ -312,13 +410,25 @@ def fit_element(z, start=None):
     n = terms_for(z)
     first = start or direct_fit(g, rho * (z - 1) / z, n)
 
+    split = core_aligned(z, n)
+    if split:
+        first = aligned_start(first, z, split)
+        to_terms = lambda x: unpack_aligned(x, z - 1, n, split)
+        x0 = pack_aligned(first, split)
+    else:
+        to_terms = lambda x: unpack(x, z - 1)
+        x0 = pack(first)
+
     def objective(x):
-        d = atom.density(atom.orbitals(atom.model_fock(unpack(x, z - 1)))) - rho
+        terms = to_terms(x)
+        if min(w for _, w in terms) < 0.0:  # electron counts stay positive
+            return 1e3
+        d = atom.density(atom.orbitals(atom.model_fock(terms))) - rho
         return (d * g.w) @ g.yk(d, 0)
 
-    res = minimize(objective, pack(first), method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
+    res = minimize(objective, x0, method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
     res = minimize(objective, res.x, method="Powell", options={"xtol": 1e-7, "ftol": 1e-13, "maxfev": 6000})
-    terms = unpack(res.x, z - 1)
+    terms = to_terms(res.x)
     e_model = atom.energy_of(atom.orbitals(atom.model_fock(terms)))
     return z, terms, e_hf, e_model - e_hf, res.fun, atom
 
@@ -326,6 +436,33 @@ def fit_element(z, start=None):
 def row_text(z, pairs):
     body = ", ".join("{%.17g, %.17g}" % (a, w) for a, w in pairs)
     return "{%d, {%s}},  // Z = %d\n" % (len(pairs), body, z)
+
+
+# Rows of the table still made by an earlier fit to densities from Slater's
+# screening rules (kept with --keep until they are refitted here).
+SLATER_RULE_ROWS = (set(range(37, 103)) - set(range(38, 49)) - {50, 51, 52, 57, 73, 74, 80})
+
+
+def spans(zs):
+    """'37 .. 40, 45' for [37, 38, 39, 40, 45]."""
+    out, first = [], zs[0]
+    for a, b in zip(zs, zs[1:] + [None]):
+        if b != a + 1:
+            out.append("%d" % first if first == a else "%d .. %d" % (first, a))
+            first = b
+    return ", ".join(out)
+
+
+def read_rows(path):
+    """Rows of an existing table, or lines of rows printed by --only."""
+    rows = {}
+    for line in open(path):
+        if "// Z = " not in line:
+            continue
+        body, z = line.split("// Z = ")
+        numbers = [float(x) for x in body.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+        rows[int(z)] = list(zip(numbers[1::2], numbers[2::2]))
+    return rows
 
 
 def check():
@@ -338,11 +475,15 @@ def check():
         sys.stdout.flush()
 
 
+STARTS = {}  # rows read with --keep: the start of the refit of Z > 36
+
+
 def work(z):
     if z == 1:
         return z, [], 0.0, 0.0, 0.0
-    out = fit_element(z)
+    out = fit_element(z, STARTS.get(z) if z > 36 else None)
     sys.stderr.write("Z = %3d  HF %.6f  model-orbital energy %+.5f  residual %.2e\n" % (z, out[2], out[3], out[4]))
+    sys.stderr.write(row_text(z, out[1]))
     return out[:5]
 
 
@@ -350,23 +491,32 @@ def main():
     if "--check" in sys.argv:
         check()
         return
-    only = None
+    only, kept_rows = None, {}
     if "--only" in sys.argv:
         only = [int(x) for x in sys.argv[sys.argv.index("--only") + 1].split(",")]
+    if "--keep" in sys.argv:
+        kept_rows = read_rows(sys.argv[sys.argv.index("--keep") + 1])
+        STARTS.update(kept_rows)
     todo = [z for z in range(1, 103) if z not in KEPT and (only is None or z in only)]
     out = sys.stdout
     fitted = {}
     with multiprocessing.Pool(3) as pool:
         for z, terms, *_ in pool.imap_unordered(work, todo):
             fitted[z] = terms
-            if only is not None:  # rows as they come, to be placed by hand
+            if only is not None and not kept_rows:  # rows as they come
                 out.write(row_text(z, terms))
                 out.flush()
-    if only is not None:
+    if only is not None and not kept_rows:
         return
+    for z, terms in kept_rows.items():
+        fitted.setdefault(z, terms)
     out.write("// Model atomic densities, Z = 1 .. 102 (entry Z - 1): count, then\n")
     out.write("// (exponent, electrons) pairs, tightest first; made by\n")
     out.write("// scf/tools/fit_model_densities.py. Do not edit by hand.\n")
+    earlier = [z for z in sorted(SLATER_RULE_ROWS) if z in kept_rows and z not in todo]
+    if earlier:
+        out.write("// Rows Z = %s still come from an earlier fit to\n" % spans(earlier))
+        out.write("// Slater-rule densities; a full run of the script replaces them.\n")
     for z in range(1, 103):
         out.write(row_text(z, KEPT.get(z) or fitted[z]))
 
