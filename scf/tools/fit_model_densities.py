@@ -105,8 +105,15 @@ minutes (three rows at a time); the fitted rows from Rb on were made by
     fit_model_densities.py --only 38,..,48,50,51,52,57,73,74,80 --keep OLD_TABLE
 from the rows then in the table. The core-aligned fits of Rb, In, Cs, Ba, Hf,
 Re and Os from those starts ended with a negative electron count in a term
-(Rb -18.1, Ba -22.3, Hf -16009); the objective now refuses negative counts,
-and these rows wait, with the rest of SLATER_RULE_ROWS, for a refit.
+(Rb -18.1, Ba -22.3, Hf -16009); the objective now refuses negative counts.
+A later run, --only 37,49,55,56,72,75,76,77,78,79,81,..,86 --keep TABLE,
+gave sane rows for Rb, In, Cs, Hf and Au and refused the others (an exponent
+below 0.05 or above 1e5, see MIN_EXPONENT). Iteration 0 above the converged
+energy, def2-SVP with core potentials (Eh, Slater-rule row -> fitted row):
+RbH 6.717 -> 0.014, InH3 0.043 -> 0.040, CsH 6.981 -> 0.020, HfH4 1.940 ->
+0.123, AuH 0.497 -> 0.113. Refused: Ba, Re, Os, Ir, Pt, Tl, Pb, Bi, Po, At,
+Rn (with its 0.017 exponent Bi started BiH3 better, 0.281 -> 0.055, but Re's
+0.015 exponent made ReH converge to another, higher state).
 """
 import math
 import multiprocessing
@@ -440,7 +447,7 @@ def row_text(z, pairs):
 
 # Rows of the table still made by an earlier fit to densities from Slater's
 # screening rules (kept with --keep until they are refitted here).
-SLATER_RULE_ROWS = (set(range(37, 103)) - set(range(38, 49)) - {50, 51, 52, 57, 73, 74, 80})
+SLATER_RULE_ROWS = (set(range(37, 103)) - set(range(38, 51)) - {37, 51, 52, 55, 57, 72, 73, 74, 79, 80})
 
 
 def spans(zs):
@@ -477,6 +484,16 @@ def check():
 
 STARTS = {}  # rows read with --keep: the start of the refit of Z > 36
 
+# A refit whose terms run off to a vanishing or an extreme exponent has moved
+# electrons out of the screening (an exponent near 0 spreads them over all
+# space): such rows start molecules badly (ReH converged to another state) and
+# are refused in favour of the kept row.
+MIN_EXPONENT, MAX_EXPONENT = 0.05, 1e5
+
+
+def sane(terms):
+    return all(MIN_EXPONENT <= a <= MAX_EXPONENT and w >= 0 for a, w in terms)
+
 
 def work(z):
     if z == 1:
@@ -500,9 +517,15 @@ def main():
     todo = [z for z in range(1, 103) if z not in KEPT and (only is None or z in only)]
     out = sys.stdout
     fitted = {}
+    refitted = set()
     with multiprocessing.Pool(3) as pool:
         for z, terms, *_ in pool.imap_unordered(work, todo):
+            if not sane(terms) and z in kept_rows:
+                sys.stderr.write("Z = %3d  refit refused (an exponent outside %g .. %g); row kept\n"
+                                 % (z, MIN_EXPONENT, MAX_EXPONENT))
+                continue
             fitted[z] = terms
+            refitted.add(z)
             if only is not None and not kept_rows:  # rows as they come
                 out.write(row_text(z, terms))
                 out.flush()
@@ -513,7 +536,7 @@ def main():
     out.write("// Model atomic densities, Z = 1 .. 102 (entry Z - 1): count, then\n")
     out.write("// (exponent, electrons) pairs, tightest first; made by\n")
     out.write("// scf/tools/fit_model_densities.py. Do not edit by hand.\n")
-    earlier = [z for z in sorted(SLATER_RULE_ROWS) if z in kept_rows and z not in todo]
+    earlier = [z for z in sorted(SLATER_RULE_ROWS) if z in kept_rows and z not in refitted]
     if earlier:
         out.write("// Rows Z = %s still come from an earlier fit to\n" % spans(earlier))
         out.write("// Slater-rule densities; a full run of the script replaces them.\n")
