@@ -33,32 +33,6 @@ constexpr int third_index(int a, int b, int c) {
   return 19;
 }
 
-// Inputs of a derivative driver on this node: the caller's vectors on the
-// master, a block of the node's own elsewhere (alpha, beta by sets x nfit,
-// the atomic density, then `extra` doubles of output, cleared).
-struct Inputs {
-  const double *alpha, *beta, *atomic;
-  double* extra;
-  double* own = nullptr;
-};
-
-Inputs take_inputs(const double* alpha, const double* beta, const double* atomic, double* extra,
-                   int32_t sets, int64_t nfit, int64_t extra_count) {
-  Inputs in{alpha, beta ? beta : alpha, atomic, extra};
-  const int64_t n = sets * nfit;
-  if (!run_state.master) {
-    in.own = mem_take<double>(2 * n + nfit + extra_count + 1);
-    in.alpha = in.own;
-    in.beta = in.own + n;
-    in.atomic = in.own + 2 * n;
-    in.extra = in.own + 2 * n + nfit;
-    vec_fill(in.extra, 0.0, extra_count);
-  }
-  msg_transfer(const_cast<double*>(in.alpha), static_cast<int32_t>(n), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(in.beta), static_cast<int32_t>(n), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(in.atomic), static_cast<int32_t>(nfit), 2, 0, 'b');
-  return in;
-}
 
 }  // namespace
 
@@ -111,7 +85,7 @@ void grid_xc_potential_derivatives_fitted(const Molecule* mol, Basis* fit, const
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, rows = sets * N3 * nfit;
   FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation potential derivatives with fitted densities", "Ex. - Corr.  1st Derivatives", fit, grid, natoms, h);
   const int64_t outputs = closed_shell ? rows : 2 * rows;
-  Inputs in = take_inputs(alpha, beta, atomic_density, out_alpha, sets, nfit, outputs);
+  FittedInputs in = fitted_take_inputs(alpha, beta, atomic_density, out_alpha, sets, nfit, outputs);
   double* OA = in.extra;
   double* OB = in.own ? in.extra + rows : out_beta;
   vec_fill(OA, 0.0, rows);
@@ -193,7 +167,7 @@ void grid_xc_hessian_fitted(const Molecule* mol, Basis* fit, const Grid* grid,
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, packed = N3 * (N3 + 1) / 2;
   FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation second derivatives with fitted densities", "Ex. - Corr.  2nd Derivatives", fit, grid, natoms, h);
-  Inputs in = take_inputs(alpha, beta, atomic_density, hessian, sets, nfit, sets * packed);
+  FittedInputs in = fitted_take_inputs(alpha, beta, atomic_density, hessian, sets, nfit, sets * packed);
 
   const int64_t N = natoms;
   double* block = mem_take<double>(54 * N + 162 * N * N + 1);

@@ -86,20 +86,9 @@ void grid_xc_gradient_fitted(const Molecule* mol, Basis* fit, const Grid* grid,
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms};
   FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation gradient with fitted densities", "Ex. - Corr.  Gradient", fit, grid, natoms, h);
 
-  const double *A = alpha, *B = beta ? beta : alpha, *D = atomic_density;
-  double* G = gradient;
-  double* inputs = nullptr;
-  if (!run_state.master) {
-    inputs = mem_take<double>(2 * sets * nfit + nfit + sets * N3 + 1);
-    A = inputs;
-    B = inputs + sets * nfit;
-    D = inputs + 2 * sets * nfit;
-    G = inputs + 2 * sets * nfit + nfit;
-    vec_fill(G, 0.0, sets * N3);
-  }
-  msg_transfer(const_cast<double*>(A), static_cast<int32_t>(sets * nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(B), static_cast<int32_t>(sets * nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(D), static_cast<int32_t>(nfit), 2, 0, 'b');
+  FittedInputs in = fitted_take_inputs(alpha, beta, atomic_density, gradient, sets, nfit, sets * N3);
+  const double *A = in.alpha, *B = in.beta, *D = in.atomic;
+  double* G = in.extra;
 
   double* block = mem_take<double>(54 * int64_t{natoms} + 1);
   double* dw = block;
@@ -126,7 +115,7 @@ void grid_xc_gradient_fitted(const Molecule* mol, Basis* fit, const Grid* grid,
   });
   msg_transfer(G, static_cast<int32_t>(sets * N3), 2, 0, '+');
   mem_release(block);
-  if (inputs) mem_release(inputs);
+  if (in.own) mem_release(in.own);
   fitted_release_work(work);
   tim_section("Ex. - Corr.  Gradient", '+');
 }
@@ -145,21 +134,9 @@ void grid_xc_gradient_expanded(const Molecule* mol, Basis* fit, const Grid* grid
   const int32_t natoms = mol->natom;
   const int64_t nfit = fit->nfunc, N3 = 3 * int64_t{natoms}, N = natoms;
   FittedWork work = fitted_begin_nuclear(functional, "exchange-correlation gradient with fitted densities", "Ex. - Corr.  Gradient", fit, grid, natoms, h);
-  const double *DA = alpha_difference, *DB = beta_difference ? beta_difference : alpha_difference,
-               *R = reference;
-  double* G = gradient;
-  double* inputs = nullptr;
-  if (!run_state.master) {
-    inputs = mem_take<double>(3 * nfit + N3 + 1);
-    DA = inputs;
-    DB = inputs + nfit;
-    R = inputs + 2 * nfit;
-    G = inputs + 3 * nfit;
-    vec_fill(G, 0.0, N3);
-  }
-  msg_transfer(const_cast<double*>(DA), static_cast<int32_t>(nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(DB), static_cast<int32_t>(nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(R), static_cast<int32_t>(nfit), 2, 0, 'b');
+  FittedInputs in = fitted_take_inputs(alpha_difference, beta_difference, reference, gradient, 1, nfit, N3);
+  const double *DA = in.alpha, *DB = in.beta, *R = in.atomic;
+  double* G = in.extra;
 
   double* block = mem_take<double>(81 * N + 1);
   double* dw = block;
@@ -195,7 +172,7 @@ void grid_xc_gradient_expanded(const Molecule* mol, Basis* fit, const Grid* grid
   });
   msg_transfer(G, static_cast<int32_t>(N3), 2, 0, '+');
   mem_release(block);
-  if (inputs) mem_release(inputs);
+  if (in.own) mem_release(in.own);
   fitted_release_work(work);
   tim_section("Ex. - Corr.  Gradient", '+');
 }

@@ -51,17 +51,8 @@ void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
   FittedWork work = fitted_take_work(fit, natoms, h);
   double* current = mem_take<double>(2 * int64_t{grid->nshells} + 2);
   double* previous = current + grid->nshells + 1;
-  double* inputs = nullptr;
-  const double *A = alpha, *B = beta ? beta : alpha, *D = atomic_density;
-  if (!run_state.master) {
-    inputs = mem_take<double>(3 * nfit + 1);
-    A = inputs;
-    B = inputs + nfit;
-    D = inputs + 2 * nfit;
-  }
-  msg_transfer(const_cast<double*>(D), static_cast<int32_t>(nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(A), static_cast<int32_t>(nfit), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(B), static_cast<int32_t>(nfit), 2, 0, 'b');
+  FittedInputs in = fitted_take_inputs(alpha, beta, atomic_density, nullptr, 1, nfit, 0);
+  const double *A = in.alpha, *B = in.beta, *D = in.atomic;
   bas_compute_extents(fit, grid->cutoff[sel]);
   fitted_partition_scales(work, fit, grid);
   if (run_state.master)
@@ -131,7 +122,7 @@ void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
     grid->npoints[0] += grid->atom_points[2 * a];
     grid->npoints[1] += grid->atom_points[2 * a + 1];
   }
-  if (inputs) mem_release(inputs);
+  if (in.own) mem_release(in.own);
   mem_release(current);
   fitted_release_work(work);
   tim_section("Grid Construction", '+');

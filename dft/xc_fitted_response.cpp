@@ -168,17 +168,8 @@ void grid_xc_kernel_matrix_fitted(const Molecule* mol, Basis* fit, const Grid* g
   double* ua = chi + 16;
   double* ub = chi + 24;
 
-  const double *A = alpha, *B = beta ? beta : alpha, *D = atomic_density;
-  double* inputs = nullptr;
-  if (!run_state.master) {
-    inputs = mem_take<double>(3 * n + 1);
-    A = inputs;
-    B = inputs + n;
-    D = inputs + 2 * n;
-  }
-  msg_transfer(const_cast<double*>(A), static_cast<int32_t>(n), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(B), static_cast<int32_t>(n), 2, 0, 'b');
-  msg_transfer(const_cast<double*>(D), static_cast<int32_t>(n), 2, 0, 'b');
+  FittedInputs in = fitted_take_inputs(alpha, beta, atomic_density, nullptr, 1, n, 0);
+  const double *A = in.alpha, *B = in.beta, *D = in.atomic;
   bas_compute_extents(fit, grid->cutoff[0]);
   fitted_partition_scales(work, fit, grid);
 
@@ -243,7 +234,7 @@ void grid_xc_kernel_matrix_fitted(const Molecule* mol, Basis* fit, const Grid* g
     }
   if (!run_state.master) mem_release(own_rows);
   mem_release(rows);
-  if (inputs) mem_release(inputs);
+  if (in.own) mem_release(in.own);
   mem_release(chi);
   fitted_release_work(work);
   tim_section("Ex. - Corr.  Response", '+');

@@ -11,6 +11,7 @@
 #include "dft/grid_record.h"
 #include "dft/grid_rules.h"
 #include "dft/grid_sphere.h"
+#include "linalg/vector.h"
 #include "dft/radial_map.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "molecule/basis_record.h"
@@ -104,6 +105,24 @@ void fitted_partition_weight(double* w, double* gradient, double* hessian, const
 double* fitted_node_block(double* given, int64_t count, bool* taken) {
   *taken = !run_state.master || given == nullptr;
   return *taken ? mem_take<double>(count + 1) : given;
+}
+
+FittedInputs fitted_take_inputs(const double* alpha, const double* beta, const double* atomic, double* extra,
+                                int32_t sets, int64_t nfit, int64_t extra_count) {
+  FittedInputs in{alpha, beta ? beta : alpha, atomic, extra};
+  const int64_t n = sets * nfit;
+  if (!run_state.master) {
+    in.own = mem_take<double>(2 * n + nfit + extra_count + 1);
+    in.alpha = in.own;
+    in.beta = in.own + n;
+    in.atomic = in.own + 2 * n;
+    in.extra = in.own + 2 * n + nfit;
+    vec_fill(in.extra, 0.0, extra_count);
+  }
+  msg_transfer(const_cast<double*>(in.alpha), static_cast<int32_t>(n), 2, 0, 'b');
+  msg_transfer(const_cast<double*>(in.beta), static_cast<int32_t>(n), 2, 0, 'b');
+  msg_transfer(const_cast<double*>(in.atomic), static_cast<int32_t>(nfit), 2, 0, 'b');
+  return in;
 }
 
 // ------------------------------------------------------------ block values

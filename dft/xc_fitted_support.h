@@ -100,6 +100,18 @@ void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* 
 // block was taken (to be released by the caller, newest first).
 double* fitted_node_block(double* given, int64_t count, bool* taken);
 
+// Inputs of a driver on this node: the caller's vectors on the master, a
+// block of the node's own elsewhere (alpha, beta by sets x nfit, the atomic or
+// reference density, then `extra` doubles of output, cleared), broadcast from
+// the master. A null beta is alpha. Release `own` when it is set.
+struct FittedInputs {
+  const double *alpha, *beta, *atomic;
+  double* extra;
+  double* own = nullptr;
+};
+FittedInputs fitted_take_inputs(const double* alpha, const double* beta, const double* atomic, double* extra,
+                                int32_t sets, int64_t nfit, int64_t extra_count);
+
 template <class Fn>
 void fitted_nuclear_walk(const double* coordinates, int32_t natoms, const Basis* fit,
                          const Grid* grid, FittedWork& work, const double* atomic_density,
