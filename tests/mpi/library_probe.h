@@ -1,0 +1,67 @@
+// The library probe: library calls (not whole runs) on small fixtures under
+// one, two and three processes. Every node makes the same calls; the master
+// prints each result as a block
+//   "@ <name> <count> <tolerance>" and then the values, four to a line,
+// which check_library_runs.py compares between the runs. Inputs that the
+// drivers take from the master are given other values on the other nodes,
+// so that a driver that reads a node's own copy instead of the master's
+// shows up as a difference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "molecule/tests/basis_test_support.h"
+
+namespace kelvane {
+
+struct Basis;
+struct Molecule;
+
+namespace library_probe {
+
+using basis_test::TestAtom;
+
+// Results that are sums of node shares: the shares add up in another order
+// on another node count, so agreement is to rounding, relative to the
+// largest element of the array.
+constexpr double kSumTolerance = 1e-12;
+
+// The master prints one result block (tolerance 0: exact).
+void emit(const std::string& name, const double* values, int64_t count, double tolerance);
+inline void emit(const std::string& name, const std::vector<double>& values, double tolerance) {
+  emit(name, values.data(), static_cast<int64_t>(values.size()), tolerance);
+}
+void emit_integers(const std::string& name, const int32_t* values, int64_t count);
+void emit_integers(const std::string& name, const int64_t* values, int64_t count);
+
+// A pseudo-random vector (entries in [-0.5, 0.5)) that is the same on every
+// node for the master's seed; the other nodes get another seed, so that a
+// vector meant to be broadcast differs there.
+std::vector<double> master_vector(int64_t n, unsigned seed);
+// The same vector on every node.
+std::vector<double> shared_vector(int64_t n, unsigned seed);
+
+// The molecule "Molecule" and the orbital ("Basis") and fitting ("Basis2")
+// bases of a library text, written on every node and read back with the
+// master's images broadcast.
+struct ProbeSystem {
+  Molecule* mol = nullptr;
+  Basis* bas = nullptr;
+  Basis* fit = nullptr;
+  int32_t N = 0;
+  int64_t nbf = 0, nfit = 0, packed = 0;
+  void load(const std::vector<TestAtom>& atoms, const char* library_text);
+};
+
+std::vector<TestAtom> water();
+std::vector<TestAtom> water_dimer();
+
+// The families of checks.
+void run_fit_layer();
+void run_xc_fitted();
+void run_xc_dm();
+
+}  // namespace library_probe
+}  // namespace kelvane

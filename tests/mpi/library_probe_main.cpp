@@ -1,0 +1,115 @@
+// The library probe's frame: run_main with a banner of its own and a task
+// that runs the families named by the environment variable
+// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm"; all when unset).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "molecule/basis_library.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+#include "tests/mpi/library_probe.h"
+
+namespace kelvane {
+namespace library_probe {
+
+namespace {
+
+template <class T>
+void emit_as_doubles(const std::string& name, const T* values, int64_t count) {
+  if (!run_state.master) return;
+  std::vector<double> v(values, values + count);
+  emit(name, v, 0.0);
+}
+
+std::vector<double> random_vector(int64_t n, unsigned seed) {
+  std::vector<double> v(n);
+  unsigned x = seed * 2654435761u + 12345u;
+  for (double& e : v) {
+    x = x * 1664525u + 1013904223u;
+    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
+  }
+  return v;
+}
+
+}  // namespace
+
+void emit(const std::string& name, const double* values, int64_t count, double tolerance) {
+  if (!run_state.master) return;
+  std::printf("@ %s %lld %.3g\n", name.c_str(), static_cast<long long>(count), tolerance);
+  for (int64_t i = 0; i < count; ++i) std::printf(i % 4 == 3 || i == count - 1 ? "%.17g\n" : "%.17g ", values[i]);
+}
+
+void emit_integers(const std::string& name, const int32_t* values, int64_t count) {
+  emit_as_doubles(name, values, count);
+}
+void emit_integers(const std::string& name, const int64_t* values, int64_t count) {
+  emit_as_doubles(name, values, count);
+}
+
+std::vector<double> master_vector(int64_t n, unsigned seed) {
+  return random_vector(n, run_state.master ? seed : seed + 1000 + run_state.node);
+}
+std::vector<double> shared_vector(int64_t n, unsigned seed) { return random_vector(n, seed); }
+
+void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_text) {
+  // The records are the master's, as in a run of the program.
+  if (run_state.master) {
+    basis_test::write_molecule(atoms);
+    const std::string path = basis_test::write_library(library_text);
+    bas_read_basis_sets(path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0,
+                        0, 0, 0);
+    bas_read_basis_sets(path.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
+    std::remove(path.c_str());
+  }
+  mol = mol_read(1, "Molecule");
+  bas = bas_read(1, "Basis", mol);
+  fit = bas_read(1, "Basis2", mol);
+  N = mol->natom;
+  nbf = bas->nfunc;
+  nfit = fit->nfunc;
+  packed = nbf * (nbf + 1) / 2;
+}
+
+// Water away from its symmetric geometry (bohr), so that no gradient
+// component vanishes by symmetry.
+std::vector<TestAtom> water() {
+  return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}};
+}
+
+// Two such waters 5.6 bohr apart, the second turned.
+std::vector<TestAtom> water_dimer() {
+  std::vector<TestAtom> atoms = water();
+  atoms.push_back({8, 5.65, 0.31, -0.45});
+  atoms.push_back({1, 6.42, -1.30, -0.17});
+  atoms.push_back({1, 7.05, 1.27, 0.36});
+  return atoms;
+}
+
+}  // namespace library_probe
+
+void job_print_banner() {
+  if (run_state.master) std::printf(" library probe on %d nodes\n", run_state.nodes);
+}
+
+void job_run_task() {
+  const char* families = std::getenv("KELVANE_LIBRARY_PROBE");
+  // Names separated by commas.
+  auto wanted = [&](const char* name) {
+    if (!families) return true;
+    const size_t n = std::strlen(name);
+    for (const char* p = families; (p = std::strstr(p, name)) != nullptr; p += n)
+      if ((p == families || p[-1] == ',') && (p[n] == ',' || p[n] == 0)) return true;
+    return false;
+  };
+  if (wanted("fit")) library_probe::run_fit_layer();
+  if (wanted("xc_fitted")) library_probe::run_xc_fitted();
+  if (wanted("xc_dm")) library_probe::run_xc_dm();
+  if (run_state.master) std::printf(" library probe done\n");
+  std::fflush(stdout);
+}
+
+}  // namespace kelvane
+
+int main(int argc, char** argv) { return kelvane::run_main(argc, argv); }
