@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dft/functional.h"
 #include "molecule/tests/basis_test_support.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -42,17 +44,30 @@ void emit_integers(const std::string& name, const int64_t* values, int64_t count
 std::vector<double> master_vector(int64_t n, unsigned seed);
 // The same vector on every node.
 std::vector<double> shared_vector(int64_t n, unsigned seed);
+// The master's copy of v; on the other nodes other values, which the
+// drivers must not read.
+std::vector<double> held_by_master(const std::vector<double>& v);
+// The buffer to pass for a vector of held_by_master: its data, or on the
+// other nodes null when `null_elsewhere` (the drivers then take their own).
+template <class V>
+auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
+  return !run_state.master && null_elsewhere ? nullptr : v.data();
+}
+
+// A descriptor as the job set-up of theory "DFT" fills it for `name`.
+FunctionalDescriptor functional(const char* name);
 
 // The molecule "Molecule" and the orbital ("Basis") and fitting ("Basis2")
-// bases of a library text, written on every node and read back with the
-// master's images broadcast.
+// bases of a library text (record names after `prefix`: a record keeps the
+// size it is first written with), written by the master and read back with
+// its images broadcast.
 struct ProbeSystem {
   Molecule* mol = nullptr;
   Basis* bas = nullptr;
   Basis* fit = nullptr;
   int32_t N = 0;
   int64_t nbf = 0, nfit = 0, packed = 0;
-  void load(const std::vector<TestAtom>& atoms, const char* library_text);
+  void load(const std::vector<TestAtom>& atoms, const char* library_text, const std::string& prefix = "");
 };
 
 std::vector<TestAtom> water();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dft/tests/xc_descriptor.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -53,19 +54,33 @@ std::vector<double> master_vector(int64_t n, unsigned seed) {
 }
 std::vector<double> shared_vector(int64_t n, unsigned seed) { return random_vector(n, seed); }
 
-void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_text) {
+std::vector<double> held_by_master(const std::vector<double>& v) {
+  std::vector<double> out = v;
+  if (!run_state.master)
+    for (double& x : out) x = 1.37 * x + 0.01;
+  return out;
+}
+
+FunctionalDescriptor functional(const char* name) {
+  int32_t parsed;
+  return xc_job_descriptor(name, &parsed);
+}
+
+void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_text, const std::string& prefix) {
+  const std::string molecule = prefix + "Molecule", basis = prefix + "Basis", fitting = prefix + "Basis2";
   // The records are the master's, as in a run of the program.
   if (run_state.master) {
-    basis_test::write_molecule(atoms);
+    basis_test::write_molecule(atoms, molecule.c_str());
     const std::string path = basis_test::write_library(library_text);
-    bas_read_basis_sets(path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0,
-                        0, 0, 0);
-    bas_read_basis_sets(path.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
+    bas_read_basis_sets(path.c_str(), "basis", basis.c_str(), molecule.c_str(), "Nbasis", nullptr, nullptr, 137.0359895,
+                        0, 0, 0, 0);
+    bas_read_basis_sets(path.c_str(), "basis2", fitting.c_str(), molecule.c_str(), "Nfit", nullptr, nullptr, 0.0, 0, 0,
+                        1, 0);
     std::remove(path.c_str());
   }
-  mol = mol_read(1, "Molecule");
-  bas = bas_read(1, "Basis", mol);
-  fit = bas_read(1, "Basis2", mol);
+  mol = mol_read(1, molecule.c_str());
+  bas = bas_read(1, basis.c_str(), mol);
+  fit = bas_read(1, fitting.c_str(), mol);
   N = mol->natom;
   nbf = bas->nfunc;
   nfit = fit->nfunc;
@@ -74,9 +89,7 @@ void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_t
 
 // Water away from its symmetric geometry (bohr), so that no gradient
 // component vanishes by symmetry.
-std::vector<TestAtom> water() {
-  return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}};
-}
+std::vector<TestAtom> water() { return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}}; }
 
 // Two such waters 5.6 bohr apart, the second turned.
 std::vector<TestAtom> water_dimer() {
