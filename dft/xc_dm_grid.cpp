@@ -48,10 +48,12 @@ void grid_point_share(int32_t* node, int32_t* nodes) {
 
 void grid_xc_refuse_vgga(const FunctionalDescriptor* f, const char* what) {
   if (!f->vgga_flag) return;
-  std::printf("\n The VGGA model potentials (VGGA, VGGA#1, VT2) define no %s here;\n"
-              " their matrices and parameter gradients come from grid_xc_energy_matrix_vgga\n"
-              " and grid_xc_parameter_gradient_vgga.\n",
-              what);
+  // Every node refuses the same descriptor; the master says why.
+  if (run_state.master)
+    std::printf("\n The VGGA model potentials (VGGA, VGGA#1, VT2) define no %s here;\n"
+                " their matrices and parameter gradients come from grid_xc_energy_matrix_vgga\n"
+                " and grid_xc_parameter_gradient_vgga.\n",
+                what);
   run_fatal_stop();
 }
 
@@ -182,8 +184,9 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
   } else if (functional->functional_type != 0 && functional->functional_type != 1) {
     // A functional needing second derivatives of the basis functions (or no
     // functional at all) gives the construction no energy to follow.
-    std::printf("\n The adaptive grid construction follows local and gradient-corrected functionals only;\n"
-                " for this functional build the grid with the Slater exchange energy (use43).\n");
+    if (run_state.master)
+      std::printf("\n The adaptive grid construction follows local and gradient-corrected functionals only;\n"
+                  " for this functional build the grid with the Slater exchange energy (use43).\n");
     run_fatal_stop();
   }
   const int32_t t = functional->functional_type;

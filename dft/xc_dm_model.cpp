@@ -67,7 +67,8 @@ void model_density(double* record, const double* D, const FunctionalDescriptor* 
 
 void refuse_no_functional(const FunctionalDescriptor* f) {
   if (f->functional_type >= 0) return;
-  std::printf("\n The VGGA drivers need a model potential; this functional has none (no values per basis function).\n");
+  if (run_state.master)
+    std::printf("\n The VGGA drivers need a model potential; this functional has none (no values per basis function).\n");
   run_fatal_stop();
 }
 

@@ -11,6 +11,10 @@ cluster grids, the progress lines of the adaptive grids, the eigenvalue
 line of the metric inverse) must come from the master only and be the same
 on every node count.
 
+With the family "refusals", calls that stop the run are made on three
+processes instead: each run must end with status 1 and the message in the
+master's output, once, and in no other node's.
+
 usage: check_library_runs.py --mpiexec M [--np-flag=-n] [--flags=...] --probe P FAMILY
 """
 import argparse
@@ -93,6 +97,32 @@ def driver_lines(text):
             if DRIVER_LINES.match(line) and not NODE_DEPENDENT.search(line)]
 
 
+# Refusals: every node makes a call that stops the run with this message.
+REFUSALS = {
+    "fitted_vgga": "the VGGA model potentials are not available with fitted densities",
+    "fitted_spin_block": "spin block 2 is not one of",
+    "dm_vgga": "The VGGA model potentials (VGGA, VGGA#1, VT2) define no",
+    "dm_adaptive": "The adaptive grid construction follows local and gradient-corrected functionals only",
+    "magnetic": "magnetic three-centre integrals are not available in this build",
+}
+
+
+def check_refusals(options):
+    """Each refusal ends the run with status 1 and its message printed once, by the master."""
+    failures = []
+    for case, message in REFUSALS.items():
+        for np in (3,):
+            status, outputs, streams = run(options, np, "refuse:" + case)
+            master = outputs[0]
+            if status != 1 or master.count(message) != 1 or "did not stop" in master:
+                failures.append("refusal %s on %d processes: status %d, master's output:\n%s\n%s"
+                                % (case, np, status, master[-2000:], streams[-2000:]))
+            for k in range(1, np):
+                if message in outputs[k]:
+                    failures.append("refusal %s on %d processes: node %d prints the message" % (case, np, k))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -103,6 +133,14 @@ def main():
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     options.probe = os.path.abspath(options.probe)
+
+    if options.family == "refusals":
+        failures = check_refusals(options)
+        if failures:
+            sys.stderr.write("\n".join("FAILED: " + f for f in failures) + "\n")
+            sys.exit(1)
+        print("every refusal ends the run with the master's message")
+        return
 
     failures = []
     reference = None
@@ -135,7 +173,7 @@ def main():
         if lines != ref_lines:
             failures.append("%d processes: driver lines differ\n%s\n--- one process ---\n%s"
                             % (np, "\n".join(lines), "\n".join(ref_lines)))
-        worst = 0.0
+        worst, per_block = 0.0, []
         for name in order:
             tolerance, values = blocks[name]
             expected = ref_blocks[name][1]
@@ -145,9 +183,12 @@ def main():
                 continue
             d = difference(expected, values)
             worst = max(worst, d)
+            per_block.append((d, name))
             if d > tolerance:
                 failures.append("%d processes: %s differs by %.3g (tolerance %.3g)" % (np, name, d, tolerance))
-        print("%d processes: largest relative difference %.3g" % (np, worst))
+        largest = sorted(per_block, reverse=True)[:3]
+        print("%d processes: largest relative difference %.3g (%s)"
+              % (np, worst, ", ".join("%s %.2g" % (n, d) for d, n in largest)))
     if failures:
         sys.stderr.write("\n".join("FAILED: " + f for f in failures) + "\n")
         sys.exit(1)

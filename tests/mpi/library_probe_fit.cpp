@@ -181,10 +181,27 @@ void fit_family(const std::vector<TestAtom>& atoms, const std::string& prefix) {
   emit(prefix + "metric.values", read_on_master(R("VMM"), metric), kSumTolerance);
   for (int32_t method = 0; method < 3; ++method) {
     intd_invert_fit_metric(R("VMMi"), R("VMM"), static_cast<int32_t>(s.nfit), 1e-9, method);
-    // The inverse of a matrix with eigenvalues from about 1e-3 to 10:
-    // rounding differences of the distributed solvers grow by its condition.
-    emit(prefix + "metric.inverse" + std::to_string(method), read_on_master(R("VMMi"), metric), 1e-9);
+    // Method 0 goes through the distributed diagonalisation, whose
+    // eigenvectors agree with the one-node solver's to about 1e-11 only (its
+    // inverse iteration stops on a small residual); the inverse sums them
+    // over eigenvalues down to 5e-3.
+    emit(prefix + "metric.inverse" + std::to_string(method), read_on_master(R("VMMi"), metric), 1e-10);
   }
+  // The metric with moments and shell offsets, attenuated (erfc).
+  intd_fit_metric_record(R("VMMa"), R("VMMm"), R("mm_a"), R("Molecule"), R("Basis2"), 0.5);
+  emit(prefix + "metric.attenuated", read_on_master(R("VMMa"), metric), kSumTolerance);
+  emit(prefix + "metric.moments", read_on_master(R("VMMm"), 4 * s.nfit), kSumTolerance);
+  // The products of the attenuated-metric terms (shared multiplies).
+  write_vector(R("Wm"), master_vector(metric, 19));
+  write_vector(R("Xm"), master_vector(2 * metric, 20));
+  write_vector(R("Am"), master_vector(metric, 21));
+  write_vector(R("Ym"), master_vector(metric, 22));
+  write_vector(R("Zm"), master_vector(metric, 23));
+  intd_combine_attenuated_metric(R("Xm"), R("Wm"), 0.7, 0.3, static_cast<int32_t>(s.nfit));
+  emit(prefix + "metric.combined", read_on_master(R("Xm"), 2 * metric), kSumTolerance);
+  intd_attenuated_metric_gradient_terms(R("Am"), R("Ym"), R("Zm"), R("Wm"), 0.7, 0.3, static_cast<int32_t>(s.nfit));
+  emit(prefix + "metric.gradient_terms_a", read_on_master(R("Am"), metric), kSumTolerance);
+  emit(prefix + "metric.gradient_terms_y", read_on_master(R("Ym"), metric), kSumTolerance);
   mem_release(s.mol);
 }
 

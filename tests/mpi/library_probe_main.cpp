@@ -1,6 +1,7 @@
 // The library probe's frame: run_main with a banner of its own and a task
 // that runs the families named by the environment variable
-// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm"; all when unset).
+// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm", separated by commas;
+// all when unset), or one refusal ("refuse:<case>").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +109,11 @@ void job_print_banner() {
 
 void job_run_task() {
   const char* families = std::getenv("KELVANE_LIBRARY_PROBE");
+  // "refuse:<case>": one call that stops the run.
+  if (families && std::strncmp(families, "refuse:", 7) == 0) {
+    library_probe::run_refusal(families + 7);
+    return;
+  }
   // Names separated by commas.
   auto wanted = [&](const char* name) {
     if (!families) return true;
