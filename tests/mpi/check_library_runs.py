@@ -123,6 +123,13 @@ def check_refusals(options):
     return failures
 
 
+def finish(failures, success):
+    if failures:
+        sys.stderr.write("\n".join("FAILED: " + f for f in failures) + "\n")
+        sys.exit(1)
+    print(success)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -135,11 +142,7 @@ def main():
     options.probe = os.path.abspath(options.probe)
 
     if options.family == "refusals":
-        failures = check_refusals(options)
-        if failures:
-            sys.stderr.write("\n".join("FAILED: " + f for f in failures) + "\n")
-            sys.exit(1)
-        print("every refusal ends the run with the master's message")
+        finish(check_refusals(options), "every refusal ends the run with the master's message")
         return
 
     failures = []
@@ -189,10 +192,7 @@ def main():
         largest = sorted(per_block, reverse=True)[:3]
         print("%d processes: largest relative difference %.3g (%s)"
               % (np, worst, ", ".join("%s %.2g" % (n, d) for d, n in largest)))
-    if failures:
-        sys.stderr.write("\n".join("FAILED: " + f for f in failures) + "\n")
-        sys.exit(1)
-    print("library calls give the one-process results (%s)" % options.family)
+    finish(failures, "library calls give the one-process results (%s)" % options.family)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 namespace kelvane {
 
 struct Basis;
+struct Grid;
 struct Molecule;
 
 namespace library_probe {
@@ -53,6 +54,9 @@ template <class V>
 auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
   return !run_state.master && null_elsewhere ? nullptr : v.data();
 }
+
+// The codes, point counts and frames that an adaptive construction chose.
+void emit_adaptive_grid(const std::string& tag, const Grid* grid);
 
 // A descriptor as the job set-up of theory "DFT" fills it for `name`.
 FunctionalDescriptor functional(const char* name);

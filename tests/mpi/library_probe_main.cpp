@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dft/grid_record.h"
 #include "dft/tests/xc_descriptor.h"
+#include "integrals/drivers/tests/fit_test_support.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -25,16 +27,6 @@ void emit_as_doubles(const std::string& name, const T* values, int64_t count) {
   emit(name, v, 0.0);
 }
 
-std::vector<double> random_vector(int64_t n, unsigned seed) {
-  std::vector<double> v(n);
-  unsigned x = seed * 2654435761u + 12345u;
-  for (double& e : v) {
-    x = x * 1664525u + 1013904223u;
-    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
-  }
-  return v;
-}
-
 }  // namespace
 
 void emit(const std::string& name, const double* values, int64_t count, double tolerance) {
@@ -51,15 +43,21 @@ void emit_integers(const std::string& name, const int64_t* values, int64_t count
 }
 
 std::vector<double> master_vector(int64_t n, unsigned seed) {
-  return random_vector(n, run_state.master ? seed : seed + 1000 + run_state.node);
+  return fit_test::random_vector(n, run_state.master ? seed : seed + 1000 + run_state.node);
 }
-std::vector<double> shared_vector(int64_t n, unsigned seed) { return random_vector(n, seed); }
+std::vector<double> shared_vector(int64_t n, unsigned seed) { return fit_test::random_vector(n, seed); }
 
 std::vector<double> held_by_master(const std::vector<double>& v) {
   std::vector<double> out = v;
   if (!run_state.master)
     for (double& x : out) x = 1.37 * x + 0.01;
   return out;
+}
+
+void emit_adaptive_grid(const std::string& tag, const Grid* grid) {
+  emit_integers(tag + "adaptive.codes", grid->codes, 2 * int64_t{grid->nshells});
+  emit_integers(tag + "adaptive.points", grid->npoints, 2);
+  emit(tag + "adaptive.frames", grid->frame, 9 * int64_t{grid->natoms}, kSumTolerance);
 }
 
 FunctionalDescriptor functional(const char* name) {

@@ -21,29 +21,6 @@ namespace kelvane::library_probe {
 
 namespace {
 
-// `shells` radial shells per atom at scale 2 bohr, `code` points on every
-// sphere of both grids, the frames of the geometry.
-Grid* make_grid(const ProbeSystem& s, int32_t partition, int32_t shells, int32_t code) {
-  Grid* g = grid_allocate(s.N, shells * s.N);
-  g->accuracy[0] = 1e-8;
-  g->accuracy[1] = 1e-6;
-  g->cutoff[0] = g->cutoff[1] = 1e-12;
-  g->partition = partition;
-  g->use43 = 1;
-  for (int32_t a = 0; a < s.N; ++a) {
-    g->shell_count[a] = shells;
-    g->radial_scale[a] = 2.0;
-  }
-  grid_set_atom_codes(g);
-  for (int32_t a = 0; a < s.N; ++a) {
-    grid_atom_frame(g->frame + 9 * a, s.bas->xyz, a, s.N);
-    g->atom_points[2 * a] = g->atom_points[2 * a + 1] = shells * code;
-  }
-  for (int32_t k = 0; k < 2 * g->nshells; ++k) g->codes[k] = code;
-  g->npoints[0] = g->npoints[1] = s.N * shells * code;
-  return g;
-}
-
 FunctionalDescriptor vgga_slater() {
   FunctionalDescriptor f = functional("VGGA");
   f.n[0] = 1;
@@ -64,7 +41,7 @@ void family(ProbeSystem& s, int32_t partition, const std::vector<double>& da, co
   const std::string tag = partition < 0 ? "new." : partition == 0 ? "old." : "b4.";
   const int64_t M = s.packed, N3 = 3 * s.N;
   auto at = [&](auto& v) { return master_buffer(v, null_elsewhere); };
-  Grid* g = make_grid(s, partition, 6, 50);
+  Grid* g = xc_dm_test::uniform_grid(s.bas, partition, 6, 50);
   const FunctionalDescriptor pbe = functional("PBE"), slater = functional("S");
   const std::vector<double> Da = held_by_master(da), Db = held_by_master(db);
 
@@ -145,14 +122,12 @@ void family(ProbeSystem& s, int32_t partition, const std::vector<double>& da, co
 
   // The adaptive grid from the open-shell density: the chosen codes.
   {
-    Grid* a = make_grid(s, partition, 6, 50);
+    Grid* a = xc_dm_test::uniform_grid(s.bas, partition, 6, 50);
     a->accuracy[0] = 1e-6;
     a->accuracy[1] = 1e-5;
     FunctionalDescriptor f = pbe;
     grid_construct_adaptive(s.bas, a, at(Da), at(Db), &f, 0, 1);
-    emit_integers(tag + "adaptive.codes", a->codes, 2 * int64_t{a->nshells});
-    emit_integers(tag + "adaptive.points", a->npoints, 2);
-    emit(tag + "adaptive.frames", a->frame, 9 * int64_t{s.N}, kSumTolerance);
+    emit_adaptive_grid(tag, a);
   }
   mem_release(g);
 }

@@ -147,9 +147,7 @@ void family(const ProbeSystem& s, const Densities& d, int32_t partition, bool nu
     a->accuracy[1] = 1e-5;
     FunctionalDescriptor f = pbe;
     grid_construct_adaptive_fitted(s.mol, s.fit, a, at(alpha), at(alpha), at(atomic), &f, 1, 1);
-    emit_integers(tag + "adaptive.codes", a->codes, 2 * int64_t{a->nshells});
-    emit_integers(tag + "adaptive.points", a->npoints, 2);
-    emit(tag + "adaptive.frames", a->frame, 9 * int64_t{s.N}, kSumTolerance);
+    emit_adaptive_grid(tag, a);
   }
   mem_release(g);
 }
