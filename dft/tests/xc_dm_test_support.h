@@ -14,6 +14,7 @@
 #include "dft/grid_record.h"
 #include "dft/grid_sphere.h"
 #include "dft/tests/grid_test_support.h"
+#include "dft/tests/uniform_grid.h"
 #include "dft/xc_dm.h"
 #include "runtime/tests/test_support.h"
 
@@ -52,32 +53,6 @@ inline std::vector<double> density(int64_t n, int rank, unsigned seed, double sc
   return D;
 }
 
-// A grid over the atoms of the basis: `shells` radial shells per atom at
-// scale 2 bohr, every shell with `code` points in both grids, the frames of
-// the basis centres.
-inline Grid* uniform_grid(const Basis* basis, int32_t partition, int32_t shells, int32_t code,
-                          double cutoff = 1e-12) {
-  const int32_t N = basis->natom;
-  Grid* g = grid_allocate(N, shells * N);
-  g->accuracy[0] = 1e-8;
-  g->accuracy[1] = 1e-6;
-  g->cutoff[0] = g->cutoff[1] = cutoff;
-  g->partition = partition;
-  g->use43 = 1;
-  for (int32_t a = 0; a < N; ++a) {
-    g->shell_count[a] = shells;
-    g->radial_scale[a] = 2.0;
-  }
-  grid_set_atom_codes(g);
-  for (int32_t a = 0; a < N; ++a) {
-    grid_atom_frame(g->frame + 9 * a, basis->xyz, a, N);
-    g->atom_points[2 * a] = g->atom_points[2 * a + 1] = shells * code;
-  }
-  for (int32_t s = 0; s < 2 * g->nshells; ++s) g->codes[s] = code;
-  g->npoints[0] = g->npoints[1] = N * shells * code;
-  return g;
-}
-
 class XcDmTest : public GeneralBasisTest {
  protected:
   // The basis library of the molecule (the general-contraction one with
@@ -105,7 +80,7 @@ class XcDmTest : public GeneralBasisTest {
   // A grid of `shells` radial shells per atom (scale 2 bohr), every shell
   // with `code` points in both grids, frames from the current geometry.
   Grid* make_grid(int32_t partition, int32_t shells = 8, int32_t code = 50, double cutoff = 1e-12) {
-    return uniform_grid(sys.bas, partition, shells, code, cutoff);
+    return uniform_grid(sys.bas->xyz, sys.N, partition, shells, code, code, 2.0, cutoff);
   }
   std::vector<double> weights(const Grid* g, int32_t selector = 1) {
     std::vector<double> w(g->npoints[selector ? 0 : 1] + 1);

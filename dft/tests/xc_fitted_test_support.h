@@ -13,6 +13,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/grid_sphere.h"
+#include "dft/tests/uniform_grid.h"
 #include "dft/tests/xc_descriptor.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/tests/fit_test_support.h"
@@ -38,28 +39,7 @@ inline FunctionalDescriptor descriptor(const char* name) {
 // the current geometry.
 inline Grid* make_grid(const Molecule* mol, int32_t shells, int32_t code1, int32_t code2,
                        int32_t partition, double cutoff = 1e-12) {
-  const int32_t N = mol->natom;
-  Grid* g = grid_allocate(N, N * shells);
-  g->accuracy[0] = 1e-8;
-  g->accuracy[1] = 1e-6;
-  g->cutoff[0] = g->cutoff[1] = cutoff;
-  g->partition = partition;
-  g->use43 = 1;
-  for (int32_t a = 0; a < N; ++a) {
-    g->shell_count[a] = shells;
-    g->radial_scale[a] = 5.0;
-    grid_atom_frame(g->frame + 9 * a, mol->xyz, a, N);
-    g->atom_points[2 * a] = shells * code1;
-    g->atom_points[2 * a + 1] = shells * code2;
-  }
-  g->npoints[0] = N * shells * code1;
-  g->npoints[1] = N * shells * code2;
-  for (int32_t s = 0; s < N * shells; ++s) {
-    g->codes[2 * s] = code1;
-    g->codes[2 * s + 1] = code2;
-  }
-  grid_set_atom_codes(g);
-  return g;
+  return uniform_grid(mol->xyz, mol->natom, partition, shells, code1, code2, 5.0, cutoff);
 }
 
 // A density of one spin over the fitting basis: the first s function of

@@ -41,7 +41,7 @@ void family(ProbeSystem& s, int32_t partition, const std::vector<double>& da, co
   const std::string tag = partition < 0 ? "new." : partition == 0 ? "old." : "b4.";
   const int64_t M = s.packed, N3 = 3 * s.N;
   auto at = [&](auto& v) { return master_buffer(v, null_elsewhere); };
-  Grid* g = xc_dm_test::uniform_grid(s.bas, partition, 6, 50);
+  Grid* g = uniform_grid(s.bas->xyz, s.N, partition, 6, 50, 50, 2.0);
   const FunctionalDescriptor pbe = functional("PBE"), slater = functional("S");
   const std::vector<double> Da = held_by_master(da), Db = held_by_master(db);
 
@@ -122,7 +122,7 @@ void family(ProbeSystem& s, int32_t partition, const std::vector<double>& da, co
 
   // The adaptive grid from the open-shell density: the chosen codes.
   {
-    Grid* a = xc_dm_test::uniform_grid(s.bas, partition, 6, 50);
+    Grid* a = uniform_grid(s.bas->xyz, s.N, partition, 6, 50, 50, 2.0);
     a->accuracy[0] = 1e-6;
     a->accuracy[1] = 1e-5;
     FunctionalDescriptor f = pbe;
