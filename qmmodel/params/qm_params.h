@@ -162,3 +162,9 @@ int32_t qm_read_model_header(std::FILE* file, QmModelHeader* header, int32_t ech
 void qm_set_parameter_defaults(QmData* block);
 
 }  // namespace kelvane
+
+namespace kelvane {
+// Writes the block as a "$qmdata" group (header line first) on standard
+// output, in the grammar the reader takes back.
+void qm_write_parameter_file(QmData* block, const char* header);
+}  // namespace kelvane
