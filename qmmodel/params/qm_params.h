@@ -168,3 +168,18 @@ namespace kelvane {
 // output, in the grammar the reader takes back.
 void qm_write_parameter_file(QmData* block, const char* header);
 }  // namespace kelvane
+
+namespace kelvane {
+// One named parameter of a fit: the name in, the value's address and the
+// atomic numbers it belongs to (-1 where none) out.
+struct FitParameterRef {
+  double* address;
+  int32_t elements[4];
+  char name[32];
+};
+static_assert(sizeof(FitParameterRef) == 56, "FitParameterRef layout");
+
+// Resolves refs[0 .. count-1] in order; returns count, or -i when refs[i]
+// names no value of the block (the entries before it keep their results).
+int32_t qm_resolve_parameter_name(FitParameterRef* refs, QmData* block, int32_t count);
+}  // namespace kelvane
