@@ -183,3 +183,17 @@ static_assert(sizeof(FitParameterRef) == 56, "FitParameterRef layout");
 // names no value of the block (the entries before it keep their results).
 int32_t qm_resolve_parameter_name(FitParameterRef* refs, QmData* block, int32_t count);
 }  // namespace kelvane
+
+namespace kelvane {
+struct Molecule;
+// Plot files of the "fb", "gb" and "ag6" functions of every element pair of
+// the training molecules (master only), on a fixed grid and at the training
+// distances; the three writers serve one element pair (z1 <= z2).
+void qm_plot_pair_functions(QmData* block, const Molecule* molecules, int32_t count);
+void qm_write_fb_plots(const char* format, QmData* block, const double* r, const int32_t* order,
+                       int32_t z1, int32_t z2, int32_t n);
+void qm_write_gb_plots(const char* format, QmData* block, const double* r, const int32_t* order,
+                       int32_t z1, int32_t z2, int32_t n);
+void qm_write_g6_plots(const char* format, QmData* block, const double* r, const int32_t* order,
+                       int32_t z1, int32_t z2, int32_t n);
+}  // namespace kelvane
