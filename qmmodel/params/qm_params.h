@@ -197,3 +197,27 @@ void qm_write_gb_plots(const char* format, QmData* block, const double* r, const
 void qm_write_g6_plots(const char* format, QmData* block, const double* r, const int32_t* order,
                        int32_t z1, int32_t z2, int32_t n);
 }  // namespace kelvane
+
+namespace kelvane {
+// Controls of the QM theories, record "qmctrl" (72 bytes).
+struct QmCtrl {
+  double convergence[2];
+  double distance[2];  // radius and switching width of the sparse paths (bohr)
+  double penalty[2];
+  int32_t restrict;    // > 0 closed shell, 0 open, < 0 closed for singlets
+  int32_t direct;
+  int32_t iterations[2];
+  int32_t print;
+  int32_t padding;
+};
+static_assert(sizeof(QmCtrl) == 72, "QmCtrl layout");
+
+void qm_default_controls(QmCtrl* controls);
+// Fills the controls from group "scf" of the stream (defaults first);
+// returns the group reader's result.
+int32_t qm_read_controls(std::FILE* input, QmCtrl* controls);
+// Master: reads "$qmdata" of the file (empty path: standard input) into the
+// data record and, with a control record name, group "scf" of standard
+// input into it.
+void qm_read_parameter_file(const char* path, const char* data_record, const char* control_record);
+}  // namespace kelvane
