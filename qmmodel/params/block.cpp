@@ -316,6 +316,21 @@ unsigned char* bytes(QmData* b) { return reinterpret_cast<unsigned char*>(b); }
 
 const QmKeywordInfo& qm_keyword_info(int32_t keyword) { return kKeywords[keyword]; }
 
+int32_t qm_keyword_tuple_length(int32_t kw) {
+  switch (kw) {
+    case kQmHa: return 9;
+    case kQmQa: case kQmQ1a: case kQmQ2a: return 3;
+    case kQmGa: case kQmZa: case kQmG20a: case kQmG22a: case kQmG10a: case kQmZ10a: case kQmG12a:
+    case kQmG11a: return 5;
+    case kQmFb: case kQmF1b: case kQmF2b: case kQmSo: case kQmPo: case kQmFo: case kQmFs:
+    case kQmFu: case kQmUo: case kQmUb: case kQmU1b: case kQmU2b: case kQmUs: return 3;
+    case kQmEo: case kQmEs: return 1;
+    case kQmEb: case kQmEc: return 0;
+    case kQmFc: case kQmUc: return 4;
+  }
+  return 7;
+}
+
 int32_t qm_keyword_find(const char* name) {
   for (int32_t k = 0; k < kQmKeywords; ++k)
     if (std::strcmp(kKeywords[k].name, name) == 0) return k;

@@ -71,21 +71,6 @@ int32_t element_family(int32_t kw) {
   return -1;
 }
 
-int32_t tuple_length(int32_t kw) {
-  switch (kw) {
-    case kQmHa: return 9;
-    case kQmQa: case kQmQ1a: case kQmQ2a: return 3;
-    case kQmGa: case kQmZa: case kQmG20a: case kQmG22a: case kQmG10a: case kQmZ10a: case kQmG12a:
-    case kQmG11a: return 5;
-    case kQmFb: case kQmF1b: case kQmF2b: case kQmSo: case kQmPo: case kQmFo: case kQmFs:
-    case kQmFu: case kQmUo: case kQmUb: case kQmU1b: case kQmU2b: case kQmUs: return 3;
-    case kQmEo: case kQmEs: return 1;
-    case kQmEb: case kQmEc: return 0;
-    case kQmFc: case kQmUc: return 4;
-  }
-  return 7;
-}
-
 // Reads "key:%d:..." numbers from the name; returns how many were read and
 // leaves the rest (selectors) in *rest.
 int32_t scan_numbers(const char* name, size_t key_length, int32_t* v, int32_t max, const char** rest) {
@@ -153,7 +138,7 @@ bool resolve(FitParameterRef& ref, QmData* b) {
     ref.elements[0] = v[0];
     return true;
   }
-  const int32_t tuple = tuple_length(kw);
+  const int32_t tuple = qm_keyword_tuple_length(kw);
   const QmStorage storage = qm_keyword_info(kw).storage;
   if (storage == QmStorage::kElement) {  // one-centre lists
     if (scan_numbers(name, length, v, 1 + tuple, &rest) < 1 + tuple) return false;

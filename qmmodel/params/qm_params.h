@@ -88,6 +88,9 @@ struct QmKeywordInfo {
 const QmKeywordInfo& qm_keyword_info(int32_t keyword);
 // Keyword number of a name, -1 when none.
 int32_t qm_keyword_find(const char* name);
+// How many index numbers name one entry of the keyword's table in a row or
+// a parameter name (0 for "eb" and "ec", the shell for "eo" and "es").
+int32_t qm_keyword_tuple_length(int32_t keyword);
 
 // ---------------------------------------------------------------- index lists
 // Each generator writes its tuples (signed bytes) to `out` when given one and

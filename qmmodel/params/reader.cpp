@@ -88,20 +88,6 @@ Shape shape_of(int32_t kw) {
   return Shape::kNone;
 }
 
-int32_t index_count(int32_t kw) {
-  switch (kw) {
-    case kQmEb: return 0;
-    case kQmEo: case kQmEs: return 1;
-    case kQmHa: return 9;
-    case kQmQa: case kQmQ1a: case kQmQ2a: return 3;
-    case kQmGa: case kQmG20a: case kQmG22a: case kQmG10a: case kQmG12a: case kQmG11a: case kQmZa:
-    case kQmZ10a: return 5;
-    case kQmFb: case kQmF1b: case kQmF2b: case kQmSo: case kQmPo: case kQmFo: case kQmFs:
-    case kQmUs: case kQmUb: case kQmU1b: case kQmU2b: case kQmFu: case kQmUo: return 3;
-  }
-  return 7;
-}
-
 bool symmetric(int32_t kw) {
   return kw == kQmEb || qm_keyword_info(kw).storage == QmStorage::kUnorderedPair;
 }
@@ -162,7 +148,7 @@ int32_t read_simple(std::FILE* f, QmData* b, int32_t kw, int32_t echo) {
 
 int32_t read_coupling(std::FILE* f, QmData* b, int32_t kw, int32_t echo) {
   const char* key = qm_keyword_info(kw).name;
-  const int32_t n = index_count(kw);
+  const int32_t n = qm_keyword_tuple_length(kw);
   int32_t v[10];
   if (!read_ints(f, v, n + 1)) return fail("'%s' row with missing index numbers", key);
   double value;
@@ -188,7 +174,7 @@ int32_t read_coupling(std::FILE* f, QmData* b, int32_t kw, int32_t echo) {
 
 int32_t read_pair_function_row(std::FILE* f, QmData* b, int32_t kw, int32_t echo) {
   const char* key = qm_keyword_info(kw).name;
-  const int32_t n = index_count(kw);
+  const int32_t n = qm_keyword_tuple_length(kw);
   int32_t v[9];
   if (!read_ints(f, v, n + 2)) return fail("'%s' row with missing atomic or index numbers", key);
   if (symmetric(kw) && v[0] > v[1])

@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/params/tests/parse_text.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-QmData* block(const char* text) {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
-  (void)pool;
-  std::FILE* f = std::tmpfile();
-  std::fputs(text, f);
-  QmData* b = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return b;
-}
+QmData* block(const char* text) { return qm_block_from_text(text); }
 
 TEST(QmBasisLayout, OffsetsShellsAndVectors) {
   QmData* b = block("$qmdata m 1 0 0 0 n 1 0 1 1 n 6 1 0 2 2 fa 1 0 -0.5 f2a 1 1 0.3 fa 6 1 -0.4 $end");

@@ -7,23 +7,17 @@
 #include <vector>
 
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/params/tests/parse_text.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
 QmData* block() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
-  (void)pool;
-  std::FILE* f = std::tmpfile();
-  std::fputs(
+  return qm_block_from_text(
       "$qmdata m 1 ec 0 uc n 1 0 -1 1 n 6 1 1 2 2 n 8 1 -1 2 4\n"
       "ub 6 1 0 0 0 a 1 2 3 4 ub 1 6 0 0 0 a 5 6 7 8 fb 1 6 0 0 0 b 1 2 3 4 5\n"
-      "$end",
-      f);
-  QmData* b = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return b;
+      "$end");
 }
 
 std::vector<FitParameterRef> refs(std::initializer_list<const char*> names) {

@@ -13,6 +13,7 @@
 #include "molecule/molecule.h"
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/radial.h"
+#include "qmmodel/params/tests/parse_text.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -27,10 +28,7 @@ std::vector<std::pair<double, double>> lines(const std::string& name) {
 }
 
 TEST(QmPlots, FilesGridsAndValues) {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
-  (void)pool;
-  std::FILE* in = std::tmpfile();
-  std::fputs(
+  QmData* b = qm_block_from_text(
       "$qmdata m 1 0 0 0 n 1 0 -1 1 n 6 1 -1 2 2\n"
       "r0 1 1.5 r0 6 2.5 afb 1 0 0.8 1.1 afb 6 0 0.9 1.3\n"
       "ag6 1 0 0.5 1.2 ag6 6 0 2.0 0.7 agb 1 0 0.6 agb 6 0 0.4 qa 6 1 1 2 0.3\n"
@@ -38,10 +36,7 @@ TEST(QmPlots, FilesGridsAndValues) {
       "fb 1 6 0 1 0 b -0.5 0 0 1.1 0.4\n"
       "gb 1 6 0 0 0 0 0 0 0 a* 0.5 0 0 0.7\n"
       "fb 6 6 0 0 0 a 1 0 0 1\n"
-      "$end",
-      in);
-  QmData* b = qm_parse_parameter_group(in, "qmdata", 0);
-  std::fclose(in);
+      "$end");
   // Two molecules: CH (one pair), then an atom alone, then H-C-H.
   int32_t z1[2] = {6, 1}, z2[1] = {1}, z3[3] = {1, 6, 1};
   double x1[6] = {0, 0, 0, 0, 0, 2.0}, x2[3] = {0, 0, 0}, x3[9] = {0, 0, -2.2, 0, 0, 0, 0, 0, 1.9};
