@@ -19,6 +19,7 @@
 #include "molecule/grid_input.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
+#include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
 #include "scf/atoms.h"
 #include "scf/guess_input.h"
@@ -128,7 +129,7 @@ void set_up_master(const char* task, const char* theory) {
   } else if (std::strcmp(theory, "FREP") == 0) {
     job_stop_unavailable("theory", theory, "the FREP pair potential");
   } else if (job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
-    job_stop_unavailable("theory", theory, "the QM model theory");
+    qm_read_parameter_file(library, "qmdata", "qmctrl");
   } else if (job_name_is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
     job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
   } else {
