@@ -53,8 +53,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
 
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
-  if (kind < 0) not_built("kinetic-energy corrections of the ECP record");
-  if (kind > 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
+  if (kind != 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
 
   double* buffer = nullptr;
   if (run_state.master) {
@@ -90,6 +89,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   }
   if (H) {
     intd_kinetic(buffer, bas, threshold);
+    if (kind < 0) oei_kinetic_correction_matrix(buffer, bas, reinterpret_cast<const AtomPotential*>(ecp_data), threshold);
     if (run_state.master && T) rec_write(T, 0, buffer, 8 * np);
     intd_nuclear_attraction(buffer, bas, mol, threshold);
     tim_section(kIntegrals, 'r');
