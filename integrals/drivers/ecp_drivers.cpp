@@ -9,6 +9,7 @@
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_list.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/ecp.h"
@@ -215,18 +216,20 @@ void density_block(double* Db, const double* dens, const int32_t* f, int32_t k, 
   }
 }
 
-// sum over mu < nk, nu < nl of Db[mu][nu] (rows_k[mu] . rows_l[nu]), rows of E.
-double traced(const double* Db, const double* rows_k, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
-  double t = 0;
-  for (int32_t mu = 0; mu < nk; ++mu)
-    for (int32_t nu = 0; nu < nl; ++nu) t += Db[mu * nl + nu] * vec_dot(rows_k + mu * E, rows_l + nu * E, E);
-  return t;
+// B[mu][nu] = rows_k[mu] . rows_l[nu] (nk x nl), rows of E.
+void block_products(double* B, const double* rows_k, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(rows_k, rows_l, B, nk, static_cast<int32_t>(E), nl, -1, 1, -1, 1.0, 0.0);
 }
 
-// B[mu][nu] = rows_k[mu] . rows_l[nu] (nk x nl).
-void block_products(double* B, const double* rows_k, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
-  for (int32_t mu = 0; mu < nk; ++mu)
-    for (int32_t nu = 0; nu < nl; ++nu) B[mu * nl + nu] = vec_dot(rows_k + mu * E, rows_l + nu * E, E);
+// The density block (nk x nl) applied to rows of E: T[nu] = sum over mu of
+// Db[mu][nu] rows_k[mu] (nl rows), or U[mu] = sum over nu of Db[mu][nu]
+// rows_l[nu] (nk rows). A term sum D (P_k . Q_l) is then one dot product of
+// T with the Q rows, or of U with the P rows.
+void density_times_k(double* T, const double* Db, const double* rows_k, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(Db, rows_k, T, nl, nk, static_cast<int32_t>(E), 1, -1, -1, 1.0, 0.0);
+}
+void density_times_l(double* U, const double* Db, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(Db, rows_l, U, nk, nl, static_cast<int32_t>(E), -1, -1, -1, 1.0, 0.0);
 }
 
 // rows (n of E) with their columns scaled by the weights.
@@ -338,10 +341,12 @@ void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, 
   const int32_t F = basis->max_atom_functions;
   const SemilocalFrame frame(basis, entries);
   const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
-  double* A = mem_take<double>(4 * n * Emax + 2 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
+  double* A = mem_take<double>(4 * n * Emax + 4 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
   double* Sk = A + 4 * n * Emax;
   double* Sl = Sk + F * Emax;
-  double* norms = Sl + F * Emax;
+  double* T = Sl + F * Emax;  // the density times the weighted rows of k
+  double* U = T + F * Emax;   // and of l
+  double* norms = U + F * Emax;
   double* wnorms = norms + N * Emax;
   double* weight = wnorms + N * Emax;
   double* dens = weight + Emax;
@@ -371,9 +376,11 @@ void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, 
         density_block(Db, dens, f, k, l);
         weighted_rows(Sl, Al, weight, nl, E);
         const int64_t bk = static_cast<int64_t>(nk) * E, bl = static_cast<int64_t>(nl) * E;
+        density_times_k(T, Db, Sk, nk, nl, E);
+        density_times_l(U, Db, Sl, nk, nl, E);
         for (int axis = 0; axis < 3; ++axis) {
-          const double gl = traced(Db, Sk, Al + (1 + axis) * bl, nk, nl, E);
-          const double gk = traced(Db, Ak + (1 + axis) * bk, Sl, nk, nl, E);
+          const double gl = vec_dot(T, Al + (1 + axis) * bl, bl);
+          const double gk = vec_dot(U, Ak + (1 + axis) * bk, bk);
           g_all[3 * l + axis] += 2 * gl;
           g_all[3 * k + axis] += 2 * gk;
           g_all[3 * C + axis] -= 2 * (gl + gk);
@@ -501,10 +508,12 @@ void oei_ecp_semilocal_hessian(double* H, const double* D, const Basis* basis, c
   const int32_t F = basis->max_atom_functions;
   const SemilocalFrame frame(basis, entries);
   const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
-  double* A = mem_take<double>(10 * n * Emax + 5 * F * Emax + 2 * N * Emax + Emax + np + F * F + nh);
+  double* A = mem_take<double>(10 * n * Emax + 10 * F * Emax + 2 * N * Emax + Emax + np + F * F + nh);
   double* Sk = A + 10 * n * Emax;
   double* Sl = Sk + F * Emax;  // value, x, y, z rows of l, weighted
-  double* norms = Sl + 4 * F * Emax;
+  double* T = Sl + 4 * F * Emax;  // the density times the weighted rows of k
+  double* U = T + F * Emax;        // and times each of the four of l
+  double* norms = U + 4 * F * Emax;
   double* wnorms = norms + N * Emax;
   double* weight = wnorms + N * Emax;
   double* dens = weight + Emax;
@@ -529,14 +538,18 @@ void oei_ecp_semilocal_hessian(double* H, const double* D, const Basis* basis, c
         const double* Al = A + 10 * f[l] * E;
         const int64_t bl = static_cast<int64_t>(nl) * E;
         density_block(Db, dens, f, k, l);
-        for (int c = 0; c < 4; ++c) weighted_rows(Sl + c * bl, Al + c * bl, weight, nl, E);
+        density_times_k(T, Db, Sk, nk, nl, E);
+        for (int c = 0; c < 4; ++c) {
+          weighted_rows(Sl + c * bl, Al + c * bl, weight, nl, E);
+          density_times_l(U + c * bk, Db, Sl + c * bl, nk, nl, E);
+        }
         double v[21];
         for (int c = 0; c < 6; ++c) {
-          v[c] = 2 * traced(Db, Sk, Al + (4 + c) * bl, nk, nl, E);
-          v[6 + c] = 2 * traced(Db, Ak + (4 + c) * bk, Sl, nk, nl, E);
+          v[c] = 2 * vec_dot(T, Al + (4 + c) * bl, bl);
+          v[6 + c] = 2 * vec_dot(U, Ak + (4 + c) * bk, bk);
         }
         for (int i = 0; i < 3; ++i)
-          for (int j = 0; j < 3; ++j) v[12 + 3 * i + j] = 2 * traced(Db, Ak + (1 + i) * bk, Sl + (1 + j) * bl, nk, nl, E);
+          for (int j = 0; j < 3; ++j) v[12 + 3 * i + j] = 2 * vec_dot(U + (1 + j) * bk, Ak + (1 + i) * bk, bk);
         eri_hessian_add_two_centre_block(h_all, v, 3 * l, 3 * k, 3 * C);
       }
     }
