@@ -138,6 +138,41 @@ void local_density_terms(double* out, const double* D, const Basis* basis, const
   tim_section(timer, '+');
 }
 
+// The density block of atoms k (rows) and l (columns) out of the packed
+// density, halved on the diagonal block (k = l).
+void density_block(double* Db, const double* dens, const int32_t* f, int32_t k, int32_t l) {
+  const int32_t nk = f[k + 1] - f[k], nl = f[l + 1] - f[l];
+  for (int32_t mu = 0; mu < nk; ++mu) {
+    const int64_t row = f[k] + mu;
+    for (int32_t nu = 0; nu < nl; ++nu) {
+      const int64_t col = f[l] + nu;
+      const double d = row >= col ? dens[row * (row + 1) / 2 + col] : dens[col * (col + 1) / 2 + row];
+      Db[mu * nl + nu] = k == l ? 0.5 * d : d;
+    }
+  }
+}
+
+// B[mu][nu] = rows_k[mu] . rows_l[nu] (nk x nl), rows of E.
+void block_products(double* B, const double* rows_k, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(rows_k, rows_l, B, nk, static_cast<int32_t>(E), nl, -1, 1, -1, 1.0, 0.0);
+}
+
+// The density block (nk x nl) applied to rows of E: T[nu] = sum over mu of
+// Db[mu][nu] rows_k[mu] (nl rows), or U[mu] = sum over nu of Db[mu][nu]
+// rows_l[nu] (nk rows). A term sum D (P_k . Q_l) is then one dot product of
+// T with the Q rows, or of U with the P rows.
+void density_times_k(double* T, const double* Db, const double* rows_k, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(Db, rows_k, T, nl, nk, static_cast<int32_t>(E), 1, -1, -1, 1.0, 0.0);
+}
+void density_times_l(double* U, const double* Db, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
+  la_multiply_blocked(Db, rows_l, U, nk, nl, static_cast<int32_t>(E), -1, -1, -1, 1.0, 0.0);
+}
+
+// rows (n of E) with their columns scaled by the weights.
+void weighted_rows(double* out, const double* rows, const double* weight, int32_t n, int64_t E) {
+  for (int32_t mu = 0; mu < n; ++mu) vec_multiply_elementwise(out + mu * E, rows + mu * E, weight, E);
+}
+
 // The node's share of the radial rule (points i = node, node + nodes, ...),
 // the largest channel count of the molecule and the screening flags
 // (computed on the master, broadcast).
@@ -201,41 +236,44 @@ struct SemilocalFrame {
   SemilocalFrame& operator=(const SemilocalFrame&) = delete;
 };
 
+// Work areas of the density-driven channel loops (gradient, Hessian).
+struct SemilocalWork {
+  double *A, *Sk, *norms, *wnorms, *weight, *dens, *Db;
+};
 
-// The density block of atoms k (rows) and l (columns) out of the packed
-// density, halved on the diagonal block (k = l).
-void density_block(double* Db, const double* dens, const int32_t* f, int32_t k, int32_t l) {
-  const int32_t nk = f[k + 1] - f[k], nl = f[l + 1] - f[l];
-  for (int32_t mu = 0; mu < nk; ++mu) {
-    const int64_t row = f[k] + mu;
-    for (int32_t nu = 0; nu < nl; ++nu) {
-      const int64_t col = f[l] + nu;
-      const double d = row >= col ? dens[row * (row + 1) / 2 + col] : dens[col * (col + 1) / 2 + row];
-      Db[mu * nl + nu] = k == l ? 0.5 * d : d;
+// The density-driven pair loop of the channel gradient and Hessian: the
+// density broadcast to every node, then for every potential atom C, every
+// unscreened outer atom k (its value rows weighted into Sk) and inner atom
+// l <= k whose estimate counts: the density block (halved on the diagonal)
+// in Db and per_pair(C, k, l, Ak, Al, E), with the projections of order d of
+// atoms k and l.
+template <class PerPair>
+void semilocal_density_pairs(const SemilocalFrame& frame, const SemilocalWork& w, const double* D,
+                             const Basis* basis, const AtomPotential* entries, int32_t d, PerPair&& per_pair) {
+  const int32_t N = basis->natom;
+  const int32_t* f = basis->atom_function_offset;
+  const int64_t np = packed_size(basis);
+  const int32_t ncomp = (d + 1) * (d + 2) * (d + 3) / 6;
+  if (run_state.master) vec_copy(w.dens, D, np);
+  msg_transfer(w.dens, static_cast<int32_t>(np), kDouble, 0, 'b');
+  for (int32_t C = 0; C < N; ++C) {
+    const AtomPotential& e = entries[C];
+    if (e.ncore == 0 || e.lmax <= 0) continue;
+    const int64_t E = frame.prepare(w.weight, w.A, w.norms, w.wnorms, basis, e, C, d);
+    const int32_t* flag = frame.flags + static_cast<int64_t>(C) * N;
+    for (int32_t k = 0; k < N; ++k) {
+      if (flag[k]) continue;
+      const double* Ak = w.A + ncomp * f[k] * E;
+      weighted_rows(w.Sk, Ak, w.weight, functions(basis, k), E);
+      for (int32_t l = 0; l <= k; ++l) {
+        if (flag[l] || !SemilocalFrame::pair_counts(w.norms + l * E, w.wnorms + k * E, E)) continue;
+        density_block(w.Db, w.dens, f, k, l);
+        per_pair(C, k, l, Ak, w.A + ncomp * f[l] * E, E);
+      }
     }
   }
 }
 
-// B[mu][nu] = rows_k[mu] . rows_l[nu] (nk x nl), rows of E.
-void block_products(double* B, const double* rows_k, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
-  la_multiply_blocked(rows_k, rows_l, B, nk, static_cast<int32_t>(E), nl, -1, 1, -1, 1.0, 0.0);
-}
-
-// The density block (nk x nl) applied to rows of E: T[nu] = sum over mu of
-// Db[mu][nu] rows_k[mu] (nl rows), or U[mu] = sum over nu of Db[mu][nu]
-// rows_l[nu] (nk rows). A term sum D (P_k . Q_l) is then one dot product of
-// T with the Q rows, or of U with the P rows.
-void density_times_k(double* T, const double* Db, const double* rows_k, int32_t nk, int32_t nl, int64_t E) {
-  la_multiply_blocked(Db, rows_k, T, nl, nk, static_cast<int32_t>(E), 1, -1, -1, 1.0, 0.0);
-}
-void density_times_l(double* U, const double* Db, const double* rows_l, int32_t nk, int32_t nl, int64_t E) {
-  la_multiply_blocked(Db, rows_l, U, nk, nl, static_cast<int32_t>(E), -1, -1, -1, 1.0, 0.0);
-}
-
-// rows (n of E) with their columns scaled by the weights.
-void weighted_rows(double* out, const double* rows, const double* weight, int32_t n, int64_t E) {
-  for (int32_t mu = 0; mu < n; ++mu) vec_multiply_elementwise(out + mu * E, rows + mu * E, weight, E);
-}
 
 }  // namespace
 
@@ -336,60 +374,39 @@ void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, cons
 void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries) {
   tim_section(kEcpGradient, '-');
   const int32_t N = basis->natom;
-  const int32_t* f = basis->atom_function_offset;
   const int64_t n = basis->nfunc, np = packed_size(basis);
   const int32_t F = basis->max_atom_functions;
   const SemilocalFrame frame(basis, entries);
   const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
-  double* A = mem_take<double>(4 * n * Emax + 4 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
-  double* Sk = A + 4 * n * Emax;
-  double* Sl = Sk + F * Emax;
+  SemilocalWork w;
+  w.A = mem_take<double>(4 * n * Emax + 4 * F * Emax + 2 * N * Emax + Emax + np + F * F + 3 * N);
+  w.Sk = w.A + 4 * n * Emax;
+  double* Sl = w.Sk + F * Emax;
   double* T = Sl + F * Emax;  // the density times the weighted rows of k
   double* U = T + F * Emax;   // and of l
-  double* norms = U + F * Emax;
-  double* wnorms = norms + N * Emax;
-  double* weight = wnorms + N * Emax;
-  double* dens = weight + Emax;
-  double* Db = dens + np;
-  double* g_all = Db + F * F;
-  if (run_state.master) {
-    vec_copy(dens, D, np);
-    g_all = G;
-  } else {
-    vec_fill(g_all, 0.0, 3 * N);
-  }
-  msg_transfer(dens, static_cast<int32_t>(np), kDouble, 0, 'b');
-  for (int32_t C = 0; C < N; ++C) {
-    const AtomPotential& e = entries[C];
-    if (e.ncore == 0 || e.lmax <= 0) continue;
-    const int64_t E = frame.prepare(weight, A, norms, wnorms, basis, e, C, 1);
-    const int32_t* flag = frame.flags + static_cast<int64_t>(C) * N;
-    for (int32_t k = 0; k < N; ++k) {
-      if (flag[k]) continue;
-      const int32_t nk = functions(basis, k);
-      const double* Ak = A + 4 * f[k] * E;
-      weighted_rows(Sk, Ak, weight, nk, E);
-      for (int32_t l = 0; l <= k; ++l) {
-        if (flag[l] || !SemilocalFrame::pair_counts(norms + l * E, wnorms + k * E, E)) continue;
-        const int32_t nl = functions(basis, l);
-        const double* Al = A + 4 * f[l] * E;
-        density_block(Db, dens, f, k, l);
-        weighted_rows(Sl, Al, weight, nl, E);
-        const int64_t bk = static_cast<int64_t>(nk) * E, bl = static_cast<int64_t>(nl) * E;
-        density_times_k(T, Db, Sk, nk, nl, E);
-        density_times_l(U, Db, Sl, nk, nl, E);
-        for (int axis = 0; axis < 3; ++axis) {
-          const double gl = vec_dot(T, Al + (1 + axis) * bl, bl);
-          const double gk = vec_dot(U, Ak + (1 + axis) * bk, bk);
-          g_all[3 * l + axis] += 2 * gl;
-          g_all[3 * k + axis] += 2 * gk;
-          g_all[3 * C + axis] -= 2 * (gl + gk);
-        }
-      }
+  w.norms = U + F * Emax;
+  w.wnorms = w.norms + N * Emax;
+  w.weight = w.wnorms + N * Emax;
+  w.dens = w.weight + Emax;
+  w.Db = w.dens + np;
+  double* g_all = intd_node_output(G, w.Db + F * F, 3 * N);
+  semilocal_density_pairs(frame, w, D, basis, entries, 1,
+                          [&](int32_t C, int32_t k, int32_t l, const double* Ak, const double* Al, int64_t E) {
+    const int32_t nk = functions(basis, k), nl = functions(basis, l);
+    weighted_rows(Sl, Al, w.weight, nl, E);
+    const int64_t bk = static_cast<int64_t>(nk) * E, bl = static_cast<int64_t>(nl) * E;
+    density_times_k(T, w.Db, w.Sk, nk, nl, E);
+    density_times_l(U, w.Db, Sl, nk, nl, E);
+    for (int axis = 0; axis < 3; ++axis) {
+      const double gl = vec_dot(T, Al + (1 + axis) * bl, bl);
+      const double gk = vec_dot(U, Ak + (1 + axis) * bk, bk);
+      g_all[3 * l + axis] += 2 * gl;
+      g_all[3 * k + axis] += 2 * gk;
+      g_all[3 * C + axis] -= 2 * (gl + gk);
     }
-  }
+  });
   msg_transfer(g_all, 3 * N, kDouble, 0, '+');
-  mem_release(A);
+  mem_release(w.A);
   tim_section(kEcpGradient, '+');
 }
 
@@ -502,60 +519,43 @@ void oei_ecp_semilocal_deriv_matrices(double* M, const Basis* basis, const AtomP
 void oei_ecp_semilocal_hessian(double* H, const double* D, const Basis* basis, const AtomPotential* entries) {
   tim_section(kEcpSecond, '-');
   const int32_t N = basis->natom;
-  const int32_t* f = basis->atom_function_offset;
   const int64_t n = basis->nfunc, np = packed_size(basis);
   const int64_t N3 = 3 * static_cast<int64_t>(N), nh = N3 * (N3 + 1) / 2;
   const int32_t F = basis->max_atom_functions;
   const SemilocalFrame frame(basis, entries);
   const int64_t Emax = static_cast<int64_t>(frame.nq) * frame.Lmax * frame.Lmax;
-  double* A = mem_take<double>(10 * n * Emax + 10 * F * Emax + 2 * N * Emax + Emax + np + F * F + nh);
-  double* Sk = A + 10 * n * Emax;
-  double* Sl = Sk + F * Emax;  // value, x, y, z rows of l, weighted
+  SemilocalWork w;
+  w.A = mem_take<double>(10 * n * Emax + 10 * F * Emax + 2 * N * Emax + Emax + np + F * F + nh);
+  w.Sk = w.A + 10 * n * Emax;
+  double* Sl = w.Sk + F * Emax;   // value, x, y, z rows of l, weighted
   double* T = Sl + 4 * F * Emax;  // the density times the weighted rows of k
-  double* U = T + F * Emax;        // and times each of the four of l
-  double* norms = U + 4 * F * Emax;
-  double* wnorms = norms + N * Emax;
-  double* weight = wnorms + N * Emax;
-  double* dens = weight + Emax;
-  double* Db = dens + np;
-  double* h_all = intd_node_output(H, Db + F * F, nh);
-  if (run_state.master) vec_copy(dens, D, np);
-  msg_transfer(dens, static_cast<int32_t>(np), kDouble, 0, 'b');
-  for (int32_t C = 0; C < N; ++C) {
-    const AtomPotential& e = entries[C];
-    if (e.ncore == 0 || e.lmax <= 0) continue;
-    const int64_t E = frame.prepare(weight, A, norms, wnorms, basis, e, C, 2);
-    const int32_t* flag = frame.flags + static_cast<int64_t>(C) * N;
-    for (int32_t k = 0; k < N; ++k) {
-      if (flag[k]) continue;
-      const int32_t nk = functions(basis, k);
-      const double* Ak = A + 10 * f[k] * E;
-      const int64_t bk = static_cast<int64_t>(nk) * E;
-      weighted_rows(Sk, Ak, weight, nk, E);
-      for (int32_t l = 0; l <= k; ++l) {
-        if (flag[l] || !SemilocalFrame::pair_counts(norms + l * E, wnorms + k * E, E)) continue;
-        const int32_t nl = functions(basis, l);
-        const double* Al = A + 10 * f[l] * E;
-        const int64_t bl = static_cast<int64_t>(nl) * E;
-        density_block(Db, dens, f, k, l);
-        density_times_k(T, Db, Sk, nk, nl, E);
-        for (int c = 0; c < 4; ++c) {
-          weighted_rows(Sl + c * bl, Al + c * bl, weight, nl, E);
-          density_times_l(U + c * bk, Db, Sl + c * bl, nk, nl, E);
-        }
-        double v[21];
-        for (int c = 0; c < 6; ++c) {
-          v[c] = 2 * vec_dot(T, Al + (4 + c) * bl, bl);
-          v[6 + c] = 2 * vec_dot(U, Ak + (4 + c) * bk, bk);
-        }
-        for (int i = 0; i < 3; ++i)
-          for (int j = 0; j < 3; ++j) v[12 + 3 * i + j] = 2 * vec_dot(U + (1 + j) * bk, Ak + (1 + i) * bk, bk);
-        eri_hessian_add_two_centre_block(h_all, v, 3 * l, 3 * k, 3 * C);
-      }
+  double* U = T + F * Emax;       // and times each of the four of l
+  w.norms = U + 4 * F * Emax;
+  w.wnorms = w.norms + N * Emax;
+  w.weight = w.wnorms + N * Emax;
+  w.dens = w.weight + Emax;
+  w.Db = w.dens + np;
+  double* h_all = intd_node_output(H, w.Db + F * F, nh);
+  semilocal_density_pairs(frame, w, D, basis, entries, 2,
+                          [&](int32_t C, int32_t k, int32_t l, const double* Ak, const double* Al, int64_t E) {
+    const int32_t nk = functions(basis, k), nl = functions(basis, l);
+    const int64_t bk = static_cast<int64_t>(nk) * E, bl = static_cast<int64_t>(nl) * E;
+    density_times_k(T, w.Db, w.Sk, nk, nl, E);
+    for (int c = 0; c < 4; ++c) {
+      weighted_rows(Sl + c * bl, Al + c * bl, w.weight, nl, E);
+      density_times_l(U + c * bk, w.Db, Sl + c * bl, nk, nl, E);
     }
-  }
+    double v[21];
+    for (int c = 0; c < 6; ++c) {
+      v[c] = 2 * vec_dot(T, Al + (4 + c) * bl, bl);
+      v[6 + c] = 2 * vec_dot(U, Ak + (4 + c) * bk, bk);
+    }
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) v[12 + 3 * i + j] = 2 * vec_dot(U + (1 + j) * bk, Ak + (1 + i) * bk, bk);
+    eri_hessian_add_two_centre_block(h_all, v, 3 * l, 3 * k, 3 * C);
+  });
   msg_transfer(h_all, static_cast<int32_t>(nh), kDouble, 0, '+');
-  mem_release(A);
+  mem_release(w.A);
   tim_section(kEcpSecond, '+');
 }
 

@@ -651,34 +651,54 @@ void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, i
 #undef KV_SET
 }
 
-// Density direction of one record: per set k (V = 1, 6 or 21 vectors) and
-// component i < b, vector j of the set gains D(k b + i)[b][a] times product
-// block i V + j, for every Cartesian pair of every (lb, la).
-void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, const int32_t* map,
-                  const int32_t* const* lists, int order, int b, int sets) {
-  const int V = order == 0 ? 1 : order == 1 ? 6 : 21;
-  const int matrices = b * sets;
+// For every (lb, la) of a record: before(la, lb, cc) once, then for every
+// Cartesian pair (B component ib outer, A component ia inner) the product
+// vectors of length m and per_pair(ib * ca + ia, m), then after(la, lb).
+template <class Before, class PerPair, class After>
+void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, const int32_t* map,
+                           const int32_t* const* lists, int order, Before&& before, PerPair&& per_pair,
+                           After&& after) {
   for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
     for (int la = s.la_lo; la <= s.la_max; ++la) {
-      const int ca = cart_count(la), cb = cart_count(lb), cc = ca * cb;
+      const int ca = cart_count(la), cb = cart_count(lb);
       const int m = prim_hermite_length(la + lb + 2 + order);
-      blocks_to_cartesian(w.cart, w.table[10 * lb + la], la, lb, matrices);
+      before(la, lb, ca * cb);
       const int32_t* tb = lists[lb];
       for (int ib = 0; ib < cb; ++ib, tb += 3) {
         const int32_t* ta = lists[la];
         for (int ia = 0; ia < ca; ++ia, ta += 3) {
           dirac_products(w, order, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0],
                          ta[1] + tb[1], ta[2] + tb[2], map, m);
-          for (int k = 0; k < sets; ++k)
-            for (int i = 0; i < b; ++i) {
-              const double d = w.cart[(k * b + i) * cc + ib * ca + ia];
-              if (d == 0.0) continue;
-              for (int j = 0; j < V; ++j)
-                vec_axpy(r.first_area + static_cast<int64_t>(k * V + j) * s.n, w.products + (i * V + j) * m, d, m);
-            }
+          per_pair(ib * ca + ia, m);
         }
       }
+      after(la, lb);
     }
+}
+
+// Density direction of one record: per set k (V = 1, 6 or 21 vectors) and
+// component i < b, vector j of the set gains D(k b + i)[b][a] times product
+// block i V + j, for every Cartesian pair of every (lb, la).
+void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, const int32_t* map,
+                  const int32_t* const* lists, int order, int b, int sets) {
+  const int V = order == 0 ? 1 : order == 1 ? 6 : 21;
+  int cc = 0;
+  dirac_cartesian_pairs(
+      w, s, map, lists, order,
+      [&](int la, int lb, int count) {
+        cc = count;
+        blocks_to_cartesian(w.cart, w.table[10 * lb + la], la, lb, b * sets);
+      },
+      [&](int pair, int m) {
+        for (int k = 0; k < sets; ++k)
+          for (int i = 0; i < b; ++i) {
+            const double d = w.cart[(k * b + i) * cc + pair];
+            if (d == 0.0) continue;
+            for (int j = 0; j < V; ++j)
+              vec_axpy(r.first_area + static_cast<int64_t>(k * V + j) * s.n, w.products + (i * V + j) * m, d, m);
+          }
+      },
+      [](int, int) {});
 }
 
 template <int Order>
@@ -734,27 +754,16 @@ template <class OutBlock>
 void dirac_project(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, const int32_t* map,
                    const int32_t* const* lists, int order, int used_products, int sets, int blocks,
                    OutBlock&& out_block) {
-  for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
-    for (int la = s.la_lo; la <= s.la_max; ++la) {
-      const int ca = cart_count(la), cb = cart_count(lb), cc = ca * cb;
-      const int m = prim_hermite_length(la + lb + 2 + order);
-      const int32_t* tb = lists[lb];
-      for (int ib = 0; ib < cb; ++ib, tb += 3) {
-        const int32_t* ta = lists[la];
-        for (int ia = 0; ia < ca; ++ia, ta += 3) {
-          dirac_products(w, order, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0],
-                         ta[1] + tb[1], ta[2] + tb[2], map, m);
-          for (int k = 0; k < sets; ++k)
-            for (int q = 0; q < used_products; ++q) {
-              const int o = out_block(k, q);
-              if (o < 0) continue;
-              w.cart[o * cc + ib * ca + ia] =
-                  vec_dot(w.products + q * m, r.second_area + static_cast<int64_t>(k) * s.n, m);
-            }
-        }
-      }
-      blocks_to_spherical(w.cart, w.table[10 * lb + la], la, lb, blocks, blocks, 0);
-    }
+  int cc = 0;
+  dirac_cartesian_pairs(
+      w, s, map, lists, order, [&](int, int, int count) { cc = count; },
+      [&](int pair, int m) {
+        for (int k = 0; k < sets; ++k)
+          for (int q = 0; q < used_products; ++q)
+            w.cart[out_block(k, q) * cc + pair] =
+                vec_dot(w.products + q * m, r.second_area + static_cast<int64_t>(k) * s.n, m);
+      },
+      [&](int la, int lb) { blocks_to_spherical(w.cart, w.table[10 * lb + la], la, lb, blocks, blocks, 0); });
 }
 
 }  // namespace

@@ -141,17 +141,7 @@ TEST(DirectHartreeFockGradient, KineticCorrectionIsAdded) {
   printed([&] { jk_direct_hf_gradient("Molecule", "Basis", nullptr, "Da", "Db", "W", "Gradient", zero, 1, kThreshold); });
   std::vector<double> plain(9);
   rec_read("Gradient", 0, plain.data(), 72);
-  std::vector<AtomPotential> entries(3);
-  std::memset(entries.data(), 0, sizeof(AtomPotential) * 3);
-  for (AtomPotential& e : entries) {
-    e.kind = -2;
-    e.lmax = -1;
-    e.nlocal = 1;
-    e.local_power[0] = 2;
-    e.local_coef[0] = 0.15;
-    e.local_exponent[0] = 0.6;
-  }
-  rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
+  const std::vector<AtomPotential> entries = write_kinetic_entries(3);
   printed([&] { jk_direct_hf_gradient("Molecule", "Basis", "ECPt", "Da", "Db", "W", "Gradient", zero, 1, kThreshold); });
   std::vector<double> G(9);
   rec_read("Gradient", 0, G.data(), 72);

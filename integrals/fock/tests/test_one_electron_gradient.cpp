@@ -171,17 +171,7 @@ TEST_F(OneElectronDrivers, PotentialKindsAndRelativisticLevelStop) {
 // A kinetic-energy correction record adds its gradient, its derivative
 // matrices to the core Hamiltonian's and its second derivatives.
 TEST_F(OneElectronDrivers, KineticCorrectionTermsAreAdded) {
-  std::vector<AtomPotential> entries(3);
-  std::memset(entries.data(), 0, sizeof(AtomPotential) * 3);
-  for (AtomPotential& e : entries) {
-    e.kind = -2;
-    e.lmax = -1;
-    e.nlocal = 1;
-    e.local_power[0] = 2;
-    e.local_coef[0] = 0.15;
-    e.local_exponent[0] = 0.6;
-  }
-  rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
+  const std::vector<AtomPotential> entries = write_kinetic_entries(3);
   const double zero[3] = {0, 0, 0};
   const std::vector<double> plain = gradient("D", "W", zero, 1);
   printed([&] {
