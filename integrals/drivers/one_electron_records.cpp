@@ -137,7 +137,12 @@ void intd_atom_potential_records(const char* molecule, const char* basis, const 
   if (ecp) {
     tim_section("ECP Integrals", '0');
     int32_t* ecp_data = read_ecp(ecp, N);
-    if (ecp_data[0] < 1) run_fatal_stop();
+    if (ecp_data[0] < 1) {
+      // the per-nucleus split has no meaning for a kinetic-energy correction
+      if (run_state.master)
+        std::printf("\n Per-nucleus potentials (Vq) cannot be formed with kinetic-energy corrections\n");
+      run_fatal_stop();
+    }
     const auto* entries = reinterpret_cast<const AtomPotential*>(ecp_data);
     oei_ecp_check_local_powers(entries, N);
     oei_ecp_local_atom_matrices(buffer, bas, entries, threshold);

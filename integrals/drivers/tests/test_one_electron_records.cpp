@@ -197,6 +197,9 @@ TEST_F(OneElectronRecords, KineticCorrectionEntersTAndH) {
   std::vector<double> plain(np, 0.0);
   intd_kinetic(plain.data(), sys_.bas, 0.0);
   EXPECT_GT(std::fabs(T[0] - plain[0]), 1e-3);
+  // the per-nucleus potentials have no kinetic-correction form: a message
+  const std::string out = fatal_output([&] { intd_atom_potential_records("Molecule", "Basis", "ECP", "Vq", 0, 0.0); });
+  EXPECT_NE(out.find("cannot be formed with kinetic-energy corrections"), std::string::npos) << out;
 }
 
 TEST(OneElectronIndexOperations, SubmatrixAndColumnScatter) {
