@@ -293,6 +293,7 @@ TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
     return Pair3(q.alpha, q.beta, A2, B2, a, b, true);
   };
   const double r[3] = {0.1, -0.4, 0.3};
+  // one pair of moved primitive pairs per coordinate serves both checks
   for (int d = 0; d < 6; ++d) {
     const Pair3 p = moved(d, h), m = moved(d, -h);
     const std::vector<double> Qp = p.angmom(s0), Qm = m.angmom(s0);
@@ -301,16 +302,15 @@ TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
       const double an = q.value(g.data() + (6 * qn + d) * sg, L + 3, r);
       EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << qn << " " << d;
     }
-  }
-  for (int k = 0; k < 21; ++k) {
-    const int c1 = hess_pairs[k][0], c2 = hess_pairs[k][1];
-    const Pair3 p = moved(c2, h), m = moved(c2, -h);
     const std::vector<double> gp = p.angmom_grad(s0, false), gm = m.angmom_grad(s0, false);
-    for (int qn = 0; qn < 2; ++qn) {
-      const int blk = 6 * qn + c1;
-      const double fd = (p.value(gp.data() + blk * s0, L + 3, r) - m.value(gm.data() + blk * s0, L + 3, r)) / (2 * h);
-      const double an = q.value(h42.data() + (21 * qn + k) * s42, L + 4, r);
-      EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << qn << " " << k;
+    for (int k = 0; k < 21; ++k) {
+      if (hess_pairs[k][1] != d) continue;
+      for (int qn = 0; qn < 2; ++qn) {
+        const int blk = 6 * qn + hess_pairs[k][0];
+        const double fd = (p.value(gp.data() + blk * s0, L + 3, r) - m.value(gm.data() + blk * s0, L + 3, r)) / (2 * h);
+        const double an = q.value(h42.data() + (21 * qn + k) * s42, L + 4, r);
+        EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << qn << " " << k;
+      }
     }
   }
 }
