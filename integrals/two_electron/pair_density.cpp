@@ -543,6 +543,8 @@ struct DiracWork {
   double* tab[kDiracKinds][3];
   double* products;  // product vectors
   double* cart;      // Cartesian blocks
+  const int32_t* map;
+  const int32_t* const* lists;
 };
 
 // order 0: density and potential (E to l+1); 1: gradient (l+2); 2: Hessian (l+3).
@@ -564,6 +566,7 @@ void dirac_work_take(DiracWork& w, const AtomBasis* basis_a, const AtomBasis* ba
     }
   w.products = at;
   w.cart = at + products;
+  eri_cartesian_tables(&w.lists, &w.map, nullptr);
 }
 
 // The coefficient rows of the primitives of a record: ordinary, and the
@@ -655,20 +658,19 @@ void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, i
 // Cartesian pair (B component ib outer, A component ia inner) the product
 // vectors of length m and per_pair(ib * ca + ia, m), then after(la, lb).
 template <class Before, class PerPair, class After>
-void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, const int32_t* map,
-                           const int32_t* const* lists, int order, Before&& before, PerPair&& per_pair,
-                           After&& after) {
+void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, int order, Before&& before,
+                           PerPair&& per_pair, After&& after) {
   for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
     for (int la = s.la_lo; la <= s.la_max; ++la) {
       const int ca = cart_count(la), cb = cart_count(lb);
       const int m = prim_hermite_length(la + lb + 2 + order);
       before(la, lb, ca * cb);
-      const int32_t* tb = lists[lb];
+      const int32_t* tb = w.lists[lb];
       for (int ib = 0; ib < cb; ++ib, tb += 3) {
-        const int32_t* ta = lists[la];
+        const int32_t* ta = w.lists[la];
         for (int ia = 0; ia < ca; ++ia, ta += 3) {
           dirac_products(w, order, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0],
-                         ta[1] + tb[1], ta[2] + tb[2], map, m);
+                         ta[1] + tb[1], ta[2] + tb[2], w.map, m);
           per_pair(ib * ca + ia, m);
         }
       }
@@ -679,12 +681,11 @@ void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, const int32
 // Density direction of one record: per set k (V = 1, 6 or 21 vectors) and
 // component i < b, vector j of the set gains D(k b + i)[b][a] times product
 // block i V + j, for every Cartesian pair of every (lb, la).
-void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, const int32_t* map,
-                  const int32_t* const* lists, int order, int b, int sets) {
+void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, int order, int b, int sets) {
   const int V = order == 0 ? 1 : order == 1 ? 6 : 21;
   int cc = 0;
   dirac_cartesian_pairs(
-      w, s, map, lists, order,
+      w, s, order,
       [&](int la, int lb, int count) {
         cc = count;
         blocks_to_cartesian(w.cart, w.table[10 * lb + la], la, lb, b * sets);
@@ -707,9 +708,6 @@ void dirac_density(PrimitivePair* list, double* charges, const double* A, const 
   const int V = Order == 0 ? 1 : Order == 1 ? 6 : 21;
   DiracWork w;
   dirac_work_take(w, basis_a, basis_b, b * sets, Order);
-  const int32_t* map = nullptr;
-  const int32_t* const* lists = nullptr;
-  eri_cartesian_tables(&lists, &map, nullptr);
   for (int32_t k = 0; k < count; ++k) {
     PrimitivePair& r = list[k];
     const RecordShape s = record_shape(r, basis_a, basis_b);
@@ -719,7 +717,7 @@ void dirac_density(PrimitivePair* list, double* charges, const double* A, const 
     eri_primitive_block_table(w.table, s.la_max, s.lb_max, b * sets);
     dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, density, nullptr, b, b * sets);
     dirac_tables(w, r, s, A, B, Order);
-    dirac_expand(w, r, s, map, lists, Order, b, sets);
+    dirac_expand(w, r, s, Order, b, sets);
     if (charges) add_charges(charges, r, s.n, sets, V, 0, V);
   }
   mem_release(w.base);
@@ -751,12 +749,11 @@ namespace {
 // the dot product of product block q with potential k; then all blocks are
 // turned spherical into the table.
 template <class OutBlock>
-void dirac_project(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, const int32_t* map,
-                   const int32_t* const* lists, int order, int used_products, int sets, int blocks,
-                   OutBlock&& out_block) {
+void dirac_project(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, int order, int used_products,
+                   int sets, int blocks, OutBlock&& out_block) {
   int cc = 0;
   dirac_cartesian_pairs(
-      w, s, map, lists, order, [&](int, int, int count) { cc = count; },
+      w, s, order, [&](int, int, int count) { cc = count; },
       [&](int pair, int m) {
         for (int k = 0; k < sets; ++k)
           for (int q = 0; q < used_products; ++q)
@@ -775,9 +772,6 @@ void eri_pair_potential_matrix_dirac(PrimitivePair* list, const double* charges,
   vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * b * sets);
   DiracWork w;
   dirac_work_take(w, basis_a, basis_b, b * sets, 0);
-  const int32_t* map = nullptr;
-  const int32_t* const* lists = nullptr;
-  eri_cartesian_tables(&lists, &map, nullptr);
   for (int32_t k = 0; k < count; ++k) {
     PrimitivePair& r = list[k];
     const RecordShape s = record_shape(r, basis_a, basis_b);
@@ -786,7 +780,7 @@ void eri_pair_potential_matrix_dirac(PrimitivePair* list, const double* charges,
         r.second_area[static_cast<int64_t>(j) * s.n] += r.prefactor * kEriInvTwoPi * charges[j];
     layout_block_table(w.table, s.la_max, s.lb_max, b * sets);
     dirac_tables(w, r, s, centre_a, centre_b, 0);
-    dirac_project(w, r, s, map, lists, 0, b, sets, b * sets, [b](int set, int q) { return set * b + q; });
+    dirac_project(w, r, s, 0, b, sets, b * sets, [b](int set, int q) { return set * b + q; });
     dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, nullptr, out, b, b * sets);
   }
   mem_release(w.base);
@@ -798,16 +792,13 @@ void eri_pair_potential_derivatives_dirac(PrimitivePair* list, const double* cen
   vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * 12 * sets);
   DiracWork w;
   dirac_work_take(w, basis_a, basis_b, 12 * sets, 1);
-  const int32_t* map = nullptr;
-  const int32_t* const* lists = nullptr;
-  eri_cartesian_tables(&lists, &map, nullptr);
   for (int32_t k = 0; k < count; ++k) {
     PrimitivePair& r = list[k];
     const RecordShape s = record_shape(r, basis_a, basis_b);
     layout_block_table(w.table, s.la_max, s.lb_max, 12 * sets);
     dirac_tables(w, r, s, centre_a, centre_b, 1);
     // product block 6 i + d (component i, coordinate d) to block 12 k + 2 d + i
-    dirac_project(w, r, s, map, lists, 1, 12, sets, 12 * sets,
+    dirac_project(w, r, s, 1, 12, sets, 12 * sets,
                   [](int set, int q) { return 12 * set + 2 * (q % 6) + q / 6; });
     dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, nullptr, out, 2, 12 * sets);
   }
