@@ -141,8 +141,7 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   AtomPotential* potentials = nullptr;
   if (ecp && four == 0) {
     potentials = read_potentials(ecp, natom);
-    if (potentials[0].kind < 0) not_available("kinetic-energy corrections of the ECP record");
-    if (potentials[0].kind > 0) oei_ecp_check_local_powers(potentials, natom);
+    if (potentials[0].kind != 0) oei_ecp_check_local_powers(potentials, natom);
   }
   double* S = mem_take<double>(2 * np + 3 * nn + n + 8 * np);
   double* H = S + np;
@@ -154,6 +153,7 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   intd_overlap(S, basis, threshold);
   intd_kinetic(H, basis, threshold);
   intd_nuclear_attraction(H, basis, mol, threshold);
+  if (potentials && potentials[0].kind < 0) oei_kinetic_correction_matrix(H, basis, potentials, threshold);
   if (potentials && potentials[0].kind > 0) {
     oei_ecp_local_matrix(H, basis, potentials);
     oei_ecp_semilocal_matrix(H, basis, potentials, 0);

@@ -28,6 +28,28 @@ void oei_ecp_semilocal_matrix(double* M, const Basis* basis, const AtomPotential
 // and of the semi-local channels. D packed, master only.
 void oei_ecp_local_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries);
 void oei_ecp_semilocal_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries);
+// 3 count packed matrices (master only) += dV/dX for the coordinates of the
+// atoms first .. first + count - 1 (matrix 3 (a - first) + axis): local part
+// and semi-local channels.
+void oei_ecp_local_deriv_matrices(double* M, const Basis* basis, const AtomPotential* entries, int32_t first,
+                                  int32_t count);
+void oei_ecp_semilocal_deriv_matrices(double* M, const Basis* basis, const AtomPotential* entries, int32_t first,
+                                      int32_t count);
+// H (packed 3 natom Hessian, master only) += the second derivatives of
+// tr(D V): local part and semi-local channels. D packed, master only.
+void oei_ecp_local_hessian(double* H, const double* D, const Basis* basis, const AtomPotential* entries);
+void oei_ecp_semilocal_hessian(double* H, const double* D, const Basis* basis, const AtomPotential* entries);
+// Kinetic-energy correction (entries of kind -2, Gaussian terms W(r)):
+// T' = (1/2) <grad chi_mu | W | grad chi_nu>. The matrix (added to), the
+// gradient of tr(D T'), its derivative matrices for an atom window and its
+// second derivatives, as for the local part; threshold screens the pairs.
+void oei_kinetic_correction_matrix(double* M, const Basis* basis, const AtomPotential* entries, double threshold);
+void oei_kinetic_correction_gradient(double* G, const double* D, const Basis* basis, const AtomPotential* entries,
+                                     double threshold);
+void oei_kinetic_correction_deriv_matrices(double* M, const Basis* basis, const AtomPotential* entries,
+                                           int32_t first, int32_t count, double threshold);
+void oei_kinetic_correction_hessian(double* H, const double* D, const Basis* basis, const AtomPotential* entries,
+                                    double threshold);
 // flags[C natom + j] = 1 when basis atom j is negligible for the channels of C.
 void oei_ecp_screen_atom_pairs(int32_t* flags, const AtomPotential* entries, const Basis* basis, double threshold);
 

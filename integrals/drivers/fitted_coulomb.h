@@ -130,4 +130,61 @@ void intd_fit_matrix_rows(double* M, int32_t matrices, double* strips, double* r
   }
 }
 
+// The derivative-matrix loop over an atom window first .. first + count - 1
+// (3 count packed matrices M, added to on the master). Per atom pair (i, j)
+// with surviving primitive pairs (extra order, one Hermite set): when i or j
+// lies in the window, apply(pairs, a, 0) loads every atom a outside it into
+// set 0 and derive(pairs, i, j, kernel) gives six blocks (the derivatives
+// with respect to the coordinates of atom j, then atom i); then for every
+// window atom a, apply(pairs, a, 1) leaves atom a alone in set 0 (false:
+// nothing to add) and its derive blocks go to j and i and, with the opposite
+// sign, to a. work: 3 count + 1 strips of n F and 3 count + kernel_blocks
+// pair blocks of F^2.
+template <class Apply, class Derive>
+void intd_window_derivatives(double* M, const Basis* basis, int32_t first, int32_t count, int32_t extra,
+                             double threshold, double* work, Apply&& apply, Derive&& derive) {
+  const int32_t c3 = 3 * count;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strips = work;
+  double* readback = strips + c3 * nF;
+  double* window = readback + nF;
+  double* kernel = window + c3 * FF;
+  const auto inside = [&](int32_t a) { return a >= first && a < first + count; };
+  const int32_t* f = basis->atom_function_offset;
+  const int32_t cycles = intd_row_cycles(basis);
+  for (int32_t m = 0; m < cycles && count > 0; ++m) {
+    const int32_t i = m * run_state.nodes + run_state.node;
+    if (i < basis->natom) {
+      const int64_t ss = intd_row_strip_size(basis, i);
+      for (int64_t k = 0; k < c3 * ss; ++k) strips[k] = 0.0;
+      for (int32_t j = 0; j <= i; ++j) {
+        IntdPairList p(basis, i, j, extra, 1, threshold);
+        if (!p.count) continue;
+        const int64_t b = static_cast<int64_t>(f[i + 1] - f[i]) * (f[j + 1] - f[j]);
+        for (int64_t k = 0; k < c3 * b; ++k) window[k] = 0.0;
+        double* slot_a = inside(j) ? window + 3 * (j - first) * b : nullptr;
+        double* slot_b = inside(i) ? window + 3 * (i - first) * b : nullptr;
+        const auto add = [&](double* own) {
+          derive(p, i, j, kernel);
+          for (int64_t k = 0; k < 3 * b; ++k) {
+            if (slot_a) slot_a[k] += kernel[k];
+            if (slot_b) slot_b[k] += kernel[3 * b + k];
+            if (own) own[k] -= kernel[k] + kernel[3 * b + k];
+          }
+        };
+        if (slot_a || slot_b) {
+          for (int32_t a = 0; a < basis->natom; ++a)
+            if (!inside(a)) apply(p, a, 0);
+          add(nullptr);
+        }
+        for (int32_t a = first; a < first + count; ++a)
+          if (apply(p, a, 1)) add(window + 3 * (a - first) * b);
+        for (int32_t s = 0; s < c3; ++s) intd_strip_pair_block(strips + s * ss, window + s * b, basis, i, j, 0);
+      }
+    }
+    intd_collect_strips(M, c3, strips, readback, basis, m);
+  }
+}
+
 }  // namespace kelvane

@@ -223,51 +223,19 @@ void intd_nuclear_attraction_gradient(double* G, double* Gn, const double* D, co
 void intd_nuclear_attraction_derivatives(double* M, const Basis* basis, const Molecule* molecule, int32_t first,
                                          int32_t count, double threshold) {
   tim_section(kFirst, '-');
-  const int32_t c3 = 3 * count;
-  const int64_t nF = strip_room(basis), FF = block_room(basis);
-  // 3c strips, one read-back strip, 3c window blocks, 6 kernel blocks
-  double* strips = mem_take<double>((c3 + 1) * nF + (c3 + 6) * FF);
-  double* readback = strips + c3 * nF;
-  double* window = readback + nF;
-  double* kernel = window + c3 * FF;
-  const auto inside = [&](int32_t a) { return a >= first && a < first + count; };
-  const int32_t cycles = intd_row_cycles(basis);
-  for (int32_t m = 0; m < cycles && count > 0; ++m) {
-    const int32_t i = own_row(basis, m);
-    if (i >= 0) {
-      const int64_t ss = intd_row_strip_size(basis, i);
-      vec_fill(strips, 0.0, c3 * ss);
-      for (int32_t j = 0; j <= i; ++j) {
-        IntdPairList p(basis, i, j, 1, 1, threshold);
-        if (!p.count) continue;
-        const int64_t b = static_cast<int64_t>(functions(basis, i)) * functions(basis, j);
-        vec_fill(window, 0.0, c3 * b);
-        double* slot_a = inside(j) ? window + 3 * (j - first) * b : nullptr;
-        double* slot_b = inside(i) ? window + 3 * (i - first) * b : nullptr;
-        const auto derivatives = [&] {
-          eri_pair_potential_derivatives(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                         basis->blocks[i], kernel, p.count, 1, 0);
-          if (slot_a) vec_axpy(slot_a, kernel, 1.0, 3 * b);
-          if (slot_b) vec_axpy(slot_b, kernel + 3 * b, 1.0, 3 * b);
-        };
-        if (slot_a || slot_b) {
-          for (int32_t a = 0; a < first; ++a) load_nucleus(p, molecule, a, 0);
-          for (int32_t a = first + count; a < molecule->natom; ++a) load_nucleus(p, molecule, a, 0);
-          derivatives();
-        }
-        for (int32_t a = first; a < first + count; ++a) {
-          load_nucleus(p, molecule, a, 1);
-          derivatives();
-          double* own = window + 3 * (a - first) * b;
-          vec_axpy(own, kernel, -1.0, 3 * b);
-          vec_axpy(own, kernel + 3 * b, -1.0, 3 * b);
-        }
-        for (int32_t s = 0; s < c3; ++s) intd_strip_pair_block(strips + s * ss, window + s * b, basis, i, j, 0);
-      }
-    }
-    intd_collect_strips(M, c3, strips, readback, basis, m);
-  }
-  mem_release(strips);
+  const int64_t c3 = 3 * count;
+  double* work = mem_take<double>((c3 + 1) * strip_room(basis) + (c3 + 6) * block_room(basis));
+  intd_window_derivatives(
+      M, basis, first, count, 1, threshold, work,
+      [&](const IntdPairList& p, int32_t a, int32_t alone) {
+        load_nucleus(p, molecule, a, alone);
+        return true;
+      },
+      [&](const IntdPairList& p, int32_t i, int32_t j, double* kernel) {
+        eri_pair_potential_derivatives(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                       basis->blocks[i], kernel, p.count, 1, 0);
+      });
+  mem_release(work);
   tim_section(kFirst, '+');
 }
 

@@ -53,8 +53,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
 
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
-  if (kind < 0) not_built("kinetic-energy corrections of the ECP record");
-  if (kind > 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
+  if (kind != 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
 
   double* buffer = nullptr;
   if (run_state.master) {
@@ -90,6 +89,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   }
   if (H) {
     intd_kinetic(buffer, bas, threshold);
+    if (kind < 0) oei_kinetic_correction_matrix(buffer, bas, reinterpret_cast<const AtomPotential*>(ecp_data), threshold);
     if (run_state.master && T) rec_write(T, 0, buffer, 8 * np);
     intd_nuclear_attraction(buffer, bas, mol, threshold);
     tim_section(kIntegrals, 'r');
@@ -137,7 +137,12 @@ void intd_atom_potential_records(const char* molecule, const char* basis, const 
   if (ecp) {
     tim_section("ECP Integrals", '0');
     int32_t* ecp_data = read_ecp(ecp, N);
-    if (ecp_data[0] < 1) run_fatal_stop();
+    if (ecp_data[0] < 1) {
+      // the per-nucleus split has no meaning for a kinetic-energy correction
+      if (run_state.master)
+        std::printf("\n Per-nucleus potentials (Vq) cannot be formed with kinetic-energy corrections\n");
+      run_fatal_stop();
+    }
     const auto* entries = reinterpret_cast<const AtomPotential*>(ecp_data);
     oei_ecp_check_local_powers(entries, N);
     oei_ecp_local_atom_matrices(buffer, bas, entries, threshold);

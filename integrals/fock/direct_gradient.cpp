@@ -175,14 +175,13 @@ void jk_direct_hf_gradient(const char* molecule, const char* basis, const char* 
   const Basis* bas = bas_read(1, basis, mol);
   const int32_t N = mol->natom;
   AtomPotential* potentials = nullptr;
+  int32_t kind = 0;
   if (ecp != nullptr) {
     const int32_t bytes = 840 * N;
     potentials = mem_take<AtomPotential>(N);
     if (master) rec_read(ecp, 0, potentials, bytes);
     msg_transfer(potentials, bytes, 0, 0, 'b');
-    const int32_t kind = N > 0 ? potentials[0].kind : 0;
-    if (kind < 0) unavailable("kinetic-energy correction derivative integrals");
-    if (kind <= 0) potentials = nullptr;
+    kind = N > 0 ? potentials[0].kind : 0;
   }
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t P = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
@@ -214,8 +213,9 @@ void jk_direct_hf_gradient(const char* molecule, const char* basis, const char* 
     }
   }
   intd_kinetic_gradient(G, matrix, bas, threshold);
+  if (kind < 0) oei_kinetic_correction_gradient(G, matrix, bas, potentials, threshold);
   intd_nuclear_attraction_gradient(G, S, matrix, bas, mol, threshold);
-  if (potentials) {
+  if (kind > 0) {
     oei_ecp_local_gradient(G, matrix, bas, potentials);
     oei_ecp_semilocal_gradient(G, matrix, bas, potentials);
   }

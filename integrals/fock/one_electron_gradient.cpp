@@ -33,8 +33,7 @@ struct OneElectronInputs {
   run_fatal_stop();
 }
 
-OneElectronInputs open_inputs(const char* molecule, const char* basis, const char* ecp, int32_t level,
-                              bool ecp_terms) {
+OneElectronInputs open_inputs(const char* molecule, const char* basis, const char* ecp, int32_t level) {
   OneElectronInputs in;
   in.molecule = mol_read(1, molecule);
   in.basis = bas_read(1, basis, in.molecule);
@@ -46,8 +45,6 @@ OneElectronInputs open_inputs(const char* molecule, const char* basis, const cha
     in.kind = in.molecule->natom > 0 ? in.potentials[0].kind : 0;
   }
   if (level != 0) unavailable("relativistic one-electron derivative integrals");
-  if (ecp_terms && in.kind > 0) unavailable("effective core potential derivative integrals");
-  if (ecp_terms && in.kind < 0) unavailable("kinetic-energy correction derivative integrals");
   return in;
 }
 
@@ -58,8 +55,7 @@ int64_t packed_size(const Basis* basis) { return static_cast<int64_t>(basis->nfu
 void jk_one_electron_gradient(const char* molecule, const char* basis, const char* ecp, const char* density,
                               const char* weighted_density, const char* gradient, const double* field,
                               int32_t repulsion, int32_t attraction, int32_t level, double threshold) {
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, false);
-  if (in.kind < 0) unavailable("kinetic-energy correction derivative integrals");
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
   const int32_t N = in.molecule->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t P = packed_size(in.basis);
@@ -80,6 +76,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
   intd_overlap_gradient(g, matrix, in.basis, threshold);
   if (run_state.master) rec_read(density, 0, matrix, 8 * P);
   intd_kinetic_gradient(g, matrix, in.basis, threshold);
+  if (in.kind < 0) oei_kinetic_correction_gradient(g, matrix, in.basis, in.potentials, threshold);
   if (attraction != 0) {
     // the terms on the nuclei alone go to a scratch vector here
     double* nuclei = run_state.master ? mem_take(n3) : nullptr;
@@ -109,7 +106,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
 void jk_one_electron_hessian(const char* molecule, const char* basis, const char* ecp, const char* density,
                              const char* weighted_density, const char* output, int32_t level, double threshold) {
   tim_section("One-Electron 2nd Derivatives", '0');
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, true);
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
   const int32_t N = in.molecule->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t m = n3 + 3;
@@ -127,6 +124,7 @@ void jk_one_electron_hessian(const char* molecule, const char* basis, const char
   if (run_state.master) rec_read(density, 0, matrix, 8 * P);
   intd_kinetic_hessian(H, matrix, in.basis, threshold);
   intd_nuclear_attraction_hessian(H, matrix, in.basis, in.molecule, threshold);
+  if (in.kind < 0) oei_kinetic_correction_hessian(H, matrix, in.basis, in.potentials, threshold);
   // dipole derivatives 3 doubles into row 3N, so that z lands on row 3N + 2
   const int64_t row = n3 * (n3 + 1) / 2;  // start of row 3N
   intd_dipole_derivatives(run_state.master ? H + row + 3 : nullptr, matrix, in.basis, threshold);
@@ -144,6 +142,12 @@ void jk_one_electron_hessian(const char* molecule, const char* basis, const char
     H[row2 + n3] = H[row2 + n3 + 1] = H[row2 + n3 + 2] = 0.0;
   }
   tim_section("One-Electron 2nd Derivatives", 'r');
+  if (in.kind > 0) {
+    tim_section("ECP 2nd Derivatives", '0');
+    oei_ecp_semilocal_hessian(H, matrix, in.basis, in.potentials);
+    oei_ecp_local_hessian(H, matrix, in.basis, in.potentials);
+    tim_section("ECP 2nd Derivatives", 'r');
+  }
   if (run_state.master) rec_write(output, 0, H, 8 * size);
   mem_release(in.molecule);
 }
@@ -154,7 +158,7 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
   tim_section("One-Electron 1st Derivatives", '0');
   tim_section("ECP 1st Derivatives", '0');
   // at the relativistic level the ECP record is ignored
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, level == 0);
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
   const int32_t N = in.molecule->natom;
   const int64_t P = packed_size(in.basis);
   const int64_t count = 3 * static_cast<int64_t>(N) * P;
@@ -176,6 +180,12 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
   if (core != nullptr) {
     intd_kinetic_derivatives(M, in.basis, 0, N, threshold);
     intd_nuclear_attraction_derivatives(M, in.basis, in.molecule, 0, N, threshold);
+    if (level == 0 && in.kind < 0)
+      oei_kinetic_correction_deriv_matrices(M, in.basis, in.potentials, 0, N, threshold);
+    if (level == 0 && in.kind > 0) {
+      oei_ecp_semilocal_deriv_matrices(M, in.basis, in.potentials, 0, N);
+      oei_ecp_local_deriv_matrices(M, in.basis, in.potentials, 0, N);
+    }
     write(core);
     if (field != 0) {
       intd_dipole(M, in.basis, threshold);

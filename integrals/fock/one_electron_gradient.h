@@ -10,9 +10,10 @@
 // Densities are packed records: D the total density, W the energy-weighted
 // density with the sign the overlap term needs (the SCF stores it with its
 // minus sign). The ECP record (or null) holds one AtomPotential per atom.
-// Only the non-relativistic level without effective core potentials or
-// kinetic-energy corrections is available: the other cases stop the run with
-// a message. All drivers are collective.
+// The ECP record adds the effective core potentials (kind > 0) or the
+// kinetic-energy corrections (kind < 0) to every driver. Only the
+// non-relativistic level is available: the other levels stop the run with a
+// message. All drivers are collective.
 #pragma once
 
 #include <cstdint>

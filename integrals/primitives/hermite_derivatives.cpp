@@ -67,6 +67,18 @@ inline int d2_terms(Term* out, int n, double e2, int on_j) {
   return m;
 }
 
+// D3 f(n) = (2e)^3 f(n+3) - 3 (2e)^2 (n+1) f(n+1) + 3 (2e) n^2 f(n-1)
+// - n(n-1)(n-2) f(n-3).
+inline int d3_terms(Term* out, int n, double e2, int on_j) {
+  int m = 0;
+  const double q = static_cast<double>(n) * (n - 1) * (n - 2);
+  push(out, m, 1.0, e2 * e2 * e2, on_j ? 0 : 3, on_j ? 3 : 0);
+  push(out, m, 1.0, -(3 * e2 * e2 * (n + 1)), on_j ? 0 : 1, on_j ? 1 : 0);
+  push(out, m, n, 3 * e2 * n * n, on_j ? 0 : -1, on_j ? -1 : 0);
+  push(out, m, q, -q, on_j ? 0 : -3, on_j ? -3 : 0);
+  return m;
+}
+
 // Product of an operator on i (terms ti) and one on j (terms tj), in the
 // order of the written formulas: the i operator's terms outer, the j
 // operator's inner, coefficient (i part)(j part).
@@ -77,11 +89,12 @@ inline int product_terms(Term* out, const Term* ti, int ni, const Term* tj, int 
   return m;
 }
 
-enum class Op { none, first, second };
+enum class Op { none, first, second, third };
 
 int operator_terms(Term* out, Op op, int n, double e2, int on_j) {
   if (op == Op::first) return d1_terms(out, n, e2, on_j);
   if (op == Op::second) return d2_terms(out, n, e2, on_j);
+  if (op == Op::third) return d3_terms(out, n, e2, on_j);
   out[0] = Term{1.0, 0, 0};
   return 1;
 }
@@ -89,7 +102,7 @@ int operator_terms(Term* out, Op op, int n, double e2, int on_j) {
 void derive_table(double* out, const double* E, int imax, int jmax, Op op_a, double alpha, Op op_b, double beta) {
   const int k = static_cast<int>(op_a) + static_cast<int>(op_b);
   const double a2 = 2 * alpha, b2 = 2 * beta;
-  Term ti[3], tj[3], terms[9];
+  Term ti[4], tj[4], terms[9];
   for (int j = 0; j <= jmax; ++j) {
     const int nj = operator_terms(tj, op_b, j, b2, 1);
     for (int i = 0; i <= imax; ++i) {
@@ -128,6 +141,18 @@ void prim_gauss_deriv_a2b1(double* out, const double* E, int imax, int jmax, dou
 
 void prim_gauss_deriv_a1b2(double* out, const double* E, int imax, int jmax, double alpha, double beta) {
   derive_table(out, E, imax, jmax, Op::first, alpha, Op::second, beta);
+}
+
+void prim_gauss_deriv_a3b1(double* out, const double* E, int imax, int jmax, double alpha, double beta) {
+  derive_table(out, E, imax, jmax, Op::third, alpha, Op::first, beta);
+}
+
+void prim_gauss_deriv_a2b2(double* out, const double* E, int imax, int jmax, double alpha, double beta) {
+  derive_table(out, E, imax, jmax, Op::second, alpha, Op::second, beta);
+}
+
+void prim_gauss_deriv_a1b3(double* out, const double* E, int imax, int jmax, double alpha, double beta) {
+  derive_table(out, E, imax, jmax, Op::first, alpha, Op::third, beta);
 }
 
 }  // namespace kelvane

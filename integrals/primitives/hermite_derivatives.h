@@ -33,4 +33,11 @@ void prim_gauss_deriv_a2b1(double* out, const double* E, int imax, int jmax, dou
 // d3/dA dB2.
 void prim_gauss_deriv_a1b2(double* out, const double* E, int imax, int jmax, double alpha, double beta);
 
+// Fourth order, mixed: d4/dA3 dB, d4/dA2 dB2, d4/dA dB3 (E filled up to
+// imax + 3, jmax + 1; imax + 2, jmax + 2; imax + 1, jmax + 3). Every entry of
+// a row up to t = i+j+4 is written.
+void prim_gauss_deriv_a3b1(double* out, const double* E, int imax, int jmax, double alpha, double beta);
+void prim_gauss_deriv_a2b2(double* out, const double* E, int imax, int jmax, double alpha, double beta);
+void prim_gauss_deriv_a1b3(double* out, const double* E, int imax, int jmax, double alpha, double beta);
+
 }  // namespace kelvane

@@ -71,6 +71,115 @@ constexpr BlockChoice kHessBlocks[21] = {
     {kA, kBase, kB},     {kBase, kA, kB},    {kBase, kBase, kAB},
 };
 
+
+// ---- the angular-momentum members ------------------------------------------
+// Their blocks are signed sums of products. A set is named by its derivative
+// orders (a on A, b on B) on one axis, slot 4a + b; a term is one signed
+// product with one slot per axis. The terms of a derivative of a quantity
+// follow from the quantity's terms by raising, on the differentiated axis,
+// the order on A or B by one.
+
+struct Term {
+  int8_t x, y, z;  // set slots (4a + b)
+  int8_t block;
+  double sign;
+};
+
+constexpr int kSlots = 16;
+constexpr int kMaxTerms = 96;
+
+struct TermTable {
+  Term terms[kMaxTerms];
+  int count = 0;
+  void add(const Term& t) { terms[count++] = t; }
+};
+
+// The quantities Q0 .. Q4 as term lists (block = quantity number).
+void quantity_terms(TermTable& q) {
+  constexpr int8_t b = 0, A = 4, B = 1, AB = 5;
+  q.add({b, b, b, 0, 1.0});
+  q.add({AB, b, b, 1, 1.0});
+  q.add({b, AB, b, 1, 1.0});
+  q.add({b, b, AB, 1, 1.0});
+  q.add({A, B, b, 2, 1.0});
+  q.add({B, A, b, 2, -1.0});
+  q.add({b, A, B, 3, 1.0});
+  q.add({b, B, A, 3, -1.0});
+  q.add({B, b, A, 4, 1.0});
+  q.add({A, b, B, 4, -1.0});
+}
+
+// Coordinate d (0-2 A x, y, z; 3-5 B x, y, z) applied to a term.
+Term differentiate(Term t, int d) {
+  const int8_t step = d < 3 ? 4 : 1;
+  int8_t* slot = d % 3 == 0 ? &t.x : d % 3 == 1 ? &t.y : &t.z;
+  *slot = static_cast<int8_t>(*slot + step);
+  return t;
+}
+
+// The 21 coordinate pairs of the second derivatives, in block order.
+constexpr int8_t kHessPairs[21][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 3},
+                                      {3, 4}, {4, 4}, {3, 5}, {4, 5}, {5, 5}, {0, 3}, {1, 3},
+                                      {2, 3}, {0, 4}, {1, 4}, {2, 4}, {0, 5}, {1, 5}, {2, 5}};
+
+// Terms of the five quantities (Q), of their first derivatives (block
+// 6 q + d) and of the second derivatives of Q0 and Q1 (block 21 q + k).
+const TermTable& angmom_terms(int order) {
+  static const TermTable* tables = [] {
+    static TermTable t[3];
+    TermTable q;
+    quantity_terms(q);
+    for (int k = 0; k < q.count; ++k) t[0].add(q.terms[k]);
+    for (int k = 0; k < q.count; ++k)
+      for (int d = 0; d < 6; ++d) {
+        Term r = differentiate(q.terms[k], d);
+        r.block = static_cast<int8_t>(6 * q.terms[k].block + d);
+        t[1].add(r);
+      }
+    for (int k = 0; k < q.count && q.terms[k].block < 2; ++k)
+      for (int h = 0; h < 21; ++h) {
+        Term r = differentiate(differentiate(q.terms[k], kHessPairs[h][0]), kHessPairs[h][1]);
+        r.block = static_cast<int8_t>(21 * q.terms[k].block + h);
+        t[2].add(r);
+      }
+    return t;
+  }();
+  return tables[order];
+}
+
+// out[block size + map[t,u,v]] += sign X[t] Y[u] Z[v] over the terms whose
+// block is below nblocks (terms of one table are ordered by block within
+// each quantity, so the sums keep the written order of every block).
+void assemble_terms(double* out, const double* const* xs, const double* const* ys, const double* const* zs,
+                    const TermTable& table, int nblocks, const int32_t* map, int imax, int jmax, int kmax, int size,
+                    int raise_by) {
+  vec_fill(out, 0.0, static_cast<int64_t>(nblocks) * size);
+  Term terms[kMaxTerms];
+  int n = 0;
+  for (int k = 0; k < table.count; ++k)
+    if (table.terms[k].block < nblocks) terms[n++] = table.terms[k];
+  const int tmax = imax + raise_by, umax = jmax + raise_by, vmax = kmax + raise_by;
+  const int total = imax + jmax + kmax + raise_by;
+  double xy[kMaxTerms];
+  const double* zk[kMaxTerms];
+  double* ok[kMaxTerms];
+  for (int k = 0; k < n; ++k) {
+    zk[k] = zs[terms[k].z];
+    ok[k] = out + static_cast<int64_t>(terms[k].block) * size;
+  }
+  for (int t = 0; t <= tmax && t <= total; ++t) {
+    for (int u = 0; u <= umax && t + u <= total; ++u) {
+      for (int k = 0; k < n; ++k) xy[k] = terms[k].sign * xs[terms[k].x][t] * ys[terms[k].y][u];
+      const int vtop = std::min(vmax, total - t - u);
+      const int32_t* m = map + t + kMapStrideU * u;
+      for (int v = 0; v <= vtop; ++v) {
+        const int c = m[kMapStrideV * v];
+        for (int k = 0; k < n; ++k) ok[k][c] += xy[k] * zk[k][v];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void prim_assemble_products(double* out, const double* x, const double* y, const double* z, const int32_t* map,
@@ -102,6 +211,56 @@ void prim_assemble_products_hess(double* out, const double* base_x, const double
   const double* ys[kMaxSets] = {base_y, a_y, b_y, aa_y, bb_y, ab_y};
   const double* zs[kMaxSets] = {base_z, a_z, b_z, aa_z, bb_z, ab_z};
   assemble_blocks(out, xs, ys, zs, kHessBlocks, 21, map, imax, jmax, kmax, size, 2, false);
+}
+
+void prim_assemble_products_angmom(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                   const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                   const double* b_y, const double* b_z, const double* ab_x, const double* ab_y,
+                                   const double* ab_z, int imax, int jmax, int kmax, const int32_t* map, int size) {
+  const double* xs[kSlots] = {base_x, b_x, nullptr, nullptr, a_x, ab_x};
+  const double* ys[kSlots] = {base_y, b_y, nullptr, nullptr, a_y, ab_y};
+  const double* zs[kSlots] = {base_z, b_z, nullptr, nullptr, a_z, ab_z};
+  assemble_terms(out, xs, ys, zs, angmom_terms(0), 5, map, imax, jmax, kmax, size, 2);
+}
+
+void prim_assemble_products_angmom_grad(double* out, const double* base_x, const double* base_y,
+                                        const double* base_z, const double* a_x, const double* a_y, const double* a_z,
+                                        const double* b_x, const double* b_y, const double* b_z, const double* aa_x,
+                                        const double* aa_y, const double* aa_z, const double* ab_x,
+                                        const double* ab_y, const double* ab_z, const double* bb_x,
+                                        const double* bb_y, const double* bb_z, const double* aab_x,
+                                        const double* aab_y, const double* aab_z, const double* abb_x,
+                                        const double* abb_y, const double* abb_z, int imax, int jmax, int kmax,
+                                        const int32_t* map, int size) {
+  // slots 4a + b: base 0, B 1, BB 2, A 4, AB 5, ABB 6, AA 8, AAB 9
+  const double* xs[kSlots] = {base_x, b_x, bb_x, nullptr, a_x, ab_x, abb_x, nullptr, aa_x, aab_x};
+  const double* ys[kSlots] = {base_y, b_y, bb_y, nullptr, a_y, ab_y, abb_y, nullptr, aa_y, aab_y};
+  const double* zs[kSlots] = {base_z, b_z, bb_z, nullptr, a_z, ab_z, abb_z, nullptr, aa_z, aab_z};
+  assemble_terms(out, xs, ys, zs, angmom_terms(1), aa_x == nullptr ? 12 : 30, map, imax, jmax, kmax, size, 3);
+  if (aa_x == nullptr) vec_fill(out + 12 * static_cast<int64_t>(size), 0.0, 18 * static_cast<int64_t>(size));
+}
+
+void prim_assemble_products_angmom_hess(double* out, const double* base_x, const double* base_y,
+                                        const double* base_z, const double* a_x, const double* a_y, const double* a_z,
+                                        const double* b_x, const double* b_y, const double* b_z, const double* aa_x,
+                                        const double* aa_y, const double* aa_z, const double* ab_x,
+                                        const double* ab_y, const double* ab_z, const double* bb_x,
+                                        const double* bb_y, const double* bb_z, const double* aab_x,
+                                        const double* aab_y, const double* aab_z, const double* abb_x,
+                                        const double* abb_y, const double* abb_z, const double* aaab_x,
+                                        const double* aaab_y, const double* aaab_z, const double* aabb_x,
+                                        const double* aabb_y, const double* aabb_z, const double* abbb_x,
+                                        const double* abbb_y, const double* abbb_z, int imax, int jmax, int kmax,
+                                        const int32_t* map, int size) {
+  // slots 4a + b: base 0, B 1, BB 2, A 4, AB 5, ABB 6, ABBB 7, AA 8, AAB 9,
+  // AABB 10, AAAB 13
+  const double* xs[kSlots] = {base_x, b_x, bb_x, nullptr, a_x,  ab_x,    abb_x,   abbb_x,
+                              aa_x,   aab_x, aabb_x, nullptr, nullptr, aaab_x, nullptr, nullptr};
+  const double* ys[kSlots] = {base_y, b_y, bb_y, nullptr, a_y,  ab_y,    abb_y,   abbb_y,
+                              aa_y,   aab_y, aabb_y, nullptr, nullptr, aaab_y, nullptr, nullptr};
+  const double* zs[kSlots] = {base_z, b_z, bb_z, nullptr, a_z,  ab_z,    abb_z,   abbb_z,
+                              aa_z,   aab_z, aabb_z, nullptr, nullptr, aaab_z, nullptr, nullptr};
+  assemble_terms(out, xs, ys, zs, angmom_terms(2), 42, map, imax, jmax, kmax, size, 4);
 }
 
 }  // namespace kelvane

@@ -51,4 +51,43 @@ void prim_assemble_products_hess(double* out,
                                  const double* ab_x, const double* ab_y, const double* ab_z,
                                  const int32_t* map, int imax, int jmax, int kmax, int size);
 
+// The gradient-product members (note: extents before the map, AB before BB).
+// Five quantities per Cartesian pair:
+//   Q0 = b_x b_y b_z, Q1 = AB_x b_y b_z + b_x AB_y b_z + b_x b_y AB_z,
+//   Q2 = (A_x B_y - B_x A_y) b_z, Q3 = b_x (A_y B_z - B_y A_z),
+//   Q4 = b_y (B_x A_z - A_x B_z),
+// with the A, B, AB sets the expansion of grad chi_a . grad chi_b (Q1) and of
+// the z, x, y components of grad chi_a x grad chi_b (Q2, Q3, Q4).
+// Five blocks Q0 .. Q4, raise 2.
+void prim_assemble_products_angmom(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                   const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                   const double* b_y, const double* b_z, const double* ab_x, const double* ab_y,
+                                   const double* ab_z, int imax, int jmax, int kmax, const int32_t* map, int size);
+// 30 blocks, raise 3: block 6 q + d the derivative of Q_q with respect to
+// A_x, A_y, A_z, B_x, B_y, B_z. With aa_x null only blocks 0 .. 11 (Q0, Q1)
+// are formed, no AA or BB vector is read, and blocks 12 .. 29 are zero.
+void prim_assemble_products_angmom_grad(double* out, const double* base_x, const double* base_y,
+                                        const double* base_z, const double* a_x, const double* a_y, const double* a_z,
+                                        const double* b_x, const double* b_y, const double* b_z, const double* aa_x,
+                                        const double* aa_y, const double* aa_z, const double* ab_x,
+                                        const double* ab_y, const double* ab_z, const double* bb_x,
+                                        const double* bb_y, const double* bb_z, const double* aab_x,
+                                        const double* aab_y, const double* aab_z, const double* abb_x,
+                                        const double* abb_y, const double* abb_z, int imax, int jmax, int kmax,
+                                        const int32_t* map, int size);
+// 42 blocks, raise 4: the 21 second derivatives of Q0 (in the order of
+// prim_assemble_products_hess), then those of Q1.
+void prim_assemble_products_angmom_hess(double* out, const double* base_x, const double* base_y,
+                                        const double* base_z, const double* a_x, const double* a_y, const double* a_z,
+                                        const double* b_x, const double* b_y, const double* b_z, const double* aa_x,
+                                        const double* aa_y, const double* aa_z, const double* ab_x,
+                                        const double* ab_y, const double* ab_z, const double* bb_x,
+                                        const double* bb_y, const double* bb_z, const double* aab_x,
+                                        const double* aab_y, const double* aab_z, const double* abb_x,
+                                        const double* abb_y, const double* abb_z, const double* aaab_x,
+                                        const double* aaab_y, const double* aaab_z, const double* aabb_x,
+                                        const double* aabb_y, const double* aabb_z, const double* abbb_x,
+                                        const double* abbb_y, const double* abbb_z, int imax, int jmax, int kmax,
+                                        const int32_t* map, int size);
+
 }  // namespace kelvane

@@ -520,3 +520,289 @@ void eri_pair_potential_derivatives(PrimitivePair* list, const double* centre_a,
 }
 
 }  // namespace kelvane
+
+// ---- gradient-product (kinetically balanced) kernels ------------------------
+//
+// Each density or potential set has components: 0 the product of the two
+// functions (ordinary coefficients), 1 the product of their gradients, 2-4 the
+// z, x, y components of the cross product of the gradients (components 1-4
+// with the second coefficient matrix, or with the ordinary one for flag 0).
+
+namespace kelvane {
+
+namespace {
+
+// Per-axis tables of the gradient-product kernels, in slot order: E, A, B,
+// AB, then (gradient) AAB, ABB, then (Hessian) AA, BB, AAB, ABB, AAAB, AABB,
+// ABBB; three axes per kind.
+enum DiracTable { kE = 0, kTA, kTB, kTAB, kTAA, kTBB, kTAAB, kTABB, kTAAAB, kTAABB, kTABBB, kDiracKinds };
+
+struct DiracWork {
+  double* base;
+  double* table[kPrimitiveBlockSlots];
+  double* tab[kDiracKinds][3];
+  double* products;  // product vectors
+  double* cart;      // Cartesian blocks
+  const int32_t* map;
+  const int32_t* const* lists;
+};
+
+// order 0: density and potential (E to l+1); 1: gradient (l+2); 2: Hessian (l+3).
+int dirac_product_count(int order) { return order == 0 ? 5 : order == 1 ? 30 : 42; }
+
+void dirac_work_take(DiracWork& w, const AtomBasis* basis_a, const AtomBasis* basis_b, int block_sets, int order) {
+  const int LA = basis_a->lmax, LB = basis_b->lmax;
+  const int64_t table_size = static_cast<int64_t>((LA + 1) * (LA + 1)) * ((LB + 1) * (LB + 1)) * block_sets;
+  const int kinds = order == 0 ? 4 : order == 1 ? 8 : kDiracKinds;
+  const int64_t products = static_cast<int64_t>(dirac_product_count(order)) * prim_hermite_length(LA + LB + 2 + order);
+  const int64_t cart = static_cast<int64_t>(cart_count(LA)) * cart_count(LB) * block_sets;
+  w.base = mem_take<double>(table_size + 3 * kinds * static_cast<int64_t>(kTable) + products + cart);
+  w.table[0] = w.base;
+  double* at = w.base + table_size;
+  for (int k = 0; k < kDiracKinds; ++k)
+    for (int x = 0; x < 3; ++x) {
+      w.tab[k][x] = k < kinds ? at : nullptr;
+      if (k < kinds) at += kTable;
+    }
+  w.products = at;
+  w.cart = at + products;
+  eri_cartesian_tables(&w.lists, &w.map, nullptr);
+}
+
+// The coefficient rows of the primitives of a record: ordinary, and the
+// ones the gradient components use (second matrix, or ordinary for flag 0).
+struct DiracCoefficients {
+  const double* a[2];
+  const double* b[2];
+};
+
+DiracCoefficients dirac_coefficients(const PrimitivePair& r, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     int32_t flag) {
+  const int64_t ia = static_cast<int64_t>(r.primitive_a) * basis_a->nshell;
+  const int64_t ib = static_cast<int64_t>(r.primitive_b) * basis_b->nshell;
+  DiracCoefficients c;
+  c.a[0] = basis_a->coef1 + ia;
+  c.b[0] = basis_b->coef1 + ib;
+  c.a[1] = (flag ? basis_a->coef2 : basis_a->coef1) + ia;
+  c.b[1] = (flag ? basis_b->coef2 : basis_b->coef1) + ib;
+  return c;
+}
+
+// Moves matrix m (component m % b) between the atom-pair blocks and block m
+// of the table, with the component's coefficients.
+void dirac_move(const DiracWork& w, const RecordShape& s, const DiracCoefficients& c, const AtomBasis* basis_a,
+                const AtomBasis* basis_b, const double* density, double* out, int b, int matrices) {
+  const int64_t block = static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc;
+  double* shifted[kPrimitiveBlockSlots] = {};
+  for (int m = 0; m < matrices; ++m) {
+    const int i = m % b == 0 ? 0 : 1;
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        shifted[10 * lb + la] = w.table[10 * lb + la] + static_cast<int64_t>(m) * (2 * la + 1) * (2 * lb + 1);
+    if (density)
+      eri_gather_primitive_blocks(shifted, density + m * block, c.a[i], c.b[i], basis_a->shell_l, basis_b->shell_l,
+                                  basis_a->nshell, basis_b->nshell, basis_a->nfunc, basis_b->nfunc, 1);
+    else
+      eri_scatter_primitive_blocks(shifted, out + m * block, c.a[i], c.b[i], basis_a->shell_l, basis_b->shell_l,
+                                   basis_a->nshell, basis_b->nshell, basis_a->nfunc, basis_b->nfunc, 1);
+  }
+}
+
+// Per-axis tables of a record for the derivative order.
+void dirac_tables(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, const double* A,
+                  const double* B, int order) {
+  const int la = s.la_max, lb = s.lb_max;
+  for (int x = 0; x < 3; ++x) {
+    double* E = w.tab[kE][x];
+    prim_hermite_coeffs(E, la + 1 + order, lb + 1 + order, A[x] - r.centre[x], B[x] - r.centre[x], s.p);
+    prim_gauss_deriv_a1(w.tab[kTA][x], E, la, lb, s.alpha);
+    prim_gauss_deriv_b1(w.tab[kTB][x], E, la, lb, s.beta);
+    prim_gauss_deriv_a1b1(w.tab[kTAB][x], E, la, lb, s.alpha, s.beta);
+    if (order == 0) continue;
+    if (order == 2) {
+      prim_gauss_deriv_a2(w.tab[kTAA][x], E, la, lb, s.alpha);
+      prim_gauss_deriv_b2(w.tab[kTBB][x], E, la, lb, s.beta);
+      prim_gauss_deriv_a3b1(w.tab[kTAAAB][x], E, la, lb, s.alpha, s.beta);
+      prim_gauss_deriv_a2b2(w.tab[kTAABB][x], E, la, lb, s.alpha, s.beta);
+      prim_gauss_deriv_a1b3(w.tab[kTABBB][x], E, la, lb, s.alpha, s.beta);
+    }
+    prim_gauss_deriv_a2b1(w.tab[kTAAB][x], E, la, lb, s.alpha, s.beta);
+    prim_gauss_deriv_a1b2(w.tab[kTABB][x], E, la, lb, s.alpha, s.beta);
+  }
+}
+
+// The product vectors of one Cartesian pair (offsets x, y, z into the
+// tables, extents i, j, k, vector length m).
+void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, int j, int k, const int32_t* map,
+                    int m) {
+  double* const(*t)[3] = w.tab;
+  const auto at = [&](int kind, int axis) -> const double* {
+    const double* p = t[kind][axis];
+    return p ? p + (axis == 0 ? x : axis == 1 ? y : z) : nullptr;
+  };
+#define KV_SET(kind) at(kind, 0), at(kind, 1), at(kind, 2)
+  if (order == 0)
+    prim_assemble_products_angmom(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), KV_SET(kTAB), i, j, k, map, m);
+  else if (order == 1)
+    prim_assemble_products_angmom_grad(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), nullptr, nullptr, nullptr,
+                                       KV_SET(kTAB), nullptr, nullptr, nullptr, KV_SET(kTAAB), KV_SET(kTABB), i, j, k,
+                                       map, m);
+  else
+    prim_assemble_products_angmom_hess(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), KV_SET(kTAA), KV_SET(kTAB),
+                                       KV_SET(kTBB), KV_SET(kTAAB), KV_SET(kTABB), KV_SET(kTAAAB), KV_SET(kTAABB),
+                                       KV_SET(kTABBB), i, j, k, map, m);
+#undef KV_SET
+}
+
+// For every (lb, la) of a record: before(la, lb, cc) once, then for every
+// Cartesian pair (B component ib outer, A component ia inner) the product
+// vectors of length m and per_pair(ib * ca + ia, m), then after(la, lb).
+template <class Before, class PerPair, class After>
+void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, int order, Before&& before,
+                           PerPair&& per_pair, After&& after) {
+  for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+    for (int la = s.la_lo; la <= s.la_max; ++la) {
+      const int ca = cart_count(la), cb = cart_count(lb);
+      const int m = prim_hermite_length(la + lb + 2 + order);
+      before(la, lb, ca * cb);
+      const int32_t* tb = w.lists[lb];
+      for (int ib = 0; ib < cb; ++ib, tb += 3) {
+        const int32_t* ta = w.lists[la];
+        for (int ia = 0; ia < ca; ++ia, ta += 3) {
+          dirac_products(w, order, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0],
+                         ta[1] + tb[1], ta[2] + tb[2], w.map, m);
+          per_pair(ib * ca + ia, m);
+        }
+      }
+      after(la, lb);
+    }
+}
+
+// Density direction of one record: per set k (V = 1, 6 or 21 vectors) and
+// component i < b, vector j of the set gains D(k b + i)[b][a] times product
+// block i V + j, for every Cartesian pair of every (lb, la).
+void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, int order, int b, int sets) {
+  const int V = order == 0 ? 1 : order == 1 ? 6 : 21;
+  int cc = 0;
+  dirac_cartesian_pairs(
+      w, s, order,
+      [&](int la, int lb, int count) {
+        cc = count;
+        blocks_to_cartesian(w.cart, w.table[10 * lb + la], la, lb, b * sets);
+      },
+      [&](int pair, int m) {
+        for (int k = 0; k < sets; ++k)
+          for (int i = 0; i < b; ++i) {
+            const double d = w.cart[(k * b + i) * cc + pair];
+            if (d == 0.0) continue;
+            for (int j = 0; j < V; ++j)
+              vec_axpy(r.first_area + static_cast<int64_t>(k * V + j) * s.n, w.products + (i * V + j) * m, d, m);
+          }
+      },
+      [](int, int) {});
+}
+
+template <int Order>
+void dirac_density(PrimitivePair* list, double* charges, const double* A, const double* B, const AtomBasis* basis_a,
+                   const AtomBasis* basis_b, const double* density, int32_t count, int b, int sets, int32_t flag) {
+  const int V = Order == 0 ? 1 : Order == 1 ? 6 : 21;
+  DiracWork w;
+  dirac_work_take(w, basis_a, basis_b, b * sets, Order);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    rewrite_centre(r, s, A, B);
+    vec_fill(r.first_area, 0.0, static_cast<int64_t>(V) * sets * s.n);
+    if (!density) continue;
+    eri_primitive_block_table(w.table, s.la_max, s.lb_max, b * sets);
+    dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, density, nullptr, b, b * sets);
+    dirac_tables(w, r, s, A, B, Order);
+    dirac_expand(w, r, s, Order, b, sets);
+    if (charges) add_charges(charges, r, s.n, sets, V, 0, V);
+  }
+  mem_release(w.base);
+}
+
+}  // namespace
+
+void eri_pair_density_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                    const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                    const double* density, int32_t count, int32_t components, int32_t sets) {
+  dirac_density<0>(list, charges, centre_a, centre_b, basis_a, basis_b, density, count, components, sets, 1);
+}
+
+void eri_pair_gradient_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                     const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     const double* density, int32_t count, int32_t sets, int32_t flag) {
+  dirac_density<1>(list, charges, centre_a, centre_b, basis_a, basis_b, density, count, 2, sets, flag);
+}
+
+void eri_pair_hessian_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                    const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                    const double* density, int32_t count, int32_t sets, int32_t flag) {
+  dirac_density<2>(list, charges, centre_a, centre_b, basis_a, basis_b, density, count, 2, sets, flag);
+}
+
+namespace {
+
+// Potential direction of one record: Cartesian block out_block(k, q) gains
+// the dot product of product block q with potential k; then all blocks are
+// turned spherical into the table.
+template <class OutBlock>
+void dirac_project(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, int order, int used_products,
+                   int sets, int blocks, OutBlock&& out_block) {
+  int cc = 0;
+  dirac_cartesian_pairs(
+      w, s, order, [&](int, int, int count) { cc = count; },
+      [&](int pair, int m) {
+        for (int k = 0; k < sets; ++k)
+          for (int q = 0; q < used_products; ++q)
+            w.cart[out_block(k, q) * cc + pair] =
+                vec_dot(w.products + q * m, r.second_area + static_cast<int64_t>(k) * s.n, m);
+      },
+      [&](int la, int lb) { blocks_to_spherical(w.cart, w.table[10 * lb + la], la, lb, blocks, blocks, 0); });
+}
+
+}  // namespace
+
+void eri_pair_potential_matrix_dirac(PrimitivePair* list, const double* charges, const double* centre_a,
+                                     const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     double* out, int32_t count, int32_t components, int32_t sets, int32_t flag) {
+  const int b = components;
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * b * sets);
+  DiracWork w;
+  dirac_work_take(w, basis_a, basis_b, b * sets, 0);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    if (charges)
+      for (int j = 0; j < sets; ++j)
+        r.second_area[static_cast<int64_t>(j) * s.n] += r.prefactor * kEriInvTwoPi * charges[j];
+    layout_block_table(w.table, s.la_max, s.lb_max, b * sets);
+    dirac_tables(w, r, s, centre_a, centre_b, 0);
+    dirac_project(w, r, s, 0, b, sets, b * sets, [b](int set, int q) { return set * b + q; });
+    dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, nullptr, out, b, b * sets);
+  }
+  mem_release(w.base);
+}
+
+void eri_pair_potential_derivatives_dirac(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                          const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                          int32_t count, int32_t sets, int32_t flag) {
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * 12 * sets);
+  DiracWork w;
+  dirac_work_take(w, basis_a, basis_b, 12 * sets, 1);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, 12 * sets);
+    dirac_tables(w, r, s, centre_a, centre_b, 1);
+    // product block 6 i + d (component i, coordinate d) to block 12 k + 2 d + i
+    dirac_project(w, r, s, 1, 12, sets, 12 * sets,
+                  [](int set, int q) { return 12 * set + 2 * (q % 6) + q / 6; });
+    dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, nullptr, out, 2, 12 * sets);
+  }
+  mem_release(w.base);
+}
+
+}  // namespace kelvane

@@ -69,6 +69,40 @@ void eri_pair_potential_derivatives(PrimitivePair* list, const double* centre_a,
                                     const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
                                     int32_t sets, int32_t extra_vectors);
 
+// ---- gradient-product kernels ---------------------------------------------
+// Density and potential sets of `components` b parts: 0 chi_a chi_b with the
+// ordinary coefficients; 1 grad chi_a . grad chi_b; 2, 3, 4 the z, x, y
+// components of grad chi_a x grad chi_b; parts 1-4 with the second
+// coefficient matrix (coef2), or with the ordinary one when flag is 0.
+// Matrices: set k, part i at (k b + i) nA nB, layout as above.
+
+// One Hermite density per set (first area), the sum over the b parts; the
+// list needs extra order >= 2. With charges, charges[k] += its integral.
+void eri_pair_density_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                    const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                    const double* density, int32_t count, int32_t components, int32_t sets);
+// b = 2: the six (extra order >= 3) or 21 (extra order >= 4) derivative
+// densities of every set, coordinate order as above; charges gain 6 or 21
+// values per set.
+void eri_pair_gradient_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                     const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     const double* density, int32_t count, int32_t sets, int32_t flag);
+void eri_pair_hessian_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
+                                    const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                    const double* density, int32_t count, int32_t sets, int32_t flag);
+// b sets of matrices (cleared first) of the potentials in the second areas;
+// with charges, charges[k] is first added as a constant potential of set k.
+// Extra order >= 2.
+void eri_pair_potential_matrix_dirac(PrimitivePair* list, const double* charges, const double* centre_a,
+                                     const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                     double* out, int32_t count, int32_t components, int32_t sets, int32_t flag);
+// 12 matrices per set (cleared first): 12 k + 2 d + i the derivative of part
+// i < 2 with respect to coordinate d (A_x .. B_z), the potential held fixed.
+// Extra order >= 3.
+void eri_pair_potential_derivatives_dirac(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                          const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                          int32_t count, int32_t sets, int32_t flag);
+
 // ---- inner kernels -------------------------------------------------------
 // Spherical sub-blocks: (2lb+1) rows by (2la+1) columns, m_a fastest. E tables
 // in HermiteCoeffTable layout (t + 46 i + 1058 j). map and lists are the

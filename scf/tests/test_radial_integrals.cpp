@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "linalg/eigen.h"
@@ -82,6 +83,34 @@ TEST_F(RadialBlocks, OneAtomMatricesEqualTheMolecularDrivers) {
   std::vector<double> point(data);
   atom_radial_nuclear(blocks, a, 6.0, 1e12);
   for (size_t k = 0; k < data.size(); ++k) EXPECT_NEAR(data[k], point[k], 1e-4 * std::fabs(point[k]) + 1e-8);
+}
+
+// A kinetic-energy correction on a single atom: the molecular matrix
+// (1/2) <grad chi | W | grad chi> has the atomic radial blocks.
+TEST_F(RadialBlocks, KineticCorrectionOfOneAtomHasTheRadialBlocks) {
+  load({{6, 0.3, -0.2, 0.5}}, scf_test::shipped_library("cc-pvdz.bas"));
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const AtomBasis* a = basis->blocks[0];
+  AtomPotential e{};
+  e.kind = -2;
+  e.lmax = -1;
+  e.nlocal = 2;
+  const double terms[2][2] = {{0.35, 1.7}, {-0.12, 0.4}};
+  for (int t = 0; t < 2; ++t) {
+    e.local_power[t] = 2;
+    e.local_coef[t] = terms[t][0];
+    e.local_exponent[t] = terms[t][1];
+  }
+  const int64_t np = int64_t{n} * (n + 1) / 2;
+  std::vector<double> M(np, 0.0);
+  oei_kinetic_correction_matrix(M.data(), basis, &e, 0.0);
+  int64_t offsets[12];
+  std::vector<double> data(atom_radial_block_layout(a, offsets));
+  double* blocks[10];
+  atom_radial_block_table(blocks, data.data(), a);
+  atom_radial_ecp(blocks, a, &e);
+  expect_blocks_match(blocks, M, a, 1e-12);
 }
 
 // Hydrogen in an even-tempered basis: the generalised eigenvalues of the

@@ -1,6 +1,7 @@
 // Record operations of the one-electron integrals: what each call writes and
 // prints, the field terms, the per-nucleus potentials, the mixed overlaps,
-// the branches that stop, and the two index operations.
+// the kinetic-energy correction, the branches that stop, and the two index
+// operations.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/one_electron_records.h"
+#include "molecule/ecp.h"
 #include "integrals/drivers/tests/driver_test_support.h"
 
 namespace kelvane {
@@ -154,8 +157,8 @@ TEST_F(OneElectronRecords, MixedOverlapRecordsOfTwoBases) {
   mem_release(B);
 }
 
-// The relativistic path, the magnetic records and ECP data belong to integral
-// code outside this build: the call stops and says so.
+// The relativistic path belongs to integral code outside this build: the
+// call stops and says so.
 TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
   load_h2();
   std::string out = fatal_output([&] {
@@ -163,16 +166,40 @@ TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
                      nullptr, nullptr, nullptr, nullptr, 1, 0.0);
   });
   EXPECT_NE(out.find("relativistic one-electron integrals are not available"), std::string::npos) << out;
-  std::vector<char> ecp(2 * 840, 0);
-  const int32_t kind = -2;
-  std::memcpy(ecp.data(), &kind, 4);
-  std::memcpy(ecp.data() + 840, &kind, 4);
-  rec_write("ECP", 0, ecp.data(), static_cast<int64_t>(ecp.size()));
-  out = fatal_output([&] {
-    intd_stv_records("Molecule", "ECP", "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+}
+
+// A kinetic-energy correction record: the correction is part of "T" and "H".
+TEST_F(OneElectronRecords, KineticCorrectionEntersTAndH) {
+  load_water();
+  const int64_t np = sys_.np;
+  std::vector<AtomPotential> entries(3);
+  std::memset(entries.data(), 0, sizeof(AtomPotential) * 3);
+  for (AtomPotential& e : entries) {
+    e.kind = -2;
+    e.lmax = -1;
+  }
+  entries[0].nlocal = 1;
+  entries[0].local_power[0] = 2;
+  entries[0].local_coef[0] = 0.2;
+  entries[0].local_exponent[0] = 0.8;
+  rec_write("ECP", 0, entries.data(), static_cast<int64_t>(sizeof(AtomPotential)) * 3);
+  printed([&] {
+    intd_stv_records("Molecule", "ECP", "Basis", nullptr, "H", "T", nullptr, nullptr, nullptr, nullptr, nullptr,
                      nullptr, nullptr, nullptr, 0, 0.0);
   });
-  EXPECT_NE(out.find("kinetic-energy corrections of the ECP record are not available"), std::string::npos) << out;
+  std::vector<double> T(np, 0.0), H(np, 0.0);
+  intd_kinetic(T.data(), sys_.bas, 0.0);
+  oei_kinetic_correction_matrix(T.data(), sys_.bas, entries.data(), 0.0);
+  EXPECT_EQ(read_doubles("T", np), T);
+  H = T;
+  intd_nuclear_attraction(H.data(), sys_.bas, sys_.mol, 0.0);
+  EXPECT_EQ(read_doubles("H", np), H);
+  std::vector<double> plain(np, 0.0);
+  intd_kinetic(plain.data(), sys_.bas, 0.0);
+  EXPECT_GT(std::fabs(T[0] - plain[0]), 1e-3);
+  // the per-nucleus potentials have no kinetic-correction form: a message
+  const std::string out = fatal_output([&] { intd_atom_potential_records("Molecule", "Basis", "ECP", "Vq", 0, 0.0); });
+  EXPECT_NE(out.find("cannot be formed with kinetic-energy corrections"), std::string::npos) << out;
 }
 
 TEST(OneElectronIndexOperations, SubmatrixAndColumnScatter) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "integrals/fock/two_electron_gradient.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
+#include "molecule/ecp.h"
 #include "molecule/molecule.h"
 #include "scf/canonical.h"
 #include "scf/hf_scf.h"
@@ -109,6 +111,23 @@ inline void displace(const std::vector<TestAtom>& atoms, int a, int k, double h)
   double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
   *c[k] += h;
   basis_test::write_molecule(moved);
+}
+
+// The "ECP" entries of a kinetic-energy correction: one Gaussian term
+// (c 0.15, zeta 0.6) on each of n atoms, written to record "ECPt".
+inline std::vector<AtomPotential> write_kinetic_entries(int n) {
+  std::vector<AtomPotential> entries(n);
+  std::memset(entries.data(), 0, sizeof(AtomPotential) * n);
+  for (AtomPotential& e : entries) {
+    e.kind = -2;
+    e.lmax = -1;
+    e.nlocal = 1;
+    e.local_power[0] = 2;
+    e.local_coef[0] = 0.15;
+    e.local_exponent[0] = 0.6;
+  }
+  rec_write("ECPt", 0, entries.data(), static_cast<int64_t>(sizeof(AtomPotential)) * n);
+  return entries;
 }
 
 }  // namespace kelvane::gradient_test

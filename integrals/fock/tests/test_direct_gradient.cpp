@@ -2,13 +2,14 @@
 // from stored integrals (water RHF in STO-3G, with and without a field, and
 // cc-pVDZ; hydroxyl UHF in STO-3G), the water reference values, translational
 // invariance, the quartet counters, the open-shell pair density at equal
-// spins and the unavailable potential kinds.
+// spins and the kinetic-energy correction term.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/fock/direct_gradient.h"
 #include "integrals/fock/tests/gradient_test_support.h"
 #include "molecule/ecp.h"
@@ -132,24 +133,27 @@ TEST(DirectHartreeFockGradient, PairDensityOfEqualSpinsIsTheClosedShellOne) {
   for (int64_t k = 0; k < count; ++k) EXPECT_NEAR(open[k], closed[k], 1e-13) << k;
 }
 
-TEST(DirectHartreeFockGradient, PotentialKindsStop) {
+// A kinetic-energy correction record adds the correction's gradient.
+TEST(DirectHartreeFockGradient, KineticCorrectionIsAdded) {
   const Case c = {"water STO-3G", water(), "sto-3g.bas", 5, 5, {0, 0, 0}};
   converge(c);
-  std::vector<AtomPotential> entries(3);
-  std::memset(entries.data(), 0, sizeof(AtomPotential) * 3);
   const double zero[3] = {0, 0, 0};
-  const struct {
-    int32_t kind;
-    const char* message;
-  } kinds[] = {{-2, "kinetic-energy correction derivative integrals are not available"}};
-  for (const auto& k : kinds) {
-    for (AtomPotential& e : entries) e.kind = k.kind;
-    rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
-    const std::string out = testing_support::fatal_output([&] {
-      jk_direct_hf_gradient("Molecule", "Basis", "ECPt", "Da", "Db", "W", "Gradient", zero, 1, kThreshold);
-    });
-    EXPECT_NE(out.find(k.message), std::string::npos) << out;
-  }
+  printed([&] { jk_direct_hf_gradient("Molecule", "Basis", nullptr, "Da", "Db", "W", "Gradient", zero, 1, kThreshold); });
+  std::vector<double> plain(9);
+  rec_read("Gradient", 0, plain.data(), 72);
+  const std::vector<AtomPotential> entries = write_kinetic_entries(3);
+  printed([&] { jk_direct_hf_gradient("Molecule", "Basis", "ECPt", "Da", "Db", "W", "Gradient", zero, 1, kThreshold); });
+  std::vector<double> G(9);
+  rec_read("Gradient", 0, G.data(), 72);
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const int64_t np = static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2;
+  std::vector<double> D(np), extra(9, 0.0);
+  rec_read("Da", 0, D.data(), 8 * np);
+  for (double& d : D) d *= 2;
+  oei_kinetic_correction_gradient(extra.data(), D.data(), basis, entries.data(), kThreshold);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(G[k], plain[k] + extra[k], 1e-12) << k;
+  mem_release(mol);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The one-electron drivers: the nuclear repulsion term against its closed
 // form, the field terms, the Hessian against central differences of the
 // gradient with its dipole rows, the derivative matrices against central
-// differences of the matrices, and the unavailable potential kinds.
+// differences of the matrices, the kinetic-energy correction terms and the
+// unavailable relativistic level.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/one_electron_gradients.h"
@@ -153,27 +155,46 @@ TEST_F(OneElectronDrivers, PotentialKindsAndRelativisticLevelStop) {
   std::vector<AtomPotential> entries(3);
   std::memset(entries.data(), 0, sizeof(AtomPotential) * 3);
   const double zero[3] = {0, 0, 0};
-  const struct {
-    int32_t kind, level;
-    const char* message;
-  } cases[] = {{-2, 0, "kinetic-energy correction derivative integrals are not available"},
-               {0, 1, "relativistic one-electron derivative integrals are not available"}};
-  for (const auto& c : cases) {
-    for (AtomPotential& e : entries) e.kind = c.kind;
-    rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
-    const std::string out = testing_support::fatal_output([&] {
-      jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, c.level, kThreshold);
-    });
-    EXPECT_NE(out.find(c.message), std::string::npos) << out;
-  }
-  // kind 0 has no terms of its own
-  for (AtomPotential& e : entries) e.kind = 0;
   rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
+  const std::string out = testing_support::fatal_output([&] {
+    jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, 1, kThreshold);
+  });
+  EXPECT_NE(out.find("relativistic one-electron derivative integrals are not available"), std::string::npos) << out;
+  // kind 0 has no terms of its own
   const std::vector<double> plain = gradient("D", "W", zero, 1);
   printed([&] {
     jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, 0, kThreshold);
   });
   EXPECT_EQ(get("Gradient", 9), plain);
+}
+
+// A kinetic-energy correction record adds its gradient, its derivative
+// matrices to the core Hamiltonian's and its second derivatives.
+TEST_F(OneElectronDrivers, KineticCorrectionTermsAreAdded) {
+  const std::vector<AtomPotential> entries = write_kinetic_entries(3);
+  const double zero[3] = {0, 0, 0};
+  const std::vector<double> plain = gradient("D", "W", zero, 1);
+  printed([&] {
+    jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, 0, kThreshold);
+  });
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const std::vector<double> D = get("D", s_.np);
+  std::vector<double> extra(9, 0.0);
+  oei_kinetic_correction_gradient(extra.data(), D.data(), basis, entries.data(), kThreshold);
+  const std::vector<double> G = get("Gradient", 9);
+  for (int c = 0; c < 9; ++c) EXPECT_NEAR(G[c], plain[c] + extra[c], 1e-13) << c;
+  // derivative matrices: the core-Hamiltonian ones gain the correction's
+  printed([&] {
+    jk_one_electron_derivative_matrices("Molecule", "Basis", "ECPt", nullptr, "Hk", 0, 0, kThreshold);
+    jk_one_electron_derivative_matrices("Molecule", "Basis", nullptr, nullptr, "H0", 0, 0, kThreshold);
+  });
+  const int64_t count = 9 * s_.np;
+  std::vector<double> M(count, 0.0);
+  oei_kinetic_correction_deriv_matrices(M.data(), basis, entries.data(), 0, 3, kThreshold);
+  const std::vector<double> Hk = get("Hk", count), H0 = get("H0", count);
+  for (int64_t e = 0; e < count; ++e) ASSERT_NEAR(Hk[e], H0[e] + M[e], 1e-13) << e;
+  mem_release(mol);
 }
 
 }  // namespace

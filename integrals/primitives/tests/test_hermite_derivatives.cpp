@@ -20,7 +20,7 @@ inline double at(const Table& tab, int t, int i, int j) {
 }
 
 // One-dimensional Gaussian pair with its coefficient table filled to
-// (imax + 2, jmax + 2), the bound every member here needs.
+// (imax + 3, jmax + 3), the bound every member here needs.
 struct Pair {
   double alpha, beta, A, B;
   int imax, jmax;
@@ -28,7 +28,7 @@ struct Pair {
   Pair(double a, double b, double A_, double B_, int im, int jm)
       : alpha(a), beta(b), A(A_), B(B_), imax(im), jmax(jm), E(kHermiteCoeffTableSize, 0.0) {
     const double p = a + b, P = (a * A + b * B) / p;
-    prim_hermite_coeffs(E.data(), imax + 2, jmax + 2, A - P, B - P, p);
+    prim_hermite_coeffs(E.data(), imax + 3, jmax + 3, A - P, B - P, p);
   }
   // exp(-(ab/p)(A-B)^2) sum_t T(t; i, j) Lambda_t(x), Lambda_t at this pair's P.
   double value(const Table& T, int i, int j, int top, double x) const {
@@ -44,11 +44,11 @@ struct Pair {
   }
 };
 
-enum Member { a1, a2, b1, b2, a1b1, a2b1, a1b2 };
+enum Member { a1, a2, b1, b2, a1b1, a2b1, a1b2, a3b1, a2b2, a1b3 };
 struct MemberInfo {
   int kA, kB;
 };
-constexpr MemberInfo kInfo[] = {{1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 1}, {2, 1}, {1, 2}};
+constexpr MemberInfo kInfo[] = {{1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 1}, {2, 1}, {1, 2}, {3, 1}, {2, 2}, {1, 3}};
 
 Table derive(const Pair& q, Member m) {
   Table out(kHermiteCoeffTableSize, kSentinel);
@@ -61,6 +61,9 @@ Table derive(const Pair& q, Member m) {
     case a1b1: prim_gauss_deriv_a1b1(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
     case a2b1: prim_gauss_deriv_a2b1(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
     case a1b2: prim_gauss_deriv_a1b2(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
+    case a3b1: prim_gauss_deriv_a3b1(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
+    case a2b2: prim_gauss_deriv_a2b2(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
+    case a1b3: prim_gauss_deriv_a1b3(out.data(), E, q.imax, q.jmax, q.alpha, q.beta); break;
   }
   return out;
 }
@@ -75,24 +78,24 @@ TEST(HermiteDerivatives, AgainstDifferencesOfLowerOrder) {
     bool along_a;
   };
   const Step steps[] = {{a1, -1, true},  {b1, -1, false}, {a2, a1, true}, {b2, b1, false},
-                        {a1b1, a1, false}, {a2b1, a2, false}, {a1b2, b2, true}};
+                        {a1b1, a1, false}, {a2b1, a2, false}, {a1b2, b2, true},
+                        {a3b1, a2b1, true}, {a2b2, a2b1, false}, {a1b3, a1b2, false}};
   const double h = 1e-4;
   for (const Step& st : steps) {
     const Pair q(1.3, 0.7, -0.35, 0.55, 4, 3);
     const Table D = derive(q, st.member);
     const int k = kInfo[st.member].kA + kInfo[st.member].kB;
+    // the moved pairs and their lower-order tables, once per step
+    const Pair moved[2] = {Pair(q.alpha, q.beta, q.A + (st.along_a ? h : 0), q.B + (st.along_a ? 0 : h), q.imax, q.jmax),
+                           Pair(q.alpha, q.beta, q.A - (st.along_a ? h : 0), q.B - (st.along_a ? 0 : h), q.imax, q.jmax)};
+    Table lower[2];
+    for (int sgn = 0; sgn < 2; ++sgn)
+      lower[sgn] = st.lower < 0 ? moved[sgn].E : derive(moved[sgn], static_cast<Member>(st.lower));
     for (double x : {-1.1, -0.2, 0.4, 1.3}) {
       for (int i = 0; i <= q.imax; ++i)
         for (int j = 0; j <= q.jmax; ++j) {
           double f[2];
-          for (int sgn = 0; sgn < 2; ++sgn) {
-            const double d = sgn ? -h : h;
-            const Pair m(q.alpha, q.beta, q.A + (st.along_a ? d : 0), q.B + (st.along_a ? 0 : d), q.imax, q.jmax);
-            if (st.lower < 0)
-              f[sgn] = m.value(m.E, i, j, i + j, x);
-            else
-              f[sgn] = m.value(derive(m, static_cast<Member>(st.lower)), i, j, i + j + k - 1, x);
-          }
+          for (int sgn = 0; sgn < 2; ++sgn) f[sgn] = moved[sgn].value(lower[sgn], i, j, i + j + k - 1, x);
           const double fd = (f[0] - f[1]) / (2 * h);
           const double an = q.value(D, i, j, i + j + k, x);
           EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << st.member << " " << i << " " << j << " x=" << x;
@@ -131,6 +134,29 @@ TEST(HermiteDerivatives, TranslationIdentitiesAndStoredZeros) {
     EXPECT_EQ(at(D[m], 0, q.imax + 1, 0), kSentinel);
     EXPECT_EQ(at(D[m], 0, 0, q.jmax + 1), kSentinel);
   }
+}
+
+// The fourth-order members: D_a3b1 + D_a2b2 = D_a2b1(t-1), D_a2b2 + D_a1b3 =
+// D_a1b2(t-1); every entry up to t = i+j+4 written, nothing above it.
+TEST(HermiteDerivatives, FourthOrderTranslationIdentities) {
+  const Pair q(0.9, 2.1, 0.8, -0.3, 5, 4);
+  Table D[10];
+  for (int m = 0; m < 10; ++m) D[m] = derive(q, static_cast<Member>(m));
+  auto prev = [](const Table& T, int t, int i, int j) { return t >= 1 ? at(T, t - 1, i, j) : 0.0; };
+  for (int i = 0; i <= q.imax; ++i)
+    for (int j = 0; j <= q.jmax; ++j) {
+      for (int t = 0; t <= i + j + 4; ++t) {
+        const double s1 = std::fabs(at(D[a3b1], t, i, j)) + std::fabs(at(D[a2b2], t, i, j)) + 1;
+        EXPECT_NEAR(at(D[a3b1], t, i, j) + at(D[a2b2], t, i, j), prev(D[a2b1], t, i, j), 1e-12 * s1);
+        const double s2 = std::fabs(at(D[a1b3], t, i, j)) + std::fabs(at(D[a2b2], t, i, j)) + 1;
+        EXPECT_NEAR(at(D[a2b2], t, i, j) + at(D[a1b3], t, i, j), prev(D[a1b2], t, i, j), 1e-12 * s2);
+      }
+      for (int m = a3b1; m <= a1b3; ++m)
+        for (int t = i + j + 5; t < 46; ++t) ASSERT_EQ(at(D[m], t, i, j), kSentinel);
+    }
+  // the top entry is the leading term alone
+  const double a = 2 * q.alpha, b = 2 * q.beta;
+  EXPECT_NEAR(at(D[a2b2], 4, 0, 0), a * a * b * b * at(q.E, 4, 2, 2), 1e-14);
 }
 
 TEST(HermiteDerivatives, SmallestRowsAndUnreadEntries) {

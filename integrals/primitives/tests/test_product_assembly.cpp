@@ -23,7 +23,7 @@ inline int slot(int t, int u, int v) { return component_map()[t + 23 * u + 529 *
 
 // Coefficient and derivative tables of one axis of a primitive pair.
 struct Axis {
-  std::vector<double> E, a1, b1, a2, b2, a1b1;
+  std::vector<double> E, a1, b1, a2, b2, a1b1, a2b1, a1b2, a3b1, a2b2, a1b3;
   int i, j;
 };
 
@@ -32,7 +32,9 @@ struct Pair3 {
   double alpha, beta, A[3], B[3];
   int a[3], b[3];
   Axis ax[3];
-  Pair3(double al, double be, const double* A_, const double* B_, const int* a_, const int* b_)
+  // third: also the third-order tables; fourth: and the fourth-order ones
+  Pair3(double al, double be, const double* A_, const double* B_, const int* a_, const int* b_, bool third = false,
+        bool fourth = false)
       : alpha(al), beta(be) {
     const double p = al + be;
     for (int k = 0; k < 3; ++k) {
@@ -46,12 +48,21 @@ struct Pair3 {
       x.j = b[k];
       x.E.assign(kHermiteCoeffTableSize, 0.0);
       for (auto* t : {&x.a1, &x.b1, &x.a2, &x.b2, &x.a1b1}) t->assign(kHermiteCoeffTableSize, 0.0);
-      prim_hermite_coeffs(x.E.data(), a[k] + 2, b[k] + 2, A[k] - P, B[k] - P, p);
+      prim_hermite_coeffs(x.E.data(), a[k] + 2 + fourth, b[k] + 2 + fourth, A[k] - P, B[k] - P, p);
       prim_gauss_deriv_a1(x.a1.data(), x.E.data(), a[k], b[k], al);
       prim_gauss_deriv_b1(x.b1.data(), x.E.data(), a[k], b[k], be);
       prim_gauss_deriv_a2(x.a2.data(), x.E.data(), a[k], b[k], al);
       prim_gauss_deriv_b2(x.b2.data(), x.E.data(), a[k], b[k], be);
       prim_gauss_deriv_a1b1(x.a1b1.data(), x.E.data(), a[k], b[k], al, be);
+      if (!third && !fourth) continue;
+      for (auto* t : {&x.a2b1, &x.a1b2}) t->assign(kHermiteCoeffTableSize, 0.0);
+      prim_gauss_deriv_a2b1(x.a2b1.data(), x.E.data(), a[k], b[k], al, be);
+      prim_gauss_deriv_a1b2(x.a1b2.data(), x.E.data(), a[k], b[k], al, be);
+      if (!fourth) continue;
+      for (auto* t : {&x.a3b1, &x.a2b2, &x.a1b3}) t->assign(kHermiteCoeffTableSize, 0.0);
+      prim_gauss_deriv_a3b1(x.a3b1.data(), x.E.data(), a[k], b[k], al, be);
+      prim_gauss_deriv_a2b2(x.a2b2.data(), x.E.data(), a[k], b[k], al, be);
+      prim_gauss_deriv_a1b3(x.a1b3.data(), x.E.data(), a[k], b[k], al, be);
     }
   }
   const double* row(const std::vector<double> Axis::*t, int k) const {
@@ -86,6 +97,35 @@ struct Pair3 {
                                 ext(0), ext(1), ext(2), size);
     return out;
   }
+#define SET3(t) row(&Axis::t, 0), row(&Axis::t, 1), row(&Axis::t, 2)
+  std::vector<double> angmom(int& size) const {
+    size = prim_hermite_length(L() + 2);
+    std::vector<double> out(5 * size, kSentinel);
+    prim_assemble_products_angmom(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a1b1), ext(0), ext(1), ext(2),
+                                  component_map(), size);
+    return out;
+  }
+  std::vector<double> angmom_grad(int& size, bool second_sets) const {
+    size = prim_hermite_length(L() + 3);
+    std::vector<double> out(30 * size, kSentinel);
+    if (second_sets)
+      prim_assemble_products_angmom_grad(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a2), SET3(a1b1), SET3(b2),
+                                         SET3(a2b1), SET3(a1b2), ext(0), ext(1), ext(2), component_map(), size);
+    else
+      prim_assemble_products_angmom_grad(out.data(), SET3(E), SET3(a1), SET3(b1), nullptr, nullptr, nullptr,
+                                         SET3(a1b1), nullptr, nullptr, nullptr, SET3(a2b1), SET3(a1b2), ext(0),
+                                         ext(1), ext(2), component_map(), size);
+    return out;
+  }
+  std::vector<double> angmom_hess(int& size) const {
+    size = prim_hermite_length(L() + 4);
+    std::vector<double> out(42 * size, kSentinel);
+    prim_assemble_products_angmom_hess(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a2), SET3(a1b1), SET3(b2),
+                                       SET3(a2b1), SET3(a1b2), SET3(a3b1), SET3(a2b2), SET3(a1b3), ext(0), ext(1),
+                                       ext(2), component_map(), size);
+    return out;
+  }
+#undef SET3
   // Value at r of the expansion held in one block: prefactor times
   // sum over (t,u,v) of block[map] Lambda_t(x) Lambda_u(y) Lambda_v(z).
   double value(const double* block, int Lmax, const double* r) const {
@@ -213,6 +253,64 @@ TEST(ProductAssembly, DerivativeBlocksAgainstDifferences) {
           (p.value(p.grad(s0).data() + c1 * s0, L + 1, r) - m.value(m.grad(s0).data() + c1 * s0, L + 1, r)) / (2 * h);
       const double an = q.value(hs.data() + k * sh, L + 2, r);
       EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << k;
+    }
+  }
+}
+
+// The gradient products are mixed second derivatives of the product:
+// Q1 = sum over axes of d2/dA_k dB_k, Q2 = d2/dA_x dB_y - d2/dA_y dB_x and so
+// on; their derivative members against central differences, and the
+// gradient member without the AA and BB sets.
+TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
+  const double A[3] = {0.25, -0.3, 0.45}, B[3] = {-0.35, 0.5, 0.05};
+  const int a[3] = {1, 2, 0}, b[3] = {1, 0, 2};
+  const Pair3 q(0.9, 1.4, A, B, a, b, true, true);
+  const int L = q.L();
+  int s5, sh, sg, s42, s0;
+  const std::vector<double> Q = q.angmom(s5), hs = q.hess(sh);
+  ASSERT_EQ(s5, sh);
+  // hess blocks: 12 AxBx, 13 AyBx, 14 AzBx, 15 AxBy, 16 AyBy, 17 AzBy, 18 AxBz, 19 AyBz, 20 AzBz
+  const int plus[4][3] = {{12, 16, 20}, {15, -1, -1}, {19, -1, -1}, {14, -1, -1}};
+  const int minus[4] = {-1, 13, 17, 18};
+  for (int c = 0; c < s5; ++c) {
+    for (int qn = 1; qn < 5; ++qn) {
+      double expect = 0;
+      for (int k : plus[qn - 1])
+        if (k >= 0) expect += hs[k * sh + c];
+      if (minus[qn - 1] >= 0) expect -= hs[minus[qn - 1] * sh + c];
+      EXPECT_NEAR(Q[qn * s5 + c], expect, 1e-13) << qn << " " << c;
+    }
+  }
+  const std::vector<double> g = q.angmom_grad(sg, true), g12 = q.angmom_grad(sg, false), h42 = q.angmom_hess(s42);
+  for (int c = 0; c < 12 * sg; ++c) ASSERT_EQ(g12[c], g[c]);
+  for (int c = 12 * sg; c < 30 * sg; ++c) ASSERT_EQ(g12[c], 0.0);
+  const int hess_pairs[21][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5},
+                                 {5, 5}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {0, 5}, {1, 5}, {2, 5}};
+  const double h = 1e-4;
+  auto moved = [&](int coord, double d) {
+    double A2[3] = {A[0], A[1], A[2]}, B2[3] = {B[0], B[1], B[2]};
+    (coord < 3 ? A2[coord] : B2[coord - 3]) += d;
+    return Pair3(q.alpha, q.beta, A2, B2, a, b, true);
+  };
+  const double r[3] = {0.1, -0.4, 0.3};
+  // one pair of moved primitive pairs per coordinate serves both checks
+  for (int d = 0; d < 6; ++d) {
+    const Pair3 p = moved(d, h), m = moved(d, -h);
+    const std::vector<double> Qp = p.angmom(s0), Qm = m.angmom(s0);
+    for (int qn = 0; qn < 5; ++qn) {
+      const double fd = (p.value(Qp.data() + qn * s0, L + 2, r) - m.value(Qm.data() + qn * s0, L + 2, r)) / (2 * h);
+      const double an = q.value(g.data() + (6 * qn + d) * sg, L + 3, r);
+      EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << qn << " " << d;
+    }
+    const std::vector<double> gp = p.angmom_grad(s0, false), gm = m.angmom_grad(s0, false);
+    for (int k = 0; k < 21; ++k) {
+      if (hess_pairs[k][1] != d) continue;
+      for (int qn = 0; qn < 2; ++qn) {
+        const int blk = 6 * qn + hess_pairs[k][0];
+        const double fd = (p.value(gp.data() + blk * s0, L + 3, r) - m.value(gm.data() + blk * s0, L + 3, r)) / (2 * h);
+        const double an = q.value(h42.data() + (21 * qn + k) * s42, L + 4, r);
+        EXPECT_NEAR(an, fd, 1e-7 * (1 + std::fabs(an))) << qn << " " << k;
+      }
     }
   }
 }

@@ -8,6 +8,9 @@
   program   whole runs of the program: per-node outputs, banner, host lines,
             message statistics, task MULTIPLY against the one-node result,
             and the test hook's end
+  ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
+            integral-direct on 3 processes) against one process (needs
+            the environment variable "basis" naming the basis library folder)
 
 Every run happens in a fresh folder that also holds the scratch files, so
 that the removal of the scratch files can be seen after each end.
@@ -212,6 +215,40 @@ def scenario_program(options):
           and "REAL time" not in text and "got signal" not in text + run.stderr
           and not run.scratch, "test hook on 2 nodes: status %d" % run.status, text, run.stderr)
 
+# CdH2 and an Rb cation: two atoms with core potentials, so that the row
+# atoms, radial points and screened pairs are shared out unevenly.
+ECP_GRADIENT = ("$control task=gradient theory=hf basis=def2-svp.bas $end\n%s"
+                "$molecule charge=1 units=b cartesian\n 48 0.05 -0.02 0.0\n 1 3.1 0.2 0.1\n"
+                " 1 -2.6 1.4 -0.2\n 37 -0.4 -5.8 0.6\n$end\n")
+
+
+def energy_and_gradient(text):
+    """The energy and the gradient components of the "eng>" block."""
+    e = re.search(r"^eng> E=(\S+)", text, re.M)
+    g = re.search(r"^eng> G=(.*?)^eng>\$end", text, re.M | re.S)
+    if not e or not g:
+        return None
+    return float(e.group(1)), [float(v) for v in g.group(1).replace("eng>", " ").split()]
+
+
+def scenario_ecp(options):
+    # stored integrals on 2 processes, integral-direct on 3
+    for direct, np in (("", 2), ("$integral direct=1 $end\n", 3)):
+        text = ECP_GRADIENT % direct + MEMORY_STORE
+        single = Run(options, options.program, 1, ["input"], text, launcher=False)
+        reference = energy_and_gradient(single.stdout)
+        what = "ECP gradient%s" % (" (direct)" if direct else "")
+        if not check(single.status == 0 and reference is not None and "ECP Gradient" in single.stdout,
+                     what + " on one process", single.stdout, single.stderr):
+            continue
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result = energy_and_gradient(run.output("out000"))
+        same = (run.status == 0 and result is not None and abs(result[0] - reference[0]) < 1e-9
+                and len(result[1]) == len(reference[1])
+                and max(abs(a - b) for a, b in zip(result[1], reference[1])) < 1e-9)
+        check(same, "%s on %d processes: %s against %s" % (what, np, result, reference),
+              run.all_output(), run.stderr)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -220,7 +257,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -230,6 +267,8 @@ def main():
         scenario_checks(options, options.np)
     elif options.scenario == "exits":
         scenario_exits(options)
+    elif options.scenario == "ecp":
+        scenario_ecp(options)
     else:
         scenario_program(options)
     if failures:
