@@ -1,0 +1,264 @@
+// Integral-direct exact exchange of the four-index Kohn-Sham code: the
+// quartet loop, screening and pair lists of the direct Coulomb-exchange
+// build, with the exchange fold of any number of densities, the attenuated
+// operators and the exchange gradient.
+#include <cmath>
+
+#include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_pair_lists.h"
+#include "integrals/fock/ks_two_electron.h"
+#include "integrals/fock/shell_blocks.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/quartet_derivatives.h"
+#include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Row form of the fold: for fixed (a, b, c) the d index runs along rows of
+// the (b, d) and (a, d) blocks; the (b, c) and (a, c) updates are summed
+// along the row and added once.
+template <int S>
+void fold_rows(const double* values, const double* d_bd, const double* d_bc, const double* d_ad, const double* d_ac,
+               double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t nd, int32_t nc, int32_t nb,
+               int32_t na, int32_t runtime_sets) {
+  const int64_t sets = S > 0 ? S : runtime_sets;
+  const double* v = values;
+  for (int32_t a = 0; a < na; ++a)
+    for (int32_t b = 0; b < nb; ++b) {
+      const double* dbd = d_bd + sets * static_cast<int64_t>(b) * nd;
+      const double* dad = d_ad + sets * static_cast<int64_t>(a) * nd;
+      double* kbd = k_bd + sets * static_cast<int64_t>(b) * nd;
+      double* kad = k_ad + sets * static_cast<int64_t>(a) * nd;
+      for (int32_t c = 0; c < nc; ++c, v += nd) {
+        const int64_t ac = sets * (static_cast<int64_t>(a) * nc + c), bc = sets * (static_cast<int64_t>(b) * nc + c);
+        for (int64_t s = 0; s < sets; ++s) {
+          const double dac = d_ac[ac + s], dbc = d_bc[bc + s];
+          double x_bc = 0.0, x_ac = 0.0;
+          for (int32_t d = 0; d < nd; ++d) {
+            const double V = v[d];
+            const int64_t at = sets * d + s;
+            kbd[at] -= V * dac;
+            kad[at] -= V * dbc;
+            x_bc += V * dad[at];
+            x_ac += V * dbd[at];
+          }
+          k_bc[bc + s] -= x_bc;
+          k_ac[ac + s] -= x_ac;
+        }
+      }
+    }
+}
+
+int32_t largest_shell(const DirectWork& w, int32_t nshells) {
+  int32_t largest = 0;
+  for (int32_t s = 0; s < nshells; ++s)
+    if (w.sizes[s] > largest) largest = w.sizes[s];
+  return largest;
+}
+
+// The contracted quartet block of an attenuated operator: the primitive
+// quartets of every record pair summed (the lists carry the contraction).
+// blocks = 1 plain integrals, 12 first-derivative blocks.
+void attenuated_quartet(double* out, double* scratch, const CoulombAttenuation* attenuation, const DirectQuartet& q,
+                        int32_t blocks, double threshold) {
+  const int32_t h = q.size_c * q.size_d, g = q.size_a * q.size_b;
+  const int64_t size = static_cast<int64_t>(blocks) * h * g;
+  vec_fill(out, 0.0, size);
+  for (int32_t k = 0; k < q.nab_prims; ++k)
+    for (int32_t b = 0; b < q.ncd_prims; ++b) {
+      const int screened =
+          blocks == 1 ? eri_primitive_quartet(scratch, attenuation, q.list_cd + b, q.list_ab + k, h, g, threshold)
+                      : eri_primitive_quartet_deriv_blocks(scratch, attenuation, q.list_cd + b, q.list_ab + k, h, g,
+                                                           threshold);
+      if (!screened) vec_axpy(out, scratch, 1.0, size);
+    }
+}
+
+// The pair threshold of the lists: the integral threshold over the largest
+// estimate and density norm, as in the direct build.
+double list_threshold(const DirectWork& w, int32_t nshells, double threshold) {
+  const int64_t npairs = static_cast<int64_t>(nshells) * (nshells + 1) / 2;
+  return threshold / (8 * vec_max_abs(w.est, npairs) * vec_max_abs(w.norms, npairs));
+}
+
+}  // namespace
+
+void jk_fold_exchange_block_sets(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
+                                 const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
+                                 int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
+  if (sets == 1) fold_rows<1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
+  else if (sets == 2) fold_rows<2>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
+  else fold_rows<0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+}
+
+void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
+                              const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na) {
+  for (int32_t a = 0; a < na; ++a)
+    for (int32_t b = 0; b < nb; ++b)
+      for (int32_t c = 0; c < nc; ++c) {
+        const double dac = d_ac[a * nc + c], dbc = d_bc[b * nc + c];
+        for (int32_t d = 0; d < nd; ++d) *G++ -= 4 * (d_bd[b * nd + d] * dac + dbc * d_ad[a * nd + d]);
+      }
+}
+
+void jk_exchange_pair_density_uhf(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
+                                  const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na) {
+  for (int32_t a = 0; a < na; ++a)
+    for (int32_t b = 0; b < nb; ++b)
+      for (int32_t c = 0; c < nc; ++c) {
+        const double* dac = d_ac + 2 * (a * nc + c);
+        const double* dbc = d_bc + 2 * (b * nc + c);
+        for (int32_t d = 0; d < nd; ++d) {
+          const double* dbd = d_bd + 2 * (b * nd + d);
+          const double* dad = d_ad + 2 * (a * nd + d);
+          *G++ -= 2 * (dbd[0] * dac[0] + dbc[0] * dad[0] + (dbd[1] * dac[1] + dbc[1] * dad[1]));
+        }
+      }
+}
+
+void jk_exchange_direct(double* accumulators, const double* densities, const CoulombAttenuation* attenuation,
+                        const Basis* basis, const DirectWork& w, int32_t sets, double threshold) {
+  tim_section("Two-Electron Integrals", '-');
+  const int64_t ns = basis->nshell;
+  const int64_t S = sets;
+  const int64_t s4 = static_cast<int64_t>(largest_shell(w, basis->nshell)) * largest_shell(w, basis->nshell) *
+                     largest_shell(w, basis->nshell) * largest_shell(w, basis->nshell);
+  double* buffer = mem_take(2 * s4 + 1);
+  double* scratch = buffer + s4;
+  const double* norms = w.norms;
+  const int32_t* offsets = w.offsets;
+  int64_t blocks = 0, integrals = 0;
+  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
+    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
+           norms[jk_ordered_pair(sa, sc)];
+  };
+  jk_direct_atom_pair_quartets(
+      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
+      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 0, weight,
+      [&](const DirectQuartet& q) {
+        if (attenuation == nullptr)
+          eri_four_centre_hermite(buffer, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims, q.size_c * q.size_d,
+                                  q.size_a * q.size_b, threshold);
+        else attenuated_quartet(buffer, scratch, attenuation, q, 1, threshold);
+        if (q.factor != 1.0) vec_scale(buffer, q.factor, q.count);
+        const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
+        jk_fold_exchange_block_sets(buffer, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
+                                    densities + at(q.sa, q.sd), densities + at(q.sa, q.sc),
+                                    accumulators + at(q.sb, q.sd), accumulators + at(q.sb, q.sc),
+                                    accumulators + at(q.sa, q.sd), accumulators + at(q.sa, q.sc), q.size_d,
+                                    q.size_c, q.size_b, q.size_a, sets);
+      });
+  mem_release(buffer);
+  tim_section("Two-Electron Integrals", '+');
+}
+
+void jk_exchange_gradient_direct(double* gradient, const double* densities, const CoulombAttenuation* attenuation,
+                                 const Basis* basis, const DirectWork& w, int32_t restricted, double factor,
+                                 double threshold) {
+  tim_section("Two-Electron Gradient", '-');
+  const int64_t ns = basis->nshell;
+  const int64_t nd = restricted ? 1 : 2;
+  const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
+  const int64_t s4 = static_cast<int64_t>(largest_shell(w, basis->nshell)) * largest_shell(w, basis->nshell) *
+                     largest_shell(w, basis->nshell) * largest_shell(w, basis->nshell);
+  double* own = run_state.master ? nullptr : mem_take(n3);
+  double* g = own != nullptr ? own : gradient;
+  if (own != nullptr) vec_fill(own, 0.0, n3);
+  // the pair density, the 12 derivative blocks and the attenuated scratch
+  double* gamma = mem_take(25 * s4 + 1);
+  double* deriv = gamma + s4;
+  double* scratch = deriv + 12 * s4;
+  const double* norms = w.norms;
+  const int32_t* offsets = w.offsets;
+  int64_t blocks = 0, integrals = 0;
+  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
+    return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
+           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
+  };
+  jk_direct_atom_pair_quartets(
+      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
+      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 1, weight,
+      [&](const DirectQuartet& q) {
+        const int64_t count = q.count;
+        const auto at = [&](int32_t x, int32_t y) { return densities + nd * offsets[x * ns + y]; };
+        vec_fill(gamma, 0.0, count);
+        if (restricted)
+          jk_exchange_pair_density(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc), q.size_d,
+                                   q.size_c, q.size_b, q.size_a);
+        else
+          jk_exchange_pair_density_uhf(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc),
+                                       q.size_d, q.size_c, q.size_b, q.size_a);
+        vec_scale(gamma, q.factor * factor, count);
+        if (attenuation == nullptr)
+          eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
+                                           q.size_c * q.size_d, q.size_a * q.size_b, threshold);
+        else attenuated_quartet(deriv, scratch, attenuation, q, 12, threshold);
+        // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
+        double* targets[4] = {g + 3 * q.D, g + 3 * q.C, g + 3 * q.B, g + 3 * q.A};
+        for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
+      });
+  mem_release(gamma);
+  msg_transfer(g, static_cast<int32_t>(n3), 2, 0, '+');
+  if (own != nullptr) mem_release(own);
+  tim_section("Two-Electron Gradient", '+');
+}
+
+void jk_exchange_direct_records(const char* molecule, const char* basis, const char* densities, const char* out,
+                                const char* estimates, const CoulombAttenuation* attenuation, int32_t sets,
+                                double factor, double threshold) {
+  Molecule* mol = mol_read(1, molecule);
+  const Basis* bas = bas_read(1, basis, mol);
+  const int32_t ns = bas->nshell;
+  const int64_t n = bas->nfunc, m = n * (n + 1) / 2, n2 = n * n;
+  const DirectWork w = jk_direct_take_work(bas);
+  double* packed = mem_take(sets * m + 2 * sets * n2);
+  double* dens = packed + sets * m;
+  double* acc = dens + sets * n2;
+  int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
+  if (run_state.master) rec_read(densities, 0, packed, 8 * sets * m);
+  msg_transfer(packed, static_cast<int32_t>(sets * m), 2, 0, 'b');
+  jk_direct_prepare_sets(bas, packed, sets, estimates, w, dens, counts, counts + run_state.nodes + 1, threshold);
+  vec_fill(acc, 0.0, sets * n2);
+  jk_exchange_direct(acc, dens, attenuation, bas, w, sets, threshold);
+  for (int32_t s = 0; s < sets; ++s) {
+    jk_shell_block_copy(packed + s * m, acc, bas->shell_function_offset, w.offsets, s, sets, 0, 1, ns,
+                        kShellBlockPacked, 0);
+    msg_transfer(packed + s * m, static_cast<int32_t>(m), 2, 0, '+');
+  }
+  if (run_state.master) {
+    if (factor != 1.0) vec_scale(packed, factor, sets * m);
+    rec_write(out, 0, packed, 8 * sets * m);
+  }
+  mem_release(mol);  // with the basis and every work array behind it
+}
+
+void jk_exchange_gradient_records(const char* molecule, const char* basis, const char* density_alpha,
+                                  const char* density_beta, const char* gradient, const char* estimates,
+                                  const CoulombAttenuation* attenuation, int32_t restricted, double factor,
+                                  double threshold) {
+  Molecule* mol = mol_read(1, molecule);
+  const Basis* bas = bas_read(1, basis, mol);
+  const int64_t n = bas->nfunc, m = n * (n + 1) / 2, n2 = n * n;
+  const int64_t n3 = 3 * static_cast<int64_t>(bas->natom);
+  const int32_t nd = restricted ? 1 : 2;
+  const DirectWork w = jk_direct_take_work(bas);
+  double* g = mem_take(n3 + nd * n2 + m);
+  double* dens = g + n3;
+  double* packed = dens + nd * n2;
+  int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
+  if (run_state.master) rec_read(gradient, 0, g, 8 * n3);
+  jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, counts,
+                    counts + run_state.nodes + 1, threshold);
+  jk_exchange_gradient_direct(g, dens, attenuation, bas, w, restricted, factor, threshold);
+  if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
+  mem_release(mol);
+}
+
+}  // namespace kelvane
