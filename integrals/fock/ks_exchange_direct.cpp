@@ -2,6 +2,7 @@
 // quartet loop, screening and pair lists of the direct Coulomb-exchange
 // build, with the exchange fold of any number of densities, the attenuated
 // operators and the exchange gradient.
+#include <algorithm>
 #include <cmath>
 
 #include "integrals/fock/direct_coulomb_exchange.h"
@@ -9,6 +10,8 @@
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_lists_shell.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/quartet_derivatives.h"
 #include "integrals/two_electron/quartets.h"
@@ -259,6 +262,155 @@ void jk_exchange_gradient_records(const char* molecule, const char* basis, const
   jk_exchange_gradient_direct(g, dens, attenuation, bas, w, restricted, factor, threshold);
   if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
   mem_release(mol);
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+void jk_exchange_derivative_matrices_direct(double* accumulators, const double* densities,
+                                            const CoulombAttenuation* attenuation, const Basis* basis,
+                                            const DirectWork& w, int32_t restricted, double threshold) {
+  tim_section("Two-Electron 1st Derivatives", '-');
+  const int64_t ns = basis->nshell;
+  const int64_t S = restricted ? 1 : 2;
+  const int64_t slabs = 3 * static_cast<int64_t>(basis->natom);
+  const int64_t largest = largest_shell(w, basis->nshell);
+  const int64_t s4 = largest * largest * largest * largest;
+  double* deriv = mem_take(24 * s4 + 1);
+  double* scratch = deriv + 12 * s4;
+  const double* norms = w.norms;
+  const int32_t* offsets = w.offsets;
+  int64_t blocks = 0, integrals = 0;
+  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
+    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
+           norms[jk_ordered_pair(sa, sc)];
+  };
+  jk_direct_atom_pair_quartets(
+      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
+      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 1, weight,
+      [&](const DirectQuartet& q) {
+        if (attenuation == nullptr)
+          eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
+                                           q.size_c * q.size_d, q.size_a * q.size_b, threshold);
+        else attenuated_quartet(deriv, scratch, attenuation, q, 12, threshold);
+        if (q.factor != 1.0) vec_scale(deriv, q.factor, 12 * q.count);
+        const auto dens = [&](int32_t x, int32_t y) { return densities + S * offsets[x * ns + y]; };
+        const int32_t atoms[4] = {q.D, q.C, q.B, q.A};
+        for (int k = 0; k < 12; ++k) {
+          const int64_t slab = 3 * atoms[k / 3] + k % 3;
+          const auto acc = [&](int32_t x, int32_t y) {
+            return accumulators + S * (slabs * offsets[x * ns + y] + slab * w.sizes[x] * w.sizes[y]);
+          };
+          jk_fold_exchange_block_sets(deriv + k * q.count, dens(q.sb, q.sd), dens(q.sb, q.sc), dens(q.sa, q.sd),
+                                      dens(q.sa, q.sc), acc(q.sb, q.sd), acc(q.sb, q.sc), acc(q.sa, q.sd),
+                                      acc(q.sa, q.sc), q.size_d, q.size_c, q.size_b, q.size_a,
+                                      static_cast<int32_t>(S));
+        }
+      });
+  mem_release(deriv);
+  tim_section("Two-Electron 1st Derivatives", '+');
+}
+
+namespace {
+
+// A shell class: the shells of one angular momentum on one atom.
+struct ShellClass {
+  int32_t atom, l, shells;
+};
+
+}  // namespace
+
+void jk_exchange_hessian_direct(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
+                                const Basis* basis, int32_t restricted, double factor, double threshold) {
+  tim_section("Two-Electron 2nd Derivatives", '-');
+  const int32_t natoms = basis->natom;
+  const int64_t n = basis->nfunc, np = n * (n + 1) / 2;
+  const int64_t n3 = 3 * static_cast<int64_t>(natoms), nh = n3 * (n3 + 1) / 2;
+  double* own = run_state.master ? nullptr : mem_take(nh);
+  double* H = own != nullptr ? own : hessian;
+  if (own != nullptr) vec_fill(own, 0.0, nh);
+  int32_t nclass = 0;
+  for (int32_t a = 0; a < natoms; ++a) nclass += basis->blocks[a]->lmax + 1;
+  ShellClass* classes = mem_take<ShellClass>(nclass + 1);
+  int32_t lmax = 0, most = 0;
+  nclass = 0;
+  for (int32_t a = 0; a < natoms; ++a)
+    for (int32_t l = 0; l <= basis->blocks[a]->lmax; ++l) {
+      const int32_t shells = basis->blocks[a]->shells_per_l[l];
+      if (shells == 0) continue;
+      classes[nclass++] = {a, l, shells};
+      lmax = std::max(lmax, l);
+      most = std::max(most, shells);
+    }
+  const int64_t side = static_cast<int64_t>(most) * (2 * lmax + 1);
+  double* G = mem_take(side * side * side * side + 1);
+  // function number of component m of shell f of a class
+  const auto function = [&](const ShellClass& c, int32_t f, int32_t m) {
+    const AtomBasis* b = basis->blocks[c.atom];
+    return basis->atom_function_offset[c.atom] + b->shell_offset[b->first_shell_of_l[c.l] + f] + m;
+  };
+  const auto density = [&](int64_t s, int64_t r, int64_t c) {
+    return densities[s * np + (r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r)];
+  };
+  const double scale = restricted ? -factor : -0.5 * factor;
+  double values[78];
+  int64_t counter = 0;
+  for (int32_t I = 0; I < nclass; ++I)
+    for (int32_t J = 0; J < nclass; ++J) {
+      if (counter++ % run_state.nodes != run_state.node) continue;
+      const ShellClass &A = classes[I], &B = classes[J];
+      const AtomBasis *bA = basis->blocks[A.atom], *bB = basis->blocks[B.atom];
+      const double *cA = basis->xyz + 3 * A.atom, *cB = basis->xyz + 3 * B.atom;
+      PrimitivePair* bra = nullptr;
+      int32_t nbra = 0;
+      eri_shell_pair_primitives(&bra, &nbra, bA, bB, cA, cB, A.l, B.l, 2, 28, threshold);
+      if (bra == nullptr || nbra == 0) continue;
+      eri_shell_pair_hermite_deriv2(bra, bA, bB, cA, cB, nbra, A.l, B.l);
+      const int32_t ha = 2 * A.l + 1, hb = 2 * B.l + 1, h = ha * hb;
+      for (int32_t K = 0; K < nclass; ++K)
+        for (int32_t L = 0; L < nclass; ++L) {
+          const ShellClass &C = classes[K], &D = classes[L];
+          const AtomBasis *bC = basis->blocks[C.atom], *bD = basis->blocks[D.atom];
+          const double *cC = basis->xyz + 3 * C.atom, *cD = basis->xyz + 3 * D.atom;
+          PrimitivePair* ket = nullptr;
+          int32_t nket = 0;
+          eri_shell_pair_primitives(&ket, &nket, bC, bD, cC, cD, C.l, D.l, 2, 28, threshold);
+          if (ket == nullptr || nket == 0) continue;
+          eri_shell_pair_hermite_deriv2(ket, bC, bD, cC, cD, nket, C.l, D.l);
+          const int32_t hc = 2 * C.l + 1, hd = 2 * D.l + 1, g = hc * hd;
+          // the exchange pair density in the quartet layout of the kernel
+          double* x = G;
+          for (int32_t fd = 0; fd < D.shells; ++fd)
+            for (int32_t fc = 0; fc < C.shells; ++fc)
+              for (int32_t fb = 0; fb < B.shells; ++fb)
+                for (int32_t fa = 0; fa < A.shells; ++fa)
+                  for (int32_t kc = 0; kc < g; ++kc) {
+                    const int64_t c = function(C, fc, kc % hc), d = function(D, fd, kc / hc);
+                    for (int32_t bc = 0; bc < h; ++bc) {
+                      const int64_t a = function(A, fa, bc % ha), b = function(B, fb, bc / ha);
+                      double p = density(0, a, c) * density(0, b, d);
+                      if (!restricted) p += density(1, a, c) * density(1, b, d);
+                      *x++ = scale * p;
+                    }
+                  }
+          vec_fill(values, 0.0, 78);
+          eri_shell_quartet_deriv2(G, values, attenuation, bra, ket, bA, bB, bC, bD, nbra, nket, A.l, B.l, C.l, D.l,
+                                   threshold);
+          const int32_t atom[4] = {A.atom, B.atom, C.atom, D.atom};
+          for (int k = 0; k < 4; ++k) jk_hessian_add_atom_block(H, values + 6 * k, atom[k]);
+          // AB, AC, BC, AD, BD, CD
+          const int pairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+          for (int k = 0; k < 6; ++k)
+            jk_hessian_add_atom_pair_block(H, values + 24 + 9 * k, atom[pairs[k][0]], atom[pairs[k][1]]);
+          mem_release(ket);
+        }
+      mem_release(bra);
+    }
+  mem_release(classes);
+  msg_transfer(H, static_cast<int32_t>(nh), 2, 0, '+');
+  if (own != nullptr) mem_release(own);
+  tim_section("Two-Electron 2nd Derivatives", '+');
 }
 
 }  // namespace kelvane

@@ -71,6 +71,23 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
                                  const Basis* basis, const DirectWork& work, int32_t restricted, double factor,
                                  double threshold);
 
+// Adds minus the exchange matrices of the derivative integrals contracted
+// with the unperturbed densities (restricted: one set, else two) to the
+// shell-blocked accumulators of `sets` sets and 3N slabs (slab 3a + k the
+// derivative by coordinate k of atom a; zeroed by the caller; folded and
+// summed over the nodes by the caller as for jk_exchange_direct).
+void jk_exchange_derivative_matrices_direct(double* accumulators, const double* densities,
+                                            const CoulombAttenuation* attenuation, const Basis* basis,
+                                            const DirectWork& work, int32_t restricted, double threshold);
+
+// Adds the second derivatives of the exchange energy of
+// jk_exchange_gradient_direct to the packed 3N Hessian (summed over the nodes
+// onto the master). densities: packed, one (restricted) or two sets one
+// after another, the same on every node. The class quartets are taken all,
+// without the permutational symmetry.
+void jk_exchange_hessian_direct(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
+                                const Basis* basis, int32_t restricted, double factor, double threshold);
+
 // Record form of the exchange build: reads `sets` packed densities one after
 // another from record `densities` (master, broadcast) and writes factor times
 // -K[D_s] one after another to record `out` (master). Collective.

@@ -71,6 +71,22 @@ Vec exchange(const System& s, const Vec& D, int sets, const CoulombAttenuation* 
   return K;
 }
 
+// The exchange gradient of Da (restricted) or of Da and Db.
+Vec exchange_gradient(const System& s, const Vec& Da, const Vec& Db, bool restricted,
+                      const CoulombAttenuation* att, double f) {
+  const int64_t n = s.n, n3 = 3 * s.N;
+  const DirectWork w = jk_direct_take_work(s.bas);
+  Vec packed = Da;
+  if (!restricted) packed.insert(packed.end(), Db.begin(), Db.end());
+  std::vector<double> dens((restricted ? 1 : 2) * n * n);
+  int64_t counts[4];
+  jk_direct_prepare_sets(s.bas, packed.data(), restricted ? 1 : 2, "QNN", w, dens.data(), counts, counts + 2, 1e-14);
+  Vec g(n3, 0.0);
+  jk_exchange_gradient_direct(g.data(), dens.data(), att, s.bas, w, restricted ? 1 : 0, f, 1e-14);
+  mem_release(w.owners);
+  return g;
+}
+
 Vec slice(const Vec& v, int64_t at, int64_t size) { return Vec(v.begin() + at, v.begin() + at + size); }
 
 TEST(PackedHessianBlocks, FoldsAndPlacesTheBlocks) {
@@ -235,19 +251,7 @@ TEST(DirectExchange, GradientAgreesWithDifferences) {
       const Vec Kb = exchange(s, Db, 1, att);
       return 0.5 * (e + f * trace_product(Kb.data(), Db.data(), n));
     };
-    const auto gradient = [&](bool restricted, const Vec& b) {
-      const DirectWork w = jk_direct_take_work(s.bas);
-      Vec packed = Da;
-      if (!restricted) packed.insert(packed.end(), b.begin(), b.end());
-      std::vector<double> dens((restricted ? 1 : 2) * n * n);
-      int64_t counts[4];
-      jk_direct_prepare_sets(s.bas, packed.data(), restricted ? 1 : 2, "QNN", w, dens.data(), counts, counts + 2,
-                             1e-14);
-      Vec g(n3, 0.0);
-      jk_exchange_gradient_direct(g.data(), dens.data(), att, s.bas, w, restricted ? 1 : 0, f, 1e-14);
-      mem_release(w.owners);
-      return g;
-    };
+    const auto gradient = [&](bool restricted, const Vec& b) { return exchange_gradient(s, Da, b, restricted, att, f); };
     const Vec gr = gradient(true, Da), gu = gradient(false, Db), ge = gradient(false, Da);
     double sum = 0;
     for (int c = 0; c < n3; ++c) {
@@ -259,6 +263,48 @@ TEST(DirectExchange, GradientAgreesWithDifferences) {
     EXPECT_NEAR(sum, 0.0, 1e-10);
   }
   (void)m;
+}
+
+TEST(DirectExchange, DerivativeMatricesAndHessianAgreeWithDifferences) {
+  ensure_runtime();
+  System s;
+  load(s, "sto-3g.bas");
+  const int64_t n = s.n, m = s.np, n3 = 3 * s.N;
+  const Vec Da = densities(n, 1, 51), Db = densities(n, 1, 52);
+  // -K of the derivative integrals with the fixed density, against differences of -K
+  const DirectWork w = jk_direct_take_work(s.bas);
+  std::vector<double> dens(n * n), acc(n3 * n * n, 0.0);
+  int64_t counts[4];
+  jk_direct_prepare_sets(s.bas, Da.data(), 1, "QNN", w, dens.data(), counts, counts + 2, 1e-14);
+  jk_exchange_derivative_matrices_direct(acc.data(), dens.data(), nullptr, s.bas, w, 1, 1e-14);
+  Vec dK(n3 * m);
+  for (int c = 0; c < n3; ++c)
+    jk_shell_block_copy(dK.data() + c * m, acc.data(), s.bas->shell_function_offset, w.offsets, 0, 1, c, n3,
+                        s.bas->nshell, kShellBlockPacked, 0);
+  mem_release(w.owners);
+  const Vec g1 = exchange_gradient(s, Da, Da, true, nullptr, 1.0);
+  for (int c = 0; c < n3; ++c) {
+    const Vec fd = driver_test::difference_vector(s.mol->xyz, c, [&] { return exchange(s, Da, 1); });
+    EXPECT_LT(max_difference(slice(dK, c * m, m), fd), 1e-7) << c;
+    EXPECT_NEAR(trace_product(dK.data() + c * m, Da.data(), n), g1[c], 1e-9) << c;
+  }
+  // the Hessian against differences of the gradient, both spin forms
+  const double f = 0.3;
+  for (bool restricted : {true, false}) {
+    SCOPED_TRACE(restricted ? "restricted" : "unrestricted");
+    Vec both = Da;
+    both.insert(both.end(), Db.begin(), Db.end());
+    Vec H(n3 * (n3 + 1) / 2, 0.0);
+    jk_exchange_hessian_direct(H.data(), both.data(), nullptr, s.bas, restricted ? 1 : 0, f, 1e-14);
+    for (int c = 0; c < n3; ++c) {
+      const Vec fd = driver_test::difference_vector(
+          s.mol->xyz, c, [&] { return exchange_gradient(s, Da, Db, restricted, nullptr, f); });
+      for (int r = 0; r < n3; ++r) {
+        const double h = r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r];
+        EXPECT_NEAR(h, fd[r], 1e-7) << r << " " << c;
+      }
+    }
+  }
 }
 
 }  // namespace
