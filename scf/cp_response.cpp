@@ -4,6 +4,7 @@
 #include "scf/cp_response.h"
 
 #include "linalg/matrix.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 #include "scf/denominators.h"
@@ -14,14 +15,6 @@ namespace kelvane {
 namespace {
 
 inline int64_t packed_size(int64_t n) { return n * (n + 1) / 2; }
-
-// Trace of the product of two packed symmetric matrices.
-double packed_trace(const double* A, const double* B, int64_t n) {
-  double t = 0.0;
-  for (int64_t r = 0, k = 0; r < n; ++r)
-    for (int64_t c = 0; c <= r; ++c, ++k) t += (r == c ? 1.0 : 2.0) * A[k] * B[k];
-  return t;
-}
 
 // Work of the transformations: the orbitals, the energies, an AO matrix, a
 // transformed n x o block and two o x v blocks (all nodes take them; the
@@ -60,6 +53,28 @@ void occupied_blocks(const Work& w, double* ov, double* oo, int32_t n, int32_t o
   la_matrix_multiply(w.M, w.C, w.T, n, n, o, 0, 1, 1, 1.0, 0.0);
   if (v > 0) la_matrix_multiply(w.T, w.C + static_cast<int64_t>(o) * n, ov, o, n, v, -1, 1, -1, 1.0, 0.0);
   if (oo != nullptr) la_matrix_multiply(w.T, w.C, oo, o, n, o, -1, 1, 0, 1.0, 0.0);
+}
+
+// H_xy += factor (term(A^y, B^x) + term(A^x, B^y)) for y <= x, A and B the
+// per-perturbation blocks (size doubles each) of two records; master only.
+template <class Term>
+void add_pair_terms(const char* hessian, const char* first, const char* second, int64_t size, int32_t offset,
+                    int32_t stride, int32_t perturbations, double factor, Term&& term) {
+  if (!run_state.master || perturbations <= 0) return;
+  const int64_t P = perturbations, nh = packed_size(P);
+  double* H = mem_take(nh + 2 * P * size + 1);
+  double* A = H + nh;
+  double* B = A + P * size;
+  scf_read_doubles(hessian, 0, H, nh);
+  for (int64_t x = 0; x < P; ++x) {
+    scf_read_doubles(first, offset + x * stride, A + x * size, size);
+    scf_read_doubles(second, offset + x * stride, B + x * size, size);
+  }
+  for (int64_t x = 0; x < P; ++x)
+    for (int64_t y = 0; y <= x; ++y)
+      H[x * (x + 1) / 2 + y] += factor * (term(A + y * size, B + x * size) + term(A + x * size, B + y * size));
+  scf_write_doubles(hessian, 0, H, nh);
+  mem_release(H);
 }
 
 }  // namespace
@@ -175,42 +190,16 @@ void scf_cp_apply_response(const char* out, const char* responses, const char* m
 
 void scf_hessian_add_overlap_terms(const char* hessian, const char* overlaps, const char* weighted, double factor,
                                    int32_t offset, int32_t stride, int32_t o, int32_t perturbations) {
-  if (!run_state.master || perturbations <= 0) return;
-  const int64_t P = perturbations, po = packed_size(o), nh = packed_size(P);
-  double* H = mem_take(nh + 2 * P * po + 1);
-  double* S = H + nh;
-  double* W = S + P * po;
-  scf_read_doubles(hessian, 0, H, nh);
-  for (int64_t x = 0; x < P; ++x) {
-    scf_read_doubles(overlaps, offset + x * stride, S + x * po, po);
-    scf_read_doubles(weighted, offset + x * stride, W + x * po, po);
-  }
-  for (int64_t x = 0; x < P; ++x)
-    for (int64_t y = 0; y <= x; ++y)
-      H[x * (x + 1) / 2 + y] -=
-          factor * (packed_trace(S + y * po, W + x * po, o) + packed_trace(S + x * po, W + y * po, o));
-  scf_write_doubles(hessian, 0, H, nh);
-  mem_release(H);
+  add_pair_terms(hessian, overlaps, weighted, packed_size(o), offset, stride, perturbations, -factor,
+                 [o](const double* x, const double* y) { return vec_trace_product(x, y, o, 0, 0); });
 }
 
 void scf_hessian_add_response_terms(const char* hessian, const char* responses, const char* right_hand_sides,
                                     double factor, int32_t offset, int32_t stride, int32_t virtuals, int32_t o,
                                     int32_t perturbations) {
-  if (!run_state.master || perturbations <= 0) return;
-  const int64_t P = perturbations, b = static_cast<int64_t>(virtuals) * o, nh = packed_size(P);
-  double* H = mem_take(nh + 2 * P * b + 1);
-  double* U = H + nh;
-  double* Y = U + P * b;
-  scf_read_doubles(hessian, 0, H, nh);
-  for (int64_t x = 0; x < P; ++x) {
-    scf_read_doubles(responses, offset + x * stride, U + x * b, b);
-    scf_read_doubles(right_hand_sides, offset + x * stride, Y + x * b, b);
-  }
-  for (int64_t x = 0; x < P; ++x)
-    for (int64_t y = 0; y <= x; ++y)
-      H[x * (x + 1) / 2 + y] += factor * (vec_dot(U + y * b, Y + x * b, b) + vec_dot(U + x * b, Y + y * b, b));
-  scf_write_doubles(hessian, 0, H, nh);
-  mem_release(H);
+  const int64_t b = static_cast<int64_t>(virtuals) * o;
+  add_pair_terms(hessian, responses, right_hand_sides, b, offset, stride, perturbations, factor,
+                 [b](const double* x, const double* y) { return vec_dot(x, y, b); });
 }
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include "integrals/drivers/grid_potentials.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "job/options.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -23,13 +24,6 @@ namespace kelvane {
 namespace {
 
 inline int64_t packed_size(int64_t n) { return n * (n + 1) / 2; }
-
-double packed_trace(const double* A, const double* B, int64_t n) {
-  double t = 0.0;
-  for (int64_t r = 0, k = 0; r < n; ++r)
-    for (int64_t c = 0; c <= r; ++c, ++k) t += (r == c ? 1.0 : 2.0) * A[k] * B[k];
-  return t;
-}
 
 // The node's points and weights from its own records.
 void read_points(double* xyz, double* w, const char* points, const char* weights, int64_t npoints) {
@@ -105,7 +99,7 @@ void scf_ps_coulomb(const char* out, const char* density, const char* points, co
   msg_transfer(J, static_cast<int32_t>(np), 2, 0, '+');
   if (run_state.master) {
     rec_write(out, 0, J, 8 * np);
-    *energy = 0.5 * packed_trace(J, D, n);
+    *energy = 0.5 * vec_trace_product(J, D, static_cast<int32_t>(n), 0, 0);
     std::printf("EJ=%18.12lf\n", *energy);
   }
   mem_release(mol);  // with the basis and the work behind it
@@ -143,7 +137,7 @@ void scf_ps_exchange(const char* out, const char* density, const char* points, c
     msg_transfer(packed, static_cast<int32_t>(np), 2, 0, '+');
     if (run_state.master) {
       rec_write(out, 8 * s * np, packed, 8 * np);
-      energies[s] = 0.5 * packed_trace(packed, Ds, n);
+      energies[s] = 0.5 * vec_trace_product(packed, Ds, static_cast<int32_t>(n), 0, 0);
       std::printf("EK=%18.12lf\n", energies[s]);
     }
   }
@@ -200,7 +194,7 @@ void scf_ps_theory(const char* /*theory: only its prefix chose this driver*/, in
     std::vector<double> Dt(np), H(np);
     rec_read("DJ", 0, Dt.data(), 8 * np);
     rec_read("H", 0, H.data(), 8 * np);
-    const double one = packed_trace(Dt.data(), H.data(), n);
+    const double one = vec_trace_product(Dt.data(), H.data(), static_cast<int32_t>(n), 0, 0);
     const double exchange = closed ? 2 * ek[0] : ek[0] + ek[1];
     const double energy = nuclear + one + ej - exchange;
     std::printf("Energy=%18.12lf\n", energy);

@@ -143,6 +143,17 @@ void finish_node_arrays(const NodeArrays& a, int64_t output_size) {
   if (a.own != nullptr) mem_release(a.own);
 }
 
+// Loads the density of one packed matrix into a list with its first (order
+// 1) or first and second (order 2) derivative distributions.
+void load_derivative_density(const AtomPairList& p, const double* density, const Basis* basis, double* block,
+                             int order) {
+  cut_block(block, density, basis, p.x, p.y, 1, p.x == p.y ? 1.0 : 2.0);
+  const double *cx = basis->xyz + 3 * p.x, *cy = basis->xyz + 3 * p.y;
+  if (order == 1)
+    eri_pair_gradient_hermite(p.list, nullptr, cx, cy, basis->blocks[p.x], basis->blocks[p.y], block, p.count, 1, 1);
+  else eri_pair_hessian_hermite(p.list, cx, cy, basis->blocks[p.x], basis->blocks[p.y], block, p.count, 1, 1);
+}
+
 void coulomb_matrix(double* out, const double* densities, const Basis* basis, int32_t nsets, double threshold,
                     const char* timer) {
   tim_section(timer, '-');
@@ -193,11 +204,7 @@ void jk_coulomb_type_gradient(double* gradient, const double* density, const Bas
   double values[12];
   pair_of_pairs(
       basis, PassShape{1, 7, 1, true}, threshold,
-      [&](const AtomPairList& p) {
-        cut_block(block, io.input, basis, p.x, p.y, 1, p.x == p.y ? 1.0 : 2.0);
-        eri_pair_gradient_hermite(p.list, nullptr, basis->xyz + 3 * p.x, basis->xyz + 3 * p.y, basis->blocks[p.x],
-                                  basis->blocks[p.y], block, p.count, 1, 1);
-      },
+      [&](const AtomPairList& p) { load_derivative_density(p, io.input, basis, block, 1); },
       [&](const AtomPairList& ket, const AtomPairList& bra, bool different) {
         eri_pair_list_coulomb_gradient(values, ket.list, bra.list, ket.count, bra.count, different ? 1 : 0,
                                        threshold);
@@ -221,11 +228,7 @@ void jk_coulomb_type_hessian(double* hessian, const double* density, const Basis
   double values[78];
   pair_of_pairs(
       basis, PassShape{2, 28, 7, true}, threshold,
-      [&](const AtomPairList& p) {
-        cut_block(block, io.input, basis, p.x, p.y, 1, p.x == p.y ? 1.0 : 2.0);
-        eri_pair_hessian_hermite(p.list, basis->xyz + 3 * p.x, basis->xyz + 3 * p.y, basis->blocks[p.x],
-                                 basis->blocks[p.y], block, p.count, 1, 1);
-      },
+      [&](const AtomPairList& p) { load_derivative_density(p, io.input, basis, block, 2); },
       [&](const AtomPairList& ket, const AtomPairList& bra, bool different) {
         eri_pair_list_coulomb_hessian(values, ket.list, bra.list, ket.count, bra.count, threshold);
         // identical pairs meet once as two copies: half of the interaction
@@ -266,11 +269,7 @@ void jk_coulomb_type_derivative_matrices(double* out, const double* density, con
   };
   pair_of_pairs(
       basis, PassShape{1, 7, 7, false}, threshold,
-      [&](const AtomPairList& p) {
-        cut_block(block, io.input, basis, p.x, p.y, 1, p.x == p.y ? 1.0 : 2.0);
-        eri_pair_gradient_hermite(p.list, nullptr, basis->xyz + 3 * p.x, basis->xyz + 3 * p.y, basis->blocks[p.x],
-                                  basis->blocks[p.y], block, p.count, 1, 1);
-      },
+      [&](const AtomPairList& p) { load_derivative_density(p, io.input, basis, block, 1); },
       [&](const AtomPairList& ket, const AtomPairList& bra, bool different) {
         eri_pair_list_coulomb_derivative_potentials(ket.list, bra.list, ket.count, bra.count, threshold);
         contract(ket, bra);

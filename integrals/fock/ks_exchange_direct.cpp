@@ -66,6 +66,22 @@ int32_t largest_shell(const DirectWork& w, int32_t nshells) {
   return largest;
 }
 
+// Doubles of the largest shell quartet block.
+int64_t quartet_block_size(const DirectWork& w, int32_t nshells) {
+  const int64_t l = largest_shell(w, nshells);
+  return l * l * l * l;
+}
+
+// Screening weight of a quartet for the exchange matrices: the norms of the
+// four density blocks the fold reads.
+struct ExchangeWeight {
+  const double* norms;
+  double operator()(int32_t sa, int32_t sb, int32_t sc, int32_t sd) const {
+    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
+           norms[jk_ordered_pair(sa, sc)];
+  }
+};
+
 // The contracted quartet block of an attenuated operator: the primitive
 // quartets of every record pair summed (the lists carry the contraction).
 // blocks = 1 plain integrals, 12 first-derivative blocks.
@@ -89,6 +105,29 @@ void attenuated_quartet(double* out, double* scratch, const CoulombAttenuation* 
 double list_threshold(const DirectWork& w, int32_t nshells, double threshold) {
   const int64_t npairs = static_cast<int64_t>(nshells) * (nshells + 1) / 2;
   return threshold / (8 * vec_max_abs(w.est, npairs) * vec_max_abs(w.norms, npairs));
+}
+
+// The node's quartets of the shared direct loop with their integrals in out:
+// derivative 0 the plain block, 1 the twelve first-derivative blocks (lists
+// of the first-derivative form), under the attenuated operator when given.
+template <class Weight, class Visit>
+void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAttenuation* attenuation,
+                       int32_t derivative, double* out, double* scratch, double threshold, Weight&& weight,
+                       Visit&& visit) {
+  int64_t blocks = 0, integrals = 0;
+  jk_direct_atom_pair_quartets(
+      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
+      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, derivative, weight,
+      [&](const DirectQuartet& q) {
+        const int32_t h = q.size_c * q.size_d, g = q.size_a * q.size_b;
+        if (attenuation != nullptr)
+          attenuated_quartet(out, scratch, attenuation, q, derivative ? 12 : 1, threshold);
+        else if (derivative)
+          eri_four_centre_hermite_gradient(out, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims, h, g, threshold);
+        else
+          eri_four_centre_hermite(out, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims, h, g, threshold);
+        visit(q);
+      });
 }
 
 }  // namespace
@@ -131,25 +170,12 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   tim_section("Two-Electron Integrals", '-');
   const int64_t ns = basis->nshell;
   const int64_t S = sets;
-  const int64_t s4 = static_cast<int64_t>(largest_shell(w, basis->nshell)) * largest_shell(w, basis->nshell) *
-                     largest_shell(w, basis->nshell) * largest_shell(w, basis->nshell);
+  const int64_t s4 = quartet_block_size(w, basis->nshell);
   double* buffer = mem_take(2 * s4 + 1);
   double* scratch = buffer + s4;
-  const double* norms = w.norms;
   const int32_t* offsets = w.offsets;
-  int64_t blocks = 0, integrals = 0;
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
-           norms[jk_ordered_pair(sa, sc)];
-  };
-  jk_direct_atom_pair_quartets(
-      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
-      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 0, weight,
+  exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
       [&](const DirectQuartet& q) {
-        if (attenuation == nullptr)
-          eri_four_centre_hermite(buffer, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims, q.size_c * q.size_d,
-                                  q.size_a * q.size_b, threshold);
-        else attenuated_quartet(buffer, scratch, attenuation, q, 1, threshold);
         if (q.factor != 1.0) vec_scale(buffer, q.factor, q.count);
         const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
         jk_fold_exchange_block_sets(buffer, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
@@ -169,8 +195,7 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
   const int64_t ns = basis->nshell;
   const int64_t nd = restricted ? 1 : 2;
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
-  const int64_t s4 = static_cast<int64_t>(largest_shell(w, basis->nshell)) * largest_shell(w, basis->nshell) *
-                     largest_shell(w, basis->nshell) * largest_shell(w, basis->nshell);
+  const int64_t s4 = quartet_block_size(w, basis->nshell);
   double* own = run_state.master ? nullptr : mem_take(n3);
   double* g = own != nullptr ? own : gradient;
   if (own != nullptr) vec_fill(own, 0.0, n3);
@@ -180,14 +205,11 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
   double* scratch = deriv + 12 * s4;
   const double* norms = w.norms;
   const int32_t* offsets = w.offsets;
-  int64_t blocks = 0, integrals = 0;
   const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
     return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
            norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
   };
-  jk_direct_atom_pair_quartets(
-      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
-      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 1, weight,
+  exchange_quartets(basis, w, attenuation, 1, deriv, scratch, threshold, weight,
       [&](const DirectQuartet& q) {
         const int64_t count = q.count;
         const auto at = [&](int32_t x, int32_t y) { return densities + nd * offsets[x * ns + y]; };
@@ -199,10 +221,6 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
           jk_exchange_pair_density_uhf(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc),
                                        q.size_d, q.size_c, q.size_b, q.size_a);
         vec_scale(gamma, q.factor * factor, count);
-        if (attenuation == nullptr)
-          eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
-                                           q.size_c * q.size_d, q.size_a * q.size_b, threshold);
-        else attenuated_quartet(deriv, scratch, attenuation, q, 12, threshold);
         // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
         double* targets[4] = {g + 3 * q.D, g + 3 * q.C, g + 3 * q.B, g + 3 * q.A};
         for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
@@ -275,25 +293,12 @@ void jk_exchange_derivative_matrices_direct(double* accumulators, const double* 
   const int64_t ns = basis->nshell;
   const int64_t S = restricted ? 1 : 2;
   const int64_t slabs = 3 * static_cast<int64_t>(basis->natom);
-  const int64_t largest = largest_shell(w, basis->nshell);
-  const int64_t s4 = largest * largest * largest * largest;
+  const int64_t s4 = quartet_block_size(w, basis->nshell);
   double* deriv = mem_take(24 * s4 + 1);
   double* scratch = deriv + 12 * s4;
-  const double* norms = w.norms;
   const int32_t* offsets = w.offsets;
-  int64_t blocks = 0, integrals = 0;
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
-           norms[jk_ordered_pair(sa, sc)];
-  };
-  jk_direct_atom_pair_quartets(
-      basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
-      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, 1, weight,
+  exchange_quartets(basis, w, attenuation, 1, deriv, scratch, threshold, ExchangeWeight{w.norms},
       [&](const DirectQuartet& q) {
-        if (attenuation == nullptr)
-          eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
-                                           q.size_c * q.size_d, q.size_a * q.size_b, threshold);
-        else attenuated_quartet(deriv, scratch, attenuation, q, 12, threshold);
         if (q.factor != 1.0) vec_scale(deriv, q.factor, 12 * q.count);
         const auto dens = [&](int32_t x, int32_t y) { return densities + S * offsets[x * ns + y]; };
         const int32_t atoms[4] = {q.D, q.C, q.B, q.A};

@@ -89,6 +89,20 @@ Vec exchange_gradient(const System& s, const Vec& Da, const Vec& Db, bool restri
 
 Vec slice(const Vec& v, int64_t at, int64_t size) { return Vec(v.begin() + at, v.begin() + at + size); }
 
+// One output of the stored Coulomb-exchange build ("J": 2J[D], "K": -K[D])
+// for each of the sets packed densities, times scale.
+Vec stored_build(const Vec& D, int64_t n, int sets, const char* which, double scale) {
+  const int64_t m = n * (n + 1) / 2;
+  Vec out(sets * m);
+  for (int x = 0; x < sets; ++x) {
+    write_packed("Da", Vec(D.begin() + x * m, D.begin() + (x + 1) * m));
+    jk_coulomb_exchange_stored("J", "K", "Da", "VNNNN", static_cast<int32_t>(n));
+    const Vec M = read_doubles(which, m);
+    for (int64_t k = 0; k < m; ++k) out[x * m + k] = scale * M[k];
+  }
+  return out;
+}
+
 TEST(PackedHessianBlocks, FoldsAndPlacesTheBlocks) {
   // a = b = 0 with v = 1 .. 9: the block and its transpose on the diagonal
   Vec H(21, 0.0);
@@ -126,13 +140,7 @@ TEST(PairDensityCoulomb, EqualsHalfTheStoredCoulombMatrix) {
   load(s, "cc-pvdz.bas");
   const int64_t n = s.n, m = s.np;
   const Vec D = densities(n, 3, 11);
-  Vec stored(3 * m);
-  for (int x = 0; x < 3; ++x) {
-    write_packed("Da", slice(D, x * m, m));
-    jk_coulomb_exchange_stored("J", "K", "Da", "VNNNN", static_cast<int32_t>(n));
-    const Vec J = read_doubles("J", m);
-    for (int64_t k = 0; k < m; ++k) stored[x * m + k] = 0.5 * J[k];
-  }
+  const Vec stored = stored_build(D, n, 3, "J", 0.5);
   const Vec one = coulomb(s, slice(D, 0, m), 1);
   EXPECT_LT(max_difference(one, slice(stored, 0, m)), 1e-10);
   const Vec three = coulomb(s, D, 3);
@@ -194,20 +202,15 @@ TEST(DirectExchange, EqualsTheStoredExchangeForOneToThreeDensities) {
   load(s, "cc-pvdz.bas");
   const int64_t n = s.n, m = s.np;
   const Vec D = densities(n, 3, 21);
-  Vec stored(3 * m);
-  for (int x = 0; x < 3; ++x) {
-    write_packed("Da", slice(D, x * m, m));
-    jk_coulomb_exchange_stored("J", "K", "Da", "VNNNN", static_cast<int32_t>(n));
-    const Vec K = read_doubles("K", m);
-    std::copy(K.begin(), K.end(), stored.begin() + x * m);
-  }
+  const Vec stored = stored_build(D, n, 3, "K", 1.0);
   for (int sets = 1; sets <= 3; ++sets) {
     SCOPED_TRACE(sets);
     EXPECT_LT(max_difference(exchange(s, slice(D, 0, sets * m), sets), slice(stored, 0, sets * m)), 1e-10);
   }
   // three sets at once are three single calls
   const Vec three = exchange(s, D, 3);
-  for (int x = 0; x < 3; ++x) EXPECT_LT(max_difference(slice(three, x * m, m), exchange(s, slice(D, x * m, m), 1)), 1e-13);
+  for (int x = 0; x < 3; ++x)
+    EXPECT_LT(max_difference(slice(three, x * m, m), exchange(s, slice(D, x * m, m), 1)), 1e-13);
   // the record form with a factor
   write_packed("D3", D);
   jk_exchange_direct_records("Molecule", "Basis", "D3", "K3", "QNN", nullptr, 3, 0.25, 1e-14);
@@ -251,7 +254,9 @@ TEST(DirectExchange, GradientAgreesWithDifferences) {
       const Vec Kb = exchange(s, Db, 1, att);
       return 0.5 * (e + f * trace_product(Kb.data(), Db.data(), n));
     };
-    const auto gradient = [&](bool restricted, const Vec& b) { return exchange_gradient(s, Da, b, restricted, att, f); };
+    const auto gradient = [&](bool restricted, const Vec& b) {
+      return exchange_gradient(s, Da, b, restricted, att, f);
+    };
     const Vec gr = gradient(true, Da), gu = gradient(false, Db), ge = gradient(false, Da);
     double sum = 0;
     for (int c = 0; c < n3; ++c) {
