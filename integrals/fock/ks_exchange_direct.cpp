@@ -358,6 +358,17 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
   const auto density = [&](int64_t s, int64_t r, int64_t c) {
     return densities[s * np + (r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r)];
   };
+  // the pair list of two classes in the second-derivative form, null when empty
+  const auto second_derivative_list = [&](const ShellClass& x, const ShellClass& y, int32_t* count) {
+    const AtomBasis *bx = basis->blocks[x.atom], *by = basis->blocks[y.atom];
+    const double *cx = basis->xyz + 3 * x.atom, *cy = basis->xyz + 3 * y.atom;
+    PrimitivePair* list = nullptr;
+    *count = 0;
+    eri_shell_pair_primitives(&list, count, bx, by, cx, cy, x.l, y.l, 2, 28, threshold);
+    if (list == nullptr || *count == 0) return static_cast<PrimitivePair*>(nullptr);
+    eri_shell_pair_hermite_deriv2(list, bx, by, cx, cy, *count, x.l, y.l);
+    return list;
+  };
   const double scale = restricted ? -factor : -0.5 * factor;
   double values[78];
   int64_t counter = 0;
@@ -366,23 +377,17 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
       if (counter++ % run_state.nodes != run_state.node) continue;
       const ShellClass &A = classes[I], &B = classes[J];
       const AtomBasis *bA = basis->blocks[A.atom], *bB = basis->blocks[B.atom];
-      const double *cA = basis->xyz + 3 * A.atom, *cB = basis->xyz + 3 * B.atom;
-      PrimitivePair* bra = nullptr;
       int32_t nbra = 0;
-      eri_shell_pair_primitives(&bra, &nbra, bA, bB, cA, cB, A.l, B.l, 2, 28, threshold);
-      if (bra == nullptr || nbra == 0) continue;
-      eri_shell_pair_hermite_deriv2(bra, bA, bB, cA, cB, nbra, A.l, B.l);
+      PrimitivePair* bra = second_derivative_list(A, B, &nbra);
+      if (bra == nullptr) continue;
       const int32_t ha = 2 * A.l + 1, hb = 2 * B.l + 1, h = ha * hb;
       for (int32_t K = 0; K < nclass; ++K)
         for (int32_t L = 0; L < nclass; ++L) {
           const ShellClass &C = classes[K], &D = classes[L];
           const AtomBasis *bC = basis->blocks[C.atom], *bD = basis->blocks[D.atom];
-          const double *cC = basis->xyz + 3 * C.atom, *cD = basis->xyz + 3 * D.atom;
-          PrimitivePair* ket = nullptr;
           int32_t nket = 0;
-          eri_shell_pair_primitives(&ket, &nket, bC, bD, cC, cD, C.l, D.l, 2, 28, threshold);
-          if (ket == nullptr || nket == 0) continue;
-          eri_shell_pair_hermite_deriv2(ket, bC, bD, cC, cD, nket, C.l, D.l);
+          PrimitivePair* ket = second_derivative_list(C, D, &nket);
+          if (ket == nullptr) continue;
           const int32_t hc = 2 * C.l + 1, hd = 2 * D.l + 1, g = hc * hd;
           // the exchange pair density in the quartet layout of the kernel
           double* x = G;
