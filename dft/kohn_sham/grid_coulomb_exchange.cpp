@@ -69,8 +69,10 @@ int32_t scf_ps_distribute_grid(const char* points, const char* weights, const ch
   double* w = xyz + 3 * count;
   const int32_t made = grid_shell_grid_node_points(w, xyz, mol->xyz, set, owner, run_state.node);
   rec_write(owners, 0, owner, 4 * static_cast<int64_t>(nshells));
-  rec_write(points, 0, xyz, 24 * count);
-  rec_write(weights, 0, w, 8 * count);
+  if (count > 0) {  // a node without shells keeps no point records
+    rec_write(points, 0, xyz, 24 * count);
+    rec_write(weights, 0, w, 8 * count);
+  }
   mem_release(xyz);
   mem_release(owner);
   mem_release(set);
