@@ -381,8 +381,11 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
       PrimitivePair* bra = second_derivative_list(A, B, &nbra);
       if (bra == nullptr) continue;
       const int32_t ha = 2 * A.l + 1, hb = 2 * B.l + 1, h = ha * hb;
-      for (int32_t K = 0; K < nclass; ++K)
-        for (int32_t L = 0; L < nclass; ++L) {
+      // (ab|cd) and (cd|ab) carry the same pair density: the ket pairs up
+      // to the bra pair, the others twice
+      for (int32_t K = 0; K <= I; ++K)
+        for (int32_t L = 0; L < nclass && (K < I || L <= J); ++L) {
+          const double weight = K == I && L == J ? scale : 2 * scale;
           const ShellClass &C = classes[K], &D = classes[L];
           const AtomBasis *bC = basis->blocks[C.atom], *bD = basis->blocks[D.atom];
           int32_t nket = 0;
@@ -401,7 +404,7 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
                       const int64_t a = function(A, fa, bc % ha), b = function(B, fb, bc / ha);
                       double p = density(0, a, c) * density(0, b, d);
                       if (!restricted) p += density(1, a, c) * density(1, b, d);
-                      *x++ = scale * p;
+                      *x++ = weight * p;
                     }
                   }
           vec_fill(values, 0.0, 78);

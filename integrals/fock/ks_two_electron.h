@@ -83,8 +83,9 @@ void jk_exchange_derivative_matrices_direct(double* accumulators, const double* 
 // Adds the second derivatives of the exchange energy of
 // jk_exchange_gradient_direct to the packed 3N Hessian (summed over the nodes
 // onto the master). densities: packed, one (restricted) or two sets one
-// after another, the same on every node. The class quartets are taken all,
-// without the permutational symmetry.
+// after another, the same on every node. The class quartets use the bra-ket
+// symmetry only: half the work of all class quartets, where the full
+// permutational symmetry would save a factor of eight.
 void jk_exchange_hessian_direct(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
                                 const Basis* basis, int32_t restricted, double factor, double threshold);
 
