@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dft/kohn_sham/driver.h"
+#include "dft/kohn_sham/grid_coulomb_exchange.h"
 #include "geometry/model_hessian.h"
 #include "job/dispatcher.h"
 #include "job/engine.h"
@@ -141,14 +142,16 @@ void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.t
 // The Kohn-Sham driver runs the post-SCF analysis itself.
 void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
+// The grid-based Coulomb and exchange energies of the "PS_" theories.
+void run_grid_coulomb_exchange(const ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
+
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   for (const char* name :
        {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
     if (std::strcmp(s.theory, name) == 0) return {run_kohn_sham, nullptr, false};
-  if (std::strncmp(s.theory, "PS_", 3) == 0)
-    return {nullptr, "the grid-based SCF", false};
+  if (std::strncmp(s.theory, "PS_", 3) == 0) return {run_grid_coulomb_exchange, nullptr, false};
   if (s.four < 2) {
     if (s.direct == -1) return {nullptr, "the in-core CI program", true};
     if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher", true};

@@ -2,6 +2,7 @@
 
 #include "integrals/fock/direct_coulomb_exchange.h"
 #include "integrals/fock/estimates.h"
+#include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -66,6 +67,11 @@ void jk_atom_pair_cache_close(AtomPairListCache* cache) {
   *cache = AtomPairListCache{};
 }
 
+namespace {
+void direct_owners(const Basis* basis, const char* estimates, const DirectWork& w, int64_t* blocks,
+                   int64_t* integrals, double threshold);
+}  // namespace
+
 DirectWork jk_direct_take_work(const Basis* basis) {
   const int32_t ns = basis->nshell, natoms = basis->natom;
   const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
@@ -83,7 +89,6 @@ void jk_direct_prepare(const Basis* basis, const char* density_alpha, const char
                        const char* estimates, int32_t nd, const DirectWork& w, double* densities, double* packed,
                        int64_t* blocks, int64_t* integrals, double threshold) {
   const int32_t* offsets = w.offsets;
-  double* est = w.est;
   double* norms = w.norms;
   const bool master = run_state.master != 0;
   const int32_t ns = basis->nshell;
@@ -97,7 +102,36 @@ void jk_direct_prepare(const Basis* basis, const char* density_alpha, const char
     jk_shell_block_copy(packed, densities, bounds, offsets, s, nd, 0, 1, ns, kShellBlockPacked, 1);
     jk_shell_pair_density_norms(packed, norms, bounds, ns, 0);
   }
-  if (master) rec_read(estimates, 0, est, 8 * npairs);
+  direct_owners(basis, estimates, w, blocks, integrals, threshold);
+}
+
+void jk_direct_prepare_sets(const Basis* basis, const double* packed, int32_t sets, const char* estimates,
+                            const DirectWork& work, double* densities, int64_t* blocks, int64_t* integrals,
+                            double threshold) {
+  const int32_t ns = basis->nshell;
+  const int64_t n = basis->nfunc, m = n * (n + 1) / 2;
+  const int32_t* bounds = basis->shell_function_offset;
+  vec_fill(work.norms, 0.0, static_cast<int64_t>(ns) * (ns + 1) / 2);
+  for (int32_t s = 0; s < sets; ++s) {
+    double* matrix = const_cast<double*>(packed + s * m);  // read only in this direction
+    jk_shell_block_copy(matrix, densities, bounds, work.offsets, s, sets, 0, 1, ns, kShellBlockPacked, 1);
+    jk_shell_pair_density_norms(matrix, work.norms, bounds, ns, 0);
+  }
+  direct_owners(basis, estimates, work, blocks, integrals, threshold);
+}
+
+namespace {
+
+// Reads the estimates (master, broadcast) and deals the atom pairs to the
+// nodes by their work at the density-weighted threshold.
+void direct_owners(const Basis* basis, const char* estimates, const DirectWork& w, int64_t* blocks,
+                   int64_t* integrals, double threshold) {
+  double* est = w.est;
+  const double* norms = w.norms;
+  const int32_t ns = basis->nshell;
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  const int32_t* bounds = basis->shell_function_offset;
+  if (run_state.master) rec_read(estimates, 0, est, 8 * npairs);
   msg_transfer(est, static_cast<int32_t>(npairs), 2, 0, 'b');
 
   const double largest_norm = vec_max_abs(norms, npairs);
@@ -105,6 +139,8 @@ void jk_direct_prepare(const Basis* basis, const char* density_alpha, const char
                          threshold / largest_norm);
   for (int32_t k = 0; k < run_state.nodes; ++k) blocks[k] = integrals[k] = 0;
 }
+
+}  // namespace
 
 void jk_direct_gather_counts(int64_t* blocks, int64_t* integrals) {
   const int32_t nodes = run_state.nodes;

@@ -183,8 +183,6 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
   const Case cases[] = {
       {"DFT", 2, 1, -1, "four-component Kohn-Sham DFT"},
       {"LEDFT", 0, 0, 0, "le-DFT"},
-      {"PS_", 2, 0, 0, "grid-based SCF"},
-      {"PS_HF", 0, 1, -1, "grid-based SCF"},
       {"XPS_HF", 0, 0, 0, "conventional"},
       {"PS", 0, 0, 0, "conventional"},
       {"HF", 0, 0, -1, "in-core CI"},

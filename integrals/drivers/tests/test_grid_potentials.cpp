@@ -1,0 +1,64 @@
+// Potentials at grid points against the point-charge potential matrices:
+// the potential of densities at the points is Tr(D V(p)) and the point
+// contraction is V(p) times the grid-side columns, V(p) the potential matrix
+// of a unit positive charge at p (minus its attraction matrix).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "integrals/drivers/grid_potentials.h"
+#include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/tests/driver_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace driver_test;
+
+TEST(GridPotentials, AgreeWithThePointChargeMatrices) {
+  for (const char* library : {"sto-3g.bas", "cc-pvdz.bas"}) {
+    SCOPED_TRACE(library);
+    System s;
+    s.load(distorted_water(), shipped_library(library));
+    const int P = 5, n = static_cast<int>(s.n);
+    const int64_t np = s.np;
+    // points near and between the atoms, one on a nucleus
+    const std::vector<double> points = {0.3, 0.2, -0.4, 1.1, 0.9, 0.3, -1.66, 1.09, 0.11, 0.0, 2.5, 1.0, -3, -2, 4};
+    std::vector<double> charges(P, 1.0), M(P * np);
+    intd_point_charge_potentials(M.data(), s.bas, points.data(), charges.data(), nullptr, P, 1e-15);
+    // two densities at once, on top of a preloaded value
+    std::vector<double> D = random_packed(n, 3), D2 = random_packed(n, 4);
+    D.insert(D.end(), D2.begin(), D2.end());
+    std::vector<double> R(2 * P, 0.5);
+    intd_density_potential_at_points(R.data(), D.data(), points.data(), s.bas, P, 2, 1e-15);
+    for (int d = 0; d < 2; ++d)
+      for (int p = 0; p < P; ++p)
+        EXPECT_NEAR(R[d * P + p], 0.5 - trace_product(M.data() + p * np, D.data() + d * np, n), 1e-12);
+    // the contraction of two grid-side sets
+    std::vector<double> in = random_packed(2 * n * P, 5), out(2 * n * P, 0.25);
+    in.resize(2 * n * P);
+    intd_point_potential_contraction(out.data(), in.data(), points.data(), s.bas, P, 2, 0, 1e-15);
+    for (int c = 0; c < 2; ++c)
+      for (int mu = 0; mu < n; ++mu)
+        for (int p = 0; p < P; ++p) {
+          double expect = 0.25;
+          for (int nu = 0; nu < n; ++nu)
+            expect -= packed(std::vector<double>(M.begin() + p * np, M.begin() + (p + 1) * np), mu, nu) *
+                      in[(c * n + nu) * P + p];
+          EXPECT_NEAR(out[(c * n + mu) * P + p], expect, 1e-12) << c << " " << mu << " " << p;
+        }
+  }
+}
+
+TEST(GridPotentials, KineticBalanceFormStopsWithAMessage) {
+  System s;
+  s.load(distorted_water(), shipped_library("sto-3g.bas"));
+  const double point[3] = {0, 0, 0};
+  std::vector<double> in(s.n, 1.0), out(s.n, 0.0);
+  const std::string text = fatal_output(
+      [&] { intd_point_potential_contraction(out.data(), in.data(), point, s.bas, 1, 1, 1, 1e-12); });
+  EXPECT_NE(text.find("not available"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kelvane
