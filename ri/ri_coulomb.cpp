@@ -67,23 +67,28 @@ void write_pmm(const char* pmm, const double* d, int64_t M) {
 
 }  // namespace
 
-void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
-                       const char* metric, const char* fit_out) {
+namespace {
+
+// Steps shared by the Coulomb matrices: the density Da (+ Db) projected on
+// the fitting functions, summed over the nodes, and the fit coefficients d =
+// V^-1 gamma broadcast to every node (d: M doubles, pool storage of the
+// caller's).
+void fit_coefficients(double* d, const char* Da, const char* Db, const char* layout, const char* values,
+                      const char* metric) {
   RiHead h(layout);
   const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
-  double* D = mem_take(std::max<int64_t>(1, nn));
-  double* J = mem_take(std::max<int64_t>(1, nn));
+  double* D = mem_take(std::max<int64_t>(1, 2 * nn));
+  double* Dbuf = D + nn;
   double* V = mem_take(std::max<int64_t>(1, N * M));
   double* row = mem_take(std::max<int64_t>(1, N));
-  double* gamma = mem_take(std::max<int64_t>(1, 4 * M));
-  double* d = gamma + M;
-  double* acc = d + M;
+  double* gamma = mem_take(std::max<int64_t>(1, 3 * M));
+  double* acc = gamma + M;
   double* dl = acc + M;
   if (run_state.master && nn) {
     rec_read(Da, 0, D, 8 * nn);
     if (Db) {
-      rec_read(Db, 0, J, 8 * nn);
-      vec_axpy(D, J, 1.0, nn);
+      rec_read(Db, 0, Dbuf, 8 * nn);
+      vec_axpy(D, Dbuf, 1.0, nn);
     }
   }
   if (nn) intd_broadcast_doubles(D, nn);
@@ -110,35 +115,78 @@ void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const ch
   }
   if (M) intd_sum_doubles_onto_master(gamma, M);
   solve_fit(d, gamma, metric, M);
-  if (fit_out && run_state.master && M) rec_write(fit_out, 0, d, 8 * M);
+  h.release();
+}
 
-  vec_fill(J, 0.0, nn);
-  RiHead& g = h;
-  rec_skip(layout, 0, h.head_bytes());
-  rec_skip(values, 0, 0);
-  double* V2 = mem_take(std::max<int64_t>(1, N * M));
+// J(c) (ncomp packed accumulators) from the fit coefficients over a values
+// record of ncomp components: row n of each accumulator is stored for the
+// partner shells that start at or below n.
+void coulomb_from_fit(double* J, const double* d, const char* layout, const char* values, int32_t ncomp) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  double* V = mem_take(std::max<int64_t>(1, N * M));
   double* p = mem_take(std::max<int64_t>(1, N));
   double* dlist = mem_take(std::max<int64_t>(1, M));
-  for (int32_t i = 0; i < g.nlocal; ++i) {
-    g.read_layout_block(layout);
-    const int64_t w = g.partner_functions(), A = g.fit_functions();
+  vec_fill(J, 0.0, ncomp * nn);
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
     vec_fill(dlist, 0.0, A);
-    ri_gather_fit_columns(dlist, 0, d, 0, 1, g);
-    const int32_t s = g.local[i];
-    for (int32_t n = g.offs1[s]; n < g.offs1[s + 1]; ++n) {
-      if (w * A == 0) continue;
-      rec_read(values, -1, V2, 8 * w * A);
-      for (int64_t r = 0; r < w; ++r) p[r] = vec_dot(V2 + r * A, dlist, A);
-      int64_t x = 0;
-      for (int32_t k = 0; k < g.npartner() && g.offs1[g.partners()[k]] <= n; ++k) {
-        const int32_t q0 = g.partners()[k];
-        for (int32_t q = g.offs1[q0]; q < g.offs1[q0 + 1]; ++q) J[packed_index(n, q)] = p[x++];
+    ri_gather_fit_columns(dlist, 0, d, 0, 1, h);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n)
+      for (int32_t c = 0; c < ncomp; ++c) {
+        if (w * A == 0) continue;
+        rec_read(values, -1, V, 8 * w * A);
+        for (int64_t r = 0; r < w; ++r) p[r] = vec_dot(V + r * A, dlist, A);
+        double* Jc = J + c * nn;
+        int64_t x = 0;
+        for (int32_t k = 0; k < h.npartner() && h.offs1[h.partners()[k]] <= n; ++k) {
+          const int32_t q0 = h.partners()[k];
+          for (int32_t q = h.offs1[q0]; q < h.offs1[q0 + 1]; ++q) Jc[packed_index(n, q)] = p[x++];
+        }
       }
-    }
   }
-  if (nn) intd_sum_doubles_onto_master(J, nn);
-  if (run_state.master && nn) rec_write(out, 0, J, 8 * nn);
+  if (nn) intd_sum_doubles_onto_master(J, ncomp * nn);
   h.release();
+}
+
+}  // namespace
+
+void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
+                       const char* metric, const char* fit_out) {
+  int32_t two[2];
+  rec_read(layout, 0, two, 8);
+  int32_t M = 0;
+  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), &M, 4);
+  int32_t N = 0;
+  rec_read(layout, 4 * (int64_t{two[0]} + 2), &N, 4);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
+  double* d = mem_take(std::max<int64_t>(1, M + nn));
+  double* J = d + M;
+  fit_coefficients(d, Da, Db, layout, values, metric);
+  if (fit_out && run_state.master && M) rec_write(fit_out, 0, d, 8 * int64_t{M});
+  coulomb_from_fit(J, d, layout, values, 1);
+  if (run_state.master && nn) rec_write(out, 0, J, 8 * nn);
+  mem_release(d);
+}
+
+void ri_magnetic_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout,
+                                const char* values, const char* magnetic_layout, const char* magnetic_values,
+                                const char* metric) {
+  int32_t two[2];
+  rec_read(layout, 0, two, 8);
+  int32_t M = 0, N = 0;
+  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), &M, 4);
+  rec_read(layout, 4 * (int64_t{two[0]} + 2), &N, 4);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
+  double* d = mem_take(std::max<int64_t>(1, M + 3 * nn));
+  double* J = d + M;
+  fit_coefficients(d, Da, Db, layout, values, metric);
+  coulomb_from_fit(J, d, magnetic_layout, magnetic_values, 3);
+  if (run_state.master && nn) rec_write(out, 0, J, 24 * nn);
+  mem_release(d);
 }
 
 void ri_coulomb_gradient_densities(const char* mxo, const char* metric, const char* out, const char* pmm,

@@ -12,6 +12,13 @@ namespace kelvane {
 // written packed by the master, and d to `fit_out` when it is not null.
 void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
                        const char* metric, const char* fit_out);
+// The three first-order Coulomb matrices J(c)(n, n') = sum over m of
+// (m|n n')^(c) d_m of the fit coefficients d of Da + Db (from "IMNN"/"VMNN"),
+// over the field-derivative integrals of the magnetic layout and values
+// records (three components per function): three packed triangles.
+void ri_magnetic_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout,
+                                const char* values, const char* magnetic_layout, const char* magnetic_values,
+                                const char* metric);
 // Closed and restricted open shells: orbitals below nb occupied twice, nb ..
 // na - 1 once. From dense (m|oo) blocks (na blocks of na x M): the Coulomb
 // three-index density (row o of block o = w d), "PMM" = -0.5 d d^T (fresh)

@@ -1,9 +1,11 @@
 #include "ri/ri_exchange.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "ri/ri_records.h"
 #include "runtime/runtime.h"
@@ -41,7 +43,7 @@ void fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, 
     h.read_fit_part(mno);
     const int64_t A = h.fit_functions();
     for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
-      if (A * nocc) rec_read(mno, -1, block, 8 * A * nocc);
+      if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
       for (int32_t o = 0; o < b; ++o) ri_scatter_fit_columns(slabs + o * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
     }
   }
@@ -175,7 +177,78 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   h.release();
 }
 
+// Streams an (m|no) record of ncomp components (positioned after its head
+// by the caller's rec_skip) into ncomp slab sets: slab (c, o) at (o ncomp +
+// c) t M.
+void fill_component_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0,
+                          int32_t b, int32_t ncomp) {
+  const int64_t tM = h.t * h.M;
+  vec_fill(slabs, 0.0, int64_t{b} * ncomp * tM);
+  rec_skip(mno, 0, h.head_bytes());
+  int64_t j = 0;
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_fit_part(mno);
+    const int64_t A = h.fit_functions();
+    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j)
+      for (int32_t c = 0; c < ncomp; ++c) {
+        if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
+        for (int32_t o = 0; o < b; ++o)
+          ri_scatter_fit_columns(slabs + (int64_t{o} * ncomp + c) * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
+      }
+  }
+}
+
 }  // namespace
+
+void ri_magnetic_exchange_matrix(const char* out, const char* mno, const char* derivative, const char* metric,
+                                 int32_t nocc, int32_t ncomp, int32_t sign) {
+  RiHead h(mno);
+  const int64_t N = h.N, M = h.M, t = h.t, nn = N * (N + 1) / 2, tM = t * M;
+  int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
+  local_functions(index, h);
+  double* Vinv = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
+  ri_read_inverse_metric(Vinv, Vinv + M * M, metric, M);
+  double* R = mem_take(std::max<int64_t>(1, ncomp * t * N));
+  vec_fill(R, 0.0, ncomp * t * N);
+  double* W = mem_take(std::max<int64_t>(1, tM));
+  double* Wfull = mem_take(std::max<int64_t>(1, N * M));
+  double* B = mem_take(std::max<int64_t>(1, N * N + nn));
+  double* packed = B + N * N;
+  double* block = mem_take(std::max<int64_t>(1, int64_t{nocc} * M));
+  const int32_t b = ri_batch_size(tM * (ncomp + 1), nocc);
+  double* X = mem_take(std::max<int64_t>(1, b * tM));
+  double* Y = mem_take(std::max<int64_t>(1, int64_t{b} * ncomp * tM));
+  for (int32_t o0 = 0; o0 < nocc; o0 += b) {
+    const int32_t nb = std::min(b, nocc - o0);
+    fill_slabs(X, mno, h, block, nocc, o0, nb);
+    fill_component_slabs(Y, derivative, h, block, nocc, o0, nb, ncomp);
+    for (int32_t o = 0; o < nb; ++o) {
+      multiply(X + o * tM, Vinv, W, t, M, M, -1, -1, 1.0, 0.0);
+      vec_fill(Wfull, 0.0, N * M);
+      for (int64_t j = 0; j < t; ++j) vec_copy(Wfull + index[j] * M, W + j * M, M);
+      ri_sum_and_broadcast(Wfull, N * M);
+      for (int32_t c = 0; c < ncomp; ++c)
+        multiply(Y + (int64_t{o} * ncomp + c) * tM, Wfull, R + c * t * N, t, M, N, -1, 1, 1.0, 1.0);
+    }
+  }
+  if (run_state.master) rec_allocate(out, 8 * ncomp * nn);
+  for (int32_t c = 0; c < ncomp; ++c) {
+    vec_fill(B, 0.0, N * N);
+    for (int64_t j = 0; j < t; ++j) vec_copy(B + index[j] * N, R + (c * t + j) * N, N);
+    if (N) intd_sum_doubles_onto_master(B, N * N);
+    if (!run_state.master) continue;
+    // B' = B^T +- B; position (i, k), i >= k, takes B'(k, i); then times -1.
+    for (int64_t i = 0, k = 0; i < N; ++i)
+      for (int64_t q = 0; q <= i; ++q, ++k) {
+        const double bt = B[i * N + q], bb = B[q * N + i];  // B^T(q, i) = B(i, q)
+        packed[k] = -(sign >= 0 ? bt + bb : bt - bb);
+      }
+    std::printf("FK:\n");
+    vec_print_matrix(packed, static_cast<int32_t>(N), 0, 8);
+    if (nn) rec_write(out, 8 * c * nn, packed, 8 * nn);
+  }
+  h.release();
+}
 
 void ri_exchange_matrix(const char* out, const char* mno, const char* metric, int32_t nocc, int32_t add) {
   exchange_matrices(out, nullptr, mno, metric, nocc, nocc, add, false);
@@ -207,7 +280,7 @@ void ri_exchange_from_mo_columns(const char* out, const char* overlap, const cha
   double* T = P + n * o;  // nocc x nocc
   double* Z = T + o * o;  // N x N
   if (nn) rec_read(overlap, 0, S, 8 * nn);
-  if (n * o) {
+  if (n * o != 0) {
     rec_read(columns, 0, X, 8 * n * o);
     rec_read(coefficients, 0, C, 8 * n * o);
   }

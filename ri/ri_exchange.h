@@ -28,6 +28,13 @@ void ri_exchange_mo_columns_two_sets(const char* out_a, const char* out_b, const
 // and occupied-virtual blocks, zero in the virtual-virtual block).
 void ri_exchange_from_mo_columns(const char* out, const char* overlap, const char* columns,
                                  const char* coefficients, int32_t N, int32_t nocc);
+// First-order exchange matrices of a magnetic field: with X(c)(j, n') = sum
+// over o < nocc of (n' o|m') [V^-1]_{m'm} (m|j o)^(c) (the derivative (m|no)
+// record holds ncomp blocks per function), component c of out (packed, at
+// c N(N+1)/2) is -(X(k, i) + X(i, k)) for sign >= 0 and X(i, k) - X(k, i) for
+// sign < 0 at (i, k); the master prints "FK:" and each matrix.
+void ri_magnetic_exchange_matrix(const char* out, const char* mno, const char* derivative, const char* metric,
+                                 int32_t nocc, int32_t ncomp, int32_t sign);
 // Per held block o < nblocks of the dense record B (rows of stride x M, the
 // first nx used): G = -B V^-1; the output block (first nx rows) = a G [+ old
 // if add]; the two-index accumulator gathers -0.5 B^T B (form 0) or 0.5 G^T G

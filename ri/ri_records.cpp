@@ -128,3 +128,21 @@ void ri_declare_dense(const char* record, int64_t nblocks, int64_t rows, int64_t
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+int64_t ri_extract_packed_subblock(const double* full, double* sub, const int32_t* offsets, const int32_t* shells,
+                                   int32_t count) {
+  int64_t r = 0, k = 0;
+  for (int32_t a = 0; a < count; ++a)
+    for (int64_t fr = offsets[shells[a]]; fr < offsets[shells[a] + 1]; ++fr, ++r) {
+      const double* row = full + fr * (fr + 1) / 2;
+      int64_t c = 0;
+      for (int32_t b = 0; b <= a && c <= r; ++b)
+        for (int64_t fc = offsets[shells[b]]; fc < offsets[shells[b] + 1] && c <= r; ++fc, ++c)
+          sub[k++] = fc <= fr ? row[fc] : full[fc * (fc + 1) / 2 + fr];
+    }
+  return r;
+}
+
+}  // namespace kelvane

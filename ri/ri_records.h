@@ -86,3 +86,13 @@ int64_t ri_held_blocks(int64_t nblocks);
 void ri_declare_dense(const char* record, int64_t nblocks, int64_t rows, int64_t M);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// sub (packed) = full (packed) restricted to the functions of the listed
+// shells (shell s: functions offsets[s] .. offsets[s + 1] - 1), list order:
+// sub(r, c) = full(f_r, f_c) for c <= r. Returns the function count.
+int64_t ri_extract_packed_subblock(const double* full, double* sub, const int32_t* offsets, const int32_t* shells,
+                                   int32_t count);
+
+}  // namespace kelvane

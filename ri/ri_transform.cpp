@@ -58,7 +58,7 @@ void fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, 
     h.read_fit_part(mno);
     const int64_t A = h.fit_functions();
     for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
-      if (A * nocc) rec_read(mno, -1, block, 8 * A * nocc);
+      if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
       for (int32_t o = 0; o < b; ++o) ri_scatter_fit_columns(slabs + o * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
     }
   }
@@ -83,9 +83,9 @@ void ri_transform_mnn_to_mno(const char* out, const char* layout, const char* va
     const int64_t w = h.partner_functions(), A = h.fit_functions();
     gather_partner_rows(G, C, h, nmo);
     for (int64_t q = 0; q < int64_t{h.nfun(h.local[i])} * ncomp; ++q) {
-      if (w * A) rec_read(values, -1, V, 8 * w * A);
+      if (w * A != 0) rec_read(values, -1, V, 8 * w * A);
       multiply(G, V, Y, nmo, w, A, 1, -1, 1.0, 0.0);
-      if (nmo * A) rec_write(out, -1, Y, 8 * nmo * A);
+      if (nmo * A != 0) rec_write(out, -1, Y, 8 * nmo * A);
     }
   }
   h.release();
@@ -107,7 +107,7 @@ void ri_transform_mno_to_mnn(const char* mno, const char* layout, const char* va
     const int64_t w = h.partner_functions(), A = h.fit_functions();
     gather_partner_rows(G, C, h, nmo);
     for (int32_t n = 0; n < h.nfun(h.local[i]); ++n) {
-      if (nmo * A) rec_read(mno, -1, X, 8 * nmo * A);
+      if (nmo * A != 0) rec_read(mno, -1, X, 8 * nmo * A);
       if (w * A == 0) continue;
       if (add) {
         rec_read(values, -1, V, 8 * w * A);
@@ -142,7 +142,7 @@ void ri_transform_mno_to_mvo(const char* out, const char* mno, const char* coeff
       multiply(Cl, slabs + (o - o0) * t * M, Z, nmo, t, M, -1, -1, 1.0, 0.0);
       const int32_t owner = o % run_state.nodes;
       ri_sum_onto(Z, nmo * M, owner);
-      if (run_state.node == owner && nmo * M)
+      if (run_state.node == owner && nmo * M != 0)
         rec_write(out, 8 * (o / run_state.nodes) * nmo * M, Z, 8 * nmo * M);
     }
   }
@@ -169,8 +169,8 @@ void ri_back_transform_mxo_to_mno(const char* dense, const char* out, const char
     const int32_t nb = std::max(0, std::min(b, nocc - o0));
     for (int32_t o = o0; o < o0 + nb; ++o) {
       const int32_t owner = o % run_state.nodes;
-      if (run_state.node == owner && nx * M) rec_read(dense, 8 * (o / run_state.nodes) * nx * M, P, 8 * nx * M);
-      if (run_state.nodes > 1 && nx * M) {
+      if (run_state.node == owner && nx * M != 0) rec_read(dense, 8 * (o / run_state.nodes) * nx * M, P, 8 * nx * M);
+      if (run_state.nodes > 1 && nx * M != 0) {
         for (int64_t k = 0; k < nx * M; k += int64_t{1} << 28)
           msg_transfer(P + k, static_cast<int32_t>(std::min<int64_t>(int64_t{1} << 28, nx * M - k)), 2, owner, 'b');
       }

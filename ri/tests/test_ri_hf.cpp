@@ -92,3 +92,40 @@ TEST(RiHartreeFock, IntegralDirectGradientMatchesCentralDifferences) {
 
 }  // namespace
 }  // namespace kelvane
+
+#include "integrals/fock/coulomb_exchange.h"
+#include "ri/ri_integral_list.h"
+
+namespace kelvane {
+namespace {
+
+// The stored list of water/STO-3G expanded with its symmetry weights undone
+// gives the Coulomb and exchange matrices of the stored-integral build.
+TEST(RiExpandIntegralList, GivesTheCoulombAndExchangeOfTheList) {
+  double nuclear = 0;
+  const int n = load_hf_system({{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0},
+                                {1, -1.638036840407, 1.136548822547, 0}},
+                               "sto-3g.bas", &nuclear);
+  const int64_t nn = int64_t{n} * (n + 1) / 2;
+  ri_expand_integral_list("Vnnnn", "VNNNN", 1);
+  const std::vector<double> S = get("Vnnnn", nn * (nn + 1) / 2);
+  std::vector<double> D = random_values(nn, 5);
+  put("Da", D);
+  jk_coulomb_exchange_stored("FJ", "Fa", "Da", "VNNNN", n);
+  const std::vector<double> J2 = get("FJ", nn), K = get("Fa", nn);
+  auto P = [](int64_t p, int64_t q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; };
+  for (int64_t p = 0; p < n; ++p)
+    for (int64_t q = 0; q <= p; ++q) {
+      double j = 0, k = 0;
+      for (int64_t r = 0; r < n; ++r)
+        for (int64_t s = 0; s < n; ++s) {
+          j += S[P(P(p, q), P(r, s))] * D[P(r, s)];
+          k += S[P(P(p, r), P(q, s))] * D[P(r, s)];
+        }
+      EXPECT_NEAR(J2[P(p, q)], 2 * j, 1e-11);
+      EXPECT_NEAR(K[P(p, q)], -k, 1e-11);
+    }
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -11,6 +11,7 @@
 #include "ri/ri_records.h"
 #include "ri/ri_transform.h"
 #include "ri/tests/ri_test_support.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -302,6 +303,87 @@ TEST_F(RiKernels, RankUpdateOfTheTwoIndexDensity) {
   for (int32_t a = 0, k = 0; a < M; ++a)
     for (int32_t b = 0; b <= a; ++b, ++k)
       ASSERT_NEAR(A[k], p0[k] - 0.5 * u[a] * u[b] - ((w[a] - u[a]) * v[b] + v[a] * (w[b] - u[b])), 1e-14);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(RiExtractPackedSubblock, PicksTheListedShellsInListOrder) {
+  // Five shells of 1, 3, 1, 2, 1 functions; listed shells 1, 3, 4.
+  const int32_t offsets[6] = {0, 1, 4, 5, 7, 8}, shells[3] = {1, 3, 4};
+  const int64_t n = 8;
+  std::vector<double> full(n * (n + 1) / 2);
+  for (int64_t r = 0, k = 0; r < n; ++r)
+    for (int64_t c = 0; c <= r; ++c) full[k++] = 100.0 * r + c;
+  std::vector<double> sub(21, -1.0);
+  EXPECT_EQ(ri_extract_packed_subblock(full.data(), sub.data(), offsets, shells, 3), 6);
+  const int64_t f[6] = {1, 2, 3, 5, 6, 7};
+  for (int64_t r = 0, k = 0; r < 6; ++r)
+    for (int64_t c = 0; c <= r; ++c, ++k) EXPECT_EQ(sub[k], 100.0 * f[r] + f[c]) << r << " " << c;
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace ri_test;
+
+// Field-derivative integrals that are three copies of the plain ones: three
+// Coulomb matrices equal to J; the exchange with sign +1 gives -2K, with
+// sign -1 zero.
+TEST_F(RiKernels, MagneticTermsOfThreeCopiesOfTheIntegrals) {
+  const int64_t nn = s.N * (s.N + 1) / 2;
+  // "VhMNN": per function the same block three times.
+  std::vector<double> v3;
+  const std::vector<double> v = [&] {
+    int64_t count = 0;
+    for (size_t a = 0; a < s.shells.size(); ++a) {
+      int64_t w = 0, A = 0;
+      for (int32_t b : s.partners[a]) w += s.shells[b];
+      for (int32_t f : s.fitlists[a]) A += s.fits[f];
+      count += s.shells[a] * w * A;
+    }
+    return get("VMNN", count);
+  }();
+  {
+    int64_t at = 0;
+    for (size_t a = 0; a < s.shells.size(); ++a) {
+      int64_t w = 0, A = 0;
+      for (int32_t b : s.partners[a]) w += s.shells[b];
+      for (int32_t f : s.fitlists[a]) A += s.fits[f];
+      for (int32_t n = 0; n < s.shells[a]; ++n, at += w * A)
+        for (int c = 0; c < 3; ++c) v3.insert(v3.end(), v.begin() + at, v.begin() + at + w * A);
+    }
+  }
+  put("VhMNN", v3.data(), 8 * int64_t(v3.size()));
+  Random r(4);
+  Mat D(s.N * s.N);
+  for (int64_t i = 0; i < s.N; ++i)
+    for (int64_t j = 0; j <= i; ++j) D[i * s.N + j] = D[j * s.N + i] = r.next();
+  put("D1", pack(D, s.N).data(), 8 * nn);
+  ri_magnetic_coulomb_matrix("Fh", "D1", "D1", "IMNN", "VMNN", "IMNN", "VhMNN", "VMM");
+  Mat D2 = D;
+  for (auto& x : D2) x *= 2;
+  const Mat J = s.coulomb(D2);
+  for (int c = 0; c < 3; ++c) EXPECT_LT(max_diff(unpack(get("Fh", nn, c * nn), s.N), J), 1e-12) << c;
+
+  const int32_t nocc = 3;
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
+  ri_transform_mnn_to_mno("Vhmno", "IMNN", "VhMNN", "Ca", 0, nocc, 3);
+  const Mat K = s.minus_exchange(nocc);
+  std::string out = testing_support::printed(
+      [&] { ri_magnetic_exchange_matrix("F1p", "Vmno", "Vhmno", "VMM", nocc, 3, 1); });
+  EXPECT_EQ(out.rfind("FK:\n", 0), 0u);
+  Mat K2 = K;
+  for (auto& x : K2) x *= 2;
+  for (int c = 0; c < 3; ++c) EXPECT_LT(max_diff(unpack(get("F1p", nn, c * nn), s.N), K2), 1e-12) << c;
+  testing_support::printed([&] { ri_magnetic_exchange_matrix("F1m", "Vmno", "Vhmno", "VMM", nocc, 3, -1); });
+  for (double x : get("F1m", 3 * nn)) ASSERT_NEAR(x, 0.0, 1e-12);
 }
 
 }  // namespace
