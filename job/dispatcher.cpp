@@ -398,6 +398,17 @@ void job_print_moments(const double* m) {
               m[3], m[6], m[4], m[7], m[8], m[5]);
 }
 
+void job_write_scf_results(double escf, double kinetic, double one_electron, double coulomb, double exchange,
+                           const double* moments) {
+  write_double("ESCF", escf);
+  write_double("Energy", escf);
+  write_double("ET", kinetic);
+  write_double("Ev", one_electron - kinetic);
+  write_double("EJ", coulomb);
+  write_double("Ex", exchange);
+  rec_write("Dipole", 0, moments, 9 * sizeof(double));
+}
+
 void job_print_spin_squared(double s, int32_t na, int32_t nb) {
   const double d = na - nb;
   std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s, s - d * (d + 2.0) / 4.0);
@@ -687,13 +698,7 @@ void job_report_scf(MethodRun& r) {
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
     std::printf(" Potential Energy = %15.8lf\n", r.e_one - kinetic);
     job_print_moments(m);
-    write_double("ESCF", r.escf);
-    write_double("Energy", r.escf);
-    write_double("ET", kinetic);
-    write_double("Ev", r.e_one - kinetic);
-    write_double("EJ", r.e_coulomb);
-    write_double("Ex", r.e_exchange);
-    rec_write("Dipole", 0, m, sizeof m);
+    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
   }
   char save[kSaveNameBytes] = {};
   if (run_state.master) rec_read("scfsave", 0, save, kSaveNameBytes);

@@ -61,8 +61,6 @@ bool is_known(const char* t) {
          is_closed_shell_amplitude(t) || job_name_starts_with(t, "RI_R_") || job_name_starts_with(t, "LE");
 }
 
-void write_double(const char* name, double value) { rec_write(name, 0, &value, sizeof value); }
-
 // ---------------------------------------------------------------- step 2
 
 void classify(RiRun& r, const char* theory, int32_t level) {
@@ -103,7 +101,6 @@ void classify(RiRun& r, const char* theory, int32_t level) {
 // Every stop that the evaluation would meet, before the first integral.
 void check_available(const RiRun& r) {
   const char* t = r.theory;
-  if (!is_known(t)) refuse_combination(r, "the fitted-integral method dispatcher has no method of this name");
   if (is_one_of(t, {"RIMP4", "RICCSDSD"}))
     refuse_combination(r, "no correlation method of the fitted-integral dispatcher computes this name");
   // SCF stage.
@@ -251,13 +248,7 @@ void report_scf(RiRun& r) {
     std::printf(" Total   Energy = %15.8lf\n", r.escf);
     std::printf(" Kinetic Energy = %15.8lf\n", kinetic);
     job_print_moments(m);
-    write_double("ESCF", r.escf);
-    write_double("Energy", r.escf);
-    write_double("ET", kinetic);
-    write_double("Ev", r.e_one - kinetic);
-    write_double("EJ", r.e_coulomb);
-    write_double("Ex", r.e_exchange);
-    rec_write("Dipole", 0, m, sizeof m);
+    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
     rec_read("scfsave", 0, save, kSaveNameBytes);
     save[kSaveNameBytes - 1] = '\0';
   }
@@ -298,6 +289,11 @@ void run_gradient(RiRun& r) {
 }  // namespace
 
 void job_run_ri_methods(const char* theory, int32_t level) {
+  if (!is_known(theory)) {
+    if (run_state.master)
+      std::printf("\n theory %s: the fitted-integral method dispatcher has no method of this name\n", theory);
+    run_fatal_stop();
+  }
   RiRun r{};
   read_settings(r, theory);
   classify(r, theory, level);

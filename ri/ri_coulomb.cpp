@@ -152,16 +152,20 @@ void coulomb_from_fit(double* J, const double* d, const char* layout, const char
   h.release();
 }
 
+// N and M from the head of a layout record.
+void read_sizes(const char* layout, int32_t* N, int32_t* M) {
+  int32_t two[2];
+  rec_read(layout, 0, two, 8);
+  rec_read(layout, 4 * (int64_t{two[0]} + 2), N, 4);
+  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), M, 4);
+}
+
 }  // namespace
 
 void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
                        const char* metric, const char* fit_out) {
-  int32_t two[2];
-  rec_read(layout, 0, two, 8);
-  int32_t M = 0;
-  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), &M, 4);
-  int32_t N = 0;
-  rec_read(layout, 4 * (int64_t{two[0]} + 2), &N, 4);
+  int32_t N = 0, M = 0;
+  read_sizes(layout, &N, &M);
   const int64_t nn = int64_t{N} * (N + 1) / 2;
   double* d = mem_take(std::max<int64_t>(1, M + nn));
   double* J = d + M;
@@ -175,11 +179,8 @@ void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const ch
 void ri_magnetic_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout,
                                 const char* values, const char* magnetic_layout, const char* magnetic_values,
                                 const char* metric) {
-  int32_t two[2];
-  rec_read(layout, 0, two, 8);
-  int32_t M = 0, N = 0;
-  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), &M, 4);
-  rec_read(layout, 4 * (int64_t{two[0]} + 2), &N, 4);
+  int32_t N = 0, M = 0;
+  read_sizes(layout, &N, &M);
   const int64_t nn = int64_t{N} * (N + 1) / 2;
   double* d = mem_take(std::max<int64_t>(1, M + 3 * nn));
   double* J = d + M;

@@ -14,41 +14,6 @@ namespace kelvane {
 
 namespace {
 
-void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca, int32_t cb,
-              double alpha, double beta) {
-  if (m == 0 || n == 0) return;
-  if (k == 0) {
-    if (beta == 0) vec_fill(C, 0.0, m * n);
-    return;
-  }
-  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), ca, cb, -1,
-                      alpha, beta);
-}
-
-// Global orbital-basis index of every local function.
-void local_functions(int32_t* index, const RiHead& h) {
-  int64_t j = 0;
-  for (int32_t i = 0; i < h.nlocal; ++i)
-    for (int32_t n = h.offs1[h.local[i]]; n < h.offs1[h.local[i] + 1]; ++n) index[j++] = n;
-}
-
-// Streams the (m|no) record (nocc orbitals) and scatters orbitals o0 .. o0 +
-// b - 1 into slabs of t x M.
-void fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0, int32_t b) {
-  const int64_t tM = h.t * h.M;
-  vec_fill(slabs, 0.0, b * tM);
-  rec_skip(mno, 0, h.head_bytes());
-  int64_t j = 0;
-  for (int32_t i = 0; i < h.nlocal; ++i) {
-    h.read_fit_part(mno);
-    const int64_t A = h.fit_functions();
-    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
-      if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
-      for (int32_t o = 0; o < b; ++o) ri_scatter_fit_columns(slabs + o * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
-    }
-  }
-}
-
 // The exchange matrices of orbitals o < na, the first nb into the both-spins
 // result; two == false writes that result alone.
 void exchange_matrices(const char* out_a, const char* out_b, const char* mno, const char* metric, int32_t na,
@@ -56,7 +21,7 @@ void exchange_matrices(const char* out_a, const char* out_b, const char* mno, co
   RiHead h(mno);
   const int64_t N = h.N, M = h.M, t = h.t, nn = N * (N + 1) / 2;
   int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
-  local_functions(index, h);
+  ri_local_functions(index, h);
   double* Vinv = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
   ri_read_inverse_metric(Vinv, Vinv + M * M, metric, M);
   double* R = mem_take(std::max<int64_t>(1, 2 * t * N));
@@ -69,14 +34,14 @@ void exchange_matrices(const char* out_a, const char* out_b, const char* mno, co
   double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
   for (int32_t o0 = 0; o0 < na; o0 += b) {
     const int32_t nbatch = std::min(b, na - o0);
-    fill_slabs(slabs, mno, h, block, na, o0, nbatch);
+    ri_fill_slabs(slabs, mno, h, block, na, o0, nbatch);
     for (int32_t o = o0; o < o0 + nbatch; ++o) {
       const double* X = slabs + (o - o0) * t * M;
-      multiply(X, Vinv, Y, t, M, M, -1, -1, 1.0, 0.0);
+      ri_multiply(X, Vinv, Y, t, M, M, -1, -1, 1.0, 0.0);
       vec_fill(Yfull, 0.0, N * M);
       for (int64_t j = 0; j < t; ++j) vec_copy(Yfull + index[j] * M, Y + j * M, M);
       ri_sum_and_broadcast(Yfull, N * M);
-      multiply(X, Yfull, o < nb ? R : R1, t, M, N, -1, 1, -1.0, 1.0);
+      ri_multiply(X, Yfull, o < nb ? R : R1, t, M, N, -1, 1, -1.0, 1.0);
     }
   }
   double* T = mem_take(std::max<int64_t>(1, 2 * nn));
@@ -115,7 +80,7 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   const int64_t N = h.N, M = h.M, t = h.t;
   const int64_t r0 = run_state.node * M / run_state.nodes, r1 = (run_state.node + 1) * M / run_state.nodes;
   int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
-  local_functions(index, h);
+  ri_local_functions(index, h);
   double* Vrows = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
   ri_read_inverse_metric(Vrows, Vrows + M * M, metric, M);
   double* C = mem_take(std::max<int64_t>(1, int64_t{ncol} * N));
@@ -135,21 +100,21 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   const bool split = run_state.nodes > 1;
   for (int32_t o0 = 0; o0 < na; o0 += b) {
     const int32_t nbatch = std::min(b, na - o0);
-    fill_slabs(slabs, mno, h, block, na, o0, nbatch);
+    ri_fill_slabs(slabs, mno, h, block, na, o0, nbatch);
     for (int32_t o = o0; o < o0 + nbatch; ++o) {
       const double* X = slabs + (o - o0) * t * M;
-      multiply(Cl, X, T, ncol, t, M, -1, -1, 1.0, 0.0);
+      ri_multiply(Cl, X, T, ncol, t, M, -1, -1, 1.0, 0.0);
       ri_sum_and_broadcast(T, int64_t{ncol} * M);
       if (split) {
         // Each node forms its columns r0 .. r1 - 1 of T V^-1.
-        multiply(T, Vrows + r0 * M, Wp, ncol, M, r1 - r0, -1, 1, 1.0, 0.0);
+        ri_multiply(T, Vrows + r0 * M, Wp, ncol, M, r1 - r0, -1, 1, 1.0, 0.0);
         vec_fill(W, 0.0, int64_t{ncol} * M);
         for (int64_t k = 0; k < ncol; ++k) vec_copy(W + k * M + r0, Wp + k * (r1 - r0), r1 - r0);
         ri_sum_and_broadcast(W, int64_t{ncol} * M);
       } else {
-        multiply(T, Vrows, W, ncol, M, M, -1, -1, 1.0, 0.0);
+        ri_multiply(T, Vrows, W, ncol, M, M, -1, -1, 1.0, 0.0);
       }
-      multiply(W, X, o < nb ? Q : Q1, ncol, M, t, -1, 1, -1.0, 1.0);
+      ri_multiply(W, X, o < nb ? Q : Q1, ncol, M, t, -1, 1, -1.0, 1.0);
     }
   }
   const int64_t cn = int64_t{ncol} * N;
@@ -177,27 +142,6 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   h.release();
 }
 
-// Streams an (m|no) record of ncomp components (positioned after its head
-// by the caller's rec_skip) into ncomp slab sets: slab (c, o) at (o ncomp +
-// c) t M.
-void fill_component_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0,
-                          int32_t b, int32_t ncomp) {
-  const int64_t tM = h.t * h.M;
-  vec_fill(slabs, 0.0, int64_t{b} * ncomp * tM);
-  rec_skip(mno, 0, h.head_bytes());
-  int64_t j = 0;
-  for (int32_t i = 0; i < h.nlocal; ++i) {
-    h.read_fit_part(mno);
-    const int64_t A = h.fit_functions();
-    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j)
-      for (int32_t c = 0; c < ncomp; ++c) {
-        if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
-        for (int32_t o = 0; o < b; ++o)
-          ri_scatter_fit_columns(slabs + (int64_t{o} * ncomp + c) * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
-      }
-  }
-}
-
 }  // namespace
 
 void ri_magnetic_exchange_matrix(const char* out, const char* mno, const char* derivative, const char* metric,
@@ -205,7 +149,7 @@ void ri_magnetic_exchange_matrix(const char* out, const char* mno, const char* d
   RiHead h(mno);
   const int64_t N = h.N, M = h.M, t = h.t, nn = N * (N + 1) / 2, tM = t * M;
   int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
-  local_functions(index, h);
+  ri_local_functions(index, h);
   double* Vinv = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
   ri_read_inverse_metric(Vinv, Vinv + M * M, metric, M);
   double* R = mem_take(std::max<int64_t>(1, ncomp * t * N));
@@ -220,15 +164,15 @@ void ri_magnetic_exchange_matrix(const char* out, const char* mno, const char* d
   double* Y = mem_take(std::max<int64_t>(1, int64_t{b} * ncomp * tM));
   for (int32_t o0 = 0; o0 < nocc; o0 += b) {
     const int32_t nb = std::min(b, nocc - o0);
-    fill_slabs(X, mno, h, block, nocc, o0, nb);
-    fill_component_slabs(Y, derivative, h, block, nocc, o0, nb, ncomp);
+    ri_fill_slabs(X, mno, h, block, nocc, o0, nb);
+    ri_fill_slabs(Y, derivative, h, block, nocc, o0, nb, ncomp);
     for (int32_t o = 0; o < nb; ++o) {
-      multiply(X + o * tM, Vinv, W, t, M, M, -1, -1, 1.0, 0.0);
+      ri_multiply(X + o * tM, Vinv, W, t, M, M, -1, -1, 1.0, 0.0);
       vec_fill(Wfull, 0.0, N * M);
       for (int64_t j = 0; j < t; ++j) vec_copy(Wfull + index[j] * M, W + j * M, M);
       ri_sum_and_broadcast(Wfull, N * M);
       for (int32_t c = 0; c < ncomp; ++c)
-        multiply(Y + (int64_t{o} * ncomp + c) * tM, Wfull, R + c * t * N, t, M, N, -1, 1, 1.0, 1.0);
+        ri_multiply(Y + (int64_t{o} * ncomp + c) * tM, Wfull, R + c * t * N, t, M, N, -1, 1, 1.0, 1.0);
     }
   }
   if (run_state.master) rec_allocate(out, 8 * ncomp * nn);
@@ -285,12 +229,12 @@ void ri_exchange_from_mo_columns(const char* out, const char* overlap, const cha
     rec_read(coefficients, 0, C, 8 * n * o);
   }
   // P^T (nocc x N) = C^T S; T = C^T X.
-  multiply(C, S, P, o, n, n, -1, 0, 1.0, 0.0);
-  multiply(C, X, T, o, n, o, -1, 1, 1.0, 0.0);
+  ri_multiply(C, S, P, o, n, n, -1, 0, 1.0, 0.0);
+  ri_multiply(C, X, T, o, n, o, -1, 1, 1.0, 0.0);
   // X' = X - 0.5 P T (as rows: X'_k = X_k - 0.5 sum_l T(l, k) P_l).
-  multiply(T, P, X, o, o, n, 1, -1, -0.5, 1.0);
+  ri_multiply(T, P, X, o, o, n, 1, -1, -0.5, 1.0);
   // Z = X' P^T (N x N), out = Z + Z^T packed.
-  multiply(X, P, Z, n, o, n, 1, -1, 1.0, 0.0);
+  ri_multiply(X, P, Z, n, o, n, 1, -1, 1.0, 0.0);
   if (o == 0) vec_fill(Z, 0.0, n * n);
   for (int64_t r = 0, k = 0; r < n; ++r)
     for (int64_t c = 0; c <= r; ++c) S[k++] = Z[r * n + c] + Z[c * n + r];
@@ -316,7 +260,7 @@ void ri_exchange_from_three_index(const char* B, const char* metric, const char*
     const int64_t at = 8 * (o / nodes) * int64_t{stride} * M;
     if (rows * M == 0) continue;
     rec_read(B, at, Bx, 8 * rows * M);
-    multiply(Bx, Vinv, G, rows, M, M, -1, -1, -1.0, 0.0);
+    ri_multiply(Bx, Vinv, G, rows, M, M, -1, -1, -1.0, 0.0);
     if (form == 0) la_multiply_blocked(Bx, Bx, acc, M, nx, M, 1, -1, 0, -0.5, 1.0);
     else la_multiply_blocked(G, G, acc, M, nx, M, 1, -1, 0, 0.5, 1.0);
     e += 0.5 * vec_dot(Bx, G, rows * M);

@@ -14,6 +14,7 @@
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
+#include "scf/hf_scf.h"
 #include "scf/scf_diis.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
@@ -142,14 +143,6 @@ void stop_unless_finite(double g, int32_t it) {
   if (run_state.master)
     std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
                 " no energy is reported\n", it);
-  run_fatal_stop();
-}
-
-void stop_unless_converged(bool converged, double threshold, int32_t iteration_limit) {
-  if (converged) return;
-  if (run_state.master)
-    std::printf("\n SCF not converged: the orbital gradient is still above %.1e after %d iterations;"
-                " no energy is reported\n", threshold, iteration_limit > 1 ? iteration_limit : 1);
   run_fatal_stop();
 }
 
@@ -421,7 +414,7 @@ void ri_hf_scf(const char* overlap, const char* hamiltonian, const char* layout,
   free_mno(r);
   if (run_state.master) free_quasi_newton(r);
   report();
-  stop_unless_converged(converged, threshold, iteration_limit);
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 void ri_hf_scf_diis(const char* overlap, const char* hamiltonian, const char* layout, const char* values,
@@ -467,7 +460,7 @@ void ri_hf_scf_diis(const char* overlap, const char* hamiltonian, const char* la
   if (run_state.master)
     for (const char* name : {diis_gb, diis_ga, diis_fb, diis_fa, diis_cb, diis_ca, fkno_b, fkno_a}) rec_free(name);
   report();
-  stop_unless_converged(converged, threshold, iteration_limit);
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 void ri_hf_scf_integral_direct(const char* molecule, const char* basis, const char* fit_basis, const char* owners,
@@ -499,7 +492,7 @@ void ri_hf_scf_integral_direct(const char* molecule, const char* basis, const ch
   if (run_state.master) free_quasi_newton(r);
   if (gradient && converged) gradient_pass_direct(r);
   report();
-  stop_unless_converged(converged, threshold, iteration_limit);
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 }  // namespace kelvane

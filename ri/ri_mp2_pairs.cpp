@@ -14,17 +14,6 @@ namespace kelvane {
 
 namespace {
 
-void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca, int32_t cb,
-              int32_t cc, double alpha, double beta) {
-  if (m == 0 || n == 0) return;
-  if (k == 0) {
-    if (beta == 0 && cc == -1) vec_fill(C, 0.0, m * n);
-    return;
-  }
-  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), ca, cb, cc,
-                      alpha, beta);
-}
-
 int64_t slot(int32_t o) { return o / run_state.nodes; }
 bool owns(int32_t o) { return o % run_state.nodes == run_state.node; }
 
@@ -58,7 +47,7 @@ void make_q(const char* R, const char* Q, const double* Vinv, double* x, double*
   for (int32_t o = nc; o < nc + na; ++o) {
     if (!owns(o)) continue;
     read_block(R, o, x, nv * M);
-    multiply(x, Vinv, y, nv, M, M, -1, -1, -1, 1.0, 0.0);
+    ri_multiply(x, Vinv, y, nv, M, M, -1, -1, 1.0, 0.0, -1);
     write_block(Q, o, y, nv * M);
   }
 }
@@ -71,8 +60,8 @@ void finish_p(const char* P, const char* Q, const double* Vinv, double* acc, dou
     if (!owns(j)) continue;
     read_block(P, j, x, nv * M);
     read_block(Q, j, y, nv * M);
-    multiply(x, Vinv, r, nv, M, M, -1, -1, -1, 2.0, 0.0);
-    multiply(r, y, acc, M, nv, M, 1, -1, 0, -0.5, 1.0);
+    ri_multiply(x, Vinv, r, nv, M, M, -1, -1, 2.0, 0.0, -1);
+    ri_multiply(r, y, acc, M, nv, M, 1, -1, -0.5, 1.0, 0);
     write_block(P, j, r, nv * M);
   }
 }
@@ -168,12 +157,12 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
       for (int32_t k = 0; k < na; ++k) {
         if (!owns(nc + k)) continue;
         read_block(R, nc + k, X, vM);
-        multiply(Y, X, K, nv, M, nv, -1, 1, -1, 1.0, 0.0);  // K[b][a] = Q_j[b] . R_k[a]
+        ri_multiply(Y, X, K, nv, M, nv, -1, 1, 1.0, 0.0, -1);  // K[b][a] = Q_j[b] . R_k[a]
         double po = 0, ps = 0;
         ri_mp2_pair_kernel(&po, &ps, T, d_occ, d_virt, K, eo, ev, k, j, nv);
         so += po;
         ss += ps;
-        multiply(T, X, Acc, nv, nv, M, -1, -1, -1, 2.0, 1.0);  // Acc[b][m] += 2 sum_a T[b][a] R_k[a][m]
+        ri_multiply(T, X, Acc, nv, nv, M, -1, -1, 2.0, 1.0, -1);  // Acc[b][m] += 2 sum_a T[b][a] R_k[a][m]
       }
       ri_sum_onto(Acc, vM, owner);
       if (owns(oj)) write_block(P, oj, Acc, vM);
@@ -249,7 +238,7 @@ void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_t
     for (int32_t j = 0; j < na_other; ++j) {
       if (!owns(nc + j)) continue;
       read_block(R_other, nc + j, X, voM);
-      multiply(X, Y, K, nvo, M, nv, -1, 1, -1, 1.0, 0.0);
+      ri_multiply(X, Y, K, nvo, M, nv, -1, 1, 1.0, 0.0, -1);
       const double eij = eo[i] + eo_other[j];
       for (int32_t b = 0; b < nvo; ++b) {
         double* kb = K + int64_t{b} * nv;
@@ -261,13 +250,13 @@ void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_t
           kb[a] = t;
         }
       }
-      multiply(K, X, Acc, nv, nvo, M, 1, -1, -1, 1.0, 1.0);  // Acc[a][m] += sum_b' t[b'][a] R_j[b'][m]
+      ri_multiply(K, X, Acc, nv, nvo, M, 1, -1, 1.0, 1.0, -1);  // Acc[a][m] += sum_b' t[b'][a] R_j[b'][m]
     }
     // Same-spin pairs: K[b][a] = (ia|jb).
     for (int32_t j = 0; j < na_this; ++j) {
       if (!owns(nc + j)) continue;
       read_block(R_this, nc + j, X, vM);
-      multiply(X, Y, K, nv, M, nv, -1, 1, -1, 1.0, 0.0);
+      ri_multiply(X, Y, K, nv, M, nv, -1, 1, 1.0, 0.0, -1);
       const double eij = eo[i] + eo[j];
       for (int32_t b = 0; b < nv; ++b)
         for (int32_t a = 0; a < nv; ++a) {
@@ -278,7 +267,7 @@ void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_t
           d_virt[a] += 0.5 * t * t;
           T[int64_t{b} * nv + a] = t;
         }
-      multiply(T, X, Acc, nv, nv, M, 1, -1, -1, 1.0, 1.0);  // Acc[a][m] += sum_b t[b][a] R_j[b][m]
+      ri_multiply(T, X, Acc, nv, nv, M, 1, -1, 1.0, 1.0, -1);  // Acc[a][m] += sum_b t[b][a] R_j[b][m]
     }
     ri_sum_onto(Acc, vM, owner);
     if (owns(oi)) write_block(P_this, oi, Acc, vM);

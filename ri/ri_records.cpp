@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "integrals/drivers/fit_stored_coulomb.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -125,6 +126,41 @@ int64_t ri_held_blocks(int64_t nblocks) {
 
 void ri_declare_dense(const char* record, int64_t nblocks, int64_t rows, int64_t M) {
   rec_allocate(record, ri_held_blocks(nblocks) * rows * M * 8);
+}
+
+void ri_multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca,
+                 int32_t cb, double alpha, double beta, int32_t cc) {
+  if (m == 0 || n == 0) return;
+  if (k == 0) {
+    if (beta == 0 && cc == -1) vec_fill(C, 0.0, m * n);
+    return;
+  }
+  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), ca, cb, cc,
+                      alpha, beta);
+}
+
+void ri_local_functions(int32_t* index, const RiHead& h) {
+  int64_t j = 0;
+  for (int32_t i = 0; i < h.nlocal; ++i)
+    for (int32_t n = h.offs1[h.local[i]]; n < h.offs1[h.local[i] + 1]; ++n) index[j++] = n;
+}
+
+void ri_fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0,
+                   int32_t b, int32_t ncomp) {
+  const int64_t tM = h.t * h.M;
+  vec_fill(slabs, 0.0, int64_t{b} * ncomp * tM);
+  rec_skip(mno, 0, h.head_bytes());
+  int64_t j = 0;
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_fit_part(mno);
+    const int64_t A = h.fit_functions();
+    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j)
+      for (int32_t c = 0; c < ncomp; ++c) {
+        if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
+        for (int32_t o = 0; o < b; ++o)
+          ri_scatter_fit_columns(slabs + (int64_t{o} * ncomp + c) * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
+      }
+  }
 }
 
 }  // namespace kelvane

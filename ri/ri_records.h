@@ -85,6 +85,19 @@ int64_t ri_held_blocks(int64_t nblocks);
 // Declares a dense (m|xo) record for nblocks blocks of rows x M.
 void ri_declare_dense(const char* record, int64_t nblocks, int64_t rows, int64_t M);
 
+// C (m x n, code cc) = beta C + alpha op(A) op(B) with the blocked multiply
+// (storage codes of la_multiply_blocked); an empty inner dimension leaves
+// beta C (zero for beta 0 and a dense result).
+void ri_multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca,
+                 int32_t cb, double alpha, double beta, int32_t cc = -1);
+// The global orbital-basis index of every local function, local order.
+void ri_local_functions(int32_t* index, const RiHead& h);
+// Streams an (m|no) record of nocc orbitals and ncomp components once and
+// scatters orbitals o0 .. o0 + b - 1 into slabs of t x M (slab (o, c) at
+// (o ncomp + c) t M), zero outside the fit lists; `block` holds nocc x M.
+void ri_fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0,
+                   int32_t b, int32_t ncomp = 1);
+
 }  // namespace kelvane
 
 namespace kelvane {

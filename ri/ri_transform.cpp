@@ -34,36 +34,6 @@ void gather_local_columns(double* Cl, const double* C, const RiHead& h, int64_t 
   }
 }
 
-// C = A B with the blocked multiply (beta 0 or 1); empty inner sizes give
-// zero (or leave C).
-void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t ca, int32_t cb,
-              double alpha, double beta) {
-  if (m == 0 || n == 0) return;
-  if (k == 0) {
-    if (beta == 0) vec_fill(C, 0.0, m * n);
-    return;
-  }
-  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), ca, cb, -1,
-                      alpha, beta);
-}
-
-// Streams an (m|no) record of nocc orbitals once (positioned after its
-// head) and scatters orbitals o0 .. o0 + b - 1 into slabs of t x M.
-void fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0, int32_t b) {
-  const int64_t tM = h.t * h.M;
-  vec_fill(slabs, 0.0, b * tM);
-  rec_skip(mno, 0, h.head_bytes());
-  int64_t j = 0;
-  for (int32_t i = 0; i < h.nlocal; ++i) {
-    h.read_fit_part(mno);
-    const int64_t A = h.fit_functions();
-    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
-      if (A * nocc != 0) rec_read(mno, -1, block, 8 * A * nocc);
-      for (int32_t o = 0; o < b; ++o) ri_scatter_fit_columns(slabs + o * tM + j * h.M, 0, block + (o0 + o) * A, 0, 1, h);
-    }
-  }
-}
-
 }  // namespace
 
 void ri_transform_mnn_to_mno(const char* out, const char* layout, const char* values, const char* coefficients,
@@ -84,7 +54,7 @@ void ri_transform_mnn_to_mno(const char* out, const char* layout, const char* va
     gather_partner_rows(G, C, h, nmo);
     for (int64_t q = 0; q < int64_t{h.nfun(h.local[i])} * ncomp; ++q) {
       if (w * A != 0) rec_read(values, -1, V, 8 * w * A);
-      multiply(G, V, Y, nmo, w, A, 1, -1, 1.0, 0.0);
+      ri_multiply(G, V, Y, nmo, w, A, 1, -1, 1.0, 0.0);
       if (nmo * A != 0) rec_write(out, -1, Y, 8 * nmo * A);
     }
   }
@@ -115,7 +85,7 @@ void ri_transform_mno_to_mnn(const char* mno, const char* layout, const char* va
       } else {
         vec_fill(V, 0.0, w * A);
       }
-      multiply(G, X, V, w, nmo, A, -1, -1, 1.0, 1.0);
+      ri_multiply(G, X, V, w, nmo, A, -1, -1, 1.0, 1.0);
       rec_write(values, -1, V, 8 * w * A);
     }
   }
@@ -137,9 +107,9 @@ void ri_transform_mno_to_mvo(const char* out, const char* mno, const char* coeff
   double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
   for (int32_t o0 = 0; o0 < nocc; o0 += b) {
     const int32_t nb = std::min(b, nocc - o0);
-    fill_slabs(slabs, mno, h, block, nocc, o0, nb);
+    ri_fill_slabs(slabs, mno, h, block, nocc, o0, nb);
     for (int32_t o = o0; o < o0 + nb; ++o) {
-      multiply(Cl, slabs + (o - o0) * t * M, Z, nmo, t, M, -1, -1, 1.0, 0.0);
+      ri_multiply(Cl, slabs + (o - o0) * t * M, Z, nmo, t, M, -1, -1, 1.0, 0.0);
       const int32_t owner = o % run_state.nodes;
       ri_sum_onto(Z, nmo * M, owner);
       if (run_state.node == owner && nmo * M != 0)
@@ -174,7 +144,7 @@ void ri_back_transform_mxo_to_mno(const char* dense, const char* out, const char
         for (int64_t k = 0; k < nx * M; k += int64_t{1} << 28)
           msg_transfer(P + k, static_cast<int32_t>(std::min<int64_t>(int64_t{1} << 28, nx * M - k)), 2, owner, 'b');
       }
-      multiply(Cl, P, slabs + (o - o0) * t * M, t, nx, M, 1, -1, 1.0, 0.0);
+      ri_multiply(Cl, P, slabs + (o - o0) * t * M, t, nx, M, 1, -1, 1.0, 0.0);
     }
     rec_skip(out, 0, h.head_bytes());
     if (!same) rec_skip(templ, 0, h.head_bytes());

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "integrals/fock/tests/fock_test_support.h"
+#include "linalg/tests/dense_support.h"
 #include "molecule/tests/basis_test_support.h"
 #include "runtime/runtime.h"
 
@@ -19,14 +21,9 @@ namespace kelvane::ri_test {
 
 inline void ensure_runtime() { basis_test::ensure_runtime(); }
 
-struct Random {
-  uint64_t state;
-  explicit Random(uint64_t seed) : state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-  double next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-  }
-};
+using dense_test::Random;
+using fock_test::pack;
+using fock_test::unpack;
 
 using Mat = std::vector<double>;  // row-major
 
@@ -57,19 +54,6 @@ inline Mat inverse(Mat A, int64_t n) {
     }
   }
   return X;
-}
-
-inline std::vector<double> pack(const Mat& A, int64_t n) {
-  std::vector<double> P;
-  for (int64_t r = 0; r < n; ++r)
-    for (int64_t c = 0; c <= r; ++c) P.push_back(A[r * n + c]);
-  return P;
-}
-inline Mat unpack(const std::vector<double>& P, int64_t n) {
-  Mat A(n * n);
-  for (int64_t r = 0, k = 0; r < n; ++r)
-    for (int64_t c = 0; c <= r; ++c, ++k) A[r * n + c] = A[c * n + r] = P[k];
-  return A;
 }
 
 inline void put(const std::string& name, const void* data, int64_t bytes) {

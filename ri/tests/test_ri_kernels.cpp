@@ -109,7 +109,9 @@ TEST_F(RiKernels, BackwardTransformsAreTheAdjointsOfTheForwardOnes) {
   for (int64_t o = 0; o < nmo; ++o)
     for (int64_t n = 0; n < s.N; ++n)
       for (int64_t m = 0; m < s.M; ++m)
-        if (!s.listed(n, m)) ASSERT_EQ(BW[(o * s.N + n) * s.M + m], 0.0);
+        if (!s.listed(n, m)) {
+          ASSERT_EQ(BW[(o * s.N + n) * s.M + m], 0.0);
+        }
   // With add the record is its own template and accumulates; a back
   // transformation in place without add overwrites it.
   ri_back_transform_mxo_to_mno("Wd", "BW", "BW", "Ca", 0, nmo, nx, 1);
