@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dft/functional.h"
+#include "dft/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "integrals/drivers/fit_records.h"
@@ -136,6 +137,12 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     previous.resize(np);
   }
   const bool xc = !ks_xc_is_empty(functional);
+  // A grid the set-up left unconstructed is built like an adapted one.
+  {
+    Grid* grid = grid_read(1, "Grid");
+    if (!ks_grid_is_constructed(grid)) grid_adapt = 1;
+    mem_release(grid);
+  }
   const double electrons = (data.na + data.nb - data.fraction) / 2;
   int32_t converged = 0, k = 0;
   double e = 0;

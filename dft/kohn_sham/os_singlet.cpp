@@ -347,7 +347,8 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   int32_t stop = 0, converged = 0, pairs = 0;
   double previous = 0;
   for (int32_t i = 0; i < iterations; ++i) {
-    singlet_energy(r, i == 0 && grid_adapt != 0, i == 0);
+    // A grid the set-up left unconstructed is built like an adapted one.
+    singlet_energy(r, i == 0 && (grid_adapt != 0 || !ks_grid_is_constructed(r.grid)), i == 0);
     double largest = 0;
     if (master()) {
       const bool semicanonical = stop != 0 || i == 0;
