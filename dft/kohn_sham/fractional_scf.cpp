@@ -8,6 +8,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
@@ -27,14 +28,6 @@
 namespace kelvane {
 
 namespace {
-
-bool master() { return run_state.master != 0; }
-
-std::vector<double> read_vector(const char* name, int64_t count) {
-  std::vector<double> x(static_cast<size_t>(count));
-  scf_read_doubles(name, 0, x.data(), count);
-  return x;
-}
 
 // The DIIS history of the master: at most `depth` Fock matrices and error
 // vectors (P doubles each) overwritten cyclically, with the packed matrix of
@@ -74,7 +67,7 @@ int32_t dft_update_occupations(const char* occupations, const char* energies, do
       if (o[i] > 0) k = i + 1;
     return k;
   }
-  const std::vector<double> e = read_vector(energies, n);
+  const std::vector<double> e = ks_read_vector(energies, n);
   const int32_t k = scf_fractional_occupations(o.data(), e.data(), width, electrons, n, ttype);
   scf_write_doubles(occupations, 0, o.data(), n);
   return k;
@@ -85,8 +78,8 @@ void dft_weighted_density_records(const char* density, const char* orbitals, con
   const int64_t np = scf_packed_size(n);
   std::vector<double> D(static_cast<size_t>(np), 0.0);
   if (k > 0) {
-    std::vector<double> C = read_vector(orbitals, static_cast<int64_t>(k) * n), scaled = C;
-    const std::vector<double> o = read_vector(occupations, k);
+    std::vector<double> C = ks_read_vector(orbitals, static_cast<int64_t>(k) * n), scaled = C;
+    const std::vector<double> o = ks_read_vector(occupations, k);
     for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, o[i], n);
     la_multiply_blocked(scaled.data(), C.data(), D.data(), n, k, n, 1, -1, 0, 1.0, 0.0);
   }
@@ -94,7 +87,7 @@ void dft_weighted_density_records(const char* density, const char* orbitals, con
 }
 
 void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {
-  const std::vector<double> o = read_vector(occupations, n), e = read_vector(energies, n);
+  const std::vector<double> o = ks_read_vector(occupations, n), e = ks_read_vector(energies, n);
   int32_t first = 0;
   while (first < n && o[first] >= 1) ++first;
   for (int32_t j = first; j < n; ++j) std::printf(" i=%3d e=%11.8lf o=%10.8lf\n", j + 1, e[j], o[j]);
@@ -125,9 +118,9 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
   // their basis and the error vector live on the master.
   std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo;
   DiisHistory diis(depth > 0 ? depth : 1, np);
-  if (master()) {
-    H = read_vector("H0", np);
-    C0 = read_vector("Ca", nn);
+  if (ks_master()) {
+    H = ks_read_vector("H0", np);
+    C0 = ks_read_vector("Ca", nn);
     work.resize(nn);
     Fmo.resize(np);
     D.resize(np);
@@ -148,20 +141,20 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
   double e = 0;
   for (int32_t it = 0; it < iterations; ++it) {
     // 1, 2. Occupations and the density.
-    if (master()) {
+    if (ks_master()) {
       k = dft_update_occupations("oa", "ea", electrons, data.temperature, n, data.ttype);
       dft_weighted_density_records("Da", "Ca", "oa", n, k);
-      D = read_vector("Da", np);
+      D = ks_read_vector("Da", np);
     }
     msg_transfer(&k, 1, 1, 0, 'b');
     // 3, 4. One-electron energy; the fitted density and its Coulomb energy.
     double e1 = 0, ej = 0, ex = 0, ec = 0;
-    if (master()) e1 = vec_trace_product(D.data(), H.data(), n, 0, 0);
+    if (ks_master()) e1 = vec_trace_product(D.data(), H.data(), n, 0, 0);
     tim_section("Coulomb-type Integrals", '-');
-    intd_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, 1, 0.0,
+    intd_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, basis, fit, 1, 0.0,
                              cutoff);
     tim_section("Coulomb-type Integrals", '+');
-    if (master()) {
+    if (ks_master()) {
       scf_write_doubles("d", 0, gamma.data(), m);
       dft_fit_coefficients_records("invA", "da", "da", "d", &ej, m, 1);
     }
@@ -170,19 +163,19 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
       dft_xc_fitted_records("Molecule", "Basis2", "Grid", "grid_W", "da", "da", "fa", "fa", "atomic_d", functional,
                             &ex, &ec, 1, it == 0 && grid_adapt != 0 ? 1 : 0, it == 0 ? 1 : 0);
       dft_fit_potential_records("invA", "fa", "fa", "d", nullptr, m, 1);
-    } else if (master()) {
+    } else if (ks_master()) {
       scf_record_axpby("fa", "d", nullptr, 1.0, 0.0, 0, 0, 0, m);
     }
     // 6. The Kohn-Sham matrix from the potential coefficients.
-    if (master()) {
-      fa = read_vector("fa", m);
+    if (ks_master()) {
+      fa = ks_read_vector("fa", m);
       vec_fill(F.data(), 0.0, np);
     }
     tim_section("Coulomb-type Integrals", '-');
-    intd_coulomb_from_fit(master() ? F.data() : nullptr, master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
+    intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
     tim_section("Coulomb-type Integrals", '+');
     // 8 to 10. Energy, the matrix in the reference orbitals, DIIS.
-    if (master()) {
+    if (ks_master()) {
       e = 2 * e1;
       e += enuc;
       e += ej;
@@ -207,15 +200,15 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     if (converged) break;
     // 12, 13. New orbitals from the (extrapolated) matrix.
     std::vector<double> A, V, eig;
-    if (master()) {
+    if (ks_master()) {
       A = Fmo;
       V.resize(nn);
       eig.resize(n);
       // The error of the next pass starts as minus the matrix used here.
       for (int64_t q = 0; q < np; ++q) previous[q] = -A[q];
     }
-    la_diagonalize(master() ? A.data() : nullptr, master() ? V.data() : nullptr, master() ? eig.data() : nullptr, n);
-    if (master()) {
+    la_diagonalize(ks_master() ? A.data() : nullptr, ks_master() ? V.data() : nullptr, ks_master() ? eig.data() : nullptr, n);
+    if (ks_master()) {
       std::vector<double> C(static_cast<size_t>(nn));
       la_multiply_blocked(V.data(), C0.data(), C.data(), n, n, n, -1, -1, -1, 1.0, 0.0);
       scf_write_doubles("Ca", 0, C.data(), nn);
@@ -223,7 +216,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     }
   }
 
-  if (master()) {
+  if (ks_master()) {
     std::printf(" t=%10.8lf,%d q=%11.8lf\n", data.temperature, data.ttype, data.fraction);
     dft_print_partial_occupations("oa", "ea", n);
     std::fflush(stdout);

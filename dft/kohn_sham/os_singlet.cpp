@@ -8,6 +8,7 @@
 
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/fit_metric_driver.h"
@@ -28,14 +29,6 @@
 namespace kelvane {
 
 namespace {
-
-bool master() { return run_state.master != 0; }
-
-std::vector<double> read_vector(const char* name, int64_t count) {
-  std::vector<double> x(static_cast<size_t>(count));
-  scf_read_doubles(name, 0, x.data(), count);
-  return x;
-}
 
 // Packed F-bar = Fa1 + Fb1 - (Fa2 + Fb2)/2 of the four matrices (alpha 1,
 // alpha 2, beta 1, beta 2), and the open-shell operators Fa1 - Fa2/2 and
@@ -118,7 +111,7 @@ void singlet_densities(const OsRun& r, double* D) {
 void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
   const int64_t m = r.m, np = r.np;
   std::vector<double> D, gamma, cf, va, vb, p, F, atomic;
-  if (master()) {
+  if (ks_master()) {
     D.resize(4 * np);
     gamma.resize(4 * m);
     cf.resize(4 * m);
@@ -129,10 +122,10 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
     singlet_densities(r, D.data());
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, r.basis, r.fit, 4, 0.0,
+  intd_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, r.basis, r.fit, 4, 0.0,
                            r.cutoff);
   tim_section("Coulomb-type Integrals", '+');
-  if (master()) {
+  if (ks_master()) {
     la_ldlt_solve(r.factor.data(), cf.data(), gamma.data(), r.m, 4);
     for (int32_t k = 0; k < 2; ++k) {
       std::vector<double> total(cf.begin() + k * m, cf.begin() + (k + 1) * m);
@@ -140,28 +133,28 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
       r.EJ[k] = 0.5 * (vec_dot(gamma.data() + k * m, total.data(), m) + vec_dot(gamma.data() + (2 + k) * m, total.data(), m));
     }
   }
-  const double* alpha = master() ? cf.data() : nullptr;
-  const double* beta = master() ? cf.data() + 2 * m : nullptr;
+  const double* alpha = ks_master() ? cf.data() : nullptr;
+  const double* beta = ks_master() ? cf.data() + 2 * m : nullptr;
   if (build_grid || new_weights) {
-    if (master()) atomic = read_vector("atomic_d", m);
+    if (ks_master()) atomic = ks_read_vector("atomic_d", m);
   }
   if (build_grid) {
-    ks_grid_adapt(r.mol, r.fit, r.grid, master() ? cf.data() + m : nullptr, master() ? cf.data() + 3 * m : nullptr,
-                  master() ? atomic.data() : nullptr, r.functional, 0, 1);
-    if (master()) {
+    ks_grid_adapt(r.mol, r.fit, r.grid, ks_master() ? cf.data() + m : nullptr, ks_master() ? cf.data() + 3 * m : nullptr,
+                  ks_master() ? atomic.data() : nullptr, r.functional, 0, 1);
+    if (ks_master()) {
       std::printf(" Grid: %8d points\n", r.grid->npoints[0]);
       grid_write("Grid", r.grid);
     }
   }
   if (new_weights) {
     std::vector<double> w1;
-    if (master()) {
+    if (ks_master()) {
       r.weights.assign(static_cast<size_t>(r.grid->npoints[0]), 0.0);
       w1.assign(static_cast<size_t>(r.grid->npoints[1]), 0.0);
     }
-    ks_grid_weights(r.mol, r.fit, r.grid, master() ? r.weights.data() : nullptr, master() ? atomic.data() : nullptr, 1);
-    ks_grid_weights(r.mol, r.fit, r.grid, master() ? w1.data() : nullptr, master() ? atomic.data() : nullptr, 0);
-    if (master()) {
+    ks_grid_weights(r.mol, r.fit, r.grid, ks_master() ? r.weights.data() : nullptr, ks_master() ? atomic.data() : nullptr, 1);
+    ks_grid_weights(r.mol, r.fit, r.grid, ks_master() ? w1.data() : nullptr, ks_master() ? atomic.data() : nullptr, 0);
+    if (ks_master()) {
       scf_write_doubles("grid_W", 0, r.weights.data(), r.grid->npoints[0]);
       scf_write_doubles("grid_W1", 0, w1.data(), r.grid->npoints[1]);
     }
@@ -169,11 +162,11 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
   double ex[2] = {0, 0}, ec[2] = {0, 0};
   if (!ks_xc_is_empty(r.functional)) {
     FunctionalDescriptor copy = r.functional;
-    grid_xc_energy_potential_fitted(r.mol, r.fit, r.grid, master() ? r.weights.data() : nullptr, alpha, beta,
-                                    master() ? va.data() : nullptr, master() ? vb.data() : nullptr, ex, ec, &copy,
+    grid_xc_energy_potential_fitted(r.mol, r.fit, r.grid, ks_master() ? r.weights.data() : nullptr, alpha, beta,
+                                    ks_master() ? va.data() : nullptr, ks_master() ? vb.data() : nullptr, ex, ec, &copy,
                                     2, 0, 1);
   }
-  if (master()) {
+  if (ks_master()) {
     // p_sk = V^-1 v_sk + c_ak + c_bk, in the order alpha 1, alpha 2, beta 1, beta 2.
     vec_copy(p.data(), va.data(), 2 * m);
     vec_copy(p.data() + 2 * m, vb.data(), 2 * m);
@@ -186,9 +179,9 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
       }
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_coulomb_from_fit(master() ? F.data() : nullptr, master() ? p.data() : nullptr, r.basis, r.fit, 4, 0.0, r.cutoff);
+  intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? p.data() : nullptr, r.basis, r.fit, 4, 0.0, r.cutoff);
   tim_section("Coulomb-type Integrals", '+');
-  if (!master()) return;
+  if (!ks_master()) return;
   for (int32_t k = 0; k < 2; ++k) {
     r.E1[k] = vec_trace_product(r.H.data(), D.data() + k * np, r.n, 0, 0) +
               vec_trace_product(r.H.data(), D.data() + (2 + k) * np, r.n, 0, 0);
@@ -311,7 +304,7 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   r.nrot = r.c * r.v + 2 * r.c + 2 * r.v + 1;
   r.cutoff = cutoff;
   r.functional = functional;
-  if (master()) std::printf("\n Open-Shell Singlet Density Functional Model:\n");
+  if (ks_master()) std::printf("\n Open-Shell Singlet Density Functional Model:\n");
 
   // Set-up: one-electron integrals, the factorised metric, the orbitals.
   intd_stv_records("Molecule", ecp, "Basis", "S", "H0", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &r.enuc,
@@ -323,7 +316,7 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   r.m = r.fit->nfunc;
   tim_section("Inversion of V-Matrix", '0');
   tim_section("Inversion of V-Matrix", '-');
-  if (master()) {
+  if (ks_master()) {
     r.factor.assign(static_cast<size_t>(scf_packed_size(r.m)), 0.0);
     intd_fit_metric(r.factor.data(), r.fit, 0.0);
     la_ldlt_factor(r.factor.data(), r.m);
@@ -332,10 +325,10 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   tim_section("Inversion of V-Matrix", '+');
   scf_orthonormalize_orbitals("S", "Ca", r.n);
   const int32_t H = r.nrot;
-  if (master()) {
-    r.H = read_vector("H0", r.np);
-    r.C = read_vector("Ca", static_cast<int64_t>(r.n) * r.n);
-    r.e = read_vector("ea", r.n);
+  if (ks_master()) {
+    r.H = ks_read_vector("H0", r.np);
+    r.C = ks_read_vector("Ca", static_cast<int64_t>(r.n) * r.n);
+    r.e = ks_read_vector("ea", r.n);
     rec_allocate("scf.G", 8 * 3 * static_cast<int64_t>(H));
     rec_allocate("scf.X", 8 * static_cast<int64_t>(H));
     rec_allocate("scf.Z", 8 * static_cast<int64_t>(H) * (2 * std::max(iterations, 1) + 1));
@@ -350,7 +343,7 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
     // A grid the set-up left unconstructed is built like an adapted one.
     singlet_energy(r, i == 0 && (grid_adapt != 0 || !ks_grid_is_constructed(r.grid)), i == 0);
     double largest = 0;
-    if (master()) {
+    if (ks_master()) {
       const bool semicanonical = stop != 0 || i == 0;
       largest = dft_os_singlet_orbital_gradient(g.data(), z.data(), r.C.data(), r.e.data(), r.F.data(), r.n, r.c,
                                                 semicanonical ? 1 : 0);
@@ -374,13 +367,13 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
     }
     msg_transfer(&stop, 1, 1, 0, 'b');
     if (stop == 2 || i + 1 >= iterations) break;
-    if (master()) {
-      const std::vector<double> x = read_vector("scf.X", H);
+    if (ks_master()) {
+      const std::vector<double> x = ks_read_vector("scf.X", H);
       dft_os_singlet_rotate_orbitals(x.data(), r.C.data(), r.n, r.c);
     }
   }
   msg_transfer(&converged, 1, 1, 0, 'b');
-  if (master()) {
+  if (ks_master()) {
     if (!converged) std::printf(" no convergence!\n");
     rec_free("scf.Z");
     rec_free("scf.X");
@@ -410,7 +403,7 @@ void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functi
   const int32_t n = basis->nfunc;
   const int64_t m = fit->nfunc, np = scf_packed_size(n), n3 = 3 * static_cast<int64_t>(mol->natom);
   std::vector<double> D, c, p, atomic, G, pairs_a, pairs_b;
-  if (master()) {
+  if (ks_master()) {
     D.resize(4 * np);
     scf_read_doubles("Da", 0, D.data(), 2 * np);
     scf_read_doubles("Db", 0, D.data() + 2 * np, 2 * np);
@@ -424,13 +417,13 @@ void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functi
     scf_read_doubles("db", 0, c.data() + 2 * m, 2 * m);
     scf_read_doubles("fa", 0, p.data(), 2 * m);
     scf_read_doubles("fb", 0, p.data() + 2 * m, 2 * m);
-    atomic = read_vector("atomic_d", m);
+    atomic = ks_read_vector("atomic_d", m);
   }
   // Nuclear repulsion and the one-electron terms of the total density.
   const double no_field[3] = {0, 0, 0};
   jk_one_electron_gradient("Molecule", "Basis", ecp, "D", "W", "Gradient", no_field, 1, 1, 0, cutoff);
-  if (master()) {
-    G = read_vector("Gradient", n3);
+  if (ks_master()) {
+    G = ks_read_vector("Gradient", n3);
     // Sets alpha 1, alpha 2, beta 1, beta 2 weighted 2, -1, 2, -1; the
     // two-centre pairs (weighted c_sk, (c_ak + c_bk)/2 - p_sk).
     pairs_a.resize(4 * m);
@@ -447,26 +440,26 @@ void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functi
   }
   tim_section("Coulomb-type Gradient", '0');
   tim_section("Coulomb-type Gradient", '-');
-  intd_coulomb_fit_gradient(master() ? G.data() : nullptr, master() ? D.data() : nullptr,
-                            master() ? p.data() : nullptr, basis, fit, 4, 0.0, cutoff);
-  intd_fit_metric_gradient(master() ? G.data() : nullptr, master() ? pairs_a.data() : nullptr,
-                           master() ? pairs_b.data() : nullptr, fit, 4, 0.0);
+  intd_coulomb_fit_gradient(ks_master() ? G.data() : nullptr, ks_master() ? D.data() : nullptr,
+                            ks_master() ? p.data() : nullptr, basis, fit, 4, 0.0, cutoff);
+  intd_fit_metric_gradient(ks_master() ? G.data() : nullptr, ks_master() ? pairs_a.data() : nullptr,
+                           ks_master() ? pairs_b.data() : nullptr, fit, 4, 0.0);
   tim_section("Coulomb-type Gradient", '+');
   tim_section("Coulomb-type Gradient", 'r');
   if (!ks_xc_is_empty(functional)) {
     tim_section("Ex. - Corr.  Gradient", '0');
     tim_section("Ex. - Corr.  Gradient", '-');
     std::vector<double> G2;
-    if (master()) G2.assign(2 * n3, 0.0);
+    if (ks_master()) G2.assign(2 * n3, 0.0);
     FunctionalDescriptor copy = functional;
-    grid_xc_gradient_fitted(mol, fit, grid, master() ? c.data() : nullptr, master() ? c.data() + 2 * m : nullptr,
-                            master() ? atomic.data() : nullptr, master() ? G2.data() : nullptr, &copy, 2, 0);
-    if (master())
+    grid_xc_gradient_fitted(mol, fit, grid, ks_master() ? c.data() : nullptr, ks_master() ? c.data() + 2 * m : nullptr,
+                            ks_master() ? atomic.data() : nullptr, ks_master() ? G2.data() : nullptr, &copy, 2, 0);
+    if (ks_master())
       for (int64_t q = 0; q < n3; ++q) G[q] += 2 * G2[q] - G2[n3 + q];
     tim_section("Ex. - Corr.  Gradient", '+');
     tim_section("Ex. - Corr.  Gradient", 'r');
   }
-  if (master()) scf_write_doubles("Gradient", 0, G.data(), n3);
+  if (ks_master()) scf_write_doubles("Gradient", 0, G.data(), n3);
   mem_release(mol);
 }
 

@@ -32,7 +32,7 @@ struct XcJob {
   Grid* grid;
   int32_t n = 0;
   int64_t np = 0;
-  std::vector<double> da, db, weights;
+  std::vector<double> da, db, weights, va, vb;
   XcJob(const char* molecule, const char* basis_name, const char* grid_name)
       : mol(mol_read(1, molecule)), basis(bas_read(1, basis_name, mol)), grid(grid_read(1, grid_name)) {
     n = basis->nfunc;
@@ -73,11 +73,23 @@ struct XcJob {
       scf_read_doubles(name, 0, weights.data(), grid->npoints[0]);
     }
   }
-  // Va (and Vb unless closed) at element offset `at` of the records.
-  void write_matrices(const char* va, const char* vb, const double* a, const double* b, int64_t at, int32_t closed) {
+  // The result matrices of the master, cleared.
+  void clear_matrices() {
     if (!master()) return;
-    scf_write_doubles(va, at, a, np);
-    if (!closed) scf_write_doubles(vb, at, b, np);
+    va.assign(np, 0.0);
+    vb.assign(np, 0.0);
+  }
+  // The VGGA model-potential matrices of the densities.
+  void vgga_matrices(const FunctionalDescriptor& functional, int32_t closed) {
+    clear_matrices();
+    grid_xc_energy_matrix_vgga(mol, basis, grid, on_master(weights), on_master(da), on_master(db), on_master(va),
+                               on_master(vb), &functional, closed, 1);
+  }
+  // Va (and Vb unless closed) at element offset `at` of the records.
+  void write_matrices(const char* a, const char* b, int64_t at, int32_t closed) {
+    if (!master()) return;
+    scf_write_doubles(a, at, va.data(), np);
+    if (!closed) scf_write_doubles(b, at, vb.data(), np);
   }
 };
 
@@ -98,15 +110,11 @@ void dft_xc_matrices_energy_records(const char* va, const char* vb, const char* 
   job.read_densities(da, db, closed);
   if (build_grid != 0) job.construct(grid, functional, closed);
   job.settle_weights(weights, new_weights != 0);
-  std::vector<double> a, b;
-  if (master()) {
-    a.assign(job.np, 0.0);
-    b.assign(job.np, 0.0);
-  }
+  job.clear_matrices();
   double e[2] = {0, 0};
-  grid_xc_energy_matrix(&e[0], &e[1], on_master(a), on_master(b), on_master(job.da), on_master(job.db), job.basis,
+  grid_xc_energy_matrix(&e[0], &e[1], on_master(job.va), on_master(job.vb), on_master(job.da), on_master(job.db), job.basis,
                         job.grid, on_master(job.weights), &functional, closed, 1);
-  job.write_matrices(va, vb, a.data(), b.data(), 0, closed);
+  job.write_matrices(va, vb, 0, closed);
   if (master()) {
     *ex = e[0];
     *ec = e[1];
@@ -122,14 +130,8 @@ void dft_xc_matrices_records(const char* molecule, const char* basis, const char
   job.read_densities(da, db, closed);
   if (build_grid != 0) job.construct(grid, functional, closed);
   job.settle_weights(weights, build_grid != 0);
-  std::vector<double> a, b;
-  if (master()) {
-    a.assign(job.np, 0.0);
-    b.assign(job.np, 0.0);
-  }
-  grid_xc_energy_matrix_vgga(job.mol, job.basis, job.grid, on_master(job.weights), on_master(job.da),
-                             on_master(job.db), on_master(a), on_master(b), &functional, closed, 1);
-  job.write_matrices(va, vb, a.data(), b.data(), 0, closed);
+  job.vgga_matrices(functional, closed);
+  job.write_matrices(va, vb, 0, closed);
 }
 
 void dft_xc_terms_records(const char* molecule, const char* basis, const char* /*unused*/, const char* grid,
@@ -172,17 +174,11 @@ void dft_xc_vgga_components_records(const char* molecule, const char* basis, con
   f.n[0] = 1;
   f.n[1] = 1;
   f.n[2] = 2;
-  std::vector<double> a, b;
   for (int32_t k = 0; k < 2; ++k) {
     f.p[2] = f.p[3] = 0.0;
     f.p[2 + k] = 1.0;
-    if (master()) {
-      a.assign(job.np, 0.0);
-      b.assign(job.np, 0.0);
-    }
-    grid_xc_energy_matrix_vgga(job.mol, job.basis, job.grid, on_master(job.weights), on_master(job.da),
-                               on_master(job.db), on_master(a), on_master(b), &f, closed, 1);
-    job.write_matrices(va, vb, a.data(), b.data(), k * job.np, closed);
+    job.vgga_matrices(f, closed);
+    job.write_matrices(va, vb, k * job.np, closed);
   }
 }
 

@@ -462,18 +462,7 @@ class OpenShellSinglet : public KohnSham {
     rec_write("grid_adapt", 0, &adapt, 4);
   }
   // A run expected to stop at evaluation level `level`: what was printed.
-  std::string stopped_evaluation(int32_t level) {
-    testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-      job_evaluate_energy(level);
-    } catch (const FatalStop&) {
-      stopped = true;
-    }
-    const std::string out = captured_stdout();
-    EXPECT_TRUE(stopped) << out;
-    return out;
-  }
+  std::string stopped_evaluation(int32_t level) { return evaluate(level, true); }
 };
 
 // E = 2 E(1) - E(2), recomputed from the records of the two determinants:
