@@ -654,6 +654,14 @@ TEST_F(Fractional, OccupationsSumToTheElectronCount) {
     EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_GT(value("Energy"), reference);
   }
+  // The iteration limit is announced.
+  ScfData data{};
+  rec_read("scf_data", 0, &data, sizeof data);
+  data.iterations[0] = 1;
+  rec_write("scf_data", 0, &data, sizeof data);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" It= 0: E="), std::string::npos) << out;
+  EXPECT_NE(out.find(" no convergence!\n t="), std::string::npos) << out;
 }
 
 }  // namespace
