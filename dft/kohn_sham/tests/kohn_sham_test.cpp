@@ -524,7 +524,9 @@ TEST_F(OpenShellSinglet, GradientMatchesDifferences) {
   const std::vector<double> xyz = geometry();
   const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
   const double h = 1e-3;
-  for (size_t k : {size_t{1}, size_t{3}, size_t{4}}) {
+  // The oxygen's y and the first hydrogen's x (the rest follows from
+  // symmetry and the vanishing sum checked below).
+  for (size_t k : {size_t{1}, size_t{3}}) {
     double e[2];
     for (int side = 0; side < 2; ++side) {
       std::vector<double> moved = xyz;
