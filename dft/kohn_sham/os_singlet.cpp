@@ -17,6 +17,7 @@
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/eigen.h"
+#include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
@@ -50,15 +51,12 @@ void singlet_operators(const double* F, double* bar, double* open_a, double* ope
 void canonicalize_block(double* C, double* e, const double* F, int32_t n, int32_t first, int32_t count) {
   if (count <= 0) return;
   std::vector<double> FC(static_cast<size_t>(count) * n), A(static_cast<size_t>(count) * (count + 1) / 2),
-      V(static_cast<size_t>(count) * count), block(static_cast<size_t>(count) * n, 0.0);
+      V(static_cast<size_t>(count) * count), block(static_cast<size_t>(count) * n);
   double* rows = C + static_cast<int64_t>(first) * n;
-  for (int32_t i = 0; i < count; ++i) vec_matrix_vector(F, rows + static_cast<int64_t>(i) * n, FC.data() + i * n, n, n, 0, 1.0, 0.0);
-  for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j <= i; ++j) A[static_cast<size_t>(i) * (i + 1) / 2 + j] = vec_dot(rows + static_cast<int64_t>(i) * n, FC.data() + j * n, n);
+  la_multiply_blocked(rows, F, FC.data(), count, n, n, -1, 0, -1, 1.0, 0.0);
+  la_multiply_blocked(rows, FC.data(), A.data(), count, n, count, -1, 1, 0, 1.0, 0.0);
   la_eigen_symmetric(A.data(), V.data(), e, count);
-  for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = 0; j < count; ++j)
-      vec_axpy(block.data() + static_cast<int64_t>(i) * n, rows + static_cast<int64_t>(j) * n, V[static_cast<size_t>(i) * count + j], n);
+  la_multiply_blocked(V.data(), rows, block.data(), count, count, n, -1, -1, -1, 1.0, 0.0);
   vec_copy(rows, block.data(), static_cast<int64_t>(count) * n);
 }
 
@@ -240,8 +238,7 @@ double dft_os_singlet_orbital_gradient(double* gradient, double* inverse_gaps, d
   }
   // u_p = F-bar c_p for every orbital; w_a, w_b.
   std::vector<double> U(static_cast<size_t>(n) * n), w(2 * static_cast<size_t>(n));
-  for (int32_t p = 0; p < n; ++p)
-    vec_matrix_vector(bar.data(), C + static_cast<int64_t>(p) * n, U.data() + static_cast<int64_t>(p) * n, n, n, 0, 1.0, 0.0);
+  la_multiply_blocked(C, bar.data(), U.data(), n, n, n, -1, 0, -1, 1.0, 0.0);
   vec_matrix_vector(oa.data(), a, w.data(), n, n, 0, 1.0, 0.0);
   vec_matrix_vector(ob.data(), b, w.data() + n, n, n, 0, 1.0, 0.0);
   auto orbital = [&](int32_t p) { return C + static_cast<int64_t>(p) * n; };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dft/kohn_sham/os_singlet.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ struct Case {
   int32_t n, c = 20;
   std::vector<double> C, e, F, g, z, x;
   explicit Case(int32_t size) : n(size) {
+    // The eigensolver takes its work space from the memory pool.
+    static const bool pool = (kelvane::mem_hook(nullptr, int64_t{64} << 20, 0), true);
+    (void)pool;
     const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2;
     C.resize(static_cast<size_t>(n) * n);
     for (size_t i = 0; i < C.size(); ++i) C[i] = (i % static_cast<size_t>(n + 1) == 0 ? 1.0 : 0.0) + 1e-3 / (i % 37 + 1);
