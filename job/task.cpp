@@ -10,6 +10,7 @@
 #include "job/job.h"
 #include "linalg/matrix.h"
 #include "properties/density_fit.h"
+#include "properties/fragment_guess.h"
 #include "properties/matrix_groups.h"
 #include "properties/polarizability.h"
 #include "runtime/runtime.h"
@@ -21,7 +22,6 @@ namespace {
 
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
-constexpr const char* kGuess = "the initial-guess code";
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
@@ -99,7 +99,7 @@ constexpr JobTask kTasks[] = {
     {"ORIENT", false, nullptr, kRigidBodies},
     {"ENERGY", true, job_task_energy, nullptr},
     {"GUESS", true, guess_initial_orbitals, nullptr},
-    {"FRAGMENT_GUESS", true, nullptr, kGuess},
+    {"FRAGMENT_GUESS", true, guess_run_fragment_guess_task, nullptr},
     {"GRADIENT", true, job_task_gradient, nullptr},
     {"OPTIMIZE", true, run_optimize, nullptr},
     {"HESSIAN", true, run_hessian, nullptr},

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "dft/functional.h"
+#include "dft/kohn_sham/fractional_scf.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
+#include "dft/kohn_sham/os_singlet.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -97,6 +99,83 @@ void refuse_unless_converged(double gmax, double limit) {
   run_fatal_stop();
 }
 
+// Branch of a non-zero occupation type, whatever the theory name: the
+// fractional-occupation SCF with its records "ESCF", "Energy" and "No".
+void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
+  if (e.data.ttype == -4)
+    job_stop_unavailable("theory", theory, "the molecular-basis-function step (ttype=-4)");
+  if (!(e.functional.exact_exchange == 0))
+    job_stop_unavailable("theory", theory,
+                         "fractional occupations with a hybrid functional (fitted exact exchange of RI-DFT)");
+  // Only the energy is built: derivatives and the molecular-basis-function
+  // step are refused before any work.
+  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  if (level == 1) job_stop_unavailable("theory", theory, "the gradient of the fractional-occupation SCF");
+  if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
+  const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
+  if (!(electrons > 0) || electrons > e.data.nbasis) {
+    if (run_state.master)
+      std::printf("\n scf: fraction=%g leaves %g electrons per spin for %d orbitals; it must leave more than 0"
+                  " and at most one per orbital\n", e.data.fraction, electrons, e.data.nbasis);
+    run_fatal_stop();
+  }
+  double energy = 0;
+  int32_t occupied = 0;
+  dft_fractional_occupation_scf(e.necp != 0 ? "ECP" : nullptr, e.data, e.functional, &energy, &occupied, four, 5,
+                                e.data.iterations[0], e.grid_adapt);
+  if (run_state.master) {
+    write_double("ESCF", energy);
+    write_double("Energy", energy);
+    rec_write("No", 0, &occupied, 4);
+    std::fflush(stdout);
+  }
+}
+
+// Theory "OSDFT": the open-shell singlet by the sum method, its records,
+// the analysis and, at level 1, its gradient.
+void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t level) {
+  const ScfData& s = e.data;
+  if (s.na != s.nb || s.na < 1) {
+    if (run_state.master)
+      std::printf("\n theory %s describes an open-shell singlet: it needs equal numbers of alpha and beta"
+                  " electrons, at least one of each (here %d and %d)\n", theory, s.na, s.nb);
+    run_fatal_stop();
+  }
+  if (s.nbasis < s.na + 1) {
+    if (run_state.master)
+      std::printf("\n theory %s needs at least %d orbitals for %d core and two open orbitals; the basis has %d\n",
+                  theory, s.na + 1, s.na - 1, s.nbasis);
+    run_fatal_stop();
+  }
+  // The model has no exact exchange: a functional with some (also the "HF"
+  // that the set-up chooses when group "dft" names none) is refused.
+  if (!(e.functional.exact_exchange == 0)) {
+    if (run_state.master)
+      std::printf("\n theory %s takes no exact exchange: name a functional without it in group '$dft'"
+                  " (functional=blyp, pbe, ...)\n", theory);
+    run_fatal_stop();
+  }
+  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of the open-shell singlet model");
+  OsSingletTerms terms{};
+  const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  const int32_t converged = dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis,
+                                                       s.convergence[0], s.iterations[0], e.grid_adapt);
+  if (run_state.master) {
+    write_double("Energy", terms.total);
+    write_double("ESCF", terms.total);
+    write_double("EJ", terms.coulomb);
+    write_double("Ex", terms.exchange);
+    write_double("Ec", terms.correlation);
+    scf_write_orbital_file(e.scfsave, "Ca", "Ca", "ea", "ea", s.nbasis);
+    std::fflush(stdout);
+  }
+  prop_run_print_analysis(theory, options);
+  if (level < 1) return;
+  if (!converged) refuse_unless_converged(1.0, 0.0);
+  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0]);
+}
+
 }  // namespace
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
@@ -105,14 +184,14 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   auto is = [&](const char* name) { return std::strcmp(theory, name) == 0; };
 
   // Branches of other parts of the program, refused before any work.
-  if (e.data.ttype != 0) job_stop_unavailable("theory", theory, "the fractional-occupation Kohn-Sham SCF");
+  if (e.data.ttype != 0) return fractional_path(e, theory, four, level);
   if (is("DFT") && four >= 2) {
     if (four <= 4) job_stop_unavailable("theory", theory, "four-component Kohn-Sham DFT");
     stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
   }
   if (is("DFT_N4")) job_stop_unavailable("theory", theory, "the four-index Kohn-Sham method");
-  if (is("OSDFT")) job_stop_unavailable("theory", theory, "the open-shell singlet Kohn-Sham SCF");
-  if (is("RIDFT")) job_stop_unavailable("theory", theory, "the RIDFT driver");
+  if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
+  if (is("RIDFT")) job_stop_unavailable("theory", theory, "the RI-DFT SCF with fitted exact exchange");
   if (is("LEDFT") || is("LE1DFT")) job_stop_unavailable("theory", theory, "the le-DFT method");
   if (is("TDDFT")) {
     if (e.data.restricted != 0 && e.data.na != e.data.nb)

@@ -6,6 +6,7 @@
 
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/xc_fitted.h"
 #include "linalg/packed.h"
@@ -18,14 +19,6 @@
 namespace kelvane {
 
 namespace {
-
-bool master() { return run_state.master != 0; }
-
-std::vector<double> read_vector(const char* name, int64_t count) {
-  std::vector<double> x(static_cast<size_t>(count));
-  scf_read_doubles(name, 0, x.data(), count);
-  return x;
-}
 
 // The structures of a grid step, read on every node and released together.
 struct GridStructures {
@@ -51,10 +44,10 @@ FittedInputs read_fitted_inputs(const char* alpha, const char* beta, const char*
                                 const FunctionalDescriptor& functional, int32_t closed, int64_t m) {
   FittedInputs in;
   in.expanded = functional.expansion_order != 0;
-  if (!master()) return in;
-  in.reference = read_vector(reference, m);
-  in.a = read_vector(alpha, m);
-  in.b = closed ? in.a : read_vector(beta, m);
+  if (!ks_master()) return in;
+  in.reference = ks_read_vector(reference, m);
+  in.a = ks_read_vector(alpha, m);
+  in.b = closed ? in.a : ks_read_vector(beta, m);
   if (in.expanded) {
     vec_scale(in.reference.data(), 0.5, m);
     vec_axpy(in.a.data(), in.reference.data(), -1.0, m);
@@ -65,16 +58,16 @@ FittedInputs read_fitted_inputs(const char* alpha, const char* beta, const char*
 
 template <class T>
 T* on_master(std::vector<T>& v) {
-  return master() ? v.data() : nullptr;
+  return ks_master() ? v.data() : nullptr;
 }
 
 }  // namespace
 
 void dft_fit_coefficients_records(const char* metric, const char* alpha, const char* beta, const char* rhs,
                                   double* energy, int32_t m, int32_t spins) {
-  if (!master()) return;
-  const std::vector<double> M = read_vector(metric, scf_packed_size(m));
-  const std::vector<double> g = read_vector(rhs, spins == 2 ? 2 * static_cast<int64_t>(m) : m);
+  if (!ks_master()) return;
+  const std::vector<double> M = ks_read_vector(metric, scf_packed_size(m));
+  const std::vector<double> g = ks_read_vector(rhs, spins == 2 ? 2 * static_cast<int64_t>(m) : m);
   std::vector<double> c(3 * static_cast<size_t>(m));
   double* ca = c.data();
   double* cb = ca + m;
@@ -94,14 +87,14 @@ void dft_fit_coefficients_records(const char* metric, const char* alpha, const c
 
 void dft_fit_potential_records(const char* metric, const char* alpha, const char* beta, const char* common,
                                const char* copy, int32_t m, int32_t spins) {
-  if (!master()) return;
-  const std::vector<double> M = read_vector(metric, scf_packed_size(m));
-  const std::vector<double> u = read_vector(common, m);
+  if (!ks_master()) return;
+  const std::vector<double> M = ks_read_vector(metric, scf_packed_size(m));
+  const std::vector<double> u = ks_read_vector(common, m);
   std::vector<double> p(2 * static_cast<size_t>(m));
-  const std::vector<double> a = read_vector(alpha, m);
+  const std::vector<double> a = ks_read_vector(alpha, m);
   vec_matrix_vector(M.data(), a.data(), p.data(), m, m, 0, 1.0, 0.0);
   if (spins == 2) {
-    const std::vector<double> b = read_vector(beta, m);
+    const std::vector<double> b = ks_read_vector(beta, m);
     vec_matrix_vector(M.data(), b.data(), p.data() + m, m, m, 0, 1.0, 0.0);
   } else {
     vec_copy(p.data() + m, p.data(), m);
@@ -121,38 +114,38 @@ void dft_xc_fitted_records(const char* molecule, const char* fit_basis, const ch
   const int64_t m = g.fit->nfunc;
   if (build_grid != 0) {
     std::vector<double> a, b, r;
-    if (master()) {
-      r = read_vector(reference, m);
-      a = read_vector(alpha, m);
-      b = closed ? a : read_vector(beta, m);
+    if (ks_master()) {
+      r = ks_read_vector(reference, m);
+      a = ks_read_vector(alpha, m);
+      b = closed ? a : ks_read_vector(beta, m);
     }
     ks_grid_adapt(g.mol, g.fit, g.grid, on_master(a), on_master(b), on_master(r), functional, closed, 1);
-    if (master()) {
+    if (ks_master()) {
       std::printf(" grid: %8d\n", g.grid->npoints[0]);
       grid_write(grid, g.grid);
     }
   }
   FittedInputs in = read_fitted_inputs(alpha, beta, reference, functional, closed, m);
   std::vector<double> w;
-  if (master()) w.resize(static_cast<size_t>(g.grid->npoints[0]));
+  if (ks_master()) w.resize(static_cast<size_t>(g.grid->npoints[0]));
   if (build_grid != 0 || new_weights != 0) {
-    ks_grid_weights(g.mol, g.fit, g.grid, on_master(w), master() ? read_vector(reference, m).data() : nullptr, 1);
-    if (master()) scf_write_doubles(weights, 0, w.data(), g.grid->npoints[0]);
-  } else if (master()) {
+    ks_grid_weights(g.mol, g.fit, g.grid, on_master(w), ks_master() ? ks_read_vector(reference, m).data() : nullptr, 1);
+    if (ks_master()) scf_write_doubles(weights, 0, w.data(), g.grid->npoints[0]);
+  } else if (ks_master()) {
     scf_read_doubles(weights, 0, w.data(), g.grid->npoints[0]);
   }
   std::vector<double> v;
-  if (master()) v.assign(2 * static_cast<size_t>(m), 0.0);
+  if (ks_master()) v.assign(2 * static_cast<size_t>(m), 0.0);
   double e[2] = {0, 0};
   FunctionalDescriptor copy = functional;
   if (in.expanded)
     grid_xc_energy_potential_expanded(g.mol, g.fit, g.grid, on_master(w), on_master(in.a), on_master(in.b),
-                                      on_master(in.reference), on_master(v), master() ? v.data() + m : nullptr,
+                                      on_master(in.reference), on_master(v), ks_master() ? v.data() + m : nullptr,
                                       &e[0], &e[1], &copy, closed, 1);
   else
     ks_xc_energy_potential(g.mol, g.fit, g.grid, on_master(w), on_master(in.a), on_master(in.b), on_master(v),
-                           master() ? v.data() + m : nullptr, &e[0], &e[1], functional, closed, 1);
-  if (!master()) return;
+                           ks_master() ? v.data() + m : nullptr, &e[0], &e[1], functional, closed, 1);
+  if (!ks_master()) return;
   if (closed) vec_copy(v.data() + m, v.data(), m);
   scf_write_doubles(potential_a, 0, v.data(), m);
   scf_write_doubles(potential_b, 0, v.data() + m, m);
@@ -168,7 +161,7 @@ void dft_xc_gradient_fitted_records(const char* molecule, const char* fit_basis,
   const int64_t m = g.fit->nfunc, n3 = 3 * static_cast<int64_t>(g.mol->natom);
   FittedInputs in = read_fitted_inputs(alpha, beta, reference, functional, closed, m);
   std::vector<double> G;
-  if (master()) G = read_vector(gradient, n3);
+  if (ks_master()) G = ks_read_vector(gradient, n3);
   FunctionalDescriptor copy = functional;
   if (in.expanded)
     grid_xc_gradient_expanded(g.mol, g.fit, g.grid, on_master(in.a), on_master(in.b), on_master(in.reference),
@@ -176,7 +169,7 @@ void dft_xc_gradient_fitted_records(const char* molecule, const char* fit_basis,
   else
     ks_xc_gradient(g.mol, g.fit, g.grid, on_master(in.a), on_master(in.b), on_master(in.reference), on_master(G),
                    functional, closed);
-  if (master()) scf_write_doubles(gradient, 0, G.data(), n3);
+  if (ks_master()) scf_write_doubles(gradient, 0, G.data(), n3);
   tim_section("Ex. - Corr.  Gradient", 'r');
 }
 
@@ -187,25 +180,25 @@ void dft_xc_kernel_fitted_records(const char* molecule, const char* fit_basis, c
   GridStructures g(molecule, fit_basis, grid);
   const int64_t m = g.fit->nfunc, sets = count * m;
   std::vector<double> ga, gb, pa, pb, w, va, vb;
-  if (master()) {
-    ga = read_vector(ground_a, m);
-    gb = closed ? ga : read_vector(ground_b, m);
-    pa = read_vector(perturbed_a, sets);
-    pb = closed ? pa : read_vector(perturbed_b, sets);
-    w = read_vector(weights, g.grid->npoints[0]);
+  if (ks_master()) {
+    ga = ks_read_vector(ground_a, m);
+    gb = closed ? ga : ks_read_vector(ground_b, m);
+    pa = ks_read_vector(perturbed_a, sets);
+    pb = closed ? pa : ks_read_vector(perturbed_b, sets);
+    w = ks_read_vector(weights, g.grid->npoints[0]);
     va.assign(static_cast<size_t>(sets), 0.0);
     vb.assign(static_cast<size_t>(sets), 0.0);
   }
   FunctionalDescriptor copy = functional;
   grid_xc_kernel_response_fitted(g.mol, g.fit, g.grid, on_master(w), on_master(ga), on_master(gb), on_master(pa),
                                  on_master(pb), on_master(va), on_master(vb), &copy, 1, count, closed, 1);
-  if (!master()) return;
+  if (!ks_master()) return;
   scf_write_doubles(out_a, 0, va.data(), sets);
   if (!closed) scf_write_doubles(out_b, 0, vb.data(), sets);
 }
 
 void dft_orbital_pair_densities(const char* orbitals, const char* out, int32_t first, int32_t count, int32_t n) {
-  if (!master()) return;
+  if (!ks_master()) return;
   const int64_t np = scf_packed_size(n);
   std::vector<double> C(static_cast<size_t>(count) * n), P(static_cast<size_t>(np));
   scf_read_doubles(orbitals, static_cast<int64_t>(first) * n, C.data(), static_cast<int64_t>(count) * n);

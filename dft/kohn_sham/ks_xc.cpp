@@ -4,6 +4,7 @@
 #include "dft/kohn_sham/ks_xc.h"
 
 #include "dft/functional.h"
+#include "dft/grid_record.h"
 #include "dft/xc_fitted.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
@@ -28,6 +29,12 @@ void finish_vectors(const FunctionalDescriptor& functional, double* a, double* b
 }
 
 }  // namespace
+
+bool ks_grid_is_constructed(const Grid* grid) {
+  for (int32_t k = 0; k < 9 * grid->natoms; ++k)
+    if (grid->frame[k] != 0) return true;
+  return grid->natoms == 0;
+}
 
 void ks_grid_adapt(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,
                    const double* atomic, const FunctionalDescriptor& functional, int32_t closed, int32_t fine) {

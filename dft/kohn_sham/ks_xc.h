@@ -18,6 +18,11 @@ struct Molecule;
 // integrate (zero energies and potentials; the grid is not touched).
 bool ks_xc_is_empty(const FunctionalDescriptor& functional);
 
+// False for a grid that was never constructed (the set-up's grid, whose
+// atom frames are still zero): it cannot place points and must be built
+// before any integration.
+bool ks_grid_is_constructed(const Grid* grid);
+
 // Rebuilds the shells' angular codes of `grid` from the fitted density, to
 // the first accuracy (fine != 0) or the second. The descriptor is copied.
 void ks_grid_adapt(const Molecule* mol, Basis* fit, Grid* grid, const double* ca, const double* cb,

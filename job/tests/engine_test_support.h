@@ -56,8 +56,9 @@ class EngineTest : public JobTest {
     return out;
   }
 
-  // One evaluation; the test fails if the run stops.
-  std::string evaluate(int32_t level) {
+  // One evaluation; the test fails if the run stops (or, with
+  // `expect_stop`, if it does not).
+  std::string evaluate(int32_t level, bool expect_stop = false) {
     testing::internal::CaptureStdout();
     bool stopped = false;
     try {
@@ -66,7 +67,7 @@ class EngineTest : public JobTest {
       stopped = true;
     }
     std::string out = captured_stdout();
-    EXPECT_FALSE(stopped) << out;
+    EXPECT_EQ(stopped, expect_stop) << out;
     return out;
   }
 

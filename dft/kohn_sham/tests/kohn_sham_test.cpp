@@ -5,11 +5,18 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/fitted_steps.h"
+#include "integrals/drivers/fit_metric_driver.h"
+#include "dft/grid_record.h"
+#include "dft/kohn_sham/xc_records.h"
+#include "dft/xc_dm.h"
+#include "job/options.h"
+#include "molecule/basis_record.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {
@@ -366,6 +373,297 @@ TEST_F(KohnSham, FittedDensityRecordSteps) {
   EXPECT_NEAR(pairs[0 * np + 1], c1[1] * c1[0], 1e-15);                      // pair (0, 0)
   EXPECT_NEAR(pairs[1 * np + 1], 0.5 * (c2[1] * c1[0] + c1[1] * c2[0]), 1e-15);  // pair (1, 0)
   EXPECT_NEAR(pairs[2 * np + 2], c2[1] * c2[1], 1e-15);                      // pair (1, 1)
+}
+
+
+// ------------------------------------------------------------ record-level drivers
+
+// After a closed-shell run: the energy driver equals a direct integration
+// of the same densities on the same weights and writes the alpha matrix
+// only; the two linear components of the VGGA model fill both halves of
+// each record, combine into the matrices of any model with those two
+// coefficients, and their traces with the density are the component values.
+TEST_F(KohnSham, RecordLevelExchangeCorrelationDrivers) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=pbe $end\n", false);
+  evaluate(0);
+  const int32_t n = read_value<int32_t>("Nbasis");
+  const int64_t np = n * (n + 1) / 2;
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  const std::vector<double> sentinel(2 * np, 7.0);
+  write_doubles("tVa", sentinel);
+  write_doubles("tVb", sentinel);
+  double ex = 0, ec = 0;
+  testing::internal::CaptureStdout();
+  dft_xc_matrices_energy_records("tVa", "tVb", "Da", "Db", "Molecule", "Basis", "Grid", "tW", f, &ex, &ec, 1, 0, 1);
+  EXPECT_EQ(captured_stdout().find(" grid: "), std::string::npos);
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* basis = bas_read(0, "Basis", mol);
+  Grid* grid = grid_read(0, "Grid");
+  std::vector<double> w(grid->npoints[0] + 1), V(np), D = read_doubles("Da", np);
+  grid_expand_points(w.data(), nullptr, nullptr, basis, grid, 1);
+  double dx = 0, dc = 0;
+  grid_xc_energy_matrix(&dx, &dc, V.data(), V.data(), D.data(), D.data(), basis, grid, w.data(), &f, 1, 1);
+  EXPECT_EQ(ex, dx);
+  EXPECT_EQ(ec, dc);
+  EXPECT_NEAR(ex + ec, value("Ex") + value("Ec"), 5e-3);  // exact against fitted density
+  EXPECT_EQ(read_doubles("tVa", np), V);
+  EXPECT_EQ(read_doubles("tVb", 2 * np), sentinel);
+  EXPECT_EQ(read_doubles("tW", grid->npoints[0]), std::vector<double>(w.begin(), w.end() - 1));
+  mem_release(mol);
+
+  // The two components, then a model of coefficients 0.3 and -0.7.
+  testing::internal::CaptureStdout();
+  dft_xc_vgga_components_records("Molecule", "Basis", "Grid", "grid_W", "Da", "Db", "tVa", "tVb", 1);
+  EXPECT_NE(captured_stdout().find(" grid: "), std::string::npos);
+  const std::vector<double> components = read_doubles("tVa", 2 * np);
+  EXPECT_EQ(read_doubles("tVb", 2 * np), sentinel);
+  FunctionalDescriptor model{};
+  model.exchange_scale = 1;
+  model.density_floor = f.density_floor;
+  model.p[0] = 0.5;
+  model.p[1] = 2.0;
+  model.p[2] = 0.3;
+  model.p[3] = -0.7;
+  model.functional_type = model.vgga_flag = 1;
+  model.n[0] = model.n[1] = 1;
+  model.n[2] = 2;
+  model.vgga_terms = 4;
+  rec_write("functional", 0, &model, sizeof model);
+  dft_xc_matrices_records("Molecule", "Basis", "ignored", "Grid", "grid_W", "Da", "Db", "tVa", "tVb", 1, 0);
+  const std::vector<double> combined = read_doubles("tVa", np);
+  double largest = 0;
+  for (int64_t k = 0; k < np; ++k) {
+    EXPECT_NEAR(combined[k], 0.3 * components[k] - 0.7 * components[np + k], 1e-12);
+    largest = std::max(largest, std::fabs(components[k]) + std::fabs(components[np + k]));
+  }
+  EXPECT_GT(largest, 0.01);
+  dft_xc_terms_records("Molecule", "Basis", "ignored", "Grid", "grid_W", "tvalues", "Da", "Db", "Da", "Db", 1);
+  const std::vector<double> values = read_doubles("tvalues", 4);
+  for (int32_t k = 0; k < 2; ++k) {
+    double trace = 0;
+    for (int32_t p = 0, at = 0; p < n; ++p)
+      for (int32_t q = 0; q <= p; ++q, ++at) trace += (p == q ? 2.0 : 4.0) * D[at] * components[k * np + at];
+    EXPECT_NEAR(values[2 + k], trace, 1e-10) << k;
+  }
+}
+
+// ------------------------------------------------------------ open-shell singlet
+
+class OpenShellSinglet : public KohnSham {
+ protected:
+  // Set-up of theory OSDFT (water, STO-3G, BLYP unless `dft` says
+  // otherwise); the first evaluation builds an adaptive grid, later ones
+  // keep it.
+  void prepare_singlet(const std::string& control, const std::string& groups,
+                       const std::string& dft = "$dft functional=blyp $end\n") {
+    set_up("$control theory=osdft " + control + " $end\n" + kWaterSto3g + kSto3g + kFit + dft + kCoarseGrid + groups);
+    const int32_t adapt = 1;
+    rec_write("grid_adapt", 0, &adapt, 4);
+  }
+  // A run expected to stop at evaluation level `level`: what was printed.
+  std::string stopped_evaluation(int32_t level) { return evaluate(level, true); }
+};
+
+// E = 2 E(1) - E(2), recomputed from the records of the two determinants:
+// one-electron energies from the densities, Coulomb energies from the fit
+// coefficients and the metric, exchange and correlation on the stored grid.
+TEST_F(OpenShellSinglet, EnergyIsTwiceTheMixedMinusTheTripletDeterminant) {
+  prepare_singlet("task=energy", "$scf convergence=1e-8 $end\n");
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find("\n Open-Shell Singlet Density Functional Model:\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n it.       energy         change         gradient     change       time\n"),
+            std::string::npos) << out;
+  EXPECT_EQ(out.find(" no convergence!"), std::string::npos) << out;
+  const int32_t n = read_value<int32_t>("Nbasis"), m = read_value<int32_t>("scf_data", 116);
+  const int64_t np = n * (n + 1) / 2;
+  const std::vector<double> Da = read_doubles("Da", 2 * np), Db = read_doubles("Db", 2 * np),
+                            H = read_doubles("H0", np), ca = read_doubles("da", 2 * m), cb = read_doubles("db", 2 * m);
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* fit = bas_read(0, "Basis2", mol);
+  std::vector<double> V(static_cast<size_t>(m) * (m + 1) / 2);
+  intd_fit_metric(V.data(), fit, 0.0);
+  mem_release(mol);
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  double E[2], EJ[2], Ex[2];
+  for (int k = 0; k < 2; ++k) {
+    double e1 = 0;
+    for (int32_t p = 0, at = 0; p < n; ++p)
+      for (int32_t q = 0; q <= p; ++q, ++at) e1 += (p == q ? 1.0 : 2.0) * H[at] * (Da[k * np + at] + Db[k * np + at]);
+    std::vector<double> c(m);
+    for (int32_t i = 0; i < m; ++i) c[i] = ca[k * m + i] + cb[k * m + i];
+    double ej = 0;
+    for (int32_t i = 0, at = 0; i < m; ++i)
+      for (int32_t j = 0; j <= i; ++j, ++at) ej += (i == j ? 0.5 : 1.0) * c[i] * V[at] * c[j];
+    write_doubles("tca", std::vector<double>(ca.begin() + k * m, ca.begin() + (k + 1) * m));
+    write_doubles("tcb", std::vector<double>(cb.begin() + k * m, cb.begin() + (k + 1) * m));
+    write_doubles("tva", std::vector<double>(m, 0.0));
+    write_doubles("tvb", std::vector<double>(m, 0.0));
+    double ex = 0, ec = 0;
+    dft_xc_fitted_records("Molecule", "Basis2", "Grid", "grid_W", "tca", "tcb", "tva", "tvb", "atomic_d", f, &ex, &ec,
+                          0, 0, 0);
+    E[k] = repulsion() + e1 + ej + ex + ec;
+    EJ[k] = ej;
+    Ex[k] = ex;
+  }
+  EXPECT_NEAR(value("Energy"), 2 * E[0] - E[1], 1e-9);
+  EXPECT_EQ(value("ESCF"), value("Energy"));
+  EXPECT_NEAR(value("EJ"), 2 * EJ[0] - EJ[1], 1e-9);
+  EXPECT_NEAR(value("Ex"), 2 * Ex[0] - Ex[1], 1e-9);
+  // The open-shell singlet lies above the triplet of the same orbitals.
+  EXPECT_GT(value("Energy"), E[1]);
+}
+
+// The analytic gradient against central differences of the energy.
+TEST_F(OpenShellSinglet, GradientMatchesDifferences) {
+  prepare_singlet("task=gradient", "$scf convergence=1e-9 $end\n");
+  evaluate(1);
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  const std::vector<double> xyz = geometry();
+  const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
+  const double h = 1e-3;
+  // The oxygen's y and the first hydrogen's x (the rest follows from
+  // symmetry and the vanishing sum checked below).
+  for (size_t k : {size_t{1}, size_t{3}}) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> moved = xyz;
+      moved[k] += side == 0 ? h : -h;
+      set_geometry(moved);
+      evaluate(0);
+      e[side] = value("Energy");
+    }
+    EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << "coordinate " << k;
+  }
+  double total[3] = {0, 0, 0};
+  for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
+  for (double t : total) EXPECT_NEAR(t, 0.0, 1e-6);
+}
+
+// Unequal electron counts, a functional with exact exchange, a Hessian and a
+// gradient after the iteration limit are refused with a message.
+TEST_F(OpenShellSinglet, RefusesWhatTheModelCannotDo) {
+  set_up(std::string("$control theory=osdft $end\n") + kHydroxyl + kSto3g + kFit + "$dft functional=blyp $end\n");
+  EXPECT_NE(stopped_evaluation(0).find("needs equal numbers of alpha and beta electrons"), std::string::npos);
+  JobTest::SetUp();
+  prepare_singlet("", "", "$dft functional=b3lyp $end\n");
+  EXPECT_NE(stopped_evaluation(0).find("theory OSDFT takes no exact exchange"), std::string::npos);
+  JobTest::SetUp();
+  prepare_singlet("", "");
+  EXPECT_NE(stopped_evaluation(2).find("the analytic Hessian of the open-shell singlet model is not available"),
+            std::string::npos);
+  JobTest::SetUp();
+  prepare_singlet("task=gradient", "$scf iterations=2 $end\n");
+  const std::string out = stopped_evaluation(1);
+  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+}
+
+// ------------------------------------------------------------ fractional occupations
+
+class Fractional : public KohnSham {
+ protected:
+  // A converged Kohn-Sham run of water (PBE unless the descriptor is
+  // changed by `adjust`), then a second one on the grid the first left:
+  // returns its energy. Later runs keep that grid (grid_adapt 0).
+  double converged_kohn_sham(void (*adjust)(FunctionalDescriptor&) = nullptr) {
+    prepare("", kWaterSto3g, "$scf convergence=1e-9 $end\n$dft functional=pbe $end\n", false);
+    if (adjust != nullptr) {
+      FunctionalDescriptor f{};
+      rec_read("functional", 0, &f, sizeof f);
+      adjust(f);
+      rec_write("functional", 0, &f, sizeof f);
+    }
+    evaluate(0);
+    const int32_t keep = 0;
+    rec_write("grid_adapt", 0, &keep, 4);
+    evaluate(0);
+    return value("Energy");
+  }
+  // The next evaluations with occupation type `ttype`, width `t`.
+  void set_occupation_type(int32_t ttype, double t, double fraction = 0) {
+    ScfData data{};
+    rec_read("scf_data", 0, &data, sizeof data);
+    data.ttype = ttype;
+    data.temperature = t;
+    data.fraction = fraction;
+    rec_write("scf_data", 0, &data, sizeof data);
+  }
+};
+
+// A small width on a gapped closed shell fills the orbitals in whole
+// numbers: the energy is that of theory DFT on the same grid, also for a
+// descriptor whose exchange scale is 0 but which keeps its correlation (the
+// correlation must not be lost); fixed whole occupations from "oa"
+// (ttype < 0) give the same energy and are kept as they are.
+TEST_F(Fractional, SmallWidthEqualsKohnSham) {
+  auto correlation_only = [](FunctionalDescriptor& f) { f.exchange_scale = 0; };
+  for (int32_t variant = 0; variant < 2; ++variant) {
+    JobTest::SetUp();
+    const double reference = converged_kohn_sham(variant == 0 ? nullptr : +correlation_only);
+    set_occupation_type(1, 1e-3);
+    const std::string out = evaluate(0);
+    EXPECT_NEAR(value("Energy"), reference, 1e-7) << out;
+    EXPECT_EQ(value("ESCF"), value("Energy"));
+    EXPECT_EQ(read_value<int32_t>("No"), 5);
+    EXPECT_NE(out.find("* E="), std::string::npos) << out;
+    EXPECT_NE(out.find(" t=0.00100000,1 q= 0.00000000\n i="), std::string::npos) << out;
+    EXPECT_NE(out.find("\n i=  7 e="), std::string::npos) << out;
+    const int32_t n = read_value<int32_t>("Nbasis");
+    const std::vector<double> o = read_doubles("oa", n);
+    for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(o[i], i < 5 ? 1.0 : 0.0, 1e-10);
+    // Fixed occupations: a zero entry below the last positive one counts.
+    std::vector<double> fixed(n, 0.0);
+    for (int32_t i = 0; i < 5; ++i) fixed[i] = 1.0;
+    write_doubles("oa", fixed);
+    set_occupation_type(-1, 0);
+    evaluate(0);
+    EXPECT_NEAR(value("Energy"), reference, 1e-7);
+    EXPECT_EQ(read_doubles("oa", n), fixed);
+    fixed[4] = 0;
+    fixed[5] = 1;
+    write_doubles("oa", fixed);
+    evaluate(0);
+    EXPECT_EQ(read_value<int32_t>("No"), 6);
+    EXPECT_GT(value("Energy"), reference + 0.1);
+  }
+}
+
+// A wide smearing and a removed charge: the occupations lie between 0 and 1
+// and sum to the electrons per spin, with partial occupations printed from
+// the first one below 1; the energy rises above the ground state.
+TEST_F(Fractional, OccupationsSumToTheElectronCount) {
+  const double reference = converged_kohn_sham();
+  const int32_t n = read_value<int32_t>("Nbasis");
+  for (const auto& [ttype, width, fraction] : {std::tuple{2, 0.5, 0.0}, std::tuple{1, 0.9, 0.5}}) {
+    set_occupation_type(ttype, width, fraction);
+    const std::string out = evaluate(0);
+    const std::vector<double> o = read_doubles("oa", n);
+    double sum = 0;
+    int32_t first = -1;
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_GE(o[i], 0.0);
+      EXPECT_LE(o[i], 1.0);
+      if (first < 0 && o[i] < 1) first = i;
+      sum += o[i];
+    }
+    EXPECT_NEAR(sum, 5 - fraction / 2, 1e-9) << out;
+    ASSERT_GE(first, 0) << out;
+    char line[32];
+    std::snprintf(line, sizeof line, "\n i=%3d e=", first + 1);
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_GT(value("Energy"), reference);
+  }
+  // The iteration limit is announced.
+  ScfData data{};
+  rec_read("scf_data", 0, &data, sizeof data);
+  data.iterations[0] = 1;
+  rec_write("scf_data", 0, &data, sizeof data);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" It= 0: E="), std::string::npos) << out;
+  EXPECT_NE(out.find(" no convergence!\n t="), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// The fractional-occupation Kohn-Sham SCF.
+#include "dft/kohn_sham/fractional_scf.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/grid_record.h"
+#include "dft/kohn_sham/fitted_steps.h"
+#include "dft/kohn_sham/ks_records.h"
+#include "dft/kohn_sham/ks_xc.h"
+#include "integrals/drivers/fit_records.h"
+#include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "job/options.h"
+#include "linalg/diag.h"
+#include "linalg/diis.h"
+#include "linalg/matrix.h"
+#include "linalg/packed.h"
+#include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+#include "scf/occupations.h"
+#include "scf/scf_records.h"
+
+namespace kelvane {
+
+namespace {
+
+// The DIIS history of the master: at most `depth` Fock matrices and error
+// vectors (P doubles each) overwritten cyclically, with the packed matrix of
+// error inner products.
+struct DiisHistory {
+  int32_t depth = 0, length = 0, slot = -1;
+  int64_t size = 0;
+  std::vector<double> fock, error, B, coef;
+  DiisHistory(int32_t d, int64_t p)
+      : depth(d), size(p), fock(static_cast<size_t>(d * p)), error(static_cast<size_t>(d * p)),
+        B(static_cast<size_t>(d * (d + 1) / 2)), coef(static_cast<size_t>(d)) {}
+  // Stores F and its error vector G and replaces F by the extrapolation.
+  void extrapolate(double* F, const double* G) {
+    length = length + 1 < depth ? length + 1 : depth;
+    slot = slot + 1 >= length ? 0 : slot + 1;
+    vec_copy(fock.data() + slot * size, F, size);
+    vec_copy(error.data() + slot * size, G, size);
+    for (int32_t i = 0; i < length; ++i) {
+      const int32_t r = i > slot ? i : slot, c = i > slot ? slot : i;
+      B[static_cast<size_t>(r) * (r + 1) / 2 + c] = vec_dot(error.data() + i * size, G, size);
+    }
+    la_diis_coefficients(B.data(), coef.data(), length);
+    vec_fill(F, 0.0, size);
+    for (int32_t i = 0; i < length; ++i) vec_axpy(F, fock.data() + i * size, coef[i], size);
+  }
+};
+
+}  // namespace
+
+int32_t dft_update_occupations(const char* occupations, const char* energies, double electrons, double width,
+                               int32_t n, int32_t ttype) {
+  std::vector<double> o(static_cast<size_t>(n));
+  if (ttype < 0) {
+    scf_read_doubles(occupations, 0, o.data(), n);
+    int32_t k = 0;
+    for (int32_t i = 0; i < n; ++i)
+      if (o[i] > 0) k = i + 1;
+    return k;
+  }
+  const std::vector<double> e = ks_read_vector(energies, n);
+  const int32_t k = scf_fractional_occupations(o.data(), e.data(), width, electrons, n, ttype);
+  scf_write_doubles(occupations, 0, o.data(), n);
+  return k;
+}
+
+void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
+                                  int32_t k) {
+  const int64_t np = scf_packed_size(n);
+  std::vector<double> D(static_cast<size_t>(np), 0.0);
+  if (k > 0) {
+    std::vector<double> C = ks_read_vector(orbitals, static_cast<int64_t>(k) * n), scaled = C;
+    const std::vector<double> o = ks_read_vector(occupations, k);
+    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, o[i], n);
+    la_multiply_blocked(scaled.data(), C.data(), D.data(), n, k, n, 1, -1, 0, 1.0, 0.0);
+  }
+  scf_write_doubles(density, 0, D.data(), np);
+}
+
+void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {
+  const std::vector<double> o = ks_read_vector(occupations, n), e = ks_read_vector(energies, n);
+  int32_t first = 0;
+  while (first < n && o[first] >= 1) ++first;
+  for (int32_t j = first; j < n; ++j) std::printf(" i=%3d e=%11.8lf o=%10.8lf\n", j + 1, e[j], o[j]);
+}
+
+int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
+                                      double* energy, int32_t* occupied, int32_t four, int32_t depth,
+                                      int32_t iterations, int32_t grid_adapt) {
+  const int32_t n = data.nbasis, m = data.nfit;
+  const int64_t np = scf_packed_size(n), nn = static_cast<int64_t>(n) * n;
+  const double cutoff = data.cutoff[0];
+  tim_section("SCF", '0');
+  tim_section("SCF", '-');
+
+  // Set-up: one-electron integrals, the inverted fitting metric, the
+  // orthonormal start orbitals.
+  double enuc = 0;
+  intd_stv_records("Molecule", ecp, "Basis", "S", "H0", nullptr, "Sxyz", nullptr, nullptr, nullptr, nullptr, &enuc,
+                   nullptr, nullptr, four, cutoff);
+  intd_fit_metric_record("invA", nullptr, nullptr, "Molecule", "Basis2", 0.0);
+  intd_invert_fit_metric("invA", "invA", m, data.vcut[0], data.invert);
+  scf_orthonormalize_orbitals("S", "Ca", n);
+
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  Basis* fit = bas_read(1, "Basis2", mol);
+  // The reference orbitals C0 (the orthonormal start), the matrices in
+  // their basis and the error vector live on the master.
+  std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo;
+  DiisHistory diis(depth > 0 ? depth : 1, np);
+  if (ks_master()) {
+    H = ks_read_vector("H0", np);
+    C0 = ks_read_vector("Ca", nn);
+    work.resize(nn);
+    Fmo.resize(np);
+    D.resize(np);
+    F.resize(np);
+    gamma.resize(m);
+    fa.resize(m);
+    previous.resize(np);
+  }
+  const bool xc = !ks_xc_is_empty(functional);
+  // A grid the set-up left unconstructed is built like an adapted one.
+  {
+    Grid* grid = grid_read(1, "Grid");
+    if (!ks_grid_is_constructed(grid)) grid_adapt = 1;
+    mem_release(grid);
+  }
+  const double electrons = (data.na + data.nb - data.fraction) / 2;
+  int32_t converged = 0, k = 0;
+  double e = 0;
+  for (int32_t it = 0; it < iterations; ++it) {
+    // 1, 2. Occupations and the density.
+    if (ks_master()) {
+      k = dft_update_occupations("oa", "ea", electrons, data.temperature, n, data.ttype);
+      dft_weighted_density_records("Da", "Ca", "oa", n, k);
+      D = ks_read_vector("Da", np);
+    }
+    msg_transfer(&k, 1, 1, 0, 'b');
+    // 3, 4. One-electron energy; the fitted density and its Coulomb energy.
+    double e1 = 0, ej = 0, ex = 0, ec = 0;
+    if (ks_master()) e1 = vec_trace_product(D.data(), H.data(), n, 0, 0);
+    tim_section("Coulomb-type Integrals", '-');
+    intd_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, basis, fit, 1, 0.0,
+                             cutoff);
+    tim_section("Coulomb-type Integrals", '+');
+    if (ks_master()) {
+      scf_write_doubles("d", 0, gamma.data(), m);
+      dft_fit_coefficients_records("invA", "da", "da", "d", &ej, m, 1);
+    }
+    // 5. Exchange-correlation energy and the fitted potential.
+    if (xc) {
+      dft_xc_fitted_records("Molecule", "Basis2", "Grid", "grid_W", "da", "da", "fa", "fa", "atomic_d", functional,
+                            &ex, &ec, 1, it == 0 && grid_adapt != 0 ? 1 : 0, it == 0 ? 1 : 0);
+      dft_fit_potential_records("invA", "fa", "fa", "d", nullptr, m, 1);
+    } else if (ks_master()) {
+      scf_record_axpby("fa", "d", nullptr, 1.0, 0.0, 0, 0, 0, m);
+    }
+    // 6. The Kohn-Sham matrix from the potential coefficients.
+    if (ks_master()) {
+      fa = ks_read_vector("fa", m);
+      vec_fill(F.data(), 0.0, np);
+    }
+    tim_section("Coulomb-type Integrals", '-');
+    intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
+    tim_section("Coulomb-type Integrals", '+');
+    // 8 to 10. Energy, the matrix in the reference orbitals, DIIS.
+    if (ks_master()) {
+      e = 2 * e1;
+      e += enuc;
+      e += ej;
+      e += ex;
+      e += ec;
+      vec_axpy(F.data(), H.data(), 1.0, np);
+      scf_write_doubles("Fa", 0, F.data(), np);
+      la_multiply_blocked(C0.data(), F.data(), work.data(), n, n, n, -1, 0, -1, 1.0, 0.0);
+      la_multiply_blocked(work.data(), C0.data(), Fmo.data(), n, n, n, -1, 1, 0, 1.0, 0.0);
+      double g = 0;
+      if (it > 0) {
+        for (int64_t q = 0; q < np; ++q) previous[q] += Fmo[q];
+        g = vec_max_abs(previous.data(), np);
+        converged = data.convergence[0] >= g ? 1 : 0;
+        diis.extrapolate(Fmo.data(), previous.data());
+      }
+      std::printf(" It=%2d%c E=%16.10lf g=%10.8lf no=%d\n", it, converged ? '*' : ':', e, g, k);
+      if (!converged && it + 1 >= iterations) std::printf(" no convergence!\n");
+      std::fflush(stdout);
+    }
+    msg_transfer(&converged, 1, 1, 0, 'b');
+    if (converged) break;
+    // 12, 13. New orbitals from the (extrapolated) matrix.
+    std::vector<double> A, V, eig;
+    if (ks_master()) {
+      A = Fmo;
+      V.resize(nn);
+      eig.resize(n);
+      // The error of the next pass starts as minus the matrix used here.
+      for (int64_t q = 0; q < np; ++q) previous[q] = -A[q];
+    }
+    la_diagonalize(ks_master() ? A.data() : nullptr, ks_master() ? V.data() : nullptr, ks_master() ? eig.data() : nullptr, n);
+    if (ks_master()) {
+      std::vector<double> C(static_cast<size_t>(nn));
+      la_multiply_blocked(V.data(), C0.data(), C.data(), n, n, n, -1, -1, -1, 1.0, 0.0);
+      scf_write_doubles("Ca", 0, C.data(), nn);
+      scf_write_doubles("ea", 0, eig.data(), n);
+    }
+  }
+
+  if (ks_master()) {
+    std::printf(" t=%10.8lf,%d q=%11.8lf\n", data.temperature, data.ttype, data.fraction);
+    dft_print_partial_occupations("oa", "ea", n);
+    std::fflush(stdout);
+    *energy = e;
+    *occupied = k;
+  }
+  mem_release(mol);
+  tim_section("SCF", '+');
+  tim_section("SCF", 'r');
+  return converged;
+}
+
+}  // namespace kelvane
