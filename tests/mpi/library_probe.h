@@ -82,6 +82,7 @@ void run_fit_layer();
 void run_xc_fitted();
 void run_xc_dm();
 void run_qm_parameters();
+void run_ecp();
 // One call that every node makes and that stops the run with a message.
 void run_refusal(const char* name);
 
