@@ -29,51 +29,6 @@ constexpr int32_t kBlock = kGridBlockPoints;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
 
-// Four doubles as one value: AVX registers in the AVX2 build of the hot
-// loops below (chosen at run time), two SSE registers otherwise; with
-// contraction off both round alike.
-typedef double Quad __attribute__((vector_size(32)));
-
-// Unaligned loads and stores of four doubles.
-#define KELVANE_LOAD4(v, x) \
-  Quad v;                   \
-  std::memcpy(&v, (x), sizeof v)
-#define KELVANE_STORE4(y, v) std::memcpy((y), &(v), sizeof(v))
-
-// y += a x over n doubles.
-__attribute__((target_clones("avx2", "default"))) void add_row(double* __restrict y, const double* __restrict x,
-                                                               double a, int32_t n) {
-  const Quad av = {a, a, a, a};
-  int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    KELVANE_LOAD4(yv, y + k);
-    KELVANE_LOAD4(xv, x + k);
-    yv += av * xv;
-    KELVANE_STORE4(y + k, yv);
-  }
-  for (; k < n; ++k) y[k] += a * x[k];
-}
-
-// y += ((a0 x0 + a1 x1) + a2 x2) + a3 x3 over n doubles.
-__attribute__((target_clones("avx2", "default"))) void add_rows4(double* __restrict y, const double* __restrict x0,
-                                                                 const double* __restrict x1,
-                                                                 const double* __restrict x2,
-                                                                 const double* __restrict x3, double a0, double a1,
-                                                                 double a2, double a3, int32_t n) {
-  const Quad b0 = {a0, a0, a0, a0}, b1 = {a1, a1, a1, a1}, b2 = {a2, a2, a2, a2}, b3 = {a3, a3, a3, a3};
-  int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    KELVANE_LOAD4(yv, y + k);
-    KELVANE_LOAD4(v0, x0 + k);
-    KELVANE_LOAD4(v1, x1 + k);
-    KELVANE_LOAD4(v2, x2 + k);
-    KELVANE_LOAD4(v3, x3 + k);
-    yv += ((b0 * v0 + b1 * v1) + b2 * v2) + b3 * v3;
-    KELVANE_STORE4(y + k, yv);
-  }
-  for (; k < n; ++k) y[k] += ((a0 * x0[k] + a1 * x1[k]) + a2 * x2[k]) + a3 * x3[k];
-}
-
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
@@ -261,25 +216,26 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
         functions[Kb++] = mu;
       }
   for (int32_t k = 0; k < total; ++k) at[k] = position[index[k]];
+  // D_sub with rows padded to Kp; per component the dense value rows of the
+  // points (np x Kp) and their products with D_sub (np x Kb) in one call.
+  const int32_t Kp = (Kb + 3) & ~3;
   for (int32_t j = 0; j < Kb; ++j) {
     const double* row = D + packed_row(functions[j]);
-    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kb + k] = dsub[int64_t{k} * Kb + j] = row[functions[k]];
+    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kp + k] = dsub[int64_t{k} * Kp + j] = row[functions[k]];
+    for (int32_t k = Kb; k < Kp; ++k) dsub[int64_t{j} * Kp + k] = 0.0;
   }
-  for (int32_t p = 0; p < np; ++p) {
-    const int32_t first = point_offsets[p], last = point_offsets[p + 1];
-    if (first == last) continue;
-    const int32_t lo = at[first], span = at[last - 1] + 1 - lo;
-    for (int32_t c = 0; c < C; ++c) {
-      vec_fill(q, 0.0, span);
-      int32_t k = first;
-      for (; k + 4 <= last; k += 4)
-        add_rows4(q, dsub + int64_t{at[k]} * Kb + lo, dsub + int64_t{at[k + 1]} * Kb + lo,
-                  dsub + int64_t{at[k + 2]} * Kb + lo, dsub + int64_t{at[k + 3]} * Kb + lo, values[int64_t{k} * h + c],
-                  values[int64_t{k + 1} * h + c], values[int64_t{k + 2} * h + c], values[int64_t{k + 3} * h + c],
-                  span);
-      for (; k < last; ++k) add_row(q, dsub + int64_t{at[k]} * Kb + lo, values[int64_t{k} * h + c], span);
-      for (k = first; k < last; ++k) products[int64_t{k} * C + c] = q[at[k] - lo];
-    }
+  double* phi = q;
+  double* Q = q + int64_t{np} * Kp;
+  for (int32_t c = 0; c < C; ++c) {
+    vec_fill(phi, 0.0, int64_t{np} * Kp);
+    for (int32_t p = 0; p < np; ++p)
+      for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+        phi[int64_t{p} * Kp + at[k]] = values[int64_t{k} * h + c];
+    vec_fill(Q, 0.0, int64_t{np} * Kb);
+    la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    for (int32_t p = 0; p < np; ++p)
+      for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+        products[int64_t{k} * C + c] = Q[int64_t{p} * Kb + at[k]];
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
   return Kb;
