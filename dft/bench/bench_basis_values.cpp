@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/bench/bench_waters.h"
+#include "dft/bench/bench_molecules.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_partition.h"
 #include "dft/grid_point_nuclear.h"

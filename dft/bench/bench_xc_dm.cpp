@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/bench/bench_waters.h"
+#include "dft/bench/bench_molecules.h"
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_record.h"

@@ -342,24 +342,22 @@ def main():
         'ang_solid_harmonics_hess': '// Values, first and second derivatives (10 per component).',
         'ang_solid_harmonics_third': '// Values and derivatives up to third order (20 per component).',
     }
-    src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', '']
-    for name, ns in [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
-                     ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]:
-        src += gen_solid(name, ns, doc[name])
-        src.append('')
-    src.append('}  // namespace kelvane')
-    with open(os.path.join(OUT_DIR, 'solid_harmonics.cpp'), 'w') as f:
-        f.write('\n'.join(src) + '\n')
+    families = [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
+                ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]
 
-    src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', '',
-           'namespace {', 'constexpr int64_t kStride = kAngBatchPoints;', '}  // namespace', '']
-    for name, ns in [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
-                     ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]:
-        src += gen_solid_batch(name, ns, doc[name])
-        src.append('')
-    src.append('}  // namespace kelvane')
-    with open(os.path.join(OUT_DIR, 'solid_harmonics_batch.cpp'), 'w') as f:
-        f.write('\n'.join(src) + '\n')
+    def write_family(file_name, prelude, gen):
+        src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', ''] + prelude
+        for name, ns in families:
+            src += gen(name, ns, doc[name])
+            src.append('')
+        src.append('}  // namespace kelvane')
+        with open(os.path.join(OUT_DIR, file_name), 'w') as f:
+            f.write('\n'.join(src) + '\n')
+
+    write_family('solid_harmonics.cpp', [], gen_solid)
+    write_family('solid_harmonics_batch.cpp',
+                 ['namespace {', 'constexpr int64_t kStride = kAngBatchPoints;', '}  // namespace', ''],
+                 gen_solid_batch)
 
     src = [HEADER.replace('// Generated', '// Coefficient code of the Cartesian-to-spherical transforms, generated'),
            '// Included by cart_sph.cpp inside namespace kelvane.', '', 'namespace {', '']
