@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dft/grid_block_radial.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
@@ -171,23 +172,148 @@ int32_t values_one_point(const Basis* basis, const double* point, const int32_t*
   return n;
 }
 
+// The block form, in two passes over the listed atoms and up to
+// kAngBatchPoints points at a time. Pass one: per atom the points within its
+// extent (nearest first), the radial parts and how many functions are not
+// zero at each point, kept per atom; the offsets follow. Pass two: per atom
+// the harmonics of its points in one batch and the products written to each
+// point's place. A function is stored where its radial part or one of its
+// r^2 derivatives is not zero, as in the single-point routine.
 template <int ORDER>
-int32_t values_block(const Basis* basis, const double* points, int32_t npoints, const int32_t* list,
+[[gnu::always_inline]] inline int32_t values_batch(const Basis* basis, const double* points, int32_t np,
+                                                   const int32_t* list, int32_t length, double* values,
+                                                   int32_t* function_indices, int32_t* atom_offsets,
+                                                   int32_t* point_offsets, int32_t total, double* scratch) {
+  constexpr int K = kValues<ORDER>;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t B = kAngBatchPoints;
+  const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
+  // Shared: the monomial record and the harmonics; per atom: distances,
+  // positions, runs and radial parts (by the atom's shells), and the counts
+  // of each point.
+  double* mono = scratch;
+  double* harmonic = mono + B * kPointMonomialsSize;
+  double* e = harmonic + int64_t{(l + 1) * (l + 1)} * K * B;
+  double* kept = e + B;
+  auto* counts = reinterpret_cast<int32_t*>(kept);  // length x B
+  double* atoms = kept + (int64_t{length} * B + 1) / 2 + 1;
+  // Pass one.
+  double* at = atoms;
+  for (int32_t i = 0; i < length; ++i) {
+    int32_t* count = counts + int64_t{i} * B;
+    for (int32_t p = 0; p < np; ++p) count[p] = 0;
+    const AtomBasis* block = basis->blocks[list[i]];
+    const int32_t S = block->nshell;
+    GridAtomBlock w;
+    w.mono = mono;
+    w.e = e;
+    double* head = at;  // m, then d (3 B), r2 (B), order (B / 2), runs, radial
+    double* d = head + 1;
+    w.r2 = d + 3 * B;
+    w.order = reinterpret_cast<int32_t*>(w.r2 + B);
+    w.shell_run = reinterpret_cast<int32_t*>(w.r2 + B + B / 2);
+    w.radial = w.r2 + B + B / 2 + (S + 1) / 2;
+    const int32_t m = grid_atom_block_radial<ORDER, false>(block, basis->xyz + 3 * list[i], points, np, w);
+    head[0] = m;
+    if (m == 0) {
+      at = d;
+      continue;
+    }
+    for (int c = 0; c < 3; ++c)
+      for (int32_t k = 0; k < m; ++k) d[c * B + k] = mono[(1 + c) * B + k];
+    for (int32_t s = 0; s < S; ++s) {
+      const double* g = w.radial + int64_t{G} * s * m;
+      const int32_t functions = 2 * block->shell_l[s] + 1;
+      for (int32_t k = 0; k < w.shell_run[s]; ++k) {
+        bool zero = true;
+        for (int o = 0; o < G; ++o) zero = zero && g[int64_t{o} * m + k] == 0.0;  // NaN counts as non-zero
+        if (!zero) count[w.order[k]] += functions;
+      }
+    }
+    at = w.radial + int64_t{G} * S * m;
+  }
+  for (int32_t p = 0; p < np; ++p) {
+    point_offsets[p] = total;
+    int32_t* offsets = atom_offsets + int64_t{p} * (length + 1);
+    int32_t n = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      offsets[i] = n;
+      n += counts[int64_t{i} * B + p];
+    }
+    offsets[length] = n;
+    total += n;
+  }
+  // Pass two.
+  at = atoms;
+  double Rd[20], Sh[20];
+  for (int32_t i = 0; i < length; ++i) {
+    const int32_t m = static_cast<int32_t>(at[0]);
+    if (m == 0) {
+      ++at;
+      continue;
+    }
+    const int32_t atom = list[i];
+    const AtomBasis* block = basis->blocks[atom];
+    const int32_t S = block->nshell;
+    const double* d = at + 1;
+    const double* r2 = d + 3 * B;
+    const auto* order = reinterpret_cast<const int32_t*>(r2 + B);
+    const auto* shell_run = reinterpret_cast<const int32_t*>(r2 + B + B / 2);
+    const double* radial = r2 + B + B / 2 + (S + 1) / 2;
+    for (int c = 0; c < 3; ++c)
+      for (int32_t k = 0; k < m; ++k) mono[(1 + c) * B + k] = d[c * B + k];
+    grid_block_harmonics<ORDER>(harmonic, mono, block->lmax, m);
+    const int32_t first = basis->atom_function_offset[atom];
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t p = order[k];
+      int32_t n = point_offsets[p] + atom_offsets[int64_t{p} * (length + 1) + i];
+      const double dk[3] = {d[k], d[B + k], d[2 * B + k]};
+      for (int32_t s = 0; s < S; ++s) {
+        if (k >= shell_run[s]) continue;
+        double g[4];
+        bool zero = true;
+        for (int o = 0; o < G; ++o) {
+          g[o] = radial[(int64_t{G} * s + o) * m + k];
+          zero = zero && g[o] == 0.0;
+        }
+        if (zero) continue;
+        radial_derivatives<ORDER>(Rd, g, dk);
+        const int32_t ls = block->shell_l[s];
+        const int32_t index = first + block->shell_offset[s];
+        const double* H = harmonic + int64_t{ls * ls} * K * B + k;
+        for (int32_t q = 0; q <= 2 * ls; ++q, H += K * B) {
+          for (int c = 0; c < K; ++c) Sh[c] = H[c * B];
+          product<ORDER>(values + int64_t{n} * K, Rd, Sh);
+          function_indices[n++] = index + q;
+        }
+      }
+    }
+    at = const_cast<double*>(radial) + int64_t{G} * S * m;
+  }
+  return total;
+}
+
+template <int ORDER>
+[[gnu::always_inline]] inline int32_t values_block(const Basis* basis, const double* points, int32_t npoints, const int32_t* list,
                      double* values, int32_t* function_indices, int32_t* atom_offsets,
                      int32_t* point_offsets) {
-  int32_t length = 0;
-  while (list[length] >= 0) ++length;
+  int32_t length = 0, shells = 0;
+  while (list[length] >= 0) {
+    shells += basis->blocks[list[length]]->nshell;
+    ++length;
+  }
+  const int64_t B = kAngBatchPoints;
   const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
-  double* scratch = mem_take<double>(scratch_doubles(basis, ORDER));
-  double* radial = scratch + (l + 1) * (l + 1) * kValues<ORDER>;
+  double* scratch = mem_take<double>(B * (kPointMonomialsSize + (l + 1) * (l + 1) * kValues<ORDER> + 1) +
+                                     (length * B + 1) / 2 + 1 + int64_t{length} * (1 + 5 * B) + shells +
+                                     int64_t{shells} * (ORDER + 1) * B + 1);
+  constexpr int32_t chunk = kAngBatchPoints;
   int32_t total = 0;
-  for (int32_t p = 0; p < npoints; ++p) {
-    point_offsets[p] = total;
-    total += values_at_point<ORDER>(basis, points + 3 * p, list,
-                                    values + static_cast<int64_t>(total) * kValues<ORDER>,
-                                    function_indices + total,
-                                    atom_offsets + static_cast<int64_t>(p) * (length + 1), scratch,
-                                    radial);
+  for (int32_t start = 0; start < npoints; start += chunk) {
+    const int32_t n = npoints - start < chunk ? npoints - start : chunk;
+    total = values_batch<ORDER>(basis, points + 3 * int64_t{start}, n, list, length, values, function_indices,
+                                atom_offsets + int64_t{start} * (length + 1), point_offsets + start, total,
+                                scratch);
   }
   point_offsets[npoints] = total;
   mem_release(scratch);
@@ -213,6 +339,8 @@ int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int3
   return values_one_point<3>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 
+// Compiled for AVX2 as well, chosen at run time where the processor has it.
+[[gnu::target_clones("avx2", "default")]]
 int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double* points,
                                 int32_t npoints, const int32_t* atom_list, double* values,
                                 int32_t* function_indices, int32_t* atom_offsets,

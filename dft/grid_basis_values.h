@@ -38,8 +38,10 @@ int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int3
                              double* values, int32_t* function_indices, int32_t* atom_offsets);
 
 // The same for a block of `npoints` points sharing one atom list, in one
-// call (one scratch block, one exponential per primitive and point). Point
-// p's output is exactly that of the single-point routine of the order, at
+// call (exponentials and harmonics as loops over up to 64 points at a
+// time). Point p's output is that of the single-point routine of the order
+// (the same functions in the same places, the values equal up to the
+// rounding of the exponential), at
 //   values + K point_offsets[p], function_indices + point_offsets[p],
 //   atom_offsets + p (list length + 1);
 // point_offsets has npoints + 1 entries (the last one the total). Capacity:

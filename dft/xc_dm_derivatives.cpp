@@ -89,14 +89,14 @@ void grid_xc_gradient(double* gradient, const double* Da, const double* Db, Basi
   int32_t* chosen = functions + nbf;
   for (int64_t k = 0; k < nbf; ++k) position[k] = -1;
   double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
-  double* work = mem_take<double>(3 * int64_t{B} + cap * h + spins * cap * C + nbf * nbf + nbf + 14 * nbf + N3 +
-                                  2 * 8 * N3 + N3 + N + 2);
+  double* work = mem_take<double>(3 * int64_t{B} + cap * h + spins * cap * C + (nbf + 4) * (nbf + 4) +
+                                  2 * int64_t{B} * (nbf + 4) + 14 * nbf + N3 + 2 * 8 * N3 + N3 + N + 2);
   double* points = work;
   double* values = points + 3 * B;
   double* prod = values + cap * h;
   double* dsub = prod + spins * cap * C;
-  double* q = dsub + nbf * nbf;
-  double* rows = q + nbf;
+  double* q = dsub + (nbf + 4) * (nbf + 4);
+  double* rows = q + 2 * int64_t{B} * (nbf + 4);
   double* Q = rows + 10 * nbf;
   double* f = Q + 4 * nbf;
   double* nda = f + N3;

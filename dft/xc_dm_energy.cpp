@@ -17,6 +17,7 @@
 #include "dft/xc_dm_points.h"
 #include "dft/xc_dm_walk.h"
 #include "dft/xc_evaluate.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -28,56 +29,10 @@ constexpr int32_t kBlock = kGridBlockPoints;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
 
-// Four doubles as one value: AVX registers in the AVX2 build of the hot
-// loops below (chosen at run time), two SSE registers otherwise; with
-// contraction off both round alike.
-typedef double Quad __attribute__((vector_size(32)));
-
-// Unaligned loads and stores of four doubles.
-#define KELVANE_LOAD4(v, x) \
-  Quad v;                   \
-  std::memcpy(&v, (x), sizeof v)
-#define KELVANE_STORE4(y, v) std::memcpy((y), &(v), sizeof(v))
-
-// y += a x over n doubles.
-__attribute__((target_clones("avx2", "default"))) void add_row(double* __restrict y, const double* __restrict x,
-                                                               double a, int32_t n) {
-  const Quad av = {a, a, a, a};
-  int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    KELVANE_LOAD4(yv, y + k);
-    KELVANE_LOAD4(xv, x + k);
-    yv += av * xv;
-    KELVANE_STORE4(y + k, yv);
-  }
-  for (; k < n; ++k) y[k] += a * x[k];
-}
-
-// y += ((a0 x0 + a1 x1) + a2 x2) + a3 x3 over n doubles.
-__attribute__((target_clones("avx2", "default"))) void add_rows4(double* __restrict y, const double* __restrict x0,
-                                                                 const double* __restrict x1,
-                                                                 const double* __restrict x2,
-                                                                 const double* __restrict x3, double a0, double a1,
-                                                                 double a2, double a3, int32_t n) {
-  const Quad b0 = {a0, a0, a0, a0}, b1 = {a1, a1, a1, a1}, b2 = {a2, a2, a2, a2}, b3 = {a3, a3, a3, a3};
-  int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    KELVANE_LOAD4(yv, y + k);
-    KELVANE_LOAD4(v0, x0 + k);
-    KELVANE_LOAD4(v1, x1 + k);
-    KELVANE_LOAD4(v2, x2 + k);
-    KELVANE_LOAD4(v3, x3 + k);
-    yv += ((b0 * v0 + b1 * v1) + b2 * v2) + b3 * v3;
-    KELVANE_STORE4(y + k, yv);
-  }
-  for (; k < n; ++k) y[k] += ((a0 * x0[k] + a1 * x1[k]) + a2 * x2[k]) + a3 * x3[k];
-}
-
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
-  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *potentials;
-  int32_t *lo, *hi;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions;
   int32_t block_number;
 };
@@ -119,40 +74,34 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
     }
     return;
   }
-  // Positions of every point's functions within the union, the span of
-  // each point's positions, and the dense value rows phi (np x Kb).
+  // Positions of every point's functions within the union and the dense
+  // value rows phi (np x Kp, Kp = Kb rounded up to four, zero where a
+  // function is not stored) with their transpose phiT (Kb x npp, npp = np
+  // rounded up to four).
   for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
+  const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
   const int64_t plane = int64_t{np} * Kb;
-  vec_fill(b.phi, 0.0, plane);
-  for (int32_t p = 0; p < np; ++p) {
-    const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
-    b.lo[p] = first < last ? b.index[first] : 0;
-    b.hi[p] = first < last ? b.index[last - 1] + 1 : 0;
-    for (int32_t k = first; k < last; ++k) b.phi[int64_t{p} * Kb + b.index[k]] = b.values[int64_t{k} * h];
-  }
-  // Densities of each spin: q_p = D_sub phi_p over the span of the point,
-  // the rows of D_sub of the point's functions added four at a time.
+  vec_fill(b.phi, 0.0, int64_t{np} * Kp);
+  vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
+  for (int32_t p = 0; p < np; ++p)
+    for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) {
+      const double v = b.values[int64_t{k} * h];
+      b.phi[int64_t{p} * Kp + b.index[k]] = v;
+      b.phit[int64_t{b.index[k]} * npp + p] = v;
+    }
+  // Densities of each spin: q_p = D_sub phi_p for all points in one dense
+  // product (rows of D_sub padded like phi), then row dots over each point's
+  // functions.
   for (int32_t s = 0; s < b.spins; ++s) {
-    double* Dsub = b.dsub + int64_t{s} * Kb * Kb;
+    double* Dsub = b.dsub;
     for (int32_t j = 0; j < Kb; ++j) {
       const double* row = D[s] + packed_row(b.functions[j]);
-      for (int32_t k = 0; k <= j; ++k) Dsub[int64_t{j} * Kb + k] = Dsub[int64_t{k} * Kb + j] = row[b.functions[k]];
+      for (int32_t k = 0; k <= j; ++k) Dsub[int64_t{j} * Kp + k] = Dsub[int64_t{k} * Kp + j] = row[b.functions[k]];
+      for (int32_t k = Kb; k < Kp; ++k) Dsub[int64_t{j} * Kp + k] = 0.0;
     }
     double* Q = b.q + s * plane;
-    for (int32_t p = 0; p < np; ++p) {
-      const int32_t first = b.point_offsets[p], last = b.point_offsets[p + 1];
-      const int32_t lo = b.lo[p], span = b.hi[p] - lo;
-      double* qp = Q + int64_t{p} * Kb + lo;
-      vec_fill(qp, 0.0, span);
-      const int32_t* at = b.index;
-      const double* v = b.values;
-      int32_t k = first;
-      for (; k + 4 <= last; k += 4)
-        add_rows4(qp, Dsub + int64_t{at[k]} * Kb + lo, Dsub + int64_t{at[k + 1]} * Kb + lo,
-                  Dsub + int64_t{at[k + 2]} * Kb + lo, Dsub + int64_t{at[k + 3]} * Kb + lo, v[int64_t{k} * h],
-                  v[int64_t{k + 1} * h], v[int64_t{k + 2} * h], v[int64_t{k + 3} * h], span);
-      for (; k < last; ++k) add_row(qp, Dsub + int64_t{at[k]} * Kb + lo, v[int64_t{k} * h], span);
-    }
+    vec_fill(Q, 0.0, plane);
+    la_multiply_micro_kernel(Dsub, b.phi, Q, Kb, Kp, np);
   }
   for (int32_t p = 0; p < np; ++p) {
     const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
@@ -186,15 +135,15 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
     tally.ex += w * ex;
     tally.ec += w * ec;
   }
-  // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (dense rows, zero
-  // outside the point's functions), M += phi_p r_p^T over groups of four
-  // points (the lower triangle for local functionals, where M is
-  // symmetric), then V += M + M^T in one scatter.
+  // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (zero outside the
+  // point's functions), stored transposed (Kb x npp); M = sum over points of
+  // r_p phi_p^T in one dense product (symmetric for local functionals),
+  // then V += M + M^T in one scatter.
   for (int32_t s = 0; s < b.spins; ++s) {
-    double* R = b.r;
-    double* Msub = b.m;
-    vec_fill(R, 0.0, plane);
-    vec_fill(Msub, 0.0, int64_t{Kb} * Kb);
+    double* RT = b.r;
+    double* M = b.m;
+    vec_fill(RT, 0.0, int64_t{Kb} * npp);
+    vec_fill(M, 0.0, int64_t{Kb} * Kb);
     for (int32_t p = 0; p < np; ++p) {
       const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
       const double* v = b.values + int64_t{first} * h;
@@ -202,44 +151,21 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
       const double w = b.weights[p];
       const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
-      double* rp = R + int64_t{p} * Kb;
       for (int32_t k = 0; k < K; ++k) {
         const double* fk = v + int64_t{k} * h;
-        rp[at[k]] = h == 1 ? a0 * fk[0] : a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+        RT[int64_t{at[k]} * npp + p] = h == 1 ? a0 * fk[0] : a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
       }
     }
-    for (int32_t g = 0; g < np; g += 4) {
-      const int32_t count = np - g < 4 ? np - g : 4;
-      int32_t lo = Kb, hi = 0;
-      for (int32_t p = g; p < g + count; ++p)
-        if (b.hi[p] > b.lo[p]) {
-          lo = b.lo[p] < lo ? b.lo[p] : lo;
-          hi = b.hi[p] > hi ? b.hi[p] : hi;
-        }
-      const double* rows[4];
-      const double* coefficients[4];
-      for (int32_t i = 0; i < 4; ++i) {
-        const int32_t p = g + (i < count ? i : 0);
-        rows[i] = R + int64_t{p} * Kb;
-        coefficients[i] = b.phi + int64_t{p} * Kb;
-      }
-      for (int32_t j = lo; j < hi; ++j) {
-        double a[4];
-        for (int32_t i = 0; i < 4; ++i) a[i] = i < count ? coefficients[i][j] : 0.0;
-        if (a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0 && a[3] == 0.0) continue;
-        const int32_t end = h == 1 ? j + 1 : hi;
-        add_rows4(Msub + int64_t{j} * Kb + lo, rows[0] + lo, rows[1] + lo, rows[2] + lo, rows[3] + lo, a[0], a[1],
-                  a[2], a[3], end - lo);
-      }
-    }
+    // M[j Kb + k] = sum_p r_p(j) phi_p(k).
+    la_multiply_micro_kernel(b.phit, RT, M, Kb, npp, Kb);
     double* Vs = V[s];
     for (int32_t j = 0; j < Kb; ++j) {
       double* row = Vs + packed_row(b.functions[j]);
-      const double* mj = Msub + int64_t{j} * Kb;
+      const double* mj = M + int64_t{j} * Kb;
       if (h == 1)
         for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += 2.0 * mj[k];
       else
-        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + Msub[int64_t{k} * Kb + j];
+        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + M[int64_t{k} * Kb + j];
     }
   }
 }
@@ -290,25 +216,26 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
         functions[Kb++] = mu;
       }
   for (int32_t k = 0; k < total; ++k) at[k] = position[index[k]];
+  // D_sub with rows padded to Kp; per component the dense value rows of the
+  // points (np x Kp) and their products with D_sub (np x Kb) in one call.
+  const int32_t Kp = (Kb + 3) & ~3;
   for (int32_t j = 0; j < Kb; ++j) {
     const double* row = D + packed_row(functions[j]);
-    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kb + k] = dsub[int64_t{k} * Kb + j] = row[functions[k]];
+    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kp + k] = dsub[int64_t{k} * Kp + j] = row[functions[k]];
+    for (int32_t k = Kb; k < Kp; ++k) dsub[int64_t{j} * Kp + k] = 0.0;
   }
-  for (int32_t p = 0; p < np; ++p) {
-    const int32_t first = point_offsets[p], last = point_offsets[p + 1];
-    if (first == last) continue;
-    const int32_t lo = at[first], span = at[last - 1] + 1 - lo;
-    for (int32_t c = 0; c < C; ++c) {
-      vec_fill(q, 0.0, span);
-      int32_t k = first;
-      for (; k + 4 <= last; k += 4)
-        add_rows4(q, dsub + int64_t{at[k]} * Kb + lo, dsub + int64_t{at[k + 1]} * Kb + lo,
-                  dsub + int64_t{at[k + 2]} * Kb + lo, dsub + int64_t{at[k + 3]} * Kb + lo, values[int64_t{k} * h + c],
-                  values[int64_t{k + 1} * h + c], values[int64_t{k + 2} * h + c], values[int64_t{k + 3} * h + c],
-                  span);
-      for (; k < last; ++k) add_row(q, dsub + int64_t{at[k]} * Kb + lo, values[int64_t{k} * h + c], span);
-      for (k = first; k < last; ++k) products[int64_t{k} * C + c] = q[at[k] - lo];
-    }
+  double* phi = q;
+  double* Q = q + int64_t{np} * Kp;
+  for (int32_t c = 0; c < C; ++c) {
+    vec_fill(phi, 0.0, int64_t{np} * Kp);
+    for (int32_t p = 0; p < np; ++p)
+      for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+        phi[int64_t{p} * Kp + at[k]] = values[int64_t{k} * h + c];
+    vec_fill(Q, 0.0, int64_t{np} * Kb);
+    la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    for (int32_t p = 0; p < np; ++p)
+      for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+        products[int64_t{k} * C + c] = Q[int64_t{p} * Kb + at[k]];
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
   return Kb;
@@ -365,19 +292,20 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   int32_t* keys = order + kLebedevMaxPoints;
   for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
   b.block_number = 0;
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + cap * spins + 2 * cap + 8 * int64_t{kBlock} +
-                                  kBlock + int64_t{nbf} * nbf * (spins + 1) + 1);
+  // Dense blocks padded to multiples of four functions or points.
+  const int64_t padded = int64_t{kBlock} * (nbf + 4);
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 9 * int64_t{kBlock} +
+                                  int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * nbf + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
   b.values = b.weights + kBlock;
   b.q = b.values + cap * h;
-  b.r = b.q + cap * spins;
-  b.phi = b.r + cap;
-  b.potentials = b.phi + cap;
-  b.lo = reinterpret_cast<int32_t*>(b.potentials + 8 * int64_t{kBlock});
-  b.hi = b.lo + kBlock;
+  b.r = b.q + padded * spins;
+  b.phi = b.r + padded;
+  b.phit = b.phi + padded;
+  b.potentials = b.phit + padded;
   b.dsub = b.potentials + 9 * int64_t{kBlock};
-  b.m = b.dsub + int64_t{nbf} * nbf * spins;
+  b.m = b.dsub + int64_t{nbf + 4} * (nbf + 4);
   vec_fill(Va, 0.0, M);
   if (!closed_shell) vec_fill(Vb, 0.0, M);
   const double* D[2] = {Da, Db};

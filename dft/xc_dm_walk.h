@@ -168,8 +168,8 @@ int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* po
 // the block's values and component c < C, products[k C + c] = (D phi_c) at
 // that function, phi_c the component-c values of the point's functions.
 // Scratch: position (nbf, all -1 on entry and on return), functions (nbf),
-// at (one per stored function), dsub (nbf^2), q (nbf). Returns the number
-// of functions in the block's union.
+// at (one per stored function), dsub ((nbf + 4)^2), q (2 np (nbf + 4)).
+// Returns the number of functions in the block's union.
 int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
                             int32_t np, const double* values, const int32_t* index,
                             const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,

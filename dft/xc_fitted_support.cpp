@@ -1,12 +1,12 @@
 // Work blocks, shell walk and block values of the fitted-density drivers.
 #include "dft/xc_fitted_support.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
+#include "dft/grid_block_radial.h"
 #include "dft/grid_partition.h"
 #include "dft/grid_record.h"
 #include "dft/grid_rules.h"
@@ -127,53 +127,20 @@ FittedInputs fitted_take_inputs(const double* alpha, const double* beta, const d
 
 // ------------------------------------------------------------ block values
 
-namespace {
-
-// exp(x) for x in [-700, 0] without branches, so that loops over points
-// vectorise: x = k ln 2 + r, |r| <= ln 2 / 2, e^r by its Taylor series to
-// degree 13 (relative error below 3e-17), 2^k from the exponent bits. The
-// callers keep x in range (arguments within the primitive extents).
-inline double exp_nonpositive(double x) {
-  constexpr double kLog2e = 1.4426950408889634;
-  constexpr double kLn2Hi = 0.6931471803691238;   // 0x3fe62e42fee00000
-  constexpr double kLn2Lo = 1.9082149292705877e-10;
-  constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
-  const double kd = x * kLog2e + kShift;
-  const double k = kd - kShift;
-  const double r = (x - k * kLn2Hi) - k * kLn2Lo;
-  double p = 1.0 / 6227020800.0;
-  p = p * r + 1.0 / 479001600.0;
-  p = p * r + 1.0 / 39916800.0;
-  p = p * r + 1.0 / 3628800.0;
-  p = p * r + 1.0 / 362880.0;
-  p = p * r + 1.0 / 40320.0;
-  p = p * r + 1.0 / 5040.0;
-  p = p * r + 1.0 / 720.0;
-  p = p * r + 1.0 / 120.0;
-  p = p * r + 1.0 / 24.0;
-  p = p * r + 1.0 / 6.0;
-  p = p * r + 0.5;
-  p = p * r + 1.0;
-  p = p * r + 1.0;
-  // The low bits of kd hold k as a two's-complement integer.
-  const int64_t ki = std::bit_cast<int64_t>(kd) - std::bit_cast<int64_t>(kShift);
-  const double scale = std::bit_cast<double>((ki + 1023) << 52);
-  return p * scale;
-}
-
-}  // namespace
-
 int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points) {
   int32_t shells = 0;
   for (int32_t a = 0; a < fit->natom; ++a)
     if (fit->blocks[a]->nshell > shells) shells = fit->blocks[a]->nshell;
   const int64_t l = fit->lmax < 9 ? fit->lmax : 9;
   const int64_t h = order == 0 ? 1 : 4;
-  // d (3), r2, exponentials, point numbers, harmonics, radial parts (order
-  // + 1 per shell), one point's harmonics and the runs of the shells.
-  return int64_t{points} * (6 + (l + 1) * (l + 1) * h + int64_t{shells} * (order + 1)) +
-         (l + 1) * (l + 1) * h + shells + 8;
+  const int64_t B = kAngBatchPoints;
+  // The monomial record, r2, exponentials, point numbers, harmonics (all
+  // with room for a full batch), radial parts (order + 1 per shell) and the
+  // runs of the shells.
+  return B * (kPointMonomialsSize + 3 + (l + 1) * (l + 1) * h) + int64_t{points} * shells * (order + 1) + shells + 8;
 }
+
+static_assert(kFittedBlockPoints <= kAngBatchPoints, "a fitted block fits one harmonics batch");
 
 namespace {
 
@@ -191,89 +158,31 @@ template <int ORDER>
   int32_t nslots = 0, value_at = 0, position_at = 0;
   constexpr int H = ORDER == 0 ? 1 : 4;
   constexpr int G = ORDER + 1;
+  constexpr int64_t B = kAngBatchPoints;
   const int32_t l = fit->lmax < 9 ? fit->lmax : 9;
-  double* dx = scratch;
-  double* dy = dx + P;
-  double* dz = dy + P;
-  double* r2 = dz + P;
-  double* e = r2 + P;
-  auto* order = reinterpret_cast<int32_t*>(e + P);  // P int32 in P doubles
-  double* harmonic = e + 2 * int64_t{P};  // (component (l,m) h + c) m + i
-  double* radial = harmonic + static_cast<int64_t>((l + 1) * (l + 1)) * H * P;
+  GridAtomBlock w;
+  w.mono = scratch;
+  w.r2 = w.mono + B * kPointMonomialsSize;
+  w.e = w.r2 + B;
+  w.order = reinterpret_cast<int32_t*>(w.e + B);  // B int32 in B doubles
+  double* harmonic = w.e + 2 * B;  // (component (l,m) h + c) B + i
+  w.radial = harmonic + static_cast<int64_t>((l + 1) * (l + 1)) * H * B;
   int32_t shells = 0;
   for (int32_t a = 0; a < fit->natom; ++a)
     if (fit->blocks[a]->nshell > shells) shells = fit->blocks[a]->nshell;
-  double* one = radial + static_cast<int64_t>(shells) * G * P;
-  auto* shell_run = reinterpret_cast<int32_t*>(one + (l + 1) * (l + 1) * H);
-  double monomials[kPointMonomialsSize];
+  w.shell_run = reinterpret_cast<int32_t*>(w.radial + static_cast<int64_t>(shells) * G * P);
+  const double* dx = w.mono + B;
+  const double* dy = w.mono + 2 * B;
+  const double* dz = w.mono + 3 * B;
   int32_t nf = 0;
   for (int32_t i = 0; list[i] >= 0; ++i) {
     const int32_t atom = list[i];
     const AtomBasis* block = fit->blocks[atom];
-    if (block->nprim <= 0) continue;
-    const double* C = fit->xyz + 3 * atom;
-    const double extent = block->prim_extent[0];
-    // The points within the atom's extent, nearest first.
-    int32_t m = 0;
-    for (int32_t p = 0; p < P; ++p) {
-      const double x = points[3 * p] - C[0], y = points[3 * p + 1] - C[1],
-                   z = points[3 * p + 2] - C[2];
-      const double q = x * x + y * y + z * z;
-      if (q > extent) continue;
-      // Insertion by distance (blocks are short).
-      int32_t k = m++;
-      for (; k > 0 && r2[k - 1] > q; --k) {
-        r2[k] = r2[k - 1];
-        dx[k] = dx[k - 1];
-        dy[k] = dy[k - 1];
-        dz[k] = dz[k - 1];
-        order[k] = order[k - 1];
-      }
-      r2[k] = q;
-      dx[k] = x;
-      dy[k] = y;
-      dz[k] = z;
-      order[k] = p;
-    }
+    const int32_t m = grid_atom_block_radial<ORDER>(block, fit->xyz + 3 * atom, points, P, w);
     if (m == 0) continue;
-    const int32_t L = block->lmax;
-    const int32_t NH = (L + 1) * (L + 1) * H;
-    for (int32_t k = 0; k < m; ++k) {
-      monomials[1] = dx[k];
-      monomials[2] = dy[k];
-      monomials[3] = dz[k];
-      if constexpr (ORDER == 0) ang_solid_harmonics(one, monomials, L);
-      else ang_solid_harmonics_grad(one, monomials, L);
-      for (int32_t q = 0; q < NH; ++q) harmonic[static_cast<int64_t>(q) * m + k] = one[q];
-    }
+    grid_block_harmonics<ORDER>(harmonic, w.mono, block->lmax, m);
+    const double* radial = w.radial;
     const int32_t S = block->nshell;
-    for (int64_t k = 0; k < int64_t{G} * S * m; ++k) radial[k] = 0.0;
-    for (int32_t t = 0; t < S; ++t) shell_run[t] = 0;
-    int32_t run = m;
-    for (int32_t j = 0; j < block->nprim; ++j) {
-      const double alpha = block->exponents[j];
-      const double ext = block->prim_extent[j];
-      while (run > 0 && r2[run - 1] > ext) --run;
-      if (run == 0) break;
-      if (alpha * ext <= 700.0) {
-        for (int32_t k = 0; k < run; ++k) e[k] = exp_nonpositive(-alpha * r2[k]);
-      } else {
-        for (int32_t k = 0; k < run; ++k) e[k] = std::exp(-alpha * r2[k]);
-      }
-      const double m2a = -2.0 * alpha;
-      const double* c = block->coef1 + static_cast<int64_t>(j) * S;
-      for (int32_t s = 0; s < S; ++s) {
-        if (c[s] == 0.0) continue;
-        if (run > shell_run[s]) shell_run[s] = run;
-        const double cs = c[s];
-        double* g0 = radial + static_cast<int64_t>(G * s) * m;
-        for (int32_t k = 0; k < run; ++k) g0[k] += cs * e[k];
-        if constexpr (ORDER == 1) {
-          double* g1 = g0 + m;
-          for (int32_t k = 0; k < run; ++k) g1[k] += cs * (m2a * e[k]);
-        }
-      }
-    }
     const int32_t first = fit->atom_function_offset[atom];
     int32_t* slot = out->slots + 5 * nslots;
     slot[0] = nf;
@@ -282,20 +191,20 @@ template <int ORDER>
     slot[4] = value_at;
     for (int32_t s = 0; s < S; ++s) {
       // The shell is not zero on the leading run of points only.
-      const int32_t r = shell_run[s];
+      const int32_t r = w.shell_run[s];
       if (r == 0) continue;
       const double* g0 = radial + static_cast<int64_t>(G * s) * m;
       const int32_t ls = block->shell_l[s];
       const int32_t fi = first + block->shell_offset[s];
       for (int32_t q = 0; q <= 2 * ls; ++q) {
-        const double* Sh = harmonic + static_cast<int64_t>((ls * ls + q) * H) * m;
+        const double* Sh = harmonic + static_cast<int64_t>((ls * ls + q) * H) * B;
         double* product = values + value_at;
         for (int32_t k = 0; k < r; ++k) product[k] = g0[k] * Sh[k];
         if constexpr (ORDER == 1) {
           const double* g1 = g0 + m;
           const double* d[3] = {dx, dy, dz};
           for (int c = 0; c < 3; ++c) {
-            const double* Sc = Sh + static_cast<int64_t>(1 + c) * m;
+            const double* Sc = Sh + static_cast<int64_t>(1 + c) * B;
             double* pc = product + static_cast<int64_t>(1 + c) * m;
             const double* dc = d[c];
             for (int32_t k = 0; k < r; ++k) pc[k] = (dc[k] * g1[k]) * Sh[k] + g0[k] * Sc[k];
@@ -308,7 +217,7 @@ template <int ORDER>
     }
     slot[1] = nf;
     if (nf > slot[0]) {
-      for (int32_t k = 0; k < m; ++k) out->positions[position_at + k] = order[k];
+      for (int32_t k = 0; k < m; ++k) out->positions[position_at + k] = w.order[k];
       position_at += m;
       ++nslots;
     }

@@ -7,18 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "dft/bench/bench_molecules.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_partition.h"
 #include "dft/grid_point_nuclear.h"
 #include "dft/grid_rules.h"
 #include "dft/grid_sphere.h"
 #include "dft/radial_map.h"
-#include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
-#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -26,32 +24,12 @@ namespace {
 
 struct Setup {
   Basis* basis = nullptr;
-  int32_t natoms = 0;
+  int32_t natoms = 9;
   Setup() {
-    mem_hook(nullptr, int64_t{256} << 20, 0);
-    rec_open_store("", -64);
-    const double waters[3][3][3] = {{{0.0, 0.0, 0.0}, {1.43, 1.11, 0.0}, {-1.43, 1.11, 0.0}},
-                                    {{5.2, 0.4, 0.3}, {6.6, 1.5, 0.2}, {5.4, -1.3, 0.9}},
-                                    {{-4.8, -2.1, 1.0}, {-3.5, -1.2, 1.9}, {-6.2, -1.1, 0.6}}};
-    natoms = 9;
-    auto* entries = mem_take<MoleculeInputAtom>(natoms);
-    std::memset(entries, 0, sizeof(MoleculeInputAtom) * natoms);
-    for (int32_t w = 0; w < 3; ++w)
-      for (int32_t a = 0; a < 3; ++a) {
-        MoleculeInputAtom& e = entries[3 * w + a];
-        for (int c = 0; c < 3; ++c) e.xyz[c] = waters[w][a][c];
-        e.atomic_number = a == 0 ? 8 : 1;
-        e.frag_mult = 1;
-        for (int32_t& k : e.conn_index) k = -1;
-      }
-    Molecule* mol = mol_build_record(entries, natoms, natoms);
-    for (int32_t i = 0; i < natoms; ++i) mol->charge[i] = entries[i].atomic_number;
-    mol_write("Molecule", mol);
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/dft/")) + "/basis/cc-pvdz.bas";
-    bas_read_basis_sets(path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0, 0, 0);
-    Molecule* read = mol_read(1, "Molecule");
-    basis = bas_read(1, "Basis", read);
+    const double waters[9][3] = {{0.0, 0.0, 0.0}, {1.43, 1.11, 0.0}, {-1.43, 1.11, 0.0},
+                                 {5.2, 0.4, 0.3}, {6.6, 1.5, 0.2},  {5.4, -1.3, 0.9},
+                                 {-4.8, -2.1, 1.0}, {-3.5, -1.2, 1.9}, {-6.2, -1.1, 0.6}};
+    basis = bench_water_basis(waters, 3, int64_t{256} << 20);
     bas_compute_extents(basis, 1e-10);
   }
 };

@@ -9,9 +9,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "dft/bench/bench_molecules.h"
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_record.h"
@@ -19,9 +19,7 @@
 #include "dft/xc_dm_points.h"
 #include "dft/xc_dm_walk.h"
 #include "dft/xc_evaluate.h"
-#include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
-#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -44,30 +42,15 @@ struct Setup {
   std::vector<double> D, weights;
   int64_t M = 0;
   Setup() {
-    mem_hook(nullptr, int64_t{1} << 30, 0);
-    rec_open_store("", -64);
     const int32_t natoms = 24;
-    auto* entries = mem_take<MoleculeInputAtom>(natoms);
-    std::memset(entries, 0, sizeof(MoleculeInputAtom) * natoms);
+    double xyz[24][3];
     for (int32_t w = 0; w < 8; ++w) {
       const double o[3] = {5.4 * (w % 2), 5.2 * ((w / 2) % 2), 5.6 * (w / 4)};
       const double at[3][3] = {{0.0, 0.0, 0.0}, {1.43, 1.11, 0.1 * w}, {-1.43, 1.11, -0.05 * w}};
-      for (int32_t a = 0; a < 3; ++a) {
-        MoleculeInputAtom& e = entries[3 * w + a];
-        for (int c = 0; c < 3; ++c) e.xyz[c] = o[c] + at[a][c];
-        e.atomic_number = a == 0 ? 8 : 1;
-        e.frag_mult = 1;
-        for (int32_t& k : e.conn_index) k = -1;
-      }
+      for (int32_t a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c) xyz[3 * w + a][c] = o[c] + at[a][c];
     }
-    Molecule* mol = mol_build_record(entries, natoms, natoms);
-    for (int32_t i = 0; i < natoms; ++i) mol->charge[i] = entries[i].atomic_number;
-    mol_write("Molecule", mol);
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/dft/")) + "/basis/cc-pvdz.bas";
-    bas_read_basis_sets(path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0, 0, 0);
-    Molecule* read = mol_read(1, "Molecule");
-    basis = bas_read(1, "Basis", read);
+    basis = bench_water_basis(xyz, 8, int64_t{1} << 30);
     const int64_t n = basis->nfunc;
     M = n * (n + 1) / 2;
     // A positive semidefinite density: 40 occupied combinations.
@@ -82,7 +65,7 @@ struct Setup {
       for (int64_t j = 0; j <= i; ++j, ++k)
         for (int r = 0; r < 40; ++r) D[k] += C[i * 40 + r] * C[j * 40 + r];
     int32_t shells = 0;
-    for (int32_t a = 0; a < natoms; ++a) shells += entries[a].atomic_number == 8 ? 40 : 30;
+    for (int32_t a = 0; a < natoms; ++a) shells += a % 3 == 0 ? 40 : 30;
     grid = grid_allocate(natoms, shells);
     grid->accuracy[0] = 1e-8;
     grid->accuracy[1] = 1e-6;
@@ -91,7 +74,7 @@ struct Setup {
     grid->partition = -1;
     grid->use43 = 1;
     for (int32_t a = 0; a < natoms; ++a) {
-      grid->shell_count[a] = entries[a].atomic_number == 8 ? 40 : 30;
+      grid->shell_count[a] = a % 3 == 0 ? 40 : 30;
       grid->radial_scale[a] = 5.0;
     }
     grid_set_atom_codes(grid);

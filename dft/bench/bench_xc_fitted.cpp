@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dft/bench/bench_molecules.h"
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/grid_sphere.h"
@@ -40,8 +41,6 @@ struct Setup {
   Grid* grid = nullptr;
   std::vector<double> density, weights;
   Setup() {
-    mem_hook(nullptr, int64_t{512} << 20, 0);
-    rec_open_store("", -64);
     // Octane, a zigzag chain in the xy plane (angstrom, then bohr).
     std::vector<std::array<double, 4>> atoms;
     const double dx = 1.261, dy = 0.433;
@@ -54,19 +53,14 @@ struct Setup {
       if (i == 7) atoms.push_back({1, x + 1.03, y + 0.36, 0});
     }
     const int32_t n = static_cast<int32_t>(atoms.size());
-    auto* entries = mem_take<MoleculeInputAtom>(n);
-    std::memset(entries, 0, sizeof(MoleculeInputAtom) * n);
+    std::vector<int32_t> numbers(n);
+    std::vector<double> xyz(3 * n);
     for (int32_t a = 0; a < n; ++a) {
-      for (int c = 0; c < 3; ++c) entries[a].xyz[c] = atoms[a][1 + c] / 0.52917721092;
-      entries[a].atomic_number = static_cast<int32_t>(atoms[a][0]);
-      entries[a].frag_mult = 1;
-      for (int32_t& k : entries[a].conn_index) k = -1;
+      numbers[a] = static_cast<int32_t>(atoms[a][0]);
+      for (int c = 0; c < 3; ++c) xyz[3 * a + c] = atoms[a][1 + c] / 0.52917721092;
     }
-    Molecule* built = mol_build_record(entries, n, n);
-    for (int32_t a = 0; a < n; ++a) built->charge[a] = entries[a].atomic_number;
-    mol_write("Molecule", built);
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/dft/")) + "/basis/def2-svp.bas";
+    bench_write_molecule(numbers.data(), xyz.data(), n, int64_t{512} << 20);
+    const std::string path = bench_basis_path("def2-svp.bas");
     bas_read_basis_sets(path.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
     mol = mol_read(1, "Molecule");
     fit = bas_read(1, "Basis2", mol);

@@ -1,6 +1,8 @@
 // Basis values on points: each derivative order against central differences
 // of the order below (l up to 4, general contractions), the screening edge
 // cases, the block form, and the point densities.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "dft/grid_basis_values.h"
@@ -154,9 +156,11 @@ TEST_F(BasisValues, ShellWithVanishingValueButNotSlope) {
 }
 
 TEST_F(BasisValues, BlockFormEqualsPointByPoint) {
-  const int32_t npoints = 7;
+  // More points than one batch of the block routine, some at a nucleus.
+  const int32_t npoints = 75;
   std::vector<double> points = random_numbers(3 * npoints, 5);
   for (double& x : points) x *= 6.0;
+  for (int c = 0; c < 3; ++c) points[3 * 40 + c] = sys.bas->xyz[c];
   for (int32_t order = 0; order < 4; ++order) {
     const int32_t K = grid_values_per_function(order);
     std::vector<double> values(static_cast<size_t>(npoints) * sys.bas->nfunc * K);
@@ -168,7 +172,15 @@ TEST_F(BasisValues, BlockFormEqualsPointByPoint) {
     for (int32_t p = 0; p < npoints; ++p) {
       const PointValues v = values_at(sys.bas, &points[3 * p], list, order);
       ASSERT_EQ(starts[p + 1] - starts[p], v.n);
-      EXPECT_EQ(0, std::memcmp(&values[static_cast<size_t>(starts[p]) * K], v.v.data(), sizeof(double) * v.n * K));
+      // The same functions in the same places; each value to the rounding
+      // of its exponentials (scaled by the largest component of the function).
+      for (int32_t i = 0; i < v.n; ++i) {
+        double scale = 0;
+        for (int32_t c = 0; c < K; ++c) scale = std::max(scale, std::fabs(v.v[i * K + c]));
+        for (int32_t c = 0; c < K; ++c)
+          ASSERT_NEAR(values[static_cast<size_t>(starts[p] + i) * K + c], v.v[i * K + c], 1e-14 * scale)
+              << "order " << order << " point " << p << " function " << v.index[i] << " component " << c;
+      }
       EXPECT_EQ(0, std::memcmp(&index[starts[p]], v.index.data(), sizeof(int32_t) * v.n));
       EXPECT_EQ(0, std::memcmp(&offsets[p * (sys.N + 1)], v.offsets.data(), sizeof(int32_t) * (sys.N + 1)));
     }

@@ -30,4 +30,15 @@ void ang_solid_harmonics_grad(double* out, double* point, int32_t order);
 void ang_solid_harmonics_hess(double* out, double* point, int32_t order);
 void ang_solid_harmonics_third(double* out, double* point, int32_t order);
 
+// The same four functions for n <= kAngBatchPoints points at once, laid out
+// slot by slot: slot j of point k (of the record and of the output alike)
+// at [j kAngBatchPoints + k]. The record needs slots 1 .. 3 filled for the
+// n points and room for 220 slots; each value equals the single-point one
+// bit for bit.
+constexpr int32_t kAngBatchPoints = 64;
+void ang_solid_harmonics_batch(double* __restrict out, double* __restrict points, int32_t order, int32_t n);
+void ang_solid_harmonics_grad_batch(double* __restrict out, double* __restrict points, int32_t order, int32_t n);
+void ang_solid_harmonics_hess_batch(double* __restrict out, double* __restrict points, int32_t order, int32_t n);
+void ang_solid_harmonics_third_batch(double* __restrict out, double* __restrict points, int32_t order, int32_t n);
+
 }  // namespace kelvane

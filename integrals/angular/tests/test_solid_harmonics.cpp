@@ -238,6 +238,34 @@ TEST(SolidHarmonics, FamilyAgreesBitForBitAndWritesExactRanges) {
   }
 }
 
+TEST(SolidHarmonics, BatchFormEqualsSinglePointBitForBit) {
+  using BatchFn = void (*)(double*, double*, int32_t, int32_t);
+  const BatchFn batch[4] = {ang_solid_harmonics_batch, ang_solid_harmonics_grad_batch, ang_solid_harmonics_hess_batch,
+                            ang_solid_harmonics_third_batch};
+  constexpr int B = kAngBatchPoints;
+  // An odd count below the batch size (vector tails), one point at the origin.
+  const int n = 37;
+  std::vector<double> mono(static_cast<size_t>(kPointMonomialsSize) * B);
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < 3; ++c) mono[(1 + c) * B + k] = k == 11 ? 0.0 : std::sin(1.3 * k + 2.1 * c + 0.4) * (1 + k % 3);
+  for (int f = 0; f < 4; ++f)
+    for (int order : {0, 2, 5, 9}) {
+      const int count = kSlots[f] * (order + 1) * (order + 1);
+      std::vector<double> out(static_cast<size_t>(kSlots[f]) * 100 * B, kSentinel);
+      std::vector<double> record = mono;
+      batch[f](out.data(), record.data(), order, n);
+      for (int k = 0; k < n; ++k) {
+        const std::vector<double> one = eval(f, mono[B + k], mono[2 * B + k], mono[3 * B + k], order);
+        for (int j = 0; j < count; ++j)
+          ASSERT_EQ(0, std::memcmp(&out[static_cast<size_t>(j) * B + k], &one[j], sizeof(double)))
+              << "member " << f << " order " << order << " point " << k << " slot " << j;
+      }
+      // Nothing beyond the n points or the degrees asked for.
+      for (int j = 0; j < count; ++j) EXPECT_EQ(out[static_cast<size_t>(j) * B + n], kSentinel);
+      if (order < 9) EXPECT_EQ(out[static_cast<size_t>(count) * B], kSentinel);
+    }
+}
+
 TEST(SolidHarmonics, Origin) {
   const std::vector<double> t = eval(3, 0, 0, 0);
   for (int i = 0; i < 100; ++i) {

@@ -5,6 +5,10 @@
                        Cartesian derivatives up to third order (four functions
                        that share the expression of every slot they have in
                        common, so that they agree bit for bit);
+  solid_harmonics_batch.cpp
+                       the same four functions for a batch of points (one loop
+                       over the points per degree, the same expressions, so
+                       every value equals the single-point one bit for bit);
   cart_sph.cpp         the Cartesian-to-spherical block transforms (forward,
                        backward and dual) for l = 0..9.
 
@@ -16,6 +20,7 @@ Run from this folder:  python3 gen_angular.py   (needs python3-mpmath)
 from fractions import Fraction as Fr
 from math import factorial
 import os
+import re
 import mpmath
 
 mpmath.mp.dps = 60
@@ -228,6 +233,35 @@ def gen_solid(name, nslots, doc):
     return lines
 
 
+def gen_solid_batch(name, nslots, doc):
+    """The batch form of gen_solid: slot j of point k at [j * stride + k]."""
+    single = gen_solid(name, nslots, doc)
+    ref = re.compile(r'\b(out|p)\[(\d+)\]')
+    lines = [doc.replace('// ', '// Batch form: ', 1), '[[gnu::target_clones("avx2", "default")]]',
+             'void %s_batch(double* __restrict out, double* __restrict p, int32_t order, int32_t n) {' % name]
+    body = []
+
+    def flush():
+        if body:
+            lines.append('  for (int32_t k = 0; k < n; ++k) {')
+            lines.extend('  ' + b for b in body)
+            lines.append('  }')
+            body.clear()
+
+    for line in single[2:-1]:
+        stripped = line.strip()
+        if stripped.startswith('if (order'):
+            flush()
+            lines.append(line)
+        elif stripped.startswith('//'):
+            lines.append(line)
+        else:
+            body.append(ref.sub(lambda m: '%s[%d * kStride + k]' % (m.group(1), int(m.group(2))), line))
+    flush()
+    lines.append('}')
+    return lines
+
+
 # ---------------------------------------------------------------- Cartesian <-> spherical
 def solve_rational(A, B):
     """A x = B for square rational A (list of rows) and B (list of rows)."""
@@ -308,14 +342,22 @@ def main():
         'ang_solid_harmonics_hess': '// Values, first and second derivatives (10 per component).',
         'ang_solid_harmonics_third': '// Values and derivatives up to third order (20 per component).',
     }
-    src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', '']
-    for name, ns in [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
-                     ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]:
-        src += gen_solid(name, ns, doc[name])
-        src.append('')
-    src.append('}  // namespace kelvane')
-    with open(os.path.join(OUT_DIR, 'solid_harmonics.cpp'), 'w') as f:
-        f.write('\n'.join(src) + '\n')
+    families = [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
+                ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]
+
+    def write_family(file_name, prelude, gen):
+        src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', ''] + prelude
+        for name, ns in families:
+            src += gen(name, ns, doc[name])
+            src.append('')
+        src.append('}  // namespace kelvane')
+        with open(os.path.join(OUT_DIR, file_name), 'w') as f:
+            f.write('\n'.join(src) + '\n')
+
+    write_family('solid_harmonics.cpp', [], gen_solid)
+    write_family('solid_harmonics_batch.cpp',
+                 ['namespace {', 'constexpr int64_t kStride = kAngBatchPoints;', '}  // namespace', ''],
+                 gen_solid_batch)
 
     src = [HEADER.replace('// Generated', '// Coefficient code of the Cartesian-to-spherical transforms, generated'),
            '// Included by cart_sph.cpp inside namespace kelvane.', '', 'namespace {', '']
