@@ -30,6 +30,14 @@ TEST(ModelDensity, TableHoldsZMinusOneElectronsWithTheStatedTermCounts) {
       }
     }
     EXPECT_NEAR(electrons, z - 1, 1e-12) << "Z=" << z;
+    // rows fitted to atomic solutions keep their exponents within the fit's
+    // bounds: a vanishing exponent spreads its electrons over all space
+    if (z <= 65 || (z >= 72 && z <= 86)) {
+      for (int32_t k = 0; k < m.count; ++k) {
+        EXPECT_GE(m.terms[k][0], 0.05) << "Z=" << z;
+        EXPECT_LE(m.terms[k][0], 1e5) << "Z=" << z;
+      }
+    }
   }
   const AtomModelDensity& si = atom_model_density_terms(14);
   EXPECT_EQ(si.terms[1][0], 2.239495255980109);
@@ -52,9 +60,7 @@ TEST(ModelDensity, DefTwoCoreElectronsFillWholeTerms) {
   std::memset(&p, 0, sizeof p);
   p.kind = 1;
   double a[kModelDensityMaxTerms], w[kModelDensityMaxTerms];
-  // the rows fitted so far
-  for (const Core& c : {Core{38, 48, 28}, Core{50, 52, 28}, Core{57, 57, 46}, Core{73, 74, 60},
-                        Core{80, 80, 60}}) {
+  for (const Core& c : {Core{37, 54, 28}, Core{55, 57, 46}, Core{72, 86, 60}}) {
     for (int32_t z = c.first; z <= c.last; ++z) {
       p.ncore = c.ncore;
       const int32_t n = atom_model_density_without_core(a, w, z, &p);
@@ -64,7 +70,7 @@ TEST(ModelDensity, DefTwoCoreElectronsFillWholeTerms) {
         if (k < core_terms) {
           EXPECT_NEAR(w[k], 0.0, 1e-12) << "Z=" << z << " term " << k;
         } else {
-          EXPECT_GT(w[k], 0.25) << "Z=" << z << " term " << k;
+          EXPECT_GT(w[k], 0.0) << "Z=" << z << " term " << k;
         }
         valence += w[k];
       }

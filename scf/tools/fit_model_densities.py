@@ -113,10 +113,61 @@ energy, def2-SVP with core potentials (Eh, Slater-rule row -> fitted row):
 RbH 6.717 -> 0.014, InH3 0.043 -> 0.040, CsH 6.981 -> 0.020, HfH4 1.940 ->
 0.123, AuH 0.497 -> 0.113. Refused: Ba, Re, Os, Ir, Pt, Tl, Pb, Bi, Po, At,
 Rn (with its 0.017 exponent Bi started BiH3 better, 0.281 -> 0.055, but Re's
-0.015 exponent made ReH converge to another, higher state).
+0.015 exponent made ReH converge to another, higher state). Rows made before
+the refusal (Sr, Y, Nb, Mo, Ru, La, W) held exponents down to 0 (Ru, W) or
+8e-6 (Y): electrons that screen nothing.
+
+Bounds inside the fit. Every exponent is now a bounded function of the free
+parameters (bounded_exponents: tightest first, each strictly inside
+MIN_EXPONENT .. MAX_EXPONENT, 0.05 .. 1e5), so a fit can no longer run off;
+where the criterion wants a more diffuse term, the term stops at 0.05 (Zr,
+Hf .. Bi: an outer term of about one electron there). Made so, from the rows
+then in the table: Zr, I, Xe, Ba (all-electron criterion), and Sr, Y, Nb, Mo,
+Ru, La (rows that held out-of-bound exponents). Pt and Ir started from their
+Slater-rule rows ended at residuals 5e-2 and 3e-2; started from the fitted
+rows of Au and Os (--keep with those rows in place of theirs) at 7e-3 and
+3e-3.
+
+Hf .. Rn: valence terms fitted to the atom with its core potential
+(fit_valence, for the elements in VALENCE). The def2 potentials of 60 core
+electrons carry the relativistic contraction of 6s and 6p, which the
+non-relativistic all-electron atom lacks. The core terms are those of the
+all-electron fit (scaled to hold the 60 core electrons); the valence terms are
+fitted, by the same criterion, to the spherical Hartree-Fock atom of the
+valence electrons in the library's core potential (read from
+basis/def2-svp.bas), each below the core terms. Model-orbital energy above
+that atom's Hartree-Fock energy, all-electron row -> valence fit (Eh): Hf
+0.154 -> 0.0065, Au 0.109 -> 0.0090, Hg 0.112 -> 0.0124, Bi 0.414 -> 0.0108,
+Rn 0.159 -> 0.0118. Iteration 0 above the converged energy, def2-SVP with
+core potentials (Eh; row before this change / bounded all-electron fit /
+valence fit):
+    ReO4- 1.597 / 0.104 / 0.141     OsO4 1.979 / 0.112 / 0.235
+    IrH   0.772 / 0.127 / 0.042 (*) PtH2 0.834 / 0.211 / 0.030 (*)
+    AuH   0.113 / 0.108 / 0.025     TlH  0.083 / 0.018 / 0.048
+    BiH3  0.288 / 0.060 / 0.030     Rn   6.606 / 0.092 / 0.024
+    HfH4  0.137 / 0.062 / 0.066
+(*) from the valence-fitted row these reach a lower state than from the
+others (IrH -103.93059 against -103.92367, PtH2 -119.45307 against
+-119.22925); each figure is against the state that start reaches. ReH, the
+molecule used before for Re, has several closed-shell solutions: from every
+refitted row it converges to -77.85321, 0.015 Eh above the state the
+Slater-rule row reached, so ReO4- stands in for it. HfH4 and ZrH4 miss
+0.05 Eh: ZrH4 starts 0.107 above from the earlier row and from the bounded
+all-electron fit (kept), 0.135 from a fit to the atom with Zr's core
+potential; the fit puts the outer term at the bound, and moving it by hand
+to 0.2 or 0.6 with the rest fixed made iteration 0 worse, 0.58 and 1.0. A
+limit of the free-atom criterion, as for boron.
+
+Lanthanides and actinides: no basis library here ships them, so no molecule
+checks their rows; their atomic solutions need none (the even-tempered basis
+above). Refitted from the Slater-rule rows (all-electron criterion): Ce .. Tb,
+model-orbital energy above the atom's Hartree-Fock energy 14.3 .. 62.5 Eh with
+the Slater-rule rows, 0.04 .. 0.11 fitted. The others take about
+four minutes a row and wait for a longer run (SLATER_RULE_ROWS).
 """
 import math
 import multiprocessing
+import os
 import sys
 
 import numpy as np
@@ -203,7 +254,7 @@ class Atom:
     LOW = {0: 0.012, 1: 0.012, 2: 0.03, 3: 0.08}
     HIGH = {0: 4000.0, 1: 400.0, 2: 80.0, 3: 30.0}
 
-    def __init__(self, z, grid):
+    def __init__(self, z, grid, ecp=None):
         self.z, self.g = z, grid
         counts = electrons_per_l(z)
         self.shells = []  # electrons per radial shell, per l
@@ -213,6 +264,14 @@ class Atom:
                 q.append(min(e, cap))
                 e -= min(e, cap)
             self.shells.append(q)
+        charge = z
+        if ecp:  # the core potential replaces the innermost shells of each l
+            ncore, potential = ecp
+            drop = CORE_SHELLS[ncore]
+            self.shells = [q[drop[l]:] for l, q in enumerate(self.shells)]
+            while not self.shells[-1]:
+                self.shells.pop()
+            charge = z - ncore
         r = grid.r
         self.chi, self.S, self.H = [], [], []
         for l in range(len(self.shells)):
@@ -224,7 +283,10 @@ class Atom:
             self.chi.append(c)
             self.S.append((c * grid.w) @ c.T)
             kinetic = 0.5 * ((dc * grid.w) @ dc.T + l * (l + 1) * (c * grid.dr) @ c.T)
-            self.H.append(kinetic - z * (c * r * grid.dr) @ c.T)
+            h = kinetic - charge * (c * r * grid.dr) @ c.T
+            if ecp:
+                h = h + (c * ecp[1][min(l, len(ecp[1]) - 1)] * grid.w) @ c.T
+            self.H.append(h)
 
     def orbitals(self, fock):
         """Occupied radial orbitals (coefficients) of each l."""
@@ -323,14 +385,52 @@ def gaussian_density(a, r):
     return 4.0 * math.pi * (a / math.pi) ** 1.5 * np.exp(-np.minimum(a * r * r, 700.0))
 
 
-def unpack(x, total):
+# Bounds on every fitted exponent, kept inside the fit itself: a term that
+# runs off to a vanishing exponent spreads its electrons over all space (it
+# no longer screens, and ReH converged to another, higher state from such a
+# row), and one that runs off to an extreme exponent is a point charge the
+# basis cannot see.
+MIN_EXPONENT, MAX_EXPONENT = 0.05, 1e5
+LOG_LO, LOG_HI = math.log(MIN_EXPONENT), math.log(MAX_EXPONENT)
+
+
+def _sigmoid(x):
+    return 0.5 * (1.0 + np.tanh(0.5 * np.asarray(x, dtype=float)))
+
+
+def bounded_exponents(x, top=LOG_HI):
+    """Exponents from free parameters: tightest first, each strictly inside
+    MIN_EXPONENT .. exp(top) and below the one before it."""
+    la = []
+    for t in _sigmoid(x):
+        top = LOG_LO + (top - LOG_LO) * t
+        la.append(top)
+    return np.exp(la)
+
+
+def bounded_parameters(exponents, top=LOG_HI):
+    """Inverse of bounded_exponents (exponents clamped into the bounds first)."""
+    la = np.sort(np.log(np.asarray(exponents, dtype=float)))[::-1]
+    span = top - LOG_LO
+    x = []
+    for k, v in enumerate(la):
+        room = top - LOG_LO
+        # keep every start a little inside its interval so the fit can move it
+        t = min(max((v - LOG_LO) / room, 0.02), 0.98) if room > 1e-12 * span else 0.5
+        x.append(math.log(t / (1.0 - t)))
+        top = LOG_LO + room * t
+    return np.array(x)
+
+
+def unpack(x, total, top=LOG_HI):
     n = (len(x) + 1) // 2
     w = list(x[n:]) + [total - sum(x[n:])]
-    return sorted(zip(np.exp(x[:n]), w), key=lambda p: -p[0])
+    return list(zip(bounded_exponents(x[:n], top), w))
 
 
-def pack(terms):
-    return np.concatenate([np.log([a for a, _ in terms]), [w for _, w in terms][:-1]])
+def pack(terms, top=LOG_HI):
+    terms = sorted(terms, key=lambda p: -p[0])
+    return np.concatenate([bounded_parameters([a for a, _ in terms], top), [w for _, w in terms][:-1]])
 
 
 def direct_fit(g, target, n):
@@ -381,23 +481,21 @@ def core_aligned(z, n):
 
 
 def pack_aligned(terms, split):
-    """Parameters of a core-aligned row: log of the tightest exponent, the log
-    of the log of each ratio to the next one, then the free weights."""
+    """Parameters of a core-aligned row: the bounded exponents (tightest
+    first), then the free weights of the core terms and of the valence terms."""
     c, m = split
-    la = np.log([a for a, _ in terms])
+    terms = sorted(terms, key=lambda p: -p[0])
     w = [x for _, x in terms]
     n = len(terms)
-    gaps = np.log(np.maximum(la[:-1] - la[1:], 1e-3))
-    return np.concatenate([[la[0]], gaps, w[:m - 1], w[m:n - 1]])
+    return np.concatenate([bounded_parameters([a for a, _ in terms]), w[:m - 1], w[m:n - 1]])
 
 
 def unpack_aligned(x, total, n, split):
     c, m = split
-    la = x[0] - np.concatenate([[0.0], np.cumsum(np.exp(x[1:n]))])
     free = list(x[n:])
     core = free[:m - 1] + [c - sum(free[:m - 1])]
     valence = free[m - 1:] + [total - c - sum(free[m - 1:])]
-    return list(zip(np.exp(la), core + valence))
+    return list(zip(bounded_exponents(x[:n]), core + valence))
 
 
 def aligned_start(terms, z, split):
@@ -440,6 +538,68 @@ def fit_element(z, start=None):
     return z, terms, e_hf, e_model - e_hf, res.fun, atom
 
 
+# Innermost radial shells per l (s, p, d, f) that a core potential of so
+# many electrons replaces.
+CORE_SHELLS = {28: (3, 2, 1, 0), 46: (4, 3, 2, 0), 60: (4, 3, 2, 1)}
+LIBRARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "basis", "def2-svp.bas")
+
+
+def read_ecp(z, r, path=LIBRARY):
+    """(core electrons, radial potential of each l on the radii r) of element
+    z in the library's "ecp" group, or None. A term (c, n, a) is
+    c r^(n-2) exp(-a r^2); the local terms act on every l, channel L adds its
+    terms on l = L (the last entry is the local potential alone, for every
+    higher l)."""
+    lines = [l.split() for l in open(path).read().split("$ecp", 1)[1].split("$end", 1)[0].splitlines()]
+    lines = [l for l in lines if l]
+    i = 0
+    while i < len(lines):
+        elem, ncore, lmax = (int(v) for v in lines[i])
+        i += 1
+        blocks = []
+        for _ in range(lmax + 1):
+            count = int(lines[i][0])
+            blocks.append([(float(c), int(n), float(a)) for c, n, a in lines[i + 1:i + 1 + count]])
+            i += 1 + count
+        if elem == z:
+            radial = lambda terms: sum(c * r ** (n - 2) * np.exp(-a * r * r) for c, n, a in terms) + 0.0 * r
+            local = radial(blocks[0])
+            return ncore, [local + radial(b) for b in blocks[1:]] + [local]
+    return None
+
+
+def fit_valence(z, start):
+    """Row of element z whose core terms are those of start (made to hold the
+    core electrons) and whose valence terms are fitted to the spherical atom
+    with the library's core potential, the atom a run with that potential sees."""
+    g = Grid()
+    ecp = read_ecp(z, g.r)
+    atom = Atom(z, g, ecp)
+    valence = z - 1 - ecp[0]
+    screen = [(a, w * valence / (z - 1)) for a, w in thomas_fermi_terms(z)]
+    e_hf, rho = atom.hartree_fock(screen)
+    n = terms_for(z)
+    split = core_aligned(z, n)
+    first = aligned_start(start, z, split)
+    core, outer = first[:split[1]], first[split[1]:]
+    top = math.log(core[-1][0]) - 1e-9  # valence terms stay below the core terms
+
+    def objective(x):
+        terms = unpack(x, valence, top)
+        if min(w for _, w in terms) < 0.0:
+            return 1e3
+        d = atom.density(atom.orbitals(atom.model_fock(terms))) - rho
+        return (d * g.w) @ g.yk(d, 0)
+
+    x0 = pack(outer, top)
+    before = atom.energy_of(atom.orbitals(atom.model_fock(unpack(x0, valence, top)))) - e_hf
+    res = minimize(objective, x0, method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
+    res = minimize(objective, res.x, method="Powell", options={"xtol": 1e-7, "ftol": 1e-13, "maxfev": 6000})
+    terms = unpack(res.x, valence, top)
+    e_model = atom.energy_of(atom.orbitals(atom.model_fock(terms)))
+    return z, core + terms, e_hf, e_model - e_hf, res.fun, atom, before
+
+
 def row_text(z, pairs):
     body = ", ".join("{%.17g, %.17g}" % (a, w) for a, w in pairs)
     return "{%d, {%s}},  // Z = %d\n" % (len(pairs), body, z)
@@ -447,7 +607,7 @@ def row_text(z, pairs):
 
 # Rows of the table still made by an earlier fit to densities from Slater's
 # screening rules (kept with --keep until they are refitted here).
-SLATER_RULE_ROWS = (set(range(37, 103)) - set(range(38, 51)) - {37, 51, 52, 55, 57, 72, 73, 74, 79, 80})
+SLATER_RULE_ROWS = set(range(66, 72)) | set(range(87, 103))
 
 
 def spans(zs):
@@ -483,14 +643,15 @@ def check():
 
 
 STARTS = {}  # rows read with --keep: the start of the refit of Z > 36
+# Elements whose valence terms are fitted to the atom with its def2 core
+# potential (60 core electrons, Hf .. Rn): the potential carries the
+# relativistic contraction of 6s and 6p, which the non-relativistic
+# all-electron atom lacks (AuH started 0.113 Eh above its converged energy
+# from the all-electron fit, 0.025 from this one).
+VALENCE = set(range(72, 87))
 
-# A refit whose terms run off to a vanishing or an extreme exponent has moved
-# electrons out of the screening (an exponent near 0 spreads them over all
-# space): such rows start molecules badly (ReH converged to another state) and
-# are refused in favour of the kept row.
-MIN_EXPONENT, MAX_EXPONENT = 0.05, 1e5
-
-
+# The fit keeps its exponents inside MIN_EXPONENT .. MAX_EXPONENT; a row that
+# still fails this check (a negative count) is refused in favour of the kept row.
 def sane(terms):
     return all(MIN_EXPONENT <= a <= MAX_EXPONENT and w >= 0 for a, w in terms)
 
@@ -498,8 +659,20 @@ def sane(terms):
 def work(z):
     if z == 1:
         return z, [], 0.0, 0.0, 0.0
-    out = fit_element(z, STARTS.get(z) if z > 36 else None)
+    start = STARTS.get(z) if z > 36 else None
+    if z in VALENCE:
+        out = fit_valence(z, start or fit_element(z)[1])
+        sys.stderr.write("Z = %3d  core potential %d: HF %.6f  model-orbital energy %+.5f (kept row %+.5f)"
+                         "  residual %.2e\n" % (z, z - 1 - sum(w for _, w in out[1][(len(out[1]) + 1) // 2:]),
+                                                  out[2], out[3], out[6], out[4]))
+        sys.stderr.write(row_text(z, out[1]))
+        return out[:5]
+    out = fit_element(z, start)
     sys.stderr.write("Z = %3d  HF %.6f  model-orbital energy %+.5f  residual %.2e\n" % (z, out[2], out[3], out[4]))
+    if start:
+        atom = out[5]
+        before = atom.energy_of(atom.orbitals(atom.model_fock(start))) - out[2]
+        sys.stderr.write("         model-orbital energy of the kept row %+.5f\n" % before)
     sys.stderr.write(row_text(z, out[1]))
     return out[:5]
 
