@@ -158,6 +158,97 @@ void prim_gather_combine(double* out, const double* source, const double* coeffi
   }
 }
 
+namespace {
+
+// Largest gathered table (rows rounded up to four) kept on the stack.
+constexpr int kGatherSetsDoubles = 4096;
+
+// Four doubles in one value; the helpers are always inlined, so no such
+// value crosses a call (the generic copy splits them into halves). The ABI
+// note GCC gives for them at the end of the file does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Lanes = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Lanes broadcast(double x) { return Lanes{x, x, x, x}; }
+[[gnu::always_inline]] inline Lanes load_lanes(const double* p) {
+  Lanes v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The sums of prim_gather_combine over four rows at once (lanes), from the
+// gathered table G (term k's values of the rows at G + k width); returns the
+// value each row adds to out, with the same operations in the same order.
+[[gnu::always_inline]] inline Lanes gathered_sum(const double* G, int64_t width, const double* c, int terms) {
+  auto t = [&](int k) { return broadcast(c[k]) * load_lanes(G + k * width); };
+  if (terms == 1) return t(0);
+  if (terms == 4) return t(0) + t(1) + t(2) + t(3);
+  if (terms == 10) return t(0) + t(1) + t(2) + t(3) + t(4) + t(5) + t(6) + t(7) + t(8) + t(9);
+  const int blocks = terms / 4 * 4;
+  Lanes sum = broadcast(0.0);
+  int k = 0;
+  for (; k < blocks; k += 4) sum += t(k) + t(k + 1) + t(k + 2) + t(k + 3);
+  for (; k < terms; ++k) sum += t(k);
+  return sum;
+}
+
+[[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
+                                                    const double* coefficients, int64_t coefficient_stride,
+                                                    int sets, const int32_t* index, int count, int terms) {
+  const int width = (count + 3) / 4 * 4;
+  alignas(32) double G[kGatherSetsDoubles];
+  for (int k = 0; k < terms; ++k) {
+    const double* s = source + index[k];
+    double* row = G + static_cast<int64_t>(k) * width;
+    for (int i = 0; i < count; ++i) row[i] = s[index[i]];
+    for (int i = count; i < width; ++i) row[i] = 0.0;
+  }
+  for (int i = 0; i < width; i += 4) {
+    const int rows = count - i < 4 ? count - i : 4;
+    for (int s = 0; s < sets; ++s) {
+      const Lanes sum = gathered_sum(G + i, width, coefficients + s * coefficient_stride, terms);
+      double* o = out + s * out_stride + i;
+      if (rows == 4) {
+        const Lanes v = load_lanes(o) + sum;
+        __builtin_memcpy(o, &v, sizeof v);
+      } else {
+        for (int r = 0; r < rows; ++r) o[r] += sum[r];
+      }
+    }
+  }
+}
+
+[[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
+                                               const double* coefficients, int64_t coefficient_stride, int sets,
+                                               const int32_t* index, int count, int terms) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
+void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                         int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
+using GatherSets = void (*)(double*, int64_t, const double*, const double*, int64_t, int, const int32_t*, int, int);
+GatherSets gather_sets_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? gather_sets_avx2 : gather_sets_generic;
+}
+
+}  // namespace
+
+void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                              int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
+  if (count <= 0 || sets <= 0) return;
+  if (sets == 1 || static_cast<int64_t>((count + 3) / 4 * 4) * terms > kGatherSetsDoubles) {
+    for (int s = 0; s < sets; ++s)
+      prim_gather_combine(out + s * out_stride, source, coefficients + s * coefficient_stride, index, count, terms);
+    return;
+  }
+  static const GatherSets kernel = gather_sets_kernel();
+  kernel(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
 void prim_hermite_parity_flip(double* vector, int L) {
   const int top = L < 21 ? L : 21;
   for (int k = 1; k <= top; k += 2) {
