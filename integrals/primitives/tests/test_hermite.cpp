@@ -278,8 +278,8 @@ TEST(HermiteVectors, GatherCombineAllOrderPairs) {
 }
 
 // Several coefficient vectors at once equal one gather per vector bit for bit,
-// over every pair of Hermite lengths up to order 6 (the fixed shapes, the
-// general path, rows not a multiple of four, tables too large for one pass).
+// over every pair of Hermite lengths up to order 7 (the fixed shapes, the
+// general path, rows not a multiple of four, single rows).
 TEST(HermiteVectors, GatherCombineSetsEqualSingleGathers) {
   const int32_t* hidx = nullptr;
   eri_cartesian_tables(nullptr, nullptr, &hidx);
@@ -289,7 +289,7 @@ TEST(HermiteVectors, GatherCombineSetsEqualSingleGathers) {
   std::vector<double> coef(kSets * kStride);
   for (int k = 0; k < kSets * kStride; ++k) coef[k] = std::cos(0.77 * k) - 0.05;
   for (int Lc = 0; Lc <= 7; ++Lc)
-    for (int Lt = 0; Lt <= 6; ++Lt)
+    for (int Lt = 0; Lt <= 7; ++Lt)
       for (int sets : {1, 2, kSets}) {
         const int count = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
         const int64_t out_stride = count + 3;
