@@ -158,6 +158,116 @@ void prim_gather_combine(double* out, const double* source, const double* coeffi
   }
 }
 
+namespace {
+
+// Largest gathered block (four rows of every term) kept on the stack.
+constexpr int kGatherSetsDoubles = 4096;
+
+// Four doubles in one value; the helpers are always inlined, so no such
+// value crosses a call (the generic copy splits them into halves). The ABI
+// note GCC gives for them at the end of the file does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Lanes = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Lanes broadcast(Lanes*, double x) { return Lanes{x, x, x, x}; }
+[[gnu::always_inline]] inline Lanes load_lanes(Lanes*, const double* p) {
+  Lanes v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline double broadcast(double*, double x) { return x; }
+[[gnu::always_inline]] inline double load_lanes(double*, const double* p) { return *p; }
+
+// The sum of prim_gather_combine for one row (V = double) or four rows at
+// once (V = Lanes), from the gathered table G (term k's values of the rows at
+// G + k width); returns what each row adds to out, with the same operations
+// in the same order.
+template <class V>
+[[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
+  V* tag = nullptr;
+  auto t = [&](int k) { return broadcast(tag, c[k]) * load_lanes(tag, G + k * width); };
+  if (terms == 1) return t(0);
+  if (terms == 4) return t(0) + t(1) + t(2) + t(3);
+  if (terms == 10) return t(0) + t(1) + t(2) + t(3) + t(4) + t(5) + t(6) + t(7) + t(8) + t(9);
+  const int blocks = terms / 4 * 4;
+  V sum = broadcast(tag, 0.0);
+  int k = 0;
+  for (; k < blocks; k += 4) sum += t(k) + t(k + 1) + t(k + 2) + t(k + 3);
+  for (; k < terms; ++k) sum += t(k);
+  return sum;
+}
+
+// Four rows at a time: the block's source values of every term gathered once
+// (lanes past the last row repeat row 0 and are dropped), then every vector's
+// sums. A single row keeps its values and sums in scalars.
+[[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
+                                                    const double* coefficients, int64_t coefficient_stride,
+                                                    int sets, const int32_t* index, int count, int terms) {
+  alignas(32) double G[kGatherSetsDoubles];
+  if (count == 1) {
+    const double* s = source + index[0];
+    for (int k = 0; k < terms; ++k) G[k] = s[index[k]];
+    for (int v = 0; v < sets; ++v)
+      out[v * out_stride] += gathered_sum<double>(G, 1, coefficients + v * coefficient_stride, terms);
+    return;
+  }
+  for (int i = 0; i < count; i += 4) {
+    const int rows = count - i < 4 ? count - i : 4;
+    const int32_t r0 = index[i];
+    const int32_t r1 = rows > 1 ? index[i + 1] : r0;
+    const int32_t r2 = rows > 2 ? index[i + 2] : r0;
+    const int32_t r3 = rows > 3 ? index[i + 3] : r0;
+    for (int k = 0; k < terms; ++k) {
+      const double* s = source + index[k];
+      const Lanes v = {s[r0], s[r1], s[r2], s[r3]};
+      __builtin_memcpy(G + 4 * k, &v, sizeof v);
+    }
+    for (int v = 0; v < sets; ++v) {
+      const Lanes sum = gathered_sum<Lanes>(G, 4, coefficients + v * coefficient_stride, terms);
+      double* o = out + v * out_stride + i;
+      if (rows == 4) {
+        const Lanes x = load_lanes(static_cast<Lanes*>(nullptr), o) + sum;
+        __builtin_memcpy(o, &x, sizeof x);
+      } else {
+        for (int r = 0; r < rows; ++r) o[r] += sum[r];
+      }
+    }
+  }
+}
+
+[[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
+                                               const double* coefficients, int64_t coefficient_stride, int sets,
+                                               const int32_t* index, int count, int terms) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
+void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                         int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
+using GatherSets = void (*)(double*, int64_t, const double*, const double*, int64_t, int, const int32_t*, int, int);
+GatherSets gather_sets_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? gather_sets_avx2 : gather_sets_generic;
+}
+
+}  // namespace
+
+void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                              int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
+  if (count <= 0 || sets <= 0) return;
+  // one vector, or one row against many terms (where the shared values save
+  // less than they cost): one gather per vector
+  if (sets == 1 || (count == 1 && terms > 10) || 4 * static_cast<int64_t>(terms) > kGatherSetsDoubles) {
+    for (int s = 0; s < sets; ++s)
+      prim_gather_combine(out + s * out_stride, source, coefficients + s * coefficient_stride, index, count, terms);
+    return;
+  }
+  static const GatherSets kernel = gather_sets_kernel();
+  kernel(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+}
+
 void prim_hermite_parity_flip(double* vector, int L) {
   const int top = L < 21 ? L : 21;
   for (int k = 1; k <= top; k += 2) {

@@ -37,6 +37,13 @@ void prim_hermite_coulomb_extend(double* out, const double* boys, const double* 
 void prim_gather_combine(double* out, const double* source, const double* coefficients,
                          const int32_t* index, int count, int terms);
 
+// prim_gather_combine for `sets` coefficient vectors at once: set s adds into
+// out + s out_stride from coefficients + s coefficient_stride. Every value is
+// summed exactly as prim_gather_combine sums it; the source values are
+// gathered once for all sets and the sums run over four rows at a time.
+void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                              int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms);
+
 // Negates the entries of odd total order k <= min(L, 21) of a packed vector.
 void prim_hermite_parity_flip(double* vector, int L);
 

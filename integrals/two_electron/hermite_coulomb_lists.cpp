@@ -76,12 +76,13 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         any = true;
       }
       eri_record_pair_table(&tables, nullptr, bra, ket, alpha, c, order);
-      for (int s = 0; s < pass.inner_sets; ++s) {
-        double* vector = r->first_area + static_cast<int64_t>(s) * pass.inner_vectors * ni;
-        if (flip_each) prim_hermite_parity_flip(vector, Li);
-        prim_gather_combine(acc + static_cast<int64_t>(s) * no, tables.R, vector, tables.index, no, terms);
-        if (flip_each) prim_hermite_parity_flip(vector, Li);
-      }
+      const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
+      if (flip_each)
+        for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
+      prim_gather_combine_sets(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets, tables.index, no,
+                               terms);
+      if (flip_each)
+        for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
     }
     if (!any) continue;
     if (!pass.outer_is_bra)

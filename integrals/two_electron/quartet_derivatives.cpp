@@ -19,7 +19,8 @@ struct DerivContext {
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
-  double* Z;  // two vectors of max(n(Lb), n(Lk)): density-weighted sums (gradient kernel)
+  double* Z;  // two sets of max(h, g) vectors of max(n(Lb), n(Lk)): density-weighted sums and their
+              // gathers (gradient kernel)
   const CoulombAttenuation* attenuation;
   int32_t h, g;
   double threshold;
@@ -150,22 +151,27 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
+  // all h (then g) weighted vectors z first, gathered in one call into the y
+  const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
-  double* y = x.Z + (nb > nk ? nb : nk);
+  double* y = x.Z + (h > g ? h : g) * n;
   double q[12] = {0};
   for (int bc = 0; bc < h; ++bc) {
-    weighted_rows(z, nk1, P + bc, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
-    prim_hermite_parity_flip(z, o.Lk - 1);
-    eri_clear(y, nb);
-    prim_gather_combine(y, R, z, index, nb, nk1);
-    dots_with_vectors6(q, y, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+    weighted_rows(z + bc * n, nk1, P + bc, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+    prim_hermite_parity_flip(z + bc * n, o.Lk - 1);
   }
+  eri_clear(y, h * n);
+  prim_gather_combine_sets(y, n, R, z, n, h, index, nb, nk1);
+  for (int bc = 0; bc < h; ++bc)
+    dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+  for (int kc = 0; kc < g; ++kc)
+    weighted_rows(z + kc * n, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb),
+                  h);
+  eri_clear(y, g * n);
+  prim_gather_combine_sets(y, n, R, z, n, g, index, nk, nb1);
   for (int kc = 0; kc < g; ++kc) {
-    weighted_rows(z, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-    eri_clear(y, nk);
-    prim_gather_combine(y, R, z, index, nk, nb1);
-    prim_hermite_parity_flip(y, o.Lk);
-    dots_with_vectors3(q + 6, y, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+    prim_hermite_parity_flip(y + kc * n, o.Lk);
+    dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
@@ -273,7 +279,7 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   const int64_t nb = prim_hermite_length(eri_pair_list_max_order(bra, bra_count));
   const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
   const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
-  const int64_t z = 2 * (nb > nk ? nb : nk);
+  const int64_t z = 2 * (x->h > x->g ? x->h : x->g) * (nb > nk ? nb : nk);
   double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z);
   eri_quartet_tables_init(&x->tables, scratch + head);
   x->W = scratch + head + kQuartetTableDoubles;

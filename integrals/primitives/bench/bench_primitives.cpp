@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "integrals/primitives/boys.h"
+#include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/primitives/overlap_1d.h"
 
@@ -69,6 +70,37 @@ void BM_OverlapKinetic1D(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OverlapKinetic1D)->Arg(0)->Arg(2)->Arg(4);
+
+// Hermite gathers of `sets` coefficient vectors of order Lt against a Coulomb
+// table, rows of order Lc: one call for all sets (range 3 = 1) or one call
+// per set (0). Items are gathered row-term products.
+void BM_GatherCombineSets(benchmark::State& state) {
+  const int Lc = static_cast<int>(state.range(0)), Lt = static_cast<int>(state.range(1));
+  const int sets = static_cast<int>(state.range(2));
+  const bool together = state.range(3) != 0;
+  const int32_t* index = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &index);
+  std::vector<double> R(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) R[i] = 1.0 / (1 + i % 17);
+  const int count = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+  std::vector<double> c(static_cast<size_t>(sets) * terms, 0.5), out(static_cast<size_t>(sets) * count, 0.0);
+  for (auto _ : state) {
+    if (together) {
+      prim_gather_combine_sets(out.data(), count, R.data(), c.data(), terms, sets, index, count, terms);
+    } else {
+      for (int s = 0; s < sets; ++s)
+        prim_gather_combine(out.data() + s * count, R.data(), c.data() + s * terms, index, count, terms);
+    }
+    benchmark::DoNotOptimize(out[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * sets * count * terms);
+}
+BENCHMARK(BM_GatherCombineSets)
+    ->ArgsProduct({{0, 1, 2, 4}, {0, 2, 4}, {9}, {0, 1}})
+    ->Args({2, 2, 25, 0})
+    ->Args({2, 2, 25, 1})
+    ->Args({5, 4, 25, 0})
+    ->Args({5, 4, 25, 1});
 
 }  // namespace
 }  // namespace kelvane

@@ -277,6 +277,33 @@ TEST(HermiteVectors, GatherCombineAllOrderPairs) {
     }
 }
 
+// Several coefficient vectors at once equal one gather per vector bit for bit,
+// over every pair of Hermite lengths up to order 7 (the fixed shapes, the
+// general path, rows not a multiple of four, single rows).
+TEST(HermiteVectors, GatherCombineSetsEqualSingleGathers) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> src(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) src[i] = std::sin(0.53 * i) + 0.03 * (i % 11);
+  constexpr int kSets = 5, kStride = 130;
+  std::vector<double> coef(kSets * kStride);
+  for (int k = 0; k < kSets * kStride; ++k) coef[k] = std::cos(0.77 * k) - 0.05;
+  for (int Lc = 0; Lc <= 7; ++Lc)
+    for (int Lt = 0; Lt <= 7; ++Lt)
+      for (int sets : {1, 2, kSets}) {
+        const int count = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+        const int64_t out_stride = count + 3;
+        std::vector<double> fast(sets * out_stride), plain(sets * out_stride);
+        for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = 0.125 * static_cast<double>(i % 5);
+        prim_gather_combine_sets(fast.data(), out_stride, src.data(), coef.data(), kStride, sets, hidx, count,
+                                 terms);
+        for (int s = 0; s < sets; ++s)
+          prim_gather_combine(plain.data() + s * out_stride, src.data(), coef.data() + s * kStride, hidx, count,
+                              terms);
+        for (size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], plain[i]) << Lc << " " << Lt << " " << sets << " " << i;
+      }
+}
+
 TEST(HermiteVectors, ParityFlip) {
   std::vector<double> v(2400), w;
   for (int i = 0; i < 2400; ++i) v[i] = i + 1.5;
