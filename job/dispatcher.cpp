@@ -634,6 +634,16 @@ void job_allocate_method_records(MethodRun& r) {
 
 // ================================================================ step 4
 
+void job_dual_basis_projection_records(int64_t n1, int64_t N, int32_t four, double cut) {
+  if (run_state.master) {
+    rec_allocate("proj_Sfp", 8 * N * n1);
+    rec_allocate("proj_Spp", 8 * n1 * n1);
+    rec_allocate("proj_Wfp", 8 * N * n1);
+    rec_allocate("proj_Wpp", 8 * n1 * n1);
+  }
+  intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", four, cut);
+}
+
 void job_prepare_integrals(MethodRun& r) {
   const MethodSettings& s = r.s;
   const int32_t N = s.scf.nbasis;
@@ -644,16 +654,7 @@ void job_prepare_integrals(MethodRun& r) {
                    &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
   if (s.esp_n > 0) run_handler(kPointCharges, r);
   scf_overlap_square_roots("S", "S12", N);
-  if (s.dual != 0) {
-    const int64_t n1 = s.nbasis1;
-    if (run_state.master) {
-      rec_allocate("proj_Sfp", 8 * N * n1);
-      rec_allocate("proj_Spp", 8 * n1 * n1);
-      rec_allocate("proj_Wfp", 8 * N * n1);
-      rec_allocate("proj_Wpp", 8 * n1 * n1);
-    }
-    intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", s.four, cut);
-  }
+  if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, N, s.four, cut);
   intd_ao_integral_records("Molecule", "Basis", "QNN", r.integrals, r.magnetic_integrals, s.four, s.v_typ,
                            s.v_alg, cut);
 }

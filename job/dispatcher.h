@@ -115,6 +115,9 @@ void job_check_method_available(const MethodRun& run);
 
 // Steps 3 to 7 and 8 to 14.
 void job_allocate_method_records(MethodRun& run);
+// The overlap records of a dual basis ("proj_Sfp", "proj_Spp", and room for
+// "proj_Wfp", "proj_Wpp"), n1 functions of the second basis.
+void job_dual_basis_projection_records(int64_t n1, int64_t N, int32_t four, double cut);
 void job_prepare_integrals(MethodRun& run);
 void job_run_scf_stage(MethodRun& run);
 void job_report_scf(MethodRun& run);

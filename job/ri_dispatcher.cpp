@@ -182,16 +182,7 @@ void prepare_integrals(RiRun& r) {
   intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, "nr_b", "nn_b",
                    &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
   scf_overlap_square_roots("S", "S12", r.N);
-  if (s.dual != 0) {
-    const int64_t n1 = s.nbasis1, N = r.N;
-    if (run_state.master) {
-      rec_allocate("proj_Sfp", 8 * N * n1);
-      rec_allocate("proj_Spp", 8 * n1 * n1);
-      rec_allocate("proj_Wfp", 8 * N * n1);
-      rec_allocate("proj_Wpp", 8 * n1 * n1);
-    }
-    intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", s.four, cut);
-  }
+  if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, r.N, s.four, cut);
   // The metric V; its third triangle keeps V itself for the pair-local fit
   // operations, the first becomes V^-1.
   intd_fit_metric_record("VMM", "s", "mm_b", "Molecule", "Basis2", 0.0);
