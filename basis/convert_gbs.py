@@ -48,8 +48,10 @@ LIBRARIES = [
     ("cc-pvdz.bas", "cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVDZ"),
     ("cc-pvtz.bas", "cc-pvtz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVTZ"),
     ("aug-cc-pvdz.bas", "aug-cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVDZ"),
+    ("cc-pvdz-ri.bas", "cc-pvdz.gbs", "cc-pvdz-ri.gbs", None, "cc-pVDZ"),
 ]
-FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT"}
+FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT",
+             "cc-pvdz-ri.gbs": "cc-pVDZ-RI"}
 
 
 def number(text):
@@ -140,7 +142,7 @@ def fits(ecp):
     return all(len(block) <= MAX_ECP_TERMS for block in ecp[1])
 
 
-def convert(source, target, orbital, fitting, fallback, title):
+def convert(source, target, orbital, fitting, fallback, title, lib):
     comments, basis, ecps = read_gbs(os.path.join(source, orbital))
     notes = []
     # an element whose core potential does not fit the library limits is left
@@ -200,15 +202,8 @@ def convert(source, target, orbital, fitting, fallback, title):
     text = "\n".join(out) + "\n"
     head = text[:text.index("$basis")]
     assert "$" not in head
-    with open(os.path.join(target, target_name(target, title, orbital)), "w") as f:
+    with open(os.path.join(target, lib), "w") as f:
         f.write(text)
-
-
-def target_name(target, title, orbital):
-    for lib, src, *_ in LIBRARIES:
-        if src == orbital:
-            return lib
-    raise KeyError(orbital)
 
 
 def main():
@@ -216,7 +211,7 @@ def main():
         sys.exit("usage: convert_gbs.py SOURCE_DIR TARGET_DIR")
     source, target = sys.argv[1], sys.argv[2]
     for lib, orbital, fitting, fallback, title in LIBRARIES:
-        convert(source, target, orbital, fitting, fallback, title)
+        convert(source, target, orbital, fitting, fallback, title, lib)
         print("%-16s %8d bytes" % (lib, os.path.getsize(os.path.join(target, lib))))
 
 

@@ -359,26 +359,6 @@ void read_int_at(const char* name, int64_t offset, int32_t* value) { rec_read(na
 
 void write_double(const char* name, double value) { rec_write(name, 0, &value, sizeof value); }
 
-// m := nuclear moments - m: the total dipole (3) and second moments (6).
-void total_moments(double* m, const double* nuclear) {
-  vec_scale(m, -1.0, 9);
-  vec_axpy(m, nuclear, 1.0, 9);
-}
-
-// The dipole and quadrupole lines of the SCF and correlated-density reports.
-void print_moments(const double* m) {
-  const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-  std::printf(" Dipole  Moment = {%9.5lf,%9.5lf,%9.5lf} (%9.5lf)\n", m[0], m[1], m[2], length);
-  std::printf(" Quadrupole Moment = {%10.5lf;\n                      %10.5lf,%10.5lf;\n"
-              "                      %10.5lf,%10.5lf,%10.5lf}\n",
-              m[3], m[6], m[4], m[7], m[8], m[5]);
-}
-
-void print_spin_squared(double s, int32_t na, int32_t nb) {
-  const double d = na - nb;
-  std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s, s - d * (d + 2.0) / 4.0);
-}
-
 // The stops that an evaluation would meet after its SCF, found before it.
 void check_handler(const MethodHandler& h, const MethodRun& r) {
   if (h.run == nullptr) job_stop_unavailable("theory", r.theory, h.missing);
@@ -402,6 +382,37 @@ const char* scf_description(const MethodRun& r) {
 }
 
 }  // namespace
+
+// m := nuclear moments - m: the total dipole (3) and second moments (6).
+void job_total_moments(double* m, const double* nuclear) {
+  vec_scale(m, -1.0, 9);
+  vec_axpy(m, nuclear, 1.0, 9);
+}
+
+// The dipole and quadrupole lines of the SCF and correlated-density reports.
+void job_print_moments(const double* m) {
+  const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  std::printf(" Dipole  Moment = {%9.5lf,%9.5lf,%9.5lf} (%9.5lf)\n", m[0], m[1], m[2], length);
+  std::printf(" Quadrupole Moment = {%10.5lf;\n                      %10.5lf,%10.5lf;\n"
+              "                      %10.5lf,%10.5lf,%10.5lf}\n",
+              m[3], m[6], m[4], m[7], m[8], m[5]);
+}
+
+void job_write_scf_results(double escf, double kinetic, double one_electron, double coulomb, double exchange,
+                           const double* moments) {
+  write_double("ESCF", escf);
+  write_double("Energy", escf);
+  write_double("ET", kinetic);
+  write_double("Ev", one_electron - kinetic);
+  write_double("EJ", coulomb);
+  write_double("Ex", exchange);
+  rec_write("Dipole", 0, moments, 9 * sizeof(double));
+}
+
+void job_print_spin_squared(double s, int32_t na, int32_t nb) {
+  const double d = na - nb;
+  std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s, s - d * (d + 2.0) / 4.0);
+}
 
 // ================================================================ names
 
@@ -669,7 +680,7 @@ void job_run_scf_stage(MethodRun& r) {
   if (r.scf_class == kScfStageHartreeFock && r.s.scf.restricted == 0) {
     double s2 = 0.0;
     scf_spin_squared("S", "Ca", "Cb", &s2, r.s.scf.nbasis, r.s.scf.na, r.s.scf.nb);
-    if (run_state.master) print_spin_squared(s2, r.s.scf.na, r.s.scf.nb);
+    if (run_state.master) job_print_spin_squared(s2, r.s.scf.na, r.s.scf.nb);
   }
 }
 
@@ -682,18 +693,12 @@ void job_report_scf(MethodRun& r) {
   scf_expectation_values("D", "T", &kinetic, 0, 1, N);
   scf_expectation_values("D", "Sxyz", m, 0, 9, N);
   if (run_state.master) {
-    total_moments(m, r.nuclear_moments);
+    job_total_moments(m, r.nuclear_moments);
     std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
     std::printf(" Potential Energy = %15.8lf\n", r.e_one - kinetic);
-    print_moments(m);
-    write_double("ESCF", r.escf);
-    write_double("Energy", r.escf);
-    write_double("ET", kinetic);
-    write_double("Ev", r.e_one - kinetic);
-    write_double("EJ", r.e_coulomb);
-    write_double("Ex", r.e_exchange);
-    rec_write("Dipole", 0, m, sizeof m);
+    job_print_moments(m);
+    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
   }
   char save[kSaveNameBytes] = {};
   if (run_state.master) rec_read("scfsave", 0, save, kSaveNameBytes);
@@ -783,11 +788,11 @@ void report_correlated_density(MethodRun& r) {
   scf_expectation_values("D", "H", &one, 0, 1, N);
   scf_expectation_values("D", "Sxyz", m, 0, 9, N);
   if (run_state.master) {
-    total_moments(m, r.nuclear_moments);
+    job_total_moments(m, r.nuclear_moments);
     std::printf(" n = %15.11lf\n", electrons);
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
     std::printf(" Potential Energy = %15.8lf\n", one - kinetic);
-    print_moments(m);
+    job_print_moments(m);
     write_double("ET", kinetic);
     write_double("Ev", one - kinetic);
     rec_write("Dipole", 0, m, sizeof m);

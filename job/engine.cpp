@@ -139,6 +139,7 @@ struct ElectronicRoute {
 };
 
 void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
+void run_ri_methods(const ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
 // The Kohn-Sham driver runs the post-SCF analysis itself.
 void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
@@ -154,7 +155,7 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   if (std::strncmp(s.theory, "PS_", 3) == 0) return {run_grid_coulomb_exchange, nullptr, false};
   if (s.four < 2) {
     if (s.direct == -1) return {nullptr, "the in-core CI program", true};
-    if (s.fit != 0) return {nullptr, "the fitted-integral method dispatcher", true};
+    if (s.fit != 0) return {run_ri_methods, nullptr, true};
     return {run_conventional_methods, nullptr, true};
   }
   if (s.fit == 0)

@@ -138,17 +138,6 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   return converged;
 }
 
-// The last energy of a run that did not converge is no result: the run
-// stops once the driver has tidied up, before anything that looks like a
-// final energy is printed or saved.
-void stop_unless_converged(bool converged, double threshold, int32_t iteration_limit) {
-  if (converged) return;
-  if (run_state.master)
-    std::printf("\n SCF not converged: the orbital gradient is still above %.1e after %d iterations;"
-                " no energy is reported\n", threshold, iteration_limit > 1 ? iteration_limit : 1);
-  run_fatal_stop();
-}
-
 const char* const kTimedSections[] = {"Fock Matrix", "Matrix Multiply", "Plane Rotations", "Diagonalization",
                                       "SCF Equations"};
 
@@ -166,6 +155,14 @@ void report_sections() {
 void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * doubles); }
 
 }  // namespace
+
+void scf_stop_unless_converged(bool converged, double threshold, int32_t iteration_limit) {
+  if (converged) return;
+  if (run_state.master)
+    std::printf("\n SCF not converged: the orbital gradient is still above %.1e after %d iterations;"
+                " no energy is reported\n", threshold, iteration_limit > 1 ? iteration_limit : 1);
+  run_fatal_stop();
+}
 
 void scf_hf_stored(const char* overlap, const char* hamiltonian, const char* integrals, const char* ca,
                    const char* cb, const char* ea, const char* eb, const char* da, const char* db,
@@ -198,7 +195,7 @@ void scf_hf_stored(const char* overlap, const char* hamiltonian, const char* int
   if (master)
     for (const char* name : {history, step, gradient, "scfCb0", "scfCa0"}) rec_free(name);
   report_sections();
-  stop_unless_converged(converged, threshold, iteration_limit);
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 void scf_hf_direct(const char* molecule, const char* basis, const char* overlap, const char* hamiltonian,
@@ -241,7 +238,7 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
     for (const char* name : {history, step, gradient, fkb, fka}) rec_free(name);
   scf_energy_weighted_density(w, fa, fb, ca, cb, n, na, nb, restricted);
   report_sections();
-  stop_unless_converged(converged, threshold, iteration_limit);
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
 }
 
 }  // namespace kelvane

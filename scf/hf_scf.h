@@ -40,4 +40,10 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
                    const double* constant, int32_t na, int32_t nb, int32_t n, int32_t restricted,
                    double cutoff, double threshold, int32_t iteration_limit);
 
+// The last energy of a run that did not converge is no result: once the
+// driver has tidied up, the run stops with a message on the master (all
+// nodes call it), before anything that looks like a final energy is printed
+// or saved.
+void scf_stop_unless_converged(bool converged, double threshold, int32_t iteration_limit);
+
 }  // namespace kelvane

@@ -1,0 +1,313 @@
+// The fitted-integral method dispatcher: settings, what the method name
+// selects, the one-electron integrals and the fitted three-index set-up, the
+// RI Hartree-Fock SCF and its report, the correlation method, the
+// correlated-density report and the gradient. Every step that this build
+// cannot run is found before the first integral and stops the run with a
+// message naming it.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_records.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "job/dispatcher.h"
+#include "job/job.h"
+#include "linalg/vector.h"
+#include "molecule/output.h"
+#include "properties/excitations.h"
+#include "ri/ri_gradient.h"
+#include "ri/ri_hf_scf.h"
+#include "runtime/runtime.h"
+#include "scf/occupations.h"
+#include "scf/post_scf.h"
+#include "scf/restart.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kSaveNameBytes = 128;
+
+enum class ScfFamily { kLe2, kLe, kOther };
+
+// The values of one evaluation that pass from step to step.
+struct RiRun {
+  MethodSettings s;
+  int32_t level;
+  char theory[kMethodNameBytes];
+  int32_t esp_na;
+  ScfFamily family;
+  bool local_scf, closed_shell, correlated_density, scf_gradient, hfdf;
+  int32_t N, M, na, nb, nc;
+  const char *ecp, *values, *layout;
+  double* energies;  // master: StateEnergies, then StateWeights
+  double energy_constant;
+  double nuclear_moments[9];
+  double escf, e_one, e_coulomb, e_exchange;
+};
+
+bool is_one_of(const char* t, std::initializer_list<const char*> names) { return job_name_is_one_of(t, names); }
+
+// The amplitude methods of the first correlation row.
+bool is_closed_shell_amplitude(const char* t) {
+  return is_one_of(t, {"RIMP3", "RIMP4D", "RIMP4DQ", "RIMP4SDQ", "RIMP4SDTQ", "RICID", "RICISD", "RICCD", "RICCSD"});
+}
+
+// Names that a step of this dispatcher handles in some build.
+bool is_known(const char* t) {
+  return is_one_of(t, {"RIHF", "RILHF", "RIHFDF", "RIMP2", "RICIS", "RIMP2DF", "RIMP2DF_PARAM", "LEMP2_N3",
+                       "LE2MP2_N3", "RILMP2", "RILMP2_NO", "LEHF_N3", "LE2HF_N3", "RIMP4", "RICCSDSD"}) ||
+         is_closed_shell_amplitude(t) || job_name_starts_with(t, "RI_R_") || job_name_starts_with(t, "LE");
+}
+
+// ---------------------------------------------------------------- step 2
+
+void classify(RiRun& r, const char* theory, int32_t level) {
+  r.level = level;
+  std::memset(r.theory, 0, sizeof r.theory);
+  std::strncpy(r.theory, theory, kMethodNameBytes - 1);
+  const char* t = r.theory;
+  const ScfData& d = r.s.scf;
+  r.N = d.nbasis;
+  r.M = d.nfit;
+  r.na = d.na;
+  r.nb = d.nb;
+  r.nc = d.ncore;
+  r.closed_shell = d.restricted != 0 && d.na == d.nb;
+  r.family = job_name_starts_with(t, "LE2") ? ScfFamily::kLe2
+             : job_name_starts_with(t, "LE") ? ScfFamily::kLe
+                                              : ScfFamily::kOther;
+  r.local_scf = is_one_of(t, {"RILHF", "RILMP2", "RILMP2_NO"});
+  r.correlated_density = is_one_of(t, {"LE2MP2_N3", "LEMP2_N3", "RIMP2", "RICIS", "RIMP3", "RIMP4D", "RIMP4DQ",
+                                       "RIMP4SDQ", "RIMP4", "RICID", "RICCD", "RICISD", "RICCSD", "RICCSDSD"});
+  r.scf_gradient = level > 0 && !r.correlated_density && !is_one_of(t, {"RIMP4SDTQ"});
+  r.hfdf = std::strcmp(t, "RIHFDF") == 0;
+  r.ecp = r.s.necp != 0 ? "ECP" : nullptr;
+  const bool stored = r.family != ScfFamily::kLe && r.s.direct == 0;
+  r.values = stored ? "VMNN" : nullptr;
+  r.layout = stored ? "IMNN" : nullptr;
+}
+
+// ---------------------------------------------------------------- availability
+
+[[noreturn]] void refuse(const RiRun& r, const char* what) { job_stop_unavailable("theory", r.theory, what); }
+
+[[noreturn]] void refuse_combination(const RiRun& r, const char* why) {
+  if (run_state.master) std::printf("\n theory %s: %s\n", r.theory, why);
+  run_fatal_stop();
+}
+
+// Every stop that the evaluation would meet, before the first integral.
+void check_available(const RiRun& r) {
+  const char* t = r.theory;
+  if (is_one_of(t, {"RIMP4", "RICCSDSD"}))
+    refuse_combination(r, "no correlation method of the fitted-integral dispatcher computes this name");
+  // SCF stage.
+  if (r.family == ScfFamily::kLe) refuse(r, "the pair-local fitted Hartree-Fock SCF");
+  if (r.family == ScfFamily::kLe2) refuse(r, "the sorted fitted Hartree-Fock SCF with pair-local fits");
+  if (r.local_scf) refuse(r, "the local-orbital fitted Hartree-Fock SCF");
+  if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
+    refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
+                          " (\"direct\" 0)");
+  if (r.s.four >= 1) refuse(r, "relativistic fitted three-index integrals");
+  if (r.s.magnetic != 0) refuse(r, "the magnetic response with fitted integrals");
+  if (r.s.esp_n != 0) refuse(r, "the point charges and potential of the potential map with fitted integrals");
+  if (r.esp_na > 0) refuse(r, "the extra fitting basis of the potential map");
+  if (r.hfdf) refuse(r, "the grid potentials of RIHFDF");
+  // Correlation stage.
+  if (is_closed_shell_amplitude(t)) refuse(r, "the amplitude methods with fitted integrals");
+  if (std::strcmp(t, "RICIS") == 0) {
+    if (r.s.direct != 0) refuse_combination(r, "RICIS needs stored three-index integrals (\"direct\" 0)");
+    refuse(r, "singles CI with fitted integrals");
+  }
+  if (std::strcmp(t, "RIMP2") == 0) {
+    if (r.s.scf.restricted != 0 && !r.closed_shell)
+      refuse_combination(r, "RI-MP2 with orbital response needs a closed-shell or an unrestricted reference");
+    if (r.s.direct == 0) refuse(r, "RI-MP2 with stored three-index integrals");
+    refuse(r, "RI-MP2 with orbital response (relaxed densities)");
+  }
+  if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
+  if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
+  // Special evaluations and derivatives.
+  if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
+  if (r.level < 0 && r.level != -4 && r.level != -5)
+    refuse(r, "this special evaluation with fitted integrals");
+  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2"}))
+    refuse_combination(r, "no analytic gradient of this method with fitted integrals is available");
+  if (r.level >= 2) refuse(r, "the analytic Hessian with fitted integrals");
+}
+
+// ---------------------------------------------------------------- step 1, 3, 4
+
+void read_settings(RiRun& r, const char* theory) {
+  job_read_method_settings(theory, &r.s);
+  r.esp_na = 0;
+  if (run_state.master && rec_exists("esp_na")) rec_read("esp_na", 0, &r.esp_na, 4);
+  msg_transfer(&r.esp_na, 1, 1, 0, 'b');
+}
+
+void allocate_records(RiRun& r) {
+  const int64_t atoms = r.s.scf.natom, N = r.N, nn = N * (N + 1) / 2, M = r.M, mm = M * (M + 1) / 2;
+  const int64_t states = r.s.state[2];
+  r.energies = nullptr;
+  if (run_state.master) {
+    rec_allocate("Kpr", 4 * atoms);
+    rec_allocate("Krr", 4 * atoms * atoms);
+    rec_allocate("nr_b", 4 * (atoms + 1));
+    rec_allocate("nn_b", 4 * (N + 1));
+    rec_allocate("mm_b", 4 * (M + 1));
+    rec_allocate("S12", 16 * nn);
+    for (const char* name : {"Da", "Db", "D", "W", "FJ"}) rec_allocate(name, 8 * nn);
+    rec_allocate("loc_Eaa", 8 * int64_t{r.na} * r.na);
+    rec_allocate("loc_Ebb", 8 * int64_t{r.nb} * r.nb);
+    rec_allocate("Co", 8 * N * N);
+    rec_allocate("on", 8 * N);
+    rec_allocate("Fh", 24 * nn);
+    r.energies = mem_take<double>(2 * (states + 1));
+    vec_fill(r.energies, 0.0, 2 * (states + 1));
+    if (states > 0) rec_read("weight", 0, r.energies + states + 1, 8 * states);
+  }
+  rec_allocate("VMM", 24 * mm);
+  rec_allocate("PMM", 8 * mm);
+  rec_allocate("DJ", 16 * nn);
+  rec_allocate("dJ", 16 * M);
+}
+
+void prepare_integrals(RiRun& r) {
+  const MethodSettings& s = r.s;
+  const double cut = s.scf.cutoff[0];
+  r.energy_constant = 0.0;
+  vec_fill(r.nuclear_moments, 0.0, 9);
+  intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, "nr_b", "nn_b",
+                   &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
+  scf_overlap_square_roots("S", "S12", r.N);
+  if (s.dual != 0) {
+    const int64_t n1 = s.nbasis1, N = r.N;
+    if (run_state.master) {
+      rec_allocate("proj_Sfp", 8 * N * n1);
+      rec_allocate("proj_Spp", 8 * n1 * n1);
+      rec_allocate("proj_Wfp", 8 * N * n1);
+      rec_allocate("proj_Wpp", 8 * n1 * n1);
+    }
+    intd_mixed_overlap_records("Molecule", "Basis", "Basis1", "proj_Sfp", "proj_Spp", s.four, cut);
+  }
+  // The metric V; its third triangle keeps V itself for the pair-local fit
+  // operations, the first becomes V^-1.
+  intd_fit_metric_record("VMM", "s", "mm_b", "Molecule", "Basis2", 0.0);
+  const int64_t mm = int64_t{r.M} * (r.M + 1) / 2;
+  if (run_state.master && mm) rec_copy("VMM", "VMM", 16 * mm, 0, 8 * mm);
+  intd_invert_fit_metric("VMM", "VMM", r.M, s.scf.vcut[0], s.scf.invert);
+  intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", "mm_b", nullptr, nullptr, nullptr,
+                         r.layout, r.values, nullptr, nullptr, s.four, s.v_alg, cut, s.scf.vcut[0]);
+}
+
+// ---------------------------------------------------------------- step 5
+
+void run_scf(RiRun& r) {
+  const ScfData& d = r.s.scf;
+  double total = 0.0;
+  r.e_one = r.e_coulomb = r.e_exchange = 0.0;
+  RiHfEnergies e{&total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant};
+  const double c1 = d.convergence[0];
+  const int32_t it1 = d.iterations[0], grad = r.scf_gradient ? 1 : 0;
+  if (d.procedure == kScfProcedureDiis) {
+    ri_hf_scf_diis("S", "H", "IMNN", "VMNN", "VMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ",
+                   "FKnoA", "FKnoB", "VmnoA", "VmnoB", "VmooA", "VmooB", "PmnoA", "PmnoB", "PmooA", "PmooB", "PMM",
+                   "diisFa", "diisFb", "diisGa", "diisGb", "diisCa", "diisCb", e, r.na, r.nb, r.N, d.restricted,
+                   r.M, c1, it1, grad);
+  } else if (r.s.direct == 0) {
+    ri_hf_scf("S", "H", "IMNN", "VMNN", "VMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ",
+              "FKnoA", "FKnoB", "VmnoA", "VmnoB", "VmooA", "VmooB", "PmnoA", "PmnoB", "PmooA", "PmooB", "PMM",
+              "scfG", "scfX", "scfZ", e, r.na, r.nb, r.N, d.restricted, r.M, c1, it1, grad);
+  } else {
+    ri_hf_scf_integral_direct("Molecule", "Basis", "Basis2", "Kpr", "Krr", "S", "H", "VMM", "Ca", "Cb", "ea", "eb",
+                              "Da", "Db", "Fa", "Fb", "D", "W", "DJ", "FJ", "FKnoA", "FKnoB", "VmnoA", "VmnoB",
+                              "VmooA", "VmooB", "PmooA", "PmooB", "dJ", "PMM", "scfG", "scfX", "scfZ", e, r.na,
+                              r.nb, r.N, d.restricted, r.M, r.s.four, d.cutoff[0], c1, it1, grad);
+  }
+  r.escf = total;
+  if (r.energies != nullptr) r.energies[0] = total;
+}
+
+// ---------------------------------------------------------------- step 6, 7
+
+void report_scf(RiRun& r) {
+  const ScfData& d = r.s.scf;
+  if (d.restricted == 0) {
+    double s2 = 0.0;
+    scf_spin_squared("S", "Ca", "Cb", &s2, r.N, r.na, r.nb);
+    if (run_state.master) job_print_spin_squared(s2, r.na, r.nb);
+  }
+  double kinetic = 0.0, m[9] = {};
+  scf_expectation_values("D", "T", &kinetic, 0, 1, r.N);
+  scf_expectation_values("D", "Sxyz", m, 0, 9, r.N);
+  char save[kSaveNameBytes] = {};
+  if (run_state.master) {
+    job_total_moments(m, r.nuclear_moments);
+    std::printf(" Total   Energy = %15.8lf\n", r.escf);
+    std::printf(" Kinetic Energy = %15.8lf\n", kinetic);
+    job_print_moments(m);
+    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
+    rec_read("scfsave", 0, save, kSaveNameBytes);
+    save[kSaveNameBytes - 1] = '\0';
+  }
+  scf_reorder_core_orbitals("S", "C_core", "Ca", "ea", r.N, r.nc, r.na);
+  if (d.restricted == 0) scf_reorder_core_orbitals("S", "C_core", "Cb", "eb", r.N, r.nc, r.nb);
+  if (run_state.master) {
+    const bool restricted = d.restricted != 0;
+    scf_write_orbital_file(save, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", r.N);
+  }
+  if (r.closed_shell && out_find_print_option(r.s.print, "E2DIPOLE") == 1)
+    prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", r.N, r.nc, r.na - r.nc);
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------- steps 8 to 10
+// No correlation routine of this dispatcher is built yet: every correlated
+// name is refused before the SCF (check_available), so the correlation
+// stage and the correlated-density report have nothing to run.
+
+// ---------------------------------------------------------------- step 11
+
+void run_gradient(RiRun& r) {
+  if (r.level != 1) return;
+  RiGradientRecords g{"Molecule", "Basis", "Basis2", r.ecp, "D", "W", "Gradient", "PMM", r.s.field, r.s.four,
+                      r.s.scf.cutoff[0]};
+  if (r.s.direct == 0) {
+    ri_gradient_stored(g, "QNN", "Kpr", "Krr", "IMNN", "VMNN", r.s.v_alg, r.s.scf.vcut[0]);
+    return;
+  }
+  const bool unrestricted = r.s.scf.restricted == 0;
+  const bool mp2 = std::strcmp(r.theory, "RIMP2") == 0;
+  ri_gradient_direct(g, "dJ", "DJ", mp2 ? 2 : 1, "Kpr", "Krr", "VmnoA", "Ca", r.na, unrestricted ? "VmnoB" : nullptr,
+                     "Cb", r.nb);
+  if (unrestricted) rec_free("VmnoB");
+  rec_free("VmnoA");
+}
+
+}  // namespace
+
+void job_run_ri_methods(const char* theory, int32_t level) {
+  if (!is_known(theory)) {
+    if (run_state.master)
+      std::printf("\n theory %s: the fitted-integral method dispatcher has no method of this name\n", theory);
+    run_fatal_stop();
+  }
+  RiRun r{};
+  read_settings(r, theory);
+  classify(r, theory, level);
+  check_available(r);
+  allocate_records(r);
+  prepare_integrals(r);
+  run_scf(r);
+  report_scf(r);
+  run_gradient(r);
+  if (r.values != nullptr) {
+    rec_free("VMNN");
+    rec_free("IMNN");
+  }
+  if (r.energies != nullptr) mem_release(r.energies);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,103 @@
+// Speed of the fitted exchange build and of the RI-MP2 pair loop on dense
+// synthetic three-index records (every shell pairs with every shell and
+// every fitting shell). Reports millions of multiply-adds per second as
+// "MMA/s", to be set against la_multiply_blocked's 1024^3 rate.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ri/ri_exchange.h"
+#include "ri/ri_mp2_pairs.h"
+#include "ri/ri_transform.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+void put(const char* name, const void* data, int64_t bytes) {
+  if (rec_exists(name)) rec_free(name);
+  rec_allocate(name, bytes);
+  rec_write(name, 0, data, bytes);
+}
+
+// ns1 shells of 5 functions, ns2 fitting shells of 5, all lists full; a
+// metric that is the identity plus small terms (its "inverse" only needs to
+// be a packed matrix for the timing), nmo orbitals.
+void make_records(int32_t ns1, int32_t ns2) {
+  static bool ready = false;
+  if (!ready) {
+    mem_hook(nullptr, int64_t{1} << 30, 0);
+    ready = true;
+  }
+  rec_open_store("/tmp", -1024);
+  const int32_t N = 5 * ns1, M = 5 * ns2;
+  std::vector<int32_t> w{ns1, ns2};
+  for (int32_t s = 0; s <= ns1; ++s) w.push_back(5 * s);
+  for (int32_t s = 0; s <= ns2; ++s) w.push_back(5 * s);
+  w.push_back(ns1);
+  for (int32_t s = 0; s < ns1; ++s) w.push_back(s);
+  for (int32_t s = 0; s < ns1; ++s) {
+    w.push_back(ns1);
+    for (int32_t p = 0; p < ns1; ++p) w.push_back(p);
+    w.push_back(ns2);
+    for (int32_t f = 0; f < ns2; ++f) w.push_back(f);
+  }
+  put("IMNN", w.data(), 4 * int64_t(w.size()));
+  std::vector<double> v(int64_t{N} * N * M);
+  for (size_t k = 0; k < v.size(); ++k) v[k] = 1.0 / double(k % 113 + 3);
+  put("VMNN", v.data(), 8 * int64_t(v.size()));
+  std::vector<double> vm(int64_t{M} * (M + 1) / 2, 0.001);
+  for (int64_t r = 0; r < M; ++r) vm[r * (r + 1) / 2 + r] = 1.0;
+  put("VMM", vm.data(), 8 * int64_t(vm.size()));
+  std::vector<double> c(int64_t{N} * N);
+  for (size_t k = 0; k < c.size(); ++k) c[k] = 1.0 / double(k % 71 + 2);
+  put("Ca", c.data(), 8 * int64_t(c.size()));
+}
+
+void BM_ExchangeColumns(benchmark::State& state) {
+  const int32_t ns1 = 40, ns2 = 120, nocc = 40, N = 5 * ns1, M = 5 * ns2;
+  make_records(ns1, ns2);
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
+  for (auto _ : state) ri_exchange_mo_columns("FK", "Ca", "Vmno", "VMM", nocc, nocc, 0);
+  const double mad = double(nocc) * (2.0 * nocc * N * M + double(nocc) * M * M);
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ExchangeMatrix(benchmark::State& state) {
+  const int32_t ns1 = 40, ns2 = 120, nocc = 40, N = 5 * ns1, M = 5 * ns2;
+  make_records(ns1, ns2);
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
+  for (auto _ : state) ri_exchange_matrix("K", "Vmno", "VMM", nocc, 0);
+  const double mad = double(nocc) * (double(N) * M * M + double(N) * N * M);
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Mp2PairLoop(benchmark::State& state) {
+  const int32_t ns1 = 34, ns2 = 100, No = 20, N = 5 * ns1, M = 5 * ns2, nv = N - No;
+  make_records(ns1, ns2);
+  std::vector<double> e(N);
+  for (int32_t k = 0; k < N; ++k) e[k] = k < No ? -1.0 - 0.01 * k : 0.5 + 0.01 * k;
+  put("ea", e.data(), 8 * int64_t{N});
+  rec_allocate("PMM", 8 * int64_t{M} * (M + 1) / 2);
+  rec_allocate("ri.pa", 8 * int64_t{N});
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, No, 1);
+  ri_transform_mno_to_mvo("ri.Rmva", "Vmno", "Ca", No, No, nv);
+  for (auto _ : state) {
+    double eo = 0, es = 0;
+    ri_mp2_pair_loop_a("ri.Rmva", "ri.Pmva", "ri.Qmva", "VMM", "PMM", "ea", "ri.pa", &eo, &es, 0, No, nv, M);
+    benchmark::DoNotOptimize(eo);
+    state.PauseTiming();
+    rec_free("ri.Pmva");
+    state.ResumeTiming();
+  }
+  const double mad = double(No) * No * 2.0 * nv * nv * M;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_ExchangeColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeMatrix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mp2PairLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

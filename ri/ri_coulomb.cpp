@@ -1,0 +1,232 @@
+#include "ri/ri_coulomb.h"
+
+#include <algorithm>
+
+#include "integrals/drivers/fit_stored_coulomb.h"
+#include "linalg/vector.h"
+#include "ri/ri_records.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+
+// d = V^-1 gamma on the master (packed V^-1 times a vector), broadcast.
+void solve_fit(double* d, const double* gamma, const char* metric, int64_t M) {
+  const int64_t mm = M * (M + 1) / 2;
+  if (run_state.master && M) {
+    double* V = mem_take(mm);
+    rec_read(metric, 0, V, 8 * mm);
+    vec_fill(d, 0.0, M);
+    for (int64_t r = 0, k = 0; r < M; ++r) {
+      double s = 0;
+      const double g = gamma[r];
+      for (int64_t c = 0; c < r; ++c, ++k) {
+        s += V[k] * gamma[c];
+        d[c] += V[k] * g;
+      }
+      d[r] += s + V[k++] * g;
+    }
+    mem_release(V);
+  }
+  if (M) intd_broadcast_doubles(d, M);
+}
+
+// The weighted diagonal rows of the held blocks summed into gamma.
+void add_diagonal_rows(double* gamma, double* row, const char* mxo, int32_t nblocks, int32_t nb, double w_low,
+                       double w_high, int64_t M) {
+  const int32_t nodes = run_state.nodes;
+  for (int32_t o = run_state.node; o < nblocks; o += nodes) {
+    rec_read(mxo, 8 * ((o / nodes) * int64_t{nblocks} + o) * M, row, 8 * M);
+    vec_axpy(gamma, row, o < nb ? w_low : w_high, M);
+  }
+}
+
+// Writes the held blocks of a fresh dense density: row o of block o = w d.
+void write_diagonal_blocks(const char* out, const double* d, double* block, int32_t nblocks, int32_t nb,
+                           double w_low, double w_high, int64_t M) {
+  const int32_t nodes = run_state.nodes;
+  ri_declare_dense(out, nblocks, nblocks, M);
+  for (int32_t o = run_state.node; o < nblocks; o += nodes) {
+    vec_fill(block, 0.0, nblocks * M);
+    vec_axpy(block + o * M, d, o < nb ? w_low : w_high, M);
+    rec_write(out, 8 * (o / nodes) * nblocks * M, block, 8 * nblocks * M);
+  }
+}
+
+void write_pmm(const char* pmm, const double* d, int64_t M) {
+  if (!run_state.master) return;
+  double* P = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
+  for (int64_t r = 0, k = 0; r < M; ++r)
+    for (int64_t c = 0; c <= r; ++c) P[k++] = -0.5 * d[r] * d[c];
+  if (M) rec_write(pmm, 0, P, 4 * M * (M + 1));
+  mem_release(P);
+}
+
+}  // namespace
+
+namespace {
+
+// Steps shared by the Coulomb matrices: the density Da (+ Db) projected on
+// the fitting functions, summed over the nodes, and the fit coefficients d =
+// V^-1 gamma broadcast to every node (d: M doubles, pool storage of the
+// caller's).
+void fit_coefficients(double* d, const char* Da, const char* Db, const char* layout, const char* values,
+                      const char* metric) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  double* D = mem_take(std::max<int64_t>(1, 2 * nn));
+  double* Dbuf = D + nn;
+  double* V = mem_take(std::max<int64_t>(1, N * M));
+  double* row = mem_take(std::max<int64_t>(1, N));
+  double* gamma = mem_take(std::max<int64_t>(1, 3 * M));
+  double* acc = gamma + M;
+  double* dl = acc + M;
+  if (run_state.master && nn) {
+    rec_read(Da, 0, D, 8 * nn);
+    if (Db) {
+      rec_read(Db, 0, Dbuf, 8 * nn);
+      vec_axpy(D, Dbuf, 1.0, nn);
+    }
+  }
+  if (nn) intd_broadcast_doubles(D, nn);
+  vec_fill(gamma, 0.0, M);
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    vec_fill(acc, 0.0, A);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
+      int64_t x = 0;
+      for (int32_t k = 0; k < h.npartner(); ++k) {
+        const int32_t p = h.partners()[k];
+        for (int32_t q = h.offs1[p]; q < h.offs1[p + 1]; ++q) row[x++] = D[packed_index(n, q)];
+      }
+      if (w * A == 0) continue;
+      rec_read(values, -1, V, 8 * w * A);
+      for (int64_t r = 0; r < w; ++r) vec_axpy(acc, V + r * A, row[r], A);
+    }
+    vec_fill(dl, 0.0, M);
+    ri_scatter_fit_columns(dl, 0, acc, 0, 1, h);
+    vec_axpy(gamma, dl, 1.0, M);
+  }
+  if (M) intd_sum_doubles_onto_master(gamma, M);
+  solve_fit(d, gamma, metric, M);
+  h.release();
+}
+
+// J(c) (ncomp packed accumulators) from the fit coefficients over a values
+// record of ncomp components: row n of each accumulator is stored for the
+// partner shells that start at or below n.
+void coulomb_from_fit(double* J, const double* d, const char* layout, const char* values, int32_t ncomp) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  double* V = mem_take(std::max<int64_t>(1, N * M));
+  double* p = mem_take(std::max<int64_t>(1, N));
+  double* dlist = mem_take(std::max<int64_t>(1, M));
+  vec_fill(J, 0.0, ncomp * nn);
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    vec_fill(dlist, 0.0, A);
+    ri_gather_fit_columns(dlist, 0, d, 0, 1, h);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n)
+      for (int32_t c = 0; c < ncomp; ++c) {
+        if (w * A == 0) continue;
+        rec_read(values, -1, V, 8 * w * A);
+        for (int64_t r = 0; r < w; ++r) p[r] = vec_dot(V + r * A, dlist, A);
+        double* Jc = J + c * nn;
+        int64_t x = 0;
+        for (int32_t k = 0; k < h.npartner() && h.offs1[h.partners()[k]] <= n; ++k) {
+          const int32_t q0 = h.partners()[k];
+          for (int32_t q = h.offs1[q0]; q < h.offs1[q0 + 1]; ++q) Jc[packed_index(n, q)] = p[x++];
+        }
+      }
+  }
+  if (nn) intd_sum_doubles_onto_master(J, ncomp * nn);
+  h.release();
+}
+
+// N and M from the head of a layout record.
+void read_sizes(const char* layout, int32_t* N, int32_t* M) {
+  int32_t two[2];
+  rec_read(layout, 0, two, 8);
+  rec_read(layout, 4 * (int64_t{two[0]} + 2), N, 4);
+  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), M, 4);
+}
+
+}  // namespace
+
+void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
+                       const char* metric, const char* fit_out) {
+  int32_t N = 0, M = 0;
+  read_sizes(layout, &N, &M);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
+  double* d = mem_take(std::max<int64_t>(1, M + nn));
+  double* J = d + M;
+  fit_coefficients(d, Da, Db, layout, values, metric);
+  if (fit_out && run_state.master && M) rec_write(fit_out, 0, d, 8 * int64_t{M});
+  coulomb_from_fit(J, d, layout, values, 1);
+  if (run_state.master && nn) rec_write(out, 0, J, 8 * nn);
+  mem_release(d);
+}
+
+void ri_magnetic_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout,
+                                const char* values, const char* magnetic_layout, const char* magnetic_values,
+                                const char* metric) {
+  int32_t N = 0, M = 0;
+  read_sizes(layout, &N, &M);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
+  double* d = mem_take(std::max<int64_t>(1, M + 3 * nn));
+  double* J = d + M;
+  fit_coefficients(d, Da, Db, layout, values, metric);
+  coulomb_from_fit(J, d, magnetic_layout, magnetic_values, 3);
+  if (run_state.master && nn) rec_write(out, 0, J, 24 * nn);
+  mem_release(d);
+}
+
+void ri_coulomb_gradient_densities(const char* mxo, const char* metric, const char* out, const char* pmm,
+                                   double* energy, int32_t na, int32_t nb, int64_t M) {
+  double* gamma = mem_take(std::max<int64_t>(1, 3 * M + int64_t{na} * M));
+  double* d = gamma + M;
+  double* row = d + M;
+  double* block = row + M;
+  vec_fill(gamma, 0.0, M);
+  add_diagonal_rows(gamma, row, mxo, na, nb, 2.0, 1.0, M);
+  if (M) intd_sum_doubles_onto_master(gamma, M);
+  solve_fit(d, gamma, metric, M);
+  if (run_state.master) {
+    *energy = 0.5 * vec_dot(gamma, d, M);
+    write_pmm(pmm, d, M);
+  }
+  write_diagonal_blocks(out, d, block, na, nb, 2.0, 1.0, M);
+  mem_release(gamma);
+}
+
+void ri_coulomb_gradient_densities_two_spins(const char* mxo_a, const char* mxo_b, const char* metric,
+                                             const char* out_a, const char* out_b, const char* pmm, double* energy,
+                                             int32_t na, int32_t nb, int64_t M) {
+  double* gamma = mem_take(std::max<int64_t>(1, 3 * M + int64_t{std::max(na, nb)} * M));
+  double* d = gamma + M;
+  double* row = d + M;
+  double* block = row + M;
+  vec_fill(gamma, 0.0, M);
+  add_diagonal_rows(gamma, row, mxo_a, na, na, 1.0, 1.0, M);
+  add_diagonal_rows(gamma, row, mxo_b, nb, nb, 1.0, 1.0, M);
+  if (M) intd_sum_doubles_onto_master(gamma, M);
+  solve_fit(d, gamma, metric, M);
+  if (run_state.master) {
+    *energy = 0.5 * vec_dot(gamma, d, M);
+    write_pmm(pmm, d, M);
+  }
+  write_diagonal_blocks(out_a, d, block, na, na, 1.0, 1.0, M);
+  write_diagonal_blocks(out_b, d, block, nb, nb, 1.0, 1.0, M);
+  mem_release(gamma);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,33 @@
+// The fitted Coulomb matrix from the stored three-centre integrals and the
+// inverse metric, and the Coulomb parts of the gradient densities. All
+// nodes call together.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// J(n, n') = sum over m of (m|n n') d_m, d = V^-1 gamma, gamma_m = sum over
+// n, n' of (m|n n') D(n, n'), D = Da + Db (Da alone when Db is null); J is
+// written packed by the master, and d to `fit_out` when it is not null.
+void ri_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout, const char* values,
+                       const char* metric, const char* fit_out);
+// The three first-order Coulomb matrices J(c)(n, n') = sum over m of
+// (m|n n')^(c) d_m of the fit coefficients d of Da + Db (from "IMNN"/"VMNN"),
+// over the field-derivative integrals of the magnetic layout and values
+// records (three components per function): three packed triangles.
+void ri_magnetic_coulomb_matrix(const char* out, const char* Da, const char* Db, const char* layout,
+                                const char* values, const char* magnetic_layout, const char* magnetic_values,
+                                const char* metric);
+// Closed and restricted open shells: orbitals below nb occupied twice, nb ..
+// na - 1 once. From dense (m|oo) blocks (na blocks of na x M): the Coulomb
+// three-index density (row o of block o = w d), "PMM" = -0.5 d d^T (fresh)
+// and *energy = 0.5 gamma.d.
+void ri_coulomb_gradient_densities(const char* mxo, const char* metric, const char* out, const char* pmm,
+                                   double* energy, int32_t na, int32_t nb, int64_t M);
+// Two spin sets, every orbital occupied once.
+void ri_coulomb_gradient_densities_two_spins(const char* mxo_a, const char* mxo_b, const char* metric,
+                                             const char* out_a, const char* out_b, const char* pmm, double* energy,
+                                             int32_t na, int32_t nb, int64_t M);
+
+}  // namespace kelvane

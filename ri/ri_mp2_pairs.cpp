@@ -1,0 +1,303 @@
+#include "ri/ri_mp2_pairs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "integrals/drivers/fit_stored_coulomb.h"
+#include "linalg/matrix.h"
+#include "linalg/vector.h"
+#include "ri/ri_records.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+int64_t slot(int32_t o) { return o / run_state.nodes; }
+bool owns(int32_t o) { return o % run_state.nodes == run_state.node; }
+
+void read_block(const char* record, int32_t o, double* x, int64_t size) {
+  if (size) rec_read(record, 8 * slot(o) * size, x, 8 * size);
+}
+void write_block(const char* record, int32_t o, const double* x, int64_t size) {
+  if (size) rec_write(record, 8 * slot(o) * size, x, 8 * size);
+}
+void broadcast_from(double* x, int64_t n, int32_t owner) {
+  if (run_state.nodes == 1 || n == 0) return;
+  constexpr int64_t kPiece = int64_t{1} << 28;
+  for (int64_t k = 0; k < n; k += kPiece)
+    msg_transfer(x + k, static_cast<int32_t>(std::min(kPiece, n - k)), 2, owner, 'b');
+}
+void sum_onto_master(double* x, int64_t n) {
+  if (run_state.nodes > 1 && n) intd_sum_doubles_onto_master(x, n);
+}
+
+// Energies count doubles from position first of a record, read on the
+// master and broadcast.
+void read_energies(double* e, const char* record, int64_t first, int64_t count) {
+  if (count == 0) return;
+  if (run_state.master) rec_read(record, 8 * first, e, 8 * count);
+  intd_broadcast_doubles(e, count);
+}
+
+// Q_o = V^-1 R_o for the active orbitals owned here.
+void make_q(const char* R, const char* Q, const double* Vinv, double* x, double* y, int32_t nc, int32_t na,
+            int64_t nv, int64_t M) {
+  for (int32_t o = nc; o < nc + na; ++o) {
+    if (!owns(o)) continue;
+    read_block(R, o, x, nv * M);
+    ri_multiply(x, Vinv, y, nv, M, M, -1, -1, 1.0, 0.0, -1);
+    write_block(Q, o, y, nv * M);
+  }
+}
+
+// For the active orbitals owned here: r = 2 V^-1 P_j written over P_j, and
+// acc (packed) += -0.5 r^T Q_j (lower triangle).
+void finish_p(const char* P, const char* Q, const double* Vinv, double* acc, double* x, double* y, double* r,
+              int32_t nc, int32_t na, int64_t nv, int64_t M) {
+  for (int32_t j = nc; j < nc + na; ++j) {
+    if (!owns(j)) continue;
+    read_block(P, j, x, nv * M);
+    read_block(Q, j, y, nv * M);
+    ri_multiply(x, Vinv, r, nv, M, M, -1, -1, 2.0, 0.0, -1);
+    ri_multiply(r, y, acc, M, nv, M, 1, -1, -0.5, 1.0, 0);
+    write_block(P, j, r, nv * M);
+  }
+}
+
+}  // namespace
+
+void ri_mp2_check_denominators(const double* eo1, int32_t no1, const double* eo2, int32_t no2, const double* ev1,
+                               int32_t nv1, const double* ev2, int32_t nv2) {
+  if (no1 == 0 || no2 == 0 || nv1 == 0 || nv2 == 0) return;
+  const int32_t i = static_cast<int32_t>(std::max_element(eo1, eo1 + no1) - eo1);
+  const int32_t j = static_cast<int32_t>(std::max_element(eo2, eo2 + no2) - eo2);
+  const int32_t a = static_cast<int32_t>(std::min_element(ev1, ev1 + nv1) - ev1);
+  const int32_t b = static_cast<int32_t>(std::min_element(ev2, ev2 + nv2) - ev2);
+  const double d = eo1[i] + eo2[j] - ev1[a] - ev2[b];
+  if (d < 0 && std::isfinite(d)) return;
+  if (run_state.master)
+    std::printf("\n RI-MP2: the orbital energies leave a pair denominator e_i + e_j - e_a - e_b = %.6e that is not"
+                " negative (active occupied %d and %d, virtual %d and %d, counted from the first of each range);"
+                " the second-order energy is not defined for this reference\n",
+                d, i + 1, j + 1, a + 1, b + 1);
+  run_fatal_stop();
+}
+
+void ri_mp2_pair_kernel(double* e_opposite, double* e_same, double* T, double* d_occ, double* d_virt,
+                        const double* K, const double* e_occ, const double* e_virt, int32_t k, int32_t j,
+                        int32_t nv) {
+  double so = 0, ss = 0, dk = 0;
+  const double ekj = e_occ[k] + e_occ[j];
+  for (int32_t b = 0; b < nv; ++b) {
+    const double* kb = K + int64_t{b} * nv;
+    double* tb = T + int64_t{b} * nv;
+    const double eb = ekj - e_virt[b];
+    double db = 0;
+    for (int32_t a = 0; a < nv; ++a) {
+      const double x = kb[a], xt = K[int64_t{a} * nv + b];
+      const double D = eb - e_virt[a];
+      const double t = x / D, u = (x - xt) / D;
+      so += x * t;
+      ss += x * u;
+      const double w = t * t + 0.5 * u * u;
+      dk += w;
+      d_virt[a] += w;
+      db += w;
+      tb[a] = t + u;
+    }
+    d_virt[b] += db;
+  }
+  d_occ[k] -= dk;
+  d_occ[j] -= dk;
+  *e_opposite = so;
+  *e_same = ss;
+}
+
+void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char* metric, const char* pmm,
+                        const char* energies, const char* diagonal, double* e_opposite, double* e_same, int32_t nc,
+                        int32_t na, int32_t nv, int32_t M) {
+  const int32_t No = nc + na;
+  const int64_t vM = int64_t{nv} * M, vv = int64_t{nv} * nv, mm = int64_t{M} * (M + 1) / 2;
+  ri_declare_dense(P, No, nv, M);
+  ri_declare_dense(Q, No, nv, M);
+  double* block = mem_take(std::max<int64_t>(1, 2 * vv + 2 * int64_t{na} + 2 * int64_t{nv} + 3 * vM +
+                                                   int64_t{M} * M + 2 * mm));
+  double* K = block;
+  double* T = K + vv;
+  double* eo = T + vv;
+  double* ev = eo + na;
+  double* d_occ = ev + nv;
+  double* d_virt = d_occ + na;
+  double* X = d_virt + nv;  // nv x M
+  double* Y = X + vM;
+  double* Acc = Y + vM;
+  double* Vinv = Acc + vM;  // full M x M
+  double* acc2 = Vinv + int64_t{M} * M;
+  double* packed = acc2 + mm;
+  read_energies(eo, energies, nc, na);
+  read_energies(ev, energies, No, nv);
+  ri_mp2_check_denominators(eo, na, eo, na, ev, nv, ev, nv);
+  ri_read_inverse_metric(Vinv, packed, metric, M);
+  double so = 0, ss = 0;
+  vec_fill(d_occ, 0.0, na);
+  vec_fill(d_virt, 0.0, nv);
+  vec_fill(acc2, 0.0, mm);
+  vec_fill(X, 0.0, vM);
+  for (int32_t o = 0; o < nc; ++o)
+    if (owns(o)) write_block(P, o, X, vM);
+  if (na > 0) {
+    make_q(R, Q, Vinv, X, Y, nc, na, nv, M);
+    for (int32_t j = 0; j < na; ++j) {
+      const int32_t oj = nc + j, owner = oj % run_state.nodes;
+      if (owns(oj)) read_block(Q, oj, Y, vM);
+      broadcast_from(Y, vM, owner);
+      vec_fill(Acc, 0.0, vM);
+      for (int32_t k = 0; k < na; ++k) {
+        if (!owns(nc + k)) continue;
+        read_block(R, nc + k, X, vM);
+        ri_multiply(Y, X, K, nv, M, nv, -1, 1, 1.0, 0.0, -1);  // K[b][a] = Q_j[b] . R_k[a]
+        double po = 0, ps = 0;
+        ri_mp2_pair_kernel(&po, &ps, T, d_occ, d_virt, K, eo, ev, k, j, nv);
+        so += po;
+        ss += ps;
+        ri_multiply(T, X, Acc, nv, nv, M, -1, -1, 2.0, 1.0, -1);  // Acc[b][m] += 2 sum_a T[b][a] R_k[a][m]
+      }
+      ri_sum_onto(Acc, vM, owner);
+      if (owns(oj)) write_block(P, oj, Acc, vM);
+    }
+    finish_p(P, Q, Vinv, acc2, X, Y, Acc, nc, na, nv, M);
+  }
+  if (run_state.nodes > 1) {
+    double e[2] = {so, ss};
+    msg_transfer(e, 2, 2, 0, '+');
+    so = e[0];
+    ss = e[1];
+  }
+  sum_onto_master(d_occ, na);
+  sum_onto_master(d_virt, nv);
+  sum_onto_master(acc2, mm);
+  if (run_state.master) {
+    *e_opposite = so;
+    *e_same = ss;
+    if (na) rec_write(diagonal, 8 * int64_t{nc}, d_occ, 8 * int64_t{na});
+    if (nv) rec_write(diagonal, 8 * int64_t{No}, d_virt, 8 * int64_t{nv});
+    if (mm) rec_write(pmm, 0, acc2, 8 * mm);
+  }
+  mem_release(block);
+  rec_free(Q);
+}
+
+void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_this, const char* Q_this,
+                        const char* metric, const char* pmm, const char* energies_other, const char* energies_this,
+                        const char* diagonal_this, double* e_opposite_half, double* e_same_this, int32_t nc,
+                        int32_t na_other, int32_t na_this, int32_t nv_other, int32_t nv_this, int32_t M,
+                        int32_t add_pmm) {
+  const int32_t No = nc + na_this, nv = nv_this, nvo = nv_other;
+  const int64_t x = std::max(nv, nvo), mm = int64_t{M} * (M + 1) / 2;
+  ri_declare_dense(P_this, No, nv, M);
+  ri_declare_dense(Q_this, No, nv, M);
+  double* block = mem_take(std::max<int64_t>(1, 2 * x * x + int64_t{na_other} + nvo + 2 * (int64_t{na_this} + nv) +
+                                                   3 * x * M + int64_t{M} * M + 2 * mm));
+  double* K = block;
+  double* T = K + x * x;
+  double* eo_other = T + x * x;
+  double* ev_other = eo_other + na_other;
+  double* eo = ev_other + nvo;
+  double* ev = eo + na_this;
+  double* d_occ = ev + nv;
+  double* d_virt = d_occ + na_this;
+  double* X = d_virt + nv;
+  double* Y = X + x * M;
+  double* Acc = Y + x * M;
+  double* Vinv = Acc + x * M;
+  double* acc2 = Vinv + int64_t{M} * M;
+  double* packed = acc2 + mm;
+  read_energies(eo_other, energies_other, nc, na_other);
+  read_energies(ev_other, energies_other, nc + na_other, nvo);
+  read_energies(eo, energies_this, nc, na_this);
+  read_energies(ev, energies_this, No, nv);
+  ri_mp2_check_denominators(eo, na_this, eo, na_this, ev, nv, ev, nv);
+  ri_mp2_check_denominators(eo, na_this, eo_other, na_other, ev, nv, ev_other, nvo);
+  ri_read_inverse_metric(Vinv, packed, metric, M);
+  make_q(R_this, Q_this, Vinv, X, Y, nc, na_this, nv, M);
+  const int64_t vM = int64_t{nv} * M, voM = int64_t{nvo} * M;
+  vec_fill(d_occ, 0.0, na_this);
+  vec_fill(d_virt, 0.0, nv);
+  vec_fill(X, 0.0, vM);
+  for (int32_t o = 0; o < nc; ++o)
+    if (owns(o)) write_block(P_this, o, X, vM);
+  double so = 0, ss = 0;
+  for (int32_t i = 0; i < na_this; ++i) {
+    const int32_t oi = nc + i, owner = oi % run_state.nodes;
+    if (owns(oi)) read_block(Q_this, oi, Y, vM);
+    broadcast_from(Y, vM, owner);
+    vec_fill(Acc, 0.0, vM);
+    // Opposite-spin pairs: K[b'][a] = (ia|jb').
+    for (int32_t j = 0; j < na_other; ++j) {
+      if (!owns(nc + j)) continue;
+      read_block(R_other, nc + j, X, voM);
+      ri_multiply(X, Y, K, nvo, M, nv, -1, 1, 1.0, 0.0, -1);
+      const double eij = eo[i] + eo_other[j];
+      for (int32_t b = 0; b < nvo; ++b) {
+        double* kb = K + int64_t{b} * nv;
+        for (int32_t a = 0; a < nv; ++a) {
+          const double t = kb[a] / (eij - ev_other[b] - ev[a]);
+          so += 0.5 * kb[a] * t;
+          d_occ[i] -= t * t;
+          d_virt[a] += t * t;
+          kb[a] = t;
+        }
+      }
+      ri_multiply(K, X, Acc, nv, nvo, M, 1, -1, 1.0, 1.0, -1);  // Acc[a][m] += sum_b' t[b'][a] R_j[b'][m]
+    }
+    // Same-spin pairs: K[b][a] = (ia|jb).
+    for (int32_t j = 0; j < na_this; ++j) {
+      if (!owns(nc + j)) continue;
+      read_block(R_this, nc + j, X, vM);
+      ri_multiply(X, Y, K, nv, M, nv, -1, 1, 1.0, 0.0, -1);
+      const double eij = eo[i] + eo[j];
+      for (int32_t b = 0; b < nv; ++b)
+        for (int32_t a = 0; a < nv; ++a) {
+          const double v = K[int64_t{b} * nv + a], vt = K[int64_t{a} * nv + b];
+          const double t = (v - vt) / (eij - ev[a] - ev[b]);
+          ss += 0.5 * v * t;
+          d_occ[i] -= 0.5 * t * t;
+          d_virt[a] += 0.5 * t * t;
+          T[int64_t{b} * nv + a] = t;
+        }
+      ri_multiply(T, X, Acc, nv, nv, M, 1, -1, 1.0, 1.0, -1);  // Acc[a][m] += sum_b t[b][a] R_j[b][m]
+    }
+    ri_sum_onto(Acc, vM, owner);
+    if (owns(oi)) write_block(P_this, oi, Acc, vM);
+  }
+  if (run_state.nodes > 1) {
+    double e[2] = {so, ss};
+    msg_transfer(e, 2, 2, 0, '+');
+    so = e[0];
+    ss = e[1];
+  }
+  sum_onto_master(d_occ, na_this);
+  sum_onto_master(d_virt, nv);
+  vec_fill(acc2, 0.0, mm);
+  finish_p(P_this, Q_this, Vinv, acc2, X, Y, Acc, nc, na_this, nv, M);
+  sum_onto_master(acc2, mm);
+  if (run_state.master) {
+    *e_opposite_half = so;
+    *e_same_this = ss;
+    if (na_this) rec_write(diagonal_this, 8 * int64_t{nc}, d_occ, 8 * int64_t{na_this});
+    if (nv) rec_write(diagonal_this, 8 * int64_t{No}, d_virt, 8 * int64_t{nv});
+    if (mm) {
+      if (add_pmm) {
+        rec_read(pmm, 0, packed, 8 * mm);
+        vec_axpy(acc2, packed, 1.0, mm);
+      }
+      rec_write(pmm, 0, acc2, 8 * mm);
+    }
+  }
+  mem_release(block);
+  rec_free(Q_this);
+}
+
+}  // namespace kelvane
