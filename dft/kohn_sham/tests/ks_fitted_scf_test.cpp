@@ -1,0 +1,154 @@
+// The Kohn-Sham SCF with fitted Coulomb, exchange-correlation and exact
+// exchange (stored and integral-direct three-centre integrals).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/kohn_sham/ks_fitted_scf.h"
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_records.h"
+#include "properties/tests/properties_test_support.h"
+#include "scf/scf_energy.h"
+#include "scf/scf_step.h"
+
+namespace kelvane::test {
+namespace {
+
+// A small s and p fitting set of H and O.
+constexpr const char* kSmallFit =
+    "$basis2\n"
+    "1 3\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 1.0 1.0\n"
+    "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
+    "$end\n";
+
+class KsFitted : public AnalysisTest {
+ protected:
+  int32_t n = 0, nfit = 0;
+  double nuclear = 0;
+  std::vector<double> start;
+
+  // Theory DFT on the molecule (its converged orbitals, grid and weights
+  // serve the fitted drivers), then the inverse metric "VMM" and the stored
+  // three-centre integrals.
+  void prepare(const std::string& input) {
+    set_up(input);
+    evaluate(0);
+    n = read_value<int32_t>("Nbasis");
+    nfit = read_value<int32_t>("scf_data", 116);
+    nuclear = read_doubles("Energy", 1)[0] - read_doubles("ET", 1)[0] - read_doubles("Ev", 1)[0] -
+              read_doubles("EJ", 1)[0] - read_doubles("Ex", 1)[0] - read_doubles("Ec", 1)[0];
+    const int64_t mm = int64_t{nfit} * (nfit + 1) / 2;
+    rec_allocate("VMM", 24 * mm);
+    rec_allocate("PMM", 8 * mm);
+    rec_allocate("QMM", 8 * mm);
+    testing::internal::CaptureStdout();
+    intd_fit_metric_record("VMM", nullptr, nullptr, "Molecule", "Basis2", 0.0);
+    rec_copy("VMM", "VMM", 16 * mm, 0, 8 * mm);
+    intd_invert_fit_metric("VMM", "VMM", nfit, 1e-10, 0);
+    intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "tQNNf", "tKpr", "tKrr", nullptr, nullptr, nullptr, nullptr,
+                           "IMNN", "VMNN", nullptr, nullptr, 0, 0, 1e-14, 1e-10);
+    captured_stdout();
+    start = read_doubles("Ca", int64_t{n} * n);
+  }
+  // The converged orbitals turned by a fixed small rotation.
+  void restart(int32_t na) {
+    write_doubles("Ca", start);
+    write_doubles("Cb", start);
+    const int64_t m = scf_rotation_count(n, na, na, 1);
+    std::vector<double> x(m);
+    for (int64_t k = 0; k < m; ++k) x[k] = 0.05 * std::sin(1.0 + 3.0 * k);
+    rec_allocate("tX", 8 * m);
+    write_doubles("tX", x);
+    scf_rotate_orbitals("tX", "Ca", "Cb", n, 0, n, na, na, 1);
+    rec_free("tX");
+    write_doubles("Cb", read_doubles("Ca", int64_t{n} * n));
+  }
+  FunctionalDescriptor functional(const char* name) {
+    FunctionalDescriptor f{};
+    rec_read("functional", 0, &f, sizeof f);
+    if (name != nullptr) EXPECT_EQ(xc_parse_functional(&f, name), 0) << name;
+    return f;
+  }
+
+  struct Result {
+    KsEnergies e{};
+    int32_t converged = 0;
+    std::string out;
+  };
+  Result run(const FunctionalDescriptor& f, int32_t restricted, int32_t na, int32_t nb, bool direct = false,
+             int32_t limit = 40, int32_t gradient = 0) {
+    Result r;
+    testing::internal::CaptureStdout();
+    if (direct)
+      r.converged = scf_ks_fitted_direct(
+          "Molecule", "Basis", "Basis2", "Grid", "grid_W", "tKpr", "tKrr", "S", "H", "Ca", "Cb", "ea", "eb", "Da",
+          "Db", "Fa", "Fb", "D", "W", "DJ", "FJ", "FKa", "FKb", "FKna", "FKnb", "dJ", "kG", "kX", "kH", "VmnoA",
+          "VmnoB", "VmooA", "VmooB", "PmooA", "PmooB", "VMM", "VMM", "PMM", "PMM", "da", "db", "d", "fa", "fb",
+          "atomic_d", f, &nuclear, &r.e, restricted, na, nb, n, nfit, 0, 1e-14, 1e-7, 0.25, 0, limit, gradient);
+    else
+      r.converged = scf_ks_fitted_stored(
+          "Molecule", "Basis", "Basis2", "Grid", "grid_W", "S", "H", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb",
+          "D", "W", "DJ", "FJ", "FKa", "FKb", "FKna", "FKnb", "dJ", "kG", "kX", "kH", "IMNN", "VMNN", "VMM", "VMM",
+          nullptr, "PMM", "PMM", nullptr, "VmnoA", "VmnoB", "PmnoA", "PmnoB", "VmooA", "VmooB", "VmooAB", "PmooA",
+          "PmooB", "PmooAB", "da", "db", "fa", "fb", "atomic_d", f, &nuclear, &r.e, restricted, na, nb, n, nfit, 1e-7,
+          0.25, 0, limit, gradient);
+    r.out = captured_stdout();
+    return r;
+  }
+  // The iteration lines printed.
+  static int32_t iterations(const std::string& out) {
+    const size_t from = out.find(" it.       energy       energy change    g            x            time\n");
+    int32_t lines = 0;
+    for (size_t at = out.find('\n', from) + 1; at < out.size(); at = out.find('\n', at) + 1) {
+      if (out.compare(at, 11, " converged!") == 0) continue;
+      if (out.size() - at < 73 || out[at + 72] != '\n') break;
+      ++lines;
+    }
+    return lines;
+  }
+};
+
+// A pure functional: the fitted driver reaches the energy of theory DFT,
+// whose model is the same fitted density; the exact exchange enters with
+// weight 0.
+TEST_F(KsFitted, PureFunctionalReachesTheFittedDftEnergy) {
+  prepare("$control task=energy theory=dft $end\n" + std::string(kWaterSto3g) + kSto3g + kSmallFit +
+          "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
+  const double dft = read_doubles("Energy", 1)[0], ex = read_doubles("Ex", 1)[0];
+  restart(5);
+  const Result r = run(functional(nullptr), 1, 5, 5);
+  EXPECT_EQ(r.converged, 1) << r.out;
+  EXPECT_NEAR(r.e.e[0], dft, 1e-8);
+  EXPECT_NEAR(r.e.e[3], ex, 1e-7);
+  EXPECT_EQ(r.out.rfind("\n DFT: ax=0.00000000\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" converged!\n"), std::string::npos);
+  EXPECT_GT(iterations(r.out), 2);
+}
+
+// A hybrid: closed-shell, unrestricted and integral-direct runs of Na = Nb
+// agree; an iteration limit of 1 gives one line.
+TEST_F(KsFitted, HybridClosedUnrestrictedAndDirectAgree) {
+  prepare("$control task=energy theory=dft $end\n" + std::string(kWaterSto3g) + kSto3g + kSmallFit +
+          "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
+  const FunctionalDescriptor f = functional("B3LYP");
+  restart(5);
+  const Result closed = run(f, 1, 5, 5);
+  restart(5);
+  const Result open = run(f, 0, 5, 5);
+  restart(5);
+  const Result direct = run(f, 1, 5, 5, true);
+  for (const Result* r : {&closed, &open, &direct}) EXPECT_EQ(r->converged, 1) << r->out;
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(open.e.e[k], closed.e.e[k], 1e-8) << k;
+    EXPECT_NEAR(direct.e.e[k], closed.e.e[k], 1e-8) << k;
+  }
+  EXPECT_EQ(direct.out.rfind("\n ri-DFT: ax=0.20000000\n", 0), 0u) << direct.out;
+  restart(5);
+  const Result one = run(f, 1, 5, 5, false, 1);
+  EXPECT_EQ(iterations(one.out), 1) << one.out;
+  EXPECT_EQ(one.converged, 0);
+}
+
+}  // namespace
+}  // namespace kelvane::test
