@@ -132,6 +132,8 @@ TEST_F(KsFitted, HybridClosedUnrestrictedAndDirectAgree) {
   prepare("$control task=energy theory=dft $end\n" + std::string(kWaterSto3g) + kSto3g + kSmallFit +
           "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
   const FunctionalDescriptor f = functional("B3LYP");
+  const int64_t size = 100, mm = int64_t{nfit} * (nfit + 1) / 2;
+  const std::vector<double> integrals = read_doubles("VMNN", size);
   restart(5);
   const Result closed = run(f, 1, 5, 5);
   restart(5);
@@ -148,6 +150,36 @@ TEST_F(KsFitted, HybridClosedUnrestrictedAndDirectAgree) {
   const Result one = run(f, 1, 5, 5, false, 1);
   EXPECT_EQ(iterations(one.out), 1) << one.out;
   EXPECT_EQ(one.converged, 0);
+  // Without the gradient flag "VMNN" keeps the integrals; with it, it holds
+  // the gradient density and "PMM" the metric matrix.
+  EXPECT_EQ(read_doubles("VMNN", size), integrals);
+  write_doubles("PMM", std::vector<double>(mm, 0.0));
+  const Result grad = run(f, 1, 5, 5, false, 40, 1);
+  EXPECT_EQ(grad.converged, 1);
+  EXPECT_NE(read_doubles("VMNN", size), integrals);
+  double pmm = 0;
+  for (double v : read_doubles("PMM", mm)) pmm += std::fabs(v);
+  EXPECT_GT(pmm, 0.0);
+  EXPECT_TRUE(std::isfinite(pmm));
+}
+
+// Water cc-pVDZ with its fitting set at the peers' geometry: PBE repeats
+// theory DFT; PBE and B3LYP lie within the fitting error of the peers'
+// exact-integral energies (-76.3334004254 and -76.4203439372 Eh; here 1.3e-4
+// and 4.1e-4 Eh higher).
+TEST_F(KsFitted, WaterNextToThePeers) {
+  prepare("$control task=energy theory=dft basis=" + shipped_basis("cc-pvdz.bas") + " $end\n" +
+          std::string(kWaterPeers) + "$dft functional=pbe $end\n$scf convergence=1e-8 $end\n");
+  const double dft = read_doubles("Energy", 1)[0];
+  const Result pbe = run(functional(nullptr), 1, 5, 5);
+  const Result b3lyp = run(functional("B3LYP"), 1, 5, 5);
+  EXPECT_EQ(pbe.converged, 1) << pbe.out;
+  EXPECT_EQ(b3lyp.converged, 1) << b3lyp.out;
+  EXPECT_NEAR(pbe.e.e[0], dft, 1e-6);  // the inverse metric drops eigenvalues below 1e-10
+  EXPECT_NEAR(pbe.e.e[0], -76.33340042542864, 5e-4);
+  EXPECT_NEAR(b3lyp.e.e[0], -76.42034393721995, 1e-3);
+  EXPECT_NEAR(pbe.e.e[0], -76.3332687341, 1e-7);
+  EXPECT_NEAR(b3lyp.e.e[0], -76.4199325962, 1e-7);
 }
 
 }  // namespace
