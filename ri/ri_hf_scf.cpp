@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "linalg/diis.h"
 #include "linalg/vector.h"
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_scf_steps.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
@@ -61,16 +61,9 @@ void timed_stop(const char* label) { tim_section(label, '+'); }
 // The (m|no) records of the occupied orbitals.
 void make_mno(const Run& r) {
   timed_start(kToMno);
-  if (r.direct()) {
-    intd_half_transformed_coulomb_records(r.vmno_a, r.ca, r.molecule, r.basis, r.fit_basis, r.owners, r.partners, 0,
-                                          r.na, 1, r.relativistic, r.cutoff);
-    if (r.unrestricted())
-      intd_half_transformed_coulomb_records(r.vmno_b, r.cb, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
-                                            0, r.nb, 1, r.relativistic, r.cutoff);
-  } else {
-    ri_transform_mnn_to_mno(r.vmno_a, r.layout, r.values, r.ca, 0, r.na, 1);
-    if (r.unrestricted()) ri_transform_mnn_to_mno(r.vmno_b, r.layout, r.values, r.cb, 0, r.nb, 1);
-  }
+  const RiIntegralSource source{r.layout, r.values, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
+                                r.relativistic, r.cutoff};
+  ri_scf_occupied_mno(source, r.vmno_a, r.vmno_b, r.ca, r.cb, r.na, r.nb, r.restricted);
   timed_stop(kToMno);
 }
 
@@ -95,46 +88,15 @@ void build(const Run& r, bool final_pass) {
   timed_stop(kCoulomb);
   make_mno(r);
   timed_start(kExchange);
-  if (r.closed()) {
-    if (final_pass) {
-      ri_exchange_matrix(r.fa, r.vmno_a, r.metric, r.na, 0);
-    } else {
-      ri_exchange_mo_columns(r.fkno_a, r.ca, r.vmno_a, r.metric, r.na, r.na, 0);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-    }
-  } else if (r.unrestricted()) {
-    if (final_pass) {
-      ri_exchange_matrix(r.fa, r.vmno_a, r.metric, r.na, 0);
-      ri_exchange_matrix(r.fb, r.vmno_b, r.metric, r.nb, 0);
-    } else {
-      ri_exchange_mo_columns(r.fkno_a, r.ca, r.vmno_a, r.metric, r.na, r.na, 0);
-      ri_exchange_mo_columns(r.fkno_b, r.cb, r.vmno_b, r.metric, r.nb, r.nb, 0);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-      ri_exchange_from_mo_columns(r.fb, r.overlap, r.fkno_b, r.cb, r.n, r.nb);
-    }
-  } else {
-    if (final_pass) {
-      ri_exchange_matrix_two_sets(r.fa, r.fb, r.vmno_a, r.metric, r.na, r.nb, 0);
-    } else {
-      ri_exchange_mo_columns_two_sets(r.fkno_a, r.fkno_b, r.ca, r.vmno_a, r.metric, r.na, r.nb);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-      ri_exchange_from_mo_columns(r.fb, r.overlap, r.fkno_b, r.ca, r.n, r.na);
-    }
-  }
+  ri_scf_exchange_matrices(r.fa, r.fb, r.fkno_a, r.fkno_b, r.overlap, r.ca, r.cb, r.vmno_a, r.vmno_b, r.metric,
+                           nullptr, r.n, r.na, r.nb, r.restricted, final_pass ? 1 : 0);
   timed_stop(kExchange);
   scf_energy_and_fock(r.hamiltonian, r.fj, r.fa, r.fb, r.fa, r.fb, r.da, r.db, r.d, r.e.constant, r.e.one_electron,
                       r.e.coulomb, r.e.exchange, r.e.total, 1.0, r.n, r.closed() ? 1 : 0);
 }
 
 void canonicalize(const Run& r) {
-  if (r.closed()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-  } else if (r.unrestricted()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-    scf_diagonalize_blocks(r.fb, r.fb, r.cb, r.eb, nullptr, r.n, r.nb, 0);
-  } else {
-    scf_diagonalize_blocks(r.fa, r.fb, r.ca, r.ea, nullptr, r.n, r.nb, r.na - r.nb);
-  }
+  ri_scf_canonicalize(r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, r.n, r.na, r.nb, r.restricted);
 }
 
 // An energy or gradient that is no number stops the run on every node.

@@ -7,13 +7,12 @@
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/fitted_steps.h"
-#include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_scf_steps.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
-#include "scf/canonical.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
 #include "scf/scf_step.h"
@@ -61,16 +60,9 @@ const char* const kSections[] = {kCoulomb, kToMno, kToMoo, kExchange, kGrid, kSc
 // (m|no) of the occupied orbitals of "Ca" (and "Cb" unrestricted).
 void make_mno(const Run& r) {
   section(kToMno, '-');
-  if (r.direct()) {
-    intd_half_transformed_coulomb_records(r.vmno_a, r.ca, r.molecule, r.basis, r.fit_basis, r.owners, r.partners, 0,
-                                          r.na, 1, r.relativistic, r.cutoff);
-    if (r.unrestricted())
-      intd_half_transformed_coulomb_records(r.vmno_b, r.cb, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
-                                            0, r.nb, 1, r.relativistic, r.cutoff);
-  } else {
-    ri_transform_mnn_to_mno(r.vmno_a, r.layout, r.values, r.ca, 0, r.na, 1);
-    if (r.unrestricted()) ri_transform_mnn_to_mno(r.vmno_b, r.layout, r.values, r.cb, 0, r.nb, 1);
-  }
+  const RiIntegralSource source{r.layout, r.values, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
+                                r.relativistic, r.cutoff};
+  ri_scf_occupied_mno(source, r.vmno_a, r.vmno_b, r.ca, r.cb, r.na, r.nb, r.restricted);
   section(kToMno, '+');
 }
 
@@ -111,49 +103,9 @@ void coulomb_and_xc(Run& r, int32_t it) {
 // one.
 void exact_exchange(const Run& r, bool final_pass) {
   section(kExchange, '-');
-  const char* M = r.xmetric;
-  if (final_pass) {
-    if (r.closed()) {
-      ri_exchange_matrix(r.fk_a, r.vmno_a, M, r.na, 0);
-    } else if (r.unrestricted()) {
-      ri_exchange_matrix(r.fk_a, r.vmno_a, M, r.na, 0);
-      ri_exchange_matrix(r.fk_b, r.vmno_b, M, r.nb, 0);
-      if (r.two_metrics()) {
-        ri_exchange_matrix(r.fk_b, r.vmno_a, r.xmetric2, r.na, 1);
-        ri_exchange_matrix(r.fk_a, r.vmno_b, r.xmetric2, r.nb, 1);
-      }
-    } else {
-      ri_exchange_matrix_two_sets(r.fk_a, r.fk_b, r.vmno_a, M, r.na, r.nb, 0);
-    }
-  } else if (r.closed()) {
-    ri_exchange_mo_columns(r.fkn_a, r.ca, r.vmno_a, M, r.na, r.na, 0);
-    ri_exchange_from_mo_columns(r.fk_a, r.overlap, r.fkn_a, r.ca, r.n, r.na);
-  } else if (r.unrestricted()) {
-    ri_exchange_mo_columns(r.fkn_a, r.ca, r.vmno_a, M, r.na, r.na, 0);
-    ri_exchange_mo_columns(r.fkn_b, r.cb, r.vmno_b, M, r.nb, r.nb, 0);
-    if (r.two_metrics()) {
-      ri_exchange_mo_columns(r.fkn_b, r.cb, r.vmno_a, r.xmetric2, r.nb, r.na, 1);
-      ri_exchange_mo_columns(r.fkn_a, r.ca, r.vmno_b, r.xmetric2, r.na, r.nb, 1);
-    }
-    ri_exchange_from_mo_columns(r.fk_a, r.overlap, r.fkn_a, r.ca, r.n, r.na);
-    ri_exchange_from_mo_columns(r.fk_b, r.overlap, r.fkn_b, r.cb, r.n, r.nb);
-  } else {
-    ri_exchange_mo_columns_two_sets(r.fkn_a, r.fkn_b, r.ca, r.vmno_a, M, r.na, r.nb);
-    ri_exchange_from_mo_columns(r.fk_a, r.overlap, r.fkn_a, r.ca, r.n, r.na);
-    ri_exchange_from_mo_columns(r.fk_b, r.overlap, r.fkn_b, r.ca, r.n, r.na);
-  }
+  ri_scf_exchange_matrices(r.fk_a, r.fk_b, r.fkn_a, r.fkn_b, r.overlap, r.ca, r.cb, r.vmno_a, r.vmno_b, r.xmetric,
+                           r.two_metrics() ? r.xmetric2 : nullptr, r.n, r.na, r.nb, r.restricted, final_pass ? 1 : 0);
   section(kExchange, '+');
-}
-
-void canonicalize(const Run& r) {
-  if (r.closed()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-  } else if (r.unrestricted()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-    scf_diagonalize_blocks(r.fb, r.fb, r.cb, r.eb, nullptr, r.n, r.nb, 0);
-  } else {
-    scf_diagonalize_blocks(r.fa, r.fb, r.ca, r.ea, nullptr, r.n, r.nb, r.na - r.nb);
-  }
 }
 
 // The iterations; true when the orbital gradient fell below the threshold.
@@ -185,7 +137,7 @@ bool iterate(Run& r) {
       e[2] = r.ej;
     }
     if (final_pass || it == 0) {
-      canonicalize(r);
+      ri_scf_canonicalize(r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, r.n, r.na, r.nb, r.restricted);
       scf_diagonal_preconditioner(r.scf_h, nullptr, r.ea, r.eb, 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
       pairs = 0;
     }

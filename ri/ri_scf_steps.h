@@ -1,0 +1,41 @@
+// Steps shared by the SCF drivers with fitted exchange (Hartree-Fock and
+// Kohn-Sham): the (m|no) records of the occupied orbitals, the exchange
+// matrices and the canonicalisation of the orbitals. Spin cases: closed
+// shell (restricted, na = nb), restricted open shell, unrestricted. All
+// nodes call together.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Where the three-centre integrals come from: the stored records (layout
+// and values) or, with a null layout, the atom-pair lists of the
+// integral-direct code.
+struct RiIntegralSource {
+  const char *layout, *values;
+  const char *molecule, *basis, *fit_basis, *owners, *partners;
+  int32_t relativistic;
+  double cutoff;
+};
+
+// "VmnoA" from the first na orbitals of ca; unrestricted also "VmnoB" from
+// the first nb orbitals of cb.
+void ri_scf_occupied_mno(const RiIntegralSource& source, const char* vmno_a, const char* vmno_b, const char* ca,
+                         const char* cb, int32_t na, int32_t nb, int32_t restricted);
+
+// -K into out_a (out_b): the full exchange matrices when full is set,
+// otherwise the exchange columns of the occupied orbitals (into the column
+// records) turned into matrices exact where they act. An unrestricted run
+// with a second metric adds the terms of the other spin's orbitals.
+void ri_scf_exchange_matrices(const char* out_a, const char* out_b, const char* columns_a, const char* columns_b,
+                              const char* overlap, const char* ca, const char* cb, const char* vmno_a,
+                              const char* vmno_b, const char* metric, const char* second_metric, int32_t n,
+                              int32_t na, int32_t nb, int32_t restricted, int32_t full);
+
+// Canonical orbitals and energies within the occupied and virtual blocks
+// (and the open shell of a restricted open shell).
+void ri_scf_canonicalize(const char* fa, const char* fb, const char* ca, const char* cb, const char* ea,
+                         const char* eb, int32_t n, int32_t na, int32_t nb, int32_t restricted);
+
+}  // namespace kelvane
