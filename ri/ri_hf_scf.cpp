@@ -99,15 +99,6 @@ void canonicalize(const Run& r) {
   ri_scf_canonicalize(r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, r.n, r.na, r.nb, r.restricted);
 }
 
-// An energy or gradient that is no number stops the run on every node.
-void stop_unless_finite(double g, int32_t it) {
-  if (std::isfinite(g)) return;
-  if (run_state.master)
-    std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                " no energy is reported\n", it);
-  run_fatal_stop();
-}
-
 void start(const Run& r) {
   for (const char* label : {kCoulomb, kToMno, kToMoo, kExchange, kScf}) tim_section(label, '0');
   timed_start(kScf);
@@ -124,7 +115,6 @@ void report() {
 // threshold.
 bool iterate_quasi_newton(const Run& r) {
   const bool master = run_state.master != 0;
-  const int32_t npar = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   int32_t final_pass = r.iteration_limit < 1, pairs = 0;
   bool converged = false;
   double previous = 0;
@@ -135,21 +125,9 @@ bool iterate_quasi_newton(const Run& r) {
       scf_diagonal_preconditioner(r.scf_z, nullptr, r.ea, r.eb, 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
       pairs = 0;
     }
-    double g = 0;
-    scf_orbital_gradient(r.scf_g, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    if (master && !std::isfinite(*r.e.total)) g = std::nan("");
-    msg_transfer(&g, 1, 2, 0, 'b');
-    stop_unless_finite(g, it);
-    double x = 0.25;
-    scf_quasi_newton_step(r.scf_x, r.scf_g, r.scf_z, &x, &pairs, npar, it > 0);
-    const double t = tim_section(kScf, 't');
-    if (master) {
-      const double energy = *r.e.total;
-      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, it > 0 ? energy - previous : 0.0, g, x,
-                  t);
-      std::fflush(stdout);
-      previous = energy;
-    }
+    const double g = ri_scf_quasi_newton_line(r.scf_g, r.scf_x, r.scf_z, r.fa, r.fb, r.ca, r.cb,
+                                              master ? *r.e.total : 0.0, &previous, 0.25, &pairs, it, r.n, r.na,
+                                              r.nb, r.restricted, kScf);
     if (g < r.threshold) converged = true;
     if (final_pass) break;
     scf_rotate_orbitals(r.scf_x, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
@@ -226,7 +204,7 @@ bool iterate_diis(const Run& r) {
     }
     slot = (slot + 1) % kDiisSlots;
     msg_transfer(&g, 1, 2, 0, 'b');
-    stop_unless_finite(g, it);
+    ri_scf_stop_unless_finite(g, it);
     const double t = tim_section(kScf, 't');
     if (master) {
       const double energy = *r.e.total;

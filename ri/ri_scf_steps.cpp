@@ -1,10 +1,16 @@
 // Steps shared by the SCF drivers with fitted exchange.
 #include "ri/ri_scf_steps.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "integrals/drivers/fit_half_transformed.h"
 #include "ri/ri_exchange.h"
 #include "ri/ri_transform.h"
+#include "runtime/runtime.h"
 #include "scf/canonical.h"
+#include "scf/scf_energy.h"
+#include "scf/scf_step.h"
 
 namespace kelvane {
 
@@ -72,6 +78,36 @@ void ri_scf_canonicalize(const char* fa, const char* fb, const char* ca, const c
   } else {
     scf_diagonalize_blocks(fa, fb, ca, ea, nullptr, n, nb, na - nb);
   }
+}
+
+void ri_scf_stop_unless_finite(double g, int32_t it) {
+  if (std::isfinite(g)) return;
+  if (run_state.master)
+    std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
+                " no energy is reported\n", it);
+  run_fatal_stop();
+}
+
+double ri_scf_quasi_newton_line(const char* scf_g, const char* scf_x, const char* history, const char* fa,
+                                const char* fb, const char* ca, const char* cb, double total, double* previous,
+                                double step_limit, int32_t* pairs, int32_t it, int32_t n, int32_t na, int32_t nb,
+                                int32_t restricted, const char* timer) {
+  const bool master = run_state.master != 0;
+  const int32_t m = static_cast<int32_t>(scf_rotation_count(n, na, nb, restricted));
+  double g = 0;
+  scf_orbital_gradient(scf_g, fa, fb, ca, cb, &g, n, 0, n, na, nb, restricted);
+  if (master && !std::isfinite(total)) g = std::nan("");
+  msg_transfer(&g, 1, 2, 0, 'b');
+  ri_scf_stop_unless_finite(g, it);
+  double x = step_limit;
+  scf_quasi_newton_step(scf_x, scf_g, history, &x, pairs, m, it > 0);
+  const double t = tim_section(timer, 't');
+  if (master) {
+    std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, total, it > 0 ? total - *previous : 0.0, g, x, t);
+    std::fflush(stdout);
+    *previous = total;
+  }
+  return g;
 }
 
 }  // namespace kelvane

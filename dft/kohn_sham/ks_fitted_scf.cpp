@@ -111,7 +111,6 @@ void exact_exchange(const Run& r, bool final_pass) {
 // The iterations; true when the orbital gradient fell below the threshold.
 bool iterate(Run& r) {
   const bool master = run_state.master != 0;
-  const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   const int64_t np = int64_t{r.n} * (r.n + 1) / 2;
   int32_t final_pass = r.iteration_limit < 2, pairs = 0;
   bool converged = false;
@@ -141,19 +140,9 @@ bool iterate(Run& r) {
       scf_diagonal_preconditioner(r.scf_h, nullptr, r.ea, r.eb, 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
       pairs = 0;
     }
-    double g = 0;
-    scf_orbital_gradient(r.scf_g, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    msg_transfer(&g, 1, 2, 0, 'b');
-    double x = r.step_limit;
-    scf_quasi_newton_step(r.scf_x, r.scf_g, r.scf_h, &x, &pairs, m, it > 0);
-    const double t = tim_section(kScf, 't');
-    if (master) {
-      const double energy = r.energies->e[0];
-      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, it > 0 ? energy - previous : 0.0, g, x,
-                  t);
-      std::fflush(stdout);
-      previous = energy;
-    }
+    const double g = ri_scf_quasi_newton_line(r.scf_g, r.scf_x, r.scf_h, r.fa, r.fb, r.ca, r.cb,
+                                              master ? r.energies->e[0] : 0.0, &previous, r.step_limit, &pairs, it,
+                                              r.n, r.na, r.nb, r.restricted, kScf);
     if (g < r.threshold) converged = true;
     if (final_pass) break;
     scf_rotate_orbitals(r.scf_x, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
