@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "dft/functional.h"
+#include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_records.h"
 #include "properties/tests/properties_test_support.h"
+#include "ri/ri_gradient.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_step.h"
 
@@ -36,12 +38,24 @@ class KsFitted : public AnalysisTest {
     evaluate(0);
     n = read_value<int32_t>("Nbasis");
     nfit = read_value<int32_t>("scf_data", 116);
-    nuclear = read_doubles("Energy", 1)[0] - read_doubles("ET", 1)[0] - read_doubles("Ev", 1)[0] -
-              read_doubles("EJ", 1)[0] - read_doubles("Ex", 1)[0] - read_doubles("Ec", 1)[0];
+    repulsion();
     const int64_t mm = int64_t{nfit} * (nfit + 1) / 2;
     rec_allocate("VMM", 24 * mm);
     rec_allocate("PMM", 8 * mm);
-    rec_allocate("QMM", 8 * mm);
+    integrals();
+    start = read_doubles("Ca", int64_t{n} * n);
+  }
+  // The nuclear repulsion of the last theory DFT evaluation.
+  void repulsion() {
+    nuclear = read_doubles("Energy", 1)[0] - read_doubles("ET", 1)[0] - read_doubles("Ev", 1)[0] -
+              read_doubles("EJ", 1)[0] - read_doubles("Ex", 1)[0] - read_doubles("Ec", 1)[0];
+  }
+  // The inverse metric and the stored three-centre integrals of the
+  // current geometry.
+  void integrals() {
+    const int64_t mm = int64_t{nfit} * (nfit + 1) / 2;
+    for (const char* name : {"VMNN", "IMNN", "tKrr", "tKpr", "tQNNf"})
+      if (rec_exists(name)) rec_free(name);
     testing::internal::CaptureStdout();
     intd_fit_metric_record("VMM", nullptr, nullptr, "Molecule", "Basis2", 0.0);
     rec_copy("VMM", "VMM", 16 * mm, 0, 8 * mm);
@@ -49,7 +63,6 @@ class KsFitted : public AnalysisTest {
     intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "tQNNf", "tKpr", "tKrr", nullptr, nullptr, nullptr, nullptr,
                            "IMNN", "VMNN", nullptr, nullptr, 0, 0, 1e-14, 1e-10);
     captured_stdout();
-    start = read_doubles("Ca", int64_t{n} * n);
   }
   // The converged orbitals turned by a fixed small rotation.
   void restart(int32_t na) {
@@ -161,6 +174,51 @@ TEST_F(KsFitted, HybridClosedUnrestrictedAndDirectAgree) {
   for (double v : read_doubles("PMM", mm)) pmm += std::fabs(v);
   EXPECT_GT(pmm, 0.0);
   EXPECT_TRUE(std::isfinite(pmm));
+}
+
+// The gradient from the densities the stored driver leaves (three-index
+// density in "VMNN", "PMM", the grid term of the fitted density): for a pure
+// functional the analytic gradient of theory DFT, for a hybrid the central
+// differences of the energy.
+TEST_F(KsFitted, GradientDensitiesGiveTheGradient) {
+  prepare("$control task=gradient theory=dft $end\n" + std::string(kWaterSto3g) + kSto3g + kSmallFit +
+          "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
+  evaluate(1);
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  const std::vector<double> dft = read_doubles("Gradient", 9), xyz = geometry();
+  auto gradient = [&](const FunctionalDescriptor& f) {
+    const Result r = run(f, 1, 5, 5, false, 40, 1);
+    EXPECT_EQ(r.converged, 1) << r.out;
+    const double field[3] = {0, 0, 0};
+    const RiGradientRecords g{"Molecule", "Basis", "Basis2", nullptr, "D", "W", "Gradient", "PMM", field, 0, 1e-14};
+    write_doubles("Gradient", std::vector<double>(9, 0.0));
+    testing::internal::CaptureStdout();
+    ri_gradient_stored(g, "tQNNf", "tKpr", "tKrr", "IMNN", "VMNN", 0, 1e-10);
+    dft_xc_gradient_fitted_records("Molecule", "Basis2", "Grid", "Gradient", "da", "db", "atomic_d", f, 1);
+    captured_stdout();
+    return read_doubles("Gradient", 9);
+  };
+  const std::vector<double> pure = gradient(functional(nullptr));
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(pure[k], dft[k], 1e-6) << k;
+  EXPECT_GT(std::fabs(dft[4]), 1e-3);
+  const FunctionalDescriptor b3lyp = functional("B3LYP");
+  integrals();
+  const std::vector<double> hybrid = gradient(b3lyp);
+  const double h = 1e-3;
+  for (int k : {1}) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> moved = xyz;
+      moved[k] += side ? -h : h;
+      set_geometry(moved);
+      evaluate(0);
+      repulsion();
+      integrals();
+      e[side] = run(b3lyp, 1, 5, 5).e.e[0];
+    }
+    EXPECT_NEAR(hybrid[k], (e[0] - e[1]) / (2 * h), 2e-6) << k;
+  }
 }
 
 // Water cc-pVDZ with its fitting set at the peers' geometry: PBE repeats
