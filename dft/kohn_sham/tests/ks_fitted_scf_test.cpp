@@ -80,7 +80,9 @@ class KsFitted : public AnalysisTest {
   FunctionalDescriptor functional(const char* name) {
     FunctionalDescriptor f{};
     rec_read("functional", 0, &f, sizeof f);
-    if (name != nullptr) EXPECT_EQ(xc_parse_functional(&f, name), 0) << name;
+    if (name != nullptr) {
+      EXPECT_EQ(xc_parse_functional(&f, name), 0) << name;
+    }
     return f;
   }
 
