@@ -223,6 +223,30 @@ TEST_F(KsFitted, GradientDensitiesGiveTheGradient) {
   }
 }
 
+// The hydroxyl radical with B3LYP: stored and integral-direct drivers agree
+// for unrestricted and restricted open-shell orbitals; the restricted energy
+// lies above the unrestricted one.
+TEST_F(KsFitted, OpenShellsStoredAndDirectAgree) {
+  prepare("$control task=energy theory=dft $end\n" + std::string(kHydroxyl) + kSto3g + kSmallFit +
+          "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
+  const FunctionalDescriptor f = functional("B3LYP");
+  const std::vector<double> ca = read_doubles("Ca", int64_t{n} * n), cb = read_doubles("Cb", int64_t{n} * n);
+  double energy[2] = {};
+  for (int32_t restricted : {0, 1}) {
+    Result r[2];
+    for (int direct : {0, 1}) {
+      write_doubles("Ca", ca);
+      write_doubles("Cb", cb);
+      r[direct] = run(f, restricted, 5, 4, direct != 0);
+      EXPECT_EQ(r[direct].converged, 1) << r[direct].out;
+    }
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(r[1].e.e[k], r[0].e.e[k], 1e-8) << restricted << " " << k;
+    energy[restricted] = r[0].e.e[0];
+  }
+  EXPECT_GT(energy[1], energy[0]);
+  EXPECT_LT(energy[1] - energy[0], 1e-2);
+}
+
 // Water cc-pVDZ with its fitting set at the peers' geometry: PBE repeats
 // theory DFT; PBE and B3LYP lie within the fitting error of the peers'
 // exact-integral energies (-76.3334004254 and -76.4203439372 Eh; here 1.3e-4
