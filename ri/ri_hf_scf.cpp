@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "linalg/diis.h"
 #include "linalg/vector.h"
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_scf_steps.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
@@ -61,16 +61,9 @@ void timed_stop(const char* label) { tim_section(label, '+'); }
 // The (m|no) records of the occupied orbitals.
 void make_mno(const Run& r) {
   timed_start(kToMno);
-  if (r.direct()) {
-    intd_half_transformed_coulomb_records(r.vmno_a, r.ca, r.molecule, r.basis, r.fit_basis, r.owners, r.partners, 0,
-                                          r.na, 1, r.relativistic, r.cutoff);
-    if (r.unrestricted())
-      intd_half_transformed_coulomb_records(r.vmno_b, r.cb, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
-                                            0, r.nb, 1, r.relativistic, r.cutoff);
-  } else {
-    ri_transform_mnn_to_mno(r.vmno_a, r.layout, r.values, r.ca, 0, r.na, 1);
-    if (r.unrestricted()) ri_transform_mnn_to_mno(r.vmno_b, r.layout, r.values, r.cb, 0, r.nb, 1);
-  }
+  const RiIntegralSource source{r.layout, r.values, r.molecule, r.basis, r.fit_basis, r.owners, r.partners,
+                                r.relativistic, r.cutoff};
+  ri_scf_occupied_mno(source, r.vmno_a, r.vmno_b, r.ca, r.cb, r.na, r.nb, r.restricted);
   timed_stop(kToMno);
 }
 
@@ -95,55 +88,15 @@ void build(const Run& r, bool final_pass) {
   timed_stop(kCoulomb);
   make_mno(r);
   timed_start(kExchange);
-  if (r.closed()) {
-    if (final_pass) {
-      ri_exchange_matrix(r.fa, r.vmno_a, r.metric, r.na, 0);
-    } else {
-      ri_exchange_mo_columns(r.fkno_a, r.ca, r.vmno_a, r.metric, r.na, r.na, 0);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-    }
-  } else if (r.unrestricted()) {
-    if (final_pass) {
-      ri_exchange_matrix(r.fa, r.vmno_a, r.metric, r.na, 0);
-      ri_exchange_matrix(r.fb, r.vmno_b, r.metric, r.nb, 0);
-    } else {
-      ri_exchange_mo_columns(r.fkno_a, r.ca, r.vmno_a, r.metric, r.na, r.na, 0);
-      ri_exchange_mo_columns(r.fkno_b, r.cb, r.vmno_b, r.metric, r.nb, r.nb, 0);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-      ri_exchange_from_mo_columns(r.fb, r.overlap, r.fkno_b, r.cb, r.n, r.nb);
-    }
-  } else {
-    if (final_pass) {
-      ri_exchange_matrix_two_sets(r.fa, r.fb, r.vmno_a, r.metric, r.na, r.nb, 0);
-    } else {
-      ri_exchange_mo_columns_two_sets(r.fkno_a, r.fkno_b, r.ca, r.vmno_a, r.metric, r.na, r.nb);
-      ri_exchange_from_mo_columns(r.fa, r.overlap, r.fkno_a, r.ca, r.n, r.na);
-      ri_exchange_from_mo_columns(r.fb, r.overlap, r.fkno_b, r.ca, r.n, r.na);
-    }
-  }
+  ri_scf_exchange_matrices(r.fa, r.fb, r.fkno_a, r.fkno_b, r.overlap, r.ca, r.cb, r.vmno_a, r.vmno_b, r.metric,
+                           nullptr, r.n, r.na, r.nb, r.restricted, final_pass ? 1 : 0);
   timed_stop(kExchange);
   scf_energy_and_fock(r.hamiltonian, r.fj, r.fa, r.fb, r.fa, r.fb, r.da, r.db, r.d, r.e.constant, r.e.one_electron,
                       r.e.coulomb, r.e.exchange, r.e.total, 1.0, r.n, r.closed() ? 1 : 0);
 }
 
 void canonicalize(const Run& r) {
-  if (r.closed()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-  } else if (r.unrestricted()) {
-    scf_diagonalize_blocks(r.fa, r.fa, r.ca, r.ea, nullptr, r.n, r.na, 0);
-    scf_diagonalize_blocks(r.fb, r.fb, r.cb, r.eb, nullptr, r.n, r.nb, 0);
-  } else {
-    scf_diagonalize_blocks(r.fa, r.fb, r.ca, r.ea, nullptr, r.n, r.nb, r.na - r.nb);
-  }
-}
-
-// An energy or gradient that is no number stops the run on every node.
-void stop_unless_finite(double g, int32_t it) {
-  if (std::isfinite(g)) return;
-  if (run_state.master)
-    std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                " no energy is reported\n", it);
-  run_fatal_stop();
+  ri_scf_canonicalize(r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, r.n, r.na, r.nb, r.restricted);
 }
 
 void start(const Run& r) {
@@ -162,7 +115,6 @@ void report() {
 // threshold.
 bool iterate_quasi_newton(const Run& r) {
   const bool master = run_state.master != 0;
-  const int32_t npar = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   int32_t final_pass = r.iteration_limit < 1, pairs = 0;
   bool converged = false;
   double previous = 0;
@@ -173,21 +125,9 @@ bool iterate_quasi_newton(const Run& r) {
       scf_diagonal_preconditioner(r.scf_z, nullptr, r.ea, r.eb, 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
       pairs = 0;
     }
-    double g = 0;
-    scf_orbital_gradient(r.scf_g, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    if (master && !std::isfinite(*r.e.total)) g = std::nan("");
-    msg_transfer(&g, 1, 2, 0, 'b');
-    stop_unless_finite(g, it);
-    double x = 0.25;
-    scf_quasi_newton_step(r.scf_x, r.scf_g, r.scf_z, &x, &pairs, npar, it > 0);
-    const double t = tim_section(kScf, 't');
-    if (master) {
-      const double energy = *r.e.total;
-      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, it > 0 ? energy - previous : 0.0, g, x,
-                  t);
-      std::fflush(stdout);
-      previous = energy;
-    }
+    const double g = ri_scf_quasi_newton_line(r.scf_g, r.scf_x, r.scf_z, r.fa, r.fb, r.ca, r.cb,
+                                              master ? *r.e.total : 0.0, &previous, 0.25, &pairs, it, r.n, r.na,
+                                              r.nb, r.restricted, kScf);
     if (g < r.threshold) converged = true;
     if (final_pass) break;
     scf_rotate_orbitals(r.scf_x, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
@@ -264,7 +204,7 @@ bool iterate_diis(const Run& r) {
     }
     slot = (slot + 1) % kDiisSlots;
     msg_transfer(&g, 1, 2, 0, 'b');
-    stop_unless_finite(g, it);
+    ri_scf_stop_unless_finite(g, it);
     const double t = tim_section(kScf, 't');
     if (master) {
       const double energy = *r.e.total;
