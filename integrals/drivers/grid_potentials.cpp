@@ -119,4 +119,26 @@ void intd_point_potential_contraction(double* out, const double* in, const doubl
     }
 }
 
+void intd_grid_contract_into_columns(double* out, const double* in, const double* blocks, int32_t P,
+                                     int32_t columns, int32_t rows) {
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double* b = blocks + (int64_t{i} * columns + j) * P;
+      const double* x = in + int64_t{i} * P;
+      double* y = out + int64_t{j} * P;
+      for (int32_t p = 0; p < P; ++p) y[p] += b[p] * x[p];
+    }
+}
+
+void intd_grid_contract_into_rows(double* out, const double* in, const double* blocks, int32_t P, int32_t columns,
+                                  int32_t rows) {
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double* b = blocks + (int64_t{i} * columns + j) * P;
+      const double* x = in + int64_t{j} * P;
+      double* y = out + int64_t{i} * P;
+      for (int32_t p = 0; p < P; ++p) y[p] += b[p] * x[p];
+    }
+}
+
 }  // namespace kelvane

@@ -49,4 +49,13 @@ void intd_scatter_point_block(double* V, const double* block, int32_t P, int32_t
                               int32_t first_column, int32_t first_row, int32_t size_a, int32_t size_b,
                               int32_t shells_a, int32_t shells_b);
 
+// The two halves of the contraction for one block of `rows` x `columns`
+// vectors of P values (blocks[(i columns + j) P + p], row-major):
+// out[j P + p] += sum over i of blocks(i, j, p) in[i P + p] (into columns), and
+// out[i P + p] += sum over j of blocks(i, j, p) in[j P + p] (into rows).
+void intd_grid_contract_into_columns(double* out, const double* in, const double* blocks, int32_t P,
+                                     int32_t columns, int32_t rows);
+void intd_grid_contract_into_rows(double* out, const double* in, const double* blocks, int32_t P, int32_t columns,
+                                  int32_t rows);
+
 }  // namespace kelvane

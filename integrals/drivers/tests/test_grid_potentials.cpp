@@ -60,5 +60,30 @@ TEST(GridPotentials, KineticBalanceFormStopsWithAMessage) {
   EXPECT_NE(text.find("not available"), std::string::npos) << text;
 }
 
+// The two halves of the block contraction against the sums written out,
+// on a block of 3 rows, 2 columns and 4 points; the outputs are added to.
+TEST(GridPotentials, BlockContractionsIntoColumnsAndRows) {
+  const int32_t P = 4, rows = 3, columns = 2;
+  std::vector<double> blocks(rows * columns * P), in_rows(rows * P), in_columns(columns * P);
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k] = 0.1 * static_cast<double>(k) - 0.7;
+  for (size_t k = 0; k < in_rows.size(); ++k) in_rows[k] = 1.0 + 0.25 * static_cast<double>(k);
+  for (size_t k = 0; k < in_columns.size(); ++k) in_columns[k] = -0.5 + 0.3 * static_cast<double>(k);
+  std::vector<double> into_columns(columns * P, 2.0), into_rows(rows * P, -1.0);
+  intd_grid_contract_into_columns(into_columns.data(), in_rows.data(), blocks.data(), P, columns, rows);
+  intd_grid_contract_into_rows(into_rows.data(), in_columns.data(), blocks.data(), P, columns, rows);
+  for (int32_t p = 0; p < P; ++p) {
+    for (int32_t j = 0; j < columns; ++j) {
+      double sum = 2.0;
+      for (int32_t i = 0; i < rows; ++i) sum += blocks[(i * columns + j) * P + p] * in_rows[i * P + p];
+      EXPECT_NEAR(into_columns[j * P + p], sum, 1e-14);
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+      double sum = -1.0;
+      for (int32_t j = 0; j < columns; ++j) sum += blocks[(i * columns + j) * P + p] * in_columns[j * P + p];
+      EXPECT_NEAR(into_rows[i * P + p], sum, 1e-14);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

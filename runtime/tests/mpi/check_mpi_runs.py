@@ -8,6 +8,8 @@
   program   whole runs of the program: per-node outputs, banner, host lines,
             message statistics, task MULTIPLY against the one-node result,
             and the test hook's end
+  ps        grid-based Coulomb and exchange energies (theory PS_HF) on 2 and 3
+            processes against one
   ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
             integral-direct on 3 processes) against one process (needs
             the environment variable "basis" naming the basis library folder)
@@ -250,6 +252,34 @@ def scenario_ecp(options):
               run.all_output(), run.stderr)
 
 
+PS_WATER = '$control task=energy theory=PS_HF $end\n$molecule cartesian\n 8  0.000  0.000  0.117\n 1  0.000  0.757 -0.467\n 1  0.000 -0.757 -0.467\n$end\n$basis\n1 1\n0 3\n  3.42525091 0.15432897\n  0.62391373 0.53532814\n  0.16885540 0.44463454\n8 3\n0 3\n  130.7093200 0.15432897\n  23.8088610 0.53532814\n  6.4436083 0.44463454\n0 3\n  5.0331513 -0.09996723\n  1.1695961 0.39951283\n  0.3803890 0.70011547\n1 3\n  5.0331513 0.15591627\n  1.1695961 0.60768372\n  0.3803890 0.39195739\n$end\n$sgrid\n1 60 a 2.0 302 *60\n8 80 a 2.0 302 *80\n$end\n'
+
+
+def grid_energies(text):
+    """The EJ=, EK= and Energy= values of a grid-based evaluation."""
+    values = re.findall(r"^ *(EJ|EK|Energy)=\s*(\S+)", text, re.M)
+    return [(name, float(v)) for name, v in values] or None
+
+
+def scenario_ps(options):
+    # The grid Coulomb and exchange energies of water with its points dealt
+    # to 2 and 3 processes equal the one-process energies.
+    text = PS_WATER + MEMORY_STORE
+    single = Run(options, options.program, 1, ["input"], text, launcher=False)
+    reference = grid_energies(single.stdout)
+    if not check(single.status == 0 and reference is not None and len(reference) == 3,
+                 "grid energies on one process", single.stdout, single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result = grid_energies(run.output("out000"))
+        same = (run.status == 0 and result is not None
+                and [n for n, _ in result] == [n for n, _ in reference]
+                and max(abs(a - b) for (_, a), (_, b) in zip(result, reference)) < 1e-10)
+        check(same, "grid energies on %d processes: %s against %s" % (np, result, reference),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -257,7 +287,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -269,6 +299,8 @@ def main():
         scenario_exits(options)
     elif options.scenario == "ecp":
         scenario_ecp(options)
+    elif options.scenario == "ps":
+        scenario_ps(options)
     else:
         scenario_program(options)
     if failures:
