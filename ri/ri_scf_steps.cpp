@@ -110,4 +110,17 @@ double ri_scf_quasi_newton_line(const char* scf_g, const char* scf_x, const char
   return g;
 }
 
+int32_t ri_scf_rotate_and_decide(const char* scf_x, const char* ca, const char* cb, int32_t n, int32_t na,
+                                 int32_t nb, int32_t restricted, double g, double threshold, bool last) {
+  scf_rotate_orbitals(scf_x, ca, cb, n, 0, n, na, nb, restricted);
+  int32_t final_pass = 0;
+  if (run_state.master) {
+    final_pass = g < threshold;
+    if (final_pass) std::printf(" converged!\n");
+    if (last) final_pass = 1;
+  }
+  msg_transfer(&final_pass, 1, 1, 0, 'b');
+  return final_pass;
+}
+
 }  // namespace kelvane

@@ -53,4 +53,11 @@ double ri_scf_quasi_newton_line(const char* scf_g, const char* scf_x, const char
                                 double step_limit, int32_t* pairs, int32_t it, int32_t n, int32_t na, int32_t nb,
                                 int32_t restricted, const char* timer);
 
+// After a quasi-Newton line: rotates the orbitals by the step in scf_x and
+// returns, on every node, 1 when the next pass is the last one: the master
+// decides it from g below the threshold (printing " converged!") or from
+// `last` (the iteration limit is reached).
+int32_t ri_scf_rotate_and_decide(const char* scf_x, const char* ca, const char* cb, int32_t n, int32_t na,
+                                 int32_t nb, int32_t restricted, double g, double threshold, bool last);
+
 }  // namespace kelvane

@@ -145,13 +145,8 @@ bool iterate(Run& r) {
                                               r.n, r.na, r.nb, r.restricted, kScf);
     if (g < r.threshold) converged = true;
     if (final_pass) break;
-    scf_rotate_orbitals(r.scf_x, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    if (master) {
-      final_pass = g < r.threshold;
-      if (final_pass) std::printf(" converged!\n");
-      if (it + 2 >= r.iteration_limit) final_pass = 1;
-    }
-    msg_transfer(&final_pass, 1, 1, 0, 'b');
+    final_pass = ri_scf_rotate_and_decide(r.scf_x, r.ca, r.cb, r.n, r.na, r.nb, r.restricted, g, r.threshold,
+                                          it + 2 >= r.iteration_limit);
   }
   return converged;
 }
