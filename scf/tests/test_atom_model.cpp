@@ -30,9 +30,10 @@ TEST(ModelDensity, TableHoldsZMinusOneElectronsWithTheStatedTermCounts) {
       }
     }
     EXPECT_NEAR(electrons, z - 1, 1e-12) << "Z=" << z;
-    // rows fitted to atomic solutions keep their exponents within the fit's
-    // bounds: a vanishing exponent spreads its electrons over all space
-    if (z <= 65 || (z >= 72 && z <= 86)) {
+    // every row is fitted to atomic solutions and keeps its exponents within
+    // the fit's bounds: a vanishing exponent spreads its electrons over all
+    // space (the given rows of He, Li, C, O and Si lie inside them too)
+    {
       for (int32_t k = 0; k < m.count; ++k) {
         EXPECT_GE(m.terms[k][0], 0.05) << "Z=" << z;
         EXPECT_LE(m.terms[k][0], 1e5) << "Z=" << z;
