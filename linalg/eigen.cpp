@@ -187,6 +187,10 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     }
   };
   auto normalise = [&](double* v) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); };
+  // One more sweep after the residuals are small: it removes what is left of
+  // the neighbouring eigenvectors (by about the shift over the gap), which
+  // the residual test alone leaves at up to (n x precision x scale / gap).
+  bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
     double worst = 0.0;
     for (int32_t i = 0; i < m; ++i) {
@@ -198,7 +202,8 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
       normalise(v);
       worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
     }
-    if (worst <= 2e-14) break;
+    if (settled) break;
+    settled = worst <= 2e-14;
   }
 }
 
@@ -211,9 +216,16 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
     while (j < n && !(std::fabs(e[j]) < 1e-12 * (std::fabs(d[j - 1]) + std::fabs(d[j])))) ++j;
     int32_t c = j - a;
     for (int32_t i = 0; i < c; ++i) w[a + i] = la_tridiagonal_eigenvalue(d + a, e + a, c, i);
+    // Eigenvalues closer than a thousandth of the block's scale are found as
+    // one cluster, whose vectors are kept orthogonal to each other; inverse
+    // iteration alone leaves vectors whose eigenvalues are a small gap apart
+    // orthogonal only to about (precision x scale / gap). A gap relative to
+    // the eigenvalue alone would split a block of eigenvalues near zero (a
+    // rank-deficient matrix) into single vectors that may all be the same.
+    const double scale = vec_max_abs(d + a, c) + (c > 1 ? vec_max_abs(e + a + 1, c - 1) : 0.0);
     int32_t i0 = a;
     for (int32_t i = a + 1; i <= j; ++i) {
-      if (i < j && w[i] <= w[i - 1] + 0.001 * std::fabs(w[i - 1])) continue;
+      if (i < j && w[i] <= w[i - 1] + 0.001 * std::fmax(std::fabs(w[i - 1]), scale)) continue;
       la_tridiagonal_eigenvectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
                                   i - i0, n);
       i0 = i;

@@ -26,11 +26,11 @@ void expect_sign_rule(const double* V, int32_t n, int32_t count) {
 }
 
 // residual: relative to ||A||; ortho: the accepted loss of orthogonality.
-// Inverse iteration stops once its residual is below 2e-14 n max|T|, which
-// leaves neighbouring vectors orthogonal only to about that over their gap.
+// Inverse iteration takes one more step once its residual is below 2e-14 n
+// max|T|, which leaves the vectors orthonormal to working precision.
 void expect_eigen_system(const std::vector<double>& packed, const std::vector<double>& V,
                          const std::vector<double>& e, int32_t n, double residual = 1e-12,
-                         double ortho = 1e-9) {
+                         double ortho = 1e-13) {
   std::vector<double> A = unpack(packed, n);
   double norm = std::fmax(max_abs(A) * n, 1e-300);
   EXPECT_LE(eigen_residual(A, V.data(), e.data(), n, n), residual * norm);
@@ -88,6 +88,27 @@ TEST(EigenSymmetric, DiagonalDegenerateAndSignFlipped) {
     std::vector<double> work(S), W(n * n), ev(n);
     la_eigen_symmetric(work.data(), W.data(), ev.data(), n);
     expect_eigen_system(S, W, ev, n);
+  }
+}
+
+// A rank-deficient matrix: most eigenvalues lie within 1e-12 of zero (a
+// projector, a near-singular metric). Their vectors come out orthonormal, as
+// do the vectors of a well-separated spectrum, to working precision.
+TEST(EigenSymmetric, NearZeroBlockStaysOrthonormal) {
+  ensure_pool();
+  for (double tiny : {0.0, 1e-13, 1e-9}) {
+    const int32_t n = 90;
+    std::vector<double> Q(n * n), w(n), scratch = random_symmetric(n, 31);
+    la_jacobi_eigen(scratch.data(), Q.data(), w.data(), n, 0);
+    std::vector<double> A(tri(n), 0.0);
+    for (int32_t k = 0; k < n; ++k) {
+      const double value = k < 70 ? tiny * (k + 1) / 70.0 : 1.0 + 0.05 * k;
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j <= i; ++j) A[tri(i) + j] += Q[k * n + i] * value * Q[k * n + j];
+    }
+    std::vector<double> work(A), V(n * n), e(n);
+    la_eigen_symmetric(work.data(), V.data(), e.data(), n);
+    expect_eigen_system(A, V, e, n, 1e-12, 1e-13);
   }
 }
 
