@@ -208,10 +208,19 @@ void open_files(const char* path, int32_t count) {
     char* file = store.file_names[i];
     int n = std::snprintf(file, kFileNameBytes, "%s/tmp%d.%04d", directory, pid, i);
     // A new file only: never truncate or follow what someone else put under
-    // the name, and keep the descriptor from programs started later.
+    // the name, and keep the descriptor from programs started later. Signals
+    // wait while the file is made and published, so that a signal in between
+    // cannot leave it behind.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     int fd = n < kFileNameBytes
                  ? open(file, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                  : (errno = ENAMETOOLONG, -1);
+    int error = errno;
+    if (fd >= 0) signal_file_count = i + 1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
     if (fd < 0) {
       int error = errno;
       std::printf("\n%d: opening file %s\n", run_state.node, file);
@@ -221,7 +230,6 @@ void open_files(const char* path, int32_t count) {
     store.descriptors[i] = fd;
     store.descriptors[i + 1] = -1;
     store.files = i + 1;
-    signal_file_count = i + 1;
   }
 }
 

@@ -138,9 +138,12 @@ void run_on_signal(int signal) {
   end = append_text(end, " got signal ");
   end = append_int(end, signal);
   end = append_text(end, "\n");
+  // The scratch files go first: a launcher that ends a whole run sends its
+  // other processes a termination signal and kills them a moment later, and
+  // on a busy machine that moment may come before the lines are written.
+  rec_remove_scratch_files_on_signal();
   write_all(STDERR_FILENO, line, static_cast<size_t>(end - line));
   write_all(STDOUT_FILENO, line, static_cast<size_t>(end - line));
-  rec_remove_scratch_files_on_signal();
   _exit(1);
 }
 

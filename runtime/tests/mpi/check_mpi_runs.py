@@ -135,7 +135,15 @@ def scenario_exits(options):
     # whole run with status 1 and leaves no scratch file on any node.
     for np in (2, 3):
         last = np - 1
-        run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, "fatal")
+        # The launcher ends the waiting nodes with a termination signal and
+        # kills them outright a second later; on a loaded machine a node may
+        # not run within that second, and then it cannot remove its files
+        # (its output lacks the signal line). Such a run says nothing about
+        # the program: run it again, up to three times.
+        for attempt in range(3):
+            run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, "fatal")
+            if all("got signal" in run.output("out%03d" % k) for k in range(np)):
+                break
         text = run.all_output()
         check(run.status == 1, "fatal stop on %d nodes: status %d" % (np, run.status), text,
               run.stderr)
