@@ -9,6 +9,7 @@
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
+#include "dft/kohn_sham/ridft.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -104,9 +105,6 @@ void refuse_unless_converged(double gmax, double limit) {
 void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
   if (e.data.ttype == -4)
     job_stop_unavailable("theory", theory, "the molecular-basis-function step (ttype=-4)");
-  if (!(e.functional.exact_exchange == 0))
-    job_stop_unavailable("theory", theory,
-                         "fractional occupations with a hybrid functional (fitted exact exchange of RI-DFT)");
   // Only the energy is built: derivatives and the molecular-basis-function
   // step are refused before any work.
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
@@ -191,7 +189,9 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   }
   if (is("DFT_N4")) job_stop_unavailable("theory", theory, "the four-index Kohn-Sham method");
   if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
-  if (is("RIDFT")) job_stop_unavailable("theory", theory, "the RI-DFT SCF with fitted exact exchange");
+  if (is("RIDFT"))
+    return dft_ridft_driver(e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options, four,
+                            level, e.grid_adapt);
   if (is("LEDFT") || is("LE1DFT")) job_stop_unavailable("theory", theory, "the le-DFT method");
   if (is("TDDFT")) {
     if (e.data.restricted != 0 && e.data.na != e.data.nb)

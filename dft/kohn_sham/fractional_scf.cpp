@@ -10,6 +10,8 @@
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -21,6 +23,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "ri/ri_exchange.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/scf_records.h"
@@ -54,6 +57,25 @@ struct DiisHistory {
     for (int32_t i = 0; i < length; ++i) vec_axpy(F, fock.data() + i * size, coef[i], size);
   }
 };
+
+// Minus the fitted exchange matrix of the occupied orbitals, weighted by
+// their occupations, into "FKa" (every node calls): the first k rows
+// c_i sqrt(o_i) of "scf_Co", their half-transformed three-index integrals
+// (released again, their size follows k) and the exchange through the
+// inverse metric "invA".
+void fitted_exchange(const double* C, const double* o, int32_t n, int32_t k, int32_t four, double cutoff) {
+  if (ks_master()) {
+    std::vector<double> scaled(C, C + static_cast<int64_t>(k) * n);
+    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, std::sqrt(o[i]), n);
+    scf_write_doubles("scf_Co", 0, scaled.data(), static_cast<int64_t>(k) * n);
+  }
+  tim_section("Exchange Matrix", '-');
+  intd_half_transformed_coulomb_records("scf_Vmno", "scf_Co", "Molecule", "Basis", "Basis2", "Kpr", "Krr", 0, k, 1,
+                                        four, cutoff);
+  ri_exchange_matrix("FKa", "scf_Vmno", "invA", k, 0);
+  rec_free("scf_Vmno");
+  tim_section("Exchange Matrix", '+');
+}
 
 }  // namespace
 
@@ -109,6 +131,17 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
                    nullptr, nullptr, four, cutoff);
   intd_fit_metric_record("invA", nullptr, nullptr, "Molecule", "Basis2", 0.0);
   intd_invert_fit_metric("invA", "invA", m, data.vcut[0], data.invert);
+  // Hybrid functionals: the fitted three-index set-up of the exact exchange.
+  const double alpha = functional.exact_exchange;
+  const bool exchange = alpha != 0;
+  if (exchange) {
+    intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, four, 0, cutoff, 0.0);
+    if (ks_master()) {
+      rec_allocate("FKa", 8 * np);
+      rec_allocate("scf_Co", 8 * nn);
+    }
+  }
   scf_orthonormalize_orbitals("S", "Ca", n);
 
   Molecule* mol = mol_read(1, "Molecule");
@@ -116,7 +149,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
   Basis* fit = bas_read(1, "Basis2", mol);
   // The reference orbitals C0 (the orthonormal start), the matrices in
   // their basis and the error vector live on the master.
-  std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo;
+  std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo, K;
   DiisHistory diis(depth > 0 ? depth : 1, np);
   if (ks_master()) {
     H = ks_read_vector("H0", np);
@@ -128,6 +161,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     gamma.resize(m);
     fa.resize(m);
     previous.resize(np);
+    if (exchange) K.resize(np);
   }
   const bool xc = !ks_xc_is_empty(functional);
   // A grid the set-up left unconstructed is built like an adapted one.
@@ -174,14 +208,32 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     tim_section("Coulomb-type Integrals", '-');
     intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
     tim_section("Coulomb-type Integrals", '+');
+    // 7. Exact exchange of the occupation-weighted orbitals.
+    double ek = 0;
+    if (exchange && k == 0) {
+      if (ks_master()) vec_fill(K.data(), 0.0, np);
+    } else if (exchange) {
+      std::vector<double> C, o;
+      if (ks_master()) {
+        C = ks_read_vector("Ca", static_cast<int64_t>(k) * n);
+        o = ks_read_vector("oa", k);
+      }
+      fitted_exchange(C.data(), o.data(), n, k, four, cutoff);
+      if (ks_master()) {
+        K = ks_read_vector("FKa", np);
+        ek = alpha * vec_trace_product(D.data(), K.data(), n, 0, 0);
+      }
+    }
     // 8 to 10. Energy, the matrix in the reference orbitals, DIIS.
     if (ks_master()) {
       e = 2 * e1;
       e += enuc;
       e += ej;
+      e += ek;
       e += ex;
       e += ec;
       vec_axpy(F.data(), H.data(), 1.0, np);
+      if (exchange) vec_axpy(F.data(), K.data(), alpha, np);
       scf_write_doubles("Fa", 0, F.data(), np);
       la_multiply_blocked(C0.data(), F.data(), work.data(), n, n, n, -1, 0, -1, 1.0, 0.0);
       la_multiply_blocked(work.data(), C0.data(), Fmo.data(), n, n, n, -1, 1, 0, 1.0, 0.0);
@@ -222,6 +274,10 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     std::fflush(stdout);
     *energy = e;
     *occupied = k;
+  }
+  if (exchange && ks_master()) {
+    rec_free("scf_Co");
+    rec_free("FKa");
   }
   mem_release(mol);
   tim_section("SCF", '+');
