@@ -15,8 +15,11 @@ namespace {
 
 constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
 
+struct GradientCase;
+
 class Ridft : public AnalysisTest {
  protected:
+  void expect_gradient_matches_differences(const GradientCase& c);
   // Set-up of `theory` with STO-3G and the small fitting set.
   void prepare(const char* theory, const char* molecule, const std::string& groups) {
     set_up(std::string("$control task=energy theory=") + theory + " $end\n" + molecule + kSto3g + kSmallFit +
@@ -50,45 +53,55 @@ class Ridft : public AnalysisTest {
 };
 
 // The analytic gradient against central differences of the energy (h =
-// 1e-3 bohr, on the grid of the first evaluation) for closed and open
-// shells, stored and integral-direct three-index integrals, and the
-// range-separated exchange metric; the forces sum to zero.
-TEST_F(Ridft, GradientMatchesDifferences) {
-  struct Case {
-    const char *molecule, *groups;
-    std::vector<size_t> coordinates;
-  };
-  const Case cases[] = {
-      {kWaterSto3g, "$dft functional=b3lyp $end\n", {4, 7}},
-      {kWaterSto3g, "$dft functional=apbe $end\n", {3}},
-      {kWaterSto3g, "$dft functional=apbe $end\n$integral direct=1 $end\n", {4}},
-      {kHydroxyl, "$dft functional=pbe1 $end\n$scf restrict=0 $end\n$integral direct=1 $end\n", {5}},
-      {kHydroxyl, "$dft functional=b3lyp $end\n$scf restrict=1 $end\n", {5}},
-  };
-  for (const Case& c : cases) {
-    JobTest::SetUp();
-    prepare("ridft", c.molecule, std::string(c.groups) + "$scf convergence=1e-9 $end\n");
-    evaluate(1);
-    keep_grid();
-    const std::vector<double> xyz = geometry();
-    const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
-    double total[3] = {0, 0, 0};
-    for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
-    for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << c.groups;
-    const double h = 1e-3;
-    for (size_t k : c.coordinates) {
-      double e[2];
-      for (int side = 0; side < 2; ++side) {
-        std::vector<double> moved = xyz;
-        moved[k] += side == 0 ? h : -h;
-        set_geometry(moved);
-        evaluate(0);
-        e[side] = value("Energy");
-      }
-      EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << c.groups << " coordinate " << k;
-      EXPECT_GT(std::fabs(gradient[k]), 1e-4) << c.groups << " coordinate " << k;
-    }
+// 1e-3 bohr, on the grid of the first evaluation) at the given coordinates;
+// the forces sum to zero.
+struct GradientCase {
+  const char *molecule, *groups;
+  size_t coordinate;
+};
+
+void Ridft::expect_gradient_matches_differences(const GradientCase& c) {
+  JobTest::SetUp();
+  prepare("ridft", c.molecule, std::string(c.groups) + "$scf convergence=1e-9 $end\n");
+  evaluate(1);
+  keep_grid();
+  const std::vector<double> xyz = geometry();
+  const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
+  double total[3] = {0, 0, 0};
+  for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
+  for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << c.groups;
+  const double h = 1e-3;
+  const size_t k = c.coordinate;
+  double e[2];
+  for (int side = 0; side < 2; ++side) {
+    std::vector<double> moved = xyz;
+    moved[k] += side == 0 ? h : -h;
+    set_geometry(moved);
+    evaluate(0);
+    e[side] = value("Energy");
   }
+  EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << c.groups << " coordinate " << k;
+  EXPECT_GT(std::fabs(gradient[k]), 1e-4) << c.groups << " coordinate " << k;
+}
+
+// Closed shells: stored and integral-direct integrals, plain and
+// range-separated exact exchange (the attenuated metric enters the exchange
+// metric and its own gradient term).
+TEST_F(Ridft, ClosedShellGradientMatchesDifferences) {
+  for (const GradientCase& c : {GradientCase{kWaterSto3g, "$dft functional=b3lyp $end\n", 4},
+                                GradientCase{kWaterSto3g, "$dft functional=apbe $end\n", 3},
+                                GradientCase{kWaterSto3g, "$dft functional=apbe $end\n$integral direct=1 $end\n", 7}})
+    expect_gradient_matches_differences(c);
+}
+
+// Open shells: unrestricted (integral-direct), restricted open-shell, and
+// the two-spin attenuated exchange with both metrics side by side.
+TEST_F(Ridft, OpenShellGradientMatchesDifferences) {
+  for (const GradientCase& c :
+       {GradientCase{kHydroxyl, "$dft functional=pbe1 $end\n$scf restrict=0 $end\n$integral direct=1 $end\n", 5},
+        GradientCase{kHydroxyl, "$dft functional=b3lyp $end\n$scf restrict=1 $end\n", 5},
+        GradientCase{kHydroxyl, "$dft functional=a2s $end\n$scf restrict=0 $end\n", 5}})
+    expect_gradient_matches_differences(c);
 }
 
 // Without exact exchange RIDFT is the fitted Kohn-Sham model of theory DFT:
