@@ -8,6 +8,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
+#include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
@@ -95,17 +96,52 @@ int32_t dft_update_occupations(const char* occupations, const char* energies, do
   return k;
 }
 
-void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
-                                  int32_t k) {
+namespace {
+
+// Packed sum over the first k orbitals (rows of `orbitals`) of
+// w_i c_i c_i^T, written to `density` (master).
+void weighted_density(const char* density, const char* orbitals, const std::vector<double>& w, int32_t n,
+                      int32_t k) {
   const int64_t np = scf_packed_size(n);
   std::vector<double> D(static_cast<size_t>(np), 0.0);
   if (k > 0) {
     std::vector<double> C = ks_read_vector(orbitals, static_cast<int64_t>(k) * n), scaled = C;
-    const std::vector<double> o = ks_read_vector(occupations, k);
-    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, o[i], n);
+    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, w[i], n);
     la_multiply_blocked(scaled.data(), C.data(), D.data(), n, k, n, 1, -1, 0, 1.0, 0.0);
   }
   scf_write_doubles(density, 0, D.data(), np);
+}
+
+}  // namespace
+
+void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
+                                  int32_t k) {
+  weighted_density(density, orbitals, ks_read_vector(occupations, k), n, k);
+}
+
+void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
+                                        const FunctionalDescriptor& functional, int32_t k, int32_t four) {
+  const int32_t n = data.nbasis, m = data.nfit;
+  const int64_t np = scf_packed_size(n);
+  // Both spins carry the density of the SCF: total density, energy-weighted
+  // density -2 sum o_i e_i c_i c_i^T (with the sign of the overlap term) and
+  // the fit records of the second spin.
+  if (ks_master()) {
+    scf_record_axpby("Db", "Da", nullptr, 1.0, 0.0, 0, 0, 0, static_cast<int32_t>(np));
+    scf_record_axpby("D", "Da", nullptr, 2.0, 0.0, 0, 0, 0, static_cast<int32_t>(np));
+    std::vector<double> w = ks_read_vector("oa", k);
+    const std::vector<double> e = ks_read_vector("ea", k);
+    for (int32_t i = 0; i < k; ++i) w[i] *= -2 * e[i];
+    weighted_density("W", "Ca", w, n, k);
+    scf_record_axpby("db", "da", nullptr, 1.0, 0.0, 0, 0, 0, m);
+    scf_record_axpby("fb", "fa", nullptr, 1.0, 0.0, 0, 0, 0, m);
+  }
+  // The energy has no field term.
+  const double no_field[3] = {0, 0, 0};
+  ScfData closed = data;
+  closed.restricted = 1;
+  closed.nb = closed.na;
+  dft_kohn_sham_gradient(dft_default_gradient_names(ecp), closed, functional, no_field, data.cutoff[0], four);
 }
 
 void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {

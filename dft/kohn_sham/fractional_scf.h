@@ -28,6 +28,14 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
                                       double* energy, int32_t* occupied, int32_t four, int32_t depth,
                                       int32_t iterations, int32_t grid_adapt);
 
+// Collective, after a converged run with fixed occupations (the energy is
+// then stationary in the orbitals): writes the
+// analytic gradient to "Gradient" from the records the SCF left ("Ca",
+// "ea", "oa" with the k occupied orbitals, "Da", "da", "fa"); fills "Db",
+// "D", "W", "db" and "fb" for it.
+void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
+                                        const FunctionalDescriptor& functional, int32_t k, int32_t four);
+
 // Occupations of the iteration on the master: ttype < 0 reads "oa" (the
 // count is one past the last positive entry), otherwise they are formed
 // from the energies with width T for N electrons per spin and written to
