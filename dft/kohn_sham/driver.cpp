@@ -112,8 +112,6 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   // have a gradient (of their energy).
   if (level == 1 && e.data.ttype >= 0)
     job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
-  if (level == 1 && !(e.functional.exact_exchange == 0))
-    job_stop_unavailable("theory", theory, "the gradient of fractional occupations with exact exchange");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
   const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
   if (!(electrons > 0) || electrons > e.data.nbasis) {

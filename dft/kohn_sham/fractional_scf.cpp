@@ -13,6 +13,8 @@
 #include "dft/kohn_sham/ks_xc.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_half_transformed.h"
+#include "integrals/drivers/fit_record_wrappers.h"
+#include "integrals/drivers/fit_three_centre_gradient.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -25,6 +27,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/scf_records.h"
@@ -59,17 +62,21 @@ struct DiisHistory {
   }
 };
 
+// The occupation-scaled rows c_i sqrt(o_i) of the first k orbitals into
+// "scf_Co" (master).
+void write_scaled_orbitals(const double* C, const double* o, int32_t n, int32_t k) {
+  std::vector<double> scaled(C, C + static_cast<int64_t>(k) * n);
+  for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, std::sqrt(o[i]), n);
+  scf_write_doubles("scf_Co", 0, scaled.data(), static_cast<int64_t>(k) * n);
+}
+
 // Minus the fitted exchange matrix of the occupied orbitals, weighted by
 // their occupations, into "FKa" (every node calls): the first k rows
 // c_i sqrt(o_i) of "scf_Co", their half-transformed three-index integrals
 // (released again, their size follows k) and the exchange through the
 // inverse metric "invA".
 void fitted_exchange(const double* C, const double* o, int32_t n, int32_t k, int32_t four, double cutoff) {
-  if (ks_master()) {
-    std::vector<double> scaled(C, C + static_cast<int64_t>(k) * n);
-    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, std::sqrt(o[i]), n);
-    scf_write_doubles("scf_Co", 0, scaled.data(), static_cast<int64_t>(k) * n);
-  }
+  if (ks_master()) write_scaled_orbitals(C, o, n, k);
   tim_section("Exchange Matrix", '-');
   intd_half_transformed_coulomb_records("scf_Vmno", "scf_Co", "Molecule", "Basis", "Basis2", "Kpr", "Krr", 0, k, 1,
                                         four, cutoff);
@@ -112,6 +119,36 @@ void weighted_density(const char* density, const char* orbitals, const std::vect
   scf_write_doubles(density, 0, D.data(), np);
 }
 
+// Adds the gradient of the fitted exact exchange alpha Tr(Da FKa) of the
+// occupation-scaled orbitals: with B = (P|i'j') the energy is
+// -alpha sum B V^-1 B; the three-index weights -2 alpha B V^-1, turned back
+// to half-transformed form, and the metric weights alpha V^-1 B^T B V^-1
+// give its integral derivatives (the orbital response is in the
+// energy-weighted density).
+void fitted_exchange_gradient(double alpha, int32_t n, int32_t m, int32_t k, int32_t four, double cutoff) {
+  const int64_t mm = int64_t{m} * (m + 1) / 2;
+  if (ks_master()) {
+    rec_allocate("scf_Co", 8 * int64_t{n} * k);
+    write_scaled_orbitals(ks_read_vector("Ca", int64_t{k} * n).data(), ks_read_vector("oa", k).data(), n, k);
+    scf_write_doubles("scf_PMM", 0, std::vector<double>(static_cast<size_t>(mm), 0.0).data(), mm);
+  }
+  intd_half_transformed_coulomb_records("scf_Vmno", "scf_Co", "Molecule", "Basis", "Basis2", "Kpr", "Krr", 0, k, 1,
+                                        four, cutoff);
+  ri_transform_mno_to_mvo("scf_Vmoo", "scf_Vmno", "scf_Co", 0, k, k);
+  double ek = 0;
+  ri_exchange_from_three_index("scf_Vmoo", "invA", "scf_Pmoo", "scf_PMM", &ek, 2 * alpha, 0, 1, k, k, k, m);
+  ri_back_transform_mxo_to_mno("scf_Pmoo", "scf_Vmno", "scf_Vmno", "scf_Co", 0, k, k, 0);
+  intd_half_transformed_coulomb_gradient("scf_Vmno", "scf_Co", "Gradient", "Molecule", "Basis", "Basis2", "Kpr",
+                                         "Krr", 0, k, four, cutoff);
+  intd_fit_metric_gradient_records("scf_PMM", "Gradient", "Molecule", "Basis2", 0.0);
+  // Newest first.
+  for (const char* name : {"scf_Pmoo", "scf_Vmoo", "scf_Vmno"}) rec_free(name);
+  if (ks_master()) {
+    rec_free("scf_PMM");
+    rec_free("scf_Co");
+  }
+}
+
 }  // namespace
 
 void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
@@ -142,6 +179,8 @@ void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
   closed.restricted = 1;
   closed.nb = closed.na;
   dft_kohn_sham_gradient(dft_default_gradient_names(ecp), closed, functional, no_field, data.cutoff[0], four);
+  if (functional.exact_exchange != 0 && k > 0)
+    fitted_exchange_gradient(functional.exact_exchange, n, m, k, four, data.cutoff[0]);
 }
 
 void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {

@@ -190,33 +190,38 @@ TEST_F(Ridft, FractionalOccupationsWithExactExchange) {
 
 // Fixed fractional occupations (ttype < 0): the energy is stationary in the
 // orbitals, so the analytic gradient equals central differences of the
-// energy (h = 1e-3 bohr, one grid); the forces sum to zero. Smeared
-// occupations have no gradient and say so.
+// energy (h = 1e-3 bohr, one grid), for a pure functional and for a hybrid
+// (the fitted exchange of the occupation-scaled orbitals); the forces sum
+// to zero. Smeared occupations have no gradient and say so.
 TEST_F(Ridft, FixedFractionalOccupationsGradient) {
-  prepare("dft", kWaterSto3g, "$dft functional=pbe $end\n$scf convergence=1e-9 $end\n");
-  evaluate(0);
-  const int32_t n = read_value<int32_t>("Nbasis");
-  std::vector<double> o(n, 0.0);
-  for (int32_t i = 0; i < 4; ++i) o[i] = 1;
-  o[4] = 0.7;
-  o[5] = 0.3;
-  write_doubles("oa", o);
-  ScfData d = scf_data();
-  d.ttype = 1;
-  d.temperature = 1e-3;
-  set_scf_data(d);
-  EXPECT_NE(evaluate(1, true).find("the gradient of smeared occupations"), std::string::npos);
-  d.ttype = -1;
-  set_scf_data(d);
-  evaluate(1);
-  keep_grid();
-  const std::vector<double> xyz = geometry();
-  const std::vector<double> gradient = read_doubles("Gradient", 9);
-  double total[3] = {0, 0, 0};
-  for (size_t k = 0; k < 9; ++k) total[k % 3] += gradient[k];
-  for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6);
-  const double h = 1e-3;
-  for (size_t k : {4, 6}) {
+  for (const char* theory : {"dft", "ridft"}) {
+    JobTest::SetUp();
+    const bool hybrid = theory[0] == 'r';
+    prepare(theory, kWaterSto3g,
+            std::string("$dft functional=") + (hybrid ? "b3lyp" : "pbe") + " $end\n$scf convergence=1e-9 $end\n");
+    evaluate(0);
+    const int32_t n = read_value<int32_t>("Nbasis");
+    std::vector<double> o(n, 0.0);
+    for (int32_t i = 0; i < 4; ++i) o[i] = 1;
+    o[4] = 0.7;
+    o[5] = 0.3;
+    write_doubles("oa", o);
+    ScfData d = scf_data();
+    d.ttype = 1;
+    d.temperature = 1e-3;
+    set_scf_data(d);
+    if (!hybrid) EXPECT_NE(evaluate(1, true).find("the gradient of smeared occupations"), std::string::npos);
+    d.ttype = -1;
+    set_scf_data(d);
+    evaluate(1);
+    keep_grid();
+    const std::vector<double> xyz = geometry();
+    const std::vector<double> gradient = read_doubles("Gradient", 9);
+    double total[3] = {0, 0, 0};
+    for (size_t k = 0; k < 9; ++k) total[k % 3] += gradient[k];
+    for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << theory;
+    const double h = 1e-3;
+    const size_t k = hybrid ? 4 : 6;
     double e[2];
     for (int side = 0; side < 2; ++side) {
       std::vector<double> moved = xyz;
@@ -225,7 +230,8 @@ TEST_F(Ridft, FixedFractionalOccupationsGradient) {
       evaluate(0);
       e[side] = value("Energy");
     }
-    EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << k;
+    EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << theory << " " << k;
+    EXPECT_GT(std::fabs(gradient[k]), 1e-3) << theory << " " << k;
   }
 }
 
