@@ -20,6 +20,10 @@ struct GradientCase;
 class Ridft : public AnalysisTest {
  protected:
   void expect_gradient_matches_differences(const GradientCase& c);
+  // After the set-up: the analytic gradient (one evaluation at level 1)
+  // against central differences of the energy at coordinate k (h = 1e-3
+  // bohr, on the grid of that evaluation); the forces sum to zero.
+  void expect_gradient_at(size_t k, const std::string& label);
   // Set-up of `theory` with STO-3G and the small fitting set.
   void prepare(const char* theory, const char* molecule, const std::string& groups) {
     set_up(std::string("$control task=energy theory=") + theory + " $end\n" + molecule + kSto3g + kSmallFit +
@@ -52,9 +56,7 @@ class Ridft : public AnalysisTest {
   }
 };
 
-// The analytic gradient against central differences of the energy (h =
-// 1e-3 bohr, on the grid of the first evaluation) at the given coordinates;
-// the forces sum to zero.
+// A molecule, its input groups and the coordinate to difference.
 struct GradientCase {
   const char *molecule, *groups;
   size_t coordinate;
@@ -63,15 +65,18 @@ struct GradientCase {
 void Ridft::expect_gradient_matches_differences(const GradientCase& c) {
   JobTest::SetUp();
   prepare("ridft", c.molecule, std::string(c.groups) + "$scf convergence=1e-9 $end\n");
+  expect_gradient_at(c.coordinate, c.groups);
+}
+
+void Ridft::expect_gradient_at(size_t k, const std::string& label) {
   evaluate(1);
   keep_grid();
   const std::vector<double> xyz = geometry();
   const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
   double total[3] = {0, 0, 0};
-  for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
-  for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << c.groups;
+  for (size_t i = 0; i < xyz.size(); ++i) total[i % 3] += gradient[i];
+  for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << label;
   const double h = 1e-3;
-  const size_t k = c.coordinate;
   double e[2];
   for (int side = 0; side < 2; ++side) {
     std::vector<double> moved = xyz;
@@ -80,8 +85,8 @@ void Ridft::expect_gradient_matches_differences(const GradientCase& c) {
     evaluate(0);
     e[side] = value("Energy");
   }
-  EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << c.groups << " coordinate " << k;
-  EXPECT_GT(std::fabs(gradient[k]), 1e-4) << c.groups << " coordinate " << k;
+  EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << label << " coordinate " << k;
+  EXPECT_GT(std::fabs(gradient[k]), 1e-3) << label << " coordinate " << k;
 }
 
 // Closed shells: stored and integral-direct integrals, plain and
@@ -213,25 +218,7 @@ TEST_F(Ridft, FixedFractionalOccupationsGradient) {
     if (!hybrid) EXPECT_NE(evaluate(1, true).find("the gradient of smeared occupations"), std::string::npos);
     d.ttype = -1;
     set_scf_data(d);
-    evaluate(1);
-    keep_grid();
-    const std::vector<double> xyz = geometry();
-    const std::vector<double> gradient = read_doubles("Gradient", 9);
-    double total[3] = {0, 0, 0};
-    for (size_t k = 0; k < 9; ++k) total[k % 3] += gradient[k];
-    for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << theory;
-    const double h = 1e-3;
-    const size_t k = hybrid ? 4 : 6;
-    double e[2];
-    for (int side = 0; side < 2; ++side) {
-      std::vector<double> moved = xyz;
-      moved[k] += side == 0 ? h : -h;
-      set_geometry(moved);
-      evaluate(0);
-      e[side] = value("Energy");
-    }
-    EXPECT_NEAR(gradient[k], (e[0] - e[1]) / (2 * h), 2e-6) << theory << " " << k;
-    EXPECT_GT(std::fabs(gradient[k]), 1e-3) << theory << " " << k;
+    expect_gradient_at(hybrid ? 4 : 6, theory);
   }
 }
 
