@@ -159,6 +159,11 @@ TEST_F(Ridft, StopsWithMessages) {
   const std::string out = evaluate(1, true);
   EXPECT_NE(out.find("\n SCF not converged: "), std::string::npos) << out;
   EXPECT_EQ(value("Energy"), before);
+  // The two-spin attenuated exchange of an open shell needs unrestricted
+  // orbitals and stored integrals.
+  JobTest::SetUp();
+  prepare("ridft", kHydroxyl, "$dft functional=a2s $end\n$scf restrict=1 $end\n");
+  EXPECT_NE(run_theory("RIDFT", 0, true).find("two-spin attenuated exchange"), std::string::npos);
 }
 
 // Fractional occupations with a hybrid functional: a small width on the
