@@ -29,8 +29,9 @@ void ri_gradient_direct(const RiGradientRecords& r, const char* fit, const char*
                         const char* owners, const char* partners, const char* mno_a, const char* ca, int32_t na,
                         const char* mno_b, const char* cb, int32_t nb) {
   one_electron_and_metric(r);
-  intd_direct_coulomb_fit_gradient_records(fit, fit_density, r.gradient, r.molecule, r.basis, r.fit_basis, sets,
-                                           r.relativistic, r.cutoff);
+  if (fit != nullptr)
+    intd_direct_coulomb_fit_gradient_records(fit, fit_density, r.gradient, r.molecule, r.basis, r.fit_basis, sets,
+                                             r.relativistic, r.cutoff);
   intd_half_transformed_coulomb_gradient(mno_a, ca, r.gradient, r.molecule, r.basis, r.fit_basis, owners, partners,
                                          0, na, r.relativistic, r.cutoff);
   if (mno_b)

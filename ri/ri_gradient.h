@@ -28,7 +28,8 @@ void ri_gradient_stored(const RiGradientRecords& r, const char* estimates, const
 // Integral-direct: the Coulomb term from the fit coefficients `fit` (sets of
 // M) and the densities `fit_density` (sets of packed matrices), the exchange
 // term from the (m|no) densities of the first na (nb) orbitals of "Ca"
-// ("Cb"; no beta term when mno_b is null).
+// ("Cb"; no beta term when mno_b is null). A null `fit` leaves out the
+// Coulomb term: the (m|no) densities then carry it (fitted Kohn-Sham).
 void ri_gradient_direct(const RiGradientRecords& r, const char* fit, const char* fit_density, int32_t sets,
                         const char* owners, const char* partners, const char* mno_a, const char* ca, int32_t na,
                         const char* mno_b, const char* cb, int32_t nb);

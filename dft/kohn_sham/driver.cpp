@@ -9,6 +9,7 @@
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
+#include "dft/kohn_sham/ridft.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -104,13 +105,13 @@ void refuse_unless_converged(double gmax, double limit) {
 void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
   if (e.data.ttype == -4)
     job_stop_unavailable("theory", theory, "the molecular-basis-function step (ttype=-4)");
-  if (!(e.functional.exact_exchange == 0))
-    job_stop_unavailable("theory", theory,
-                         "fractional occupations with a hybrid functional (fitted exact exchange of RI-DFT)");
-  // Only the energy is built: derivatives and the molecular-basis-function
-  // step are refused before any work.
+  // Derivatives that are not built and the molecular-basis-function step
+  // are refused before any work.
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
-  if (level == 1) job_stop_unavailable("theory", theory, "the gradient of the fractional-occupation SCF");
+  // Smeared occupations move with the orbital energies: only fixed ones
+  // have a gradient (of their energy).
+  if (level == 1 && e.data.ttype >= 0)
+    job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
   const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
   if (!(electrons > 0) || electrons > e.data.nbasis) {
@@ -121,14 +122,19 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   }
   double energy = 0;
   int32_t occupied = 0;
-  dft_fractional_occupation_scf(e.necp != 0 ? "ECP" : nullptr, e.data, e.functional, &energy, &occupied, four, 5,
-                                e.data.iterations[0], e.grid_adapt);
+  const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  const int32_t converged = dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied, four, 5,
+                                                          e.data.iterations[0], e.grid_adapt);
   if (run_state.master) {
     write_double("ESCF", energy);
     write_double("Energy", energy);
     rec_write("No", 0, &occupied, 4);
     std::fflush(stdout);
   }
+  if (level < 1) return;
+  if (!converged) refuse_unless_converged(1.0, 0.0);
+  msg_transfer(&occupied, 1, 1, 0, 'b');
+  dft_fractional_occupation_gradient(ecp, e.data, e.functional, occupied, four);
 }
 
 // Theory "OSDFT": the open-shell singlet by the sum method, its records,
@@ -191,7 +197,9 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   }
   if (is("DFT_N4")) job_stop_unavailable("theory", theory, "the four-index Kohn-Sham method");
   if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
-  if (is("RIDFT")) job_stop_unavailable("theory", theory, "the RI-DFT SCF with fitted exact exchange");
+  if (is("RIDFT"))
+    return dft_ridft_driver(e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options, four,
+                            level, e.grid_adapt);
   if (is("LEDFT") || is("LE1DFT")) job_stop_unavailable("theory", theory, "the le-DFT method");
   if (is("TDDFT")) {
     if (e.data.restricted != 0 && e.data.na != e.data.nb)

@@ -8,8 +8,13 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
+#include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_half_transformed.h"
+#include "integrals/drivers/fit_record_wrappers.h"
+#include "integrals/drivers/fit_three_centre_gradient.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -21,6 +26,8 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "ri/ri_exchange.h"
+#include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/scf_records.h"
@@ -55,6 +62,29 @@ struct DiisHistory {
   }
 };
 
+// The occupation-scaled rows c_i sqrt(o_i) of the first k orbitals into
+// "scf_Co" (master).
+void write_scaled_orbitals(const double* C, const double* o, int32_t n, int32_t k) {
+  std::vector<double> scaled(C, C + static_cast<int64_t>(k) * n);
+  for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, std::sqrt(o[i]), n);
+  scf_write_doubles("scf_Co", 0, scaled.data(), static_cast<int64_t>(k) * n);
+}
+
+// Minus the fitted exchange matrix of the occupied orbitals, weighted by
+// their occupations, into "FKa" (every node calls): the first k rows
+// c_i sqrt(o_i) of "scf_Co", their half-transformed three-index integrals
+// (released again, their size follows k) and the exchange through the
+// inverse metric "invA".
+void fitted_exchange(const double* C, const double* o, int32_t n, int32_t k, int32_t four, double cutoff) {
+  if (ks_master()) write_scaled_orbitals(C, o, n, k);
+  tim_section("Exchange Matrix", '-');
+  intd_half_transformed_coulomb_records("scf_Vmno", "scf_Co", "Molecule", "Basis", "Basis2", "Kpr", "Krr", 0, k, 1,
+                                        four, cutoff);
+  ri_exchange_matrix("FKa", "scf_Vmno", "invA", k, 0);
+  rec_free("scf_Vmno");
+  tim_section("Exchange Matrix", '+');
+}
+
 }  // namespace
 
 int32_t dft_update_occupations(const char* occupations, const char* energies, double electrons, double width,
@@ -73,17 +103,84 @@ int32_t dft_update_occupations(const char* occupations, const char* energies, do
   return k;
 }
 
-void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
-                                  int32_t k) {
+namespace {
+
+// Packed sum over the first k orbitals (rows of `orbitals`) of
+// w_i c_i c_i^T, written to `density` (master).
+void weighted_density(const char* density, const char* orbitals, const std::vector<double>& w, int32_t n,
+                      int32_t k) {
   const int64_t np = scf_packed_size(n);
   std::vector<double> D(static_cast<size_t>(np), 0.0);
   if (k > 0) {
     std::vector<double> C = ks_read_vector(orbitals, static_cast<int64_t>(k) * n), scaled = C;
-    const std::vector<double> o = ks_read_vector(occupations, k);
-    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, o[i], n);
+    for (int32_t i = 0; i < k; ++i) vec_scale(scaled.data() + static_cast<int64_t>(i) * n, w[i], n);
     la_multiply_blocked(scaled.data(), C.data(), D.data(), n, k, n, 1, -1, 0, 1.0, 0.0);
   }
   scf_write_doubles(density, 0, D.data(), np);
+}
+
+// Adds the gradient of the fitted exact exchange alpha Tr(Da FKa) of the
+// occupation-scaled orbitals: with B = (P|i'j') the energy is
+// -alpha sum B V^-1 B; the three-index weights -2 alpha B V^-1, turned back
+// to half-transformed form, and the metric weights alpha V^-1 B^T B V^-1
+// give its integral derivatives (the orbital response is in the
+// energy-weighted density).
+void fitted_exchange_gradient(double alpha, int32_t n, int32_t m, int32_t k, int32_t four, double cutoff) {
+  const int64_t mm = int64_t{m} * (m + 1) / 2;
+  if (ks_master()) {
+    rec_allocate("scf_Co", 8 * int64_t{n} * k);
+    write_scaled_orbitals(ks_read_vector("Ca", int64_t{k} * n).data(), ks_read_vector("oa", k).data(), n, k);
+    scf_write_doubles("scf_PMM", 0, std::vector<double>(static_cast<size_t>(mm), 0.0).data(), mm);
+  }
+  intd_half_transformed_coulomb_records("scf_Vmno", "scf_Co", "Molecule", "Basis", "Basis2", "Kpr", "Krr", 0, k, 1,
+                                        four, cutoff);
+  ri_transform_mno_to_mvo("scf_Vmoo", "scf_Vmno", "scf_Co", 0, k, k);
+  double ek = 0;
+  ri_exchange_from_three_index("scf_Vmoo", "invA", "scf_Pmoo", "scf_PMM", &ek, 2 * alpha, 0, 1, k, k, k, m);
+  ri_back_transform_mxo_to_mno("scf_Pmoo", "scf_Vmno", "scf_Vmno", "scf_Co", 0, k, k, 0);
+  intd_half_transformed_coulomb_gradient("scf_Vmno", "scf_Co", "Gradient", "Molecule", "Basis", "Basis2", "Kpr",
+                                         "Krr", 0, k, four, cutoff);
+  intd_fit_metric_gradient_records("scf_PMM", "Gradient", "Molecule", "Basis2", 0.0);
+  // Newest first.
+  for (const char* name : {"scf_Pmoo", "scf_Vmoo", "scf_Vmno"}) rec_free(name);
+  if (ks_master()) {
+    rec_free("scf_PMM");
+    rec_free("scf_Co");
+  }
+}
+
+}  // namespace
+
+void dft_weighted_density_records(const char* density, const char* orbitals, const char* occupations, int32_t n,
+                                  int32_t k) {
+  weighted_density(density, orbitals, ks_read_vector(occupations, k), n, k);
+}
+
+void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
+                                        const FunctionalDescriptor& functional, int32_t k, int32_t four) {
+  const int32_t n = data.nbasis, m = data.nfit;
+  const int64_t np = scf_packed_size(n);
+  // Both spins carry the density of the SCF: total density, energy-weighted
+  // density -2 sum o_i e_i c_i c_i^T (with the sign of the overlap term) and
+  // the fit records of the second spin.
+  if (ks_master()) {
+    scf_record_axpby("Db", "Da", nullptr, 1.0, 0.0, 0, 0, 0, static_cast<int32_t>(np));
+    scf_record_axpby("D", "Da", nullptr, 2.0, 0.0, 0, 0, 0, static_cast<int32_t>(np));
+    std::vector<double> w = ks_read_vector("oa", k);
+    const std::vector<double> e = ks_read_vector("ea", k);
+    for (int32_t i = 0; i < k; ++i) w[i] *= -2 * e[i];
+    weighted_density("W", "Ca", w, n, k);
+    scf_record_axpby("db", "da", nullptr, 1.0, 0.0, 0, 0, 0, m);
+    scf_record_axpby("fb", "fa", nullptr, 1.0, 0.0, 0, 0, 0, m);
+  }
+  // The energy has no field term.
+  const double no_field[3] = {0, 0, 0};
+  ScfData closed = data;
+  closed.restricted = 1;
+  closed.nb = closed.na;
+  dft_kohn_sham_gradient(dft_default_gradient_names(ecp), closed, functional, no_field, data.cutoff[0], four);
+  if (functional.exact_exchange != 0 && k > 0)
+    fitted_exchange_gradient(functional.exact_exchange, n, m, k, four, data.cutoff[0]);
 }
 
 void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {
@@ -109,6 +206,17 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
                    nullptr, nullptr, four, cutoff);
   intd_fit_metric_record("invA", nullptr, nullptr, "Molecule", "Basis2", 0.0);
   intd_invert_fit_metric("invA", "invA", m, data.vcut[0], data.invert);
+  // Hybrid functionals: the fitted three-index set-up of the exact exchange.
+  const double alpha = functional.exact_exchange;
+  const bool exchange = alpha != 0;
+  if (exchange) {
+    intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, four, 0, cutoff, 0.0);
+    if (ks_master()) {
+      rec_allocate("FKa", 8 * np);
+      rec_allocate("scf_Co", 8 * nn);
+    }
+  }
   scf_orthonormalize_orbitals("S", "Ca", n);
 
   Molecule* mol = mol_read(1, "Molecule");
@@ -116,7 +224,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
   Basis* fit = bas_read(1, "Basis2", mol);
   // The reference orbitals C0 (the orthonormal start), the matrices in
   // their basis and the error vector live on the master.
-  std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo;
+  std::vector<double> H, D, F, gamma, fa, previous, C0, work, Fmo, K;
   DiisHistory diis(depth > 0 ? depth : 1, np);
   if (ks_master()) {
     H = ks_read_vector("H0", np);
@@ -128,6 +236,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     gamma.resize(m);
     fa.resize(m);
     previous.resize(np);
+    if (exchange) K.resize(np);
   }
   const bool xc = !ks_xc_is_empty(functional);
   // A grid the set-up left unconstructed is built like an adapted one.
@@ -174,14 +283,32 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     tim_section("Coulomb-type Integrals", '-');
     intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
     tim_section("Coulomb-type Integrals", '+');
+    // 7. Exact exchange of the occupation-weighted orbitals.
+    double ek = 0;
+    if (exchange && k == 0) {
+      if (ks_master()) vec_fill(K.data(), 0.0, np);
+    } else if (exchange) {
+      std::vector<double> C, o;
+      if (ks_master()) {
+        C = ks_read_vector("Ca", static_cast<int64_t>(k) * n);
+        o = ks_read_vector("oa", k);
+      }
+      fitted_exchange(C.data(), o.data(), n, k, four, cutoff);
+      if (ks_master()) {
+        K = ks_read_vector("FKa", np);
+        ek = alpha * vec_trace_product(D.data(), K.data(), n, 0, 0);
+      }
+    }
     // 8 to 10. Energy, the matrix in the reference orbitals, DIIS.
     if (ks_master()) {
       e = 2 * e1;
       e += enuc;
       e += ej;
+      e += ek;
       e += ex;
       e += ec;
       vec_axpy(F.data(), H.data(), 1.0, np);
+      if (exchange) vec_axpy(F.data(), K.data(), alpha, np);
       scf_write_doubles("Fa", 0, F.data(), np);
       la_multiply_blocked(C0.data(), F.data(), work.data(), n, n, n, -1, 0, -1, 1.0, 0.0);
       la_multiply_blocked(work.data(), C0.data(), Fmo.data(), n, n, n, -1, 1, 0, 1.0, 0.0);
@@ -222,6 +349,10 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     std::fflush(stdout);
     *energy = e;
     *occupied = k;
+  }
+  if (exchange && ks_master()) {
+    rec_free("scf_Co");
+    rec_free("FKa");
   }
   mem_release(mol);
   tim_section("SCF", '+');

@@ -21,11 +21,20 @@ struct ScfData;
 
 // Collective. On the master: *energy the total energy of the last pass,
 // *occupied the number of leading orbitals with a positive occupation.
-// Returns 1 when converged, 0 at the iteration limit (every node). The
-// functional must have no exact exchange.
+// Returns 1 when converged, 0 at the iteration limit (every node). A
+// hybrid functional adds its exact exchange through the fitted three-index
+// integrals (set-up records "QNN", "Kpr", "Krr").
 int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
                                       double* energy, int32_t* occupied, int32_t four, int32_t depth,
                                       int32_t iterations, int32_t grid_adapt);
+
+// Collective, after a converged run with fixed occupations (the energy is
+// then stationary in the orbitals): writes the
+// analytic gradient to "Gradient" from the records the SCF left ("Ca",
+// "ea", "oa" with the k occupied orbitals, "Da", "da", "fa"); fills "Db",
+// "D", "W", "db" and "fb" for it.
+void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
+                                        const FunctionalDescriptor& functional, int32_t k, int32_t four);
 
 // Occupations of the iteration on the master: ttype < 0 reads "oa" (the
 // count is one past the last positive entry), otherwise they are formed

@@ -7,6 +7,7 @@
 #include "dft/functional.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
+#include "dft/kohn_sham/tests/ks_test_support.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_records.h"
 #include "properties/tests/properties_test_support.h"
@@ -16,13 +17,6 @@
 
 namespace kelvane::test {
 namespace {
-
-// A small s and p fitting set of H and O.
-constexpr const char* kSmallFit =
-    "$basis2\n"
-    "1 3\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 1.0 1.0\n"
-    "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
-    "$end\n";
 
 class KsFitted : public AnalysisTest {
  protected:

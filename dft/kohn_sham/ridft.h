@@ -1,0 +1,30 @@
+// Theory "RIDFT": Kohn-Sham DFT in which the Coulomb term, the
+// exchange-correlation potential and the exact exchange of hybrid
+// functionals all go through the fitting basis "Basis2". The driver prepares
+// the one-electron integrals, the inverted Coulomb metric ("VMM"), for
+// range-separated functionals the exchange metric of the attenuated operator
+// ("UMM"), and the fitted three-centre set-up (stored in "IMNN"/"VMNN", or
+// integral-direct with record "direct" != 0); runs the fitted Kohn-Sham SCF;
+// prints the spin contamination of unrestricted solutions; writes "Energy",
+// "ESCF", "ET", "Ev", "EJ", "Ex", "Ec", "Dipole" and the orbital file; runs
+// the post-SCF analysis and, at derivative level 1, adds the analytic
+// gradient to "Gradient". Every node calls it.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct FunctionalDescriptor;
+struct ScfData;
+
+// ecp: the ECP record or null; orbital_file: the path of record "scfsave"
+// (master); field: three doubles (master); options: the print options;
+// four: the relativistic level; level: the derivative level; grid_adapt: the
+// value of record "grid_adapt" (a grid that is not built yet, or one to be
+// adapted, is built in the first iteration).
+void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& data,
+                      const FunctionalDescriptor& functional, const double* field, const char* options, int32_t four,
+                      int32_t level, int32_t grid_adapt);
+
+}  // namespace kelvane
