@@ -65,14 +65,17 @@ void write_double(const char* name, double value) { rec_write(name, 0, &value, 8
 
 // Result records at their sizes before the scratch records of the call, so
 // that the scratch records stay the newest ones.
-void declare_results(int32_t natom) {
+void declare_results(int32_t natom, int32_t level) {
+  const int64_t n3 = 3 * static_cast<int64_t>(natom), G = n3 + 3;
   const struct {
     const char* name;
     int64_t doubles;
-  } results[] = {{"Energy", 1}, {"ESCF", 1}, {"ET", 1}, {"Ev", 1}, {"EJ", 1}, {"Ex", 1}, {"Ec", 1},
-                 {"E6", 2},     {"Dipole", 9}, {"Gradient", 3 * static_cast<int64_t>(natom)}};
-  for (const auto& r : results)
-    if (!rec_exists(r.name)) rec_allocate(r.name, 8 * r.doubles);
+  } results[] = {{"Energy", 1}, {"ESCF", 1},    {"ET", 1},        {"Ev", 1},      {"EJ", 1},
+                 {"Ex", 1},     {"Ec", 1},      {"E6", 2},        {"Dipole", 9},  {"Gradient", n3},
+                 {"Hessian", G * (G + 1) / 2},  {"DipoleX", 3 * n3}, {"Polariz", 33}};
+  // The last three only for second derivatives.
+  for (int32_t k = 0; k < (level >= 2 ? 13 : 10); ++k)
+    if (!rec_exists(results[k].name)) rec_allocate(results[k].name, 8 * results[k].doubles);
 }
 
 // Densities of the current orbitals and the total density "DJ" (master).
@@ -193,7 +196,7 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   intd_stv_records("Molecule", in.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr, &enn,
                    in.field, nuclear, in.four, r.cutoff);
   if (master()) {
-    declare_results(r.natom);
+    declare_results(r.natom, in.level);
     rec_allocate("QNN", 8 * r.np);  // shell-pair estimates: at most one per pair of functions
     const int64_t sizes[] = {2 * r.np, 3 * r.np, r.np, r.np, 3 * r.m, r.m,
                              2 * static_cast<int64_t>(s.iterations[0] > 1 ? s.iterations[0] : 1) * r.m + r.m};
@@ -257,6 +260,7 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     dft_add_xc_gradient("Gradient", "Da", "Db", "Molecule", "Basis", "Grid", in.functional, closed);
     if (r.c6) dft_add_c6_gradient("Gradient", "Da", "Db", "Molecule", "Basis", "Grid", in.functional, closed);
   }
+  if (in.level >= 2) dft_run_four_index_hessian(in);
   if (master()) rec_free("QNN");
   return converged ? 1 : 0;
 }

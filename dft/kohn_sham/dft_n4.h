@@ -45,6 +45,13 @@ struct DftN4Energies {
 // when the SCF converged.
 int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies = nullptr);
 
+// The second-derivative stage after the gradient (level 2): "Hessian" over
+// the 3N coordinates and the three field components, "DipoleX" (3N rows of
+// x, y, z) and "Polariz" (xx, yx, yy, zx, zy, zz). Closed shells and
+// unrestricted open shells; responses that do not converge within the
+// subspace stop the run with a message.
+void dft_run_four_index_hessian(const DftN4Input& in);
+
 // The operator of the exact-exchange integrals: none (plain 1/r) for an
 // attenuation length L <= 0, else erf(r/L)/r alone.
 bool dft_n4_attenuation(const FunctionalDescriptor& f, CoulombAttenuation* out);

@@ -182,7 +182,11 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
 void four_index_path(const DftEntry& e, const char* theory, const char* options, int32_t four, int32_t level) {
   if (four != 0) job_stop_unavailable("theory", theory, "relativistic four-index Kohn-Sham DFT");
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
-  if (level >= 2) job_stop_unavailable("theory", theory, "analytic second derivatives of the four-index method");
+  if (level >= 2 && e.data.restricted != 0 && e.data.na != e.data.nb)
+    stop_with("\n theory %s: analytic second derivatives need a closed shell or an unrestricted open shell"
+              " (restrict=0 in group '$scf')\n", theory);
+  if (level >= 2 && e.functional.c6_flag != 0)
+    job_stop_unavailable("theory", theory, "analytic second derivatives of the C6 term");
   DftN4Input in;
   in.theory = theory;
   in.options = options;

@@ -54,6 +54,7 @@ class DftN4 : public AnalysisTest {
     }
     set_geometry(xyz);
   }
+  void expect_second_derivatives(const char* molecule, const std::string& groups, const std::vector<size_t>& which);
 };
 
 // Functional "HF" is Hartree-Fock: the RHF energy and gradient of the
@@ -110,6 +111,84 @@ TEST_F(DftN4, UnconvergedRunRefusesTheGradient) {
   const std::string out = evaluate(1, true);
   EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+}
+
+// ------------------------------------------------------------------ second derivatives
+
+// The analytic Hessian against central differences (h = 1e-4 bohr) of the
+// analytic gradient on the held grid; every 3x3 block row sums to zero,
+// "DipoleX" sums to zero over the atoms, and "Polariz" equals differences
+// of the dipole in a field of +-1e-4 au.
+void DftN4::expect_second_derivatives(const char* molecule, const std::string& groups,
+                               const std::vector<size_t>& which) {
+  prepare("task=gradient", molecule, "$scf convergence=1e-9,1e-7 $end\n" + groups);
+  const std::string out = evaluate(2);
+  EXPECT_NE(out.find(" It= 0: K="), std::string::npos) << out;
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  const std::vector<double> xyz = geometry();
+  const int64_t n3 = static_cast<int64_t>(xyz.size()), G = n3 + 3;
+  const std::vector<double> H = read_doubles("Hessian", G * (G + 1) / 2);
+  const std::vector<double> dx = read_doubles("DipoleX", 3 * n3);
+  const std::vector<double> polariz = read_doubles("Polariz", 6);
+  auto h = [&](int64_t r, int64_t c) { return r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r]; };
+  for (int64_t r = 0; r < n3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      double sum = 0;
+      for (int64_t b = c; b < n3; b += 3) sum += h(r, b);
+      EXPECT_NEAR(sum, 0.0, 1e-6) << "row " << r << " direction " << c;
+    }
+  for (int c = 0; c < 3; ++c)
+    for (int f = 0; f < 3; ++f) {
+      double sum = 0;
+      for (int64_t a = c; a < n3; a += 3) sum += dx[3 * a + f];
+      EXPECT_NEAR(sum, 0.0, 1e-6) << "dipole derivative " << c << " " << f;
+    }
+  const double step = 1e-4;
+  for (size_t k : which) {
+    std::vector<double> g[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> moved = xyz;
+      moved[k] += side == 0 ? step : -step;
+      set_geometry(moved);
+      evaluate(1);
+      g[side] = read_doubles("Gradient", n3);
+    }
+    for (int64_t c = 0; c < n3; ++c)
+      EXPECT_NEAR(h(static_cast<int64_t>(k), c), (g[0][c] - g[1][c]) / (2 * step), 1e-5) << k << " " << c;
+  }
+  set_geometry(xyz);
+  std::vector<double> mu[3][2];
+  for (int f = 0; f < 3; ++f)
+    for (int side = 0; side < 2; ++side) {
+      double field[3] = {0, 0, 0};
+      field[f] = side == 0 ? step : -step;
+      rec_write("field", 0, field, sizeof field);
+      evaluate(0);
+      mu[f][side] = read_doubles("Dipole", 3);
+    }
+  const double zero[3] = {0, 0, 0};
+  rec_write("field", 0, zero, sizeof zero);
+  for (int f = 0; f < 3; ++f)
+    for (int e = 0; e <= f; ++e)
+      EXPECT_NEAR(polariz[f * (f + 1) / 2 + e], (mu[f][0][e] - mu[f][1][e]) / (2 * step), 1e-5) << f << " " << e;
+}
+
+TEST_F(DftN4, SecondDerivativesClosedShell) {
+  expect_second_derivatives(kWaterSto3g, "$dft functional=b3lyp $end\n", {1, 3});
+}
+
+TEST_F(DftN4, SecondDerivativesUnrestricted) {
+  expect_second_derivatives(kHydroxyl, "$scf restrict=0 $end\n$dft functional=pbe $end\n", {2, 5});
+}
+
+// A restricted open shell is refused before any work, with a message.
+TEST_F(DftN4, SecondDerivativesRefuseRestrictedOpenShell) {
+  prepare("task=gradient", kHydroxyl, "$scf restrict=1 $end\n$dft functional=pbe $end\n");
+  const std::string out = evaluate(2, true);
+  EXPECT_NE(out.find("analytic second derivatives need a closed shell or an unrestricted open shell"),
+            std::string::npos) << out;
+  EXPECT_EQ(out.find(" it. "), std::string::npos) << out;
 }
 
 // ------------------------------------------------------------------ C6 term
