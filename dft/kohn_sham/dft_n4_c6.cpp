@@ -33,26 +33,25 @@ constexpr double kUndamped = 48.0;  // y = b r^2 beyond which K = -1/r^6
 // f4(y) - (2/3) y f4'(y)), and T' = dT/dy = e^-y y^4 (7/72 - y/36).
 // Returns 1 - T (1 beyond y = 48, where K = -1/r^6 exactly) and sets the
 // damped T' (0 beyond). One exponential; branch-free (the ranges are
-// selects). Below y = 1, 1 - T comes from its series
-// e^-y y^5 (sum_(k>=0) y^k/(k+5)! - 1/36), free of the cancellation of
-// 1 - e^-y P(y) that the division by r^6 would magnify for close points.
+// selects). Below y = 1/2, 1 - T comes from its series
+// e^-y y^5 (sum_(k>=0) y^k/(k+5)! - 1/36) (ten terms: relative error below
+// 1e-13), free of the cancellation of 1 - e^-y P(y) that the division by
+// r^6 would magnify for close points. Polynomials in Estrin's form keep the
+// dependency chains short.
 inline double damping_terms(double s, double b, double* dtail) {
   const double y = std::min(b * s, kUndamped);
   const double e = std::exp(-y);
-  const double y2 = y * y, y4 = y2 * y2;
-  const double poly = 1 + y * (1 + y * (0.5 + y * (1.0 / 6 + y * (1.0 / 24 + y * (1.0 / 36)))));
-  // sum_(k<15) y^k/(k+5)!, Horner from the highest power.
-  double series = 0;
-  constexpr double kInverseFactorials[15] = {
-      1.0 / 120, 1.0 / 720, 1.0 / 5040, 1.0 / 40320, 1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800,
-      1.0 / 479001600, 1.0 / 6227020800.0, 1.0 / 87178291200.0, 1.0 / 1307674368000.0,
-      1.0 / 20922789888000.0, 1.0 / 355687428096000.0, 1.0 / 6402373705728000.0, 1.0 / 121645100408832000.0};
-  for (int k = 14; k >= 0; --k) series = series * y + kInverseFactorials[k];
-  const double small = e * (y4 * y) * (series - 1.0 / 36);
+  const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+  const double poly = ((1 + y) + y2 * (0.5 + y * (1.0 / 6))) + y4 * (1.0 / 24 + y * (1.0 / 36));
+  const double series =
+      (((1.0 / 120 - 1.0 / 36) + y * (1.0 / 720)) + y2 * (1.0 / 5040 + y * (1.0 / 40320))) +
+      y4 * ((1.0 / 362880 + y * (1.0 / 3628800)) + y2 * (1.0 / 39916800 + y * (1.0 / 479001600))) +
+      y8 * (1.0 / 6227020800.0 + y * (1.0 / 87178291200.0));
+  const double small = e * (y4 * y) * series;
   const double large = 1 - e * poly;
   const bool damped = b * s <= kUndamped;
   *dtail = damped ? e * y4 * (7.0 / 72 - y * (1.0 / 36)) : 0.0;
-  return damped ? (y < 1 ? small : large) : 1.0;
+  return damped ? (y < 0.5 ? small : large) : 1.0;
 }
 
 }  // namespace
@@ -279,6 +278,12 @@ struct C6Job {
       z[i] = xyz[3 * i + 2];
     }
   }
+  // The total density, the points and the densities of this node's block.
+  void load(const char* da, const char* db, int32_t closed, const char* weights) {
+    read_density(da, db, closed);
+    read_points(weights);
+    densities();
+  }
   // Densities (4 per point) of this node's block.
   void densities() {
     tim_section("C6 density", '-');
@@ -304,9 +309,7 @@ void dft_add_c6_term(const char* fa, const char* fb, const char* da, const char*
                      const char* basis, const char* grid, const char* weights, const FunctionalDescriptor& f,
                      double* e6, double* c6_value, int32_t closed) {
   C6Job job(molecule, basis, grid);
-  job.read_density(da, db, closed);
-  job.read_points(weights);
-  job.densities();
+  job.load(da, db, closed, weights);
   const double* params = f.c6_params;
   const double b = f.c6_params[3];
   std::vector<double> U = job.point_sums(params);
@@ -343,9 +346,7 @@ void dft_add_c6_term(const char* fa, const char* fb, const char* da, const char*
 void dft_add_c6_gradient(const char* gradient, const char* da, const char* db, const char* molecule,
                          const char* basis, const char* grid, const FunctionalDescriptor& f, int32_t closed) {
   C6Job job(molecule, basis, grid);
-  job.read_density(da, db, closed);
-  job.read_points(nullptr);
-  job.densities();
+  job.load(da, db, closed, nullptr);
   const double* params = f.c6_params;
   const double b = f.c6_params[3];
   std::vector<double> U = job.point_sums(params);
@@ -387,9 +388,7 @@ void dft_compute_c6_coefficients(const char* da, const char* db, const char* mol
                                  const char* grid, const char* weights, double* results, const double* params,
                                  int32_t stride, int32_t count, int32_t closed) {
   C6Job job(molecule, basis, grid);
-  job.read_density(da, db, closed);
-  job.read_points(weights);
-  job.densities();
+  job.load(da, db, closed, weights);
   if (count < 1) return;
   std::vector<double> sets(static_cast<size_t>(stride) * count + 3, 0.0), sums(static_cast<size_t>(count), 0.0);
   if (master()) std::copy(params, params + static_cast<int64_t>(stride) * (count - 1) + 3, sets.begin());

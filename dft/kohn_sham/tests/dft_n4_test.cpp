@@ -78,13 +78,20 @@ TEST_F(DftN4, HartreeFockFunctionalReproducesRhf) {
   EXPECT_GT(std::fabs(dipole[1]), 0.1);
 }
 
-// Unrestricted HF of the hydroxyl radical (STO-3G): energy and dE/dz of O.
+// Unrestricted and restricted open-shell HF of the hydroxyl radical
+// (STO-3G): energy and dE/dz of O.
 TEST_F(DftN4, HartreeFockFunctionalReproducesUhf) {
   prepare("task=gradient", kHydroxyl, "$scf convergence=1e-9 restrict=0 $end\n$dft functional=hf $end\n");
   const std::string out = evaluate(1);
   EXPECT_NE(out.find(" Spin Squared = "), std::string::npos) << out;
   EXPECT_NEAR(value("Energy"), -74.362611219084, 1e-9);
   EXPECT_NEAR(read_doubles("Gradient", 6)[2], 0.056441846439, 1e-8);
+  // Restricted open shell: energy and gradient of ROHF.
+  JobTest::SetUp();
+  prepare("task=gradient", kHydroxyl, "$scf convergence=1e-9 restrict=1 $end\n$dft functional=hf $end\n");
+  evaluate(1);
+  EXPECT_NEAR(value("Energy"), -74.361504791916, 1e-9);
+  EXPECT_NEAR(read_doubles("Gradient", 6)[2], 0.055661136770, 1e-8);
 }
 
 TEST_F(DftN4, GradientMatchesDifferencesClosedShell) {
@@ -253,6 +260,24 @@ TEST(DftN4C6, PairKernelIsUndampedFarOutAndItsGradientMatchesDifferences) {
       const double fd = (dft_c6_pair_kernel(p, r2, b, 4) - dft_c6_pair_kernel(m, r2, b, 4)) / (2 * h);
       EXPECT_NEAR(g[a], fd, 1e-7 * std::fabs(g[a]) + 1e-9) << b << " " << a;
     }
+  }
+  // K = -(f4 - (2/3) y f4')/r^6 against a long-double series of
+  // f4(y) = e^-y sum_(m>=5) y^m/m!, on both sides of the switch between
+  // the two forms of the kernel (y = 1/2) and for close points.
+  for (double y : {1e-4, 0.01, 0.3, 0.4999, 0.5001, 0.9, 2.0, 7.0, 30.0}) {
+    const double b = 1.3, r = std::sqrt(y / b);
+    const double p[3] = {0, 0, 0}, q[3] = {r, 0, 0};
+    long double term = 1, sum = 0, yl = y;
+    for (int m = 1; m <= 4; ++m) term *= yl / m;
+    const long double t4 = term;
+    for (int m = 5; m < 80; ++m) {
+      term *= yl / m;
+      sum += term;
+    }
+    const long double e = std::exp(-yl);
+    const long double expected = -(e * sum - (2.0L / 3) * yl * e * t4) / std::pow((long double)r, 6);
+    const double K = dft_c6_pair_kernel(p, q, b, 4);
+    EXPECT_NEAR(K, static_cast<double>(expected), 1e-12 * std::fabs(static_cast<double>(expected))) << y;
   }
   // Close points: the damping keeps the kernel finite and small (and
   // repulsive below the range of the damping).
