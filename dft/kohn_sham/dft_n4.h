@@ -83,4 +83,29 @@ void dft_add_xc_gradient(const char* gradient, const char* alpha, const char* be
                          const char* basis, const char* grid, const FunctionalDescriptor& functional,
                          int32_t closed);
 
+// Nuclear block (the first 3N(3N+1)/2 values) of a Hessian record += the
+// explicit second derivatives of the Coulomb, exchange (times scale) and
+// exchange-correlation energies.
+void dft_add_coulomb_hessian(const char* hessian, const char* density, const char* molecule, const char* basis,
+                             double cutoff);
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
+                              double cutoff);
+void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                        const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed);
+
+// ------------------------------------------------------------ developer checks
+// Each compares an analytic second-derivative driver with central
+// differences (h = 1e-4 bohr) of its gradient driver at fixed densities,
+// displacing one coordinate of record "Molecule" at a time (the grid held,
+// its weights recomputed), and prints "H:" with the analytic matrix, "d:",
+// per coordinate the row of differences and "max=%5.0e", then "H:" with the
+// numerical matrix. "Molecule" ends as it began; scratch "G_tmp", "H_tmp".
+void dft_check_coulomb_hessian(const char* density, const char* molecule, const char* basis, double cutoff);
+void dft_check_exchange_hessian(const char* alpha, const char* beta, const char* estimates, const char* molecule,
+                                const char* basis, const CoulombAttenuation* attenuation, int32_t closed,
+                                double scale, double cutoff);
+void dft_check_xc_hessian(const char* alpha, const char* beta, const char* molecule, const char* basis,
+                          const char* grid, const FunctionalDescriptor& functional, int32_t closed);
+
 }  // namespace kelvane

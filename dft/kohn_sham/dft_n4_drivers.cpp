@@ -49,7 +49,73 @@ std::vector<double> read_spin_densities(const char* alpha, const char* beta, int
   return d;
 }
 
+// Reads the nuclear block of a Hessian record (master), lets `add` add to
+// it on every node (null elsewhere), writes it back.
+template <class Add>
+void add_to_nuclear_block(const char* hessian, int64_t n3, Add add) {
+  const int64_t count = n3 * (n3 + 1) / 2;
+  std::vector<double> H;
+  if (master()) {
+    H.resize(static_cast<size_t>(count));
+    scf_read_doubles(hessian, 0, H.data(), count);
+  }
+  add(master() ? H.data() : nullptr);
+  if (master()) scf_write_doubles(hessian, 0, H.data(), count);
+}
+
+// The spin densities on every node (beta a copy of alpha when closed).
+std::vector<double> shared_spin_densities(const char* alpha, const char* beta, int64_t np, int32_t closed) {
+  std::vector<double> d(static_cast<size_t>(2 * np), 0.0);
+  if (master()) {
+    scf_read_doubles(alpha, 0, d.data(), np);
+    if (closed) vec_copy(d.data() + np, d.data(), np);
+    else scf_read_doubles(beta, 0, d.data() + np, np);
+  }
+  msg_transfer(d.data(), static_cast<int32_t>(2 * np), 2, 0, 'b');
+  return d;
+}
+
 }  // namespace
+
+void dft_add_coulomb_hessian(const char* hessian, const char* density, const char* molecule, const char* basis,
+                             double cutoff) {
+  Structure s(molecule, basis);
+  std::vector<double> D;
+  if (master()) {
+    D.resize(static_cast<size_t>(s.np));
+    scf_read_doubles(density, 0, D.data(), s.np);
+  }
+  tim_section("Coulomb-type 2nd Derivatives", '0');
+  add_to_nuclear_block(hessian, s.n3, [&](double* H) {
+    jk_coulomb_type_hessian(H, master() ? D.data() : nullptr, s.basis, cutoff);
+  });
+  tim_section("Coulomb-type 2nd Derivatives", 'r');
+}
+
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
+                              double cutoff) {
+  Structure s(molecule, basis);
+  const std::vector<double> d = shared_spin_densities(alpha, beta, s.np, closed);
+  tim_section("Two-Electron 2nd Derivatives", '0');
+  add_to_nuclear_block(hessian, s.n3, [&](double* H) {
+    jk_exchange_hessian_direct(H, d.data(), attenuation, s.basis, closed, scale, cutoff);
+  });
+  tim_section("Two-Electron 2nd Derivatives", 'r');
+}
+
+void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                        const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed) {
+  Structure s(molecule, basis);
+  Grid* g = grid_read(1, grid);
+  const std::vector<double> d = shared_spin_densities(alpha, beta, s.np, closed);
+  tim_section("Ex. - Corr.  2nd Derivatives", '0');
+  add_to_nuclear_block(hessian, s.n3, [&](double* H) {
+    grid_xc_hessian(H, d.data(), d.data() + s.np, s.basis, g, &functional, closed);
+  });
+  tim_section("Ex. - Corr.  2nd Derivatives", 'r');
+  mem_release(g);
+}
 
 bool dft_n4_attenuation(const FunctionalDescriptor& f, CoulombAttenuation* out) {
   const double L = f.attenuation_length;

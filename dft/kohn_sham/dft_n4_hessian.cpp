@@ -72,32 +72,13 @@ double* on_master(std::vector<double>& v) { return master() ? v.data() : nullptr
 // The explicit second derivatives: one-electron, repulsion and field terms
 // over all G variables, then the Coulomb, exchange and exchange-correlation
 // terms of the nuclear block.
-void explicit_terms(const Stage& st, Basis* basis, Grid* grid) {
+void explicit_terms(const Stage& st) {
+  const int32_t closed = st.closed ? 1 : 0;
   jk_one_electron_hessian("Molecule", "Basis", st.in.ecp, "D", "W", "Hessian", st.in.four, st.cutoff);
-  const int64_t h = static_cast<int64_t>(st.G) * (st.G + 1) / 2;
-  std::vector<double> H = read_on_master("Hessian", h);
-  std::vector<double> D = read_on_master("D", st.np);
-  tim_section("Coulomb-type 2nd Derivatives", '0');
-  jk_coulomb_type_hessian(on_master(H), on_master(D), basis, st.cutoff);
-  tim_section("Coulomb-type 2nd Derivatives", 'r');
-  // Spin densities, the same on every node.
-  std::vector<double> spins(static_cast<size_t>(2 * st.np), 0.0);
-  if (master()) {
-    scf_read_doubles("Da", 0, spins.data(), st.np);
-    if (st.closed) vec_copy(spins.data() + st.np, spins.data(), st.np);
-    else scf_read_doubles("Db", 0, spins.data() + st.np, st.np);
-  }
-  msg_transfer(spins.data(), static_cast<int32_t>(2 * st.np), 2, 0, 'b');
-  if (st.a != 0) {
-    tim_section("Two-Electron 2nd Derivatives", '0');
-    jk_exchange_hessian_direct(on_master(H), spins.data(), st.op, basis, st.closed ? 1 : 0, st.a, st.cutoff);
-    tim_section("Two-Electron 2nd Derivatives", 'r');
-  }
-  tim_section("Ex. - Corr.  2nd Derivatives", '0');
-  grid_xc_hessian(on_master(H), spins.data(), spins.data() + st.np, basis, grid, &st.in.functional,
-                  st.closed ? 1 : 0);
-  tim_section("Ex. - Corr.  2nd Derivatives", 'r');
-  if (master()) scf_write_doubles("Hessian", 0, H.data(), h);
+  dft_add_coulomb_hessian("Hessian", "D", "Molecule", "Basis", st.cutoff);
+  if (st.a != 0)
+    dft_add_exchange_hessian("Hessian", "Da", "Db", "Molecule", "Basis", st.op, closed, st.a, st.cutoff);
+  dft_add_xc_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
 }
 
 // Derivative Fock matrices of the G perturbations ("Fax", "Fbx") and the
@@ -213,7 +194,7 @@ void dft_run_four_index_hessian(const DftN4Input& in) {
   Basis* basis = bas_read(1, "Basis", mol);
   Grid* grid = grid_read(1, "Grid");
   const int32_t G = st.G, n = st.n;
-  explicit_terms(st, basis, grid);
+  explicit_terms(st);
 
   const int64_t M = static_cast<int64_t>(in.data.iterations[1] + 1) * G;
   const int64_t np = st.np, m = st.m, E = st.E;

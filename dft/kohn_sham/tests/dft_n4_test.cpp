@@ -198,6 +198,33 @@ TEST_F(DftN4, SecondDerivativesRefuseRestrictedOpenShell) {
   EXPECT_EQ(out.find(" it. "), std::string::npos) << out;
 }
 
+// The developer checks of the explicit second derivatives: every "max="
+// is at the level of the finite-difference error, and the structure and
+// the record store end as they began.
+TEST_F(DftN4, SecondDerivativeChecksPrintFiniteDifferenceLevels) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
+  evaluate(0);
+  const std::vector<double> xyz = geometry();
+  const int64_t np = 7 * 8 / 2;
+  for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
+                              1e-12);
+  testing::internal::CaptureStdout();
+  dft_check_coulomb_hessian("D", "Molecule", "Basis", 1e-12);
+  dft_check_exchange_hessian("Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 0.2, 1e-12);
+  dft_check_xc_hessian("Da", "Da", "Molecule", "Basis", "Grid", f, 1);
+  const std::string out = captured_stdout();
+  const std::vector<double> largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 27u) << out;
+  for (double v : largest) EXPECT_LT(v, 2e-6) << out;
+  EXPECT_EQ(count(out, "H:\n"), 6);
+  EXPECT_EQ(geometry(), xyz);
+  EXPECT_FALSE(rec_exists("H_tmp"));
+  EXPECT_FALSE(rec_exists("G_tmp"));
+}
+
 // ------------------------------------------------------------------ C6 term
 
 // The three forms of u against central differences of u and of its first
