@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "dft/kohn_sham/dft_n4_c6.h"
+#include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/kohn_sham/xc_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "integrals/two_electron/quartets.h"
 #include "job/dispatcher.h"
 #include "properties/analysis.h"
 #include "runtime/runtime.h"
@@ -34,30 +34,13 @@ const char* const kReportedSections[] = {"Coulomb-type Integrals", "Two-Electron
 // Scratch records of the SCF, removed newest first after it.
 const char* const kScfScratch[] = {"DJ", "FJ", "FKa", "FKb", "scfG", "scfX", "scfH"};
 
-struct N4Run {
-  const DftN4Input& in;
-  int32_t n, na, nb, natom, restricted;
-  bool closed;
-  int64_t np, m;
-  double a;  // exact-exchange fraction
+// The SCF's own additions: rotation count and the C6 switch.
+struct N4Run : DftN4Run {
+  int64_t m;
   bool c6;
-  CoulombAttenuation attenuation{};
-  const CoulombAttenuation* op = nullptr;
-  double cutoff;
-  explicit N4Run(const DftN4Input& input) : in(input) {
-    const ScfData& s = in.data;
-    n = s.nbasis;
-    na = s.na;
-    nb = s.nb;
-    natom = s.natom;
-    restricted = s.restricted;
-    closed = restricted != 0 && na == nb;
-    np = scf_packed_size(n);
+  explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
-    a = in.functional.exact_exchange;
     c6 = in.functional.c6_flag != 0;
-    if (dft_n4_attenuation(in.functional, &attenuation)) op = &attenuation;
-    cutoff = s.cutoff[0];
   }
 };
 

@@ -9,6 +9,7 @@
 #include "correlation/solvers.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
+#include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/xc_dm.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/ks_two_electron.h"
@@ -30,32 +31,18 @@ namespace {
 
 bool master() { return run_state.master != 0; }
 
-// Sizes and switches of the stage.
-struct Stage {
-  const DftN4Input& in;
-  int32_t n, na, nb, natom, n3, G;
-  bool closed;
-  int64_t np, m, ma, E, Ea;
-  double a, cutoff;
-  CoulombAttenuation attenuation{};
-  const CoulombAttenuation* op = nullptr;
-  explicit Stage(const DftN4Input& input) : in(input) {
-    const ScfData& s = in.data;
-    n = s.nbasis;
-    na = s.na;
-    nb = s.nb;
-    natom = s.natom;
+// Sizes of the stage: perturbations G = 3N + 3, rotation parameters m
+// (alpha block ma first), occupied pairs E (alpha Ea first).
+struct Stage : DftN4Run {
+  int32_t n3, G;
+  int64_t m, ma, E, Ea;
+  explicit Stage(const DftN4Input& input) : DftN4Run(input) {
     n3 = 3 * natom;
     G = n3 + 3;
-    closed = s.restricted != 0 && na == nb;
-    np = scf_packed_size(n);
     ma = static_cast<int64_t>(na) * (n - na);
     m = closed ? ma : ma + static_cast<int64_t>(nb) * (n - nb);
     Ea = static_cast<int64_t>(na) * (na + 1) / 2;
     E = closed ? Ea : Ea + static_cast<int64_t>(nb) * (nb + 1) / 2;
-    a = in.functional.exact_exchange;
-    cutoff = s.cutoff[0];
-    if (dft_n4_attenuation(in.functional, &attenuation)) op = &attenuation;
   }
 };
 
