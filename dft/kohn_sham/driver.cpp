@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dft/functional.h"
+#include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/fractional_scf.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
@@ -182,6 +183,30 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0]);
 }
 
+// Theory "DFT_N4": Coulomb and exact exchange from four-index integrals; it
+// writes its own records and runs its own derivatives.
+void four_index_path(const DftEntry& e, const char* theory, const char* options, int32_t four, int32_t level) {
+  if (four != 0) job_stop_unavailable("theory", theory, "relativistic four-index Kohn-Sham DFT");
+  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  if (level >= 2 && e.data.restricted != 0 && e.data.na != e.data.nb)
+    stop_with("\n theory %s: analytic second derivatives need a closed shell or an unrestricted open shell"
+              " (restrict=0 in group '$scf')\n", theory);
+  if (level >= 2 && e.functional.c6_flag != 0)
+    job_stop_unavailable("theory", theory, "analytic second derivatives of the C6 term");
+  DftN4Input in;
+  in.theory = theory;
+  in.options = options;
+  in.ecp = e.necp != 0 ? "ECP" : nullptr;
+  in.scfsave = e.scfsave;
+  in.functional = e.functional;
+  in.data = e.data;
+  for (int32_t k = 0; k < 3; ++k) in.field[k] = e.field[k];
+  in.four = four;
+  in.level = level;
+  in.grid_adapt = e.grid_adapt;
+  dft_run_four_index_scf(in);
+}
+
 }  // namespace
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
@@ -195,7 +220,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     if (four <= 4) job_stop_unavailable("theory", theory, "four-component Kohn-Sham DFT");
     stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
   }
-  if (is("DFT_N4")) job_stop_unavailable("theory", theory, "the four-index Kohn-Sham method");
+  if (is("DFT_N4")) return four_index_path(e, theory, options, four, level);
   if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
   if (is("RIDFT"))
     return dft_ridft_driver(e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options, four,

@@ -1,0 +1,251 @@
+// The four-index Kohn-Sham SCF, its result records and its gradient.
+#include "dft/kohn_sham/dft_n4.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "dft/kohn_sham/dft_n4_c6.h"
+#include "dft/kohn_sham/dft_n4_run.h"
+#include "dft/kohn_sham/xc_records.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "integrals/fock/one_electron_gradient.h"
+#include "job/dispatcher.h"
+#include "properties/analysis.h"
+#include "runtime/runtime.h"
+#include "scf/canonical.h"
+#include "scf/occupations.h"
+#include "scf/post_scf.h"
+#include "scf/restart.h"
+#include "scf/scf_energy.h"
+#include "scf/scf_records.h"
+#include "scf/scf_step.h"
+
+namespace kelvane {
+
+namespace {
+
+bool master() { return run_state.master != 0; }
+
+const char* const kTimedSections[] = {"SCF Equations", "Coulomb-type Integrals", "Two-Electron Integrals",
+                                      "Numerical Integration", "C6 density", "C6 potential", "6D Integral"};
+const char* const kReportedSections[] = {"Coulomb-type Integrals", "Two-Electron Integrals", "Numerical Integration",
+                                         "C6 density", "C6 potential", "6D Integral", "SCF Equations"};
+
+// Scratch records of the SCF, removed newest first after it.
+const char* const kScfScratch[] = {"DJ", "FJ", "FKa", "FKb", "scfG", "scfX", "scfH"};
+
+// The SCF's own additions: rotation count and the C6 switch.
+struct N4Run : DftN4Run {
+  int64_t m;
+  bool c6;
+  explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
+    m = scf_rotation_count(n, na, nb, restricted);
+    c6 = in.functional.c6_flag != 0;
+  }
+};
+
+void write_double(const char* name, double value) { rec_write(name, 0, &value, 8); }
+
+// Result records at their sizes before the scratch records of the call, so
+// that the scratch records stay the newest ones.
+void declare_results(int32_t natom, int32_t level) {
+  const int64_t n3 = 3 * static_cast<int64_t>(natom), G = n3 + 3;
+  const struct {
+    const char* name;
+    int64_t doubles;
+  } results[] = {{"Energy", 1}, {"ESCF", 1},    {"ET", 1},        {"Ev", 1},      {"EJ", 1},
+                 {"Ex", 1},     {"Ec", 1},      {"E6", 2},        {"Dipole", 9},  {"Gradient", n3},
+                 {"Hessian", G * (G + 1) / 2},  {"DipoleX", 3 * n3}, {"Polariz", 33}};
+  // The last three only for second derivatives.
+  for (int32_t k = 0; k < (level >= 2 ? 13 : 10); ++k)
+    if (!rec_exists(results[k].name)) rec_allocate(results[k].name, 8 * results[k].doubles);
+}
+
+// Densities of the current orbitals and the total density "DJ" (master).
+void form_densities(const N4Run& r) {
+  scf_density_from_orbitals("Da", nullptr, "Ca", r.n, r.na);
+  if (!r.closed) scf_density_from_orbitals("Db", nullptr, r.restricted ? "Ca" : "Cb", r.n, r.nb);
+  if (!master()) return;
+  const int32_t np = static_cast<int32_t>(r.np);
+  if (r.closed) scf_record_axpby("DJ", "Da", nullptr, 2.0, 0.0, 0, 0, 0, np);
+  else scf_record_axpby("DJ", "Da", "Db", 1.0, 1.0, 0, 0, 0, np);
+}
+
+// Orbitals canonical inside their blocks, with their energies.
+void canonicalize(const N4Run& r) {
+  if (r.closed) {
+    scf_diagonalize_blocks("Fa", "Fa", "Ca", "ea", nullptr, r.n, r.na, 0);
+  } else if (!r.restricted) {
+    scf_diagonalize_blocks("Fa", "Fa", "Ca", "ea", nullptr, r.n, r.na, 0);
+    scf_diagonalize_blocks("Fb", "Fb", "Cb", "eb", nullptr, r.n, r.nb, 0);
+  } else {
+    scf_diagonalize_blocks("Fa", "Fb", "Ca", "ea", "eb", r.n, r.nb, r.na - r.nb);
+  }
+}
+
+// One Kohn-Sham operator: densities, Coulomb, exact exchange, exchange and
+// correlation (grid rebuilt and weights expanded in the first iteration),
+// the C6 term, Fock matrices and the energy parts.
+void build_operator(const N4Run& r, int32_t iteration, double enn, DftN4Energies* e) {
+  const DftN4Input& in = r.in;
+  const int32_t closed = r.closed ? 1 : 0;
+  form_densities(r);
+  dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
+  if (r.a != 0)
+    dft_build_exchange_matrices("FKa", "FKb", "Da", "Db", "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
+                                1, closed, 0, 1.0, r.cutoff);
+  double ex = 0, ec = 0;
+  const int32_t first = iteration == 0 ? 1 : 0;
+  dft_xc_matrices_energy_records("Fa", "Fb", "Da", "Db", "Molecule", "Basis", "Grid", "grid_W", in.functional, &ex,
+                                 &ec, closed, first != 0 && in.grid_adapt != 0 ? 1 : 0, first);
+  double e6 = 0, c6 = 0;
+  if (r.c6) dft_add_c6_term("Fa", "Fb", "Da", "Db", "Molecule", "Basis", "Grid", "grid_W", in.functional, &e6, &c6,
+                            closed);
+  double one = 0, coulomb = 0, exchange = 0, total = 0;
+  scf_energy_and_fock("H", "FJ", "FKa", "FKb", "Fa", "Fb", "Da", "Db", "D", &enn, &one, &coulomb, &exchange, &total,
+                      r.a, r.n, closed);
+  if (!master()) return;
+  e->one_electron = one;
+  e->coulomb = coulomb;
+  e->exchange = ex + exchange;
+  e->correlation = ec;
+  e->c6 = e6;
+  e->c6_value = c6;
+  e->total = ((ex + ec) + e6) + total;
+}
+
+// The iterations; true when the orbital gradient fell below the threshold.
+bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
+  const ScfData& s = r.in.data;
+  const int32_t limit = s.iterations[0];
+  int32_t final_iteration = limit <= 1 ? 1 : 0;
+  int32_t pairs = 0;
+  double previous = 0;
+  bool converged = false;
+  for (int32_t k = 0;; ++k) {
+    build_operator(r, k, enn, e);
+    if (k == 0 || final_iteration) {
+      canonicalize(r);
+      scf_diagonal_preconditioner("scfH", nullptr, "ea", "eb", 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
+      pairs = 0;
+    }
+    double g = 0;
+    scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
+    if (master() && !std::isfinite(e->total)) g = std::nan("");
+    msg_transfer(&g, 1, 2, 0, 'b');
+    if (!std::isfinite(g)) {
+      if (master())
+        std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
+                    " no energy is reported\n", k);
+      run_fatal_stop();
+    }
+    double x = s.xmax;
+    if (master())
+      scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m), k > 0 ? 1 : 0);
+    const double t = tim_section("SCF Equations", 't');
+    if (master()) {
+      std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", k, e->total, k == 0 ? 0.0 : e->total - previous, g,
+                  x, t);
+      std::fflush(stdout);
+      previous = e->total;
+    }
+    if (g < s.convergence[0]) converged = true;
+    if (final_iteration) break;
+    scf_rotate_orbitals("scfX", "Ca", "Cb", r.n, 0, r.n, r.na, r.nb, r.restricted);
+    if (master()) {
+      if (g < s.convergence[0]) {
+        final_iteration = 1;
+        std::printf(" converged!\n");
+      } else {
+        final_iteration = k + 2 == limit ? 1 : 0;
+      }
+    }
+    msg_transfer(&final_iteration, 1, 1, 0, 'b');
+  }
+  int32_t flag = converged ? 1 : 0;
+  msg_transfer(&flag, 1, 1, 0, 'b');
+  return flag != 0;
+}
+
+}  // namespace
+
+int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
+  const N4Run r(in);
+  const ScfData& s = in.data;
+  for (const char* label : kTimedSections) tim_section(label, '0');
+  tim_section("SCF Equations", '-');
+
+  double enn = 0, nuclear[9] = {};
+  intd_stv_records("Molecule", in.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr, &enn,
+                   in.field, nuclear, in.four, r.cutoff);
+  if (master()) {
+    declare_results(r.natom, in.level);
+    rec_allocate("QNN", 8 * r.np);  // shell-pair estimates: at most one per pair of functions
+    const int64_t sizes[] = {2 * r.np, 3 * r.np, r.np, r.np, 3 * r.m, r.m,
+                             2 * static_cast<int64_t>(s.iterations[0] > 1 ? s.iterations[0] : 1) * r.m + r.m};
+    for (int32_t k = 0; k < 7; ++k) rec_allocate(kScfScratch[k], 8 * sizes[k]);
+  }
+  scf_orthonormalize_orbitals("S", "Ca", r.n);
+  if (!r.restricted) scf_orthonormalize_orbitals("S", "Cb", r.n);
+  if (master()) {
+    std::printf("\n Kohn-Sham Equations (four-index Coulomb and exchange):\n");
+    std::printf(" it.       energy         change         gradient     change       time\n");
+  }
+  DftN4Energies e;
+  const bool converged = iterate(r, enn, &e);
+  if (master()) {
+    if (!converged) std::printf(" no convergence!\n");
+    for (int32_t k = 6; k >= 0; --k) rec_free(kScfScratch[k]);
+  }
+  scf_energy_weighted_density("W", "Fa", "Fb", "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
+  tim_section("SCF Equations", '+');
+  for (const char* label : kReportedSections) tim_section(label, 'r');
+  if (!r.restricted) {
+    double s2 = 0;
+    scf_spin_squared("S", "Ca", "Cb", &s2, r.n, r.na, r.nb);
+    if (master())
+      std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s2,
+                  s2 - 0.25 * (r.na - r.nb) * (r.na - r.nb + 2));
+  }
+  double kinetic = 0, moments[9] = {};
+  scf_expectation_values("D", "T", &kinetic, 0, 1, r.n);
+  scf_expectation_values("D", "Sxyz", moments, 0, 9, r.n);
+  if (master()) {
+    job_total_moments(moments, nuclear);
+    write_double("Energy", e.total);
+    write_double("ESCF", e.total);
+    write_double("ET", kinetic);
+    write_double("Ev", e.one_electron - kinetic);
+    write_double("EJ", e.coulomb);
+    write_double("Ex", e.exchange);
+    write_double("Ec", e.correlation);
+    const double e6[2] = {e.c6, e.c6_value};
+    rec_write("E6", 0, e6, sizeof e6);
+    rec_write("Dipole", 0, moments, sizeof moments);
+    const bool restricted = r.restricted != 0;
+    scf_write_orbital_file(in.scfsave, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", r.n);
+    std::fflush(stdout);
+  }
+  prop_run_print_analysis(in.theory, in.options);
+  if (energies != nullptr) *energies = e;
+
+  if (in.level >= 1 && !converged) {
+    if (master()) std::printf("\n SCF is far from convergence\n");
+    if (master()) rec_free("QNN");
+    run_fatal_stop();
+  }
+  if (in.level >= 1) {
+    const int32_t closed = r.closed ? 1 : 0;
+    jk_one_electron_gradient("Molecule", "Basis", in.ecp, "D", "W", "Gradient", in.field, 1, 1, in.four, r.cutoff);
+    dft_add_coulomb_gradient("Gradient", "D", "Molecule", "Basis", r.cutoff);
+    if (r.a != 0)
+      dft_add_exchange_gradient("Gradient", "Da", "Db", "QNN", "Molecule", "Basis", r.op, closed, r.a, r.cutoff);
+    dft_add_xc_gradient("Gradient", "Da", "Db", "Molecule", "Basis", "Grid", in.functional, closed);
+    if (r.c6) dft_add_c6_gradient("Gradient", "Da", "Db", "Molecule", "Basis", "Grid", in.functional, closed);
+  }
+  if (in.level >= 2) dft_run_four_index_hessian(in);
+  if (master()) rec_free("QNN");
+  return converged ? 1 : 0;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,111 @@
+// Theory "DFT_N4": the Kohn-Sham method with Coulomb and exact exchange
+// from four-index integrals over the orbital basis (no fitting basis) and
+// exchange and correlation integrated on the molecular grid from the
+// density matrices; its SCF, result records, gradient, the optional C6
+// dispersion term, and the record-level drivers its stages share.
+//
+// Matrices are packed records of n(n+1)/2 doubles per matrix over the
+// orbital basis. Exchange records hold minus the exchange matrix (the sign
+// the SCF energy assembly reads). Every routine is collective; records are
+// read and written on the master, which alone prints.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/functional.h"
+#include "job/options.h"
+
+namespace kelvane {
+
+struct CoulombAttenuation;
+
+// What the theory driver hands the four-index method.
+struct DftN4Input {
+  const char* theory = "DFT_N4";
+  const char* options = "";  // the print options of record "PRINT"
+  const char* ecp = nullptr;  // "ECP" when the molecule has core potentials
+  const char* scfsave = "";   // orbital file path (master)
+  FunctionalDescriptor functional{};
+  ScfData data{};
+  double field[3] = {0, 0, 0};
+  int32_t four = 0, level = 0, grid_adapt = 0;
+};
+
+// Energy parts of the SCF (master): total, Tr(H D), Coulomb, exchange
+// (exact and functional), correlation, C6 term; and the molecular C6 value.
+struct DftN4Energies {
+  double total = 0, one_electron = 0, coulomb = 0, exchange = 0, correlation = 0, c6 = 0, c6_value = 0;
+};
+
+// The whole evaluation: SCF iterations, result records ("Energy", "ESCF",
+// "ET", "Ev", "EJ", "Ex", "Ec", "E6", "Dipole" with nine values, the
+// orbital file), the post-SCF report, and the gradient at level 1 or more.
+// An SCF that does not converge prints " no convergence!" after its
+// iterations, keeps its results, and refuses every derivative. Returns 1
+// when the SCF converged.
+int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies = nullptr);
+
+// The second-derivative stage after the gradient (level 2): "Hessian" over
+// the 3N coordinates and the three field components, "DipoleX" (3N rows of
+// x, y, z) and "Polariz" (xx, yx, yy, zx, zy, zz). Closed shells and
+// unrestricted open shells; responses that do not converge within the
+// subspace stop the run with a message.
+void dft_run_four_index_hessian(const DftN4Input& in);
+
+// The operator of the exact-exchange integrals: none (plain 1/r) for an
+// attenuation length L <= 0, else erf(r/L)/r alone.
+bool dft_n4_attenuation(const FunctionalDescriptor& f, CoulombAttenuation* out);
+
+// ------------------------------------------------------------ record drivers
+// out = J[D_1] ... J[D_k] of k densities stored one after another.
+void dft_build_coulomb_matrices(const char* out, const char* densities, const char* molecule, const char* basis,
+                                int32_t count, double cutoff);
+// gradient += d/dX of 1/2 sum D (mn|ls) D of the total density.
+void dft_add_coulomb_gradient(const char* gradient, const char* density, const char* molecule, const char* basis,
+                              double cutoff);
+// Minus the exchange matrices of k densities per spin (one set per density
+// for a closed shell, alpha and beta otherwise), times scale, written or
+// (accumulate) added to the output records. With `estimate` the shell-pair
+// estimates are computed first and written to the estimates record,
+// otherwise read from it.
+void dft_build_exchange_matrices(const char* out_alpha, const char* out_beta, const char* alpha,
+                                 const char* beta, const char* estimates, const char* molecule, const char* basis,
+                                 const CoulombAttenuation* attenuation, int32_t estimate, int32_t count,
+                                 int32_t closed, int32_t accumulate, double scale, double cutoff);
+// gradient += scale times the gradient of the exchange energy
+// -1/2 sum_s (ab|cd) D_s,ac D_s,bd.
+void dft_add_exchange_gradient(const char* gradient, const char* alpha, const char* beta, const char* estimates,
+                               const char* molecule, const char* basis, const CoulombAttenuation* attenuation,
+                               int32_t closed, double scale, double cutoff);
+// gradient += the exchange-correlation gradient on the moving grid (point
+// weights recomputed).
+void dft_add_xc_gradient(const char* gradient, const char* alpha, const char* beta, const char* molecule,
+                         const char* basis, const char* grid, const FunctionalDescriptor& functional,
+                         int32_t closed);
+
+// Nuclear block (the first 3N(3N+1)/2 values) of a Hessian record += the
+// explicit second derivatives of the Coulomb, exchange (times scale) and
+// exchange-correlation energies.
+void dft_add_coulomb_hessian(const char* hessian, const char* density, const char* molecule, const char* basis,
+                             double cutoff);
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
+                              double cutoff);
+void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
+                        const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed);
+
+// ------------------------------------------------------------ developer checks
+// Each compares an analytic second-derivative driver with central
+// differences (h = 1e-4 bohr) of its gradient driver at fixed densities,
+// displacing one coordinate of record "Molecule" at a time (the grid held,
+// its weights recomputed), and prints "H:" with the analytic matrix, "d:",
+// per coordinate the row of differences and "max=%5.0e", then "H:" with the
+// numerical matrix. "Molecule" ends as it began; scratch "G_tmp", "H_tmp".
+void dft_check_coulomb_hessian(const char* density, const char* molecule, const char* basis, double cutoff);
+void dft_check_exchange_hessian(const char* alpha, const char* beta, const char* estimates, const char* molecule,
+                                const char* basis, const CoulombAttenuation* attenuation, int32_t closed,
+                                double scale, double cutoff);
+void dft_check_xc_hessian(const char* alpha, const char* beta, const char* molecule, const char* basis,
+                          const char* grid, const FunctionalDescriptor& functional, int32_t closed);
+
+}  // namespace kelvane

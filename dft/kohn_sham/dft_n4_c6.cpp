@@ -1,0 +1,425 @@
+// The C6 dispersion term: point functions, the damped pair kernel, the pair
+// sums, and the record drivers of its energy, potential, gradient and the
+// C6P print.
+#include "dft/kohn_sham/dft_n4_c6.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "dft/functional.h"
+#include "dft/grid_record.h"
+#include "dft/xc_c6.h"
+#include "dft/xc_dm.h"
+#include "dft/xc_dm_points.h"
+#include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+#include "scf/scf_records.h"
+
+namespace kelvane {
+
+namespace {
+
+bool master() { return run_state.master != 0; }
+
+constexpr double kDensityFloor = 1e-20;
+constexpr double kUndamped = 48.0;  // y = b r^2 beyond which K = -1/r^6
+
+// The damped kernel K = -(1 - T(y)) s^-3 at s = r^2, y = b s, with
+// T = e^-y P(y), P(y) = sum_(m<=4) y^m/m! + y^5/36 (so that 1 - T =
+// f4(y) - (2/3) y f4'(y)), and T' = dT/dy = e^-y y^4 (7/72 - y/36).
+// Returns 1 - T (1 beyond y = 48, where K = -1/r^6 exactly) and sets the
+// damped T' (0 beyond). One exponential; branch-free (the ranges are
+// selects). Below y = 1/2, 1 - T comes from its series
+// e^-y y^5 (sum_(k>=0) y^k/(k+5)! - 1/36) (ten terms: relative error below
+// 1e-13), free of the cancellation of 1 - e^-y P(y) that the division by
+// r^6 would magnify for close points. Polynomials in Estrin's form keep the
+// dependency chains short.
+inline double damping_terms(double s, double b, double* dtail) {
+  const double y = std::min(b * s, kUndamped);
+  const double e = std::exp(-y);
+  const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+  const double poly = ((1 + y) + y2 * (0.5 + y * (1.0 / 6))) + y4 * (1.0 / 24 + y * (1.0 / 36));
+  const double series =
+      (((1.0 / 120 - 1.0 / 36) + y * (1.0 / 720)) + y2 * (1.0 / 5040 + y * (1.0 / 40320))) +
+      y4 * ((1.0 / 362880 + y * (1.0 / 3628800)) + y2 * (1.0 / 39916800 + y * (1.0 / 479001600))) +
+      y8 * (1.0 / 6227020800.0 + y * (1.0 / 87178291200.0));
+  const double small = e * (y4 * y) * series;
+  const double large = 1 - e * poly;
+  const bool damped = b * s <= kUndamped;
+  *dtail = damped ? e * y4 * (7.0 / 72 - y * (1.0 / 36)) : 0.0;
+  return damped ? (y < 0.5 ? small : large) : 1.0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ point functions
+
+void dft_c6_point_derivatives(double out[6], const double* density, const double* params, int32_t order) {
+  for (int k = 0; k < 6; ++k) out[k] = 0;
+  const double rho = density[0];
+  if (!(rho > kDensityFloor)) return;
+  const double g = density[1] * density[1] + density[2] * density[2] + density[3] * density[3];
+  const double c = params[0], k = params[1], p = params[2];
+  if (p > 0) {
+    xc_c6_kernel_exp(out, rho, g, c, k, order);
+  } else if (p < 0) {
+    xc_c6_kernel_rational(out, rho, g, c, k, -p, order);
+  } else {
+    // u = c (1 + t^4)^(-1/2), t = k^2 g rho^(-8/3), differentiated as the
+    // value is (the energy and its derivatives belong together).
+    const double inv = 1 / rho;
+    const double tg = k * k * inv * inv * std::cbrt(inv * inv);  // dt/dg
+    const double t = tg * g, t2 = t * t, t3 = t2 * t;
+    const double q = 1 / (1 + t2 * t2), sq = std::sqrt(q);
+    out[0] = c * sq;
+    if (order < 1) return;
+    const double ut = -2 * c * t3 * q * sq;
+    const double tr = -(8.0 / 3) * t * inv;
+    out[1] = ut * tr;
+    out[2] = ut * tg;
+    if (order < 2) return;
+    const double utt = c * (-6 * t2 * q * sq + 12 * t3 * t3 * q * q * sq);
+    const double trr = (88.0 / 9) * t * inv * inv, trg = -(8.0 / 3) * tg * inv;
+    out[3] = utt * tr * tr + ut * trr;
+    out[4] = utt * tr * tg + ut * trg;
+    out[5] = utt * tg * tg;
+  }
+}
+
+double dft_c6_point_value(const double* density, const double* params) {
+  double r[6];
+  dft_c6_point_derivatives(r, density, params, 0);
+  return r[0];
+}
+
+void dft_c6_point_potential(double out[4], const double* density, double scale, const double* params) {
+  double r[6];
+  dft_c6_point_derivatives(r, density, params, 1);
+  const double t = 2 * scale * r[2];
+  out[0] = scale * r[1];
+  out[1] = t * density[1];
+  out[2] = t * density[2];
+  out[3] = t * density[3];
+}
+
+// ------------------------------------------------------------------ pair kernel
+
+double dft_c6_pair_kernel(const double* r1, const double* r2, double b, int32_t n_damp) {
+  double gradient[3];
+  (void)n_damp;
+  return dft_c6_pair_kernel_d1(gradient, r1, r2, b, 4);
+}
+
+double dft_c6_pair_kernel_d1(double gradient[3], const double* r1, const double* r2, double b, int32_t /*n_damp*/) {
+  const double d[3] = {r1[0] - r2[0], r1[1] - r2[1], r1[2] - r2[2]};
+  const double s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  // One division: -1/r^6 is exact in the undamped range.
+  const double inv3 = 1 / (s * s * s), inv = s * s * inv3;
+  double dtail;
+  const double rest = damping_terms(s, b, &dtail);
+  // K = -(1 - T) s^-3; dK/ds = 3 (1 - T) s^-4 + b T' s^-3.
+  const double dK = (3 * rest * inv + b * dtail) * inv3;
+  for (int a = 0; a < 3; ++a) gradient[a] = 2 * dK * d[a];
+  return -rest * inv3;
+}
+
+// ------------------------------------------------------------------ pair sums
+
+namespace {
+
+// The first pair column of row i this node takes (pairs numbered
+// i(i-1)/2 + j, dealt by number modulo the node count), and the stride.
+inline int64_t first_column(int64_t i, int64_t nodes, int64_t node) {
+  const int64_t base = (i * (i - 1) / 2) % nodes;
+  return (node - base + nodes) % nodes;
+}
+
+// Row i of the pair sum over j = j0, j0 + step, ... < i: V_j += U_i K_ij,
+// returns sum_j U_j K_ij. Branch-free kernel (the undamped range is a
+// select), so that the loop vectorises for step 1.
+template <bool kGradient>
+double pair_row(double* V, const double* U, const double* x, const double* y, const double* z, double b,
+                int64_t i, int64_t j0, int64_t step, double* gi, double* gx, double* gy, double* gz) {
+  const double xi = x[i], yi = y[i], zi = z[i], ui = U[i];
+  double vi = 0, fx = 0, fy = 0, fz = 0;
+  for (int64_t j = j0; j < i; j += step) {
+    const double dx = xi - x[j], dy = yi - y[j], dz = zi - z[j];
+    const double s = dx * dx + dy * dy + dz * dz;
+    const double inv3 = 1 / (s * s * s);
+    double dtail;
+    const double rest = damping_terms(s, b, &dtail);
+    const double K = -rest * inv3;
+    V[j] += ui * K;
+    vi += U[j] * K;
+    if constexpr (kGradient) {
+      const double dK = (3 * rest * (s * s * inv3) + b * dtail) * inv3;
+      const double f = 2 * ui * U[j] * dK;
+      const double ax = f * dx, ay = f * dy, az = f * dz;
+      fx += ax;
+      fy += ay;
+      fz += az;
+      gx[j] -= ax;
+      gy[j] -= ay;
+      gz[j] -= az;
+    }
+  }
+  if constexpr (kGradient) {
+    gi[0] += fx;
+    gi[1] += fy;
+    gi[2] += fz;
+  }
+  return vi;
+}
+
+}  // namespace
+
+void dft_c6_pair_sum(double* V, const double* U, const double* x, const double* y, const double* z, double b,
+                     int64_t n) {
+  const int64_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
+  for (int64_t i = 1; i < n; ++i)
+    V[i] += pair_row<false>(V, U, x, y, z, b, i, first_column(i, nodes, node), nodes, nullptr, nullptr, nullptr,
+                            nullptr);
+}
+
+void dft_c6_pair_sum_gradient(double* V, double* gradient, const double* U, const double* x, const double* y,
+                              const double* z, const int32_t* atom_of_point, double b, int64_t n) {
+  const int64_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
+  // Per-point forces first (the inner loop stays free of the atom lookup),
+  // then summed onto the atoms.
+  std::vector<double> f(static_cast<size_t>(3 * n), 0.0);
+  double* fx = f.data();
+  double* fy = fx + n;
+  double* fz = fy + n;
+  for (int64_t i = 1; i < n; ++i) {
+    double gi[3] = {0, 0, 0};
+    V[i] += pair_row<true>(V, U, x, y, z, b, i, first_column(i, nodes, node), nodes, gi, fx, fy, fz);
+    fx[i] += gi[0];
+    fy[i] += gi[1];
+    fz[i] += gi[2];
+  }
+  // E6 = sum over pairs U_i U_j K_ij: each pair was visited once.
+  for (int64_t i = 0; i < n; ++i) {
+    double* g = gradient + 3 * static_cast<int64_t>(atom_of_point[i]);
+    g[0] += fx[i];
+    g[1] += fy[i];
+    g[2] += fz[i];
+  }
+}
+
+// ------------------------------------------------------------------ record drivers
+
+namespace {
+
+// What the drivers share: structure, basis and grid on every node; the total
+// density, the points (x, y, z arrays and interleaved), weights and owners
+// on every node; this node's contiguous block of points.
+struct C6Job {
+  Molecule* mol;
+  Basis* basis;
+  Grid* grid;
+  int64_t nbf = 0, np = 0, n = 0, first = 0, count = 0;
+  std::vector<double> D, xyz, x, y, z, w, rho;
+  std::vector<int32_t> owner;
+  C6Job(const char* molecule, const char* basis_name, const char* grid_name)
+      : mol(mol_read(1, molecule)), basis(bas_read(1, basis_name, mol)), grid(grid_read(1, grid_name)) {
+    nbf = basis->nfunc;
+    np = nbf * (nbf + 1) / 2;
+    n = grid->npoints[0];
+    const int64_t P = run_state.nodes > 0 ? run_state.nodes : 1, p = run_state.node;
+    count = (n + P - p - 1) / P;
+    first = p * (n / P) + std::min<int64_t>(p, n % P);
+  }
+  ~C6Job() { mem_release(mol); }
+  C6Job(const C6Job&) = delete;
+  C6Job& operator=(const C6Job&) = delete;
+
+  void read_density(const char* da, const char* db, int32_t closed) {
+    D.assign(static_cast<size_t>(np), 0.0);
+    if (master()) {
+      scf_read_doubles(da, 0, D.data(), np);
+      if (closed) {
+        vec_scale(D.data(), 2.0, np);
+      } else {
+        std::vector<double> b(static_cast<size_t>(np));
+        scf_read_doubles(db, 0, b.data(), np);
+        vec_axpy(D.data(), b.data(), 1.0, np);
+      }
+    }
+    msg_transfer(D.data(), static_cast<int32_t>(np), 2, 0, 'b');
+  }
+  // Points and weights: from the weights record, or expanded afresh with the
+  // owning atoms (weights == nullptr).
+  void read_points(const char* weights) {
+    xyz.assign(static_cast<size_t>(3 * n + 1), 0.0);
+    w.assign(static_cast<size_t>(n + 1), 0.0);
+    owner.assign(static_cast<size_t>(n + 1), 0);
+    if (weights != nullptr) {
+      if (master()) {
+        grid_point_coordinates(xyz.data(), mol, grid, 1);
+        scf_read_doubles(weights, 0, w.data(), n);
+      }
+    } else {
+      grid_expand_points(master() ? w.data() : nullptr, master() ? xyz.data() : nullptr,
+                         master() ? owner.data() : nullptr, basis, grid, 1);
+      msg_transfer(owner.data(), static_cast<int32_t>(n), 1, 0, 'b');
+    }
+    msg_transfer(xyz.data(), static_cast<int32_t>(3 * n), 2, 0, 'b');
+    msg_transfer(w.data(), static_cast<int32_t>(n), 2, 0, 'b');
+    x.resize(static_cast<size_t>(n));
+    y.resize(static_cast<size_t>(n));
+    z.resize(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+      x[i] = xyz[3 * i];
+      y[i] = xyz[3 * i + 1];
+      z[i] = xyz[3 * i + 2];
+    }
+  }
+  // The total density, the points and the densities of this node's block.
+  void load(const char* da, const char* db, int32_t closed, const char* weights) {
+    read_density(da, db, closed);
+    read_points(weights);
+    densities();
+  }
+  // Densities (4 per point) of this node's block.
+  void densities() {
+    tim_section("C6 density", '-');
+    rho.assign(static_cast<size_t>(4 * count + 4), 0.0);
+    if (count > 0)
+      grid_density_at_points(rho.data(), xyz.data() + 3 * first, D.data(), basis, grid->cutoff[0], 1,
+                             static_cast<int32_t>(count));
+    tim_section("C6 density", '+');
+  }
+  // U_i = w_i u_i summed over the nodes and broadcast.
+  std::vector<double> point_sums(const double* params) {
+    std::vector<double> U(static_cast<size_t>(n + 1), 0.0);
+    for (int64_t i = 0; i < count; ++i) U[first + i] = w[first + i] * dft_c6_point_value(&rho[4 * i], params);
+    msg_transfer(U.data(), static_cast<int32_t>(n), 2, 0, '+');
+    msg_transfer(U.data(), static_cast<int32_t>(n), 2, 0, 'b');
+    return U;
+  }
+};
+
+}  // namespace
+
+void dft_add_c6_term(const char* fa, const char* fb, const char* da, const char* db, const char* molecule,
+                     const char* basis, const char* grid, const char* weights, const FunctionalDescriptor& f,
+                     double* e6, double* c6_value, int32_t closed) {
+  C6Job job(molecule, basis, grid);
+  job.load(da, db, closed, weights);
+  const double* params = f.c6_params;
+  const double b = f.c6_params[3];
+  std::vector<double> U = job.point_sums(params);
+  if (master() && c6_value != nullptr) {
+    double sum = 0;
+    for (int64_t i = 0; i < job.n; ++i) sum += U[i];
+    *c6_value = -sum * sum;
+  }
+  tim_section("6D Integral", '-');
+  std::vector<double> V(static_cast<size_t>(job.n + 1), 0.0);
+  dft_c6_pair_sum(V.data(), U.data(), job.x.data(), job.y.data(), job.z.data(), b, job.n);
+  msg_transfer(V.data(), static_cast<int32_t>(job.n), 2, 0, '+');
+  tim_section("6D Integral", '+');
+  if (master()) *e6 = 0.5 * vec_dot(U.data(), V.data(), job.n);
+  msg_transfer(V.data(), static_cast<int32_t>(job.n), 2, 0, 'b');
+  tim_section("C6 potential", '-');
+  std::vector<double> pot(static_cast<size_t>(4 * job.count + 4), 0.0), P(static_cast<size_t>(job.np), 0.0);
+  for (int64_t i = 0; i < job.count; ++i) dft_c6_point_potential(&pot[4 * i], &job.rho[4 * i], V[job.first + i], params);
+  if (job.count > 0)
+    grid_matrix_from_point_potentials(P.data(), pot.data(), job.w.data() + job.first, job.xyz.data() + 3 * job.first,
+                                      job.basis, job.grid->cutoff[0], 1, static_cast<int32_t>(job.count));
+  msg_transfer(P.data(), static_cast<int32_t>(job.np), 2, 0, '+');
+  tim_section("C6 potential", '+');
+  if (!master()) return;
+  std::vector<double> F(static_cast<size_t>(job.np));
+  for (const char* name : {fa, fb}) {
+    scf_read_doubles(name, 0, F.data(), job.np);
+    vec_axpy(F.data(), P.data(), 1.0, job.np);
+    scf_write_doubles(name, 0, F.data(), job.np);
+    if (closed) break;
+  }
+}
+
+void dft_add_c6_gradient(const char* gradient, const char* da, const char* db, const char* molecule,
+                         const char* basis, const char* grid, const FunctionalDescriptor& f, int32_t closed) {
+  C6Job job(molecule, basis, grid);
+  job.load(da, db, closed, nullptr);
+  const double* params = f.c6_params;
+  const double b = f.c6_params[3];
+  std::vector<double> U = job.point_sums(params);
+  const int64_t n3 = 3 * static_cast<int64_t>(job.basis->natom);
+  std::vector<double> g(static_cast<size_t>(n3), 0.0);
+  tim_section("6D Integral", '-');
+  std::vector<double> V(static_cast<size_t>(job.n + 1), 0.0);
+  dft_c6_pair_sum_gradient(V.data(), g.data(), U.data(), job.x.data(), job.y.data(), job.z.data(), job.owner.data(),
+                           b, job.n);
+  msg_transfer(V.data(), static_cast<int32_t>(job.n), 2, 0, '+');
+  msg_transfer(V.data(), static_cast<int32_t>(job.n), 2, 0, 'b');
+  tim_section("6D Integral", '+');
+  // Density terms sum_i w_i pi_i . d rho4_i/dX, and the weight terms
+  // sum_i u_i V_i dw_i/dX.
+  tim_section("C6 density", '-');
+  std::vector<double> pot(static_cast<size_t>(4 * job.count + 4), 0.0), h(static_cast<size_t>(job.count + 1), 0.0);
+  for (int64_t i = 0; i < job.count; ++i) {
+    const double v = V[job.first + i];
+    dft_c6_point_potential(&pot[4 * i], &job.rho[4 * i], v, params);
+    h[i] = job.w[job.first + i] > 0 ? v * dft_c6_point_value(&job.rho[4 * i], params) : 0.0;
+  }
+  if (job.count > 0) {
+    const int32_t c = static_cast<int32_t>(job.count);
+    grid_add_density_gradient_terms(g.data(), job.D.data(), pot.data(), job.w.data() + job.first,
+                                    job.xyz.data() + 3 * job.first, job.owner.data() + job.first, job.basis,
+                                    job.grid->cutoff[0], 1, c);
+    grid_add_weight_gradients(g.data(), h.data(), job.basis, job.grid, 1, static_cast<int32_t>(job.first), c);
+  }
+  tim_section("C6 density", '+');
+  msg_transfer(g.data(), static_cast<int32_t>(n3), 2, 0, '+');
+  if (!master()) return;
+  std::vector<double> total(static_cast<size_t>(n3));
+  scf_read_doubles(gradient, 0, total.data(), n3);
+  vec_axpy(total.data(), g.data(), 1.0, n3);
+  scf_write_doubles(gradient, 0, total.data(), n3);
+}
+
+void dft_compute_c6_coefficients(const char* da, const char* db, const char* molecule, const char* basis,
+                                 const char* grid, const char* weights, double* results, const double* params,
+                                 int32_t stride, int32_t count, int32_t closed) {
+  C6Job job(molecule, basis, grid);
+  job.load(da, db, closed, weights);
+  if (count < 1) return;
+  std::vector<double> sets(static_cast<size_t>(stride) * count + 3, 0.0), sums(static_cast<size_t>(count), 0.0);
+  if (master()) std::copy(params, params + static_cast<int64_t>(stride) * (count - 1) + 3, sets.begin());
+  msg_transfer(sets.data(), stride * (count - 1) + 3, 2, 0, 'b');
+  for (int64_t i = 0; i < job.count; ++i)
+    for (int32_t t = 0; t < count; ++t)
+      sums[t] += job.w[job.first + i] * dft_c6_point_value(&job.rho[4 * i], sets.data() + t * stride);
+  msg_transfer(sums.data(), count, 2, 0, '+');
+  if (master())
+    for (int32_t t = 0; t < count; ++t) results[t] = -sums[t] * sums[t];
+}
+
+void dft_print_c6_coefficients(const char* da, const char* db, const char* molecule, const char* basis,
+                               const char* grid, const char* weights, int32_t closed) {
+  int32_t n = 13;
+  double p[4] = {0.75, 1.5, 4, 4};
+  if (master() && inp_read_group(stdin, "c6p", {{"n", 1, 1, &n}, {"p", 2, 4, p}}) != 0) run_fatal_stop();
+  msg_transfer(&n, 1, 1, 0, 'b');
+  const int32_t count = n > 0 ? n : 0;
+  std::vector<double> params(static_cast<size_t>(3 * count + 3)), results(static_cast<size_t>(count + 1));
+  for (int32_t t = 0; t < count; ++t) {
+    const double s = t == 0 ? 0.0 : static_cast<double>(t) / (count - 1);
+    params[3 * t] = 1;
+    params[3 * t + 1] = p[0] + s * (p[1] - p[0]);
+    params[3 * t + 2] = p[2] + s * (p[3] - p[2]);
+  }
+  dft_compute_c6_coefficients(da, db, molecule, basis, grid, weights, results.data(), params.data(), 3, count,
+                              closed);
+  if (!master()) return;
+  for (int32_t t = 0; t < count; ++t) std::printf("c6>%15.8e %15.8e\n", params[3 * t + 1], results[t]);
+  std::fflush(stdout);
+}
+
+}  // namespace kelvane
