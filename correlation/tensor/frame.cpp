@@ -21,6 +21,13 @@ void sum_onto(double* buf, int64_t n, int32_t root) {
 
 void broadcast_scalar(double* x) { broadcast(x, 1, 0); }
 
+int32_t agree_min(int32_t value) {
+  if (run_state.nodes == 1) return value;
+  msg_transfer(&value, 1, 1, 0, '<');
+  msg_transfer(&value, 1, 1, 0, 'b');
+  return value;
+}
+
 void start_slice(const char* name, double* buf, int64_t S, int32_t j, double beta) {
   if (owns(j) && beta != 0.0) {
     read_slice(name, buf, S, j);

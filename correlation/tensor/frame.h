@@ -55,6 +55,10 @@ inline void write_all(const char* name, const double* buf, int64_t n, int64_t fi
 void broadcast(double* buf, int64_t n, int32_t root);
 void sum_onto(double* buf, int64_t n, int32_t root);
 void broadcast_scalar(double* x);
+// The smallest of every node's value, on every node: choices that shape the
+// sequence of broadcasts and sums (batch sizes, fused or block by block)
+// must be the same on all nodes.
+int32_t agree_min(int32_t value);
 
 // Reads a slice scaled by beta on the owner (zeros when beta is 0, without
 // reading) and zeros on every other node: the start of a summed slice.

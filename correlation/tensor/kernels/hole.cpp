@@ -112,11 +112,58 @@ namespace {
 
 // Z(a,b,i,j) += scale sum_kl Y(a,b,k,l) B(k,i) with B(k,i) = X(i,j,k,l)
 // (over_l: X and Y distributed over l) or X(k,l,i,j) (X broadcast per j).
+//
+// Fast course, when the pool holds it: every node keeps its Y slices as one
+// matrix Y(ab, k l) over its own l and the whole result Z(ab, i j), and
+// contracts both occupied indices in one product; the X slices are
+// broadcast and the Z slices summed onto their owners as in the slice loop.
 void hole_ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n_ik,
                  int32_t n_jl, int32_t n_a, int32_t n_b, bool over_l, const char* pattern) {
   Timed timed("vvoooo terms", pattern);
   const int64_t xb = int64_t{n_ik} * n_jl, SX = xb * n_ik, zb = int64_t{n_a} * n_b,
                 SZ = zb * n_ik, nB = int64_t{n_ik} * n_ik;
+  const int32_t h = local_count(n_jl);
+  const int64_t K = int64_t{n_ik} * h, N = int64_t{n_ik} * n_jl;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t fused_need = Scratch::total({SX, zb * K, SZ * n_jl, K * N}) + 64;
+  if (agree_min(8 * fused_need <= free_bytes ? 1 : 0)) {
+    Scratch pool(fused_need);
+    double* x = pool.take(SX);
+    double* y = pool.take(zb * K);
+    double* z = pool.take(SZ * n_jl);
+    double* B = pool.take(K * N);
+    // Y(ab, k l) of the owned l; B(k l, i j) = X(i,j,k,l) or X(k,l,i,j).
+    for (int32_t l = 0, ll = 0; l < n_jl; ++l) {
+      if (!owns(l)) continue;
+      read_slice(Y, y + ll * SZ, SZ, l);
+      if (over_l) {
+        read_slice(X, x, SX, l);
+        for (int32_t j = 0; j < n_jl; ++j)
+          for (int32_t i = 0; i < n_ik; ++i)
+            for (int32_t k = 0; k < n_ik; ++k)
+              B[k + int64_t{n_ik} * ll + K * (i + int64_t{n_ik} * j)] = x[k * xb + i + int64_t{n_ik} * j];
+      }
+      ++ll;
+    }
+    for (int32_t j = 0; j < n_jl; ++j) {
+      if (!over_l) {
+        if (owns(j)) read_slice(X, x, SX, j);
+        broadcast(x, SX, owner(j));
+        for (int32_t l = 0, ll = 0; l < n_jl; ++l) {
+          if (!owns(l)) continue;
+          for (int32_t i = 0; i < n_ik; ++i)
+            vec_copy(B + int64_t{n_ik} * ll + K * (i + int64_t{n_ik} * j), x + i * xb + int64_t{n_ik} * l, n_ik);
+          ++ll;
+        }
+      }
+      start_slice(Z, z + j * SZ, SZ, j, 1.0);
+    }
+    if (h > 0)
+      gemm(y, B, z, static_cast<int32_t>(zb), static_cast<int32_t>(K), static_cast<int32_t>(N), 1, 1, 1, scale);
+    for (int32_t j = 0; j < n_jl; ++j) finish_slice(Z, z + j * SZ, SZ, j);
+    return;
+  }
   Scratch pool({SX, SZ, SZ, nB});
   double* x = pool.take(SX);
   double* y = pool.take(SZ);

@@ -26,8 +26,8 @@ constexpr int64_t kAlignMargin = 512;
 int32_t batch_size(int64_t x_slice, int64_t slice, int64_t gather, int32_t n_outer) {
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
-  return ten_ladder_batch_size(free_bytes - kAlignMargin, x_slice, slice + (gather + 1) / 2,
-                               gather, n_outer);
+  return agree_min(ten_ladder_batch_size(free_bytes - kAlignMargin, x_slice,
+                                         slice + (gather + 1) / 2, gather, n_outer));
 }
 
 // The ladder Z(a,b,j,i) += scale w(j,i) sum_cd X(a,b,c,d) Y(c,d,j,i):

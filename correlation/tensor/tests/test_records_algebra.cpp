@@ -439,7 +439,9 @@ TEST(TensorLadder, ShortPoolGivesTheSameResults) {
     void* hog = mem_hook(nullptr, free_bytes - left, 1);
     for (const auto& c : kernel_cases()) {
       const std::string name = c.name;
-      if (name.rfind("ring_", 0) != 0 && name.rfind("ladder", 0) != 0 && name.rfind("density", 0) != 0) continue;
+      if (name.rfind("ring_", 0) != 0 && name.rfind("ladder", 0) != 0 && name.rfind("density", 0) != 0 &&
+          name.rfind("hole", 0) != 0)
+        continue;
       rec_open_store("", -64);
       const tensor_test::Outcome o = c.run();
       EXPECT_LT(Env::error(o.got, o.want), 1e-13) << name << " with " << left << " bytes";
