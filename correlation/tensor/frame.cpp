@@ -37,6 +37,11 @@ void start_slice(const char* name, double* buf, int64_t S, int32_t j, double bet
   }
 }
 
+void finish_slice(const char* name, double* buf, int64_t S, int32_t s) {
+  sum_onto(buf, S, owner(s));
+  if (owns(s)) write_slice(name, buf, S, s);
+}
+
 void start_replicated(const char* name, double* buf, int64_t n, double beta) {
   if (master() && beta != 0.0) {
     read_all(name, buf, n);

@@ -63,6 +63,8 @@ int32_t agree_min(int32_t value);
 // Reads a slice scaled by beta on the owner (zeros when beta is 0, without
 // reading) and zeros on every other node: the start of a summed slice.
 void start_slice(const char* name, double* buf, int64_t S, int32_t j, double beta);
+// Sums a slice buffer onto the owner of slice s, which writes it.
+void finish_slice(const char* name, double* buf, int64_t S, int32_t s);
 // Master reads the replicated record scaled by beta (zeros for beta 0),
 // every other node zeros.
 void start_replicated(const char* name, double* buf, int64_t n, double beta);

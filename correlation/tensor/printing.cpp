@@ -51,30 +51,37 @@ int32_t largest_of_record(const char* name, int64_t n, int32_t max_count, double
 
 }  // namespace
 
-void ten_print_largest_singles(const char* name, int32_t f, int32_t No, int32_t Nv,
-                               int32_t max_count, double threshold) {
+namespace {
+
+// The largest entries of a master-held record of n doubles, one line each
+// through `line` (flat index, value), down to the threshold.
+template <class Line>
+void print_largest_of_record(const char* name, int64_t n, int32_t max_count, double threshold,
+                             Line line) {
   if (!master()) return;
-  const int64_t n = int64_t{No} * Nv;
   Scratch pool({n, max_count, max_count});
   double* buf = pool.take(n);
   double* values = pool.take(max_count);
   auto* indices = reinterpret_cast<int64_t*>(pool.take(max_count));
   const int32_t len = largest_of_record(name, n, max_count, values, indices, buf);
-  for (int32_t k = 0; k < len && std::fabs(values[k]) >= threshold; ++k)
-    std::printf(" %2d    -> %3d     : %10.7lf\n", static_cast<int32_t>(f + indices[k] / Nv + 1),
-                static_cast<int32_t>(f + No + indices[k] % Nv + 1), values[k]);
+  for (int32_t k = 0; k < len && std::fabs(values[k]) >= threshold; ++k) line(indices[k], values[k]);
+}
+
+}  // namespace
+
+void ten_print_largest_singles(const char* name, int32_t f, int32_t No, int32_t Nv,
+                               int32_t max_count, double threshold) {
+  print_largest_of_record(name, int64_t{No} * Nv, max_count, threshold, [&](int64_t d, double v) {
+    std::printf(" %2d    -> %3d     : %10.7lf\n", static_cast<int32_t>(f + d / Nv + 1),
+                static_cast<int32_t>(f + No + d % Nv + 1), v);
+  });
 }
 
 void ten_print_largest_one_index(const char* name, int32_t f, int32_t n, int32_t max_count,
                                  double threshold) {
-  if (!master()) return;
-  Scratch pool({n, max_count, max_count});
-  double* buf = pool.take(n);
-  double* values = pool.take(max_count);
-  auto* indices = reinterpret_cast<int64_t*>(pool.take(max_count));
-  const int32_t len = largest_of_record(name, n, max_count, values, indices, buf);
-  for (int32_t k = 0; k < len && std::fabs(values[k]) >= threshold; ++k)
-    std::printf(" %2d    -> *     : %10.7lf\n", static_cast<int32_t>(f + indices[k] + 1), values[k]);
+  print_largest_of_record(name, n, max_count, threshold, [&](int64_t k, double v) {
+    std::printf(" %2d    -> *     : %10.7lf\n", static_cast<int32_t>(f + k + 1), v);
+  });
 }
 
 void ten_print_largest_doubles(const char* name, int32_t f, int32_t No, int32_t Nv,

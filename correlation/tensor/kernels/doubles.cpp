@@ -9,25 +9,6 @@ namespace kelvane {
 
 using namespace tensor;
 
-namespace {
-
-// Reads Z's slice s into z: scaled by beta (zeros for beta 0, unread).
-inline void owner_start(const char* Z, double* z, int64_t S, int32_t s, double beta) {
-  if (beta != 0.0) {
-    read_slice(Z, z, S, s);
-    if (beta != 1.0) vec_scale(z, beta, S);
-  } else {
-    vec_fill(z, 0.0, S);
-  }
-}
-
-inline void finish_slice(const char* Z, double* z, int64_t S, int32_t s) {
-  sum_onto(z, S, owner(s));
-  if (owns(s)) write_slice(Z, z, S, s);
-}
-
-}  // namespace
-
 // ------------------------------------------------------------ doubles from vvvo
 void ten_contract_vvvoo_abcj_ci(const char* Z, const char* X, const char* Y, double scale,
                                 int32_t No, int32_t Nv) {
@@ -61,8 +42,7 @@ void ten_contract_vvvoo_baci_cj_open(const char* Z, const char* X, const char* Y
   double* t = pool.take(B);
   read_broadcast(Y, y, ny);
   for (int32_t s = 0; s < n_j; ++s) {
-    if (owns(s)) read_slice(Z, z, SZ, s);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, s, 1.0);
     for (int32_t i = 0; i < n_i; ++i) {
       if (!owns(i)) continue;
       read_slice(X, x, SX, i);
@@ -142,8 +122,7 @@ void ten_contract_vvooo_bkji_ak_open(const char* Z, const char* X, const char* Y
   double* y = pool.take(ny);
   read_broadcast(Y, y, ny);
   for (int32_t s = 0; s < n_j; ++s) {
-    if (owns(s)) read_slice(Z, z, SZ, s);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, s, 1.0);
     for (int32_t i = 0; i < n_ik; ++i) {
       if (!owns(i)) continue;
       read_part(X, x, SX, i, s * xb, xb);
@@ -201,7 +180,7 @@ void ten_contract_vvvoo_cbki_ak_open(const char* Z, const char* X, const char* Y
   for (int32_t i = 0; i < n_i; ++i) {
     if (!owns(i)) continue;
     read_slice(X, x, SX, i);
-    owner_start(Z, z, SZ, i, beta);
+    start_slice(Z, z, SZ, i, beta);
     for (int32_t c = 0; c < n_c; ++c) {
       // M(k,b) = X(c,b,k,i).
       for (int32_t b = 0; b < n_b; ++b)
@@ -292,8 +271,7 @@ void ten_contract_vvooo_acki_cj(const char* Z, const char* X, const char* Y, dou
   double* M = pool.take(zb);
   read_broadcast(Y, y, zb);
   for (int32_t s = 0; s < No; ++s) {
-    if (owns(s)) read_slice(Z, z, SZ, s);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, s, 1.0);
     for (int32_t i = 0; i < No; ++i) {
       if (!owns(i)) continue;
       read_part(X, x, SX, i, s * nn, nn);
@@ -315,8 +293,7 @@ void ten_contract_vvooo_acji_ck(const char* Z, const char* X, const char* Y, dou
   double* y = pool.take(zb);
   read_broadcast(Y, y, zb);
   for (int32_t s = 0; s < No; ++s) {
-    if (owns(s)) read_slice(Z, z, SZ, s);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, s, 1.0);
     for (int32_t i = 0; i < No; ++i) {
       if (!owns(i)) continue;
       read_slice(X, x, SX, i);
@@ -338,8 +315,7 @@ void ten_contract_vvooo_caij_ck_open(const char* Z, const char* X, const char* Y
   double* y = pool.take(ny);
   read_broadcast(Y, y, ny);
   for (int32_t s = 0; s < n_ik; ++s) {
-    if (owns(s)) read_slice(Z, z, SZ, s);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, s, 1.0);
     for (int32_t j = 0; j < n_j; ++j) {
       if (!owns(j)) continue;
       read_slice(X, x, SX, j);
@@ -426,8 +402,7 @@ void ijkl_ak_bl(const char* Z, const char* X, const char* Y, const char* W, doub
   read_broadcast(Y, y, ny);
   read_broadcast(W, w, nw);
   for (int32_t j = 0; j < n_jl; ++j) {
-    if (owns(j)) read_slice(Z, z, SZ, j);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, j, 1.0);
     for (int32_t l = 0; l < n_jl; ++l) {
       if (!owns(l)) continue;
       read_slice(X, x, SX, l);
@@ -442,8 +417,7 @@ void ijkl_ak_bl(const char* Z, const char* X, const char* Y, const char* W, doub
                           scale, 1.0);
       }
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 
@@ -500,15 +474,13 @@ void ten_contract_vvooo_abik_kj_open(const char* Z, const char* X, const char* Y
   double* y = pool.take(ny);
   read_broadcast(Y, y, ny);
   for (int32_t j = 0; j < n_jk; ++j) {
-    if (owns(j)) read_slice(Z, z, S, j);
-    else vec_fill(z, 0.0, S);
+    start_slice(Z, z, S, j, 1.0);
     for (int32_t k = 0; k < n_jk; ++k) {
       if (!owns(k)) continue;
       read_slice(X, x, S, k);
       vec_axpy(z, x, scale * y[k + int64_t{n_jk} * j], S);
     }
-    sum_onto(z, S, owner(j));
-    if (owns(j)) write_slice(Z, z, S, j);
+    finish_slice(Z, z, S, j);
   }
 }
 
@@ -576,7 +548,7 @@ void ten_product_vvoo_ai_bj(const char* Z, const char* X, const char* Y, double 
   const int32_t layout = code == -1 ? -1 : 1;
   for (int32_t j = 0; j < No; ++j) {
     if (!owns(j)) continue;
-    owner_start(Z, z, S, j, beta);
+    start_slice(Z, z, S, j, beta);
     for (int32_t i = 0; i < No; ++i) {
       vec_rank_update(z + i * nn, x + int64_t{Nv} * i, y + int64_t{Nv} * j, Nv, Nv, layout, scale, 1.0);
       vec_rank_update(z + i * nn, y + int64_t{Nv} * i, x + int64_t{Nv} * j, Nv, Nv, layout, scale, 1.0);
@@ -598,7 +570,7 @@ void ten_product_vvoo_ai_bj_open(const char* Z, const char* X, const char* Y, do
   read_broadcast(Y, y, ny);
   for (int32_t j = 0; j < n_j; ++j) {
     if (!owns(j)) continue;
-    owner_start(Z, z, S, j, beta);
+    start_slice(Z, z, S, j, beta);
     for (int32_t i = 0; i < n_i; ++i) {
       const double* xi = x + int64_t{n_a} * i;
       const double* yj = y + int64_t{n_b} * j;

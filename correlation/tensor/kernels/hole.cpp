@@ -9,11 +9,6 @@ using namespace tensor;
 
 namespace {
 
-inline void finish_slice(const char* Z, double* z, int64_t S, int32_t s) {
-  sum_onto(z, S, owner(s));
-  if (owns(s)) write_slice(Z, z, S, s);
-}
-
 // Z(a,b,i,j) += scale sum_kl X'(a,l,i,k) Y'(b,k,j,l); X n_kl slices of n_i
 // blocks of n_a x n_kl; Y n_kl slices of n_j blocks of n_b x n_kl.
 void alik_bkjl(const char* Z, const char* X, const char* Y, double scale, int32_t n_i,

@@ -10,11 +10,6 @@ using namespace tensor;
 
 namespace {
 
-inline void finish_slice(const char* Z, double* z, int64_t S, int32_t s) {
-  sum_onto(z, S, owner(s));
-  if (owns(s)) write_slice(Z, z, S, s);
-}
-
 // Copies an r x c sub-matrix with column stride ld out of (in = true) or
 // into a dense r x c matrix M.
 inline void copy_strided(double* M, double* base, int32_t r, int32_t c, int64_t ld, bool out) {
@@ -139,8 +134,7 @@ void ten_contract_voooo_cilk_cj_open(const char* Z, const char* X, const char* Y
   double* y = pool.take(ny);
   read_broadcast(Y, y, ny);
   for (int32_t l = 0; l < n_jl; ++l) {
-    if (owns(l)) read_slice(Z, z, SZ, l);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, l, 1.0);
     for (int32_t k = 0; k < n_ik; ++k) {
       if (!owns(k)) continue;
       read_part(X, x, SX, k, l * xb, xb);
@@ -322,8 +316,7 @@ void abjk_cijk(const char* Z, const char* X, const char* Y, double scale, int32_
   double* y = pool.take(SY);
   double* M = pool.take(nm);
   for (int32_t i = 0; i < n_ik; ++i) {
-    if (owns(i)) read_slice(Z, z, SZ, i);
-    else vec_fill(z, 0.0, SZ);
+    start_slice(Z, z, SZ, i, 1.0);
     for (int32_t k = 0; k < n_ik; ++k) {
       if (!owns(k)) continue;
       read_slice(X, x, SX, k);

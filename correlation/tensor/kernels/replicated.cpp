@@ -503,34 +503,38 @@ void ten_contract_vvvo_cabi_bc_open(const char* X, const char* Y, const char* Z,
   cabi_bc(X, Y, Z, scale, n_i, n_bc, n_a, false);
 }
 
+namespace {
+
+// Master only: Z (m x n) := beta Z + scale op(A) op(B) on replicated records
+// of na and nb doubles; Z is read only when beta is non-zero.
+void master_product(const char* Z, const char* A, const char* B, int64_t na, int64_t nb,
+                    int32_t m, int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                    double scale, double beta) {
+  if (!master()) return;
+  const int64_t nz = int64_t{m} * n;
+  Scratch pool({na, nb, nz});
+  double* a = pool.take(na);
+  double* b = pool.take(nb);
+  double* z = pool.take(nz);
+  read_all(A, a, na);
+  read_all(B, b, nb);
+  start_replicated(Z, z, nz, beta);
+  gemm(a, b, z, m, k, n, code_a, code_b, 1, scale);
+  write_all(Z, z, nz);
+}
+
+}  // namespace
+
 void ten_contract_vvo_ci_ca(const char* Z, const char* Y, const char* X, double scale,
                             int32_t No, int32_t Nv, int32_t code) {
-  if (!master()) return;
-  const int64_t n = int64_t{Nv} * No, vv = int64_t{Nv} * Nv;
-  Scratch pool({n, n, vv});
-  double* z = pool.take(n);
-  double* x = pool.take(n);
-  double* y = pool.take(vv);
-  read_all(Z, z, n);
-  read_all(X, x, n);
-  read_all(Y, y, vv);
-  gemm(y, x, z, Nv, Nv, No, code == -1 ? 1 : -1, 1, 1, scale);
-  write_all(Z, z, n);
+  master_product(Z, Y, X, int64_t{Nv} * Nv, int64_t{Nv} * No, Nv, Nv, No, code == -1 ? 1 : -1, 1,
+                 scale, 1.0);
 }
 
 void ten_contract_voo_ak_ki(const char* Z, const char* Y, const char* X, double scale,
                             double beta, int32_t No, int32_t Nv, int32_t code) {
-  if (!master()) return;
-  const int64_t n = int64_t{Nv} * No, oo = int64_t{No} * No;
-  Scratch pool({n, n, oo});
-  double* z = pool.take(n);
-  double* x = pool.take(n);
-  double* y = pool.take(oo);
-  start_replicated(Z, z, n, beta);
-  read_all(X, x, n);
-  read_all(Y, y, oo);
-  gemm(x, y, z, Nv, No, No, 1, code == -1 ? -1 : 1, 1, scale);
-  write_all(Z, z, n);
+  master_product(Z, X, Y, int64_t{Nv} * No, int64_t{No} * No, Nv, No, No, 1, code == -1 ? -1 : 1,
+                 scale, beta);
 }
 
 void ten_trace_vooo_ajij(const char* X, const char* Z, int32_t No, int32_t Nv) {
@@ -724,32 +728,12 @@ void ten_contract_vooo_ckji_cj_open(const char* X, const char* Y, const char* Z,
 
 void ten_contract_voo_ai_aj(const char* Z, const char* X, const char* Y, double scale,
                             double beta, int32_t No, int32_t Nv) {
-  if (!master()) return;
-  const int64_t n = int64_t{Nv} * No, oo = int64_t{No} * No;
-  Scratch pool({n, n, oo});
-  double* x = pool.take(n);
-  double* y = pool.take(n);
-  double* z = pool.take(oo);
-  read_all(X, x, n);
-  read_all(Y, y, n);
-  start_replicated(Z, z, oo, beta);
-  gemm(x, y, z, No, Nv, No, -1, 1, 1, scale);
-  write_all(Z, z, oo);
+  master_product(Z, X, Y, int64_t{Nv} * No, int64_t{Nv} * No, No, Nv, No, -1, 1, scale, beta);
 }
 
 void ten_contract_vvo_ai_bi(const char* Z, const char* X, const char* Y, double scale,
                             double beta, int32_t No, int32_t Nv) {
-  if (!master()) return;
-  const int64_t n = int64_t{Nv} * No, vv = int64_t{Nv} * Nv;
-  Scratch pool({n, n, vv});
-  double* x = pool.take(n);
-  double* y = pool.take(n);
-  double* z = pool.take(vv);
-  read_all(X, x, n);
-  read_all(Y, y, n);
-  start_replicated(Z, z, vv, beta);
-  gemm(x, y, z, Nv, No, Nv, 1, -1, 1, scale);
-  write_all(Z, z, vv);
+  master_product(Z, X, Y, int64_t{Nv} * No, int64_t{Nv} * No, Nv, No, Nv, 1, -1, scale, beta);
 }
 
 }  // namespace kelvane

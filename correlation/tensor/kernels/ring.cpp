@@ -151,8 +151,7 @@ void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
         }
       }
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 
@@ -218,8 +217,7 @@ void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char
         gemm(x + i * xb, y, z + i * zb, n_a, n_c, n_b, x_code == -1 ? -1 : 1,
              y_code == -1 ? -1 : 1, z_code == -1 ? -1 : 1, scale);
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 
@@ -250,8 +248,7 @@ void ring_over_i(const char* Z, const char* X, const char* Y, double scale, doub
         gemm(x + k * xb, y + k * yb, z + i * zb, d.n_a, d.n_c, d.n_b, x_storage, y_storage,
              z_code == -1 ? -1 : 1, scale);
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 
@@ -305,8 +302,7 @@ void ten_contract_vvvooo_abck_ckij_open(const char* Z, const char* X, const char
         vec_copy(B + int64_t{n_ac} * i, y + (int64_t{n_jk} * i + k) * n_ac, n_ac);
       gemm(x, B, z, static_cast<int32_t>(vb), n_ac, n_i, 1, 1, 1, scale);
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 
@@ -342,8 +338,7 @@ void ten_contract_vvvooo_back_ckji_open(const char* Z, const char* X, const char
         vec_copy(B + int64_t{n_bc} * i, g + i * yb + int64_t{n_bc} * k, n_bc);
       gemm(xt, B, z, static_cast<int32_t>(vb), n_bc, n_ik, 1, 1, 1, scale);
     }
-    sum_onto(z, SZ, owner(j));
-    if (owns(j)) write_slice(Z, z, SZ, j);
+    finish_slice(Z, z, SZ, j);
   }
 }
 

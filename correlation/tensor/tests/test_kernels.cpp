@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "correlation/tensor/tests/tensor_env.h"
+#include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -10,14 +11,7 @@ namespace {
 using tensor_test::Env;
 using tensor_test::kernel_cases;
 
-void fresh_store() {
-  static bool pool = false;
-  if (!pool) {
-    mem_hook(nullptr, int64_t{64} << 20, 0);
-    pool = true;
-  }
-  rec_open_store("", -64);
-}
+using tensor_test::fresh_store;
 
 TEST(TensorKernels, EveryKernelMatchesTheIndexLoopSum) {
   for (const auto& c : kernel_cases()) {

@@ -13,6 +13,7 @@
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/tests/tensor_env.h"
+#include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -24,14 +25,7 @@ using tensor_test::kernel_cases;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void fresh_store() {
-  static bool pool = false;
-  if (!pool) {
-    mem_hook(nullptr, int64_t{64} << 20, 0);
-    pool = true;
-  }
-  rec_open_store("", -64);
-}
+using tensor_test::fresh_store;
 
 Extents closed(int32_t No = 3, int32_t Nv = 4) {
   return {{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}, {'d', Nv}};
