@@ -20,6 +20,8 @@ namespace {
 
 // Bytes the alignment of a few pool buffers may take beyond their doubles.
 constexpr int64_t kAlignMargin = 512;
+// X slices of a ladder product at most.
+constexpr int64_t kSlices = 8;
 
 // Batch size with the gather of one batch member counted in its slices:
 // each batch member gathers one column per pair block.
@@ -40,11 +42,20 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
   const int32_t nb = batch_size(SX, S, G, n_i);
   // Blocks of one batch member: j <= i in the triangle form.
   auto blocks = [&](int32_t i) { return triangle ? (i + 1 < n_j ? i + 1 : n_j) : n_j; };
-  Scratch pool({SX, nb * S, nb * S, G * nb});
-  double* x = pool.take(SX);
+  // The pool left after the batch takes up to kSlices X slices at a time, so
+  // that one product contracts c and several d.
+  const int32_t h = local_count(n_2);
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t left = free_bytes / 8 - Scratch::total({SX, nb * S, nb * S, G * nb}) - kAlignMargin;
+  int64_t D = left > 0 ? 1 + left / (SX + G * nb) : 1;
+  D = D < kSlices ? D : kSlices;
+  D = D < h ? D : (h > 0 ? h : 1);
+  Scratch pool({D * SX, nb * S, nb * S, D * G * nb});
+  double* x = pool.take(D * SX);
   double* zb = pool.take(nb * S);
   double* yb = pool.take(nb * S);
-  double* g = pool.take(G * nb);
+  double* g = pool.take(D * G * nb);
   for (int32_t i0 = 0; i0 < n_i; i0 += nb) {
     const int32_t m = n_i - i0 < nb ? n_i - i0 : nb;
     // The batch's pair blocks, one member after another.
@@ -62,23 +73,28 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
       broadcast(yi, nbk * B, owner(i));
       pairs += nbk;
     }
-    // One product per X slice over every pair of the batch: column d of each
-    // Y block, doubled below the diagonal, against X(ab, c).
-    for (int32_t d = 0; d < n_2; ++d) {
-      if (!owns(d)) continue;
-      read_slice(X, x, SX, d);
+    // One product per group of the node's X slices (consecutive in its part)
+    // over every pair of the batch: columns d of each Y block, doubled below
+    // the diagonal, against X(ab, c d).
+    for (int32_t l0 = 0; l0 < h; l0 += static_cast<int32_t>(D)) {
+      const int32_t nd = static_cast<int32_t>(h - l0 < D ? h - l0 : D);
+      rec_read(X, 8 * l0 * SX, x, 8 * nd * SX);
+      const int64_t depth = int64_t{n_1} * nd;
       int64_t p = 0;
       for (int32_t i = i0; i < i0 + m; ++i)
-        for (int32_t j = 0; j < blocks(i); ++j, ++p) {
-          const double* col = yb + p * B + int64_t{n_1} * d;
-          double* out = g + p * n_1;
-          if (triangle && j < i) {
-            for (int32_t c = 0; c < n_1; ++c) out[c] = 2.0 * col[c];
-          } else {
-            vec_copy(out, col, n_1);
+        for (int32_t j = 0; j < blocks(i); ++j, ++p)
+          for (int32_t dd = 0; dd < nd; ++dd) {
+            const int32_t d = node() + nodes() * (l0 + dd);
+            const double* col = yb + p * B + int64_t{n_1} * d;
+            double* out = g + p * depth + int64_t{n_1} * dd;
+            if (triangle && j < i) {
+              for (int32_t c = 0; c < n_1; ++c) out[c] = 2.0 * col[c];
+            } else {
+              vec_copy(out, col, n_1);
+            }
           }
-        }
-      gemm(x, g, zb, static_cast<int32_t>(B), n_1, static_cast<int32_t>(pairs), 1, 1, 1, scale);
+      gemm(x, g, zb, static_cast<int32_t>(B), static_cast<int32_t>(depth), static_cast<int32_t>(pairs), 1,
+           1, 1, scale);
     }
     int64_t p = 0;
     for (int32_t i = i0; i < i0 + m; ++i) {
