@@ -82,7 +82,10 @@ void ten_contract_vvoooo_klij_abkl_open(const char* Z, const char* X, const char
 
 // ======================= particle ladders and vvvv pieces ("vvvvoo terms")
 // Z(a,b,j,i) += w sum_cd X(a,b,c,d) Y(c,d,j,i) for j <= i, w = 2 below the
-// diagonal; blocks j > i untouched.
+// diagonal; blocks j > i untouched.  The residual builders complete the
+// pairs afterwards with ten_symmetrize_vvoo_baji (flag 0).  The outer
+// indices run in batches sized from the free pool memory (the same on all
+// nodes).
 void ten_contract_vvvvoo_abcd_cdij(const char* Z, const char* X, const char* Y, int32_t No,
                                    int32_t Nv);
 void ten_contract_vvvvoo_abcd_cdij_open(const char* Z, const char* X, const char* Y,
