@@ -16,12 +16,16 @@ inline double update(double g, double delta, double scale, int32_t sign) {
 
 // One slice of No1 blocks (outer index i) with the element difference
 // ev1[a] + ev2[b] - eo1[j] - eo2[i] (nb = 0: three-index, no b).
-void denominator_slices(const char* Z, const char* G, const double* eo1, const double* eo2,
-                        const double* ev1, const double* ev2, double beta, double scale,
-                        int32_t n_j, int32_t n_i, int32_t na, int32_t nb, int32_t sign) {
+int64_t denominator_slice(int32_t n_j, int32_t na, int32_t nb) {
+  return int64_t{na} * (nb > 0 ? nb : 1) * n_j;
+}
+
+void denominator_slices(Scratch& pool, const char* Z, const char* G, const double* eo1,
+                        const double* eo2, const double* ev1, const double* ev2, double beta,
+                        double scale, int32_t n_j, int32_t n_i, int32_t na, int32_t nb,
+                        int32_t sign) {
   const int64_t block = int64_t{na} * (nb > 0 ? nb : 1);
   const int64_t S = block * n_j;
-  Scratch pool({S, S});
   double* z = pool.take(S);
   double* g = pool.take(S);
   for (int32_t i = 0; i < n_i; ++i) {
@@ -70,19 +74,21 @@ void ten_apply_denominator_vvoo(const char* Z, const char* G, const char* eo, co
 
 void ten_apply_denominator_voo(const char* Z, const char* G, const char* eo, const char* ev,
                                double beta, double scale, int32_t No, int32_t Nv, int32_t sign) {
-  Scratch pool({No, Nv});
+  const int64_t S = denominator_slice(No, Nv, 0);
+  Scratch pool({No, Nv, S, S});
   double* o = pool.take(No);
   double* v = pool.take(Nv);
   read_broadcast(eo, o, No);
   read_broadcast(ev, v, Nv);
-  denominator_slices(Z, G, o, o, v, nullptr, beta, scale, No, No, Nv, 0, sign);
+  denominator_slices(pool, Z, G, o, o, v, nullptr, beta, scale, No, No, Nv, 0, sign);
 }
 
 void ten_apply_denominator_vvoo_open(const char* Z, const char* G, const char* eo1,
                                      const char* eo2, const char* ev1, const char* ev2,
                                      double beta, double scale, int32_t No1, int32_t No2,
                                      int32_t Nv1, int32_t Nv2, int32_t sign) {
-  Scratch pool({No1, No2, Nv1, Nv2});
+  const int64_t S = denominator_slice(No1, Nv1, Nv2);
+  Scratch pool({No1, No2, Nv1, Nv2, S, S});
   double* o1 = pool.take(No1);
   double* o2 = pool.take(No2);
   double* v1 = pool.take(Nv1);
@@ -91,7 +97,7 @@ void ten_apply_denominator_vvoo_open(const char* Z, const char* G, const char* e
   read_broadcast(eo2, o2, No2);
   read_broadcast(ev1, v1, Nv1);
   read_broadcast(ev2, v2, Nv2);
-  denominator_slices(Z, G, o1, o2, v1, v2, beta, scale, No1, No2, Nv1, Nv2, sign);
+  denominator_slices(pool, Z, G, o1, o2, v1, v2, beta, scale, No1, No2, Nv1, Nv2, sign);
 }
 
 void ten_apply_diagonal_vector(const char* Z, const char* G, const char* D, double beta,
@@ -136,11 +142,10 @@ namespace {
 
 // Partial diagonal densities of the owned slices of an (n_a, n_b, n_j, n_i)
 // pair of records; half != 0: x = scale X (Y(a,b) - Y(b,a)/2) (square blocks).
-void diagonal_density(const char* X, const char* Y, double scale, int32_t n_j, int32_t n_i,
-                      int32_t na, int32_t nb, bool half, double* o1, double* o2, double* v1,
-                      double* v2) {
+void diagonal_density(Scratch& pool, const char* X, const char* Y, double scale, int32_t n_j,
+                      int32_t n_i, int32_t na, int32_t nb, bool half, double* o1, double* o2,
+                      double* v1, double* v2) {
   const int64_t block = int64_t{na} * nb, S = block * n_j;
-  Scratch pool({S, S});
   double* x = pool.take(S);
   double* y = pool.take(S);
   for (int32_t i = 0; i < n_i; ++i) {
@@ -170,12 +175,13 @@ void diagonal_density(const char* X, const char* Y, double scale, int32_t n_j, i
 void ten_add_doubles_diagonal_density(const char* X, const char* Y, const char* d_o,
                                       const char* d_v, double scale, double beta, int32_t No,
                                       int32_t Nv) {
-  Scratch pool({No, Nv});
+  const int64_t S = int64_t{Nv} * Nv * No;
+  Scratch pool({No, Nv, S, S});
   double* o = pool.take(No);
   double* v = pool.take(Nv);
   start_replicated(d_o, o, No, beta);
   start_replicated(d_v, v, Nv, beta);
-  diagonal_density(X, Y, scale, No, No, Nv, Nv, true, o, o, v, v);
+  diagonal_density(pool, X, Y, scale, No, No, Nv, Nv, true, o, o, v, v);
   sum_onto(o, No, 0);
   sum_onto(v, Nv, 0);
   if (master()) {
@@ -189,7 +195,8 @@ void ten_add_open_diagonal_density(const char* X, const char* Y, const char* d_o
                                    double scale, double beta, int32_t No1, int32_t No2,
                                    int32_t Nv1, int32_t Nv2) {
   const bool same = std::strcmp(d_o1, d_o2) == 0;
-  Scratch pool({No1, No2, Nv1, Nv2});
+  const int64_t S = int64_t{Nv1} * Nv2 * No1;
+  Scratch pool({No1, No2, Nv1, Nv2, S, S});
   double* o1 = pool.take(No1);
   double* o2 = pool.take(No2);
   double* v1 = pool.take(Nv1);
@@ -203,7 +210,7 @@ void ten_add_open_diagonal_density(const char* X, const char* Y, const char* d_o
     start_replicated(d_o2, o2, No2, beta);
     start_replicated(d_v2, v2, Nv2, beta);
   }
-  diagonal_density(X, Y, scale, No1, No2, Nv1, Nv2, false, o1, o2, v1, v2);
+  diagonal_density(pool, X, Y, scale, No1, No2, Nv1, Nv2, false, o1, o2, v1, v2);
   sum_onto(o1, No1, 0);
   sum_onto(o2, No2, 0);
   sum_onto(v1, Nv1, 0);

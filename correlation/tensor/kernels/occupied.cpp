@@ -384,11 +384,9 @@ namespace {
 
 // Z(a,i,j,k) += scale X(a,j) Y(i,k) (mode -1: X(a,k) Y(i,j)); Y already in
 // the orientation to use.  Z n_ik slices of n_j blocks of n_a x n_ik.
-void aj_ik(const char* Z, const double* x, const double* y, double scale, int32_t n_j,
+void aj_ik(const char* Z, double* z, const double* x, const double* y, double scale, int32_t n_j,
            int32_t n_ik, int32_t n_a, int32_t mode) {
   const int64_t zb = int64_t{n_a} * n_ik, SZ = zb * n_j;
-  Scratch pool({SZ});
-  double* z = pool.take(SZ);
   for (int32_t k = 0; k < n_ik; ++k) {
     if (!owns(k)) continue;
     read_slice(Z, z, SZ, k);
@@ -418,23 +416,25 @@ void read_oriented(const char* name, double* buf, int32_t n, int32_t code) {
 void ten_product_vooo_aj_ik(const char* Z, const char* X, const char* Y, double scale,
                             int32_t No, int32_t Nv, int32_t y_code, int32_t mode) {
   const int64_t nx = int64_t{Nv} * No, ny = int64_t{No} * No;
-  Scratch pool({nx, ny});
+  Scratch pool({nx, ny, nx * No});
   double* x = pool.take(nx);
   double* y = pool.take(ny);
+  double* z = pool.take(nx * No);
   read_broadcast(X, x, nx);
   read_oriented(Y, y, No, y_code);
-  aj_ik(Z, x, y, scale, No, No, Nv, mode);
+  aj_ik(Z, z, x, y, scale, No, No, Nv, mode);
 }
 
 void ten_product_vooo_aj_ik_open(const char* Z, const char* X, const char* Y, double scale,
                                  int32_t n_j, int32_t n_ik, int32_t n_a, int32_t mode) {
   const int64_t nx = int64_t{n_a} * n_j, ny = int64_t{n_ik} * n_ik;
-  Scratch pool({nx, ny});
+  Scratch pool({nx, ny, int64_t{n_a} * n_ik * n_j});
   double* x = pool.take(nx);
   double* y = pool.take(ny);
+  double* z = pool.take(int64_t{n_a} * n_ik * n_j);
   read_broadcast(X, x, nx);
   read_broadcast(Y, y, ny);
-  aj_ik(Z, x, y, scale, n_j, n_ik, n_a, mode);
+  aj_ik(Z, z, x, y, scale, n_j, n_ik, n_a, mode);
 }
 
 void ten_product_vvvo_ac_bi(const char* Z, const char* X, const char* Y, double scale,

@@ -674,10 +674,9 @@ namespace {
 
 // P(k,i) = scale sum_cj X(c,k,j,i) Y(c,j) (adapt: 2X(c,k,j,i) - X(c,k,i,j)),
 // summed onto the master.
-void ckji_cj(const char* X, const char* Y, double* P, double scale, int32_t n_j, int32_t n_ik,
-             int32_t n_c, bool adapt) {
+void ckji_cj(Scratch& pool, const char* X, const char* Y, double* P, double scale, int32_t n_j,
+             int32_t n_ik, int32_t n_c, bool adapt) {
   const int64_t B = int64_t{n_c} * n_ik, S = B * n_j, ny = int64_t{n_c} * n_j;
-  Scratch pool({S, ny});
   double* x = pool.take(S);
   double* y = pool.take(ny);
   read_broadcast(Y, y, ny);
@@ -701,9 +700,9 @@ void ckji_cj(const char* X, const char* Y, double* P, double scale, int32_t n_j,
 void ten_contract_vooo_ckji_cj(const char* X, const char* Y, const char* Z, int32_t No,
                                int32_t Nv) {
   const int64_t oo = int64_t{No} * No;
-  Scratch pool({oo});
+  Scratch pool({oo, oo * Nv * No, int64_t{Nv} * No});
   double* P = pool.take(oo);
-  ckji_cj(X, Y, P, 1.0, No, No, Nv, true);
+  ckji_cj(pool, X, Y, P, 1.0, No, No, Nv, true);
   if (!master()) return;
   vec_add_transposed(P, P, 0.0, 1.0, No);
   write_all(Z, P, oo);
@@ -713,10 +712,10 @@ void ten_contract_vooo_ckji_cj_open(const char* X, const char* Y, const char* Z,
                                     double beta, int32_t n_j, int32_t n_ik, int32_t n_c,
                                     int32_t code) {
   const int64_t oo = int64_t{n_ik} * n_ik;
-  Scratch pool({oo, oo});
+  Scratch pool({oo, oo, int64_t{n_c} * n_ik * n_j, int64_t{n_c} * n_j});
   double* P = pool.take(oo);
   double* old = pool.take(oo);
-  ckji_cj(X, Y, P, scale, n_j, n_ik, n_c, false);
+  ckji_cj(pool, X, Y, P, scale, n_j, n_ik, n_c, false);
   if (!master()) return;
   if (code < 0) vec_add_transposed(P, P, 0.0, 1.0, n_ik);
   if (beta != 0.0) {
