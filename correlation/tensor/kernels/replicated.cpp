@@ -337,29 +337,12 @@ void ten_contract_voooo_ajkl_lkji_open(const char* X, const char* Y, const char*
 }
 
 // ------------------------------------------------------------ untimed singles
-void ten_contract_vvoo_abij_bj(const char* X, const char* Y, const char* Z, double scale,
-                               double beta, int32_t No, int32_t Nv, int32_t mode) {
-  const int64_t nn = int64_t{Nv} * Nv, S = nn * No, nz = int64_t{Nv} * No;
-  Scratch pool({S, nz, nz});
-  double* x = pool.take(S);
-  double* y = pool.take(nz);
-  double* z = pool.take(nz);
-  read_broadcast(Y, y, nz);
-  start_replicated(Z, z, nz, beta);
-  for (int32_t j = 0; j < No; ++j) {
-    if (!owns(j)) continue;
-    read_slice(X, x, S, j);
-    if (mode == -2) pre_op_blocks(x, Nv, No, 2);
-    for (int32_t i = 0; i < No; ++i)
-      vec_matrix_vector(x + i * nn, y + int64_t{Nv} * j, z + int64_t{Nv} * i, Nv, Nv,
-                        mode == -1 ? -1 : 1, scale, 1.0);
-  }
-  finish(Z, z, nz);
-}
+namespace {
 
-void ten_contract_vvoo_abij_bj_open(const char* X, const char* Y, const char* Z, double scale,
-                                    double beta, int32_t n_i, int32_t n_j, int32_t n_a,
-                                    int32_t n_b, int32_t code) {
+// Z(a,i) := beta Z + scale sum_bj op(X(.,.,i,j)) Y(b,j); layout -1 takes the
+// block transposed, pre 2 as 2B - B^T (square blocks).
+void abij_bj(const char* X, const char* Y, const char* Z, double scale, double beta, int32_t n_i,
+             int32_t n_j, int32_t n_a, int32_t n_b, int32_t layout, int32_t pre) {
   const int64_t B = int64_t{n_a} * n_b, S = B * n_i, ny = int64_t{n_b} * n_j,
                 nz = int64_t{n_a} * n_i;
   Scratch pool({S, ny, nz});
@@ -371,11 +354,25 @@ void ten_contract_vvoo_abij_bj_open(const char* X, const char* Y, const char* Z,
   for (int32_t j = 0; j < n_j; ++j) {
     if (!owns(j)) continue;
     read_slice(X, x, S, j);
+    pre_op_blocks(x, n_a, n_i, pre);
     for (int32_t i = 0; i < n_i; ++i)
-      vec_matrix_vector(x + i * B, y + int64_t{n_b} * j, z + int64_t{n_a} * i, n_a, n_b,
-                        code == -1 ? -1 : 1, scale, 1.0);
+      vec_matrix_vector(x + i * B, y + int64_t{n_b} * j, z + int64_t{n_a} * i, n_a, n_b, layout,
+                        scale, 1.0);
   }
   finish(Z, z, nz);
+}
+
+}  // namespace
+
+void ten_contract_vvoo_abij_bj(const char* X, const char* Y, const char* Z, double scale,
+                               double beta, int32_t No, int32_t Nv, int32_t mode) {
+  abij_bj(X, Y, Z, scale, beta, No, No, Nv, Nv, mode == -1 ? -1 : 1, mode == -2 ? 2 : 1);
+}
+
+void ten_contract_vvoo_abij_bj_open(const char* X, const char* Y, const char* Z, double scale,
+                                    double beta, int32_t n_i, int32_t n_j, int32_t n_a,
+                                    int32_t n_b, int32_t code) {
+  abij_bj(X, Y, Z, scale, beta, n_i, n_j, n_a, n_b, code == -1 ? -1 : 1, 1);
 }
 
 void ten_contract_vvoo_baji_bj_open(const char* X, const char* Y, const char* Z, double scale,
