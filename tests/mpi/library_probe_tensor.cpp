@@ -36,6 +36,7 @@ void run_algebra(int32_t No) {
   e.rec("dv", "a", false);
   e.rec("W", "aji");
   e.rec("Zv", "ab", false);
+  e.rec("P", "abji");
   ten_symmetrize_vvoo_baji("T", No, 4, 0);
   emit(tag + "symmetrize", e.read("T"), 0.0);
   ten_antisymmetrize_vvoo_baji_open("S", No, 4);
@@ -58,8 +59,9 @@ void run_algebra(int32_t No) {
   emit(tag + "density.v", e.read("dv"), kSumTolerance);
   ten_trace_vvoo_abii("T", "Zv", 1.0, 0.5, No, 4, -1);
   emit(tag + "trace", e.read("Zv"), kSumTolerance);
-  // The largest amplitudes and the histogram, gathered from every node.
-  ten_print_largest_doubles("T", 0, No, 4, 32, 0.1);
+  // The largest amplitudes (of a record without pairs of equal magnitude,
+  // whose order could differ) and the histogram, gathered from every node.
+  ten_print_largest_doubles("P", 0, No, 4, 32, 0.1);
   ten_print_amplitude_histogram("T", 0, No, 4);
 }
 
