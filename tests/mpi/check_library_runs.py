@@ -31,7 +31,7 @@ from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
 INPUT = "$system memory=128 $end\n"
 
 # Lines printed by the drivers (not by the frame of the run).
-DRIVER_LINES = re.compile(r"^(nw=| +\d+ blocks, | sparsity=| ns = | v=)", re.M)
+DRIVER_LINES = re.compile(r"^(nw=| +\d+ blocks, | sparsity=| ns = | v=| +\d+, *\d+ -> | \d\.\d{9} +\d+$| tensor case )", re.M)
 # Parts of those lines that may differ between node counts: the node lines
 # of the stored counts, and the energies of the adaptive passes, summed in
 # another order.

@@ -1,0 +1,111 @@
+// Speed of the contraction kernels at No = 10, Nv = 100 on one node, next to
+// the blocked multiply on a 1024 x 1024 x 1024 product.  Reports millions of
+// multiply-adds per second as "MMA/s".
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/records.h"
+#include "linalg/matrix.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+constexpr int32_t kNo = 10, kNv = 100;
+
+void fill(const char* name, int64_t n, int32_t seed) {
+  std::vector<double> v(n);
+  for (int64_t e = 0; e < n; ++e) v[e] = 1.0 / static_cast<double>((e * 7 + seed) % 97 + 1) - 0.02;
+  rec_write(name, 0, v.data(), 8 * n);
+}
+
+// One store and pool for the program: the doubles records and the vvvv record.
+void setup() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mem_hook(nullptr, int64_t{512} << 20, 0);
+  rec_open_store("", -1100);
+  const int64_t d = int64_t{kNo} * kNo * kNv * kNv, v = int64_t{kNv} * kNv * kNv * kNv;
+  for (const char* name : {"X", "Y", "Z"}) {
+    ten_size_record(name, kNv, kNv, kNo, kNo, 1);
+    fill(name, d, name[0]);
+  }
+  ten_size_record("O", kNo, kNo, kNo, kNo, 1);
+  fill("O", int64_t{kNo} * kNo * kNo * kNo, 3);
+  ten_size_record("V", kNv, kNv, kNv, kNv, 1);
+  fill("V", v, 5);
+}
+
+void report(benchmark::State& state, double mad) {
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const double kRing = static_cast<double>(kNo) * kNo * kNo * kNv * kNv * kNv;
+
+void BM_Ring(benchmark::State& state) {
+  setup();
+  for (auto _ : state) ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 1.0, 0.0, kNo, kNv, 1, 2, 2);
+  report(state, kRing);
+}
+
+void BM_RingOpen(benchmark::State& state) {
+  setup();
+  for (auto _ : state)
+    ten_contract_vvvooo_acik_cbkj_open("Z", "X", "Y", 1.0, 1.0, kNo, kNo, kNo, kNv, kNv, kNv, -1, -1, -1);
+  report(state, kRing);
+}
+
+void BM_RingPair(benchmark::State& state) {
+  setup();
+  for (auto _ : state) ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", 1.0, 1.0, kNo, kNv, 2);
+  report(state, 2 * kRing);
+}
+
+// Hole ladder Z(a,b,i,j) += sum_kl X(i,j,k,l) Y(a,b,k,l).
+void BM_HoleLadder(benchmark::State& state) {
+  setup();
+  for (auto _ : state) ten_contract_vvoooo_ijkl_abkl("Z", "O", "Y", kNo, kNv);
+  report(state, static_cast<double>(kNo) * kNo * kNo * kNo * kNv * kNv);
+}
+
+void BM_HoleLadderBroadcast(benchmark::State& state) {
+  setup();
+  for (auto _ : state) ten_contract_vvoooo_klij_abkl("Z", "O", "Y", 1.0, kNo, kNv);
+  report(state, static_cast<double>(kNo) * kNo * kNo * kNo * kNv * kNv);
+}
+
+// Particle ladder over the vvvv record: No(No+1)/2 pairs.
+void BM_ParticleLadder(benchmark::State& state) {
+  setup();
+  for (auto _ : state) ten_contract_vvvvoo_abcd_cdij("Z", "V", "Y", kNo, kNv);
+  report(state, static_cast<double>(kNo) * (kNo + 1) / 2 * kNv * kNv * kNv * kNv);
+}
+
+void BM_Multiply1024(benchmark::State& state) {
+  const int32_t n = 1024;
+  std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+    b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  }
+  for (auto _ : state) {
+    la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, 1, 1, 1, 1.0, 0.0);
+    benchmark::DoNotOptimize(c.data());
+  }
+  report(state, static_cast<double>(n) * n * n);
+}
+
+BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ring)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);
+
+}  // namespace

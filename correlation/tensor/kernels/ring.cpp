@@ -1,0 +1,345 @@
+// Ring kernels: doubles results from two doubles records contracted over
+// one virtual and one occupied index.
+#include "correlation/tensor/frame.h"
+#include "correlation/tensor/kernels/kernels.h"
+
+namespace kelvane {
+
+using namespace tensor;
+
+namespace {
+
+// One product of a ring kernel: x_op 1 takes X's block as stored (a,c),
+// -1 stored (c,a), 2 as 2B - B^T; y_op 1 Y's block as stored (c,b), -1
+// stored (b,c), 2 as 2B - B^T, -2 as -B + 2B^T; z_code -1 adds the product
+// transposed into the stored (b,a) block of Z.
+struct RingTerm {
+  int32_t x_op, y_op, z_code;
+  double scale;
+};
+
+struct RingDims {
+  int32_t n_i, n_j, n_k, n_a, n_b, n_c;
+};
+
+// Element (a,c) of X' from a stored block.
+inline double x_element(const double* B, int32_t op, int32_t na, int32_t nc, int32_t a,
+                        int32_t c) {
+  if (op == -1) return B[c + int64_t{nc} * a];
+  if (op == 2) return 2.0 * B[a + int64_t{na} * c] - B[c + int64_t{nc} * a];
+  return B[a + int64_t{na} * c];
+}
+// Element (c,b) of Y' from a stored block.
+inline double y_element(const double* B, int32_t op, int32_t nc, int32_t nb, int32_t c,
+                        int32_t b) {
+  if (op == -1) return B[b + int64_t{nb} * c];
+  if (op == 2) return 2.0 * B[c + int64_t{nc} * b] - B[b + int64_t{nb} * c];
+  if (op == -2) return 2.0 * B[b + int64_t{nb} * c] - B[c + int64_t{nc} * b];
+  return B[c + int64_t{nc} * b];
+}
+
+// The ring contraction Z(a,b,i,j) := beta Z + sum over terms of
+// scale sum_ck X'(a,c,i,k) Y'(c,b,k,j): X has n_k slices of n_i blocks, Y
+// and Z n_j slices of n_k and n_i blocks.  For every j the owner's Y slice
+// is broadcast and the Z slice summed onto the owner.
+//
+// Fast course, when the pool holds it: every node keeps its X slices once
+// as the matrix X'(a i, c k) (rows a, i; columns c, owned k) and for each j
+// gathers Y'(c k, b) of its k from the broadcast slice, so that each term
+// is one product of (n_a n_i) x (n_c h) x n_b.  Otherwise it multiplies
+// block by block, re-reading its X slices for every j.
+void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
+          const RingTerm* terms, int32_t nterms) {
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
+  const int32_t h = local_count(d.n_k);
+  const int64_t R = int64_t{d.n_a} * d.n_i, K = int64_t{d.n_c} * h;
+  // Distinct X forms of the terms.
+  int32_t x_ops[4], nx = 0;
+  for (int32_t t = 0; t < nterms; ++t) {
+    bool seen = false;
+    for (int32_t u = 0; u < nx; ++u) seen = seen || x_ops[u] == terms[t].x_op;
+    if (!seen) x_ops[nx++] = terms[t].x_op;
+  }
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t fused_need =
+      Scratch::total({SY, SZ, SX, R * d.n_b, K * d.n_b}) + nx * Scratch::rounded(R * K) + 64;
+  const bool fused = nterms > 0 && 8 * fused_need <= free_bytes;
+  Scratch pool(fused ? fused_need : Scratch::total({SY, SZ, SX, xb, yb}));
+  double* y = pool.take(SY);
+  double* z = pool.take(SZ);
+  double* x = pool.take(SX);
+  double* xp[4] = {nullptr, nullptr, nullptr, nullptr};
+  double *zp = nullptr, *yp = nullptr, *xt = nullptr, *yt = nullptr;
+  if (fused) {
+    zp = pool.take(R * d.n_b);
+    yp = pool.take(K * d.n_b);
+    for (int32_t u = 0; u < nx; ++u) xp[u] = pool.take(R * K);
+    // X'(a i, c k) for the owned k, each form once.
+    for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+      if (!owns(k)) continue;
+      read_slice(X, x, SX, k);
+      for (int32_t u = 0; u < nx; ++u)
+        for (int32_t i = 0; i < d.n_i; ++i)
+          for (int32_t c = 0; c < d.n_c; ++c) {
+            double* col = xp[u] + R * (c + int64_t{d.n_c} * kl) + int64_t{d.n_a} * i;
+            for (int32_t a = 0; a < d.n_a; ++a)
+              col[a] = x_element(x + i * xb, x_ops[u], d.n_a, d.n_c, a, c);
+          }
+      ++kl;
+    }
+  } else {
+    xt = pool.take(xb);
+    yt = pool.take(yb);
+  }
+  for (int32_t j = 0; j < d.n_j; ++j) {
+    if (owns(j)) read_slice(Y, y, SY, j);
+    start_slice(Z, z, SZ, j, beta);
+    broadcast(y, SY, owner(j));
+    for (int32_t t = 0; t < nterms && h > 0; ++t) {
+      const RingTerm& term = terms[t];
+      if (fused) {
+        int32_t u = 0;
+        while (x_ops[u] != term.x_op) ++u;
+        for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+          if (!owns(k)) continue;
+          for (int32_t b = 0; b < d.n_b; ++b) {
+            double* col = yp + K * b + int64_t{d.n_c} * kl;
+            for (int32_t c = 0; c < d.n_c; ++c)
+              col[c] = y_element(y + k * yb, term.y_op, d.n_c, d.n_b, c, b);
+          }
+          ++kl;
+        }
+        gemm(xp[u], yp, zp, static_cast<int32_t>(R), static_cast<int32_t>(K), d.n_b, 1, 1, 1,
+             term.scale, 0.0);
+        for (int32_t i = 0; i < d.n_i; ++i) {
+          double* zi = z + i * zb;
+          for (int32_t b = 0; b < d.n_b; ++b) {
+            const double* col = zp + R * b + int64_t{d.n_a} * i;
+            if (term.z_code == -1)
+              for (int32_t a = 0; a < d.n_a; ++a) zi[b + int64_t{d.n_b} * a] += col[a];
+            else
+              for (int32_t a = 0; a < d.n_a; ++a) zi[a + int64_t{d.n_a} * b] += col[a];
+          }
+        }
+        continue;
+      }
+      for (int32_t k = 0; k < d.n_k; ++k) {
+        if (!owns(k)) continue;
+        read_slice(X, x, SX, k);
+        const double* yk = y + k * yb;
+        int32_t yc = term.y_op == -1 ? -1 : 1;
+        if (term.y_op == 2 || term.y_op == -2) {
+          vec_copy(yt, yk, yb);
+          pre_op(yt, d.n_c, term.y_op);
+          yk = yt;
+          yc = 1;
+        }
+        for (int32_t i = 0; i < d.n_i; ++i) {
+          const double* xi = x + i * xb;
+          int32_t xc = term.x_op == -1 ? -1 : 1;
+          if (term.x_op == 2) {
+            vec_copy(xt, xi, xb);
+            pre_op(xt, d.n_a, 2);
+            xi = xt;
+            xc = 1;
+          }
+          gemm(xi, yk, z + i * zb, d.n_a, d.n_c, d.n_b, xc, yc, term.z_code == -1 ? -1 : 1,
+               term.scale);
+        }
+      }
+    }
+    finish_slice(Z, z, SZ, j);
+  }
+}
+
+}  // namespace
+
+void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, double scale,
+                                   double beta, int32_t No, int32_t Nv, int32_t z_code,
+                                   int32_t x_pre, int32_t y_pre) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  const RingTerm term{x_pre == -1 || x_pre == 2 ? x_pre : 1,
+                      y_pre == 2 || y_pre == -2 || y_pre == -1 ? y_pre : 1, z_code, scale};
+  ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, &term, 1);
+}
+
+void ten_contract_vvvooo_acik_cbkj_open(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t n_i, int32_t n_j,
+                                        int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,
+                                        int32_t x_code, int32_t y_code, int32_t z_code) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  const RingTerm term{x_code == -1 ? -1 : 1, y_code == -1 ? -1 : 1, z_code, scale};
+  ring(Z, X, Y, beta, {n_i, n_j, n_k, n_a, n_b, n_c}, &term, 1);
+}
+
+void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t No, int32_t Nv,
+                                        int32_t type) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  RingTerm terms[2];
+  int32_t n = 2;
+  if (type == 1) {
+    terms[0] = {1, 1, 1, scale};
+    terms[1] = {1, -1, -1, scale};
+  } else if (type == -1) {
+    terms[0] = {-1, 1, 1, scale};
+    terms[1] = {-1, -1, -1, scale};
+  } else if (type == 2) {
+    terms[0] = {1, 2, 1, scale};
+    terms[1] = {-1, 1, 1, -scale};
+  } else {
+    n = 0;
+  }
+  ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, terms, n);
+}
+
+void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t n_i, int32_t n_j,
+                                        int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,
+                                        int32_t x_code, int32_t y_code, int32_t z_code) {
+  Timed timed("vvvooo terms", "XacikYbcjk");
+  const int64_t xb = int64_t{n_a} * n_c, yb = int64_t{n_c} * n_b, zb = int64_t{n_a} * n_b;
+  const int64_t SX = xb * n_i, SY = yb * n_j, SZ = zb * n_i;
+  Scratch pool({SX, yb, SZ});
+  double* x = pool.take(SX);
+  double* y = pool.take(yb);
+  double* z = pool.take(SZ);
+  for (int32_t j = 0; j < n_j; ++j) {
+    start_slice(Z, z, SZ, j, beta);
+    for (int32_t k = 0; k < n_k; ++k) {
+      if (!owns(k)) continue;
+      read_slice(X, x, SX, k);
+      read_part(Y, y, SY, k, j * yb, yb);
+      for (int32_t i = 0; i < n_i; ++i)
+        gemm(x + i * xb, y, z + i * zb, n_a, n_c, n_b, x_code == -1 ? -1 : 1,
+             y_code == -1 ? -1 : 1, z_code == -1 ? -1 : 1, scale);
+    }
+    finish_slice(Z, z, SZ, j);
+  }
+}
+
+namespace {
+
+// Z(a,b,i,j) := beta Z + scale sum_ck op(X(.,.,k,i)) op(Y(.,.,k,j)): X over
+// i (n_k blocks of n_c x n_a), Y broadcast per j (n_k blocks of n_c x n_b,
+// after its pre-operation when y_pre is 2 or -1 on square blocks).
+void ring_over_i(const char* Z, const char* X, const char* Y, double scale, double beta,
+                 RingDims d, int32_t x_storage, int32_t y_storage, int32_t y_pre,
+                 int32_t z_code) {
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_k, SY = yb * d.n_k, SZ = zb * d.n_i;
+  Scratch pool({SX, SY, SZ});
+  double* x = pool.take(SX);
+  double* y = pool.take(SY);
+  double* z = pool.take(SZ);
+  for (int32_t j = 0; j < d.n_j; ++j) {
+    if (owns(j)) read_slice(Y, y, SY, j);
+    start_slice(Z, z, SZ, j, beta);
+    broadcast(y, SY, owner(j));
+    if (y_pre == 2 || y_pre == -1) pre_op_blocks(y, d.n_c, d.n_k, y_pre);
+    for (int32_t i = 0; i < d.n_i; ++i) {
+      if (!owns(i)) continue;
+      read_slice(X, x, SX, i);
+      for (int32_t k = 0; k < d.n_k; ++k)
+        gemm(x + k * xb, y + k * yb, z + i * zb, d.n_a, d.n_c, d.n_b, x_storage, y_storage,
+             z_code == -1 ? -1 : 1, scale);
+    }
+    finish_slice(Z, z, SZ, j);
+  }
+}
+
+}  // namespace
+
+void ten_contract_vvvooo_caki_cbkj(const char* Z, const char* X, const char* Y, double scale,
+                                   double beta, int32_t No, int32_t Nv, int32_t z_code,
+                                   int32_t x_code, int32_t y_pre) {
+  Timed timed("vvvooo terms", "XcakiYcbkj");
+  ring_over_i(Z, X, Y, scale, beta, {No, No, No, Nv, Nv, Nv}, x_code == -1 ? 1 : -1, 1, y_pre,
+              z_code);
+}
+
+void ten_contract_vvvooo_caki_cbkj_open(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t n_i, int32_t n_j,
+                                        int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,
+                                        int32_t x_code, int32_t y_code, int32_t z_code) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  // The X code is negated: code 1 reads the stored (c,a) block transposed.
+  ring_over_i(Z, X, Y, scale, beta, {n_i, n_j, n_k, n_a, n_b, n_c}, -x_code == -1 ? -1 : 1,
+              y_code == -1 ? -1 : 1, 0, z_code);
+}
+
+void ten_contract_vvvooo_abck_ckij(const char* Z, const char* X, const char* Y, double scale,
+                                   int32_t No, int32_t Nv) {
+  ten_contract_vvvooo_abck_ckij_open(Z, X, Y, scale, No, No, Nv, Nv);
+}
+
+void ten_contract_vvvooo_abck_ckij_open(const char* Z, const char* X, const char* Y,
+                                        double scale, int32_t n_i, int32_t n_jk, int32_t n_ac,
+                                        int32_t n_b) {
+  Timed timed("vvvooo terms", "XabckYckij");
+  // Z(a,b,i,j) += scale sum_ck X(a,b,c,k) Y(c,k,i,j): X n_jk slices of n_ac
+  // blocks n_ac x n_b; Y n_jk slices of n_i blocks n_ac x n_jk.
+  const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,
+                SZ = vb * n_i;
+  Scratch pool({SX, SY, SZ, int64_t{n_ac} * n_i});
+  double* x = pool.take(SX);
+  double* y = pool.take(SY);
+  double* z = pool.take(SZ);
+  double* B = pool.take(int64_t{n_ac} * n_i);
+  for (int32_t j = 0; j < n_jk; ++j) {
+    if (owns(j)) read_slice(Y, y, SY, j);
+    start_slice(Z, z, SZ, j, 1.0);
+    broadcast(y, SY, owner(j));
+    for (int32_t k = 0; k < n_jk; ++k) {
+      if (!owns(k)) continue;
+      read_slice(X, x, SX, k);
+      // B(c,i) = Y(c,k,i,j).
+      for (int32_t i = 0; i < n_i; ++i)
+        vec_copy(B + int64_t{n_ac} * i, y + (int64_t{n_jk} * i + k) * n_ac, n_ac);
+      gemm(x, B, z, static_cast<int32_t>(vb), n_ac, n_i, 1, 1, 1, scale);
+    }
+    finish_slice(Z, z, SZ, j);
+  }
+}
+
+void ten_contract_vvvooo_back_ckji_open(const char* Z, const char* X, const char* Y,
+                                        double scale, int32_t n_ik, int32_t n_j, int32_t n_a,
+                                        int32_t n_bc) {
+  Timed timed("vvvooo terms", "XabckYckij");
+  // Z(a,b,i,j) += scale sum_ck X(b,a,c,k) Y(c,k,j,i): X n_ik slices (k) of
+  // n_bc blocks n_bc x n_a; Y n_ik slices (i) of n_j blocks n_bc x n_ik.
+  const int64_t vb = int64_t{n_a} * n_bc, SX = vb * n_bc, yb = int64_t{n_bc} * n_ik,
+                SY = yb * n_j, SZ = vb * n_ik, G = yb * n_ik;
+  Scratch pool({SX, SX, SZ, G, int64_t{n_bc} * n_ik});
+  double* x = pool.take(SX);
+  double* xt = pool.take(SX);
+  double* z = pool.take(SZ);
+  double* g = pool.take(G);
+  double* B = pool.take(int64_t{n_bc} * n_ik);
+  for (int32_t j = 0; j < n_j; ++j) {
+    // g(c,k,i) = Y(c,k,j,i) gathered from the owners of i.
+    vec_fill(g, 0.0, G);
+    for (int32_t i = 0; i < n_ik; ++i) {
+      if (!owns(i)) continue;
+      read_part(Y, g + i * yb, SY, i, j * yb, yb);
+    }
+    sum_onto(g, G, owner(j));
+    broadcast(g, G, owner(j));
+    start_slice(Z, z, SZ, j, 1.0);
+    for (int32_t k = 0; k < n_ik; ++k) {
+      if (!owns(k)) continue;
+      read_slice(X, x, SX, k);
+      for (int32_t c = 0; c < n_bc; ++c) transpose_into(xt + c * vb, x + c * vb, n_bc, n_a);
+      for (int32_t i = 0; i < n_ik; ++i)
+        vec_copy(B + int64_t{n_bc} * i, g + i * yb + int64_t{n_bc} * k, n_bc);
+      gemm(xt, B, z, static_cast<int32_t>(vb), n_bc, n_ik, 1, 1, 1, scale);
+    }
+    finish_slice(Z, z, SZ, j);
+  }
+}
+
+}  // namespace kelvane
