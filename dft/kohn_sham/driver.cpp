@@ -9,6 +9,7 @@
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
+#include "dft/response/hessian.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -206,6 +207,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  if (level >= 2) resp_check_hessian_request(e.data, e.functional);
 
   const double gmax = kohn_sham_path(e, four);
   prop_run_print_analysis(theory, options);
@@ -218,7 +220,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
                          e.field, e.data.cutoff[0], four);
   if (level < 2) return;
   refuse_unless_converged(gmax, 1e-5);
-  job_stop_unavailable("theory", theory, "analytic Kohn-Sham second derivatives");
+  resp_analytic_hessian(e.necp != 0 ? "ECP" : nullptr, e.data, e.functional, four);
 }
 
 }  // namespace kelvane

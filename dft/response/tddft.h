@@ -1,0 +1,29 @@
+// Time-dependent density functional theory on the fitted Kohn-Sham
+// reference: the lowest excitation energies from the symmetric eigenproblem
+// Omega F = w^2 F, Omega = Delta^1/2 (Delta + K) Delta^1/2, with Delta the
+// occupied-virtual orbital-energy gaps and K the fitted Coulomb plus
+// exchange-correlation response (no exact exchange). Closed shells give the
+// singlet states, unrestricted references all states of both spins.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct FunctionalDescriptor;
+struct ScfData;
+
+// Refuses before the SCF what TDDFT cannot do (restricted open shell, a
+// hybrid functional, no states, a selected state outside 1 .. nstates, a
+// gradient); message and stop.
+void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
+                              int32_t selected, int32_t level);
+
+// The excitation energies of `nstates` states after a converged SCF: the
+// iteration lines, the state compositions, the state lines and the
+// "Electronic Spectrum" table. Returns w of state `selected` (counted from
+// 0). e_scf: the ground-state energy. Every node calls it.
+double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
+                  int32_t selected);
+
+}  // namespace kelvane
