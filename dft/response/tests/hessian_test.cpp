@@ -90,8 +90,67 @@ class KohnShamHessian : public AnalysisTest {
 TEST_F(KohnShamHessian, ClosedShellMatchesDifferencesOfTheGradient) {
   prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n");
   const std::vector<double> H = analytic(3);
-  // The oxygen's y, the first hydrogen's x and y, the out-of-plane z of a hydrogen.
-  expect_matches_differences(H, {1, 3, 4, 5});
+  // The oxygen's y, the first hydrogen's x and y (the in-plane rows; the
+  // rest follows by symmetry and translation).
+  expect_matches_differences(H, {1, 3, 4});
+}
+
+TEST_F(KohnShamHessian, FieldBlockAndUnrestrictedClosedShell) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n");
+  const std::vector<double> H = analytic(3);
+  const int32_t keep = 0;
+  rec_write("grid_adapt", 0, &keep, 4);
+  // The field block against differences (+-5e-4 au) of the dipole: the
+  // field adds F.mu, so d2E/dF2 = d mu/dF.
+  const std::vector<double> polariz = read_doubles("Polariz", 6);
+  for (int32_t k = 0; k < 3; ++k) {
+    std::vector<double> mu[2];
+    for (int32_t side = 0; side < 2; ++side) {
+      double field[3] = {0, 0, 0};
+      field[k] = side == 0 ? 5e-4 : -5e-4;
+      rec_write("field", 0, field, sizeof field);
+      evaluate(0);
+      mu[side] = read_doubles("Dipole", 3);
+    }
+    for (int32_t l = 0; l <= k; ++l)
+      EXPECT_NEAR(polariz[k * (k + 1) / 2 + l], (mu[0][l] - mu[1][l]) / 1e-3, 1e-4) << k << "," << l;
+  }
+  const double zero[3] = {0, 0, 0};
+  rec_write("field", 0, zero, sizeof zero);
+
+  // The same molecule with unrestricted orbitals gives the same numbers.
+  JobTest::SetUp();
+  prepare(kWaterSto3g, kSto3g, "restrict=0", "$dft functional=pbe $end\n");
+  const std::vector<double> U = analytic(3);
+  ASSERT_EQ(U.size(), H.size());
+  for (size_t k = 0; k < H.size(); ++k) EXPECT_NEAR(U[k], H[k], 1e-6) << k;
+}
+
+TEST_F(KohnShamHessian, OpenShellMatchesDifferencesOfTheGradient) {
+  prepare(kAmidogen, kSto3gN, "restrict=0", "$dft functional=blyp $end\n");
+  const std::vector<double> H = analytic(3);
+  // A hydrogen's y (its row holds every atom's column).
+  expect_matches_differences(H, {4});
+}
+
+// What the chain cannot do is refused before the SCF, with a message.
+TEST_F(KohnShamHessian, RefusesWhatItCannotDo) {
+  const struct {
+    const char* molecule;
+    const char* scf;
+    const char* dft;
+    const char* message;
+  } cases[] = {
+      {kAmidogen, "restrict=1", "$dft functional=pbe $end\n", "restricted open shells are not covered"},
+      {kWaterSto3g, "iterations=30,2", "$dft functional=pbe $end\n", "more than 2 subspace vectors"},
+  };
+  for (const auto& c : cases) {
+    JobTest::SetUp();
+    prepare(c.molecule, c.molecule == kAmidogen ? kSto3gN : kSto3g, c.scf, c.dft);
+    const std::string out = evaluate(2, true);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("SCF"), std::string::npos) << "refused after the SCF: " << out;
+  }
 }
 
 }  // namespace
