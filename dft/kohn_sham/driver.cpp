@@ -10,6 +10,7 @@
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
 #include "dft/response/hessian.h"
+#include "dft/response/tddft.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -198,7 +199,16 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     if (e.data.restricted != 0 && e.data.na != e.data.nb)
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
                 theory);
-    job_stop_unavailable("theory", theory, "TDDFT excitation energies");
+    resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
+    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+    if (four != 0) job_stop_unavailable("theory", theory, "relativistic TDDFT");
+    kohn_sham_path(e, four);
+    double escf = 0;
+    if (run_state.master) rec_read("ESCF", 0, &escf, 8);
+    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1);
+    if (run_state.master) write_double("Energy", escf + omega);
+    prop_run_print_analysis(theory, options);
+    return;
   }
   if (is("DFCIS")) {
     if (!e.closed() || four != 0)

@@ -65,8 +65,8 @@ void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& fu
   if (level >= 1) job_stop_unavailable("theory", "TDDFT", "excited-state gradients of TDDFT");
 }
 
-double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
-                  int32_t selected) {
+void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
+                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots) {
   const RespSpins S = resp_spins(scf);
   const int64_t L = S.L, n = S.n;
   const int32_t nst = nstates;
@@ -176,13 +176,13 @@ double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, do
   // Transition dipoles R_k = sum_ia x_ia <a|r|i> of the scaled roots.
   Vec M(master() ? 3 * scf_packed_size(n) : 0);
   intd_dipole(master() ? M.data() : nullptr, basis, scf.cutoff[0]);
-  double omega = 0;
   if (master()) {
     const int64_t np = scf_packed_size(n);
     Vec mu(3 * L, 0.0);
     for (int32_t c = 0; c < 3; ++c)
       for (int32_t s = 0; s < S.ns; ++s) resp_project_fock(M.data() + c * np, orb, S, s, mu.data() + c * L, nullptr, 1.0, 0.0);
-    Vec roots(static_cast<size_t>(nst) * L), R(3 * nst, 0.0);
+    roots.resize(static_cast<size_t>(nst) * L);
+    Vec R(3 * nst, 0.0);
     scf_read_doubles("td.X", 0, roots.data(), nst * L);
     const double spin = S.closed ? 0.7071067811865476 : 1.0;
     for (int32_t k = 0; k < nst; ++k) {
@@ -191,6 +191,23 @@ double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, do
       for (int64_t t = 0; t < L; ++t) x[t] *= root_delta[t] * f;
       for (int32_t c = 0; c < 3; ++c) R[3 * k + c] = (S.closed ? 2.0 : 1.0) * vec_dot(x.data(), mu.data() + c * L, L);
     }
+    omega = E;
+    dipoles = R;
+    for (int32_t k = static_cast<int32_t>(std::size(kRecords)) - 1; k >= 0; --k) rec_free(kRecords[k]);
+  }
+  mem_release(mol);
+  tim_section("Excitation Energies", '+');
+}
+
+double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
+                  int32_t selected) {
+  const RespSpins S = resp_spins(scf);
+  const int64_t L = S.L;
+  const int32_t nst = nstates;
+  Vec E, R, roots;
+  resp_tddft_states(scf, functional, nstates, E, R, roots);
+  double omega = 0;
+  if (master()) {
     // The leading excitations of every state.
     for (int32_t k = 0; k < nst; ++k) {
       std::printf("\n state %3d: E = %11.8lf\n\n", k + 1, E[k]);
@@ -222,11 +239,8 @@ double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, do
     std::printf("%s\n", rule);
     std::fflush(stdout);
     omega = E[selected];
-    for (int32_t k = static_cast<int32_t>(std::size(kRecords)) - 1; k >= 0; --k) rec_free(kRecords[k]);
   }
-  mem_release(mol);
   msg_transfer(&omega, 1, 2, 0, 'b');
-  tim_section("Excitation Energies", '+');
   for (const char* t : {"Coulomb-type Integrals", "Numerical Integration", "Matrix Multiply", "Excitation Energies"})
     tim_section(t, 'r');
   return omega;

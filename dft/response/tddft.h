@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvane {
 
@@ -18,6 +19,12 @@ struct ScfData;
 // gradient); message and stop.
 void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
                               int32_t selected, int32_t level);
+
+// The iteration alone: on the master the excitation energies w_k, the
+// transition dipoles (3 per state) and the normalised roots of Omega (L per
+// state). Collective.
+void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
+                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots);
 
 // The excitation energies of `nstates` states after a converged SCF: the
 // iteration lines, the state compositions, the state lines and the

@@ -1,9 +1,15 @@
-// The analytic Kohn-Sham Hessian against central differences of the
-// analytic gradient and dipole, and its refusals.
+// The Kohn-Sham response codes: the analytic Hessian against central
+// differences of the analytic gradient and dipole, TDDFT against the
+// polarisability of the Hessian chain and between spin treatments, and the
+// refusals.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "dft/functional.h"
+#include "dft/response/tddft.h"
+#include "job/options.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {
@@ -36,8 +42,9 @@ constexpr const char* kAmidogen =
 class KohnShamHessian : public AnalysisTest {
  protected:
   // Set-up of theory DFT; the SCF and the responses converged tightly.
-  void prepare(const char* molecule, const char* basis, const std::string& scf, const std::string& dft) {
-    set_up("$control task=hessian theory=dft $end\n" + std::string(molecule) + basis + kFit +
+  void prepare(const char* molecule, const char* basis, const std::string& scf, const std::string& dft,
+               const std::string& control = "task=hessian theory=dft") {
+    set_up("$control " + control + " $end\n" + std::string(molecule) + basis + kFit +
            "$scf convergence=1e-9,1e-7 " + scf + " $end\n" + dft + "$grid accuracy=1e-6,1e-4 $end\n");
   }
   // The extended triangle after one level-2 evaluation.
@@ -150,6 +157,81 @@ TEST_F(KohnShamHessian, RefusesWhatItCannotDo) {
     const std::string out = evaluate(2, true);
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(out.find("SCF"), std::string::npos) << "refused after the SCF: " << out;
+  }
+}
+
+// All TDDFT states of water/STO-3G (L = 10 single excitations).
+struct AllStates {
+  std::vector<double> omega, dipoles, roots;
+};
+AllStates all_states() {
+  ScfData scf{};
+  FunctionalDescriptor functional{};
+  rec_read("scf_data", 0, &scf, sizeof scf);
+  rec_read("functional", 0, &functional, sizeof functional);
+  const int32_t L = scf.na * (scf.nbasis - scf.na) + (scf.restricted != 0 ? 0 : scf.nb * (scf.nbasis - scf.nb));
+  AllStates s;
+  testing::internal::CaptureStdout();
+  resp_tddft_states(scf, functional, L, s.omega, s.dipoles, s.roots);
+  testing::internal::GetCapturedStdout();
+  return s;
+}
+
+// With every state, sum_k f_k / w_k^2 is the static polarisability of the
+// same response kernel: the isotropic part of -"Polariz" of the Hessian
+// chain (which the differences of the dipole check above).
+TEST_F(KohnShamHessian, TddftSumOverStatesGivesThePolarisability) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n");
+  analytic(3);
+  const std::vector<double> polariz = read_doubles("Polariz", 6);
+  const double alpha = -(polariz[0] + polariz[2] + polariz[5]) / 3;
+  const AllStates s = all_states();
+  ASSERT_EQ(s.omega.size(), 10u);
+  double sum = 0;
+  for (size_t k = 0; k < s.omega.size(); ++k) {
+    const double* R = s.dipoles.data() + 3 * k;
+    const double f = 2.0 / 3.0 * s.omega[k] * (R[0] * R[0] + R[1] * R[1] + R[2] * R[2]);
+    sum += f / (s.omega[k] * s.omega[k]);
+  }
+  EXPECT_NEAR(sum / alpha, 1.0, 1e-7) << sum << " " << alpha;
+}
+
+// The closed-shell singlets appear among the excitations of the unrestricted
+// treatment of the same molecule (which adds the triplets).
+TEST_F(KohnShamHessian, TddftClosedShellSingletsAreAmongTheUnrestrictedStates) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n", "task=energy theory=tddft state=1,2");
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find("Electronic Spectrum"), std::string::npos);
+  const AllStates closed = all_states();
+  EXPECT_NEAR(read_doubles("Energy", 1)[0], read_doubles("ESCF", 1)[0] + closed.omega[0], 1e-12);
+  JobTest::SetUp();
+  prepare(kWaterSto3g, kSto3g, "restrict=0", "$dft functional=pbe $end\n", "task=energy theory=tddft state=1,2");
+  evaluate(0);
+  const AllStates open = all_states();
+  ASSERT_EQ(open.omega.size(), 20u);
+  for (double w : closed.omega) {
+    double nearest = 1e9;
+    for (double u : open.omega) nearest = std::min(nearest, std::fabs(u - w));
+    EXPECT_LT(nearest, 1e-8) << w;
+  }
+}
+
+TEST_F(KohnShamHessian, TddftRefusesWhatItCannotDo) {
+  const struct {
+    const char* control;
+    const char* dft;
+    int32_t level;
+    const char* message;
+  } cases[] = {
+      {"task=energy theory=tddft state=1,2", "$dft functional=b3lyp $end\n", 0, "adds no exact exchange"},
+      {"task=gradient theory=tddft state=1,2", "$dft functional=pbe $end\n", 1, "excited-state gradients of TDDFT"},
+  };
+  for (const auto& c : cases) {
+    JobTest::SetUp();
+    prepare(kWaterSto3g, kSto3g, "", c.dft, c.control);
+    const std::string out = evaluate(c.level, true);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("converged"), std::string::npos) << "refused after the SCF: " << out;
   }
 }
 
