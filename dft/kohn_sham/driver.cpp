@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/fractional_scf.h"
@@ -10,6 +11,7 @@
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
 #include "dft/response/hessian.h"
+#include "dft/response/polarizability.h"
 #include "dft/response/tddft.h"
 #include "job/job.h"
 #include "job/options.h"
@@ -222,8 +224,13 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   const double gmax = kohn_sham_path(e, four);
   prop_run_print_analysis(theory, options);
   if (e.magnetic != 0 && four == 0 && e.closed()) job_stop_unavailable("theory", theory, "NMR shieldings");
-  if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0)
-    job_stop_unavailable("theory", theory, "dynamic polarisabilities");
+  if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {
+    // Without a wavelength the static polarisability (frequency 0).
+    std::vector<double> wave(e.nwave > 0 ? e.nwave : 1, 0.0);
+    if (run_state.master && e.nwave > 0) rec_read("wave", 0, wave.data(), 8 * static_cast<int64_t>(e.nwave));
+    msg_transfer(wave.data(), static_cast<int32_t>(wave.size()), 2, 0, 'b');
+    resp_dynamic_polarizabilities(e.data, e.functional, wave.data(), static_cast<int32_t>(wave.size()));
+  }
   if (level < 1) return;
   refuse_unless_converged(gmax, 0.001);
   dft_kohn_sham_gradient(dft_default_gradient_names(e.necp != 0 ? "ECP" : nullptr), e.data, e.functional,

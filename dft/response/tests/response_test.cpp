@@ -196,6 +196,35 @@ TEST_F(KohnShamHessian, TddftSumOverStatesGivesThePolarisability) {
   EXPECT_NEAR(sum / alpha, 1.0, 1e-7) << sum << " " << alpha;
 }
 
+// The dynamic polarisability at frequency 0 is the field block of the
+// Hessian chain; at a frequency below the first excitation it is the sum
+// over all TDDFT states of f_k / (w_k^2 - w^2); G is zero at frequency 0.
+TEST_F(KohnShamHessian, DynamicPolarisabilityAgreesWithTheHessianAndTheStates) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n");
+  analytic(3);
+  const std::vector<double> hessian_block = read_doubles("Polariz", 6);
+  JobTest::SetUp();
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n", "task=polarizability theory=dft wave=0,500");
+  const int32_t wanted = 1;
+  rec_write("polariz", 0, &wanted, 4);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find("Magnetic Dipole: not available"), std::string::npos) << out;
+  const std::vector<double> p = read_doubles("Polariz", 66);
+  for (int32_t k = 0; k < 6; ++k) EXPECT_NEAR(p[k], hessian_block[k], 1e-6) << k;
+  for (int32_t k = 6; k < 15; ++k) EXPECT_EQ(p[k], 0.0);
+  const double omega = read_doubles("wave", 2)[1];
+  ASSERT_GT(omega, 0.05);
+  const AllStates s = all_states();
+  double sum = 0;
+  for (size_t k = 0; k < s.omega.size(); ++k) {
+    const double* R = s.dipoles.data() + 3 * k;
+    const double f = 2.0 / 3.0 * s.omega[k] * (R[0] * R[0] + R[1] * R[1] + R[2] * R[2]);
+    sum += f / (s.omega[k] * s.omega[k] - omega * omega);
+  }
+  const double alpha = -(p[33] + p[35] + p[38]) / 3;
+  EXPECT_NEAR(sum / alpha, 1.0, 1e-7) << sum << " " << alpha;
+}
+
 // The closed-shell singlets appear among the excitations of the unrestricted
 // treatment of the same molecule (which adds the triplets).
 TEST_F(KohnShamHessian, TddftClosedShellSingletsAreAmongTheUnrestrictedStates) {
