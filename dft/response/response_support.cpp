@@ -248,30 +248,13 @@ RespFockContext resp_fock_context_on_grid(const RespSpins& S, const ScfData& scf
   return ctx;
 }
 
-void resp_response_fock(const RespFockContext& ctx, const Basis* basis, const Basis* fit, const RespOrbitals& orb,
-                        const Vec& c1, Vec& kc, int32_t count) {
+void resp_fitted_response(const RespFockContext& ctx, const Basis* basis, const Basis* fit, Vec& D, int32_t count,
+                          Vec* fitted, Vec* potential) {
   const RespSpins& S = ctx.S;
-  const int64_t n = S.n, m = S.m, np = n * (n + 1) / 2, rows = S.occupied_rows();
+  const int64_t n = S.n, m = S.m, np = n * (n + 1) / 2;
   const int32_t I = count * S.ns;
-  // Set (j, s) at s count + j.
-  Vec D, gamma;
-  if (master()) {
-    tim_section("Matrix Multiply", '-');
-    D.assign(static_cast<size_t>(I) * np, 0.0);
-    gamma.assign(static_cast<size_t>(I) * m, 0.0);
-    Vec full(static_cast<size_t>(n * n));
-    for (int32_t j = 0; j < count; ++j)
-      for (int32_t s = 0; s < S.ns; ++s) {
-        const int32_t o = S.o[s];
-        double* Dp = D.data() + (static_cast<int64_t>(s) * count + j) * np;
-        if (o == 0) continue;
-        la_multiply_blocked(orb.C[s].data(), c1.data() + (j * rows + S.row_off[s]) * n, full.data(),
-                            static_cast<int32_t>(n), o, static_cast<int32_t>(n), 1, -1, -1, 1.0, 0.0);
-        for (int64_t a = 0; a < n; ++a)
-          for (int64_t b = 0; b <= a; ++b) Dp[a * (a + 1) / 2 + b] = full[a * n + b] + full[b * n + a];
-      }
-    tim_section("Matrix Multiply", '+');
-  }
+  Vec gamma;
+  if (master()) gamma.assign(static_cast<size_t>(I) * m, 0.0);
   tim_section("Coulomb-type Integrals", '-');
   intd_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, I, 0.0,
                            ctx.cutoff);
@@ -299,12 +282,40 @@ void resp_response_fock(const RespFockContext& ctx, const Basis* basis, const Ba
         for (int64_t k = 0; k < m; ++k) cs[k] += xa[k] + xb[k];
       }
     }
+    if (fitted != nullptr) *fitted = gamma;
+    if (potential != nullptr) *potential = c;
     D.assign(static_cast<size_t>(I) * np, 0.0);
   }
   tim_section("Coulomb-type Integrals", '-');
   intd_coulomb_from_fit(master() ? D.data() : nullptr, master() ? c.data() : nullptr, basis, fit, I, 0.0,
                         ctx.cutoff);
   tim_section("Coulomb-type Integrals", '+');
+}
+
+void resp_response_fock(const RespFockContext& ctx, const Basis* basis, const Basis* fit, const RespOrbitals& orb,
+                        const Vec& c1, Vec& kc, int32_t count) {
+  const RespSpins& S = ctx.S;
+  const int64_t n = S.n, np = n * (n + 1) / 2, rows = S.occupied_rows();
+  const int32_t I = count * S.ns;
+  // Set (j, s) at s count + j.
+  Vec D;
+  if (master()) {
+    tim_section("Matrix Multiply", '-');
+    D.assign(static_cast<size_t>(I) * np, 0.0);
+    Vec full(static_cast<size_t>(n * n));
+    for (int32_t j = 0; j < count; ++j)
+      for (int32_t s = 0; s < S.ns; ++s) {
+        const int32_t o = S.o[s];
+        double* Dp = D.data() + (static_cast<int64_t>(s) * count + j) * np;
+        if (o == 0) continue;
+        la_multiply_blocked(orb.C[s].data(), c1.data() + (j * rows + S.row_off[s]) * n, full.data(),
+                            static_cast<int32_t>(n), o, static_cast<int32_t>(n), 1, -1, -1, 1.0, 0.0);
+        for (int64_t a = 0; a < n; ++a)
+          for (int64_t b = 0; b <= a; ++b) Dp[a * (a + 1) / 2 + b] = full[a * n + b] + full[b * n + a];
+      }
+    tim_section("Matrix Multiply", '+');
+  }
+  resp_fitted_response(ctx, basis, fit, D, count, nullptr, nullptr);
   if (!master()) return;
   tim_section("Matrix Multiply", '-');
   kc.assign(static_cast<size_t>(count) * rows * n, 0.0);

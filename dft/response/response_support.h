@@ -85,6 +85,17 @@ struct RespFockContext {
 // Reads "invA", "faa" (and "fbb", "fab") on the master.
 RespFockContext resp_fock_context(const RespSpins& S, const ScfData& scf);
 
+// The fitted Coulomb plus exchange-correlation response matrices of
+// `count` packed AO densities per spin (D: set (j, s) at s count + j, spin
+// densities; closed shell: the alpha sets only). On return D holds the
+// response matrices in the same layout (master); `fitted` and `potential`
+// (may be null) receive the fitted densities and the potential
+// coefficients (Coulomb of the total plus the spin's kernel term), m per set.
+// Collective.
+void resp_fitted_response(const RespFockContext& ctx, const Basis* basis, const Basis* fit,
+                          std::vector<double>& D, int32_t count, std::vector<double>* fitted,
+                          std::vector<double>* potential);
+
 // For `count` blocks of first-order orbitals c1 (master), the blocks
 // K_p c_i (same layout) of the fitted Coulomb plus exchange-correlation
 // response to the first-order density sum_i (c_i c1_i^T + c1_i c_i^T).
