@@ -204,11 +204,15 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
     if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
     if (four != 0) job_stop_unavailable("theory", theory, "relativistic TDDFT");
-    kohn_sham_path(e, four);
+    const double gmax = kohn_sham_path(e, four);
+    if (level >= 1) refuse_unless_converged(gmax, 0.001);
     double escf = 0;
     if (run_state.master) rec_read("ESCF", 0, &escf, 8);
-    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1);
+    std::vector<double> root;
+    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root);
     if (run_state.master) write_double("Energy", escf + omega);
+    if (level >= 1)
+      resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, four, e.state[0] - 1, omega, root);
     prop_run_print_analysis(theory, options);
     return;
   }

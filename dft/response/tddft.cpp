@@ -62,7 +62,7 @@ void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& fu
   if (selected < 1 || selected > nstates)
     refuse("theory TDDFT: the selected state %d lies outside 1 .. %d (state=s,n)", selected, nstates);
   if (scf.nfit <= 0) refuse("theory TDDFT needs a fitting basis");
-  if (level >= 1) job_stop_unavailable("theory", "TDDFT", "excited-state gradients of TDDFT");
+  if (level >= 2) job_stop_unavailable("theory", "TDDFT", "the analytic Hessian of TDDFT states");
 }
 
 void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
@@ -200,7 +200,7 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
 }
 
 double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
-                  int32_t selected) {
+                  int32_t selected, std::vector<double>* selected_root) {
   const RespSpins S = resp_spins(scf);
   const int64_t L = S.L;
   const int32_t nst = nstates;
@@ -239,6 +239,7 @@ double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, do
     std::printf("%s\n", rule);
     std::fflush(stdout);
     omega = E[selected];
+    if (selected_root != nullptr) selected_root->assign(roots.begin() + selected * L, roots.begin() + (selected + 1) * L);
   }
   msg_transfer(&omega, 1, 2, 0, 'b');
   for (const char* t : {"Coulomb-type Integrals", "Numerical Integration", "Matrix Multiply", "Excitation Energies"})

@@ -62,6 +62,41 @@ class KohnShamHessian : public AnalysisTest {
     g.insert(g.end(), mu.begin(), mu.end());
     return g;
   }
+  // The gradient of a TDDFT state against central differences (h = 1e-3
+  // bohr) of its "Energy", and its dipole against differences in a field.
+  void expect_tddft_gradient(const std::vector<size_t>& which) {
+    KohnShamHessian& t = *this;
+    t.evaluate(1);
+    const int32_t keep = 0;
+    rec_write("grid_adapt", 0, &keep, 4);
+    const std::vector<double> xyz = t.geometry();
+    const std::vector<double> g = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
+    const std::vector<double> mu = t.read_doubles("Dipole", 3);
+    const double h = 1e-3;
+    for (size_t k : which) {
+      double e[2];
+      for (int32_t side = 0; side < 2; ++side) {
+        std::vector<double> moved = xyz;
+        moved[k] += side == 0 ? h : -h;
+        t.set_geometry(moved);
+        t.evaluate(0);
+        e[side] = t.read_doubles("Energy", 1)[0];
+      }
+      EXPECT_NEAR(g[k], (e[0] - e[1]) / (2 * h), 1e-5) << "coordinate " << k;
+    }
+    t.set_geometry(xyz);
+    // The field enters as +F.mu: dE/dF = mu.
+    double e[2];
+    for (int32_t side = 0; side < 2; ++side) {
+      const double field[3] = {0, side == 0 ? 5e-4 : -5e-4, 0};
+      rec_write("field", 0, field, sizeof field);
+      t.evaluate(0);
+      e[side] = t.read_doubles("Energy", 1)[0];
+    }
+    EXPECT_NEAR(mu[1], (e[0] - e[1]) / 1e-3, 1e-5);
+    const double zero[3] = {0, 0, 0};
+    rec_write("field", 0, zero, sizeof zero);
+  }
   // Every element of the nuclear Hessian and of "DipoleX" against central
   // differences (h = 1e-3 bohr) of the gradient and the dipole, for the
   // coordinates in `which`; rows sum to zero over the atoms. The field
@@ -245,6 +280,27 @@ TEST_F(KohnShamHessian, TddftClosedShellSingletsAreAmongTheUnrestrictedStates) {
   }
 }
 
+TEST_F(KohnShamHessian, TddftGradientUnrestricted) {
+  prepare(kWaterSto3g, kSto3g, "restrict=0", "$dft functional=pbe $end\n", "task=gradient theory=tddft state=2,2");
+  expect_tddft_gradient({4});
+}
+
+TEST_F(KohnShamHessian, TddftGradientMatchesDifferencesOfTheEnergy) {
+  const struct {
+    const char* control;
+    const char* scf;
+    std::vector<size_t> which;
+  } cases[] = {
+      {"task=gradient theory=tddft state=1,2", "", {1, 4}},
+      {"task=gradient theory=tddft state=2,2", "", {3}},
+  };
+  for (const auto& c : cases) {
+    JobTest::SetUp();
+    prepare(kWaterSto3g, kSto3g, c.scf, "$dft functional=pbe $end\n", c.control);
+    expect_tddft_gradient(c.which);
+  }
+}
+
 TEST_F(KohnShamHessian, TddftRefusesWhatItCannotDo) {
   const struct {
     const char* control;
@@ -253,7 +309,7 @@ TEST_F(KohnShamHessian, TddftRefusesWhatItCannotDo) {
     const char* message;
   } cases[] = {
       {"task=energy theory=tddft state=1,2", "$dft functional=b3lyp $end\n", 0, "adds no exact exchange"},
-      {"task=gradient theory=tddft state=1,2", "$dft functional=pbe $end\n", 1, "excited-state gradients of TDDFT"},
+      {"task=hessian theory=tddft state=1,2", "$dft functional=pbe $end\n", 2, "the analytic Hessian of TDDFT states"},
   };
   for (const auto& c : cases) {
     JobTest::SetUp();
