@@ -10,6 +10,7 @@
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
+#include "dft/response/cis_dft.h"
 #include "dft/response/hessian.h"
 #include "dft/response/polarizability.h"
 #include "dft/response/tddft.h"
@@ -219,7 +220,24 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   if (is("DFCIS")) {
     if (!e.closed() || four != 0)
       stop_with("\n theory %s needs a non-relativistic closed shell\n", theory);
-    job_stop_unavailable("theory", theory, "CIS-DFT excitation energies");
+    resp_check_cis_dft_request(e.data, e.functional, e.state[2], four, level);
+    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+    kohn_sham_path(e, 0);
+    prop_run_print_analysis(theory, options);
+    // The nuclear-repulsion term: the SCF energy less its electronic parts.
+    double energies[2] = {0, 0};
+    if (run_state.master) {
+      double part = 0;
+      rec_read("ESCF", 0, &energies[0], 8);
+      energies[1] = energies[0];
+      for (const char* name : {"ET", "Ev", "EJ", "Ex", "Ec"}) {
+        rec_read(name, 0, &part, 8);
+        energies[1] -= part;
+      }
+    }
+    msg_transfer(energies, 2, 2, 0, 'b');
+    resp_cis_dft(e.data, e.functional, energies[1], energies[0], e.state[2]);
+    return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");

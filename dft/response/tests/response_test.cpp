@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dft/functional.h"
+#include "dft/response/cis_dft.h"
+#include <random>
 #include "dft/response/tddft.h"
 #include "job/options.h"
 #include "properties/tests/properties_test_support.h"
@@ -301,6 +303,41 @@ TEST_F(KohnShamHessian, TddftGradientMatchesDifferencesOfTheEnergy) {
   }
 }
 
+// CIS-DFT: for any amplitudes the central difference of the summed state
+// energies along a random direction is 2 <T F^vv - F^oo T, delta>.
+TEST_F(KohnShamHessian, CisDftEnergyDerivativeMatchesDifferences) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n", "task=energy theory=dfcis state=1,2");
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find("CIS-DFT Model for Excited States"), std::string::npos);
+  EXPECT_EQ(count(out, " state  "), 2) << out;
+  ScfData scf{};
+  FunctionalDescriptor functional{};
+  rec_read("scf_data", 0, &scf, sizeof scf);
+  rec_read("functional", 0, &functional, sizeof functional);
+  const int32_t K = 2, ov = scf.na * (scf.nbasis - scf.na);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> T(K * ov), delta(K * ov);
+  for (double& x : T) x = u(random);
+  for (double& x : delta) x = u(random);
+  std::vector<double> E, sigma, Ep, Em;
+  testing::internal::CaptureStdout();
+  resp_cis_dft_energies(scf, functional, 0.0, T, K, E, &sigma, false);
+  const double h = 1e-4;
+  std::vector<double> Tp(T), Tm(T);
+  for (size_t k = 0; k < T.size(); ++k) {
+    Tp[k] += h * delta[k];
+    Tm[k] -= h * delta[k];
+  }
+  resp_cis_dft_energies(scf, functional, 0.0, Tp, K, Ep, nullptr, false);
+  resp_cis_dft_energies(scf, functional, 0.0, Tm, K, Em, nullptr, false);
+  testing::internal::GetCapturedStdout();
+  double difference = 0, analytic = 0;
+  for (int32_t i = 0; i < K; ++i) difference += (Ep[i] - Em[i]) / (2 * h);
+  for (size_t k = 0; k < T.size(); ++k) analytic += 2 * sigma[k] * delta[k];
+  EXPECT_NEAR(difference / analytic, 1.0, 1e-6) << difference << " " << analytic;
+}
+
 TEST_F(KohnShamHessian, TddftRefusesWhatItCannotDo) {
   const struct {
     const char* control;
@@ -310,6 +347,8 @@ TEST_F(KohnShamHessian, TddftRefusesWhatItCannotDo) {
   } cases[] = {
       {"task=energy theory=tddft state=1,2", "$dft functional=b3lyp $end\n", 0, "adds no exact exchange"},
       {"task=hessian theory=tddft state=1,2", "$dft functional=pbe $end\n", 2, "the analytic Hessian of TDDFT states"},
+      {"task=gradient theory=dfcis state=1,2", "$dft functional=pbe $end\n", 1, "gradients of CIS-DFT states"},
+      {"task=energy theory=dfcis state=1,2", "$dft functional=b3lyp $end\n", 0, "DFCIS adds no exact exchange"},
   };
   for (const auto& c : cases) {
     JobTest::SetUp();
