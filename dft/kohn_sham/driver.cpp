@@ -252,6 +252,9 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     if (run_state.master && e.nwave > 0) rec_read("wave", 0, wave.data(), 8 * static_cast<int64_t>(e.nwave));
     msg_transfer(wave.data(), static_cast<int32_t>(wave.size()), 2, 0, 'b');
     resp_dynamic_polarizabilities(e.data, e.functional, wave.data(), static_cast<int32_t>(wave.size()));
+  } else if (e.polariz != 0) {
+    job_stop_unavailable("theory", theory,
+                         "dynamic polarisabilities of open shells, relativistic levels or core potentials");
   }
   if (level < 1) return;
   refuse_unless_converged(gmax, 0.001);

@@ -10,6 +10,7 @@
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "dft/response/response_support.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "job/job.h"
@@ -63,11 +64,6 @@ struct Tables {
   double pb(int32_t r, int32_t j) const { return p[(2 * r + 1) * (2 * K + 1) + j]; }
 };
 
-void unpack(const double* p, double* full, int64_t n) {
-  for (int64_t i = 0; i < n; ++i)
-    for (int64_t j = 0; j <= i; ++j) full[i * n + j] = full[j * n + i] = p[i * (i + 1) / 2 + j];
-}
-
 // Packed AO form B^T M B of a small full matrix M (r x r) over the rows B (r x n).
 void rows_to_ao(const double* M, const double* B, double* out, int32_t r, int32_t n) {
   Vec t(static_cast<size_t>(r) * n), full(static_cast<size_t>(n) * n);
@@ -82,19 +78,10 @@ void rows_to_ao(const double* M, const double* B, double* out, int32_t r, int32_
 // The block B F B^T (r x r, full) of a packed AO matrix.
 void ao_block(const double* F, const double* B, double* out, int32_t r, int32_t n) {
   Vec full(static_cast<size_t>(n) * n), t(static_cast<size_t>(r) * n);
-  unpack(F, full.data(), n);
+  resp_unpack(F, full.data(), n);
   if (r == 0) return;
   la_multiply_blocked(B, full.data(), t.data(), r, n, n, -1, -1, -1, 1.0, 0.0);
   la_multiply_blocked(t.data(), B, out, r, n, r, -1, 1, -1, 1.0, 0.0);
-}
-
-double packed_trace(const double* a, const double* b, int64_t n) {
-  double t = 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t r = i * (i + 1) / 2;
-    t += 2.0 * vec_dot(a + r, b + r, i) + a[r + i] * b[r + i];
-  }
-  return t;
 }
 
 void print_values(const char* label, const Vec& v, bool newline) {
@@ -123,10 +110,11 @@ void resp_cis_dft_energies(const ScfData& scf, const FunctionalDescriptor& funct
   const int32_t n = scf.nbasis, o = scf.na, v = n - o, m = scf.nfit, J = 2 * K + 1, R = 2 * K;
   const int64_t np = scf_packed_size(n), ov = static_cast<int64_t>(o) * v;
   const Tables tab(K);
-  Molecule* mol = mol_read(1, "Molecule");
-  Basis* basis = bas_read(1, "Basis", mol);
-  Basis* fit = bas_read(1, "Basis2", mol);
-  Grid* grid = grid_read(1, "Grid");
+  RespImages im(true);
+  Molecule* mol = im.mol;
+  Basis* basis = im.basis;
+  Basis* fit = im.fit;
+  Grid* grid = im.grid;
   const double cutoff = scf.cutoff[0];
 
   // Density components: ground, then hole and particle of every state.
@@ -159,7 +147,7 @@ void resp_cis_dft_energies(const ScfData& scf, const FunctionalDescriptor& funct
   if (master()) {
     energies.assign(K, nuclear);
     Vec h(J);
-    for (int32_t j = 0; j < J; ++j) h[j] = packed_trace(H.data(), D.data() + j * np, n);
+    for (int32_t j = 0; j < J; ++j) h[j] = resp_packed_dot(H.data(), D.data() + j * np, n);
     for (int32_t r = 0; r < R; ++r)
       for (int32_t j = 0; j < J; ++j) b[r] += (tab.pa(r, j) + tab.pb(r, j)) * h[j];
     for (int32_t i = 0; i < K; ++i)
@@ -243,7 +231,6 @@ void resp_cis_dft_energies(const ScfData& scf, const FunctionalDescriptor& funct
       }
     }
   }
-  mem_release(mol);
 }
 
 Vec resp_cis_dft(const ScfData& scf, const FunctionalDescriptor& functional, double nuclear, double e_scf,

@@ -34,23 +34,6 @@ using Vec = std::vector<double>;
 
 bool master() { return run_state.master != 0; }
 
-// The images every stage reads, taken and released together.
-struct Images {
-  Molecule* mol = nullptr;
-  Basis* basis = nullptr;
-  Basis* fit = nullptr;
-  Grid* grid = nullptr;
-  explicit Images(bool with_grid) {
-    mol = mol_read(1, "Molecule");
-    basis = bas_read(1, "Basis", mol);
-    fit = bas_read(1, "Basis2", mol);
-    if (with_grid) grid = grid_read(1, "Grid");
-  }
-  ~Images() { mem_release(mol); }
-  Images(const Images&) = delete;
-  Images& operator=(const Images&) = delete;
-};
-
 // Row-major P x m block: rows x of a and b give sym(a b^T) into the packed
 // 3A triangle with factor f: H(x, y) += f (a_x . b_y + b_x . a_y).
 void add_symmetric_products(double* H, const double* a, const double* b, int64_t rows, int64_t m, double f) {
@@ -93,7 +76,7 @@ void resp_second_derivatives(const char* ecp, const ScfData& scf, const Function
   tim_section("ANALYTIC SECOND DERIVATIVES", '-');
   jk_one_electron_hessian("Molecule", "Basis", ecp, "D", "W", "Hessian", four, scf.cutoff[0]);
 
-  Images im(true);
+  RespImages im(true);
   const int64_t m = S.m, n3 = 3 * static_cast<int64_t>(S.natom), nh = n3 * (n3 + 1) / 2;
   const int64_t np = scf_packed_size(S.n);
   const int32_t sets = S.ns;
@@ -296,7 +279,7 @@ void resp_first_derivative_fock(const char* ecp, const ScfData& scf, int32_t fou
   }
   jk_one_electron_derivative_matrices("Molecule", "Basis", ecp, "resp.S1ao", "resp.H1ao", four, 1, threshold);
 
-  Images im(false);
+  RespImages im(false);
   RespOrbitals orb;
   if (master()) orb = resp_read_orbitals(S);
   const int32_t R = resp_batch_atoms(scf, S) * 3;
@@ -422,7 +405,7 @@ void resp_solve_coupled_perturbed(const ScfData& scf, int32_t four) {
   const int64_t P = S.P, L = S.L;
   tim_section("Coulomb-type Integrals", '0');
   tim_section("Matrix Multiply", '0');
-  Images im(false);
+  RespImages im(false);
   RespOrbitals orb;
   if (master()) orb = resp_read_orbitals(S);
   RespFockContext ctx = resp_fock_context(S, scf);

@@ -66,10 +66,11 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
   }
   tim_section("Dynamic Polarizabilities", '0');
   tim_section("Dynamic Polarizabilities", '-');
-  Molecule* mol = mol_read(1, "Molecule");
-  Basis* basis = bas_read(1, "Basis", mol);
-  Basis* fit = bas_read(1, "Basis2", mol);
-  Grid* grid = grid_read(1, "Grid");
+  RespImages im(true);
+  Molecule* mol = im.mol;
+  Basis* basis = im.basis;
+  Basis* fit = im.fit;
+  Grid* grid = im.grid;
   const RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
 
   // Dipole and second-moment vectors (both halves alike).
@@ -113,6 +114,12 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
     if (master()) std::printf("\n Polarizabilities for frequency=%10.8lf au:\n", omega);
     int32_t nsub = 0, nnew = 0;
     double g[3] = {0, 0, 0};
+    // A right-hand side too small to give a first direction has the zero
+    // solution.
+    if (master()) {
+      const Vec zero(3 * L2, 0.0);
+      scf_write_doubles("pol.Xvo", 0, zero.data(), 3 * L2);
+    }
     corr_subspace_linear_step("pol.Xvo", "pol.Yvo", "pol.XK", "pol.YK", "pol.Avo", "pol.H", "pol.XY", nullptr, g, &tau,
                               nullptr, &nsub, &nnew, 3, static_cast<int32_t>(L2));
     while (nnew != 0 && nsub <= kMaxVectors - 4) {
@@ -187,7 +194,6 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
   }
   if (master())
     for (int32_t k = static_cast<int32_t>(std::size(kRecords)) - 1; k >= 0; --k) rec_free(kRecords[k]);
-  mem_release(mol);
   tim_section("Dynamic Polarizabilities", '+');
   tim_section("Dynamic Polarizabilities", 'r');
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dft/functional.h"
+#include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/xc_fitted.h"
@@ -14,6 +15,8 @@
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "scf/denominators.h"
 #include "scf/scf_records.h"
@@ -26,9 +29,15 @@ using Vec = std::vector<double>;
 
 bool master() { return run_state.master != 0; }
 
-void unpack(const double* p, double* full, int64_t n) {
-  for (int64_t i = 0; i < n; ++i)
-    for (int64_t j = 0; j <= i; ++j) full[i * n + j] = full[j * n + i] = p[i * (i + 1) / 2 + j];
+void unpack(const double* p, double* full, int64_t n) { resp_unpack(p, full, n); }
+
+// y += A x for the packed symmetric A of order m.
+void packed_apply(const double* A, const double* x, double* y, int64_t m) {
+  for (int64_t i = 0; i < m; ++i) {
+    const double* row = A + i * (i + 1) / 2;
+    for (int64_t j = 0; j < i; ++j) y[j] += row[j] * x[i];
+    y[i] += vec_dot(row, x, i + 1);
+  }
 }
 
 // T (o rows of n) = C_o M for the symmetric full M.
@@ -37,6 +46,29 @@ void occupied_times(const double* C, const double* M, double* T, int32_t o, int3
 }
 
 }  // namespace
+
+RespImages::RespImages(bool with_grid) {
+  mol = mol_read(1, "Molecule");
+  basis = bas_read(1, "Basis", mol);
+  fit = bas_read(1, "Basis2", mol);
+  if (with_grid) grid = grid_read(1, "Grid");
+}
+
+RespImages::~RespImages() { mem_release(mol); }
+
+void resp_unpack(const double* p, double* full, int64_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j <= i; ++j) full[i * n + j] = full[j * n + i] = p[i * (i + 1) / 2 + j];
+}
+
+double resp_packed_dot(const double* a, const double* b, int64_t n) {
+  double t = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const int64_t r = i * (i + 1) / 2;
+    t += 2.0 * vec_dot(a + r, b + r, i) + a[r + i] * b[r + i];
+  }
+  return t;
+}
 
 RespSpins resp_spins(const ScfData& scf) {
   RespSpins S;
@@ -82,24 +114,12 @@ int32_t resp_batch_atoms(const ScfData& scf, const RespSpins& S) {
 
 void resp_kernel_apply(const double* kaa, const double* kbb, const double* kab, const double* xa,
                        const double* xb, double* ya, double* yb, int64_t m, bool closed) {
-  for (int64_t i = 0; i < m; ++i) {
-    const double* row = kaa + i * (i + 1) / 2;
-    double t = 0;
-    for (int64_t j = 0; j <= i; ++j) t += row[j] * xa[j];
-    for (int64_t j = 0; j < i; ++j) ya[j] += row[j] * xa[i];
-    ya[i] += t;
-  }
+  packed_apply(kaa, xa, ya, m);
   if (closed) {
     vec_copy(yb, ya, m);
     return;
   }
-  for (int64_t i = 0; i < m; ++i) {
-    const double* row = kbb + i * (i + 1) / 2;
-    double t = 0;
-    for (int64_t j = 0; j <= i; ++j) t += row[j] * xb[j];
-    for (int64_t j = 0; j < i; ++j) yb[j] += row[j] * xb[i];
-    yb[i] += t;
-  }
+  packed_apply(kbb, xb, yb, m);
   // K_ab row j: beta function j against alpha functions.
   for (int64_t j = 0; j < m; ++j) {
     const double* row = kab + j * m;
@@ -182,14 +202,7 @@ void resp_apply_gaps(double* ax, const double* x, const RespOrbitals& orb, const
 
 double resp_packed_trace(const double* a, const double* b, const RespSpins& S) {
   double t = 0;
-  for (int32_t s = 0; s < S.ns; ++s) {
-    const double* x = a + S.u_off[s];
-    const double* y = b + S.u_off[s];
-    for (int32_t i = 0; i < S.o[s]; ++i) {
-      const int64_t r = static_cast<int64_t>(i) * (i + 1) / 2;
-      t += 2.0 * vec_dot(x + r, y + r, i) + x[r + i] * y[r + i];
-    }
-  }
+  for (int32_t s = 0; s < S.ns; ++s) t += resp_packed_dot(a + S.u_off[s], b + S.u_off[s], S.o[s]);
   return t;
 }
 

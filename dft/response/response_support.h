@@ -19,7 +19,27 @@
 namespace kelvane {
 
 struct Basis;
+struct Grid;
+struct Molecule;
 struct ScfData;
+
+// The images of "Molecule", "Basis", "Basis2" (and "Grid") on every node,
+// released together (newest first) at the end of the scope. Collective.
+struct RespImages {
+  Molecule* mol = nullptr;
+  Basis* basis = nullptr;
+  Basis* fit = nullptr;
+  Grid* grid = nullptr;
+  explicit RespImages(bool with_grid);
+  ~RespImages();
+  RespImages(const RespImages&) = delete;
+  RespImages& operator=(const RespImages&) = delete;
+};
+
+// Full symmetric n x n from a packed triangle.
+void resp_unpack(const double* packed, double* full, int64_t n);
+// sum_ij A_ij B_ij of two packed symmetric matrices of order n.
+double resp_packed_dot(const double* a, const double* b, int64_t n);
 
 struct RespSpins {
   int32_t n = 0, m = 0, natom = 0, P = 0, ns = 1;
@@ -119,8 +139,6 @@ void resp_subspace_solve(int64_t P, int32_t R, int32_t per, double tau, int64_t 
 namespace kelvane {
 
 struct FunctionalDescriptor;
-struct Grid;
-struct Molecule;
 
 // The same context with the kernel matrices integrated here on grid 1 from
 // the SCF's fitted densities "da", "db" and "atomic_d" (zero kernels for a

@@ -87,10 +87,11 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
     tim_section(t, '0');
   tim_section("Excitation Energies", '-');
 
-  Molecule* mol = mol_read(1, "Molecule");
-  Basis* basis = bas_read(1, "Basis", mol);
-  Basis* fit = bas_read(1, "Basis2", mol);
-  Grid* grid = grid_read(1, "Grid");
+  RespImages im(true);
+  Molecule* mol = im.mol;
+  Basis* basis = im.basis;
+  Basis* fit = im.fit;
+  Grid* grid = im.grid;
   const RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
   RespOrbitals orb;
   Vec delta, root_delta;
@@ -195,7 +196,6 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
     dipoles = R;
     for (int32_t k = static_cast<int32_t>(std::size(kRecords)) - 1; k >= 0; --k) rec_free(kRecords[k]);
   }
-  mem_release(mol);
   tim_section("Excitation Energies", '+');
 }
 

@@ -48,19 +48,9 @@ void mo_to_ao(const double* M, const double* C, double* out, int32_t n) {
 // Full MO form C M C^T of a packed AO matrix.
 void ao_to_mo(const double* packed, const double* C, double* out, int32_t n) {
   Vec full(static_cast<size_t>(n) * n), t(static_cast<size_t>(n) * n);
-  for (int32_t a = 0; a < n; ++a)
-    for (int32_t b = 0; b <= a; ++b) full[a * n + b] = full[b * n + a] = packed[a * (a + 1) / 2 + b];
+  resp_unpack(packed, full.data(), n);
   la_multiply_blocked(C, full.data(), t.data(), n, n, n, -1, -1, -1, 1.0, 0.0);
   la_multiply_blocked(t.data(), C, out, n, n, n, -1, 1, -1, 1.0, 0.0);
-}
-
-double packed_trace(const double* a, const double* b, int64_t n) {
-  double t = 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t r = i * (i + 1) / 2;
-    t += 2.0 * vec_dot(a + r, b + r, i) + a[r + i] * b[r + i];
-  }
-  return t;
 }
 
 }  // namespace
@@ -78,10 +68,11 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
     std::printf("\n Energy Gradient for State %2d, E=%11.8lf\n", state + 1, omega);
     std::fflush(stdout);
   }
-  Molecule* mol = mol_read(1, "Molecule");
-  Basis* basis = bas_read(1, "Basis", mol);
-  Basis* fit = bas_read(1, "Basis2", mol);
-  Grid* grid = grid_read(1, "Grid");
+  RespImages im(true);
+  Molecule* mol = im.mol;
+  Basis* basis = im.basis;
+  Basis* fit = im.fit;
+  Grid* grid = im.grid;
   const RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
   const bool xc = !ks_xc_is_empty(functional);
   FunctionalDescriptor fcopy = functional;
@@ -327,7 +318,7 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
     rec_free("td.D");
     double mu[3];
     for (int32_t c = 0; c < 3; ++c) {
-      mu[c] = -packed_trace(Dtotal.data(), dip.data() + c * np, n);
+      mu[c] = -resp_packed_dot(Dtotal.data(), dip.data() + c * np, n);
       for (int32_t a = 0; a < mol->natom; ++a) mu[c] += mol->charge[a] * mol->xyz[3 * a + c];
     }
     rec_write("Dipole", 0, mu, sizeof mu);
@@ -399,7 +390,6 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
   tim_section("Ex. - Corr.  Gradient", '+');
   tim_section("Ex. - Corr.  Gradient", 'r');
   if (master()) scf_write_doubles("Gradient", 0, G.data(), n3);
-  mem_release(mol);
 }
 
 }  // namespace kelvane
