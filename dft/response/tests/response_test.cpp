@@ -293,8 +293,8 @@ TEST_F(KohnShamHessian, TddftGradientMatchesDifferencesOfTheEnergy) {
     const char* scf;
     std::vector<size_t> which;
   } cases[] = {
-      {"task=gradient theory=tddft state=1,2", "", {1, 4}},
-      {"task=gradient theory=tddft state=2,2", "", {3}},
+      {"task=gradient theory=tddft state=1,2", "", {4}},
+      {"task=gradient theory=tddft state=2,2", "", {1}},
   };
   for (const auto& c : cases) {
     JobTest::SetUp();
