@@ -275,6 +275,7 @@ Vec resp_cis_dft(const ScfData& scf, const FunctionalDescriptor& functional, dou
   for (int32_t it = 0; it < scf.iterations[0]; ++it) {
     Vec sigma;
     resp_cis_dft_energies(scf, functional, nuclear, T, K, E, &sigma, false);
+    const double seconds = tim_section("CIS-DFT Energies", 't');  // collective
     if (master()) {
       // Projected gradients: own amplitudes, then every lower state.
       Vec g(K);
@@ -284,7 +285,7 @@ Vec resp_cis_dft(const ScfData& scf, const FunctionalDescriptor& functional, dou
         for (int32_t j = 0; j < i; ++j) vec_axpy(s, T.data() + j * ov, -vec_dot(T.data() + j * ov, s, ov), ov);
         g[i] = std::sqrt(vec_dot(s, s, ov));
       }
-      std::printf(" Iteration %2d: time = %7.1lf\n E =", it, tim_section("CIS-DFT Energies", 't'));
+      std::printf(" Iteration %2d: time = %7.1lf\n E =", it, seconds);
       for (double x : E) std::printf(" %15.8lf", x);
       std::printf("\n g =");
       for (double x : g) std::printf(" %15.8lf", x);

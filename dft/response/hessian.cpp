@@ -326,29 +326,28 @@ void resp_first_derivative_fock(const char* ecp, const ScfData& scf, int32_t fou
                                         threshold);
       tim_section("Coulomb-type 1st Derivatives", '+');
     }
-    if (master()) {
-      tim_section("Matrix Multiply", '-');
+    tim_section("Matrix Multiply", '-');
+    if (master())
       for (int64_t j = 0; j < b; ++j)
         for (int32_t s = 0; s < S.ns; ++s)
           resp_project_fock(F.data() + (s * b + j) * np, orb, S, s, Y.data() + (p0 + j) * S.L,
                             W1.data() + (p0 + j) * U, 1.0, 1.0);
-      tim_section("Matrix Multiply", '+');
-    }
+    tim_section("Matrix Multiply", '+');
   }
 
   // Stage 2: overlap terms of the nuclear perturbations.
+  tim_section("Matrix Multiply", '-');
   if (master()) {
     Vec Sx(np);
-    tim_section("Matrix Multiply", '-');
     for (int64_t p = 0; p < n3; ++p) {
       scf_read_doubles("resp.S1ao", p * np, Sx.data(), np);
       for (int32_t s = 0; s < S.ns; ++s)
         resp_overlap_terms(Sx.data(), orb, S, s, Y.data() + p * S.L, W1.data() + p * U, S1.data() + p * U);
     }
-    tim_section("Matrix Multiply", '+');
     rec_free("resp.H1ao");
     rec_free("resp.S1ao");
   }
+  tim_section("Matrix Multiply", '+');
   tim_section("Coulomb-type 1st Derivatives", 'r');
   tim_section("Coulomb-type Integrals", 'r');
   tim_section("Matrix Multiply", 'r');

@@ -312,8 +312,8 @@ void resp_response_fock(const RespFockContext& ctx, const Basis* basis, const Ba
   const int32_t I = count * S.ns;
   // Set (j, s) at s count + j.
   Vec D;
+  tim_section("Matrix Multiply", '-');
   if (master()) {
-    tim_section("Matrix Multiply", '-');
     D.assign(static_cast<size_t>(I) * np, 0.0);
     Vec full(static_cast<size_t>(n * n));
     for (int32_t j = 0; j < count; ++j)
@@ -326,19 +326,20 @@ void resp_response_fock(const RespFockContext& ctx, const Basis* basis, const Ba
         for (int64_t a = 0; a < n; ++a)
           for (int64_t b = 0; b <= a; ++b) Dp[a * (a + 1) / 2 + b] = full[a * n + b] + full[b * n + a];
       }
-    tim_section("Matrix Multiply", '+');
   }
+  tim_section("Matrix Multiply", '+');
   resp_fitted_response(ctx, basis, fit, D, count, nullptr, nullptr);
-  if (!master()) return;
   tim_section("Matrix Multiply", '-');
-  kc.assign(static_cast<size_t>(count) * rows * n, 0.0);
-  Vec full(static_cast<size_t>(n * n));
-  for (int32_t j = 0; j < count; ++j)
-    for (int32_t s = 0; s < S.ns; ++s) {
-      unpack(D.data() + (static_cast<int64_t>(s) * count + j) * np, full.data(), n);
-      occupied_times(orb.C[s].data(), full.data(), kc.data() + (j * rows + S.row_off[s]) * n, S.o[s],
-                     static_cast<int32_t>(n));
-    }
+  if (master()) {
+    kc.assign(static_cast<size_t>(count) * rows * n, 0.0);
+    Vec full(static_cast<size_t>(n * n));
+    for (int32_t j = 0; j < count; ++j)
+      for (int32_t s = 0; s < S.ns; ++s) {
+        unpack(D.data() + (static_cast<int64_t>(s) * count + j) * np, full.data(), n);
+        occupied_times(orb.C[s].data(), full.data(), kc.data() + (j * rows + S.row_off[s]) * n, S.o[s],
+                       static_cast<int32_t>(n));
+      }
+  }
   tim_section("Matrix Multiply", '+');
 }
 
