@@ -18,13 +18,13 @@ bool job_name_starts_with(const char* name, const char* prefix) {
 
 int32_t job_theory_in_class(const char* theory, const char* class_name) {
   if (std::strcmp(class_name, "DFT") == 0) {
-    if (job_name_is_one_of(theory, {"DFT", "TDDFT", "DFT_CNO", "LEDFT", "LE1DFT", "RIDFT"})) return 1;
+    if (job_name_is_one_of(theory, {"DFT", "TDDFT", "DFT_CNO", "LEDFT", "LE1DFT", "RIDFT", "DFCIS"})) return 1;
     if (std::strcmp(theory, "DFT_N4") == 0) return 2;
     return 0;
   }
   if (std::strcmp(class_name, "GRID") == 0) {
     if (job_name_is_one_of(theory, {"DFT", "TDDFT", "DFT_N4", "DFT_CNO", "RIDFT", "LEDFT", "LE1DFT",
-                           "RIHFDF"}))
+                           "RIHFDF", "DFCIS"}))
       return 1;
     return job_name_starts_with(theory, "R_") ? 1 : 0;
   }
@@ -41,7 +41,7 @@ int32_t job_theory_in_class(const char* theory, const char* class_name) {
     if (job_name_starts_with(theory, "RI")) return 1;
     return job_name_is_one_of(theory, {"DFT", "TDDFT", "OSDFT", "DFT_CNO", "LEDFT", "LE1DFT", "LEHF",
                               "LEHF_N3", "LEMP2_N3", "LE2HF_N3", "LE2MP2_N3", "RIDFT",
-                              "TEST_VMNN", "TEST_VNNNN"})
+                              "TEST_VMNN", "TEST_VNNNN", "DFCIS"})
                ? 1
                : 0;
   }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/dft_n4.h"
@@ -11,6 +12,10 @@
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/os_singlet.h"
 #include "dft/kohn_sham/ridft.h"
+#include "dft/response/cis_dft.h"
+#include "dft/response/hessian.h"
+#include "dft/response/polarizability.h"
+#include "dft/response/tddft.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
@@ -230,28 +235,67 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     if (e.data.restricted != 0 && e.data.na != e.data.nb)
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
                 theory);
-    job_stop_unavailable("theory", theory, "TDDFT excitation energies");
+    resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
+    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+    if (four != 0) job_stop_unavailable("theory", theory, "relativistic TDDFT");
+    const double gmax = kohn_sham_path(e, four);
+    if (level >= 1) refuse_unless_converged(gmax, 0.001);
+    double escf = 0;
+    if (run_state.master) rec_read("ESCF", 0, &escf, 8);
+    std::vector<double> root;
+    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root);
+    if (run_state.master) write_double("Energy", escf + omega);
+    if (level >= 1)
+      resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, four, e.state[0] - 1, omega, root);
+    prop_run_print_analysis(theory, options);
+    return;
   }
   if (is("DFCIS")) {
     if (!e.closed() || four != 0)
       stop_with("\n theory %s needs a non-relativistic closed shell\n", theory);
-    job_stop_unavailable("theory", theory, "CIS-DFT excitation energies");
+    resp_check_cis_dft_request(e.data, e.functional, e.state[2], four, level);
+    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+    kohn_sham_path(e, 0);
+    prop_run_print_analysis(theory, options);
+    // The nuclear-repulsion term: the SCF energy less its electronic parts.
+    double energies[2] = {0, 0};
+    if (run_state.master) {
+      double part = 0;
+      rec_read("ESCF", 0, &energies[0], 8);
+      energies[1] = energies[0];
+      for (const char* name : {"ET", "Ev", "EJ", "Ex", "Ec"}) {
+        rec_read(name, 0, &part, 8);
+        energies[1] -= part;
+      }
+    }
+    msg_transfer(energies, 2, 2, 0, 'b');
+    resp_cis_dft(e.data, e.functional, energies[1], energies[0], e.state[2]);
+    return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  if (level >= 2) resp_check_hessian_request(e.data, e.functional);
 
   const double gmax = kohn_sham_path(e, four);
   prop_run_print_analysis(theory, options);
   if (e.magnetic != 0 && four == 0 && e.closed()) job_stop_unavailable("theory", theory, "NMR shieldings");
-  if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0)
-    job_stop_unavailable("theory", theory, "dynamic polarisabilities");
+  if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {
+    // Without a wavelength the static polarisability (frequency 0).
+    std::vector<double> wave(e.nwave > 0 ? e.nwave : 1, 0.0);
+    if (run_state.master && e.nwave > 0) rec_read("wave", 0, wave.data(), 8 * static_cast<int64_t>(e.nwave));
+    msg_transfer(wave.data(), static_cast<int32_t>(wave.size()), 2, 0, 'b');
+    resp_dynamic_polarizabilities(e.data, e.functional, wave.data(), static_cast<int32_t>(wave.size()));
+  } else if (e.polariz != 0) {
+    job_stop_unavailable("theory", theory,
+                         "dynamic polarisabilities of open shells, relativistic levels or core potentials");
+  }
   if (level < 1) return;
   refuse_unless_converged(gmax, 0.001);
   dft_kohn_sham_gradient(dft_default_gradient_names(e.necp != 0 ? "ECP" : nullptr), e.data, e.functional,
                          e.field, e.data.cutoff[0], four);
   if (level < 2) return;
   refuse_unless_converged(gmax, 1e-5);
-  job_stop_unavailable("theory", theory, "analytic Kohn-Sham second derivatives");
+  resp_analytic_hessian(e.necp != 0 ? "ECP" : nullptr, e.data, e.functional, four);
 }
 
 }  // namespace kelvane
