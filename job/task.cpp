@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/optimize.h"
+#include "geometry/paths/paths.h"
 #include "geometry/vibrations.h"
 #include "job/job_molecule.h"
 #include "job/engine.h"
@@ -50,6 +51,8 @@ void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
 void run_chain() { opt_run_chain(job_evaluate_energy); }
 void run_opt_n1() { opt_task_opt_n1(job_evaluate_energy); }
+void run_irc() { path_task_irc(job_evaluate_energy); }
+void run_saddle() { path_task_saddle(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -123,8 +126,8 @@ constexpr JobTask kTasks[] = {
     {"DYNAMICN2", true, nullptr, kRigidBodies},
     {"DYNAMIC1P", true, nullptr, kRigidBodies},
     {"MM0DIMER", true, nullptr, kMm0},
-    {"SADDLE", true, nullptr, kPaths},
-    {"IRC", true, nullptr, kPaths},
+    {"SADDLE", true, run_saddle, nullptr},
+    {"IRC", true, run_irc, nullptr},
     {"IRC4", true, nullptr, kPaths},
     {"EXTREMAL", true, nullptr, kPaths},
     {"EXTREMAL2", true, nullptr, kPaths},

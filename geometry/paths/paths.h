@@ -1,0 +1,55 @@
+// Reaction paths: the intrinsic reaction coordinate, the approximate saddle
+// point and synchronous transit between two structures, with the records
+// and kernels they share.
+//
+// The tasks take the energy engine as `evaluate(level)`: it reads
+// "Molecule" and leaves "Energy", "Gradient" and (level 2) "Hessian".
+// Coordinates are 3N doubles (bohr), atom after atom; packed matrices are
+// lower triangles (element (p, q), q <= p, at p(p+1)/2 + q).
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+using PathEvaluate = void (*)(int32_t level);
+
+// ------------------------------------------------------------ point snapshots
+// Saves the first n doubles of the record as its snapshot "%s:%03d" of point
+// `save` (when save >= 0), then restores the snapshot of point `restore`
+// over the record (when restore >= 0).
+void path_copy_point_record(const char* name, int64_t n, int32_t save, int32_t restore);
+// The same for the electronic state of a point (orbitals, orbital energies
+// and, for grid theories, the integration grid); nothing for the
+// molecular-mechanics theories and "6-12". Called on every node.
+void path_copy_point_state(int32_t save, int32_t restore);
+// The same for one grid record.
+void path_copy_point_grid(const char* name, int32_t save, int32_t restore);
+
+// ------------------------------------------------------------ model Hessian
+// Packed Cartesian model Hessian of order 3N: 0.001 on the diagonal plus
+// the stretch and bend terms of all atoms within 10 bohr.
+void path_model_hessian(double* H, const double* xyz, const int32_t* atomic_number, int32_t natom);
+// Adds c u v^T to the 3 x 3 block of atoms (a, b) of the packed H (and its
+// transpose to block (b, a)); for a = b, c u u^T.
+void path_add_pair_block(double* H, const double* u, const double* v, double c, int32_t a, int32_t b);
+
+// ------------------------------------------------------------ curve frames
+// Position r (3) and frame F (3 x 3, rows tangent, normal, binormal) after
+// arc length s of the curve with curvature kappa0 + kappa1 t and torsion
+// tau, relative to the start frame; with dr not null also the derivatives
+// by kappa0, kappa1 and tau (dr 9, dF 27).
+void path_frenet_frame(double* r, double* F, double* dr, double* dF, double kappa0, double kappa1,
+                       double tau, double s);
+
+// ------------------------------------------------------------ tasks
+void path_task_irc(PathEvaluate evaluate);
+void path_task_saddle(PathEvaluate evaluate);
+void path_task_transit(PathEvaluate evaluate);
+
+// The cubic p(t) = g0 t + f t^2 + h t^3 through p(a) = b with p'(a) = g1:
+// its minimum t and value; t = 0 (b >= 0) or a (b < 0) and value 0 when it
+// has none.
+void path_cubic_fit(double* t, double* value, double a, double b, double g0, double g1);
+
+}  // namespace kelvane
