@@ -149,5 +149,99 @@ TEST_F(Paths, IrcWithoutAGivenHessianStopsNamingIt) {
   EXPECT_EQ(evaluations, 0);
 }
 
+// The two minima of the ring surface (phi = +-pi/3).
+constexpr const char* kRingMinima =
+    "$molecule units=b cartesian\n 1 -1.408712713945 0.0 0.0\n 1 1.408712713945 0.0 0.0\n"
+    " 8 0.0 2.142126836141 0.0\n$end\n"
+    "$molecule units=b cartesian\n 1 -1.408712713945 0.0 0.0\n 1 1.408712713945 0.0 0.0\n"
+    " 8 0.0 0.847556135004 0.0\n$end\n";
+// Mirror-image minima of the double well (N height +-h0 = 0.7 over the
+// equilateral hydrogen triangle of side d0 = 3).
+constexpr const char* kWellMinima =
+    "$molecule units=b cartesian\n 7 0.0 0.0 0.7\n 1 1.7320508075689 0.0 0.0\n"
+    " 1 -0.86602540378444 1.5 0.0\n 1 -0.86602540378444 -1.5 0.0\n$end\n"
+    "$molecule units=b cartesian\n 7 0.0 0.0 -0.7\n 1 1.7320508075689 0.0 0.0\n"
+    " 1 -0.86602540378444 1.5 0.0\n 1 -0.86602540378444 -1.5 0.0\n$end\n";
+
+constexpr const char* kWellCoordinates =
+    "1,1,2,0,0, 1,1,3,0,0, 1,1,4,0,0, 2,2,1,3,0, 2,2,1,4,0, 2,3,1,4,0, 3,3,2,1,4";
+
+TEST_F(Paths, IrcFromThePlanarSaddleKeepsTheThreefoldAxisAndPassesTheMinimum) {
+  surface = Surface::kDoubleWell;
+  set_up_with_results(
+      "$control task=irc theory=none $end\n$optimize tolerance=1e-6 radius=0.06 $end\n"
+      "$molecule units=b cartesian\n 7 0.0 0.0 0.0\n 1 1.7320508075689 0.0 0.0\n"
+      " 1 -0.86602540378444 1.5 0.0\n 1 -0.86602540378444 -1.5 0.0\n$end\n");
+  bool stopped = false;
+  const std::string out = run_task(path_task_irc, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("Energy Minimum Passed --- STOP."), std::string::npos) << out;
+  const std::vector<ListedPoint> points = listed_points(out);
+  ASSERT_GE(points.size(), 5u);
+  Molecule* mol = mol_read(0, "Molecule");
+  std::vector<double> w(12);
+  for (int32_t i = 0; i < 12; ++i) w[i] = std::sqrt(mol->mass[i / 3]);
+  mem_release(mol);
+  // Every point of the path has three equal N-H bonds; the point past the
+  // minimum is no longer on the path (the lowest point of its sphere may lie
+  // off the axis).
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const ListedPoint& p = points[i];
+    std::vector<double> X = read_doubles("Opt.Xs", 12, static_cast<int64_t>(p.k) * 12);
+    for (int32_t i = 0; i < 12; ++i) X[i] /= w[i];
+    const double r1 = surfaces::dist(X.data(), 0, 1), r2 = surfaces::dist(X.data(), 0, 2);
+    const double r3 = surfaces::dist(X.data(), 0, 3);
+    EXPECT_NEAR(r1, r2, 1e-6) << "point " << p.k;
+    EXPECT_NEAR(r1, r3, 1e-6) << "point " << p.k;
+  }
+  // The minimum lies between the last two listed points and is reported.
+  const ListedPoint& last = points.back();
+  EXPECT_GT(last.E, points[points.size() - 2].E);
+  char label[32];
+  std::snprintf(label, sizeof label, "R_MIN> %2d:", last.k - 1);
+  EXPECT_NE(out.find(label), std::string::npos) << out.substr(out.find("REACTION PATH:"));
+}
+
+TEST_F(Paths, SaddleOnTheRingIsAnUpperEstimateOfTheBarrier) {
+  surface = Surface::kRing;
+  set_up(std::string("$control task=saddle theory=none $end\n$optimize tolerance=1e-6 $end\n") + kRingMinima);
+  bool stopped = false;
+  const std::string out = run_task(path_task_saddle, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("CONVERGED!"), std::string::npos) << out;
+  EXPECT_GE(read_doubles("Opt.Ec", 1)[0], surfaces::Ring{}.a - 1e-12);
+  expect_pool_balanced();
+}
+
+TEST_F(Paths, SaddleBetweenMirrorImagesStopsHalfWayOnThePlanarStructure) {
+  // Stretches and bends of mirror images agree: a torsion tells them apart.
+  surface = Surface::kDoubleWell;
+  set_up(std::string("$control task=saddle theory=none $end\n$optimize tolerance=1e-6 coordinates=") +
+         kWellCoordinates + " $end\n" + kWellMinima);
+  bool stopped = false;
+  const std::string out = run_task(path_task_saddle, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("CONVERGED!"), std::string::npos) << out;
+  // The highest point is the first one, s = 0.5; its bonds keep their
+  // length, so it lies above the planar saddle of the surface.
+  EXPECT_GE(read_doubles("Opt.Ec", 1)[0], surfaces::DoubleWell{}.W) << out;
+  EXPECT_EQ(read_doubles("Opt.s", 1)[0], 0.5);
+  const std::vector<double> x = read_doubles("Opt.Xc", 12);
+  // N in the plane of the hydrogens.
+  EXPECT_NEAR(x[2], (x[5] + x[8] + x[11]) / 3, 1e-6);
+}
+
+TEST_F(Paths, SaddleRefusesEndsWithTheSameInternalCoordinates) {
+  surface = Surface::kRing;
+  const std::string one = std::string(kRingMinima).substr(0, std::string(kRingMinima).find("$end") + 5);
+  set_up(std::string("$control task=saddle theory=none $end\n") + one + one);
+  evaluations = 0;
+  bool stopped = false;
+  const std::string out = run_task(path_task_saddle, &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find("same internal coordinates"), std::string::npos) << out;
+  EXPECT_EQ(evaluations, 0);
+}
+
 }  // namespace
 }  // namespace kelvane::test
