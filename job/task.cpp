@@ -53,6 +53,7 @@ void run_chain() { opt_run_chain(job_evaluate_energy); }
 void run_opt_n1() { opt_task_opt_n1(job_evaluate_energy); }
 void run_irc() { path_task_irc(job_evaluate_energy); }
 void run_saddle() { path_task_saddle(job_evaluate_energy); }
+void run_transit() { path_task_transit(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -136,7 +137,7 @@ constexpr JobTask kTasks[] = {
     {"PATH", true, nullptr, kPaths},
     {"PATHR", true, nullptr, kPaths},
     {"PATHX", true, nullptr, kPaths},
-    {"TRANSIT", true, nullptr, kPaths},
+    {"TRANSIT", true, run_transit, nullptr},
     {"PRESS", true, nullptr, kRigidBodies},
     {"FORCECONST", true, run_force_constants, nullptr},
     {"POTENTIAL", true, nullptr, kFiniteDifference},

@@ -231,6 +231,25 @@ TEST_F(Paths, SaddleBetweenMirrorImagesStopsHalfWayOnThePlanarStructure) {
   EXPECT_NEAR(x[2], (x[5] + x[8] + x[11]) / 3, 1e-6);
 }
 
+TEST_F(Paths, TransitWithOddPointsPutsItsMiddleOnThePlanarSaddle) {
+  surface = Surface::kDoubleWell;
+  set_up(std::string("$control task=transit theory=none $end\n$optimize tolerance=1e-6 points=3 coordinates=") +
+         kWellCoordinates + " $end\n" + kWellMinima);
+  bool stopped = false;
+  const std::string out = run_task(path_task_transit, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("CONVERGED in"), std::string::npos) << out;
+  const std::vector<double> E = read_doubles("Path.E", 3);
+  EXPECT_NEAR(E[0], 0.0, 1e-12);
+  EXPECT_NEAR(E[2], 0.0, 1e-12);
+  EXPECT_NEAR(E[1], surfaces::DoubleWell{}.W, 1e-8) << out;
+  const std::vector<double> x = read_doubles("Path.X", 12, 12);
+  EXPECT_NEAR(x[2], (x[5] + x[8] + x[11]) / 3, 1e-5);
+  EXPECT_NE(out.find("PATH>$molecule"), std::string::npos);
+  EXPECT_NE(out.find(" PLOT"), std::string::npos);
+  expect_pool_balanced();
+}
+
 TEST_F(Paths, SaddleRefusesEndsWithTheSameInternalCoordinates) {
   surface = Surface::kRing;
   const std::string one = std::string(kRingMinima).substr(0, std::string(kRingMinima).find("$end") + 5);
