@@ -46,6 +46,7 @@ void path_frenet_frame(double* r, double* F, double* dr, double* dF, double kapp
 void path_task_irc(PathEvaluate evaluate);
 void path_task_saddle(PathEvaluate evaluate);
 void path_task_transit(PathEvaluate evaluate);
+void path_task_irc4(PathEvaluate evaluate);
 
 // The cubic p(t) = g0 t + f t^2 + h t^3 through p(a) = b with p'(a) = g1:
 // its minimum t and value; t = 0 (b >= 0) or a (b < 0) and value 0 when it

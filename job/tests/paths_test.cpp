@@ -20,11 +20,13 @@ constexpr double kPi = 3.14159265358979323846;
 enum class Surface { kRing, kDoubleWell };
 Surface surface = Surface::kRing;
 int32_t evaluations = 0;
+std::vector<std::vector<double>> evaluated;  // every structure evaluated
 
 void evaluate_surface(int32_t level) {
   Molecule* mol = mol_read(0, "Molecule");
   std::vector<double> x(mol->xyz, mol->xyz + 3 * mol->natom);
   mem_release(mol);
+  evaluated.push_back(x);
   const size_t n3 = x.size();
   std::vector<double> g(n3), H(n3 * (n3 + 1) / 2);
   double e = 0.0;
@@ -200,6 +202,37 @@ TEST_F(Paths, IrcFromThePlanarSaddleKeepsTheThreefoldAxisAndPassesTheMinimum) {
   char label[32];
   std::snprintf(label, sizeof label, "R_MIN> %2d:", last.k - 1);
   EXPECT_NE(out.find(label), std::string::npos) << out.substr(out.find("REACTION PATH:"));
+}
+
+TEST_F(Paths, Irc4ErrorFallsWithTheFourthPowerOfTheStep) {
+  surface = Surface::kRing;
+  // Distance from the arc of the point at arc length 0.4 for step 2r (the
+  // radial stiffness over the small gradient near the saddle asks for short
+  // steps before the error shows its order).
+  auto deviation = [&](double r) {
+    const int32_t steps = static_cast<int32_t>(std::lround(0.2 / r));
+    char input[160];
+    std::snprintf(input, sizeof input, "$control task=irc4 theory=none $end\n$optimize radius=%g points=%d $end\n",
+                  r, steps);
+    set_up_with_results(std::string(input) + kRingSaddle);
+    evaluated.clear();
+    bool stopped = false;
+    const std::string out = run_task(path_task_irc4, &stopped);
+    EXPECT_FALSE(stopped) << out;
+    // Point i is the first of the four evaluations of step i.
+    EXPECT_EQ(evaluated.size(), 4 * static_cast<size_t>(steps + 1));
+    double u, v;
+    ring_plane(evaluated[4 * static_cast<size_t>(steps)].data(), &u, &v);
+    const surfaces::Ring ring;
+    const double rho = std::hypot(u - ring.uc, v - ring.vc);
+    EXPECT_NEAR(ring.R * std::atan2(std::fabs(v - ring.vc), u - ring.uc), 0.4, 0.02);
+    return std::fabs(rho - ring.R);
+  };
+  const double d1 = deviation(0.02), d2 = deviation(0.01), d3 = deviation(0.005);
+  EXPECT_GT(d1 / d2, 10.0) << d1 << " " << d2;
+  EXPECT_LT(d1 / d2, 24.0) << d1 << " " << d2;
+  EXPECT_GT(d2 / d3, 10.0) << d2 << " " << d3;
+  EXPECT_LT(d2 / d3, 24.0) << d2 << " " << d3;
 }
 
 TEST_F(Paths, SaddleOnTheRingIsAnUpperEstimateOfTheBarrier) {
