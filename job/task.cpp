@@ -55,6 +55,7 @@ void run_irc() { path_task_irc(job_evaluate_energy); }
 void run_saddle() { path_task_saddle(job_evaluate_energy); }
 void run_transit() { path_task_transit(job_evaluate_energy); }
 void run_irc4() { path_task_irc4(job_evaluate_energy); }
+void run_extremal() { path_task_extremal(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -131,7 +132,7 @@ constexpr JobTask kTasks[] = {
     {"SADDLE", true, run_saddle, nullptr},
     {"IRC", true, run_irc, nullptr},
     {"IRC4", true, run_irc4, nullptr},
-    {"EXTREMAL", true, nullptr, kPaths},
+    {"EXTREMAL", true, run_extremal, nullptr},
     {"EXTREMAL2", true, nullptr, kPaths},
     {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, nullptr, kPaths},

@@ -47,6 +47,17 @@ void path_task_irc(PathEvaluate evaluate);
 void path_task_saddle(PathEvaluate evaluate);
 void path_task_transit(PathEvaluate evaluate);
 void path_task_irc4(PathEvaluate evaluate);
+void path_task_extremal(PathEvaluate evaluate);
+
+// x with A x ~ -b (A packed) by minimal residuals; stops when a step is not
+// longer than the tolerance.
+void path_solve_conjugate_residual(double* x, const double* b, const double* A, double tolerance, int32_t n);
+// The correction x that moves X onto the gradient extremal curve (H g
+// parallel to g, from the linear models g + H x and y + S x) at the
+// superposition distance R from Xp.
+void path_correct_extremal_point(double* x, const double* X, const double* Xp, const double* g, const double* y,
+                                 const double* H, const double* S, double R, double tolerance, double ratio,
+                                 int32_t n);
 
 // The cubic p(t) = g0 t + f t^2 + h t^3 through p(a) = b with p'(a) = g1:
 // its minimum t and value; t = 0 (b >= 0) or a (b < 0) and value 0 when it

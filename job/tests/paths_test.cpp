@@ -235,6 +235,24 @@ TEST_F(Paths, Irc4ErrorFallsWithTheFourthPowerOfTheStep) {
   EXPECT_LT(d2 / d3, 24.0) << d2 << " " << d3;
 }
 
+TEST_F(Paths, ExtremalPointsHaveTheGradientAlongAnEigenvector) {
+  surface = Surface::kDoubleWell;
+  set_up_with_results(
+      "$control task=extremal theory=none $end\n$optimize tolerance=1e-6 points=4 $end\n"
+      "$molecule units=b cartesian\n 7 0.0 0.0 0.7\n 1 1.7320508075689 0.0 0.0\n"
+      " 1 -0.86602540378444 1.5 0.0\n 1 -0.86602540378444 -1.5 0.0\n$end\n");
+  bool stopped = false;
+  const std::string out = run_task(path_task_extremal, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  // The cosine printed in the cycle that converged each point.
+  std::regex cosine(R"(g\*y / \(\|g\| \|y\|\) = +(\S+)[^C]*?CONVERGED)");
+  int converged = 0;
+  for (std::sregex_iterator it(out.begin(), out.end(), cosine), end; it != end; ++it, ++converged)
+    EXPECT_NEAR(std::stod((*it)[1]), 1.0, 1e-6);
+  EXPECT_EQ(converged, 4) << out;
+  EXPECT_NE(out.find("REACTION PATH:"), std::string::npos);
+}
+
 TEST_F(Paths, SaddleOnTheRingIsAnUpperEstimateOfTheBarrier) {
   surface = Surface::kRing;
   set_up(std::string("$control task=saddle theory=none $end\n$optimize tolerance=1e-6 $end\n") + kRingMinima);
