@@ -135,7 +135,7 @@ constexpr JobTask kTasks[] = {
     {"EXTREMAL", true, run_extremal, nullptr},
     {"EXTREMAL2", true, nullptr, kPaths},
     {"CHAIN", true, run_chain, nullptr},
-    {"PATH0", true, nullptr, kPaths},
+    {"PATH0", true, path_task_path0, nullptr},
     {"PATH", true, nullptr, kPaths},
     {"PATHR", true, nullptr, kPaths},
     {"PATHX", true, nullptr, kPaths},

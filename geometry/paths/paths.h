@@ -48,6 +48,22 @@ void path_task_saddle(PathEvaluate evaluate);
 void path_task_transit(PathEvaluate evaluate);
 void path_task_irc4(PathEvaluate evaluate);
 void path_task_extremal(PathEvaluate evaluate);
+// Task PATH0 (no energies; master only).
+void path_task_path0();
+
+// Weights of the structures base .. base+3 (the returned base) for the
+// parameter x of the curve through m structures: quadratic end pieces and
+// uniform cubic Catmull-Rom segments; dw the derivative weights.
+int32_t path_spline_weights(double* w, double* dw, double x, int32_t m);
+// The P points X(t_k) of that curve (copied to points when given) and the
+// spacing residuals r_i = D_{i+2} - D_{i+1} of their superposition distances,
+// with all derivatives dr_i/dt_j in J (P rows of P-2) when J is given.
+void path_spacing_residuals(double* r, double* J, const double* t, double* points, const double* Y,
+                            const double* weights, int32_t natom, int32_t m, int32_t P);
+void path_spacing_values(double* r, const double* t, const double* Y, const double* weights, int32_t natom,
+                         int32_t m, int32_t P);
+// P points equally spaced on the curve through the m structures Y.
+void path_respace_points(double* points, const double* Y, const double* weights, int32_t natom, int32_t m, int32_t P);
 
 // x with A x ~ -b (A packed) by minimal residuals; stops when a step is not
 // longer than the tolerance.

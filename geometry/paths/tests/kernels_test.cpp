@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/paths/paths.h"
+#include "geometry/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -168,6 +169,80 @@ TEST(CubicFit, FindsTheMinimumOfTheCubic) {
   path_cubic_fit(&t, &v, 1.0, -2.0, -1.0, -3.0);
   EXPECT_EQ(v, 0.0);
   EXPECT_EQ(t, 1.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Largest error of the curve through sin sampled at n points of [0, 2 pi],
+// over the interior (cubic) segments or the end (quadratic) ones.
+double spline_error(int32_t n, bool ends) {
+  std::vector<double> y(n);
+  const double h = 2 * M_PI / (n - 1);
+  for (int32_t k = 0; k < n; ++k) y[k] = std::sin(k * h);
+  double worst = 0.0;
+  for (int32_t s = 0; s <= 64 * (n - 1); ++s) {
+    const double x = s / 64.0;
+    const bool end = x < 1.0 || x >= n - 2;
+    if (end != ends) continue;
+    double w[4], dw[4], f = 0.0;
+    const int32_t base = path_spline_weights(w, dw, x, n);
+    for (int j = 0; j < 4; ++j)
+      if (w[j] != 0.0) f += w[j] * y[base + j];
+    worst = std::fmax(worst, std::fabs(f - std::sin(x * h)));
+  }
+  return worst;
+}
+
+TEST(Spline, PassesThroughTheStructuresAndConverges) {
+  double w[4], dw[4];
+  for (int32_t m : {3, 4, 7})
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t base = path_spline_weights(w, dw, k, m);
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(w[j], base + j == k ? 1.0 : 0.0, 1e-15) << m << " " << k;
+    }
+  // Interior Catmull-Rom segments: third order; quadratic ends: third order.
+  const double r_in = spline_error(33, false) / spline_error(65, false);
+  const double r_end = spline_error(33, true) / spline_error(65, true);
+  EXPECT_GT(r_in, 7.0);
+  EXPECT_GT(r_end, 7.0);
+}
+
+TEST(Spacing, JacobianMatchesCentralDifferences) {
+  // Four structures of a bent triatomic opening up, and five points on them.
+  const int32_t natom = 3, m = 4, P = 5;
+  std::vector<double> Y;
+  for (int32_t k = 0; k < m; ++k) {
+    const double a = 0.9 + 0.25 * k + 0.03 * k * k;
+    const double s[9] = {0, 0, 0, 1.8, 0, 0.1 * k, 1.8 * std::cos(a), 1.8 * std::sin(a), 0};
+    Y.insert(Y.end(), s, s + 9);
+  }
+  std::vector<double> t = {0.0, 0.6, 1.45, 2.3, 3.0}, r(P - 2), J(P * (P - 2)), rp(P - 2), rm(P - 2);
+  testing::internal::CaptureStdout();
+  path_spacing_residuals(r.data(), J.data(), t.data(), nullptr, Y.data(), nullptr, natom, m, P);
+  double worst = 0.0;
+  for (int32_t j = 1; j < P - 1; ++j) {
+    std::vector<double> tp = t, tm = t;
+    tp[j] += 1e-5, tm[j] -= 1e-5;
+    path_spacing_values(rp.data(), tp.data(), Y.data(), nullptr, natom, m, P);
+    path_spacing_values(rm.data(), tm.data(), Y.data(), nullptr, natom, m, P);
+    for (int32_t i = 0; i < P - 2; ++i)
+      worst = std::fmax(worst, std::fabs((rp[i] - rm[i]) / 2e-5 - J[j * (P - 2) + i]));
+  }
+  // The respaced points are equally far apart.
+  std::vector<double> X(P * 9);
+  path_respace_points(X.data(), Y.data(), nullptr, natom, m, P);
+  testing::internal::GetCapturedStdout();
+  EXPECT_LT(worst, 1e-6);
+  std::vector<double> D(P);
+  for (int32_t k = 1; k < P; ++k) {
+    std::vector<double> moved(X.begin() + (k - 1) * 9, X.begin() + k * 9);
+    rig_superpose_iterative(&D[k], nullptr, nullptr, moved.data(), X.data() + k * 9, nullptr, natom, 0);
+  }
+  for (int32_t k = 2; k < P; ++k) EXPECT_NEAR(std::sqrt(D[k]), std::sqrt(D[1]), 1e-6);
 }
 
 }  // namespace
