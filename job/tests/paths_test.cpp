@@ -140,6 +140,59 @@ TEST_F(Paths, IrcFollowsTheRingArcAndReportsTheModeFrequency) {
   expect_pool_balanced();
 }
 
+// Largest distance from the ring of the listed points before the minimum.
+double ring_deviation(Paths* test, const std::string& out) {
+  const surfaces::Ring ring;
+  Molecule* mol = mol_read(0, "Molecule");
+  std::vector<double> w(9);
+  for (int32_t i = 0; i < 9; ++i) w[i] = std::sqrt(mol->mass[i / 3]);
+  mem_release(mol);
+  double worst = 0.0;
+  for (const ListedPoint& p : listed_points(out)) {
+    std::vector<double> X(9);
+    rec_read("Opt.Xs", 72 * static_cast<int64_t>(p.k), X.data(), 72);
+    for (int32_t i = 0; i < 9; ++i) X[i] /= w[i];
+    double u, v;
+    ring_plane(X.data(), &u, &v);
+    if (std::fabs(std::atan2(v - ring.vc, u - ring.uc)) > kPi / 3) continue;
+    worst = std::fmax(worst, std::fabs(std::hypot(u - ring.uc, v - ring.vc) - ring.R));
+  }
+  (void)test;
+  return worst;
+}
+
+TEST_F(Paths, IrcStepsAboutThePreviousPointApproachTheArcAsTheRadiusShrinks) {
+  surface = Surface::kRing;
+  double deviation[2];
+  for (int i = 0; i < 2; ++i) {
+    set_up_with_results(std::string("$control task=irc theory=none $end\n$optimize tolerance=1e-6 circle=0 radius=") +
+                        (i == 0 ? "0.1" : "0.05") + " $end\n" + kRingSaddle);
+    bool stopped = false;
+    const std::string out = run_task(path_task_irc, &stopped);
+    ASSERT_FALSE(stopped) << out;
+    deviation[i] = ring_deviation(this, out);
+  }
+  EXPECT_GT(deviation[0], 0.0);
+  // The chord steps cut inside the arc: the deviation falls with the radius.
+  EXPECT_LT(deviation[1], deviation[0] / 1.8) << deviation[0] << " " << deviation[1];
+}
+
+TEST_F(Paths, IrcFromTheGradientFollowsTheArcDownhill) {
+  // A structure on the arc at phi = 0.3, left along its gradient.
+  surface = Surface::kRing;
+  set_up_with_results(
+      "$control task=irc theory=none $end\n$optimize saddle=0 tolerance=1e-6 $end\n"
+      "$molecule units=b cartesian\n 1 -1.729431864622 0.0 0.0\n 1 1.729431864622 0.0 0.0\n"
+      " 8 0.0 1.715719417944 0.0\n$end\n");
+  bool stopped = false;
+  const std::string out = run_task(path_task_irc, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  const std::vector<ListedPoint> points = listed_points(out);
+  ASSERT_GE(points.size(), 4u);
+  for (size_t i = 1; i < points.size() - 1; ++i) EXPECT_LT(points[i].E, points[i - 1].E);
+  EXPECT_LT(ring_deviation(this, out), 1e-5);
+}
+
 TEST_F(Paths, IrcWithoutAGivenHessianStopsNamingIt) {
   surface = Surface::kRing;
   set_up(std::string("$control task=irc theory=none $end\n") + kRingSaddle);
