@@ -56,6 +56,7 @@ void run_saddle() { path_task_saddle(job_evaluate_energy); }
 void run_transit() { path_task_transit(job_evaluate_energy); }
 void run_irc4() { path_task_irc4(job_evaluate_energy); }
 void run_extremal() { path_task_extremal(job_evaluate_energy); }
+void run_path() { path_task_path(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -136,7 +137,7 @@ constexpr JobTask kTasks[] = {
     {"EXTREMAL2", true, nullptr, kPaths},
     {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, path_task_path0, nullptr},
-    {"PATH", true, nullptr, kPaths},
+    {"PATH", true, run_path, nullptr},
     {"PATHR", true, nullptr, kPaths},
     {"PATHX", true, nullptr, kPaths},
     {"TRANSIT", true, run_transit, nullptr},

@@ -48,6 +48,18 @@ void path_task_saddle(PathEvaluate evaluate);
 void path_task_transit(PathEvaluate evaluate);
 void path_task_irc4(PathEvaluate evaluate);
 void path_task_extremal(PathEvaluate evaluate);
+void path_task_path(PathEvaluate evaluate);
+// The band term F (returned) of the chain X (M rows): springs (spring/2)
+// (D_i - D_{i-1})^2 and the tension sum tension D_i of the superposition
+// distances D_i of neighbours; the tension part and, when gradient is given,
+// dF/dX of all M rows.
+double path_band_energy(double* tension_part, double* gradient, const double* X, const double* weights,
+                        double spring, double tension, int32_t natom, int32_t M);
+// Evaluates the n structures of the geometry record in turn (energy and
+// gradient rows), each with its own saved electronic state after the first
+// evaluation of the run.
+void path_evaluate_points(const char* energy, const char* gradient, const char* geometry, int32_t n,
+                          PathEvaluate evaluate);
 // Task PATH0 (no energies; master only).
 void path_task_path0();
 

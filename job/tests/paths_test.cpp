@@ -354,6 +354,31 @@ TEST_F(Paths, TransitWithOddPointsPutsItsMiddleOnThePlanarSaddle) {
   expect_pool_balanced();
 }
 
+TEST_F(Paths, ElasticBandLowersItsObjective) {
+  // The ring minima with three structures on the straight line between them.
+  surface = Surface::kRing;
+  std::string series;
+  for (int k = 0; k < 5; ++k) {
+    const double d = 2.142126836141 + (0.847556135004 - 2.142126836141) * k / 4.0;
+    char group[200];
+    std::snprintf(group, sizeof group,
+                  "$molecule units=b cartesian\n 1 -1.408712713945 0.0 0.0\n 1 1.408712713945 0.0 0.0\n"
+                  " 8 0.0 %.12f 0.0\n$end\n", d);
+    series += group;
+  }
+  set_up("$control task=path theory=none $end\n$path steps=8 $end\n" + series);
+  evaluations = 0;
+  bool stopped = false;
+  const std::string out = run_task(path_task_path, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  std::regex objective(R"( f = +(\S+))");
+  std::vector<double> f;
+  for (std::sregex_iterator it(out.begin(), out.end(), objective), end; it != end; ++it) f.push_back(std::stod((*it)[1]));
+  ASSERT_EQ(f.size(), 8u) << out;
+  EXPECT_LT(f.back(), f.front() - 1e-3) << out;
+  EXPECT_EQ(evaluations, 24);
+}
+
 TEST_F(Paths, SaddleRefusesEndsWithTheSameInternalCoordinates) {
   surface = Surface::kRing;
   const std::string one = std::string(kRingMinima).substr(0, std::string(kRingMinima).find("$end") + 5);

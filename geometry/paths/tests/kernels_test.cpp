@@ -247,3 +247,32 @@ TEST(Spacing, JacobianMatchesCentralDifferences) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(Band, GradientMatchesCentralDifferences) {
+  // A chain of four bent triatomics.
+  std::vector<double> X;
+  for (int k = 0; k < 4; ++k) {
+    const double a = 1.0 + 0.3 * k + 0.05 * k * k;
+    const double s[9] = {0.05 * k, 0, 0, 1.8, 0.02 * k, 0.1 * k, 1.8 * std::cos(a), 1.8 * std::sin(a), -0.03 * k};
+    X.insert(X.end(), s, s + 9);
+  }
+  std::vector<double> g(36);
+  double Ft = 0.0;
+  const double F = path_band_energy(&Ft, g.data(), X.data(), nullptr, 0.3, 0.2, 3, 4);
+  EXPECT_GT(F, Ft);
+  double worst = 0.0;
+  for (int i = 0; i < 36; ++i) {
+    std::vector<double> p = X, m = X;
+    p[i] += 1e-5, m[i] -= 1e-5;
+    const double num = (path_band_energy(nullptr, nullptr, p.data(), nullptr, 0.3, 0.2, 3, 4) -
+                        path_band_energy(nullptr, nullptr, m.data(), nullptr, 0.3, 0.2, 3, 4)) / 2e-5;
+    worst = std::fmax(worst, std::fabs(num - g[i]));
+  }
+  EXPECT_LT(worst, 1e-6);
+}
+
+}  // namespace
+}  // namespace kelvane
