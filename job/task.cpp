@@ -31,7 +31,8 @@ constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
-constexpr const char* kPaths = "reaction paths";
+constexpr const char* kPathInternal = "the minimum-energy path in internal coordinates";
+constexpr const char* kPathCartesian = "the minimum-energy path in Cartesian coordinates";
 constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
@@ -57,6 +58,7 @@ void run_transit() { path_task_transit(job_evaluate_energy); }
 void run_irc4() { path_task_irc4(job_evaluate_energy); }
 void run_extremal() { path_task_extremal(job_evaluate_energy); }
 void run_path() { path_task_path(job_evaluate_energy); }
+void run_extremal2() { path_task_extremal2(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -134,12 +136,12 @@ constexpr JobTask kTasks[] = {
     {"IRC", true, run_irc, nullptr},
     {"IRC4", true, run_irc4, nullptr},
     {"EXTREMAL", true, run_extremal, nullptr},
-    {"EXTREMAL2", true, nullptr, kPaths},
+    {"EXTREMAL2", true, run_extremal2, nullptr},
     {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, path_task_path0, nullptr},
     {"PATH", true, run_path, nullptr},
-    {"PATHR", true, nullptr, kPaths},
-    {"PATHX", true, nullptr, kPaths},
+    {"PATHR", true, nullptr, kPathInternal},
+    {"PATHX", true, nullptr, kPathCartesian},
     {"TRANSIT", true, run_transit, nullptr},
     {"PRESS", true, nullptr, kRigidBodies},
     {"FORCECONST", true, run_force_constants, nullptr},

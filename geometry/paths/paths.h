@@ -49,6 +49,12 @@ void path_task_transit(PathEvaluate evaluate);
 void path_task_irc4(PathEvaluate evaluate);
 void path_task_extremal(PathEvaluate evaluate);
 void path_task_path(PathEvaluate evaluate);
+void path_task_extremal2(PathEvaluate evaluate);
+// Evaluates "Molecule" with its Hessian and at +-0.002 bohr along the
+// gradient; writes E, the gradient g and y = H g (both without rigid
+// motions), H, F = g.g/2 and K = T g + H H (the Hessian of F).
+void path_evaluate_extremal_terms(const char* e_name, const char* g_name, const char* h_name, const char* f_name,
+                                  const char* y_name, const char* k_name, PathEvaluate evaluate);
 // The band term F (returned) of the chain X (M rows): springs (spring/2)
 // (D_i - D_{i-1})^2 and the tension sum tension D_i of the superposition
 // distances D_i of neighbours; the tension part and, when gradient is given,

@@ -1,6 +1,7 @@
 // The reaction-path tasks on model surfaces with known paths: the ring
 // surface, whose steepest-descent paths from the saddle are arcs of a circle
 // in the mass-weighted plane, and the double well with mirror-image minima.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -304,6 +305,24 @@ TEST_F(Paths, ExtremalPointsHaveTheGradientAlongAnEigenvector) {
     EXPECT_NEAR(std::stod((*it)[1]), 1.0, 1e-6);
   EXPECT_EQ(converged, 4) << out;
   EXPECT_NE(out.find("REACTION PATH:"), std::string::npos);
+}
+
+TEST_F(Paths, Extremal2KeepsItsPointsOnTheCurve) {
+  surface = Surface::kDoubleWell;
+  set_up_with_results(
+      "$control task=extremal2 theory=none $end\n$optimize tolerance=1e-6 points=4 $end\n"
+      "$molecule units=b cartesian\n 7 0.0 0.0 0.7\n 1 1.7320508075689 0.0 0.0\n"
+      " 1 -0.86602540378444 1.5 0.0\n 1 -0.86602540378444 -1.5 0.0\n$end\n");
+  bool stopped = false;
+  const std::string out = run_task(path_task_extremal2, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  std::regex off(R"(\|g\*y\| - \|g\|\|y\| = +(\S+))");
+  int points = 0;
+  for (std::sregex_iterator it(out.begin(), out.end(), off), end; it != end; ++it, ++points)
+    EXPECT_NEAR(std::stod((*it)[1]), 0.0, 1e-8);
+  EXPECT_EQ(points, 3) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '!'), 3) << out;  // "Converged in n cycles!"
+  EXPECT_FALSE(rec_exists("OPT.H"));
 }
 
 TEST_F(Paths, SaddleOnTheRingIsAnUpperEstimateOfTheBarrier) {
