@@ -129,17 +129,10 @@ void path_task_extremal(PathEvaluate evaluate) {
   double R = 0.1, tol_g = 1e-4, tol_x = 1e-2;
   if (master) {
     mol = mol_read(0, "Molecule");
-    head[0] = 3 * mol->natom;
-    head[1] = get<int32_t>("Opt.points");
-    head[2] = get<int32_t>("Opt.exact");
-    head[3] = get<int32_t>("Opt.MaxSteps");
-    follow = get<int32_t>("Opt.follow");
-    back = get<int32_t>("Opt.back");
-    double v[2];
-    get_array("Opt.radius", v, 2);
-    R = v[0];
-    get_array("Opt.tolerance", v, 2);
-    tol_g = v[0], tol_x = v[1];
+    const PathSettings set = read_path_settings();
+    head[0] = 3 * mol->natom, head[1] = set.points, head[2] = set.exact, head[3] = set.max_steps;
+    follow = set.follow, back = set.back, R = set.radius;
+    tol_g = set.tolerance[0], tol_x = set.tolerance[1];
     if (head[3] < 1) stop("\n EXTREMAL: steps=%d leaves no cycle to correct a path point\n", head[3]);
     if (follow < 0 || follow >= head[0])
       stop("\n EXTREMAL: follow=%d is not a mode of the %d coordinates\n", follow + 1, head[0]);

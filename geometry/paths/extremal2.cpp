@@ -140,17 +140,9 @@ void path_task_extremal2(PathEvaluate evaluate) {
   if (master) {
     mol = mol_read(0, "Molecule");
     n = 3 * mol->natom;
-    head[0] = get<int32_t>("Opt.points");
-    head[2] = get<int32_t>("Opt.MaxSteps");
-    follow = get<int32_t>("Opt.follow");
-    back = get<int32_t>("Opt.back");
-    double v[3];
-    get_array("Opt.radius", v, 2);
-    R = v[0];
-    get_array("Opt.tolerance", v, 2);
-    tol = v[0];
-    get_array("Opt.trust", v, 3);
-    trust = v[0];
+    const PathSettings set = read_path_settings();
+    head[0] = set.points, head[2] = set.max_steps;
+    follow = set.follow, back = set.back, R = set.radius, tol = set.tolerance[0], trust = set.trust;
     std::printf("\n\n ======================\n Gradient Extremal Path\n ======================\n");
     if (head[2] < 1) stop("\n EXTREMAL2: steps=%d leaves no cycle to correct a path point\n", head[2]);
     if (head[0] < 1) stop("\n EXTREMAL2: points=%d, the path needs at least its first point\n", head[0]);

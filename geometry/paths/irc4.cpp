@@ -23,12 +23,9 @@ void path_task_irc4(PathEvaluate evaluate) {
   if (master) {
     mol = mol_read(0, "Molecule");
     n = 3 * mol->natom;
-    points = get<int32_t>("Opt.points");
-    back = get<int32_t>("Opt.back");
-    follow = get<int32_t>("Opt.follow");
-    double radius[2];
-    get_array("Opt.radius", radius, 2);
-    h = 2.0 * radius[0];
+    const PathSettings set = read_path_settings();
+    points = set.points, back = set.back, follow = set.follow;
+    h = 2.0 * set.radius;
     if (!(h > 0.0)) stop("\n IRC4: the step radius must be positive (radius=)\n");
     if (follow < 0 || follow >= n) stop("\n IRC4: follow=%d is not a mode of the %d coordinates\n", follow + 1, n);
     require_given_result("IRC4", 2);

@@ -3,20 +3,28 @@
 #include <cstdarg>
 
 #include "geometry/transforms.h"
+#include "linalg/packed.h"
 
 namespace kelvane::paths {
 
 void packed_times(double* y, const double* A, const double* x, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) y[i] = 0.0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double* row = A + tri(i);
-    double s = 0.0;
-    for (int32_t j = 0; j < i; ++j) {
-      s += row[j] * x[j];
-      y[j] += row[j] * x[i];
-    }
-    y[i] += s + row[i] * x[i];
-  }
+  vec_matrix_vector(A, x, y, n, n, 0, 1.0, 0.0);
+}
+
+PathSettings read_path_settings() {
+  PathSettings s;
+  s.points = get<int32_t>("Opt.points");
+  s.follow = get<int32_t>("Opt.follow");
+  s.back = get<int32_t>("Opt.back");
+  s.max_steps = get<int32_t>("Opt.MaxSteps");
+  s.exact = get<int32_t>("Opt.exact");
+  double v[2];
+  get_array("Opt.radius", v, 2);
+  s.radius = v[0];
+  get_array("Opt.tolerance", s.tolerance, 2);
+  get_array("Opt.trust", v, 1);
+  s.trust = v[0];
+  return s;
 }
 
 void packed_scale(double* A, const double* d, int32_t n) {

@@ -57,6 +57,13 @@ int32_t weighted_rigid_motions(double* R, const double* xyz, const double* w, in
 // v := v - R^T (R v), p6 (6 values) receives R v.
 void remove_rigid_motions(double* v, const double* R, int32_t m, int32_t n3, double* p6);
 
+// The settings of group "optimize" that the path tasks share.
+struct PathSettings {
+  int32_t points = 0, follow = 0, back = 0, max_steps = 0, exact = 0;
+  double radius = 0.1, tolerance[2] = {1e-4, 1e-2}, trust = 0.0;
+};
+PathSettings read_path_settings();
+
 // A clear message and exit status 1.
 [[noreturn]] void stop(const char* format, ...);
 
