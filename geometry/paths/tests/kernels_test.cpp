@@ -132,13 +132,23 @@ TEST(ModelHessian, PositiveDefiniteAndInvariantToAtomOrder) {
   EXPECT_GT(vHv, 0.0);
 }
 
-TEST(PointSnapshots, SaveThreeRestoreFive) {
+}  // namespace
+
+// The memory pool and an in-memory record store, once per test program
+// (superposition and snapshots take their scratch from them).
+void ensure_pool_and_store() {
   static bool created = false;
   if (!created) {
     mem_hook(nullptr, 16LL << 20, 0);
     rec_open_store("", -64);
     created = true;
   }
+}
+
+namespace {
+
+TEST(PointSnapshots, SaveThreeRestoreFive) {
+  ensure_pool_and_store();
   const double five[4] = {5, 5.5, 6, 6.5}, now[4] = {1, 2, 3, 4};
   rec_write("Ca", 0, five, sizeof five);
   path_copy_point_record("Ca", 4, 5, -1);
@@ -175,6 +185,7 @@ TEST(CubicFit, FindsTheMinimumOfTheCubic) {
 }  // namespace kelvane
 
 namespace kelvane {
+void ensure_pool_and_store();
 namespace {
 
 // Largest error of the curve through sin sampled at n points of [0, 2 pi],
@@ -212,6 +223,7 @@ TEST(Spline, PassesThroughTheStructuresAndConverges) {
 }
 
 TEST(Spacing, JacobianMatchesCentralDifferences) {
+  ensure_pool_and_store();
   // Four structures of a bent triatomic opening up, and five points on them.
   const int32_t natom = 3, m = 4, P = 5;
   std::vector<double> Y;
@@ -249,9 +261,11 @@ TEST(Spacing, JacobianMatchesCentralDifferences) {
 }  // namespace kelvane
 
 namespace kelvane {
+void ensure_pool_and_store();
 namespace {
 
 TEST(Band, GradientMatchesCentralDifferences) {
+  ensure_pool_and_store();
   // A chain of four bent triatomics.
   std::vector<double> X;
   for (int k = 0; k < 4; ++k) {
