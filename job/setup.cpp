@@ -113,7 +113,7 @@ void set_up_master(const char* task, const char* theory) {
   print[kFileNameBytes - 1] = '\0';
 
   // Molecule, or the series of molecules of the path tasks.
-  if (job_name_is_one_of(task, {"PATH0", "PATH", "PATHR", "SADDLE", "TRANSIT"})) {
+  if (job_name_is_one_of(task, {"PATH0", "PATH", "PATHR", "PATHX", "SADDLE", "TRANSIT"})) {
     job_read_molecule_series();
   } else if (job_read_molecule("Molecule", "", "molecule", 1, 1) != 0) {
     std::printf("\n molecule?\n");
@@ -209,7 +209,7 @@ void job_set_up() {
 
   if (run_state.master &&
       job_name_is_one_of(task, {"OPTIMIZE", "OPTIMIZE+HESSIAN", "SCAN", "CHAIN", "STRETCH", "CONICAL",
-                       "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT"}))
+                       "LOOP", "SADDLE", "IRC", "EXTREMAL", "EXTREMAL2", "IRC4", "TRANSIT", "PATHR", "PATHX"}))
     opt_read_optimize_group();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/optimize.h"
+#include "geometry/paths/paths.h"
 #include "geometry/vibrations.h"
 #include "job/job_molecule.h"
 #include "job/engine.h"
@@ -30,7 +31,8 @@ constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
-constexpr const char* kPaths = "reaction paths";
+constexpr const char* kPathInternal = "the minimum-energy path in internal coordinates";
+constexpr const char* kPathCartesian = "the minimum-energy path in Cartesian coordinates";
 constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
@@ -50,6 +52,13 @@ void run_scan() { opt_run_scan(job_evaluate_energy); }
 void run_stretch() { opt_run_stretch(job_evaluate_energy); }
 void run_chain() { opt_run_chain(job_evaluate_energy); }
 void run_opt_n1() { opt_task_opt_n1(job_evaluate_energy); }
+void run_irc() { path_task_irc(job_evaluate_energy); }
+void run_saddle() { path_task_saddle(job_evaluate_energy); }
+void run_transit() { path_task_transit(job_evaluate_energy); }
+void run_irc4() { path_task_irc4(job_evaluate_energy); }
+void run_extremal() { path_task_extremal(job_evaluate_energy); }
+void run_path() { path_task_path(job_evaluate_energy); }
+void run_extremal2() { path_task_extremal2(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -123,17 +132,17 @@ constexpr JobTask kTasks[] = {
     {"DYNAMICN2", true, nullptr, kRigidBodies},
     {"DYNAMIC1P", true, nullptr, kRigidBodies},
     {"MM0DIMER", true, nullptr, kMm0},
-    {"SADDLE", true, nullptr, kPaths},
-    {"IRC", true, nullptr, kPaths},
-    {"IRC4", true, nullptr, kPaths},
-    {"EXTREMAL", true, nullptr, kPaths},
-    {"EXTREMAL2", true, nullptr, kPaths},
+    {"SADDLE", true, run_saddle, nullptr},
+    {"IRC", true, run_irc, nullptr},
+    {"IRC4", true, run_irc4, nullptr},
+    {"EXTREMAL", true, run_extremal, nullptr},
+    {"EXTREMAL2", true, run_extremal2, nullptr},
     {"CHAIN", true, run_chain, nullptr},
-    {"PATH0", true, nullptr, kPaths},
-    {"PATH", true, nullptr, kPaths},
-    {"PATHR", true, nullptr, kPaths},
-    {"PATHX", true, nullptr, kPaths},
-    {"TRANSIT", true, nullptr, kPaths},
+    {"PATH0", true, path_task_path0, nullptr},
+    {"PATH", true, run_path, nullptr},
+    {"PATHR", true, nullptr, kPathInternal},
+    {"PATHX", true, nullptr, kPathCartesian},
+    {"TRANSIT", true, run_transit, nullptr},
     {"PRESS", true, nullptr, kRigidBodies},
     {"FORCECONST", true, run_force_constants, nullptr},
     {"POTENTIAL", true, nullptr, kFiniteDifference},

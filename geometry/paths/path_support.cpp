@@ -1,0 +1,90 @@
+#include "geometry/paths/path_support.h"
+
+#include <cstdarg>
+
+#include "geometry/transforms.h"
+#include "linalg/packed.h"
+
+namespace kelvane::paths {
+
+void packed_times(double* y, const double* A, const double* x, int32_t n) {
+  vec_matrix_vector(A, x, y, n, n, 0, 1.0, 0.0);
+}
+
+PathSettings read_path_settings() {
+  PathSettings s;
+  s.points = get<int32_t>("Opt.points");
+  s.follow = get<int32_t>("Opt.follow");
+  s.back = get<int32_t>("Opt.back");
+  s.max_steps = get<int32_t>("Opt.MaxSteps");
+  s.exact = get<int32_t>("Opt.exact");
+  double v[2];
+  get_array("Opt.radius", v, 2);
+  s.radius = v[0];
+  get_array("Opt.tolerance", s.tolerance, 2);
+  get_array("Opt.trust", v, 1);
+  s.trust = v[0];
+  return s;
+}
+
+void packed_scale(double* A, const double* d, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) A[tri(i) + j] *= d[i] * d[j];
+}
+
+double max_atom_norm(const double* v, int32_t n3) {
+  double m = 0.0;
+  for (int32_t a = 0; a + 2 < n3; a += 3) m = std::fmax(m, norm(v + a, 3));
+  return m;
+}
+
+void require_given_result(const char* task, int32_t level) {
+  int32_t have[3] = {0, 0, 0};
+  if (rec_exists("haveE")) rec_read("haveE", 0, have, sizeof have);
+  if (level >= 2 && have[2] == 0)
+    stop("\n %s: the starting structure needs its Hessian: give it with h= in group \"energy\"\n", task);
+  if (level >= 1 && have[1] == 0)
+    stop("\n %s: the starting structure needs its gradient: give it with g= in group \"energy\"\n", task);
+}
+
+int32_t weighted_rigid_motions(double* R, const double* xyz, const double* w, int32_t n3) {
+  std::vector<double> rows(6 * static_cast<size_t>(n3), 0.0);
+  const double* V = rows.data();
+  const int32_t m = opt_rigid_motion_vectors(rows.data(), xyz, n3);
+  // Carried into the weighted coordinates and made orthonormal again.
+  int32_t count = 0;
+  for (int32_t r = 0; r < m; ++r) {
+    double* v = R + static_cast<int64_t>(count) * n3;
+    for (int32_t i = 0; i < n3; ++i) v[i] = V[static_cast<int64_t>(r) * n3 + i] * w[i];
+    for (int32_t q = 0; q < count; ++q) {
+      const double* u = R + static_cast<int64_t>(q) * n3;
+      const double c = dot(u, v, n3);
+      for (int32_t i = 0; i < n3; ++i) v[i] -= c * u[i];
+    }
+    const double l = norm(v, n3);
+    if (l < 1e-8) continue;
+    for (int32_t i = 0; i < n3; ++i) v[i] /= l;
+    ++count;
+  }
+  return count;
+}
+
+void remove_rigid_motions(double* v, const double* R, int32_t m, int32_t n3, double* p6) {
+  for (int32_t r = 0; r < 6; ++r) p6[r] = 0.0;
+  for (int32_t r = 0; r < m; ++r) p6[r] = dot(R + static_cast<int64_t>(r) * n3, v, n3);
+  for (int32_t r = 0; r < m; ++r)
+    for (int32_t i = 0; i < n3; ++i) v[i] -= p6[r] * R[static_cast<int64_t>(r) * n3 + i];
+}
+
+void stop(const char* format, ...) {
+  if (run_state.master) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fflush(stdout);
+  }
+  run_fatal_stop();
+}
+
+}  // namespace kelvane::paths

@@ -1,0 +1,70 @@
+// Small helpers shared by the path tasks: typed record access, vector and
+// packed-matrix pieces, the checks of given results and the printing of a
+// path structure.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane::paths {
+
+using Vec = std::vector<double>;
+
+template <class T>
+T get(const char* name, int64_t index = 0) {
+  T value{};
+  rec_read(name, index * static_cast<int64_t>(sizeof(T)), &value, sizeof(T));
+  return value;
+}
+template <class T>
+void put(const char* name, T value, int64_t index = 0) {
+  rec_write(name, index * static_cast<int64_t>(sizeof(T)), &value, sizeof(T));
+}
+inline void get_array(const char* name, double* out, int64_t count, int64_t offset = 0) {
+  rec_read(name, 8 * offset, out, 8 * count);
+}
+inline void put_array(const char* name, const double* in, int64_t count, int64_t offset = 0) {
+  rec_write(name, 8 * offset, in, 8 * count);
+}
+
+inline int64_t tri(int64_t n) { return n * (n + 1) / 2; }
+inline double dot(const double* a, const double* b, int64_t n) {
+  double s = 0.0;
+  for (int64_t i = 0; i < n; ++i) s += a[i] * b[i];
+  return s;
+}
+inline double norm(const double* a, int64_t n) { return std::sqrt(dot(a, a, n)); }
+
+// y = A x for the packed symmetric A of order n.
+void packed_times(double* y, const double* A, const double* x, int32_t n);
+// A_ij *= d_i d_j (packed).
+void packed_scale(double* A, const double* d, int32_t n);
+// Largest Euclidean norm of the three components of one atom.
+double max_atom_norm(const double* v, int32_t n3);
+
+// Stops the run with a message unless the input gave the result: level 1
+// energy and gradient, level 2 also the Hessian ("haveE").
+void require_given_result(const char* task, int32_t level);
+
+// Orthonormal rigid motions of the structure xyz in the coordinates w x
+// (translations along w, rotations w (a x r)); returns their count.
+int32_t weighted_rigid_motions(double* R, const double* xyz, const double* w, int32_t n3);
+// v := v - R^T (R v), p6 (6 values) receives R v.
+void remove_rigid_motions(double* v, const double* R, int32_t m, int32_t n3, double* p6);
+
+// The settings of group "optimize" that the path tasks share.
+struct PathSettings {
+  int32_t points = 0, follow = 0, back = 0, max_steps = 0, exact = 0;
+  double radius = 0.1, tolerance[2] = {1e-4, 1e-2}, trust = 0.0;
+};
+PathSettings read_path_settings();
+
+// A clear message and exit status 1.
+[[noreturn]] void stop(const char* format, ...);
+
+}  // namespace kelvane::paths

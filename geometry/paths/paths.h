@@ -1,0 +1,101 @@
+// Reaction paths: the intrinsic reaction coordinate, the approximate saddle
+// point and synchronous transit between two structures, with the records
+// and kernels they share.
+//
+// The tasks take the energy engine as `evaluate(level)`: it reads
+// "Molecule" and leaves "Energy", "Gradient" and (level 2) "Hessian".
+// Coordinates are 3N doubles (bohr), atom after atom; packed matrices are
+// lower triangles (element (p, q), q <= p, at p(p+1)/2 + q).
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+using PathEvaluate = void (*)(int32_t level);
+
+// ------------------------------------------------------------ point snapshots
+// Saves the first n doubles of the record as its snapshot "%s:%03d" of point
+// `save` (when save >= 0), then restores the snapshot of point `restore`
+// over the record (when restore >= 0).
+void path_copy_point_record(const char* name, int64_t n, int32_t save, int32_t restore);
+// The same for the electronic state of a point (orbitals, orbital energies
+// and, for grid theories, the integration grid); nothing for the
+// molecular-mechanics theories and "6-12". Called on every node.
+void path_copy_point_state(int32_t save, int32_t restore);
+// The same for one grid record.
+void path_copy_point_grid(const char* name, int32_t save, int32_t restore);
+
+// ------------------------------------------------------------ model Hessian
+// Packed Cartesian model Hessian of order 3N: 0.001 on the diagonal plus
+// the stretch and bend terms of all atoms within 10 bohr.
+void path_model_hessian(double* H, const double* xyz, const int32_t* atomic_number, int32_t natom);
+// Adds c u v^T to the 3 x 3 block of atoms (a, b) of the packed H (and its
+// transpose to block (b, a)); for a = b, c u u^T.
+void path_add_pair_block(double* H, const double* u, const double* v, double c, int32_t a, int32_t b);
+
+// ------------------------------------------------------------ curve frames
+// Position r (3) and frame F (3 x 3, rows tangent, normal, binormal) after
+// arc length s of the curve with curvature kappa0 + kappa1 t and torsion
+// tau, relative to the start frame; with dr not null also the derivatives
+// by kappa0, kappa1 and tau (dr 9, dF 27).
+void path_frenet_frame(double* r, double* F, double* dr, double* dF, double kappa0, double kappa1,
+                       double tau, double s);
+
+// ------------------------------------------------------------ tasks
+void path_task_irc(PathEvaluate evaluate);
+void path_task_saddle(PathEvaluate evaluate);
+void path_task_transit(PathEvaluate evaluate);
+void path_task_irc4(PathEvaluate evaluate);
+void path_task_extremal(PathEvaluate evaluate);
+void path_task_path(PathEvaluate evaluate);
+void path_task_extremal2(PathEvaluate evaluate);
+// Evaluates "Molecule" with its Hessian and at +-0.002 bohr along the
+// gradient; writes E, the gradient g and y = H g (both without rigid
+// motions), H, F = g.g/2 and K = T g + H H (the Hessian of F).
+void path_evaluate_extremal_terms(const char* e_name, const char* g_name, const char* h_name, const char* f_name,
+                                  const char* y_name, const char* k_name, PathEvaluate evaluate);
+// The band term F (returned) of the chain X (M rows): springs (spring/2)
+// (D_i - D_{i-1})^2 and the tension sum tension D_i of the superposition
+// distances D_i of neighbours; the tension part and, when gradient is given,
+// dF/dX of all M rows.
+double path_band_energy(double* tension_part, double* gradient, const double* X, const double* weights,
+                        double spring, double tension, int32_t natom, int32_t M);
+// Evaluates the n structures of the geometry record in turn (energy and
+// gradient rows), each with its own saved electronic state after the first
+// evaluation of the run.
+void path_evaluate_points(const char* energy, const char* gradient, const char* geometry, int32_t n,
+                          PathEvaluate evaluate);
+// Task PATH0 (no energies; master only).
+void path_task_path0();
+
+// Weights of the structures base .. base+3 (the returned base) for the
+// parameter x of the curve through m structures: quadratic end pieces and
+// uniform cubic Catmull-Rom segments; dw the derivative weights.
+int32_t path_spline_weights(double* w, double* dw, double x, int32_t m);
+// The P points X(t_k) of that curve (copied to points when given) and the
+// spacing residuals r_i = D_{i+2} - D_{i+1} of their superposition distances,
+// with all derivatives dr_i/dt_j in J (P rows of P-2) when J is given.
+void path_spacing_residuals(double* r, double* J, const double* t, double* points, const double* Y,
+                            const double* weights, int32_t natom, int32_t m, int32_t P);
+void path_spacing_values(double* r, const double* t, const double* Y, const double* weights, int32_t natom,
+                         int32_t m, int32_t P);
+// P points equally spaced on the curve through the m structures Y.
+void path_respace_points(double* points, const double* Y, const double* weights, int32_t natom, int32_t m, int32_t P);
+
+// x with A x ~ -b (A packed) by minimal residuals; stops when a step is not
+// longer than the tolerance.
+void path_solve_conjugate_residual(double* x, const double* b, const double* A, double tolerance, int32_t n);
+// The correction x that moves X onto the gradient extremal curve (H g
+// parallel to g, from the linear models g + H x and y + S x) at the
+// superposition distance R from Xp.
+void path_correct_extremal_point(double* x, const double* X, const double* Xp, const double* g, const double* y,
+                                 const double* H, const double* S, double R, double tolerance, double ratio,
+                                 int32_t n);
+
+// The cubic p(t) = g0 t + f t^2 + h t^3 through p(a) = b with p'(a) = g1:
+// its minimum t and value; t = 0 (b >= 0) or a (b < 0) and value 0 when it
+// has none.
+void path_cubic_fit(double* t, double* value, double a, double b, double g0, double g1);
+
+}  // namespace kelvane
