@@ -3,6 +3,8 @@
 // asymptotic form for large arguments.
 #include "integrals/primitives/boys.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 
 namespace kelvane {
@@ -13,6 +15,19 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kPiQuarter = 0.7853981633974483;
 constexpr int kBoysOrders = 41;
+
+// The polynomial value of order m at T (the table path, 2m + 36 > T).
+inline double boys_table_top(double T, int m) {
+  const int k = boys_table.interval_index[static_cast<int>(10 * T)];
+  const double y = T - boys_table.expansion_point[k];
+  const double* c = boys_table.poly_coefficients + 533 * k + 13 * m;
+  // Estrin's scheme: the same polynomial with a short dependency chain
+  const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+  const double b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
+  const double b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
+  const double b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
+  return (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+}
 }  // namespace
 
 void prim_boys_series(double* values, double x, int m) {
@@ -100,15 +115,7 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
   }
   const double T = R2 * s;
   if (2 * m + 36 > T) {
-    const int k = boys_table.interval_index[static_cast<int>(10 * T)];
-    const double y = T - boys_table.expansion_point[k];
-    const double* c = boys_table.poly_coefficients + 533 * k + 13 * m;
-    // Estrin's scheme: the same polynomial with a short dependency chain
-    const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
-    const double b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
-    const double b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
-    const double b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
-    out[m] = (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+    out[m] = boys_table_top(T, m);
     if (m > 0) {
       const double e = std::exp(-T) / 2;
       for (int n = m; n >= 1; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);
@@ -125,6 +132,96 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
     f = f * step;
     out[n] = out[n] * f;
   }
+}
+
+namespace {
+
+// Four arguments side by side, every lane with the operations of
+// prim_boys_function in the same order (the vector divisions, square roots,
+// products and sums round as the scalar ones do).
+[[gnu::target("avx2")]] void boys_four_avx2(double* const* out, const double* R2, const double* s,
+                                            const double* c, int m) {
+  alignas(32) double T[4], top[4], e[4], poly[4];
+  alignas(32) double v[41 * 4];
+  int npoly = 0;
+  for (int j = 0; j < 4; ++j) {
+    T[j] = R2[j] * s[j];
+    poly[j] = 2 * m + 36 > T[j] ? 1.0 : 0.0;
+    if (poly[j] != 0.0) {
+      ++npoly;
+      top[j] = boys_table_top(T[j], m);
+      e[j] = m > 0 ? std::exp(-T[j]) / 2 : 0.0;
+    } else {
+      top[j] = 0.0;
+      e[j] = 0.0;
+    }
+  }
+  const __m256d vT = _mm256_load_pd(T);
+  if (npoly > 0) {
+    // downward recursion from the table value of order m
+    const __m256d ve = _mm256_load_pd(e);
+    __m256d x = _mm256_load_pd(top);
+    _mm256_store_pd(v + 4 * m, x);
+    for (int n = m; n >= 1; --n) {
+      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(vT, x), ve), _mm256_set1_pd(n - 0.5));
+      _mm256_store_pd(v + 4 * (n - 1), x);
+    }
+  }
+  if (npoly < 4) {
+    // the asymptotic form, upward
+    const __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), vT);
+    __m256d x = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(kPiQuarter), inv));
+    if (npoly == 0) {
+      _mm256_store_pd(v, x);
+      for (int n = 0; n < m; ++n) {
+        x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+        _mm256_store_pd(v + 4 * (n + 1), x);
+      }
+    } else {
+      // lanes of the table path keep their values
+      const __m256d mask = _mm256_cmp_pd(_mm256_load_pd(poly), _mm256_setzero_pd(), _CMP_NEQ_OQ);
+      _mm256_store_pd(v, _mm256_blendv_pd(x, _mm256_load_pd(v), mask));
+      for (int n = 0; n < m; ++n) {
+        x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+        _mm256_store_pd(v + 4 * (n + 1), _mm256_blendv_pd(x, _mm256_load_pd(v + 4 * (n + 1)), mask));
+      }
+    }
+  }
+  // scaling: c sqrt(s) (-2s)^n
+  const __m256d vs = _mm256_loadu_pd(s);
+  __m256d f = _mm256_mul_pd(_mm256_loadu_pd(c), _mm256_sqrt_pd(vs));
+  const __m256d step = _mm256_mul_pd(_mm256_set1_pd(-2.0), vs);
+  _mm256_store_pd(v, _mm256_mul_pd(_mm256_load_pd(v), f));
+  for (int n = 1; n <= m; ++n) {
+    f = _mm256_mul_pd(f, step);
+    _mm256_store_pd(v + 4 * n, _mm256_mul_pd(_mm256_load_pd(v + 4 * n), f));
+  }
+  for (int j = 0; j < 4; ++j)
+    for (int n = 0; n <= m; ++n) out[j][n] = v[4 * n + j];
+}
+
+bool boys_has_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace
+
+void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                              int count, int m) {
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+  static const bool avx2 = boys_has_avx2();
+  int k = 0;
+  if (avx2)
+    for (; k + 4 <= count; k += 4) {
+      double* const lanes[4] = {out + k * stride, out + (k + 1) * stride, out + (k + 2) * stride,
+                                out + (k + 3) * stride};
+      boys_four_avx2(lanes, R2 + k, s + k, c + k, m);
+    }
+  for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

@@ -37,7 +37,11 @@ int64_t accumulator_doubles(const ListPass& pass) {
   return static_cast<int64_t>(pass.inner_sets) * prim_hermite_length(pass.outer[0].max_order);
 }
 
-void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* out) {
+// Doubles of the per-record scratch of a pass: Boys values (up to 41 per
+// inner record), R_PQ^2, alpha, c, P - Q and the kept record numbers.
+int64_t record_doubles(const ListPass& pass) { return static_cast<int64_t>(pass.inner_count) * (41 + 7); }
+
+void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
   const int no = prim_hermite_length(Lo);
@@ -60,9 +64,18 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
+  // per outer record: the surviving inner records, their R_PQ^2, alpha, c
+  // and P - Q, then the Boys values of all of them in one batch
+  const int bstride = order + 1;
+  int32_t* kept = reinterpret_cast<int32_t*>(boys + static_cast<int64_t>(pass.inner_count) * (bstride + 6));
+  double* R2s = boys + static_cast<int64_t>(pass.inner_count) * bstride;
+  double* alphas = R2s + pass.inner_count;
+  double* cs = alphas + pass.inner_count;
+  double* pqs = cs + pass.inner_count;
+  const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
-    bool any = false;
+    int32_t count = 0;
     for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
       const PrimitivePair* r = pass.inner + ki;
       const PrimitivePair* bra = pass.outer_is_bra ? o : r;
@@ -71,12 +84,21 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const double alpha = p * q / (p + q);
       const double c = kEriInvTwoPi52 * bra->prefactor * ket->prefactor;
       if (screen && threshold2 > alpha * (c * c)) continue;
-      if (!any) {
-        vec_fill(acc, 0.0, acc_size);
-        any = true;
-      }
-      eri_record_pair_table(&tables, nullptr, bra, ket, alpha, c, order);
-      const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
+      double* pq = pqs + 3 * count;
+      pq[0] = bra->centre[0] - ket->centre[0];
+      pq[1] = bra->centre[1] - ket->centre[1];
+      pq[2] = bra->centre[2] - ket->centre[2];
+      R2s[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
+      alphas[count] = alpha;
+      cs[count] = c;
+      kept[count++] = ki;
+    }
+    if (count == 0) continue;
+    vec_fill(acc, 0.0, acc_size);
+    prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
+    for (int32_t j = 0; j < count; ++j) {
+      const PrimitivePair* r = pass.inner + kept[j];
+      prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
       if (flip_each)
         for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
       prim_gather_combine_sets(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets, tables.index, no,
@@ -84,7 +106,6 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       if (flip_each)
         for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
     }
-    if (!any) continue;
     if (!pass.outer_is_bra)
       for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(acc + static_cast<int64_t>(s) * no, Lo);
     // every output element takes one dot per outer record
@@ -101,13 +122,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
   vec_fill(out, 0.0, cleared);
   if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
-  int64_t acc = 0;
-  for (int k = 0; k < count; ++k)
+  int64_t acc = 0, records = 0;
+  for (int k = 0; k < count; ++k) {
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
-  double* scratch = mem_take(kQuartetTableDoubles + acc);
+    if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
+  }
+  double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
   eri_quartet_tables_init(&tables, scratch);
-  for (int k = 0; k < count; ++k) run_pass(passes[k], tables, scratch + kQuartetTableDoubles, out);
+  for (int k = 0; k < count; ++k)
+    run_pass(passes[k], tables, scratch + kQuartetTableDoubles, scratch + kQuartetTableDoubles + acc, out);
   mem_release(scratch);
 }
 
