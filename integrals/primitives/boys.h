@@ -20,6 +20,12 @@ extern BoysTable boys_table;
 // out[n] = c sqrt(s) (-2s)^n F_n(s R2), n = 0..m (m <= 40).
 void prim_boys_function(double* out, double R2, double s, double c, int m);
 
+// The same values for count arguments: out[k stride + n] for R2[k], s[k],
+// c[k], bit for bit what prim_boys_function gives for each (eight arguments
+// at a time in vector registers where the machine has AVX2).
+void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                              int count, int m);
+
 // out[n] = c1 sqrt(s) (-2s)^n F_n(s R2) + c2 sqrt(s') (-2s')^n F_n(s' R2),
 // s' = s omega2 / (s + omega2): the plain plus the erf-attenuated operator.
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1,

@@ -6,6 +6,8 @@
 // vectors once, so the dot products follow the outer list.
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 
+#include <immintrin.h>
+
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -37,7 +39,109 @@ int64_t accumulator_doubles(const ListPass& pass) {
   return static_cast<int64_t>(pass.inner_sets) * prim_hermite_length(pass.outer[0].max_order);
 }
 
-void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* out) {
+// The inner records of a pass as columns (exponent sum, prefactor, centre),
+// and the records kept for one outer record with their R_PQ^2, alpha, c and P - Q.
+struct InnerColumns {
+  const double *p, *k, *x, *y, *z;
+  int32_t count;
+};
+struct KeptRecords {
+  int32_t* index;
+  double *R2, *alpha, *c, *pq;
+};
+// The outer record's values; bra_outer: the outer record is the bra, so P - Q
+// is outer - inner and c = (kEriInvTwoPi52 K_outer) K_inner, else inner - outer
+// and (kEriInvTwoPi52 K_inner) K_outer, the products of the one-record code.
+struct OuterRecord {
+  double p, k, centre[3];
+  bool bra_outer, screen;
+  double threshold2;
+};
+
+// Appends inner record i when it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
+inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
+                           int32_t count) {
+  const double q = in.p[i];
+  const double alpha = o.p * q / (o.p + q);
+  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * in.k[i] : kEriInvTwoPi52 * in.k[i] * o.k;
+  if (o.screen && o.threshold2 > alpha * (c * c)) return count;
+  double* pq = out.pq + 3 * count;
+  pq[0] = o.bra_outer ? o.centre[0] - in.x[i] : in.x[i] - o.centre[0];
+  pq[1] = o.bra_outer ? o.centre[1] - in.y[i] : in.y[i] - o.centre[1];
+  pq[2] = o.bra_outer ? o.centre[2] - in.z[i] : in.z[i] - o.centre[2];
+  out.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
+  out.alpha[count] = alpha;
+  out.c[count] = c;
+  out.index[count] = i;
+  return count + 1;
+}
+
+int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < in.count; ++i) count = keep_scalar(in, o, i, out, count);
+  return count;
+}
+
+// Four inner records at a time with the same operations in vector registers.
+[[gnu::target("avx2")]] int32_t select_avx2(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
+  const __m256d op = _mm256_set1_pd(o.p);
+  const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52);
+  const __m256d kko = _mm256_set1_pd(kEriInvTwoPi52 * o.k);
+  const __m256d ok = _mm256_set1_pd(o.k);
+  const __m256d t2 = _mm256_set1_pd(o.threshold2);
+  const __m256d ox = _mm256_set1_pd(o.centre[0]), oy = _mm256_set1_pd(o.centre[1]), oz = _mm256_set1_pd(o.centre[2]);
+  alignas(32) double va[4], vc[4], vr[4], vx[4], vy[4], vz[4];
+  int32_t count = 0;
+  int32_t i = 0;
+  for (; i + 4 <= in.count; i += 4) {
+    const __m256d q = _mm256_loadu_pd(in.p + i);
+    const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(op, q), _mm256_add_pd(op, q));
+    const __m256d kq = _mm256_loadu_pd(in.k + i);
+    const __m256d c = o.bra_outer ? _mm256_mul_pd(kko, kq) : _mm256_mul_pd(_mm256_mul_pd(kk, kq), ok);
+    const int mask =
+        o.screen ? _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_NGT_UQ)) : 15;
+    if (mask == 0) continue;
+    const __m256d x = _mm256_loadu_pd(in.x + i), y = _mm256_loadu_pd(in.y + i), z = _mm256_loadu_pd(in.z + i);
+    const __m256d dx = o.bra_outer ? _mm256_sub_pd(ox, x) : _mm256_sub_pd(x, ox);
+    const __m256d dy = o.bra_outer ? _mm256_sub_pd(oy, y) : _mm256_sub_pd(y, oy);
+    const __m256d dz = o.bra_outer ? _mm256_sub_pd(oz, z) : _mm256_sub_pd(z, oz);
+    const __m256d R2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+    _mm256_store_pd(va, alpha);
+    _mm256_store_pd(vc, c);
+    _mm256_store_pd(vr, R2);
+    _mm256_store_pd(vx, dx);
+    _mm256_store_pd(vy, dy);
+    _mm256_store_pd(vz, dz);
+    // every lane is written at the next free place; only the kept ones advance it
+    for (int j = 0; j < 4; ++j) {
+      out.index[count] = i + j;
+      out.alpha[count] = va[j];
+      out.c[count] = vc[j];
+      out.R2[count] = vr[j];
+      double* pq = out.pq + 3 * count;
+      pq[0] = vx[j];
+      pq[1] = vy[j];
+      pq[2] = vz[j];
+      count += (mask >> j) & 1;
+    }
+  }
+  for (; i < in.count; ++i) count = keep_scalar(in, o, i, out, count);
+  return count;
+}
+
+using SelectRecords = int32_t (*)(const InnerColumns&, const OuterRecord&, const KeptRecords&);
+SelectRecords select_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
+}
+
+// Doubles of the per-record scratch of a pass: Boys values (up to 41 per
+// inner record), R_PQ^2, alpha, c, P - Q, the kept record numbers and the
+// inner columns (five), with room for one vector of four beyond the end.
+int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 12); }
+
+void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
   const int no = prim_hermite_length(Lo);
@@ -60,23 +164,40 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
+  // per outer record: the surviving inner records, their R_PQ^2, alpha, c
+  // and P - Q, then the Boys values of all of them in one batch
+  const int bstride = order + 1;
+  const int64_t ic = pass.inner_count + 4;
+  double* R2s = boys + ic * bstride;
+  double* alphas = R2s + ic;
+  double* cs = alphas + ic;
+  double* pqs = cs + ic;
+  double* columns = pqs + 3 * ic;
+  int32_t* kept = reinterpret_cast<int32_t*>(columns + 5 * ic);
+  for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
+    const PrimitivePair& r = pass.inner[ki];
+    columns[ki] = r.exponent_sum;
+    columns[ic + ki] = r.prefactor;
+    columns[2 * ic + ki] = r.centre[0];
+    columns[3 * ic + ki] = r.centre[1];
+    columns[4 * ic + ki] = r.centre[2];
+  }
+  const InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic,
+                        pass.inner_count};
+  const KeptRecords records{kept, R2s, alphas, cs, pqs};
+  static const SelectRecords select = select_kernel();
+  const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
-    bool any = false;
-    for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
-      const PrimitivePair* r = pass.inner + ki;
-      const PrimitivePair* bra = pass.outer_is_bra ? o : r;
-      const PrimitivePair* ket = pass.outer_is_bra ? r : o;
-      const double p = bra->exponent_sum, q = ket->exponent_sum;
-      const double alpha = p * q / (p + q);
-      const double c = kEriInvTwoPi52 * bra->prefactor * ket->prefactor;
-      if (screen && threshold2 > alpha * (c * c)) continue;
-      if (!any) {
-        vec_fill(acc, 0.0, acc_size);
-        any = true;
-      }
-      eri_record_pair_table(&tables, nullptr, bra, ket, alpha, c, order);
-      const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
+    const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
+                            pass.outer_is_bra, screen, threshold2};
+    const int32_t count = select(in, outer, records);
+    if (count == 0) continue;
+    vec_fill(acc, 0.0, acc_size);
+    prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
+    for (int32_t j = 0; j < count; ++j) {
+      const PrimitivePair* r = pass.inner + kept[j];
+      prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
       if (flip_each)
         for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
       prim_gather_combine_sets(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets, tables.index, no,
@@ -84,7 +205,6 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       if (flip_each)
         for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
     }
-    if (!any) continue;
     if (!pass.outer_is_bra)
       for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(acc + static_cast<int64_t>(s) * no, Lo);
     // every output element takes one dot per outer record
@@ -101,13 +221,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
   vec_fill(out, 0.0, cleared);
   if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
-  int64_t acc = 0;
-  for (int k = 0; k < count; ++k)
+  int64_t acc = 0, records = 0;
+  for (int k = 0; k < count; ++k) {
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
-  double* scratch = mem_take(kQuartetTableDoubles + acc);
+    if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
+  }
+  double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
   eri_quartet_tables_init(&tables, scratch);
-  for (int k = 0; k < count; ++k) run_pass(passes[k], tables, scratch + kQuartetTableDoubles, out);
+  for (int k = 0; k < count; ++k)
+    run_pass(passes[k], tables, scratch + kQuartetTableDoubles, scratch + kQuartetTableDoubles + acc, out);
   mem_release(scratch);
 }
 

@@ -2,6 +2,8 @@
 // Coulomb table and the one-dimensional overlap/kinetic tables.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "integrals/primitives/boys.h"
@@ -25,6 +27,25 @@ void BM_BoysFunction(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoysFunction)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(40);
+
+// The same arguments as BM_BoysFunction, 64 at a time: time per argument.
+void BM_BoysFunctionBatch(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  constexpr int count = 64;
+  static double out[count * 41];
+  double R2[count], s[count], c[count];
+  for (int k = 0; k < count; ++k) {
+    R2[k] = std::fmod(0.37 * k * 7, 120.0);
+    s[k] = 1.0;
+    c[k] = 1.0;
+  }
+  for (auto _ : state) {
+    prim_boys_function_batch(out, 41, R2, s, c, count, m);
+    benchmark::DoNotOptimize(out[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BoysFunctionBatch)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(40);
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];

@@ -94,6 +94,33 @@ TEST(Boys, AgainstHighPrecisionReference) {
   }
 }
 
+// The batch equals one call per argument bit for bit: arguments on both
+// sides of the switch to the asymptotic form (lanes of one vector mixed),
+// zero, a NaN, several orders, and counts that leave a remainder.
+TEST(Boys, BatchEqualsOneCallPerArgument) {
+  const double args[] = {0.0, 1e-12, 0.37, 2.5, 11.9, 35.99, 36.0, 37.5, 44.0, 52.0, 75.0, 115.9,
+                         121.0, 300.0, 1e4, std::nan(""), 0.1, 6.4};
+  constexpr int count = sizeof(args) / sizeof(args[0]);
+  double R2[count], s[count], c[count];
+  for (int k = 0; k < count; ++k) {
+    s[k] = 0.5 + 0.25 * (k % 5);
+    R2[k] = args[k] / s[k];
+    c[k] = k % 3 == 0 ? -1.75 : 0.6 + k;
+  }
+  double batch[count * 41], one[41];
+  for (int m : {0, 1, 2, 5, 8, 13, 40})
+    for (int n_args : {1, 3, 4, 7, 8, 9, count}) {
+      prim_boys_function_batch(batch, 41, R2, s, c, n_args, m);
+      for (int k = 0; k < n_args; ++k) {
+        prim_boys_function(one, R2[k], s[k], c[k], m);
+        for (int n = 0; n <= m; ++n) {
+          if (std::isnan(one[n])) EXPECT_TRUE(std::isnan(batch[41 * k + n]));
+          else ASSERT_EQ(batch[41 * k + n], one[n]) << "m=" << m << " k=" << k << " n=" << n;
+        }
+      }
+    }
+}
+
 TEST(Boys, SeriesMatchesReferenceAndZero) {
   double v[41];
   prim_boys_series(v, 0.0, 40);
