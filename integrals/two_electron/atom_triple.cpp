@@ -1,0 +1,172 @@
+#include "integrals/two_electron/atom_triple.h"
+
+#include <cmath>
+
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+constexpr int32_t kTable = 68921;
+constexpr int32_t kMaxVector = 2300;
+
+// Number of compact components of a primitive and the index of (l, m) among
+// them: 2l+1 of its one l, or all l = 0 .. lmax.
+int32_t compact_components(const AtomBasis* b, int32_t prim) {
+  const int32_t L = b->prim_lmax[prim];
+  return b->prim_lmin[prim] != 0 ? 2 * L + 1 : (L + 1) * (L + 1);
+}
+int32_t compact_index(const AtomBasis* b, int32_t prim, int32_t l, int32_t m) {
+  return b->prim_lmin[prim] != 0 ? m : l * l + m;
+}
+
+// One pair record against one fitting primitive: values[q jn + j] for the
+// component pairs q of the record and the fitting components j; with
+// `derivative`, also the exponent-derivative values at values + qn jn.
+struct TripleWork {
+  double* boys;
+  double* table;
+  double* G;       // jn vectors of n(L_P)
+  double* H;       // jn vectors of n(L_P) (derivative only)
+  double* values;  // qn jn (and again for the derivative)
+  const int32_t* hermite;
+};
+
+void record_values(TripleWork& w, PrimitivePair& f, const PrimitivePair& e, int32_t qn, int32_t jn,
+                   bool derivative) {
+  const double alpha = f.exponent_sum, p = e.exponent_sum;
+  const double E = p * alpha / (p + alpha);
+  const int32_t LP = e.max_order, Lf = f.max_order;
+  const int32_t nP = prim_hermite_length(LP), nf = prim_hermite_length(Lf);
+  const double d[3] = {e.centre[0] - f.centre[0], e.centre[1] - f.centre[1], e.centre[2] - f.centre[2]};
+  const int32_t order = LP + Lf + (derivative ? 2 : 0);
+  prim_boys_function(w.boys, d[0] * d[0] + d[1] * d[1] + d[2] * d[2], E, e.prefactor, order);
+  prim_hermite_coulomb_table(w.table, w.boys, d, order);
+  for (int32_t j = 0; j < jn; ++j) prim_hermite_parity_flip(f.first_area + static_cast<int64_t>(j) * nf, Lf);
+  vec_fill(w.G, 0.0, static_cast<int64_t>(jn) * nP);
+  prim_gather_combine_sets(w.G, nP, w.table, f.first_area, nf, jn, w.hermite, nP, nf);
+  if (derivative) {
+    vec_fill(w.H, 0.0, static_cast<int64_t>(jn) * nP);
+    for (const int32_t shift : {2, 2 * 41, 2 * 1681})
+      prim_gather_combine_sets(w.H, nP, w.table + shift, f.first_area, nf, jn, w.hermite, nP, nf);
+    // d/d alpha exp(-alpha r^2) = -(Laplacian)/(4 alpha^2) - 3/(2 alpha) exp(-alpha r^2)
+    vec_scale(w.H, -1.0 / (4.0 * alpha * alpha), static_cast<int64_t>(jn) * nP);
+    vec_axpy(w.H, w.G, -1.5 / alpha, static_cast<int64_t>(jn) * nP);
+  }
+  for (int32_t j = 0; j < jn; ++j) prim_hermite_parity_flip(f.first_area + static_cast<int64_t>(j) * nf, Lf);
+  const HermiteDotKernel dot = prim_hermite_dot_kernels[LP];
+  for (int32_t q = 0; q < qn; ++q) {
+    const double* D = e.first_area + static_cast<int64_t>(q) * nP;
+    for (int32_t j = 0; j < jn; ++j) w.values[q * jn + j] = dot(w.G + static_cast<int64_t>(j) * nP, D);
+    if (derivative)
+      for (int32_t j = 0; j < jn; ++j)
+        w.values[qn * jn + q * jn + j] = dot(w.H + static_cast<int64_t>(j) * nP, D);
+  }
+}
+
+// Walks the shells of the three primitives with non-zero coefficients and
+// calls visit(output index, cA cB, cP, lP, shell of P, value index).
+template <class Visit>
+void contract(const AtomBasis* fit, const AtomBasis* A, const AtomBasis* B, const PrimitivePair& e, int32_t fp,
+              int32_t jn, Visit visit) {
+  const int32_t ia = e.primitive_a, ib = e.primitive_b;
+  const int32_t na_comp = compact_components(A, ia);
+  const int32_t nfA = A->nfunc, nfP = fit->nfunc;
+  const double* ca_row = A->coef1 + static_cast<int64_t>(ia) * A->nshell;
+  const double* cb_row = B->coef1 + static_cast<int64_t>(ib) * B->nshell;
+  const double* cp_row = fit->coef1 + static_cast<int64_t>(fp) * fit->nshell;
+  for (int32_t sb = 0; sb < B->nshell; ++sb) {
+    const double cb = cb_row[sb];
+    if (cb == 0.0) continue;
+    const int32_t lB = B->shell_l[sb], fB = B->shell_offset[sb];
+    const int32_t qb = B->prim_lmin[ib] != 0 ? 0 : na_comp * lB * lB;
+    for (int32_t sa = 0; sa < A->nshell; ++sa) {
+      const double ca = ca_row[sa];
+      if (ca == 0.0) continue;
+      const int32_t lA = A->shell_l[sa], fA = A->shell_offset[sa];
+      const int32_t qa = qb + (A->prim_lmin[ia] != 0 ? 0 : (2 * lB + 1) * lA * lA);
+      for (int32_t sp = 0; sp < fit->nshell; ++sp) {
+        const double cp = cp_row[sp];
+        if (cp == 0.0) continue;
+        const int32_t lP = fit->shell_l[sp], fP = fit->shell_offset[sp];
+        const int32_t j0 = compact_index(fit, fp, lP, 0);
+        for (int32_t mB = 0; mB <= 2 * lB; ++mB)
+          for (int32_t mA = 0; mA <= 2 * lA; ++mA) {
+            const int32_t q = qa + mB * (2 * lA + 1) + mA;
+            const int64_t row = (static_cast<int64_t>(fB + mB) * nfA + fA + mA) * nfP + fP;
+            for (int32_t mP = 0; mP <= 2 * lP; ++mP)
+              visit(row + mP, ca * cb, cp, lP, sp, q * jn + j0 + mP);
+          }
+      }
+    }
+  }
+}
+
+TripleWork take_work(const AtomBasis* fit, const AtomBasis* A, const AtomBasis* B, bool derivative) {
+  const int64_t jmax = static_cast<int64_t>(fit->lmax + 1) * (fit->lmax + 1);
+  const int64_t qmax = static_cast<int64_t>(A->lmax + 1) * (A->lmax + 1) * (B->lmax + 1) * (B->lmax + 1);
+  const int64_t copies = derivative ? 2 : 1;
+  TripleWork w;
+  w.boys = mem_take<double>(41 + kTable + copies * jmax * kMaxVector + copies * qmax * jmax);
+  w.table = w.boys + 41;
+  w.G = w.table + kTable;
+  w.H = derivative ? w.G + jmax * kMaxVector : nullptr;
+  w.values = w.G + copies * jmax * kMaxVector;
+  eri_cartesian_tables(nullptr, nullptr, &w.hermite);
+  return w;
+}
+
+}  // namespace
+
+void eri_three_centre_atom_triple(double* out, PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                  int32_t pair_count, const AtomBasis* fit, const AtomBasis* basis_a,
+                                  const AtomBasis* basis_b) {
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_b->nfunc) * basis_a->nfunc * fit->nfunc);
+  if (pair_count <= 0) return;
+  TripleWork w = take_work(fit, basis_a, basis_b, false);
+  for (int32_t k = 0; k < pair_count; ++k) {
+    const PrimitivePair& e = pair_list[k];
+    const int32_t qn = compact_components(basis_a, e.primitive_a) * compact_components(basis_b, e.primitive_b);
+    for (int32_t fp = 0; fp < fit->nprim; ++fp) {
+      const int32_t jn = compact_components(fit, fp);
+      record_values(w, fit_list[fp], e, qn, jn, false);
+      contract(fit, basis_a, basis_b, e, fp, jn, [&](int64_t at, double cab, double cp, int32_t, int32_t, int32_t v) {
+        out[at] += cab * cp * w.values[v];
+      });
+    }
+  }
+  mem_release(w.boys);
+}
+
+void eri_fit_basis_parameter_gradient(double* exponent_gradient, double* coefficient_gradient, const double* W,
+                                      PrimitivePair* fit_list, const PrimitivePair* pair_list, int32_t pair_count,
+                                      const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b) {
+  if (pair_count <= 0) return;
+  TripleWork w = take_work(fit, basis_a, basis_b, true);
+  for (int32_t k = 0; k < pair_count; ++k) {
+    const PrimitivePair& e = pair_list[k];
+    const int32_t qn = compact_components(basis_a, e.primitive_a) * compact_components(basis_b, e.primitive_b);
+    for (int32_t fp = 0; fp < fit->nprim; ++fp) {
+      const int32_t jn = compact_components(fit, fp);
+      record_values(w, fit_list[fp], e, qn, jn, true);
+      const double alpha = fit_list[fp].exponent_sum;
+      const double* dvalues = w.values + static_cast<int64_t>(qn) * jn;
+      double* cgrad = coefficient_gradient + static_cast<int64_t>(fp) * fit->nshell;
+      contract(fit, basis_a, basis_b, e, fp, jn,
+               [&](int64_t at, double cab, double cp, int32_t lP, int32_t sp, int32_t v) {
+                 const double weight = W[at];
+                 exponent_gradient[fp] += cab * cp * weight * (dvalues[v] - (lP / alpha) * w.values[v]);
+                 cgrad[sp] += cab * weight * w.values[v];
+               });
+    }
+  }
+  mem_release(w.boys);
+}
+
+}  // namespace kelvane
