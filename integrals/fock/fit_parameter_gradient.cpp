@@ -61,4 +61,34 @@ void jk_fit_parameter_gradient_three_centre(const Basis* basis, const Basis* fit
   tim_section("Coulomb-type Integrals", '+');
 }
 
+void jk_fit_parameter_gradient_two_centre(const Basis* fit, const double* M, double* exponent_gradient,
+                                          double* coefficient_gradient) {
+  if (!run_state.master) return;
+  const int64_t cf = fit->max_atom_functions;
+  double* block = mem_take<double>(cf * cf);
+  double* eg = exponent_gradient;
+  double* cg = coefficient_gradient;
+  for (int32_t D = 0; D < fit->natom; ++D) {
+    const AtomBasis* bD = fit->blocks[D];
+    PrimitivePair* list_d = nullptr;
+    eri_fit_atom_primitives_compact(&list_d, fit->xyz + 3 * D, bD);
+    for (int32_t I = 0; I < fit->natom; ++I) {
+      const AtomBasis* bI = fit->blocks[I];
+      PrimitivePair* list_i = nullptr;
+      eri_fit_atom_primitives_compact(&list_i, fit->xyz + 3 * I, bI);
+      // rows: D's functions, columns: I's, twice the matrix (each pair of
+      // atoms meets in both orders, each order differentiates its first atom)
+      vec_block_copy(const_cast<double*>(M), block, 0, 0, 0, fit->atom_function_offset[I],
+                     fit->atom_function_offset[D], bI->nfunc, bD->nfunc, 1);
+      vec_scale(block, 2.0, static_cast<int64_t>(bD->nfunc) * bI->nfunc);
+      eri_fit_parameter_two_centre(eg, cg, block, list_i, list_d, bI, bD);
+      mem_release(list_i);
+    }
+    mem_release(list_d);
+    eg += bD->nprim;
+    cg += static_cast<int64_t>(bD->nprim) * bD->nshell;
+  }
+  mem_release(block);
+}
+
 }  // namespace kelvane

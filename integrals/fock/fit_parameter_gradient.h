@@ -20,4 +20,11 @@ void jk_fit_parameter_gradient_three_centre(const Basis* basis, const Basis* fit
                                             double* exponent_gradient, double* coefficient_gradient,
                                             double threshold);
 
+// M: packed symmetric over the nfit fitting functions. Adds the derivatives
+// of sum over all P, Q of M(P, Q) (P|Q) with respect to the fitting
+// parameters, in the layout above. Computed on the master; other processes
+// return at once.
+void jk_fit_parameter_gradient_two_centre(const Basis* fit, const double* M, double* exponent_gradient,
+                                          double* coefficient_gradient);
+
 }  // namespace kelvane

@@ -169,4 +169,72 @@ void eri_fit_basis_parameter_gradient(double* exponent_gradient, double* coeffic
   mem_release(w.boys);
 }
 
+void eri_fit_parameter_two_centre(double* exponent_gradient, double* coefficient_gradient, const double* W,
+                                  PrimitivePair* list_i, const PrimitivePair* list_d, const AtomBasis* fit_i,
+                                  const AtomBasis* fit_d) {
+  const int64_t jmax_i = static_cast<int64_t>(fit_i->lmax + 1) * (fit_i->lmax + 1);
+  const int64_t jmax_d = static_cast<int64_t>(fit_d->lmax + 1) * (fit_d->lmax + 1);
+  double* boys = mem_take<double>(41 + kTable + 2 * jmax_i * kMaxVector + 2 * jmax_i * jmax_d);
+  double* table = boys + 41;
+  double* G = table + kTable;
+  double* H = G + jmax_i * kMaxVector;
+  double* V = H + jmax_i * kMaxVector;
+  double* Vd = V + jmax_i * jmax_d;
+  const int32_t* hermite = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hermite);
+  const int32_t nfI = fit_i->nfunc;
+  for (int32_t i = 0; i < fit_d->nprim; ++i) {
+    const PrimitivePair& d = list_d[i];
+    const double alpha = d.exponent_sum;
+    const int32_t Ld = d.max_order, nd = prim_hermite_length(Ld), jd = compact_components(fit_d, i);
+    const double* cd_row = fit_d->coef1 + static_cast<int64_t>(i) * fit_d->nshell;
+    for (int32_t k = 0; k < fit_i->nprim; ++k) {
+      PrimitivePair& f = list_i[k];
+      const double beta = f.exponent_sum;
+      const int32_t Li = f.max_order, ni = prim_hermite_length(Li), ji = compact_components(fit_i, k);
+      const double r[3] = {d.centre[0] - f.centre[0], d.centre[1] - f.centre[1], d.centre[2] - f.centre[2]};
+      const int32_t order = Ld + Li + 2;
+      prim_boys_function(boys, r[0] * r[0] + r[1] * r[1] + r[2] * r[2], alpha * beta / (alpha + beta), kEriTwoPi52,
+                         order);
+      prim_hermite_coulomb_table(table, boys, r, order);
+      // G_q: the potential of I's component q on D's Hermite functions; H_q
+      // the same with d/d alpha acting on D's Gaussian (Laplacian at D's centre).
+      for (int32_t q = 0; q < ji; ++q) prim_hermite_parity_flip(f.first_area + static_cast<int64_t>(q) * ni, Li);
+      vec_fill(G, 0.0, static_cast<int64_t>(ji) * nd);
+      vec_fill(H, 0.0, static_cast<int64_t>(ji) * nd);
+      prim_gather_combine_sets(G, nd, table, f.first_area, ni, ji, hermite, nd, ni);
+      for (const int32_t shift : {2, 2 * 41, 2 * 1681})
+        prim_gather_combine_sets(H, nd, table + shift, f.first_area, ni, ji, hermite, nd, ni);
+      for (int32_t q = 0; q < ji; ++q) prim_hermite_parity_flip(f.first_area + static_cast<int64_t>(q) * ni, Li);
+      vec_scale(H, -1.0 / (4.0 * alpha * alpha), static_cast<int64_t>(ji) * nd);
+      vec_axpy(H, G, -1.5 / alpha, static_cast<int64_t>(ji) * nd);
+      const HermiteDotKernel dot = prim_hermite_dot_kernels[Ld];
+      for (int32_t j = 0; j < jd; ++j)
+        for (int32_t q = 0; q < ji; ++q) {
+          V[j * ji + q] = dot(d.first_area + static_cast<int64_t>(j) * nd, G + static_cast<int64_t>(q) * nd);
+          Vd[j * ji + q] = dot(d.first_area + static_cast<int64_t>(j) * nd, H + static_cast<int64_t>(q) * nd);
+        }
+      const double* ci_row = fit_i->coef1 + static_cast<int64_t>(k) * fit_i->nshell;
+      for (int32_t sd = 0; sd < fit_d->nshell; ++sd) {
+        const double cd = cd_row[sd];
+        if (cd == 0.0) continue;
+        const int32_t ld = fit_d->shell_l[sd], fd = fit_d->shell_offset[sd];
+        for (int32_t si = 0; si < fit_i->nshell; ++si) {
+          const double ci = ci_row[si];
+          if (ci == 0.0) continue;
+          const int32_t li = fit_i->shell_l[si], fi = fit_i->shell_offset[si];
+          for (int32_t md = 0; md <= 2 * ld; ++md)
+            for (int32_t mi = 0; mi <= 2 * li; ++mi) {
+              const double w = W[static_cast<int64_t>(fd + md) * nfI + fi + mi];
+              const int32_t v = compact_index(fit_d, i, ld, md) * ji + compact_index(fit_i, k, li, mi);
+              exponent_gradient[i] += cd * ci * w * (Vd[v] - (ld / alpha) * V[v]);
+              coefficient_gradient[static_cast<int64_t>(i) * fit_d->nshell + sd] += ci * w * V[v];
+            }
+        }
+      }
+    }
+  }
+  mem_release(boys);
+}
+
 }  // namespace kelvane

@@ -32,4 +32,13 @@ void eri_fit_basis_parameter_gradient(double* exponent_gradient, double* coeffic
                                       PrimitivePair* fit_list, const PrimitivePair* pair_list, int32_t pair_count,
                                       const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b);
 
+// Two fitting atoms D and I on their compact one-centre lists: with
+// E = sum W(P, Q) (P|Q) over the functions P of D and Q of I (W at
+// P nfI + Q), adds dE/d alpha_i of D's primitives to exponent_gradient and
+// dE/d c_is of D's non-zero coefficients to coefficient_gradient[i S + s];
+// only D's parameters are differentiated.
+void eri_fit_parameter_two_centre(double* exponent_gradient, double* coefficient_gradient, const double* W,
+                                  PrimitivePair* list_i, const PrimitivePair* list_d, const AtomBasis* fit_i,
+                                  const AtomBasis* fit_d);
+
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fock_test_support.h"
+#include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/incore_three_centre.h"
 #include "integrals/drivers/tests/driver_test_support.h"
@@ -110,6 +111,52 @@ TEST_F(InCore, FitParameterGradientAgainstDifferences) {
     for (int32_t e = 0; e < b->nprim * b->nshell; ++e, ++k) sum += b->coef1[e] * gc[k];
   }
   EXPECT_NEAR(sum, E0, 1e-10 * std::fmax(1.0, std::fabs(E0)));
+}
+
+// The two-centre part: derivatives of sum over all P, Q of M(P, Q) (P|Q)
+// against central differences of the fitting metric.
+TEST_F(InCore, TwoCentreFitParameterGradientAgainstDifferences) {
+  fit_test::FitSystem s;
+  s.load_small({{8, 0.0, 0.0, 0.0}, {1, 0.0, 0.9, 1.2}});
+  const int64_t nfit = s.nfit, mp = nfit * (nfit + 1) / 2;
+  const std::vector<double> M = fit_test::random_vector(mp, 8);
+  int32_t nprim = 0, ncoef = 0;
+  for (int32_t f = 0; f < s.fit->natom; ++f) {
+    nprim += s.fit->blocks[f]->nprim;
+    ncoef += s.fit->blocks[f]->nprim * s.fit->blocks[f]->nshell;
+  }
+  std::vector<double> ge(nprim, 0.0), gc(ncoef, 0.0);
+  jk_fit_parameter_gradient_two_centre(s.fit, M.data(), ge.data(), gc.data());
+  auto energy = [&]() {
+    std::vector<double> V(mp);
+    intd_fit_metric(V.data(), s.fit, 0.0);
+    double E = 0;
+    for (int64_t P = 0, k = 0; P < nfit; ++P)
+      for (int64_t Q = 0; Q <= P; ++Q, ++k) E += (P == Q ? 1.0 : 2.0) * M[k] * V[k];
+    return E;
+  };
+  const double E0 = energy();
+  int32_t at = 0;
+  for (int32_t f = 0; f < s.fit->natom; ++f) {
+    AtomBasis* b = s.fit->blocks[f];
+    for (int32_t i = 0; i < b->nprim; ++i, ++at) {
+      const double keep = b->exponents[i], h = 1e-5 * keep;
+      b->exponents[i] = keep + h;
+      const double Ep = energy();
+      b->exponents[i] = keep - h;
+      const double Em = energy();
+      b->exponents[i] = keep;
+      const double numeric = (Ep - Em) / (2 * h);
+      EXPECT_NEAR(ge[at], numeric, 1e-7 * (1 + std::fabs(numeric))) << "fitting primitive " << at;
+    }
+  }
+  // E is quadratic in the coefficients: sum c dE/dc = 2 E
+  double sum = 0;
+  for (int32_t f = 0, k = 0; f < s.fit->natom; ++f) {
+    const AtomBasis* b = s.fit->blocks[f];
+    for (int32_t e = 0; e < b->nprim * b->nshell; ++e, ++k) sum += b->coef1[e] * gc[k];
+  }
+  EXPECT_NEAR(sum, 2 * E0, 1e-10 * std::fmax(1.0, std::fabs(E0)));
 }
 
 struct Stopped {};
