@@ -122,6 +122,26 @@ TripleWork take_work(const AtomBasis* fit, const AtomBasis* A, const AtomBasis* 
   return w;
 }
 
+// Every (pair record, fitting primitive): the values of record_values, then
+// visit(fitting primitive, values of the pair components against the
+// fitting components, qn jn).
+template <class Visit>
+void for_each_record_pair(PrimitivePair* fit_list, const PrimitivePair* pair_list, int32_t pair_count,
+                          const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b, bool derivative,
+                          Visit visit) {
+  TripleWork w = take_work(fit, basis_a, basis_b, derivative);
+  for (int32_t k = 0; k < pair_count; ++k) {
+    const PrimitivePair& e = pair_list[k];
+    const int32_t qn = compact_components(basis_a, e.primitive_a) * compact_components(basis_b, e.primitive_b);
+    for (int32_t fp = 0; fp < fit->nprim; ++fp) {
+      const int32_t jn = compact_components(fit, fp);
+      record_values(w, fit_list[fp], e, qn, jn, derivative);
+      visit(e, fp, jn, w.values, w.values + static_cast<int64_t>(qn) * jn);
+    }
+  }
+  mem_release(w.boys);
+}
+
 }  // namespace
 
 void eri_three_centre_atom_triple(double* out, PrimitivePair* fit_list, const PrimitivePair* pair_list,
@@ -129,44 +149,31 @@ void eri_three_centre_atom_triple(double* out, PrimitivePair* fit_list, const Pr
                                   const AtomBasis* basis_b) {
   vec_fill(out, 0.0, static_cast<int64_t>(basis_b->nfunc) * basis_a->nfunc * fit->nfunc);
   if (pair_count <= 0) return;
-  TripleWork w = take_work(fit, basis_a, basis_b, false);
-  for (int32_t k = 0; k < pair_count; ++k) {
-    const PrimitivePair& e = pair_list[k];
-    const int32_t qn = compact_components(basis_a, e.primitive_a) * compact_components(basis_b, e.primitive_b);
-    for (int32_t fp = 0; fp < fit->nprim; ++fp) {
-      const int32_t jn = compact_components(fit, fp);
-      record_values(w, fit_list[fp], e, qn, jn, false);
-      contract(fit, basis_a, basis_b, e, fp, jn, [&](int64_t at, double cab, double cp, int32_t, int32_t, int32_t v) {
-        out[at] += cab * cp * w.values[v];
-      });
-    }
-  }
-  mem_release(w.boys);
+  for_each_record_pair(fit_list, pair_list, pair_count, fit, basis_a, basis_b, false,
+                       [&](const PrimitivePair& e, int32_t fp, int32_t jn, const double* values, const double*) {
+                         contract(fit, basis_a, basis_b, e, fp, jn,
+                                  [&](int64_t at, double cab, double cp, int32_t, int32_t, int32_t v) {
+                                    out[at] += cab * cp * values[v];
+                                  });
+                       });
 }
 
 void eri_fit_basis_parameter_gradient(double* exponent_gradient, double* coefficient_gradient, const double* W,
                                       PrimitivePair* fit_list, const PrimitivePair* pair_list, int32_t pair_count,
                                       const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b) {
   if (pair_count <= 0) return;
-  TripleWork w = take_work(fit, basis_a, basis_b, true);
-  for (int32_t k = 0; k < pair_count; ++k) {
-    const PrimitivePair& e = pair_list[k];
-    const int32_t qn = compact_components(basis_a, e.primitive_a) * compact_components(basis_b, e.primitive_b);
-    for (int32_t fp = 0; fp < fit->nprim; ++fp) {
-      const int32_t jn = compact_components(fit, fp);
-      record_values(w, fit_list[fp], e, qn, jn, true);
-      const double alpha = fit_list[fp].exponent_sum;
-      const double* dvalues = w.values + static_cast<int64_t>(qn) * jn;
-      double* cgrad = coefficient_gradient + static_cast<int64_t>(fp) * fit->nshell;
-      contract(fit, basis_a, basis_b, e, fp, jn,
-               [&](int64_t at, double cab, double cp, int32_t lP, int32_t sp, int32_t v) {
-                 const double weight = W[at];
-                 exponent_gradient[fp] += cab * cp * weight * (dvalues[v] - (lP / alpha) * w.values[v]);
-                 cgrad[sp] += cab * weight * w.values[v];
-               });
-    }
-  }
-  mem_release(w.boys);
+  for_each_record_pair(
+      fit_list, pair_list, pair_count, fit, basis_a, basis_b, true,
+      [&](const PrimitivePair& e, int32_t fp, int32_t jn, const double* values, const double* dvalues) {
+        const double alpha = fit_list[fp].exponent_sum;
+        double* cgrad = coefficient_gradient + static_cast<int64_t>(fp) * fit->nshell;
+        contract(fit, basis_a, basis_b, e, fp, jn,
+                 [&](int64_t at, double cab, double cp, int32_t lP, int32_t sp, int32_t v) {
+                   const double weight = W[at];
+                   exponent_gradient[fp] += cab * cp * weight * (dvalues[v] - (lP / alpha) * values[v]);
+                   cgrad[sp] += cab * weight * values[v];
+                 });
+      });
 }
 
 void eri_fit_parameter_two_centre(double* exponent_gradient, double* coefficient_gradient, const double* W,

@@ -66,6 +66,26 @@ TEST(InCoreSlots, SixtyFourBitIndicesAbove303Functions) {
   EXPECT_EQ(jk_incore_slot(3, 2, 5, 1), jk_incore_slot(1, 5, 2, 3));
 }
 
+// Central differences (relative step 1e-5) of a functional of the fitting
+// basis against its exponent derivatives, fitting atom after fitting atom.
+template <class Energy>
+void expect_exponent_derivatives(Basis* fit, const std::vector<double>& gradient, Energy energy) {
+  int32_t at = 0;
+  for (int32_t f = 0; f < fit->natom; ++f) {
+    AtomBasis* b = fit->blocks[f];
+    for (int32_t i = 0; i < b->nprim; ++i, ++at) {
+      const double keep = b->exponents[i], h = 1e-5 * keep;
+      b->exponents[i] = keep + h;
+      const double Ep = energy();
+      b->exponents[i] = keep - h;
+      const double Em = energy();
+      b->exponents[i] = keep;
+      const double numeric = (Ep - Em) / (2 * h);
+      EXPECT_NEAR(gradient[at], numeric, 1e-7 * (1 + std::fabs(numeric))) << "fitting primitive " << at;
+    }
+  }
+}
+
 // Exponent derivatives of sum C(mn, P) (mn|P) against central differences of
 // the in-core tensor; sum over a shell's primitives of c dE/dc = E for the
 // coefficients of one fitting shell.
@@ -89,20 +109,7 @@ TEST_F(InCore, FitParameterGradientAgainstDifferences) {
     return E;
   };
   const double E0 = energy();
-  int32_t at = 0;
-  for (int32_t f = 0; f < s.fit->natom; ++f) {
-    AtomBasis* b = s.fit->blocks[f];
-    for (int32_t i = 0; i < b->nprim; ++i, ++at) {
-      const double keep = b->exponents[i], h = 1e-5 * keep;
-      b->exponents[i] = keep + h;
-      const double Ep = energy();
-      b->exponents[i] = keep - h;
-      const double Em = energy();
-      b->exponents[i] = keep;
-      const double numeric = (Ep - Em) / (2 * h);
-      EXPECT_NEAR(ge[at], numeric, 1e-7 * (1 + std::fabs(numeric))) << "fitting primitive " << at;
-    }
-  }
+  expect_exponent_derivatives(s.fit, ge, energy);
   // linearity in the coefficients: sum c dE/dc over all coefficients = E
   double sum = 0;
   int32_t k = 0;
@@ -136,20 +143,7 @@ TEST_F(InCore, TwoCentreFitParameterGradientAgainstDifferences) {
     return E;
   };
   const double E0 = energy();
-  int32_t at = 0;
-  for (int32_t f = 0; f < s.fit->natom; ++f) {
-    AtomBasis* b = s.fit->blocks[f];
-    for (int32_t i = 0; i < b->nprim; ++i, ++at) {
-      const double keep = b->exponents[i], h = 1e-5 * keep;
-      b->exponents[i] = keep + h;
-      const double Ep = energy();
-      b->exponents[i] = keep - h;
-      const double Em = energy();
-      b->exponents[i] = keep;
-      const double numeric = (Ep - Em) / (2 * h);
-      EXPECT_NEAR(ge[at], numeric, 1e-7 * (1 + std::fabs(numeric))) << "fitting primitive " << at;
-    }
-  }
+  expect_exponent_derivatives(s.fit, ge, energy);
   // E is quadratic in the coefficients: sum c dE/dc = 2 E
   double sum = 0;
   for (int32_t f = 0, k = 0; f < s.fit->natom; ++f) {
