@@ -21,8 +21,11 @@ double g_T2[30], g_U2[30], g_T3[70], g_U3[70];
 
 // Column of the monomial with exponents (a, b, c) in the Cartesian order of
 // degrees 2 and 3 (xx, yy, zz, xy, xz, yz; xxx, yyy, zzz, xxy, xxz, xyy,
-// yyz, xzz, yzz, xyz), indexed by a + 4 b + 16 c.
+// yyz, xzz, yzz, xyz), indexed by a + 4 b + 16 c; and the column of the
+// product of the axes (p, q) or (p, q, s) at 3 p + q or 9 p + 3 q + s.
 int32_t g_column[64];
+int32_t g_column2[9];
+int32_t g_column3[27];
 // Factor axes of the rotated monomials: degree 2 rows (i, k), degree 3 rows
 // (i, j, k), the axes as they appear in the monomial.
 const int32_t kRows2[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
@@ -60,6 +63,17 @@ void build_tables() {
     ++e[kRows3[r][0]], ++e[kRows3[r][1]], ++e[kRows3[r][2]];
     g_column[e[0] + 4 * e[1] + 16 * e[2]] = r;
   }
+  for (int32_t p = 0; p < 3; ++p)
+    for (int32_t q = 0; q < 3; ++q) {
+      int32_t e[3] = {0, 0, 0};
+      ++e[p], ++e[q];
+      g_column2[3 * p + q] = g_column[e[0] + 4 * e[1] + 16 * e[2]];
+      for (int32_t t = 0; t < 3; ++t) {
+        int32_t f[3] = {e[0], e[1], e[2]};
+        ++f[t];
+        g_column3[9 * p + 3 * q + t] = g_column[f[0] + 4 * f[1] + 16 * f[2]];
+      }
+    }
   harmonic_tables(g_T2, g_U2, 2);
   harmonic_tables(g_T3, g_U3, 3);
   g_tables_pending = 0;
@@ -137,32 +151,31 @@ void degree_one(double* out, const double* frame, int32_t order) {
 void ang_rotation_tables_init_l3(double* T3, double* U3) { harmonic_tables(T3, U3, 3); }
 
 void ang_monomial_products_quadratic(double* M, const double* A, const double* B) {
+  build_tables();
   for (int32_t r = 0; r < 6; ++r) {
     const double* a = A + 3 * kRows2[r][0];
     const double* b = B + 3 * kRows2[r][1];
     double* row = M + 6 * r;
     for (int32_t p = 0; p < 3; ++p)
-      for (int32_t q = 0; q < 3; ++q) {
-        int32_t e[3] = {0, 0, 0};
-        ++e[p], ++e[q];
-        row[g_column[e[0] + 4 * e[1] + 16 * e[2]]] += a[p] * b[q];
-      }
+      for (int32_t q = 0; q < 3; ++q) row[g_column2[3 * p + q]] += a[p] * b[q];
   }
 }
 
 void ang_monomial_products_cubic(double* M, const double* A, const double* B, const double* C) {
+  build_tables();
   for (int32_t r = 0; r < 10; ++r) {
     const double* a = A + 3 * kRows3[r][0];
     const double* b = B + 3 * kRows3[r][1];
     const double* c = C + 3 * kRows3[r][2];
     double* row = M + 10 * r;
     for (int32_t p = 0; p < 3; ++p)
-      for (int32_t q = 0; q < 3; ++q)
-        for (int32_t s = 0; s < 3; ++s) {
-          int32_t e[3] = {0, 0, 0};
-          ++e[p], ++e[q], ++e[s];
-          row[g_column[e[0] + 4 * e[1] + 16 * e[2]]] += a[p] * b[q] * c[s];
-        }
+      for (int32_t q = 0; q < 3; ++q) {
+        const double ab = a[p] * b[q];
+        const int32_t* column = g_column3 + 9 * p + 3 * q;
+        row[column[0]] += ab * c[0];
+        row[column[1]] += ab * c[1];
+        row[column[2]] += ab * c[2];
+      }
   }
 }
 
