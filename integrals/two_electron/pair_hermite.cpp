@@ -274,3 +274,22 @@ void eri_atom_pair_hermite_compact(PrimitivePair* list, int32_t count, const dou
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+void eri_explicit_pair_hermite_form(int32_t form, PrimitivePair* list, int32_t count, const double* centre_a,
+                                    const double* centre_b, const double* exponents_a, const double* exponents_b,
+                                    const double* coefficients_a, const double* coefficients_b, int32_t la,
+                                    int32_t lb) {
+  FillScratch s(form);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& e = list[k];
+    const double S =
+        fill_entry(e, s, centre_a, centre_b, exponents_a[e.primitive_a], exponents_b[e.primitive_b], la, lb);
+    const double c = coefficients_a[e.primitive_a] * coefficients_b[e.primitive_b];
+    vec_scale(e.first_area, c / (std::fabs(c) * S), entry_doubles(e, form, la, lb));
+    e.prefactor *= std::fabs(c) * S;
+  }
+}
+
+}  // namespace kelvane

@@ -57,6 +57,14 @@ void eri_function_pair_hermite_magnetic(PrimitivePair** table, const AtomBasis* 
 void eri_atom_pair_hermite_compact(PrimitivePair* list, int32_t count, const double* centre_a,
                                    const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b);
 
+// Lists of one contracted function on A with one on B given as plain arrays
+// (the entries' primitive indices address them): block sign(cA cB) / S,
+// K |cA cB| S, in the form of pair_spherical.h (plain or first derivative).
+void eri_explicit_pair_hermite_form(int32_t form, PrimitivePair* list, int32_t count, const double* centre_a,
+                                    const double* centre_b, const double* exponents_a, const double* exponents_b,
+                                    const double* coefficients_a, const double* coefficients_b, int32_t la,
+                                    int32_t lb);
+
 // Square root of the largest Coulomb self-repulsion of `count` consecutive
 // Hermite vectors of order L and exponent p, without the common factor
 // 2 pi^(5/2) / (p^2 sqrt(2p)).
