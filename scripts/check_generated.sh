@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Generated sources must be what their generators write today: each generator
+# runs on a scratch copy of its folder and the results are compared with the
+# files in the tree. (The Lebedev table is made from a published table that
+# the project does not ship, and the model-density table from hours of atomic
+# fits; those two are not regenerated here.)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+py=""
+for candidate in python3 /usr/bin/python3; do
+  if command -v "$candidate" >/dev/null 2>&1 && "$candidate" -c "import mpmath" 2>/dev/null; then
+    py="$candidate"; break
+  fi
+done
+if [ -z "$py" ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq python3-mpmath
+  py=/usr/bin/python3
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+compare() {  # compare TREE_FILE SCRATCH_FILE
+  if ! cmp -s "$1" "$2"; then
+    echo "generated file out of date: $1 (rerun its generator)"
+    status=1
+  fi
+}
+
+mkdir -p "$scratch/integrals"
+cp -r integrals/angular integrals/primitives "$scratch/integrals/"
+"$py" "$scratch/integrals/angular/tools/gen_angular.py"
+"$py" "$scratch/integrals/angular/tools/gen_coupling.py" >/dev/null
+"$py" "$scratch/integrals/primitives/tools/gen_hermite_coulomb.py"
+for f in integrals/angular/solid_harmonics.cpp integrals/angular/solid_harmonics_batch.cpp \
+         integrals/angular/cart_sph_tables.inc integrals/angular/coupling_tables.inc \
+         integrals/primitives/hermite_coulomb_steps.inc; do
+  compare "$f" "$scratch/$f"
+done
+"$py" mm/tools/gen_coulomb_tensor.py > "$scratch/coulomb_tensor_unrolled.cpp"
+compare mm/coulomb_tensor_unrolled.cpp "$scratch/coulomb_tensor_unrolled.cpp"
+
+[ $status -eq 0 ] && echo "generated sources up to date"
+exit $status
