@@ -200,6 +200,7 @@ int32_t sphere_patches(int64_t* patches, const double* sphere, const double* cen
 
 // rho[c P + p] = sum over the block's functions of c_f value(f, c, p):
 // atom by atom on the atom's points, then added at their block positions.
+[[gnu::target_clones("avx2", "default")]]
 void block_density(double* rho, double* compact, const double* coefficients,
                    const FittedBlock& v, int32_t h, int32_t P) {
   vec_fill(rho, 0.0, int64_t{h} * P);
@@ -223,7 +224,12 @@ void block_density(double* rho, double* compact, const double* coefficients,
   }
 }
 
-// V[index f] += sum over components and points of value(f, c, p) pot[c P + p].
+// V[index f] += sum over components and points of value(f, c, p) pot[c P + p]:
+// the dot of each function's run in four lanes (indices 0-3 mod 4), the
+// tail of fewer than four points after them.
+typedef double v4d __attribute__((vector_size(32), aligned(8)));
+
+[[gnu::target_clones("avx2", "default")]]
 void block_potential(double* V, double* sums, double* compact, const double* pot,
                      const FittedBlock& v, int32_t h, int32_t P) {
   for (int32_t s = 0; s < v.nslots; ++s) {
@@ -234,19 +240,17 @@ void block_potential(double* V, double* sums, double* compact, const double* pot
       for (int32_t k = 0; k < m; ++k) compact[c * m + k] = pot[c * P + at[k]];
     const double* row = v.values + slot[4];
     for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
-      const int32_t r = v.runs[f];
-      double s0 = 0.0, s1 = 0.0;
+      const int32_t r = v.runs[f], r4 = r & ~3;
+      v4d acc = {0.0, 0.0, 0.0, 0.0};
+      double tail = 0.0;
       for (int32_t e = 0; e < h; ++e) {
         const double* x = compact + e * m;
         const double* y = row + e * m;
-        int32_t k = 0;
-        for (; k + 1 < r; k += 2) {
-          s0 += y[k] * x[k];
-          s1 += y[k + 1] * x[k + 1];
-        }
-        for (; k < r; ++k) s0 += y[k] * x[k];
+        for (int32_t k = 0; k < r4; k += 4)
+          acc += *reinterpret_cast<const v4d*>(y + k) * *reinterpret_cast<const v4d*>(x + k);
+        for (int32_t k = r4; k < r; ++k) tail += y[k] * x[k];
       }
-      sums[f] = s0 + s1;
+      sums[f] = ((acc[2] + acc[0]) + (acc[3] + acc[1])) + tail;
     }
   }
   for (int32_t f = 0; f < v.nf; ++f) V[v.index[f]] += sums[f];
