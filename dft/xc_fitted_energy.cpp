@@ -281,10 +281,14 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
           k.points[3 * P + 2] = work.sphere[3 * p + 2];
           k.w[P] = b.weights[q + p];
         }
-        const int32_t nb = fitted_block_values(t, fit, k.points, P, work.list, &k.values, k.scratch);
+        // The values, with the first set's alpha density formed on the way.
+        const int32_t nb = fitted_block_values_density(t, fit, k.points, P, work.list, &k.values, k.scratch,
+                                                       b.alpha, k.rho_a);
         for (int32_t s = 0; s < sets; ++s) {
-          vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
-          block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
+          if (s > 0) {
+            vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
+            block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
+          }
           if (!closed_shell) {
             vec_gather(k.coefficients, b.beta + s * nfit, k.values.index, nb);
             block_density(k.rho_b, k.compact, k.coefficients, k.values, h, P);
