@@ -225,9 +225,9 @@ void block_density(double* rho, double* compact, const double* coefficients,
 }
 
 // V[index f] += sum over components and points of value(f, c, p) pot[c P + p]:
-// the dot of each function's run in four lanes (indices 0-3 mod 4), the
-// tail of fewer than four points after them.
-typedef double v4d __attribute__((vector_size(32), aligned(8)));
+// each function's dot in two lanes (even and odd points, the components one
+// after another), the lanes added last; the two lanes are one vector.
+typedef double v2d __attribute__((vector_size(16), aligned(8)));
 
 [[gnu::target_clones("avx2", "default")]]
 void block_potential(double* V, double* sums, double* compact, const double* pot,
@@ -240,17 +240,16 @@ void block_potential(double* V, double* sums, double* compact, const double* pot
       for (int32_t k = 0; k < m; ++k) compact[c * m + k] = pot[c * P + at[k]];
     const double* row = v.values + slot[4];
     for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
-      const int32_t r = v.runs[f], r4 = r & ~3;
-      v4d acc = {0.0, 0.0, 0.0, 0.0};
-      double tail = 0.0;
+      const int32_t r = v.runs[f], r2 = r & ~1;
+      v2d acc = {0.0, 0.0};
       for (int32_t e = 0; e < h; ++e) {
         const double* x = compact + e * m;
         const double* y = row + e * m;
-        for (int32_t k = 0; k < r4; k += 4)
-          acc += *reinterpret_cast<const v4d*>(y + k) * *reinterpret_cast<const v4d*>(x + k);
-        for (int32_t k = r4; k < r; ++k) tail += y[k] * x[k];
+        for (int32_t k = 0; k < r2; k += 2)
+          acc += *reinterpret_cast<const v2d*>(y + k) * *reinterpret_cast<const v2d*>(x + k);
+        if (r2 < r) acc[0] += y[r2] * x[r2];
       }
-      sums[f] = ((acc[2] + acc[0]) + (acc[3] + acc[1])) + tail;
+      sums[f] = acc[0] + acc[1];
     }
   }
   for (int32_t f = 0; f < v.nf; ++f) V[v.index[f]] += sums[f];
