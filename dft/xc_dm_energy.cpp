@@ -12,6 +12,7 @@
 
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
+#include "dft/grid_dense_dots.h"
 #include "dft/grid_point_kernels.h"
 #include "dft/xc_dm.h"
 #include "dft/xc_dm_points.h"
@@ -40,6 +41,31 @@ struct BlockWork {
 struct EnergyTally {
   double ex = 0.0, ec = 0.0;
 };
+
+}  // namespace
+
+void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp) {
+  // Rows of the lower triangle as they lie in the packed matrix, then the
+  // upper triangle mirrored in tiles of 8 x 8 (writes stay within a few
+  // cache lines), zero padding to Kp.
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    double* t = dsub + int64_t{j} * Kp;
+    for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
+    for (int32_t k = Kb; k < Kp; ++k) t[k] = 0.0;
+  }
+  constexpr int32_t kTile = 8;
+  for (int32_t j0 = 0; j0 < Kb; j0 += kTile)
+    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
+      const int32_t j1 = j0 + kTile < Kb ? j0 + kTile : Kb;
+      for (int32_t j = j0; j < j1; ++j) {
+        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
+        for (int32_t k = k0; k < k1; ++k) dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k];
+      }
+    }
+}
+
+namespace {
 
 // One block of np points: densities, functional, matrices.
 void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np,
@@ -89,19 +115,31 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       b.phi[int64_t{p} * Kp + b.index[k]] = v;
       b.phit[int64_t{b.index[k]} * npp + p] = v;
     }
-  // Densities of each spin: q_p = D_sub phi_p for all points in one dense
-  // product (rows of D_sub padded like phi), then row dots over each point's
-  // functions.
+  // Densities of each spin through q_p = D_sub phi_p for all points in one
+  // dense product, then row dots over each point's functions. A local
+  // functional needs rho only: rho = phi^T T phi with T the lower triangle
+  // of D_sub (off-diagonal elements doubled), half the work.
   for (int32_t s = 0; s < b.spins; ++s) {
     double* Dsub = b.dsub;
-    for (int32_t j = 0; j < Kb; ++j) {
-      const double* row = D[s] + packed_row(b.functions[j]);
-      for (int32_t k = 0; k <= j; ++k) Dsub[int64_t{j} * Kp + k] = Dsub[int64_t{k} * Kp + j] = row[b.functions[k]];
-      for (int32_t k = Kb; k < Kp; ++k) Dsub[int64_t{j} * Kp + k] = 0.0;
-    }
     double* Q = b.q + s * plane;
     vec_fill(Q, 0.0, plane);
-    la_multiply_micro_kernel(Dsub, b.phi, Q, Kb, Kp, np);
+    if (h == 1) {
+      for (int32_t j = 0; j < Kb; ++j) {
+        const double* row = D[s] + packed_row(b.functions[j]);
+        double* t = Dsub + int64_t{j} * Kp;
+        for (int32_t k = 0; k < j; ++k) t[k] = 2.0 * row[b.functions[k]];
+        t[j] = row[b.functions[j]];
+        for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
+      }
+      constexpr int32_t kStrip = 12;
+      for (int32_t j0 = 0; j0 < Kb; j0 += kStrip) {
+        const int32_t j1 = j0 + kStrip < Kb ? j0 + kStrip : Kb;
+        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3);
+      }
+    } else {
+      grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
+      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp);
+    }
   }
   for (int32_t p = 0; p < np; ++p) {
     const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
@@ -136,36 +174,49 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
     tally.ec += w * ec;
   }
   // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (zero outside the
-  // point's functions), stored transposed (Kb x npp); M = sum over points of
-  // r_p phi_p^T in one dense product (symmetric for local functionals),
-  // then V += M + M^T in one scatter.
+  // point's functions), stored transposed (Kb x npp); the lower triangle of
+  // M + M^T, M = sum over points of r_p phi_p^T, in dense products, then
+  // one scatter into the packed triangle. For a local functional M is
+  // symmetric and r_p is phi_p scaled, so its triangle alone is formed.
   for (int32_t s = 0; s < b.spins; ++s) {
     double* RT = b.r;
     double* M = b.m;
-    vec_fill(RT, 0.0, int64_t{Kb} * npp);
     vec_fill(M, 0.0, int64_t{Kb} * Kb);
-    for (int32_t p = 0; p < np; ++p) {
-      const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
-      const double* v = b.values + int64_t{first} * h;
-      const int32_t* at = b.index + first;
-      const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
-      const double w = b.weights[p];
-      const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
-      for (int32_t k = 0; k < K; ++k) {
-        const double* fk = v + int64_t{k} * h;
-        RT[int64_t{at[k]} * npp + p] = h == 1 ? a0 * fk[0] : a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+    if (h == 1) {
+      double* scale = b.potentials + 8 * int64_t{kBlock};
+      for (int32_t p = 0; p < npp; ++p)
+        scale[p] = p < np ? 0.5 * b.weights[p] * b.potentials[8 * int64_t{p} + 4 * s] : 0.0;
+      for (int32_t i = 0; i < Kb; ++i) {
+        const double* x = b.phit + int64_t{i} * npp;
+        double* y = RT + int64_t{i} * npp;
+        for (int32_t p = 0; p < npp; ++p) y[p] = x[p] * scale[p];
       }
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+    } else {
+      vec_fill(RT, 0.0, int64_t{Kb} * npp);
+      for (int32_t p = 0; p < np; ++p) {
+        const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+        const double* v = b.values + int64_t{first} * h;
+        const int32_t* at = b.index + first;
+        const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
+        const double w = b.weights[p];
+        const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
+        for (int32_t k = 0; k < K; ++k) {
+          const double* fk = v + int64_t{k} * h;
+          RT[int64_t{at[k]} * npp + p] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+        }
+      }
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+      grid_dense_dots_lower(RT, npp, b.phit, npp, M, Kb, Kb, npp);
     }
-    // M[j Kb + k] = sum_p r_p(j) phi_p(k).
-    la_multiply_micro_kernel(b.phit, RT, M, Kb, npp, Kb);
+    // M[j Kb + k], k <= j: the (j, k) element of the block's update (local:
+    // half of it).
+    const double factor = h == 1 ? 2.0 : 1.0;
     double* Vs = V[s];
     for (int32_t j = 0; j < Kb; ++j) {
       double* row = Vs + packed_row(b.functions[j]);
       const double* mj = M + int64_t{j} * Kb;
-      if (h == 1)
-        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += 2.0 * mj[k];
-      else
-        for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += mj[k] + M[int64_t{k} * Kb + j];
+      for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += factor * mj[k];
     }
   }
 }
@@ -219,11 +270,7 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
   // D_sub with rows padded to Kp; per component the dense value rows of the
   // points (np x Kp) and their products with D_sub (np x Kb) in one call.
   const int32_t Kp = (Kb + 3) & ~3;
-  for (int32_t j = 0; j < Kb; ++j) {
-    const double* row = D + packed_row(functions[j]);
-    for (int32_t k = 0; k <= j; ++k) dsub[int64_t{j} * Kp + k] = dsub[int64_t{k} * Kp + j] = row[functions[k]];
-    for (int32_t k = Kb; k < Kp; ++k) dsub[int64_t{j} * Kp + k] = 0.0;
-  }
+  grid_gather_block_density(dsub, D, functions, Kb, Kp);
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   for (int32_t c = 0; c < C; ++c) {

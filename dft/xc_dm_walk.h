@@ -163,6 +163,10 @@ constexpr int32_t kGridBlockPoints = 64;
 int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
                                  int32_t count, int32_t node, int32_t nodes);
 
+// The square block of the packed D over the block's functions (Kb
+// ascending global indices), rows of Kp >= Kb doubles, zero beyond Kb.
+void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp);
+
 // Products with the packed D of the np points of a block (basis values of
 // grid_basis_values_block over `list`, h per function): for function k of
 // the block's values and component c < C, products[k C + c] = (D phi_c) at

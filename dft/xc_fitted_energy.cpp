@@ -200,6 +200,7 @@ int32_t sphere_patches(int64_t* patches, const double* sphere, const double* cen
 
 // rho[c P + p] = sum over the block's functions of c_f value(f, c, p):
 // atom by atom on the atom's points, then added at their block positions.
+[[gnu::target_clones("avx2", "default")]]
 void block_density(double* rho, double* compact, const double* coefficients,
                    const FittedBlock& v, int32_t h, int32_t P) {
   vec_fill(rho, 0.0, int64_t{h} * P);
@@ -223,7 +224,12 @@ void block_density(double* rho, double* compact, const double* coefficients,
   }
 }
 
-// V[index f] += sum over components and points of value(f, c, p) pot[c P + p].
+// V[index f] += sum over components and points of value(f, c, p) pot[c P + p]:
+// each function's dot in two lanes (even and odd points, the components one
+// after another), the lanes added last; the two lanes are one vector.
+typedef double v2d __attribute__((vector_size(16), aligned(8)));
+
+[[gnu::target_clones("avx2", "default")]]
 void block_potential(double* V, double* sums, double* compact, const double* pot,
                      const FittedBlock& v, int32_t h, int32_t P) {
   for (int32_t s = 0; s < v.nslots; ++s) {
@@ -234,19 +240,16 @@ void block_potential(double* V, double* sums, double* compact, const double* pot
       for (int32_t k = 0; k < m; ++k) compact[c * m + k] = pot[c * P + at[k]];
     const double* row = v.values + slot[4];
     for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
-      const int32_t r = v.runs[f];
-      double s0 = 0.0, s1 = 0.0;
+      const int32_t r = v.runs[f], r2 = r & ~1;
+      v2d acc = {0.0, 0.0};
       for (int32_t e = 0; e < h; ++e) {
         const double* x = compact + e * m;
         const double* y = row + e * m;
-        int32_t k = 0;
-        for (; k + 1 < r; k += 2) {
-          s0 += y[k] * x[k];
-          s1 += y[k + 1] * x[k + 1];
-        }
-        for (; k < r; ++k) s0 += y[k] * x[k];
+        for (int32_t k = 0; k < r2; k += 2)
+          acc += *reinterpret_cast<const v2d*>(y + k) * *reinterpret_cast<const v2d*>(x + k);
+        if (r2 < r) acc[0] += y[r2] * x[r2];
       }
-      sums[f] = s0 + s1;
+      sums[f] = acc[0] + acc[1];
     }
   }
   for (int32_t f = 0; f < v.nf; ++f) V[v.index[f]] += sums[f];
@@ -277,10 +280,14 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
           k.points[3 * P + 2] = work.sphere[3 * p + 2];
           k.w[P] = b.weights[q + p];
         }
-        const int32_t nb = fitted_block_values(t, fit, k.points, P, work.list, &k.values, k.scratch);
+        // The values, with the first set's alpha density formed on the way.
+        const int32_t nb = fitted_block_values_density(t, fit, k.points, P, work.list, &k.values, k.scratch,
+                                                       b.alpha, k.rho_a);
         for (int32_t s = 0; s < sets; ++s) {
-          vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
-          block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
+          if (s > 0) {
+            vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
+            block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
+          }
           if (!closed_shell) {
             vec_gather(k.coefficients, b.beta + s * nfit, k.values.index, nb);
             block_density(k.rho_b, k.compact, k.coefficients, k.values, h, P);

@@ -137,7 +137,10 @@ int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points) {
   // The monomial record, r2, exponentials, point numbers, harmonics (all
   // with room for a full batch), radial parts (order + 1 per shell) and the
   // runs of the shells.
-  return B * (kPointMonomialsSize + 3 + (l + 1) * (l + 1) * h) + int64_t{points} * shells * (order + 1) + shells + 8;
+  // Then the compact density of one atom and the shell's displacement
+  // products (h B each).
+  return B * (kPointMonomialsSize + 3 + (l + 1) * (l + 1) * h) + int64_t{points} * shells * (order + 1) + shells + 8 +
+         2 * h * B + 2;
 }
 
 static_assert(kFittedBlockPoints <= kAngBatchPoints, "a fitted block fits one harmonics batch");
@@ -152,7 +155,9 @@ namespace {
 template <int ORDER>
 [[gnu::always_inline]] inline int32_t block_values(const Basis* fit, const double* points,
                                                    int32_t P, const int32_t* list,
-                                                   FittedBlock* out, double* scratch) {
+                                                   FittedBlock* out, double* scratch,
+                                                   const double* coefficients = nullptr,
+                                                   double* rho = nullptr) {
   double* values = out->values;
   int32_t* index = out->index;
   int32_t nslots = 0, value_at = 0, position_at = 0;
@@ -174,6 +179,12 @@ template <int ORDER>
   const double* dx = w.mono + B;
   const double* dy = w.mono + 2 * B;
   const double* dz = w.mono + 3 * B;
+  // The density of the coefficients, if asked for: per atom on its points
+  // (compact, H rows of m), then added at the block positions.
+  double* compact = w.radial + static_cast<int64_t>(shells) * G * P + shells / 2 + 2;
+  double* dg = compact + H * B;
+  if (rho != nullptr)
+    for (int32_t k = 0; k < H * P; ++k) rho[k] = 0.0;
   int32_t nf = 0;
   for (int32_t i = 0; list[i] >= 0; ++i) {
     const int32_t atom = list[i];
@@ -189,6 +200,8 @@ template <int ORDER>
     slot[2] = m;
     slot[3] = position_at;
     slot[4] = value_at;
+    if (rho != nullptr)
+      for (int32_t k = 0; k < H * m; ++k) compact[k] = 0.0;
     for (int32_t s = 0; s < S; ++s) {
       // The shell is not zero on the leading run of points only.
       const int32_t r = w.shell_run[s];
@@ -196,18 +209,32 @@ template <int ORDER>
       const double* g0 = radial + static_cast<int64_t>(G * s) * m;
       const int32_t ls = block->shell_l[s];
       const int32_t fi = first + block->shell_offset[s];
+      if constexpr (ORDER == 1) {
+        // The displacements times the derivative row, shared by the
+        // shell's functions.
+        const double* g1 = g0 + m;
+        const double* d[3] = {dx, dy, dz};
+        for (int c = 0; c < 3; ++c)
+          for (int32_t k = 0; k < r; ++k) dg[c * B + k] = d[c][k] * g1[k];
+      }
       for (int32_t q = 0; q <= 2 * ls; ++q) {
         const double* Sh = harmonic + static_cast<int64_t>((ls * ls + q) * H) * B;
         double* product = values + value_at;
         for (int32_t k = 0; k < r; ++k) product[k] = g0[k] * Sh[k];
         if constexpr (ORDER == 1) {
-          const double* g1 = g0 + m;
-          const double* d[3] = {dx, dy, dz};
           for (int c = 0; c < 3; ++c) {
             const double* Sc = Sh + static_cast<int64_t>(1 + c) * B;
             double* pc = product + static_cast<int64_t>(1 + c) * m;
-            const double* dc = d[c];
-            for (int32_t k = 0; k < r; ++k) pc[k] = (dc[k] * g1[k]) * Sh[k] + g0[k] * Sc[k];
+            const double* dgc = dg + c * B;
+            for (int32_t k = 0; k < r; ++k) pc[k] = dgc[k] * Sh[k] + g0[k] * Sc[k];
+          }
+        }
+        if (rho != nullptr) {
+          const double cf = coefficients[fi + q];
+          for (int32_t e = 0; e < H; ++e) {
+            double* x = compact + e * m;
+            const double* y = product + e * m;
+            for (int32_t k = 0; k < r; ++k) x[k] += cf * y[k];
           }
         }
         value_at += H * m;
@@ -216,6 +243,10 @@ template <int ORDER>
       }
     }
     slot[1] = nf;
+    if (rho != nullptr && nf > slot[0]) {
+      for (int32_t c = 0; c < H; ++c)
+        for (int32_t k = 0; k < m; ++k) rho[c * P + w.order[k]] += compact[c * m + k];
+    }
     if (nf > slot[0]) {
       for (int32_t k = 0; k < m; ++k) out->positions[position_at + k] = w.order[k];
       position_at += m;
@@ -235,6 +266,14 @@ int32_t fitted_block_values(int32_t order, const Basis* fit, const double* point
                             const int32_t* list, FittedBlock* out, double* scratch) {
   return order == 0 ? block_values<0>(fit, points, P, list, out, scratch)
                     : block_values<1>(fit, points, P, list, out, scratch);
+}
+
+[[gnu::target_clones("avx2", "default")]]
+int32_t fitted_block_values_density(int32_t order, const Basis* fit, const double* points, int32_t P,
+                                    const int32_t* list, FittedBlock* out, double* scratch,
+                                    const double* coefficients, double* rho) {
+  return order == 0 ? block_values<0>(fit, points, P, list, out, scratch, coefficients, rho)
+                    : block_values<1>(fit, points, P, list, out, scratch, coefficients, rho);
 }
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "linalg/dot_tile.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -70,38 +71,11 @@ void panel_trim() {
 }
 
 // ------------------------------------------------------------ micro kernel
-// Four doubles: the lanes s0..s3 of one padded dot product.  Unaligned loads
-// (the kernel is public and may get any buffer).
-typedef double v4d __attribute__((vector_size(32), aligned(8)));
-
+// One tile of dot products: rows of p doubles, C with stride h.
 template <int TI, int TJ>
 [[gnu::always_inline]] inline void tile(const double* a, const double* b, double* c, int32_t h,
                                         int32_t p) {
-  v4d acc[TI][TJ];
-#pragma GCC unroll 8
-  for (int ii = 0; ii < TI; ++ii)
-#pragma GCC unroll 8
-    for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] = v4d{0.0, 0.0, 0.0, 0.0};
-  for (int32_t l = 0; l < p; l += 4) {
-    v4d av[TI], bv[TJ];
-#pragma GCC unroll 8
-    for (int ii = 0; ii < TI; ++ii) av[ii] = *reinterpret_cast<const v4d*>(a + ii * p + l);
-#pragma GCC unroll 8
-    for (int jj = 0; jj < TJ; ++jj) bv[jj] = *reinterpret_cast<const v4d*>(b + jj * p + l);
-#pragma GCC unroll 8
-    for (int ii = 0; ii < TI; ++ii)
-#pragma GCC unroll 8
-      for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] += av[ii] * bv[jj];
-  }
-#pragma GCC unroll 8
-  for (int ii = 0; ii < TI; ++ii)
-#pragma GCC unroll 8
-    for (int jj = 0; jj < TJ; ++jj) {
-      v4d s = acc[ii][jj];
-      double dot = (s[2] + s[0]) + (s[3] + s[1]);
-      double* cij = c + jj * h + ii;
-      *cij = dot + *cij;
-    }
+  la_dot_tile<TI, TJ>(a, p, b, p, c, h, p);
 }
 
 // Tiles of TI A rows by TJ B rows, with one-row strips for the remainders.

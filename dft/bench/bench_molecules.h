@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "molecule/basis_library.h"
@@ -12,6 +13,14 @@
 #include "runtime/runtime.h"
 
 namespace kelvane {
+
+// CPU time of the calling thread in seconds (for ratios measured side by
+// side on a shared machine).
+inline double bench_thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 inline void bench_write_molecule(const int32_t* atomic_numbers, const double* xyz, int32_t natoms,
                                  int64_t pool_bytes) {

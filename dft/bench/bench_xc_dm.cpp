@@ -110,41 +110,44 @@ void energy_matrix(benchmark::State& state, const char* name) {
 
 // The same point loop point by point: basis values, density and matrix
 // kernels of one point at a time, over the shell's atom list.
+double point_by_point_pass(Setup& s, const FunctionalDescriptor& f, double* V) {
+  const int32_t t = f.functional_type, h = t == 0 ? 1 : 4;
+  const int32_t N = s.basis->natom, nbf = s.basis->nfunc;
+  std::vector<double> values(int64_t{nbf} * h), sphere(kGridSphereBufferBytes / 8);
+  std::vector<int32_t> list(N + 1), offsets(N + 1), index(nbf);
+  bas_compute_extents(s.basis, s.grid->cutoff[0]);
+  double energy = 0;
+  grid_walk_shells(s.grid, s.basis->xyz, s.basis->atom_extent, N, 1, sphere.data(), list.data(),
+                   [&](const GridShell& sh) {
+                     for (int32_t i = 0; i < sh.count; ++i) {
+                       const double* p = sh.points + 3 * i;
+                       const int32_t K = t == 0 ? grid_basis_values(s.basis, p, list.data(), values.data(),
+                                                                    index.data(), offsets.data())
+                                                : grid_basis_values_d1(s.basis, p, list.data(), values.data(),
+                                                                       index.data(), offsets.data());
+                       double r[8] = {}, ex, ec, fa[4], fb[4];
+                       if (t == 0)
+                         grid_point_density(r, s.D.data(), values.data(), index.data(), h, K);
+                       else
+                         grid_point_density_gradient(r, s.D.data(), values.data(), index.data(), h, K);
+                       xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   reinterpret_cast<XcPointDensity*>(r), reinterpret_cast<XcPointDensity*>(r), &f, 1);
+                       const double w = s.weights[sh.offset + i];
+                       energy += w * (ex + ec);
+                       if (t == 0)
+                         grid_point_matrix(V, fa, values.data(), index.data(), w, h, K);
+                       else
+                         grid_point_matrix_gradient(V, fa, values.data(), index.data(), w, h, K);
+                     }
+                   });
+  return energy;
+}
+
 void point_by_point(benchmark::State& state, const char* name) {
   Setup& s = setup();
   const FunctionalDescriptor f = descriptor(name);
-  const int32_t t = f.functional_type, h = t == 0 ? 1 : 4;
-  const int32_t N = s.basis->natom, nbf = s.basis->nfunc;
-  std::vector<double> V(s.M), values(int64_t{nbf} * h), sphere(kGridSphereBufferBytes / 8);
-  std::vector<int32_t> list(N + 1), offsets(N + 1), index(nbf);
-  for (auto _ : state) {
-    bas_compute_extents(s.basis, s.grid->cutoff[0]);
-    double energy = 0;
-    grid_walk_shells(s.grid, s.basis->xyz, s.basis->atom_extent, N, 1, sphere.data(), list.data(),
-                     [&](const GridShell& sh) {
-                       for (int32_t i = 0; i < sh.count; ++i) {
-                         const double* p = sh.points + 3 * i;
-                         const int32_t K = t == 0 ? grid_basis_values(s.basis, p, list.data(), values.data(),
-                                                                      index.data(), offsets.data())
-                                                  : grid_basis_values_d1(s.basis, p, list.data(), values.data(),
-                                                                         index.data(), offsets.data());
-                         double r[8] = {}, ex, ec, fa[4], fb[4];
-                         if (t == 0)
-                           grid_point_density(r, s.D.data(), values.data(), index.data(), h, K);
-                         else
-                           grid_point_density_gradient(r, s.D.data(), values.data(), index.data(), h, K);
-                         xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     reinterpret_cast<XcPointDensity*>(r), reinterpret_cast<XcPointDensity*>(r), &f, 1);
-                         const double w = s.weights[sh.offset + i];
-                         energy += w * (ex + ec);
-                         if (t == 0)
-                           grid_point_matrix(V.data(), fa, values.data(), index.data(), w, h, K);
-                         else
-                           grid_point_matrix_gradient(V.data(), fa, values.data(), index.data(), w, h, K);
-                       }
-                     });
-    benchmark::DoNotOptimize(energy);
-  }
+  std::vector<double> V(s.M);
+  for (auto _ : state) benchmark::DoNotOptimize(point_by_point_pass(s, f, V.data()));
   state.counters["points/s"] =
       benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -176,6 +179,30 @@ void BM_XcBasisValuesOnly(benchmark::State& state) {
   state.counters["functions/point"] = functions / s.grid->npoints[0];
 }
 
+// Blocked against point by point in the same iterations, each pass timed in
+// the thread's CPU time: "ratio" is the point-by-point time over the blocked
+// time, summed over the iterations.
+void ratio(benchmark::State& state, const char* name) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor(name);
+  std::vector<double> V(s.M);
+  double blocked = 0, pointwise = 0;
+  for (auto _ : state) {
+    double t0 = bench_thread_seconds(), ex, ec;
+    grid_xc_energy_matrix(&ex, &ec, V.data(), V.data(), s.D.data(), nullptr, s.basis, s.grid, s.weights.data(), &f,
+                          1, 1);
+    blocked += bench_thread_seconds() - t0;
+    t0 = bench_thread_seconds();
+    point_by_point_pass(s, f, V.data());
+    pointwise += bench_thread_seconds() - t0;
+    benchmark::DoNotOptimize(ex);
+  }
+  state.counters["ratio"] = pointwise / blocked;
+  state.counters["blocked points/s"] = s.grid->npoints[0] * state.iterations() / blocked;
+}
+void BM_BlockedOverPointwise_S(benchmark::State& state) { ratio(state, "S"); }
+void BM_BlockedOverPointwise_PBE(benchmark::State& state) { ratio(state, "PBE"); }
+
 void BM_XcEnergyMatrix_S(benchmark::State& state) { energy_matrix(state, "S"); }
 void BM_XcEnergyMatrix_PBE(benchmark::State& state) { energy_matrix(state, "PBE"); }
 void BM_XcPointByPoint_S(benchmark::State& state) { point_by_point(state, "S"); }
@@ -194,6 +221,8 @@ void BM_XcGradient_PBE(benchmark::State& state) {
 }
 
 BENCHMARK(BM_XcBasisValuesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockedOverPointwise_S)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlockedOverPointwise_PBE)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcEnergyMatrix_PBE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcPointByPoint_S)->Unit(benchmark::kMillisecond);

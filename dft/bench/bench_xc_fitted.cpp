@@ -145,6 +145,29 @@ void energy(benchmark::State& state, const char* name, bool blocked) {
   state.counters["Exc"] = Ex + Ec;
 }
 
+// Blocked against point by point in the same iterations, each call timed in
+// the thread's CPU time: "ratio" is the point-by-point time over the blocked
+// time, summed over the iterations (on a shared machine the two see the
+// same load).
+void ratio(benchmark::State& state, const char* name) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor(name);
+  std::vector<double> Va(s.fit->nfunc), Vb(s.fit->nfunc);
+  double Ex, Ec, blocked = 0, pointwise = 0;
+  for (auto _ : state) {
+    for (int32_t k = 0; k < 2; ++k) {
+      const double t0 = bench_thread_seconds();
+      (k ? grid_xc_energy_potential_fitted_pointwise : grid_xc_energy_potential_fitted)(
+          s.mol, s.fit, s.grid, s.weights.data(), s.density.data(), s.density.data(), Va.data(), Vb.data(), &Ex,
+          &Ec, &f, 1, 1, 1);
+      (k ? pointwise : blocked) += bench_thread_seconds() - t0;
+    }
+    benchmark::DoNotOptimize(Ex);
+  }
+  state.counters["ratio"] = pointwise / blocked;
+  state.counters["blocked points/s"] = s.grid->npoints[0] * state.iterations() / blocked;
+}
+
 void gradient(benchmark::State& state, const char* name) {
   Setup& s = setup();
   const FunctionalDescriptor f = descriptor(name);
@@ -213,6 +236,10 @@ void BM_BlockValuesOrder0(benchmark::State& state) { values_only(state, 0); }
 void BM_BlockValuesOrder1(benchmark::State& state) { values_only(state, 1); }
 void BM_FunctionalS(benchmark::State& state) { functional_only(state, "S"); }
 void BM_FunctionalPBE(benchmark::State& state) { functional_only(state, "PBE"); }
+void BM_BlockedOverPointwiseS(benchmark::State& state) { ratio(state, "S"); }
+void BM_BlockedOverPointwisePBE(benchmark::State& state) { ratio(state, "PBE"); }
+BENCHMARK(BM_BlockedOverPointwiseS)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_BlockedOverPointwisePBE)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_EnergyPotentialS)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EnergyPotentialPBE)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EnergyPotentialPointwiseS)->Unit(benchmark::kMillisecond)->Iterations(2);
