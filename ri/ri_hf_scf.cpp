@@ -199,7 +199,7 @@ bool iterate_diis(const Run& r) {
     }
     slot = (slot + 1) % kDiisSlots;
     msg_transfer(&g, 1, 2, 0, 'b');
-    ri_scf_stop_unless_finite(g, it);
+    scf_stop_unless_finite(g, it);
     const double t = tim_section(kScf, 't');
     if (master) {
       const double energy = *r.e.total;

@@ -80,14 +80,6 @@ void ri_scf_canonicalize(const char* fa, const char* fb, const char* ca, const c
   }
 }
 
-void ri_scf_stop_unless_finite(double g, int32_t it) {
-  if (std::isfinite(g)) return;
-  if (run_state.master)
-    std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                " no energy is reported\n", it);
-  run_fatal_stop();
-}
-
 double ri_scf_quasi_newton_line(const char* scf_g, const char* scf_x, const char* history, const char* fa,
                                 const char* fb, const char* ca, const char* cb, double total, double* previous,
                                 double step_limit, int32_t* pairs, int32_t it, int32_t n, int32_t na, int32_t nb,
@@ -96,9 +88,7 @@ double ri_scf_quasi_newton_line(const char* scf_g, const char* scf_x, const char
   const int32_t m = static_cast<int32_t>(scf_rotation_count(n, na, nb, restricted));
   double g = 0;
   scf_orbital_gradient(scf_g, fa, fb, ca, cb, &g, n, 0, n, na, nb, restricted);
-  if (master && !std::isfinite(total)) g = std::nan("");
-  msg_transfer(&g, 1, 2, 0, 'b');
-  ri_scf_stop_unless_finite(g, it);
+  scf_share_gradient_or_stop(&g, master ? total : 0.0, it);
   double x = step_limit;
   scf_quasi_newton_step(scf_x, scf_g, history, &x, pairs, m, it > 0);
   const double t = tim_section(timer, 't');

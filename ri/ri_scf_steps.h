@@ -38,10 +38,6 @@ void ri_scf_exchange_matrices(const char* out_a, const char* out_b, const char* 
 void ri_scf_canonicalize(const char* fa, const char* fb, const char* ca, const char* cb, const char* ea,
                          const char* eb, int32_t n, int32_t na, int32_t nb, int32_t restricted);
 
-// Stops the run on every node, with a message naming the iteration, when g
-// (broadcast) is no finite number.
-void ri_scf_stop_unless_finite(double g, int32_t it);
-
 // One quasi-Newton orbital step: the orbital gradient into scf_g, the step
 // into scf_x (no element beyond step_limit; the BFGS update from the second
 // iteration on) and the line " it energy change gradient step time" on the

@@ -101,16 +101,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     }
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    // An energy that is no number (from input the checks let through) is
-    // passed on to every node as a gradient that is no number.
-    if (master && !std::isfinite(*r.total)) g = std::nan("");
-    msg_transfer(&g, 1, 2, 0, 'b');
-    if (!std::isfinite(g)) {
-      if (master)
-        std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                    " no energy is reported\n", it);
-      run_fatal_stop();
-    }
+    scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');

@@ -1,6 +1,8 @@
 // SCF energy, Fock matrices, orbital gradient and energy-weighted density.
 #include "scf/scf_energy.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "linalg/matrix.h"
@@ -193,6 +195,22 @@ void scf_energy_weighted_density(const char* w, const char* fa, const char* fb, 
     scf_write_doubles(w, 0, W, np);
     mem_release(W);
   }
+}
+
+void scf_stop_unless_finite(double g, int32_t iteration) {
+  if (std::isfinite(g)) return;
+  if (run_state.master)
+    std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
+                " no energy is reported\n", iteration);
+  run_fatal_stop();
+}
+
+void scf_share_gradient_or_stop(double* g, double energy, int32_t iteration) {
+  // An energy that is no number (from input the checks let through) is
+  // passed on to every node as a gradient that is no number.
+  if (run_state.master && !std::isfinite(energy)) *g = std::nan("");
+  msg_transfer(g, 1, 2, 0, 'b');
+  scf_stop_unless_finite(*g, iteration);
 }
 
 }  // namespace kelvane

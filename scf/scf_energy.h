@@ -37,6 +37,14 @@ void scf_orbital_gradient(const char* out, const char* fa, const char* fb, const
                           double* largest, int32_t n, int32_t first, int32_t count, int32_t na, int32_t nb,
                           int32_t restricted);
 
+// Stops the run, saying so, when the orbital gradient g of iteration
+// `iteration` (the same on every node) is no finite number.
+void scf_stop_unless_finite(double g, int32_t iteration);
+// Collective. Passes the master's largest orbital-gradient element *g on to
+// every node, as a no-number when the master's energy is no finite number,
+// and stops the run when it is none (scf_stop_unless_finite).
+void scf_share_gradient_or_stop(double* g, double energy, int32_t iteration);
+
 // Collective. W = -sum over spins of C_o e C_o^T with e the occupied block
 // of the Fock matrix (twice the alpha term for a closed shell).
 void scf_energy_weighted_density(const char* w, const char* fa, const char* fb, const char* ca,

@@ -131,14 +131,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     }
     double g = 0;
     scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
-    if (master() && !std::isfinite(e->total)) g = std::nan("");
-    msg_transfer(&g, 1, 2, 0, 'b');
-    if (!std::isfinite(g)) {
-      if (master())
-        std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                    " no energy is reported\n", k);
-      run_fatal_stop();
-    }
+    scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
     double x = s.xmax;
     if (master())
       scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m), k > 0 ? 1 : 0);

@@ -546,14 +546,7 @@ int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const Fu
                                   r.nb, data.restricted, 0);
     scf_orbital_gradient(names.gradient, names.fa, names.fb, names.ca, names.cb, &g, r.n, 0, r.n, r.na, r.nb,
                          data.restricted);
-    if (master() && !std::isfinite(r.energy)) g = std::nan("");
-    msg_transfer(&g, 1, 2, 0, 'b');
-    if (!std::isfinite(g)) {
-      if (master())
-        std::printf("\n SCF iteration %d: the energy or the orbital gradient is not a finite number;"
-                    " no energy is reported\n", k);
-      run_fatal_stop();
-    }
+    scf_share_gradient_or_stop(&g, master() ? r.energy : 0.0, k);
     double xmax = data.xmax;
     if (!newton)
       scf_quasi_newton_step(names.step, names.gradient, names.history, &xmax, &pairs, static_cast<int32_t>(nrot),
