@@ -16,14 +16,14 @@ namespace {
 
 // One conversion of a format: the text of its flags, width and precision and
 // its letter.
-struct Spec {
+struct Conversion {
   std::string modifiers;
   char letter = 0;
 };
 
 // Parses the conversion starting at format[*at] (just after '%'); false with
 // `*why` when it is not one the formats allow.
-bool parse_spec(const char* format, size_t* at, Spec* spec, std::string* why) {
+bool parse_conversion(const char* format, size_t* at, Conversion* conv, std::string* why) {
   size_t k = *at;
   std::string mod;
   while (format[k] != '\0' && std::strchr("-+ #0", format[k]) != nullptr) mod += format[k++];
@@ -51,8 +51,8 @@ bool parse_spec(const char* format, size_t* at, Spec* spec, std::string* why) {
     *why = std::string("the conversion '%") + mod + c + "'";
     return false;
   }
-  spec->modifiers = mod;
-  spec->letter = c;
+  conv->modifiers = mod;
+  conv->letter = c;
   *at = k + 1;
   return true;
 }
@@ -75,29 +75,29 @@ bool walk(const char* format, const char* conversions, const FileNameValue* valu
       continue;
     }
     ++k;
-    Spec spec;
-    if (!parse_spec(format, &k, &spec, why)) return false;
+    Conversion conv;
+    if (!parse_conversion(format, &k, &conv, why)) return false;
     if (used >= declared) {
       *why = "more conversions than the " + std::to_string(declared) + " value(s) it takes";
       return false;
     }
-    if (spec.letter != conversions[used]) {
-      *why = std::string("'%") + spec.letter + "' where value " + std::to_string(used + 1) +
+    if (conv.letter != conversions[used]) {
+      *why = std::string("'%") + conv.letter + "' where value " + std::to_string(used + 1) +
              " is " +
              (conversions[used] == 'd' ? "an integer" : conversions[used] == 's' ? "text" : "a number");
       return false;
     }
     if (out != nullptr) {
-      if (static_cast<int>(used) >= count || values[used].kind != spec.letter) {
+      if (static_cast<int>(used) >= count || values[used].kind != conv.letter) {
         *why = "a value of the wrong kind";
         return false;
       }
       char piece[512];
-      const std::string f = "%" + spec.modifiers + (spec.letter == 'd' ? "lld" : std::string(1, spec.letter));
+      const std::string f = "%" + conv.modifiers + (conv.letter == 'd' ? "lld" : std::string(1, conv.letter));
       int n = 0;
-      if (spec.letter == 'd')
+      if (conv.letter == 'd')
         n = std::snprintf(piece, sizeof piece, f.c_str(), static_cast<long long>(values[used].i));
-      else if (spec.letter == 'g')
+      else if (conv.letter == 'g')
         n = std::snprintf(piece, sizeof piece, f.c_str(), values[used].g);
       else
         n = std::snprintf(piece, sizeof piece, f.c_str(), values[used].s);
