@@ -77,10 +77,8 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
   double* gamma = V + 2 * mp;
   double* m = gamma + M;
   double* J = m + 4 * M;
-  if (run_state.master) {
-    rec_read(density, 0, D, 8 * np);
-    intd_fit_metric(V, fit, 0.0);
-  }
+  if (run_state.master) rec_read(density, 0, D, 8 * np);
+  intd_fit_metric(V, fit, 0.0);  // collective; the master computes
   msg_transfer(D, static_cast<int32_t>(np), 2, 0, 'b');
   intd_overlap(V + mp, fit, 1e-16);
   if (run_state.master) rec_write(metric, 0, V, 16 * mp);

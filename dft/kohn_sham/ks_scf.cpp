@@ -455,10 +455,9 @@ void set_up(KsRun& r, const double* field, double gmax_in, int32_t* fine) {
                    master() ? field : zero, r.nuclear_moments, r.four, r.data.cutoff[0]);
 
   tim_section("Inversion of V-Matrix", '-');
-  if (master()) {
-    r.factor.assign(static_cast<size_t>(dft_fit_factor_size(r.m, r.data.invert)), 0.0);
-    intd_fit_metric(r.factor.data(), r.fit, 0.0);
-  }
+  // The metric driver is collective (its timer); the master alone computes.
+  if (master()) r.factor.assign(static_cast<size_t>(dft_fit_factor_size(r.m, r.data.invert)), 0.0);
+  intd_fit_metric(master() ? r.factor.data() : nullptr, r.fit, 0.0);
   if (r.data.invert != 0 || master()) dft_factor_fit_metric(master() ? r.factor.data() : nullptr, r.m, r.data.invert);
   if (master()) write_vector(x.inverse_metric, r.factor.data(), static_cast<int64_t>(r.factor.size()));
   tim_section("Inversion of V-Matrix", '+');

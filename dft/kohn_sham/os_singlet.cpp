@@ -313,9 +313,10 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   r.m = r.fit->nfunc;
   tim_section("Inversion of V-Matrix", '0');
   tim_section("Inversion of V-Matrix", '-');
+  // The metric driver is collective (its timer); the master alone computes.
+  if (ks_master()) r.factor.assign(static_cast<size_t>(scf_packed_size(r.m)), 0.0);
+  intd_fit_metric(ks_master() ? r.factor.data() : nullptr, r.fit, 0.0);
   if (ks_master()) {
-    r.factor.assign(static_cast<size_t>(scf_packed_size(r.m)), 0.0);
-    intd_fit_metric(r.factor.data(), r.fit, 0.0);
     la_ldlt_factor(r.factor.data(), r.m);
     scf_write_doubles("invA", 0, r.factor.data(), static_cast<int64_t>(r.factor.size()));
   }

@@ -13,6 +13,8 @@
   ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
             integral-direct on 3 processes) against one process (needs
             the environment variable "basis" naming the basis library folder)
+  response  the analytic Kohn-Sham Hessian (Hessian, dipole derivatives,
+            polarisability) on 2 and 3 processes against one (needs "basis")
 
 Every run happens in a fresh folder that also holds the scratch files, so
 that the removal of the scratch files can be seen after each end.
@@ -288,6 +290,38 @@ def scenario_ps(options):
               run.all_output(), run.stderr)
 
 
+DFT_HESSIAN = ("$control task=hessian theory=dft basis=cc-pvdz.bas $end\n"
+               "$molecule units=b cartesian\n 8  0 -0.143225816552 0\n"
+               " 1  1.638036840407  1.136548822547 0\n 1 -1.638036840407  1.136548822547 0\n$end\n"
+               "$scf convergence=1e-8,1e-6 $end\n$dft functional=pbe $end\n")
+
+
+def energy_block(text):
+    """Every number of the "eng>" block (energy, dipole, polarisability,
+    gradient, dipole derivatives, Hessian) in order."""
+    lines = [l[4:].split("=", 1)[-1] for l in text.splitlines() if l.startswith("eng>") and "$" not in l]
+    return [float(v) for l in lines for v in l.split()]
+
+
+def scenario_response(options):
+    # The analytic Hessian of the fitted Kohn-Sham energy with its
+    # perturbations, grid points and fitting functions dealt to 2 and 3
+    # processes gives the one-process numbers to the printed digits.
+    single = Run(options, options.program, 1, ["input"], DFT_HESSIAN + MEMORY_STORE, launcher=False)
+    reference = energy_block(single.stdout)
+    if not check(single.status == 0 and len(reference) > 60, "DFT Hessian on one process",
+                 single.stdout, single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], DFT_HESSIAN + MEMORY_STORE)
+        result = energy_block(run.output("out000"))
+        worst = (max(abs(a - b) / (1e-9 + 1e-8 * abs(b)) for a, b in zip(result, reference))
+                 if len(result) == len(reference) else float("inf"))
+        check(run.status == 0 and worst <= 1.0,
+              "DFT Hessian on %d processes: %d numbers, worst %.2g of the tolerance" % (np, len(result), worst),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -295,7 +329,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -309,6 +343,8 @@ def main():
         scenario_ecp(options)
     elif options.scenario == "ps":
         scenario_ps(options)
+    elif options.scenario == "response":
+        scenario_response(options)
     else:
         scenario_program(options)
     if failures:
