@@ -83,7 +83,8 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
       jk_store_integrals_segmented(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold, t2);
     }
     intd_print_node_counts(counts);
-    if (run_state.master && v_typ != 2) {
+    // No stored integral (a basis without functions): no ratio to print.
+    if (run_state.master && v_typ != 2 && counts.integrals[run_state.nodes] > 0) {
       const double pairs = static_cast<double>(n * (n + 1) / 2);
       std::printf(" sparsity=%3.1lf\n", (1.0 / static_cast<double>(counts.integrals[run_state.nodes])) * pairs *
                                             (pairs + 1) * 0.5);
