@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "geometry/internal_coordinate.h"
+
 namespace kelvane {
 
 using PathEvaluate = void (*)(int32_t level);
@@ -25,6 +27,22 @@ void path_copy_point_record(const char* name, int64_t n, int32_t save, int32_t r
 void path_copy_point_state(int32_t save, int32_t restore);
 // The same for one grid record.
 void path_copy_point_grid(const char* name, int32_t save, int32_t restore);
+
+// ------------------------------------------------------------ superposition
+// With a reference: moves x rigidly onto the weighted least-squares fit to
+// it (three plane rotations and a translation, Gauss-Newton, one trace line
+// per iteration). Without: puts x into its weighted principal-axes frame,
+// centred on its weighted centroid. Weights: three per atom, the first of
+// each atom's three is its weight.
+void path_superpose(const double* reference, double* x, const double* weights, int32_t natom);
+// Fills the M structures of the path (n = 3N each) between structures 0 and
+// M-1 by linear interpolation in redundant internal coordinates (the given
+// list of `count` entries, or a set of its own when count is 0), with the
+// fractions chosen so that neighbours after superposition are equally far
+// apart in the weighted metric. Structure 0 is put into its principal-axes
+// frame first.
+void path_interpolate(double* path, const double* weights, const int32_t* atomic_number,
+                      const InternalCoordinate* list, int32_t n, int32_t M, int32_t count);
 
 // ------------------------------------------------------------ model Hessian
 // Packed Cartesian model Hessian of order 3N: 0.001 on the diagonal plus
@@ -66,6 +84,8 @@ double path_band_energy(double* tension_part, double* gradient, const double* X,
 // evaluation of the run.
 void path_evaluate_points(const char* energy, const char* gradient, const char* geometry, int32_t n,
                           PathEvaluate evaluate);
+// Task PATHX: the whole path in mass-weighted Cartesian coordinates.
+void path_task_pathx(PathEvaluate evaluate);
 // Task PATH0 (no energies; master only).
 void path_task_path0();
 
