@@ -84,6 +84,34 @@ double path_band_energy(double* tension_part, double* gradient, const double* X,
 // evaluation of the run.
 void path_evaluate_points(const char* energy, const char* gradient, const char* geometry, int32_t n,
                           PathEvaluate evaluate);
+// ------------------------------------------------------------ point equations
+// Equations of one point of a path in internal coordinates (n = 3N, m
+// coordinates in K with internal weights Q, Cartesian weights w): the
+// projected gradient F (the full gradient without `project`) and the
+// weighted distances to the neighbours, measured through the point's own
+// coordinates with the metric G = B^T diag(Q) B + the rigid outer products.
+void path_point_residual(double* F, double* d_prev, double* d_next, const double* x, const double* g,
+                         const double* H, const double* x_prev, const double* x_next, const double* w,
+                         const double* Q, const InternalCoordinate* K, int32_t n, int32_t m, int32_t has_prev,
+                         int32_t has_next, int32_t project);
+// The same with the exact first derivatives (dense n x n blocks, row =
+// component of F, column = coordinate; H packed is dg/dx). Blocks of a
+// missing neighbour are zero. With dF_dx null only the values are formed.
+void path_point_derivatives(double* F, double* dF_dx, double* dF_dxp, double* dF_dxn, double* d_prev, double* d_next,
+                            double* dprev_dx, double* dnext_dx, double* dprev_dxp, double* dnext_dxn, const double* x,
+                            const double* g, const double* H, const double* x_prev, const double* x_next,
+                            const double* w, const double* Q, const InternalCoordinate* K, int32_t n, int32_t m,
+                            int32_t has_prev, int32_t has_next, int32_t project);
+// G += the outer products of the three weighted translations and the three
+// rotation generators of w * (x - c) (packed).
+void path_rigid_metric(double* G, const double* x, const double* w, int32_t n);
+// A (dense n x n) += d/dx of (sum of those outer products) v.
+void path_rigid_metric_derivative(double* A, const double* x, const double* w, const double* v, int32_t n);
+// Prints the analytic derivatives next to central differences (0.001).
+void path_check_point_derivatives(const double* x, const double* g, const double* H, const double* x_prev,
+                                  const double* x_next, const double* w, const double* Q, const InternalCoordinate* K,
+                                  int32_t n, int32_t m, int32_t has_prev, int32_t has_next, int32_t project);
+
 // Task PATHX: the whole path in mass-weighted Cartesian coordinates.
 void path_task_pathx(PathEvaluate evaluate);
 // Task PATH0 (no energies; master only).

@@ -168,3 +168,89 @@ TEST(Interpolate, EquallySpacedPointsEndingAtTheProduct) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+void ensure_pool_and_store();
+namespace {
+
+// Largest difference between the analytic derivative blocks of one path
+// point and central differences of its values (step 1e-5).
+TEST(PointEquations, DerivativesMatchCentralDifferences) {
+  ensure_pool_and_store();
+  // H2O2-like chain of four atoms with a torsion, slightly off any symmetry.
+  const std::vector<double> x = {0.0, 0.0, 0.0, 2.7, 0.1, 0.05, -0.5, 1.8, 0.2, 3.3, -0.4, 1.75};
+  std::vector<double> xp = x, xn = x;
+  const double dp[12] = {0.05, -0.02, 0.01, -0.03, 0.04, 0.02, 0.06, -0.05, 0.03, 0.02, 0.07, -0.08};
+  for (int i = 0; i < 12; ++i) xp[i] -= dp[i], xn[i] += 0.8 * dp[i] + 0.01 * std::sin(i);
+  const InternalCoordinate K[7] = {{1, 0, 1, 0, 0}, {1, 0, 2, 0, 0}, {1, 1, 3, 0, 0}, {2, 2, 0, 1, 0},
+                                   {2, 0, 1, 3, 0}, {3, 2, 0, 1, 3}, {0, -1, -1, -1, -1}};
+  const int n = 12, m = 6;
+  std::vector<double> Q(m), w(n), g(n), H(n * (n + 1) / 2);
+  icoord_fill_by_type(K, Q.data(), 1.0, 0.25, 0.125);
+  for (int a = 0; a < 4; ++a) w[3 * a] = w[3 * a + 1] = w[3 * a + 2] = a < 2 ? 16.0 : 1.0;
+  for (int i = 0; i < n; ++i) g[i] = 0.03 * std::cos(1.7 * i);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j) H[i * (i + 1) / 2 + j] = (i == j ? 0.5 : 0.02 * std::sin(i + 2.0 * j));
+  const int flags[][3] = {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+  for (const auto& f : flags) {
+    const int hp = f[0], hn = f[1], pr = f[2];
+    std::vector<double> F(n), Fx(n * n), Fp(n * n), Fn(n * n), a1(n), a2(n), a3(n), a4(n);
+    double d1 = 0, d2 = 0;
+    path_point_derivatives(F.data(), Fx.data(), Fp.data(), Fn.data(), &d1, &d2, a1.data(), a2.data(), a3.data(),
+                           a4.data(), x.data(), g.data(), H.data(), xp.data(), xn.data(), w.data(), Q.data(), K, n, m,
+                           hp, hn, pr);
+    std::vector<double> F0(n);
+    double e1 = 0, e2 = 0;
+    path_point_residual(F0.data(), &e1, &e2, x.data(), g.data(), H.data(), xp.data(), xn.data(), w.data(), Q.data(),
+                        K, n, m, hp, hn, pr);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(F0[i], F[i]);
+    EXPECT_EQ(e1, d1);
+    EXPECT_EQ(e2, d2);
+    if (!pr)
+      for (int i = 0; i < n; ++i) EXPECT_EQ(F[i], g[i]);
+    const double h = 1e-5;
+    double worst = 0.0;
+    for (int which = 0; which < 3; ++which) {
+      if ((which == 1 && !hp) || (which == 2 && !hn)) continue;
+      for (int k = 0; k < n; ++k) {
+        std::vector<double> Fs[2], ds[2];
+        for (int side = 0; side < 2; ++side) {
+          const double s = side == 0 ? h : -h;
+          std::vector<double> y = x, gy = g, yp = xp, yn = xn;
+          if (which == 0) {
+            y[k] += s;
+            for (int i = 0; i < n; ++i) gy[i] += s * (i >= k ? H[i * (i + 1) / 2 + k] : H[k * (k + 1) / 2 + i]);
+          } else if (which == 1) {
+            yp[k] += s;
+          } else {
+            yn[k] += s;
+          }
+          Fs[side].resize(n);
+          ds[side].resize(2);
+          path_point_residual(Fs[side].data(), &ds[side][0], &ds[side][1], y.data(), gy.data(), H.data(), yp.data(),
+                              yn.data(), w.data(), Q.data(), K, n, m, hp, hn, pr);
+        }
+        const std::vector<double>& A = which == 0 ? Fx : (which == 1 ? Fp : Fn);
+        for (int i = 0; i < n; ++i)
+          worst = std::fmax(worst, std::fabs((Fs[0][i] - Fs[1][i]) / (2 * h) - A[i * n + k]));
+        const double ddp = (ds[0][0] - ds[1][0]) / (2 * h), ddn = (ds[0][1] - ds[1][1]) / (2 * h);
+        if (which == 0 && hp) worst = std::fmax(worst, std::fabs(ddp - a1[k]));
+        if (which == 0 && hn) worst = std::fmax(worst, std::fabs(ddn - a2[k]));
+        if (which == 1) worst = std::fmax(worst, std::fabs(ddp - a3[k]));
+        if (which == 2) worst = std::fmax(worst, std::fabs(ddn - a4[k]));
+      }
+    }
+    EXPECT_LT(worst, 1e-7) << "flags " << hp << hn << pr;
+  }
+  // A neighbour that is the point moved rigidly is at distance zero.
+  std::vector<double> moved = x;
+  for (int a = 0; a < 4; ++a) moved[3 * a] += 0.3, moved[3 * a + 2] -= 0.1;
+  std::vector<double> F(n);
+  double d1 = 1, d2 = 1;
+  path_point_residual(F.data(), &d1, &d2, x.data(), g.data(), H.data(), moved.data(), xn.data(), w.data(), Q.data(),
+                      K, n, m, 1, 1, 1);
+  EXPECT_NEAR(d1, 0.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace kelvane
