@@ -31,7 +31,6 @@ constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
-constexpr const char* kPathInternal = "the minimum-energy path in internal coordinates";
 constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
@@ -59,6 +58,7 @@ void run_extremal() { path_task_extremal(job_evaluate_energy); }
 void run_path() { path_task_path(job_evaluate_energy); }
 void run_extremal2() { path_task_extremal2(job_evaluate_energy); }
 void run_pathx() { path_task_pathx(job_evaluate_energy); }
+void run_pathr() { path_task_pathr(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -140,7 +140,7 @@ constexpr JobTask kTasks[] = {
     {"CHAIN", true, run_chain, nullptr},
     {"PATH0", true, path_task_path0, nullptr},
     {"PATH", true, run_path, nullptr},
-    {"PATHR", true, nullptr, kPathInternal},
+    {"PATHR", true, run_pathr, nullptr},
     {"PATHX", true, run_pathx, nullptr},
     {"TRANSIT", true, run_transit, nullptr},
     {"PRESS", true, nullptr, kRigidBodies},

@@ -2,7 +2,12 @@
 
 #include <cstdarg>
 
+#include <algorithm>
+
+#include "geometry/internal_coordinate.h"
+#include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
+#include "linalg/print.h"
 #include "linalg/packed.h"
 
 namespace kelvane::paths {
@@ -74,6 +79,65 @@ void remove_rigid_motions(double* v, const double* R, int32_t m, int32_t n3, dou
   for (int32_t r = 0; r < m; ++r) p6[r] = dot(R + static_cast<int64_t>(r) * n3, v, n3);
   for (int32_t r = 0; r < m; ++r)
     for (int32_t i = 0; i < n3; ++i) v[i] -= p6[r] * R[static_cast<int64_t>(r) * n3 + i];
+}
+
+PathLoopSettings read_path_loop_settings() {
+  PathLoopSettings s;
+  s.M = get<int32_t>("Opt.points");
+  s.massw = get<int32_t>("Opt.massw");
+  s.maximize = get<int32_t>("Opt.maximize");
+  rec_read("Opt.minimize", 0, s.minimize, 8);
+  double tol[2];
+  get_array("Opt.tolerance", tol, 2);
+  s.tol = tol[0];
+  get_array("Opt.trust", s.trust, 3);
+  s.exact = get<int32_t>("Opt.exact");
+  s.max_steps = get<int32_t>("Opt.MaxSteps");
+  s.grid = rec_exists("grid") ? get<int32_t>("grid") : 0;
+  return s;
+}
+
+void print_point(Molecule* mol, const double* x, const char* prefix, int32_t cartesian) {
+  std::copy(x, x + 3 * mol->natom, mol->xyz);
+  mol_write_input_group(stdout, mol, prefix, cartesian);
+}
+
+void print_vector3(const char* title, const double* v, int32_t natom) {
+  std::printf("%s\n", title);
+  vec_print_matrix(v, 3, natom, 0);
+}
+
+void secant_update(double* H, const double* a, const double* b, const double* y, int32_t n) {
+  const double ab = dot(a, b, n), by = dot(b, y, n);
+  const double scale = norm(a, n) * norm(b, n) + norm(b, n) * norm(y, n);
+  if (!(std::fabs(ab) > 1e-14 * scale) || !(std::fabs(by) > 1e-14 * scale)) return;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) H[tri(i) + j] += a[i] * a[j] / ab - y[i] * y[j] / by;
+}
+
+void starting_path(double* X, const double* weights, const Molecule* mol, int32_t M, const char* task) {
+  const int32_t n = 3 * mol->natom;
+  const int32_t given = rec_exists("Path.N0") ? get<int32_t>("Path.N0") : 0;
+  if (given == M) {
+    get_array("Path.X0", X, static_cast<int64_t>(M) * n);
+    for (int32_t k = 1; k < M; ++k)
+      path_superpose(X + static_cast<int64_t>(k - 1) * n, X + static_cast<int64_t>(k) * n, weights, mol->natom);
+    return;
+  }
+  if (given < 2)
+    stop("\n %s: a path needs two end structures (two $molecule groups) or one structure per point, %d given\n",
+         task, given);
+  std::printf("\n Interpolation between 2 Input Structures:\n");
+  get_array("Path.X0", X, n, 0);
+  get_array("Path.X0", X + static_cast<int64_t>(M - 1) * n, n, static_cast<int64_t>(given - 1) * n);
+  const int32_t nk = rec_exists("Opt.NK") ? get<int32_t>("Opt.NK") : 0;
+  std::vector<InternalCoordinate> K;
+  if (nk >= 1) {
+    K.resize(static_cast<size_t>(nk) + 1);
+    rec_read("Opt.K", 0, K.data(), 20 * static_cast<int64_t>(nk));
+    K[nk] = {0, -1, -1, -1, -1};
+  }
+  path_interpolate(X, weights, mol->atomic_number, nk >= 1 ? K.data() : nullptr, n, M, nk);
 }
 
 void stop(const char* format, ...) {

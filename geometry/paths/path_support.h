@@ -64,6 +64,24 @@ struct PathSettings {
 };
 PathSettings read_path_settings();
 
+// The settings of the whole-path optimisations PATHR and PATHX.
+struct PathLoopSettings {
+  int32_t M = 7, massw = 1, maximize = 1, minimize[2] = {1, 1}, exact = 0, max_steps = 0, grid = 0;
+  double tol = 1e-4, trust[3] = {0.1, 0.00625, 0.025};
+};
+PathLoopSettings read_path_loop_settings();
+// Writes the structure x into mol and prints its "$molecule" group.
+void print_point(Molecule* mol, const double* x, const char* prefix, int32_t cartesian);
+// A title line and the vector in three lines (x, y and z components).
+void print_vector3(const char* title, const double* v, int32_t natom);
+// H += a a^T / (a.b) - y y^T / (b.y) for the packed H of order n (the
+// secant update that makes H b = a); skipped when a denominator vanishes.
+void secant_update(double* H, const double* a, const double* b, const double* y, int32_t n);
+// The starting path of PATHR and PATHX (M points, masses or unit weights
+// three per atom): the input series fitted point onto point when it holds
+// M structures, else points interpolated between its ends.
+void starting_path(double* X, const double* weights, const Molecule* mol, int32_t M, const char* task);
+
 // A clear message and exit status 1.
 [[noreturn]] void stop(const char* format, ...);
 

@@ -112,6 +112,8 @@ void path_check_point_derivatives(const double* x, const double* g, const double
                                   const double* x_next, const double* w, const double* Q, const InternalCoordinate* K,
                                   int32_t n, int32_t m, int32_t has_prev, int32_t has_next, int32_t project);
 
+// Task PATHR: the whole path in the points' own internal coordinates.
+void path_task_pathr(PathEvaluate evaluate);
 // Task PATHX: the whole path in mass-weighted Cartesian coordinates.
 void path_task_pathx(PathEvaluate evaluate);
 // Task PATH0 (no energies; master only).

@@ -26,86 +26,18 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-struct PathxSettings {
-  int32_t M = 7, massw = 1, maximize = 1, minimize[2] = {1, 1}, exact = 0, max_steps = 0, grid = 0;
-  double tol = 1e-4, trust[3] = {0.1, 0.00625, 0.025};
-};
-
-PathxSettings read_pathx_settings() {
-  PathxSettings s;
-  s.M = get<int32_t>("Opt.points");
-  s.massw = get<int32_t>("Opt.massw");
-  s.maximize = get<int32_t>("Opt.maximize");
-  rec_read("Opt.minimize", 0, s.minimize, 8);
-  double tol[2];
-  get_array("Opt.tolerance", tol, 2);
-  s.tol = tol[0];
-  get_array("Opt.trust", s.trust, 3);
-  s.exact = get<int32_t>("Opt.exact");
-  s.max_steps = get<int32_t>("Opt.MaxSteps");
-  s.grid = rec_exists("grid") ? get<int32_t>("grid") : 0;
-  return s;
-}
-
-void print_point(Molecule* mol, const double* x, const char* prefix, int32_t cartesian) {
-  std::copy(x, x + 3 * mol->natom, mol->xyz);
-  mol_write_input_group(stdout, mol, prefix, cartesian);
-}
-
-void print_vector3(const char* title, const double* v, int32_t natom) {
-  std::printf("%s\n", title);
-  vec_print_matrix(v, 3, natom, 0);
-}
-
-// H += a a^T / (a.b) - y y^T / (b.y) for the packed H of order n (the
-// secant update that makes H b = a); skipped when a denominator vanishes.
-void secant_update(double* H, const double* a, const double* b, const double* y, int32_t n) {
-  const double ab = dot(a, b, n), by = dot(b, y, n);
-  const double scale = norm(a, n) * norm(b, n) + norm(b, n) * norm(y, n);
-  if (!(std::fabs(ab) > 1e-14 * scale) || !(std::fabs(by) > 1e-14 * scale)) return;
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j <= i; ++j) H[tri(i) + j] += a[i] * a[j] / ab - y[i] * y[j] / by;
-}
-
-// The starting path of PATHX and PATHR in "Path.X": the input series fitted
-// point onto point, or points interpolated between its ends.
-void starting_path(double* X, const double* weights, const Molecule* mol, int32_t M, const char* task) {
-  const int32_t n = 3 * mol->natom;
-  const int32_t given = rec_exists("Path.N0") ? get<int32_t>("Path.N0") : 0;
-  if (given == M) {
-    get_array("Path.X0", X, static_cast<int64_t>(M) * n);
-    for (int32_t k = 1; k < M; ++k)
-      path_superpose(X + static_cast<int64_t>(k - 1) * n, X + static_cast<int64_t>(k) * n, weights, mol->natom);
-    return;
-  }
-  if (given < 2)
-    stop("\n %s: a path needs two end structures (two $molecule groups) or one structure per point, %d given\n",
-         task, given);
-  std::printf("\n Interpolation between 2 Input Structures:\n");
-  get_array("Path.X0", X, n, 0);
-  get_array("Path.X0", X + static_cast<int64_t>(M - 1) * n, n, static_cast<int64_t>(given - 1) * n);
-  const int32_t nk = rec_exists("Opt.NK") ? get<int32_t>("Opt.NK") : 0;
-  std::vector<InternalCoordinate> K;
-  if (nk >= 1) {
-    K.resize(static_cast<size_t>(nk) + 1);
-    rec_read("Opt.K", 0, K.data(), 20 * static_cast<int64_t>(nk));
-    K[nk] = {0, -1, -1, -1, -1};
-  }
-  path_interpolate(X, weights, mol->atomic_number, nk >= 1 ? K.data() : nullptr, n, M, nk);
-}
-
 }  // namespace
 
 void path_task_pathx(PathEvaluate evaluate) {
   const bool master = run_state.master != 0;
-  PathxSettings S;
+  PathLoopSettings S;
   Molecule* mol = nullptr;
   int32_t head[3] = {0, 0, 0};
   int32_t n = 0, natom = 0;
   if (master) {
     std::printf("\n ================================\n Minimum Energy Path Optimization\n"
                 " ================================\n");
-    S = read_pathx_settings();
+    S = read_path_loop_settings();
     mol = mol_read(0, "Molecule");
     natom = mol->natom, n = 3 * natom;
     std::printf(" %3d atoms, %4d cartesian coordinates, %2d path points\n", natom, n, S.M);
