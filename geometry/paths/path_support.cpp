@@ -8,6 +8,7 @@
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/print.h"
+#include "molecule/output.h"
 #include "linalg/packed.h"
 
 namespace kelvane::paths {
@@ -138,6 +139,73 @@ void starting_path(double* X, const double* weights, const Molecule* mol, int32_
     K[nk] = {0, -1, -1, -1, -1};
   }
   path_interpolate(X, weights, mol->atomic_number, nk >= 1 ? K.data() : nullptr, n, M, nk);
+}
+
+Molecule* begin_path_loop(PathLoopSettings* S, int32_t head[3], const char* task) {
+  Molecule* mol = nullptr;
+  if (run_state.master) {
+    std::printf("\n ================================\n Minimum Energy Path Optimization\n"
+                " ================================\n");
+    *S = read_path_loop_settings();
+    mol = mol_read(0, "Molecule");
+    std::printf(" %3d atoms, %4d cartesian coordinates, %2d path points\n", mol->natom, 3 * mol->natom, S->M);
+    if (S->M < 2) stop("\n %s: points=%d, a path needs at least its two end points\n", task, S->M);
+    head[0] = S->M, head[1] = S->exact, head[2] = S->max_steps;
+  }
+  msg_transfer(head, 3, 1, 0, 'b');
+  return mol;
+}
+
+void evaluate_path_loop_points(Molecule* mol, int32_t M, int32_t cycle, int32_t exact, int32_t adapt,
+                               PathEvaluate evaluate) {
+  const int32_t n = mol != nullptr ? 3 * mol->natom : 0;
+  const int64_t nh = tri(n);
+  for (int32_t j = 0; j < M; ++j) {
+    if (run_state.master) {
+      std::printf("\n\n Structure #%2d:\n\n", j);
+      get_array("Path.X", mol->xyz, n, j * static_cast<int64_t>(n));
+      mol_write("Molecule", mol);
+      put<int32_t>("grid_adapt", adapt);
+    }
+    evaluate(exact ? 2 : 1);
+    if (run_state.master) {
+      const double e = get<double>("Energy");
+      put_array("Path.E", &e, 1, j);
+      Vec g(n);
+      get_array("Gradient", g.data(), n);
+      put_array("Path.G", g.data(), n, j * static_cast<int64_t>(n));
+      if (exact) {
+        Vec h(nh);
+        get_array("Hessian", h.data(), nh);
+        put_array("Path.H", h.data(), nh, j * nh);
+      }
+    }
+    // Each point goes on from its own state of the previous cycle; the first
+    // cycle starts every point from the one before.
+    path_copy_point_state(j, cycle == 0 && j + 1 < M ? j : (j + 1) % M);
+  }
+}
+
+void print_new_path(Molecule* mol, const double* X, int32_t M) {
+  const int64_t n = 3 * static_cast<int64_t>(mol->natom);
+  std::printf("\nmol> New Set of Structures:\n");
+  for (int32_t j = 0; j < M; ++j) {
+    print_point(mol, X + j * n, "mol>", 0);
+    print_point(mol, X + j * n, "path>", 1);
+    out_print_atomic_coordinates(mol->atomic_number, mol->xyz, mol->natom, 0);
+  }
+}
+
+bool print_path_convergence(double gradient, double displacement, double tol) {
+  const char* yes = " (converged)";
+  const char* no = "            ";
+  std::printf(" gradient = %10.8lf%s displacement = %10.8lf%s\n", gradient, gradient <= tol ? yes : no, displacement,
+              displacement <= tol ? yes : no);
+  if (gradient <= tol && displacement <= tol) {
+    std::printf("\n OPTIMIZATION CONVERGED!\n");
+    return true;
+  }
+  return false;
 }
 
 void stop(const char* format, ...) {

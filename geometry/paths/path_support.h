@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geometry/paths/paths.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -81,6 +82,19 @@ void secant_update(double* H, const double* a, const double* b, const double* y,
 // three per atom): the input series fitted point onto point when it holds
 // M structures, else points interpolated between its ends.
 void starting_path(double* X, const double* weights, const Molecule* mol, int32_t M, const char* task);
+
+// The opening of PATHR and PATHX: banner, settings and "Molecule" on the
+// master; M, "Opt.exact" and "Opt.MaxSteps" in head on every node.
+Molecule* begin_path_loop(PathLoopSettings* S, int32_t head[3], const char* task);
+// Energy, gradient (and with exact the Hessian) of every point of "Path.X"
+// into "Path.E", "Path.G", "Path.H"; all nodes.
+void evaluate_path_loop_points(Molecule* mol, int32_t M, int32_t cycle, int32_t exact, int32_t adapt,
+                               PathEvaluate evaluate);
+// "mol> New Set of Structures:" and every point as "mol>" and "path>" groups.
+void print_new_path(Molecule* mol, const double* X, int32_t M);
+// The convergence line of a cycle; true (after "OPTIMIZATION CONVERGED!")
+// when both values are within the tolerance.
+bool print_path_convergence(double gradient, double displacement, double tol);
 
 // A clear message and exit status 1.
 [[noreturn]] void stop(const char* format, ...);

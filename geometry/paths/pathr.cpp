@@ -48,20 +48,9 @@ constexpr int32_t kSlot(int32_t n) { return 320 * n + 1; }
 void path_task_pathr(PathEvaluate evaluate) {
   const bool master = run_state.master != 0;
   PathLoopSettings S;
-  Molecule* mol = nullptr;
   int32_t head[3] = {0, 0, 0};
-  int32_t n = 0, natom = 0;
-  if (master) {
-    std::printf("\n ================================\n Minimum Energy Path Optimization\n"
-                " ================================\n");
-    S = read_path_loop_settings();
-    mol = mol_read(0, "Molecule");
-    natom = mol->natom, n = 3 * natom;
-    std::printf(" %3d atoms, %4d cartesian coordinates, %2d path points\n", natom, n, S.M);
-    if (S.M < 2) stop("\n PATHR: points=%d, a path needs at least its two end points\n", S.M);
-    head[0] = S.M, head[1] = S.exact, head[2] = S.max_steps;
-  }
-  msg_transfer(head, 3, 1, 0, 'b');
+  Molecule* mol = begin_path_loop(&S, head, "PATHR");
+  const int32_t natom = master ? mol->natom : 0, n = 3 * natom;
   const int32_t M = head[0], exact = head[1], max_steps = head[2];
   const int64_t b = master ? static_cast<int64_t>(M) * n : 0;
   const int64_t nh = tri(n), nn = static_cast<int64_t>(n) * n;
@@ -99,7 +88,7 @@ void path_task_pathr(PathEvaluate evaluate) {
   double radius = S.trust[2], s0 = 0.0;
   const double tol = S.tol;
   for (int32_t c = 0; c < max_steps; ++c) {
-    // 7. Coordinate sets, metrics and non-redundant bases.
+    // Coordinate sets, metrics and non-redundant bases.
     if (master) {
       get_array("Path.X", X.data(), b);
       Vec W(M * nh, 0.0), V(M * nn, 0.0), H0;
@@ -150,33 +139,12 @@ void path_task_pathr(PathEvaluate evaluate) {
       if (c == 0) put_array("Path.H", H0.data(), M * nh);
     }
 
-    // 8. Energies of every point from its own state of the previous cycle.
-    for (int32_t j = 0; j < M; ++j) {
-      if (master) {
-        std::printf("\n\n Structure #%2d:\n\n", j);
-        get_array("Path.X", mol->xyz, n, j * static_cast<int64_t>(n));
-        mol_write("Molecule", mol);
-        put<int32_t>("grid_adapt", c == 0 && S.grid != 0 ? 1 : 0);
-      }
-      evaluate(exact ? 2 : 1);
-      if (master) {
-        const double e = get<double>("Energy");
-        put_array("Path.E", &e, 1, j);
-        Vec g(n);
-        get_array("Gradient", g.data(), n);
-        put_array("Path.G", g.data(), n, j * static_cast<int64_t>(n));
-        if (exact) {
-          Vec h(nh);
-          get_array("Hessian", h.data(), nh);
-          put_array("Path.H", h.data(), nh, j * nh);
-        }
-      }
-      path_copy_point_state(j, c == 0 && j + 1 < M ? j : (j + 1) % M);
-    }
+    // Energies of every point from its own state of the previous cycle.
+    evaluate_path_loop_points(mol, M, c, exact, c == 0 && S.grid != 0 ? 1 : 0, evaluate);
     cycles = c + 1;
 
     if (master) {
-      // 9. The step.
+      // The step.
       std::printf("\n\n Optimization Cycle %2d:\n", c);
       Vec E(M), G(b), H(M * nh), Xo(b), Go(b), W(M * nh), V(M * nn);
       get_array("Path.E", E.data(), M);
@@ -188,14 +156,14 @@ void path_task_pathr(PathEvaluate evaluate) {
       put_array("Path.Go", G.data(), b);
       get_array("Path.W", W.data(), M * nh);
       get_array("Path.V", V.data(), M * nn);
-      // 10. The released highest point.
+      // The released highest point.
       if (c == 0 && S.maximize != 0) {
         const int32_t p = static_cast<int32_t>(std::max_element(E.begin(), E.end()) - E.begin());
         f[p] = 0;
         std::printf(" point %2d is chosen for maximization\n", p);
         if (p == 0 || p == M - 1) stop("\n nmax=%d!\n PATHR: the highest point of the path is an end point\n", p);
       }
-      // 11. Internal gradients; the curvature term leaves an exact Hessian.
+      // Internal gradients; the curvature term leaves an exact Hessian.
       Vec gq(static_cast<size_t>(M) * 64 * n);
       auto internal_gradient = [&](double* out, const double* g, const double* x, PointCoordinates& P,
                                    const double* Bx) {
@@ -212,7 +180,7 @@ void path_task_pathr(PathEvaluate evaluate) {
           icoord_gradient_curvature(H.data() + j * nh, P.C.data(), minus.data(), P.K.data(), n, P.m, 0);
         }
       }
-      // 12. Neighbour update, in each point's own coordinates.
+      // Neighbour update, in each point's own coordinates.
       Vec dx(n), z(n), y(n);
       for (int32_t j = 0; j < M; ++j) {
         PointCoordinates& P = pc[j];
@@ -237,7 +205,7 @@ void path_task_pathr(PathEvaluate evaluate) {
         if (exact == 0 && dot(dx.data(), dx.data(), n) >= tol * tol)
           secant_update(H.data() + j * nh, y.data(), dx.data(), z.data(), n);
       }
-      // 13. Trust test against each point's previous geometry.
+      // Trust test against each point's previous geometry.
       if (c > 0) {
         double o = 0.0;
         for (int32_t k = 0; k < M; ++k) {
@@ -276,7 +244,7 @@ void path_task_pathr(PathEvaluate evaluate) {
       }
       std::printf(" trust radius = %9.6lf\n", radius);
 
-      // 15. Path equations and their transposed Jacobian T (b rows, b + M columns).
+      // Path equations and their transposed Jacobian T (b rows, b + M columns).
       const int64_t neq = b + M;
       Vec s(M, 0.0), F(neq, 0.0), T(b * neq, 0.0), Srow(static_cast<size_t>(M) * b, 0.0);
       Vec Fj(n), Dx(nn), Dp(nn), Dn(nn), ppx(n), pnx(n), ppp(n), pnn(n), gnorm(M);
@@ -308,13 +276,13 @@ void path_task_pathr(PathEvaluate evaluate) {
           for (int32_t k = 0; k < n; ++k) Sj[j * n + k] += pnx[k] / 2, Sj[(j + 1) * n + k] += pnn[k] / 2;
         }
       }
-      // 16. The target spacing, fixed at the first cycle.
+      // The target spacing, fixed at the first cycle.
       if (c == 0) {
         for (int32_t j = 1; j < M; ++j) s0 += s[j];
         s0 /= M - 1;
         std::printf(" s0=%12.8lf\n", s0);
       }
-      // 17. Spacing conditions of the projected points.
+      // Spacing conditions of the projected points.
       for (int32_t j = 0; j < M; ++j) {
         if (f[j] != 1) continue;
         const double* S1 = Srow.data() + (j < M - 1 ? j + 1 : j) * b;
@@ -331,7 +299,7 @@ void path_task_pathr(PathEvaluate evaluate) {
         }
         F[b + j] = j == 0 ? s[1] - s0 : (j == M - 1 ? s0 - s[M - 1] : s[j + 1] - s[j]);
       }
-      // 18. Decoupled ends move nothing else.
+      // Decoupled ends move nothing else.
       for (int32_t end : {0, M - 1}) {
         if (f[end] != 0) continue;
         for (int32_t k = 0; k < n; ++k) {
@@ -343,7 +311,7 @@ void path_task_pathr(PathEvaluate evaluate) {
       for (int32_t j = 0; j < M; ++j)
         std::printf(" pt. %2d: s = %12.8lf, E = %14.9lf, g = %12.9lf\n", j, s[j], E[j], gnorm[j]);
 
-      // 20-23. Gauss-Newton step in the points' non-redundant spaces.
+      // Gauss-Newton step in the points' non-redundant spaces.
       Vec a(b), A(tri(b), 0.0);
       for (int64_t r = 0; r < b; ++r) a[r] = dot(T.data() + r * neq, F.data(), neq);
       // VT = diag(V_j) T: the rows of T carried into each point's basis.
@@ -398,7 +366,7 @@ void path_task_pathr(PathEvaluate evaluate) {
         for (int64_t i = 0; i < b; ++i) D[i] += dk[k] * Yc[(dropped + k) * b + i];
       print_vector3("dx:", D.data(), natom * M);
 
-      // 24. New points through each point's internal coordinates.
+      // New points through each point's internal coordinates.
       Vec Xn = X, step(b);
       for (int32_t j = 0; j < M; ++j) {
         PointCoordinates& P = pc[j];
@@ -411,17 +379,12 @@ void path_task_pathr(PathEvaluate evaluate) {
       for (int64_t i = 0; i < b; ++i) step[i] = Xn[i] - X[i];
       print_vector3("dx:", step.data(), natom * M);
 
-      // 25. Convergence.
+      // Convergence.
       const double gn = norm(F.data(), b), dn = norm(step.data(), b);
-      const char* yes = " (converged)";
-      const char* no = "            ";
-      std::printf(" gradient = %10.8lf%s displacement = %10.8lf%s\n", gn, gn <= tol ? yes : no, dn,
-                  dn <= tol ? yes : no);
-      if (gn <= tol && dn <= tol) {
+      if (print_path_convergence(gn, dn, tol)) {
         converged = 1;
-        std::printf("\n OPTIMIZATION CONVERGED!\n");
       } else {
-        // 26. Every Hessian carried to its point's new geometry.
+        // Every Hessian carried to its point's new geometry.
         for (int32_t j = 0; j < M; ++j) {
           PointCoordinates& P = pc[j];
           double* Hj = H.data() + j * nh;
@@ -458,12 +421,7 @@ void path_task_pathr(PathEvaluate evaluate) {
         X = Xn;
         put_array("Path.X", X.data(), b);
         put_array("Path.H", H.data(), M * nh);
-        std::printf("\nmol> New Set of Structures:\n");
-        for (int32_t j = 0; j < M; ++j) {
-          print_point(mol, X.data() + j * n, "mol>", 0);
-          print_point(mol, X.data() + j * n, "path>", 1);
-          out_print_atomic_coordinates(mol->atomic_number, mol->xyz, natom, 0);
-        }
+        print_new_path(mol, X.data(), M);
       }
     }
     msg_transfer(&converged, 1, 1, 0, 'b');

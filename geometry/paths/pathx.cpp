@@ -31,20 +31,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 void path_task_pathx(PathEvaluate evaluate) {
   const bool master = run_state.master != 0;
   PathLoopSettings S;
-  Molecule* mol = nullptr;
   int32_t head[3] = {0, 0, 0};
-  int32_t n = 0, natom = 0;
-  if (master) {
-    std::printf("\n ================================\n Minimum Energy Path Optimization\n"
-                " ================================\n");
-    S = read_path_loop_settings();
-    mol = mol_read(0, "Molecule");
-    natom = mol->natom, n = 3 * natom;
-    std::printf(" %3d atoms, %4d cartesian coordinates, %2d path points\n", natom, n, S.M);
-    if (S.M < 2) stop("\n PATHX: points=%d, a path needs at least its two end points\n", S.M);
-    head[0] = S.M, head[1] = S.exact, head[2] = S.max_steps;
-  }
-  msg_transfer(head, 3, 1, 0, 'b');
+  Molecule* mol = begin_path_loop(&S, head, "PATHX");
+  const int32_t natom = master ? mol->natom : 0, n = 3 * natom;
   const int32_t M = head[0], exact = head[1], max_steps = head[2];
   const int64_t b = master ? static_cast<int64_t>(M) * n : 0;
   const int64_t nh = tri(n);
@@ -82,28 +71,7 @@ void path_task_pathx(PathEvaluate evaluate) {
   for (int32_t c = 0; c < max_steps; ++c) {
     // Energies of every point, each from its own electronic state of the
     // previous cycle (the first cycle goes on from the point before).
-    for (int32_t j = 0; j < M; ++j) {
-      if (master) {
-        std::printf("\n\n Structure #%2d:\n\n", j);
-        get_array("Path.X", mol->xyz, n, j * static_cast<int64_t>(n));
-        mol_write("Molecule", mol);
-        put<int32_t>("grid_adapt", S.grid != 0 ? 1 : 0);
-      }
-      evaluate(exact ? 2 : 1);
-      if (master) {
-        const double e = get<double>("Energy");
-        put_array("Path.E", &e, 1, j);
-        Vec g(n);
-        get_array("Gradient", g.data(), n);
-        put_array("Path.G", g.data(), n, j * static_cast<int64_t>(n));
-        if (exact) {
-          Vec h(nh);
-          get_array("Hessian", h.data(), nh);
-          put_array("Path.H", h.data(), nh, j * nh);
-        }
-      }
-      path_copy_point_state(j, c == 0 && j + 1 < M ? j : (j + 1) % M);
-    }
+    evaluate_path_loop_points(mol, M, c, exact, S.grid != 0 ? 1 : 0, evaluate);
     evaluated = 1;
     cycles = c + 1;
     if (master) {
@@ -328,13 +296,8 @@ void path_task_pathx(PathEvaluate evaluate) {
       for (int32_t l = 0; l < M; ++l) std::printf(" pt. %2d: dx = %10.8lf\n", l, norm(D.data() + l * n, n));
 
       const double gnorm = norm(F.data(), neq), dnorm = norm(D.data(), b);
-      const char* yes = " (converged)";
-      const char* no = "            ";
-      std::printf(" gradient = %10.8lf%s displacement = %10.8lf%s\n", gnorm, gnorm <= S.tol ? yes : no, dnorm,
-                  dnorm <= S.tol ? yes : no);
-      if (gnorm <= S.tol && dnorm <= S.tol) {
+      if (print_path_convergence(gnorm, dnorm, S.tol)) {
         converged = 1;
-        std::printf("\n OPTIMIZATION CONVERGED!\n");
       } else {
         for (int64_t i = 0; i < b; ++i) X[i] = (X[i] + D[i]) / wx[i % n];
         put_array("Path.X", X.data(), b);
@@ -344,12 +307,7 @@ void path_task_pathx(PathEvaluate evaluate) {
               for (int32_t k = 0; k <= i; ++k) H[j * nh + tri(i) + k] *= wx[i] * wx[k];
           put_array("Path.H", H.data(), M * nh);
         }
-        std::printf("\nmol> New Set of Structures:\n");
-        for (int32_t j = 0; j < M; ++j) {
-          print_point(mol, X.data() + j * n, "mol>", 0);
-          print_point(mol, X.data() + j * n, "path>", 1);
-          out_print_atomic_coordinates(mol->atomic_number, mol->xyz, natom, 0);
-        }
+        print_new_path(mol, X.data(), M);
       }
     }
     msg_transfer(&converged, 1, 1, 0, 'b');
