@@ -415,6 +415,31 @@ TEST_F(Tasks, SamplingTasksRefuseWhatTheyCannotAverage) {
   EXPECT_NE(out.find("frag=2 names no fragment"), std::string::npos) << out;
 }
 
+TEST_F(Tasks, Dynamic1pNamesWhatItWaitsFor) {
+  for (const char* theory : {"MM0", "QM", "HF"}) {
+    rec_open_store("", -64);
+    char name[64] = {};
+    std::snprintf(name, sizeof name, "%s", theory);
+    rec_write("theory", 0, name, sizeof name);
+    testing::internal::CaptureStdout();
+    bool stopped = false;
+    try {
+      dyn_run_dynamic_1p();
+    } catch (const FatalStop&) {
+      stopped = true;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(stopped);
+    if (theory[0] == 'H')
+      EXPECT_NE(out.find("runs on the model theories QM or MM0 only, not on theory HF"), std::string::npos) << out;
+    else
+      EXPECT_NE(out.find("the model-potential dynamics of the molecular-mechanics models (with the " +
+                         std::string(theory) + " model's evaluator) is not available in this build"),
+                std::string::npos)
+          << out;
+  }
+}
+
 TEST_F(Tasks, ThermostatHeaderWallAndHistory) {
   // A wall of fixed volume, the history repulsion and a histogram of the
   // three bends: every printed number finite, the pressure lines present.
