@@ -14,7 +14,6 @@ using namespace dyn;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kStraight = 9.094947017729282e-13;  // 2^-40
 constexpr double kSeriesCurvature = 0.000244140625;  // 2^-12
 constexpr double kAccept = 2.9802322387695312e-08;   // 2^-25

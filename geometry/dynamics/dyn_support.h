@@ -12,6 +12,11 @@ namespace kelvane::dyn {
 
 using Vec = std::vector<double>;
 
+constexpr double kPi = 3.141592653589793;
+constexpr double kFourPi = 12.566370614359172;
+constexpr double kDegree = 57.29577951308232;  // degrees per radian
+constexpr double kBohrAngstrom = 0.529177249;
+
 inline double dot(const double* a, const double* b, int64_t n) {
   double s = 0.0;
   for (int64_t i = 0; i < n; ++i) s += a[i] * b[i];

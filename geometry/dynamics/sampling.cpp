@@ -12,12 +12,6 @@ namespace kelvane {
 
 using namespace dyn;
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kBohrAngstrom = 0.529177249;
-constexpr double kDegree = 57.29577951308232;
-}  // namespace
-
 void dyn_random_gaussian_vector(double* v, int32_t n) {
   for (int32_t i = 0; i < n; ++i) v[i] = vec_inverse_erf(2.0 * vec_random_uniform(0) - 1.0);
 }

@@ -26,9 +26,6 @@ using namespace dyn;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kFourPi = 12.566370614359172;
-constexpr double kDegree = 57.29577951308232;
 constexpr double kBohrMetre = 0.529177249e-10;
 
 // Minimum, maximum, sum and sum of squares of a per-step quantity.

@@ -10,10 +10,6 @@ namespace kelvane {
 
 using namespace dyn;
 
-namespace {
-constexpr double kFourPi = 12.566370614359172;
-}
-
 void dyn_wall_profile(double* w, double d, double b) {
   if (d <= 0.0) {
     w[0] = w[1] = w[2] = 0.0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -413,6 +414,25 @@ TEST_F(Tasks, SamplingTasksRefuseWhatTheyCannotAverage) {
   out = run(dyn_run_thermostat, "$dynamic n=4 i=1 frag=2 $end\n", kStart, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("frag=2 names no fragment"), std::string::npos) << out;
+}
+
+TEST_F(Tasks, ConstrainedBondsStayAtTheirValue) {
+  // The bond 1-2 held at its start value (2.2 bohr) by DYNAMIC, THERMOSTAT
+  // and WALK: the structure evaluated last keeps it.
+  const std::string fix = "$geometry fix=1,1,2,0,0 value=-1000 $end\n";
+  const std::pair<void (*)(DynEvaluate), std::string> runs[] = {
+      {dyn_run_dynamic, "$dynamic t=1,1 e=0.001,0.002,0.002 dt=0.1 $end\n"},
+      {dyn_run_thermostat, "$dynamic n=30 e=0.002 dx=0.02 i=2 m=0 fprint=e $end\n"},
+      {dyn_run_walk, "$walk n=30 e=0.002 dx=0.05 m=0 fp=e $end\n"}};
+  for (const auto& [task, group] : runs) {
+    const std::string out = run(task, fix + group);
+    Molecule* mol = mol_read(0, "Molecule");
+    const double* x = mol->xyz;
+    EXPECT_NEAR(std::hypot(x[3] - x[0], x[4] - x[1], x[5] - x[2]), 2.2, 1e-7) << group;
+    EXPECT_GT(std::hypot(x[6] - kStart[6], x[7] - kStart[7], x[8] - kStart[8]), 1e-3) << group;
+    mem_release(mol);
+    EXPECT_EQ(out.find("nan"), std::string::npos);
+  }
 }
 
 TEST_F(Tasks, Dynamic1pNamesWhatItWaitsFor) {
