@@ -330,7 +330,7 @@ void block_mean(const Vec& v, const Vec* w, double* mean, double* error) {
   }
 }
 
-TEST_F(Tasks, WalkIsTheMetropolisWalkAndThermostatSamplesTheSameEnsemble) {
+TEST_F(Tasks, WalkIsTheMetropolisWalk) {
   quartic = 0.05;
   const double e = 0.002;
   const std::string out = run(dyn_run_walk, "$walk n=12000,500 e=0.002 dx=0.08 m=0 $end\n");
