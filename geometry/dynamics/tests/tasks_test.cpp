@@ -395,9 +395,10 @@ TEST_F(Tasks, ThermostatSamplesTheCanonicalEnsemble) {
   ASSERT_EQ(std::sscanf(th.substr(th.find(" <E> =")).c_str(), " <E> = %lf", &printed), 1);
   EXPECT_NEAR(printed, th_mean, 1e-7);
   // The excitation above the minimum is 3e for the six free coordinates.
-  // The arc path's mean lies about 0.5e above the Metropolis mean (1.1e-3
-  // here, at dx = 0.01 and 0.005 alike); the force scale (3N - 1) e of
-  // motion in all 3N directions would put it 1.8e above.
+  // Runs of this length (other seeds, dx = 0.005 to 0.02, kd = 1 or 2) lie
+  // within 0.6e of the Metropolis mean, more than their block errors say;
+  // the force scale (3N - 1) e of motion in all 3N directions would put the
+  // mean 1.8e above it.
   EXPECT_LT(std::fabs(th_mean - walk_mean), 0.25 * 3.0 * e + 3.0 * std::hypot(th_error, walk_error))
       << th_mean << " +- " << th_error << " Metropolis " << walk_mean << " +- " << walk_error;
 }
