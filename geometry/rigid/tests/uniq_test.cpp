@@ -61,6 +61,7 @@ class Uniq : public testing::Test {
   }
   void TearDown() override {
     for (const char* f : {"c001", "u001", "u002", "p001", "all", "input"}) std::remove((dir_ + "/" + f).c_str());
+    ::rmdir(dir_.c_str());
   }
   std::string run(const std::string& text, bool* stopped) {
     std::FILE* f = std::fopen("input", "w");
