@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/dynamics/dynamics.h"
 #include "geometry/optimize.h"
+#include "geometry/rigid/rigid.h"
 #include "geometry/paths/paths.h"
 #include "geometry/vibrations.h"
 #include "job/job_molecule.h"
@@ -59,6 +61,10 @@ void run_path() { path_task_path(job_evaluate_energy); }
 void run_extremal2() { path_task_extremal2(job_evaluate_energy); }
 void run_pathx() { path_task_pathx(job_evaluate_energy); }
 void run_pathr() { path_task_pathr(job_evaluate_energy); }
+void run_dynamic() { dyn_run_dynamic(job_evaluate_energy); }
+void run_dynamic_n2() { dyn_run_dynamic_n2(job_evaluate_energy); }
+void run_thermostat() { dyn_run_thermostat(job_evaluate_energy); }
+void run_walk() { dyn_run_walk(job_evaluate_energy); }
 
 // CONICAL and LOOP need a theory that returns two states and the coupling
 // vector of the pair when record "state" asks for them. No theory of this
@@ -104,7 +110,7 @@ constexpr JobTask kTasks[] = {
     {"DMTYPE", false, nullptr, kParametrisation},
     {"MOLBF", false, nullptr, kMolecularBasis},
     {"MOLDF", false, nullptr, kMolecularBasis},
-    {"UNIQ", false, nullptr, kRigidBodies},
+    {"UNIQ", false, rig_task_uniq, nullptr},
     {"ORIENT", false, nullptr, kRigidBodies},
     {"ENERGY", true, job_task_energy, nullptr},
     {"GUESS", true, guess_initial_orbitals, nullptr},
@@ -126,11 +132,11 @@ constexpr JobTask kTasks[] = {
     {"SCAN", true, run_scan, nullptr},
     {"STRETCH", true, run_stretch, nullptr},
     {"OPT_N1", true, run_opt_n1, nullptr},
-    {"THERMOSTAT", true, nullptr, kRigidBodies},
-    {"DYNAMIC", true, nullptr, kRigidBodies},
-    {"WALK", true, nullptr, kRigidBodies},
-    {"DYNAMICN2", true, nullptr, kRigidBodies},
-    {"DYNAMIC1P", true, nullptr, kRigidBodies},
+    {"THERMOSTAT", true, run_thermostat, nullptr},
+    {"DYNAMIC", true, run_dynamic, nullptr},
+    {"WALK", true, run_walk, nullptr},
+    {"DYNAMICN2", true, run_dynamic_n2, nullptr},
+    {"DYNAMIC1P", true, dyn_run_dynamic_1p, nullptr},
     {"MM0DIMER", true, nullptr, kMm0},
     {"SADDLE", true, run_saddle, nullptr},
     {"IRC", true, run_irc, nullptr},
