@@ -10,6 +10,7 @@
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
+#include "mm/mm0.h"
 #include "properties/density_fit.h"
 #include "properties/fragment_guess.h"
 #include "properties/matrix_groups.h"
@@ -27,7 +28,6 @@ constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
@@ -131,7 +131,7 @@ constexpr JobTask kTasks[] = {
     {"WALK", true, nullptr, kRigidBodies},
     {"DYNAMICN2", true, nullptr, kRigidBodies},
     {"DYNAMIC1P", true, nullptr, kRigidBodies},
-    {"MM0DIMER", true, nullptr, kMm0},
+    {"MM0DIMER", true, mm0_task_dimer, nullptr},
     {"SADDLE", true, run_saddle, nullptr},
     {"IRC", true, run_irc, nullptr},
     {"IRC4", true, run_irc4, nullptr},
