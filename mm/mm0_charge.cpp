@@ -24,6 +24,7 @@ namespace {
 // Atom-row columns.
 constexpr int32_t kE = 0, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kAvq = 9, kA0 = 10, kR0 = 23;
 constexpr double kProbeExponent = 10000.0;
+constexpr int32_t kJacobiLimit = 100;
 
 // Anharmonic part A, A', A'' of an atom's charge self-energy by its type.
 void anharmonic(double* out, double q, const double* row) {
@@ -249,7 +250,10 @@ void mm0_symmetric_inverse(double* inverse, const double* J, double* scratch, in
   double* V = copy + packed;
   double* e = V + static_cast<int64_t>(n) * n;
   vec_copy(copy, J, packed);
-  la_jacobi_eigen(copy, V, e, n, 0);
+  // The inverse does not depend on the eigenvectors' signs: large matrices
+  // take the Householder solver (printed eigenvectors stay Jacobi's).
+  if (n > kJacobiLimit && !print_flag) la_eigen_symmetric(copy, V, e, n);
+  else la_jacobi_eigen(copy, V, e, n, 0);
   if (print_flag) {
     std::printf("v:\n");
     vec_print_matrix(e, 1, -n, 0);
