@@ -106,7 +106,11 @@ void mm0_run_theory(int32_t level, int32_t mode) {
   const int32_t charge = mol->frag_charge[0];
   if (level < 2) {
     double* gradient = mem_take<double>(n3 > 0 ? n3 : 1);
-    mm0_evaluate(&energy, dipole, gradient, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    // The harmonic model prints its Hessian and eigen-analysis at level 0, so
+    // it is given a Hessian there (not written).
+    const bool show = level == 0 && model->eq == kMm0HarmonicModel;
+    double* shown = show ? mem_take<double>(packed > 0 ? packed : 1) : nullptr;
+    mm0_evaluate(&energy, dipole, gradient, nullptr, nullptr, shown, nullptr, nullptr, nullptr, nullptr, nullptr,
                  nullptr, field, mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index, mol->conn_value,
                  model, charge, mol->conn_length, n, 0, level == 0 ? 1 : 0);
     if (level < 0)
@@ -120,6 +124,7 @@ void mm0_run_theory(int32_t level, int32_t mode) {
     rec_write("Gradient", 0, gradient, 8 * n3);
     if (!rec_exists("Hessian")) rec_write("Hessian", 0, gradient, 0);
     if (!rec_exists("DipoleX")) rec_write("DipoleX", 0, gradient, 0);
+    if (shown) mem_release(shown);
     mem_release(gradient);
   } else {
     double* block = mem_take<double>(n3 + packed + 3 * n3 + 1);

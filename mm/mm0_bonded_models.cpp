@@ -213,14 +213,7 @@ void mm0_pair_switch(double* value, double* gradient, double* hessian, const dou
   double f = 0.0, f1 = 0.0, f2 = 0.0;
   if (r0 > 0.0) mm0_radial_double_exp(&f, gradient ? &f1 : nullptr, &f2, r, a, r0, rc);
   *value = f;
-  if (!gradient) return;
-  const double D = f1 / r;
-  for (int c = 0; c < 3; ++c) gradient[c] = D * d[c];
-  if (!hessian) return;
-  const double B = (f2 - D) / (r * r);
-  int k = 0;
-  for (int p = 0; p < 3; ++p)
-    for (int q = 0; q <= p; ++q) hessian[k++] = B * d[p] * d[q] + (p == q ? D : 0.0);
+  mm0_pair_blocks(gradient, hessian, d, r, f1, f2);
 }
 
 namespace {

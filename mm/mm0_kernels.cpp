@@ -14,8 +14,9 @@ namespace kelvane {
 
 namespace {
 
-// Gradient (E'/r) d and packed Hessian block of a pair term from E'(r), E''(r).
-void pair_blocks(double* g, double* h, const double* d, double r, double e1, double e2) {
+}  // namespace
+
+void mm0_pair_blocks(double* g, double* h, const double* d, double r, double e1, double e2) {
   if (!g) return;
   const double D = e1 / r;
   for (int c = 0; c < 3; ++c) g[c] = D * d[c];
@@ -24,6 +25,12 @@ void pair_blocks(double* g, double* h, const double* d, double r, double e1, dou
   int k = 0;
   for (int p = 0; p < 3; ++p)
     for (int q = 0; q <= p; ++q) h[k++] = B * d[p] * d[q] + (p == q ? D : 0.0);
+}
+
+namespace {
+
+void pair_blocks(double* g, double* h, const double* d, double r, double e1, double e2) {
+  mm0_pair_blocks(g, h, d, r, e1, e2);
 }
 
 double pair_distance(double* d, const double* x1, const double* x2) {
@@ -541,6 +548,20 @@ void mm0_kernel_torsion(double* e, double* g1, double* g2, double* g3, double* g
 }
 
 // ------------------------------------------------------------ radial switches
+namespace {
+
+// Q = D^4 with D = e^(-a (x - r0)/4) - e^(-a (rc - r0)/4), and Q', Q'': the
+// argument of the switches that end at rc.
+void ended_switch_argument(double* Q, double* Q1, double* Q2, double x, double a, double r0, double rc) {
+  const double ex = std::exp(-a * (x - r0) / 4.0), ec = std::exp(-a * (rc - r0) / 4.0);
+  const double D = ex - ec;
+  *Q = D * D * D * D;
+  *Q1 = -a * ex * D * D * D;
+  *Q2 = a * a * ex * D * D * (ex - ec / 4.0);
+}
+
+}  // namespace
+
 void mm0_radial_fermi(double* f, double* f1, double* f2, double x, double a, double r0, double rc) {
   double F, F1, F2;
   if (rc <= 0.0) {
@@ -549,9 +570,8 @@ void mm0_radial_fermi(double* f, double* f1, double* f2, double x, double a, dou
   } else if (x > rc) {
     F = F1 = F2 = 0.0;
   } else {
-    const double ex = std::exp(-a * (x - r0) / 4.0), ec = std::exp(-a * (rc - r0) / 4.0);
-    const double D = ex - ec, Q = D * D * D * D;
-    const double Q1 = -a * ex * D * D * D, Q2 = a * a * ex * D * D * (ex - ec / 4.0);
+    double Q, Q1, Q2;
+    ended_switch_argument(&Q, &Q1, &Q2, x, a, r0, rc);
     const double d = 1.0 + Q;
     F = Q / d, F1 = Q1 / (d * d), F2 = (Q2 - 2.0 * Q1 * Q1 / d) / (d * d);
   }
@@ -570,9 +590,8 @@ void mm0_radial_double_exp(double* f, double* f1, double* f2, double x, double a
   } else if (x > rc) {
     F = F1 = F2 = 0.0;
   } else {
-    const double ex = std::exp(-a * (x - r0) / 4.0), ec = std::exp(-a * (rc - r0) / 4.0);
-    const double D = ex - ec, Q = D * D * D * D;
-    const double Q1 = -a * ex * D * D * D, Q2 = a * a * ex * D * D * (ex - ec / 4.0);
+    double Q, Q1, Q2;
+    ended_switch_argument(&Q, &Q1, &Q2, x, a, r0, rc);
     const double m = std::exp(-Q);
     F = -std::expm1(-Q), F1 = Q1 * m, F2 = (Q2 - Q1 * Q1) * m;
   }

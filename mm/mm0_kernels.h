@@ -24,6 +24,11 @@
 
 namespace kelvane {
 
+// The gradient (e1/r) d and packed Hessian block of a pair term from its
+// radial derivatives e1 = E'(r), e2 = E''(r) (g null: nothing; h null: no
+// Hessian).
+void mm0_pair_blocks(double* g, double* h, const double* d, double r, double e1, double e2);
+
 // F(x) = (x/r0)^(a r0) exp(-a (x - r0)) (1 at its peak x = r0); with rc > 0
 // the exponential is cut off smoothly at rc. a <= 0: F = 1. F'' is written
 // only with F'.

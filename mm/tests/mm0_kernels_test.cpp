@@ -252,8 +252,11 @@ TEST(Mm0Kernels, AngleKernelMatchesCentralDifferences) {
   EXPECT_NEAR(e, f1 * f2 * (w[0] - w[1] + w[2] - w[3]), 1e-14);
 }
 
-Kernel torsion(const double* w, double rc) {
-  return [w, rc](double* e, double* g, double* h, const double* x) {
+// The two four-atom kernels share one argument list.
+using FourAtomKernel = decltype(&mm0_kernel_torsion);
+
+Kernel four_atom(FourAtomKernel f, const double* w, double rc, double r03) {
+  return [f, w, rc, r03](double* e, double* g, double* h, const double* x) {
     double* G[4] = {};
     double* H[10] = {};
     if (g)
@@ -266,29 +269,13 @@ Kernel torsion(const double* w, double rc) {
           p += i == j ? 6 : 9;
         }
     }
-    mm0_kernel_torsion(e, G[0], G[1], G[2], G[3], H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], H[8], H[9], x,
-                       x + 3, x + 6, x + 9, w, 1.0, 0.8, 1.2, 2.0, 2.1, 2.6, rc, rc, rc);
+    f(e, G[0], G[1], G[2], G[3], H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], H[8], H[9], x, x + 3, x + 6, x + 9,
+      w, 1.0, 0.8, 1.2, 2.0, 2.1, r03, rc, rc, rc);
   };
 }
 
-Kernel out_of_plane(const double* w, double rc) {
-  return [w, rc](double* e, double* g, double* h, const double* x) {
-    double* G[4] = {};
-    double* H[10] = {};
-    if (g)
-      for (int i = 0; i < 4; ++i) G[i] = g + 3 * i;
-    if (h) {
-      double* p = h;
-      for (int i = 0, k = 0; i < 4; ++i)
-        for (int j = 0; j <= i; ++j, ++k) {
-          H[k] = p;
-          p += i == j ? 6 : 9;
-        }
-    }
-    mm0_kernel_out_of_plane(e, G[0], G[1], G[2], G[3], H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], H[8], H[9],
-                            x, x + 3, x + 6, x + 9, w, 1.0, 0.8, 1.2, 2.0, 2.1, 1.9, rc, rc, rc);
-  };
-}
+Kernel torsion(const double* w, double rc) { return four_atom(mm0_kernel_torsion, w, rc, 2.6); }
+Kernel out_of_plane(const double* w, double rc) { return four_atom(mm0_kernel_out_of_plane, w, rc, 1.9); }
 
 TEST(Mm0Kernels, FourAtomKernelsMatchCentralDifferences) {
   const double w[8] = {0.2, -0.3, 0.15, 0.1, 0.04, -0.02, 0.03, 0.01};
