@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "mm/mm0_kernels.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -335,6 +337,21 @@ TEST(Mm0Kernels, DampedInteractionMatchesCentralDifferences) {
           }
         }
     }
+}
+
+struct Stopped {};
+[[noreturn]] void throw_stop() { throw Stopped(); }
+
+TEST(Mm0Kernels, UnknownDampingKindStopsWithAMessage) {
+  const double x1[3] = {0.0, 0.0, 0.0}, x2[3] = {0.0, 0.0, 1.5}, p[3] = {1.0, 0.0, 0.0};
+  double out[10 * 9];
+  run_fatal_stop_hook = throw_stop;
+  for (int kind : {4, 6}) {
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(mm0_damped_multipole_interaction(out, x1, x2, p, 0.0, kind, 1, 0, 0), Stopped);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("damping kind"), std::string::npos);
+  }
+  run_fatal_stop_hook = nullptr;
 }
 
 TEST(Mm0Kernels, BlockAdders) {
