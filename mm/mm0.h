@@ -97,6 +97,19 @@ void mm0_pair_increments(double* gradient, double* hessian, double* chi, double*
                          const int32_t* types, const int32_t* bond_partners, const int32_t* bond_values,
                          const Mm0Data* model, int32_t bond_slots, int32_t n);
 
+// Induced multipoles of the general model: adds the induction energy at the
+// charges q and its derivatives: d_q (N) by the charges, d_y (3N + 3) by the
+// coordinates and the field; with `second` also h_qq (packed N), h_yq
+// ((3N + 3) x N) and h_yy ((3N + 3) x (3N + 3), dense).
+void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq, double* h_yq, double* h_yy,
+                         const double* q, const double* field, const double* coordinates, const int32_t* types,
+                         const int32_t* orders, const int32_t* bond_partners, const int32_t* bond_values,
+                         const Mm0Data* model, int32_t bond_slots, int32_t n, int32_t second);
+// Charge switch of the polarizabilities: a(q) of degree l with out[1], out[2]
+// its derivatives up to level (linear form for s <= 0, Fermi form else).
+void mm0_charge_switch(double* out, double q, double b, double c, double qc, double s, double o, int32_t l,
+                       int32_t level);
+
 // Theory "MM0" (mode 0) and "MM0_N2" (mode 2) of the energy engine: level 0
 // energy, 1 gradient, 2 Hessian, negative the derivative check.
 void mm0_run_theory(int32_t level, int32_t mode);

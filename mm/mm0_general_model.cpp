@@ -140,11 +140,6 @@ void mm0_evaluate_general_model(double* energy_out, double* dipole_out, double* 
   mm0_assign_types(types.data(), formal.data(), nullptr, atomic_numbers, type_names, model, n);
   int32_t components = 0, block_size = 0;
   mm0_site_orders(orders.data(), &components, &block_size, types.data(), model, n);
-  if (components > 0) {
-    std::printf("\n MM0: induced multipoles of the general model (types with h11, h22 or h33 > 0) are not "
-                "available in this build\n");
-    run_fatal_stop();
-  }
   mm0_check_charge_parameters(types.data(), model, n);
   double energy = 0.0;
   mm0_add_atom_reference_energies(&energy, types.data(), model, n);
@@ -183,6 +178,15 @@ void mm0_evaluate_general_model(double* energy_out, double* dipole_out, double* 
   vec_axpy(B.data(), chi.data(), 1.0, N);
   vec_copy(Hq.data(), V.data(), packed);
   mm0_add_charge_anharmonic_energy(&energy, B.data(), Hq.data(), q.data(), types.data(), model, n);
+  // Induced multipoles: energy and derivatives at these charges.
+  const bool second = polarizability_out || dipole_derivatives_out || hessian_out;
+  std::vector<double> ind_y(nv, 0.0), ind_yq, ind_yy;
+  if (components > 0) {
+    if (second) ind_yq.assign(nv * N, 0.0), ind_yy.assign(nv * nv, 0.0);
+    mm0_induction_terms(&energy, B.data(), ind_y.data(), Hq.data(), second ? ind_yq.data() : nullptr,
+                        second ? ind_yy.data() : nullptr, q.data(), field, coordinates, types.data(), orders.data(),
+                        bond_partners, bond_values, model, bond_slots, n, second ? 1 : 0);
+  }
   *energy_out = energy;
   // Charge response and effective charges.
   if (n > 0) la_multiply_blocked(P.data(), B.data(), d.data(), n, n, 1, 0, -1, -1, -1.0, 0.0);
@@ -212,18 +216,17 @@ void mm0_evaluate_general_model(double* energy_out, double* dipole_out, double* 
                       types.data(), bond_partners, bond_values, model, bond_slots, n);
   mm0_charge_coulomb_matrix(gradient_out, hessian_out, nullptr, WJ.data(), nullptr, coordinates, types.data(),
                             bond_partners, bond_values, model, bond_slots, n, 0);
+  vec_axpy(gradient_out, ind_y.data(), 1.0, n3);
   if (dipole_out)
-    for (int c = 0; c < 3; ++c) dipole_out[c] = vec_dot(k.data(), axes.data() + c * N, N);
+    for (int c = 0; c < 3; ++c) dipole_out[c] = vec_dot(k.data(), axes.data() + c * N, N) + ind_y[n3 + c];
   if (field) mm0_add_field_gradient(gradient_out, k.data(), field, n);
   if (dipole_derivatives_out) {
     vec_fill(dipole_derivatives_out, 0.0, 3 * n3);
     mm0_add_charge_dipole_derivatives(dipole_derivatives_out, k.data(), n);
   }
-  if (!polarizability_out && !dipole_derivatives_out && !hessian_out) return;
-  if (n == 0) {
-    if (polarizability_out) vec_fill(polarizability_out, 0.0, 6);
-    return;
-  }
+  if (!second) return;
+  if (polarizability_out) vec_fill(polarizability_out, 0.0, 6);
+  if (n == 0) return;
   // Rows over the 3N + 3 variables (coordinates, field): A = d(chi + V q)
   // at fixed charges, b = d(V d) at fixed d; L = dq = -A P.
   std::vector<double> A(nv * N, 0.0), b(nv * N, 0.0), qd(2 * N), L(nv * N), S(nv * N), LH(nv * N), Hs(nv * nv);
@@ -241,28 +244,32 @@ void mm0_evaluate_general_model(double* energy_out, double* dipole_out, double* 
     // The field term R_i.F of the electronegativities.
     for (int c = 0; c < 3; ++c)
       for (int32_t i = 0; i < n; ++i) {
-        A[(n3 + c) * N + i] = axes[c * N + i];
+        A[(n3 + c) * N + i] += axes[c * N + i];
         if (field) A[(3 * i + c) * N + i] += field[c];
       }
   }
   const int32_t rows = static_cast<int32_t>(nv);
   la_multiply_blocked(A.data(), P.data(), L.data(), rows, n, n, -1, 0, -1, -1.0, 0.0);
-  for (int64_t r = 0; r < nv * N; ++r) S[r] = A[r] + b[r];
+  // The charges respond to the charge model alone (L); the induction's mixed
+  // derivatives enter the coupling beside A and b.
+  for (int64_t r = 0; r < nv * N; ++r) S[r] = A[r] + b[r] + (components > 0 ? ind_yq[r] : 0.0);
   la_multiply_blocked(L.data(), S.data(), Hs.data(), rows, n, rows, -1, 1, -1, 1.0, 0.0);
   la_multiply_blocked(L.data(), Hq.data(), LH.data(), rows, n, n, -1, 0, -1, 1.0, 0.0);
   // Hs + Hs^T + L Hq L^T, read by element.
   std::vector<double> LHL(nv * nv);
   la_multiply_blocked(LH.data(), L.data(), LHL.data(), rows, n, rows, -1, 1, -1, 1.0, 0.0);
-  auto second = [&](int64_t a, int64_t c) { return Hs[a * nv + c] + Hs[c * nv + a] + LHL[a * nv + c]; };
+  auto total = [&](int64_t a, int64_t c) {
+    return Hs[a * nv + c] + Hs[c * nv + a] + LHL[a * nv + c] + (components > 0 ? ind_yy[a * nv + c] : 0.0);
+  };
   if (hessian_out)
     for (int64_t a = 0; a < n3; ++a)
-      for (int64_t c = 0; c <= a; ++c) hessian_out[a * (a + 1) / 2 + c] += second(a, c);
+      for (int64_t c = 0; c <= a; ++c) hessian_out[a * (a + 1) / 2 + c] += total(a, c);
   if (dipole_derivatives_out)
     for (int64_t a = 0; a < n3; ++a)
-      for (int c = 0; c < 3; ++c) dipole_derivatives_out[3 * a + c] += second(a, n3 + c);
+      for (int c = 0; c < 3; ++c) dipole_derivatives_out[3 * a + c] += total(a, n3 + c);
   if (polarizability_out)
     for (int c = 0, e = 0; c < 3; ++c)
-      for (int f = 0; f <= c; ++f) polarizability_out[e++] = second(n3 + c, n3 + f);
+      for (int f = 0; f <= c; ++f) polarizability_out[e++] += total(n3 + c, n3 + f);
 }
 
 }  // namespace kelvane

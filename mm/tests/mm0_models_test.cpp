@@ -452,6 +452,58 @@ TEST(Mm0GeneralModel, AnalyticDerivativesMatchCentralDifferences) {
   }
 }
 
+// Induced sites to L = 3 (charge switch of both forms, isotropic and
+// anisotropic neighbour increments, static fields) with vmm = 2 and 4.
+void induction_parameters(Mm0Data* d) {
+  general_parameters(d);
+  const int G = d->type_count;
+  // H: dipoles, linear switch; C: to octupoles, Fermi switch; O: quadrupoles.
+  const double h[3][3] = {{0.8, 0.0, 0.0}, {1.5, 1.0, 0.6}, {1.2, 0.7, 0.0}};
+  for (int t = 0; t < 3; ++t) {
+    double* r = d->atom[t];
+    r[14] = h[t][0], r[15] = h[t][1], r[16] = h[t][2];
+    r[17] = 0.2, r[18] = 0.1, r[19] = 0.05;  // vh11..vh33
+    r[kCq] = 2.0 + t;
+    r[21] = t == 1 ? 1.5 : 0.0;  // avh
+    r[20] = 0.3;                  // ovh
+    r[kA1] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
+  }
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b <= a; ++b) {
+      double* br = d->bond[a * (a + 1) / 2 + b];
+      br[6] = 2.4, br[7] = 0.9;  // roo, aoo
+    }
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double* p = d->pair[G * b + a];
+      for (int l = 0; l < 3; ++l) {
+        p[4 + l] = 0.02 * (1 + l) * (a - b + 0.5);  // c1..c3
+        p[7 + l] = 2.0 + 0.2 * l;                    // d1..d3
+        p[10 + l] = 0.05 * (l + 1);                  // bh
+        p[13 + l] = 0.04 * (a + 1);                  // ch
+        p[16 + l] = 0.01 * (b + 1);                  // cvh
+        p[19 + l] = 1.8 + 0.1 * l;                   // dh
+      }
+    }
+}
+
+TEST(Mm0GeneralModel, InducedMultipoleDerivativesMatchCentralDifferences) {
+  auto d = make_model(0);
+  induction_parameters(d.get());
+  const double F[3] = {0.01, -0.015, 0.02};
+  for (int vmm : {2, 4})
+    for (int n = 4; n <= 5; ++n) {
+      d->vmm = vmm;
+      const Structure s = random_structure(n, 60 + n, 1.6);
+      testing::internal::CaptureStdout();
+      double gmax = 1.0, hmax = 1.0;
+      mm0_check_derivatives(s.x.data(), F, s.z.data(), nullptr, nullptr, nullptr, d.get(), 0, n, 0, &gmax, &hmax);
+      testing::internal::GetCapturedStdout();
+      EXPECT_LT(gmax, 1e-6) << n << " " << vmm;
+      EXPECT_LT(hmax, 1e-6) << n << " " << vmm;
+    }
+}
+
 TEST(Mm0GeneralModel, WithoutIncrementsAndAnharmonicTermsItIsTheChargeModel) {
   auto d = make_model(0);
   charge_parameters(d.get());
