@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "integrals/angular/coupling.h"
+#include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_kernels.h"
@@ -83,7 +84,10 @@ void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq,
   auto increment = [&](int32_t i, int32_t j, int32_t level) {
     const int32_t ni = size(i);
     const int32_t mm = ni * ni;
-    std::memset(&inc, 0, sizeof inc);
+    // Only the n_i x n_i leading entries of each block are used.
+    for (double* b : {inc.v, inc.v1, inc.v2, inc.gx[0], inc.gx[1], inc.gx[2], inc.g1x[0], inc.g1x[1], inc.g1x[2],
+                      inc.hx[0], inc.hx[1], inc.hx[2], inc.hx[3], inc.hx[4], inc.hx[5]})
+      std::fill(b, b + mm, 0.0);
     const int32_t ti = types[i], tj = types[j];
     const double* ai = row_of(i);
     const double* aj = row_of(j);
@@ -136,7 +140,6 @@ void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq,
           for (int s = 0; s < 6 && level >= 2; ++s) inc.hx[s][at] += sw[0] * h[4 + s];
         }
     }
-    (void)mm;
   };
   // Polarizability blocks.
   for (int32_t i = 0; i < n; ++i) {
@@ -444,29 +447,23 @@ void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq,
   if (!second) return;
   // H = explicit + M T M^T - O P^T - (O A^T + A O^T) - (O R^T + R O^T)
   //     - (M Tm^T + Tm M^T), M = P + A, P = K o by rows.
-  std::vector<double> P(nz * g, 0.0), M(nz * g), TM(nz * g, 0.0);
+  // As E + E^T with E = M (TM/2 - Tm)^T - O (P/2 + A + R)^T (products of
+  // nz x g rows through la_multiply_blocked).
+  std::vector<double> P(nz * g, 0.0), M(nz * g), TM(nz * g, 0.0), Z1(nz * g), Z2(nz * g), E(nz * nz);
   for (int64_t z = 0; z < nz; ++z) apply_k(K, Om.data() + z * g, P.data() + z * g, 1.0);
   for (int64_t k = 0; k < nz * g; ++k) M[k] = P[k] + Am[k];
-  for (int64_t z = 0; z < nz; ++z)
-    for (int64_t r = 0; r < g; ++r) {
-      double s = 0.0;
-      for (int64_t c = 0; c < g; ++c) s += T[r * g + c] * M[z * g + c];
-      TM[z * g + r] = s;
+  const int32_t rows = static_cast<int32_t>(nz), cols = static_cast<int32_t>(g);
+  if (g > 0) {
+    la_multiply_blocked(M.data(), T.data(), TM.data(), rows, cols, cols, -1, -1, -1, 1.0, 0.0);
+    for (int64_t k = 0; k < nz * g; ++k) {
+      Z1[k] = 0.5 * TM[k] - Tm[k];
+      Z2[k] = 0.5 * P[k] + Am[k] + Rm[k];
     }
-  for (int64_t a = 0; a < nz; ++a)
-    for (int64_t b = 0; b <= a; ++b) {
-      const double* ma = M.data() + a * g;
-      const double* mb = M.data() + b * g;
-      double s = 0.0;
-      for (int64_t k = 0; k < g; ++k) {
-        s += ma[k] * TM[b * g + k] - Om[a * g + k] * P[b * g + k];
-        s -= Om[a * g + k] * Am[b * g + k] + Am[a * g + k] * Om[b * g + k];
-        s -= Om[a * g + k] * Rm[b * g + k] + Rm[a * g + k] * Om[b * g + k];
-        s -= ma[k] * Tm[b * g + k] + Tm[a * g + k] * mb[k];
-      }
-      Hx[a * nz + b] += s;
-      if (a != b) Hx[b * nz + a] += s;
-    }
+    la_multiply_blocked(M.data(), Z1.data(), E.data(), rows, cols, rows, -1, 1, -1, 1.0, 0.0);
+    la_multiply_blocked(Om.data(), Z2.data(), E.data(), rows, cols, rows, -1, 1, -1, -1.0, 1.0);
+    for (int64_t a = 0; a < nz; ++a)
+      for (int64_t b = 0; b < nz; ++b) Hx[a * nz + b] += E[a * nz + b] + E[b * nz + a];
+  }
   for (int32_t a = 0; a < n; ++a)
     for (int32_t b = 0; b <= a; ++b) h_qq[mm0_packed_index(a, b)] += Hx[a * nz + b];
   for (int64_t y = 0; y < ny; ++y)

@@ -1,5 +1,6 @@
-// Speed of the MM0 variants: the general model (gradient; Hessian with the
-// dipole derivatives and polarizability) at 50, 100 and 200 atoms, the
+// Speed of the MM0 variants: the general model (induced dipoles on H and O;
+// gradient; Hessian with the dipole derivatives and polarizability) at 50,
+// 100 and 200 atoms, the
 // harmonic model Hessian at 20, 50 and 100 atoms, and the two dense steps of
 // the general model on their own: the Jacobi eigensolver of the N x N charge
 // matrix and the (3N+3) x N by N x N product through la_multiply_blocked.
@@ -36,12 +37,14 @@ std::unique_ptr<Mm0Data> model(int32_t eq) {
   std::fclose(f);
   d->eq = eq;
   d->nv = 2;
+  d->vmm = 2;
   const int G = d->type_count;
   for (int t = 0; t < 3; ++t) {
     double* r = d->atom[t];
     r[0] = -0.5 - t, r[5] = 0.1 * t, r[6] = 0.9 + 0.3 * t, r[7] = 0.02 * t, r[10] = 1.2 + 0.3 * t;
     r[2] = 1.0, r[11] = 0.9, r[12] = 0.8;
-    if (eq == kMm0HarmonicModel) r[14] = 0.5, r[15] = 0.4, r[16] = 0.3;  // polarizabilities otherwise
+    if (eq == kMm0HarmonicModel) r[14] = 0.5, r[15] = 0.4, r[16] = 0.3;
+    else if (t != 1) r[14] = 0.9, r[11] = 1.1;  // induced dipoles on H and O
     r[22] = 2.0 + 0.3 * t, r[23] = 6.0;
   }
   d->r0[0] = 1.0, d->r0[1] = 0.5, d->r0[2] = 0.0;
@@ -49,9 +52,13 @@ std::unique_ptr<Mm0Data> model(int32_t eq) {
     for (int b = 0; b < 3; ++b) {
       double* p = d->pair[G * b + a];
       p[0] = 0.9, p[1] = 0.7, p[2] = 0.02 * (a - b), p[3] = 0.03;
+      p[4] = 0.02, p[7] = 2.0, p[10] = 0.05, p[13] = 0.03, p[19] = 1.8;  // c1 d1 bh1 ch1 dh1
     }
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b <= a; ++b) d->bond[a * (a + 1) / 2 + b][9] = 2.3;
+    for (int b = 0; b <= a; ++b) {
+      double* r = d->bond[a * (a + 1) / 2 + b];
+      r[9] = 2.3, r[6] = 2.5, r[7] = 0.9;  // rq0, roo, aoo
+    }
   return d;
 }
 
