@@ -13,6 +13,7 @@
 #include "job/job.h"
 #include "job/options.h"
 #include "linalg/vector.h"
+#include "mm/mm0.h"
 #include "mm/mma.h"
 #include "molecule/output.h"
 #include "properties/analysis.h"
@@ -74,10 +75,11 @@ void run_outside_program(int32_t level, int32_t) { job_energy_external_program(l
 void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "Hessian", "Molecule"); }
 void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
 void run_mma(int32_t level, int32_t) { mm_evaluate_mma("Energy", "Gradient", "Molecule", level); }
+void run_mm0(int32_t level, int32_t) { mm0_run_theory(level, 0); }
 
 constexpr const char* kFrep = "the FREP pair potential";
 constexpr const char* kMechanics = "molecular mechanics";
-constexpr const char* kMm0 = "the MM0 model";
+constexpr const char* kMm0Parallel = "the node-parallel MM0 evaluation";
 constexpr const char* kQm = "the QM model theory";
 constexpr const char* kNddo = "the NDDO semi-empirical model";
 
@@ -92,8 +94,8 @@ constexpr ModelTheory kModelTheories[] = {
     {"MMA", run_mma, PrintRule::kWhenOn, nullptr},
     {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM", nullptr, PrintRule::kWhenOn, kMechanics},
-    {"MM0", nullptr, PrintRule::kWhenOn, kMm0},
-    {"MM0_N2", nullptr, PrintRule::kWhenOn, kMm0},
+    {"MM0", run_mm0, PrintRule::kWhenOn, nullptr},
+    {"MM0_N2", nullptr, PrintRule::kWhenOn, kMm0Parallel},
     {"QM", nullptr, PrintRule::kUnlessOff, kQm},
     {"QM_N3", nullptr, PrintRule::kWhenOn, kQm},
     {"QM_N2", nullptr, PrintRule::kWhenOn, kQm},

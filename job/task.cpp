@@ -12,6 +12,7 @@
 #include "job/engine.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
+#include "mm/mm0.h"
 #include "properties/density_fit.h"
 #include "properties/fragment_guess.h"
 #include "properties/matrix_groups.h"
@@ -29,7 +30,6 @@ constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
@@ -137,7 +137,7 @@ constexpr JobTask kTasks[] = {
     {"WALK", true, run_walk, nullptr},
     {"DYNAMICN2", true, run_dynamic_n2, nullptr},
     {"DYNAMIC1P", true, dyn_run_dynamic_1p, nullptr},
-    {"MM0DIMER", true, nullptr, kMm0},
+    {"MM0DIMER", true, mm0_task_dimer, nullptr},
     {"SADDLE", true, run_saddle, nullptr},
     {"IRC", true, run_irc, nullptr},
     {"IRC4", true, run_irc4, nullptr},

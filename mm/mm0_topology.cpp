@@ -56,7 +56,9 @@ void mm0_assign_types(int32_t* types, int32_t* charges, int32_t** lists, const i
         }
       }
     if (found < 0) {
-      std::printf("'%s'\n", names ? full : "(no type name)");
+      std::printf("\n MM0: atom %d (atomic number %d, type name '%s') matches no type of the model (give its "
+                  "type name or \"@%d\" in the type list)\n",
+                  i + 1, atomic_numbers[i], names ? full : "", atomic_numbers[i]);
       run_fatal_stop();
     }
     types[i] = found;
