@@ -163,6 +163,18 @@ namespace {
 // Largest gathered block (four rows of every term) kept on the stack.
 constexpr int kGatherSetsDoubles = 4096;
 
+// Packed Hermite entries whose total order is odd: -1.0 there, +1.0 elsewhere
+// (orders up to 22).
+constexpr int kHermiteEntries = 2304;  // at least n(22)
+struct ParitySigns {
+  double sign[kHermiteEntries];
+  constexpr ParitySigns() : sign{} {
+    for (int k = 0, i = 0; k <= 22; ++k)
+      for (; i < prim_hermite_length(k); ++i) sign[i] = k % 2 ? -1.0 : 1.0;
+  }
+};
+constexpr ParitySigns kParity;
+
 // Four doubles in one value; the helpers are always inlined, so no such
 // value crosses a call (the generic copy splits them into halves). The ABI
 // note GCC gives for them at the end of the file does not apply.
@@ -198,15 +210,21 @@ template <class V>
 }
 
 // Four rows at a time: the block's source values of every term gathered once
-// (lanes past the last row repeat row 0 and are dropped), then every vector's
-// sums. A single row keeps its values and sums in scalars.
+// (lanes past the last row repeat row 0 and are dropped), with the signs of
+// odd-order terms or rows applied as asked, then every vector's sums. A
+// single row keeps its values and sums in scalars.
 [[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
                                                     const double* coefficients, int64_t coefficient_stride,
-                                                    int sets, const int32_t* index, int count, int terms) {
+                                                    int sets, const int32_t* index, int count, int terms,
+                                                    int signs) {
   alignas(32) double G[kGatherSetsDoubles];
+  const double* sign = kParity.sign;
   if (count == 1) {
     const double* s = source + index[0];
-    for (int k = 0; k < terms; ++k) G[k] = s[index[k]];
+    if (signs == kGatherOddTerms)
+      for (int k = 0; k < terms; ++k) G[k] = s[index[k]] * sign[k];
+    else
+      for (int k = 0; k < terms; ++k) G[k] = s[index[k]];
     for (int v = 0; v < sets; ++v)
       out[v * out_stride] += gathered_sum<double>(G, 1, coefficients + v * coefficient_stride, terms);
     return;
@@ -217,10 +235,26 @@ template <class V>
     const int32_t r1 = rows > 1 ? index[i + 1] : r0;
     const int32_t r2 = rows > 2 ? index[i + 2] : r0;
     const int32_t r3 = rows > 3 ? index[i + 3] : r0;
-    for (int k = 0; k < terms; ++k) {
-      const double* s = source + index[k];
-      const Lanes v = {s[r0], s[r1], s[r2], s[r3]};
-      __builtin_memcpy(G + 4 * k, &v, sizeof v);
+    if (signs == kGatherOddTerms) {
+      for (int k = 0; k < terms; ++k) {
+        const double* s = source + index[k];
+        const Lanes v = Lanes{s[r0], s[r1], s[r2], s[r3]} * sign[k];
+        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+      }
+    } else if (signs == kGatherOddRows) {
+      const Lanes g = {sign[i], rows > 1 ? sign[i + 1] : 1.0, rows > 2 ? sign[i + 2] : 1.0,
+                       rows > 3 ? sign[i + 3] : 1.0};
+      for (int k = 0; k < terms; ++k) {
+        const double* s = source + index[k];
+        const Lanes v = Lanes{s[r0], s[r1], s[r2], s[r3]} * g;
+        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+      }
+    } else {
+      for (int k = 0; k < terms; ++k) {
+        const double* s = source + index[k];
+        const Lanes v = {s[r0], s[r1], s[r2], s[r3]};
+        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+      }
     }
     for (int v = 0; v < sets; ++v) {
       const Lanes sum = gathered_sum<Lanes>(G, 4, coefficients + v * coefficient_stride, terms);
@@ -237,35 +271,78 @@ template <class V>
 
 [[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
                                                const double* coefficients, int64_t coefficient_stride, int sets,
-                                               const int32_t* index, int count, int terms) {
-  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+                                               const int32_t* index, int count, int terms, int signs) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 
 void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
-                         int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
-  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+                         int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms,
+                         int signs) {
+  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 
-using GatherSets = void (*)(double*, int64_t, const double*, const double*, int64_t, int, const int32_t*, int, int);
+using GatherSets = void (*)(double*, int64_t, const double*, const double*, int64_t, int, const int32_t*, int, int,
+                            int);
 GatherSets gather_sets_kernel() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? gather_sets_avx2 : gather_sets_generic;
+}
+
+// prim_gather_combine of one vector with the signs applied: odd-order terms
+// through sign-changed coefficients, odd-order rows by subtracting their sums.
+void gather_one_signed(double* out, const double* source, const double* coefficients, const int32_t* index,
+                       int count, int terms, int signs) {
+  if (signs == kGatherOddTerms) {
+    double c[kHermiteEntries];
+    for (int k = 0; k < terms; ++k) c[k] = coefficients[k] * kParity.sign[k];
+    prim_gather_combine(out, source, c, index, count, terms);
+    return;
+  }
+  // rows: the plain sums into zeroed rows, then added or subtracted
+  double sums[kHermiteEntries];
+  for (int i = 0; i < count; ++i) sums[i] = 0.0;
+  prim_gather_combine(sums, source, coefficients, index, count, terms);
+  for (int i = 0; i < count; ++i) out[i] = kParity.sign[i] > 0 ? out[i] + sums[i] : out[i] - sums[i];
 }
 
 }  // namespace
 
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
                               int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
+  prim_gather_combine_sets_signed(out, out_stride, source, coefficients, coefficient_stride, sets, index, count,
+                                  terms, kGatherNoSigns);
+}
+
+void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const double* source,
+                                     const double* coefficients, int64_t coefficient_stride, int sets,
+                                     const int32_t* index, int count, int terms, int signs) {
   if (count <= 0 || sets <= 0) return;
+  if (terms == 1) {
+    // one term (of order 0): every vector adds a multiple of the same rows
+    const double* s = source + index[0];
+    for (int v = 0; v < sets; ++v) {
+      const double c = coefficients[v * coefficient_stride];
+      double* o = out + v * out_stride;
+      if (signs == kGatherOddRows)
+        for (int i = 0; i < count; ++i) o[i] += c * (s[index[i]] * kParity.sign[i]);
+      else
+        for (int i = 0; i < count; ++i) o[i] += c * s[index[i]];
+    }
+    return;
+  }
   // one vector, or one row against many terms (where the shared values save
   // less than they cost): one gather per vector
   if (sets == 1 || (count == 1 && terms > 10) || 4 * static_cast<int64_t>(terms) > kGatherSetsDoubles) {
-    for (int s = 0; s < sets; ++s)
-      prim_gather_combine(out + s * out_stride, source, coefficients + s * coefficient_stride, index, count, terms);
+    for (int s = 0; s < sets; ++s) {
+      double* o = out + s * out_stride;
+      const double* c = coefficients + s * coefficient_stride;
+      if (signs == kGatherNoSigns) prim_gather_combine(o, source, c, index, count, terms);
+      else gather_one_signed(o, source, c, index, count, terms, signs);
+    }
     return;
   }
   static const GatherSets kernel = gather_sets_kernel();
-  kernel(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms);
+  kernel(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 
 void prim_hermite_parity_flip(double* vector, int L) {

@@ -44,6 +44,17 @@ void prim_gather_combine(double* out, const double* source, const double* coeffi
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
                               int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms);
 
+// prim_gather_combine_sets with the values of odd total order sign-changed
+// as if the terms (kGatherOddTerms: the coefficient vectors) or the rows
+// (kGatherOddRows: the results) had been parity-flipped, bit for bit what
+// flipping the vectors in place, or the added sums, gives.
+constexpr int kGatherNoSigns = 0;
+constexpr int kGatherOddTerms = 1;
+constexpr int kGatherOddRows = 2;
+void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const double* source,
+                                     const double* coefficients, int64_t coefficient_stride, int sets,
+                                     const int32_t* index, int count, int terms, int signs);
+
 // Negates the entries of odd total order k <= min(L, 21) of a packed vector.
 void prim_hermite_parity_flip(double* vector, int L);
 

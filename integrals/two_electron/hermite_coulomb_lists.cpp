@@ -151,16 +151,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int64_t acc_size = static_cast<int64_t>(pass.inner_sets) * no;
   const HermiteDotBlockKernel dot_add = prim_hermite_dot_add_block_kernels[Lo];
   // A ket vector enters with its odd orders sign-changed: with the ket
-  // inner, its vectors are changed once for the whole pass (and back at the
-  // end), unless the two lists are one list, whose outer dots need them as stored.
-  const bool flip_once = pass.outer_is_bra && pass.outer != pass.inner;
-  const bool flip_each = pass.outer_is_bra && !flip_once;
-  auto flip_inner = [&]() {
-    for (int32_t ki = 0; ki < pass.inner_count; ++ki)
-      for (int s = 0; s < pass.inner_sets; ++s)
-        prim_hermite_parity_flip(pass.inner[ki].first_area + static_cast<int64_t>(s) * pass.inner_vectors * ni, Li);
-  };
-  if (flip_once) flip_inner();
+  // inner, the gather changes the signs of its odd-order terms; with the ket
+  // outer, those of the odd-order rows of the accumulators (the stored
+  // vectors are never changed).
+  const int signs = pass.outer_is_bra ? kGatherOddTerms : kGatherOddRows;
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
@@ -198,22 +192,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     for (int32_t j = 0; j < count; ++j) {
       const PrimitivePair* r = pass.inner + kept[j];
       prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-      if (flip_each)
-        for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
-      prim_gather_combine_sets(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets, tables.index, no,
-                               terms);
-      if (flip_each)
-        for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(r->first_area + s * vector_stride, Li);
+      prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets,
+                                      tables.index, no, terms, signs);
     }
-    if (!pass.outer_is_bra)
-      for (int s = 0; s < pass.inner_sets; ++s) prim_hermite_parity_flip(acc + static_cast<int64_t>(s) * no, Lo);
     // every output element takes one dot per outer record
     for (int s = pass.first; s <= pass.last; ++s)
       dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride, pass.outer_step, pass.inner_step,
               o->first_area + static_cast<int64_t>(s) * no, static_cast<int64_t>(pass.outer_vectors) * no,
               pass.outer_sets, acc, no, pass.inner_sets);
   }
-  if (flip_once) flip_inner();
 }
 
 // Runs the passes on one scratch block (Coulomb table, Boys values, the

@@ -9,8 +9,9 @@
 // 1-6 its derivatives), four per set in the second list of the magnetic
 // member. K times the vectors is the distribution. Output blocks hold the
 // value of (ket set j, bra set i) at j Sb + i, blocks one after another with
-// stride Sb Sk; the output is cleared first. Odd-order components of stored
-// vectors are sign-changed in place during a gather and restored.
+// stride Sb Sk; the output is cleared first. Odd-order components of the ket's
+// vectors enter sign-changed (the gathers apply the signs; the stored vectors
+// are only read).
 #pragma once
 
 #include <cstdint>

@@ -156,23 +156,19 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
   double q[12] = {0};
-  for (int bc = 0; bc < h; ++bc) {
+  for (int bc = 0; bc < h; ++bc)
     weighted_rows(z + bc * n, nk1, P + bc, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
-    prim_hermite_parity_flip(z + bc * n, o.Lk - 1);
-  }
   eri_clear(y, h * n);
-  prim_gather_combine_sets(y, n, R, z, n, h, index, nb, nk1);
+  prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   for (int bc = 0; bc < h; ++bc)
     dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   for (int kc = 0; kc < g; ++kc)
     weighted_rows(z + kc * n, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb),
                   h);
   eri_clear(y, g * n);
-  prim_gather_combine_sets(y, n, R, z, n, g, index, nk, nb1);
-  for (int kc = 0; kc < g; ++kc) {
-    prim_hermite_parity_flip(y + kc * n, o.Lk);
+  prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
+  for (int kc = 0; kc < g; ++kc)
     dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
-  }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
 }

@@ -86,17 +86,14 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
   const int32_t* index = x.tables.index;
   if (static_cast<int64_t>(nb) * g <= static_cast<int64_t>(nk) * h) {
     // ket first: W_kc(t) = sum_u (-1)^|u| G_kc(u) R(t + u), then dots with the bra vectors
-    for (int kc = 0; kc < g; ++kc) prim_hermite_parity_flip(ket->first_area + static_cast<int64_t>(kc) * nk, Lk);
     eri_clear(x.work, static_cast<int64_t>(g) * nb);
-    prim_gather_combine_sets(x.work, nb, R, ket->first_area, nk, g, index, nb, nk);
-    for (int kc = 0; kc < g; ++kc) prim_hermite_parity_flip(ket->first_area + static_cast<int64_t>(kc) * nk, Lk);
+    prim_gather_combine_sets_signed(x.work, nb, R, ket->first_area, nk, g, index, nb, nk, kGatherOddTerms);
     // row kc of the block: the dots of W_kc with the bra vectors
     prim_hermite_dot_block_kernels[Lb](block, h, 1, x.work, nb, g, bra->first_area, nb, h);
   } else {
     // bra first: V_bc(u) = (-1)^|u| sum_t E_bc(t) R(u + t), then dots with the ket vectors
     eri_clear(x.work, static_cast<int64_t>(h) * nk);
-    prim_gather_combine_sets(x.work, nk, R, bra->first_area, nb, h, index, nk, nb);
-    for (int bc = 0; bc < h; ++bc) prim_hermite_parity_flip(x.work + static_cast<int64_t>(bc) * nk, Lk);
+    prim_gather_combine_sets_signed(x.work, nk, R, bra->first_area, nb, h, index, nk, nb, kGatherOddRows);
     // row kc of the block: the dots of the ket vector G_kc with every V_bc
     prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }

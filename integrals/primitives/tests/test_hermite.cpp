@@ -304,6 +304,40 @@ TEST(HermiteVectors, GatherCombineSetsEqualSingleGathers) {
       }
 }
 
+// The signed gathers equal flipping the coefficient vectors in place before
+// the gather (odd terms), or gathering into cleared rows and flipping them
+// after (odd rows), bit for bit; the coefficient vectors are left unchanged.
+TEST(HermiteVectors, SignedGathersEqualFlippedVectors) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> src(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) src[i] = std::sin(0.41 * i) - 0.02 * (i % 13);
+  constexpr int kStride = 130;
+  for (int Lc = 0; Lc <= 7; ++Lc)
+    for (int Lt = 0; Lt <= 7; ++Lt)
+      for (int sets : {1, 2, 5})
+        for (int signs : {kGatherOddTerms, kGatherOddRows}) {
+          const int count = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+          const int64_t out_stride = count + 1;
+          std::vector<double> coef(sets * kStride);
+          for (size_t k = 0; k < coef.size(); ++k) coef[k] = std::cos(0.61 * static_cast<double>(k)) + 0.01;
+          const std::vector<double> kept = coef;
+          std::vector<double> fast(sets * out_stride, 0.0), plain(sets * out_stride, 0.0);
+          prim_gather_combine_sets_signed(fast.data(), out_stride, src.data(), coef.data(), kStride, sets, hidx,
+                                          count, terms, signs);
+          ASSERT_EQ(coef, kept);
+          if (signs == kGatherOddTerms)
+            for (int s = 0; s < sets; ++s) prim_hermite_parity_flip(coef.data() + s * kStride, Lt);
+          for (int s = 0; s < sets; ++s)
+            prim_gather_combine(plain.data() + s * out_stride, src.data(), coef.data() + s * kStride, hidx, count,
+                                terms);
+          if (signs == kGatherOddRows)
+            for (int s = 0; s < sets; ++s) prim_hermite_parity_flip(plain.data() + s * out_stride, Lc);
+          for (size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ(fast[i], plain[i]) << Lc << " " << Lt << " " << sets << " " << signs << " " << i;
+        }
+}
+
 TEST(HermiteVectors, ParityFlip) {
   std::vector<double> v(2400), w;
   for (int i = 0; i < 2400; ++i) v[i] = i + 1.5;
