@@ -146,9 +146,20 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
                           int32_t column_stride, int32_t layout, int32_t first_column,
                           int32_t first_row, int32_t columns, int32_t rows, int32_t padded) {
   if (layout == -1 && columns > 0) {
-    // Columns one after another: read each stored column contiguously (it
-    // becomes a buffer column), instead of one strided element per line.
-    for (int32_t c = 0; c < columns; ++c) {
+    // Columns read contiguously (each becomes a buffer column), eight at a
+    // time so that every buffer row takes a whole cache line per pass
+    // rather than one strided element.
+    int32_t c0 = 0;
+    for (; c0 + 8 <= columns; c0 += 8) {
+      const double* src[8];
+      for (int32_t q = 0; q < 8; ++q)
+        src[q] = M + static_cast<int64_t>(first_column + c0 + q) * column_stride + first_row;
+      for (int32_t r = 0; r < rows; ++r) {
+        double* dst = buffer + static_cast<int64_t>(r) * padded + c0;
+        for (int32_t q = 0; q < 8; ++q) dst[q] = src[q][r];
+      }
+    }
+    for (int32_t c = c0; c < columns; ++c) {
       const double* src = M + static_cast<int64_t>(first_column + c) * column_stride + first_row;
       for (int32_t r = 0; r < rows; ++r) buffer[static_cast<int64_t>(r) * padded + c] = src[r];
     }
