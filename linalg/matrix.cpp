@@ -167,6 +167,25 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
       for (int32_t l = columns; l < padded; ++l) buffer[static_cast<int64_t>(r) * padded + l] = 0.0;
     return;
   }
+  if (layout == 0 && columns > 0) {
+    // Packed symmetric: the part of row R left of the diagonal is contiguous
+    // in the triangle, the rest is read down column R.
+    for (int32_t r = 0; r < rows; ++r) {
+      double* row = buffer + static_cast<int64_t>(r) * padded;
+      const int64_t R = first_row + r;
+      const double* lower = M + R * (R + 1) / 2 + first_column;
+      int32_t c = 0;
+      const int64_t left = R - first_column + 1;
+      const int32_t split = left < 0 ? 0 : (left < columns ? static_cast<int32_t>(left) : columns);
+      for (; c < split; ++c) row[c] = lower[c];
+      for (; c < columns; ++c) {
+        const int64_t C = first_column + c;
+        row[c] = M[C * (C + 1) / 2 + R];
+      }
+      for (int32_t l = columns; l < padded; ++l) row[l] = 0.0;
+    }
+    return;
+  }
   // One row at a time, so that each buffer row can be padded; a row-by-row
   // read sets the same diagonal zeros as a read of the whole block.
   for (int32_t r = 0; r < rows; ++r) {
