@@ -117,38 +117,14 @@ void ten_gradient_pair_record_index(const char* G, const char* H, const char* Y,
 
 // ------------------------------------------------------------ back-transformations
 
-namespace {
-
-// The common frame: the coefficient block (N x count) on every node; each
-// owned G slice read, the H slice read when it accumulates (otherwise it is
-// only written), `step` and the H slice written.
-template <class Step>
-void back_slices(const char* G, const char* H, const char* C, int32_t N, int32_t first,
-                 int32_t count, int32_t d, int64_t SG, int64_t SH, int64_t stage, bool acc,
-                 Step step) {
-  const int64_t NC = int64_t{N} * count;
-  Scratch pool({NC, SG, SH, stage});
-  double* c = pool.take(NC);
-  double* g = pool.take(SG);
-  double* h = pool.take(SH);
-  double* t = pool.take(stage);
-  read_coefficients(C, c, N, first, count);
-  for (int32_t i = node(); i < d; i += nodes()) {
-    read_slice(G, g, SG, i);
-    if (acc) read_slice(H, h, SH, i);
-    step(g, c, h, t, acc ? 1.0 : 0.0);
-    write_slice(H, h, SH, i);
-  }
-}
-
-}  // namespace
 
 void ten_backtransform_block_first_index(const char* G, const char* H, const char* C, int32_t N,
                                          int32_t first, int32_t n, int32_t m, int32_t b,
                                          int32_t d, int32_t acc) {
   const int64_t nm = int64_t{n} * m, Nm = int64_t{N} * m;
-  back_slices(G, H, C, N, first, n, d, nm * b, Nm * b, 0, acc != 0,
-              [&](const double* g, const double* c, double* h, double*, double beta) {
+  each_slice(H, G, C, N, first, n, d, nm * b, Nm * b, 0, acc != 0,
+              [&](const double* g, const double* c, double* h, double*) {
+                const double beta = acc ? 1.0 : 0.0;
                 gemm(c, g, h, N, n, m * b, 1, 1, 1, 1.0, beta);
               });
 }
@@ -157,8 +133,8 @@ void ten_backsubtract_block_first_index_transposed(const char* G, const char* H,
                                                    int32_t N, int32_t first, int32_t n,
                                                    int32_t m, int32_t b, int32_t d) {
   const int64_t nm = int64_t{n} * m, Nn = int64_t{N} * n;
-  back_slices(G, H, C, N, first, m, d, nm * b, Nn * b, 0, true,
-              [&](const double* g, const double* c, double* h, double*, double) {
+  each_slice(H, G, C, N, first, m, d, nm * b, Nn * b, 0, true,
+              [&](const double* g, const double* c, double* h, double*) {
                 for (int32_t j = 0; j < b; ++j) gemm(c, g + j * nm, h + j * Nn, N, m, n, 1, -1, 1, -1.0, 1.0);
               });
 }
@@ -167,8 +143,9 @@ void ten_backtransform_block_second_index(const char* G, const char* H, const ch
                                           int32_t first, int32_t n, int32_t b, int32_t d,
                                           int32_t acc) {
   const int64_t Nn = int64_t{N} * n, NN = int64_t{N} * N;
-  back_slices(G, H, C, N, first, n, d, Nn * b, NN * b, 0, acc != 0,
-              [&](const double* g, const double* c, double* h, double*, double beta) {
+  each_slice(H, G, C, N, first, n, d, Nn * b, NN * b, 0, acc != 0,
+              [&](const double* g, const double* c, double* h, double*) {
+                const double beta = acc ? 1.0 : 0.0;
                 for (int32_t j = 0; j < b; ++j) gemm(g + j * Nn, c, h + j * NN, N, n, N, 1, -1, 1, 1.0, beta);
               });
 }
@@ -177,8 +154,9 @@ void ten_backtransform_packed_pair_index_blockwise(const char* G, const char* H,
                                                    int32_t N, int32_t first, int32_t n,
                                                    int32_t b, int32_t d, int32_t acc) {
   const int64_t Nn = int64_t{N} * n, P = packed_size(N);
-  back_slices(G, H, C, N, first, n, d, Nn * b, P * b, 0, acc != 0,
-              [&](const double* g, const double* c, double* h, double*, double beta) {
+  each_slice(H, G, C, N, first, n, d, Nn * b, P * b, 0, acc != 0,
+              [&](const double* g, const double* c, double* h, double*) {
+                const double beta = acc ? 1.0 : 0.0;
                 for (int32_t j = 0; j < b; ++j) {
                   gemm(c, g + j * Nn, h + j * P, N, n, N, 1, -1, 0, 0.5, beta);
                   gemm(g + j * Nn, c, h + j * P, N, n, N, 1, -1, 0, 0.5, 1.0);
@@ -190,8 +168,9 @@ void ten_backtransform_packed_pair_index_general(const char* G, const char* H, c
                                                  int32_t N, int32_t first, int32_t b, int32_t n,
                                                  int32_t d, int32_t acc) {
   const int64_t Nn = int64_t{N} * n, Nb = int64_t{N} * b, P = packed_size(N);
-  back_slices(G, H, C, N, first, n, d, Nb * n, P * b, Nn, acc != 0,
-              [&](const double* g, const double* c, double* h, double* t, double beta) {
+  each_slice(H, G, C, N, first, n, d, Nb * n, P * b, Nn, acc != 0,
+              [&](const double* g, const double* c, double* h, double* t) {
+                const double beta = acc ? 1.0 : 0.0;
                 for (int32_t j = 0; j < b; ++j) {
                   gather_column(t, g, N, b, n, j);
                   gemm(t, c, h + j * P, N, n, N, 1, -1, 0, 0.5, beta);
@@ -208,8 +187,9 @@ void ten_backtransform_packed_pair_index(const char* G, const char* H, const cha
 void ten_backtransform_pair_record_index(const char* G, const char* H, const char* C, int32_t N,
                                          int32_t first, int32_t n, int32_t d, int32_t acc) {
   const int64_t P = packed_size(N);
-  back_slices(G, H, C, N, first, n, d, P * n, P * N, 0, acc != 0,
-              [&](const double* g, const double* c, double* h, double*, double beta) {
+  each_slice(H, G, C, N, first, n, d, P * n, P * N, 0, acc != 0,
+              [&](const double* g, const double* c, double* h, double*) {
+                const double beta = acc ? 1.0 : 0.0;
                 gemm(g, c, h, static_cast<int32_t>(P), n, N, 1, -1, 1, 1.0, beta);
               });
 }

@@ -64,31 +64,6 @@ void ten_extract_diagonal(const char* Z, const char* X, int32_t n) {
 
 // ------------------------------------------------------------ distributed
 
-namespace {
-
-// The common frame of the distributed kernels: the coefficient block on
-// every node, then each owned slice of X read, turned into a slice of Z by
-// `step` and written.  `stage` doubles of staging are passed to `step`.
-template <class Step>
-void each_slice(const char* Z, const char* X, const char* C, int32_t N, int32_t first,
-                int32_t count, int32_t d, int64_t SX, int64_t SZ, int64_t stage, bool read_z,
-                Step step) {
-  const int64_t NC = int64_t{N} * count;
-  Scratch pool({NC, SX, SZ, stage});
-  double* c = pool.take(NC);
-  double* x = pool.take(SX);
-  double* z = pool.take(SZ);
-  double* t = pool.take(stage);
-  read_coefficients(C, c, N, first, count);
-  for (int32_t i = node(); i < d; i += nodes()) {
-    read_slice(X, x, SX, i);
-    if (read_z) read_slice(Z, z, SZ, i);
-    step(x, c, z, t);
-    write_slice(Z, z, SZ, i);
-  }
-}
-
-}  // namespace
 
 void ten_transform_packed_pair_index_general(const char* Z, const char* X, const char* C,
                                              int32_t N, int32_t first, int32_t b, int32_t count,

@@ -174,6 +174,12 @@ Outcome subtract_transposed(int32_t d) {
 
 // ------------------------------------------------------------ gradients
 
+// Y0 with `add` added to its columns from kFirst.
+std::vector<double> added_to_block(std::vector<double> y0, const std::vector<double>& add) {
+  for (size_t k = 0; k < add.size(); ++k) y0[kN * kFirst + k] += add[k];
+  return y0;
+}
+
 Outcome grad_first_index(int32_t d) {
   Env e(letters(d));
   e.rec("Y", "nM", false);
@@ -181,9 +187,7 @@ Outcome grad_first_index(int32_t d) {
   e.rec("H", "nqji");
   const std::vector<double> y0 = e.get("Y").v;
   ten_gradient_block_first_index("G", "H", "Y", kN, kFirst, kCount, kCols, kBlocks, d);
-  std::vector<double> want = y0, add = e.sum("np", {{1.0, {e.f("H", "nqji"), e.f("G", "pqji")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("np", {{1.0, {e.f("H", "nqji"), e.f("G", "pqji")}}}))};
 }
 
 Outcome grad_first_transposed(int32_t d) {
@@ -193,9 +197,7 @@ Outcome grad_first_transposed(int32_t d) {
   e.rec("H", "npji");
   const std::vector<double> y0 = e.get("Y").v;
   ten_gradient_block_first_index_transposed("G", "H", "Y", kN, kFirst, kCount, kCols, kBlocks, d);
-  std::vector<double> want = y0, add = e.sum("nq", {{-1.0, {e.f("H", "npji"), e.f("G", "pqji")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("nq", {{-1.0, {e.f("H", "npji"), e.f("G", "pqji")}}}))};
 }
 
 Outcome grad_second_index(int32_t d) {
@@ -205,9 +207,7 @@ Outcome grad_second_index(int32_t d) {
   e.rec("H", "nlji");
   const std::vector<double> y0 = e.get("Y").v;
   ten_gradient_block_second_index("G", "H", "Y", kN, kFirst, kCount, kBlocks, d);
-  std::vector<double> want = y0, add = e.sum("lp", {{1.0, {e.f("H", "nlji"), e.f("G", "npji")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("lp", {{1.0, {e.f("H", "nlji"), e.f("G", "npji")}}}))};
 }
 
 Outcome grad_packed_blockwise(int32_t d) {
@@ -218,9 +218,7 @@ Outcome grad_packed_blockwise(int32_t d) {
   expanded(e, "H", "nvji");
   const std::vector<double> y0 = e.get("Y").v;
   ten_gradient_packed_pair_index_blockwise("G", "H", "Y", kN, kFirst, kCount, kBlocks, d);
-  std::vector<double> want = y0, add = e.sum("np", {{1.0, {e.f("Hf", "nvji"), e.f("G", "vpji")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("np", {{1.0, {e.f("Hf", "nvji"), e.f("G", "vpji")}}}))};
 }
 
 Outcome grad_packed_general(int32_t d, bool all_blocks) {
@@ -233,10 +231,7 @@ Outcome grad_packed_general(int32_t d, bool all_blocks) {
   const std::vector<double> y0 = e.get("Y").v;
   if (all_blocks) ten_gradient_packed_pair_index("G", "H", "Y", kN, kFirst, kCount, d);
   else ten_gradient_packed_pair_index_general("G", "H", "Y", kN, kFirst, kBlocks, kCount, d);
-  std::vector<double> want = y0,
-                      add = e.sum("np", {{1.0, {e.f("Hf", "nv" + b + "i"), e.f("G", "v" + b + "pi")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("np", {{1.0, {e.f("Hf", "nv" + b + "i"), e.f("G", "v" + b + "pi")}}}))};
 }
 
 Outcome grad_pair_record(int32_t d) {
@@ -248,9 +243,7 @@ Outcome grad_pair_record(int32_t d) {
   expanded(e, "H", "nvli");
   const std::vector<double> y0 = e.get("Y").v;
   ten_gradient_pair_record_index("G", "H", "Y", kN, kFirst, kCount, d);
-  std::vector<double> want = y0, add = e.sum("lp", {{1.0, {e.f("Hf", "nvli"), e.f("Gf", "nvpi")}}});
-  for (size_t k = 0; k < add.size(); ++k) want[kN * kFirst + k] += add[k];
-  return {e.read("Y"), want};
+  return {e.read("Y"), added_to_block(y0, e.sum("lp", {{1.0, {e.f("Hf", "nvli"), e.f("Gf", "nvpi")}}}))};
 }
 
 // ------------------------------------------------------------ back-transformations
