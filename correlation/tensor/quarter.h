@@ -140,4 +140,32 @@ void ten_backtransform_matrix_block(const char* Z, const char* C, const char* D,
                                     double beta, int32_t N, int32_t first1, int32_t first2,
                                     int32_t m, int32_t n);
 
+// ======================= doubles records to and from basis-function pairs
+// X (Nv1,Nv2,No1,No2) and the pair record (N,N,No1,No2), distributed alike;
+// C1_v, C2_v the virtual columns of C1 from Nc+No1 and of C2 from Nc+No2.
+// Z(mu,nu,j,i) = sum_ab C1(mu,a) X(a,b,j,i) C2(nu,b), Z overwritten.
+void ten_transform_vvoo_to_ao(const char* X, const char* Z, const char* C, int32_t N, int32_t Nc,
+                              int32_t No, int32_t Nv);
+void ten_transform_vvoo_to_ao_open(const char* X, const char* Z, const char* C1, const char* C2,
+                                   int32_t N, int32_t Nc, int32_t No1, int32_t No2, int32_t Nv1,
+                                   int32_t Nv2);
+// Z(a,b,j,i) += sum_mu,nu C1(mu,a) X(mu,nu,j,i) C2(nu,b).
+void ten_transform_vvoo_from_ao(const char* Z, const char* X, const char* C, int32_t N, int32_t Nc,
+                                int32_t No, int32_t Nv);
+void ten_transform_vvoo_from_ao_open(const char* Z, const char* X, const char* C1, const char* C2,
+                                     int32_t N, int32_t Nc, int32_t No1, int32_t No2, int32_t Nv1,
+                                     int32_t Nv2);
+// The virtual columns of W (N x N, replicated):
+// W(mu,a) += scale sum_ji sum_b [(A_ji C_v)(mu,b) X~(a,b,j,i) + (A_ji^T C_v)(mu,b) X~(b,a,j,i)],
+// X~ = 2X - X^T per block.
+void ten_contract_nnoo_vvoo_nv(const char* X, const char* A, const char* C, const char* W,
+                               double scale, int32_t N, int32_t Nc, int32_t No, int32_t Nv);
+// W1(mu,a) += scale sum (A_ji C2_v)(mu,b) X(a,b,j,i); W2(mu,b) += scale sum
+// (A_ji^T C1_v)(mu,a) X(a,b,j,i); mixed 0 (a same-spin block, C1 = C2, W1 =
+// W2 passed twice): both terms into W1, W2 untouched.
+void ten_contract_nnoo_vvoo_nv_open(const char* X, const char* A, const char* C1, const char* C2,
+                                    const char* W1, const char* W2, double scale, int32_t N,
+                                    int32_t Nc, int32_t No1, int32_t No2, int32_t Nv1, int32_t Nv2,
+                                    int32_t mixed);
+
 }  // namespace kelvane

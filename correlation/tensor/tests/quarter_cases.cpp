@@ -410,6 +410,111 @@ Outcome lower_triangle() {
   return {got, want};
 }
 
+// ------------------------------------------------------------ doubles records and basis-function pairs
+// N = 5, eight orbitals: Nc = 1; open shell No1 = 3 (j), No2 = 2 (i), Nv1 = 3
+// (a), Nv2 = 2 (b); closed shell No = 2, Nv = 3 (j, i, a and b of those sizes).
+constexpr int32_t kNc = 1;
+
+Extents pair_letters(bool open) {
+  return {{'n', kN}, {'v', kN}, {'M', 8}, {'j', open ? 3 : 2}, {'i', 2}, {'a', 3}, {'b', open ? 2 : 3}};
+}
+
+// Columns from..from+count-1 of a coefficient record, for the reference.
+Record& columns(Env& e, const std::string& name, const std::string& source, int32_t from, const std::string& idx) {
+  Record& r = e.rec(name, idx, false);
+  const std::vector<double>& c = e.get(source).v;
+  std::copy(c.begin() + kN * from, c.begin() + kN * from + static_cast<int64_t>(r.v.size()), r.v.begin());
+  return r;
+}
+
+Outcome to_ao(bool open) {
+  Env e(pair_letters(open));
+  e.rec("C1", "nM", false);
+  e.rec("C2", "nM", false);
+  e.rec("X", "abji");
+  e.rec("Z", "nvji", true, 2);
+  const int32_t No1 = open ? 3 : 2, No2 = 2, Nv1 = 3, Nv2 = open ? 2 : 3;
+  columns(e, "C1v", "C1", kNc + No1, "na");
+  columns(e, "C2v", open ? "C2" : "C1", kNc + No2, "vb");
+  if (open) ten_transform_vvoo_to_ao_open("X", "Z", "C1", "C2", kN, kNc, No1, No2, Nv1, Nv2);
+  else ten_transform_vvoo_to_ao("X", "Z", "C1", kN, kNc, No1, Nv1);
+  return {e.read("Z"), e.sum("nvji", {{1.0, {e.f("C1v", "na"), e.f("X", "abji"), e.f("C2v", "vb")}}})};
+}
+
+Outcome from_ao(bool open) {
+  Env e(pair_letters(open));
+  e.rec("C1", "nM", false);
+  e.rec("C2", "nM", false);
+  e.rec("X", "nvji");
+  e.rec("Z", "abji");
+  const std::vector<double> z0 = e.get("Z").v;
+  const int32_t No1 = open ? 3 : 2, No2 = 2, Nv1 = 3, Nv2 = open ? 2 : 3;
+  columns(e, "C1v", "C1", kNc + No1, "na");
+  columns(e, "C2v", open ? "C2" : "C1", kNc + No2, "vb");
+  if (open) ten_transform_vvoo_from_ao_open("Z", "X", "C1", "C2", kN, kNc, No1, No2, Nv1, Nv2);
+  else ten_transform_vvoo_from_ao("Z", "X", "C1", kN, kNc, No1, Nv1);
+  return {e.read("Z"),
+          plus(1.0, z0, e.sum("abji", {{1.0, {e.f("C1v", "na"), e.f("X", "nvji"), e.f("C2v", "vb")}}}))};
+}
+
+// W's virtual columns (from `from`) with `add` (N x count) added.
+std::vector<double> added_from(std::vector<double> w, int32_t from, const std::vector<double>& add) {
+  for (size_t k = 0; k < add.size(); ++k) w[kN * from + k] += add[k];
+  return w;
+}
+
+Outcome contract_closed() {
+  Env e(pair_letters(false));
+  e.rec("C", "nM", false);
+  e.rec("W", "nM", false);
+  e.rec("X", "abji");
+  e.rec("A", "nvji");
+  const std::vector<double> w0 = e.get("W").v;
+  columns(e, "Cv", "C", kNc + 2, "vb");
+  ten_contract_nnoo_vvoo_nv("X", "A", "C", "W", 0.7, kN, kNc, 2, 3);
+  // X~(a,b) = 2X(a,b) - X(b,a); the second term uses X~(b,a).
+  const std::vector<double> add =
+      e.sum("na", {{1.4, {e.f("A", "nvji"), e.f("Cv", "vb"), e.f("X", "abji")}},
+                   {-0.7, {e.f("A", "nvji"), e.f("Cv", "vb"), e.f("X", "baji")}},
+                   {1.4, {e.f("A", "vnji"), e.f("Cv", "vb"), e.f("X", "baji")}},
+                   {-0.7, {e.f("A", "vnji"), e.f("Cv", "vb"), e.f("X", "abji")}}});
+  return {e.read("W"), added_from(w0, kNc + 2, add)};
+}
+
+Outcome contract_open(bool mixed) {
+  Env e(pair_letters(mixed));
+  e.rec("C1", "nM", false);
+  e.rec("C2", "nM", false);
+  e.rec("W1", "nM", false);
+  e.rec("W2", "nM", false);
+  e.rec("X", "abji");
+  e.rec("A", "nvji");
+  const std::vector<double> w1 = e.get("W1").v, w2 = e.get("W2").v;
+  const int32_t No1 = mixed ? 3 : 2, No2 = 2, Nv1 = 3, Nv2 = mixed ? 2 : 3;
+  const char* C2 = mixed ? "C2" : "C1";
+  columns(e, "C1v", "C1", kNc + No1, "va");
+  columns(e, "C2v", C2, kNc + No2, "vb");
+  ten_contract_nnoo_vvoo_nv_open("X", "A", "C1", C2, "W1", mixed ? "W2" : "W1", 0.6, kN, kNc, No1, No2, Nv1, Nv2,
+                                 mixed ? 1 : 0);
+  const std::vector<double> first = e.sum("na", {{0.6, {e.f("A", "nvji"), e.f("C2v", "vb"), e.f("X", "abji")}}});
+  if (!mixed) {
+    // Both terms into W1 (b runs over the same virtual range as a); W2 untouched.
+    const std::vector<double> second =
+        e.sum("na", {{0.6, {e.f("A", "vnji"), e.f("C2v", "vb"), e.f("X", "baji")}}});
+    std::vector<double> got = e.read("W1"), w2_now = e.read("W2");
+    got.insert(got.end(), w2_now.begin(), w2_now.end());
+    std::vector<double> want = added_from(added_from(w1, kNc + No1, first), kNc + No1, second);
+    want.insert(want.end(), w2.begin(), w2.end());
+    return {got, want};
+  }
+  const std::vector<double> second = e.sum("nb", {{0.6, {e.f("A", "vnji"), e.f("C1v", "va"), e.f("X", "abji")}}});
+  std::vector<double> got = e.read("W1"), w2_now = e.read("W2");
+  got.insert(got.end(), w2_now.begin(), w2_now.end());
+  std::vector<double> want = added_from(w1, kNc + No1, first), want2 = added_from(w2, kNc + No2, second);
+  want.insert(want.end(), want2.begin(), want2.end());
+  return {got, want};
+}
+
 }  // namespace
 
 const std::vector<KernelCase>& quarter_cases() {
@@ -451,6 +556,13 @@ const std::vector<KernelCase>& quarter_cases() {
       {"q_pack_8fold_n1", [] { return pack_roundtrip(1); }},
       {"q_pack_8fold_n3", [] { return pack_roundtrip(3); }},
       {"q_lower_triangle", [] { return lower_triangle(); }},
+      {"q_vvoo_to_ao", [] { return to_ao(false); }},
+      {"q_vvoo_to_ao_open", [] { return to_ao(true); }},
+      {"q_vvoo_from_ao", [] { return from_ao(false); }},
+      {"q_vvoo_from_ao_open", [] { return from_ao(true); }},
+      {"q_nnoo_vvoo_nv", [] { return contract_closed(); }},
+      {"q_nnoo_vvoo_nv_same_spin", [] { return contract_open(false); }},
+      {"q_nnoo_vvoo_nv_mixed", [] { return contract_open(true); }},
   };
   return cases;
 }

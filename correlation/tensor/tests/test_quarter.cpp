@@ -20,6 +20,7 @@ namespace {
 using tensor_test::Env;
 using tensor_test::Extents;
 using tensor_test::fresh_store;
+using tensor_test::Record;
 
 TEST(TensorQuarter, EveryKernelMatchesTheIndexLoopSum) {
   for (const auto& c : tensor_test::quarter_cases()) {
@@ -180,6 +181,27 @@ TEST(TensorQuarter, GradientKernelsAreCoefficientDerivatives) {
         EXPECT_EQ(y[k], 0.0) << gp.name;
       }
   }
+}
+
+// A doubles block taken to basis-function pairs and back returns unchanged
+// when the virtual columns are orthonormal (a reflection's columns here).
+TEST(TensorQuarter, DoublesToBasisFunctionPairsAndBack) {
+  fresh_store();
+  const int32_t nf = 5, nc = 1, no = 2, nv = 2;
+  Env e({{'n', nf}, {'v', nf}, {'a', nv}, {'b', nv}, {'j', no}, {'i', no}, {'M', nf}});
+  Record& c = e.rec("C", "nM", false);
+  const double u[nf] = {0.3, -0.5, 0.2, 0.7, -0.1};
+  double uu = 0;
+  for (double x : u) uu += x * x;
+  for (int32_t r = 0; r < nf; ++r)
+    for (int32_t q = 0; q < nf; ++q) c.v[q * nf + r] = (r == q ? 1.0 : 0.0) - 2 * u[r] * u[q] / uu;
+  if (run_state.master) rec_write("C", 0, c.v.data(), 8 * nf * nf);
+  e.rec("X", "abji");
+  e.rec("P", "nvji", true, 2);
+  e.rec("Z", "abji", true, 1);
+  ten_transform_vvoo_to_ao("X", "P", "C", nf, nc, no, nv);
+  ten_transform_vvoo_from_ao("Z", "P", "C", nf, nc, no, nv);
+  EXPECT_LT(Env::error(e.read("Z"), e.get("X").v), 1e-14);
 }
 
 // Antisymmetric blocks need count = m: a message naming the kernel and the
