@@ -146,14 +146,44 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
                           int32_t column_stride, int32_t layout, int32_t first_column,
                           int32_t first_row, int32_t columns, int32_t rows, int32_t padded) {
   if (layout == -1 && columns > 0) {
-    // Columns one after another: read each stored column contiguously (it
-    // becomes a buffer column), instead of one strided element per line.
-    for (int32_t c = 0; c < columns; ++c) {
+    // Columns read contiguously (each becomes a buffer column), eight at a
+    // time so that every buffer row takes a whole cache line per pass
+    // rather than one strided element.
+    int32_t c0 = 0;
+    for (; c0 + 8 <= columns; c0 += 8) {
+      const double* src[8];
+      for (int32_t q = 0; q < 8; ++q)
+        src[q] = M + static_cast<int64_t>(first_column + c0 + q) * column_stride + first_row;
+      for (int32_t r = 0; r < rows; ++r) {
+        double* dst = buffer + static_cast<int64_t>(r) * padded + c0;
+        for (int32_t q = 0; q < 8; ++q) dst[q] = src[q][r];
+      }
+    }
+    for (int32_t c = c0; c < columns; ++c) {
       const double* src = M + static_cast<int64_t>(first_column + c) * column_stride + first_row;
       for (int32_t r = 0; r < rows; ++r) buffer[static_cast<int64_t>(r) * padded + c] = src[r];
     }
     for (int32_t r = 0; r < rows; ++r)
       for (int32_t l = columns; l < padded; ++l) buffer[static_cast<int64_t>(r) * padded + l] = 0.0;
+    return;
+  }
+  if (layout == 0 && columns > 0) {
+    // Packed symmetric: the part of row R left of the diagonal is contiguous
+    // in the triangle, the rest is read down column R.
+    for (int32_t r = 0; r < rows; ++r) {
+      double* row = buffer + static_cast<int64_t>(r) * padded;
+      const int64_t R = first_row + r;
+      const double* lower = M + R * (R + 1) / 2 + first_column;
+      int32_t c = 0;
+      const int64_t left = R - first_column + 1;
+      const int32_t split = left < 0 ? 0 : (left < columns ? static_cast<int32_t>(left) : columns);
+      for (; c < split; ++c) row[c] = lower[c];
+      for (; c < columns; ++c) {
+        const int64_t C = first_column + c;
+        row[c] = M[C * (C + 1) / 2 + R];
+      }
+      for (int32_t l = columns; l < padded; ++l) row[l] = 0.0;
+    }
     return;
   }
   // One row at a time, so that each buffer row can be padded; a row-by-row

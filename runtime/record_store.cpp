@@ -344,6 +344,22 @@ void rec_read(const char* name, int64_t offset, void* buffer, int64_t length) {
   access(r, name, offset, buffer, length, false);
 }
 
+const void* rec_view(const char* name, int64_t offset, int64_t length) {
+  int32_t r = find(name);
+  if (r < 0) {
+    std::printf("\n%d: read '%s'\n", run_state.node, name);
+    run_fatal_stop();
+  }
+  if (offset < 0) offset = store.positions[r];
+  int64_t end = store.starts[r + 1];
+  if (offset < 0 || length < 0 || offset > end - store.starts[r] - length)
+    fail_range("\n%d: read  %s(%lld:%lld)\n", name, offset, length);
+  if (!store.in_memory) return nullptr;
+  store.positions[r] = offset + length;
+  store.bytes_read += length;
+  return store.memory + store.starts[r] + offset;
+}
+
 void rec_allocate(const char* name, int64_t bytes) {
   int32_t r = find(name);
   if (store.count >= kMaxRecords - 1) {

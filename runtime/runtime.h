@@ -68,6 +68,11 @@ inline void mem_release(void* block) { mem_hook(block, 0, -1); }
 // ---------------------------------------------------------------- record store
 void rec_write(const char* name, int64_t offset, const void* buffer, int64_t length);
 void rec_read(const char* name, int64_t offset, void* buffer, int64_t length);
+// Where `length` bytes of record `name` from byte `offset` lie when the store
+// is held in memory, for reading large records in place; nullptr when the
+// store is a set of files (read a copy then).  Checked like rec_read and
+// counted as read; valid until the store is closed.
+const void* rec_view(const char* name, int64_t offset, int64_t length);
 void rec_allocate(const char* name, int64_t bytes);
 void rec_free(const char* name);
 int32_t rec_exists(const char* name);

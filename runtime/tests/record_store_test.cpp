@@ -118,6 +118,26 @@ TEST_P(RecordStoreTest, ReadStopsExactlyAtTheRecordEnd) {
   EXPECT_EQ(fatal_output([&] { rec_read("zz", 0, buf, 1); }), "\n0: read 'zz'\n");
 }
 
+// A view is the record's bytes in place in a memory store, nothing in a
+// file store; its range is checked like a read.
+TEST_P(RecordStoreTest, ViewShowsTheBytesInPlaceInMemoryOnly) {
+  std::vector<char> data = pattern(40, 3);
+  rec_write("a", 0, data.data(), 40);
+  rec_write("b", 0, data.data(), 8);
+  const char* v = static_cast<const char*>(rec_view("a", 8, 32));
+  if (files()) {
+    EXPECT_EQ(v, nullptr);
+  } else {
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::memcmp(v, data.data() + 8, 32), 0);
+    char x = 'q';
+    rec_write("a", 8, &x, 1);
+    EXPECT_EQ(v[0], 'q');
+  }
+  EXPECT_EQ(fatal_output([&] { rec_view("a", 8, 33); }), "\n0: read  a(8:41)\n");
+  EXPECT_EQ(fatal_output([&] { rec_view("zz", 0, 1); }), "\n0: read 'zz'\n");
+}
+
 TEST_P(RecordStoreTest, OnlyTheNewestRecordChangesSizeOrIsFreed) {
   char buf[100] = {};
   rec_write("old", 0, buf, 100);

@@ -65,20 +65,25 @@ void run_algebra(int32_t No) {
   ten_print_amplitude_histogram("T", 0, No, 4);
 }
 
-}  // namespace
-
-void run_tensor() {
-  for (const auto& c : tensor_test::kernel_cases()) {
+// Every case of a table; each run also checks itself against the index-loop sum.
+void run_cases(const std::vector<tensor_test::KernelCase>& cases) {
+  for (const auto& c : cases) {
     fresh_store();
     const tensor_test::Outcome o = c.run();
     emit(std::string("tensor.") + c.name, o.got, kSumTolerance);
-    // Each run also checks itself against the index-loop sum.
     const double err = Env::error(o.got, o.want);
     if (run_state.master && !(err < 1e-12)) {
       std::printf(" tensor case %s is off by %.3g\n", c.name, err);
       run_fatal_stop();
     }
   }
+}
+
+}  // namespace
+
+void run_tensor() {
+  run_cases(tensor_test::kernel_cases());
+  run_cases(tensor_test::quarter_cases());
   for (int32_t No : {1, 2, 3}) run_algebra(No);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
@@ -23,12 +24,15 @@ void fill(const char* name, int64_t n, int32_t seed) {
   rec_write(name, 0, v.data(), 8 * n);
 }
 
+// The store holds the records of one family of benchmarks at a time.
+enum class Store { kNone, kKernels, kQuarter };
+Store current = Store::kNone;
+
 // One store and pool for the program: the doubles records and the vvvv record.
 void setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  mem_hook(nullptr, int64_t{512} << 20, 0);
+  if (current == Store::kKernels) return;
+  if (current == Store::kNone) mem_hook(nullptr, int64_t{512} << 20, 0);
+  current = Store::kKernels;
   rec_open_store("", -1100);
   const int64_t d = int64_t{kNo} * kNo * kNv * kNv, v = int64_t{kNv} * kNv * kNv * kNv;
   for (const char* name : {"X", "Y", "Z"}) {
@@ -100,6 +104,85 @@ void BM_Multiply1024(benchmark::State& state) {
   report(state, static_cast<double>(n) * n * n);
 }
 
+// ------------------------------------------------------------ quarter steps
+// A benzene cc-pVDZ sized transformation: N = 114, No = 21, Nv = 93.
+constexpr int32_t kN = 114, kQo = 21, kQv = 93;
+constexpr int64_t kP = int64_t{kN} * (kN + 1) / 2;
+
+void setup_quarter() {
+  if (current == Store::kQuarter) return;
+  if (current == Store::kNone) mem_hook(nullptr, int64_t{512} << 20, 0);
+  current = Store::kQuarter;
+  rec_open_store("", -1100);
+  ten_size_record("C", kN, kN, 0, 0, 1);
+  fill("C", int64_t{kN} * kN, 11);
+  ten_size_record("Rnnno", kN, -1, kN, kQo, 1);  // (nn|no)
+  fill("Rnnno", kP * kN * kQo, 13);
+  ten_size_record("Rnnoo", kN, kN, kQo, kQo, 1);
+  fill("Rnnoo", int64_t{kN} * kN * kQo * kQo, 17);
+  ten_size_record("Rnvoo", kN, kQv, kQo, kQo, 1);
+  fill("Rnvoo", int64_t{kN} * kQv * kQo * kQo, 19);
+  ten_size_record("Rvvoo", kQv, kQv, kQo, kQo, 1);
+  fill("Rvvoo", int64_t{kQv} * kQv * kQo * kQo, 23);
+  ten_size_record("Rnvno", kN, -1, kQv, kQo, 1);
+  fill("Rnvno", kP * kQv * kQo, 29);
+}
+
+// (nn|no) -> (no|no): packed blocks times the occupied columns.
+void BM_QuarterPackedPair(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_transform_packed_pair_index("Rnnoo", "Rnnno", "C", kN, 0, kQo, kQo);
+  report(state, static_cast<double>(kN) * kN * kN * kQo * kQo);
+}
+// (nn|no) -> (nn|vo): one product per slice over the packed pairs.
+void BM_QuarterPairRecord(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_transform_pair_record_index("Rnvno", "Rnnno", "C", kN, kQo, kQv, kQo);
+  report(state, static_cast<double>(kP) * kN * kQv * kQo);
+}
+// (no|no) -> (no|vo) block by block.
+void BM_QuarterSecondIndex(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_transform_block_second_index("Rnvoo", "Rnnoo", "C", kN, kQo, kQv, kQo, kQo);
+  report(state, static_cast<double>(kN) * kN * kQv * kQo * kQo);
+}
+// (no|vo) -> (vo|vo): one product per slice.
+void BM_QuarterFirstIndex(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_transform_block_first_index("Rvvoo", "Rnvoo", "C", kN, kQo, kQv, kQv, kQo, kQo);
+  report(state, static_cast<double>(kN) * kQv * kQv * kQo * kQo);
+}
+// The reverse steps and the coefficient derivative of the pair-record step.
+void BM_BackFirstIndex(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_backtransform_block_first_index("Rvvoo", "Rnvoo", "C", kN, kQo, kQv, kQv, kQo, kQo, 0);
+  report(state, static_cast<double>(kN) * kQv * kQv * kQo * kQo);
+}
+void BM_BackPackedPair(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_backtransform_packed_pair_index("Rnnoo", "Rnnno", "C", kN, 0, kQo, kQo, 0);
+  // Two half products into the packed triangle per block.
+  report(state, static_cast<double>(kN) * (kN + 1) * kQo * kN * kQo);
+}
+void BM_BackPairRecord(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_backtransform_pair_record_index("Rnvno", "Rnnno", "C", kN, kQo, kQv, kQo, 0);
+  report(state, static_cast<double>(kP) * kN * kQv * kQo);
+}
+void BM_GradientPairRecord(benchmark::State& state) {
+  setup_quarter();
+  for (auto _ : state) ten_gradient_pair_record_index("Rnvno", "Rnnno", "C", kN, kQo, kQv, kQo);
+  report(state, static_cast<double>(kP) * kN * kQv * kQo);
+}
+
+BENCHMARK(BM_QuarterPackedPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterPairRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterSecondIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterFirstIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackFirstIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackPackedPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackPairRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPairRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ring)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Unit(benchmark::kMillisecond);

@@ -20,8 +20,13 @@ namespace {
 
 // Bytes the alignment of a few pool buffers may take beyond their doubles.
 constexpr int64_t kAlignMargin = 512;
-// X slices of a ladder product at most.
+// X slices of a ladder product at most when they are copied out of the store.
 constexpr int64_t kSlices = 8;
+// Contraction depth (c and d together) of one ladder product at most: the
+// multiply streams its packed panel of up to 64 pairs over the whole depth
+// once per 64 rows ab, and a panel of 1024 doubles a row stays in the
+// second-level cache; deeper products ran at two thirds of the rate.
+constexpr int64_t kDepth = 1024;
 
 // Batch size with the gather of one batch member counted in its slices:
 // each batch member gathers one column per pair block.
@@ -42,17 +47,24 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
   const int32_t nb = batch_size(SX, S, G, n_i);
   // Blocks of one batch member: j <= i in the triangle form.
   auto blocks = [&](int32_t i) { return triangle ? (i + 1 < n_j ? i + 1 : n_j) : n_j; };
-  // The pool left after the batch takes up to kSlices X slices at a time, so
-  // that one product contracts c and several d.
+  // The node's X slices are read in place when the store is held in memory
+  // (the vvvv record is the largest of a run: copying it costs as much as
+  // the product); otherwise up to kSlices of them are read at a time.  The
+  // pool left after the batch takes the gathered Y columns of the slices
+  // one product contracts (c and several d).
   const int32_t h = local_count(n_2);
+  const double* x_in_place = static_cast<const double*>(rec_view(X, 0, 8 * h * SX));
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
-  const int64_t left = free_bytes / 8 - Scratch::total({SX, nb * S, nb * S, G * nb}) - kAlignMargin;
-  int64_t D = left > 0 ? 1 + left / (SX + G * nb) : 1;
-  D = D < kSlices ? D : kSlices;
+  const int64_t x_room = x_in_place ? 0 : SX;
+  const int64_t left = free_bytes / 8 - Scratch::total({x_room, nb * S, nb * S, G * nb}) - kAlignMargin;
+  int64_t D = left > 0 ? 1 + left / (x_room + G * nb) : 1;
+  if (!x_in_place) D = D < kSlices ? D : kSlices;
+  const int64_t depth_cap = kDepth / n_1 > 0 ? kDepth / n_1 : 1;
+  D = D < depth_cap ? D : depth_cap;
   D = D < h ? D : (h > 0 ? h : 1);
-  Scratch pool({D * SX, nb * S, nb * S, D * G * nb});
-  double* x = pool.take(D * SX);
+  Scratch pool({x_in_place ? 0 : D * SX, nb * S, nb * S, D * G * nb});
+  double* x = x_in_place ? nullptr : pool.take(D * SX);
   double* zb = pool.take(nb * S);
   double* yb = pool.take(nb * S);
   double* g = pool.take(D * G * nb);
@@ -78,7 +90,8 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
     // the diagonal, against X(ab, c d).
     for (int32_t l0 = 0; l0 < h; l0 += static_cast<int32_t>(D)) {
       const int32_t nd = static_cast<int32_t>(h - l0 < D ? h - l0 : D);
-      rec_read(X, 8 * l0 * SX, x, 8 * nd * SX);
+      const double* xs = x_in_place ? x_in_place + l0 * SX : x;
+      if (!x_in_place) rec_read(X, 8 * l0 * SX, x, 8 * nd * SX);
       const int64_t depth = int64_t{n_1} * nd;
       int64_t p = 0;
       for (int32_t i = i0; i < i0 + m; ++i)
@@ -93,7 +106,7 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
               vec_copy(out, col, n_1);
             }
           }
-      gemm(x, g, zb, static_cast<int32_t>(B), static_cast<int32_t>(depth), static_cast<int32_t>(pairs), 1,
+      gemm(xs, g, zb, static_cast<int32_t>(B), static_cast<int32_t>(depth), static_cast<int32_t>(pairs), 1,
            1, 1, scale);
     }
     int64_t p = 0;

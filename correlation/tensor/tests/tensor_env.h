@@ -69,5 +69,7 @@ struct KernelCase {
   Outcome (*run)();
 };
 const std::vector<KernelCase>& kernel_cases();
+// The quarter-transformation kernels (forward, backward, gradients, packing).
+const std::vector<KernelCase>& quarter_cases();
 
 }  // namespace kelvane::tensor_test

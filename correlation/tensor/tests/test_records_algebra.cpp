@@ -3,6 +3,8 @@
 // corner copies), the ladder batches and the printers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -442,6 +444,25 @@ TEST(TensorLadder, ShortPoolGivesTheSameResults) {
     }
     mem_release(hog);
   }
+}
+
+// A store of scratch files cannot be read in place: the ladders then copy
+// their vvvv slices out of it, with the same results.
+TEST(TensorLadder, FileStoreGivesTheSameResults) {
+  fresh_store();
+  char dir[] = "/tmp/kelvane-ladder-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  for (const auto& c : kernel_cases()) {
+    const std::string name = c.name;
+    if (name.rfind("ladder", 0) != 0) continue;
+    rec_close_store();
+    rec_open_store(dir, 1);
+    const tensor_test::Outcome o = c.run();
+    EXPECT_LT(Env::error(o.got, o.want), 1e-13) << name;
+  }
+  rec_close_store();
+  EXPECT_EQ(rmdir(dir), 0);
+  fresh_store();
 }
 
 // ------------------------------------------------------------ printers
