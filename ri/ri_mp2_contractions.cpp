@@ -141,7 +141,7 @@ void ri_exchange_response_columns(const char* f, const char* c, const char* v_mn
     }
   }
   scatter_local_columns(C, Fl, index, no, t, N);
-  if (run_state.master && no * N) rec_write(f, 0, C, 8 * no * N);
+  if (run_state.master && no * N != 0) rec_write(f, 0, C, 8 * no * N);
   mem_release(index);
   h.release();
 }
