@@ -92,6 +92,121 @@ TEST(RiMp2Response, UnrestrictedGradientMatchesCentralDifferences) {
   check_gradient({"OH frozen core", hydroxyl(), 5, 4, 0, 1}, 4, "cc-pvdz.bas");
 }
 
+
+// A small MO problem: N = 7 orbitals, one core, two active occupied (a
+// degenerate pair), four virtual (a degenerate pair), random coefficients
+// and Y (zero core column), the pair-loop diagonal.
+struct Dense {
+  int N = 7, nc = 1, na = 2, No = 3, nv = 4;
+  std::vector<double> C, Y, e{-20.0, -1.0, -1.0, 0.3, 0.5, 0.5, 0.9}, d;
+  Dense() {
+    fresh_store();
+    C = random_values(N * N, 21);
+    Y = random_values(N * N, 22);
+    for (int mu = 0; mu < N; ++mu) Y[mu] = 0.0;  // row 0 = column of the core orbital
+    d = random_values(N, 23);
+    for (const char* name : {"tC", "tY", "te", "td"}) declare(name, N * N);
+    put("tC", C);
+    put("tY", Y);
+    put("te", e);
+    put("td", d);
+    for (const char* name : {"tD", "tW"}) declare(name, N * (N + 1) / 2);
+    declare("tZ", 2 * No * nv);
+  }
+  ~Dense() {
+    for (const char* name : {"tZ", "tW", "tD", "td", "te", "tY", "tC"}) rec_free(name);
+  }
+  double L(int x, int y, double s) const {
+    double v = 0;
+    for (int mu = 0; mu < N; ++mu) v += C[x * N + mu] * Y[y * N + mu];
+    return s * v;
+  }
+};
+
+TEST(RiMp2Density, RelaxedDensityTermsFollowTheElementFormulas) {
+  Dense t;
+  const double s = 0.5, gap = 1e-8;
+  const int off = t.No * t.nv;  // the block of the second spin
+  ri_mp2_relaxed_density_terms("tD", "tW", "tZ", "tY", "td", "tC", "te", s, gap, t.N, t.nc, t.na, off);
+  const std::vector<double> D = get("tD", t.N * (t.N + 1) / 2), W = get("tW", t.N * (t.N + 1) / 2),
+                            Z = get("tZ", off, off);
+  auto cls = [&](int x) { return x < t.nc ? 0 : x < t.No ? 1 : 2; };
+  for (int x = 0; x < t.N; ++x)
+    for (int y = 0; y <= x; ++y) {
+      const double lxy = t.L(x, y, s), lyx = t.L(y, x, s), g = t.e[y] - t.e[x];
+      double d = 0, w = 0;
+      if (cls(x) == cls(y) && cls(x) > 0) {
+        d = x == y ? s * t.d[x] : std::fabs(g) > gap ? (lxy - lyx) / (2 * g) : 0.0;
+        w = -(lxy + lyx) / 4;
+      } else if (cls(x) == 1 && cls(y) == 0) {
+        d = lyx / (2 * (t.e[x] - t.e[y]));
+        w = -lyx / 4;
+      } else if (cls(x) == 2 && cls(y) < 2) {
+        w = -lyx / 2;
+      }
+      EXPECT_NEAR(packed(D, x, y), d, 1e-13) << x << " " << y;
+      EXPECT_NEAR(packed(W, x, y), w, 1e-13) << x << " " << y;
+    }
+  // The degenerate pairs: no density element, the energy-weighted one kept.
+  EXPECT_EQ(packed(D, 2, 1), 0.0);
+  EXPECT_EQ(packed(D, 5, 4), 0.0);
+  EXPECT_NE(packed(W, 5, 4), 0.0);
+  for (int i = 0; i < t.No; ++i)
+    for (int a = 0; a < t.nv; ++a) {
+      const double z = i < t.nc ? t.L(i, t.No + a, s) / 2 : (t.L(i, t.No + a, s) - t.L(t.No + a, i, s)) / 2;
+      EXPECT_NEAR(Z[i * t.nv + a], z, 1e-13);
+    }
+}
+
+// A core level within the gap threshold of an active level is refused
+// instead of dividing by the gap.
+TEST(RiMp2Density, ACoreLevelNextToAnActiveLevelIsRefused) {
+  Dense t;
+  put("te", std::vector<double>{-1.0, -1.0, -0.5, 0.3, 0.5, 0.6, 0.9});
+  const std::string out = testing_support::fatal_output(
+      [&] { ri_mp2_relaxed_density_terms("tD", "tW", "tZ", "tY", "td", "tC", "te", 0.5, 1e-8, t.N, 1, 2, 0); });
+  EXPECT_NE(out.find("frozen-core response is not defined"), std::string::npos) << out;
+}
+
+// The relax step, then the orbital-basis densities: the occupation and the
+// response block enter D and W; D_spin = C D C^T, D_scf the SCF density.
+TEST(RiMp2Density, RelaxedAndFinalDensities) {
+  Dense t;
+  const int nn = t.N * (t.N + 1) / 2;
+  std::vector<double> D0 = random_values(nn, 31), W0 = random_values(nn, 32), X = random_values(t.No * t.nv, 33);
+  put("tD", D0);
+  put("tW", W0);
+  put("tZ", X, 2);
+  ri_mp2_relax_density("tD", "tW", "tZ", "te", t.N, t.No, 2);
+  const std::vector<double> D = get("tD", nn), W = get("tW", nn);
+  for (int x = 0; x < t.N; ++x)
+    for (int y = 0; y <= x; ++y) {
+      double d = packed(D0, x, y);
+      const bool xo = x < t.No, yo = y < t.No;
+      if (!xo && yo) d = -X[y * t.nv + x - t.No];
+      if (x == y && xo) d += 1.0;
+      const double w = packed(W0, x, y) - (xo == yo ? (t.e[x] + t.e[y]) / 2 : t.e[y]) * d;
+      EXPECT_NEAR(packed(D, x, y), d, 1e-13);
+      EXPECT_NEAR(packed(W, x, y), w, 1e-13);
+    }
+  for (const char* name : {"tS", "tT", "tS0", "tT0"}) declare(name, nn);
+  put("tT", std::vector<double>(nn, 1.0));
+  ri_mp2_final_densities("tD", "tS", "tT", "tS0", "tT0", "tC", 2.0, t.N, t.No, 1);
+  const std::vector<double> S = get("tS", nn), T = get("tT", nn), S0 = get("tS0", nn);
+  for (int mu = 0; mu < t.N; ++mu)
+    for (int nu = 0; nu <= mu; ++nu) {
+      double v = 0, v0 = 0;
+      for (int x = 0; x < t.N; ++x) {
+        for (int y = 0; y < t.N; ++y) v += t.C[x * t.N + mu] * packed(D, x, y) * t.C[y * t.N + nu];
+        if (x < t.No) v0 += t.C[x * t.N + mu] * t.C[x * t.N + nu];
+      }
+      EXPECT_NEAR(packed(S, mu, nu), v, 1e-12);
+      EXPECT_NEAR(packed(T, mu, nu), 1.0 + 2 * v, 1e-12);
+      EXPECT_NEAR(packed(S0, mu, nu), v0, 1e-12);
+    }
+  for (const char* name : {"tT0", "tS0", "tT", "tS"}) rec_free(name);
+}
+
 }  // namespace
 }  // namespace kelvane
 
