@@ -34,7 +34,8 @@ struct Mp2Run {
 
 // Integral-direct RI Hartree-Fock, then RI-MP2 with orbital response (and
 // with `gradient` the analytic gradient).
-Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, const char* library) {
+Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, const char* library,
+               double response_threshold = 1e-10) {
   RiHfSystem s;
   s.load(atoms, library);
   Mp2Run r;
@@ -42,7 +43,7 @@ Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, 
   r.total = r.scf;
   r.output = printed_or_stop([&] {
     ri_mp2_cphf(kRecords, &r.total, c.nc, c.na - c.nc, c.nb - c.nc, s.n, c.restricted, s.M, 0, gradient, 1e-14,
-                1e-8, 1e-10);
+                1e-8, response_threshold);
   });
   if (gradient) {
     const double field[3] = {0, 0, 0};
@@ -87,6 +88,23 @@ TEST(RiMp2Response, UnrestrictedGradientMatchesCentralDifferences) {
   check_gradient({"OH frozen core", hydroxyl(), 5, 4, 0, 1}, 4, "cc-pvdz.bas");
 }
 
+
+// The subspace holds 25 vectors: a response that has not converged by then
+// says so; a right-hand side already below the threshold gives the
+// diagonal solution without iterations.
+TEST(RiMp2Response, TheSubspaceLimitWarnsAndASmallRightHandSideNeedsNoIterations) {
+  const Case c{"water", water(), 5, 5, 1, 1};
+  const Mp2Run limit = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 0.0);
+  EXPECT_NE(limit.output.find(" subspace 24: g = "), std::string::npos) << limit.output;
+  EXPECT_EQ(limit.output.find(" subspace 25"), std::string::npos) << limit.output;
+  EXPECT_NE(limit.output.find(" warning: the RI-MP2 orbital response stopped after 24 passes"), std::string::npos)
+      << limit.output;
+  const Mp2Run none = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 1e3);
+  EXPECT_NE(none.output.find(" CPHF Equations:\n"), std::string::npos) << none.output;
+  EXPECT_EQ(none.output.find(" subspace "), std::string::npos) << none.output;
+  EXPECT_EQ(none.output.find("warning"), std::string::npos) << none.output;
+  EXPECT_NEAR(none.total, limit.total, 1e-12);  // the energy does not depend on the response
+}
 
 // A small MO problem: N = 7 orbitals, one core, two active occupied (a
 // degenerate pair), four virtual (a degenerate pair), random coefficients
