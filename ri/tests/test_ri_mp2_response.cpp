@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_cphf.h"
+#include "ri/ri_records.h"
+#include "ri/ri_transform.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/tests/ri_hf_test_support.h"
 
@@ -104,6 +108,48 @@ TEST(RiMp2Response, TheSubspaceLimitWarnsAndASmallRightHandSideNeedsNoIterations
   EXPECT_EQ(none.output.find(" subspace "), std::string::npos) << none.output;
   EXPECT_EQ(none.output.find("warning"), std::string::npos) << none.output;
   EXPECT_NEAR(none.total, limit.total, 1e-12);  // the energy does not depend on the response
+}
+
+// The exchange-type gradient density of a pool that holds one orbital slab
+// (batches of one orbital) equals the one of a single batch.
+TEST(RiMp2Response, GradientDensityWithOneOrbitalPerBatch) {
+  RiHfSystem s;
+  s.load(water(), "cc-pvdz.bas");
+  s.run(RiHfSystem::kStored, 5, 5, 1, 0, 1e-8);
+  const int64_t N = s.n, M = s.M, nn = N * (N + 1) / 2, mm = M * (M + 1) / 2;
+  ri_transform_mnn_to_mno("tVmno", "IMNN", "VMNN", "Ca", 0, 5, 1);
+  for (const char* name : {"tDa", "tDb"}) declare(name, nn);
+  put("tDa", random_values(nn, 41));
+  put("tDb", random_values(nn, 42));
+  declare("tPMM", mm);
+  std::vector<double> out[2], pmm[2];
+  for (int k = 0; k < 2; ++k) {
+    put("tPMM", std::vector<double>(mm, 0.0));
+    void* filler = nullptr;
+    if (k == 1) {
+      // What the kernel takes before its slabs, and one and a half slabs.
+      const int64_t before = 8 * (M * M + mm + 2 * nn + N * N + N * M + N * M + 5 * M) + 8 * 3 * N * M / 2 + 4096;
+      int64_t free_bytes = 0;
+      mem_hook(&free_bytes, 0, 'm');
+      filler = mem_take<char>(free_bytes - before);
+    }
+    const char* name = k == 0 ? "tOut1" : "tOut2";
+    ri_exchange_gradient_density("tDa", "tDb", name, "tVmno", "tPMM", "VMM", 5, 0);
+    if (filler != nullptr) mem_release(filler);
+    RiHead h(name);
+    out[k].assign(5 * h.t * M, 0.0);
+    std::vector<double> block(5 * M);
+    ri_fill_slabs(out[k].data(), name, h, block.data(), 5, 0, 5);
+    h.release();
+    pmm[k] = get("tPMM", mm);
+  }
+  for (size_t i = 0; i < out[0].size(); ++i)
+    if (!(std::fabs(out[0][i] - out[1][i]) <= 1e-13 * (1 + std::fabs(out[0][i])))) {
+      ADD_FAILURE() << "value " << i << ": " << out[0][i] << " " << out[1][i];
+      break;
+    }
+  for (int64_t i = 0; i < mm; ++i) EXPECT_NEAR(pmm[1][i], pmm[0][i], 1e-13);
+  for (const char* name : {"tOut2", "tOut1", "tPMM", "tDb", "tDa", "tVmno"}) rec_free(name);
 }
 
 // A small MO problem: N = 7 orbitals, one core, two active occupied (a
