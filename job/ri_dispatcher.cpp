@@ -18,8 +18,10 @@
 #include "properties/excitations.h"
 #include "ri/ri_gradient.h"
 #include "ri/ri_hf_scf.h"
+#include "ri/ri_mp2_cphf.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
+#include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
 
@@ -124,8 +126,7 @@ void check_available(const RiRun& r) {
   if (std::strcmp(t, "RIMP2") == 0) {
     if (r.s.scf.restricted != 0 && !r.closed_shell)
       refuse_combination(r, "RI-MP2 with orbital response needs a closed-shell or an unrestricted reference");
-    if (r.s.direct == 0) refuse(r, "RI-MP2 with stored three-index integrals");
-    refuse(r, "RI-MP2 with orbital response (relaxed densities)");
+    if (r.s.direct == 0) refuse(r, "RI-MP2 with stored three-index integrals (\"direct\" 0)");
   }
   if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
   if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
@@ -255,9 +256,49 @@ void report_scf(RiRun& r) {
 }
 
 // ---------------------------------------------------------------- steps 8 to 10
-// No correlation routine of this dispatcher is built yet: every correlated
-// name is refused before the SCF (check_available), so the correlation
-// stage and the correlated-density report have nothing to run.
+
+void write_value(const char* name, double value) { rec_write(name, 0, &value, sizeof value); }
+
+// The correlation method of the name; the energy records after it.
+void run_correlation(RiRun& r) {
+  if (std::strcmp(r.theory, "RIMP2") != 0 || r.s.direct == 0) return;
+  const ScfData& d = r.s.scf;
+  const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
+                           "eb", "Da", "Db", "D", "W", "DJ"};
+  double energy = r.escf;
+  ri_mp2_cphf(names, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.s.four, r.level > 0 ? 1 : 0,
+              d.cutoff[0], d.eemin, d.convergence[0]);
+  if (run_state.master) {
+    if (r.energies != nullptr) r.energies[0] = energy;
+    write_value("Energy", energy);
+    write_value("Ec", energy - r.escf);
+  }
+}
+
+// Expectation values and natural orbitals of the correlated density "D".
+void report_correlated_density(RiRun& r) {
+  if (!r.correlated_density) return;
+  double kinetic = 0.0, m[9] = {};
+  scf_expectation_values("D", "T", &kinetic, 0, 1, r.N);
+  scf_expectation_values("D", "Sxyz", m, 0, 9, r.N);
+  if (run_state.master) {
+    job_total_moments(m, r.nuclear_moments);
+    std::printf(" Kinetic Energy = %15.8lf\n", kinetic);
+    job_print_moments(m);
+    write_value("ET", kinetic);
+    rec_write("Dipole", 0, m, sizeof m);
+  }
+  scf_natural_orbitals("D", nullptr, "S", "Ca", "Co", "on", r.N);
+  if (run_state.master) {
+    std::printf(" occupation numbers:\n");
+    scf_print_occupation_numbers("on", r.nc, r.na - r.nc, r.N - r.na);
+    char name[kSaveNameBytes] = {};
+    rec_read("nosave", 0, name, kSaveNameBytes);
+    name[kSaveNameBytes - 1] = '\0';
+    scf_write_orbital_file(name, "Co", "Co", "on", "on", r.N);
+  }
+  std::fflush(stdout);
+}
 
 // ---------------------------------------------------------------- step 11
 
@@ -293,6 +334,8 @@ void job_run_ri_methods(const char* theory, int32_t level) {
   prepare_integrals(r);
   run_scf(r);
   report_scf(r);
+  run_correlation(r);
+  report_correlated_density(r);
   run_gradient(r);
   if (r.values != nullptr) {
     rec_free("VMNN");

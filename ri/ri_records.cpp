@@ -182,3 +182,33 @@ int64_t ri_extract_packed_subblock(const double* full, double* sub, const int32_
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+void ri_store_slabs(const char* out, const char* templ, bool same, const RiHead& h, const double* slabs,
+                    double* block, int32_t nocc, int32_t o0, int32_t b, bool fresh) {
+  const int64_t M = h.M, t = h.t;
+  rec_skip(out, 0, h.head_bytes());
+  if (!same) rec_skip(templ, 0, h.head_bytes());
+  int64_t j = 0;
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_fit_part(templ);
+    if (!same) h.write_fit_part(out);
+    const int64_t A = h.fit_functions(), bytes = 8 * A * nocc;
+    for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
+      if (bytes == 0) continue;
+      if (!same) rec_skip(templ, -1, bytes);
+      if (fresh) {
+        vec_fill(block, 0.0, A * nocc);
+      } else {
+        rec_read(out, -1, block, bytes);
+        rec_skip(out, -1, -bytes);
+      }
+      for (int32_t o = 0; o < b; ++o)
+        ri_gather_fit_columns(block + (o0 + o) * A, 0, slabs + o * t * M + j * M, 0, 1, h);
+      rec_write(out, -1, block, bytes);
+    }
+  }
+}
+
+}  // namespace kelvane

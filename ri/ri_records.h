@@ -38,9 +38,12 @@ struct RiHead {
   int32_t nfun(int32_t shell) const { return offs1[shell + 1] - offs1[shell]; }
   // Writes the head at byte 0 of `record`.
   void write(const char* record) const;
-  // Bytes of an (m|no) record of nmo orbitals and ncomp components.
+  // Bytes of an (m|no) record of nmo orbitals and ncomp components: the
+  // bound that the integral-direct half transformation declares too (head,
+  // a fit part per local function at most, nmo x M doubles per function and
+  // component), so that either writer may declare an existing record again.
   int64_t mno_bytes(int64_t nmo, int64_t ncomp) const {
-    return 8 * (ns2 + t * (nmo * ncomp * M + ns2 + 1) + 2 * int64_t{ns1} + 5);
+    return head_bytes() + 4 * t * (int64_t{ns2} + 1) + 8 * t * nmo * ncomp * M;
   }
   // The list block of the next local shell of a layout record (into list)
   // and the fit part (nfit, ns2 slots) of an (m|no) record (into fit()).
@@ -97,6 +100,14 @@ void ri_local_functions(int32_t* index, const RiHead& h);
 // (o ncomp + c) t M), zero outside the fit lists; `block` holds nocc x M.
 void ri_fill_slabs(double* slabs, const char* mno, const RiHead& h, double* block, int32_t nocc, int32_t o0,
                    int32_t b, int32_t ncomp = 1);
+
+// Adds orbitals o0 .. o0 + b - 1 of the slabs (t x M each, full fitting
+// rows) into the (m|no) record `out` of nocc orbitals on the fit lists of
+// `templ` (out itself when `same`; otherwise out gets the template's fit
+// lists). Every block starts from zero when `fresh`, otherwise from its
+// stored values. out's head must be written.
+void ri_store_slabs(const char* out, const char* templ, bool same, const RiHead& h, const double* slabs,
+                    double* block, int32_t nocc, int32_t o0, int32_t b, bool fresh);
 
 }  // namespace kelvane
 

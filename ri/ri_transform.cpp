@@ -146,28 +146,7 @@ void ri_back_transform_mxo_to_mno(const char* dense, const char* out, const char
       }
       ri_multiply(Cl, P, slabs + (o - o0) * t * M, t, nx, M, 1, -1, 1.0, 0.0);
     }
-    rec_skip(out, 0, h.head_bytes());
-    if (!same) rec_skip(templ, 0, h.head_bytes());
-    int64_t j = 0;
-    for (int32_t i = 0; i < h.nlocal; ++i) {
-      h.read_fit_part(templ);
-      if (!same) h.write_fit_part(out);
-      else rec_skip(out, -1, 0);
-      const int64_t A = h.fit_functions(), bytes = 8 * A * nocc;
-      for (int32_t n = 0; n < h.nfun(h.local[i]); ++n, ++j) {
-        if (bytes == 0) continue;
-        if (!same) rec_skip(templ, -1, bytes);
-        if (o0 == 0 && !add) {
-          vec_fill(block, 0.0, A * nocc);
-        } else {
-          rec_read(out, -1, block, bytes);
-          rec_skip(out, -1, -bytes);
-        }
-        for (int32_t o = 0; o < nb; ++o)
-          ri_gather_fit_columns(block + (o0 + o) * A, 0, slabs + o * t * M + j * M, 0, 1, h);
-        rec_write(out, -1, block, bytes);
-      }
-    }
+    ri_store_slabs(out, templ, same, h, slabs, block, nocc, o0, nb, o0 == 0 && !add);
     if (nocc == 0) break;
   }
   h.release();

@@ -22,6 +22,12 @@ namespace kelvane::ri_hf_test {
 
 using namespace scf_test;
 
+// Water near its equilibrium and a bent-off hydroxyl radical (bohr).
+inline std::vector<TestAtom> water() {
+  return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
+}
+inline std::vector<TestAtom> hydroxyl() { return {{8, 0, 0, 0}, {1, 0, 0.3, 1.832}}; }
+
 // Runs `action` with standard output captured; a fatal stop inside it is
 // reported as a test failure with what was printed.
 template <class Action>

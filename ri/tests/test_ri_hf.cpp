@@ -15,11 +15,6 @@ namespace {
 
 using namespace ri_hf_test;
 
-std::vector<TestAtom> water() {
-  return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
-}
-std::vector<TestAtom> hydroxyl() { return {{8, 0, 0, 0}, {1, 0, 0.3, 1.832}}; }
-
 struct Case {
   const char* name;
   std::vector<TestAtom> atoms;

@@ -19,10 +19,6 @@ namespace {
 
 using namespace ri_hf_test;
 
-std::vector<TestAtom> water() {
-  return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
-}
-
 // Dense (m|a o) blocks "ri.Rmv<tag>" of the orbitals of `orbitals`: No
 // occupied blocks of nv x M.
 void make_blocks(const RiHfSystem& s, const char* orbitals, const char* tag, int No) {
