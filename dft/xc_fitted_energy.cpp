@@ -331,28 +331,29 @@ template <int ORDER>
 // V[f] += sum over components and points of the function's component c at
 // the point times pot[c P + p]: per shell the potential factors u (u0 = g0
 // p0 + g1 d . p, uc = g0 pc) on the atom's points, then each function's dot
-// of its harmonic rows with them in two lanes (even and odd points, the
-// components one after another), the lanes added last.
-typedef double v2d __attribute__((vector_size(16), aligned(8)));
+// of its harmonic rows with them.
 
 // V[f] += the dots of F consecutive functions' harmonic rows (H components
-// of stride kAngBatchPoints, F H rows in all) with the factors u over r points.
+// of stride kAngBatchPoints, F H rows in all) with the factors u over r
+// points: each in four lanes (points by their position modulo four, the
+// components one after another, the last points of a row in lane 0), the
+// lanes added last.
 template <int F, int H>
 [[gnu::always_inline]] inline void shell_dots(double* V, const double* Sh, const double* u, int32_t r) {
   constexpr int64_t A = kAngBatchPoints;
-  const int32_t r2 = r & ~1;
-  v2d acc[F];
-  for (int f = 0; f < F; ++f) acc[f] = v2d{0.0, 0.0};
+  const int32_t r4 = r & ~3;
+  v4d acc[F];
+  for (int f = 0; f < F; ++f) acc[f] = v4d{0.0, 0.0, 0.0, 0.0};
   for (int e = 0; e < H; ++e) {
     const double* x = u + e * A;
-    for (int32_t q = 0; q < r2; q += 2) {
-      const v2d xv = *reinterpret_cast<const v2d*>(x + q);
-      for (int f = 0; f < F; ++f) acc[f] += *reinterpret_cast<const v2d*>(Sh + (f * H + e) * A + q) * xv;
+    for (int32_t q = 0; q < r4; q += 4) {
+      const v4d xv = *reinterpret_cast<const v4d*>(x + q);
+      for (int f = 0; f < F; ++f) acc[f] += *reinterpret_cast<const v4d*>(Sh + (f * H + e) * A + q) * xv;
     }
-    if (r2 < r)
-      for (int f = 0; f < F; ++f) acc[f][0] += Sh[(f * H + e) * A + r2] * x[r2];
+    for (int32_t q = r4; q < r; ++q)
+      for (int f = 0; f < F; ++f) acc[f][0] += Sh[(f * H + e) * A + q] * x[q];
   }
-  for (int f = 0; f < F; ++f) V[f] += acc[f][0] + acc[f][1];
+  for (int f = 0; f < F; ++f) V[f] += (acc[f][0] + acc[f][1]) + (acc[f][2] + acc[f][3]);
 }
 
 template <int ORDER>
