@@ -158,7 +158,7 @@ void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* 
 // ------------------------------------------------------------ block values
 
 // Largest block of points handled at once.
-constexpr int32_t kFittedBlockPoints = 32;
+constexpr int32_t kFittedBlockPoints = 64;
 
 // Doubles of scratch that fitted_block_values needs for `points` points.
 int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points);
