@@ -79,27 +79,72 @@ template <int ORDER, bool SORTED = true>
   double* dz = w.mono + 3 * B;
   double* r2 = w.r2;
   const double extent = block->prim_extent[0];
-  // Insertion by distance of the points in reach (blocks are short), then
-  // their displacements.
+  // The points in reach, then (SORTED) in order of falling reach: the
+  // reach of a point is the number of leading primitives whose extents
+  // (taken as running minima, so that they never rise) hold it, and a
+  // counting sort by reach, stable in block order, leaves the points within
+  // each primitive's extent as a leading run.
   int32_t m = 0;
   double nearest = extent;
   for (int32_t p = 0; p < P; ++p) {
     const double x = points[3 * p] - C[0], y = points[3 * p + 1] - C[1], z = points[3 * p + 2] - C[2];
     const double q = x * x + y * y + z * z;
     if (q > extent) continue;
-    if constexpr (!SORTED) {
-      nearest = q < nearest ? q : nearest;
-      r2[m] = q;
-      w.order[m++] = p;
-      continue;
+    nearest = q < nearest ? q : nearest;
+    r2[m] = q;
+    w.order[m++] = p;
+  }
+  if constexpr (SORTED) {
+    if (m > 1) {
+      // Reach and counts in the tail of the exponential row (B doubles
+      // hold 2 B int32: m reaches and up to B + 1 counts).
+      int32_t* reach = reinterpret_cast<int32_t*>(w.e);
+      int32_t* count = reach + B;
+      for (int32_t k = 0; k < m; ++k) reach[k] = 0;
+      double bound = extent;
+      int32_t levels = 0, j = 0;
+      for (; j < block->nprim && levels < B - 1; ++j) {
+        bound = block->prim_extent[j] < bound ? block->prim_extent[j] : bound;
+        if (nearest > bound) break;
+        for (int32_t k = 0; k < m; ++k) reach[k] += r2[k] <= bound;
+        ++levels;
+      }
+      if (j < block->nprim && levels == B - 1) {
+        // More levels than the counts have room for: sort by distance.
+        for (int32_t k = 0; k < m; ++k) reach[k] = 0;
+        for (int32_t i = 1; i < m; ++i) {
+          const double q = r2[i];
+          const int32_t p = w.order[i];
+          int32_t k = i;
+          for (; k > 0 && r2[k - 1] > q; --k) {
+            r2[k] = r2[k - 1];
+            w.order[k] = w.order[k - 1];
+          }
+          r2[k] = q;
+          w.order[k] = p;
+        }
+        levels = 0;
+      }
+      for (int32_t c = 0; c <= levels; ++c) count[c] = 0;
+      for (int32_t k = 0; k < m; ++k) ++count[levels - reach[k]];
+      for (int32_t c = 0, at = 0; c <= levels; ++c) {
+        const int32_t n = count[c];
+        count[c] = at;
+        at += n;
+      }
+      // Sorted copies through the displacement rows, then back.
+      double* sr2 = w.mono + B;
+      int32_t* sorder = reinterpret_cast<int32_t*>(w.mono + 2 * B);
+      for (int32_t k = 0; k < m; ++k) {
+        const int32_t to = count[levels - reach[k]]++;
+        sr2[to] = r2[k];
+        sorder[to] = w.order[k];
+      }
+      for (int32_t k = 0; k < m; ++k) {
+        r2[k] = sr2[k];
+        w.order[k] = sorder[k];
+      }
     }
-    int32_t k = m++;
-    for (; k > 0 && r2[k - 1] > q; --k) {
-      r2[k] = r2[k - 1];
-      w.order[k] = w.order[k - 1];
-    }
-    r2[k] = q;
-    w.order[k] = p;
   }
   for (int32_t k = 0; k < m; ++k) {
     const double* point = points + 3 * w.order[k];

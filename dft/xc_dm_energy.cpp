@@ -1,7 +1,8 @@
 // Exchange-correlation energies, Kohn-Sham matrices and the kernel response
 // from packed density matrices over the molecular grid.
 //
-// The energy driver works on blocks of up to kBlock points of a sphere: the
+// The energy driver works on blocks of up to kBlock points of a few
+// consecutive radial shells of an atom, in an order of directions: the
 // basis values of the block in one call, the union of the functions
 // significant at some point of the block, the block of D over them gathered
 // once, the densities through dense products (Phi D_sub, then row dots with
@@ -26,7 +27,12 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kBlock = kGridBlockPoints;
+// Points per block of the energy driver (blocks a few shells deep hold
+// fewer points than the other drivers' blocks of one shell).
+constexpr int32_t kBlock = 48;
+static_assert(kBlock <= kGridBlockPoints, "the energy blocks fit the block buffers");
+// Radial shells of an atom whose points the energy driver orders together.
+constexpr int32_t kGridGroupShells = 4;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
 
@@ -221,25 +227,28 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   }
 }
 
-// A space-filling order of this node's points of a sphere: the Morton code
-// of the direction from the centre on an 8 x 8 x 8 lattice, so that a block
-// of consecutive points covers a compact patch of the sphere.
+// A space-filling order of directions: the Morton code of the direction
+// of p from the centre on an 8 x 8 x 8 lattice, so that a block of points
+// consecutive in it covers a compact patch of a sphere.
+int32_t direction_key(const double* p, const double* centre) {
+  const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+  const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  int32_t key = 0;
+  for (int c = 0; c < 3; ++c) {
+    int32_t q = r > 0 ? static_cast<int32_t>((d[c] / r + 1.0) * 4.0) : 0;
+    q = q < 0 ? 0 : q > 7 ? 7 : q;
+    for (int bit = 0; bit < 3; ++bit) key |= ((q >> bit) & 1) << (3 * bit + c);
+  }
+  return key;
+}
+
 }  // namespace
 
 int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
                             int32_t count, int32_t node, int32_t nodes) {
   int32_t m = 0;
   for (int32_t i = node; i < count; i += nodes) {
-    const double* p = points + 3 * int64_t{i};
-    const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
-    const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    int32_t key = 0;
-    for (int c = 0; c < 3; ++c) {
-      int32_t q = r > 0 ? static_cast<int32_t>((d[c] / r + 1.0) * 4.0) : 0;
-      q = q < 0 ? 0 : q > 7 ? 7 : q;
-      for (int bit = 0; bit < 3; ++bit) key |= ((q >> bit) & 1) << (3 * bit + c);
-    }
-    keys[m] = key;
+    keys[m] = direction_key(points + 3 * int64_t{i}, centre);
     order[m++] = i;
   }
   // Counting sort by key (stable), through the tail of `keys`.
@@ -321,8 +330,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   // Scratch.
   double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
   const int64_t cap = int64_t{kBlock} * nbf;
-  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2 +
-                                 3 * int64_t{kLebedevMaxPoints} + 513);
+  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2);
   BlockWork b;
   b.nbf = nbf;
   b.N = N;
@@ -335,8 +343,6 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.stamp = b.position + nbf;
   b.functions = b.stamp + nbf;
   int32_t* list = b.functions + nbf;
-  int32_t* order = list + N + 1;
-  int32_t* keys = order + kLebedevMaxPoints;
   for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
@@ -360,20 +366,65 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   EnergyTally tally;
   int32_t node, nodes;
   grid_point_share(&node, &nodes);
-  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
-    int32_t np = 0;
-    const int32_t mine = grid_order_sphere_points(order, keys, sh.points, basis->xyz + 3 * sh.atom, sh.count, node, nodes);
-    for (int32_t j = 0; j < mine; ++j) {
-      const int32_t i = order[j];
-      vec_copy(b.points + 3 * np, sh.points + 3 * int64_t{i}, 3);
-      b.weights[np] = weights[sh.offset + i];
-      if (++np == kBlock) {
-        energy_block(b, basis, sh.list, np, D, V, functional, closed_shell, tally);
-        np = 0;
+  // Consecutive radial shells of an atom are taken together: their points
+  // in one space-filling order of directions, so that a block covers a
+  // patch a few shells deep and few functions; the atom list is the union
+  // of the shells' lists (each point's functions are screened by extent).
+  const int64_t group_cap = int64_t{kGridGroupShells} * kLebedevMaxPoints;
+  double* group = mem_take<double>(4 * group_cap + 1);
+  double* group_weights = group + 3 * group_cap;
+  auto* group_ints = mem_take<int32_t>(2 * group_cap + 2 * int64_t{N} + 515);
+  int32_t* group_keys = group_ints;
+  int32_t* sorted = group_keys + group_cap;
+  int32_t* counts = sorted + group_cap;
+  int32_t* in_union = counts + 514;
+  int32_t* union_list = in_union + N;
+  for (int32_t a = 0; a < N; ++a) in_union[a] = 0;
+  int32_t group_atom = -1, group_shells = 0;
+  int64_t group_count = 0;
+  auto flush = [&] {
+    if (group_count > 0) {
+      int32_t n = 0;
+      for (int32_t a = 0; a < N; ++a)
+        if (in_union[a]) {
+          union_list[n++] = a;
+          in_union[a] = 0;
+        }
+      union_list[n] = -1;
+      // Counting sort by key (stable).
+      for (int32_t k = 0; k <= 512; ++k) counts[k] = 0;
+      for (int64_t i = 0; i < group_count; ++i) ++counts[group_keys[i] + 1];
+      for (int32_t k = 0; k < 512; ++k) counts[k + 1] += counts[k];
+      for (int64_t i = 0; i < group_count; ++i) sorted[counts[group_keys[i]]++] = static_cast<int32_t>(i);
+      int32_t np = 0;
+      for (int64_t j = 0; j < group_count; ++j) {
+        const int32_t i = sorted[j];
+        vec_copy(b.points + 3 * np, group + 3 * int64_t{i}, 3);
+        b.weights[np] = group_weights[i];
+        if (++np == kBlock) {
+          energy_block(b, basis, union_list, np, D, V, functional, closed_shell, tally);
+          np = 0;
+        }
       }
+      if (np > 0) energy_block(b, basis, union_list, np, D, V, functional, closed_shell, tally);
     }
-    if (np > 0) energy_block(b, basis, sh.list, np, D, V, functional, closed_shell, tally);
+    group_count = 0;
+    group_shells = 0;
+  };
+  grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
+    if (sh.atom != group_atom || group_shells == kGridGroupShells) flush();
+    group_atom = sh.atom;
+    ++group_shells;
+    for (int32_t i = 0; sh.list[i] >= 0; ++i) in_union[sh.list[i]] = 1;
+    for (int32_t i = node; i < sh.count; i += nodes) {
+      vec_copy(group + 3 * group_count, sh.points + 3 * int64_t{i}, 3);
+      group_weights[group_count] = weights[sh.offset + i];
+      group_keys[group_count++] = direction_key(sh.points + 3 * int64_t{i}, basis->xyz + 3 * sh.atom);
+    }
   });
+  flush();
+  mem_release(group_ints);
+  mem_release(group);
   tally_out[0] = tally.ex;
   tally_out[1] = tally.ec;
   msg_transfer(&tally_out[0], 1, 2, 0, '+');

@@ -7,6 +7,7 @@
 
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
+#include "dft/grid_block_radial.h"
 #include "dft/grid_point_kernels.h"
 #include "dft/grid_record.h"
 #include "dft/xc_evaluate.h"
@@ -135,41 +136,65 @@ void pointwise_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buf
   });
 }
 
-// Block work: coordinates and weights of the block's points, the block
-// values, the gathered coefficients, densities and weighted potentials per
-// component and point, a compact copy for one atom's points, and the
-// per-function sums.
+// The block's values in factored form, atom by atom (one slot per atom with
+// points in its extent): the points taken (nearest first, so that every
+// shell is not zero on a leading run of them), their displacements from the
+// atom, the solid harmonics (and gradients) of degrees up to the atom's
+// largest l, and per shell the contracted radial part (and its r^2
+// derivative). A function's value is radial times harmonic, its gradient
+// (d g1) S + g0 grad S; densities and potentials are contracted through
+// these factors without forming the function values.
+struct FactorSlot {
+  int32_t atom, m;
+  const double *harmonic, *radial, *disp;  // (q H + c) B + k; (G s + o) m + k; c m + k
+  const int32_t *runs, *positions;         // S; m
+};
+
+// Block work: coordinates and weights of the block's points, the gathered
+// coefficients, densities and weighted potentials per component and point,
+// a compact copy for one atom's points, a shell's angular combination or
+// potential factors, the factored values and their arena.
 struct BlockWork {
   double* block;
-  double *points, *w, *coefficients, *rho_a, *rho_b, *pot_a, *pot_b, *compact, *sums, *scratch;
-  FittedBlock values;
+  double *points, *w, *rho_a, *rho_b, *pot_a, *pot_b, *compact, *shell, *scratch, *arena;
+  int32_t* int_arena;
+  FactorSlot* slots;
+  int32_t nslots;
   int64_t* patches;  // sphere points by patch: key << 32 | point
 };
 
 BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   constexpr int64_t B = kFittedBlockPoints;
-  const int64_t nfit = fit->nfunc;
+  constexpr int64_t A = kAngBatchPoints;
+  const int64_t G = h == 1 ? 1 : 2;
   const int64_t scratch = fitted_block_scratch(fit, h == 1 ? 0 : 1, kFittedBlockPoints);
-  const int64_t ints = 2 * nfit + 5 * int64_t{natoms} + natoms * B;
+  // Arena: per atom its harmonics, radial parts and displacements; shell
+  // runs and point positions.
+  int64_t arena = 0, ints = 0;
+  for (int32_t a = 0; a < fit->natom; ++a) {
+    const AtomBasis* block = fit->blocks[a];
+    const int64_t l = block->lmax < 9 ? block->lmax : 9;
+    arena += (l + 1) * (l + 1) * h * A + G * block->nshell * B + 3 * B;
+    ints += block->nshell + B;
+  }
+  const int64_t slot_doubles = (int64_t{natoms} * static_cast<int64_t>(sizeof(FactorSlot)) + 7) / 8;
   BlockWork k;
-  k.block = mem_take<double>(4 * B + nfit * h * B + nfit + 5 * h * B + nfit + scratch +
-                             (ints + 1) / 2 + kLebedevMaxPoints + 2);
+  k.block = mem_take<double>(4 * B + 5 * h * B + h * A + scratch + arena + (ints + 1) / 2 + slot_doubles +
+                             kLebedevMaxPoints + 2);
   k.points = k.block;
   k.w = k.points + 3 * B;
-  k.values.values = k.w + B;
-  k.coefficients = k.values.values + nfit * h * B;
-  k.rho_a = k.coefficients + nfit;
+  k.rho_a = k.w + B;
   k.rho_b = k.rho_a + h * B;
   k.pot_a = k.rho_b + h * B;
   k.pot_b = k.pot_a + h * B;
   k.compact = k.pot_b + h * B;
-  k.sums = k.compact + h * B;
-  k.scratch = k.sums + nfit;
-  k.patches = reinterpret_cast<int64_t*>(k.scratch + scratch);
-  k.values.index = reinterpret_cast<int32_t*>(k.patches + kLebedevMaxPoints);
-  k.values.runs = k.values.index + nfit;
-  k.values.slots = k.values.runs + nfit;
-  k.values.positions = k.values.slots + 5 * int64_t{natoms};
+  k.shell = k.compact + h * B;
+  k.scratch = k.shell + h * A;
+  k.arena = k.scratch + scratch;
+  k.patches = reinterpret_cast<int64_t*>(k.arena + arena);
+  k.slots = reinterpret_cast<FactorSlot*>(k.patches + kLebedevMaxPoints);
+  k.int_arena = reinterpret_cast<int32_t*>(reinterpret_cast<double*>(k.slots) + slot_doubles);
+  k.nslots = 0;
   return k;
 }
 
@@ -198,61 +223,205 @@ int32_t sphere_patches(int64_t* patches, const double* sphere, const double* cen
   return n;
 }
 
-// rho[c P + p] = sum over the block's functions of c_f value(f, c, p):
-// atom by atom on the atom's points, then added at their block positions.
-[[gnu::target_clones("avx2", "default")]]
-void block_density(double* rho, double* compact, const double* coefficients,
-                   const FittedBlock& v, int32_t h, int32_t P) {
-  vec_fill(rho, 0.0, int64_t{h} * P);
-  for (int32_t s = 0; s < v.nslots; ++s) {
-    const int32_t* slot = v.slots + 5 * s;
-    const int32_t m = slot[2], hm = h * m;
-    const double* row = v.values + slot[4];
-    for (int32_t k = 0; k < hm; ++k) compact[k] = 0.0;
-    for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
-      const double c = coefficients[f];
-      const int32_t r = v.runs[f];
-      for (int32_t e = 0; e < h; ++e) {
-        double* x = compact + e * m;
-        const double* y = row + e * m;
-        for (int32_t k = 0; k < r; ++k) x[k] += c * y[k];
-      }
+// The factored values of the block's P points for the listed atoms.
+template <int ORDER>
+[[gnu::always_inline]] inline void factor_values_impl(BlockWork& k, const Basis* fit, int32_t P,
+                                                      const int32_t* list) {
+  constexpr int H = ORDER == 0 ? 1 : 4;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t A = kAngBatchPoints;
+  GridAtomBlock w;
+  w.mono = k.scratch;
+  w.r2 = w.mono + A * kPointMonomialsSize;
+  w.e = w.r2 + A;
+  double* arena = k.arena;
+  int32_t* ints = k.int_arena;
+  k.nslots = 0;
+  for (int32_t i = 0; list[i] >= 0; ++i) {
+    const int32_t atom = list[i];
+    const AtomBasis* block = fit->blocks[atom];
+    const int32_t S = block->nshell;
+    w.radial = arena;
+    w.shell_run = ints;
+    w.order = ints + S;
+    const int32_t m = grid_atom_block_radial<ORDER>(block, fit->xyz + 3 * atom, k.points, P, w);
+    if (m == 0) continue;
+    FactorSlot& slot = k.slots[k.nslots++];
+    slot.atom = atom;
+    slot.m = m;
+    slot.radial = arena;
+    slot.runs = ints;
+    slot.positions = ints + S;
+    arena += int64_t{G} * S * m;
+    ints += S + m;
+    if constexpr (ORDER == 1) {
+      for (int c = 0; c < 3; ++c)
+        for (int32_t q = 0; q < m; ++q) arena[c * m + q] = w.mono[(1 + c) * A + q];
+      slot.disp = arena;
+      arena += 3 * m;
     }
-    const int32_t* at = v.positions + slot[3];
-    for (int32_t c = 0; c < h; ++c)
-      for (int32_t k = 0; k < m; ++k) rho[c * P + at[k]] += compact[c * m + k];
+    const int32_t l = block->lmax < 9 ? block->lmax : 9;
+    grid_block_harmonics<ORDER>(arena, w.mono, l, m);
+    slot.harmonic = arena;
+    arena += int64_t{(l + 1) * (l + 1)} * H * A;
   }
 }
 
-// V[index f] += sum over components and points of value(f, c, p) pot[c P + p]:
-// each function's dot in two lanes (even and odd points, the components one
-// after another), the lanes added last; the two lanes are one vector.
-typedef double v2d __attribute__((vector_size(16), aligned(8)));
+typedef double v4d __attribute__((vector_size(32), aligned(8)));
 
-[[gnu::target_clones("avx2", "default")]]
-void block_potential(double* V, double* sums, double* compact, const double* pot,
-                     const FittedBlock& v, int32_t h, int32_t P) {
-  for (int32_t s = 0; s < v.nslots; ++s) {
-    const int32_t* slot = v.slots + 5 * s;
-    const int32_t m = slot[2], hm = h * m;
-    const int32_t* at = v.positions + slot[3];
-    for (int32_t c = 0; c < h; ++c)
-      for (int32_t k = 0; k < m; ++k) compact[c * m + k] = pot[c * P + at[k]];
-    const double* row = v.values + slot[4];
-    for (int32_t f = slot[0]; f < slot[1]; ++f, row += hm) {
-      const int32_t r = v.runs[f], r2 = r & ~1;
-      v2d acc = {0.0, 0.0};
-      for (int32_t e = 0; e < h; ++e) {
-        const double* x = compact + e * m;
-        const double* y = row + e * m;
-        for (int32_t k = 0; k < r2; k += 2)
-          acc += *reinterpret_cast<const v2d*>(y + k) * *reinterpret_cast<const v2d*>(x + k);
-        if (r2 < r) acc[0] += y[r2] * x[r2];
+// rho[c P + p] = sum over the block's functions of coefficient times the
+// function's component c at point p: per shell the angular combination of
+// the coefficients, times the radial part, on each atom's points, then
+// added at their block positions.
+template <int ORDER>
+[[gnu::always_inline]] inline void factor_density_impl(double* rho, const BlockWork& k, const Basis* fit,
+                                                       const double* coefficients, int32_t P) {
+  constexpr int H = ORDER == 0 ? 1 : 4;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t A = kAngBatchPoints;
+  for (int32_t q = 0; q < H * P; ++q) rho[q] = 0.0;
+  double* compact = k.compact;
+  for (int32_t i = 0; i < k.nslots; ++i) {
+    const FactorSlot& slot = k.slots[i];
+    const AtomBasis* block = fit->blocks[slot.atom];
+    const int32_t m = slot.m, first = fit->atom_function_offset[slot.atom];
+    for (int32_t q = 0; q < H * m; ++q) compact[q] = 0.0;
+    for (int32_t s = 0; s < block->nshell; ++s) {
+      const int32_t r = slot.runs[s];
+      if (r == 0) continue;
+      const int32_t ls = block->shell_l[s];
+      const double* c = coefficients + first + block->shell_offset[s];
+      const double* Sh = slot.harmonic + int64_t{ls * ls * H} * A;
+      const double* g0 = slot.radial + int64_t{G * s} * m;
+      const int32_t nf = 2 * ls + 1;
+      // Four points at a time (the last group may run past r, within the
+      // rows' room of kAngBatchPoints; those lanes are not kept): the
+      // angular combination in registers, summed over the functions in
+      // order, then times the radial factors.
+      for (int32_t q = 0; q < r; q += 4) {
+        v4d a[H];
+        const v4d c0 = v4d{c[0], c[0], c[0], c[0]};
+        for (int e = 0; e < H; ++e) a[e] = c0 * *reinterpret_cast<const v4d*>(Sh + e * A + q);
+        for (int32_t f = 1; f < nf; ++f) {
+          const v4d cf = v4d{c[f], c[f], c[f], c[f]};
+          const double* Sf = Sh + int64_t{f * H} * A + q;
+          for (int e = 0; e < H; ++e) a[e] += cf * *reinterpret_cast<const v4d*>(Sf + e * A);
+        }
+        const int32_t n = r - q < 4 ? r - q : 4;
+        const v4d g0v = *reinterpret_cast<const v4d*>(g0 + q);
+        v4d add[H];
+        add[0] = g0v * a[0];
+        if constexpr (ORDER == 1) {
+          const v4d g1v = *reinterpret_cast<const v4d*>(g0 + m + q);
+          for (int c3 = 0; c3 < 3; ++c3) add[1 + c3] = (*reinterpret_cast<const v4d*>(slot.disp + c3 * m + q) * g1v) * a[0] + g0v * a[1 + c3];
+        }
+        if (n == 4) {
+          for (int e = 0; e < H; ++e) *reinterpret_cast<v4d*>(compact + e * m + q) += add[e];
+        } else {
+          for (int e = 0; e < H; ++e)
+            for (int32_t i = 0; i < n; ++i) compact[e * m + q + i] += add[e][i];
+        }
       }
-      sums[f] = acc[0] + acc[1];
+    }
+    for (int c = 0; c < H; ++c)
+      for (int32_t q = 0; q < m; ++q) rho[c * P + slot.positions[q]] += compact[c * m + q];
+  }
+}
+
+// V[f] += sum over components and points of the function's component c at
+// the point times pot[c P + p]: per shell the potential factors u (u0 = g0
+// p0 + g1 d . p, uc = g0 pc) on the atom's points, then each function's dot
+// of its harmonic rows with them.
+
+// V[f] += the dots of F consecutive functions' harmonic rows (H components
+// of stride kAngBatchPoints, F H rows in all) with the factors u over r
+// points: each in four lanes (points by their position modulo four, the
+// components one after another, the last points of a row in lane 0), the
+// lanes added last.
+template <int F, int H>
+[[gnu::always_inline]] inline void shell_dots(double* V, const double* Sh, const double* u, int32_t r) {
+  constexpr int64_t A = kAngBatchPoints;
+  const int32_t r4 = r & ~3;
+  v4d acc[F];
+  for (int f = 0; f < F; ++f) acc[f] = v4d{0.0, 0.0, 0.0, 0.0};
+  for (int e = 0; e < H; ++e) {
+    const double* x = u + e * A;
+    for (int32_t q = 0; q < r4; q += 4) {
+      const v4d xv = *reinterpret_cast<const v4d*>(x + q);
+      for (int f = 0; f < F; ++f) acc[f] += *reinterpret_cast<const v4d*>(Sh + (f * H + e) * A + q) * xv;
+    }
+    for (int32_t q = r4; q < r; ++q)
+      for (int f = 0; f < F; ++f) acc[f][0] += Sh[(f * H + e) * A + q] * x[q];
+  }
+  for (int f = 0; f < F; ++f) V[f] += (acc[f][0] + acc[f][1]) + (acc[f][2] + acc[f][3]);
+}
+
+template <int ORDER>
+[[gnu::always_inline]] inline void factor_potential_impl(double* V, const BlockWork& k, const Basis* fit,
+                                                         const double* pot, int32_t P) {
+  constexpr int H = ORDER == 0 ? 1 : 4;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t A = kAngBatchPoints;
+  double* compact = k.compact;
+  double* u = k.shell;
+  for (int32_t i = 0; i < k.nslots; ++i) {
+    const FactorSlot& slot = k.slots[i];
+    const AtomBasis* block = fit->blocks[slot.atom];
+    const int32_t m = slot.m, first = fit->atom_function_offset[slot.atom];
+    for (int c = 0; c < H; ++c)
+      for (int32_t q = 0; q < m; ++q) compact[c * m + q] = pot[c * P + slot.positions[q]];
+    for (int32_t s = 0; s < block->nshell; ++s) {
+      const int32_t r = slot.runs[s];
+      if (r == 0) continue;
+      const double* g0 = slot.radial + int64_t{G * s} * m;
+      if constexpr (ORDER == 0) {
+        for (int32_t q = 0; q < r; ++q) u[q] = g0[q] * compact[q];
+      } else {
+        const double* g1 = g0 + m;
+        const double *dx = slot.disp, *dy = dx + m, *dz = dy + m;
+        const double *p0 = compact, *px = p0 + m, *py = px + m, *pz = py + m;
+        for (int32_t q = 0; q < r; ++q) {
+          u[q] = g0[q] * p0[q] + g1[q] * (dx[q] * px[q] + dy[q] * py[q] + dz[q] * pz[q]);
+          u[A + q] = g0[q] * px[q];
+          u[2 * A + q] = g0[q] * py[q];
+          u[3 * A + q] = g0[q] * pz[q];
+        }
+      }
+      const int32_t ls = block->shell_l[s];
+      double* Vs = V + first + block->shell_offset[s];
+      const double* Sh = slot.harmonic + int64_t{ls * ls * H} * A;
+      // Up to four functions at once: independent sums, each in the order
+      // described above.
+      int32_t f = 0;
+      for (; f + 4 <= 2 * ls + 1; f += 4) shell_dots<4, H>(Vs + f, Sh + int64_t{f * H} * A, u, r);
+      switch (2 * ls + 1 - f) {
+        case 3: shell_dots<3, H>(Vs + f, Sh + int64_t{f * H} * A, u, r); break;
+        case 2: shell_dots<2, H>(Vs + f, Sh + int64_t{f * H} * A, u, r); break;
+        case 1: shell_dots<1, H>(Vs + f, Sh + int64_t{f * H} * A, u, r); break;
+        default: break;
+      }
     }
   }
-  for (int32_t f = 0; f < v.nf; ++f) V[v.index[f]] += sums[f];
+}
+
+// Compiled for AVX2 as well, chosen at run time where the processor has it.
+[[gnu::target_clones("avx2", "default")]]
+void factor_values(int32_t order, BlockWork& k, const Basis* fit, int32_t P, const int32_t* list) {
+  if (order == 0) factor_values_impl<0>(k, fit, P, list);
+  else factor_values_impl<1>(k, fit, P, list);
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void factor_density(int32_t order, double* rho, const BlockWork& k, const Basis* fit, const double* coefficients,
+                    int32_t P) {
+  if (order == 0) factor_density_impl<0>(rho, k, fit, coefficients, P);
+  else factor_density_impl<1>(rho, k, fit, coefficients, P);
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void factor_potential(int32_t order, double* V, const BlockWork& k, const Basis* fit, const double* pot, int32_t P) {
+  if (order == 0) factor_potential_impl<0>(V, k, fit, pot, P);
+  else factor_potential_impl<1>(V, k, fit, pot, P);
 }
 
 void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffers& b,
@@ -280,18 +449,10 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
           k.points[3 * P + 2] = work.sphere[3 * p + 2];
           k.w[P] = b.weights[q + p];
         }
-        // The values, with the first set's alpha density formed on the way.
-        const int32_t nb = fitted_block_values_density(t, fit, k.points, P, work.list, &k.values, k.scratch,
-                                                       b.alpha, k.rho_a);
+        factor_values(t, k, fit, P, work.list);
         for (int32_t s = 0; s < sets; ++s) {
-          if (s > 0) {
-            vec_gather(k.coefficients, b.alpha + s * nfit, k.values.index, nb);
-            block_density(k.rho_a, k.compact, k.coefficients, k.values, h, P);
-          }
-          if (!closed_shell) {
-            vec_gather(k.coefficients, b.beta + s * nfit, k.values.index, nb);
-            block_density(k.rho_b, k.compact, k.coefficients, k.values, h, P);
-          }
+          factor_density(t, k.rho_a, k, fit, b.alpha + s * nfit, P);
+          if (!closed_shell) factor_density(t, k.rho_b, k, fit, b.beta + s * nfit, P);
           for (int32_t p = 0; p < P; ++p) {
             XcPointDensity da{k.rho_a[p], 0.0, 0.0, 0.0}, db{0.0, 0.0, 0.0, 0.0};
             if (t) {
@@ -318,9 +479,8 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
               k.pot_b[c * P + p] = w * d1b[c];
             }
           }
-          block_potential(b.Va + s * nfit, k.sums, k.compact, k.pot_a, k.values, h, P);
-          if (!closed_shell)
-            block_potential(b.Vb + s * nfit, k.sums, k.compact, k.pot_b, k.values, h, P);
+          factor_potential(t, b.Va + s * nfit, k, fit, k.pot_a, P);
+          if (!closed_shell) factor_potential(t, b.Vb + s * nfit, k, fit, k.pot_b, P);
         }
       }
       q += code;

@@ -137,8 +137,7 @@ int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points) {
   // The monomial record, r2, exponentials, point numbers, harmonics (all
   // with room for a full batch), radial parts (order + 1 per shell) and the
   // runs of the shells.
-  // Then the compact density of one atom and the shell's displacement
-  // products (h B each).
+  // Then the shell's displacement products (h B, after h B spare).
   return B * (kPointMonomialsSize + 3 + (l + 1) * (l + 1) * h) + int64_t{points} * shells * (order + 1) + shells + 8 +
          2 * h * B + 2;
 }
@@ -155,9 +154,7 @@ namespace {
 template <int ORDER>
 [[gnu::always_inline]] inline int32_t block_values(const Basis* fit, const double* points,
                                                    int32_t P, const int32_t* list,
-                                                   FittedBlock* out, double* scratch,
-                                                   const double* coefficients = nullptr,
-                                                   double* rho = nullptr) {
+                                                   FittedBlock* out, double* scratch) {
   double* values = out->values;
   int32_t* index = out->index;
   int32_t nslots = 0, value_at = 0, position_at = 0;
@@ -179,12 +176,7 @@ template <int ORDER>
   const double* dx = w.mono + B;
   const double* dy = w.mono + 2 * B;
   const double* dz = w.mono + 3 * B;
-  // The density of the coefficients, if asked for: per atom on its points
-  // (compact, H rows of m), then added at the block positions.
-  double* compact = w.radial + static_cast<int64_t>(shells) * G * P + shells / 2 + 2;
-  double* dg = compact + H * B;
-  if (rho != nullptr)
-    for (int32_t k = 0; k < H * P; ++k) rho[k] = 0.0;
+  double* dg = w.radial + static_cast<int64_t>(shells) * G * P + shells / 2 + 2 + H * B;
   int32_t nf = 0;
   for (int32_t i = 0; list[i] >= 0; ++i) {
     const int32_t atom = list[i];
@@ -200,8 +192,6 @@ template <int ORDER>
     slot[2] = m;
     slot[3] = position_at;
     slot[4] = value_at;
-    if (rho != nullptr)
-      for (int32_t k = 0; k < H * m; ++k) compact[k] = 0.0;
     for (int32_t s = 0; s < S; ++s) {
       // The shell is not zero on the leading run of points only.
       const int32_t r = w.shell_run[s];
@@ -229,24 +219,12 @@ template <int ORDER>
             for (int32_t k = 0; k < r; ++k) pc[k] = dgc[k] * Sh[k] + g0[k] * Sc[k];
           }
         }
-        if (rho != nullptr) {
-          const double cf = coefficients[fi + q];
-          for (int32_t e = 0; e < H; ++e) {
-            double* x = compact + e * m;
-            const double* y = product + e * m;
-            for (int32_t k = 0; k < r; ++k) x[k] += cf * y[k];
-          }
-        }
         value_at += H * m;
         out->runs[nf] = r;
         index[nf++] = fi + q;
       }
     }
     slot[1] = nf;
-    if (rho != nullptr && nf > slot[0]) {
-      for (int32_t c = 0; c < H; ++c)
-        for (int32_t k = 0; k < m; ++k) rho[c * P + w.order[k]] += compact[c * m + k];
-    }
     if (nf > slot[0]) {
       for (int32_t k = 0; k < m; ++k) out->positions[position_at + k] = w.order[k];
       position_at += m;
@@ -266,14 +244,6 @@ int32_t fitted_block_values(int32_t order, const Basis* fit, const double* point
                             const int32_t* list, FittedBlock* out, double* scratch) {
   return order == 0 ? block_values<0>(fit, points, P, list, out, scratch)
                     : block_values<1>(fit, points, P, list, out, scratch);
-}
-
-[[gnu::target_clones("avx2", "default")]]
-int32_t fitted_block_values_density(int32_t order, const Basis* fit, const double* points, int32_t P,
-                                    const int32_t* list, FittedBlock* out, double* scratch,
-                                    const double* coefficients, double* rho) {
-  return order == 0 ? block_values<0>(fit, points, P, list, out, scratch, coefficients, rho)
-                    : block_values<1>(fit, points, P, list, out, scratch, coefficients, rho);
 }
 
 }  // namespace kelvane

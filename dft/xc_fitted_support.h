@@ -158,7 +158,7 @@ void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* 
 // ------------------------------------------------------------ block values
 
 // Largest block of points handled at once.
-constexpr int32_t kFittedBlockPoints = 32;
+constexpr int32_t kFittedBlockPoints = 64;
 
 // Doubles of scratch that fitted_block_values needs for `points` points.
 int64_t fitted_block_scratch(const Basis* fit, int32_t order, int32_t points);
@@ -185,11 +185,4 @@ struct FittedBlock {
 // single-point routines' to rounding. Returns the number of functions.
 int32_t fitted_block_values(int32_t order, const Basis* fit, const double* points, int32_t P,
                             const int32_t* list, FittedBlock* out, double* scratch);
-// The same, and on the way the density of `coefficients` (over all fitting
-// functions) at the block's points: rho[c P + p] for the h components, as
-// the block's values would give it summed atom by atom.
-int32_t fitted_block_values_density(int32_t order, const Basis* fit, const double* points, int32_t P,
-                                    const int32_t* list, FittedBlock* out, double* scratch,
-                                    const double* coefficients, double* rho);
-
 }  // namespace kelvane
