@@ -6,7 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "dft/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
+#include "dft/kohn_sham/dft_n4_c6.h"
+#include "dft/kohn_sham/xc_records.h"
+#include "integrals/drivers/one_electron_records.h"
+#include "integrals/fock/one_electron_gradient.h"
 #include "linalg/print.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -17,6 +22,17 @@ namespace kelvane {
 namespace {
 
 bool master() { return run_state.master != 0; }
+
+int32_t atoms_of(const char* molecule) {
+  int32_t n = 0;
+  if (master()) {
+    Molecule* mol = mol_read(0, molecule);
+    n = mol->natom;
+    mem_release(mol);
+  }
+  msg_transfer(&n, 1, 1, 0, 'b');
+  return n;
+}
 
 constexpr double kStep = 1e-4;
 
@@ -82,7 +98,179 @@ void check_hessian(const std::function<void()>& hessian, const std::function<voi
   }
 }
 
+// One scratch record: name and size in doubles.
+struct Scratch {
+  const char* name;
+  int64_t size;
+};
+
+// The shared loop of the matrix checks: `analytic` adds the 3N derivative
+// matrices to the (zeroed) `derivative` records, whose first `spins` are
+// compared; `evaluate` writes the plain matrices at the current structure
+// to the first `spins` `plain` records. Numerical derivative =
+// (plus - minus) 5000 scale. label 'H' prints "H(%d):", 'F' "Fa(%d):" (and
+// "Fb(%d):" for two spins).
+void check_matrices(char label, int32_t n, int32_t spins, double scale, const std::vector<Scratch>& derivative,
+                    const std::vector<Scratch>& plain, const std::function<void()>& analytic,
+                    const std::function<void()>& evaluate) {
+  Molecule* mol = nullptr;
+  int32_t n3 = 0;
+  if (master()) {
+    mol = mol_read(0, "Molecule");
+    n3 = 3 * mol->natom;
+  }
+  msg_transfer(&n3, 1, 1, 0, 'b');
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, all = n3 * np;
+  std::vector<double> A(static_cast<size_t>(spins * all), 0.0), plus(static_cast<size_t>(spins * np)),
+      minus(static_cast<size_t>(spins * np)), diff(static_cast<size_t>(spins * np));
+  if (master())
+    for (const Scratch& r : derivative) {
+      rec_allocate(r.name, 8 * r.size);
+      std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
+      scf_write_doubles(r.name, 0, zero.data(), r.size);
+    }
+  analytic();
+  if (master()) {
+    for (int32_t s = 0; s < spins; ++s) scf_read_doubles(derivative[s].name, 0, A.data() + s * all, all);
+    for (size_t k = derivative.size(); k-- > 0;) rec_free(derivative[k].name);
+    for (const Scratch& r : plain) {
+      rec_allocate(r.name, 8 * r.size);
+      std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
+      scf_write_doubles(r.name, 0, zero.data(), r.size);
+    }
+  }
+  auto matrices_at = [&](int32_t i, double shift, std::vector<double>& out) {
+    if (master()) {
+      const double saved = mol->xyz[i];
+      mol->xyz[i] = saved + shift;
+      mol_write("Molecule", mol);
+      mol->xyz[i] = saved;
+    }
+    evaluate();
+    if (master())
+      for (int32_t s = 0; s < spins; ++s) scf_read_doubles(plain[s].name, 0, out.data() + s * np, np);
+  };
+  for (int32_t i = 0; i < n3; ++i) {
+    matrices_at(i, kStep, plus);
+    matrices_at(i, -kStep, minus);
+    if (!master()) continue;
+    mol_write("Molecule", mol);  // the saved coordinate, bit for bit
+    double largest = 0;
+    for (int64_t k = 0; k < spins * np; ++k) {
+      const int64_t s = k / np, e = k % np;
+      diff[k] = A[s * all + i * np + e] - (plus[k] - minus[k]) * 5000 * scale;
+      largest = std::fmax(largest, std::fabs(diff[k]));
+    }
+    if (label == 'H') {
+      std::printf("H(%d):\n", i + 1);
+      vec_print_matrix(A.data() + i * np, n, 0, 0);
+    } else {
+      for (int32_t s = 0; s < spins; ++s) {
+        std::printf("F%c(%d):\n", s == 0 ? 'a' : 'b', i + 1);
+        vec_print_matrix(A.data() + s * all + i * np, n, 0, 0);
+      }
+    }
+    std::printf("max=%5.0e\n", largest);
+    for (int32_t s = 0; s < spins; ++s) vec_print_matrix(diff.data() + s * np, n, 0, 0);
+  }
+  if (master()) {
+    std::fflush(stdout);
+    for (size_t k = plain.size(); k-- > 0;) rec_free(plain[k].name);
+    mem_release(mol);
+  }
+}
+
+int32_t grid_points_of(const char* grid) {
+  int32_t n = 0;
+  if (master()) {
+    Grid* g = grid_read(0, grid);
+    n = g->npoints[0];
+    mem_release(g);
+  }
+  msg_transfer(&n, 1, 1, 0, 'b');
+  return n;
+}
+
 }  // namespace
+
+void dft_check_core_hamiltonian_derivatives(const char* molecule, const char* basis, const char* ecp, int32_t n,
+                                            double cutoff) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  check_matrices(
+      'H', n, 1, 1.0, {{"Hx_tmp", n3 * np}, {"Sx_tmp", n3 * np}}, {{"H_tmp", np}, {"S_tmp", np}},
+      [&] { jk_one_electron_derivative_matrices(molecule, basis, ecp, "Sx_tmp", "Hx_tmp", 0, 0, cutoff); },
+      [&] {
+        double e = 0;
+        intd_stv_records(molecule, ecp, basis, "S_tmp", "H_tmp", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &e, nullptr, nullptr, 0, cutoff);
+      });
+}
+
+void dft_check_coulomb_fock_derivatives(const char* density, const char* molecule, const char* basis, int32_t n,
+                                        double cutoff) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  check_matrices(
+      'H', n, 1, 1.0, {{"Hx_tmp", n3 * np}}, {{"H_tmp", np}},
+      [&] { dft_add_coulomb_fock_derivatives("Hx_tmp", density, molecule, basis, cutoff); },
+      [&] { dft_build_coulomb_matrices("H_tmp", density, molecule, basis, 1, cutoff); });
+}
+
+void dft_check_exchange_fock_derivatives(const char* alpha, const char* beta, const char* estimates,
+                                         const char* molecule, const char* basis,
+                                         const CoulombAttenuation* attenuation, int32_t closed, int32_t n,
+                                         double scale, double cutoff) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  check_matrices(
+      'F', n, closed ? 1 : 2, scale, {{"Fax_tmp", n3 * np}, {"Fbx_tmp", n3 * np}}, {{"Fa_tmp", np}, {"Fb_tmp", np}},
+      [&] {
+        dft_add_exchange_fock_derivatives("Fax_tmp", "Fbx_tmp", alpha, beta, estimates, molecule, basis, attenuation,
+                                          closed, scale, cutoff);
+      },
+      [&] {
+        dft_build_exchange_matrices("Fa_tmp", "Fb_tmp", alpha, beta, estimates, molecule, basis, attenuation, 0, 1,
+                                    closed, 0, 1.0, cutoff);
+      });
+}
+
+void dft_check_xc_fock_derivatives(const char* alpha, const char* beta, const char* molecule, const char* basis,
+                                   const char* grid, const FunctionalDescriptor& functional, int32_t closed,
+                                   int32_t n) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  const int64_t points = grid_points_of(grid) + 1;
+  check_matrices(
+      'F', n, closed ? 1 : 2, 1.0, {{"Fax_tmp", n3 * np}, {"Fbx_tmp", n3 * np}},
+      {{"Fa_tmp", np}, {"Fb_tmp", np}, {"wg_tmp", points}},
+      [&] { dft_add_xc_fock_derivatives("Fax_tmp", "Fbx_tmp", alpha, beta, molecule, basis, grid, functional, closed); },
+      [&] {
+        // Weights expanded afresh at every structure.
+        double ex = 0, ec = 0;
+        dft_xc_matrices_energy_records("Fa_tmp", "Fb_tmp", alpha, beta, molecule, basis, grid, "wg_tmp", functional,
+                                       &ex, &ec, closed, 0, 1);
+      });
+}
+
+void dft_check_c6_hessian(const char* da, const char* db, const char* molecule, const char* basis, const char* grid,
+                          const FunctionalDescriptor& f, int32_t closed) {
+  check_hessian([&] { dft_add_c6_hessian("H_tmp", da, db, molecule, basis, grid, f, closed); },
+                [&] { dft_add_c6_gradient("G_tmp", da, db, molecule, basis, grid, f, closed); });
+}
+
+void dft_check_c6_fock_derivatives(const char* da, const char* db, const char* molecule, const char* basis,
+                                   const char* grid, const FunctionalDescriptor& f, int32_t closed, int32_t n) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  check_matrices(
+      'F', n, closed ? 1 : 2, 1.0, {{"Fax_tmp", n3 * np}, {"Fbx_tmp", n3 * np}}, {{"Fa_tmp", np}, {"Fb_tmp", np}},
+      [&] { dft_add_c6_fock_derivatives("Fax_tmp", "Fbx_tmp", da, db, molecule, basis, grid, f, closed); },
+      [&] {
+        if (master()) {
+          std::vector<double> zero(static_cast<size_t>(np), 0.0);
+          scf_write_doubles("Fa_tmp", 0, zero.data(), np);
+          scf_write_doubles("Fb_tmp", 0, zero.data(), np);
+        }
+        double e6 = 0;
+        dft_add_c6_term_tmp(da, db, molecule, basis, grid, nullptr, f, &e6, closed);
+      });
+}
 
 void dft_check_coulomb_hessian(const char* density, const char* molecule, const char* basis, double cutoff) {
   check_hessian([&] { dft_add_coulomb_hessian("H_tmp", density, molecule, basis, cutoff); },
