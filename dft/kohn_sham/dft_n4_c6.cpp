@@ -877,6 +877,92 @@ void dft_check_c6_point_kernel(const double* density, const double* params) {
   std::fflush(stdout);
 }
 
+namespace {
+
+// Points (x, y, z per point) as separate arrays, every point of `atom`
+// moved by h along axis c.
+void split_points(std::vector<double> xyz[3], const double* coordinates, const int32_t* atom_of_point, int64_t n,
+                  int32_t atom, int32_t c, double h) {
+  for (int a = 0; a < 3; ++a) xyz[a].assign(static_cast<size_t>(n), 0.0);
+  for (int64_t i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a) xyz[a][i] = coordinates[3 * i + a] + (atom_of_point[i] == atom && a == c ? h : 0.0);
+}
+
+}  // namespace
+
+void dft_check_c6_pair_gradient(const double* U, const double* coordinates, const int32_t* atom_of_point, double b,
+                                int32_t n_damp, int64_t n, int32_t natom) {
+  (void)n_damp;
+  const int64_t n3 = 3 * static_cast<int64_t>(natom);
+  std::vector<double> xyz[3], V(static_cast<size_t>(n + 1), 0.0), g(static_cast<size_t>(n3), 0.0);
+  split_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
+  dft_c6_pair_sum_gradient(V.data(), g.data(), U, xyz[0].data(), xyz[1].data(), xyz[2].data(), atom_of_point, b, n);
+  auto energy = [&](int32_t atom, int32_t c, double h) {
+    std::vector<double> p[3], W(static_cast<size_t>(n + 1), 0.0);
+    split_points(p, coordinates, atom_of_point, n, atom, c, h);
+    dft_c6_pair_sum(W.data(), U, p[0].data(), p[1].data(), p[2].data(), b, n);
+    return 0.5 * vec_dot(U, W.data(), n);
+  };
+  if (!master()) return;
+  std::printf("E=%13.10lf\n", 0.5 * vec_dot(U, V.data(), n));
+  std::printf("Ex:\n");
+  for (int c = 0; c < 3; ++c) {
+    for (int64_t a = c; a < n3; a += 3) std::printf("%15.10lf", g[a]);
+    std::printf("\n");
+  }
+  for (int64_t X = 0; X < n3; ++X) {
+    const double q = (energy(static_cast<int32_t>(X / 3), static_cast<int32_t>(X % 3), 1e-4) -
+                      energy(static_cast<int32_t>(X / 3), static_cast<int32_t>(X % 3), -1e-4)) /
+                     2e-4;
+    std::printf("Ex(%2d) = %15.12lf (%15.12lf)\n", static_cast<int>(X + 1), g[X], g[X] - q);
+  }
+  std::fflush(stdout);
+}
+
+void dft_check_c6_pair_hessian(const double* U, const double* coordinates, const int32_t* atom_of_point, double b,
+                               int32_t n_damp, int64_t n, int32_t natom) {
+  (void)n_damp;
+  const int64_t n3 = 3 * static_cast<int64_t>(natom);
+  std::vector<double> xyz[3], V(static_cast<size_t>(n + 1), 0.0), dV(static_cast<size_t>(n * n3 + 1), 0.0),
+      H(static_cast<size_t>(n3 * (n3 + 1) / 2 + 1), 0.0);
+  split_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
+  dft_c6_pair_sum_hessian(V.data(), dV.data(), H.data(), U, xyz[0].data(), xyz[1].data(), xyz[2].data(), atom_of_point,
+                          b, n, natom);
+  if (!master()) return;
+  std::printf("ux:\n");
+  for (int64_t X = 0; X < n3; ++X) {
+    for (int64_t i = 0; i < n; ++i) std::printf("%13.8lf", dV[i * n3 + X]);
+    std::printf("\n");
+  }
+  std::printf("Exx:\n");
+  vec_print_matrix(H.data(), static_cast<int32_t>(n3), 0, 0);
+  auto moved = [&](int64_t X, double h, std::vector<double>& W, std::vector<double>& g) {
+    std::vector<double> p[3];
+    split_points(p, coordinates, atom_of_point, n, static_cast<int32_t>(X / 3), static_cast<int32_t>(X % 3), h);
+    W.assign(static_cast<size_t>(n + 1), 0.0);
+    g.assign(static_cast<size_t>(n3), 0.0);
+    dft_c6_pair_sum_gradient(W.data(), g.data(), U, p[0].data(), p[1].data(), p[2].data(), atom_of_point, b, n);
+  };
+  for (int64_t X = 0; X < n3; ++X) {
+    std::vector<double> Wp, Wm, gp, gm;
+    moved(X, 1e-4, Wp, gp);
+    moved(X, -1e-4, Wm, gm);
+    double largest = 0;
+    for (int64_t i = 0; i < n; ++i)
+      largest = std::fmax(largest, std::fabs(dV[i * n3 + X] - (Wp[i] - Wm[i]) * 5000));
+    std::printf("ux(%2d): max=%5.0e\n", static_cast<int>(X + 1), largest);
+    std::printf("ex(%2d):", static_cast<int>(X + 1));
+    for (int64_t Y = 0; Y < n3; ++Y) std::printf("%13.8lf", (gp[Y] - gm[Y]) * 5000);
+    std::printf("\nd     :");
+    for (int64_t Y = 0; Y < n3; ++Y) {
+      const double a = X >= Y ? H[X * (X + 1) / 2 + Y] : H[Y * (Y + 1) / 2 + X];
+      std::printf("%13.8lf", a - (gp[Y] - gm[Y]) * 5000);
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
 void dft_compute_c6_coefficients(const char* da, const char* db, const char* molecule, const char* basis,
                                  const char* grid, const char* weights, double* results, const double* params,
                                  int32_t stride, int32_t count, int32_t closed) {

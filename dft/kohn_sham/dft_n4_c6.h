@@ -103,6 +103,28 @@ void dft_check_c6_hessian(const char* da, const char* db, const char* molecule, 
                           const FunctionalDescriptor& f, int32_t closed);
 void dft_check_c6_fock_derivatives(const char* da, const char* db, const char* molecule, const char* basis,
                                    const char* grid, const FunctionalDescriptor& f, int32_t closed, int32_t n);
+// The potential matrix against differences of E6 in the elements of a
+// closed-shell Da ("F:", then "F(%2d,%2d) = quotient (difference)" per
+// packed element); the gradient against differences of E6 ("Ex:", then
+// "Ex(%2d) = quotient (difference)"); the response to the m trial densities
+// of record dax against differences of the potential along them ("F1(k):"
+// with the analytic matrix, then "F1(k): max=%5.0e" and the differences).
+void dft_check_c6_potential(const char* da, const char* molecule, const char* basis, const char* grid,
+                            const char* weights, const FunctionalDescriptor& f, int32_t n);
+void dft_check_c6_gradient(const char* da, const char* db, const char* molecule, const char* basis, const char* grid,
+                           const FunctionalDescriptor& f, int32_t closed, int32_t n);
+void dft_check_c6_response(const char* da, const char* dax, const char* molecule, const char* basis, const char* grid,
+                           const char* weights, const FunctionalDescriptor& f, int32_t n, int32_t m);
+// The explicit pair gradient against differences of 1/2 U.V with every
+// point of an atom moved ("E=", "Ex:", "Ex(%2d) = analytic (difference)"),
+// and the explicit dV/dX and Hessian against differences of V and of the
+// pair gradient ("ux:", "Exx:", then per coordinate "ux(%2d): max=%5.0e",
+// "ex(%2d):" with the quotient row and "d     :" with the differences).
+// Points as x, y, z per point.
+void dft_check_c6_pair_gradient(const double* U, const double* coordinates, const int32_t* atom_of_point, double b,
+                                int32_t n_damp, int64_t n, int32_t natom);
+void dft_check_c6_pair_hessian(const double* U, const double* coordinates, const int32_t* atom_of_point, double b,
+                               int32_t n_damp, int64_t n, int32_t natom);
 // The pair kernel's second derivatives against differences of its gradient
 // ("f%c=", "f%c%c=", "max1=%5.0e max2=%5.0e"), and the point function's
 // second derivatives (scale 1e6) against differences of its first

@@ -13,6 +13,7 @@
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/print.h"
+#include "linalg/vector.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -292,6 +293,157 @@ void dft_check_xc_hessian(const char* alpha, const char* beta, const char* molec
                           const char* grid, const FunctionalDescriptor& functional, int32_t closed) {
   check_hessian([&] { dft_add_xc_hessian("H_tmp", alpha, beta, molecule, basis, grid, functional, closed); },
                 [&] { dft_add_xc_gradient("G_tmp", alpha, beta, molecule, basis, grid, functional, closed); });
+}
+
+namespace {
+
+// Master: creates the records (zeros), in order.
+void create_zeroed(const std::vector<Scratch>& records) {
+  if (!master()) return;
+  for (const Scratch& r : records) {
+    rec_allocate(r.name, 8 * r.size);
+    std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
+    scf_write_doubles(r.name, 0, zero.data(), r.size);
+  }
+}
+
+void free_newest_first(const std::vector<Scratch>& records) {
+  if (!master()) return;
+  for (size_t k = records.size(); k-- > 0;) rec_free(records[k].name);
+}
+
+std::vector<double> read_record(const char* name, int64_t count) {
+  std::vector<double> v(static_cast<size_t>(count), 0.0);
+  if (master()) scf_read_doubles(name, 0, v.data(), count);
+  return v;
+}
+
+void write_record(const char* name, const std::vector<double>& v) {
+  if (master()) scf_write_doubles(name, 0, v.data(), static_cast<int64_t>(v.size()));
+}
+
+}  // namespace
+
+void dft_check_c6_potential(const char* da, const char* molecule, const char* basis, const char* grid,
+                            const char* weights, const FunctionalDescriptor& f, int32_t n) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2;
+  const std::vector<Scratch> records = {{"Da_tmp", np}, {"Db_tmp", np}, {"Fa_tmp", np}, {"Fb_tmp", np}};
+  create_zeroed(records);
+  std::vector<double> D = read_record(da, np);
+  write_record("Da_tmp", D);
+  write_record("Db_tmp", D);
+  double e6 = 0;
+  dft_add_c6_term_tmp("Da_tmp", "Db_tmp", molecule, basis, grid, weights, f, &e6, 1);
+  const std::vector<double> P = read_record("Fa_tmp", np);
+  if (master()) {
+    std::printf("F:\n");
+    vec_print_matrix(P.data(), n, 0, 0);
+  }
+  // Each packed element moved (the off-diagonal ones stand for two
+  // elements, hence half the step); E6 depends on 2 Da.
+  for (int32_t r = 0; r < n; ++r)
+    for (int32_t c = 0; c <= r; ++c) {
+      const int64_t k = static_cast<int64_t>(r) * (r + 1) / 2 + c;
+      const double d = r == c ? 1e-4 : 5e-5;
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        std::vector<double> moved = D;
+        if (master()) moved[k] += side == 0 ? d : -d;
+        write_record("Da_tmp", moved);
+        dft_add_c6_term_tmp("Da_tmp", "Db_tmp", molecule, basis, grid, weights, f, &e[side], 1);
+      }
+      if (!master()) continue;
+      const double q = (e[0] - e[1]) / 2e-4 * 0.5;
+      std::printf("F(%2d,%2d) = %13.10lf (%13.10lf)\n", c + 1, r + 1, q, P[k] - q);
+    }
+  write_record("Da_tmp", D);
+  if (master()) std::fflush(stdout);
+  free_newest_first(records);
+}
+
+void dft_check_c6_gradient(const char* da, const char* db, const char* molecule, const char* basis, const char* grid,
+                           const FunctionalDescriptor& f, int32_t closed, int32_t n) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, n3 = 3 * static_cast<int64_t>(atoms_of(molecule));
+  const std::vector<Scratch> records = {{"Fa_tmp", np}, {"Fb_tmp", np}, {"Ex_tmp", n3}};
+  create_zeroed(records);
+  dft_add_c6_gradient("Ex_tmp", da, db, molecule, basis, grid, f, closed);
+  const std::vector<double> g = read_record("Ex_tmp", n3);
+  Molecule* mol = master() ? mol_read(0, "Molecule") : nullptr;
+  if (master()) {
+    std::printf("Ex:\n");
+    for (int c = 0; c < 3; ++c) {
+      for (int64_t a = c; a < n3; a += 3) std::printf("%15.10lf", g[a]);
+      std::printf("\n");
+    }
+  }
+  for (int64_t i = 0; i < n3; ++i) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      if (master()) {
+        const double saved = mol->xyz[i];
+        mol->xyz[i] = saved + (side == 0 ? kStep : -kStep);
+        mol_write("Molecule", mol);
+        mol->xyz[i] = saved;
+      }
+      dft_add_c6_term_tmp(da, db, molecule, basis, grid, nullptr, f, &e[side], closed);
+    }
+    if (!master()) continue;
+    mol_write("Molecule", mol);
+    const double q = (e[0] - e[1]) / 2e-4;
+    std::printf("Ex(%2d) = %15.12lf (%15.12lf)\n", static_cast<int>(i + 1), q, g[i] - q);
+  }
+  if (master()) {
+    std::fflush(stdout);
+    mem_release(mol);
+  }
+  free_newest_first(records);
+}
+
+void dft_check_c6_response(const char* da, const char* dax, const char* molecule, const char* basis, const char* grid,
+                           const char* weights, const FunctionalDescriptor& f, int32_t n, int32_t m) {
+  const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, mm = m > 0 ? m : 0;
+  const std::vector<Scratch> records = {{"Da_tmp", np},       {"Db_tmp", np},       {"Fa_tmp", np},
+                                        {"Fb_tmp", np},       {"Dax_tmp", mm * np + 1}, {"Dbx_tmp", mm * np + 1},
+                                        {"Fax_tmp", mm * np + 1}, {"Fbx_tmp", mm * np + 1}};
+  create_zeroed(records);
+  const std::vector<double> D = read_record(da, np), T = read_record(dax, mm * np);
+  write_record("Da_tmp", D);
+  write_record("Db_tmp", D);
+  if (master() && mm > 0) {
+    scf_write_doubles("Dax_tmp", 0, T.data(), mm * np);
+    scf_write_doubles("Dbx_tmp", 0, T.data(), mm * np);
+  }
+  dft_add_c6_response("Fax_tmp", "Fbx_tmp", "Dax_tmp", "Dbx_tmp", "Da_tmp", "Db_tmp", molecule, basis, grid, weights, f,
+                      m, 1);
+  const std::vector<double> A = read_record("Fax_tmp", mm * np);
+  if (master())
+    for (int64_t t = 0; t < mm; ++t) {
+      std::printf("F1(%d):\n", static_cast<int>(t + 1));
+      vec_print_matrix(A.data() + t * np, n, 0, 0);
+    }
+  std::vector<double> side_matrix[2];
+  for (int64_t t = 0; t < mm; ++t) {
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> moved = D, zero(static_cast<size_t>(np), 0.0);
+      if (master()) vec_axpy(moved.data(), T.data() + t * np, side == 0 ? 1e-4 : -1e-4, np);
+      write_record("Da_tmp", moved);
+      write_record("Fa_tmp", zero);
+      double e6 = 0;
+      dft_add_c6_term_tmp("Da_tmp", "Db_tmp", molecule, basis, grid, weights, f, &e6, 1);
+      side_matrix[side] = read_record("Fa_tmp", np);
+    }
+    if (!master()) continue;
+    std::vector<double> diff(static_cast<size_t>(np));
+    double largest = 0;
+    for (int64_t k = 0; k < np; ++k) {
+      diff[k] = A[t * np + k] - (side_matrix[0][k] - side_matrix[1][k]) * 5000;
+      largest = std::fmax(largest, std::fabs(diff[k]));
+    }
+    std::printf("F1(%d): max=%5.0e\n", static_cast<int>(t + 1), largest);
+    vec_print_matrix(diff.data(), n, 0, 0);
+  }
+  if (master()) std::fflush(stdout);
+  free_newest_first(records);
 }
 
 }  // namespace kelvane

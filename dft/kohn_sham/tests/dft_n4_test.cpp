@@ -610,6 +610,62 @@ TEST_F(DftN4, C6ChecksPrintFiniteDifferenceLevels) {
   for (const char* name : {"H_tmp", "G_tmp", "Fax_tmp", "Fbx_tmp", "Fa_tmp", "Fb_tmp"})
     EXPECT_FALSE(rec_exists(name)) << name;
 
+  // The potential, gradient and response checks: the differences in
+  // parentheses against the size of the quotients.
+  const int64_t np = 7 * 8 / 2;
+  rec_allocate("tDx", 8 * 2 * np);
+  std::vector<double> trial(2 * np);
+  for (int64_t k = 0; k < 2 * np; ++k) trial[k] = 0.01 * std::sin(0.7 * k + 0.3);
+  rec_write("tDx", 0, trial.data(), 8 * 2 * np);
+  testing::internal::CaptureStdout();
+  dft_check_c6_potential("Da", "Molecule", "Basis", "Grid", "grid_W", f, 7);
+  dft_check_c6_gradient("Da", "Da", "Molecule", "Basis", "Grid", f, 1, 7);
+  dft_check_c6_response("Da", "tDx", "Molecule", "Basis", "Grid", "grid_W", f, 7, 2);
+  out = captured_stdout();
+  // "label = quotient (difference)" lines.
+  auto pairs = [&](const std::string& label) {
+    std::vector<std::pair<double, double>> r;
+    for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
+      const size_t eq = out.find(" = ", at), open = out.find('(', eq);
+      r.emplace_back(std::stod(out.substr(eq + 3)), std::stod(out.substr(open + 1)));
+    }
+    return r;
+  };
+  const auto potential = pairs("\nF("), gradient = pairs("\nEx(");
+  ASSERT_EQ(potential.size(), 28u) << out;
+  ASSERT_EQ(gradient.size(), 9u) << out;
+  double size = 0;
+  for (const auto& [q, d] : potential) size = std::fmax(size, std::fabs(q));
+  for (const auto& [q, d] : potential) EXPECT_LT(std::fabs(d), 1e-6 * size) << out;
+  for (const auto& [q, d] : gradient) EXPECT_LT(std::fabs(d), 1e-7) << out;
+  largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 2u) << out;
+  for (double v : largest) EXPECT_LT(v, 1e-7) << out;
+  for (const char* name : {"Da_tmp", "Db_tmp", "Dax_tmp", "Ex_tmp", "Fa_tmp"}) EXPECT_FALSE(rec_exists(name)) << name;
+
+  // The pair gradient and Hessian checks on points of three atoms.
+  const int n = 24;
+  std::vector<double> U(n), points(3 * n);
+  std::vector<int32_t> atom(n);
+  for (int i = 0; i < n; ++i) {
+    atom[i] = i % 3;
+    points[3 * i] = 0.9 * atom[i] + 0.37 * std::sin(1.3 * i);
+    points[3 * i + 1] = 0.41 * std::cos(2.1 * i);
+    points[3 * i + 2] = 0.29 * std::sin(0.7 * i + 1);
+    U[i] = 0.05 + 0.01 * std::cos(3.0 * i);
+  }
+  testing::internal::CaptureStdout();
+  dft_check_c6_pair_gradient(U.data(), points.data(), atom.data(), 1.5, 4, n, 3);
+  dft_check_c6_pair_hessian(U.data(), points.data(), atom.data(), 1.5, 4, n, 3);
+  out = captured_stdout();
+  const auto pair_gradient = pairs("\nEx(");
+  ASSERT_EQ(pair_gradient.size(), 9u) << out;
+  for (const auto& [g, d] : pair_gradient) EXPECT_LT(std::fabs(d), 1e-6 * std::fabs(g) + 1e-9) << out;
+  largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 9u) << out;
+  for (double v : largest) EXPECT_LT(v, 1e-6) << out;
+  EXPECT_EQ(count(out, "d     :"), 9);
+
   testing::internal::CaptureStdout();
   const double r1[3] = {0.3, -0.2, 0.5}, near[3] = {-0.4, 0.6, 1.1}, far[3] = {8.0, 0.1, 0.2};
   dft_check_c6_pair_kernel(r1, near, 1.0, 4);
