@@ -435,6 +435,10 @@ struct C6Job {
     }
     msg_transfer(xyz.data(), static_cast<int32_t>(3 * n), 2, 0, 'b');
     msg_transfer(w.data(), static_cast<int32_t>(n), 2, 0, 'b');
+    split_points();
+  }
+  // The coordinates as separate x, y, z arrays for the pair sums.
+  void split_points() {
     x.resize(static_cast<size_t>(n));
     y.resize(static_cast<size_t>(n));
     z.resize(static_cast<size_t>(n));
@@ -595,14 +599,7 @@ struct C6Derivatives : C6Job {
     msg_transfer(w.data(), static_cast<int32_t>(n), 2, 0, 'b');
     msg_transfer(owner.data(), static_cast<int32_t>(n), 1, 0, '+');
     msg_transfer(owner.data(), static_cast<int32_t>(n), 1, 0, 'b');
-    x.resize(static_cast<size_t>(n));
-    y.resize(static_cast<size_t>(n));
-    z.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-      x[i] = xyz[3 * i];
-      y[i] = xyz[3 * i + 1];
-      z[i] = xyz[3 * i + 2];
-    }
+    split_points();
     tim_section("C6 density", '-');
     rho.assign(static_cast<size_t>(4 * count + 4), 0.0);
     drho.assign(static_cast<size_t>(4 * count * n3 + 1), 0.0);
@@ -881,7 +878,7 @@ namespace {
 
 // Points (x, y, z per point) as separate arrays, every point of `atom`
 // moved by h along axis c.
-void split_points(std::vector<double> xyz[3], const double* coordinates, const int32_t* atom_of_point, int64_t n,
+void moved_points(std::vector<double> xyz[3], const double* coordinates, const int32_t* atom_of_point, int64_t n,
                   int32_t atom, int32_t c, double h) {
   for (int a = 0; a < 3; ++a) xyz[a].assign(static_cast<size_t>(n), 0.0);
   for (int64_t i = 0; i < n; ++i)
@@ -895,11 +892,11 @@ void dft_check_c6_pair_gradient(const double* U, const double* coordinates, cons
   (void)n_damp;
   const int64_t n3 = 3 * static_cast<int64_t>(natom);
   std::vector<double> xyz[3], V(static_cast<size_t>(n + 1), 0.0), g(static_cast<size_t>(n3), 0.0);
-  split_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
+  moved_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
   dft_c6_pair_sum_gradient(V.data(), g.data(), U, xyz[0].data(), xyz[1].data(), xyz[2].data(), atom_of_point, b, n);
   auto energy = [&](int32_t atom, int32_t c, double h) {
     std::vector<double> p[3], W(static_cast<size_t>(n + 1), 0.0);
-    split_points(p, coordinates, atom_of_point, n, atom, c, h);
+    moved_points(p, coordinates, atom_of_point, n, atom, c, h);
     dft_c6_pair_sum(W.data(), U, p[0].data(), p[1].data(), p[2].data(), b, n);
     return 0.5 * vec_dot(U, W.data(), n);
   };
@@ -925,7 +922,7 @@ void dft_check_c6_pair_hessian(const double* U, const double* coordinates, const
   const int64_t n3 = 3 * static_cast<int64_t>(natom);
   std::vector<double> xyz[3], V(static_cast<size_t>(n + 1), 0.0), dV(static_cast<size_t>(n * n3 + 1), 0.0),
       H(static_cast<size_t>(n3 * (n3 + 1) / 2 + 1), 0.0);
-  split_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
+  moved_points(xyz, coordinates, atom_of_point, n, -1, 0, 0.0);
   dft_c6_pair_sum_hessian(V.data(), dV.data(), H.data(), U, xyz[0].data(), xyz[1].data(), xyz[2].data(), atom_of_point,
                           b, n, natom);
   if (!master()) return;
@@ -938,7 +935,7 @@ void dft_check_c6_pair_hessian(const double* U, const double* coordinates, const
   vec_print_matrix(H.data(), static_cast<int32_t>(n3), 0, 0);
   auto moved = [&](int64_t X, double h, std::vector<double>& W, std::vector<double>& g) {
     std::vector<double> p[3];
-    split_points(p, coordinates, atom_of_point, n, static_cast<int32_t>(X / 3), static_cast<int32_t>(X % 3), h);
+    moved_points(p, coordinates, atom_of_point, n, static_cast<int32_t>(X / 3), static_cast<int32_t>(X % 3), h);
     W.assign(static_cast<size_t>(n + 1), 0.0);
     g.assign(static_cast<size_t>(n3), 0.0);
     dft_c6_pair_sum_gradient(W.data(), g.data(), U, p[0].data(), p[1].data(), p[2].data(), atom_of_point, b, n);

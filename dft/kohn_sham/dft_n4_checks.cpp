@@ -37,16 +37,41 @@ int32_t atoms_of(const char* molecule) {
 
 constexpr double kStep = 1e-4;
 
+// The master's structure of record "Molecule" and 3N on every node: one
+// coordinate moved and the structure written, then the saved structure
+// written back (bit for bit).
+struct Displacements {
+  Molecule* mol = nullptr;
+  int32_t n3 = 0;
+  Displacements() {
+    if (master()) {
+      mol = mol_read(0, "Molecule");
+      n3 = 3 * mol->natom;
+    }
+    msg_transfer(&n3, 1, 1, 0, 'b');
+  }
+  ~Displacements() {
+    if (mol != nullptr) mem_release(mol);
+  }
+  Displacements(const Displacements&) = delete;
+  Displacements& operator=(const Displacements&) = delete;
+  void move(int64_t i, double shift) {
+    if (!master()) return;
+    const double saved = mol->xyz[i];
+    mol->xyz[i] = saved + shift;
+    mol_write("Molecule", mol);
+    mol->xyz[i] = saved;
+  }
+  void restore() {
+    if (master()) mol_write("Molecule", mol);
+  }
+};
+
 // The shared loop: `hessian` adds the analytic block to "H_tmp", `gradient`
 // adds the gradient at the current structure to "G_tmp".
 void check_hessian(const std::function<void()>& hessian, const std::function<void()>& gradient) {
-  Molecule* mol = nullptr;
-  int32_t n3 = 0;
-  if (master()) {
-    mol = mol_read(0, "Molecule");
-    n3 = 3 * mol->natom;
-  }
-  msg_transfer(&n3, 1, 1, 0, 'b');
+  Displacements moves;
+  const int32_t n3 = moves.n3;
   const int64_t packed = static_cast<int64_t>(n3) * (n3 + 1) / 2;
   std::vector<double> H(static_cast<size_t>(packed), 0.0), numeric(static_cast<size_t>(n3) * n3, 0.0),
       plus(static_cast<size_t>(n3)), minus(static_cast<size_t>(n3)), zero(static_cast<size_t>(n3), 0.0);
@@ -63,21 +88,16 @@ void check_hessian(const std::function<void()>& hessian, const std::function<voi
     std::printf("d:\n");
   }
   auto gradient_at = [&](int32_t i, double shift, std::vector<double>& out) {
-    if (master()) {
-      const double saved = mol->xyz[i];
-      mol->xyz[i] = saved + shift;
-      mol_write("Molecule", mol);
-      mol->xyz[i] = saved;
-      scf_write_doubles("G_tmp", 0, zero.data(), n3);
-    }
+    moves.move(i, shift);
+    if (master()) scf_write_doubles("G_tmp", 0, zero.data(), n3);
     gradient();
     if (master()) scf_read_doubles("G_tmp", 0, out.data(), n3);
   };
   for (int32_t i = 0; i < n3; ++i) {
     gradient_at(i, kStep, plus);
     gradient_at(i, -kStep, minus);
+    moves.restore();
     if (!master()) continue;
-    mol_write("Molecule", mol);  // the saved coordinate, bit for bit
     double largest = 0;
     for (int32_t j = 0; j < n3; ++j) {
       const double v = (plus[j] - minus[j]) * 5000;
@@ -95,7 +115,6 @@ void check_hessian(const std::function<void()>& hessian, const std::function<voi
     std::fflush(stdout);
     rec_free("H_tmp");
     rec_free("G_tmp");
-    mem_release(mol);
   }
 }
 
@@ -114,13 +133,8 @@ struct Scratch {
 void check_matrices(char label, int32_t n, int32_t spins, double scale, const std::vector<Scratch>& derivative,
                     const std::vector<Scratch>& plain, const std::function<void()>& analytic,
                     const std::function<void()>& evaluate) {
-  Molecule* mol = nullptr;
-  int32_t n3 = 0;
-  if (master()) {
-    mol = mol_read(0, "Molecule");
-    n3 = 3 * mol->natom;
-  }
-  msg_transfer(&n3, 1, 1, 0, 'b');
+  Displacements moves;
+  const int32_t n3 = moves.n3;
   const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, all = n3 * np;
   std::vector<double> A(static_cast<size_t>(spins * all), 0.0), plus(static_cast<size_t>(spins * np)),
       minus(static_cast<size_t>(spins * np)), diff(static_cast<size_t>(spins * np));
@@ -141,12 +155,7 @@ void check_matrices(char label, int32_t n, int32_t spins, double scale, const st
     }
   }
   auto matrices_at = [&](int32_t i, double shift, std::vector<double>& out) {
-    if (master()) {
-      const double saved = mol->xyz[i];
-      mol->xyz[i] = saved + shift;
-      mol_write("Molecule", mol);
-      mol->xyz[i] = saved;
-    }
+    moves.move(i, shift);
     evaluate();
     if (master())
       for (int32_t s = 0; s < spins; ++s) scf_read_doubles(plain[s].name, 0, out.data() + s * np, np);
@@ -154,8 +163,8 @@ void check_matrices(char label, int32_t n, int32_t spins, double scale, const st
   for (int32_t i = 0; i < n3; ++i) {
     matrices_at(i, kStep, plus);
     matrices_at(i, -kStep, minus);
+    moves.restore();
     if (!master()) continue;
-    mol_write("Molecule", mol);  // the saved coordinate, bit for bit
     double largest = 0;
     for (int64_t k = 0; k < spins * np; ++k) {
       const int64_t s = k / np, e = k % np;
@@ -177,7 +186,6 @@ void check_matrices(char label, int32_t n, int32_t spins, double scale, const st
   if (master()) {
     std::fflush(stdout);
     for (size_t k = plain.size(); k-- > 0;) rec_free(plain[k].name);
-    mem_release(mol);
   }
 }
 
@@ -368,7 +376,7 @@ void dft_check_c6_gradient(const char* da, const char* db, const char* molecule,
   create_zeroed(records);
   dft_add_c6_gradient("Ex_tmp", da, db, molecule, basis, grid, f, closed);
   const std::vector<double> g = read_record("Ex_tmp", n3);
-  Molecule* mol = master() ? mol_read(0, "Molecule") : nullptr;
+  Displacements moves;
   if (master()) {
     std::printf("Ex:\n");
     for (int c = 0; c < 3; ++c) {
@@ -379,23 +387,15 @@ void dft_check_c6_gradient(const char* da, const char* db, const char* molecule,
   for (int64_t i = 0; i < n3; ++i) {
     double e[2];
     for (int side = 0; side < 2; ++side) {
-      if (master()) {
-        const double saved = mol->xyz[i];
-        mol->xyz[i] = saved + (side == 0 ? kStep : -kStep);
-        mol_write("Molecule", mol);
-        mol->xyz[i] = saved;
-      }
+      moves.move(i, side == 0 ? kStep : -kStep);
       dft_add_c6_term_tmp(da, db, molecule, basis, grid, nullptr, f, &e[side], closed);
     }
+    moves.restore();
     if (!master()) continue;
-    mol_write("Molecule", mol);
     const double q = (e[0] - e[1]) / 2e-4;
     std::printf("Ex(%2d) = %15.12lf (%15.12lf)\n", static_cast<int>(i + 1), q, g[i] - q);
   }
-  if (master()) {
-    std::fflush(stdout);
-    mem_release(mol);
-  }
+  if (master()) std::fflush(stdout);
   free_newest_first(records);
 }
 

@@ -55,6 +55,20 @@ class DftN4 : public AnalysisTest {
     set_geometry(xyz);
   }
   void expect_second_derivatives(const char* molecule, const std::string& groups, const std::vector<size_t>& which);
+
+  // Converged B3LYP water (STO-3G, 7 functions) with the shell-pair
+  // estimates of the exchange builds in record "tQNN"; its functional.
+  FunctionalDescriptor converged_water_b3lyp() {
+    prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
+    evaluate(0);
+    const int64_t np = 7 * 8 / 2;
+    for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
+    FunctionalDescriptor f{};
+    rec_read("functional", 0, &f, sizeof f);
+    dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
+                                1e-12);
+    return f;
+  }
 };
 
 // Functional "HF" is Hartree-Fock: the RHF energy and gradient of the
@@ -202,15 +216,8 @@ TEST_F(DftN4, SecondDerivativesRefuseRestrictedOpenShell) {
 // is at the level of the finite-difference error, and the structure and
 // the record store end as they began.
 TEST_F(DftN4, SecondDerivativeChecksPrintFiniteDifferenceLevels) {
-  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
-  evaluate(0);
+  const FunctionalDescriptor f = converged_water_b3lyp();
   const std::vector<double> xyz = geometry();
-  const int64_t np = 7 * 8 / 2;
-  for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
-  FunctionalDescriptor f{};
-  rec_read("functional", 0, &f, sizeof f);
-  dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
-                              1e-12);
   testing::internal::CaptureStdout();
   dft_check_coulomb_hessian("D", "Molecule", "Basis", 1e-12);
   dft_check_exchange_hessian("Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 0.2, 1e-12);
@@ -229,15 +236,8 @@ TEST_F(DftN4, SecondDerivativeChecksPrintFiniteDifferenceLevels) {
 // Coulomb, exchange, exchange-correlation): every "max=" at the level of
 // the finite-difference error, the structure and store as they were.
 TEST_F(DftN4, FockDerivativeChecksPrintFiniteDifferenceLevels) {
-  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
-  evaluate(0);
+  const FunctionalDescriptor f = converged_water_b3lyp();
   const std::vector<double> xyz = geometry();
-  const int64_t np = 7 * 8 / 2;
-  for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
-  FunctionalDescriptor f{};
-  rec_read("functional", 0, &f, sizeof f);
-  dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
-                              1e-12);
   testing::internal::CaptureStdout();
   dft_check_core_hamiltonian_derivatives("Molecule", "Basis", nullptr, 7, 1e-12);
   dft_check_coulomb_fock_derivatives("D", "Molecule", "Basis", 7, 1e-12);
