@@ -273,7 +273,7 @@ void dft_c6_pair_sum_multi(double* V, const double* U, const double* x, const do
   const int64_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
   // The kernels of one row first (a long branch-free loop), then the
   // column updates, contiguous over the m columns.
-  std::vector<double> K(static_cast<size_t>(n));
+  std::vector<double> K(static_cast<size_t>(n)), row(static_cast<size_t>(m));
   for (int64_t i = 1; i < n; ++i) {
     const int64_t j0 = first_column(i, nodes, node);
     const double xi = x[i], yi = y[i], zi = z[i];
@@ -283,17 +283,19 @@ void dft_c6_pair_sum_multi(double* V, const double* U, const double* x, const do
       double dtail;
       K[j] = -damping_terms(s, b, &dtail) / (s * s * s);
     }
-    double* vi = V + i * m;
-    const double* ui = U + i * m;
+    // Row i gathered apart (no aliasing with the rows j it updates).
+    double* __restrict acc = row.data();
+    const double* __restrict ui = U + i * m;
+    std::fill(row.begin(), row.end(), 0.0);
     for (int64_t j = j0; j < i; j += nodes) {
       const double k = K[j];
-      double* vj = V + j * m;
-      const double* uj = U + j * m;
-      for (int32_t c = 0; c < m; ++c) {
-        vj[c] += k * ui[c];
-        vi[c] += k * uj[c];
-      }
+      double* __restrict vj = V + j * m;
+      const double* __restrict uj = U + j * m;
+      for (int32_t c = 0; c < m; ++c) vj[c] += k * ui[c];
+      for (int32_t c = 0; c < m; ++c) acc[c] += k * uj[c];
     }
+    double* vi = V + i * m;
+    for (int32_t c = 0; c < m; ++c) vi[c] += acc[c];
   }
 }
 
