@@ -124,6 +124,21 @@ struct Scratch {
   int64_t size;
 };
 
+// Master: creates the records (zeros), in order.
+void create_zeroed(const std::vector<Scratch>& records) {
+  if (!master()) return;
+  for (const Scratch& r : records) {
+    rec_allocate(r.name, 8 * r.size);
+    std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
+    scf_write_doubles(r.name, 0, zero.data(), r.size);
+  }
+}
+
+void free_newest_first(const std::vector<Scratch>& records) {
+  if (!master()) return;
+  for (size_t k = records.size(); k-- > 0;) rec_free(records[k].name);
+}
+
 // The shared loop of the matrix checks: `analytic` adds the 3N derivative
 // matrices to the (zeroed) `derivative` records, whose first `spins` are
 // compared; `evaluate` writes the plain matrices at the current structure
@@ -138,22 +153,12 @@ void check_matrices(char label, int32_t n, int32_t spins, double scale, const st
   const int64_t np = static_cast<int64_t>(n) * (n + 1) / 2, all = n3 * np;
   std::vector<double> A(static_cast<size_t>(spins * all), 0.0), plus(static_cast<size_t>(spins * np)),
       minus(static_cast<size_t>(spins * np)), diff(static_cast<size_t>(spins * np));
-  if (master())
-    for (const Scratch& r : derivative) {
-      rec_allocate(r.name, 8 * r.size);
-      std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
-      scf_write_doubles(r.name, 0, zero.data(), r.size);
-    }
+  create_zeroed(derivative);
   analytic();
-  if (master()) {
+  if (master())
     for (int32_t s = 0; s < spins; ++s) scf_read_doubles(derivative[s].name, 0, A.data() + s * all, all);
-    for (size_t k = derivative.size(); k-- > 0;) rec_free(derivative[k].name);
-    for (const Scratch& r : plain) {
-      rec_allocate(r.name, 8 * r.size);
-      std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
-      scf_write_doubles(r.name, 0, zero.data(), r.size);
-    }
-  }
+  free_newest_first(derivative);
+  create_zeroed(plain);
   auto matrices_at = [&](int32_t i, double shift, std::vector<double>& out) {
     moves.move(i, shift);
     evaluate();
@@ -183,10 +188,8 @@ void check_matrices(char label, int32_t n, int32_t spins, double scale, const st
     std::printf("max=%5.0e\n", largest);
     for (int32_t s = 0; s < spins; ++s) vec_print_matrix(diff.data() + s * np, n, 0, 0);
   }
-  if (master()) {
-    std::fflush(stdout);
-    for (size_t k = plain.size(); k-- > 0;) rec_free(plain[k].name);
-  }
+  if (master()) std::fflush(stdout);
+  free_newest_first(plain);
 }
 
 int32_t grid_points_of(const char* grid) {
@@ -304,21 +307,6 @@ void dft_check_xc_hessian(const char* alpha, const char* beta, const char* molec
 }
 
 namespace {
-
-// Master: creates the records (zeros), in order.
-void create_zeroed(const std::vector<Scratch>& records) {
-  if (!master()) return;
-  for (const Scratch& r : records) {
-    rec_allocate(r.name, 8 * r.size);
-    std::vector<double> zero(static_cast<size_t>(r.size), 0.0);
-    scf_write_doubles(r.name, 0, zero.data(), r.size);
-  }
-}
-
-void free_newest_first(const std::vector<Scratch>& records) {
-  if (!master()) return;
-  for (size_t k = records.size(); k-- > 0;) rec_free(records[k].name);
-}
 
 std::vector<double> read_record(const char* name, int64_t count) {
   std::vector<double> v(static_cast<size_t>(count), 0.0);

@@ -49,18 +49,23 @@ std::vector<double> read_spin_densities(const char* alpha, const char* beta, int
   return d;
 }
 
-// Reads the nuclear block of a Hessian record (master), lets `add` add to
-// it on every node (null elsewhere), writes it back.
+// Master: reads `count` doubles of a record, lets `add` add to them on
+// every node (null elsewhere), writes them back.
+template <class Add>
+void add_to_record(const char* name, int64_t count, Add add) {
+  std::vector<double> r;
+  if (master()) {
+    r.resize(static_cast<size_t>(count));
+    scf_read_doubles(name, 0, r.data(), count);
+  }
+  add(master() ? r.data() : nullptr);
+  if (master()) scf_write_doubles(name, 0, r.data(), count);
+}
+
+// The nuclear block (the first 3N(3N+1)/2 values) of a Hessian record.
 template <class Add>
 void add_to_nuclear_block(const char* hessian, int64_t n3, Add add) {
-  const int64_t count = n3 * (n3 + 1) / 2;
-  std::vector<double> H;
-  if (master()) {
-    H.resize(static_cast<size_t>(count));
-    scf_read_doubles(hessian, 0, H.data(), count);
-  }
-  add(master() ? H.data() : nullptr);
-  if (master()) scf_write_doubles(hessian, 0, H.data(), count);
+  add_to_record(hessian, n3 * (n3 + 1) / 2, add);
 }
 
 // The spin densities on every node (beta a copy of alpha when closed).
@@ -115,19 +120,6 @@ void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta
   });
   tim_section("Ex. - Corr.  2nd Derivatives", 'r');
   mem_release(g);
-}
-
-// Master: reads `count` doubles of a record, lets `add` add to them on
-// every node (null elsewhere), writes them back.
-template <class Add>
-void add_to_record(const char* name, int64_t count, Add add) {
-  std::vector<double> r;
-  if (master()) {
-    r.resize(static_cast<size_t>(count));
-    scf_read_doubles(name, 0, r.data(), count);
-  }
-  add(master() ? r.data() : nullptr);
-  if (master()) scf_write_doubles(name, 0, r.data(), count);
 }
 
 void dft_add_coulomb_fock_derivatives(const char* matrices, const char* density, const char* molecule,
