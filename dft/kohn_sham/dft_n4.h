@@ -94,6 +94,22 @@ void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char
 void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
                         const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed);
 
+// The first 3N matrices of a record += the derivatives by the nuclear
+// coordinates at fixed densities (basis functions and grid moving): of the
+// Coulomb matrix of a total density; of minus the exchange matrices (times
+// scale, per spin; estimates as for the exchange build); of the
+// exchange-correlation potentials (per spin). Closed shells read and write
+// the alpha records only.
+void dft_add_coulomb_fock_derivatives(const char* matrices, const char* density, const char* molecule,
+                                      const char* basis, double cutoff);
+void dft_add_exchange_fock_derivatives(const char* alpha_matrices, const char* beta_matrices, const char* alpha,
+                                       const char* beta, const char* estimates, const char* molecule,
+                                       const char* basis, const CoulombAttenuation* attenuation, int32_t closed,
+                                       double scale, double cutoff);
+void dft_add_xc_fock_derivatives(const char* alpha_matrices, const char* beta_matrices, const char* alpha,
+                                 const char* beta, const char* molecule, const char* basis, const char* grid,
+                                 const FunctionalDescriptor& functional, int32_t closed);
+
 // ------------------------------------------------------------ developer checks
 // Each compares an analytic second-derivative driver with central
 // differences (h = 1e-4 bohr) of its gradient driver at fixed densities,
@@ -107,5 +123,23 @@ void dft_check_exchange_hessian(const char* alpha, const char* beta, const char*
                                 double scale, double cutoff);
 void dft_check_xc_hessian(const char* alpha, const char* beta, const char* molecule, const char* basis,
                           const char* grid, const FunctionalDescriptor& functional, int32_t closed);
+// The derivative matrices of the core Hamiltonian, Coulomb, exchange (times
+// scale) and exchange-correlation drivers against central differences of
+// the matrices at fixed densities (n basis functions): per coordinate i
+// "H(i):" (or "Fa(i):", and "Fb(i):" for open shells) with the analytic
+// matrix, "max=%5.0e" and the difference matrices. Scratch "Hx_tmp",
+// "Sx_tmp", "H_tmp", "S_tmp", "Fax_tmp", "Fbx_tmp", "Fa_tmp", "Fb_tmp",
+// "wg_tmp", all removed again.
+void dft_check_core_hamiltonian_derivatives(const char* molecule, const char* basis, const char* ecp, int32_t n,
+                                            double cutoff);
+void dft_check_coulomb_fock_derivatives(const char* density, const char* molecule, const char* basis, int32_t n,
+                                        double cutoff);
+void dft_check_exchange_fock_derivatives(const char* alpha, const char* beta, const char* estimates,
+                                         const char* molecule, const char* basis,
+                                         const CoulombAttenuation* attenuation, int32_t closed, int32_t n,
+                                         double scale, double cutoff);
+void dft_check_xc_fock_derivatives(const char* alpha, const char* beta, const char* molecule, const char* basis,
+                                   const char* grid, const FunctionalDescriptor& functional, int32_t closed,
+                                   int32_t n);
 
 }  // namespace kelvane

@@ -49,18 +49,23 @@ std::vector<double> read_spin_densities(const char* alpha, const char* beta, int
   return d;
 }
 
-// Reads the nuclear block of a Hessian record (master), lets `add` add to
-// it on every node (null elsewhere), writes it back.
+// Master: reads `count` doubles of a record, lets `add` add to them on
+// every node (null elsewhere), writes them back.
+template <class Add>
+void add_to_record(const char* name, int64_t count, Add add) {
+  std::vector<double> r;
+  if (master()) {
+    r.resize(static_cast<size_t>(count));
+    scf_read_doubles(name, 0, r.data(), count);
+  }
+  add(master() ? r.data() : nullptr);
+  if (master()) scf_write_doubles(name, 0, r.data(), count);
+}
+
+// The nuclear block (the first 3N(3N+1)/2 values) of a Hessian record.
 template <class Add>
 void add_to_nuclear_block(const char* hessian, int64_t n3, Add add) {
-  const int64_t count = n3 * (n3 + 1) / 2;
-  std::vector<double> H;
-  if (master()) {
-    H.resize(static_cast<size_t>(count));
-    scf_read_doubles(hessian, 0, H.data(), count);
-  }
-  add(master() ? H.data() : nullptr);
-  if (master()) scf_write_doubles(hessian, 0, H.data(), count);
+  add_to_record(hessian, n3 * (n3 + 1) / 2, add);
 }
 
 // The spin densities on every node (beta a copy of alpha when closed).
@@ -114,6 +119,87 @@ void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta
     grid_xc_hessian(H, d.data(), d.data() + s.np, s.basis, g, &functional, closed);
   });
   tim_section("Ex. - Corr.  2nd Derivatives", 'r');
+  mem_release(g);
+}
+
+void dft_add_coulomb_fock_derivatives(const char* matrices, const char* density, const char* molecule,
+                                      const char* basis, double cutoff) {
+  Structure s(molecule, basis);
+  std::vector<double> D;
+  if (master()) {
+    D.resize(static_cast<size_t>(s.np));
+    scf_read_doubles(density, 0, D.data(), s.np);
+  }
+  tim_section("Coulomb-type 1st Derivatives", '0');
+  add_to_record(matrices, s.n3 * s.np, [&](double* F) {
+    jk_coulomb_type_derivative_matrices(F, master() ? D.data() : nullptr, s.basis, cutoff);
+  });
+  tim_section("Coulomb-type 1st Derivatives", 'r');
+}
+
+void dft_add_exchange_fock_derivatives(const char* alpha_matrices, const char* beta_matrices, const char* alpha,
+                                       const char* beta, const char* estimates, const char* molecule,
+                                       const char* basis, const CoulombAttenuation* attenuation, int32_t closed,
+                                       double scale, double cutoff) {
+  Structure s(molecule, basis);
+  const std::vector<double> d = shared_spin_densities(alpha, beta, s.np, closed);
+  tim_section("Two-Electron 1st Derivatives", '0');
+  // Minus the exchange matrices of the derivative integrals, folded out of
+  // the shell blocks slab by slab.
+  const int32_t sets = closed ? 1 : 2, ns = s.basis->nshell;
+  const int64_t np = s.np, n2 = s.n * s.n, n3 = s.n3;
+  const DirectWork w = jk_direct_take_work(s.basis);
+  double* blocked = mem_take(sets * n2 + sets * n3 * n2 + 2 * np);
+  double* acc = blocked + sets * n2;
+  double* k = acc + sets * n3 * n2;
+  double* old = k + np;
+  int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
+  jk_direct_prepare_sets(s.basis, d.data(), sets, estimates, w, blocked, counts, counts + run_state.nodes + 1,
+                         cutoff);
+  vec_fill(acc, 0.0, sets * n3 * n2);
+  jk_exchange_derivative_matrices_direct(acc, blocked, attenuation, s.basis, w, closed, cutoff);
+  for (int32_t set = 0; set < sets; ++set)
+    for (int64_t x = 0; x < n3; ++x) {
+      jk_shell_block_copy(k, acc, s.basis->shell_function_offset, w.offsets, set, sets, static_cast<int32_t>(x),
+                          static_cast<int32_t>(n3), ns, kShellBlockPacked, 0);
+      msg_transfer(k, static_cast<int32_t>(np), 2, 0, '+');
+      if (!master()) continue;
+      const char* target = set == 0 ? alpha_matrices : beta_matrices;
+      scf_read_doubles(target, x * np, old, np);
+      vec_axpy(old, k, scale, np);
+      scf_write_doubles(target, x * np, old, np);
+    }
+  mem_release(counts);
+  mem_release(blocked);
+  mem_release(w.owners);
+  tim_section("Two-Electron 1st Derivatives", 'r');
+}
+
+void dft_add_xc_fock_derivatives(const char* alpha_matrices, const char* beta_matrices, const char* alpha,
+                                 const char* beta, const char* molecule, const char* basis, const char* grid,
+                                 const FunctionalDescriptor& functional, int32_t closed) {
+  Structure s(molecule, basis);
+  Grid* g = grid_read(1, grid);
+  const std::vector<double> d = shared_spin_densities(alpha, beta, s.np, closed);
+  const int64_t count = s.n3 * s.np;
+  tim_section("Ex. - Corr.  1st Derivatives", '0');
+  std::vector<double> Fa, Fb;
+  if (master()) {
+    Fa.resize(static_cast<size_t>(count));
+    scf_read_doubles(alpha_matrices, 0, Fa.data(), count);
+    if (!closed) {
+      Fb.resize(static_cast<size_t>(count));
+      scf_read_doubles(beta_matrices, 0, Fb.data(), count);
+    }
+  }
+  double* fa = master() ? Fa.data() : nullptr;
+  grid_xc_matrix_derivatives(fa, master() && !closed ? Fb.data() : fa, d.data(), d.data() + s.np, s.basis, g,
+                             &functional, closed);
+  tim_section("Ex. - Corr.  1st Derivatives", 'r');
+  if (master()) {
+    scf_write_doubles(alpha_matrices, 0, Fa.data(), count);
+    if (!closed) scf_write_doubles(beta_matrices, 0, Fb.data(), count);
+  }
   mem_release(g);
 }
 

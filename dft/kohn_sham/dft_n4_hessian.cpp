@@ -9,13 +9,11 @@
 #include "correlation/solvers.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
+#include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/xc_dm.h"
-#include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "integrals/fock/shell_blocks.h"
-#include "integrals/two_electron/quartets.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -66,59 +64,26 @@ void explicit_terms(const Stage& st) {
   if (st.a != 0)
     dft_add_exchange_hessian("Hessian", "Da", "Db", "Molecule", "Basis", st.op, closed, st.a, st.cutoff);
   dft_add_xc_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
+  if (st.in.functional.c6_flag != 0)
+    dft_add_c6_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
 }
 
 // Derivative Fock matrices of the G perturbations ("Fax", "Fbx") and the
 // overlap derivatives ("Dax") at fixed densities.
-void derivative_matrices(const Stage& st, Basis* basis, Grid* grid) {
+void derivative_matrices(const Stage& st) {
+  const int32_t closed = st.closed ? 1 : 0;
   jk_one_electron_derivative_matrices("Molecule", "Basis", st.in.ecp, "Dax", "Fax", st.in.four, 1, st.cutoff);
-  const int64_t np = st.np, total = st.G * np;
-  std::vector<double> Fa = read_on_master("Fax", total);
-  std::vector<double> D = read_on_master("D", np);
-  tim_section("Coulomb-type 1st Derivatives", '0');
-  jk_coulomb_type_derivative_matrices(on_master(Fa), on_master(D), basis, st.cutoff);
-  tim_section("Coulomb-type 1st Derivatives", 'r');
-  std::vector<double> Fb;
-  if (!st.closed && master()) Fb = Fa;
-  std::vector<double> spins(static_cast<size_t>(2 * np), 0.0);
-  if (master()) {
-    scf_read_doubles("Da", 0, spins.data(), np);
-    if (st.closed) vec_copy(spins.data() + np, spins.data(), np);
-    else scf_read_doubles("Db", 0, spins.data() + np, np);
+  dft_add_coulomb_fock_derivatives("Fax", "D", "Molecule", "Basis", st.cutoff);
+  if (!st.closed && master()) {
+    std::vector<double> F = read_on_master("Fax", st.G * st.np);
+    scf_write_doubles("Fbx", 0, F.data(), st.G * st.np);
   }
-  msg_transfer(spins.data(), static_cast<int32_t>(2 * np), 2, 0, 'b');
-  if (st.a != 0) {
-    // Minus the exchange matrices of the derivative integrals, folded out of
-    // the shell blocks slab by slab.
-    tim_section("Two-Electron 1st Derivatives", '0');
-    const int32_t sets = st.closed ? 1 : 2, ns = basis->nshell;
-    const int64_t n2 = static_cast<int64_t>(st.n) * st.n;
-    const DirectWork w = jk_direct_take_work(basis);
-    double* blocked = mem_take(sets * n2 + sets * st.n3 * n2 + np);
-    double* acc = blocked + sets * n2;
-    double* k = acc + sets * st.n3 * n2;
-    int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
-    jk_direct_prepare_sets(basis, spins.data(), sets, "QNN", w, blocked, counts, counts + run_state.nodes + 1,
-                           st.cutoff);
-    vec_fill(acc, 0.0, sets * st.n3 * n2);
-    jk_exchange_derivative_matrices_direct(acc, blocked, st.op, basis, w, st.closed ? 1 : 0, st.cutoff);
-    for (int32_t s = 0; s < sets; ++s)
-      for (int32_t x = 0; x < st.n3; ++x) {
-        jk_shell_block_copy(k, acc, basis->shell_function_offset, w.offsets, s, sets, x, st.n3, ns,
-                            kShellBlockPacked, 0);
-        msg_transfer(k, static_cast<int32_t>(np), 2, 0, '+');
-        if (master()) vec_axpy((s == 0 ? Fa : Fb).data() + x * np, k, st.a, np);
-      }
-    mem_release(w.owners);
-    tim_section("Two-Electron 1st Derivatives", 'r');
-  }
-  tim_section("Ex. - Corr.  1st Derivatives", '0');
-  grid_xc_matrix_derivatives(on_master(Fa), master() ? (st.closed ? Fa.data() : Fb.data()) : nullptr, spins.data(),
-                             spins.data() + np, basis, grid, &st.in.functional, st.closed ? 1 : 0);
-  tim_section("Ex. - Corr.  1st Derivatives", 'r');
-  if (!master()) return;
-  scf_write_doubles("Fax", 0, Fa.data(), total);
-  if (!st.closed) scf_write_doubles("Fbx", 0, Fb.data(), total);
+  if (st.a != 0)
+    dft_add_exchange_fock_derivatives("Fax", "Fbx", "Da", "Db", "QNN", "Molecule", "Basis", st.op, closed, st.a,
+                                      st.cutoff);
+  dft_add_xc_fock_derivatives("Fax", "Fbx", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
+  if (st.in.functional.c6_flag != 0)
+    dft_add_c6_fock_derivatives("Fax", "Fbx", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
 }
 
 // Fock responses "Fax" ("Fbx") of `count` perturbed spin densities "Dax"
@@ -161,9 +126,13 @@ void response_fock(const Stage& st, Basis* basis, Grid* grid, int32_t count) {
   grid_xc_kernel_response(on_master(Fa), master() ? (closed ? Fa.data() : Fb.data()) : nullptr, on_master(Pa),
                           master() ? (closed ? Pa.data() : Pb.data()) : nullptr, on_master(D), on_master(Db), basis,
                           grid, on_master(weights), &st.in.functional, closed, count);
-  if (!master()) return;
-  scf_write_doubles("Fax", 0, Fa.data(), total);
-  if (!closed) scf_write_doubles("Fbx", 0, Fb.data(), total);
+  if (master()) {
+    scf_write_doubles("Fax", 0, Fa.data(), total);
+    if (!closed) scf_write_doubles("Fbx", 0, Fb.data(), total);
+  }
+  if (st.in.functional.c6_flag != 0)
+    dft_add_c6_response("Fax", "Fbx", "Dax", "Dbx", "Da", "Db", "Molecule", "Basis", "Grid", "grid_W",
+                        st.in.functional, count, closed);
 }
 
 const char* const kScratch[] = {"Yx", "Xx", "Wx", "Sx", "Fax", "Dax", "Fbx", "Dbx", "scfH", "scfG", "scfX", "scfXAX",
@@ -190,7 +159,7 @@ void dft_run_four_index_hessian(const DftN4Input& in) {
                              st.closed ? 1 : np * G, m, M * m, M * m, M * (M + 1) / 2, M * G};
     for (int32_t k = 0; k < 13; ++k) rec_allocate(kScratch[k], 8 * sizes[k]);
   }
-  derivative_matrices(st, basis, grid);
+  derivative_matrices(st);
   const int32_t yb = static_cast<int32_t>(st.ma), wb = static_cast<int32_t>(st.Ea);
   const int32_t ms = static_cast<int32_t>(m), es = static_cast<int32_t>(E);
   scf_cp_right_hand_sides("Yx", "Wx", "Sx", "Fax", "Dax", "Ca", "ea", 0, 0, ms, es, n, st.na, G);

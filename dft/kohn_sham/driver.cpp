@@ -196,8 +196,6 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
   if (level >= 2 && e.data.restricted != 0 && e.data.na != e.data.nb)
     stop_with("\n theory %s: analytic second derivatives need a closed shell or an unrestricted open shell"
               " (restrict=0 in group '$scf')\n", theory);
-  if (level >= 2 && e.functional.c6_flag != 0)
-    job_stop_unavailable("theory", theory, "analytic second derivatives of the C6 term");
   DftN4Input in;
   in.theory = theory;
   in.options = options;

@@ -53,4 +53,38 @@ void BM_C6PairSumGradient(benchmark::State& state) {
 }
 BENCHMARK(BM_C6PairSumGradient)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// The kernel applied to 3N = 60 columns in one pass (the nuclear-derivative
+// and response drivers).
+void BM_C6PairSumMulti(benchmark::State& state) {
+  Cloud c(state.range(0));
+  const int32_t m = 60;
+  std::vector<double> U(c.n * m), V(c.n * m);
+  for (int64_t k = 0; k < c.n * m; ++k) U[k] = 1e-3 * std::cos(0.1 * k);
+  for (auto _ : state) {
+    std::fill(V.begin(), V.end(), 0.0);
+    kelvane::dft_c6_pair_sum_multi(V.data(), U.data(), c.x.data(), c.y.data(), c.z.data(), 1.0, c.n, m);
+    benchmark::DoNotOptimize(V.data());
+  }
+  state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(c.n) * (c.n - 1) / 2 * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_C6PairSumMulti)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The explicit dV/dX and pair Hessian (20 atoms).
+void BM_C6PairSumHessian(benchmark::State& state) {
+  Cloud c(state.range(0));
+  const int64_t n3 = 60;
+  std::vector<double> dV(c.n * n3), H(n3 * (n3 + 1) / 2);
+  for (auto _ : state) {
+    std::fill(c.V.begin(), c.V.end(), 0.0);
+    std::fill(dV.begin(), dV.end(), 0.0);
+    kelvane::dft_c6_pair_sum_hessian(c.V.data(), dV.data(), H.data(), c.U.data(), c.x.data(), c.y.data(), c.z.data(),
+                                     c.atom.data(), 1.0, c.n, 20);
+    benchmark::DoNotOptimize(H.data());
+  }
+  state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(c.n) * (c.n - 1) / 2 * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_C6PairSumHessian)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

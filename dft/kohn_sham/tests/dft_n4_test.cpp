@@ -55,6 +55,20 @@ class DftN4 : public AnalysisTest {
     set_geometry(xyz);
   }
   void expect_second_derivatives(const char* molecule, const std::string& groups, const std::vector<size_t>& which);
+
+  // Converged B3LYP water (STO-3G, 7 functions) with the shell-pair
+  // estimates of the exchange builds in record "tQNN"; its functional.
+  FunctionalDescriptor converged_water_b3lyp() {
+    prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
+    evaluate(0);
+    const int64_t np = 7 * 8 / 2;
+    for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
+    FunctionalDescriptor f{};
+    rec_read("functional", 0, &f, sizeof f);
+    dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
+                                1e-12);
+    return f;
+  }
 };
 
 // Functional "HF" is Hartree-Fock: the RHF energy and gradient of the
@@ -202,15 +216,8 @@ TEST_F(DftN4, SecondDerivativesRefuseRestrictedOpenShell) {
 // is at the level of the finite-difference error, and the structure and
 // the record store end as they began.
 TEST_F(DftN4, SecondDerivativeChecksPrintFiniteDifferenceLevels) {
-  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
-  evaluate(0);
+  const FunctionalDescriptor f = converged_water_b3lyp();
   const std::vector<double> xyz = geometry();
-  const int64_t np = 7 * 8 / 2;
-  for (const char* name : {"tQNN", "tKa"}) rec_allocate(name, 8 * np);
-  FunctionalDescriptor f{};
-  rec_read("functional", 0, &f, sizeof f);
-  dft_build_exchange_matrices("tKa", "tKa", "Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 1, 1, 0, 1.0,
-                              1e-12);
   testing::internal::CaptureStdout();
   dft_check_coulomb_hessian("D", "Molecule", "Basis", 1e-12);
   dft_check_exchange_hessian("Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 0.2, 1e-12);
@@ -223,6 +230,29 @@ TEST_F(DftN4, SecondDerivativeChecksPrintFiniteDifferenceLevels) {
   EXPECT_EQ(geometry(), xyz);
   EXPECT_FALSE(rec_exists("H_tmp"));
   EXPECT_FALSE(rec_exists("G_tmp"));
+}
+
+// The developer checks of the derivative matrices (core Hamiltonian,
+// Coulomb, exchange, exchange-correlation): every "max=" at the level of
+// the finite-difference error, the structure and store as they were.
+TEST_F(DftN4, FockDerivativeChecksPrintFiniteDifferenceLevels) {
+  const FunctionalDescriptor f = converged_water_b3lyp();
+  const std::vector<double> xyz = geometry();
+  testing::internal::CaptureStdout();
+  dft_check_core_hamiltonian_derivatives("Molecule", "Basis", nullptr, 7, 1e-12);
+  dft_check_coulomb_fock_derivatives("D", "Molecule", "Basis", 7, 1e-12);
+  dft_check_exchange_fock_derivatives("Da", "Da", "tQNN", "Molecule", "Basis", nullptr, 1, 7, 0.2, 1e-12);
+  dft_check_xc_fock_derivatives("Da", "Da", "Molecule", "Basis", "Grid", f, 1, 7);
+  const std::string out = captured_stdout();
+  const std::vector<double> largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 36u) << out;
+  for (double v : largest) EXPECT_LT(v, 2e-6) << out;
+  EXPECT_EQ(count(out, "H(9):\n"), 2);
+  EXPECT_EQ(count(out, "Fa(9):\n"), 2);
+  EXPECT_EQ(count(out, "Fb("), 0);
+  EXPECT_EQ(geometry(), xyz);
+  for (const char* name : {"Hx_tmp", "Sx_tmp", "H_tmp", "S_tmp", "Fax_tmp", "Fbx_tmp", "Fa_tmp", "Fb_tmp", "wg_tmp"})
+    EXPECT_FALSE(rec_exists(name)) << name;
 }
 
 // ------------------------------------------------------------------ C6 term
@@ -394,6 +424,144 @@ TEST(DftN4C6, PairSumsAndTheirGradient) {
   EXPECT_NEAR((eab - ea - eb) / expected, 1.0, 1e-3);
 }
 
+// Second derivatives of u (all three forms) against differences of the
+// point potential, and a vanishing density giving zeros.
+TEST(DftN4C6, PointSecondDerivativesMatchDifferences) {
+  const double forms[][3] = {{1.0, 1.0, 4.0}, {0.7, 1.3, -6.0}, {1.0, 1.1, 0.0}};
+  const double d[4] = {0.05, 0.02, -0.03, 0.01};
+  const double scale = 1.7;
+  for (const auto& p : forms) {
+    double first[4], second[10];
+    dft_c6_point_second_derivatives(first, second, d, scale, p);
+    double pot[4];
+    dft_c6_point_potential(pot, d, scale, p);
+    for (int e = 0; e < 4; ++e) EXPECT_DOUBLE_EQ(first[e], pot[e]);
+    // Full symmetric 4 x 4 from the ten values.
+    const int index[4][4] = {{0, 1, 2, 3}, {1, 4, 5, 7}, {2, 5, 6, 8}, {3, 7, 8, 9}};
+    for (int v = 0; v < 4; ++v) {
+      const double h = 1e-5 * d[0];
+      double up[4] = {d[0], d[1], d[2], d[3]}, dn[4] = {d[0], d[1], d[2], d[3]};
+      up[v] += h;
+      dn[v] -= h;
+      double pp[4], pm[4];
+      dft_c6_point_potential(pp, up, scale, p);
+      dft_c6_point_potential(pm, dn, scale, p);
+      for (int e = 0; e < 4; ++e) {
+        const double fd = (pp[e] - pm[e]) / (2 * h), a = second[index[e][v]];
+        EXPECT_NEAR(a, fd, 1e-6 * std::fabs(a) + 1e-7) << p[2] << " " << e << " " << v;
+      }
+    }
+  }
+  const double empty[4] = {1e-21, 0.1, 0.2, 0.3};
+  double first[4], second[10];
+  dft_c6_point_second_derivatives(first, second, empty, 3.0, forms[0]);
+  for (double v : first) EXPECT_EQ(v, 0.0);
+  for (double v : second) EXPECT_EQ(v, 0.0);
+}
+
+// Second derivatives of the pair kernel against differences of its
+// gradient (damped and undamped ranges), and the closed undamped forms.
+TEST(DftN4C6, PairKernelSecondDerivatives) {
+  const double r1[3] = {0.3, -0.2, 0.5}, r2[3] = {-0.4, 0.6, 1.1};
+  for (double b : {0.05, 1.0, 0.3, 20.0, 200.0}) {
+    double g[3], H[6];
+    const double K = dft_c6_pair_kernel_d2(g, H, r1, r2, b, 4);
+    double g1[3];
+    EXPECT_EQ(K, dft_c6_pair_kernel_d1(g1, r1, r2, b, 4));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(g[a], g1[a], 1e-14 * std::fabs(g1[a])) << b;
+    const int index[3][3] = {{0, 1, 3}, {1, 2, 4}, {3, 4, 5}};
+    for (int a = 0; a < 3; ++a) {
+      const double h = 1e-5;
+      double p[3] = {r1[0], r1[1], r1[2]}, m[3] = {r1[0], r1[1], r1[2]};
+      p[a] += h;
+      m[a] -= h;
+      double gp[3], gm[3];
+      dft_c6_pair_kernel_d1(gp, p, r2, b, 4);
+      dft_c6_pair_kernel_d1(gm, m, r2, b, 4);
+      for (int c = 0; c < 3; ++c) {
+        const double fd = (gp[c] - gm[c]) / (2 * h), v = H[index[a][c]];
+        EXPECT_NEAR(v, fd, 1e-7 * std::fabs(v) + 1e-8) << b << " " << a << " " << c;
+      }
+    }
+  }
+  // b r^2 > 48: gradient 6 D/r^8, block -48 Da Db/r^10 + 6 delta/r^8.
+  const double far[3] = {0.3 + 7.0, -0.2 + 0.5, 0.5};
+  double g[3], H[6];
+  dft_c6_pair_kernel_d2(g, H, r1, far, 1.0, 4);
+  const double D[3] = {r1[0] - far[0], r1[1] - far[1], r1[2] - far[2]};
+  const double s = D[0] * D[0] + D[1] * D[1] + D[2] * D[2];
+  const int index[3][3] = {{0, 1, 3}, {1, 2, 4}, {3, 4, 5}};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(g[a], 6 * D[a] / std::pow(s, 4), 1e-15 * std::fabs(g[a]));
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(H[index[a][c]], -48 * D[a] * D[c] / std::pow(s, 5) + (a == c ? 6 / std::pow(s, 4) : 0.0),
+                  1e-13 * std::fabs(H[index[a][a]]));
+  }
+}
+
+// The multi-column pair sum against the one-column sum, and the explicit
+// derivative and Hessian members against differences of V and of the
+// pair gradient with each atom's points moved.
+TEST(DftN4C6, DerivativePairSums) {
+  const int n = 30, natom = 3, n3 = 9;
+  std::vector<double> x(n), y(n), z(n), U(n);
+  std::vector<int32_t> atom(n);
+  for (int i = 0; i < n; ++i) {
+    atom[i] = (i * 7) % 3;  // not grouped by atom
+    x[i] = 0.9 * atom[i] + 0.37 * std::sin(1.3 * i);
+    y[i] = 0.41 * std::cos(2.1 * i) - 0.6 * (atom[i] == 2);
+    z[i] = 0.29 * std::sin(0.7 * i + 1);
+    U[i] = 0.05 + 0.01 * std::cos(3.0 * i);
+  }
+  const double b = 1.5;
+  // Multi: column c = U scaled by (c + 1) and shifted.
+  const int m = 3;
+  std::vector<double> Um(n * m), Vm(n * m, 0.0);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < m; ++c) Um[i * m + c] = (c + 1) * U[i] + 0.001 * c;
+  dft_c6_pair_sum_multi(Vm.data(), Um.data(), x.data(), y.data(), z.data(), b, n, m);
+  for (int c = 0; c < m; ++c) {
+    std::vector<double> u1(n), v1(n, 0.0);
+    for (int i = 0; i < n; ++i) u1[i] = Um[i * m + c];
+    dft_c6_pair_sum(v1.data(), u1.data(), x.data(), y.data(), z.data(), b, n);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(Vm[i * m + c], v1[i], 1e-13 * std::fabs(v1[i])) << i << " " << c;
+  }
+  std::vector<double> V(n, 0.0), dV(n * n3, 0.0), V2(n, 0.0), dV2(n * n3, 0.0), H(n3 * (n3 + 1) / 2, 0.0);
+  dft_c6_pair_sum_derivatives(V.data(), dV.data(), U.data(), x.data(), y.data(), z.data(), atom.data(), b, n, natom);
+  dft_c6_pair_sum_hessian(V2.data(), dV2.data(), H.data(), U.data(), x.data(), y.data(), z.data(), atom.data(), b, n,
+                          natom);
+  EXPECT_EQ(dV, dV2);
+  auto moved = [&](int c, double h, std::vector<double>& v, std::vector<double>& g) {
+    std::vector<double> xyz[3] = {x, y, z};
+    for (int i = 0; i < n; ++i)
+      if (atom[i] == c / 3) xyz[c % 3][i] += h;
+    v.assign(n, 0.0);
+    g.assign(n3, 0.0);
+    dft_c6_pair_sum_gradient(v.data(), g.data(), U.data(), xyz[0].data(), xyz[1].data(), xyz[2].data(), atom.data(),
+                             b, n);
+  };
+  double largest = 0;
+  for (double v : H) largest = std::fmax(largest, std::fabs(v));
+  for (int c = 0; c < n3; ++c) {
+    const double h = 1e-5;
+    std::vector<double> vp, vm, gp, gm;
+    moved(c, h, vp, gp);
+    moved(c, -h, vm, gm);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(dV[i * n3 + c], (vp[i] - vm[i]) / (2 * h), 1e-6 * std::fabs(V[i])) << i;
+    for (int r = 0; r < n3; ++r) {
+      const double a = r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r];
+      EXPECT_NEAR(a, (gp[r] - gm[r]) / (2 * h), 1e-6 * largest) << r << " " << c;
+    }
+  }
+  // Translation: every block row of H sums to zero.
+  for (int r = 0; r < n3; ++r)
+    for (int d = 0; d < 3; ++d) {
+      double sum = 0;
+      for (int c = d; c < n3; c += 3) sum += r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r];
+      EXPECT_NEAR(sum, 0.0, 1e-12 * largest);
+    }
+}
+
 // The term in the SCF ("APBE6", exponential form; "HF6", the third form):
 // E6 and a negative C6 value are written, and the gradient matches
 // differences. A small grid keeps the pair sums quick.
@@ -406,6 +574,119 @@ TEST_F(DftN4, C6TermEnergyAndGradient) {
   JobTest::SetUp();
   expect_gradient_matches_differences(kWaterSto3g, "$dft functional=hf6 $end\n" + grid, {1}, 1e-6);
   EXPECT_NE(read_doubles("E6", 1)[0], 0.0);
+}
+
+// The Hessian with the C6 term (its explicit second derivatives, Fock
+// derivatives and response): "APBE6" closed shell, "HF6" (the third form)
+// unrestricted.
+constexpr const char* kC6Grid = "$grid accuracy=1e-3,1e-2 nadd=-48 $end\n";
+
+TEST_F(DftN4, SecondDerivativesWithC6TermClosedShell) {
+  expect_second_derivatives(kWaterSto3g, std::string("$dft functional=apbe6 $end\n") + kC6Grid, {1, 3});
+}
+
+TEST_F(DftN4, SecondDerivativesWithC6TermUnrestricted) {
+  expect_second_derivatives(kHydroxyl, std::string("$scf restrict=0 $end\n$dft functional=hf6 $end\n") + kC6Grid, {2});
+}
+
+// The developer checks of the C6 second derivatives and derivative
+// potentials on a converged "APBE6" density, and of the pair kernel and
+// the point function: all at the level of the finite-difference error.
+TEST_F(DftN4, C6ChecksPrintFiniteDifferenceLevels) {
+  prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=apbe6 $end\n"
+          "$grid accuracy=1e-3,1e-2 nadd=-48 $end\n");
+  evaluate(0);
+  const std::vector<double> xyz = geometry();
+  FunctionalDescriptor f{};
+  rec_read("functional", 0, &f, sizeof f);
+  testing::internal::CaptureStdout();
+  dft_check_c6_hessian("Da", "Da", "Molecule", "Basis", "Grid", f, 1);
+  dft_check_c6_fock_derivatives("Da", "Da", "Molecule", "Basis", "Grid", f, 1, 7);
+  std::string out = captured_stdout();
+  std::vector<double> largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 18u) << out;
+  for (double v : largest) EXPECT_LT(v, 1e-6) << out;
+  EXPECT_EQ(geometry(), xyz);
+  for (const char* name : {"H_tmp", "G_tmp", "Fax_tmp", "Fbx_tmp", "Fa_tmp", "Fb_tmp"})
+    EXPECT_FALSE(rec_exists(name)) << name;
+
+  // The potential, gradient and response checks: the differences in
+  // parentheses against the size of the quotients.
+  const int64_t np = 7 * 8 / 2;
+  rec_allocate("tDx", 8 * 2 * np);
+  std::vector<double> trial(2 * np);
+  for (int64_t k = 0; k < 2 * np; ++k) trial[k] = 0.01 * std::sin(0.7 * k + 0.3);
+  rec_write("tDx", 0, trial.data(), 8 * 2 * np);
+  testing::internal::CaptureStdout();
+  dft_check_c6_potential("Da", "Molecule", "Basis", "Grid", "grid_W", f, 7);
+  dft_check_c6_gradient("Da", "Da", "Molecule", "Basis", "Grid", f, 1, 7);
+  dft_check_c6_response("Da", "tDx", "Molecule", "Basis", "Grid", "grid_W", f, 7, 2);
+  out = captured_stdout();
+  // "label = quotient (difference)" lines.
+  auto pairs = [&](const std::string& label) {
+    std::vector<std::pair<double, double>> r;
+    for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
+      const size_t eq = out.find(" = ", at), open = out.find('(', eq);
+      r.emplace_back(std::stod(out.substr(eq + 3)), std::stod(out.substr(open + 1)));
+    }
+    return r;
+  };
+  const auto potential = pairs("\nF("), gradient = pairs("\nEx(");
+  ASSERT_EQ(potential.size(), 28u) << out;
+  ASSERT_EQ(gradient.size(), 9u) << out;
+  double size = 0;
+  for (const auto& [q, d] : potential) size = std::fmax(size, std::fabs(q));
+  for (const auto& [q, d] : potential) EXPECT_LT(std::fabs(d), 1e-6 * size) << out;
+  for (const auto& [q, d] : gradient) EXPECT_LT(std::fabs(d), 1e-7) << out;
+  largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 2u) << out;
+  for (double v : largest) EXPECT_LT(v, 1e-7) << out;
+  for (const char* name : {"Da_tmp", "Db_tmp", "Dax_tmp", "Ex_tmp", "Fa_tmp"}) EXPECT_FALSE(rec_exists(name)) << name;
+
+  // The pair gradient and Hessian checks on points of three atoms.
+  const int n = 24;
+  std::vector<double> U(n), points(3 * n);
+  std::vector<int32_t> atom(n);
+  for (int i = 0; i < n; ++i) {
+    atom[i] = i % 3;
+    points[3 * i] = 0.9 * atom[i] + 0.37 * std::sin(1.3 * i);
+    points[3 * i + 1] = 0.41 * std::cos(2.1 * i);
+    points[3 * i + 2] = 0.29 * std::sin(0.7 * i + 1);
+    U[i] = 0.05 + 0.01 * std::cos(3.0 * i);
+  }
+  testing::internal::CaptureStdout();
+  dft_check_c6_pair_gradient(U.data(), points.data(), atom.data(), 1.5, 4, n, 3);
+  dft_check_c6_pair_hessian(U.data(), points.data(), atom.data(), 1.5, 4, n, 3);
+  out = captured_stdout();
+  const auto pair_gradient = pairs("\nEx(");
+  ASSERT_EQ(pair_gradient.size(), 9u) << out;
+  for (const auto& [g, d] : pair_gradient) EXPECT_LT(std::fabs(d), 1e-6 * std::fabs(g) + 1e-9) << out;
+  largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 9u) << out;
+  for (double v : largest) EXPECT_LT(v, 1e-6) << out;
+  EXPECT_EQ(count(out, "d     :"), 9);
+
+  testing::internal::CaptureStdout();
+  const double r1[3] = {0.3, -0.2, 0.5}, near[3] = {-0.4, 0.6, 1.1}, far[3] = {8.0, 0.1, 0.2};
+  dft_check_c6_pair_kernel(r1, near, 1.0, 4);
+  dft_check_c6_pair_kernel(r1, far, 1.0, 4);
+  const double density[4] = {0.05, 0.02, -0.03, 0.01}, empty[4] = {1e-21, 0.0, 0.0, 0.0};
+  const double forms[][3] = {{1.0, 1.0, 4.0}, {0.7, 1.3, -6.0}, {1.0, 1.1, 0.0}};
+  for (const auto& p : forms) dft_check_c6_point_kernel(density, p);
+  dft_check_c6_point_kernel(empty, forms[0]);
+  out = captured_stdout();
+  EXPECT_EQ(count(out, "max1="), 2) << out;
+  for (double v : numbers_after(out, "max1=")) EXPECT_LT(v, 1e-6) << out;
+  for (double v : numbers_after(out, "max2=")) EXPECT_LT(v, 1e-6) << out;
+  largest = numbers_after(out, "max=");
+  ASSERT_EQ(largest.size(), 4u) << out;
+  for (int k = 0; k < 3; ++k) {
+    double first[4], second[10], size = 0;
+    dft_c6_point_second_derivatives(first, second, density, 1e6, forms[k]);
+    for (double v : second) size = std::fmax(size, std::fabs(v));
+    EXPECT_LT(largest[k], 1e-6 * size) << out;
+  }
+  EXPECT_EQ(largest[3], 0.0);
 }
 
 // The C6P print: 13 default sets from k = 0.75 to 1.5, and n = 1 gives the
