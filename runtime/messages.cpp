@@ -1,5 +1,6 @@
 // Message layer over the transport: run state, msg_transfer with its pieces
 // and counters, statistics, processes per host, clocks and the fatal stop.
+#include <cstdarg>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -138,6 +139,17 @@ double tim_wall_seconds() {
 }
 
 // ---------------------------------------------------------------- fatal stop
+void run_fatal_stop_printf(const char* format, ...) {
+  if (run_state.master) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fflush(stdout);
+  }
+  run_fatal_stop();
+}
+
 void run_fatal_stop() {
   std::fflush(stdout);
   if (run_fatal_stop_hook) run_fatal_stop_hook();

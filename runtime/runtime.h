@@ -46,6 +46,9 @@ void mem_print_usage();
 // Flushes standard output and aborts the run; the signal handler prints
 // "\n  process %d got signal 6\n" on both streams and the process exits with 1.
 [[noreturn]] void run_fatal_stop();
+// Prints the message on the master (printf-like), then run_fatal_stop on
+// every node that calls it.
+[[noreturn]] void run_fatal_stop_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Unit tests may install a hook that is called by run_fatal_stop before the
 // abort (for example one that throws); production code never sets it.
 using FatalStopHook = void (*)();

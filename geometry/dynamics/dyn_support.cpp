@@ -19,17 +19,6 @@ void project_out(double* v, const double* R, int32_t first, int32_t last, int32_
   }
 }
 
-void stop(const char* format, ...) {
-  if (run_state.master) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::fflush(stdout);
-  }
-  run_fatal_stop();
-}
-
 void broadcast_i64(int64_t* v) { msg_transfer(v, 1, 3, 0, 'b'); }
 void broadcast_i32(int32_t* v) { msg_transfer(v, 1, 1, 0, 'b'); }
 

@@ -38,7 +38,10 @@ inline void write_grid_adapt(int32_t value) { rec_write("grid_adapt", 0, &value,
 void project_out(double* v, const double* R, int32_t first, int32_t last, int32_t n3);
 
 // A clear message (master) and exit status 1.
-[[noreturn]] void stop(const char* format, ...);
+template <class... Args>
+[[noreturn]] inline void stop(const char* format, Args... args) {
+  run_fatal_stop_printf(format, args...);
+}
 
 // Broadcast of one value from the master.
 void broadcast_i64(int64_t* v);

@@ -208,15 +208,4 @@ bool print_path_convergence(double gradient, double displacement, double tol) {
   return false;
 }
 
-void stop(const char* format, ...) {
-  if (run_state.master) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::fflush(stdout);
-  }
-  run_fatal_stop();
-}
-
 }  // namespace kelvane::paths

@@ -97,6 +97,9 @@ void print_new_path(Molecule* mol, const double* X, int32_t M);
 bool print_path_convergence(double gradient, double displacement, double tol);
 
 // A clear message and exit status 1.
-[[noreturn]] void stop(const char* format, ...);
+template <class... Args>
+[[noreturn]] inline void stop(const char* format, Args... args) {
+  run_fatal_stop_printf(format, args...);
+}
 
 }  // namespace kelvane::paths
