@@ -79,7 +79,7 @@ constexpr const char* kFrep = "the FREP pair potential";
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kMm0 = "the MM0 model";
 constexpr const char* kQm = "the QM model theory";
-constexpr const char* kNddo = "the NDDO semi-empirical model";
+constexpr const char* kNddo = "the NDDO energy engine";
 
 // The model theories in the order of the tests; every other name is an
 // electronic-structure theory.
