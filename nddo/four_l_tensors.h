@@ -39,4 +39,21 @@ void nddo_check_four_l_tensor(const double* tensor, int32_t l1max, int32_t l2max
 // o shells up to Lo and v shells up to Lv: oooo, vooo, vvoo, vovo, vvvo, vvvv.
 void nddo_one_centre_counts(int32_t* counts, int32_t Lo, int32_t Lv);
 
+// ---------------------------------------------------- mixed coupled blocks
+// Four-index block of one centre in an axially symmetric multipole field:
+// block[a,b,c,d] = sum over I, J, R of v(I,J,R) C(J; l1,l2)[(a,b),MJ]
+// G(J,I,R)[MJ,MI,0] C(I; l3,l4)[(c,d),MI], I = |l3-l4|..l3+l4 (outer),
+// J = |l1-l2|..l1+l2, R = |J-I|..min(I+J, rank_limit) (inner), steps of 2.
+// Returns the number of values used.
+int32_t nddo_axial_field_four_l_block(double* block, const double* values, int32_t l1, int32_t l2, int32_t l3,
+                                      int32_t l4, int32_t rank_limit);
+// Six-index block of three shell pairs joined by a three-way coupling:
+// block[a..f] = sum over I, K, L of v(I,K,L) C(L; l1,l2)[(a,b),ML]
+// G(L,K,I)[ML,MK,MI] C(K; l3,l4)[(c,d),MK] C(I; l5,l6)[(e,f),MI], I over l5,l6
+// (outer), K over l3,l4, L over l1,l2 (inner), each triangle (I,K,L) once.
+// Returns the number of values used (0 for odd parity); a zero value costs
+// nothing but is counted.
+int32_t nddo_six_l_coupled_block(double* block, const double* values, int32_t l1, int32_t l2, int32_t l3,
+                                 int32_t l4, int32_t l5, int32_t l6);
+
 }  // namespace kelvane
