@@ -21,12 +21,28 @@ inline int64_t quad(int64_t i, int64_t j, int64_t k, int64_t l) {
   return P >= Q ? tri(P) + Q : tri(Q) + P;
 }
 
+// The full g^4 array from the packed supermatrix, seen as a g^2 x g^2 matrix
+// M[(ij), (kl)]: the elements with pair(k, l) <= pair(i, j) are read along one
+// packed row each, the others copied from the mirrored element tile by tile.
 void expand(const double* X, double* T, int32_t g) {
-  int64_t at = 0;
+  const int64_t n = int64_t{g} * g;
+  int32_t* pairs = mem_take<int32_t>(n);
   for (int32_t i = 0; i < g; ++i)
-    for (int32_t j = 0; j < g; ++j)
-      for (int32_t k = 0; k < g; ++k)
-        for (int32_t l = 0; l < g; ++l) T[at++] = X[quad(i, j, k, l)];
+    for (int32_t j = 0; j < g; ++j) pairs[i * g + j] = static_cast<int32_t>(pair(i, j));
+  for (int64_t r = 0; r < n; ++r) {
+    const int64_t P = pairs[r];
+    const double* row = X + tri(P);
+    double* out = T + r * n;
+    for (int64_t c = 0; c < n; ++c)
+      if (pairs[c] <= P) out[c] = row[pairs[c]];
+  }
+  constexpr int64_t kTile = 32;
+  for (int64_t r0 = 0; r0 < n; r0 += kTile)
+    for (int64_t c0 = 0; c0 < n; c0 += kTile)
+      for (int64_t r = r0; r < r0 + kTile && r < n; ++r)
+        for (int64_t c = c0; c < c0 + kTile && c < n; ++c)
+          if (pairs[c] > pairs[r]) T[r * n + c] = T[c * n + r];
+  mem_release(pairs);
 }
 
 void pack(const double* T, double* X, int32_t g) {
@@ -41,8 +57,9 @@ void pack(const double* T, double* X, int32_t g) {
 // out[p, i, j, k] = sum over l of op(M)[p, l] in[i, j, k, l]: the last index
 // transformed and moved to the front (code -1: M, 1: M^T).
 void round(const double* M, int32_t code, const double* in, double* out, int32_t g, double beta = 0.0) {
+  // The g^3 x g view of `in` times op(M)^T, the result stored transposed.
   const int32_t g3 = g * g * g;
-  la_multiply_blocked(M, in, out, g, g, g3, code, 1, -1, 1.0, beta);
+  la_multiply_blocked(in, M, out, g3, g, g, -1, code == -1 ? 1 : -1, 1, 1.0, beta);
 }
 
 }  // namespace
