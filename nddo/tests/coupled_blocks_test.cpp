@@ -75,7 +75,9 @@ TEST(NddoCoupledBlocks, SixIndexBlockIsRotationInvariant) {
     for (double& x : values) x = u(rng);
     const int32_t n = nddo_six_l_coupled_block(block.data(), values.data(), c.l[0], c.l[1], c.l[2], c.l[3], c.l[4], c.l[5]);
     EXPECT_GT(n, 0);
-    if (c.count) EXPECT_EQ(n, c.count);
+    if (c.count) {
+      EXPECT_EQ(n, c.count);
+    }
     EXPECT_GT(max_abs(block), 1e-3);
     EXPECT_LT(max_diff(rotate(block, c.l, frame), block), 1e-13);
   }
