@@ -317,12 +317,16 @@ int32_t nddo_load_one_centre_group(std::FILE* f, NddoData* d) {
 // ------------------------------------------------------------ group "nddo2"
 int32_t nddo_read_two_centre_group(std::FILE* f, NddoData* d) {
   const char* g = "nddo2";
-  const int32_t npairs = d->nspecies * (d->nspecies + 1) / 2;
-  for (int32_t p = 0; p < npairs; ++p) {
-    for (int32_t k = 0; k < kNddoPairLists; ++k) d->pair[p].count[k] = 0;
-    d->pair[p].eij.n = 0;
-    d->pair[p].eij.a = 0.0;
-  }
+  // Every pair of kept species starts empty with the bare repulsion
+  // nel_i nel_j / R as its pair energy, listed in the group or not.
+  for (int32_t s = 0; s < d->nspecies; ++s)
+    for (int32_t t = 0; t <= s; ++t) {
+      NddoPair& p = d->pair[nddo_pair_index(s, t)];
+      for (int32_t k = 0; k < kNddoPairLists; ++k) p.count[k] = 0;
+      p.eij.n = 0;
+      p.eij.a = 0.0;
+      p.eij.q = static_cast<double>(d->species[s].nel) * d->species[t].nel;
+    }
   std::rewind(f);
   if (!inp_match_group(f, "nddo2", 1)) return -1;
   int32_t entry = 0;

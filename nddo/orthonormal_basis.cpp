@@ -198,7 +198,7 @@ void nddo_orthonormal_basis_packed(double* C, const double* S, int32_t no, int32
 void nddo_orthonormal_basis_derivative(double* C, double* dC, const double* S, const double* dS, int32_t no,
                                        int32_t nv) {
   const int64_t o2 = int64_t{no} * no, v2 = int64_t{nv} * nv, ov = int64_t{no} * nv;
-  double* block = mem_take<double>(forward_size(no, nv) + 2 * o2 + 5 * ov + 3 * v2 + 2 * tri(nv) + nv);
+  double* block = mem_take<double>(forward_size(no, nv) + 2 * o2 + 4 * ov + 3 * v2 + 2 * tri(nv) + nv);
   Forward f = carve(block, no, nv);
   double* dSoo = block + forward_size(no, nv);
   double* dA = dSoo + o2;
@@ -206,8 +206,7 @@ void nddo_orthonormal_basis_derivative(double* C, double* dC, const double* S, c
   double* dB = dSvo + ov;
   double* dP = dB + ov;
   double* dQ = dP + ov;
-  double* t = dQ + ov;
-  double* dSvv = t + ov;
+  double* dSvv = dQ + ov;
   double* dSn = dSvv + tri(nv);
   double* dNd = dSn + tri(nv);
   double* dY = dNd + v2;
@@ -240,7 +239,6 @@ void nddo_orthonormal_basis_derivative(double* C, double* dC, const double* S, c
   }
   assemble(C, f.A, f.Q, f.X, no, nv);
   assemble(dC, dA, dQ, dX, no, nv);
-  (void)t;
   mem_release(block);
 }
 

@@ -210,6 +210,7 @@ TEST(NddoDataFile, ThreeSpeciesFields) {
   EXPECT_EQ(tail.c[1], 2.0);
   EXPECT_EQ(d->pair[nddo_pair_index(2, 2)].eij.q, 16.0);
   EXPECT_EQ(d->pair[nddo_pair_index(2, 0)].count[0], 0);
+  EXPECT_EQ(d->pair[nddo_pair_index(2, 0)].eij.q, 4.0);  // not listed: bare repulsion nel_i nel_j / R
   // Triples: (C, H) with Si is 1*3 + 2; "fooijk" counts as "fooij".
   const NddoTriple& t = d->triple[5];
   EXPECT_EQ(t.count[0], 1);
