@@ -159,6 +159,9 @@ void nddo_relocate_data(const NddoData* data);
 // atomic number: a non-zero entry keeps that element's species. Every error
 // stops the run with a message naming the group and the entry.
 void nddo_read_data_file(const char* file_name, const char* record, const int32_t* in_use);
+// The text of the file (standard input when the name is empty, also a pipe)
+// as a seekable scratch stream, read once; the caller closes it.
+std::FILE* nddo_open_data_file(const char* file_name);
 // Reads the file into `data` (cleared first); the stream must be seekable.
 void nddo_parse_data_file(std::FILE* file, NddoData* data, const int32_t* in_use);
 

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "molecule/elements.h"
 #include "nddo/nddo_data.h"
@@ -467,36 +466,43 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   std::fflush(stdout);
 }
 
-void nddo_read_data_file(const char* file_name, const char* record, const int32_t* in_use) {
-  std::printf("\n nddo data file: '%s'\n", file_name);
-  std::fflush(stdout);
+std::FILE* nddo_open_data_file(const char* file_name) {
   std::FILE* source = file_name[0] ? std::fopen(file_name, "r") : stdin;
   if (!source) {
     std::printf("\n file '%s'?\n", file_name);
     run_fatal_stop();
   }
-  // Read the whole file once: standard input may be a pipe, which cannot be
-  // rewound for every group.
-  std::string text;
+  // The groups are looked for from the start of the file, one after the
+  // other; standard input may be a pipe, which cannot be rewound, so the
+  // text is read once into a scratch file.
+  std::FILE* copy = std::tmpfile();
+  if (!copy) {
+    std::printf("\n file '%s'?: no scratch file for its text\n", file_name);
+    run_fatal_stop();
+  }
   if (std::fseek(source, 0, SEEK_SET) != 0) std::clearerr(source);
   char buffer[65536];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0) text.append(buffer, got);
-  const bool read_error = std::ferror(source) != 0;
+  bool failed = false;
+  while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0)
+    if (std::fwrite(buffer, 1, got, copy) != got) failed = true;
+  if (std::ferror(source) != 0 || std::fputc('\n', copy) == EOF || std::fflush(copy) != 0) failed = true;
   if (source != stdin)
     std::fclose(source);
   else if (std::fseek(stdin, 0, SEEK_SET) != 0)
     std::clearerr(stdin);
-  if (read_error) {
-    std::printf("\n file '%s'?\n", file_name);
+  if (failed) {
+    std::printf("\n file '%s'?: it could not be read\n", file_name);
     run_fatal_stop();
   }
-  text.push_back('\n');
-  std::FILE* f = fmemopen(text.data(), text.size(), "r");
-  if (!f) {
-    std::printf("\n file '%s'?\n", file_name);
-    run_fatal_stop();
-  }
+  std::rewind(copy);
+  return copy;
+}
+
+void nddo_read_data_file(const char* file_name, const char* record, const int32_t* in_use) {
+  std::printf("\n nddo data file: '%s'\n", file_name);
+  std::fflush(stdout);
+  std::FILE* f = nddo_open_data_file(file_name);
   auto* image = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
   nddo_parse_data_file(f, image, in_use);
   std::fclose(f);

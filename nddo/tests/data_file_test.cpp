@@ -406,12 +406,9 @@ TEST(NddoDataFile, UnkeptEntriesAreParsedAndDropped) {
   EXPECT_EQ(d->pair[0].eij.q, 1.0);
 }
 
-// The whole reader with an empty file name reads standard input, also a
-// pipe, and writes the record.
-TEST(NddoDataFile, StandardInputPipeIntoRecord) {
-  static bool pool = (mem_hook(nullptr, int64_t{200} << 20, 0), true);
-  (void)pool;
-  rec_open_store("", -200);
+// An empty file name reads standard input, also a pipe (which cannot be
+// rewound for every group).
+TEST(NddoDataFile, StandardInputPipe) {
   const std::string text = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n" +
                            "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n$nddo2\natom=1,1\neij: n=1 a=0.5 c=2\n$end\n";
   int fds[2];
@@ -422,19 +419,19 @@ TEST(NddoDataFile, StandardInputPipeIntoRecord) {
   dup2(fds[0], 0);
   close(fds[0]);
   std::clearerr(stdin);
-  int32_t in_use[128] = {};
-  in_use[1] = 1;
-  const std::string out = printed([&] { nddo_read_data_file("", "nddo_data", in_use); });
+  std::FILE* f = nddo_open_data_file("");
   dup2(saved, 0);
   close(saved);
   std::clearerr(stdin);
-  EXPECT_EQ(out, "\n nddo data file: ''\n eq=1 df=0 vo=1 bf=0 nr=2,0 s=1\n *H (1)\n H\n HH\n") << out;
-  NddoFunction2 eij{};
-  rec_read("nddo_data", offsetof(NddoData, pair) + offsetof(NddoPair, eij), &eij, sizeof eij);
-  EXPECT_EQ(eij.n, 1);
-  EXPECT_EQ(eij.q, 1.0);
-  EXPECT_EQ(eij.c[0], 2.0);
-  rec_close_store();
+  Image d = new_image();
+  int32_t in_use[55] = {};
+  in_use[1] = 1;
+  const std::string out = printed([&] { nddo_parse_data_file(f, d.get(), in_use); });
+  std::fclose(f);
+  EXPECT_EQ(out, " eq=1 df=0 vo=1 bf=0 nr=2,0 s=1\n *H (1)\n H\n HH\n") << out;
+  EXPECT_EQ(d->pair[0].eij.n, 1);
+  EXPECT_EQ(d->pair[0].eij.q, 1.0);
+  EXPECT_EQ(d->pair[0].eij.c[0], 2.0);
 }
 
 }  // namespace
