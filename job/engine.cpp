@@ -81,7 +81,7 @@ constexpr const char* kFrep = "the FREP pair potential";
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kMm0Parallel = "the node-parallel MM0 evaluation";
 constexpr const char* kQm = "the QM model theory";
-constexpr const char* kNddo = "the NDDO semi-empirical model";
+constexpr const char* kNddo = "the NDDO energy engine";
 
 // The model theories in the order of the tests; every other name is an
 // electronic-structure theory.

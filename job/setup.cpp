@@ -13,6 +13,7 @@
 #include "mm/mm0_data.h"
 #include "mm/mm_data.h"
 #include "mm/mma.h"
+#include "nddo/nddo_data.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
 #include "molecule/elements.h"
@@ -101,6 +102,27 @@ void set_up_electronic_structure(const char* library, const char* theory) {
   mol_set_finite_nucleus("Molecule", nucleus);
 }
 
+// NDDO theories: the species of every element of the molecule from the NDDO
+// data file (the basis library, standard input when it is not named) into
+// "nddo_data". The image has parameters for atomic numbers 1 to 54 only.
+void read_nddo_data(const char* library) {
+  Molecule* mol = mol_read(0, "Molecule");
+  int32_t in_use[128] = {};
+  for (int32_t i = 0; i < mol->natom; ++i) {
+    int32_t z = mol->atomic_number[i];
+    if (z < 0) z = -z;
+    if (z > kNddoMaxAtomicNumber) {
+      std::printf("\n atom %d (%s): the NDDO model has parameters for atomic numbers 1 to %d only\n", i + 1,
+                  mol_element_symbol(z), kNddoMaxAtomicNumber);
+      run_fatal_stop();
+    }
+    in_use[z] = 1;
+  }
+  in_use[0] = 0;
+  mem_release(mol);
+  nddo_read_data_file(library, "nddo_data", in_use);
+}
+
 // Master steps: molecule, theory data, fitting basis, "esp_na", grid input.
 void set_up_master(const char* task, const char* theory) {
   char library[kFileNameBytes] = {};
@@ -131,7 +153,7 @@ void set_up_master(const char* task, const char* theory) {
   } else if (job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
     qm_read_parameter_file(library, "qmdata", "qmctrl");
   } else if (job_name_is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {
-    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
+    read_nddo_data(library);
   } else {
     set_up_electronic_structure(library, theory);
   }
@@ -187,7 +209,7 @@ void job_set_up() {
     mm_read_mm0data_file(library, "mm0data", "mmfrag", 1);
     mm_read_molecule_types("Molecule", "mmfrag");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
-    job_stop_unavailable("theory", theory, "the NDDO semi-empirical model");
+    job_stop_unavailable("theory", theory, "the NDDO1 engine (its guess groups and variants)");
   } else if (!has_no_option_groups(theory)) {
     job_read_scf_groups();
     if (std::strncmp(theory, "PS_", 3) != 0) job_read_grid_group(theory);

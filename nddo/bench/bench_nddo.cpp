@@ -1,0 +1,76 @@
+// Speed of the NDDO kernels: the four-index transformation of a four-atom
+// cluster (4 o and 9 v functions per atom, g = 52; 4 g^5 multiply-adds,
+// reported as "MMA/s"), and the orthonormal two-block basis of six such atoms
+// (no = 24, nv = 54) with its reverse-mode gradient.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "nddo/cluster_algebra.h"
+#include "nddo/orthonormal_basis.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+void ensure_pool() {
+  static bool pool = (kelvane::mem_hook(nullptr, int64_t{1} << 30, 0), true);
+  (void)pool;
+}
+
+std::vector<double> filled(size_t n, int32_t salt) {
+  std::vector<double> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = 1.0 / static_cast<double>((i * 7 + salt) % 97 + 3);
+  return v;
+}
+
+void BM_ClusterSupermatrixTransform(benchmark::State& state) {
+  ensure_pool();
+  const int32_t g = static_cast<int32_t>(state.range(0));
+  const std::vector<double> B = filled(static_cast<size_t>(g) * g, 1);
+  const std::vector<double> X0 = filled(kelvane::nddo_supermatrix_size(g), 2);
+  std::vector<double> X = X0;
+  for (auto _ : state) {
+    X = X0;
+    kelvane::nddo_transform_supermatrix(X.data(), B.data(), g);
+    benchmark::DoNotOptimize(X.data());
+  }
+  const double g5 = static_cast<double>(g) * g * g * g * g;
+  state.counters["MMA/s"] = benchmark::Counter(4.0 * g5 * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+std::vector<double> overlap(int32_t n) {
+  std::vector<double> S(static_cast<size_t>(n) * (n + 1) / 2);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j)
+      S[static_cast<size_t>(i) * (i + 1) / 2 + j] = i == j ? 1.0 : 0.3 / (1.0 + (i - j) * (i - j));
+  return S;
+}
+
+void BM_OrthonormalBasis(benchmark::State& state) {
+  ensure_pool();
+  const int32_t no = 24, nv = 54, N = no + nv;
+  const std::vector<double> S = overlap(N);
+  std::vector<double> C(static_cast<size_t>(N) * N);
+  for (auto _ : state) {
+    kelvane::nddo_orthonormal_basis(C.data(), S.data(), no, nv);
+    benchmark::DoNotOptimize(C.data());
+  }
+}
+
+void BM_OrthonormalBasisGradient(benchmark::State& state) {
+  ensure_pool();
+  const int32_t no = 24, nv = 54, N = no + nv;
+  const std::vector<double> S = overlap(N), Z = filled(static_cast<size_t>(N) * N, 5);
+  std::vector<double> W(static_cast<size_t>(N) * (N + 1) / 2);
+  for (auto _ : state) {
+    kelvane::nddo_orthonormal_basis_gradient(W.data(), S.data(), Z.data(), no, nv);
+    benchmark::DoNotOptimize(W.data());
+  }
+}
+
+BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrthonormalBasis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrthonormalBasisGradient)->Unit(benchmark::kMillisecond);
+
+}  // namespace
