@@ -279,6 +279,10 @@ bool condition_holds(When when, const AnalysisRun& run) {
   return false;
 }
 
+C6PrintHook c6_print = nullptr;
+
+void run_c6_print(const AnalysisRun& run) { c6_print(run.closed ? 1 : 0); }
+
 // One PRINT keyword: its handler (null while the analysis is not part of
 // this build, with what is missing).
 struct Keyword {
@@ -328,7 +332,7 @@ constexpr Keyword kKeywords[] = {
     {"EFG", When::kAlways, nullptr, "the field gradients at the nuclei"},
     {"ESR", When::kOpenShell, nullptr, "the spin densities at the nuclei"},
     {"DIPOLE", When::kAlways, run_dipole, nullptr},
-    {"C6P", When::kAlways, nullptr, "the C6 parameter scan of Kohn-Sham DFT"},
+    {"C6P", When::kAlways, run_c6_print, "the C6 parameter scan outside Kohn-Sham DFT"},
     {"HFERROR", When::kAlways, nullptr, "the Hartree-Fock error profile"},
 };
 
@@ -339,6 +343,8 @@ bool keyword_switched_on(const Keyword& k, const AnalysisRun& run) {
 }
 
 }  // namespace
+
+void prop_set_c6_print(C6PrintHook hook) { c6_print = hook; }
 
 void prop_run_print_analysis(const char* theory, const char* options) {
   AnalysisRun run{};
@@ -363,7 +369,8 @@ void prop_run_print_analysis(const char* theory, const char* options) {
   // An analysis that this build lacks stops the run before any analysis
   // prints, so that no report is left half done.
   for (const Keyword& k : kKeywords) {
-    if (k.run != nullptr || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
+    const bool missing = k.run == nullptr || (k.run == run_c6_print && c6_print == nullptr);
+    if (!missing || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
     if (run_state.master) std::printf("\n print %s: %s is not available in this build\n", k.key, k.missing);
     run_fatal_stop();
   }

@@ -7,6 +7,7 @@
 
 #include "dft/functional.h"
 #include "dft/kohn_sham/dft_n4.h"
+#include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/fractional_scf.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
@@ -66,6 +67,11 @@ void stop_with(const char* message, const char* theory) {
 }
 
 void write_double(const char* name, double value) { rec_write(name, 0, &value, 8); }
+
+// The "C6P" print of the post-SCF report, on the run's density and grid.
+void print_c6_coefficients(int32_t closed) {
+  dft_print_c6_coefficients("Da", "Db", "Molecule", "Basis", "Grid", "grid_W", closed);
+}
 
 // Steps a to d of the Kohn-Sham path: the SCF, its result records and the
 // largest orbital-gradient element on every node.
@@ -213,6 +219,7 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
 }  // namespace
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
+  prop_set_c6_print(print_c6_coefficients);
   DftEntry e;
   read_entry(e);
   auto is = [&](const char* name) { return std::strcmp(theory, name) == 0; };
