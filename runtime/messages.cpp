@@ -243,7 +243,10 @@ void msg_release_buffers() {
   msg_transport_finalize();
 }
 
-void msg_barrier() { msg_transport_barrier(); }
+void msg_barrier() {
+  if (run_state.nodes == 1) return;
+  msg_transport_barrier();
+}
 
 void msg_print_statistics() {
   if (run_state.nodes == 1) return;

@@ -108,46 +108,43 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method) {
   tim_section(kInversion, '0');
   tim_section(kInversion, '-');
-  const int64_t nn = n, packed = nn * (nn + 1) / 2;
-  const bool master = run_state.master;
-  double* A = master ? mem_take<double>(packed + nn * nn + 3 * nn) : nullptr;
-  double* X = master ? A + packed : nullptr;
-  double* d = master ? X + nn * nn : nullptr;
-  double* e = master ? d + nn : nullptr;
-  double* w = master ? e + nn : nullptr;
-  if (master) rec_read(input, 0, A, 8 * packed);
-  if (method == 0) {
-    la_diagonalize(A, X, w, n);
-    int32_t M = 0;
-    if (master) {
+  // The master inverts alone, whatever the process count: the distributed
+  // reductions sum in an order that depends on the number of nodes, and a
+  // near-singular metric magnifies that into the energies (1e-8 Eh with
+  // cc-pVDZ-RI), so 1, 2 and 3 processes would not print the same numbers.
+  if (run_state.master) {
+    const RunState saved = run_state;
+    run_state.nodes = 1;
+    run_state.node = 0;
+    const int64_t nn = n, packed = nn * (nn + 1) / 2;
+    double* A = mem_take<double>(packed + nn * nn + 3 * nn);
+    double* X = A + packed;
+    double* d = X + nn * nn;
+    double* e = d + nn;
+    double* w = e + nn;
+    rec_read(input, 0, A, 8 * packed);
+    if (method == 0) {
+      la_diagonalize(A, X, w, n);
+      int32_t M = 0;
       while (M < n && w[M] < cut) ++M;
-      if (n > 0)
-        std::printf(" v=%8.1e,%8.1e vmin/vmax=%8.1e M=%d\n", w[0], w[n - 1], w[0] / w[n - 1], M);
+      if (n > 0) std::printf(" v=%8.1e,%8.1e vmin/vmax=%8.1e M=%d\n", w[0], w[n - 1], w[0] / w[n - 1], M);
       vec_scale_rows_power(X + M * nn, w + M, n, n - M, 1);
-    }
-    msg_transfer(&M, 1, 1, 0, 'b');
-    la_matrix_multiply(master ? X + M * nn : nullptr, master ? X + M * nn : nullptr, A, n, n - M, n, 1, -1, 0,
-                       1.0, 0.0);
-  } else {
-    la_tridiagonalize_distributed(A, d, e, n);
-    if (master) {
+      la_matrix_multiply(X + M * nn, X + M * nn, A, n, n - M, n, 1, -1, 0, 1.0, 0.0);
+    } else {
+      la_tridiagonalize_distributed(A, d, e, n);
       vec_fill(X, 0.0, nn * nn);
       vec_shift_diagonal(X, 1.0, n, n);
-    }
-    la_back_transform_distributed(A, X, n, -1);
-    if (master) {
+      la_back_transform_distributed(A, X, n, -1);
       if (method == 1) {
         la_tridiagonal_solve(d, e, X, cut, n, n);
       } else {
         for (int32_t r = 0; r < n; r += kPanel)
           la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
       }
-    }
-    la_back_transform_distributed(A, X, n, 1);
-    if (master)
+      la_back_transform_distributed(A, X, n, 1);
       for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
-  }
-  if (master) {
+    }
+    run_state = saved;
     rec_write(output, 0, A, 8 * packed);
     mem_release(A);
   }

@@ -322,6 +322,30 @@ def scenario_response(options):
               run.all_output(), run.stderr)
 
 
+RI_MP2_GRADIENT = ("$control task=gradient theory=rimp2 basis=cc-pvdz.bas $end\n$integral direct=1 $end\n"
+                   "$molecule units=b cartesian\n 8  0 -0.143225816552 0\n"
+                   " 1  1.638036840407  1.136548822547 0\n 1 -1.638036840407  1.136548822547 0\n$end\n")
+
+
+def scenario_rimp2(options):
+    # RI-MP2 with orbital response: energy, dipole and gradient on 2 and 3
+    # processes equal the one-process numbers (the fitted metric, nearly
+    # singular with cc-pVDZ-RI, is inverted in one order for every count).
+    single = Run(options, options.program, 1, ["input"], RI_MP2_GRADIENT + MEMORY_STORE, launcher=False)
+    reference = energy_block(single.stdout)
+    if not check(single.status == 0 and len(reference) > 10, "RI-MP2 gradient on one process",
+                 single.stdout, single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], RI_MP2_GRADIENT + MEMORY_STORE)
+        result = energy_block(run.output("out000"))
+        worst = (max(abs(a - b) for a, b in zip(result, reference))
+                 if len(result) == len(reference) else float("inf"))
+        check(run.status == 0 and worst <= 1e-9,
+              "RI-MP2 gradient on %d processes: %d numbers, worst difference %.2g" % (np, len(result), worst),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -329,7 +353,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -345,6 +369,8 @@ def main():
         scenario_ps(options)
     elif options.scenario == "response":
         scenario_response(options)
+    elif options.scenario == "rimp2":
+        scenario_rimp2(options)
     else:
         scenario_program(options)
     if failures:
