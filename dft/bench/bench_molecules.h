@@ -11,6 +11,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 
@@ -42,8 +43,7 @@ inline void bench_write_molecule(const int32_t* atomic_numbers, const double* xy
 
 // The path of a basis file of the project's basis/ folder.
 inline std::string bench_basis_path(const char* file) {
-  std::string path = __FILE__;
-  return path.substr(0, path.rfind("/dft/")) + "/basis/" + file;
+  return source_tree_file(__FILE__, "/dft/", (std::string("basis/") + file).c_str());
 }
 
 inline Basis* bench_water_basis(const double (*xyz)[3], int32_t waters, int64_t pool_bytes) {

@@ -11,6 +11,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/elements.h"
 #include "molecule/tests/basis_test_support.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -292,8 +293,7 @@ TEST_F(BasisLibrary, LibraryPrintReadsBackToTheSameBlock) {
 
 // The library files shipped with the program, beside the sources.
 std::string shipped(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/molecule/")) + "/basis/" + name;
+  return source_tree_file(__FILE__, "/molecule/", (std::string("basis/") + name).c_str());
 }
 
 TEST_F(BasisLibrary, ShippedLibrariesReadForCommonElements) {

@@ -6,6 +6,7 @@
 
 #include "molecule/ecp.h"
 #include "molecule/tests/basis_test_support.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -190,8 +191,7 @@ TEST_F(Ecp, KineticCorrectionsSetTheNucleusModel) {
 TEST_F(Ecp, ShippedDef2PotentialForRubidium) {
   write_molecule({{37, 0, 0, 0}, {1, 0, 0, 3}});
   write_atoms({{9, 18, 10}, {1}});
-  std::string here = __FILE__;
-  std::string path = here.substr(0, here.rfind("/molecule/")) + "/basis/def2-svp.bas";
+  std::string path = source_tree_file(__FILE__, "/molecule/", "basis/def2-svp.bas");
   int32_t result = 0;
   printed([&] { result = bas_read_ecp(path.c_str(), "ECP", "Molecule", "Atoms"); });
   EXPECT_EQ(result, 1);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "job/tests/engine_test_support.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane::test {
 
 // The shipped basis library `name` (absolute path).
 inline std::string shipped_basis(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/properties/")) + "/basis/" + name;
+  return source_tree_file(__FILE__, "/properties/", (std::string("basis/") + name).c_str());
 }
 
 // Water at the geometry of the reference programs (bohr).

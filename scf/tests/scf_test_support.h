@@ -19,6 +19,7 @@
 #include "runtime/tests/test_support.h"
 #include "scf/canonical.h"
 #include "scf/scf_records.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane::scf_test {
 
@@ -74,8 +75,7 @@ inline std::vector<double> random_metric(int64_t n, unsigned seed) {
 }
 
 inline std::string shipped_library(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/scf/")) + "/basis/" + name;
+  return source_tree_file(__FILE__, "/scf/", (std::string("basis/") + name).c_str());
 }
 
 // A fresh store with the molecule, the basis of a shipped library, the

@@ -23,6 +23,7 @@
 #include "molecule/ecp.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -62,8 +63,7 @@ Cluster& cluster() {
   for (int32_t i = 0; i < n; ++i) built->charge[i] = 19;
   mol_write("Molecule", built);
   mem_release(in);
-  const std::string here = __FILE__;
-  const std::string library = here.substr(0, here.rfind("/integrals/")) + "/basis/def2-svp.bas";
+  const std::string library = source_tree_file(__FILE__, "/integrals/", "basis/def2-svp.bas");
   bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0,
                       0, 0);
   c.mol = mol_read(1, "Molecule");

@@ -19,6 +19,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -66,8 +67,7 @@ Chain& chain() {
   for (int32_t i = 0; i < n; ++i) built->charge[i] = water[i % 3][0];
   mol_write("Molecule", built);
   mem_release(entries);
-  const std::string here = __FILE__;
-  const std::string library = here.substr(0, here.rfind("/integrals/")) + "/basis/def2-svp.bas";
+  const std::string library = source_tree_file(__FILE__, "/integrals/", "basis/def2-svp.bas");
   bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0,
                       0, 0);
   bas_read_basis_sets(library.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);

@@ -15,6 +15,7 @@
 #include "molecule/molecule.h"
 #include "molecule/tests/basis_test_support.h"
 #include "runtime/runtime.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane::driver_test {
 
@@ -34,8 +35,7 @@ inline const char* const kSinglePrimitives =
 
 // The shipped library file of that name, beside the sources.
 inline std::string shipped_library(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/integrals/")) + "/basis/" + name;
+  return source_tree_file(__FILE__, "/integrals/", (std::string("basis/") + name).c_str());
 }
 
 // Water away from its symmetric geometry (bohr), so that no gradient

@@ -20,6 +20,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -60,8 +61,7 @@ Caffeine& system() {
   for (int32_t i = 0; i < N; ++i) built->charge[i] = atoms[i][0];
   mol_write("Molecule", built);
   mem_release(entries);
-  std::string library = __FILE__;
-  library = library.substr(0, library.rfind("/integrals/")) + "/basis/cc-pvdz.bas";
+  std::string library = source_tree_file(__FILE__, "/integrals/", "basis/cc-pvdz.bas");
   bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0,
                       0, 0);
   intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10);
