@@ -395,9 +395,10 @@ void path_solve_projected_system(double* x, const double* y, const double* H, co
 namespace {
 
 // Newton passes on the free vector z (and, for the helix, kappa1), each
-// correction bounded by 0.125 / o; at most 32 model evaluations. Returns
-// lambda = |z| of the last evaluation.
-double curved_step(CurveKind kind, double* dx, double* P, const double* P0, const double* N0, const double* C,
+// correction bounded by 0.125 / o; at most 32 model evaluations. Sets
+// lambda = |z| of the last evaluation; returns 1 when the last correction
+// was small, 0 when the passes ran out.
+int32_t curved_step(double* lambda, CurveKind kind, double* dx, double* P, const double* P0, const double* N0, const double* C,
                    const double* G, const double* H, double kappa0m, double kappa0, double* kappa1, double o,
                    double b0, double tol, int32_t n) {
   const bool helix = kind == CurveKind::helix;
@@ -424,29 +425,34 @@ double curved_step(CurveKind kind, double* dx, double* P, const double* P0, cons
     small = xn <= tol;
   }
   if (kappa1 != nullptr) *kappa1 = k1;
-  return norm(z.data(), n);
+  *lambda = norm(z.data(), n);
+  return small ? 1 : 0;
 }
 
 }  // namespace
 
-void path_curved_step_circle(double* dx, double* P, const double* P0, const double* C, double* kappa,
-                             const double* G, const double* H, double kappa0m, double o, double b0, double tol,
-                             int32_t n) {
-  *kappa = curved_step(CurveKind::circle, dx, P, P0, nullptr, C, G, H, kappa0m, 0.0, nullptr, o, b0, tol, n);
+int32_t path_curved_step_circle(double* dx, double* P, const double* P0, const double* C, double* kappa,
+                                const double* G, const double* H, double kappa0m, double o, double b0, double tol,
+                                int32_t n) {
+  return curved_step(kappa, CurveKind::circle, dx, P, P0, nullptr, C, G, H, kappa0m, 0.0, nullptr, o, b0, tol, n);
 }
 
-void path_curved_step_ramp(double* dx, double* P, const double* P0, double* curve, const double* G, const double* H,
-                           double o, double b0, double tol, int32_t n) {
-  const double k1 = curved_step(CurveKind::ramp, dx, P, P0, nullptr, nullptr, G, H, 0.0, 0.0, nullptr, o, b0, tol, n);
-  curve[0] = 0.0, curve[1] = k1, curve[2] = 0.0;
-}
-
-void path_curved_step_helix(double* dx, double* P, const double* P0, const double* N0, double* curve,
-                            const double* G, const double* H, double o, double b0, double tol, int32_t n) {
+int32_t path_curved_step_ramp(double* dx, double* P, const double* P0, double* curve, const double* G,
+                              const double* H, double o, double b0, double tol, int32_t n) {
   double k1 = 0.0;
-  const double tau =
-      curved_step(CurveKind::helix, dx, P, P0, N0, nullptr, G, H, 0.0, curve[0], &k1, o, b0, tol, n);
+  const int32_t ok =
+      curved_step(&k1, CurveKind::ramp, dx, P, P0, nullptr, nullptr, G, H, 0.0, 0.0, nullptr, o, b0, tol, n);
+  curve[0] = 0.0, curve[1] = k1, curve[2] = 0.0;
+  return ok;
+}
+
+int32_t path_curved_step_helix(double* dx, double* P, const double* P0, const double* N0, double* curve,
+                               const double* G, const double* H, double o, double b0, double tol, int32_t n) {
+  double k1 = 0.0, tau = 0.0;
+  const int32_t ok =
+      curved_step(&tau, CurveKind::helix, dx, P, P0, N0, nullptr, G, H, 0.0, curve[0], &k1, o, b0, tol, n);
   curve[1] = k1, curve[2] = tau;
+  return ok;
 }
 
 }  // namespace kelvane

@@ -244,20 +244,24 @@ void path_task_irc(PathEvaluate evaluate) {
   for (int32_t i = 0; i < n; ++i) inv[i] = 1.0 / w[i];
   double kappa0 = 0.0, kappa = 0.0, curve[3] = {0.0, 0.0, 0.0};
   bool bent = false;
+  // Returns 1 when the curve equations were solved.
   auto curved_solve = [&](const double* Gv, const double* Hm, double rk) {
     const double o = 2.0 * rk, tol = S.tol_x / 1000.0;
+    int32_t solved = 0;
     if (circle == 2) {
-      path_curved_step_circle(dx.data(), P.data(), P0.data(), C.data(), &kappa, Gv, Hm, kappa0, o, S.b0, tol, n);
+      solved = path_curved_step_circle(dx.data(), P.data(), P0.data(), C.data(), &kappa, Gv, Hm, kappa0, o, S.b0,
+                                       tol, n);
       std::printf(" curvature = %10.8lf\n", kappa);
-      return;
+      return solved;
     }
     if (bent) {
       curve[0] = kappa0;
-      path_curved_step_helix(dx.data(), P.data(), P0.data(), C.data(), curve, Gv, Hm, o, S.b0, tol, n);
+      solved = path_curved_step_helix(dx.data(), P.data(), P0.data(), C.data(), curve, Gv, Hm, o, S.b0, tol, n);
     } else {
-      path_curved_step_ramp(dx.data(), P.data(), P0.data(), curve, Gv, Hm, o, S.b0, tol, n);
+      solved = path_curved_step_ramp(dx.data(), P.data(), P0.data(), curve, Gv, Hm, o, S.b0, tol, n);
     }
     std::printf(" curvature = %10.8lf, %11.8lf torsion = %11.8lf\n", curve[0], curve[0] + curve[1] * o, curve[2]);
+    return solved;
   };
 
   double t = S.t_max / 4.0, E_prev = 0.0, mx = 0.0;
@@ -404,11 +408,14 @@ void path_task_irc(PathEvaluate evaluate) {
           for (int32_t j = 0; j < n; ++j) D[j] = X[j] - Xp[j];
           packed_times(gq.data(), H.data(), D.data(), n);
           for (int32_t j = 0; j < n; ++j) gq[j] = g[j] - gq[j];
-          curved_solve(gq.data(), H.data(), rk);
+          // A curve whose equations were not solved within the Newton passes
+          // repeats the same truncated corrections: it never counts as
+          // converged.
+          const int32_t solved = curved_solve(gq.data(), H.data(), rk);
           for (int32_t j = 0; j < n; ++j) dx[j] -= D[j];
           const double dn2 = dot(dx.data(), dx.data(), n);
           mx = max_atom_norm(dx.data(), n);
-          if (dn2 < S.tol_x * S.tol_x && fgrid == 1) {
+          if (dn2 < S.tol_x * S.tol_x && fgrid == 1 && solved) {
             state = 1;
           } else if (i == max_steps - 1) {
             state = -1;

@@ -124,13 +124,15 @@ void path_solve_projected_system(double* x, const double* y, const double* H, co
 // 32 evaluations, each correction bounded by 0.125 / o, one "It=" line each.
 // The circle returns its curvature; the ramp the curve (0, kappa1, 0); the
 // helix takes kappa0 from curve[0] and returns (kappa0, kappa1, tau).
-void path_curved_step_circle(double* dx, double* P, const double* P0, const double* C, double* kappa,
-                             const double* G, const double* H, double kappa0m, double o, double b0, double tol,
-                             int32_t n);
-void path_curved_step_ramp(double* dx, double* P, const double* P0, double* curve, const double* G, const double* H,
-                           double o, double b0, double tol, int32_t n);
-void path_curved_step_helix(double* dx, double* P, const double* P0, const double* N0, double* curve,
-                            const double* G, const double* H, double o, double b0, double tol, int32_t n);
+// The result is 1 when the last correction was within tol, 0 when the
+// passes ran out (the curve is then not a solution).
+int32_t path_curved_step_circle(double* dx, double* P, const double* P0, const double* C, double* kappa,
+                                const double* G, const double* H, double kappa0m, double o, double b0, double tol,
+                                int32_t n);
+int32_t path_curved_step_ramp(double* dx, double* P, const double* P0, double* curve, const double* G,
+                              const double* H, double o, double b0, double tol, int32_t n);
+int32_t path_curved_step_helix(double* dx, double* P, const double* P0, const double* N0, double* curve,
+                               const double* G, const double* H, double o, double b0, double tol, int32_t n);
 
 // ------------------------------------------------------------ tasks
 void path_task_irc(PathEvaluate evaluate);

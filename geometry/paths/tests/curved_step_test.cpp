@@ -124,7 +124,9 @@ TEST(CurvedStep, NewtonDriversFindTheKnownCurves) {
   G[0] = -std::cos(theta), G[2] = -std::sin(theta);
   testing::internal::CaptureStdout();
   double kappa = 0.0;
-  path_curved_step_circle(dx.data(), P.data(), P0.data(), nullptr, &kappa, G.data(), nullptr, 0.0, o, 0.0, tol, kN);
+  EXPECT_EQ(path_curved_step_circle(dx.data(), P.data(), P0.data(), nullptr, &kappa, G.data(), nullptr, 0.0, o, 0.0,
+                                    tol, kN),
+            1);
   EXPECT_NEAR(kappa, theta / o, 1e-10);
   EXPECT_NEAR(dx[0], std::sin(theta) / kappa, 1e-10);
   EXPECT_NEAR(dx[2], (1.0 - std::cos(theta)) / kappa, 1e-10);
@@ -146,7 +148,13 @@ TEST(CurvedStep, NewtonDriversFindTheKnownCurves) {
   // the second pass ends the loop: two "It=" lines.
   V G0(kN, 0.0);
   G0[0] = -1.0;
+  // Passes that never reach the tolerance end after 32 evaluations, unsolved.
+  EXPECT_EQ(path_curved_step_circle(dx.data(), P.data(), P0.data(), nullptr, &kappa, G.data(), nullptr, 0.0, o, 0.0,
+                                    -1.0, kN),
+            0);
   const std::string before = testing::internal::GetCapturedStdout();
+  EXPECT_NE(before.find("It=31:"), std::string::npos);
+  EXPECT_EQ(before.find("It=32:"), std::string::npos);
   testing::internal::CaptureStdout();
   path_curved_step_circle(dx.data(), P.data(), P0.data(), nullptr, &kappa, G0.data(), nullptr, 0.0, o, 0.0, tol, kN);
   const std::string out = testing::internal::GetCapturedStdout();
