@@ -2,7 +2,9 @@
 // mass-weighted Cartesian coordinates from a saddle point (along a Hessian
 // mode) or from any structure (along the gradient). Each point is a
 // constrained minimisation on a hypersphere about a pivot, or a single
-// evaluation with a predicted step (step mode -1).
+// evaluation with a predicted step (step mode -1), or a curved step whose
+// shape is solved so that the predicted end gradient lies along its end
+// tangent (step modes 2 and above).
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,8 +76,6 @@ IrcSettings read_settings() {
     stop("\n IRC: circle=%d needs a positive bend stiffness (bend=)\n", s.circle);
   if (s.bend_mode == 2 && s.circle != -1)
     stop("\n IRC: a second bend coefficient is used only with circle=-1\n");
-  if (s.circle >= 2)
-    stop("\n task IRC: the curved steps (circle=%d) are not available in this build\n", s.circle);
   if (s.max_steps < 1) stop("\n IRC: steps=%d leaves no cycle to optimise a path point\n", s.max_steps);
   if (!(s.r > 0.0) || !(s.r1 > 0.0)) stop("\n IRC: the step radius must be positive (radius=)\n");
   return s;
@@ -237,6 +237,33 @@ void path_task_irc(PathEvaluate evaluate) {
     for (int32_t a = 0; a < n; a += 3) std::printf(" %10.6lf %10.6lf %10.6lf\n", P[a], P[a + 1], P[a + 2]);
   }
 
+  // The curved steps (circle >= 2): the curvature measured at the previous
+  // point (kappa0 along C, when `bent`), the solved circle's curvature and
+  // the curve (kappa0, kappa1, tau) of the higher modes.
+  Vec inv(n);
+  for (int32_t i = 0; i < n; ++i) inv[i] = 1.0 / w[i];
+  double kappa0 = 0.0, kappa = 0.0, curve[3] = {0.0, 0.0, 0.0};
+  bool bent = false;
+  // Returns 1 when the curve equations were solved.
+  auto curved_solve = [&](const double* Gv, const double* Hm, double rk) {
+    const double o = 2.0 * rk, tol = S.tol_x / 1000.0;
+    int32_t solved = 0;
+    if (circle == 2) {
+      solved = path_curved_step_circle(dx.data(), P.data(), P0.data(), C.data(), &kappa, Gv, Hm, kappa0, o, S.b0,
+                                       tol, n);
+      std::printf(" curvature = %10.8lf\n", kappa);
+      return solved;
+    }
+    if (bent) {
+      curve[0] = kappa0;
+      solved = path_curved_step_helix(dx.data(), P.data(), P0.data(), C.data(), curve, Gv, Hm, o, S.b0, tol, n);
+    } else {
+      solved = path_curved_step_ramp(dx.data(), P.data(), P0.data(), curve, Gv, Hm, o, S.b0, tol, n);
+    }
+    std::printf(" curvature = %10.8lf, %11.8lf torsion = %11.8lf\n", curve[0], curve[0] + curve[1] * o, curve[2]);
+    return solved;
+  };
+
   double t = S.t_max / 4.0, E_prev = 0.0, mx = 0.0;
   int32_t last = points;
   int32_t state = 0;
@@ -256,16 +283,20 @@ void path_task_irc(PathEvaluate evaluate) {
           const double pg = dot(P0.data(), G.data(), n);
           for (int32_t i = 0; i < n; ++i) C[i] = G[i] - pg * P0[i];
           const double kappa = norm(C.data(), n);
-          if (kappa > S.tol_g) {
-            std::printf(" curvature = %10.8lf (%c)\n", kappa / S.b0, '+');
-            for (double& v : C) v = -v / kappa;
-          } else {
-            std::printf(" curvature = %10.8lf (%c)\n", 0.0, '-');
-            for (double& v : C) v = 0.0;
-          }
+          bent = kappa > S.tol_g;
+          kappa0 = bent ? kappa / S.b0 : 0.0;
+          std::printf(" curvature = %10.8lf (%c)\n", kappa0, bent ? '+' : '-');
+          for (double& v : C) v = bent ? -v / kappa : 0.0;
         }
         if (circle == -1) {
           s[k] = s[k - 1] + (S.back ? -rk : rk);
+        } else if (circle >= 2) {
+          s[k] = s[k - 1] + (S.back ? -2.0 * rk : 2.0 * rk);
+          if (exact) {
+            get_array("Opt.Hx", H.data(), tri(n));
+            packed_scale(H.data(), inv.data(), n);
+          }
+          curved_solve(G.data(), exact ? H.data() : nullptr, rk);
         } else {
           dx = P0;
           if (S.bend_mode != 0) {
@@ -344,8 +375,6 @@ void path_task_irc(PathEvaluate evaluate) {
       // One optimisation cycle of the constrained point.
       if (master) {
         std::printf("\n Optimization Cycle %2d:\n", i);
-        Vec inv(n);
-        for (int32_t j = 0; j < n; ++j) inv[j] = 1.0 / w[j];
         get_array(exact ? "Hessian" : "Opt.Hx", H.data(), tri(n));
         packed_scale(H.data(), inv.data(), n);
         for (int32_t j = 0; j < n; ++j) y[j] += g[j];
@@ -369,6 +398,34 @@ void path_task_irc(PathEvaluate evaluate) {
         packed_scale(Hc.data(), w.data(), n);
         put_array("Opt.Hx", Hc.data(), tri(n));
 
+        if (circle >= 2) {
+          // Curved step: the curve re-solved from the previous point with the
+          // gradient carried back to it through the model Hessian.
+          if (i == 0) E_prev = E[k - 1];
+          std::printf(" Energy = %14.8lf, change = %11.8lf\n", E[k], E[k] - E_prev);
+          E_prev = E[k];
+          Vec gq(n);
+          for (int32_t j = 0; j < n; ++j) D[j] = X[j] - Xp[j];
+          packed_times(gq.data(), H.data(), D.data(), n);
+          for (int32_t j = 0; j < n; ++j) gq[j] = g[j] - gq[j];
+          // A curve whose equations were not solved within the Newton passes
+          // repeats the same truncated corrections: it never counts as
+          // converged.
+          const int32_t solved = curved_solve(gq.data(), H.data(), rk);
+          for (int32_t j = 0; j < n; ++j) dx[j] -= D[j];
+          const double dn2 = dot(dx.data(), dx.data(), n);
+          mx = max_atom_norm(dx.data(), n);
+          if (dn2 < S.tol_x * S.tol_x && fgrid == 1 && solved) {
+            state = 1;
+          } else if (i == max_steps - 1) {
+            state = -1;
+          } else {
+            for (int32_t j = 0; j < n; ++j) X[j] += dx[j];
+          }
+          std::printf(" displacement = %10.8lf\n", std::sqrt(dn2));
+          if (state == 1) std::printf("\n OPTIMIZATION CONVERGED!\n");
+          if (state == -1) std::printf("\n NO CONVERGENCE!\n");
+        } else {
         // Hypersphere step.
         std::printf(" trust test = %8.5lf, trust radius = %7.5lf\n", rho, t);
         for (int32_t j = 0; j < n; ++j) D[j] = X[j] - Xp[j];
@@ -407,9 +464,10 @@ void path_task_irc(PathEvaluate evaluate) {
         for (int32_t a = 0; a < n; ++a)
           for (int32_t b = 0; b <= a; ++b)
             H[tri(a) + b] += -h[a] * D[b] - D[a] * h[b] + mu * D[a] * D[b];
+        }
       }
-      la_diagonalize(H.data(), V.data(), e.data(), n);
-      if (master) {
+      if (circle < 2) la_diagonalize(H.data(), V.data(), e.data(), n);
+      if (master && circle < 2) {
         // The radial mode goes last, with its constraint shift removed.
         for (int32_t j = 0; j < n; ++j) q[j] = dot(V.data() + static_cast<int64_t>(j) * n, D.data(), n);
         int32_t jr = 0;

@@ -205,7 +205,12 @@ void path_task_pathr(PathEvaluate evaluate) {
         if (exact == 0 && dot(dx.data(), dx.data(), n) >= tol * tol)
           secant_update(H.data() + j * nh, y.data(), dx.data(), z.data(), n);
       }
-      // Trust test against each point's previous geometry.
+      // Trust test against each point's previous geometry. The radius follows
+      // the worst point. With updated Hessians near the released point a
+      // secant update cannot keep the curvature along the path right, the
+      // predicted gradient change there can even point the wrong way, and
+      // the radius then sits at its smallest value: a small smallest radius
+      // makes such a path creep (trust= raises it).
       if (c > 0) {
         double o = 0.0;
         for (int32_t k = 0; k < M; ++k) {

@@ -60,6 +60,80 @@ void path_add_pair_block(double* H, const double* u, const double* v, double c, 
 void path_frenet_frame(double* r, double* F, double* dr, double* dF, double kappa0, double kappa1,
                        double tau, double s);
 
+// ------------------------------------------------------------ curved steps
+// A curve of arc length o leaves the previous point along P0; its end point
+// dx (from the start), end tangent P and the residual
+//   y = t1 - (P.t1) P + c_b m,   t1 = G + H dx (H packed, or null: t1 = G),
+// which vanishes when the predicted end gradient lies along the end tangent
+// (b0 = 0). The free vector z (orthogonal to the fixed frame vectors) sets
+// the curve's shape:
+// - circle: curvature |z| towards z; m the normal at half the arc, c_b = 2 b0
+//   kappa, and the term -b0 kappa0m C of the previous point's curvature;
+// - ramp: curvature growing from 0 at the rate |z|, towards z; c_b = b0
+//   kappa1 o, m the end normal;
+// - helix: normal N0 given, initial curvature kappa0 changing at the rate
+//   kappa1, torsion |z| towards z; c_b = b0 (kappa0 + kappa1 o).
+// With A not null also the factored Jacobian dy/dz: J v = beta v + alpha H v
+// + B_0 (A_0.v) + B_1 (A_1.v) (A, B two rows of n each), and for the helix
+// the column t_col = dy/dkappa1.
+void path_circle_residual(double* dx, double* P, double* y, double* alpha, double* beta, double* A, double* B,
+                          const double* P0, const double* z, const double* C, const double* G, const double* H,
+                          double kappa0m, double o, double b0, int32_t n);
+void path_ramp_residual(double* dx, double* P, double* y, double* alpha, double* beta, double* A, double* B,
+                        const double* P0, const double* z, const double* G, const double* H, double o, double b0,
+                        int32_t n);
+void path_helix_residual(double* dx, double* P, double* y, double* t_col, double* alpha, double* beta, double* A,
+                         double* B, const double* T0, const double* N0, const double* z, const double* G,
+                         const double* H, double kappa0, double kappa1, double o, double b0, int32_t n);
+// Values only.
+void path_circle_residual_value(double* dx, double* P, double* y, const double* P0, const double* z,
+                                const double* C, const double* G, const double* H, double kappa0m, double o,
+                                double b0, int32_t n);
+void path_ramp_residual_value(double* dx, double* P, double* y, const double* P0, const double* z, const double* G,
+                              const double* H, double o, double b0, int32_t n);
+void path_helix_residual_value(double* dx, double* P, double* y, const double* T0, const double* N0,
+                               const double* z, const double* G, const double* H, double kappa0, double kappa1,
+                               double o, double b0, int32_t n);
+// y and, with J not null, the whole Jacobian as a dense matrix (n rows of n;
+// helix: n + 1 columns, the last by kappa1).
+void path_circle_residual_dense(double* y, double* J, const double* P0, const double* z, const double* C,
+                                const double* G, const double* H, double kappa0m, double o, double b0, int32_t n);
+void path_ramp_residual_dense(double* y, double* J, const double* P0, const double* z, const double* G,
+                              const double* H, double o, double b0, int32_t n);
+void path_helix_residual_dense(double* y, double* J, const double* T0, const double* N0, const double* z,
+                               const double* G, const double* H, double kappa0, double kappa1, double o, double b0,
+                               int32_t n);
+// The Jacobians against central differences (step 1e-4) of the values:
+// print y, both matrices, "diff: max=" and the difference; return the max.
+double path_check_circle_jacobian(const double* P0, const double* z, const double* C, const double* G,
+                                  const double* H, double kappa0m, double o, double b0, int32_t n);
+double path_check_ramp_jacobian(const double* P0, const double* z, const double* G, const double* H, double o,
+                                double b0, int32_t n);
+double path_check_helix_jacobian(const double* T0, const double* N0, const double* z, const double* G,
+                                 const double* H, double kappa0, double kappa1, double o, double b0, int32_t n);
+// x ~ -J^{-1} y by preconditioned conjugate residuals, orthogonal to the k
+// orthonormal rows of Q (the first n entries), |x| <= R when R > 0; with t
+// one extra variable x_n whose Jacobian column is t. m rank-one terms.
+void path_solve_projected_system_general(double* x, const double* y, const double* H, const double* A,
+                                         const double* B, const double* t, const double* Q, double alpha, double beta,
+                                         double R, double tol, double ratio, int32_t n, int32_t m, int32_t k);
+// The same with two rank-one terms and one projection vector p.
+void path_solve_projected_system(double* x, const double* y, const double* H, const double* A, const double* B,
+                                 const double* p, double alpha, double beta, double R, double tol, int32_t n);
+// Newton solves of the three models from a straight step (z = 0): at most
+// 32 evaluations, each correction bounded by 0.125 / o, one "It=" line each.
+// The circle returns its curvature; the ramp the curve (0, kappa1, 0); the
+// helix takes kappa0 from curve[0] and returns (kappa0, kappa1, tau).
+// The result is 1 when the last correction was within tol, 0 when the
+// passes ran out (the curve is then not a solution).
+int32_t path_curved_step_circle(double* dx, double* P, const double* P0, const double* C, double* kappa,
+                                const double* G, const double* H, double kappa0m, double o, double b0, double tol,
+                                int32_t n);
+int32_t path_curved_step_ramp(double* dx, double* P, const double* P0, double* curve, const double* G,
+                              const double* H, double o, double b0, double tol, int32_t n);
+int32_t path_curved_step_helix(double* dx, double* P, const double* P0, const double* N0, double* curve,
+                               const double* G, const double* H, double o, double b0, double tol, int32_t n);
+
 // ------------------------------------------------------------ tasks
 void path_task_irc(PathEvaluate evaluate);
 void path_task_saddle(PathEvaluate evaluate);

@@ -178,6 +178,49 @@ TEST_F(Paths, IrcStepsAboutThePreviousPointApproachTheArcAsTheRadiusShrinks) {
   EXPECT_LT(deviation[1], deviation[0] / 1.8) << deviation[0] << " " << deviation[1];
 }
 
+TEST_F(Paths, IrcCurvedStepsApproachTheArcAsTheBendShrinks) {
+  // Circular-arc steps (circle=2) are exact on the ring; what keeps the
+  // points off it is the bend stiffness b0, which leaves a transverse
+  // gradient b0 kappa at every point.
+  surface = Surface::kRing;
+  double deviation[2];
+  const char* bend[2] = {"1e-3", "1e-5"};
+  for (int i = 0; i < 2; ++i) {
+    set_up_with_results(std::string("$control task=irc theory=none $end\n$optimize tolerance=1e-7 circle=2 points=7 "
+                                    "bend=") +
+                        bend[i] + " $end\n" + kRingSaddle);
+    bool stopped = false;
+    const std::string out = run_task(path_task_irc, &stopped);
+    ASSERT_FALSE(stopped) << out;
+    EXPECT_NE(out.find("Energy Minimum Passed --- STOP."), std::string::npos);
+    const std::vector<ListedPoint> points = listed_points(out);
+    ASSERT_GE(points.size(), 6u);
+    // Arc length 2r per point.
+    for (const ListedPoint& p : points) EXPECT_NEAR(p.s, 0.2 * p.k, 1e-12);
+    deviation[i] = ring_deviation(this, out);
+  }
+  EXPECT_LT(deviation[0], 5e-3);
+  EXPECT_LT(deviation[1], 1e-4);
+  EXPECT_LT(deviation[1], deviation[0] / 20) << deviation[0] << " " << deviation[1];
+}
+
+TEST_F(Paths, IrcHelixStepsStayFiniteWithAStiffnessFarTooSmall) {
+  // With b0 = 1e-6 the curvature measured at a point, |g across| / b0, is
+  // noise of order 10^4; the curve must still be evaluated (no NaN reaches
+  // the engine) and an unsolved curve ends the path instead of passing.
+  surface = Surface::kRing;
+  set_up_with_results(std::string("$control task=irc theory=none $end\n$optimize tolerance=1e-7 circle=3 points=6 "
+                                  "bend=1e-6 $end\n") +
+                      kRingSaddle);
+  bool stopped = false;
+  const std::string out = run_task(path_task_irc, &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_EQ(out.find("nan"), std::string::npos);
+  for (const ListedPoint& p : listed_points(out)) EXPECT_TRUE(std::isfinite(p.E)) << p.k;
+  EXPECT_NE(out.find("NO CONVERGENCE!"), std::string::npos);
+  expect_pool_balanced();
+}
+
 TEST_F(Paths, IrcFromTheGradientFollowsTheArcDownhill) {
   // A structure on the arc at phi = 0.3, left along its gradient.
   surface = Surface::kRing;

@@ -1,7 +1,8 @@
 // Path work outside the energy engine for 21 points of a 12-atom chain
 // molecule: the elastic-band energy and gradient of task PATH (one per
 // pass), the spacing residuals with their Jacobian of task PATH0 (one per
-// respacing step), and the model Hessian of one structure (IRC).
+// respacing step), the model Hessian of one structure (IRC), and one curved
+// IRC step (the Newton solve of the circle model with a Hessian).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,5 +71,37 @@ void BM_ModelHessian(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModelHessian)->Unit(benchmark::kMicrosecond);
+
+// The circle model's Newton solve as in a curved-step correction of IRC:
+// the model Hessian of the first structure, the tangent from the first to
+// the second structure, and an end gradient turned by 0.3 rad from it.
+void BM_CurvedStepCircle(benchmark::State& state) {
+  const std::vector<double> X = chain();
+  const int n = 3 * kAtoms;
+  std::vector<int32_t> Z(kAtoms, 6);
+  std::vector<double> H(n * (n + 1) / 2), P0(n), N(n), G(n), dx(n), P(n);
+  kelvane::path_model_hessian(H.data(), X.data(), Z.data(), kAtoms);
+  double pp = 0.0, pn = 0.0, nn = 0.0;
+  for (int i = 0; i < n; ++i) P0[i] = X[n + i] - X[i], pp += P0[i] * P0[i];
+  for (int i = 0; i < n; ++i) P0[i] /= std::sqrt(pp), N[i] = std::sin(0.7 * i);
+  for (int i = 0; i < n; ++i) pn += N[i] * P0[i];
+  for (int i = 0; i < n; ++i) N[i] -= pn * P0[i], nn += N[i] * N[i];
+  for (int i = 0; i < n; ++i) G[i] = -0.02 * (std::cos(0.3) * P0[i] + std::sin(0.3) * N[i] / std::sqrt(nn));
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  for (auto _ : state) {
+    double kappa = 0.0;
+    kelvane::path_curved_step_circle(dx.data(), P.data(), P0.data(), nullptr, &kappa, G.data(), H.data(), 0.0, 0.2,
+                                     1e-4, 1e-8, n);
+    benchmark::DoNotOptimize(kappa);
+  }
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(null);
+  close(saved);
+}
+BENCHMARK(BM_CurvedStepCircle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST(FrenetFrame, AgreesWithRungeKuttaAndTheCircle) {
   EXPECT_EQ(r[2], 0.0);
   EXPECT_NEAR(F[0], std::cos(kappa * s), 1e-14);
   EXPECT_NEAR(F[1], std::sin(kappa * s), 1e-14);
+  // Large curvatures are summed piece by piece (the single series would
+  // cancel to noise and overflow): the circle, a bent helix against a fine
+  // integration, and the parameter derivatives.
+  for (double k : {12.0, 50.0, 2000.0}) {
+    path_frenet_frame(r, F, nullptr, nullptr, k, 0.0, 0.0, s);
+    EXPECT_NEAR(r[0], std::sin(k * s) / k, 1e-12) << k;
+    EXPECT_NEAR(r[1], (1 - std::cos(k * s)) / k, 1e-12) << k;
+    EXPECT_NEAR(F[0], std::cos(k * s), 1e-11) << k;
+    EXPECT_NEAR(F[1], std::sin(k * s), 1e-11) << k;
+  }
+  {
+    double rr[3], FF[9];
+    path_frenet_frame(r, F, nullptr, nullptr, 9.0, -4.0, 3.5, 1.6);
+    integrate_frenet(rr, FF, 9.0, -4.0, 3.5, 1.6, 40000);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(r[j], rr[j], 1e-11);
+    for (int j = 0; j < 9; ++j) EXPECT_NEAR(F[j], FF[j], 1e-11);
+  }
   // A straight line: the unit frame and r = (s, 0, 0).
   path_frenet_frame(r, F, nullptr, nullptr, 0.0, 0.0, 0.0, s);
   EXPECT_EQ(r[0], s);
@@ -69,7 +86,9 @@ TEST(FrenetFrame, AgreesWithRungeKuttaAndTheCircle) {
 }
 
 TEST(FrenetFrame, ParameterDerivativesMatchCentralDifferences) {
-  const double p0[3] = {0.6, 0.35, 0.25}, s = 1.4, h = 1e-5;
+  // A single piece of arc and a long one summed in pieces.
+  for (const double scale : {1.0, 12.0}) {
+  const double p0[3] = {0.6 * scale, 0.35 * scale, 0.25 * scale}, s = 1.4, h = 1e-5 / scale;
   double r[3], F[9], dr[9], dF[27];
   path_frenet_frame(r, F, dr, dF, p0[0], p0[1], p0[2], s);
   double worst = 0.0;
@@ -82,7 +101,8 @@ TEST(FrenetFrame, ParameterDerivativesMatchCentralDifferences) {
     for (int j = 0; j < 3; ++j) worst = std::fmax(worst, std::fabs(dr[3 * k + j] - (rp[j] - rm[j]) / (2 * h)));
     for (int j = 0; j < 9; ++j) worst = std::fmax(worst, std::fabs(dF[9 * k + j] - (Fp[j] - Fm[j]) / (2 * h)));
   }
-  EXPECT_LT(worst, 1e-6);
+  EXPECT_LT(worst, 1e-6) << scale;
+  }
 }
 
 TEST(ModelHessian, EdgeCases) {
