@@ -34,6 +34,21 @@ void scatter_local_columns(double* full, const double* local, const int32_t* ind
   ri_sum_onto(full, rows * N, 0);
 }
 
+// Copies the columns of the partner functions of the current shell between
+// G (rows of N) and J (rows of w, partner order): into J when `gather`,
+// back into G otherwise.
+void partner_columns(double* J, double* G, const RiHead& h, int64_t rows, int64_t w, int64_t N, bool gather) {
+  for (int64_t o = 0; o < rows; ++o) {
+    int64_t r = 0;
+    for (int32_t k = 0; k < h.npartner(); ++k) {
+      const int32_t p = h.partners()[k], n0 = h.offs1[p], len = h.offs1[p + 1] - n0;
+      if (gather) vec_copy(J + o * w + r, G + o * N + n0, len);
+      else vec_copy(G + o * N + n0, J + o * w + r, len);
+      r += len;
+    }
+  }
+}
+
 // The walk shared by the stored-integral column kernels: G (nocc x N, row i
 // the column of orbital i) = sign sum over local mu, partners nu and listed
 // m of (m|mu nu) c(m|mu i), summed onto the master, with c = P, or c = V_s^-1
@@ -84,23 +99,9 @@ void contract_stored_columns(double* G, const char* p_mno, const char* layout, c
       for (int64_t r = 0; r < w; ++r) vec_copy(W + r * K + f * A, V + (f * w + r) * A, A);
     }
     // J = the partner columns of G; J += sign X W^T; back into G.
-    for (int64_t o = 0; o < no; ++o) {
-      int64_t r = 0;
-      for (int32_t k = 0; k < h.npartner(); ++k) {
-        const int32_t p = h.partners()[k], n0 = h.offs1[p], len = h.offs1[p + 1] - n0;
-        vec_copy(J + o * w + r, G + o * N + n0, len);
-        r += len;
-      }
-    }
+    partner_columns(J, G, h, no, w, N, true);
     ri_multiply(X, W, J, no, K, w, -1, 1, sign, 1.0);
-    for (int64_t o = 0; o < no; ++o) {
-      int64_t r = 0;
-      for (int32_t k = 0; k < h.npartner(); ++k) {
-        const int32_t p = h.partners()[k], n0 = h.offs1[p], len = h.offs1[p + 1] - n0;
-        vec_copy(G + o * N + n0, J + o * w + r, len);
-        r += len;
-      }
-    }
+    partner_columns(J, G, h, no, w, N, false);
   }
   if (no * N != 0) ri_sum_onto(G, no * N, 0);
   h.release();
