@@ -53,19 +53,18 @@ void partner_columns(double* J, double* G, const RiHead& h, int64_t rows, int64_
 // the column of orbital i) = sign sum over local mu, partners nu and listed
 // m of (m|mu nu) c(m|mu i), summed onto the master, with c = P, or c = V_s^-1
 // P over each shell's fit list when `packed_inverse` (V^-1, packed) is given.
-// Per shell, the blocks of all its functions are read at once and the
-// contraction over (mu, m) is one blocked product into the partner columns.
+// Per shell, the blocks of its functions are read a group at a time (the
+// whole shell when the buffers of 2 N M and 2 nocc M doubles hold it) and
+// the contraction over (mu, m) is one blocked product per group into the
+// partner columns.
 void contract_stored_columns(double* G, const char* p_mno, const char* layout, const char* values,
                              const double* packed_inverse, int32_t nocc, double sign) {
   RiHead h(layout);
-  const int64_t N = h.N, M = h.M, no = nocc;
-  int32_t nf_max = 0;
-  for (int32_t i = 0; i < h.nlocal; ++i) nf_max = std::max(nf_max, h.nfun(h.local[i]));
-  const int64_t kmax = int64_t{nf_max} * M;
+  const int64_t N = h.N, M = h.M, no = nocc, kmax = 2 * M;
   double* P = mem_take(std::max<int64_t>(1, no * kmax));   // per function nocc x A
-  double* X = mem_take(std::max<int64_t>(1, no * kmax));   // nocc x (nf A)
+  double* X = mem_take(std::max<int64_t>(1, no * kmax));   // nocc x (g A)
   double* V = mem_take(std::max<int64_t>(1, N * kmax));    // per function w x A
-  double* W = mem_take(std::max<int64_t>(1, N * kmax));    // w x (nf A)
+  double* W = mem_take(std::max<int64_t>(1, N * kmax));    // w x (g A)
   double* J = mem_take(std::max<int64_t>(1, no * N));      // nocc x w
   double* sub = nullptr;
   double* Vs = nullptr;
@@ -81,27 +80,33 @@ void contract_stored_columns(double* G, const char* p_mno, const char* layout, c
     // made on the same lists, and P's blocks are sized by its own.
     h.read_layout_block(layout);
     h.read_fit_part(p_mno);
-    const int64_t nf = h.nfun(h.local[i]), w = h.partner_functions(), A = h.fit_functions(), K = nf * A;
-    if (no * K != 0) rec_read(p_mno, -1, P, 8 * no * K);
-    if (w * K != 0) rec_read(values, -1, V, 8 * w * K);
-    if (no * w * K == 0) continue;
-    const double* c = P;
-    if (packed_inverse) {
+    const int64_t nf = h.nfun(h.local[i]), w = h.partner_functions(), A = h.fit_functions();
+    if (packed_inverse && A != 0) {
       const int64_t a = ri_extract_packed_subblock(packed_inverse, sub, h.offs2, h.fit_shells(), h.nfit());
       for (int64_t r = 0, k = 0; r < a; ++r)
         for (int64_t q = 0; q <= r; ++q, ++k) Vs[r * a + q] = Vs[q * a + r] = sub[k];
-      ri_multiply(P, Vs, X, nf * no, A, A, -1, -1, 1.0, 0.0);  // c = P V_s^-1, all functions at once
-      vec_copy(P, X, nf * no * A);
     }
-    // Rows of the contraction index (mu, m): X(i, mu A + m), W(r, mu A + m).
-    for (int64_t f = 0; f < nf; ++f) {
-      for (int64_t o = 0; o < no; ++o) vec_copy(X + o * K + f * A, c + (f * no + o) * A, A);
-      for (int64_t r = 0; r < w; ++r) vec_copy(W + r * K + f * A, V + (f * w + r) * A, A);
+    const int64_t group = std::clamp<int64_t>(A == 0 ? nf : std::min(N * kmax / std::max<int64_t>(1, w * A), kmax / A),
+                                              1, std::max<int64_t>(1, nf));
+    if (w != 0) partner_columns(J, G, h, no, w, N, true);
+    for (int64_t f0 = 0; f0 < nf; f0 += group) {
+      const int64_t g = std::min(group, nf - f0), K = g * A;
+      if (no * K != 0) rec_read(p_mno, -1, P, 8 * no * K);
+      if (w * K != 0) rec_read(values, -1, V, 8 * w * K);
+      if (no * w * K == 0) continue;
+      const double* c = P;
+      if (packed_inverse) {
+        ri_multiply(P, Vs, X, g * no, A, A, -1, -1, 1.0, 0.0);  // c = P V_s^-1 for the group at once
+        vec_copy(P, X, g * no * A);
+      }
+      // Rows of the contraction index (mu, m): X(i, mu A + m), W(r, mu A + m).
+      for (int64_t f = 0; f < g; ++f) {
+        for (int64_t o = 0; o < no; ++o) vec_copy(X + o * K + f * A, c + (f * no + o) * A, A);
+        for (int64_t r = 0; r < w; ++r) vec_copy(W + r * K + f * A, V + (f * w + r) * A, A);
+      }
+      ri_multiply(X, W, J, no, K, w, -1, 1, sign, 1.0);  // J += sign X W^T
     }
-    // J = the partner columns of G; J += sign X W^T; back into G.
-    partner_columns(J, G, h, no, w, N, true);
-    ri_multiply(X, W, J, no, K, w, -1, 1, sign, 1.0);
-    partner_columns(J, G, h, no, w, N, false);
+    if (w != 0) partner_columns(J, G, h, no, w, N, false);
   }
   if (no * N != 0) ri_sum_onto(G, no * N, 0);
   h.release();
