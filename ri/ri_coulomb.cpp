@@ -13,25 +13,30 @@ namespace {
 
 inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
-// d = V^-1 gamma on the master (packed V^-1 times a vector), broadcast.
-void solve_fit(double* d, const double* gamma, const char* metric, int64_t M) {
+// d = V^-1 gamma for `count` vectors of M on the master (packed V^-1 times
+// each vector), broadcast.
+void solve_fit(double* d, const double* gamma, const char* metric, int64_t M, int32_t count = 1) {
   const int64_t mm = M * (M + 1) / 2;
   if (run_state.master && M) {
     double* V = mem_take(mm);
     rec_read(metric, 0, V, 8 * mm);
-    vec_fill(d, 0.0, M);
-    for (int64_t r = 0, k = 0; r < M; ++r) {
-      double s = 0;
-      const double g = gamma[r];
-      for (int64_t c = 0; c < r; ++c, ++k) {
-        s += V[k] * gamma[c];
-        d[c] += V[k] * g;
+    for (int32_t v = 0; v < count; ++v) {
+      const double* gv = gamma + v * M;
+      double* dv = d + v * M;
+      vec_fill(dv, 0.0, M);
+      for (int64_t r = 0, k = 0; r < M; ++r) {
+        double s = 0;
+        const double g = gv[r];
+        for (int64_t c = 0; c < r; ++c, ++k) {
+          s += V[k] * gv[c];
+          dv[c] += V[k] * g;
+        }
+        dv[r] += s + V[k++] * g;
       }
-      d[r] += s + V[k++] * g;
     }
     mem_release(V);
   }
-  if (M) intd_broadcast_doubles(d, M);
+  if (M) intd_broadcast_doubles(d, count * M);
 }
 
 // The weighted diagonal rows of the held blocks summed into gamma.
@@ -69,21 +74,65 @@ void write_pmm(const char* pmm, const double* d, int64_t M) {
 
 namespace {
 
+// N and M from the head of a layout record.
+void read_sizes(const char* layout, int32_t* N, int32_t* M) {
+  int32_t two[2];
+  rec_read(layout, 0, two, 8);
+  rec_read(layout, 4 * (int64_t{two[0]} + 2), N, 4);
+  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), M, 4);
+}
+
+// gamma (count vectors of M) = the packed densities D (count of them, on
+// every node) projected on the fitting functions over the stored integrals,
+// gamma_m = sum over n, n' of (m|n n') D(n, n'), summed onto the master.
+void project_densities(double* gamma, const double* D, int32_t count, const char* layout, const char* values) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  double* V = mem_take(std::max<int64_t>(1, N * M));
+  double* row = mem_take(std::max<int64_t>(1, count * N));
+  double* acc = mem_take(std::max<int64_t>(1, 2 * count * M));
+  double* dl = acc + count * M;
+  vec_fill(gamma, 0.0, count * M);
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    vec_fill(acc, 0.0, count * A);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
+      int64_t x = 0;
+      for (int32_t k = 0; k < h.npartner(); ++k) {
+        const int32_t p = h.partners()[k];
+        for (int32_t q = h.offs1[p]; q < h.offs1[p + 1]; ++q, ++x)
+          for (int32_t v = 0; v < count; ++v) row[v * N + x] = D[v * nn + packed_index(n, q)];
+      }
+      if (w * A == 0) continue;
+      rec_read(values, -1, V, 8 * w * A);
+      for (int64_t r = 0; r < w; ++r)
+        for (int32_t v = 0; v < count; ++v) vec_axpy(acc + v * A, V + r * A, row[v * N + r], A);
+    }
+    for (int32_t v = 0; v < count; ++v) {
+      vec_fill(dl, 0.0, M);
+      ri_scatter_fit_columns(dl, 0, acc + v * A, 0, 1, h);
+      vec_axpy(gamma + v * M, dl, 1.0, M);
+    }
+  }
+  if (M) intd_sum_doubles_onto_master(gamma, count * M);
+  h.release();
+}
+
 // Steps shared by the Coulomb matrices: the density Da (+ Db) projected on
 // the fitting functions, summed over the nodes, and the fit coefficients d =
 // V^-1 gamma broadcast to every node (d: M doubles, pool storage of the
 // caller's).
 void fit_coefficients(double* d, const char* Da, const char* Db, const char* layout, const char* values,
                       const char* metric) {
-  RiHead h(layout);
-  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  int32_t N = 0, M = 0;
+  read_sizes(layout, &N, &M);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
   double* D = mem_take(std::max<int64_t>(1, 2 * nn));
   double* Dbuf = D + nn;
-  double* V = mem_take(std::max<int64_t>(1, N * M));
-  double* row = mem_take(std::max<int64_t>(1, N));
-  double* gamma = mem_take(std::max<int64_t>(1, 3 * M));
-  double* acc = gamma + M;
-  double* dl = acc + M;
+  double* gamma = mem_take(std::max<int32_t>(1, M));
   if (run_state.master && nn) {
     rec_read(Da, 0, D, 8 * nn);
     if (Db) {
@@ -92,30 +141,9 @@ void fit_coefficients(double* d, const char* Da, const char* Db, const char* lay
     }
   }
   if (nn) intd_broadcast_doubles(D, nn);
-  vec_fill(gamma, 0.0, M);
-  rec_skip(values, 0, 0);
-  for (int32_t i = 0; i < h.nlocal; ++i) {
-    h.read_layout_block(layout);
-    const int64_t w = h.partner_functions(), A = h.fit_functions();
-    vec_fill(acc, 0.0, A);
-    const int32_t s = h.local[i];
-    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
-      int64_t x = 0;
-      for (int32_t k = 0; k < h.npartner(); ++k) {
-        const int32_t p = h.partners()[k];
-        for (int32_t q = h.offs1[p]; q < h.offs1[p + 1]; ++q) row[x++] = D[packed_index(n, q)];
-      }
-      if (w * A == 0) continue;
-      rec_read(values, -1, V, 8 * w * A);
-      for (int64_t r = 0; r < w; ++r) vec_axpy(acc, V + r * A, row[r], A);
-    }
-    vec_fill(dl, 0.0, M);
-    ri_scatter_fit_columns(dl, 0, acc, 0, 1, h);
-    vec_axpy(gamma, dl, 1.0, M);
-  }
-  if (M) intd_sum_doubles_onto_master(gamma, M);
+  project_densities(gamma, D, 1, layout, values);
   solve_fit(d, gamma, metric, M);
-  h.release();
+  mem_release(D);
 }
 
 // J(c) (ncomp packed accumulators) from the fit coefficients over a values
@@ -150,14 +178,6 @@ void coulomb_from_fit(double* J, const double* d, const char* layout, const char
   }
   if (nn) intd_sum_doubles_onto_master(J, ncomp * nn);
   h.release();
-}
-
-// N and M from the head of a layout record.
-void read_sizes(const char* layout, int32_t* N, int32_t* M) {
-  int32_t two[2];
-  rec_read(layout, 0, two, 8);
-  rec_read(layout, 4 * (int64_t{two[0]} + 2), N, 4);
-  rec_read(layout, 4 * (int64_t{two[0]} + two[1] + 3), M, 4);
 }
 
 }  // namespace
@@ -227,6 +247,78 @@ void ri_coulomb_gradient_densities_two_spins(const char* mxo_a, const char* mxo_
   write_diagonal_blocks(out_a, d, block, na, na, 1.0, 1.0, M);
   write_diagonal_blocks(out_b, d, block, nb, nb, 1.0, 1.0, M);
   mem_release(gamma);
+}
+
+void ri_coulomb_gradient_density_stored(const char* d_a, const char* d_b, const char* layout, const char* values_out,
+                                        const char* values_in, const char* pmm, const char* metric,
+                                        int32_t add_pmm) {
+  int32_t N32 = 0, M32 = 0;
+  read_sizes(layout, &N32, &M32);
+  const int64_t N = N32, M = M32, nn = N * (N + 1) / 2, mm = M * (M + 1) / 2;
+  // D (D_a, then D_x = 2 D_b - D_a) on every node.
+  double* D = mem_take(std::max<int64_t>(1, 2 * nn));
+  double* Dx = D + nn;
+  if (run_state.master && nn) {
+    rec_read(d_a, 0, D, 8 * nn);
+    rec_read(d_b, 0, Dx, 8 * nn);
+    for (int64_t k = 0; k < nn; ++k) Dx[k] = 2 * Dx[k] - D[k];
+  }
+  if (nn) intd_broadcast_doubles(D, 2 * nn);
+  // First pass: gamma_a, gamma_x; p and q (fit vectors of D_a and D_x) on
+  // every node.
+  double* gamma = mem_take(std::max<int64_t>(1, 4 * M));
+  double* pq = gamma + 2 * M;
+  project_densities(gamma, D, 2, layout, values_in);
+  solve_fit(pq, gamma, metric, M, 2);
+  const double* p = pq;
+  const double* q = pq + M;
+  if (run_state.master && mm) {
+    double* P = mem_take(mm);
+    if (add_pmm) rec_read(pmm, 0, P, 8 * mm);
+    else vec_fill(P, 0.0, mm);
+    for (int64_t r = 0, k = 0; r < M; ++r)
+      for (int64_t c = 0; c <= r; ++c, ++k) P[k] -= 0.25 * (p[r] * q[c] + q[r] * p[c]);
+    rec_write(pmm, 0, P, 8 * mm);
+    mem_release(P);
+  }
+  // Second pass: every block becomes (1/2) q (x) D_a + (1/2) p (x) D_x.
+  RiHead h(layout);
+  double* hp = mem_take(std::max<int64_t>(1, 2 * M));
+  double* hq = hp + M;
+  double* ra = mem_take(std::max<int64_t>(1, 2 * N));
+  double* rx = ra + N;
+  double* block = mem_take(std::max<int64_t>(1, N * M));
+  rec_skip(values_out, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    if (w * A == 0) continue;
+    vec_fill(hp, 0.0, A);
+    vec_fill(hq, 0.0, A);
+    ri_gather_fit_columns(hp, 0, p, 0, 1, h);
+    ri_gather_fit_columns(hq, 0, q, 0, 1, h);
+    vec_scale(hp, 0.5, A);
+    vec_scale(hq, 0.5, A);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
+      int64_t x = 0;
+      for (int32_t k = 0; k < h.npartner(); ++k) {
+        const int32_t pt = h.partners()[k];
+        for (int32_t m = h.offs1[pt]; m < h.offs1[pt + 1]; ++m, ++x) {
+          ra[x] = D[packed_index(n, m)];
+          rx[x] = Dx[packed_index(n, m)];
+        }
+      }
+      for (int64_t r = 0; r < w; ++r) {
+        double* b = block + r * A;
+        const double a = ra[r], c = rx[r];
+        for (int64_t m = 0; m < A; ++m) b[m] = hq[m] * a + hp[m] * c;
+      }
+      rec_write(values_out, -1, block, 8 * w * A);
+    }
+  }
+  h.release();
+  mem_release(D);
 }
 
 }  // namespace kelvane

@@ -30,4 +30,15 @@ void ri_coulomb_gradient_densities_two_spins(const char* mxo_a, const char* mxo_
                                              const char* out_a, const char* out_b, const char* pmm, double* energy,
                                              int32_t na, int32_t nb, int64_t M);
 
+// The Coulomb part of the RI-MP2 gradient densities over the stored
+// integrals: with D_x = 2 D_b - D_a, gamma_a(m) = sum over n, n' of (m|n n')
+// D_a(n, n'), gamma_x likewise, p = V^-1 gamma_a and q = V^-1 gamma_x,
+// "PMM" = [old if add_pmm] - (p q^T + q p^T) / 4 (master) and every block
+// of values_out (the layout of values_in) is written with (1/2) q(m) D_a(n,
+// n') + (1/2) p(m) D_x(n, n'). values_out may be values_in: the integrals
+// are then replaced by the density.
+void ri_coulomb_gradient_density_stored(const char* d_a, const char* d_b, const char* layout, const char* values_out,
+                                        const char* values_in, const char* pmm, const char* metric,
+                                        int32_t add_pmm);
+
 }  // namespace kelvane

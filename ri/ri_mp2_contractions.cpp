@@ -34,7 +34,124 @@ void scatter_local_columns(double* full, const double* local, const int32_t* ind
   ri_sum_onto(full, rows * N, 0);
 }
 
+// Copies the columns of the partner functions of the current shell between
+// G (rows of N) and J (rows of w, partner order): into J when `gather`,
+// back into G otherwise.
+void partner_columns(double* J, double* G, const RiHead& h, int64_t rows, int64_t w, int64_t N, bool gather) {
+  for (int64_t o = 0; o < rows; ++o) {
+    int64_t r = 0;
+    for (int32_t k = 0; k < h.npartner(); ++k) {
+      const int32_t p = h.partners()[k], n0 = h.offs1[p], len = h.offs1[p + 1] - n0;
+      if (gather) vec_copy(J + o * w + r, G + o * N + n0, len);
+      else vec_copy(G + o * N + n0, J + o * w + r, len);
+      r += len;
+    }
+  }
+}
+
+// The walk shared by the stored-integral column kernels: G (nocc x N, row i
+// the column of orbital i) = sign sum over local mu, partners nu and listed
+// m of (m|mu nu) c(m|mu i), summed onto the master, with c = P, or c = V_s^-1
+// P over each shell's fit list when `packed_inverse` (V^-1, packed) is given.
+// Per shell, the blocks of its functions are read a group at a time (the
+// whole shell when the buffers of 2 N M and 2 nocc M doubles hold it) and
+// the contraction over (mu, m) is one blocked product per group into the
+// partner columns.
+void contract_stored_columns(double* G, const char* p_mno, const char* layout, const char* values,
+                             const double* packed_inverse, int32_t nocc, double sign) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, no = nocc, kmax = 2 * M;
+  double* P = mem_take(std::max<int64_t>(1, no * kmax));   // per function nocc x A
+  double* X = mem_take(std::max<int64_t>(1, no * kmax));   // nocc x (g A)
+  double* V = mem_take(std::max<int64_t>(1, N * kmax));    // per function w x A
+  double* W = mem_take(std::max<int64_t>(1, N * kmax));    // w x (g A)
+  double* J = mem_take(std::max<int64_t>(1, no * N));      // nocc x w
+  double* sub = nullptr;
+  double* Vs = nullptr;
+  if (packed_inverse) {
+    sub = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
+    Vs = mem_take(std::max<int64_t>(1, M * M));
+  }
+  vec_fill(G, 0.0, no * N);
+  rec_skip(p_mno, 0, h.head_bytes());
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    // The (m|no) record's fit list replaces the layout's: both records were
+    // made on the same lists, and P's blocks are sized by its own.
+    h.read_layout_block(layout);
+    h.read_fit_part(p_mno);
+    const int64_t nf = h.nfun(h.local[i]), w = h.partner_functions(), A = h.fit_functions();
+    if (packed_inverse && A != 0) {
+      const int64_t a = ri_extract_packed_subblock(packed_inverse, sub, h.offs2, h.fit_shells(), h.nfit());
+      for (int64_t r = 0, k = 0; r < a; ++r)
+        for (int64_t q = 0; q <= r; ++q, ++k) Vs[r * a + q] = Vs[q * a + r] = sub[k];
+    }
+    const int64_t group = std::clamp<int64_t>(A == 0 ? nf : std::min(N * kmax / std::max<int64_t>(1, w * A), kmax / A),
+                                              1, std::max<int64_t>(1, nf));
+    if (w != 0) partner_columns(J, G, h, no, w, N, true);
+    for (int64_t f0 = 0; f0 < nf; f0 += group) {
+      const int64_t g = std::min(group, nf - f0), K = g * A;
+      if (no * K != 0) rec_read(p_mno, -1, P, 8 * no * K);
+      if (w * K != 0) rec_read(values, -1, V, 8 * w * K);
+      if (no * w * K == 0) continue;
+      const double* c = P;
+      if (packed_inverse) {
+        ri_multiply(P, Vs, X, g * no, A, A, -1, -1, 1.0, 0.0);  // c = P V_s^-1 for the group at once
+        vec_copy(P, X, g * no * A);
+      }
+      // Rows of the contraction index (mu, m): X(i, mu A + m), W(r, mu A + m).
+      for (int64_t f = 0; f < g; ++f) {
+        for (int64_t o = 0; o < no; ++o) vec_copy(X + o * K + f * A, c + (f * no + o) * A, A);
+        for (int64_t r = 0; r < w; ++r) vec_copy(W + r * K + f * A, V + (f * w + r) * A, A);
+      }
+      ri_multiply(X, W, J, no, K, w, -1, 1, sign, 1.0);  // J += sign X W^T
+    }
+    if (w != 0) partner_columns(J, G, h, no, w, N, false);
+  }
+  if (no * N != 0) ri_sum_onto(G, no * N, 0);
+  h.release();
+}
+
 }  // namespace
+
+void ri_contract_mno_with_mnn(const char* p_mno, const char* layout, const char* values, const char* out,
+                              int32_t first_row, int32_t nocc) {
+  int32_t N = 0;
+  {
+    RiHead h(layout);
+    N = static_cast<int32_t>(h.N);
+    h.release();
+  }
+  const int64_t size = int64_t{nocc} * N;
+  double* G = mem_take(std::max<int64_t>(1, 2 * size));
+  contract_stored_columns(G, p_mno, layout, values, nullptr, nocc, 1.0);
+  if (run_state.master && size != 0) {
+    double* old = G + size;
+    rec_read(out, 8 * int64_t{first_row} * N, old, 8 * size);
+    vec_axpy(old, G, 1.0, size);
+    rec_write(out, 8 * int64_t{first_row} * N, old, 8 * size);
+  }
+  mem_release(G);
+}
+
+void ri_fitted_exchange_columns_stored(const char* out, const char* layout, const char* values, const char* p_mno,
+                                       const char* metric, int32_t first_row, int32_t nocc) {
+  int64_t N = 0, M = 0;
+  {
+    RiHead h(layout);
+    N = h.N;
+    M = h.M;
+    h.release();
+  }
+  const int64_t size = int64_t{nocc} * N, mm = M * (M + 1) / 2;
+  double* packed = mem_take(std::max<int64_t>(1, mm));
+  if (run_state.master && mm) rec_read(metric, 0, packed, 8 * mm);
+  if (mm) intd_broadcast_doubles(packed, mm);
+  double* G = mem_take(std::max<int64_t>(1, size));
+  contract_stored_columns(G, p_mno, layout, values, packed, nocc, -1.0);
+  if (run_state.master && size != 0) rec_write(out, 8 * int64_t{first_row} * N, G, 8 * size);
+  mem_release(packed);
+}
 
 void ri_transform_mvo_to_mno(const char* p_dense, const char* out, const char* templ, const char* c,
                              const char* y, int32_t first, int32_t nocc, int32_t nv) {

@@ -15,6 +15,18 @@ namespace kelvane {
 // blocks of nv x M for o < nocc.
 void ri_transform_mvo_to_mno(const char* p_dense, const char* out, const char* templ, const char* c,
                              const char* y, int32_t first, int32_t nocc, int32_t nv);
+// Stored three-centre integrals (layout "IMNN", values "VMNN") and an (m|no)
+// record P of nocc orbitals on the layout's fit lists: rows first_row ..
+// first_row + nocc - 1 of the N x N record `out` gain Y(nu, i) = sum over
+// mu, nu and listed m of (m|mu nu) P(m|mu i) (the master adds).
+void ri_contract_mno_with_mnn(const char* p_mno, const char* layout, const char* values, const char* out,
+                              int32_t first_row, int32_t nocc);
+// The same contraction after the inverse metric over each shell's fitting
+// list, c(m|mu i) = sum over listed m' of [V^-1]_mm' P(m'|mu i), with the
+// sign of an exchange term: rows first_row .. of `out` are written (not
+// added) with F(nu, i) = - sum of (m|mu nu) c(m|mu i).
+void ri_fitted_exchange_columns_stored(const char* out, const char* layout, const char* values, const char* p_mno,
+                                       const char* metric, int32_t first_row, int32_t nocc);
 // P(m|mu i) := sum over m' listed for mu's shell of [V^-1]_mm' P(m'|mu i),
 // in place.
 void ri_apply_local_metric(const char* p_mno, const char* metric, int32_t nocc);

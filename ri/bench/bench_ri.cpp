@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_pairs.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
@@ -96,6 +98,50 @@ void BM_Mp2PairLoop(benchmark::State& state) {
   state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The stored-integral column kernels of the RI-MP2 response: (m|no) with
+// (m|n n') into orbital columns, plain and after the local inverse metric.
+void BM_ContractMnoWithMnn(benchmark::State& state) {
+  const int32_t ns1 = 40, ns2 = 120, nocc = 40, N = 5 * ns1, M = 5 * ns2;
+  make_records(ns1, ns2);
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
+  rec_allocate("Y", 8 * int64_t{N} * N);
+  std::vector<double> zero(int64_t{N} * N, 0.0);
+  rec_write("Y", 0, zero.data(), 8 * int64_t{N} * N);
+  for (auto _ : state) ri_contract_mno_with_mnn("Vmno", "IMNN", "VMNN", "Y", 0, nocc);
+  const double mad = double(nocc) * N * N * M;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FittedExchangeColumnsStored(benchmark::State& state) {
+  const int32_t ns1 = 40, ns2 = 120, nocc = 40, N = 5 * ns1, M = 5 * ns2;
+  make_records(ns1, ns2);
+  ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
+  rec_allocate("F", 8 * int64_t{N} * N);
+  for (auto _ : state) ri_fitted_exchange_columns_stored("F", "IMNN", "VMNN", "Vmno", "VMM", 0, nocc);
+  const double mad = double(nocc) * N * (double(N) * M + double(M) * M);
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The Coulomb gradient density over the stored integrals: two streaming
+// passes (read, then write) over N N M doubles; "GB/s" counts both.
+void BM_CoulombGradientDensityStored(benchmark::State& state) {
+  const int32_t ns1 = 40, ns2 = 120, N = 5 * ns1, M = 5 * ns2;
+  make_records(ns1, ns2);
+  const int64_t nn = int64_t{N} * (N + 1) / 2;
+  std::vector<double> d(nn);
+  for (int64_t k = 0; k < nn; ++k) d[k] = 1.0 / double(k % 37 + 5);
+  put("Da", d.data(), 8 * nn);
+  put("Db", d.data(), 8 * nn);
+  rec_allocate("PMM", 8 * int64_t{M} * (M + 1) / 2);
+  rec_allocate("WMNN", 8 * int64_t{N} * N * M);
+  for (auto _ : state) ri_coulomb_gradient_density_stored("Da", "Db", "IMNN", "WMNN", "VMNN", "PMM", "VMM", 0);
+  const double bytes = 2.0 * 8.0 * N * N * M;
+  state.counters["GB/s"] = benchmark::Counter(bytes * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_ContractMnoWithMnn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FittedExchangeColumnsStored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoulombGradientDensityStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeMatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mp2PairLoop)->Unit(benchmark::kMillisecond);

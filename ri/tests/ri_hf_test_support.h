@@ -50,10 +50,12 @@ struct RiHfSystem {
   std::string library;
   std::vector<double> start_a, start_b;
 
-  void load(const std::vector<TestAtom>& mol, const char* lib) {
+  // With `moments` the nine moment matrices about the origin are written
+  // there too (X, Y, Z, ... packed).
+  void load(const std::vector<TestAtom>& mol, const char* lib, const char* moments = nullptr) {
     library = shipped_library(lib);
     atoms = static_cast<int>(mol.size());
-    n = load_hf_system(mol, lib, &nuclear);
+    n = load_hf_system(mol, lib, &nuclear, nullptr, moments);
     printed([&] {
       bas_read_basis_sets(library.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
     });

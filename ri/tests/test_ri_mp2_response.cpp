@@ -34,21 +34,33 @@ struct Mp2Run {
   double scf = 0, total = 0;
   std::string output;
   std::vector<double> gradient;
+  std::vector<double> density, moment;  // "D"; with a perturbation, the Y moment matrix
 };
 
 // Integral-direct RI Hartree-Fock, then RI-MP2 with orbital response (and
-// with `gradient` the analytic gradient).
+// with `gradient` the analytic gradient). With `perturbation` the core
+// Hamiltonian gains that multiple of the Y moment matrix (a field along y).
 Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, const char* library,
-               double response_threshold = 1e-10) {
+               double response_threshold = 1e-10, const double* perturbation = nullptr) {
   RiHfSystem s;
-  s.load(atoms, library);
   Mp2Run r;
+  if (perturbation) {
+    s.load(atoms, library, "Mom");
+    const int64_t nn = int64_t{s.n} * (s.n + 1) / 2;
+    r.moment = get("Mom", nn, nn);
+    std::vector<double> h = get("H", nn);
+    for (int64_t k = 0; k < nn; ++k) h[k] += *perturbation * r.moment[k];
+    put("H", h);
+  } else {
+    s.load(atoms, library);
+  }
   r.scf = s.run(RiHfSystem::kDirect, c.na, c.nb, c.restricted, 0, 1e-10).total;
   r.total = r.scf;
   r.output = printed_or_stop([&] {
     ri_mp2_cphf(kRecords, &r.total, c.nc, c.na - c.nc, c.nb - c.nc, s.n, c.restricted, s.M, 0, gradient, 1e-14,
                 1e-8, response_threshold);
   });
+  r.density = get("D", int64_t{s.n} * (s.n + 1) / 2);
   if (gradient) {
     const double field[3] = {0, 0, 0};
     RiGradientRecords g{"Molecule", "Basis", "Basis2", nullptr, "D", "W", "Gradient", "PMM", field, 0, 1e-14};
@@ -92,6 +104,22 @@ TEST(RiMp2Response, UnrestrictedGradientMatchesCentralDifferences) {
   check_gradient({"OH frozen core", hydroxyl(), 5, 4, 0, 1}, 4, "cc-pvdz.bas");
 }
 
+// The relaxed density is the derivative of the energy: a field of +-5e-4 au
+// along y (the dipole axis of this water) changes the energy by Tr(D Y) to
+// first order, so the RI-MP2 dipole equals -dE/dF.
+TEST(RiMp2Response, RelaxedDensityIsTheFieldDerivativeOfTheEnergy) {
+  const Case c{"water frozen core", water(), 5, 5, 1, 1};
+  const double zero = 0.0, f = 5e-4, minus = -f;
+  const Mp2Run r = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 1e-10, &zero);
+  const int64_t N = std::lround((std::sqrt(8.0 * double(r.density.size()) + 1.0) - 1.0) / 2.0);
+  double trace = 0;
+  for (int64_t i = 0, k = 0; i < N; ++i)
+    for (int64_t j = 0; j <= i; ++j, ++k) trace += (i == j ? 1.0 : 2.0) * r.density[k] * r.moment[k];
+  const double ep = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 1e-10, &f).total;
+  const double em = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 1e-10, &minus).total;
+  EXPECT_NEAR((ep - em) / (2 * f), trace, 2e-6);
+  EXPECT_GT(std::fabs(trace), 0.1);
+}
 
 // The subspace holds 25 vectors: a response that has not converged by then
 // says so; a right-hand side already below the threshold gives the
