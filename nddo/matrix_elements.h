@@ -124,6 +124,10 @@ void nddo_core_coulomb_block(double* out, const double* centre_a, const double* 
 void nddo_core_exchange_block(double* out, const double* centre_a, const double* centre_b, const double* centre_c,
                               const NddoSpecies* species_a, const NddoSpecies* species_b,
                               const NddoSpecies* species_c, int32_t a_is_v, int32_t b_is_v, int32_t derivative);
+// Semi-local ECP of C (channels 0..lcore) on the 48-point radial rule.
+void nddo_ecp_block(double* out, const double* centre_a, const double* centre_b, const double* centre_c,
+                    const NddoSpecies* species_a, const NddoSpecies* species_b, const NddoSpecies* species_c,
+                    int32_t a_is_v, int32_t b_is_v, int32_t derivative);
 // Rows: C's core functions (shell after shell), columns A's functions:
 // sqrt(-e_k) <p|k>; order 1 the three derivatives with respect to A.
 void nddo_core_overlap_block(double* out, const double* centre_a, const double* centre_c,
@@ -138,7 +142,8 @@ void nddo_spherical_atom_block(double* out, const double* centre_a, const double
                                const NddoSpecies* species_a, const NddoSpecies* species_b,
                                const NddoSpecies* species_c, double exchange_fraction, int32_t a_is_v,
                                int32_t b_is_v, int32_t derivative);
-// The whole potential of C (an ECP of C stops the run: not available).
+// The whole potential of C: nucleus, explicit core or ECP or core projector,
+// and the spherical-atom electrons.
 void nddo_third_atom_potential_block(double* out, const double* centre_a, const double* centre_b,
                                      const double* centre_c, const NddoSpecies* species_a,
                                      const NddoSpecies* species_b, const NddoSpecies* species_c,

@@ -1,10 +1,11 @@
-// Function sets of a molecule for the NDDO matrix builders: set s < N is the
+// Function sets of a molecule for the NDDO matrix builders (set s < N is the
 // o set of atom s, set N + s the v set of atom s, functions numbered set
-// after set.
+// after set) and the primitive-pair lists of their shells.
 #pragma once
 
 #include <cstdint>
 
+#include "integrals/two_electron/explicit_pairs.h"
 #include "nddo/nddo_data.h"
 
 namespace kelvane {
@@ -12,6 +13,33 @@ namespace nddo_sets {
 
 inline int32_t set_l(const NddoSpecies* s, int32_t is_v) { return is_v ? s->Lv : s->Lo; }
 inline int32_t set_size(const NddoSpecies* s, int32_t is_v) { return is_v ? s->nv : s->no; }
+inline const double* set_coefficients(const NddoSpecies* s, int32_t is_v, int32_t l) {
+  return is_v ? s->cv[l] : s->co[l];
+}
+
+// Primitive-pair list of two contracted shells with its Hermite expansion
+// (seven sets with derivatives), screened at 1e-20; null when empty.
+inline PrimitivePair* pair_list(int32_t* count, const double* A, const double* B, const double* ea,
+                                const double* eb, const double* ca, const double* cb, int32_t na, int32_t nb,
+                                int32_t la, int32_t lb, int32_t derivative) {
+  PrimitivePair* list = nullptr;
+  eri_explicit_pair_primitives(&list, count, A, B, ea, eb, ca, cb, na, nb, la, lb, derivative ? 1 : 0,
+                               derivative ? 7 : 1, 1e-20);
+  if (*count == 0) return nullptr;
+  if (derivative)
+    eri_explicit_pair_hermite_deriv(list, A, B, ea, eb, ca, cb, la, lb, *count);
+  else
+    eri_explicit_pair_hermite(list, A, B, ea, eb, ca, cb, la, lb, *count);
+  return list;
+}
+
+// The list of shell la of A's set against shell lb of B's set.
+inline PrimitivePair* set_shell_list(int32_t* count, const double* A, const double* B, const NddoSpecies* sa,
+                                     const NddoSpecies* sb, int32_t a_is_v, int32_t b_is_v, int32_t la, int32_t lb,
+                                     int32_t derivative) {
+  return pair_list(count, A, B, sa->exponent[la], sb->exponent[lb], set_coefficients(sa, a_is_v, la),
+                   set_coefficients(sb, b_is_v, lb), sa->nprim[la], sb->nprim[lb], la, lb, derivative);
+}
 
 // Total number of functions of the used sets.
 inline int64_t function_count(const NddoSpecies* const* species, int32_t natom, int32_t with_v) {

@@ -41,6 +41,28 @@ double difference(double* d, const double* a, const double* b, int64_t n) {
   return m;
 }
 
+// Appends group(out, block, l1, l2) -> count for every visited shell pair
+// (l2 outer; l1 up to lmax1, or up to l2 when not full), labelling each group
+// with its running shell-pair index. Each block is copied out before its
+// parameters are stored: the list may be the matrix itself, and never reaches
+// a block still to be read.
+template <class Group>
+int32_t pack_pairs(double* params, const double* matrix, int32_t* labels, int32_t lmax1, int32_t lmax2, int32_t full,
+                   Group&& group) {
+  int32_t count = 0, pair = 0;
+  for (int32_t l2 = 0; l2 <= lmax2; ++l2)
+    for (int32_t l1 = 0; l1 <= (full ? lmax1 : l2); ++l1, ++pair) {
+      double* B = mem_take<double>(int64_t{ncomp(l1)} * ncomp(l2));
+      copy_block(const_cast<double*>(matrix), B, lmax1, l1, l2, 1);
+      const int32_t n = group(params + count, B, l1, l2);
+      if (labels)
+        for (int32_t i = 0; i < n; ++i) labels[count + i] = pair;
+      count += n;
+      mem_release(B);
+    }
+  return count;
+}
+
 }  // namespace
 
 int32_t nddo_shell_diagonal_averages(double* values, const double* matrix, int32_t lmax, int32_t lcount) {
@@ -63,20 +85,10 @@ int32_t nddo_shell_diagonal_matrix(double* matrix, const double* values, int32_t
 
 int32_t nddo_pack_two_centre_parameters(double* params, const double* matrix, int32_t* labels, int32_t lmax1,
                                         int32_t lmax2, int32_t lmaxL, int32_t full) {
-  int32_t count = 0, pair = 0;
-  for (int32_t l2 = 0; l2 <= lmax2; ++l2)
-    for (int32_t l1 = 0; l1 <= (full ? lmax1 : l2); ++l1, ++pair) {
-      // The block is copied out before any parameter is stored: the list may
-      // be the matrix itself, and never reaches a block still to be read.
-      double* B = mem_take<double>(int64_t{ncomp(l1)} * ncomp(l2));
-      copy_block(const_cast<double*>(matrix), B, lmax1, l1, l2, 1);
-      const int32_t n = pack_group(params + count, B, l1, l2, lmaxL);
-      if (labels)
-        for (int32_t i = 0; i < n; ++i) labels[count + i] = pair;
-      count += n;
-      mem_release(B);
-    }
-  return count;
+  return pack_pairs(params, matrix, labels, lmax1, lmax2, full,
+                    [lmaxL](double* out, const double* B, int32_t l1, int32_t l2) {
+                      return pack_group(out, B, l1, l2, lmaxL);
+                    });
 }
 
 int32_t nddo_unpack_two_centre_parameters(double* matrix, const double* params, int32_t lmax1, int32_t lmax2,
@@ -115,18 +127,10 @@ void nddo_check_two_centre_packing(const double* matrix, int32_t lmax1, int32_t 
 
 int32_t nddo_pack_azimuthal_parameters(double* params, const double* matrix, int32_t* labels, double x,
                                        int32_t lmax1, int32_t lmax2) {
-  int32_t count = 0, pair = 0;
-  for (int32_t l2 = 0; l2 <= lmax2; ++l2)
-    for (int32_t l1 = 0; l1 <= lmax1; ++l1, ++pair) {
-      double* B = mem_take<double>(int64_t{ncomp(l1)} * ncomp(l2));
-      copy_block(const_cast<double*>(matrix), B, lmax1, l1, l2, 1);
-      const int32_t n = nddo_azimuthal_block_values(params + count, B, x, l1, l2);
-      if (labels)
-        for (int32_t i = 0; i < n; ++i) labels[count + i] = pair;
-      count += n;
-      mem_release(B);
-    }
-  return count;
+  return pack_pairs(params, matrix, labels, lmax1, lmax2, 1,
+                    [x](double* out, const double* B, int32_t l1, int32_t l2) {
+                      return nddo_azimuthal_block_values(out, B, x, l1, l2);
+                    });
 }
 
 int32_t nddo_unpack_azimuthal_parameters(double* matrix, const double* params, double x, int32_t lmax1,

@@ -3,9 +3,10 @@
 // Hamiltonian and their gradient contractions; the spherical-atom energies.
 #include <cmath>
 
+#include "integrals/one_electron/ecp_kernels.h"
 #include "integrals/one_electron/shell_pair.h"
-#include "integrals/two_electron/explicit_pairs.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/matrix_sets.h"
@@ -15,6 +16,8 @@
 namespace kelvane {
 
 using nddo_sets::for_each_set_pair;
+using nddo_sets::pair_list;
+using nddo_sets::set_shell_list;
 using nddo_sets::set_l;
 using nddo_sets::set_size;
 using nddo_sets::SetPair;
@@ -23,30 +26,6 @@ namespace {
 
 constexpr double kThreshold = 1e-20;
 constexpr int32_t kMaxSet = 16;  // functions of one set (l <= 3)
-
-const double* coefficients(const NddoSpecies* s, int32_t is_v, int32_t l) { return is_v ? s->cv[l] : s->co[l]; }
-
-PrimitivePair* pair_list(int32_t* count, const double* A, const double* B, const double* ea, const double* eb,
-                         const double* ca, const double* cb, int32_t na, int32_t nb, int32_t la, int32_t lb,
-                         int32_t derivative) {
-  PrimitivePair* list = nullptr;
-  eri_explicit_pair_primitives(&list, count, A, B, ea, eb, ca, cb, na, nb, la, lb, derivative ? 1 : 0,
-                               derivative ? 7 : 1, kThreshold);
-  if (*count == 0) return nullptr;
-  if (derivative)
-    eri_explicit_pair_hermite_deriv(list, A, B, ea, eb, ca, cb, la, lb, *count);
-  else
-    eri_explicit_pair_hermite(list, A, B, ea, eb, ca, cb, la, lb, *count);
-  return list;
-}
-
-// List of shell la of a set of species s.
-PrimitivePair* set_shell_list(int32_t* count, const double* A, const double* B, const NddoSpecies* sa,
-                              const NddoSpecies* sb, int32_t a_is_v, int32_t b_is_v, int32_t la, int32_t lb,
-                              int32_t derivative) {
-  return pair_list(count, A, B, sa->exponent[la], sb->exponent[lb], coefficients(sa, a_is_v, la),
-                   coefficients(sb, b_is_v, lb), sa->nprim[la], sb->nprim[lb], la, lb, derivative);
-}
 
 // Adds (or stores) a shell block (rows of 2lb+1, columns 2la+1) scaled by f
 // into component k of the pair block with row stride nA.
@@ -151,14 +130,14 @@ void nddo_core_exchange_block(double* out, const double* centre_a, const double*
       for (int32_t lb = 0; lb <= set_l(species_b, b_is_v); ++lb) {
         int32_t kc = 0;
         PrimitivePair* ket = pair_list(&kc, centre_b, centre_c, species_b->exponent[lb], ec,
-                                       coefficients(species_b, b_is_v, lb), cc, species_b->nprim[lb], pc, lb, l,
+                                       nddo_sets::set_coefficients(species_b, b_is_v, lb), cc, species_b->nprim[lb], pc, lb, l,
                                        derivative);
         if (!ket) continue;
         const int32_t mb = 2 * lb + 1, nket = mb * m;
         for (int32_t la = 0; la <= set_l(species_a, a_is_v); ++la) {
           int32_t bc = 0;
           PrimitivePair* bra = pair_list(&bc, centre_a, centre_c, species_a->exponent[la], ec,
-                                         coefficients(species_a, a_is_v, la), cc, species_a->nprim[la], pc, la, l,
+                                         nddo_sets::set_coefficients(species_a, a_is_v, la), cc, species_a->nprim[la], pc, la, l,
                                          derivative);
           if (!bra) continue;
           const int32_t ma = 2 * la + 1, nbra = ma * m;
@@ -184,6 +163,68 @@ void nddo_core_exchange_block(double* out, const double* centre_a, const double*
   mem_release(quartet);
 }
 
+void nddo_ecp_block(double* out, const double* centre_a, const double* centre_b, const double* centre_c,
+                    const NddoSpecies* species_a, const NddoSpecies* species_b, const NddoSpecies* species_c,
+                    int32_t a_is_v, int32_t b_is_v, int32_t derivative) {
+  const int32_t nA = set_size(species_a, a_is_v), nB = set_size(species_b, b_is_v);
+  const int64_t size = int64_t{nA} * nB;
+  vec_fill(out, 0.0, size * blocks_of(derivative));
+  const int32_t lmax = species_c->lcore;
+  if (lmax < 0 || size == 0) return;
+  const int32_t D = (lmax + 1) * (lmax + 1), nq = kEcpRadialPoints, comps = derivative ? 4 : 1;
+  const int64_t E = int64_t{nq} * D;
+  double* W = mem_take<double>(E + 2 * comps * E * kMaxSet + E * kMaxSet + int64_t{comps} * 7 * D);
+  double* PA = W + E;
+  double* PB = PA + comps * E * kMaxSet;
+  double* T = PB + comps * E * kMaxSet;
+  double* prim = T + E * kMaxSet;
+  double radii[kEcpRadialPoints];
+  for (int32_t q = 0; q < nq; ++q) {
+    double w;
+    oei_ecp_radial_point(&radii[q], &w, q, nq);
+    for (int32_t l = 0; l <= lmax; ++l) {
+      double v = 0.0;
+      oei_ecp_channel_value(&v, species_c->ecp_d[l], species_c->ecp_zeta[l], species_c->ecp_n[l], radii[q],
+                            species_c->necp[l]);
+      for (int32_t j = 0; j <= 2 * l; ++j) W[q * D + l * l + j] = 4.0 * M_PI * w * v;
+    }
+  }
+  // Projections of a set's functions: comps blocks of n rows of E columns.
+  auto project = [&](double* P, const double* X, const NddoSpecies* s, int32_t is_v, int32_t n) {
+    vec_fill(P, 0.0, comps * n * E);
+    const double v[3] = {X[0] - centre_c[0], X[1] - centre_c[1], X[2] - centre_c[2]};
+    for (int32_t l = 0; l <= set_l(s, is_v); ++l) {
+      const double* c = nddo_sets::set_coefficients(s, is_v, l);
+      const int32_t m = 2 * l + 1;
+      for (int32_t k = 0; k < s->nprim[l]; ++k)
+        for (int32_t q = 0; q < nq; ++q) {
+          oei_ecp_primitive_projection(prim, v, radii[q], s->exponent[l][k], lmax, l, derivative ? 1 : 0);
+          for (int32_t cp = 0; cp < comps; ++cp)
+            for (int32_t f = 0; f < m; ++f)
+              vec_axpy(P + (int64_t{cp} * n + l * l + f) * E + int64_t{q} * D, prim + (int64_t{cp} * m + f) * D, c[k],
+                       D);
+        }
+    }
+  };
+  project(PA, centre_a, species_a, a_is_v, nA);
+  project(PB, centre_b, species_b, b_is_v, nB);
+  // V (rows q of B, columns p of A) = PB W PA^T, blockwise for the derivatives.
+  auto contract = [&](double* V, const double* pa, const double* pb) {
+    for (int32_t q = 0; q < nB; ++q)
+      for (int64_t c = 0; c < E; ++c) T[q * E + c] = pb[q * E + c] * W[c];
+    la_multiply_blocked(T, pa, V, nB, static_cast<int32_t>(E), nA, -1, 1, -1, 1.0, 1.0);
+  };
+  if (!derivative) {
+    contract(out, PA, PB);
+  } else {
+    for (int32_t x = 0; x < 3; ++x) {
+      contract(out + x * size, PA + (1 + x) * nA * E, PB);
+      contract(out + (3 + x) * size, PA, PB + (1 + x) * nB * E);
+    }
+  }
+  mem_release(W);
+}
+
 void nddo_core_overlap_block(double* out, const double* centre_a, const double* centre_c,
                              const NddoSpecies* species_a, const NddoSpecies* species_c, int32_t a_is_v,
                              int32_t order) {
@@ -200,7 +241,7 @@ void nddo_core_overlap_block(double* out, const double* centre_a, const double* 
       for (int32_t la = 0; la <= set_l(species_a, a_is_v); ++la) {
         const int32_t ma = 2 * la + 1;
         oei_overlap_shell_pair(block, centre_a, centre_c, species_a->exponent[la], species_c->exponent[l],
-                               coefficients(species_a, a_is_v, la), species_c->cc[l][k], species_a->nprim[la],
+                               nddo_sets::set_coefficients(species_a, a_is_v, la), species_c->cc[l][k], species_a->nprim[la],
                                species_c->nprim[l], la, l, order, kThreshold);
         for (int32_t c = 0; c < comps; ++c)
           for (int32_t r = 0; r < m; ++r)
@@ -301,11 +342,8 @@ void add_bare_potential(double* out, double* scratch, const double* A, const dou
     vec_axpy(out, scratch, 1.0, n);
   }
   if (sc->ecp >= 1) {
-    if (sc->lcore >= 0)
-      run_fatal_stop_printf(
-          "the semi-local effective core potential of the NDDO atom potentials is not available in this build "
-          "(atomic number %d)\n",
-          sc->atom);
+    nddo_ecp_block(scratch, A, B, C, sa, sb, sc, a_is_v, b_is_v, derivative);
+    vec_axpy(out, scratch, 1.0, n);
   } else {
     nddo_core_projector_block(scratch, A, B, C, sa, sb, sc, a_is_v, b_is_v, derivative);
     vec_axpy(out, scratch, 1.0, n);

@@ -71,6 +71,21 @@ int32_t axial_matrix_of(double* M, const double* values, int32_t Ka, int32_t Kb,
                           : nddo_axial_coupling_matrix(M, values, Ka, Kb);
 }
 
+// Scratch of the coupled forms: the patterns C12, C34, the axial matrix and
+// one intermediate product, sized for the largest Ka and Kb.
+struct CoupledScratch {
+  double *C12, *A, *C34, *T;
+  CoupledScratch(int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
+    const int64_t n12 = ncomp(l1) * ncomp(l2), n34 = ncomp(l3) * ncomp(l4);
+    const int64_t na = ncomp(l1 + l2), nb = ncomp(l3 + l4);
+    C12 = mem_take<double>(na * (n12 + nb) + nb * (n34 + n12));
+    A = C12 + na * n12;
+    C34 = A + na * nb;
+    T = C34 + nb * n34;
+  }
+  ~CoupledScratch() { mem_release(C12); }
+};
+
 }  // namespace
 
 int32_t nddo_two_centre_block_count(int32_t l1, int32_t l2, int32_t l3, int32_t l4, int32_t order) {
@@ -145,12 +160,8 @@ int32_t nddo_two_centre_l4_block(double* block, const double* values, int32_t l1
                                  int32_t order, int32_t interaction_form) {
   const int32_t n12 = ncomp(l1) * ncomp(l2), n34 = ncomp(l3) * ncomp(l4);
   vec_fill(block, 0.0, int64_t{n12} * n34);
-  const int32_t Ka_max = l1 + l2, Kb_max = l3 + l4;
-  double* C12 = mem_take<double>(int64_t{ncomp(Ka_max)} * (n12 + ncomp(Kb_max)) +
-                                 int64_t{ncomp(Kb_max)} * (n34 + n12));
-  double* A = C12 + int64_t{ncomp(Ka_max)} * n12;
-  double* C34 = A + int64_t{ncomp(Ka_max)} * ncomp(Kb_max);
-  double* T = C34 + int64_t{ncomp(Kb_max)} * n34;
+  CoupledScratch s(l1, l2, l3, l4);
+  double *C12 = s.C12, *A = s.A, *C34 = s.C34, *T = s.T;
   int32_t n = 0;
   for_each_coupled_pair(l1, l2, l3, l4, order, [&](int32_t Ka, int32_t Kb) {
     const int32_t na = ncomp(Ka), nb = ncomp(Kb);
@@ -161,19 +172,14 @@ int32_t nddo_two_centre_l4_block(double* block, const double* values, int32_t l1
     la_multiply_blocked(A, C12, T, nb, na, n12, -1, 1, -1, 1.0, 0.0);
     la_multiply_blocked(C34, T, block, n34, nb, n12, -1, -1, -1, 1.0, 1.0);
   });
-  mem_release(C12);
   return n;
 }
 
 int32_t nddo_two_centre_l4_block_values(double* values, const double* block, int32_t l1, int32_t l2, int32_t l3,
                                         int32_t l4, int32_t order, int32_t interaction_form) {
   const int32_t n12 = ncomp(l1) * ncomp(l2), n34 = ncomp(l3) * ncomp(l4);
-  const int32_t Ka_max = l1 + l2, Kb_max = l3 + l4;
-  double* C12 = mem_take<double>(int64_t{ncomp(Ka_max)} * (n12 + ncomp(Kb_max)) +
-                                 int64_t{ncomp(Kb_max)} * (n34 + n12));
-  double* M = C12 + int64_t{ncomp(Ka_max)} * n12;
-  double* C34 = M + int64_t{ncomp(Ka_max)} * ncomp(Kb_max);
-  double* T = C34 + int64_t{ncomp(Kb_max)} * n34;
+  CoupledScratch s(l1, l2, l3, l4);
+  double *C12 = s.C12, *M = s.A, *C34 = s.C34, *T = s.T;
   int32_t n = 0;
   for_each_coupled_pair(l1, l2, l3, l4, order, [&](int32_t Ka, int32_t Kb) {
     const int32_t na = ncomp(Ka), nb = ncomp(Kb);
@@ -185,7 +191,6 @@ int32_t nddo_two_centre_l4_block_values(double* values, const double* block, int
     la_multiply_blocked(T, C12, M, nb, n12, na, -1, -1, -1, nb / N34, 0.0);
     n += axial_values_of(values + n, M, Ka, Kb, interaction_form);
   });
-  mem_release(C12);
   return n;
 }
 

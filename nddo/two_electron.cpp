@@ -1,7 +1,6 @@
 // NDDO two-electron integrals from the Gaussian expansions: quartet blocks
 // of four function sets, the supermatrix and its gradient contraction, and
 // the long-range expansion coefficients of two atoms.
-#include "integrals/two_electron/explicit_pairs.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/multipole_orders.h"
 #include "integrals/primitives/hermite.h"
@@ -15,31 +14,12 @@ namespace kelvane {
 
 using nddo_sets::set_l;
 using nddo_sets::set_size;
+using nddo_sets::set_shell_list;
+using nddo_sets::set_coefficients;
 
 namespace {
 
 constexpr double kThreshold = 1e-20;
-
-const double* coefficients(const NddoSpecies* s, int32_t is_v, int32_t l) { return is_v ? s->cv[l] : s->co[l]; }
-
-// Builds and expands the primitive-pair list of one shell pair; null when
-// every primitive pair is screened out.
-PrimitivePair* shell_pair_list(int32_t* count, const double* A, const double* B, const NddoSpecies* sa,
-                               const NddoSpecies* sb, int32_t a_is_v, int32_t b_is_v, int32_t la, int32_t lb,
-                               int32_t derivative) {
-  PrimitivePair* list = nullptr;
-  eri_explicit_pair_primitives(&list, count, A, B, sa->exponent[la], sb->exponent[lb], coefficients(sa, a_is_v, la),
-                               coefficients(sb, b_is_v, lb), sa->nprim[la], sb->nprim[lb], la, lb, derivative ? 1 : 0,
-                               derivative ? 7 : 1, kThreshold);
-  if (*count == 0) return nullptr;
-  if (derivative)
-    eri_explicit_pair_hermite_deriv(list, A, B, sa->exponent[la], sb->exponent[lb], coefficients(sa, a_is_v, la),
-                                    coefficients(sb, b_is_v, lb), la, lb, *count);
-  else
-    eri_explicit_pair_hermite(list, A, B, sa->exponent[la], sb->exponent[lb], coefficients(sa, a_is_v, la),
-                              coefficients(sb, b_is_v, lb), la, lb, *count);
-  return list;
-}
 
 int64_t packed_index(int64_t x, int64_t y) { return x >= y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x; }
 
@@ -109,14 +89,14 @@ void nddo_two_electron_block(double* out, const double* centre_a, const double* 
       if (same_l_cd && lc != ld) continue;
       int32_t ket_count = 0;
       PrimitivePair* ket =
-          shell_pair_list(&ket_count, centre_c, centre_d, species_c, species_d, c_is_v, d_is_v, lc, ld, derivative);
+          set_shell_list(&ket_count, centre_c, centre_d, species_c, species_d, c_is_v, d_is_v, lc, ld, derivative);
       if (!ket) continue;
       const int32_t mc = 2 * lc + 1, md = 2 * ld + 1;
       for (int32_t lb = 0; lb <= set_l(species_b, b_is_v); ++lb)
         for (int32_t la = 0; la <= set_l(species_a, a_is_v); ++la) {
           if ((same_l_bd && lb != ld) || (same_l_ac && la != lc) || (same_l_ab && la != lb)) continue;
           int32_t bra_count = 0;
-          PrimitivePair* bra = shell_pair_list(&bra_count, centre_a, centre_b, species_a, species_b, a_is_v, b_is_v,
+          PrimitivePair* bra = set_shell_list(&bra_count, centre_a, centre_b, species_a, species_b, a_is_v, b_is_v,
                                                la, lb, derivative);
           if (!bra) continue;
           const int32_t ma = 2 * la + 1, mb = 2 * lb + 1;
@@ -218,14 +198,14 @@ void nddo_pair_multipole_coefficients(double* out, const NddoSpecies* species_a,
   for (int32_t l4 = 0; l4 <= L4; ++l4)
     for (int32_t l3 = 0; l3 <= L3; ++l3) {
       eri_explicit_one_centre_hermite(prodB, species_b->exponent[l3], species_b->exponent[l4],
-                                      coefficients(species_b, set3_is_v, l3), coefficients(species_b, set4_is_v, l4),
+                                      set_coefficients(species_b, set3_is_v, l3), set_coefficients(species_b, set4_is_v, l4),
                                       species_b->nprim[l3], species_b->nprim[l4], l3, l4);
       const int32_t m3 = 2 * l3 + 1, m4 = 2 * l4 + 1;
       for (int32_t l2 = 0; l2 <= L2; ++l2)
         for (int32_t l1 = 0; l1 <= L1; ++l1) {
           eri_explicit_one_centre_hermite(prodA, species_a->exponent[l1], species_a->exponent[l2],
-                                          coefficients(species_a, set1_is_v, l1),
-                                          coefficients(species_a, set2_is_v, l2), species_a->nprim[l1],
+                                          set_coefficients(species_a, set1_is_v, l1),
+                                          set_coefficients(species_a, set2_is_v, l2), species_a->nprim[l1],
                                           species_a->nprim[l2], l1, l2);
           const int32_t m1 = 2 * l1 + 1, m2 = 2 * l2 + 1, LA = l1 + l2, LB = l3 + l4;
           const int32_t pairsA = m1 * m2, pairsB = m3 * m4, w = LA + LB + 1;

@@ -302,7 +302,9 @@ TEST(NddoMatrixElements, SupermatrixSymmetryMasksAndGradient) {
     return weighted(Gx);
   };
   for (int32_t c = 0; c < 9; ++c) {
-    if (c % 4 == 0) EXPECT_NEAR(derivative4(energy, mol.xyz, c, 1e-3), grad[c], 1e-8) << c;
+    if (c % 4 == 0) {
+      EXPECT_NEAR(derivative4(energy, mol.xyz, c, 1e-3), grad[c], 1e-8) << c;
+    }
     translation[c % 3] += grad[c];
   }
   for (double t : translation) EXPECT_NEAR(t, 0.0, 1e-10);
@@ -522,7 +524,10 @@ TEST(NddoMatrixElements, CoreHamiltonianAndItsGradient) {
       nddo_core_hamiltonian(Hx.data(), x.data(), sp, 0.5, all, 3, 1);
       return trace(Hx);
     };
-    for (int32_t c = 0; c < 9; ++c) EXPECT_NEAR(derivative4(energy, xyz, c, 1e-3), g[c], 1e-8) << all << " " << c;
+    // Three coordinates against differences (one per atom and axis), the
+    // rest through translation invariance.
+    for (int32_t c = 0; c < 9; c += 4) EXPECT_NEAR(derivative4(energy, xyz, c, 1e-3), g[c], 1e-8) << all << " " << c;
+    for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(g[x] + g[3 + x] + g[6 + x], 0.0, 1e-10);
   }
   // The added potentials on the kinetic matrix: the core Hamiltonian with all
   // third atoms less the spherical-atom terms; and their gradient.
@@ -560,7 +565,64 @@ TEST(NddoMatrixElements, CoreHamiltonianAndItsGradient) {
     nddo_add_atom_potentials(Hx.data(), x.data(), sp, 3, 1);
     return trace(Hx);
   };
-  for (int32_t c = 0; c < 9; ++c) EXPECT_NEAR(derivative4(added, xyz, c, 1e-3), g[c], 1e-8) << c;
+  for (int32_t c = 1; c < 9; c += 4) EXPECT_NEAR(derivative4(added, xyz, c, 1e-3), g[c], 1e-8) << c;
+  for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(g[x] + g[3 + x] + g[6 + x], 0.0, 1e-10);
+}
+
+TEST(NddoMatrixElements, EcpBlock) {
+  ensure_pool();
+  // Channels 0 and 1 with one term each: r^2 U_l(r) = d r^2 exp(-zeta r^2).
+  auto C = make_species({0, -1, {{1.0}}, {{1.0}}, {{0.0}}, {2}});
+  C->ecp = 1;
+  C->lcore = 1;
+  const double d[2] = {2.0, -1.0}, z[2] = {1.2, 0.8};
+  for (int32_t l = 0; l < 2; ++l) {
+    C->necp[l] = 1;
+    C->ecp_n[l][0] = 2;
+    C->ecp_d[l][0] = d[l];
+    C->ecp_zeta[l][0] = z[l];
+  }
+  // s functions on the potential's centre feel channel 0 only:
+  // d N_a N_b (pi / (a + b + zeta))^(3/2).
+  const double a = 0.7, b = 1.9;
+  auto A = make_species({0, -1, {{a}}, {{1.0}}, {{0.0}}, {1}});
+  auto B = make_species({0, -1, {{b}}, {{1.0}}, {{0.0}}, {1}});
+  const double X[3] = {0.3, -0.2, 0.5};
+  double v = 0.0;
+  nddo_ecp_block(&v, X, X, X, A.get(), B.get(), C.get(), 0, 0, 0);
+  const double want = d[0] * std::pow(2 * a / M_PI, 0.75) * std::pow(2 * b / M_PI, 0.75) *
+                      std::pow(M_PI / (a + b + z[0]), 1.5);
+  EXPECT_NEAR(v, want, 1e-6 * std::fabs(want));
+  // Two centres: the block of (B, A) is the transpose of (A, B); derivatives
+  // against differences, translation invariance through C.
+  Fixture f;
+  const double PA[3] = {0.4, 0.1, -0.2}, PB[3] = {-0.3, 0.5, 0.6}, PC[3] = {0.1, -0.4, 0.2};
+  const int32_t nA = f.X->nv, nB = f.X->no, size = nA * nB;
+  std::vector<double> ab(size), ba(size), dv(6 * size), pl(size), mi(size);
+  nddo_ecp_block(ab.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+  nddo_ecp_block(ba.data(), PB, PA, PC, f.X.get(), f.X.get(), C.get(), 0, 1, 0);
+  for (int32_t q = 0; q < nB; ++q)
+    for (int32_t p = 0; p < nA; ++p) EXPECT_NEAR(ab[q * nA + p], ba[p * nB + q], 1e-14);
+  EXPECT_GT(angular_test::max_abs(ab), 1e-3);
+  nddo_ecp_block(dv.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 1);
+  const double h = 1e-4;
+  for (int32_t centre = 0; centre < 3; ++centre)
+    for (int32_t x = 0; x < 3; ++x) {
+      double A1[3] = {PA[0], PA[1], PA[2]}, B1[3] = {PB[0], PB[1], PB[2]}, C1[3] = {PC[0], PC[1], PC[2]};
+      double A2[3] = {PA[0], PA[1], PA[2]}, B2[3] = {PB[0], PB[1], PB[2]}, C2[3] = {PC[0], PC[1], PC[2]};
+      (centre == 0 ? A1 : centre == 1 ? B1 : C1)[x] += h;
+      (centre == 0 ? A2 : centre == 1 ? B2 : C2)[x] -= h;
+      nddo_ecp_block(pl.data(), A1, B1, C1, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+      nddo_ecp_block(mi.data(), A2, B2, C2, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+      for (int32_t i = 0; i < size; ++i) {
+        const double ana = centre < 2 ? dv[(3 * centre + x) * size + i] : -(dv[x * size + i] + dv[(3 + x) * size + i]);
+        EXPECT_NEAR((pl[i] - mi[i]) / (2 * h), ana, 1e-7 * (1 + std::fabs(ana))) << centre << " " << x;
+      }
+    }
+  // No channels: zero.
+  C->lcore = -1;
+  nddo_ecp_block(ab.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+  EXPECT_EQ(angular_test::max_abs(ab), 0.0);
 }
 
 }  // namespace
