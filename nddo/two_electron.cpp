@@ -84,6 +84,16 @@ void nddo_two_electron_block(double* out, const double* centre_a, const double* 
   vec_fill(out, 0.0, size * blocks);
   if (size == 0) return;
   double* quartet = mem_take<double>(int64_t{13} * 7 * 7 * 7 * 7);
+  // Every bra shell pair's list once, reused for all ket shell pairs; all of
+  // them go with the release of `quartet`, taken before them.
+  const int32_t La = set_l(species_a, a_is_v), Lb = set_l(species_b, b_is_v);
+  PrimitivePair* bra[16] = {};
+  int32_t bra_count[16] = {};
+  for (int32_t lb = 0; lb <= Lb; ++lb)
+    for (int32_t la = 0; la <= La; ++la)
+      if (!(same_l_ab && la != lb))
+        bra[lb * 4 + la] = set_shell_list(&bra_count[lb * 4 + la], centre_a, centre_b, species_a, species_b, a_is_v,
+                                          b_is_v, la, lb, derivative);
   for (int32_t ld = 0; ld <= set_l(species_d, d_is_v); ++ld)
     for (int32_t lc = 0; lc <= set_l(species_c, c_is_v); ++lc) {
       if (same_l_cd && lc != ld) continue;
@@ -92,19 +102,18 @@ void nddo_two_electron_block(double* out, const double* centre_a, const double* 
           set_shell_list(&ket_count, centre_c, centre_d, species_c, species_d, c_is_v, d_is_v, lc, ld, derivative);
       if (!ket) continue;
       const int32_t mc = 2 * lc + 1, md = 2 * ld + 1;
-      for (int32_t lb = 0; lb <= set_l(species_b, b_is_v); ++lb)
-        for (int32_t la = 0; la <= set_l(species_a, a_is_v); ++la) {
-          if ((same_l_bd && lb != ld) || (same_l_ac && la != lc) || (same_l_ab && la != lb)) continue;
-          int32_t bra_count = 0;
-          PrimitivePair* bra = set_shell_list(&bra_count, centre_a, centre_b, species_a, species_b, a_is_v, b_is_v,
-                                               la, lb, derivative);
-          if (!bra) continue;
+      for (int32_t lb = 0; lb <= Lb; ++lb)
+        for (int32_t la = 0; la <= La; ++la) {
+          if ((same_l_bd && lb != ld) || (same_l_ac && la != lc)) continue;
+          const PrimitivePair* list = bra[lb * 4 + la];
+          if (!list) continue;
           const int32_t ma = 2 * la + 1, mb = 2 * lb + 1;
           const int32_t nbra = ma * mb, nket = mc * md;
           if (derivative)
-            eri_four_centre_hermite_deriv(quartet, bra, ket, bra_count, ket_count, nbra, nket, kThreshold);
+            eri_four_centre_hermite_deriv(quartet, list, ket, bra_count[lb * 4 + la], ket_count, nbra, nket,
+                                          kThreshold);
           else
-            eri_four_centre_hermite(quartet, bra, ket, bra_count, ket_count, nbra, nket, kThreshold);
+            eri_four_centre_hermite(quartet, list, ket, bra_count[lb * 4 + la], ket_count, nbra, nket, kThreshold);
           const int64_t qsize = int64_t{nbra} * nket;
           for (int32_t k = 0; k < blocks; ++k) {
             const double* src = quartet + (derivative ? k + 1 : 0) * qsize;
@@ -117,7 +126,6 @@ void nddo_two_electron_block(double* out, const double* centre_a, const double* 
                   for (int32_t a = 0; a < ma; ++a) dst[row + a] = s[a];
                 }
           }
-          mem_release(bra);
         }
       mem_release(ket);
     }
