@@ -41,6 +41,22 @@ double difference(double* d, const double* a, const double* b, int64_t n) {
   return m;
 }
 
+// Prints "L=%d,%d nu=%d rmax=..." of a pack-unpack cycle and, when rmax
+// exceeds 1e-10, the matrix (when asked) and the differences.
+void report_round_trip(const double* matrix, const double* back, double* diff, int64_t size, int32_t lmax1,
+                       int32_t lmax2, int32_t nu, bool with_matrix) {
+  const double rmax = difference(diff, back, matrix, size);
+  std::printf("L=%d,%d nu=%d rmax=%17.15lf\n", lmax1, lmax2, nu, rmax);
+  std::fflush(stdout);
+  if (rmax <= 1e-10) return;
+  if (with_matrix) {
+    std::printf("V:\n");
+    vec_print_matrix(matrix, nfun(lmax1), nfun(lmax1), 0);
+  }
+  std::printf("r:\n");
+  vec_print_matrix(diff, nfun(lmax1), nfun(lmax1), 0);
+}
+
 // Appends group(out, block, l1, l2) -> count for every visited shell pair
 // (l2 outer; l1 up to lmax1, or up to l2 when not full), labelling each group
 // with its running shell-pair index. Each block is copied out before its
@@ -113,15 +129,7 @@ void nddo_check_two_centre_packing(const double* matrix, int32_t lmax1, int32_t 
   double *params = work, *back = work + size, *diff = work + 2 * size;
   const int32_t nu = nddo_pack_two_centre_parameters(params, matrix, nullptr, lmax1, lmax2, lmaxL, full);
   nddo_unpack_two_centre_parameters(back, params, lmax1, lmax2, lmaxL, full);
-  const double rmax = difference(diff, back, matrix, size);
-  std::printf("L=%d,%d nu=%d rmax=%17.15lf\n", lmax1, lmax2, nu, rmax);
-  std::fflush(stdout);
-  if (rmax > 1e-10) {
-    std::printf("V:\n");
-    vec_print_matrix(matrix, nfun(lmax1), nfun(lmax1), 0);
-    std::printf("r:\n");
-    vec_print_matrix(diff, nfun(lmax1), nfun(lmax1), 0);
-  }
+  report_round_trip(matrix, back, diff, size, lmax1, lmax2, nu, true);
   mem_release(work);
 }
 
@@ -153,13 +161,7 @@ void nddo_check_azimuthal_packing(const double* matrix, double x, int32_t lmax1,
   vec_fill(back, 0.0, size);
   const int32_t nu = nddo_pack_azimuthal_parameters(params, matrix, nullptr, x, lmax1, lmax2);
   nddo_unpack_azimuthal_parameters(back, params, x, lmax1, lmax2);
-  const double rmax = difference(diff, back, matrix, size);
-  std::printf("L=%d,%d nu=%d rmax=%17.15lf\n", lmax1, lmax2, nu, rmax);
-  std::fflush(stdout);
-  if (rmax > 1e-10) {
-    std::printf("r:\n");
-    vec_print_matrix(diff, nfun(lmax1), nfun(lmax1), 0);
-  }
+  report_round_trip(matrix, back, diff, size, lmax1, lmax2, nu, false);
   mem_release(work);
 }
 

@@ -209,5 +209,24 @@ TEST(NddoTwoCentreTensors, OneAndThreeBlockRoundTrip) {
   EXPECT_NE(out.find("A:"), std::string::npos);
 }
 
+TEST(NddoTwoCentreTensors, OneAtomIntegralsSurviveTheOneCentreForm) {
+  ensure_pool();
+  Diatomic d;
+  // (ab|cd) of one atom's o functions (s, p, d shells) has the full
+  // eight-fold symmetry: the symmetric one-centre decomposition holds it.
+  const NddoSpecies* W = d.W.get();
+  const int32_t n = W->no;
+  std::vector<double> T(static_cast<size_t>(n) * n * n * n), back(T.size(), 0.0);
+  nddo_two_electron_block(T.data(), d.B, d.B, d.B, d.B, W, W, W, W, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const int32_t count = nddo_four_l_tensor_count(2, 2, 2, 2, 0, 0, 0);
+  std::vector<double> values(count + 1);
+  testing::internal::CaptureStdout();  // the analysis prints every value
+  EXPECT_EQ(nddo_decompose_four_l_tensor(values.data(), T.data(), 2, 2, 2, 2, 0, 0, 0), count);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nddo_assemble_four_l_tensor(back.data(), values.data(), 2, 2, 2, 2, 0, 0, 0), count);
+  EXPECT_LT(max_diff(back, T), 1e-12);
+  EXPECT_GT(max_abs(T), 0.1);
+}
+
 }  // namespace
 }  // namespace kelvane
