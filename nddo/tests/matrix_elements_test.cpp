@@ -619,6 +619,17 @@ TEST(NddoMatrixElements, EcpBlock) {
         EXPECT_NEAR((pl[i] - mi[i]) / (2 * h), ana, 1e-7 * (1 + std::fabs(ana))) << centre << " " << x;
       }
     }
+  // The third-atom potential of an ECP atom: nucleus, ECP and spherical atom
+  // (no projector, no core terms).
+  std::vector<double> whole(size), part(size), sum(size, 0.0);
+  nddo_third_atom_potential_block(whole.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 0.3, 1, 0, 0);
+  nddo_nuclear_attraction_block(part.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+  for (int32_t i = 0; i < size; ++i) sum[i] += part[i];
+  nddo_ecp_block(part.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
+  for (int32_t i = 0; i < size; ++i) sum[i] += part[i];
+  nddo_spherical_atom_block(part.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 0.3, 1, 0, 0);
+  for (int32_t i = 0; i < size; ++i) sum[i] += part[i];
+  EXPECT_LT(angular_test::max_diff(whole, sum), 1e-13);
   // No channels: zero.
   C->lcore = -1;
   nddo_ecp_block(ab.data(), PA, PB, PC, f.X.get(), f.X.get(), C.get(), 1, 0, 0);
