@@ -1,10 +1,15 @@
-// Mixed coupled angular blocks: one centre in an axial multipole field, and
-// three shell pairs joined by a full three-way coupling.
+// Mixed coupled angular blocks: one index on one centre against three on
+// another, one centre in an axial multipole field, and three shell pairs
+// joined by a full three-way coupling.
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "integrals/angular/coupling.h"
 #include "linalg/matrix.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
+#include "nddo/axial_blocks.h"
 #include "nddo/four_l_tensors.h"
 #include "runtime/runtime.h"
 
@@ -105,6 +110,110 @@ int32_t nddo_six_l_coupled_block(double* block, const double* values, int32_t l1
   }
   mem_release(C12);
   return k;
+}
+
+namespace {
+
+// Scratch of the one-and-three block: the coupling patterns C(I; lc, ld) and
+// C(J; lb, I), the axial matrix and the partial sums, sized for the largest
+// I and J.
+struct L1L3Scratch {
+  double *CI, *CJ, *A, *W;
+  L1L3Scratch(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
+    const int64_t na = shells(la), nb = shells(lb), ncd = int64_t{shells(lc)} * shells(ld);
+    const int64_t nI = shells(lc + ld), nJ = shells(lb + lc + ld);
+    CI = mem_take<double>(ncd * nI + nb * nI * nJ + na * nJ + na * nb * nI);
+    CJ = CI + ncd * nI;
+    A = CJ + nb * nI * nJ;
+    W = A + na * nJ;
+  }
+  ~L1L3Scratch() { mem_release(CI); }
+};
+
+}  // namespace
+
+int32_t nddo_two_centre_l1l3_block(double* block, const double* values, int32_t la, int32_t lb, int32_t lc,
+                                   int32_t ld) {
+  const int32_t na = shells(la), nab = na * shells(lb), ncd = shells(lc) * shells(ld);
+  vec_fill(block, 0.0, int64_t{nab} * ncd);
+  L1L3Scratch s(la, lb, lc, ld);
+  int32_t k = 0;
+  for (int32_t I = std::abs(lc - ld); I <= lc + ld; I += 2) {
+    const int32_t nI = shells(I), nq = shells(lb) * nI;
+    // W (rows (b, MI), columns a) = sum over J of C(J; lb, I) A_J.
+    vec_fill(s.W, 0.0, int64_t{nq} * na);
+    for (int32_t J = std::abs(lb - I); J <= lb + I; J += 2) {
+      const int32_t nJ = shells(J);
+      k += nddo_axial_coupling_matrix(s.A, values + k, la, J);
+      ang_coupling_block(s.CJ, J, lb, I);
+      la_multiply_blocked(s.CJ, s.A, s.W, nq, nJ, na, -1, -1, -1, 1.0, 1.0);
+    }
+    // block (rows (c, d), columns (a, b)) += C(I; lc, ld) W, W read as nI x nab.
+    ang_coupling_block(s.CI, I, lc, ld);
+    la_multiply_blocked(s.CI, s.W, block, ncd, nI, nab, -1, -1, -1, 1.0, 1.0);
+  }
+  return k;
+}
+
+int32_t nddo_two_centre_l1l3_block_values(double* values, const double* block, int32_t la, int32_t lb, int32_t lc,
+                                          int32_t ld) {
+  const int32_t na = shells(la), nab = na * shells(lb), ncd = shells(lc) * shells(ld);
+  L1L3Scratch s(la, lb, lc, ld);
+  int32_t k = 0;
+  for (int32_t I = std::abs(lc - ld); I <= lc + ld; I += 2) {
+    const int32_t nI = shells(I), nq = shells(lb) * nI;
+    ang_coupling_block(s.CI, I, lc, ld);
+    const double NI = vec_dot(s.CI, s.CI, int64_t{ncd} * nI);
+    // Q (rows MI, columns (a, b)) = (2I+1)/|C_I|^2 C_I^T block.
+    la_multiply_blocked(s.CI, block, s.W, nI, ncd, nab, 1, -1, -1, nI / NI, 0.0);
+    for (int32_t J = std::abs(lb - I); J <= lb + I; J += 2) {
+      const int32_t nJ = shells(J);
+      ang_coupling_block(s.CJ, J, lb, I);
+      const double NJ = vec_dot(s.CJ, s.CJ, int64_t{nq} * nJ);
+      // R (rows MJ, columns a) = (2J+1)/|C_J|^2 C_J^T Q, Q read as rows (b, MI).
+      la_multiply_blocked(s.CJ, s.W, s.A, nJ, nq, na, 1, -1, -1, nJ / NJ, 0.0);
+      k += nddo_axial_coupling_values(values + k, s.A, la, J);
+    }
+  }
+  return k;
+}
+
+void nddo_check_two_centre_l1l3_block(const double* block, int32_t la, int32_t lb, int32_t lc, int32_t ld) {
+  const int64_t size = int64_t{shells(la)} * shells(lb) * shells(lc) * shells(ld);
+  // At most min(la, J) + 1 <= la + 1 values per (I, J) pair.
+  const int64_t bound = int64_t{la + 1} * (lc + ld + 1) * (lb + lc + ld + 1);
+  double* values = mem_take<double>(bound + 2 * size);
+  double* back = values + bound;
+  double* diff = back + size;
+  const int32_t nu = nddo_two_centre_l1l3_block_values(values, block, la, lb, lc, ld);
+  nddo_two_centre_l1l3_block(back, values, la, lb, lc, ld);
+  double rmax = 0.0;
+  for (int64_t i = 0; i < size; ++i) {
+    diff[i] = back[i] - block[i];
+    rmax = std::fmax(rmax, std::fabs(diff[i]));
+  }
+  std::printf("L=%d,%d,%d,%d nu=%d rmax=%17.15lf\n", la, lb, lc, ld, nu, rmax);
+  std::fflush(stdout);
+  mem_release(values);
+}
+
+void nddo_print_gram_transform(const double* P, const double* Q, const double* R, int32_t n, int32_t p, int32_t q) {
+  const int64_t packed = int64_t{n} * (n + 1) / 2;
+  double* S = mem_take<double>(packed + int64_t{p} * n + int64_t{n} * n);
+  double* PR = S + packed;
+  double* A = PR + int64_t{p} * n;
+  std::printf("Sii:\n");
+  la_multiply_blocked(Q, Q, S, n, p, n, 1, -1, 0, 1.0, 0.0);
+  vec_print_matrix(S, n, 0, 0);
+  std::printf("Sjj:\n");
+  la_multiply_blocked(R, R, S, n, q, n, 1, -1, 0, 1.0, 0.0);
+  vec_print_matrix(S, n, 0, 0);
+  // A = Q^T (P^T R): PR (p x n) = P^T R, then A (n x n) = Q^T PR.
+  la_multiply_blocked(P, R, PR, p, q, n, 1, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(Q, PR, A, n, p, n, 1, -1, -1, 1.0, 0.0);
+  std::printf("A:\n");
+  vec_print_matrix(A, n, -n, 0);
+  mem_release(S);
 }
 
 }  // namespace kelvane

@@ -9,9 +9,12 @@
 #include "integrals/angular/coupling.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
+#include "nddo/four_l_walk.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
+
+using four_l::for_each_quadruple;
 
 namespace {
 
@@ -21,52 +24,6 @@ int32_t lowest_L(int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
 }
 int32_t highest_L(int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
   return l1 + l2 < l3 + l4 ? l1 + l2 : l3 + l4;
-}
-
-// Calls visit(l1, l2, l3, l4) for every symmetry-unique shell quadruple.
-template <class Visit>
-void for_each_quadruple(int32_t l1max, int32_t l2max, int32_t l3max, int32_t l4max, int32_t full1, int32_t full3,
-                        int32_t pairs, Visit&& visit) {
-  for (int32_t l4 = 0; l4 <= l4max; ++l4)
-    for (int32_t l3 = 0; l3 <= (full3 ? l3max : l4); ++l3)
-      for (int32_t l2 = 0; l2 <= (pairs ? l2max : l4); ++l2)
-        for (int32_t l1 = 0; l1 <= (full1 ? l1max : l2); ++l1) {
-          if (!pairs && l2 == l4 && l1 > l3) continue;
-          visit(l1, l2, l3, l4);
-        }
-}
-
-struct Shape {
-  int64_t stride[4];
-};
-
-Shape strides_of(int32_t l1max, int32_t l2max, int32_t l3max) {
-  const int64_t s1 = int64_t{l1max + 1} * (l1max + 1), s2 = int64_t{l2max + 1} * (l2max + 1),
-                s3 = int64_t{l3max + 1} * (l3max + 1);
-  return Shape{{1, s1, s1 * s2, s1 * s2 * s3}};
-}
-
-// Moves the block of shells l[0..3] between the tensor and B (first index
-// fastest) with the tensor strides t[0..3] taken in the block's index order.
-void move_block(double* tensor, double* B, const int32_t* l, const int64_t* t, bool into_tensor) {
-  const int32_t n0 = 2 * l[0] + 1, n1 = 2 * l[1] + 1, n2 = 2 * l[2] + 1, n3 = 2 * l[3] + 1;
-  int64_t k = 0;
-  for (int32_t d = 0; d < n3; ++d)
-    for (int32_t c = 0; c < n2; ++c)
-      for (int32_t b = 0; b < n1; ++b) {
-        const int64_t base = (l[1] * l[1] + b) * t[1] + (l[2] * l[2] + c) * t[2] + (l[3] * l[3] + d) * t[3];
-        for (int32_t a = 0; a < n0; ++a, ++k) {
-          double& x = tensor[base + (l[0] * l[0] + a) * t[0]];
-          if (into_tensor)
-            x = B[k];
-          else
-            B[k] = x;
-        }
-      }
-}
-
-int64_t block_size(int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
-  return int64_t{2 * l1 + 1} * (2 * l2 + 1) * (2 * l3 + 1) * (2 * l4 + 1);
 }
 
 }  // namespace
@@ -131,58 +88,25 @@ int32_t nddo_four_l_tensor_count(int32_t l1max, int32_t l2max, int32_t l3max, in
 
 int32_t nddo_decompose_four_l_tensor(double* values, const double* tensor, int32_t l1max, int32_t l2max,
                                      int32_t l3max, int32_t l4max, int32_t full1, int32_t full3, int32_t pairs) {
-  const Shape sh = strides_of(l1max, l2max, l3max);
-  int32_t n = 0;
-  for_each_quadruple(l1max, l2max, l3max, l4max, full1, full3, pairs,
-                     [&](int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
-                       double* B = mem_take<double>(block_size(l1, l2, l3, l4));
-                       const int32_t l[4] = {l1, l2, l3, l4};
-                       move_block(const_cast<double*>(tensor), B, l, sh.stride, false);
-                       n += nddo_four_l_block_values(values + n, B, l1, l2, l3, l4);
-                       mem_release(B);
-                     });
-  return n;
+  return four_l::decompose(values, tensor, l1max, l2max, l3max, l4max, full1, full3, pairs,
+                           nddo_four_l_block_values);
 }
 
 int32_t nddo_assemble_four_l_tensor(double* tensor, const double* values, int32_t l1max, int32_t l2max,
                                     int32_t l3max, int32_t l4max, int32_t full1, int32_t full3, int32_t pairs) {
-  const Shape sh = strides_of(l1max, l2max, l3max);
-  const int64_t* t = sh.stride;
-  int32_t n = 0;
-  for_each_quadruple(
-      l1max, l2max, l3max, l4max, full1, full3, pairs, [&](int32_t l1, int32_t l2, int32_t l3, int32_t l4) {
-        double* B = mem_take<double>(block_size(l1, l2, l3, l4));
-        n += nddo_four_l_block(B, values + n, l1, l2, l3, l4);
-        const int32_t l[4] = {l1, l2, l3, l4};
-        const int64_t orders[8][4] = {{t[0], t[1], t[2], t[3]}, {t[1], t[0], t[2], t[3]},
-                                      {t[0], t[1], t[3], t[2]}, {t[1], t[0], t[3], t[2]},
-                                      {t[2], t[3], t[0], t[1]}, {t[3], t[2], t[0], t[1]},
-                                      {t[2], t[3], t[1], t[0]}, {t[3], t[2], t[1], t[0]}};
-        for (int32_t w = 0; w < 8; ++w) {
-          const bool swap12 = (w & 1) != 0, swap34 = (w & 2) != 0, swap_pairs = (w & 4) != 0;
-          if ((swap12 && full1) || (swap34 && full3) || (swap_pairs && pairs)) continue;
-          move_block(tensor, B, l, orders[w], true);
-        }
-        mem_release(B);
-      });
-  return n;
+  return four_l::assemble(tensor, values, l1max, l2max, l3max, l4max, full1, full3, pairs, nddo_four_l_block);
 }
 
 void nddo_check_four_l_tensor(const double* tensor, int32_t l1max, int32_t l2max, int32_t l3max, int32_t l4max,
                               int32_t full1, int32_t full3, int32_t pairs) {
-  const int64_t size = int64_t{l1max + 1} * (l1max + 1) * (l2max + 1) * (l2max + 1) * (l3max + 1) * (l3max + 1) *
-                       (l4max + 1) * (l4max + 1);
-  const int32_t count = nddo_four_l_tensor_count(l1max, l2max, l3max, l4max, full1, full3, pairs);
-  double* values = mem_take<double>(count + size + 1);
-  double* copy = values + count + 1;
-  const int32_t nu = nddo_decompose_four_l_tensor(values, tensor, l1max, l2max, l3max, l4max, full1, full3, pairs);
-  vec_fill(copy, 0.0, size);
-  nddo_assemble_four_l_tensor(copy, values, l1max, l2max, l3max, l4max, full1, full3, pairs);
-  double rmax = 0.0;
-  for (int64_t i = 0; i < size; ++i) rmax = std::fmax(rmax, std::fabs(copy[i] - tensor[i]));
-  std::printf("L=%d,%d,%d,%d nu=%d rmax=%17.15lf\n", l1max, l2max, l3max, l4max, nu, rmax);
-  std::fflush(stdout);
-  mem_release(values);
+  four_l::print_round_trip(
+      tensor, l1max, l2max, l3max, l4max, nddo_four_l_tensor_count(l1max, l2max, l3max, l4max, full1, full3, pairs),
+      [&](double* v, const double* t) {
+        return nddo_decompose_four_l_tensor(v, t, l1max, l2max, l3max, l4max, full1, full3, pairs);
+      },
+      [&](double* t, const double* v) {
+        return nddo_assemble_four_l_tensor(t, v, l1max, l2max, l3max, l4max, full1, full3, pairs);
+      });
 }
 
 void nddo_one_centre_counts(int32_t* counts, int32_t Lo, int32_t Lv) {

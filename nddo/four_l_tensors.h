@@ -39,6 +39,40 @@ void nddo_check_four_l_tensor(const double* tensor, int32_t l1max, int32_t l2max
 // o shells up to Lo and v shells up to Lv: oooo, vooo, vvoo, vovo, vvvo, vvvv.
 void nddo_one_centre_counts(int32_t* counts, int32_t Lo, int32_t Lv);
 
+// ------------------------------------------------------------ two centres
+// Blocks of two atoms on the z axis (invariant under rotations about it and
+// reflections in planes through it), in two forms:
+// axial: for the component magnitudes (m4 outer .. m1 inner) the channels
+// 1 (m1+m2 = m3+m4), 2 (|m1-m2| = m3+m4, m1, m2 > 0), 3 (m1+m2 = |m3-m4|,
+// m3, m4 > 0), 4 (|m1-m2| = |m3-m4|, all > 0), one value each;
+// coupled (order K >= 0): (l1, l2) coupled to Ka, (l3, l4) to Kb, pairs with
+// Ka + Kb <= K by ascending sum and then Ka, min(Ka, Kb) + 1 axial values
+// each (plain form, or with the axial interaction factors).
+int32_t nddo_two_centre_axial_block_values(double* values, const double* block, int32_t l1, int32_t l2, int32_t l3,
+                                           int32_t l4);
+int32_t nddo_two_centre_axial_block(double* block, const double* values, int32_t l1, int32_t l2, int32_t l3,
+                                    int32_t l4);
+int32_t nddo_two_centre_l4_block_values(double* values, const double* block, int32_t l1, int32_t l2, int32_t l3,
+                                        int32_t l4, int32_t order, int32_t interaction_form);
+int32_t nddo_two_centre_l4_block(double* block, const double* values, int32_t l1, int32_t l2, int32_t l3, int32_t l4,
+                                 int32_t order, int32_t interaction_form);
+// Value counts of one block in either form (order < 0: axial).
+int32_t nddo_two_centre_block_count(int32_t l1, int32_t l2, int32_t l3, int32_t l4, int32_t order);
+// Whole tensors: axial form for order < 0, plain coupled form otherwise.
+int32_t nddo_decompose_four_l_tensor_two_centre(double* values, const double* tensor, int32_t l1max, int32_t l2max,
+                                                int32_t l3max, int32_t l4max, int32_t order, int32_t full1,
+                                                int32_t full3, int32_t pairs);
+int32_t nddo_assemble_four_l_tensor_two_centre(double* tensor, const double* values, int32_t l1max, int32_t l2max,
+                                               int32_t l3max, int32_t l4max, int32_t order, int32_t full1,
+                                               int32_t full3, int32_t pairs);
+int32_t nddo_four_l_tensor_two_centre_count(int32_t l1max, int32_t l2max, int32_t l3max, int32_t l4max,
+                                            int32_t order, int32_t full1, int32_t full3, int32_t pairs);
+// Round trips; print "L=%d,%d,%d,%d nu=%d rmax=%17.15lf".
+void nddo_check_four_l_tensor_two_centre(const double* tensor, int32_t l1max, int32_t l2max, int32_t l3max,
+                                         int32_t l4max, int32_t order, int32_t full1, int32_t full3, int32_t pairs);
+void nddo_check_two_centre_l4_block(const double* block, int32_t l1, int32_t l2, int32_t l3, int32_t l4,
+                                    int32_t order, int32_t interaction_form);
+
 // ---------------------------------------------------- mixed coupled blocks
 // Four-index block of one centre in an axially symmetric multipole field:
 // block[a,b,c,d] = sum over I, J, R of v(I,J,R) C(J; l1,l2)[(a,b),MJ]
@@ -55,5 +89,19 @@ int32_t nddo_axial_field_four_l_block(double* block, const double* values, int32
 // nothing but is counted.
 int32_t nddo_six_l_coupled_block(double* block, const double* values, int32_t l1, int32_t l2, int32_t l3,
                                  int32_t l4, int32_t l5, int32_t l6);
+// One index (la) on the first centre, three (lb, lc, ld) on the second, the
+// centres on the z axis: block[a,b,c,d] = sum over I, J of A_J[a,MJ]
+// C(J; lb,I)[(b,MI),MJ] C(I; lc,ld)[(c,d),MI], I = |lc-ld|..lc+ld (outer),
+// J = |lb-I|..lb+I, A_J the plain axial matrix of (la, J) from min(la,J)+1
+// values. Returns the number of values used; the analysis the number written.
+int32_t nddo_two_centre_l1l3_block(double* block, const double* values, int32_t la, int32_t lb, int32_t lc,
+                                   int32_t ld);
+int32_t nddo_two_centre_l1l3_block_values(double* values, const double* block, int32_t la, int32_t lb, int32_t lc,
+                                          int32_t ld);
+// Round trip; prints "L=%d,%d,%d,%d nu=%d rmax=%17.15lf".
+void nddo_check_two_centre_l1l3_block(const double* block, int32_t la, int32_t lb, int32_t lc, int32_t ld);
+// Prints "Sii:" Q^T Q, "Sjj:" R^T R (packed) and "A:" Q^T P^T R for a p x n
+// matrix Q, a q x n matrix R and a q x p matrix P (row-major).
+void nddo_print_gram_transform(const double* P, const double* Q, const double* R, int32_t n, int32_t p, int32_t q);
 
 }  // namespace kelvane

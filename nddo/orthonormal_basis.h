@@ -55,4 +55,17 @@ int32_t nddo_guess_lmax(int32_t z);
 void nddo_embed_guess_orbitals(double* C, const double* G, const NddoSpecies* const* atoms,
                                const int32_t* atomic_numbers, int32_t natom);
 
+// out = in S^(1/2) (N = no + nv rows of N): orbitals over the model
+// functions become orbitals over the symmetric orthonormal functions; out may
+// be in.
+void nddo_orbitals_to_symmetric_basis(double* out, const double* in, const double* S, int32_t no, int32_t nv);
+// H' = C H C^T and P0 = 1/2 C S diag(occ) S C^T (packed; occ n values, zero
+// where no occupation is given).
+void nddo_transform_core_and_guess_density(double* H_out, double* P0, const double* S, const double* H,
+                                           const double* occ, const double* C, int32_t n);
+// Pao = C^T P C (packed; may be P), G = 2 P C H + 2 B A C S (dense n x n; A,
+// B packed): the density carried back and the derivative with respect to C.
+void nddo_basis_gradient_terms(double* Pao, const double* S, const double* H, double* G, const double* C,
+                               const double* P, const double* B, const double* A, int32_t n);
+
 }  // namespace kelvane

@@ -1,13 +1,19 @@
 // Speed of the NDDO kernels: the four-index transformation of a four-atom
 // cluster (4 o and 9 v functions per atom, g = 52; 4 g^5 multiply-adds,
 // reported as "MMA/s"), and the orthonormal two-block basis of six such atoms
-// (no = 24, nv = 54) with its reverse-mode gradient.
+// (no = 24, nv = 54) with its reverse-mode gradient; the two-electron
+// supermatrix of six such atoms (78 functions) from the Gaussian expansions,
+// and the azimuthal multipole blocks of a shell pair.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "nddo/axial_blocks.h"
 #include "nddo/cluster_algebra.h"
+#include "nddo/matrix_elements.h"
+#include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
 #include "runtime/runtime.h"
 
@@ -69,6 +75,53 @@ void BM_OrthonormalBasisGradient(benchmark::State& state) {
   }
 }
 
+// Six atoms with an s, p o set and an s, p, d v set of three primitives per
+// shell, on a zig-zag chain 2.6 bohr apart.
+void BM_TwoElectronSupermatrix(benchmark::State& state) {
+  ensure_pool();
+  kelvane::NddoSpecies sp;
+  std::memset(&sp, 0, sizeof sp);
+  sp.Lo = 1;
+  sp.Lv = 2;
+  sp.no = 4;
+  sp.nv = 9;
+  const double e[3] = {0.3, 1.1, 4.5};
+  for (int32_t l = 0; l <= 2; ++l) {
+    sp.nprim[l] = 3;
+    for (int32_t k = 0; k < 3; ++k) {
+      sp.exponent[l][k] = e[k] * (1.0 + 0.1 * l);
+      sp.co[l][k] = 0.4 + 0.1 * k;
+      sp.cv[l][k] = 0.7 - 0.3 * k;
+    }
+  }
+  const kelvane::NddoSpecies* species[6] = {&sp, &sp, &sp, &sp, &sp, &sp};
+  double xyz[18];
+  for (int32_t i = 0; i < 6; ++i) {
+    xyz[3 * i] = 2.6 * i;
+    xyz[3 * i + 1] = (i % 2) * 1.4;
+    xyz[3 * i + 2] = 0.1 * i;
+  }
+  const int64_t n = 78, n2 = n * (n + 1) / 2;
+  std::vector<double> G(static_cast<size_t>(n2 * (n2 + 1) / 2));
+  for (auto _ : state) {
+    kelvane::nddo_two_electron_supermatrix(G.data(), xyz, species, 6, 4);
+    benchmark::DoNotOptimize(G.data());
+  }
+}
+
+void BM_AzimuthalMultipoleBlock(benchmark::State& state) {
+  ensure_pool();
+  const std::vector<double> v = filled(64, 3);
+  std::vector<double> B(49), dx(49), dy(49);
+  for (auto _ : state) {
+    kelvane::nddo_azimuthal_multipole_block(B.data(), v.data(), 0.4, 0.3, 3, 3, 6);
+    kelvane::nddo_azimuthal_multipole_gradient(dx.data(), dy.data(), v.data(), 0.4, 0.3, 3, 3, 6);
+    benchmark::DoNotOptimize(B.data());
+  }
+}
+
+BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AzimuthalMultipoleBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasisGradient)->Unit(benchmark::kMillisecond);

@@ -9,54 +9,13 @@
 
 #include "integrals/angular/frames.h"
 #include "nddo/four_l_tensors.h"
+#include "nddo/tests/angular_test_util.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
-  (void)pool;
-}
-
-// Applies D_l(a, b) (at a + (2l+1) b) to every index of a block (first index
-// fastest) of the given shells.
-std::vector<double> rotate(const std::vector<double>& block, const std::vector<int32_t>& l, const double* frame) {
-  std::vector<std::vector<double>> D(4);
-  double* out[4];
-  for (int32_t k = 0; k < 4; ++k) {
-    D[k].assign(static_cast<size_t>(2 * k + 1) * (2 * k + 1), 0.0);
-    out[k] = D[k].data();
-  }
-  ang_rotation_matrices(out, frame, 3, 0);
-  std::vector<double> cur = block, next(block.size());
-  int64_t stride = 1;
-  for (size_t i = 0; i < l.size(); ++i) {
-    const int32_t n = 2 * l[i] + 1;
-    const std::vector<double>& d = D[l[i]];
-    std::fill(next.begin(), next.end(), 0.0);
-    for (size_t x = 0; x < cur.size(); ++x) {
-      const int32_t b = static_cast<int32_t>((x / stride) % n);
-      const int64_t base = static_cast<int64_t>(x) - b * stride;
-      for (int32_t a = 0; a < n; ++a) next[base + a * stride] += d[a + n * b] * cur[x];
-    }
-    cur.swap(next);
-    stride *= n;
-  }
-  return cur;
-}
-
-double max_diff(const std::vector<double>& a, const std::vector<double>& b) {
-  double m = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) m = std::fmax(m, std::fabs(a[i] - b[i]));
-  return m;
-}
-
-double max_abs(const std::vector<double>& a) {
-  double m = 0.0;
-  for (double x : a) m = std::fmax(m, std::fabs(x));
-  return m;
-}
+using namespace angular_test;
 
 TEST(NddoCoupledBlocks, SixIndexBlockIsRotationInvariant) {
   ensure_pool();
