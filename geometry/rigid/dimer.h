@@ -13,7 +13,11 @@
 
 #include <cstdint>
 
+#include "geometry/rigid/rigid.h"
+
 namespace kelvane {
+
+struct Molecule;
 
 constexpr int32_t kDimerPoseLength = 7;
 
@@ -80,5 +84,40 @@ void rig_place_body(double* xyz, double* J, double* J2, double* T, double* R, do
 double rig_check_motion_vectors(const double* xyz, const double* directions, double eps, int32_t n,
                                 int32_t m);
 double rig_check_quat_from_matrix(const double* A);
+
+// ------------------------------------------------ evaluation
+// Smallest distance between two of the n atoms (0 for n <= 1).
+double rig_min_distance(const double* xyz, int32_t n);
+
+// E, and when asked for G = dE/dtheta, the packed H, F = |P g|^2 / 2, FG
+// and the packed FH of molecule 2's rigid-body coordinates theta, from the
+// engine `evaluate` on the trial geometry written to "Molecule" (image mol,
+// master only). steps: the Cartesian step of the directional difference and
+// the coordinate step of the numeric Hessian (null: both 0). analytic
+// selects engine Hessians, else differences of engine gradients. Returns -1
+// when the trial geometry (or, numerically, a displaced one) has two atoms
+// within 1 bohr (outputs untouched, "Molecule" not written for it), 0 when
+// no directional difference was taken, 1 when one was. theta is restored.
+int32_t rig_dimer_evaluate(double* E, double* G, double* H, double* F, double* FG, double* FH, double* theta,
+                           const double* basis, const double* body, const double* steps, Molecule* mol, int32_t N1,
+                           int32_t N2, int32_t nt, int32_t nr, int32_t analytic, RigEvaluate evaluate);
+int32_t rig_dimer_gradient(double* E, double* G, double* F, double* FG, const double* theta, const double* basis,
+                           const double* body, Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr,
+                           int32_t projection, double threshold, double step, double rejection,
+                           RigEvaluate evaluate);
+int32_t rig_dimer_hessian_analytic(double* E, double* G, double* H, double* F, double* FG, double* FH,
+                                   const double* theta, const double* basis, const double* body, Molecule* mol,
+                                   int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t projection,
+                                   double threshold, double step, double rejection, RigEvaluate evaluate);
+int32_t rig_dimer_hessian_numeric(double* E, double* G, double* H, double* F, double* FG, double* FH,
+                                  double* theta, const double* basis, const double* body, Molecule* mol,
+                                  int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t projection,
+                                  double threshold, double step, double pstep, double rejection,
+                                  RigEvaluate evaluate);
+// Printed check of the chosen variant against differences of E and G
+// (which 0) or of F and FG; returns the largest difference.
+double rig_dimer_check_derivatives(double* theta, const double* basis, const double* body, const double* steps,
+                                   Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t analytic,
+                                   int32_t which, RigEvaluate evaluate);
 
 }  // namespace kelvane

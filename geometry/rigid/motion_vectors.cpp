@@ -235,7 +235,7 @@ void rig_place_body(double* xyz, double* J, double* J2, double* T, double* R, do
     if (J != nullptr) put(J, dY, h);
     if (J2 != nullptr) put(J2, d2Y, pairs);
   }
-  rig_motion_vectors(t, r, e1, theta != nullptr ? e2 : nullptr, Y, dY, d2Y, 1e-4, n, h);
+  rig_motion_vectors(t, r, e1, theta != nullptr && D2 != nullptr ? e2 : nullptr, Y, dY, d2Y, 1e-4, n, h);
   put(T, t, 3);
   put(R, r, 3);
   if (theta != nullptr) {
