@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/rigid/rigid.h"
 
@@ -119,5 +120,33 @@ int32_t rig_dimer_hessian_numeric(double* E, double* G, double* H, double* F, do
 double rig_dimer_check_derivatives(double* theta, const double* basis, const double* body, const double* steps,
                                    Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t analytic,
                                    int32_t which, RigEvaluate evaluate);
+
+// ------------------------------------------------ searches and the task
+// Trust-region minimisation from the pose: of E (f_form 0, Newton steps with
+// the shift) or of F (f_form 1; gauss_newton 1 for Gauss-Newton steps).
+// 0 converged, -1 not within the cap, -2 a refused evaluation.
+int32_t rig_dimer_minimise(double* E, double* pose, const double* body, const double* steps, Molecule* mol,
+                           int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t analytic, int32_t f_form,
+                           int32_t gauss_newton, double trust, double tolerance, int32_t cap, int32_t print,
+                           RigEvaluate evaluate);
+// Along the ray from molecule 1's centre through molecule 2's (orientation
+// kept): the distance where the radial derivative is -f (press) or where E
+// reaches the level (level). A pose at the centre, a zero slope or equal
+// slopes end the search with -1 and a line.
+int32_t rig_dimer_press_search(double* E, double* pose, const double* body, Molecule* mol, int32_t N1, int32_t N2,
+                               int32_t nt, int32_t nr, double f, double trust, double tolerance,
+                               RigEvaluate evaluate);
+int32_t rig_dimer_level_search(double* E, double* pose, const double* body, Molecule* mol, int32_t N1, int32_t N2,
+                               int32_t nt, int32_t nr, double level, double trust, double tolerance,
+                               RigEvaluate evaluate);
+
+// Starting poses on S shells (S = rm / radius for the global jobs, else 1)
+// of the Lebedev positions and orientations of degree `order`; prints the
+// " L=" and " rm=" lines and returns their number. No rule: "L=%d?" and stop.
+int32_t rig_dimer_starting_poses(std::vector<double>* poses, int32_t order, int32_t nt, int32_t nr, double rm,
+                                 double radius, int32_t global);
+
+// Task DIMER (group "dimer") on the "Molecule" record of two fragments.
+void rig_dimer_task(RigEvaluate evaluate);
 
 }  // namespace kelvane
