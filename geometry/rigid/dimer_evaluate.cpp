@@ -124,14 +124,26 @@ double max_abs(const double* v, int64_t n) {
   return m;
 }
 
-// Evaluates the image moved by +-step along gp/|gp| at `level`; the two
-// results are read into plus and minus (the gradient, or the packed Hessian
-// at level 2). The image gets its coordinates back.
-void displaced_pair(Trial* t, Molecule* mol, double step, double norm, int32_t level, double* plus, double* minus,
-                    RigEvaluate evaluate) {
+// The directional finite difference along the rigid gradient: all nodes
+// follow the master's decision `need`; when it is taken the image is
+// evaluated at X +- step gp/|gp| (X its coordinates, which it gets back) and
+// plus gets (plus - minus) |gp| / (2 step) over `length` values of the
+// result (the gradient, or the packed Hessian at level 2). Not taken: the
+// storage is released and the result is false.
+bool directional_difference(Trial* t, Molecule* mol, int32_t need, double step, int32_t level, double* plus,
+                            double* minus, RigEvaluate evaluate) {
   const bool master = run_state.master != 0;
+  if (!broadcast_int(need)) {
+    if (master) mem_release(t->block);
+    return false;
+  }
   const char* record = level == 2 ? "Hessian" : "Gradient";
   const int64_t length = level == 2 ? t->n3 * (t->n3 + 1) / 2 : t->n3;
+  double norm = 0.0;
+  if (master) {
+    norm = std::sqrt(dot(t->gp, t->gp, t->n3));
+    std::memcpy(t->X, mol->xyz, sizeof(double) * t->n3);
+  }
   for (int32_t side = 0; side < 2; ++side) {
     if (master) {
       const double f = (side == 0 ? step : -step) / norm;
@@ -141,7 +153,11 @@ void displaced_pair(Trial* t, Molecule* mol, double step, double norm, int32_t l
     evaluate(level);
     if (master) rec_read(record, 0, side == 0 ? plus : minus, 8 * length);
   }
-  if (master) std::memcpy(mol->xyz, t->X, sizeof(double) * t->n3);
+  if (master) {
+    std::memcpy(mol->xyz, t->X, sizeof(double) * t->n3);
+    for (int64_t c = 0; c < length; ++c) plus[c] = (plus[c] - minus[c]) * norm / (2.0 * step);
+  }
+  return true;
 }
 
 }  // namespace
@@ -188,19 +204,8 @@ int32_t rig_dimer_gradient(double* E, double* G, double* F, double* FG, const do
     if (FG && !need)
       for (int32_t k = 0; k < t.h; ++k) FG[k] = 0.0;
   }
-  need = broadcast_int(need);
-  if (!need) {
-    if (master) mem_release(t.block);
-    return 0;
-  }
-  double norm = 0.0;
+  if (!directional_difference(&t, mol, need, step, 1, t.d, t.work, evaluate)) return 0;
   if (master) {
-    norm = std::sqrt(dot(t.gp, t.gp, t.n3));
-    std::memcpy(t.X, mol->xyz, sizeof(double) * t.n3);
-  }
-  displaced_pair(&t, mol, step, norm, 1, t.d, t.work, evaluate);
-  if (master) {
-    for (int64_t c = 0; c < t.n3; ++c) t.d[c] = (t.d[c] - t.work[c]) * norm / (2.0 * step);
     for (int32_t k = 0; k < t.h; ++k)
       FG[k] = dot(t.J + k * t.n3, t.d, t.n3) + (projection ? rotation_term(t, t.g, k) : 0.0);
     mem_release(t.block);
@@ -273,20 +278,9 @@ int32_t rig_dimer_hessian_analytic(double* E, double* G, double* H, double* F, d
       need = FH != nullptr && !(max_abs(t.gp, n3) < threshold) ? 1 : 0;
     }
   }
-  need = broadcast_int(need);
-  if (!need) {
-    if (master) mem_release(t.block);
-    return 0;
-  }
-  double norm = 0.0;
+  if (!directional_difference(&t, mol, need, step, 2, t.Hc2, t.Hc, evaluate)) return 0;
   if (master) {
-    norm = std::sqrt(dot(t.gp, t.gp, t.n3));
-    std::memcpy(t.X, mol->xyz, sizeof(double) * t.n3);
-  }
-  displaced_pair(&t, mol, step, norm, 2, t.Hc2, t.Hc, evaluate);
-  if (master) {
-    const int64_t n3 = t.n3, packed = n3 * (n3 + 1) / 2;
-    for (int64_t c = 0; c < packed; ++c) t.Hc2[c] = (t.Hc2[c] - t.Hc[c]) * norm / (2.0 * step);
+    const int64_t n3 = t.n3;
     for (int32_t l = 0; l < h; ++l) {
       packed_times(HJ + l * n3, t.Hc2, t.J + l * n3, n3);
       for (int32_t k = l; k < h; ++k) FH[k * (k + 1) / 2 + l] += dot(t.J + k * n3, HJ + l * n3, n3);

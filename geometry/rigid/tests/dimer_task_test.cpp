@@ -12,14 +12,13 @@
 #include <unistd.h>
 
 #include "geometry/rigid/dimer.h"
+#include "geometry/rigid/tests/task_fixture.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-struct FatalStop {};
-void throw_fatal_stop() { throw FatalStop{}; }
 
 // A double well in the distance r of the first two atoms:
 // f(r) = (r - 2)^2 (r - 4)^2 - 0.1 (r - 2), minima near r = 2.01 and 3.98.
@@ -52,44 +51,21 @@ void double_well(int32_t level) {
   mem_release(mol);
 }
 
-class DimerTask : public testing::Test {
+class DimerTask : public RigidTaskTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool created = false;
-    if (!created) mem_hook(nullptr, 16LL << 20, 0), created = true;
-    run_fatal_stop_hook = throw_fatal_stop;
-  }
-  void SetUp() override {
-    rec_open_store("", -64);
-    name_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kelvane_dimer_task." +
-            std::to_string(static_cast<long long>(::getpid()));
-  }
-  void TearDown() override {
-    rec_close_store();
-    std::remove(name_.c_str());
-  }
+  // The molecule of the input as "Molecule" in a fresh store, then the task.
   std::string run(const std::string& text, bool* stopped) {
     rec_close_store();
     rec_open_store("", -64);
-    std::FILE* f = std::fopen(name_.c_str(), "w");
+    std::FILE* f = std::fopen("input", "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
-    Molecule* mol = mol_read_input(name_.c_str(), "molecule", 1, 0);
+    Molecule* mol = mol_read_input("input", "molecule", 1, 0);
     mol_write("Molecule", mol);
     rec_write("Natom", 0, &mol->natom, 4);
     mem_release(mol);
-    EXPECT_NE(std::freopen(name_.c_str(), "r", stdin), nullptr);
-    testing::internal::CaptureStdout();
-    *stopped = false;
-    try {
-      rig_dimer_task(double_well);
-    } catch (const FatalStop&) {
-      *stopped = true;
-    }
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return run_task("", [] { rig_dimer_task(double_well); }, stopped);
   }
-  std::string name_;
 };
 
 TEST_F(DimerTask, StartingPoses) {

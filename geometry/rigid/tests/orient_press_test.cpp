@@ -14,14 +14,13 @@
 
 #include "geometry/frep/frep.h"
 #include "geometry/rigid/rigid.h"
+#include "geometry/rigid/tests/task_fixture.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-struct FatalStop {};
-void throw_fatal_stop() { throw FatalStop{}; }
 
 std::string slurp(const std::string& name) {
   std::ifstream in(name);
@@ -46,44 +45,9 @@ void flat_engine(int32_t) {
   rec_write("Gradient", 0, zero, 8 * 3 * n);
 }
 
-class OrientPress : public testing::Test {
+class OrientPress : public RigidTaskTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool created = false;
-    if (!created) mem_hook(nullptr, 16LL << 20, 0), created = true;
-    run_fatal_stop_hook = throw_fatal_stop;
-  }
-  void SetUp() override {
-    rec_open_store("", -64);
-    dir_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kelvane_orient_test." +
-           std::to_string(static_cast<long long>(::getpid()));
-    ::mkdir(dir_.c_str(), 0700);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    rec_close_store();
-    for (const char* f : {"c1_1_0_0", "c1_1_1_0", "list0", "list1", "list2", "all", "input"})
-      std::remove((dir_ + "/" + f).c_str());
-    ::rmdir(dir_.c_str());
-  }
-  // Runs the task on `text` as standard input; the captured output.
-  std::string run(const std::string& text, void (*task)(), bool* stopped) {
-    if (!text.empty()) {
-      std::FILE* f = std::fopen("input", "w");
-      std::fputs(text.c_str(), f);
-      std::fclose(f);
-    }
-    EXPECT_NE(std::freopen("input", "r", stdin), nullptr);
-    testing::internal::CaptureStdout();
-    *stopped = false;
-    try {
-      task();
-    } catch (const FatalStop&) {
-      *stopped = true;
-    }
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
+  std::string run(const std::string& text, void (*task)(), bool* stopped) { return run_task(text, task, stopped); }
   // The molecule of the input file as record "Molecule" (with "Natom").
   void load_molecule(const char* file) {
     Molecule* mol = mol_read_input(file, "molecule", 1, 0);
@@ -92,7 +56,6 @@ class OrientPress : public testing::Test {
     rec_write("Natom", 0, &mol->natom, 4);
     mem_release(mol);
   }
-  std::string dir_;
 };
 
 TEST_F(OrientPress, TurnsOfTwoLinearMoleculesAreOneStructureAndItsFileRunsThroughPress) {
