@@ -140,6 +140,20 @@ int32_t rig_dimer_level_search(double* E, double* pose, const double* body, Mole
                                int32_t nt, int32_t nr, double level, double trust, double tolerance,
                                RigEvaluate evaluate);
 
+// Converges the pose onto a gradient-extremal point of the contour E (0 on
+// entry: the contour through the start). 0 converged, -1 not (or a refused
+// evaluation), 1 when no objective derivatives could be formed (a vanishing
+// rigid force).
+int32_t rig_dimer_extremal_point(double* E, double* F, double* pose, const double* body, const double* steps,
+                                 Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr, int32_t analytic,
+                                 double trust, double tolerance, int32_t cap, int32_t print, RigEvaluate evaluate);
+// The unit tangent of the gradient-extremal curve through the pose as a
+// change of the 7 pose values, and (r not null) the Newton distance to the
+// stationary point of F. 1 after success, else the evaluation's result.
+int32_t rig_dimer_extremal_tangent(double* r, double* direction, double* pose, const double* body,
+                                   const double* steps, Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr,
+                                   int32_t analytic, RigEvaluate evaluate);
+
 // Starting poses on S shells (S = rm / radius for the global jobs, else 1)
 // of the Lebedev positions and orientations of degree `order`; prints the
 // " L=" and " rm=" lines and returns their number. No rule: "L=%d?" and stop.

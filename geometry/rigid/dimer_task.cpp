@@ -159,11 +159,7 @@ void rig_dimer_task(RigEvaluate evaluate) {
     if (d.file[0] != '\0') fname_require_format("dimer", "file", d.file, "d");
     if (d.delta[0] < 0.0) d.delta[0] = 1e-4;
     if (d.delta[1] < 0.0) d.delta[1] = d.delta[0];
-    const bool several = d.order >= 1;
     if (std::strcmp(d.job, "global-path") == 0) stop_unbuilt("the job \"global-path\" (gradient-extremal paths)");
-    if (std::strcmp(d.job, "extremal") == 0 && !several) stop_unbuilt("the job \"extremal\" (gradient-extremal points)");
-    if (several && std::strcmp(d.job, "global-min") != 0)
-      stop_unbuilt("the three-stage search from starting poses (its last stage, the gradient-extremal points)");
   }
   const double rm = r1 + r2 + d.distance;
   if (master) {
@@ -190,9 +186,12 @@ void rig_dimer_task(RigEvaluate evaluate) {
 
   if (d.order < 1) {
     if (d.iterations < 0) d.iterations = 64;
-    double E = master ? energies[0] : 0.0;
+    double E = master ? energies[0] : 0.0, F = 0.0;
     int32_t result;
-    if (std::strcmp(d.job, "point") == 0)
+    if (std::strcmp(d.job, "extremal") == 0)
+      result = rig_dimer_extremal_point(&E, &F, pose_at(0), body.data(), d.delta, mol, N1, N2, nt, nr, d.analytic,
+                                        d.trust, d.tolerance[0], d.iterations, d.print, evaluate);
+    else if (std::strcmp(d.job, "point") == 0)
       result = rig_dimer_minimise(&E, pose_at(0), body.data(), d.delta, mol, N1, N2, nt, nr, d.analytic, 1, 1, d.trust,
                                   d.tolerance[0], d.iterations, d.print, evaluate);
     else if (std::strcmp(d.job, "press") == 0)
@@ -210,41 +209,93 @@ void rig_dimer_task(RigEvaluate evaluate) {
     return;
   }
 
-  // Several starts: energies in the window, then the energy minimisations.
+  // Several starts. The global jobs keep the starts whose energy lies in
+  // the window.
   if (d.iterations < 0) d.iterations = 20;
-  int32_t kept = 0;
   if (master) energies.assign(Nu, 0.0);
-  for (int32_t i = 0; i < Nu; ++i) {
-    double B[16] = {}, t[6] = {}, G[6] = {}, E = 0.0;
-    if (master) rig_dimer_transform(nullptr, nullptr, nullptr, body.data() + 3 * N1, pose_at(i), B, t, nt, nr, -1);
-    const int32_t r = rig_dimer_evaluate(&E, G, nullptr, nullptr, nullptr, nullptr, t, B, body.data(), d.delta, mol, N1,
-                                         N2, nt, nr, 0, evaluate);
-    if (master && r >= 0 && (d.energy[0] == 0.0 || E >= d.energy[0]) && (d.energy[1] == 0.0 || E <= d.energy[1])) {
-      std::memmove(pose_at(kept), pose_at(i), sizeof(double) * kDimerPoseLength);
-      energies[kept++] = E;
+  if (is_global(d.job)) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < Nu; ++i) {
+      double B[16] = {}, t[6] = {}, G[6] = {}, E = 0.0;
+      if (master) rig_dimer_transform(nullptr, nullptr, nullptr, body.data() + 3 * N1, pose_at(i), B, t, nt, nr, -1);
+      const int32_t r = rig_dimer_evaluate(&E, G, nullptr, nullptr, nullptr, nullptr, t, B, body.data(), d.delta, mol,
+                                           N1, N2, nt, nr, 0, evaluate);
+      if (master && r >= 0 && (d.energy[0] == 0.0 || E >= d.energy[0]) && (d.energy[1] == 0.0 || E <= d.energy[1])) {
+        std::memmove(pose_at(kept), pose_at(i), sizeof(double) * kDimerPoseLength);
+        energies[kept++] = E;
+      }
     }
+    if (master) std::printf(" Nu=%d\n", kept);
+    Nu = kept;
+    msg_transfer(&Nu, 1, 1, 0, 'b');
   }
-  if (master) std::printf(" Nu=%d\n", kept);
-  Nu = kept;
-  msg_transfer(&Nu, 1, 1, 0, 'b');
 
-  std::vector<double> found, found_e;
-  for (int32_t i = 0; i < Nu; ++i) {
-    double E = 0.0;
-    const int32_t r = rig_dimer_minimise(&E, pose_at(i), body.data(), d.delta, mol, N1, N2, nt, nr, d.analytic, 0, 0,
-                                         d.trust, d.tolerance[0], 20, d.print, evaluate);
-    if (!master || r != 0) continue;
+  // Accepts a result unless it lies within tolerance[1] of one accepted before.
+  std::vector<double> found, found_e, found_f;
+  auto accept = [&](const double* pose, double E, double F) {
     double nearest = 0.0;
     for (size_t k = 0; k < found_e.size(); ++k) {
-      const double dk = pose_distance(pose_at(i), found.data() + kDimerPoseLength * k);
+      const double dk = pose_distance(pose, found.data() + kDimerPoseLength * k);
       if (k == 0 || dk < nearest) nearest = dk;
     }
     std::printf("o:");
-    vec_print_matrix(pose_at(i), 1, kDimerPoseLength, 0);
+    vec_print_matrix(pose, 1, kDimerPoseLength, 0);
     std::printf("d=%12.10lf\n", nearest);
     if (found_e.empty() || !(nearest <= d.tolerance[1])) {
-      found.insert(found.end(), pose_at(i), pose_at(i) + kDimerPoseLength);
+      found.insert(found.end(), pose, pose + kDimerPoseLength);
       found_e.push_back(E);
+      found_f.push_back(F);
+    }
+  };
+  // Keeps the starts for which `search` returned 0, with their energies.
+  auto survivors = [&](auto search) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < Nu; ++i) {
+      double E = master ? energies[i] : 0.0;
+      const int32_t r = search(&E, pose_at(i));
+      if (master && r == 0) {
+        std::memmove(pose_at(kept), pose_at(i), sizeof(double) * kDimerPoseLength);
+        energies[kept++] = E;
+      }
+    }
+    if (master) std::printf(" Nu=%d\n", kept);
+    Nu = kept;
+    msg_transfer(&Nu, 1, 1, 0, 'b');
+  };
+
+  if (std::strcmp(d.job, "global-min") == 0) {
+    for (int32_t i = 0; i < Nu; ++i) {
+      double E = 0.0;
+      const int32_t r = rig_dimer_minimise(&E, pose_at(i), body.data(), d.delta, mol, N1, N2, nt, nr, d.analytic, 0, 0,
+                                           d.trust, d.tolerance[0], 20, d.print, evaluate);
+      if (master && r == 0) accept(pose_at(i), E, 0.0);
+    }
+  } else {
+    // Press stage, level stage, gradient-extremal stage.
+    survivors([&](double* E, double* pose) {
+      return rig_dimer_press_search(E, pose, body.data(), mol, N1, N2, nt, nr, d.gradient, d.trust, d.tolerance[0],
+                                    evaluate);
+    });
+    double level = 0.0;
+    if (master) {
+      double Emin = 0.0, Emax = 0.0;
+      for (int32_t i = 0; i < Nu; ++i) {
+        if (i == 0 || energies[i] < Emin) Emin = energies[i];
+        if (i == 0 || energies[i] > Emax) Emax = energies[i];
+      }
+      level = d.energy[0] != 0.0 ? d.energy[0] : Emax;
+      std::printf(" Emin=%15.10lf\n", Emin);
+      std::printf(" Emax=%15.10lf\n", Emax);
+    }
+    survivors([&](double* E, double* pose) {
+      return rig_dimer_level_search(E, pose, body.data(), mol, N1, N2, nt, nr, level, d.trust, d.tolerance[0],
+                                    evaluate);
+    });
+    for (int32_t i = 0; i < Nu; ++i) {
+      double E = 0.0, F = 0.0;
+      const int32_t r = rig_dimer_extremal_point(&E, &F, pose_at(i), body.data(), d.delta, mol, N1, N2, nt, nr,
+                                                 d.analytic, d.trust, d.tolerance[0], d.iterations, d.print, evaluate);
+      if (master && r >= 0) accept(pose_at(i), E, F);
     }
   }
   if (!master) return;
@@ -252,7 +303,7 @@ void rig_dimer_task(RigEvaluate evaluate) {
   // Final list: distinct structures, ordered by F (0 for the energy
   // minima: the order of discovery), as "$molecule" groups.
   Nu = static_cast<int32_t>(found_e.size());
-  forces.assign(Nu, 0.0);
+  forces = found_f;
   std::printf(" Nu=%d\n", Nu);
   const int32_t N = N1 + N2;
   std::vector<double> structures(3 * static_cast<size_t>(N) * (Nu > 0 ? Nu : 1));

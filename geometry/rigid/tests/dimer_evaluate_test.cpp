@@ -196,5 +196,39 @@ TEST_F(DimerEvaluate, TooCloseTrialPointsAreRejected) {
   mem_release(mol);
 }
 
+TEST_F(DimerEvaluate, ExtremalPointsOfAContourLieOnTheSymmetryLines) {
+  // A helium atom about H2 (nt 2, nr 0): on the FREP contour through the
+  // start, a point where the objective's gradient is parallel to the energy's.
+  int32_t N1, N2;
+  Molecule* mol = load(" 1 0.0 0.0 -0.7\n 1 0.0 0.0 0.7\n", " 2 2.2 0.0 1.3\n", &N1, &N2);
+  ASSERT_EQ(nt, 2);
+  ASSERT_EQ(nr, 0);
+  double E0 = 0.0, B[16], t[6], G[6];
+  rig_dimer_transform(nullptr, nullptr, nullptr, body.data() + 3 * N1, pose, B, t, nt, nr, -1);
+  rig_dimer_evaluate(&E0, G, nullptr, nullptr, nullptr, nullptr, t, B, body.data(), nullptr, mol, N1, N2, nt, nr, 1,
+                     frep_engine);
+  const double steps[2] = {1e-4, 1e-4};
+  double E = 0.0, F = 0.0;
+  testing::internal::CaptureStdout();
+  const int32_t r = rig_dimer_extremal_point(&E, &F, pose, body.data(), steps, mol, N1, N2, nt, nr, 1, 0.25, 1e-8, 40,
+                                             0, frep_engine);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r, 0) << out;
+  EXPECT_NEAR(E, E0, 1e-8) << out;
+  double FG[6], Ec, Fc;
+  rig_dimer_transform(nullptr, nullptr, nullptr, body.data() + 3 * N1, pose, B, t, nt, nr, -1);
+  rig_dimer_evaluate(&Ec, G, nullptr, &Fc, FG, nullptr, t, B, body.data(), steps, mol, N1, N2, nt, nr, 1, frep_engine);
+  EXPECT_NEAR(Ec, E0, 1e-8);
+  EXPECT_LT(std::fabs(G[0] * FG[1] - G[1] * FG[0]), 1e-9 * std::hypot(G[0], G[1]) * std::hypot(FG[0], FG[1])) << out;
+  // The tangent of the curve through that point: a unit change of the position.
+  double direction[7], distance = 0.0;
+  EXPECT_EQ(rig_dimer_extremal_tangent(&distance, direction, pose, body.data(), steps, mol, N1, N2, nt, nr, 1,
+                                       frep_engine),
+            1);
+  EXPECT_NEAR(std::hypot(direction[0], direction[2]), 1.0, 1e-12);
+  EXPECT_EQ(direction[1], 0.0);
+  mem_release(mol);
+}
+
 }  // namespace
 }  // namespace kelvane

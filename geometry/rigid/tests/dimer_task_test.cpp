@@ -128,7 +128,7 @@ TEST_F(DimerTask, JobNamesAndSingleStarts) {
   std::string out = run(std::string("$dimer job=glbal $end\n") + kTwoAtoms, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("job \"glbal\"?"), std::string::npos) << out;
-  out = run(std::string("$dimer job=extremal order=0 $end\n") + kTwoAtoms, &stopped);
+  out = run(std::string("$dimer job=global-path $end\n") + kTwoAtoms, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("is not available in this build"), std::string::npos) << out;
   // The level search from the input structure to the level -0.05 on the
