@@ -154,6 +154,26 @@ int32_t rig_dimer_extremal_tangent(double* r, double* direction, double* pose, c
                                    const double* steps, Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr,
                                    int32_t analytic, RigEvaluate evaluate);
 
+// Job "global-path": the settings it takes from group "dimer", and its
+// result: the gradient-extremal points (the first `points` poses) followed
+// by the stationary points that ended walks, their energies and objectives,
+// and the paths as member codes (c >= 0 point c, c < 0 path end -1 - c).
+struct DimerPathSettings {
+  double step = 0.25, trust = 0.25, rm = 0.0;
+  double tolerance[2] = {1e-6, 1e-5};
+  double energy[2] = {0.0, 0.0};
+  const double* delta = nullptr;
+  int32_t analytic = 1;
+};
+struct DimerPathResult {
+  std::vector<double> poses, energies, forces;
+  std::vector<std::vector<int32_t>> paths;
+  int32_t points = 0;
+};
+void rig_dimer_paths(DimerPathResult* result, const double* starts, int32_t Nu, const DimerPathSettings& settings,
+                     const double* body, Molecule* mol, int32_t N1, int32_t N2, int32_t nt, int32_t nr,
+                     RigEvaluate evaluate);
+
 // Starting poses on S shells (S = rm / radius for the global jobs, else 1)
 // of the Lebedev positions and orientations of degree `order`; prints the
 // " L=" and " rm=" lines and returns their number. No rule: "L=%d?" and stop.

@@ -42,10 +42,6 @@ constexpr const char* kJobs[] = {"global", "global-path", "global-min", "extrema
 
 bool is_global(const char* job) { return std::strncmp(job, "global", 6) == 0; }
 
-void stop_unbuilt(const char* what) {
-  run_fatal_stop_printf("\n task DIMER: %s is not available in this build\n", what);
-}
-
 // Molecule 1's body coordinates, then molecule 2 placed by the pose.
 void build_structure(double* xyz, const double* body, double* pose, int32_t N1, int32_t N2, int32_t nt, int32_t nr) {
   std::memcpy(xyz, body, sizeof(double) * 3 * N1);
@@ -159,7 +155,6 @@ void rig_dimer_task(RigEvaluate evaluate) {
     if (d.file[0] != '\0') fname_require_format("dimer", "file", d.file, "d");
     if (d.delta[0] < 0.0) d.delta[0] = 1e-4;
     if (d.delta[1] < 0.0) d.delta[1] = d.delta[0];
-    if (std::strcmp(d.job, "global-path") == 0) stop_unbuilt("the job \"global-path\" (gradient-extremal paths)");
   }
   const double rm = r1 + r2 + d.distance;
   if (master) {
@@ -263,6 +258,35 @@ void rig_dimer_task(RigEvaluate evaluate) {
     msg_transfer(&Nu, 1, 1, 0, 'b');
   };
 
+  if (std::strcmp(d.job, "global-path") == 0) {
+    DimerPathSettings ps;
+    ps.step = d.step;
+    ps.trust = d.trust;
+    ps.rm = rm;
+    ps.tolerance[0] = d.tolerance[0], ps.tolerance[1] = d.tolerance[1];
+    ps.energy[0] = d.energy[0], ps.energy[1] = d.energy[1];
+    ps.delta = d.delta;
+    ps.analytic = d.analytic;
+    DimerPathResult paths;
+    rig_dimer_paths(&paths, poses.data(), Nu, ps, body.data(), mol, N1, N2, nt, nr, evaluate);
+    if (!master) return;
+    const int32_t total = static_cast<int32_t>(paths.energies.size()), N = N1 + N2;
+    std::printf(" Nu=%d\n", total);
+    std::vector<double> structures(3 * static_cast<size_t>(N) * (total > 0 ? total : 1));
+    for (int32_t i = 0; i < total; ++i)
+      build_structure(structures.data() + 3 * N * i, body.data(), paths.poses.data() + kDimerPoseLength * i, N1, N2,
+                      nt, nr);
+    for (size_t k = 0; k < paths.paths.size(); ++k) {
+      std::printf(" path %4d:", static_cast<int32_t>(k));
+      for (const int32_t code : paths.paths[k]) {
+        const int32_t i = code >= 0 ? code : paths.points + (-1 - code);
+        out_print_atomic_coordinates(mol->atomic_number, structures.data() + 3 * N * i, N, 0);
+      }
+    }
+    std::fflush(stdout);
+    mem_release(mol);
+    return;
+  }
   if (std::strcmp(d.job, "global-min") == 0) {
     for (int32_t i = 0; i < Nu; ++i) {
       double E = 0.0;

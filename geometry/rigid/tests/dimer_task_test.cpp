@@ -128,9 +128,6 @@ TEST_F(DimerTask, JobNamesAndSingleStarts) {
   std::string out = run(std::string("$dimer job=glbal $end\n") + kTwoAtoms, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("job \"glbal\"?"), std::string::npos) << out;
-  out = run(std::string("$dimer job=global-path $end\n") + kTwoAtoms, &stopped);
-  EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find("is not available in this build"), std::string::npos) << out;
   // The level search from the input structure to the level -0.05 on the
   // inner wall of the outer well.
   out = run("$dimer job=level order=0 energy=-0.05,0 $end\n$molecule un=b cart\n 2 0.0 0.0 0.0\n/\n 2 0.0 0.0 3.7\n$end\n",
