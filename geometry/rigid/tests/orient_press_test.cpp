@@ -90,6 +90,22 @@ TEST_F(OrientPress, TurnsOfTwoLinearMoleculesAreOneStructureAndItsFileRunsThroug
   EXPECT_NE(out.find("MOL02>$molecule"), std::string::npos) << out;
 }
 
+TEST_F(OrientPress, OneListFileCollectsEverySection) {
+  // A list format without a number: the further lists are appended to the
+  // main list; "path" places every file in a folder of its own.
+  bool stopped = false;
+  ASSERT_EQ(::mkdir("sub", 0700), 0);
+  const std::string out =
+      run(std::string("$orient file=c%d_%d_%d_%d list=all nr=2 path=sub/%s print=0 $end\n") + kLinear, rig_run_orient,
+          &stopped);
+  ASSERT_FALSE(stopped) << out;
+  EXPECT_NE(out.find("ijk=  1,  1, 0 m=  4 z= 1.5384744 > sub/c1_1_0_0\n"), std::string::npos) << out;
+  EXPECT_EQ(slurp("sub/all"),
+            "&e= 0.0000000000\nc1_1_0_0 w*1.000000000000000\n&e= 0.0000000000\nc1_1_0_1 w*1.0000000000\n"
+            "&e= 0.0000000000\nc1_1_0_2 w*1.0000000000\n");
+  EXPECT_NE(slurp("sub/c1_1_0_0").find("$molecule"), std::string::npos);
+}
+
 TEST_F(OrientPress, MirrorMatchPrintsItsDistanceNegative) {
   bool stopped = false;
   const std::string out = run(
