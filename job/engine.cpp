@@ -7,6 +7,7 @@
 
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/grid_coulomb_exchange.h"
+#include "geometry/frep/frep.h"
 #include "geometry/model_hessian.h"
 #include "job/dispatcher.h"
 #include "job/engine.h"
@@ -76,8 +77,10 @@ void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "
 void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
 void run_mma(int32_t level, int32_t) { mm_evaluate_mma("Energy", "Gradient", "Molecule", level); }
 void run_mm0(int32_t level, int32_t) { mm0_run_theory(level, 0); }
+void run_frep(int32_t level, int32_t) {
+  frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level);
+}
 
-constexpr const char* kFrep = "the FREP pair potential";
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kMm0Parallel = "the node-parallel MM0 evaluation";
 constexpr const char* kQm = "the QM model theory";
@@ -88,7 +91,7 @@ constexpr const char* kNddo = "the NDDO energy engine";
 constexpr ModelTheory kModelTheories[] = {
     {"NONE", run_nothing, PrintRule::kWhenOn, nullptr},
     {"SCRIPT", run_outside_program, PrintRule::kAlways, nullptr},
-    {"FREP", nullptr, PrintRule::kNever, kFrep},
+    {"FREP", run_frep, PrintRule::kNever, nullptr},
     {"H0", run_model_hessian, PrintRule::kWhenOn, nullptr},
     {"6-12", run_pair_model, PrintRule::kWhenOn, nullptr},
     {"MMA", run_mma, PrintRule::kWhenOn, nullptr},

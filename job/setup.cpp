@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geometry/frep/frep.h"
 #include "geometry/optimize.h"
 #include "job/engine.h"
 #include "job/job.h"
@@ -149,7 +150,7 @@ void set_up_master(const char* task, const char* theory) {
   if (is_plain_model(theory)) {
     // nothing here
   } else if (std::strcmp(theory, "FREP") == 0) {
-    job_stop_unavailable("theory", theory, "the FREP pair potential");
+    frep_load_parameters(library, "frep", "frep");
   } else if (job_name_is_one_of(theory, {"QM", "QM_N3", "QM_N2"})) {
     qm_read_parameter_file(library, "qmdata", "qmctrl");
   } else if (job_name_is_one_of(theory, {"NDDO", "NDDO_N1", "NDDO1"})) {

@@ -5,6 +5,7 @@
 
 #include "geometry/dynamics/dynamics.h"
 #include "geometry/optimize.h"
+#include "geometry/rigid/dimer.h"
 #include "geometry/rigid/rigid.h"
 #include "geometry/paths/paths.h"
 #include "geometry/vibrations.h"
@@ -33,7 +34,6 @@ constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
-constexpr const char* kRigidBodies = "rigid bodies and dynamics";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
 
@@ -58,6 +58,8 @@ void run_transit() { path_task_transit(job_evaluate_energy); }
 void run_irc4() { path_task_irc4(job_evaluate_energy); }
 void run_extremal() { path_task_extremal(job_evaluate_energy); }
 void run_path() { path_task_path(job_evaluate_energy); }
+void run_press() { rig_run_press(job_evaluate_energy); }
+void run_dimer() { rig_dimer_task(job_evaluate_energy); }
 void run_extremal2() { path_task_extremal2(job_evaluate_energy); }
 void run_pathx() { path_task_pathx(job_evaluate_energy); }
 void run_pathr() { path_task_pathr(job_evaluate_energy); }
@@ -111,7 +113,7 @@ constexpr JobTask kTasks[] = {
     {"MOLBF", false, nullptr, kMolecularBasis},
     {"MOLDF", false, nullptr, kMolecularBasis},
     {"UNIQ", false, rig_task_uniq, nullptr},
-    {"ORIENT", false, nullptr, kRigidBodies},
+    {"ORIENT", false, rig_run_orient, nullptr},
     {"ENERGY", true, job_task_energy, nullptr},
     {"GUESS", true, guess_initial_orbitals, nullptr},
     {"FRAGMENT_GUESS", true, guess_run_fragment_guess_task, nullptr},
@@ -149,7 +151,7 @@ constexpr JobTask kTasks[] = {
     {"PATHR", true, run_pathr, nullptr},
     {"PATHX", true, run_pathx, nullptr},
     {"TRANSIT", true, run_transit, nullptr},
-    {"PRESS", true, nullptr, kRigidBodies},
+    {"PRESS", true, run_press, nullptr},
     {"FORCECONST", true, run_force_constants, nullptr},
     {"POTENTIAL", true, nullptr, kFiniteDifference},
     {"ETEST", true, job_task_etest, nullptr},
@@ -160,7 +162,7 @@ constexpr JobTask kTasks[] = {
     {"FUNCTIONAL", true, nullptr, kFiniteDifference},
     {"ISOGRID", true, nullptr, kProperties},
     {"STERIC", true, nullptr, kProperties},
-    {"DIMER", true, nullptr, kRigidBodies},
+    {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
     {"NUMERIC", true, nullptr, kProperties},
     {"RITEST", true, nullptr, kInCoreCi},

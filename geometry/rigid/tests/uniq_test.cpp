@@ -14,13 +14,12 @@
 #include <unistd.h>
 
 #include "geometry/rigid/rigid.h"
+#include "geometry/rigid/tests/task_fixture.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-struct FatalStop {};
-void throw_fatal_stop() { throw FatalStop{}; }
 
 using Vec = std::vector<double>;
 
@@ -45,40 +44,9 @@ std::string group(const Vec& x, double t, double shift, bool mirror, const std::
   return s.str();
 }
 
-class Uniq : public testing::Test {
+class Uniq : public RigidTaskTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool created = false;
-    if (!created) mem_hook(nullptr, 16LL << 20, 0), created = true;
-    run_fatal_stop_hook = throw_fatal_stop;
-  }
-  void SetUp() override {
-    rec_open_store("", -64);
-    dir_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kelvane_uniq_test." +
-           std::to_string(static_cast<long long>(::getpid()));
-    ::mkdir(dir_.c_str(), 0700);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    for (const char* f : {"c001", "u001", "u002", "p001", "all", "input"}) std::remove((dir_ + "/" + f).c_str());
-    ::rmdir(dir_.c_str());
-  }
-  std::string run(const std::string& text, bool* stopped) {
-    std::FILE* f = std::fopen("input", "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    EXPECT_NE(std::freopen("input", "r", stdin), nullptr);
-    testing::internal::CaptureStdout();
-    *stopped = false;
-    try {
-      rig_task_uniq();
-    } catch (const FatalStop&) {
-      *stopped = true;
-    }
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
-  std::string dir_;
+  std::string run(const std::string& text, bool* stopped) { return run_task(text, rig_task_uniq, stopped); }
 };
 
 std::string slurp(const char* name) {
