@@ -10,6 +10,7 @@
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "mm/mm0_data.h"
+#include "mm/mm0_full.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -45,10 +46,13 @@ void mm0_evaluate(double* energy_out, double* dipole_out, double* gradient_out, 
                   const int32_t* bond_partners, const int32_t* bond_values, const Mm0Data* model,
                   int32_t total_charge, int32_t bond_slots, int32_t atom_count, int32_t esp_count,
                   int32_t print_flag) {
-  (void)c6_sum_out;
   switch (model->eq) {
     case kMm0FullModel:
-      stop_unavailable("the full MM0 model (model eq 2)");
+      mm0_evaluate_full_model(energy_out, dipole_out, gradient_out, polarizability_out, dipole_derivatives_out,
+                              hessian_out, esp_values_out, esp_response_out, esp_points, multipoles_out, c6_sum_out,
+                              field, coordinates, atomic_numbers, type_names, bond_partners, bond_values, model,
+                              bond_slots, atom_count, esp_count, print_flag);
+      return;
     case kMm0PairModel:
       mm0_evaluate_pair_model(energy_out, dipole_out, gradient_out, polarizability_out, dipole_derivatives_out,
                               hessian_out, esp_values_out, esp_response_out, esp_points, multipoles_out,
