@@ -105,4 +105,33 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
                              const int32_t* bond_partners, const int32_t* bond_values, const Mm0Data* model,
                              int32_t bond_slots, int32_t atom_count, int32_t esp_count, int32_t print_flag);
 
+// ------------------------------------------------ node-parallel path (MM0_N2)
+// The bond list (compressed rows of the bonded partners with non-zero bond
+// value, with their values) and the pair list (non-bonded atoms within the
+// mean r0 of the two types, both directions, bonded partners removed).
+struct Mm0ParLists {
+  const int32_t* bond_partners;
+  const int32_t* bond_values;
+  const int32_t* bond_offsets;
+  const int32_t* pair_partners;
+  const int32_t* pair_offsets;
+};
+
+// Each kernel adds the terms anchored at the atoms this node owns (atom i on
+// node i mod nodes): pair terms of bonded and listed pairs (no dispersion);
+// "ec" angles with at least one bonded arm; "et" centres of bonded partners
+// and "ez" torsions with at most one non-bonded arm.
+void mm0_par_pair_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                        const Mm0ParLists& lists, const Mm0Data* model, int32_t n);
+void mm0_par_angle_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                         const Mm0ParLists& lists, const Mm0Data* model, int32_t n);
+void mm0_par_torsion_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                           const Mm0ParLists& lists, const Mm0Data* model, int32_t n);
+// Charge mode (gradient null): the transfers are added to x (the charges).
+// Gradient mode: x holds the potentials dE/dq; sum_k x_k dq_k/dx is added.
+void mm0_par_pair_charge_flow(double* x, double* gradient, const double* coordinates, const int32_t* types,
+                              const Mm0ParLists& lists, const Mm0Data* model, int32_t n);
+void mm0_par_angle_charge_flow(double* x, double* gradient, const double* coordinates, const int32_t* types,
+                               const Mm0ParLists& lists, const Mm0Data* model, int32_t n);
+
 }  // namespace kelvane

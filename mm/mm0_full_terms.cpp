@@ -21,7 +21,8 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 // Atom-row columns.
 constexpr int32_t kAtomCq = 2, kAtomC6 = 3, kAtomA0 = 10, kAtomR0 = 23;
 // Bond-row columns (doubles; the ints kvb, keb follow the 15 doubles).
-constexpr int32_t kBondRo = 1, kBondAr = 2, kBondB0 = 3, kBondRoo = 6, kBondAoo = 7;
+constexpr int32_t kBondRo = 1, kBondAr = 2, kBondB0 = 3, kBondRoo = 6, kBondAoo = 7, kBondQb = 8, kBondRq0 = 9,
+                  kBondAq0 = 10, kBondQ0r = 11;
 // Angle rows: eight coefficients, then the section's own columns.
 constexpr int32_t kUcDus = 8, kUcCus = 9, kQcDqs = 8, kQcBiqc = 10, kQcBkqc = 11, kQcBjqc = 12;
 // Centre and torsion rows.
@@ -126,6 +127,19 @@ struct Angle {
   double h[45];
 };
 
+// The kernel of the angle a.k-a.i-a.j with the arm rows of (i, k) and (i, j).
+void angle_kernel(Angle* a, const double* coordinates, const int32_t* types, const double* arm_k,
+                  const double* arm_j, const Mm0Data* d, int32_t level) {
+  double* g = level >= 1 ? a->g : nullptr;
+  double* h = level >= 2 ? a->h : nullptr;
+  const int32_t ti = types[a->i];
+  mm0_kernel_angle(&a->V, g, g ? g + 3 : nullptr, g ? g + 6 : nullptr, h, h ? h + 6 : nullptr, h ? h + 15 : nullptr,
+                   h ? h + 21 : nullptr, h ? h + 30 : nullptr, h ? h + 39 : nullptr,
+                   coordinates + 3 * static_cast<int64_t>(a->k), coordinates + 3 * static_cast<int64_t>(a->j),
+                   coordinates + 3 * static_cast<int64_t>(a->i), a->row, arm_k[kBondAoo], arm_j[kBondAoo],
+                   arm_k[kBondRoo], arm_j[kBondRoo], mean_radius(d, ti, types[a->k]), mean_radius(d, types[a->j], ti));
+}
+
 // Calls f(angle) for every accepted angle of `table` (rows of 14 doubles).
 // level: 0 value, 1 with gradient blocks, 2 with Hessian blocks.
 template <class F>
@@ -137,7 +151,6 @@ void for_each_angle(const double (*table)[14], const double* coordinates, const 
     const int32_t ti = types[i];
     const int32_t* row = neighbours + static_cast<int64_t>(w) * i;
     const int32_t* vrow = neighbour_values + static_cast<int64_t>(w) * i;
-    const double* xi = coordinates + 3 * static_cast<int64_t>(i);
     for (int32_t p = 1; p < w && row[p] >= 0; ++p) {
       const int32_t j = row[p], vj = vrow[p], tj = types[j];
       const int32_t lj = local_number(d, vj, tj, ti);
@@ -155,13 +168,7 @@ void for_each_angle(const double (*table)[14], const double* coordinates, const 
         a.row = table[key];
         a.sigma = (tj > tk || (tj == tk && vj > vk)) ? 1.0 : -1.0;
         if (!f(a, false)) continue;  // a pre-test before the kernel (limits)
-        double* g = level >= 1 ? a.g : nullptr;
-        double* h = level >= 2 ? a.h : nullptr;
-        mm0_kernel_angle(&a.V, g, g ? g + 3 : nullptr, g ? g + 6 : nullptr, h, h ? h + 6 : nullptr,
-                         h ? h + 15 : nullptr, h ? h + 21 : nullptr, h ? h + 30 : nullptr, h ? h + 39 : nullptr,
-                         coordinates + 3 * static_cast<int64_t>(k), coordinates + 3 * static_cast<int64_t>(j), xi,
-                         a.row, arm_k[kBondAoo], arm_j[kBondAoo], arm_k[kBondRoo], arm_j[kBondRoo],
-                         mean_radius(d, ti, tk), mean_radius(d, tj, ti));
+        angle_kernel(&a, coordinates, types, arm_k, arm_j, d, level);
         f(a, true);
       }
     }
@@ -214,6 +221,29 @@ int32_t flux_level(const FluxOutputs& o) {
 }
 
 // ------------------------------------------------------- centres, torsions
+// The out-of-plane (torsion = false) or torsion kernel of the atoms P1..P4
+// with the bond rows of the three bonds, each from its centre atom to
+// atoms[b] (g, h null: value only).
+void four_atom_kernel(double* e, double* g, double* h, bool torsion, const double* row, const int32_t* atoms,
+                      const double* const* bonds, const int32_t* centres, const double* coordinates,
+                      const int32_t* types, const Mm0Data* d) {
+  // Hessian blocks in the kernels' order: 11, 21, 22, 31, 32, 33, 41, 42, 43, 44.
+  static constexpr int kOff[10] = {0, 6, 15, 21, 30, 39, 45, 54, 63, 72};
+  auto X = [&](int32_t a) { return coordinates + 3 * static_cast<int64_t>(a); };
+  double rad[9];
+  for (int b = 0; b < 3; ++b) {
+    rad[b] = bonds[b][kBondAoo];
+    rad[3 + b] = bonds[b][kBondRoo];
+    rad[6 + b] = mean_radius(d, types[centres[b]], types[atoms[b]]);
+  }
+  auto kernel = torsion ? mm0_kernel_torsion : mm0_kernel_out_of_plane;
+  kernel(e, g, g ? g + 3 : nullptr, g ? g + 6 : nullptr, g ? g + 9 : nullptr, h, h ? h + kOff[1] : nullptr,
+         h ? h + kOff[2] : nullptr, h ? h + kOff[3] : nullptr, h ? h + kOff[4] : nullptr, h ? h + kOff[5] : nullptr,
+         h ? h + kOff[6] : nullptr, h ? h + kOff[7] : nullptr, h ? h + kOff[8] : nullptr, h ? h + kOff[9] : nullptr,
+         X(atoms[0]), X(atoms[1]), X(atoms[2]), X(atoms[3]), row, rad[0], rad[1], rad[2], rad[3], rad[4], rad[5],
+         rad[6], rad[7], rad[8]);
+}
+
 // Calls f(value, gradient blocks, Hessian blocks, atoms P1..P4, row, sigma)
 // for every accepted centre term (torsion = false) or torsion of the table.
 template <class Row, class F>
@@ -224,29 +254,11 @@ void for_each_four_atom_term(bool torsion, const Row* table, bool prune, const d
   double e, g[12], h[78];
   double* gp = level >= 1 ? g : nullptr;
   double* hp = level >= 2 ? h : nullptr;
-  auto X = [&](int32_t a) { return coordinates + 3 * static_cast<int64_t>(a); };
-  // Hessian blocks in the kernels' order: 11, 21, 22, 31, 32, 33, 41, 42, 43, 44.
-  static constexpr int kOff[10] = {0, 6, 15, 21, 30, 39, 45, 54, 63, 72};
   auto call = [&](const double* row, const int32_t* atoms, const double* const* bonds, const int32_t* centres,
                   double sigma) {
-    double rad[9];
-    for (int b = 0; b < 3; ++b) {
-      const int32_t own = types[centres[b]], other = types[atoms[b]];
-      rad[b] = bonds[b][kBondAoo];
-      rad[3 + b] = bonds[b][kBondRoo];
-      rad[6 + b] = mean_radius(d, own, other);
-    }
-    auto kernel = torsion ? mm0_kernel_torsion : mm0_kernel_out_of_plane;
-    kernel(&e, gp, gp ? g + 3 : nullptr, gp ? g + 6 : nullptr, gp ? g + 9 : nullptr, hp,
-           hp ? h + kOff[1] : nullptr, hp ? h + kOff[2] : nullptr, hp ? h + kOff[3] : nullptr,
-           hp ? h + kOff[4] : nullptr, hp ? h + kOff[5] : nullptr, hp ? h + kOff[6] : nullptr,
-           hp ? h + kOff[7] : nullptr, hp ? h + kOff[8] : nullptr, hp ? h + kOff[9] : nullptr, X(atoms[0]),
-           X(atoms[1]), X(atoms[2]), X(atoms[3]), row, rad[0], rad[1], rad[2], rad[3], rad[4], rad[5], rad[6],
-           rad[7], rad[8]);
+    four_atom_kernel(&e, gp, hp, torsion, row, atoms, bonds, centres, coordinates, types, d);
     f(e, g, h, atoms, row, sigma);
   };
-  const int32_t G = d->type_count;
-  (void)G;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t ti = types[i];
     const int32_t* row = neighbours + static_cast<int64_t>(w) * i;
@@ -520,6 +532,229 @@ void mm0_torsion_flux(double* gradient, double* hessian, const double* weights, 
                                                        cb * (std::cos(tc) - std::sin(tc)) / 2.0};  // i
                               apply(e, g, h, atoms, share);
                             });
+}
+
+// ------------------------------------------------ node-parallel kernels
+namespace {
+
+bool owned(int32_t i) { return run_state.nodes <= 1 || i % run_state.nodes == run_state.node; }
+
+// The row of an arm from centre c to x with bond value v (0: non-bonded, the
+// type-pair row); null when a bonded arm has no variant row.
+const double* arm_row(const Mm0Data* d, const int32_t* types, int32_t c, int32_t x, int32_t v, int32_t* local) {
+  *local = local_number(d, v, types[x], types[c]);
+  if (v == 0) return type_pair_row(d, types[c], types[x]);
+  return *local >= 0 ? listed_bond_row(d, v, *local, types[c], types[x]) : nullptr;
+}
+
+}  // namespace
+
+void mm0_par_pair_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                        const Mm0ParLists& L, const Mm0Data* d, int32_t n) {
+  double e = 0.0, g[3];
+  for (int32_t i = 0; i < n; ++i) {
+    if (!owned(i)) continue;
+    const double* xi = coordinates + 3 * static_cast<int64_t>(i);
+    const int32_t ti = types[i];
+    auto add = [&](int32_t h, const double* row, bool bonded) {
+      const double* xh = coordinates + 3 * static_cast<int64_t>(h);
+      const int32_t th = types[h];
+      if (bonded && bond_keb(row) == 1) {
+        double v;
+        mm0_kernel_harmonic_over_r(&v, g, nullptr, xh, xi, row[kBondB0], row[kBondB0 + 1], row[kBondRo]);
+        e += v;
+      } else {
+        e += pair_terms(g, nullptr, xh, xi, row, d->atom[th][kAtomCq] * d->atom[ti][kAtomCq], 0.0,
+                        pair_exponent(d, th, ti), mean_radius(d, th, ti), d->nv);
+      }
+      for (int c = 0; c < 3; ++c) gradient[3 * h + c] += g[c], gradient[3 * i + c] -= g[c];
+    };
+    for (int32_t s = L.bond_offsets[i]; s < L.bond_offsets[i + 1]; ++s) {
+      const int32_t h = L.bond_partners[s];
+      if (h >= i) continue;
+      int32_t l;
+      const double* row = arm_row(d, types, i, h, L.bond_values[s], &l);
+      add(h, row ? row : type_pair_row(d, ti, types[h]), true);
+    }
+    for (int32_t s = L.pair_offsets[i]; s < L.pair_offsets[i + 1]; ++s)
+      if (L.pair_partners[s] < i) add(L.pair_partners[s], type_pair_row(d, ti, types[L.pair_partners[s]]), false);
+  }
+  *energy += e;
+}
+
+namespace {
+
+// Calls f(angle, arm k row, arm j row) for the angles k-i-j of the owned
+// centres with at least one bonded arm whose row of `table` is present.
+template <class F>
+void for_each_par_angle(const double (*table)[14], const int32_t* types, const Mm0ParLists& L, const Mm0Data* d,
+                        int32_t n, F&& f) {
+  Angle a;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!owned(i)) continue;
+    const int32_t ti = types[i];
+    auto visit = [&](int32_t k, int32_t vk, int32_t j, int32_t vj) {
+      int32_t lk, lj;
+      const double* arm_k = arm_row(d, types, i, k, vk, &lk);
+      const double* arm_j = arm_row(d, types, i, j, vj, &lj);
+      if (lk < 0 || lj < 0 || !arm_k || !arm_j) return;
+      const int32_t key = d->angle_key[lk + 32 * (lj + 32 * ti)];
+      if (key < 0 || !angle_present(table[key])) return;
+      a.i = i, a.j = j, a.k = k;
+      a.row = table[key];
+      const int32_t tk = types[k], tj = types[j];
+      a.sigma = (tk < tj || (tk == tj && vk < vj)) ? 1.0 : -1.0;
+      f(a, arm_k, arm_j);
+    };
+    const int32_t b0 = L.bond_offsets[i], b1 = L.bond_offsets[i + 1];
+    for (int32_t sj = b0; sj < b1; ++sj) {
+      for (int32_t sk = b0; sk < sj; ++sk) visit(L.bond_partners[sk], L.bond_values[sk], L.bond_partners[sj], L.bond_values[sj]);
+      if (L.pair_partners)
+        for (int32_t sk = L.pair_offsets[i]; sk < L.pair_offsets[i + 1]; ++sk)
+          visit(L.pair_partners[sk], 0, L.bond_partners[sj], L.bond_values[sj]);
+    }
+  }
+}
+
+void add_angle_gradient(double* gradient, const Angle& a, double s) {
+  const int32_t atoms[3] = {a.k, a.j, a.i};
+  for (int b = 0; b < 3; ++b)
+    for (int c = 0; c < 3; ++c) gradient[3 * atoms[b] + c] += s * a.g[3 * b + c];
+}
+
+}  // namespace
+
+void mm0_par_angle_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                         const Mm0ParLists& L, const Mm0Data* d, int32_t n) {
+  double e = 0.0;
+  for_each_par_angle(d->ec, types, L, d, n, [&](Angle& a, const double* arm_k, const double* arm_j) {
+    angle_kernel(&a, coordinates, types, arm_k, arm_j, d, 1);
+    e += a.V;
+    add_angle_gradient(gradient, a, 1.0);
+  });
+  *energy += e;
+}
+
+void mm0_par_angle_charge_flow(double* x, double* gradient, const double* coordinates, const int32_t* types,
+                               const Mm0ParLists& L, const Mm0Data* d, int32_t n) {
+  const Mm0ParLists bonded{L.bond_partners, L.bond_values, L.bond_offsets, nullptr, nullptr};
+  for_each_par_angle(d->qc, types, bonded, d, n, [&](Angle& a, const double* arm_k, const double* arm_j) {
+    angle_kernel(&a, coordinates, types, arm_k, arm_j, d, gradient ? 1 : 0);
+    double w[3];
+    mm0_charge_flux_weights(&w[0], &w[1], &w[2], a.sigma * a.row[kQcDqs]);
+    if (!gradient) {
+      x[a.k] += w[0] * a.V, x[a.j] += w[1] * a.V, x[a.i] += w[2] * a.V;
+      return;
+    }
+    add_angle_gradient(gradient, a, w[0] * x[a.k] + w[1] * x[a.j] + w[2] * x[a.i]);
+  });
+}
+
+void mm0_par_torsion_terms(double* energy, double* gradient, const double* coordinates, const int32_t* types,
+                           const Mm0ParLists& L, const Mm0Data* d, int32_t n) {
+  double e = 0.0, v, g[12];
+  auto add = [&](const double* row, const int32_t* atoms, const double* const* bonds, const int32_t* centres,
+                 bool torsion) {
+    four_atom_kernel(&v, g, nullptr, torsion, row, atoms, bonds, centres, coordinates, types, d);
+    e += v;
+    for (int b = 0; b < 4; ++b)
+      for (int c = 0; c < 3; ++c) gradient[3 * atoms[b] + c] += g[3 * b + c];
+  };
+  // The chain m-h-i-j with the bond values of h-m, i-j, i-h (0: non-bonded).
+  auto torsion = [&](int32_t m, int32_t h, int32_t i, int32_t j, int32_t vhm, int32_t vij, int32_t vih) {
+    int32_t lm, lj, lh;
+    const double* bonds[3] = {arm_row(d, types, h, m, vhm, &lm), arm_row(d, types, i, j, vij, &lj),
+                              arm_row(d, types, i, h, vih, &lh)};
+    if (lm < 0 || lj < 0 || lh < 0 || !bonds[0] || !bonds[1] || !bonds[2]) return;
+    const int32_t key = d->torsion_key[lm + 32 * (lj + 32 * (lh + 32 * types[i]))];
+    if (key < 0 || !torsion_present(d->ez[key])) return;
+    const int32_t atoms[4] = {m, j, h, i}, centres[3] = {h, i, i};
+    add(d->ez[key], atoms, bonds, centres, true);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    if (!owned(i)) continue;
+    const int32_t b0 = L.bond_offsets[i], b1 = L.bond_offsets[i + 1];
+    const int32_t* P = L.bond_partners;
+    const int32_t* V = L.bond_values;
+    // Centre terms of three bonded partners in row order.
+    for (int32_t sa = b0; sa < b1; ++sa)
+      for (int32_t sb = sa + 1; sb < b1; ++sb)
+        for (int32_t sc = sb + 1; sc < b1; ++sc) {
+          int32_t la, lb, lc;
+          const double* bonds[3] = {arm_row(d, types, i, P[sa], V[sa], &la), arm_row(d, types, i, P[sb], V[sb], &lb),
+                                    arm_row(d, types, i, P[sc], V[sc], &lc)};
+          if (la < 0 || lb < 0 || lc < 0 || !bonds[0] || !bonds[1] || !bonds[2]) continue;
+          const int32_t key = d->centre_key[la + 32 * (lb + 32 * (lc + 32 * types[i]))];
+          if (key < 0 || !centre_present(d->et[key])) continue;
+          const int32_t atoms[4] = {P[sa], P[sb], P[sc], i}, centres[3] = {i, i, i};
+          add(d->et[key], atoms, bonds, centres, false);
+        }
+    for (int32_t sh = b0; sh < b1; ++sh) {
+      const int32_t h = P[sh], vih = V[sh];
+      for (int32_t sj = b0; sj < b1; ++sj) {
+        const int32_t j = P[sj];
+        if (j == h) continue;
+        // About a bond (h < i), bonded end h-m.
+        if (h < i)
+          for (int32_t sm = L.bond_offsets[h]; sm < L.bond_offsets[h + 1]; ++sm) {
+            const int32_t m = P[sm];
+            if (m != j && m != i) torsion(m, h, i, j, V[sm], V[sj], vih);
+          }
+        // A non-bonded end h-m (either order of h and i).
+        for (int32_t sm = L.pair_offsets[h]; sm < L.pair_offsets[h + 1]; ++sm) {
+          const int32_t m = L.pair_partners[sm];
+          if (m != j && m != i) torsion(m, h, i, j, 0, V[sj], vih);
+        }
+      }
+    }
+    // About a non-bonded pair (h < i).
+    for (int32_t sh = L.pair_offsets[i]; sh < L.pair_offsets[i + 1]; ++sh) {
+      const int32_t h = L.pair_partners[sh];
+      if (h >= i) continue;
+      for (int32_t sj = b0; sj < b1; ++sj) {
+        const int32_t j = P[sj];
+        if (j == h) continue;
+        for (int32_t sm = L.bond_offsets[h]; sm < L.bond_offsets[h + 1]; ++sm) {
+          const int32_t m = P[sm];
+          if (m != j && m != i) torsion(m, h, i, j, V[sm], V[sj], 0);
+        }
+      }
+    }
+  }
+  *energy += e;
+}
+
+void mm0_par_pair_charge_flow(double* x, double* gradient, const double* coordinates, const int32_t* types,
+                              const Mm0ParLists& L, const Mm0Data* d, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (!owned(i)) continue;
+    const int32_t ti = types[i];
+    const double* xi = coordinates + 3 * static_cast<int64_t>(i);
+    auto flow = [&](int32_t f, const double* row) {
+      const int32_t tf = types[f];
+      if (tf == ti) return;
+      const double c0 = tf < ti ? -row[kBondQ0r] : row[kBondQ0r];
+      double D, g[3];
+      mm0_kernel_radial_linear(&D, gradient ? g : nullptr, nullptr, coordinates + 3 * static_cast<int64_t>(f), xi,
+                               row[kBondAq0], row[kBondRq0], mean_radius(d, tf, ti), c0, 0.0);
+      if (!gradient) {
+        x[f] += D, x[i] -= D;
+        return;
+      }
+      const double s = x[f] - x[i];
+      for (int c = 0; c < 3; ++c) gradient[3 * f + c] += s * g[c], gradient[3 * i + c] -= s * g[c];
+    };
+    for (int32_t s = L.bond_offsets[i]; s < L.bond_offsets[i + 1]; ++s) {
+      const int32_t f = L.bond_partners[s];
+      if (f >= i) continue;
+      int32_t l;
+      const double* variant = arm_row(d, types, i, f, L.bond_values[s], &l);
+      if (variant && !gradient) x[f] += variant[kBondQb], x[i] += variant[kBondQb];
+      flow(f, variant ? variant : type_pair_row(d, ti, types[f]));
+    }
+    for (int32_t s = L.pair_offsets[i]; s < L.pair_offsets[i + 1]; ++s)
+      if (L.pair_partners[s] < i) flow(L.pair_partners[s], type_pair_row(d, ti, types[L.pair_partners[s]]));
+  }
 }
 
 }  // namespace kelvane

@@ -20,6 +20,7 @@
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_full.h"
+#include "mm/mm0_parallel.h"
 #include "mm/mm0_topology.h"
 #include "runtime/runtime.h"
 
@@ -72,6 +73,8 @@ std::unique_ptr<Mm0Data> make_model() {
     // H(1) C O(2) with variant arms.
     t += std::string(" H 1 C 2 O 0.02 0.01 -0.01 0.005 0.01 0.0 0.0 0.01") +
          (s == 1 ? " 0.1 0.2" : s == 3 ? " 0.2 5 5 5" : "") + "\n";
+    t += std::string(" C 2 O 2 C 0.03 -0.01 0.02 0.004 0.01 0.01 0.0 0.01") +
+         (s == 1 ? " 0.05 0.1" : s == 3 ? " 0.15 5 5 5" : "") + "\n";
   }
   for (int s = 0; s < 2; ++s) {
     t += s == 0 ? "et { h0t h2t }\n" : "ut { u0t u2t cut }\n";
@@ -98,6 +101,8 @@ std::unique_ptr<Mm0Data> make_model() {
                           0.1 * u, 0.05 * u, -0.02 * u, 0.01 * u, s ? " 0.1 0.2 0.3" : "");
             t += line;
           }
+    t += std::string(" H 1 C 2 O 2 C 0.004 -0.002 0.003 0.001 0.002 0.001 -0.001 0.0005") + (s ? " 0.1 0.2 0.3" : "") +
+         "\n";
   }
   t += "$end\n";
   auto d = std::make_unique<Mm0Data>();
@@ -536,6 +541,142 @@ TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
   ASSERT_NE(inc[1], 0.0);
   EXPECT_NEAR(inc[0], -inc[1] / 2, 1e-15);
   EXPECT_NEAR(inc[2], -inc[1] / 2, 1e-15);
+}
+
+// ------------------------------------------------------------------ MM0_N2
+double parallel_energy(const Cluster& c, const Mm0Data* d, const double* x, std::vector<double>* g,
+                       int32_t level = 1) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
+  (void)pool;
+  const std::vector<int32_t> z = elements(c);
+  std::vector<double> gg(3 * c.n);
+  double e = 0.0;
+  mm0_evaluate_parallel(&e, gg.data(), x, z.data(), nullptr, c.partners.data(), c.values.data(), d, c.k, c.n, level);
+  if (g) *g = gg;
+  return e;
+}
+
+TEST(Mm0Parallel, GradientMatchesCentralDifferences) {
+  auto d = full_model(false);
+  // One bond without Coulomb interaction: the C-O variant row with kvb < 0.
+  const int G = d->type_count;
+  for (int k = G * (G + 1) / 2; k < G * (G + 1) / 2 + d->bond_variant_count; ++k) {
+    int32_t kvb = -1;
+    if (d->bond[k][5] > 0.03) std::memcpy(reinterpret_cast<char*>(d->bond[k]) + 120, &kvb, 4);
+  }
+  for (int32_t n : {6, 8}) {
+    const Cluster c = make_cluster(n, 21 + n);
+    std::vector<double> g, gp;
+    parallel_energy(c, d.get(), c.x.data(), &g);
+    double gmax = 0.0;
+    for (int32_t p = 0; p < 3 * n; ++p) {
+      std::vector<double> xp = c.x, xm = c.x;
+      xp[p] += 1e-4, xm[p] -= 1e-4;
+      const double fd = (parallel_energy(c, d.get(), xp.data(), &gp) - parallel_energy(c, d.get(), xm.data(), &gp)) / 2e-4;
+      gmax = std::max(gmax, std::fabs(fd - g[p]));
+    }
+    EXPECT_LT(gmax, 1e-7) << n;
+  }
+}
+
+// The kernels of several nodes add up to those of one node.
+TEST(Mm0Parallel, NodeSharesAddUpToOneNode) {
+  auto d = full_model(false);
+  const int32_t n = 300;
+  Cluster c;
+  c.n = n;
+  uint32_t state = 5;
+  auto next = [&]() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / 16777216.0;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    c.types.push_back(i % 3);
+    for (int k = 0; k < 3; ++k) c.x.push_back(18.0 * next());
+  }
+  c.partners.assign(2 * n, -1), c.values.assign(2 * n, 0);
+  std::vector<double> q(n), t(n);
+  for (int32_t i = 0; i < n; ++i) q[i] = next() - 0.5;
+  auto blocks = [&](int32_t nodes, int32_t node, double* e, std::vector<double>* g, std::vector<double>* V) {
+    const RunState saved = run_state;
+    run_state.nodes = nodes, run_state.node = node, run_state.master = node == 0;
+    g->assign(3 * n, 0.0), V->assign(n, 0.0);
+    *e = 0.0;
+    mm0_par_coulomb_blocks(e, g->data(), V->data(), q.data(), c.x.data(), n);
+    run_state = saved;
+  };
+  double e1, ek;
+  std::vector<double> g1, V1, gk, Vk;
+  blocks(1, 0, &e1, &g1, &V1);
+  // Direct sum.
+  double ref = 0.0;
+  for (int32_t i = 1; i < n; ++i)
+    for (int32_t j = 0; j < i; ++j)
+      ref += q[i] * q[j] / std::hypot(c.x[3 * i] - c.x[3 * j], c.x[3 * i + 1] - c.x[3 * j + 1], c.x[3 * i + 2] - c.x[3 * j + 2]);
+  EXPECT_NEAR(e1, ref, 1e-11 * std::fabs(ref));
+  for (int32_t nodes = 2; nodes <= 4; ++nodes) {
+    double esum = 0.0;
+    std::vector<double> gsum(3 * n, 0.0), Vsum(n, 0.0);
+    for (int32_t node = 0; node < nodes; ++node) {
+      blocks(nodes, node, &ek, &gk, &Vk);
+      esum += ek;
+      for (int32_t k = 0; k < 3 * n; ++k) gsum[k] += gk[k];
+      for (int32_t k = 0; k < n; ++k) Vsum[k] += Vk[k];
+    }
+    EXPECT_NEAR(esum, e1, 1e-12 * std::fabs(e1)) << nodes;
+    for (int32_t k = 0; k < 3 * n; ++k) EXPECT_NEAR(gsum[k], g1[k], 1e-12 * (1.0 + std::fabs(g1[k])));
+    for (int32_t k = 0; k < n; ++k) EXPECT_NEAR(Vsum[k], V1[k], 1e-12 * (1.0 + std::fabs(V1[k])));
+  }
+  // 129 atoms on two nodes: the diagonal blocks go to nodes 0 and 1, the one
+  // block pair to node 0, so node 1 has only the single atom of block 1.
+  std::vector<double> g2, V2;
+  double e2;
+  const RunState saved = run_state;
+  run_state.nodes = 2, run_state.node = 1;
+  g2.assign(3 * n, 0.0), V2.assign(n, 0.0), e2 = 0.0;
+  mm0_par_coulomb_blocks(&e2, g2.data(), V2.data(), q.data(), c.x.data(), 129);
+  run_state = saved;
+  EXPECT_EQ(e2, 0.0);
+  for (double v : V2) EXPECT_EQ(v, 0.0);
+}
+
+// With a set restricted to the terms of the node-parallel path, MM0_N2 is
+// the full model.
+TEST(Mm0Parallel, EqualsTheFullModelOnItsTerms) {
+  auto d = full_model(false);
+  const int G = d->type_count;
+  for (auto& a : d->atom) a[3] = 0.0, a[kVq] = 0.0, a[kV3q] = 0.0, a[kV4q] = 0.0, a[kR0] = 2.6;
+  for (auto& b : d->bond) b[12] = 0.0;                          // hq0r
+  for (auto& p : d->pair) for (double& v : p) v = 0.0;         // increments
+  std::memset(d->uc, 0, sizeof d->uc), std::memset(d->vc, 0, sizeof d->vc);
+  std::memset(d->ut, 0, sizeof d->ut), std::memset(d->uz, 0, sizeof d->uz);
+  d->ut_lines = d->uz_lines = 0;
+  for (auto& r : d->qc) r[10] = r[11] = r[12] = 100.0;         // open limits
+  // A harmonic-over-r variant bond and a bond without Coulomb term.
+  int32_t one = 1, minus = -1;
+  std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2]) + 124, &one, 4);
+  std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2 + 1]) + 120, &minus, 4);
+  // H0 -1- C1 -2- O2 -2- C3 -1- H4, a zigzag with bonds of about 2 bohr.
+  Cluster c;
+  c.n = 5;
+  c.types = {0, 1, 2, 1, 0};
+  c.x = {0.0, 1.6, 0.1, 0.1, 0.0, 0.0, 1.9, -0.9, 0.2, 3.7, 0.1, -0.1, 5.6, -0.8, 0.3};
+  c.partners = {1, -1, 0, 2, 1, 3, 2, 4, 3, -1};
+  c.values = {1, 0, 1, 2, 2, 2, 2, 1, 1, 0};
+  c.build_neighbours();
+  std::vector<double> gp;
+  const double ep = parallel_energy(c, d.get(), c.x.data(), &gp);
+  const FullOutputs f = evaluate_full(c, d.get());
+  EXPECT_NEAR(ep, f.energy, 1e-10);
+  for (int32_t k = 0; k < 15; ++k) EXPECT_NEAR(gp[k], f.gradient[k], 1e-10) << k;
+  // Every family contributes: angles and torsions exist in this chain.
+  double e_angle = 0.0, e_torsion = 0.0;
+  std::vector<double> g(15, 0.0);
+  mm0_add_angle_terms(&e_angle, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(), c.w, 5);
+  mm0_add_torsion_terms(&e_torsion, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(),
+                        c.w, 5);
+  EXPECT_NE(e_angle, 0.0);
+  EXPECT_NE(e_torsion, 0.0);
 }
 
 }  // namespace
