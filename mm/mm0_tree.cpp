@@ -70,6 +70,11 @@ struct Tree {
   int32_t node(int32_t k, int32_t m) const { return (1 << k) - 1 + m; }
 };
 
+// to += the expansion `from` moved by h = child - parent (direction +1
+// moments, child to parent; -1 locals, parent to child).
+void add_translated(double* to, const double* from, const double* child, const double* parent, int32_t direction,
+                    double* copy, int32_t K);
+
 }  // namespace
 
 double mm0_tree_separation(int32_t p) { return std::pow(2.0, 21.0 / (p + 1)); }
@@ -198,6 +203,16 @@ void mm0_translate_expansion(double* expansion, const double* h, int32_t order, 
   }
 }
 
+namespace {
+void add_translated(double* to, const double* from, const double* child, const double* parent, int32_t direction,
+                    double* copy, int32_t K) {
+  const double h[3] = {child[0] - parent[0], child[1] - parent[1], child[2] - parent[2]};
+  for (int32_t i = 0; i < K; ++i) copy[i] = from[i];
+  mm0_translate_expansion(copy, h, kOrder, direction);
+  for (int32_t i = 0; i < K; ++i) to[i] += copy[i];
+}
+}  // namespace
+
 void mm0_interact_node_pair(double* local_a, double* local_b, const double* moments_a, const double* moments_b,
                             const double* centre_a, const double* centre_b, int32_t p) {
   const Components& C = components16();
@@ -309,11 +324,8 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
       }
       for (int32_t c = 0; c < 2; ++c) {
         const int32_t child = t.node(k + 1, 2 * m + c);
-        const double h[3] = {t.centre[3 * child] - t.centre[3 * id], t.centre[3 * child + 1] - t.centre[3 * id + 1],
-                             t.centre[3 * child + 2] - t.centre[3 * id + 2]};
-        for (int32_t i = 0; i < K; ++i) copy[i] = t.moments[static_cast<size_t>(child) * K + i];
-        mm0_translate_expansion(copy.data(), h, kOrder, 1);
-        for (int32_t i = 0; i < K; ++i) M[i] += copy[i];
+        add_translated(M, &t.moments[static_cast<size_t>(child) * K], &t.centre[3 * child], &t.centre[3 * id], 1,
+                       copy.data(), K);
       }
     }
   t.g.assign(3 * N + 1, 0.0);
@@ -382,11 +394,8 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
       }
       for (int32_t c = 0; c < 2; ++c) {
         const int32_t child = t.node(k + 1, 2 * m + c);
-        const double h[3] = {t.centre[3 * child] - t.centre[3 * id], t.centre[3 * child + 1] - t.centre[3 * id + 1],
-                             t.centre[3 * child + 2] - t.centre[3 * id + 2]};
-        for (int32_t i = 0; i < K; ++i) copy[i] = Lc[i];
-        mm0_translate_expansion(copy.data(), h, kOrder, -1);
-        for (int32_t i = 0; i < K; ++i) t.locals[static_cast<size_t>(child) * K + i] += copy[i];
+        add_translated(&t.locals[static_cast<size_t>(child) * K], Lc, &t.centre[3 * child], &t.centre[3 * id], -1,
+                       copy.data(), K);
       }
     }
   for (int32_t p = 0; p < n; ++p)
