@@ -85,7 +85,7 @@ void mm0_run_theory(int32_t level, int32_t mode) {
       std::printf("\n MM0: theory MM0_N2 has no analytic Hessian (use theory MM0)\n");
       run_fatal_stop();
     }
-    Molecule* mol = mol_read(0, "Molecule");
+    Molecule* mol = mol_read(1, "Molecule");
     Mm0Data* model = mem_take<Mm0Data>(1);
     if (run_state.master) rec_read("mm0data", 0, model, sizeof *model);
     msg_transfer(model, static_cast<int32_t>(sizeof *model), 0, 0, 'b');
