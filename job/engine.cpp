@@ -80,9 +80,9 @@ void run_mm0(int32_t level, int32_t) { mm0_run_theory(level, 0); }
 void run_frep(int32_t level, int32_t) {
   frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level);
 }
+void run_mm0_n2(int32_t level, int32_t) { mm0_run_theory(level, 2); }
 
 constexpr const char* kMechanics = "molecular mechanics";
-constexpr const char* kMm0Parallel = "the node-parallel MM0 evaluation";
 constexpr const char* kQm = "the QM model theory";
 constexpr const char* kNddo = "the NDDO energy engine";
 
@@ -98,7 +98,7 @@ constexpr ModelTheory kModelTheories[] = {
     {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM", nullptr, PrintRule::kWhenOn, kMechanics},
     {"MM0", run_mm0, PrintRule::kWhenOn, nullptr},
-    {"MM0_N2", nullptr, PrintRule::kWhenOn, kMm0Parallel},
+    {"MM0_N2", run_mm0_n2, PrintRule::kWhenOn, nullptr},
     {"QM", nullptr, PrintRule::kUnlessOff, kQm},
     {"QM_N3", nullptr, PrintRule::kWhenOn, kQm},
     {"QM_N2", nullptr, PrintRule::kWhenOn, kQm},

@@ -10,6 +10,8 @@
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "mm/mm0_data.h"
+#include "mm/mm0_full.h"
+#include "mm/mm0_parallel.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -19,10 +21,6 @@ namespace {
 
 constexpr double kStep = 1e-4;
 
-[[noreturn]] void stop_unavailable(const char* what) {
-  std::printf("\n MM0: %s is not available in this build\n", what);
-  run_fatal_stop();
-}
 
 // Stops the run when a result that is about to be written is not finite.
 void require_finite(const double* x, int64_t n, const char* name) {
@@ -45,10 +43,13 @@ void mm0_evaluate(double* energy_out, double* dipole_out, double* gradient_out, 
                   const int32_t* bond_partners, const int32_t* bond_values, const Mm0Data* model,
                   int32_t total_charge, int32_t bond_slots, int32_t atom_count, int32_t esp_count,
                   int32_t print_flag) {
-  (void)c6_sum_out;
   switch (model->eq) {
     case kMm0FullModel:
-      stop_unavailable("the full MM0 model (model eq 2)");
+      mm0_evaluate_full_model(energy_out, dipole_out, gradient_out, polarizability_out, dipole_derivatives_out,
+                              hessian_out, esp_values_out, esp_response_out, esp_points, multipoles_out, c6_sum_out,
+                              field, coordinates, atomic_numbers, type_names, bond_partners, bond_values, model,
+                              bond_slots, atom_count, esp_count, print_flag);
+      return;
     case kMm0PairModel:
       mm0_evaluate_pair_model(energy_out, dipole_out, gradient_out, polarizability_out, dipole_derivatives_out,
                               hessian_out, esp_values_out, esp_response_out, esp_points, multipoles_out,
@@ -84,7 +85,29 @@ void mm0_run_theory(int32_t level, int32_t mode) {
       std::printf("\n MM0: theory MM0_N2 has no analytic Hessian (use theory MM0)\n");
       run_fatal_stop();
     }
-    stop_unavailable("the node-parallel evaluation of theory MM0_N2");
+    Molecule* mol = mol_read(1, "Molecule");
+    Mm0Data* model = mem_take<Mm0Data>(1);
+    if (run_state.master) rec_read("mm0data", 0, model, sizeof *model);
+    msg_transfer(model, static_cast<int32_t>(sizeof *model), 0, 0, 'b');
+    const int32_t n = mol->natom;
+    const int64_t n3 = 3 * static_cast<int64_t>(n);
+    double energy = 0.0;
+    double* gradient = mem_take<double>(n3 > 0 ? n3 : 1);
+    mm0_evaluate_parallel(&energy, gradient, mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index,
+                          mol->conn_value, model, mol->conn_length, n, level);
+    if (run_state.master) {
+      require_finite(&energy, 1, "energy");
+      require_finite(gradient, n3, "gradient");
+      if (level == 0) std::printf(" E=%13.10lf\n", energy);
+      rec_write("Energy", 0, &energy, 8);
+      rec_write("Gradient", 0, gradient, 8 * n3);
+      if (!rec_exists("Hessian")) rec_write("Hessian", 0, gradient, 0);
+      if (!rec_exists("DipoleX")) rec_write("DipoleX", 0, gradient, 0);
+    }
+    mem_release(gradient);
+    mem_release(model);
+    mem_release(mol);
+    return;
   }
   Molecule* mol = mol_read(0, "Molecule");
   Mm0Data* model = mem_take<Mm0Data>(1);

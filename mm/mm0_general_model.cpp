@@ -14,6 +14,7 @@
 #include "linalg/vector.h"
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
+#include "mm/mm0_full.h"
 #include "mm/mm0_kernels.h"
 #include "mm/mm0_topology.h"
 #include "runtime/runtime.h"
@@ -26,16 +27,10 @@ constexpr int32_t kE = 0, kA0 = 10, kR0 = 23;
 constexpr int32_t kBondRq0 = 9;
 constexpr int32_t kPairAru = 0, kPairArv = 1, kPairUr = 2, kPairVr = 3;
 
-// The bond row and the pair rows of atoms j and i (null: no increments) of
-// the pair i > j.
-struct PairRows {
-  const double* bond;
-  const double* pair_j;
-  const double* pair_i;
-};
+}  // namespace
 
-PairRows rows_of(const int32_t* types, const int32_t* bond_partners, const int32_t* bond_values,
-                 const Mm0Data* d, int32_t k, int32_t i, int32_t j) {
+Mm0PairRows mm0_pair_rows(const int32_t* types, const int32_t* bond_partners, const int32_t* bond_values,
+                          const Mm0Data* d, int32_t k, int32_t i, int32_t j) {
   const int32_t G = d->type_count, ti = types[i], tj = types[j];
   if (bond_partners && k > 0) {
     const int32_t* partners = bond_partners + static_cast<int64_t>(k) * i;
@@ -51,14 +46,12 @@ PairRows rows_of(const int32_t* types, const int32_t* bond_partners, const int32
       const int32_t pi = d->pair_variant_row[li + 32 * ti];
       const int32_t pj = lj >= 0 ? d->pair_variant_row[lj + 32 * tj] : -1;
       return {d->bond[G * (G + 1) / 2 + row], pj >= 0 ? d->pair[G * G + pj] : nullptr,
-              pi >= 0 ? d->pair[G * G + pi] : nullptr};
+              pi >= 0 ? d->pair[G * G + pi] : nullptr, true};
     }
   }
   const int32_t hi = std::max(ti, tj), lo = std::min(ti, tj);
-  return {d->bond[hi * (hi + 1) / 2 + lo], d->pair[G * ti + tj], d->pair[G * tj + ti]};
+  return {d->bond[hi * (hi + 1) / 2 + lo], d->pair[G * ti + tj], d->pair[G * tj + ti], false};
 }
-
-}  // namespace
 
 void mm0_pair_increments(double* gradient, double* hessian, double* chi, double* eta, double* chi_jacobian,
                          double* hardness_products, const double* rhs, int32_t nrhs, const double* coordinates,
@@ -70,7 +63,7 @@ void mm0_pair_increments(double* gradient, double* hessian, double* chi, double*
   for (int32_t i = 1; i < n; ++i) {
     const double* xi = coordinates + 3 * static_cast<int64_t>(i);
     for (int32_t j = 0; j < i; ++j) {
-      const PairRows rows = rows_of(types, bond_partners, bond_values, model, bond_slots, i, j);
+      const Mm0PairRows rows = mm0_pair_rows(types, bond_partners, bond_values, model, bond_slots, i, j);
       const double rc = (model->atom[types[i]][kR0] + model->atom[types[j]][kR0]) / 2.0;
       const double* xj = coordinates + 3 * static_cast<int64_t>(j);
       const double r0 = rows.bond[kBondRq0];

@@ -12,8 +12,12 @@
 #include "geometry/constraints.h"
 #include "geometry/dynamics/dyn_support.h"
 #include "geometry/dynamics/dynamics.h"
+#include "geometry/dynamics/model_dynamics.h"
 #include "geometry/transforms.h"
 #include "linalg/print.h"
+#include "linalg/sort.h"
+#include "mm/mm0_data.h"
+#include "runtime/file_names.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 
@@ -200,17 +204,150 @@ void dyn_run_dynamic_n2(DynEvaluate evaluate) {
 }
 
 void dyn_run_dynamic_1p() {
+  const bool master = run_state.master != 0;
   char theory[64] = {};
-  if (run_state.master) {
+  if (master) {
     rec_read("theory", 0, theory, sizeof theory);
     theory[sizeof theory - 1] = '\0';
   }
   msg_transfer(theory, sizeof theory, 0, 0, 'b');
   if (std::strcmp(theory, "QM") != 0 && std::strcmp(theory, "MM0") != 0)
     stop("\n task DYNAMIC1P runs on the model theories QM or MM0 only, not on theory %s\n", theory);
-  stop("\n task DYNAMIC1P: the model-potential dynamics of the molecular-mechanics models (with the %s model's "
-       "evaluator) is not available in this build\n",
-       std::strcmp(theory, "QM") == 0 ? "QM" : "MM0");
+  if (std::strcmp(theory, "QM") == 0)
+    stop("\n task DYNAMIC1P: the dense evaluator of the QM model is not available in this build\n");
+  Molecule* mol = mol_read(1, "Molecule");
+  const int32_t N = mol->natom;
+  const int64_t n3 = 3 * static_cast<int64_t>(N);
+  std::vector<Mm0Data> model(1);
+  if (master) rec_read("mm0data", 0, model.data(), sizeof(Mm0Data));
+  msg_transfer(model.data(), static_cast<int32_t>(sizeof(Mm0Data)), 0, 0, 'b');
+  // Group "dynamic".
+  double t[2] = {100.0, 0.0}, e[3] = {-1.0, -1.0, -1.0}, dt = 0.1, volume = -1.0, radius = -1.0;
+  int32_t nt = 100, nit = 32, print = 1, Nt = 0;
+  char file[128] = {};
+  if (master) {
+    if (inp_read_group(stdin, "dynamic",
+                       {{"t", 2, 2, t}, {"e", 2, 3, e}, {"dt", 2, 1, &dt, 1e-12}, {"v", 2, 1, &volume},
+                        {"r", 2, 1, &radius}, {"nt", 1, 1, &nt, 1}, {"nit", 1, 1, &nit, 1}, {"print", 1, 1, &print},
+                        {"file", 0, 128, file}}) != 0)
+      run_fatal_stop();
+    if (file[0] != '\0') fname_require_format("dynamic", "file", file, "dg");
+    if (!(radius > 0.0) && !(volume > 0.0)) radius = std::cbrt(300.0 * N) + 10.0;
+    if (!(radius > 0.0)) radius = std::cbrt(3.0 * volume / 12.566370614359172);
+    if (e[0] < 0.0) e[0] = 0.003;
+    if (e[1] < 0.0) e[1] = e[0];
+    if (e[2] < 0.0) e[2] = e[0];
+    for (double& v : e) v *= N;
+    Nt = static_cast<int32_t>(t[0] / dt + 1.25);
+    std::printf("\n\n Dynamics:\n e=%10.8lf,%10.8lf,%10.8lf\n t=%10.1lf,%10.1lf\n dt=%8.6lf Nt=%d,%d r=%8.6lf\n", e[0],
+                e[1], e[2], t[0], t[1], dt, Nt, nt, radius);
+    std::fflush(stdout);
+  }
+  msg_transfer(&dt, 1, 2, 0, 'b');
+  msg_transfer(t, 2, 2, 0, 'b');
+  msg_transfer(e, 3, 2, 0, 'b');
+  msg_transfer(&radius, 1, 2, 0, 'b');
+  int32_t ints[4] = {Nt, nt, nit, print};
+  msg_transfer(ints, 4, 1, 0, 'b');
+  Nt = ints[0], nt = ints[1], nit = ints[2];
+  if (n3 < run_state.nodes)
+    stop("\n task DYNAMIC1P: %lld Cartesian coordinates are fewer than the %d nodes\n", static_cast<long long>(n3),
+         run_state.nodes);
+  const int32_t slots = (Nt + nt - 1) / nt + 1;
+  Vec X(mol->xyz, mol->xyz + n3), V(n3, 0.0), kept(static_cast<size_t>(slots) * n3), energies(slots);
+  if (run_state.node > 0) X[run_state.node - 1] += 0.001;
+  ModelPotential p;
+  p.atomic_numbers = mol->atomic_number;
+  p.type_names = mol->type_name;
+  p.bond_partners = mol->conn_index;
+  p.bond_values = mol->conn_value;
+  p.bond_slots = mol->conn_length;
+  p.charge = mol->frag_charge[0];
+  p.mm0 = model.data();
+  double umin = 0.0;
+  int32_t count = 0;
+  tim_section("dynamics", '0');
+  tim_section("dynamics", '-');
+  mm_run_model_dynamics(kept.data(), energies.data(), X.data(), V.data(), &umin, &count, p, N, radius, e[0], e[1], dt,
+                        1e-8, Nt, nt, nit, master ? print : 0);
+  tim_section("dynamics", '+');
+  tim_section("dynamics", 'r');
+  // Distinct structures of every node, collected on the master.
+  tim_section("unique", '0');
+  tim_section("unique", '-');
+  const int32_t nodes = run_state.nodes > 0 ? run_state.nodes : 1;
+  std::vector<int32_t> counts(nodes, 0), index(count + 1), types(N);
+  for (int32_t a = 0; a < N; ++a) types[a] = mol->atomic_number[a];
+  counts[run_state.node] = count;
+  msg_transfer(counts.data(), nodes, 1, 0, '+');
+  if (master) {
+    std::printf(" No=");
+    vec_print_int_matrix(counts.data(), 1, -nodes);
+  }
+  const int32_t distinct = count > 0 ? mol_select_distinct_structures(kept.data(), types.data(), index.data(), N,
+                                                                      count, 1e-8)
+                                     : 0;
+  Vec mine(static_cast<size_t>(distinct) * n3 + 1), mine_e(distinct + 1);
+  for (int32_t k = 0; k < distinct; ++k) {
+    std::copy(kept.begin() + index[k] * n3, kept.begin() + (index[k] + 1) * n3, mine.begin() + k * n3);
+    mine_e[k] = energies[index[k]];
+  }
+  std::fill(counts.begin(), counts.end(), 0);
+  counts[run_state.node] = distinct;
+  msg_transfer(counts.data(), nodes, 1, 0, '+');
+  if (master) {
+    std::printf(" No=");
+    vec_print_int_matrix(counts.data(), 1, -nodes);
+  }
+  Vec all, all_e;
+  if (master) {
+    all.assign(mine.begin(), mine.begin() + distinct * n3);
+    all_e.assign(mine_e.begin(), mine_e.begin() + distinct);
+    for (int32_t k = 1; k < nodes; ++k) {
+      if (counts[k] == 0) continue;
+      Vec s(counts[k] * n3), se(counts[k]);
+      msg_transfer(s.data(), static_cast<int32_t>(s.size()), 2, k, 'r');
+      msg_transfer(se.data(), counts[k], 2, k, 'r');
+      all.insert(all.end(), s.begin(), s.end());
+      all_e.insert(all_e.end(), se.begin(), se.end());
+    }
+  } else if (distinct > 0) {
+    msg_transfer(mine.data(), static_cast<int32_t>(distinct * n3), 2, 0, 's');
+    msg_transfer(mine_e.data(), distinct, 2, 0, 's');
+  }
+  tim_section("unique", '+');
+  tim_section("unique", 'r');
+  if (master) {
+    const int32_t total = static_cast<int32_t>(all_e.size());
+    std::printf(" No=%d\n", total);
+    std::vector<int32_t> pick(total + 1), order(total + 1), work(total + 1);
+    const int32_t left = total > 0 ? mol_select_distinct_structures(all.data(), types.data(), pick.data(), N, total,
+                                                                     1e-8)
+                                   : 0;
+    std::printf(" No=%d\n", left);
+    Vec keys(left + 1);
+    for (int32_t k = 0; k < left; ++k) keys[k] = all_e[pick[k]];
+    if (left > 0) vec_argsort(keys.data(), order.data(), work.data(), left);
+    for (int32_t r = 0; r < left; ++r) {
+      const int32_t k = pick[order[r]];
+      std::copy(all.begin() + k * n3, all.begin() + (k + 1) * n3, mol->xyz);
+      std::printf(" E=%15.10lf DE=%13.10lf\n", all_e[k], all_e[k] - keys[order[0]]);
+      out_print_atomic_coordinates(mol->atomic_number, mol->xyz, N, 0);
+      mol_write_input_group(stdout, mol, "MOL>", 1);
+      std::printf("MOL> E=%15.10lf\n", all_e[k]);
+      if (file[0] != '\0') {
+        const FileNameValue values[2] = {fname_int(r), fname_real(all_e[k])};
+        const std::string name = fname_make("file", file, "dg", values, 2, 127);
+        std::printf(" > %s\n", name.c_str());
+        std::FILE* f = fname_create(name.c_str());
+        mol_write_input_group(f, mol, "", 1);
+        if (std::fflush(f) != 0 || std::ferror(f) || std::fclose(f) != 0)
+          stop("\n task DYNAMIC1P: the structure file '%s' cannot be written\n", name.c_str());
+      }
+    }
+    std::fflush(stdout);
+  }
+  mem_release(mol);
 }
 
 }  // namespace kelvane

@@ -437,7 +437,7 @@ TEST_F(Tasks, ConstrainedBondsStayAtTheirValue) {
 }
 
 TEST_F(Tasks, Dynamic1pNamesWhatItWaitsFor) {
-  for (const char* theory : {"MM0", "QM", "HF"}) {
+  for (const char* theory : {"QM", "HF"}) {
     rec_open_store("", -64);
     char name[64] = {};
     std::snprintf(name, sizeof name, "%s", theory);
@@ -454,9 +454,7 @@ TEST_F(Tasks, Dynamic1pNamesWhatItWaitsFor) {
     if (theory[0] == 'H')
       EXPECT_NE(out.find("runs on the model theories QM or MM0 only, not on theory HF"), std::string::npos) << out;
     else
-      EXPECT_NE(out.find("the model-potential dynamics of the molecular-mechanics models (with the " +
-                         std::string(theory) + " model's evaluator) is not available in this build"),
-                std::string::npos)
+      EXPECT_NE(out.find("the dense evaluator of the QM model is not available in this build"), std::string::npos)
           << out;
   }
 }

@@ -20,6 +20,7 @@ Every run happens in a fresh folder that also holds the scratch files, so
 that the removal of the scratch files can be seen after each end.
 """
 import argparse
+import math
 import glob
 import os
 import re
@@ -346,6 +347,46 @@ def scenario_rimp2(options):
               run.all_output(), run.stderr)
 
 
+def mm0_liquid():
+    """45 waters (135 atoms, two Coulomb blocks) for theory MM0_N2."""
+    lines = ["$control task=gradient theory=mm0_n2 print=energy $end", "$molecule units=b cartesian"]
+    for m in range(45):
+        ox = 5.8 * (m % 4) + 0.3 * math.sin(m)
+        oy = 5.8 * ((m // 4) % 4) + 0.3 * math.cos(1.7 * m)
+        oz = 5.8 * (m // 16) + 0.2 * math.sin(2.3 * m)
+        lines.append(" 8 %.4f %.4f %.4f" % (ox, oy, oz))
+        lines.append(" 1 %.4f %.4f %.4f" % (ox + 1.43, oy + 1.1, oz))
+        lines.append(" 1 %.4f %.4f %.4f" % (ox - 1.43, oy + 1.1, oz + 0.1))
+    lines += ["$end", "$mm0data", "model eq 2 nv 2 vmm 0", "type", " H = @1", " O = @8",
+              "atom { cq q0 uq a0 r0 }", " H 0.3 0.4 0.1 1.6 3.0", " O 0.5 -0.8 0.3 1.3 4.0",
+              "bond { ro ar b0 b1 b2 roo aoo rq0 aq0 q0r }",
+              " H 0 H 2.8 1.0 0.01 0.0 0.0 1.5 0.8 2.0 0.5 0.0",
+              " O 0 H 3.5 1.0 0.02 0.0 0.0 1.8 0.8 2.0 0.5 0.05",
+              " O 0 O 5.0 1.0 0.03 0.0 0.0 2.8 0.8 2.0 0.5 0.0",
+              "ec { h0s h1s h2s h3s h0rrs h1rrs h2rrs h3rrs }", " H 0 O 0 H 0.01 0.02 0.05 0.0 0.0 0.0 0.0 0.0",
+              "$end"]
+    return "\n".join(lines) + "\n"
+
+
+def scenario_mm0(options):
+    # MM0_N2: terms by atom ownership, the Coulomb blocks dealt over the
+    # nodes; energy and gradient on 2, 3 and 4 processes equal one process.
+    text = mm0_liquid() + MEMORY_STORE
+    single = Run(options, options.program, 1, ["input"], text, launcher=False)
+    reference = energy_block(single.stdout)
+    if not check(single.status == 0 and len(reference) > 400, "MM0_N2 gradient on one process",
+                 single.stdout, single.stderr):
+        return
+    for np in (2, 3, 4):
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result = energy_block(run.output("out000"))
+        worst = (max(abs(a - b) for a, b in zip(result, reference))
+                 if len(result) == len(reference) else float("inf"))
+        check(run.status == 0 and worst <= 1e-9,
+              "MM0_N2 gradient on %d processes: %d numbers, worst difference %.2g" % (np, len(result), worst),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -353,7 +394,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -371,6 +412,8 @@ def main():
         scenario_response(options)
     elif options.scenario == "rimp2":
         scenario_rimp2(options)
+    elif options.scenario == "mm0":
+        scenario_mm0(options)
     else:
         scenario_program(options)
     if failures:

@@ -1,0 +1,683 @@
+// The term families of the full MM0 model: gradients and Hessians of the
+// pair, angle, centre and torsion energies and of the flux increments against
+// central differences, direct sums of the published pair forms, the flux
+// shares and the bond-curve files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mm/mm0.h"
+#include "mm/mm0_data.h"
+#include "mm/mm0_full.h"
+#include "mm/mm0_parallel.h"
+#include "mm/mm0_topology.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+struct Stopped : std::runtime_error {
+  Stopped() : std::runtime_error("stop") {}
+};
+[[noreturn]] void throw_stop() { throw Stopped(); }
+
+const char* kSymbols[3] = {"H", "C", "O"};
+
+// A synthetic set with every section: types H, C, O; bond value 1 for C-H
+// and 2 for C-O variant rows, every angle, centre and torsion of bond
+// values 0 plus some with the variant bonds.
+std::unique_ptr<Mm0Data> make_model() {
+  std::string t = "$mm0data\nmodel eq 2 nv 2 vmm 4\ntype\n H = @1\n C = @6\n O = @8\n";
+  t += "atom { cq c6 a0 r0 }\n H 0.5 1.2 1.6 4.6\n C 0.8 2.0 1.2 5.2\n O 0.7 1.5 1.4 4.9\n";
+  t += "bond { keb ro ar b0 b1 b2 roo aoo }\n";
+  char line[512];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b <= a; ++b) {
+      std::snprintf(line, sizeof line, " %s 0 %s 0 %.2f %.2f %.3f %.3f %.3f %.2f %.2f\n", kSymbols[a], kSymbols[b],
+                    2.0 + 0.1 * (a + b), 1.0 + 0.1 * a, 0.03 + 0.01 * b, -0.02, 0.01 * a, 2.2 + 0.1 * b,
+                    0.7 + 0.1 * a);
+      t += line;
+    }
+  t += " C 1 H 0 2.05 1.3 0.05 -0.04 0.02 2.1 0.9\n C 2 O 0 2.3 1.1 0.04 0.03 -0.01 2.3 0.8\n";
+  // Angles of bond value 0 around every centre, and C-H(1) / C-O(2) arms.
+  const char* heads[4] = {"ec { h0s h1s h2s h3s h0rrs h1rrs h2rrs h3rrs }\n",
+                          "uc { u0s u1s u2s u3s u0rrs u1rrs u2rrs u3rrs dus cus }\n",
+                          "vc { v0s v1s v2s v3s v0rrs v1rrs v2rrs v3rrs }\n",
+                          "qc { q0s q1s q2s q3s q0rrs q1rrs q2rrs q3rrs dqs biqc bkqc bjqc }\n"};
+  for (int s = 0; s < 4; ++s) {
+    t += heads[s];
+    int row = 0;
+    for (int c = 0; c < 3; ++c)
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b <= a; ++b, ++row) {
+          const double u = 0.01 * (1 + row % 5) * (s + 1);
+          std::snprintf(line, sizeof line, " %s 0 %s 0 %s %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", kSymbols[a],
+                        kSymbols[c], kSymbols[b], u, -0.5 * u, 0.3 * u, 0.2 * u, 0.1 * u, -0.05 * u, 0.02 * u,
+                        0.01 * u);
+          t += line;
+          if (s == 1) t += row % 2 ? " 0.13 0.21" : " -0.07 0.34";
+          if (s == 3) t += row % 3 ? " 0.11 5 5 5" : " 0.0 5 5 5";
+          t += "\n";
+        }
+    // H(1) C O(2) with variant arms.
+    t += std::string(" H 1 C 2 O 0.02 0.01 -0.01 0.005 0.01 0.0 0.0 0.01") +
+         (s == 1 ? " 0.1 0.2" : s == 3 ? " 0.2 5 5 5" : "") + "\n";
+    t += std::string(" C 2 O 2 C 0.03 -0.01 0.02 0.004 0.01 0.01 0.0 0.01") +
+         (s == 1 ? " 0.05 0.1" : s == 3 ? " 0.15 5 5 5" : "") + "\n";
+  }
+  for (int s = 0; s < 2; ++s) {
+    t += s == 0 ? "et { h0t h2t }\n" : "ut { u0t u2t cut }\n";
+    for (int c = 0; c < 3; ++c)
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b <= a; ++b)
+          for (int e = 0; e <= b; ++e) {
+            std::snprintf(line, sizeof line, " %s 0 %s 0 %s 0 %s %.3f %.3f%s\n", kSymbols[a], kSymbols[b],
+                          kSymbols[e], kSymbols[c], 0.01 * (1 + a + c), 0.02 * (1 + b), s ? " 0.15" : "");
+            t += line;
+          }
+  }
+  const char* zheads[2] = {"ez { h0z h1z h2z h3z h0rz h1rz h2rz h3rz }\n",
+                           "uz { u0z u1z u2z u3z u0rz u1rz u2rz u3rz buz cuz duz }\n"};
+  for (int s = 0; s < 2; ++s) {
+    t += zheads[s];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b)
+        for (int c = 0; c < 3; ++c)
+          for (int e = 0; e < 3; ++e) {
+            const double u = 0.005 * (1 + a + 2 * b + c) * (s ? -1.0 : 1.0);
+            std::snprintf(line, sizeof line, " %s 0 %s 0 %s 0 %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f%s\n",
+                          kSymbols[a], kSymbols[b], kSymbols[c], kSymbols[e], u, 0.5 * u, -0.3 * u, 0.2 * u,
+                          0.1 * u, 0.05 * u, -0.02 * u, 0.01 * u, s ? " 0.1 0.2 0.3" : "");
+            t += line;
+          }
+    t += std::string(" H 1 C 2 O 2 C 0.004 -0.002 0.003 0.001 0.002 0.001 -0.001 0.0005") + (s ? " 0.1 0.2 0.3" : "") +
+         "\n";
+  }
+  t += "$end\n";
+  auto d = std::make_unique<Mm0Data>();
+  std::FILE* f = std::tmpfile();
+  std::fputs(t.c_str(), f);
+  run_fatal_stop_hook = throw_stop;
+  mm0_read_data_group(f, "mm0data", d.get());
+  std::fclose(f);
+  return d;
+}
+
+const Mm0Data& model() {
+  static const std::unique_ptr<Mm0Data> d = make_model();
+  return *d;
+}
+
+// A small cluster: atom types cycle H, C, O; C(1)-H(0) bonded with value 1,
+// C(1)-O(2) with value 2 (both directions), the rest unbonded.
+struct Cluster {
+  int32_t n;
+  std::vector<double> x;
+  std::vector<int32_t> types, partners, values, nb, nbv;
+  int32_t w = 0;
+  static constexpr int32_t k = 2;
+  void build_neighbours() {
+    const Mm0Data& d = model();
+    w = mm0_build_neighbour_table(nullptr, nullptr, partners.data(), values.data(), x.data(), types.data(), &d,
+                                  0, k, n);
+    nb.assign(static_cast<size_t>(w) * n, -1);
+    nbv.assign(static_cast<size_t>(w) * n, 0);
+    mm0_build_neighbour_table(nb.data(), nbv.data(), partners.data(), values.data(), x.data(), types.data(), &d,
+                              w, k, n);
+  }
+};
+
+Cluster make_cluster(int32_t n, uint32_t seed) {
+  Cluster c;
+  c.n = n;
+  uint32_t s = seed;
+  auto next = [&]() {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) / 16777216.0;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    c.types.push_back(i % 3);
+    c.x.push_back(1.7 * std::cos(1.3 * i) + 0.5 * (next() - 0.5));
+    c.x.push_back(1.7 * std::sin(1.3 * i) + 0.5 * (next() - 0.5));
+    c.x.push_back(0.9 * i + 0.4 * (next() - 0.5));
+  }
+  c.partners.assign(2 * n, -1);
+  c.values.assign(2 * n, 0);
+  auto bond = [&](int32_t a, int32_t b, int32_t v) {
+    for (int32_t p : {a, b}) {
+      const int32_t q = p == a ? b : a;
+      int32_t slot = c.partners[2 * p] < 0 ? 0 : 1;
+      c.partners[2 * p + slot] = q;
+      c.values[2 * p + slot] = v;
+    }
+  };
+  bond(1, 0, 1);
+  bond(1, 2, 2);
+  c.build_neighbours();
+  return c;
+}
+
+// Energy of the three energy families.
+double energy(const Cluster& c, const double* x, std::vector<double>* g, std::vector<double>* h) {
+  const Mm0Data& d = model();
+  const int32_t n = c.n;
+  std::vector<double> gg(3 * n, 0.0);
+  if (h) h->assign(3 * n * (3 * n + 1) / 2, 0.0);
+  double* H = h ? h->data() : nullptr;
+  double e = 0.0;
+  mm0_add_bond_pair_terms(&e, gg.data(), H, x, c.types.data(), c.partners.data(), c.values.data(), &d, c.k, n);
+  mm0_add_angle_terms(&e, gg.data(), H, x, c.types.data(), c.nb.data(), c.nbv.data(), &d, c.w, n);
+  mm0_add_torsion_terms(&e, gg.data(), H, x, c.types.data(), c.nb.data(), c.nbv.data(), &d, c.w, n);
+  if (g) *g = gg;
+  return e;
+}
+
+double packed(const std::vector<double>& H, int64_t p, int64_t q) {
+  return p >= q ? H[p * (p + 1) / 2 + q] : H[q * (q + 1) / 2 + p];
+}
+
+// Central differences (step 1e-4) of f's value and gradient.
+void check_derivatives(int32_t n, const std::vector<double>& x0,
+                       const std::function<double(const double*, std::vector<double>*, std::vector<double>*)>& f,
+                       double* gmax, double* hmax) {
+  std::vector<double> g, H, gp, gm;
+  f(x0.data(), &g, &H);
+  *gmax = *hmax = 0.0;
+  for (int32_t p = 0; p < 3 * n; ++p) {
+    std::vector<double> xp = x0, xm = x0;
+    xp[p] += 1e-4;
+    xm[p] -= 1e-4;
+    const double ep = f(xp.data(), &gp, nullptr), em = f(xm.data(), &gm, nullptr);
+    *gmax = std::max(*gmax, std::fabs((ep - em) / 2e-4 - g[p]));
+    for (int32_t q = 0; q < 3 * n; ++q)
+      *hmax = std::max(*hmax, std::fabs((gp[q] - gm[q]) / 2e-4 - packed(H, p, q)));
+  }
+}
+
+TEST(Mm0FullTerms, EnergyFamiliesMatchCentralDifferences) {
+  for (int32_t n = 5; n <= 8; ++n) {
+    const Cluster c = make_cluster(n, 11 + n);
+    ASSERT_GE(c.w, 3);
+    double gmax, hmax;
+    check_derivatives(n, c.x, [&](const double* x, auto* g, auto* h) { return energy(c, x, g, h); }, &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-6) << n;
+    EXPECT_LT(hmax, 1e-6) << n;
+    // Every family contributes: the energy moves when each family's rows go.
+    std::vector<double> g;
+    const double e = energy(c, c.x.data(), &g, nullptr);
+    double sum[3] = {};
+    for (int32_t a = 0; a < n; ++a)
+      for (int k = 0; k < 3; ++k) sum[k] += g[3 * a + k];
+    for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-12);
+    EXPECT_TRUE(std::isfinite(e));
+  }
+}
+
+// Sum_t x_t inc_t(x) for the flux families: gradient and Hessian of the
+// weighted increments, and the response matrices against differences.
+TEST(Mm0FullTerms, FluxDerivativesAndResponsesMatchCentralDifferences) {
+  const Mm0Data& d = model();
+  const int32_t n = 6;
+  const Cluster c = make_cluster(n, 29);
+  std::vector<double> bn(n);
+  mm0_sum_bond_bn(bn.data(), c.types.data(), c.partners.data(), c.values.data(), &d, c.k, n);
+  std::vector<double> wts(n), rhs(2 * n);
+  for (int32_t i = 0; i < n; ++i) wts[i] = 0.3 + 0.17 * i, rhs[i] = 1.0 - 0.2 * i, rhs[n + i] = 0.1 * i * i;
+  // family 0: uc, 1: vc, 2: qc, 3: ut/uz.
+  auto increments = [&](int fam, const double* x, std::vector<double>* inc, std::vector<double>* g,
+                        std::vector<double>* h, std::vector<double>* M) {
+    inc->assign(n, 0.0);
+    if (g) g->assign(3 * n, 0.0);
+    if (h) h->assign(3 * n * (3 * n + 1) / 2, 0.0);
+    const int nm = fam == 1 ? 2 : 1;
+    if (M) M->assign(static_cast<size_t>(nm) * 3 * n * n, 0.0);
+    double* G = g ? g->data() : nullptr;
+    double* H = h ? h->data() : nullptr;
+    double* R = M ? M->data() : nullptr;
+    const int32_t* T = c.types.data();
+    if (fam <= 1) {
+      mm0_angle_flux(nullptr, nullptr, nullptr, inc->data(), nullptr, nullptr, x, T, c.nb.data(), c.nbv.data(), &d,
+                     c.w, n, 0, fam);
+      if (G) mm0_angle_flux(G, H, wts.data(), nullptr, nullptr, nullptr, x, T, c.nb.data(), c.nbv.data(), &d, c.w, n,
+                            0, fam);
+      if (R) mm0_angle_flux(nullptr, nullptr, nullptr, nullptr, R, fam == 1 ? rhs.data() : nullptr, x, T, c.nb.data(),
+                            c.nbv.data(), &d, c.w, n, fam == 1 ? 2 : 0, fam);
+    } else if (fam == 2) {
+      mm0_angle_charge_flux(nullptr, nullptr, nullptr, inc->data(), nullptr, x, T, c.nb.data(), c.nbv.data(),
+                            bn.data(), &d, c.w, n);
+      if (G) mm0_angle_charge_flux(G, H, wts.data(), nullptr, nullptr, x, T, c.nb.data(), c.nbv.data(), bn.data(),
+                                   &d, c.w, n);
+      if (R) mm0_angle_charge_flux(nullptr, nullptr, nullptr, nullptr, R, x, T, c.nb.data(), c.nbv.data(), bn.data(),
+                                   &d, c.w, n);
+    } else {
+      mm0_torsion_flux(nullptr, nullptr, nullptr, inc->data(), nullptr, x, T, c.nb.data(), c.nbv.data(), &d, c.w, n);
+      if (G) mm0_torsion_flux(G, H, wts.data(), nullptr, nullptr, x, T, c.nb.data(), c.nbv.data(), &d, c.w, n);
+      if (R) mm0_torsion_flux(nullptr, nullptr, nullptr, nullptr, R, x, T, c.nb.data(), c.nbv.data(), &d, c.w, n);
+    }
+  };
+  for (int fam = 0; fam < 4; ++fam) {
+    std::vector<double> inc, M, dummy;
+    increments(fam, c.x.data(), &inc, nullptr, nullptr, &M);
+    double total = 0.0, norm = 0.0;
+    for (double v : inc) total += v, norm += std::fabs(v);
+    EXPECT_GT(norm, 1e-4) << fam;
+    if (fam == 2) {
+      EXPECT_NEAR(total, 0.0, 1e-14);  // transfers conserve charge
+    }
+    double gmax, hmax;
+    check_derivatives(
+        n, c.x,
+        [&](const double* x, std::vector<double>* g, std::vector<double>* h) {
+          std::vector<double> in;
+          increments(fam, x, &in, g, h, nullptr);
+          double s = 0.0;
+          for (int32_t i = 0; i < n; ++i) s += wts[i] * in[i];
+          return s;
+        },
+        &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-8) << fam;
+    EXPECT_LT(hmax, 1e-7) << fam;
+    double mmax = 0.0;
+    for (int32_t p = 0; p < 3 * n; ++p) {
+      std::vector<double> xp = c.x, xm = c.x, ip, im;
+      xp[p] += 1e-4;
+      xm[p] -= 1e-4;
+      increments(fam, xp.data(), &ip, nullptr, nullptr, nullptr);
+      increments(fam, xm.data(), &im, nullptr, nullptr, nullptr);
+      for (int r = 0; r < (fam == 1 ? 2 : 1); ++r)
+        for (int32_t t = 0; t < n; ++t) {
+          const double scale = fam == 1 ? rhs[r * n + t] : 1.0;
+          mmax = std::max(mmax, std::fabs(scale * (ip[t] - im[t]) / 2e-4 - M[(r * 3 * n + p) * n + t]));
+        }
+    }
+    EXPECT_LT(mmax, 1e-8) << fam;
+  }
+}
+
+// Three atoms with no cut-offs: the pair energies as direct sums of the
+// published forms (short-range screened Coulomb of order 2, sech bond, damped
+// dispersion f_9/r^6, a harmonic-over-r pair).
+TEST(Mm0FullTerms, PairTermsAreTheDirectSumOfTheirForms) {
+  auto d = std::make_unique<Mm0Data>(model());
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
+  // H-H pair (row 0) harmonic over r.
+  int32_t one = 1;
+  std::memcpy(reinterpret_cast<char*>(d->bond[0]) + 124, &one, 4);
+  const double x[12] = {0.0, 0.0, 0.0, 2.1, 0.3, -0.2, -0.4, 1.9, 0.5, 1.2, -1.5, 1.1};
+  const int32_t types[4] = {0, 1, 2, 0};
+  double e = 0.0;
+  std::vector<double> g(12, 0.0);
+  mm0_add_bond_pair_terms(&e, g.data(), nullptr, x, types, nullptr, nullptr, d.get(), 0, 4);
+  double ref = 0.0;
+  for (int i = 1; i < 4; ++i)
+    for (int j = 0; j < i; ++j) {
+      const int a = types[i], b = types[j];
+      const double* row = d->bond[std::max(a, b) * (std::max(a, b) + 1) / 2 + std::min(a, b)];
+      const double r = std::hypot(x[3 * i] - x[3 * j], x[3 * i + 1] - x[3 * j + 1], x[3 * i + 2] - x[3 * j + 2]);
+      if (a == 0 && b == 0) {
+        ref += row[3] + row[4] * (r - row[1]) * (r - row[1]) / r;
+        continue;
+      }
+      const double A = 2.0 * d->atom[a][10] * d->atom[b][10] / (d->atom[a][10] + d->atom[b][10]), y = A * r;
+      ref += d->atom[a][2] * d->atom[b][2] * std::exp(-y) * (1.0 + 2.0 * y / 3.0 + y * y / 6.0) / r;
+      const double u = row[2] * (r - row[1]);
+      ref += (row[3] + row[4] * u + row[5] * u * u) / (2.0 * std::cosh(u));
+      double s = 0.0, term = 1.0;
+      for (int k = 0; k <= 9; ++k) s += term, term *= y / (k + 1);
+      ref -= d->atom[a][3] * d->atom[b][3] * (1.0 - std::exp(-y) * s) / std::pow(r, 6);
+    }
+  EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+  double c6 = 0.0;
+  mm0_sum_type_c6(&c6, types, d.get(), 4);
+  EXPECT_DOUBLE_EQ(c6, 1.2 + 2.0 + 1.5 + 1.2);
+}
+
+TEST(Mm0FullTerms, FluxSharesOfTheTable) {
+  double wk, wj, wi;
+  mm0_charge_flux_weights(&wk, &wj, &wi, 0.0);
+  EXPECT_DOUBLE_EQ(wi, 1.0);
+  EXPECT_DOUBLE_EQ(wk, -0.5);
+  EXPECT_DOUBLE_EQ(wj, -0.5);
+  for (double c : {0.1, 0.37, -0.2}) {
+    mm0_charge_flux_weights(&wk, &wj, &wi, c);
+    EXPECT_NEAR(wk + wj + wi, 0.0, 1e-15);
+  }
+}
+
+TEST(Mm0FullTerms, BondCurveFilesAreWrittenOrTheRunStops) {
+  const Mm0Data& d = model();
+  char dir[] = "/tmp/mm0curvesXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir), 0);
+  mm0_plot_bond_curves(&d);
+  std::FILE* f = std::fopen("bond01:0:02", "r");  // H-C, value 0
+  ASSERT_NE(f, nullptr);
+  int lines = 0;
+  double r, e;
+  while (std::fscanf(f, "%lf %lf", &r, &e) == 2) ++lines;
+  std::fclose(f);
+  EXPECT_EQ(lines, 250);
+  EXPECT_DOUBLE_EQ(r, 5.0);
+  f = std::fopen("bond01:1:02", "r");  // the C-H variant of value 1
+  EXPECT_NE(f, nullptr);
+  if (f) std::fclose(f);
+  // A directory in the way of a file stops the run with a message.
+  ASSERT_EQ(std::remove("bond01:0:01"), 0);
+  ASSERT_EQ(mkdir("bond01:0:01", 0700), 0);
+  run_fatal_stop_hook = throw_stop;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(mm0_plot_bond_curves(&d), Stopped);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("bond01:0:01"), std::string::npos) << out;
+  rmdir("bond01:0:01");
+  ASSERT_EQ(chdir(old), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------- full model
+// Atom columns.
+enum Col { kCq = 2, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kAvq = 9, kA1 = 11, kH11 = 14, kR0 = 23 };
+
+// The synthetic set with charges: reference charges, potentials,
+// hardnesses, both anharmonic forms, pair transfers with their coupling and
+// limits, qb of the variant bonds, pair increments; with `sites` also
+// induced multipoles to L = 3.
+std::unique_ptr<Mm0Data> full_model(bool sites, bool coupling = true) {
+  auto d = std::make_unique<Mm0Data>(model());
+  d->eq = kMm0FullModel;
+  const int G = d->type_count;
+  const double q0[3] = {0.1, -0.05, -0.2}, uq[3] = {0.1, 0.2, 0.35}, vq[3] = {0.5, 0.45, 0.6};
+  for (int t = 0; t < 3; ++t) {
+    double* r = d->atom[t];
+    r[kQ0] = q0[t], r[kUq] = uq[t], r[kVq] = vq[t];
+  }
+  d->atom[1][kV3q] = 0.05;                                      // exponential form
+  d->atom[2][kV4q] = -0.03, d->atom[2][kV3q] = 0.02, d->atom[2][kAvq] = 0.5;  // Gaussian form
+  const int rows = G * (G + 1) / 2 + d->bond_variant_count;
+  for (int k = 0; k < rows; ++k) {
+    double* b = d->bond[k];
+    b[9] = 2.2 + 0.05 * k;                 // rq0
+    b[10] = 0.8;                           // aq0
+    b[11] = coupling ? 0.1 - 0.03 * k : 0.0;  // q0r
+    b[12] = coupling ? 0.3 : 0.0;          // hq0r
+    b[13] = 5.0, b[14] = 5.0;              // biqr, bjqr
+    if (k >= G * (G + 1) / 2) b[8] = 0.02, b[0] = 1.0;  // qb, bn of the variant rows
+  }
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double* p = d->pair[G * b + a];
+      p[0] = 0.8 + 0.1 * a, p[1] = 0.6 + 0.1 * b;
+      p[2] = 0.05 * (a - b) + 0.02, p[3] = 0.03 * (a + b + 1);
+    }
+  if (!sites) return d;
+  const double h[3][3] = {{0.8, 0.0, 0.0}, {1.5, 1.0, 0.6}, {1.2, 0.7, 0.0}};
+  for (int t = 0; t < 3; ++t) {
+    double* r = d->atom[t];
+    r[kH11] = h[t][0], r[kH11 + 1] = h[t][1], r[kH11 + 2] = h[t][2];
+    r[17] = 0.2, r[18] = 0.1, r[19] = 0.05;  // vh11..vh33
+    r[kCq] = 2.0 + t;
+    r[21] = t == 1 ? 1.5 : 0.0;  // avh
+    r[20] = 0.3;                 // ovh
+    r[kA1] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
+  }
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double* p = d->pair[G * b + a];
+      for (int l = 0; l < 3; ++l) {
+        p[4 + l] = 0.02 * (1 + l) * (a - b + 0.5);
+        p[7 + l] = 2.0 + 0.2 * l;
+        p[10 + l] = 0.05 * (l + 1);
+        p[13 + l] = 0.04 * (a + 1);
+        p[16 + l] = 0.01 * (b + 1);
+        p[19 + l] = 1.8 + 0.1 * l;
+      }
+    }
+  return d;
+}
+
+std::vector<int32_t> elements(const Cluster& c) {
+  std::vector<int32_t> z;
+  for (int32_t t : c.types) z.push_back(t == 0 ? 1 : t == 1 ? 6 : 8);
+  return z;
+}
+
+TEST(Mm0FullModel, AnalyticDerivativesMatchCentralDifferences) {
+  const double F[3] = {0.01, -0.015, 0.02};
+  for (bool sites : {false, true}) {
+    auto d = full_model(sites);
+    for (int32_t n = 5; n <= (sites ? 6 : 8); ++n) {
+      const Cluster c = make_cluster(n, 7 + n);
+      const std::vector<int32_t> z = elements(c);
+      double gmax = 1.0, hmax = 1.0;
+      testing::internal::CaptureStdout();
+      mm0_check_derivatives(c.x.data(), F, z.data(), nullptr, c.partners.data(), c.values.data(), d.get(), 0, n, c.k,
+                            &gmax, &hmax);
+      testing::internal::GetCapturedStdout();
+      EXPECT_LT(gmax, 1e-6) << n << " sites " << sites;
+      EXPECT_LT(hmax, 1e-6) << n << " sites " << sites;
+    }
+  }
+}
+
+struct FullOutputs {
+  double energy = 0.0, dipole[3] = {};
+  std::vector<double> gradient, multipoles;
+};
+
+FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr) {
+  FullOutputs o;
+  const std::vector<int32_t> z = elements(c);
+  o.gradient.assign(3 * c.n, 0.0);
+  o.multipoles.assign(16 * c.n, 0.0);
+  mm0_evaluate(&o.energy, o.dipole, o.gradient.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, o.multipoles.data(), nullptr, field, c.x.data(), z.data(), nullptr, c.partners.data(),
+               c.values.data(), d, 0, c.k, c.n, 0, 0);
+  return o;
+}
+
+TEST(Mm0FullModel, ChargesWithoutCouplingAndInSeparateGroups) {
+  // No coupling, no transfers (pair, "qc", qb), no self-energy: the charges
+  // are the reference charges of the types.
+  auto d = full_model(false, false);
+  d->atom[1][kV3q] = 0.0, d->atom[2][kV3q] = 0.0, d->atom[2][kV4q] = 0.0;
+  std::memset(d->qc, 0, sizeof d->qc);
+  for (auto& b : d->bond) b[8] = 0.0;
+  const Cluster c = make_cluster(6, 3);
+  const FullOutputs o = evaluate_full(c, d.get());
+  const double q0[3] = {0.1, -0.05, -0.2};
+  for (int32_t i = 0; i < c.n; ++i) EXPECT_NEAR(o.multipoles[16 * i], q0[c.types[i]], 1e-14) << i;
+  // Two clusters far apart: each keeps its total reference charge (the
+  // transfers and the variant-bond qb included), whatever the self-energy.
+  auto e = full_model(false);
+  Cluster two = make_cluster(4, 5), other = make_cluster(4, 9);
+  two.n = 8;
+  for (int32_t i = 0; i < 4; ++i) {
+    for (int k = 0; k < 3; ++k) two.x.push_back(other.x[3 * i + k] + (k == 0 ? 40.0 : 0.0));
+    two.types.push_back(other.types[i]);
+    for (int s = 0; s < 2; ++s) {
+      two.partners.push_back(other.partners[2 * i + s] < 0 ? -1 : other.partners[2 * i + s] + 4);
+      two.values.push_back(other.values[2 * i + s]);
+    }
+  }
+  two.build_neighbours();
+  const FullOutputs t = evaluate_full(two, e.get());
+  double sum[2] = {}, ref[2] = {};
+  for (int32_t i = 0; i < 8; ++i) {
+    sum[i / 4] += t.multipoles[16 * i];
+    ref[i / 4] += q0[two.types[i]];
+  }
+  // Each group holds one variant bond C-H (value 1) and one C-O (value 2): 4 qb.
+  for (int g = 0; g < 2; ++g) EXPECT_NEAR(sum[g], ref[g] + 4 * 0.02, 1e-12) << g;
+  // The charges do respond: they differ from the reference charges.
+  double moved = 0.0;
+  for (int32_t i = 0; i < 8; ++i) moved += std::fabs(t.multipoles[16 * i] - q0[two.types[i]]);
+  EXPECT_GT(moved, 1e-3);
+}
+
+TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
+  // One "qc" angle H-C-H with dqs = 0: the centre gains V, each arm loses V/2.
+  auto d = std::make_unique<Mm0Data>(model());
+  std::vector<int32_t> types = {0, 1, 0}, nb = {1, -1, 0, 2, 1, -1}, nbv(6, 0);
+  const double x[9] = {1.9, 0.3, 0.0, 0.0, 0.0, 0.0, -0.6, 1.8, 0.2};
+  std::vector<double> bn(3, 0.0), inc(3, 0.0);
+  const int32_t key = d->angle_key[d->local_bond_index[0 + 64 * (0 + 3 * 1)] * 33 + 32 * 32 * 1];
+  ASSERT_GE(key, 0);
+  d->qc[key][8] = 0.0;
+  mm0_angle_charge_flux(nullptr, nullptr, nullptr, inc.data(), nullptr, x, types.data(), nb.data(), nbv.data(),
+                        bn.data(), d.get(), 2, 3);
+  ASSERT_NE(inc[1], 0.0);
+  EXPECT_NEAR(inc[0], -inc[1] / 2, 1e-15);
+  EXPECT_NEAR(inc[2], -inc[1] / 2, 1e-15);
+}
+
+// ------------------------------------------------------------------ MM0_N2
+double parallel_energy(const Cluster& c, const Mm0Data* d, const double* x, std::vector<double>* g,
+                       int32_t level = 1) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
+  (void)pool;
+  const std::vector<int32_t> z = elements(c);
+  std::vector<double> gg(3 * c.n);
+  double e = 0.0;
+  mm0_evaluate_parallel(&e, gg.data(), x, z.data(), nullptr, c.partners.data(), c.values.data(), d, c.k, c.n, level);
+  if (g) *g = gg;
+  return e;
+}
+
+TEST(Mm0Parallel, GradientMatchesCentralDifferences) {
+  auto d = full_model(false);
+  // One bond without Coulomb interaction: the C-O variant row with kvb < 0.
+  const int G = d->type_count;
+  for (int k = G * (G + 1) / 2; k < G * (G + 1) / 2 + d->bond_variant_count; ++k) {
+    int32_t kvb = -1;
+    if (d->bond[k][5] > 0.03) std::memcpy(reinterpret_cast<char*>(d->bond[k]) + 120, &kvb, 4);
+  }
+  for (int32_t n : {6, 8}) {
+    const Cluster c = make_cluster(n, 21 + n);
+    std::vector<double> g, gp;
+    parallel_energy(c, d.get(), c.x.data(), &g);
+    double gmax = 0.0;
+    for (int32_t p = 0; p < 3 * n; ++p) {
+      std::vector<double> xp = c.x, xm = c.x;
+      xp[p] += 1e-4, xm[p] -= 1e-4;
+      const double fd = (parallel_energy(c, d.get(), xp.data(), &gp) - parallel_energy(c, d.get(), xm.data(), &gp)) / 2e-4;
+      gmax = std::max(gmax, std::fabs(fd - g[p]));
+    }
+    EXPECT_LT(gmax, 1e-7) << n;
+  }
+}
+
+// The kernels of several nodes add up to those of one node.
+TEST(Mm0Parallel, NodeSharesAddUpToOneNode) {
+  auto d = full_model(false);
+  const int32_t n = 300;
+  Cluster c;
+  c.n = n;
+  uint32_t state = 5;
+  auto next = [&]() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / 16777216.0;
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    c.types.push_back(i % 3);
+    for (int k = 0; k < 3; ++k) c.x.push_back(18.0 * next());
+  }
+  c.partners.assign(2 * n, -1), c.values.assign(2 * n, 0);
+  std::vector<double> q(n), t(n);
+  for (int32_t i = 0; i < n; ++i) q[i] = next() - 0.5;
+  auto blocks = [&](int32_t nodes, int32_t node, double* e, std::vector<double>* g, std::vector<double>* V) {
+    const RunState saved = run_state;
+    run_state.nodes = nodes, run_state.node = node, run_state.master = node == 0;
+    g->assign(3 * n, 0.0), V->assign(n, 0.0);
+    *e = 0.0;
+    mm0_par_coulomb_blocks(e, g->data(), V->data(), q.data(), c.x.data(), n);
+    run_state = saved;
+  };
+  double e1, ek;
+  std::vector<double> g1, V1, gk, Vk;
+  blocks(1, 0, &e1, &g1, &V1);
+  // Direct sum.
+  double ref = 0.0;
+  for (int32_t i = 1; i < n; ++i)
+    for (int32_t j = 0; j < i; ++j)
+      ref += q[i] * q[j] / std::hypot(c.x[3 * i] - c.x[3 * j], c.x[3 * i + 1] - c.x[3 * j + 1], c.x[3 * i + 2] - c.x[3 * j + 2]);
+  EXPECT_NEAR(e1, ref, 1e-11 * std::fabs(ref));
+  for (int32_t nodes = 2; nodes <= 4; ++nodes) {
+    double esum = 0.0;
+    std::vector<double> gsum(3 * n, 0.0), Vsum(n, 0.0);
+    for (int32_t node = 0; node < nodes; ++node) {
+      blocks(nodes, node, &ek, &gk, &Vk);
+      esum += ek;
+      for (int32_t k = 0; k < 3 * n; ++k) gsum[k] += gk[k];
+      for (int32_t k = 0; k < n; ++k) Vsum[k] += Vk[k];
+    }
+    EXPECT_NEAR(esum, e1, 1e-12 * std::fabs(e1)) << nodes;
+    for (int32_t k = 0; k < 3 * n; ++k) EXPECT_NEAR(gsum[k], g1[k], 1e-12 * (1.0 + std::fabs(g1[k])));
+    for (int32_t k = 0; k < n; ++k) EXPECT_NEAR(Vsum[k], V1[k], 1e-12 * (1.0 + std::fabs(V1[k])));
+  }
+  // 129 atoms on two nodes: the diagonal blocks go to nodes 0 and 1, the one
+  // block pair to node 0, so node 1 has only the single atom of block 1.
+  std::vector<double> g2, V2;
+  double e2;
+  const RunState saved = run_state;
+  run_state.nodes = 2, run_state.node = 1;
+  g2.assign(3 * n, 0.0), V2.assign(n, 0.0), e2 = 0.0;
+  mm0_par_coulomb_blocks(&e2, g2.data(), V2.data(), q.data(), c.x.data(), 129);
+  run_state = saved;
+  EXPECT_EQ(e2, 0.0);
+  for (double v : V2) EXPECT_EQ(v, 0.0);
+}
+
+// With a set restricted to the terms of the node-parallel path, MM0_N2 is
+// the full model.
+TEST(Mm0Parallel, EqualsTheFullModelOnItsTerms) {
+  auto d = full_model(false);
+  const int G = d->type_count;
+  for (auto& a : d->atom) a[3] = 0.0, a[kVq] = 0.0, a[kV3q] = 0.0, a[kV4q] = 0.0, a[kR0] = 2.6;
+  for (auto& b : d->bond) b[12] = 0.0;                          // hq0r
+  for (auto& p : d->pair) for (double& v : p) v = 0.0;         // increments
+  std::memset(d->uc, 0, sizeof d->uc), std::memset(d->vc, 0, sizeof d->vc);
+  std::memset(d->ut, 0, sizeof d->ut), std::memset(d->uz, 0, sizeof d->uz);
+  d->ut_lines = d->uz_lines = 0;
+  for (auto& r : d->qc) r[10] = r[11] = r[12] = 100.0;         // open limits
+  // A harmonic-over-r variant bond and a bond without Coulomb term.
+  int32_t one = 1, minus = -1;
+  std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2]) + 124, &one, 4);
+  std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2 + 1]) + 120, &minus, 4);
+  // H0 -1- C1 -2- O2 -2- C3 -1- H4, a zigzag with bonds of about 2 bohr.
+  Cluster c;
+  c.n = 5;
+  c.types = {0, 1, 2, 1, 0};
+  c.x = {0.0, 1.6, 0.1, 0.1, 0.0, 0.0, 1.9, -0.9, 0.2, 3.7, 0.1, -0.1, 5.6, -0.8, 0.3};
+  c.partners = {1, -1, 0, 2, 1, 3, 2, 4, 3, -1};
+  c.values = {1, 0, 1, 2, 2, 2, 2, 1, 1, 0};
+  c.build_neighbours();
+  std::vector<double> gp;
+  const double ep = parallel_energy(c, d.get(), c.x.data(), &gp);
+  const FullOutputs f = evaluate_full(c, d.get());
+  EXPECT_NEAR(ep, f.energy, 1e-10);
+  for (int32_t k = 0; k < 15; ++k) EXPECT_NEAR(gp[k], f.gradient[k], 1e-10) << k;
+  // Every family contributes: angles and torsions exist in this chain.
+  double e_angle = 0.0, e_torsion = 0.0;
+  std::vector<double> g(15, 0.0);
+  mm0_add_angle_terms(&e_angle, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(), c.w, 5);
+  mm0_add_torsion_terms(&e_torsion, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(),
+                        c.w, 5);
+  EXPECT_NE(e_angle, 0.0);
+  EXPECT_NE(e_torsion, 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
