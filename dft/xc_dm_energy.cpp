@@ -134,7 +134,6 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   for (int32_t s = 0; s < b.spins; ++s) {
     double* Dsub = b.dsub;
     double* Q = b.q + s * plane;
-    vec_fill(Q, 0.0, plane);
     if (h == 1) {
       for (int32_t j = 0; j < Kb; ++j) {
         const double* row = D[s] + packed_row(b.functions[j]);
@@ -146,11 +145,11 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       constexpr int32_t kStrip = 12;
       for (int32_t j0 = 0; j0 < Kb; j0 += kStrip) {
         const int32_t j1 = j0 + kStrip < Kb ? j0 + kStrip : Kb;
-        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3);
+        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3, false);
       }
     } else {
       grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
-      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp);
+      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
     }
   }
   for (int32_t p = 0; p < np; ++p) {
@@ -193,7 +192,6 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   for (int32_t s = 0; s < b.spins; ++s) {
     double* RT = b.r;
     double* M = b.m;
-    vec_fill(M, 0.0, int64_t{Kb} * Kb);
     if (h == 1) {
       double* scale = b.potentials + 8 * int64_t{kBlock};
       for (int32_t p = 0; p < npp; ++p)
@@ -203,7 +201,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
         double* y = RT + int64_t{i} * npp;
         for (int32_t p = 0; p < npp; ++p) y[p] = x[p] * scale[p];
       }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
     } else {
       vec_fill(RT, 0.0, int64_t{Kb} * npp);
       for (int32_t p = 0; p < np; ++p) {
@@ -218,7 +216,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
           RT[int64_t{at[k]} * npp + p] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
         }
       }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
       grid_dense_dots_lower(RT, npp, b.phit, npp, M, Kb, Kb, npp);
     }
     // M[j Kb + k], k <= j: the (j, k) element of the block's update (local:
@@ -478,7 +476,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
       const int32_t np = static_cast<int32_t>(chunk_count - start < kBlock ? chunk_count - start : kBlock);
       for (int32_t p = 0; p < np; ++p) {
         const int32_t i = keys[start + p].index;
-        vec_copy(b.points + 3 * p, chunk + 3 * int64_t{i}, 3);
+        for (int c = 0; c < 3; ++c) b.points[3 * p + c] = chunk[3 * int64_t{i} + c];
         b.weights[p] = chunk_weights[i];
       }
       grid_list_atoms_near_box(block_list, b.points, np, basis->xyz, basis->atom_extent, N);
@@ -498,7 +496,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
     }
     if (chunk_count + sh.count > chunk_cap) flush();
     for (int32_t i = node; i < sh.count; i += nodes) {
-      vec_copy(chunk + 3 * chunk_count, sh.points + 3 * int64_t{i}, 3);
+      for (int c = 0; c < 3; ++c) chunk[3 * chunk_count + c] = sh.points[3 * int64_t{i} + c];
       chunk_weights[chunk_count++] = weights[sh.offset + i];
     }
   });

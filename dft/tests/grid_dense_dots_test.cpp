@@ -30,14 +30,26 @@ TEST(GridDenseDots, EqualPlainDotsForAnyShapeAndStride) {
         const int64_t lda = len + 4, ldb = len + 8, ldc = h + 3;
         const std::vector<double> a = filled(h * lda, 1u + h), b = filled(w * ldb, 7u + w);
         std::vector<double> c = filled(w * ldc, 11u), expect = c;
+        const std::vector<double> c0 = c;
         for (int32_t j = 0; j < w; ++j)
           for (int32_t i = 0; i < h; ++i) {
             double s = 0;
             for (int32_t l = 0; l < len; ++l) s += a[i * lda + l] * b[j * ldb + l];
             expect[j * ldc + i] += s;
           }
+        std::vector<double> stored(w * ldc, std::nan(""));
         grid_dense_dots(a.data(), lda, b.data(), ldb, c.data(), ldc, h, w, len);
+        grid_dense_dots(a.data(), lda, b.data(), ldb, stored.data(), ldc, h, w, len, false);
         for (int64_t k = 0; k < w * ldc; ++k) EXPECT_NEAR(c[k], expect[k], 1e-14) << h << " " << w << " " << len;
+        // Stored: the dots alone where the tile reaches, untouched elsewhere.
+        for (int32_t j = 0; j < w; ++j)
+          for (int32_t i = 0; i < ldc; ++i) {
+            const double x = stored[j * ldc + i];
+            if (i < h)
+              EXPECT_NEAR(x, expect[j * ldc + i] - c0[j * ldc + i], 1e-14) << h << " " << w << " " << len;
+            else
+              EXPECT_TRUE(std::isnan(x));
+          }
       }
     }
   }
@@ -47,13 +59,15 @@ TEST(GridDenseDots, LowerTriangleOfASquareProduct) {
   for (int32_t n : {1, 5, 12, 13, 30}) {
     const int32_t len = 16;
     const std::vector<double> a = filled(n * len, 3u), b = filled(n * len, 5u);
-    std::vector<double> c(n * n, 0.0);
+    std::vector<double> c(n * n, 0.0), stored(n * n, std::nan(""));
     grid_dense_dots_lower(a.data(), len, b.data(), len, c.data(), n, n, len);
+    grid_dense_dots_lower(a.data(), len, b.data(), len, stored.data(), n, n, len, false);
     for (int32_t j = 0; j < n; ++j)
       for (int32_t i = 0; i <= j; ++i) {
         double s = 0;
         for (int32_t l = 0; l < len; ++l) s += a[i * len + l] * b[j * len + l];
         EXPECT_NEAR(c[j * n + i], s, 1e-14) << n << " " << i << " " << j;
+        EXPECT_EQ(stored[j * n + i], c[j * n + i]) << n << " " << i << " " << j;
       }
   }
 }
