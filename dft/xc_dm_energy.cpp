@@ -28,8 +28,12 @@ namespace kelvane {
 namespace {
 
 // Points per block of the energy driver.
-constexpr int32_t kBlock = 48;
+constexpr int32_t kBlock = 64;
 static_assert(kBlock <= kGridBlockPoints, "the energy blocks fit the block buffers");
+// Fewest points of a block (but the last of a chunk): blocks are cut at the
+// coarsest cell boundary between kBlockMin and kBlock points.
+constexpr int32_t kBlockMin = 32;
+
 
 // Points of this node that the energy driver orders together in space.
 constexpr int64_t kChunkPoints = int64_t{1} << 18;
@@ -328,6 +332,22 @@ void grid_order_points_in_space(GridPointKey* keys, GridPointKey* scratch, int32
   for (int64_t i = 0; i < count; ++i) keys[i] = from[i];
 }
 
+int64_t grid_cut_point_block(const GridPointKey* keys, int64_t start, int64_t count, int32_t least, int32_t most) {
+  if (count - start <= most) return count;
+  // The coarsest cell boundary among the allowed ends (the last of equals).
+  int64_t best = start + most;
+  uint32_t best_bits = 0;
+  for (int64_t e = start + least; e <= start + most; ++e) {
+    const uint32_t bits = keys[e - 1].key ^ keys[e].key;
+    const uint32_t top = bits ? 32 - static_cast<uint32_t>(__builtin_clz(bits)) : 0;
+    if (top >= best_bits) {
+      best_bits = top;
+      best = e;
+    }
+  }
+  return best;
+}
+
 int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np, const double* centres,
                                  const double* extents, int32_t natoms) {
   double lo[3], hi[3];
@@ -472,8 +492,9 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   int64_t chunk_count = 0;
   auto flush = [&] {
     grid_order_points_in_space(keys, keys + chunk_cap, key_counts, chunk, chunk_count);
-    for (int64_t start = 0; start < chunk_count; start += kBlock) {
-      const int32_t np = static_cast<int32_t>(chunk_count - start < kBlock ? chunk_count - start : kBlock);
+    for (int64_t start = 0, end; start < chunk_count; start = end) {
+      end = grid_cut_point_block(keys, start, chunk_count, kBlockMin, kBlock);
+      const int32_t np = static_cast<int32_t>(end - start);
       for (int32_t p = 0; p < np; ++p) {
         const int32_t i = keys[start + p].index;
         for (int c = 0; c < 3; ++c) b.points[3 * p + c] = chunk[3 * int64_t{i} + c];

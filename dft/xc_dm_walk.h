@@ -176,6 +176,11 @@ struct GridPointKey {
 void grid_order_points_in_space(GridPointKey* keys, GridPointKey* scratch, int32_t* counts, const double* points,
                                 int64_t count);
 
+// The end of the block of points that starts at keys[start] in the order
+// of grid_order_points_in_space: between least and most points (fewer only
+// at the end of count), cut at the coarsest cell boundary in that range.
+int64_t grid_cut_point_block(const GridPointKey* keys, int64_t start, int64_t count, int32_t least, int32_t most);
+
 // Lists (ascending, ended by -1) the atoms whose squared extent reaches the
 // bounding box of np points; returns their number.
 int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np, const double* centres,

@@ -93,5 +93,53 @@ TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
   }
 }
 
+// Points of a 16 x 16 x 16 lattice (each given twice): the order is a
+// permutation, copies of a point follow each other in index order, every
+// 2 x 8^3 points in order fill one octant, and a block cut between 32 and
+// 64 points ends at a cell of the lattice; the atoms listed for a box are
+// those whose squared extent reaches it.
+TEST(GridPointOrder, MortonCellsBlocksAndAtomsNearABox) {
+  const int32_t L = 16, count = 2 * L * L * L;
+  std::vector<double> points(3 * count);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t q = i % (L * L * L);
+    points[3 * i] = 0.25 * (q % L);
+    points[3 * i + 1] = 0.25 * ((q / L) % L);
+    points[3 * i + 2] = 0.25 * (q / (L * L));
+  }
+  std::vector<GridPointKey> keys(count), scratch(count);
+  std::vector<int32_t> counts(1025);
+  grid_order_points_in_space(keys.data(), scratch.data(), counts.data(), points.data(), count);
+  std::vector<int32_t> seen(count, 0);
+  for (const GridPointKey& k : keys) ++seen[k.index];
+  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(seen[i], 1) << i;
+  for (int32_t k = 0; k < count; k += 2) {
+    EXPECT_EQ(keys[k + 1].index, keys[k].index + L * L * L) << k;
+    EXPECT_EQ(keys[k].key, keys[k + 1].key) << k;
+  }
+  for (int32_t octant = 0; octant < 8; ++octant)
+    for (int32_t k = 0; k < 2 * 512; ++k) {
+      const double* p = &points[3 * keys[octant * 1024 + k].index];
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(p[c] >= 2.0, ((octant >> c) & 1) == 1) << octant << " " << k;
+    }
+  // 64 points = 32 lattice points = half a 4 x 4 x 4 cell: the coarsest
+  // boundary within 32..64 points is the end of a 4 x 4 x 2 cell.
+  int64_t start = 0;
+  for (int32_t b = 0; b < 5; ++b) {
+    const int64_t end = grid_cut_point_block(keys.data(), start, count, 32, 64);
+    EXPECT_EQ(end - start, 64) << b;
+    start = end;
+  }
+  EXPECT_EQ(grid_cut_point_block(keys.data(), count - 50, count, 32, 64), count);
+  const double centres[] = {-1.0, 0.5, 0.5, 3.0, 0.0, 0.0, 0.5, 0.5, 0.5, 0.0, -2.0, 0.0};
+  const double extents[] = {1.0, 0.99, 0.0, 3.9};  // squared; the box is [0, 1]^3
+  const double box[] = {0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.5, 0.2, 0.9};
+  int32_t list[5];
+  EXPECT_EQ(grid_list_atoms_near_box(list, box, 3, centres, extents, 4), 2);
+  EXPECT_EQ(list[0], 0);
+  EXPECT_EQ(list[1], 2);
+  EXPECT_EQ(list[2], -1);
+}
+
 }  // namespace
 }  // namespace kelvane
