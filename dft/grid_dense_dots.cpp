@@ -6,54 +6,63 @@ namespace kelvane {
 
 namespace {
 
-template <int T>
+template <int T, bool ADD>
 [[gnu::always_inline]] inline void tiled(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
                                          int64_t ldc, int32_t h, int32_t w, int32_t len) {
   int32_t i = 0;
   for (; i + T <= h; i += T) {
     int32_t j = 0;
-    for (; j + T <= w; j += T) la_dot_tile<T, T>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
-    for (; j < w; ++j) la_dot_tile<T, 1>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j + T <= w; j += T) la_dot_tile<T, T, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j < w; ++j) la_dot_tile<T, 1, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
   }
   for (; i < h; ++i) {
     int32_t j = 0;
-    for (; j + T <= w; j += T) la_dot_tile<1, T>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
-    for (; j < w; ++j) la_dot_tile<1, 1>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j + T <= w; j += T) la_dot_tile<1, T, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j < w; ++j) la_dot_tile<1, 1, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
   }
 }
 
+template <bool ADD>
 void dots_generic(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
                   int32_t w, int32_t len) {
-  tiled<2>(a, lda, b, ldb, c, ldc, h, w, len);
+  tiled<2, ADD>(a, lda, b, ldb, c, ldc, h, w, len);
 }
 
+template <bool ADD>
 [[gnu::target("avx2")]] void dots_avx2(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
                                        int64_t ldc, int32_t h, int32_t w, int32_t len) {
-  tiled<3>(a, lda, b, ldb, c, ldc, h, w, len);
+  tiled<3, ADD>(a, lda, b, ldb, c, ldc, h, w, len);
 }
 
 using DotsFn = void (*)(const double*, int64_t, const double*, int64_t, double*, int64_t, int32_t, int32_t, int32_t);
 
+template <bool ADD>
 DotsFn choose() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? dots_avx2 : dots_generic;
+  return __builtin_cpu_supports("avx2") ? dots_avx2<ADD> : dots_generic<ADD>;
 }
 
 }  // namespace
 
 void grid_dense_dots(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
-                     int32_t h, int32_t w, int32_t len) {
-  static const DotsFn dots = choose();
-  if (h < 1 || w < 1 || len < 1) return;
-  dots(a, lda, b, ldb, c, ldc, h, w, len);
+                     int32_t h, int32_t w, int32_t len, bool add) {
+  static const DotsFn adding = choose<true>(), storing = choose<false>();
+  if (h < 1 || w < 1) return;
+  if (len < 1) {
+    if (!add)
+      for (int32_t j = 0; j < w; ++j)
+        for (int32_t i = 0; i < h; ++i) c[j * ldc + i] = 0.0;
+    return;
+  }
+  (add ? adding : storing)(a, lda, b, ldb, c, ldc, h, w, len);
 }
 
 void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
-                           int32_t n, int32_t len) {
+                           int32_t n, int32_t len, bool add) {
   constexpr int32_t kStrip = 12;
   for (int32_t j0 = 0; j0 < n; j0 += kStrip) {
     const int32_t j1 = j0 + kStrip < n ? j0 + kStrip : n;
-    grid_dense_dots(a, lda, b + j0 * ldb, ldb, c + j0 * ldc, ldc, j1, j1 - j0, len);
+    grid_dense_dots(a, lda, b + j0 * ldb, ldb, c + j0 * ldc, ldc, j1, j1 - j0, len, add);
   }
 }
 

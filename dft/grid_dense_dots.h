@@ -11,14 +11,15 @@ namespace kelvane {
 // c[j ldc + i] += sum over l < len of a[i lda + l] b[j ldb + l] for i < h,
 // j < w. len is a multiple of 4 (rows padded with zeros); each dot is summed
 // in four lanes (indices 0, 1, 2, 3 mod 4, in index order), result
-// (s2 + s0) + (s3 + s1).
+// (s2 + s0) + (s3 + s1). add false: the dots are stored in place of c's
+// elements (which need not be set).
 void grid_dense_dots(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
-                     int32_t h, int32_t w, int32_t len);
+                     int32_t h, int32_t w, int32_t len, bool add = true);
 
 // The lower triangle (i <= j) of the same products for a square n x n
 // result, in strips of rows j; entries above the diagonal inside a strip's
 // diagonal tile are written too (callers ignore them). a and b hold n rows.
 void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
-                           int32_t n, int32_t len);
+                           int32_t n, int32_t len, bool add = true);
 
 }  // namespace kelvane

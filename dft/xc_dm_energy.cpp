@@ -1,8 +1,8 @@
 // Exchange-correlation energies, Kohn-Sham matrices and the kernel response
 // from packed density matrices over the molecular grid.
 //
-// The energy driver works on blocks of up to kBlock points of a few
-// consecutive radial shells of an atom, in an order of directions: the
+// The energy driver works on blocks of up to kBlock points that lie close
+// together in space (from the spheres of any atoms): the
 // basis values of the block in one call, the union of the functions
 // significant at some point of the block, the block of D over them gathered
 // once, the densities through dense products (Phi D_sub, then row dots with
@@ -27,12 +27,16 @@ namespace kelvane {
 
 namespace {
 
-// Points per block of the energy driver (blocks a few shells deep hold
-// fewer points than the other drivers' blocks of one shell).
-constexpr int32_t kBlock = 48;
+// Points per block of the energy driver.
+constexpr int32_t kBlock = 64;
 static_assert(kBlock <= kGridBlockPoints, "the energy blocks fit the block buffers");
-// Radial shells of an atom whose points the energy driver orders together.
-constexpr int32_t kGridGroupShells = 4;
+// Fewest points of a block (but the last of a chunk): blocks are cut at the
+// coarsest cell boundary between kBlockMin and kBlock points.
+constexpr int32_t kBlockMin = 32;
+
+
+// Points of this node that the energy driver orders together in space.
+constexpr int64_t kChunkPoints = int64_t{1} << 18;
 
 inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) / 2; }
 
@@ -40,7 +44,7 @@ inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) 
 struct BlockWork {
   int32_t nbf, N, h, spins;
   double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials;
-  int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions;
+  int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions, *runs;
   int32_t block_number;
 };
 
@@ -95,6 +99,12 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
         b.functions[Kb++] = mu;
       }
   }
+  // Starts of the runs of consecutive functions, then Kb and a stop.
+  int32_t nruns = 0;
+  for (int32_t j = 0; j < Kb; ++j)
+    if (j == 0 || b.functions[j] != b.functions[j - 1] + 1) b.runs[nruns++] = j;
+  b.runs[nruns] = Kb;
+  b.runs[nruns + 1] = b.nbf + 1;
   if (Kb == 0) {
     // Nothing significant: the functional still sees zero densities.
     for (int32_t p = 0; p < np; ++p) {
@@ -128,7 +138,6 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   for (int32_t s = 0; s < b.spins; ++s) {
     double* Dsub = b.dsub;
     double* Q = b.q + s * plane;
-    vec_fill(Q, 0.0, plane);
     if (h == 1) {
       for (int32_t j = 0; j < Kb; ++j) {
         const double* row = D[s] + packed_row(b.functions[j]);
@@ -140,11 +149,11 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       constexpr int32_t kStrip = 12;
       for (int32_t j0 = 0; j0 < Kb; j0 += kStrip) {
         const int32_t j1 = j0 + kStrip < Kb ? j0 + kStrip : Kb;
-        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3);
+        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3, false);
       }
     } else {
       grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
-      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp);
+      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
     }
   }
   for (int32_t p = 0; p < np; ++p) {
@@ -187,7 +196,6 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   for (int32_t s = 0; s < b.spins; ++s) {
     double* RT = b.r;
     double* M = b.m;
-    vec_fill(M, 0.0, int64_t{Kb} * Kb);
     if (h == 1) {
       double* scale = b.potentials + 8 * int64_t{kBlock};
       for (int32_t p = 0; p < npp; ++p)
@@ -197,7 +205,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
         double* y = RT + int64_t{i} * npp;
         for (int32_t p = 0; p < npp; ++p) y[p] = x[p] * scale[p];
       }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
     } else {
       vec_fill(RT, 0.0, int64_t{Kb} * npp);
       for (int32_t p = 0; p < np; ++p) {
@@ -212,17 +220,23 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
           RT[int64_t{at[k]} * npp + p] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
         }
       }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp);
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
       grid_dense_dots_lower(RT, npp, b.phit, npp, M, Kb, Kb, npp);
     }
     // M[j Kb + k], k <= j: the (j, k) element of the block's update (local:
     // half of it).
     const double factor = h == 1 ? 2.0 : 1.0;
+    // Runs of consecutive global indices are contiguous in the packed rows.
     double* Vs = V[s];
     for (int32_t j = 0; j < Kb; ++j) {
       double* row = Vs + packed_row(b.functions[j]);
       const double* mj = M + int64_t{j} * Kb;
-      for (int32_t k = 0; k <= j; ++k) row[b.functions[k]] += factor * mj[k];
+      for (int32_t r = 0; b.runs[r] <= j; ++r) {
+        const int32_t k0 = b.runs[r], k1 = b.runs[r + 1] <= j ? b.runs[r + 1] : j + 1;
+        double* t = row + b.functions[k0];
+        const double* m = mj + k0;
+        for (int32_t k = 0; k < k1 - k0; ++k) t[k] += factor * m[k];
+      }
     }
   }
 }
@@ -260,6 +274,102 @@ int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* po
   for (int32_t i = 0; i < m; ++i) sorted[counts[keys[i]]++] = order[i];
   for (int32_t i = 0; i < m; ++i) order[i] = sorted[i];
   return m;
+}
+
+namespace {
+
+// Bits 0..9 of v spread to every third bit.
+uint32_t spread_bits(uint32_t v) {
+  v &= 0x3ff;
+  v = (v | v << 16) & 0x030000ffu;
+  v = (v | v << 8) & 0x0300f00fu;
+  v = (v | v << 4) & 0x030c30c3u;
+  v = (v | v << 2) & 0x09249249u;
+  return v;
+}
+
+}  // namespace
+
+void grid_order_points_in_space(GridPointKey* keys, GridPointKey* scratch, int32_t* counts, const double* points,
+                                int64_t count) {
+  if (count <= 0) return;
+  double lo[3], hi[3];
+  for (int c = 0; c < 3; ++c) lo[c] = hi[c] = points[c];
+  for (int64_t i = 1; i < count; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const double x = points[3 * i + c];
+      lo[c] = x < lo[c] ? x : lo[c];
+      hi[c] = x > hi[c] ? x : hi[c];
+    }
+  // One scale for the three axes (cubic cells) on a lattice of 1024 per
+  // axis; the key interleaves the bits of the three cell indices.
+  double side = 0.0;
+  for (int c = 0; c < 3; ++c) side = hi[c] - lo[c] > side ? hi[c] - lo[c] : side;
+  const double scale = side > 0.0 ? 1023.0 / side : 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t key = 0;
+    for (int c = 0; c < 3; ++c) {
+      double q = (points[3 * i + c] - lo[c]) * scale;
+      q = q > 0.0 ? q : 0.0;  // NaN coordinates go to cell 0
+      key |= spread_bits(static_cast<uint32_t>(q < 1023.0 ? q : 1023.0)) << c;
+    }
+    keys[i].key = key;
+    keys[i].index = static_cast<int32_t>(i);
+  }
+  // Stable radix sort by 10 bits at a time (equal keys keep index order).
+  GridPointKey* from = keys;
+  GridPointKey* to = scratch;
+  for (int shift = 0; shift < 30; shift += 10) {
+    for (int32_t k = 0; k <= 1024; ++k) counts[k] = 0;
+    for (int64_t i = 0; i < count; ++i) ++counts[((from[i].key >> shift) & 1023u) + 1];
+    for (int32_t k = 0; k < 1024; ++k) counts[k + 1] += counts[k];
+    for (int64_t i = 0; i < count; ++i) to[counts[(from[i].key >> shift) & 1023u]++] = from[i];
+    GridPointKey* t = from;
+    from = to;
+    to = t;
+  }
+  // Three passes: the sorted keys are in scratch.
+  for (int64_t i = 0; i < count; ++i) keys[i] = from[i];
+}
+
+int64_t grid_cut_point_block(const GridPointKey* keys, int64_t start, int64_t count, int32_t least, int32_t most) {
+  if (count - start <= most) return count;
+  // The coarsest cell boundary among the allowed ends (the last of equals).
+  int64_t best = start + most;
+  uint32_t best_bits = 0;
+  for (int64_t e = start + least; e <= start + most; ++e) {
+    const uint32_t bits = keys[e - 1].key ^ keys[e].key;
+    const uint32_t top = bits ? 32 - static_cast<uint32_t>(__builtin_clz(bits)) : 0;
+    if (top >= best_bits) {
+      best_bits = top;
+      best = e;
+    }
+  }
+  return best;
+}
+
+int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np, const double* centres,
+                                 const double* extents, int32_t natoms) {
+  double lo[3], hi[3];
+  for (int c = 0; c < 3; ++c) lo[c] = hi[c] = points[c];
+  for (int32_t p = 1; p < np; ++p)
+    for (int c = 0; c < 3; ++c) {
+      const double x = points[3 * int64_t{p} + c];
+      lo[c] = x < lo[c] ? x : lo[c];
+      hi[c] = x > hi[c] ? x : hi[c];
+    }
+  int32_t n = 0;
+  for (int32_t a = 0; a < natoms; ++a) {
+    double d2 = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      const double x = centres[3 * int64_t{a} + c];
+      const double d = x < lo[c] ? lo[c] - x : x > hi[c] ? x - hi[c] : 0.0;
+      d2 += d * d;
+    }
+    if (extents[a] >= d2) list[n++] = a;
+  }
+  list[n] = -1;
+  return n;
 }
 
 int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
@@ -330,7 +440,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   // Scratch.
   double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
   const int64_t cap = int64_t{kBlock} * nbf;
-  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 3 * int64_t{nbf} + N + 2);
+  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 4 * int64_t{nbf} + 2 * int64_t{N} + 5);
   BlockWork b;
   b.nbf = nbf;
   b.N = N;
@@ -343,6 +453,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.stamp = b.position + nbf;
   b.functions = b.stamp + nbf;
   int32_t* list = b.functions + nbf;
+  int32_t* block_list = list + N + 1;
+  b.runs = block_list + N + 1;
   for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
@@ -366,65 +478,53 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   EnergyTally tally;
   int32_t node, nodes;
   grid_point_share(&node, &nodes);
-  // Consecutive radial shells of an atom are taken together: their points
-  // in one space-filling order of directions, so that a block covers a
-  // patch a few shells deep and few functions; the atom list is the union
-  // of the shells' lists (each point's functions are screened by extent).
-  const int64_t group_cap = int64_t{kGridGroupShells} * kLebedevMaxPoints;
-  double* group = mem_take<double>(4 * group_cap + 1);
-  double* group_weights = group + 3 * group_cap;
-  auto* group_ints = mem_take<int32_t>(2 * group_cap + 2 * int64_t{N} + 515);
-  int32_t* group_keys = group_ints;
-  int32_t* sorted = group_keys + group_cap;
-  int32_t* counts = sorted + group_cap;
-  int32_t* in_union = counts + 514;
-  int32_t* union_list = in_union + N;
-  for (int32_t a = 0; a < N; ++a) in_union[a] = 0;
-  int32_t group_atom = -1, group_shells = 0;
-  int64_t group_count = 0;
+  // The points of consecutive atoms (up to kChunkPoints of this node's) are
+  // gathered and ordered along a space-filling curve through their
+  // positions, so that a block is a compact cell of space whatever atom's
+  // spheres its points come from, and touches few functions; the atom list
+  // of a block holds the atoms whose extent reaches its bounding box (each
+  // point's functions are still screened by the primitive extents).
+  const int64_t chunk_cap = total < kChunkPoints ? (total > 0 ? total : 1) : kChunkPoints;
+  double* chunk = mem_take<double>(4 * chunk_cap + 1);
+  double* chunk_weights = chunk + 3 * chunk_cap;
+  auto* keys = mem_take<GridPointKey>(2 * chunk_cap + 1);
+  auto* key_counts = mem_take<int32_t>(1025);
+  int64_t chunk_count = 0;
   auto flush = [&] {
-    if (group_count > 0) {
-      int32_t n = 0;
-      for (int32_t a = 0; a < N; ++a)
-        if (in_union[a]) {
-          union_list[n++] = a;
-          in_union[a] = 0;
-        }
-      union_list[n] = -1;
-      // Counting sort by key (stable).
-      for (int32_t k = 0; k <= 512; ++k) counts[k] = 0;
-      for (int64_t i = 0; i < group_count; ++i) ++counts[group_keys[i] + 1];
-      for (int32_t k = 0; k < 512; ++k) counts[k + 1] += counts[k];
-      for (int64_t i = 0; i < group_count; ++i) sorted[counts[group_keys[i]]++] = static_cast<int32_t>(i);
-      int32_t np = 0;
-      for (int64_t j = 0; j < group_count; ++j) {
-        const int32_t i = sorted[j];
-        vec_copy(b.points + 3 * np, group + 3 * int64_t{i}, 3);
-        b.weights[np] = group_weights[i];
-        if (++np == kBlock) {
-          energy_block(b, basis, union_list, np, D, V, functional, closed_shell, tally);
-          np = 0;
-        }
+    grid_order_points_in_space(keys, keys + chunk_cap, key_counts, chunk, chunk_count);
+    for (int64_t start = 0, end; start < chunk_count; start = end) {
+      end = grid_cut_point_block(keys, start, chunk_count, kBlockMin, kBlock);
+      const int32_t np = static_cast<int32_t>(end - start);
+      for (int32_t p = 0; p < np; ++p) {
+        const int32_t i = keys[start + p].index;
+        for (int c = 0; c < 3; ++c) b.points[3 * p + c] = chunk[3 * int64_t{i} + c];
+        b.weights[p] = chunk_weights[i];
       }
-      if (np > 0) energy_block(b, basis, union_list, np, D, V, functional, closed_shell, tally);
+      grid_list_atoms_near_box(block_list, b.points, np, basis->xyz, basis->atom_extent, N);
+      energy_block(b, basis, block_list, np, D, V, functional, closed_shell, tally);
     }
-    group_count = 0;
-    group_shells = 0;
+    chunk_count = 0;
   };
+  int32_t walk_atom = -1;
   grid_walk_shells(grid, basis->xyz, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
-    if (sh.atom != group_atom || group_shells == kGridGroupShells) flush();
-    group_atom = sh.atom;
-    ++group_shells;
-    for (int32_t i = 0; sh.list[i] >= 0; ++i) in_union[sh.list[i]] = 1;
+    if (sh.atom != walk_atom) {
+      // Whole atoms per chunk where they fit.
+      walk_atom = sh.atom;
+      int64_t atom_points = 0;
+      for (int32_t s = 0; s < grid->shell_count[sh.atom]; ++s)
+        atom_points += (grid->atom_codes[sh.atom][2 * s + g] - node + nodes - 1) / nodes;
+      if (chunk_count + atom_points > chunk_cap) flush();
+    }
+    if (chunk_count + sh.count > chunk_cap) flush();
     for (int32_t i = node; i < sh.count; i += nodes) {
-      vec_copy(group + 3 * group_count, sh.points + 3 * int64_t{i}, 3);
-      group_weights[group_count] = weights[sh.offset + i];
-      group_keys[group_count++] = direction_key(sh.points + 3 * int64_t{i}, basis->xyz + 3 * sh.atom);
+      for (int c = 0; c < 3; ++c) chunk[3 * chunk_count + c] = sh.points[3 * int64_t{i} + c];
+      chunk_weights[chunk_count++] = weights[sh.offset + i];
     }
   });
   flush();
-  mem_release(group_ints);
-  mem_release(group);
+  mem_release(key_counts);
+  mem_release(keys);
+  mem_release(chunk);
   tally_out[0] = tally.ex;
   tally_out[1] = tally.ec;
   msg_transfer(&tally_out[0], 1, 2, 0, '+');

@@ -163,6 +163,29 @@ constexpr int32_t kGridBlockPoints = 64;
 int32_t grid_order_sphere_points(int32_t* order, int32_t* keys, const double* points, const double* centre,
                                  int32_t count, int32_t node, int32_t nodes);
 
+// A point's place along a space-filling curve and its index.
+struct GridPointKey {
+  uint32_t key;
+  int32_t index;
+};
+
+// Orders `count` points (3 coordinates each) along a Morton curve through
+// cubic cells of their bounding box (1024 per axis): keys[k].index is the
+// k-th point in that order, points of one cell in index order. scratch:
+// count keys; counts: 1025.
+void grid_order_points_in_space(GridPointKey* keys, GridPointKey* scratch, int32_t* counts, const double* points,
+                                int64_t count);
+
+// The end of the block of points that starts at keys[start] in the order
+// of grid_order_points_in_space: between least and most points (fewer only
+// at the end of count), cut at the coarsest cell boundary in that range.
+int64_t grid_cut_point_block(const GridPointKey* keys, int64_t start, int64_t count, int32_t least, int32_t most);
+
+// Lists (ascending, ended by -1) the atoms whose squared extent reaches the
+// bounding box of np points; returns their number.
+int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np, const double* centres,
+                                 const double* extents, int32_t natoms);
+
 // The square block of the packed D over the block's functions (Kb
 // ascending global indices), rows of Kp >= Kb doubles, zero beyond Kb.
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp);

@@ -2,7 +2,7 @@
 // of B, each dot summed in four lanes (indices 0, 1, 2, 3 mod 4, each in
 // index order) and combined as (s2 + s0) + (s3 + s1), added to C. Rows are
 // `len` doubles (a multiple of 4) read at strides lda and ldb; element (i, j)
-// of the tile goes to c[j ldc + i]. Inlined into kernels compiled for the
+// of the tile goes to c[j ldc + i] (ADD false: stored in place of C). Inlined into kernels compiled for the
 // vector width of their callers.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace kelvane {
 // Four doubles, unaligned loads (rows may start anywhere).
 typedef double la_v4d __attribute__((vector_size(32), aligned(8)));
 
-template <int TI, int TJ>
+template <int TI, int TJ, bool ADD = true>
 [[gnu::always_inline]] inline void la_dot_tile(const double* a, int64_t lda, const double* b, int64_t ldb,
                                                double* c, int64_t ldc, int32_t len) {
   la_v4d acc[TI][TJ];
@@ -39,7 +39,7 @@ template <int TI, int TJ>
       const la_v4d s = acc[ii][jj];
       const double dot = (s[2] + s[0]) + (s[3] + s[1]);
       double* cij = c + jj * ldc + ii;
-      *cij = dot + *cij;
+      *cij = ADD ? dot + *cij : dot;
     }
 }
 

@@ -7,6 +7,7 @@
 // the PBE nuclear gradient. Reports grid points per second as "points/s".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -181,23 +182,30 @@ void BM_XcBasisValuesOnly(benchmark::State& state) {
 
 // Blocked against point by point in the same iterations, each pass timed in
 // the thread's CPU time: "ratio" is the point-by-point time over the blocked
-// time, summed over the iterations.
+// time, summed over the iterations; "median ratio" the median of the
+// iterations' own ratios (steadier on a loaded machine).
 void ratio(benchmark::State& state, const char* name) {
   Setup& s = setup();
   const FunctionalDescriptor f = descriptor(name);
-  std::vector<double> V(s.M);
+  std::vector<double> V(s.M), ratios;
   double blocked = 0, pointwise = 0;
   for (auto _ : state) {
     double t0 = bench_thread_seconds(), ex, ec;
     grid_xc_energy_matrix(&ex, &ec, V.data(), V.data(), s.D.data(), nullptr, s.basis, s.grid, s.weights.data(), &f,
                           1, 1);
-    blocked += bench_thread_seconds() - t0;
+    const double tb = bench_thread_seconds() - t0;
     t0 = bench_thread_seconds();
     point_by_point_pass(s, f, V.data());
-    pointwise += bench_thread_seconds() - t0;
+    const double tp = bench_thread_seconds() - t0;
+    blocked += tb;
+    pointwise += tp;
+    ratios.push_back(tp / tb);
     benchmark::DoNotOptimize(ex);
   }
+  std::sort(ratios.begin(), ratios.end());
+  const size_t n = ratios.size();
   state.counters["ratio"] = pointwise / blocked;
+  state.counters["median ratio"] = n % 2 ? ratios[n / 2] : 0.5 * (ratios[n / 2 - 1] + ratios[n / 2]);
   state.counters["blocked points/s"] = s.grid->npoints[0] * state.iterations() / blocked;
 }
 void BM_BlockedOverPointwise_S(benchmark::State& state) { ratio(state, "S"); }
@@ -221,8 +229,8 @@ void BM_XcGradient_PBE(benchmark::State& state) {
 }
 
 BENCHMARK(BM_XcBasisValuesOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlockedOverPointwise_S)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BlockedOverPointwise_PBE)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlockedOverPointwise_S)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_BlockedOverPointwise_PBE)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_XcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcEnergyMatrix_PBE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcPointByPoint_S)->Unit(benchmark::kMillisecond);

@@ -30,14 +30,26 @@ TEST(GridDenseDots, EqualPlainDotsForAnyShapeAndStride) {
         const int64_t lda = len + 4, ldb = len + 8, ldc = h + 3;
         const std::vector<double> a = filled(h * lda, 1u + h), b = filled(w * ldb, 7u + w);
         std::vector<double> c = filled(w * ldc, 11u), expect = c;
+        const std::vector<double> c0 = c;
         for (int32_t j = 0; j < w; ++j)
           for (int32_t i = 0; i < h; ++i) {
             double s = 0;
             for (int32_t l = 0; l < len; ++l) s += a[i * lda + l] * b[j * ldb + l];
             expect[j * ldc + i] += s;
           }
+        std::vector<double> stored(w * ldc, std::nan(""));
         grid_dense_dots(a.data(), lda, b.data(), ldb, c.data(), ldc, h, w, len);
+        grid_dense_dots(a.data(), lda, b.data(), ldb, stored.data(), ldc, h, w, len, false);
         for (int64_t k = 0; k < w * ldc; ++k) EXPECT_NEAR(c[k], expect[k], 1e-14) << h << " " << w << " " << len;
+        // Stored: the dots alone where the tile reaches, untouched elsewhere.
+        for (int32_t j = 0; j < w; ++j)
+          for (int32_t i = 0; i < ldc; ++i) {
+            const double x = stored[j * ldc + i];
+            if (i < h)
+              EXPECT_NEAR(x, expect[j * ldc + i] - c0[j * ldc + i], 1e-14) << h << " " << w << " " << len;
+            else
+              EXPECT_TRUE(std::isnan(x));
+          }
       }
     }
   }
@@ -47,13 +59,15 @@ TEST(GridDenseDots, LowerTriangleOfASquareProduct) {
   for (int32_t n : {1, 5, 12, 13, 30}) {
     const int32_t len = 16;
     const std::vector<double> a = filled(n * len, 3u), b = filled(n * len, 5u);
-    std::vector<double> c(n * n, 0.0);
+    std::vector<double> c(n * n, 0.0), stored(n * n, std::nan(""));
     grid_dense_dots_lower(a.data(), len, b.data(), len, c.data(), n, n, len);
+    grid_dense_dots_lower(a.data(), len, b.data(), len, stored.data(), n, n, len, false);
     for (int32_t j = 0; j < n; ++j)
       for (int32_t i = 0; i <= j; ++i) {
         double s = 0;
         for (int32_t l = 0; l < len; ++l) s += a[i * len + l] * b[j * len + l];
         EXPECT_NEAR(c[j * n + i], s, 1e-14) << n << " " << i << " " << j;
+        EXPECT_EQ(stored[j * n + i], c[j * n + i]) << n << " " << i << " " << j;
       }
   }
 }
@@ -77,6 +91,54 @@ TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
         EXPECT_EQ(dsub[j * Kp + k], expect) << Kb << " " << j << " " << k;
       }
   }
+}
+
+// Points of a 16 x 16 x 16 lattice (each given twice): the order is a
+// permutation, copies of a point follow each other in index order, every
+// 2 x 8^3 points in order fill one octant, and a block cut between 32 and
+// 64 points ends at a cell of the lattice; the atoms listed for a box are
+// those whose squared extent reaches it.
+TEST(GridPointOrder, MortonCellsBlocksAndAtomsNearABox) {
+  const int32_t L = 16, count = 2 * L * L * L;
+  std::vector<double> points(3 * count);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t q = i % (L * L * L);
+    points[3 * i] = 0.25 * (q % L);
+    points[3 * i + 1] = 0.25 * ((q / L) % L);
+    points[3 * i + 2] = 0.25 * (q / (L * L));
+  }
+  std::vector<GridPointKey> keys(count), scratch(count);
+  std::vector<int32_t> counts(1025);
+  grid_order_points_in_space(keys.data(), scratch.data(), counts.data(), points.data(), count);
+  std::vector<int32_t> seen(count, 0);
+  for (const GridPointKey& k : keys) ++seen[k.index];
+  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(seen[i], 1) << i;
+  for (int32_t k = 0; k < count; k += 2) {
+    EXPECT_EQ(keys[k + 1].index, keys[k].index + L * L * L) << k;
+    EXPECT_EQ(keys[k].key, keys[k + 1].key) << k;
+  }
+  for (int32_t octant = 0; octant < 8; ++octant)
+    for (int32_t k = 0; k < 2 * 512; ++k) {
+      const double* p = &points[3 * keys[octant * 1024 + k].index];
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(p[c] >= 2.0, ((octant >> c) & 1) == 1) << octant << " " << k;
+    }
+  // 64 points = 32 lattice points = half a 4 x 4 x 4 cell: the coarsest
+  // boundary within 32..64 points is the end of a 4 x 4 x 2 cell.
+  int64_t start = 0;
+  for (int32_t b = 0; b < 5; ++b) {
+    const int64_t end = grid_cut_point_block(keys.data(), start, count, 32, 64);
+    EXPECT_EQ(end - start, 64) << b;
+    start = end;
+  }
+  EXPECT_EQ(grid_cut_point_block(keys.data(), count - 50, count, 32, 64), count);
+  const double centres[] = {-1.0, 0.5, 0.5, 3.0, 0.0, 0.0, 0.5, 0.5, 0.5, 0.0, -2.0, 0.0};
+  const double extents[] = {1.0, 0.99, 0.0, 3.9};  // squared; the box is [0, 1]^3
+  const double box[] = {0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.5, 0.2, 0.9};
+  int32_t list[5];
+  EXPECT_EQ(grid_list_atoms_near_box(list, box, 3, centres, extents, 4), 2);
+  EXPECT_EQ(list[0], 0);
+  EXPECT_EQ(list[1], 2);
+  EXPECT_EQ(list[2], -1);
 }
 
 }  // namespace
