@@ -217,40 +217,12 @@ constexpr int kBoysLanes = 8;
 
 // Sixteen arguments in two vectors of eight (AVX-512), every lane again with
 // the operations of prim_boys_function in the same order; the table
-// polynomial is evaluated in the vectors too (its coefficients gathered per
-// lane), so only the exponential stays scalar. Lanes of the asymptotic form
-// read the table at T = 0 and drop that value.
+// polynomial and the exponential stay scalar (a polynomial with gathered
+// coefficients in the vectors was slower on this machine's gathers).
 constexpr int kBoysWideLanes = 16;
 
-// The masked forms with all lanes set are the plain instructions (the plain
-// intrinsics start from an undefined register, which GCC 12 warns about).
-[[gnu::target("avx512f,avx512dq")]] inline __m512d gather_lanes(__m256i index, const double* base) {
-  return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, index, base, 8);
-}
-
-// (c0 + c1 y) + (c2 + c3 y) y^2, as boys_table_top forms it.
-[[gnu::target("avx512f,avx512dq")]] inline __m512d boys_estrin_pair(const __m512d* c, __m512d y, __m512d y2) {
-  return _mm512_add_pd(_mm512_add_pd(c[0], _mm512_mul_pd(c[1], y)),
-                       _mm512_mul_pd(_mm512_add_pd(c[2], _mm512_mul_pd(c[3], y)), y2));
-}
-
-[[gnu::target("avx512f,avx512dq")]] inline __m512d boys_table_top_lanes(__m512d T, __mmask8 poly, int m) {
-  const __m512d Tp = _mm512_maskz_mov_pd(poly, T);
-  const __m256i cell = _mm512_maskz_cvttpd_epi32(0xFF, _mm512_mul_pd(Tp, _mm512_set1_pd(10.0)));
-  const __m256i k = _mm256_i32gather_epi32(boys_table.interval_index, cell, 4);
-  const __m512d y = _mm512_sub_pd(Tp, gather_lanes(k, boys_table.expansion_point));
-  const __m256i base = _mm256_add_epi32(_mm256_mullo_epi32(k, _mm256_set1_epi32(533)), _mm256_set1_epi32(13 * m));
-  __m512d c[13];
-  for (int p = 0; p < 13; ++p)
-    c[p] = gather_lanes(_mm256_add_epi32(base, _mm256_set1_epi32(p)), boys_table.poly_coefficients);
-  const __m512d y2 = _mm512_mul_pd(y, y), y4 = _mm512_mul_pd(y2, y2), y8 = _mm512_mul_pd(y4, y4);
-  const __m512d b0 = boys_estrin_pair(c, y, y2), b1 = boys_estrin_pair(c + 4, y, y2),
-                b2 = boys_estrin_pair(c + 8, y, y2);
-  const __m512d top = _mm512_add_pd(_mm512_add_pd(b0, _mm512_mul_pd(b1, y4)),
-                                    _mm512_mul_pd(_mm512_add_pd(b2, _mm512_mul_pd(c[12], y4)), y8));
-  return _mm512_maskz_mov_pd(poly, top);
-}
-
+// The plain square root starts from an undefined register, which GCC 12
+// warns about; the masked form with every lane set is the same instruction.
 [[gnu::target("avx512f,avx512dq")]] void boys_lanes_avx512(double* const* out, const double* R2, const double* s,
                                                             const double* c, int m) {
   constexpr int V = kBoysWideLanes / 8;
