@@ -215,112 +215,9 @@ constexpr int kBoysLanes = 8;
     for (int n = 0; n <= m; ++n) out[j][n] = v[kBoysLanes * n + j];
 }
 
-// Sixteen arguments in two vectors of eight (AVX-512), every lane again with
-// the operations of prim_boys_function in the same order; the table
-// polynomial and the exponential stay scalar (a polynomial with gathered
-// coefficients in the vectors was slower on this machine's gathers).
-constexpr int kBoysWideLanes = 16;
-
-// The plain square root starts from an undefined register, which GCC 12
-// warns about; the masked form with every lane set is the same instruction.
-[[gnu::target("avx512f,avx512dq")]] void boys_lanes_avx512(double* const* out, const double* R2, const double* s,
-                                                            const double* c, int m) {
-  constexpr int V = kBoysWideLanes / 8;
-  alignas(64) double v[41 * kBoysWideLanes];
-  __m512d T[V], x[V], e[V];
-  __mmask8 poly[V];
-  int npoly = 0;
-  for (int h = 0; h < V; ++h) {
-    T[h] = _mm512_mul_pd(_mm512_loadu_pd(R2 + 8 * h), _mm512_loadu_pd(s + 8 * h));
-    poly[h] = _mm512_cmp_pd_mask(_mm512_set1_pd(2 * m + 36), T[h], _CMP_GT_OQ);
-    npoly += __builtin_popcount(poly[h]);
-  }
-  if (npoly > 0) {
-    for (int h = 0; h < V; ++h) {
-      alignas(64) double t[8], ex[8], top[8];
-      _mm512_store_pd(t, T[h]);
-      for (int j = 0; j < 8; ++j) {
-        const bool p = (poly[h] >> j) & 1;
-        top[j] = p ? boys_table_top(t[j], m) : 0.0;
-        ex[j] = p && m > 0 ? std::exp(-t[j]) / 2 : 0.0;
-      }
-      x[h] = _mm512_load_pd(top);
-      e[h] = _mm512_load_pd(ex);
-      _mm512_store_pd(v + kBoysWideLanes * m + 8 * h, x[h]);
-    }
-    // downward recursion from the table value of order m
-    for (int n = m; n >= 1; --n) {
-      const __m512d d = _mm512_set1_pd(n - 0.5);
-      for (int h = 0; h < V; ++h) {
-        x[h] = _mm512_div_pd(_mm512_add_pd(_mm512_mul_pd(T[h], x[h]), e[h]), d);
-        _mm512_store_pd(v + kBoysWideLanes * (n - 1) + 8 * h, x[h]);
-      }
-    }
-  }
-  if (npoly < kBoysWideLanes) {
-    // the asymptotic form, upward; lanes of the table path keep their values
-    __m512d inv[V];
-    for (int h = 0; h < V; ++h) {
-      inv[h] = _mm512_div_pd(_mm512_set1_pd(1.0), T[h]);
-      x[h] = _mm512_maskz_sqrt_pd(0xFF, _mm512_mul_pd(_mm512_set1_pd(kPiQuarter), inv[h]));
-    }
-    for (int n = 0;; ++n) {
-      for (int h = 0; h < V; ++h) {
-        double* w = v + kBoysWideLanes * n + 8 * h;
-        _mm512_store_pd(w, npoly == 0 ? x[h] : _mm512_mask_blend_pd(poly[h], x[h], _mm512_load_pd(w)));
-      }
-      if (n == m) break;
-      const __m512d hn = _mm512_set1_pd(n + 0.5);
-      for (int h = 0; h < V; ++h) x[h] = _mm512_mul_pd(_mm512_mul_pd(x[h], hn), inv[h]);
-    }
-  }
-  // scaling: c sqrt(s) (-2s)^n
-  __m512d f[V], step[V];
-  for (int h = 0; h < V; ++h) {
-    const __m512d sh = _mm512_loadu_pd(s + 8 * h);
-    f[h] = _mm512_mul_pd(_mm512_loadu_pd(c + 8 * h), _mm512_maskz_sqrt_pd(0xFF, sh));
-    step[h] = _mm512_mul_pd(_mm512_set1_pd(-2.0), sh);
-    _mm512_store_pd(v + 8 * h, _mm512_mul_pd(_mm512_load_pd(v + 8 * h), f[h]));
-  }
-  for (int n = 1; n <= m; ++n)
-    for (int h = 0; h < V; ++h) {
-      f[h] = _mm512_mul_pd(f[h], step[h]);
-      double* w = v + kBoysWideLanes * n + 8 * h;
-      _mm512_store_pd(w, _mm512_mul_pd(_mm512_load_pd(w), f[h]));
-    }
-  for (int j = 0; j < kBoysWideLanes; ++j)
-    for (int n = 0; n <= m; ++n) out[j][n] = v[kBoysWideLanes * n + j];
-}
-
-// 2: AVX-512, 1: AVX2, 0: neither.
-int boys_vector_level() {
+bool boys_has_avx2() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return 2;
-  return __builtin_cpu_supports("avx2") ? 1 : 0;
-}
-
-// The lanes kernel of the level over count arguments, `lanes` at a time; the
-// last ones fill spare lanes by repeating the last argument into a scratch row.
-template <int Lanes, class Kernel>
-void boys_batch_lanes(Kernel kernel, double* out, int64_t stride, const double* R2, const double* s,
-                      const double* c, int count, int m) {
-  double* lanes[Lanes];
-  for (int k = 0; k < count; k += Lanes) {
-    if (k + Lanes <= count) {
-      for (int j = 0; j < Lanes; ++j) lanes[j] = out + (k + j) * stride;
-      kernel(lanes, R2 + k, s + k, c + k, m);
-      continue;
-    }
-    double a[3][Lanes], spare[41];
-    for (int j = 0; j < Lanes; ++j) {
-      const int i = k + j < count ? k + j : count - 1;
-      a[0][j] = R2[i];
-      a[1][j] = s[i];
-      a[2][j] = c[i];
-      lanes[j] = k + j < count ? out + (k + j) * stride : spare;
-    }
-    kernel(lanes, a[0], a[1], a[2], m);
-  }
+  return __builtin_cpu_supports("avx2");
 }
 
 }  // namespace
@@ -331,23 +228,29 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
     prim_boys_table_init();
     boys_table.needs_build = 0;
   }
-  static const int level = boys_vector_level();
-  if (level == 0 || count < kBoysLanes / 2) {
+  static const bool avx2 = boys_has_avx2();
+  if (!avx2 || count < kBoysLanes / 2) {
     for (int k = 0; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
     return;
   }
-  int done = 0;
-  if (level == 2) {
-    // sixteen at a time while that many are left, the rest eight at a time
-    double* lanes[kBoysWideLanes];
-    for (; done + kBoysWideLanes <= count; done += kBoysWideLanes) {
-      for (int j = 0; j < kBoysWideLanes; ++j) lanes[j] = out + (done + j) * stride;
-      boys_lanes_avx512(lanes, R2 + done, s + done, c + done, m);
+  double* lanes[kBoysLanes];
+  for (int k = 0; k < count; k += kBoysLanes) {
+    if (k + kBoysLanes <= count) {
+      for (int j = 0; j < kBoysLanes; ++j) lanes[j] = out + (k + j) * stride;
+      boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m);
+      continue;
     }
-    if (done == count) return;
+    // the last arguments, the spare lanes repeating the last one into a scratch row
+    double a[3][kBoysLanes], spare[41];
+    for (int j = 0; j < kBoysLanes; ++j) {
+      const int i = k + j < count ? k + j : count - 1;
+      a[0][j] = R2[i];
+      a[1][j] = s[i];
+      a[2][j] = c[i];
+      lanes[j] = k + j < count ? out + (k + j) * stride : spare;
+    }
+    boys_lanes_avx2(lanes, a[0], a[1], a[2], m);
   }
-  boys_batch_lanes<kBoysLanes>(boys_lanes_avx2, out + done * stride, stride, R2 + done, s + done, c + done,
-                               count - done, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

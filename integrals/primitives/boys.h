@@ -21,9 +21,8 @@ extern BoysTable boys_table;
 void prim_boys_function(double* out, double R2, double s, double c, int m);
 
 // The same values for count arguments: out[k stride + n] for R2[k], s[k],
-// c[k], bit for bit what prim_boys_function gives for each (sixteen arguments
-// at a time in vector registers where the machine has AVX-512, then eight at
-// a time with AVX2).
+// c[k], bit for bit what prim_boys_function gives for each (eight arguments
+// at a time in vector registers where the machine has AVX2).
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m);
 

@@ -133,71 +133,16 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   return count;
 }
 
-// Eight inner records at a time (AVX-512), the same operations again; the
-// kept lanes are packed in the registers and stored whole (up to seven
-// doubles past the last kept record are scratch).
-[[gnu::target("avx512f,avx512dq,avx512vl")]] int32_t select_avx512(const InnerColumns& in, const OuterRecord& o,
-                                                                   const KeptRecords& out) {
-  const __m512d op = _mm512_set1_pd(o.p);
-  const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52);
-  const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * o.k);
-  const __m512d ok = _mm512_set1_pd(o.k);
-  const __m512d t2 = _mm512_set1_pd(o.threshold2);
-  const __m512d ox = _mm512_set1_pd(o.centre[0]), oy = _mm512_set1_pd(o.centre[1]), oz = _mm512_set1_pd(o.centre[2]);
-  const __m256i step = _mm256_set1_epi32(8);
-  __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  alignas(64) double vx[8], vy[8], vz[8];
-  int32_t count = 0;
-  int32_t i = 0;
-  for (; i + 8 <= in.count; i += 8, lane = _mm256_add_epi32(lane, step)) {
-    const __m512d q = _mm512_loadu_pd(in.p + i);
-    const __m512d alpha = _mm512_div_pd(_mm512_mul_pd(op, q), _mm512_add_pd(op, q));
-    const __m512d kq = _mm512_loadu_pd(in.k + i);
-    const __m512d c = o.bra_outer ? _mm512_mul_pd(kko, kq) : _mm512_mul_pd(_mm512_mul_pd(kk, kq), ok);
-    const __mmask8 mask =
-        o.screen ? _mm512_cmp_pd_mask(t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_NGT_UQ) : 0xFF;
-    if (mask == 0) continue;
-    const __m512d x = _mm512_loadu_pd(in.x + i), y = _mm512_loadu_pd(in.y + i), z = _mm512_loadu_pd(in.z + i);
-    const __m512d dx = o.bra_outer ? _mm512_sub_pd(ox, x) : _mm512_sub_pd(x, ox);
-    const __m512d dy = o.bra_outer ? _mm512_sub_pd(oy, y) : _mm512_sub_pd(y, oy);
-    const __m512d dz = o.bra_outer ? _mm512_sub_pd(oz, z) : _mm512_sub_pd(z, oz);
-    const __m512d R2 =
-        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
-    _mm512_storeu_pd(out.alpha + count, _mm512_maskz_compress_pd(mask, alpha));
-    _mm512_storeu_pd(out.c + count, _mm512_maskz_compress_pd(mask, c));
-    _mm512_storeu_pd(out.R2 + count, _mm512_maskz_compress_pd(mask, R2));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.index + count), _mm256_maskz_compress_epi32(mask, lane));
-    _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
-    _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
-    _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
-    const int kept = __builtin_popcount(mask);
-    for (int j = 0; j < kept; ++j) {
-      double* pq = out.pq + 3 * (count + j);
-      pq[0] = vx[j];
-      pq[1] = vy[j];
-      pq[2] = vz[j];
-    }
-    count += kept;
-  }
-  for (; i < in.count; ++i) count = keep_scalar(in, o, i, out, count);
-  return count;
-}
-
 using SelectRecords = int32_t (*)(const InnerColumns&, const OuterRecord&, const KeptRecords&);
 SelectRecords select_kernel() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
-    return select_avx512;
   return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
 }
 
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
 // inner record), R_PQ^2, alpha, c, P - Q, the kept record numbers and the
-// inner columns (five), with room for one vector of eight beyond the end.
-constexpr int kRecordSpare = 8;
-int64_t record_doubles(const ListPass& pass) {
-  return (static_cast<int64_t>(pass.inner_count) + kRecordSpare) * (41 + 12);
-}
+// inner columns (five), with room for one vector of four beyond the end.
+int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 12); }
 
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
@@ -219,7 +164,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // per outer record: the surviving inner records, their R_PQ^2, alpha, c
   // and P - Q, then the Boys values of all of them in one batch
   const int bstride = order + 1;
-  const int64_t ic = pass.inner_count + kRecordSpare;
+  const int64_t ic = pass.inner_count + 4;
   double* R2s = boys + ic * bstride;
   double* alphas = R2s + ic;
   double* cs = alphas + ic;
