@@ -175,25 +175,41 @@ struct ParitySigns {
 };
 constexpr ParitySigns kParity;
 
-// Four doubles in one value; the helpers are always inlined, so no such
-// value crosses a call (the generic copy splits them into halves). The ABI
-// note GCC gives for them at the end of the file does not apply.
+// Four (or eight) doubles in one value; the helpers are always inlined, so
+// no such value crosses a call (the generic copy splits them into halves).
+// The ABI note GCC gives for them at the end of the file does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 using Lanes = double __attribute__((vector_size(32)));
+using WideLanes = double __attribute__((vector_size(64)));
 
-[[gnu::always_inline]] inline Lanes broadcast(Lanes*, double x) { return Lanes{x, x, x, x}; }
-[[gnu::always_inline]] inline Lanes load_lanes(Lanes*, const double* p) {
-  Lanes v;
+template <int W>
+struct LanesOf {
+  using type = Lanes;
+};
+template <>
+struct LanesOf<8> {
+  using type = WideLanes;
+};
+
+template <class V>
+[[gnu::always_inline]] inline V broadcast(V*, double x) {
+  V v;
+  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(double)); ++k) v[k] = x;
+  return v;
+}
+template <class V>
+[[gnu::always_inline]] inline V load_lanes(V*, const double* p) {
+  V v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
 [[gnu::always_inline]] inline double broadcast(double*, double x) { return x; }
 [[gnu::always_inline]] inline double load_lanes(double*, const double* p) { return *p; }
 
-// The sum of prim_gather_combine for one row (V = double) or four rows at
-// once (V = Lanes), from the gathered table G (term k's values of the rows at
-// G + k width); returns what each row adds to out, with the same operations
-// in the same order.
+// The sum of prim_gather_combine for one row (V = double) or four or eight
+// rows at once (V = Lanes, WideLanes), from the gathered table G (term k's
+// values of the rows at G + k width); returns what each row adds to out,
+// with the same operations in the same order.
 template <class V>
 [[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
   V* tag = nullptr;
@@ -209,15 +225,24 @@ template <class V>
   return sum;
 }
 
-// Four rows at a time: the block's source values of every term gathered once
-// (lanes past the last row repeat row 0 and are dropped), with the signs of
-// odd-order terms or rows applied as asked, then every vector's sums. A
-// single row keeps its values and sums in scalars.
+// The values s[r[j]] of the rows of one block, one per lane.
+template <class V>
+[[gnu::always_inline]] inline V row_values(const double* s, const int32_t* r) {
+  if constexpr (sizeof(V) == 32) return V{s[r[0]], s[r[1]], s[r[2]], s[r[3]]};
+  else return V{s[r[0]], s[r[1]], s[r[2]], s[r[3]], s[r[4]], s[r[5]], s[r[6]], s[r[7]]};
+}
+
+// W rows at a time (W = 4 or 8): the block's source values of every term
+// gathered once (lanes past the last row repeat the block's first row and
+// are dropped), with the signs of odd-order terms or rows applied as asked,
+// then every vector's sums. A single row keeps its values and sums in scalars.
+template <int W>
 [[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
                                                     const double* coefficients, int64_t coefficient_stride,
                                                     int sets, const int32_t* index, int count, int terms,
                                                     int signs) {
-  alignas(32) double G[kGatherSetsDoubles];
+  using V = typename LanesOf<W>::type;
+  alignas(64) double G[kGatherSetsDoubles];
   const double* sign = kParity.sign;
   if (count == 1) {
     const double* s = source + index[0];
@@ -229,56 +254,60 @@ template <class V>
       out[v * out_stride] += gathered_sum<double>(G, 1, coefficients + v * coefficient_stride, terms);
     return;
   }
-  for (int i = 0; i < count; i += 4) {
-    const int rows = count - i < 4 ? count - i : 4;
-    const int32_t r0 = index[i];
-    const int32_t r1 = rows > 1 ? index[i + 1] : r0;
-    const int32_t r2 = rows > 2 ? index[i + 2] : r0;
-    const int32_t r3 = rows > 3 ? index[i + 3] : r0;
+  for (int i = 0; i < count; i += W) {
+    const int rows = count - i < W ? count - i : W;
+    int32_t r[W];
+    for (int j = 0; j < W; ++j) r[j] = j < rows ? index[i + j] : index[i];
     if (signs == kGatherOddTerms) {
       for (int k = 0; k < terms; ++k) {
-        const double* s = source + index[k];
-        const Lanes v = Lanes{s[r0], s[r1], s[r2], s[r3]} * sign[k];
-        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+        const V v = row_values<V>(source + index[k], r) * sign[k];
+        __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     } else if (signs == kGatherOddRows) {
-      const Lanes g = {sign[i], rows > 1 ? sign[i + 1] : 1.0, rows > 2 ? sign[i + 2] : 1.0,
-                       rows > 3 ? sign[i + 3] : 1.0};
+      double gs[W];
+      for (int j = 0; j < W; ++j) gs[j] = j < rows ? sign[i + j] : 1.0;
+      const V g = load_lanes(static_cast<V*>(nullptr), gs);
       for (int k = 0; k < terms; ++k) {
-        const double* s = source + index[k];
-        const Lanes v = Lanes{s[r0], s[r1], s[r2], s[r3]} * g;
-        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+        const V v = row_values<V>(source + index[k], r) * g;
+        __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     } else {
       for (int k = 0; k < terms; ++k) {
-        const double* s = source + index[k];
-        const Lanes v = {s[r0], s[r1], s[r2], s[r3]};
-        __builtin_memcpy(G + 4 * k, &v, sizeof v);
+        const V v = row_values<V>(source + index[k], r);
+        __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     }
     for (int v = 0; v < sets; ++v) {
-      const Lanes sum = gathered_sum<Lanes>(G, 4, coefficients + v * coefficient_stride, terms);
+      const V sum = gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms);
       double* o = out + v * out_stride + i;
-      if (rows == 4) {
-        const Lanes x = load_lanes(static_cast<Lanes*>(nullptr), o) + sum;
+      if (rows == W) {
+        const V x = load_lanes(static_cast<V*>(nullptr), o) + sum;
         __builtin_memcpy(o, &x, sizeof x);
       } else {
-        for (int r = 0; r < rows; ++r) o[r] += sum[r];
+        for (int j = 0; j < rows; ++j) o[j] += sum[j];
       }
     }
   }
 }
 
+// Eight rows at a time, for at least eight rows (fewer go four at a time).
+[[gnu::target("avx512f,avx512dq")]] void gather_sets_avx512(double* out, int64_t out_stride, const double* source,
+                                                             const double* coefficients, int64_t coefficient_stride,
+                                                             int sets, const int32_t* index, int count, int terms,
+                                                             int signs) {
+  gather_sets_body<8>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+}
+
 [[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
                                                const double* coefficients, int64_t coefficient_stride, int sets,
                                                const int32_t* index, int count, int terms, int signs) {
-  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+  gather_sets_body<4>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 
 void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
                          int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms,
                          int signs) {
-  gather_sets_body(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+  gather_sets_body<4>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 
 using GatherSets = void (*)(double*, int64_t, const double*, const double*, int64_t, int, const int32_t*, int, int,
@@ -286,6 +315,11 @@ using GatherSets = void (*)(double*, int64_t, const double*, const double*, int6
 GatherSets gather_sets_kernel() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? gather_sets_avx2 : gather_sets_generic;
+}
+// The kernel for blocks of at least eight rows (null without AVX-512).
+GatherSets gather_sets_wide_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? gather_sets_avx512 : nullptr;
 }
 
 // prim_gather_combine of one vector with the signs applied: odd-order terms
@@ -342,6 +376,11 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
     return;
   }
   static const GatherSets kernel = gather_sets_kernel();
+  static const GatherSets wide = gather_sets_wide_kernel();
+  if (wide != nullptr && count >= 8 && 8 * static_cast<int64_t>(terms) <= kGatherSetsDoubles) {
+    wide(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+    return;
+  }
   kernel(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
 }
 

@@ -19,6 +19,9 @@ namespace kelvane {
 
 namespace {
 
+// Signs of the packed Hermite entries of orders 0 and 1 (odd orders change sign).
+constexpr double kGatherRowSign[4] = {1.0, -1.0, -1.0, -1.0};
+
 struct ListPass {
   const PrimitivePair* outer;
   const PrimitivePair* inner;
@@ -189,11 +192,45 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (count == 0) continue;
     vec_fill(acc, 0.0, acc_size);
     prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
-    for (int32_t j = 0; j < count; ++j) {
-      const PrimitivePair* r = pass.inner + kept[j];
-      prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-      prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets,
-                                      tables.index, no, terms, signs);
+    if (order == 0) {
+      // one Hermite term on each side: every inner set adds its coefficient
+      // times the Boys value (the table of order 0 is that value)
+      for (int32_t j = 0; j < count; ++j) {
+        const double b = boys[static_cast<int64_t>(j) * bstride];
+        const double* e = pass.inner[kept[j]].first_area;
+        for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
+      }
+    } else if (order == 1 && terms == 1) {
+      // outer order 1 against one inner term: the four table values of
+      // order 1 (as the table raises them) times each inner set's coefficient
+      const int32_t* at = tables.index;
+      for (int32_t j = 0; j < count; ++j) {
+        const double* b = boys + static_cast<int64_t>(j) * bstride;
+        const double* pq = pqs + 3 * j;
+        double* R = tables.R;
+        R[1] = pq[0] * b[1];
+        R[kHermiteCoulombStrideU] = pq[1] * b[1];
+        R[kHermiteCoulombStrideV] = pq[2] * b[1];
+        R[0] = b[0];
+        const double* r0 = R + at[0];
+        const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
+        const double* e = pass.inner[kept[j]].first_area;
+        for (int v = 0; v < pass.inner_sets; ++v) {
+          const double c = e[v * vector_stride];
+          double* o = acc + v * no;
+          if (signs == kGatherOddRows)
+            for (int i = 0; i < 4; ++i) o[i] += c * (row[i] * kGatherRowSign[i]);
+          else
+            for (int i = 0; i < 4; ++i) o[i] += c * row[i];
+        }
+      }
+    } else {
+      for (int32_t j = 0; j < count; ++j) {
+        const PrimitivePair* r = pass.inner + kept[j];
+        prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+        prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets,
+                                        tables.index, no, terms, signs);
+      }
     }
     // every output element takes one dot per outer record
     for (int s = pass.first; s <= pass.last; ++s)
