@@ -1,0 +1,345 @@
+// The integral transformation drivers against brute-force transforms of
+// the stored integrals, the records each flag and level touches, the MP2
+// energy of water cc-pVDZ from the exchange class, and the density
+// back-transformation as the coefficient derivative of the transformed
+// energy.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/integral_transform.h"
+#include "correlation/tensor/records.h"
+#include "correlation/tests/transform_test_support.h"
+#include "correlation/transform.h"
+#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/hf_scf.h"
+
+namespace kelvane {
+namespace {
+
+using gradient_test::System;
+using scf_test::get;
+using scf_test::put;
+using transform_test::ClassRule;
+
+constexpr double kSentinel = 12345.0;
+
+// Declares the targets of the closed-shell transformation (not the
+// first-quarter records) filled with the sentinel, and the Fock blocks.
+void declare_closed_targets(int32_t N, int32_t Nc, int32_t No, int32_t Nv) {
+  const struct {
+    const char* name;
+    int64_t n;
+  } fock[] = {{"ci.Fnc", int64_t{N} * Nc}, {"ci.Fno", int64_t{N} * No}, {"ci.Fnv", int64_t{N} * Nv},
+              {"ci.Fcc", int64_t{Nc} * Nc}, {"ci.Foc", int64_t{No} * Nc}, {"ci.Fvc", int64_t{Nv} * Nc},
+              {"ci.Foo", int64_t{No} * No}, {"ci.Fvo", int64_t{Nv} * No}, {"ci.Fvv", int64_t{Nv} * Nv},
+              {"ci.ec", Nc},                {"ci.eo", No},                {"ci.ev", Nv}};
+  for (const auto& f : fock) {
+    scf_test::declare(f.name, f.n);
+    put(f.name, std::vector<double>(f.n, kSentinel));
+  }
+  for (const ClassRule& r : transform_test::closed_classes(N, Nc, No, Nv)) {
+    ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+    put(r.name.c_str(), std::vector<double>(transform_test::class_size(r), kSentinel));
+  }
+}
+
+// Frees what declare_closed_targets declared, newest first.
+void free_closed_targets() {
+  const std::vector<ClassRule> classes = transform_test::closed_classes(1, 0, 1, 1);
+  for (auto r = classes.rbegin(); r != classes.rend(); ++r) rec_free(r->name.c_str());
+  for (const char* name : {"ci.ev", "ci.eo", "ci.ec", "ci.Fvv", "ci.Fvo", "ci.Foo", "ci.Fvc", "ci.Foc", "ci.Fcc",
+                           "ci.Fnv", "ci.Fno", "ci.Fnc"})
+    rec_free(name);
+}
+
+// Mixed basis [AO unit vectors | orbitals of C].
+std::vector<double> mixed_basis(const std::vector<double>& C, int32_t N) {
+  std::vector<double> B(static_cast<size_t>(2) * N * N, 0.0);
+  for (int32_t m = 0; m < N; ++m) B[m * N + m] = 1.0;
+  for (size_t k = 0; k < C.size(); ++k) B[static_cast<size_t>(N) * N + k] = C[k];
+  return B;
+}
+
+bool touched(const char* name, int64_t n) {
+  for (double v : get(name, n))
+    if (v != kSentinel) return true;
+  return false;
+}
+
+TEST(IntegralTransform, ClosedShellClassesEqualBruteForce) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int32_t N = s.n, Nc = 1, No = 4, Nv = N - 5;
+  declare_closed_targets(N, Nc, No, Nv);
+  testing_support::printed(
+      [&] { ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0); });
+  const std::vector<double> G =
+      transform_test::mixed_integrals(transform_test::dense_integrals("VNNNN", N), mixed_basis(get("Ca", N * N), N),
+                                      N, 2 * N);
+  for (const ClassRule& r : transform_test::closed_classes(N, Nc, No, Nv))
+    EXPECT_LT(transform_test::class_error(G, 2 * N, r), 1e-12) << r.name;
+  // Pair symmetries of the final classes.
+  const std::vector<double> k = get("ci.Rvvoo", int64_t{Nv} * Nv * No * No);
+  const std::vector<double> j = get("ci.Rvovo", int64_t{Nv} * Nv * No * No);
+  auto at = [&](int a, int b, int jj, int i) { return ((int64_t{i} * No + jj) * Nv + b) * Nv + a; };
+  for (int i = 0; i < No; ++i)
+    for (int jj = 0; jj < No; ++jj)
+      for (int a = 0; a < Nv; ++a)
+        for (int b = 0; b < Nv; ++b) {
+          EXPECT_NEAR(k[at(a, b, jj, i)], k[at(b, a, i, jj)], 1e-13);
+          EXPECT_NEAR(j[at(a, b, jj, i)], j[at(b, a, i, jj)], 1e-13);
+        }
+  // Fock blocks: C^T F C between the ranges, energies on the diagonals.
+  const std::vector<double> e = get("ea", N);
+  const std::vector<double> foo = get("ci.Foo", No * No), fvv = get("ci.Fvv", Nv * Nv), fvo = get("ci.Fvo", Nv * No);
+  const std::vector<double> eo = get("ci.eo", No), ev = get("ci.ev", Nv), ec = get("ci.ec", Nc);
+  EXPECT_NEAR(ec[0], e[0], 1e-9);
+  for (int p = 0; p < No; ++p) EXPECT_NEAR(eo[p], e[Nc + p], 1e-9);
+  for (int p = 0; p < Nv; ++p) EXPECT_NEAR(ev[p], e[Nc + No + p], 1e-9);
+  for (int p = 0; p < Nv; ++p)
+    for (int q = 0; q < No; ++q) EXPECT_NEAR(fvo[q * Nv + p], 0.0, 1e-7);
+  EXPECT_NEAR(foo[1], 0.0, 1e-7);
+  EXPECT_NEAR(fvv[1], 0.0, 1e-7);
+}
+
+TEST(IntegralTransform, FlagsAndLevelTouchExactlyTheirRecords) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int32_t N = s.n, Nc = 1, No = 4, Nv = N - 5;
+  const std::vector<std::string> base = {"ci.Fno",   "ci.Fnv",   "ci.Foo",   "ci.eo",    "ci.Fvv",
+                                         "ci.ev",    "ci.Rnnno", "ci.Rnnoo", "ci.Rnono", "ci.Rnooo",
+                                         "ci.Rnvoo", "ci.Rnovo", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo"};
+  const std::vector<std::string> singles = {"ci.Fnc", "ci.Fcc", "ci.ec", "ci.Foc", "ci.Fvc", "ci.Fvo", "ci.Rvooo"};
+  const std::vector<std::string> three = {"ci.Rnvno", "ci.Rnvvo", "ci.Rvvvo"};
+  const std::vector<std::string> four = {"ci.Rnnnv", "ci.Rnvnv", "ci.Rnvvv", "ci.Rvvvv"};
+  const struct {
+    int32_t singles, level;
+    std::vector<const std::vector<std::string>*> on;
+  } cases[] = {{0, 2, {&base}},
+               {1, 2, {&base, &singles}},
+               {1, 3, {&base, &singles, &three}},
+               {0, 4, {&base, &four}},
+               {0, 3, {&base}},
+               {1, 4, {&base, &singles, &three, &four}}};
+  for (const auto& c : cases) {
+    scf_test::fresh_store();
+    s.load(gradient_test::water());
+    s.scf(5, 5, 1);
+    declare_closed_targets(N, Nc, No, Nv);
+    const std::string out = testing_support::printed([&] {
+      ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, c.singles, c.level, 1);
+    });
+    EXPECT_NE(out.find("\n Integral Transformation:\n N=  7, Nc= 1, No= 4, Nv=  2\n"), std::string::npos);
+    std::vector<std::string> names = {"ci.Fnc", "ci.Fno", "ci.Fnv", "ci.Fcc", "ci.Foc", "ci.Fvc",
+                                      "ci.Foo", "ci.Fvo", "ci.Fvv", "ci.ec",  "ci.eo",  "ci.ev"};
+    for (const ClassRule& r : transform_test::closed_classes(N, Nc, No, Nv)) names.push_back(r.name);
+    for (const std::string& name : names) {
+      bool want = false;
+      for (const auto* set : c.on)
+        for (const std::string& x : *set) want = want || x == name;
+      int64_t bytes = 0;
+      for (const ClassRule& r : transform_test::closed_classes(N, Nc, No, Nv))
+        if (r.name == name) bytes = transform_test::class_size(r);
+      if (bytes == 0) bytes = 1;  // a Fock block or energy: its first element
+      EXPECT_EQ(touched(name.c_str(), bytes), want) << name << " singles " << c.singles << " level " << c.level;
+    }
+  }
+  // Print level 0: nothing printed.
+  const std::string quiet = testing_support::printed([&] {
+    ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 0, 2, 0);
+  });
+  EXPECT_EQ(quiet, "");
+}
+
+// Water cc-pVDZ at the peers' geometry, Hartree-Fock converged; returns
+// the total energy.
+double water_cc_pvdz(int32_t* N) {
+  double nuclear = 0;
+  const std::vector<basis_test::TestAtom> atoms = {
+      {8, 0, 0, 0}, {1, 0, 1.430428809173, 1.107157044534}, {1, 0, -1.430428809173, 1.107157044534}};
+  *N = scf_test::load_hf_system(atoms, "cc-pvdz.bas", &nuclear);
+  double total = 0, e1, ej, ek;
+  testing_support::printed([&] {
+    scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                  "scfZ", &total, &e1, &ej, &ek, &nuclear, 5, 5, *N, 0, 1, 1e-11, 200);
+  });
+  return total;
+}
+
+// sum K_ij(a,b) [2 K_ij(a,b) - K_ij(b,a)] / (e_i + e_j - e_a - e_b).
+double mp2_from_exchange_class(int32_t No, int32_t Nv) {
+  const std::vector<double> k = get("ci.Rvvoo", int64_t{Nv} * Nv * No * No);
+  const std::vector<double> eo = get("ci.eo", No), ev = get("ci.ev", Nv);
+  double e2 = 0;
+  for (int i = 0; i < No; ++i)
+    for (int j = 0; j < No; ++j)
+      for (int a = 0; a < Nv; ++a)
+        for (int b = 0; b < Nv; ++b) {
+          const int64_t blk = (int64_t{i} * No + j) * Nv * Nv;
+          const double x = k[blk + int64_t{b} * Nv + a], y = k[blk + int64_t{a} * Nv + b];
+          e2 += x * (2 * x - y) / (eo[i] + eo[j] - ev[a] - ev[b]);
+        }
+  return e2;
+}
+
+TEST(IntegralTransform, WaterCcPvdzMp2FromTheExchangeClass) {
+  int32_t N = 0;
+  const double ehf = water_cc_pvdz(&N);
+  ASSERT_EQ(N, 24);
+  const struct {
+    int32_t Nc;
+    double want;
+  } cases[] = {{0, -76.23075863616774}, {1, -76.22841984357541}};
+  for (const auto& c : cases) {
+    const int32_t No = 5 - c.Nc, Nv = N - 5;
+    declare_closed_targets(N, c.Nc, No, Nv);
+    ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, c.Nc, No, Nv, 0, 2, 0);
+    EXPECT_NEAR(ehf + mp2_from_exchange_class(No, Nv), c.want, 1e-8) << "Nc " << c.Nc;
+    free_closed_targets();
+  }
+}
+
+// A random MO "density" with the eight-fold symmetry of the integrals.
+std::vector<double> symmetric_random(int32_t M, unsigned seed) {
+  const std::vector<double> r = scf_test::random_values(int64_t{M} * M * M * M, seed);
+  std::vector<double> g(r.size());
+  auto at = [&](int64_t p, int64_t q, int64_t s, int64_t t) { return ((p * M + q) * M + s) * M + t; };
+  for (int64_t p = 0; p < M; ++p)
+    for (int64_t q = 0; q < M; ++q)
+      for (int64_t s = 0; s < M; ++s)
+        for (int64_t t = 0; t < M; ++t)
+          g[at(p, q, s, t)] = (r[at(p, q, s, t)] + r[at(q, p, s, t)] + r[at(p, q, t, s)] + r[at(q, p, t, s)] +
+                               r[at(s, t, p, q)] + r[at(t, s, p, q)] + r[at(s, t, q, p)] + r[at(t, s, q, p)]) /
+                              8;
+  return g;
+}
+
+// The six final classes (density pieces) of the closed-shell rules.
+std::vector<ClassRule> final_classes(int32_t N, int32_t Nc, int32_t No, int32_t Nv) {
+  std::vector<ClassRule> all = transform_test::closed_classes(N, Nc, No, Nv);
+  return std::vector<ClassRule>(all.end() - 6, all.end());
+}
+
+// sum over the final classes of piece . class, the classes as now stored.
+double piece_energy(const std::vector<std::vector<double>>& pieces, const std::vector<ClassRule>& classes) {
+  double e = 0;
+  for (size_t k = 0; k < classes.size(); ++k) {
+    const std::vector<double> v = get(classes[k].name.c_str(), transform_test::class_size(classes[k]));
+    for (size_t x = 0; x < v.size(); ++x) e += pieces[k][x] * v[x];
+  }
+  return e;
+}
+
+TEST(DensityTransform, LagrangianIsTheCoefficientDerivativeAndTheAoListGivesTheEnergy) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int32_t N = s.n, Nc = 1, No = 4, Nv = N - 5, M = 2 * N;
+  const std::vector<double> C0 = get("Ca", N * N), ints = transform_test::stored_values("VNNNN");
+  declare_closed_targets(N, Nc, No, Nv);
+  ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
+  const std::vector<ClassRule> fin = final_classes(N, Nc, No, Nv);
+  const std::vector<double> R = symmetric_random(M, 7);
+  std::vector<std::vector<double>> pieces;
+  for (const ClassRule& r : fin) {
+    std::vector<double> p(transform_test::class_size(r));
+    transform_test::each_element(r, [&](int64_t at, const int64_t* x) { p[at] = transform_test::class_value(R, M, r, x); });
+    pieces.push_back(p);
+  }
+  const double E = piece_energy(pieces, fin);
+  for (size_t k = 0; k < fin.size(); ++k) put(fin[k].name.c_str(), pieces[k]);
+  scf_test::declare("ci.Wno", int64_t{N} * N);
+  put("ci.Wno", std::vector<double>(N * N, kSentinel));
+  const std::string out = testing_support::printed([&] {
+    ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
+                              ClosedDensityPieces{}, N, Nc, No, Nv, 1, 4);
+  });
+  EXPECT_EQ(out.rfind("\n Density Matrix Transformation:\n", 0), 0u) << out;
+  const std::vector<double> W = get("ci.Wno", N * N);
+
+  // W(mu, p) = dE/dC(mu, p) by central differences (core columns zero).
+  const double h = 1e-4;
+  double worst = 0, largest = 0;
+  for (int32_t p = 0; p < N; ++p)
+    for (int32_t mu = 0; mu < N; ++mu) {
+      double e[2];
+      for (int k = 0; k < 2; ++k) {
+        std::vector<double> C = C0;
+        C[p * N + mu] += k == 0 ? h : -h;
+        put("Ca", C);
+        ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
+        e[k] = piece_energy(pieces, fin);
+      }
+      const double d = (e[0] - e[1]) / (2 * h);
+      worst = std::max(worst, std::fabs(W[p * N + mu] - d));
+      largest = std::max(largest, std::fabs(d));
+      if (p < Nc) {
+        EXPECT_EQ(W[p * N + mu], 0.0);
+      }
+    }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
+  // The AO two-particle density: contracted with the integrals it gives E.
+  put("Ca", C0);
+  ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
+  for (size_t k = 0; k < fin.size(); ++k) put(fin[k].name.c_str(), pieces[k]);
+  testing_support::printed([&] {
+    ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
+                              ClosedDensityPieces{}, N, Nc, No, Nv, 1, 4);
+  });
+  EXPECT_EQ(get("ci.Wno", N * N), W);
+  for (const char* name : {"D0", "D1"}) {
+    scf_test::declare(name, s.np);
+    put(name, std::vector<double>(s.np, 0.0));
+  }
+  testing_support::printed([&] {
+    ten_density_ao_direct_terms("VNNNN", "Ca", "D0", "D1", "ci.Rnnno", "ci.Rnnnv", nullptr, nullptr, nullptr,
+                                nullptr, N, Nc, No, Nv, 4, 0, 0);
+  });
+  const std::vector<double> dens = transform_test::stored_values("VNNNN");
+  double eao = 0;
+  for (size_t k = 0; k < ints.size(); ++k) eao += ints[k] * dens[k];
+  EXPECT_NEAR(eao, E, 1e-9 * std::max(1.0, std::fabs(E))) << "ratio " << eao / E;
+
+}
+
+TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
+  System s;
+  s.load(gradient_test::hydroxyl());
+  s.scf(5, 4, 0);
+  const int32_t N = s.n, Nc = 1, No[2] = {4, 3}, Nv[2] = {N - 5, N - 4}, M = 3 * N;
+  const OpenTransformNames names;
+  const char* fock[] = {"ci.Fnoa", "ci.Fnob", "ci.Fnva", "ci.Fnvb", "ci.Fooa", "ci.Foob", "ci.Fvoa",
+                        "ci.Fvob", "ci.Fvva", "ci.Fvvb", "ci.eoa",  "ci.eob",  "ci.eva",  "ci.evb"};
+  const int64_t sizes[] = {int64_t{N} * No[0], int64_t{N} * No[1], int64_t{N} * Nv[0], int64_t{N} * Nv[1],
+                           No[0] * No[0],      No[1] * No[1],      Nv[0] * No[0],      Nv[1] * No[1],
+                           Nv[0] * Nv[0],      Nv[1] * Nv[1],      No[0],              No[1],
+                           Nv[0],              Nv[1]};
+  for (int k = 0; k < 14; ++k) scf_test::declare(fock[k], sizes[k]);
+  const std::vector<ClassRule> rules = transform_test::open_classes(N, Nc, No, Nv);
+  for (const ClassRule& r : rules) ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  const std::string out = testing_support::printed(
+      [&] { ten_transform_integrals_open("VNNNN", "Fa", "Fb", "Ca", "Cb", names, N, Nc, No[0], No[1], Nv[0], Nv[1], 4); });
+  EXPECT_NE(out.find("\n Integral Transformation:\n N=  6, Nc= 1, No= 4, 3, Nv=  1,  2\n"), std::string::npos) << out;
+  std::vector<double> B(static_cast<size_t>(N) * M, 0.0);
+  for (int32_t m = 0; m < N; ++m) B[m * N + m] = 1.0;
+  const std::vector<double> ca = get("Ca", N * N), cb = get("Cb", N * N);
+  std::copy(ca.begin(), ca.end(), B.begin() + N * N);
+  std::copy(cb.begin(), cb.end(), B.begin() + 2 * N * N);
+  const std::vector<double> G = transform_test::mixed_integrals(transform_test::dense_integrals("VNNNN", N), B, N, M);
+  for (const ClassRule& r : rules) EXPECT_LT(transform_test::class_error(G, M, r), 1e-12) << r.name;
+  // Same-spin final blocks vanish on equal first two indices.
+  const std::vector<double> k = get("ci.Rvvoobb", int64_t{Nv[1]} * Nv[1] * No[1] * No[1]);
+  for (int32_t blk = 0; blk < No[1] * No[1]; ++blk)
+    for (int32_t a = 0; a < Nv[1]; ++a) EXPECT_EQ(k[(int64_t{blk} * Nv[1] + a) * Nv[1] + a], 0.0);
+  const std::vector<double> eb = get("eb", N), evb = get("ci.evb", Nv[1]);
+  EXPECT_NEAR(evb[1], eb[Nc + No[1] + 1], 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvane
