@@ -308,12 +308,9 @@ TEST(DensityTransform, LagrangianIsTheCoefficientDerivativeAndTheAoListGivesTheE
 
 }
 
-TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
-  System s;
-  s.load(gradient_test::hydroxyl());
-  s.scf(5, 4, 0);
-  const int32_t N = s.n, Nc = 1, No[2] = {4, 3}, Nv[2] = {N - 5, N - 4}, M = 3 * N;
-  const OpenTransformNames names;
+// OH STO-3G, unrestricted: the Fock blocks and every open-shell record
+// declared; returns the class rules.
+std::vector<ClassRule> declare_open_targets(int32_t N, int32_t Nc, const int32_t* No, const int32_t* Nv) {
   const char* fock[] = {"ci.Fnoa", "ci.Fnob", "ci.Fnva", "ci.Fnvb", "ci.Fooa", "ci.Foob", "ci.Fvoa",
                         "ci.Fvob", "ci.Fvva", "ci.Fvvb", "ci.eoa",  "ci.eob",  "ci.eva",  "ci.evb"};
   const int64_t sizes[] = {int64_t{N} * No[0], int64_t{N} * No[1], int64_t{N} * Nv[0], int64_t{N} * Nv[1],
@@ -323,6 +320,16 @@ TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
   for (int k = 0; k < 14; ++k) scf_test::declare(fock[k], sizes[k]);
   const std::vector<ClassRule> rules = transform_test::open_classes(N, Nc, No, Nv);
   for (const ClassRule& r : rules) ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  return rules;
+}
+
+TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
+  System s;
+  s.load(gradient_test::hydroxyl());
+  s.scf(5, 4, 0);
+  const int32_t N = s.n, Nc = 1, No[2] = {4, 3}, Nv[2] = {N - 5, N - 4}, M = 3 * N;
+  const OpenTransformNames names;
+  const std::vector<ClassRule> rules = declare_open_targets(N, Nc, No, Nv);
   const std::string out = testing_support::printed(
       [&] { ten_transform_integrals_open("VNNNN", "Fa", "Fb", "Ca", "Cb", names, N, Nc, No[0], No[1], Nv[0], Nv[1], 4); });
   EXPECT_NE(out.find("\n Integral Transformation:\n N=  6, Nc= 1, No= 4, 3, Nv=  1,  2\n"), std::string::npos) << out;
@@ -339,6 +346,92 @@ TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
     for (int32_t a = 0; a < Nv[1]; ++a) EXPECT_EQ(k[(int64_t{blk} * Nv[1] + a) * Nv[1] + a], 0.0);
   const std::vector<double> eb = get("eb", N), evb = get("ci.evb", Nv[1]);
   EXPECT_NEAR(evb[1], eb[Nc + No[1] + 1], 1e-9);
+}
+
+TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
+  System s;
+  s.load(gradient_test::hydroxyl());
+  s.scf(5, 4, 0);
+  const int32_t N = s.n, Nc = 1, No[2] = {4, 3}, Nv[2] = {N - 5, N - 4};
+  const std::vector<ClassRule> rules = declare_open_targets(N, Nc, No, Nv);
+  const OpenTransformNames names;
+  auto forward = [&] {
+    testing_support::printed([&] {
+      ten_transform_integrals_open("VNNNN", "Fa", "Fb", "Ca", "Cb", names, N, Nc, No[0], No[1], Nv[0], Nv[1], 4);
+    });
+  };
+  forward();
+  // Random pieces over the 21 final blocks, with the weights the
+  // back-transformation applies to them.
+  std::vector<ClassRule> fin;
+  std::vector<double> weight;
+  for (const ClassRule& r : rules) {
+    const std::string cls = r.name.substr(0, 8), blk = r.name.substr(8);
+    const bool same = blk == "aa" || blk == "bb";
+    double w = 0;
+    if (cls == "ci.Roooo" || cls == "ci.Rvvoo" || cls == "ci.Rvvvv") w = same ? 2 : 4;
+    else if (cls == "ci.Rvovo" || cls == "ci.Rvooo") w = 1;
+    else if (cls == "ci.Rvvvo") w = same ? 2 : 1;
+    if (w == 0 || r.name.size() != 10) continue;
+    fin.push_back(r);
+    weight.push_back(w);
+  }
+  ASSERT_EQ(fin.size(), 21u);
+  // The blocks antisymmetrised by the forward transformation get pieces
+  // antisymmetric in their first two indices (as the density builders
+  // write them); their Lagrangian is then the plain coefficient derivative,
+  // the other blocks' twice it.
+  std::vector<std::vector<double>> pieces;
+  for (size_t k = 0; k < fin.size(); ++k) {
+    const ClassRule& r = fin[k];
+    std::vector<double> p = scf_test::random_values(transform_test::class_size(r), 50 + k);
+    const std::string cls = r.name.substr(0, 8);
+    const bool antisym = r.antisym && cls != "ci.Rvooo" && cls != "ci.Rvovo";
+    if (antisym) {
+      const int64_t a = r.a, blocks = transform_test::class_size(r) / (a * a);
+      for (int64_t b = 0; b < blocks; ++b)
+        for (int64_t x = 0; x < a; ++x)
+          for (int64_t y = 0; y < x; ++y) {
+            double& u = p[b * a * a + y * a + x];
+            double& v = p[b * a * a + x * a + y];
+            u = -v;
+          }
+      for (int64_t b = 0; b < blocks; ++b)
+        for (int64_t x = 0; x < a; ++x) p[b * a * a + x * a + x] = 0;
+    }
+    put(r.name.c_str(), p);
+    for (double& v : p) v *= weight[k] * (antisym ? 1.0 : 2.0);
+    pieces.push_back(p);
+  }
+  for (const char* name : {"ci.Wnoa", "ci.Wnob"}) scf_test::declare(name, int64_t{N} * N);
+  testing_support::printed([&] {
+    ten_backtransform_density_open("VNNNN", "Ca", "Cb", "ci.Wnoa", "ci.Wnob", names, OpenDensityPieces{}, N, Nc,
+                                   No[0], No[1], Nv[0], Nv[1], 1, 4);
+  });
+  const std::vector<double> W[2] = {get("ci.Wnoa", N * N), get("ci.Wnob", N * N)};
+  const char* Cname[2] = {"Ca", "Cb"};
+  const double h = 1e-4;
+  double worst = 0, largest = 0;
+  for (int sp = 0; sp < 2; ++sp) {
+    const std::vector<double> C0 = get(Cname[sp], N * N);
+    for (int32_t p = 0; p < N; ++p)
+      for (int32_t mu = 0; mu < N; ++mu) {
+        double e[2];
+        for (int k = 0; k < 2; ++k) {
+          std::vector<double> C = C0;
+          C[p * N + mu] += k == 0 ? h : -h;
+          put(Cname[sp], C);
+          forward();
+          e[k] = piece_energy(pieces, fin);
+        }
+        const double d = (e[0] - e[1]) / (2 * h);
+        worst = std::max(worst, std::fabs(W[sp][p * N + mu] - d));
+        largest = std::max(largest, std::fabs(d));
+      }
+    put(Cname[sp], C0);
+  }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
 }
 
 }  // namespace
