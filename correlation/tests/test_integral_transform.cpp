@@ -434,5 +434,151 @@ TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
   EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
 }
 
+// Water STO-3G with two nested spaces: NO = 4, NV = 2 (large), No = 3,
+// Nv = 1 (small, the leading orbitals of each range), oxygen 1s frozen.
+struct TwoSpaces {
+  int32_t N = 0, Nc = 1, No = 3, Nv = 1, NO = 4, NV = 2;
+  std::vector<ClassRule> small, large;
+
+  void declare() {
+    const int32_t S = Nc + NO;
+    small = transform_test::closed_classes(N, Nc, No, Nv, S);
+    small.erase(small.begin());  // "ci.Rnnno": the large first quarter instead
+    const int32_t n = 0, o = N + Nc, v = N + S;
+    large = {{"ci.RnnnO", N, -1, N, NO, {n, n, n, o}, 'P'},
+             {"ci.RnnOO", N, N, NO, NO, {n, n, o, o}, 'X'},
+             {"ci.RnVOO", N, NV, NO, NO, {n, v, o, o}, 'X'},
+             {"ci.RVVOO", NV, NV, NO, NO, {v, v, o, o}, 'X'}};
+    const struct {
+      const char* name;
+      int64_t n;
+    } fock[] = {{"ci.FnO", int64_t{N} * NO}, {"ci.FnV", int64_t{N} * NV}, {"ci.FOO", NO * NO},
+                {"ci.FVV", NV * NV},         {"ci.Foo", No * No},         {"ci.Fvo", Nv * No},
+                {"ci.Fvv", Nv * Nv},         {"ci.eo", NO},               {"ci.ev", NV}};
+    for (const auto& f : fock) scf_test::declare(f.name, f.n);
+    for (const auto* set : {&large, &small})
+      for (const ClassRule& r : *set) ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  }
+  void forward() {
+    testing_support::printed([&] {
+      ten_transform_integrals_two_spaces("VNNNN", "Fa", "Ca", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 1,
+                                         4);
+    });
+  }
+};
+
+TEST(IntegralTransform, TwoSpacesEqualBruteForce) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  TwoSpaces t;
+  t.N = s.n;
+  t.declare();
+  const std::string out = testing_support::printed([&] {
+    ten_transform_integrals_two_spaces("VNNNN", "Fa", "Ca", TwoSpaceTransformNames{}, t.N, t.Nc, t.No, t.Nv, t.NO,
+                                       t.NV, 1, 4);
+  });
+  EXPECT_EQ(out.rfind("\n Integral Transformation:\n N=  7, Nc= 1, No= 3, Nv=  1, NO= 4, NV=  2\n", 0), 0u)
+      << out;
+  const int32_t N = t.N, M = 2 * N;
+  const std::vector<double> G =
+      transform_test::mixed_integrals(transform_test::dense_integrals("VNNNN", N), mixed_basis(get("Ca", N * N), N),
+                                      N, M);
+  for (const auto* set : {&t.large, &t.small})
+    for (const ClassRule& r : *set) EXPECT_LT(transform_test::class_error(G, M, r), 1e-12) << r.name;
+  const std::vector<double> e = get("ea", N), eo = get("ci.eo", t.NO), ev = get("ci.ev", t.NV);
+  for (int p = 0; p < t.NO; ++p) EXPECT_NEAR(eo[p], e[t.Nc + p], 1e-9);
+  for (int p = 0; p < t.NV; ++p) EXPECT_NEAR(ev[p], e[t.Nc + t.NO + p], 1e-9);
+  EXPECT_NEAR(get("ci.Fvv", 1)[0], e[t.Nc + t.NO], 1e-9);
+}
+
+TEST(IntegralTransform, TwoVirtualSpacesEqualBruteForce) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  const int32_t N = s.n, Nc = 1, No = 4, Nv = 1, NU = 2, M = 2 * N;
+  std::vector<ClassRule> rules = transform_test::closed_classes(N, Nc, No, Nv);
+  rules.push_back({"ci.Rnuoo", N, NU, No, No, {0, N + Nc + No, N + Nc, N + Nc}, 'X'});
+  rules.push_back({"ci.Ruuoo", NU, NU, No, No, {N + Nc + No, N + Nc + No, N + Nc, N + Nc}, 'X'});
+  for (const char* f : {"ci.Fno", "ci.Fnu", "ci.Foo", "ci.Fuu", "ci.eo", "ci.eu"}) scf_test::declare(f, N * N);
+  for (const ClassRule& r : rules)
+    if (r.name != "ci.Rnvoo") ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  const std::string out = testing_support::printed([&] {
+    ten_transform_integrals_two_virtual_spaces("VNNNN", "Fa", "Ca", TwoVirtualTransformNames{}, N, Nc, No, Nv, NU);
+  });
+  EXPECT_EQ(out.rfind("\n integral transformation: N=  7, Nc= 1, No= 4, Nv=  1,  1\n", 0), 0u) << out;
+  const std::vector<double> G =
+      transform_test::mixed_integrals(transform_test::dense_integrals("VNNNN", N), mixed_basis(get("Ca", N * N), N),
+                                      N, M);
+  for (const ClassRule& r : rules) {
+    if (r.name != "ci.Rnvoo") {
+      EXPECT_LT(transform_test::class_error(G, M, r), 1e-12) << r.name;
+    }
+  }
+  const std::vector<double> e = get("ea", N), eu = get("ci.eu", NU);
+  for (int p = 0; p < NU; ++p) EXPECT_NEAR(eu[p], e[Nc + No + p], 1e-9);
+}
+
+TEST(DensityTransform, TwoSpacesLagrangianIsTheCoefficientDerivative) {
+  System s;
+  s.load(gradient_test::water());
+  s.scf(5, 5, 1);
+  TwoSpaces t;
+  t.N = s.n;
+  t.declare();
+  const int32_t N = t.N, M = 2 * N;
+  t.forward();
+  // Pieces from a symmetric MO density over the small final classes and the
+  // large exchange class; symmetric one-particle blocks D_OO, D_VV.
+  const std::vector<double> R = symmetric_random(M, 9);
+  std::vector<ClassRule> fin(t.small.end() - 6, t.small.end());
+  fin.push_back(t.large.back());
+  std::vector<std::vector<double>> pieces;
+  for (const ClassRule& r : fin) {
+    std::vector<double> p(transform_test::class_size(r));
+    transform_test::each_element(r, [&](int64_t at, const int64_t* x) { p[at] = transform_test::class_value(R, M, r, x); });
+    pieces.push_back(p);
+  }
+  auto symmetric = [](int32_t n, unsigned seed) {
+    std::vector<double> d = scf_test::random_values(int64_t{n} * n, seed);
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t j = 0; j < i; ++j) d[j * n + i] = d[i * n + j];
+    return d;
+  };
+  const std::vector<double> DOO = symmetric(t.NO, 61), DVV = symmetric(t.NV, 62);
+  pieces.push_back(DOO);
+  pieces.push_back(DVV);
+  fin.push_back({"ci.FOO", t.NO, t.NO, 1, 1, {}, 'P'});
+  fin.push_back({"ci.FVV", t.NV, t.NV, 1, 1, {}, 'P'});
+  for (size_t k = 0; k < 7; ++k) put(fin[k].name.c_str(), pieces[k]);
+  for (const char* name : {"DOO", "DVV", "ci.Wno", "Pnn"}) scf_test::declare(name, int64_t{N} * N);
+  put("DOO", DOO);
+  put("DVV", DVV);
+  testing_support::printed([&] {
+    ten_backtransform_density_two_spaces("VNNNN", "Ca", "ci.Wno", TwoSpaceTransformNames{}, "Pnn", "DOO", "DVV",
+                                         "ci.RVVOO", ClosedDensityPieces{}, N, t.Nc, t.No, t.Nv, t.NO, t.NV, 1, 4);
+  });
+  const std::vector<double> W = get("ci.Wno", N * N);
+  const std::vector<double> C0 = get("Ca", N * N);
+  const double h = 1e-4;
+  double worst = 0, largest = 0;
+  for (int32_t p = 0; p < N; ++p)
+    for (int32_t mu = 0; mu < N; ++mu) {
+      double e[2];
+      for (int k = 0; k < 2; ++k) {
+        std::vector<double> C = C0;
+        C[p * N + mu] += k == 0 ? h : -h;
+        put("Ca", C);
+        t.forward();
+        e[k] = piece_energy(pieces, fin);
+      }
+      const double d = (e[0] - e[1]) / (2 * h);
+      worst = std::max(worst, std::fabs(W[p * N + mu] - d));
+      largest = std::max(largest, std::fabs(d));
+    }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
+}
+
 }  // namespace
 }  // namespace kelvane

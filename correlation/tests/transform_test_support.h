@@ -128,8 +128,9 @@ inline double class_error(const std::vector<double>& G, int32_t M, const ClassRu
 
 // The seventeen closed-shell classes: N functions, mixed basis [AO | C],
 // occupied from column N + Nc, virtual from N + Nc + No.
-inline std::vector<ClassRule> closed_classes(int32_t N, int32_t Nc, int32_t No, int32_t Nv) {
-  const int32_t n = 0, o = N + Nc, v = N + Nc + No;
+// vfirst: the first virtual column when it is not Nc + No (two spaces).
+inline std::vector<ClassRule> closed_classes(int32_t N, int32_t Nc, int32_t No, int32_t Nv, int32_t vfirst = -1) {
+  const int32_t n = 0, o = N + Nc, v = N + (vfirst >= 0 ? vfirst : Nc + No);
   return {
       {"ci.Rnnno", N, -1, N, No, {n, n, n, o}, 'P'}, {"ci.Rnnnv", N, -1, N, Nv, {n, n, n, v}, 'P'},
       {"ci.Rnnoo", N, N, No, No, {n, n, o, o}, 'X'}, {"ci.Rnono", N, -1, No, No, {n, n, o, o}, 'P'},
