@@ -24,6 +24,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/tests/basis_test_support.h"
 #include "scf/canonical.h"
+#include "scf/scf_records.h"
 
 namespace {
 
