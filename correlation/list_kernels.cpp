@@ -79,6 +79,15 @@ bool open_list(const char* list, int32_t* fit, int64_t reserve, int64_t per, Int
   return false;
 }
 
+// One pass over the list: every block's eight exchange-pattern vector
+// updates of length `count` from the input sets into the output sets.
+void scatter_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                  double* in, double* out, int32_t count);
+// One rewriting pass: every value gains the eight dot products of the
+// interleaved (X, Y) sets of `count` pairs.
+void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                 double* sets, int32_t count);
+
 }  // namespace
 
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
@@ -120,6 +129,35 @@ void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, 
         }
 }
 
+namespace {
+
+void scatter_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                  double* in, double* out, int32_t count) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, false);
+  IntegralBlockRef q;
+  double *pin[8], *pout[8];
+  while (corr_list_stream_next(&st, &q)) {
+    pair_pointers(q, t.offsets, head.nsh, in, count, pin);
+    pair_pointers(q, t.offsets, head.nsh, out, count, pout);
+    corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, count);
+  }
+}
+
+void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                 double* sets, int32_t count) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, true);
+  IntegralBlockRef q;
+  double* pp[8];
+  while (corr_list_stream_next(&st, &q)) {
+    pair_pointers(q, t.offsets, head.nsh, sets, 2 * count, pp);
+    corr_block_gather_dots(q.values, pp, q.na, q.nb, q.nc, q.nd, count);
+  }
+}
+
+}  // namespace
+
 void corr_stored_integral_exchange_multi(const char* out, const char* matrices, const char* list, int32_t* fit,
                                          int32_t count) {
   IntegralListHead head;
@@ -137,15 +175,7 @@ void corr_stored_integral_exchange_multi(const char* out, const char* matrices, 
     jk_shell_block_copy(M, in, head.bounds, t.offsets, p, count, 0, 1, head.nsh, kShellBlockSquare, 1);
   }
   vec_fill(res, 0.0, count * nn);
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, false);
-  IntegralBlockRef q;
-  double *pin[8], *pout[8];
-  while (corr_list_stream_next(&st, &q)) {
-    pair_pointers(q, t.offsets, head.nsh, in, count, pin);
-    pair_pointers(q, t.offsets, head.nsh, res, count, pout);
-    corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, count);
-  }
+  scatter_pass(list, head, t, chunk, W, in, res, count);
   for (int32_t p = 0; p < count; ++p) {
     jk_shell_block_copy(M, res, head.bounds, t.offsets, p, count, 0, 1, head.nsh, kShellBlockSquare, 0);
     if (run_state.nodes > 1) msg_transfer(M, static_cast<int32_t>(nn), 2, 0, '+');
@@ -170,14 +200,7 @@ void corr_stored_integral_exchange_density(const char* matrices, const char* lis
       jk_shell_block_copy(M, set, head.bounds, t.offsets, k * count + p, 2 * count, 0, 1, head.nsh,
                           kShellBlockSquare, 1);
     }
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, true);
-  IntegralBlockRef q;
-  double* pp[8];
-  while (corr_list_stream_next(&st, &q)) {
-    pair_pointers(q, t.offsets, head.nsh, set, 2 * count, pp);
-    corr_block_gather_dots(q.values, pp, q.na, q.nb, q.nc, q.nd, count);
-  }
+  gather_pass(list, head, t, chunk, W, set, count);
   mem_release(head.bounds);
 }
 
@@ -248,15 +271,7 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
     }
     vec_fill(zout, 0.0, b * nn);
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, false);
-    IntegralBlockRef q;
-    double *pin[8], *pout[8];
-    while (corr_list_stream_next(&st, &q)) {
-      pair_pointers(q, t.offsets, head.nsh, xin, b, pin);
-      pair_pointers(q, t.offsets, head.nsh, zout, b, pout);
-      corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, b);
-    }
+    scatter_pass(list, head, t, chunk, W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {
       const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k];
       const int32_t oi = i % run_state.nodes, oj = j % run_state.nodes;
@@ -314,14 +329,7 @@ void ten_ao_pair_density_accumulate(const char* Y, const char* X, const char* li
       jk_shell_block_copy(M, sets, head.bounds, t.offsets, b + k, 2 * b, 0, 1, head.nsh, kShellBlockSquare,
                           1);
     }
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, true);
-    IntegralBlockRef q;
-    double* pp[8];
-    while (corr_list_stream_next(&st, &q)) {
-      pair_pointers(q, t.offsets, head.nsh, sets, 2 * b, pp);
-      corr_block_gather_dots(q.values, pp, q.na, q.nb, q.nc, q.nd, b);
-    }
+    gather_pass(list, head, t, chunk, W, sets, b);
   }
   mem_release(head.bounds);
 }

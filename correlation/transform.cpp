@@ -227,7 +227,7 @@ namespace {
 
 // The four blocked targets and coefficient rows of one block.
 struct QuartetPointers {
-  const double *ca, *cb, *cc, *cd;
+  double *ca, *cb, *cc, *cd;
   double *tdca, *tdcb, *tbac, *tbad;
 };
 
@@ -386,15 +386,7 @@ void ten_ao_contract_nnno(const char* in, const char* list, const char* Y, int32
     const int32_t o = std::min(b, nmo - s);
     load_triples(in, tris, work, head, t, N, s, o);
     vec_fill(ybuf, 0.0, int64_t{N} * o);
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, false);
-    IntegralBlockRef q;
-    while (corr_list_stream_next(&st, &q)) {
-      const QuartetPointers p = quartet_pointers(q, head.bounds, t.offsets, nsh, ybuf, work, o);
-      auto y = [&](const double* c) { return const_cast<double*>(c); };
-      corr_quartet_coefficient_gradient(q.values, y(p.ca), y(p.cb), y(p.cc), y(p.cd), p.tdca, p.tdcb, p.tbac,
-                                        p.tbad, q.na, q.nb, q.nc, q.nd, o);
-    }
+    stream_quartets(list, head, chunk, W, false, t, ybuf, work, o, corr_quartet_coefficient_gradient);
     corr_shell_row_block_copy(tris, ybuf, head.bounds, nsh, o, 0);
     const int64_t n = int64_t{N} * o;
     if (run_state.nodes > 1) msg_transfer(tris, static_cast<int32_t>(n), 2, 0, '+');

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,12 +236,39 @@ double piece_energy(const std::vector<std::vector<double>>& pieces, const std::v
   return e;
 }
 
+// Largest |W - dE/dC| and largest |dE/dC| over every coefficient of the
+// orbital record C (central differences, E from `energy` after `forward`
+// at each displaced C; C restored afterwards).
+std::pair<double, double> derivative_error(const char* C, int32_t N, const std::vector<double>& W,
+                                           const std::function<void()>& forward,
+                                           const std::function<double()>& energy) {
+  const std::vector<double> C0 = get(C, N * N);
+  const double h = 1e-4;
+  double worst = 0, largest = 0;
+  for (int32_t p = 0; p < N; ++p)
+    for (int32_t mu = 0; mu < N; ++mu) {
+      double e[2];
+      for (int k = 0; k < 2; ++k) {
+        std::vector<double> c = C0;
+        c[p * N + mu] += k == 0 ? h : -h;
+        put(C, c);
+        forward();
+        e[k] = energy();
+      }
+      const double d = (e[0] - e[1]) / (2 * h);
+      worst = std::max(worst, std::fabs(W[p * N + mu] - d));
+      largest = std::max(largest, std::fabs(d));
+    }
+  put(C, C0);
+  return {worst, largest};
+}
+
 TEST(DensityTransform, LagrangianIsTheCoefficientDerivativeAndTheAoListGivesTheEnergy) {
   System s;
   s.load(gradient_test::water());
   s.scf(5, 5, 1);
   const int32_t N = s.n, Nc = 1, No = 4, Nv = N - 5, M = 2 * N;
-  const std::vector<double> C0 = get("Ca", N * N), ints = transform_test::stored_values("VNNNN");
+  const std::vector<double> ints = transform_test::stored_values("VNNNN");
   declare_closed_targets(N, Nc, No, Nv);
   ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
   const std::vector<ClassRule> fin = final_classes(N, Nc, No, Nv);
@@ -263,29 +291,14 @@ TEST(DensityTransform, LagrangianIsTheCoefficientDerivativeAndTheAoListGivesTheE
   const std::vector<double> W = get("ci.Wno", N * N);
 
   // W(mu, p) = dE/dC(mu, p) by central differences (core columns zero).
-  const double h = 1e-4;
-  double worst = 0, largest = 0;
-  for (int32_t p = 0; p < N; ++p)
-    for (int32_t mu = 0; mu < N; ++mu) {
-      double e[2];
-      for (int k = 0; k < 2; ++k) {
-        std::vector<double> C = C0;
-        C[p * N + mu] += k == 0 ? h : -h;
-        put("Ca", C);
-        ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
-        e[k] = piece_energy(pieces, fin);
-      }
-      const double d = (e[0] - e[1]) / (2 * h);
-      worst = std::max(worst, std::fabs(W[p * N + mu] - d));
-      largest = std::max(largest, std::fabs(d));
-      if (p < Nc) {
-        EXPECT_EQ(W[p * N + mu], 0.0);
-      }
-    }
+  const auto [worst, largest] = derivative_error(
+      "Ca", N, W,
+      [&] { ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0); },
+      [&] { return piece_energy(pieces, fin); });
   EXPECT_GT(largest, 1e-2);
   EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
+  for (int32_t mu = 0; mu < N; ++mu) EXPECT_EQ(W[mu], 0.0);
   // The AO two-particle density: contracted with the integrals it gives E.
-  put("Ca", C0);
   ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
   for (size_t k = 0; k < fin.size(); ++k) put(fin[k].name.c_str(), pieces[k]);
   testing_support::printed([&] {
@@ -410,28 +423,12 @@ TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
   });
   const std::vector<double> W[2] = {get("ci.Wnoa", N * N), get("ci.Wnob", N * N)};
   const char* Cname[2] = {"Ca", "Cb"};
-  const double h = 1e-4;
-  double worst = 0, largest = 0;
   for (int sp = 0; sp < 2; ++sp) {
-    const std::vector<double> C0 = get(Cname[sp], N * N);
-    for (int32_t p = 0; p < N; ++p)
-      for (int32_t mu = 0; mu < N; ++mu) {
-        double e[2];
-        for (int k = 0; k < 2; ++k) {
-          std::vector<double> C = C0;
-          C[p * N + mu] += k == 0 ? h : -h;
-          put(Cname[sp], C);
-          forward();
-          e[k] = piece_energy(pieces, fin);
-        }
-        const double d = (e[0] - e[1]) / (2 * h);
-        worst = std::max(worst, std::fabs(W[sp][p * N + mu] - d));
-        largest = std::max(largest, std::fabs(d));
-      }
-    put(Cname[sp], C0);
+    const auto [worst, largest] =
+        derivative_error(Cname[sp], N, W[sp], forward, [&] { return piece_energy(pieces, fin); });
+    EXPECT_GT(largest, 1e-2);
+    EXPECT_LT(worst, 1e-7 * largest) << Cname[sp] << " largest " << largest;
   }
-  EXPECT_GT(largest, 1e-2);
-  EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
 }
 
 // Water STO-3G with two nested spaces: NO = 4, NV = 2 (large), No = 3,
@@ -559,23 +556,8 @@ TEST(DensityTransform, TwoSpacesLagrangianIsTheCoefficientDerivative) {
                                          "ci.RVVOO", ClosedDensityPieces{}, N, t.Nc, t.No, t.Nv, t.NO, t.NV, 1, 4);
   });
   const std::vector<double> W = get("ci.Wno", N * N);
-  const std::vector<double> C0 = get("Ca", N * N);
-  const double h = 1e-4;
-  double worst = 0, largest = 0;
-  for (int32_t p = 0; p < N; ++p)
-    for (int32_t mu = 0; mu < N; ++mu) {
-      double e[2];
-      for (int k = 0; k < 2; ++k) {
-        std::vector<double> C = C0;
-        C[p * N + mu] += k == 0 ? h : -h;
-        put("Ca", C);
-        t.forward();
-        e[k] = piece_energy(pieces, fin);
-      }
-      const double d = (e[0] - e[1]) / (2 * h);
-      worst = std::max(worst, std::fabs(W[p * N + mu] - d));
-      largest = std::max(largest, std::fabs(d));
-    }
+  const auto [worst, largest] =
+      derivative_error("Ca", N, W, [&] { t.forward(); }, [&] { return piece_energy(pieces, fin); });
   EXPECT_GT(largest, 1e-2);
   EXPECT_LT(worst, 1e-7 * largest) << "largest " << largest;
 }

@@ -16,19 +16,25 @@
 
 namespace kelvane::transform_test {
 
-// (mu nu|lam sig) for all ordered quadruples, ((mu N + nu) N + lam) N + sig,
-// from the stored values and their permutational weights.
-inline std::vector<double> dense_integrals(const char* list, int32_t N) {
-  std::vector<double> V(static_cast<size_t>(N) * N * N * N, 0.0);
+// f(block) for every block of a node's stored list, in order.
+template <class F>
+void each_block(const char* list, F f) {
   IntegralListHead head = corr_read_list_head(list);
   const int64_t W = corr_chunk_words(head.largest, 32768);
   double* chunk = mem_take(W);
   IntegralListStream st;
   corr_list_stream_open(&st, list, head, chunk, W, false);
   IntegralBlockRef q;
-  const int32_t* B = head.bounds;
+  while (corr_list_stream_next(&st, &q)) f(q, head.bounds);
+  mem_release(head.bounds);
+}
+
+// (mu nu|lam sig) for all ordered quadruples, ((mu N + nu) N + lam) N + sig,
+// from the stored values and their permutational weights.
+inline std::vector<double> dense_integrals(const char* list, int32_t N) {
+  std::vector<double> V(static_cast<size_t>(N) * N * N * N, 0.0);
   auto at = [&](int64_t a, int64_t b, int64_t c, int64_t d) -> double& { return V[((a * N + b) * N + c) * N + d]; };
-  while (corr_list_stream_next(&st, &q)) {
+  each_block(list, [&](const IntegralBlockRef& q, const int32_t* B) {
     double w = 1.0;
     if (q.a == q.b) w *= 0.5;
     if (q.c == q.d) w *= 0.5;
@@ -46,8 +52,7 @@ inline std::vector<double> dense_integrals(const char* list, int32_t N) {
                 at(s, t, p, r) = v;
               }
           }
-  }
-  mem_release(head.bounds);
+  });
   return V;
 }
 
@@ -147,14 +152,9 @@ inline std::vector<ClassRule> closed_classes(int32_t N, int32_t Nc, int32_t No, 
 // All stored values of a node's list, block after block.
 inline std::vector<double> stored_values(const char* list) {
   std::vector<double> out;
-  IntegralListHead head = corr_read_list_head(list);
-  const int64_t W = corr_chunk_words(head.largest, 32768);
-  double* chunk = mem_take(W);
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, false);
-  IntegralBlockRef q;
-  while (corr_list_stream_next(&st, &q)) out.insert(out.end(), q.values, q.values + int64_t{q.na} * q.nb * q.nc * q.nd);
-  mem_release(head.bounds);
+  each_block(list, [&](const IntegralBlockRef& q, const int32_t*) {
+    out.insert(out.end(), q.values, q.values + int64_t{q.na} * q.nb * q.nc * q.nd);
+  });
   return out;
 }
 

@@ -8,8 +8,8 @@
 
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
-#include "correlation/list_stream.h"
 #include "correlation/tensor/records.h"
+#include "correlation/tests/transform_test_support.h"
 #include "correlation/transform.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/tests/fit_test_support.h"
@@ -51,35 +51,6 @@ void distributed(const char* name, int32_t a, int32_t b, int32_t c, int32_t d, u
   const std::vector<double> all = shared_vector(S * d, seed);
   for (int32_t i = run_state.node; i < d; i += run_state.nodes)
     rec_write(name, 8 * S * (i / run_state.nodes), all.data() + S * i, 8 * S);
-}
-
-double list_dot(const char* list, const std::vector<double>& other) {
-  IntegralListHead head = corr_read_list_head(list);
-  const int64_t W = corr_chunk_words(head.largest, 32768);
-  double* chunk = mem_take(W);
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, false);
-  IntegralBlockRef q;
-  double s = 0;
-  size_t k = 0;
-  while (corr_list_stream_next(&st, &q))
-    for (int64_t e = 0; e < int64_t{q.na} * q.nb * q.nc * q.nd; ++e) s += q.values[e] * other[k++];
-  mem_release(head.bounds);
-  if (run_state.nodes > 1) msg_transfer(&s, 1, 2, 0, '+');
-  return s;
-}
-
-std::vector<double> node_values(const char* list) {
-  IntegralListHead head = corr_read_list_head(list);
-  const int64_t W = corr_chunk_words(head.largest, 32768);
-  double* chunk = mem_take(W);
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, false);
-  IntegralBlockRef q;
-  std::vector<double> out;
-  while (corr_list_stream_next(&st, &q)) out.insert(out.end(), q.values, q.values + int64_t{q.na} * q.nb * q.nc * q.nd);
-  mem_release(head.bounds);
-  return out;
 }
 
 }  // namespace
@@ -144,14 +115,17 @@ void run_transform() {
   replicated("Yrows", held_by_master(shared_vector(NN, 95)));
   ten_ao_contract_nnno(r.Rnnno, "VNNNN", "Yrows", N, 1, No);
   emit("transform.nnno", replicated_value("Yrows", NN), kSumTolerance);
-  const std::vector<double> ints = node_values("VNNNN");
+  const std::vector<double> ints = transform_test::stored_values("VNNNN");
   replicated("D0", held_by_master(shared_vector(s.packed, 96)));
   replicated("D1", held_by_master(shared_vector(s.packed, 97)));
   distributed("Tp", N, N, No, No, 98);
   distributed("Gp", N, N, No, No, 99);
   ten_density_ao_direct_terms("VNNNN", "C", "D0", "D1", r.Rnnno, r.Rnnnv, "Tp", "Gp", nullptr, nullptr, N, Nc, No,
                               Nv, 4, 1, 0);
-  const double e = list_dot("VNNNN", ints);
+  const std::vector<double> dens = transform_test::stored_values("VNNNN");
+  double e = 0;
+  for (size_t k = 0; k < ints.size(); ++k) e += ints[k] * dens[k];
+  if (run_state.nodes > 1) msg_transfer(&e, 1, 2, 0, '+');
   if (run_state.master) emit("transform.ao_density", &e, 1, kSumTolerance);
 
   // Open shell, all classes, and its back-transformation.
