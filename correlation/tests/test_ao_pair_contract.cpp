@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "correlation/list_kernels.h"
@@ -237,6 +239,33 @@ TEST(AoPairContract, ListFromAPairArrayAndTheMagneticUnpack) {
   scf_test::declare("Vh", 3 * c * c);
   ten_unpack_magnetic_list("Vh", "magnetic", 1);
   EXPECT_EQ(get("Vh", 3 * c * c), At);
+}
+
+// A pool that cannot hold the sets of one pair or one orbital stops the run
+// with the pool's message instead of looping over empty batches.
+TEST(AoPairContract, APoolTooSmallForOnePairStopsWithThePoolMessage) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  write_integrals("list", symmetric_dense(N, 3), N);
+  ten_size_record("in", N, N, 1, 1, 1);
+  ten_size_record("out", N, N, 1, 1, 1);
+  put("in", std::vector<double>(int64_t{N} * N, 1.0));
+  ten_size_record("X", N, -1, N, 1, 1);
+  scf_test::declare("Y", N);
+  // Room for the chunk buffer and the shell tables only.
+  const int64_t chunk = corr_chunk_words(14 * 14 * 14 * 14, 32768);
+  const std::function<void()> calls[] = {
+      [] { ten_ao_pair_exchange_contract("out", "in", "list", 1, 1, 1); },
+      [] { ten_ao_pair_density_accumulate("out", "in", "list", 1.0, 1, 1, 2); },
+      [&] { ten_ao_contract_nnno("X", "list", "Y", N, 0, 1); }};
+  for (const auto& call : calls) {
+    int64_t bytes = 0;
+    mem_hook(&bytes, 0, 'm');
+    double* filler = mem_take(bytes / 8 - chunk - 700);
+    const std::string out = testing_support::fatal_output(call);
+    EXPECT_NE(out.find("bytes of memory..."), std::string::npos) << out;
+    mem_release(filler);
+  }
 }
 
 }  // namespace
