@@ -390,29 +390,20 @@ TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
     weight.push_back(w);
   }
   ASSERT_EQ(fin.size(), 21u);
-  // The blocks antisymmetrised by the forward transformation get pieces
-  // antisymmetric in their first two indices (as the density builders
-  // write them); their Lagrangian is then the plain coefficient derivative,
-  // the other blocks' twice it.
+  // Pieces from a symmetric spin-orbital density over [AO | Ca | Cb] with
+  // the rules of the classes (same-spin final blocks antisymmetric, as the
+  // density builders write them); the antisymmetrised blocks' Lagrangian is
+  // then the plain coefficient derivative, the other blocks' twice it.
+  const int32_t M = 3 * N;
+  const std::vector<double> R = symmetric_random(M, 13);
   std::vector<std::vector<double>> pieces;
   for (size_t k = 0; k < fin.size(); ++k) {
     const ClassRule& r = fin[k];
-    std::vector<double> p = scf_test::random_values(transform_test::class_size(r), 50 + k);
+    std::vector<double> p(transform_test::class_size(r));
+    transform_test::each_element(r, [&](int64_t at, const int64_t* x) { p[at] = transform_test::class_value(R, M, r, x); });
+    put(r.name.c_str(), p);
     const std::string cls = r.name.substr(0, 8);
     const bool antisym = r.antisym && cls != "ci.Rvooo" && cls != "ci.Rvovo";
-    if (antisym) {
-      const int64_t a = r.a, blocks = transform_test::class_size(r) / (a * a);
-      for (int64_t b = 0; b < blocks; ++b)
-        for (int64_t x = 0; x < a; ++x)
-          for (int64_t y = 0; y < x; ++y) {
-            double& u = p[b * a * a + y * a + x];
-            double& v = p[b * a * a + x * a + y];
-            u = -v;
-          }
-      for (int64_t b = 0; b < blocks; ++b)
-        for (int64_t x = 0; x < a; ++x) p[b * a * a + x * a + x] = 0;
-    }
-    put(r.name.c_str(), p);
     for (double& v : p) v *= weight[k] * (antisym ? 1.0 : 2.0);
     pieces.push_back(p);
   }
