@@ -372,4 +372,23 @@ void ten_backtransform_density_open(const char* list, const char* Ca, const char
   close_section();
 }
 
+void ten_density_ao_direct_terms_open(const char* list, const char* Ca, const char* Cb,
+                                      const char* D0a, const char* D0b, const char* D1a,
+                                      const char* D1b, const OpenTransformNames& r,
+                                      const OpenPairRecords& pairs, int32_t N, int32_t Nc,
+                                      int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb,
+                                      int32_t ao_direct) {
+  jk_pair_density_unrestricted(list, D0a, D0b, D1a, D1b, N);
+  corr_back_transform_first_index(r.Rnnno[0], list, Ca, N, Nc, Noa);
+  corr_back_transform_first_index(r.Rnnno[1], list, Cb, N, Nc, Nob);
+  if (ao_direct != 0) {
+    ten_ao_pair_density_accumulate(pairs.Z[0], pairs.T[0], list, 0.25, Noa, Noa, 1);
+    ten_ao_pair_density_accumulate(pairs.Z[1], pairs.T[1], list, 0.25, Nob, Nob, 1);
+    ten_ao_pair_density_accumulate(pairs.Z[2], pairs.T[2], list, 1.0, Noa, Nob, 0);
+  } else {
+    corr_back_transform_first_index(r.Rnnnv[0], list, Ca, N, Nc + Noa, Nva);
+    corr_back_transform_first_index(r.Rnnnv[1], list, Cb, N, Nc + Nob, Nvb);
+  }
+}
+
 }  // namespace kelvane

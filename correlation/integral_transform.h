@@ -194,4 +194,19 @@ void ten_density_ao_direct_terms(const char* list, const char* C, const char* D0
                                  int32_t Nc, int32_t No, int32_t Nv, int32_t level,
                                  int32_t ao_direct, int32_t second);
 
+// Open shell: the separable part of (D0a, D0b, D1a, D1b), the
+// three-AO-index records of both spins back-transformed over their last
+// index, and with `ao_direct` the pair terms of the spin blocks (Z, T
+// records aa, bb, ab) instead of the virtual records.
+struct OpenPairRecords {
+  const char* T[3] = {"ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab"};
+  const char* Z[3] = {"ci.Znnooaa", "ci.Znnoobb", "ci.Znnooab"};
+};
+void ten_density_ao_direct_terms_open(const char* list, const char* Ca, const char* Cb,
+                                      const char* D0a, const char* D0b, const char* D1a,
+                                      const char* D1b, const OpenTransformNames& r,
+                                      const OpenPairRecords& pairs, int32_t N, int32_t Nc,
+                                      int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb,
+                                      int32_t ao_direct);
+
 }  // namespace kelvane

@@ -361,11 +361,12 @@ TEST(IntegralTransform, OpenShellBlocksEqualBruteForce) {
   EXPECT_NEAR(evb[1], eb[Nc + No[1] + 1], 1e-9);
 }
 
-TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
+TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivativeAndTheAoListHalfTheEnergy) {
   System s;
   s.load(gradient_test::hydroxyl());
   s.scf(5, 4, 0);
   const int32_t N = s.n, Nc = 1, No[2] = {4, 3}, Nv[2] = {N - 5, N - 4};
+  const std::vector<double> ints = transform_test::stored_values("VNNNN");
   const std::vector<ClassRule> rules = declare_open_targets(N, Nc, No, Nv);
   const OpenTransformNames names;
   auto forward = [&] {
@@ -397,14 +398,17 @@ TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
   const int32_t M = 3 * N;
   const std::vector<double> R = symmetric_random(M, 13);
   std::vector<std::vector<double>> pieces;
+  double E = 0;  // sum of the weighted pieces times the classes
   for (size_t k = 0; k < fin.size(); ++k) {
     const ClassRule& r = fin[k];
     std::vector<double> p(transform_test::class_size(r));
     transform_test::each_element(r, [&](int64_t at, const int64_t* x) { p[at] = transform_test::class_value(R, M, r, x); });
+    const std::vector<double> integrals = get(r.name.c_str(), transform_test::class_size(r));
     put(r.name.c_str(), p);
     const std::string cls = r.name.substr(0, 8);
     const bool antisym = r.antisym && cls != "ci.Rvooo" && cls != "ci.Rvovo";
     for (double& v : p) v *= weight[k] * (antisym ? 1.0 : 2.0);
+    for (size_t x = 0; x < p.size(); ++x) E += p[x] * integrals[x];
     pieces.push_back(p);
   }
   for (const char* name : {"ci.Wnoa", "ci.Wnob"}) scf_test::declare(name, int64_t{N} * N);
@@ -413,6 +417,31 @@ TEST(DensityTransform, OpenShellLagrangianIsTheWeightedCoefficientDerivative) {
                                    No[0], No[1], Nv[0], Nv[1], 1, 4);
   });
   const std::vector<double> W[2] = {get("ci.Wnoa", N * N), get("ci.Wnob", N * N)};
+  const std::vector<double> Cs[2] = {get("Ca", N * N), get("Cb", N * N)};
+  const std::vector<double> Fs[2] = {get("Fa", s.np), get("Fb", s.np)};
+  // The AO two-particle density of both spins: contracted with the
+  // integrals it gives half the weighted energy (W is twice its derivative).
+  for (const char* name : {"D0a", "D0b", "D1a", "D1b"}) {
+    scf_test::declare(name, s.np);
+    put(name, std::vector<double>(s.np, 0.0));
+  }
+  testing_support::printed([&] {
+    ten_density_ao_direct_terms_open("VNNNN", "Ca", "Cb", "D0a", "D0b", "D1a", "D1b", names, OpenPairRecords{}, N,
+                                     Nc, No[0], No[1], Nv[0], Nv[1], 0);
+  });
+  const std::vector<double> dens = transform_test::stored_values("VNNNN");
+  double eao = 0;
+  for (size_t k = 0; k < ints.size(); ++k) eao += ints[k] * dens[k];
+  EXPECT_NEAR(eao, E / 2, 1e-9 * std::max(1.0, std::fabs(E))) << "ratio " << eao / E;
+  // The list holds densities now: the differences need the integrals again.
+  s.load(gradient_test::hydroxyl());
+  for (const char* name : {"Ca", "Cb"}) scf_test::declare(name, int64_t{N} * N);
+  for (const char* name : {"Fa", "Fb"}) scf_test::declare(name, s.np);
+  put("Ca", Cs[0]);
+  put("Cb", Cs[1]);
+  put("Fa", Fs[0]);
+  put("Fb", Fs[1]);
+  declare_open_targets(N, Nc, No, Nv);
   const char* Cname[2] = {"Ca", "Cb"};
   for (int sp = 0; sp < 2; ++sp) {
     const auto [worst, largest] =
