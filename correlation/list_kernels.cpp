@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "correlation/list_stream.h"
+#include "correlation/tensor/frame.h"
 #include "correlation/transform.h"
 #include "integrals/fock/shell_blocks.h"
 #include "linalg/vector.h"
@@ -78,6 +79,15 @@ bool open_list(const char* list, int32_t* fit, int64_t reserve, int64_t per, Int
   return false;
 }
 
+// One pass over the list: every block's eight exchange-pattern vector
+// updates of length `count` from the input sets into the output sets.
+void scatter_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                  double* in, double* out, int32_t count);
+// One rewriting pass: every value gains the eight dot products of the
+// interleaved (X, Y) sets of `count` pairs.
+void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                 double* sets, int32_t count);
+
 }  // namespace
 
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
@@ -119,6 +129,35 @@ void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, 
         }
 }
 
+namespace {
+
+void scatter_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                  double* in, double* out, int32_t count) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, false);
+  IntegralBlockRef q;
+  double *pin[8], *pout[8];
+  while (corr_list_stream_next(&st, &q)) {
+    pair_pointers(q, t.offsets, head.nsh, in, count, pin);
+    pair_pointers(q, t.offsets, head.nsh, out, count, pout);
+    corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, count);
+  }
+}
+
+void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                 double* sets, int32_t count) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, true);
+  IntegralBlockRef q;
+  double* pp[8];
+  while (corr_list_stream_next(&st, &q)) {
+    pair_pointers(q, t.offsets, head.nsh, sets, 2 * count, pp);
+    corr_block_gather_dots(q.values, pp, q.na, q.nb, q.nc, q.nd, count);
+  }
+}
+
+}  // namespace
+
 void corr_stored_integral_exchange_multi(const char* out, const char* matrices, const char* list, int32_t* fit,
                                          int32_t count) {
   IntegralListHead head;
@@ -136,15 +175,7 @@ void corr_stored_integral_exchange_multi(const char* out, const char* matrices, 
     jk_shell_block_copy(M, in, head.bounds, t.offsets, p, count, 0, 1, head.nsh, kShellBlockSquare, 1);
   }
   vec_fill(res, 0.0, count * nn);
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, head, chunk, W, false);
-  IntegralBlockRef q;
-  double *pin[8], *pout[8];
-  while (corr_list_stream_next(&st, &q)) {
-    pair_pointers(q, t.offsets, head.nsh, in, count, pin);
-    pair_pointers(q, t.offsets, head.nsh, res, count, pout);
-    corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, count);
-  }
+  scatter_pass(list, head, t, chunk, W, in, res, count);
   for (int32_t p = 0; p < count; ++p) {
     jk_shell_block_copy(M, res, head.bounds, t.offsets, p, count, 0, 1, head.nsh, kShellBlockSquare, 0);
     if (run_state.nodes > 1) msg_transfer(M, static_cast<int32_t>(nn), 2, 0, '+');
@@ -169,14 +200,217 @@ void corr_stored_integral_exchange_density(const char* matrices, const char* lis
       jk_shell_block_copy(M, set, head.bounds, t.offsets, k * count + p, 2 * count, 0, 1, head.nsh,
                           kShellBlockSquare, 1);
     }
+  gather_pass(list, head, t, chunk, W, set, count);
+  mem_release(head.bounds);
+}
+
+// ---------------------------------------------------------------- pair records
+
+namespace {
+
+struct PairList {
+  int32_t* jj = nullptr;
+  int32_t* ii = nullptr;
+  int32_t count = 0;
+};
+
+// Pairs i outer, j inner: j <= i (triangle) or all n_j n_i.
+PairList make_pairs(int32_t nj, int32_t ni, bool triangle) {
+  PairList p;
+  const int64_t n = triangle ? int64_t{nj} * (nj + 1) / 2 : int64_t{nj} * std::max(ni, 0);
+  p.jj = mem_take<int32_t>(2 * std::max<int64_t>(n, 1));
+  p.ii = p.jj + std::max<int64_t>(n, 1);
+  const int32_t outer = triangle ? nj : ni;
+  for (int32_t i = 0; i < outer; ++i)
+    for (int32_t j = 0; j < (triangle ? i + 1 : nj); ++j) {
+      p.jj[p.count] = j;
+      p.ii[p.count++] = i;
+    }
+  return p;
+}
+
+// Byte offset of the block of pair (j, i) on its owner.
+int64_t pair_block_byte(int32_t j, int32_t i, int32_t nj, int64_t nn) {
+  return 8 * nn * (int64_t{i / run_state.nodes} * nj + j);
+}
+
+// Pairs per batch: sets of `per` doubles beyond `reserve`, at least 1, the
+// smallest over the nodes.
+int32_t pair_batch(int64_t reserve, int64_t per, int32_t pairs) {
+  const int64_t b = per > 0 ? (free_doubles() - reserve) / per : pairs;
+  return tensor::agree_min(static_cast<int32_t>(std::clamp<int64_t>(b, 1, std::max(pairs, 1))));
+}
+
+}  // namespace
+
+void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
+                                   int32_t ni, int32_t symmetric) {
+  PairList pl = make_pairs(nj, ni, symmetric != 0);
+  if (pl.count == 0) {
+    mem_release(pl.jj);
+    return;
+  }
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
+  PairTables t = pair_tables(head);
+  const int64_t nn = int64_t{head.bounds[head.nsh]} * head.bounds[head.nsh];
+  const int32_t B = pair_batch(0, 2 * nn, pl.count);
+  double* sets = mem_take(2 * B * nn);
+  double* M = mem_take(std::max<int64_t>(nn, 1));
+  const int32_t N = head.bounds[head.nsh];
+  for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
+    const int32_t b = std::min(B, pl.count - k0);
+    double* xin = sets;
+    double* zout = sets + b * nn;
+    for (int32_t k = 0; k < b; ++k) {
+      const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k], owner = i % run_state.nodes;
+      if (run_state.node == owner) rec_read(in, pair_block_byte(j, i, nj, nn), M, 8 * nn);
+      tensor::broadcast(M, nn, owner);
+      jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
+    }
+    vec_fill(zout, 0.0, b * nn);
+    scatter_pass(list, head, t, chunk, W, xin, zout, b);
+    for (int32_t k = 0; k < b; ++k) {
+      const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k];
+      const int32_t oi = i % run_state.nodes, oj = j % run_state.nodes;
+      jk_shell_block_copy(M, zout, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 0);
+      tensor::sum_onto(M, nn, oi);
+      if (run_state.node == oi) rec_write(out, pair_block_byte(j, i, nj, nn), M, 8 * nn);
+      if (symmetric == 0) continue;
+      if (oi != oj) {
+        if (run_state.node == oi) msg_transfer(M, static_cast<int32_t>(nn), 2, oj, 's');
+        if (run_state.node == oj) msg_transfer(M, static_cast<int32_t>(nn), 2, oi, 'r');
+      }
+      if (run_state.node == oj) {
+        vec_add_transposed(M, M, 0.0, 1.0, N);
+        rec_write(out, pair_block_byte(i, j, nj, nn), M, 8 * nn);
+      }
+    }
+  }
+  mem_release(head.bounds);
+}
+
+void ten_ao_pair_density_accumulate(const char* Y, const char* X, const char* list, double factor,
+                                    int32_t nj, int32_t ni, int32_t mode) {
+  PairList pl = make_pairs(nj, ni, mode != 0);
+  if (pl.count == 0) {
+    mem_release(pl.jj);
+    return;
+  }
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
+  PairTables t = pair_tables(head);
+  const int32_t N = head.bounds[head.nsh];
+  const int64_t nn = int64_t{N} * N;
+  const int32_t B = pair_batch(nn, 2 * nn, pl.count);
+  double* sets = mem_take(2 * B * nn);
+  double* M = mem_take(std::max<int64_t>(nn, 1));
+  for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
+    const int32_t b = std::min(B, pl.count - k0);
+    for (int32_t k = 0; k < b; ++k) {
+      const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k], owner = i % run_state.nodes;
+      const bool mine = run_state.node == owner;
+      if (mine) {
+        rec_read(X, pair_block_byte(j, i, nj, nn), M, 8 * nn);
+        if (mode != 0 && j != i) vec_scale(M, 2.0, nn);
+      }
+      tensor::broadcast(M, nn, owner);
+      jk_shell_block_copy(M, sets, head.bounds, t.offsets, k, 2 * b, 0, 1, head.nsh, kShellBlockSquare, 1);
+      if (mine) {
+        rec_read(Y, pair_block_byte(j, i, nj, nn), M, 8 * nn);
+        vec_scale(M, factor, nn);
+        if (mode == 2) vec_add_transposed(M, M, 2.0, -1.0, N);
+      }
+      tensor::broadcast(M, nn, owner);
+      jk_shell_block_copy(M, sets, head.bounds, t.offsets, b + k, 2 * b, 0, 1, head.nsh, kShellBlockSquare,
+                          1);
+    }
+    gather_pass(list, head, t, chunk, W, sets, b);
+  }
+  mem_release(head.bounds);
+}
+
+// ---------------------------------------------------------------- dense pair arrays
+
+namespace {
+
+inline int64_t pair_of(int64_t a, int64_t b) { return a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a; }
+
+// Permutational weight of a block: 1/2 for each of I = J, K = L, (I,J) = (K,L).
+inline double block_weight(const IntegralBlockRef& q) {
+  double w = 1.0;
+  if (q.a == q.b) w *= 0.5;
+  if (q.c == q.d) w *= 0.5;
+  if (q.a == q.c && q.b == q.d) w *= 0.5;
+  return w;
+}
+
+// Every element of a block: f(value index, mu, nu, lam, sig), mu in the
+// first pair's larger shell (b), nu in a, lam in d, sig in c.
+template <class F>
+void each_element(const IntegralBlockRef& q, const int32_t* bounds, F f) {
+  int64_t e = 0;
+  for (int32_t dl = 0; dl < q.nd; ++dl)
+    for (int32_t g = 0; g < q.nc; ++g)
+      for (int32_t b = 0; b < q.nb; ++b)
+        for (int32_t a = 0; a < q.na; ++a, ++e)
+          f(e, int64_t{bounds[q.b] + b}, int64_t{bounds[q.a] + a}, int64_t{bounds[q.d] + dl},
+            int64_t{bounds[q.c] + g});
+}
+
+}  // namespace
+
+void ten_fill_list_from_pair_array(const char* array, const char* list, int32_t weighted) {
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
+  const int64_t N = head.bounds[head.nsh], c = N * (N + 1) / 2, size = c * (c + 1) / 2;
+  double* A = mem_take(std::max<int64_t>(size, 1));
+  if (run_state.master) rec_read(array, 0, A, 8 * size);
+  tensor::broadcast(A, size, 0);
   IntegralListStream st;
   corr_list_stream_open(&st, list, head, chunk, W, true);
   IntegralBlockRef q;
-  double* pp[8];
   while (corr_list_stream_next(&st, &q)) {
-    pair_pointers(q, t.offsets, head.nsh, set, 2 * count, pp);
-    corr_block_gather_dots(q.values, pp, q.na, q.nb, q.nc, q.nd, count);
+    const double x = weighted != 0 ? block_weight(q) : 1.0;
+    each_element(q, head.bounds, [&](int64_t e, int64_t mu, int64_t nu, int64_t lam, int64_t sig) {
+      q.values[e] = x * A[pair_of(pair_of(lam, sig), pair_of(mu, nu))];
+    });
   }
+  mem_release(head.bounds);
+}
+
+void ten_unpack_magnetic_list(const char* out, const char* list, int32_t weighted) {
+  IntegralListHead head = corr_read_list_head(list);
+  const int64_t W = std::max(corr_chunk_words(head.largest, 32768), 6 * int64_t{head.largest} + 2);
+  double* chunk = mem_take(W);
+  const int64_t N = head.bounds[head.nsh], c = N * (N + 1) / 2, cc = c * c;
+  double* M = mem_take(std::max<int64_t>(3 * cc, 1));
+  vec_fill(M, 0.0, 3 * cc);
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, false);
+  st.components = 6;
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    const double x = weighted != 0 ? 1.0 / block_weight(q) : 1.0;
+    const int64_t h = int64_t{q.na} * q.nb * q.nc * q.nd;
+    for (int32_t t = 0; t < 6; ++t) {
+      double* Mt = M + (t % 3) * cc;
+      const double* v = q.values + t * h;
+      each_element(q, head.bounds, [&](int64_t e, int64_t mu, int64_t nu, int64_t lam, int64_t sig) {
+        const int64_t bra = pair_of(mu, nu), ket = pair_of(lam, sig);
+        if (t < 3) Mt[ket * c + bra] = (mu < nu ? -x : x) * v[e];
+        else Mt[bra * c + ket] = (lam < sig ? -x : x) * v[e];
+      });
+    }
+  }
+  tensor::sum_onto(M, 3 * cc, 0);
+  if (run_state.master) rec_write(out, 0, M, 8 * 3 * cc);
   mem_release(head.bounds);
 }
 

@@ -33,4 +33,37 @@ void corr_stored_integral_exchange_multi(const char* out, const char* matrices, 
 // record) and writes the list back in place.
 void corr_stored_integral_exchange_density(const char* matrices, const char* list, int32_t* fit, int32_t count);
 
+// ---------------------------------------------------------------- pair records
+// Pair matrices X(j,i) (N x N row-major) in a distributed record of N x N
+// blocks, n_j blocks per outer index i: the pair (j, i) lies on node i mod
+// nodes at block (i div nodes) n_j + j.  Pairs run i outer, j inner; the
+// symmetric forms take j <= i with n_i = n_j.
+
+// Collective: Z(j,i)(mu,nu) = sum (mu lam|nu sig) X(j,i)(lam,sig) over the
+// stored integrals of all nodes, written at the pair's block of `out`.  With
+// `symmetric` the transposed result is also written as the block of (i, j).
+// Values below 1e-10 in magnitude are skipped.
+void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
+                                   int32_t ni, int32_t symmetric);
+// Collective transpose: every stored value of each node gains the
+// derivative of sum_pairs sum Y(mu,nu) Z(mu,nu) (Z built from X as above)
+// with respect to it; the list is rewritten in place.  mode 2 closed shell
+// (Y := factor (2Y - Y^T), pairs j <= i, X doubled off the diagonal), 1 same
+// spin (Y := factor Y, pairs j <= i, X doubled off the diagonal), 0 mixed
+// spin (Y := factor Y, all n_j n_i pairs).
+void ten_ao_pair_density_accumulate(const char* Y, const char* X, const char* list, double factor,
+                                    int32_t nj, int32_t ni, int32_t mode);
+
+// Collective: every value position (mu nu|lam sig) of each node's list is
+// set to x A(pair(lam,sig), pair(mu,nu)) from the master's packed-of-packed
+// array A (c(c+1)/2 doubles, c = N(N+1)/2, pair(a,b) = max(max+1)/2 + min);
+// x = 1 for weighted 0, else the block's permutational weight.
+void ten_fill_list_from_pair_array(const char* array, const char* list, int32_t weighted);
+// Collective: a list with six components per element (the magnetic
+// integrals) into three row-major c x c matrices M_0..M_2 on the master:
+// component t < 3 sets M_t(pair(lam,sig), pair(mu,nu)) = s x v (s = -1 for
+// mu < nu), component t >= 3 sets M_(t-3)(pair(mu,nu), pair(lam,sig)) (s = -1
+// for lam < sig); x = 1 (weighted 0) or 1/weight.
+void ten_unpack_magnetic_list(const char* out, const char* list, int32_t weighted);
+
 }  // namespace kelvane

@@ -49,6 +49,7 @@ void corr_list_stream_open(IntegralListStream* s, const char* list, const Integr
   s->data_offset = head.data_offset;
   s->bounds = head.bounds;
   s->write_back = write_back;
+  s->components = 1;
 }
 
 bool corr_list_stream_next(IntegralListStream* s, IntegralBlockRef* blk) {
@@ -72,7 +73,7 @@ bool corr_list_stream_next(IntegralListStream* s, IntegralBlockRef* blk) {
   blk->nb = B[b + 1] - B[b];
   blk->nc = B[c + 1] - B[c];
   blk->nd = B[d + 1] - B[d];
-  const int64_t n = int64_t{blk->na} * blk->nb * blk->nc * blk->nd;
+  const int64_t n = int64_t{blk->na} * blk->nb * blk->nc * blk->nd * s->components;
   if (s->pos + 1 + n > s->have) {
     refill(s, s->pos);
     if (1 + n > s->have) {

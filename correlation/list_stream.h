@@ -31,15 +31,17 @@ struct IntegralListStream {
   int64_t data_offset = 0;
   const int32_t* bounds = nullptr;
   bool write_back = false;
+  int32_t components = 1;  // value arrays per block (6: the magnetic list)
 };
 
 struct IntegralBlockRef {
   int32_t a, b, c, d;  // shells: first pair (b, a), b >= a; second pair (d, c), d >= c
   int32_t na, nb, nc, nd;
-  double* values;      // ((delta n_c + gamma) n_b + beta) n_a + alpha
+  double* values;      // ((delta n_c + gamma) n_b + beta) n_a + alpha (component 0; then 1, ...)
 };
 
-// chunk must hold at least `words` doubles, words > largest block + 1.
+// chunk must hold at least `words` doubles, words > largest block + 1
+// (components times the largest block for a multi-component list).
 void corr_list_stream_open(IntegralListStream* s, const char* list, const IntegralListHead& head, double* chunk,
                            int64_t words, bool write_back);
 // The next block, or false after the last (with write-back, the last chunk

@@ -227,7 +227,7 @@ namespace {
 
 // The four blocked targets and coefficient rows of one block.
 struct QuartetPointers {
-  const double *ca, *cb, *cc, *cd;
+  double *ca, *cb, *cc, *cd;
   double *tdca, *tdcb, *tbac, *tbad;
 };
 
@@ -256,6 +256,23 @@ void stream_quartets(const char* list, const IntegralListHead& head, double* chu
   while (corr_list_stream_next(&st, &q)) {
     const QuartetPointers p = quartet_pointers(q, head.bounds, t.offsets, head.nsh, cbuf, work, o);
     kernel(q.values, p.ca, p.cb, p.cc, p.cd, p.tdca, p.tdcb, p.tbac, p.tbad, q.na, q.nb, q.nc, q.nd, o);
+  }
+}
+
+// The (nn|no) record's orbitals s .. s+o-1, every triangle doubled, into
+// the blocked work area (tris: d o doubles of staging).
+void load_triples(const char* in, double* tris, double* work, const IntegralListHead& head, const BatchTables& t,
+                  int32_t N, int32_t s, int32_t o) {
+  const int64_t d = int64_t{N} * (N + 1) / 2;
+  for (int32_t lam = 0; lam < N; ++lam) {
+    for (int32_t e = 0; e < o; ++e) {
+      const int32_t k = s + e, owner = k % run_state.nodes;
+      if (run_state.node == owner)
+        rec_read(in, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), tris + e * d, 8 * d);
+      if (run_state.nodes > 1) msg_transfer(tris + e * d, static_cast<int32_t>(d), 2, owner, 'b');
+    }
+    vec_scale(tris, 2.0, d * o);
+    shell_triple_batch_copy(tris, work, head.bounds, t.offsets, lam, head.nsh, o, 1);
   }
 }
 
@@ -319,17 +336,65 @@ void corr_back_transform_first_index(const char* in, const char* list, const cha
   for (int32_t s = 0; s < nmo; s += b) {
     const int32_t o = std::min(b, nmo - s);
     load_coefficients(orbitals, tri, cbuf, head.bounds, nsh, N, first + s, o);
-    for (int32_t lam = 0; lam < N; ++lam) {
-      for (int32_t e = 0; e < o; ++e) {
-        const int32_t k = s + e, owner = k % run_state.nodes;
-        if (run_state.node == owner)
-          rec_read(in, 8 * ((k / run_state.nodes) * N * d + int64_t{lam} * d), tris + e * d, 8 * d);
-        if (run_state.nodes > 1) msg_transfer(tris + e * d, static_cast<int32_t>(d), 2, owner, 'b');
-      }
-      vec_scale(tris, 2.0, d * o);
-      shell_triple_batch_copy(tris, work, head.bounds, t.offsets, lam, nsh, o, 1);
-    }
+    load_triples(in, tris, work, head, t, N, s, o);
     stream_quartets(list, head, chunk, W, true, t, cbuf, work, o, corr_quartet_back_transform);
+  }
+  mem_release(head.bounds);
+}
+
+void corr_quartet_coefficient_gradient(const double* V, double* Ya, double* Yb, double* Yc, double* Yd,
+                                       const double* Tdca, const double* Tdcb, const double* Tbac,
+                                       const double* Tbad, int32_t na, int32_t nb, int32_t nc, int32_t nd,
+                                       int32_t o) {
+  for (int64_t dl = 0; dl < nd; ++dl)
+    for (int64_t g = 0; g < nc; ++g) {
+      const double* t1 = Tdca + (dl * nc + g) * na * o;
+      const double* t2 = Tdcb + (dl * nc + g) * nb * o;
+      double* yd = Yd + dl * o;
+      double* yc = Yc + g * o;
+      for (int64_t b = 0; b < nb; ++b) {
+        const double* v = V + ((dl * nc + g) * nb + b) * na;
+        double* yb = Yb + b * o;
+        const double* t2b = t2 + b * o;
+        for (int64_t a = 0; a < na; ++a) {
+          const double x = v[a];
+          axpy(yb, t1 + a * o, x, o);
+          axpy(Ya + a * o, t2b, x, o);
+          axpy(yd, Tbac + ((b * na + a) * nc + g) * o, x, o);
+          axpy(yc, Tbad + ((b * na + a) * nd + dl) * o, x, o);
+        }
+      }
+    }
+}
+
+void ten_ao_contract_nnno(const char* in, const char* list, const char* Y, int32_t N, int32_t first,
+                          int32_t nmo) {
+  if (nmo <= 0) return;
+  const int64_t d = int64_t{N} * (N + 1) / 2;
+  IntegralListHead head = corr_read_list_head(list);
+  const int64_t W = corr_chunk_words(head.largest, kForwardChunk);
+  double* chunk = mem_take(W);
+  const int32_t nsh = head.nsh;
+  BatchTables t = take_tables(head);
+  const int32_t b = batch_size(free_doubles() - int64_t{N} * nmo - 64, t.H + d + 2 * int64_t{N}, nmo);
+  double* work = mem_take(t.H * b);
+  double* ybuf = mem_take(int64_t{N} * b);
+  double* rows = mem_take(int64_t{N} * b);
+  double* tris = mem_take(d * b);
+
+  for (int32_t s = 0; s < nmo; s += b) {
+    const int32_t o = std::min(b, nmo - s);
+    load_triples(in, tris, work, head, t, N, s, o);
+    vec_fill(ybuf, 0.0, int64_t{N} * o);
+    stream_quartets(list, head, chunk, W, false, t, ybuf, work, o, corr_quartet_coefficient_gradient);
+    corr_shell_row_block_copy(tris, ybuf, head.bounds, nsh, o, 0);
+    const int64_t n = int64_t{N} * o;
+    if (run_state.nodes > 1) msg_transfer(tris, static_cast<int32_t>(n), 2, 0, '+');
+    if (run_state.master) {
+      rec_read(Y, 8 * int64_t{N} * (first + s), rows, 8 * n);
+      vec_axpy(rows, tris, 1.0, n);
+      rec_write(Y, 8 * int64_t{N} * (first + s), rows, 8 * n);
+    }
   }
   mem_release(head.bounds);
 }

@@ -69,6 +69,20 @@ void corr_quartet_back_transform(double* V, const double* Ca, const double* Cb, 
                                  const double* Cd, const double* Tdca, const double* Tdcb, const double* Tbac,
                                  const double* Tbad, int32_t na, int32_t nb, int32_t nc, int32_t nd, int32_t o);
 
+// Collective: the coefficient derivative of the first quarter.  Rows
+// first .. first+nmo-1 of the master's Y (rows of N) gain
+// Y(first+i, p) += sum over (pq|rs) X_i(rs, q), X a record in the (nn|no)
+// layout (symmetric in r, s; all ordered quadruples counted).
+void ten_ao_contract_nnno(const char* in, const char* list, const char* Y, int32_t N, int32_t first,
+                          int32_t nmo);
+// One block's share: with the same pointers as corr_quartet_back_transform,
+// Yb[beta][m] += V T(d,c,a)[delta][gamma][alpha][m] and likewise for the
+// three other functions.
+void corr_quartet_coefficient_gradient(const double* V, double* Ya, double* Yb, double* Yc, double* Yd,
+                                       const double* Tdca, const double* Tdcb, const double* Tbac,
+                                       const double* Tbad, int32_t na, int32_t nb, int32_t nc, int32_t nd,
+                                       int32_t o);
+
 // Largest batch of orbitals per pass (0: as many as the pool allows); for
 // tests of the batching.
 void corr_transform_set_batch_limit(int32_t limit);

@@ -1,0 +1,272 @@
+// The passes over the stored integral list on a synthetic list (all
+// unique blocks with their permutational weights, one shell of 14
+// functions so that one block exceeds the standard chunk and others
+// straddle chunk ends): the AO pair exchange contraction against the dense
+// sum, its accumulate as the exact transpose, the contraction of a
+// three-index record onto orbital rows, and the conversions between the
+// list and dense pair arrays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "correlation/list_kernels.h"
+#include "correlation/tensor/records.h"
+#include "correlation/tests/transform_test_support.h"
+#include "correlation/transform.h"
+#include "scf/tests/scf_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using scf_test::get;
+using scf_test::put;
+
+const std::vector<int32_t> kShells = {3, 1, 14, 3, 1};
+
+int32_t functions() {
+  int32_t n = 0;
+  for (int32_t s : kShells) n += s;
+  return n;
+}
+
+inline int64_t pair_of(int64_t a, int64_t b) { return a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a; }
+
+// A symmetric random (mu nu|lam sig) over all ordered quadruples.
+std::vector<double> symmetric_dense(int32_t N, unsigned seed) {
+  const int64_t c = int64_t{N} * (N + 1) / 2;
+  const std::vector<double> r = scf_test::random_values(c * (c + 1) / 2, seed);
+  std::vector<double> V(static_cast<size_t>(N) * N * N * N);
+  for (int64_t a = 0; a < N; ++a)
+    for (int64_t b = 0; b < N; ++b)
+      for (int64_t x = 0; x < N; ++x)
+        for (int64_t y = 0; y < N; ++y) V[((a * N + b) * N + x) * N + y] = r[pair_of(pair_of(a, b), pair_of(x, y))];
+  return V;
+}
+
+// Writes the list `name`: every unique block (I >= J, K >= L, (IJ) >= (KL))
+// of `components` value arrays, each value f(component, mu, nu, lam, sig,
+// weight).
+template <class F>
+void write_list(const char* name, int32_t components, F f) {
+  const int32_t S = static_cast<int32_t>(kShells.size());
+  std::vector<int32_t> B(S + 1, 0);
+  for (int32_t s = 0; s < S; ++s) B[s + 1] = B[s] + kShells[s];
+  std::vector<double> body;
+  int64_t blocks = 0, values = 0;
+  int32_t largest = 0;
+  for (int32_t I = 0; I < S; ++I)
+    for (int32_t J = 0; J <= I; ++J)
+      for (int32_t K = 0; K < S; ++K)
+        for (int32_t L = 0; L <= K; ++L) {
+          if (pair_of(I, J) < pair_of(K, L)) continue;
+          double w = 1.0;
+          if (I == J) w *= 0.5;
+          if (K == L) w *= 0.5;
+          if (I == K && J == L) w *= 0.5;
+          const uint32_t label[2] = {static_cast<uint32_t>(I * 65536 + J), static_cast<uint32_t>(K * 65536 + L)};
+          double word;
+          std::memcpy(&word, label, 8);
+          body.push_back(word);
+          const int32_t n = kShells[I] * kShells[J] * kShells[K] * kShells[L];
+          for (int32_t t = 0; t < components; ++t)
+            for (int32_t k = 0; k < kShells[K]; ++k)
+              for (int32_t l = 0; l < kShells[L]; ++l)
+                for (int32_t i = 0; i < kShells[I]; ++i)
+                  for (int32_t j = 0; j < kShells[J]; ++j)
+                    body.push_back(f(t, B[I] + i, B[J] + j, B[K] + k, B[L] + l, w));
+          ++blocks;
+          values += int64_t{n} * components;
+          largest = std::max(largest, n);
+        }
+  const int64_t head = 24 + 4 * (int64_t{S} + 1);
+  rec_allocate(name, head + 8 * static_cast<int64_t>(body.size()));
+  rec_write(name, 0, &blocks, 8);
+  rec_write(name, 8, &values, 8);
+  rec_write(name, 16, &largest, 4);
+  rec_write(name, 20, &S, 4);
+  rec_write(name, 24, B.data(), 4 * (int64_t{S} + 1));
+  rec_write(name, head, body.data(), 8 * static_cast<int64_t>(body.size()));
+}
+
+// The list of a dense symmetric V with the list's weights.
+void write_integrals(const char* name, const std::vector<double>& V, int32_t N) {
+  write_list(name, 1, [&](int, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+    return w * V[((mu * N + nu) * N + lam) * N + sig];
+  });
+}
+
+TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  const std::vector<double> V = symmetric_dense(N, 3);
+  write_integrals("list", V, N);
+  const int64_t nn = int64_t{N} * N;
+  for (int symmetric : {1, 0}) {
+    const int32_t nj = 2, ni = symmetric ? 2 : 3;
+    const std::vector<double> X = scf_test::random_values(nn * nj * ni, 11);
+    ten_size_record("in", N, N, nj, ni, 1);
+    ten_size_record("out", N, N, nj, ni, 1);
+    put("in", X);
+    put("out", std::vector<double>(nn * nj * ni, 99.0));
+    ten_ao_pair_exchange_contract("out", "in", "list", nj, ni, symmetric);
+    const std::vector<double> Z = get("out", nn * nj * ni);
+    double worst = 0;
+    for (int32_t i = 0; i < ni; ++i)
+      for (int32_t j = 0; j < nj; ++j) {
+        // Blocks j >= i hold the transposed result of the pair (i, j) (a
+        // diagonal block is written twice, the transpose last).
+        const bool transposed = symmetric && j >= i;
+        const double* x = X.data() + ((transposed ? int64_t{j} * nj + i : int64_t{i} * nj + j)) * nn;
+        const double* z = Z.data() + (int64_t{i} * nj + j) * nn;
+        for (int64_t mu = 0; mu < N; ++mu)
+          for (int64_t nu = 0; nu < N; ++nu) {
+            double want = 0;
+            for (int64_t lam = 0; lam < N; ++lam)
+              for (int64_t sig = 0; sig < N; ++sig) want += V[((mu * N + lam) * N + nu) * N + sig] * x[lam * N + sig];
+            const double got = transposed ? z[nu * N + mu] : z[mu * N + nu];
+            worst = std::max(worst, std::fabs(got - want));
+          }
+      }
+    EXPECT_LT(worst, 1e-11) << "symmetric " << symmetric;
+    rec_free("out");
+    rec_free("in");
+  }
+}
+
+TEST(AoPairContract, DensityAccumulateIsTheExactTranspose) {
+  const int32_t N = functions();
+  const int64_t nn = int64_t{N} * N;
+  for (int mode : {0, 1, 2}) {
+    scf_test::fresh_store();
+    const int32_t nj = 2, ni = mode == 0 ? 3 : 2;
+    const std::vector<double> U = symmetric_dense(N, 5);
+    write_integrals("U", U, N);
+    write_integrals("list", symmetric_dense(N, 3), N);
+    const std::vector<double> before = transform_test::stored_values("list");
+    const std::vector<double> u = transform_test::stored_values("U");
+    const std::vector<double> X = scf_test::random_values(nn * nj * ni, 21), Y = scf_test::random_values(nn * nj * ni, 22);
+    for (const char* name : {"X", "Y", "Z"}) ten_size_record(name, N, N, nj, ni, 1);
+    put("X", X);
+    put("Y", Y);
+    const double factor = 0.75;
+    ten_ao_pair_density_accumulate("Y", "X", "list", factor, nj, ni, mode);
+    const std::vector<double> after = transform_test::stored_values("list");
+    double lhs = 0;
+    for (size_t k = 0; k < u.size(); ++k) lhs += (after[k] - before[k]) * u[k];
+    // The same pairing through the contraction over the list U.
+    ten_ao_pair_exchange_contract("Z", "X", "U", nj, ni, 0);
+    const std::vector<double> Z = get("Z", nn * nj * ni);
+    double rhs = 0;
+    for (int32_t i = 0; i < ni; ++i)
+      for (int32_t j = 0; j < (mode == 0 ? nj : i + 1); ++j) {
+        const int64_t at = (int64_t{i} * nj + j) * nn;
+        for (int64_t mu = 0; mu < N; ++mu)
+          for (int64_t nu = 0; nu < N; ++nu) {
+            double y = Y[at + mu * N + nu];
+            if (mode == 2) y = 2 * y - Y[at + nu * N + mu];
+            rhs += factor * (mode != 0 && j != i ? 2.0 : 1.0) * y * Z[at + mu * N + nu];
+          }
+      }
+    EXPECT_NEAR(lhs, rhs, 1e-10 * std::fabs(rhs)) << "mode " << mode;
+  }
+}
+
+TEST(AoPairContract, ThreeIndexContractionOntoOrbitalRows) {
+  scf_test::fresh_store();
+  const int32_t N = functions(), c = 3, f = 2;
+  const int64_t d = int64_t{N} * (N + 1) / 2;
+  const std::vector<double> V = symmetric_dense(N, 3);
+  write_integrals("list", V, N);
+  const std::vector<double> X = scf_test::random_values(d * N * c, 31);
+  ten_size_record("X", N, -1, N, c, 1);
+  put("X", X);
+  const int64_t rows = int64_t{f + c + 1} * N;
+  const std::vector<double> Y0 = scf_test::random_values(rows, 32);
+  scf_test::declare("Y", rows);
+  put("Y", Y0);
+  corr_transform_set_batch_limit(2);  // batches of 2 and 1
+  ten_ao_contract_nnno("X", "list", "Y", N, f, c);
+  corr_transform_set_batch_limit(0);
+  const std::vector<double> Y = get("Y", rows);
+  double worst = 0;
+  for (int64_t r = 0; r < f + c + 1; ++r)
+    for (int64_t p = 0; p < N; ++p) {
+      double want = Y0[r * N + p];
+      if (r >= f && r < f + c)
+        for (int64_t q = 0; q < N; ++q)
+          for (int64_t a = 0; a < N; ++a)
+            for (int64_t b = 0; b < N; ++b)
+              want += V[((p * N + q) * N + a) * N + b] * X[((r - f) * N + q) * d + pair_of(a, b)];
+      worst = std::max(worst, std::fabs(Y[r * N + p] - want));
+    }
+  EXPECT_LT(worst, 1e-11);
+  // c = 0 changes nothing.
+  ten_ao_contract_nnno("X", "list", "Y", N, 0, 0);
+  EXPECT_EQ(get("Y", rows), Y);
+}
+
+TEST(AoPairContract, ListFromAPairArrayAndTheMagneticUnpack) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  const int64_t c = int64_t{N} * (N + 1) / 2;
+  write_integrals("list", symmetric_dense(N, 3), N);
+  const std::vector<double> A = scf_test::random_values(c * (c + 1) / 2, 41);
+  scf_test::declare("A", c * (c + 1) / 2);
+  put("A", A);
+  for (int weighted : {0, 1}) {
+    ten_fill_list_from_pair_array("A", "list", weighted);
+    std::vector<double> want;
+    write_list("expected", 1, [&](int, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+      return (weighted ? w : 1.0) * A[pair_of(pair_of(lam, sig), pair_of(mu, nu))];
+    });
+    EXPECT_EQ(transform_test::stored_values("list"), transform_test::stored_values("expected")) << weighted;
+    rec_free("expected");
+  }
+  // Six components from three random c x c matrices A_t: component t < 3
+  // holds s(mu,nu) A_t(pair(lam,sig), pair(mu,nu)), t >= 3 holds
+  // s(lam,sig) A_t(pair(mu,nu), pair(lam,sig)), s = -1 below the diagonal;
+  // the unpacked matrices are A_t again, every element covered.
+  const std::vector<double> At = scf_test::random_values(3 * c * c, 43);
+  write_list("magnetic", 6, [&](int t, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+    const int64_t bra = pair_of(mu, nu), ket = pair_of(lam, sig);
+    if (t < 3) return w * (mu < nu ? -1 : 1) * At[t * c * c + ket * c + bra];
+    return w * (lam < sig ? -1 : 1) * At[(t - 3) * c * c + bra * c + ket];
+  });
+  scf_test::declare("Vh", 3 * c * c);
+  ten_unpack_magnetic_list("Vh", "magnetic", 1);
+  EXPECT_EQ(get("Vh", 3 * c * c), At);
+}
+
+// A pool that cannot hold the sets of one pair or one orbital stops the run
+// with the pool's message instead of looping over empty batches.
+TEST(AoPairContract, APoolTooSmallForOnePairStopsWithThePoolMessage) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  write_integrals("list", symmetric_dense(N, 3), N);
+  ten_size_record("in", N, N, 1, 1, 1);
+  ten_size_record("out", N, N, 1, 1, 1);
+  put("in", std::vector<double>(int64_t{N} * N, 1.0));
+  ten_size_record("X", N, -1, N, 1, 1);
+  scf_test::declare("Y", N);
+  // Room for the chunk buffer and the shell tables only.
+  const int64_t chunk = corr_chunk_words(14 * 14 * 14 * 14, 32768);
+  const std::function<void()> calls[] = {
+      [] { ten_ao_pair_exchange_contract("out", "in", "list", 1, 1, 1); },
+      [] { ten_ao_pair_density_accumulate("out", "in", "list", 1.0, 1, 1, 2); },
+      [&] { ten_ao_contract_nnno("X", "list", "Y", N, 0, 1); }};
+  for (const auto& call : calls) {
+    int64_t bytes = 0;
+    mem_hook(&bytes, 0, 'm');
+    double* filler = mem_take(bytes / 8 - chunk - 700);
+    const std::string out = testing_support::fatal_output(call);
+    EXPECT_NE(out.find("bytes of memory..."), std::string::npos) << out;
+    mem_release(filler);
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
