@@ -106,6 +106,63 @@ void path_spacing_values(double* r, const double* t, const double* Y, const doub
   path_spacing_residuals(r, nullptr, t, nullptr, Y, weights, natom, m, P);
 }
 
+double path_check_spacing_jacobian(const double* t, const double* Y, const double* weights, int32_t natom, int32_t m,
+                                   int32_t P) {
+  const int32_t q = P - 2;
+  if (m < 3) {  // the curve needs three structures
+    std::printf("d: the curve needs at least three structures, m=%d\n", m);
+    return std::nan("");
+  }
+  if (q < 1) return 0.0;  // no residuals
+  Vec r(q), J(static_cast<size_t>(P) * q), tt(t, t + P), rp(q), rm(q), diff(q);
+  path_spacing_residuals(r.data(), J.data(), t, nullptr, Y, weights, natom, m, P);
+  const double h = 1e-4;
+  double worst = 0.0;
+  for (int32_t j = 0; j < P; ++j) {
+    tt[j] = t[j] + h;
+    path_spacing_values(rp.data(), tt.data(), Y, weights, natom, m, P);
+    tt[j] = t[j] - h;
+    path_spacing_values(rm.data(), tt.data(), Y, weights, natom, m, P);
+    tt[j] = t[j];
+    const double* row = J.data() + static_cast<int64_t>(j) * q;
+    for (int32_t i = 0; i < q; ++i) {
+      diff[i] = (rp[i] - rm[i]) / (2 * h) - row[i];
+      worst = std::fmax(worst, std::fabs(diff[i]));
+    }
+    std::printf("g:%3d:", j);
+    for (int32_t i = 0; i < q; ++i) std::printf(" %12.8lf", row[i]);
+    std::printf("\nd:    ");
+    for (int32_t i = 0; i < q; ++i) std::printf(" %12.4le", diff[i]);
+    std::printf("\n");
+  }
+  std::printf("d: max=%10.3le\n", worst);
+  return worst;
+}
+
+double path_check_spline(int32_t n) {
+  if (n < 3) {
+    std::printf("# the curve needs at least three samples, n=%d\n", n);
+    return std::nan("");
+  }
+  Vec y(n);
+  const double h = 2 * M_PI / (n - 1);
+  for (int32_t k = 0; k < n; ++k) y[k] = std::sin(k * h);
+  double worst_f = 0.0, worst_g = 0.0;
+  std::printf("#  x           f           f~          g           g~          k\n");
+  for (int32_t s = 0; s <= 64 * (n - 1); ++s) {
+    const double x = s / 64.0, pos = x * h;
+    double f = 0.0, g = 0.0;
+    const int32_t base = curve_point(&f, &g, x, y.data(), 1, n);
+    g /= h;  // d/dposition = (d/dx) / h
+    const double fe = std::sin(pos), ge = std::cos(pos);
+    worst_f = std::fmax(worst_f, std::fabs(f - fe));
+    worst_g = std::fmax(worst_g, std::fabs(g - ge));
+    std::printf(" %11.8lf %11.8lf %11.8lf %11.8lf %11.8lf %2d\n", pos, fe, f, ge, g, base);
+  }
+  std::printf("# max |f~-f|=%10.3le max |g~-g|=%10.3le\n", worst_f, worst_g);
+  return worst_f;
+}
+
 void path_respace_points(double* points, const double* Y, const double* weights, int32_t natom, int32_t m, int32_t P) {
   const int32_t q = P - 2;
   Vec t(P), r(q > 0 ? q : 1), J(static_cast<size_t>(P) * (q > 0 ? q : 1)), y(q > 0 ? q : 1), x(q > 0 ? q : 1);

@@ -204,6 +204,15 @@ void path_spacing_residuals(double* r, double* J, const double* t, double* point
                             const double* weights, int32_t natom, int32_t m, int32_t P);
 void path_spacing_values(double* r, const double* t, const double* Y, const double* weights, int32_t natom,
                          int32_t m, int32_t P);
+// Prints every row of the spacing Jacobian ("g:") and its difference from
+// central differences of the residuals (step 1e-4, "d:"); returns the
+// largest absolute difference (NaN when m < 3: no curve).
+double path_check_spacing_jacobian(const double* t, const double* Y, const double* weights, int32_t natom, int32_t m,
+                                   int32_t P);
+// Samples sin at n points of [0, 2 pi], prints the curve and its derivative
+// against sin and cos at 64 (n - 1) + 1 positions and returns the largest
+// error of the value (NaN when n < 3).
+double path_check_spline(int32_t n);
 // P points equally spaced on the curve through the m structures Y.
 void path_respace_points(double* points, const double* Y, const double* weights, int32_t natom, int32_t m, int32_t P);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "geometry/paths/paths.h"
@@ -242,16 +244,42 @@ TEST(Spline, PassesThroughTheStructuresAndConverges) {
   EXPECT_GT(r_end, 7.0);
 }
 
-TEST(Spacing, JacobianMatchesCentralDifferences) {
-  ensure_pool_and_store();
-  // Four structures of a bent triatomic opening up, and five points on them.
-  const int32_t natom = 3, m = 4, P = 5;
+TEST(Spline, CheckPrintsTheCurveAndHalvesTheErrorEightfold) {
+  testing::internal::CaptureStdout();
+  const double e33 = path_check_spline(33);
+  const std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  const double e65 = path_check_spline(65);
+  testing::internal::GetCapturedStdout();
+  // Third order overall (cubic interior, quadratic ends): about 8 per halving.
+  EXPECT_GT(e33 / e65, 7.0);
+  EXPECT_LT(e33 / e65, 10.0);
+  EXPECT_LT(e65, 1e-4);
+  EXPECT_EQ(out.rfind("#  x           f           f~          g           g~          k\n", 0), 0u);
+  int32_t rows = 0;
+  for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1)) ++rows;
+  EXPECT_EQ(rows, 64 * 32 + 1 + 2);  // header, samples, summary
+  // The first row is the first node, the last one the end of the range.
+  EXPECT_NE(out.find("\n  0.00000000  0.00000000  0.00000000  1.00000000"), std::string::npos);
+  EXPECT_NE(out.find("\n  6.28318531 -0.00000000 -0.00000000  1.00000000"), std::string::npos) << out.substr(out.size() - 200);
+}
+
+// Four structures of a bent triatomic opening up.
+std::vector<double> opening_triatomic(int32_t m) {
   std::vector<double> Y;
   for (int32_t k = 0; k < m; ++k) {
     const double a = 0.9 + 0.25 * k + 0.03 * k * k;
     const double s[9] = {0, 0, 0, 1.8, 0, 0.1 * k, 1.8 * std::cos(a), 1.8 * std::sin(a), 0};
     Y.insert(Y.end(), s, s + 9);
   }
+  return Y;
+}
+
+TEST(Spacing, JacobianMatchesCentralDifferences) {
+  ensure_pool_and_store();
+  // Five points on the curve through four structures.
+  const int32_t natom = 3, m = 4, P = 5;
+  const std::vector<double> Y = opening_triatomic(m);
   std::vector<double> t = {0.0, 0.6, 1.45, 2.3, 3.0}, r(P - 2), J(P * (P - 2)), rp(P - 2), rm(P - 2);
   testing::internal::CaptureStdout();
   path_spacing_residuals(r.data(), J.data(), t.data(), nullptr, Y.data(), nullptr, natom, m, P);
@@ -275,6 +303,32 @@ TEST(Spacing, JacobianMatchesCentralDifferences) {
     rig_superpose_iterative(&D[k], nullptr, nullptr, moved.data(), X.data() + k * 9, nullptr, natom, 0);
   }
   for (int32_t k = 2; k < P; ++k) EXPECT_NEAR(std::sqrt(D[k]), std::sqrt(D[1]), 1e-6);
+}
+
+TEST(Spacing, CheckPrintsEveryRowAndItsDifference) {
+  ensure_pool_and_store();
+  // Six points, the fixed ends included; no point sits on a knot.
+  const int32_t natom = 3, m = 5, P = 6;
+  const std::vector<double> Y = opening_triatomic(m);
+  const std::vector<double> t = {0.0, 0.7, 1.55, 2.4, 3.3, 4.0};
+  testing::internal::CaptureStdout();
+  const double worst = path_check_spacing_jacobian(t.data(), Y.data(), nullptr, natom, m, P);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_LT(worst, 1e-6);
+  EXPECT_GT(worst, 0.0);  // the differences are computed, not copied
+  for (int32_t j = 0; j < P; ++j) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "g:%3d:", j);
+    EXPECT_NE(out.find(tag), std::string::npos) << tag;
+  }
+  EXPECT_EQ(out.find("g:  6:"), std::string::npos);
+  EXPECT_NE(out.find("\nd:     "), std::string::npos);
+  EXPECT_NE(out.find("d: max="), std::string::npos);
+  // Two structures give no curve: the check says so instead of passing.
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(std::isnan(path_check_spacing_jacobian(t.data(), Y.data(), nullptr, natom, 2, P)));
+  EXPECT_TRUE(std::isnan(path_check_spline(2)));
+  testing::internal::GetCapturedStdout();
 }
 
 }  // namespace
