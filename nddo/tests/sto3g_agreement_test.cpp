@@ -115,7 +115,7 @@ std::unique_ptr<NddoData, FreeImage> read_water_species() {
 }
 
 // Water off its symmetric geometry (bohr), the same for both sides.
-struct Water : ::testing::Test {
+struct NddoSto3gWater : ::testing::Test {
   System sys;
   std::unique_ptr<NddoData, FreeImage> data = read_water_species();
   const NddoSpecies* species[3] = {};
@@ -166,7 +166,7 @@ struct Water : ::testing::Test {
   }
 };
 
-TEST_F(Water, OneElectronMatricesMatchTheDrivers) {
+TEST_F(NddoSto3gWater, OneElectronMatricesMatchTheDrivers) {
   std::vector<double> S(sys.np), T(sys.np), V(sys.np);
   intd_overlap(S.data(), sys.bas, 0.0);
   intd_kinetic(T.data(), sys.bas, 0.0);
@@ -204,7 +204,7 @@ TEST_F(Water, OneElectronMatricesMatchTheDrivers) {
             kTolerance);
 }
 
-TEST_F(Water, TwoElectronSupermatrixMatchesTheDrivers) {
+TEST_F(NddoSto3gWater, TwoElectronSupermatrixMatchesTheDrivers) {
   const int64_t m = sys.np;
   std::vector<double> eri(m * (m + 1) / 2);
   jk_two_electron_incore(sys.bas, eri.data(), 1e-16);
@@ -237,7 +237,7 @@ TEST_F(Water, TwoElectronSupermatrixMatchesTheDrivers) {
 
 // The oxygen core seen from every pair: Coulomb 2 (pq|kk), exchange -(pk|qk)
 // and projector (-e_k) <p|k><k|q> with k the driver's oxygen 1s.
-TEST_F(Water, CoreShellBlocksMatchTheDriverIntegrals) {
+TEST_F(NddoSto3gWater, CoreShellBlocksMatchTheDriverIntegrals) {
   const int64_t m = sys.np;
   std::vector<double> eri(m * (m + 1) / 2), S(m);
   jk_two_electron_incore(sys.bas, eri.data(), 1e-16);
