@@ -477,14 +477,16 @@ struct FullOutputs {
   std::vector<double> gradient, multipoles;
 };
 
-FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr) {
+// The multipoles only when asked (not with induced sites).
+FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr,
+                          bool multipoles = true) {
   FullOutputs o;
   const std::vector<int32_t> z = elements(c);
   o.gradient.assign(3 * c.n, 0.0);
-  o.multipoles.assign(16 * c.n, 0.0);
+  if (multipoles) o.multipoles.assign(16 * c.n, 0.0);
   mm0_evaluate(&o.energy, o.dipole, o.gradient.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-               nullptr, o.multipoles.data(), nullptr, field, c.x.data(), z.data(), nullptr, c.partners.data(),
-               c.values.data(), d, 0, c.k, c.n, 0, 0);
+               nullptr, multipoles ? o.multipoles.data() : nullptr, nullptr, field, c.x.data(), z.data(), nullptr,
+               c.partners.data(), c.values.data(), d, 0, c.k, c.n, 0, 0);
   return o;
 }
 
@@ -525,6 +527,36 @@ TEST(Mm0FullModel, ChargesWithoutCouplingAndInSeparateGroups) {
   double moved = 0.0;
   for (int32_t i = 0; i < 8; ++i) moved += std::fabs(t.multipoles[16 * i] - q0[two.types[i]]);
   EXPECT_GT(moved, 1e-3);
+}
+
+TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
+  // Every site-site block has l + l' >= 2, so vmm = 1 evaluates none of them:
+  // vmm below 1 (S = 0) must give the very same numbers, while vmm = 2 adds
+  // the dipole-dipole blocks.
+  const double F[3] = {0.01, -0.015, 0.02};
+  const Cluster c = make_cluster(6, 11);
+  auto d = full_model(true);
+  d->vmm = 1;
+  const FullOutputs ref = evaluate_full(c, d.get(), F, false);
+  for (int32_t vmm : {0, -1}) {
+    d->vmm = vmm;
+    const FullOutputs o = evaluate_full(c, d.get(), F, false);
+    EXPECT_EQ(o.energy, ref.energy) << vmm;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(o.dipole[k], ref.dipole[k]) << vmm;
+    for (size_t k = 0; k < o.gradient.size(); ++k) EXPECT_EQ(o.gradient[k], ref.gradient[k]) << vmm << " " << k;
+  }
+  d->vmm = 2;
+  EXPECT_GT(std::fabs(evaluate_full(c, d.get(), F, false).energy - ref.energy), 1e-8);
+  // And the derivatives stay analytic without the interactions.
+  d->vmm = 0;
+  const std::vector<int32_t> z = elements(c);
+  double gmax = 1.0, hmax = 1.0;
+  testing::internal::CaptureStdout();
+  mm0_check_derivatives(c.x.data(), F, z.data(), nullptr, c.partners.data(), c.values.data(), d.get(), 0, c.n, c.k,
+                        &gmax, &hmax);
+  testing::internal::GetCapturedStdout();
+  EXPECT_LT(gmax, 1e-6);
+  EXPECT_LT(hmax, 1e-6);
 }
 
 TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
