@@ -343,6 +343,51 @@ TEST(Mm0FullTerms, PairTermsAreTheDirectSumOfTheirForms) {
   EXPECT_DOUBLE_EQ(c6, 1.2 + 2.0 + 1.5 + 1.2);
 }
 
+TEST(Mm0FullTerms, AngleTermsAreTheDirectSumOfTheirForms) {
+  // A carbon centre with three neighbours of bond value 0 (three angles):
+  // each "ec" row gives F1 F2 sum_l (w_l + w_(l+4) a1 a2 (r1 - r10)(r2 - r20))
+  // P_l(cos theta), F(r) = (r/r0)^(a r0) exp(-a (r - r0)) without cut-offs.
+  auto d = std::make_unique<Mm0Data>(model());
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
+  const double x[12] = {2.05, 0.15, -0.1, 0.0, 0.0, 0.0, -0.7, 1.95, 0.3, -0.4, -1.2, 1.6};
+  const int32_t types[4] = {0, 1, 2, 0}, w = 3;
+  const int32_t nb[12] = {-1, -1, -1, 0, 2, 3, -1, -1, -1, -1, -1, -1}, nbv[12] = {};
+  double e = 0.0;
+  std::vector<double> g(12, 0.0);
+  mm0_add_angle_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), w, 4);
+  const int G = d->type_count, ti = types[1];
+  auto arm = [&](int32_t a) {  // bond row of the arm from the centre to a
+    const int hi = std::max(types[a], ti), lo = std::min(types[a], ti);
+    return d->bond[hi * (hi + 1) / 2 + lo];
+  };
+  double ref = 0.0;
+  int angles = 0;
+  for (int32_t p = 1; p < 3; ++p)
+    for (int32_t q = 0; q < p; ++q) {
+      const int32_t j = nb[3 + p], k = nb[3 + q];
+      const int32_t lj = d->local_bond_index[64 * (types[j] + G * ti)], lk = d->local_bond_index[64 * (types[k] + G * ti)];
+      const int32_t key = d->angle_key[lk + 32 * (lj + 32 * ti)];
+      ASSERT_GE(key, 0);
+      const double* row = d->ec[key];
+      double u1[3], u2[3];
+      for (int c = 0; c < 3; ++c) u1[c] = x[3 * k + c] - x[3 + c], u2[c] = x[3 * j + c] - x[3 + c];
+      const double r1 = std::hypot(u1[0], u1[1], u1[2]), r2 = std::hypot(u2[0], u2[1], u2[2]);
+      const double a1 = arm(k)[7], a2 = arm(j)[7], r10 = arm(k)[6], r20 = arm(j)[6];
+      const double F1 = std::pow(r1 / r10, a1 * r10) * std::exp(-a1 * (r1 - r10));
+      const double F2 = std::pow(r2 / r20, a2 * r20) * std::exp(-a2 * (r2 - r20));
+      const double s = a1 * a2 * (r1 - r10) * (r2 - r20);
+      const double ct = (u1[0] * u2[0] + u1[1] * u2[1] + u1[2] * u2[2]) / (r1 * r2);
+      const double P[4] = {1.0, ct, 0.5 * (3.0 * ct * ct - 1.0), 0.5 * (5.0 * ct * ct * ct - 3.0 * ct)};
+      double sum = 0.0;
+      for (int l = 0; l < 4; ++l) sum += (row[l] + row[l + 4] * s) * P[l];
+      ref += F1 * F2 * sum;
+      ++angles;
+    }
+  EXPECT_EQ(angles, 3);
+  EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+  EXPECT_GT(std::fabs(ref), 1e-4);
+}
+
 TEST(Mm0FullTerms, FluxSharesOfTheTable) {
   double wk, wj, wi;
   mm0_charge_flux_weights(&wk, &wj, &wi, 0.0);
