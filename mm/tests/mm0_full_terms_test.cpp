@@ -388,6 +388,92 @@ TEST(Mm0FullTerms, AngleTermsAreTheDirectSumOfTheirForms) {
   EXPECT_GT(std::fabs(ref), 1e-4);
 }
 
+// (r/r0)^(a r0) exp(-a (r - r0)), the bond weight without cut-off.
+double bond_weight(double r, double a, double r0) { return std::pow(r / r0, a * r0) * std::exp(-a * (r - r0)); }
+
+TEST(Mm0FullTerms, CentreAndTorsionTermsAreTheDirectSumOfTheirForms) {
+  auto d = std::make_unique<Mm0Data>(model());
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
+  const int G = d->type_count;
+  auto bond_row = [&](int32_t ta, int32_t tb) {
+    const int hi = std::max(ta, tb), lo = std::min(ta, tb);
+    return d->bond[hi * (hi + 1) / 2 + lo];
+  };
+  auto local = [&](int32_t from, int32_t to) { return d->local_bond_index[64 * (to + G * from)]; };
+  auto dist = [](const double* p, const double* q) { return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]); };
+  // A carbon centre listing H, O and H (one "et" term, no torsion):
+  // F1 F2 F3 (h0t + h2t V^2 / (2 r1^2 r2^2 r3^2)), V the triple product.
+  {
+    const double x[12] = {1.9, 0.2, 0.4, 0.0, 0.0, 0.0, -0.8, 1.8, -0.3, -0.6, -1.3, 1.5};
+    const int32_t types[4] = {0, 1, 2, 0};
+    const int32_t nb[12] = {1, -1, -1, 0, 2, 3, 1, -1, -1, 1, -1, -1}, nbv[12] = {};
+    double e = 0.0;
+    std::vector<double> g(12, 0.0);
+    mm0_add_torsion_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), 3, 4);
+    const int32_t key = d->centre_key[local(1, 0) + 32 * (local(1, 2) + 32 * (local(1, 0) + 32 * 1))];
+    ASSERT_GE(key, 0);
+    double u[3][3], F = 1.0, r2 = 1.0;
+    for (int b = 0; b < 3; ++b) {
+      const int32_t a = b == 0 ? 0 : b == 1 ? 2 : 3;
+      for (int c = 0; c < 3; ++c) u[b][c] = x[3 * a + c] - x[3 + c];
+      const double r = dist(x + 3 * a, x + 3);
+      F *= bond_weight(r, bond_row(types[a], 1)[7], bond_row(types[a], 1)[6]);
+      r2 *= r * r;
+    }
+    const double V = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
+                     u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
+                     u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
+    const double ref = F * (d->et[key][0] + d->et[key][1] * V * V / (2.0 * r2));
+    EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+    EXPECT_GT(std::fabs(ref), 1e-4);
+  }
+  // The chain H0-C1-O2-H3 (one "ez" torsion about C-O): F1 F2 F3
+  // sum_n (w_n + a3 w_(n+4) r3) (sin t1 sin t2)^n cos(n phi), with the bond
+  // angles t1, t2 and the dihedral phi taken the textbook way.
+  {
+    const double x[12] = {-0.9, 1.7, 0.2, 0.0, 0.0, 0.0, 2.3, 0.1, -0.1, 3.0, 1.2, 1.4};
+    const int32_t types[4] = {0, 1, 2, 0};
+    const int32_t nb[8] = {1, -1, 0, 2, 1, 3, 2, -1}, nbv[8] = {};
+    double e = 0.0;
+    std::vector<double> g(12, 0.0);
+    mm0_add_torsion_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), 2, 4);
+    // i = 2 (O), j = 1 (C), k = 3 (H), l = 0 (H): the chain l-j-i-k.
+    const int32_t i = 2, j = 1, k = 3, l = 0;
+    const int32_t key = d->torsion_key[local(types[j], types[l]) +
+                                       32 * (local(types[i], types[k]) + 32 * (local(types[i], types[j]) + 32 * types[i]))];
+    ASSERT_GE(key, 0);
+    const double* w = d->ez[key];
+    const double* rows[3] = {bond_row(types[j], types[l]), bond_row(types[i], types[k]), bond_row(types[i], types[j])};
+    const double r1 = dist(x + 3 * l, x + 3 * j), r2 = dist(x + 3 * k, x + 3 * i), r3 = dist(x + 3 * j, x + 3 * i);
+    const double F = bond_weight(r1, rows[0][7], rows[0][6]) * bond_weight(r2, rows[1][7], rows[1][6]) *
+                     bond_weight(r3, rows[2][7], rows[2][6]);
+    auto angle = [&](int32_t p, int32_t q, int32_t r) {  // at q
+      double s = 0.0;
+      for (int c = 0; c < 3; ++c) s += (x[3 * p + c] - x[3 * q + c]) * (x[3 * r + c] - x[3 * q + c]);
+      return std::acos(s / (dist(x + 3 * p, x + 3 * q) * dist(x + 3 * r, x + 3 * q)));
+    };
+    const double t1 = angle(l, j, i), t2 = angle(j, i, k);
+    double b1[3], b2[3], b3[3];
+    for (int c = 0; c < 3; ++c)
+      b1[c] = x[3 * j + c] - x[3 * l + c], b2[c] = x[3 * i + c] - x[3 * j + c], b3[c] = x[3 * k + c] - x[3 * i + c];
+    auto cross = [](const double* p, const double* q, double* o) {
+      o[0] = p[1] * q[2] - p[2] * q[1], o[1] = p[2] * q[0] - p[0] * q[2], o[2] = p[0] * q[1] - p[1] * q[0];
+    };
+    double n1[3], n2[3];
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double phi = std::atan2(r3 * (b1[0] * n2[0] + b1[1] * n2[1] + b1[2] * n2[2]),
+                                  n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2]);
+    const double a3 = rows[2][7] > 0.0 ? rows[2][7] : 1.0;
+    double sum = 0.0;
+    for (int n = 0; n < 4; ++n)
+      sum += (w[n] + a3 * w[n + 4] * r3) * std::pow(std::sin(t1) * std::sin(t2), n) * std::cos(n * phi);
+    const double ref = F * sum;
+    EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+    EXPECT_GT(std::fabs(ref), 1e-4);
+  }
+}
+
 TEST(Mm0FullTerms, FluxSharesOfTheTable) {
   double wk, wj, wi;
   mm0_charge_flux_weights(&wk, &wj, &wi, 0.0);
