@@ -690,6 +690,45 @@ TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
   EXPECT_LT(hmax, 1e-6);
 }
 
+TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
+  // Without charge parameters the full model's energy is the atomic
+  // reference energies plus the pair, angle, centre and torsion families
+  // (each checked against its published form above).
+  auto d = std::make_unique<Mm0Data>(model());
+  d->eq = kMm0FullModel;
+  const double e_atom[3] = {-0.5, -37.8, -75.1};
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0, d->atom[t][0] = e_atom[t];
+  // No flux rows: nothing moves the (zero) charges.
+  std::memset(d->uc, 0, sizeof d->uc);
+  std::memset(d->vc, 0, sizeof d->vc);
+  std::memset(d->qc, 0, sizeof d->qc);
+  std::memset(d->ut, 0, sizeof d->ut);
+  std::memset(d->uz, 0, sizeof d->uz);
+  d->ut_lines = d->uz_lines = 0;
+  Cluster c;
+  c.n = 4;
+  c.x = {-0.9, 1.7, 0.2, 0.0, 0.0, 0.0, 2.3, 0.1, -0.1, 3.0, 1.2, 1.4};
+  c.types = {0, 1, 2, 0};
+  c.partners = {1, -1, 0, 2, 1, 3, 2, -1};
+  c.values.assign(8, 0);
+  c.build_neighbours();
+  const FullOutputs o = evaluate_full(c, d.get(), nullptr, false);
+  double ref = 0.0;
+  for (int32_t t : c.types) ref += e_atom[t];
+  std::vector<double> g(12, 0.0);
+  double terms = 0.0;
+  mm0_add_bond_pair_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.partners.data(), c.values.data(),
+                          d.get(), c.k, c.n);
+  mm0_add_angle_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(), c.w,
+                      c.n);
+  mm0_add_torsion_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(),
+                        c.w, c.n);
+  EXPECT_GT(std::fabs(terms), 1e-3);
+  ref += terms;
+  EXPECT_NEAR(o.energy, ref, 1e-12 * std::fabs(ref));
+  for (int k = 0; k < 12; ++k) EXPECT_NEAR(o.gradient[k], g[k], 1e-12) << k;
+}
+
 TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
   // One "qc" angle H-C-H with dqs = 0: the centre gains V, each arm loses V/2.
   auto d = std::make_unique<Mm0Data>(model());
