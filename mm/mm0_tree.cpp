@@ -141,10 +141,10 @@ void mm0_moments_from_charges(double* moments, const double* charges, const doub
   const Components& C = components16();
   const int32_t K = expansion_size(order);
   for (int32_t t = 0; t < K; ++t) moments[t] = 0.0;
-  std::vector<double> table(3 * (order + 1));
+  double table[3 * (kOrder + 1)];
   for (int32_t k = 0; k < count; ++k) {
     const double d[3] = {positions[3 * k] - centre[0], positions[3 * k + 1] - centre[1], positions[3 * k + 2] - centre[2]};
-    power_table(table.data(), d, charges[k], order);
+    power_table(table, d, charges[k], order);
     for (int32_t t = 0; t < K; ++t) {
       const int32_t* e = C.t.data() + 3 * t;
       moments[t] += table[3 * e[0]] * table[3 * e[1] + 1] * table[3 * e[2] + 2];
@@ -156,8 +156,8 @@ void mm0_gradient_from_local(double* gradient, const double* local, const double
                              const double* centre, int32_t order, int32_t count) {
   const Components& C = components16();
   const int32_t K = expansion_size(order);
-  std::vector<double> table(3 * (order + 2), 0.0);
-  double* T = table.data() + 3;  // T[3(k) + axis], k = -1 reads 0
+  double table[3 * (kOrder + 2)] = {};
+  double* T = table + 3;  // T[3(k) + axis], k = -1 reads 0
   for (int32_t k = 0; k < count; ++k) {
     const double d[3] = {positions[3 * k] - centre[0], positions[3 * k + 1] - centre[1], positions[3 * k + 2] - centre[2]};
     power_table(T, d, 1.0, order);
@@ -176,7 +176,7 @@ void mm0_gradient_from_local(double* gradient, const double* local, const double
 void mm0_translate_expansion(double* expansion, const double* h, int32_t order, int32_t direction) {
   const Components& C = components16();
   const int32_t e = kOrder + 1;
-  std::vector<double> s(order + 1), line(order + 1);
+  double s[kOrder + 1], line[kOrder + 1];
   for (int axis = 0; axis < 3; ++axis) {
     s[0] = 1.0;
     for (int32_t k = 1; k <= order; ++k) s[k] = s[k - 1] * h[axis] / k;
@@ -213,15 +213,26 @@ void add_translated(double* to, const double* from, const double* child, const d
 }
 }  // namespace
 
-void mm0_interact_node_pair(double* local_a, double* local_b, const double* moments_a, const double* moments_b,
-                            const double* centre_a, const double* centre_b, int32_t p) {
+namespace {
+// The work arrays of one node-pair interaction, sized for the highest order
+// and reused across every pair of a tree sum.
+struct PairScratch {
+  std::vector<double> D, T;
+  std::vector<int32_t> index;
+  PairScratch() : D(2 * kOrder + 1), T(static_cast<size_t>(2 * kOrder + 1) * (2 * kOrder + 1) * (2 * kOrder + 1)),
+                  index(expansion_size(kOrder)) {}
+};
+
+void interact_node_pair(double* local_a, double* local_b, const double* moments_a, const double* moments_b,
+                        const double* centre_a, const double* centre_b, int32_t p, PairScratch& w) {
   const Components& C = components16();
   const int32_t K = expansion_size(p), e = 2 * p + 1;
   const double R[3] = {centre_a[0] - centre_b[0], centre_a[1] - centre_b[1], centre_a[2] - centre_b[2]};
-  std::vector<double> D(2 * p + 1), T(static_cast<size_t>(e) * e * e);
-  std::vector<int32_t> index(K);
-  mm0_coulomb_radial_derivatives(D.data(), R[0] * R[0] + R[1] * R[1] + R[2] * R[2], 2 * p);
-  mm0_build_coulomb_tensor_strided(T.data(), D.data(), R, e, 2 * p);
+  double* D = w.D.data();
+  double* T = w.T.data();
+  int32_t* index = w.index.data();
+  mm0_coulomb_radial_derivatives(D, R[0] * R[0] + R[1] * R[1] + R[2] * R[2], 2 * p);
+  mm0_build_coulomb_tensor_strided(T, D, R, e, 2 * p);
   for (int32_t t = 0; t < K; ++t) index[t] = C.t[3 * t] + e * (C.t[3 * t + 1] + e * C.t[3 * t + 2]);
   for (int32_t i = 0; i < K; ++i) {
     const int32_t di = C.t[3 * i] + C.t[3 * i + 1] + C.t[3 * i + 2];
@@ -235,6 +246,13 @@ void mm0_interact_node_pair(double* local_a, double* local_b, const double* mome
     local_a[i] += sa;
     local_b[i] += (di & 1) ? -sb : sb;
   }
+}
+}  // namespace
+
+void mm0_interact_node_pair(double* local_a, double* local_b, const double* moments_a, const double* moments_b,
+                            const double* centre_a, const double* centre_b, int32_t p) {
+  PairScratch w;
+  interact_node_pair(local_a, local_b, moments_a, moments_b, centre_a, centre_b, p, w);
 }
 
 void mm0_direct_coulomb_cross(double* energy, double* gradient_a, double* gradient_b, const double* positions_a,
@@ -302,8 +320,7 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
   for (int32_t k = 0; k < L; ++k) {
     for (int32_t m = 0; m < (1 << k); ++m) {
       const int32_t s = t.begin(k, m), c = static_cast<int32_t>(t.count(k, m)), id = t.node(k, m);
-      std::vector<double> pts(t.x.begin() + 3 * s, t.x.begin() + 3 * (s + c));
-      if (c > 0) vec_centroid3(&t.centre[3 * id], pts.data(), c);
+      if (c > 0) vec_centroid3(&t.centre[3 * id], t.x.data() + 3 * s, c);
       if (c > 0) vec_farthest_point(&t.radius[id], &t.centre[3 * id], t.x.data() + 3 * s, c);
     }
     std::printf("r = ");
@@ -336,6 +353,7 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
   double E = 0.0;
   int32_t Nn = 0, Nm = 0;
   long long NNn = 0, NNm = 0;
+  PairScratch scratch;
   auto walk = [&](auto&& self, int32_t k, int32_t A, int32_t B) -> void {
     const bool leaf = k == L - 1;
     const int32_t sa = t.begin(k, A), sb = t.begin(k, B);
@@ -359,8 +377,9 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
     const double ra = t.radius[ia], rb = t.radius[ib], R = ra > rb ? ra : rb, gap = dist - (ra + rb);
     const int32_t p = mm0_tree_pair_order(gap, R, static_cast<double>(na), static_cast<double>(nb));
     if (p >= 0) {
-      mm0_interact_node_pair(&t.locals[static_cast<size_t>(ia) * K], &t.locals[static_cast<size_t>(ib) * K],
-                             &t.moments[static_cast<size_t>(ia) * K], &t.moments[static_cast<size_t>(ib) * K], ca, cb, p);
+      interact_node_pair(&t.locals[static_cast<size_t>(ia) * K], &t.locals[static_cast<size_t>(ib) * K],
+                         &t.moments[static_cast<size_t>(ia) * K], &t.moments[static_cast<size_t>(ib) * K], ca, cb, p,
+                         scratch);
       ++Nm, NNm += na * nb;
       return;
     }

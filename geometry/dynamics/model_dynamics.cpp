@@ -35,6 +35,10 @@ void remove_rigid_motions(double* x, const double* R, int32_t m, int64_t n3) {
 
 void mm_evaluate_model_potential(double* energy, double* gradient, double* hessian, const double* x,
                                  const ModelPotential& p, int32_t n) {
+  if (p.evaluator) {
+    p.evaluator(energy, gradient, hessian, x, p.context, n);
+    return;
+  }
   if (p.model == 1)
     run_fatal_stop_printf("\n DYNAMIC1P: the dense evaluator of the QM model is not available in this build\n");
   double dipole[3];

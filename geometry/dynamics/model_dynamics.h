@@ -12,7 +12,11 @@ struct Mm0Data;
 
 // What the model evaluators take besides the coordinates: the molecule's
 // atomic numbers, type names and bond lists, its charge and multiplicity,
-// the model record; model 0 is MM0, 1 the QM model.
+// the model record; model 0 is MM0, 1 the QM model. A given `evaluator`
+// replaces both (energy, gradient and, when the Hessian pointer is not null,
+// the packed Hessian at x, with `context` passed through).
+using ModelEvaluator = void (*)(double* energy, double* gradient, double* hessian, const double* x,
+                                const void* context, int32_t n);
 struct ModelPotential {
   const int32_t* atomic_numbers = nullptr;
   const char* type_names = nullptr;
@@ -23,6 +27,8 @@ struct ModelPotential {
   int32_t multiplicity = 1;
   const Mm0Data* mm0 = nullptr;
   int32_t model = 0;
+  ModelEvaluator evaluator = nullptr;
+  const void* context = nullptr;
 };
 
 // Energy, gradient (3N) and, when given, the packed Hessian at x.

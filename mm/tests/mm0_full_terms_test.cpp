@@ -343,6 +343,137 @@ TEST(Mm0FullTerms, PairTermsAreTheDirectSumOfTheirForms) {
   EXPECT_DOUBLE_EQ(c6, 1.2 + 2.0 + 1.5 + 1.2);
 }
 
+TEST(Mm0FullTerms, AngleTermsAreTheDirectSumOfTheirForms) {
+  // A carbon centre with three neighbours of bond value 0 (three angles):
+  // each "ec" row gives F1 F2 sum_l (w_l + w_(l+4) a1 a2 (r1 - r10)(r2 - r20))
+  // P_l(cos theta), F(r) = (r/r0)^(a r0) exp(-a (r - r0)) without cut-offs.
+  auto d = std::make_unique<Mm0Data>(model());
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
+  const double x[12] = {2.05, 0.15, -0.1, 0.0, 0.0, 0.0, -0.7, 1.95, 0.3, -0.4, -1.2, 1.6};
+  const int32_t types[4] = {0, 1, 2, 0}, w = 3;
+  const int32_t nb[12] = {-1, -1, -1, 0, 2, 3, -1, -1, -1, -1, -1, -1}, nbv[12] = {};
+  double e = 0.0;
+  std::vector<double> g(12, 0.0);
+  mm0_add_angle_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), w, 4);
+  const int G = d->type_count, ti = types[1];
+  auto arm = [&](int32_t a) {  // bond row of the arm from the centre to a
+    const int hi = std::max(types[a], ti), lo = std::min(types[a], ti);
+    return d->bond[hi * (hi + 1) / 2 + lo];
+  };
+  double ref = 0.0;
+  int angles = 0;
+  for (int32_t p = 1; p < 3; ++p)
+    for (int32_t q = 0; q < p; ++q) {
+      const int32_t j = nb[3 + p], k = nb[3 + q];
+      const int32_t lj = d->local_bond_index[64 * (types[j] + G * ti)], lk = d->local_bond_index[64 * (types[k] + G * ti)];
+      const int32_t key = d->angle_key[lk + 32 * (lj + 32 * ti)];
+      ASSERT_GE(key, 0);
+      const double* row = d->ec[key];
+      double u1[3], u2[3];
+      for (int c = 0; c < 3; ++c) u1[c] = x[3 * k + c] - x[3 + c], u2[c] = x[3 * j + c] - x[3 + c];
+      const double r1 = std::hypot(u1[0], u1[1], u1[2]), r2 = std::hypot(u2[0], u2[1], u2[2]);
+      const double a1 = arm(k)[7], a2 = arm(j)[7], r10 = arm(k)[6], r20 = arm(j)[6];
+      const double F1 = std::pow(r1 / r10, a1 * r10) * std::exp(-a1 * (r1 - r10));
+      const double F2 = std::pow(r2 / r20, a2 * r20) * std::exp(-a2 * (r2 - r20));
+      const double s = a1 * a2 * (r1 - r10) * (r2 - r20);
+      const double ct = (u1[0] * u2[0] + u1[1] * u2[1] + u1[2] * u2[2]) / (r1 * r2);
+      const double P[4] = {1.0, ct, 0.5 * (3.0 * ct * ct - 1.0), 0.5 * (5.0 * ct * ct * ct - 3.0 * ct)};
+      double sum = 0.0;
+      for (int l = 0; l < 4; ++l) sum += (row[l] + row[l + 4] * s) * P[l];
+      ref += F1 * F2 * sum;
+      ++angles;
+    }
+  EXPECT_EQ(angles, 3);
+  EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+  EXPECT_GT(std::fabs(ref), 1e-4);
+}
+
+// (r/r0)^(a r0) exp(-a (r - r0)), the bond weight without cut-off.
+double bond_weight(double r, double a, double r0) { return std::pow(r / r0, a * r0) * std::exp(-a * (r - r0)); }
+
+TEST(Mm0FullTerms, CentreAndTorsionTermsAreTheDirectSumOfTheirForms) {
+  auto d = std::make_unique<Mm0Data>(model());
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
+  const int G = d->type_count;
+  auto bond_row = [&](int32_t ta, int32_t tb) {
+    const int hi = std::max(ta, tb), lo = std::min(ta, tb);
+    return d->bond[hi * (hi + 1) / 2 + lo];
+  };
+  auto local = [&](int32_t from, int32_t to) { return d->local_bond_index[64 * (to + G * from)]; };
+  auto dist = [](const double* p, const double* q) { return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]); };
+  // A carbon centre listing H, O and H (one "et" term, no torsion):
+  // F1 F2 F3 (h0t + h2t V^2 / (2 r1^2 r2^2 r3^2)), V the triple product.
+  {
+    const double x[12] = {1.9, 0.2, 0.4, 0.0, 0.0, 0.0, -0.8, 1.8, -0.3, -0.6, -1.3, 1.5};
+    const int32_t types[4] = {0, 1, 2, 0};
+    const int32_t nb[12] = {1, -1, -1, 0, 2, 3, 1, -1, -1, 1, -1, -1}, nbv[12] = {};
+    double e = 0.0;
+    std::vector<double> g(12, 0.0);
+    mm0_add_torsion_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), 3, 4);
+    const int32_t key = d->centre_key[local(1, 0) + 32 * (local(1, 2) + 32 * (local(1, 0) + 32 * 1))];
+    ASSERT_GE(key, 0);
+    double u[3][3], F = 1.0, r2 = 1.0;
+    for (int b = 0; b < 3; ++b) {
+      const int32_t a = b == 0 ? 0 : b == 1 ? 2 : 3;
+      for (int c = 0; c < 3; ++c) u[b][c] = x[3 * a + c] - x[3 + c];
+      const double r = dist(x + 3 * a, x + 3);
+      F *= bond_weight(r, bond_row(types[a], 1)[7], bond_row(types[a], 1)[6]);
+      r2 *= r * r;
+    }
+    const double V = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
+                     u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
+                     u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
+    const double ref = F * (d->et[key][0] + d->et[key][1] * V * V / (2.0 * r2));
+    EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+    EXPECT_GT(std::fabs(ref), 1e-4);
+  }
+  // The chain H0-C1-O2-H3 (one "ez" torsion about C-O): F1 F2 F3
+  // sum_n (w_n + a3 w_(n+4) r3) (sin t1 sin t2)^n cos(n phi), with the bond
+  // angles t1, t2 and the dihedral phi taken the textbook way.
+  {
+    const double x[12] = {-0.9, 1.7, 0.2, 0.0, 0.0, 0.0, 2.3, 0.1, -0.1, 3.0, 1.2, 1.4};
+    const int32_t types[4] = {0, 1, 2, 0};
+    const int32_t nb[8] = {1, -1, 0, 2, 1, 3, 2, -1}, nbv[8] = {};
+    double e = 0.0;
+    std::vector<double> g(12, 0.0);
+    mm0_add_torsion_terms(&e, g.data(), nullptr, x, types, nb, nbv, d.get(), 2, 4);
+    // i = 2 (O), j = 1 (C), k = 3 (H), l = 0 (H): the chain l-j-i-k.
+    const int32_t i = 2, j = 1, k = 3, l = 0;
+    const int32_t key = d->torsion_key[local(types[j], types[l]) +
+                                       32 * (local(types[i], types[k]) + 32 * (local(types[i], types[j]) + 32 * types[i]))];
+    ASSERT_GE(key, 0);
+    const double* w = d->ez[key];
+    const double* rows[3] = {bond_row(types[j], types[l]), bond_row(types[i], types[k]), bond_row(types[i], types[j])};
+    const double r1 = dist(x + 3 * l, x + 3 * j), r2 = dist(x + 3 * k, x + 3 * i), r3 = dist(x + 3 * j, x + 3 * i);
+    const double F = bond_weight(r1, rows[0][7], rows[0][6]) * bond_weight(r2, rows[1][7], rows[1][6]) *
+                     bond_weight(r3, rows[2][7], rows[2][6]);
+    auto angle = [&](int32_t p, int32_t q, int32_t r) {  // at q
+      double s = 0.0;
+      for (int c = 0; c < 3; ++c) s += (x[3 * p + c] - x[3 * q + c]) * (x[3 * r + c] - x[3 * q + c]);
+      return std::acos(s / (dist(x + 3 * p, x + 3 * q) * dist(x + 3 * r, x + 3 * q)));
+    };
+    const double t1 = angle(l, j, i), t2 = angle(j, i, k);
+    double b1[3], b2[3], b3[3];
+    for (int c = 0; c < 3; ++c)
+      b1[c] = x[3 * j + c] - x[3 * l + c], b2[c] = x[3 * i + c] - x[3 * j + c], b3[c] = x[3 * k + c] - x[3 * i + c];
+    auto cross = [](const double* p, const double* q, double* o) {
+      o[0] = p[1] * q[2] - p[2] * q[1], o[1] = p[2] * q[0] - p[0] * q[2], o[2] = p[0] * q[1] - p[1] * q[0];
+    };
+    double n1[3], n2[3];
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double phi = std::atan2(r3 * (b1[0] * n2[0] + b1[1] * n2[1] + b1[2] * n2[2]),
+                                  n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2]);
+    const double a3 = rows[2][7] > 0.0 ? rows[2][7] : 1.0;
+    double sum = 0.0;
+    for (int n = 0; n < 4; ++n)
+      sum += (w[n] + a3 * w[n + 4] * r3) * std::pow(std::sin(t1) * std::sin(t2), n) * std::cos(n * phi);
+    const double ref = F * sum;
+    EXPECT_NEAR(e, ref, 1e-12 * std::fabs(ref) + 1e-14);
+    EXPECT_GT(std::fabs(ref), 1e-4);
+  }
+}
+
 TEST(Mm0FullTerms, FluxSharesOfTheTable) {
   double wk, wj, wi;
   mm0_charge_flux_weights(&wk, &wj, &wi, 0.0);
@@ -477,14 +608,16 @@ struct FullOutputs {
   std::vector<double> gradient, multipoles;
 };
 
-FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr) {
+// The multipoles only when asked (not with induced sites).
+FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr,
+                          bool multipoles = true) {
   FullOutputs o;
   const std::vector<int32_t> z = elements(c);
   o.gradient.assign(3 * c.n, 0.0);
-  o.multipoles.assign(16 * c.n, 0.0);
+  if (multipoles) o.multipoles.assign(16 * c.n, 0.0);
   mm0_evaluate(&o.energy, o.dipole, o.gradient.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-               nullptr, o.multipoles.data(), nullptr, field, c.x.data(), z.data(), nullptr, c.partners.data(),
-               c.values.data(), d, 0, c.k, c.n, 0, 0);
+               nullptr, multipoles ? o.multipoles.data() : nullptr, nullptr, field, c.x.data(), z.data(), nullptr,
+               c.partners.data(), c.values.data(), d, 0, c.k, c.n, 0, 0);
   return o;
 }
 
@@ -525,6 +658,75 @@ TEST(Mm0FullModel, ChargesWithoutCouplingAndInSeparateGroups) {
   double moved = 0.0;
   for (int32_t i = 0; i < 8; ++i) moved += std::fabs(t.multipoles[16 * i] - q0[two.types[i]]);
   EXPECT_GT(moved, 1e-3);
+}
+
+TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
+  // Every site-site block has l + l' >= 2, so vmm = 1 evaluates none of them:
+  // vmm below 1 (S = 0) must give the very same numbers, while vmm = 2 adds
+  // the dipole-dipole blocks.
+  const double F[3] = {0.01, -0.015, 0.02};
+  const Cluster c = make_cluster(6, 11);
+  auto d = full_model(true);
+  d->vmm = 1;
+  const FullOutputs ref = evaluate_full(c, d.get(), F, false);
+  for (int32_t vmm : {0, -1}) {
+    d->vmm = vmm;
+    const FullOutputs o = evaluate_full(c, d.get(), F, false);
+    EXPECT_EQ(o.energy, ref.energy) << vmm;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(o.dipole[k], ref.dipole[k]) << vmm;
+    for (size_t k = 0; k < o.gradient.size(); ++k) EXPECT_EQ(o.gradient[k], ref.gradient[k]) << vmm << " " << k;
+  }
+  d->vmm = 2;
+  EXPECT_GT(std::fabs(evaluate_full(c, d.get(), F, false).energy - ref.energy), 1e-8);
+  // And the derivatives stay analytic without the interactions.
+  d->vmm = 0;
+  const std::vector<int32_t> z = elements(c);
+  double gmax = 1.0, hmax = 1.0;
+  testing::internal::CaptureStdout();
+  mm0_check_derivatives(c.x.data(), F, z.data(), nullptr, c.partners.data(), c.values.data(), d.get(), 0, c.n, c.k,
+                        &gmax, &hmax);
+  testing::internal::GetCapturedStdout();
+  EXPECT_LT(gmax, 1e-6);
+  EXPECT_LT(hmax, 1e-6);
+}
+
+TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
+  // Without charge parameters the full model's energy is the atomic
+  // reference energies plus the pair, angle, centre and torsion families
+  // (each checked against its published form above).
+  auto d = std::make_unique<Mm0Data>(model());
+  d->eq = kMm0FullModel;
+  const double e_atom[3] = {-0.5, -37.8, -75.1};
+  for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0, d->atom[t][0] = e_atom[t];
+  // No flux rows: nothing moves the (zero) charges.
+  std::memset(d->uc, 0, sizeof d->uc);
+  std::memset(d->vc, 0, sizeof d->vc);
+  std::memset(d->qc, 0, sizeof d->qc);
+  std::memset(d->ut, 0, sizeof d->ut);
+  std::memset(d->uz, 0, sizeof d->uz);
+  d->ut_lines = d->uz_lines = 0;
+  Cluster c;
+  c.n = 4;
+  c.x = {-0.9, 1.7, 0.2, 0.0, 0.0, 0.0, 2.3, 0.1, -0.1, 3.0, 1.2, 1.4};
+  c.types = {0, 1, 2, 0};
+  c.partners = {1, -1, 0, 2, 1, 3, 2, -1};
+  c.values.assign(8, 0);
+  c.build_neighbours();
+  const FullOutputs o = evaluate_full(c, d.get(), nullptr, false);
+  double ref = 0.0;
+  for (int32_t t : c.types) ref += e_atom[t];
+  std::vector<double> g(12, 0.0);
+  double terms = 0.0;
+  mm0_add_bond_pair_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.partners.data(), c.values.data(),
+                          d.get(), c.k, c.n);
+  mm0_add_angle_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(), c.w,
+                      c.n);
+  mm0_add_torsion_terms(&terms, g.data(), nullptr, c.x.data(), c.types.data(), c.nb.data(), c.nbv.data(), d.get(),
+                        c.w, c.n);
+  EXPECT_GT(std::fabs(terms), 1e-3);
+  ref += terms;
+  EXPECT_NEAR(o.energy, ref, 1e-12 * std::fabs(ref));
+  for (int k = 0; k < 12; ++k) EXPECT_NEAR(o.gradient[k], g[k], 1e-12) << k;
 }
 
 TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {

@@ -105,5 +105,62 @@ TEST(ModelDynamics, QuenchOfAPerturbedClusterConverges) {
   EXPECT_EQ(lines, 2) << out;
 }
 
+// Springs k (r - 2)^2 between every atom pair with a deliberately soft
+// Hessian eps 1: the Newton step overshoots the minimum a hundredfold, so
+// even its eighth raises the energy.
+struct SoftSprings {
+  double k = 1.0, eps = 0.01;
+};
+
+void soft_springs(double* energy, double* gradient, double* hessian, const double* x, const void* context,
+                  int32_t n) {
+  const SoftSprings& s = *static_cast<const SoftSprings*>(context);
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  *energy = 0.0;
+  for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t b = 0; b < a; ++b) {
+      double d[3], r2 = 0.0;
+      for (int c = 0; c < 3; ++c) d[c] = x[3 * a + c] - x[3 * b + c], r2 += d[c] * d[c];
+      const double r = std::sqrt(r2), u = r - 2.0;
+      *energy += s.k * u * u;
+      for (int c = 0; c < 3; ++c) {
+        gradient[3 * a + c] += 2.0 * s.k * u * d[c] / r;
+        gradient[3 * b + c] -= 2.0 * s.k * u * d[c] / r;
+      }
+    }
+  if (!hessian) return;
+  for (int64_t i = 0; i < n3; ++i)
+    for (int64_t j = 0; j <= i; ++j) hessian[i * (i + 1) / 2 + j] = i == j ? s.eps : 0.0;
+}
+
+TEST(ModelDynamics, LineSearchFailingFourTimesKeepsAnEighthOfTheStep) {
+  SoftSprings springs;
+  ModelPotential p;
+  p.evaluator = soft_springs;
+  p.context = &springs;
+  const std::vector<double> x0 = {0.0, 0.0, 0.0, 2.02, 0.0, 0.0, 1.0, 1.74, 0.05};
+  double E0 = 0.0;
+  std::vector<double> g0(9);
+  soft_springs(&E0, g0.data(), nullptr, x0.data(), &springs, 3);
+  std::vector<double> x = x0;
+  double e = 0.0;
+  testing::internal::CaptureStdout();
+  // One iteration; the trust radius is wide enough for the plain Newton step
+  // -g/eps (the spring gradient has no rigid-motion part).
+  EXPECT_EQ(mm_quench_structure(x.data(), &e, p, 3, 1e3, 1e-8, 1, 1), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  int failures = 0;
+  for (size_t at = out.find("dE="); at != std::string::npos; at = out.find("dE=", at + 1)) ++failures;
+  EXPECT_EQ(failures, 3) << out;
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(x[k], x0[k] - g0[k] / springs.eps / 8.0, 1e-10) << k;
+  // The energy out is that of the last trial, above the start.
+  double E8 = 0.0;
+  std::vector<double> g8(9);
+  soft_springs(&E8, g8.data(), nullptr, x.data(), &springs, 3);
+  EXPECT_DOUBLE_EQ(e, E8);
+  EXPECT_GT(e, E0);
+}
+
 }  // namespace
 }  // namespace kelvane
