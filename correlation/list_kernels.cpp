@@ -241,25 +241,46 @@ int32_t pair_batch(int64_t reserve, int64_t per, int32_t pairs) {
   return tensor::agree_min(static_cast<int32_t>(std::clamp<int64_t>(b, 1, std::max(pairs, 1))));
 }
 
+// One pass of the pair passes over the list: the pairs, the opened list and
+// its tables. The pair list is taken first, so releasing it releases all.
+struct PairPass {
+  PairList pl;
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  PairTables t;
+  int32_t N = 0;
+  int64_t nn = 0;
+};
+
+// False (and nothing held) when there are no pairs.
+bool open_pair_pass(PairPass* p, const char* list, int32_t nj, int32_t ni, bool triangle) {
+  p->pl = make_pairs(nj, ni, triangle);
+  if (p->pl.count == 0) {
+    mem_release(p->pl.jj);
+    return false;
+  }
+  open_list(list, nullptr, 0, 0, &p->head, &p->chunk, &p->W);
+  p->t = pair_tables(p->head);
+  p->N = p->head.bounds[p->head.nsh];
+  p->nn = int64_t{p->N} * p->N;
+  return true;
+}
+
 }  // namespace
 
 void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
                                    int32_t ni, int32_t symmetric) {
-  PairList pl = make_pairs(nj, ni, symmetric != 0);
-  if (pl.count == 0) {
-    mem_release(pl.jj);
-    return;
-  }
-  IntegralListHead head;
-  double* chunk = nullptr;
-  int64_t W = 0;
-  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
-  PairTables t = pair_tables(head);
-  const int64_t nn = int64_t{head.bounds[head.nsh]} * head.bounds[head.nsh];
+  PairPass p;
+  if (!open_pair_pass(&p, list, nj, ni, symmetric != 0)) return;
+  const PairList& pl = p.pl;
+  const IntegralListHead& head = p.head;
+  const PairTables& t = p.t;
+  const int32_t N = p.N;
+  const int64_t nn = p.nn;
   const int32_t B = pair_batch(0, 2 * nn, pl.count);
   double* sets = mem_take(2 * B * nn);
   double* M = mem_take(std::max<int64_t>(nn, 1));
-  const int32_t N = head.bounds[head.nsh];
   for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
     const int32_t b = std::min(B, pl.count - k0);
     double* xin = sets;
@@ -271,7 +292,7 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
     }
     vec_fill(zout, 0.0, b * nn);
-    scatter_pass(list, head, t, chunk, W, xin, zout, b);
+    scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {
       const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k];
       const int32_t oi = i % run_state.nodes, oj = j % run_state.nodes;
@@ -289,23 +310,18 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       }
     }
   }
-  mem_release(head.bounds);
+  mem_release(p.pl.jj);
 }
 
 void ten_ao_pair_density_accumulate(const char* Y, const char* X, const char* list, double factor,
                                     int32_t nj, int32_t ni, int32_t mode) {
-  PairList pl = make_pairs(nj, ni, mode != 0);
-  if (pl.count == 0) {
-    mem_release(pl.jj);
-    return;
-  }
-  IntegralListHead head;
-  double* chunk = nullptr;
-  int64_t W = 0;
-  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
-  PairTables t = pair_tables(head);
-  const int32_t N = head.bounds[head.nsh];
-  const int64_t nn = int64_t{N} * N;
+  PairPass p;
+  if (!open_pair_pass(&p, list, nj, ni, mode != 0)) return;
+  const PairList& pl = p.pl;
+  const IntegralListHead& head = p.head;
+  const PairTables& t = p.t;
+  const int32_t N = p.N;
+  const int64_t nn = p.nn;
   const int32_t B = pair_batch(nn, 2 * nn, pl.count);
   double* sets = mem_take(2 * B * nn);
   double* M = mem_take(std::max<int64_t>(nn, 1));
@@ -329,9 +345,9 @@ void ten_ao_pair_density_accumulate(const char* Y, const char* X, const char* li
       jk_shell_block_copy(M, sets, head.bounds, t.offsets, b + k, 2 * b, 0, 1, head.nsh, kShellBlockSquare,
                           1);
     }
-    gather_pass(list, head, t, chunk, W, sets, b);
+    gather_pass(list, head, t, p.chunk, p.W, sets, b);
   }
-  mem_release(head.bounds);
+  mem_release(p.pl.jj);
 }
 
 // ---------------------------------------------------------------- dense pair arrays

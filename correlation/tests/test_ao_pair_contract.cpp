@@ -112,7 +112,11 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
     ten_size_record("out", N, N, nj, ni, 1);
     put("in", X);
     put("out", std::vector<double>(nn * nj * ni, 99.0));
+    int64_t free_before = 0, free_after = 0;
+    mem_hook(&free_before, 0, 'm');
     ten_ao_pair_exchange_contract("out", "in", "list", nj, ni, symmetric);
+    mem_hook(&free_after, 0, 'm');
+    EXPECT_EQ(free_after, free_before);  // the pair list goes back to the pool too
     const std::vector<double> Z = get("out", nn * nj * ni);
     double worst = 0;
     for (int32_t i = 0; i < ni; ++i)
@@ -153,7 +157,11 @@ TEST(AoPairContract, DensityAccumulateIsTheExactTranspose) {
     put("X", X);
     put("Y", Y);
     const double factor = 0.75;
+    int64_t free_before = 0, free_after = 0;
+    mem_hook(&free_before, 0, 'm');
     ten_ao_pair_density_accumulate("Y", "X", "list", factor, nj, ni, mode);
+    mem_hook(&free_after, 0, 'm');
+    EXPECT_EQ(free_after, free_before);
     const std::vector<double> after = transform_test::stored_values("list");
     double lhs = 0;
     for (size_t k = 0; k < u.size(); ++k) lhs += (after[k] - before[k]) * u[k];
