@@ -3,6 +3,7 @@
 // per interacting node pair chosen for a relative error of 2^-21, and direct
 // sums between near leaves; checked against the direct pair sum.
 #include "mm/mm0_tree.h"
+#include "mm/mm0_tree_walk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,9 @@ void add_translated(double* to, const double* from, const double* child, const d
                     double* copy, int32_t K);
 
 }  // namespace
+
+int32_t mm0_expansion_size(int32_t p) { return expansion_size(p); }
+const int32_t* mm0_expansion_exponents() { return components16().t.data(); }
 
 double mm0_tree_separation(int32_t p) { return std::pow(2.0, 21.0 / (p + 1)); }
 
@@ -283,12 +287,72 @@ void mm0_direct_coulomb_self(double* energy, double* gradient, const double* pos
                              charges + i, charges, 1, i);
 }
 
-int32_t mm0_tree_pair_order(double gap, double R, double na, double nb) {
-  if (!(gap >= (mm0_tree_separation(kOrder) - 1.0) * R)) return -1;
-  int32_t p = kOrder;
-  while (p > 0 && gap >= (mm0_tree_separation(p - 1) - 1.0) * R) --p;
+namespace {
+// The order of a node pair under the separation table a[0..P] and the cost
+// factor f, or -1 when it is too close or has too few charges for it.
+int32_t pair_order(double gap, double R, double na, double nb, const double* a, double f, int32_t P) {
+  if (!(gap >= (a[P] - 1.0) * R)) return -1;
+  int32_t p = P;
+  while (p > 0 && gap >= (a[p - 1] - 1.0) * R) --p;
   const double Np = expansion_size(p);
-  return na * nb >= (Np / 4.0) * (Np / 4.0) ? p : -1;
+  return na * nb >= (f * Np) * (f * Np) ? p : -1;
+}
+
+struct SeparationTable {
+  double a[kOrder + 1];
+  SeparationTable() {
+    for (int32_t p = 0; p <= kOrder; ++p) a[p] = mm0_tree_separation(p);
+  }
+};
+}  // namespace
+
+int32_t mm0_tree_pair_order(double gap, double R, double na, double nb) {
+  static const SeparationTable table;
+  return pair_order(gap, R, na, nb, table.a, 0.25, kOrder);
+}
+
+void mm0_tree_walk_general(double* energy, double* gradient, double* locals, const double* charges,
+                           const double* positions, const double* moments, const double* radii, const double* centres,
+                           const int32_t* bounds, const double* separation, double cost, int32_t levels, int32_t P) {
+  const int32_t L = levels, K = expansion_size(P);
+  auto begin = [&](int32_t k, int32_t m) { return bounds[k + (1 << k) - 1 + m]; };
+  auto count = [&](int32_t k, int32_t m) -> int64_t { return begin(k, m + 1) - begin(k, m); };
+  double E = 0.0;
+  int32_t Nn = 0, Nm = 0;
+  long long NNn = 0, NNm = 0;
+  PairScratch scratch;
+  auto far = [&](int32_t k, int32_t A, int32_t B) {
+    const int32_t ia = (1 << k) - 1 + A, ib = (1 << k) - 1 + B;
+    const double* ca = centres + 3 * ia;
+    const double* cb = centres + 3 * ib;
+    const double dist = std::sqrt((ca[0] - cb[0]) * (ca[0] - cb[0]) + (ca[1] - cb[1]) * (ca[1] - cb[1]) +
+                                  (ca[2] - cb[2]) * (ca[2] - cb[2]));
+    const double ra = radii[ia], rb = radii[ib], R = ra > rb ? ra : rb, gap = dist - (ra + rb);
+    const int64_t na = count(k, A), nb = count(k, B);
+    const int32_t p = pair_order(gap, R, static_cast<double>(na), static_cast<double>(nb), separation, cost, P);
+    if (p < 0) return false;
+    interact_node_pair(locals + static_cast<size_t>(ia) * K, locals + static_cast<size_t>(ib) * K,
+                       moments + static_cast<size_t>(ia) * K, moments + static_cast<size_t>(ib) * K, ca, cb, p,
+                       scratch);
+    ++Nm, NNm += na * nb;
+    return true;
+  };
+  auto near = [&](int32_t k, int32_t A, int32_t B) {
+    const int32_t sa = begin(k, A), sb = begin(k, B);
+    const int64_t na = count(k, A), nb = count(k, B);
+    if (A == B) {
+      mm0_direct_coulomb_self(&E, gradient + 3 * sa, positions + 3 * sa, charges + sa, static_cast<int32_t>(na));
+      ++Nn, NNn += na * (na - 1) / 2;
+      return;
+    }
+    mm0_direct_coulomb_cross(&E, gradient + 3 * sa, gradient + 3 * sb, positions + 3 * sa, positions + 3 * sb,
+                             charges + sa, charges + sb, static_cast<int32_t>(na), static_cast<int32_t>(nb));
+    ++Nn, NNn += na * nb;
+  };
+  if (begin(0, 1) > 0) mm0_tree_visit_pairs(L, far, near);
+  std::printf(" Nn=%6d NNn=%13lld\n", Nn, NNn);
+  std::printf(" Nm=%6d NNm=%13lld\n", Nm, NNm);
+  *energy += E;
 }
 
 double mm0_tree_coulomb_sum(double* gradient, const double* charges, const double* positions, int32_t n) {
@@ -351,52 +415,9 @@ double mm0_tree_coulomb_sum(double* gradient, const double* charges, const doubl
   // The walk over node pairs of one level.
   tim_section("U", '-');
   double E = 0.0;
-  int32_t Nn = 0, Nm = 0;
-  long long NNn = 0, NNm = 0;
-  PairScratch scratch;
-  auto walk = [&](auto&& self, int32_t k, int32_t A, int32_t B) -> void {
-    const bool leaf = k == L - 1;
-    const int32_t sa = t.begin(k, A), sb = t.begin(k, B);
-    const int64_t na = t.count(k, A), nb = t.count(k, B);
-    if (A == B) {
-      if (leaf) {
-        mm0_direct_coulomb_self(&E, t.g.data() + 3 * sa, t.x.data() + 3 * sa, t.q.data() + sa, static_cast<int32_t>(na));
-        ++Nn, NNn += na * (na - 1) / 2;
-        return;
-      }
-      self(self, k + 1, 2 * A, 2 * A);
-      self(self, k + 1, 2 * A + 1, 2 * A + 1);
-      self(self, k + 1, 2 * A, 2 * A + 1);
-      return;
-    }
-    const int32_t ia = t.node(k, A), ib = t.node(k, B);
-    const double* ca = &t.centre[3 * ia];
-    const double* cb = &t.centre[3 * ib];
-    const double dist = std::sqrt((ca[0] - cb[0]) * (ca[0] - cb[0]) + (ca[1] - cb[1]) * (ca[1] - cb[1]) +
-                                  (ca[2] - cb[2]) * (ca[2] - cb[2]));
-    const double ra = t.radius[ia], rb = t.radius[ib], R = ra > rb ? ra : rb, gap = dist - (ra + rb);
-    const int32_t p = mm0_tree_pair_order(gap, R, static_cast<double>(na), static_cast<double>(nb));
-    if (p >= 0) {
-      interact_node_pair(&t.locals[static_cast<size_t>(ia) * K], &t.locals[static_cast<size_t>(ib) * K],
-                         &t.moments[static_cast<size_t>(ia) * K], &t.moments[static_cast<size_t>(ib) * K], ca, cb, p,
-                         scratch);
-      ++Nm, NNm += na * nb;
-      return;
-    }
-    if (leaf) {
-      mm0_direct_coulomb_cross(&E, t.g.data() + 3 * sa, t.g.data() + 3 * sb, t.x.data() + 3 * sa, t.x.data() + 3 * sb,
-                               t.q.data() + sa, t.q.data() + sb, static_cast<int32_t>(na), static_cast<int32_t>(nb));
-      ++Nn, NNn += na * nb;
-      return;
-    }
-    self(self, k + 1, 2 * A, 2 * B);
-    self(self, k + 1, 2 * A + 1, 2 * B);
-    self(self, k + 1, 2 * A, 2 * B + 1);
-    self(self, k + 1, 2 * A + 1, 2 * B + 1);
-  };
-  if (n > 0) walk(walk, 0, 0, 0);
-  std::printf(" Nn=%6d NNn=%13lld\n", Nn, NNn);
-  std::printf(" Nm=%6d NNm=%13lld\n", Nm, NNm);
+  static const SeparationTable table;
+  mm0_tree_walk_general(&E, t.g.data(), t.locals.data(), t.q.data(), t.x.data(), t.moments.data(), t.radius.data(),
+                        t.centre.data(), t.bounds.data(), table.a, 0.25, L, kOrder);
   E += 0.5 * vec_dot(t.locals.data(), t.moments.data(), static_cast<int64_t>(nodes) * K);
   tim_section("U", '+');
   tim_section("U", 'r');

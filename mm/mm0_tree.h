@@ -9,6 +9,10 @@
 
 namespace kelvane {
 
+// N_p = (p+1)(p+2)(p+3)/6 components of an expansion of order p, and their
+// exponents (three per component, degree after degree, up to order 16).
+int32_t mm0_expansion_size(int32_t p);
+const int32_t* mm0_expansion_exponents();
 // a_p = 2^(21/(p+1)): a node pair at gap >= (a_p - 1) R is expanded to order p.
 double mm0_tree_separation(int32_t p);
 // The expansion order of two nodes at `gap` with the larger radius R and
@@ -38,5 +42,40 @@ void mm0_direct_coulomb_cross(double* energy, double* gradient_a, double* gradie
 // The tree energy with its gradient (3n, input order, overwritten), printed
 // with the level bounds, radii and pair counts.
 double mm0_tree_coulomb_sum(double* gradient, const double* charges, const double* positions, int32_t n);
+// The node-pair walk of the tree sum with the separation table a[0..P], the
+// cost factor f (an order-p expansion needs na nb >= (f N_p)^2) and node
+// expansions at a stride of N_P doubles: adds the direct sums to energy and
+// gradient and the expansion interactions to the locals, prints the pair
+// counts. The half dot product of locals and moments is the caller's.
+void mm0_tree_walk_general(double* energy, double* gradient, double* locals, const double* charges,
+                           const double* positions, const double* moments, const double* radii, const double* centres,
+                           const int32_t* bounds, const double* separation, double cost, int32_t levels, int32_t P);
+
+// Diagnostics of the expansions (mm0_tree_diagnostics.cpp); they print and
+// change nothing else.
+// Adds sum_k q_k sum_j M_j T(c_j)(centre - X_k): n charges in the potential of
+// the moments (order `order`).
+void mm0_charges_in_expansion_energy(double* energy, const double* charges, const double* moments,
+                                     const double* positions, const double* centre, int32_t n, int32_t order);
+// Adds the interaction of two moment expansions of order `order`.
+void mm0_expansion_pair_energy(double* energy, const double* moments_a, const double* moments_b,
+                               const double* centre_a, const double* centre_b, int32_t order);
+void mm0_tree_time_direct_vs_m2l(const double* charges_a, const double* charges_b, const double* positions_a,
+                                 const double* positions_b, int32_t P, int32_t na, int32_t nb);
+void mm0_tree_check_cluster_pair(const double* charges_a, const double* charges_b, const double* positions_a,
+                                 const double* positions_b, int32_t order, int32_t na, int32_t nb);
+// S_n(x) = sum_{i,j=0..n} (i+j)!/(i! j!) x^-(i+j+1).
+double mm0_tree_error_series(double x, int32_t n);
+void mm0_tree_print_error_table(double r0, double dr, int32_t rows, int32_t P);
+void mm0_tree_check_sphere_error(double x, int32_t P, int32_t degree);
+// The walk with the acceptance D - rA >= s rB and D - rB >= s rA: far node
+// pairs (global node numbers) and near leaf pairs (positions of the leaves in
+// the bound array), two int32 per pair; with null lists only the counts.
+void mm0_tree_build_pair_lists(int32_t* near, int32_t* far, int64_t* near_count, int64_t* far_count,
+                               const double* radii, const double* centres, double s, int32_t levels);
+void mm0_tree_near_list_energy(double* energy, const double* charges, const double* positions, const int32_t* bounds,
+                               const int32_t* near, int64_t count);
+void mm0_tree_far_list_energy(double* energy, const double* moments, const double* centres, const int32_t* far,
+                              int64_t count, int32_t order);
 
 }  // namespace kelvane
