@@ -101,10 +101,27 @@ void mm0_pair_increments(double* gradient, double* hessian, double* chi, double*
 // charges q and its derivatives: d_q (N) by the charges, d_y (3N + 3) by the
 // coordinates and the field; with `second` also h_qq (packed N), h_yq
 // ((3N + 3) x N) and h_yy ((3N + 3) x (3N + 3), dense).
+// The induced components and their share of the probe-point outputs: for
+// `count` probe points with site rows b_p (count rows of g, the potential at
+// the point of unit components), `values`[p] = b_p.mu; with `charge_rows`
+// also the derivatives of mu by unit probe charges at fixed atom charges,
+// Mp_p = -alpha b_p - alpha S (-alpha b_p), as charge_rows (count rows of N,
+// row p: the field rows of the atoms dotted with Mp_p) and the packed
+// count x count `response` = (b_p.Mp_q + Mp_p.b_q)/2. Every output is
+// overwritten; `induced` (g) receives mu.
+struct Mm0InductionProbes {
+  int32_t count = 0;
+  const double* site_rows = nullptr;
+  double* values = nullptr;
+  double* charge_rows = nullptr;
+  double* response = nullptr;
+  double* induced = nullptr;
+};
 void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq, double* h_yq, double* h_yy,
                          const double* q, const double* field, const double* coordinates, const int32_t* types,
                          const int32_t* orders, const int32_t* bond_partners, const int32_t* bond_values,
-                         const Mm0Data* model, int32_t bond_slots, int32_t n, int32_t second);
+                         const Mm0Data* model, int32_t bond_slots, int32_t n, int32_t second,
+                         const Mm0InductionProbes* probes = nullptr);
 // Charge switch of the polarizabilities: a(q) of degree l with out[1], out[2]
 // its derivatives up to level (linear form for s <= 0, Fermi form else).
 void mm0_charge_switch(double* out, double q, double b, double c, double qc, double s, double o, int32_t l,

@@ -92,12 +92,6 @@ void pseudo_inverse(double* Ap, const double* A, int64_t n) {
   }
 }
 
-[[noreturn]] void stop_not_built(const char* what) {
-  run_fatal_stop_printf("\n MM0: %s of the full model (model eq 2) with induced multipoles is not available in "
-                        "this build\n",
-                        what);
-}
-
 }  // namespace
 
 void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gradient_out,
@@ -116,8 +110,6 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   int32_t components = 0, block_size = 0;
   mm0_site_orders(orders.data(), &components, &block_size, types.data(), model, n);
   mm0_check_charge_parameters(types.data(), model, n);
-  if (components > 0 && (esp_count > 0 || multipoles_out)) stop_not_built("the probe potentials and multipoles");
-  if (esp_count > 0 && esp_response_out) stop_not_built("the probe response");
   const int32_t w = mm0_build_neighbour_table(nullptr, nullptr, bond_partners, bond_values, coordinates,
                                               types.data(), model, 0, K, n);
   std::vector<int32_t> nb(static_cast<size_t>(w) * N + 1), nbv(static_cast<size_t>(w) * N + 1);
@@ -127,6 +119,10 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   mm0_sum_bond_bn(bn.data(), types.data(), bond_partners, bond_values, model, K, n);
   const int32_t* T = types.data();
   const bool second = hessian_out || dipole_derivatives_out || polarizability_out;
+  // The probe response needs the charge Hessian of the induction terms too.
+  const int64_t P = esp_count > 0 ? esp_count : 0;
+  const bool probe_response = P > 0 && esp_response_out;
+  const bool charge_second = second || probe_response;
 
   // Geometry-only energy terms.
   double E = 0.0;
@@ -182,11 +178,24 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   // Self-energy and induction at these charges.
   Vec gq(N, 0.0), Cq(packed, 0.0), ind_y(m, 0.0), Nzq, Nzz;
   mm0_add_charge_anharmonic_energy(&E, gq.data(), Cq.data(), q.data(), T, model, n);
+  // Probe rows of the charges (P x N) and of the induced components (P x g),
+  // and the induced share of the probe outputs.
+  Vec AP(P * N), BP(P * components), mu(components, 0.0), espS(P, 0.0), Hp(probe_response ? P * N : 0, 0.0),
+      respS(probe_response ? P * (P + 1) / 2 : 0, 0.0);
+  for (int64_t p = 0; p < P; ++p)
+    mm0_probe_potential_rows(AP.data() + p * N, components > 0 ? BP.data() + p * components : nullptr,
+                             esp_points + 3 * p, coordinates, orders.data(), n);
   if (components > 0) {
-    if (second) Nzq.assign(m * N, 0.0), Nzz.assign(m * m, 0.0);
-    mm0_induction_terms(&E, gq.data(), ind_y.data(), Cq.data(), second ? Nzq.data() : nullptr,
-                        second ? Nzz.data() : nullptr, q.data(), field, coordinates, T, orders.data(), bond_partners,
-                        bond_values, model, K, n, second ? 1 : 0);
+    if (charge_second) Nzq.assign(m * N, 0.0), Nzz.assign(m * m, 0.0);
+    Mm0InductionProbes probes;
+    probes.count = static_cast<int32_t>(P);
+    probes.site_rows = BP.data();
+    probes.values = espS.data();
+    probes.induced = mu.data();
+    if (probe_response) probes.charge_rows = Hp.data(), probes.response = respS.data();
+    mm0_induction_terms(&E, gq.data(), ind_y.data(), Cq.data(), charge_second ? Nzq.data() : nullptr,
+                        charge_second ? Nzz.data() : nullptr, q.data(), field, coordinates, T, orders.data(),
+                        bond_partners, bond_values, model, K, n, charge_second ? 1 : 0, &probes);
   }
   *energy_out = E;
 
@@ -230,20 +239,38 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   if (dipole_out)
     for (int c = 0; c < 3; ++c) dipole_out[c] = vec_dot(k.data(), axes.data() + c * N, N) + ind_y[n3 + c];
   if (c6_sum_out) mm0_sum_type_c6(c6_sum_out, T, model, n);
-  if (esp_count > 0) {
-    Vec row(N + 1);
-    for (int32_t p = 0; p < esp_count; ++p) {
-      mm0_probe_potential_rows(row.data(), nullptr, esp_points + 3 * static_cast<int64_t>(p), coordinates,
-                               orders.data(), n);
-      esp_values_out[p] = vec_dot(row.data(), k.data(), N);
+  for (int64_t p = 0; p < P; ++p) esp_values_out[p] = vec_dot(AP.data() + p * N, k.data(), N) + espS[p];
+  if (probe_response) {
+    // Charge response to a unit probe charge: Gp = G a_p, Ep = -A+ Gp,
+    // Cp = G Ep; Hp += C_q Cp / 2.
+    Vec Gp(P * N), Ep(P * N), Cp(P * N), Cqd(NN), half(N);
+    unpack(Cqd.data(), Cq.data(), N);
+    for (int64_t p = 0; p < P; ++p) {
+      apply(Gp.data() + p * N, G.data(), AP.data() + p * N, N);
+      apply(Ep.data() + p * N, Ap.data(), Gp.data() + p * N, N, -1.0);
+      apply(Cp.data() + p * N, G.data(), Ep.data() + p * N, N);
+      apply(half.data(), Cqd.data(), Cp.data() + p * N, N, 0.5);
+      vec_axpy(Hp.data() + p * N, half.data(), 1.0, N);
     }
+    for (int64_t p = 0; p < P; ++p)
+      for (int64_t r = 0; r <= p; ++r) {
+        const double* ep = Ep.data() + p * N;
+        const double* er = Ep.data() + r * N;
+        const double* gp = Gp.data() + p * N;
+        const double* gr = Gp.data() + r * N;
+        const double* hp = Hp.data() + p * N;
+        const double* hr = Hp.data() + r * N;
+        const double* cp = Cp.data() + p * N;
+        const double* cr = Cp.data() + r * N;
+        esp_response_out[p * (p + 1) / 2 + r] = respS[p * (p + 1) / 2 + r] +
+                                                0.5 * (vec_dot(ep, gr, N) + vec_dot(gp, er, N)) +
+                                                vec_dot(hp, cr, N) + vec_dot(cp, hr, N);
+      }
   }
-  if (multipoles_out) mm0_collect_multipoles(multipoles_out, k.data(), nullptr, orders.data(), n);
+  if (multipoles_out) mm0_collect_multipoles(multipoles_out, k.data(), mu.data(), orders.data(), n);
   if (print_flag) {
     std::printf(" E=%13.10lf\n", E);
-    // The induced components are not printed: only the effective charges.
-    std::vector<int32_t> none(N + 1, 0);
-    mm0_print_multipoles(k.data(), nullptr, T, components > 0 ? none.data() : orders.data(), model, n);
+    mm0_print_multipoles(k.data(), mu.data(), T, orders.data(), model, n);
   }
   if (!second || N == 0) {
     if (polarizability_out) vec_fill(polarizability_out, 0.0, 6);

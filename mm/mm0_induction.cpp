@@ -56,7 +56,8 @@ void mm0_charge_switch(double* out, double q, double b, double c, double qc, dou
 void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq, double* h_yq, double* h_yy,
                          const double* q, const double* field, const double* coordinates, const int32_t* types,
                          const int32_t* orders, const int32_t* bond_partners, const int32_t* bond_values,
-                         const Mm0Data* model, int32_t bond_slots, int32_t n, int32_t second) {
+                         const Mm0Data* model, int32_t bond_slots, int32_t n, int32_t second,
+                         const Mm0InductionProbes* probes) {
   const int64_t N = n, n3 = 3 * N, ny = n3 + 3;
   const int32_t G = model->type_count;
   // Layout of the induced components.
@@ -265,6 +266,44 @@ void mm0_induction_terms(double* energy, double* d_q, double* d_y, double* h_qq,
   double e = 0.0;
   for (int64_t k = 0; k < g; ++k) e += 0.5 * S[k] * (O[k] + R[k]);
   *energy += e;
+  if (probes) {
+    const int64_t P = probes->count;
+    if (probes->induced) std::copy(U.begin(), U.end(), probes->induced);
+    for (int64_t p = 0; p < P; ++p) {
+      double v = 0.0;
+      for (int64_t k = 0; k < g; ++k) v += probes->site_rows[p * g + k] * U[k];
+      probes->values[p] = v;
+    }
+    if (probes->charge_rows) {
+      // Mp_p = -K b_p, then Mp_p -= K (T Mp_p): the induced response to a
+      // unit charge at the point, at fixed atom charges.
+      std::vector<double> Mp(P * g, 0.0), Sp(g);
+      for (int64_t p = 0; p < P; ++p) {
+        double* m = Mp.data() + p * g;
+        apply_k(K, probes->site_rows + p * g, m, -1.0);
+        for (int64_t r = 0; r < g; ++r) {
+          double s = 0.0;
+          for (int64_t c = 0; c < g; ++c) s += T[r * g + c] * m[c];
+          Sp[r] = s;
+        }
+        apply_k(K, Sp.data(), m, -1.0);
+        for (int32_t j = 0; j < n; ++j) {
+          double s = 0.0;
+          for (int64_t k = 0; k < g; ++k) s += Y[j * g + k] * m[k];
+          probes->charge_rows[p * N + j] = s;
+        }
+      }
+      for (int64_t p = 0; p < P; ++p)
+        for (int64_t r = 0; r <= p; ++r) {
+          double a = 0.0, b = 0.0;
+          for (int64_t k = 0; k < g; ++k) {
+            a += probes->site_rows[p * g + k] * Mp[r * g + k];
+            b += Mp[p * g + k] * probes->site_rows[r * g + k];
+          }
+          probes->response[p * (p + 1) / 2 + r] = 0.5 * (a + b);
+        }
+    }
+  }
   std::vector<double> Qw(g * 15, 0.0);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t ni = size(i);

@@ -690,6 +690,61 @@ TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
   EXPECT_LT(hmax, 1e-6);
 }
 
+TEST(Mm0FullModel, ProbePotentialsCarryTheInducedSitesAndTheirResponse) {
+  // Probe points in pairs +-D n far from the molecule: their half sum times D
+  // is the total charge and their half difference times D^2 the dipole
+  // component n.dipole (dE/dF, charges and induced sites together), up to
+  // terms of order (r/D)^2. A unit charge at +D x with its opposite at -D x
+  // is a uniform potential 2x/D^2, so once the polarizabilities do not
+  // depend on the charges the response of that pair is (2/D^2)^2 times the
+  // polarizability xx.
+  const double F[3] = {0.01, -0.015, 0.02}, D = 300.0;
+  const double dirs[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.6, 0.0, 0.8}};
+  std::vector<double> points;
+  for (const auto& n : dirs)
+    for (const double s : {1.0, -1.0})
+      for (int k = 0; k < 3; ++k) points.push_back(s * D * n[k]);
+  const int32_t P = 8;
+  const Cluster c = make_cluster(6, 11);
+  const std::vector<int32_t> z = elements(c);
+  auto run = [&](const Mm0Data* d, double* esp, double* response, double* dipole, double* alpha, double* multipoles) {
+    double e = 0.0;
+    std::vector<double> g(3 * c.n), dd(9 * c.n);
+    mm0_evaluate(&e, dipole, g.data(), alpha, alpha ? dd.data() : nullptr, nullptr, nullptr, esp, response,
+                 points.data(), multipoles, nullptr, F, c.x.data(), z.data(), nullptr, c.partners.data(),
+                 c.values.data(), d, 0, c.k, c.n, P, 0);
+  };
+  for (bool sites : {false, true}) {
+    auto d = full_model(sites);
+    std::vector<double> esp(P), response(P * (P + 1) / 2), multipoles(16 * c.n), alpha(6);
+    double dipole[3];
+    run(d.get(), esp.data(), response.data(), dipole, nullptr, multipoles.data());
+    double Q = 0.0;
+    for (int32_t i = 0; i < c.n; ++i) Q += multipoles[16 * i];
+    double size = std::fabs(dipole[0]) + std::fabs(dipole[1]) + std::fabs(dipole[2]);
+    for (int p = 0; p < 4; ++p) {
+      const double* n = dirs[p];
+      EXPECT_NEAR(0.5 * (esp[2 * p] + esp[2 * p + 1]) * D, Q, 5e-4) << sites << p;
+      EXPECT_NEAR(0.5 * (esp[2 * p] - esp[2 * p + 1]) * D * D, n[0] * dipole[0] + n[1] * dipole[1] + n[2] * dipole[2],
+                  1e-3 * size) << sites << p;
+    }
+    if (sites) {
+      // The induced sites are part of the multipoles.
+      double induced = 0.0;
+      for (int32_t i = 0; i < c.n; ++i)
+        for (int k = 1; k < 16; ++k) induced += std::fabs(multipoles[16 * i + k]);
+      EXPECT_GT(induced, 1e-4);
+      // Polarizabilities without charge dependence.
+      for (int t = 0; t < 3; ++t) d->atom[t][17] = d->atom[t][18] = d->atom[t][19] = d->atom[t][21] = 0.0;
+      for (auto& row : d->pair)
+        for (int l = 0; l < 3; ++l) row[13 + l] = row[16 + l] = 0.0;
+    }
+    run(d.get(), esp.data(), response.data(), dipole, alpha.data(), nullptr);
+    const double pair = response[0] + response[2] - 2.0 * response[1];
+    EXPECT_NEAR(pair * D * D * D * D / 4.0, alpha[0], 1e-3 * std::fabs(alpha[0])) << sites;
+  }
+}
+
 TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
   // Without charge parameters the full model's energy is the atomic
   // reference energies plus the pair, angle, centre and torsion families
