@@ -1,6 +1,7 @@
 // Correlation energies of water from the closed-shell builders, iterated
 // to convergence by the plain iteration of the test support, against the
-// reference values of two independent programs (all electrons correlated).
+// reference values of two independent programs (all electrons correlated,
+// or the oxygen 1s frozen).
 #include "correlation/residuals/tests/residual_test_support.h"
 
 namespace kelvane {
@@ -21,9 +22,15 @@ void ao_ladder(const Sizes& s) {
   cc_ladder_ao_direct("VNNNN", "Ca", "ci.Tnnoo", "ci.Gnnoo", "ci.Tvvoo", "ci.Gvvoo", s.N, s.Nc, s.No, s.Nv);
 }
 
+void ccd(const Sizes& s) {
+  cc_residual_ccd("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo",
+                  "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, 0);
+}
+
 struct EnergyCase {
   const char* library;
   const char* method;
+  int32_t frozen;
   double total;
 };
 
@@ -32,20 +39,32 @@ class WaterEnergy : public ::testing::TestWithParam<EnergyCase> {};
 TEST_P(WaterEnergy, MatchesReference) {
   const EnergyCase& c = GetParam();
   double reference = 0;
-  const Sizes s = load_water(c.library, 0, &reference);
-  const bool is_ccsd = std::string(c.method) == "CCSD";
+  const Sizes s = load_water(c.library, c.frozen, &reference);
+  const std::string method = c.method;
   double norm = 0;
   const double E = iterate(
-      s, true, [&] { is_ccsd ? ccsd(s, "ci.Rvvvv") : cisd(s, "ci.Rvvvv"); }, 1e-10, 200, &norm);
+      s, method != "CCD",
+      [&] {
+        if (method == "CCSD") ccsd(s, "ci.Rvvvv");
+        else if (method == "CISD") cisd(s, "ci.Rvvvv");
+        else ccd(s);
+      },
+      1e-10, 200, &norm);
   EXPECT_LT(norm, 1e-10);
-  EXPECT_NEAR(reference + E, c.total, 1e-8) << c.library << " " << c.method;
+  EXPECT_NEAR(reference + E, c.total, 1e-8) << c.library << " " << c.method << " frozen " << c.frozen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Water, WaterEnergy,
-                         ::testing::Values(EnergyCase{"sto-3g.bas", "CISD", -75.01170131547791},
-                                           EnergyCase{"sto-3g.bas", "CCSD", -75.01228732232728},
-                                           EnergyCase{"6-31g.bas", "CISD", -76.11405820575202},
-                                           EnergyCase{"6-31g.bas", "CCSD", -76.11931972999731}));
+                         ::testing::Values(EnergyCase{"sto-3g.bas", "CISD", 0, -75.01170131547791},
+                                           EnergyCase{"sto-3g.bas", "CCSD", 0, -75.01228732232728},
+                                           EnergyCase{"6-31g.bas", "CISD", 0, -76.11405820575202},
+                                           EnergyCase{"6-31g.bas", "CCSD", 0, -76.11931972999731},
+                                           EnergyCase{"cc-pvdz.bas", "CISD", 0, -76.23197185400012},
+                                           EnergyCase{"cc-pvdz.bas", "CISD", 1, -76.22995437226685},
+                                           EnergyCase{"cc-pvdz.bas", "CCD", 0, -76.239352391466241},
+                                           EnergyCase{"cc-pvdz.bas", "CCD", 1, -76.237256503174166},
+                                           EnergyCase{"cc-pvdz.bas", "CCSD", 0, -76.24008254136349},
+                                           EnergyCase{"cc-pvdz.bas", "CCSD", 1, -76.23798660344406}));
 
 // The integral-direct ladder (no (vv|vv) record, the AO ladder after each
 // builder call) converges to the same CCSD energy.
