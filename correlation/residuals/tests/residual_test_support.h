@@ -51,22 +51,22 @@ inline void declare_amplitude_records(const Sizes& s) {
   ten_size_record("ci.Gnnoo", N, N, No, No, 1);
 }
 
-// A fresh store with water in the named basis, converged RHF orbitals
-// ("Ca", "Fa"), the Fock blocks, orbital energies and all integral classes
-// of the transformation (Nc frozen-core orbitals), and the amplitude
-// records.  *reference receives the SCF energy.
-inline Sizes load_water(const char* library, int32_t Nc, double* reference) {
+// A fresh store with the closed-shell molecule (`pairs` doubly occupied
+// orbitals) in the named basis, converged RHF orbitals ("Ca", "Fa"), the
+// Fock blocks, orbital energies and all integral classes of the
+// transformation (Nc frozen-core orbitals), and the amplitude records.
+// *reference receives the SCF energy.
+inline Sizes load_molecule(const std::vector<basis_test::TestAtom>& atoms, int32_t pairs, const char* library,
+                           int32_t Nc, double* reference) {
   double nuclear = 0.0;
-  const int n = scf_test::load_hf_system(water(), library, &nuclear);
-  const int64_t np = int64_t{n} * (n + 1) / 2;
-  (void)np;
+  const int n = scf_test::load_hf_system(atoms, library, &nuclear);
   double total = 0, e1, ej, ek;
   printed([&] {
     scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
-                  "scfZ", &total, &e1, &ej, &ek, &nuclear, 5, 5, n, 0, 1, 1e-11, 200);
+                  "scfZ", &total, &e1, &ej, &ek, &nuclear, pairs, pairs, n, 0, 1, 1e-11, 200);
   });
   *reference = total;
-  Sizes s{n, Nc, 5 - Nc, n - 5};
+  Sizes s{n, Nc, pairs - Nc, n - pairs};
   const struct {
     const char* name;
     int64_t n;
@@ -80,6 +80,9 @@ inline Sizes load_water(const char* library, int32_t Nc, double* reference) {
   printed([&] { ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, n, Nc, s.No, s.Nv, 1, 4, 0); });
   declare_amplitude_records(s);
   return s;
+}
+inline Sizes load_water(const char* library, int32_t Nc, double* reference) {
+  return load_molecule(water(), 5, library, Nc, reference);
 }
 
 // Spin-adapted doubles product sum X(a,b,i,j) [2Y(a,b,i,j) - Y(b,a,i,j)].

@@ -81,5 +81,17 @@ TEST(WaterEnergyAoLadder, CcsdEqualsStoredLadder) {
   EXPECT_NEAR(reference + E, -75.01228732232728, 1e-8);
 }
 
+// Two electrons (No = 1, every pair block diagonal): CCSD and CISD are both
+// the full CI of H2, so their energies agree.
+TEST(H2Energy, CcsdEqualsCisd) {
+  double reference = 0;
+  const Sizes s = load_molecule({{1, 0, 0, 0}, {1, 0, 0, 1.398397332839}}, 1, "cc-pvdz.bas", 0, &reference);
+  ASSERT_EQ(s.No, 1);
+  const double e_ccsd = iterate(s, true, [&] { ccsd(s, "ci.Rvvvv"); }, 1e-11, 200);
+  const double e_cisd = iterate(s, true, [&] { cisd(s, "ci.Rvvvv"); }, 1e-11, 200);
+  EXPECT_LT(e_ccsd, -0.03);
+  EXPECT_NEAR(e_ccsd, e_cisd, 1e-10);
+}
+
 }  // namespace
 }  // namespace kelvane
