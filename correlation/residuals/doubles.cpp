@@ -1,0 +1,126 @@
+// The closed-shell doubles residuals (CID, CCD, the CCD response) and the
+// particle-particle ladder from the stored AO integrals.
+//
+// Terms that are not pair-symmetric by themselves enter once with twice
+// their weight; the closing pair symmetrisation turns each into its
+// symmetric average.  The stored ladder touches only the blocks j <= i, so
+// it runs before the symmetrisation; the AO ladder writes every block and
+// runs after it.
+#include "correlation/list_kernels.h"
+#include "correlation/residuals/residual_terms.h"
+#include "correlation/residuals/residuals.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/quarter.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+void cc_doubles_linear_terms(const char* Roooo, const char* Rvvoo, const char* Rvovo,
+                             const char* Rvvvv, const char* T, const char* G, int32_t No,
+                             int32_t Nv) {
+  // Hole-hole ladder, the exchange ring with the spin-adapted amplitudes and
+  // the two Coulomb rings (one pair call), then the stored ladder.
+  ten_contract_vvoooo_ijkl_abkl(G, Roooo, T, No, Nv);
+  ten_contract_vvvooo_acik_cbkj(G, Rvvoo, T, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvooo_acik_cbkj_pair(G, Rvovo, T, -2.0, 1.0, No, Nv, -1);
+  if (Rvvvv) ten_contract_vvvvoo_abcd_cdij(G, Rvvvv, T, No, Nv);
+}
+
+void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, const char* G,
+                              int32_t No, int32_t Nv, int32_t fock) {
+  if (fock == 1) {
+    ten_contract_vvvoo_cbij_ca(G, T, fv, 2.0, 1.0, No, Nv, 1);
+    ten_contract_vvooo_abkj_ki(G, T, fo, -2.0, 1.0, No, Nv, 1);
+  } else {
+    ten_apply_denominator_vvoo(G, T, fo, fv, 1.0, 1.0, No, Nv, 1);
+  }
+}
+
+void cc_doubles_quadratic_terms(const char* X, const char* Y, const char* W, const char* G,
+                                const char* Qoo, const char* Qvv, const char* Qoooo,
+                                const char* Qvvoo, int32_t No, int32_t Nv, double* trace) {
+  // The two ring intermediates built from (X, Y), contracted with W, their
+  // partial traces Qvv, Qoo, the full trace and the four-occupied term.
+  ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, X, Y, 0.5, 0.0, No, Nv, 2);
+  ten_contract_vvvooo_acik_cbkj(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, 1.0, 0.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.0, 0.0, No, Nv, -1);
+  ten_contract_vvvooo_acik_cbkj(Qvvoo, X, Y, 0.5, 0.0, No, Nv, 1, -1, -1);
+  ten_contract_vvvooo_acik_cbkj_pair(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(Qvvoo, Qoo, 2.0, 1.0, No, Nv, -1);
+  ten_trace_replicated(Qoo, trace, No);
+}
+
+void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const char* Qvv,
+                            double s, int32_t No, int32_t Nv) {
+  ten_combine_vvoo_slots(G, W, &s, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_contract_vvvoo_cbij_ca(G, W, Qvv, -2.0, 1.0, No, Nv, 1);
+  ten_contract_vvooo_abkj_ki(G, W, Qoo, -2.0, 1.0, No, Nv, 1);
+}
+
+void cc_residual_cid(const char* eo, const char* ev, const char* Roooo, const char* Rvvoo,
+                     const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
+                     int32_t No, int32_t Nv) {
+  const double one = 1.0;
+  ten_combine_vvoo_slots(G, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  ten_apply_denominator_vvoo(G, T, eo, ev, 1.0, 1.0, No, Nv, 1);
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv);
+  ten_symmetrize_vvoo_baji(G, No, Nv, 0);
+}
+
+void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const char* Rvvoo,
+                     const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
+                     const char* Qoo, const char* Qvv, const char* Qoooo, const char* Qvvoo,
+                     int32_t No, int32_t Nv, int32_t fock) {
+  const double one = 1.0;
+  ten_combine_vvoo_slots(G, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  cc_doubles_diagonal_term(fo, fv, T, G, No, Nv, fock);
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv);
+  double s1 = 0.0;
+  cc_doubles_quadratic_terms(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s1);
+  cc_doubles_trace_terms(T, G, Qoo, Qvv, s1, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, T, Rvvoo, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, T, No, Nv);
+  ten_symmetrize_vvoo_baji(G, No, Nv, 0);
+}
+
+void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
+                              const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
+                              const char* T, const char* Z, const char* G, const char* Qoo,
+                              const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
+                              int32_t Nv, int32_t fock) {
+  // -<Z|T~> Rvvoo, then the linear CCD terms on Z.
+  double s0 = 0.0;
+  ten_dot_vvoo_slots(Z, T, &s0, 0, 0, 1, No, Nv);
+  s0 = -s0;
+  ten_combine_vvoo_slots(G, Rvvoo, &s0, 1.0, 0, 0, 1, No, Nv, 0);
+  cc_doubles_diagonal_term(fo, fv, Z, G, No, Nv, fock);
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z, G, No, Nv);
+  // The quadratic terms differentiated: each intermediate once with Z in
+  // the place of one T (contracted with Rvvoo) and once with Rvvoo in the
+  // place of the other (contracted with Z).
+  double s1 = 0.0, s2 = 0.0;
+  cc_doubles_quadratic_terms(Z, T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s1);
+  cc_doubles_trace_terms(Rvvoo, G, Qoo, Qvv, s1, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, Z, T, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, Rvvoo, No, Nv);
+  cc_doubles_quadratic_terms(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s2);
+  cc_doubles_trace_terms(Z, G, Qoo, Qvv, s2, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, Rvvoo, T, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, Z, No, Nv);
+  ten_symmetrize_vvoo_baji(G, No, Nv, 0);
+}
+
+void cc_ladder_ao_direct(const char* list, const char* C, const char* Tnn, const char* Gnn,
+                         const char* T, const char* G, int32_t N, int32_t Nc, int32_t No,
+                         int32_t Nv) {
+  tim_section("vvvvoo terms", '-');
+  ten_transform_vvoo_to_ao(T, Tnn, C, N, Nc, No, Nv);
+  ten_ao_pair_exchange_contract(Gnn, Tnn, list, No, No, 1);
+  ten_transform_vvoo_from_ao(G, Gnn, C, N, Nc, No, Nv);
+  tim_section("vvvvoo terms", '+');
+}
+
+}  // namespace kelvane

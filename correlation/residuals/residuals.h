@@ -1,0 +1,91 @@
+// Residual builders of the closed-shell amplitude methods.
+//
+// A builder computes, for the current amplitudes, the residual G of one
+// method's amplitude equations (zero when they are solved) as a fixed
+// sequence of collective contraction kernels and record algebra on named
+// records (correlation/tensor).  The iteration that calls it forms the
+// energy, the DIIS step and the update with the orbital-energy denominators
+// itself.  Records, element X(p,q,r,s) in storage order with the first index
+// fastest and the last the outer (distributed) one:
+//   "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo"
+//       (Nv, Nv, No, No): T(a,b,i,j) the double substitution i->a, j->b;
+//   "ci.Tvo", "ci.Zvo", "ci.Gvo", "ci.Fvo", "ci.Qvo" (Nv x No, replicated);
+//   "ci.Roooo"(i,j,k,l) = (ik|jl), "ci.Rvvoo"(a,b,i,j) = (ai|bj),
+//   "ci.Rvovo"(a,b,i,j) = (ab|ij), "ci.Rvooo"(a,j,k,l) = (ak|jl),
+//   "ci.Rvvvo"(a,b,c,i) = (ac|bi), "ci.Rvvvv"(a,b,c,d) = (ac|bd);
+//   "ci.eo", "ci.ev" orbital energies or "ci.Foo", "ci.Fvv" Fock blocks;
+//   scratch "ci.Qoo", "ci.Qvv" (replicated), "ci.Qoooo", "ci.Qvooo".
+// Scratch records hold nothing between calls.  Every builder except the
+// response builders overwrites G; the response builders add to the
+// right-hand side the caller placed in G.  All doubles residuals end with
+// the pair symmetrisation G(a,b,i,j) := (G(a,b,i,j) + G(b,a,j,i))/2.
+//
+// A null (vv|vv) name leaves out the particle-particle ladder; the caller
+// then adds it with cc_ladder_ao_direct after the builder.  The builders
+// check nothing: a missing or short record stops the run in the record
+// store.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// ---------------------------------------------------------------- doubles only
+// CID: G = (ai|bj) + (e_a+e_b-e_i-e_j) T + hole ladder + ladder + rings.
+void cc_residual_cid(const char* eo, const char* ev, const char* Roooo, const char* Rvvoo,
+                     const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
+                     int32_t No, int32_t Nv);
+// CCD; fock = 0: fo, fv are the orbital energies, fock = 1: the Fock
+// blocks Foo (No x No) and Fvv (Nv x Nv).
+void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const char* Rvvoo,
+                     const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
+                     const char* Qoo, const char* Qvv, const char* Qoooo, const char* Qvvoo,
+                     int32_t No, int32_t Nv, int32_t fock);
+// E1(CCD): G += transposed CCD Jacobian at T applied to Z, and -<Z|T~> Rvvoo.
+void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
+                              const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
+                              const char* T, const char* Z, const char* G, const char* Qoo,
+                              const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
+                              int32_t Nv, int32_t fock);
+// The particle-particle ladder from the stored AO integrals ("VNNNN"):
+// G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every pair block, through the
+// AO pair records Tnn, Gnn (No slices of No blocks of N x N).  C: the MO
+// coefficients, virtual orbitals from column Nc + No.
+void cc_ladder_ao_direct(const char* list, const char* C, const char* Tnn, const char* Gnn,
+                         const char* T, const char* G, int32_t N, int32_t Nc, int32_t No,
+                         int32_t Nv);
+
+// ---------------------------------------------------------------- singles and doubles
+// First-order doubles with linear singles couplings (not the published CC2
+// model); writes the correlation energy of the amplitudes on the master.
+// Qoo, Qvv, Qvo and Avvoo are accepted and not used.
+void cc_residual_cc2(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                     const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                     const char* T1, const char* T2, const char* G1, const char* G2,
+                     const char* Qoo, const char* Qvv, const char* Qvo, const char* Avvoo,
+                     double* energy, int32_t No, int32_t Nv);
+// CISD without its energy term; c scales the constant terms (G1 := c Fvo,
+// G2 := c Rvvoo).
+void cc_residual_cisd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                      const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                      const char* Rvvvv, const char* T1, const char* T2, const char* G1,
+                      const char* G2, double c, int32_t No, int32_t Nv);
+// CCSD; T2 holds tau = t2 + t1 t1 (the energy is <T2|Rvvoo~> + 2 <T1|Fvo>).
+void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                      const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                      const char* Rvvvv, const char* T1, const char* T2, const char* G1,
+                      const char* G2, const char* Qoo, const char* Qvv, const char* Qvo,
+                      const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
+                      int32_t No, int32_t Nv);
+// E1(CCSD): G1, G2 += transposed CCSD Jacobian at (T1, T2) applied to
+// (Z1, Z2), and -(2<Z1|T1> + <Z2|T2~>) times (Fvo, Rvvoo).
+void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
+                               const char* Roooo, const char* Rvooo, const char* Rvvoo,
+                               const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
+                               const char* T1, const char* T2, const char* Z1, const char* Z2,
+                               const char* G1, const char* G2, const char* Qoo, const char* Qvv,
+                               const char* Qvo, const char* Qoooo, const char* Qvooo,
+                               const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
+                               int32_t No, int32_t Nv);
+
+}  // namespace kelvane

@@ -1,0 +1,142 @@
+// The closed-shell singles-and-doubles residuals: the first-order doubles
+// with linear singles couplings ("CC2"), CISD and CCSD.
+#include "correlation/residuals/residual_terms.h"
+#include "correlation/residuals/residuals.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/kernels/kernels.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+void cc_singles_coupling_terms(const char* eo, const char* ev, const char* Fvo,
+                               const char* Rvooo, const char* Rvvoo, const char* Rvovo,
+                               const char* Rvvvo, const char* T1, const char* T2, const char* G1,
+                               const char* G2, int32_t No, int32_t Nv) {
+  ten_apply_denominator_vo(G1, T1, eo, ev, 1.0, 1.0, No, Nv, 1);
+  ten_contract_vvoo_abij_bj(Rvvoo, T1, G1, 2.0, 1.0, No, Nv, 1);
+  ten_contract_vvoo_abij_bj(Rvovo, T1, G1, -1.0, 1.0, No, Nv, -1);
+  ten_contract_vvoo_abij_bj(T2, Fvo, G1, 1.0, 1.0, No, Nv, -2);
+  ten_contract_vvooo_bijk_bajk(Rvooo, T2, G1, -1.0, 1.0, No, Nv);
+  ten_contract_vvvoo_bcaj_bcij(Rvvvo, T2, G1, No, Nv);
+  ten_product_vvoo_ai_bj(G2, Fvo, T1, 1.0, 1.0, No, Nv, 1);
+  ten_contract_vvvoo_abcj_ci(G2, Rvvvo, T1, 2.0, No, Nv);
+  ten_contract_vvooo_akij_bk(G2, Rvooo, T1, -2.0, No, Nv);
+}
+
+void cc_residual_cc2(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                     const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                     const char* T1, const char* T2, const char* G1, const char* G2,
+                     const char* Qoo, const char* Qvv, const char* Qvo, const char* Avvoo,
+                     double* energy, int32_t No, int32_t Nv) {
+  double s1 = 0.0, s2 = 0.0;
+  ten_dot_replicated_slots(T1, Fvo, &s1, 0, 0, 1, Nv, No);
+  ten_dot_vvoo_slots(T2, Rvvoo, &s2, 0, 0, 1, No, Nv);
+  if (run_state.master) *energy = s1 + s2;
+  const double one = 1.0, minus_s1 = -s1;
+  ten_combine_replicated_slots(G1, Fvo, &one, 0.0, 0, 0, 1, Nv, No);
+  ten_combine_replicated_slots(G1, T1, &minus_s1, 1.0, 0, 0, 1, Nv, No);
+  ten_combine_vvoo_slots(G2, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, T1, T2, G1, G2, No, Nv);
+  ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
+  ten_symmetrize_vvoo_baji(G2, No, Nv, 0);
+}
+
+void cc_residual_cisd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                      const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                      const char* Rvvvv, const char* T1, const char* T2, const char* G1,
+                      const char* G2, double c, int32_t No, int32_t Nv) {
+  ten_combine_replicated_slots(G1, Fvo, &c, 0.0, 0, 0, 1, Nv, No);
+  ten_combine_vvoo_slots(G2, Rvvoo, &c, 0.0, 0, 0, 1, No, Nv, 0);
+  cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, T1, T2, G1, G2, No, Nv);
+  ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
+  ten_symmetrize_vvoo_baji(G2, No, Nv, 0);
+}
+
+void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                      const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                      const char* Rvvvv, const char* T1, const char* T2, const char* G1,
+                      const char* G2, const char* Qoo, const char* Qvv, const char* Qvo,
+                      const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
+                      int32_t No, int32_t Nv) {
+  const bool master = run_state.master != 0;
+  const double one = 1.0;
+  // The CISD terms.
+  ten_combine_replicated_slots(G1, Fvo, &one, 0.0, 0, 0, 1, Nv, No);
+  ten_combine_vvoo_slots(G2, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, T1, T2, G1, G2, No, Nv);
+  ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
+
+  // A = T2 - (2/3) T1 T1 and the energy-type intermediates.
+  ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  ten_product_vvoo_ai_bj(Avvoo, T1, T1, -1.0 / 3.0, 1.0, No, Nv, 1);
+  ten_contract_vvooo_abik_abjk(Rvvoo, Avvoo, Qoo, 1.0, 0.0, No, Nv);
+  ten_contract_vvvoo_acij_bcij(Rvvoo, Avvoo, Qvv, 1.0, 0.0, No, Nv);
+  ten_contract_vvoo_abij_bj(Rvvoo, T1, Qvo, 1.0, 0.0, No, Nv, -2);
+  double s1 = 0.0;
+  ten_trace_replicated(Qoo, &s1, No);
+  ten_combine_replicated_slots(G1, T1, &s1, 1.0, 0, 0, 1, Nv, No);
+  ten_contract_vvo_ci_ca(G1, Qvv, T1, -1.0, No, Nv, 1);
+  ten_contract_voo_ak_ki(G1, Qoo, T1, -1.0, 1.0, No, Nv, 1);
+  ten_contract_vvoo_abij_bj(Avvoo, Qvo, G1, 1.0, 1.0, No, Nv, -2);
+  // Fock-dressed terms.
+  ten_contract_vvoo_abij_bj(Avvoo, Fvo, Qvo, 1.0, 0.0, No, Nv, -2);
+  ten_contract_vvo_ai_bi(Qvv, Fvo, T1, 1.0, 0.0, No, Nv);
+  ten_contract_voo_ai_aj(Qoo, Fvo, T1, 1.0, 0.0, No, Nv);
+  double s2 = 0.0;
+  ten_trace_replicated(Qoo, &s2, No);
+  if (master) s2 *= 2.0;
+  ten_combine_vvoo_slots(G2, Avvoo, &s2, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_product_vvoo_ai_bj(G2, Qvo, T1, 1.0, 1.0, No, Nv, 1);
+  ten_contract_vvvoo_cbij_ca(G2, Avvoo, Qvv, -2.0, 1.0, No, Nv, 1);
+  ten_contract_vvooo_abkj_ki(G2, Avvoo, Qoo, -2.0, 1.0, No, Nv, 1);
+
+  // (vv|vo) dressed by T1, contracted with A.
+  ten_contract_vvvoo_cbaj_ci(Qvvoo, Rvvvo, T1, No, Nv, 1);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, -1.0, 0.0, No, Nv, -1);
+  ten_contract_vvvooo_acik_cbkj(G2, Qvvoo, Avvoo, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvoo_cbaj_ci(Qvvoo, Rvvvo, T1, No, Nv, -1);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
+  ten_contract_vvvooo_acik_cbkj_pair(G2, Qvvoo, Avvoo, -2.0, 1.0, No, Nv, 1);
+  ten_contract_vvvoo_cbij_ca(G2, Avvoo, Qvv, 2.0, 1.0, No, Nv, 1);
+
+  // One T1 on a (vo|oo) or (vv|vo) integral.
+  ten_contract_vvvooo_bcak_bcij(Qvooo, Rvvvo, Avvoo, 1.0, No, Nv);
+  ten_contract_vvooo_akij_bk(G2, Qvooo, T1, -2.0, No, Nv);
+  ten_trace_vooo_ajij(Qvooo, Qvo, No, Nv);
+  ten_product_vvoo_ai_bj(G2, Qvo, T1, 1.0, 1.0, No, Nv, 1);
+  ten_contract_vvooo_bijk_bajk(Rvooo, Avvoo, Qvo, -1.0, 0.0, No, Nv);
+  ten_product_vvoo_ai_bj(G2, Qvo, T1, 1.0, 1.0, No, Nv, 1);
+  ten_contract_vooo_ckji_cj(Rvooo, T1, Qoo, No, Nv);
+  ten_contract_vvooo_abkj_ki(G2, Avvoo, Qoo, -2.0, 1.0, No, Nv, 1);
+  ten_contract_voooo_cjkl_ci(Qoooo, Rvooo, T1, 2.0, No, Nv);
+  ten_contract_vvoooo_ijkl_abkl(G2, Qoooo, Avvoo, No, Nv);
+  ten_contract_vvoooo_bikl_bajl(Qvooo, Rvooo, Avvoo, No, Nv);
+  ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
+  // The exchange vooo ring contracts the integral (bl|kj), X(b,j,l,k): the
+  // kernel ten_contract_vvoooo_bjkl_abil reads X(b,j,k,l) = (bk|jl), which
+  // leaves the CCSD residual non-zero at the exact CCSD amplitudes.
+  cc_contract_vooo_exchange_ring(Qvooo, Rvooo, Avvoo, No, Nv);
+  ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
+
+  // Quadratic in T2, as in CCD.
+  double s3 = 0.0;
+  cc_doubles_quadratic_terms(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s3);
+  cc_doubles_trace_terms(T2, G2, Qoo, Qvv, s3, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, T2, Rvvoo, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G2, Qoooo, T2, No, Nv);
+
+  // Two T1 on one (vv|oo) integral.
+  ten_contract_vvoooo_cdkl_ci_dj(Qoooo, Rvvoo, T1, T1, No, Nv, 0);
+  ten_trace_oooo_ikjk(Qoooo, Qoo, No, 1);
+  double s4 = 0.0;
+  ten_trace_replicated(Qoo, &s4, No);
+  ten_product_vvoo_ai_bj(G2, T1, T1, -s4, 1.0, No, Nv, 1);
+  ten_contract_voo_ak_ki(Qvo, Qoo, T1, 1.0, 0.0, No, Nv, -1);
+  ten_product_vvoo_ai_bj(G2, Qvo, T1, 2.0, 1.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_ak_bl(G2, Qoooo, T1, T1, -2.0, No, Nv, 0);
+  ten_symmetrize_vvoo_baji(G2, No, Nv, 0);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,241 @@
+// Identities of the closed-shell builders on the integrals of water:
+// zero amplitudes give the integral right-hand side, the singles-free CCSD
+// residual equals CCD, the Fock-block form with a diagonal Fock equals the
+// orbital-energy form, the AO-driven ladder equals the stored one, and the
+// response builders are the transposed Jacobians of their residuals.
+#include "correlation/residuals/tests/residual_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+
+const char* const kRvvvv = "ci.Rvvvv";
+
+void ccd(const Sizes& s, const char* vvvv, int fock = 0) {
+  cc_residual_ccd(fock ? "ci.Foo" : "ci.eo", fock ? "ci.Fvv" : "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv,
+                  "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, fock);
+}
+void ccd_response(const Sizes& s, const char* vvvv, int fock = 0) {
+  cc_residual_ccd_response(fock ? "ci.Foo" : "ci.eo", fock ? "ci.Fvv" : "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo",
+                           vvvv, "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No,
+                           s.Nv, fock);
+}
+void cid(const Sizes& s, const char* vvvv) {
+  cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Gvvoo", s.No, s.Nv);
+}
+void ccsd(const Sizes& s, const char* vvvv) {
+  cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
+                   "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
+                   "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
+}
+void ccsd_response(const Sizes& s, const char* vvvv) {
+  cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                            vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv",
+                            "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", s.No, s.Nv);
+}
+void cisd(const Sizes& s, const char* vvvv, double c = 1.0) {
+  cc_residual_cisd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
+                   "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", c, s.No, s.Nv);
+}
+double cc2(const Sizes& s) {
+  double e = 0;
+  cc_residual_cc2("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
+                  "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Avvoo", &e, s.No, s.Nv);
+  return e;
+}
+void ao_ladder(const Sizes& s, const char* T = "ci.Tvvoo") {
+  cc_ladder_ao_direct("VNNNN", "Ca", "ci.Tnnoo", "ci.Gnnoo", T, "ci.Gvvoo", s.N, s.Nc, s.No, s.Nv);
+}
+
+std::vector<double> G2(const Sizes& s) { return get("ci.Gvvoo", s.vvoo()); }
+std::vector<double> G1(const Sizes& s) { return get("ci.Gvo", s.vo()); }
+
+// Symmetrised pair average of a doubles vector.
+std::vector<double> symmetrised(const std::vector<double>& X, const Sizes& s) {
+  std::vector<double> Y(X.size());
+  const int64_t Nv = s.Nv, No = s.No;
+  for (int64_t j = 0; j < No; ++j)
+    for (int64_t i = 0; i < No; ++i)
+      for (int64_t b = 0; b < Nv; ++b)
+        for (int64_t a = 0; a < Nv; ++a)
+          Y[a + Nv * (b + Nv * (i + No * j))] = 0.5 * (X[a + Nv * (b + Nv * (i + No * j))] + X[b + Nv * (a + Nv * (j + No * i))]);
+  return Y;
+}
+
+class Builders : public ::testing::Test {
+ protected:
+  void SetUp() override { s = load_water("6-31g.bas", 1, &reference); }
+  Sizes s;
+  double reference = 0;
+};
+
+TEST_F(Builders, ZeroAmplitudesGiveTheIntegralRightHandSide) {
+  const std::vector<double> K = get("ci.Rvvoo", s.vvoo()), F = get("ci.Fvo", s.vo());
+  put("ci.Tvo", std::vector<double>(s.vo(), 0.0));
+  put("ci.Tvvoo", std::vector<double>(s.vvoo(), 0.0));
+  // (ai|bj) is pair-symmetric to rounding; the builders return its average.
+  const std::vector<double> Ks = symmetrised(K, s);
+  cid(s, kRvvvv);
+  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
+  ccd(s, kRvvvv);
+  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
+  ccsd(s, kRvvvv);
+  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
+  EXPECT_EQ(max_difference(G1(s), F), 0.0);
+  cisd(s, kRvvvv, 0.5);
+  std::vector<double> K2(Ks), F2(F);
+  for (double& x : K2) x *= 0.5;
+  for (double& x : F2) x *= 0.5;
+  EXPECT_EQ(max_difference(G2(s), K2), 0.0);
+  EXPECT_EQ(max_difference(G1(s), F2), 0.0);
+  EXPECT_EQ(cc2(s), 0.0);
+  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
+  EXPECT_EQ(max_difference(G1(s), F), 0.0);
+  // Zero response amplitudes return the symmetrised right-hand side.
+  const std::vector<double> rhs = random_singles(Sizes{0, 0, s.No, s.Nv * s.Nv * s.No}, 1.0, 5);
+  put("ci.Tvvoo", random_doubles(s, 0.05, 3));
+  put("ci.Tvo", random_singles(s, 0.05, 4));
+  put("ci.Zvvoo", std::vector<double>(s.vvoo(), 0.0));
+  put("ci.Zvo", std::vector<double>(s.vo(), 0.0));
+  put("ci.Gvvoo", rhs);
+  ccd_response(s, kRvvvv);
+  EXPECT_LT(max_difference(G2(s), symmetrised(rhs, s)), 1e-15);
+  const std::vector<double> rhs1 = random_singles(s, 1.0, 6);
+  put("ci.Gvvoo", rhs);
+  put("ci.Gvo", rhs1);
+  ccsd_response(s, kRvvvv);
+  EXPECT_LT(max_difference(G2(s), symmetrised(rhs, s)), 1e-15);
+  EXPECT_LT(max_difference(G1(s), rhs1), 1e-15);
+}
+
+TEST_F(Builders, SinglesFreeCcsdEqualsCcdAndFockBlocksEqualOrbitalEnergies) {
+  put("ci.Tvvoo", random_doubles(s, 0.05, 11));
+  put("ci.Tvo", std::vector<double>(s.vo(), 0.0));
+  ccd(s, kRvvvv);
+  const std::vector<double> g_ccd = G2(s);
+  ccsd(s, kRvvvv);
+  EXPECT_LT(max_difference(G2(s), g_ccd), 1e-14);
+  // The Fock blocks of the converged orbitals are diagonal to the SCF
+  // convergence: the two forms of the diagonal term agree to that.
+  ccd(s, kRvvvv, 1);
+  EXPECT_LT(max_difference(G2(s), g_ccd), 1e-10);
+  put("ci.Zvvoo", random_doubles(s, 0.05, 12));
+  put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+  ccd_response(s, kRvvvv, 0);
+  const std::vector<double> z_ccd = G2(s);
+  put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+  ccd_response(s, kRvvvv, 1);
+  EXPECT_LT(max_difference(G2(s), z_ccd), 1e-10);
+  // T1 = Z1 = 0: the CCSD response equals the CCD response.
+  put("ci.Zvo", std::vector<double>(s.vo(), 0.0));
+  put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+  put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
+  ccsd_response(s, kRvvvv);
+  EXPECT_LT(max_difference(G2(s), z_ccd), 1e-14);
+  EXPECT_EQ(max_difference(get("ci.Bvvoo", s.vvoo()), std::vector<double>(s.vvoo(), 0.0)), 0.0);
+}
+
+// Every builder with a null (vv|vv) name followed by the AO ladder equals
+// the builder with the stored ladder.
+TEST_F(Builders, AoLadderEqualsStoredLadder) {
+  put("ci.Tvvoo", random_doubles(s, 0.05, 21));
+  put("ci.Tvo", random_singles(s, 0.05, 22));
+  put("ci.Zvvoo", random_doubles(s, 0.05, 23));
+  put("ci.Zvo", random_singles(s, 0.05, 24));
+  const std::vector<double> zero2(s.vvoo(), 0.0), zero1(s.vo(), 0.0);
+  const std::vector<std::pair<const char*, std::function<void(const char*)>>> cases = {
+      {"CID", [&](const char* v) { cid(s, v); }},
+      {"CCD", [&](const char* v) { ccd(s, v); }},
+      {"CISD", [&](const char* v) { cisd(s, v); }},
+      {"CCSD", [&](const char* v) { ccsd(s, v); }},
+      {"CCD response",
+       [&](const char* v) {
+         put("ci.Gvvoo", zero2);
+         ccd_response(s, v);
+       }},
+      {"CCSD response",
+       [&](const char* v) {
+         put("ci.Gvvoo", zero2);
+         put("ci.Gvo", zero1);
+         ccsd_response(s, v);
+       }},
+  };
+  for (const auto& [name, build] : cases) {
+    const bool response = std::string(name).find("response") != std::string::npos;
+    build(kRvvvv);
+    const std::vector<double> stored = G2(s);
+    build(nullptr);
+    ao_ladder(s, response ? "ci.Zvvoo" : "ci.Tvvoo");
+    EXPECT_LT(max_difference(G2(s), stored), 1e-10) << name;
+  }
+}
+
+// The CC2 energy out-parameter is 2<T1|Fvo> + <T2|Rvvoo~> of the amplitudes
+// passed in, and its singles residual carries -E1 T1 with E1 = 2<T1|Fvo>.
+TEST_F(Builders, Cc2EnergyOfTheAmplitudes) {
+  const std::vector<double> F0 = get("ci.Fvo", s.vo()), K = get("ci.Rvvoo", s.vvoo());
+  const std::vector<double> F = random_singles(s, 0.1, 41), T1 = random_singles(s, 0.05, 42),
+                            T2 = random_doubles(s, 0.05, 43);
+  put("ci.Fvo", F);
+  put("ci.Tvo", T1);
+  put("ci.Tvvoo", T2);
+  const double e1 = 2 * dot(T1, F), e = cc2(s);
+  EXPECT_NEAR(e, e1 + dot_sa(T2, K, s), 1e-14);
+  const std::vector<double> g1 = G1(s);
+  cisd(s, kRvvvv);  // the same singles terms without -E1 T1
+  const std::vector<double> c1 = G1(s);
+  std::vector<double> expect(c1);
+  for (size_t k = 0; k < expect.size(); ++k) expect[k] -= e1 * T1[k];
+  EXPECT_LT(max_difference(g1, expect), 1e-14);
+  put("ci.Fvo", F0);
+}
+
+// <Z|J d> = <J^T Z|d> in the metric 2<X1|Y1> + <X2|Y2~>: the response
+// builder (right-hand side 0, the -<Z|T~> term taken out) against central
+// differences of the residual builder along a random pair-symmetric d.
+TEST_F(Builders, ResponseIsTransposedJacobian) {
+  const std::vector<double> T1 = random_singles(s, 0.05, 31), T2 = random_doubles(s, 0.05, 32);
+  const std::vector<double> Z1 = random_singles(s, 1.0, 33), Z2 = random_doubles(s, 1.0, 34);
+  const std::vector<double> d1all = random_singles(s, 1.0, 35), d2all = random_doubles(s, 1.0, 36);
+  const std::vector<double> K = get("ci.Rvvoo", s.vvoo()), F = get("ci.Fvo", s.vo());
+  for (const int mode : {0, 1, 2, 3}) {
+    const bool singles = mode != 0;
+    std::vector<double> d1(d1all), d2(d2all);
+    if (mode == 2) std::fill(d2.begin(), d2.end(), 0.0);
+    if (mode == 3) std::fill(d1.begin(), d1.end(), 0.0);
+    // Central differences at h and h/2 combined by Richardson: exact for
+    // the polynomial (degree four) residuals up to rounding.
+    std::vector<double> dg1(s.vo(), 0.0), dg2(s.vvoo(), 0.0);
+    for (const auto& [h, weight] : {std::pair{1e-3, -1.0 / 3.0}, std::pair{5e-4, 4.0 / 3.0}})
+      for (const double sign : {1.0, -1.0}) {
+        std::vector<double> t1(T1), t2(T2);
+        for (size_t k = 0; k < t2.size(); ++k) t2[k] += sign * h * d2[k];
+        for (size_t k = 0; k < t1.size(); ++k) t1[k] = singles ? t1[k] + sign * h * d1[k] : 0.0;
+        put("ci.Tvo", t1);
+        put("ci.Tvvoo", t2);
+        singles ? ccsd(s, kRvvvv) : ccd(s, kRvvvv);
+        const std::vector<double> g2 = G2(s), g1 = singles ? G1(s) : std::vector<double>(s.vo(), 0.0);
+        for (size_t k = 0; k < g2.size(); ++k) dg2[k] += weight * sign * g2[k] / (2 * h);
+        for (size_t k = 0; k < g1.size(); ++k) dg1[k] += weight * sign * g1[k] / (2 * h);
+      }
+    const double lhs = 2 * dot(Z1, dg1) * singles + dot_sa(Z2, dg2, s);
+    std::vector<double> t1 = singles ? T1 : std::vector<double>(s.vo(), 0.0);
+    put("ci.Tvo", t1);
+    put("ci.Tvvoo", T2);
+    put("ci.Zvo", singles ? Z1 : std::vector<double>(s.vo(), 0.0));
+    put("ci.Zvvoo", Z2);
+    put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
+    put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+    singles ? ccsd_response(s, kRvvvv) : ccd_response(s, kRvvvv);
+    std::vector<double> r1 = singles ? G1(s) : std::vector<double>(s.vo(), 0.0), r2 = G2(s);
+    const double c0 = -(2 * dot(Z1, t1) * singles + dot_sa(Z2, T2, s));
+    for (size_t k = 0; k < r2.size(); ++k) r2[k] -= c0 * K[k];
+    for (size_t k = 0; k < r1.size(); ++k) r1[k] -= c0 * F[k];
+    const double rhs = 2 * dot(r1, d1) * singles + dot_sa(r2, d2, s);
+    EXPECT_NEAR(lhs, rhs, 1e-9 * (1 + std::fabs(rhs))) << (singles ? "CCSD" : "CCD") << " direction " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
