@@ -114,10 +114,10 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   ten_contract_vvoooo_ijkl_abkl(G2, Qoooo, Avvoo, No, Nv);
   ten_contract_vvoooo_bikl_bajl(Qvooo, Rvooo, Avvoo, No, Nv);
   ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
-  // The exchange vooo ring contracts the integral (bl|kj), X(b,j,l,k): the
-  // kernel ten_contract_vvoooo_bjkl_abil reads X(b,j,k,l) = (bk|jl), which
-  // leaves the CCSD residual non-zero at the exact CCSD amplitudes.
-  cc_contract_vooo_exchange_ring(Qvooo, Rvooo, Avvoo, No, Nv);
+  // The exchange vooo ring contracts the integral (bl|kj), X(b,j,l,k); with
+  // (bk|jl), X(b,j,k,l), the CCSD residual stays non-zero at the exact CCSD
+  // amplitudes.
+  ten_contract_vvoooo_bjlk_abil(Qvooo, Rvooo, Avvoo, No, Nv);
   ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
 
   // Quadratic in T2, as in CCD.

@@ -289,6 +289,10 @@ void ten_contract_vvoooo_bikl_bajl(const char* Z, const char* X, const char* Y, 
                                    int32_t Nv);
 void ten_contract_vvoooo_bjkl_abil(const char* Z, const char* X, const char* Y, int32_t No,
                                    int32_t Nv);
+// The same ring with the integral's last two occupied indices swapped,
+// X(b,j,l,k) = (bl|kj): the exchange vooo ring of the CCSD residual.
+void ten_contract_vvoooo_bjlk_abil(const char* Z, const char* X, const char* Y, int32_t No,
+                                   int32_t Nv);
 void ten_contract_vvoooo_bilk_balj_open(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t n_i, int32_t n_jk,
                                         int32_t n_l, int32_t n_a, int32_t n_b);

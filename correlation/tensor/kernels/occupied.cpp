@@ -172,9 +172,11 @@ void ten_contract_vvoooo_bikl_bajl(const char* Z, const char* X, const char* Y, 
   }
 }
 
-void ten_contract_vvoooo_bjkl_abil(const char* Z, const char* X, const char* Y, int32_t No,
-                                   int32_t Nv) {
-  Timed timed("vvoooo terms", "XbjklYabil");
+namespace {
+// Z(a,k,i,j) := -sum_bl [2Y(a,b,i,l) - Y(b,a,i,l)] G(b,l,k) for each j, with
+// G(b,l,k) = X(b,j,k,l) or, `swapped`, X(b,j,l,k); X over its last index.
+void vvoooo_ring_abil(const char* Z, const char* X, const char* Y, int32_t No, int32_t Nv, bool swapped) {
+  Timed timed("vvoooo terms", swapped ? "XbjlkYabil" : "XbjklYabil");
   const int64_t xb = int64_t{Nv} * No, SX = xb * No, nn = int64_t{Nv} * Nv, SY = nn * No;
   Scratch pool({SX, SX, SY, SX, xb});
   double* x = pool.take(SX);
@@ -183,13 +185,15 @@ void ten_contract_vvoooo_bjkl_abil(const char* Z, const char* X, const char* Y, 
   double* G = pool.take(SX);
   double* M = pool.take(xb);
   for (int32_t j = 0; j < No; ++j) {
-    // G(b,l,k) = X(b,j,k,l).
     vec_fill(G, 0.0, SX);
-    for (int32_t l = 0; l < No; ++l) {
-      if (!owns(l)) continue;
-      read_slice(X, x, SX, l);
-      for (int32_t k = 0; k < No; ++k)
-        vec_copy(G + int64_t{Nv} * l + xb * k, x + k * xb + int64_t{Nv} * j, Nv);
+    for (int32_t s = 0; s < No; ++s) {
+      if (!owns(s)) continue;
+      read_slice(X, x, SX, s);
+      // Slice s is l (plain) or k (swapped); t runs over the other index.
+      for (int32_t t = 0; t < No; ++t) {
+        const int32_t l = swapped ? t : s, k = swapped ? s : t;
+        vec_copy(G + int64_t{Nv} * l + xb * k, x + t * xb + int64_t{Nv} * j, Nv);
+      }
     }
     sum_onto(G, SX, owner(j));
     broadcast(G, SX, owner(j));
@@ -206,6 +210,17 @@ void ten_contract_vvoooo_bjkl_abil(const char* Z, const char* X, const char* Y, 
     }
     finish_slice(Z, z, SX, j);
   }
+}
+}  // namespace
+
+void ten_contract_vvoooo_bjkl_abil(const char* Z, const char* X, const char* Y, int32_t No,
+                                   int32_t Nv) {
+  vvoooo_ring_abil(Z, X, Y, No, Nv, false);
+}
+
+void ten_contract_vvoooo_bjlk_abil(const char* Z, const char* X, const char* Y, int32_t No,
+                                   int32_t Nv) {
+  vvoooo_ring_abil(Z, X, Y, No, Nv, true);
 }
 
 namespace {
