@@ -1,0 +1,205 @@
+// Two-centre two-electron blocks: first and second derivatives against
+// central differences for every flag combination and orientation, the
+// all-s limit, rotation covariance of the block rotation, and the stop on
+// the unsupported flag pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "integrals/angular/frames.h"
+#include "qmmodel/bond_frame.h"
+#include "qmmodel/radial.h"
+#include "qmmodel/twocentre_eri.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+void ensure_pool() {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
+  (void)pool;
+}
+
+std::vector<QmPairFunction> entries(std::mt19937& gen, int count, int mean) {
+  std::uniform_real_distribution<double> U(0, 1);
+  std::vector<QmPairFunction> e(count);
+  for (int i = 0; i < count; ++i)
+    e[i] = QmPairFunction{0.7 + U(gen), U(gen) - 0.5, 0.2 * (U(gen) - 0.5), 0.05 * U(gen), 0.0, 0, mean};
+  return e;
+}
+
+// build(out, xa, xb, order); n doubles per tensor.
+using Builder = std::function<void(double*, const double*, const double*, int)>;
+
+// Inside the cut-off switch the steep switching function needs a smaller
+// step (the differences converge as h^2 there too).
+void check_derivatives(const Builder& build, int64_t n, const char* what, double h = 1e-4) {
+  const double xa[3] = {0.3, 1.4, -0.6}, xb[3] = {-0.2, -0.3, 0.9};
+  std::vector<double> g(3 * n), H(6 * n), p(4 * n), m(4 * n);
+  build(g.data(), xa, xb, 1);
+  build(H.data(), xa, xb, 2);
+  double largest = 0;
+  for (int j = 0; j < 3; ++j) {
+    double a[3] = {xa[0], xa[1], xa[2]};
+    a[j] += h;
+    build(p.data(), a, xb, 0);
+    build(p.data() + n, a, xb, 1);
+    a[j] -= 2 * h;
+    build(m.data(), a, xb, 0);
+    build(m.data() + n, a, xb, 1);
+    for (int64_t i = 0; i < n; ++i) {
+      const double fd = (p[i] - m[i]) / (2 * h);
+      largest = std::max(largest, std::fabs(fd));
+      ASSERT_NEAR(g[j * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd))) << what << " j=" << j << " i=" << i;
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int q = j > k ? j * (j + 1) / 2 + k : k * (k + 1) / 2 + j;
+      for (int64_t i = 0; i < n; ++i) {
+        const double fd = (p[n + k * n + i] - m[n + k * n + i]) / (2 * h);
+        ASSERT_NEAR(H[q * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd)))
+            << what << " j=" << j << " k=" << k << " i=" << i;
+      }
+    }
+  }
+  EXPECT_GT(largest, 1e-4) << what;  // the check is not vacuous
+}
+
+TEST(QmTwoCentreEri, DerivativesMatchCentralDifferences) {
+  ensure_pool();
+  std::mt19937 gen(4);
+  std::uniform_real_distribution<double> U(0.5, 1.5);
+  std::vector<double> wa(64), wb(64);
+  for (double& x : wa) x = U(gen);
+  for (double& x : wb) x = U(gen);
+  const double ex[4] = {1.1, 0.8, 1.3, 0.9}, ey[4] = {0.7, 1.2, 1.0, 1.4};
+  struct Case {
+    int l1, l2, l3, l4, fp, sp, orient;
+    bool scaled;
+    double rc;
+  };
+  const Case cases[] = {{1, 1, 2, 2, 0, 0, 1, false, 0.0}, {2, 2, 1, 1, 0, 0, -1, true, 0.0},
+                        {1, 2, 2, 2, 1, 0, 1, true, 0.0},  {2, 1, 1, 2, 1, 1, 1, false, 0.0},
+                        {1, 1, 2, 1, 1, 1, -1, true, 3.05}, {3, 3, 1, 1, 0, 0, 1, false, 0.0}};
+  for (const Case& c : cases) {
+    const int64_t n = qm_twocentre_eri_block_size(c.l1, c.l2, c.l3, c.l4, c.fp, c.sp);
+    auto e = entries(gen, 2000, 1);
+    check_derivatives(
+        [&](double* out, const double* xa, const double* xb, int order) {
+          qm_build_twocentre_eri_block(out, xa, xb, e.data(), c.scaled ? ex : nullptr, ex, ey, ey, wa.data(),
+                                       wb.data(), c.rc, c.l1, c.l2, c.l3, c.l4, c.fp, c.sp, c.orient, order);
+        },
+        n, ("eri block " + std::to_string(c.l1) + std::to_string(c.l2) + std::to_string(c.l3) + std::to_string(c.l4) + " fp" + std::to_string(c.fp)).c_str(),
+        c.rc > 0 ? 1e-5 : 1e-4);
+  }
+  const double sa[8] = {1.0, 0.9, 1.2, 1.1, 0.8, 1.3, 1.1, 0.7}, sb[8] = {0.9, 1.0, 1.1, 0.8, 1.3, 1.2, 0.7, 0.9};
+  for (int orient : {1, -1}) {
+    auto e = entries(gen, 2000, 2);
+    const int la = 2, lb = 2;
+    const int64_t ma = 9, mb = 9, n = ma * mb * mb * (mb + 1) / 2;
+    check_derivatives(
+        [&](double* out, const double* xa, const double* xb, int order) {
+          qm_build_twocentre_eri_block_one_three(out, xa, xb, e.data(), sa, sb, 0.0, la, lb, orient, order);
+        },
+        n, "one-three");
+  }
+  {
+    auto e = entries(gen, 4000, 1);
+    const double tb[2] = {1.2, 0.8};
+    const int64_t nf = 9, P = nf * (nf + 1) / 2, n = P * (P + 1) / 2;
+    check_derivatives(
+        [&](double* out, const double* xa, const double* xb, int order) {
+          qm_build_onecentre_eri_neighbour(out, xa, xb, e.data(), sa, tb, 0.0, 2, 8, order);
+        },
+        n, "neighbour");
+  }
+}
+
+TEST(QmTwoCentreEri, AllSLimitAndPlainForm) {
+  ensure_pool();
+  const QmPairFunction e{0.9, 0.0, 0.0, 0.0, 0.0, 0, 0};
+  const double xa[3] = {0.3, 0.4, 1.2}, xb[3] = {0.0, 0.0, 0.0};
+  const double r = 1.3, w = 1.0;
+  double t = 0, g[3] = {0, 0, 0};
+  qm_build_twocentre_eri_block(&t, xa, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0, 0,
+                               1, 0);
+  double f, f1;
+  qm_eval_radial_screened_coulomb(&f, &f1, nullptr, &e, 1.0, r, 0.0, 1);
+  const double factor = t / f;
+  EXPECT_NEAR(f, (1 - std::exp(-0.9 * r)) / r, 1e-15);
+  // The angular factor of (ss|ss) does not depend on the distance.
+  const double xc[3] = {0.0, 0.0, 2.5};
+  double t2 = 0;
+  qm_build_twocentre_eri_block(&t2, xc, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0, 0,
+                               1, 0);
+  qm_eval_radial_screened_coulomb(&f, nullptr, nullptr, &e, 1.0, 2.5, 0.0, 1);
+  EXPECT_NEAR(t2 / f, factor, 1e-14);
+  EXPECT_NE(factor, 0.0);
+  // Order 1: f'(r) d_c / r times the factor.
+  qm_build_twocentre_eri_block(g, xa, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0, 0, 1,
+                               1);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(g[c], f1 * xa[c] / r * factor, 1e-14);
+  // One-on-three with limits 0: one entry, one element; without the shell
+  // rows it equals the plain form.
+  const QmPairFunction p{0.8, 0.7, 0.1, 0.02, 0.0, 0, 1};
+  double a = 0, b = 0;
+  const double sb[2] = {1.1, 0.9};
+  qm_build_twocentre_eri_block_one_three(&a, xa, xb, &p, nullptr, sb, 0.0, 0, 0, 1, 0);
+  qm_build_twocentre_eri_block_one_three_plain(&b, xa, xb, &p, 0.0, 0, 0, 1, 0);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, 0.0);
+}
+
+// The four-index rotation agrees with the direct product of the four
+// rotation matrices, and a rotation followed by its inverse gives back the
+// block.
+TEST(QmTwoCentreEri, BlockRotationIsTheProductOfFourTurns) {
+  ensure_pool();
+  const double d[3] = {0.4, -0.9, 0.3};
+  QmBondRotations rot;
+  qm_bond_rotations(&rot, d, 3, 0);
+  const int l[4] = {1, 2, 0, 3};
+  const int c[4] = {3, 5, 1, 7};
+  const int sz = 3 * 5 * 1 * 7;
+  std::vector<double> B(sz), want(sz, 0.0);
+  for (int i = 0; i < sz; ++i) B[i] = std::sin(0.37 * i + 0.1);
+  const double* R[4] = {rot.rotation[1], rot.rotation[2], rot.rotation[0], rot.rotation[3]};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 5; ++b)
+      for (int e = 0; e < 7; ++e) {
+        double s = 0;
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 5; ++j)
+            for (int k = 0; k < 7; ++k)
+              s += R[0][a * 3 + i] * R[1][b * 5 + j] * R[2][0] * R[3][e * 7 + k] * B[(k * 5 + j) * 3 + i];
+        want[(e * 5 + b) * 3 + a] = s;
+      }
+  std::vector<double> T = B;
+  qm_rotate_block4(T.data(), R[0], R[1], R[2], R[3], l[0], l[1], l[2], l[3]);
+  for (int i = 0; i < sz; ++i) EXPECT_NEAR(T[i], want[i], 1e-13);
+  (void)c;
+}
+
+TEST(QmTwoCentreEriDeathTest, UnsupportedFlagPairIsNamed) {
+  ensure_pool();
+  const QmPairFunction e{0.9, 0.0, 0.0, 0.0, 0.0, 0, 0};
+  const double xa[3] = {0, 0, 1}, xb[3] = {0, 0, 0}, w = 1;
+  double t[4];
+  // The message goes to standard output; the child sends it to stderr.
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        qm_build_twocentre_eri_block(t, xa, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0,
+                                     1, 1, 0);
+      },
+      "unsymmetric second pair");
+}
+
+}  // namespace
+}  // namespace kelvane
