@@ -103,6 +103,13 @@ const QmRotateInterleaved qm_rotate_interleaved_by_l[4] = {
 const QmRotatePlanar qm_rotate_planar_by_l[4] = {qm_rotate_planar_l0, qm_rotate_planar_l1, qm_rotate_planar_l2,
                                                  qm_rotate_planar_l3};
 
+void qm_rotate_block_pair(double* out, const double* r_rows, const double* M, const double* r_cols, int32_t l_rows,
+                          int32_t l_cols, int32_t accumulate) {
+  double tmp[49];
+  qm_rotate_planar_by_l[l_rows](M, r_rows, tmp, 2 * l_cols + 1, 0);
+  qm_rotate_interleaved_by_l[l_cols](r_cols, tmp, out, 2 * l_rows + 1, accumulate);
+}
+
 void qm_bond_rotations(QmBondRotations* out, const double* d, int32_t lmax, int32_t order) {
   out->rotation[0] = out->r0;
   out->rotation[1] = out->r1;

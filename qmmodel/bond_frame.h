@@ -43,6 +43,12 @@ void qm_rotate_planar_l3(const double* in, const double* R, double* out, int32_t
 extern const QmRotateInterleaved qm_rotate_interleaved_by_l[4];
 extern const QmRotatePlanar qm_rotate_planar_by_l[4];
 
+// out (+)= R_rows M R_cols^T for a (2 l_rows + 1) x (2 l_cols + 1) row-major
+// block M: the planar routine turns the rows, the interleaved one the
+// columns.
+void qm_rotate_block_pair(double* out, const double* r_rows, const double* M, const double* r_cols, int32_t l_rows,
+                          int32_t l_cols, int32_t accumulate);
+
 // The frame and the rotation matrices of the bond vector d for degrees
 // 0..lmax (at most 3) to the derivative order: frame[90], and rotation[l]
 // pointing at buffers of 10 (2l+1)^2 doubles. A convenience for the block

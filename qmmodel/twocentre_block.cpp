@@ -73,9 +73,7 @@ struct PairRotation {
   const double* RB(int32_t i) const { return rb + i * sb; }
   // out (+)= Rb M Ra^T with the given matrices.
   void sandwich(double* out, const double* rbm, const double* M, const double* ram, int32_t acc) const {
-    double tmp[49];
-    planar(M, rbm, tmp, 2 * la + 1, 0);
-    interleaved(ram, tmp, out, 2 * lb + 1, acc);
+    qm_rotate_block_pair(out, rbm, M, ram, lb, la, acc);
   }
   void left(double* out, const double* rbm, const double* M) const { planar(M, rbm, out, 2 * la + 1, 0); }
   void right(double* out, const double* ram, const double* P, int32_t acc) const {
