@@ -71,11 +71,22 @@ struct PairRotation {
   QmRotateInterleaved interleaved;
   const double* RA(int32_t i) const { return ra + i * sa; }
   const double* RB(int32_t i) const { return rb + i * sb; }
+  bool diagonal;  // mode 1: M is diagonal, R M scales the columns of R
   // out (+)= Rb M Ra^T with the given matrices.
   void sandwich(double* out, const double* rbm, const double* M, const double* ram, int32_t acc) const {
-    qm_rotate_block_pair(out, rbm, M, ram, lb, la, acc);
+    double tmp[49];
+    left(tmp, rbm, M);
+    right(out, ram, tmp, acc);
   }
-  void left(double* out, const double* rbm, const double* M) const { planar(M, rbm, out, 2 * la + 1, 0); }
+  void left(double* out, const double* rbm, const double* M) const {
+    if (!diagonal) {
+      planar(M, rbm, out, 2 * la + 1, 0);
+      return;
+    }
+    const int32_t ca = 2 * la + 1, cb = 2 * lb + 1, nd = std::min(ca, cb);
+    for (int32_t b = 0; b < cb; ++b)
+      for (int32_t j = 0; j < ca; ++j) out[b * ca + j] = j < nd ? rbm[b * cb + j] * M[j * ca + j] : 0.0;
+  }
   void right(double* out, const double* ram, const double* P, int32_t acc) const {
     interleaved(ram, P, out, 2 * lb + 1, acc);
   }
@@ -152,7 +163,7 @@ void qm_build_twocentre_block(double* out, const double* xa, const double* xb, c
       const int32_t n = (2 * lA + 1) * (2 * lB + 1);
       const PairRotation p{rot.rotation[lA], rot.rotation[lB], lA, lB, (2 * lA + 1) * (2 * lA + 1),
                            (2 * lB + 1) * (2 * lB + 1), qm_rotate_planar_by_l[lB],
-                           qm_rotate_interleaved_by_l[lA]};
+                           qm_rotate_interleaved_by_l[lA], mode == 1};
       double M0[49], M1[49], M2[49];
       bond_frame_matrix(M0, f0, lA, lB, mode);
       double T[6][49];
