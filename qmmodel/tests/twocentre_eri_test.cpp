@@ -141,6 +141,11 @@ TEST(QmTwoCentreEri, AllSLimitAndPlainForm) {
   qm_eval_radial_screened_coulomb(&f, nullptr, nullptr, &e, 1.0, 2.5, 0.0, 1);
   EXPECT_NEAR(t2 / f, factor, 1e-14);
   EXPECT_NE(factor, 0.0);
+  // With c = 0 the element tends to z times the factor as r -> 0.
+  const double xn[3] = {0.0, 0.0, 1e-7};
+  qm_build_twocentre_eri_block(&t2, xn, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0, 0,
+                               1, 0);
+  EXPECT_NEAR(t2, 0.9 * factor, 1e-6);
   // Order 1: f'(r) d_c / r times the factor.
   qm_build_twocentre_eri_block(g, xa, xb, &e, nullptr, nullptr, nullptr, nullptr, &w, &w, 0.0, 0, 0, 0, 0, 0, 0, 1,
                                1);
@@ -184,6 +189,71 @@ TEST(QmTwoCentreEri, BlockRotationIsTheProductOfFourTurns) {
   qm_rotate_block4(T.data(), R[0], R[1], R[2], R[3], l[0], l[1], l[2], l[3]);
   for (int i = 0; i < sz; ++i) EXPECT_NEAR(T[i], want[i], 1e-13);
   (void)c;
+}
+
+// Turning both atoms by Q turns every index of the (AA|BB) block with the
+// harmonic rotation matrices D_l(Q) (those of the frame Q^T).
+TEST(QmTwoCentreEri, RotationCovariance) {
+  ensure_pool();
+  std::mt19937 gen(21);
+  std::uniform_real_distribution<double> U(0.5, 1.5);
+  const double ang = 0.9, c = std::cos(ang), s = std::sin(ang), b = std::cos(0.4), t = std::sin(0.4);
+  // Q = rotation about z by ang, then about x by 0.4.
+  const double Q[9] = {c, -s, 0, b * s, b * c, -t, t * s, t * c, b};
+  const double QT[9] = {Q[0], Q[3], Q[6], Q[1], Q[4], Q[7], Q[2], Q[5], Q[8]};
+  double D0[1], D1[9], D2[25], D3[49];
+  double* D[4] = {D0, D1, D2, D3};
+  ang_rotation_matrices(D, QT, 3, 0);
+  const int L1 = 1, L2 = 2, L3 = 1, L4 = 1;
+  const int N1 = 4, N2 = 9, N3 = 4, N4 = 4;
+  auto e = entries(gen, 2000, 0);
+  std::vector<double> wa(64), wb(64);
+  for (double& x : wa) x = U(gen);
+  for (double& x : wb) x = U(gen);
+  const double xa[3] = {0.4, 1.2, -0.3}, xb[3] = {-0.5, 0.1, 0.6};
+  double ya[3], yb[3];
+  for (int i = 0; i < 3; ++i) {
+    ya[i] = Q[3 * i] * xa[0] + Q[3 * i + 1] * xa[1] + Q[3 * i + 2] * xa[2];
+    yb[i] = Q[3 * i] * xb[0] + Q[3 * i + 1] * xb[1] + Q[3 * i + 2] * xb[2];
+  }
+  const int64_t n = qm_twocentre_eri_block_size(L1, L2, L3, L4, 1, 1);
+  std::vector<double> T(n), T2(n);
+  qm_build_twocentre_eri_block(T.data(), xa, xb, e.data(), nullptr, nullptr, nullptr, nullptr, wa.data(), wb.data(),
+                               0.0, L1, L2, L3, L4, 1, 1, 1, 0);
+  qm_build_twocentre_eri_block(T2.data(), ya, yb, e.data(), nullptr, nullptr, nullptr, nullptr, wa.data(), wb.data(),
+                               0.0, L1, L2, L3, L4, 1, 1, 1, 0);
+  // Element (a, b, c, d) at (d N3 + c) N1 N2 + b N1 + a. The full rotation of
+  // one index: component k of shell l at l^2 + k.
+  auto shell = [](int f) { return f < 1 ? 0 : f < 4 ? 1 : f < 9 ? 2 : 3; };
+  auto rot = [&](int f, int g) {  // D(f, g) within one shell, else 0
+    const int l = shell(f);
+    if (shell(g) != l) return 0.0;
+    const int cl = 2 * l + 1;
+    return D[l][(f - l * l) * cl + (g - l * l)];
+  };
+  auto at = [&](const std::vector<double>& X, int a, int b2, int c2, int d) {
+    return X[(int64_t{d} * N3 + c2) * N1 * N2 + b2 * N1 + a];
+  };
+  for (int d = 0; d < N4; ++d)
+    for (int c2 = 0; c2 < N3; ++c2)
+      for (int b2 = 0; b2 < N2; ++b2)
+        for (int a = 0; a < N1; ++a) {
+          double want = 0.0;
+          for (int d_ = 0; d_ < N4; ++d_) {
+            const double rd = rot(d, d_);
+            if (rd == 0.0) continue;
+            for (int c_ = 0; c_ < N3; ++c_) {
+              const double rc = rot(c2, c_);
+              if (rc == 0.0) continue;
+              for (int b_ = 0; b_ < N2; ++b_) {
+                const double rb = rot(b2, b_);
+                if (rb == 0.0) continue;
+                for (int a_ = 0; a_ < N1; ++a_) want += rot(a, a_) * rb * rc * rd * at(T, a_, b_, c_, d_);
+              }
+            }
+          }
+          EXPECT_NEAR(at(T2, a, b2, c2, d), want, 1e-12);
+        }
 }
 
 TEST(QmTwoCentreEriDeathTest, UnsupportedFlagPairIsNamed) {
