@@ -90,25 +90,20 @@ struct Sink {
       double apex[6];
       for (int32_t j = 0, q = 0; j < 3; ++j)
         for (int32_t k = 0; k <= j; ++k, ++q) apex[q] = S1[q] + S2[q] + M[3 * j + k] + M[3 * k + j];
-      if (w == 1.0) {
-        qm_hessian_add_sym_block(hessian, S1, P, P);
-        qm_hessian_add_sym_block(hessian, S2, Q, Q);
-        qm_hessian_sub_sym_block(hessian, S1, P, A);
-        qm_hessian_sub_sym_block(hessian, S2, Q, A);
-        qm_hessian_add_block(hessian, M, P, Q);
-        qm_hessian_sub_block(hessian, M, P, A);
-        qm_hessian_sub_block(hessian, M, A, Q);
-        qm_hessian_add_sym_block(hessian, apex, A, A);
-      } else {
-        qm_hessian_add_half_sym_block(hessian, S1, P, P);
-        qm_hessian_add_half_sym_block(hessian, S2, Q, Q);
-        qm_hessian_sub_half_sym_block(hessian, S1, P, A);
-        qm_hessian_sub_half_sym_block(hessian, S2, Q, A);
-        qm_hessian_add_half_block(hessian, M, P, Q);
-        qm_hessian_sub_half_block(hessian, M, P, A);
-        qm_hessian_sub_half_block(hessian, M, A, Q);
-        qm_hessian_add_half_sym_block(hessian, apex, A, A);
-      }
+      // Weight 1 or 1/2: the plain or the half adders.
+      const bool whole = w == 1.0;
+      auto add_sym = whole ? qm_hessian_add_sym_block : qm_hessian_add_half_sym_block;
+      auto sub_sym = whole ? qm_hessian_sub_sym_block : qm_hessian_sub_half_sym_block;
+      auto add_full = whole ? qm_hessian_add_block : qm_hessian_add_half_block;
+      auto sub_full = whole ? qm_hessian_sub_block : qm_hessian_sub_half_block;
+      add_sym(hessian, S1, P, P);
+      add_sym(hessian, S2, Q, Q);
+      sub_sym(hessian, S1, P, A);
+      sub_sym(hessian, S2, Q, A);
+      add_full(hessian, M, P, Q);
+      sub_full(hessian, M, P, A);
+      sub_full(hessian, M, A, Q);
+      add_sym(hessian, apex, A, A);
     }
   }
 };

@@ -10,6 +10,7 @@
 
 #include "qmmodel/composite_blocks.h"
 #include "qmmodel/radial.h"
+#include "qmmodel/tests/two_position_check.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -27,44 +28,6 @@ std::vector<QmPairFunction> entries(std::mt19937& gen, int n, int mean) {
   return e;
 }
 
-// f(out, U, V, order) with n doubles per output.
-using Composite = std::function<void(double*, const double*, const double*, int)>;
-
-void check(const Composite& f, int n, const double* u0, const double* v0, const char* what) {
-  std::vector<double> g(6 * n), H(21 * n), p(7 * n), m(7 * n);
-  f(g.data(), u0, v0, 1);
-  f(H.data(), u0, v0, 2);
-  const double h = 1e-4;
-  for (int side = 0; side < 2; ++side)
-    for (int j = 0; j < 3; ++j) {
-      double u[3] = {u0[0], u0[1], u0[2]}, v[3] = {v0[0], v0[1], v0[2]};
-      double* x = side == 0 ? u : v;
-      x[j] += h;
-      f(p.data(), u, v, 0);
-      f(p.data() + n, u, v, 1);
-      x[j] -= 2 * h;
-      f(m.data(), u, v, 0);
-      f(m.data() + n, u, v, 1);
-      for (int i = 0; i < n; ++i) {
-        const double fd = (p[i] - m[i]) / (2 * h);
-        ASSERT_NEAR(g[(3 * side + j) * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd))) << what;
-      }
-      for (int k = 0; k < 6; ++k) {
-        // derivative of first-derivative output k with respect to (side, j)
-        int slot;
-        const int kside = k / 3, kk = k % 3;
-        if (side == 0 && kside == 0) slot = j > kk ? j * (j + 1) / 2 + kk : kk * (kk + 1) / 2 + j;
-        else if (side == 1 && kside == 1) slot = 15 + (j > kk ? j * (j + 1) / 2 + kk : kk * (kk + 1) / 2 + j);
-        else if (side == 0) slot = 6 + 3 * kk + j;  // U_j, V_kk
-        else slot = 6 + 3 * j + kk;                 // U_kk, V_j
-        for (int i = 0; i < n; ++i) {
-          const double fd = (p[n + k * n + i] - m[n + k * n + i]) / (2 * h);
-          ASSERT_NEAR(H[slot * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd)))
-              << what << " side=" << side << " j=" << j << " k=" << k;
-        }
-      }
-    }
-}
 
 int count(int la, int lb, int mode) {
   int n = 0;
@@ -81,7 +44,7 @@ TEST(QmCompositeBlocks, DerivativesMatchCentralDifferences) {
   const double ec[8] = {1.0, 1.1, 0.9, 0.95, 1.2, 0.85, 1.05, 1.0}, wc[4] = {0.5, 1.5, 0.8, 1.2};
   {
     auto eac = entries(gen, count(2, 1, 1), 2), ebc = entries(gen, count(1, 1, 1), 1);
-    check([&](double* o, const double* u, const double* v,
+    check_two_position_derivatives([&](double* o, const double* u, const double* v,
               int order) { qm_build_block_via_third_atom(o, u, v, xc, eac.data(), ebc.data(), wc, ea, eb, ec, 0.0, 0.0,
                                                          2, 1, 1, 1, 1, order); },
           9 * 4, xa, xb, "via third atom");
@@ -89,7 +52,7 @@ TEST(QmCompositeBlocks, DerivativesMatchCentralDifferences) {
   {
     auto eop = entries(gen, count(1, 2, 1), 0), eoq = entries(gen, count(1, 1, 1), 0),
          epq = entries(gen, count(2, 1, 1), 0);
-    check([&](double* o, const double* u, const double* v,
+    check_two_position_derivatives([&](double* o, const double* u, const double* v,
               int order) { qm_build_triangle_block(o, u, v, xc, eop.data(), eoq.data(), epq.data(), 0.0, 0.0, 0.0, 2, 1,
                                                    1, order); },
           16, xa, xb, "triangle");
@@ -97,7 +60,7 @@ TEST(QmCompositeBlocks, DerivativesMatchCentralDifferences) {
   {
     auto eab = entries(gen, count(2, 0, -1), 1), eac = entries(gen, count(2, 0, -1), 1);
     const double nb[2] = {0.9, 1.1}, nc[2] = {1.3, 0.7}, wa[3] = {1.0, 0.6, 1.4};
-    check([&](double* o, const double* u, const double* v,
+    check_two_position_derivatives([&](double* o, const double* u, const double* v,
               int order) { qm_eval_three_centre_energy(o, u, v, xa, eab.data(), eac.data(), wa, nb, nc, ea, 0.0, 0.0, 2,
                                                        order); },
           1, xb, xc, "three-centre energy");

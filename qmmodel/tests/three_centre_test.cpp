@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qmmodel/three_centre.h"
+#include "qmmodel/tests/two_position_check.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -35,44 +36,6 @@ QmThreeCentreEntry entry(std::mt19937& gen, int cls, int power) {
   return e;
 }
 
-using Builder = std::function<void(double*, const double*, const double*, int)>;
-
-void check(const Builder& f, int n, const double* a0, const double* b0, const std::string& what, double h = 1e-4) {
-  std::vector<double> g(6 * n), H(21 * n), p(7 * n), m(7 * n);
-  f(g.data(), a0, b0, 1);
-  f(H.data(), a0, b0, 2);
-  double largest = 0.0;
-  for (int side = 0; side < 2; ++side)
-    for (int j = 0; j < 3; ++j) {
-      double a[3] = {a0[0], a0[1], a0[2]}, b[3] = {b0[0], b0[1], b0[2]};
-      double* x = side == 0 ? a : b;
-      x[j] += h;
-      f(p.data(), a, b, 0);
-      f(p.data() + n, a, b, 1);
-      x[j] -= 2 * h;
-      f(m.data(), a, b, 0);
-      f(m.data() + n, a, b, 1);
-      for (int i = 0; i < n; ++i) {
-        const double fd = (p[i] - m[i]) / (2 * h);
-        largest = std::max(largest, std::fabs(fd));
-        ASSERT_NEAR(g[(3 * side + j) * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd))) << what;
-      }
-      for (int k = 0; k < 6; ++k) {
-        const int ks = k / 3, kk = k % 3;
-        int slot;
-        if (side == 0 && ks == 0) slot = j > kk ? j * (j + 1) / 2 + kk : kk * (kk + 1) / 2 + j;
-        else if (side == 1 && ks == 1) slot = 15 + (j > kk ? j * (j + 1) / 2 + kk : kk * (kk + 1) / 2 + j);
-        else if (side == 0) slot = 6 + 3 * kk + j;
-        else slot = 6 + 3 * j + kk;
-        for (int i = 0; i < n; ++i) {
-          const double fd = (p[n + k * n + i] - m[n + k * n + i]) / (2 * h);
-          ASSERT_NEAR(H[slot * n + i], fd, 1e-7 * std::max(1.0, std::fabs(fd)))
-              << what << " side=" << side << " j=" << j << " k=" << k << " i=" << i;
-        }
-      }
-    }
-  EXPECT_GT(largest, 1e-6) << what;
-}
 
 const double kXa[3] = {0.3, 1.5, -0.4}, kXb[3] = {-1.2, -0.3, 0.6}, kXc[3] = {0.8, -0.7, 1.1};
 
@@ -81,7 +44,7 @@ TEST(QmThreeCentre, ScalarTermDerivativesForEveryClass) {
   for (int cls : {0, 1, 2, 3, 5})
     for (int power : {0, 1}) {
       const QmThreeCentreEntry e = entry(gen, cls, power);
-      check([&](double* o, const double* a, const double* b,
+      check_two_position_derivatives([&](double* o, const double* a, const double* b,
                 int order) { qm_eval_three_centre_term(o, a, b, kXc, &e, order); },
             1, kXa, kXb, "class " + std::to_string(cls));
     }
@@ -107,7 +70,7 @@ TEST(QmThreeCentre, ModulatedBlockDerivatives) {
     std::vector<QmThreeCentreEntry> e(entry_count(c.la, c.lb, c.mode));
     for (auto& x : e) x = entry(gen, c.cls, 0);
     const int n = (c.la + 1) * (c.la + 1) * (c.lb + 1) * (c.lb + 1);
-    check([&](double* o, const double* a, const double* b,
+    check_two_position_derivatives([&](double* o, const double* a, const double* b,
               int order) { qm_build_twocentre_block_three_body(o, a, b, kXc, e.data(), c.la, c.lb, c.mode, order); },
           n, kXa, kXb, "block class " + std::to_string(c.cls) + " mode " + std::to_string(c.mode), 3e-5);
   }
