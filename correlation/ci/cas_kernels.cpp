@@ -395,6 +395,13 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
   int32_t* a = as + 1;
   int32_t* b = bs + 1;
   std::vector<cas_walk::Single> sa, sb;
+  // The non-zero terms c_J f c_I of this node's determinants in walk order
+  // (the diagonal with J = I); each vector then runs over them contiguously.
+  struct Term {
+    int64_t i, j;
+    double f;
+  };
+  std::vector<Term> terms;
   // Beta single replacements of the current beta string by (removed, inserted).
   std::vector<int32_t> beta_at(int64_t{no} * no, -1);
   sp.first(b, nb);
@@ -410,20 +417,23 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
       if (I % run_state.nodes != run_state.node) continue;
       uint64_t amask = 0;
       for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
-      const double s = s0 - __builtin_popcountll(amask & bmask);
-      for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + I] * s * C[k * N + I];
+      terms.push_back({I, I, s0 - __builtin_popcountll(amask & bmask)});
       sp.singles(a, na, sa);
       for (const cas_walk::Single& ea : sa) {
         // alpha-only p -> beta-only q, and the beta electron q -> p.
         if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
         const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
         const int64_t J = eb.rank * ca + ea.rank;
-        if (J > I) continue;
-        const double f = 2.0 * -(ea.sign * eb.sign);
-        for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + J] * f * C[k * N + I];
+        if (J < I) terms.push_back({I, J, 2.0 * -(ea.sign * eb.sign)});
       }
     }
     if (ib + 1 < sp.cb) Space::next(b, nb);
+  }
+  for (int32_t k = 0; k < m; ++k) {
+    const double* c = C + k * N;
+    double sum = 0;
+    for (const Term& t : terms) sum += c[t.j] * t.f * c[t.i];
+    val[k] = sum;
   }
   sum_onto_master(val, m);
   if (!master) mem_release(work);
