@@ -26,6 +26,40 @@ void write_doubles(const char* record, const double* x, int64_t count, int64_t f
   rec_write(record, 8 * first, x, 8 * count);
 }
 
+// Consecutive pieces of one pool block that only the master takes; the
+// pieces are null on the other nodes, which pass them to the collective
+// kernels as "no buffer".
+struct MasterBlock {
+  double* base = nullptr;
+  int64_t used = 0;
+  explicit MasterBlock(int64_t total) {
+    if (run_state.master) base = mem_take(total);
+  }
+  double* take(int64_t count) {
+    double* piece = base ? base + used : nullptr;
+    used += count;
+    return piece;
+  }
+  void release() {
+    if (base) mem_release(base);
+  }
+};
+
+// Master: the active-space integrals h (l doubles) and V (o doubles).
+void read_integrals(const char* h_record, const char* v_record, double* h, double* v, int64_t l, int64_t o) {
+  if (!run_state.master) return;
+  read_doubles(h_record, h, l);
+  read_doubles(v_record, v, o);
+}
+
+// Master: D1 (l doubles) and D2 (o doubles) to their records.
+void write_densities(const char* d1_record, const char* d2_record, const double* d1, const double* d2, int64_t l,
+                     int64_t o) {
+  if (!run_state.master) return;
+  write_doubles(d1_record, d1, l);
+  write_doubles(d2_record, d2, o);
+}
+
 void check_states(int64_t determinants, int32_t states) {
   if (states < 1 || states > determinants)
     run_fatal_stop_printf("\n %d states were asked for, but the CI space has %lld determinants.\n", states,
@@ -89,16 +123,13 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   }
 
   // Diagonal, start vectors and the preconditioner.
-  double* block = master ? mem_take(2 * g + t + l + o) : nullptr;
-  double* x = block;
-  double* diagonal = master ? x + g : nullptr;
-  double* selected = master ? diagonal + g : nullptr;
-  double* h = master ? selected + t : nullptr;
-  double* v = master ? h + l : nullptr;
-  if (master) {
-    read_doubles(h_record, h, l);
-    read_doubles(v_record, v, o);
-  }
+  MasterBlock block(2 * g + t + l + o);
+  double* x = block.take(g);
+  double* diagonal = block.take(g);
+  double* selected = block.take(t);
+  double* h = block.take(l);
+  double* v = block.take(o);
+  read_integrals(h_record, v_record, h, v, l, o);
   dci_cas_diagonal(diagonal, h, v, na, nb, no);
   if (master) {
     int32_t* index = mem_take<int32_t>(t);
@@ -115,30 +146,28 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
     const double shift = 0.1 - selected[0];
     for (int64_t i = 0; i < g; ++i) diagonal[i] += shift;
     write_doubles("ci.A", diagonal, g);
-    mem_release(block);
   }
+  block.release();
 
   // Davidson iterations on sigma vectors.
   std::vector<double> eigenvalues(b), residuals(b);
   int32_t L = 0, nnew = static_cast<int32_t>(t);
   while (nnew > 0 && L + nnew <= maxsub) {
-    double* work = master ? mem_take(2 * g + l + o) : nullptr;
-    double* y = master ? work + g : nullptr;
-    double* hh = master ? y + g : nullptr;
-    double* vv = master ? hh + l : nullptr;
-    if (master) {
-      read_doubles(h_record, hh, l);
-      read_doubles(v_record, vv, o);
-    }
+    MasterBlock step(2 * g + l + o);
+    double* xk = step.take(g);
+    double* y = step.take(g);
+    double* hh = step.take(l);
+    double* vv = step.take(o);
+    read_integrals(h_record, v_record, hh, vv, l, o);
     for (int64_t k = L; k < L + nnew; ++k) {
       if (master) {
-        read_doubles("ci.X", work, g, k * g);
+        read_doubles("ci.X", xk, g, k * g);
         std::memset(y, 0, sizeof(double) * g);
       }
-      dci_cas_sigma(y, work, hh, vv, na, nb, no);
+      dci_cas_sigma(y, xk, hh, vv, na, nb, no);
       if (master) write_doubles("ci.Y", y, g, k * g);
     }
-    if (master) mem_release(work);
+    step.release();
     corr_davidson_step(vector_record, "ci.X", "ci.Y", "ci.A", "ci.H", eigenvalues.data(), residuals.data(),
                        &threshold, &L, &nnew, static_cast<int32_t>(g), b, b, 1);
     if (master) {
@@ -161,16 +190,14 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   }
 
   // Densities: weighted states or the transition density of c and d.
-  double* dens = master ? mem_take(2 * g + 2 * l + 2 * o) : nullptr;
-  double* c1 = dens;
-  double* c2 = master ? c1 + g : nullptr;
-  double* d1 = master ? c2 + g : nullptr;
-  double* d2 = master ? d1 + l : nullptr;
-  double* a1 = master ? d2 + o : nullptr;
-  double* a2 = master ? a1 + l : nullptr;
-  if (master) {
-    std::memset(a1, 0, sizeof(double) * (l + o));
-  }
+  MasterBlock dens(2 * g + 2 * l + 2 * o);
+  double* c1 = dens.take(g);
+  double* c2 = dens.take(g);
+  double* d1 = dens.take(l);
+  double* d2 = dens.take(o);
+  double* a1 = dens.take(l);
+  double* a2 = dens.take(o);
+  if (master) std::memset(a1, 0, sizeof(double) * (l + o));
   int32_t weighted = master ? weights != nullptr : 0;
   msg_transfer(&weighted, 1, 1, 0, 'b');
   if (!weighted) {
@@ -192,11 +219,8 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
       }
     }
   }
-  if (master) {
-    write_doubles(d1_record, a1, l);
-    write_doubles(d2_record, a2, o);
-    mem_release(dens);
-  }
+  write_densities(d1_record, d2_record, a1, a2, l, o);
+  dens.release();
 
   if (master && print) {
     double* vectors = mem_take(int64_t{b} * (g + 1));
@@ -216,18 +240,15 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
   const bool master = run_state.master;
   const int64_t N = explicit_size(na, nb, n, k, b), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
   const int64_t size = N * (N + 1) / 2;
-  double* block = master ? mem_take(size + N * N + N + 2 * (l + o)) : nullptr;
-  double* H = block;
-  double* vectors = master ? H + size : nullptr;
-  double* energies = master ? vectors + N * N : nullptr;
-  double* h = master ? energies + N : nullptr;
-  double* v = master ? h + l : nullptr;
-  double* d1 = master ? v + o : nullptr;
-  double* d2 = master ? d1 + l : nullptr;
-  if (master) {
-    read_doubles(h_record, h, l);
-    read_doubles(v_record, v, o);
-  }
+  MasterBlock block(size + N * N + N + 2 * (l + o));
+  double* H = block.take(size);
+  double* vectors = block.take(N * N);
+  double* energies = block.take(N);
+  double* h = block.take(l);
+  double* v = block.take(o);
+  double* d1 = block.take(l);
+  double* d2 = block.take(o);
+  read_integrals(h_record, v_record, h, v, l, o);
   dci_cas_hamiltonian(H, h, v, na, nb, n);
   la_diagonalize(H, vectors, energies, static_cast<int32_t>(N));
   if (master)
@@ -249,11 +270,8 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
     }
   }
   dci_cas_density_from_matrix(H, d1, d2, na, nb, n);
-  if (master) {
-    write_doubles(d1_record, d1, l);
-    write_doubles(d2_record, d2, o);
-    mem_release(block);
-  }
+  write_densities(d1_record, d2_record, d1, d2, l, o);
+  block.release();
 }
 
 void dci_response_explicit(const char* h1_record, const char* v1_record, const char* vector_record,
@@ -265,19 +283,18 @@ void dci_response_explicit(const char* h1_record, const char* v1_record, const c
   const int64_t size = N * (N + 1) / 2;
   // The states whose first-order change enters: 0..b-1, and d, e for a pair.
   const int64_t m = weights ? b : std::max<int64_t>(b, std::max(d, e) + 1);
-  double* block = master ? mem_take(size + N * N + N + 2 * m * N + 2 * (l + o)) : nullptr;
-  double* H1 = block;
-  double* vectors = master ? H1 + size : nullptr;
-  double* energies = master ? vectors + N * N : nullptr;
-  double* S = master ? energies + N : nullptr;
-  double* Q = master ? S + m * N : nullptr;
-  double* h1 = master ? Q + m * N : nullptr;
-  double* v1 = master ? h1 + l : nullptr;
-  double* d1 = master ? v1 + o : nullptr;
-  double* d2 = master ? d1 + l : nullptr;
+  MasterBlock block(size + N * N + N + 2 * m * N + 2 * (l + o));
+  double* H1 = block.take(size);
+  double* vectors = block.take(N * N);
+  double* energies = block.take(N);
+  double* S = block.take(m * N);
+  double* Q = block.take(m * N);
+  double* h1 = block.take(l);
+  double* v1 = block.take(o);
+  double* d1 = block.take(l);
+  double* d2 = block.take(o);
+  read_integrals(h1_record, v1_record, h1, v1, l, o);
   if (master) {
-    read_doubles(h1_record, h1, l);
-    read_doubles(v1_record, v1, o);
     read_doubles(energy_record, energies, N);
     read_doubles(vector_record, vectors, N * N);
   }
@@ -306,11 +323,8 @@ void dci_response_explicit(const char* h1_record, const char* v1_record, const c
     }
   }
   dci_cas_density_from_matrix(H1, d1, d2, na, nb, n);
-  if (master) {
-    write_doubles(d1_record, d1, l);
-    write_doubles(d2_record, d2, o);
-    mem_release(block);
-  }
+  write_densities(d1_record, d2_record, d1, d2, l, o);
+  block.release();
 }
 
 }  // namespace kelvane
