@@ -68,18 +68,25 @@ struct SpinTable {
     double h, sign;        // signed one-electron factor; the sign
   };
   struct Pair {
-    int64_t rank;
+    int32_t rank;
     double value;  // signed antisymmetrised integral
+  };
+  // Alpha singles for the opposite-spin couplings: the offset into the
+  // signed integrals [A | -A] (in the second half for a negative sign).
+  struct Cross {
+    int32_t rank, offset;
   };
   std::vector<Single> singles;
   std::vector<Pair> pairs;
+  std::vector<Cross> cross;
   std::vector<int64_t> single_start, pair_start;
 };
 
 int64_t table_bytes(int64_t strings, int32_t n, int32_t no) {
   const int64_t singles = int64_t{n} * (no - n + 1);
   const int64_t pairs = n >= 2 ? dci_binomial(n, 2) * dci_binomial(no - n + 2, 2) : 0;
-  return strings * (singles * int64_t{sizeof(SpinTable::Single)} + pairs * int64_t{sizeof(SpinTable::Pair)});
+  return strings * (singles * int64_t{sizeof(SpinTable::Single) + sizeof(SpinTable::Cross)} +
+                    pairs * int64_t{sizeof(SpinTable::Pair)});
 }
 
 // beta: offsets p n^3 + q n of the beta replacement p -> q, else p n^2 + q.
@@ -99,6 +106,7 @@ void build_spin_table(SpinTable& t, const Space& sp, int32_t n, int64_t strings,
     for (const cas_walk::Single& e : singles) {
       const int64_t offset = beta ? (e.p * no * no * no + e.q * no) : (e.p * no * no + e.q);
       t.singles.push_back({e.rank, static_cast<int32_t>(offset), e.sign * H[e.q * no + e.p], double(e.sign)});
+      if (!beta) t.cross.push_back({e.rank, static_cast<int32_t>(offset + (e.sign < 0 ? no * no * no * no : 0))});
     }
     sp.pairs(s, n, pairs);
     for (const cas_walk::Pair& e : pairs)
@@ -115,8 +123,13 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
   SpinTable ta, tb;
   build_spin_table(ta, sp, sp.na, sp.ca, false, H, B);
   build_spin_table(tb, sp, sp.nb, sp.cb, true, H, B);
-  const int64_t ca = sp.ca;
+  const int64_t ca = sp.ca, n4 = int64_t{sp.no} * sp.no * sp.no * sp.no;
   const bool opposite = sp.na >= 1 && sp.nb >= 1;
+  double* signed_a = mem_take(2 * n4);
+  for (int64_t i = 0; i < n4; ++i) {
+    signed_a[i] = A[i];
+    signed_a[n4 + i] = -A[i];
+  }
   const int32_t nodes = run_state.nodes, node = run_state.node;
   int64_t I = 0;
   for (int64_t ib = 0; ib < sp.cb; ++ib) {
@@ -128,6 +141,8 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
     for (int64_t ia = 0; ia < ca; ++ia, ++I) {
       const double c = x[I];
       if (I % nodes != node || !(std::fabs(c) > 1e-15)) continue;
+      const SpinTable::Cross* xa = ta.cross.data() + ta.single_start[ia];
+      const SpinTable::Cross* xa_end = ta.cross.data() + ta.single_start[ia + 1];
       const SpinTable::Single* sa = ta.singles.data() + ta.single_start[ia];
       const SpinTable::Single* sa_end = ta.singles.data() + ta.single_start[ia + 1];
       for (const SpinTable::Single* e = sa; e != sa_end; ++e) y_row[e->rank] += e->h * c;
@@ -139,12 +154,13 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
       if (!opposite) continue;
       for (const SpinTable::Single* eb = sb; eb != sb_end; ++eb) {
         double* yt = y + eb->rank * ca;
-        const double* At = A + eb->offset;
+        const double* At = signed_a + eb->offset;
         const double f = eb->sign * c;
-        for (const SpinTable::Single* e = sa; e != sa_end; ++e) yt[e->rank] += e->sign * At[e->offset] * f;
+        for (const SpinTable::Cross* e = xa; e != xa_end; ++e) yt[e->rank] += At[e->offset] * f;
       }
     }
   }
+  mem_release(signed_a);
   return true;
 }
 
