@@ -175,10 +175,41 @@ TEST_F(CasSolverTest, IterativeEqualsTheLowestExplicitEigenvalues) {
   }
 }
 
-// Densities of the solve for integrals h + lambda h', V + lambda V'.
+// Densities read back after a solve.
 struct Perturbed {
   std::vector<double> d1, d2;
 };
+
+TEST_F(CasSolverTest, IterativeDensitiesOfWeightsAndStatePairs) {
+  const int na = 2, nb = 2, n = 4, b = 2;
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 61);
+  const int64_t N = dci_cas_size(na, nb, n), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
+  integrals(x);
+  outputs(b, b * N, n);
+  const double e0 = 0.0;
+  auto solve = [&](const double* w, int c, int d) {
+    testing_support::printed([&] {
+      dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, w, na, nb, n, b, c, d, 0, 1e-9, 0);
+    });
+    return Perturbed{read_all("t.D1", l), read_all("t.D2", o)};
+  };
+  // Weights below 1e-12 leave their state out; all zero give zero densities.
+  const double zero[2] = {0.0, 1e-13};
+  const Perturbed none = solve(zero, 0, 0);
+  for (double z : none.d1) EXPECT_EQ(z, 0.0);
+  for (double z : none.d2) EXPECT_EQ(z, 0.0);
+  const double only_second[2] = {0.0, 1.0};
+  const Perturbed second = solve(only_second, 0, 0);
+  const Perturbed pair11 = solve(nullptr, 1, 1);
+  for (int64_t i = 0; i < l; ++i) EXPECT_NEAR(second.d1[i], pair11.d1[i], 1e-12);
+  for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(second.d2[i], pair11.d2[i], 1e-12);
+  // The transition density is symmetric in the two states and traceless.
+  const Perturbed t01 = solve(nullptr, 0, 1), t10 = solve(nullptr, 1, 0);
+  double trace = 0;
+  for (int p = 0; p < n; ++p) trace += t01.d1[packed(p, p)];
+  EXPECT_NEAR(trace, 0.0, 1e-10);
+  for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(t01.d2[i], t10.d2[i], 1e-12);
+}
 
 TEST_F(CasSolverTest, ResponseEqualsCentralDifferencesOfTheDensities) {
   const int na = 2, nb = 1, n = 4;
