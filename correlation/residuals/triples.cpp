@@ -106,6 +106,53 @@ double sum_of(const double* x, int64_t n) {
   return s;
 }
 
+// One row (b, c fixed) of the energy loop over a: the terms of every
+// element into per-element accumulators (restrict: no aliasing, so that the
+// loop vectorises).
+void energy_row(int64_t n, double eijk, double eb, double ec, double f, double two_f,
+                double g, const double* __restrict ev, const double* __restrict w,
+                const double* __restrict s, double* __restrict vw, double* __restrict eq,
+                double* __restrict ep, double* __restrict dva, double* __restrict xb,
+                double* __restrict dvc) {
+  const double three_g = 3.0 * g;
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - eb - ec);
+    const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
+    eq[a] += q;
+    ep[a] += p;
+    const double x = (q + p) * id;
+    dva[a] += x;
+    xb[a] += x;
+    dvc[a] += x;
+    vw[a] = (two_f * w[a] + three_g * 2.0 * s[a]) * id;
+  }
+}
+
+void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, double g,
+                        const double* __restrict ev, const double* __restrict w,
+                        const double* __restrict s, const double* __restrict z,
+                        const double* __restrict sz, double* __restrict vw,
+                        double* __restrict vz, double* __restrict eq, double* __restrict ep,
+                        double* __restrict es, double* __restrict er, double* __restrict dva,
+                        double* __restrict xb, double* __restrict dvc) {
+  const double three_g = 3.0 * g;
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - eb - ec);
+    const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
+    const double r = f * w[a] * z[a] * id, u = g * s[a] * sz[a] * id;
+    eq[a] += q;
+    ep[a] += p;
+    es[a] += r;
+    er[a] += u;
+    const double x = (r + q + (u + p)) * id;
+    dva[a] += x;
+    xb[a] += x;
+    dvc[a] += x;
+    vw[a] = (f * (z[a] + 2.0 * w[a]) + three_g * (sz[a] + 2.0 * s[a])) * id;
+    vz[a] = (f * w[a] + three_g * s[a]) * id;
+  }
+}
+
 // The energy of one triple, with (kSingles) or without the singles part.
 // acc[0..3] receive E_q (W^2), E_p (S_W^2/9), E_s (W Z), E_r (S_W S_Z/9).
 // Every element loop runs over the first (contiguous) virtual index with
@@ -118,7 +165,7 @@ void triple_energy(const double* W, const double* Z, double* VW, double* VZ, con
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
   const double f = j == i ? 0.5 : 1.0;
   const double g = j == i ? 1.0 / 18.0 : 1.0 / 9.0;
-  const double two_f = 2.0 * f, three_g = 3.0 * g;
+  const double two_f = 2.0 * f;
   tensor::Scratch scratch({n3, kSingles ? n3 : 0, n2, 6 * n1});
   double* SW = scratch.take(n3);
   double* SZ = kSingles ? scratch.take(n3) : nullptr;
@@ -145,38 +192,11 @@ void triple_energy(const double* W, const double* Z, double* VW, double* VZ, con
       double* vw = VW + o;
       double* xb = dvb + n1 * b;
       const double eb = ev[b], ec = ev[c];
-      if constexpr (kSingles) {
-        const double* z = Z + o;
-        const double* sz = SZ + o;
-        double* vz = VZ + o;
-        for (int64_t a = 0; a < Nv; ++a) {
-          const double id = 1.0 / (eijk - ev[a] - eb - ec);
-          const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
-          const double r = f * w[a] * z[a] * id, u = g * s[a] * sz[a] * id;
-          eq[a] += q;
-          ep[a] += p;
-          es[a] += r;
-          er[a] += u;
-          const double x = (r + q + (u + p)) * id;
-          dva[a] += x;
-          xb[a] += x;
-          dvc[a] += x;
-          vw[a] = (f * (z[a] + 2.0 * w[a]) + three_g * (sz[a] + 2.0 * s[a])) * id;
-          vz[a] = (f * w[a] + three_g * s[a]) * id;
-        }
-      } else {
-        for (int64_t a = 0; a < Nv; ++a) {
-          const double id = 1.0 / (eijk - ev[a] - eb - ec);
-          const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
-          eq[a] += q;
-          ep[a] += p;
-          const double x = (q + p) * id;
-          dva[a] += x;
-          xb[a] += x;
-          dvc[a] += x;
-          vw[a] = (two_f * w[a] + three_g * 2.0 * s[a]) * id;
-        }
-      }
+      if constexpr (kSingles)
+        energy_row_singles(Nv, eijk, eb, ec, f, g, ev, w, s, Z + o, SZ + o, vw, VZ + o, eq, ep,
+                           es, er, dva, xb, dvc);
+      else
+        energy_row(Nv, eijk, eb, ec, f, two_f, g, ev, w, s, vw, eq, ep, dva, xb, dvc);
     }
     const double xc = sum_of(dvc, n1);
     d_v[c] += xc;
@@ -329,26 +349,39 @@ void cc_triples_gradient_singles(const double* VZ, const double* Sj, const doubl
                                  const double* Sk, const double* t, double* PSj, double* PSi,
                                  double* PSk, double* Y1, int32_t j, int32_t i, int32_t k,
                                  int32_t No, int32_t Nv) {
+  // Element loops over Nv^3, each along a contiguous index.
   const int64_t n1 = Nv, n2 = n1 * n1;
-  const int32_t Nv2 = Nv * Nv;
-  // Pvvoo(a,b,j,i) += 2 sum_c VZ(a,b,c) t(c,k)
-  gemm(VZ, t + n1 * k, PSi + n2 * j, Nv2, Nv, 1, 1, 1, 1, 2.0);
-  // Pvvoo(b,c,i,k) += 2 sum_a VZ(a,b,c) t(a,j)
-  gemm(VZ, t + n1 * j, PSk + n2 * i, Nv2, Nv, 1, -1, 1, 1, 2.0);
-  // Pvvoo(c,a,k,j) += 2 sum_b VZ(a,b,c) t(b,i): U(a,c) slab by slab.
+  const double* tj = t + n1 * j;
+  const double* ti = t + n1 * i;
+  const double* Sij = Si + n2 * j;  // Rvvoo(a,b,j,i)
+  const double* Ski = Sk + n2 * i;  // Rvvoo(b,c,i,k)
+  double* Pji = PSi + n2 * j;
+  double* Pik = PSk + n2 * i;
+  double* Y1j = Y1 + n1 * j;
   tensor::Scratch scratch({2 * n2});
   double* U = scratch.take(n2);
   double* M = scratch.take(n2);
-  for (int64_t c = 0; c < Nv; ++c) gemm(VZ + n2 * c, t + n1 * i, U + n1 * c, Nv, Nv, 1, 1, 1, 1, 1.0, 0.0);
+  transpose_blocks(Sj + n2 * k, M, Nv, 1, false);  // M(a,c) = Rvvoo(c,a,k,j)
+  vec_fill(U, 0.0, n2);
+  for (int64_t c = 0; c < Nv; ++c) {
+    const double* v = VZ + n2 * c;
+    // Pvvoo(a,b,j,i) += 2 VZ(a,b,c) t(c,k); Y1(c,k) += sum_ab VZ(a,b,c) Rvvoo(a,b,j,i)
+    vec_axpy(Pji, v, 2.0 * t[c + n1 * k], n2);
+    Y1[c + n1 * k] += vec_dot(v, Sij, n2);
+    double* u = U + n1 * c;
+    for (int64_t b = 0; b < Nv; ++b) {
+      const double* vb = v + n1 * b;
+      // Pvvoo(b,c,i,k) += 2 sum_a VZ(a,b,c) t(a,j); Y1(a,j) += VZ(a,b,c) Rvvoo(b,c,i,k)
+      Pik[b + n1 * c] += 2.0 * vec_dot(vb, tj, n1);
+      vec_axpy(Y1j, vb, Ski[b + n1 * c], n1);
+      // U(a,c) = sum_b VZ(a,b,c) t(b,i); Y1(b,i) += sum_a VZ(a,b,c) M(a,c)
+      vec_axpy(u, vb, ti[b], n1);
+      Y1[b + n1 * i] += vec_dot(vb, M + n1 * c, n1);
+    }
+  }
+  // Pvvoo(c,a,k,j) += 2 U(a,c)
   vec_scale(U, 2.0, n2);
   transpose_blocks(U, PSj + n2 * k, Nv, 1, true);
-  // Y1(c,k) += sum_ab VZ(a,b,c) Rvvoo(a,b,j,i)
-  gemm(VZ, Si + n2 * j, Y1 + n1 * k, Nv, Nv2, 1, -1, 1, 1, 1.0);
-  // Y1(a,j) += sum_bc VZ(a,b,c) Rvvoo(b,c,i,k)
-  gemm(VZ, Sk + n2 * i, Y1 + n1 * j, Nv, Nv2, 1, 1, 1, 1, 1.0);
-  // Y1(b,i) += sum_ac VZ(a,b,c) Rvvoo(c,a,k,j) = sum_c [slab c]^T M(.,c)
-  transpose_blocks(Sj + n2 * k, M, Nv, 1, false);
-  for (int64_t c = 0; c < Nv; ++c) gemm(VZ + n2 * c, M + n1 * c, Y1 + n1 * i, Nv, Nv, 1, -1, 1, 1, 1.0);
 }
 
 // ------------------------------------------------------------------ driver

@@ -126,6 +126,29 @@ void BM_TriplesGradient(benchmark::State& state) {
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 
+// What the singles add per triple: Z, the energy with both parts and the
+// derivatives through Z (element loops over Nv^3).
+void BM_TriplesSinglesKernels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const int64_t t = int64_t{kNv} * kNv * kNo;
+  std::vector<double> S[3] = {values(t, 61), values(t, 62), values(t, 63)};
+  std::vector<double> PS[3] = {std::vector<double>(t), std::vector<double>(t), std::vector<double>(t)};
+  std::vector<double> Z(x.W.size()), VZ(x.W.size()), t1 = values(int64_t{kNv} * kNo, 64),
+      Y1(int64_t{kNv} * kNo, 0.0);
+  cc_triples_build_w(x.W.data(), x.s[1], x.s[2], x.s[0], 1, 2, 0, kNo, kNv);
+  double e[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    cc_triples_build_z(Z.data(), S[1].data(), S[2].data(), S[0].data(), t1.data(), 1, 2, 0, kNo, kNv);
+    cc_triples_energy_singles(x.W.data(), Z.data(), x.V.data(), VZ.data(), x.eo.data(), x.ev.data(),
+                              x.d_o.data(), x.d_v.data(), e, e + 1, e + 2, e + 3, 1, 2, 0, kNv);
+    cc_triples_gradient_singles(VZ.data(), S[1].data(), S[2].data(), S[0].data(), t1.data(),
+                                PS[1].data(), PS[2].data(), PS[0].data(), Y1.data(), 1, 2, 0, kNo, kNv);
+  }
+  state.counters["elements/s"] =
+      benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The whole sweep: No (No - 1) / 2 pairs times No triples.
 constexpr double kTriples = kNo * (kNo - 1) / 2 * kNo;
 
@@ -167,5 +190,6 @@ BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesBuildW)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);
