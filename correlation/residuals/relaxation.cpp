@@ -129,6 +129,17 @@ void fock(const char* out, const char* density, const char* integrals, int32_t N
   jk_fock_stored_multi(out, density, integrals, N, 1);
 }
 
+// X += the orbital-energy weighting of P: -(e_p + e_q)/2 P(p,q) within the
+// occupied and the virtual block, -e_i P(a,i) between them.
+void energy_weight(Vec& X, const Vec& P, const Vec& ev, int32_t N, int32_t Nocc) {
+  for (int64_t q = 0; q < N; ++q)
+    for (int64_t p = 0; p < N; ++p) {
+      const bool po = p < Nocc, qo = q < Nocc;
+      if (po == qo) X[p + N * q] += -0.5 * (ev[p] + ev[q]) * P[p + N * q];
+      else X[p + N * q] += -ev[po ? p : q] * P[p + N * q];
+    }
+}
+
 }  // namespace
 
 // ====================================================== Z-vector steps
@@ -390,12 +401,7 @@ void cc_orbital_relaxation(const char* D, const char* W, const char* Doo, const 
     for (int64_t i = 0; i < Nocc; ++i) X[i + N * j] -= foo[i + Nocc * j];
   if (reference != 0)
     for (int64_t i = 0; i < Nocc; ++i) P[i + N * i] += 2.0;
-  for (int64_t q = 0; q < N; ++q)
-    for (int64_t p = 0; p < N; ++p) {
-      const bool po = p < Nocc, qo = q < Nocc;
-      if (po == qo) X[p + N * q] += -0.5 * (ev[p] + ev[q]) * P[p + N * q];
-      else X[p + N * q] += -ev[po ? p : q] * P[p + N * q];
-    }
+  energy_weight(X, P, ev, N, Nocc);
   const Vec Dao = ao_of(P, Cm, N), Ref = occupied_density(Cm, N, 0, Nocc);
   write(D, pack(Dao, N));
   write(W, pack(ao_of(X, Cm, N), N));
@@ -403,6 +409,169 @@ void cc_orbital_relaxation(const char* D, const char* W, const char* Doo, const 
   if (reference == 0) axpy(d1, pack(Ref, N, 0.5), 1.0);
   write(D1nn, d1);
   write(D0nn, pack(Ref, N));
+}
+
+namespace {
+
+// The records and sizes of one spin of the open-shell relaxation.
+struct Spin {
+  const char *P, *X, *Doo, *Dvv, *e, *Xvo, *Wvo, *Wno, *C, *D0nn, *D1nn, *F1nn;
+  int32_t No, Nv, Nocc;
+  Vec ev, Cm;
+};
+
+}  // namespace
+
+void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, const char* Wnna,
+                                const char* Wnnb, const char* W, const char* Dooa,
+                                const char* Doob, const char* Dvva, const char* Dvvb,
+                                const char* ea, const char* eb, const char* Xvoa,
+                                const char* Xvob, const char* Wvoa, const char* Wvob,
+                                const char* Wnoa, const char* Wnob, const char* Ca, const char* Cb,
+                                const char* D0nna, const char* D0nnb, const char* D1nna,
+                                const char* D1nnb, const char* F1nna, const char* F1nnb,
+                                const char* integrals, int32_t N, int32_t Nc, int32_t Noa,
+                                int32_t Nob, int32_t Nva, int32_t Nvb, int32_t limit,
+                                double threshold) {
+  const int64_t NN = int64_t{N} * N;
+  Spin spins[2] = {{Da, Wnna, Dooa, Dvva, ea, Xvoa, Wvoa, Wnoa, Ca, D0nna, D1nna, F1nna, Noa, Nva,
+                    Nc + Noa, {}, {}},
+                   {Db, Wnnb, Doob, Dvvb, eb, Xvob, Wvob, Wnob, Cb, D0nnb, D1nnb, F1nnb, Nob, Nvb,
+                    Nc + Nob, {}, {}}};
+  auto size = [](const Spin& s) { return int64_t{s.Nv} * s.Nocc; };
+  auto uhf_fock = [&] { jk_fock_stored_multi_uhf(F1nna, F1nnb, D1nna, D1nnb, integrals, N, 1); };
+  auto vo_fock = [&](const Spin& s) {
+    return mo_block(unpack(read(s.F1nn, packed_size(N)), N), s.Cm, N, s.Nocc, s.Nv, 0, s.Nocc);
+  };
+  if (master()) {
+    std::printf("\n HF Response Contributions:\n");
+    std::fflush(stdout);
+    for (Spin& s : spins) {
+      s.ev = read(s.e, N);
+      s.Cm = read(s.C, NN);
+      const Vec L = mo_lagrangian(read(s.Wno, NN), s.Cm, N);
+      const int32_t Nocc = s.Nocc, No = s.No, Nv = s.Nv;
+      Vec P(static_cast<size_t>(NN), 0.0), X(static_cast<size_t>(NN)), Z(static_cast<size_t>(size(s)));
+      const Vec doo = read(s.Doo, int64_t{No} * No), dvv = read(s.Dvv, int64_t{Nv} * Nv);
+      for (int64_t q = 0; q < No; ++q)
+        for (int64_t p = 0; p < No; ++p) P[(Nc + p) + N * (Nc + q)] = doo[p + No * q];
+      for (int64_t q = 0; q < Nv; ++q)
+        for (int64_t p = 0; p < Nv; ++p) P[(Nocc + p) + N * (Nocc + q)] = dvv[p + Nv * q];
+      for (int64_t q = 0; q < N; ++q)
+        for (int64_t p = 0; p < N; ++p) X[p + N * q] = -0.125 * (L[p + N * q] + L[q + N * p]);
+      for (int64_t i = 0; i < Nocc; ++i)
+        for (int64_t a = 0; a < Nv; ++a) {
+          const double lai = L[(Nocc + a) + N * i], lia = L[i + N * (Nocc + a)];
+          X[(Nocc + a) + N * i] = X[i + N * (Nocc + a)] = -0.25 * lai;
+          Z[a + Nv * i] = 0.25 * lai - 0.25 * lia;
+        }
+      for (int64_t c = 0; c < Nc; ++c)
+        for (int64_t j = Nc; j < Nocc; ++j)
+          P[c + N * j] = P[j + N * c] = (L[c + N * j] + L[j + N * c]) / (4.0 * (s.ev[j] - s.ev[c]));
+      write(s.P, pack(P, N));
+      write(s.X, pack(X, N));
+      write(s.Wvo, Z, 0);
+      write(s.D1nn, pack(ao_of(P, s.Cm, N), N));
+    }
+  }
+  uhf_fock();
+  if (master())
+    for (Spin& s : spins) {
+      Vec Z = read(s.Wvo, size(s));
+      axpy(Z, vo_fock(s), -1.0);
+      write(s.Wvo, Z, 0);
+      write(s.Wvo, Z, size(s));
+      write(s.Xvo, Vec(static_cast<size_t>(size(s)), 0.0), 0);
+    }
+  int32_t converged = 0, k = 0;
+  double n_prev = 1.0, g = 0.0;
+  for (; limit >= 1; ++k) {
+    Vec p[2];
+    if (master()) {
+      Vec z[2];
+      double zq = 0.0;
+      for (int w = 0; w < 2; ++w) {
+        const Spin& s = spins[w];
+        z[w].assign(static_cast<size_t>(size(s)), 0.0);
+        gaps(z[w], read(s.Wvo, size(s), size(s)), s.ev.data(), s.Nocc, s.Nv, true);
+        if (k > 0) zq += dot(z[w], read(s.Wvo, size(s), 2 * size(s)));
+      }
+      for (int w = 0; w < 2; ++w) {
+        const Spin& s = spins[w];
+        if (k > 0) axpy(z[w], read(s.Xvo, size(s), size(s)), -zq / n_prev);
+        p[w] = z[w];
+        write(s.Xvo, p[w], size(s));
+        write(s.D1nn, pack(vo_density(p[w], s.Cm, N, s.Nocc), N));
+      }
+    }
+    uhf_fock();
+    if (master()) {
+      Vec Ap[2], r[2];
+      double sr = 0.0, pAp = 0.0;
+      for (int w = 0; w < 2; ++w) {
+        const Spin& s = spins[w];
+        Ap[w] = vo_fock(s);
+        gaps(Ap[w], p[w], s.ev.data(), s.Nocc, s.Nv, false);
+        write(s.Wvo, Ap[w], 2 * size(s));
+        r[w] = read(s.Wvo, size(s), size(s));
+        sr += dot(p[w], r[w]);
+        pAp += dot(p[w], Ap[w]);
+      }
+      double nn = pAp, t = 0.0;
+      if (nn != 0.0) t = sr / nn;
+      else nn = 1.0;
+      double rr = 0.0;
+      for (int w = 0; w < 2; ++w) {
+        const Spin& s = spins[w];
+        axpy(r[w], Ap[w], -t);
+        rr += 2.0 * dot(r[w], r[w]);
+        write(s.Wvo, r[w], size(s));
+        Vec x = read(s.Xvo, size(s), 0);
+        axpy(x, p[w], t);
+        write(s.Xvo, x, 0);
+      }
+      g = std::sqrt(rr);
+      n_prev = nn;
+      std::printf(" iter. %2d: g = %10.8lf\n", k, g);
+      std::fflush(stdout);
+      converged = g <= threshold ? 1 : 0;
+    }
+    if (share_flag(converged) != 0 || k + 1 >= limit) break;
+  }
+  if (master()) {
+    if (limit >= 1 && converged == 0) report_unconverged("orbital response", limit, g);
+    for (Spin& s : spins) {
+      Vec P = unpack(read(s.P, packed_size(N)), N);
+      const Vec x = read(s.Xvo, size(s), 0);
+      for (int64_t i = 0; i < s.Nocc; ++i)
+        for (int64_t a = 0; a < s.Nv; ++a)
+          P[(s.Nocc + a) + N * i] = P[i + N * (s.Nocc + a)] = x[a + s.Nv * i];
+      write(s.P, pack(P, N));
+      write(s.D1nn, pack(ao_of(P, s.Cm, N), N));
+    }
+  }
+  uhf_fock();
+  if (!master()) return;
+  Vec Dsum(static_cast<size_t>(packed_size(N)), 0.0), Wsum(Dsum.size(), 0.0);
+  for (Spin& s : spins) {
+    Vec X = unpack(read(s.X, packed_size(N)), N);
+    Vec P = unpack(read(s.P, packed_size(N)), N);
+    const int32_t Nocc = s.Nocc;
+    const Vec foo = mo_block(unpack(read(s.F1nn, packed_size(N)), N), s.Cm, N, 0, Nocc, 0, Nocc);
+    for (int64_t j = 0; j < Nocc; ++j)
+      for (int64_t i = 0; i < Nocc; ++i) X[i + N * j] -= foo[i + Nocc * j];
+    for (int64_t i = 0; i < Nocc; ++i) P[i + N * i] += 1.0;
+    energy_weight(X, P, s.ev, N, Nocc);
+    const Vec Dao = pack(ao_of(P, s.Cm, N), N), Wao = pack(ao_of(X, s.Cm, N), N);
+    write(s.P, Dao);
+    write(s.X, Wao);
+    write(s.D1nn, Dao);
+    write(s.D0nn, pack(occupied_density(s.Cm, N, 0, Nocc), N));
+    axpy(Dsum, Dao, 1.0);
+    axpy(Wsum, Wao, 1.0);
+  }
+  write(D, Dsum);
+  write(W, Wsum);
 }
 
 void cc_orbital_relaxation_local(const char* D, const char* W, const char* Wno, const char* C,

@@ -235,6 +235,54 @@ TEST(Relaxation, UnconvergedZVectorSolveSaysSoAndKeepsItsIterate) {
   for (double v : get("ci.Xvo", int64_t{w.Nv} * kNocc)) EXPECT_EQ(v, 0.0);
 }
 
+// The open-shell relaxation with two equal spins (each with half the
+// density blocks) gives the closed-shell densities: D = Da + Db, W, and per
+// spin D1nn_s = D_s = D/2 and the occupied D0nn.
+TEST(Relaxation, OpenShellWithEqualSpinsIsTheClosedShell) {
+  Water w = setup(0.1);
+  const int N = w.N, Nv = w.Nv, Nc = 1, No = kNocc - Nc;
+  const int64_t NN = int64_t{N} * N;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-0.05, 0.05);
+  Vec doo(No * No), dvv(Nv * Nv);
+  for (int q = 0; q < No; ++q)
+    for (int p = 0; p <= q; ++p) doo[p + No * q] = doo[q + No * p] = u(rng);
+  for (int q = 0; q < Nv; ++q)
+    for (int p = 0; p <= q; ++p) dvv[p + Nv * q] = dvv[q + Nv * p] = u(rng);
+  put("ci.Doo", doo);
+  put("ci.Dvv", dvv);
+  relax(w, Nc, 1, 60, 1e-12);
+  const Vec D = get("D", w.np), W = get("W", w.np), D0 = get("ci.D0nn", w.np);
+  Vec half_oo = doo, half_vv = dvv;
+  for (double& x : half_oo) x *= 0.5;
+  for (double& x : half_vv) x *= 0.5;
+  for (const char* name : {"ci.Dooa", "ci.Doob"}) declare(name, No * No), put(name, half_oo);
+  for (const char* name : {"ci.Dvva", "ci.Dvvb"}) declare(name, Nv * Nv), put(name, half_vv);
+  for (const char* name : {"ci.Xvoa", "ci.Xvob"}) declare(name, 2 * int64_t{Nv} * kNocc);
+  for (const char* name : {"ci.Wvoa", "ci.Wvob"}) declare(name, 3 * int64_t{Nv} * kNocc);
+  for (const char* name : {"ci.Wnoa", "ci.Wnob"}) declare(name, NN), put(name, get("ci.Wno", NN));
+  for (const char* name : {"ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb", "ci.F1nna", "ci.F1nnb",
+                           "ci.Wnna", "ci.Wnnb"})
+    declare(name, w.np);
+  put("Cb", w.C);
+  put("eb", w.e);
+  const std::string out = printed([&] {
+    cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob",
+                               "ci.Dvva", "ci.Dvvb", "ea", "eb", "ci.Xvoa", "ci.Xvob", "ci.Wvoa",
+                               "ci.Wvob", "ci.Wnoa", "ci.Wnob", "Ca", "Cb", "ci.D0nna", "ci.D0nnb",
+                               "ci.D1nna", "ci.D1nnb", "ci.F1nna", "ci.F1nnb", "VNNNN", N, Nc, No,
+                               No, Nv, Nv, 60, 1e-12);
+  });
+  EXPECT_EQ(out.rfind("\n HF Response Contributions:\n", 0), 0u) << out;
+  EXPECT_EQ(count_lines(out, "not converged"), 0) << out;
+  EXPECT_LT(max_diff(get("D", w.np), D), 1e-9);
+  EXPECT_LT(max_diff(get("W", w.np), W), 1e-9);
+  Vec half = D;
+  for (double& x : half) x *= 0.5;
+  for (const char* name : {"Da", "Db", "ci.D1nna", "ci.D1nnb"}) EXPECT_LT(max_diff(get(name, w.np), half), 1e-9) << name;
+  for (const char* name : {"ci.D0nna", "ci.D0nnb"}) EXPECT_LT(max_diff(get(name, w.np), D0), 1e-12) << name;
+}
+
 // Density blocks from the Lagrangian: antisymmetric part over the energy
 // differences, the diagonal densities on the diagonal, and zeros for pairs
 // whose energy difference is not above the threshold.
