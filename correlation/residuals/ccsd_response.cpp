@@ -18,7 +18,7 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* Qvo, const char* Qoooo, const char* Qvooo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
                                int32_t No, int32_t Nv) {
-  const bool master = msg_is_master() != 0;
+  const bool master = run_state.master != 0;
   const double one = 1.0;
   // Scalars formed on the master; the combinations take the master's value.
   auto trace = [&](double factor) {

@@ -29,4 +29,9 @@ void cc_singles_coupling_terms(const char* eo, const char* ev, const char* Fvo,
                                const char* Rvvvo, const char* T1, const char* T2, const char* G1,
                                const char* G2, int32_t No, int32_t Nv);
 
+// Z(a,k,i,j) := -sum_bl [2Y(a,b,i,l) - Y(b,a,i,l)] X(b,j,l,k) (the exchange
+// vooo ring of CCSD, integral (bl|kj)); X over k, Y over l, Z over j.
+void cc_contract_vooo_exchange_ring(const char* Z, const char* X, const char* Y, int32_t No,
+                                    int32_t Nv);
+
 }  // namespace kelvane

@@ -31,7 +31,7 @@ void cc_residual_cc2(const char* eo, const char* ev, const char* Fvo, const char
   double s1 = 0.0, s2 = 0.0;
   ten_dot_replicated_slots(T1, Fvo, &s1, 0, 0, 1, Nv, No);
   ten_dot_vvoo_slots(T2, Rvvoo, &s2, 0, 0, 1, No, Nv);
-  if (msg_is_master()) *energy = s1 + s2;
+  if (run_state.master) *energy = s1 + s2;
   const double one = 1.0, minus_s1 = -s1;
   ten_combine_replicated_slots(G1, Fvo, &one, 0.0, 0, 0, 1, Nv, No);
   ten_combine_replicated_slots(G1, T1, &minus_s1, 1.0, 0, 0, 1, Nv, No);
@@ -59,7 +59,7 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
                       const char* G2, const char* Qoo, const char* Qvv, const char* Qvo,
                       const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
                       int32_t No, int32_t Nv) {
-  const bool master = msg_is_master() != 0;
+  const bool master = run_state.master != 0;
   const double one = 1.0;
   // The CISD terms.
   ten_combine_replicated_slots(G1, Fvo, &one, 0.0, 0, 0, 1, Nv, No);
@@ -114,7 +114,10 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   ten_contract_vvoooo_ijkl_abkl(G2, Qoooo, Avvoo, No, Nv);
   ten_contract_vvoooo_bikl_bajl(Qvooo, Rvooo, Avvoo, No, Nv);
   ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
-  ten_contract_vvoooo_bjkl_abil(Qvooo, Rvooo, Avvoo, No, Nv);
+  // The exchange vooo ring contracts the integral (bl|kj), X(b,j,l,k): the
+  // kernel ten_contract_vvoooo_bjkl_abil reads X(b,j,k,l) = (bk|jl), which
+  // leaves the CCSD residual non-zero at the exact CCSD amplitudes.
+  cc_contract_vooo_exchange_ring(Qvooo, Rvooo, Avvoo, No, Nv);
   ten_contract_vvooo_akij_bk(G2, Qvooo, T1, 2.0, No, Nv);
 
   // Quadratic in T2, as in CCD.
