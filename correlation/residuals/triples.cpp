@@ -358,7 +358,7 @@ void cc_triples_gradient_singles(const double* VZ, const double* Sj, const doubl
   double* Pji = PSi + n2 * j;
   double* Pik = PSk + n2 * i;
   double* Y1j = Y1 + n1 * j;
-  tensor::Scratch scratch({2 * n2});
+  tensor::Scratch scratch({n2, n2});
   double* U = scratch.take(n2);
   double* M = scratch.take(n2);
   transpose_blocks(Sj + n2 * k, M, Nv, 1, false);  // M(a,c) = Rvvoo(c,a,k,j)
