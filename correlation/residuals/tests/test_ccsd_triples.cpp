@@ -1,6 +1,6 @@
 // CCSD(T) and CCSD[T] energies of water from converged CCSD amplitudes and
 // the closed-shell triples, against the reference values of independent
-// programs (all electrons correlated).
+// programs (all electrons correlated, and cc-pVDZ with the oxygen 1s frozen).
 #include "correlation/residuals/tests/residual_test_support.h"
 #include "correlation/residuals/triples.h"
 
@@ -11,6 +11,7 @@ using namespace residual_test;
 
 struct TriplesCase {
   const char* library;
+  int32_t Nc;       // frozen core orbitals
   double ccsd_t;    // CCSD(T) ("CCSD4T")
   double ccsd_bt;   // CCSD[T] ("CCSD4T#2")
 };
@@ -20,7 +21,7 @@ class WaterTriples : public ::testing::TestWithParam<TriplesCase> {};
 TEST_P(WaterTriples, MatchesReference) {
   const TriplesCase& c = GetParam();
   double reference = 0;
-  const Sizes s = load_water(c.library, 0, &reference);
+  const Sizes s = load_water(c.library, c.Nc, &reference);
   double norm = 0;
   const double E = iterate(
       s, true,
@@ -57,8 +58,10 @@ TEST_P(WaterTriples, MatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Water, WaterTriples,
-                         ::testing::Values(TriplesCase{"sto-3g.bas", -75.01235468977004, -75.012364705135042},
-                                           TriplesCase{"6-31g.bas", -76.12031369604418, -76.120412257460302}));
+                         ::testing::Values(TriplesCase{"sto-3g.bas", 0, -75.01235468977004, -75.012364705135042},
+                                           TriplesCase{"6-31g.bas", 0, -76.12031369604418, -76.120412257460302},
+                                           TriplesCase{"cc-pvdz.bas", 0, -76.2431381821589, -76.243223426143828},
+                                           TriplesCase{"cc-pvdz.bas", 1, -76.24102003139163, -76.241104912314185}));
 
 }  // namespace
 }  // namespace kelvane
