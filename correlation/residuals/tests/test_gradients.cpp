@@ -1,0 +1,104 @@
+// Analytic CID gradient of water STO-3G through the whole density road:
+// converged amplitudes, the CID densities over the integral records, the
+// back-transformation to the orbital Lagrangian, the orbital relaxation and
+// the AO two-particle density, against central differences of the energy.
+#include "correlation/residuals/densities.h"
+#include "correlation/residuals/relaxation.h"
+#include "correlation/residuals/tests/residual_test_support.h"
+#include "integrals/fock/one_electron_gradient.h"
+#include "integrals/fock/two_electron_gradient.h"
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+
+// Water in STO-3G at the given geometry, converged RHF orbitals and the
+// transformed integral classes (as load_water of the test support).
+Sizes load(const std::vector<basis_test::TestAtom>& atoms, double* reference) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(atoms, "sto-3g.bas", &nuclear);
+  double total = 0, e1, ej, ek;
+  printed([&] {
+    scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                  "scfZ", &total, &e1, &ej, &ek, &nuclear, 5, 5, n, 0, 1, 1e-12, 200);
+  });
+  *reference = total;
+  Sizes s{n, 0, 5, n - 5};
+  for (const auto& f : {std::pair<const char*, int64_t>{"ci.Fnc", 0}, {"ci.Fno", int64_t{n} * s.No},
+                        {"ci.Fnv", int64_t{n} * s.Nv}, {"ci.Fcc", 0}, {"ci.Foc", 0}, {"ci.Fvc", 0},
+                        {"ci.Foo", int64_t{s.No} * s.No}, {"ci.Fvo", s.vo()}, {"ci.Fvv", int64_t{s.Nv} * s.Nv},
+                        {"ci.ec", 0}, {"ci.eo", s.No}, {"ci.ev", s.Nv}})
+    scf_test::declare(f.first, f.second);
+  for (const transform_test::ClassRule& r : transform_test::closed_classes(n, 0, s.No, s.Nv))
+    ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  printed([&] { ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, n, 0, s.No, s.Nv, 1, 4, 0); });
+  declare_amplitude_records(s);
+  return s;
+}
+
+double cid(const Sizes& s) {
+  double norm = 0;
+  const double E = iterate(
+      s, false,
+      [&] { cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", s.No, s.Nv); },
+      1e-11, 300, &norm);
+  EXPECT_LT(norm, 1e-10);
+  return E;
+}
+
+double energy(const std::vector<basis_test::TestAtom>& atoms) {
+  double reference = 0;
+  const Sizes s = load(atoms, &reference);
+  return reference + cid(s);
+}
+
+std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms) {
+  double reference = 0;
+  const Sizes s = load(atoms, &reference);
+  cid(s);
+  const int32_t N = s.N, No = s.No, Nv = s.Nv;
+  const int64_t NN = int64_t{N} * N, np = NN / 2 + N / 2 + (N % 2 ? 1 : 0);
+  scf_test::declare("ci.Doo", int64_t{No} * No);
+  scf_test::declare("ci.Dvv", int64_t{Nv} * Nv);
+  scf_test::declare("ci.Wno", NN);
+  scf_test::declare("ci.Wvo", 3 * NN);
+  scf_test::declare("ci.Xvo", 2 * NN);
+  for (const char* name : {"ci.D0nn", "ci.D1nn", "ci.F1nn"}) scf_test::declare(name, int64_t{N} * (N + 1) / 2);
+  (void)np;
+  cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", No, Nv, 1);
+  // No singles pieces for CID.
+  put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
+  put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  printed([&] {
+    ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
+                              ClosedDensityPieces{}, N, 0, No, Nv, 1, 4);
+    cc_orbital_relaxation("D", "W", "ci.Doo", "ci.Dvv", "ea", "ci.Xvo", "ci.Wvo", "ci.Wno", "Ca", "ci.D0nn",
+                          "ci.D1nn", "ci.F1nn", "VNNNN", N, 0, No, Nv, 1, 100, 1e-11);
+    ten_density_ao_direct_terms("VNNNN", "Ca", "ci.D0nn", "ci.D1nn", "ci.Rnnno", "ci.Rnnnv", nullptr, nullptr,
+                                nullptr, nullptr, N, 0, No, Nv, 4, 0, 0);
+    const double field[3] = {0, 0, 0};
+    jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
+    jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, 1, 1e-12);
+  });
+  return get("Gradient", 3 * int64_t(atoms.size()));
+}
+
+TEST(CorrelatedGradient, CidEqualsCentralDifferences) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  const std::vector<double> g = gradient(atoms);
+  const double h = 1e-4;
+  for (size_t a = 0; a < atoms.size(); ++a)
+    for (int k = 0; k < 3; ++k) {
+      auto moved = atoms;
+      double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
+      *c[k] += h;
+      const double plus = energy(moved);
+      *c[k] -= 2 * h;
+      const double minus = energy(moved);
+      EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-6) << "atom " << a << " coordinate " << k;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
