@@ -37,26 +37,35 @@ Sizes load(const std::vector<basis_test::TestAtom>& atoms, double* reference) {
   return s;
 }
 
-double cid(const Sizes& s) {
+enum class Method { kCid, kCisd };
+
+double amplitudes(const Sizes& s, Method m) {
   double norm = 0;
   const double E = iterate(
-      s, false,
-      [&] { cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", s.No, s.Nv); },
+      s, m == Method::kCisd,
+      [&] {
+        if (m == Method::kCid)
+          cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo",
+                          s.No, s.Nv);
+        else
+          cc_residual_cisd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                           "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", 1.0, s.No, s.Nv);
+      },
       1e-11, 300, &norm);
   EXPECT_LT(norm, 1e-10);
   return E;
 }
 
-double energy(const std::vector<basis_test::TestAtom>& atoms) {
+double energy(const std::vector<basis_test::TestAtom>& atoms, Method m) {
   double reference = 0;
   const Sizes s = load(atoms, &reference);
-  return reference + cid(s);
+  return reference + amplitudes(s, m);
 }
 
-std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms) {
+std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Method m) {
   double reference = 0;
   const Sizes s = load(atoms, &reference);
-  cid(s);
+  amplitudes(s, m);
   const int32_t N = s.N, No = s.No, Nv = s.Nv;
   const int64_t NN = int64_t{N} * N, np = NN / 2 + N / 2 + (N % 2 ? 1 : 0);
   scf_test::declare("ci.Doo", int64_t{No} * No);
@@ -66,10 +75,16 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms) {
   scf_test::declare("ci.Xvo", 2 * NN);
   for (const char* name : {"ci.D0nn", "ci.D1nn", "ci.F1nn"}) scf_test::declare(name, int64_t{N} * (N + 1) / 2);
   (void)np;
-  cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", No, Nv, 1);
-  // No singles pieces for CID.
-  put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
-  put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  if (m == Method::kCid) {
+    cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", No, Nv, 1);
+    // No singles pieces for CID.
+    put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
+    put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  } else {
+    scf_test::declare("ci.Dvo", s.vo());
+    cc_density_cisd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                    "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", No, Nv);
+  }
   printed([&] {
     ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
                               ClosedDensityPieces{}, N, 0, No, Nv, 1, 4);
@@ -84,21 +99,26 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms) {
   return get("Gradient", 3 * int64_t(atoms.size()));
 }
 
-TEST(CorrelatedGradient, CidEqualsCentralDifferences) {
+class CorrelatedGradient : public ::testing::TestWithParam<Method> {};
+
+TEST_P(CorrelatedGradient, EqualsCentralDifferences) {
+  const Method m = GetParam();
   const std::vector<basis_test::TestAtom> atoms = water();
-  const std::vector<double> g = gradient(atoms);
+  const std::vector<double> g = gradient(atoms, m);
   const double h = 1e-4;
   for (size_t a = 0; a < atoms.size(); ++a)
     for (int k = 0; k < 3; ++k) {
       auto moved = atoms;
       double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
       *c[k] += h;
-      const double plus = energy(moved);
+      const double plus = energy(moved, m);
       *c[k] -= 2 * h;
-      const double minus = energy(moved);
+      const double minus = energy(moved, m);
       EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-6) << "atom " << a << " coordinate " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd));
 
 }  // namespace
 }  // namespace kelvane
