@@ -37,14 +37,17 @@ Sizes load(const std::vector<basis_test::TestAtom>& atoms, double* reference) {
   return s;
 }
 
-enum class Method { kCid, kCisd };
+enum class Method { kCid, kCisd, kCcd };
 
 double amplitudes(const Sizes& s, Method m) {
   double norm = 0;
   const double E = iterate(
       s, m == Method::kCisd,
       [&] {
-        if (m == Method::kCid)
+        if (m == Method::kCcd)
+          cc_residual_ccd("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo",
+                          "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, 0);
+        else if (m == Method::kCid)
           cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo",
                           s.No, s.Nv);
         else
@@ -54,6 +57,35 @@ double amplitudes(const Sizes& s, Method m) {
       1e-11, 300, &norm);
   EXPECT_LT(norm, 1e-10);
   return E;
+}
+
+// The CCD response Z: K + A(T) Z - E_c Z = 0 (the builder adds A(T) Z),
+// E_c = <T|K~>, by steps Z -= G / D with DIIS-free Jacobi updates.
+void ccd_response(const Sizes& s) {
+  const int64_t n2 = s.vvoo();
+  const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv), K = get("ci.Rvvoo", n2);
+  const std::vector<double> T = get("ci.Tvvoo", n2);
+  const double Ec = dot_sa(T, K, s);
+  std::vector<double> D(n2), Z(n2);
+  for (int64_t j = 0; j < s.No; ++j)
+    for (int64_t i = 0; i < s.No; ++i)
+      for (int64_t b = 0; b < s.Nv; ++b)
+        for (int64_t a = 0; a < s.Nv; ++a)
+          D[a + s.Nv * (b + s.Nv * (i + s.No * j))] = ev[a] + ev[b] - eo[i] - eo[j];
+  for (int64_t k = 0; k < n2; ++k) Z[k] = -K[k] / D[k];
+  double g = 1.0;
+  for (int pass = 0; pass < 300 && g > 1e-11; ++pass) {
+    put("ci.Zvvoo", Z);
+    put("ci.Gvvoo", K);
+    cc_residual_ccd_response("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo",
+                             "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, 0);
+    std::vector<double> G = get("ci.Gvvoo", n2);
+    for (int64_t k = 0; k < n2; ++k) G[k] -= Ec * Z[k];
+    g = std::sqrt(dot(G, G));
+    for (int64_t k = 0; k < n2; ++k) Z[k] -= G[k] / D[k];
+  }
+  EXPECT_LT(g, 1e-10);
+  put("ci.Zvvoo", Z);
 }
 
 double energy(const std::vector<basis_test::TestAtom>& atoms, Method m) {
@@ -78,6 +110,12 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Met
   if (m == Method::kCid) {
     cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", No, Nv, 1);
     // No singles pieces for CID.
+    put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
+    put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  } else if (m == Method::kCcd) {
+    ccd_response(s);
+    cc_density_ccd("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                   "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
     put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
     put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
   } else {
@@ -118,7 +156,7 @@ TEST_P(CorrelatedGradient, EqualsCentralDifferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd));
+INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd, Method::kCcd));
 
 }  // namespace
 }  // namespace kelvane
