@@ -37,14 +37,18 @@ Sizes load(const std::vector<basis_test::TestAtom>& atoms, double* reference) {
   return s;
 }
 
-enum class Method { kCid, kCisd, kCcd };
+enum class Method { kCid, kCisd, kCcd, kCcsd };
 
 double amplitudes(const Sizes& s, Method m) {
   double norm = 0;
   const double E = iterate(
-      s, m == Method::kCisd,
+      s, m == Method::kCisd || m == Method::kCcsd,
       [&] {
-        if (m == Method::kCcd)
+        if (m == Method::kCcsd)
+          cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                           "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo",
+                           "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
+        else if (m == Method::kCcd)
           cc_residual_ccd("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo",
                           "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, 0);
         else if (m == Method::kCid)
@@ -88,6 +92,44 @@ void ccd_response(const Sizes& s) {
   put("ci.Zvvoo", Z);
 }
 
+// The CCSD response (Z1, Z2): (F, K) + A(T) Z - E_Z Z = 0, E_Z = <T2|K~>.
+void ccsd_response(const Sizes& s) {
+  const int64_t n1 = s.vo(), n2 = s.vvoo();
+  const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv), K = get("ci.Rvvoo", n2);
+  const std::vector<double> F = get("ci.Fvo", n1), T = get("ci.Tvvoo", n2);
+  const double Ez = dot_sa(T, K, s);
+  std::vector<double> D1(n1), D2(n2), Z1(n1), Z2(n2);
+  for (int64_t i = 0; i < s.No; ++i)
+    for (int64_t a = 0; a < s.Nv; ++a) D1[a + s.Nv * i] = ev[a] - eo[i];
+  for (int64_t j = 0; j < s.No; ++j)
+    for (int64_t i = 0; i < s.No; ++i)
+      for (int64_t b = 0; b < s.Nv; ++b)
+        for (int64_t a = 0; a < s.Nv; ++a)
+          D2[a + s.Nv * (b + s.Nv * (i + s.No * j))] = ev[a] + ev[b] - eo[i] - eo[j];
+  for (int64_t k = 0; k < n1; ++k) Z1[k] = -F[k] / D1[k];
+  for (int64_t k = 0; k < n2; ++k) Z2[k] = -K[k] / D2[k];
+  double g = 1.0;
+  for (int pass = 0; pass < 400 && g > 1e-11; ++pass) {
+    put("ci.Zvo", Z1);
+    put("ci.Zvvoo", Z2);
+    put("ci.Gvo", F);
+    put("ci.Gvvoo", K);
+    cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                              "ci.Rvvvo", "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo",
+                              "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo",
+                              "ci.Avvoo", "ci.Bvvoo", s.No, s.Nv);
+    std::vector<double> G1 = get("ci.Gvo", n1), G2 = get("ci.Gvvoo", n2);
+    for (int64_t k = 0; k < n1; ++k) G1[k] -= Ez * Z1[k];
+    for (int64_t k = 0; k < n2; ++k) G2[k] -= Ez * Z2[k];
+    g = std::sqrt(dot(G1, G1) + dot(G2, G2));
+    for (int64_t k = 0; k < n1; ++k) Z1[k] -= G1[k] / D1[k];
+    for (int64_t k = 0; k < n2; ++k) Z2[k] -= G2[k] / D2[k];
+  }
+  EXPECT_LT(g, 1e-10);
+  put("ci.Zvo", Z1);
+  put("ci.Zvvoo", Z2);
+}
+
 double energy(const std::vector<basis_test::TestAtom>& atoms, Method m) {
   double reference = 0;
   const Sizes s = load(atoms, &reference);
@@ -118,6 +160,12 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Met
                    "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
     put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
     put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  } else if (m == Method::kCcsd) {
+    ccsd_response(s);
+    scf_test::declare("ci.Dvo", s.vo());
+    cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                    "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                    "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 0);
   } else {
     scf_test::declare("ci.Dvo", s.vo());
     cc_density_cisd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
@@ -156,7 +204,7 @@ TEST_P(CorrelatedGradient, EqualsCentralDifferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd, Method::kCcd));
+INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd, Method::kCcd, Method::kCcsd));
 
 }  // namespace
 }  // namespace kelvane
