@@ -1,10 +1,16 @@
-// Analytic CID gradient of water STO-3G through the whole density road:
-// converged amplitudes, the CID densities over the integral records, the
-// back-transformation to the orbital Lagrangian, the orbital relaxation and
-// the AO two-particle density, against central differences of the energy.
+// Analytic CID, CISD, CCD, CCSD and CCSD(T) gradients of water STO-3G
+// through the whole density road: converged amplitudes (and response
+// amplitudes for coupled cluster), the triples with their derivative
+// records, the densities over the integral records, the back-transformation
+// to the orbital Lagrangian, the orbital relaxation and the AO two-particle
+// density, against central differences of the energy (h = 1e-4 bohr; the
+// two agree to a few 1e-9 Eh/bohr, the test asks 1e-7).
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/tests/residual_test_support.h"
+#include "correlation/residuals/triples.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/kernels/kernels.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "integrals/fock/two_electron_gradient.h"
 
@@ -37,14 +43,14 @@ Sizes load(const std::vector<basis_test::TestAtom>& atoms, double* reference) {
   return s;
 }
 
-enum class Method { kCid, kCisd, kCcd, kCcsd };
+enum class Method { kCid, kCisd, kCcd, kCcsd, kCcsdT };
 
 double amplitudes(const Sizes& s, Method m) {
   double norm = 0;
   const double E = iterate(
-      s, m == Method::kCisd || m == Method::kCcsd,
+      s, m == Method::kCisd || m == Method::kCcsd || m == Method::kCcsdT,
       [&] {
-        if (m == Method::kCcsd)
+        if (m == Method::kCcsd || m == Method::kCcsdT)
           cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                            "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo",
                            "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
@@ -93,11 +99,11 @@ void ccd_response(const Sizes& s) {
 }
 
 // The CCSD response (Z1, Z2): (F, K) + A(T) Z - E_Z Z = 0, E_Z = <T2|K~>.
-void ccsd_response(const Sizes& s) {
+void ccsd_response(const Sizes& s, const char* Y1 = "ci.Fvo", const char* Y2 = "ci.Rvvoo") {
   const int64_t n1 = s.vo(), n2 = s.vvoo();
-  const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv), K = get("ci.Rvvoo", n2);
-  const std::vector<double> F = get("ci.Fvo", n1), T = get("ci.Tvvoo", n2);
-  const double Ez = dot_sa(T, K, s);
+  const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv), K = get(Y2, n2);
+  const std::vector<double> F = get(Y1, n1), T = get("ci.Tvvoo", n2), R = get("ci.Rvvoo", n2);
+  const double Ez = dot_sa(T, R, s);
   std::vector<double> D1(n1), D2(n2), Z1(n1), Z2(n2);
   for (int64_t i = 0; i < s.No; ++i)
     for (int64_t a = 0; a < s.Nv; ++a) D1[a + s.Nv * i] = ev[a] - eo[i];
@@ -130,10 +136,30 @@ void ccsd_response(const Sizes& s) {
   put("ci.Zvvoo", Z2);
 }
 
+// The perturbative triples of CCSD(T) on the converged CCSD amplitudes (t2 =
+// tau - t1 t1 in "ci.Avvoo"), with their derivative records; returns the
+// triples energy.
+double triples(const Sizes& s) {
+  std::vector<double> A = get("ci.Tvvoo", s.vvoo());
+  put("ci.Avvoo", A);
+  ten_product_vvoo_ai_bj("ci.Avvoo", "ci.Tvo", "ci.Tvo", -0.5, 1.0, s.No, s.Nv, 1);
+  for (const char* name : {"ci.Pvvoo", "ci.Yvvoo"}) ten_size_record(name, s.Nv, s.Nv, s.No, s.No, 1);
+  ten_size_record("ci.Pvvvo", s.Nv, s.Nv, s.Nv, s.No, 1);
+  ten_size_record("ci.Pvooo", s.Nv, s.No, s.No, s.No, 1);
+  ten_size_record("ci.Yvo", s.Nv, s.No, 0, 0, 1);
+  ten_size_record("ci.do", s.No, 1, 0, 0, 1);
+  ten_size_record("ci.dv", s.Nv, 1, 0, 0, 1);
+  double ED = 0, ET1 = 0;
+  cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvoo",
+                            "ci.Pvvvo", "ci.Pvooo", "ci.Yvo", "ci.Yvvoo", "ci.do", "ci.dv", &ED, &ET1, s.No, s.Nv);
+  return ED + ET1;
+}
+
 double energy(const std::vector<basis_test::TestAtom>& atoms, Method m) {
   double reference = 0;
   const Sizes s = load(atoms, &reference);
-  return reference + amplitudes(s, m);
+  const double E = amplitudes(s, m);
+  return reference + E + (m == Method::kCcsdT ? triples(s) : 0.0);
 }
 
 std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Method m) {
@@ -160,6 +186,22 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Met
                    "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
     put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
     put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
+  } else if (m == Method::kCcsdT) {
+    triples(s);
+    ten_symmetrize_vvoo_baji("ci.Yvvoo", No, Nv, 0);
+    ten_contract_vvoo_abij_bj("ci.Yvvoo", "ci.Tvo", "ci.Yvo", -1.0, 1.0, No, Nv, -2);
+    double one = 1.0;
+    ten_combine_vvoo_slots("ci.Yvvoo", "ci.Rvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+    ccsd_response(s, "ci.Yvo", "ci.Yvvoo");
+    scf_test::declare("ci.Dvo", s.vo());
+    put("ci.Dvo", std::vector<double>(s.vo(), 0.0));
+    put("ci.Roooo", std::vector<double>(int64_t{No} * No * No * No, 0.0));
+    put("ci.Rvovo", std::vector<double>(s.vvoo(), 0.0));
+    put("ci.Rvvvv", std::vector<double>(int64_t{Nv} * Nv * Nv * Nv, 0.0));
+    ten_combine_vvoo_slots("ci.Pvvoo", "ci.Tvvoo", &one, 1.0, 0, 0, 1, No, Nv, 1);
+    cc_density_ccsd("ci.do", "ci.dv", "ci.Dvo", "ci.Roooo", "ci.Pvooo", "ci.Pvvoo", "ci.Rvovo", "ci.Pvvvo",
+                    "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                    "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 0, 1);
   } else if (m == Method::kCcsd) {
     ccsd_response(s);
     scf_test::declare("ci.Dvo", s.vo());
@@ -172,8 +214,18 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Met
                     "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", No, Nv);
   }
   printed([&] {
-    ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
-                              ClosedDensityPieces{}, N, 0, No, Nv, 1, 4);
+    ClosedDensityPieces pieces;
+    if (m == Method::kCcsdT) {
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+    }
+    ten_backtransform_density("VNNNN", "Ca", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces,
+                              N, 0, No, Nv, 1, 4);
+    if (m == Method::kCcsdT) {
+      cc_density_block_from_lagrangian("ci.Doo", "ci.Wno", "Ca", "ci.do", "ci.eo", 1.0, 1e-8, N, No, 0);
+      cc_density_block_from_lagrangian("ci.Dvv", "ci.Wno", "Ca", "ci.dv", "ci.ev", 1.0, 1e-8, N, Nv, No);
+    }
     cc_orbital_relaxation("D", "W", "ci.Doo", "ci.Dvv", "ea", "ci.Xvo", "ci.Wvo", "ci.Wno", "Ca", "ci.D0nn",
                           "ci.D1nn", "ci.F1nn", "VNNNN", N, 0, No, Nv, 1, 100, 1e-11);
     ten_density_ao_direct_terms("VNNNN", "Ca", "ci.D0nn", "ci.D1nn", "ci.Rnnno", "ci.Rnnnv", nullptr, nullptr,
@@ -200,11 +252,12 @@ TEST_P(CorrelatedGradient, EqualsCentralDifferences) {
       const double plus = energy(moved, m);
       *c[k] -= 2 * h;
       const double minus = energy(moved, m);
-      EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-6) << "atom " << a << " coordinate " << k;
+      EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-7) << "atom " << a << " coordinate " << k;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd, Method::kCcd, Method::kCcsd));
+INSTANTIATE_TEST_SUITE_P(Water, CorrelatedGradient, ::testing::Values(Method::kCid, Method::kCisd, Method::kCcd, Method::kCcsd,
+                                                              Method::kCcsdT));
 
 }  // namespace
 }  // namespace kelvane
