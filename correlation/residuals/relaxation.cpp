@@ -140,6 +140,42 @@ void energy_weight(Vec& X, const Vec& P, const Vec& ev, int32_t N, int32_t Nocc)
     }
 }
 
+// The MO blocks before the response, for spin factor f (1 closed shell,
+// 1/2 per spin): P := the correlation density blocks at the correlated
+// occupied and virtual orbitals and the core-occupied block f (L(c,j) +
+// L(j,c)) / (2 (e_j - e_c)); X := -f/4 (L + L^T) with -f/2 L(a,i) in the
+// virtual-occupied block; Z(a,i) := f/2 (L(a,i) - L(i,a)).
+void start_blocks(const Vec& L, const Vec& doo, const Vec& dvv, const Vec& ev, int32_t N, int32_t Nc,
+                  int32_t No, int32_t Nv, double f, Vec& P, Vec& X, Vec& Z) {
+  const int32_t Nocc = Nc + No;
+  for (int64_t q = 0; q < No; ++q)
+    for (int64_t p = 0; p < No; ++p) P[(Nc + p) + N * (Nc + q)] = doo[p + No * q];
+  for (int64_t q = 0; q < Nv; ++q)
+    for (int64_t p = 0; p < Nv; ++p) P[(Nocc + p) + N * (Nocc + q)] = dvv[p + Nv * q];
+  for (int64_t q = 0; q < N; ++q)
+    for (int64_t p = 0; p < N; ++p) X[p + N * q] = -0.25 * f * (L[p + N * q] + L[q + N * p]);
+  for (int64_t i = 0; i < Nocc; ++i)
+    for (int64_t a = 0; a < Nv; ++a) {
+      const double lai = L[(Nocc + a) + N * i], lia = L[i + N * (Nocc + a)];
+      X[(Nocc + a) + N * i] = X[i + N * (Nocc + a)] = -0.5 * f * lai;
+      Z[a + Nv * i] = 0.5 * f * lai - 0.5 * f * lia;
+    }
+  for (int64_t c = 0; c < Nc; ++c)
+    for (int64_t j = Nc; j < Nocc; ++j)
+      P[c + N * j] = P[j + N * c] = f * (L[c + N * j] + L[j + N * c]) / (2.0 * (ev[j] - ev[c]));
+}
+
+// The energy-weighted matrix after the response: X -= C_o^T F C_o over the
+// occupied block, P(i,i) += shift, then the orbital-energy weighting of P.
+void finish_weights(Vec& X, Vec& P, const Vec& F, const Vec& Cm, const Vec& ev, int32_t N, int32_t Nocc,
+                    double shift) {
+  const Vec foo = mo_block(unpack(F, N), Cm, N, 0, Nocc, 0, Nocc);
+  for (int64_t j = 0; j < Nocc; ++j)
+    for (int64_t i = 0; i < Nocc; ++i) X[i + N * j] -= foo[i + Nocc * j];
+  for (int64_t i = 0; i < Nocc; ++i) P[i + N * i] += shift;
+  energy_weight(X, P, ev, N, Nocc);
+}
+
 }  // namespace
 
 // ====================================================== Z-vector steps
@@ -315,24 +351,8 @@ void cc_orbital_relaxation(const char* D, const char* W, const char* Doo, const 
     Cm = read(C, NN);
     const Vec L = mo_lagrangian(read(Wno, NN), Cm, N);
     Vec P(static_cast<size_t>(NN), 0.0), X(static_cast<size_t>(NN));
-    const Vec doo = read(Doo, int64_t{No} * No), dvv = read(Dvv, int64_t{Nv} * Nv);
-    for (int64_t q = 0; q < No; ++q)
-      for (int64_t p = 0; p < No; ++p) P[(Nc + p) + N * (Nc + q)] = doo[p + No * q];
-    for (int64_t q = 0; q < Nv; ++q)
-      for (int64_t p = 0; p < Nv; ++p) P[(Nocc + p) + N * (Nocc + q)] = dvv[p + Nv * q];
-    for (int64_t q = 0; q < N; ++q)
-      for (int64_t p = 0; p < N; ++p) X[p + N * q] = -0.25 * (L[p + N * q] + L[q + N * p]);
     Z.assign(static_cast<size_t>(n), 0.0);
-    for (int64_t i = 0; i < Nocc; ++i)
-      for (int64_t a = 0; a < Nv; ++a) {
-        const double lai = L[(Nocc + a) + N * i], lia = L[i + N * (Nocc + a)];
-        X[(Nocc + a) + N * i] = X[i + N * (Nocc + a)] = -0.5 * lai;
-        Z[a + Nv * i] = 0.5 * lai - 0.5 * lia;
-      }
-    // Core-occupied block of the density.
-    for (int64_t c = 0; c < Nc; ++c)
-      for (int64_t j = Nc; j < Nocc; ++j)
-        P[c + N * j] = P[j + N * c] = -2.0 * (X[c + N * j] / (ev[j] - ev[c]));
+    start_blocks(L, read(Doo, int64_t{No} * No), read(Dvv, int64_t{Nv} * Nv), ev, N, Nc, No, Nv, 1.0, P, X, Z);
     write(D, pack(P, N));
     write(W, pack(X, N));
     write(Wvo, Z, 0);
@@ -396,12 +416,7 @@ void cc_orbital_relaxation(const char* D, const char* W, const char* Doo, const 
   if (!master()) return;
   Vec X = unpack(read(W, packed_size(N)), N);
   Vec P = unpack(read(D, packed_size(N)), N);
-  const Vec foo = mo_block(unpack(read(F1nn, packed_size(N)), N), Cm, N, 0, Nocc, 0, Nocc);
-  for (int64_t j = 0; j < Nocc; ++j)
-    for (int64_t i = 0; i < Nocc; ++i) X[i + N * j] -= foo[i + Nocc * j];
-  if (reference != 0)
-    for (int64_t i = 0; i < Nocc; ++i) P[i + N * i] += 2.0;
-  energy_weight(X, P, ev, N, Nocc);
+  finish_weights(X, P, read(F1nn, packed_size(N)), Cm, ev, N, Nocc, reference != 0 ? 2.0 : 0.0);
   const Vec Dao = ao_of(P, Cm, N), Ref = occupied_density(Cm, N, 0, Nocc);
   write(D, pack(Dao, N));
   write(W, pack(ao_of(X, Cm, N), N));
@@ -450,24 +465,10 @@ void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, c
       s.ev = read(s.e, N);
       s.Cm = read(s.C, NN);
       const Vec L = mo_lagrangian(read(s.Wno, NN), s.Cm, N);
-      const int32_t Nocc = s.Nocc, No = s.No, Nv = s.Nv;
+      const int32_t No = s.No, Nv = s.Nv;
       Vec P(static_cast<size_t>(NN), 0.0), X(static_cast<size_t>(NN)), Z(static_cast<size_t>(size(s)));
-      const Vec doo = read(s.Doo, int64_t{No} * No), dvv = read(s.Dvv, int64_t{Nv} * Nv);
-      for (int64_t q = 0; q < No; ++q)
-        for (int64_t p = 0; p < No; ++p) P[(Nc + p) + N * (Nc + q)] = doo[p + No * q];
-      for (int64_t q = 0; q < Nv; ++q)
-        for (int64_t p = 0; p < Nv; ++p) P[(Nocc + p) + N * (Nocc + q)] = dvv[p + Nv * q];
-      for (int64_t q = 0; q < N; ++q)
-        for (int64_t p = 0; p < N; ++p) X[p + N * q] = -0.125 * (L[p + N * q] + L[q + N * p]);
-      for (int64_t i = 0; i < Nocc; ++i)
-        for (int64_t a = 0; a < Nv; ++a) {
-          const double lai = L[(Nocc + a) + N * i], lia = L[i + N * (Nocc + a)];
-          X[(Nocc + a) + N * i] = X[i + N * (Nocc + a)] = -0.25 * lai;
-          Z[a + Nv * i] = 0.25 * lai - 0.25 * lia;
-        }
-      for (int64_t c = 0; c < Nc; ++c)
-        for (int64_t j = Nc; j < Nocc; ++j)
-          P[c + N * j] = P[j + N * c] = (L[c + N * j] + L[j + N * c]) / (4.0 * (s.ev[j] - s.ev[c]));
+      start_blocks(L, read(s.Doo, int64_t{No} * No), read(s.Dvv, int64_t{Nv} * Nv), s.ev, N, Nc, No, Nv, 0.5,
+                   P, X, Z);
       write(s.P, pack(P, N));
       write(s.X, pack(X, N));
       write(s.Wvo, Z, 0);
@@ -557,11 +558,7 @@ void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, c
     Vec X = unpack(read(s.X, packed_size(N)), N);
     Vec P = unpack(read(s.P, packed_size(N)), N);
     const int32_t Nocc = s.Nocc;
-    const Vec foo = mo_block(unpack(read(s.F1nn, packed_size(N)), N), s.Cm, N, 0, Nocc, 0, Nocc);
-    for (int64_t j = 0; j < Nocc; ++j)
-      for (int64_t i = 0; i < Nocc; ++i) X[i + N * j] -= foo[i + Nocc * j];
-    for (int64_t i = 0; i < Nocc; ++i) P[i + N * i] += 1.0;
-    energy_weight(X, P, s.ev, N, Nocc);
+    finish_weights(X, P, read(s.F1nn, packed_size(N)), s.Cm, s.ev, N, Nocc, 1.0);
     const Vec Dao = pack(ao_of(P, s.Cm, N), N), Wao = pack(ao_of(X, s.Cm, N), N);
     write(s.P, Dao);
     write(s.X, Wao);

@@ -1,8 +1,7 @@
 // CCSD(T) and CCSD[T] energies of water from converged CCSD amplitudes and
 // the closed-shell triples, against the reference values of independent
 // programs (all electrons correlated, and cc-pVDZ with the oxygen 1s frozen).
-#include "correlation/residuals/tests/residual_test_support.h"
-#include "correlation/residuals/triples.h"
+#include "correlation/residuals/tests/triples_test_support.h"
 
 namespace kelvane {
 namespace {
@@ -33,27 +32,12 @@ TEST_P(WaterTriples, MatchesReference) {
       1e-11, 300, &norm);
   ASSERT_LT(norm, 1e-10);
   // The stored doubles are tau = t2 + t1 t1: the triples take t2.
-  const std::vector<double> t1 = get("ci.Tvo", s.vo());
-  std::vector<double> A = get("ci.Tvvoo", s.vvoo());
-  const int64_t Nv = s.Nv, No = s.No;
-  for (int64_t j = 0; j < No; ++j)
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t b = 0; b < Nv; ++b)
-        for (int64_t a = 0; a < Nv; ++a) A[a + Nv * (b + Nv * (i + No * j))] -= t1[a + Nv * i] * t1[b + Nv * j];
-  put("ci.Avvoo", A);
-  for (const char* name : {"ci.Pvvoo", "ci.Yvvoo"}) ten_size_record(name, s.Nv, s.Nv, s.No, s.No, 1);
-  ten_size_record("ci.Pvvvo", s.Nv, s.Nv, s.Nv, s.No, 1);
-  ten_size_record("ci.Pvooo", s.Nv, s.No, s.No, s.No, 1);
-  ten_size_record("ci.Yvo", s.Nv, s.No, 0, 0, 1);
-  ten_size_record("ci.do", s.No, 1, 0, 0, 1);
-  ten_size_record("ci.dv", s.Nv, 1, 0, 0, 1);
-  double ED = 0, ET1 = 0, EB = 0;
-  cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvoo",
-                            "ci.Pvvvo", "ci.Pvooo", "ci.Yvo", "ci.Yvvoo", "ci.do", "ci.dv", &ED, &ET1, s.No, s.Nv);
+  double ED = 0, EB = 0;
+  const double ET = ccsd_triples(s, &ED);
   cc_triples_closed("ci.Rvvvo", "ci.Rvooo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvvo", "ci.Pvooo", "ci.Yvvoo",
                     "ci.do", "ci.dv", &EB, s.No, s.Nv);
   EXPECT_NEAR(EB, ED, 1e-14);
-  EXPECT_NEAR(reference + E + ED + ET1, c.ccsd_t, 1e-8) << c.library;
+  EXPECT_NEAR(reference + E + ET, c.ccsd_t, 1e-8) << c.library;
   EXPECT_NEAR(reference + E + EB, c.ccsd_bt, 1e-8) << c.library;
 }
 

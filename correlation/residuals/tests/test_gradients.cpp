@@ -7,8 +7,7 @@
 // two agree to a few 1e-9 Eh/bohr, the test asks 1e-7).
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
-#include "correlation/residuals/tests/residual_test_support.h"
-#include "correlation/residuals/triples.h"
+#include "correlation/residuals/tests/triples_test_support.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "integrals/fock/one_electron_gradient.h"
@@ -136,30 +135,11 @@ void ccsd_response(const Sizes& s, const char* Y1 = "ci.Fvo", const char* Y2 = "
   put("ci.Zvvoo", Z2);
 }
 
-// The perturbative triples of CCSD(T) on the converged CCSD amplitudes (t2 =
-// tau - t1 t1 in "ci.Avvoo"), with their derivative records; returns the
-// triples energy.
-double triples(const Sizes& s) {
-  std::vector<double> A = get("ci.Tvvoo", s.vvoo());
-  put("ci.Avvoo", A);
-  ten_product_vvoo_ai_bj("ci.Avvoo", "ci.Tvo", "ci.Tvo", -0.5, 1.0, s.No, s.Nv, 1);
-  for (const char* name : {"ci.Pvvoo", "ci.Yvvoo"}) ten_size_record(name, s.Nv, s.Nv, s.No, s.No, 1);
-  ten_size_record("ci.Pvvvo", s.Nv, s.Nv, s.Nv, s.No, 1);
-  ten_size_record("ci.Pvooo", s.Nv, s.No, s.No, s.No, 1);
-  ten_size_record("ci.Yvo", s.Nv, s.No, 0, 0, 1);
-  ten_size_record("ci.do", s.No, 1, 0, 0, 1);
-  ten_size_record("ci.dv", s.Nv, 1, 0, 0, 1);
-  double ED = 0, ET1 = 0;
-  cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvoo",
-                            "ci.Pvvvo", "ci.Pvooo", "ci.Yvo", "ci.Yvvoo", "ci.do", "ci.dv", &ED, &ET1, s.No, s.Nv);
-  return ED + ET1;
-}
-
 double energy(const std::vector<basis_test::TestAtom>& atoms, Method m) {
   double reference = 0;
   const Sizes s = load(atoms, &reference);
   const double E = amplitudes(s, m);
-  return reference + E + (m == Method::kCcsdT ? triples(s) : 0.0);
+  return reference + E + (m == Method::kCcsdT ? ccsd_triples(s) : 0.0);
 }
 
 std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Method m) {
@@ -187,7 +167,7 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, Met
     put("ci.Rvooo", std::vector<double>(int64_t{Nv} * No * No * No, 0.0));
     put("ci.Rvvvo", std::vector<double>(int64_t{Nv} * Nv * Nv * No, 0.0));
   } else if (m == Method::kCcsdT) {
-    triples(s);
+    ccsd_triples(s);
     ten_symmetrize_vvoo_baji("ci.Yvvoo", No, Nv, 0);
     ten_contract_vvoo_abij_bj("ci.Yvvoo", "ci.Tvo", "ci.Yvo", -1.0, 1.0, No, Nv, -2);
     double one = 1.0;

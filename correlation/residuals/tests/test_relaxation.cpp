@@ -94,6 +94,16 @@ std::string relax(const Water& w, int Nc, int reference, int limit, double thres
   });
 }
 
+// A random symmetric n x n block (correlation density block).
+Vec random_symmetric(int n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.05, 0.05);
+  Vec B(static_cast<size_t>(n) * n);
+  for (int q = 0; q < n; ++q)
+    for (int p = 0; p <= q; ++p) B[p + n * q] = B[q + n * p] = u(rng);
+  return B;
+}
+
 // MO integrals (pq|rs) over the orbitals.
 Vec mo_integrals(const Water& w) {
   return transform_test::mixed_integrals(transform_test::dense_integrals("VNNNN", w.N), w.C, w.N, w.N);
@@ -112,13 +122,7 @@ double max_diff(const Vec& a, const Vec& b) {
 TEST(Relaxation, ResponseSolvesTheDenseOrbitalHessianEquations) {
   Water w = setup(0.1);
   const int N = w.N, Nv = w.Nv, Nc = 1, No = kNocc - Nc;
-  std::mt19937 rng(9);
-  std::uniform_real_distribution<double> u(-0.05, 0.05);
-  Vec doo(No * No), dvv(Nv * Nv);
-  for (int q = 0; q < No; ++q)
-    for (int p = 0; p <= q; ++p) doo[p + No * q] = doo[q + No * p] = u(rng);
-  for (int q = 0; q < Nv; ++q)
-    for (int p = 0; p <= q; ++p) dvv[p + Nv * q] = dvv[q + Nv * p] = u(rng);
+  const Vec doo = random_symmetric(No, 9), dvv = random_symmetric(Nv, 90);
   put("ci.Doo", doo);
   put("ci.Dvv", dvv);
   const std::string out = relax(w, Nc, 1, 50, 1e-11);
@@ -242,13 +246,7 @@ TEST(Relaxation, OpenShellWithEqualSpinsIsTheClosedShell) {
   Water w = setup(0.1);
   const int N = w.N, Nv = w.Nv, Nc = 1, No = kNocc - Nc;
   const int64_t NN = int64_t{N} * N;
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<double> u(-0.05, 0.05);
-  Vec doo(No * No), dvv(Nv * Nv);
-  for (int q = 0; q < No; ++q)
-    for (int p = 0; p <= q; ++p) doo[p + No * q] = doo[q + No * p] = u(rng);
-  for (int q = 0; q < Nv; ++q)
-    for (int p = 0; p <= q; ++p) dvv[p + Nv * q] = dvv[q + Nv * p] = u(rng);
+  const Vec doo = random_symmetric(No, 5), dvv = random_symmetric(Nv, 50);
   put("ci.Doo", doo);
   put("ci.Dvv", dvv);
   relax(w, Nc, 1, 60, 1e-12);
