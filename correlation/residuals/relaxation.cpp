@@ -176,6 +176,25 @@ void finish_weights(Vec& X, Vec& P, const Vec& F, const Vec& Cm, const Vec& ev, 
   energy_weight(X, P, ev, N, Nocc);
 }
 
+// One line of the response iteration; the master's convergence flag.
+int32_t iteration_line(int32_t k, double g, double threshold) {
+  std::printf(" iter. %2d: g = %10.8lf\n", k, g);
+  std::fflush(stdout);
+  return g <= threshold ? 1 : 0;
+}
+
+// The solution x (slot 0 of X) as the virtual-occupied block of the MO
+// density in record P; D1 := C P C^T.
+void insert_response(const char* P_name, const char* X, const char* D1, const Vec& Cm, int32_t N,
+                     int32_t Nocc, int32_t Nv) {
+  Vec P = unpack(read(P_name, packed_size(N)), N);
+  const Vec x = read(X, int64_t{Nv} * Nocc, 0);
+  for (int64_t i = 0; i < Nocc; ++i)
+    for (int64_t a = 0; a < Nv; ++a) P[(Nocc + a) + N * i] = P[i + N * (Nocc + a)] = x[a + Nv * i];
+  write(P_name, pack(P, N));
+  write(D1, pack(ao_of(P, Cm, N), N));
+}
+
 }  // namespace
 
 // ====================================================== Z-vector steps
@@ -397,20 +416,13 @@ void cc_orbital_relaxation(const char* D, const char* W, const char* Doo, const 
       axpy(x, p, t);
       write(Xvo, x, 0);
       n_prev = nn;
-      std::printf(" iter. %2d: g = %10.8lf\n", k, g);
-      std::fflush(stdout);
-      converged = g <= threshold ? 1 : 0;
+      converged = iteration_line(k, g, threshold);
     }
     if (share_flag(converged) != 0 || k + 1 >= limit) break;
   }
   if (master()) {
     if (limit >= 1 && converged == 0) report_unconverged("orbital response", limit, g);
-    Vec P = unpack(read(D, packed_size(N)), N);
-    const Vec x = read(Xvo, n, 0);
-    for (int64_t i = 0; i < Nocc; ++i)
-      for (int64_t a = 0; a < Nv; ++a) P[(Nocc + a) + N * i] = P[i + N * (Nocc + a)] = x[a + Nv * i];
-    write(D, pack(P, N));
-    write(D1nn, pack(ao_of(P, Cm, N), N));
+    insert_response(D, Xvo, D1nn, Cm, N, Nocc, Nv);
   }
   fock(F1nn, D1nn, integrals, N);
   if (!master()) return;
@@ -533,23 +545,13 @@ void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, c
       }
       g = std::sqrt(rr);
       n_prev = nn;
-      std::printf(" iter. %2d: g = %10.8lf\n", k, g);
-      std::fflush(stdout);
-      converged = g <= threshold ? 1 : 0;
+      converged = iteration_line(k, g, threshold);
     }
     if (share_flag(converged) != 0 || k + 1 >= limit) break;
   }
   if (master()) {
     if (limit >= 1 && converged == 0) report_unconverged("orbital response", limit, g);
-    for (Spin& s : spins) {
-      Vec P = unpack(read(s.P, packed_size(N)), N);
-      const Vec x = read(s.Xvo, size(s), 0);
-      for (int64_t i = 0; i < s.Nocc; ++i)
-        for (int64_t a = 0; a < s.Nv; ++a)
-          P[(s.Nocc + a) + N * i] = P[i + N * (s.Nocc + a)] = x[a + s.Nv * i];
-      write(s.P, pack(P, N));
-      write(s.D1nn, pack(ao_of(P, s.Cm, N), N));
-    }
+    for (Spin& s : spins) insert_response(s.P, s.Xvo, s.D1nn, s.Cm, N, s.Nocc, s.Nv);
   }
   uhf_fock();
   if (!master()) return;
