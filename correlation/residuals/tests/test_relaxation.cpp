@@ -281,6 +281,40 @@ TEST(Relaxation, OpenShellWithEqualSpinsIsTheClosedShell) {
   for (const char* name : {"ci.D0nna", "ci.D0nnb"}) EXPECT_LT(max_diff(get(name, w.np), D0), 1e-12) << name;
 }
 
+// CIS0 densities: the transition-type density is traceless in the overlap
+// metric and D1nn = D/2 + D0nn/2 with D0nn the occupied density; a zero
+// block gives zero D and W.
+TEST(Relaxation, Cis0ResponseDensities) {
+  Water w = setup(0.1);
+  const int N = w.N, Nv = w.Nv, Nc = 1, No = kNocc - Nc;
+  declare("ci.Dvo", int64_t{Nv} * No);
+  auto run = [&](const Vec& E) {
+    put("ci.Dvo", E);
+    cc_cis0_response_densities("D", "W", "ci.Dvo", "Ca", "ci.D0nn", "ci.D1nn", "Fa", "ci.F1nn", "VNNNN", N, Nc, No);
+  };
+  run(Vec(int64_t{Nv} * No, 0.0));
+  const Vec D0 = get("ci.D0nn", w.np);
+  EXPECT_EQ(max_diff(get("D", w.np), Vec(w.np, 0.0)), 0.0);
+  EXPECT_EQ(max_diff(get("W", w.np), Vec(w.np, 0.0)), 0.0);
+  Vec half = D0;
+  for (double& x : half) x *= 0.5;
+  EXPECT_LT(max_diff(get("ci.D1nn", w.np), half), 1e-15);
+  const Vec r = random_symmetric(std::max(Nv, No), 4);
+  run(Vec(r.begin(), r.begin() + int64_t{Nv} * No));  // any values
+  const Vec D = get("D", w.np), S = get("S", w.np), D1 = get("ci.D1nn", w.np);
+  double trace = 0.0, trace_occ = 0.0;
+  for (int i = 0, e = 0; i < N; ++i)
+    for (int j = 0; j <= i; ++j, ++e) {
+      const double f = i == j ? 1.0 : 2.0;
+      trace += f * D[e] * S[e];
+      trace_occ += f * D0[e] * S[e];
+      EXPECT_NEAR(D1[e], 0.5 * D[e] + 0.5 * D0[e], 1e-14);
+    }
+  EXPECT_GT(max_diff(D, Vec(w.np, 0.0)), 1e-3);
+  EXPECT_NEAR(trace, 0.0, 1e-12);
+  EXPECT_NEAR(trace_occ, kNocc, 1e-10);
+}
+
 // Density blocks from the Lagrangian: antisymmetric part over the energy
 // differences, the diagonal densities on the diagonal, and zeros for pairs
 // whose energy difference is not above the threshold.
