@@ -160,4 +160,29 @@ void mm_print_charges_multipoles(const char (*names)[32], const int32_t* ids, co
                                  const double* M, const double* v, const double* s,
                                  const int32_t* degrees, const int32_t* flags, int32_t n);
 
+// ---------------------------------------------------- bond-direction multipoles
+// The row of a two-atom kind for atom classes ci, cj: position > 0 the bond
+// kind at that 1-based position of the class pair (as mm_match_bond_rows
+// writes it), position 0 the non-bonded row of the pair; null when none.
+const double* mm_pair_row(const MmData* mmdata, int32_t kind, int32_t ci, int32_t cj, int32_t position);
+
+// Multipoles along the bonds and pair-list directions from the "pb" rows
+// (strengths c_l + s_i c_ls) and the "vb" rows (strengths c_l), with the
+// gradient and packed Hessian of E = phi . M at fixed phi, dM/dR and (pb)
+// the derivatives in s. Every output may be null. Returns 0, or -1 - i when
+// atom i needs the "fa" row of a class that has none.
+int32_t mm_bond_multipoles_pb(double* M, double* dMdR, double* gradient, double* hessian,
+                              const double* phi, double* dEds, double* d2EdsdR, const double* s,
+                              const double* dsdR, const double* positions, const int32_t* classes,
+                              const int32_t* degrees, const int32_t* bond_partners,
+                              const int32_t* bond_positions, const int32_t* pair_partners,
+                              const int32_t* bond_offsets, const int32_t* pair_offsets,
+                              const MmData* mmdata, int32_t n);
+int32_t mm_bond_multipoles_vb(double* M, double* gradient, double* hessian, double* dMdR,
+                              const double* phi, const double* positions, const int32_t* classes,
+                              const int32_t* degrees, const int32_t* bond_partners,
+                              const int32_t* bond_positions, const int32_t* pair_partners,
+                              const int32_t* bond_offsets, const int32_t* pair_offsets,
+                              const MmData* mmdata, int32_t n);
+
 }  // namespace kelvane

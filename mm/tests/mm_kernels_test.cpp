@@ -11,6 +11,7 @@
 
 #include "mm/coulomb_tensor.h"
 #include "mm/damping.h"
+#include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/mm_kernels.h"
 #include "runtime/runtime.h"
@@ -380,7 +381,8 @@ MmData* read_mmdata(const char* text) {
   testing::internal::CaptureStdout();
   MmData* d = mm_read_mmdata_group(f, "mmdata");
   if (d) d = mm_build_index_tables(d);
-  testing::internal::GetCapturedStdout();
+  const std::string log = testing::internal::GetCapturedStdout();
+  if (!d) ADD_FAILURE() << log;
   std::fclose(f);
   return d;
 }
@@ -519,6 +521,178 @@ TEST(MmSiteRoutines, PrintFormat) {
             " s:\n"
             "   1   8 O     1.000000\n"
             "   2   1 H     2.000000\n");
+}
+
+// ------------------------------------------------ bond-direction multipoles
+const char* kBondMultipoles = R"($mmdata
+ta
+  1 H
+  8 O
+fa { r0 }
+ H 5.0
+ O 6.0
+pb { c1 c2 c3 c1s c2s c3s a o k }
+ O 1 H 0.3 -0.2 0.1 0.4 0.3 -0.2 1.1 1.8 0
+ H 1 O 0.2 0.15 0.0 -0.3 0.2 0.1 0.9 1.9 0
+ H 0 H 0.1 0.2 0.3 0.2 0.1 0.4 0.8 2.2 0
+ O 0 H -0.1 0.25 0.05 0.1 -0.2 0.3 0.7 2.0 1
+ H 0 O 0.05 0.1 0.2 0.3 0.1 0.2 0.6 2.1 0
+vb { c1 c2 c3 a o k }
+ O 1 H 0.3 -0.2 0.1 1.1 1.8 0
+ H 1 O 0.2 0.15 0.0 0.9 1.9 0
+ H 0 H 0.1 0.2 0.3 0.8 2.2 0
+ O 0 H -0.1 0.25 0.05 0.7 2.0 1
+ H 0 O 0.05 0.1 0.2 0.6 2.1 0
+$end
+)";
+
+// Water with a fourth, non-bonded atom: O(L=3) bonded to H1(L=1) and H2(L=0),
+// H3(L=2) in the pair list of every atom.
+struct BondFixture {
+  MmData* d = nullptr;
+  int32_t n = 4;
+  std::vector<int32_t> classes{1, 0, 0, 0}, degrees{3, 1, 0, 2};
+  std::vector<int32_t> bond_offsets{0, 2, 3, 4, 4}, bond_partners{1, 2, 0, 0}, positions_of{1, 1, 1, 1};
+  std::vector<int32_t> pair_offsets{0, 1, 3, 5, 8}, pair_partners{3, 2, 3, 1, 3, 0, 1, 2};
+  Vec R{0.1, -0.2, 0.05, 1.7, 0.3, -0.1, -0.6, 1.6, 0.2, 0.4, -0.5, 2.6};
+  int64_t T = 15 + 3 + 8;
+  BondFixture() {
+    d = read_mmdata(kBondMultipoles);
+    if (!d) { ADD_FAILURE() << "model"; return; }
+    EXPECT_EQ(mm_match_bond_rows(positions_of.data(), bond_partners.data(), bond_offsets.data(),
+                                 classes.data(), d, n), 0);
+  }
+  ~BondFixture() { mem_release(d); }
+  int32_t vb(double* M, double* g, double* h, double* dM, const double* phi, const double* x) const {
+    return mm_bond_multipoles_vb(M, g, h, dM, phi, x, classes.data(), degrees.data(), bond_partners.data(),
+                                 positions_of.data(), pair_partners.data(), bond_offsets.data(),
+                                 pair_offsets.data(), d, n);
+  }
+  int32_t pb(double* M, double* dM, double* g, double* h, const double* phi, double* es, double* esr,
+             const double* s, const double* dsdR, const double* x) const {
+    return mm_bond_multipoles_pb(M, dM, g, h, phi, es, esr, s, dsdR, x, classes.data(), degrees.data(),
+                                 bond_partners.data(), positions_of.data(), pair_partners.data(),
+                                 bond_offsets.data(), pair_offsets.data(), d, n);
+  }
+};
+
+TEST(MmBondMultipoles, DerivativesMatchCentralDifferences) {
+  BondFixture f;
+  ASSERT_NE(f.d, nullptr);
+  const int n3 = 12;
+  Vec phi(f.T);
+  for (int64_t c = 0; c < f.T; ++c) phi[c] = std::sin(1.3 * c + 0.4);
+  // s depends linearly on the coordinates: s = s0 + S R.
+  Vec S(4 * n3), dsdR(n3 * 4);
+  for (int i = 0; i < 4; ++i)
+    for (int r = 0; r < n3; ++r) {
+      S[i * n3 + r] = 0.1 * std::cos(0.7 * i + 1.1 * r);
+      dsdR[r * 4 + i] = S[i * n3 + r];
+    }
+  auto s_of = [&](const double* x) {
+    Vec s(4);
+    for (int i = 0; i < 4; ++i) {
+      s[i] = 0.3 - 0.2 * i;
+      for (int r = 0; r < n3; ++r) s[i] += S[i * n3 + r] * x[r];
+    }
+    return s;
+  };
+  for (int which = 0; which < 2; ++which) {
+    const std::string name = which == 0 ? "vb" : "pb";
+    // out = E, gradient, Hessian (packed), M, dE/ds.
+    const int64_t hsize = n3 * (n3 + 1) / 2;
+    const int size = static_cast<int>(1 + n3 + hsize + f.T + 4);
+    Vec dM(n3 * f.T, 0.0), esr(n3 * 4, 0.0);
+    BlockFn eval = [&](double* out, const double* x) {
+      for (int i = 0; i < size; ++i) out[i] = 0.0;
+      double* g = out + 1;
+      double* h = g + n3;
+      double* M = h + hsize;
+      double* es = M + f.T;
+      if (which == 0) {
+        EXPECT_EQ(f.vb(M, g, h, nullptr, phi.data(), x), 0);
+      } else {
+        const Vec s = s_of(x);
+        EXPECT_EQ(f.pb(M, nullptr, g, h, phi.data(), es, nullptr, s.data(), nullptr, x), 0);
+      }
+      for (int64_t c = 0; c < f.T; ++c) out[0] += phi[c] * M[c];
+    };
+    Vec out(size);
+    eval(out.data(), f.R.data());
+    const Vec s = s_of(f.R.data());
+    if (which == 0) f.vb(nullptr, nullptr, nullptr, dM.data(), nullptr, f.R.data());
+    else f.pb(nullptr, dM.data(), nullptr, nullptr, phi.data(), nullptr, esr.data(), s.data(), dsdR.data(), f.R.data());
+    DerivativeCheck c, m;
+    for (int r = 0; r < n3; ++r) {
+      // With pb, the gradient is at fixed s: remove the s path with dE/ds.
+      double chain = 0.0;
+      if (which == 1)
+        for (int i = 0; i < 4; ++i) chain += out[1 + n3 + hsize + f.T + i] * dsdR[r * 4 + i];
+      c.add(out[1 + r] + chain, central(eval, f.R, r, 0, size));
+      for (int q = 0; q <= r; ++q)
+        if (which == 0) c.add(out[1 + n3 + packed(r, q)], central(eval, f.R, q, 1 + r, size));
+      for (int64_t x = 0; x < f.T; ++x)
+        m.add(dM[r * f.T + x], central(eval, f.R, r, static_cast<int>(1 + n3 + hsize + x), size));
+    }
+    c.expect(1e-7, name + " gradient/Hessian");
+    m.expect(1e-7, name + " dM/dR");
+    if (which == 0) {
+      EXPECT_NE(out[0], 0.0);
+      double sum[3] = {};
+      for (int r = 0; r < n3; ++r) sum[r % 3] += out[1 + r];
+      for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-13);
+    } else {
+      // dE/ds against differences in s, and d2E/(ds dR) against the
+      // gradient's differences in s.
+      for (int i = 0; i < 4; ++i) {
+        Vec sp = s, sm = s;
+        sp[i] += 1e-4;
+        sm[i] -= 1e-4;
+        Vec Mp(f.T, 0.0), Mm(f.T, 0.0), gp(n3, 0.0), gm(n3, 0.0);
+        f.pb(Mp.data(), nullptr, gp.data(), nullptr, phi.data(), nullptr, nullptr, sp.data(), nullptr, f.R.data());
+        f.pb(Mm.data(), nullptr, gm.data(), nullptr, phi.data(), nullptr, nullptr, sm.data(), nullptr, f.R.data());
+        double ep = 0.0, em = 0.0;
+        for (int64_t x = 0; x < f.T; ++x) {
+          ep += phi[x] * Mp[x];
+          em += phi[x] * Mm[x];
+        }
+        EXPECT_NEAR(out[1 + n3 + hsize + f.T + i], (ep - em) / 2e-4, 1e-9) << i;
+        for (int r = 0; r < n3; ++r) EXPECT_NEAR(esr[r * 4 + i], (gp[r] - gm[r]) / 2e-4, 1e-9) << i << " " << r;
+      }
+    }
+  }
+}
+
+TEST(MmBondMultipoles, LimitsAndAgreement) {
+  BondFixture f;
+  ASSERT_NE(f.d, nullptr);
+  // With s = 0 the "pb" rows give the "vb" multipoles.
+  Vec Mv(f.T, 0.0), Mp(f.T, 0.0);
+  const Vec zero(4, 0.0);
+  f.vb(Mv.data(), nullptr, nullptr, nullptr, nullptr, f.R.data());
+  f.pb(Mp.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, zero.data(), nullptr, f.R.data());
+  for (int64_t c = 0; c < f.T; ++c) EXPECT_NEAR(Mp[c], Mv[c], 1e-15) << c;
+  // The degree-0 atom H2 takes no columns; the O-H3 row (k = 1) depends on
+  // the direction only: moving H3 out along O-H3 keeps O's share.
+  Vec M1(f.T, 0.0), M2(f.T, 0.0);
+  f.degrees = {3, 0, 0, 0};
+  f.T = 15;
+  f.bond_offsets = {0, 0, 0, 0, 0};
+  f.pair_offsets = {0, 1, 1, 1, 1};
+  f.vb(M1.data(), nullptr, nullptr, nullptr, nullptr, f.R.data());
+  Vec R2 = f.R;
+  for (int c = 0; c < 3; ++c) R2[9 + c] = f.R[c] + 1.7 * (f.R[9 + c] - f.R[c]);
+  f.vb(M2.data(), nullptr, nullptr, nullptr, nullptr, R2.data());
+  for (int c = 0; c < 15; ++c) EXPECT_NEAR(M2[c], M1[c], 1e-14) << c;
+  EXPECT_NE(M1[0], 0.0);
+  // A bonded pair (kind 3) beyond the cut-off contributes nothing.
+  f.bond_offsets = {0, 1, 1, 1, 1};
+  f.pair_offsets = {0, 0, 0, 0, 0};
+  Vec far = f.R;
+  far[3] = 9.0;
+  Vec M3(15, 0.0);
+  f.vb(M3.data(), nullptr, nullptr, nullptr, nullptr, far.data());
+  for (double v : M3) EXPECT_EQ(v, 0.0);
 }
 
 }  // namespace
