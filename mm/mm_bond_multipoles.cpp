@@ -9,26 +9,6 @@
 
 namespace kelvane {
 
-const double* mm_pair_row(const MmData* mmdata, int32_t kind, int32_t ci, int32_t cj, int32_t position) {
-  if (mmdata->rows[kind] <= 0 || position < 0) return nullptr;
-  const int32_t* offsets = mm_table(mmdata, kMmSlotPairOffsets);
-  const int32_t G = mmdata->G;
-  const int32_t p = ci >= cj ? ci * (ci + 1) / 2 + cj : cj * (cj + 1) / 2 + ci;
-  const int32_t K = offsets[G * (G + 1) / 2];
-  int32_t index;
-  if (position > 0) {
-    if (offsets[p] + position - 1 >= offsets[p + 1]) return nullptr;
-    index = offsets[p] + position - 1;
-  } else {
-    index = p + K;
-  }
-  const int32_t ordered = mm_term_kind(nullptr, kind)->flag;
-  const int32_t entry = ordered ? 2 * index + (cj < ci ? 1 : 0) : index;
-  const int32_t row = mm_lookup(mmdata, kind)[entry];
-  if (row < 0) return nullptr;
-  return reinterpret_cast<const double*>(mm_row(mmdata, kind, row));
-}
-
 namespace {
 
 struct BondMultipoleOutputs {
