@@ -1,6 +1,8 @@
 // Pair, angle and coordination term families of the MM model.
 #include "mm/mm_terms.h"
 
+#include <vector>
+
 #include "mm/mm0_kernels.h"
 #include "mm/mm_data.h"
 #include "mm/mm_kernels.h"
@@ -15,9 +17,10 @@ double harmonic_mean(double x, double y) { return mm_mean_exponent(x, y); }
 
 // Column indices of the rows read here.
 enum : int32_t { kFaS = 0, kFaAp = 1, kFaOp = 2, kFaAe = 3, kFaCe = 4, kFaR0 = 5 };
-enum : int32_t { kQaCq = 0, kQaQ = 1, kQaA = 2, kQaB = 3 };
+enum : int32_t { kQaCq = 0, kQaQ = 1, kQaA = 2, kQaB = 3, kQaC6 = 4, kQaU1 = 5, kQaU2 = 6 };
+enum : int32_t { kQbQb = 0, kQbQ = 1, kQbA = 2, kQbO = 3, kQbHi = 4, kQbHj = 5, kQbG = 6 };
 enum : int32_t { kEbB0 = 0, kEbB1 = 1, kEbB2 = 2, kEbA = 3, kEbO = 4, kEbCe = 5, kEbAe = 6 };
-enum : int32_t { kUbC = 0, kUbA = 2, kUbO = 3 };
+enum : int32_t { kUbC = 0, kUbC2 = 1, kUbA = 2, kUbO = 3 };
 
 }  // namespace
 
@@ -32,9 +35,13 @@ int32_t mm_bond_class(const MmData* mmdata, int32_t g1, int32_t g2, int32_t posi
   return offsets[G * (G + 1) / 2] + p;
 }
 
+int32_t mm_row_number_at(const MmData* mmdata, int32_t kind, int32_t index) {
+  if (index < 0 || mmdata->rows[kind] <= 0) return -1;
+  return mm_lookup(mmdata, kind)[index];
+}
+
 const double* mm_row_at(const MmData* mmdata, int32_t kind, int32_t index) {
-  if (index < 0 || mmdata->rows[kind] <= 0) return nullptr;
-  const int32_t row = mm_lookup(mmdata, kind)[index];
+  const int32_t row = mm_row_number_at(mmdata, kind, index);
   return row < 0 ? nullptr : reinterpret_cast<const double*>(mm_row(mmdata, kind, row));
 }
 
@@ -242,12 +249,20 @@ void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, cons
 // ----------------------------------------------------------- coordination
 namespace {
 
-// The switching value of an "sb" row (k != 0) with j the first atom.
-void coordination_kernel(double* out, const double* Rj, const double* Ri, const double* sb, int32_t k,
-                         double rc, int32_t order) {
-  if (k == 1) mm_kernel_radial_linear(out, Rj, Ri, 1.0, 0.0, sb[0], sb[1], rc, order);
-  else if (k == 2) mm_kernel_fermi_switch(out, Rj, Ri, 1.0, sb[0], sb[1], rc, order);
-  else mm_kernel_double_exp_switch(out, Rj, Ri, 1.0, sb[0], sb[1], rc, order);
+// The switching value f(r) of form k (1 radial peak, 2 Fermi, other double
+// exponential) with exponent a and centre o, j the first atom; form 0 is the
+// constant 1.
+void switch_kernel(double* out, const double* Rj, const double* Ri, double a, double o, int32_t k,
+                   double rc, int32_t order) {
+  if (k == 0) {
+    for (int32_t c = 0; c < block_size(order); ++c) out[c] = c == 0 ? 1.0 : 0.0;
+  } else if (k == 1) {
+    mm_kernel_radial_linear(out, Rj, Ri, 1.0, 0.0, a, o, rc, order);
+  } else if (k == 2) {
+    mm_kernel_fermi_switch(out, Rj, Ri, 1.0, a, o, rc, order);
+  } else {
+    mm_kernel_double_exp_switch(out, Rj, Ri, 1.0, a, o, rc, order);
+  }
 }
 
 // One atom's pairs j < i of the coordination sums.
@@ -273,7 +288,7 @@ void coordination_atom(double* sums, double* dsums, double* gradient, double* he
     const double* fj = mm_class_row(mmdata, kMmRowFa, gj);
     if (!fi || !fj) return;
     double out[kMmPairBlock];
-    coordination_kernel(out, coordinates + 3 * j, coordinates + 3 * i, sb, k, 0.5 * (fi[kFaR0] + fj[kFaR0]), order);
+    switch_kernel(out, coordinates + 3 * j, coordinates + 3 * i, sb[0], sb[1], k, 0.5 * (fi[kFaR0] + fj[kFaR0]), order);
     if (sums) {
       sums[i] += out[0];
       sums[j] += out[0];
@@ -320,6 +335,434 @@ void mm_eval_coordination_parallel(double* sums, const double* w, double* gradie
   for (int32_t i = 0; i < n; ++i)
     if (i % nodes == node)
       coordination_atom(nullptr, nullptr, gradient, nullptr, w, coordinates, groups, lists, mmdata, n, i, 1);
+}
+
+// ---------------------------------------------------------------- charges
+namespace {
+
+// Adds the pair derivative G (of a value of atoms j, i with j first) into
+// the columns cj and ci of a 3N x N matrix: rows of j +G, rows of i -G.
+void add_pair_columns(double* dm, const double* G, double wj, double wi, int32_t j, int32_t i,
+                      int32_t col_j, int32_t col_i, int32_t n) {
+  for (int32_t c = 0; c < 3; ++c) {
+    double* rj = dm + (3 * static_cast<int64_t>(j) + c) * n;
+    double* ri = dm + (3 * static_cast<int64_t>(i) + c) * n;
+    rj[col_j] += wj * G[c];
+    rj[col_i] += wi * G[c];
+    ri[col_j] -= wj * G[c];
+    ri[col_i] -= wi * G[c];
+  }
+}
+
+// A "qb" pair: the row, its form, the orientation s (+1 when the row's first
+// type is atom j's side) and f(r) with j first.
+struct ChargePair {
+  const double* row;
+  int32_t form;
+  double s;
+};
+
+bool charge_pair(ChargePair* p, const MmData* mmdata, const int32_t* groups, int32_t i, int32_t j,
+                 int32_t position) {
+  const int32_t gi = groups[i], gj = groups[j];
+  const int32_t row = mm_row_number_at(mmdata, kMmRowQb, mm_bond_class(mmdata, gi, gj, position));
+  if (row < 0) return false;
+  p->row = reinterpret_cast<const double*>(mm_row(mmdata, kMmRowQb, row));
+  p->form = mm_row_integers(mmdata, kMmRowQb, p->row)[0];
+  const int32_t* atoms = mm_row_atoms(mmdata, kMmRowQb, row);
+  p->s = ((atoms[0] <= atoms[2]) == (gj <= gi)) ? 1.0 : -1.0;
+  return true;
+}
+
+// f(r) of a charge pair with j first; false when an fa row is missing.
+bool charge_switch(double* out, const ChargePair& p, const double* coordinates, const int32_t* groups,
+                   const MmData* mmdata, int32_t i, int32_t j, int32_t order) {
+  double rc = 0.0;
+  if (p.form != 0) {
+    const double* fi = mm_class_row(mmdata, kMmRowFa, groups[i]);
+    const double* fj = mm_class_row(mmdata, kMmRowFa, groups[j]);
+    if (!fi || !fj) return false;
+    rc = 0.5 * (fi[kFaR0] + fj[kFaR0]);
+  }
+  switch_kernel(out, coordinates + 3 * j, coordinates + 3 * i, p.row[kQbA], p.row[kQbO], p.form, rc, order);
+  return true;
+}
+
+void increments_atom(double* q, double* dq, double* gradient, double* hessian, const double* V,
+                     const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                     const MmData* mmdata, int32_t n, int32_t i, int32_t order) {
+  for_each_neighbour(lists, i, [&](int32_t j, int32_t position) {
+    if (j >= i) return;
+    ChargePair p;
+    if (!charge_pair(&p, mmdata, groups, i, j, position)) return;
+    if (q) {
+      q[j] += p.row[kQbQb];
+      q[i] += p.row[kQbQb];
+    }
+    const double a = p.s * p.row[kQbQ];
+    double f[kMmPairBlock];
+    if (!charge_switch(f, p, coordinates, groups, mmdata, i, j, p.form == 0 ? 0 : order)) return;
+    if (q) {
+      q[j] += a * f[0];
+      q[i] -= a * f[0];
+    }
+    if (p.form == 0) return;
+    if (V) mm_add_pair_block(nullptr, gradient, hessian, f, a * (V[j] - V[i]), j, i, order);
+    if (dq && order >= 1) add_pair_columns(dq, f + 1, a, -a, j, i, j, i, n);
+  });
+}
+
+}  // namespace
+
+void mm_eval_bond_charge_increments(double* q, double* dq, double* gradient, double* hessian,
+                                    const double* V, const double* coordinates, const int32_t* groups,
+                                    const MmNeighbours& lists, const MmData* mmdata, int32_t n) {
+  const int32_t order = hessian ? 2 : (gradient || dq) ? 1 : 0;
+  for (int32_t i = 0; i < n; ++i)
+    increments_atom(q, dq, gradient, hessian, V, coordinates, groups, lists, mmdata, n, i, order);
+}
+
+void mm_eval_charge_increments_parallel(double* q, const double* V, double* gradient,
+                                        const double* coordinates, const int32_t* groups,
+                                        const int32_t* offsets, const MmNeighbours& lists,
+                                        const MmData* mmdata, int32_t n, int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  if (!gradient) {
+    for (int32_t i = 0; i < n; ++i) q[i] = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (i % nodes != node) continue;
+      const double* qa = mm_class_row(mmdata, kMmRowQa, groups[i]);
+      q[i] = (offsets ? offsets[i] : 0) + (qa ? qa[kQaQ] : 0.0);
+      increments_atom(q, nullptr, nullptr, nullptr, nullptr, coordinates, groups, lists, mmdata, n, i, 0);
+    }
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i)
+    if (i % nodes == node)
+      increments_atom(nullptr, nullptr, gradient, nullptr, V, coordinates, groups, lists, mmdata, n, i, 1);
+}
+
+void mm_eval_charge_flux(double* q_out, double* dq_out, double* gradient, double* hessian,
+                         const double* V_out, double* V_in, double* dV_in, const double* q,
+                         const double* dq, const double* coordinates, const int32_t* groups,
+                         const MmNeighbours& lists, const MmData* mmdata, int32_t n) {
+  const int32_t order = hessian ? 2 : (gradient || dq_out || dV_in) ? 1 : 0;
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  for (int32_t i = 0; i < n; ++i)
+    for_each_neighbour(lists, i, [&](int32_t j, int32_t position) {
+      if (j >= i) return;
+      ChargePair p;
+      if (!charge_pair(&p, mmdata, groups, i, j, position)) return;
+      // Coefficients of q_j, q_i and the constant with j first.
+      const double* r = p.row;
+      const double cj = p.s > 0 ? -r[kQbHi] : -r[kQbHj];
+      const double ci = p.s > 0 ? r[kQbHj] : r[kQbHi];
+      const double c0 = p.s > 0 ? r[kQbG] : -r[kQbG];
+      double f[kMmPairBlock];
+      if (!charge_switch(f, p, coordinates, groups, mmdata, i, j, order)) return;
+      const bool moving = p.form != 0 && order >= 1;
+      const double L = c0 + cj * q[j] + ci * q[i];
+      if (q_out) {
+        q_out[j] += f[0] * L;
+        q_out[i] -= f[0] * L;
+      }
+      if (dq_out) {
+        if (moving) add_pair_columns(dq_out, f + 1, L, -L, j, i, j, i, n);
+        if (dq)
+          for (int64_t k = 0; k < n3; ++k) {
+            const double d = f[0] * (cj * dq[k * n + j] + ci * dq[k * n + i]);
+            dq_out[k * n + j] += d;
+            dq_out[k * n + i] -= d;
+          }
+      }
+      if (!V_out) return;
+      const double D = V_out[j] - V_out[i];
+      if (V_in) {
+        V_in[j] += cj * f[0] * D;
+        V_in[i] += ci * f[0] * D;
+      }
+      if (!moving) return;
+      if (dV_in) add_pair_columns(dV_in, f + 1, cj * D, ci * D, j, i, j, i, n);
+      mm_add_pair_block(nullptr, gradient, hessian, f, L * D, j, i, order);
+    });
+}
+
+// ------------------------------------------------------------- potentials
+namespace {
+
+void shifts_atom(double* phi, double* gradient, double* hessian, double* dphi, const double* q,
+                 const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                 const MmData* mmdata, int32_t n, int32_t i, int32_t order) {
+  const int32_t gi = groups[i];
+  const double* qa = mm_class_row(mmdata, kMmRowQa, gi);
+  const double* fi = mm_class_row(mmdata, kMmRowFa, gi);
+  if (phi && qa) phi[i] += qa[kQaU1];
+  if (!fi) return;
+  for_each_neighbour(lists, i, [&](int32_t o, int32_t position) {
+    const int32_t go = groups[o];
+    const int32_t c = mm_bond_class(mmdata, gi, go, position);
+    const double* ub = c < 0 ? nullptr : mm_row_at(mmdata, kMmRowUb, mm_directed_code(c, gi, go));
+    const double* fo = mm_class_row(mmdata, kMmRowFa, go);
+    if (!ub || !fo) return;
+    double u[kMmPairBlock];
+    mm_kernel_radial_linear(u, coordinates + 3 * i, coordinates + 3 * o, ub[kUbC], 0.0, ub[kUbA], ub[kUbO],
+                            0.5 * (fi[kFaR0] + fo[kFaR0]), order);
+    if (phi) phi[i] += u[0];
+    mm_add_pair_block(nullptr, gradient, hessian, u, q[i], i, o, order);
+    if (dphi && order >= 1)
+      for (int32_t cc = 0; cc < 3; ++cc) {
+        dphi[(3 * static_cast<int64_t>(i) + cc) * n + i] += u[1 + cc];
+        dphi[(3 * static_cast<int64_t>(o) + cc) * n + i] -= u[1 + cc];
+      }
+  });
+}
+
+}  // namespace
+
+void mm_eval_potential_shifts(double* phi, double* gradient, double* hessian, double* dphi,
+                              const double* q, const double* coordinates, const int32_t* groups,
+                              const MmNeighbours& lists, const MmData* mmdata, int32_t n) {
+  const int32_t order = hessian ? 2 : (gradient || dphi) ? 1 : 0;
+  for (int32_t i = 0; i < n; ++i)
+    shifts_atom(phi, gradient, hessian, dphi, q, coordinates, groups, lists, mmdata, n, i, order);
+}
+
+void mm_eval_potential_shifts_parallel(double* phi, double* gradient, const double* q,
+                                       const double* coordinates, const int32_t* groups,
+                                       const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                       int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  for (int32_t i = 0; i < n; ++i)
+    if (i % nodes == node)
+      shifts_atom(phi, gradient, nullptr, nullptr, q, coordinates, groups, lists, mmdata, n, i, 1);
+}
+
+// ------------------------------------------------- charge and dispersion matrices
+namespace {
+
+// Neighbour marks of atom i: -1 none, 0 pair list, p >= 1 bonded at position p.
+void mark_neighbours(int32_t* marks, const MmNeighbours& lists, int32_t n, int32_t i) {
+  for (int32_t l = 0; l < n; ++l) marks[l] = -1;
+  for (int32_t e = lists.bond_offsets[i]; e < lists.bond_offsets[i + 1]; ++e)
+    marks[lists.bond_partners[e]] = lists.bond_positions[e];
+  for (int32_t e = lists.pair_offsets[i]; e < lists.pair_offsets[i + 1]; ++e) marks[lists.pair_partners[e]] = 0;
+}
+
+// True for a bonded pair whose "eb" row has "mv" = 0 (no interaction).
+bool excluded_pair(const MmData* mmdata, int32_t gi, int32_t gl, int32_t position) {
+  if (position < 1) return false;
+  const double* eb = mm_row_at(mmdata, kMmRowEb, mm_bond_class(mmdata, gi, gl, position));
+  return eb && mm_row_integers(mmdata, kMmRowEb, eb)[0] == 0;
+}
+
+double pair_cutoff(const MmData* mmdata, int32_t gi, int32_t gl) {
+  const double* fi = mm_class_row(mmdata, kMmRowFa, gi);
+  const double* fl = mm_class_row(mmdata, kMmRowFa, gl);
+  return fi && fl ? 0.5 * (fi[kFaR0] + fl[kFaR0]) : 0.0;
+}
+
+// The c2 shifts of atom i's hardness by its neighbours: adds the values to
+// *diag, w times the gradient and Hessian, and q_i G into dV (column i).
+void hardness_shifts(double* diag, double* gradient, double* hessian, double* dV, double qi,
+                     const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                     const MmData* mmdata, int32_t n, int32_t i, int32_t order) {
+  const int32_t gi = groups[i];
+  for_each_neighbour(lists, i, [&](int32_t o, int32_t position) {
+    const int32_t go = groups[o];
+    const int32_t c = mm_bond_class(mmdata, gi, go, position);
+    const double* ub = c < 0 ? nullptr : mm_row_at(mmdata, kMmRowUb, mm_directed_code(c, gi, go));
+    if (!ub) return;
+    double u[kMmPairBlock];
+    mm_kernel_radial_linear(u, coordinates + 3 * i, coordinates + 3 * o, ub[kUbC2], 0.0, ub[kUbA], ub[kUbO],
+                            pair_cutoff(mmdata, gi, go), order);
+    *diag += u[0];
+    mm_add_pair_block(nullptr, gradient, hessian, u, 0.5 * qi * qi, i, o, order);
+    if (dV && order >= 1)
+      for (int32_t cc = 0; cc < 3; ++cc) {
+        dV[(3 * static_cast<int64_t>(i) + cc) * n + i] += qi * u[1 + cc];
+        dV[(3 * static_cast<int64_t>(o) + cc) * n + i] -= qi * u[1 + cc];
+      }
+  });
+}
+
+int64_t packed_index(int64_t i, int64_t l) { return i * (i + 1) / 2 + l; }
+
+}  // namespace
+
+void mm_build_charge_matrix(double* A, double* gradient, double* hessian, double* dV,
+                            const double* q, const double* coordinates, const int32_t* groups,
+                            const MmNeighbours& lists, const MmData* mmdata, int32_t n) {
+  const int32_t order = hessian ? 2 : (gradient || dV) ? 1 : 0;
+  if (A)
+    for (int64_t k = 0; k < packed_index(n, 0); ++k) A[k] = 0.0;
+  std::vector<int32_t> marks(n);
+  for (int32_t i = 0; i < n; ++i) {
+    mark_neighbours(marks.data(), lists, n, i);
+    const int32_t gi = groups[i];
+    const double* qi_row = mm_class_row(mmdata, kMmRowQa, gi);
+    const double* Ri = coordinates + 3 * i;
+    for (int32_t l = 0; l < i; ++l) {
+      const int32_t gl = groups[l];
+      const double* Rl = coordinates + 3 * l;
+      double b[kMmPairBlock];
+      if (marks[l] < 0) {
+        mm_kernel_coulomb(b, Rl, Ri, order);
+      } else {
+        if (excluded_pair(mmdata, gi, gl, marks[l])) continue;
+        const double* ql_row = mm_class_row(mmdata, kMmRowQa, gl);
+        if (!qi_row || !ql_row) continue;
+        mm_kernel_shielded_coulomb(b, Rl, Ri, 0.5 * (qi_row[kQaB] + ql_row[kQaB]),
+                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), pair_cutoff(mmdata, gi, gl), 1,
+                                   order);
+      }
+      if (A) A[packed_index(i, l)] = b[0];
+      mm_add_pair_block(nullptr, gradient, hessian, b, q[l] * q[i], l, i, order);
+      if (dV && order >= 1) add_pair_columns(dV, b + 1, q[i], q[l], l, i, l, i, n);
+    }
+    double diag = qi_row ? qi_row[kQaU2] : 0.0;
+    hardness_shifts(&diag, gradient, hessian, dV, q[i], coordinates, groups, lists, mmdata, n, i, order);
+    if (A) A[packed_index(i, i)] = diag;
+  }
+}
+
+void mm_eval_charge_corrections_parallel(double* V, double* gradient, const double* q,
+                                         const double* coordinates, const int32_t* groups,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                         int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const int32_t gi = groups[i];
+    const double* qi_row = mm_class_row(mmdata, kMmRowQa, gi);
+    const double* Ri = coordinates + 3 * i;
+    for_each_neighbour(lists, i, [&](int32_t l, int32_t position) {
+      if (l >= i) return;
+      const int32_t gl = groups[l];
+      const double* Rl = coordinates + 3 * l;
+      double b[kMmPairBlock];
+      if (excluded_pair(mmdata, gi, gl, position)) {
+        mm_kernel_coulomb(b, Rl, Ri, 1);
+        for (double& x : b) x = -x;
+      } else {
+        const double* ql_row = mm_class_row(mmdata, kMmRowQa, gl);
+        if (!qi_row || !ql_row) return;
+        mm_kernel_shielded_coulomb(b, Rl, Ri, 0.5 * (qi_row[kQaB] + ql_row[kQaB]),
+                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), pair_cutoff(mmdata, gi, gl), 0, 1);
+      }
+      V[l] += q[i] * b[0];
+      V[i] += q[l] * b[0];
+      mm_add_pair_block(nullptr, gradient, nullptr, b, q[l] * q[i], l, i, 1);
+    });
+    double diag = qi_row ? qi_row[kQaU2] : 0.0;
+    hardness_shifts(&diag, gradient, nullptr, nullptr, q[i], coordinates, groups, lists, mmdata, n, i, 1);
+    V[i] += diag * q[i];
+  }
+}
+
+namespace {
+
+// Damping exponent, order and cut-off of the dispersion of a pair.
+struct DispersionPair {
+  double w, s, rc;
+  int32_t order;
+};
+
+bool dispersion_pair(DispersionPair* d, const MmData* mmdata, int32_t gi, int32_t gl) {
+  const double* qi = mm_class_row(mmdata, kMmRowQa, gi);
+  const double* ql = mm_class_row(mmdata, kMmRowQa, gl);
+  if (!qi || !ql) return false;
+  d->w = -qi[kQaC6] * ql[kQaC6];
+  d->s = mm_mean_exponent(qi[kQaA], ql[kQaA]);
+  d->order = ((mm_row_integers(mmdata, kMmRowQa, qi)[0] + mm_row_integers(mmdata, kMmRowQa, ql)[0]) >> 1) + 5;
+  d->rc = pair_cutoff(mmdata, gi, gl);
+  return true;
+}
+
+}  // namespace
+
+void mm_build_population_dispersion_matrix(double* D, double* gradient, double* hessian, double* dV,
+                                           const double* p, const double* coordinates,
+                                           const int32_t* groups, const MmNeighbours& lists,
+                                           const MmData* mmdata, int32_t n) {
+  const int32_t order = hessian ? 2 : (gradient || dV) ? 1 : 0;
+  if (D)
+    for (int64_t k = 0; k < packed_index(n, 0); ++k) D[k] = 0.0;
+  std::vector<int32_t> marks(n);
+  for (int32_t i = 0; i < n; ++i) {
+    mark_neighbours(marks.data(), lists, n, i);
+    const double* Ri = coordinates + 3 * i;
+    for (int32_t l = 0; l < i; ++l) {
+      if (marks[l] >= 1 && excluded_pair(mmdata, groups[i], groups[l], marks[l])) continue;
+      DispersionPair dp;
+      if (!dispersion_pair(&dp, mmdata, groups[i], groups[l])) continue;
+      const double* Rl = coordinates + 3 * l;
+      double b[kMmPairBlock];
+      if (marks[l] >= 0) mm_kernel_damped_dispersion(b, Rl, Ri, dp.s, dp.rc, dp.order, 1, order);
+      else mm_kernel_inverse_r6(b, Rl, Ri, order);
+      if (D) D[packed_index(i, l)] = dp.w * b[0];
+      mm_add_pair_block(nullptr, gradient, hessian, b, dp.w * p[l] * p[i], l, i, order);
+      if (dV && order >= 1) add_pair_columns(dV, b + 1, dp.w * p[i], dp.w * p[l], l, i, l, i, n);
+    }
+  }
+}
+
+void mm_eval_dispersion_corrections_parallel(double* V, double* gradient, const double* x,
+                                             const double* coordinates, const int32_t* groups,
+                                             const MmNeighbours& lists, const MmData* mmdata,
+                                             int32_t n, int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const double* Ri = coordinates + 3 * i;
+    for_each_neighbour(lists, i, [&](int32_t l, int32_t position) {
+      if (l >= i) return;
+      const double* Rl = coordinates + 3 * l;
+      double t[kMmPairBlock];
+      if (excluded_pair(mmdata, groups[i], groups[l], position)) {
+        mm_kernel_inverse_r6(t, Rl, Ri, 1);
+        for (double& v : t) v = -v;
+      } else {
+        DispersionPair dp;
+        if (!dispersion_pair(&dp, mmdata, groups[i], groups[l])) return;
+        mm_kernel_damped_dispersion(t, Rl, Ri, dp.s, dp.rc, dp.order, 0, 1);
+      }
+      V[l] -= x[i] * t[0];
+      V[i] -= x[l] * t[0];
+      mm_add_pair_block(nullptr, gradient, nullptr, t, -x[l] * x[i], l, i, 1);
+    });
+  }
+}
+
+void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const double* x,
+                                           const double* coordinates, int32_t n, int32_t nodes,
+                                           int32_t node) {
+  if (nodes < 1) nodes = 1;
+  for (int32_t i = 1; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const double xi = x[i];
+    const double Xi = coordinates[3 * i], Yi = coordinates[3 * i + 1], Zi = coordinates[3 * i + 2];
+    double vi = 0.0, gx = 0.0, gy = 0.0, gz = 0.0;
+    // t = 1/r^6, dt/dR_l = -6 t / r^2 (R_l - R_i); the loop carries no
+    // branch so that it vectorises.
+    for (int32_t l = 0; l < i; ++l) {
+      const double dx = coordinates[3 * l] - Xi, dy = coordinates[3 * l + 1] - Yi, dz = coordinates[3 * l + 2] - Zi;
+      const double u = 1.0 / (dx * dx + dy * dy + dz * dz);
+      const double t = u * u * u;
+      V[l] -= xi * t;
+      vi += x[l] * t;
+      const double c = -x[l] * xi * -6.0 * t * u;
+      gradient[3 * l] += c * dx;
+      gradient[3 * l + 1] += c * dy;
+      gradient[3 * l + 2] += c * dz;
+      gx += c * dx;
+      gy += c * dy;
+      gz += c * dz;
+    }
+    V[i] -= vi;
+    gradient[3 * i] -= gx;
+    gradient[3 * i + 1] -= gy;
+    gradient[3 * i + 2] -= gz;
+  }
 }
 
 }  // namespace kelvane

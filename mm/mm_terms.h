@@ -68,4 +68,69 @@ void mm_eval_coordination_parallel(double* sums, const double* w, double* gradie
                                    const MmNeighbours& lists, const MmData* mmdata, int32_t n,
                                    int32_t nodes, int32_t node);
 
+// ------------------------------------------------------------ charges
+// Row number of a kind at a bond class or directed code, -1 for none.
+int32_t mm_row_number_at(const MmData* mmdata, int32_t kind, int32_t index);
+
+// Bond charge increments of the "qb" rows: with q, every pair adds "qb" to
+// both atoms and moves s "q" f(r) from i to j (s the row's orientation); dq/dR
+// (3N x N) added to; with V the gradient and Hessian of V . q.
+void mm_eval_bond_charge_increments(double* q, double* dq, double* gradient, double* hessian,
+                                    const double* V, const double* coordinates, const int32_t* groups,
+                                    const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Charge-dependent flux f(r) ("g" + "hj" q_B - "hi" q_A) from A to B added to
+// q' (and dq'/dR from the input dq/dR); with V' the back-propagation: the
+// potential V of the input charges (added to), dV/dR, gradient and Hessian.
+void mm_eval_charge_flux(double* q_out, double* dq_out, double* gradient, double* hessian,
+                         const double* V_out, double* V_in, double* dV_in, const double* q,
+                         const double* dq, const double* coordinates, const int32_t* groups,
+                         const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Node-parallel increments: value pass (null gradient: clears q, sets the
+// reference charges offset + "q" of the owned atoms, adds their increments) or
+// gradient pass with V.
+void mm_eval_charge_increments_parallel(double* q, const double* V, double* gradient,
+                                        const double* coordinates, const int32_t* groups,
+                                        const int32_t* offsets, const MmNeighbours& lists,
+                                        const MmData* mmdata, int32_t n, int32_t nodes, int32_t node);
+
+// Atom potentials: phi_i += "u1" + the "ub" shifts of all neighbours;
+// gradient and Hessian of q . phi; dphi/dR added to.
+void mm_eval_potential_shifts(double* phi, double* gradient, double* hessian, double* dphi,
+                              const double* q, const double* coordinates, const int32_t* groups,
+                              const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// The same over the owned atoms at order 1 (phi and gradient).
+void mm_eval_potential_shifts_parallel(double* phi, double* gradient, const double* q,
+                                       const double* coordinates, const int32_t* groups,
+                                       const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                       int32_t nodes, int32_t node);
+
+// The packed N x N charge interaction matrix A (written), with the gradient
+// and Hessian of q A q / 2 and d(A q)/dR added to.
+void mm_build_charge_matrix(double* A, double* gradient, double* hessian, double* dV,
+                            const double* q, const double* coordinates, const int32_t* groups,
+                            const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Node-parallel neighbour corrections to the bare 1/r sum and the diagonal:
+// V += (A - bare) q, gradient of q (A - bare) q / 2.
+void mm_eval_charge_corrections_parallel(double* V, double* gradient, const double* q,
+                                         const double* coordinates, const int32_t* groups,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                         int32_t nodes, int32_t node);
+
+// The packed population dispersion matrix D (written, zero diagonal), with the
+// gradient and Hessian of p D p / 2 and d(D p)/dR added to.
+void mm_build_population_dispersion_matrix(double* D, double* gradient, double* hessian, double* dV,
+                                           const double* p, const double* coordinates,
+                                           const int32_t* groups, const MmNeighbours& lists,
+                                           const MmData* mmdata, int32_t n);
+// Node-parallel dispersion of x = c6 p: neighbour corrections, and the bare
+// -1/r^6 sum over all pairs (atom i >= 1 with every l < i); V added to, the
+// energy being x . V / 2.
+void mm_eval_dispersion_corrections_parallel(double* V, double* gradient, const double* x,
+                                             const double* coordinates, const int32_t* groups,
+                                             const MmNeighbours& lists, const MmData* mmdata,
+                                             int32_t n, int32_t nodes, int32_t node);
+void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const double* x,
+                                           const double* coordinates, int32_t n, int32_t nodes,
+                                           int32_t node);
+
 }  // namespace kelvane

@@ -286,5 +286,301 @@ TEST(MmTermFamilies, ParallelCoordinationSumsEqualTheSerialOnes) {
   }
 }
 
+// ---------------------------------------------------------------- charges
+const char* kChargeModel = R"($mmdata
+ta
+  1 H
+  8 O
+fa { s ap op ae ce r0 }
+ H 1.0 1.2 0.4 1.5 0.8 9.0
+ O 2.0 0.9 0.6 1.1 1.3 10.0
+qa { cq q a b c6 u1 u2 m6 }
+ H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 1
+ O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 2
+eb { mv m }
+ O 1 H 0 0
+qb { qb q a o hi hj g k }
+ O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1
+ H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2
+ O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3
+ub { c c2 a o k }
+ O 1 H 0.4 0.3 1.2 1.9 0
+ H 1 O -0.3 -0.2 0.9 1.8 0
+ H 0 H 0.25 0.1 1.0 2.5 0
+$end
+)";
+
+const Vec kPotential{0.7, -0.3, 0.45, 1.1, -0.8};
+
+// Reference charges of the cluster (the "qa" q column).
+Vec reference_charges(const Cluster& c) {
+  Vec q(c.n);
+  for (int i = 0; i < c.n; ++i) q[i] = c.groups[i] == 1 ? -0.2 : 0.1;
+  return q;
+}
+
+Vec increments(const Cluster& c, const double* x, double* dq = nullptr) {
+  Vec q = reference_charges(c);
+  mm_eval_bond_charge_increments(q.data(), dq, nullptr, nullptr, nullptr, x, c.groups.data(), c.lists(), c.d, c.n);
+  return q;
+}
+
+// Central differences of a vector function of the coordinates: 3N x m.
+Vec jacobian(const std::function<Vec(const double*)>& f, Vec x, int m) {
+  const int n3 = static_cast<int>(x.size());
+  Vec J(n3 * m);
+  for (int r = 0; r < n3; ++r) {
+    const double x0 = x[r];
+    x[r] = x0 + 1e-5;
+    const Vec p = f(x.data());
+    x[r] = x0 - 1e-5;
+    const Vec q = f(x.data());
+    x[r] = x0;
+    for (int k = 0; k < m; ++k) J[r * m + k] = (p[k] - q[k]) / 2e-5;
+  }
+  return J;
+}
+
+void expect_matrix_near(const Vec& a, const Vec& b, double tol, const std::string& what) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], tol) << what << " " << k;
+}
+
+TEST(MmChargeFamilies, IncrementsAndFlux) {
+  Cluster c(kChargeModel);
+  ASSERT_NE(c.d, nullptr);
+  const MmNeighbours L = c.lists();
+  const int n3 = 15;
+  // Total charge: 2 "qb" per pair with a row (2 O-H bonds, 2 O-H contacts,
+  // 6 H-H contacts); the increments themselves conserve it.
+  const Vec q0 = reference_charges(c);
+  Vec dq(n3 * c.n, 0.0);
+  const Vec q = increments(c, c.R.data(), dq.data());
+  double total = 0.0, total0 = 0.0;
+  for (int i = 0; i < c.n; ++i) {
+    total += q[i];
+    total0 += q0[i];
+  }
+  EXPECT_NEAR(total - total0, 2.0 * (2 * 0.05 + 2 * -0.01 + 6 * 0.02), 1e-14);
+  expect_matrix_near(dq, jacobian([&](const double* x) { return increments(c, x); }, c.R, c.n), 1e-8, "dq/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    const Vec qx = increments(c, x);
+    for (int i = 0; i < c.n; ++i) *e += kPotential[i] * qx[i];
+    mm_eval_bond_charge_increments(nullptr, nullptr, g, h, kPotential.data(), x, c.groups.data(), L, c.d, c.n);
+  }, c.R, "increments");
+  // Flux forward: q' = q + flux(q); dq'/dR through f and through dq/dR.
+  auto flux = [&](const double* x, double* dqo) {
+    Vec dqx(n3 * c.n, 0.0);
+    const Vec qx = increments(c, x, dqx.data());
+    Vec qo = qx;
+    if (dqo)
+      for (size_t k = 0; k < dqx.size(); ++k) dqo[k] = dqx[k];
+    mm_eval_charge_flux(qo.data(), dqo, nullptr, nullptr, nullptr, nullptr, nullptr, qx.data(),
+                        dqo ? dqx.data() : nullptr, x, c.groups.data(), L, c.d, c.n);
+    return qo;
+  };
+  Vec dqo(n3 * c.n);
+  const Vec qo = flux(c.R.data(), dqo.data());
+  double total_flux = 0.0;
+  for (int i = 0; i < c.n; ++i) total_flux += qo[i];
+  EXPECT_NEAR(total_flux, total, 1e-14);
+  EXPECT_GT(std::fabs(qo[0] - q[0]), 1e-3);
+  expect_matrix_near(dqo, jacobian([&](const double* x) { return flux(x, nullptr); }, c.R, c.n), 1e-8, "dq'/dR");
+  // Flux backward at fixed input charges: E = V' . q'(q, R).
+  auto energy_at = [&](const Vec& qin, const double* x) {
+    Vec qx = qin;
+    mm_eval_charge_flux(qx.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, qin.data(), nullptr, x,
+                        c.groups.data(), L, c.d, c.n);
+    double e = 0.0;
+    for (int i = 0; i < c.n; ++i) e += kPotential[i] * qx[i];
+    return e;
+  };
+  auto back = [&](const double* x, double* g, double* h, double* dV) {
+    Vec V(c.n, 0.0);
+    mm_eval_charge_flux(nullptr, nullptr, g, h, kPotential.data(), V.data(), dV, q.data(), nullptr, x,
+                        c.groups.data(), L, c.d, c.n);
+    return V;
+  };
+  Vec dV(n3 * c.n, 0.0);
+  const Vec V = back(c.R.data(), nullptr, nullptr, dV.data());
+  for (int i = 0; i < c.n; ++i) {
+    Vec qp = q, qm = q;
+    qp[i] += 1e-5;
+    qm[i] -= 1e-5;
+    // V holds the flux part of dE/dq (the identity part is V' itself).
+    EXPECT_NEAR(V[i] + kPotential[i], (energy_at(qp, c.R.data()) - energy_at(qm, c.R.data())) / 2e-5, 1e-8) << i;
+  }
+  expect_matrix_near(dV, jacobian([&](const double* x) { return back(x, nullptr, nullptr, nullptr); }, c.R, c.n),
+                     1e-8, "dV/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    *e += energy_at(q, x);
+    back(x, g, h, nullptr);
+  }, c.R, "flux");
+  // Node-parallel increments: charges and gradient summed over the nodes.
+  const std::vector<int32_t> offsets(c.n, 0);
+  Vec gs(n3, 0.0);
+  mm_eval_bond_charge_increments(nullptr, nullptr, gs.data(), nullptr, kPotential.data(), c.R.data(), c.groups.data(), L, c.d, c.n);
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec qsum(c.n, 0.0), g(n3, 0.0);
+    for (int node = 0; node < nodes; ++node) {
+      Vec part(c.n, 5.0);
+      mm_eval_charge_increments_parallel(part.data(), nullptr, nullptr, c.R.data(), c.groups.data(), offsets.data(), L, c.d, c.n, nodes, node);
+      for (int i = 0; i < c.n; ++i) qsum[i] += part[i];
+      mm_eval_charge_increments_parallel(nullptr, kPotential.data(), g.data(), c.R.data(), c.groups.data(), offsets.data(), L, c.d, c.n, nodes, node);
+    }
+    expect_matrix_near(qsum, q, 1e-14, "parallel charges");
+    expect_matrix_near(g, gs, 1e-14, "parallel gradient");
+  }
+}
+
+// Rows between atoms of one type carry no increment and symmetric flux
+// coefficients (their direction follows the atom order).
+TEST(MmChargeFamilies, ChargesDoNotDependOnTheAtomOrder) {
+  Cluster c(kChargeModel);
+  ASSERT_NE(c.d, nullptr);
+  const Vec q = increments(c, c.R.data());
+  // Reverse the atoms: new index 4 - k; the bonds O-H1, O-H2 become 4-3, 4-2.
+  Cluster r(kChargeModel);
+  r.groups = {0, 0, 0, 0, 1};
+  r.bond_offsets = {0, 0, 0, 1, 2, 4};
+  r.bond_partners = {4, 4, 3, 2};
+  r.positions = {1, 1, 1, 1};
+  ASSERT_EQ(mm_match_bond_rows(r.positions.data(), r.bond_partners.data(), r.bond_offsets.data(), r.groups.data(), r.d, r.n), 0);
+  r.pair_partners.clear();
+  r.pair_offsets = {0};
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      bool bonded = i == j;
+      for (int e = r.bond_offsets[i]; e < r.bond_offsets[i + 1]; ++e) bonded = bonded || r.bond_partners[e] == j;
+      if (!bonded) r.pair_partners.push_back(j);
+    }
+    r.pair_offsets.push_back(static_cast<int32_t>(r.pair_partners.size()));
+  }
+  for (int k = 0; k < 5; ++k)
+    for (int x = 0; x < 3; ++x) r.R[3 * (4 - k) + x] = c.R[3 * k + x];
+  Vec qr = reference_charges(r);
+  mm_eval_bond_charge_increments(qr.data(), nullptr, nullptr, nullptr, nullptr, r.R.data(), r.groups.data(), r.lists(), r.d, r.n);
+  Vec qf = qr;
+  mm_eval_charge_flux(qf.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, qr.data(), nullptr, r.R.data(), r.groups.data(), r.lists(), r.d, r.n);
+  Vec qcf = q;
+  mm_eval_charge_flux(qcf.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, q.data(), nullptr, c.R.data(), c.groups.data(), c.lists(), c.d, c.n);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(qr[4 - k], q[k], 1e-15) << k;
+    EXPECT_NEAR(qf[4 - k], qcf[k], 1e-15) << k;
+  }
+}
+
+TEST(MmChargeFamilies, PotentialShiftsAndChargeMatrix) {
+  Cluster c(kChargeModel);
+  ASSERT_NE(c.d, nullptr);
+  const MmNeighbours L = c.lists();
+  const int n3 = 15;
+  const Vec q = increments(c, c.R.data());
+  auto shifts = [&](const double* x, double* g, double* h, double* dphi) {
+    Vec phi(c.n, 0.0);
+    mm_eval_potential_shifts(phi.data(), g, h, dphi, q.data(), x, c.groups.data(), L, c.d, c.n);
+    return phi;
+  };
+  Vec dphi(n3 * c.n, 0.0);
+  const Vec phi = shifts(c.R.data(), nullptr, nullptr, dphi.data());
+  expect_matrix_near(dphi, jacobian([&](const double* x) { return shifts(x, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "dphi/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    const Vec p = shifts(x, g, h, nullptr);
+    for (int i = 0; i < c.n; ++i) *e += q[i] * p[i];
+  }, c.R, "shifts");
+  // The charge matrix: E = q A q / 2 with A packed.
+  const int64_t P = 15;
+  auto aq = [&](const double* x, double* g, double* h, double* dV, Vec* Aout) {
+    Vec A(P);
+    mm_build_charge_matrix(A.data(), g, h, dV, q.data(), x, c.groups.data(), L, c.d, c.n);
+    Vec V(c.n, 0.0);
+    for (int i = 0; i < c.n; ++i)
+      for (int l = 0; l < c.n; ++l) V[i] += A[i >= l ? i * (i + 1) / 2 + l : l * (l + 1) / 2 + i] * q[l];
+    if (Aout) *Aout = A;
+    return V;
+  };
+  Vec dV(n3 * c.n, 0.0), A;
+  const Vec V = aq(c.R.data(), nullptr, nullptr, dV.data(), &A);
+  EXPECT_EQ(A[1], 0.0);  // bonded O-H1, excluded by mv = 0
+  // Diagonal of O: "u2" shifted by the "c2" of its two bonds' "ub" rows.
+  double diag = 0.7;
+  for (int h = 1; h <= 2; ++h) {
+    double r = 0.0, peak[3];
+    for (int k = 0; k < 3; ++k) r += (c.R[3 * h + k] - c.R[k]) * (c.R[3 * h + k] - c.R[k]);
+    mm_radial_peak(peak, std::sqrt(r), 1.2, 1.9, 9.5, 0);
+    diag += 0.3 * peak[0];
+  }
+  EXPECT_NEAR(A[0], diag, 1e-15);
+  expect_matrix_near(dV, jacobian([&](const double* x) { return aq(x, nullptr, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "d(Aq)/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    const Vec v = aq(x, g, h, nullptr, nullptr);
+    for (int i = 0; i < c.n; ++i) *e += 0.5 * q[i] * v[i];
+  }, c.R, "charge matrix");
+  // Parallel corrections plus the bare 1/r sum give A q and its gradient.
+  Vec gs(n3, 0.0);
+  aq(c.R.data(), gs.data(), nullptr, nullptr, nullptr);
+  for (int nodes = 1; nodes <= 3; ++nodes) {
+    Vec Vp(c.n, 0.0), g(n3, 0.0), phip(c.n, 0.0), gphi(n3, 0.0);
+    for (int node = 0; node < nodes; ++node) {
+      mm_eval_charge_corrections_parallel(Vp.data(), g.data(), q.data(), c.R.data(), c.groups.data(), L, c.d, c.n, nodes, node);
+      mm_eval_potential_shifts_parallel(phip.data(), gphi.data(), q.data(), c.R.data(), c.groups.data(), L, c.d, c.n, nodes, node);
+    }
+    for (int i = 0; i < c.n; ++i)
+      for (int l = 0; l < i; ++l) {
+        double b[kMmPairBlock];
+        mm_kernel_coulomb(b, c.R.data() + 3 * l, c.R.data() + 3 * i, 1);
+        Vp[l] += q[i] * b[0];
+        Vp[i] += q[l] * b[0];
+        mm_add_pair_block(nullptr, g.data(), nullptr, b, q[l] * q[i], l, i, 1);
+      }
+    expect_matrix_near(Vp, V, 1e-13, "parallel A q");
+    expect_matrix_near(g, gs, 1e-13, "parallel charge gradient");
+    expect_matrix_near(phip, phi, 1e-14, "parallel shifts");
+    Vec gser(n3, 0.0);
+    shifts(c.R.data(), gser.data(), nullptr, nullptr);
+    expect_matrix_near(gphi, gser, 1e-14, "parallel shift gradient");
+  }
+}
+
+TEST(MmChargeFamilies, PopulationDispersion) {
+  Cluster c(kChargeModel);
+  ASSERT_NE(c.d, nullptr);
+  const MmNeighbours L = c.lists();
+  const int n3 = 15;
+  const Vec p{0.3, -0.2, 0.15, 0.4, -0.35};
+  auto dp = [&](const double* x, double* g, double* h, double* dV) {
+    Vec D(15);
+    mm_build_population_dispersion_matrix(D.data(), g, h, dV, p.data(), x, c.groups.data(), L, c.d, c.n);
+    Vec V(c.n, 0.0);
+    for (int i = 0; i < c.n; ++i)
+      for (int l = 0; l < c.n; ++l) V[i] += D[i >= l ? i * (i + 1) / 2 + l : l * (l + 1) / 2 + i] * p[l];
+    return V;
+  };
+  Vec dV(n3 * c.n, 0.0);
+  const Vec V = dp(c.R.data(), nullptr, nullptr, dV.data());
+  expect_matrix_near(dV, jacobian([&](const double* x) { return dp(x, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "d(Dp)/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    const Vec v = dp(x, g, h, nullptr);
+    for (int i = 0; i < c.n; ++i) *e += 0.5 * p[i] * v[i];
+  }, c.R, "dispersion");
+  double e_serial = 0.0;
+  for (int i = 0; i < c.n; ++i) e_serial += 0.5 * p[i] * V[i];
+  Vec gs(n3, 0.0);
+  dp(c.R.data(), gs.data(), nullptr, nullptr);
+  Vec x(c.n);
+  for (int i = 0; i < c.n; ++i) x[i] = (c.groups[i] == 1 ? 4.0 : 2.5) * p[i];
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec Vp(c.n, 0.0), g(n3, 0.0);
+    for (int node = 0; node < nodes; ++node) {
+      mm_eval_dispersion_corrections_parallel(Vp.data(), g.data(), x.data(), c.R.data(), c.groups.data(), L, c.d, c.n, nodes, node);
+      mm_eval_dispersion_all_pairs_parallel(Vp.data(), g.data(), x.data(), c.R.data(), c.n, nodes, node);
+    }
+    double e = 0.0;
+    for (int i = 0; i < c.n; ++i) e += 0.5 * x[i] * Vp[i];
+    EXPECT_NEAR(e, e_serial, 1e-14 * std::max(1.0, std::fabs(e_serial))) << nodes;
+    expect_matrix_near(g, gs, 1e-13, "parallel dispersion gradient");
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
