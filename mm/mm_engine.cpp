@@ -1,0 +1,443 @@
+// Serial MM engine (theory "MM_1") for the charge part of the model, its
+// derivative check and the theory entry.
+#include "mm/mm_engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "mm/cell_lists.h"
+#include "mm/mm0_topology.h"
+#include "mm/mm_data.h"
+#include "mm/mm_kernels.h"
+#include "mm/mm_terms.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+using Vec = std::vector<double>;
+
+// The first 32 characters of atom i's type string, cut at ':'.
+void type_name_of(char* name, const char* type_strings, int32_t i) {
+  std::memset(name, 0, 33);
+  if (!type_strings) return;
+  std::memcpy(name, type_strings + 32 * static_cast<int64_t>(i), 32);
+  char* colon = std::strchr(name, ':');
+  if (colon) std::memset(colon, 0, 33 - (colon - name));
+}
+
+// Name of a group for messages: its first type.
+const char* group_name(const MmData* mmdata, int32_t group, char* buffer) {
+  const MmType* types = mm_types(mmdata);
+  buffer[0] = '\0';
+  for (int32_t t = 0; t < mmdata->T; ++t)
+    if (types[t].group == group) {
+      std::memcpy(buffer, types[t].name, 32);
+      buffer[32] = '\0';
+      break;
+    }
+  return buffer;
+}
+
+[[noreturn]] void stop(const char* message) {
+  std::printf("\n MM: %s\n", message);
+  run_fatal_stop();
+}
+
+}  // namespace
+
+void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numbers,
+                   const char* type_strings, const MmData* mmdata, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    char name[33];
+    type_name_of(name, type_strings, i);
+    const int32_t t = mm_find_type(mmdata, name, atomic_numbers[i]);
+    if (t < 0) {
+      char full[33] = {};
+      if (type_strings) std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
+      std::printf("type='%s'\n", full);
+      run_fatal_stop();
+    }
+    groups[i] = mm_types(mmdata)[t].group;
+    if (!offsets) continue;
+    int32_t formal = 0;
+    if (type_strings) {
+      char full[33] = {};
+      std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
+      const char* colon = std::strchr(full, ':');
+      if (colon) formal = std::atoi(colon + 1);
+    }
+    const double* qa = mm_class_row(mmdata, kMmRowQa, groups[i]);
+    offsets[i] = formal - (qa ? static_cast<int32_t>(qa[1]) : 0);
+  }
+}
+
+void mm_charge_self_energy_term(double* out, double x, double /*u1*/, double u2, double u3, int32_t order) {
+  out[0] = 0.0;
+  if (order >= 1) out[1] = 0.0;
+  if (order >= 2) out[2] = 0.0;
+  if (u3 == 0.0 || u2 == 0.0) return;
+  const double e = u3 / u2;
+  const double m = std::expm1(e * x);
+  out[0] = u2 / (e * e) * m - u2 / e * x - 0.5 * u2 * x * x;
+  if (order >= 1) out[1] = u2 / e * m - u2 * x;
+  if (order >= 2) out[2] = u2 * m;
+}
+
+namespace {
+
+// The model's rows of the families this build does not evaluate.
+void require_charge_model(const MmData* d, const int32_t* groups, int32_t n) {
+  const struct {
+    int32_t kind;
+    const char* what;
+  } absent[] = {
+      {kMmRowPb, "bond-directed multipoles (\"pb\" rows)"},
+      {kMmRowVb, "bond-directed multipoles (\"vb\" rows)"},
+      {kMmRowQcb, "angle charge flux (\"qcb\" rows)"},
+      {kMmRowQc, "angle charge flux (\"qc\" rows)"},
+      {kMmRowUc, "angle-dependent atom potentials (\"uc\" rows)"},
+      {kMmRowUsc, "angle-dependent atom potentials (\"usc\" rows)"},
+  };
+  char message[200];
+  for (const auto& a : absent)
+    if (d->rows[a.kind] > 0) {
+      std::snprintf(message, sizeof message, "the %s of this model are not available in this build", a.what);
+      stop(message);
+    }
+  for (int32_t i = 0; i < n; ++i) {
+    const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
+    if (!pa) continue;
+    const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
+    if (ints[0] > 0 || ints[1] > 0) {
+      char g[33];
+      std::snprintf(message, sizeof message,
+                    "atom %d (group '%s'): multipoles and induced dipoles (\"pa\" L, L1) are not available in this "
+                    "build",
+                    i + 1, group_name(d, groups[i], g));
+      stop(message);
+    }
+  }
+}
+
+// Every atom's group needs its "fa" and "qa" rows.
+void require_atom_rows(const MmData* d, const int32_t* groups, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t kind : {kMmRowFa, kMmRowQa})
+      if (!mm_class_row(d, kind, groups[i])) {
+        char g[33], message[160];
+        std::snprintf(message, sizeof message, "group '%s' (atom %d) has no \"%s\" row", group_name(d, groups[i], g),
+                      i + 1, kind == kMmRowFa ? "fa" : "qa");
+        stop(message);
+      }
+}
+
+// Neighbour lists of the molecule: the bond list with bond positions and the
+// pair list without self and connected partners.
+struct Lists {
+  std::vector<int32_t> bond_offsets, bond_partners, bond_positions, pair_offsets, pair_partners;
+  MmNeighbours view() const {
+    return {bond_offsets.data(), bond_partners.data(), bond_positions.data(), pair_offsets.data(),
+            pair_partners.data()};
+  }
+};
+
+void build_lists(Lists* L, const double* x, const int32_t* groups, const int32_t* partners,
+                 const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+  const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
+  L->bond_offsets.assign(n + 1, 0);
+  L->bond_partners.assign(bonds > 0 ? bonds : 1, 0);
+  L->bond_positions.assign(bonds > 0 ? bonds : 1, 0);
+  mm0_build_bond_csr(L->bond_partners.data(), L->bond_positions.data(), L->bond_offsets.data(), nullptr, partners,
+                     values, slots, n);
+  const std::vector<int32_t> original = L->bond_positions;
+  const int32_t failed = mm_match_bond_rows(L->bond_positions.data(), L->bond_partners.data(),
+                                            L->bond_offsets.data(), groups, d, n);
+  if (failed != 0) {
+    const int32_t e = ~failed;
+    int32_t i = 0;
+    while (L->bond_offsets[i + 1] <= e) ++i;
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "the bond of atoms %d and %d has the value %d, which the model lists for no bond of their groups",
+                  i + 1, L->bond_partners[e] + 1, original[e]);
+    stop(message);
+  }
+  Vec radii(n > 0 ? n : 1);
+  const int32_t status = mm_atom_radii(radii.data(), groups, d, n);
+  if (status == -1) stop("an \"fa\" row has r0 below 1 bohr");
+  L->pair_offsets.assign(n + 1, 0);
+  const int32_t pairs = mm_build_pair_lists(nullptr, L->pair_offsets.data(), x, radii.data(), n, 0);
+  L->pair_partners.assign(pairs > 0 ? pairs : 1, 0);
+  mm_build_pair_lists(L->pair_partners.data(), L->pair_offsets.data(), x, radii.data(), n, 0);
+  mm0_exclude_from_csr(L->pair_partners.data(), L->pair_offsets.data(), partners, slots, n);
+}
+
+// H += X Y^T + Y X^T for 3N x N matrices X, Y (rows the coordinates).
+void add_symmetric_product(double* H, const Vec& X, const Vec& Y, int64_t n3, int64_t n) {
+  for (int64_t r = 0; r < n3; ++r) {
+    const double* xr = X.data() + r * n;
+    const double* yr = Y.data() + r * n;
+    double* row = H + r * (r + 1) / 2;
+    for (int64_t s = 0; s <= r; ++s) {
+      const double* xs = X.data() + s * n;
+      const double* ys = Y.data() + s * n;
+      double sum = 0.0;
+      for (int64_t k = 0; k < n; ++k) sum += xr[k] * ys[k] + yr[k] * xs[k];
+      row[s] += sum;
+    }
+  }
+}
+
+}  // namespace
+
+void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
+                        double* dipole_derivatives, double* hessian, const double* field,
+                        const double* coordinates, const int32_t* atomic_numbers,
+                        const char* type_strings, const int32_t* partners, const int32_t* values,
+                        const MmData* d, int32_t slots, int32_t n, int32_t print) {
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  const bool second = hessian || dipole_derivatives;
+  // 1. Set-up.
+  std::vector<int32_t> groups(n > 0 ? n : 1), offsets(n > 0 ? n : 1);
+  mm_type_atoms(groups.data(), offsets.data(), atomic_numbers, type_strings, d, n);
+  require_atom_rows(d, groups.data(), n);
+  require_charge_model(d, groups.data(), n);
+  Lists lists;
+  build_lists(&lists, coordinates, groups.data(), partners, values, d, slots, n);
+  const MmNeighbours L = lists.view();
+  double e = 0.0;
+  if (gradient)
+    for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
+  if (hessian)
+    for (int64_t k = 0; k < n3 * (n3 + 1) / 2; ++k) hessian[k] = 0.0;
+  double* g = gradient;
+  const double f[3] = {field ? field[0] : 0.0, field ? field[1] : 0.0, field ? field[2] : 0.0};
+
+  // 2. Atom energies, counted from the reference charges.
+  for (int32_t i = 0; i < n; ++i) {
+    const double* ea = mm_class_row(d, kMmRowEa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (ea) e += ea[0];
+    double S[3];
+    mm_charge_self_energy_term(S, qa[1], qa[5], qa[6], qa[7], 0);
+    e -= qa[5] * qa[1] + 0.5 * qa[6] * qa[1] * qa[1] + S[0];
+  }
+  // 3. Pair and angle terms.
+  mm_eval_pair_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
+  mm_eval_angle_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
+
+  // 4. Charges: reference charges, increments, then the charge flux.
+  const int64_t nn = n3 * n;
+  Vec Q(n), dQ(second ? nn : 0, 0.0);
+  for (int32_t i = 0; i < n; ++i) Q[i] = offsets[i] + mm_class_row(d, kMmRowQa, groups[i])[1];
+  mm_eval_bond_charge_increments(Q.data(), second ? dQ.data() : nullptr, nullptr, nullptr, nullptr, coordinates,
+                                 groups.data(), L, d, n);
+  Vec q = Q, dq = dQ;
+  mm_eval_charge_flux(q.data(), second ? dq.data() : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
+                      second ? dQ.data() : nullptr, coordinates, groups.data(), L, d, n);
+
+  // 5. Potentials of the charges: the field, "u1" and the neighbour shifts.
+  Vec phi(n, 0.0), Y(second ? nn : 0, 0.0);
+  for (int32_t i = 0; i < n; ++i)
+    phi[i] = coordinates[3 * i] * f[0] + coordinates[3 * i + 1] * f[1] + coordinates[3 * i + 2] * f[2];
+  if (second)
+    for (int32_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) Y[(3 * i + c) * n + i] += f[c];
+  mm_eval_potential_shifts(phi.data(), g, hessian, second ? Y.data() : nullptr, q.data(), coordinates,
+                           groups.data(), L, d, n);
+  for (int32_t i = 0; i < n; ++i) e += q[i] * phi[i];
+  if (g)
+    for (int32_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) g[3 * i + c] += q[i] * f[c];
+
+  // 6. Charge interaction matrix and population dispersion.
+  const int64_t packed = static_cast<int64_t>(n) * (n + 1) / 2;
+  Vec A(packed > 0 ? packed : 1), D(packed > 0 ? packed : 1);
+  mm_build_charge_matrix(A.data(), g, hessian, second ? Y.data() : nullptr, q.data(), coordinates, groups.data(), L,
+                         d, n);
+  Vec p(n);
+  for (int32_t i = 0; i < n; ++i) p[i] = q[i] - mm_class_row(d, kMmRowQa, groups[i])[0];
+  mm_build_population_dispersion_matrix(D.data(), g, hessian, second ? Y.data() : nullptr, p.data(), coordinates,
+                                        groups.data(), L, d, n);
+  auto sym = [&](const Vec& M, int32_t i, int32_t l) { return i >= l ? M[i * (i + 1) / 2 + l] : M[l * (l + 1) / 2 + i]; };
+  Vec V = phi;  // dE/dq
+  for (int32_t i = 0; i < n; ++i) {
+    double aq = 0.0, dp = 0.0;
+    for (int32_t l = 0; l < n; ++l) {
+      aq += sym(A, i, l) * q[l];
+      dp += sym(D, i, l) * p[l];
+    }
+    e += 0.5 * q[i] * aq + 0.5 * p[i] * dp;
+    V[i] += aq + dp;
+  }
+  // 7. The exponential part of the charge self-energy.
+  Vec kappa(n, 0.0);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    double S[3];
+    mm_charge_self_energy_term(S, q[i], qa[5], qa[6], qa[7], 2);
+    e += S[0];
+    V[i] += S[1];
+    kappa[i] = S[2];
+  }
+
+  // 8. Back through the charge flux and the increments.
+  Vec Vin = V, dVin(second ? nn : 0, 0.0);
+  if (g || second) {
+    Vec flux_potential(n, 0.0);
+    mm_eval_charge_flux(nullptr, nullptr, g, hessian, V.data(), flux_potential.data(),
+                        second ? dVin.data() : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
+    for (int32_t i = 0; i < n; ++i) Vin[i] += flux_potential[i];
+    mm_eval_bond_charge_increments(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
+  }
+  // 9. Hessian cross terms: Y = dV/dR at fixed q plus half the charge
+  // response (A + D + S'') dq.
+  if (hessian) {
+    for (int64_t r = 0; r < n3; ++r) {
+      const double* dr = dq.data() + r * n;
+      double* yr = Y.data() + r * n;
+      for (int32_t i = 0; i < n; ++i) {
+        double s = kappa[i] * dr[i];
+        for (int32_t l = 0; l < n; ++l) s += (sym(A, i, l) + sym(D, i, l)) * dr[l];
+        yr[i] += 0.5 * s;
+      }
+    }
+    add_symmetric_product(hessian, dq, Y, n3, n);
+    add_symmetric_product(hessian, dQ, dVin, n3, n);
+  }
+
+  // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
+  if (energy) *energy = e;
+  if (dipole) {
+    dipole[0] = dipole[1] = dipole[2] = 0.0;
+    mm_add_charge_dipole(dipole, q.data(), coordinates, n);
+  }
+  if (polarizability)
+    for (int k = 0; k < 6; ++k) polarizability[k] = 0.0;
+  if (dipole_derivatives)
+    for (int32_t i = 0; i < n; ++i)
+      for (int b = 0; b < 3; ++b)
+        for (int a = 0; a < 3; ++a) {
+          double s = a == b ? q[i] : 0.0;
+          const double* row = dq.data() + (3 * static_cast<int64_t>(i) + b) * n;
+          for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
+          dipole_derivatives[9 * i + 3 * b + a] = s;
+        }
+  if (print) {
+    std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
+    if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
+    Vec K(n);
+    for (int32_t i = 0; i < n; ++i) K[i] = -mm_class_row(d, kMmRowFa, groups[i])[0];
+    mm_eval_coordination(K.data(), nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L, d, n);
+    const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
+    mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), nullptr,
+                                nullptr, K.data(), zero.data(), zero.data(), n);
+  }
+}
+
+void mm_check_derivatives(const double* field, const double* coordinates, const int32_t* atomic_numbers,
+                          const char* type_strings, const int32_t* partners, const int32_t* values,
+                          const MmData* d, int32_t slots, int32_t n, double* gmax_out, double* hmax_out) {
+  const int64_t n3 = 3 * static_cast<int64_t>(n), m = n3 + 3;
+  Vec x(m);
+  for (int64_t k = 0; k < n3; ++k) x[k] = coordinates[k];
+  for (int c = 0; c < 3; ++c) x[n3 + c] = field ? field[c] : 0.0;
+  // Energy and extended gradient (the dipole is the field derivative).
+  auto evaluate = [&](const Vec& y, double* e, double* grad, double* hess) {
+    Vec h(hess ? n3 * (n3 + 1) / 2 : 0), dx(hess ? 9 * n : 0);
+    double alpha[6];
+    mm_evaluate_serial(e, grad + n3, grad, hess ? alpha : nullptr, hess ? dx.data() : nullptr, hess ? h.data() : nullptr,
+                       y.data() + n3, y.data(), atomic_numbers, type_strings, partners, values, d, slots, n, 0);
+    if (!hess) return;
+    for (int64_t r = 0; r < m; ++r)
+      for (int64_t c = 0; c <= r; ++c) {
+        double v;
+        if (r < n3) v = h[r * (r + 1) / 2 + c];
+        else if (c < n3) v = dx[9 * (c / 3) + 3 * (c % 3) + (r - n3)];
+        else {
+          const int64_t a = r - n3, b = c - n3;
+          v = alpha[a * (a + 1) / 2 + b];
+        }
+        hess[r * (r + 1) / 2 + c] = v;
+      }
+  };
+  double e0 = 0.0;
+  Vec g0(m), H(m * (m + 1) / 2), Hn(m * (m + 1) / 2, 0.0);
+  evaluate(x, &e0, g0.data(), H.data());
+  std::printf("\nE=%15.12lf\n", e0);
+  double gmax = 0.0, hmax = 0.0;
+  for (int64_t i = 0; i < m; ++i) {
+    Vec xp = x, xm = x, gp(m), gm(m);
+    xp[i] += 1e-4;
+    xm[i] -= 1e-4;
+    double ep = 0.0, em = 0.0;
+    evaluate(xp, &ep, gp.data(), nullptr);
+    evaluate(xm, &em, gm.data(), nullptr);
+    const double numeric = (ep - em) / 2e-4;
+    for (int64_t k = 0; k <= i; ++k) Hn[i * (i + 1) / 2 + k] = (gp[k] - gm[k]) * 5000.0;
+    std::printf(" g%c=%13.10lf (%13.10lf)\n", "xyz"[i % 3], g0[i], g0[i] - numeric);
+    gmax = std::max(gmax, std::fabs(g0[i] - numeric));
+  }
+  auto print_packed = [&](const char* title, const Vec& P) {
+    std::printf("%s\n", title);
+    for (int64_t r = 0; r < m; ++r) {
+      for (int64_t c = 0; c <= r; ++c) std::printf(" %12.8lf", P[r * (r + 1) / 2 + c]);
+      std::printf("\n");
+    }
+  };
+  print_packed("H:", H);
+  for (size_t k = 0; k < Hn.size(); ++k) {
+    Hn[k] -= H[k];
+    hmax = std::max(hmax, std::fabs(Hn[k]));
+  }
+  print_packed("d:", Hn);
+  std::printf("gmax=%14.12lf\n", gmax);
+  std::printf("hmax=%14.12lf\n", hmax);
+  if (gmax_out) *gmax_out = gmax;
+  if (hmax_out) *hmax_out = hmax;
+}
+
+void mm_evaluate(int32_t level, int32_t engine) {
+  if (engine != 0) {
+    std::printf("\n MM: engine %d? theory MM (the node-parallel engine) is not available in this build\n", engine);
+    run_fatal_stop();
+  }
+  Molecule* mol = mol_read(1, "Molecule");
+  MmData* d = static_cast<MmData*>(mem_hook(nullptr, kMmHeadBytes, 1));
+  if (run_state.master) rec_read("mmdata", 0, d, kMmHeadBytes);
+  msg_transfer(d, kMmHeadBytes, 0, 0, 'b');
+  d = mm_layout_record(d);
+  const int32_t total = d->total;
+  if (run_state.master) rec_read("mmdata", 0, d, total);
+  msg_transfer(d, total, 0, 0, 'b');
+  d = mm_layout_record(d);
+  if (run_state.master) {
+    const int32_t n = mol->natom;
+    const int64_t n3 = 3 * static_cast<int64_t>(n), packed = n3 * (n3 + 1) / 2;
+    double field[3] = {};
+    rec_read("field", 0, field, sizeof field);
+    double e = 0.0, dipole[3] = {};
+    Vec gradient(n3 > 0 ? n3 : 1), hessian(level >= 2 ? packed : 0), dx(level >= 2 ? 9 * n : 0);
+    mm_evaluate_serial(&e, dipole, gradient.data(), nullptr, level >= 2 ? dx.data() : nullptr,
+                       level >= 2 ? hessian.data() : nullptr, field, mol->xyz, mol->atomic_number, mol->type_name,
+                       mol->conn_index, mol->conn_value, d, mol->conn_length, n, level <= 0 ? 1 : 0);
+    if (level < 0)
+      mm_check_derivatives(field, mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index, mol->conn_value, d,
+                           mol->conn_length, n);
+    rec_write("Energy", 0, &e, 8);
+    rec_write("Dipole", 0, dipole, 24);
+    rec_write("Gradient", 0, gradient.data(), 8 * n3);
+    rec_write("Hessian", 0, level >= 2 ? hessian.data() : gradient.data(), 8 * static_cast<int64_t>(hessian.size()));
+    rec_write("DipoleX", 0, level >= 2 ? dx.data() : gradient.data(), 8 * static_cast<int64_t>(dx.size()));
+  }
+  mem_release(d);
+  mem_release(mol);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,51 @@
+// The serial MM engine of theory "MM_1": typing, neighbour lists, the
+// geometry-dependent charges and every charge term of the polarisable force
+// field with energy, dipole, gradient, packed Hessian and dipole derivatives,
+// and the finite-difference check of all of them.
+//
+// This build evaluates the charge part of the model (atom energies, pair and
+// angle terms, bond charge increments and charge flux, potential shifts, the
+// charge and dispersion matrices, the charge self-energy and an external
+// field). A model that needs bond-directed multipoles, induced dipoles or the
+// three-body charge and potential terms stops with a message naming what is
+// missing.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct MmData;
+
+// Atom groups and charge offsets (null allowed); stops with "type='%s'" when
+// a type string matches no type of the model.
+void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numbers,
+                   const char* type_strings, const MmData* mmdata, int32_t n);
+// U(x) = u1 x + u2 x^2/2 + S(x) pieces: out = S, S', S'' (up to order) with
+// S(x) = (u2/e^2)(exp(e x) - 1) - (u2/e) x - u2 x^2/2, e = u3/u2; 0 for u3 = 0.
+void mm_charge_self_energy_term(double* out, double charge, double u1, double u2, double u3,
+                                int32_t order);
+
+// One evaluation; null outputs are not formed. positions 3N (bohr), the
+// molecule's connection table (slots per atom, partner -1 ends a row, bond
+// values), the external field (3 doubles). dipole_derivatives: 9N, element
+// 9i + 3b + a. print: the " q:" and " s:" blocks.
+void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
+                        double* dipole_derivatives, double* hessian, const double* field,
+                        const double* coordinates, const int32_t* atomic_numbers,
+                        const char* type_strings, const int32_t* partners, const int32_t* values,
+                        const MmData* mmdata, int32_t slots, int32_t n, int32_t print);
+
+// Finite-difference check over the coordinates and the field (3N + 3
+// entries): prints the analytic and numerical gradient and Hessian and their
+// largest differences; returns them in gmax and hmax when given.
+void mm_check_derivatives(const double* field, const double* coordinates, const int32_t* atomic_numbers,
+                          const char* type_strings, const int32_t* partners, const int32_t* values,
+                          const MmData* mmdata, int32_t slots, int32_t n, double* gmax = nullptr,
+                          double* hmax = nullptr);
+
+// Theory entry: engine 0 "MM_1" (serial, level 2 with Hessian, negative
+// level with the derivative check), engine 1 "MM".
+void mm_evaluate(int32_t level, int32_t engine);
+
+}  // namespace kelvane
