@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "linalg/matrix.h"
 #include "mm/cell_lists.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
@@ -178,19 +179,19 @@ void build_lists(Lists* L, const double* x, const int32_t* groups, const int32_t
   mm0_exclude_from_csr(L->pair_partners.data(), L->pair_offsets.data(), partners, slots, n);
 }
 
-// H += X Y^T + Y X^T for 3N x N matrices X, Y (rows the coordinates).
-void add_symmetric_product(double* H, const Vec& X, const Vec& Y, int64_t n3, int64_t n) {
+// H += X1 Y1^T + Y1 X1^T + X2 Y2^T + Y2 X2^T for 3N x N row-major X, Y (rows
+// the coordinates), through the dense product F = X1 Y1^T + X2 Y2^T in the
+// scratch `full` (3N x 3N): H(r, c) += F(r, c) + F(c, r).
+void add_symmetric_products(double* H, double* full, const double* X1, const double* Y1, const double* X2,
+                            const double* Y2, int64_t n3, int64_t n) {
+  if (n3 == 0 || n == 0) return;
+  const int32_t m = static_cast<int32_t>(n3), k = static_cast<int32_t>(n);
+  la_multiply_blocked(X1, Y1, full, m, k, m, -1, 1, -1, 1.0, 0.0);
+  la_multiply_blocked(X2, Y2, full, m, k, m, -1, 1, -1, 1.0, 1.0);
   for (int64_t r = 0; r < n3; ++r) {
-    const double* xr = X.data() + r * n;
-    const double* yr = Y.data() + r * n;
     double* row = H + r * (r + 1) / 2;
-    for (int64_t s = 0; s <= r; ++s) {
-      const double* xs = X.data() + s * n;
-      const double* ys = Y.data() + s * n;
-      double sum = 0.0;
-      for (int64_t k = 0; k < n; ++k) sum += xr[k] * ys[k] + yr[k] * xs[k];
-      row[s] += sum;
-    }
+    const double* f = full + r * n3;
+    for (int64_t c = 0; c <= r; ++c) row[c] += f[c] + full[c * n3 + r];
   }
 }
 
@@ -233,23 +234,33 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   mm_eval_angle_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
 
   // 4. Charges: reference charges, increments, then the charge flux.
+  // Derivative matrices (3N x N each: dQ, dq, Y, dV) and the dense product
+  // of the Hessian cross terms, from the pool.
   const int64_t nn = n3 * n;
-  Vec Q(n), dQ(second ? nn : 0, 0.0);
+  const int64_t scratch = second ? 4 * nn + (hessian ? n3 * n3 : 0) : 0;
+  double* work = mem_take<double>(scratch > 0 ? scratch : 1);
+  for (int64_t k = 0; k < 4 * nn && second; ++k) work[k] = 0.0;
+  double* dQ = work;
+  double* dq = work + nn;
+  double* Y = work + 2 * nn;
+  double* dVin = work + 3 * nn;
+  Vec Q(n);
   for (int32_t i = 0; i < n; ++i) Q[i] = offsets[i] + mm_class_row(d, kMmRowQa, groups[i])[1];
-  mm_eval_bond_charge_increments(Q.data(), second ? dQ.data() : nullptr, nullptr, nullptr, nullptr, coordinates,
+  mm_eval_bond_charge_increments(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates,
                                  groups.data(), L, d, n);
-  Vec q = Q, dq = dQ;
-  mm_eval_charge_flux(q.data(), second ? dq.data() : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
-                      second ? dQ.data() : nullptr, coordinates, groups.data(), L, d, n);
+  Vec q = Q;
+  for (int64_t k = 0; k < nn && second; ++k) dq[k] = dQ[k];
+  mm_eval_charge_flux(q.data(), second ? dq : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
+                      second ? dQ : nullptr, coordinates, groups.data(), L, d, n);
 
   // 5. Potentials of the charges: the field, "u1" and the neighbour shifts.
-  Vec phi(n, 0.0), Y(second ? nn : 0, 0.0);
+  Vec phi(n, 0.0);
   for (int32_t i = 0; i < n; ++i)
     phi[i] = coordinates[3 * i] * f[0] + coordinates[3 * i + 1] * f[1] + coordinates[3 * i + 2] * f[2];
   if (second)
     for (int32_t i = 0; i < n; ++i)
       for (int c = 0; c < 3; ++c) Y[(3 * i + c) * n + i] += f[c];
-  mm_eval_potential_shifts(phi.data(), g, hessian, second ? Y.data() : nullptr, q.data(), coordinates,
+  mm_eval_potential_shifts(phi.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates,
                            groups.data(), L, d, n);
   for (int32_t i = 0; i < n; ++i) e += q[i] * phi[i];
   if (g)
@@ -259,11 +270,11 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   // 6. Charge interaction matrix and population dispersion.
   const int64_t packed = static_cast<int64_t>(n) * (n + 1) / 2;
   Vec A(packed > 0 ? packed : 1), D(packed > 0 ? packed : 1);
-  mm_build_charge_matrix(A.data(), g, hessian, second ? Y.data() : nullptr, q.data(), coordinates, groups.data(), L,
+  mm_build_charge_matrix(A.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates, groups.data(), L,
                          d, n);
   Vec p(n);
   for (int32_t i = 0; i < n; ++i) p[i] = q[i] - mm_class_row(d, kMmRowQa, groups[i])[0];
-  mm_build_population_dispersion_matrix(D.data(), g, hessian, second ? Y.data() : nullptr, p.data(), coordinates,
+  mm_build_population_dispersion_matrix(D.data(), g, hessian, second ? Y : nullptr, p.data(), coordinates,
                                         groups.data(), L, d, n);
   auto sym = [&](const Vec& M, int32_t i, int32_t l) { return i >= l ? M[i * (i + 1) / 2 + l] : M[l * (l + 1) / 2 + i]; };
   Vec V = phi;  // dE/dq
@@ -288,28 +299,24 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   }
 
   // 8. Back through the charge flux and the increments.
-  Vec Vin = V, dVin(second ? nn : 0, 0.0);
+  Vec Vin = V;
   if (g || second) {
     Vec flux_potential(n, 0.0);
     mm_eval_charge_flux(nullptr, nullptr, g, hessian, V.data(), flux_potential.data(),
-                        second ? dVin.data() : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
+                        second ? dVin : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
     for (int32_t i = 0; i < n; ++i) Vin[i] += flux_potential[i];
     mm_eval_bond_charge_increments(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
   }
   // 9. Hessian cross terms: Y = dV/dR at fixed q plus half the charge
   // response (A + D + S'') dq.
   if (hessian) {
-    for (int64_t r = 0; r < n3; ++r) {
-      const double* dr = dq.data() + r * n;
-      double* yr = Y.data() + r * n;
-      for (int32_t i = 0; i < n; ++i) {
-        double s = kappa[i] * dr[i];
-        for (int32_t l = 0; l < n; ++l) s += (sym(A, i, l) + sym(D, i, l)) * dr[l];
-        yr[i] += 0.5 * s;
-      }
-    }
-    add_symmetric_product(hessian, dq, Y, n3, n);
-    add_symmetric_product(hessian, dQ, dVin, n3, n);
+    Vec AD(packed > 0 ? packed : 1);
+    for (int64_t k = 0; k < packed; ++k) AD[k] = A[k] + D[k];
+    if (n > 0)
+      la_multiply_blocked(dq, AD.data(), Y, static_cast<int32_t>(n3), n, n, -1, 0, -1, 0.5, 1.0);
+    for (int64_t r = 0; r < n3; ++r)
+      for (int32_t i = 0; i < n; ++i) Y[r * n + i] += 0.5 * kappa[i] * dq[r * n + i];
+    add_symmetric_products(hessian, work + 4 * nn, dq, Y, dQ, dVin, n3, n);
   }
 
   // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
@@ -325,7 +332,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
       for (int b = 0; b < 3; ++b)
         for (int a = 0; a < 3; ++a) {
           double s = a == b ? q[i] : 0.0;
-          const double* row = dq.data() + (3 * static_cast<int64_t>(i) + b) * n;
+          const double* row = dq + (3 * static_cast<int64_t>(i) + b) * n;
           for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
           dipole_derivatives[9 * i + 3 * b + a] = s;
         }
@@ -339,6 +346,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), nullptr,
                                 nullptr, K.data(), zero.data(), zero.data(), n);
   }
+  mem_release(work);
 }
 
 void mm_check_derivatives(const double* field, const double* coordinates, const int32_t* atomic_numbers,
