@@ -23,6 +23,8 @@ namespace {
 
 using Vec = std::vector<double>;
 
+constexpr int32_t kMessageDouble = 2;  // message type of doubles
+
 // The first 32 characters of atom i's type string, cut at ':'.
 void type_name_of(char* name, const char* type_strings, int32_t i) {
   std::memset(name, 0, 33);
@@ -138,17 +140,7 @@ void require_atom_rows(const MmData* d, const int32_t* groups, int32_t n) {
       }
 }
 
-// Neighbour lists of the molecule: the bond list with bond positions and the
-// pair list without self and connected partners.
-struct Lists {
-  std::vector<int32_t> bond_offsets, bond_partners, bond_positions, pair_offsets, pair_partners;
-  MmNeighbours view() const {
-    return {bond_offsets.data(), bond_partners.data(), bond_positions.data(), pair_offsets.data(),
-            pair_partners.data()};
-  }
-};
-
-void build_lists(Lists* L, const double* x, const int32_t* groups, const int32_t* partners,
+void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const int32_t* partners,
                  const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
   const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
   L->bond_offsets.assign(n + 1, 0);
@@ -197,6 +189,96 @@ void add_symmetric_products(double* H, double* full, const double* X1, const dou
 
 }  // namespace
 
+void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
+                       const char* type_strings, const int32_t* partners, const int32_t* values,
+                       const MmData* d, int32_t slots, int32_t n) {
+  m->n = n;
+  m->coordinates = coordinates;
+  m->groups.assign(n > 0 ? n : 1, 0);
+  m->offsets.assign(n > 0 ? n : 1, 0);
+  mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
+  require_atom_rows(d, m->groups.data(), n);
+  require_charge_model(d, m->groups.data(), n);
+  build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
+}
+
+void mm_parallel_charges(double* q, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
+  mm_eval_charge_increments_parallel(q, nullptr, nullptr, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
+                                     d, m.n, nodes, node);
+}
+
+void mm_parallel_potentials(double* energy, double* gradient, double* V, const double* q, const MmMolecule& m,
+                            const MmData* d, int32_t nodes, int32_t node) {
+  const int32_t n = m.n;
+  const double* x = m.coordinates;
+  const int32_t* groups = m.groups.data();
+  const MmNeighbours L = m.lists();
+  if (nodes < 1) nodes = 1;
+  double e = 0.0;
+  // Atom energies counted from the reference charges (no exponential part).
+  for (int32_t i = 0; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const double* ea = mm_class_row(d, kMmRowEa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (ea) e += ea[0];
+    e -= qa[5] * qa[1] + 0.5 * qa[6] * qa[1] * qa[1];
+  }
+  mm_eval_pair_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
+  mm_eval_angle_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
+  // Potentials: "u1" and shifts, the charge corrections with the bare sum,
+  // and the dispersion of x = c6 (q - cq).
+  Vec phi(n, 0.0), Vc(n, 0.0), Vd(n, 0.0), xd(n);
+  mm_eval_potential_shifts_parallel(phi.data(), gradient, q, x, groups, L, d, n, nodes, node);
+  mm_eval_charge_corrections_parallel(Vc.data(), gradient, q, x, groups, L, d, n, nodes, node);
+  mm_eval_coulomb_all_pairs_parallel(Vc.data(), gradient, q, x, n, nodes, node);
+  std::vector<double> c6(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    c6[i] = qa[4];
+    xd[i] = qa[4] * (q[i] - qa[0]);
+  }
+  mm_eval_dispersion_corrections_parallel(Vd.data(), gradient, xd.data(), x, groups, L, d, n, nodes, node);
+  mm_eval_dispersion_all_pairs_parallel(Vd.data(), gradient, xd.data(), x, n, nodes, node);
+  for (int32_t i = 0; i < n; ++i) {
+    e += q[i] * phi[i] + 0.5 * q[i] * Vc[i] + 0.5 * xd[i] * Vd[i];
+    V[i] = phi[i] + Vc[i] + c6[i] * Vd[i];
+  }
+  *energy += e;
+}
+
+void mm_parallel_back(double* gradient, const double* V, const MmMolecule& m, const MmData* d, int32_t nodes,
+                      int32_t node) {
+  mm_eval_charge_increments_parallel(nullptr, V, gradient, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
+                                     d, m.n, nodes, node);
+}
+
+void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, const double* coordinates,
+                          const int32_t* atomic_numbers, const char* type_strings, const int32_t* partners,
+                          const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+  const int32_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
+  MmMolecule m;
+  mm_setup_molecule(&m, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
+  auto sum = [&](double* buffer, int32_t count) {
+    if (nodes <= 1 || count <= 0) return;
+    msg_transfer(buffer, count, kMessageDouble, 0, '+');
+    msg_transfer(buffer, count, kMessageDouble, 0, 'b');
+  };
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  Vec q(n > 0 ? n : 1, 0.0), V(n > 0 ? n : 1, 0.0);
+  mm_parallel_charges(q.data(), m, d, nodes, node);
+  sum(q.data(), n);
+  for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
+  double e = 0.0;
+  mm_parallel_potentials(&e, gradient, V.data(), q.data(), m, d, nodes, node);
+  sum(V.data(), n);
+  mm_parallel_back(gradient, V.data(), m, d, nodes, node);
+  sum(&e, 1);
+  sum(gradient, static_cast<int32_t>(n3));
+  *energy = e;
+  dipole[0] = dipole[1] = dipole[2] = 0.0;
+  mm_add_charge_dipole(dipole, q.data(), coordinates, n);
+}
+
 void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
                         double* dipole_derivatives, double* hessian, const double* field,
                         const double* coordinates, const int32_t* atomic_numbers,
@@ -205,13 +287,11 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   const int64_t n3 = 3 * static_cast<int64_t>(n);
   const bool second = hessian || dipole_derivatives;
   // 1. Set-up.
-  std::vector<int32_t> groups(n > 0 ? n : 1), offsets(n > 0 ? n : 1);
-  mm_type_atoms(groups.data(), offsets.data(), atomic_numbers, type_strings, d, n);
-  require_atom_rows(d, groups.data(), n);
-  require_charge_model(d, groups.data(), n);
-  Lists lists;
-  build_lists(&lists, coordinates, groups.data(), partners, values, d, slots, n);
-  const MmNeighbours L = lists.view();
+  MmMolecule mol;
+  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
+  const std::vector<int32_t>& groups = mol.groups;
+  const std::vector<int32_t>& offsets = mol.offsets;
+  const MmNeighbours L = mol.lists();
   double e = 0.0;
   if (gradient)
     for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
@@ -412,8 +492,12 @@ void mm_check_derivatives(const double* field, const double* coordinates, const 
 }
 
 void mm_evaluate(int32_t level, int32_t engine) {
-  if (engine != 0) {
-    std::printf("\n MM: engine %d? theory MM (the node-parallel engine) is not available in this build\n", engine);
+  if (engine != 0 && engine != 1) {
+    std::printf("\n MM: engine %d? (0 for theory MM_1, 1 for MM)\n", engine);
+    run_fatal_stop();
+  }
+  if (engine == 1 && level >= 2) {
+    std::printf("\n MM: theory MM has no analytic Hessian (use theory MM_1)\n");
     run_fatal_stop();
   }
   Molecule* mol = mol_read(1, "Molecule");
@@ -425,7 +509,21 @@ void mm_evaluate(int32_t level, int32_t engine) {
   if (run_state.master) rec_read("mmdata", 0, d, total);
   msg_transfer(d, total, 0, 0, 'b');
   d = mm_layout_record(d);
-  if (run_state.master) {
+  if (engine == 1) {
+    const int32_t n = mol->natom;
+    const int64_t n3 = 3 * static_cast<int64_t>(n);
+    tim_section("MM", '-');
+    double e = 0.0, dipole[3] = {};
+    Vec gradient(n3 > 0 ? n3 : 1);
+    mm_evaluate_parallel(&e, dipole, gradient.data(), mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index,
+                         mol->conn_value, d, mol->conn_length, n);
+    tim_section("MM", '+');
+    if (run_state.master) {
+      rec_write("Energy", 0, &e, 8);
+      rec_write("Dipole", 0, dipole, 24);
+      rec_write("Gradient", 0, gradient.data(), 8 * n3);
+    }
+  } else if (run_state.master) {
     const int32_t n = mol->natom;
     const int64_t n3 = 3 * static_cast<int64_t>(n), packed = n3 * (n3 + 1) / 2;
     double field[3] = {};

@@ -12,6 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "mm/mm_terms.h"
 
 namespace kelvane {
 
@@ -43,6 +46,44 @@ void mm_check_derivatives(const double* field, const double* coordinates, const 
                           const char* type_strings, const int32_t* partners, const int32_t* values,
                           const MmData* mmdata, int32_t slots, int32_t n, double* gmax = nullptr,
                           double* hmax = nullptr);
+
+// The set-up of one evaluation: groups, charge offsets, the bond list with
+// bond positions and the pair list without self and connected partners.
+// Stops with a message for an unknown type, a group without its "fa" or "qa"
+// row, an "fa" r0 below 1 bohr, a bond value the model does not list, or
+// model rows of the families this build does not evaluate.
+struct MmMolecule {
+  int32_t n = 0;
+  const double* coordinates = nullptr;
+  std::vector<int32_t> groups, offsets;
+  std::vector<int32_t> bond_offsets, bond_partners, bond_positions, pair_offsets, pair_partners;
+  MmNeighbours lists() const {
+    return {bond_offsets.data(), bond_partners.data(), bond_positions.data(), pair_offsets.data(),
+            pair_partners.data()};
+  }
+};
+void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
+                       const char* type_strings, const int32_t* partners, const int32_t* values,
+                       const MmData* mmdata, int32_t slots, int32_t n);
+
+// Theory "MM" for the charge model, one node's share in three phases with
+// sums over the nodes between them: (1) the charges (increments only; q
+// cleared and filled for the owned atoms), (2) with the summed charges the
+// energy, gradient and charge potential V = dE/dq (atom energies, pair and
+// angle terms, potential shifts, neighbour corrections and the bare 1/r and
+// r^-6 sums over all pairs), (3) with the summed V the back-propagation of V
+// through the charges into the gradient. The charge flux and the exponential
+// self-energy are not part of this engine.
+void mm_parallel_charges(double* q, const MmMolecule& m, const MmData* mmdata, int32_t nodes, int32_t node);
+void mm_parallel_potentials(double* energy, double* gradient, double* V, const double* q, const MmMolecule& m,
+                            const MmData* mmdata, int32_t nodes, int32_t node);
+void mm_parallel_back(double* gradient, const double* V, const MmMolecule& m, const MmData* mmdata,
+                      int32_t nodes, int32_t node);
+// All three phases with the sums over the nodes of the run; every node
+// receives energy, dipole and gradient.
+void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, const double* coordinates,
+                          const int32_t* atomic_numbers, const char* type_strings, const int32_t* partners,
+                          const int32_t* values, const MmData* mmdata, int32_t slots, int32_t n);
 
 // Theory entry: engine 0 "MM_1" (serial, level 2 with Hessian, negative
 // level with the derivative check), engine 1 "MM".

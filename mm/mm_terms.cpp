@@ -1,6 +1,7 @@
 // Pair, angle and coordination term families of the MM model.
 #include "mm/mm_terms.h"
 
+#include <cmath>
 #include <vector>
 
 #include "mm/mm0_kernels.h"
@@ -116,10 +117,12 @@ int32_t order_of(const double* gradient, const double* hessian) { return hessian
 
 void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
                         const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
-                        int32_t n) {
+                        int32_t n, int32_t nodes, int32_t node) {
   const int32_t order = order_of(gradient, hessian);
   const int32_t m = block_size(order);
+  if (nodes < 1) nodes = 1;
   for (int32_t i = 0; i < n; ++i) {
+    if (i % nodes != node) continue;
     const int32_t gi = groups[i];
     const double* fi = mm_class_row(mmdata, kMmRowFa, gi);
     const double* qi = mm_class_row(mmdata, kMmRowQa, gi);
@@ -186,7 +189,8 @@ void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const
 // ----------------------------------------------------------------- angles
 void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
                          const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
-                         int32_t n) {
+                         int32_t n, int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
   if (mmdata->M <= 0 || n < 1) return;
   const int32_t order = order_of(gradient, hessian);
   const int32_t* arms = mm_table(mmdata, kMmSlotAngleArms);
@@ -194,6 +198,7 @@ void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, cons
   const int32_t* nonbonded = mm_table(mmdata, kMmSlotNonBondedArms);
   double block[kMmAngleBlock];
   for (int32_t Z = 0; Z < n; ++Z) {
+    if (Z % nodes != node) continue;
     const int32_t gZ = groups[Z];
     const double* fZ = mm_class_row(mmdata, kMmRowFa, gZ);
     if (!fZ) continue;
@@ -759,6 +764,35 @@ void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const do
       gz += c * dz;
     }
     V[i] -= vi;
+    gradient[3 * i] -= gx;
+    gradient[3 * i + 1] -= gy;
+    gradient[3 * i + 2] -= gz;
+  }
+}
+
+void mm_eval_coulomb_all_pairs_parallel(double* V, double* gradient, const double* q,
+                                        const double* coordinates, int32_t n, int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  for (int32_t i = 1; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const double qi = q[i];
+    const double Xi = coordinates[3 * i], Yi = coordinates[3 * i + 1], Zi = coordinates[3 * i + 2];
+    double vi = 0.0, gx = 0.0, gy = 0.0, gz = 0.0;
+    // t = 1/r, dt/dR_l = -t^3 (R_l - R_i); branch-free so that it vectorises.
+    for (int32_t l = 0; l < i; ++l) {
+      const double dx = coordinates[3 * l] - Xi, dy = coordinates[3 * l + 1] - Yi, dz = coordinates[3 * l + 2] - Zi;
+      const double t = 1.0 / std::sqrt(dx * dx + dy * dy + dz * dz);
+      V[l] += qi * t;
+      vi += q[l] * t;
+      const double c = -q[l] * qi * t * t * t;
+      gradient[3 * l] += c * dx;
+      gradient[3 * l + 1] += c * dy;
+      gradient[3 * l + 2] += c * dz;
+      gx += c * dx;
+      gy += c * dy;
+      gz += c * dz;
+    }
+    V[i] += vi;
     gradient[3 * i] -= gx;
     gradient[3 * i + 1] -= gy;
     gradient[3 * i + 2] -= gz;

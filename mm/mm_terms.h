@@ -46,14 +46,16 @@ void mm_add_angle_block(double* energy, double* gradient, double* hessian, const
 
 // Penetration of the core-charge clouds, core-charge weighted neighbour
 // shifts ("ub") and the bond or contact potential ("eb") of every pair.
+// With nodes > 1 only the atoms i with i mod nodes = node (the node-parallel
+// share, summed over the nodes by the caller).
 void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
                         const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
-                        int32_t n);
+                        int32_t n, int32_t nodes = 1, int32_t node = 0);
 // The "ec" Legendre terms (with the "cb" radial factors) of every centre and
 // pair of arms allowed by its group's non-bonded arm maximum.
 void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
                          const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
-                         int32_t n);
+                         int32_t n, int32_t nodes = 1, int32_t node = 0);
 // Coordination sums: n += switching values of the "sb" rows; dn/dR (3N x N,
 // element (3k + c) N + j) added to; with w the gradient and Hessian of w . n.
 void mm_eval_coordination(double* sums, double* dsums, double* gradient, double* hessian,
@@ -132,5 +134,9 @@ void mm_eval_dispersion_corrections_parallel(double* V, double* gradient, const 
 void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const double* x,
                                            const double* coordinates, int32_t n, int32_t nodes,
                                            int32_t node);
+// The bare 1/r sum over all pairs (atom i >= 1 with every l < i): V += the
+// potentials of q, gradient of the energy q . V / 2.
+void mm_eval_coulomb_all_pairs_parallel(double* V, double* gradient, const double* q,
+                                        const double* coordinates, int32_t n, int32_t nodes, int32_t node);
 
 }  // namespace kelvane

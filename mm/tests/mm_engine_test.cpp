@@ -338,5 +338,49 @@ TEST(MmEngine, FaultsStopWithAMessage) {
   run_fatal_stop_hook = nullptr;
 }
 
+// Theory "MM" on 1 to 4 simulated nodes: its three phases with the sums
+// between them equal the serial engine when the model has no charge flux and
+// no exponential self-energy (u3 = hi = hj = g = 0).
+TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
+  std::string text(kFullChargeModel);
+  auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+  set(" H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.1 1", " H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.0 1");
+  set(" O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.2 2", " O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.0 2");
+  set(" O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1", " O 1 H 0.05 0.3 1.2 1.9 0 0 0 1");
+  set(" H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2", " H 0 H 0.02 0.0 1.0 2.4 0 0 0 2");
+  set(" O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3", " O 0 H -0.01 0.2 0.8 2.6 0 0 0 3");
+  MmData* d = read_mmdata(text);
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_dimer();
+  const Result serial = evaluate(w, d);
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec q(w.n, 0.0), V(w.n, 0.0), g(3 * w.n, 0.0);
+    for (int node = 0; node < nodes; ++node) {
+      Vec part(w.n);
+      mm_parallel_charges(part.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) q[i] += part[i];
+    }
+    double e = 0.0;
+    for (int node = 0; node < nodes; ++node) {
+      Vec part(w.n);
+      mm_parallel_potentials(&e, g.data(), part.data(), q.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) V[i] += part[i];
+    }
+    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), m, d, nodes, node);
+    EXPECT_NEAR(e, serial.e, 1e-10) << nodes;
+    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << nodes << " " << k;
+  }
+  // The whole engine on this (single) process.
+  double e = 0.0, dipole[3];
+  Vec g(3 * w.n);
+  mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(),
+                       d, 4, w.n);
+  EXPECT_NEAR(e, serial.e, 1e-10);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12);
+  mem_release(d);
+}
+
 }  // namespace
 }  // namespace kelvane
