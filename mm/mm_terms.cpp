@@ -187,22 +187,33 @@ void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const
 }
 
 // ----------------------------------------------------------------- angles
-void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
-                         const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
-                         int32_t n, int32_t nodes, int32_t node) {
+namespace {
+
+// One angle of the arm-pair enumeration: outer atoms A and F with their bond
+// positions (0 for pair-list arms), centre Z, the angle class and the "cb"
+// rows and cut-offs of both arms.
+struct AngleVisit {
+  int32_t A, F, Z, position_a, position_f, angle_class;
+  const double *cb_a, *cb_f;
+  double rc_a, rc_f;
+};
+
+// Calls visit(v) for every angle of the centres owned by the node, in the
+// order of the bond-angle terms: bonded pairs of arms, then bonded with
+// non-bonded, then non-bonded pairs, as far as the centre's group allows.
+template <typename Visit>
+void for_each_angle(const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                    int32_t nodes, int32_t node, Visit visit) {
   if (nodes < 1) nodes = 1;
   if (mmdata->M <= 0 || n < 1) return;
-  const int32_t order = order_of(gradient, hessian);
   const int32_t* arms = mm_table(mmdata, kMmSlotAngleArms);
   const int32_t* angle_offsets = mm_table(mmdata, kMmSlotAngleOffsets);
   const int32_t* nonbonded = mm_table(mmdata, kMmSlotNonBondedArms);
-  double block[kMmAngleBlock];
   for (int32_t Z = 0; Z < n; ++Z) {
     if (Z % nodes != node) continue;
     const int32_t gZ = groups[Z];
     const double* fZ = mm_class_row(mmdata, kMmRowFa, gZ);
     if (!fZ) continue;
-    const double* RZ = coordinates + 3 * Z;
     const int32_t b0 = lists.bond_offsets[Z], b1 = lists.bond_offsets[Z + 1];
     const int32_t p0 = lists.pair_offsets[Z], p1 = lists.pair_offsets[Z + 1];
     for (int32_t pass = 0; pass <= nonbonded[gZ] && pass <= 2; ++pass) {
@@ -211,44 +222,109 @@ void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, cons
       for (int32_t ef = f_begin; ef < f_end; ++ef) {
         const int32_t F = pass < 2 ? lists.bond_partners[ef] : lists.pair_partners[ef];
         const int32_t gF = groups[F];
-        const int32_t cF = mm_bond_class(mmdata, gZ, gF, pass < 2 ? lists.bond_positions[ef] : 0);
+        const int32_t position_f = pass < 2 ? lists.bond_positions[ef] : 0;
+        const int32_t cF = mm_bond_class(mmdata, gZ, gF, position_f);
         const double* fF = mm_class_row(mmdata, kMmRowFa, gF);
         if (cF < 0 || !fF) continue;
         const double* cbF = mm_row_at(mmdata, kMmRowCb, mm_directed_code(cF, gZ, gF));
         if (!cbF) continue;
         const double rcF = 0.5 * (fZ[kFaR0] + fF[kFaR0]);
         const int32_t y = arms[mm_directed_code(cF, gF, gZ)];
-        const int32_t a_begin = pass == 1 ? p0 : pass == 0 ? b0 : p0;
+        const int32_t a_begin = pass == 0 ? b0 : p0;
         const int32_t a_end = pass == 1 ? p1 : ef;
         for (int32_t ea = a_begin; ea < a_end; ++ea) {
           const bool bonded = pass == 0;
           const int32_t A = bonded ? lists.bond_partners[ea] : lists.pair_partners[ea];
           const int32_t gA = groups[A];
-          const int32_t cA = mm_bond_class(mmdata, gZ, gA, bonded ? lists.bond_positions[ea] : 0);
-          if (cA < 0) continue;
+          const int32_t position_a = bonded ? lists.bond_positions[ea] : 0;
+          const int32_t cA = mm_bond_class(mmdata, gZ, gA, position_a);
+          const double* fA = mm_class_row(mmdata, kMmRowFa, gA);
+          if (cA < 0 || !fA) continue;
           const double* cbA = mm_row_at(mmdata, kMmRowCb, mm_directed_code(cA, gZ, gA));
           if (!cbA) continue;
           const int32_t x = arms[mm_directed_code(cA, gA, gZ)];
           if (x < 0 || y < 0) continue;
-          const double* ec = mm_row_at(mmdata, kMmRowEc, angle_offsets[gZ] + packed_pair(x, y));
-          if (!ec) continue;
-          const double* RA = coordinates + 3 * A;
-          const double* RF = coordinates + 3 * F;
-          if (mm_row_integers(mmdata, kMmRowEc, ec)[0] < 0) {
-            mm_kernel_angle_legendre(block, RA, RF, RZ, ec, order);
-          } else {
-            const double* fA = mm_class_row(mmdata, kMmRowFa, gA);
-            if (!fA) continue;
-            const double rcA = 0.5 * (fZ[kFaR0] + fA[kFaR0]);
-            mm_kernel_angle_radial(block, RA, RF, RZ, ec, cbA[0], cbF[0], cbA[1], cbF[1], rcA, rcF,
-                                   mm_row_integers(mmdata, kMmRowCb, cbA)[0],
-                                   mm_row_integers(mmdata, kMmRowCb, cbF)[0], order);
-          }
-          mm_add_angle_block(energy, gradient, hessian, block, 1.0, A, F, Z, order);
+          visit(AngleVisit{A, F, Z, position_a, position_f, angle_offsets[gZ] + packed_pair(x, y), cbA, cbF,
+                           0.5 * (fZ[kFaR0] + fA[kFaR0]), rcF});
         }
       }
     }
   }
+}
+
+// The Legendre series of a row (c0..c3, then the int "m" at `m_column` of
+// its integers) for one angle, plain or with the radial factors of the arms.
+void angle_kernel(double* block, const AngleVisit& v, const double* row, int32_t m, const double* coordinates,
+                  const MmData* mmdata, int32_t order) {
+  const double* RA = coordinates + 3 * v.A;
+  const double* RF = coordinates + 3 * v.F;
+  const double* RZ = coordinates + 3 * v.Z;
+  if (m < 0) {
+    mm_kernel_angle_legendre(block, RA, RF, RZ, row, order);
+    return;
+  }
+  mm_kernel_angle_radial(block, RA, RF, RZ, row, v.cb_a[0], v.cb_f[0], v.cb_a[1], v.cb_f[1], v.rc_a, v.rc_f,
+                         mm_row_integers(mmdata, kMmRowCb, v.cb_a)[0], mm_row_integers(mmdata, kMmRowCb, v.cb_f)[0],
+                         order);
+}
+
+}  // namespace
+
+void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
+                         const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
+                         int32_t n, int32_t nodes, int32_t node) {
+  const int32_t order = order_of(gradient, hessian);
+  double block[kMmAngleBlock];
+  for_each_angle(groups, lists, mmdata, n, nodes, node, [&](const AngleVisit& v) {
+    const double* ec = mm_row_at(mmdata, kMmRowEc, v.angle_class);
+    if (!ec) return;
+    angle_kernel(block, v, ec, mm_row_integers(mmdata, kMmRowEc, ec)[0], coordinates, mmdata, order);
+    mm_add_angle_block(energy, gradient, hessian, block, 1.0, v.A, v.F, v.Z, order);
+  });
+}
+
+void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, double* dy, const double* w,
+                              const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                              const MmData* mmdata, int32_t n, int32_t kind_selector, int32_t nodes,
+                              int32_t node) {
+  const int32_t kind = kind_selector == 1 ? kMmRowUsc : kMmRowUc;
+  const int32_t order = hessian ? 2 : (gradient || dy) ? 1 : 0;
+  double block[kMmAngleBlock];
+  for_each_angle(groups, lists, mmdata, n, nodes, node, [&](const AngleVisit& v) {
+    const int32_t row_number = mm_row_number_at(mmdata, kind, v.angle_class);
+    if (row_number < 0) return;
+    const double* row = reinterpret_cast<const double*>(mm_row(mmdata, kind, row_number));
+    const int32_t* atoms = mm_row_atoms(mmdata, kind, row_number);
+    // Orientation of the row against (A, F): reversal flips "db".
+    bool reversed;
+    if (atoms[0] == atoms[4]) reversed = (atoms[3] < atoms[1]) != (v.position_f < v.position_a);
+    else reversed = (atoms[0] < atoms[4]) != (groups[v.A] < groups[v.F]);
+    const double s = reversed ? -row[5] : row[5];
+    const double d = row[4];
+    const double t = s * (1.5 - 0.5 * s * s), u = d * (1.5 - 0.5 * d * d);
+    const double WA = (1.0 - s * s + t) * u, WF = (1.0 - s * s - t) * u, WZ = 1.0 - d * d;
+    angle_kernel(block, v, row, mm_row_integers(mmdata, kind, row)[0], coordinates, mmdata, order);
+    if (y) {
+      y[v.A] += WA * block[0];
+      y[v.F] += WF * block[0];
+      y[v.Z] += WZ * block[0];
+    }
+    if (dy && order >= 1) {
+      const int32_t atom[3] = {v.A, v.F, v.Z};
+      const double weight[3] = {WA, WF, WZ};
+      for (int32_t k = 0; k < 3; ++k)
+        for (int32_t c = 0; c < 3; ++c) {
+          const double ga = block[1 + c], gf = block[4 + c];
+          dy[(3 * static_cast<int64_t>(v.A) + c) * n + atom[k]] += weight[k] * ga;
+          dy[(3 * static_cast<int64_t>(v.F) + c) * n + atom[k]] += weight[k] * gf;
+          dy[(3 * static_cast<int64_t>(v.Z) + c) * n + atom[k]] -= weight[k] * (ga + gf);
+        }
+    }
+    if (w) {
+      const double lambda = w[v.Z] * WZ + w[v.F] * WF + w[v.A] * WA;
+      mm_add_angle_block(nullptr, gradient, hessian, block, lambda, v.A, v.F, v.Z, order);
+    }
+  });
 }
 
 // ----------------------------------------------------------- coordination

@@ -56,6 +56,13 @@ void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const
 void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
                          const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
                          int32_t n, int32_t nodes = 1, int32_t node = 0);
+// Angle-dependent atom increments of the "usc" (kind_selector 1) or "uc"
+// (0) rows: y += the weighted Legendre values per atom of every angle,
+// dy/dR (3N x N) added to; with w the gradient and Hessian of w . y.
+void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, double* dy, const double* w,
+                              const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                              const MmData* mmdata, int32_t n, int32_t kind_selector, int32_t nodes = 1,
+                              int32_t node = 0);
 // Coordination sums: n += switching values of the "sb" rows; dn/dR (3N x N,
 // element (3k + c) N + j) added to; with w the gradient and Hessian of w . n.
 void mm_eval_coordination(double* sums, double* dsums, double* gradient, double* hessian,

@@ -582,5 +582,67 @@ TEST(MmChargeFamilies, PopulationDispersion) {
   }
 }
 
+// ------------------------------------------------ angle-dependent atom terms
+std::string atom_term_model(const std::string& uc_rows) {
+  std::string text(kModel);
+  text.insert(text.find("$end"), uc_rows);
+  return text;
+}
+
+TEST(MmAngleAtomTerms, IncrementsAndDerivatives) {
+  const std::string rows =
+      "uc { c0 c1 c2 c3 da db m }\n H 1 O 1 H 0.2 -0.3 0.4 0.1 0.7 0.0 0\n H 0 O 1 H 0.1 0.2 -0.1 0.05 0.6 0.4 -1\n"
+      "usc { c0 c1 c2 c3 da db m }\n H 1 O 1 H -0.1 0.3 0.2 0.0 0.3 0.0 -1\n H 0 O 1 H 0.3 0.1 0.2 -0.2 0.9 -0.5 0\n";
+  const std::string text = atom_term_model(rows);
+  Cluster c(text.c_str());
+  ASSERT_NE(c.d, nullptr);
+  const MmNeighbours L = c.lists();
+  const int n3 = 15;
+  for (int kind : {0, 1}) {
+    auto inc = [&](const double* x, double* g, double* h, double* dy, const double* w) {
+      Vec y(c.n, 0.0);
+      mm_eval_angle_atom_terms(y.data(), g, h, dy, w, x, c.groups.data(), L, c.d, c.n, kind);
+      return y;
+    };
+    Vec dy(n3 * c.n, 0.0);
+    const Vec y = inc(c.R.data(), nullptr, nullptr, dy.data(), nullptr);
+    double sum = 0.0;
+    for (double v : y) sum += std::fabs(v);
+    EXPECT_GT(sum, 1e-2) << kind;
+    expect_matrix_near(dy, jacobian([&](const double* x) { return inc(x, nullptr, nullptr, nullptr, nullptr); }, c.R, c.n),
+                       1e-8, "dy/dR");
+    check_derivatives([&](double* e, double* g, double* h, const double* x) {
+      const Vec v = inc(x, g, h, nullptr, kPotential.data());
+      for (int i = 0; i < c.n; ++i) *e += kPotential[i] * v[i];
+    }, c.R, kind ? "usc" : "uc");
+    // The node-parallel shares add up to the whole.
+    Vec total(c.n, 0.0);
+    for (int node = 0; node < 3; ++node)
+      mm_eval_angle_atom_terms(total.data(), nullptr, nullptr, nullptr, nullptr, c.R.data(), c.groups.data(), L, c.d, c.n,
+                               kind, 3, node);
+    expect_matrix_near(total, y, 1e-15, "parallel increments");
+  }
+}
+
+TEST(MmAngleAtomTerms, WeightsOfTheThreeAtoms) {
+  // da = 0: only the centre, by W; da = 1, db = 1: A +W and F -W, whichever
+  // order the row's outer types are written in.
+  const std::string centre = "uc { c0 m }\n H 1 O 1 H 0.5 -1\n";
+  Cluster c(atom_term_model(centre).c_str());
+  ASSERT_NE(c.d, nullptr);
+  Vec y(c.n, 0.0);
+  mm_eval_angle_atom_terms(y.data(), nullptr, nullptr, nullptr, nullptr, c.R.data(), c.groups.data(), c.lists(), c.d, c.n, 0);
+  EXPECT_NEAR(y[0], 0.5, 1e-15);
+  for (int i = 1; i < c.n; ++i) EXPECT_EQ(y[i], 0.0);
+  const std::string outer = "uc { c0 da db m }\n H 1 O 1 H 0.5 1 0 -1\n";
+  Cluster o(atom_term_model(outer).c_str());
+  ASSERT_NE(o.d, nullptr);
+  Vec z(o.n, 0.0);
+  mm_eval_angle_atom_terms(z.data(), nullptr, nullptr, nullptr, nullptr, o.R.data(), o.groups.data(), o.lists(), o.d, o.n, 0);
+  EXPECT_NEAR(z[0], 0.0, 1e-15);
+  EXPECT_NEAR(z[1], 0.5, 1e-15);
+  EXPECT_NEAR(z[2], 0.5, 1e-15);
+}
+
 }  // namespace
 }  // namespace kelvane
