@@ -104,8 +104,6 @@ void require_charge_model(const MmData* d, const int32_t* groups, int32_t n) {
       {kMmRowVb, "bond-directed multipoles (\"vb\" rows)"},
       {kMmRowQcb, "angle charge flux (\"qcb\" rows)"},
       {kMmRowQc, "angle charge flux (\"qc\" rows)"},
-      {kMmRowUc, "angle-dependent atom potentials (\"uc\" rows)"},
-      {kMmRowUsc, "angle-dependent atom potentials (\"usc\" rows)"},
   };
   char message[200];
   for (const auto& a : absent)
@@ -179,7 +177,7 @@ void add_symmetric_products(double* H, double* full, const double* X1, const dou
   if (n3 == 0 || n == 0) return;
   const int32_t m = static_cast<int32_t>(n3), k = static_cast<int32_t>(n);
   la_multiply_blocked(X1, Y1, full, m, k, m, -1, 1, -1, 1.0, 0.0);
-  la_multiply_blocked(X2, Y2, full, m, k, m, -1, 1, -1, 1.0, 1.0);
+  if (X2) la_multiply_blocked(X2, Y2, full, m, k, m, -1, 1, -1, 1.0, 1.0);
   for (int64_t r = 0; r < n3; ++r) {
     double* row = H + r * (r + 1) / 2;
     const double* f = full + r * n3;
@@ -202,13 +200,14 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
   build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
 }
 
-void mm_parallel_charges(double* q, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
+void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
   mm_eval_charge_increments_parallel(q, nullptr, nullptr, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
                                      d, m.n, nodes, node);
+  mm_eval_coordination_parallel(K, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
 }
 
-void mm_parallel_potentials(double* energy, double* gradient, double* V, const double* q, const MmMolecule& m,
-                            const MmData* d, int32_t nodes, int32_t node) {
+void mm_parallel_potentials(double* energy, double* gradient, double* V, double* C, const double* q, const double* K,
+                            const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
   const int32_t n = m.n;
   const double* x = m.coordinates;
   const int32_t* groups = m.groups.data();
@@ -225,10 +224,14 @@ void mm_parallel_potentials(double* energy, double* gradient, double* V, const d
   }
   mm_eval_pair_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
   mm_eval_angle_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
+  for (int32_t i = 0; i < n; ++i) C[i] = 0.0;
+  mm_eval_angle_atom_terms(C, gradient, nullptr, nullptr, K, x, groups, L, d, n, 1, nodes, node);
+  for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
   // Potentials: "u1" and shifts, the charge corrections with the bare sum,
   // and the dispersion of x = c6 (q - cq).
   Vec phi(n, 0.0), Vc(n, 0.0), Vd(n, 0.0), xd(n);
   mm_eval_potential_shifts_parallel(phi.data(), gradient, q, x, groups, L, d, n, nodes, node);
+  mm_eval_angle_atom_terms(phi.data(), gradient, nullptr, nullptr, q, x, groups, L, d, n, 0, nodes, node);
   mm_eval_charge_corrections_parallel(Vc.data(), gradient, q, x, groups, L, d, n, nodes, node);
   mm_eval_coulomb_all_pairs_parallel(Vc.data(), gradient, q, x, n, nodes, node);
   std::vector<double> c6(n);
@@ -246,10 +249,11 @@ void mm_parallel_potentials(double* energy, double* gradient, double* V, const d
   *energy += e;
 }
 
-void mm_parallel_back(double* gradient, const double* V, const MmMolecule& m, const MmData* d, int32_t nodes,
-                      int32_t node) {
+void mm_parallel_back(double* gradient, const double* V, const double* C, const MmMolecule& m, const MmData* d,
+                      int32_t nodes, int32_t node) {
   mm_eval_charge_increments_parallel(nullptr, V, gradient, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
                                      d, m.n, nodes, node);
+  mm_eval_coordination_parallel(nullptr, C, gradient, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
 }
 
 void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, const double* coordinates,
@@ -264,19 +268,22 @@ void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, cons
     msg_transfer(buffer, count, kMessageDouble, 0, 'b');
   };
   const int64_t n3 = 3 * static_cast<int64_t>(n);
-  Vec q(n > 0 ? n : 1, 0.0), V(n > 0 ? n : 1, 0.0);
-  mm_parallel_charges(q.data(), m, d, nodes, node);
-  sum(q.data(), n);
+  // Charges and coordination sums in one vector, then V and C.
+  Vec qK(2 * static_cast<size_t>(n) + 1, 0.0), VC(2 * static_cast<size_t>(n) + 1, 0.0);
+  double* q = qK.data();
+  double* K = q + n;
+  mm_parallel_charges(q, K, m, d, nodes, node);
+  sum(qK.data(), 2 * n);
   for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
   double e = 0.0;
-  mm_parallel_potentials(&e, gradient, V.data(), q.data(), m, d, nodes, node);
-  sum(V.data(), n);
-  mm_parallel_back(gradient, V.data(), m, d, nodes, node);
+  mm_parallel_potentials(&e, gradient, VC.data(), VC.data() + n, q, K, m, d, nodes, node);
+  sum(VC.data(), 2 * n);
+  mm_parallel_back(gradient, VC.data(), VC.data() + n, m, d, nodes, node);
   sum(&e, 1);
   sum(gradient, static_cast<int32_t>(n3));
   *energy = e;
   dipole[0] = dipole[1] = dipole[2] = 0.0;
-  mm_add_charge_dipole(dipole, q.data(), coordinates, n);
+  mm_add_charge_dipole(dipole, q, coordinates, n);
 }
 
 void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
@@ -313,17 +320,23 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   mm_eval_pair_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
   mm_eval_angle_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
 
+  // Coordination sums and the angle-dependent increments of the coordination
+  // potential ("usc"), energy K . C.
+  Vec K(n), C(n, 0.0);
+  for (int32_t i = 0; i < n; ++i) K[i] = -mm_class_row(d, kMmRowFa, groups[i])[0];
   // 4. Charges: reference charges, increments, then the charge flux.
   // Derivative matrices (3N x N each: dQ, dq, Y, dV) and the dense product
   // of the Hessian cross terms, from the pool.
   const int64_t nn = n3 * n;
-  const int64_t scratch = second ? 4 * nn + (hessian ? n3 * n3 : 0) : 0;
+  const int64_t scratch = second ? 6 * nn + (hessian ? n3 * n3 : 0) : 0;
   double* work = mem_take<double>(scratch > 0 ? scratch : 1);
-  for (int64_t k = 0; k < 4 * nn && second; ++k) work[k] = 0.0;
+  for (int64_t k = 0; k < 6 * nn && second; ++k) work[k] = 0.0;
   double* dQ = work;
   double* dq = work + nn;
   double* Y = work + 2 * nn;
   double* dVin = work + 3 * nn;
+  double* dK = work + 4 * nn;
+  double* dC = work + 5 * nn;
   Vec Q(n);
   for (int32_t i = 0; i < n; ++i) Q[i] = offsets[i] + mm_class_row(d, kMmRowQa, groups[i])[1];
   mm_eval_bond_charge_increments(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates,
@@ -333,7 +346,11 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   mm_eval_charge_flux(q.data(), second ? dq : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
                       second ? dQ : nullptr, coordinates, groups.data(), L, d, n);
 
-  // 5. Potentials of the charges: the field, "u1" and the neighbour shifts.
+  mm_eval_coordination(K.data(), second ? dK : nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L, d, n);
+  mm_eval_angle_atom_terms(C.data(), g, hessian, second ? dC : nullptr, K.data(), coordinates, groups.data(), L, d, n, 1);
+  for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
+  // 5. Potentials of the charges: the field, "u1", the neighbour shifts and
+  // the angle-dependent increments ("uc").
   Vec phi(n, 0.0);
   for (int32_t i = 0; i < n; ++i)
     phi[i] = coordinates[3 * i] * f[0] + coordinates[3 * i + 1] * f[1] + coordinates[3 * i + 2] * f[2];
@@ -342,6 +359,8 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
       for (int c = 0; c < 3; ++c) Y[(3 * i + c) * n + i] += f[c];
   mm_eval_potential_shifts(phi.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates,
                            groups.data(), L, d, n);
+  mm_eval_angle_atom_terms(phi.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates, groups.data(), L, d,
+                           n, 0);
   for (int32_t i = 0; i < n; ++i) e += q[i] * phi[i];
   if (g)
     for (int32_t i = 0; i < n; ++i)
@@ -386,6 +405,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
                         second ? dVin : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
     for (int32_t i = 0; i < n; ++i) Vin[i] += flux_potential[i];
     mm_eval_bond_charge_increments(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
+    mm_eval_coordination(nullptr, nullptr, g, hessian, C.data(), coordinates, groups.data(), L, d, n);
   }
   // 9. Hessian cross terms: Y = dV/dR at fixed q plus half the charge
   // response (A + D + S'') dq.
@@ -396,7 +416,8 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
       la_multiply_blocked(dq, AD.data(), Y, static_cast<int32_t>(n3), n, n, -1, 0, -1, 0.5, 1.0);
     for (int64_t r = 0; r < n3; ++r)
       for (int32_t i = 0; i < n; ++i) Y[r * n + i] += 0.5 * kappa[i] * dq[r * n + i];
-    add_symmetric_products(hessian, work + 4 * nn, dq, Y, dQ, dVin, n3, n);
+    add_symmetric_products(hessian, work + 6 * nn, dq, Y, dQ, dVin, n3, n);
+    add_symmetric_products(hessian, work + 6 * nn, dK, dC, nullptr, nullptr, n3, n);
   }
 
   // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
@@ -419,9 +440,6 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   if (print) {
     std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
     if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
-    Vec K(n);
-    for (int32_t i = 0; i < n; ++i) K[i] = -mm_class_row(d, kMmRowFa, groups[i])[0];
-    mm_eval_coordination(K.data(), nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L, d, n);
     const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
     mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), nullptr,
                                 nullptr, K.data(), zero.data(), zero.data(), n);

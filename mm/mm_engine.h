@@ -4,9 +4,9 @@
 // and the finite-difference check of all of them.
 //
 // This build evaluates the charge part of the model (atom energies, pair and
-// angle terms, bond charge increments and charge flux, potential shifts, the
-// charge and dispersion matrices, the charge self-energy and an external
-// field). A model that needs bond-directed multipoles, induced dipoles or the
+// angle terms, coordination sums with the angle-dependent atom increments,
+// bond charge increments and charge flux, potential shifts, the charge and
+// dispersion matrices, the charge self-energy and an external field). A model that needs bond-directed multipoles, induced dipoles or the
 // three-body charge and potential terms stops with a message naming what is
 // missing.
 #pragma once
@@ -67,18 +67,20 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
                        const MmData* mmdata, int32_t slots, int32_t n);
 
 // Theory "MM" for the charge model, one node's share in three phases with
-// sums over the nodes between them: (1) the charges (increments only; q
-// cleared and filled for the owned atoms), (2) with the summed charges the
-// energy, gradient and charge potential V = dE/dq (atom energies, pair and
-// angle terms, potential shifts, neighbour corrections and the bare 1/r and
-// r^-6 sums over all pairs), (3) with the summed V the back-propagation of V
-// through the charges into the gradient. The charge flux and the exponential
+// sums over the nodes between them: (1) the charges (increments only) and
+// the coordination sums K, (2) with the summed q and K the energy, gradient,
+// charge potential V = dE/dq and coordination potential C = dE/dK (atom
+// energies, pair and angle terms, angle-dependent increments, potential
+// shifts, neighbour corrections and the bare 1/r and r^-6 sums over all
+// pairs), (3) with the summed V and C the back-propagation through the
+// charges and coordination sums into the gradient. The charge flux and the exponential
 // self-energy are not part of this engine.
-void mm_parallel_charges(double* q, const MmMolecule& m, const MmData* mmdata, int32_t nodes, int32_t node);
-void mm_parallel_potentials(double* energy, double* gradient, double* V, const double* q, const MmMolecule& m,
-                            const MmData* mmdata, int32_t nodes, int32_t node);
-void mm_parallel_back(double* gradient, const double* V, const MmMolecule& m, const MmData* mmdata,
-                      int32_t nodes, int32_t node);
+void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData* mmdata, int32_t nodes,
+                         int32_t node);
+void mm_parallel_potentials(double* energy, double* gradient, double* V, double* C, const double* q, const double* K,
+                            const MmMolecule& m, const MmData* mmdata, int32_t nodes, int32_t node);
+void mm_parallel_back(double* gradient, const double* V, const double* C, const MmMolecule& m,
+                      const MmData* mmdata, int32_t nodes, int32_t node);
 // All three phases with the sums over the nodes of the run; every node
 // receives energy, dipole and gradient.
 void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, const double* coordinates,

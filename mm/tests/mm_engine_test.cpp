@@ -221,6 +221,11 @@ cb { a o m }
 ec { c0 c1 c2 c3 m }
  H 1 O 1 H 0.3 -0.4 0.2 0.1 0
  H 0 O 1 H 0.2 0.1 -0.3 0.05 -1
+uc { c0 c1 c2 c3 da db m }
+ H 1 O 1 H 0.2 -0.3 0.4 0.1 0.7 0.0 0
+usc { c0 c1 c2 c3 da db m }
+ H 1 O 1 H -0.1 0.3 0.2 0.0 0.3 0.0 -1
+ H 0 O 1 H 0.3 0.1 0.2 -0.2 0.9 -0.5 0
 $end
 )";
 
@@ -356,19 +361,19 @@ TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
   MmMolecule m;
   mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
   for (int nodes = 1; nodes <= 4; ++nodes) {
-    Vec q(w.n, 0.0), V(w.n, 0.0), g(3 * w.n, 0.0);
+    Vec q(w.n, 0.0), K(w.n, 0.0), V(w.n, 0.0), C(w.n, 0.0), g(3 * w.n, 0.0);
     for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n);
-      mm_parallel_charges(part.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) q[i] += part[i];
+      Vec part(w.n), kpart(w.n);
+      mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) q[i] += part[i], K[i] += kpart[i];
     }
     double e = 0.0;
     for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n);
-      mm_parallel_potentials(&e, g.data(), part.data(), q.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) V[i] += part[i];
+      Vec part(w.n), cpart(w.n);
+      mm_parallel_potentials(&e, g.data(), part.data(), cpart.data(), q.data(), K.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) V[i] += part[i], C[i] += cpart[i];
     }
-    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), m, d, nodes, node);
+    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
     EXPECT_NEAR(e, serial.e, 1e-10) << nodes;
     for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << nodes << " " << k;
   }
