@@ -102,8 +102,6 @@ void require_charge_model(const MmData* d, const int32_t* groups, int32_t n) {
   } absent[] = {
       {kMmRowPb, "bond-directed multipoles (\"pb\" rows)"},
       {kMmRowVb, "bond-directed multipoles (\"vb\" rows)"},
-      {kMmRowQcb, "angle charge flux (\"qcb\" rows)"},
-      {kMmRowQc, "angle charge flux (\"qc\" rows)"},
   };
   char message[200];
   for (const auto& a : absent)
@@ -203,6 +201,8 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
 void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
   mm_eval_charge_increments_parallel(q, nullptr, nullptr, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
                                      d, m.n, nodes, node);
+  mm_eval_angle_charge_flux(q, nullptr, nullptr, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n,
+                            nodes, node);
   mm_eval_coordination_parallel(K, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
 }
 
@@ -253,6 +253,8 @@ void mm_parallel_back(double* gradient, const double* V, const double* C, const 
                       int32_t nodes, int32_t node) {
   mm_eval_charge_increments_parallel(nullptr, V, gradient, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
                                      d, m.n, nodes, node);
+  mm_eval_angle_charge_flux(nullptr, nullptr, gradient, nullptr, V, m.coordinates, m.groups.data(), m.lists(), d, m.n,
+                            nodes, node);
   mm_eval_coordination_parallel(nullptr, C, gradient, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
 }
 
@@ -341,6 +343,8 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   for (int32_t i = 0; i < n; ++i) Q[i] = offsets[i] + mm_class_row(d, kMmRowQa, groups[i])[1];
   mm_eval_bond_charge_increments(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates,
                                  groups.data(), L, d, n);
+  mm_eval_angle_charge_flux(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L,
+                            d, n);
   Vec q = Q;
   for (int64_t k = 0; k < nn && second; ++k) dq[k] = dQ[k];
   mm_eval_charge_flux(q.data(), second ? dq : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
@@ -405,6 +409,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
                         second ? dVin : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
     for (int32_t i = 0; i < n; ++i) Vin[i] += flux_potential[i];
     mm_eval_bond_charge_increments(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
+    mm_eval_angle_charge_flux(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
     mm_eval_coordination(nullptr, nullptr, g, hessian, C.data(), coordinates, groups.data(), L, d, n);
   }
   // 9. Hessian cross terms: Y = dV/dR at fixed q plus half the charge

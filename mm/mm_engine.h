@@ -5,7 +5,7 @@
 //
 // This build evaluates the charge part of the model (atom energies, pair and
 // angle terms, coordination sums with the angle-dependent atom increments,
-// bond charge increments and charge flux, potential shifts, the charge and
+// bond charge increments, angle charge flux and charge-dependent flux, potential shifts, the charge and
 // dispersion matrices, the charge self-energy and an external field). A model that needs bond-directed multipoles, induced dipoles or the
 // three-body charge and potential terms stops with a message naming what is
 // missing.
@@ -67,7 +67,7 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
                        const MmData* mmdata, int32_t slots, int32_t n);
 
 // Theory "MM" for the charge model, one node's share in three phases with
-// sums over the nodes between them: (1) the charges (increments only) and
+// sums over the nodes between them: (1) the charges (increments and angle flux) and
 // the coordination sums K, (2) with the summed q and K the energy, gradient,
 // charge potential V = dE/dq and coordination potential C = dE/dK (atom
 // energies, pair and angle terms, angle-dependent increments, potential

@@ -203,7 +203,7 @@ struct AngleVisit {
 // non-bonded, then non-bonded pairs, as far as the centre's group allows.
 template <typename Visit>
 void for_each_angle(const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata, int32_t n,
-                    int32_t nodes, int32_t node, Visit visit) {
+                    int32_t nodes, int32_t node, Visit visit, int32_t arm_kind = kMmRowCb) {
   if (nodes < 1) nodes = 1;
   if (mmdata->M <= 0 || n < 1) return;
   const int32_t* arms = mm_table(mmdata, kMmSlotAngleArms);
@@ -226,7 +226,7 @@ void for_each_angle(const int32_t* groups, const MmNeighbours& lists, const MmDa
         const int32_t cF = mm_bond_class(mmdata, gZ, gF, position_f);
         const double* fF = mm_class_row(mmdata, kMmRowFa, gF);
         if (cF < 0 || !fF) continue;
-        const double* cbF = mm_row_at(mmdata, kMmRowCb, mm_directed_code(cF, gZ, gF));
+        const double* cbF = mm_row_at(mmdata, arm_kind, mm_directed_code(cF, gZ, gF));
         if (!cbF) continue;
         const double rcF = 0.5 * (fZ[kFaR0] + fF[kFaR0]);
         const int32_t y = arms[mm_directed_code(cF, gF, gZ)];
@@ -240,7 +240,7 @@ void for_each_angle(const int32_t* groups, const MmNeighbours& lists, const MmDa
           const int32_t cA = mm_bond_class(mmdata, gZ, gA, position_a);
           const double* fA = mm_class_row(mmdata, kMmRowFa, gA);
           if (cA < 0 || !fA) continue;
-          const double* cbA = mm_row_at(mmdata, kMmRowCb, mm_directed_code(cA, gZ, gA));
+          const double* cbA = mm_row_at(mmdata, arm_kind, mm_directed_code(cA, gZ, gA));
           if (!cbA) continue;
           const int32_t x = arms[mm_directed_code(cA, gA, gZ)];
           if (x < 0 || y < 0) continue;
@@ -266,6 +266,13 @@ void angle_kernel(double* block, const AngleVisit& v, const double* row, int32_t
   mm_kernel_angle_radial(block, RA, RF, RZ, row, v.cb_a[0], v.cb_f[0], v.cb_a[1], v.cb_f[1], v.rc_a, v.rc_f,
                          mm_row_integers(mmdata, kMmRowCb, v.cb_a)[0], mm_row_integers(mmdata, kMmRowCb, v.cb_f)[0],
                          order);
+}
+
+// Orientation of a three-atom row against the angle (A, F): reversed rows
+// flip the sign of their distribution parameter.
+bool reversed_row(const int32_t* atoms, const AngleVisit& v, const int32_t* groups) {
+  if (atoms[0] == atoms[4]) return (atoms[3] < atoms[1]) != (v.position_f < v.position_a);
+  return (atoms[0] < atoms[4]) != (groups[v.A] < groups[v.F]);
 }
 
 }  // namespace
@@ -294,12 +301,7 @@ void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, doub
     const int32_t row_number = mm_row_number_at(mmdata, kind, v.angle_class);
     if (row_number < 0) return;
     const double* row = reinterpret_cast<const double*>(mm_row(mmdata, kind, row_number));
-    const int32_t* atoms = mm_row_atoms(mmdata, kind, row_number);
-    // Orientation of the row against (A, F): reversal flips "db".
-    bool reversed;
-    if (atoms[0] == atoms[4]) reversed = (atoms[3] < atoms[1]) != (v.position_f < v.position_a);
-    else reversed = (atoms[0] < atoms[4]) != (groups[v.A] < groups[v.F]);
-    const double s = reversed ? -row[5] : row[5];
+    const double s = reversed_row(mm_row_atoms(mmdata, kind, row_number), v, groups) ? -row[5] : row[5];
     const double d = row[4];
     const double t = s * (1.5 - 0.5 * s * s), u = d * (1.5 - 0.5 * d * d);
     const double WA = (1.0 - s * s + t) * u, WF = (1.0 - s * s - t) * u, WZ = 1.0 - d * d;
@@ -325,6 +327,55 @@ void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, doub
       mm_add_angle_block(nullptr, gradient, hessian, block, lambda, v.A, v.F, v.Z, order);
     }
   });
+}
+
+void mm_eval_angle_charge_flux(double* q, double* dq, double* gradient, double* hessian, const double* V,
+                               const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                               const MmData* mmdata, int32_t n, int32_t nodes, int32_t node) {
+  const int32_t order = hessian ? 2 : (gradient || dq) ? 1 : 0;
+  double fs[kMmAngleBlock], ga[kMmAngleBlock];
+  for_each_angle(groups, lists, mmdata, n, nodes, node, [&](const AngleVisit& v) {
+    const int32_t row_number = mm_row_number_at(mmdata, kMmRowQc, v.angle_class);
+    if (row_number < 0) return;
+    const double* r = reinterpret_cast<const double*>(mm_row(mmdata, kMmRowQc, row_number));
+    const int32_t form = mm_row_integers(mmdata, kMmRowQc, r)[0];
+    const double s = reversed_row(mm_row_atoms(mmdata, kMmRowQc, row_number), v, groups) ? -r[4] : r[4];
+    const double D = 1.0 - s * s, t = s * (1.5 - 0.5 * s * s);
+    const double wA = t - 0.5 * D, wF = -0.5 * D - t, wZ = D;
+    double g = 0.0;
+    if (form < 1) {
+      mm_kernel_angle_legendre(fs, coordinates + 3 * v.A, coordinates + 3 * v.F, coordinates + 3 * v.Z, r, order);
+      for (double& x : ga) x = 0.0;
+    } else {
+      mm_kernel_angle_pair(fs, ga, coordinates + 3 * v.A, coordinates + 3 * v.F, coordinates + 3 * v.Z, r,
+                           form == 1 ? r : r + 5, r[9], v.cb_a[0], v.cb_f[0], v.cb_a[1], v.cb_f[1], v.rc_a, v.rc_f,
+                           order);
+      g = form == 1 ? r[5] : 1.0;
+    }
+    if (q) {
+      q[v.A] += wA * fs[0] + g * ga[0];
+      q[v.F] += wF * fs[0] - g * ga[0];
+      q[v.Z] += wZ * fs[0];
+    }
+    if (dq && order >= 1) {
+      const int32_t column[3] = {v.A, v.F, v.Z};
+      const double wf[3] = {wA, wF, wZ}, wg[3] = {g, -g, 0.0};
+      for (int32_t k = 0; k < 3; ++k)
+        for (int32_t c = 0; c < 3; ++c) {
+          const double da = wf[k] * fs[1 + c] + wg[k] * ga[1 + c];
+          const double df = wf[k] * fs[4 + c] + wg[k] * ga[4 + c];
+          dq[(3 * static_cast<int64_t>(v.A) + c) * n + column[k]] += da;
+          dq[(3 * static_cast<int64_t>(v.F) + c) * n + column[k]] += df;
+          dq[(3 * static_cast<int64_t>(v.Z) + c) * n + column[k]] -= da + df;
+        }
+    }
+    if (V) {
+      const double lambda = wZ * V[v.Z] + wF * V[v.F] + wA * V[v.A];
+      const double mu = g * (V[v.A] - V[v.F]);
+      mm_add_angle_block(nullptr, gradient, hessian, fs, lambda, v.A, v.F, v.Z, order);
+      if (g != 0.0) mm_add_angle_block(nullptr, gradient, hessian, ga, mu, v.A, v.F, v.Z, order);
+    }
+  }, kMmRowQcb);
 }
 
 // ----------------------------------------------------------- coordination

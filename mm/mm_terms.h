@@ -63,6 +63,13 @@ void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, doub
                               const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
                               const MmData* mmdata, int32_t n, int32_t kind_selector, int32_t nodes = 1,
                               int32_t node = 0);
+// Angle charge flux of the "qc" rows (arms from the "qcb" rows): the
+// symmetric flux distributed over the three atoms by "db" and the
+// antisymmetric flux moved from F to A; q and dq/dR added to; with V the
+// gradient and Hessian of V . q.
+void mm_eval_angle_charge_flux(double* q, double* dq, double* gradient, double* hessian, const double* V,
+                               const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                               const MmData* mmdata, int32_t n, int32_t nodes = 1, int32_t node = 0);
 // Coordination sums: n += switching values of the "sb" rows; dn/dR (3N x N,
 // element (3k + c) N + j) added to; with w the gradient and Hessian of w . n.
 void mm_eval_coordination(double* sums, double* dsums, double* gradient, double* hessian,

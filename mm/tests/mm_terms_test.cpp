@@ -583,9 +583,16 @@ TEST(MmChargeFamilies, PopulationDispersion) {
 }
 
 // ------------------------------------------------ angle-dependent atom terms
-std::string atom_term_model(const std::string& uc_rows) {
-  std::string text(kModel);
-  text.insert(text.find("$end"), uc_rows);
+// kModel with further rows: a leading "qcb" group goes before the "cb" rows
+// (kinds stand in their order), the rest at the end.
+std::string atom_term_model(const std::string& rows) {
+  std::string text(kModel), tail = rows;
+  if (rows.rfind("qcb", 0) == 0) {
+    const size_t end = rows.find("qc {");
+    text.insert(text.find("cb { a o m }"), rows.substr(0, end));
+    tail = rows.substr(end);
+  }
+  text.insert(text.find("$end"), tail);
   return text;
 }
 
@@ -642,6 +649,58 @@ TEST(MmAngleAtomTerms, WeightsOfTheThreeAtoms) {
   EXPECT_NEAR(z[0], 0.0, 1e-15);
   EXPECT_NEAR(z[1], 0.5, 1e-15);
   EXPECT_NEAR(z[2], 0.5, 1e-15);
+}
+
+// ------------------------------------------------------- angle charge flux
+TEST(MmAngleChargeFlux, RightAngleAndDerivatives) {
+  // O with two H at 90 degrees, only c2 = 1, db = 0: O -0.5, each H +0.25.
+  const std::string right = "qcb { a o }\n O 1 H 0 0\nqc { c2 db m }\n H 1 O 1 H 1.0 0.0 0\n";
+  Cluster c(atom_term_model(right).c_str());
+  ASSERT_NE(c.d, nullptr);
+  Vec R = c.R;
+  for (int k = 0; k < 3; ++k) R[3 + k] = R[k] + (k == 0 ? 1.8 : 0.0), R[6 + k] = R[k] + (k == 1 ? 1.7 : 0.0);
+  Vec q(c.n, 0.0);
+  mm_eval_angle_charge_flux(q.data(), nullptr, nullptr, nullptr, nullptr, R.data(), c.groups.data(), c.lists(), c.d, c.n);
+  EXPECT_NEAR(q[0], -0.5, 1e-15);
+  EXPECT_NEAR(q[1], 0.25, 1e-15);
+  EXPECT_NEAR(q[2], 0.25, 1e-15);
+  // Radial and antisymmetric forms with reversed rows: derivatives and the
+  // conserved total.
+  const std::string rows =
+      "qcb { a o }\n O 1 H 1.1 1.8\n O 0 H 0.7 2.4\n"
+      "qc { c0 c1 c2 c3 db c0r c1r c2r c3r ar m }\n H 1 O 1 H 0.2 -0.5 0.4 0.1 0.0 0.3 0.2 -0.1 0.2 0.8 2\n"
+      " H 0 O 1 H 0.1 0.3 -0.2 0.1 0.4 0.5 0 0 0 0.9 1\n";
+  Cluster f(atom_term_model(rows).c_str());
+  ASSERT_NE(f.d, nullptr);
+  const MmNeighbours L = f.lists();
+  const int n3 = 15;
+  auto flux = [&](const double* x, double* dq) {
+    Vec qq(f.n, 0.0);
+    mm_eval_angle_charge_flux(qq.data(), dq, nullptr, nullptr, nullptr, x, f.groups.data(), L, f.d, f.n);
+    return qq;
+  };
+  Vec dq(n3 * f.n, 0.0);
+  const Vec q0 = flux(f.R.data(), dq.data());
+  double total = 0.0, size = 0.0;
+  for (double v : q0) total += v, size += std::fabs(v);
+  EXPECT_NEAR(total, 0.0, 1e-15);
+  EXPECT_GT(size, 1e-2);
+  expect_matrix_near(dq, jacobian([&](const double* x) { return flux(x, nullptr); }, f.R, f.n), 1e-8, "dq/dR");
+  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    const Vec v = flux(x, nullptr);
+    for (int i = 0; i < f.n; ++i) *e += kPotential[i] * v[i];
+    mm_eval_angle_charge_flux(nullptr, nullptr, g, h, kPotential.data(), x, f.groups.data(), L, f.d, f.n);
+  }, f.R, "angle charge flux");
+  // Exchanging the two bonded H (the antisymmetric flux turns round with the
+  // arms; the mixed rows follow their link values) exchanges their charges.
+  // Between outer atoms of one type "db" is 0: its direction would follow the
+  // atom order.
+  Vec swapped_R = f.R;
+  for (int k = 0; k < 3; ++k) std::swap(swapped_R[3 + k], swapped_R[6 + k]);
+  const Vec qs = flux(swapped_R.data(), nullptr);
+  EXPECT_NEAR(qs[0], q0[0], 1e-14);
+  EXPECT_NEAR(qs[1], q0[2], 1e-14);
+  EXPECT_NEAR(qs[2], q0[1], 1e-14);
 }
 
 }  // namespace
