@@ -97,35 +97,38 @@ void gather_charge_degree(double* out, const double* block, int32_t l, int32_t m
     for (int32_t i = 0; i < width; ++i) out[b * m + offset + i] = w * block[b * width + i];
 }
 
+// Degrees 1..lmax at A against a charge at B, the exponent and scale of
+// degree l from exponent_of(l) and scale_of(l), gathered.
+template <typename Exponent, typename Scale>
+void charge_blocks(double* out, const double* A, const double* B, Exponent exponent_of, Scale scale_of, double r0,
+                   double rc, int32_t kind, int32_t lmax, int32_t order) {
+  if (lmax <= 0) return;
+  order = clamp_order(order);
+  const int32_t m = mm_multipole_components(lmax);
+  const int32_t nb = block_count(order);
+  double block[10 * 7];
+  for (int32_t l = 1; l <= lmax; ++l) {
+    mm_damped_multipole_interaction(block, A, B, exponent_of(l), r0, rc, kind, l, 0, order);
+    gather_charge_degree(out, block, l, m, nb, scale_of(l));
+  }
+}
+
 }  // namespace
 
 void mm_multipole_charge_blocks(double* out, const double* A, const double* B, const double* scales,
                                 double a, double r0, double rc, int32_t kind, int32_t lmax,
                                 int32_t order) {
-  if (lmax <= 0) return;
-  order = clamp_order(order);
-  const int32_t m = mm_multipole_components(lmax);
-  const int32_t nb = block_count(order);
-  double block[10 * 7];
-  for (int32_t l = 1; l <= lmax; ++l) {
-    mm_damped_multipole_interaction(block, A, B, a, r0, rc, kind, l, 0, order);
-    gather_charge_degree(out, block, l, m, nb, scales ? scales[l - 1] : 1.0);
-  }
+  charge_blocks(
+      out, A, B, [a](int32_t) { return a; }, [scales](int32_t l) { return scales ? scales[l - 1] : 1.0; }, r0, rc,
+      kind, lmax, order);
 }
 
 void mm_multipole_charge_blocks_mean(double* out, const double* A, const double* B,
                                      const double* exponents, double a, double rc, int32_t kind,
                                      int32_t lmax, int32_t order) {
-  if (lmax <= 0) return;
-  order = clamp_order(order);
-  const int32_t m = mm_multipole_components(lmax);
-  const int32_t nb = block_count(order);
-  double block[10 * 7];
-  for (int32_t l = 1; l <= lmax; ++l) {
-    const double e = exponents ? mm_mean_exponent(exponents[l - 1], a) : 0.0;
-    mm_damped_multipole_interaction(block, A, B, e, 0.0, rc, kind, l, 0, order);
-    gather_charge_degree(out, block, l, m, nb, 1.0);
-  }
+  charge_blocks(
+      out, A, B, [exponents, a](int32_t l) { return exponents ? mm_mean_exponent(exponents[l - 1], a) : 0.0; },
+      [](int32_t) { return 1.0; }, 0.0, rc, kind, lmax, order);
 }
 
 void mm_multipole_pair_blocks(double* out, const double* A, const double* B, const double* exponentsA,

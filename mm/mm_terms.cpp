@@ -111,6 +111,20 @@ void for_each_neighbour(const MmNeighbours& lists, int32_t i, Visit visit) {
   for (int32_t e = lists.pair_offsets[i]; e < lists.pair_offsets[i + 1]; ++e) visit(lists.pair_partners[e], 0);
 }
 
+// Adds the pair derivative G (of a value of atoms j, i with j first) into
+// the columns cj and ci of a 3N x N matrix: rows of j +G, rows of i -G.
+void add_pair_columns(double* dm, const double* G, double wj, double wi, int32_t j, int32_t i,
+                      int32_t col_j, int32_t col_i, int32_t n) {
+  for (int32_t c = 0; c < 3; ++c) {
+    double* rj = dm + (3 * static_cast<int64_t>(j) + c) * n;
+    double* ri = dm + (3 * static_cast<int64_t>(i) + c) * n;
+    rj[col_j] += wj * G[c];
+    rj[col_i] += wi * G[c];
+    ri[col_j] -= wj * G[c];
+    ri[col_i] -= wi * G[c];
+  }
+}
+
 int32_t order_of(const double* gradient, const double* hessian) { return hessian ? 2 : gradient ? 1 : 0; }
 
 }  // namespace
@@ -426,16 +440,7 @@ void coordination_atom(double* sums, double* dsums, double* gradient, double* he
       sums[j] += out[0];
     }
     if (w) mm_add_pair_block(nullptr, gradient, hessian, out, w[i] + w[j], j, i, order);
-    if (dsums && order >= 1)
-      for (int32_t cc = 0; cc < 3; ++cc) {
-        const double g = out[1 + cc];
-        double* rj = dsums + (3 * static_cast<int64_t>(j) + cc) * n;
-        double* ri = dsums + (3 * static_cast<int64_t>(i) + cc) * n;
-        rj[j] += g;
-        rj[i] += g;
-        ri[j] -= g;
-        ri[i] -= g;
-      }
+    if (dsums && order >= 1) add_pair_columns(dsums, out + 1, 1.0, 1.0, j, i, j, i, n);
   });
 }
 
@@ -471,20 +476,6 @@ void mm_eval_coordination_parallel(double* sums, const double* w, double* gradie
 
 // ---------------------------------------------------------------- charges
 namespace {
-
-// Adds the pair derivative G (of a value of atoms j, i with j first) into
-// the columns cj and ci of a 3N x N matrix: rows of j +G, rows of i -G.
-void add_pair_columns(double* dm, const double* G, double wj, double wi, int32_t j, int32_t i,
-                      int32_t col_j, int32_t col_i, int32_t n) {
-  for (int32_t c = 0; c < 3; ++c) {
-    double* rj = dm + (3 * static_cast<int64_t>(j) + c) * n;
-    double* ri = dm + (3 * static_cast<int64_t>(i) + c) * n;
-    rj[col_j] += wj * G[c];
-    rj[col_i] += wi * G[c];
-    ri[col_j] -= wj * G[c];
-    ri[col_i] -= wi * G[c];
-  }
-}
 
 // A "qb" pair: the row, its form, the orientation s (+1 when the row's first
 // type is atom j's side) and f(r) with j first.

@@ -11,6 +11,7 @@
 
 #include "mm/damping.h"
 #include "mm/mm_data.h"
+#include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
 #include "runtime/runtime.h"
 
@@ -19,21 +20,7 @@ namespace {
 
 using Vec = std::vector<double>;
 
-void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
-
-MmData* read_mmdata(const std::string& text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text.c_str(), f);
-  std::rewind(f);
-  testing::internal::CaptureStdout();
-  MmData* d = mm_read_mmdata_group(f, "mmdata");
-  if (d) d = mm_build_index_tables(d);
-  const std::string log = testing::internal::GetCapturedStdout();
-  if (!d) ADD_FAILURE() << log;
-  std::fclose(f);
-  return d;
-}
+using mm_test::read_mmdata;
 
 // A molecule: atomic numbers, type strings, coordinates and the connection
 // table (4 slots per atom, bond value 1).

@@ -12,6 +12,7 @@
 
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
+#include "mm/tests/mm_test_support.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "runtime/runtime.h"
@@ -21,21 +22,7 @@ namespace {
 
 using Vec = std::vector<double>;
 
-void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
-
-MmData* read_mmdata(const char* text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text, f);
-  std::rewind(f);
-  testing::internal::CaptureStdout();
-  MmData* d = mm_read_mmdata_group(f, "mmdata");
-  if (d) d = mm_build_index_tables(d);
-  const std::string log = testing::internal::GetCapturedStdout();
-  if (!d) ADD_FAILURE() << log;
-  std::fclose(f);
-  return d;
-}
+using mm_test::read_mmdata;
 
 const char* kModel = R"($mmdata
 ta
