@@ -15,6 +15,7 @@
 #include "job/options.h"
 #include "linalg/vector.h"
 #include "mm/mm0.h"
+#include "mm/mm_engine.h"
 #include "mm/mma.h"
 #include "molecule/output.h"
 #include "properties/analysis.h"
@@ -77,6 +78,8 @@ void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "
 void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
 void run_mma(int32_t level, int32_t) { mm_evaluate_mma("Energy", "Gradient", "Molecule", level); }
 void run_mm0(int32_t level, int32_t) { mm0_run_theory(level, 0); }
+void run_mm_serial(int32_t level, int32_t) { mm_evaluate(level, 0); }
+void run_mm_parallel(int32_t level, int32_t) { mm_evaluate(level, 1); }
 void run_frep(int32_t level, int32_t) {
   frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level);
 }
@@ -95,8 +98,8 @@ constexpr ModelTheory kModelTheories[] = {
     {"H0", run_model_hessian, PrintRule::kWhenOn, nullptr},
     {"6-12", run_pair_model, PrintRule::kWhenOn, nullptr},
     {"MMA", run_mma, PrintRule::kWhenOn, nullptr},
-    {"MM_1", nullptr, PrintRule::kWhenOn, kMechanics},
-    {"MM", nullptr, PrintRule::kWhenOn, kMechanics},
+    {"MM_1", run_mm_serial, PrintRule::kWhenOn, nullptr},
+    {"MM", run_mm_parallel, PrintRule::kWhenOn, nullptr},
     {"MM0", run_mm0, PrintRule::kWhenOn, nullptr},
     {"MM0_N2", run_mm0_n2, PrintRule::kWhenOn, nullptr},
     {"QM", nullptr, PrintRule::kUnlessOff, kQm},

@@ -648,19 +648,13 @@ void mm0_damping_factor(double* out, const double* d, const double* p, double rc
     for (int s = 0; s <= q; ++s) out[k++] = B * d[q] * d[s] + (q == s ? P : 0.0);
 }
 
-void mm0_damped_multipole_interaction(double* out, const double* x1, const double* x2, const double* p,
-                                      double rc, int32_t kind, int32_t l1, int32_t l2, int32_t level) {
-  double d[3];
-  const double r = pair_distance(d, x1, x2);
-  mm0_build_multipole_interaction_sh(out, d, l1, l2, level);
-  double f[3];
-  damping_radial(f, r, p, rc, kind, l1 + l2, level);
-  const int32_t m = (2 * l1 + 1) * (2 * l2 + 1);
+void mm0_apply_radial_damping(double* out, const double* d, double r, const double* f, int32_t m,
+                              int32_t level) {
   double* T = out;
   double* Tx = out + m;
   double* Ty = out + 2 * m;
   double* Tz = out + 3 * m;
-  const double P = f[1] / r;
+  const double P = level >= 1 ? f[1] / r : 0.0;
   if (level >= 2) {
     const double B = (f[2] - P) / (r * r);
     double* S[6];
@@ -683,6 +677,16 @@ void mm0_damped_multipole_interaction(double* out, const double* x1, const doubl
     }
   }
   for (int32_t i = 0; i < m; ++i) T[i] *= f[0];
+}
+
+void mm0_damped_multipole_interaction(double* out, const double* x1, const double* x2, const double* p,
+                                      double rc, int32_t kind, int32_t l1, int32_t l2, int32_t level) {
+  double d[3];
+  const double r = pair_distance(d, x1, x2);
+  mm0_build_multipole_interaction_sh(out, d, l1, l2, level);
+  double f[3];
+  damping_radial(f, r, p, rc, kind, l1 + l2, level);
+  mm0_apply_radial_damping(out, d, r, f, (2 * l1 + 1) * (2 * l2 + 1), level);
 }
 
 void mm0_radial_test(double a, double r0, double rc, int32_t which) {

@@ -99,6 +99,11 @@ void mm0_damping_factor(double* out, const double* d, const double* p, double rc
 // level >= 1 three gradient blocks of m, level 2 six second-derivative blocks.
 void mm0_damped_multipole_interaction(double* out, const double* x1, const double* x2, const double* p,
                                       double rc, int32_t kind, int32_t l1, int32_t l2, int32_t level);
+// Multiplies the 1, 4 or 10 blocks of m values of an interaction at d (r =
+// |d|) by a radial factor f(r) (f[0..2]: value, first, second derivative in
+// r) with the product rule; every step reads the blocks before scaling.
+void mm0_apply_radial_damping(double* out, const double* d, double r, const double* f, int32_t m,
+                              int32_t level);
 // Finite-difference check printout of a radial function.
 void mm0_radial_test(double a, double r0, double rc, int32_t which);
 

@@ -387,6 +387,50 @@ def scenario_mm0(options):
               run.all_output(), run.stderr)
 
 
+def mm_liquid(theory):
+    """27 waters (81 atoms) with a charge model of "$mmdata" (no charge flux,
+    no exponential self-energy, so that theories MM and MM_1 agree)."""
+    lines = ["$control task=gradient theory=%s print=energy $end" % theory, "$molecule units=b cartesian"]
+    for m in range(27):
+        ox = 5.8 * (m % 3) + 0.3 * math.sin(m)
+        oy = 5.8 * ((m // 3) % 3) + 0.3 * math.cos(1.7 * m)
+        oz = 5.8 * (m // 9) + 0.2 * math.sin(2.3 * m)
+        o = 3 * m + 1
+        lines.append(" 8 %.4f %.4f %.4f type=O k=%d,%d" % (ox, oy, oz, o + 1, o + 2))
+        lines.append(" 1 %.4f %.4f %.4f type=H k=%d" % (ox + 1.43, oy + 1.1, oz, o))
+        lines.append(" 1 %.4f %.4f %.4f type=H k=%d" % (ox - 1.43, oy + 1.1, oz + 0.1, o))
+    lines += ["$end", "$mmdata", "ta", "  1 H", "  8 O",
+              "ea { e }", " H -0.5", " O -75.0",
+              "fa { s r0 }", " H 0.0 9.0", " O 0.0 10.0",
+              "qa { cq q a b c6 u1 u2 m6 }", " H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0", " O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 2",
+              "eb { b0 b1 b2 a o mv m }", " O 1 H 0.1 0.5 0 0 1.8 1 -1", " H 0 H 0.3 -0.2 0.05 0.8 0.0 1 1",
+              "qb { qb q a o k }", " O 1 H 0.05 0.3 1.2 1.9 1", " O 0 H -0.01 0.2 0.8 2.6 3",
+              "ub { c c2 a o k }", " O 1 H 0.3 0.2 1.2 1.9 0", " H 1 O -0.2 0.1 0.9 1.8 0",
+              "$end"]
+    return "\n".join(lines) + "\n"
+
+
+def scenario_mm(options):
+    # Theory MM: terms by atom ownership, the charges and potentials summed
+    # over the nodes; energy, dipole and gradient on 2, 3 and 4 processes
+    # equal one process and the serial engine MM_1.
+    serial = Run(options, options.program, 1, ["input"], mm_liquid("mm_1") + MEMORY_STORE, launcher=False)
+    reference = energy_block(serial.stdout)
+    if not check(serial.status == 0 and len(reference) > 200, "MM_1 gradient on one process",
+                 serial.stdout, serial.stderr):
+        return
+    text = mm_liquid("mm") + MEMORY_STORE
+    for np in (1, 2, 3, 4):
+        run = (Run(options, options.program, 1, ["input"], text, launcher=False) if np == 1
+               else Run(options, options.program, np, ["input", "out###"], text))
+        result = energy_block(run.stdout if np == 1 else run.output("out000"))
+        worst = (max(abs(a - b) for a, b in zip(result, reference))
+                 if len(result) == len(reference) else float("inf"))
+        check(run.status == 0 and worst <= 1e-9,
+              "MM gradient on %d processes against MM_1: %d numbers, worst difference %.2g" % (np, len(result), worst),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -394,7 +438,7 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -414,6 +458,8 @@ def main():
         scenario_rimp2(options)
     elif options.scenario == "mm0":
         scenario_mm0(options)
+    elif options.scenario == "mm":
+        scenario_mm(options)
     else:
         scenario_program(options)
     if failures:

@@ -1,0 +1,572 @@
+// Serial MM engine (theory "MM_1") for the charge part of the model, its
+// derivative check and the theory entry.
+#include "mm/mm_engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "linalg/matrix.h"
+#include "mm/cell_lists.h"
+#include "mm/mm0_topology.h"
+#include "mm/mm_data.h"
+#include "mm/mm_kernels.h"
+#include "mm/mm_terms.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+using Vec = std::vector<double>;
+
+constexpr int32_t kMessageDouble = 2;  // message type of doubles
+
+// The first 32 characters of atom i's type string, cut at ':'.
+void type_name_of(char* name, const char* type_strings, int32_t i) {
+  std::memset(name, 0, 33);
+  if (!type_strings) return;
+  std::memcpy(name, type_strings + 32 * static_cast<int64_t>(i), 32);
+  char* colon = std::strchr(name, ':');
+  if (colon) std::memset(colon, 0, 33 - (colon - name));
+}
+
+// Name of a group for messages: its first type.
+const char* group_name(const MmData* mmdata, int32_t group, char* buffer) {
+  const MmType* types = mm_types(mmdata);
+  buffer[0] = '\0';
+  for (int32_t t = 0; t < mmdata->T; ++t)
+    if (types[t].group == group) {
+      std::memcpy(buffer, types[t].name, 32);
+      buffer[32] = '\0';
+      break;
+    }
+  return buffer;
+}
+
+[[noreturn]] void stop(const char* message) {
+  std::printf("\n MM: %s\n", message);
+  run_fatal_stop();
+}
+
+}  // namespace
+
+void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numbers,
+                   const char* type_strings, const MmData* mmdata, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    char name[33];
+    type_name_of(name, type_strings, i);
+    const int32_t t = mm_find_type(mmdata, name, atomic_numbers[i]);
+    if (t < 0) {
+      char full[33] = {};
+      if (type_strings) std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
+      std::printf("type='%s'\n", full);
+      run_fatal_stop();
+    }
+    groups[i] = mm_types(mmdata)[t].group;
+    if (!offsets) continue;
+    int32_t formal = 0;
+    if (type_strings) {
+      char full[33] = {};
+      std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
+      const char* colon = std::strchr(full, ':');
+      if (colon) formal = std::atoi(colon + 1);
+    }
+    const double* qa = mm_class_row(mmdata, kMmRowQa, groups[i]);
+    offsets[i] = formal - (qa ? static_cast<int32_t>(qa[1]) : 0);
+  }
+}
+
+void mm_charge_self_energy_term(double* out, double x, double /*u1*/, double u2, double u3, int32_t order) {
+  out[0] = 0.0;
+  if (order >= 1) out[1] = 0.0;
+  if (order >= 2) out[2] = 0.0;
+  if (u3 == 0.0 || u2 == 0.0) return;
+  const double e = u3 / u2;
+  const double m = std::expm1(e * x);
+  out[0] = u2 / (e * e) * m - u2 / e * x - 0.5 * u2 * x * x;
+  if (order >= 1) out[1] = u2 / e * m - u2 * x;
+  if (order >= 2) out[2] = u2 * m;
+}
+
+namespace {
+
+// The model's rows of the families this build does not evaluate.
+void require_charge_model(const MmData* d, const int32_t* groups, int32_t n) {
+  const struct {
+    int32_t kind;
+    const char* what;
+  } absent[] = {
+      {kMmRowPb, "bond-directed multipoles (\"pb\" rows)"},
+      {kMmRowVb, "bond-directed multipoles (\"vb\" rows)"},
+  };
+  char message[200];
+  for (const auto& a : absent)
+    if (d->rows[a.kind] > 0) {
+      std::snprintf(message, sizeof message, "the %s of this model are not available in this build", a.what);
+      stop(message);
+    }
+  for (int32_t i = 0; i < n; ++i) {
+    const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
+    if (!pa) continue;
+    const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
+    if (ints[0] > 0 || ints[1] > 0) {
+      char g[33];
+      std::snprintf(message, sizeof message,
+                    "atom %d (group '%s'): multipoles and induced dipoles (\"pa\" L, L1) are not available in this "
+                    "build",
+                    i + 1, group_name(d, groups[i], g));
+      stop(message);
+    }
+  }
+}
+
+// Every atom's group needs its "fa" and "qa" rows.
+void require_atom_rows(const MmData* d, const int32_t* groups, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t kind : {kMmRowFa, kMmRowQa})
+      if (!mm_class_row(d, kind, groups[i])) {
+        char g[33], message[160];
+        std::snprintf(message, sizeof message, "group '%s' (atom %d) has no \"%s\" row", group_name(d, groups[i], g),
+                      i + 1, kind == kMmRowFa ? "fa" : "qa");
+        stop(message);
+      }
+}
+
+void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const int32_t* partners,
+                 const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+  const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
+  L->bond_offsets.assign(n + 1, 0);
+  L->bond_partners.assign(bonds > 0 ? bonds : 1, 0);
+  L->bond_positions.assign(bonds > 0 ? bonds : 1, 0);
+  mm0_build_bond_csr(L->bond_partners.data(), L->bond_positions.data(), L->bond_offsets.data(), nullptr, partners,
+                     values, slots, n);
+  const std::vector<int32_t> original = L->bond_positions;
+  const int32_t failed = mm_match_bond_rows(L->bond_positions.data(), L->bond_partners.data(),
+                                            L->bond_offsets.data(), groups, d, n);
+  if (failed != 0) {
+    const int32_t e = ~failed;
+    int32_t i = 0;
+    while (L->bond_offsets[i + 1] <= e) ++i;
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "the bond of atoms %d and %d has the value %d, which the model lists for no bond of their groups",
+                  i + 1, L->bond_partners[e] + 1, original[e]);
+    stop(message);
+  }
+  Vec radii(n > 0 ? n : 1);
+  const int32_t status = mm_atom_radii(radii.data(), groups, d, n);
+  if (status == -1) stop("an \"fa\" row has r0 below 1 bohr");
+  L->pair_offsets.assign(n + 1, 0);
+  const int32_t pairs = mm_build_pair_lists(nullptr, L->pair_offsets.data(), x, radii.data(), n, 0);
+  L->pair_partners.assign(pairs > 0 ? pairs : 1, 0);
+  mm_build_pair_lists(L->pair_partners.data(), L->pair_offsets.data(), x, radii.data(), n, 0);
+  mm0_exclude_from_csr(L->pair_partners.data(), L->pair_offsets.data(), partners, slots, n);
+}
+
+// H += X1 Y1^T + Y1 X1^T + X2 Y2^T + Y2 X2^T for 3N x N row-major X, Y (rows
+// the coordinates), through the dense product F = X1 Y1^T + X2 Y2^T in the
+// scratch `full` (3N x 3N): H(r, c) += F(r, c) + F(c, r).
+void add_symmetric_products(double* H, double* full, const double* X1, const double* Y1, const double* X2,
+                            const double* Y2, int64_t n3, int64_t n) {
+  if (n3 == 0 || n == 0) return;
+  const int32_t m = static_cast<int32_t>(n3), k = static_cast<int32_t>(n);
+  la_multiply_blocked(X1, Y1, full, m, k, m, -1, 1, -1, 1.0, 0.0);
+  if (X2) la_multiply_blocked(X2, Y2, full, m, k, m, -1, 1, -1, 1.0, 1.0);
+  for (int64_t r = 0; r < n3; ++r) {
+    double* row = H + r * (r + 1) / 2;
+    const double* f = full + r * n3;
+    for (int64_t c = 0; c <= r; ++c) row[c] += f[c] + full[c * n3 + r];
+  }
+}
+
+}  // namespace
+
+void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
+                       const char* type_strings, const int32_t* partners, const int32_t* values,
+                       const MmData* d, int32_t slots, int32_t n) {
+  m->n = n;
+  m->coordinates = coordinates;
+  m->groups.assign(n > 0 ? n : 1, 0);
+  m->offsets.assign(n > 0 ? n : 1, 0);
+  mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
+  require_atom_rows(d, m->groups.data(), n);
+  require_charge_model(d, m->groups.data(), n);
+  build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
+}
+
+void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
+  mm_eval_charge_increments_parallel(q, nullptr, nullptr, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
+                                     d, m.n, nodes, node);
+  mm_eval_angle_charge_flux(q, nullptr, nullptr, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n,
+                            nodes, node);
+  mm_eval_coordination_parallel(K, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
+}
+
+void mm_parallel_potentials(double* energy, double* gradient, double* V, double* C, const double* q, const double* K,
+                            const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
+  const int32_t n = m.n;
+  const double* x = m.coordinates;
+  const int32_t* groups = m.groups.data();
+  const MmNeighbours L = m.lists();
+  if (nodes < 1) nodes = 1;
+  double e = 0.0;
+  // Atom energies counted from the reference charges (no exponential part).
+  for (int32_t i = 0; i < n; ++i) {
+    if (i % nodes != node) continue;
+    const double* ea = mm_class_row(d, kMmRowEa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (ea) e += ea[0];
+    e -= qa[5] * qa[1] + 0.5 * qa[6] * qa[1] * qa[1];
+  }
+  mm_eval_pair_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
+  mm_eval_angle_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
+  for (int32_t i = 0; i < n; ++i) C[i] = 0.0;
+  mm_eval_angle_atom_terms(C, gradient, nullptr, nullptr, K, x, groups, L, d, n, 1, nodes, node);
+  for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
+  // Potentials: "u1" and shifts, the charge corrections with the bare sum,
+  // and the dispersion of x = c6 (q - cq).
+  Vec phi(n, 0.0), Vc(n, 0.0), Vd(n, 0.0), xd(n);
+  mm_eval_potential_shifts_parallel(phi.data(), gradient, q, x, groups, L, d, n, nodes, node);
+  mm_eval_angle_atom_terms(phi.data(), gradient, nullptr, nullptr, q, x, groups, L, d, n, 0, nodes, node);
+  mm_eval_charge_corrections_parallel(Vc.data(), gradient, q, x, groups, L, d, n, nodes, node);
+  mm_eval_coulomb_all_pairs_parallel(Vc.data(), gradient, q, x, n, nodes, node);
+  std::vector<double> c6(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    c6[i] = qa[4];
+    xd[i] = qa[4] * (q[i] - qa[0]);
+  }
+  mm_eval_dispersion_corrections_parallel(Vd.data(), gradient, xd.data(), x, groups, L, d, n, nodes, node);
+  mm_eval_dispersion_all_pairs_parallel(Vd.data(), gradient, xd.data(), x, n, nodes, node);
+  for (int32_t i = 0; i < n; ++i) {
+    e += q[i] * phi[i] + 0.5 * q[i] * Vc[i] + 0.5 * xd[i] * Vd[i];
+    V[i] = phi[i] + Vc[i] + c6[i] * Vd[i];
+  }
+  *energy += e;
+}
+
+void mm_parallel_back(double* gradient, const double* V, const double* C, const MmMolecule& m, const MmData* d,
+                      int32_t nodes, int32_t node) {
+  mm_eval_charge_increments_parallel(nullptr, V, gradient, m.coordinates, m.groups.data(), m.offsets.data(), m.lists(),
+                                     d, m.n, nodes, node);
+  mm_eval_angle_charge_flux(nullptr, nullptr, gradient, nullptr, V, m.coordinates, m.groups.data(), m.lists(), d, m.n,
+                            nodes, node);
+  mm_eval_coordination_parallel(nullptr, C, gradient, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
+}
+
+void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, const double* coordinates,
+                          const int32_t* atomic_numbers, const char* type_strings, const int32_t* partners,
+                          const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+  const int32_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
+  MmMolecule m;
+  mm_setup_molecule(&m, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
+  auto sum = [&](double* buffer, int32_t count) {
+    if (nodes <= 1 || count <= 0) return;
+    msg_transfer(buffer, count, kMessageDouble, 0, '+');
+    msg_transfer(buffer, count, kMessageDouble, 0, 'b');
+  };
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  // Charges and coordination sums in one vector, then V and C.
+  Vec qK(2 * static_cast<size_t>(n) + 1, 0.0), VC(2 * static_cast<size_t>(n) + 1, 0.0);
+  double* q = qK.data();
+  double* K = q + n;
+  mm_parallel_charges(q, K, m, d, nodes, node);
+  sum(qK.data(), 2 * n);
+  for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
+  double e = 0.0;
+  mm_parallel_potentials(&e, gradient, VC.data(), VC.data() + n, q, K, m, d, nodes, node);
+  sum(VC.data(), 2 * n);
+  mm_parallel_back(gradient, VC.data(), VC.data() + n, m, d, nodes, node);
+  sum(&e, 1);
+  sum(gradient, static_cast<int32_t>(n3));
+  *energy = e;
+  dipole[0] = dipole[1] = dipole[2] = 0.0;
+  mm_add_charge_dipole(dipole, q, coordinates, n);
+}
+
+void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
+                        double* dipole_derivatives, double* hessian, const double* field,
+                        const double* coordinates, const int32_t* atomic_numbers,
+                        const char* type_strings, const int32_t* partners, const int32_t* values,
+                        const MmData* d, int32_t slots, int32_t n, int32_t print) {
+  const int64_t n3 = 3 * static_cast<int64_t>(n);
+  const bool second = hessian || dipole_derivatives;
+  // 1. Set-up.
+  MmMolecule mol;
+  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
+  const std::vector<int32_t>& groups = mol.groups;
+  const std::vector<int32_t>& offsets = mol.offsets;
+  const MmNeighbours L = mol.lists();
+  double e = 0.0;
+  if (gradient)
+    for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
+  if (hessian)
+    for (int64_t k = 0; k < n3 * (n3 + 1) / 2; ++k) hessian[k] = 0.0;
+  double* g = gradient;
+  const double f[3] = {field ? field[0] : 0.0, field ? field[1] : 0.0, field ? field[2] : 0.0};
+
+  // 2. Atom energies, counted from the reference charges.
+  for (int32_t i = 0; i < n; ++i) {
+    const double* ea = mm_class_row(d, kMmRowEa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (ea) e += ea[0];
+    double S[3];
+    mm_charge_self_energy_term(S, qa[1], qa[5], qa[6], qa[7], 0);
+    e -= qa[5] * qa[1] + 0.5 * qa[6] * qa[1] * qa[1] + S[0];
+  }
+  // 3. Pair and angle terms.
+  mm_eval_pair_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
+  mm_eval_angle_terms(&e, g, hessian, coordinates, groups.data(), L, d, n);
+
+  // Coordination sums and the angle-dependent increments of the coordination
+  // potential ("usc"), energy K . C.
+  Vec K(n), C(n, 0.0);
+  for (int32_t i = 0; i < n; ++i) K[i] = -mm_class_row(d, kMmRowFa, groups[i])[0];
+  // 4. Charges: reference charges, increments, then the charge flux.
+  // Derivative matrices (3N x N each: dQ, dq, Y, dV) and the dense product
+  // of the Hessian cross terms, from the pool.
+  const int64_t nn = n3 * n;
+  const int64_t scratch = second ? 6 * nn + (hessian ? n3 * n3 : 0) : 0;
+  double* work = mem_take<double>(scratch > 0 ? scratch : 1);
+  for (int64_t k = 0; k < 6 * nn && second; ++k) work[k] = 0.0;
+  double* dQ = work;
+  double* dq = work + nn;
+  double* Y = work + 2 * nn;
+  double* dVin = work + 3 * nn;
+  double* dK = work + 4 * nn;
+  double* dC = work + 5 * nn;
+  Vec Q(n);
+  for (int32_t i = 0; i < n; ++i) Q[i] = offsets[i] + mm_class_row(d, kMmRowQa, groups[i])[1];
+  mm_eval_bond_charge_increments(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates,
+                                 groups.data(), L, d, n);
+  mm_eval_angle_charge_flux(Q.data(), second ? dQ : nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L,
+                            d, n);
+  Vec q = Q;
+  for (int64_t k = 0; k < nn && second; ++k) dq[k] = dQ[k];
+  mm_eval_charge_flux(q.data(), second ? dq : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Q.data(),
+                      second ? dQ : nullptr, coordinates, groups.data(), L, d, n);
+
+  mm_eval_coordination(K.data(), second ? dK : nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L, d, n);
+  mm_eval_angle_atom_terms(C.data(), g, hessian, second ? dC : nullptr, K.data(), coordinates, groups.data(), L, d, n, 1);
+  for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
+  // 5. Potentials of the charges: the field, "u1", the neighbour shifts and
+  // the angle-dependent increments ("uc").
+  Vec phi(n, 0.0);
+  for (int32_t i = 0; i < n; ++i)
+    phi[i] = coordinates[3 * i] * f[0] + coordinates[3 * i + 1] * f[1] + coordinates[3 * i + 2] * f[2];
+  if (second)
+    for (int32_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) Y[(3 * i + c) * n + i] += f[c];
+  mm_eval_potential_shifts(phi.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates,
+                           groups.data(), L, d, n);
+  mm_eval_angle_atom_terms(phi.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates, groups.data(), L, d,
+                           n, 0);
+  for (int32_t i = 0; i < n; ++i) e += q[i] * phi[i];
+  if (g)
+    for (int32_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) g[3 * i + c] += q[i] * f[c];
+
+  // 6. Charge interaction matrix and population dispersion.
+  const int64_t packed = static_cast<int64_t>(n) * (n + 1) / 2;
+  Vec A(packed > 0 ? packed : 1), D(packed > 0 ? packed : 1);
+  mm_build_charge_matrix(A.data(), g, hessian, second ? Y : nullptr, q.data(), coordinates, groups.data(), L,
+                         d, n);
+  Vec p(n);
+  for (int32_t i = 0; i < n; ++i) p[i] = q[i] - mm_class_row(d, kMmRowQa, groups[i])[0];
+  mm_build_population_dispersion_matrix(D.data(), g, hessian, second ? Y : nullptr, p.data(), coordinates,
+                                        groups.data(), L, d, n);
+  auto sym = [&](const Vec& M, int32_t i, int32_t l) { return i >= l ? M[i * (i + 1) / 2 + l] : M[l * (l + 1) / 2 + i]; };
+  Vec V = phi;  // dE/dq
+  for (int32_t i = 0; i < n; ++i) {
+    double aq = 0.0, dp = 0.0;
+    for (int32_t l = 0; l < n; ++l) {
+      aq += sym(A, i, l) * q[l];
+      dp += sym(D, i, l) * p[l];
+    }
+    e += 0.5 * q[i] * aq + 0.5 * p[i] * dp;
+    V[i] += aq + dp;
+  }
+  // 7. The exponential part of the charge self-energy.
+  Vec kappa(n, 0.0);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    double S[3];
+    mm_charge_self_energy_term(S, q[i], qa[5], qa[6], qa[7], 2);
+    e += S[0];
+    V[i] += S[1];
+    kappa[i] = S[2];
+  }
+
+  // 8. Back through the charge flux and the increments.
+  Vec Vin = V;
+  if (g || second) {
+    Vec flux_potential(n, 0.0);
+    mm_eval_charge_flux(nullptr, nullptr, g, hessian, V.data(), flux_potential.data(),
+                        second ? dVin : nullptr, Q.data(), nullptr, coordinates, groups.data(), L, d, n);
+    for (int32_t i = 0; i < n; ++i) Vin[i] += flux_potential[i];
+    mm_eval_bond_charge_increments(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
+    mm_eval_angle_charge_flux(nullptr, nullptr, g, hessian, Vin.data(), coordinates, groups.data(), L, d, n);
+    mm_eval_coordination(nullptr, nullptr, g, hessian, C.data(), coordinates, groups.data(), L, d, n);
+  }
+  // 9. Hessian cross terms: Y = dV/dR at fixed q plus half the charge
+  // response (A + D + S'') dq.
+  if (hessian) {
+    Vec AD(packed > 0 ? packed : 1);
+    for (int64_t k = 0; k < packed; ++k) AD[k] = A[k] + D[k];
+    if (n > 0)
+      la_multiply_blocked(dq, AD.data(), Y, static_cast<int32_t>(n3), n, n, -1, 0, -1, 0.5, 1.0);
+    for (int64_t r = 0; r < n3; ++r)
+      for (int32_t i = 0; i < n; ++i) Y[r * n + i] += 0.5 * kappa[i] * dq[r * n + i];
+    add_symmetric_products(hessian, work + 6 * nn, dq, Y, dQ, dVin, n3, n);
+    add_symmetric_products(hessian, work + 6 * nn, dK, dC, nullptr, nullptr, n3, n);
+  }
+
+  // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
+  if (energy) *energy = e;
+  if (dipole) {
+    dipole[0] = dipole[1] = dipole[2] = 0.0;
+    mm_add_charge_dipole(dipole, q.data(), coordinates, n);
+  }
+  if (polarizability)
+    for (int k = 0; k < 6; ++k) polarizability[k] = 0.0;
+  if (dipole_derivatives)
+    for (int32_t i = 0; i < n; ++i)
+      for (int b = 0; b < 3; ++b)
+        for (int a = 0; a < 3; ++a) {
+          double s = a == b ? q[i] : 0.0;
+          const double* row = dq + (3 * static_cast<int64_t>(i) + b) * n;
+          for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
+          dipole_derivatives[9 * i + 3 * b + a] = s;
+        }
+  if (print) {
+    std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
+    if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
+    const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
+    mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), nullptr,
+                                nullptr, K.data(), zero.data(), zero.data(), n);
+  }
+  mem_release(work);
+}
+
+void mm_check_derivatives(const double* field, const double* coordinates, const int32_t* atomic_numbers,
+                          const char* type_strings, const int32_t* partners, const int32_t* values,
+                          const MmData* d, int32_t slots, int32_t n, double* gmax_out, double* hmax_out) {
+  const int64_t n3 = 3 * static_cast<int64_t>(n), m = n3 + 3;
+  Vec x(m);
+  for (int64_t k = 0; k < n3; ++k) x[k] = coordinates[k];
+  for (int c = 0; c < 3; ++c) x[n3 + c] = field ? field[c] : 0.0;
+  // Energy and extended gradient (the dipole is the field derivative).
+  auto evaluate = [&](const Vec& y, double* e, double* grad, double* hess) {
+    Vec h(hess ? n3 * (n3 + 1) / 2 : 0), dx(hess ? 9 * n : 0);
+    double alpha[6];
+    mm_evaluate_serial(e, grad + n3, grad, hess ? alpha : nullptr, hess ? dx.data() : nullptr, hess ? h.data() : nullptr,
+                       y.data() + n3, y.data(), atomic_numbers, type_strings, partners, values, d, slots, n, 0);
+    if (!hess) return;
+    for (int64_t r = 0; r < m; ++r)
+      for (int64_t c = 0; c <= r; ++c) {
+        double v;
+        if (r < n3) v = h[r * (r + 1) / 2 + c];
+        else if (c < n3) v = dx[9 * (c / 3) + 3 * (c % 3) + (r - n3)];
+        else {
+          const int64_t a = r - n3, b = c - n3;
+          v = alpha[a * (a + 1) / 2 + b];
+        }
+        hess[r * (r + 1) / 2 + c] = v;
+      }
+  };
+  double e0 = 0.0;
+  Vec g0(m), H(m * (m + 1) / 2), Hn(m * (m + 1) / 2, 0.0);
+  evaluate(x, &e0, g0.data(), H.data());
+  std::printf("\nE=%15.12lf\n", e0);
+  double gmax = 0.0, hmax = 0.0;
+  for (int64_t i = 0; i < m; ++i) {
+    Vec xp = x, xm = x, gp(m), gm(m);
+    xp[i] += 1e-4;
+    xm[i] -= 1e-4;
+    double ep = 0.0, em = 0.0;
+    evaluate(xp, &ep, gp.data(), nullptr);
+    evaluate(xm, &em, gm.data(), nullptr);
+    const double numeric = (ep - em) / 2e-4;
+    for (int64_t k = 0; k <= i; ++k) Hn[i * (i + 1) / 2 + k] = (gp[k] - gm[k]) * 5000.0;
+    std::printf(" g%c=%13.10lf (%13.10lf)\n", "xyz"[i % 3], g0[i], g0[i] - numeric);
+    gmax = std::max(gmax, std::fabs(g0[i] - numeric));
+  }
+  auto print_packed = [&](const char* title, const Vec& P) {
+    std::printf("%s\n", title);
+    for (int64_t r = 0; r < m; ++r) {
+      for (int64_t c = 0; c <= r; ++c) std::printf(" %12.8lf", P[r * (r + 1) / 2 + c]);
+      std::printf("\n");
+    }
+  };
+  print_packed("H:", H);
+  for (size_t k = 0; k < Hn.size(); ++k) {
+    Hn[k] -= H[k];
+    hmax = std::max(hmax, std::fabs(Hn[k]));
+  }
+  print_packed("d:", Hn);
+  std::printf("gmax=%14.12lf\n", gmax);
+  std::printf("hmax=%14.12lf\n", hmax);
+  if (gmax_out) *gmax_out = gmax;
+  if (hmax_out) *hmax_out = hmax;
+}
+
+void mm_evaluate(int32_t level, int32_t engine) {
+  if (engine != 0 && engine != 1) {
+    std::printf("\n MM: engine %d? (0 for theory MM_1, 1 for MM)\n", engine);
+    run_fatal_stop();
+  }
+  if (engine == 1 && level >= 2) {
+    std::printf("\n MM: theory MM has no analytic Hessian (use theory MM_1)\n");
+    run_fatal_stop();
+  }
+  Molecule* mol = mol_read(1, "Molecule");
+  MmData* d = static_cast<MmData*>(mem_hook(nullptr, kMmHeadBytes, 1));
+  if (run_state.master) rec_read("mmdata", 0, d, kMmHeadBytes);
+  msg_transfer(d, kMmHeadBytes, 0, 0, 'b');
+  d = mm_layout_record(d);
+  const int32_t total = d->total;
+  if (run_state.master) rec_read("mmdata", 0, d, total);
+  msg_transfer(d, total, 0, 0, 'b');
+  d = mm_layout_record(d);
+  if (engine == 1) {
+    const int32_t n = mol->natom;
+    const int64_t n3 = 3 * static_cast<int64_t>(n);
+    tim_section("MM", '-');
+    double e = 0.0, dipole[3] = {};
+    Vec gradient(n3 > 0 ? n3 : 1);
+    mm_evaluate_parallel(&e, dipole, gradient.data(), mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index,
+                         mol->conn_value, d, mol->conn_length, n);
+    tim_section("MM", '+');
+    if (run_state.master) {
+      rec_write("Energy", 0, &e, 8);
+      rec_write("Dipole", 0, dipole, 24);
+      rec_write("Gradient", 0, gradient.data(), 8 * n3);
+    }
+  } else if (run_state.master) {
+    const int32_t n = mol->natom;
+    const int64_t n3 = 3 * static_cast<int64_t>(n), packed = n3 * (n3 + 1) / 2;
+    double field[3] = {};
+    rec_read("field", 0, field, sizeof field);
+    double e = 0.0, dipole[3] = {};
+    Vec gradient(n3 > 0 ? n3 : 1), hessian(level >= 2 ? packed : 0), dx(level >= 2 ? 9 * n : 0);
+    mm_evaluate_serial(&e, dipole, gradient.data(), nullptr, level >= 2 ? dx.data() : nullptr,
+                       level >= 2 ? hessian.data() : nullptr, field, mol->xyz, mol->atomic_number, mol->type_name,
+                       mol->conn_index, mol->conn_value, d, mol->conn_length, n, level <= 0 ? 1 : 0);
+    if (level < 0)
+      mm_check_derivatives(field, mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index, mol->conn_value, d,
+                           mol->conn_length, n);
+    rec_write("Energy", 0, &e, 8);
+    rec_write("Dipole", 0, dipole, 24);
+    rec_write("Gradient", 0, gradient.data(), 8 * n3);
+    rec_write("Hessian", 0, level >= 2 ? hessian.data() : gradient.data(), 8 * static_cast<int64_t>(hessian.size()));
+    rec_write("DipoleX", 0, level >= 2 ? dx.data() : gradient.data(), 8 * static_cast<int64_t>(dx.size()));
+  }
+  mem_release(d);
+  mem_release(mol);
+}
+
+}  // namespace kelvane

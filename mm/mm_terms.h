@@ -1,0 +1,156 @@
+// Term families of the polarisable MM model over a molecule: the short-range
+// pair terms, the bond-angle terms and the coordination sums, each adding
+// energy, gradient (3N, x y z per atom) and packed Hessian (lower triangle of
+// 3N x 3N, element (r, c) at r(r+1)/2 + c) where given.
+//
+// Shared inputs: coordinates (3N), atom groups (N), the bond list in
+// compressed rows (bond offsets N+1, partners, 1-based link positions as
+// mm_match_bond_rows writes them) and the pair list (offsets N+1, partners;
+// symmetric, no self entries, bonded partners removed). Atoms are walked in
+// order, bonded partners first, then pair-list partners; a symmetric pair term
+// is met once, with the partner j < i.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct MmData;
+
+// The neighbour lists of a molecule as the term families read them.
+struct MmNeighbours {
+  const int32_t* bond_offsets;
+  const int32_t* bond_partners;
+  const int32_t* bond_positions;
+  const int32_t* pair_offsets;
+  const int32_t* pair_partners;
+};
+
+// Bond class of a neighbour pair (bond-list position >= 1, or 0 for the pair
+// list) and its directed code for the ordered pair (first, second).
+int32_t mm_bond_class(const MmData* mmdata, int32_t g1, int32_t g2, int32_t position);
+inline int32_t mm_directed_code(int32_t bond_class, int32_t g_first, int32_t g_second) {
+  return 2 * bond_class + (g_second < g_first ? 1 : 0);
+}
+// The row of a kind at a bond class (unflagged kinds) or a directed code
+// (flagged kinds); null when the table holds -1.
+const double* mm_row_at(const MmData* mmdata, int32_t kind, int32_t index);
+
+// Adds x times a pair block (first atom a, second atom b, MmPairBlock
+// layout) up to the order: energy, gradient a += g, b -= g, Hessian.
+void mm_add_pair_block(double* energy, double* gradient, double* hessian, const double* block,
+                       double x, int32_t a, int32_t b, int32_t order);
+// Adds x times an angle block (outer A, outer F, centre Z) up to the order.
+void mm_add_angle_block(double* energy, double* gradient, double* hessian, const double* block,
+                        double x, int32_t A, int32_t F, int32_t Z, int32_t order);
+
+// Penetration of the core-charge clouds, core-charge weighted neighbour
+// shifts ("ub") and the bond or contact potential ("eb") of every pair.
+// With nodes > 1 only the atoms i with i mod nodes = node (the node-parallel
+// share, summed over the nodes by the caller).
+void mm_eval_pair_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
+                        const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
+                        int32_t n, int32_t nodes = 1, int32_t node = 0);
+// The "ec" Legendre terms (with the "cb" radial factors) of every centre and
+// pair of arms allowed by its group's non-bonded arm maximum.
+void mm_eval_angle_terms(double* energy, double* gradient, double* hessian, const double* coordinates,
+                         const int32_t* groups, const MmNeighbours& lists, const MmData* mmdata,
+                         int32_t n, int32_t nodes = 1, int32_t node = 0);
+// Angle-dependent atom increments of the "usc" (kind_selector 1) or "uc"
+// (0) rows: y += the weighted Legendre values per atom of every angle,
+// dy/dR (3N x N) added to; with w the gradient and Hessian of w . y.
+void mm_eval_angle_atom_terms(double* y, double* gradient, double* hessian, double* dy, const double* w,
+                              const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                              const MmData* mmdata, int32_t n, int32_t kind_selector, int32_t nodes = 1,
+                              int32_t node = 0);
+// Angle charge flux of the "qc" rows (arms from the "qcb" rows): the
+// symmetric flux distributed over the three atoms by "db" and the
+// antisymmetric flux moved from F to A; q and dq/dR added to; with V the
+// gradient and Hessian of V . q.
+void mm_eval_angle_charge_flux(double* q, double* dq, double* gradient, double* hessian, const double* V,
+                               const double* coordinates, const int32_t* groups, const MmNeighbours& lists,
+                               const MmData* mmdata, int32_t n, int32_t nodes = 1, int32_t node = 0);
+// Coordination sums: n += switching values of the "sb" rows; dn/dR (3N x N,
+// element (3k + c) N + j) added to; with w the gradient and Hessian of w . n.
+void mm_eval_coordination(double* sums, double* dsums, double* gradient, double* hessian,
+                          const double* w, const double* coordinates, const int32_t* groups,
+                          const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Node-parallel form over the atoms i with i mod nodes = node: with a null
+// gradient the sum pass (clears all n, subtracts "fa" s of owned atoms, adds
+// the pair values), with a gradient the back-propagation of w at order 1.
+// The caller sums the results over the nodes.
+void mm_eval_coordination_parallel(double* sums, const double* w, double* gradient,
+                                   const double* coordinates, const int32_t* groups,
+                                   const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                   int32_t nodes, int32_t node);
+
+// ------------------------------------------------------------ charges
+// Row number of a kind at a bond class or directed code, -1 for none.
+int32_t mm_row_number_at(const MmData* mmdata, int32_t kind, int32_t index);
+
+// Bond charge increments of the "qb" rows: with q, every pair adds "qb" to
+// both atoms and moves s "q" f(r) from i to j (s the row's orientation); dq/dR
+// (3N x N) added to; with V the gradient and Hessian of V . q.
+void mm_eval_bond_charge_increments(double* q, double* dq, double* gradient, double* hessian,
+                                    const double* V, const double* coordinates, const int32_t* groups,
+                                    const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Charge-dependent flux f(r) ("g" + "hj" q_B - "hi" q_A) from A to B added to
+// q' (and dq'/dR from the input dq/dR); with V' the back-propagation: the
+// potential V of the input charges (added to), dV/dR, gradient and Hessian.
+void mm_eval_charge_flux(double* q_out, double* dq_out, double* gradient, double* hessian,
+                         const double* V_out, double* V_in, double* dV_in, const double* q,
+                         const double* dq, const double* coordinates, const int32_t* groups,
+                         const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Node-parallel increments: value pass (null gradient: clears q, sets the
+// reference charges offset + "q" of the owned atoms, adds their increments) or
+// gradient pass with V.
+void mm_eval_charge_increments_parallel(double* q, const double* V, double* gradient,
+                                        const double* coordinates, const int32_t* groups,
+                                        const int32_t* offsets, const MmNeighbours& lists,
+                                        const MmData* mmdata, int32_t n, int32_t nodes, int32_t node);
+
+// Atom potentials: phi_i += "u1" + the "ub" shifts of all neighbours;
+// gradient and Hessian of q . phi; dphi/dR added to.
+void mm_eval_potential_shifts(double* phi, double* gradient, double* hessian, double* dphi,
+                              const double* q, const double* coordinates, const int32_t* groups,
+                              const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// The same over the owned atoms at order 1 (phi and gradient).
+void mm_eval_potential_shifts_parallel(double* phi, double* gradient, const double* q,
+                                       const double* coordinates, const int32_t* groups,
+                                       const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                       int32_t nodes, int32_t node);
+
+// The packed N x N charge interaction matrix A (written), with the gradient
+// and Hessian of q A q / 2 and d(A q)/dR added to.
+void mm_build_charge_matrix(double* A, double* gradient, double* hessian, double* dV,
+                            const double* q, const double* coordinates, const int32_t* groups,
+                            const MmNeighbours& lists, const MmData* mmdata, int32_t n);
+// Node-parallel neighbour corrections to the bare 1/r sum and the diagonal:
+// V += (A - bare) q, gradient of q (A - bare) q / 2.
+void mm_eval_charge_corrections_parallel(double* V, double* gradient, const double* q,
+                                         const double* coordinates, const int32_t* groups,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n,
+                                         int32_t nodes, int32_t node);
+
+// The packed population dispersion matrix D (written, zero diagonal), with the
+// gradient and Hessian of p D p / 2 and d(D p)/dR added to.
+void mm_build_population_dispersion_matrix(double* D, double* gradient, double* hessian, double* dV,
+                                           const double* p, const double* coordinates,
+                                           const int32_t* groups, const MmNeighbours& lists,
+                                           const MmData* mmdata, int32_t n);
+// Node-parallel dispersion of x = c6 p: neighbour corrections, and the bare
+// -1/r^6 sum over all pairs (atom i >= 1 with every l < i); V added to, the
+// energy being x . V / 2.
+void mm_eval_dispersion_corrections_parallel(double* V, double* gradient, const double* x,
+                                             const double* coordinates, const int32_t* groups,
+                                             const MmNeighbours& lists, const MmData* mmdata,
+                                             int32_t n, int32_t nodes, int32_t node);
+void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const double* x,
+                                           const double* coordinates, int32_t n, int32_t nodes,
+                                           int32_t node);
+// The bare 1/r sum over all pairs (atom i >= 1 with every l < i): V += the
+// potentials of q, gradient of the energy q . V / 2.
+void mm_eval_coulomb_all_pairs_parallel(double* V, double* gradient, const double* q,
+                                        const double* coordinates, int32_t n, int32_t nodes, int32_t node);
+
+}  // namespace kelvane

@@ -1,0 +1,384 @@
+// The serial MM engine: a direct sum of the published terms for four atoms,
+// one atom, invariances, the finite-difference check of gradient, Hessian
+// and dipole derivatives, and the stops for faulty models.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mm/damping.h"
+#include "mm/mm_data.h"
+#include "mm/tests/mm_test_support.h"
+#include "mm/mm_engine.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using Vec = std::vector<double>;
+
+using mm_test::read_mmdata;
+
+// A molecule: atomic numbers, type strings, coordinates and the connection
+// table (4 slots per atom, bond value 1).
+struct Mol {
+  std::vector<int32_t> z;
+  std::vector<char> types;
+  Vec x;
+  std::vector<int32_t> partners, values;
+  int32_t n = 0;
+  Mol(std::vector<int32_t> zz, Vec xx, const std::vector<std::pair<int, int>>& bonds, std::vector<std::string> names = {})
+      : z(std::move(zz)), x(std::move(xx)) {
+    n = static_cast<int32_t>(z.size());
+    types.assign(32 * n, '\0');
+    for (int i = 0; i < n; ++i) {
+      const std::string s = names.empty() ? (z[i] == 8 ? "O" : "H") : names[i];
+      std::memcpy(types.data() + 32 * i, s.c_str(), s.size());
+    }
+    partners.assign(4 * n, -1);
+    values.assign(4 * n, 0);
+    std::vector<int> used(n, 0);
+    for (auto [a, b] : bonds) {
+      partners[4 * a + used[a]] = b;
+      values[4 * a + used[a]++] = 1;
+      partners[4 * b + used[b]] = a;
+      values[4 * b + used[b]++] = 1;
+    }
+  }
+};
+
+struct Result {
+  double e = 0.0, dipole[3] = {};
+  Vec g;
+};
+
+Result evaluate(const Mol& m, const MmData* d, const double* field = nullptr) {
+  Result r;
+  r.g.assign(3 * m.n, 0.0);
+  const double zero[3] = {0.0, 0.0, 0.0};
+  mm_evaluate_serial(&r.e, r.dipole, r.g.data(), nullptr, nullptr, nullptr, field ? field : zero, m.x.data(), m.z.data(),
+                     m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n, 0);
+  return r;
+}
+
+const char* kChargeOnly = R"($mmdata
+ta
+  1 H
+  8 O
+ea { e }
+ H -0.5
+ O -75.0
+fa { s r0 }
+ H 0.0 40.0
+ O 0.0 40.0
+qa { cq q a b c6 u1 u2 u3 m6 }
+ H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0.0 0
+ O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 0.2 2
+eb { b0 b1 b2 a o ce ae mv m }
+ O 1 H 0.1 0.5 0 0 1.8 0 0 1 -1
+qb { qb q a o hi hj g k }
+ O 1 H 0.05 0.3 0 0 0.2 0.1 0.05 0
+ub { c c2 a o k }
+ O 1 H 0.3 0.2 0.0 1.0 0
+ H 1 O -0.2 0.1 0.0 1.0 0
+$end
+)";
+
+// Four charge-only atoms (O bonded to H1 and H2, H3 free) against the terms
+// written out from their published forms: atom energies counted from the
+// reference charges, penetration, core-weighted shifts and the harmonic bond,
+// increments and flux, potentials, the charge matrix with its hardness
+// shifts, the population dispersion and the exponential self-energy.
+TEST(MmEngine, FourAtomsEqualTheDirectSum) {
+  MmData* d = read_mmdata(kChargeOnly);
+  ASSERT_NE(d, nullptr);
+  const Mol m({8, 1, 1, 1}, {0.1, -0.2, 0.05, 1.75, 0.3, -0.1, -0.6, 1.6, 0.2, 0.4, -0.5, 2.9}, {{0, 1}, {0, 2}});
+  struct Qa { double cq, q, a, b, c6, u1, u2, u3; int m6; double e; };
+  const Qa H{1.0, 0.2, 1.8, 0.3, 2.5, 0.1, 0.9, 0.0, 0, -0.5}, O{6.0, -0.4, 1.4, -0.2, 4.0, -0.3, 0.7, 0.2, 2, -75.0};
+  const Qa* qa[4] = {&O, &H, &H, &H};
+  auto r = [&](int i, int j) {
+    double s = 0.0;
+    for (int k = 0; k < 3; ++k) s += (m.x[3 * i + k] - m.x[3 * j + k]) * (m.x[3 * i + k] - m.x[3 * j + k]);
+    return std::sqrt(s);
+  };
+  auto bonded = [](int i, int j) { return (i == 0 && (j == 1 || j == 2)) || (j == 0 && (i == 1 || i == 2)); };
+  auto hm = [](double a, double b) { return 2.0 * a * b / (a + b); };
+  auto S = [](double x, const Qa& a) {
+    if (a.u3 == 0.0) return 0.0;
+    const double e = a.u3 / a.u2;
+    return a.u2 / (e * e) * std::expm1(e * x) - a.u2 / e * x - 0.5 * a.u2 * x * x;
+  };
+  auto U = [&](double x, const Qa& a) { return a.u1 * x + 0.5 * a.u2 * x * x + S(x, a); };
+  // Charges: increments (O gains 0.3 per bond, both atoms 0.05), then the
+  // flux g + hj q_H - hi q_O from H to O with the increment charges.
+  Vec Q(4);
+  for (int i = 0; i < 4; ++i) Q[i] = qa[i]->q;
+  for (int h = 1; h <= 2; ++h) {
+    Q[0] += 0.05 + 0.3;
+    Q[h] += 0.05 - 0.3;
+  }
+  Vec q = Q;
+  for (int h = 1; h <= 2; ++h) {
+    const double delta = 0.05 + 0.1 * Q[h] - 0.2 * Q[0];
+    q[0] += delta;
+    q[h] -= delta;
+  }
+  double e = 0.0;
+  for (int i = 0; i < 4; ++i) e += qa[i]->e - U(qa[i]->q, *qa[i]);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < i; ++j) {
+      const double rr = r(i, j), s = hm(qa[i]->a, qa[j]->a), a = 0.5 * (qa[i]->b + qa[j]->b);
+      const double T = std::exp(-s * rr);
+      e += -qa[i]->cq * qa[j]->cq * (a * s * T - T / rr);  // penetration
+      if (bonded(i, j)) {
+        e += -O.cq * 0.3 - H.cq * -0.2;  // shifts weighted by core charges
+        e += 0.1 + 0.5 * (rr - 1.8) * (rr - 1.8) / rr;
+      }
+      // Charge matrix (every pair is a neighbour within the long cut-off).
+      e += q[i] * q[j] * (a * s * T + (1.0 - T) / rr);
+      // Dispersion of the populations.
+      const int order = ((qa[i]->m6 + qa[j]->m6) >> 1) + 5;
+      const double damping = mm_eval_damping_value(s * rr, order);
+      e += -(q[i] - qa[i]->cq) * (q[j] - qa[j]->cq) * qa[i]->c6 * qa[j]->c6 * damping / std::pow(rr, 6);
+    }
+  // Potentials, hardness with its shifts, self-energy.
+  const double phi[4] = {O.u1 + 2 * 0.3, H.u1 - 0.2, H.u1 - 0.2, H.u1};
+  const double hard[4] = {O.u2 + 2 * 0.2, H.u2 + 0.1, H.u2 + 0.1, H.u2};
+  for (int i = 0; i < 4; ++i) e += q[i] * phi[i] + 0.5 * hard[i] * q[i] * q[i] + S(q[i], *qa[i]);
+  const Result res = evaluate(m, d);
+  EXPECT_NEAR(res.e, e, 1e-12 * std::fabs(e));
+  double dip[3] = {};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) dip[k] += q[i] * m.x[3 * i + k];
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(res.dipole[k], dip[k], 1e-13);
+  mem_release(d);
+}
+
+TEST(MmEngine, OneAtomAndFormalCharges) {
+  MmData* d = read_mmdata(kChargeOnly);
+  ASSERT_NE(d, nullptr);
+  // O with formal charge -1: q = -1 - trunc(-0.4) + (-0.4) = -1.4.
+  const Mol m({8}, {0.3, -0.7, 1.1}, {}, {"O:-1"});
+  const Result r = evaluate(m, d);
+  auto U = [](double x) {
+    const double u2 = 0.7, e = 0.2 / 0.7;
+    return -0.3 * x + 0.5 * u2 * x * x + u2 / (e * e) * std::expm1(e * x) - u2 / e * x - 0.5 * u2 * x * x;
+  };
+  EXPECT_NEAR(r.e, -75.0 + U(-1.4) - U(-0.4), 1e-12);
+  EXPECT_NEAR(r.dipole[0], -1.4 * 0.3, 1e-15);
+  EXPECT_NEAR(r.dipole[2], -1.4 * 1.1, 1e-15);
+  mem_release(d);
+}
+
+const char* kFullChargeModel = R"($mmdata
+ta
+  1 H
+  8 O
+ea { e }
+ H -0.5
+ O -75.0
+fa { s ap op ae ce r0 }
+ H 1.0 1.2 0.4 1.5 0.8 9.0
+ O 2.0 0.9 0.6 1.1 1.3 10.0
+qa { cq q a b c6 u1 u2 u3 m6 }
+ H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.1 1
+ O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.2 2
+eb { b0 b1 b2 a o ce ae mv m }
+ O 1 H 0.2 0.5 -0.1 1.1 0.3 0.7 0.9 1 7
+ H 0 H 0.3 -0.2 0.05 0.8 0.0 0.6 1.2 1 5
+ O 0 H 0.1 0.2 0.3 0.0 0.0 0.5 1.0 1 4
+ O 0 O 0.1 0.2 0.3 0.0 0.0 0.5 1.0 1 -1
+qb { qb q a o hi hj g k }
+ O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1
+ H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2
+ O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3
+sb { a o b k }
+ O 1 H 1.3 1.8 0 1
+ub { c c2 a o k }
+ O 1 H 0.4 0.3 1.2 1.9 0
+ H 1 O -0.3 -0.2 0.9 1.8 0
+ H 0 H 0.25 0.1 1.0 2.5 0
+qcb { a o }
+ O 1 H 1.1 1.8
+ O 0 H 0.7 2.4
+cb { a o m }
+ O 1 H 1.0 1.8 2
+ O 0 H 0.8 2.5 2
+ H 1 O 0.0 0.0 0
+ec { c0 c1 c2 c3 m }
+ H 1 O 1 H 0.3 -0.4 0.2 0.1 0
+ H 0 O 1 H 0.2 0.1 -0.3 0.05 -1
+qc { c0 c1 c2 c3 db c0r c1r c2r c3r ar m }
+ H 1 O 1 H 0.02 -0.05 0.04 0.01 0.0 0.03 0.02 -0.01 0.02 0.8 2
+ H 0 O 1 H 0.01 0.03 -0.02 0.01 0.4 0.5 0 0 0 0.9 1
+uc { c0 c1 c2 c3 da db m }
+ H 1 O 1 H 0.2 -0.3 0.4 0.1 0.7 0.0 0
+usc { c0 c1 c2 c3 da db m }
+ H 1 O 1 H -0.1 0.3 0.2 0.0 0.3 0.0 -1
+ H 0 O 1 H 0.3 0.1 0.2 -0.2 0.9 -0.5 0
+$end
+)";
+
+// Two water molecules.
+Mol water_dimer() {
+  return Mol({8, 1, 1, 8, 1, 1},
+             {0.0, 0.0, 0.0, 1.45, 1.1, 0.1, -1.5, 1.05, -0.1, 0.4, -0.3, 5.3, 1.2, 0.9, 6.0, -0.9, -0.2, 6.1},
+             {{0, 1}, {0, 2}, {3, 4}, {3, 5}});
+}
+
+TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
+  MmData* d = read_mmdata(kFullChargeModel);
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_dimer();
+  const double field[3] = {0.01, -0.02, 0.015};
+  double gmax = 1.0, hmax = 1.0;
+  testing::internal::CaptureStdout();
+  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
+                       &gmax, &hmax);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_LT(gmax, 1e-6);
+  EXPECT_LT(hmax, 1e-6);
+  EXPECT_NE(out.find("\nE="), std::string::npos);
+  EXPECT_NE(out.find("hmax="), std::string::npos);
+  mem_release(d);
+}
+
+TEST(MmEngine, RotationAndRenumbering) {
+  MmData* d = read_mmdata(kFullChargeModel);
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_dimer();
+  const Result r = evaluate(m, d);
+  // Rotation about an axis through a shifted origin.
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  const double R[3][3] = {{c, -s, 0.0}, {s * 0.6, c * 0.6, -0.8}, {s * 0.8, c * 0.8, 0.6}};
+  Mol rot = m;
+  for (int i = 0; i < m.n; ++i)
+    for (int a = 0; a < 3; ++a) {
+      rot.x[3 * i + a] = 0.3 * a;
+      for (int b = 0; b < 3; ++b) rot.x[3 * i + a] += R[a][b] * m.x[3 * i + b];
+    }
+  const Result rr = evaluate(rot, d);
+  EXPECT_NEAR(rr.e, r.e, 1e-11 * std::fabs(r.e));
+  // The molecule is neutral only up to the qb charges: compare the dipole
+  // about the charge-weighted shift.
+  double total = 0.0;
+  {
+    Mol shifted = m;
+    for (int i = 0; i < m.n; ++i) shifted.x[3 * i] += 1.0;
+    total = evaluate(shifted, d).dipole[0] - r.dipole[0];
+  }
+  for (int a = 0; a < 3; ++a) {
+    double expected = 0.3 * a * total;
+    for (int b = 0; b < 3; ++b) expected += R[a][b] * r.dipole[b];
+    EXPECT_NEAR(rr.dipole[a], expected, 1e-11) << a;
+  }
+  // Renumbering: the second water first.
+  const int perm[6] = {3, 4, 5, 0, 1, 2};  // new index of old atom
+  Vec x(18);
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 3; ++k) x[3 * perm[i] + k] = m.x[3 * i + k];
+  const Mol p({8, 1, 1, 8, 1, 1}, x, {{3, 4}, {3, 5}, {0, 1}, {0, 2}});
+  const Result rp = evaluate(p, d);
+  EXPECT_NEAR(rp.e, r.e, 1e-12 * std::fabs(r.e));
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(rp.g[3 * perm[i] + k], r.g[3 * i + k], 1e-12) << i;
+  mem_release(d);
+}
+
+struct Stopped {};
+[[noreturn]] void throw_stop() { throw Stopped(); }
+
+// Faulty models and molecules stop with a message that names the problem.
+TEST(MmEngine, FaultsStopWithAMessage) {
+  run_fatal_stop_hook = throw_stop;
+  struct Case {
+    std::string model;
+    Mol mol;
+    const char* message;
+  };
+  const std::string base(kChargeOnly);
+  auto without = [&](const std::string& line) {
+    std::string t = base;
+    t.erase(t.find(line), line.size());
+    return t;
+  };
+  const Mol water({8, 1, 1}, {0, 0, 0, 1.4, 1.1, 0, -1.4, 1.1, 0}, {{0, 1}, {0, 2}});
+  Mol unknown_bond = water;
+  unknown_bond.values[0] = 2;  // O-H1 with value 2: no such bond class
+  unknown_bond.values[4] = 2;
+  const Case cases[] = {
+      {without(" H 0.0 40.0\n"), water, "group 'H' (atom 2) has no \"fa\" row"},
+      {without(" O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 0.2 2\n"), water, "group 'O' (atom 1) has no \"qa\" row"},
+      {base, unknown_bond, "the bond of atoms 1 and 2 has the value 2"},
+      {base, Mol({6}, {0, 0, 0}, {}, {"C"}), "type='C'"},
+  };
+  for (const Case& k : cases) {
+    MmData* d = read_mmdata(k.model);
+    ASSERT_NE(d, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(evaluate(k.mol, d), Stopped) << k.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(k.message), std::string::npos) << out;
+    mem_release(d);
+  }
+  // A model with rows of the families this build does not evaluate.
+  std::string multipoles = base;
+  multipoles.insert(multipoles.find("$end"), "pb { c1 }\n O 1 H 0.1\n");
+  MmData* d = read_mmdata(multipoles);
+  ASSERT_NE(d, nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(evaluate(water, d), Stopped);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("not available in this build"), std::string::npos);
+  mem_release(d);
+  run_fatal_stop_hook = nullptr;
+}
+
+// Theory "MM" on 1 to 4 simulated nodes: its three phases with the sums
+// between them equal the serial engine when the model has no charge flux and
+// no exponential self-energy (u3 = hi = hj = g = 0).
+TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
+  std::string text(kFullChargeModel);
+  auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+  set(" H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.1 1", " H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.0 1");
+  set(" O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.2 2", " O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.0 2");
+  set(" O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1", " O 1 H 0.05 0.3 1.2 1.9 0 0 0 1");
+  set(" H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2", " H 0 H 0.02 0.0 1.0 2.4 0 0 0 2");
+  set(" O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3", " O 0 H -0.01 0.2 0.8 2.6 0 0 0 3");
+  MmData* d = read_mmdata(text);
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_dimer();
+  const Result serial = evaluate(w, d);
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec q(w.n, 0.0), K(w.n, 0.0), V(w.n, 0.0), C(w.n, 0.0), g(3 * w.n, 0.0);
+    for (int node = 0; node < nodes; ++node) {
+      Vec part(w.n), kpart(w.n);
+      mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) q[i] += part[i], K[i] += kpart[i];
+    }
+    double e = 0.0;
+    for (int node = 0; node < nodes; ++node) {
+      Vec part(w.n), cpart(w.n);
+      mm_parallel_potentials(&e, g.data(), part.data(), cpart.data(), q.data(), K.data(), m, d, nodes, node);
+      for (int i = 0; i < w.n; ++i) V[i] += part[i], C[i] += cpart[i];
+    }
+    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
+    EXPECT_NEAR(e, serial.e, 1e-10) << nodes;
+    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << nodes << " " << k;
+  }
+  // The whole engine on this (single) process.
+  double e = 0.0, dipole[3];
+  Vec g(3 * w.n);
+  mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(),
+                       d, 4, w.n);
+  EXPECT_NEAR(e, serial.e, 1e-10);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12);
+  mem_release(d);
+}
+
+}  // namespace
+}  // namespace kelvane
