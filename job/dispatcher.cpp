@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
@@ -110,7 +111,22 @@ constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
 constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
 constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage"};
-constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF"};
+// The two-configuration analysis on the orbitals at hand (HOMO and LUMO
+// active); its ground-state energy of the second analysis is the result.
+void run_tcscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  if (d.na != d.nb || d.na < 1 || d.nbasis < d.na + 1)
+    run_fatal_stop_printf("\n theory TCSCF: the two-configuration SCF needs a closed shell with at least one"
+                          " electron pair and one empty orbital (%d alpha, %d beta electrons, %d orbitals)\n",
+                          d.na, d.nb, d.nbasis);
+  double e1 = 0.0, e2 = 0.0;
+  tcscf_run("S", "H", r.integrals, "Ca", "ea", r.energies, &e1, &e2, &r.energy_constant, d.na - 1, d.nbasis,
+            r.convergence[0], r.iterations);
+  r.e_one = e1;
+}
+
+constexpr MethodHandler kTcscf = {run_tcscf, nullptr};
+constexpr MethodHandler kTcscfDirect = {nullptr, "the two-configuration SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
 constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2Unsupported = {
@@ -122,7 +138,7 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
   switch (r.scf_class) {
     case kScfStageMcscf: return kMcscf;
     case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
-    case kScfStageTcscf: return kTcscf;
+    case kScfStageTcscf: return direct ? kTcscfDirect : kTcscf;
     case kScfStageHf2:
       if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kHf2Unsupported;
       return kHf2;
@@ -673,8 +689,8 @@ void job_run_scf_stage(MethodRun& r) {
         for (int32_t i = 0; i < states; ++i) r.escf += E[i] * r.weights[i];
         break;
       case kScfStageCasscf: r.escf = E[r.s.state[0]]; break;
-      // The two-configuration SCF fills no state energy: its entry 0 stays
-      // zero, and the report shows that rather than an unset value.
+      // The two-configuration SCF leaves the ground-state energy of its
+      // second analysis in entry 0.
       default: r.escf = E[0]; break;
     }
   }
