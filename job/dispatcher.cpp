@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/casscf/casscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
 #include "correlation/mp2.h"
@@ -110,7 +111,19 @@ void run_hartree_fock_direct(MethodRun& r) {
 constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
 constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
-constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage"};
+// The CAS-SCF stage: core (frozen and inactive) orbitals doubly occupied,
+// the active electrons in all determinants of the active orbitals. For the
+// theory "CASSCF" the list is rewritten with the two-particle density.
+void run_casscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t core = r.nc + r.nd;
+  casscf_run("S", "H", r.integrals, "Ca", "ea", "D", "W", r.energies, r.weights, r.energy_constant, d.nbasis, core,
+             r.s.nactive, d.na - core, d.nb - core, r.mcscf_nci, r.s.state[2], r.s.state[0], r.s.state[1],
+             r.mcscf_prog, r.mcscf_diag, std::strcmp(r.theory, "CASSCF") == 0 ? 1 : 0, r.iterations,
+             r.convergence[0]);
+}
+
+constexpr MethodHandler kCasscf = {run_casscf, nullptr};
 // The two-configuration analysis on the orbitals at hand (HOMO and LUMO
 // active); its ground-state energy of the second analysis is the result.
 void run_tcscf(MethodRun& r) {
@@ -364,7 +377,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     return four ? kRelativisticDirectGradient : kDirectGradient;
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
-  if (std::strcmp(r.theory, "MP2") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -646,6 +659,17 @@ void job_allocate_method_records(MethodRun& r) {
   msg_transfer(&r.iterations, 1, 1, 0, 'b');
   r.s.nactive = nactive;
   r.s.scf.restricted = 1;
+
+  // Without the explicit CI the orbital response of the final CAS-SCF step
+  // lacks the relaxation of the CI vectors: the gradient of a state average
+  // or a state pair would be wrong.
+  int32_t averaged = 0;
+  if (run_state.master && r.s.state[0] < r.s.state[2])
+    averaged = r.s.state[0] != r.s.state[1] || std::fabs(r.weights[r.s.state[0]] - 1.0) > 1e-10 ? 1 : 0;
+  msg_transfer(&averaged, 1, 1, 0, 'b');
+  if (r.level == 1 && r.mcscf_diag == 0 && averaged != 0 && r.scf_class == kScfStageCasscf)
+    run_fatal_stop_printf("\n theory %s: the gradient of a state average or a state pair needs the explicit CI"
+                          " (\"diagonalize\" 1 in $mcscf)\n", r.theory);
 }
 
 // ================================================================ step 4
