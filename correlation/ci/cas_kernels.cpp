@@ -1,0 +1,375 @@
+#include "correlation/ci/cas_kernels.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "correlation/ci/cas_walk.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+using cas_walk::Space;
+
+inline int64_t pk(int64_t p, int64_t q) { return p > q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
+
+// The master's array, or a pool copy on the other nodes (zeroed when asked).
+double* node_array(double* master_array, int64_t n, bool zero) {
+  double* a = run_state.master ? master_array : mem_take(n);
+  if (zero) std::memset(a, 0, sizeof(double) * n);
+  return a;
+}
+void broadcast(const double* a, int64_t n) {
+  if (run_state.nodes > 1) msg_transfer(const_cast<double*>(a), static_cast<int32_t>(n), 2, 0, 'b');
+}
+void sum_onto_master(double* a, int64_t n) {
+  if (run_state.nodes > 1) msg_transfer(a, static_cast<int32_t>(n), 2, 0, '+');
+}
+
+// Divides every packed density element by the number of index orderings
+// that it stands for.
+void scale_packed_densities(double* d1, double* d2, int32_t no) {
+  for (int32_t p = 0; p < no; ++p)
+    for (int32_t q = 0; q < p; ++q) d1[pk(p, q)] *= 0.5;
+  for (int32_t p = 0; p < no; ++p)
+    for (int32_t q = 0; q <= p; ++q)
+      for (int32_t r = 0; r < no; ++r)
+        for (int32_t s = 0; s <= r; ++s) {
+          const int64_t a = pk(p, q), b = pk(r, s);
+          if (b > a) continue;
+          double& x = d2[pk(a, b)];
+          if (p != q) x *= 0.5;
+          if (r != s) x *= 0.5;
+          if (a != b) x *= 0.5;
+        }
+}
+
+// Scatters the replacements of a density into packed D1 and D2 with weight w.
+struct DensityAccumulator {
+  double* d1;
+  double* d2;
+  void add_single(double w, int32_t p, int32_t q) { d1[pk(p, q)] += w; }
+  void add_pair(double w, int32_t p, int32_t q, int32_t r, int32_t s) {
+    d2[pk(pk(r, p), pk(s, q))] += w;
+    d2[pk(pk(r, q), pk(s, p))] -= w;
+  }
+  void add_opposite(double w, int32_t pa, int32_t r, int32_t pb, int32_t s) { d2[pk(pk(r, pa), pk(s, pb))] += w; }
+};
+
+}  // namespace
+
+int64_t dci_cas_size(int32_t na, int32_t nb, int32_t no) { return dci_binomial(no, na) * dci_binomial(no, nb); }
+
+void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
+  const Space sp(na, nb, no);
+  const int64_t g = sp.g;
+  // h_pp, J_pq = (pp|qq) and K_pq = (pq|pq), from the master.
+  std::vector<double> hd(no), J(int64_t{no} * no), K(int64_t{no} * no);
+  if (run_state.master)
+    for (int32_t p = 0; p < no; ++p) {
+      hd[p] = h[pk(p, p)];
+      for (int32_t q = 0; q < no; ++q) {
+        J[p * no + q] = v[pk(pk(p, p), pk(q, q))];
+        K[p * no + q] = v[pk(pk(p, q), pk(p, q))];
+      }
+    }
+  broadcast(hd.data(), no);
+  broadcast(J.data(), int64_t{no} * no);
+  broadcast(K.data(), int64_t{no} * no);
+  double* d = node_array(diagonal, g, true);
+  int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
+  int32_t* a = as + 1;
+  int32_t* b = bs + 1;
+  sp.first(b, nb);
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < sp.cb; ++ib) {
+    // The beta part is the same for every alpha string.
+    double eb = 0;
+    for (int32_t i = 0; i < nb; ++i) {
+      eb += hd[b[i]];
+      for (int32_t j = 0; j < i; ++j) eb += J[b[i] * no + b[j]] - K[b[i] * no + b[j]];
+    }
+    sp.first(a, na);
+    for (int64_t ia = 0; ia < sp.ca; ++ia, ++I) {
+      if (ia) Space::next(a, na);
+      if (I % run_state.nodes != run_state.node) continue;
+      double e = 0;
+      for (int32_t i = 0; i < na; ++i) {
+        e += hd[a[i]];
+        for (int32_t j = 0; j < i; ++j) e += J[a[i] * no + a[j]] - K[a[i] * no + a[j]];
+      }
+      e += eb;
+      for (int32_t i = 0; i < na; ++i) {
+        const double* row = J.data() + a[i] * no;
+        for (int32_t j = 0; j < nb; ++j) e += row[b[j]];
+      }
+      d[I] = e;
+    }
+    if (ib + 1 < sp.cb) Space::next(b, nb);
+  }
+  sum_onto_master(d, g);
+  if (!run_state.master) mem_release(d);
+}
+
+void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                   int32_t no) {
+  const Space sp(na, nb, no);
+  const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* yy = master ? y : mem_take(g + g + l + o);
+  const double* xx = x;
+  const double* hh = h;
+  const double* vv = v;
+  if (!master) {
+    std::memset(yy, 0, sizeof(double) * g);
+    xx = yy + g;
+    hh = xx + g;
+    vv = hh + l;
+  }
+  broadcast(xx, g);
+  broadcast(hh, l);
+  broadcast(vv, o);
+  // Unpacked integrals: h as a full matrix, A[i][k][j][m] = (ij|km) and
+  // B[i][k][j][m] = (ij|km) - (im|jk).
+  const int64_t n = no, n2 = n * n;
+  double* H = mem_take(n2 + 2 * n2 * n2);
+  double* A = H + n2;
+  double* B = A + n2 * n2;
+  for (int64_t p = 0; p < n; ++p)
+    for (int64_t q = 0; q < n; ++q) H[p * n + q] = hh[pk(p, q)];
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t k = 0; k < n; ++k)
+      for (int64_t j = 0; j < n; ++j)
+        for (int64_t m = 0; m < n; ++m) {
+          const int64_t at = ((i * n + k) * n + j) * n + m;
+          A[at] = vv[pk(pk(i, j), pk(k, m))];
+          B[at] = vv[pk(pk(i, j), pk(k, m))] - vv[pk(pk(i, m), pk(j, k))];
+        }
+  struct Sigma {
+    double* y;
+    const double* H;
+    const double* A;
+    const double* B;
+    int64_t n;
+    double c;
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { y[J] += sign * H[q * n + p] * c; }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      y[J] += sign * B[((q * n + p) * n + s) * n + r] * c;
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      y[J] += sign * A[((pb * n + pa) * n + s) * n + r] * c;
+    }
+  } visit{yy, H, A, B, n, 0.0};
+  cas_walk::walk(
+      sp,
+      [&](int64_t I) {
+        visit.c = xx[I];
+        return std::fabs(visit.c) > 1e-15;
+      },
+      visit);
+  mem_release(H);
+  sum_onto_master(yy, g);
+  if (!master) mem_release(yy);
+}
+
+void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                     int32_t no) {
+  const Space sp(na, nb, no);
+  const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(2 * g + l + o);
+  const double* x1 = master ? c1 : work;
+  const double* x2 = master ? c2 : work + g;
+  double* D1 = master ? d1 : work + 2 * g;
+  double* D2 = master ? d2 : work + 2 * g + l;
+  broadcast(x2, g);
+  broadcast(x1, g);
+  std::memset(D1, 0, sizeof(double) * l);
+  std::memset(D2, 0, sizeof(double) * o);
+  struct Visit : DensityAccumulator {
+    const double* x1;
+    const double* x2;
+    double a1, a2;
+    double weight(int64_t J, int32_t sign) const { return 0.5 * sign * (x2[J] * a1 + a2 * x1[J]); }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add_single(weight(J, sign), p, q); }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      add_pair(weight(J, sign), p, q, r, s);
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      add_opposite(weight(J, sign), pa, r, pb, s);
+    }
+  } visit{{D1, D2}, x1, x2, 0.0, 0.0};
+  cas_walk::walk(
+      sp,
+      [&](int64_t I) {
+        visit.a1 = x1[I];
+        visit.a2 = x2[I];
+        return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
+      },
+      visit);
+  sum_onto_master(D1, l);
+  sum_onto_master(D2, o);
+  if (!master) mem_release(work);
+  if (master) scale_packed_densities(D1, D2, no);
+}
+
+void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
+  const Space sp(na, nb, no);
+  const int64_t N = sp.g, size = N * (N + 1) / 2, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(size + l + o);
+  double* HH = master ? H : work;
+  const double* hh = master ? h : work + size;
+  const double* vv = master ? v : work + size + l;
+  std::memset(HH, 0, sizeof(double) * size);
+  broadcast(hh, l);
+  broadcast(vv, o);
+  struct Visit {
+    double* row;  // row I of the packed triangle
+    int64_t I;
+    const double* h;
+    const double* v;
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) {
+      if (J <= I) row[J] += sign * h[pk(q, p)];
+    }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      if (J <= I) row[J] += sign * (v[pk(pk(r, p), pk(s, q))] - v[pk(pk(s, p), pk(r, q))]);
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      if (J <= I) row[J] += sign * v[pk(pk(r, pa), pk(s, pb))];
+    }
+  } visit{HH, 0, hh, vv};
+  cas_walk::walk(
+      sp,
+      [&](int64_t I) {
+        visit.I = I;
+        visit.row = HH + I * (I + 1) / 2;
+        return true;
+      },
+      visit);
+  sum_onto_master(HH, size);
+  if (!master) mem_release(work);
+}
+
+void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
+  const Space sp(na, nb, no);
+  const int64_t N = sp.g, size = N * (N + 1) / 2, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(size + l + o);
+  const double* AA = master ? A : work;
+  double* D1 = master ? d1 : work + size;
+  double* D2 = master ? d2 : work + size + l;
+  std::memset(D1, 0, sizeof(double) * l);
+  std::memset(D2, 0, sizeof(double) * o);
+  broadcast(AA, size);
+  struct Visit : DensityAccumulator {
+    const double* A;
+    int64_t I;
+    double weight(int64_t J, int32_t sign) const { return sign * A[J <= I ? I * (I + 1) / 2 + J : J * (J + 1) / 2 + I]; }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add_single(weight(J, sign), p, q); }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      add_pair(weight(J, sign), p, q, r, s);
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      add_opposite(weight(J, sign), pa, r, pb, s);
+    }
+  } visit{{D1, D2}, AA, 0};
+  cas_walk::walk(
+      sp,
+      [&](int64_t I) {
+        visit.I = I;
+        return true;
+      },
+      visit);
+  sum_onto_master(D1, l);
+  sum_onto_master(D2, o);
+  if (!master) mem_release(work);
+  if (master) scale_packed_densities(D1, D2, no);
+}
+
+void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m) {
+  const Space sp(na, nb, no);
+  const int64_t N = sp.g, ca = sp.ca;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(N * m + m);
+  const double* C = master ? vectors : work;
+  double* val = master ? values : work + N * m;
+  broadcast(C, N * m);
+  std::memset(val, 0, sizeof(double) * m);
+  const double s0 = (na + nb) * 0.5 + (na - nb) * (na - nb) * 0.25;
+  int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
+  int32_t* a = as + 1;
+  int32_t* b = bs + 1;
+  std::vector<cas_walk::Single> sa, sb;
+  // Beta single replacements of the current beta string by (removed, inserted).
+  std::vector<int32_t> beta_at(int64_t{no} * no, -1);
+  sp.first(b, nb);
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < sp.cb; ++ib) {
+    uint64_t bmask = 0;
+    for (int32_t j = 0; j < nb; ++j) bmask |= uint64_t{1} << b[j];
+    sp.singles(b, nb, sb);
+    for (size_t k = 0; k < sb.size(); ++k) beta_at[sb[k].p * no + sb[k].q] = static_cast<int32_t>(k);
+    sp.first(a, na);
+    for (int64_t ia = 0; ia < ca; ++ia, ++I) {
+      if (ia) Space::next(a, na);
+      if (I % run_state.nodes != run_state.node) continue;
+      uint64_t amask = 0;
+      for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
+      const double s = s0 - __builtin_popcountll(amask & bmask);
+      for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + I] * s * C[k * N + I];
+      sp.singles(a, na, sa);
+      for (const cas_walk::Single& ea : sa) {
+        // alpha-only p -> beta-only q, and the beta electron q -> p.
+        if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
+        const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
+        const int64_t J = eb.rank * ca + ea.rank;
+        if (J > I) continue;
+        const double f = 2.0 * -(ea.sign * eb.sign);
+        for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + J] * f * C[k * N + I];
+      }
+    }
+    if (ib + 1 < sp.cb) Space::next(b, nb);
+  }
+  sum_onto_master(val, m);
+  if (!master) mem_release(work);
+}
+
+void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t na, int32_t nb, int32_t no,
+                          int32_t b, double threshold) {
+  const Space sp(na, nb, no);
+  const int64_t N = sp.g;
+  std::vector<char> picture(no + 1, ' ');
+  picture[no] = 0;
+  std::printf("  %sE ", picture.data());
+  for (int32_t k = 0; k < b; ++k) std::printf("%12.5lf", energies[k]);
+  std::printf("\n");
+  int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
+  int32_t* a = as + 1;
+  int32_t* bb = bs + 1;
+  static const char kinds[] = {'.', '+', '-', '*'};
+  sp.first(bb, nb);
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < sp.cb; ++ib) {
+    sp.first(a, na);
+    for (int64_t ia = 0; ia < sp.ca; ++ia, ++I) {
+      if (ia) Space::next(a, na);
+      double m = 0;
+      for (int32_t k = 0; k < b; ++k) m = std::fmax(m, std::fabs(vectors[k * N + I]));
+      if (!(m >= threshold)) continue;
+      std::vector<int> v(no, 0);
+      for (int32_t j = 0; j < na; ++j) v[a[j]] += 1;
+      for (int32_t j = 0; j < nb; ++j) v[bb[j]] += 2;
+      for (int32_t p = 0; p < no; ++p) picture[p] = kinds[v[p]];
+      std::printf(" |%s| ", picture.data());
+      for (int32_t k = 0; k < b; ++k) std::printf("%12.7lf", vectors[k * N + I]);
+      std::printf("\n");
+    }
+    if (ib + 1 < sp.cb) Space::next(bb, nb);
+  }
+}
+
+}  // namespace kelvane

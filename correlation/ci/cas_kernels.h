@@ -1,0 +1,59 @@
+// Kernels of the complete-active-space determinant CI: every distribution
+// of Na alpha and Nb beta electrons over No active orbitals.
+//
+// Determinant I = Ib C(No, Na) + Ia, alpha string rank fastest; a string's
+// rank is the colexicographic rank of its occupied orbitals. The phase of a
+// determinant: alpha creators (ascending) left of the beta creators
+// (ascending), applied to the vacuum.
+//
+// Hamiltonian (no constant term):
+//   H = sum h_pq E_pq + 1/2 sum (pq|rs) sum_{sigma,tau} a+_{p sigma} a+_{r tau} a_{s tau} a_{q sigma}.
+// h is packed (l = No(No+1)/2 doubles, h_pq at P(p,q) = max(max+1)/2 + min),
+// V the 8-fold packed two-electron integrals (l(l+1)/2 doubles at
+// P(P(p,q), P(r,s))).
+//
+// Densities: D1 packed like h with D1_pq = sum_IJ A_IJ <I|E_pq|J>; D2 packed
+// like V, each element 1/16 of the sum of Gamma_pqrs = sum_IJ A_IJ
+// <I|sum a+_p a+_r a_s a_q|J> over the eight orderings that share it, so
+// that sum D1.h + sum D2.V (every packed element counted for each ordering)
+// equals sum_IJ A_IJ H_IJ.
+//
+// Every node calls each kernel with the same sizes; arrays are the master's
+// (other nodes may pass anything); determinants are shared I mod nodes and
+// the results summed onto the master.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Number of determinants C(No, Na) C(No, Nb) (64 bits).
+int64_t dci_cas_size(int32_t na, int32_t nb, int32_t no);
+
+// diagonal[I] = H_II.
+void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+
+// y += H x; determinants with |x_I| <= 1e-15 are skipped.
+void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+
+// Symmetrised transition density of C1 and C2 (the density of C when both
+// are C) into D1 and D2 (overwritten).
+void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                     int32_t no);
+
+// The whole Hamiltonian as a packed lower triangle of N(N+1)/2 doubles.
+void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+
+// Densities of the packed symmetric CI-space matrix A (N(N+1)/2 doubles).
+void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no);
+
+// values[k] = c_k . S^2 c_k for the m vectors c_k (rows of N doubles).
+void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m);
+
+// Lists the determinants whose largest |coefficient| over the b vectors
+// (rows of N doubles) reaches the threshold, with an occupation picture
+// ('.' empty, '+' alpha, '-' beta, '*' both) and the coefficients; master.
+void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t na, int32_t nb, int32_t no,
+                          int32_t b, double threshold);
+
+}  // namespace kelvane

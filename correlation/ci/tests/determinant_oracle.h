@@ -1,0 +1,220 @@
+// Brute-force determinant reference for the CI tests, built without any of
+// the engine's string code: determinants are bit masks, operators act by
+// second quantisation on spin orbitals.
+//
+// Spin orbitals: alpha orbital p is spin orbital p, beta orbital p is spin
+// orbital n + p. A determinant is the product of the creators of its
+// occupied spin orbitals in ascending spin-orbital order (so all alpha
+// creators stand left of all beta creators) applied to the vacuum.
+// a_Q and a+_P carry the sign (-1)^(number of occupied spin orbitals below).
+//
+// Determinant order (full CAS): I = Ib C(n, Na) + Ia, where Ia and Ib are
+// the positions of the alpha and beta occupation masks among all masks of
+// their electron count in increasing numeric order (which is the
+// colexicographic order of the occupied sets).
+//
+// Integrals: a random symmetric h (n x n) and a random V with the 8-fold
+// symmetry (pq|rs) = (qp|rs) = (rs|pq) = ...; their packed forms use
+// P(p,q) = max(p,q)(max(p,q)+1)/2 + min(p,q).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace kelvane::ci_oracle {
+
+inline int64_t packed(int64_t p, int64_t q) { return p > q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
+
+// Deterministic uniform values in [-1, 1).
+struct Random {
+  uint64_t state;
+  explicit Random(uint64_t seed) : state(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+  double next() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+  }
+};
+
+struct Integrals {
+  int n = 0;
+  std::vector<double> h;       // packed, n(n+1)/2
+  std::vector<double> v;       // packed 8-fold, l(l+1)/2
+  double one(int p, int q) const { return h[packed(p, q)]; }
+  double two(int p, int q, int r, int s) const { return v[packed(packed(p, q), packed(r, s))]; }
+};
+
+// Random integrals; the diagonal of h and the Coulomb-like (pp|qq) are made
+// larger so that the spectra look molecular (well separated lowest states).
+inline Integrals random_integrals(int n, uint64_t seed, double scale = 0.3) {
+  Random g(seed);
+  Integrals x;
+  x.n = n;
+  const int64_t l = int64_t{n} * (n + 1) / 2;
+  x.h.resize(l);
+  x.v.resize(l * (l + 1) / 2);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) x.h[packed(p, q)] = scale * g.next() + (p == q ? -2.0 + 0.7 * p : 0.0);
+  for (int64_t a = 0; a < l; ++a)
+    for (int64_t b = 0; b <= a; ++b) x.v[packed(a, b)] = 0.1 * scale * g.next();
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q) x.v[packed(packed(p, p), packed(q, q))] += 0.5 + 0.05 * (p + q);
+  return x;
+}
+
+inline int popcount(uint64_t m) { return __builtin_popcountll(m); }
+
+// All masks of n bits with k set, ascending.
+inline std::vector<uint64_t> strings(int n, int k) {
+  std::vector<uint64_t> out;
+  for (uint64_t m = 0; m < (uint64_t{1} << n); ++m)
+    if (popcount(m) == k) out.push_back(m);
+  return out;
+}
+
+struct Space {
+  int n, na, nb;
+  std::vector<uint64_t> alpha, beta;
+  std::vector<uint64_t> dets;   // spin-orbital masks, alpha in bits 0..n-1, beta in n..2n-1
+  std::vector<int64_t> lookup;  // mask -> determinant index (-1: not in the space)
+  Space(int n_, int na_, int nb_) : n(n_), na(na_), nb(nb_), alpha(strings(n_, na_)), beta(strings(n_, nb_)) {
+    lookup.assign(size_t{1} << (2 * n), -1);
+    for (uint64_t b : beta)
+      for (uint64_t a : alpha) {
+        lookup[a | (b << n)] = static_cast<int64_t>(dets.size());
+        dets.push_back(a | (b << n));
+      }
+  }
+  int64_t size() const { return static_cast<int64_t>(dets.size()); }
+  int64_t index(uint64_t det) const { return lookup[det]; }
+};
+
+// Applies a_Q (create = false) or a+_Q (create = true); returns 0 when the
+// result vanishes, else the sign, and updates the mask.
+inline int apply(uint64_t& det, int q, bool create) {
+  const uint64_t bit = uint64_t{1} << q;
+  if (bool(det & bit) == create) return 0;
+  const int below = popcount(det & (bit - 1));
+  det ^= bit;
+  return (below & 1) ? -1 : 1;
+}
+
+// Operator string ops (applied right to left: the last entry acts first) on
+// a determinant; returns the sign (0: vanishes) and the result mask.
+inline int apply_string(uint64_t& det, std::initializer_list<std::pair<int, bool>> ops) {
+  int sign = 1;
+  const std::pair<int, bool>* first = ops.begin();
+  for (const std::pair<int, bool>* op = ops.end(); op != first;) {
+    --op;
+    sign *= apply(det, op->first, op->second);
+    if (!sign) return 0;
+  }
+  return sign;
+}
+
+// Dense full Hamiltonian H[I N + J] = <I|H|J> with
+// H = sum h_pq a+_p a_q + 1/2 sum (pq|rs) a+_p a+_r a_s a_q over spin orbitals
+// of equal spin within each pair (p, q) and (r, s).
+inline std::vector<double> hamiltonian(const Space& sp, const Integrals& x) {
+  const int n = sp.n;
+  const int64_t N = sp.size();
+  std::vector<double> H(N * N, 0.0);
+  for (int64_t J = 0; J < N; ++J) {
+    for (int sig = 0; sig < 2; ++sig)
+      for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q) {
+          uint64_t d = sp.dets[J];
+          const int s = apply_string(d, {{p + sig * n, true}, {q + sig * n, false}});
+          if (s) H[sp.index(d) * N + J] += s * x.one(p, q);
+        }
+    for (int sig = 0; sig < 2; ++sig)
+      for (int tau = 0; tau < 2; ++tau)
+        for (int p = 0; p < n; ++p)
+          for (int q = 0; q < n; ++q)
+            for (int r = 0; r < n; ++r)
+              for (int s = 0; s < n; ++s) {
+                uint64_t d = sp.dets[J];
+                const int sg = apply_string(
+                    d, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}});
+                if (sg) H[sp.index(d) * N + J] += 0.5 * sg * x.two(p, q, r, s);
+              }
+  }
+  return H;
+}
+
+// Densities of a symmetric CI-space matrix A (dense N x N):
+// G1[p n + q] = sum A_IJ <I|E_pq|J>,
+// G2[((p n + q) n + r) n + s] = sum A_IJ <I| sum a+_p a+_r a_s a_q |J>.
+struct Densities {
+  std::vector<double> g1, g2;
+};
+inline Densities densities(const Space& sp, const std::vector<double>& A) {
+  const int n = sp.n;
+  const int64_t N = sp.size();
+  Densities out;
+  out.g1.assign(n * n, 0.0);
+  out.g2.assign(int64_t{n} * n * n * n, 0.0);
+  for (int64_t J = 0; J < N; ++J)
+    for (int sig = 0; sig < 2; ++sig) {
+      for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q) {
+          uint64_t d = sp.dets[J];
+          const int s = apply_string(d, {{p + sig * n, true}, {q + sig * n, false}});
+          if (s) out.g1[p * n + q] += s * A[sp.index(d) * N + J];
+        }
+      for (int tau = 0; tau < 2; ++tau)
+        for (int p = 0; p < n; ++p)
+          for (int q = 0; q < n; ++q)
+            for (int r = 0; r < n; ++r)
+              for (int s = 0; s < n; ++s) {
+                uint64_t d = sp.dets[J];
+                const int sg = apply_string(
+                    d, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}});
+                if (sg) out.g2[((int64_t{p} * n + q) * n + r) * n + s] += sg * A[sp.index(d) * N + J];
+              }
+    }
+  return out;
+}
+
+// Packs the densities as the engine stores them: D1 at P(p,q) = G1_pq;
+// D2 at P(P(p,q), P(r,s)) = 1/16 of the sum over the eight orderings.
+inline void pack_densities(const Densities& g, int n, std::vector<double>& d1, std::vector<double>& d2) {
+  const int64_t l = int64_t{n} * (n + 1) / 2;
+  d1.assign(l, 0.0);
+  d2.assign(l * (l + 1) / 2, 0.0);
+  auto G = [&](int p, int q, int r, int s) { return g.g2[((int64_t{p} * n + q) * n + r) * n + s]; };
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) d1[packed(p, q)] = g.g1[p * n + q];
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s <= r; ++s) {
+          if (packed(r, s) > packed(p, q)) continue;
+          d2[packed(packed(p, q), packed(r, s))] = (G(p, q, r, s) + G(q, p, r, s) + G(p, q, s, r) + G(q, p, s, r) +
+                                                    G(r, s, p, q) + G(s, r, p, q) + G(r, s, q, p) + G(s, r, q, p)) /
+                                                   16.0;
+        }
+}
+
+// <I|S^2|J> with S^2 = Sz(Sz+1) + S- S+, S+ = sum_p a+_{p alpha} a_{p beta}.
+inline std::vector<double> spin_square(const Space& sp) {
+  const int n = sp.n;
+  const int64_t N = sp.size();
+  const double sz = 0.5 * (sp.na - sp.nb);
+  std::vector<double> S(N * N, 0.0);
+  for (int64_t J = 0; J < N; ++J) {
+    S[J * N + J] += sz * (sz + 1);
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < n; ++q) {
+        uint64_t d = sp.dets[J];
+        // S- S+ = sum_pq a+_{q beta} a_{q alpha} a+_{p alpha} a_{p beta}
+        const int s = apply_string(d, {{q + n, true}, {q, false}, {p, true}, {p + n, false}});
+        if (s) S[sp.index(d) * N + J] += s;
+      }
+  }
+  return S;
+}
+
+}  // namespace kelvane::ci_oracle
