@@ -6,7 +6,7 @@
 
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
-#include "correlation/casscf/ci_solvers.h"
+#include "correlation/ci/cas_solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"

@@ -7,7 +7,7 @@
 #include "correlation/casscf/active_integrals.h"
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
-#include "correlation/casscf/ci_solvers.h"
+#include "correlation/ci/cas_solvers.h"
 #include "linalg/eigen.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
