@@ -121,3 +121,13 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
 constexpr int64_t kCasscfExplicitLimit = 46340;
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Self-test of the orbital Hessian (never called by the program): with the
+// "mc." records of a CI step in place, the Hessian products of all NX unit
+// rotations give H (printed with "H: max="); returns max |H - H^T|.
+double casscf_test_hessian(const char* list, const char* orbitals, const double* weights, int32_t n, int32_t Nc,
+                           int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t explicit_ci, int32_t NX);
+
+}  // namespace kelvane

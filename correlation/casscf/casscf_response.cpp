@@ -3,6 +3,7 @@
 // densities of the gradient.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
@@ -238,6 +239,48 @@ void casscf_half_transform_pair_density(const char* out, const char* pair_densit
       }
       put(out, blk, L * v);
     }
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+double casscf_test_hessian(const char* list, const char* orbitals, const double* weights, int32_t n, int32_t Nc,
+                           int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t explicit_ci, int32_t NX) {
+  const bool master = run_state.master != 0;
+  const int64_t nx = NX;
+  if (master) {
+    rec_allocate("testX", 8 * std::max<int64_t>(nx * nx, 1));
+    rec_allocate("testY", 8 * std::max<int64_t>(nx * nx, 1));
+    Vec I(static_cast<size_t>(nx * nx), 0.0);
+    for (int64_t i = 0; i < nx; ++i) I[i * nx + i] = 1.0;
+    put("testX", I);
+  }
+  for (int32_t i = 0; i < NX; ++i) {
+    casscf_first_order_orbitals("testX", "mc.C1", orbitals, i, n, Nc, No, 0);
+    casscf_response_step(list, orbitals, "mc.C1", "mc.G1no", "mc.Hoo", "mc.Roooo", "mc.H1oo", "mc.R1oooo", "mc.D0oo",
+                         "mc.P0oooo", "mc.D1oo", "mc.P1oooo", "mc.TCI", "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.F1nn",
+                         "mc.Fnn1", "mc.D1nn", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", "mc.R1nooo", weights, n, Nc, No,
+                         Na, Nb, -1, S, -1, -1, 0, explicit_ci);
+    casscf_hessian_product("testY", "testX", "mc.G0no", "mc.G1no", orbitals, i, n, Nc, No, 0);
+  }
+  double worst = 0.0;
+  if (master) {
+    const Vec X = get("testX", nx * nx), Y = get("testY", nx * nx);
+    Vec H(static_cast<size_t>(nx * nx), 0.0), A(static_cast<size_t>(nx * nx));
+    for (int64_t i = 0; i < nx; ++i)
+      for (int64_t j = 0; j < nx; ++j) H[i * nx + j] = dotn(X.data() + i * nx, Y.data() + j * nx, nx);
+    for (int64_t i = 0; i < nx; ++i)
+      for (int64_t j = 0; j < nx; ++j) {
+        A[i * nx + j] = H[i * nx + j] - H[j * nx + i];
+        worst = std::max(worst, std::fabs(A[i * nx + j]));
+      }
+    std::printf("H: max=%12.8lf\n", worst);
+    rec_free("testY");
+    rec_free("testX");
+  }
+  msg_transfer(&worst, 1, 2, 0, 'b');
+  return worst;
 }
 
 }  // namespace kelvane

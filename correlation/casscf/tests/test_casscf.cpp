@@ -64,3 +64,53 @@ TEST(CasscfCiStep, ActiveIntegralsAndFullCi) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Water in 6-31G, CAS(4,4) converged by the driver; then one CI step at the
+// converged orbitals leaves the records of the Hessian products.
+double hessian_asymmetry(const std::vector<double>& weights) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(peers_water(), "6-31g.bas", &nuclear);
+  const int S = static_cast<int>(weights.size());
+  std::vector<double> E(S);
+  scf_test::printed([&] {
+    casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", E.data(), weights.data(), nuclear, n, 3, 4, 2, 2, 4, S, 0, 0,
+               0, 1, 0, 32, 1e-9);
+  });
+  const CasscfSpaces s = casscf_spaces(n, 3, 4, 2, 2, S, 4, 0, 1);
+  double worst = 0.0;
+  scf_test::printed([&] {
+    casscf_create_records(s);
+    casscf_ci_step("H", "VNNNN", "Ca", "mc.G0no", "mc.Hoo", "mc.Roooo", "mc.D0oo", "mc.P0oooo", "mc.TCI", "mc.ECI",
+                   "mc.Fnnc", "mc.F0nno", "mc.Dnnc", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", weights.data(), nuclear,
+                   1e-10, n, 3, 4, 2, 2, 4, S, -1, -1, 0, 1, 0, 0);
+    worst = casscf_test_hessian("VNNNN", "Ca", weights.data(), n, 3, 4, 2, 2, S, 1, static_cast<int32_t>(s.NX));
+    casscf_remove_records();
+  });
+  return worst;
+}
+
+// The orbital Hessian with the CI relaxation of the explicit CI is
+// symmetric at convergence, for one state and for a two-state average.
+TEST(CasscfHessian, SymmetricAtConvergence) {
+  EXPECT_LT(hessian_asymmetry({1.0}), 1e-6);
+  EXPECT_LT(hessian_asymmetry({0.5, 0.5}), 1e-6);
+}
+
+// An iteration limit below 1 is refused before anything is written.
+TEST(CasscfRun, RefusesIterationLimitBelowOne) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
+  const double w = 1.0;
+  double E = 0.0;
+  const std::string out = scf_test::fatal_output([&] {
+    casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E, &w, nuclear, n, 3, 2, 2, 2, 2, 1, 0, 0, 0, 1, 0, 0, 1e-6);
+  });
+  EXPECT_NE(out.find("the iteration limit is 0"), std::string::npos) << out;
+  EXPECT_EQ(rec_exists("mc.Dnnc"), 0);
+}
+
+}  // namespace
+}  // namespace kelvane
