@@ -17,15 +17,12 @@ namespace kelvane {
 using casscf::dotn;
 using casscf::get;
 using casscf::put;
+using casscf::rows;
 using casscf::sym;
 using casscf::tri;
 using casscf::Vec;
 
 namespace {
-
-Vec rows(const char* orbitals, int32_t n, int32_t first, int32_t count) {
-  return get(orbitals, int64_t{n} * count, int64_t{n} * first);
-}
 
 // Packed M += a (x y^T + y x^T).
 void add_symmetric_product(Vec& M, const double* x, const double* y, double a, int32_t n) {

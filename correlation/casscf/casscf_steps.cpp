@@ -20,6 +20,7 @@ namespace kelvane {
 using casscf::dotn;
 using casscf::get;
 using casscf::put;
+using casscf::rows;
 using casscf::sym;
 using casscf::tri;
 using casscf::Vec;
@@ -33,30 +34,12 @@ int64_t binomial(int64_t n, int64_t k) {
   return r;
 }
 
-struct RecordSize {
-  const char* name;
-  int64_t doubles;
-};
-
 constexpr const char* kRecordNames[] = {
     "mc.Dnnc", "mc.Dnno", "mc.Fnnc",  "mc.Fnno",  "mc.F0nno", "mc.C1",    "mc.D1nn", "mc.F1nn",  "mc.Fnn1",
     "mc.Rnnoo", "mc.Pnnoo", "mc.Rnono", "mc.Rnooo", "mc.R1nooo", "mc.Hoo", "mc.Roooo", "mc.Doo",  "mc.Poooo",
     "mc.H1oo",  "mc.R1oooo", "mc.D0oo", "mc.P0oooo", "mc.D1oo", "mc.P1oooo", "mc.TCI", "mc.ECI",  "mc.Gno",
     "mc.G0no",  "mc.G1no",  "mc.Gvo",   "mc.Xvo",   "mc.Avo",   "mc.XK",   "mc.YK",    "mc.XY",   "mc.XG"};
 constexpr int32_t kRecordCount = sizeof kRecordNames / sizeof kRecordNames[0];
-
-// Orbital rows [first, first + count) of an orbital record.
-Vec rows(const char* orbitals, int32_t n, int32_t first, int32_t count) {
-  return get(orbitals, int64_t{n} * count, int64_t{n} * first);
-}
-
-// Packed m x m matrix to a dense one.
-Vec unpack(const Vec& M, int32_t m) {
-  Vec A(static_cast<size_t>(m) * m);
-  for (int32_t i = 0; i < m; ++i)
-    for (int32_t j = 0; j < m; ++j) A[i * m + j] = sym(M, i, j);
-  return A;
-}
 
 }  // namespace
 
@@ -289,18 +272,7 @@ Blocks blocks(int32_t Nc, int32_t No, int32_t Nv, int32_t truncated) {
   return b;
 }
 
-// F(p, q) = G_p . C_q for occupied p (rows of G) and any q.
-struct FockView {
-  const Vec& G;
-  const Vec& C;
-  int32_t n, m;
-  double operator()(int32_t p, int32_t q) const {
-    if (p >= m) return 0.0;
-    return dotn(G.data() + int64_t{p} * n, C.data() + int64_t{q} * n, n);
-  }
-};
-
-// The dense (m + Nv... all n) F(p, q) for p < m, q < n.
+// The dense F(p, q) = G_p . C_q for p < m (zero rows beyond), q < n.
 Vec fock_matrix(const Vec& G, const Vec& C, int32_t n, int32_t m) {
   Vec F(static_cast<size_t>(n) * n, 0.0);
   for (int32_t p = 0; p < m; ++p)

@@ -21,6 +21,11 @@ inline void put(const char* name, const Vec& v, int64_t offset = 0) {
   if (!v.empty()) rec_write(name, 8 * offset, v.data(), 8 * static_cast<int64_t>(v.size()));
 }
 
+// Orbital rows [first, first + count) of an orbital record (n each).
+inline Vec rows(const char* orbitals, int32_t n, int32_t first, int32_t count) {
+  return get(orbitals, int64_t{n} * count, int64_t{n} * first);
+}
+
 inline int64_t tri(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
 // Element (i, j) of a packed symmetric matrix.
