@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/casscf/casscf.h"
+#include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
@@ -109,8 +111,35 @@ void run_hartree_fock_direct(MethodRun& r) {
 constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
 constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
-constexpr MethodHandler kCasscf = {nullptr, "the CAS-SCF stage"};
-constexpr MethodHandler kTcscf = {nullptr, "the two-configuration SCF"};
+// The CAS-SCF stage: core (frozen and inactive) orbitals doubly occupied,
+// the active electrons in all determinants of the active orbitals. For the
+// theory "CASSCF" the list is rewritten with the two-particle density.
+void run_casscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t core = r.nc + r.nd;
+  casscf_run("S", "H", r.integrals, "Ca", "ea", "D", "W", r.energies, r.weights, r.energy_constant, d.nbasis, core,
+             r.s.nactive, d.na - core, d.nb - core, r.mcscf_nci, r.s.state[2], r.s.state[0], r.s.state[1],
+             r.mcscf_prog, r.mcscf_diag, std::strcmp(r.theory, "CASSCF") == 0 ? 1 : 0, r.iterations,
+             r.convergence[0]);
+}
+
+constexpr MethodHandler kCasscf = {run_casscf, nullptr};
+// The two-configuration analysis on the orbitals at hand (HOMO and LUMO
+// active); its ground-state energy of the second analysis is the result.
+void run_tcscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  if (d.na != d.nb || d.na < 1 || d.nbasis < d.na + 1)
+    run_fatal_stop_printf("\n theory TCSCF: the two-configuration SCF needs a closed shell with at least one"
+                          " electron pair and one empty orbital (%d alpha, %d beta electrons, %d orbitals)\n",
+                          d.na, d.nb, d.nbasis);
+  double e1 = 0.0, e2 = 0.0;
+  tcscf_run("S", "H", r.integrals, "Ca", "ea", r.energies, &e1, &e2, &r.energy_constant, d.na - 1, d.nbasis,
+            r.convergence[0], r.iterations);
+  r.e_one = e1;
+}
+
+constexpr MethodHandler kTcscf = {run_tcscf, nullptr};
+constexpr MethodHandler kTcscfDirect = {nullptr, "the two-configuration SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
 constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2Unsupported = {
@@ -122,7 +151,7 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
   switch (r.scf_class) {
     case kScfStageMcscf: return kMcscf;
     case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
-    case kScfStageTcscf: return kTcscf;
+    case kScfStageTcscf: return direct ? kTcscfDirect : kTcscf;
     case kScfStageHf2:
       if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kHf2Unsupported;
       return kHf2;
@@ -348,7 +377,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     return four ? kRelativisticDirectGradient : kDirectGradient;
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
-  if (std::strcmp(r.theory, "MP2") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -630,6 +659,17 @@ void job_allocate_method_records(MethodRun& r) {
   msg_transfer(&r.iterations, 1, 1, 0, 'b');
   r.s.nactive = nactive;
   r.s.scf.restricted = 1;
+
+  // Without the explicit CI the orbital response of the final CAS-SCF step
+  // lacks the relaxation of the CI vectors: the gradient of a state average
+  // or a state pair would be wrong.
+  int32_t averaged = 0;
+  if (run_state.master && r.s.state[0] < r.s.state[2])
+    averaged = r.s.state[0] != r.s.state[1] || std::fabs(r.weights[r.s.state[0]] - 1.0) > 1e-10 ? 1 : 0;
+  msg_transfer(&averaged, 1, 1, 0, 'b');
+  if (r.level == 1 && r.mcscf_diag == 0 && averaged != 0 && r.scf_class == kScfStageCasscf)
+    run_fatal_stop_printf("\n theory %s: the gradient of a state average or a state pair needs the explicit CI"
+                          " (\"diagonalize\" 1 in $mcscf)\n", r.theory);
 }
 
 // ================================================================ step 4
@@ -673,8 +713,8 @@ void job_run_scf_stage(MethodRun& r) {
         for (int32_t i = 0; i < states; ++i) r.escf += E[i] * r.weights[i];
         break;
       case kScfStageCasscf: r.escf = E[r.s.state[0]]; break;
-      // The two-configuration SCF fills no state energy: its entry 0 stays
-      // zero, and the report shows that rather than an unset value.
+      // The two-configuration SCF leaves the ground-state energy of its
+      // second analysis in entry 0.
       default: r.escf = E[0]; break;
     }
   }

@@ -180,8 +180,10 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"CCSD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
       {"MP2", 1, 5, 5, 0, nullptr},
       {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2
-      {"TCSCF", 1, 5, 5, 0, "the two-configuration SCF is not available"},
-      {"GCI", 1, 5, 5, 0, "the CAS-SCF stage is not available"},
+      {"TCSCF", 1, 5, 5, 0, nullptr},
+      {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
+      {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
+      {"GCI", 1, 5, 5, 0, "the general CI over orbital classes is not available"},
       {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},
       {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 is not available"},
       // Integral-direct MP2 of an open shell stops before its SCF.

@@ -1,0 +1,243 @@
+#include "correlation/casscf/active_integrals.h"
+
+#include <algorithm>
+
+#include "correlation/list_stream.h"
+#include "correlation/tensor/frame.h"
+#include "correlation/transform.h"
+#include "integrals/fock/shell_blocks.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// The list's head, chunk and shell tables, taken in this order (releasing
+// the boundaries releases everything).
+struct ListPass {
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t words = 0;
+  int32_t* offsets = nullptr;
+  int32_t* sizes = nullptr;
+  int32_t N = 0;
+};
+
+ListPass open_pass(const char* list) {
+  ListPass p;
+  p.head = corr_read_list_head(list);
+  p.words = corr_chunk_words(p.head.largest, 32768);
+  p.chunk = mem_take(p.words);
+  const int64_t ns = p.head.nsh;
+  p.offsets = mem_take<int32_t>(ns * ns + 1);
+  p.sizes = mem_take<int32_t>(std::max<int64_t>(ns, 1));
+  jk_shell_pair_offsets(p.offsets, p.sizes, p.head.bounds, p.head.nsh);
+  p.N = p.head.bounds[p.head.nsh];
+  return p;
+}
+
+// Element pointers of one value position for a buffer of e sets: the ten
+// index pairs (mu,nu) (lam,sig) (sig,nu) (nu,sig) (sig,mu) (mu,sig) (lam,nu)
+// (nu,lam) (lam,mu) (mu,lam).
+struct Positions {
+  int64_t o[10];
+};
+
+inline int64_t off(const int32_t* offsets, int32_t ns, int32_t P, int32_t Q) {
+  return offsets[static_cast<int64_t>(P) * ns + Q];
+}
+
+// f(value index, Positions) for every value of the block.
+template <class F>
+void each_value(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, int64_t e, F f) {
+  const int32_t I = q.b, J = q.a, K = q.d, L = q.c;
+  const int64_t sI = q.nb, sJ = q.na, sK = q.nd, sL = q.nc;
+  const int64_t bIJ = off(offsets, ns, I, J), bKL = off(offsets, ns, K, L), bLJ = off(offsets, ns, L, J),
+                bJL = off(offsets, ns, J, L), bLI = off(offsets, ns, L, I), bIL = off(offsets, ns, I, L),
+                bKJ = off(offsets, ns, K, J), bJK = off(offsets, ns, J, K), bKI = off(offsets, ns, K, I),
+                bIK = off(offsets, ns, I, K);
+  Positions p;
+  int64_t v = 0;
+  for (int64_t z = 0; z < sK; ++z)
+    for (int64_t x = 0; x < sL; ++x)
+      for (int64_t w = 0; w < sI; ++w)
+        for (int64_t y = 0; y < sJ; ++y, ++v) {
+          p.o[0] = e * (bIJ + w * sJ + y);
+          p.o[1] = e * (bKL + z * sL + x);
+          p.o[2] = e * (bLJ + x * sJ + y);
+          p.o[3] = e * (bJL + y * sL + x);
+          p.o[4] = e * (bLI + x * sI + w);
+          p.o[5] = e * (bIL + w * sL + x);
+          p.o[6] = e * (bKJ + z * sJ + y);
+          p.o[7] = e * (bJK + y * sK + z);
+          p.o[8] = e * (bKI + z * sI + w);
+          p.o[9] = e * (bIK + w * sK + z);
+          f(v, p);
+        }
+}
+
+inline void axpy(double* __restrict__ y, const double* __restrict__ x, double a, int64_t n) {
+  for (int64_t k = 0; k < n; ++k) y[k] += a * x[k];
+}
+
+inline double dot(const double* __restrict__ x, const double* __restrict__ y, int64_t n) {
+  double s = 0.0;
+  for (int64_t k = 0; k < n; ++k) s += x[k] * y[k];
+  return s;
+}
+
+// The active orbitals of the master, broadcast (na rows of N).
+void read_active_orbitals(const char* orbitals, double* C, int32_t N, int32_t Nc, int32_t na) {
+  const int64_t count = int64_t{N} * na;
+  if (run_state.master && count > 0) rec_read(orbitals, 8 * int64_t{N} * Nc, C, 8 * count);
+  tensor::broadcast(C, count, 0);
+}
+
+}  // namespace
+
+void ten_fill_orbital_pair_products(const double* C, double* blocked, const int32_t* bounds, const int32_t* offsets,
+                                    int32_t first, int32_t nshells, int32_t sets, int32_t na, int32_t mode) {
+  for (int32_t I = 0; I < nshells; ++I)
+    for (int32_t J = 0; J < nshells; ++J) {
+      const int32_t nI = bounds[I + 1] - bounds[I], nJ = bounds[J + 1] - bounds[J];
+      double* block = blocked + int64_t{sets} * offsets[int64_t{I} * nshells + J];
+      for (int32_t a = 0; a < nI; ++a)
+        for (int32_t b = 0; b < nJ; ++b) {
+          const int64_t mu = bounds[I] + a, nu = bounds[J] + b;
+          double* s = block + int64_t{sets} * (int64_t{a} * nJ + b) + first;
+          int64_t p = 0;
+          for (int32_t t = 0; t < na; ++t) {
+            const double* Ct = C + int64_t{t} * bounds[nshells];
+            for (int32_t u = 0; u <= t; ++u, ++p) {
+              const double* Cu = C + int64_t{u} * bounds[nshells];
+              s[p] = mode == 1 ? Ct[mu] * Cu[nu] : 0.5 * (Ct[nu] * Cu[mu] + Ct[mu] * Cu[nu]);
+            }
+          }
+        }
+    }
+}
+
+void ten_ao_active_transform(const char* fock, const char* coulomb, const char* exchange, const char* density,
+                             const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na) {
+  ListPass L = open_pass(list);
+  const int32_t ns = L.head.nsh;
+  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, nn = int64_t{N} * N;
+  const int64_t tri = int64_t{N} * (N + 1) / 2;
+  double* in = mem_take(e * nn + 1);
+  double* out = mem_take(e * nn + 1);
+  double* C = mem_take(int64_t{N} * na + 1);
+  double* M = mem_take(nn + 1);
+
+  if (run_state.master) rec_read(density, 0, M, 8 * tri);
+  tensor::broadcast(M, tri, 0);
+  read_active_orbitals(orbitals, C, N, Nc, na);
+  jk_shell_block_copy(M, in, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 1);
+  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, 1, ns, static_cast<int32_t>(e), na, 0);
+  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np), ns,
+                                 static_cast<int32_t>(e), na, 1);
+  vec_fill(out, 0.0, e * nn);
+
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) {
+      const double x = q.values[k];
+      const int64_t* o = p.o;
+      // (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
+      // (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
+      out[o[0]] += 4.0 * x * in[o[1]];
+      out[o[1]] += 4.0 * x * in[o[0]];
+      out[o[2]] -= x * in[o[8]];
+      out[o[4]] -= x * in[o[6]];
+      out[o[6]] -= x * in[o[4]];
+      out[o[8]] -= x * in[o[2]];
+      axpy(out + o[0] + 1, in + o[1] + 1, x, np);
+      axpy(out + o[1] + 1, in + o[0] + 1, x, np);
+      const int64_t y = 1 + np;
+      axpy(out + o[2] + y, in + o[8] + y, x, np);
+      axpy(out + o[3] + y, in + o[9] + y, x, np);
+      axpy(out + o[4] + y, in + o[6] + y, x, np);
+      axpy(out + o[5] + y, in + o[7] + y, x, np);
+      axpy(out + o[6] + y, in + o[4] + y, x, np);
+      axpy(out + o[7] + y, in + o[5] + y, x, np);
+      axpy(out + o[8] + y, in + o[2] + y, x, np);
+      axpy(out + o[9] + y, in + o[3] + y, x, np);
+    });
+  }
+
+  jk_shell_block_copy(M, out, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 0);
+  tensor::sum_onto(M, tri, 0);
+  if (run_state.master) rec_write(fock, 0, M, 8 * tri);
+  for (int64_t p = 0; p < np; ++p) {
+    jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(1 + p), static_cast<int32_t>(e), 0, 1,
+                        ns, kShellBlockPacked, 0);
+    tensor::sum_onto(M, tri, 0);
+    if (run_state.master) {
+      vec_scale(M, 2.0, tri);
+      rec_write(coulomb, 8 * p * tri, M, 8 * tri);
+    }
+  }
+  for (int64_t p = 0; p < np; ++p) {
+    jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np + p), static_cast<int32_t>(e),
+                        0, 1, ns, kShellBlockSquare, 0);
+    tensor::sum_onto(M, nn, 0);
+    if (run_state.master) rec_write(exchange, 8 * p * nn, M, 8 * nn);
+  }
+  mem_release(L.head.bounds);
+}
+
+void ten_ao_active_pair_density(const char* first, const char* second, const char* pairs, const char* orbitals,
+                                const char* list, int32_t N, int32_t Nc, int32_t na) {
+  ListPass L = open_pass(list);
+  const int32_t ns = L.head.nsh;
+  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 4, nn = int64_t{N} * N;
+  const int64_t tri = int64_t{N} * (N + 1) / 2;
+  double* sets = mem_take(e * nn + 1);
+  double* AB = mem_take(4 * tri + 1);
+  double* C = mem_take(int64_t{N} * na + 1);
+  if (run_state.master) {
+    rec_read(first, 0, AB, 8 * tri);             // A1
+    rec_read(second, 0, AB + tri, 8 * tri);      // B1
+    rec_read(first, 8 * tri, AB + 2 * tri, 8 * tri);   // A2
+    rec_read(second, 8 * tri, AB + 3 * tri, 8 * tri);  // B2
+  }
+  tensor::broadcast(AB, 4 * tri, 0);
+  read_active_orbitals(orbitals, C, N, Nc, na);
+  for (int32_t k = 0; k < 4; ++k)
+    jk_shell_block_copy(AB + k * tri, sets, L.head.bounds, L.offsets, k, static_cast<int32_t>(e), 0, 1, ns,
+                        kShellBlockPacked, 1);
+  ten_fill_orbital_pair_products(C, sets, L.head.bounds, L.offsets, 4, ns, static_cast<int32_t>(e), na, 0);
+  for (int64_t p = 0; p < np; ++p) {
+    if (run_state.master) rec_read(pairs, 8 * p * tri, AB, 8 * tri);
+    tensor::broadcast(AB, tri, 0);
+    jk_shell_block_copy(AB, sets, L.head.bounds, L.offsets, static_cast<int32_t>(4 + np + p),
+                        static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 1);
+  }
+
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, L.head, L.chunk, L.words, true);
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) {
+      const double* mn = sets + p.o[0];  // (mu,nu)
+      const double* ls = sets + p.o[1];  // (lam,sig)
+      const double* sn = sets + p.o[2];  // (sig,nu)
+      const double* sm = sets + p.o[4];  // (sig,mu)
+      const double* ln = sets + p.o[6];  // (lam,nu)
+      const double* lm = sets + p.o[8];  // (lam,mu)
+      double g = 0.0;
+      for (int32_t c = 0; c < 4; c += 2) {
+        const int32_t a = c, b = c + 1;
+        g += 4.0 * (mn[a] * ls[b] + mn[b] * ls[a]) -
+             (sn[a] * lm[b] + sn[b] * lm[a] + sm[a] * ln[b] + sm[b] * ln[a]);
+      }
+      g += 4.0 * (dot(mn + 4, ls + 4 + np, np) + dot(mn + 4 + np, ls + 4, np));
+      q.values[k] = g;
+    });
+  }
+  mem_release(L.head.bounds);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,133 @@
+// Complete-active-space SCF: doubly occupied core orbitals, active orbitals
+// holding Na alpha and Nb beta electrons in every determinant of the active
+// space, empty virtual orbitals. Orbitals are the rows of an orbital record
+// (n coefficients each), core first, then active, then virtual.
+//
+// Active one-particle densities D are packed No x No (trace Na + Nb), active
+// two-particle densities Gamma packed over active pairs like the integrals,
+// so that the active energy is sum D_tu h_tu + sum Gamma_tuvw (tu|vw) over
+// all indices. Generalized Fock records hold Nc + No rows of n values: G_i =
+// (FI + FA) C_i for core orbitals and G_w = 1/2 sum_t D_tw FI C_t + sum
+// Gamma_tuvw (mu v|t u) for active ones; F(p, q) = G_p . C_q.
+//
+// The steps work on the "mc." records that casscf_run creates; collective
+// operations are called on every node, the others act on the master and
+// return at once elsewhere.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// ---------------------------------------------------------------- spaces
+// Sizes of a CAS-SCF; the rotation vector holds the core-active (Nc x No),
+// [active pairs when truncated,] core-virtual (Nc x Nv) and active-virtual
+// (No x Nv) parameters in this order.
+struct CasscfSpaces {
+  int32_t n, Nc, No, Nv, Na, Nb;
+  int64_t v, K, P;  // n(n+1)/2, No(No+1)/2, K(K+1)/2
+  int64_t NT;       // determinants of the full CAS
+  int32_t Lmax;     // excitation level of the full space
+  int32_t truncated;
+  int64_t NX, NXS;  // rotation parameters, trial vectors per solve (at most 48)
+  int32_t S;        // states
+  int32_t explicit_ci;
+};
+
+CasscfSpaces casscf_spaces(int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t level,
+                           int32_t program, int32_t explicit_ci);
+// Master: the "mc." records in their fixed order, and their removal in the
+// reverse order.
+void casscf_create_records(const CasscfSpaces& s);
+void casscf_remove_records();
+
+// ---------------------------------------------------------------- CI step
+void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbitals, const char* gfock,
+                    const char* h_active, const char* v_active, const char* density, const char* pair_density,
+                    const char* vectors, const char* energies, const char* core_fock, const char* active_fock,
+                    const char* core_density, const char* coulomb, const char* exchange, const char* third,
+                    const double* weights, double nuclear, double threshold, int32_t n, int32_t Nc, int32_t No,
+                    int32_t Na, int32_t Nb, int32_t level, int32_t S, int32_t first, int32_t second,
+                    int32_t program, int32_t explicit_ci, int32_t restart, int32_t print);
+void casscf_active_hamiltonian(const char* h_active, const char* hamiltonian, const char* core_fock,
+                               const char* core_density, const char* orbitals, double* E0, int32_t n, int32_t Nc,
+                               int32_t No);
+void casscf_transform_third_index(const char* third, const char* coulomb, const char* orbitals, int32_t n,
+                                  int32_t Nc, int32_t No);
+void casscf_transform_fourth_index(const char* v_active, const char* third, const char* orbitals, int32_t n,
+                                   int32_t Nc, int32_t No);
+void casscf_active_fock(const char* active_fock, const char* coulomb, const char* exchange, const char* density,
+                        int32_t n, int32_t No);
+void casscf_generalized_fock(const char* gfock, const char* active_fock, const char* core_fock,
+                             const char* orbitals, const char* density, int32_t n, int32_t Nc, int32_t No,
+                             int32_t same_state);
+void casscf_add_two_particle_fock(const char* gfock, const char* third, const char* pair_density, int32_t n,
+                                  int32_t Nc, int32_t No);
+
+// ---------------------------------------------------------------- orbital step
+void casscf_orbital_gradient(const char* gradient, const char* gfock, const char* orbitals, double* norm,
+                             int32_t n, int32_t Nc, int32_t No, int32_t truncated);
+void casscf_diagonal_preconditioner(const char* preconditioner, const char* orbital_energies, int32_t n,
+                                    int32_t Nc, int32_t No, int32_t truncated);
+void casscf_first_order_orbitals(const char* vectors, const char* first_order, const char* orbitals, int32_t row,
+                                 int32_t n, int32_t Nc, int32_t No, int32_t truncated);
+void casscf_hessian_product(const char* products, const char* vectors, const char* gfock0, const char* gfock1,
+                            const char* orbitals, int32_t row, int32_t n, int32_t Nc, int32_t No,
+                            int32_t truncated);
+void casscf_rotate_orbitals(const char* rotation, const char* orbitals, int32_t n, int32_t Nc, int32_t No,
+                            int32_t active_pairs);
+// mode 0: virtual block diagonalised, core and active orbitals kept; mode
+// -1: all three blocks diagonalised.
+void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const char* orbital_energies,
+                                  const char* density, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
+                                  int32_t truncated, int32_t mode);
+void casscf_pack_antisymmetric(double* M, double* x, int32_t m, int32_t mode);
+
+// ---------------------------------------------------------------- response step
+void casscf_response_step(const char* list, const char* orbitals, const char* first_order, const char* gfock1,
+                          const char* h_active, const char* v_active, const char* h1, const char* v1,
+                          const char* density0, const char* pair0, const char* density1, const char* pair1,
+                          const char* vectors, const char* energies, const char* core_fock,
+                          const char* active_fock0, const char* fock1, const char* active_fock1,
+                          const char* density_ao1, const char* coulomb, const char* exchange, const char* third,
+                          const char* third1, const double* weights, int32_t n, int32_t Nc, int32_t No,
+                          int32_t Na, int32_t Nb, int32_t level, int32_t S, int32_t first, int32_t second,
+                          int32_t program, int32_t explicit_ci);
+
+// ---------------------------------------------------------------- gradient densities
+void casscf_active_to_ao(const char* out, const char* matrix, const char* orbitals, int32_t n, int32_t Nc,
+                         int32_t No);
+void casscf_energy_weighted_density(const char* out, const char* gfock, const char* orbitals,
+                                    const char* gfock0, const char* first_order, int32_t n, int32_t m);
+void casscf_half_transform_pair_density(const char* out, const char* pair_density, const char* orbitals_a,
+                                        const char* orbitals_b, double alpha, double beta, int32_t n, int32_t Nc,
+                                        int32_t No);
+
+// ---------------------------------------------------------------- driver
+// Collective. Optimises the orbitals ("Ca" in/out, orbital energies out) and
+// the CI vectors; leaves the total and energy-weighted densities and, with
+// `pair_density` set, the two-particle density in the integral list. The
+// master receives the S state energies. Bad requests (an iteration limit
+// below 1, more states than determinants, a target state outside them, an
+// explicit CI too large to hold, the excitation-limited CI) stop the run.
+void casscf_run(const char* overlap, const char* hamiltonian, const char* list, const char* orbitals,
+                const char* orbital_energies, const char* density, const char* weighted, double* energies,
+                const double* weights, double nuclear, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
+                int32_t level, int32_t S, int32_t target, int32_t second, int32_t program, int32_t explicit_ci,
+                int32_t pair_density, int32_t limit, double threshold);
+
+// The largest full CAS the explicit CI holds (its packed matrix indices
+// stay within 32 bits).
+constexpr int64_t kCasscfExplicitLimit = 46340;
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+// Self-test of the orbital Hessian (never called by the program): with the
+// "mc." records of a CI step in place, the Hessian products of all NX unit
+// rotations give H (printed with "H: max="); returns max |H - H^T|.
+double casscf_test_hessian(const char* list, const char* orbitals, const double* weights, int32_t n, int32_t Nc,
+                           int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t explicit_ci, int32_t NX);
+
+}  // namespace kelvane

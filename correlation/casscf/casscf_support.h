@@ -1,0 +1,54 @@
+// Small helpers of the CAS-SCF steps: record access by doubles, packed
+// indices, and the CI solvers of the determinant engine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace kelvane::casscf {
+
+using Vec = std::vector<double>;
+
+inline Vec get(const char* name, int64_t count, int64_t offset = 0) {
+  Vec v(static_cast<size_t>(count > 0 ? count : 0));
+  if (count > 0) rec_read(name, 8 * offset, v.data(), 8 * count);
+  return v;
+}
+
+inline void put(const char* name, const Vec& v, int64_t offset = 0) {
+  if (!v.empty()) rec_write(name, 8 * offset, v.data(), 8 * static_cast<int64_t>(v.size()));
+}
+
+// Orbital rows [first, first + count) of an orbital record (n each).
+inline Vec rows(const char* orbitals, int32_t n, int32_t first, int32_t count) {
+  return get(orbitals, int64_t{n} * count, int64_t{n} * first);
+}
+
+inline int64_t tri(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+
+// Element (i, j) of a packed symmetric matrix.
+inline double sym(const Vec& M, int64_t i, int64_t j) { return M[static_cast<size_t>(tri(i, j))]; }
+
+// y = M x for a packed symmetric n x n matrix.
+inline void packed_times(const double* M, const double* x, double* y, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) y[i] = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    const double* row = M + i * (i + 1) / 2;
+    double s = 0.0;
+    for (int64_t j = 0; j < i; ++j) {
+      s += row[j] * x[j];
+      y[j] += row[j] * x[i];
+    }
+    y[i] += s + row[i] * x[i];
+  }
+}
+
+inline double dotn(const double* a, const double* b, int64_t n) {
+  double s = 0.0;
+  for (int64_t k = 0; k < n; ++k) s += a[k] * b[k];
+  return s;
+}
+
+}  // namespace kelvane::casscf

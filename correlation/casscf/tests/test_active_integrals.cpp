@@ -1,0 +1,83 @@
+// The one-pass active-space integrals and the two-particle density rewrite
+// of the stored list on water in STO-3G (s and p shells) against dense sums
+// over all ordered quadruples of basis functions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "correlation/casscf/active_integrals.h"
+#include "correlation/tests/transform_test_support.h"
+#include "scf/tests/scf_test_support.h"
+#include "scf/tests/test_atom_support.h"
+
+namespace kelvane {
+namespace {
+
+using scf_test::get;
+using scf_test::put;
+
+struct Water {
+  int n = 0;
+  double nuclear = 0.0;
+  std::vector<double> V;  // dense (mu nu|lam sig)
+  std::vector<double> C;  // orbitals (rows)
+};
+
+Water load_water() {
+  Water w;
+  w.n = scf_test::load_hf_system(atom_test::water(), "sto-3g.bas", &w.nuclear);
+  w.V = transform_test::dense_integrals("VNNNN", w.n);
+  w.C = get("Ca", int64_t{w.n} * w.n);
+  return w;
+}
+
+TEST(ActiveIntegrals, TransformEqualsDenseSums) {
+  const Water w = load_water();
+  const int n = w.n, Nc = 2, na = 3, np = na * (na + 1) / 2;
+  const int64_t tri = int64_t{n} * (n + 1) / 2, nn = int64_t{n} * n;
+  // A core density that is not of one orbital set: C_0 C_0^T + 0.3 C_1 C_1^T + 0.1 C_2 C_0^T (symmetrised).
+  std::vector<double> D(tri, 0.0), Df(nn, 0.0);
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b) {
+      const double* C = w.C.data();
+      Df[a * n + b] = C[a] * C[b] + 0.3 * C[n + a] * C[n + b] + 0.05 * (C[2 * n + a] * C[b] + C[a] * C[2 * n + b]);
+    }
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b <= a; ++b) D[a * (a + 1) / 2 + b] = Df[a * n + b];
+  scf_test::declare("Dc", tri);
+  put("Dc", D);
+  for (const char* r : {"F", "J", "K"}) scf_test::declare(r, np * nn);
+  ten_ao_active_transform("F", "J", "K", "Dc", "Ca", "VNNNN", n, Nc, na);
+  auto V = [&](int a, int b, int c, int d) { return w.V[((int64_t{a} * n + b) * n + c) * n + d]; };
+  const std::vector<double> F = get("F", tri), J = get("J", np * tri), K = get("K", np * nn);
+  double worst = 0.0;
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b <= a; ++b) {
+      double f = 0.0;
+      for (int c = 0; c < n; ++c)
+        for (int d = 0; d < n; ++d) f += (2.0 * V(a, b, c, d) - V(a, c, b, d)) * Df[c * n + d];
+      worst = std::max(worst, std::fabs(f - F[a * (a + 1) / 2 + b]));
+    }
+  EXPECT_LT(worst, 1e-12);
+  const double* Ca = w.C.data() + int64_t{Nc} * n;
+  int p = 0;
+  worst = 0.0;
+  for (int t = 0; t < na; ++t)
+    for (int u = 0; u <= t; ++u, ++p)
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+          double j = 0.0, k = 0.0;
+          for (int c = 0; c < n; ++c)
+            for (int d = 0; d < n; ++d) {
+              j += V(a, b, c, d) * Ca[t * n + c] * Ca[u * n + d];
+              k += V(c, a, d, b) * Ca[t * n + c] * Ca[u * n + d];
+            }
+          if (b <= a) worst = std::max(worst, std::fabs(j - J[p * tri + a * (a + 1) / 2 + b]));
+          worst = std::max(worst, std::fabs(k - K[p * nn + a * n + b]));
+        }
+  EXPECT_LT(worst, 1e-12);
+}
+
+}  // namespace
+}  // namespace kelvane
