@@ -1,0 +1,276 @@
+// Loops of the same-block class (0,0), shared by the sigma, transition-density
+// and density kernels: every level-keeping replacement of holes and particles
+// of both spins, the trivial ones included (they give the diagonal).
+//
+// Hole sets: a one-element replacement x -> y (y into gap g of the set
+// without x, at position r) has phase -(-1)^(r+g); particle sets (-1)^(r+g).
+// Two-element replacements (x1, x2) -> (y1, y2): (-1)^(r1+r2+g1+g2).
+#pragma once
+
+#include <utility>
+
+#include "correlation/ci/dci_frame.h"
+
+namespace kelvane {
+namespace dci {
+
+struct SameBlockSets {
+  int32_t *HA, *HB, *PA, *PB, *HA1, *HB1, *PA1, *PB1, *HA2, *HB2, *PA2, *PB2;
+};
+
+inline SameBlockSets carve_same_block(int32_t* base, int32_t ka, int32_t kb) {
+  SetCarver c{base};
+  SameBlockSets s;
+  s.HA = c.take(ka), s.HB = c.take(kb), s.PA = c.take(ka), s.PB = c.take(kb);
+  s.HA1 = c.take(ka), s.HB1 = c.take(kb), s.PA1 = c.take(ka), s.PB1 = c.take(kb);
+  s.HA2 = c.take(ka), s.HB2 = c.take(kb), s.PA2 = c.take(ka), s.PB2 = c.take(kb);
+  return s;
+}
+inline int32_t same_block_slots(int32_t ka, int32_t kb) { return 6 * ka + 12 + 6 * kb + 12; }
+
+
+// Each one-element replacement of S (k elements): f(x, y, rank of the new set,
+// r + g). S1 receives S without x.
+template <class F>
+inline void each_single(const Table& T, const int32_t* S, int32_t k, int32_t* S1, F&& f) {
+  for (int32_t r = 0; r < k; ++r) {
+    set_remove(S, k, r, S1);
+    const int32_t x = S[r];
+    for (int32_t g = 0; g < k; ++g) {
+      const int32_t base = T.rank_gap(S1, k - 1, g);
+      const int32_t* row = T.row(g);
+      for (int32_t y = S1[g - 1] + 1; y < S1[g]; ++y) f(x, y, base + row[y], r + g);
+    }
+  }
+}
+
+// Each two-element replacement of S: f(x1, x2, y1, y2, new rank, r1+r2+g1+g2).
+template <class F>
+inline void each_double(const Table& T, const int32_t* S, int32_t k, int32_t* S2, F&& f) {
+  for (int32_t r2 = 1; r2 < k; ++r2)
+    for (int32_t r1 = 0; r1 < r2; ++r1) {
+      set_remove2(S, k, r1, r2, S2);
+      const int32_t x1 = S[r1], x2 = S[r2];
+      for (int32_t g2 = 0; g2 <= k - 2; ++g2)
+        for (int32_t g1 = 0; g1 <= g2; ++g1) {
+          const int32_t base = T.rank_gap2(S2, k - 2, g1, g2);
+          const int32_t* row1 = T.row(g1);
+          const int32_t* row2 = T.row(g2 + 1);
+          const int32_t parity = r1 + r2 + g1 + g2 + 1;
+          for (int32_t y2 = S2[g2 - 1] + 1; y2 < S2[g2]; ++y2) {
+            const int32_t b2 = base + row2[y2];
+            const int32_t top = g1 == g2 ? y2 : S2[g1];
+            for (int32_t y1 = S2[g1 - 1] + 1; y1 < top; ++y1) f(x1, x2, y1, y2, b2 + row1[y1], parity);
+          }
+        }
+    }
+}
+
+// Steps 8 and 9: a hole of one spin (alpha when kAlpha) replaced together
+// with one particle of the alpha and then of the beta spin, per element.
+template <bool kAlpha, class Acc>
+inline void hole_with_particle(const Acc& acc, const Table& T, const SameBlockSets& s, int32_t ka, int32_t kb,
+                               int32_t rHA, int32_t rHB, int64_t h, int32_t NHa, int32_t NPa, int64_t NP,
+                               int32_t Na, int32_t Nb, int32_t LPa, int32_t LPb) {
+  const int32_t* H = kAlpha ? s.HA : s.HB;
+  int32_t* H1 = kAlpha ? s.HA1 : s.HB1;
+  const int32_t kh = kAlpha ? ka : kb;
+  int32_t *PA = s.PA, *PB = s.PB;
+  for (int32_t r = 0; r < kh; ++r) {
+    set_remove(H, kh, r, H1);
+    const int32_t x = H[r];
+    for (int32_t g = 0; g < kh; ++g) {
+      const int32_t hbase = T.rank_gap(H1, kh - 1, g);
+      const int32_t* hrow = T.row(g);
+      const double sh = hole_phase(r + g);
+      const int32_t ylo = H1[g - 1] + 1, yhi = H1[g];
+      if (ylo >= yhi) continue;
+      int64_t I = h * NP;
+      set_reset(PB, kb, LPb);
+      for (int32_t rPB = 0;; ++rPB) {
+        set_reset(PA, ka, LPa);
+        for (int32_t rPA = 0;; ++rPA) {
+          // Alpha particle u -> v.
+          for (int32_t rp = 0; rp < ka; ++rp) {
+            set_remove(PA, ka, rp, s.PA1);
+            const int32_t u = Na + PA[rp];
+            for (int32_t gp = 0; gp < ka; ++gp) {
+              const int32_t pbase = T.rank_gap(s.PA1, ka - 1, gp) + NPa * rPB;
+              const int32_t* prow = T.row(gp);
+              const double ph = sh * particle_phase(rp + gp);
+              for (int32_t y = ylo; y < yhi; ++y) {
+                const int64_t hJ = kAlpha ? hbase + hrow[y] + int64_t{NHa} * rHB : rHA + int64_t{NHa} * (hbase + hrow[y]);
+                const int64_t J0 = hJ * NP + pbase;
+                const uint32_t pxy = pair(x, y);
+                for (int32_t v = s.PA1[gp - 1] + 1; v < s.PA1[gp]; ++v) {
+                  const uint32_t V = Na + v;
+                  if (kAlpha)
+                    acc.two(2, elem(pxy, pair(u, V)), elem(pair(x, u), pair(y, V)), ph, J0 + prow[v], I);
+                  else
+                    acc.one(2, elem(pxy, pair(u, V)), ph, J0 + prow[v], I);
+                }
+              }
+            }
+          }
+          // Beta particle u -> v.
+          for (int32_t rp = 0; rp < kb; ++rp) {
+            set_remove(PB, kb, rp, s.PB1);
+            const int32_t u = Nb + PB[rp];
+            for (int32_t gp = 0; gp < kb; ++gp) {
+              const int32_t pbase = T.rank_gap(s.PB1, kb - 1, gp);
+              const int32_t* prow = T.row(gp);
+              const double ph = sh * particle_phase(rp + gp);
+              for (int32_t y = ylo; y < yhi; ++y) {
+                const int64_t hJ = kAlpha ? hbase + hrow[y] + int64_t{NHa} * rHB : rHA + int64_t{NHa} * (hbase + hrow[y]);
+                const int64_t J0 = hJ * NP + rPA;
+                const uint32_t pxy = pair(x, y);
+                for (int32_t v = s.PB1[gp - 1] + 1; v < s.PB1[gp]; ++v) {
+                  const uint32_t V = Nb + v;
+                  const int64_t J = J0 + int64_t{NPa} * (pbase + prow[v]);
+                  if (kAlpha)
+                    acc.one(2, elem(pxy, pair(u, V)), ph, J, I);
+                  else
+                    acc.two(2, elem(pxy, pair(u, V)), elem(pair(x, u), pair(y, V)), ph, J, I);
+                }
+              }
+            }
+          }
+          ++I;
+          if (!set_next(PA, ka, LPa)) break;
+        }
+        if (!set_next(PB, kb, LPb)) break;
+      }
+    }
+  }
+}
+
+template <class Acc>
+void same_block_loops(const Acc& acc, const Frame& fr, const SameBlockSets& s, int32_t Na, int32_t Nb, int32_t n,
+                      int32_t ka, int32_t kb) {
+  const Table T = fr.table();
+  const int32_t LPa = n - Na, LPb = n - Nb;
+  const int32_t NHa = T.count(Na, ka), NPa = T.count(LPa, ka), NPb = T.count(LPb, kb);
+  const int64_t NP = int64_t{NPa} * NPb;
+  int32_t *HA = s.HA, *HB = s.HB, *PA = s.PA, *PB = s.PB;
+  set_reset(HB, kb, Nb);
+  for (int32_t rHB = 0;; ++rHB) {
+    set_reset(HA, ka, Na);
+    for (int32_t rHA = 0;; ++rHA) {
+      const int64_t h = rHA + int64_t{NHa} * rHB;
+      if (fr.mine(h)) {
+        // 1, 2: one hole replaced, a whole run at once.
+        each_single(T, HB, kb, s.HB1, [&](int32_t x, int32_t y, int32_t rank, int32_t par) {
+          acc.run_one(1, pair(x, y), hole_phase(par), rHA + int64_t{NHa} * rank, h);
+        });
+        each_single(T, HA, ka, s.HA1, [&](int32_t x, int32_t y, int32_t rank, int32_t par) {
+          acc.run_one(0, pair(x, y), hole_phase(par), rank + int64_t{NHa} * rHB, h);
+        });
+        // 3: one particle replaced, element by element.
+        {
+          int64_t I = h * NP;
+          set_reset(PB, kb, LPb);
+          for (int32_t rPB = 0;; ++rPB) {
+            set_reset(PA, ka, LPa);
+            for (int32_t rPA = 0;; ++rPA) {
+              const int64_t Jrun = h * NP;
+              each_single(T, PA, ka, s.PA1, [&](int32_t x, int32_t y, int32_t rank, int32_t par) {
+                acc.one(0, pair(Na + x, Na + y), particle_phase(par), Jrun + rank + int64_t{NPa} * rPB, I);
+              });
+              each_single(T, PB, kb, s.PB1, [&](int32_t x, int32_t y, int32_t rank, int32_t par) {
+                acc.one(1, pair(Nb + x, Nb + y), particle_phase(par), Jrun + rPA + int64_t{NPa} * rank, I);
+              });
+              ++I;
+          if (!set_next(PA, ka, LPa)) break;
+            }
+            if (!set_next(PB, kb, LPb)) break;
+          }
+        }
+        // 4, 5: two holes of one spin replaced.
+        auto hole_pair = [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
+          return std::pair<uint32_t, uint32_t>(elem4(x1, y1, x2, y2), elem4(x1, y2, x2, y1));
+        };
+        each_double(T, HA, ka, s.HA2, [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t rank, int32_t par) {
+          auto e = hole_pair(x1, x2, y1, y2);
+          acc.run_two(2, e.first, e.second, particle_phase(par), rank + int64_t{NHa} * rHB, h);
+        });
+        each_double(T, HB, kb, s.HB2, [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t rank, int32_t par) {
+          auto e = hole_pair(x1, x2, y1, y2);
+          acc.run_two(2, e.first, e.second, particle_phase(par), rHA + int64_t{NHa} * rank, h);
+        });
+        // 6: one alpha and one beta hole replaced.
+        for (int32_t rb = 0; rb < kb; ++rb) {
+          set_remove(HB, kb, rb, s.HB1);
+          for (int32_t ra = 0; ra < ka; ++ra) {
+            set_remove(HA, ka, ra, s.HA1);
+            for (int32_t gb = 0; gb < kb; ++gb) {
+              const int32_t bb = T.rank_gap(s.HB1, kb - 1, gb);
+              for (int32_t ga = 0; ga < ka; ++ga) {
+                const int32_t ba = T.rank_gap(s.HA1, ka - 1, ga);
+                const double ph = hole_phase(rb + gb) * hole_phase(ra + ga);
+                for (int32_t yb = s.HB1[gb - 1] + 1; yb < s.HB1[gb]; ++yb) {
+                  const uint32_t pb = pair(HB[rb], yb);
+                  const int64_t hb = int64_t{NHa} * (bb + T(gb, yb));
+                  for (int32_t ya = s.HA1[ga - 1] + 1; ya < s.HA1[ga]; ++ya)
+                    acc.run_one(2, elem(pair(HA[ra], ya), pb), ph, hb + ba + T(ga, ya), h);
+                }
+              }
+            }
+          }
+        }
+        // 7: two particles replaced, element by element.
+        {
+          int64_t I = h * NP;
+          set_reset(PB, kb, LPb);
+          for (int32_t rPB = 0;; ++rPB) {
+            set_reset(PA, ka, LPa);
+            for (int32_t rPA = 0;; ++rPA) {
+              const int64_t Jrun = h * NP;
+              each_double(T, PA, ka, s.PA2,
+                          [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t rank, int32_t par) {
+                            const int32_t a1 = Na + x1, a2 = Na + x2, b1 = Na + y1, b2 = Na + y2;
+                            acc.two(2, elem4(a1, b1, a2, b2), elem4(a1, b2, a2, b1), particle_phase(par),
+                                    Jrun + rank + int64_t{NPa} * rPB, I);
+                          });
+              each_double(T, PB, kb, s.PB2,
+                          [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t rank, int32_t par) {
+                            const int32_t a1 = Nb + x1, a2 = Nb + x2, b1 = Nb + y1, b2 = Nb + y2;
+                            acc.two(2, elem4(a1, b1, a2, b2), elem4(a1, b2, a2, b1), particle_phase(par),
+                                    Jrun + rPA + int64_t{NPa} * rank, I);
+                          });
+              for (int32_t rb = 0; rb < kb; ++rb) {
+                set_remove(PB, kb, rb, s.PB1);
+                for (int32_t ra = 0; ra < ka; ++ra) {
+                  set_remove(PA, ka, ra, s.PA1);
+                  for (int32_t gb = 0; gb < kb; ++gb) {
+                    const int32_t bb = T.rank_gap(s.PB1, kb - 1, gb);
+                    for (int32_t ga = 0; ga < ka; ++ga) {
+                      const int32_t ba = T.rank_gap(s.PA1, ka - 1, ga);
+                      const double ph = particle_phase(rb + gb + ra + ga);
+                      for (int32_t yb = s.PB1[gb - 1] + 1; yb < s.PB1[gb]; ++yb) {
+                        const uint32_t pb = pair(Nb + PB[rb], Nb + yb);
+                        const int64_t Jb = Jrun + int64_t{NPa} * (bb + T(gb, yb));
+                        for (int32_t ya = s.PA1[ga - 1] + 1; ya < s.PA1[ga]; ++ya)
+                          acc.one(2, elem(pair(Na + PA[ra], Na + ya), pb), ph, Jb + ba + T(ga, ya), I);
+                      }
+                    }
+                  }
+                }
+              }
+              ++I;
+          if (!set_next(PA, ka, LPa)) break;
+            }
+            if (!set_next(PB, kb, LPb)) break;
+          }
+        }
+        // 8: a beta hole with a particle of either spin; 9: an alpha hole.
+        hole_with_particle<false>(acc, T, s, ka, kb, rHA, rHB, h, NHa, NPa, NP, Na, Nb, LPa, LPb);
+        hole_with_particle<true>(acc, T, s, ka, kb, rHA, rHB, h, NHa, NPa, NP, Na, Nb, LPa, LPb);
+      }
+      if (!set_next(HA, ka, Na)) break;
+    }
+    if (!set_next(HB, kb, Nb)) break;
+  }
+}
+
+}  // namespace dci
+}  // namespace kelvane
