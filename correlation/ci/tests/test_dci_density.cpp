@@ -1,0 +1,279 @@
+// The transition-density and density kernels of the determinant CI against
+// the brute-force normal-ordered densities of their block pairs, their twin
+// identities with the sigma kernels, and the worked numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "correlation/ci/dci_kernels.h"
+#include "correlation/ci/tests/ci_test_support.h"
+#include "correlation/ci/tests/dci_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace dci_test;
+using ci_oracle::Integrals;
+using ci_oracle::packed;
+
+std::vector<double> random_vector(int64_t size, uint64_t seed) {
+  ci_oracle::Random g(seed);
+  std::vector<double> v(size);
+  for (double& x : v) x = g.next();
+  return v;
+}
+
+// One operator: spin orbital and whether it creates.
+struct Op {
+  int so;
+  bool create;
+};
+
+// Applies the product ops[0] ops[1] ... (the last acts first) in normal
+// order relative to the reference: creators of particles and of holes
+// (a+ of a virtual, a of an occupied orbital) moved left of the
+// annihilators, keeping their order, with the sign of that permutation.
+int apply_normal_ordered(uint64_t& det, std::vector<Op> ops, const Space& sp) {
+  auto quasi_creator = [&](const Op& o) {
+    const int orbital = o.so % sp.n, N = o.so < sp.n ? sp.na : sp.nb;
+    return (orbital < N) != o.create;
+  };
+  std::vector<Op> ordered;
+  int sign = 1;
+  for (const Op& o : ops)
+    if (quasi_creator(o)) ordered.push_back(o);
+  for (size_t i = 0; i < ops.size(); ++i)
+    if (quasi_creator(ops[i]))
+      for (size_t j = 0; j < i; ++j)
+        if (!quasi_creator(ops[j])) sign = -sign;
+  for (const Op& o : ops)
+    if (!quasi_creator(o)) ordered.push_back(o);
+  for (size_t k = ordered.size(); k-- > 0;) {
+    sign *= ci_oracle::apply(det, ordered[k].so, ordered[k].create);
+    if (!sign) return 0;
+  }
+  return sign;
+}
+
+struct Dens {
+  std::vector<double> Da, Db, D2;
+  Dens(int n) {
+    const int64_t m = int64_t{n} * (n + 1) / 2;
+    Da.assign(m, 0.0);
+    Db.assign(m, 0.0);
+    D2.assign(m * (m + 1) / 2, 0.0);
+  }
+};
+
+// The closed form: sum over row J and column I of W(J, I) <J|{op}|I>, with
+// every ordered index pair of Da/Db and half of every ordered quadruple of D2.
+Dens brute_force(const Space& sp, int ra, int rb, int ca, int cb, const std::function<double(int64_t, int64_t)>& W) {
+  const int n = sp.n;
+  Dens d(n);
+  const BlockMap rows = block_map(sp, ra, rb), cols = block_map(sp, ca, cb);
+  std::vector<int64_t> where(sp.size(), -1);
+  for (size_t J = 0; J < rows.index.size(); ++J) where[rows.index[J]] = static_cast<int64_t>(J);
+  auto matrix_element = [&](int64_t I, const std::vector<Op>& ops, int64_t* J) {
+    uint64_t det = sp.dets[cols.index[I]];
+    const int s = apply_normal_ordered(det, ops, sp);
+    if (!s) return 0;
+    const int64_t idx = sp.index(det);
+    if (idx < 0 || where[idx] < 0) return 0;
+    *J = where[idx];
+    return s * rows.sign[*J] * cols.sign[I];
+  };
+  for (int64_t I = 0; I < static_cast<int64_t>(cols.index.size()); ++I) {
+    int64_t J;
+    for (int sig = 0; sig < 2; ++sig)
+      for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q) {
+          const int s = matrix_element(I, {{p + sig * n, true}, {q + sig * n, false}}, &J);
+          if (s) (sig ? d.Db : d.Da)[packed(p, q)] += s * W(J, I);
+        }
+    for (int sig = 0; sig < 2; ++sig)
+      for (int tau = 0; tau < 2; ++tau)
+        for (int p = 0; p < n; ++p)
+          for (int q = 0; q < n; ++q)
+            for (int r = 0; r < n; ++r)
+              for (int s = 0; s < n; ++s) {
+                const int g = matrix_element(
+                    I, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}}, &J);
+                if (g) d.D2[packed(packed(p, q), packed(r, s))] += 0.5 * g * W(J, I);
+              }
+  }
+  return d;
+}
+
+// A kernel pair of one class: the transition-density kernel, the density
+// kernel (none for shift_up) and the sigma twin; the row (bra) block is the
+// column (ket) block (ka, kb) plus (da, db). nd: 2 (Da, Db), 1 (the
+// changing spin's), 0.
+struct DensityClass {
+  const char* name;
+  int da, db;
+  int nd;
+  int alpha_d1;  // nd == 1: 1 when the one-particle array is Da
+  double factor;
+  std::function<void(const double*, const double*, double*, double*, double*, int, int, int, int, int)> tdm;
+  std::function<void(const double*, double*, double*, double*, int, int, int, int, int)> density;
+  std::function<void(double*, const double*, const double*, const double*, const double*, int, int, int, int, int)>
+      sigma;
+};
+
+std::vector<DensityClass> density_classes() {
+  using R = const double*;
+  using A = double*;
+  return {
+      {"same_block", 0, 0, 2, 0, 1.0,
+       [](R b, R k, A da, A db, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_tdm_same_block(b, k, da, db, d2, Na, Nb, n, ka, kb); },
+       [](R P, A da, A db, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_density_same_block(P, da, db, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R fa, R fb, R v, int Na, int Nb, int n, int ka, int kb) {
+         dci_sigma_same_block(s, c, fa, fb, v, Na, Nb, n, ka, kb); }},
+      {"shift_down", 1, -1, 0, 0, 1.0,
+       [](R b, R k, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_tdm_shift_down(b, k, d2, Na, Nb, n, ka, kb); },
+       [](R P, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_density_shift_down(P, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) { dci_sigma_shift_down(s, c, v, Na, Nb, n, ka, kb); }},
+      {"shift_up", -1, 1, 0, 0, 1.0,
+       [](R b, R k, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_tdm_shift_up(b, k, d2, Na, Nb, n, ka, kb); },
+       nullptr,
+       [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) { dci_sigma_shift_up(s, c, v, Na, Nb, n, ka, kb); }},
+      {"alpha_down", -1, 0, 1, 1, 2.0,
+       [](R b, R k, A d1, A, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_tdm_alpha_down(b, k, d1, d2, Na, Nb, n, ka, kb); },
+       [](R P, A d1, A, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_density_alpha_down(P, d1, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R fa, R, R v, int Na, int Nb, int n, int ka, int kb) {
+         dci_sigma_alpha_down(s, c, fa, v, Na, Nb, n, ka, kb); }},
+      {"beta_down", 0, -1, 1, 0, 2.0,
+       [](R b, R k, A d1, A, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_tdm_beta_down(b, k, d1, d2, Na, Nb, n, ka, kb); },
+       [](R P, A d1, A, A d2, int Na, int Nb, int n, int ka, int kb) {
+         dci_density_beta_down(P, d1, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R, R fb, R v, int Na, int Nb, int n, int ka, int kb) {
+         dci_sigma_beta_down(s, c, fb, v, Na, Nb, n, ka, kb); }},
+      {"alpha_down2", -2, 0, 0, 0, 2.0,
+       [](R b, R k, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_tdm_alpha_down2(b, k, d2, Na, Nb, n, ka, kb); },
+       [](R P, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_density_alpha_down2(P, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) { dci_sigma_alpha_down2(s, c, v, Na, Nb, n, ka, kb); }},
+      {"both_down", -1, -1, 0, 0, 2.0,
+       [](R b, R k, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_tdm_both_down(b, k, d2, Na, Nb, n, ka, kb); },
+       [](R P, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_density_both_down(P, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) { dci_sigma_both_down(s, c, v, Na, Nb, n, ka, kb); }},
+      {"beta_down2", 0, -2, 0, 0, 2.0,
+       [](R b, R k, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_tdm_beta_down2(b, k, d2, Na, Nb, n, ka, kb); },
+       [](R P, A, A, A d2, int Na, int Nb, int n, int ka, int kb) { dci_density_beta_down2(P, d2, Na, Nb, n, ka, kb); },
+       [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) { dci_sigma_beta_down2(s, c, v, Na, Nb, n, ka, kb); }},
+  };
+}
+
+// What a call added: after - before, both as Da, Db, D2.
+void expect_added(const Dens& after, const Dens& before, const Dens& expect, double scale, const std::string& what) {
+  auto check = [&](const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& e,
+                   const char* array) {
+    for (size_t i = 0; i < a.size(); ++i)
+      ASSERT_NEAR(a[i] - b[i], scale * e[i], 1e-12) << what << " " << array << "[" << i << "]";
+  };
+  check(after.Da, before.Da, expect.Da, "Da");
+  check(after.Db, before.Db, expect.Db, "Db");
+  check(after.D2, before.D2, expect.D2, "D2");
+}
+
+Dens random_dens(int n, uint64_t seed) {
+  Dens d(n);
+  d.Da = random_vector(static_cast<int64_t>(d.Da.size()), seed);
+  d.Db = random_vector(static_cast<int64_t>(d.Db.size()), seed + 1);
+  d.D2 = random_vector(static_cast<int64_t>(d.D2.size()), seed + 2);
+  return d;
+}
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double s = 0;
+  for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+
+const int kSystems[][3] = {{2, 1, 4}, {2, 2, 5}, {1, 3, 5}, {0, 2, 3}, {3, 0, 4}, {3, 2, 6}};
+
+class DensityKernels : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { ci_test::ensure_runtime(); }
+};
+
+// Each kernel adds the closed form of its block pair (tdm: random bra and
+// ket; density: a random non-symmetric P) on top of what the arrays held;
+// P = bra ket^T reproduces the tdm kernel (or half of it, where that one
+// doubles); the twin identities with the sigma kernels hold for F and V apart.
+TEST_P(DensityKernels, ClosedFormsAndTwinIdentities) {
+  const int* s = kSystems[GetParam()];
+  const int Na = s[0], Nb = s[1], n = s[2];
+  const Space sp(n, Na, Nb);
+  const Integrals x = ci_oracle::random_integrals(n, 41 + GetParam());
+  const ReferenceFock f = reference_fock(x, Na, Nb);
+  const std::vector<double> zeroF(f.Fa.size(), 0.0), zeroV(x.v.size(), 0.0);
+  const bool brute = n < 6;  // the largest system checks the identities only
+  const int64_t before_pool = ci_test::pool_free();
+  int pairs = 0;
+  for (const DensityClass& c : density_classes())
+    for (int ka = 0; ka <= std::min(Na, n - Na); ++ka)
+      for (int kb = 0; kb <= std::min(Nb, n - Nb); ++kb) {
+        const int ra = ka + c.da, rb = kb + c.db;
+        const int64_t NR = block_size(Na, Nb, n, ra, rb), NC = block_size(Na, Nb, n, ka, kb);
+        if (NR == 0 || NC == 0) continue;
+        ++pairs;
+        const std::string what = std::string(c.name) + " ka=" + std::to_string(ka) + " kb=" + std::to_string(kb);
+        const std::vector<double> bra = random_vector(NR, 7 * ka + kb + 1), ket = random_vector(NC, ka + 5 * kb + 2);
+        const Dens start = random_dens(n, 3 * ka + kb);
+        Dens t = start;
+        double* d1 = c.nd == 1 ? (c.alpha_d1 ? t.Da.data() : t.Db.data()) : t.Da.data();
+        c.tdm(bra.data(), ket.data(), d1, t.Db.data(), t.D2.data(), Na, Nb, n, ka, kb);
+        if (brute) {
+          const Dens e = brute_force(sp, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return bra[J] * ket[I]; });
+          expect_added(t, start, e, c.factor, what + " tdm");
+        }
+        // Twin identities, from zero densities.
+        Dens z(n);
+        double* z1 = c.nd == 1 ? (c.alpha_d1 ? z.Da.data() : z.Db.data()) : z.Da.data();
+        c.tdm(bra.data(), ket.data(), z1, z.Db.data(), z.D2.data(), Na, Nb, n, ka, kb);
+        std::vector<double> sF(NR, 0.0), sV(NR, 0.0);
+        c.sigma(sF.data(), ket.data(), f.Fa.data(), f.Fb.data(), zeroV.data(), Na, Nb, n, ka, kb);
+        c.sigma(sV.data(), ket.data(), zeroF.data(), zeroF.data(), x.v.data(), Na, Nb, n, ka, kb);
+        const double fd = dot(f.Fa, z.Da) + dot(f.Fb, z.Db);
+        EXPECT_NEAR(fd, c.factor * dot(bra, sF), 1e-11) << what << " F twin";
+        EXPECT_NEAR(dot(x.v, z.D2), c.factor * dot(bra, sV), 1e-11) << what << " V twin";
+        if (!c.density) continue;
+        // P = bra ket^T.
+        std::vector<double> P(NR * NC);
+        for (int64_t I = 0; I < NC; ++I)
+          for (int64_t J = 0; J < NR; ++J) P[J + NR * I] = bra[J] * ket[I];
+        Dens d = start;
+        double* p1 = c.nd == 1 ? (c.alpha_d1 ? d.Da.data() : d.Db.data()) : d.Da.data();
+        c.density(P.data(), p1, d.Db.data(), d.D2.data(), Na, Nb, n, ka, kb);
+        Dens half(n);
+        for (size_t i = 0; i < half.Da.size(); ++i) {
+          half.Da[i] = (t.Da[i] - start.Da[i]) / c.factor;
+          half.Db[i] = (t.Db[i] - start.Db[i]) / c.factor;
+        }
+        for (size_t i = 0; i < half.D2.size(); ++i) half.D2[i] = (t.D2[i] - start.D2[i]) / c.factor;
+        expect_added(d, start, half, 1.0, what + " density of bra ket^T");
+        if (brute) {
+          // A non-symmetric P of full rank.
+          const std::vector<double> Q = random_vector(NR * NC, 99 + ka + kb);
+          d = start;
+          c.density(Q.data(), p1, d.Db.data(), d.D2.data(), Na, Nb, n, ka, kb);
+          const Dens e = brute_force(sp, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return Q[J + NR * I]; });
+          expect_added(d, start, e, 1.0, what + " density");
+        }
+      }
+  EXPECT_GT(pairs, 2);
+  EXPECT_EQ(ci_test::pool_free(), before_pool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, DensityKernels, ::testing::Range(0, 6));
+
+}  // namespace
+}  // namespace kelvane
