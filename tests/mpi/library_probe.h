@@ -85,6 +85,7 @@ void run_qm_parameters();
 void run_ecp();
 void run_tensor();
 void run_transform();
+void run_ci();
 // One call that every node makes and that stops the run with a message.
 void run_refusal(const char* name);
 

@@ -10,6 +10,7 @@
 
 #include "correlation/ci/dci_kernels.h"
 #include "correlation/ci/tests/ci_test_support.h"
+#include "correlation/ci/tests/dci_kernel_table.h"
 #include "correlation/ci/tests/dci_test_support.h"
 
 namespace kelvane {
@@ -17,49 +18,6 @@ namespace {
 
 using namespace dci_test;
 using ci_oracle::Integrals;
-
-// A sigma kernel with all arrays passed; the class is (sigma levels) minus
-// (C levels); `higher_is_c`: (ka, kb) are the C block's levels.
-struct SigmaKernel {
-  const char* name;
-  int da, db;        // class
-  bool levels_of_c;  // (ka, kb) given are the C block's (else the sigma block's)
-  std::function<void(double*, const double*, const double*, const double*, const double*, int, int, int, int, int)>
-      call;
-};
-
-std::vector<SigmaKernel> sigma_kernels() {
-  using A = double*;
-  using R = const double*;
-  return {
-      {"same_block", 0, 0, true, [](A s, R c, R fa, R fb, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_same_block(s, c, fa, fb, v, Na, Nb, n, ka, kb); }},
-      {"shift_down", 1, -1, true, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_shift_down(s, c, v, Na, Nb, n, ka, kb); }},
-      {"shift_up", -1, 1, true, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_shift_up(s, c, v, Na, Nb, n, ka, kb); }},
-      {"alpha_down", -1, 0, true, [](A s, R c, R fa, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_alpha_down(s, c, fa, v, Na, Nb, n, ka, kb); }},
-      {"alpha_up", 1, 0, false, [](A s, R c, R fa, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_alpha_up(s, c, fa, v, Na, Nb, n, ka, kb); }},
-      {"beta_down", 0, -1, true, [](A s, R c, R, R fb, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_beta_down(s, c, fb, v, Na, Nb, n, ka, kb); }},
-      {"beta_up", 0, 1, false, [](A s, R c, R, R fb, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_beta_up(s, c, fb, v, Na, Nb, n, ka, kb); }},
-      {"alpha_down2", -2, 0, true, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_alpha_down2(s, c, v, Na, Nb, n, ka, kb); }},
-      {"alpha_up2", 2, 0, false, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_alpha_up2(s, c, v, Na, Nb, n, ka, kb); }},
-      {"beta_down2", 0, -2, true, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_beta_down2(s, c, v, Na, Nb, n, ka, kb); }},
-      {"beta_up2", 0, 2, false, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_beta_up2(s, c, v, Na, Nb, n, ka, kb); }},
-      {"both_down", -1, -1, true, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_both_down(s, c, v, Na, Nb, n, ka, kb); }},
-      {"both_up", 1, 1, false, [](A s, R c, R, R, R v, int Na, int Nb, int n, int ka, int kb) {
-         dci_sigma_both_up(s, c, v, Na, Nb, n, ka, kb); }},
-  };
-}
 
 std::vector<double> random_vector(int64_t size, uint64_t seed) {
   ci_oracle::Random g(seed);
