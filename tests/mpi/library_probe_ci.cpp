@@ -3,12 +3,15 @@
 // single hole pair leaves nodes without work). The inputs are the master's;
 // the other nodes pass other values, and their arrays must come back
 // untouched ("ci.untouched" counts the elements that changed there).
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "correlation/ci/dci_kernels.h"
 #include "correlation/ci/tests/dci_kernel_table.h"
 #include "correlation/ci/tests/dci_test_support.h"
+#include "correlation/ci/tests/dci_whole_sigma.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
 
@@ -81,6 +84,29 @@ void run_ci() {
   }
   msg_transfer(&untouched, 1, 2, 0, '+');
   emit("ci.untouched", &untouched, 1, 0.0);
+}
+
+}  // namespace kelvane::library_probe
+
+namespace kelvane::library_probe {
+
+// Not a check: the seconds of one whole sigma of water 6-31G's shape at
+// K = 4 and the full CI on this node count (family "ci_speed", run by hand).
+void run_ci_speed() {
+  for (int K : {4, 10}) {
+    const dci_test::BlockSpace sp(K);
+    const ci_oracle::Integrals x = ci_oracle::random_integrals(dci_test::kN, 1);
+    const ReferenceFock f = reference_fock(x, dci_test::kNa, dci_test::kNb);
+    std::vector<double> C(sp.total, 0.5), sigma(sp.total, 0.0);
+    msg_barrier();
+    const auto start = std::chrono::steady_clock::now();
+    dci_test::whole_sigma(sp, sigma.data(), C.data(), f.Fa.data(), f.Fb.data(), x.v.data());
+    msg_barrier();
+    if (run_state.master)
+      std::printf(" ci speed K=%d determinants=%lld nodes=%d seconds=%.3f\n", K, static_cast<long long>(sp.total),
+                  run_state.nodes,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
 }
 
 }  // namespace kelvane::library_probe

@@ -128,6 +128,8 @@ void job_run_task() {
   if (wanted("tensor")) library_probe::run_tensor();
   if (wanted("transform")) library_probe::run_transform();
   if (wanted("ci")) library_probe::run_ci();
+  // Speed runs only when named.
+  if (families && wanted("ci_speed")) library_probe::run_ci_speed();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }
