@@ -66,6 +66,39 @@ inline void each_double(const Table& T, const int32_t* S, int32_t k, int32_t* S2
     }
 }
 
+// One particle u -> v of the set P (k elements, particle orbitals from N)
+// together with the hole replacement x -> y of gap [ylo, yhi), whose new
+// hole pair is hole_pair(y); the new determinant is
+// hole_pair * NP + fixed + stride * (rank of the new particle set).
+// kSame: hole and particle of one spin, (x y|u v) - (x u|y v); otherwise
+// (x y|u v). A particle pair outranks a hole pair and a particle its hole.
+template <bool kSame, class Acc, class HolePair>
+inline void particle_with_hole(const Acc& acc, const Table& T, const int32_t* P, int32_t k, int32_t* P1, int32_t N,
+                               int32_t x, int32_t ylo, int32_t yhi, const HolePair& hole_pair, double sh, int64_t NP,
+                               int64_t fixed, int64_t stride, int64_t I) {
+  for (int32_t rp = 0; rp < k; ++rp) {
+    set_remove(P, k, rp, P1);
+    const uint32_t u = N + P[rp];
+    for (int32_t gp = 0; gp < k; ++gp) {
+      const int64_t pbase = T.rank_gap(P1, k - 1, gp);
+      const int32_t* prow = T.row(gp);
+      const double ph = sh * particle_phase(rp + gp);
+      for (int32_t y = ylo; y < yhi; ++y) {
+        const int64_t J0 = hole_pair(y) * NP + fixed + stride * pbase;
+        const uint32_t pxy = pair(x, y);
+        for (int32_t v = P1[gp - 1] + 1; v < P1[gp]; ++v) {
+          const uint32_t V = N + v;
+          const int64_t J = J0 + stride * prow[v];
+          if constexpr (kSame)
+            acc.two(2, tri(pair(u, V)) + pxy, elem(tri(u) + x, tri(V) + y), ph, J, I);
+          else
+            acc.one(2, elem(pxy, pair(u, V)), ph, J, I);
+        }
+      }
+    }
+  }
+}
+
 // Steps 8 and 9: a hole of one spin (alpha when kAlpha) replaced together
 // with one particle of the alpha and then of the beta spin, per element.
 template <bool kAlpha, class Acc>
@@ -90,51 +123,11 @@ inline void hole_with_particle(const Acc& acc, const Table& T, const SameBlockSe
       for (int32_t rPB = 0;; ++rPB) {
         set_reset(PA, ka, LPa);
         for (int32_t rPA = 0;; ++rPA) {
-          // Alpha particle u -> v.
-          for (int32_t rp = 0; rp < ka; ++rp) {
-            set_remove(PA, ka, rp, s.PA1);
-            const int32_t u = Na + PA[rp];
-            for (int32_t gp = 0; gp < ka; ++gp) {
-              const int32_t pbase = T.rank_gap(s.PA1, ka - 1, gp) + NPa * rPB;
-              const int32_t* prow = T.row(gp);
-              const double ph = sh * particle_phase(rp + gp);
-              for (int32_t y = ylo; y < yhi; ++y) {
-                const int64_t hJ = kAlpha ? hbase + hrow[y] + int64_t{NHa} * rHB : rHA + int64_t{NHa} * (hbase + hrow[y]);
-                const int64_t J0 = hJ * NP + pbase;
-                const uint32_t pxy = pair(x, y);
-                for (int32_t v = s.PA1[gp - 1] + 1; v < s.PA1[gp]; ++v) {
-                  const uint32_t V = Na + v;
-                  if (kAlpha)
-                    acc.two(2, elem(pxy, pair(u, V)), elem(pair(x, u), pair(y, V)), ph, J0 + prow[v], I);
-                  else
-                    acc.one(2, elem(pxy, pair(u, V)), ph, J0 + prow[v], I);
-                }
-              }
-            }
-          }
-          // Beta particle u -> v.
-          for (int32_t rp = 0; rp < kb; ++rp) {
-            set_remove(PB, kb, rp, s.PB1);
-            const int32_t u = Nb + PB[rp];
-            for (int32_t gp = 0; gp < kb; ++gp) {
-              const int32_t pbase = T.rank_gap(s.PB1, kb - 1, gp);
-              const int32_t* prow = T.row(gp);
-              const double ph = sh * particle_phase(rp + gp);
-              for (int32_t y = ylo; y < yhi; ++y) {
-                const int64_t hJ = kAlpha ? hbase + hrow[y] + int64_t{NHa} * rHB : rHA + int64_t{NHa} * (hbase + hrow[y]);
-                const int64_t J0 = hJ * NP + rPA;
-                const uint32_t pxy = pair(x, y);
-                for (int32_t v = s.PB1[gp - 1] + 1; v < s.PB1[gp]; ++v) {
-                  const uint32_t V = Nb + v;
-                  const int64_t J = J0 + int64_t{NPa} * (pbase + prow[v]);
-                  if (kAlpha)
-                    acc.one(2, elem(pxy, pair(u, V)), ph, J, I);
-                  else
-                    acc.two(2, elem(pxy, pair(u, V)), elem(pair(x, u), pair(y, V)), ph, J, I);
-                }
-              }
-            }
-          }
+          const auto hole_pair = [&](int32_t y) {
+            return kAlpha ? hbase + hrow[y] + int64_t{NHa} * rHB : rHA + int64_t{NHa} * (hbase + hrow[y]);
+          };
+          particle_with_hole<kAlpha>(acc, T, PA, ka, s.PA1, Na, x, ylo, yhi, hole_pair, sh, NP, int64_t{NPa} * rPB, 1, I);
+          particle_with_hole<!kAlpha>(acc, T, PB, kb, s.PB1, Nb, x, ylo, yhi, hole_pair, sh, NP, rPA, NPa, I);
           ++I;
           if (!set_next(PA, ka, LPa)) break;
         }

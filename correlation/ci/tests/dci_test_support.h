@@ -63,6 +63,14 @@ inline BlockMap block_map(const Space& sp, int ka, int kb) {
   return m;
 }
 
+// Deterministic values in [-1, 1).
+inline std::vector<double> random_vector(int64_t size, uint64_t seed) {
+  ci_oracle::Random g(seed);
+  std::vector<double> v(size);
+  for (double& x : v) x = g.next();
+  return v;
+}
+
 // Reference Fock operators and energy of the reference determinant.
 struct ReferenceFock {
   std::vector<double> Fa, Fb;

@@ -20,12 +20,6 @@ using namespace dci_test;
 using ci_oracle::Integrals;
 using ci_oracle::packed;
 
-std::vector<double> random_vector(int64_t size, uint64_t seed) {
-  ci_oracle::Random g(seed);
-  std::vector<double> v(size);
-  for (double& x : v) x = g.next();
-  return v;
-}
 
 // One operator: spin orbital and whether it creates.
 struct Op {

@@ -19,12 +19,6 @@ namespace {
 using namespace dci_test;
 using ci_oracle::Integrals;
 
-std::vector<double> random_vector(int64_t size, uint64_t seed) {
-  ci_oracle::Random g(seed);
-  std::vector<double> v(size);
-  for (double& x : v) x = g.next();
-  return v;
-}
 
 struct System {
   int Na, Nb, n;
