@@ -16,8 +16,8 @@ namespace dci {
 
 // sigma(J) += (factor * phase) * C(I)
 struct SigmaTerms {
-  double* out;
-  const double* in;
+  double* __restrict out;
+  const double* __restrict in;
   const double* A[3];
   int64_t NP;
   void one(int a, uint32_t e, double ph, int64_t J, int64_t I) const { out[J] += (A[a][e] * ph) * in[I]; }
