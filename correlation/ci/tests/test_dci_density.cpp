@@ -27,30 +27,63 @@ struct Op {
   bool create;
 };
 
-// Applies the product ops[0] ops[1] ... (the last acts first) in normal
-// order relative to the reference: creators of particles and of holes
-// (a+ of a virtual, a of an occupied orbital) moved left of the
-// annihilators, keeping their order, with the sign of that permutation.
-int apply_normal_ordered(uint64_t& det, std::vector<Op> ops, const Space& sp) {
+// One operator product in normal order relative to the reference, ready to
+// apply: the operators (the last acts first), the sign of the reordering,
+// and where its matrix elements go (array 0 Da, 1 Db, 2 D2) with what factor.
+struct NormalProduct {
+  Op ops[4];
+  int count, sign, array;
+  int64_t element;
+  double factor;
+};
+
+// Creators of particles and of holes (a+ of a virtual, a of an occupied
+// orbital) moved left of the annihilators, keeping their order.
+NormalProduct normal_order(std::vector<Op> ops, const Space& sp, int array, int64_t element, double factor) {
   auto quasi_creator = [&](const Op& o) {
     const int orbital = o.so % sp.n, N = o.so < sp.n ? sp.na : sp.nb;
     return (orbital < N) != o.create;
   };
-  std::vector<Op> ordered;
-  int sign = 1;
+  NormalProduct out{{}, 0, 1, array, element, factor};
   for (const Op& o : ops)
-    if (quasi_creator(o)) ordered.push_back(o);
+    if (quasi_creator(o)) out.ops[out.count++] = o;
   for (size_t i = 0; i < ops.size(); ++i)
     if (quasi_creator(ops[i]))
       for (size_t j = 0; j < i; ++j)
-        if (!quasi_creator(ops[j])) sign = -sign;
+        if (!quasi_creator(ops[j])) out.sign = -out.sign;
   for (const Op& o : ops)
-    if (!quasi_creator(o)) ordered.push_back(o);
-  for (size_t k = ordered.size(); k-- > 0;) {
-    sign *= ci_oracle::apply(det, ordered[k].so, ordered[k].create);
+    if (!quasi_creator(o)) out.ops[out.count++] = o;
+  return out;
+}
+
+int apply_product(uint64_t& det, const NormalProduct& p) {
+  int sign = p.sign;
+  for (int k = p.count; k-- > 0;) {
+    sign *= ci_oracle::apply(det, p.ops[k].so, p.ops[k].create);
     if (!sign) return 0;
   }
   return sign;
+}
+
+// Every normal-ordered product of the closed form: each ordered index pair
+// of Da/Db and half of each ordered quadruple of D2.
+std::vector<NormalProduct> normal_products(const Space& sp) {
+  const int n = sp.n;
+  std::vector<NormalProduct> products;
+  for (int sig = 0; sig < 2; ++sig)
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < n; ++q)
+        products.push_back(normal_order({{p + sig * n, true}, {q + sig * n, false}}, sp, sig, packed(p, q), 1.0));
+  for (int sig = 0; sig < 2; ++sig)
+    for (int tau = 0; tau < 2; ++tau)
+      for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q)
+          for (int r = 0; r < n; ++r)
+            for (int s = 0; s < n; ++s)
+              products.push_back(normal_order(
+                  {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}}, sp, 2,
+                  packed(packed(p, q), packed(r, s)), 0.5));
+  return products;
 }
 
 struct Dens {
@@ -65,40 +98,23 @@ struct Dens {
 
 // The closed form: sum over row J and column I of W(J, I) <J|{op}|I>, with
 // every ordered index pair of Da/Db and half of every ordered quadruple of D2.
-Dens brute_force(const Space& sp, int ra, int rb, int ca, int cb, const std::function<double(int64_t, int64_t)>& W) {
+Dens brute_force(const Space& sp, const std::vector<NormalProduct>& products, int ra, int rb, int ca, int cb, const std::function<double(int64_t, int64_t)>& W) {
   const int n = sp.n;
   Dens d(n);
   const BlockMap rows = block_map(sp, ra, rb), cols = block_map(sp, ca, cb);
   std::vector<int64_t> where(sp.size(), -1);
   for (size_t J = 0; J < rows.index.size(); ++J) where[rows.index[J]] = static_cast<int64_t>(J);
-  auto matrix_element = [&](int64_t I, const std::vector<Op>& ops, int64_t* J) {
-    uint64_t det = sp.dets[cols.index[I]];
-    const int s = apply_normal_ordered(det, ops, sp);
-    if (!s) return 0;
-    const int64_t idx = sp.index(det);
-    if (idx < 0 || where[idx] < 0) return 0;
-    *J = where[idx];
-    return s * rows.sign[*J] * cols.sign[I];
-  };
-  for (int64_t I = 0; I < static_cast<int64_t>(cols.index.size()); ++I) {
-    int64_t J;
-    for (int sig = 0; sig < 2; ++sig)
-      for (int p = 0; p < n; ++p)
-        for (int q = 0; q < n; ++q) {
-          const int s = matrix_element(I, {{p + sig * n, true}, {q + sig * n, false}}, &J);
-          if (s) (sig ? d.Db : d.Da)[packed(p, q)] += s * W(J, I);
-        }
-    for (int sig = 0; sig < 2; ++sig)
-      for (int tau = 0; tau < 2; ++tau)
-        for (int p = 0; p < n; ++p)
-          for (int q = 0; q < n; ++q)
-            for (int r = 0; r < n; ++r)
-              for (int s = 0; s < n; ++s) {
-                const int g = matrix_element(
-                    I, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}}, &J);
-                if (g) d.D2[packed(packed(p, q), packed(r, s))] += 0.5 * g * W(J, I);
-              }
-  }
+  std::vector<double>* arrays[3] = {&d.Da, &d.Db, &d.D2};
+  for (int64_t I = 0; I < static_cast<int64_t>(cols.index.size()); ++I)
+    for (const NormalProduct& p : products) {
+      uint64_t det = sp.dets[cols.index[I]];
+      const int s = apply_product(det, p);
+      if (!s) continue;
+      const int64_t idx = sp.index(det);
+      if (idx < 0 || where[idx] < 0) continue;
+      const int64_t J = where[idx];
+      (*arrays[p.array])[p.element] += p.factor * (s * rows.sign[J] * cols.sign[I]) * W(J, I);
+    }
   return d;
 }
 
@@ -147,6 +163,7 @@ TEST_P(DensityKernels, ClosedFormsAndTwinIdentities) {
   const ReferenceFock f = reference_fock(x, Na, Nb);
   const std::vector<double> zeroF(f.Fa.size(), 0.0), zeroV(x.v.size(), 0.0);
   const bool brute = n < 6;  // the largest system checks the identities only
+  const std::vector<NormalProduct> products = brute ? normal_products(sp) : std::vector<NormalProduct>();
   const int64_t before_pool = ci_test::pool_free();
   int pairs = 0;
   for (const DensityClass& c : density_classes())
@@ -163,7 +180,7 @@ TEST_P(DensityKernels, ClosedFormsAndTwinIdentities) {
         double* d1 = c.nd == 1 ? (c.alpha_d1 ? t.Da.data() : t.Db.data()) : t.Da.data();
         c.tdm(bra.data(), ket.data(), d1, t.Db.data(), t.D2.data(), Na, Nb, n, ka, kb);
         if (brute) {
-          const Dens e = brute_force(sp, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return bra[J] * ket[I]; });
+          const Dens e = brute_force(sp, products, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return bra[J] * ket[I]; });
           expect_added(t, start, e, c.factor, what + " tdm");
         }
         // Twin identities, from zero densities.
@@ -196,7 +213,7 @@ TEST_P(DensityKernels, ClosedFormsAndTwinIdentities) {
           const std::vector<double> Q = random_vector(NR * NC, 99 + ka + kb);
           d = start;
           c.density(Q.data(), p1, d.Db.data(), d.D2.data(), Na, Nb, n, ka, kb);
-          const Dens e = brute_force(sp, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return Q[J + NR * I]; });
+          const Dens e = brute_force(sp, products, ra, rb, ka, kb, [&](int64_t J, int64_t I) { return Q[J + NR * I]; });
           expect_added(d, start, e, 1.0, what + " density");
         }
       }
