@@ -86,13 +86,28 @@ inline void particle_with_hole(const Acc& acc, const Table& T, const int32_t* P,
       for (int32_t y = ylo; y < yhi; ++y) {
         const int64_t J0 = hole_pair(y) * NP + fixed + stride * pbase;
         const uint32_t pxy = pair(x, y);
-        for (int32_t v = P1[gp - 1] + 1; v < P1[gp]; ++v) {
-          const uint32_t V = N + v;
-          const int64_t J = J0 + stride * prow[v];
-          if constexpr (kSame)
-            acc.two(2, tri(pair(u, V)) + pxy, elem(tri(u) + x, tri(V) + y), ph, J, I);
-          else
-            acc.one(2, elem(pxy, pair(u, V)), ph, J, I);
+        const int32_t vlo = P1[gp - 1] + 1, vhi = P1[gp];
+        if constexpr (kSame) {
+          // Below u the pairs with u are led by u, above it by v; v = u
+          // (the particle put back) compares the holes.
+          const int32_t vu = static_cast<int32_t>(u) - N;
+          const uint32_t tu = tri(u), ux = tu + x;
+          int32_t v = vlo;
+          for (; v < vhi && v < vu; ++v) {
+            const uint32_t V = N + v;
+            acc.two(2, tri(tu + V) + pxy, tri(ux) + tri(V) + y, ph, J0 + stride * prow[v], I);
+          }
+          if (v < vhi && v == vu) {
+            acc.two(2, tri(tu + u) + pxy, elem(ux, tu + y), ph, J0 + stride * prow[v], I);
+            ++v;
+          }
+          for (; v < vhi; ++v) {
+            const uint32_t V = N + v, tV = tri(V);
+            acc.two(2, tri(tV + u) + pxy, tri(tV + y) + ux, ph, J0 + stride * prow[v], I);
+          }
+        } else {
+          for (int32_t v = vlo; v < vhi; ++v)
+            acc.one(2, elem(pxy, pair(u, N + v)), ph, J0 + stride * prow[v], I);
         }
       }
     }
