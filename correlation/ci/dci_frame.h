@@ -94,6 +94,21 @@ inline uint32_t elem(uint32_t P, uint32_t Q) { return P >= Q ? tri(P) + Q : tri(
 // (pq|rs)
 inline uint32_t elem4(uint32_t p, uint32_t q, uint32_t r, uint32_t s) { return elem(pair(p, q), pair(r, s)); }
 
+// Calls f(x, e) for x in [lo, hi), e the packed element of the pair index
+// p(x) = tri(N + x) + h (growing with x) with the fixed pair index q: the
+// loop is split where p passes q, so no element index needs a comparison.
+template <class F>
+inline void each_element_split(int32_t lo, int32_t hi, uint32_t N, uint32_t h, uint32_t q, F&& f) {
+  const uint32_t tq = tri(q);
+  int32_t x = lo;
+  for (; x < hi; ++x) {
+    const uint32_t p = tri(N + x) + h;
+    if (p >= q) break;
+    f(x, tq + p);
+  }
+  for (; x < hi; ++x) f(x, tri(tri(N + x) + h) + q);
+}
+
 // ------------------------------------------------------------ collective frame
 // One call's storage and messages. Construction takes the workspace (table
 // and `slots` integers of index sets) and builds the table; share() places

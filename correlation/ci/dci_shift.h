@@ -61,10 +61,8 @@ void shift_down_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t Nb, i
                     const double ph = parity_phase(k + g + y + gp);
                     for (int32_t ha = lo; ha < hi; ++ha) {
                       const int64_t f0 = basePa + NPa1 * (rPb1 + NPb1 * ((baseHa + rowh[ha]) + NHa1 * rHb1));
-                      for (int32_t x = xlo; x < xhi; ++x) {
-                        const uint32_t pa = Na + x;
-                        acc.one(2, elem(tri(pa) + ha, beta_pair), ph, f0 + rowp[x], s);
-                      }
+                      each_element_split(xlo, xhi, Na, ha, beta_pair,
+                                         [&](int32_t x, uint32_t e) { acc.one(2, e, ph, f0 + rowp[x], s); });
                     }
                   }
                 }
@@ -129,11 +127,9 @@ void shift_up_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t Nb, int
                     const double ph = parity_phase(k + g + y + gp);
                     for (int32_t hb = lo; hb < hi; ++hb) {
                       const int64_t hpart = NPb1 * (rHa1 + NHa1 * (baseHb + rowh[hb]));
-                      for (int32_t x = xlo; x < xhi; ++x) {
-                        const uint32_t pb = Nb + x;
-                        const int64_t f = rPa1 + NPa1 * ((basePb + rowp[x]) + hpart);
-                        acc.one(2, elem(alpha_pair, tri(pb) + hb), ph, f, s);
-                      }
+                      const int64_t f0 = rPa1 + NPa1 * (basePb + hpart);
+                      each_element_split(xlo, xhi, Nb, hb, alpha_pair,
+                                         [&](int32_t x, uint32_t e) { acc.one(2, e, ph, f0 + NPa1 * rowp[x], s); });
                     }
                   }
                 }

@@ -138,8 +138,9 @@ void two_level_both_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t N
                         for (int32_t y = Q[s - 1] + 1; y < Q[s]; ++y) {
                           const uint32_t pb = tri(Nb + y) + v;
                           const int64_t Iy = Iu + (bQ + T(s, y)) * hs.beta_particle;
-                          for (int32_t x = B[t - 1] + 1; x < B[t]; ++x)
-                            acc.one(2, elem(tri(Na + x) + u, pb), ph, J, Iy + T(t, x));
+                          const int32_t* rowx = T.row(t);
+                          each_element_split(B[t - 1] + 1, B[t], Na, u, pb,
+                                             [&](int32_t x, uint32_t e) { acc.one(2, e, ph, J, Iy + rowx[x]); });
                         }
                       }
                     }
