@@ -138,8 +138,8 @@ void one_level_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t Nb, in
                     const uint32_t pyu = pair(y, u);
                     for (int32_t m = A[i - 1] + 1; m < A[i]; ++m) {
                       const int64_t I0 = rQ * sQ + (bA + T(i, m)) * sA + (bG + T(j, u)) * sG + bB * sB;
-                      for (int32_t e = B[l - 1] + 1; e < B[l]; ++e)
-                        acc.one(2, elem(tri(Nc + e) + m, pyu), ph, J, I0 + rowB[e] * sB);
+                      each_element_split(B[l - 1] + 1, B[l], Nc, m, pyu,
+                                         [&](int32_t e, uint32_t el) { acc.one(2, el, ph, J, I0 + rowB[e] * sB); });
                     }
                   }
                 }
@@ -189,8 +189,8 @@ void one_level_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t Nb, in
                     for (int32_t b = Q1[j - 1] + 1; b < Q1[j]; ++b) {
                       const uint32_t pTU = pair(Tt, Ns + b);
                       const int64_t I0 = (bQ + T(j, b)) * sQ + (bA + T(i, m)) * sA + rG * sG + bB * sB;
-                      for (int32_t e = B[l - 1] + 1; e < B[l]; ++e)
-                        acc.one(2, elem(tri(Nc + e) + m, pTU), ph, J, I0 + rowB[e] * sB);
+                      each_element_split(B[l - 1] + 1, B[l], Nc, m, pTU,
+                                         [&](int32_t e, uint32_t el) { acc.one(2, el, ph, J, I0 + rowB[e] * sB); });
                     }
                 }
               }
