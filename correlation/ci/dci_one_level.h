@@ -166,11 +166,14 @@ void one_level_loops(const Acc& acc, const Frame& fr, int32_t Na, int32_t Nb, in
                     for (int32_t e2 = B1[j - 1] + 1; e2 < B1[j]; ++e2) {
                       const uint32_t P2 = Nc + e2;
                       const int64_t I1 = I0 + T(j + 1, e2) * sB;
-                      const uint32_t pZ2 = pair(Z, P2), p2m = tri(P2) + m;
+                      // P1 < P2: (Z P2) outranks (P1 m); (Z P1) outranks
+                      // (P2 m) exactly when Z >= P2.
+                      const uint32_t tZ2 = tri(pair(Z, P2)), p2m = tri(P2) + m, t2m = tri(p2m);
                       const int32_t ehi = jp == j ? e2 : B1[jp];
+                      const int32_t* row1 = T.row(jp);
                       for (int32_t e1 = B1[jp - 1] + 1; e1 < ehi; ++e1) {
-                        const uint32_t P1 = Nc + e1;
-                        acc.two(2, elem(pZ2, tri(P1) + m), elem(pair(Z, P1), p2m), ph, J, I1 + T(jp, e1) * sB);
+                        const uint32_t P1 = Nc + e1, pZ1 = pair(Z, P1);
+                        acc.two(2, tZ2 + tri(P1) + m, Z >= P2 ? tri(pZ1) + p2m : t2m + pZ1, ph, J, I1 + row1[e1] * sB);
                       }
                     }
                   }

@@ -37,8 +37,8 @@ struct SigmaTerms {
 
 // sigma(I) += (factor * phase) * C(J): the up kernels.
 struct SigmaUpTerms {
-  double* out;
-  const double* in;
+  double* __restrict out;
+  const double* __restrict in;
   const double* A[3];
   void one(int a, uint32_t e, double ph, int64_t J, int64_t I) const { out[I] += (A[a][e] * ph) * in[J]; }
   void two(int a, uint32_t e1, uint32_t e2, double ph, int64_t J, int64_t I) const {

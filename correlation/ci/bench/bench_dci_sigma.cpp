@@ -66,12 +66,12 @@ void BM_WholeSigma(benchmark::State& state) {
   std::vector<double> C(sp.total), sigma(sp.total, 0.0);
   ci_oracle::Random g(3);
   for (double& c : C) c = g.next();
-  int64_t element = 0, run = 0;
-  count(sp, &element, &run);
   for (auto _ : state) {
     whole_sigma(sp, sigma.data(), C.data(), f.Fa.data(), f.Fb.data(), x.v.data());
     benchmark::DoNotOptimize(sigma.data());
   }
+  int64_t element = 0, run = 0;
+  count(sp, &element, &run);
   state.counters["determinants"] = static_cast<double>(sp.total);
   state.counters["element_contributions"] = static_cast<double>(element);
   state.counters["run_contributions"] = static_cast<double>(run);
