@@ -66,6 +66,33 @@ inline void each_double(const Table& T, const int32_t* S, int32_t k, int32_t* S2
     }
 }
 
+// Each pair of one-element replacements, one in the beta set SB (kb
+// elements) and one in the alpha set SA (ka), looping over the position out
+// of SB, the position out of SA, the gap in SB, the gap in SA, the new beta
+// value, the new alpha value: f(xb, yb, new rank of SB, xa, ya, new rank of
+// SA, r_b + g_b + r_a + g_a). For two hole sets and for two particle sets
+// alike the phase is (-1) to that sum.
+template <class F>
+inline void each_opposite_single(const Table& T, const int32_t* SB, int32_t kb, int32_t* SB1, const int32_t* SA,
+                                 int32_t ka, int32_t* SA1, F&& f) {
+  for (int32_t rb = 0; rb < kb; ++rb) {
+    set_remove(SB, kb, rb, SB1);
+    for (int32_t ra = 0; ra < ka; ++ra) {
+      set_remove(SA, ka, ra, SA1);
+      for (int32_t gb = 0; gb < kb; ++gb) {
+        const int32_t bb = T.rank_gap(SB1, kb - 1, gb);
+        for (int32_t ga = 0; ga < ka; ++ga) {
+          const int32_t ba = T.rank_gap(SA1, ka - 1, ga);
+          const int32_t par = rb + gb + ra + ga;
+          for (int32_t yb = SB1[gb - 1] + 1; yb < SB1[gb]; ++yb)
+            for (int32_t ya = SA1[ga - 1] + 1; ya < SA1[ga]; ++ya)
+              f(SB[rb], yb, bb + T(gb, yb), SA[ra], ya, ba + T(ga, ya), par);
+        }
+      }
+    }
+  }
+}
+
 // One particle u -> v of the set P (k elements, particle orbitals from N)
 // together with the hole replacement x -> y of gap [ylo, yhi), whose new
 // hole pair is hole_pair(y); the new determinant is
@@ -206,25 +233,11 @@ void same_block_loops(const Acc& acc, const Frame& fr, const SameBlockSets& s, i
           acc.run_two(2, e.first, e.second, particle_phase(par), rHA + int64_t{NHa} * rank, h);
         });
         // 6: one alpha and one beta hole replaced.
-        for (int32_t rb = 0; rb < kb; ++rb) {
-          set_remove(HB, kb, rb, s.HB1);
-          for (int32_t ra = 0; ra < ka; ++ra) {
-            set_remove(HA, ka, ra, s.HA1);
-            for (int32_t gb = 0; gb < kb; ++gb) {
-              const int32_t bb = T.rank_gap(s.HB1, kb - 1, gb);
-              for (int32_t ga = 0; ga < ka; ++ga) {
-                const int32_t ba = T.rank_gap(s.HA1, ka - 1, ga);
-                const double ph = hole_phase(rb + gb) * hole_phase(ra + ga);
-                for (int32_t yb = s.HB1[gb - 1] + 1; yb < s.HB1[gb]; ++yb) {
-                  const uint32_t pb = pair(HB[rb], yb);
-                  const int64_t hb = int64_t{NHa} * (bb + T(gb, yb));
-                  for (int32_t ya = s.HA1[ga - 1] + 1; ya < s.HA1[ga]; ++ya)
-                    acc.run_one(2, elem(pair(HA[ra], ya), pb), ph, hb + ba + T(ga, ya), h);
-                }
-              }
-            }
-          }
-        }
+        each_opposite_single(T, HB, kb, s.HB1, HA, ka, s.HA1,
+                             [&](int32_t xb, int32_t yb, int32_t rb, int32_t xa, int32_t ya, int32_t ra, int32_t par) {
+                               acc.run_one(2, elem(pair(xa, ya), pair(xb, yb)), parity_phase(par),
+                                           int64_t{NHa} * rb + ra, h);
+                             });
         // 7: two particles replaced, element by element.
         {
           int64_t I = h * NP;
@@ -245,25 +258,12 @@ void same_block_loops(const Acc& acc, const Frame& fr, const SameBlockSets& s, i
                             acc.two(2, elem4(a1, b1, a2, b2), elem4(a1, b2, a2, b1), particle_phase(par),
                                     Jrun + rPA + int64_t{NPa} * rank, I);
                           });
-              for (int32_t rb = 0; rb < kb; ++rb) {
-                set_remove(PB, kb, rb, s.PB1);
-                for (int32_t ra = 0; ra < ka; ++ra) {
-                  set_remove(PA, ka, ra, s.PA1);
-                  for (int32_t gb = 0; gb < kb; ++gb) {
-                    const int32_t bb = T.rank_gap(s.PB1, kb - 1, gb);
-                    for (int32_t ga = 0; ga < ka; ++ga) {
-                      const int32_t ba = T.rank_gap(s.PA1, ka - 1, ga);
-                      const double ph = particle_phase(rb + gb + ra + ga);
-                      for (int32_t yb = s.PB1[gb - 1] + 1; yb < s.PB1[gb]; ++yb) {
-                        const uint32_t pb = pair(Nb + PB[rb], Nb + yb);
-                        const int64_t Jb = Jrun + int64_t{NPa} * (bb + T(gb, yb));
-                        for (int32_t ya = s.PA1[ga - 1] + 1; ya < s.PA1[ga]; ++ya)
-                          acc.one(2, elem(pair(Na + PA[ra], Na + ya), pb), ph, Jb + ba + T(ga, ya), I);
-                      }
-                    }
-                  }
-                }
-              }
+              each_opposite_single(
+                  T, PB, kb, s.PB1, PA, ka, s.PA1,
+                  [&](int32_t xb, int32_t yb, int32_t rb, int32_t xa, int32_t ya, int32_t ra, int32_t par) {
+                    acc.one(2, elem(pair(Na + xa, Na + ya), pair(Nb + xb, Nb + yb)), parity_phase(par),
+                            Jrun + ra + int64_t{NPa} * rb, I);
+                  });
               ++I;
           if (!set_next(PA, ka, LPa)) break;
             }
