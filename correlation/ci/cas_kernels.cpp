@@ -59,6 +59,111 @@ struct DensityAccumulator {
   void add_opposite(double w, int32_t pa, int32_t r, int32_t pb, int32_t s) { d2[pk(pk(r, pa), pk(s, pb))] += w; }
 };
 
+// The replacements of every string of one spin with their integral factors,
+// tabled once per sigma call: the same visits, signs and products as the
+// replacement walk, without regenerating them for every determinant.
+struct SpinTable {
+  struct Single {
+    int32_t rank, offset;  // offset: into A of the opposite-spin coupling
+    double h, sign;        // signed one-electron factor; the sign
+  };
+  struct Pair {
+    int32_t rank;
+    double value;  // signed antisymmetrised integral
+  };
+  // Alpha singles for the opposite-spin couplings: the offset into the
+  // signed integrals [A | -A] (in the second half for a negative sign).
+  struct Cross {
+    int32_t rank, offset;
+  };
+  std::vector<Single> singles;
+  std::vector<Pair> pairs;
+  std::vector<Cross> cross;
+  std::vector<int64_t> single_start, pair_start;
+};
+
+int64_t table_bytes(int64_t strings, int32_t n, int32_t no) {
+  const int64_t singles = int64_t{n} * (no - n + 1);
+  const int64_t pairs = n >= 2 ? dci_binomial(n, 2) * dci_binomial(no - n + 2, 2) : 0;
+  return strings * (singles * int64_t{sizeof(SpinTable::Single) + sizeof(SpinTable::Cross)} +
+                    pairs * int64_t{sizeof(SpinTable::Pair)});
+}
+
+// beta: offsets p n^3 + q n of the beta replacement p -> q, else p n^2 + q.
+void build_spin_table(SpinTable& t, const Space& sp, int32_t n, int64_t strings, bool beta, const double* H,
+                      const double* B) {
+  const int64_t no = sp.no;
+  int32_t ss[cas_walk::kMaxOrbitals + 2];
+  int32_t* s = ss + 1;
+  std::vector<cas_walk::Single> singles;
+  std::vector<cas_walk::Pair> pairs;
+  sp.first(s, n);
+  for (int64_t k = 0; k < strings; ++k) {
+    if (k) Space::next(s, n);
+    t.single_start.push_back(static_cast<int64_t>(t.singles.size()));
+    t.pair_start.push_back(static_cast<int64_t>(t.pairs.size()));
+    sp.singles(s, n, singles);
+    for (const cas_walk::Single& e : singles) {
+      const int64_t offset = beta ? (e.p * no * no * no + e.q * no) : (e.p * no * no + e.q);
+      t.singles.push_back({e.rank, static_cast<int32_t>(offset), e.sign * H[e.q * no + e.p], double(e.sign)});
+      if (!beta) t.cross.push_back({e.rank, static_cast<int32_t>(offset + (e.sign < 0 ? no * no * no * no : 0))});
+    }
+    sp.pairs(s, n, pairs);
+    for (const cas_walk::Pair& e : pairs)
+      t.pairs.push_back({e.rank, e.sign * B[((e.q * no + e.p) * no + e.s) * no + e.r]});
+  }
+  t.single_start.push_back(static_cast<int64_t>(t.singles.size()));
+  t.pair_start.push_back(static_cast<int64_t>(t.pairs.size()));
+}
+
+// The sigma walk on tabled replacements; false (nothing done) when the
+// tables would take more than 512 MB.
+bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, const double* A, const double* B) {
+  if (table_bytes(sp.ca, sp.na, sp.no) + table_bytes(sp.cb, sp.nb, sp.no) > (int64_t{512} << 20)) return false;
+  SpinTable ta, tb;
+  build_spin_table(ta, sp, sp.na, sp.ca, false, H, B);
+  build_spin_table(tb, sp, sp.nb, sp.cb, true, H, B);
+  const int64_t ca = sp.ca, n4 = int64_t{sp.no} * sp.no * sp.no * sp.no;
+  const bool opposite = sp.na >= 1 && sp.nb >= 1;
+  double* signed_a = mem_take(2 * n4);
+  for (int64_t i = 0; i < n4; ++i) {
+    signed_a[i] = A[i];
+    signed_a[n4 + i] = -A[i];
+  }
+  const int32_t nodes = run_state.nodes, node = run_state.node;
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < sp.cb; ++ib) {
+    const SpinTable::Single* sb = tb.singles.data() + tb.single_start[ib];
+    const SpinTable::Single* sb_end = tb.singles.data() + tb.single_start[ib + 1];
+    const SpinTable::Pair* pb = tb.pairs.data() + tb.pair_start[ib];
+    const SpinTable::Pair* pb_end = tb.pairs.data() + tb.pair_start[ib + 1];
+    double* y_row = y + ib * ca;
+    for (int64_t ia = 0; ia < ca; ++ia, ++I) {
+      const double c = x[I];
+      if (I % nodes != node || !(std::fabs(c) > 1e-15)) continue;
+      const SpinTable::Cross* xa = ta.cross.data() + ta.single_start[ia];
+      const SpinTable::Cross* xa_end = ta.cross.data() + ta.single_start[ia + 1];
+      const SpinTable::Single* sa = ta.singles.data() + ta.single_start[ia];
+      const SpinTable::Single* sa_end = ta.singles.data() + ta.single_start[ia + 1];
+      for (const SpinTable::Single* e = sa; e != sa_end; ++e) y_row[e->rank] += e->h * c;
+      for (const SpinTable::Single* e = sb; e != sb_end; ++e) y[e->rank * ca + ia] += e->h * c;
+      for (const SpinTable::Pair* e = ta.pairs.data() + ta.pair_start[ia], *end = ta.pairs.data() + ta.pair_start[ia + 1];
+           e != end; ++e)
+        y_row[e->rank] += e->value * c;
+      for (const SpinTable::Pair* e = pb; e != pb_end; ++e) y[e->rank * ca + ia] += e->value * c;
+      if (!opposite) continue;
+      for (const SpinTable::Single* eb = sb; eb != sb_end; ++eb) {
+        double* yt = y + eb->rank * ca;
+        const double* At = signed_a + eb->offset;
+        const double f = eb->sign * c;
+        for (const SpinTable::Cross* e = xa; e != xa_end; ++e) yt[e->rank] += At[e->offset] * f;
+      }
+    }
+  }
+  mem_release(signed_a);
+  return true;
+}
+
 }  // namespace
 
 int64_t dci_cas_size(int32_t na, int32_t nb, int32_t no) { return dci_binomial(no, na) * dci_binomial(no, nb); }
@@ -148,28 +253,30 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
           A[at] = vv[pk(pk(i, j), pk(k, m))];
           B[at] = vv[pk(pk(i, j), pk(k, m))] - vv[pk(pk(i, m), pk(j, k))];
         }
-  struct Sigma {
-    double* y;
-    const double* H;
-    const double* A;
-    const double* B;
-    int64_t n;
-    double c;
-    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { y[J] += sign * H[q * n + p] * c; }
-    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
-      y[J] += sign * B[((q * n + p) * n + s) * n + r] * c;
-    }
-    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
-      y[J] += sign * A[((pb * n + pa) * n + s) * n + r] * c;
-    }
-  } visit{yy, H, A, B, n, 0.0};
-  cas_walk::walk(
-      sp,
-      [&](int64_t I) {
-        visit.c = xx[I];
-        return std::fabs(visit.c) > 1e-15;
-      },
-      visit);
+  if (!sigma_tabled(sp, yy, xx, H, A, B)) {
+    struct Sigma {
+      double* y;
+      const double* H;
+      const double* A;
+      const double* B;
+      int64_t n;
+      double c;
+      void single(int64_t J, int32_t sign, int32_t p, int32_t q) { y[J] += sign * H[q * n + p] * c; }
+      void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+        y[J] += sign * B[((q * n + p) * n + s) * n + r] * c;
+      }
+      void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+        y[J] += sign * A[((pb * n + pa) * n + s) * n + r] * c;
+      }
+    } visit{yy, H, A, B, n, 0.0};
+    cas_walk::walk(
+        sp,
+        [&](int64_t I) {
+          visit.c = xx[I];
+          return std::fabs(visit.c) > 1e-15;
+        },
+        visit);
+  }
   mem_release(H);
   sum_onto_master(yy, g);
   if (!master) mem_release(yy);
@@ -304,6 +411,13 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
   int32_t* a = as + 1;
   int32_t* b = bs + 1;
   std::vector<cas_walk::Single> sa, sb;
+  // The non-zero terms c_J f c_I of this node's determinants in walk order
+  // (the diagonal with J = I); each vector then runs over them contiguously.
+  struct Term {
+    int64_t i, j;
+    double f;
+  };
+  std::vector<Term> terms;
   // Beta single replacements of the current beta string by (removed, inserted).
   std::vector<int32_t> beta_at(int64_t{no} * no, -1);
   sp.first(b, nb);
@@ -319,20 +433,23 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
       if (I % run_state.nodes != run_state.node) continue;
       uint64_t amask = 0;
       for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
-      const double s = s0 - __builtin_popcountll(amask & bmask);
-      for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + I] * s * C[k * N + I];
+      terms.push_back({I, I, s0 - __builtin_popcountll(amask & bmask)});
       sp.singles(a, na, sa);
       for (const cas_walk::Single& ea : sa) {
         // alpha-only p -> beta-only q, and the beta electron q -> p.
         if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
         const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
         const int64_t J = eb.rank * ca + ea.rank;
-        if (J > I) continue;
-        const double f = 2.0 * -(ea.sign * eb.sign);
-        for (int32_t k = 0; k < m; ++k) val[k] += C[k * N + J] * f * C[k * N + I];
+        if (J < I) terms.push_back({I, J, 2.0 * -(ea.sign * eb.sign)});
       }
     }
     if (ib + 1 < sp.cb) Space::next(b, nb);
+  }
+  for (int32_t k = 0; k < m; ++k) {
+    const double* c = C + k * N;
+    double sum = 0;
+    for (const Term& t : terms) sum += c[t.j] * t.f * c[t.i];
+    val[k] = sum;
   }
   sum_onto_master(val, m);
   if (!master) mem_release(work);

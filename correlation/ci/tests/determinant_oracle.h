@@ -114,22 +114,20 @@ inline int apply_string(uint64_t& det, std::initializer_list<std::pair<int, bool
   return sign;
 }
 
-// Dense full Hamiltonian H[I N + J] = <I|H|J> with
-// H = sum h_pq a+_p a_q + 1/2 sum (pq|rs) a+_p a+_r a_s a_q over spin orbitals
-// of equal spin within each pair (p, q) and (r, s).
-inline std::vector<double> hamiltonian(const Space& sp, const Integrals& x) {
+// Every non-vanishing <I|op|J> of the one-particle operators a+_p a_q and
+// the two-particle operators a+_p a+_r a_s a_q (spins sigma for p, q and tau
+// for r, s), as f(I, J, sign, p, q) and g(I, J, sign, p, q, r, s).
+template <class One, class Two>
+void for_each_element(const Space& sp, One&& f, Two&& g) {
   const int n = sp.n;
-  const int64_t N = sp.size();
-  std::vector<double> H(N * N, 0.0);
-  for (int64_t J = 0; J < N; ++J) {
-    for (int sig = 0; sig < 2; ++sig)
+  for (int64_t J = 0; J < sp.size(); ++J)
+    for (int sig = 0; sig < 2; ++sig) {
       for (int p = 0; p < n; ++p)
         for (int q = 0; q < n; ++q) {
           uint64_t d = sp.dets[J];
           const int s = apply_string(d, {{p + sig * n, true}, {q + sig * n, false}});
-          if (s) H[sp.index(d) * N + J] += s * x.one(p, q);
+          if (s) f(sp.index(d), J, s, p, q);
         }
-    for (int sig = 0; sig < 2; ++sig)
       for (int tau = 0; tau < 2; ++tau)
         for (int p = 0; p < n; ++p)
           for (int q = 0; q < n; ++q)
@@ -138,9 +136,20 @@ inline std::vector<double> hamiltonian(const Space& sp, const Integrals& x) {
                 uint64_t d = sp.dets[J];
                 const int sg = apply_string(
                     d, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}});
-                if (sg) H[sp.index(d) * N + J] += 0.5 * sg * x.two(p, q, r, s);
+                if (sg) g(sp.index(d), J, sg, p, q, r, s);
               }
-  }
+    }
+}
+
+// Dense full Hamiltonian H[I N + J] = <I|H|J> with
+// H = sum h_pq a+_p a_q + 1/2 sum (pq|rs) a+_p a+_r a_s a_q over spin orbitals
+// of equal spin within each pair (p, q) and (r, s).
+inline std::vector<double> hamiltonian(const Space& sp, const Integrals& x) {
+  const int64_t N = sp.size();
+  std::vector<double> H(N * N, 0.0);
+  for_each_element(
+      sp, [&](int64_t I, int64_t J, int s, int p, int q) { H[I * N + J] += s * x.one(p, q); },
+      [&](int64_t I, int64_t J, int s, int p, int q, int r, int t) { H[I * N + J] += 0.5 * s * x.two(p, q, r, t); });
   return H;
 }
 
@@ -151,30 +160,15 @@ struct Densities {
   std::vector<double> g1, g2;
 };
 inline Densities densities(const Space& sp, const std::vector<double>& A) {
-  const int n = sp.n;
-  const int64_t N = sp.size();
+  const int64_t n = sp.n, N = sp.size();
   Densities out;
   out.g1.assign(n * n, 0.0);
-  out.g2.assign(int64_t{n} * n * n * n, 0.0);
-  for (int64_t J = 0; J < N; ++J)
-    for (int sig = 0; sig < 2; ++sig) {
-      for (int p = 0; p < n; ++p)
-        for (int q = 0; q < n; ++q) {
-          uint64_t d = sp.dets[J];
-          const int s = apply_string(d, {{p + sig * n, true}, {q + sig * n, false}});
-          if (s) out.g1[p * n + q] += s * A[sp.index(d) * N + J];
-        }
-      for (int tau = 0; tau < 2; ++tau)
-        for (int p = 0; p < n; ++p)
-          for (int q = 0; q < n; ++q)
-            for (int r = 0; r < n; ++r)
-              for (int s = 0; s < n; ++s) {
-                uint64_t d = sp.dets[J];
-                const int sg = apply_string(
-                    d, {{p + sig * n, true}, {r + tau * n, true}, {s + tau * n, false}, {q + sig * n, false}});
-                if (sg) out.g2[((int64_t{p} * n + q) * n + r) * n + s] += sg * A[sp.index(d) * N + J];
-              }
-    }
+  out.g2.assign(n * n * n * n, 0.0);
+  for_each_element(
+      sp, [&](int64_t I, int64_t J, int s, int p, int q) { out.g1[p * n + q] += s * A[I * N + J]; },
+      [&](int64_t I, int64_t J, int s, int p, int q, int r, int t) {
+        out.g2[((p * n + q) * n + r) * n + t] += s * A[I * N + J];
+      });
   return out;
 }
 

@@ -1,0 +1,74 @@
+// Speed of the full-CAS CI: one sigma vector of water in 6-31G with all 13
+// orbitals active (10 electrons, 1,656,369 determinants) on random integrals
+// of molecular shape, the same for CAS(8,8), and the explicit CAS(8,8)
+// (4900 determinants: Hamiltonian, all eigenpairs, spin ordering and the
+// densities; the full diagonalisation takes nearly all of its time) and
+// the explicit CAS(6,6).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "correlation/ci/cas_kernels.h"
+#include "correlation/ci/cas_solvers.h"
+#include "correlation/ci/tests/determinant_oracle.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+void ensure_runtime() {
+  static bool ready = false;
+  if (ready) return;
+  mem_hook(nullptr, int64_t{3} << 30, 0);
+  rec_open_store("", -1024);
+  ready = true;
+}
+
+void sigma(benchmark::State& state, int32_t na, int32_t nb, int32_t no) {
+  ensure_runtime();
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(no, 17);
+  const int64_t g = dci_cas_size(na, nb, no);
+  std::vector<double> c(g), y(g);
+  ci_oracle::Random r(5);
+  for (double& z : c) z = r.next();
+  for (auto _ : state) {
+    std::fill(y.begin(), y.end(), 0.0);
+    dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["sigma/s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["determinants"] = static_cast<double>(g);
+}
+
+void BM_CasSigmaWater631G(benchmark::State& state) { sigma(state, 5, 5, 13); }
+void BM_CasSigmaCas88(benchmark::State& state) { sigma(state, 4, 4, 8); }
+
+void explicit_ci(benchmark::State& state, int32_t n) {
+  ensure_runtime();
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 23);
+  const int32_t na = n / 2;
+  const int64_t N = dci_cas_size(na, na, n), l = n * (n + 1) / 2;
+  rec_write("b.h", 0, x.h.data(), 8 * l);
+  rec_write("b.v", 0, x.v.data(), 8 * static_cast<int64_t>(x.v.size()));
+  rec_allocate("b.E", 8 * N);
+  rec_allocate("b.C", 8 * N * N);
+  rec_allocate("b.D1", 8 * l);
+  rec_allocate("b.D2", 8 * l * (l + 1) / 2);
+  const double e0 = 0.0, w = 1.0;
+  for (auto _ : state)
+    dci_solve_explicit("b.h", "b.v", "b.D1", "b.D2", "b.E", "b.C", &e0, &w, na, na, n, -1, 1, -1, -1, 0);
+  for (const char* name : {"b.D2", "b.D1", "b.C", "b.E", "b.v", "b.h"}) rec_free(name);
+  state.counters["determinants"] = static_cast<double>(N);
+}
+
+void BM_CasExplicitCas66(benchmark::State& state) { explicit_ci(state, 6); }
+void BM_CasExplicitCas88(benchmark::State& state) { explicit_ci(state, 8); }
+
+BENCHMARK(BM_CasSigmaWater631G)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CasSigmaCas88)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasExplicitCas66)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasExplicitCas88)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,282 @@
+// Explicit and iterative full-CAS CI solvers and the first-order response.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/ci/cas_kernels.h"
+#include "correlation/ci/cas_solvers.h"
+#include "correlation/ci/tests/ci_test_support.h"
+#include "correlation/ci/tests/determinant_oracle.h"
+
+namespace kelvane {
+namespace {
+
+using ci_oracle::packed;
+
+std::vector<double> read_all(const char* name, int64_t count) {
+  std::vector<double> x(count);
+  rec_read(name, 0, x.data(), 8 * count);
+  return x;
+}
+
+// Writes the integrals as "t.h" and "t.v" and frees every record on exit.
+class CasSolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ci_test::ensure_runtime(); }
+  void TearDown() override {
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+      if (rec_exists(it->c_str())) rec_free(it->c_str());
+  }
+  void put(const char* name, const std::vector<double>& x) {
+    if (!rec_exists(name)) made.push_back(name);
+    rec_write(name, 0, x.data(), 8 * static_cast<int64_t>(x.size()));
+  }
+  void reserve(const char* name, int64_t doubles) {
+    made.push_back(name);
+    rec_allocate(name, 8 * doubles);
+  }
+  void integrals(const ci_oracle::Integrals& x) {
+    put("t.h", x.h);
+    put("t.v", x.v);
+  }
+  // Declares the output records of a solve in the order they are written.
+  void outputs(int64_t energies, int64_t vectors, int n) {
+    const int64_t l = int64_t{n} * (n + 1) / 2;
+    reserve("t.E", energies);
+    reserve("t.C", vectors);
+    reserve("t.D1", l);
+    reserve("t.D2", l * (l + 1) / 2);
+  }
+  std::vector<std::string> made;
+};
+
+TEST_F(CasSolverTest, ExplicitStatesComeSortedBySpinThenEnergyWithTheirDensities) {
+  const int na = 2, nb = 2, n = 4;
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 31);
+  const ci_oracle::Space sp(n, na, nb);
+  const int64_t N = sp.size();
+  integrals(x);
+  outputs(N, N * N, n);
+  const double e0 = -3.25;
+  const double w[3] = {0.5, 0.3, 0.2};
+  dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, w, na, nb, n, -1, 3, -1, -1, 0);
+  const std::vector<double> E = read_all("t.E", N), C = read_all("t.C", N * N);
+  const std::vector<double> H = ci_oracle::hamiltonian(sp, x), S2 = ci_oracle::spin_square(sp);
+  std::vector<double> spins(N);
+  for (int64_t k = 0; k < N; ++k) {
+    // Eigenpair of H with E0 added, normalised, largest component positive
+    // (the Householder eigensolver's vectors carry residuals of up to 2e-8
+    // on this matrix, its eigenvalues are exact to rounding).
+    double norm = 0, big = 0, s2 = 0;
+    for (int64_t i = 0; i < N; ++i) {
+      double hc = 0;
+      for (int64_t j = 0; j < N; ++j) {
+        hc += H[i * N + j] * C[k * N + j];
+        s2 += C[k * N + i] * S2[i * N + j] * C[k * N + j];
+      }
+      ASSERT_NEAR(hc, (E[k] - e0) * C[k * N + i], 1e-7) << k;
+      norm += C[k * N + i] * C[k * N + i];
+      if (std::fabs(C[k * N + i]) > std::fabs(big)) big = C[k * N + i];
+    }
+    EXPECT_NEAR(norm, 1.0, 1e-12);
+    EXPECT_GT(big, 0.0);
+    spins[k] = s2;
+    if (k > 0) {
+      EXPECT_GE(s2, spins[k - 1] - 1e-5);  // lowest spin first
+      if (std::fabs(s2 - spins[k - 1]) < 1e-5) EXPECT_GE(E[k], E[k - 1]);
+    }
+  }
+  EXPECT_NEAR(spins[0], 0.0, 1e-8);      // singlets first ...
+  EXPECT_NEAR(spins[N - 1], 6.0, 1e-8);  // ... the quintet last
+  // Densities: sum_k w_k times the state densities.
+  std::vector<double> A(N * N, 0.0);
+  for (int s = 0; s < 3; ++s)
+    for (int64_t i = 0; i < N; ++i)
+      for (int64_t j = 0; j < N; ++j) A[i * N + j] += w[s] * C[s * N + i] * C[s * N + j];
+  std::vector<double> r1, r2;
+  ci_oracle::pack_densities(ci_oracle::densities(sp, A), n, r1, r2);
+  const std::vector<double> d1 = read_all("t.D1", r1.size()), d2 = read_all("t.D2", r2.size());
+  for (size_t i = 0; i < r1.size(); ++i) EXPECT_NEAR(d1[i], r1[i], 1e-12);
+  for (size_t i = 0; i < r2.size(); ++i) EXPECT_NEAR(d2[i], r2[i], 1e-12);
+}
+
+TEST_F(CasSolverTest, ExplicitSingleDeterminantSpace) {
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(2, 4);
+  integrals(x);
+  outputs(1, 1, 2);
+  const double e0 = 1.5, w = 0.25;
+  dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, &w, 2, 2, 2, -1, 1, -1, -1, 0);
+  double H = 0;
+  dci_cas_hamiltonian(&H, x.h.data(), x.v.data(), 2, 2, 2);
+  EXPECT_NEAR(read_all("t.E", 1)[0], H + e0, 1e-14);
+  EXPECT_EQ(read_all("t.C", 1)[0], 1.0);
+  const std::vector<double> d1 = read_all("t.D1", 3);
+  EXPECT_EQ(d1[0], 0.5);
+  EXPECT_EQ(d1[1], 0.0);
+  EXPECT_EQ(d1[2], 0.5);
+}
+
+TEST_F(CasSolverTest, IterativeEqualsTheLowestExplicitEigenvalues) {
+  struct Case {
+    int na, nb, n, b;
+  };
+  for (const Case& c : {Case{3, 3, 6, 3}, Case{2, 1, 5, 2}, Case{2, 2, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 50 + c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+    integrals(x);
+    outputs(N, N * N, c.n);
+    reserve("t.Ei", c.b);
+    reserve("t.Ci", c.b * N);
+    const int64_t l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
+    reserve("t.I1", l);
+    reserve("t.I2", o);
+    const double e0 = 0.75;
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n, -1, c.b, 0, 0, 0);
+    std::vector<double> E = read_all("t.E", N);
+    std::sort(E.begin(), E.end());
+    std::vector<double> w(c.b, 1.0 / c.b);
+    std::string out = testing_support::printed([&] {
+      dci_cas_solve_iterative("t.h", "t.v", "t.I1", "t.I2", "t.Ei", "t.Ci", &e0, w.data(), c.na, c.nb, c.n, c.b, 0,
+                              0, 0, 1e-9, 0);
+    });
+    const std::vector<double> Ei = read_all("t.Ei", c.b), Ci = read_all("t.Ci", c.b * N);
+    for (int k = 0; k < c.b; ++k) EXPECT_NEAR(Ei[k], E[k], 1e-10) << out;
+    // Orthonormal vectors, and the weighted density has the trace Na + Nb.
+    for (int k = 0; k < c.b; ++k)
+      for (int j = 0; j <= k; ++j) {
+        double s = 0;
+        for (int64_t i = 0; i < N; ++i) s += Ci[k * N + i] * Ci[j * N + i];
+        EXPECT_NEAR(s, j == k ? 1.0 : 0.0, 1e-10);
+      }
+    const std::vector<double> d1 = read_all("t.I1", l);
+    double trace = 0;
+    for (int p = 0; p < c.n; ++p) trace += d1[packed(p, p)];
+    EXPECT_NEAR(trace, c.na + c.nb, 1e-10);
+    if (N == 1) {
+      EXPECT_EQ(out.substr(0, 6), " L=  1") << out;
+    } else {
+      EXPECT_EQ(out.substr(0, 6), " L=" + std::string(c.b * 2 < 10 ? "  " : " ") + std::to_string(2 * c.b)) << out;
+    }
+    // Restart from converged vectors: one step, no new vector.
+    out = testing_support::printed([&] {
+      dci_cas_solve_iterative("t.h", "t.v", "t.I1", "t.I2", "t.Ei", "t.Ci", &e0, nullptr, c.na, c.nb, c.n, c.b, 0,
+                              c.b - 1, 1, 1e-7, 0);
+    });
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.substr(0, 6), " L=  " + std::to_string(c.b)) << out;
+    for (const char* name : {"t.I2", "t.I1", "t.Ci", "t.Ei", "t.D2", "t.D1", "t.C", "t.E"}) {
+      rec_free(name);
+      made.pop_back();
+    }
+  }
+}
+
+// Densities read back after a solve.
+struct Perturbed {
+  std::vector<double> d1, d2;
+};
+
+TEST_F(CasSolverTest, IterativeDensitiesOfWeightsAndStatePairs) {
+  const int na = 2, nb = 2, n = 4, b = 2;
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 61);
+  const int64_t N = dci_cas_size(na, nb, n), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
+  integrals(x);
+  outputs(b, b * N, n);
+  const double e0 = 0.0;
+  auto solve = [&](const double* w, int c, int d) {
+    testing_support::printed([&] {
+      dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, w, na, nb, n, b, c, d, 0, 1e-9, 0);
+    });
+    return Perturbed{read_all("t.D1", l), read_all("t.D2", o)};
+  };
+  // Weights below 1e-12 leave their state out; all zero give zero densities.
+  const double zero[2] = {0.0, 1e-13};
+  const Perturbed none = solve(zero, 0, 0);
+  for (double z : none.d1) EXPECT_EQ(z, 0.0);
+  for (double z : none.d2) EXPECT_EQ(z, 0.0);
+  const double only_second[2] = {0.0, 1.0};
+  const Perturbed second = solve(only_second, 0, 0);
+  const Perturbed pair11 = solve(nullptr, 1, 1);
+  for (int64_t i = 0; i < l; ++i) EXPECT_NEAR(second.d1[i], pair11.d1[i], 1e-12);
+  for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(second.d2[i], pair11.d2[i], 1e-12);
+  // The transition density is symmetric in the two states and traceless.
+  const Perturbed t01 = solve(nullptr, 0, 1), t10 = solve(nullptr, 1, 0);
+  double trace = 0;
+  for (int p = 0; p < n; ++p) trace += t01.d1[packed(p, p)];
+  EXPECT_NEAR(trace, 0.0, 1e-10);
+  for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(t01.d2[i], t10.d2[i], 1e-12);
+}
+
+TEST_F(CasSolverTest, ResponseEqualsCentralDifferencesOfTheDensities) {
+  const int na = 2, nb = 1, n = 4;
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 71), dx = ci_oracle::random_integrals(n, 72, 0.2);
+  const int64_t N = dci_cas_size(na, nb, n), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
+  outputs(N, N * N, n);
+  reserve("t.R1", l);
+  reserve("t.R2", o);
+  const double e0 = 0.0, w[2] = {0.6, 0.4};
+  auto solve = [&](double lambda, const double* weights, int c, int d) {
+    ci_oracle::Integrals y = x;
+    for (size_t i = 0; i < y.h.size(); ++i) y.h[i] += lambda * dx.h[i];
+    for (size_t i = 0; i < y.v.size(); ++i) y.v[i] += lambda * dx.v[i];
+    integrals(y);
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, weights, na, nb, n, -1, 2, c, d, 0);
+    return Perturbed{read_all("t.D1", l), read_all("t.D2", o)};
+  };
+  struct Mode {
+    const double* weights;
+    int c, d;
+  };
+  for (const Mode& m : {Mode{w, -1, -1}, Mode{nullptr, 1, 1}, Mode{nullptr, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "weights " << (m.weights != nullptr) << " states " << m.c << " " << m.d);
+    const double step = 1e-4;
+    const Perturbed plus = solve(step, m.weights, m.c, m.d), minus = solve(-step, m.weights, m.c, m.d);
+    solve(0.0, m.weights, m.c, m.d);
+    put("t.h1", dx.h);
+    put("t.v1", dx.v);
+    dci_response_explicit("t.h1", "t.v1", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, -1, 2, m.c, m.d);
+    const std::vector<double> r1 = read_all("t.R1", l), r2 = read_all("t.R2", o);
+    double largest = 0;
+    for (int64_t i = 0; i < l; ++i) {
+      EXPECT_NEAR(r1[i], (plus.d1[i] - minus.d1[i]) / (2 * step), 1e-7);
+      largest = std::max(largest, std::fabs(r1[i]));
+    }
+    for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(r2[i], (plus.d2[i] - minus.d2[i]) / (2 * step), 1e-7);
+    EXPECT_GT(largest, 1e-3);  // the test has something to compare
+    // H' = H: every coupling between different states vanishes.
+    dci_response_explicit("t.h", "t.v", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, -1, 2, m.c, m.d);
+    for (double z : read_all("t.R1", l)) EXPECT_NEAR(z, 0.0, 1e-11);
+    for (double z : read_all("t.R2", o)) EXPECT_NEAR(z, 0.0, 1e-11);
+  }
+}
+
+TEST_F(CasSolverTest, RequestsThatCannotBeServedStopWithAMessage) {
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(3, 3);
+  integrals(x);
+  const double e0 = 0;
+  std::string out = testing_support::fatal_output([&] {
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 1, 1, 3, -1, 10, 0, 0, 0);
+  });
+  EXPECT_NE(out.find("10 states were asked for, but the CI space has 9 determinants"), std::string::npos) << out;
+  out = testing_support::fatal_output([&] {
+    dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 1, 1, 3, 10, 0, 0, 0, 1e-6, 0);
+  });
+  EXPECT_NE(out.find("10 states were asked for"), std::string::npos) << out;
+  // CAS(16,16): 165636900 determinants, far beyond an explicit matrix.
+  out = testing_support::fatal_output([&] {
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 8, 8, 16, -1, 1, 0, 0, 0);
+  });
+  EXPECT_NE(out.find("too large for its full matrix"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"diagonalize\" 0"), std::string::npos) << out;
+  out = testing_support::fatal_output([&] {
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 1, 1, 3, 2, 1, 0, 0, 0);
+  });
+  EXPECT_NE(out.find("excitation-limited"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kelvane
