@@ -1,0 +1,99 @@
+// The seven density kernels of the determinant CI: the raw normal-ordered
+// one- and two-particle densities of one block pair of a determinant-space
+// matrix P (rows the first or lower block, columns the second or higher).
+#include <algorithm>
+
+#include "correlation/ci/dci_kernels.h"
+#include "correlation/ci/dci_one_level.h"
+#include "correlation/ci/dci_same_block.h"
+#include "correlation/ci/dci_shift.h"
+#include "correlation/ci/dci_sizes.h"
+#include "correlation/ci/dci_terms.h"
+#include "correlation/ci/dci_two_level.h"
+
+namespace kelvane {
+
+using namespace dci;
+
+namespace {
+
+struct Levels {
+  int32_t a, b;
+};
+
+// One call: arguments P, nD one-particle arrays, D2; P is broadcast.
+template <class Loops>
+void density_call(const double* P, double* D0, double* D1, int32_t nD, double* D2, int32_t Na, int32_t Nb, int32_t n,
+                  Levels rows, Levels cols, int32_t R, int32_t slots, Loops&& loops) {
+  Frame fr(Na, Nb, n, R, slots);
+  const Table T = fr.table();
+  const int64_t NR = block_size(T, Na, Nb, n, rows.a, rows.b);
+  FrameArray a[4];
+  int32_t count = 0;
+  a[count++] = {const_cast<double*>(P), NR * block_size(T, Na, Nb, n, cols.a, cols.b), false};
+  if (nD > 0) a[count++] = {D0, one_electron_size(n), true};
+  if (nD > 1) a[count++] = {D1, one_electron_size(n), true};
+  a[count++] = {D2, two_electron_size(n), true};
+  const int32_t order[1] = {0};
+  fr.share(a, count, order, 1);
+  const int64_t NP = int64_t{T.count(n - Na, cols.a)} * T.count(n - Nb, cols.b);
+  loops(DensityTerms{a[0].data, NR, {nD > 0 ? a[1].data : nullptr, nD > 1 ? a[2].data : nullptr, a[count - 1].data},
+                     NP},
+        fr);
+  fr.finish();
+}
+
+}  // namespace
+
+void dci_density_same_block(const double* P, double* Da, double* Db, double* D2, int32_t Na, int32_t Nb, int32_t n,
+                            int32_t ka, int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka, kb)) return;
+  density_call(P, Da, Db, 2, D2, Na, Nb, n, {ka, kb}, {ka, kb}, std::max(ka, kb), same_block_slots(ka, kb),
+               [&](const auto& acc, const Frame& fr) {
+                 same_block_loops(acc, fr, carve_same_block(fr.sets(), ka, kb), Na, Nb, n, ka, kb);
+               });
+}
+
+void dci_density_shift_down(const double* P, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka, int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka, kb) || kb < 1) return;
+  density_call(P, nullptr, nullptr, 0, D2, Na, Nb, n, {ka + 1, kb - 1}, {ka, kb}, std::max(ka + 1, kb),
+               shift_down_slots(ka, kb),
+               [&](const auto& acc, const Frame& fr) { shift_down_loops(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+void dci_density_alpha_down(const double* P, double* Da, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka,
+                            int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka - 1, kb)) return;
+  density_call(P, Da, nullptr, 1, D2, Na, Nb, n, {ka - 1, kb}, {ka, kb}, std::max(ka, kb), one_level_slots(ka, kb),
+               [&](const auto& acc, const Frame& fr) { one_level_loops<true>(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+void dci_density_beta_down(const double* P, double* Db, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka,
+                           int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka, kb - 1)) return;
+  density_call(P, Db, nullptr, 1, D2, Na, Nb, n, {ka, kb - 1}, {ka, kb}, std::max(ka, kb), one_level_slots(ka, kb),
+               [&](const auto& acc, const Frame& fr) { one_level_loops<false>(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+void dci_density_alpha_down2(const double* P, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka, int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka - 2, kb)) return;
+  density_call(
+      P, nullptr, nullptr, 0, D2, Na, Nb, n, {ka - 2, kb}, {ka, kb}, std::max(ka, kb), two_level_slots(ka, kb),
+      [&](const auto& acc, const Frame& fr) { two_level_same_spin_loops<true>(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+void dci_density_both_down(const double* P, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka, int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka - 1, kb - 1)) return;
+  density_call(P, nullptr, nullptr, 0, D2, Na, Nb, n, {ka - 1, kb - 1}, {ka, kb}, std::max(ka, kb),
+               two_level_slots(ka, kb),
+               [&](const auto& acc, const Frame& fr) { two_level_both_loops(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+void dci_density_beta_down2(const double* P, double* D2, int32_t Na, int32_t Nb, int32_t n, int32_t ka, int32_t kb) {
+  if (!block_exists(Na, Nb, n, ka, kb - 2)) return;
+  density_call(
+      P, nullptr, nullptr, 0, D2, Na, Nb, n, {ka, kb - 2}, {ka, kb}, std::max(ka, kb), two_level_slots(ka, kb),
+      [&](const auto& acc, const Frame& fr) { two_level_same_spin_loops<false>(acc, fr, Na, Nb, n, ka, kb); });
+}
+
+}  // namespace kelvane
