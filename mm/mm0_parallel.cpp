@@ -37,6 +37,10 @@ struct BlockCoordinates {
 
 }  // namespace
 
+// The pair loop is chosen at run time for the widest vectors the machine
+// has; the row sums run over eight partial sums in a fixed order, so every
+// clone gives the same numbers.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
 void mm0_coulomb_block_pair(double* energy, double* gradient_a, double* gradient_b, double* potentials_a,
                             double* potentials_b, const double* coordinates_a, const double* coordinates_b,
                             const double* charges_a, const double* charges_b, int32_t na, int32_t nb) {
@@ -60,8 +64,15 @@ void mm0_coulomb_block_pair(double* energy, double* gradient_a, double* gradient
       fx[j] = f * dx, fy[j] = f * dy, fz[j] = f * dz;
       gbx[j] -= fx[j], gby[j] -= fy[j], gbz[j] -= fz[j];
     }
-    double vi = 0.0, gx = 0.0, gy = 0.0, gz = 0.0;
-    for (int32_t j = 0; j < nb; ++j) vi += u[j], gx += fx[j], gy += fy[j], gz += fz[j];
+    // Eight partial sums per quantity (lane l takes j = l mod 8), then a
+    // fixed pairwise tree.
+    double sv[8] = {}, sx[8] = {}, sy[8] = {}, sz[8] = {};
+    int32_t j = 0;
+    for (; j + 8 <= nb; j += 8)
+      for (int l = 0; l < 8; ++l) sv[l] += u[j + l], sx[l] += fx[j + l], sy[l] += fy[j + l], sz[l] += fz[j + l];
+    for (int l = 0; j < nb; ++j, ++l) sv[l] += u[j], sx[l] += fx[j], sy[l] += fy[j], sz[l] += fz[j];
+    auto tree = [](const double* t) { return ((t[0] + t[1]) + (t[2] + t[3])) + ((t[4] + t[5]) + (t[6] + t[7])); };
+    const double vi = tree(sv), gx = tree(sx), gy = tree(sy), gz = tree(sz);
     e += qi * vi;
     potentials_a[i] += vi;
     gradient_a[3 * i] += gx, gradient_a[3 * i + 1] += gy, gradient_a[3 * i + 2] += gz;
