@@ -55,7 +55,7 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
   };
   jk_direct_group_quartets(
       atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, weight, [&](const DirectQuartet& q, double* block) {
+      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, double* block) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
         if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
         // the block is (a b | c d) with d fastest: the stored block order

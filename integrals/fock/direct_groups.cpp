@@ -52,7 +52,8 @@ ShellGroups jk_shell_groups(AtomBasis* const* atom_basis, int32_t natoms, int32_
 }
 
 GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
-                                   int32_t A, int32_t B, double threshold) {
+                                   int32_t A, int32_t B, double threshold, int32_t derivatives) {
+  const int32_t extra = derivatives ? 1 : 0, vectors = derivatives ? 7 : 1;
   // Records are built as the function-pair lists build them: B's primitive
   // is the first one of the pair (alpha, centre_a), A's the second.
   const AtomBasis* bA = atom_basis[A];
@@ -143,7 +144,7 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
             r.centre[0] = (alpha * cB[0] + beta * cA[0]) / p;
             r.centre[1] = (alpha * cB[1] + beta * cA[1]) / p;
             r.centre[2] = (alpha * cB[2] + beta * cA[2]) / p;
-            r.max_order = lA + lB;
+            r.max_order = lA + lB + extra;
             r.primitive_a = ip;
             r.primitive_b = jp;
             r.first_area = nullptr;
@@ -153,7 +154,8 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
       }
       g.counts[k] = n;
       end += n;
-      storage += static_cast<int64_t>(n) * nm * ((2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB) + 1);
+      storage +=
+          static_cast<int64_t>(n) * nm * (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
     }
   g.member_first[npairs] = m;
   weight_first[npairs] = static_cast<int64_t>(weights.size());
@@ -163,15 +165,15 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
       const int64_t k = static_cast<int64_t>(ga) * ngB + gb;
       const int32_t lA = groups.l[gA0 + ga], lB = groups.l[gB0 + gb];
       const int32_t nm = g.member_first[k + 1] - g.member_first[k];
-      const int64_t size =
-          static_cast<int64_t>(nm) * ((2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB) + 1);
+      const int64_t size = static_cast<int64_t>(nm) *
+                           (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
       for (int32_t r = 0; r < g.counts[k]; ++r) {
         g.lists[k][r].first_area = area;
         area += size;
       }
       if (g.counts[k] > 0)
         eri_group_pair_hermite(g.lists[k], g.counts[k], bB, bA, cB, cA, lB, lA, nm,
-                               weights.data() + weight_first[k]);
+                               weights.data() + weight_first[k], derivatives);
     }
   return g;
 }
@@ -188,11 +190,11 @@ void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {
 
 GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
                                     const double* centres, int32_t A, int32_t B, double threshold,
-                                    bool* temporary) {
+                                    int32_t derivatives, bool* temporary) {
   GroupPairLists& kept = cache->kept[jk_pair_index(A, B)];
   *temporary = false;
   if (kept.base != nullptr) return kept;
-  const GroupPairLists lists = jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold);
+  const GroupPairLists lists = jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold, derivatives);
   if (cache->full) {
     *temporary = true;
     return lists;

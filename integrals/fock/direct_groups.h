@@ -54,8 +54,10 @@ struct GroupPairLists {
   void* base = nullptr;  // first pool block: releasing it releases all
 };
 
+// derivatives: the lists of the first-derivative form (one extra order,
+// seven vectors per component pair), as jk_atom_pair_lists builds them.
 GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
-                                   int32_t A, int32_t B, double threshold);
+                                   int32_t A, int32_t B, double threshold, int32_t derivatives = 0);
 
 // The lists of the atom pairs of one direct pass, as AtomPairListCache keeps
 // the function-pair lists: kept on the pool while they stay within half of
@@ -68,7 +70,7 @@ struct GroupPairCache {
 void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms);
 GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
                                     const double* centres, int32_t A, int32_t B, double threshold,
-                                    bool* temporary);
+                                    int32_t derivatives, bool* temporary);
 void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary);
 void jk_group_pair_cache_close(GroupPairCache* cache);
 
@@ -80,18 +82,21 @@ constexpr int32_t kDirectGroupFunctions = 16;
 // integrals of a group quartet come from one pass over its lists for the
 // members whose quartets survive, and visit(quartet, block) gets each kept
 // quartet (its list fields not set) with its plain integral block
-// (a b | c d), d fastest, not scaled by the factor (the caller may change it).
+// (a b | c d), d fastest, not scaled by the factor (the caller may change it);
+// derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
+// after another instead.
 template <class Weight, class Visit>
 void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
                               const int32_t* sizes, const int32_t* first_shell, const int32_t* owners, int32_t own,
                               int64_t* blocks, int64_t* integrals, int32_t natoms, double pair_threshold,
-                              double threshold, Weight&& weight, Visit&& visit) {
+                              double threshold, int32_t derivatives, Weight&& weight, Visit&& visit) {
+  const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
   // quartet kernel together (one block per group quartet, split per member)
   const ShellGroups groups = jk_shell_groups(atom_basis, natoms, kDirectGroupFunctions);
   const int64_t group_side = static_cast<int64_t>(groups.largest_functions) * groups.largest_functions;
-  double* group_block = mem_take(2 * group_side * group_side + 1);
-  double* block = group_block + group_side * group_side;
+  double* group_block = mem_take(2 * nblocks * group_side * group_side + 1);
+  double* block = group_block + nblocks * group_side * group_side;
   // the surviving member quartets of one group quartet (member numbers in the two group pairs)
   std::vector<int32_t> kept_ab, kept_cd;
   GroupPairCache cache;
@@ -101,7 +106,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
       if (owners[jk_pair_index(A, B)] != own) continue;
       bool ab_temporary = false, cd_temporary = false;
       const GroupPairLists ab =
-          jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, &ab_temporary);
+          jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
       const int32_t ngA = groups.atom_first[A + 1] - groups.atom_first[A];
       for (int32_t C = 0; C <= A; ++C)
         for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
@@ -109,7 +114,8 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
           const bool same = C == A && D == B;
           cd_temporary = false;
           const GroupPairLists cd =
-              same ? ab : jk_group_pair_cached(&cache, groups, atom_basis, centres, C, D, pair_threshold, &cd_temporary);
+              same ? ab : jk_group_pair_cached(&cache, groups, atom_basis, centres, C, D, pair_threshold, derivatives,
+                                                &cd_temporary);
           const int32_t ngC = groups.atom_first[C + 1] - groups.atom_first[C];
           for (int32_t kab = 0; kab < ngA * ab.nb; ++kab) {
             const int32_t nab_prims = ab.counts[kab];
@@ -154,8 +160,13 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               // (ab set | cd set) with the cd sets fastest
               const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1};
               const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1};
-              eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
-                                             cd_members, ab_members, threshold);
+              if (derivatives)
+                eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
+                                                        nab_prims, cd_members, ab_members, threshold);
+              else
+                eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
+                                               cd_members, ab_members, threshold);
+              const int64_t group_count = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
               const int64_t count = static_cast<int64_t>(nab) * ncd;
               for (size_t k = 0; k < kept_ab.size(); ++k) {
                 DirectQuartet q;
@@ -176,8 +187,10 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                 *integrals += count;
                 const double* from = group_block + static_cast<int64_t>(kept_ab[k] - lo_ab) * nab * columns +
                                      static_cast<int64_t>(kept_cd[k] - lo_cd) * ncd;
-                for (int32_t r = 0; r < nab; ++r)
-                  vec_copy(block + static_cast<int64_t>(r) * ncd, from + static_cast<int64_t>(r) * columns, ncd);
+                for (int32_t b = 0; b < nblocks; ++b)
+                  for (int32_t r = 0; r < nab; ++r)
+                    vec_copy(block + b * count + static_cast<int64_t>(r) * ncd,
+                             from + b * group_count + static_cast<int64_t>(r) * columns, ncd);
                 visit(static_cast<const DirectQuartet&>(q), block);
               }
             }

@@ -188,7 +188,8 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
     int64_t blocks = 0, integrals = 0;
     jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners,
                              run_state.node, &blocks, &integrals, basis->natom,
-                             list_threshold(w, basis->nshell, threshold), threshold, ExchangeWeight{w.norms}, fold);
+                             list_threshold(w, basis->nshell, threshold), threshold, 0, ExchangeWeight{w.norms},
+                             fold);
   } else {
     exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
                       [&](const DirectQuartet& q) { fold(q, buffer); });

@@ -207,8 +207,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
   // grouped: where the member prefactors of a record start, the members taken
-  const int64_t inner_k_at = static_cast<int64_t>(pass.inner_members) * pass.inner_member_sets * ni;
-  const int64_t outer_k_at = static_cast<int64_t>(pass.outer_members) * pass.outer_member_sets * no;
+  const int64_t inner_k_at = static_cast<int64_t>(pass.inner_members) * pass.inner_member_sets * vector_stride;
+  const int64_t outer_k_at =
+      static_cast<int64_t>(pass.outer_members) * pass.outer_member_sets * pass.outer_vectors * no;
   const int32_t inner_m0 = pass.grouped ? pass.inner_first_set / pass.inner_member_sets : 0;
   const int32_t outer_m0 = pass.grouped ? pass.outer_first_set / pass.outer_member_sets : 0;
   const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
@@ -330,9 +331,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       double* a = acc_partial + mo * acc_size;
       for (int64_t k = 0; k < acc_size; ++k) a[k] += acc[k];
       const int32_t u0 = mo * pass.outer_member_sets;
-      dot_add(out + u0 * pass.outer_step, pass.outer_step, pass.inner_step,
-              o->first_area + outer_offset + static_cast<int64_t>(u0) * no, no, pass.outer_member_sets, a, no,
-              pass.inner_sets);
+      for (int s = pass.first; s <= pass.last; ++s)
+        dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
+                pass.inner_step,
+                o->first_area + outer_offset + (static_cast<int64_t>(u0) * pass.outer_vectors + s) * no,
+                static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_member_sets, a, no, pass.inner_sets);
     }
   }
 }
@@ -436,23 +439,44 @@ void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const Primit
   run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
 }
 
+namespace {
+
+// Marks a pass as grouped over the member ranges of the bra and ket.
+void group_pass(ListPass* pass, const HermiteMemberRange& bra, const HermiteMemberRange& ket) {
+  const HermiteMemberRange& o = pass->outer_is_bra ? bra : ket;
+  const HermiteMemberRange& i = pass->outer_is_bra ? ket : bra;
+  pass->grouped = true;
+  pass->outer_first_set = o.first * o.sets;
+  pass->inner_first_set = i.first * i.sets;
+  pass->outer_members = o.members;
+  pass->outer_member_sets = o.sets;
+  pass->inner_members = i.members;
+  pass->inner_member_sets = i.sets;
+}
+
+}  // namespace
+
 void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                                     int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
                                     const HermiteMemberRange& ket_members, double threshold) {
   const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
   ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,
                             threshold, 0, 0, 0);
-  const HermiteMemberRange& o = pass.outer_is_bra ? bra_members : ket_members;
-  const HermiteMemberRange& i = pass.outer_is_bra ? ket_members : bra_members;
-  pass.grouped = true;
-
-  pass.outer_first_set = o.first * o.sets;
-  pass.inner_first_set = i.first * i.sets;
-  pass.outer_members = o.members;
-  pass.outer_member_sets = o.sets;
-  pass.inner_members = i.members;
-  pass.inner_member_sets = i.sets;
+  group_pass(&pass, bra_members, ket_members);
   run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                             int32_t bra_count, int32_t ket_count,
+                                             const HermiteMemberRange& bra_members,
+                                             const HermiteMemberRange& ket_members, double threshold) {
+  const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
+  ListPass passes[2] = {
+      make_pass(true, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, 1, 6, 6),
+      make_pass(false, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, 1, 6, 0)};
+  group_pass(&passes[0], bra_members, ket_members);
+  group_pass(&passes[1], bra_members, ket_members);
+  run_passes(passes, 2, out, 12 * static_cast<int64_t>(bra_sets) * ket_sets);
 }
 
 void eri_four_centre_hermite_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

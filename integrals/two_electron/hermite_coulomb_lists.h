@@ -37,6 +37,12 @@ struct HermiteMemberRange {
 void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                                     int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
                                     const HermiteMemberRange& ket_members, double threshold);
+// The 12 blocks of eri_four_centre_hermite_gradient over grouped lists of the
+// first-derivative form (sets: component pairs of seven vectors each).
+void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                             int32_t bra_count, int32_t ket_count,
+                                             const HermiteMemberRange& bra_members,
+                                             const HermiteMemberRange& ket_members, double threshold);
 
 // 12 blocks: 0-5 bra vectors 1-6 with the ket's vector 0, 6-11 the bra's
 // vector 0 with ket vectors 1-6.

@@ -186,9 +186,10 @@ void fill_function_pairs(int form, PrimitivePair** table, const AtomBasis* basis
 
 void eri_group_pair_hermite(PrimitivePair* list, int32_t count, const AtomBasis* basis_a, const AtomBasis* basis_b,
                             const double* centre_a, const double* centre_b, int32_t la, int32_t lb,
-                            int32_t members, const double* weights) {
-  FillScratch s(kPairFormPlain);
-  const int64_t ncomp = static_cast<int64_t>(2 * la + 1) * (2 * lb + 1);
+                            int32_t members, const double* weights, int32_t derivatives) {
+  const int form = derivatives ? kPairFormDeriv : kPairFormPlain;
+  FillScratch s(form);
+  const int64_t ncomp = static_cast<int64_t>(eri_pair_form_sets(form)) * (2 * la + 1) * (2 * lb + 1);
   for (int32_t k = 0; k < count; ++k) {
     PrimitivePair& e = list[k];
     const double S = fill_entry(e, s, centre_a, centre_b, basis_a->exponents[e.primitive_a],

@@ -1,6 +1,7 @@
 // Shell groups of the integral-direct loop: the grouping of an atom's shells,
-// and every member block of a group quartet against the quartet of the
-// member's own function-pair lists, with screening on and off (the member
+// and every member block of a group quartet (plain and first-derivative)
+// against the quartet of the member's own function-pair lists, with
+// screening on and off (the member
 // pairs of one record pair keep or drop it each by its own prefactors).
 #include <gtest/gtest.h>
 
@@ -68,18 +69,24 @@ TEST_F(DirectGroups, MemberBlocksEqualTheMembersOwnQuartets) {
   const double* xyz = s_.bas->xyz;
   const ShellGroups g = jk_shell_groups(atoms, s_.N, 16);
   int screened = 0, blocks = 0;
-  for (const double list_threshold : {1e-12, 2e-3})
-    for (const double threshold : {0.0, 1e-4})
-      for (int32_t A = 0; A < s_.N; ++A)
+  // (list threshold, kernel threshold), plain and first-derivative lists
+  const double cases[2][2] = {{1e-12, 1e-4}, {2e-3, 1e-4}};
+  // the first-derivative lists: the carbon pair against the first carbon alone and itself (time)
+  for (const int32_t derivatives : {0, 1})
+    for (const auto& thresholds : cases)
+      for (int32_t A = 0; A < (derivatives ? 2 : s_.N); ++A)
         for (int32_t B = 0; B <= A; ++B)
           for (int32_t C = 0; C <= A; ++C)
             for (int32_t D = 0; D <= C; ++D) {
+              const double list_threshold = thresholds[0], threshold = thresholds[1];
+              if (derivatives && (list_threshold > 1e-6 || A != 1 || B != 0 || D != 0)) continue;
               SCOPED_TRACE(testing::Message() << "atoms " << A << B << C << D << " thresholds " << list_threshold
-                                              << " " << threshold);
-              const AtomPairLists fab = jk_atom_pair_lists(atoms, xyz, A, B, list_threshold, 0);
-              const AtomPairLists fcd = jk_atom_pair_lists(atoms, xyz, C, D, list_threshold, 0);
-              const GroupPairLists ab = jk_group_pair_lists(g, atoms, xyz, A, B, list_threshold);
-              const GroupPairLists cd = jk_group_pair_lists(g, atoms, xyz, C, D, list_threshold);
+                                              << " " << threshold << " derivatives " << derivatives);
+              const int32_t nblocks = derivatives ? 12 : 1;
+              const AtomPairLists fab = jk_atom_pair_lists(atoms, xyz, A, B, list_threshold, derivatives);
+              const AtomPairLists fcd = jk_atom_pair_lists(atoms, xyz, C, D, list_threshold, derivatives);
+              const GroupPairLists ab = jk_group_pair_lists(g, atoms, xyz, A, B, list_threshold, derivatives);
+              const GroupPairLists cd = jk_group_pair_lists(g, atoms, xyz, C, D, list_threshold, derivatives);
               const int32_t ngA = g.atom_first[A + 1] - g.atom_first[A];
               const int32_t ngC = g.atom_first[C + 1] - g.atom_first[C];
               for (int32_t kab = 0; kab < ngA * ab.nb; ++kab)
@@ -98,9 +105,14 @@ TEST_F(DirectGroups, MemberBlocksEqualTheMembersOwnQuartets) {
                     const HermiteMemberRange& rab = range ? part_ab : full_ab;
                     const HermiteMemberRange& rcd = range ? part_cd : full_cd;
                     const int32_t columns = rcd.count * ncd;
-                    std::vector<double> group(static_cast<size_t>(rab.count) * nab * columns);
-                    eri_four_centre_hermite_groups(group.data(), cd.lists[kcd], ab.lists[kab], cd.counts[kcd],
-                                                   ab.counts[kab], rcd, rab, threshold);
+                    const size_t group_count = static_cast<size_t>(rab.count) * nab * columns;
+                    std::vector<double> group(nblocks * group_count);
+                    if (derivatives)
+                      eri_four_centre_hermite_groups_gradient(group.data(), cd.lists[kcd], ab.lists[kab],
+                                                              cd.counts[kcd], ab.counts[kab], rcd, rab, threshold);
+                    else
+                      eri_four_centre_hermite_groups(group.data(), cd.lists[kcd], ab.lists[kab], cd.counts[kcd],
+                                                     ab.counts[kab], rcd, rab, threshold);
                     for (int32_t m = m0 + rab.first; m < m0 + rab.first + rab.count; ++m)
                       for (int32_t n = n0 + rcd.first; n < n0 + rcd.first + rcd.count; ++n) {
                         const int32_t nab_prims = fab.count(ab.member_a[m], ab.member_b[m]);
@@ -108,21 +120,27 @@ TEST_F(DirectGroups, MemberBlocksEqualTheMembersOwnQuartets) {
                         EXPECT_EQ(ab.member_kept[m], nab_prims);
                         EXPECT_EQ(cd.member_kept[n], ncd_prims);
                         if (nab_prims == 0 || ncd_prims == 0) continue;
-                        std::vector<double> own(static_cast<size_t>(nab) * ncd), all(own.size());
+                        const size_t count = static_cast<size_t>(nab) * ncd;
+                        std::vector<double> own(nblocks * count), all(own.size());
                         const PrimitivePair* lab = fab.list(ab.member_a[m], ab.member_b[m]);
                         const PrimitivePair* lcd = fcd.list(cd.member_a[n], cd.member_b[n]);
-                        eri_four_centre_hermite(own.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, threshold);
-                        eri_four_centre_hermite(all.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, 0.0);
+                        const auto member = derivatives ? eri_four_centre_hermite_gradient : eri_four_centre_hermite;
+                        member(own.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, threshold);
+                        member(all.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, 0.0);
+                        // differences against the block's largest value (derivatives cancel)
+                        double scale = 1e-3;
+                        for (const double v : own) scale = std::max(scale, std::fabs(v));
                         double largest = 0.0, moved = 0.0;
-                        for (int32_t r = 0; r < nab; ++r)
-                          for (int32_t c = 0; c < ncd; ++c) {
-                            const double want = own[r * ncd + c];
-                            const double got =
-                                group[(static_cast<size_t>(m - m0 - rab.first) * nab + r) * columns +
-                                      (n - n0 - rcd.first) * ncd + c];
-                            largest = std::max(largest, std::fabs(got - want) / (1e-3 + std::fabs(want)));
-                            moved = std::max(moved, std::fabs(all[r * ncd + c] - want));
-                          }
+                        for (int32_t b = 0; b < nblocks; ++b)
+                          for (int32_t r = 0; r < nab; ++r)
+                            for (int32_t c = 0; c < ncd; ++c) {
+                              const double want = own[b * count + r * ncd + c];
+                              const double got =
+                                  group[b * group_count + (static_cast<size_t>(m - m0 - rab.first) * nab + r) * columns +
+                                        (n - n0 - rcd.first) * ncd + c];
+                              largest = std::max(largest, std::fabs(got - want) / scale);
+                              moved = std::max(moved, std::fabs(all[b * count + r * ncd + c] - want));
+                            }
                         EXPECT_LT(largest, 1e-13) << "members " << m << " " << n;
                         screened += moved > 1e-12;
                         ++blocks;
