@@ -138,17 +138,7 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
               weights.resize(at);
               continue;
             }
-            PrimitivePair& r = end[n++];
-            r.exponent_sum = p;
-            r.prefactor = K;
-            r.centre[0] = (alpha * cB[0] + beta * cA[0]) / p;
-            r.centre[1] = (alpha * cB[1] + beta * cA[1]) / p;
-            r.centre[2] = (alpha * cB[2] + beta * cA[2]) / p;
-            r.max_order = lA + lB + extra;
-            r.primitive_a = ip;
-            r.primitive_b = jp;
-            r.first_area = nullptr;
-            r.second_area = nullptr;
+            eri_set_pair_record(end[n++], alpha, beta, p, K, cB, cA, lA + lB + extra, ip, jp);
           }
         }
       }
@@ -183,27 +173,15 @@ void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {
   const int64_t n = static_cast<int64_t>(natoms) * (natoms + 1) / 2;
   cache->kept = mem_take<GroupPairLists>(n + 1);
   for (int64_t k = 0; k < n; ++k) cache->kept[k] = GroupPairLists{};
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  cache->reserve = free_bytes / 2;
+  cache->reserve = jk_pair_cache_reserve();
 }
 
 GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
                                     const double* centres, int32_t A, int32_t B, double threshold,
                                     int32_t derivatives, bool* temporary) {
-  GroupPairLists& kept = cache->kept[jk_pair_index(A, B)];
-  *temporary = false;
-  if (kept.base != nullptr) return kept;
-  const GroupPairLists lists = jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold, derivatives);
-  if (cache->full) {
-    *temporary = true;
-    return lists;
-  }
-  kept = lists;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  if (free_bytes < cache->reserve) cache->full = true;
-  return kept;
+  return jk_pair_cache_lists(cache->kept[jk_pair_index(A, B)], cache->reserve, &cache->full, temporary, [&] {
+    return jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold, derivatives);
+  });
 }
 
 void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary) {

@@ -44,6 +44,7 @@ ShellGroups jk_shell_groups(AtomBasis* const* atom_basis, int32_t natoms, int32_
 // in member order and then the members' own prefactors (see
 // eri_group_pair_hermite), for eri_four_centre_hermite_groups.
 struct GroupPairLists {
+  bool built() const { return base != nullptr; }
   PrimitivePair** lists = nullptr;
   int32_t* counts = nullptr;
   int32_t* member_first = nullptr;
