@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
@@ -42,10 +43,6 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
   const int64_t Sd = nd, Sa = nd + 1;  // closed shell 1 and 2, open shell 2 and 3
-  int32_t largest = 0;
-  for (int32_t s = 0; s < nshells; ++s)
-    if (sizes[s] > largest) largest = sizes[s];
-  double* buffer = mem_take(static_cast<int64_t>(largest) * largest * largest * largest + 1);
   const double E = vec_max_abs(estimates, npairs);
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
@@ -56,14 +53,12 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
     return norms[jk_pair_index(sa, sb)] + norms[jk_pair_index(sc, sd)] + norms[jk_ordered_pair(sa, sc)] +
            norms[jk_ordered_pair(sa, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sb, sd)];
   };
-  jk_direct_atom_pair_quartets(
+  jk_direct_group_quartets(
       atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q) {
+      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, double* block) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
-        eri_four_centre_hermite(buffer, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims, q.size_c * q.size_d,
-                                q.size_a * q.size_b, threshold);
-        if (q.factor != 1.0) vec_scale(buffer, q.factor, q.count);
-        // the buffer is (a b | c d) with d fastest: the stored block order
+        if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
+        // the block is (a b | c d) with d fastest: the stored block order
         // with K = a, L = b, I = c, J = d
         const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
         for (int q6 = 0; q6 < 6; ++q6) {
@@ -71,10 +66,9 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
           dens[q6] = densities + Sd * at;
           acc[q6] = accumulators + Sa * at;
         }
-        if (nd == 1) jk_contract_block_jk(buffer, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
-        else jk_contract_block_jk_uhf(buffer, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
+        if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
+        else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
       });
-  mem_release(buffer);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,

@@ -9,6 +9,7 @@
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/nuclear_repulsion.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
@@ -98,9 +99,8 @@ void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const 
   for (int32_t s = 0; s < nshells; ++s)
     if (sizes[s] > largest) largest = sizes[s];
   const int64_t s4 = largest * largest * largest * largest;
-  // the two-particle density block, then the 12 derivative blocks
-  double* gamma = mem_take(13 * s4 + 1);
-  double* deriv = gamma + s4;
+  // the two-particle density block (the derivative blocks come with each quartet)
+  double* gamma = mem_take(s4 + 1);
   const double E = vec_max_abs(estimates, npairs);
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
@@ -111,9 +111,9 @@ void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const 
            norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
            norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
   };
-  jk_direct_atom_pair_quartets(
+  jk_direct_group_quartets(
       atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, 1, weight, [&](const DirectQuartet& q) {
+      pair_threshold, threshold, 1, weight, [&](const DirectQuartet& q, const double* deriv) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
         const int64_t count = q.count;
         const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
@@ -126,10 +126,8 @@ void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const 
           jk_gradient_block_pair_density_uhf(gamma, dens[0], dens[1], dens[2], dens[3], dens[4], dens[5], q.size_d,
                                              q.size_c, q.size_b, q.size_a);
         if (q.factor != 1.0) vec_scale(gamma, q.factor, count);
-        // bra (D, C), ket (B, A): blocks [a][b][c][d] with d fastest
-        eri_four_centre_hermite_gradient(deriv, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,
-                                         q.size_c * q.size_d, q.size_a * q.size_b, threshold);
-        // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
+        // the derivative blocks [a][b][c][d] with d fastest (bra (D, C), ket
+        // (B, A)): 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
         double* targets[4] = {gradient + 3 * q.D, gradient + 3 * q.C, gradient + 3 * q.B, gradient + 3 * q.A};
         for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
       });

@@ -31,31 +31,30 @@ AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* cen
 
 void jk_release_atom_pair_lists(const AtomPairLists& lists) { mem_release(lists.table); }
 
+int64_t jk_pair_cache_reserve() {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  return free_bytes / 2;
+}
+
+bool jk_pair_cache_below(int64_t reserve) {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  return free_bytes < reserve;
+}
+
 void jk_atom_pair_cache_open(AtomPairListCache* cache, int32_t natoms) {
   *cache = AtomPairListCache{};
   const int64_t n = static_cast<int64_t>(natoms) * (natoms + 1) / 2;
   cache->kept = mem_take<AtomPairLists>(n + 1);
   for (int64_t k = 0; k < n; ++k) cache->kept[k] = AtomPairLists{};
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  cache->reserve = free_bytes / 2;
+  cache->reserve = jk_pair_cache_reserve();
 }
 
 AtomPairLists jk_atom_pair_cached(AtomPairListCache* cache, AtomBasis* const* atom_basis, const double* centres,
                                   int32_t A, int32_t B, double threshold, int32_t derivatives, bool* temporary) {
-  AtomPairLists& kept = cache->kept[jk_pair_index(A, B)];
-  *temporary = false;
-  if (kept.table != nullptr) return kept;
-  const AtomPairLists lists = jk_atom_pair_lists(atom_basis, centres, A, B, threshold, derivatives);
-  if (cache->full) {
-    *temporary = true;
-    return lists;
-  }
-  kept = lists;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  if (free_bytes < cache->reserve) cache->full = true;
-  return kept;
+  return jk_pair_cache_lists(cache->kept[jk_pair_index(A, B)], cache->reserve, &cache->full, temporary,
+                             [&] { return jk_atom_pair_lists(atom_basis, centres, A, B, threshold, derivatives); });
 }
 
 void jk_atom_pair_cache_release(const AtomPairLists& lists, bool temporary) {

@@ -23,6 +23,7 @@ inline int64_t jk_ordered_pair(int64_t x, int64_t y) { return x >= y ? jk_pair_i
 // centre, kept at the primitive-pair threshold: the list of shell a of A with
 // shell b of B (local numbers) at entry a nB + b.
 struct AtomPairLists {
+  bool built() const { return table != nullptr; }
   PrimitivePair** table = nullptr;
   int32_t* counts = nullptr;
   int32_t nb = 0;
@@ -48,6 +49,27 @@ struct AtomPairListCache {
   bool full = false;
 };
 void jk_atom_pair_cache_open(AtomPairListCache* cache, int32_t natoms);
+
+// What the caches of the direct passes share: the free pool bytes that a
+// cache opened now leaves alone (half the free memory), and the lists of one
+// atom pair from the cache slot `kept` (built with build() when the slot is
+// empty; kept while the pool stays above the reserve, else a temporary).
+int64_t jk_pair_cache_reserve();
+bool jk_pair_cache_below(int64_t reserve);
+template <class Lists, class Build>
+Lists jk_pair_cache_lists(Lists& kept, int64_t reserve, bool* full, bool* temporary, Build&& build) {
+  *temporary = false;
+  if (kept.built()) return kept;
+  const Lists lists = build();
+  if (*full) {
+    *temporary = true;
+    return lists;
+  }
+  kept = lists;
+  if (jk_pair_cache_below(reserve)) *full = true;
+  return kept;
+}
+
 // The lists of (A, B), A >= B, as jk_atom_pair_lists builds them; *temporary
 // is set when they were built outside the cache.
 AtomPairLists jk_atom_pair_cached(AtomPairListCache* cache, AtomBasis* const* atom_basis, const double* centres,

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/shell_blocks.h"
@@ -174,16 +175,25 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   double* buffer = mem_take(2 * s4 + 1);
   double* scratch = buffer + s4;
   const int32_t* offsets = w.offsets;
-  exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
-      [&](const DirectQuartet& q) {
-        if (q.factor != 1.0) vec_scale(buffer, q.factor, q.count);
-        const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
-        jk_fold_exchange_block_sets(buffer, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
-                                    densities + at(q.sa, q.sd), densities + at(q.sa, q.sc),
-                                    accumulators + at(q.sb, q.sd), accumulators + at(q.sb, q.sc),
-                                    accumulators + at(q.sa, q.sd), accumulators + at(q.sa, q.sc), q.size_d,
-                                    q.size_c, q.size_b, q.size_a, sets);
-      });
+  const auto fold = [&](const DirectQuartet& q, double* block) {
+    if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
+    const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
+    jk_fold_exchange_block_sets(block, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
+                                densities + at(q.sa, q.sd), densities + at(q.sa, q.sc), accumulators + at(q.sb, q.sd),
+                                accumulators + at(q.sb, q.sc), accumulators + at(q.sa, q.sd),
+                                accumulators + at(q.sa, q.sc), q.size_d, q.size_c, q.size_b, q.size_a, sets);
+  };
+  if (attenuation == nullptr) {
+    // the plain operator: shells with the same primitives grouped
+    int64_t blocks = 0, integrals = 0;
+    jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners,
+                             run_state.node, &blocks, &integrals, basis->natom,
+                             list_threshold(w, basis->nshell, threshold), threshold, 0, ExchangeWeight{w.norms},
+                             fold);
+  } else {
+    exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
+                      [&](const DirectQuartet& q) { fold(q, buffer); });
+  }
   mem_release(buffer);
   tim_section("Two-Electron Integrals", '+');
 }

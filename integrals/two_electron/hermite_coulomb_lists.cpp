@@ -36,6 +36,13 @@ struct ListPass {
   // block_base + (s - first), at outer set * outer_step + inner set * inner_step
   int first, last, block_base;
   int64_t block_stride, outer_step, inner_step;
+  // the sets taken from each record start at these set numbers
+  int32_t outer_first_set = 0, inner_first_set = 0;
+  // grouped records (plain members only): each record holds `members` blocks
+  // of `member_sets` sets and then the members' own prefactors; every member
+  // pair is screened with its own prefactors, as its own lists would be
+  bool grouped = false;
+  int32_t outer_members = 0, outer_member_sets = 0, inner_members = 0, inner_member_sets = 0;
 };
 
 int64_t accumulator_doubles(const ListPass& pass) {
@@ -142,7 +149,18 @@ SelectRecords select_kernel() {
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
 // inner record), R_PQ^2, alpha, c, P - Q, the kept record numbers and the
 // inner columns (five), with room for one vector of four beyond the end.
-int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 12); }
+// Grouped passes add the smallest member prefactor of each inner record and
+// the marks of the record pairs that some member pairs drop.
+int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
+
+// The smallest non-zero member prefactor of the sets first_set.. (count sets)
+// of a grouped record; a member with prefactor 0 has only zero vectors.
+double smallest_member_prefactor(const double* prefactors, int32_t first_member, int32_t members) {
+  double m = 0.0;
+  for (int32_t k = first_member; k < first_member + members; ++k)
+    if (prefactors[k] != 0.0 && (m == 0.0 || prefactors[k] < m)) m = prefactors[k];
+  return m;
+}
 
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
@@ -171,6 +189,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   double* pqs = cs + ic;
   double* columns = pqs + 3 * ic;
   int32_t* kept = reinterpret_cast<int32_t*>(columns + 5 * ic);
+  double* smallest = columns + 6 * ic;  // kept takes half a column; a full one is left to it
+  int32_t* partial = reinterpret_cast<int32_t*>(smallest + ic);
   for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
     const PrimitivePair& r = pass.inner[ki];
     columns[ki] = r.exponent_sum;
@@ -184,6 +204,21 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select = select_kernel();
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
+  const int64_t inner_offset = pass.inner_first_set * vector_stride;
+  const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
+  // grouped: where the member prefactors of a record start, the members taken
+  const int64_t inner_k_at = static_cast<int64_t>(pass.inner_members) * pass.inner_member_sets * vector_stride;
+  const int64_t outer_k_at =
+      static_cast<int64_t>(pass.outer_members) * pass.outer_member_sets * pass.outer_vectors * no;
+  const int32_t inner_m0 = pass.grouped ? pass.inner_first_set / pass.inner_member_sets : 0;
+  const int32_t outer_m0 = pass.grouped ? pass.outer_first_set / pass.outer_member_sets : 0;
+  const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
+  const int32_t outer_mn = pass.grouped ? pass.outer_sets / pass.outer_member_sets : 0;
+  const bool member_screen = pass.grouped && screen;
+  if (member_screen)
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki)
+      smallest[ki] = smallest_member_prefactor(pass.inner[ki].first_area + inner_k_at, inner_m0, inner_mn);
+  double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
@@ -192,12 +227,26 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (count == 0) continue;
     vec_fill(acc, 0.0, acc_size);
     prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
+    // grouped: a record pair that every member pair keeps (tested with the
+    // smallest prefactors) goes the common way; the others are marked
+    int32_t partials = 0;
+    const double* outer_k = o->first_area + outer_k_at;
+    if (member_screen) {
+      const double ko_min = smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+      for (int32_t j = 0; j < count; ++j) {
+        const double ki = smallest[kept[j]];
+        const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko_min * ki : kEriInvTwoPi52 * ki * ko_min;
+        partial[j] = threshold2 > alphas[j] * (c * c);
+        partials += partial[j];
+      }
+    }
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
       for (int32_t j = 0; j < count; ++j) {
+        if (partials && partial[j]) continue;
         const double b = boys[static_cast<int64_t>(j) * bstride];
-        const double* e = pass.inner[kept[j]].first_area;
+        const double* e = pass.inner[kept[j]].first_area + inner_offset;
         for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
       }
     } else if (order == 1 && terms == 1) {
@@ -205,6 +254,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       // order 1 (as the table raises them) times each inner set's coefficient
       const int32_t* at = tables.index;
       for (int32_t j = 0; j < count; ++j) {
+        if (partials && partial[j]) continue;
         const double* b = boys + static_cast<int64_t>(j) * bstride;
         const double* pq = pqs + 3 * j;
         double* R = tables.R;
@@ -214,7 +264,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         R[0] = b[0];
         const double* r0 = R + at[0];
         const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
-        const double* e = pass.inner[kept[j]].first_area;
+        const double* e = pass.inner[kept[j]].first_area + inner_offset;
         for (int v = 0; v < pass.inner_sets; ++v) {
           const double c = e[v * vector_stride];
           double* o = acc + v * no;
@@ -226,17 +276,67 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       }
     } else {
       for (int32_t j = 0; j < count; ++j) {
+        if (partials && partial[j]) continue;
         const PrimitivePair* r = pass.inner + kept[j];
         prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-        prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area, vector_stride, pass.inner_sets,
+        prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets,
                                         tables.index, no, terms, signs);
       }
     }
-    // every output element takes one dot per outer record
-    for (int s = pass.first; s <= pass.last; ++s)
-      dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride, pass.outer_step, pass.inner_step,
-              o->first_area + static_cast<int64_t>(s) * no, static_cast<int64_t>(pass.outer_vectors) * no,
-              pass.outer_sets, acc, no, pass.inner_sets);
+    if (partials == 0) {
+      // every output element takes one dot per outer record
+      for (int s = pass.first; s <= pass.last; ++s)
+        dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride, pass.outer_step, pass.inner_step,
+                o->first_area + outer_offset + static_cast<int64_t>(s) * no,
+                static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_sets, acc, no, pass.inner_sets);
+      continue;
+    }
+    // grouped, with record pairs that some member pairs drop: one
+    // accumulator set per outer member takes those record pairs for the
+    // inner members it keeps (runs of them), then the common sums, and is
+    // dotted with that member's sets
+    vec_fill(acc_partial, 0.0, outer_mn * acc_size);
+    for (int32_t j = 0; j < count; ++j) {
+      if (!partial[j]) continue;
+      const PrimitivePair* r = pass.inner + kept[j];
+      const double* inner_k = r->first_area + inner_k_at;
+      const double* e = r->first_area + inner_offset;
+      const double* b = boys + static_cast<int64_t>(j) * bstride;
+      if (order > 0) prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
+      for (int32_t mo = 0; mo < outer_mn; ++mo) {
+        const double ko = outer_k[outer_m0 + mo];
+        double* a = acc_partial + mo * acc_size;
+        for (int32_t mi = 0; mi < inner_mn;) {
+          const auto keeps = [&](int32_t m) {
+            const double ki = inner_k[inner_m0 + m];
+            const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko * ki : kEriInvTwoPi52 * ki * ko;
+            return !(threshold2 > alphas[j] * (c * c));
+          };
+          if (!keeps(mi)) {
+            ++mi;
+            continue;
+          }
+          const int32_t first = mi;
+          while (mi < inner_mn && keeps(mi)) ++mi;
+          const int32_t v0 = first * pass.inner_member_sets, nv = (mi - first) * pass.inner_member_sets;
+          if (order == 0)
+            for (int32_t v = v0; v < v0 + nv; ++v) a[v] += e[v * vector_stride] * b[0];
+          else
+            prim_gather_combine_sets_signed(a + static_cast<int64_t>(v0) * no, no, tables.R, e + v0 * vector_stride,
+                                            vector_stride, nv, tables.index, no, terms, signs);
+        }
+      }
+    }
+    for (int32_t mo = 0; mo < outer_mn; ++mo) {
+      double* a = acc_partial + mo * acc_size;
+      for (int64_t k = 0; k < acc_size; ++k) a[k] += acc[k];
+      const int32_t u0 = mo * pass.outer_member_sets;
+      for (int s = pass.first; s <= pass.last; ++s)
+        dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
+                pass.inner_step,
+                o->first_area + outer_offset + (static_cast<int64_t>(u0) * pass.outer_vectors + s) * no,
+                static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_member_sets, a, no, pass.inner_sets);
+    }
   }
 }
 
@@ -250,6 +350,12 @@ void run_passes(const ListPass* passes, int count, double* out, int64_t cleared)
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
     if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
   }
+  // grouped passes: one more accumulator set per outer member
+  int64_t sets = 1;
+  for (int k = 0; k < count; ++k)
+    if (passes[k].grouped && 1 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
+      sets = 1 + passes[k].outer_sets / passes[k].outer_member_sets;
+  acc *= sets;
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
   eri_quartet_tables_init(&tables, scratch);
@@ -331,6 +437,46 @@ void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const Primit
   const ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,
                                   threshold, 0, 0, 0);
   run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+namespace {
+
+// Marks a pass as grouped over the member ranges of the bra and ket.
+void group_pass(ListPass* pass, const HermiteMemberRange& bra, const HermiteMemberRange& ket) {
+  const HermiteMemberRange& o = pass->outer_is_bra ? bra : ket;
+  const HermiteMemberRange& i = pass->outer_is_bra ? ket : bra;
+  pass->grouped = true;
+  pass->outer_first_set = o.first * o.sets;
+  pass->inner_first_set = i.first * i.sets;
+  pass->outer_members = o.members;
+  pass->outer_member_sets = o.sets;
+  pass->inner_members = i.members;
+  pass->inner_member_sets = i.sets;
+}
+
+}  // namespace
+
+void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                    int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
+                                    const HermiteMemberRange& ket_members, double threshold) {
+  const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
+  ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,
+                            threshold, 0, 0, 0);
+  group_pass(&pass, bra_members, ket_members);
+  run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                             int32_t bra_count, int32_t ket_count,
+                                             const HermiteMemberRange& bra_members,
+                                             const HermiteMemberRange& ket_members, double threshold) {
+  const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
+  ListPass passes[2] = {
+      make_pass(true, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, 1, 6, 6),
+      make_pass(false, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 7, 1, threshold, 1, 6, 0)};
+  group_pass(&passes[0], bra_members, ket_members);
+  group_pass(&passes[1], bra_members, ket_members);
+  run_passes(passes, 2, out, 12 * static_cast<int64_t>(bra_sets) * ket_sets);
 }
 
 void eri_four_centre_hermite_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

@@ -25,6 +25,25 @@ struct PrimitivePair;
 void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
                              int32_t ket_count, int32_t bra_sets, int32_t ket_sets, double threshold);
 
+// Records of grouped lists (pair_hermite.h, eri_group_pair_hermite): each
+// holds `members` blocks of `sets` plain vectors and then the members' own
+// prefactors; the members first .. first + count - 1 take part.
+struct HermiteMemberRange {
+  int32_t members, sets, first, count;
+};
+// As eri_four_centre_hermite over the sets of the members taken (bra sets
+// count x sets, member-major), each member pair of a record pair screened
+// with its own prefactors as its own lists would be.
+void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                    int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
+                                    const HermiteMemberRange& ket_members, double threshold);
+// The 12 blocks of eri_four_centre_hermite_gradient over grouped lists of the
+// first-derivative form (sets: component pairs of seven vectors each).
+void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                             int32_t bra_count, int32_t ket_count,
+                                             const HermiteMemberRange& bra_members,
+                                             const HermiteMemberRange& ket_members, double threshold);
+
 // 12 blocks: 0-5 bra vectors 1-6 with the ket's vector 0, 6-11 the bra's
 // vector 0 with ket vectors 1-6.
 void eri_four_centre_hermite_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

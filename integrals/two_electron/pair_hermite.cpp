@@ -184,6 +184,37 @@ void fill_function_pairs(int form, PrimitivePair** table, const AtomBasis* basis
 
 }  // namespace
 
+void eri_group_pair_hermite(PrimitivePair* list, int32_t count, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                            const double* centre_a, const double* centre_b, int32_t la, int32_t lb,
+                            int32_t members, const double* weights, int32_t derivatives) {
+  const int form = derivatives ? kPairFormDeriv : kPairFormPlain;
+  FillScratch s(form);
+  const int64_t ncomp = static_cast<int64_t>(eri_pair_form_sets(form)) * (2 * la + 1) * (2 * lb + 1);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& e = list[k];
+    const double S = fill_entry(e, s, centre_a, centre_b, basis_a->exponents[e.primitive_a],
+                                basis_b->exponents[e.primitive_b], la, lb);
+    const double* w = weights + static_cast<int64_t>(k) * members;
+    double largest = 0.0;
+    for (int32_t m = 0; m < members; ++m)
+      if (std::fabs(w[m]) > largest) largest = std::fabs(w[m]);
+    const int64_t size = ncomp * prim_hermite_length(e.max_order);
+    // the members' own prefactors, as their function-pair lists carry them
+    double* prefactors = e.first_area + members * size;
+    for (int32_t m = 0; m < members; ++m) prefactors[m] = w[m] == 0.0 ? 0.0 : e.prefactor * (std::fabs(w[m]) * S);
+    // member 0's place holds the unscaled block until the last member is written
+    for (int32_t m = members - 1; m >= 0; --m) {
+      double* out = e.first_area + m * size;
+      const double f = w[m] / (largest * S);
+      if (w[m] == 0.0) vec_fill(out, 0.0, size);
+      else if (m == 0) vec_scale(out, f, size);
+      else
+        for (int64_t i = 0; i < size; ++i) out[i] = e.first_area[i] * f;
+    }
+    e.prefactor *= largest * S;
+  }
+}
+
 double eri_hermite_self_coulomb_bound(const double* vectors, double p, int32_t L, int32_t count) {
   double* base = mem_take<double>(kBoundDoubles);
   const double S = self_coulomb_bound(vectors, p, L, count, bound_work(base));

@@ -51,6 +51,19 @@ void eri_function_pair_hermite_deriv(PrimitivePair** table, const AtomBasis* bas
 void eri_function_pair_hermite_magnetic(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                         const double* centre_a, const double* centre_b);
 
+// Lists of shell groups (shells of one angular momentum on one atom built
+// from the same primitives): every entry's block holds `members` blocks of
+// (2la+1)(2lb+1) component pairs (plain: one vector each; derivatives, lists
+// of one extra order: the seven of the first-derivative form) one after another, member m's being
+// block w_m / (w S) with K w S, w_m = weights[k members + m] the product of
+// the member's two coefficients (0 when the member drops the entry) and w
+// the largest |w_m|; with one member this is the function-pair fill. The
+// members' blocks are followed by their own prefactors K |w_m| S (0 for a
+// member that drops the entry), for the screening of each member pair.
+void eri_group_pair_hermite(PrimitivePair* list, int32_t count, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                            const double* centre_a, const double* centre_b, int32_t la, int32_t lb,
+                            int32_t members, const double* weights, int32_t derivatives = 0);
+
 // Fill of a compact list (called by eri_atom_pair_primitives_compact): sets
 // each entry's centre P and fills its block for every (lA, lB) of the two
 // primitives; the entries' blocks follow one another from entry 0's.

@@ -37,16 +37,8 @@ void eri_atom_pair_primitives(PrimitivePair** list, int32_t* count, const double
       const double estimate = std::fabs(ca * cb * K);
       if (threshold > estimate && !(R2 <= 1e-16)) continue;
       PrimitivePair& r = records[kept++];
-      r.exponent_sum = p;
-      r.prefactor = K;
-      r.centre[0] = (alpha * centre_a[0] + beta * centre_b[0]) / p;
-      r.centre[1] = (alpha * centre_a[1] + beta * centre_b[1]) / p;
-      r.centre[2] = (alpha * centre_a[2] + beta * centre_b[2]) / p;
-      r.max_order = basis_a->prim_lmax[i] + basis_b->prim_lmax[j] + extra_order;
-      r.primitive_a = i;
-      r.primitive_b = j;
-      r.first_area = nullptr;
-      r.second_area = nullptr;
+      eri_set_pair_record(r, alpha, beta, p, K, centre_a, centre_b,
+                          basis_a->prim_lmax[i] + basis_b->prim_lmax[j] + extra_order, i, j);
       total += prim_hermite_length(r.max_order);
     }
   }

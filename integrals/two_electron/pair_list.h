@@ -26,6 +26,22 @@ struct PrimitivePair {
   double* second_area;  // second Hermite storage area
 };
 
+// Writes a surviving pair's record: p = alpha + beta, prefactor K, centre
+// P = (alpha A + beta B) / p, order L, the two primitives' indices, no areas.
+inline void eri_set_pair_record(PrimitivePair& r, double alpha, double beta, double p, double K, const double* A,
+                                const double* B, int32_t L, int32_t ia, int32_t ib) {
+  r.exponent_sum = p;
+  r.prefactor = K;
+  r.centre[0] = (alpha * A[0] + beta * B[0]) / p;
+  r.centre[1] = (alpha * A[1] + beta * B[1]) / p;
+  r.centre[2] = (alpha * A[2] + beta * B[2]) / p;
+  r.max_order = L;
+  r.primitive_a = ia;
+  r.primitive_b = ib;
+  r.first_area = nullptr;
+  r.second_area = nullptr;
+}
+
 constexpr double kEriPi52 = 17.493418327624862;         // pi^(5/2)
 constexpr double kEriTwoPi52 = 34.986836655249725;      // 2 pi^(5/2)
 constexpr double kEriInvTwoPi52 = 0.028582178201868143;  // 1 / (2 pi^(5/2))

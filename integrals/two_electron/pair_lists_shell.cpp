@@ -39,16 +39,7 @@ struct PairScreen {
     if (muR2 > cut) return false;
     const double K = kEriTwoPi52 * std::exp(-muR2) / (p * std::sqrt(p));
     if (std::fabs(ca * cb * K) < threshold && !(keep_coincident && R2 <= 1e-16)) return false;
-    r.exponent_sum = p;
-    r.prefactor = K;
-    r.centre[0] = (alpha * centre_a[0] + beta * centre_b[0]) / p;
-    r.centre[1] = (alpha * centre_a[1] + beta * centre_b[1]) / p;
-    r.centre[2] = (alpha * centre_a[2] + beta * centre_b[2]) / p;
-    r.max_order = L;
-    r.primitive_a = ia;
-    r.primitive_b = ib;
-    r.first_area = nullptr;
-    r.second_area = nullptr;
+    eri_set_pair_record(r, alpha, beta, p, K, centre_a, centre_b, L, ia, ib);
     return true;
   }
 };

@@ -117,22 +117,34 @@ inline void weighted_rows_fixed(double* z, const double* w, int64_t ws, const do
   for (int u = 0; u < N; ++u) z[u] = sum[u];
 }
 
-void weighted_rows(double* z, int n, const double* w, int64_t ws, const double* vectors, int64_t stride, int rows) {
+// The weighted rows of `outputs` vectors at once: z + o zs takes the rows
+// weighted by w[o os + r rs], each as weighted_rows_fixed forms it.
+template <int N>
+void weighted_rows_sets_fixed(double* z, int64_t zs, int outputs, const double* w, int64_t os, int64_t rs,
+                              const double* vectors, int64_t stride, int rows) {
+  for (int o = 0; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
+}
+
+void weighted_rows_sets(double* z, int64_t zs, int outputs, int n, const double* w, int64_t os, int64_t rs,
+                        const double* vectors, int64_t stride, int rows) {
   switch (n) {  // the Hermite lengths of orders 0 to 6
-    case 1: weighted_rows_fixed<1>(z, w, ws, vectors, stride, rows); return;
-    case 4: weighted_rows_fixed<4>(z, w, ws, vectors, stride, rows); return;
-    case 10: weighted_rows_fixed<10>(z, w, ws, vectors, stride, rows); return;
-    case 20: weighted_rows_fixed<20>(z, w, ws, vectors, stride, rows); return;
-    case 35: weighted_rows_fixed<35>(z, w, ws, vectors, stride, rows); return;
-    case 56: weighted_rows_fixed<56>(z, w, ws, vectors, stride, rows); return;
-    case 84: weighted_rows_fixed<84>(z, w, ws, vectors, stride, rows); return;
+    case 1: weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 4: weighted_rows_sets_fixed<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 10: weighted_rows_sets_fixed<10>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 20: weighted_rows_sets_fixed<20>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 35: weighted_rows_sets_fixed<35>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 56: weighted_rows_sets_fixed<56>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 84: weighted_rows_sets_fixed<84>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
     default: break;
   }
-  eri_clear(z, n);
-  for (int r = 0; r < rows; ++r) {
-    const double d = w[r * ws];
-    const double* v = vectors + r * stride;
-    for (int u = 0; u < n; ++u) z[u] += d * v[u];
+  for (int o = 0; o < outputs; ++o) {
+    double* zo = z + o * zs;
+    eri_clear(zo, n);
+    for (int r = 0; r < rows; ++r) {
+      const double d = w[o * os + r * rs];
+      const double* v = vectors + r * stride;
+      for (int u = 0; u < n; ++u) zo[u] += d * v[u];
+    }
   }
 }
 
@@ -156,15 +168,12 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
   double q[12] = {0};
-  for (int bc = 0; bc < h; ++bc)
-    weighted_rows(z + bc * n, nk1, P + bc, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+  weighted_rows_sets(z, n, h, nk1, P, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   eri_clear(y, h * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   for (int bc = 0; bc < h; ++bc)
     dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
-  for (int kc = 0; kc < g; ++kc)
-    weighted_rows(z + kc * n, nb1, P + static_cast<int64_t>(kc) * h, 1, bra->first_area, 7 * static_cast<int64_t>(nb),
-                  h);
+  weighted_rows_sets(z, n, g, nb1, P, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
   eri_clear(y, g * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
   for (int kc = 0; kc < g; ++kc)

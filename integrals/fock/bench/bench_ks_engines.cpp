@@ -3,7 +3,8 @@
 // integral-direct Coulomb-exchange build of the Hartree-Fock code, the
 // direct exact exchange alone, and the Coulomb matrix from pair densities.
 // The density is a fixed pseudo-random symmetric matrix of modest size, the
-// same for all three.
+// same for all three. Then the 1s2s x 1s2s group quartet of two of its
+// carbons: one grouped pass against the sixteen member quartets one by one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,9 @@
 
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
+#include "integrals/fock/direct_pair_lists.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
@@ -120,6 +124,37 @@ void BM_CoulombTypeMatrix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoulombTypeMatrix)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Atoms 7 and 6 of caffeine are carbons 1.4 angstrom apart; group 0 of each
+// is its 1s2s group, shells 0 and 1.
+void BM_GroupQuartetCarbons(benchmark::State& state) {
+  Caffeine& c = system();
+  const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
+  const GroupPairLists ab = jk_group_pair_lists(g, c.bas->blocks, c.bas->xyz, 7, 6, 1e-12);
+  const HermiteMemberRange all{4, 1, 0, 4};
+  double out[16];
+  for (auto _ : state) {
+    eri_four_centre_hermite_groups(out, ab.lists[0], ab.lists[0], ab.counts[0], ab.counts[0], all, all, 1e-10);
+    benchmark::DoNotOptimize(out);
+  }
+  mem_release(ab.base);
+}
+BENCHMARK(BM_GroupQuartetCarbons)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberQuartetsCarbons(benchmark::State& state) {
+  Caffeine& c = system();
+  const AtomPairLists ab = jk_atom_pair_lists(c.bas->blocks, c.bas->xyz, 7, 6, 1e-12, 0);
+  double out[16];
+  for (auto _ : state) {
+    for (int m = 0; m < 4; ++m)
+      for (int n = 0; n < 4; ++n)
+        eri_four_centre_hermite(out + 4 * m + n, ab.list(n / 2, n % 2), ab.list(m / 2, m % 2),
+                                ab.count(n / 2, n % 2), ab.count(m / 2, m % 2), 1, 1, 1e-10);
+    benchmark::DoNotOptimize(out);
+  }
+  jk_release_atom_pair_lists(ab);
+}
+BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvane

@@ -1,0 +1,196 @@
+#include "integrals/fock/direct_groups.h"
+
+#include <cmath>
+
+#include "integrals/fock/direct_pair_lists.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// The shells s and t of one atom use the same primitives.
+bool same_primitives(const AtomBasis* basis, int32_t s, int32_t t) {
+  for (int32_t p = 0; p < basis->nprim; ++p) {
+    const double* row = basis->coef1 + static_cast<int64_t>(p) * basis->nshell;
+    if ((row[s] != 0.0) != (row[t] != 0.0)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ShellGroups jk_shell_groups(AtomBasis* const* atom_basis, int32_t natoms, int32_t max_functions) {
+  ShellGroups g;
+  g.member_first.push_back(0);
+  for (int32_t A = 0; A < natoms; ++A) {
+    g.atom_first.push_back(static_cast<int32_t>(g.l.size()));
+    const AtomBasis* b = atom_basis[A];
+    std::vector<char> placed(b->nshell, 0);
+    for (int32_t s = 0; s < b->nshell; ++s) {
+      if (placed[s]) continue;
+      const int32_t l = b->shell_l[s];
+      int32_t functions = 0;
+      for (int32_t t = s; t < b->nshell; ++t) {
+        if (placed[t] || b->shell_l[t] != l || !same_primitives(b, s, t)) continue;
+        if (functions > 0 && functions + 2 * l + 1 > max_functions) break;
+        placed[t] = 1;
+        g.shells.push_back(t);
+        functions += 2 * l + 1;
+      }
+      g.l.push_back(l);
+      g.member_first.push_back(static_cast<int32_t>(g.shells.size()));
+      if (functions > g.largest_functions) g.largest_functions = functions;
+    }
+  }
+  g.atom_first.push_back(static_cast<int32_t>(g.l.size()));
+  return g;
+}
+
+GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
+                                   int32_t A, int32_t B, double threshold, int32_t derivatives) {
+  const int32_t extra = derivatives ? 1 : 0, vectors = derivatives ? 7 : 1;
+  // Records are built as the function-pair lists build them: B's primitive
+  // is the first one of the pair (alpha, centre_a), A's the second.
+  const AtomBasis* bA = atom_basis[A];
+  const AtomBasis* bB = atom_basis[B];
+  const double* cA = centres + 3 * A;
+  const double* cB = centres + 3 * B;
+  const int32_t gA0 = groups.atom_first[A], ngA = groups.atom_first[A + 1] - gA0;
+  const int32_t gB0 = groups.atom_first[B], ngB = groups.atom_first[B + 1] - gB0;
+  const int64_t npairs = static_cast<int64_t>(ngA) * ngB;
+  const int32_t nshA = bA->nshell, nshB = bB->nshell;
+
+  // members of every group pair
+  int64_t members = 0, records = 0;
+  for (int32_t ga = 0; ga < ngA; ++ga)
+    for (int32_t gb = 0; gb < ngB; ++gb) {
+      const int32_t ka = gA0 + ga, kb = gB0 + gb;
+      for (int32_t i = groups.member_first[ka]; i < groups.member_first[ka + 1]; ++i)
+        for (int32_t j = groups.member_first[kb]; j < groups.member_first[kb + 1]; ++j)
+          if (A != B || groups.shells[j] <= groups.shells[i]) ++members;
+      records += static_cast<int64_t>(bA->nprim) * bB->nprim;
+    }
+  GroupPairLists g;
+  g.nb = ngB;
+  g.lists = mem_take<PrimitivePair*>(npairs + 1);
+  g.base = g.lists;
+  g.counts = mem_take<int32_t>(npairs + 1);
+  g.member_first = mem_take<int32_t>(npairs + 1);
+  g.member_a = mem_take<int32_t>(3 * members + 1);
+  g.member_b = g.member_a + members;
+  g.member_kept = g.member_b + members;
+  PrimitivePair* entries = mem_take<PrimitivePair>(records + 1);
+
+  const double dx = cB[0] - cA[0], dy = cB[1] - cA[1], dz = cB[2] - cA[2];
+  const double R2 = dx * dx + dy * dy + dz * dz;
+  const double cut = threshold > 0.0 ? -std::log(threshold) : 50.0;
+  std::vector<double> weights;             // per record and member, all group pairs one after another
+  std::vector<int64_t> weight_first(npairs + 1, 0);
+  int64_t storage = 0;
+  int32_t m = 0;
+  PrimitivePair* end = entries;
+  for (int32_t ga = 0; ga < ngA; ++ga)
+    for (int32_t gb = 0; gb < ngB; ++gb) {
+      const int64_t k = static_cast<int64_t>(ga) * ngB + gb;
+      const int32_t ka = gA0 + ga, kb = gB0 + gb;
+      const int32_t lA = groups.l[ka], lB = groups.l[kb];
+      g.member_first[k] = m;
+      for (int32_t i = groups.member_first[ka]; i < groups.member_first[ka + 1]; ++i)
+        for (int32_t j = groups.member_first[kb]; j < groups.member_first[kb + 1]; ++j)
+          if (A != B || groups.shells[j] <= groups.shells[i]) {
+            g.member_a[m] = groups.shells[i];
+            g.member_b[m] = groups.shells[j];
+            g.member_kept[m] = 0;
+            ++m;
+          }
+      const int32_t m0 = g.member_first[k], nm = m - m0;
+      g.lists[k] = end;
+      weight_first[k] = static_cast<int64_t>(weights.size());
+      int32_t n = 0;
+      if (nm > 0) {
+        const int32_t sa0 = g.member_a[m0], sb0 = g.member_b[m0];
+        for (int32_t jp = 0; jp < bA->nprim; ++jp) {
+          if (bA->coef1[static_cast<int64_t>(jp) * nshA + sa0] == 0.0) continue;
+          const double beta = bA->exponents[jp];
+          for (int32_t ip = 0; ip < bB->nprim; ++ip) {
+            if (bB->coef1[static_cast<int64_t>(ip) * nshB + sb0] == 0.0) continue;
+            const double alpha = bB->exponents[ip];
+            const double p = alpha + beta;
+            const double muR2 = R2 * alpha * beta / p;
+            if (muR2 > cut) continue;
+            const double K = kEriTwoPi52 * std::exp(-muR2) / (p * std::sqrt(p));
+            const size_t at = weights.size();
+            bool any = false;
+            for (int32_t q = 0; q < nm; ++q) {
+              const double ca = bB->coef1[static_cast<int64_t>(ip) * nshB + g.member_b[m0 + q]];
+              const double cb = bA->coef1[static_cast<int64_t>(jp) * nshA + g.member_a[m0 + q]];
+              const bool keep = !(std::fabs(ca * cb * K) < threshold);
+              weights.push_back(keep ? ca * cb : 0.0);
+              if (keep) ++g.member_kept[m0 + q];
+              any = any || keep;
+            }
+            if (!any) {
+              weights.resize(at);
+              continue;
+            }
+            eri_set_pair_record(end[n++], alpha, beta, p, K, cB, cA, lA + lB + extra, ip, jp);
+          }
+        }
+      }
+      g.counts[k] = n;
+      end += n;
+      storage +=
+          static_cast<int64_t>(n) * nm * (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
+    }
+  g.member_first[npairs] = m;
+  weight_first[npairs] = static_cast<int64_t>(weights.size());
+  double* area = mem_take<double>(storage + 1);
+  for (int32_t ga = 0; ga < ngA; ++ga)
+    for (int32_t gb = 0; gb < ngB; ++gb) {
+      const int64_t k = static_cast<int64_t>(ga) * ngB + gb;
+      const int32_t lA = groups.l[gA0 + ga], lB = groups.l[gB0 + gb];
+      const int32_t nm = g.member_first[k + 1] - g.member_first[k];
+      const int64_t size = static_cast<int64_t>(nm) *
+                           (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
+      for (int32_t r = 0; r < g.counts[k]; ++r) {
+        g.lists[k][r].first_area = area;
+        area += size;
+      }
+      if (g.counts[k] > 0)
+        eri_group_pair_hermite(g.lists[k], g.counts[k], bB, bA, cB, cA, lB, lA, nm,
+                               weights.data() + weight_first[k], derivatives);
+    }
+  return g;
+}
+
+void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {
+  *cache = GroupPairCache{};
+  const int64_t n = static_cast<int64_t>(natoms) * (natoms + 1) / 2;
+  cache->kept = mem_take<GroupPairLists>(n + 1);
+  for (int64_t k = 0; k < n; ++k) cache->kept[k] = GroupPairLists{};
+  cache->reserve = jk_pair_cache_reserve();
+}
+
+GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
+                                    const double* centres, int32_t A, int32_t B, double threshold,
+                                    int32_t derivatives, bool* temporary) {
+  return jk_pair_cache_lists(cache->kept[jk_pair_index(A, B)], cache->reserve, &cache->full, temporary, [&] {
+    return jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold, derivatives);
+  });
+}
+
+void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary) {
+  if (temporary) mem_release(lists.base);
+}
+
+void jk_group_pair_cache_close(GroupPairCache* cache) {
+  if (cache->kept != nullptr) mem_release(cache->kept);
+  *cache = GroupPairCache{};
+}
+
+}  // namespace kelvane

@@ -1,0 +1,157 @@
+// Shell groups of the integral-direct loop: the grouping of an atom's shells,
+// and every member block of a group quartet (plain and first-derivative)
+// against the quartet of the member's own function-pair lists, with
+// screening on and off (the member
+// pairs of one record pair keep or drop it each by its own prefactors).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "integrals/drivers/tests/driver_test_support.h"
+#include "integrals/fock/direct_groups.h"
+#include "integrals/fock/direct_pair_lists.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
+#include "integrals/two_electron/pair_list.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using driver_test::System;
+
+// C: three s shells on the same three primitives, one s on a single
+// primitive, two p and two d shells sharing theirs; H: two s shells, the
+// second on one primitive of the first.
+const char* const kGeneralContractions =
+    "$basis\n"
+    "6 8\n"
+    "0 3\n 48.0 0.08\n 7.5 0.45\n 1.6 0.62\n"
+    "0 3\n 48.0 -0.02\n 7.5 -0.14\n 1.6 0.55\n"
+    "0 1\n 0.35 1.0\n"
+    "0 3\n 48.0 0.3\n 7.5 -0.9\n 1.6 0.05\n"
+    "1 2\n 3.1 0.35\n 0.7 0.75\n"
+    "1 2\n 3.1 -0.6\n 0.7 0.9\n"
+    "2 2\n 1.9 0.5\n 0.45 0.6\n"
+    "2 2\n 1.9 0.8\n 0.45 -0.4\n"
+    "1 2\n"
+    "0 2\n 4.2 0.3\n 0.6 0.8\n"
+    "0 1\n 0.6 1.0\n"
+    "$end\n";
+
+class DirectGroups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_.load_text({{6, 0.0, 0.1, -0.2}, {6, 1.9, 0.8, -0.6}, {1, 3.2, -1.1, 0.7}}, kGeneralContractions);
+  }
+  System s_;
+};
+
+TEST_F(DirectGroups, ShellsOfOneLWithTheSamePrimitivesFormAGroup) {
+  const ShellGroups g = jk_shell_groups(s_.bas->blocks, s_.N, 16);
+  ASSERT_EQ(g.atom_first, (std::vector<int32_t>{0, 4, 8, 10}));
+  // carbon: s {0, 1, 3}, s {2}, p {4, 5}, d {6, 7}; hydrogen: two single s
+  const std::vector<int32_t> first(g.member_first.begin(), g.member_first.begin() + 5);
+  EXPECT_EQ(first, (std::vector<int32_t>{0, 3, 4, 6, 8}));
+  EXPECT_EQ(std::vector<int32_t>(g.shells.begin(), g.shells.begin() + 8), (std::vector<int32_t>{0, 1, 3, 2, 4, 5, 6, 7}));
+  EXPECT_EQ(std::vector<int32_t>(g.l.begin(), g.l.begin() + 4), (std::vector<int32_t>{0, 0, 1, 2}));
+  EXPECT_EQ(g.largest_functions, 10);
+  // a cap of 5 functions splits the d group and keeps the p group of 6 apart
+  const ShellGroups small = jk_shell_groups(s_.bas->blocks, s_.N, 5);
+  EXPECT_EQ(small.largest_functions, 5);
+  EXPECT_EQ(small.atom_first[1], 6);
+}
+
+TEST_F(DirectGroups, MemberBlocksEqualTheMembersOwnQuartets) {
+  AtomBasis* const* atoms = s_.bas->blocks;
+  const double* xyz = s_.bas->xyz;
+  const ShellGroups g = jk_shell_groups(atoms, s_.N, 16);
+  int screened = 0, blocks = 0;
+  // (list threshold, kernel threshold), plain and first-derivative lists
+  const double cases[2][2] = {{1e-12, 1e-4}, {2e-3, 1e-4}};
+  // the first-derivative lists: the carbon pair against the first carbon alone and itself (time)
+  for (const int32_t derivatives : {0, 1})
+    for (const auto& thresholds : cases)
+      for (int32_t A = 0; A < (derivatives ? 2 : s_.N); ++A)
+        for (int32_t B = 0; B <= A; ++B)
+          for (int32_t C = 0; C <= A; ++C)
+            for (int32_t D = 0; D <= C; ++D) {
+              const double list_threshold = thresholds[0], threshold = thresholds[1];
+              if (derivatives && (list_threshold > 1e-6 || A != 1 || B != 0 || D != 0)) continue;
+              SCOPED_TRACE(testing::Message() << "atoms " << A << B << C << D << " thresholds " << list_threshold
+                                              << " " << threshold << " derivatives " << derivatives);
+              const int32_t nblocks = derivatives ? 12 : 1;
+              const AtomPairLists fab = jk_atom_pair_lists(atoms, xyz, A, B, list_threshold, derivatives);
+              const AtomPairLists fcd = jk_atom_pair_lists(atoms, xyz, C, D, list_threshold, derivatives);
+              const GroupPairLists ab = jk_group_pair_lists(g, atoms, xyz, A, B, list_threshold, derivatives);
+              const GroupPairLists cd = jk_group_pair_lists(g, atoms, xyz, C, D, list_threshold, derivatives);
+              const int32_t ngA = g.atom_first[A + 1] - g.atom_first[A];
+              const int32_t ngC = g.atom_first[C + 1] - g.atom_first[C];
+              for (int32_t kab = 0; kab < ngA * ab.nb; ++kab)
+                for (int32_t kcd = 0; kcd < ngC * cd.nb; ++kcd) {
+                  if (ab.counts[kab] == 0 || cd.counts[kcd] == 0) continue;
+                  const int32_t m0 = ab.member_first[kab], m1 = ab.member_first[kab + 1];
+                  const int32_t n0 = cd.member_first[kcd], n1 = cd.member_first[kcd + 1];
+                  const int32_t la = atoms[A]->shell_l[ab.member_a[m0]], lb = atoms[B]->shell_l[ab.member_b[m0]];
+                  const int32_t lc = atoms[C]->shell_l[cd.member_a[n0]], ld = atoms[D]->shell_l[cd.member_b[n0]];
+                  const int32_t nab = (2 * la + 1) * (2 * lb + 1), ncd = (2 * lc + 1) * (2 * ld + 1);
+                  // all members, then the last ket member against the bra members from the second on
+                  const HermiteMemberRange full_ab{m1 - m0, nab, 0, m1 - m0}, full_cd{n1 - n0, ncd, 0, n1 - n0};
+                  const HermiteMemberRange part_ab{m1 - m0, nab, m1 - m0 > 1 ? 1 : 0, m1 - m0 > 1 ? m1 - m0 - 1 : 1};
+                  const HermiteMemberRange part_cd{n1 - n0, ncd, n1 - n0 - 1, 1};
+                  for (int range = 0; range < 2; ++range) {
+                    const HermiteMemberRange& rab = range ? part_ab : full_ab;
+                    const HermiteMemberRange& rcd = range ? part_cd : full_cd;
+                    const int32_t columns = rcd.count * ncd;
+                    const size_t group_count = static_cast<size_t>(rab.count) * nab * columns;
+                    std::vector<double> group(nblocks * group_count);
+                    if (derivatives)
+                      eri_four_centre_hermite_groups_gradient(group.data(), cd.lists[kcd], ab.lists[kab],
+                                                              cd.counts[kcd], ab.counts[kab], rcd, rab, threshold);
+                    else
+                      eri_four_centre_hermite_groups(group.data(), cd.lists[kcd], ab.lists[kab], cd.counts[kcd],
+                                                     ab.counts[kab], rcd, rab, threshold);
+                    for (int32_t m = m0 + rab.first; m < m0 + rab.first + rab.count; ++m)
+                      for (int32_t n = n0 + rcd.first; n < n0 + rcd.first + rcd.count; ++n) {
+                        const int32_t nab_prims = fab.count(ab.member_a[m], ab.member_b[m]);
+                        const int32_t ncd_prims = fcd.count(cd.member_a[n], cd.member_b[n]);
+                        EXPECT_EQ(ab.member_kept[m], nab_prims);
+                        EXPECT_EQ(cd.member_kept[n], ncd_prims);
+                        if (nab_prims == 0 || ncd_prims == 0) continue;
+                        const size_t count = static_cast<size_t>(nab) * ncd;
+                        std::vector<double> own(nblocks * count), all(own.size());
+                        const PrimitivePair* lab = fab.list(ab.member_a[m], ab.member_b[m]);
+                        const PrimitivePair* lcd = fcd.list(cd.member_a[n], cd.member_b[n]);
+                        const auto member = derivatives ? eri_four_centre_hermite_gradient : eri_four_centre_hermite;
+                        member(own.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, threshold);
+                        member(all.data(), lcd, lab, ncd_prims, nab_prims, ncd, nab, 0.0);
+                        // differences against the block's largest value (derivatives cancel)
+                        double scale = 1e-3;
+                        for (const double v : own) scale = std::max(scale, std::fabs(v));
+                        double largest = 0.0, moved = 0.0;
+                        for (int32_t b = 0; b < nblocks; ++b)
+                          for (int32_t r = 0; r < nab; ++r)
+                            for (int32_t c = 0; c < ncd; ++c) {
+                              const double want = own[b * count + r * ncd + c];
+                              const double got =
+                                  group[b * group_count + (static_cast<size_t>(m - m0 - rab.first) * nab + r) * columns +
+                                        (n - n0 - rcd.first) * ncd + c];
+                              largest = std::max(largest, std::fabs(got - want) / scale);
+                              moved = std::max(moved, std::fabs(all[b * count + r * ncd + c] - want));
+                            }
+                        EXPECT_LT(largest, 1e-13) << "members " << m << " " << n;
+                        screened += moved > 1e-12;
+                        ++blocks;
+                      }
+                  }
+                }
+              mem_release(fab.table);  // with everything built after it
+            }
+  EXPECT_GT(blocks, 1000);
+  EXPECT_GT(screened, 10);  // the screening acted on member blocks
+}
+
+}  // namespace
+}  // namespace kelvane
