@@ -1,0 +1,195 @@
+// Speed of the closed-shell triples at No = 10, Nv = 100 on random records,
+// next to the blocked multiply on a 1024 x 1024 x 1024 product.  Reports
+// millions of multiply-adds per second as "MMA/s".
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "correlation/residuals/triples.h"
+#include "correlation/tensor/records.h"
+#include "linalg/matrix.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+constexpr int32_t kNo = 10, kNv = 100;
+constexpr double kNv4 = 1e8, kNoNv3 = 1e7;
+
+std::vector<double> values(int64_t n, int32_t seed) {
+  std::vector<double> v(n);
+  for (int64_t e = 0; e < n; ++e) v[e] = 1.0 / static_cast<double>((e * 7 + seed) % 97 + 1) - 0.02;
+  return v;
+}
+
+void fill(const char* name, int64_t n, int32_t seed) {
+  const std::vector<double> v = values(n, seed);
+  rec_write(name, 0, v.data(), 8 * n);
+}
+
+void setup() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mem_hook(nullptr, int64_t{768} << 20, 0);
+  rec_open_store("", -1100);
+  const int64_t t = int64_t{kNv} * kNv * kNo * kNo, r = int64_t{kNv} * kNv * kNv * kNo,
+                o = int64_t{kNv} * kNo * kNo * kNo;
+  for (const char* name : {"T", "G", "Rvvoo", "Pvvoo"}) ten_size_record(name, kNv, kNv, kNo, kNo, 1);
+  for (const char* name : {"Rvvvo", "Pvvvo"}) ten_size_record(name, kNv, kNv, kNv, kNo, 1);
+  for (const char* name : {"Rvooo", "Pvooo"}) ten_size_record(name, kNv, kNo, kNo, kNo, 1);
+  ten_size_record("t", kNv, kNo, 0, 0, 1);
+  ten_size_record("Y1", kNv, kNo, 0, 0, 1);
+  ten_size_record("eo", kNo, 1, 0, 0, 1);
+  ten_size_record("do", kNo, 1, 0, 0, 1);
+  ten_size_record("ev", kNv, 1, 0, 0, 1);
+  ten_size_record("dv", kNv, 1, 0, 0, 1);
+  fill("T", t, 1);
+  fill("Rvvoo", t, 2);
+  fill("Rvvvo", r, 3);
+  fill("Rvooo", o, 4);
+  fill("t", int64_t{kNv} * kNo, 5);
+  std::vector<double> eo(kNo), ev(kNv);
+  for (int32_t i = 0; i < kNo; ++i) eo[i] = -1.0 - 0.1 * i;
+  for (int32_t a = 0; a < kNv; ++a) ev[a] = 0.3 + 0.05 * a;
+  rec_write("eo", 0, eo.data(), 8 * kNo);
+  rec_write("ev", 0, ev.data(), 8 * kNv);
+}
+
+void report(benchmark::State& state, double mad) {
+  state.counters["MMA/s"] =
+      benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The slices of one triple (i, j, k) = (2, 1, 0), filled as the driver fills them.
+struct OneTriple {
+  std::vector<double> T[3], Tt[3], R[3], X[3], O[3];
+  std::vector<double> G[3], Gt[3], P[3], PX[3], PO[3];
+  std::vector<double> W, V, dL, dQ, eo, ev, d_o, d_v;
+  TriplesSlice s[3];
+  TriplesTargets g[3];
+  OneTriple() {
+    const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv,
+                  o = int64_t{kNv} * kNo * kNo;
+    for (int m = 0; m < 3; ++m) {
+      T[m] = values(t, m + 1);
+      Tt[m] = values(t, m + 11);
+      R[m] = values(r, m + 21);
+      X[m] = values(r, m + 31);
+      O[m] = values(o, m + 41);
+      G[m].assign(t, 0.0);
+      Gt[m].assign(t, 0.0);
+      P[m].assign(r, 0.0);
+      PX[m].assign(r, 0.0);
+      PO[m].assign(o, 0.0);
+      s[m] = {T[m].data(), Tt[m].data(), R[m].data(), X[m].data(), O[m].data(), nullptr};
+      g[m] = {G[m].data(), Gt[m].data(), P[m].data(), PX[m].data(), PO[m].data(), nullptr};
+    }
+    W.assign(r, 0.0);
+    V = values(r, 51);
+    dL.assign(int64_t{kNv} * kNv, 0.0);
+    dQ.assign(int64_t{kNv} * kNo, 0.0);
+    eo.assign(kNo, -1.0);
+    for (int32_t a = 0; a < kNv; ++a) ev.push_back(0.3 + 0.05 * a);
+    d_o.assign(kNo, 0.0);
+    d_v.assign(kNv, 0.0);
+  }
+};
+
+void BM_TriplesBuildW(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  for (auto _ : state) cc_triples_build_w(x.W.data(), x.s[1], x.s[2], x.s[0], 1, 2, 0, kNo, kNv);
+  report(state, 5 * kNv4 + 5 * kNoNv3);
+}
+
+void BM_TriplesEnergy(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  cc_triples_build_w(x.W.data(), x.s[1], x.s[2], x.s[0], 1, 2, 0, kNo, kNv);
+  double es = 0.0, ew = 0.0;
+  for (auto _ : state)
+    cc_triples_energy(x.W.data(), x.V.data(), x.eo.data(), x.ev.data(), x.d_o.data(),
+                      x.d_v.data(), &es, &ew, 1, 2, 0, kNv);
+  state.counters["elements/s"] =
+      benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_TriplesGradient(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  for (auto _ : state)
+    cc_triples_gradient(x.V.data(), x.s[1], x.s[2], x.s[0], x.g[1], x.g[2], x.g[0], x.dL.data(),
+                        x.dQ.data(), 1, 2, 0, kNo, kNv);
+  report(state, 10 * kNv4 + 10 * kNoNv3);
+}
+
+// What the singles add per triple: Z, the energy with both parts and the
+// derivatives through Z (element loops over Nv^3).
+void BM_TriplesSinglesKernels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const int64_t t = int64_t{kNv} * kNv * kNo;
+  std::vector<double> S[3] = {values(t, 61), values(t, 62), values(t, 63)};
+  std::vector<double> PS[3] = {std::vector<double>(t), std::vector<double>(t), std::vector<double>(t)};
+  std::vector<double> Z(x.W.size()), VZ(x.W.size()), t1 = values(int64_t{kNv} * kNo, 64),
+      Y1(int64_t{kNv} * kNo, 0.0);
+  cc_triples_build_w(x.W.data(), x.s[1], x.s[2], x.s[0], 1, 2, 0, kNo, kNv);
+  double e[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    cc_triples_build_z(Z.data(), S[1].data(), S[2].data(), S[0].data(), t1.data(), 1, 2, 0, kNo, kNv);
+    cc_triples_energy_singles(x.W.data(), Z.data(), x.V.data(), VZ.data(), x.eo.data(), x.ev.data(),
+                              x.d_o.data(), x.d_v.data(), e, e + 1, e + 2, e + 3, 1, 2, 0, kNv);
+    cc_triples_gradient_singles(VZ.data(), S[1].data(), S[2].data(), S[0].data(), t1.data(),
+                                PS[1].data(), PS[2].data(), PS[0].data(), Y1.data(), 1, 2, 0, kNo, kNv);
+  }
+  state.counters["elements/s"] =
+      benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The whole sweep: No (No - 1) / 2 pairs times No triples.
+constexpr double kTriples = kNo * (kNo - 1) / 2 * kNo;
+
+void BM_TriplesSweep(benchmark::State& state) {
+  setup();
+  double E = 0.0;
+  for (auto _ : state)
+    cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", "Pvvvo", "Pvooo", "G", "do", "dv", &E,
+                      kNo, kNv);
+  report(state, kTriples * (15 * kNv4 + 15 * kNoNv3));
+}
+
+void BM_TriplesSinglesSweep(benchmark::State& state) {
+  setup();
+  double E = 0.0, E1 = 0.0;
+  for (auto _ : state)
+    cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", "Pvvoo", "Pvvvo",
+                              "Pvooo", "Y1", "G", "do", "dv", &E, &E1, kNo, kNv);
+  report(state, kTriples * (15 * kNv4 + 15 * kNoNv3));
+}
+
+void BM_Multiply1024(benchmark::State& state) {
+  const int32_t n = 1024;
+  std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+    b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  }
+  for (auto _ : state) {
+    la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, 1, 1, 1, 1.0, 0.0);
+    benchmark::DoNotOptimize(c.data());
+  }
+  report(state, static_cast<double>(n) * n * n);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesBuildW)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,0 +1,382 @@
+// Closed-shell perturbative triples against a spin-orbital evaluation of
+// the textbook formulas, and every derivative output against central
+// differences of the energy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "correlation/residuals/triples.h"
+#include "correlation/tensor/records.h"
+#include "correlation/tensor/tests/test_support.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using Vec = std::vector<double>;
+
+// Closed-shell data of a random system: 8-fold symmetric integrals over No
+// occupied and Nv virtual orbitals, pair-symmetric doubles, singles and
+// orbital energies.
+struct System {
+  int32_t No, Nv;
+  Vec eri;  // (pq|rs), n^4
+  Vec T;    // T(a,b,i,j) at a + Nv b + Nv^2 i + Nv^2 No j, T(a,b,i,j) = T(b,a,j,i)
+  Vec t;    // t(a,i)
+  Vec eo, ev;
+  int32_t n() const { return No + Nv; }
+  double& g(int p, int q, int r, int s) {
+    const int m = n();
+    return eri[((static_cast<size_t>(p) * m + q) * m + r) * m + s];
+  }
+  double g(int p, int q, int r, int s) const { return const_cast<System*>(this)->g(p, q, r, s); }
+  double& amp(int a, int b, int i, int j) {
+    return T[a + Nv * (b + Nv * (i + static_cast<size_t>(No) * j))];
+  }
+  double amp(int a, int b, int i, int j) const { return const_cast<System*>(this)->amp(a, b, i, j); }
+};
+
+System make_system(int32_t No, int32_t Nv, uint32_t seed) {
+  System s{No, Nv, {}, {}, {}, {}, {}};
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  const int n = s.n();
+  s.eri.assign(static_cast<size_t>(n) * n * n * n, 0.0);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int t = 0; t <= r; ++t) {
+          if (p * (p + 1) / 2 + q < r * (r + 1) / 2 + t) continue;
+          const double v = u(rng);
+          for (auto [a, b, c, d] : {std::array<int, 4>{p, q, r, t}, {q, p, r, t}, {p, q, t, r},
+                                    {q, p, t, r}, {r, t, p, q}, {t, r, p, q}, {r, t, q, p},
+                                    {t, r, q, p}})
+            s.g(a, b, c, d) = v;
+        }
+  s.T.assign(static_cast<size_t>(Nv) * Nv * No * No, 0.0);
+  for (int j = 0; j < No; ++j)
+    for (int i = 0; i < No; ++i)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a) {
+          if (i * Nv + a > j * Nv + b) continue;
+          const double v = u(rng);
+          s.amp(a, b, i, j) = v;
+          s.amp(b, a, j, i) = v;
+        }
+  s.t.resize(static_cast<size_t>(Nv) * No);
+  for (double& x : s.t) x = u(rng);
+  for (int i = 0; i < No; ++i) s.eo.push_back(-1.0 - 0.3 * i + 0.5 * u(rng));
+  for (int a = 0; a < Nv; ++a) s.ev.push_back(0.4 + 0.25 * a + 0.5 * u(rng));
+  return s;
+}
+
+// ------------------------------------------------------------ oracle
+// E[4]T and E[5]ST in spin orbitals: D t(c) = P(i/jk) P(a/bc) [sum_e
+// t_jk^ae <ei||bc> - sum_m t_im^bc <ma||jk>], D t(d) = P(i/jk) P(a/bc)
+// t_i^a <jk||bc>, E[4]T = 1/36 sum t(c) D t(c), E[5]ST = 1/36 sum t(c) D t(d).
+struct Oracle {
+  double e4 = 0.0, e5 = 0.0;
+};
+
+Oracle spin_orbital_triples(const System& s) {
+  const int no = 2 * s.No, nv = 2 * s.Nv;
+  auto spatial = [&](int P) { return P / 2; };
+  auto spin = [&](int P) { return P % 2; };
+  // Orbital index of occupied / virtual spin orbitals in the spatial list.
+  auto O = [&](int I) { return spatial(I); };
+  auto Vi = [&](int A) { return s.No + spatial(A); };
+  // <pq||rs> with p..s given as (spatial orbital, spin).
+  auto asym = [&](int p, int sp, int q, int sq, int r, int sr, int t, int st) {
+    double v = 0.0;
+    if (sp == sr && sq == st) v += s.g(p, r, q, t);
+    if (sp == st && sq == sr) v -= s.g(p, t, q, r);
+    return v;
+  };
+  auto t2 = [&](int I, int J, int A, int B) {  // t_IJ^AB
+    double v = 0.0;
+    const int a = spatial(A), b = spatial(B), i = spatial(I), j = spatial(J);
+    if (spin(A) == spin(I) && spin(B) == spin(J)) v += s.amp(a, b, i, j);
+    if (spin(A) == spin(J) && spin(B) == spin(I)) v -= s.amp(b, a, i, j);
+    return v;
+  };
+  auto t1 = [&](int I, int A) {
+    return spin(A) == spin(I) ? s.t[spatial(A) + s.Nv * spatial(I)] : 0.0;
+  };
+  auto X = [&](int I, int J, int K, int A, int B, int C) {
+    double v = 0.0;
+    for (int E = 0; E < nv; ++E)
+      v += t2(J, K, A, E) * asym(Vi(E), spin(E), O(I), spin(I), Vi(B), spin(B), Vi(C), spin(C));
+    for (int M = 0; M < no; ++M)
+      v -= t2(I, M, B, C) * asym(O(M), spin(M), Vi(A), spin(A), O(J), spin(J), O(K), spin(K));
+    return v;
+  };
+  auto Y = [&](int I, int J, int K, int A, int B, int C) {
+    return t1(I, A) * asym(O(J), spin(J), O(K), spin(K), Vi(B), spin(B), Vi(C), spin(C));
+  };
+  Oracle r;
+  for (int I = 0; I < no; ++I)
+    for (int J = 0; J < no; ++J)
+      for (int K = 0; K < no; ++K)
+        for (int A = 0; A < nv; ++A)
+          for (int B = 0; B < nv; ++B)
+            for (int C = 0; C < nv; ++C) {
+              auto P = [&](auto F) {
+                return F(I, J, K, A, B, C) - F(J, I, K, A, B, C) - F(K, J, I, A, B, C) -
+                       F(I, J, K, B, A, C) + F(J, I, K, B, A, C) + F(K, J, I, B, A, C) -
+                       F(I, J, K, C, B, A) + F(J, I, K, C, B, A) + F(K, J, I, C, B, A);
+              };
+              const double wc = P(X), wd = P(Y);
+              const double D = s.eo[O(I)] + s.eo[O(J)] + s.eo[O(K)] - s.ev[spatial(A)] -
+                               s.ev[spatial(B)] - s.ev[spatial(C)];
+              r.e4 += wc * wc / D;
+              r.e5 += wc * wd / D;
+            }
+  r.e4 /= 36.0;
+  r.e5 /= 36.0;
+  return r;
+}
+
+// ------------------------------------------------------------ records
+// The program's inputs as flat arrays in record order.
+struct Inputs {
+  Vec T, Rvvvo, Rvooo, Rvvoo, t, eo, ev;
+};
+
+Inputs records_of(const System& s) {
+  const int No = s.No, Nv = s.Nv;
+  Inputs in;
+  in.T = s.T;
+  in.t = s.t;
+  in.eo = s.eo;
+  in.ev = s.ev;
+  auto v = [&](int a) { return No + a; };
+  for (int m = 0; m < No; ++m)
+    for (int c = 0; c < Nv; ++c)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a) in.Rvvvo.push_back(s.g(v(a), v(c), v(b), m));
+  for (int m = 0; m < No; ++m)
+    for (int n = 0; n < No; ++n)
+      for (int l = 0; l < No; ++l)
+        for (int a = 0; a < Nv; ++a) in.Rvooo.push_back(s.g(v(a), n, l, m));
+  for (int m = 0; m < No; ++m)
+    for (int l = 0; l < No; ++l)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a) in.Rvvoo.push_back(s.g(v(a), l, v(b), m));
+  return in;
+}
+
+struct Outputs {
+  double E = 0.0, E_T1 = 0.0;
+  Vec G, Pvvvo, Pvooo, Pvvoo, Y1, d_o, d_v;
+};
+
+void put(const char* name, const Vec& v) { rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size())); }
+Vec get(const char* name, size_t n) {
+  Vec v(n);
+  rec_read(name, 0, v.data(), 8 * static_cast<int64_t>(n));
+  return v;
+}
+
+// Runs the driver on a fresh store (singles: cc_triples_closed_singles).
+Outputs run(const Inputs& in, int32_t No, int32_t Nv, bool singles) {
+  tensor_test::fresh_store();
+  ten_size_record("T", Nv, Nv, No, No, 1);
+  ten_size_record("Rvvvo", Nv, Nv, Nv, No, 1);
+  ten_size_record("Rvooo", Nv, No, No, No, 1);
+  ten_size_record("Rvvoo", Nv, Nv, No, No, 1);
+  ten_size_record("t", Nv, No, 0, 0, 1);
+  ten_size_record("eo", No, 1, 0, 0, 1);
+  ten_size_record("ev", Nv, 1, 0, 0, 1);
+  ten_size_record("G", Nv, Nv, No, No, 1);
+  ten_size_record("Pvvvo", Nv, Nv, Nv, No, 1);
+  ten_size_record("Pvooo", Nv, No, No, No, 1);
+  ten_size_record("Pvvoo", Nv, Nv, No, No, 1);
+  ten_size_record("Y1", Nv, No, 0, 0, 1);
+  ten_size_record("do", No, 1, 0, 0, 1);
+  ten_size_record("dv", Nv, 1, 0, 0, 1);
+  put("T", in.T);
+  put("Rvvvo", in.Rvvvo);
+  put("Rvooo", in.Rvooo);
+  put("Rvvoo", in.Rvvoo);
+  put("t", in.t);
+  put("eo", in.eo);
+  put("ev", in.ev);
+  // Stale values that every output must overwrite.
+  for (const char* name : {"G", "Pvvoo"}) put(name, Vec(in.T.size(), 7.0));
+  put("Pvvvo", Vec(in.Rvvvo.size(), 7.0));
+  put("Pvooo", Vec(in.Rvooo.size(), 7.0));
+  put("Y1", Vec(in.t.size(), 7.0));
+  put("do", Vec(No, 7.0));
+  put("dv", Vec(Nv, 7.0));
+  Outputs out;
+  out.E = 7.0;
+  if (singles)
+    cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", "Pvvoo", "Pvvvo",
+                              "Pvooo", "Y1", "G", "do", "dv", &out.E, &out.E_T1, No, Nv);
+  else
+    cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", "Pvvvo", "Pvooo", "G", "do", "dv",
+                      &out.E, No, Nv);
+  out.G = get("G", in.T.size());
+  out.Pvvvo = get("Pvvvo", in.Rvvvo.size());
+  out.Pvooo = get("Pvooo", in.Rvooo.size());
+  out.d_o = get("do", No);
+  out.d_v = get("dv", Nv);
+  if (singles) {
+    out.Pvvoo = get("Pvvoo", in.T.size());
+    out.Y1 = get("Y1", in.t.size());
+  }
+  return out;
+}
+
+// Plain amplitude derivatives from the contravariant G: X = 2G - G^T per block.
+Vec plain_from_contravariant(const Vec& G, int32_t Nv) {
+  Vec X(G.size());
+  const size_t n2 = static_cast<size_t>(Nv) * Nv;
+  for (size_t blk = 0; blk < G.size() / n2; ++blk)
+    for (int q = 0; q < Nv; ++q)
+      for (int p = 0; p < Nv; ++p)
+        X[blk * n2 + p + Nv * q] = 2.0 * G[blk * n2 + p + Nv * q] - G[blk * n2 + q + Nv * p];
+  return X;
+}
+
+double max_abs(const Vec& v) {
+  double m = 0.0;
+  for (double x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+TEST(Triples, ClosedShellEnergiesEqualTheSpinOrbitalFormulas) {
+  const System s = make_system(3, 4, 11);
+  const Oracle ref = spin_orbital_triples(s);
+  const Inputs in = records_of(s);
+  const Outputs d = run(in, 3, 4, false);
+  const Outputs st = run(in, 3, 4, true);
+  ASSERT_GT(std::fabs(ref.e4), 1e-4);
+  ASSERT_GT(std::fabs(ref.e5), 1e-4);
+  EXPECT_NEAR(d.E, ref.e4, 1e-12);
+  EXPECT_NEAR(st.E, ref.e4, 1e-12);
+  EXPECT_NEAR(st.E_T1, ref.e5, 1e-12);
+}
+
+// Every derivative output of the singles driver (which includes those of the
+// doubles part) against central differences of E_D + E_T1.  The energy is a
+// polynomial of degree two in each single amplitude or integral element, so
+// the central difference is exact up to rounding there.
+TEST(Triples, EveryDerivativeOutputEqualsCentralDifferences) {
+  const int32_t No = 3, Nv = 4;
+  const Inputs base = records_of(make_system(No, Nv, 5));
+  const Outputs an = run(base, No, Nv, true);
+  auto energy = [&](const Inputs& in) {
+    const Outputs o = run(in, No, Nv, true);
+    return o.E + o.E_T1;
+  };
+  struct Field {
+    const char* name;
+    Vec Inputs::*member;
+    Vec want;
+    double h, tol;
+  };
+  const std::vector<Field> fields = {
+      {"T", &Inputs::T, plain_from_contravariant(an.G, Nv), 1e-3, 1e-10},
+      {"Rvvvo", &Inputs::Rvvvo, an.Pvvvo, 1e-3, 1e-10},
+      {"Rvooo", &Inputs::Rvooo, an.Pvooo, 1e-3, 1e-10},
+      {"Rvvoo", &Inputs::Rvvoo, an.Pvvoo, 1e-3, 1e-10},
+      {"t", &Inputs::t, [&] { Vec y = an.Y1; for (double& x : y) x *= 2.0; return y; }(), 1e-3, 1e-10},
+      {"eo", &Inputs::eo, an.d_o, 1e-5, 1e-8},
+      {"ev", &Inputs::ev, an.d_v, 1e-5, 1e-8},
+  };
+  for (const Field& f : fields) {
+    const Vec& v = base.*f.member;
+    ASSERT_EQ(f.want.size(), v.size()) << f.name;
+    double worst = 0.0;
+    for (size_t e = 0; e < v.size(); ++e) {
+      Inputs p = base, m = base;
+      (p.*f.member)[e] += f.h;
+      (m.*f.member)[e] -= f.h;
+      const double fd = (energy(p) - energy(m)) / (2.0 * f.h);
+      worst = std::max(worst, std::fabs(fd - f.want[e]));
+    }
+    EXPECT_LT(worst, f.tol * std::max(1.0, max_abs(f.want))) << f.name;
+    EXPECT_GT(max_abs(f.want), 1e-4) << f.name;  // the field is exercised
+  }
+}
+
+TEST(Triples, WithoutSinglesTheDoublesPartIsThePlainTriplesAndCallsRepeat) {
+  const int32_t No = 3, Nv = 4;
+  Inputs in = records_of(make_system(No, Nv, 7));
+  const Outputs plain = run(in, No, Nv, false);
+  const Outputs again = run(in, No, Nv, false);
+  EXPECT_EQ(plain.E, again.E);
+  EXPECT_EQ(plain.G, again.G);
+  EXPECT_EQ(plain.Pvvvo, again.Pvvvo);
+  EXPECT_EQ(plain.d_v, again.d_v);
+  for (double& x : in.t) x = 0.0;
+  const Outputs st = run(in, No, Nv, true);
+  EXPECT_NEAR(st.E, plain.E, 1e-14);
+  EXPECT_EQ(st.E_T1, 0.0);
+  EXPECT_EQ(max_abs(st.Pvvoo), 0.0);
+  // Y1 stays: dE_T1/dt = VZ Rvvoo does not vanish with t (checked by the
+  // central differences above).
+  for (size_t e = 0; e < plain.G.size(); ++e) EXPECT_NEAR(st.G[e], plain.G[e], 1e-14);
+  for (size_t e = 0; e < plain.Pvooo.size(); ++e) EXPECT_NEAR(st.Pvooo[e], plain.Pvooo[e], 1e-14);
+  for (int a = 0; a < Nv; ++a) EXPECT_NEAR(st.d_v[a], plain.d_v[a], 1e-14);
+  // E_T1 is linear in the singles.
+  Inputs one = records_of(make_system(No, Nv, 7)), two = one;
+  for (double& x : two.t) x *= 2.0;
+  const Outputs r1 = run(one, No, Nv, true), r2 = run(two, No, Nv, true);
+  EXPECT_NEAR(r2.E_T1, 2.0 * r1.E_T1, 1e-14);
+  EXPECT_NEAR(r2.E, r1.E, 1e-14);
+}
+
+TEST(Triples, OneOccupiedOrbitalGivesZeros) {
+  const Inputs in = records_of(make_system(1, 4, 3));
+  for (bool singles : {false, true}) {
+    const Outputs o = run(in, 1, 4, singles);
+    EXPECT_EQ(o.E, 0.0);
+    EXPECT_EQ(o.E_T1, 0.0);
+    for (const Vec* v : {&o.G, &o.Pvvvo, &o.Pvooo, &o.d_o, &o.d_v}) EXPECT_EQ(max_abs(*v), 0.0);
+    if (singles) {
+      EXPECT_EQ(max_abs(o.Pvvoo), 0.0);
+      EXPECT_EQ(max_abs(o.Y1), 0.0);
+    }
+  }
+}
+
+// The energy kernel halves everything for j = i.
+TEST(Triples, EnergyKernelHalvesAnEqualPair) {
+  const int32_t Nv = 4;
+  tensor_test::fresh_store();
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Vec W(64), eo = {-1.0, -1.3, -0.8}, ev = {0.5, 0.7, 1.1, 1.6};
+  for (int c = 0; c < Nv; ++c)
+    for (int b = 0; b < Nv; ++b)
+      for (int a = 0; a <= b; ++a) {
+        const double x = a == b ? 0.0 : u(rng);
+        W[a + 4 * b + 16 * c] = x;
+        W[b + 4 * a + 16 * c] = -x;
+      }
+  auto eval = [&](int j, int i, int k) {
+    Vec V(64), d_o(3, 0.0), d_v(4, 0.0);
+    double es = 0.0, ew = 0.0;
+    // Same denominators: i + j + k fixed through the orbital energies.
+    Vec e = eo;
+    if (j == i) e = {-1.05, -1.05, -0.8};
+    else e = {-1.0, -1.1, -0.8};
+    cc_triples_energy(W.data(), V.data(), e.data(), ev.data(), d_o.data(), d_v.data(), &es, &ew,
+                      j, i, k, Nv);
+    return std::vector<Vec>{{es, ew}, V, d_v};
+  };
+  const auto full = eval(0, 1, 2), half = eval(0, 0, 2);
+  for (size_t p = 0; p < full.size(); ++p)
+    for (size_t e = 0; e < full[p].size(); ++e) EXPECT_NEAR(half[p][e], 0.5 * full[p][e], 1e-14);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,612 @@
+// Closed-shell perturbative triples with their derivatives.
+//
+// The sweep runs over the occupied pairs j < i and every k; each triple
+// builds W from ten block products on the slices of i, j and k (two of
+// them pre-permuted once per index, so that no product works column by
+// column), takes its energy in one element loop over the Nv^3 virtual
+// triples, and applies the adjoint of the W products to the energy's
+// derivative V.  Derivatives of the slices of i and j gather in per-index
+// accumulators that are summed onto the owner once per index; those of k
+// go straight into the owner's record slices.
+#include "correlation/residuals/triples.h"
+
+#include <cstring>
+
+#include "correlation/tensor/frame.h"
+
+namespace kelvane {
+
+using tensor::gemm;
+
+namespace {
+
+constexpr int32_t kTile = 16;
+
+// out(z,b,x) (+)= in(x,b,z) for x, b, z < n: the swap of the first and last
+// of three indices (its own inverse), in tiles.
+void swap_outer(const double* in, double* out, int32_t n, bool add) {
+  const int64_t n1 = n, n2 = n1 * n1;
+  for (int64_t b = 0; b < n; ++b)
+    for (int64_t z0 = 0; z0 < n; z0 += kTile)
+      for (int64_t x0 = 0; x0 < n; x0 += kTile) {
+        const int64_t z1 = z0 + kTile < n ? z0 + kTile : n, x1 = x0 + kTile < n ? x0 + kTile : n;
+        for (int64_t x = x0; x < x1; ++x) {
+          double* o = out + n1 * b + n2 * x;
+          const double* p = in + x + n1 * b;
+          if (add)
+            for (int64_t z = z0; z < z1; ++z) o[z] += p[n2 * z];
+          else
+            for (int64_t z = z0; z < z1; ++z) o[z] = p[n2 * z];
+        }
+      }
+}
+
+// Every n x n block of `count` (first index fastest) transposed into out
+// (add: added to out).
+void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, bool add) {
+  const int64_t nn = int64_t{n} * n;
+  for (int64_t l = 0; l < count; ++l) {
+    const double* p = in + l * nn;
+    double* o = out + l * nn;
+    for (int32_t c0 = 0; c0 < n; c0 += kTile)
+      for (int32_t b0 = 0; b0 < n; b0 += kTile) {
+        const int32_t c1 = c0 + kTile < n ? c0 + kTile : n, b1 = b0 + kTile < n ? b0 + kTile : n;
+        for (int32_t c = c0; c < c1; ++c)
+          if (add)
+            for (int32_t b = b0; b < b1; ++b) o[b + int64_t{n} * c] += p[c + int64_t{n} * b];
+          else
+            for (int32_t b = b0; b < b1; ++b) o[b + int64_t{n} * c] = p[c + int64_t{n} * b];
+      }
+  }
+}
+
+// Every n x n slab B of the Nv^3 array := B - B^T.
+void antisymmetrize_slabs(double* W, int32_t n) {
+  const int64_t nn = int64_t{n} * n;
+  for (int64_t c = 0; c < n; ++c) {
+    double* B = W + c * nn;
+    for (int32_t b = 0; b < n; ++b) {
+      B[b + int64_t{n} * b] = 0.0;
+      for (int32_t a = b + 1; a < n; ++a) {
+        const double x = B[a + int64_t{n} * b], y = B[b + int64_t{n} * a];
+        B[a + int64_t{n} * b] = x - y;
+        B[b + int64_t{n} * a] = y - x;
+      }
+    }
+  }
+}
+
+// S(a,b,c) = W(a,b,c) - W(c,b,a) - W(a,c,b): the cyclic sum of W, which is
+// antisymmetric in its first two indices.
+void cyclic_sum(const double* W, double* S, int32_t n) {
+  const int64_t n1 = n, n2 = n1 * n1;
+  for (int64_t b = 0; b < n; ++b)
+    for (int64_t c0 = 0; c0 < n; c0 += kTile)
+      for (int64_t a0 = 0; a0 < n; a0 += kTile) {
+        const int64_t c1 = c0 + kTile < n ? c0 + kTile : n, a1 = a0 + kTile < n ? a0 + kTile : n;
+        for (int64_t c = c0; c < c1; ++c) {
+          const double* w = W + n1 * b + n2 * c;
+          const double* wt = W + c + n1 * b;
+          double* s = S + n1 * b + n2 * c;
+          for (int64_t a = a0; a < a1; ++a) s[a] = w[a] - wt[n2 * a];
+        }
+      }
+  for (int64_t c = 0; c < n; ++c)
+    for (int64_t b = 0; b < n; ++b) {
+      double* s = S + n1 * b + n2 * c;
+      const double* w = W + n1 * c + n2 * b;
+      for (int64_t a = 0; a < n; ++a) s[a] -= w[a];
+    }
+}
+
+// Sum of n doubles in index order.
+double sum_of(const double* x, int64_t n) {
+  double s = 0.0;
+  for (int64_t e = 0; e < n; ++e) s += x[e];
+  return s;
+}
+
+// One row (b, c fixed) of the energy loop over a: the terms of every
+// element into per-element accumulators (restrict: no aliasing, so that the
+// loop vectorises).
+void energy_row(int64_t n, double eijk, double eb, double ec, double f, double two_f,
+                double g, const double* __restrict ev, const double* __restrict w,
+                const double* __restrict s, double* __restrict vw, double* __restrict eq,
+                double* __restrict ep, double* __restrict dva, double* __restrict xb,
+                double* __restrict dvc) {
+  const double three_g = 3.0 * g;
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - eb - ec);
+    const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
+    eq[a] += q;
+    ep[a] += p;
+    const double x = (q + p) * id;
+    dva[a] += x;
+    xb[a] += x;
+    dvc[a] += x;
+    vw[a] = (two_f * w[a] + three_g * 2.0 * s[a]) * id;
+  }
+}
+
+void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, double g,
+                        const double* __restrict ev, const double* __restrict w,
+                        const double* __restrict s, const double* __restrict z,
+                        const double* __restrict sz, double* __restrict vw,
+                        double* __restrict vz, double* __restrict eq, double* __restrict ep,
+                        double* __restrict es, double* __restrict er, double* __restrict dva,
+                        double* __restrict xb, double* __restrict dvc) {
+  const double three_g = 3.0 * g;
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - eb - ec);
+    const double q = f * w[a] * w[a] * id, p = g * s[a] * s[a] * id;
+    const double r = f * w[a] * z[a] * id, u = g * s[a] * sz[a] * id;
+    eq[a] += q;
+    ep[a] += p;
+    es[a] += r;
+    er[a] += u;
+    const double x = (r + q + (u + p)) * id;
+    dva[a] += x;
+    xb[a] += x;
+    dvc[a] += x;
+    vw[a] = (f * (z[a] + 2.0 * w[a]) + three_g * (sz[a] + 2.0 * s[a])) * id;
+    vz[a] = (f * w[a] + three_g * s[a]) * id;
+  }
+}
+
+// The energy of one triple, with (kSingles) or without the singles part.
+// acc[0..3] receive E_q (W^2), E_p (S_W^2/9), E_s (W Z), E_r (S_W S_Z/9).
+// Every element loop runs over the first (contiguous) virtual index with
+// per-element accumulators, so that it vectorises; the accumulators are
+// summed once per triple.
+template <bool kSingles>
+void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
+                   const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
+                   int32_t k, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
+  const double f = j == i ? 0.5 : 1.0;
+  const double g = j == i ? 1.0 / 18.0 : 1.0 / 9.0;
+  const double two_f = 2.0 * f;
+  tensor::Scratch scratch({n3, kSingles ? n3 : 0, n2, 6 * n1});
+  double* SW = scratch.take(n3);
+  double* SZ = kSingles ? scratch.take(n3) : nullptr;
+  double* dvb = scratch.take(n2);  // dvb(a, b): x summed over c
+  double* row = scratch.take(6 * n1);
+  double* eq = row;
+  double* ep = row + n1;
+  double* es = row + 2 * n1;
+  double* er = row + 3 * n1;
+  double* dva = row + 4 * n1;
+  double* dvc = row + 5 * n1;
+  cyclic_sum(W, SW, Nv);
+  if constexpr (kSingles) cyclic_sum(Z, SZ, Nv);
+  vec_fill(row, 0.0, 5 * n1);
+  vec_fill(dvb, 0.0, n2);
+  const double eijk = eo[i] + eo[j] + eo[k];
+  double x_total = 0.0;
+  for (int64_t c = 0; c < Nv; ++c) {
+    vec_fill(dvc, 0.0, n1);
+    for (int64_t b = 0; b < Nv; ++b) {
+      const int64_t o = n1 * b + n2 * c;
+      const double* w = W + o;
+      const double* s = SW + o;
+      double* vw = VW + o;
+      double* xb = dvb + n1 * b;
+      const double eb = ev[b], ec = ev[c];
+      if constexpr (kSingles)
+        energy_row_singles(Nv, eijk, eb, ec, f, g, ev, w, s, Z + o, SZ + o, vw, VZ + o, eq, ep,
+                           es, er, dva, xb, dvc);
+      else
+        energy_row(Nv, eijk, eb, ec, f, two_f, g, ev, w, s, vw, eq, ep, dva, xb, dvc);
+    }
+    const double xc = sum_of(dvc, n1);
+    d_v[c] += xc;
+    x_total += xc;
+  }
+  for (int64_t b = 0; b < Nv; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
+  for (int64_t a = 0; a < Nv; ++a) d_v[a] += dva[a];
+  d_o[i] -= x_total;
+  d_o[j] -= x_total;
+  d_o[k] -= x_total;
+  acc[0] += sum_of(eq, n1);
+  acc[1] += sum_of(ep, n1);
+  if constexpr (kSingles) {
+    acc[2] += sum_of(es, n1);
+    acc[3] += sum_of(er, n1);
+  }
+}
+
+}  // namespace
+
+void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& si,
+                        const TriplesSlice& sk, int32_t j, int32_t i, int32_t k, int32_t No,
+                        int32_t Nv) {
+  const int64_t n2 = int64_t{Nv} * Nv, no = int64_t{Nv} * No;
+  const int32_t Nv2 = Nv * Nv;
+  tensor::Scratch scratch({n2, no});
+  double* L = scratch.take(n2);
+  double* Q = scratch.take(no);
+  // L(a,d) = T(a,d,j,i) - T(d,a,j,i), Q(a,l) = Rvooo(a,l,j,i) - Rvooo(a,l,i,j).
+  std::memcpy(L, si.T + n2 * j, 8 * n2);
+  vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
+  const double* qa = si.O + no * j;
+  const double* qb = sj.O + no * i;
+  for (int64_t e = 0; e < no; ++e) Q[e] = qa[e] - qb[e];
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
+  // Viewed as W[(ab),c] or W[a,(bc)]: the same storage.
+  gemm(sj.R, Tik, W, Nv2, Nv, Nv, 1, 1, 1, -1.0, 0.0);              // 1
+  gemm(Tik, sj.X, W, Nv, Nv, Nv2, 1, 1, 1, -1.0);                   // 2
+  gemm(si.R, Tjk, W, Nv2, Nv, Nv, 1, 1, 1, 1.0);                    // 3
+  gemm(Tjk, si.X, W, Nv, Nv, Nv2, 1, 1, 1, 1.0);                    // 4
+  gemm(L, sk.R, W, Nv, Nv, Nv2, 1, -1, 1, 1.0);                     // 5
+  gemm(Q, sk.T, W, Nv, No, Nv2, 1, -1, 1, -1.0);                    // 6
+  gemm(sj.T, si.O + no * k, W, Nv2, No, Nv, 1, -1, 1, 1.0);         // 7
+  gemm(sk.O + no * i, sj.Tt, W, Nv, No, Nv2, 1, -1, 1, 1.0);        // 8
+  gemm(si.T, sj.O + no * k, W, Nv2, No, Nv, 1, -1, 1, -1.0);        // 9
+  gemm(sk.O + no * j, si.Tt, W, Nv, No, Nv2, 1, -1, 1, -1.0);       // 10
+  antisymmetrize_slabs(W, Nv);
+}
+
+void cc_triples_energy(const double* W, double* V, const double* e_o, const double* e_v,
+                       double* d_o, double* d_v, double* E_S, double* E_W, int32_t j, int32_t i,
+                       int32_t k, int32_t Nv) {
+  double acc[4] = {0.0, 0.0, 0.0, 0.0};
+  triple_energy<false>(W, nullptr, V, nullptr, e_o, e_v, d_o, d_v, acc, j, i, k, Nv);
+  *E_W += acc[0];
+  *E_S += acc[1];
+}
+
+void cc_triples_energy_singles(const double* W, const double* Z, double* VW, double* VZ,
+                               const double* e_o, const double* e_v, double* d_o, double* d_v,
+                               double* E_p, double* E_q, double* E_r, double* E_s, int32_t j,
+                               int32_t i, int32_t k, int32_t Nv) {
+  double acc[4] = {0.0, 0.0, 0.0, 0.0};
+  triple_energy<true>(W, Z, VW, VZ, e_o, e_v, d_o, d_v, acc, j, i, k, Nv);
+  *E_q += acc[0];
+  *E_p += acc[1];
+  *E_s += acc[2];
+  *E_r += acc[3];
+}
+
+void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesSlice& si,
+                         const TriplesSlice& sk, const TriplesTargets& gj,
+                         const TriplesTargets& gi, const TriplesTargets& gk, double* dL,
+                         double* dQ, int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv) {
+  // V is antisymmetric in its first two indices, so dE/dW' = 2V: every
+  // product below is the adjoint of one term of cc_triples_build_w with
+  // the factor 2 (and the term's sign) in alpha.
+  const int64_t n2 = int64_t{Nv} * Nv, no = int64_t{Nv} * No;
+  const int32_t Nv2 = Nv * Nv;
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
+  tensor::Scratch scratch({n2});
+  double* L = scratch.take(n2);
+  std::memcpy(L, si.T + n2 * j, 8 * n2);
+  vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
+  // 1: W[(ab),c] -= Rj[(ab),d] Tik[d,c]
+  gemm(sj.R, V, gk.G + n2 * i, Nv, Nv2, Nv, -1, 1, 1, -2.0);
+  gemm(V, Tik, gj.P, Nv2, Nv, Nv, 1, -1, 1, -2.0);
+  // 2: W[a,(bc)] -= Tik[a,d] Xj[d,(bc)]
+  gemm(V, sj.X, gk.G + n2 * i, Nv, Nv2, Nv, 1, -1, 1, -2.0);
+  gemm(Tik, V, gj.PX, Nv, Nv, Nv2, -1, 1, 1, -2.0);
+  // 3: W[(ab),c] += Ri[(ab),d] Tjk[d,c]
+  gemm(si.R, V, gk.G + n2 * j, Nv, Nv2, Nv, -1, 1, 1, 2.0);
+  gemm(V, Tjk, gi.P, Nv2, Nv, Nv, 1, -1, 1, 2.0);
+  // 4: W[a,(bc)] += Tjk[a,d] Xi[d,(bc)]
+  gemm(V, si.X, gk.G + n2 * j, Nv, Nv2, Nv, 1, -1, 1, 2.0);
+  gemm(Tjk, V, gi.PX, Nv, Nv, Nv2, -1, 1, 1, 2.0);
+  // 5: W[a,(bc)] += L[a,d] Rk[(bc),d]
+  gemm(V, sk.R, dL, Nv, Nv2, Nv, 1, 1, 1, 2.0);
+  gemm(V, L, gk.P, Nv2, Nv, Nv, -1, 1, 1, 2.0);
+  // 6: W[a,(bc)] -= Q[a,l] Tk[(bc),l]
+  {
+    tensor::Scratch sq({no});
+    double* Q = sq.take(no);
+    const double* qa = si.O + no * j;
+    const double* qb = sj.O + no * i;
+    for (int64_t e = 0; e < no; ++e) Q[e] = qa[e] - qb[e];
+    gemm(V, Q, gk.G, Nv2, Nv, No, -1, 1, 1, -2.0);
+  }
+  gemm(V, sk.T, dQ, Nv, Nv2, No, 1, 1, 1, -2.0);
+  // 7: W[(ab),c] += Tj[(ab),l] Oik[c,l]
+  gemm(V, si.O + no * k, gj.G, Nv2, Nv, No, 1, 1, 1, 2.0);
+  gemm(V, sj.T, gi.PO + no * k, Nv, Nv2, No, -1, 1, 1, 2.0);
+  // 8: W[a,(bc)] += Oki[a,l] Ttj[(bc),l]
+  gemm(V, sj.Tt, gk.PO + no * i, Nv, Nv2, No, 1, 1, 1, 2.0);
+  gemm(V, sk.O + no * i, gj.Gt, Nv2, Nv, No, -1, 1, 1, 2.0);
+  // 9: W[(ab),c] -= Ti[(ab),l] Ojk[c,l]
+  gemm(V, sj.O + no * k, gi.G, Nv2, Nv, No, 1, 1, 1, -2.0);
+  gemm(V, si.T, gj.PO + no * k, Nv, Nv2, No, -1, 1, 1, -2.0);
+  // 10: W[a,(bc)] -= Okj[a,l] Tti[(bc),l]
+  gemm(V, si.Tt, gk.PO + no * j, Nv, Nv2, No, 1, 1, 1, -2.0);
+  gemm(V, sk.O + no * j, gi.Gt, Nv2, Nv, No, -1, 1, 1, -2.0);
+}
+
+void cc_triples_build_z(double* Z, const double* Sj, const double* Si, const double* Sk,
+                        const double* t, int32_t j, int32_t i, int32_t k, int32_t No,
+                        int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1;
+  tensor::Scratch scratch({n2});
+  double* M = scratch.take(n2);  // M(a,c) = Rvvoo(c,a,k,j)
+  transpose_blocks(Sj + n2 * k, M, Nv, 1, false);
+  const double* Sij = Si + n2 * j;  // Rvvoo(a,b,j,i)
+  const double* Ski = Sk + n2 * i;  // Rvvoo(b,c,i,k)
+  const double* tj = t + n1 * j;
+  for (int64_t c = 0; c < Nv; ++c) {
+    const double tck = t[c + n1 * k];
+    const double* m = M + n1 * c;
+    for (int64_t b = 0; b < Nv; ++b) {
+      const double tbi = t[b + n1 * i], sbc = Ski[b + n1 * c];
+      const double* s = Sij + n1 * b;
+      double* z = Z + n1 * b + n2 * c;
+      for (int64_t a = 0; a < Nv; ++a) z[a] = tck * s[a] + tj[a] * sbc + tbi * m[a];
+    }
+  }
+  antisymmetrize_slabs(Z, Nv);
+}
+
+void cc_triples_gradient_singles(const double* VZ, const double* Sj, const double* Si,
+                                 const double* Sk, const double* t, double* PSj, double* PSi,
+                                 double* PSk, double* Y1, int32_t j, int32_t i, int32_t k,
+                                 int32_t No, int32_t Nv) {
+  // Element loops over Nv^3, each along a contiguous index.
+  const int64_t n1 = Nv, n2 = n1 * n1;
+  const double* tj = t + n1 * j;
+  const double* ti = t + n1 * i;
+  const double* Sij = Si + n2 * j;  // Rvvoo(a,b,j,i)
+  const double* Ski = Sk + n2 * i;  // Rvvoo(b,c,i,k)
+  double* Pji = PSi + n2 * j;
+  double* Pik = PSk + n2 * i;
+  double* Y1j = Y1 + n1 * j;
+  tensor::Scratch scratch({n2, n2});
+  double* U = scratch.take(n2);
+  double* M = scratch.take(n2);
+  transpose_blocks(Sj + n2 * k, M, Nv, 1, false);  // M(a,c) = Rvvoo(c,a,k,j)
+  vec_fill(U, 0.0, n2);
+  for (int64_t c = 0; c < Nv; ++c) {
+    const double* v = VZ + n2 * c;
+    // Pvvoo(a,b,j,i) += 2 VZ(a,b,c) t(c,k); Y1(c,k) += sum_ab VZ(a,b,c) Rvvoo(a,b,j,i)
+    vec_axpy(Pji, v, 2.0 * t[c + n1 * k], n2);
+    Y1[c + n1 * k] += vec_dot(v, Sij, n2);
+    double* u = U + n1 * c;
+    for (int64_t b = 0; b < Nv; ++b) {
+      const double* vb = v + n1 * b;
+      // Pvvoo(b,c,i,k) += 2 sum_a VZ(a,b,c) t(a,j); Y1(a,j) += VZ(a,b,c) Rvvoo(b,c,i,k)
+      Pik[b + n1 * c] += 2.0 * vec_dot(vb, tj, n1);
+      vec_axpy(Y1j, vb, Ski[b + n1 * c], n1);
+      // U(a,c) = sum_b VZ(a,b,c) t(b,i); Y1(b,i) += sum_a VZ(a,b,c) M(a,c)
+      vec_axpy(u, vb, ti[b], n1);
+      Y1[b + n1 * i] += vec_dot(vb, M + n1 * c, n1);
+    }
+  }
+  // Pvvoo(c,a,k,j) += 2 U(a,c)
+  vec_scale(U, 2.0, n2);
+  transpose_blocks(U, PSj + n2 * k, Nv, 1, true);
+}
+
+// ------------------------------------------------------------------ driver
+namespace {
+
+struct Records {
+  const char *T, *Rvvvo, *Rvooo, *Rvvoo;  // Rvvoo null: no singles
+  const char *G, *Pvvvo, *Pvooo, *Pvvoo;
+};
+
+// Buffers of one index role.
+struct Role {
+  double *T, *Tt, *R, *X, *O, *S;
+  double *G, *Gt, *P, *PX, *PO, *PS;
+  TriplesSlice slice() const { return {T, Tt, R, X, O, S}; }
+  TriplesTargets targets() const { return {G, Gt, P, PX, PO, PS}; }
+};
+
+struct Sizes {
+  int64_t t, r, o;  // doubles of a T (and Rvvoo), Rvvvo and Rvooo slice
+};
+
+// Owner reads the input slices of index m and broadcasts them; every node
+// forms the permuted copies and zeroes the accumulators.
+void load_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t Nv, int32_t No,
+               bool singles) {
+  if (tensor::owns(m)) {
+    tensor::read_slice(rec.T, r.T, z.t, m);
+    if (singles) tensor::read_slice(rec.Rvvoo, r.S, z.t, m);
+    tensor::read_slice(rec.Rvvvo, r.R, z.r, m);
+    tensor::read_slice(rec.Rvooo, r.O, z.o, m);
+  }
+  const int32_t root = tensor::owner(m);
+  tensor::broadcast(r.T, z.t, root);
+  if (singles) tensor::broadcast(r.S, z.t, root);
+  tensor::broadcast(r.R, z.r, root);
+  tensor::broadcast(r.O, z.o, root);
+  transpose_blocks(r.T, r.Tt, Nv, No, false);
+  swap_outer(r.R, r.X, Nv, false);
+  vec_fill(r.G, 0.0, z.t);
+  vec_fill(r.Gt, 0.0, z.t);
+  vec_fill(r.P, 0.0, z.r);
+  vec_fill(r.PX, 0.0, z.r);
+  vec_fill(r.PO, 0.0, z.o);
+  if (singles) vec_fill(r.PS, 0.0, z.t);
+}
+
+// Folds the permuted accumulators in, sums every accumulator onto the
+// owner of m and adds it to the record slices there.
+void flush_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t Nv, int32_t No,
+                bool singles, double* buf) {
+  transpose_blocks(r.Gt, r.G, Nv, No, true);
+  swap_outer(r.PX, r.P, Nv, true);
+  const int32_t root = tensor::owner(m);
+  auto add = [&](const char* name, double* acc, int64_t n) {
+    tensor::sum_onto(acc, n, root);
+    if (!tensor::owns(m)) return;
+    tensor::read_slice(name, buf, n, m);
+    vec_axpy(buf, acc, 1.0, n);
+    tensor::write_slice(name, buf, n, m);
+  };
+  add(rec.G, r.G, z.t);
+  if (singles) add(rec.Pvvoo, r.PS, z.t);
+  add(rec.Pvvvo, r.P, z.r);
+  add(rec.Pvooo, r.PO, z.o);
+}
+
+void triples_sweep(const Records& rec, const char* t_name, const char* e_o, const char* e_v,
+                   const char* Y1_name, const char* d_o_name, const char* d_v_name, double* E,
+                   double* E_T1, int32_t No, int32_t Nv) {
+  tensor::Timed timed("Evvvooo", "vvvvooo terms");
+  const bool singles = rec.Rvvoo != nullptr;
+  const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
+  const Sizes z{No * n2, n3, n1 * No * No};
+  const int64_t nt = z.t, nr = z.r, no = z.o;
+  // W, V (and Z, VZ), per role i and j: T, Tt, R, X, O, S and the six
+  // accumulators; role k: T, R, O, S and G, P, PO, PS; dL, dQ; e_o, e_v,
+  // d_o, d_v; t and Y1; one slice buffer.
+  const int64_t nvo = n1 * No;
+  const int64_t nbuf = nr > nt ? (nr > no ? nr : no) : (nt > no ? nt : no);
+  auto r8 = [](int64_t n) { return tensor::Scratch::rounded(n); };
+  auto role_doubles = [&](bool full) {
+    return (full ? 4 : 2) * r8(nt) + (full ? 4 : 2) * r8(nr) + 2 * r8(no) + (singles ? 2 * r8(nt) : 0);
+  };
+  tensor::Scratch s((singles ? 4 : 2) * r8(n3) + 2 * role_doubles(true) + role_doubles(false) +
+                    r8(n2) + 3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf));
+  double* W = s.take(n3);
+  double* V = s.take(n3);
+  double* Z = singles ? s.take(n3) : nullptr;
+  double* VZ = singles ? s.take(n3) : nullptr;
+  auto make_role = [&](bool full) {
+    Role r{};
+    r.T = s.take(nt);
+    r.Tt = full ? s.take(nt) : nullptr;
+    r.R = s.take(nr);
+    r.X = full ? s.take(nr) : nullptr;
+    r.O = s.take(no);
+    r.S = singles ? s.take(nt) : nullptr;
+    r.G = s.take(nt);
+    r.Gt = full ? s.take(nt) : nullptr;
+    r.P = s.take(nr);
+    r.PX = full ? s.take(nr) : nullptr;
+    r.PO = s.take(no);
+    r.PS = singles ? s.take(nt) : nullptr;
+    return r;
+  };
+  Role ri = make_role(true), rj = make_role(true), rk = make_role(false);
+  double* dL = s.take(n2);
+  double* dQ = s.take(nvo);
+  double* eo = s.take(No);
+  double* ev = s.take(n1);
+  double* d_o = s.take(No);
+  double* d_v = s.take(n1);
+  double* t = s.take(nvo);
+  double* Y1 = s.take(nvo);
+  double* buf = s.take(nbuf);
+
+  tensor::read_broadcast(e_o, eo, No);
+  tensor::read_broadcast(e_v, ev, n1);
+  if (singles) tensor::read_broadcast(t_name, t, nvo);
+  vec_fill(d_o, 0.0, No);
+  vec_fill(d_v, 0.0, n1);
+  vec_fill(Y1, 0.0, nvo);
+  double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
+  // Zero the outputs.
+  vec_fill(buf, 0.0, nbuf);
+  for (int32_t m = 0; m < No; ++m) {
+    if (!tensor::owns(m)) continue;
+    tensor::write_slice(rec.G, buf, nt, m);
+    if (singles) tensor::write_slice(rec.Pvvoo, buf, nt, m);
+    tensor::write_slice(rec.Pvvvo, buf, nr, m);
+    tensor::write_slice(rec.Pvooo, buf, no, m);
+  }
+
+  const TriplesSlice sk = rk.slice();
+  const TriplesTargets gk = rk.targets();
+  for (int32_t i = 0; i < No; ++i) {
+    load_role(ri, rec, z, i, Nv, No, singles);
+    for (int32_t j = 0; j < i; ++j) {
+      load_role(rj, rec, z, j, Nv, No, singles);
+      vec_fill(dL, 0.0, n2);
+      vec_fill(dQ, 0.0, nvo);
+      const TriplesSlice si = ri.slice(), sj = rj.slice();
+      const TriplesTargets gi = ri.targets(), gj = rj.targets();
+      for (int32_t k = 0; k < No; ++k) {
+        if (!tensor::owns(k)) continue;
+        tensor::read_slice(rec.T, rk.T, nt, k);
+        tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
+        tensor::read_slice(rec.Rvooo, rk.O, no, k);
+        tensor::read_slice(rec.G, rk.G, nt, k);
+        tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
+        tensor::read_slice(rec.Pvooo, rk.PO, no, k);
+        if (singles) {
+          tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
+          tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+        }
+        cc_triples_build_w(W, sj, si, sk, j, i, k, No, Nv);
+        if (singles) {
+          cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
+          triple_energy<true>(W, Z, V, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+        } else {
+          triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+        }
+        cc_triples_gradient(V, sj, si, sk, gj, gi, gk, dL, dQ, j, i, k, No, Nv);
+        if (singles)
+          cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i, k,
+                                      No, Nv);
+        tensor::write_slice(rec.G, rk.G, nt, k);
+        if (singles) tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+        tensor::write_slice(rec.Pvvvo, rk.P, nr, k);
+        tensor::write_slice(rec.Pvooo, rk.PO, no, k);
+      }
+      // dL: T(a,d,j,i) += dL(a,d), T(d,a,j,i) -= dL(a,d); dQ: Rvooo(a,l,j,i)
+      // += dQ, Rvooo(a,l,i,j) -= dQ.
+      vec_add_transposed(dL, dL, 1.0, -1.0, Nv);
+      vec_axpy(ri.G + n2 * j, dL, 1.0, n2);
+      vec_axpy(ri.PO + nvo * j, dQ, 1.0, nvo);
+      vec_axpy(rj.PO + nvo * i, dQ, -1.0, nvo);
+      flush_role(rj, rec, z, j, Nv, No, singles, buf);
+    }
+    flush_role(ri, rec, z, i, Nv, No, singles, buf);
+  }
+
+  // The amplitude derivatives into the contravariant form, block by block:
+  // (2/3) X + (1/3) X^T.
+  for (int32_t m = 0; m < No; ++m) {
+    if (!tensor::owns(m)) continue;
+    tensor::read_slice(rec.G, buf, nt, m);
+    for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
+    tensor::write_slice(rec.G, buf, nt, m);
+  }
+
+  tensor::sum_onto(acc, 4, 0);
+  tensor::sum_onto(d_o, No, 0);
+  tensor::sum_onto(d_v, n1, 0);
+  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (tensor::master()) {
+    if (singles) {
+      *E = acc[1] + acc[0];
+      *E_T1 = acc[3] + acc[2];
+      tensor::write_all(Y1_name, Y1, nvo);
+    } else {
+      *E = acc[1] + acc[0];
+    }
+    tensor::write_all(d_o_name, d_o, No);
+    tensor::write_all(d_v_name, d_v, n1);
+  }
+}
+
+}  // namespace
+
+void cc_triples_closed(const char* Rvvvo, const char* Rvooo, const char* T, const char* e_o,
+                       const char* e_v, const char* Pvvvo, const char* Pvooo, const char* G,
+                       const char* d_o, const char* d_v, double* E, int32_t No, int32_t Nv) {
+  const Records rec{T, Rvvvo, Rvooo, nullptr, G, Pvvvo, Pvooo, nullptr};
+  triples_sweep(rec, nullptr, e_o, e_v, nullptr, d_o, d_v, E, nullptr, No, Nv);
+}
+
+void cc_triples_closed_singles(const char* Rvvoo, const char* Rvvvo, const char* Rvooo,
+                               const char* t, const char* T, const char* e_o, const char* e_v,
+                               const char* Pvvoo, const char* Pvvvo, const char* Pvooo,
+                               const char* Y1, const char* G, const char* d_o, const char* d_v,
+                               double* E_D, double* E_T1, int32_t No, int32_t Nv) {
+  const Records rec{T, Rvvvo, Rvooo, Rvvoo, G, Pvvvo, Pvooo, Pvvoo};
+  triples_sweep(rec, t, e_o, e_v, Y1, d_o, d_v, E_D, E_T1, No, Nv);
+}
+
+}  // namespace kelvane
