@@ -31,19 +31,23 @@ struct AmplitudeIterationSettings {
 // squared norms of the amplitudes of that pass, the residual norm and the
 // number of passes run.
 struct AmplitudeIterationResult {
-  double total = 0;  // reference + E
+  double total = 0;  // reference + E (+ the triples energy)
+  double triples = 0;
   double E = 0, e1 = 0, e2 = 0, t1 = 0, t2 = 0, norm = 0;
   int32_t passes = 0;
   bool converged = false;
 };
 
-// The closed-shell methods this driver runs.
-enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCcsd };
+// The closed-shell methods this driver runs: CCSD with the perturbative
+// triples of converged amplitudes, CCSD(T) ("CCSD4T"), with the stored
+// doubles t2 + t1 t1 ("CCSD4T#1") and CCSD[T] ("CCSD4T#2").
+enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
 
-// Parses a theory name ("CID", "CCD", "CISD", "CCSD"); false for others.
+// Parses a theory name ("CID", "CCD", "CISD", "CCSD", "CCSD4T", "CCSD4T#1",
+// "CCSD4T#2"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
-// The iteration of one method on the records named in residuals.h
+// The iteration of one method (CID, CCD, CISD or CCSD) on the records named in residuals.h
 // ("ci.eo", "ci.ev", "ci.Fvo", the integral classes, "ci.Tvo", "ci.Tvvoo",
 // "ci.Gvo", "ci.Gvvoo" and the scratch records).  vvvv: "ci.Rvvvv" or
 // null; with a null name and ao_ladder set, the particle-particle ladder

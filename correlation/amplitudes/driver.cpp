@@ -2,11 +2,15 @@
 // transformation, the method's iteration, and the release of its records.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
+#include "correlation/residuals/triples.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
 
@@ -51,6 +55,40 @@ std::vector<RecordShape> record_catalogue(int32_t N, int32_t Nc, int32_t No, int
   return r;
 }
 
+// The perturbative triples of converged CCSD amplitudes ("ci.Tvvoo" holds
+// t2 + t1 t1); prints their lines and returns their energy.  Their
+// derivative records are declared and released here.
+double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv) {
+  const RecordShape pieces[] = {{"ci.Pvvoo", Nv, Nv, No, No}, {"ci.Yvvoo", Nv, Nv, No, No},
+                                {"ci.Pvvvo", Nv, Nv, Nv, No}, {"ci.Pvooo", Nv, No, No, No},
+                                {"ci.Yvo", Nv, No, 0, 0},     {"ci.do", No, 1, 0, 0},
+                                {"ci.dv", Nv, 1, 0, 0}};
+  for (const RecordShape& x : pieces) ten_size_record(x.name, x.a, x.b, x.c, x.d, 1);
+  if (m != ClosedAmplitudeMethod::kCcsdT1) {
+    // A = T - t1 t1: the textbook doubles t2.
+    const double one = 1.0;
+    ten_combine_vvoo_slots("ci.Avvoo", "ci.Tvvoo", &one, 0.0, 0, 0, 1, No, Nv, 0);
+    ten_product_vvoo_ai_bj("ci.Avvoo", "ci.Tvo", "ci.Tvo", -0.5, 1.0, No, Nv, 1);
+  }
+  double E = 0.0;
+  if (m == ClosedAmplitudeMethod::kCcsdT) {
+    double e32 = 0.0, e31 = 0.0;
+    cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvoo",
+                              "ci.Pvvvo", "ci.Pvooo", "ci.Yvo", "ci.Yvvoo", "ci.do", "ci.dv", &e32, &e31, No, Nv);
+    E = e32 + e31;
+    if (run_state.master)
+      std::printf(" E(4)32 = %15.10lf\n E(4)31 = %15.10lf\n E(4)3  = %15.10lf\n E      = %15.10lf\n", e32, e31, E,
+                  correlated + E);
+  } else {
+    cc_triples_closed("ci.Rvvvo", "ci.Rvooo", m == ClosedAmplitudeMethod::kCcsdT1 ? "ci.Tvvoo" : "ci.Avvoo",
+                      "ci.eo", "ci.ev", "ci.Pvvvo", "ci.Pvooo", "ci.Yvvoo", "ci.do", "ci.dv", &E, No, Nv);
+    if (run_state.master) std::printf("\n E(4)3 = %15.10lf\n E     = %15.10lf\n", E, correlated + E);
+  }
+  if (run_state.master) std::fflush(stdout);
+  for (int32_t k = static_cast<int32_t>(std::size(pieces)) - 1; k >= 0; --k) rec_free(pieces[k].name);
+  return E;
+}
+
 }  // namespace
 
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method) {
@@ -60,7 +98,10 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
   } kNames[] = {{"CID", ClosedAmplitudeMethod::kCid},
                 {"CCD", ClosedAmplitudeMethod::kCcd},
                 {"CISD", ClosedAmplitudeMethod::kCisd},
-                {"CCSD", ClosedAmplitudeMethod::kCcsd}};
+                {"CCSD", ClosedAmplitudeMethod::kCcsd},
+                {"CCSD4T", ClosedAmplitudeMethod::kCcsdT},
+                {"CCSD4T#1", ClosedAmplitudeMethod::kCcsdT1},
+                {"CCSD4T#2", ClosedAmplitudeMethod::kCcsdBT}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -80,8 +121,16 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
     else ten_size_record(x.name, x.a, x.b, x.c, x.d, 1);
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  const AmplitudeIterationResult r =
-      cc_iterate_closed(method, stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc, stored_ladder ? 0 : 1, s);
+  const bool triples = method == ClosedAmplitudeMethod::kCcsdT || method == ClosedAmplitudeMethod::kCcsdT1 ||
+                       method == ClosedAmplitudeMethod::kCcsdBT;
+  AmplitudeIterationResult r = cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method,
+                                                 stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc,
+                                                 stored_ladder ? 0 : 1, s);
+  if (triples) {
+    r.triples = closed_triples(method, r.total, s.No, s.Nv);
+    msg_transfer(&r.triples, 1, 2, 0, 'b');
+    r.total += r.triples;
+  }
   for (auto it = records.rbegin(); it != records.rend(); ++it) rec_free(it->name);
   return r;
 }

@@ -22,13 +22,13 @@ const char* method_name(ClosedAmplitudeMethod m) {
     case ClosedAmplitudeMethod::kCid: return "CID";
     case ClosedAmplitudeMethod::kCcd: return "CCD";
     case ClosedAmplitudeMethod::kCisd: return "CISD";
-    case ClosedAmplitudeMethod::kCcsd: return "CCSD";
+    default: return "CCSD";
   }
   return "";
 }
 
 bool has_singles(ClosedAmplitudeMethod m) {
-  return m == ClosedAmplitudeMethod::kCisd || m == ClosedAmplitudeMethod::kCcsd;
+  return m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCcd;
 }
 
 // The residual of the current amplitudes into "ci.Gvo" / "ci.Gvvoo".
@@ -47,7 +47,7 @@ void build_residual(ClosedAmplitudeMethod m, const char* vvvv, const char* list,
       cc_residual_cisd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder,
                        "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", 1.0, No, Nv);
       break;
-    case ClosedAmplitudeMethod::kCcsd:
+    default:
       cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder,
                        "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo",
                        "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv);
@@ -134,7 +134,7 @@ void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, d
         std::printf(" E(CISD) = %17.10lf, E(corr)=%13.10lf\n", total, r.E);
         std::printf(" T1 = %10.7lf, T2 = %10.7lf\n", std::sqrt(r.t1), std::sqrt(r.t2));
         break;
-      case ClosedAmplitudeMethod::kCcsd:
+      default:
         std::printf(" E(CCSD) = %17.10lf\n", total);
         std::printf(" E(c)   = %13.10lf\n", r.E);
         std::printf(" E(c)a  = %13.10lf\n", r.e1 / 2);
@@ -155,6 +155,10 @@ void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, d
 AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const char* vvvv, const char* list,
                                            const char* C, int32_t N, int32_t Nc, int32_t ao_ladder,
                                            const AmplitudeIterationSettings& s) {
+  // CCSD with triples iterates as CCSD.
+  if (method != ClosedAmplitudeMethod::kCid && method != ClosedAmplitudeMethod::kCcd &&
+      method != ClosedAmplitudeMethod::kCisd)
+    method = ClosedAmplitudeMethod::kCcsd;
   const int32_t No = s.No, Nv = s.Nv;
   const bool singles = has_singles(method);
   if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)

@@ -161,3 +161,34 @@ TEST(WaterIterationLimit, NonFiniteNormStops) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+
+// Two electrons: CCD is CID and CCSD is CISD (both the full CI of H2).
+TEST(H2Iteration, CoupledClusterEqualsCi) {
+  double reference = 0;
+  const Sizes s = load_molecule({{1, 0, 0, 0}, {1, 0, 0, 1.398397332839}}, 1, "cc-pvdz.bas", 0, &reference);
+  AmplitudeIterationSettings a;
+  a.No = s.No;
+  a.Nv = s.Nv;
+  a.iterations = 200;
+  a.threshold = 1e-11;
+  a.reference = reference;
+  auto energy = [&](ClosedAmplitudeMethod m) {
+    AmplitudeIterationResult r;
+    printed([&] { r = cc_iterate_closed(m, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, a); });
+    EXPECT_TRUE(r.converged);
+    return r.E;
+  };
+  const double cid = energy(ClosedAmplitudeMethod::kCid), ccd = energy(ClosedAmplitudeMethod::kCcd);
+  const double cisd = energy(ClosedAmplitudeMethod::kCisd), ccsd = energy(ClosedAmplitudeMethod::kCcsd);
+  EXPECT_LT(ccsd, -0.03);
+  EXPECT_NEAR(ccd, cid, 1e-10);
+  EXPECT_NEAR(ccsd, cisd, 1e-10);
+}
+
+}  // namespace
+}  // namespace kelvane
