@@ -204,7 +204,7 @@ void run_mp2_relaxed(MethodRun& r) {
 }
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
-// Closed-shell CID, CCD, CISD and CCSD over the stored integrals; the SCF
+// Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the stored integrals; the SCF
 // energy in E[0] becomes the method's energy.  The relaxed densities of
 // these methods are not built yet: "D" stays the SCF density, and no
 // correlated density is reported under the method's name.
@@ -364,6 +364,8 @@ constexpr MethodHandler kCorrelatedGradient = {
 constexpr MethodHandler kRelativisticDirectGradient = {
     nullptr, "the relativistic gradient with integral-direct integrals"};
 constexpr MethodHandler kNoGradient = {nullptr, "the analytic gradient of this method"};
+// CC2 leaves no relaxed density ("D" stays the SCF density).
+constexpr MethodHandler kNoCc2Gradient = {nullptr, "the analytic gradient of CC2"};
 
 // The gradient routine of the name, or the stop that names what is missing.
 const MethodHandler& gradient_handler(const MethodRun& r) {
@@ -374,6 +376,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }

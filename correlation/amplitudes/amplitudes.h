@@ -41,13 +41,16 @@ struct AmplitudeIterationResult {
 // The closed-shell methods this driver runs: CCSD with the perturbative
 // triples of converged amplitudes, CCSD(T) ("CCSD4T"), with the stored
 // doubles t2 + t1 t1 ("CCSD4T#1") and CCSD[T] ("CCSD4T#2").
-enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
+// CC2 here has doubles equations linear in the singles (the residual
+// builder's model, not the published one); its residual is not shifted by
+// the energy, which is that of the amplitudes entering a pass.
+enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
 
-// Parses a theory name ("CID", "CCD", "CISD", "CCSD", "CCSD4T", "CCSD4T#1",
+// Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
 // "CCSD4T#2"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
-// The iteration of one method (CID, CCD, CISD or CCSD) on the records named in residuals.h
+// The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h
 // ("ci.eo", "ci.ev", "ci.Fvo", the integral classes, "ci.Tvo", "ci.Tvvoo",
 // "ci.Gvo", "ci.Gvvoo" and the scratch records).  vvvv: "ci.Rvvvv" or
 // null; with a null name and ao_ladder set, the particle-particle ladder

@@ -98,6 +98,7 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
   } kNames[] = {{"CID", ClosedAmplitudeMethod::kCid},
                 {"CCD", ClosedAmplitudeMethod::kCcd},
                 {"CISD", ClosedAmplitudeMethod::kCisd},
+                {"CC2", ClosedAmplitudeMethod::kCc2},
                 {"CCSD", ClosedAmplitudeMethod::kCcsd},
                 {"CCSD4T", ClosedAmplitudeMethod::kCcsdT},
                 {"CCSD4T#1", ClosedAmplitudeMethod::kCcsdT1},

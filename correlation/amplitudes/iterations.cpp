@@ -22,6 +22,7 @@ const char* method_name(ClosedAmplitudeMethod m) {
     case ClosedAmplitudeMethod::kCid: return "CID";
     case ClosedAmplitudeMethod::kCcd: return "CCD";
     case ClosedAmplitudeMethod::kCisd: return "CISD";
+    case ClosedAmplitudeMethod::kCc2: return "CC2";
     default: return "CCSD";
   }
   return "";
@@ -32,8 +33,14 @@ bool has_singles(ClosedAmplitudeMethod m) {
 }
 
 // The residual of the current amplitudes into "ci.Gvo" / "ci.Gvvoo".
+// CC2's builder also gives the energy of the amplitudes (master).
 void build_residual(ClosedAmplitudeMethod m, const char* vvvv, const char* list, const char* C, int32_t N,
-                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv) {
+                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv, double* energy) {
+  if (m == ClosedAmplitudeMethod::kCc2) {
+    cc_residual_cc2("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
+                    "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Avvoo", energy, No, Nv);
+    return;
+  }
   const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
   switch (m) {
     case ClosedAmplitudeMethod::kCid:
@@ -130,8 +137,9 @@ void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, d
       case ClosedAmplitudeMethod::kCcd:
         std::printf(" E(CCD) = %17.10lf, E(corr)=%13.10lf\n", total, r.E);
         break;
+      case ClosedAmplitudeMethod::kCc2:
       case ClosedAmplitudeMethod::kCisd:
-        std::printf(" E(CISD) = %17.10lf, E(corr)=%13.10lf\n", total, r.E);
+        std::printf(" E(%s) = %17.10lf, E(corr)=%13.10lf\n", method_name(m), total, r.E);
         std::printf(" T1 = %10.7lf, T2 = %10.7lf\n", std::sqrt(r.t1), std::sqrt(r.t2));
         break;
       default:
@@ -145,8 +153,8 @@ void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, d
     }
     std::fflush(stdout);
   }
-  if (m == ClosedAmplitudeMethod::kCcsd) ten_print_largest_singles("ci.Tvo", 0, No, Nv, 16, 0.1);
-  if (m == ClosedAmplitudeMethod::kCcd || m == ClosedAmplitudeMethod::kCcsd)
+  if (m == ClosedAmplitudeMethod::kCcsd || m == ClosedAmplitudeMethod::kCc2) ten_print_largest_singles("ci.Tvo", 0, No, Nv, 16, 0.1);
+  if (m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCisd)
     ten_print_largest_doubles("ci.Tvvoo", 0, No, Nv, 32, 0.1);
 }
 
@@ -157,7 +165,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
                                            const AmplitudeIterationSettings& s) {
   // CCSD with triples iterates as CCSD.
   if (method != ClosedAmplitudeMethod::kCid && method != ClosedAmplitudeMethod::kCcd &&
-      method != ClosedAmplitudeMethod::kCisd)
+      method != ClosedAmplitudeMethod::kCisd && method != ClosedAmplitudeMethod::kCc2)
     method = ClosedAmplitudeMethod::kCcsd;
   const int32_t No = s.No, Nv = s.Nv;
   const bool singles = has_singles(method);
@@ -167,7 +175,8 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   print_header(method, No, Nv);
 
   DiisState d;
-  d.depth = method == ClosedAmplitudeMethod::kCisd ? 5 : s.depth;
+  const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
+  d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
   if (singles) {
     ten_size_record("ci.T1K", Nv, No, 0, 0, d.depth);
     ten_size_record("ci.G1K", Nv, No, 0, 0, d.depth);
@@ -193,13 +202,18 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
     r.e1 = singles ? dot_singles("ci.Tvo", "ci.Fvo", No, Nv) : 0.0;
     r.t2 = dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
     r.e2 = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
-    build_residual(method, vvvv, list, C, N, Nc, ao_ladder, No, Nv);
-    const double g1 = singles ? dot_singles("ci.Tvo", "ci.Gvo", No, Nv) : 0.0;
-    const double g2 = dot_doubles("ci.Tvvoo", "ci.Gvvoo", No, Nv);
-    r.E = (r.e1 + r.e2 + g1 + g2) / (1.0 + r.t1 + r.t2);
-    const double shift = -r.E;
-    if (singles) ten_combine_replicated_slots("ci.Gvo", "ci.Tvo", &shift, 1.0, 0, 0, 1, Nv, No);
-    ten_combine_vvoo_slots("ci.Gvvoo", "ci.Tvvoo", &shift, 1.0, 0, 0, 1, No, Nv, 0);
+    double energy = 0.0;
+    build_residual(method, vvvv, list, C, N, Nc, ao_ladder, No, Nv, &energy);
+    if (cc2) {
+      r.E = energy;
+    } else {
+      const double g1 = singles ? dot_singles("ci.Tvo", "ci.Gvo", No, Nv) : 0.0;
+      const double g2 = dot_doubles("ci.Tvvoo", "ci.Gvvoo", No, Nv);
+      r.E = (r.e1 + r.e2 + g1 + g2) / (1.0 + r.t1 + r.t2);
+      const double shift = -r.E;
+      if (singles) ten_combine_replicated_slots("ci.Gvo", "ci.Tvo", &shift, 1.0, 0, 0, 1, Nv, No);
+      ten_combine_vvoo_slots("ci.Gvvoo", "ci.Tvvoo", &shift, 1.0, 0, 0, 1, No, Nv, 0);
+    }
     const double g = (singles ? dot_singles("ci.Gvo", "ci.Gvo", No, Nv) : 0.0) +
                      dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv);
     r.passes = k + 1;
