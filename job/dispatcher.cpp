@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
@@ -231,6 +232,28 @@ void run_mp2_relaxed(MethodRun& r) {
                    d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
 }
 constexpr const char* kAmplitude = "amplitude-based correlation";
+
+// Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the stored integrals; the SCF
+// energy in E[0] becomes the method's energy.  The relaxed densities of
+// these methods are not built yet: "D" stays the SCF density, and no
+// correlated density is reported under the method's name.
+bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
+void run_closed_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
+  cc_closed_method_from_name(r.theory, &method);
+  AmplitudeIterationSettings s;
+  s.No = d.na - r.nc;
+  s.Nv = d.nbasis - d.na;
+  s.iterations = r.s.ci_niter;
+  s.depth = r.s.ci_ndiis[0];
+  s.threshold = r.convergence[0];
+  s.reference = r.escf;
+  const AmplitudeIterationResult result =
+      cc_closed_shell_energy(method, r.integrals, "Fa", "Ca", d.nbasis, r.nc, r.s.ci_v4, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
@@ -238,6 +261,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
+    {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
+     {run_closed_amplitudes, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
     {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
@@ -368,6 +393,8 @@ constexpr MethodHandler kCorrelatedGradient = {
 constexpr MethodHandler kRelativisticDirectGradient = {
     nullptr, "the relativistic gradient with integral-direct integrals"};
 constexpr MethodHandler kNoGradient = {nullptr, "the analytic gradient of this method"};
+// CC2 leaves no relaxed density ("D" stays the SCF density).
+constexpr MethodHandler kNoCc2Gradient = {nullptr, "the analytic gradient of CC2"};
 
 // The gradient routine of the name, or the stop that names what is missing.
 const MethodHandler& gradient_handler(const MethodRun& r) {
@@ -378,6 +405,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -590,6 +618,10 @@ void job_check_method_available(const MethodRun& r) {
   if (r.s.magnetic != 0 && r.closed_shell != 0) check_handler(kMagneticResponse, r);
   const CorrelationRow* row = r.correlation_row >= 0 ? &kCorrelationRows[r.correlation_row] : nullptr;
   if (row != nullptr) {
+    // The amplitude methods read the stored integrals, which an
+    // integral-direct SCF does not keep.
+    if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

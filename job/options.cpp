@@ -652,9 +652,14 @@ void job_read_ci_group() {
   int32_t v4 = 0;
   double ecut = 1e-8;
   read_group_or_stop("ci", {{"ndiis", 1, 2, ndiis},
-                            {"iterations", 1, 1, &iterations, 0, kMaxIterations},
+                            {"iterations", 1, 1, &iterations, 1, kMaxIterations},
                             {"v4", 1, 1, &v4},
                             {"ecut", 2, 1, &ecut}});
+  // The amplitude iterations keep at most 8 amplitude sets for DIIS.
+  if (ndiis[0] < 1 || ndiis[0] > 8) {
+    std::printf("\n ci: ndiis=%d: the DIIS depth must lie between 1 and 8\n", ndiis[0]);
+    run_fatal_stop();
+  }
   write_int("ci_Niter", iterations);
   rec_write("ci_ndiis", 0, ndiis, sizeof ndiis);
   write_int("ci_v4", v4);

@@ -174,9 +174,12 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"CI(3)", 0, 5, 4, 0, "with an unrestricted SCF\n"},
       {"LMP2", 1, 5, 5, 0, "with a closed-shell SCF\n"},
       {"PT3", 1, 5, 5, 0, "with a closed-shell SCF\n"},
-      {"CCSD", 1, 5, 5, 0,
-       "\n theory CCSD: amplitude-based correlation is not available in this "
-       "build\n"},
+      {"CCSD", 1, 5, 5, 0, nullptr},
+      {"CCSD4T#2", 1, 5, 5, 1,
+       "\n theory CCSD4T#2: amplitude-based correlation after an integral-direct SCF (\"direct\" 1) is not "
+       "available in this build\n"},
+      {"CC2", 1, 5, 5, 0, nullptr},
+      {"CCD4S", 1, 5, 5, 0, "\n theory CCD4S: amplitude-based correlation is not available in this build\n"},
       {"CCSD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
       {"MP2", 1, 5, 5, 0, nullptr},
       {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2

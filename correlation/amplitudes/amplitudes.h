@@ -1,0 +1,75 @@
+// Closed-shell amplitude iterations and their driver.
+//
+// Every iteration starts from first-order amplitudes (orbital-energy
+// denominators) and repeats: residual G of the current amplitudes (a
+// builder of correlation/residuals), the Rayleigh-quotient energy
+// E = ((T,V) + (T,G)) / (1 + (T,T)), the shifted residual G - E T, the
+// convergence test on its norm, a DIIS store and extrapolation of (T, G),
+// and the diagonally preconditioned step T - G / D.  The metric is the
+// closed-shell one: 2 sum X1 Y1 for singles, sum X2 (2 Y2 - Y2^T) for
+// doubles.  The history lives in "ci.T1K", "ci.G1K", "ci.T2K", "ci.G2K"
+// (depth slots) for the call only.  Record names and shapes as in
+// correlation/residuals/residuals.h; the caller declares the amplitude,
+// residual, scratch and integral records, the iteration declares and
+// releases its history.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// What one iteration needs besides its residual builder.
+struct AmplitudeIterationSettings {
+  int32_t No = 0, Nv = 0;
+  int32_t iterations = 0;  // limit of passes (>= 1)
+  int32_t depth = 5;       // DIIS depth, 1..8
+  double threshold = 1e-8; // on the norm of the shifted residual
+  double reference = 0.0;  // the SCF energy
+};
+
+// What an iteration leaves: E of the last pass, the linear energy parts and
+// squared norms of the amplitudes of that pass, the residual norm and the
+// number of passes run.
+struct AmplitudeIterationResult {
+  double total = 0;  // reference + E (+ the triples energy)
+  double triples = 0;
+  double E = 0, e1 = 0, e2 = 0, t1 = 0, t2 = 0, norm = 0;
+  int32_t passes = 0;
+  bool converged = false;
+};
+
+// The closed-shell methods this driver runs: CCSD with the perturbative
+// triples of converged amplitudes, CCSD(T) ("CCSD4T"), with the stored
+// doubles t2 + t1 t1 ("CCSD4T#1") and CCSD[T] ("CCSD4T#2").
+// CC2 here has doubles equations linear in the singles (the residual
+// builder's model, not the published one); its residual is not shifted by
+// the energy, which is that of the amplitudes entering a pass.
+enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
+
+// Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
+// "CCSD4T#2"); false for others.
+bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
+
+// The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h
+// ("ci.eo", "ci.ev", "ci.Fvo", the integral classes, "ci.Tvo", "ci.Tvvoo",
+// "ci.Gvo", "ci.Gvvoo" and the scratch records).  vvvv: "ci.Rvvvv" or
+// null; with a null name and ao_ladder set, the particle-particle ladder
+// comes from the AO integral list `list` and the MO coefficients C.
+// Prints the header, the first-order energy, one line per pass with the
+// DIIS weights, and the method's summary.  Collective.
+AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const char* vvvv,
+                                           const char* list, const char* C, int32_t N, int32_t Nc,
+                                           int32_t ao_ladder, const AmplitudeIterationSettings& s);
+
+// The whole method on a converged closed-shell RHF: declares the Fock
+// blocks, integral classes and amplitude records, transforms the stored AO
+// integrals `list` with the AO Fock matrix `fock` and the orbitals C (Nc
+// frozen core, No correlated occupied, Nv virtual), iterates, and releases
+// every record it declared.  v4 non-zero keeps the (vv|vv) integrals; 0
+// takes the ladder from the AO integrals.  Collective.
+AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, const char* list,
+                                                const char* fock, const char* C, int32_t N,
+                                                int32_t Nc, int32_t v4,
+                                                const AmplitudeIterationSettings& s);
+
+}  // namespace kelvane

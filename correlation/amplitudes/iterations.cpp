@@ -1,0 +1,258 @@
+// The DIIS amplitude iteration of the closed-shell methods CID, CCD, CISD
+// and CCSD over the residual builders.
+#include <cmath>
+#include <cstdio>
+
+#include "correlation/amplitudes/amplitudes.h"
+#include "correlation/residuals/residuals.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/printing.h"
+#include "correlation/tensor/records.h"
+#include "linalg/diis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kMaxDepth = 8;
+
+const char* method_name(ClosedAmplitudeMethod m) {
+  switch (m) {
+    case ClosedAmplitudeMethod::kCid: return "CID";
+    case ClosedAmplitudeMethod::kCcd: return "CCD";
+    case ClosedAmplitudeMethod::kCisd: return "CISD";
+    case ClosedAmplitudeMethod::kCc2: return "CC2";
+    default: return "CCSD";
+  }
+  return "";
+}
+
+bool has_singles(ClosedAmplitudeMethod m) {
+  return m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCcd;
+}
+
+// The residual of the current amplitudes into "ci.Gvo" / "ci.Gvvoo".
+// CC2's builder also gives the energy of the amplitudes (master).
+void build_residual(ClosedAmplitudeMethod m, const char* vvvv, const char* list, const char* C, int32_t N,
+                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv, double* energy) {
+  if (m == ClosedAmplitudeMethod::kCc2) {
+    cc_residual_cc2("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
+                    "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Avvoo", energy, No, Nv);
+    return;
+  }
+  const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
+  switch (m) {
+    case ClosedAmplitudeMethod::kCid:
+      cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", ladder, "ci.Tvvoo", "ci.Gvvoo", No, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCcd:
+      cc_residual_ccd("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", ladder, "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo",
+                      "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0);
+      break;
+    case ClosedAmplitudeMethod::kCisd:
+      cc_residual_cisd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder,
+                       "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", 1.0, No, Nv);
+      break;
+    default:
+      cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder,
+                       "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo",
+                       "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv);
+      break;
+  }
+  if (ao_ladder != 0) cc_ladder_ao_direct(list, C, "ci.Tnnoo", "ci.Gnnoo", "ci.Tvvoo", "ci.Gvvoo", N, Nc, No, Nv);
+}
+
+// Closed-shell scalar products, the result on the master.
+double dot_singles(const char* X, const char* Y, int32_t No, int32_t Nv) {
+  double v = 0.0;
+  ten_dot_replicated_slots(X, Y, &v, 0, 0, 1, Nv, No);
+  return v;
+}
+double dot_doubles(const char* X, const char* Y, int32_t No, int32_t Nv) {
+  double v = 0.0;
+  ten_dot_vvoo_slots(X, Y, &v, 0, 0, 1, No, Nv);
+  return v;
+}
+
+void print_header(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
+  if (!run_state.master) return;
+  // The counts are 64-bit: No Nv beyond 46340 overflows a 32-bit product.
+  const long long vo = static_cast<long long>(No) * Nv, vvoo = vo * vo;
+  if (has_singles(m))
+    std::printf("\n\n %s:\n No=%2d, Nv=%3d, Nvo=%5lld, Nvvoo=%9lld\n", method_name(m), No, Nv, vo, vvoo);
+  else
+    std::printf("\n\n %s:\n No=%2d, Nv=%3d, Nvvoo=%9lld\n", method_name(m), No, Nv, vvoo);
+  std::fflush(stdout);
+}
+
+// The DIIS state of one call: history records of `depth` slots, the
+// current slot, the filled count and the packed overlap matrix (master).
+struct DiisState {
+  int32_t depth = 0, slot = 0, filled = 0;
+  double B[kMaxDepth * (kMaxDepth + 1) / 2] = {};
+  double row[kMaxDepth] = {}, row1[kMaxDepth] = {};
+};
+
+// Stores (T, G) in the current slot, adds the new overlap row, and
+// replaces (T, G) by the extrapolated pair.
+void diis_step(DiisState& d, bool singles, int32_t No, int32_t Nv) {
+  const double one = 1.0;
+  const int32_t s = d.slot;
+  if (singles) {
+    ten_combine_replicated_slots("ci.T1K", "ci.Tvo", &one, 0.0, s, 0, 1, Nv, No);
+    ten_combine_replicated_slots("ci.G1K", "ci.Gvo", &one, 0.0, s, 0, 1, Nv, No);
+  }
+  ten_combine_vvoo_slots("ci.T2K", "ci.Tvvoo", &one, 0.0, s, 0, 1, No, Nv, 0);
+  ten_combine_vvoo_slots("ci.G2K", "ci.Gvvoo", &one, 0.0, s, 0, 1, No, Nv, 0);
+  d.filled = d.filled + 1 < d.depth ? d.filled + 1 : d.depth;
+  const int32_t n = d.filled;
+  ten_dot_vvoo_slots("ci.G2K", "ci.G2K", d.row, 0, s, n, No, Nv);
+  if (singles) ten_dot_replicated_slots("ci.G1K", "ci.G1K", d.row1, 0, s, n, Nv, No);
+  if (run_state.master) {
+    for (int32_t l = 0; l < n; ++l) {
+      const double v = d.row[l] + (singles ? d.row1[l] : 0.0);
+      const int32_t i = l > s ? l : s, j = l > s ? s : l;
+      d.B[i * (i + 1) / 2 + j] = v;
+    }
+    la_diis_coefficients(d.B, d.row, n);
+    la_print_diis_coefficients(d.row, s, n);
+  }
+  if (singles) {
+    ten_combine_replicated_slots("ci.Tvo", "ci.T1K", d.row, 0.0, 0, 0, n, Nv, No);
+    ten_combine_replicated_slots("ci.Gvo", "ci.G1K", d.row, 0.0, 0, 0, n, Nv, No);
+  }
+  ten_combine_vvoo_slots("ci.Tvvoo", "ci.T2K", d.row, 0.0, 0, 0, n, No, Nv, 0);
+  ten_combine_vvoo_slots("ci.Gvvoo", "ci.G2K", d.row, 0.0, 0, 0, n, No, Nv, 0);
+  d.slot = s + 1 == d.depth ? 0 : s + 1;
+}
+
+void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, double total, int32_t No,
+                   int32_t Nv) {
+  double eab = 0.0;
+  if (m == ClosedAmplitudeMethod::kCcsd) ten_dot_vvoo_slots("ci.Tvvoo", "ci.Rvvoo", &eab, 0, 0, -1, No, Nv);
+  if (run_state.master) {
+    switch (m) {
+      case ClosedAmplitudeMethod::kCid: break;
+      case ClosedAmplitudeMethod::kCcd:
+        std::printf(" E(CCD) = %17.10lf, E(corr)=%13.10lf\n", total, r.E);
+        break;
+      case ClosedAmplitudeMethod::kCc2:
+      case ClosedAmplitudeMethod::kCisd:
+        std::printf(" E(%s) = %17.10lf, E(corr)=%13.10lf\n", method_name(m), total, r.E);
+        std::printf(" T1 = %10.7lf, T2 = %10.7lf\n", std::sqrt(r.t1), std::sqrt(r.t2));
+        break;
+      default:
+        std::printf(" E(CCSD) = %17.10lf\n", total);
+        std::printf(" E(c)   = %13.10lf\n", r.E);
+        std::printf(" E(c)a  = %13.10lf\n", r.e1 / 2);
+        std::printf(" E(c)aa = %13.10lf\n", (r.e2 - eab) / 2);
+        std::printf(" E(c)ab = %13.10lf\n", eab);
+        std::printf(" T1 = %12.10lf, T2 = %12.10lf\n", std::sqrt(r.t1), std::sqrt(r.t2));
+        break;
+    }
+    std::fflush(stdout);
+  }
+  if (m == ClosedAmplitudeMethod::kCcsd || m == ClosedAmplitudeMethod::kCc2) ten_print_largest_singles("ci.Tvo", 0, No, Nv, 16, 0.1);
+  if (m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCisd)
+    ten_print_largest_doubles("ci.Tvvoo", 0, No, Nv, 32, 0.1);
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const char* vvvv, const char* list,
+                                           const char* C, int32_t N, int32_t Nc, int32_t ao_ladder,
+                                           const AmplitudeIterationSettings& s) {
+  // CCSD with triples iterates as CCSD.
+  if (method != ClosedAmplitudeMethod::kCid && method != ClosedAmplitudeMethod::kCcd &&
+      method != ClosedAmplitudeMethod::kCisd && method != ClosedAmplitudeMethod::kCc2)
+    method = ClosedAmplitudeMethod::kCcsd;
+  const int32_t No = s.No, Nv = s.Nv;
+  const bool singles = has_singles(method);
+  if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
+    run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n",
+                          method_name(method), s.depth, kMaxDepth, s.iterations);
+  print_header(method, No, Nv);
+
+  DiisState d;
+  const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
+  d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
+  if (singles) {
+    ten_size_record("ci.T1K", Nv, No, 0, 0, d.depth);
+    ten_size_record("ci.G1K", Nv, No, 0, 0, d.depth);
+  }
+  ten_size_record("ci.T2K", Nv, Nv, No, No, d.depth);
+  ten_size_record("ci.G2K", Nv, Nv, No, No, d.depth);
+
+  // First-order amplitudes and their energy.
+  if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Fvo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+  ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Rvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+  {
+    const double e2 = (singles ? dot_singles("ci.Tvo", "ci.Fvo", No, Nv) : 0.0) +
+                      dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+    if (run_state.master) {
+      std::printf("     E(2)  =%14.10lf\n", e2);
+      std::fflush(stdout);
+    }
+  }
+
+  AmplitudeIterationResult r;
+  for (int32_t k = 0; k < s.iterations; ++k) {
+    r.t1 = singles ? dot_singles("ci.Tvo", "ci.Tvo", No, Nv) : 0.0;
+    r.e1 = singles ? dot_singles("ci.Tvo", "ci.Fvo", No, Nv) : 0.0;
+    r.t2 = dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
+    r.e2 = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+    double energy = 0.0;
+    build_residual(method, vvvv, list, C, N, Nc, ao_ladder, No, Nv, &energy);
+    if (cc2) {
+      r.E = energy;
+    } else {
+      const double g1 = singles ? dot_singles("ci.Tvo", "ci.Gvo", No, Nv) : 0.0;
+      const double g2 = dot_doubles("ci.Tvvoo", "ci.Gvvoo", No, Nv);
+      r.E = (r.e1 + r.e2 + g1 + g2) / (1.0 + r.t1 + r.t2);
+      const double shift = -r.E;
+      if (singles) ten_combine_replicated_slots("ci.Gvo", "ci.Tvo", &shift, 1.0, 0, 0, 1, Nv, No);
+      ten_combine_vvoo_slots("ci.Gvvoo", "ci.Tvvoo", &shift, 1.0, 0, 0, 1, No, Nv, 0);
+    }
+    const double g = (singles ? dot_singles("ci.Gvo", "ci.Gvo", No, Nv) : 0.0) +
+                     dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv);
+    r.passes = k + 1;
+    // 0: go on, 1: converged, 2: the norm is not a number or infinite.
+    int32_t state = 0;
+    if (run_state.master) {
+      r.norm = std::sqrt(g);
+      std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(r.t1 + r.t2), r.norm);
+      std::fflush(stdout);
+      state = !std::isfinite(r.norm) || !std::isfinite(r.E) ? 2 : (s.threshold >= r.norm ? 1 : 0);
+    }
+    msg_transfer(&state, 1, 1, 0, 'b');
+    if (state == 2)
+      run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the amplitude "
+                            "equations diverge\n",
+                            method_name(method), k);
+    if (state == 1) {
+      r.converged = true;
+      break;
+    }
+    if (k == s.iterations - 1) break;
+    diis_step(d, singles, No, Nv);
+    if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Gvo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+    ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Gvvoo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+  }
+  msg_transfer(&r.E, 1, 2, 0, 'b');
+  if (run_state.master && !r.converged) {
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+                method_name(method), r.passes, r.norm, s.threshold);
+    std::fflush(stdout);
+  }
+
+  r.total = s.reference + r.E;
+  print_summary(method, r, r.total, No, Nv);
+
+  for (const char* name : {"ci.G2K", "ci.T2K"}) rec_free(name);
+  if (singles)
+    for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
+  return r;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,194 @@
+// The DIIS amplitude iteration on water: energies against the reference
+// values, the stored and AO-driven ladders, and the DIIS bookkeeping seen
+// in the printed weights.
+#include <sstream>
+
+#include "correlation/amplitudes/amplitudes.h"
+#include "correlation/residuals/tests/residual_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+using testing_support::fatal_output;
+
+AmplitudeIterationSettings settings(const Sizes& s, int32_t limit, int32_t depth, double reference) {
+  AmplitudeIterationSettings a;
+  a.No = s.No;
+  a.Nv = s.Nv;
+  a.iterations = limit;
+  a.depth = depth;
+  a.threshold = 1e-10;
+  a.reference = reference;
+  return a;
+}
+
+AmplitudeIterationResult run(ClosedAmplitudeMethod m, const Sizes& s, bool ao, const AmplitudeIterationSettings& a,
+                             std::string* out = nullptr) {
+  AmplitudeIterationResult r;
+  const std::string text =
+      printed([&] { r = cc_iterate_closed(m, ao ? nullptr : "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, ao ? 1 : 0, a); });
+  if (out) *out = text;
+  return r;
+}
+
+// The " diis:" lines of a run's output.
+std::vector<std::string> diis_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(" diis:", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+struct MethodCase {
+  ClosedAmplitudeMethod method;
+  double total;  // water STO-3G, all electrons
+};
+
+class WaterIteration : public ::testing::TestWithParam<MethodCase> {};
+
+// Both ladders converge to the reference energy and agree with each other.
+TEST_P(WaterIteration, StoredAndAoLaddersGiveTheReferenceEnergy) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  const AmplitudeIterationSettings a = settings(s, 100, 8, reference);
+  const AmplitudeIterationResult stored = run(GetParam().method, s, false, a);
+  const AmplitudeIterationResult ao = run(GetParam().method, s, true, a);
+  EXPECT_TRUE(stored.converged);
+  EXPECT_NEAR(stored.total, GetParam().total, 1e-8);
+  EXPECT_NEAR(ao.total, stored.total, 1e-10);
+  // The linear energy of the returned amplitudes is the energy.
+  EXPECT_NEAR(stored.e1 + stored.e2, stored.E, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, WaterIteration,
+                         ::testing::Values(MethodCase{ClosedAmplitudeMethod::kCisd, -75.01170131547791},
+                                           MethodCase{ClosedAmplitudeMethod::kCcsd, -75.01228732232728}));
+
+// CCSD's spin split: 2 E(c)a + 2 E(c)aa + E(c)ab = E(c) at convergence.
+TEST(WaterIterationSummary, CcsdSpinPartsAddUpToTheCorrelationEnergy) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  std::string out;
+  const AmplitudeIterationResult r = run(ClosedAmplitudeMethod::kCcsd, s, false, settings(s, 100, 5, reference), &out);
+  auto value = [&](const char* key) {
+    const size_t p = out.find(key);
+    EXPECT_NE(p, std::string::npos) << key;
+    return std::stod(out.substr(p + std::strlen(key)));
+  };
+  const double a = value(" E(c)a  ="), aa = value(" E(c)aa ="), ab = value(" E(c)ab =");
+  EXPECT_NEAR(2 * a + 2 * aa + ab, r.E, 3e-10);
+  EXPECT_NE(out.find(" E(CCSD) ="), std::string::npos);
+  EXPECT_NE(out.find("\n\n CCSD:\n No= 5, Nv=  2, Nvo=   10, Nvvoo=      100\n"), std::string::npos);
+}
+
+// The first pass stores one pair with weight 1; with depth 5 the history
+// fills to 5 and the weights come newest first; depth 1 is the plain
+// iteration, which needs more passes.
+TEST(WaterIterationDiis, WeightsAndDepth) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  std::string out;
+  const AmplitudeIterationResult five = run(ClosedAmplitudeMethod::kCcd, s, false, settings(s, 100, 5, reference), &out);
+  const std::vector<std::string> lines = diis_lines(out);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " diis:   1.00000");
+  for (size_t k = 0; k < lines.size(); ++k) {
+    std::istringstream in(lines[k].substr(6));
+    double w = 0, sum = 0;
+    size_t n = 0;
+    while (in >> w) sum += w, ++n;
+    EXPECT_EQ(n, std::min<size_t>(k + 1, 5));
+    EXPECT_NEAR(sum, 1.0, 1e-4);
+  }
+  std::string plain_out;
+  const AmplitudeIterationResult one =
+      run(ClosedAmplitudeMethod::kCcd, s, false, settings(s, 200, 1, reference), &plain_out);
+  for (const std::string& line : diis_lines(plain_out)) EXPECT_EQ(line, " diis:   1.00000");
+  EXPECT_TRUE(one.converged);
+  EXPECT_NEAR(one.total, five.total, 1e-9);
+  EXPECT_GT(one.passes, five.passes);
+}
+
+// An iteration limit of 1 builds one residual of the first-order
+// amplitudes, takes no step, and warns that the iteration stopped there.
+TEST(WaterIterationLimit, OnePassTakesNoStep) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  std::string out;
+  const AmplitudeIterationResult r = run(ClosedAmplitudeMethod::kCid, s, false, settings(s, 1, 5, reference), &out);
+  EXPECT_EQ(r.passes, 1);
+  EXPECT_TRUE(diis_lines(out).empty());
+  EXPECT_NE(out.find(" warning: CID is not converged after 1 iterations"), std::string::npos);
+  // The amplitudes are still the first-order ones, -K/D.
+  const std::vector<double> T = get("ci.Tvvoo", s.vvoo()), K = get("ci.Rvvoo", s.vvoo());
+  const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv);
+  const int64_t p = 1 + s.Nv * (0 + s.Nv * (2 + s.No * 3));
+  EXPECT_DOUBLE_EQ(T[p], -K[p] / (ev[1] + ev[0] - eo[2] - eo[3]));
+  // No DIIS history record survives the call.
+  EXPECT_EQ(rec_exists("ci.T2K"), 0);
+  EXPECT_EQ(rec_exists("ci.G2K"), 0);
+}
+
+// A depth outside 1..8 and a limit below 1 are refused.
+TEST(WaterIterationLimit, BadDepthOrLimitStops) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  for (const auto& [limit, depth] : {std::pair{10, 0}, std::pair{10, 9}, std::pair{0, 5}}) {
+    const std::string out = fatal_output([&] {
+      cc_iterate_closed(ClosedAmplitudeMethod::kCcd, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0,
+                        settings(s, limit, depth, reference));
+    });
+    EXPECT_NE(out.find("out of range"), std::string::npos) << out;
+  }
+}
+
+// A residual that is not a number stops the run with a message instead of
+// iterating to the limit.
+TEST(WaterIterationLimit, NonFiniteNormStops) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  std::vector<double> K = get("ci.Rvvoo", s.vvoo());
+  K[3] = std::nan("");
+  put("ci.Rvvoo", K);
+  const std::string out = fatal_output([&] {
+    cc_iterate_closed(ClosedAmplitudeMethod::kCcd, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0,
+                      settings(s, 50, 5, reference));
+  });
+  EXPECT_NE(out.find("not a finite number in iteration 0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+
+// Two electrons: CCD is CID and CCSD is CISD (both the full CI of H2).
+TEST(H2Iteration, CoupledClusterEqualsCi) {
+  double reference = 0;
+  const Sizes s = load_molecule({{1, 0, 0, 0}, {1, 0, 0, 1.398397332839}}, 1, "cc-pvdz.bas", 0, &reference);
+  AmplitudeIterationSettings a;
+  a.No = s.No;
+  a.Nv = s.Nv;
+  a.iterations = 200;
+  a.threshold = 1e-11;
+  a.reference = reference;
+  auto energy = [&](ClosedAmplitudeMethod m) {
+    AmplitudeIterationResult r;
+    printed([&] { r = cc_iterate_closed(m, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, a); });
+    EXPECT_TRUE(r.converged);
+    return r.E;
+  };
+  const double cid = energy(ClosedAmplitudeMethod::kCid), ccd = energy(ClosedAmplitudeMethod::kCcd);
+  const double cisd = energy(ClosedAmplitudeMethod::kCisd), ccsd = energy(ClosedAmplitudeMethod::kCcsd);
+  EXPECT_LT(ccsd, -0.03);
+  EXPECT_NEAR(ccd, cid, 1e-10);
+  EXPECT_NEAR(ccsd, cisd, 1e-10);
+}
+
+}  // namespace
+}  // namespace kelvane
