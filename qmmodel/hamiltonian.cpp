@@ -4,6 +4,7 @@
 #include "qmmodel/hamiltonian.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/composite_blocks.h"
@@ -141,6 +142,14 @@ struct Model {
   }
 };
 
+// True when a pair function of cut-off rc between a and b is exactly zero
+// with all its derivatives (a hair beyond rc, against rounding of r).
+inline bool beyond(const double* a, const double* b, double rc) {
+  if (rc <= 0.0) return false;
+  const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
+  return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2) >= rc * (1.0 + 1e-12);
+}
+
 inline int32_t functions(int32_t l) { return l < 0 ? 0 : (l + 1) * (l + 1); }
 
 // The first atom of an unordered pair P > Q: the smaller atomic number, Q
@@ -158,7 +167,7 @@ void set1_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
       const Place pair{B.o1, A.o1, functions(B.l1), functions(A.l1), false, false};
       const double rc = m.radius(at[P]) + m.radius(at[Q]);
       const QmPairFunction* fb = m.unordered(kQmFb, A, B);
-      if (fb != nullptr && (o > 0 || order_mode >= -1)) {
+      if (fb != nullptr && (o > 0 || order_mode >= -1) && !beyond(A.x, B.x, rc)) {
         qm_build_twocentre_block(buf, A.x, B.x, fb, m.element(kQmAfb, A), m.element(kQmAfb, B), nullptr, rc, A.l1,
                                  B.l1, 1, 1, o);
         s.term(pair, buf, F, G, -1);
@@ -177,8 +186,9 @@ void set1_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
           s.term(pair, buf, F, G, K);
           continue;
         }
-        if (C.l3 < 0) continue;
         const Atom &X = at[Q], &Y = at[P];
+        if (C.l3 < 0 || beyond(X.x, C.x, m.radius(C) + m.radius(X)) || beyond(Y.x, C.x, m.radius(Y) + m.radius(C)))
+          continue;
         auto through = [&](double* out, const QmPairFunction* lx, const QmPairFunction* ly) {
           qm_build_block_via_third_atom(out, X.x, Y.x, C.x, lx, ly, m.element(kQmCf, C), m.element(kQmAfo, X),
                                         m.element(kQmAfo, Y), m.element(kQmAof, C), m.radius(C) + m.radius(X),
@@ -211,7 +221,7 @@ void set1_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
       for (int32_t K = 0; K < m.n; ++K) {
         if (K == P) continue;
         const QmPairFunction* ub = m.ordered(kQmUb, A, at[K]);
-        if (ub == nullptr) continue;
+        if (ub == nullptr || beyond(A.x, at[K].x, m.radius(at[K]) + m.radius(A))) continue;
         const double* aub = m.element(kQmAub, A);
         qm_build_twocentre_block(buf, A.x, at[K].x, ub, aub, aub, m.element(kQmBub, at[K]),
                                  m.radius(at[K]) + m.radius(A), A.l1, A.l1, 0, 1, o);
@@ -233,6 +243,9 @@ void set1_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
           const QmPairFunction *us1 = m.ordered(kQmUs, A, B1), *us2 = m.ordered(kQmUs, A, B2),
                                *so = m.unordered(kQmSo, at[K], at[L]);
           if (us1 == nullptr || us2 == nullptr || so == nullptr || B1.l3 < 0 || B2.l3 < 0) continue;
+          if (beyond(B1.x, B2.x, m.radius(B1) + m.radius(B2)) || beyond(A.x, B1.x, m.radius(A) + m.radius(B1)) ||
+              beyond(B2.x, A.x, m.radius(B2) + m.radius(A)))
+            continue;
           qm_build_triangle_block(buf, B1.x, B2.x, A.x, us1, us2, so, m.radius(B1) + m.radius(B2),
                                   m.radius(A) + m.radius(B1), m.radius(B2) + m.radius(A), B1.l3, B2.l3, A.l1, o);
           s.term(own, buf, X1, X2, P);
@@ -254,9 +267,9 @@ void mixed_terms(const Model& m, const Sink& s, int32_t order_mode, bool dense, 
   for (int32_t i = 0; i < m.n; ++i)
     for (int32_t j = 0; j < m.n; ++j) {
       const Atom &I = at[i], &J = at[j];
-      if (j == i || J.l2 < 0 || o == 0 && order_mode < -1) continue;
+      if (j == i || J.l2 < 0 || (o == 0 && order_mode < -1)) continue;
       const QmPairFunction* f1b = m.ordered(kQmF1b, J, I);
-      if (f1b == nullptr) continue;
+      if (f1b == nullptr || beyond(J.x, I.x, m.radius(J) + m.radius(I))) continue;
       const Place p{I.o1, base + J.o2, functions(I.l1), functions(J.l2), false, dense};
       qm_build_twocentre_block(buf, J.x, I.x, f1b, m.element(kQmAf1b, J), m.element(kQmAf0b, I), nullptr,
                                m.radius(J) + m.radius(I), J.l2, I.l1, 1, 1, o);
@@ -275,7 +288,7 @@ void mixed_terms(const Model& m, const Sink& s, int32_t order_mode, bool dense, 
     for (int32_t K = 0; K < m.n; ++K) {
       if (K == j) continue;
       const QmPairFunction* u1b = m.ordered(kQmU1b, J, at[K]);
-      if (u1b == nullptr) continue;
+      if (u1b == nullptr || beyond(J.x, at[K].x, m.radius(at[K]) + m.radius(J))) continue;
       qm_build_twocentre_block(buf, J.x, at[K].x, u1b, m.element(kQmAu1b, J), m.element(kQmAu0b, J),
                                m.element(kQmBu1b, at[K]), m.radius(at[K]) + m.radius(J), J.l2, J.l1, -1, 1, o);
       s.term(p, buf, j, K, -1);
@@ -290,9 +303,9 @@ void set2_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
     for (int32_t Q = 0; Q < P; ++Q) {
       const int32_t F = first_of(at, P, Q), G = F == P ? Q : P;
       const Atom &A = at[F], &B = at[G];
-      if (A.l2 < 0 || B.l2 < 0 || o == 0 && order_mode < -1) continue;
+      if (A.l2 < 0 || B.l2 < 0 || (o == 0 && order_mode < -1)) continue;
       const QmPairFunction* f2b = m.unordered(kQmF2b, A, B);
-      if (f2b == nullptr) continue;
+      if (f2b == nullptr || beyond(A.x, B.x, m.radius(at[P]) + m.radius(at[Q]))) continue;
       const Place p{m.n1 + B.o2, m.n1 + A.o2, functions(B.l2), functions(A.l2), false, false};
       qm_build_twocentre_block(buf, A.x, B.x, f2b, nullptr, nullptr, nullptr, m.radius(at[P]) + m.radius(at[Q]),
                                A.l2, B.l2, 1, 1, o);
@@ -312,7 +325,7 @@ void set2_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
     for (int32_t K = 0; K < m.n; ++K) {
       if (K == P) continue;
       const QmPairFunction* u2b = m.ordered(kQmU2b, A, at[K]);
-      if (u2b == nullptr) continue;
+      if (u2b == nullptr || beyond(A.x, at[K].x, m.radius(A) + m.radius(at[K]))) continue;
       qm_build_twocentre_block(buf, A.x, at[K].x, u2b, nullptr, nullptr, nullptr, m.radius(A) + m.radius(at[K]),
                                A.l2, A.l2, 0, 1, o);
       s.term(own, buf, P, K, -1);
