@@ -333,9 +333,16 @@ void set2_terms(const Model& m, const Sink& s, int32_t order_mode, double* buf) 
   }
 }
 
+void sizes(int32_t* n1, int32_t* n2, const int32_t* z, QmData* data, int32_t n) {
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, n1, n2, nullptr, nullptr, z, data, n);
+}
+
 // Runs the terms of the chosen parts through the sink.
 void walk(Sink& s, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t parts, bool dense,
           int32_t order_mode) {
+  // The layout stops with a message on an element without parameters.
+  int32_t n1, n2;
+  sizes(&n1, &n2, z, data, n);
   Atom* atoms = mem_take<Atom>(n);
   Model m{data, atoms, n, 0, 0, qm_slot_count(data), qm_head_int(data, qm_head::kFMode),
           qm_head_int(data, qm_head::kUMode)};
@@ -353,19 +360,15 @@ void walk(Sink& s, const double* xyz, const int32_t* z, QmData* data, int32_t n,
     o1 += functions(a.l1);
     o2 += functions(a.l2);
   }
-  m.n1 = o1;
-  m.n2 = o2;
-  s.n2 = o2;
+  m.n1 = n1;
+  m.n2 = n2;
+  s.n2 = n2;
   double* buf = mem_take<double>(2 * kItems * kBlock);
   if (parts & kSet1) set1_terms(m, s, order_mode, buf);
   if (parts & kMixed) mixed_terms(m, s, order_mode, dense, buf);
   if (parts & kSet2) set2_terms(m, s, order_mode, buf);
   mem_release(buf);
   mem_release(atoms);
-}
-
-void sizes(int32_t* n1, int32_t* n2, const int32_t* z, QmData* data, int32_t n) {
-  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, n1, n2, nullptr, nullptr, z, data, n);
 }
 
 void build(double* M, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t parts, bool dense,
