@@ -66,4 +66,29 @@ void qm_hessian_add_scaled_block(double* H, const double* M, double x, int32_t a
     for (int32_t l = 0; l < 3; ++l) H[at(3 * int64_t{a} + k, 3 * int64_t{b} + l)] += x * M[3 * l + k];
 }
 
+void qm_hessian_add_two_body(double* H, const double* S, int32_t p, int32_t q) {
+  qm_hessian_add_sym_block(H, S, p, p);
+  qm_hessian_add_sym_block(H, S, q, q);
+  qm_hessian_sub_sym_block(H, S, p, q);
+}
+
+void qm_hessian_add_three_body(double* H, const double* v, int32_t P, int32_t Q, int32_t A, int32_t half) {
+  const double *S1 = v, *M = v + 6, *S2 = v + 15;
+  double apex[6];
+  for (int32_t j = 0, q = 0; j < 3; ++j)
+    for (int32_t k = 0; k <= j; ++k, ++q) apex[q] = S1[q] + S2[q] + M[3 * j + k] + M[3 * k + j];
+  auto add_sym = half ? qm_hessian_add_half_sym_block : qm_hessian_add_sym_block;
+  auto sub_sym = half ? qm_hessian_sub_half_sym_block : qm_hessian_sub_sym_block;
+  auto add_full = half ? qm_hessian_add_half_block : qm_hessian_add_block;
+  auto sub_full = half ? qm_hessian_sub_half_block : qm_hessian_sub_block;
+  add_sym(H, S1, P, P);
+  add_sym(H, S2, Q, Q);
+  sub_sym(H, S1, P, A);
+  sub_sym(H, S2, Q, A);
+  add_full(H, M, P, Q);
+  sub_full(H, M, P, A);
+  sub_full(H, M, A, Q);
+  add_sym(H, apex, A, A);
+}
+
 }  // namespace kelvane

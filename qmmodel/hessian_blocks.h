@@ -22,4 +22,11 @@ void qm_hessian_sub_half_block(double* H, const double* M, int32_t a, int32_t b)
 void qm_hessian_add_scaled_sym_block(double* H, const double* S, double x, int32_t a, int32_t b);
 void qm_hessian_add_scaled_block(double* H, const double* M, double x, int32_t a, int32_t b);
 
+// A two-body term S (second derivatives in its first atom p; the second atom
+// q moves against it): (p, p) += S, (q, q) += S, (p, q) -= S.
+void qm_hessian_add_two_body(double* H, const double* S, int32_t p, int32_t q);
+// A three-body term of 21 doubles (S1, M, S2 over the outer atoms P and Q)
+// with apex A, whole (half = 0) or with weight 1/2.
+void qm_hessian_add_three_body(double* H, const double* v, int32_t P, int32_t Q, int32_t A, int32_t half);
+
 }  // namespace kelvane

@@ -70,9 +70,7 @@ struct Sink {
         gradient[3 * q + k] -= v[k];
       }
     } else {
-      qm_hessian_add_sym_block(hessian, v, p, p);
-      qm_hessian_add_sym_block(hessian, v, q, q);
-      qm_hessian_sub_sym_block(hessian, v, p, q);
+      qm_hessian_add_two_body(hessian, v, p, q);
     }
   }
   // A three-body result with first outer atom P, second Q, apex A, weight w.
@@ -86,24 +84,7 @@ struct Sink {
         gradient[3 * A + k] -= w * (v[k] + v[3 + k]);
       }
     } else {
-      const double *S1 = v, *M = v + 6, *S2 = v + 15;
-      double apex[6];
-      for (int32_t j = 0, q = 0; j < 3; ++j)
-        for (int32_t k = 0; k <= j; ++k, ++q) apex[q] = S1[q] + S2[q] + M[3 * j + k] + M[3 * k + j];
-      // Weight 1 or 1/2: the plain or the half adders.
-      const bool whole = w == 1.0;
-      auto add_sym = whole ? qm_hessian_add_sym_block : qm_hessian_add_half_sym_block;
-      auto sub_sym = whole ? qm_hessian_sub_sym_block : qm_hessian_sub_half_sym_block;
-      auto add_full = whole ? qm_hessian_add_block : qm_hessian_add_half_block;
-      auto sub_full = whole ? qm_hessian_sub_block : qm_hessian_sub_half_block;
-      add_sym(hessian, S1, P, P);
-      add_sym(hessian, S2, Q, Q);
-      sub_sym(hessian, S1, P, A);
-      sub_sym(hessian, S2, Q, A);
-      add_full(hessian, M, P, Q);
-      sub_full(hessian, M, P, A);
-      sub_full(hessian, M, A, Q);
-      add_sym(hessian, apex, A, A);
+      qm_hessian_add_three_body(hessian, v, P, Q, A, w == 1.0 ? 0 : 1);
     }
   }
 };

@@ -1,0 +1,86 @@
+// Speed of the QM model one-electron Hamiltonian: the build of H, the
+// gradient of D.H and the dH/dR matrices on CH2-like chains, with and
+// without the three-centre modulations. Reported per atom pair.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/hamiltonian.h"
+#include "qmmodel/params/qm_params.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+QmData* parameters(int32_t f_mode, int32_t u_mode) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
+  (void)pool;
+  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/third_set.qmdata");
+  std::stringstream s;
+  s << in.rdbuf();
+  std::FILE* f = std::tmpfile();
+  std::fputs(s.str().c_str(), f);
+  std::rewind(f);
+  QmData* d = qm_parse_parameter_group(f, "qmdata", 0);
+  std::fclose(f);
+  qm_set_head_int(d, qm_head::kFMode, f_mode);
+  qm_set_head_int(d, qm_head::kUMode, u_mode);
+  return d;
+}
+
+// A zig-zag chain of CH2 units, 2.9 bohr apart.
+void chain(int units, std::vector<int32_t>& z, std::vector<double>& x) {
+  z.clear();
+  x.clear();
+  for (int i = 0; i < units; ++i) {
+    const double cx = 2.9 * i, cy = (i % 2) * 1.2;
+    const double at[3][3] = {{cx, cy, 0.0}, {cx, cy + (i % 2 ? 1.1 : -1.1), 1.6}, {cx, cy + (i % 2 ? 1.1 : -1.1), -1.6}};
+    const int32_t zz[3] = {6, 1, 1};
+    for (int k = 0; k < 3; ++k) {
+      z.push_back(zz[k]);
+      for (int c = 0; c < 3; ++c) x.push_back(at[k][c]);
+    }
+  }
+}
+
+// Arguments: units, task (0 H, 1 gradient, 2 dH/dR), modes (0 none, 1 f 2 and u 1).
+void BM_QmHamiltonian(benchmark::State& state) {
+  const int units = static_cast<int>(state.range(0)), task = static_cast<int>(state.range(1));
+  const bool modes = state.range(2) != 0;
+  QmData* d = parameters(modes ? 2 : 0, modes ? 1 : 0);
+  std::vector<int32_t> z;
+  std::vector<double> x;
+  chain(units, z, x);
+  const int32_t n = static_cast<int32_t>(z.size());
+  int32_t n1, n2;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, z.data(), d, n);
+  const int64_t dim = n1 + n2, packed = dim * (dim + 1) / 2;
+  std::vector<double> H(packed), D(packed, 0.01), g(3 * n);
+  std::vector<double> mats(task == 2 ? 3 * n * packed : 0);
+  for (auto _ : state) {
+    if (task == 0) qm_build_h(H.data(), x.data(), z.data(), d, n, 0);
+    if (task == 1) qm_add_h_gradient(g.data(), D.data(), x.data(), z.data(), d, n);
+    if (task == 2) qm_build_hamiltonian_derivatives(mats.data(), x.data(), z.data(), d, n);
+    benchmark::ClobberMemory();
+  }
+  const double pairs = 0.5 * n * (n - 1);
+  state.counters["pairs"] = pairs;
+  state.counters["ns/pair"] =
+      benchmark::Counter(pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  mem_release(d);
+}
+BENCHMARK(BM_QmHamiltonian)
+    ->ArgsProduct({{10, 20, 50}, {0, 1}, {0}})
+    ->ArgsProduct({{10, 20}, {0, 1, 2}, {1}})
+    ->Args({20, 2, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
