@@ -18,12 +18,19 @@ struct AtomBasis;
 using OeiBlockBuilder = void (*)(double* out, const double* const* S, const double* const* T,
                                  const int32_t* const* lists, int la, int lb);
 
+// A builder that also needs the two centres (A of atom a, B of atom b, 3
+// doubles each), for integrals whose operator is not translation invariant.
+using OeiCentredBlockBuilder = void (*)(double* out, const double* const* S, const double* const* T,
+                                        const int32_t* const* lists, int la, int lb, const double* A,
+                                        const double* B);
+
 struct OeiKernelMember {
   int blocks;         // nblk
   int overlap_raise_a, overlap_raise_b, overlap_extra;
   bool kinetic;       // kinetic tables wanted
   int kinetic_raise_a, kinetic_raise_b, kinetic_extra;
   OeiBlockBuilder builder;
+  OeiCentredBlockBuilder centred_builder = nullptr;  // used instead of builder when set
 };
 
 // Cartesian block of a primitive pair from product(ix, iy, iz), the table
