@@ -19,15 +19,6 @@ constexpr int kUp = 1;                  // entry (i+1, j)
 constexpr int kUpB = kOverlap1DStride;  // entry (i, j+1)
 constexpr int kLayer = kOverlap1DBlock;  // d/dA layer
 
-// One component pair's three Cartesian entries into the three blocks.
-template <class Entries>
-void magnetic_blocks(double* out, const int32_t* const* lists, int la, int lb, Entries entries) {
-  const int ns = (2 * la + 1) * (2 * lb + 1);
-  for (int k = 0; k < 3; ++k)
-    oei_spherical_block(out + k * ns, lists, la, lb,
-                        [&](int ix, int iy, int iz) { return entries(k, ix, iy, iz); });
-}
-
 void overlap_magnetic_builder(double* out, const double* const* S, const double* const*,
                               const int32_t* const* lists, int la, int lb, const double* A, const double* B) {
   oei_assemble_overlap_magnetic_blocks(out, S[0], S[1], S[2], lists, A[0], A[1], A[2], B[0], B[1], B[2], la, lb);
@@ -45,13 +36,13 @@ void oei_assemble_overlap_magnetic_blocks(double* out, const double* X, const do
                                           const int32_t* const* lists, double Ax, double Ay, double Az,
                                           double Bx, double By, double Bz, int la, int lb) {
   const double dx = Bx - Ax, dy = By - Ay, dz = Bz - Az;
-  magnetic_blocks(out, lists, la, lb, [=](int k, int ix, int iy, int iz) {
+  oei_spherical_blocks<3>(out, lists, la, lb, [=](int ix, int iy, int iz, double* v) {
     const double Sx = X[ix], Sy = Y[iy], Sz = Z[iz];
     const double ox = Ax * Sx + X[ix + kUp], oy = Ay * Sy + Y[iy + kUp], oz = Az * Sz + Z[iz + kUp];
     const double Ox = ox * Sy * Sz, Oy = Sx * oy * Sz, Oz = Sx * Sy * oz;
-    if (k == 0) return 0.5 * (dy * Oz - dz * Oy);
-    if (k == 1) return 0.5 * (dz * Ox - dx * Oz);
-    return 0.5 * (dx * Oy - dy * Ox);
+    v[0] = 0.5 * (dy * Oz - dz * Oy);
+    v[1] = 0.5 * (dz * Ox - dx * Oz);
+    v[2] = 0.5 * (dx * Oy - dy * Ox);
   });
 }
 
@@ -60,7 +51,7 @@ void oei_assemble_kinetic_magnetic_blocks(double* out, const double* Sx, const d
                                           const int32_t* const* lists, double Ax, double Ay, double Az,
                                           double Bx, double By, double Bz, int la, int lb) {
   const double dx = Bx - Ax, dy = By - Ay, dz = Bz - Az;
-  magnetic_blocks(out, lists, la, lb, [=](int k, int ix, int iy, int iz) {
+  oei_spherical_blocks<3>(out, lists, la, lb, [=](int ix, int iy, int iz, double* v) {
     const double sx = Sx[ix], sy = Sy[iy], sz = Sz[iz];
     const double tx = Tx[ix], ty = Ty[iy], tz = Tz[iz];
     // derivative of atom b's factor, and the factor (x - B) + (x - A)
@@ -71,18 +62,12 @@ void oei_assemble_kinetic_magnetic_blocks(double* out, const double* Sx, const d
     const double Wx = (sy * tz + ty * sz) * ox + (Ax * tx + Tx[ix + kUp] - 0.5 * gx) * sy * sz;
     const double Wy = (sx * tz + tx * sz) * oy + (Ay * ty + Ty[iy + kUp] - 0.5 * gy) * sx * sz;
     const double Wz = (sx * ty + tx * sy) * oz + (Az * tz + Tz[iz + kUp] - 0.5 * gz) * sx * sy;
-    double q;
-    if (k == 0) {
-      q = sx * (gz * uy - gy * uz);
-      q += 2 * (dy * Wz - dz * Wy);
-    } else if (k == 1) {
-      q = sy * (gx * uz - gz * ux);
-      q += 2 * (dz * Wx - dx * Wz);
-    } else {
-      q = sz * (gy * ux - gx * uy);
-      q += 2 * (dx * Wy - dy * Wx);
-    }
-    return 0.25 * q;
+    // the angular-momentum term first, then twice the London term, scaled last
+    double q[3] = {sx * (gz * uy - gy * uz), sy * (gx * uz - gz * ux), sz * (gy * ux - gx * uy)};
+    q[0] += 2 * (dy * Wz - dz * Wy);
+    q[1] += 2 * (dz * Wx - dx * Wz);
+    q[2] += 2 * (dx * Wy - dy * Wx);
+    for (int k = 0; k < 3; ++k) v[k] = 0.25 * q[k];
   });
 }
 
