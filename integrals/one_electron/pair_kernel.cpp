@@ -82,7 +82,10 @@ void oei_pair_kernel(const OeiKernelMember& member, double* out, const AtomBasis
         for (int la = la_lo; la <= la_hi; ++la) {
           if (!primitive_used(basis_a, pa, la)) continue;
           const int nsa = 2 * la + 1;
-          member.builder(sph, S, T, lists, la, lb);
+          if (member.centred_builder)
+            member.centred_builder(sph, S, T, lists, la, lb, centre_a, centre_b);
+          else
+            member.builder(sph, S, T, lists, la, lb);
           for (int sb = basis_b->first_shell_of_l[lb]; sb < basis_b->first_shell_of_l[lb + 1]; ++sb) {
             const double cb = cb_row[sb];
             if (cb == 0.0) continue;
