@@ -8,6 +8,7 @@
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
 #include "correlation/ci/cas_solvers.h"
+#include "correlation/ci/layout.h"
 #include "linalg/eigen.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
@@ -26,13 +27,6 @@ using casscf::tri;
 using casscf::Vec;
 
 namespace {
-
-int64_t binomial(int64_t n, int64_t k) {
-  if (k < 0 || k > n) return 0;
-  int64_t r = 1;
-  for (int64_t i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
 
 constexpr const char* kRecordNames[] = {
     "mc.Dnnc", "mc.Dnno", "mc.Fnnc",  "mc.Fnno",  "mc.F0nno", "mc.C1",    "mc.D1nn", "mc.F1nn",  "mc.Fnn1",
@@ -57,7 +51,7 @@ CasscfSpaces casscf_spaces(int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_
   s.v = int64_t{n} * (n + 1) / 2;
   s.K = int64_t{No} * (No + 1) / 2;
   s.P = s.K * (s.K + 1) / 2;
-  s.NT = binomial(No, Na) * binomial(No, Nb);
+  s.NT = dci_binomial(No, Na) * dci_binomial(No, Nb);
   s.Lmax = std::min(Na, No - Na) + std::min(Nb, No - Nb);
   s.truncated = program != 0 && level < s.Lmax ? 1 : 0;
   s.NX = int64_t{Nc} * No + (s.truncated != 0 ? int64_t{No} * (No - 1) / 2 : 0) + int64_t{Nc} * s.Nv +
