@@ -246,8 +246,11 @@ TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
   mem_release(d);
 }
 
+std::string multipole_model();
+
 TEST(MmEngine, RotationAndRenumbering) {
-  MmData* d = read_mmdata(kFullChargeModel);
+ for (const std::string& model : {std::string(kFullChargeModel), multipole_model()}) {
+  MmData* d = read_mmdata(model);
   ASSERT_NE(d, nullptr);
   const Mol m = water_dimer();
   const Result r = evaluate(m, d);
@@ -285,6 +288,61 @@ TEST(MmEngine, RotationAndRenumbering) {
   EXPECT_NEAR(rp.e, r.e, 1e-12 * std::fabs(r.e));
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(rp.g[3 * perm[i] + k], r.g[3 * i + k], 1e-12) << i;
+  mem_release(d);
+ }
+}
+
+// The full charge model with permanent multipoles: "pa" orders 1 (H) and
+// 3 (O), "pb" rows of both radial forms with coordination slopes, "vb" rows,
+// and the intramolecular O-H bond excluded from the electrostatics ("eb" mv 0).
+std::string multipole_model() {
+  std::string text(kFullChargeModel);
+  text.replace(text.find(" O 1 H 0.2 0.5 -0.1 1.1 0.3 0.7 0.9 1 7"), 40, " O 1 H 0.2 0.5 -0.1 1.1 0.3 0.7 0.9 0 7");
+  text.insert(text.find("eb {"), R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 0 0 0.8 0.6 0.5 0 0 1 0 0
+ O 1.3 1.1 0.9 0 0 0.7 0.5 0.4 0 0 3 0 0
+)");
+  text.insert(text.find("qcb {"), R"(pb { c1 c2 c3 c1s c2s c3s a o k }
+ O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2
+ H 1 O -0.04 0.0 0.0 0.02 0.0 0.0 0.0 0.0 1
+ O 0 H 0.01 0.005 0.002 0.003 0.001 0.0 0.9 2.5 2
+ H 0 O 0.02 0.0 0.0 -0.01 0.0 0.0 0.8 2.2 2
+ O 0 O 0.015 -0.01 0.004 0.002 0.0 0.001 0.0 0.0 1
+vb { c1 c2 c3 a o k }
+ O 1 H 0.03 0.01 0.004 1.0 1.8 2
+ H 1 O 0.02 0.0 0.0 0.0 0.0 1
+ H 0 H 0.02 0.0 0.0 0.9 2.3 2
+)");
+  return text;
+}
+
+// Three waters: the first two within the pair cut-off (damped partners), the
+// third beyond it (bare interactions).
+Mol water_trimer() {
+  return Mol({8, 1, 1, 8, 1, 1, 8, 1, 1},
+             {0.0, 0.0, 0.0, 1.45, 1.1, 0.1, -1.5, 1.05, -0.1, 0.4, -0.3, 5.3, 1.2, 0.9, 6.0, -0.9, -0.2, 6.1,
+              0.2, 11.0, 2.0, 1.5, 12.0, 2.3, -1.2, 12.1, 1.6},
+             {{0, 1}, {0, 2}, {3, 4}, {3, 5}, {6, 7}, {6, 8}});
+}
+
+TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_trimer();
+  const double field[3] = {0.01, -0.02, 0.015};
+  double gmax = 1.0, hmax = 1.0;
+  testing::internal::CaptureStdout();
+  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
+                       &gmax, &hmax);
+  testing::internal::GetCapturedStdout();
+  EXPECT_LT(gmax, 1e-6);
+  EXPECT_LT(hmax, 1e-6);
+  // The multipoles change energy and dipole.
+  MmData* c = read_mmdata(kFullChargeModel);
+  const Result with = evaluate(m, d), without = evaluate(m, c);
+  EXPECT_GT(std::fabs(with.e - without.e), 1e-4);
+  EXPECT_GT(std::fabs(with.dipole[2] - without.dipole[2]), 1e-4);
+  mem_release(c);
   mem_release(d);
 }
 
@@ -324,15 +382,31 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
   }
-  // A model with rows of the families this build does not evaluate.
-  std::string multipoles = base;
-  multipoles.insert(multipoles.find("$end"), "pb { c1 }\n O 1 H 0.1\n");
-  MmData* d = read_mmdata(multipoles);
-  ASSERT_NE(d, nullptr);
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(evaluate(water, d), Stopped);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("not available in this build"), std::string::npos);
-  mem_release(d);
+  // Induced dipoles are not evaluated by this build; theory MM also stops
+  // for permanent multipoles, which MM_1 evaluates.
+  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 1 0\n", " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
+    std::string text = base;
+    text.insert(text.find("eb {"), std::string("pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n") + row);
+    MmData* d = read_mmdata(text);
+    ASSERT_NE(d, nullptr);
+    const bool induced = row[25] == '1';
+    testing::internal::CaptureStdout();
+    if (induced) {
+      EXPECT_THROW(evaluate(water, d), Stopped);
+    } else {
+      double e = 0.0, dipole[3];
+      Vec g(3 * water.n);
+      EXPECT_NO_THROW(evaluate(water, d));
+      EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
+                                        water.partners.data(), water.values.data(), d, 4, water.n),
+                   Stopped);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced dipoles" : "theory MM_1 evaluates them"),
+              std::string::npos)
+        << out;
+    mem_release(d);
+  }
   run_fatal_stop_hook = nullptr;
 }
 
