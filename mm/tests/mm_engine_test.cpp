@@ -3,6 +3,8 @@
 // and dipole derivatives, and the stops for faulty models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
+#include "mm/mm_terms.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -343,6 +346,126 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   EXPECT_GT(std::fabs(with.e - without.e), 1e-4);
   EXPECT_GT(std::fabs(with.dipole[2] - without.dipole[2]), 1e-4);
   mem_release(c);
+  mem_release(d);
+}
+
+// Charge-multipole and multipole-multipole matrices on five atoms: O0-H1
+// bonded with "eb" mv 0 (excluded), O2 a pair-list partner of O0 and H1
+// (damped), H3 and O4 beyond the cut-off (bare).
+const char* kMultipoleMatrices = R"($mmdata
+ta
+  1 H
+  8 O
+fa { s r0 }
+ H 0.0 8.0
+ O 0.0 8.0
+qa { cq q a b c6 u1 u2 u3 m6 }
+ H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0.0 0
+ O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 0.0 2
+pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ O 1.3 1.1 0.9 0 0 1.0 0.5 0.4 0 0 2 0 0
+eb { b0 b1 b2 a o ce ae mv m }
+ O 1 H 0.1 0.5 0 0 1.8 0 0 0 -1
+$end
+)";
+
+struct MultipoleMatrices {
+  Vec G, R, dF, dphi, dR;
+};
+
+MultipoleMatrices multipole_matrices(const Mol& w, const MmData* d, const Vec& M, const Vec& q, bool derivatives) {
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  std::vector<int64_t> offsets(w.n + 1);
+  mm_multipole_offsets(offsets.data(), m.orders.data(), w.n);
+  const int64_t C = offsets[w.n], n3 = 3 * w.n;
+  MultipoleMatrices r;
+  r.G.assign(w.n * C, 1.0);
+  r.R.assign(C * (C + 1) / 2, 1.0);
+  if (derivatives) r.dF.assign(n3 * C, 0.0), r.dphi.assign(n3 * w.n, 0.0), r.dR.assign(n3 * C, 0.0);
+  mm_build_charge_multipole_matrix(r.G.data(), nullptr, nullptr, derivatives ? r.dF.data() : nullptr,
+                                   derivatives ? r.dphi.data() : nullptr, M.data(), q.data(), w.x.data(),
+                                   m.groups.data(), m.orders.data(), m.lists(), d, w.n, 0);
+  mm_build_multipole_matrix(r.R.data(), nullptr, nullptr, derivatives ? r.dR.data() : nullptr,
+                            derivatives ? r.dR.data() : nullptr, M.data(), M.data(), w.x.data(), m.groups.data(),
+                            m.orders.data(), m.orders.data(), m.lists(), d, w.n, 0);
+  return r;
+}
+
+TEST(MmEngine, MultipoleMatricesFollowThePairRules) {
+  MmData* d = read_mmdata(kMultipoleMatrices);
+  ASSERT_NE(d, nullptr);
+  const Mol w({8, 1, 8, 1, 8}, {0, 0, 0, 1.8, 0, 0.2, 0.5, 3, 0.4, 9, 4, -3, 1, 13, 2}, {{0, 1}});
+  const int64_t C = 24;  // three atoms of order 2
+  Vec M(C), q = {-0.4, 0.3, -0.2, 0.25, 0.1};
+  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  const MultipoleMatrices r = multipole_matrices(w, d, M, q, false);
+  // Dipole (components z, x, y times sqrt 3) of an atom's block.
+  auto dipole = [&](int64_t o) { return std::array<double, 3>{std::sqrt(3.0) * M[o + 1], std::sqrt(3.0) * M[o + 2], std::sqrt(3.0) * M[o]}; };
+  auto vec = [&](int a, int b) { return std::array<double, 3>{w.x[3 * b] - w.x[3 * a], w.x[3 * b + 1] - w.x[3 * a + 1], w.x[3 * b + 2] - w.x[3 * a + 2]}; };
+  auto dot3 = [](const std::array<double, 3>& a, const std::array<double, 3>& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  // Excluded bond: no interaction of O0's moments with H1.
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(r.G[1 * C + c], 0.0);
+  // Bare dipole potential at a distant charge: mu . (R3 - R0) / r^3.
+  {
+    const auto d03 = vec(0, 3), mu = dipole(0);
+    const double r3 = std::pow(dot3(d03, d03), 1.5);
+    double gm = 0.0;
+    for (int c = 0; c < 3; ++c) gm += r.G[3 * C + c] * M[c];
+    EXPECT_NEAR(gm, dot3(mu, d03) / r3, 1e-14);
+  }
+  // Bare dipole-dipole energy of O4 with O0.
+  {
+    const auto u = vec(0, 4), a = dipole(0), b = dipole(16);
+    const double r2 = dot3(u, u), r3 = r2 * std::sqrt(r2);
+    const double expected = (dot3(a, b) - 3.0 * dot3(a, u) * dot3(b, u) / r2) / r3;
+    double e = 0.0;
+    for (int64_t i = 16; i < 19; ++i)
+      for (int64_t c = 0; c < 3; ++c) e += M[i] * r.R[i * (i + 1) / 2 + c] * M[c];
+    EXPECT_NEAR(e, expected, 1e-14);
+  }
+  // Self blocks: "v1" on the dipole, "v2" on the quadrupole components.
+  for (int64_t k = 0; k < C; ++k) EXPECT_EQ(r.R[k * (k + 1) / 2 + k], k % 8 < 3 ? 1.0 : 0.5) << k;
+  // The damped partner O2 differs from the bare value; with both damping
+  // exponents 0 the partner interacts bare (no 0/0).
+  const auto d02 = vec(0, 2), mu0 = dipole(0);
+  const double bare = dot3(mu0, d02) / std::pow(dot3(d02, d02), 1.5);
+  auto partner = [&](const MultipoleMatrices& x) {
+    double gm = 0.0;
+    for (int c = 0; c < 3; ++c) gm += x.G[2 * C + c] * M[c];
+    return gm;
+  };
+  EXPECT_GT(std::fabs(partner(r) - bare), 1e-6);
+  std::string undamped(kMultipoleMatrices);
+  undamped.replace(undamped.find(" O 1.3 1.1 0.9"), 14, " O 0.0 0.0 0.9");
+  undamped.replace(undamped.find(" O 6.0 -0.4 1.4"), 15, " O 6.0 -0.4 0.0");
+  MmData* z = read_mmdata(undamped);
+  ASSERT_NE(z, nullptr);
+  EXPECT_NEAR(partner(multipole_matrices(w, z, M, q, false)), bare, 1e-14);
+  mem_release(z);
+  // dF/dR (J^T q), dphi/dR (J M) and d(R M)/dR against central differences.
+  const MultipoleMatrices a = multipole_matrices(w, d, M, q, true);
+  auto fields = [&](const MultipoleMatrices& x) {
+    Vec F(C, 0.0), phi(w.n, 0.0), RM(C, 0.0);
+    for (int j = 0; j < w.n; ++j)
+      for (int64_t c = 0; c < C; ++c) F[c] += x.G[j * C + c] * q[j], phi[j] += x.G[j * C + c] * M[c];
+    for (int64_t i = 0; i < C; ++i)
+      for (int64_t c = 0; c < C; ++c) RM[i] += (i >= c ? x.R[i * (i + 1) / 2 + c] : x.R[c * (c + 1) / 2 + i]) * M[c];
+    return std::array<Vec, 3>{F, phi, RM};
+  };
+  double worst = 0.0;
+  for (int k = 0; k < 3 * w.n; ++k) {
+    Mol p = w, m = w;
+    p.x[k] += 1e-4;
+    m.x[k] -= 1e-4;
+    const auto fp = fields(multipole_matrices(p, d, M, q, false)), fm = fields(multipole_matrices(m, d, M, q, false));
+    for (int64_t c = 0; c < C; ++c) {
+      worst = std::max(worst, std::fabs(a.dF[k * C + c] - (fp[0][c] - fm[0][c]) / 2e-4));
+      worst = std::max(worst, std::fabs(a.dR[k * C + c] - (fp[2][c] - fm[2][c]) / 2e-4));
+    }
+    for (int j = 0; j < w.n; ++j) worst = std::max(worst, std::fabs(a.dphi[k * w.n + j] - (fp[1][j] - fm[1][j]) / 2e-4));
+  }
+  EXPECT_LT(worst, 1e-8);
   mem_release(d);
 }
 
