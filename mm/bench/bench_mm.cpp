@@ -238,9 +238,8 @@ void BM_DispersionAllPairs(benchmark::State& state) {
 BENCHMARK(BM_DispersionAllPairs)->Arg(999)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ MM_1 engine
-void BM_SerialEngine(benchmark::State& state) {
+void serial_engine(benchmark::State& state, MmData* d) {
   const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);
-  MmData* d = model();
   const int32_t n = s.n;
   const bool hessian = state.range(1) != 0;
   const int64_t n3 = 3 * static_cast<int64_t>(n);
@@ -253,27 +252,13 @@ void BM_SerialEngine(benchmark::State& state) {
     benchmark::DoNotOptimize(e);
   }
 }
+void BM_SerialEngine(benchmark::State& state) { serial_engine(state, model()); }
+// The same with permanent multipoles (8 components on O, 3 on H).
+void BM_SerialEngineMultipoles(benchmark::State& state) { serial_engine(state, multipole_model()); }
 BENCHMARK(BM_SerialEngine)
     ->Args({99, 0})->Args({201, 0})->Args({399, 0})
     ->Args({99, 1})->Args({201, 1})->Args({399, 1})
     ->Unit(benchmark::kMillisecond);
-
-// The same with permanent multipoles (every atom: 8 components on O, 3 on H).
-void BM_SerialEngineMultipoles(benchmark::State& state) {
-  const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);
-  MmData* d = multipole_model();
-  const int32_t n = s.n;
-  const bool hessian = state.range(1) != 0;
-  const int64_t n3 = 3 * static_cast<int64_t>(n);
-  std::vector<double> g(n3), h(hessian ? n3 * (n3 + 1) / 2 : 0), dx(hessian ? 9 * n : 0);
-  const double field[3] = {0.0, 0.0, 0.0};
-  for (auto _ : state) {
-    double e = 0.0, dipole[3];
-    mm_evaluate_serial(&e, dipole, g.data(), nullptr, hessian ? dx.data() : nullptr, hessian ? h.data() : nullptr, field,
-                       s.x.data(), s.z.data(), s.types.data(), s.partners.data(), s.values.data(), d, 4, n, 0);
-    benchmark::DoNotOptimize(e);
-  }
-}
 BENCHMARK(BM_SerialEngineMultipoles)
     ->Args({99, 0})->Args({201, 0})->Args({399, 0})
     ->Args({99, 1})->Args({201, 1})->Args({399, 1})

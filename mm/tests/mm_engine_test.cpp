@@ -232,16 +232,21 @@ Mol water_dimer() {
              {{0, 1}, {0, 2}, {3, 4}, {3, 5}});
 }
 
+// The derivative check in a field: its largest gradient and Hessian
+// differences and its printout.
+std::string check_derivatives(const Mol& m, const MmData* d, double* gmax, double* hmax) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  testing::internal::CaptureStdout();
+  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
+                       gmax, hmax);
+  return testing::internal::GetCapturedStdout();
+}
+
 TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
   MmData* d = read_mmdata(kFullChargeModel);
   ASSERT_NE(d, nullptr);
-  const Mol m = water_dimer();
-  const double field[3] = {0.01, -0.02, 0.015};
   double gmax = 1.0, hmax = 1.0;
-  testing::internal::CaptureStdout();
-  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
-                       &gmax, &hmax);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = check_derivatives(water_dimer(), d, &gmax, &hmax);
   EXPECT_LT(gmax, 1e-6);
   EXPECT_LT(hmax, 1e-6);
   EXPECT_NE(out.find("\nE="), std::string::npos);
@@ -332,12 +337,8 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   MmData* d = read_mmdata(multipole_model());
   ASSERT_NE(d, nullptr);
   const Mol m = water_trimer();
-  const double field[3] = {0.01, -0.02, 0.015};
   double gmax = 1.0, hmax = 1.0;
-  testing::internal::CaptureStdout();
-  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
-                       &gmax, &hmax);
-  testing::internal::GetCapturedStdout();
+  check_derivatives(m, d, &gmax, &hmax);
   EXPECT_LT(gmax, 1e-6);
   EXPECT_LT(hmax, 1e-6);
   // The multipoles change energy and dipole.
