@@ -164,6 +164,21 @@ double mm_pair_cutoff(const MmData* mmdata, int32_t gi, int32_t gl);
 // total last) for the per-atom orders.
 void mm_multipole_offsets(int64_t* offsets, const int32_t* orders, int32_t n);
 
+// Node-parallel "pb" moments over the owned multipole atoms (the k-th atom
+// of order above 0 belongs to node k mod nodes), the strengths from the
+// coordination sums s: value pass (null gradient: clears M, adds the owned
+// moments) or gradient pass (the moment potential psi into the gradient and
+// the coordination potential u). The "vb" fields: psi += the owned atoms'
+// fields, gradient of M . psi. The caller sums over the nodes. Return 0, or
+// -1 - i for an atom whose group lacks its "fa" row.
+int32_t mm_eval_bond_multipoles_parallel(double* M, const double* psi, double* gradient, double* u, const double* s,
+                                         const double* positions, const int32_t* classes, const int32_t* degrees,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t nodes,
+                                         int32_t node);
+int32_t mm_eval_bond_fields_parallel(double* psi, double* gradient, const double* M, const double* positions,
+                                     const int32_t* classes, const int32_t* degrees, const MmNeighbours& lists,
+                                     const MmData* mmdata, int32_t n, int32_t nodes, int32_t node);
+
 // Charge-multipole interaction over all ordered (multipole atom i, atom j)
 // pairs: G (N rows of C, row j the interaction of every component with a
 // unit charge at j; written) and, for the moments M and charges q, the

@@ -15,6 +15,7 @@
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
+#include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "runtime/runtime.h"
 
@@ -347,6 +348,54 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   EXPECT_GT(std::fabs(with.e - without.e), 1e-4);
   EXPECT_GT(std::fabs(with.dipole[2] - without.dipole[2]), 1e-4);
   mem_release(c);
+  mem_release(d);
+}
+
+// The node-parallel "pb" moments (value and gradient pass) and "vb" fields
+// summed over 1 to 4 simulated nodes equal the serial evaluation.
+TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_trimer();
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  const MmNeighbours L = m.lists();
+  const int32_t* orders = m.orders.data();
+  const int64_t C = 3 * 15 + 6 * 3;
+  Vec s(w.n), psi(C);
+  for (int i = 0; i < w.n; ++i) s[i] = 0.3 * std::cos(1.0 + i);
+  for (int64_t c = 0; c < C; ++c) psi[c] = 0.2 * std::sin(0.5 + 1.7 * c);
+  Vec M(C, 0.0), g(3 * w.n, 0.0), u(w.n, 0.0), F(C, 0.0), gf(3 * w.n, 0.0);
+  mm_bond_multipoles_pb(M.data(), nullptr, g.data(), nullptr, psi.data(), u.data(), nullptr, s.data(), nullptr,
+                        w.x.data(), m.groups.data(), orders, L.bond_partners, L.bond_positions, L.pair_partners,
+                        L.bond_offsets, L.pair_offsets, d, w.n);
+  mm_bond_multipoles_vb(F.data(), gf.data(), nullptr, nullptr, M.data(), w.x.data(), m.groups.data(), orders,
+                        L.bond_partners, L.bond_positions, L.pair_partners, L.bond_offsets, L.pair_offsets, d, w.n);
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec Ms(C, 0.0), gs(3 * w.n, 0.0), us(w.n, 0.0), Fs(C, 0.0), gfs(3 * w.n, 0.0), part(C, 7.0);
+    for (int node = 0; node < nodes; ++node) {
+      EXPECT_EQ(mm_eval_bond_multipoles_parallel(part.data(), nullptr, nullptr, nullptr, s.data(), w.x.data(),
+                                                 m.groups.data(), orders, L, d, w.n, nodes, node),
+                0);
+      for (int64_t c = 0; c < C; ++c) Ms[c] += part[c];
+      mm_eval_bond_multipoles_parallel(nullptr, psi.data(), gs.data(), us.data(), s.data(), w.x.data(),
+                                       m.groups.data(), orders, L, d, w.n, nodes, node);
+      mm_eval_bond_fields_parallel(Fs.data(), gfs.data(), M.data(), w.x.data(), m.groups.data(), orders, L, d, w.n,
+                                   nodes, node);
+    }
+    for (int64_t c = 0; c < C; ++c) {
+      EXPECT_NEAR(Ms[c], M[c], 1e-15) << nodes << " " << c;
+      EXPECT_NEAR(Fs[c], F[c], 1e-15) << nodes << " " << c;
+    }
+    for (int k = 0; k < 3 * w.n; ++k) {
+      EXPECT_NEAR(gs[k], g[k], 1e-14) << nodes << " " << k;
+      EXPECT_NEAR(gfs[k], gf[k], 1e-14) << nodes << " " << k;
+    }
+    for (int i = 0; i < w.n; ++i) EXPECT_NEAR(us[i], u[i], 1e-14) << nodes << " " << i;
+  }
+  double norm = 0.0;
+  for (double x : M) norm += x * x;
+  EXPECT_GT(norm, 1e-6);
   mem_release(d);
 }
 
