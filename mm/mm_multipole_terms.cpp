@@ -120,6 +120,55 @@ void mm_build_charge_multipole_matrix(double* G, double* gradient, double* hessi
   }
 }
 
+void mm_eval_charge_multipole_corrections_parallel(double* F, double* phi, double* gradient, const double* M,
+                                                   const double* q, const double* coordinates, const int32_t* groups,
+                                                   const int32_t* orders, const MmNeighbours& lists,
+                                                   const MmData* mmdata, int32_t n, int32_t set, int32_t nodes,
+                                                   int32_t node) {
+  if (nodes < 1) nodes = 1;
+  const int32_t order = gradient ? 1 : 0;
+  std::vector<int64_t> offset(n + 1);
+  mm_multipole_offsets(offset.data(), orders, n);
+  double T[4 * 15];
+  int32_t rank = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t L = orders[i];
+    if (L <= 0 || ++rank % nodes != node) continue;
+    const int32_t m = mm_multipole_components(L);
+    const int32_t gi = groups[i];
+    const int64_t oi = offset[i];
+    const double* Ri = coordinates + 3 * i;
+    const double* exponents = pa_exponents(mmdata, gi, set ? kPaA10 : kPaA1);
+    auto visit = [&](int32_t j, int32_t position) {
+      if (j == i) return;
+      const int32_t gj = groups[j];
+      double sign = 1.0;
+      if (mm_excluded_pair(mmdata, gi, gj, position)) {
+        // The bare interaction of the all-pairs sum is removed.
+        mm_multipole_charge_blocks_mean(T, Ri, coordinates + 3 * j, nullptr, 0.0, 0.0, 0, L, order);
+        sign = -1.0;
+      } else {
+        const double* qa = mm_class_row(mmdata, kMmRowQa, gj);
+        mm_multipole_charge_blocks_mean(T, Ri, coordinates + 3 * j, exponents, qa ? qa[kQaA] : 0.0,
+                                        mm_pair_cutoff(mmdata, gi, gj), -1, L, order);
+      }
+      const double qj = sign * q[j];
+      if (F)
+        for (int32_t c = 0; c < m; ++c) F[oi + c] += qj * T[c];
+      if (phi) phi[j] += sign * dot(M + oi, T, m);
+      if (gradient)
+        for (int32_t c = 0; c < 3; ++c) {
+          const double g = qj * dot(M + oi, T + (1 + c) * m, m);
+          gradient[3 * i + c] += g;
+          gradient[3 * j + c] -= g;
+        }
+    };
+    for (int32_t e = lists.bond_offsets[i]; e < lists.bond_offsets[i + 1]; ++e)
+      visit(lists.bond_partners[e], lists.bond_positions[e]);
+    for (int32_t e = lists.pair_offsets[i]; e < lists.pair_offsets[i + 1]; ++e) visit(lists.pair_partners[e], 0);
+  }
+}
+
 void mm_build_multipole_matrix(double* matrix, double* gradient, double* hessian, double* dF1, double* dF2,
                                const double* a, const double* b, const double* coordinates, const int32_t* groups,
                                const int32_t* orders1, const int32_t* orders2, const MmNeighbours& lists,

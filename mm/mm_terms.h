@@ -192,6 +192,17 @@ void mm_build_charge_multipole_matrix(double* G, double* gradient, double* hessi
                                       const double* M, const double* q, const double* coordinates,
                                       const int32_t* groups, const int32_t* orders, const MmNeighbours& lists,
                                       const MmData* mmdata, int32_t n, int32_t set);
+// Node-parallel short-range corrections of the charge-multipole interaction
+// relative to the bare all-pairs sum, over the owned multipole atoms and
+// their bonded and pair-list partners: excluded pairs remove the bare value,
+// partners add (damping - 1) times it. F (the field of the charges at the
+// components, C), phi (the potential of the moments at the charges, N) and
+// the gradient of q G M are added to; each may be null.
+void mm_eval_charge_multipole_corrections_parallel(double* F, double* phi, double* gradient, const double* M,
+                                                   const double* q, const double* coordinates, const int32_t* groups,
+                                                   const int32_t* orders, const MmNeighbours& lists,
+                                                   const MmData* mmdata, int32_t n, int32_t set, int32_t nodes,
+                                                   int32_t node);
 // Multipole-multipole interaction of set 1 (moments a, orders1) with set 2
 // (moments b, orders2) with the pair rules of the charge-multipole matrix.
 // s = 0 (both the permanent set): the packed lower triangle of the symmetric

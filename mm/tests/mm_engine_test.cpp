@@ -399,6 +399,55 @@ TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
   mem_release(d);
 }
 
+// The node-parallel charge-multipole corrections plus the bare sum over all
+// pairs equal the serial matrix: field, potential and gradient.
+TEST(MmEngine, ParallelChargeMultipoleCorrectionsCompleteTheBareSum) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_trimer();
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  const int32_t* orders = m.orders.data();
+  std::vector<int64_t> off(w.n + 1);
+  mm_multipole_offsets(off.data(), orders, w.n);
+  const int64_t C = off[w.n], n3 = 3 * w.n;
+  Vec M(C), q(w.n);
+  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  for (int i = 0; i < w.n; ++i) q[i] = 0.3 * std::cos(0.4 + 1.9 * i);
+  Vec G(w.n * C), g(n3, 0.0);
+  mm_build_charge_multipole_matrix(G.data(), g.data(), nullptr, nullptr, nullptr, M.data(), q.data(), w.x.data(),
+                                   m.groups.data(), orders, m.lists(), d, w.n, 0);
+  // Serial minus bare over every (multipole atom, atom) pair.
+  Vec F(C, 0.0), phi(w.n, 0.0);
+  for (int i = 0; i < w.n; ++i) {
+    const int32_t mi = mm_multipole_components(orders[i]);
+    for (int j = 0; j < w.n; ++j) {
+      if (mi == 0 || j == i) continue;
+      double T[4 * 15];
+      mm_multipole_charge_blocks_mean(T, &w.x[3 * i], &w.x[3 * j], nullptr, 0.0, 0.0, 0, orders[i], 1);
+      for (int c = 0; c < mi; ++c) {
+        const double x = G[j * C + off[i] + c] - T[c];
+        F[off[i] + c] += x * q[j];
+        phi[j] += x * M[off[i] + c];
+        for (int k = 0; k < 3; ++k) {
+          g[3 * i + k] -= q[j] * M[off[i] + c] * T[(1 + k) * mi + c];
+          g[3 * j + k] += q[j] * M[off[i] + c] * T[(1 + k) * mi + c];
+        }
+      }
+    }
+  }
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec Fs(C, 0.0), phis(w.n, 0.0), gs(n3, 0.0);
+    for (int node = 0; node < nodes; ++node)
+      mm_eval_charge_multipole_corrections_parallel(Fs.data(), phis.data(), gs.data(), M.data(), q.data(), w.x.data(),
+                                                    m.groups.data(), orders, m.lists(), d, w.n, 0, nodes, node);
+    for (int64_t c = 0; c < C; ++c) EXPECT_NEAR(Fs[c], F[c], 1e-13) << nodes << " " << c;
+    for (int j = 0; j < w.n; ++j) EXPECT_NEAR(phis[j], phi[j], 1e-13) << nodes << " " << j;
+    for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
+  }
+  mem_release(d);
+}
+
 // Charge-multipole and multipole-multipole matrices on five atoms: O0-H1
 // bonded with "eb" mv 0 (excluded), O2 a pair-list partner of O0 and H1
 // (damped), H3 and O4 beyond the cut-off (bare).
