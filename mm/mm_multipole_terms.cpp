@@ -51,6 +51,15 @@ void add_derivative_rows(double* dm, const double* blocks, double x, int32_t m, 
   }
 }
 
+// Bonded partners of atom i with their link positions, then its pair-list
+// partners with position 0.
+template <typename Visit>
+void for_each_partner(const MmNeighbours& lists, int32_t i, Visit visit) {
+  for (int32_t e = lists.bond_offsets[i]; e < lists.bond_offsets[i + 1]; ++e)
+    visit(lists.bond_partners[e], lists.bond_positions[e]);
+  for (int32_t e = lists.pair_offsets[i]; e < lists.pair_offsets[i + 1]; ++e) visit(lists.pair_partners[e], 0);
+}
+
 void add_hessian_pair(double* hessian, const double* S, int32_t a, int32_t b) {
   mm0_hess_add_sym_block_scaled(hessian, S, 1.0, a, a);
   mm0_hess_add_sym_block_scaled(hessian, S, 1.0, b, b);
@@ -163,9 +172,66 @@ void mm_eval_charge_multipole_corrections_parallel(double* F, double* phi, doubl
           gradient[3 * j + c] -= g;
         }
     };
-    for (int32_t e = lists.bond_offsets[i]; e < lists.bond_offsets[i + 1]; ++e)
-      visit(lists.bond_partners[e], lists.bond_positions[e]);
-    for (int32_t e = lists.pair_offsets[i]; e < lists.pair_offsets[i + 1]; ++e) visit(lists.pair_partners[e], 0);
+    for_each_partner(lists, i, visit);
+  }
+}
+
+void mm_eval_multipole_corrections_parallel(double* Fp, double* Fo, double* gradient, const double* Mp,
+                                            const double* Mo, const double* coordinates, const int32_t* groups,
+                                            const int32_t* orders_p, const int32_t* orders_o,
+                                            const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t s,
+                                            int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  const int32_t order = gradient ? 1 : 0;
+  std::vector<int64_t> offp(n + 1), offo(n + 1);
+  mm_multipole_offsets(offp.data(), orders_p, n);
+  mm_multipole_offsets(offo.data(), orders_o, n);
+  std::vector<double> Gamma(4 * 15 * 15);
+  double* P = Gamma.data();
+  int32_t rank = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t Li = orders_o[i];
+    if (Li <= 0 || ++rank % nodes != node) continue;
+    const int32_t rows = mm_multipole_components(Li);
+    const int32_t gi = groups[i];
+    const double* Ri = coordinates + 3 * i;
+    const double* Mi = Mo + offo[i];
+    const double* exI = pa_exponents(mmdata, gi, kPaA1);
+    auto visit = [&](int32_t t, int32_t position) {
+      const int32_t Lt = orders_p[t];
+      if (t == i || Lt <= 0 || (s == 0 && t > i)) return;
+      const int32_t gt = groups[t];
+      const int32_t cols = mm_multipole_components(Lt);
+      const int64_t size = static_cast<int64_t>(rows) * cols;
+      double sign = 1.0;
+      if (mm_excluded_pair(mmdata, gt, gi, position)) {
+        mm_multipole_pair_blocks(P, coordinates + 3 * t, Ri, nullptr, nullptr, 0.0, 0, Lt, Li, order);
+        sign = -1.0;
+      } else {
+        mm_multipole_pair_blocks(P, coordinates + 3 * t, Ri, pa_exponents(mmdata, gt, s == 0 ? kPaA1 : kPaA1l), exI,
+                                 mm_pair_cutoff(mmdata, gt, gi), -1, Lt, Li, order);
+      }
+      const double* Mt = Mp ? Mp + offp[t] : nullptr;
+      if (Fp)
+        for (int32_t r = 0; r < rows; ++r)
+          for (int32_t c = 0; c < cols; ++c) Fp[offp[t] + c] += sign * P[r * cols + c] * Mi[r];
+      if (Fo && Mt)
+        for (int32_t r = 0; r < rows; ++r) Fo[offo[i] + r] += sign * dot(P + r * cols, Mt, cols);
+      if (gradient && Mt)
+        for (int32_t c = 0; c < 3; ++c) {
+          const double* B = P + (1 + c) * size;
+          double g = 0.0;
+          for (int32_t r = 0; r < rows; ++r) g += Mi[r] * dot(B + r * cols, Mt, cols);
+          gradient[3 * t + c] += sign * g;
+          gradient[3 * i + c] -= sign * g;
+        }
+    };
+    for_each_partner(lists, i, visit);
+    if (s == 0 && Fp) {
+      const double* pa = mm_class_row(mmdata, kMmRowPa, gi);
+      for (int32_t deg = 1; deg <= Li && pa; ++deg)
+        for (int32_t k = deg * deg - 1; k < (deg + 1) * (deg + 1) - 1; ++k) Fp[offp[i] + k] += pa[kPaV1 + deg - 1] * Mi[k];
+    }
   }
 }
 

@@ -203,6 +203,18 @@ void mm_eval_charge_multipole_corrections_parallel(double* F, double* phi, doubl
                                                    const int32_t* orders, const MmNeighbours& lists,
                                                    const MmData* mmdata, int32_t n, int32_t set, int32_t nodes,
                                                    int32_t node);
+// Node-parallel short-range corrections of the multipole-multipole
+// interaction (the own set on the owned atoms i, the partner set on their
+// bonded and pair-list partners t; s = 0: both the permanent set, each pair
+// once with t < i, plus the self term on Fp; s = 1: the partner set
+// induced): Fp at t's components += Gamma^T M_i, Fo at i's += Gamma M_t, and
+// the gradient of M_i Gamma M_t, Gamma the excluded (minus bare) or damped
+// minus bare block. Fp, Fo, gradient and Mp may be null.
+void mm_eval_multipole_corrections_parallel(double* Fp, double* Fo, double* gradient, const double* Mp,
+                                            const double* Mo, const double* coordinates, const int32_t* groups,
+                                            const int32_t* orders_p, const int32_t* orders_o,
+                                            const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t s,
+                                            int32_t nodes, int32_t node);
 // Multipole-multipole interaction of set 1 (moments a, orders1) with set 2
 // (moments b, orders2) with the pair rules of the charge-multipole matrix.
 // s = 0 (both the permanent set): the packed lower triangle of the symmetric

@@ -448,6 +448,54 @@ TEST(MmEngine, ParallelChargeMultipoleCorrectionsCompleteTheBareSum) {
   mem_release(d);
 }
 
+// The node-parallel multipole-multipole corrections (with the self term)
+// plus the bare sum over all pairs equal the serial matrix.
+TEST(MmEngine, ParallelMultipoleCorrectionsCompleteTheBareSum) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_trimer();
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  const int32_t* orders = m.orders.data();
+  std::vector<int64_t> off(w.n + 1);
+  mm_multipole_offsets(off.data(), orders, w.n);
+  const int64_t C = off[w.n], n3 = 3 * w.n;
+  Vec M(C);
+  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  Vec R(C * (C + 1) / 2), g(n3, 0.0);
+  mm_build_multipole_matrix(R.data(), g.data(), nullptr, nullptr, nullptr, M.data(), M.data(), w.x.data(),
+                            m.groups.data(), orders, orders, m.lists(), d, w.n, 0);
+  // Serial minus bare: subtract the bare blocks of every pair from R and g.
+  for (int j = 0; j < w.n; ++j)
+    for (int l = 0; l < j; ++l) {
+      const int32_t rows = mm_multipole_components(orders[j]), cols = mm_multipole_components(orders[l]);
+      Vec P(4 * rows * cols);
+      mm_multipole_pair_blocks(P.data(), &w.x[3 * l], &w.x[3 * j], nullptr, nullptr, 0.0, 0, orders[l], orders[j], 1);
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+          const int64_t a = off[j] + r, b = off[l] + c;
+          R[a * (a + 1) / 2 + b] -= P[r * cols + c];
+          for (int k = 0; k < 3; ++k) {
+            const double x = M[a] * P[(1 + k) * rows * cols + r * cols + c] * M[b];
+            g[3 * l + k] -= x;
+            g[3 * j + k] += x;
+          }
+        }
+    }
+  Vec psi(C, 0.0);
+  for (int64_t a = 0; a < C; ++a)
+    for (int64_t b = 0; b < C; ++b) psi[a] += (a >= b ? R[a * (a + 1) / 2 + b] : R[b * (b + 1) / 2 + a]) * M[b];
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec ps(C, 0.0), gs(n3, 0.0);
+    for (int node = 0; node < nodes; ++node)
+      mm_eval_multipole_corrections_parallel(ps.data(), ps.data(), gs.data(), M.data(), M.data(), w.x.data(),
+                                             m.groups.data(), orders, orders, m.lists(), d, w.n, 0, nodes, node);
+    for (int64_t c = 0; c < C; ++c) EXPECT_NEAR(ps[c], psi[c], 1e-13) << nodes << " " << c;
+    for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
+  }
+  mem_release(d);
+}
+
 // Charge-multipole and multipole-multipole matrices on five atoms: O0-H1
 // bonded with "eb" mv 0 (excluded), O2 a pair-list partner of O0 and H1
 // (damped), H3 and O4 beyond the cut-off (bare).
