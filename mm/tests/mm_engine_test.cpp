@@ -399,20 +399,40 @@ TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
   mem_release(d);
 }
 
+// The water trimer with the multipole model, its lists and orders, the
+// offsets of the atoms' components and a set of moments.
+struct TrimerMultipoles {
+  MmData* d = read_mmdata(multipole_model());
+  Mol w = water_trimer();
+  MmMolecule m;
+  std::vector<int64_t> off;
+  Vec M;
+  TrimerMultipoles() {
+    if (!d) return;
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+    off.assign(w.n + 1, 0);
+    mm_multipole_offsets(off.data(), m.orders.data(), w.n);
+    M.resize(off[w.n]);
+    for (size_t c = 0; c < M.size(); ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  }
+  ~TrimerMultipoles() {
+    if (d) mem_release(d);
+  }
+};
+
 // The node-parallel charge-multipole corrections plus the bare sum over all
 // pairs equal the serial matrix: field, potential and gradient.
 TEST(MmEngine, ParallelChargeMultipoleCorrectionsCompleteTheBareSum) {
-  MmData* d = read_mmdata(multipole_model());
-  ASSERT_NE(d, nullptr);
-  const Mol w = water_trimer();
-  MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  TrimerMultipoles t;
+  ASSERT_NE(t.d, nullptr);
+  const MmData* d = t.d;
+  const Mol& w = t.w;
+  const MmMolecule& m = t.m;
   const int32_t* orders = m.orders.data();
-  std::vector<int64_t> off(w.n + 1);
-  mm_multipole_offsets(off.data(), orders, w.n);
+  const std::vector<int64_t>& off = t.off;
   const int64_t C = off[w.n], n3 = 3 * w.n;
-  Vec M(C), q(w.n);
-  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  const Vec& M = t.M;
+  Vec q(w.n);
   for (int i = 0; i < w.n; ++i) q[i] = 0.3 * std::cos(0.4 + 1.9 * i);
   Vec G(w.n * C), g(n3, 0.0);
   mm_build_charge_multipole_matrix(G.data(), g.data(), nullptr, nullptr, nullptr, M.data(), q.data(), w.x.data(),
@@ -445,23 +465,20 @@ TEST(MmEngine, ParallelChargeMultipoleCorrectionsCompleteTheBareSum) {
     for (int j = 0; j < w.n; ++j) EXPECT_NEAR(phis[j], phi[j], 1e-13) << nodes << " " << j;
     for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
   }
-  mem_release(d);
 }
 
 // The node-parallel multipole-multipole corrections (with the self term)
 // plus the bare sum over all pairs equal the serial matrix.
 TEST(MmEngine, ParallelMultipoleCorrectionsCompleteTheBareSum) {
-  MmData* d = read_mmdata(multipole_model());
-  ASSERT_NE(d, nullptr);
-  const Mol w = water_trimer();
-  MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  TrimerMultipoles t;
+  ASSERT_NE(t.d, nullptr);
+  const MmData* d = t.d;
+  const Mol& w = t.w;
+  const MmMolecule& m = t.m;
   const int32_t* orders = m.orders.data();
-  std::vector<int64_t> off(w.n + 1);
-  mm_multipole_offsets(off.data(), orders, w.n);
+  const std::vector<int64_t>& off = t.off;
   const int64_t C = off[w.n], n3 = 3 * w.n;
-  Vec M(C);
-  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  const Vec& M = t.M;
   Vec R(C * (C + 1) / 2), g(n3, 0.0);
   mm_build_multipole_matrix(R.data(), g.data(), nullptr, nullptr, nullptr, M.data(), M.data(), w.x.data(),
                             m.groups.data(), orders, orders, m.lists(), d, w.n, 0);
@@ -493,7 +510,6 @@ TEST(MmEngine, ParallelMultipoleCorrectionsCompleteTheBareSum) {
     for (int64_t c = 0; c < C; ++c) EXPECT_NEAR(ps[c], psi[c], 1e-13) << nodes << " " << c;
     for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
   }
-  mem_release(d);
 }
 
 // Charge-multipole and multipole-multipole matrices on five atoms: O0-H1
