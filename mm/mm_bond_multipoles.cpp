@@ -6,6 +6,7 @@
 #include "mm/mm0_kernels.h"
 #include "mm/mm_data.h"
 #include "mm/mm_kernels.h"
+#include "mm/mm_terms.h"
 
 namespace kelvane {
 
@@ -25,11 +26,13 @@ struct BondMultipoleOutputs {
 
 // One pass over both partner lists of every atom for the "pb" (strength
 // columns c1..c3 then c1s..c3s) or "vb" (c1..c3) rows.
+// With nodes > 1 only the multipole atoms this node owns (the k-th atom of
+// degree above 0 belongs to node k mod nodes).
 int32_t bond_multipoles(const BondMultipoleOutputs& o, int32_t kind, const double* positions,
                         const int32_t* classes, const int32_t* degrees, const int32_t* bond_partners,
                         const int32_t* bond_positions, const int32_t* pair_partners,
                         const int32_t* bond_offsets, const int32_t* pair_offsets, const MmData* mmdata,
-                        int32_t n) {
+                        int32_t n, int32_t nodes = 1, int32_t node = 0) {
   const bool pb = kind == kMmRowPb;
   const int32_t a_column = pb ? 6 : 3;
   const int32_t order = o.hessian ? 2 : (o.gradient || o.dMdR || o.d2EdsdR) ? 1 : 0;
@@ -39,9 +42,11 @@ int32_t bond_multipoles(const BondMultipoleOutputs& o, int32_t kind, const doubl
   const int64_t n3 = 3 * static_cast<int64_t>(n);
   double D[10 * 15];
   double Ds[10 * 15];  // D weighted with c_ls (pb)
+  int32_t rank = -1;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t L = degrees[i];
     if (L <= 0) continue;
+    if (++rank % nodes != node) continue;
     const int32_t m = mm_multipole_components(L);
     const int32_t ci = classes[i];
     const double* Ri = positions + 3 * i;
@@ -154,6 +159,31 @@ int32_t mm_bond_multipoles_vb(double* M, double* gradient, double* hessian, doub
   const BondMultipoleOutputs o{M, dMdR, gradient, hessian, phi, nullptr, nullptr, nullptr, nullptr};
   return bond_multipoles(o, kMmRowVb, positions, classes, degrees, bond_partners, bond_positions,
                          pair_partners, bond_offsets, pair_offsets, mmdata, n);
+}
+
+int32_t mm_eval_bond_multipoles_parallel(double* M, const double* psi, double* gradient, double* u, const double* s,
+                                         const double* positions, const int32_t* classes, const int32_t* degrees,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t nodes,
+                                         int32_t node) {
+  if (nodes < 1) nodes = 1;
+  if (!gradient && M) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < n; ++i) total += mm_multipole_components(degrees[i]);
+    for (int64_t c = 0; c < total; ++c) M[c] = 0.0;
+  }
+  const BondMultipoleOutputs o{gradient ? nullptr : M, nullptr, gradient, nullptr, gradient ? psi : nullptr,
+                               gradient ? u : nullptr, nullptr, s, nullptr};
+  return bond_multipoles(o, kMmRowPb, positions, classes, degrees, lists.bond_partners, lists.bond_positions,
+                         lists.pair_partners, lists.bond_offsets, lists.pair_offsets, mmdata, n, nodes, node);
+}
+
+int32_t mm_eval_bond_fields_parallel(double* psi, double* gradient, const double* M, const double* positions,
+                                     const int32_t* classes, const int32_t* degrees, const MmNeighbours& lists,
+                                     const MmData* mmdata, int32_t n, int32_t nodes, int32_t node) {
+  if (nodes < 1) nodes = 1;
+  const BondMultipoleOutputs o{psi, nullptr, gradient, nullptr, M, nullptr, nullptr, nullptr, nullptr};
+  return bond_multipoles(o, kMmRowVb, positions, classes, degrees, lists.bond_partners, lists.bond_positions,
+                         lists.pair_partners, lists.bond_offsets, lists.pair_offsets, mmdata, n, nodes, node);
 }
 
 }  // namespace kelvane

@@ -23,6 +23,12 @@ namespace {
 
 using Vec = std::vector<double>;
 
+double dot_product(const double* x, const double* y, int64_t m) {
+  double s = 0.0;
+  for (int64_t k = 0; k < m; ++k) s += x[k] * y[k];
+  return s;
+}
+
 constexpr int32_t kMessageDouble = 2;  // message type of doubles
 
 // The first 32 characters of atom i's type string, cut at ':'.
@@ -94,33 +100,25 @@ void mm_charge_self_energy_term(double* out, double x, double /*u1*/, double u2,
 
 namespace {
 
-// The model's rows of the families this build does not evaluate.
-void require_charge_model(const MmData* d, const int32_t* groups, int32_t n) {
-  const struct {
-    int32_t kind;
-    const char* what;
-  } absent[] = {
-      {kMmRowPb, "bond-directed multipoles (\"pb\" rows)"},
-      {kMmRowVb, "bond-directed multipoles (\"vb\" rows)"},
-  };
-  char message[200];
-  for (const auto& a : absent)
-    if (d->rows[a.kind] > 0) {
-      std::snprintf(message, sizeof message, "the %s of this model are not available in this build", a.what);
-      stop(message);
-    }
+// The model's parts this build does not evaluate: induced dipoles ("pa"
+// L1 above 0) in either engine, permanent multipoles ("pa" L above 0) in the
+// node-parallel engine.
+void require_evaluated_model(const MmData* d, const int32_t* groups, int32_t n, bool multipoles) {
+  char message[240];
   for (int32_t i = 0; i < n; ++i) {
     const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
     if (!pa) continue;
     const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
-    if (ints[0] > 0 || ints[1] > 0) {
-      char g[33];
-      std::snprintf(message, sizeof message,
-                    "atom %d (group '%s'): multipoles and induced dipoles (\"pa\" L, L1) are not available in this "
-                    "build",
-                    i + 1, group_name(d, groups[i], g));
-      stop(message);
-    }
+    const char* what = ints[1] > 0 ? "induced dipoles (\"pa\" L1 above 0) are not available in this build"
+                       : ints[0] > 0 && !multipoles
+                           ? "permanent multipoles (\"pa\" L above 0) are not available in theory MM in this "
+                             "build (theory MM_1 evaluates them)"
+                           : nullptr;
+    if (!what) continue;
+    char g[33];
+    std::snprintf(message, sizeof message, "atom %d (group '%s'): %s", i + 1,
+                  group_name(d, groups[i], g), what);
+    stop(message);
   }
 }
 
@@ -187,14 +185,19 @@ void add_symmetric_products(double* H, double* full, const double* X1, const dou
 
 void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
                        const char* type_strings, const int32_t* partners, const int32_t* values,
-                       const MmData* d, int32_t slots, int32_t n) {
+                       const MmData* d, int32_t slots, int32_t n, bool multipoles) {
   m->n = n;
   m->coordinates = coordinates;
   m->groups.assign(n > 0 ? n : 1, 0);
   m->offsets.assign(n > 0 ? n : 1, 0);
   mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
   require_atom_rows(d, m->groups.data(), n);
-  require_charge_model(d, m->groups.data(), n);
+  require_evaluated_model(d, m->groups.data(), n, multipoles);
+  m->orders.assign(n > 0 ? n : 1, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const double* pa = mm_class_row(d, kMmRowPa, m->groups[i]);
+    m->orders[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[0] : 0;
+  }
   build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
 }
 
@@ -297,7 +300,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   const bool second = hessian || dipole_derivatives;
   // 1. Set-up.
   MmMolecule mol;
-  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
+  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n, true);
   const std::vector<int32_t>& groups = mol.groups;
   const std::vector<int32_t>& offsets = mol.offsets;
   const MmNeighbours L = mol.lists();
@@ -353,6 +356,32 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   mm_eval_coordination(K.data(), second ? dK : nullptr, nullptr, nullptr, nullptr, coordinates, groups.data(), L, d, n);
   mm_eval_angle_atom_terms(C.data(), g, hessian, second ? dC : nullptr, K.data(), coordinates, groups.data(), L, d, n, 1);
   for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
+  // Permanent multipoles M along the bonds ("pb", strengths from the
+  // coordination sums) with dM/dR, and their potential psi: the field, the
+  // "vb" bond fields (gradient and Hessian weighted by M) and, below, the
+  // charges and the other multipoles.
+  const int32_t* orders = mol.orders.data();
+  std::vector<int64_t> moffset(n + 1);
+  mm_multipole_offsets(moffset.data(), orders, n);
+  const int64_t H = moffset[n];
+  const int64_t nm = n3 * H;
+  double* mwork = mem_take<double>(second && nm > 0 ? 2 * nm : 1);
+  for (int64_t k = 0; k < 2 * nm && second; ++k) mwork[k] = 0.0;
+  double* dM = mwork;
+  double* dpsi = mwork + nm;
+  Vec M(H > 0 ? H : 1, 0.0), psi(H > 0 ? H : 1, 0.0), Cm(3 * (H > 0 ? H : 1), 0.0);
+  const MmNeighbours& Ln = L;
+  if (H > 0) {
+    mm_bond_multipoles_pb(M.data(), second ? dM : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, K.data(),
+                          second ? dK : nullptr, coordinates, groups.data(), orders, Ln.bond_partners,
+                          Ln.bond_positions, Ln.pair_partners, Ln.bond_offsets, Ln.pair_offsets, d, n);
+    mm_field_to_dipole_matrix(Cm.data(), orders, static_cast<int32_t>(H), n);
+    for (int64_t c = 0; c < H; ++c) psi[c] = Cm[c] * f[0] + Cm[H + c] * f[1] + Cm[2 * H + c] * f[2];
+    mm_bond_multipoles_vb(psi.data(), g, hessian, second ? dpsi : nullptr, M.data(), coordinates, groups.data(),
+                          orders, Ln.bond_partners, Ln.bond_positions, Ln.pair_partners, Ln.bond_offsets,
+                          Ln.pair_offsets, d, n);
+    for (int64_t c = 0; c < H; ++c) e += M[c] * psi[c];
+  }
   // 5. Potentials of the charges: the field, "u1", the neighbour shifts and
   // the angle-dependent increments ("uc").
   Vec phi(n, 0.0);
@@ -390,6 +419,27 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     e += 0.5 * q[i] * aq + 0.5 * p[i] * dp;
     V[i] += aq + dp;
   }
+  // Multipoles with the charges (J) and among themselves (R): energy
+  // q J M + M R M / 2, V += J M, psi += J^T q + R M.
+  Vec J(H > 0 ? H * n : 1), R(H > 0 ? H * (H + 1) / 2 : 1);
+  if (H > 0) {
+    mm_build_charge_multipole_matrix(J.data(), g, hessian, second ? dpsi : nullptr, second ? Y : nullptr, M.data(),
+                                     q.data(), coordinates, groups.data(), orders, L, d, n, 0);
+    mm_build_multipole_matrix(R.data(), g, hessian, second ? dpsi : nullptr, second ? dpsi : nullptr, M.data(),
+                              M.data(), coordinates, groups.data(), orders, orders, L, d, n, 0);
+    for (int32_t j = 0; j < n; ++j) {
+      const double jm = dot_product(J.data() + j * H, M.data(), H);
+      e += q[j] * jm;
+      V[j] += jm;
+      for (int64_t c = 0; c < H; ++c) psi[c] += J[j * H + c] * q[j];
+    }
+    for (int64_t r = 0; r < H; ++r)
+      for (int64_t c = 0; c < H; ++c) {
+        const double x = (r >= c ? R[r * (r + 1) / 2 + c] : R[c * (c + 1) / 2 + r]) * M[c];
+        e += 0.5 * M[r] * x;
+        psi[r] += x;
+      }
+  }
   // 7. The exponential part of the charge self-energy.
   Vec kappa(n, 0.0);
   for (int32_t i = 0; i < n; ++i) {
@@ -403,6 +453,10 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
 
   // 8. Back through the charge flux and the increments.
   Vec Vin = V;
+  if ((g || second) && H > 0)
+    mm_bond_multipoles_pb(nullptr, nullptr, g, hessian, psi.data(), C.data(), second ? dC : nullptr, K.data(), nullptr,
+                          coordinates, groups.data(), orders, L.bond_partners, L.bond_positions, L.pair_partners,
+                          L.bond_offsets, L.pair_offsets, d, n);
   if (g || second) {
     Vec flux_potential(n, 0.0);
     mm_eval_charge_flux(nullptr, nullptr, g, hessian, V.data(), flux_potential.data(),
@@ -421,6 +475,14 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
       la_multiply_blocked(dq, AD.data(), Y, static_cast<int32_t>(n3), n, n, -1, 0, -1, 0.5, 1.0);
     for (int64_t r = 0; r < n3; ++r)
       for (int32_t i = 0; i < n; ++i) Y[r * n + i] += 0.5 * kappa[i] * dq[r * n + i];
+    if (H > 0) {
+      // Half the multipole response: Y += J dM / 2, dpsi += (J^T dq + R dM) / 2.
+      const int32_t m3 = static_cast<int32_t>(n3), h = static_cast<int32_t>(H);
+      la_multiply_blocked(dM, J.data(), Y, m3, h, n, -1, 1, -1, 0.5, 1.0);
+      la_multiply_blocked(dq, J.data(), dpsi, m3, n, h, -1, -1, -1, 0.5, 1.0);
+      la_multiply_blocked(dM, R.data(), dpsi, m3, h, h, -1, 0, -1, 0.5, 1.0);
+      add_symmetric_products(hessian, work + 6 * nn, dM, dpsi, nullptr, nullptr, n3, H);
+    }
     add_symmetric_products(hessian, work + 6 * nn, dq, Y, dQ, dVin, n3, n);
     add_symmetric_products(hessian, work + 6 * nn, dK, dC, nullptr, nullptr, n3, n);
   }
@@ -430,6 +492,7 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
   if (dipole) {
     dipole[0] = dipole[1] = dipole[2] = 0.0;
     mm_add_charge_dipole(dipole, q.data(), coordinates, n);
+    mm_add_dipole_from_multipoles(dipole, M.data(), orders, n);
   }
   if (polarizability)
     for (int k = 0; k < 6; ++k) polarizability[k] = 0.0;
@@ -440,15 +503,18 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
           double s = a == b ? q[i] : 0.0;
           const double* row = dq + (3 * static_cast<int64_t>(i) + b) * n;
           for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
+          const double* mrow = dM + (3 * static_cast<int64_t>(i) + b) * H;
+          for (int64_t c = 0; c < H; ++c) s += mrow[c] * Cm[a * H + c];
           dipole_derivatives[9 * i + 3 * b + a] = s;
         }
   if (print) {
     std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
     if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
     const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
-    mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), nullptr,
-                                nullptr, K.data(), zero.data(), zero.data(), n);
+    mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), M.data(),
+                                nullptr, K.data(), orders, zero.data(), n);
   }
+  mem_release(mwork);
   mem_release(work);
 }
 

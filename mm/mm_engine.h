@@ -3,12 +3,14 @@
 // field with energy, dipole, gradient, packed Hessian and dipole derivatives,
 // and the finite-difference check of all of them.
 //
-// This build evaluates the charge part of the model (atom energies, pair and
+// MM_1 evaluates the charge part of the model (atom energies, pair and
 // angle terms, coordination sums with the angle-dependent atom increments,
-// bond charge increments, angle charge flux and charge-dependent flux, potential shifts, the charge and
-// dispersion matrices, the charge self-energy and an external field). A model that needs bond-directed multipoles, induced dipoles or the
-// three-body charge and potential terms stops with a message naming what is
-// missing.
+// bond charge increments, angle charge flux and charge-dependent flux,
+// potential shifts, the charge and dispersion matrices, the charge
+// self-energy and an external field) and the permanent multipoles ("pb"
+// moments, "vb" fields, their damped interaction with the charges and among
+// themselves). A model with induced dipoles stops with a message naming
+// what is missing; theory MM also stops for permanent multipoles.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +53,12 @@ void mm_check_derivatives(const double* field, const double* coordinates, const 
 // bond positions and the pair list without self and connected partners.
 // Stops with a message for an unknown type, a group without its "fa" or "qa"
 // row, an "fa" r0 below 1 bohr, a bond value the model does not list, or
-// model rows of the families this build does not evaluate.
+// induced dipoles (and, without `multipoles`, permanent multipoles), which
+// this build does not evaluate there.
 struct MmMolecule {
   int32_t n = 0;
   const double* coordinates = nullptr;
-  std::vector<int32_t> groups, offsets;
+  std::vector<int32_t> groups, offsets, orders;  // orders: the "pa" L of each atom
   std::vector<int32_t> bond_offsets, bond_partners, bond_positions, pair_offsets, pair_partners;
   MmNeighbours lists() const {
     return {bond_offsets.data(), bond_partners.data(), bond_positions.data(), pair_offsets.data(),
@@ -64,7 +67,7 @@ struct MmMolecule {
 };
 void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
                        const char* type_strings, const int32_t* partners, const int32_t* values,
-                       const MmData* mmdata, int32_t slots, int32_t n);
+                       const MmData* mmdata, int32_t slots, int32_t n, bool multipoles = false);
 
 // Theory "MM" for the charge model, one node's share in three phases with
 // sums over the nodes between them: (1) the charges (increments and angle flux) and

@@ -661,10 +661,9 @@ void mm_eval_potential_shifts_parallel(double* phi, double* gradient, const doub
 }
 
 // ------------------------------------------------- charge and dispersion matrices
-namespace {
 
 // Neighbour marks of atom i: -1 none, 0 pair list, p >= 1 bonded at position p.
-void mark_neighbours(int32_t* marks, const MmNeighbours& lists, int32_t n, int32_t i) {
+void mm_mark_neighbours(int32_t* marks, const MmNeighbours& lists, int32_t n, int32_t i) {
   for (int32_t l = 0; l < n; ++l) marks[l] = -1;
   for (int32_t e = lists.bond_offsets[i]; e < lists.bond_offsets[i + 1]; ++e)
     marks[lists.bond_partners[e]] = lists.bond_positions[e];
@@ -672,17 +671,19 @@ void mark_neighbours(int32_t* marks, const MmNeighbours& lists, int32_t n, int32
 }
 
 // True for a bonded pair whose "eb" row has "mv" = 0 (no interaction).
-bool excluded_pair(const MmData* mmdata, int32_t gi, int32_t gl, int32_t position) {
+bool mm_excluded_pair(const MmData* mmdata, int32_t gi, int32_t gl, int32_t position) {
   if (position < 1) return false;
   const double* eb = mm_row_at(mmdata, kMmRowEb, mm_bond_class(mmdata, gi, gl, position));
   return eb && mm_row_integers(mmdata, kMmRowEb, eb)[0] == 0;
 }
 
-double pair_cutoff(const MmData* mmdata, int32_t gi, int32_t gl) {
+double mm_pair_cutoff(const MmData* mmdata, int32_t gi, int32_t gl) {
   const double* fi = mm_class_row(mmdata, kMmRowFa, gi);
   const double* fl = mm_class_row(mmdata, kMmRowFa, gl);
   return fi && fl ? 0.5 * (fi[kFaR0] + fl[kFaR0]) : 0.0;
 }
+
+namespace {
 
 // The c2 shifts of atom i's hardness by its neighbours: adds the values to
 // *diag, w times the gradient and Hessian, and q_i G into dV (column i).
@@ -697,7 +698,7 @@ void hardness_shifts(double* diag, double* gradient, double* hessian, double* dV
     if (!ub) return;
     double u[kMmPairBlock];
     mm_kernel_radial_linear(u, coordinates + 3 * i, coordinates + 3 * o, ub[kUbC2], 0.0, ub[kUbA], ub[kUbO],
-                            pair_cutoff(mmdata, gi, go), order);
+                            mm_pair_cutoff(mmdata, gi, go), order);
     *diag += u[0];
     mm_add_pair_block(nullptr, gradient, hessian, u, 0.5 * qi * qi, i, o, order);
     if (dV && order >= 1)
@@ -720,7 +721,7 @@ void mm_build_charge_matrix(double* A, double* gradient, double* hessian, double
     for (int64_t k = 0; k < packed_index(n, 0); ++k) A[k] = 0.0;
   std::vector<int32_t> marks(n);
   for (int32_t i = 0; i < n; ++i) {
-    mark_neighbours(marks.data(), lists, n, i);
+    mm_mark_neighbours(marks.data(), lists, n, i);
     const int32_t gi = groups[i];
     const double* qi_row = mm_class_row(mmdata, kMmRowQa, gi);
     const double* Ri = coordinates + 3 * i;
@@ -731,11 +732,11 @@ void mm_build_charge_matrix(double* A, double* gradient, double* hessian, double
       if (marks[l] < 0) {
         mm_kernel_coulomb(b, Rl, Ri, order);
       } else {
-        if (excluded_pair(mmdata, gi, gl, marks[l])) continue;
+        if (mm_excluded_pair(mmdata, gi, gl, marks[l])) continue;
         const double* ql_row = mm_class_row(mmdata, kMmRowQa, gl);
         if (!qi_row || !ql_row) continue;
         mm_kernel_shielded_coulomb(b, Rl, Ri, 0.5 * (qi_row[kQaB] + ql_row[kQaB]),
-                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), pair_cutoff(mmdata, gi, gl), 1,
+                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), mm_pair_cutoff(mmdata, gi, gl), 1,
                                    order);
       }
       if (A) A[packed_index(i, l)] = b[0];
@@ -763,14 +764,14 @@ void mm_eval_charge_corrections_parallel(double* V, double* gradient, const doub
       const int32_t gl = groups[l];
       const double* Rl = coordinates + 3 * l;
       double b[kMmPairBlock];
-      if (excluded_pair(mmdata, gi, gl, position)) {
+      if (mm_excluded_pair(mmdata, gi, gl, position)) {
         mm_kernel_coulomb(b, Rl, Ri, 1);
         for (double& x : b) x = -x;
       } else {
         const double* ql_row = mm_class_row(mmdata, kMmRowQa, gl);
         if (!qi_row || !ql_row) return;
         mm_kernel_shielded_coulomb(b, Rl, Ri, 0.5 * (qi_row[kQaB] + ql_row[kQaB]),
-                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), pair_cutoff(mmdata, gi, gl), 0, 1);
+                                   mm_mean_exponent(qi_row[kQaA], ql_row[kQaA]), mm_pair_cutoff(mmdata, gi, gl), 0, 1);
       }
       V[l] += q[i] * b[0];
       V[i] += q[l] * b[0];
@@ -797,7 +798,7 @@ bool dispersion_pair(DispersionPair* d, const MmData* mmdata, int32_t gi, int32_
   d->w = -qi[kQaC6] * ql[kQaC6];
   d->s = mm_mean_exponent(qi[kQaA], ql[kQaA]);
   d->order = ((mm_row_integers(mmdata, kMmRowQa, qi)[0] + mm_row_integers(mmdata, kMmRowQa, ql)[0]) >> 1) + 5;
-  d->rc = pair_cutoff(mmdata, gi, gl);
+  d->rc = mm_pair_cutoff(mmdata, gi, gl);
   return true;
 }
 
@@ -812,10 +813,10 @@ void mm_build_population_dispersion_matrix(double* D, double* gradient, double* 
     for (int64_t k = 0; k < packed_index(n, 0); ++k) D[k] = 0.0;
   std::vector<int32_t> marks(n);
   for (int32_t i = 0; i < n; ++i) {
-    mark_neighbours(marks.data(), lists, n, i);
+    mm_mark_neighbours(marks.data(), lists, n, i);
     const double* Ri = coordinates + 3 * i;
     for (int32_t l = 0; l < i; ++l) {
-      if (marks[l] >= 1 && excluded_pair(mmdata, groups[i], groups[l], marks[l])) continue;
+      if (marks[l] >= 1 && mm_excluded_pair(mmdata, groups[i], groups[l], marks[l])) continue;
       DispersionPair dp;
       if (!dispersion_pair(&dp, mmdata, groups[i], groups[l])) continue;
       const double* Rl = coordinates + 3 * l;
@@ -841,7 +842,7 @@ void mm_eval_dispersion_corrections_parallel(double* V, double* gradient, const 
       if (l >= i) return;
       const double* Rl = coordinates + 3 * l;
       double t[kMmPairBlock];
-      if (excluded_pair(mmdata, groups[i], groups[l], position)) {
+      if (mm_excluded_pair(mmdata, groups[i], groups[l], position)) {
         mm_kernel_inverse_r6(t, Rl, Ri, 1);
         for (double& v : t) v = -v;
       } else {

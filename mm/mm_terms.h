@@ -153,4 +153,78 @@ void mm_eval_dispersion_all_pairs_parallel(double* V, double* gradient, const do
 void mm_eval_coulomb_all_pairs_parallel(double* V, double* gradient, const double* q,
                                         const double* coordinates, int32_t n, int32_t nodes, int32_t node);
 
+// ------------------------------------------------------------ multipoles
+// Neighbour marks of atom i: -1 none, 0 pair list, p >= 1 bonded at position p.
+void mm_mark_neighbours(int32_t* marks, const MmNeighbours& lists, int32_t n, int32_t i);
+// True for a bonded pair whose "eb" row has "mv" = 0 (no electrostatics).
+bool mm_excluded_pair(const MmData* mmdata, int32_t gi, int32_t gl, int32_t position);
+// Cut-off of a pair: the mean of the groups' "fa" r0 (0 without the rows).
+double mm_pair_cutoff(const MmData* mmdata, int32_t gi, int32_t gl);
+// Start of each atom's block of multipole components (N + 1 entries, the
+// total last) for the per-atom orders.
+void mm_multipole_offsets(int64_t* offsets, const int32_t* orders, int32_t n);
+
+// Node-parallel "pb" moments over the owned multipole atoms (the k-th atom
+// of order above 0 belongs to node k mod nodes), the strengths from the
+// coordination sums s: value pass (null gradient: clears M, adds the owned
+// moments) or gradient pass (the moment potential psi into the gradient and
+// the coordination potential u). The "vb" fields: psi += the owned atoms'
+// fields, gradient of M . psi. The caller sums over the nodes. Return 0, or
+// -1 - i for an atom whose group lacks its "fa" row.
+int32_t mm_eval_bond_multipoles_parallel(double* M, const double* psi, double* gradient, double* u, const double* s,
+                                         const double* positions, const int32_t* classes, const int32_t* degrees,
+                                         const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t nodes,
+                                         int32_t node);
+int32_t mm_eval_bond_fields_parallel(double* psi, double* gradient, const double* M, const double* positions,
+                                     const int32_t* classes, const int32_t* degrees, const MmNeighbours& lists,
+                                     const MmData* mmdata, int32_t n, int32_t nodes, int32_t node);
+
+// Charge-multipole interaction over all ordered (multipole atom i, atom j)
+// pairs: G (N rows of C, row j the interaction of every component with a
+// unit charge at j; written) and, for the moments M and charges q, the
+// gradient and packed Hessian of q G M, dF/dR (3N x C: the field of the
+// charges at the components) and dphi/dR (3N x N: the potential of the
+// moments at the charges) added to. Bonded pairs whose "eb" row has "mv" = 0
+// are left out, bonded and pair-list partners are damped with the per-degree
+// "pa" exponents ("a1".. for set 0, "a10".. for set 1) against the "qa" "a"
+// of the charge, all other pairs are bare.
+void mm_build_charge_multipole_matrix(double* G, double* gradient, double* hessian, double* dF, double* dphi,
+                                      const double* M, const double* q, const double* coordinates,
+                                      const int32_t* groups, const int32_t* orders, const MmNeighbours& lists,
+                                      const MmData* mmdata, int32_t n, int32_t set);
+// Node-parallel short-range corrections of the charge-multipole interaction
+// relative to the bare all-pairs sum, over the owned multipole atoms and
+// their bonded and pair-list partners: excluded pairs remove the bare value,
+// partners add (damping - 1) times it. F (the field of the charges at the
+// components, C), phi (the potential of the moments at the charges, N) and
+// the gradient of q G M are added to; each may be null.
+void mm_eval_charge_multipole_corrections_parallel(double* F, double* phi, double* gradient, const double* M,
+                                                   const double* q, const double* coordinates, const int32_t* groups,
+                                                   const int32_t* orders, const MmNeighbours& lists,
+                                                   const MmData* mmdata, int32_t n, int32_t set, int32_t nodes,
+                                                   int32_t node);
+// Node-parallel short-range corrections of the multipole-multipole
+// interaction (the own set on the owned atoms i, the partner set on their
+// bonded and pair-list partners t; s = 0: both the permanent set, each pair
+// once with t < i, plus the self term on Fp; s = 1: the partner set
+// induced): Fp at t's components += Gamma^T M_i, Fo at i's += Gamma M_t, and
+// the gradient of M_i Gamma M_t, Gamma the excluded (minus bare) or damped
+// minus bare block. Fp, Fo, gradient and Mp may be null.
+void mm_eval_multipole_corrections_parallel(double* Fp, double* Fo, double* gradient, const double* Mp,
+                                            const double* Mo, const double* coordinates, const int32_t* groups,
+                                            const int32_t* orders_p, const int32_t* orders_o,
+                                            const MmNeighbours& lists, const MmData* mmdata, int32_t n, int32_t s,
+                                            int32_t nodes, int32_t node);
+// Multipole-multipole interaction of set 1 (moments a, orders1) with set 2
+// (moments b, orders2) with the pair rules of the charge-multipole matrix.
+// s = 0 (both the permanent set): the packed lower triangle of the symmetric
+// C x C matrix with the self blocks "v1".."v3" on the diagonal; s = 1 (set 1
+// induced): a dense C2 x C1 matrix. Gradient and packed Hessian of b Gamma a,
+// and the field derivatives dF1/dR (3N x C1) and dF2/dR (3N x C2, may be the
+// same array for s = 0) added to.
+void mm_build_multipole_matrix(double* matrix, double* gradient, double* hessian, double* dF1, double* dF2,
+                               const double* a, const double* b, const double* coordinates, const int32_t* groups,
+                               const int32_t* orders1, const int32_t* orders2, const MmNeighbours& lists,
+                               const MmData* mmdata, int32_t n, int32_t s);
+
 }  // namespace kelvane

@@ -63,17 +63,33 @@ ec { c0 c1 c2 c3 m }
 $end
 )";
 
-MmData* model() {
+MmData* read_model(const std::string& text) {
+  ensure_pool();
+  std::FILE* f = std::tmpfile();
+  std::fputs(text.c_str(), f);
+  std::rewind(f);
+  MmData* m = mm_read_mmdata_group(f, "mmdata");
+  m = mm_build_index_tables(m);
+  std::fclose(f);
+  return m;
+}
+
+// The model with permanent multipoles: orders 2 (O) and 1 (H), "pb" and "vb"
+// rows along the bonds.
+MmData* multipole_model() {
   static MmData* d = [] {
-    ensure_pool();
-    std::FILE* f = std::tmpfile();
-    std::fputs(kModel, f);
-    std::rewind(f);
-    MmData* m = mm_read_mmdata_group(f, "mmdata");
-    m = mm_build_index_tables(m);
-    std::fclose(f);
-    return m;
+    std::string text(kModel);
+    text.insert(text.find("eb {"), "pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n H 1.5 1.2 1.0 0 0 0.8 0.6 0.5 0 0 1 0 0\n"
+                                   " O 1.3 1.1 0.9 0 0 0.7 0.5 0.4 0 0 2 0 0\n");
+    text.insert(text.find("cb {"), "pb { c1 c2 c3 c1s c2s c3s a o k }\n O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2\n"
+                                   " H 1 O -0.04 0 0 0.02 0 0 0 0 1\nvb { c1 c2 c3 a o k }\n O 1 H 0.03 0.01 0.004 1.0 1.8 2\n");
+    return read_model(text);
   }();
+  return d;
+}
+
+MmData* model() {
+  static MmData* d = read_model(kModel);
   return d;
 }
 
@@ -222,9 +238,8 @@ void BM_DispersionAllPairs(benchmark::State& state) {
 BENCHMARK(BM_DispersionAllPairs)->Arg(999)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ MM_1 engine
-void BM_SerialEngine(benchmark::State& state) {
+void serial_engine(benchmark::State& state, MmData* d) {
   const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);
-  MmData* d = model();
   const int32_t n = s.n;
   const bool hessian = state.range(1) != 0;
   const int64_t n3 = 3 * static_cast<int64_t>(n);
@@ -237,7 +252,14 @@ void BM_SerialEngine(benchmark::State& state) {
     benchmark::DoNotOptimize(e);
   }
 }
+void BM_SerialEngine(benchmark::State& state) { serial_engine(state, model()); }
+// The same with permanent multipoles (8 components on O, 3 on H).
+void BM_SerialEngineMultipoles(benchmark::State& state) { serial_engine(state, multipole_model()); }
 BENCHMARK(BM_SerialEngine)
+    ->Args({99, 0})->Args({201, 0})->Args({399, 0})
+    ->Args({99, 1})->Args({201, 1})->Args({399, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialEngineMultipoles)
     ->Args({99, 0})->Args({201, 0})->Args({399, 0})
     ->Args({99, 1})->Args({201, 1})->Args({399, 1})
     ->Unit(benchmark::kMillisecond);

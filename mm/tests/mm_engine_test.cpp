@@ -3,6 +3,8 @@
 // and dipole derivatives, and the stops for faulty models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,8 @@
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
+#include "mm/mm_kernels.h"
+#include "mm/mm_terms.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -229,16 +233,21 @@ Mol water_dimer() {
              {{0, 1}, {0, 2}, {3, 4}, {3, 5}});
 }
 
+// The derivative check in a field: its largest gradient and Hessian
+// differences and its printout.
+std::string check_derivatives(const Mol& m, const MmData* d, double* gmax, double* hmax) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  testing::internal::CaptureStdout();
+  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
+                       gmax, hmax);
+  return testing::internal::GetCapturedStdout();
+}
+
 TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
   MmData* d = read_mmdata(kFullChargeModel);
   ASSERT_NE(d, nullptr);
-  const Mol m = water_dimer();
-  const double field[3] = {0.01, -0.02, 0.015};
   double gmax = 1.0, hmax = 1.0;
-  testing::internal::CaptureStdout();
-  mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
-                       &gmax, &hmax);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = check_derivatives(water_dimer(), d, &gmax, &hmax);
   EXPECT_LT(gmax, 1e-6);
   EXPECT_LT(hmax, 1e-6);
   EXPECT_NE(out.find("\nE="), std::string::npos);
@@ -246,8 +255,11 @@ TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
   mem_release(d);
 }
 
+std::string multipole_model();
+
 TEST(MmEngine, RotationAndRenumbering) {
-  MmData* d = read_mmdata(kFullChargeModel);
+ for (const std::string& model : {std::string(kFullChargeModel), multipole_model()}) {
+  MmData* d = read_mmdata(model);
   ASSERT_NE(d, nullptr);
   const Mol m = water_dimer();
   const Result r = evaluate(m, d);
@@ -285,6 +297,338 @@ TEST(MmEngine, RotationAndRenumbering) {
   EXPECT_NEAR(rp.e, r.e, 1e-12 * std::fabs(r.e));
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(rp.g[3 * perm[i] + k], r.g[3 * i + k], 1e-12) << i;
+  mem_release(d);
+ }
+}
+
+// The full charge model with permanent multipoles: "pa" orders 1 (H) and
+// 3 (O), "pb" rows of both radial forms with coordination slopes, "vb" rows,
+// and the intramolecular O-H bond excluded from the electrostatics ("eb" mv 0).
+std::string multipole_model() {
+  std::string text(kFullChargeModel);
+  text.replace(text.find(" O 1 H 0.2 0.5 -0.1 1.1 0.3 0.7 0.9 1 7"), 40, " O 1 H 0.2 0.5 -0.1 1.1 0.3 0.7 0.9 0 7");
+  text.insert(text.find("eb {"), R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 0 0 0.8 0.6 0.5 0 0 1 0 0
+ O 1.3 1.1 0.9 0 0 0.7 0.5 0.4 0 0 3 0 0
+)");
+  text.insert(text.find("qcb {"), R"(pb { c1 c2 c3 c1s c2s c3s a o k }
+ O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2
+ H 1 O -0.04 0.0 0.0 0.02 0.0 0.0 0.0 0.0 1
+ O 0 H 0.01 0.005 0.002 0.003 0.001 0.0 0.9 2.5 2
+ H 0 O 0.02 0.0 0.0 -0.01 0.0 0.0 0.8 2.2 2
+ O 0 O 0.015 -0.01 0.004 0.002 0.0 0.001 0.0 0.0 1
+vb { c1 c2 c3 a o k }
+ O 1 H 0.03 0.01 0.004 1.0 1.8 2
+ H 1 O 0.02 0.0 0.0 0.0 0.0 1
+ H 0 H 0.02 0.0 0.0 0.9 2.3 2
+)");
+  return text;
+}
+
+// Three waters: the first two within the pair cut-off (damped partners), the
+// third beyond it (bare interactions).
+Mol water_trimer() {
+  return Mol({8, 1, 1, 8, 1, 1, 8, 1, 1},
+             {0.0, 0.0, 0.0, 1.45, 1.1, 0.1, -1.5, 1.05, -0.1, 0.4, -0.3, 5.3, 1.2, 0.9, 6.0, -0.9, -0.2, 6.1,
+              0.2, 11.0, 2.0, 1.5, 12.0, 2.3, -1.2, 12.1, 1.6},
+             {{0, 1}, {0, 2}, {3, 4}, {3, 5}, {6, 7}, {6, 8}});
+}
+
+TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_trimer();
+  double gmax = 1.0, hmax = 1.0;
+  check_derivatives(m, d, &gmax, &hmax);
+  EXPECT_LT(gmax, 1e-6);
+  EXPECT_LT(hmax, 1e-6);
+  // The multipoles change energy and dipole.
+  MmData* c = read_mmdata(kFullChargeModel);
+  const Result with = evaluate(m, d), without = evaluate(m, c);
+  EXPECT_GT(std::fabs(with.e - without.e), 1e-4);
+  EXPECT_GT(std::fabs(with.dipole[2] - without.dipole[2]), 1e-4);
+  mem_release(c);
+  mem_release(d);
+}
+
+// The node-parallel "pb" moments (value and gradient pass) and "vb" fields
+// summed over 1 to 4 simulated nodes equal the serial evaluation.
+TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
+  MmData* d = read_mmdata(multipole_model());
+  ASSERT_NE(d, nullptr);
+  const Mol w = water_trimer();
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  const MmNeighbours L = m.lists();
+  const int32_t* orders = m.orders.data();
+  const int64_t C = 3 * 15 + 6 * 3;
+  Vec s(w.n), psi(C);
+  for (int i = 0; i < w.n; ++i) s[i] = 0.3 * std::cos(1.0 + i);
+  for (int64_t c = 0; c < C; ++c) psi[c] = 0.2 * std::sin(0.5 + 1.7 * c);
+  Vec M(C, 0.0), g(3 * w.n, 0.0), u(w.n, 0.0), F(C, 0.0), gf(3 * w.n, 0.0);
+  mm_bond_multipoles_pb(M.data(), nullptr, g.data(), nullptr, psi.data(), u.data(), nullptr, s.data(), nullptr,
+                        w.x.data(), m.groups.data(), orders, L.bond_partners, L.bond_positions, L.pair_partners,
+                        L.bond_offsets, L.pair_offsets, d, w.n);
+  mm_bond_multipoles_vb(F.data(), gf.data(), nullptr, nullptr, M.data(), w.x.data(), m.groups.data(), orders,
+                        L.bond_partners, L.bond_positions, L.pair_partners, L.bond_offsets, L.pair_offsets, d, w.n);
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec Ms(C, 0.0), gs(3 * w.n, 0.0), us(w.n, 0.0), Fs(C, 0.0), gfs(3 * w.n, 0.0), part(C, 7.0);
+    for (int node = 0; node < nodes; ++node) {
+      EXPECT_EQ(mm_eval_bond_multipoles_parallel(part.data(), nullptr, nullptr, nullptr, s.data(), w.x.data(),
+                                                 m.groups.data(), orders, L, d, w.n, nodes, node),
+                0);
+      for (int64_t c = 0; c < C; ++c) Ms[c] += part[c];
+      mm_eval_bond_multipoles_parallel(nullptr, psi.data(), gs.data(), us.data(), s.data(), w.x.data(),
+                                       m.groups.data(), orders, L, d, w.n, nodes, node);
+      mm_eval_bond_fields_parallel(Fs.data(), gfs.data(), M.data(), w.x.data(), m.groups.data(), orders, L, d, w.n,
+                                   nodes, node);
+    }
+    for (int64_t c = 0; c < C; ++c) {
+      EXPECT_NEAR(Ms[c], M[c], 1e-15) << nodes << " " << c;
+      EXPECT_NEAR(Fs[c], F[c], 1e-15) << nodes << " " << c;
+    }
+    for (int k = 0; k < 3 * w.n; ++k) {
+      EXPECT_NEAR(gs[k], g[k], 1e-14) << nodes << " " << k;
+      EXPECT_NEAR(gfs[k], gf[k], 1e-14) << nodes << " " << k;
+    }
+    for (int i = 0; i < w.n; ++i) EXPECT_NEAR(us[i], u[i], 1e-14) << nodes << " " << i;
+  }
+  double norm = 0.0;
+  for (double x : M) norm += x * x;
+  EXPECT_GT(norm, 1e-6);
+  mem_release(d);
+}
+
+// The water trimer with the multipole model, its lists and orders, the
+// offsets of the atoms' components and a set of moments.
+struct TrimerMultipoles {
+  MmData* d = read_mmdata(multipole_model());
+  Mol w = water_trimer();
+  MmMolecule m;
+  std::vector<int64_t> off;
+  Vec M;
+  TrimerMultipoles() {
+    if (!d) return;
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+    off.assign(w.n + 1, 0);
+    mm_multipole_offsets(off.data(), m.orders.data(), w.n);
+    M.resize(off[w.n]);
+    for (size_t c = 0; c < M.size(); ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  }
+  ~TrimerMultipoles() {
+    if (d) mem_release(d);
+  }
+};
+
+// The node-parallel charge-multipole corrections plus the bare sum over all
+// pairs equal the serial matrix: field, potential and gradient.
+TEST(MmEngine, ParallelChargeMultipoleCorrectionsCompleteTheBareSum) {
+  TrimerMultipoles t;
+  ASSERT_NE(t.d, nullptr);
+  const MmData* d = t.d;
+  const Mol& w = t.w;
+  const MmMolecule& m = t.m;
+  const int32_t* orders = m.orders.data();
+  const std::vector<int64_t>& off = t.off;
+  const int64_t C = off[w.n], n3 = 3 * w.n;
+  const Vec& M = t.M;
+  Vec q(w.n);
+  for (int i = 0; i < w.n; ++i) q[i] = 0.3 * std::cos(0.4 + 1.9 * i);
+  Vec G(w.n * C), g(n3, 0.0);
+  mm_build_charge_multipole_matrix(G.data(), g.data(), nullptr, nullptr, nullptr, M.data(), q.data(), w.x.data(),
+                                   m.groups.data(), orders, m.lists(), d, w.n, 0);
+  // Serial minus bare over every (multipole atom, atom) pair.
+  Vec F(C, 0.0), phi(w.n, 0.0);
+  for (int i = 0; i < w.n; ++i) {
+    const int32_t mi = mm_multipole_components(orders[i]);
+    for (int j = 0; j < w.n; ++j) {
+      if (mi == 0 || j == i) continue;
+      double T[4 * 15];
+      mm_multipole_charge_blocks_mean(T, &w.x[3 * i], &w.x[3 * j], nullptr, 0.0, 0.0, 0, orders[i], 1);
+      for (int c = 0; c < mi; ++c) {
+        const double x = G[j * C + off[i] + c] - T[c];
+        F[off[i] + c] += x * q[j];
+        phi[j] += x * M[off[i] + c];
+        for (int k = 0; k < 3; ++k) {
+          g[3 * i + k] -= q[j] * M[off[i] + c] * T[(1 + k) * mi + c];
+          g[3 * j + k] += q[j] * M[off[i] + c] * T[(1 + k) * mi + c];
+        }
+      }
+    }
+  }
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec Fs(C, 0.0), phis(w.n, 0.0), gs(n3, 0.0);
+    for (int node = 0; node < nodes; ++node)
+      mm_eval_charge_multipole_corrections_parallel(Fs.data(), phis.data(), gs.data(), M.data(), q.data(), w.x.data(),
+                                                    m.groups.data(), orders, m.lists(), d, w.n, 0, nodes, node);
+    for (int64_t c = 0; c < C; ++c) EXPECT_NEAR(Fs[c], F[c], 1e-13) << nodes << " " << c;
+    for (int j = 0; j < w.n; ++j) EXPECT_NEAR(phis[j], phi[j], 1e-13) << nodes << " " << j;
+    for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
+  }
+}
+
+// The node-parallel multipole-multipole corrections (with the self term)
+// plus the bare sum over all pairs equal the serial matrix.
+TEST(MmEngine, ParallelMultipoleCorrectionsCompleteTheBareSum) {
+  TrimerMultipoles t;
+  ASSERT_NE(t.d, nullptr);
+  const MmData* d = t.d;
+  const Mol& w = t.w;
+  const MmMolecule& m = t.m;
+  const int32_t* orders = m.orders.data();
+  const std::vector<int64_t>& off = t.off;
+  const int64_t C = off[w.n], n3 = 3 * w.n;
+  const Vec& M = t.M;
+  Vec R(C * (C + 1) / 2), g(n3, 0.0);
+  mm_build_multipole_matrix(R.data(), g.data(), nullptr, nullptr, nullptr, M.data(), M.data(), w.x.data(),
+                            m.groups.data(), orders, orders, m.lists(), d, w.n, 0);
+  // Serial minus bare: subtract the bare blocks of every pair from R and g.
+  for (int j = 0; j < w.n; ++j)
+    for (int l = 0; l < j; ++l) {
+      const int32_t rows = mm_multipole_components(orders[j]), cols = mm_multipole_components(orders[l]);
+      Vec P(4 * rows * cols);
+      mm_multipole_pair_blocks(P.data(), &w.x[3 * l], &w.x[3 * j], nullptr, nullptr, 0.0, 0, orders[l], orders[j], 1);
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+          const int64_t a = off[j] + r, b = off[l] + c;
+          R[a * (a + 1) / 2 + b] -= P[r * cols + c];
+          for (int k = 0; k < 3; ++k) {
+            const double x = M[a] * P[(1 + k) * rows * cols + r * cols + c] * M[b];
+            g[3 * l + k] -= x;
+            g[3 * j + k] += x;
+          }
+        }
+    }
+  Vec psi(C, 0.0);
+  for (int64_t a = 0; a < C; ++a)
+    for (int64_t b = 0; b < C; ++b) psi[a] += (a >= b ? R[a * (a + 1) / 2 + b] : R[b * (b + 1) / 2 + a]) * M[b];
+  for (int nodes = 1; nodes <= 4; ++nodes) {
+    Vec ps(C, 0.0), gs(n3, 0.0);
+    for (int node = 0; node < nodes; ++node)
+      mm_eval_multipole_corrections_parallel(ps.data(), ps.data(), gs.data(), M.data(), M.data(), w.x.data(),
+                                             m.groups.data(), orders, orders, m.lists(), d, w.n, 0, nodes, node);
+    for (int64_t c = 0; c < C; ++c) EXPECT_NEAR(ps[c], psi[c], 1e-13) << nodes << " " << c;
+    for (int k = 0; k < n3; ++k) EXPECT_NEAR(gs[k], g[k], 1e-13) << nodes << " " << k;
+  }
+}
+
+// Charge-multipole and multipole-multipole matrices on five atoms: O0-H1
+// bonded with "eb" mv 0 (excluded), O2 a pair-list partner of O0 and H1
+// (damped), H3 and O4 beyond the cut-off (bare).
+const char* kMultipoleMatrices = R"($mmdata
+ta
+  1 H
+  8 O
+fa { s r0 }
+ H 0.0 8.0
+ O 0.0 8.0
+qa { cq q a b c6 u1 u2 u3 m6 }
+ H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0.0 0
+ O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 0.0 2
+pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ O 1.3 1.1 0.9 0 0 1.0 0.5 0.4 0 0 2 0 0
+eb { b0 b1 b2 a o ce ae mv m }
+ O 1 H 0.1 0.5 0 0 1.8 0 0 0 -1
+$end
+)";
+
+struct MultipoleMatrices {
+  Vec G, R, dF, dphi, dR;
+};
+
+MultipoleMatrices multipole_matrices(const Mol& w, const MmData* d, const Vec& M, const Vec& q, bool derivatives) {
+  MmMolecule m;
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  std::vector<int64_t> offsets(w.n + 1);
+  mm_multipole_offsets(offsets.data(), m.orders.data(), w.n);
+  const int64_t C = offsets[w.n], n3 = 3 * w.n;
+  MultipoleMatrices r;
+  r.G.assign(w.n * C, 1.0);
+  r.R.assign(C * (C + 1) / 2, 1.0);
+  if (derivatives) r.dF.assign(n3 * C, 0.0), r.dphi.assign(n3 * w.n, 0.0), r.dR.assign(n3 * C, 0.0);
+  mm_build_charge_multipole_matrix(r.G.data(), nullptr, nullptr, derivatives ? r.dF.data() : nullptr,
+                                   derivatives ? r.dphi.data() : nullptr, M.data(), q.data(), w.x.data(),
+                                   m.groups.data(), m.orders.data(), m.lists(), d, w.n, 0);
+  mm_build_multipole_matrix(r.R.data(), nullptr, nullptr, derivatives ? r.dR.data() : nullptr,
+                            derivatives ? r.dR.data() : nullptr, M.data(), M.data(), w.x.data(), m.groups.data(),
+                            m.orders.data(), m.orders.data(), m.lists(), d, w.n, 0);
+  return r;
+}
+
+TEST(MmEngine, MultipoleMatricesFollowThePairRules) {
+  MmData* d = read_mmdata(kMultipoleMatrices);
+  ASSERT_NE(d, nullptr);
+  const Mol w({8, 1, 8, 1, 8}, {0, 0, 0, 1.8, 0, 0.2, 0.5, 3, 0.4, 9, 4, -3, 1, 13, 2}, {{0, 1}});
+  const int64_t C = 24;  // three atoms of order 2
+  Vec M(C), q = {-0.4, 0.3, -0.2, 0.25, 0.1};
+  for (int64_t c = 0; c < C; ++c) M[c] = 0.1 * std::sin(1.0 + 2.3 * c);
+  const MultipoleMatrices r = multipole_matrices(w, d, M, q, false);
+  // Dipole (components z, x, y times sqrt 3) of an atom's block.
+  auto dipole = [&](int64_t o) { return std::array<double, 3>{std::sqrt(3.0) * M[o + 1], std::sqrt(3.0) * M[o + 2], std::sqrt(3.0) * M[o]}; };
+  auto vec = [&](int a, int b) { return std::array<double, 3>{w.x[3 * b] - w.x[3 * a], w.x[3 * b + 1] - w.x[3 * a + 1], w.x[3 * b + 2] - w.x[3 * a + 2]}; };
+  auto dot3 = [](const std::array<double, 3>& a, const std::array<double, 3>& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  // Excluded bond: no interaction of O0's moments with H1.
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(r.G[1 * C + c], 0.0);
+  // Bare dipole potential at a distant charge: mu . (R3 - R0) / r^3.
+  {
+    const auto d03 = vec(0, 3), mu = dipole(0);
+    const double r3 = std::pow(dot3(d03, d03), 1.5);
+    double gm = 0.0;
+    for (int c = 0; c < 3; ++c) gm += r.G[3 * C + c] * M[c];
+    EXPECT_NEAR(gm, dot3(mu, d03) / r3, 1e-14);
+  }
+  // Bare dipole-dipole energy of O4 with O0.
+  {
+    const auto u = vec(0, 4), a = dipole(0), b = dipole(16);
+    const double r2 = dot3(u, u), r3 = r2 * std::sqrt(r2);
+    const double expected = (dot3(a, b) - 3.0 * dot3(a, u) * dot3(b, u) / r2) / r3;
+    double e = 0.0;
+    for (int64_t i = 16; i < 19; ++i)
+      for (int64_t c = 0; c < 3; ++c) e += M[i] * r.R[i * (i + 1) / 2 + c] * M[c];
+    EXPECT_NEAR(e, expected, 1e-14);
+  }
+  // Self blocks: "v1" on the dipole, "v2" on the quadrupole components.
+  for (int64_t k = 0; k < C; ++k) EXPECT_EQ(r.R[k * (k + 1) / 2 + k], k % 8 < 3 ? 1.0 : 0.5) << k;
+  // The damped partner O2 differs from the bare value; with both damping
+  // exponents 0 the partner interacts bare (no 0/0).
+  const auto d02 = vec(0, 2), mu0 = dipole(0);
+  const double bare = dot3(mu0, d02) / std::pow(dot3(d02, d02), 1.5);
+  auto partner = [&](const MultipoleMatrices& x) {
+    double gm = 0.0;
+    for (int c = 0; c < 3; ++c) gm += x.G[2 * C + c] * M[c];
+    return gm;
+  };
+  EXPECT_GT(std::fabs(partner(r) - bare), 1e-6);
+  std::string undamped(kMultipoleMatrices);
+  undamped.replace(undamped.find(" O 1.3 1.1 0.9"), 14, " O 0.0 0.0 0.9");
+  undamped.replace(undamped.find(" O 6.0 -0.4 1.4"), 15, " O 6.0 -0.4 0.0");
+  MmData* z = read_mmdata(undamped);
+  ASSERT_NE(z, nullptr);
+  EXPECT_NEAR(partner(multipole_matrices(w, z, M, q, false)), bare, 1e-14);
+  mem_release(z);
+  // dF/dR (J^T q), dphi/dR (J M) and d(R M)/dR against central differences.
+  const MultipoleMatrices a = multipole_matrices(w, d, M, q, true);
+  auto fields = [&](const MultipoleMatrices& x) {
+    Vec F(C, 0.0), phi(w.n, 0.0), RM(C, 0.0);
+    for (int j = 0; j < w.n; ++j)
+      for (int64_t c = 0; c < C; ++c) F[c] += x.G[j * C + c] * q[j], phi[j] += x.G[j * C + c] * M[c];
+    for (int64_t i = 0; i < C; ++i)
+      for (int64_t c = 0; c < C; ++c) RM[i] += (i >= c ? x.R[i * (i + 1) / 2 + c] : x.R[c * (c + 1) / 2 + i]) * M[c];
+    return std::array<Vec, 3>{F, phi, RM};
+  };
+  double worst = 0.0;
+  for (int k = 0; k < 3 * w.n; ++k) {
+    Mol p = w, m = w;
+    p.x[k] += 1e-4;
+    m.x[k] -= 1e-4;
+    const auto fp = fields(multipole_matrices(p, d, M, q, false)), fm = fields(multipole_matrices(m, d, M, q, false));
+    for (int64_t c = 0; c < C; ++c) {
+      worst = std::max(worst, std::fabs(a.dF[k * C + c] - (fp[0][c] - fm[0][c]) / 2e-4));
+      worst = std::max(worst, std::fabs(a.dR[k * C + c] - (fp[2][c] - fm[2][c]) / 2e-4));
+    }
+    for (int j = 0; j < w.n; ++j) worst = std::max(worst, std::fabs(a.dphi[k * w.n + j] - (fp[1][j] - fm[1][j]) / 2e-4));
+  }
+  EXPECT_LT(worst, 1e-8);
   mem_release(d);
 }
 
@@ -324,15 +668,31 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
   }
-  // A model with rows of the families this build does not evaluate.
-  std::string multipoles = base;
-  multipoles.insert(multipoles.find("$end"), "pb { c1 }\n O 1 H 0.1\n");
-  MmData* d = read_mmdata(multipoles);
-  ASSERT_NE(d, nullptr);
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(evaluate(water, d), Stopped);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("not available in this build"), std::string::npos);
-  mem_release(d);
+  // Induced dipoles are not evaluated by this build; theory MM also stops
+  // for permanent multipoles, which MM_1 evaluates.
+  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 1 0\n", " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
+    std::string text = base;
+    text.insert(text.find("eb {"), std::string("pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n") + row);
+    MmData* d = read_mmdata(text);
+    ASSERT_NE(d, nullptr);
+    const bool induced = row[25] == '1';
+    testing::internal::CaptureStdout();
+    if (induced) {
+      EXPECT_THROW(evaluate(water, d), Stopped);
+    } else {
+      double e = 0.0, dipole[3];
+      Vec g(3 * water.n);
+      EXPECT_NO_THROW(evaluate(water, d));
+      EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
+                                        water.partners.data(), water.values.data(), d, 4, water.n),
+                   Stopped);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced dipoles" : "theory MM_1 evaluates them"),
+              std::string::npos)
+        << out;
+    mem_release(d);
+  }
   run_fatal_stop_hook = nullptr;
 }
 
