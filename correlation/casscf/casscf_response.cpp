@@ -14,7 +14,6 @@
 
 namespace kelvane {
 
-using casscf::dotn;
 using casscf::get;
 using casscf::put;
 using casscf::rows;
@@ -94,8 +93,8 @@ void casscf_response_step(const char* list, const char* orbitals, const char* fi
       Vec c1(static_cast<size_t>(n));
       casscf::packed_times(FI.data(), C1a + int64_t{u} * n, c1.data(), n);
       for (int32_t t = u; t < No; ++t)
-        h[tri(t, u)] = dotn(C1a + int64_t{t} * n, a.data(), n) + dotn(Ca + int64_t{t} * n, c1.data(), n) +
-                       dotn(Ca + int64_t{t} * n, b.data(), n);
+        h[tri(t, u)] = vec_dot(C1a + int64_t{t} * n, a.data(), n) + vec_dot(Ca + int64_t{t} * n, c1.data(), n) +
+                       vec_dot(Ca + int64_t{t} * n, b.data(), n);
     }
     put(h1, h);
     // First-order (mu w|k l) blocks: the three active indices in turn.
@@ -120,8 +119,8 @@ void casscf_response_step(const char* list, const char* orbitals, const char* fi
     // First-order (tu|vw) from the zeroth-order blocks R_ij(w, mu) = (mu w|i j).
     const Vec R = get(third, K * No * n);
     auto Xf = [&](int32_t k, int32_t l, int64_t J2) {
-      return dotn(C1a + int64_t{k} * n, R.data() + (J2 * No + l) * n, n) +
-             dotn(C1a + int64_t{l} * n, R.data() + (J2 * No + k) * n, n);
+      return vec_dot(C1a + int64_t{k} * n, R.data() + (J2 * No + l) * n, n) +
+             vec_dot(C1a + int64_t{l} * n, R.data() + (J2 * No + k) * n, n);
     };
     Vec V1(static_cast<size_t>(P), 0.0);
     for (int32_t i = 0; i < No; ++i)
@@ -196,7 +195,7 @@ void casscf_energy_weighted_density(const char* out, const char* gfock, const ch
                                     const char* gfock0, const char* first_order, int32_t n, int32_t m) {
   if (!run_state.master) return;
   const Vec C = rows(orbitals, n, 0, n), G = get(gfock, int64_t{m} * n);
-  auto F = [&](const Vec& g, const double* c, int32_t p) { return dotn(g.data() + int64_t{p} * n, c, n); };
+  auto F = [&](const Vec& g, const double* c, int32_t p) { return vec_dot(g.data() + int64_t{p} * n, c, n); };
   Vec Q(static_cast<size_t>(m) * (m + 1) / 2);
   for (int32_t p = 0; p < m; ++p)
     for (int32_t q = 0; q <= p; ++q) Q[tri(p, q)] = -F(G, C.data() + int64_t{p} * n, q);
@@ -266,7 +265,7 @@ double casscf_test_hessian(const char* list, const char* orbitals, const double*
     const Vec X = get("testX", nx * nx), Y = get("testY", nx * nx);
     Vec H(static_cast<size_t>(nx * nx), 0.0), A(static_cast<size_t>(nx * nx));
     for (int64_t i = 0; i < nx; ++i)
-      for (int64_t j = 0; j < nx; ++j) H[i * nx + j] = dotn(X.data() + i * nx, Y.data() + j * nx, nx);
+      for (int64_t j = 0; j < nx; ++j) H[i * nx + j] = vec_dot(X.data() + i * nx, Y.data() + j * nx, nx);
     for (int64_t i = 0; i < nx; ++i)
       for (int64_t j = 0; j < nx; ++j) {
         A[i * nx + j] = H[i * nx + j] - H[j * nx + i];

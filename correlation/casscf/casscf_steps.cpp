@@ -18,7 +18,6 @@
 
 namespace kelvane {
 
-using casscf::dotn;
 using casscf::get;
 using casscf::put;
 using casscf::rows;
@@ -98,7 +97,7 @@ void casscf_active_hamiltonian(const char* h_active, const char* hamiltonian, co
   Vec h(static_cast<size_t>(No) * (No + 1) / 2 + 1), FC(static_cast<size_t>(n));
   for (int32_t u = 0; u < No; ++u) {
     casscf::packed_times(F.data(), C.data() + int64_t{u} * n, FC.data(), n);
-    for (int32_t t = u; t < No; ++t) h[tri(t, u)] = dotn(C.data() + int64_t{t} * n, FC.data(), n);
+    for (int32_t t = u; t < No; ++t) h[tri(t, u)] = vec_dot(C.data() + int64_t{t} * n, FC.data(), n);
   }
   h.resize(static_cast<size_t>(No) * (No + 1) / 2);
   put(h_active, h);
@@ -132,7 +131,7 @@ void casscf_transform_fourth_index(const char* v_active, const char* third, cons
         for (int32_t b = 0; b <= a; ++b) {
           const int64_t M = tri(a, b);
           if (M > L) continue;
-          V[L * (L + 1) / 2 + M] = dotn(C.data() + int64_t{a} * n, Rtu + int64_t{b} * n, n);
+          V[L * (L + 1) / 2 + M] = vec_dot(C.data() + int64_t{a} * n, Rtu + int64_t{b} * n, n);
         }
     }
   put(v_active, V);
@@ -270,7 +269,7 @@ Blocks blocks(int32_t Nc, int32_t No, int32_t Nv, int32_t truncated) {
 Vec fock_matrix(const Vec& G, const Vec& C, int32_t n, int32_t m) {
   Vec F(static_cast<size_t>(n) * n, 0.0);
   for (int32_t p = 0; p < m; ++p)
-    for (int32_t q = 0; q < n; ++q) F[int64_t{p} * n + q] = dotn(G.data() + int64_t{p} * n, C.data() + int64_t{q} * n, n);
+    for (int32_t q = 0; q < n; ++q) F[int64_t{p} * n + q] = vec_dot(G.data() + int64_t{p} * n, C.data() + int64_t{q} * n, n);
   return F;
 }
 
@@ -427,7 +426,7 @@ void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const 
   const Vec F = get(fock, int64_t{n} * (n + 1) / 2);
   Vec C = rows(orbitals, n, 0, n), e(static_cast<size_t>(n)), FC(static_cast<size_t>(n) * n);
   for (int32_t q = 0; q < n; ++q) casscf::packed_times(F.data(), C.data() + int64_t{q} * n, FC.data() + int64_t{q} * n, n);
-  auto fmo = [&](int32_t p, int32_t q) { return dotn(C.data() + int64_t{p} * n, FC.data() + int64_t{q} * n, n); };
+  auto fmo = [&](int32_t p, int32_t q) { return vec_dot(C.data() + int64_t{p} * n, FC.data() + int64_t{q} * n, n); };
   Vec Cn(C);
   // One diagonal block [first, first + size): diagonalised or kept.
   auto block = [&](int32_t first, int32_t size, bool diagonalise) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "linalg/packed.h"
 #include "runtime/runtime.h"
 
 namespace kelvane::casscf {
@@ -33,22 +34,7 @@ inline double sym(const Vec& M, int64_t i, int64_t j) { return M[static_cast<siz
 
 // y = M x for a packed symmetric n x n matrix.
 inline void packed_times(const double* M, const double* x, double* y, int64_t n) {
-  for (int64_t i = 0; i < n; ++i) y[i] = 0.0;
-  for (int64_t i = 0; i < n; ++i) {
-    const double* row = M + i * (i + 1) / 2;
-    double s = 0.0;
-    for (int64_t j = 0; j < i; ++j) {
-      s += row[j] * x[j];
-      y[j] += row[j] * x[i];
-    }
-    y[i] += s + row[i] * x[i];
-  }
-}
-
-inline double dotn(const double* a, const double* b, int64_t n) {
-  double s = 0.0;
-  for (int64_t k = 0; k < n; ++k) s += a[k] * b[k];
-  return s;
+  vec_matrix_vector(M, x, y, static_cast<int32_t>(n), static_cast<int32_t>(n), 0, 1.0, 0.0);
 }
 
 }  // namespace kelvane::casscf
