@@ -105,10 +105,12 @@ void setup() {
 const char* const kSteps[] = {"(nn|no)", "(no|no)", "(nn|oo)", "(no|oo)", "(no|vo)",
                               "(nv|oo)", "(oo|oo)", "(vo|vo)", "(vv|oo)"};
 
-// Multiply-adds of each step at level 2 (packed pairs counted as stored).
+// Multiply-adds of each step at level 2.  A packed pair index turned by the
+// coefficients (the (no|no) step) serves every element twice, as (mu nu) and
+// as (nu mu): its product is the full N x N block times the columns.
 double step_work(const std::string& cls) {
   const double n = N, o = kNo, v = Nv, p = n * (n + 1) / 2;
-  if (cls == "(no|no)") return p * n * o * o;
+  if (cls == "(no|no)") return n * n * n * o * o;
   if (cls == "(nn|oo)") return p * n * o * o;
   if (cls == "(no|oo)") return n * n * o * o * o;
   if (cls == "(no|vo)") return n * n * v * o * o;

@@ -43,6 +43,20 @@ void gather_column(double* t, const double* g, int32_t N, int32_t b, int32_t n, 
   for (int32_t p = 0; p < n; ++p) vec_copy(t + int64_t{N} * p, g + p * Nb + int64_t{N} * j, N);
 }
 
+
+// The packed-pair back steps form H = beta H + (C T^T + T C^T) / 2 as ONE
+// product of depth 2n over u = [C | T | C] (three N x n blocks): A = [C | T]
+// and B^T = [T | C], so the packed triangle is read and written once per
+// block instead of twice.  symmetric_pair_frame puts C in place once per
+// slice; the caller writes T into u + N n before each product.
+void symmetric_pair_frame(double* u, const double* c, int32_t N, int32_t n) {
+  const int64_t Nn = int64_t{N} * n;
+  vec_copy(u, c, Nn);
+  vec_copy(u + 2 * Nn, c, Nn);
+}
+void symmetric_pair_product(const double* u, double* h, int32_t N, int32_t n, double beta) {
+  gemm(u, u + int64_t{N} * n, h, N, 2 * n, N, 1, -1, 0, 0.5, beta);
+}
 }  // namespace
 
 void ten_gradient_block_first_index(const char* G, const char* H, const char* Y, int32_t N,
@@ -154,12 +168,13 @@ void ten_backtransform_packed_pair_index_blockwise(const char* G, const char* H,
                                                    int32_t N, int32_t first, int32_t n,
                                                    int32_t b, int32_t d, int32_t acc) {
   const int64_t Nn = int64_t{N} * n, P = packed_size(N);
-  each_slice(H, G, C, N, first, n, d, Nn * b, P * b, 0, acc != 0,
-              [&](const double* g, const double* c, double* h, double*) {
+  each_slice(H, G, C, N, first, n, d, Nn * b, P * b, 3 * Nn, acc != 0,
+              [&](const double* g, const double* c, double* h, double* u) {
                 const double beta = acc ? 1.0 : 0.0;
+                symmetric_pair_frame(u, c, N, n);
                 for (int32_t j = 0; j < b; ++j) {
-                  gemm(c, g + j * Nn, h + j * P, N, n, N, 1, -1, 0, 0.5, beta);
-                  gemm(g + j * Nn, c, h + j * P, N, n, N, 1, -1, 0, 0.5, 1.0);
+                  vec_copy(u + Nn, g + j * Nn, Nn);
+                  symmetric_pair_product(u, h + j * P, N, n, beta);
                 }
               });
 }
@@ -168,13 +183,13 @@ void ten_backtransform_packed_pair_index_general(const char* G, const char* H, c
                                                  int32_t N, int32_t first, int32_t b, int32_t n,
                                                  int32_t d, int32_t acc) {
   const int64_t Nn = int64_t{N} * n, Nb = int64_t{N} * b, P = packed_size(N);
-  each_slice(H, G, C, N, first, n, d, Nb * n, P * b, Nn, acc != 0,
-              [&](const double* g, const double* c, double* h, double* t) {
+  each_slice(H, G, C, N, first, n, d, Nb * n, P * b, 3 * Nn, acc != 0,
+              [&](const double* g, const double* c, double* h, double* u) {
                 const double beta = acc ? 1.0 : 0.0;
+                symmetric_pair_frame(u, c, N, n);
                 for (int32_t j = 0; j < b; ++j) {
-                  gather_column(t, g, N, b, n, j);
-                  gemm(t, c, h + j * P, N, n, N, 1, -1, 0, 0.5, beta);
-                  gemm(c, t, h + j * P, N, n, N, 1, -1, 0, 0.5, 1.0);
+                  gather_column(u + Nn, g, N, b, n, j);
+                  symmetric_pair_product(u, h + j * P, N, n, beta);
                 }
               });
 }
