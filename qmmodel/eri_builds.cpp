@@ -252,8 +252,8 @@ double qm_test_exchange(const double* list, const int32_t* offsets, int32_t n) {
   double* D = mem_take<double>(packed);
   double* K = mem_take<double>(packed);
   qm_expand_pairpair_list(full, list, offsets, n, 4, 1);
-  Walk w1(offsets, n, 1, 4);
-  const int64_t set1 = w1.length();
+  int32_t set1 = 0, set2 = 0;
+  qm_size_eri_tensors(&set1, &set2, offsets, n, 4);
   double largest = 0.0;
   int32_t bad = 0;
   for (int32_t b = 0; b < c; ++b)
