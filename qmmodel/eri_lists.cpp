@@ -100,9 +100,17 @@ void twocentre(double* out, int64_t size, const Atom& A, const Atom& B, const Qm
                                f2, orientation, 0);
 }
 
+// Pair functions vanish exactly at and beyond their cut-off.
+bool beyond_cutoff(const Atom& A, const Atom& B) {
+  const double rc = A.r0 + B.r0;
+  if (rc <= 0.0) return false;
+  const double dx = A.x[0] - B.x[0], dy = A.x[1] - B.x[1], dz = A.x[2] - B.x[2];
+  return dx * dx + dy * dy + dz * dz >= rc * rc;
+}
+
 void hybrid(double* out, int64_t size, const Atom& A, const Atom& B, const QmPairFunction* entries,
             int32_t orientation) {
-  if (entries == nullptr) {
+  if (entries == nullptr || beyond_cutoff(A, B)) {
     std::fill(out, out + size, 0.0);
     return;
   }
@@ -228,7 +236,7 @@ int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t*
           if (m == e.i) continue;
           const Atom& K = atoms[m];
           const QmPairFunction* vb = qm_pair_values(data, kQmVb, I.slot, K.slot);
-          if (vb == nullptr) continue;
+          if (vb == nullptr || beyond_cutoff(I, K)) continue;
           const bool scaled = I.avb != nullptr && K.bvb != nullptr;
           qm_build_onecentre_eri_neighbour(scratch, I.x, K.x, vb, scaled ? I.avb : nullptr,
                                            scaled ? K.bvb : nullptr, I.r0 + K.r0, I.l1, 4 * I.l1, 0);
