@@ -18,32 +18,11 @@
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/radial.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
-
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
-  (void)pool;
-}
-
-QmData* parse(const std::string& text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text.c_str(), f);
-  std::rewind(f);
-  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return block;
-}
-
-QmData* load(const char* name) {
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return parse(s.str());
-}
 
 int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
@@ -88,7 +67,7 @@ void amplify(QmData* d, double k) {
 }
 
 System make(const Case& c) {
-  System s{load(c.file), c.z};
+  System s{qm_test_load(c.file), c.z};
   amplify(s.data, 20.0);
   qm_set_head_int(s.data, qm_head::kFMode, c.f_mode);
   qm_set_head_int(s.data, qm_head::kUMode, c.u_mode);
@@ -277,7 +256,7 @@ TEST(QmHamiltonian, RotationKeepsSpectrumAndPermutationPermutes) {
 }
 
 TEST(QmHamiltonian, HydrogenMoleculeAndBodyOrders) {
-  QmData* d = parse(
+  QmData* d = qm_test_parse(
       "$qmdata\nm 0 0 0 0\nn  1  0 -1  1\nfa  1 0 -0.5000000\nr0  1  1.5000000\n"
       "fb  1  1  0 0 0 b -0.3000000 0.0500000 0.0000000 0.9000000 1.0000000\n$end\n");
   const int32_t z[2] = {1, 1};

@@ -1,0 +1,34 @@
+// Parameter sets of the QM model tests: a "$qmdata" text or one of the
+// shared files read into a block in the pool (one pool for the process).
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "qmmodel/params/qm_params.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+inline QmData* qm_test_parse(const std::string& text) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
+  (void)pool;
+  std::FILE* f = std::tmpfile();
+  std::fputs(text.c_str(), f);
+  std::rewind(f);
+  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
+  std::fclose(f);
+  return block;
+}
+
+// A file of the shared test data folder (tests/data/qm).
+inline QmData* qm_test_load(const char* name) {
+  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return qm_test_parse(s.str());
+}
+
+}  // namespace kelvane
