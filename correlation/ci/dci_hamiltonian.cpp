@@ -203,8 +203,10 @@ std::vector<Link> make_links(const Strings& rows, const Strings& cols, int32_t N
 
 // The elements of H - E_ref between block (ra, rb) (rows) and block (ca, cb)
 // (columns), written into the zeroed d x c block B.
-void fill_block(double* B, const double* Fa, const double* Fb, const double* V, int32_t Na, int32_t Nb,
-                int32_t n, int32_t ra, int32_t rb, int32_t ca, int32_t cb) {
+// use_fa, use_fb: whether the kernel takes Fa, Fb (the same on every node;
+// the pointers are the master's only).
+void fill_block(double* B, const double* Fa, const double* Fb, const double* V, bool use_fa, bool use_fb,
+                int32_t Na, int32_t Nb, int32_t n, int32_t ra, int32_t rb, int32_t ca, int32_t cb) {
   if (n > 63) run_fatal_stop_printf("\n The explicit determinant CI handles at most 63 active orbitals, not %d.\n", n);
   const int64_t np = int64_t{n} * (n + 1) / 2;
   const int64_t d = dci_binomial(Na, ra) * dci_binomial(n - Na, ra) * dci_binomial(Nb, rb) * dci_binomial(n - Nb, rb);
@@ -212,19 +214,19 @@ void fill_block(double* B, const double* Fa, const double* Fb, const double* V, 
   if (d <= 0 || c <= 0) return;
 
   // Private output and input copies on the other nodes; inputs broadcast.
-  dci::FrameArray arrays[4] = {{B, d * c, true}, {const_cast<double*>(Fa), Fa ? np : 0, false},
-                               {const_cast<double*>(Fb), Fb ? np : 0, false},
+  dci::FrameArray arrays[4] = {{B, d * c, true}, {const_cast<double*>(Fa), use_fa ? np : 0, false},
+                               {const_cast<double*>(Fb), use_fb ? np : 0, false},
                                {const_cast<double*>(V), np * (np + 1) / 2, false}};
   int32_t order[3], nb = 0;
-  if (Fa) order[nb++] = 1;
-  if (Fb) order[nb++] = 2;
+  if (use_fa) order[nb++] = 1;
+  if (use_fb) order[nb++] = 2;
   order[nb++] = 3;
   if (run_state.master) vec_fill(B, 0.0, d * c);
   dci::Frame frame(Na, Nb, n, 1, 0);
   frame.share(arrays, 4, order, nb);
   double* out = arrays[0].data;
-  const double* fa = Fa ? arrays[1].data : nullptr;
-  const double* fb = Fb ? arrays[2].data : nullptr;
+  const double* fa = use_fa ? arrays[1].data : nullptr;
+  const double* fb = use_fb ? arrays[2].data : nullptr;
   const double* v = arrays[3].data;
 
   const Strings ar = make_strings(Na, n, ra), ac = ra == ca ? Strings{} : make_strings(Na, n, ca);
@@ -305,30 +307,30 @@ void dci_reference_fock(double* Fa, double* Fb, double* E_ref, const double* h, 
 
 void dci_hmat_same_block(double* B, const double* Fa, const double* Fb, const double* V, int32_t Na, int32_t Nb,
                          int32_t Norb, int32_t ka, int32_t kb) {
-  fill_block(B, Fa, Fb, V, Na, Nb, Norb, ka, kb, ka, kb);
+  fill_block(B, Fa, Fb, V, true, true, Na, Nb, Norb, ka, kb, ka, kb);
 }
 void dci_hmat_alpha_up_beta_down(double* B, const double* V, int32_t Na, int32_t Nb, int32_t Norb, int32_t ka,
                                  int32_t kb) {
-  fill_block(B, nullptr, nullptr, V, Na, Nb, Norb, ka, kb, ka + 1, kb - 1);
+  fill_block(B, nullptr, nullptr, V, false, false, Na, Nb, Norb, ka, kb, ka + 1, kb - 1);
 }
 void dci_hmat_alpha_down(double* B, const double* Fa, const double* V, int32_t Na, int32_t Nb, int32_t Norb,
                          int32_t ka, int32_t kb) {
-  fill_block(B, Fa, nullptr, V, Na, Nb, Norb, ka, kb, ka - 1, kb);
+  fill_block(B, Fa, nullptr, V, true, false, Na, Nb, Norb, ka, kb, ka - 1, kb);
 }
 void dci_hmat_beta_down(double* B, const double* Fb, const double* V, int32_t Na, int32_t Nb, int32_t Norb,
                         int32_t ka, int32_t kb) {
-  fill_block(B, nullptr, Fb, V, Na, Nb, Norb, ka, kb, ka, kb - 1);
+  fill_block(B, nullptr, Fb, V, false, true, Na, Nb, Norb, ka, kb, ka, kb - 1);
 }
 void dci_hmat_alpha_down_two(double* B, const double* V, int32_t Na, int32_t Nb, int32_t Norb, int32_t ka,
                              int32_t kb) {
-  fill_block(B, nullptr, nullptr, V, Na, Nb, Norb, ka, kb, ka - 2, kb);
+  fill_block(B, nullptr, nullptr, V, false, false, Na, Nb, Norb, ka, kb, ka - 2, kb);
 }
 void dci_hmat_both_down(double* B, const double* V, int32_t Na, int32_t Nb, int32_t Norb, int32_t ka, int32_t kb) {
-  fill_block(B, nullptr, nullptr, V, Na, Nb, Norb, ka, kb, ka - 1, kb - 1);
+  fill_block(B, nullptr, nullptr, V, false, false, Na, Nb, Norb, ka, kb, ka - 1, kb - 1);
 }
 void dci_hmat_beta_down_two(double* B, const double* V, int32_t Na, int32_t Nb, int32_t Norb, int32_t ka,
                             int32_t kb) {
-  fill_block(B, nullptr, nullptr, V, Na, Nb, Norb, ka, kb, ka, kb - 2);
+  fill_block(B, nullptr, nullptr, V, false, false, Na, Nb, Norb, ka, kb, ka, kb - 2);
 }
 
 void dci_build_hamiltonian_blocks(double* H, double* E_ref, const double* h, const double* V, int32_t Na,

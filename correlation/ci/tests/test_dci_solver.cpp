@@ -222,6 +222,52 @@ TEST(DciSolverDensity, TransitionDensityAndStateAverage) {
   for (int64_t i = 0; i < cs.np(); ++i) EXPECT_EQ(same[i], D[i]);
 }
 
+// Every determinant of a block with threshold 0, as occupation patterns.
+TEST(DciSolverDensity, ListingShowsOccupationPatterns) {
+  ci_test::ensure_runtime();
+  std::vector<double> block(36, 0.0);
+  block[0] = 0.5;
+  std::string out = testing_support::printed([&] { dci_print_ci_block(block.data(), 0.0, 2, 2, 4, 2, 0); });
+  EXPECT_EQ(out.find(" |0011|1100|   0.5000000\n"), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+  block.assign(1, -0.25);
+  out = testing_support::printed([&] { dci_print_ci_block(block.data(), 0.0, 2, 2, 4, 0, 0); });
+  EXPECT_EQ(out, " |1100|1100|  -0.2500000\n");
+  out = testing_support::printed([&] { dci_print_ci_block(block.data(), 0.3, 2, 2, 4, 0, 0); });
+  EXPECT_EQ(out, "");
+}
+
+// A restart from converged vectors converges at once; weights (0.5, 0.5)
+// give the average of the two state densities.
+TEST(DciSolverDensity, RestartAndWeightedDensities) {
+  ci_test::ensure_runtime();
+  Case cs(3, 2, 6, 2, 91);
+  const int64_t NK = cs.NK;
+  put("t.R", std::vector<double>(2 * NK, 0.0));
+  put("t.E", std::vector<double>(2, 0.0));
+  for (const char* r : {"t.Da", "t.Db", "t.D"}) put(r, std::vector<double>(cs.np(), 0.0));
+  put("t.P", std::vector<double>(cs.nv(), 0.0));
+  const double core = 0.0, w[2] = {0.5, 0.5};
+  testing_support::printed([&] {
+    dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, w, 3, 2, 6, 2, 2, 0, 0, 0,
+                       1e-9, 0);
+  });
+  const std::vector<double> R = get("t.R", 2 * NK), D = get("t.D", cs.np());
+  std::vector<double> A(NK * (NK + 1) / 2), d1(cs.np()), d2(cs.nv());
+  for (int64_t I = 0; I < NK; ++I)
+    for (int64_t J = 0; J <= I; ++J) A[I * (I + 1) / 2 + J] = 0.5 * (R[I] * R[J] + R[NK + I] * R[NK + J]);
+  dci_density_blocks(A.data(), d1.data(), d2.data(), 3, 2, 6, 2, 1);
+  for (int64_t i = 0; i < cs.np(); ++i) EXPECT_NEAR(D[i], d1[i], 1e-9);
+  const std::string again = testing_support::printed([&] {
+    dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, w, 3, 2, 6, 2, 2, 0, 0, 1,
+                       1e-8, 0);
+  });
+  EXPECT_EQ(again.find(" it.  1"), std::string::npos) << again;
+  const std::vector<double> E = get("t.E", 2);
+  EXPECT_NEAR(E[0], cs.values[0] + cs.E, 1e-9);
+  EXPECT_NEAR(E[1], cs.values[1] + cs.E, 1e-9);
+}
+
 // Asking for more roots than determinants stops with a message.
 TEST(DciSolverDensity, TooManyRootsStop) {
   ci_test::ensure_runtime();
