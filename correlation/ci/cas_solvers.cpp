@@ -10,6 +10,7 @@
 #include "correlation/ci/dci_hamiltonian.h"
 #include "correlation/ci/dci_solver.h"
 #include "correlation/ci/layout.h"
+#include "correlation/ci/master_block.h"
 #include "correlation/solvers.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
@@ -22,6 +23,8 @@ namespace kelvane {
 
 namespace {
 
+using dci::MasterBlock;
+
 void read_doubles(const char* record, double* x, int64_t count, int64_t first = 0) {
   rec_read(record, 8 * first, x, 8 * count);
 }
@@ -29,24 +32,6 @@ void write_doubles(const char* record, const double* x, int64_t count, int64_t f
   rec_write(record, 8 * first, x, 8 * count);
 }
 
-// Consecutive pieces of one pool block that only the master takes; the
-// pieces are null on the other nodes, which pass them to the collective
-// kernels as "no buffer".
-struct MasterBlock {
-  double* base = nullptr;
-  int64_t used = 0;
-  explicit MasterBlock(int64_t total) {
-    if (run_state.master) base = mem_take(total);
-  }
-  double* take(int64_t count) {
-    double* piece = base ? base + used : nullptr;
-    used += count;
-    return piece;
-  }
-  void release() {
-    if (base) mem_release(base);
-  }
-};
 
 // Master: the active-space integrals h (l doubles) and V (o doubles).
 void read_integrals(const char* h_record, const char* v_record, double* h, double* v, int64_t l, int64_t o) {

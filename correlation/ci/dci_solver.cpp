@@ -11,6 +11,7 @@
 #include "correlation/ci/dci_hamiltonian.h"
 #include "correlation/ci/dci_kernels.h"
 #include "correlation/ci/layout.h"
+#include "correlation/ci/master_block.h"
 #include "linalg/eigen.h"
 #include "linalg/index.h"
 #include "linalg/print.h"
@@ -23,6 +24,7 @@ namespace {
 
 using dci::elem4;
 using dci::pair;
+using dci::MasterBlock;
 
 void rd(const char* record, double* x, int64_t count, int64_t first) {
   if (count > 0) rec_read(record, 8 * first, x, 8 * count);
@@ -55,23 +57,6 @@ struct Layout {
         if (size(L - kb, kb) > 0) f(L - kb, kb);
   }
   void release() { mem_release(block); }
-};
-
-// Consecutive master pieces of one pool block (null on the other nodes).
-struct MasterBlock {
-  double* base = nullptr;
-  int64_t used = 0;
-  explicit MasterBlock(int64_t total) {
-    if (run_state.master) base = mem_take(std::max<int64_t>(total, 1));
-  }
-  double* take(int64_t count) {
-    double* piece = base ? base + used : nullptr;
-    used += count;
-    return piece;
-  }
-  void release() {
-    if (base) mem_release(base);
-  }
 };
 
 // Master: h and V from their records, the reference Fock matrices and E_ref.

@@ -28,6 +28,18 @@ std::vector<basis_test::TestAtom> peers_water() {
   return {{8, 0.0, 0.0, 0.0}, {1, 0.0, 1.430428809173, 1.107157044534}, {1, 0.0, -1.430428809173, 1.107157044534}};
 }
 
+// The active-space integrals "mc.Hoo" and "mc.Roooo" with every orbital of
+// "Ca" active (no core); returns the constant energy, the nuclear repulsion.
+double all_orbital_integrals(int n, double nuclear) {
+  double E0 = nuclear;
+  scf_density_from_orbitals("mc.Dnnc", nullptr, "Ca", n, 0);
+  ten_ao_active_transform("mc.Fnnc", "mc.Rnnoo", "mc.Rnono", "mc.Dnnc", "Ca", "VNNNN", n, 0, n);
+  casscf_active_hamiltonian("mc.Hoo", "H", "mc.Fnnc", "mc.Dnnc", "Ca", &E0, n, 0, n);
+  casscf_transform_third_index("mc.Rnooo", "mc.Rnnoo", "Ca", n, 0, n);
+  casscf_transform_fourth_index("mc.Roooo", "mc.Rnooo", "Ca", n, 0, n);
+  return E0;
+}
+
 TEST(CasscfCiStep, ActiveIntegralsAndFullCi) {
   double nuclear = 0.0;
   const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
@@ -35,12 +47,7 @@ TEST(CasscfCiStep, ActiveIntegralsAndFullCi) {
   const CasscfSpaces s = casscf_spaces(n, 0, n, 5, 5, 1, 4, 0, 1);
   casscf_create_records(s);
   scf_orthonormalize_orbitals("S", "Ca", n);
-  double E0 = nuclear;
-  scf_density_from_orbitals("mc.Dnnc", nullptr, "Ca", n, 0);
-  ten_ao_active_transform("mc.Fnnc", "mc.Rnnoo", "mc.Rnono", "mc.Dnnc", "Ca", "VNNNN", n, 0, n);
-  casscf_active_hamiltonian("mc.Hoo", "H", "mc.Fnnc", "mc.Dnnc", "Ca", &E0, n, 0, n);
-  casscf_transform_third_index("mc.Rnooo", "mc.Rnnoo", "Ca", n, 0, n);
-  casscf_transform_fourth_index("mc.Roooo", "mc.Rnooo", "Ca", n, 0, n);
+  double E0 = all_orbital_integrals(n, nuclear);
   EXPECT_EQ(E0, nuclear);
   const std::vector<double> C = get("Ca", int64_t{n} * n);
   std::vector<double> B(static_cast<size_t>(n) * n);
@@ -92,12 +99,7 @@ TEST(CasscfCiStep, ExcitationLimitedCiOfWaterEqualsTheReferenceEnergies) {
     });
     const CasscfSpaces s = casscf_spaces(n, 0, n, 5, 5, 1, 4, 0, 0);
     casscf_create_records(s);
-    double E0 = nuclear;
-    scf_density_from_orbitals("mc.Dnnc", nullptr, "Ca", n, 0);
-    ten_ao_active_transform("mc.Fnnc", "mc.Rnnoo", "mc.Rnono", "mc.Dnnc", "Ca", "VNNNN", n, 0, n);
-    casscf_active_hamiltonian("mc.Hoo", "H", "mc.Fnnc", "mc.Dnnc", "Ca", &E0, n, 0, n);
-    casscf_transform_third_index("mc.Rnooo", "mc.Rnnoo", "Ca", n, 0, n);
-    casscf_transform_fourth_index("mc.Roooo", "mc.Rnooo", "Ca", n, 0, n);
+    double E0 = all_orbital_integrals(n, nuclear);
     int64_t NK = 0, mt = 0;
     dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &NK, &mt, 5, 5, n, row.K);
     for (const char* r : {"t.Da", "t.Db", "t.D"}) rec_allocate(r, 8 * s.K);
