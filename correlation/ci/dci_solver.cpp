@@ -420,6 +420,9 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
   if (nroots < 1 || nroots > NK)
     run_fatal_stop_printf("\n %d CI roots were asked for, but the CI space has %lld determinants.\n", nroots,
                           static_cast<long long>(NK));
+  if (!weights && (first_state < 0 || first_state >= nroots || second_state < 0 || second_state >= nroots))
+    run_fatal_stop_printf("\n The CI density of states %d and %d was asked for, but only %d roots are solved.\n",
+                          first_state, second_state, nroots);
   if (master && print) {
     std::printf(" Configuration Interaction:\n");
     for (int32_t k = 0; k <= K; ++k)

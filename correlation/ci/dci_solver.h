@@ -41,7 +41,7 @@ void dci_build_initial_guess(const char* h_record, const char* v_record, const c
 // (energy record, core energy added); densities of the weighted states
 // (weights given) or of the pair (first, second) (null weights). The caller
 // declares the output records with their full sizes. Stops with a message
-// unless 1 <= nroots <= NK.
+// unless 1 <= nroots <= NK and (without weights) both states are solved.
 void dci_solve_davidson(const char* h_record, const char* v_record, const char* da_record, const char* db_record,
                         const char* d_record, const char* p_record, const char* vector_record,
                         const char* energy_record, const double* core_energy, const double* weights, int32_t Na,

@@ -268,7 +268,8 @@ TEST(DciSolverDensity, RestartAndWeightedDensities) {
   EXPECT_NEAR(E[1], cs.values[1] + cs.E, 1e-9);
 }
 
-// Asking for more roots than determinants stops with a message.
+// Asking for more roots than determinants, or for the density of a state
+// that is not solved, stops with a message.
 TEST(DciSolverDensity, TooManyRootsStop) {
   ci_test::ensure_runtime();
   Case cs(2, 2, 4, 0, 5);
@@ -278,6 +279,11 @@ TEST(DciSolverDensity, TooManyRootsStop) {
                        0, 1e-8, 0);
   });
   EXPECT_NE(out.find("2 CI roots were asked for"), std::string::npos) << out;
+  const std::string pair = testing_support::fatal_output([&] {
+    dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 2, 2, 4, 0, 1, 0, 1,
+                       0, 1e-8, 0);
+  });
+  EXPECT_NE(pair.find("states 0 and 1"), std::string::npos) << pair;
 }
 
 }  // namespace
