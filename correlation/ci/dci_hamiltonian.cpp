@@ -143,7 +143,7 @@ std::vector<Link> make_links(const Strings& rows, const Strings& cols, int32_t N
   for (uint64_t m : rows.mask) space |= m;
   for (uint64_t m : cols.mask) space |= m;
   space |= ref;
-  const int top = 64 - __builtin_clzll(space);
+  const int top = space ? 64 - __builtin_clzll(space) : 0;  // no electron of this spin: no replacement
   const int level_gap = std::abs(rows.k - cols.k);
   for (int32_t c = 0; c < nc; ++c) {
     const uint64_t m = cols.mask[c];
