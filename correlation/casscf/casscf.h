@@ -109,7 +109,8 @@ void casscf_half_transform_pair_density(const char* out, const char* pair_densit
 // `pair_density` set, the two-particle density in the integral list. The
 // master receives the S state energies. Bad requests (an iteration limit
 // below 1, more states than determinants, a target state outside them, an
-// explicit CI too large to hold, the excitation-limited CI) stop the run.
+// explicit CI too large to hold, an excitation level below the full one) stop
+// the run.
 void casscf_run(const char* overlap, const char* hamiltonian, const char* list, const char* orbitals,
                 const char* orbital_energies, const char* density, const char* weighted, double* energies,
                 const double* weights, double nuclear, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,

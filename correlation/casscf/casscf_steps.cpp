@@ -8,6 +8,7 @@
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
 #include "correlation/ci/cas_solvers.h"
+#include "correlation/ci/dci_solver.h"
 #include "correlation/ci/layout.h"
 #include "linalg/eigen.h"
 #include "linalg/ortho.h"
@@ -219,6 +220,20 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
   if (explicit_ci != 0) {
     dci_solve_explicit(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                        program != 0 ? level : -1, S, first, second, print);
+  } else if (program != 0) {
+    // The Davidson CI of the excitation-limited space; its spin densities
+    // are scratch records of this step.
+    const int64_t l = int64_t{No} * (No + 1) / 2;
+    if (run_state.master) {
+      rec_allocate("ci.Daw", 8 * l);
+      rec_allocate("ci.Dbw", 8 * l);
+    }
+    dci_solve_davidson(h_active, v_active, "ci.Daw", "ci.Dbw", density, pair_density, vectors, energies, &E0,
+                       weights, Na, Nb, No, level, S, first, second, restart, threshold, print);
+    if (run_state.master) {
+      rec_free("ci.Dbw");
+      rec_free("ci.Daw");
+    }
   } else {
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                             S, first, second, restart, threshold, print);

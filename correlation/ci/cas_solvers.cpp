@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "correlation/ci/cas_kernels.h"
+#include "correlation/ci/dci_hamiltonian.h"
+#include "correlation/ci/dci_solver.h"
+#include "correlation/ci/layout.h"
+#include "correlation/ci/master_block.h"
 #include "correlation/solvers.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
@@ -19,6 +23,8 @@ namespace kelvane {
 
 namespace {
 
+using dci::MasterBlock;
+
 void read_doubles(const char* record, double* x, int64_t count, int64_t first = 0) {
   rec_read(record, 8 * first, x, 8 * count);
 }
@@ -26,24 +32,6 @@ void write_doubles(const char* record, const double* x, int64_t count, int64_t f
   rec_write(record, 8 * first, x, 8 * count);
 }
 
-// Consecutive pieces of one pool block that only the master takes; the
-// pieces are null on the other nodes, which pass them to the collective
-// kernels as "no buffer".
-struct MasterBlock {
-  double* base = nullptr;
-  int64_t used = 0;
-  explicit MasterBlock(int64_t total) {
-    if (run_state.master) base = mem_take(total);
-  }
-  double* take(int64_t count) {
-    double* piece = base ? base + used : nullptr;
-    used += count;
-    return piece;
-  }
-  void release() {
-    if (base) mem_release(base);
-  }
-};
 
 // Master: the active-space integrals h (l doubles) and V (o doubles).
 void read_integrals(const char* h_record, const char* v_record, double* h, double* v, int64_t l, int64_t o) {
@@ -66,21 +54,37 @@ void check_states(int64_t determinants, int32_t states) {
                           static_cast<long long>(determinants));
 }
 
-// The size of the CI space of an explicit solve; stops on what it cannot do.
+// The size of the CI space of an explicit solve (K < 0 the complete active
+// space, else the space within K excitations); stops on what it cannot do.
 int64_t explicit_size(int32_t na, int32_t nb, int32_t n, int32_t k, int32_t b) {
-  if (k >= 0)
-    run_fatal_stop_printf(
-        "\n The explicit CI of an excitation-limited determinant space (excitation level %d) is not available "
-        "in this build; only the complete active space is.\n",
-        k);
-  const int64_t N = dci_cas_size(na, nb, n);
-  if (N > kExplicitCiMaxDeterminants)
+  int64_t N = 0;
+  if (k >= 0) {
+    int64_t mt = 0;
+    dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &N, &mt, na, nb, n, k);
+  } else {
+    N = dci_cas_size(na, nb, n);
+  }
+  const int64_t limit = k >= 0 ? kDciExplicitMaxDeterminants : kExplicitCiMaxDeterminants;
+  if (N > limit)
     run_fatal_stop_printf(
         "\n The explicit CI of %lld determinants is too large for its full matrix (at most %lld determinants); "
         "use \"diagonalize\" 0 in $mcscf for the iterative CI.\n",
-        static_cast<long long>(N), static_cast<long long>(kExplicitCiMaxDeterminants));
+        static_cast<long long>(N), static_cast<long long>(limit));
   check_states(N, b);
   return N;
+}
+
+// The Hamiltonian of the explicit CI space: the full CAS (K < 0) or the
+// excitation-limited blocks, whose diagonal is relative to the reference
+// energy (returned in *shift; 0 for the full CAS).
+void explicit_hamiltonian(double* H, double* shift, const double* h, const double* v, int32_t na, int32_t nb,
+                          int32_t n, int32_t k) {
+  *shift = 0.0;
+  if (k >= 0) {
+    dci_build_hamiltonian_blocks(H, shift, h, v, na, nb, n, k);
+  } else {
+    dci_cas_hamiltonian(H, h, v, na, nb, n);
+  }
 }
 
 // Orders the states by <S^2> (values, in place), then by energy within
@@ -249,17 +253,19 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
   double* d1 = block.take(l);
   double* d2 = block.take(o);
   read_integrals(h_record, v_record, h, v, l, o);
-  dci_cas_hamiltonian(H, h, v, na, nb, n);
+  double eref = 0.0;
+  explicit_hamiltonian(H, &eref, h, v, na, nb, n, k);
   la_diagonalize(H, vectors, energies, static_cast<int32_t>(N));
   if (master)
-    for (int64_t i = 0; i < N; ++i) energies[i] += *e0;
-  // Spin ordering: the S^2 values in the storage of H.
-  dci_cas_spin_square(H, vectors, na, nb, n, static_cast<int32_t>(N));
+    for (int64_t i = 0; i < N; ++i) energies[i] += eref + *e0;
+  // Spin ordering of the complete space: the S^2 values in the storage of H.
+  // The excitation-limited space keeps plain energy order and no listing.
+  if (k < 0) dci_cas_spin_square(H, vectors, na, nb, n, static_cast<int32_t>(N));
   if (master) {
-    sort_states_by_spin(H, energies, vectors, N);
+    if (k < 0) sort_states_by_spin(H, energies, vectors, N);
     write_doubles(energy_record, energies, N);
     write_doubles(vector_record, vectors, N * N);
-    if (print) dci_print_ci_vectors(vectors, energies, na, nb, n, b, N > 32 ? 0.01 : 0.0);
+    if (print && k < 0) dci_print_ci_vectors(vectors, energies, na, nb, n, b, N > 32 ? 0.01 : 0.0);
     // The CI-space density matrix, again in the storage of H.
     std::memset(H, 0, sizeof(double) * size);
     const int32_t n32 = static_cast<int32_t>(N);
@@ -269,7 +275,11 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
       vec_rank_update(H, vectors + c * N, vectors + d * N, n32, n32, 0, 1.0, 1.0);
     }
   }
-  dci_cas_density_from_matrix(H, d1, d2, na, nb, n);
+  if (k >= 0) {
+    dci_density_blocks(H, d1, d2, na, nb, n, k, weights || c == d ? 1 : 0);
+  } else {
+    dci_cas_density_from_matrix(H, d1, d2, na, nb, n);
+  }
   write_densities(d1_record, d2_record, d1, d2, l, o);
   block.release();
 }
@@ -298,7 +308,8 @@ void dci_response_explicit(const char* h1_record, const char* v1_record, const c
     read_doubles(energy_record, energies, N);
     read_doubles(vector_record, vectors, N * N);
   }
-  dci_cas_hamiltonian(H1, h1, v1, na, nb, n);
+  double unused = 0.0;
+  explicit_hamiltonian(H1, &unused, h1, v1, na, nb, n, k);
   if (master) {
     const int32_t n32 = static_cast<int32_t>(N);
     for (int64_t s = 0; s < m; ++s) {
@@ -322,7 +333,11 @@ void dci_response_explicit(const char* h1_record, const char* v1_record, const c
       vec_rank_update(H1, S + e * N, vectors + d * N, n32, n32, 0, 0.5, 1.0);
     }
   }
-  dci_cas_density_from_matrix(H1, d1, d2, na, nb, n);
+  if (k >= 0) {
+    dci_density_blocks(H1, d1, d2, na, nb, n, k, 0);
+  } else {
+    dci_cas_density_from_matrix(H1, d1, d2, na, nb, n);
+  }
   write_densities(d1_record, d2_record, d1, d2, l, o);
   block.release();
 }

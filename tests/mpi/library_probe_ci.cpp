@@ -3,12 +3,16 @@
 // single hole pair leaves nodes without work). The inputs are the master's;
 // the other nodes pass other values, and their arrays must come back
 // untouched ("ci.untouched" counts the elements that changed there).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "correlation/ci/dci_hamiltonian.h"
 #include "correlation/ci/dci_kernels.h"
+#include "correlation/ci/dci_solver.h"
+#include "correlation/ci/layout.h"
 #include "correlation/ci/tests/dci_kernel_table.h"
 #include "correlation/ci/tests/dci_test_support.h"
 #include "correlation/ci/tests/dci_whole_sigma.h"
@@ -81,6 +85,45 @@ void run_ci() {
             emit(sys + (which ? "density." : "tdm.") + tag, all, kSumTolerance);
           }
         }
+    // The excitation-limited drivers over the kernels: the explicit block
+    // Hamiltonian, its diagonal and denominators, and the densities of a
+    // CI-space matrix, at every level of the space.
+    for (int K = 0; K <= std::min(Na, n - Na) + std::min(Nb, n - Nb); ++K) {
+      const std::string lev = sys + "K" + std::to_string(K) + ".";
+      int64_t nk = 0, mt = 0;
+      dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &nk, &mt, Na, Nb, n, K);
+      const std::vector<double> h = held_by_master(x.h);
+      std::vector<double> H = held_by_master(shared_vector(nk * (nk + 1) / 2, ++seed));
+      const std::vector<double> H0 = H;
+      double E = 0.0;
+      dci_build_hamiltonian_blocks(H.data(), &E, h.data(), V.data(), Na, Nb, n, K);
+      if (!run_state.master) untouched += changed(H, H0);
+      emit(lev + "hamiltonian", H, kSumTolerance);
+      const std::vector<double> A = held_by_master(shared_vector(nk * (nk + 1) / 2, ++seed));
+      std::vector<double> d1 = held_by_master(shared_vector(m, ++seed));
+      std::vector<double> d2 = held_by_master(shared_vector(m * (m + 1) / 2, ++seed));
+      const std::vector<double> e1 = d1, e2 = d2;
+      dci_density_blocks(A.data(), d1.data(), d2.data(), Na, Nb, n, K, 1);
+      if (!run_state.master) untouched += changed(d1, e1) + changed(d2, e2);
+      d1.insert(d1.end(), d2.begin(), d2.end());
+      emit(lev + "density_blocks", d1, kSumTolerance);
+    }
+    for (int ka = 0; ka <= n; ++ka)
+      for (int kb = 0; kb <= n; ++kb) {
+        const int64_t NC = block_size(Na, Nb, n, ka, kb);
+        if (NC == 0) continue;
+        const std::string tag = std::to_string(ka) + std::to_string(kb);
+        std::vector<double> d = held_by_master(shared_vector(NC, ++seed));
+        const std::vector<double> d0 = d;
+        dci_block_diagonal(d.data(), Fa.data(), Fb.data(), V.data(), Na, Nb, n, ka, kb);
+        const std::vector<double> R = held_by_master(shared_vector(NC, ++seed));
+        std::vector<double> X = held_by_master(shared_vector(NC, ++seed));
+        const std::vector<double> X0 = X;
+        dci_divide_by_denominators(X.data(), R.data(), Fa.data(), Fb.data(), -3.5, Na, Nb, n, ka, kb);
+        if (!run_state.master) untouched += changed(d, d0) + changed(X, X0);
+        d.insert(d.end(), X.begin(), X.end());
+        emit(sys + "diagonal." + tag, d, kSumTolerance);
+      }
   }
   msg_transfer(&untouched, 1, 2, 0, '+');
   emit("ci.untouched", &untouched, 1, 0.0);

@@ -219,26 +219,30 @@ TEST_F(CasSolverTest, ResponseEqualsCentralDifferencesOfTheDensities) {
   reserve("t.R1", l);
   reserve("t.R2", o);
   const double e0 = 0.0, w[2] = {0.6, 0.4};
+  int K = -1;  // the complete space, then the space of single excitations
   auto solve = [&](double lambda, const double* weights, int c, int d) {
     ci_oracle::Integrals y = x;
     for (size_t i = 0; i < y.h.size(); ++i) y.h[i] += lambda * dx.h[i];
     for (size_t i = 0; i < y.v.size(); ++i) y.v[i] += lambda * dx.v[i];
     integrals(y);
-    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, weights, na, nb, n, -1, 2, c, d, 0);
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, weights, na, nb, n, K, 2, c, d, 0);
     return Perturbed{read_all("t.D1", l), read_all("t.D2", o)};
   };
   struct Mode {
     const double* weights;
     int c, d;
   };
+  for (int level : {-1, 1})
   for (const Mode& m : {Mode{w, -1, -1}, Mode{nullptr, 1, 1}, Mode{nullptr, 0, 1}}) {
-    SCOPED_TRACE(testing::Message() << "weights " << (m.weights != nullptr) << " states " << m.c << " " << m.d);
+    K = level;
+    SCOPED_TRACE(testing::Message() << "K " << K << " weights " << (m.weights != nullptr) << " states " << m.c << " "
+                                    << m.d);
     const double step = 1e-4;
     const Perturbed plus = solve(step, m.weights, m.c, m.d), minus = solve(-step, m.weights, m.c, m.d);
     solve(0.0, m.weights, m.c, m.d);
     put("t.h1", dx.h);
     put("t.v1", dx.v);
-    dci_response_explicit("t.h1", "t.v1", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, -1, 2, m.c, m.d);
+    dci_response_explicit("t.h1", "t.v1", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, K, 2, m.c, m.d);
     const std::vector<double> r1 = read_all("t.R1", l), r2 = read_all("t.R2", o);
     double largest = 0;
     for (int64_t i = 0; i < l; ++i) {
@@ -248,7 +252,7 @@ TEST_F(CasSolverTest, ResponseEqualsCentralDifferencesOfTheDensities) {
     for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(r2[i], (plus.d2[i] - minus.d2[i]) / (2 * step), 1e-7);
     EXPECT_GT(largest, 1e-3);  // the test has something to compare
     // H' = H: every coupling between different states vanishes.
-    dci_response_explicit("t.h", "t.v", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, -1, 2, m.c, m.d);
+    dci_response_explicit("t.h", "t.v", "t.C", "t.E", "t.R1", "t.R2", m.weights, na, nb, n, K, 2, m.c, m.d);
     for (double z : read_all("t.R1", l)) EXPECT_NEAR(z, 0.0, 1e-11);
     for (double z : read_all("t.R2", o)) EXPECT_NEAR(z, 0.0, 1e-11);
   }
@@ -273,9 +277,32 @@ TEST_F(CasSolverTest, RequestsThatCannotBeServedStopWithAMessage) {
   EXPECT_NE(out.find("too large for its full matrix"), std::string::npos) << out;
   EXPECT_NE(out.find("\"diagonalize\" 0"), std::string::npos) << out;
   out = testing_support::fatal_output([&] {
-    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 1, 1, 3, 2, 1, 0, 0, 0);
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, 5, 5, 13, 4, 1, 0, 0, 0);
   });
-  EXPECT_NE(out.find("excitation-limited"), std::string::npos) << out;
+  EXPECT_NE(out.find("too large for its full matrix"), std::string::npos) << out;
+}
+
+// At the full excitation level the excitation-limited explicit CI has the
+// spectrum and the ground-state densities of the complete space.
+TEST_F(CasSolverTest, ExplicitExcitationLimitedAtFullLevelEqualsTheCompleteSpace) {
+  const int na = 2, nb = 2, n = 4;
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 17);
+  integrals(x);
+  const int64_t N = dci_cas_size(na, nb, n), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
+  outputs(N, N * N, n);
+  const double e0 = 0.5;
+  dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, na, nb, n, -1, 1, 0, 0, 0);
+  std::vector<double> E1 = read_all("t.E", N);
+  const std::vector<double> d1 = read_all("t.D1", l), d2 = read_all("t.D2", o);
+  dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, na, nb, n, 4, 1, 0, 0, 0);
+  const std::vector<double> E2 = read_all("t.E", N);
+  std::sort(E1.begin(), E1.end());
+  for (int64_t i = 0; i < N; ++i) EXPECT_NEAR(E2[i], E1[i], 1e-10) << i;
+  ASSERT_NEAR(E2[0], E1[0], 1e-10);
+  // The ground state is a singlet here: same state in both orders.
+  const std::vector<double> k1 = read_all("t.D1", l), k2 = read_all("t.D2", o);
+  for (int64_t i = 0; i < l; ++i) EXPECT_NEAR(k1[i], d1[i], 1e-9);
+  for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(k2[i], d2[i], 1e-9);
 }
 
 }  // namespace
