@@ -391,8 +391,8 @@ void run_direct_hartree_fock_gradient(MethodRun& r) {
 constexpr MethodHandler kHartreeFockGradient = {run_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
-// The correlation routines that would leave the relaxed densities are not
-// part of this build, so no correlated name reaches the common gradient.
+// MP2, CAS-SCF and the closed-shell amplitude methods leave the relaxed
+// densities for the common gradient; the other correlated names stop.
 constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
