@@ -50,6 +50,9 @@ double run(const std::vector<basis_test::TestAtom>& atoms, const char* theory, d
   printed([&] { r = cc_closed_shell_run(method, "VNNNN", "Fa", "Ca", n, kCore, v4, q, s); });
   EXPECT_TRUE(r.converged);
   EXPECT_EQ(r.density, stage > 0 && (v4 != 0 || stage == 2) && method != ClosedAmplitudeMethod::kCc2);
+  for (const char* name : {"ci.Zvvoo", "ci.Zvo", "ci.Wno", "ci.Xvo", "ci.D0nn", "ci.Doo", "ci.do", "ci.Pvvoo", "ci.T2K",
+                           "dm.Avvoo", "dm.Qvv", "ci.Tnnoo"})
+    EXPECT_EQ(rec_exists(name), 0) << name;
   if (n_out != nullptr) *n_out = n;
   return r.total;
 }
