@@ -104,9 +104,9 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
 // amplitudes (CCD, CCSD and the triples methods), the correlation
 // densities, their back-transformation, the orbital relaxation into the
 // relaxed AO densities, and for stage 2 the AO two-particle density in the
-// integral list.  The density stage needs the stored (vv|vv) integrals:
-// stage 2 keeps them whatever v4 says, stage 1 with v4 = 0 runs no density
-// stage and says so.  CC2 makes no density (the records stay as they were).
+// integral list.  With v4 = 0 the ladder parts of the Lagrangian and of the
+// two-particle density come from the AO integrals like the ladder itself.
+// CC2 makes no density (the records stay as they were).
 AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
                                              const char* C, int32_t N, int32_t Nc, int32_t v4,
                                              const ClosedDensityRequest& density,

@@ -49,16 +49,16 @@ double run(const std::vector<basis_test::TestAtom>& atoms, const char* theory, d
   AmplitudeIterationResult r;
   printed([&] { r = cc_closed_shell_run(method, "VNNNN", "Fa", "Ca", n, kCore, v4, q, s); });
   EXPECT_TRUE(r.converged);
-  EXPECT_EQ(r.density, stage > 0 && (v4 != 0 || stage == 2) && method != ClosedAmplitudeMethod::kCc2);
+  EXPECT_EQ(r.density, stage > 0 && method != ClosedAmplitudeMethod::kCc2);
   for (const char* name : {"ci.Zvvoo", "ci.Zvo", "ci.Wno", "ci.Xvo", "ci.D0nn", "ci.Doo", "ci.do", "ci.Pvvoo", "ci.T2K",
-                           "dm.Avvoo", "dm.Qvv", "ci.Tnnoo"})
+                           "dm.Avvoo", "dm.Qvv", "ci.Tnnoo", "ci.Znnoo", "ci.Ynnoo"})
     EXPECT_EQ(rec_exists(name), 0) << name;
   if (n_out != nullptr) *n_out = n;
   return r.total;
 }
 
-std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, const char* theory) {
-  run(atoms, theory, 0.0, 2, 0);
+std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t v4) {
+  run(atoms, theory, 0.0, 2, v4);
   printed([&] {
     const double field[3] = {0, 0, 0};
     jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
@@ -67,13 +67,18 @@ std::vector<double> gradient(const std::vector<basis_test::TestAtom>& atoms, con
   return get("Gradient", 3 * int64_t(atoms.size()));
 }
 
-class DriverGradient : public ::testing::TestWithParam<const char*> {};
+struct GradientCase {
+  const char* theory;
+  int32_t v4;  // 0: the ladder parts from the AO integrals
+};
+
+class DriverGradient : public ::testing::TestWithParam<GradientCase> {};
 
 // O z, H1 y and H1 z (the others vanish by symmetry or follow from them).
 TEST_P(DriverGradient, EqualsCentralDifferences) {
-  const char* theory = GetParam();
+  const char* theory = GetParam().theory;
   const std::vector<basis_test::TestAtom> atoms = water();
-  const std::vector<double> g = gradient(atoms, theory);
+  const std::vector<double> g = gradient(atoms, theory, GetParam().v4);
   const double h = 1e-4;
   for (const auto& [a, k] : {std::pair<int, int>{0, 2}, {1, 1}, {1, 2}}) {
     auto moved = atoms;
@@ -86,7 +91,10 @@ TEST_P(DriverGradient, EqualsCentralDifferences) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, DriverGradient, ::testing::Values("CID", "CCD", "CISD", "CCSD", "CCSD4T", "CCSD4T#2"));
+INSTANTIATE_TEST_SUITE_P(Water, DriverGradient,
+                         ::testing::Values(GradientCase{"CID", 0}, GradientCase{"CCD", 1}, GradientCase{"CCD", 0},
+                                           GradientCase{"CISD", 1}, GradientCase{"CCSD", 0}, GradientCase{"CCSD", 1},
+                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1}));
 
 // The relaxed density "D" gives dE/dF = Tr(D Z) for H + F Z.
 TEST(DriverDensity, CcsdDipoleEqualsFiniteField) {
@@ -98,6 +106,11 @@ TEST(DriverDensity, CcsdDipoleEqualsFiniteField) {
   const double f = 1e-4;
   const double slope = (run(atoms, "CCSD", f, 0) - run(atoms, "CCSD", -f, 0)) / (2 * f);
   EXPECT_NEAR(m[2], slope, 1e-7);
+  // The AO-driven ladder gives the same relaxed density.
+  run(atoms, "CCSD", 0.0, 1, 0);
+  double ao[3] = {};
+  scf_expectation_values("D", "Sxyz", ao, 0, 3, n);
+  EXPECT_NEAR(ao[2], m[2], 1e-10);
   // The SCF density alone misses the correlation part by far more.
   run(atoms, "CCSD", 0.0, 0);
   double scf[3] = {};
@@ -105,16 +118,13 @@ TEST(DriverDensity, CcsdDipoleEqualsFiniteField) {
   EXPECT_GT(std::fabs(scf[2] - slope), 1e-3);
 }
 
-// Without the stored (vv|vv) integrals an energy run leaves "D" alone, and
-// CC2 never writes it.
-TEST(DriverDensity, NoDensityLeavesTheScfDensity) {
-  for (const auto& [theory, v4] : {std::pair<const char*, int32_t>{"CCSD", 0}, {"CC2", 1}}) {
-    int n = 0;
-    run(water(), theory, 0.0, 0, v4, &n);
-    const std::vector<double> scf = get("D", int64_t{n} * (n + 1) / 2);
-    run(water(), theory, 0.0, 1, v4);
-    EXPECT_EQ(max_difference(get("D", int64_t{n} * (n + 1) / 2), scf), 0.0) << theory;
-  }
+// CC2 makes no density: "D" stays the SCF density.
+TEST(DriverDensity, Cc2LeavesTheScfDensity) {
+  int n = 0;
+  run(water(), "CC2", 0.0, 0, 1, &n);
+  const std::vector<double> scf = get("D", int64_t{n} * (n + 1) / 2);
+  run(water(), "CC2", 0.0, 1, 1);
+  EXPECT_EQ(max_difference(get("D", int64_t{n} * (n + 1) / 2), scf), 0.0);
 }
 
 }  // namespace
