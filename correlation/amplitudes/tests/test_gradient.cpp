@@ -3,6 +3,10 @@
 // against central differences of its energy, and the relaxed dipole against
 // the derivative of the energy in a finite field (they agree to 2e-9
 // Eh/bohr and 5e-9 au, the central-difference error).
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/residuals/tests/residual_test_support.h"
 #include "integrals/fock/one_electron_gradient.h"
@@ -72,6 +76,8 @@ struct GradientCase {
   int32_t v4;  // 0: the ladder parts from the AO integrals
 };
 
+void PrintTo(const GradientCase& c, std::ostream* os) { *os << c.theory << " v4=" << c.v4; }
+
 class DriverGradient : public ::testing::TestWithParam<GradientCase> {};
 
 // O z, H1 y and H1 z (the others vanish by symmetry or follow from them).
@@ -94,7 +100,13 @@ TEST_P(DriverGradient, EqualsCentralDifferences) {
 INSTANTIATE_TEST_SUITE_P(Water, DriverGradient,
                          ::testing::Values(GradientCase{"CID", 0}, GradientCase{"CCD", 1}, GradientCase{"CCD", 0},
                                            GradientCase{"CISD", 1}, GradientCase{"CCSD", 0}, GradientCase{"CCSD", 1},
-                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1}));
+                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1}),
+                         [](const ::testing::TestParamInfo<GradientCase>& info) {
+                           std::string name = info.param.theory;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + (info.param.v4 != 0 ? "_stored" : "_ao");
+                         });
 
 // The relaxed density "D" gives dE/dF = Tr(D Z) for H + F Z.
 TEST(DriverDensity, CcsdDipoleEqualsFiniteField) {
