@@ -233,10 +233,12 @@ void run_mp2_relaxed(MethodRun& r) {
 }
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
-// Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the stored integrals; the SCF
-// energy in E[0] becomes the method's energy.  The relaxed densities of
-// these methods are not built yet: "D" stays the SCF density, and no
-// correlated density is reported under the method's name.
+// Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
+// stored integrals; the SCF energy in E[0] becomes the method's energy.
+// The density stage leaves the relaxed "D" and "W" (reported as the
+// correlated density) and, for a gradient, the AO two-particle density in
+// place of the stored integrals.  CC2 makes no density: "D" stays the SCF
+// density.
 bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
 void run_closed_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
@@ -249,10 +251,15 @@ void run_closed_amplitudes(MethodRun& r) {
   s.depth = r.s.ci_ndiis[0];
   s.threshold = r.convergence[0];
   s.reference = r.escf;
+  ClosedDensityRequest density;
+  density.stage = r.level > 0 ? 2 : 1;
+  density.limit = r.s.ci_niter;
+  density.threshold = r.convergence[0];
+  density.degenerate = r.s.ci_ecut;
   const AmplitudeIterationResult result =
-      cc_closed_shell_energy(method, r.integrals, "Fa", "Ca", d.nbasis, r.nc, r.s.ci_v4, s);
+      cc_closed_shell_run(method, r.integrals, "Fa", "Ca", d.nbasis, r.nc, r.s.ci_v4, density, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
+  r.correlated_density = result.density ? 1 : 0;
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
@@ -384,8 +391,8 @@ void run_direct_hartree_fock_gradient(MethodRun& r) {
 constexpr MethodHandler kHartreeFockGradient = {run_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
-// The correlation routines that would leave the relaxed densities are not
-// part of this build, so no correlated name reaches the common gradient.
+// MP2, CAS-SCF and the closed-shell amplitude methods leave the relaxed
+// densities for the common gradient; the other correlated names stop.
 constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
@@ -406,6 +413,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
+  if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }

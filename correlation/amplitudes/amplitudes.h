@@ -36,6 +36,7 @@ struct AmplitudeIterationResult {
   double E = 0, e1 = 0, e2 = 0, t1 = 0, t2 = 0, norm = 0;
   int32_t passes = 0;
   bool converged = false;
+  bool density = false;  // the density stage wrote the relaxed densities
 };
 
 // The closed-shell methods this driver runs: CCSD with the perturbative
@@ -61,6 +62,33 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
                                            const char* list, const char* C, int32_t N, int32_t Nc,
                                            int32_t ao_ladder, const AmplitudeIterationSettings& s);
 
+// The linear response equations of CCD (singles 0) or CCSD (singles 1) at
+// the converged amplitudes: Y + A(T) Z - E_Z Z = 0 with E_Z = <T2|K>, the
+// response terms A(T) Z of the response builders, solved for "ci.Zvvoo"
+// (and "ci.Zvo") by the DIIS iteration.  Y1, Y2: the right-hand side
+// ("ci.Fvo", "ci.Rvvoo" or the records the caller prepared).  first_order:
+// start from -Y / D; 0 starts from T / (1 + <T|T>).  Prints the header
+// " E1(CCD):" or " E1(CCSD):" and one " it." line per pass.  Collective.
+void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* list, const char* C, int32_t N,
+                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
+                                const AmplitudeIterationSettings& s);
+
+// What the density stage after the iteration makes.
+struct ClosedDensityRequest {
+  // 0: none; 1: the relaxed one-particle density and the energy-weighted
+  // density; 2: also the AO two-particle density in place of the stored
+  // integrals, for the gradient.
+  int32_t stage = 0;
+  const char* e = "ea";  // all SCF orbital energies
+  const char* D = "D";   // packed AO records, overwritten
+  const char* W = "W";
+  int32_t limit = 100;      // orbital-relaxation iteration limit
+  double threshold = 1e-8;  // and its convergence threshold
+  // Orbital-energy differences up to this get no off-diagonal element in
+  // the full blocks of the diagonal-density (triples) methods.
+  double degenerate = 1e-8;
+};
+
 // The whole method on a converged closed-shell RHF: declares the Fock
 // blocks, integral classes and amplitude records, transforms the stored AO
 // integrals `list` with the AO Fock matrix `fock` and the orbitals C (Nc
@@ -71,5 +99,17 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
                                                 const char* fock, const char* C, int32_t N,
                                                 int32_t Nc, int32_t v4,
                                                 const AmplitudeIterationSettings& s);
+
+// As cc_closed_shell_energy, followed by the density stage: the response
+// amplitudes (CCD, CCSD and the triples methods), the correlation
+// densities, their back-transformation, the orbital relaxation into the
+// relaxed AO densities, and for stage 2 the AO two-particle density in the
+// integral list.  With v4 = 0 the ladder parts of the Lagrangian and of the
+// two-particle density come from the AO integrals like the ladder itself.
+// CC2 makes no density (the records stay as they were).
+AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
+                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
+                                             const ClosedDensityRequest& density,
+                                             const AmplitudeIterationSettings& s);
 
 }  // namespace kelvane

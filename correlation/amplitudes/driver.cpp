@@ -8,9 +8,13 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
+#include "correlation/list_kernels.h"
+#include "correlation/residuals/densities.h"
+#include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
 
@@ -55,15 +59,59 @@ std::vector<RecordShape> record_catalogue(int32_t N, int32_t Nc, int32_t No, int
   return r;
 }
 
+// The records of the perturbative triples: their derivative pieces, the
+// diagonal densities and the right-hand side of the response.
+std::vector<RecordShape> triples_records(int32_t No, int32_t Nv) {
+  return {{"ci.Pvvoo", Nv, Nv, No, No}, {"ci.Yvvoo", Nv, Nv, No, No}, {"ci.Pvvvo", Nv, Nv, Nv, No},
+          {"ci.Pvooo", Nv, No, No, No}, {"ci.Yvo", Nv, No, 0, 0},      {"ci.do", No, 1, 0, 0},
+          {"ci.dv", Nv, 1, 0, 0}};
+}
+
+// The records of the density stage (plain arrays on every node but the
+// response amplitudes and the builders' scratch).
+std::vector<RecordShape> density_records(int32_t N, int32_t No, int32_t Nv, bool stored_ladder) {
+  const int32_t packed = static_cast<int32_t>(int64_t{N} * (N + 1) / 2);
+  std::vector<RecordShape> r = {
+      {"ci.Zvo", Nv, No, 0, 0},     {"ci.Zvvoo", Nv, Nv, No, No},  {"ci.Bvvoo", Nv, Nv, No, No},
+      {"ci.Doo", No, No, 0, 0},     {"ci.Dvv", Nv, Nv, 0, 0},      {"ci.Dvo", Nv, No, 0, 0},
+      {"ci.Wno", N, N, 0, 0},       {"ci.Wvo", N, 3 * N, 0, 0},    {"ci.Xvo", N, 2 * N, 0, 0},
+      {"ci.D0nn", packed, 1, 0, 0}, {"ci.D1nn", packed, 1, 0, 0}, {"ci.F1nn", packed, 1, 0, 0}};
+  if (!stored_ladder) {
+    // The second amplitude set in basis-function pairs with its ladder.
+    r.push_back({"ci.Znnoo", N, N, No, No});
+    r.push_back({"ci.Ynnoo", N, N, No, No});
+  }
+  return r;
+}
+
+// Plain arrays (Fock blocks, orbital energies, density blocks) on every
+// node; the rest are tensor records.
+bool plain_record(const char* name) {
+  const char k = name[3];
+  return k == 'F' || k == 'e' || k == 'D' || k == 'W' || k == 'X' || k == 'd';
+}
+
+void declare(const std::vector<RecordShape>& records) {
+  for (const RecordShape& x : records) {
+    if (plain_record(x.name)) rec_allocate(x.name, 8 * int64_t{x.a} * x.b);
+    else ten_size_record(x.name, x.a, x.b, x.c, x.d, 1);
+  }
+}
+
+void release(const std::vector<RecordShape>& records) {
+  for (auto it = records.rbegin(); it != records.rend(); ++it) rec_free(it->name);
+}
+
+bool is_triples(ClosedAmplitudeMethod m) {
+  return m == ClosedAmplitudeMethod::kCcsdT || m == ClosedAmplitudeMethod::kCcsdT1 ||
+         m == ClosedAmplitudeMethod::kCcsdBT;
+}
+
 // The perturbative triples of converged CCSD amplitudes ("ci.Tvvoo" holds
-// t2 + t1 t1); prints their lines and returns their energy.  Their
-// derivative records are declared and released here.
+// t2 + t1 t1); prints their lines and returns their energy.  Leaves the
+// derivative pieces and, for CCSD(T) and CCSD[T], the textbook doubles
+// t2 in "ci.Avvoo".
 double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv) {
-  const RecordShape pieces[] = {{"ci.Pvvoo", Nv, Nv, No, No}, {"ci.Yvvoo", Nv, Nv, No, No},
-                                {"ci.Pvvvo", Nv, Nv, Nv, No}, {"ci.Pvooo", Nv, No, No, No},
-                                {"ci.Yvo", Nv, No, 0, 0},     {"ci.do", No, 1, 0, 0},
-                                {"ci.dv", Nv, 1, 0, 0}};
-  for (const RecordShape& x : pieces) ten_size_record(x.name, x.a, x.b, x.c, x.d, 1);
   if (m != ClosedAmplitudeMethod::kCcsdT1) {
     // A = T - t1 t1: the textbook doubles t2.
     const double one = 1.0;
@@ -85,8 +133,159 @@ double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, in
     if (run_state.master) std::printf("\n E(4)3 = %15.10lf\n E     = %15.10lf\n", E, correlated + E);
   }
   if (run_state.master) std::fflush(stdout);
-  for (int32_t k = static_cast<int32_t>(std::size(pieces)) - 1; k >= 0; --k) rec_free(pieces[k].name);
   return E;
+}
+
+// Zeroes a four-index tensor record (a, b, c, d).
+void zero_tensor(const char* name, int32_t a, int32_t b, int32_t c, int32_t d) {
+  const double zero = 0.0;
+  ten_combine_distributed_slots(name, name, &zero, 0.0, 0, 0, 1, c, d, a, b);
+}
+
+// The right-hand side of the response of the triples methods: the
+// symmetrised doubles derivative, its singles feedback, plus K.
+void triples_response_source(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
+  const double one = 1.0, zero = 0.0;
+  ten_symmetrize_vvoo_baji("ci.Yvvoo", No, Nv, 0);
+  if (m == ClosedAmplitudeMethod::kCcsdT)
+    ten_contract_vvoo_abij_bj("ci.Yvvoo", "ci.Tvo", "ci.Yvo", -1.0, 1.0, No, Nv, -2);
+  else if (m == ClosedAmplitudeMethod::kCcsdBT)
+    ten_contract_vvoo_abij_bj("ci.Yvvoo", "ci.Tvo", "ci.Yvo", -1.0, 0.0, No, Nv, -2);
+  ten_combine_vvoo_slots("ci.Yvvoo", "ci.Rvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+  if (m == ClosedAmplitudeMethod::kCcsdT1) ten_combine_replicated_slots("ci.Yvo", "ci.Yvo", &zero, 0.0, 0, 0, 1, Nv, No);
+}
+
+// The correlation densities of the method over the integral records, after
+// the response amplitudes where the method has them.  Returns the
+// pieces to back-transform.
+ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
+                                     int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  const int32_t ao = stored_ladder ? 0 : 1;
+  ClosedDensityPieces pieces;
+  pieces.vvvv = vvvv;
+  switch (m) {
+    case ClosedAmplitudeMethod::kCid:
+    case ClosedAmplitudeMethod::kCcd:
+      if (m == ClosedAmplitudeMethod::kCid) {
+        cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", No, Nv, 1);
+      } else {
+        cc_iterate_closed_response(0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Rvvoo", 1, s);
+        cc_density_ccd("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Zvvoo",
+                       "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+      }
+      // Doubles only: no singles pieces.
+      zero_tensor("ci.Rvooo", Nv, No, No, No);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      break;
+    case ClosedAmplitudeMethod::kCisd:
+      cc_density_cisd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                      vvvv, "ci.Tvo", "ci.Tvvoo", No, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCcsd:
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Fvo", "ci.Rvvoo", 0, s);
+      cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                      vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                      "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 0);
+      break;
+    default: {
+      // The triples methods: diagonal one-particle densities, the triples
+      // pieces in place of the vooo, vvoo and vvvo integrals.
+      triples_response_source(m, No, Nv);
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
+      const double zero = 0.0, one = 1.0;
+      ten_combine_replicated_slots("ci.Dvo", "ci.Dvo", &zero, 0.0, 0, 0, 1, Nv, No);
+      zero_tensor("ci.Roooo", No, No, No, No);
+      zero_tensor("ci.Rvovo", Nv, Nv, No, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      ten_combine_vvoo_slots("ci.Pvvoo", "ci.Tvvoo", &one, m == ClosedAmplitudeMethod::kCcsdT ? 1.0 : 0.0, 0, 0, 1,
+                             No, Nv, 1);
+      cc_density_ccsd("ci.do", "ci.dv", "ci.Dvo", "ci.Roooo", "ci.Pvooo", "ci.Pvvoo", "ci.Rvovo", "ci.Pvvvo",
+                      vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                      "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 0, 1);
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+      break;
+    }
+  }
+  return pieces;
+}
+
+// The particle-particle ladder part of the densities when the ladder comes
+// from the AO integrals: the builders leave out the (vv|vv) piece, which is
+// beta sum_ij <X~_ij | ladder(Y_ij)> (X~ = 2X - X^T per pair) with
+// (X, Y, beta) = (Z, T, 1) for the response methods and (T, T, c/2) for
+// CID and CISD.
+struct LadderPiece {
+  const char* X;
+  const char* Y;
+  double beta;
+};
+
+LadderPiece ladder_piece(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
+  if (m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCisd) return {"ci.Zvvoo", "ci.Tvvoo", 1.0};
+  // The CI normalisation c = 2 / (1 + 2<t|t> + <T|T~>).
+  double t1 = 0.0, t2 = 0.0;
+  if (m == ClosedAmplitudeMethod::kCisd) ten_dot_replicated_slots("ci.Tvo", "ci.Tvo", &t1, 0, 0, 1, Nv, No);
+  ten_dot_vvoo_slots("ci.Tvvoo", "ci.Tvvoo", &t2, 0, 0, 1, No, Nv);
+  double beta = 1.0 / (1.0 + t1 + t2);
+  msg_transfer(&beta, 1, 2, 0, 'b');
+  return {"ci.Tvvoo", "ci.Tvvoo", beta};
+}
+
+// The ladder terms of the Lagrangian: the derivative of the ladder piece
+// with respect to the virtual orbitals, into the virtual columns of
+// "ci.Wno".  Leaves X and Y in basis-function pairs ("ci.Tnnoo",
+// "ci.Znnoo" when Y is not X) for the two-particle density.
+void ladder_lagrangian(const LadderPiece& p, const char* list, const char* C, int32_t N, int32_t Nc, int32_t No,
+                       int32_t Nv) {
+  const bool same = std::strcmp(p.X, p.Y) == 0;
+  ten_transform_vvoo_to_ao(p.X, "ci.Tnnoo", C, N, Nc, No, Nv);
+  ten_ao_pair_exchange_contract("ci.Gnnoo", "ci.Tnnoo", list, No, No, 1);
+  if (!same) {
+    ten_transform_vvoo_to_ao(p.Y, "ci.Znnoo", C, N, Nc, No, Nv);
+    ten_ao_pair_exchange_contract("ci.Ynnoo", "ci.Znnoo", list, No, No, 1);
+  }
+  // X~ against ladder(Y), Y~ against ladder(X).
+  ten_contract_nnoo_vvoo_nv(p.X, same ? "ci.Gnnoo" : "ci.Ynnoo", C, "ci.Wno", same ? 2.0 * p.beta : p.beta, N,
+                            Nc, No, Nv);
+  if (!same) {
+    ten_contract_nnoo_vvoo_nv(p.Y, "ci.Gnnoo", C, "ci.Wno", p.beta, N, Nc, No, Nv);
+  }
+}
+
+// The density stage: back-transformation of the pieces into the orbital
+// Lagrangian (with the ladder terms when the ladder is AO-driven), the
+// full one-particle blocks of the diagonal-density methods, the orbital
+// relaxation into the relaxed AO densities, and for a gradient the AO
+// two-particle density in the integral list.
+void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, const char* list, const char* C,
+                   int32_t N, int32_t Nc, bool stored_ladder, const ClosedDensityRequest& q,
+                   const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const int32_t level = stored_ladder ? 4 : 3;
+  ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
+                            Nv, 1, level);
+  LadderPiece ladder{};
+  if (!stored_ladder) {
+    ladder = ladder_piece(m, No, Nv);
+    ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
+  }
+  if (is_triples(m) && run_state.master) {
+    cc_density_block_from_lagrangian("ci.Doo", "ci.Wno", C, "ci.do", "ci.eo", 1.0, q.degenerate, N, No, Nc);
+    cc_density_block_from_lagrangian("ci.Dvv", "ci.Wno", C, "ci.dv", "ci.ev", 1.0, q.degenerate, N, Nv, Nc + No);
+  }
+  cc_orbital_relaxation(q.D, q.W, "ci.Doo", "ci.Dvv", q.e, "ci.Xvo", "ci.Wvo", "ci.Wno", C, "ci.D0nn", "ci.D1nn",
+                        "ci.F1nn", list, N, Nc, No, Nv, 1, q.limit, q.threshold);
+  if (q.stage < 2) return;
+  ten_density_ao_direct_terms(list, C, "ci.D0nn", "ci.D1nn", "ci.Rnnno", stored_ladder ? "ci.Rnnnv" : nullptr,
+                              nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
+  if (!stored_ladder) {
+    const bool same = std::strcmp(ladder.X, ladder.Y) == 0;
+    ten_ao_pair_density_accumulate("ci.Tnnoo", same ? "ci.Tnnoo" : "ci.Znnoo", list, ladder.beta, No, No, 2);
+  }
 }
 
 }  // namespace
@@ -114,16 +313,23 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
 AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, const char* list, const char* fock,
                                                 const char* C, int32_t N, int32_t Nc, int32_t v4,
                                                 const AmplitudeIterationSettings& s) {
+  return cc_closed_shell_run(method, list, fock, C, N, Nc, v4, ClosedDensityRequest{}, s);
+}
+
+AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
+                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
+                                             const ClosedDensityRequest& density,
+                                             const AmplitudeIterationSettings& s) {
+  const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2;
   const bool stored_ladder = v4 != 0;
-  const std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
-  for (const RecordShape& x : records) {
-    // Fock blocks and orbital energies are plain arrays on every node.
-    if (x.name[3] == 'F' || x.name[3] == 'e') rec_allocate(x.name, 8 * int64_t{x.a} * x.b);
-    else ten_size_record(x.name, x.a, x.b, x.c, x.d, 1);
-  }
+  const bool triples = is_triples(method);
+  std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
+  if (triples)
+    for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
+  if (with_density)
+    for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
+  declare(records);
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  const bool triples = method == ClosedAmplitudeMethod::kCcsdT || method == ClosedAmplitudeMethod::kCcsdT1 ||
-                       method == ClosedAmplitudeMethod::kCcsdBT;
   AmplitudeIterationResult r = cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method,
                                                  stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc,
                                                  stored_ladder ? 0 : 1, s);
@@ -132,7 +338,12 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
-  for (auto it = records.rbegin(); it != records.rend(); ++it) rec_free(it->name);
+  if (with_density) {
+    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s);
+    density_stage(method, pieces, list, C, N, Nc, stored_ladder, density, s);
+    r.density = true;
+  }
+  release(records);
   return r;
 }
 

@@ -94,16 +94,25 @@ struct DiisState {
   double row[kMaxDepth] = {}, row1[kMaxDepth] = {};
 };
 
-// Stores (T, G) in the current slot, adds the new overlap row, and
-// replaces (T, G) by the extrapolated pair.
-void diis_step(DiisState& d, bool singles, int32_t No, int32_t Nv) {
+// The amplitude records an iteration steps: T ("ci.Tvo", "ci.Tvvoo") for
+// the amplitude equations, Z ("ci.Zvo", "ci.Zvvoo") for the response.
+struct StepRecords {
+  const char* x1;
+  const char* x2;
+};
+constexpr StepRecords kAmplitudes = {"ci.Tvo", "ci.Tvvoo"};
+constexpr StepRecords kResponse = {"ci.Zvo", "ci.Zvvoo"};
+
+// Stores (X, G) in the current slot, adds the new overlap row, and
+// replaces (X, G) by the extrapolated pair.
+void diis_step(DiisState& d, const StepRecords& x, bool singles, int32_t No, int32_t Nv) {
   const double one = 1.0;
   const int32_t s = d.slot;
   if (singles) {
-    ten_combine_replicated_slots("ci.T1K", "ci.Tvo", &one, 0.0, s, 0, 1, Nv, No);
+    ten_combine_replicated_slots("ci.T1K", x.x1, &one, 0.0, s, 0, 1, Nv, No);
     ten_combine_replicated_slots("ci.G1K", "ci.Gvo", &one, 0.0, s, 0, 1, Nv, No);
   }
-  ten_combine_vvoo_slots("ci.T2K", "ci.Tvvoo", &one, 0.0, s, 0, 1, No, Nv, 0);
+  ten_combine_vvoo_slots("ci.T2K", x.x2, &one, 0.0, s, 0, 1, No, Nv, 0);
   ten_combine_vvoo_slots("ci.G2K", "ci.Gvvoo", &one, 0.0, s, 0, 1, No, Nv, 0);
   d.filled = d.filled + 1 < d.depth ? d.filled + 1 : d.depth;
   const int32_t n = d.filled;
@@ -119,12 +128,40 @@ void diis_step(DiisState& d, bool singles, int32_t No, int32_t Nv) {
     la_print_diis_coefficients(d.row, s, n);
   }
   if (singles) {
-    ten_combine_replicated_slots("ci.Tvo", "ci.T1K", d.row, 0.0, 0, 0, n, Nv, No);
+    ten_combine_replicated_slots(x.x1, "ci.T1K", d.row, 0.0, 0, 0, n, Nv, No);
     ten_combine_replicated_slots("ci.Gvo", "ci.G1K", d.row, 0.0, 0, 0, n, Nv, No);
   }
-  ten_combine_vvoo_slots("ci.Tvvoo", "ci.T2K", d.row, 0.0, 0, 0, n, No, Nv, 0);
+  ten_combine_vvoo_slots(x.x2, "ci.T2K", d.row, 0.0, 0, 0, n, No, Nv, 0);
   ten_combine_vvoo_slots("ci.Gvvoo", "ci.G2K", d.row, 0.0, 0, 0, n, No, Nv, 0);
   d.slot = s + 1 == d.depth ? 0 : s + 1;
+}
+
+// The denominator step X := X - G / D of singles (when present) and doubles.
+void denominator_step(const StepRecords& x, bool singles, int32_t No, int32_t Nv) {
+  if (singles) ten_apply_denominator_vo(x.x1, "ci.Gvo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+  ten_apply_denominator_vvoo(x.x2, "ci.Gvvoo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+}
+
+// Declares the DIIS history of `depth` slots (singles only when present).
+void declare_history(int32_t depth, bool singles, int32_t No, int32_t Nv) {
+  if (singles) {
+    ten_size_record("ci.T1K", Nv, No, 0, 0, depth);
+    ten_size_record("ci.G1K", Nv, No, 0, 0, depth);
+  }
+  ten_size_record("ci.T2K", Nv, Nv, No, No, depth);
+  ten_size_record("ci.G2K", Nv, Nv, No, No, depth);
+}
+
+void release_history(bool singles) {
+  for (const char* name : {"ci.G2K", "ci.T2K"}) rec_free(name);
+  if (singles)
+    for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
+}
+
+// The master's test of a pass: 0 go on, 1 converged, 2 not a finite number.
+int32_t pass_state(double norm, double energy, double threshold) {
+  if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;
+  return threshold >= norm ? 1 : 0;
 }
 
 void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, double total, int32_t No,
@@ -177,12 +214,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   DiisState d;
   const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
   d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
-  if (singles) {
-    ten_size_record("ci.T1K", Nv, No, 0, 0, d.depth);
-    ten_size_record("ci.G1K", Nv, No, 0, 0, d.depth);
-  }
-  ten_size_record("ci.T2K", Nv, Nv, No, No, d.depth);
-  ten_size_record("ci.G2K", Nv, Nv, No, No, d.depth);
+  declare_history(d.depth, singles, No, Nv);
 
   // First-order amplitudes and their energy.
   if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Fvo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
@@ -223,7 +255,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
       r.norm = std::sqrt(g);
       std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(r.t1 + r.t2), r.norm);
       std::fflush(stdout);
-      state = !std::isfinite(r.norm) || !std::isfinite(r.E) ? 2 : (s.threshold >= r.norm ? 1 : 0);
+      state = pass_state(r.norm, r.E, s.threshold);
     }
     msg_transfer(&state, 1, 1, 0, 'b');
     if (state == 2)
@@ -235,9 +267,8 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
       break;
     }
     if (k == s.iterations - 1) break;
-    diis_step(d, singles, No, Nv);
-    if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Gvo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
-    ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Gvvoo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+    diis_step(d, kAmplitudes, singles, No, Nv);
+    denominator_step(kAmplitudes, singles, No, Nv);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
   if (run_state.master && !r.converged) {
@@ -249,10 +280,93 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   r.total = s.reference + r.E;
   print_summary(method, r, r.total, No, Nv);
 
-  for (const char* name : {"ci.G2K", "ci.T2K"}) rec_free(name);
-  if (singles)
-    for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
+  release_history(singles);
   return r;
+}
+
+void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const char* list, const char* C, int32_t N,
+                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
+                                const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const bool singles = singles_flag != 0;
+  const char* name = singles ? "E1(CCSD)" : "E1(CCD)";
+  if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
+    run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n", name,
+                          s.depth, kMaxDepth, s.iterations);
+  if (run_state.master) {
+    const long long vo = static_cast<long long>(No) * Nv, vvoo = vo * vo;
+    if (singles)
+      std::printf("\n\n %s:\n No=%2d, Nv=%3d, Nvo=%5lld, Nvvoo=%9lld\n", name, No, Nv, vo, vvoo);
+    else
+      std::printf("\n\n %s:\n No=%2d, Nv=%3d, Nvvoo=%9lld\n", name, No, Nv, vvoo);
+    std::fflush(stdout);
+  }
+  DiisState d;
+  d.depth = s.depth;
+  declare_history(d.depth, singles, No, Nv);
+
+  // The fixed shift: the doubles part of the linear energy of T.
+  const double shift = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+  const double minus_shift = -shift;
+  if (first_order != 0) {
+    if (singles) ten_apply_denominator_vo("ci.Zvo", Y1, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+    ten_apply_denominator_vvoo("ci.Zvvoo", Y2, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+  } else {
+    // The amplitudes scaled by 1 / (1 + <T|T>).
+    const double t = (singles ? dot_singles("ci.Tvo", "ci.Tvo", No, Nv) : 0.0) + dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
+    const double w = 1.0 / (1.0 + t);
+    if (singles) ten_combine_replicated_slots("ci.Zvo", "ci.Tvo", &w, 0.0, 0, 0, 1, Nv, No);
+    ten_combine_vvoo_slots("ci.Zvvoo", "ci.Tvvoo", &w, 0.0, 0, 0, 1, No, Nv, 0);
+  }
+
+  const double one = 1.0;
+  const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
+  bool converged = false;
+  double norm = 0.0;
+  int32_t passes = 0;
+  for (int32_t k = 0; k < s.iterations; ++k) {
+    if (singles) ten_combine_replicated_slots("ci.Gvo", Y1, &one, 0.0, 0, 0, 1, Nv, No);
+    ten_combine_vvoo_slots("ci.Gvvoo", Y2, &one, 0.0, 0, 0, 1, No, Nv, 0);
+    if (singles)
+      cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                                "ci.Rvvvo", ladder, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
+                                "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
+                                "ci.Bvvoo", No, Nv);
+    else
+      cc_residual_ccd_response("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", ladder, "ci.Tvvoo", "ci.Zvvoo",
+                               "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0);
+    if (ao_ladder != 0) cc_ladder_ao_direct(list, C, "ci.Tnnoo", "ci.Gnnoo", "ci.Zvvoo", "ci.Gvvoo", N, Nc, No, Nv);
+    if (singles) ten_combine_replicated_slots("ci.Gvo", "ci.Zvo", &minus_shift, 1.0, 0, 0, 1, Nv, No);
+    ten_combine_vvoo_slots("ci.Gvvoo", "ci.Zvvoo", &minus_shift, 1.0, 0, 0, 1, No, Nv, 0);
+    const double g = (singles ? dot_singles("ci.Gvo", "ci.Gvo", No, Nv) : 0.0) +
+                     dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv);
+    passes = k + 1;
+    int32_t state = 0;
+    if (run_state.master) {
+      norm = std::sqrt(g);
+      std::printf(" it.%3d: G =%12.10lf\n", k, norm);
+      std::fflush(stdout);
+      state = pass_state(norm, 0.0, s.threshold);
+    }
+    msg_transfer(&state, 1, 1, 0, 'b');
+    if (state == 2)
+      run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the response "
+                            "equations diverge\n",
+                            name, k);
+    if (state == 1) {
+      converged = true;
+      break;
+    }
+    if (k == s.iterations - 1) break;
+    diis_step(d, kResponse, singles, No, Nv);
+    denominator_step(kResponse, singles, No, Nv);
+  }
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
+                passes, norm, s.threshold);
+    std::fflush(stdout);
+  }
+  release_history(singles);
 }
 
 }  // namespace kelvane

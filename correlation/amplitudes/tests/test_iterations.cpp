@@ -131,6 +131,44 @@ TEST(WaterIterationLimit, OnePassTakesNoStep) {
   EXPECT_EQ(rec_exists("ci.G2K"), 0);
 }
 
+// The response iterations at converged amplitudes: a limit of 1 returns the
+// first-order start -Y/D with one warning; DIIS over 8 sets and the plain
+// iteration (depth 1) reach the same Z, DIIS in fewer passes.
+TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  for (const bool singles : {false, true}) {
+    const ClosedAmplitudeMethod m = singles ? ClosedAmplitudeMethod::kCcsd : ClosedAmplitudeMethod::kCcd;
+    run(m, s, false, settings(s, 100, 8, reference));
+    const char* Y1 = singles ? "ci.Fvo" : nullptr;
+    std::string out = printed([&] {
+      cc_iterate_closed_response(singles, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, Y1, "ci.Rvvoo", 1,
+                                 settings(s, 1, 8, reference));
+    });
+    const std::string name = singles ? "E1(CCSD)" : "E1(CCD)";
+    EXPECT_NE(out.find(" warning: " + name + " is not converged after 1 iterations"), std::string::npos) << out;
+    const std::vector<double> Z0 = get("ci.Zvvoo", s.vvoo()), K = get("ci.Rvvoo", s.vvoo());
+    const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv);
+    const int64_t p = 1 + s.Nv * (0 + s.Nv * (2 + s.No * 3));
+    EXPECT_DOUBLE_EQ(Z0[p], -K[p] / (ev[1] + ev[0] - eo[2] - eo[3]));
+    std::vector<double> Z[2];
+    size_t passes[2] = {};
+    for (const int32_t depth : {1, 8}) {
+      out = printed([&] {
+        cc_iterate_closed_response(singles, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, Y1, "ci.Rvvoo", 1,
+                                   settings(s, 200, depth, reference));
+      });
+      EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+      const int k = depth == 1 ? 0 : 1;
+      Z[k] = get("ci.Zvvoo", s.vvoo());
+      for (size_t at = out.find(" it."); at != std::string::npos; at = out.find(" it.", at + 1)) ++passes[k];
+    }
+    EXPECT_LT(max_difference(Z[0], Z[1]), 1e-9) << name;
+    EXPECT_LT(passes[1], passes[0]) << name;
+    EXPECT_EQ(rec_exists("ci.T2K"), 0);
+  }
+}
+
 // A depth outside 1..8 and a limit below 1 are refused.
 TEST(WaterIterationLimit, BadDepthOrLimitStops) {
   double reference = 0;
