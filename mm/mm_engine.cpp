@@ -100,20 +100,24 @@ void mm_charge_self_energy_term(double* out, double x, double /*u1*/, double u2,
 
 namespace {
 
-// The model's parts this build does not evaluate: induced dipoles ("pa"
-// L1 above 0) in either engine, permanent multipoles ("pa" L above 0) in the
-// node-parallel engine.
+// The model's parts this build does not evaluate: induced multipoles above
+// dipoles ("pa" L1 above 1) in either engine, induced dipoles and permanent
+// multipoles in the node-parallel engine (`multipoles` false).
 void require_evaluated_model(const MmData* d, const int32_t* groups, int32_t n, bool multipoles) {
   char message[240];
   for (int32_t i = 0; i < n; ++i) {
     const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
     if (!pa) continue;
     const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
-    const char* what = ints[1] > 0 ? "induced dipoles (\"pa\" L1 above 0) are not available in this build"
-                       : ints[0] > 0 && !multipoles
-                           ? "permanent multipoles (\"pa\" L above 0) are not available in theory MM in this "
-                             "build (theory MM_1 evaluates them)"
-                           : nullptr;
+    const char* what =
+        ints[1] > 1 ? "induced multipoles above dipoles (\"pa\" L1 above 1) are not available in this build"
+        : ints[1] > 0 && !multipoles
+            ? "induced dipoles (\"pa\" L1 above 0) are not available in theory MM in this build (theory MM_1 "
+              "evaluates them)"
+        : ints[0] > 0 && !multipoles
+            ? "permanent multipoles (\"pa\" L above 0) are not available in theory MM in this "
+              "build (theory MM_1 evaluates them)"
+            : nullptr;
     if (!what) continue;
     char g[33];
     std::snprintf(message, sizeof message, "atom %d (group '%s'): %s", i + 1,
@@ -181,6 +185,19 @@ void add_symmetric_products(double* H, double* full, const double* X1, const dou
   }
 }
 
+// H += X Y^T (lower triangle) for 3N x m row-major X, Y whose product is
+// symmetric, through the dense scratch `full` (3N x 3N).
+void add_lower_product(double* H, double* full, const double* X, const double* Y, int64_t n3, int64_t m) {
+  if (n3 == 0 || m == 0) return;
+  la_multiply_blocked(X, Y, full, static_cast<int32_t>(n3), static_cast<int32_t>(m), static_cast<int32_t>(n3), -1, 1,
+                      -1, 1.0, 0.0);
+  for (int64_t r = 0; r < n3; ++r) {
+    double* row = H + r * (r + 1) / 2;
+    const double* f = full + r * n3;
+    for (int64_t c = 0; c <= r; ++c) row[c] += f[c];
+  }
+}
+
 }  // namespace
 
 void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
@@ -194,9 +211,11 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
   require_atom_rows(d, m->groups.data(), n);
   require_evaluated_model(d, m->groups.data(), n, multipoles);
   m->orders.assign(n > 0 ? n : 1, 0);
+  m->induced.assign(n > 0 ? n : 1, 0);
   for (int32_t i = 0; i < n; ++i) {
     const double* pa = mm_class_row(d, kMmRowPa, m->groups[i]);
     m->orders[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[0] : 0;
+    m->induced[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[1] : 0;
   }
   build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
 }
@@ -451,6 +470,73 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     kappa[i] = S[2];
   }
 
+  // 7b. Direct induced dipoles at the polarisable atoms ("pa" L1 = 1): the
+  // field F = Cv^T f + X^T q + Y^T M, mu = -alpha(q) F, energy mu . F / 2;
+  // the potentials X mu and Y mu and the charge derivative of alpha add to
+  // V and psi, the explicit derivatives of X and Y (at fixed mu, q and M)
+  // to the gradient and Hessian.
+  const int32_t* induced = mol.induced.data();
+  std::vector<int64_t> ioffset(n + 1);
+  mm_multipole_offsets(ioffset.data(), induced, n);
+  const int64_t Vn = ioffset[n];
+  const int32_t v32 = static_cast<int32_t>(Vn);
+  const int64_t nv = n3 * Vn;
+  double* iwork = mem_take<double>(second && nv > 0 ? 4 * nv : 1);
+  double* dF = iwork;             // d(X^T q + Y^T M)/dR through dq, dM
+  double* dmu = iwork + nv;       // the total dmu/dR
+  double* dF2 = iwork + 2 * nv;   // the explicit field derivative
+  double* dmu2 = iwork + 3 * nv;  // -alpha dF2
+  for (int64_t k = 0; k < 4 * nv && second; ++k) iwork[k] = 0.0;
+  Vec mu(Vn > 0 ? Vn : 1, 0.0), Fi(Vn > 0 ? Vn : 1, 0.0), Cv(3 * (Vn > 0 ? Vn : 1), 0.0);
+  Vec X(Vn > 0 ? Vn * n : 1), Yi(Vn > 0 && H > 0 ? Vn * H : 1);
+  const int64_t sites = Vn / 3;
+  Vec alpha(6 * (sites > 0 ? sites : 1)), alpha1(alpha.size()), alpha2(alpha.size());
+  if (Vn > 0) {
+    mm_polarizability_tensors(alpha.data(), alpha1.data(), alpha2.data(), q.data(), groups.data(), induced, d, n);
+    mm_field_to_dipole_matrix(Cv.data(), induced, v32, n);
+    for (int64_t c = 0; c < Vn; ++c) Fi[c] = Cv[c] * f[0] + Cv[Vn + c] * f[1] + Cv[2 * Vn + c] * f[2];
+    mm_build_charge_multipole_matrix(X.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, coordinates,
+                                     groups.data(), induced, L, d, n, 1);
+    for (int32_t j = 0; j < n; ++j)
+      for (int64_t c = 0; c < Vn; ++c) Fi[c] += X[j * Vn + c] * q[j];
+    if (H > 0) {
+      mm_build_multipole_matrix(Yi.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, coordinates,
+                                groups.data(), induced, orders, L, d, n, 1);
+      for (int64_t r = 0; r < H; ++r)
+        for (int64_t c = 0; c < Vn; ++c) Fi[c] += Yi[r * Vn + c] * M[r];
+    }
+    mm_apply_polarizability(alpha.data(), Fi.data(), nullptr, mu.data(), induced, n, 1, 1, -1.0);
+    e += 0.5 * dot_product(mu.data(), Fi.data(), Vn);
+    mm_apply_polarizability(alpha1.data(), Fi.data(), Fi.data(), V.data(), induced, n, 1, 0, -0.5);
+    for (int32_t j = 0; j < n; ++j) V[j] += dot_product(X.data() + j * Vn, mu.data(), Vn);
+    for (int64_t r = 0; r < H; ++r) psi[r] += dot_product(Yi.data() + r * Vn, mu.data(), Vn);
+    mm_build_charge_multipole_matrix(nullptr, g, hessian, second ? dF2 : nullptr, second ? Y : nullptr, mu.data(),
+                                     q.data(), coordinates, groups.data(), induced, L, d, n, 1);
+    if (H > 0)
+      mm_build_multipole_matrix(nullptr, g, hessian, second ? dF2 : nullptr, second ? dpsi : nullptr, mu.data(),
+                                M.data(), coordinates, groups.data(), induced, orders, L, d, n, 1);
+    if (second) {
+      // The induced response, with dF = X^T dq + Y^T dM and dmu1 = -alpha dF:
+      // half of the charge and moment response (X dmu1 / 2, Y dmu1 / 2), the
+      // full alpha' terms, the explicit response X dmu2 and Y dmu2, and the
+      // explicit field block dF2^T dmu2 of the Hessian.
+      const int32_t m3 = static_cast<int32_t>(n3), h = static_cast<int32_t>(H);
+      mm_apply_polarizability(alpha2.data(), Fi.data(), Fi.data(), kappa.data(), induced, n, 1, 0, -0.5);
+      la_multiply_blocked(dq, X.data(), dF, m3, n, v32, -1, -1, -1, 1.0, 0.0);
+      if (H > 0) la_multiply_blocked(dM, Yi.data(), dF, m3, h, v32, -1, -1, -1, 1.0, 1.0);
+      mm_apply_polarizability(alpha.data(), dF, nullptr, dmu, induced, n, m3, 1, -1.0);
+      mm_apply_polarizability(alpha.data(), dF2, nullptr, dmu2, induced, n, m3, 1, -1.0);
+      mm_apply_polarizability(alpha1.data(), dF, Fi.data(), Y, induced, n, m3, 0, -1.0);
+      mm_apply_polarizability(alpha1.data(), dF2, Fi.data(), Y, induced, n, m3, 0, -1.0);
+      for (int64_t k = 0; k < nv; ++k) dF[k] = 0.5 * dmu[k] + dmu2[k];  // reused: the weights of X and Y
+      la_multiply_blocked(dF, X.data(), Y, m3, v32, n, -1, 1, -1, 1.0, 1.0);
+      if (H > 0) la_multiply_blocked(dF, Yi.data(), dpsi, m3, v32, h, -1, 1, -1, 1.0, 1.0);
+      if (hessian) add_lower_product(hessian, work + 6 * nn, dF2, dmu2, n3, Vn);
+      for (int64_t k = 0; k < nv; ++k) dmu[k] += dmu2[k];
+      mm_apply_polarizability(alpha1.data(), Fi.data(), dq, dmu, induced, n, m3, 1, -1.0);
+    }
+  }
+
   // 8. Back through the charge flux and the increments.
   Vec Vin = V;
   if ((g || second) && H > 0)
@@ -487,15 +573,21 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     add_symmetric_products(hessian, work + 6 * nn, dK, dC, nullptr, nullptr, n3, n);
   }
 
-  // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
+  // 10. Dipole, polarisability and dipole derivatives.
   if (energy) *energy = e;
   if (dipole) {
     dipole[0] = dipole[1] = dipole[2] = 0.0;
     mm_add_charge_dipole(dipole, q.data(), coordinates, n);
     mm_add_dipole_from_multipoles(dipole, M.data(), orders, n);
+    mm_add_dipole_from_multipoles(dipole, mu.data(), induced, n);
   }
-  if (polarizability)
-    for (int k = 0; k < 6; ++k) polarizability[k] = 0.0;
+  if (polarizability) {
+    // -Cv alpha Cv^T.
+    Vec aC(3 * (Vn > 0 ? Vn : 1), 0.0);
+    if (Vn > 0) mm_apply_polarizability(alpha.data(), Cv.data(), nullptr, aC.data(), induced, n, 3, 1, 1.0);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b <= a; ++b) polarizability[a * (a + 1) / 2 + b] = -dot_product(Cv.data() + a * Vn, aC.data() + b * Vn, Vn);
+  }
   if (dipole_derivatives)
     for (int32_t i = 0; i < n; ++i)
       for (int b = 0; b < 3; ++b)
@@ -505,15 +597,16 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
           for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
           const double* mrow = dM + (3 * static_cast<int64_t>(i) + b) * H;
           for (int64_t c = 0; c < H; ++c) s += mrow[c] * Cm[a * H + c];
+          if (Vn > 0) s += dot_product(dmu + (3 * static_cast<int64_t>(i) + b) * Vn, Cv.data() + a * Vn, Vn);
           dipole_derivatives[9 * i + 3 * b + a] = s;
         }
   if (print) {
     std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
     if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
-    const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
     mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), M.data(),
-                                nullptr, K.data(), orders, zero.data(), n);
+                                mu.data(), K.data(), orders, induced, n);
   }
+  mem_release(iwork);
   mem_release(mwork);
   mem_release(work);
 }

@@ -7,10 +7,12 @@
 // angle terms, coordination sums with the angle-dependent atom increments,
 // bond charge increments, angle charge flux and charge-dependent flux,
 // potential shifts, the charge and dispersion matrices, the charge
-// self-energy and an external field) and the permanent multipoles ("pb"
+// self-energy and an external field), the permanent multipoles ("pb"
 // moments, "vb" fields, their damped interaction with the charges and among
-// themselves). A model with induced dipoles stops with a message naming
-// what is missing; theory MM also stops for permanent multipoles.
+// themselves) and the direct induced dipoles of the polarisable atoms ("pa"
+// L1 = 1, charge-dependent polarisabilities). Induced multipoles above
+// dipoles stop with a message naming what is missing; theory MM also stops
+// for permanent multipoles and induced dipoles.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +55,13 @@ void mm_check_derivatives(const double* field, const double* coordinates, const 
 // bond positions and the pair list without self and connected partners.
 // Stops with a message for an unknown type, a group without its "fa" or "qa"
 // row, an "fa" r0 below 1 bohr, a bond value the model does not list, or
-// induced dipoles (and, without `multipoles`, permanent multipoles), which
-// this build does not evaluate there.
+// induced multipoles above dipoles (and, without `multipoles`, permanent
+// multipoles and induced dipoles), which this build does not evaluate there.
 struct MmMolecule {
   int32_t n = 0;
   const double* coordinates = nullptr;
   std::vector<int32_t> groups, offsets, orders;  // orders: the "pa" L of each atom
+  std::vector<int32_t> induced;                  // the "pa" L1 of each atom (0 or 1)
   std::vector<int32_t> bond_offsets, bond_partners, bond_positions, pair_offsets, pair_partners;
   MmNeighbours lists() const {
     return {bond_offsets.data(), bond_partners.data(), bond_positions.data(), pair_offsets.data(),

@@ -351,6 +351,49 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   mem_release(d);
 }
 
+// Induced dipoles ("pa" L1 = 1) with the three polarisability laws (nh 0,
+// 1, 2), with and without permanent multipoles: energy, gradient, Hessian,
+// dipole, dipole derivatives and polarisability against central
+// differences over the coordinates and the field.
+std::string induced_model(bool permanent) {
+  std::string text = multipole_model();
+  const size_t at = text.find("pa {");
+  text.erase(at, text.find("eb {") - at);
+  text.insert(text.find("eb {"), permanent ? R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 1 1 1
+ O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 1.5 3 1 2
+)"
+                                           : R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 0 1 0
+ O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 2.5 0 1 2
+)");
+  return text;
+}
+
+TEST(MmEngine, InducedDipolesPassTheDerivativeCheck) {
+  for (bool permanent : {true, false}) {
+    MmData* d = read_mmdata(induced_model(permanent));
+    ASSERT_NE(d, nullptr);
+    const Mol m = water_trimer();
+    double gmax = 1.0, hmax = 1.0;
+    check_derivatives(m, d, &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-6) << permanent;
+    EXPECT_LT(hmax, 1e-6) << permanent;
+    // The induced dipoles lower the energy and give a polarisability.
+    MmData* c = read_mmdata(permanent ? multipole_model() : std::string(kFullChargeModel));
+    const Result with = evaluate(m, d), without = evaluate(m, c);
+    EXPECT_LT(with.e, without.e - 1e-4) << permanent;
+    double alpha[6], e = 0.0;
+    const double zero[3] = {};
+    mm_evaluate_serial(&e, nullptr, nullptr, alpha, nullptr, nullptr, zero, m.x.data(), m.z.data(), m.types.data(),
+                       m.partners.data(), m.values.data(), d, 4, m.n, 0);
+    EXPECT_LT(alpha[0], -1.0);
+    EXPECT_LT(alpha[5], -1.0);
+    mem_release(c);
+    mem_release(d);
+  }
+}
+
 // The node-parallel "pb" moments (value and gradient pass) and "vb" fields
 // summed over 1 to 4 simulated nodes equal the serial evaluation.
 TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
@@ -668,14 +711,16 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
   }
-  // Induced dipoles are not evaluated by this build; theory MM also stops
-  // for permanent multipoles, which MM_1 evaluates.
-  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 1 0\n", " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
+  // Induced multipoles above dipoles are not evaluated by this build; theory
+  // MM also stops for induced dipoles and permanent multipoles, which MM_1
+  // evaluates.
+  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 2 0\n", " O 1 1 1 1 1 1 1 1 1 0 0 1 0\n",
+                          " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
     std::string text = base;
     text.insert(text.find("eb {"), std::string("pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n") + row);
     MmData* d = read_mmdata(text);
     ASSERT_NE(d, nullptr);
-    const bool induced = row[25] == '1';
+    const bool induced = row[25] == '2';
     testing::internal::CaptureStdout();
     if (induced) {
       EXPECT_THROW(evaluate(water, d), Stopped);
@@ -688,7 +733,7 @@ TEST(MmEngine, FaultsStopWithAMessage) {
                    Stopped);
     }
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced dipoles" : "theory MM_1 evaluates them"),
+    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced multipoles above dipoles" : "theory MM_1 evaluates them"),
               std::string::npos)
         << out;
     mem_release(d);
