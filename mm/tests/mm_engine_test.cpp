@@ -401,7 +401,7 @@ TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
   ASSERT_NE(d, nullptr);
   const Mol w = water_trimer();
   MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
   const MmNeighbours L = m.lists();
   const int32_t* orders = m.orders.data();
   const int64_t C = 3 * 15 + 6 * 3;
@@ -452,7 +452,7 @@ struct TrimerMultipoles {
   Vec M;
   TrimerMultipoles() {
     if (!d) return;
-    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
     off.assign(w.n + 1, 0);
     mm_multipole_offsets(off.data(), m.orders.data(), w.n);
     M.resize(off[w.n]);
@@ -581,7 +581,7 @@ struct MultipoleMatrices {
 
 MultipoleMatrices multipole_matrices(const Mol& w, const MmData* d, const Vec& M, const Vec& q, bool derivatives) {
   MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
   std::vector<int64_t> offsets(w.n + 1);
   mm_multipole_offsets(offsets.data(), m.orders.data(), w.n);
   const int64_t C = offsets[w.n], n3 = 3 * w.n;
@@ -711,31 +711,22 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
   }
-  // Induced multipoles above dipoles are not evaluated by this build; theory
-  // MM also stops for induced dipoles and permanent multipoles, which MM_1
-  // evaluates.
-  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 2 0\n", " O 1 1 1 1 1 1 1 1 1 0 0 1 0\n",
-                          " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
+  // Induced multipoles above dipoles are not evaluated by this build: both
+  // engines stop.
+  {
     std::string text = base;
-    text.insert(text.find("eb {"), std::string("pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n") + row);
+    text.insert(text.find("eb {"), "pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n O 1 1 1 0 0 1 1 1 0 0 1 2 0\n");
     MmData* d = read_mmdata(text);
     ASSERT_NE(d, nullptr);
-    const bool induced = row[25] == '2';
+    double e = 0.0, dipole[3];
+    Vec g(3 * water.n);
     testing::internal::CaptureStdout();
-    if (induced) {
-      EXPECT_THROW(evaluate(water, d), Stopped);
-    } else {
-      double e = 0.0, dipole[3];
-      Vec g(3 * water.n);
-      EXPECT_NO_THROW(evaluate(water, d));
-      EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
-                                        water.partners.data(), water.values.data(), d, 4, water.n),
-                   Stopped);
-    }
+    EXPECT_THROW(evaluate(water, d), Stopped);
+    EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
+                                      water.partners.data(), water.values.data(), d, 4, water.n),
+                 Stopped);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced multipoles above dipoles" : "theory MM_1 evaluates them"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("atom 1 (group 'O'): induced multipoles above dipoles"), std::string::npos) << out;
     mem_release(d);
   }
   run_fatal_stop_hook = nullptr;
@@ -744,45 +735,88 @@ TEST(MmEngine, FaultsStopWithAMessage) {
 // Theory "MM" on 1 to 4 simulated nodes: its three phases with the sums
 // between them equal the serial engine when the model has no charge flux and
 // no exponential self-energy (u3 = hi = hj = g = 0).
-TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
-  std::string text(kFullChargeModel);
+// Without the charge flux ("qb" hi, hj, g) and the exponential self-energy
+// ("qa" u3), which theory MM leaves out.
+std::string without_flux(std::string text) {
   auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
   set(" H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.1 1", " H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.0 1");
   set(" O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.2 2", " O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.0 2");
   set(" O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1", " O 1 H 0.05 0.3 1.2 1.9 0 0 0 1");
   set(" H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2", " H 0 H 0.02 0.0 1.0 2.4 0 0 0 2");
   set(" O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3", " O 0 H -0.01 0.2 0.8 2.6 0 0 0 3");
-  MmData* d = read_mmdata(text);
-  ASSERT_NE(d, nullptr);
-  const Mol w = water_dimer();
-  const Result serial = evaluate(w, d);
-  MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
-  for (int nodes = 1; nodes <= 4; ++nodes) {
-    Vec q(w.n, 0.0), K(w.n, 0.0), V(w.n, 0.0), C(w.n, 0.0), g(3 * w.n, 0.0);
-    for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n), kpart(w.n);
-      mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) q[i] += part[i], K[i] += kpart[i];
+  return text;
+}
+
+// Theory "MM" on 1 to 4 simulated nodes: its phases with the sums between
+// them equal the serial engine for the charge model, permanent multipoles
+// (orders 1 and 3, damped partners, an excluded bond, distant bare pairs)
+// and induced dipoles with and without permanent multipoles.
+TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
+  const std::string models[] = {without_flux(kFullChargeModel), without_flux(multipole_model()),
+                                without_flux(induced_model(true)), without_flux(induced_model(false))};
+  for (int model = 0; model < 4; ++model) {
+    MmData* d = read_mmdata(models[model]);
+    ASSERT_NE(d, nullptr);
+    const Mol w = model == 0 ? water_dimer() : water_trimer();
+    const Result serial = evaluate(w, d);
+    MmMolecule m;
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
+    int64_t H = 0, Vn = 0;
+    for (int i = 0; i < w.n; ++i) H += mm_multipole_components(m.orders[i]), Vn += mm_multipole_components(m.induced[i]);
+    auto add = [](Vec& to, const Vec& from) {
+      for (size_t k = 0; k < to.size(); ++k) to[k] += from[k];
+    };
+    for (int nodes = 1; nodes <= 4; ++nodes) {
+      Vec q(w.n, 0.0), K(w.n, 0.0), M(H + 1, 0.0), F(Vn, 0.0), V(w.n, 0.0), C(w.n, 0.0), psi(H, 0.0), g(3 * w.n, 0.0);
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(w.n), kpart(w.n);
+        mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
+        add(q, part);
+        add(K, kpart);
+      }
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(H + 1, 0.0);
+        mm_parallel_moments(part.data(), K.data(), m, d, nodes, node);
+        add(M, part);
+      }
+      std::vector<MmParallelNode> parts(nodes);
+      for (int node = 0; node < nodes; ++node) {
+        mm_parallel_potentials(&parts[node], q.data(), K.data(), M.data(), m, d, nodes, node);
+        add(F, parts[node].F);
+      }
+      double e = 0.0;
+      Vec mu;
+      for (int node = 0; node < nodes; ++node) {
+        mm_parallel_induced(&parts[node], F.data(), q.data(), M.data(), m, d, nodes, node);
+        add(V, parts[node].V);
+        add(C, parts[node].C);
+        add(psi, parts[node].psi);
+        add(g, parts[node].gradient);
+        e += parts[node].energy;
+        mu = parts[node].mu;
+      }
+      Vec u(w.n, 0.0);
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(w.n);
+        mm_parallel_back_moments(part.data(), g.data(), psi.data(), K.data(), m, d, nodes, node);
+        add(u, part);
+      }
+      add(C, u);
+      for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
+      EXPECT_NEAR(e, serial.e, 1e-10) << model << " " << nodes;
+      for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << model << " " << nodes << " " << k;
+      EXPECT_EQ(mu.size(), static_cast<size_t>(Vn));
     }
-    double e = 0.0;
-    for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n), cpart(w.n);
-      mm_parallel_potentials(&e, g.data(), part.data(), cpart.data(), q.data(), K.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) V[i] += part[i], C[i] += cpart[i];
-    }
-    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
-    EXPECT_NEAR(e, serial.e, 1e-10) << nodes;
-    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << nodes << " " << k;
+    // The whole engine on this (single) process.
+    double e = 0.0, dipole[3];
+    Vec g(3 * w.n);
+    mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(),
+                         w.values.data(), d, 4, w.n);
+    EXPECT_NEAR(e, serial.e, 1e-10) << model;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12) << model;
+    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << model << " " << k;
+    mem_release(d);
   }
-  // The whole engine on this (single) process.
-  double e = 0.0, dipole[3];
-  Vec g(3 * w.n);
-  mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(),
-                       d, 4, w.n);
-  EXPECT_NEAR(e, serial.e, 1e-10);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12);
-  mem_release(d);
 }
 
 }  // namespace
