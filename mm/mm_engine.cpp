@@ -457,7 +457,8 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
                         double* dipole_derivatives, double* hessian, const double* field,
                         const double* coordinates, const int32_t* atomic_numbers,
                         const char* type_strings, const int32_t* partners, const int32_t* values,
-                        const MmData* d, int32_t slots, int32_t n, int32_t print) {
+                        const MmData* d, int32_t slots, int32_t n, int32_t print, double* c6_sum,
+                        double* potentials, const double* points, int32_t npoints) {
   const int64_t n3 = 3 * static_cast<int64_t>(n);
   const bool second = hessian || dipole_derivatives;
   // 1. Set-up.
@@ -743,6 +744,19 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
           if (Vn > 0) s += dot_product(dmu + (3 * static_cast<int64_t>(i) + b) * Vn, Cv.data() + a * Vn, Vn);
           dipole_derivatives[9 * i + 3 * b + a] = s;
         }
+  if (c6_sum) mm_sum_c6_charge_shift(c6_sum, p.data(), groups.data(), d, n);
+  if (potentials && npoints > 0) {
+    // The charges, then the permanent and induced moments with the bare
+    // kernels, at every point.
+    Vec inverse(static_cast<int64_t>(npoints) * n);
+    mm_inverse_distance_matrix(inverse.data(), coordinates, points, n, npoints);
+    Vec pm(static_cast<int64_t>(npoints) * (H > 0 ? H : 1)), pv(static_cast<int64_t>(npoints) * (Vn > 0 ? Vn : 1));
+    if (H > 0) mm_multipole_point_matrix(pm.data(), coordinates, points, orders, n, npoints);
+    if (Vn > 0) mm_multipole_point_matrix(pv.data(), coordinates, points, induced, n, npoints);
+    for (int32_t k = 0; k < npoints; ++k)
+      potentials[k] = dot_product(inverse.data() + static_cast<int64_t>(k) * n, q.data(), n) +
+                      dot_product(pm.data() + k * H, M.data(), H) + dot_product(pv.data() + k * Vn, mu.data(), Vn);
+  }
   if (print) {
     std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
     if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));

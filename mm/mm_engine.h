@@ -37,12 +37,16 @@ void mm_charge_self_energy_term(double* out, double charge, double u1, double u2
 // One evaluation; null outputs are not formed. positions 3N (bohr), the
 // molecule's connection table (slots per atom, partner -1 ends a row, bond
 // values), the external field (3 doubles). dipole_derivatives: 9N, element
-// 9i + 3b + a. print: the " q:" and " s:" blocks.
+// 9i + 3b + a. print: the " q:" and " s:" blocks. c6_sum: the
+// population-weighted c6 sum -sum "c6" (q - "cq"); potentials: the
+// electrostatic potential of the charges, permanent multipoles and induced
+// dipoles at the npoints outside points (3 each).
 void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
                         double* dipole_derivatives, double* hessian, const double* field,
                         const double* coordinates, const int32_t* atomic_numbers,
                         const char* type_strings, const int32_t* partners, const int32_t* values,
-                        const MmData* mmdata, int32_t slots, int32_t n, int32_t print);
+                        const MmData* mmdata, int32_t slots, int32_t n, int32_t print, double* c6_sum = nullptr,
+                        double* potentials = nullptr, const double* points = nullptr, int32_t npoints = 0);
 
 // Finite-difference check over the coordinates and the field (3N + 3
 // entries): prints the analytic and numerical gradient and Hessian and their

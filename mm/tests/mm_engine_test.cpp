@@ -394,6 +394,38 @@ TEST(MmEngine, InducedDipolesPassTheDerivativeCheck) {
   }
 }
 
+// The potentials at outside points: for points R u and -R u far away their
+// difference times R^2 / 2 is the dipole along u (charges, permanent and
+// induced moments all enter; the quadrupole cancels); the c6 sum is
+// -sum c6 (q - cq).
+TEST(MmEngine, OutsidePotentialsAndC6Sum) {
+  MmData* d = read_mmdata(induced_model(true));
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_trimer();
+  const double zero[3] = {};
+  const double R = 1e5;
+  const double u[3][3] = {{0.6, 0.0, 0.8}, {0.0, 1.0, 0.0}, {-0.48, 0.6, 0.64}};
+  Vec points;
+  for (const auto& v : u)
+    for (double sign : {1.0, -1.0})
+      for (int c = 0; c < 3; ++c) points.push_back(sign * R * v[c]);
+  double e = 0.0, dipole[3], c6 = 0.0, potentials[6];
+  mm_evaluate_serial(&e, dipole, nullptr, nullptr, nullptr, nullptr, zero, m.x.data(), m.z.data(), m.types.data(),
+                     m.partners.data(), m.values.data(), d, 4, m.n, 0, &c6, potentials, points.data(), 6);
+  for (int k = 0; k < 3; ++k) {
+    const double along = dipole[0] * u[k][0] + dipole[1] * u[k][1] + dipole[2] * u[k][2];
+    EXPECT_NEAR((potentials[2 * k] - potentials[2 * k + 1]) * R * R / 2.0, along, 1e-7) << k;
+  }
+  const Result r = evaluate(m, d);
+  EXPECT_EQ(r.e, e);
+  // A lone O keeps its reference charge -0.2: c6 sum -4.0 (-0.2 - 6.0).
+  const Mol one({8}, {0.0, 0.0, 0.0}, {});
+  mm_evaluate_serial(&e, dipole, nullptr, nullptr, nullptr, nullptr, zero, one.x.data(), one.z.data(),
+                     one.types.data(), one.partners.data(), one.values.data(), d, 4, 1, 0, &c6);
+  EXPECT_DOUBLE_EQ(c6, -4.0 * (-0.2 - 6.0));
+  mem_release(d);
+}
+
 // The node-parallel "pb" moments (value and gradient pass) and "vb" fields
 // summed over 1 to 4 simulated nodes equal the serial evaluation.
 TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
