@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
+#include "mm/mm_fit.h"
+#include "mm/im_data.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "runtime/runtime.h"
@@ -424,6 +427,125 @@ TEST(MmEngine, OutsidePotentialsAndC6Sum) {
                      one.types.data(), one.partners.data(), one.values.data(), d, 4, 1, 0, &c6);
   EXPECT_DOUBLE_EQ(c6, -4.0 * (-0.2 - 6.0));
   mem_release(d);
+}
+
+// Fitting: names bound to their rows ("eb" stored as O 1 H resolves only in
+// that order; the first of two equal rows), failures by index, and the
+// parameter derivatives: exact for the linear atom energies (tied with
+// both signs), central differences for a charge parameter, the parameters
+// restored.
+TEST(MmFit, ResolveNamesAndParameterDerivatives) {
+  std::string text = induced_model(true);
+  text.insert(text.find("fa {"), "ea { e }\n O 1.0\n");  // a second "ea" row of O, never read
+  text.erase(text.find("ea { e }\n H -0.5\n O -75.0\n"), std::string("ea { e }\n H -0.5\n O -75.0\n").size());
+  text.insert(text.find("ea { e }\n"), "ea { e }\n H -0.5\n O -75.0\n");
+  MmData* d = read_mmdata(text);
+  ASSERT_NE(d, nullptr);
+  auto slot = [](const char* name) {
+    FitParameterSlot s = {};
+    std::strncpy(s.name, name, 31);
+    return s;
+  };
+  FitParameterSlot p[4] = {slot("ea[O]e"), slot("ea[H]e"), slot("qa[H]q"), slot("eb[O:1:H]b0")};
+  ASSERT_EQ(mm_resolve_mm_parameters(p, d, 4), 4);
+  EXPECT_EQ(*p[0].address, -75.0);
+  EXPECT_EQ(*p[3].address, 0.2);
+  EXPECT_EQ(p[3].elements[0], 8);  // the types' numbers
+  EXPECT_EQ(p[3].elements[1], 1);
+  EXPECT_EQ(p[3].elements[2], -1);
+  for (const char* bad : {"eb[H:1:O]b0", "eb[O:2:H]b0", "eb[O:1:H]mv", "eb[O:x:H]b0", "eb[O:1]b0", "ebO:1:H]b0",
+                          "zz[O]e", "ea[C]e"}) {
+    FitParameterSlot q[2] = {slot("ea[O]e"), slot(bad)};
+    EXPECT_EQ(mm_resolve_mm_parameters(q, d, 2), -1) << bad;
+    EXPECT_EQ(mm_resolve_mm_parameters(q + 1, d, 1), 0) << bad;
+  }
+  mem_release(d);
+  // Variables: (ea O - ea H) and qa H q, on the model without the second row.
+  d = read_mmdata(induced_model(true));
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(mm_resolve_mm_parameters(p, d, 4), 4);
+  const Mol m = water_dimer();
+  const int32_t offsets[3] = {0, 2, 3}, entries[3] = {0, 1, 2}, signs[3] = {1, -1, 1};
+  const int64_t n3 = 3 * m.n;
+  double e = 0.0, ed[2];
+  Vec g(n3), gd(2 * n3), v(10), vd(20);
+  const MmFitResults results{&e, g.data(), v.data(), nullptr, nullptr, nullptr};
+  const MmFitResults derivatives{ed, gd.data(), vd.data(), nullptr, nullptr, nullptr};
+  const double q0 = *p[2].address;
+  mm_parameter_derivatives(results, &derivatives, m.x.data(), m.z.data(), m.types.data(), m.partners.data(),
+                           m.values.data(), 4, m.n, d, p, offsets, entries, signs, nullptr, 0, 2);
+  EXPECT_EQ(*p[0].address, -75.0);
+  EXPECT_EQ(*p[1].address, -0.5);
+  EXPECT_NEAR(*p[2].address, q0, 1e-15);
+  EXPECT_NEAR(ed[0], 2.0 - 4.0, 1e-8);
+  for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[k], 0.0, 1e-8);
+  const Result r = evaluate(m, d);
+  EXPECT_EQ(e, r.e);
+  *p[2].address = q0 + 1e-3;
+  const Result up = evaluate(m, d);
+  *p[2].address = q0 - 1e-3;
+  const Result down = evaluate(m, d);
+  *p[2].address = q0;
+  EXPECT_NEAR(ed[1], (up.e - down.e) / 2e-3, 1e-5);
+  for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[n3 + k], (up.g[k] - down.g[k]) / 2e-3, 1e-5) << k;
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(vd[10 + a], (up.dipole[a] - down.dipole[a]) / 2e-3, 1e-5) << a;
+  EXPECT_NE(vd[10 + 9], 0.0);  // the c6 sum moves with the H charges
+  mem_release(d);
+}
+
+TEST(MmFit, ResolveImNames) {
+  std::FILE* f = std::tmpfile();
+  std::fputs(R"($imdata
+@ water
+  8 0.0 0.0 0.2 O
+  1 1.4 0.0 -0.9 H
+  1 -1.4 0.0 -0.9 H
+x
+  1 0.0 0.0 0.2
+  2 1.4 0.0 -0.9
+  2 -1.4 0.0 -0.9
+e -76.0 h 0.5 q 0
+c
+ -0.8 1.0 2.0 3.0
+  0.3 0.5 1.5 0.7
+@ ion
+ 11 0.0 0.0 0.0 Na
+x
+  1 0.0 0.0 0.0
+e -162.0 h 0.1 q 1
+c
+  0.9 2.0 1.0 5.0
+& water ion
+ 0.11 0.22
+& water water
+ 1
+ 2 3
+$end
+)", f);
+  auto d = std::make_unique<ImData>();
+  testing::internal::CaptureStdout();
+  mm_read_imdata_group(f, "imdata", d.get());
+  testing::internal::GetCapturedStdout();
+  std::fclose(f);
+  ASSERT_EQ(d->count, 2);
+  auto slot = [](const char* name) {
+    FitParameterSlot s = {};
+    std::strncpy(s.name, name, 31);
+    return s;
+  };
+  FitParameterSlot p[5] = {slot("c[water]2"), slot("b[water]1"), slot("b[water:ion]2"), slot("b[ion:water]2"),
+                           slot("b[water:water]3")};
+  ASSERT_EQ(mm_resolve_im_parameters(p, d.get(), 5), 5);
+  EXPECT_EQ(*p[0].address, 0.3);
+  EXPECT_EQ(*p[1].address, 3.0);
+  EXPECT_EQ(*p[2].address, 0.22);
+  EXPECT_EQ(p[3].address, p[2].address);
+  EXPECT_EQ(*p[4].address, 3.0);
+  for (const char* bad : {"c[water]3", "c[water]0", "x[water]1", "c[water]:1", "c[wat]1", "b[water:water]4",
+                          "c[water:ion]1", "b[water:ion]3", "c[water"}) {
+    FitParameterSlot q = slot(bad);
+    EXPECT_EQ(mm_resolve_im_parameters(&q, d.get(), 1), 0) << bad;
+  }
 }
 
 // The node-parallel "pb" moments (value and gradient pass) and "vb" fields
