@@ -495,33 +495,7 @@ TEST(MmFit, ResolveNamesAndParameterDerivatives) {
 
 TEST(MmFit, ResolveImNames) {
   std::FILE* f = std::tmpfile();
-  std::fputs(R"($imdata
-@ water
-  8 0.0 0.0 0.2 O
-  1 1.4 0.0 -0.9 H
-  1 -1.4 0.0 -0.9 H
-x
-  1 0.0 0.0 0.2
-  2 1.4 0.0 -0.9
-  2 -1.4 0.0 -0.9
-e -76.0 h 0.5 q 0
-c
- -0.8 1.0 2.0 3.0
-  0.3 0.5 1.5 0.7
-@ ion
- 11 0.0 0.0 0.0 Na
-x
-  1 0.0 0.0 0.0
-e -162.0 h 0.1 q 1
-c
-  0.9 2.0 1.0 5.0
-& water ion
- 0.11 0.22
-& water water
- 1
- 2 3
-$end
-)", f);
+  std::fputs((std::string(mm_test::kImTwoTypes) + "& water ion\n 0.11 0.22\n& water water\n 1\n 2 3\n$end\n").c_str(), f);
   auto d = std::make_unique<ImData>();
   testing::internal::CaptureStdout();
   mm_read_imdata_group(f, "imdata", d.get());
