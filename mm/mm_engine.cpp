@@ -233,11 +233,10 @@ int64_t components_of(const std::vector<int32_t>& orders, int32_t n) {
 
 // Owner of each atom in the all-pairs sums: the atoms of each group dealt
 // over the nodes in turn.
-std::vector<int32_t> pair_sum_owners(const MmMolecule& m, const MmData* d, int32_t nodes) {
+std::vector<int32_t> pair_sum_owners(const MmMolecule& m, int32_t nodes) {
   std::vector<int32_t> owner(m.n > 0 ? m.n : 1, 0);
   int32_t groups = 1;
   for (int32_t i = 0; i < m.n; ++i) groups = std::max(groups, m.groups[i] + 1);
-  (void)d;
   mm_deal_atoms_to_nodes(owner.data(), m.groups.data(), groups, m.n, nodes);
   return owner;
 }
@@ -312,7 +311,7 @@ void mm_parallel_potentials(MmParallelNode* w, const double* q, const double* K,
     w->moments.assign(nm, 0.0);
     mm_convert_moments(w->moments.data(), const_cast<double*>(q), orders, nullptr, 1.0, n, 1);
     if (H > 0) mm_convert_moments(w->moments.data(), const_cast<double*>(M), orders, orders, 1.0, n, 1);
-    const std::vector<int32_t> owner = pair_sum_owners(m, d, nodes);
+    const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
     mm_eval_multipole_fields_parallel(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
                                       owner.data(), n, node);
     mm_convert_moments(w->fields.data(), Vc.data(), w->field_orders.data(), nullptr, 1.0, n, -1);
@@ -373,7 +372,7 @@ void mm_parallel_induced(MmParallelNode* w, const double* F, const double* q, co
   Vec fields(mm_count_cartesian_components(nullptr, field_orders.data(), n), 0.0);
   Vec moments(mm_count_cartesian_components(nullptr, induced, n), 0.0);
   mm_convert_moments(moments.data(), const_cast<double*>(mu), induced, induced, 1.0, n, 1);
-  const std::vector<int32_t> owner = pair_sum_owners(m, d, nodes);
+  const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
   mm_eval_multipole_fields_parallel(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
                                     node);
   mm_convert_moments(fields.data(), w->V.data(), field_orders.data(), nullptr, 1.0, n, -1);

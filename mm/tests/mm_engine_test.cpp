@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,56 @@ TEST(MmFit, ResolveImNames) {
     FitParameterSlot q = slot(bad);
     EXPECT_EQ(mm_resolve_im_parameters(&q, d.get(), 1), 0) << bad;
   }
+}
+
+// A third group (N, order 3 permanent moments, induced dipoles with
+// nh = 0, its own rows of every pair, angle and charge kind) beside the
+// polarisable water model: water and ammonia at jittered geometries pass the
+// derivative check in a field.
+std::string three_group_model() {
+  std::string text = induced_model(true);
+  auto add = [&](const std::string& header, const std::string& rows) {
+    const size_t at = text.find("\n" + header);
+    ASSERT_NE(at, std::string::npos) << header;
+    text.insert(text.find('\n', at + 1) + 1, rows);
+  };
+  add("ta", "  7 N\n");
+  add("ea {", " N -54.0\n");
+  add("fa {", " N 1.5 1.0 0.5 1.2 1.0 9.5\n");
+  add("qa {", " N 5.0 -0.3 1.6 -0.1 3.5 -0.2 0.8 0.15 1\n");
+  add("pa {", " N 1.4 1.0 0.8 1.1 1.4 0.6 0.5 0.3 6.0 0 3 1 0\n");
+  add("eb {", " N 1 H 0.15 0.4 -0.05 1.0 0.2 0.6 0.8 1 7\n N 0 O 0.1 0.2 0.3 0.0 0.0 0.5 1.0 1 4\n");
+  add("qb {", " N 1 H 0.04 0.25 1.1 1.8 0.15 0.1 0.03 2\n");
+  add("sb {", " N 1 H 1.2 1.7 0 1\n");
+  add("ub {", " N 1 H 0.3 0.2 1.1 1.8 0\n");
+  add("pb {", " N 1 H 0.04 0.02 0.01 0.01 -0.01 0.004 1.0 1.7 2\n H 1 N -0.03 0.0 0.0 0.01 0.0 0.0 0.0 0.0 1\n");
+  add("vb {", " N 1 H 0.02 0.01 0.003 1.0 1.7 2\n");
+  add("qcb {", " N 1 H 1.0 1.7\n");
+  add("cb {", " N 1 H 0.9 1.7 2\n");
+  add("ec {", " H 1 N 1 H 0.25 -0.3 0.15 0.1 0\n");
+  add("qc {", " H 1 N 1 H 0.02 -0.04 0.03 0.01 0.0 0.02 0.01 -0.01 0.02 0.8 2\n");
+  add("uc {", " H 1 N 1 H 0.1 -0.2 0.3 0.1 0.6 0.0 0\n");
+  add("usc {", " H 1 N 1 H -0.1 0.2 0.1 0.0 0.3 0.0 -1\n");
+  return text;
+}
+
+TEST(MmEngine, ThreeGroupsPassTheDerivativeCheck) {
+  MmData* d = read_mmdata(three_group_model());
+  ASSERT_NE(d, nullptr);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> jitter(-0.15, 0.15);
+  for (int trial = 0; trial < 2; ++trial) {
+    Vec x = {0.0, 0.0, 0.0, 1.45, 1.1, 0.1, -1.5, 1.05, -0.1,
+             0.4, -0.3, 5.0, 2.2, -0.2, 5.6, -0.3, 1.4, 5.7, -0.2, -1.7, 5.9};
+    for (double& v : x) v += jitter(random);
+    const Mol m({8, 1, 1, 7, 1, 1, 1}, x, {{0, 1}, {0, 2}, {3, 4}, {3, 5}, {3, 6}},
+                {"O", "H", "H", "N", "H", "H", "H"});
+    double gmax = 1.0, hmax = 1.0;
+    check_derivatives(m, d, &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-6) << trial;
+    EXPECT_LT(hmax, 1e-6) << trial;
+  }
+  mem_release(d);
 }
 
 // The node-parallel "pb" moments (value and gradient pass) and "vb" fields
