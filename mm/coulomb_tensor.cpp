@@ -112,6 +112,10 @@ int32_t block_count(int32_t order) { return order <= 0 ? 1 : (order == 1 ? 4 : 1
 
 }  // namespace
 
+void mm0_cartesian_to_solid(double* dst, const double* v, int32_t l, int32_t stride) {
+  mm0_cart_to_sh_by_l[l](dst, v, stride);
+}
+
 void mm0_coulomb_radial_derivatives(double* D, double r2, int32_t n) {
   const double inv = 1.0 / r2;
   D[0] = std::sqrt(inv);

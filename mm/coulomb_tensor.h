@@ -61,6 +61,10 @@ void mm0_contract_coulomb_tensor(double* out, const double* T, const double* M, 
 void mm0_contract_coulomb_tensor_any(double* out, const double* T, const double* M, int32_t lf,
                                      int32_t lm, int32_t sign, int32_t d);
 
+// The 2l+1 solid-harmonic values (at dst[m stride]) of the degree-l
+// Cartesian values v (l <= 3), the map of the interaction blocks above.
+void mm0_cartesian_to_solid(double* dst, const double* v, int32_t l, int32_t stride);
+
 // Negates the odd-degree components of a Cartesian expansion of order
 // `order` (N_order components, order <= 4).
 void mm0_negate_odd_degrees(double* expansion, int32_t order);

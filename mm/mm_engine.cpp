@@ -100,24 +100,17 @@ void mm_charge_self_energy_term(double* out, double x, double /*u1*/, double u2,
 
 namespace {
 
-// The model's parts this build does not evaluate: induced dipoles ("pa"
-// L1 above 0) in either engine, permanent multipoles ("pa" L above 0) in the
-// node-parallel engine.
-void require_evaluated_model(const MmData* d, const int32_t* groups, int32_t n, bool multipoles) {
-  char message[240];
+// The model's part this build does not evaluate: induced multipoles above
+// dipoles ("pa" L1 above 1).
+void require_evaluated_model(const MmData* d, const int32_t* groups, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
-    if (!pa) continue;
-    const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
-    const char* what = ints[1] > 0 ? "induced dipoles (\"pa\" L1 above 0) are not available in this build"
-                       : ints[0] > 0 && !multipoles
-                           ? "permanent multipoles (\"pa\" L above 0) are not available in theory MM in this "
-                             "build (theory MM_1 evaluates them)"
-                           : nullptr;
-    if (!what) continue;
-    char g[33];
-    std::snprintf(message, sizeof message, "atom %d (group '%s'): %s", i + 1,
-                  group_name(d, groups[i], g), what);
+    if (!pa || mm_row_integers(d, kMmRowPa, pa)[1] <= 1) continue;
+    char g[33], message[240];
+    std::snprintf(message, sizeof message,
+                  "atom %d (group '%s'): induced multipoles above dipoles (\"pa\" L1 above 1) are not available in "
+                  "this build",
+                  i + 1, group_name(d, groups[i], g));
     stop(message);
   }
 }
@@ -181,22 +174,37 @@ void add_symmetric_products(double* H, double* full, const double* X1, const dou
   }
 }
 
+// H += X Y^T (lower triangle) for 3N x m row-major X, Y whose product is
+// symmetric, through the dense scratch `full` (3N x 3N).
+void add_lower_product(double* H, double* full, const double* X, const double* Y, int64_t n3, int64_t m) {
+  if (n3 == 0 || m == 0) return;
+  la_multiply_blocked(X, Y, full, static_cast<int32_t>(n3), static_cast<int32_t>(m), static_cast<int32_t>(n3), -1, 1,
+                      -1, 1.0, 0.0);
+  for (int64_t r = 0; r < n3; ++r) {
+    double* row = H + r * (r + 1) / 2;
+    const double* f = full + r * n3;
+    for (int64_t c = 0; c <= r; ++c) row[c] += f[c];
+  }
+}
+
 }  // namespace
 
 void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* atomic_numbers,
                        const char* type_strings, const int32_t* partners, const int32_t* values,
-                       const MmData* d, int32_t slots, int32_t n, bool multipoles) {
+                       const MmData* d, int32_t slots, int32_t n) {
   m->n = n;
   m->coordinates = coordinates;
   m->groups.assign(n > 0 ? n : 1, 0);
   m->offsets.assign(n > 0 ? n : 1, 0);
   mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
   require_atom_rows(d, m->groups.data(), n);
-  require_evaluated_model(d, m->groups.data(), n, multipoles);
+  require_evaluated_model(d, m->groups.data(), n);
   m->orders.assign(n > 0 ? n : 1, 0);
+  m->induced.assign(n > 0 ? n : 1, 0);
   for (int32_t i = 0; i < n; ++i) {
     const double* pa = mm_class_row(d, kMmRowPa, m->groups[i]);
     m->orders[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[0] : 0;
+    m->induced[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[1] : 0;
   }
   build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
 }
@@ -209,13 +217,50 @@ void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData
   mm_eval_coordination_parallel(K, nullptr, nullptr, m.coordinates, m.groups.data(), m.lists(), d, m.n, nodes, node);
 }
 
-void mm_parallel_potentials(double* energy, double* gradient, double* V, double* C, const double* q, const double* K,
-                            const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
+void mm_parallel_moments(double* M, const double* K, const MmMolecule& m, const MmData* d, int32_t nodes,
+                         int32_t node) {
+  mm_eval_bond_multipoles_parallel(M, nullptr, nullptr, nullptr, K, m.coordinates, m.groups.data(), m.orders.data(),
+                                   m.lists(), d, m.n, nodes, node);
+}
+
+namespace {
+
+int64_t components_of(const std::vector<int32_t>& orders, int32_t n) {
+  int64_t total = 0;
+  for (int32_t i = 0; i < n; ++i) total += mm_multipole_components(orders[i]);
+  return total;
+}
+
+// Owner of each atom in the all-pairs sums: the atoms of each group dealt
+// over the nodes in turn.
+std::vector<int32_t> pair_sum_owners(const MmMolecule& m, int32_t nodes) {
+  std::vector<int32_t> owner(m.n > 0 ? m.n : 1, 0);
+  int32_t groups = 1;
+  for (int32_t i = 0; i < m.n; ++i) groups = std::max(groups, m.groups[i] + 1);
+  mm_deal_atoms_to_nodes(owner.data(), m.groups.data(), groups, m.n, nodes);
+  return owner;
+}
+
+}  // namespace
+
+void mm_parallel_potentials(MmParallelNode* w, const double* q, const double* K, const double* M, const MmMolecule& m,
+                            const MmData* d, int32_t nodes, int32_t node) {
   const int32_t n = m.n;
   const double* x = m.coordinates;
   const int32_t* groups = m.groups.data();
+  const int32_t* orders = m.orders.data();
+  const int32_t* induced = m.induced.data();
   const MmNeighbours L = m.lists();
   if (nodes < 1) nodes = 1;
+  const int64_t H = components_of(m.orders, n), Vn = components_of(m.induced, n);
+  w->V.assign(n, 0.0);
+  w->C.assign(n, 0.0);
+  w->psi.assign(H, 0.0);
+  w->F.assign(Vn, 0.0);
+  w->gradient.assign(3 * static_cast<size_t>(n), 0.0);
+  w->energy = 0.0;
+  double* gradient = w->gradient.data();
+  double* C = w->C.data();
   double e = 0.0;
   // Atom energies counted from the reference charges (no exponential part).
   for (int32_t i = 0; i < n; ++i) {
@@ -227,7 +272,6 @@ void mm_parallel_potentials(double* energy, double* gradient, double* V, double*
   }
   mm_eval_pair_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
   mm_eval_angle_terms(&e, gradient, nullptr, x, groups, L, d, n, nodes, node);
-  for (int32_t i = 0; i < n; ++i) C[i] = 0.0;
   mm_eval_angle_atom_terms(C, gradient, nullptr, nullptr, K, x, groups, L, d, n, 1, nodes, node);
   for (int32_t i = 0; i < n; ++i) e += K[i] * C[i];
   // Potentials: "u1" and shifts, the charge corrections with the bare sum,
@@ -236,20 +280,112 @@ void mm_parallel_potentials(double* energy, double* gradient, double* V, double*
   mm_eval_potential_shifts_parallel(phi.data(), gradient, q, x, groups, L, d, n, nodes, node);
   mm_eval_angle_atom_terms(phi.data(), gradient, nullptr, nullptr, q, x, groups, L, d, n, 0, nodes, node);
   mm_eval_charge_corrections_parallel(Vc.data(), gradient, q, x, groups, L, d, n, nodes, node);
-  mm_eval_coulomb_all_pairs_parallel(Vc.data(), gradient, q, x, n, nodes, node);
-  std::vector<double> c6(n);
-  for (int32_t i = 0; i < n; ++i) {
-    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
-    c6[i] = qa[4];
-    xd[i] = qa[4] * (q[i] - qa[0]);
+  if (H == 0 && Vn == 0) {
+    mm_eval_coulomb_all_pairs_parallel(Vc.data(), gradient, q, x, n, nodes, node);
+  } else {
+    // Multipoles: the "vb" fields (energy M . psi), the short-range
+    // corrections of the charge-moment and moment-moment interactions and of
+    // the field at the polarisable sites, then the bare sum over all pairs in
+    // Cartesian form with fields up to one order above every moment.
+    Vec psi_es(H > 0 ? H : 1, 0.0);
+    if (H > 0) {
+      mm_eval_bond_fields_parallel(w->psi.data(), gradient, M, x, groups, orders, L, d, n, nodes, node);
+      for (int64_t c = 0; c < H; ++c) e += M[c] * w->psi[c];
+      mm_eval_charge_multipole_corrections_parallel(psi_es.data(), Vc.data(), gradient, M, q, x, groups, orders, L, d,
+                                                    n, 0, nodes, node);
+      mm_eval_multipole_corrections_parallel(psi_es.data(), psi_es.data(), gradient, M, M, x, groups, orders, orders,
+                                             L, d, n, 0, nodes, node);
+    }
+    if (Vn > 0) {
+      mm_eval_charge_multipole_corrections_parallel(w->F.data(), nullptr, nullptr, nullptr, q, x, groups, induced, L,
+                                                    d, n, 1, nodes, node);
+      if (H > 0)
+        mm_eval_multipole_corrections_parallel(w->F.data(), nullptr, nullptr, nullptr, M, x, groups, induced, orders,
+                                               L, d, n, 1, nodes, node);
+    }
+    w->field_orders.assign(n, 0);
+    for (int32_t i = 0; i < n; ++i) w->field_orders[i] = std::max(orders[i], induced[i]) + 1;
+    const int64_t nf = mm_count_cartesian_components(nullptr, w->field_orders.data(), n);
+    const int64_t nm = mm_count_cartesian_components(nullptr, orders, n);
+    w->fields.assign(nf, 0.0);
+    w->moments.assign(nm, 0.0);
+    mm_convert_moments(w->moments.data(), const_cast<double*>(q), orders, nullptr, 1.0, n, 1);
+    if (H > 0) mm_convert_moments(w->moments.data(), const_cast<double*>(M), orders, orders, 1.0, n, 1);
+    const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
+    mm_eval_multipole_fields_parallel(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
+                                      owner.data(), n, node);
+    mm_convert_moments(w->fields.data(), Vc.data(), w->field_orders.data(), nullptr, 1.0, n, -1);
+    if (H > 0) mm_convert_moments(w->fields.data(), psi_es.data(), w->field_orders.data(), orders, 1.0, n, -1);
+    if (Vn > 0) mm_convert_moments(w->fields.data(), w->F.data(), w->field_orders.data(), induced, 1.0, n, -1);
+    mm_multipole_forces(gradient, w->fields.data(), w->moments.data(), w->field_orders.data(), orders, 1.0, n);
+    for (int64_t c = 0; c < H; ++c) {
+      e += 0.5 * M[c] * psi_es[c];
+      w->psi[c] += psi_es[c];
+    }
   }
+  mm_charge_c6_scaling(xd.data(), const_cast<double*>(q), groups, d, n, 1);
   mm_eval_dispersion_corrections_parallel(Vd.data(), gradient, xd.data(), x, groups, L, d, n, nodes, node);
   mm_eval_dispersion_all_pairs_parallel(Vd.data(), gradient, xd.data(), x, n, nodes, node);
   for (int32_t i = 0; i < n; ++i) {
     e += q[i] * phi[i] + 0.5 * q[i] * Vc[i] + 0.5 * xd[i] * Vd[i];
-    V[i] = phi[i] + Vc[i] + c6[i] * Vd[i];
+    w->V[i] = phi[i] + Vc[i];
   }
-  *energy += e;
+  mm_charge_c6_scaling(Vd.data(), w->V.data(), groups, d, n, -1);
+  w->energy += e;
+}
+
+void mm_parallel_induced(MmParallelNode* w, const double* F, const double* q, const double* M, const MmMolecule& m,
+                         const MmData* d, int32_t nodes, int32_t node) {
+  const int32_t n = m.n;
+  const double* x = m.coordinates;
+  const int32_t* groups = m.groups.data();
+  const int32_t* orders = m.orders.data();
+  const int32_t* induced = m.induced.data();
+  const MmNeighbours L = m.lists();
+  const int64_t H = components_of(m.orders, n), Vn = components_of(m.induced, n);
+  w->mu.assign(Vn, 0.0);
+  if (Vn == 0) return;
+  // mu = -alpha(q) F on every node; the induction energy and the charge
+  // derivative of alpha counted once, on node 0.
+  const int64_t sites = Vn / 3;
+  Vec alpha(6 * sites), alpha1(6 * sites);
+  mm_polarizability_tensors(alpha.data(), alpha1.data(), nullptr, q, groups, induced, d, n);
+  mm_apply_polarizability(alpha.data(), F, nullptr, w->mu.data(), induced, n, 1, 1, -1.0);
+  const double* mu = w->mu.data();
+  double* gradient = w->gradient.data();
+  if (node == 0) {
+    w->energy += 0.5 * dot_product(mu, F, Vn);
+    mm_apply_polarizability(alpha1.data(), F, F, w->V.data(), induced, n, 1, 0, -0.5);
+  }
+  // The potentials of mu at the charges and the permanent moments, with the
+  // gradient of the interaction at fixed mu: short-range corrections, then
+  // the bare sum over all pairs (fields of mu up to one order above every
+  // permanent moment; the forces on mu in the fields of the charges and
+  // moments kept from the potentials).
+  mm_eval_charge_multipole_corrections_parallel(nullptr, w->V.data(), gradient, mu, q, x, groups, induced, L, d, n, 1,
+                                                nodes, node);
+  if (H > 0)
+    mm_eval_multipole_corrections_parallel(nullptr, w->psi.data(), gradient, mu, M, x, groups, induced, orders, L, d,
+                                           n, 1, nodes, node);
+  std::vector<int32_t> field_orders(n);
+  for (int32_t i = 0; i < n; ++i) field_orders[i] = orders[i] + 1;
+  Vec fields(mm_count_cartesian_components(nullptr, field_orders.data(), n), 0.0);
+  Vec moments(mm_count_cartesian_components(nullptr, induced, n), 0.0);
+  mm_convert_moments(moments.data(), const_cast<double*>(mu), induced, induced, 1.0, n, 1);
+  const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
+  mm_eval_multipole_fields_parallel(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
+                                    node);
+  mm_convert_moments(fields.data(), w->V.data(), field_orders.data(), nullptr, 1.0, n, -1);
+  if (H > 0) mm_convert_moments(fields.data(), w->psi.data(), field_orders.data(), orders, 1.0, n, -1);
+  mm_multipole_forces(gradient, fields.data(), w->moments.data(), field_orders.data(), orders, 1.0, n);
+  mm_multipole_forces(gradient, w->fields.data(), moments.data(), w->field_orders.data(), induced, 1.0, n);
+}
+
+void mm_parallel_back_moments(double* u, double* gradient, const double* psi, const double* K, const MmMolecule& m,
+                              const MmData* d, int32_t nodes, int32_t node) {
+  for (int32_t i = 0; i < m.n; ++i) u[i] = 0.0;
+  mm_eval_bond_multipoles_parallel(nullptr, psi, gradient, u, K, m.coordinates, m.groups.data(), m.orders.data(),
+                                   m.lists(), d, m.n, nodes, node);
 }
 
 void mm_parallel_back(double* gradient, const double* V, const double* C, const MmMolecule& m, const MmData* d,
@@ -267,40 +403,66 @@ void mm_evaluate_parallel(double* energy, double* dipole, double* gradient, cons
   const int32_t nodes = run_state.nodes > 0 ? run_state.nodes : 1, node = run_state.node;
   MmMolecule m;
   mm_setup_molecule(&m, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
-  auto sum = [&](double* buffer, int32_t count) {
+  auto sum = [&](double* buffer, int64_t count) {
     if (nodes <= 1 || count <= 0) return;
     msg_transfer(buffer, count, kMessageDouble, 0, '+');
     msg_transfer(buffer, count, kMessageDouble, 0, 'b');
   };
   const int64_t n3 = 3 * static_cast<int64_t>(n);
-  // Charges and coordination sums in one vector, then V and C.
-  Vec qK(2 * static_cast<size_t>(n) + 1, 0.0), VC(2 * static_cast<size_t>(n) + 1, 0.0);
+  const int64_t H = components_of(m.orders, n), Vn = components_of(m.induced, n);
+  // 1. Charges and coordination sums in one vector; 2. the permanent moments.
+  Vec qK(2 * static_cast<size_t>(n) + 1, 0.0);
   double* q = qK.data();
   double* K = q + n;
   mm_parallel_charges(q, K, m, d, nodes, node);
   sum(qK.data(), 2 * n);
-  for (int64_t k = 0; k < n3; ++k) gradient[k] = 0.0;
-  double e = 0.0;
-  mm_parallel_potentials(&e, gradient, VC.data(), VC.data() + n, q, K, m, d, nodes, node);
-  sum(VC.data(), 2 * n);
-  mm_parallel_back(gradient, VC.data(), VC.data() + n, m, d, nodes, node);
+  Vec M(H > 0 ? H : 1, 0.0);
+  if (H > 0) {
+    mm_parallel_moments(M.data(), K, m, d, nodes, node);
+    sum(M.data(), H);
+  }
+  // 3. Energy, gradient and potentials; the field at the polarisable sites.
+  MmParallelNode w;
+  mm_parallel_potentials(&w, q, K, M.data(), m, d, nodes, node);
+  if (Vn > 0) {
+    sum(w.F.data(), Vn);
+    mm_parallel_induced(&w, w.F.data(), q, M.data(), m, d, nodes, node);
+  }
+  // 4. Back through the moments, the charges and the coordination sums.
+  Vec VCpsi(2 * static_cast<size_t>(n) + H + 1, 0.0);
+  for (int32_t i = 0; i < n; ++i) VCpsi[i] = w.V[i], VCpsi[n + i] = w.C[i];
+  for (int64_t c = 0; c < H; ++c) VCpsi[2 * n + c] = w.psi[c];
+  sum(VCpsi.data(), 2 * n + H);
+  double* C = VCpsi.data() + n;
+  if (H > 0) {
+    Vec u(n > 0 ? n : 1);
+    mm_parallel_back_moments(u.data(), w.gradient.data(), VCpsi.data() + 2 * n, K, m, d, nodes, node);
+    sum(u.data(), n);
+    for (int32_t i = 0; i < n; ++i) C[i] += u[i];
+  }
+  mm_parallel_back(w.gradient.data(), VCpsi.data(), C, m, d, nodes, node);
+  double e = w.energy;
   sum(&e, 1);
-  sum(gradient, static_cast<int32_t>(n3));
+  sum(w.gradient.data(), n3);
   *energy = e;
+  for (int64_t k = 0; k < n3; ++k) gradient[k] = w.gradient[k];
   dipole[0] = dipole[1] = dipole[2] = 0.0;
   mm_add_charge_dipole(dipole, q, coordinates, n);
+  mm_add_dipole_from_multipoles(dipole, M.data(), m.orders.data(), n);
+  mm_add_dipole_from_multipoles(dipole, w.mu.data(), m.induced.data(), n);
 }
 
 void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double* polarizability,
                         double* dipole_derivatives, double* hessian, const double* field,
                         const double* coordinates, const int32_t* atomic_numbers,
                         const char* type_strings, const int32_t* partners, const int32_t* values,
-                        const MmData* d, int32_t slots, int32_t n, int32_t print) {
+                        const MmData* d, int32_t slots, int32_t n, int32_t print, double* c6_sum,
+                        double* potentials, const double* points, int32_t npoints) {
   const int64_t n3 = 3 * static_cast<int64_t>(n);
   const bool second = hessian || dipole_derivatives;
   // 1. Set-up.
   MmMolecule mol;
-  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n, true);
+  mm_setup_molecule(&mol, coordinates, atomic_numbers, type_strings, partners, values, d, slots, n);
   const std::vector<int32_t>& groups = mol.groups;
   const std::vector<int32_t>& offsets = mol.offsets;
   const MmNeighbours L = mol.lists();
@@ -451,6 +613,73 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     kappa[i] = S[2];
   }
 
+  // 7b. Direct induced dipoles at the polarisable atoms ("pa" L1 = 1): the
+  // field F = Cv^T f + X^T q + Y^T M, mu = -alpha(q) F, energy mu . F / 2;
+  // the potentials X mu and Y mu and the charge derivative of alpha add to
+  // V and psi, the explicit derivatives of X and Y (at fixed mu, q and M)
+  // to the gradient and Hessian.
+  const int32_t* induced = mol.induced.data();
+  std::vector<int64_t> ioffset(n + 1);
+  mm_multipole_offsets(ioffset.data(), induced, n);
+  const int64_t Vn = ioffset[n];
+  const int32_t v32 = static_cast<int32_t>(Vn);
+  const int64_t nv = n3 * Vn;
+  double* iwork = mem_take<double>(second && nv > 0 ? 4 * nv : 1);
+  double* dF = iwork;             // d(X^T q + Y^T M)/dR through dq, dM
+  double* dmu = iwork + nv;       // the total dmu/dR
+  double* dF2 = iwork + 2 * nv;   // the explicit field derivative
+  double* dmu2 = iwork + 3 * nv;  // -alpha dF2
+  for (int64_t k = 0; k < 4 * nv && second; ++k) iwork[k] = 0.0;
+  Vec mu(Vn > 0 ? Vn : 1, 0.0), Fi(Vn > 0 ? Vn : 1, 0.0), Cv(3 * (Vn > 0 ? Vn : 1), 0.0);
+  Vec X(Vn > 0 ? Vn * n : 1), Yi(Vn > 0 && H > 0 ? Vn * H : 1);
+  const int64_t sites = Vn / 3;
+  Vec alpha(6 * (sites > 0 ? sites : 1)), alpha1(alpha.size()), alpha2(alpha.size());
+  if (Vn > 0) {
+    mm_polarizability_tensors(alpha.data(), alpha1.data(), alpha2.data(), q.data(), groups.data(), induced, d, n);
+    mm_field_to_dipole_matrix(Cv.data(), induced, v32, n);
+    for (int64_t c = 0; c < Vn; ++c) Fi[c] = Cv[c] * f[0] + Cv[Vn + c] * f[1] + Cv[2 * Vn + c] * f[2];
+    mm_build_charge_multipole_matrix(X.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, coordinates,
+                                     groups.data(), induced, L, d, n, 1);
+    for (int32_t j = 0; j < n; ++j)
+      for (int64_t c = 0; c < Vn; ++c) Fi[c] += X[j * Vn + c] * q[j];
+    if (H > 0) {
+      mm_build_multipole_matrix(Yi.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, coordinates,
+                                groups.data(), induced, orders, L, d, n, 1);
+      for (int64_t r = 0; r < H; ++r)
+        for (int64_t c = 0; c < Vn; ++c) Fi[c] += Yi[r * Vn + c] * M[r];
+    }
+    mm_apply_polarizability(alpha.data(), Fi.data(), nullptr, mu.data(), induced, n, 1, 1, -1.0);
+    e += 0.5 * dot_product(mu.data(), Fi.data(), Vn);
+    mm_apply_polarizability(alpha1.data(), Fi.data(), Fi.data(), V.data(), induced, n, 1, 0, -0.5);
+    for (int32_t j = 0; j < n; ++j) V[j] += dot_product(X.data() + j * Vn, mu.data(), Vn);
+    for (int64_t r = 0; r < H; ++r) psi[r] += dot_product(Yi.data() + r * Vn, mu.data(), Vn);
+    mm_build_charge_multipole_matrix(nullptr, g, hessian, second ? dF2 : nullptr, second ? Y : nullptr, mu.data(),
+                                     q.data(), coordinates, groups.data(), induced, L, d, n, 1);
+    if (H > 0)
+      mm_build_multipole_matrix(nullptr, g, hessian, second ? dF2 : nullptr, second ? dpsi : nullptr, mu.data(),
+                                M.data(), coordinates, groups.data(), induced, orders, L, d, n, 1);
+    if (second) {
+      // The induced response, with dF = X^T dq + Y^T dM and dmu1 = -alpha dF:
+      // half of the charge and moment response (X dmu1 / 2, Y dmu1 / 2), the
+      // full alpha' terms, the explicit response X dmu2 and Y dmu2, and the
+      // explicit field block dF2^T dmu2 of the Hessian.
+      const int32_t m3 = static_cast<int32_t>(n3), h = static_cast<int32_t>(H);
+      mm_apply_polarizability(alpha2.data(), Fi.data(), Fi.data(), kappa.data(), induced, n, 1, 0, -0.5);
+      la_multiply_blocked(dq, X.data(), dF, m3, n, v32, -1, -1, -1, 1.0, 0.0);
+      if (H > 0) la_multiply_blocked(dM, Yi.data(), dF, m3, h, v32, -1, -1, -1, 1.0, 1.0);
+      mm_apply_polarizability(alpha.data(), dF, nullptr, dmu, induced, n, m3, 1, -1.0);
+      mm_apply_polarizability(alpha.data(), dF2, nullptr, dmu2, induced, n, m3, 1, -1.0);
+      mm_apply_polarizability(alpha1.data(), dF, Fi.data(), Y, induced, n, m3, 0, -1.0);
+      mm_apply_polarizability(alpha1.data(), dF2, Fi.data(), Y, induced, n, m3, 0, -1.0);
+      for (int64_t k = 0; k < nv; ++k) dF[k] = 0.5 * dmu[k] + dmu2[k];  // reused: the weights of X and Y
+      la_multiply_blocked(dF, X.data(), Y, m3, v32, n, -1, 1, -1, 1.0, 1.0);
+      if (H > 0) la_multiply_blocked(dF, Yi.data(), dpsi, m3, v32, h, -1, 1, -1, 1.0, 1.0);
+      if (hessian) add_lower_product(hessian, work + 6 * nn, dF2, dmu2, n3, Vn);
+      for (int64_t k = 0; k < nv; ++k) dmu[k] += dmu2[k];
+      mm_apply_polarizability(alpha1.data(), Fi.data(), dq, dmu, induced, n, m3, 1, -1.0);
+    }
+  }
+
   // 8. Back through the charge flux and the increments.
   Vec Vin = V;
   if ((g || second) && H > 0)
@@ -487,15 +716,21 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
     add_symmetric_products(hessian, work + 6 * nn, dK, dC, nullptr, nullptr, n3, n);
   }
 
-  // 10. Dipole, polarisability (no polarisable sites here) and dipole derivatives.
+  // 10. Dipole, polarisability and dipole derivatives.
   if (energy) *energy = e;
   if (dipole) {
     dipole[0] = dipole[1] = dipole[2] = 0.0;
     mm_add_charge_dipole(dipole, q.data(), coordinates, n);
     mm_add_dipole_from_multipoles(dipole, M.data(), orders, n);
+    mm_add_dipole_from_multipoles(dipole, mu.data(), induced, n);
   }
-  if (polarizability)
-    for (int k = 0; k < 6; ++k) polarizability[k] = 0.0;
+  if (polarizability) {
+    // -Cv alpha Cv^T.
+    Vec aC(3 * (Vn > 0 ? Vn : 1), 0.0);
+    if (Vn > 0) mm_apply_polarizability(alpha.data(), Cv.data(), nullptr, aC.data(), induced, n, 3, 1, 1.0);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b <= a; ++b) polarizability[a * (a + 1) / 2 + b] = -dot_product(Cv.data() + a * Vn, aC.data() + b * Vn, Vn);
+  }
   if (dipole_derivatives)
     for (int32_t i = 0; i < n; ++i)
       for (int b = 0; b < 3; ++b)
@@ -505,15 +740,29 @@ void mm_evaluate_serial(double* energy, double* dipole, double* gradient, double
           for (int32_t k = 0; k < n; ++k) s += row[k] * coordinates[3 * k + a];
           const double* mrow = dM + (3 * static_cast<int64_t>(i) + b) * H;
           for (int64_t c = 0; c < H; ++c) s += mrow[c] * Cm[a * H + c];
+          if (Vn > 0) s += dot_product(dmu + (3 * static_cast<int64_t>(i) + b) * Vn, Cv.data() + a * Vn, Vn);
           dipole_derivatives[9 * i + 3 * b + a] = s;
         }
+  if (c6_sum) mm_sum_c6_charge_shift(c6_sum, p.data(), groups.data(), d, n);
+  if (potentials && npoints > 0) {
+    // The charges, then the permanent and induced moments with the bare
+    // kernels, at every point.
+    Vec inverse(static_cast<int64_t>(npoints) * n);
+    mm_inverse_distance_matrix(inverse.data(), coordinates, points, n, npoints);
+    Vec pm(static_cast<int64_t>(npoints) * (H > 0 ? H : 1)), pv(static_cast<int64_t>(npoints) * (Vn > 0 ? Vn : 1));
+    if (H > 0) mm_multipole_point_matrix(pm.data(), coordinates, points, orders, n, npoints);
+    if (Vn > 0) mm_multipole_point_matrix(pv.data(), coordinates, points, induced, n, npoints);
+    for (int32_t k = 0; k < npoints; ++k)
+      potentials[k] = dot_product(inverse.data() + static_cast<int64_t>(k) * n, q.data(), n) +
+                      dot_product(pm.data() + k * H, M.data(), H) + dot_product(pv.data() + k * Vn, mu.data(), Vn);
+  }
   if (print) {
     std::vector<char> names(32 * static_cast<size_t>(n > 0 ? n : 1), '\0');
     if (type_strings) std::memcpy(names.data(), type_strings, 32 * static_cast<size_t>(n));
-    const std::vector<int32_t> zero(n > 0 ? n : 1, 0);
     mm_print_charges_multipoles(reinterpret_cast<const char(*)[32]>(names.data()), atomic_numbers, q.data(), M.data(),
-                                nullptr, K.data(), orders, zero.data(), n);
+                                mu.data(), K.data(), orders, induced, n);
   }
+  mem_release(iwork);
   mem_release(mwork);
   mem_release(work);
 }

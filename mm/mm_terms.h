@@ -227,4 +227,40 @@ void mm_build_multipole_matrix(double* matrix, double* gradient, double* hessian
                                const int32_t* orders1, const int32_t* orders2, const MmNeighbours& lists,
                                const MmData* mmdata, int32_t n, int32_t s);
 
+// ------------------------------------------------- bare Cartesian fields
+// Cartesian per-atom blocks: an atom of order p holds the (p+1)(p+2)(p+3)/6
+// monomials of orders 0..p (1; x y z; xx yy zz xy xz yz; xxx ...). Moment
+// blocks hold the charge and the Cartesian moments, field blocks the
+// potential and its Cartesian derivatives.
+// Block starts (offsets or null) and the total for the per-atom orders.
+int64_t mm_count_cartesian_components(int64_t* offsets, const int32_t* orders, int32_t n);
+// node_of[i] = the number of earlier atoms of i's group modulo the nodes.
+void mm_deal_atoms_to_nodes(int32_t* node_of, const int32_t* groups, int32_t group_count, int32_t n, int32_t nodes);
+// One pair in both directions: the fields of orders e1, e2 at the two
+// sites from the other site's moments of orders p2, p1, added to F1 and F2.
+void mm_multipole_pair_fields(double* F1, double* F2, const double* M1, const double* M2, const double* R1,
+                              const double* R2, int32_t e1, int32_t e2, int32_t p1, int32_t p2);
+// The bare sum over every pair (j < i) whose atom i belongs to this node,
+// added to the fields (not cleared).
+void mm_eval_multipole_fields_parallel(double* fields, const double* moments, const double* coordinates,
+                                       const int32_t* field_orders, const int32_t* moment_orders,
+                                       const int32_t* node_of, int32_t n, int32_t node);
+// Between Cartesian blocks and charge-like vectors (spherical orders null:
+// the order-0 slot) or solid-harmonic multipole vectors (degrees 1..L_i):
+// direction >= 0 adds s times the other into the Cartesian blocks, < 0 adds
+// s times the Cartesian blocks reduced into the other.
+void mm_convert_moments(double* cartesian, double* other, const int32_t* cartesian_orders,
+                        const int32_t* spherical_orders, double s, int32_t n, int32_t direction);
+// The gradient of one site's moments (order p) in its field block (order p + 1).
+void mm_multipole_site_force(double* out, const double* field, const double* moments, int32_t order);
+// gradient_i += s times the site force of every atom.
+void mm_multipole_forces(double* gradient, const double* fields, const double* moments, const int32_t* field_orders,
+                         const int32_t* moment_orders, double s, int32_t n);
+// mode > 0: x_i = (y_i - "cq") "c6"; otherwise y_i += "c6" x_i.
+void mm_charge_c6_scaling(double* x, double* y, const int32_t* groups, const MmData* mmdata, int32_t n,
+                          int32_t mode);
+// out = -sum "c6" shifts_i.
+void mm_sum_c6_charge_shift(double* out, const double* shifts, const int32_t* groups, const MmData* mmdata,
+                            int32_t n);
+
 }  // namespace kelvane

@@ -88,6 +88,32 @@ MmData* multipole_model() {
   return d;
 }
 
+// Permanent multipoles of the multipole model and induced dipoles on every
+// atom (charge-dependent polarisabilities).
+MmData* induced_model() {
+  static MmData* d = [] {
+    std::string text(kModel);
+    text.insert(text.find("eb {"), "pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 1 1 1\n"
+                                   " O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 1.5 2 1 2\n");
+    text.insert(text.find("cb {"), "pb { c1 c2 c3 c1s c2s c3s a o k }\n O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2\n"
+                                   " H 1 O -0.04 0 0 0.02 0 0 0 0 1\nvb { c1 c2 c3 a o k }\n O 1 H 0.03 0.01 0.004 1.0 1.8 2\n");
+    return read_model(text);
+  }();
+  return d;
+}
+
+// Dipoles on O only (a third of the atoms), no induced dipoles.
+MmData* dipole_model() {
+  static MmData* d = [] {
+    std::string text(kModel);
+    text.insert(text.find("eb {"), "pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n"
+                                   " O 1.3 1.1 0.9 0 0 0.7 0.5 0.4 0 0 1 0 0\n");
+    text.insert(text.find("cb {"), "pb { c1 c2 c3 c1s c2s c3s a o k }\n O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2\n");
+    return read_model(text);
+  }();
+  return d;
+}
+
 MmData* model() {
   static MmData* d = read_model(kModel);
   return d;
@@ -262,6 +288,35 @@ BENCHMARK(BM_SerialEngine)
 BENCHMARK(BM_SerialEngineMultipoles)
     ->Args({99, 0})->Args({201, 0})->Args({399, 0})
     ->Args({99, 1})->Args({201, 1})->Args({399, 1})
+    ->Unit(benchmark::kMillisecond);
+// With induced dipoles on every atom as well.
+void BM_SerialEngineInduced(benchmark::State& state) { serial_engine(state, induced_model()); }
+BENCHMARK(BM_SerialEngineInduced)
+    ->Args({99, 0})->Args({201, 0})->Args({399, 0})
+    ->Args({99, 1})->Args({201, 1})->Args({399, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------- MM engine
+// Theory "MM" on one node: energy and gradient with the all-pairs sums.
+// Model 0: charges; 1: dipoles on a third of the atoms (O); 2: dipoles on
+// H, quadrupoles on O and induced dipoles on every atom.
+void BM_ParallelEngine(benchmark::State& state) {
+  const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);
+  const int32_t n = s.n;
+  MmData* models[3] = {model(), dipole_model(), induced_model()};
+  MmData* d = models[state.range(1)];
+  std::vector<double> g(3 * static_cast<size_t>(n));
+  for (auto _ : state) {
+    double e = 0.0, dipole[3];
+    mm_evaluate_parallel(&e, dipole, g.data(), s.x.data(), s.z.data(), s.types.data(), s.partners.data(),
+                         s.values.data(), d, 4, n);
+    benchmark::DoNotOptimize(e);
+  }
+  state.counters["pairs/s"] = benchmark::Counter(0.5 * n * (n - 1.0), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ParallelEngine)
+    ->Args({999, 0})->Args({999, 1})->Args({999, 2})
+    ->Args({9999, 0})->Args({9999, 1})->Args({9999, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

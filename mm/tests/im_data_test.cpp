@@ -10,31 +10,12 @@
 #include <string>
 
 #include "mm/im_data.h"
+#include "mm/tests/mm_test_support.h"
 
 namespace kelvane {
 namespace {
 
-const char* kTypes = R"($imdata
-@ water
-  8 0.0 0.0 0.2 O
-  1 1.4 0.0 -0.9 H
-  1 -1.4 0.0 -0.9 H
-x
-  1 0.0 0.0 0.2
-  2 1.4 0.0 -0.9
-  2 -1.4 0.0 -0.9
-e -76.0 h 0.5 q 0
-c
- -0.8 1.0 2.0 3.0
-  0.3 0.5 1.5 0.7
-@ ion
- 11 0.0 0.0 0.0 Na
-x
-  1 0.0 0.0 0.0
-e -162.0 h 0.1 q 1
-c
-  0.9 2.0 1.0 5.0
-)";
+const char* kTypes = mm_test::kImTwoTypes;
 
 std::unique_ptr<ImData> read(const std::string& text) {
   std::FILE* f = std::tmpfile();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"
+#include "mm/mm_fit.h"
+#include "mm/im_data.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "runtime/runtime.h"
@@ -351,6 +355,224 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   mem_release(d);
 }
 
+// Induced dipoles ("pa" L1 = 1) with the three polarisability laws (nh 0,
+// 1, 2), with and without permanent multipoles: energy, gradient, Hessian,
+// dipole, dipole derivatives and polarisability against central
+// differences over the coordinates and the field.
+std::string induced_model(bool permanent) {
+  std::string text = multipole_model();
+  const size_t at = text.find("pa {");
+  text.erase(at, text.find("eb {") - at);
+  text.insert(text.find("eb {"), permanent ? R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 1 1 1
+ O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 1.5 3 1 2
+)"
+                                           : R"(pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }
+ H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 0 1 0
+ O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 2.5 0 1 2
+)");
+  return text;
+}
+
+TEST(MmEngine, InducedDipolesPassTheDerivativeCheck) {
+  for (bool permanent : {true, false}) {
+    MmData* d = read_mmdata(induced_model(permanent));
+    ASSERT_NE(d, nullptr);
+    const Mol m = water_trimer();
+    double gmax = 1.0, hmax = 1.0;
+    check_derivatives(m, d, &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-6) << permanent;
+    EXPECT_LT(hmax, 1e-6) << permanent;
+    // The induced dipoles lower the energy and give a polarisability.
+    MmData* c = read_mmdata(permanent ? multipole_model() : std::string(kFullChargeModel));
+    const Result with = evaluate(m, d), without = evaluate(m, c);
+    EXPECT_LT(with.e, without.e - 1e-4) << permanent;
+    double alpha[6], e = 0.0;
+    const double zero[3] = {};
+    mm_evaluate_serial(&e, nullptr, nullptr, alpha, nullptr, nullptr, zero, m.x.data(), m.z.data(), m.types.data(),
+                       m.partners.data(), m.values.data(), d, 4, m.n, 0);
+    EXPECT_LT(alpha[0], -1.0);
+    EXPECT_LT(alpha[5], -1.0);
+    mem_release(c);
+    mem_release(d);
+  }
+}
+
+// The potentials at outside points: for points R u and -R u far away their
+// difference times R^2 / 2 is the dipole along u (charges, permanent and
+// induced moments all enter; the quadrupole cancels); the c6 sum is
+// -sum c6 (q - cq).
+TEST(MmEngine, OutsidePotentialsAndC6Sum) {
+  MmData* d = read_mmdata(induced_model(true));
+  ASSERT_NE(d, nullptr);
+  const Mol m = water_trimer();
+  const double zero[3] = {};
+  const double R = 1e5;
+  const double u[3][3] = {{0.6, 0.0, 0.8}, {0.0, 1.0, 0.0}, {-0.48, 0.6, 0.64}};
+  Vec points;
+  for (const auto& v : u)
+    for (double sign : {1.0, -1.0})
+      for (int c = 0; c < 3; ++c) points.push_back(sign * R * v[c]);
+  double e = 0.0, dipole[3], c6 = 0.0, potentials[6];
+  mm_evaluate_serial(&e, dipole, nullptr, nullptr, nullptr, nullptr, zero, m.x.data(), m.z.data(), m.types.data(),
+                     m.partners.data(), m.values.data(), d, 4, m.n, 0, &c6, potentials, points.data(), 6);
+  for (int k = 0; k < 3; ++k) {
+    const double along = dipole[0] * u[k][0] + dipole[1] * u[k][1] + dipole[2] * u[k][2];
+    EXPECT_NEAR((potentials[2 * k] - potentials[2 * k + 1]) * R * R / 2.0, along, 1e-7) << k;
+  }
+  const Result r = evaluate(m, d);
+  EXPECT_EQ(r.e, e);
+  // A lone O keeps its reference charge -0.2: c6 sum -4.0 (-0.2 - 6.0).
+  const Mol one({8}, {0.0, 0.0, 0.0}, {});
+  mm_evaluate_serial(&e, dipole, nullptr, nullptr, nullptr, nullptr, zero, one.x.data(), one.z.data(),
+                     one.types.data(), one.partners.data(), one.values.data(), d, 4, 1, 0, &c6);
+  EXPECT_DOUBLE_EQ(c6, -4.0 * (-0.2 - 6.0));
+  mem_release(d);
+}
+
+// Fitting: names bound to their rows ("eb" stored as O 1 H resolves only in
+// that order; the first of two equal rows), failures by index, and the
+// parameter derivatives: exact for the linear atom energies (tied with
+// both signs), central differences for a charge parameter, the parameters
+// restored.
+TEST(MmFit, ResolveNamesAndParameterDerivatives) {
+  std::string text = induced_model(true);
+  text.insert(text.find("fa {"), "ea { e }\n O 1.0\n");  // a second "ea" row of O, never read
+  text.erase(text.find("ea { e }\n H -0.5\n O -75.0\n"), std::string("ea { e }\n H -0.5\n O -75.0\n").size());
+  text.insert(text.find("ea { e }\n"), "ea { e }\n H -0.5\n O -75.0\n");
+  MmData* d = read_mmdata(text);
+  ASSERT_NE(d, nullptr);
+  auto slot = [](const char* name) {
+    FitParameterSlot s = {};
+    std::strncpy(s.name, name, 31);
+    return s;
+  };
+  FitParameterSlot p[4] = {slot("ea[O]e"), slot("ea[H]e"), slot("qa[H]q"), slot("eb[O:1:H]b0")};
+  ASSERT_EQ(mm_resolve_mm_parameters(p, d, 4), 4);
+  EXPECT_EQ(*p[0].address, -75.0);
+  EXPECT_EQ(*p[3].address, 0.2);
+  EXPECT_EQ(p[3].elements[0], 8);  // the types' numbers
+  EXPECT_EQ(p[3].elements[1], 1);
+  EXPECT_EQ(p[3].elements[2], -1);
+  for (const char* bad : {"eb[H:1:O]b0", "eb[O:2:H]b0", "eb[O:1:H]mv", "eb[O:x:H]b0", "eb[O:1]b0", "ebO:1:H]b0",
+                          "zz[O]e", "ea[C]e"}) {
+    FitParameterSlot q[2] = {slot("ea[O]e"), slot(bad)};
+    EXPECT_EQ(mm_resolve_mm_parameters(q, d, 2), -1) << bad;
+    EXPECT_EQ(mm_resolve_mm_parameters(q + 1, d, 1), 0) << bad;
+  }
+  mem_release(d);
+  // Variables: (ea O - ea H) and qa H q, on the model without the second row.
+  d = read_mmdata(induced_model(true));
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(mm_resolve_mm_parameters(p, d, 4), 4);
+  const Mol m = water_dimer();
+  const int32_t offsets[3] = {0, 2, 3}, entries[3] = {0, 1, 2}, signs[3] = {1, -1, 1};
+  const int64_t n3 = 3 * m.n;
+  double e = 0.0, ed[2];
+  Vec g(n3), gd(2 * n3), v(10), vd(20);
+  const MmFitResults results{&e, g.data(), v.data(), nullptr, nullptr, nullptr};
+  const MmFitResults derivatives{ed, gd.data(), vd.data(), nullptr, nullptr, nullptr};
+  const double q0 = *p[2].address;
+  mm_parameter_derivatives(results, &derivatives, m.x.data(), m.z.data(), m.types.data(), m.partners.data(),
+                           m.values.data(), 4, m.n, d, p, offsets, entries, signs, nullptr, 0, 2);
+  EXPECT_EQ(*p[0].address, -75.0);
+  EXPECT_EQ(*p[1].address, -0.5);
+  EXPECT_NEAR(*p[2].address, q0, 1e-15);
+  EXPECT_NEAR(ed[0], 2.0 - 4.0, 1e-8);
+  for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[k], 0.0, 1e-8);
+  const Result r = evaluate(m, d);
+  EXPECT_EQ(e, r.e);
+  *p[2].address = q0 + 1e-3;
+  const Result up = evaluate(m, d);
+  *p[2].address = q0 - 1e-3;
+  const Result down = evaluate(m, d);
+  *p[2].address = q0;
+  EXPECT_NEAR(ed[1], (up.e - down.e) / 2e-3, 1e-5);
+  for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[n3 + k], (up.g[k] - down.g[k]) / 2e-3, 1e-5) << k;
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(vd[10 + a], (up.dipole[a] - down.dipole[a]) / 2e-3, 1e-5) << a;
+  EXPECT_NE(vd[10 + 9], 0.0);  // the c6 sum moves with the H charges
+  mem_release(d);
+}
+
+TEST(MmFit, ResolveImNames) {
+  std::FILE* f = std::tmpfile();
+  std::fputs((std::string(mm_test::kImTwoTypes) + "& water ion\n 0.11 0.22\n& water water\n 1\n 2 3\n$end\n").c_str(), f);
+  auto d = std::make_unique<ImData>();
+  testing::internal::CaptureStdout();
+  mm_read_imdata_group(f, "imdata", d.get());
+  testing::internal::GetCapturedStdout();
+  std::fclose(f);
+  ASSERT_EQ(d->count, 2);
+  auto slot = [](const char* name) {
+    FitParameterSlot s = {};
+    std::strncpy(s.name, name, 31);
+    return s;
+  };
+  FitParameterSlot p[5] = {slot("c[water]2"), slot("b[water]1"), slot("b[water:ion]2"), slot("b[ion:water]2"),
+                           slot("b[water:water]3")};
+  ASSERT_EQ(mm_resolve_im_parameters(p, d.get(), 5), 5);
+  EXPECT_EQ(*p[0].address, 0.3);
+  EXPECT_EQ(*p[1].address, 3.0);
+  EXPECT_EQ(*p[2].address, 0.22);
+  EXPECT_EQ(p[3].address, p[2].address);
+  EXPECT_EQ(*p[4].address, 3.0);
+  for (const char* bad : {"c[water]3", "c[water]0", "x[water]1", "c[water]:1", "c[wat]1", "b[water:water]4",
+                          "c[water:ion]1", "b[water:ion]3", "c[water"}) {
+    FitParameterSlot q = slot(bad);
+    EXPECT_EQ(mm_resolve_im_parameters(&q, d.get(), 1), 0) << bad;
+  }
+}
+
+// A third group (N, order 3 permanent moments, induced dipoles with
+// nh = 0, its own rows of every pair, angle and charge kind) beside the
+// polarisable water model: water and ammonia at jittered geometries pass the
+// derivative check in a field.
+std::string three_group_model() {
+  std::string text = induced_model(true);
+  auto add = [&](const std::string& header, const std::string& rows) {
+    const size_t at = text.find("\n" + header);
+    ASSERT_NE(at, std::string::npos) << header;
+    text.insert(text.find('\n', at + 1) + 1, rows);
+  };
+  add("ta", "  7 N\n");
+  add("ea {", " N -54.0\n");
+  add("fa {", " N 1.5 1.0 0.5 1.2 1.0 9.5\n");
+  add("qa {", " N 5.0 -0.3 1.6 -0.1 3.5 -0.2 0.8 0.15 1\n");
+  add("pa {", " N 1.4 1.0 0.8 1.1 1.4 0.6 0.5 0.3 6.0 0 3 1 0\n");
+  add("eb {", " N 1 H 0.15 0.4 -0.05 1.0 0.2 0.6 0.8 1 7\n N 0 O 0.1 0.2 0.3 0.0 0.0 0.5 1.0 1 4\n");
+  add("qb {", " N 1 H 0.04 0.25 1.1 1.8 0.15 0.1 0.03 2\n");
+  add("sb {", " N 1 H 1.2 1.7 0 1\n");
+  add("ub {", " N 1 H 0.3 0.2 1.1 1.8 0\n");
+  add("pb {", " N 1 H 0.04 0.02 0.01 0.01 -0.01 0.004 1.0 1.7 2\n H 1 N -0.03 0.0 0.0 0.01 0.0 0.0 0.0 0.0 1\n");
+  add("vb {", " N 1 H 0.02 0.01 0.003 1.0 1.7 2\n");
+  add("qcb {", " N 1 H 1.0 1.7\n");
+  add("cb {", " N 1 H 0.9 1.7 2\n");
+  add("ec {", " H 1 N 1 H 0.25 -0.3 0.15 0.1 0\n");
+  add("qc {", " H 1 N 1 H 0.02 -0.04 0.03 0.01 0.0 0.02 0.01 -0.01 0.02 0.8 2\n");
+  add("uc {", " H 1 N 1 H 0.1 -0.2 0.3 0.1 0.6 0.0 0\n");
+  add("usc {", " H 1 N 1 H -0.1 0.2 0.1 0.0 0.3 0.0 -1\n");
+  return text;
+}
+
+TEST(MmEngine, ThreeGroupsPassTheDerivativeCheck) {
+  MmData* d = read_mmdata(three_group_model());
+  ASSERT_NE(d, nullptr);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> jitter(-0.15, 0.15);
+  for (int trial = 0; trial < 2; ++trial) {
+    Vec x = {0.0, 0.0, 0.0, 1.45, 1.1, 0.1, -1.5, 1.05, -0.1,
+             0.4, -0.3, 5.0, 2.2, -0.2, 5.6, -0.3, 1.4, 5.7, -0.2, -1.7, 5.9};
+    for (double& v : x) v += jitter(random);
+    const Mol m({8, 1, 1, 7, 1, 1, 1}, x, {{0, 1}, {0, 2}, {3, 4}, {3, 5}, {3, 6}},
+                {"O", "H", "H", "N", "H", "H", "H"});
+    double gmax = 1.0, hmax = 1.0;
+    check_derivatives(m, d, &gmax, &hmax);
+    EXPECT_LT(gmax, 1e-6) << trial;
+    EXPECT_LT(hmax, 1e-6) << trial;
+  }
+  mem_release(d);
+}
+
 // The node-parallel "pb" moments (value and gradient pass) and "vb" fields
 // summed over 1 to 4 simulated nodes equal the serial evaluation.
 TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
@@ -358,7 +580,7 @@ TEST(MmEngine, ParallelBondMultipolesEqualTheSerialOnes) {
   ASSERT_NE(d, nullptr);
   const Mol w = water_trimer();
   MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
   const MmNeighbours L = m.lists();
   const int32_t* orders = m.orders.data();
   const int64_t C = 3 * 15 + 6 * 3;
@@ -409,7 +631,7 @@ struct TrimerMultipoles {
   Vec M;
   TrimerMultipoles() {
     if (!d) return;
-    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
     off.assign(w.n + 1, 0);
     mm_multipole_offsets(off.data(), m.orders.data(), w.n);
     M.resize(off[w.n]);
@@ -538,7 +760,7 @@ struct MultipoleMatrices {
 
 MultipoleMatrices multipole_matrices(const Mol& w, const MmData* d, const Vec& M, const Vec& q, bool derivatives) {
   MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n, true);
+  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
   std::vector<int64_t> offsets(w.n + 1);
   mm_multipole_offsets(offsets.data(), m.orders.data(), w.n);
   const int64_t C = offsets[w.n], n3 = 3 * w.n;
@@ -668,29 +890,22 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
   }
-  // Induced dipoles are not evaluated by this build; theory MM also stops
-  // for permanent multipoles, which MM_1 evaluates.
-  for (const char* row : {" O 1 1 1 0 0 1 1 1 0 0 1 1 0\n", " O 1 1 1 0 0 1 1 1 0 0 1 0 0\n"}) {
+  // Induced multipoles above dipoles are not evaluated by this build: both
+  // engines stop.
+  {
     std::string text = base;
-    text.insert(text.find("eb {"), std::string("pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n") + row);
+    text.insert(text.find("eb {"), "pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }\n O 1 1 1 0 0 1 1 1 0 0 1 2 0\n");
     MmData* d = read_mmdata(text);
     ASSERT_NE(d, nullptr);
-    const bool induced = row[25] == '1';
+    double e = 0.0, dipole[3];
+    Vec g(3 * water.n);
     testing::internal::CaptureStdout();
-    if (induced) {
-      EXPECT_THROW(evaluate(water, d), Stopped);
-    } else {
-      double e = 0.0, dipole[3];
-      Vec g(3 * water.n);
-      EXPECT_NO_THROW(evaluate(water, d));
-      EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
-                                        water.partners.data(), water.values.data(), d, 4, water.n),
-                   Stopped);
-    }
+    EXPECT_THROW(evaluate(water, d), Stopped);
+    EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
+                                      water.partners.data(), water.values.data(), d, 4, water.n),
+                 Stopped);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(induced ? "atom 1 (group 'O'): induced dipoles" : "theory MM_1 evaluates them"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("atom 1 (group 'O'): induced multipoles above dipoles"), std::string::npos) << out;
     mem_release(d);
   }
   run_fatal_stop_hook = nullptr;
@@ -699,45 +914,88 @@ TEST(MmEngine, FaultsStopWithAMessage) {
 // Theory "MM" on 1 to 4 simulated nodes: its three phases with the sums
 // between them equal the serial engine when the model has no charge flux and
 // no exponential self-energy (u3 = hi = hj = g = 0).
-TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
-  std::string text(kFullChargeModel);
+// Without the charge flux ("qb" hi, hj, g) and the exponential self-energy
+// ("qa" u3), which theory MM leaves out.
+std::string without_flux(std::string text) {
   auto set = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
   set(" H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.1 1", " H 1.0 0.1 1.8 0.3 2.5 0.2 0.9 0.0 1");
   set(" O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.2 2", " O 6.0 -0.2 1.4 -0.2 4.0 -0.3 0.7 0.0 2");
   set(" O 1 H 0.05 0.3 1.2 1.9 0.2 0.1 0.05 1", " O 1 H 0.05 0.3 1.2 1.9 0 0 0 1");
   set(" H 0 H 0.02 0.0 1.0 2.4 0.15 0.15 0.0 2", " H 0 H 0.02 0.0 1.0 2.4 0 0 0 2");
   set(" O 0 H -0.01 0.2 0.8 2.6 0.1 0.3 0.02 3", " O 0 H -0.01 0.2 0.8 2.6 0 0 0 3");
-  MmData* d = read_mmdata(text);
-  ASSERT_NE(d, nullptr);
-  const Mol w = water_dimer();
-  const Result serial = evaluate(w, d);
-  MmMolecule m;
-  mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
-  for (int nodes = 1; nodes <= 4; ++nodes) {
-    Vec q(w.n, 0.0), K(w.n, 0.0), V(w.n, 0.0), C(w.n, 0.0), g(3 * w.n, 0.0);
-    for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n), kpart(w.n);
-      mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) q[i] += part[i], K[i] += kpart[i];
+  return text;
+}
+
+// Theory "MM" on 1 to 4 simulated nodes: its phases with the sums between
+// them equal the serial engine for the charge model, permanent multipoles
+// (orders 1 and 3, damped partners, an excluded bond, distant bare pairs)
+// and induced dipoles with and without permanent multipoles.
+TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
+  const std::string models[] = {without_flux(kFullChargeModel), without_flux(multipole_model()),
+                                without_flux(induced_model(true)), without_flux(induced_model(false))};
+  for (int model = 0; model < 4; ++model) {
+    MmData* d = read_mmdata(models[model]);
+    ASSERT_NE(d, nullptr);
+    const Mol w = model == 0 ? water_dimer() : water_trimer();
+    const Result serial = evaluate(w, d);
+    MmMolecule m;
+    mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
+    int64_t H = 0, Vn = 0;
+    for (int i = 0; i < w.n; ++i) H += mm_multipole_components(m.orders[i]), Vn += mm_multipole_components(m.induced[i]);
+    auto add = [](Vec& to, const Vec& from) {
+      for (size_t k = 0; k < to.size(); ++k) to[k] += from[k];
+    };
+    for (int nodes = 1; nodes <= 4; ++nodes) {
+      Vec q(w.n, 0.0), K(w.n, 0.0), M(H + 1, 0.0), F(Vn, 0.0), V(w.n, 0.0), C(w.n, 0.0), psi(H, 0.0), g(3 * w.n, 0.0);
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(w.n), kpart(w.n);
+        mm_parallel_charges(part.data(), kpart.data(), m, d, nodes, node);
+        add(q, part);
+        add(K, kpart);
+      }
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(H + 1, 0.0);
+        mm_parallel_moments(part.data(), K.data(), m, d, nodes, node);
+        add(M, part);
+      }
+      std::vector<MmParallelNode> parts(nodes);
+      for (int node = 0; node < nodes; ++node) {
+        mm_parallel_potentials(&parts[node], q.data(), K.data(), M.data(), m, d, nodes, node);
+        add(F, parts[node].F);
+      }
+      double e = 0.0;
+      Vec mu;
+      for (int node = 0; node < nodes; ++node) {
+        mm_parallel_induced(&parts[node], F.data(), q.data(), M.data(), m, d, nodes, node);
+        add(V, parts[node].V);
+        add(C, parts[node].C);
+        add(psi, parts[node].psi);
+        add(g, parts[node].gradient);
+        e += parts[node].energy;
+        mu = parts[node].mu;
+      }
+      Vec u(w.n, 0.0);
+      for (int node = 0; node < nodes; ++node) {
+        Vec part(w.n);
+        mm_parallel_back_moments(part.data(), g.data(), psi.data(), K.data(), m, d, nodes, node);
+        add(u, part);
+      }
+      add(C, u);
+      for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
+      EXPECT_NEAR(e, serial.e, 1e-10) << model << " " << nodes;
+      for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << model << " " << nodes << " " << k;
+      EXPECT_EQ(mu.size(), static_cast<size_t>(Vn));
     }
-    double e = 0.0;
-    for (int node = 0; node < nodes; ++node) {
-      Vec part(w.n), cpart(w.n);
-      mm_parallel_potentials(&e, g.data(), part.data(), cpart.data(), q.data(), K.data(), m, d, nodes, node);
-      for (int i = 0; i < w.n; ++i) V[i] += part[i], C[i] += cpart[i];
-    }
-    for (int node = 0; node < nodes; ++node) mm_parallel_back(g.data(), V.data(), C.data(), m, d, nodes, node);
-    EXPECT_NEAR(e, serial.e, 1e-10) << nodes;
-    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << nodes << " " << k;
+    // The whole engine on this (single) process.
+    double e = 0.0, dipole[3];
+    Vec g(3 * w.n);
+    mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(),
+                         w.values.data(), d, 4, w.n);
+    EXPECT_NEAR(e, serial.e, 1e-10) << model;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12) << model;
+    for (int k = 0; k < 3 * w.n; ++k) EXPECT_NEAR(g[k], serial.g[k], 1e-10) << model << " " << k;
+    mem_release(d);
   }
-  // The whole engine on this (single) process.
-  double e = 0.0, dipole[3];
-  Vec g(3 * w.n);
-  mm_evaluate_parallel(&e, dipole, g.data(), w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(),
-                       d, 4, w.n);
-  EXPECT_NEAR(e, serial.e, 1e-10);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(dipole[k], serial.dipole[k], 1e-12);
-  mem_release(d);
 }
 
 }  // namespace

@@ -31,5 +31,29 @@ inline MmData* read_mmdata(const std::string& text) {
   return d;
 }
 
+// Two molecule types of the IM model (water with two site kinds, an ion)
+// without pair blocks.
+inline const char* kImTwoTypes = R"($imdata
+@ water
+  8 0.0 0.0 0.2 O
+  1 1.4 0.0 -0.9 H
+  1 -1.4 0.0 -0.9 H
+x
+  1 0.0 0.0 0.2
+  2 1.4 0.0 -0.9
+  2 -1.4 0.0 -0.9
+e -76.0 h 0.5 q 0
+c
+ -0.8 1.0 2.0 3.0
+  0.3 0.5 1.5 0.7
+@ ion
+ 11 0.0 0.0 0.0 Na
+x
+  1 0.0 0.0 0.0
+e -162.0 h 0.1 q 1
+c
+  0.9 2.0 1.0 5.0
+)";
+
 }  // namespace mm_test
 }  // namespace kelvane

@@ -387,9 +387,10 @@ def scenario_mm0(options):
               run.all_output(), run.stderr)
 
 
-def mm_liquid(theory):
+def mm_liquid(theory, polarisable=False):
     """27 waters (81 atoms) with a charge model of "$mmdata" (no charge flux,
-    no exponential self-energy, so that theories MM and MM_1 agree)."""
+    no exponential self-energy, so that theories MM and MM_1 agree); with
+    `polarisable`, permanent multipoles along the bonds and induced dipoles."""
     lines = ["$control task=gradient theory=%s print=energy $end" % theory, "$molecule units=b cartesian"]
     for m in range(27):
         ox = 5.8 * (m % 3) + 0.3 * math.sin(m)
@@ -402,33 +403,45 @@ def mm_liquid(theory):
     lines += ["$end", "$mmdata", "ta", "  1 H", "  8 O",
               "ea { e }", " H -0.5", " O -75.0",
               "fa { s r0 }", " H 0.0 9.0", " O 0.0 10.0",
-              "qa { cq q a b c6 u1 u2 m6 }", " H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0", " O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 2",
+              "qa { cq q a b c6 u1 u2 m6 }", " H 1.0 0.2 1.8 0.3 2.5 0.1 0.9 0", " O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 2"]
+    if polarisable:
+        lines += ["pa { a1 a2 a3 a10 a1l v1 v2 v3 h b L L1 nh }", " H 1.5 1.2 1.0 1.7 1.3 0.8 0.6 0.5 4.5 0 1 1 1",
+                  " O 1.3 1.1 0.9 1.2 1.6 0.7 0.5 0.4 7.5 1.5 2 1 2"]
+    lines += [
               "eb { b0 b1 b2 a o mv m }", " O 1 H 0.1 0.5 0 0 1.8 1 -1", " H 0 H 0.3 -0.2 0.05 0.8 0.0 1 1",
               "qb { qb q a o k }", " O 1 H 0.05 0.3 1.2 1.9 1", " O 0 H -0.01 0.2 0.8 2.6 3",
-              "ub { c c2 a o k }", " O 1 H 0.3 0.2 1.2 1.9 0", " H 1 O -0.2 0.1 0.9 1.8 0",
-              "$end"]
+              "ub { c c2 a o k }", " O 1 H 0.3 0.2 1.2 1.9 0", " H 1 O -0.2 0.1 0.9 1.8 0"]
+    if polarisable:
+        lines += ["pb { c1 c2 c3 c1s c2s c3s a o k }", " O 1 H 0.05 0.02 0.01 0.01 -0.02 0.005 1.1 1.8 2",
+                  " H 1 O -0.04 0.0 0.0 0.02 0.0 0.0 0.0 0.0 1",
+                  "vb { c1 c2 c3 a o k }", " O 1 H 0.03 0.01 0.004 1.0 1.8 2"]
+    lines += ["$end"]
     return "\n".join(lines) + "\n"
 
 
 def scenario_mm(options):
-    # Theory MM: terms by atom ownership, the charges and potentials summed
-    # over the nodes; energy, dipole and gradient on 2, 3 and 4 processes
-    # equal one process and the serial engine MM_1.
-    serial = Run(options, options.program, 1, ["input"], mm_liquid("mm_1") + MEMORY_STORE, launcher=False)
-    reference = energy_block(serial.stdout)
-    if not check(serial.status == 0 and len(reference) > 200, "MM_1 gradient on one process",
-                 serial.stdout, serial.stderr):
-        return
-    text = mm_liquid("mm") + MEMORY_STORE
-    for np in (1, 2, 3, 4):
-        run = (Run(options, options.program, 1, ["input"], text, launcher=False) if np == 1
-               else Run(options, options.program, np, ["input", "out###"], text))
-        result = energy_block(run.stdout if np == 1 else run.output("out000"))
-        worst = (max(abs(a - b) for a, b in zip(result, reference))
-                 if len(result) == len(reference) else float("inf"))
-        check(run.status == 0 and worst <= 1e-9,
-              "MM gradient on %d processes against MM_1: %d numbers, worst difference %.2g" % (np, len(result), worst),
-              run.all_output(), run.stderr)
+    # Theory MM: terms by atom ownership, the charges, moments, fields and
+    # potentials summed over the nodes; energy, dipole and gradient on 2, 3
+    # and 4 processes equal one process and the serial engine MM_1, for the
+    # charge model and with multipoles and induced dipoles.
+    for polarisable in (False, True):
+        what = "with multipoles and induced dipoles" if polarisable else "charge model"
+        serial = Run(options, options.program, 1, ["input"], mm_liquid("mm_1", polarisable) + MEMORY_STORE,
+                     launcher=False)
+        reference = energy_block(serial.stdout)
+        if not check(serial.status == 0 and len(reference) > 200, "MM_1 gradient on one process (%s)" % what,
+                     serial.stdout, serial.stderr):
+            return
+        text = mm_liquid("mm", polarisable) + MEMORY_STORE
+        for np in (1, 2, 3, 4):
+            run = (Run(options, options.program, 1, ["input"], text, launcher=False) if np == 1
+                   else Run(options, options.program, np, ["input", "out###"], text))
+            result = energy_block(run.stdout if np == 1 else run.output("out000"))
+            worst = (max(abs(a - b) for a, b in zip(result, reference))
+                     if len(result) == len(reference) else float("inf"))
+            check(run.status == 0 and worst <= 1e-9,
+                  "MM gradient on %d processes against MM_1 (%s): %d numbers, worst difference %.2g"
+                  % (np, what, len(result), worst), run.all_output(), run.stderr)
 
 
 def main():
