@@ -69,9 +69,9 @@ its outer term comes near the 0.33 of a row optimised on BH3 itself (6.887:
 and the sp2 valence state (0.40) miss. BH, with a 2s lone pair, stays above
 0.05 with every row tried.
 
-Y, Zr, Nb, Hf (the configuration with one d electron moved to the valence p
+Y, Zr, Nb, Hf, Ta (the configuration with one d electron moved to the valence p
 shell, "p-promoted": Y 5s2 5p1, Zr 4d1 5s2 5p1, Nb 4d2 5s2 5p1, Hf 5d1 6s2
-6p1; geometries: YH3 planar, Y-H 1.95 A; ZrH4 Td 1.80 A; NbH5 square
+6p1, Ta 5d2 6s2 6p1; geometries (TaH5 and TaF5 those of Nb): YH3 planar, Y-H 1.95 A; ZrH4 Td 1.80 A; NbH5 square
 pyramid, Nb-H 1.72 A axial, 1.77 A basal at 117 degrees from the axis; HfH4
 Td 1.87 A; YF3 planar 2.00 A; ZrF4 Td 1.90 A; NbF5 trigonal bipyramid 1.89
 A; HfF4 Td 1.91 A):
@@ -80,6 +80,7 @@ A; HfF4 Td 1.91 A):
     1:1                0.052  0.153 (0.038) 0.061                0.070  0.184 (0.031) 0.060  0.193 (0.039)
     1:3 (used)         0.033  0.178 (0.044) 0.039  0.200 (0.040) 0.038  0.209 (0.035) 0.042  0.217 (0.043)
     p-promoted         0.028  0.290 (0.073) 0.024  0.277 (0.055) 0.032  0.283 (0.047) 0.027  0.269 (0.054)
+    Ta: ground TaH5 0.091, TaF5 0.176 (0.029); 1:3 (used) 0.032, 0.225 (0.038)
 (ground : p-promoted weights.) The hydrides want the promoted atom, the
 fluorides the ground one; one part ground to three parts promoted starts
 both within 0.05 Eh per heavy atom. Ground row -> 1:3 row, other
@@ -90,12 +91,22 @@ HfO (1.72 A) 0.156 -> 0.097 (0.049). Rows (exponent: electrons):
     Zr  90.574: 9.1800  5.4372: 18.820  0.45459: 9.7262  0.050008: 1.2738
     Nb  96.480: 9.1275  5.9035: 18.872  0.51034: 10.452  0.061161: 1.5483
     Hf  valence terms 0.51830: 8.8004  0.10098: 2.1996 (core terms kept)
+    Ta  valence terms 0.54194: 9.6374  0.10267: 2.3626 (core terms kept)
 The model-orbital energy of the ensemble above its Hartree-Fock energy is
 0.22 to 0.23 Eh for the all-electron Y, Zr, Nb (0.24 with the ground rows
 before; four terms cannot follow the all-electron atom more closely) and
-0.012 Eh for the Hf valence atom. Made by
+0.012 (Hf) and 0.011 Eh (Ta) for the valence atoms. Made by
     fit_model_densities.py --only 5,39,40,41,72 --keep TABLE
-(about three minutes), every other row unchanged.
+(about three minutes), then --only 73 the same way; every other row
+unchanged.
+Sc and Ti (4d and 5d groups 3 to 5 are covered above; the 3d rows are
+fitted without a kept start and land on rows that move by more than the
+configuration does) are left on their ground-state rows: ScH3 (planar 1.82 A)
+0.154, TiH4 (Td 1.70 A) 0.332; ScF3 (planar 1.85 A) 0.066, TiF4 (Td 1.75 A)
+0.114. Tried (hydride, fluoride): Sc 1:3 0.038, 0.208 (0.052 per heavy
+atom); 1:1 0.093, 0.065; 3:7 0.058, 0.080. Ti 1:3 0.129, 0.106; 1:7 0.055,
+0.215; p-promoted 0.028, 0.278 (0.056). No weight tried starts both within
+0.05 Eh per heavy atom.
 The configuration the molecules' bonds suggest, d(n+1) s1 (Y 4d2 5s1, Zr
 4d3 5s1, Nb 4d4 5s1, fitted to the all-electron atom), starts the hydrides
 worse: YH3 0.138, ZrH4 0.218, NbH5 0.335; Zr 4d2 5s1 5p1 gives ZrH4 0.110,
@@ -753,7 +764,7 @@ def check():
 # averaged Hartree-Fock atom of its own; the fit matches the weighted sum of
 # their densities with the same weights of model-orbital densities (one
 # model potential for all). Chosen on the molecules in the header: boron
-# with its three valence electrons in 2p; Y, Zr, Nb and Hf one part ground
+# with its three valence electrons in 2p; Y, Zr, Nb, Hf and Ta one part ground
 # configuration to three parts the configuration with one d electron moved
 # to the valence p shell.
 CONFIGURATIONS = {
@@ -762,6 +773,7 @@ CONFIGURATIONS = {
     40: [(0.25, (10, 18, 12)), (0.75, (10, 19, 11))],               # 4d2 5s2 / 4d1 5s2 5p1
     41: [(0.25, (10, 18, 13)), (0.75, (10, 19, 12))],               # 4d3 5s2 / 4d2 5s2 5p1
     72: [(0.25, (12, 24, 22, 14)), (0.75, (12, 25, 21, 14))],       # 5d2 6s2 / 5d1 6s2 6p1
+    73: [(0.25, (12, 24, 23, 14)), (0.75, (12, 25, 22, 14))],       # 5d3 6s2 / 5d2 6s2 6p1
 }
 
 
