@@ -16,7 +16,8 @@ header says so.
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
 2l+1 components, the per-l electron counts of the program's default atomic
-table), on a logarithmic radial grid of 1600 points (1e-7 .. 80 bohr) in an
+table; for boron, Y, Zr, Nb and Hf the configurations of CONFIGURATIONS, see
+"Configurations" below), on a logarithmic radial grid of 1600 points (1e-7 .. 80 bohr) in an
 even-tempered Gaussian basis per l (ratio 2.4, from 0.012 up to 4000 Z^2 for
 s, 400 Z^2 for p, 80 Z^2 for d, 30 Z^2 for f). Totals against the numerical
 Hartree-Fock limit: He -2.861675 (-2.861680), Ne -128.54691 (-128.54710),
@@ -42,15 +43,76 @@ the converged Hartree-Fock energy, def2-SVP with the core potential (Eh;
 Slater-rule rows / free fit / core-aligned fit): Cd atom 0.196 / 1.444 /
 0.030, SnH4 0.071 / 0.294 / 0.022.
 
-Boron (two terms): the fitted row starts BH3 (cc-pVDZ) 0.071 Eh above its
-converged energy. Other atomic criteria do a little better but not within
-0.05 Eh: the model-orbital energy minimised, 6.342: 1.907  0.3618: 2.093,
-0.058; the density or energy of the sp2-promoted atom 2s1 2p2, 7.236: 1.745
-0.4039: 2.255, 0.060, and 6.774: 1.814  0.3862: 2.186, 0.059. Two terms can
-do it: optimised on BH3 itself the row 6.887: 1.601  0.3262: 2.399 starts it
-0.003 Eh above, so the limit is the free-atom criterion, not the layout; the
-free atom wants the outer term tighter (0.36 to 0.52) than the molecule does
-(0.33, as in the given C row's 0.318). The table keeps the fitted row.
+Configurations (CONFIGURATIONS): the ground-state free atom is not the atom
+every element has in its molecules. Boron and the early transition metals
+Y, Zr, Nb and Hf start their molecules better from a row fitted to a
+promoted configuration, or to an ensemble of the ground and a promoted one;
+each configuration is a spherically averaged Hartree-Fock atom, and the fit
+matches the weighted sum of their densities (model orbitals in one model
+potential, occupied per configuration). Chosen per element by the molecules
+below; iteration 0 above the converged energy, Eh (cc-pVDZ for boron,
+def2-SVP with the core potential for the others; converged energies
+unchanged; in brackets per atom other than hydrogen where there are several).
+
+Boron (two terms; BH3 B-H 1.19 A, BF3 B-F 1.31 A, diborane B-B 1.76 A, BH
+1.23 A):
+    configuration      row                              BH3    BF3     B2H6          BH
+    ground 2s2 2p1     9.6065: 1.3305  0.51961: 2.6695  0.071  0.121   0.143 (0.072) 0.144
+    sp2 2s1 2p2        7.2357: 1.7448  0.40391: 2.2552  0.060
+    shell average      7.0237: 1.7975  0.38414: 2.2025  0.055
+      2s0.75 2p2.25
+    2s1 2p2 : 2p3 1:1  6.9822: 1.8056  0.37281: 2.1944  0.048  0.104   0.088 (0.044) 0.115
+    2p3 (used)         6.7826: 1.8498  0.34930: 2.1502  0.039  0.099   0.069 (0.035) 0.103
+All three valence electrons in 2p starts every boron molecule tried best;
+its outer term comes near the 0.33 of a row optimised on BH3 itself (6.887:
+1.601  0.3262: 2.399, 0.003 Eh), which the free ground-state atom (0.52)
+and the sp2 valence state (0.40) miss. BH, with a 2s lone pair, stays above
+0.05 with every row tried.
+
+Y, Zr, Nb, Hf, Ta (the configuration with one d electron moved to the valence p
+shell, "p-promoted": Y 5s2 5p1, Zr 4d1 5s2 5p1, Nb 4d2 5s2 5p1, Hf 5d1 6s2
+6p1, Ta 5d2 6s2 6p1; geometries (TaH5 and TaF5 those of Nb): YH3 planar, Y-H 1.95 A; ZrH4 Td 1.80 A; NbH5 square
+pyramid, Nb-H 1.72 A axial, 1.77 A basal at 117 degrees from the axis; HfH4
+Td 1.87 A; YF3 planar 2.00 A; ZrF4 Td 1.90 A; NbF5 trigonal bipyramid 1.89
+A; HfF4 Td 1.91 A):
+                       YH3    YF3           ZrH4   ZrF4          NbH5   NbF5          HfH4   HfF4
+    ground             0.088  0.150 (0.037) 0.114  0.166 (0.033) 0.150  0.185 (0.031) 0.093  0.176 (0.035)
+    1:1                0.052  0.153 (0.038) 0.061                0.070  0.184 (0.031) 0.060  0.193 (0.039)
+    1:3 (used)         0.033  0.178 (0.044) 0.039  0.200 (0.040) 0.038  0.209 (0.035) 0.042  0.217 (0.043)
+    p-promoted         0.028  0.290 (0.073) 0.024  0.277 (0.055) 0.032  0.283 (0.047) 0.027  0.269 (0.054)
+    Ta: ground TaH5 0.091, TaF5 0.176 (0.029); 1:3 (used) 0.032, 0.225 (0.038)
+(ground : p-promoted weights.) The hydrides want the promoted atom, the
+fluorides the ground one; one part ground to three parts promoted starts
+both within 0.05 Eh per heavy atom. Ground row -> 1:3 row, other
+molecules: ZrCl4 (Td 2.32 A) 0.074 -> 0.058, ZrO (1.712 A) 0.208 -> 0.119
+(0.059 per heavy atom, still above 0.05), HfCl4 (2.32 A) 0.066 -> 0.074,
+HfO (1.72 A) 0.156 -> 0.097 (0.049). Rows (exponent: electrons):
+    Y   85.265: 9.2079  5.0012: 18.792  0.41496: 8.6679  0.062066: 1.3321
+    Zr  90.574: 9.1800  5.4372: 18.820  0.45459: 9.7262  0.050008: 1.2738
+    Nb  96.480: 9.1275  5.9035: 18.872  0.51034: 10.452  0.061161: 1.5483
+    Hf  valence terms 0.51830: 8.8004  0.10098: 2.1996 (core terms kept)
+    Ta  valence terms 0.54194: 9.6374  0.10267: 2.3626 (core terms kept)
+The model-orbital energy of the ensemble above its Hartree-Fock energy is
+0.22 to 0.23 Eh for the all-electron Y, Zr, Nb (0.24 with the ground rows
+before; four terms cannot follow the all-electron atom more closely) and
+0.012 (Hf) and 0.011 Eh (Ta) for the valence atoms. Made by
+    fit_model_densities.py --only 5,39,40,41,72 --keep TABLE
+(about three minutes), then --only 73 the same way; every other row
+unchanged.
+Sc and Ti (4d and 5d groups 3 to 5 are covered above; the 3d rows are
+fitted without a kept start and land on rows that move by more than the
+configuration does) are left on their ground-state rows: ScH3 (planar 1.82 A)
+0.154, TiH4 (Td 1.70 A) 0.332; ScF3 (planar 1.85 A) 0.066, TiF4 (Td 1.75 A)
+0.114. Tried (hydride, fluoride): Sc 1:3 0.038, 0.208 (0.052 per heavy
+atom); 1:1 0.093, 0.065; 3:7 0.058, 0.080. Ti 1:3 0.129, 0.106; 1:7 0.055,
+0.215; p-promoted 0.028, 0.278 (0.056). No weight tried starts both within
+0.05 Eh per heavy atom.
+The configuration the molecules' bonds suggest, d(n+1) s1 (Y 4d2 5s1, Zr
+4d3 5s1, Nb 4d4 5s1, fitted to the all-electron atom), starts the hydrides
+worse: YH3 0.138, ZrH4 0.218, NbH5 0.335; Zr 4d2 5s1 5p1 gives ZrH4 0.110,
+Y 4d1 5s1 5p1 YH3 0.086. What the hydrides want is more electrons in the
+outer term (ZrH4 0.024 with 0.0726: 1.77 against 0.114 with 0.05: 1.03);
+moving the outer exponent alone, with its weight kept, makes them worse.
 
 Validation on the fixed rows (same procedure applied to them; exponent:
 electrons, given row first; E = Hartree-Fock energy of the model orbitals
@@ -99,7 +161,8 @@ a small basis, which cannot be recovered; the density criterion is kept.
 Run by a developer (Debian python3 with python3-numpy and python3-scipy):
     /usr/bin/python3 scf/tools/fit_model_densities.py > scf/model_density_table.inc
 (--check prints the validation figures instead; --only Z1,Z2 fits a few rows
-and prints them; --only Z1,Z2 --keep TABLE refits those rows and writes the
+and prints them; --config "Z=W:S,P[,D[,F]]/W:..." fits them to other
+configurations, for trials (see CONFIGURATIONS); --only Z1,Z2 --keep TABLE refits those rows and writes the
 whole table, every other row copied from TABLE.) A row takes one to three
 minutes (three rows at a time); the fitted rows from Rb on were made by
     fit_model_densities.py --only 38,..,48,50,51,52,57,73,74,80 --keep OLD_TABLE
@@ -277,9 +340,9 @@ class Atom:
     LOW = {0: 0.012, 1: 0.012, 2: 0.03, 3: 0.08}
     HIGH = {0: 4000.0, 1: 400.0, 2: 80.0, 3: 30.0}
 
-    def __init__(self, z, grid, ecp=None):
+    def __init__(self, z, grid, ecp=None, counts=None):
         self.z, self.g = z, grid
-        counts = electrons_per_l(z)
+        counts = list(counts or electrons_per_l(z))
         self.shells = []  # electrons per radial shell, per l
         for l, e in enumerate(counts):
             cap, q = 2 * (2 * l + 1), []
@@ -531,11 +594,44 @@ def aligned_start(terms, z, split):
     return [(a, w * c / wc) for a, w in terms[:m]] + [(a, w * (z - 1 - c) / wv) for a, w in terms[m:]]
 
 
+def configuration_atoms(z, g, ecp=None):
+    """(weight, atom) of each configuration the row of element z is fitted
+    to: the ground configuration of the program's table unless
+    CONFIGURATIONS names others (see there)."""
+    return [(c, Atom(z, g, ecp, counts)) for c, counts in CONFIGURATIONS.get(z, [(1.0, None)])]
+
+
+def solve_configurations(atoms, start_terms):
+    """Hartree-Fock energy and density of each configuration, each alone."""
+    out = []
+    for c, atom in atoms:
+        e, rho = atom.hartree_fock(start_terms)
+        out.append((c, atom, e, rho))
+    return out
+
+
+def misfit(solved, terms):
+    """Coulomb self-energy of the difference between the ensemble's
+    model-orbital density and its Hartree-Fock density."""
+    d = 0.0
+    for c, atom, _, rho in solved:
+        d = d + c * (atom.density(atom.orbitals(atom.model_fock(terms))) - rho)
+    g = solved[0][1].g
+    return (d * g.w) @ g.yk(d, 0)
+
+
+def model_energy_error(solved, terms):
+    """Ensemble average of the Hartree-Fock energy of the model orbitals above
+    that of the atom, configuration by configuration."""
+    return sum(c * (atom.energy_of(atom.orbitals(atom.model_fock(terms))) - e) for c, atom, e, _ in solved)
+
+
 def fit_element(z, start=None):
     """Fitted row of element z and its figures."""
     g = Grid()
-    atom = Atom(z, g)
-    e_hf, rho = atom.hartree_fock(thomas_fermi_terms(z))
+    solved = solve_configurations(configuration_atoms(z, g), thomas_fermi_terms(z))
+    e_hf = sum(c * e for c, _, e, _ in solved)
+    rho = sum(c * r for c, _, _, r in solved)
     n = terms_for(z)
     first = start or direct_fit(g, rho * (z - 1) / z, n)
 
@@ -552,14 +648,12 @@ def fit_element(z, start=None):
         terms = to_terms(x)
         if min(w for _, w in terms) < 0.0:  # electron counts stay positive
             return 1e3
-        d = atom.density(atom.orbitals(atom.model_fock(terms))) - rho
-        return (d * g.w) @ g.yk(d, 0)
+        return misfit(solved, terms)
 
     res = minimize(objective, x0, method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
     res = minimize(objective, res.x, method="Powell", options={"xtol": 1e-7, "ftol": 1e-13, "maxfev": 6000})
     terms = to_terms(res.x)
-    e_model = atom.energy_of(atom.orbitals(atom.model_fock(terms)))
-    return z, terms, e_hf, e_model - e_hf, res.fun, atom
+    return z, terms, e_hf, model_energy_error(solved, terms), res.fun, solved
 
 
 # Innermost radial shells per l (s, p, d, f) that a core potential of so
@@ -598,10 +692,10 @@ def fit_valence(z, start):
     with the library's core potential, the atom a run with that potential sees."""
     g = Grid()
     ecp = read_ecp(z, g.r)
-    atom = Atom(z, g, ecp)
     valence = z - 1 - ecp[0]
     screen = [(a, w * valence / (z - 1)) for a, w in thomas_fermi_terms(z)]
-    e_hf, rho = atom.hartree_fock(screen)
+    solved = solve_configurations(configuration_atoms(z, g, ecp), screen)
+    e_hf = sum(c * e for c, _, e, _ in solved)
     n = terms_for(z)
     split = core_aligned(z, n)
     first = aligned_start(start, z, split)
@@ -612,16 +706,14 @@ def fit_valence(z, start):
         terms = unpack(x, valence, top)
         if min(w for _, w in terms) < 0.0:
             return 1e3
-        d = atom.density(atom.orbitals(atom.model_fock(terms))) - rho
-        return (d * g.w) @ g.yk(d, 0)
+        return misfit(solved, terms)
 
     x0 = pack(outer, top)
-    before = atom.energy_of(atom.orbitals(atom.model_fock(unpack(x0, valence, top)))) - e_hf
+    before = model_energy_error(solved, unpack(x0, valence, top))
     res = minimize(objective, x0, method="Powell", options={"xtol": 1e-6, "ftol": 1e-12, "maxfev": 6000})
     res = minimize(objective, res.x, method="Powell", options={"xtol": 1e-7, "ftol": 1e-13, "maxfev": 6000})
     terms = unpack(res.x, valence, top)
-    e_model = atom.energy_of(atom.orbitals(atom.model_fock(terms)))
-    return z, core + terms, e_hf, e_model - e_hf, res.fun, atom, before
+    return z, core + terms, e_hf, model_energy_error(solved, terms), res.fun, solved, before
 
 
 def row_text(z, pairs):
@@ -658,12 +750,41 @@ def read_rows(path):
 
 def check():
     for z in (2, 3, 6, 8, 14):
-        _, terms, e_hf, de, resid, atom = fit_element(z, KEPT[z])
-        given = atom.energy_of(atom.orbitals(atom.model_fock(KEPT[z]))) - e_hf
+        _, terms, e_hf, de, resid, solved = fit_element(z, KEPT[z])
+        given = model_energy_error(solved, KEPT[z])
         print("Z = %d: HF %.6f" % (z, e_hf))
         print("   given  %s  E %+.5f" % ("  ".join("%.5g: %.5g" % p for p in KEPT[z]), given))
         print("   fitted %s  E %+.5f" % ("  ".join("%.5g: %.5g" % p for p in terms), de))
         sys.stdout.flush()
+
+
+# Configurations a row is fitted to, where not the ground configuration of
+# the program's table: (weight, per-l electron counts s, p, d, f of the whole
+# atom) each, the weights summing to 1. Every configuration is a spherically
+# averaged Hartree-Fock atom of its own; the fit matches the weighted sum of
+# their densities with the same weights of model-orbital densities (one
+# model potential for all). Chosen on the molecules in the header: boron
+# with its three valence electrons in 2p; Y, Zr, Nb, Hf and Ta one part ground
+# configuration to three parts the configuration with one d electron moved
+# to the valence p shell.
+CONFIGURATIONS = {
+    5: [(1.0, (2, 3))],                                             # 1s2 2p3
+    39: [(0.25, (10, 18, 11)), (0.75, (10, 19, 10))],               # 4d1 5s2 / 5s2 5p1
+    40: [(0.25, (10, 18, 12)), (0.75, (10, 19, 11))],               # 4d2 5s2 / 4d1 5s2 5p1
+    41: [(0.25, (10, 18, 13)), (0.75, (10, 19, 12))],               # 4d3 5s2 / 4d2 5s2 5p1
+    72: [(0.25, (12, 24, 22, 14)), (0.75, (12, 25, 21, 14))],       # 5d2 6s2 / 5d1 6s2 6p1
+    73: [(0.25, (12, 24, 23, 14)), (0.75, (12, 25, 22, 14))],       # 5d3 6s2 / 5d2 6s2 6p1
+}
+
+
+def parse_configurations(text):
+    """--config Z=W:S,P[,D[,F]][/W:...][;Z=...] for trial fits."""
+    out = {}
+    for item in text.split(";"):
+        z, body = item.split("=")
+        out[int(z)] = [(float(w), tuple(float(c) for c in counts.split(",")))
+                       for w, counts in (part.split(":") for part in body.split("/"))]
+    return out
 
 
 STARTS = {}  # rows read with --keep: the start of the refit of Z > 36
@@ -694,8 +815,7 @@ def work(z):
     out = fit_element(z, start)
     sys.stderr.write("Z = %3d  HF %.6f  model-orbital energy %+.5f  residual %.2e\n" % (z, out[2], out[3], out[4]))
     if start:
-        atom = out[5]
-        before = atom.energy_of(atom.orbitals(atom.model_fock(start))) - out[2]
+        before = model_energy_error(out[5], start)
         sys.stderr.write("         model-orbital energy of the kept row %+.5f\n" % before)
     sys.stderr.write(row_text(z, out[1]))
     return out[:5]
@@ -708,6 +828,8 @@ def main():
     only, kept_rows = None, {}
     if "--only" in sys.argv:
         only = [int(x) for x in sys.argv[sys.argv.index("--only") + 1].split(",")]
+    if "--config" in sys.argv:
+        CONFIGURATIONS.update(parse_configurations(sys.argv[sys.argv.index("--config") + 1]))
     if "--keep" in sys.argv:
         kept_rows = read_rows(sys.argv[sys.argv.index("--keep") + 1])
         STARTS.update(kept_rows)
