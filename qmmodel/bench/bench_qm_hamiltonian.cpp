@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/bench/bench_chain.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
@@ -36,21 +37,6 @@ QmData* parameters(int32_t f_mode, int32_t u_mode) {
   return d;
 }
 
-// A zig-zag chain of CH2 units, 2.9 bohr apart.
-void chain(int units, std::vector<int32_t>& z, std::vector<double>& x) {
-  z.clear();
-  x.clear();
-  for (int i = 0; i < units; ++i) {
-    const double cx = 2.9 * i, cy = (i % 2) * 1.2;
-    const double at[3][3] = {{cx, cy, 0.0}, {cx, cy + (i % 2 ? 1.1 : -1.1), 1.6}, {cx, cy + (i % 2 ? 1.1 : -1.1), -1.6}};
-    const int32_t zz[3] = {6, 1, 1};
-    for (int k = 0; k < 3; ++k) {
-      z.push_back(zz[k]);
-      for (int c = 0; c < 3; ++c) x.push_back(at[k][c]);
-    }
-  }
-}
-
 // Arguments: units, task (0 H, 1 gradient, 2 dH/dR), modes (0 none, 1 f 2 and u 1).
 void BM_QmHamiltonian(benchmark::State& state) {
   const int units = static_cast<int>(state.range(0)), task = static_cast<int>(state.range(1));
@@ -58,7 +44,7 @@ void BM_QmHamiltonian(benchmark::State& state) {
   QmData* d = parameters(modes ? 2 : 0, modes ? 1 : 0);
   std::vector<int32_t> z;
   std::vector<double> x;
-  chain(units, z, x);
+  qm_bench_chain(units, z, x);
   const int32_t n = static_cast<int32_t>(z.size());
   int32_t n1, n2;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, z.data(), d, n);

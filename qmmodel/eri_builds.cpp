@@ -1,0 +1,452 @@
+// Coulomb, exchange, one-centre, three-body and coupling builds over the QM
+// model's two-electron lists. Every class is copied out as its dense block
+// (eri_lists.h) and contracted with the density blocks of its index ranges;
+// the rules below follow from the index symmetry each class stands for.
+#include "qmmodel/eri_builds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "qmmodel/eri_lists.h"
+#include "qmmodel/packed_tensor.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+inline int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+
+int32_t largest_range(const int32_t* offsets, int32_t n) {
+  int32_t h = 1;
+  for (int32_t a = 0; a < 2 * n; ++a) h = std::max(h, offsets[a + 1] - offsets[a]);
+  return h;
+}
+
+// The classes of one region (pool memory) and the scratch the contractions
+// need: the largest dense block, two pair vectors and a few square blocks.
+struct Walk {
+  QmEriClassEntry* classes = nullptr;
+  int64_t count = 0;
+  double* dense = nullptr;
+  double* work = nullptr;  // 6 h^2 ... pair-sized vectors and blocks
+  int32_t h = 1;
+
+  Walk(const int32_t* offsets, int32_t n, int32_t region, int32_t level) {
+    count = qm_list_eri_classes(nullptr, offsets, n, region, level);
+    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
+    qm_list_eri_classes(classes, offsets, n, region, level);
+    setup(offsets, n);
+  }
+  // A list given by the caller (one-centre regions).
+  Walk(QmEriClassEntry* given, int64_t number, const int32_t* offsets, int32_t n) : count(number) {
+    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
+    std::copy(given, given + number, classes);
+    setup(offsets, n);
+  }
+  void setup(const int32_t* offsets, int32_t n) {
+    h = largest_range(offsets, n);
+    const int64_t h2 = int64_t{h} * h;
+    dense = mem_take<double>(h2 * h2);
+    work = mem_take<double>(6 * h2);
+  }
+  ~Walk() { mem_release(classes); }
+  int64_t length() const { return count > 0 ? classes[count - 1].position + classes[count - 1].size : 0; }
+
+  template <class Body>
+  int64_t run(const double* list, const int32_t* offsets, int32_t n, Body body) {
+    for (int64_t k = 0; k < count; ++k) {
+      QmEriDenseView v;
+      if (!qm_eri_class_view(&v, classes[k], offsets, n) || v.size() == 0) continue;
+      qm_copy_eri_class(const_cast<double*>(list) + classes[k].position, dense, classes[k], v, 1);
+      body(dense, v);
+    }
+    return length();
+  }
+};
+
+// D block over ranges (x, y): out[a][b] = D(sx + a, sy + b).
+void gather(double* out, const double* D, int32_t sx, int32_t nx, int32_t sy, int32_t ny) {
+  for (int32_t a = 0; a < nx; ++a)
+    for (int32_t b = 0; b < ny; ++b) out[a * ny + b] = D[tri(sx + a, sy + b)];
+}
+
+// Adds a block over ranges (x, y) to the packed F: a block on one range adds
+// its lower triangle (symmetric blocks), or C + C^T when sym_add is set.
+void scatter(double* F, const double* C, double x, int32_t sx, int32_t nx, int32_t sy, int32_t ny, bool sym_add) {
+  if (sx == sy) {
+    for (int32_t a = 0; a < nx; ++a) {
+      double* f = F + tri(sx + a, sx);
+      for (int32_t b = 0; b <= a; ++b) f[b] += x * (sym_add ? C[a * nx + b] + C[b * nx + a] : C[a * nx + b]);
+    }
+    return;
+  }
+  for (int32_t a = 0; a < nx; ++a)
+    for (int32_t b = 0; b < ny; ++b) F[tri(sx + a, sy + b)] += x * C[a * ny + b];
+}
+
+// Coulomb of one class: the block as a (c0 c1) x (c2 c3) matrix.
+void coulomb_class(double* F, const double* D, const double* T, const QmEriDenseView& v, double* work, int32_t h) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3], h2 = int64_t{h} * h;
+  double *d1 = work, *d2 = work + h2, *v1 = work + 2 * h2, *v2 = work + 3 * h2;
+  gather(d1, D, s[0], c[0], s[1], c[1]);
+  const double f1 = v.product1 ? 2.0 : 1.0, f2 = v.product2 ? 2.0 : 1.0;
+  if (v.self) {
+    for (int64_t r = 0; r < rows; ++r) {
+      const double* t = T + r * cols;
+      double sum = 0.0;
+      for (int64_t q = 0; q < cols; ++q) sum += t[q] * d1[q];
+      v1[r] = sum;
+    }
+    scatter(F, v1, f1, s[0], c[0], s[1], c[1], false);
+    return;
+  }
+  gather(d2, D, s[2], c[2], s[3], c[3]);
+  std::fill(v2, v2 + cols, 0.0);
+  for (int64_t r = 0; r < rows; ++r) {
+    const double* t = T + r * cols;
+    const double w = d1[r];
+    double sum = 0.0;
+    for (int64_t q = 0; q < cols; ++q) {
+      sum += t[q] * d2[q];
+      v2[q] += w * t[q];
+    }
+    v1[r] = sum;
+  }
+  scatter(F, v1, f2, s[0], c[0], s[1], c[1], false);
+  scatter(F, v2, f1, s[2], c[2], s[3], c[3], false);
+}
+
+// Exchange of one class: each distinct pairing of an index of the first pair
+// with one of the second gives the block of the two free indices.
+void exchange_class(double* F, const double* D, const double* T, const QmEriDenseView& v, double x, double* work,
+                    int32_t h) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const int64_t h2 = int64_t{h} * h;
+  double *B = work, *C = work + h2;
+  auto pairing = [&](int32_t f0, int32_t f1, int32_t p0, int32_t p1, auto kernel) {
+    gather(B, D, s[p0], c[p0], s[p1], c[p1]);
+    std::fill(C, C + int64_t{c[f0]} * c[f1], 0.0);
+    kernel(T, B, C, c[3], c[2], c[1], c[0]);
+    const bool same = s[f0] == s[f1];
+    scatter(F, C, x, s[f0], c[f0], s[f1], c[f1], same && !v.self);
+  };
+  pairing(0, 2, 1, 3, qm_t4_contract_jl_ik);
+  if (v.product2) pairing(0, 3, 1, 2, qm_t4_contract_jk_il);
+  if (v.product1 && !v.self) pairing(1, 2, 0, 3, qm_t4_contract_il_jk);
+  if (v.product1 && v.product2) pairing(1, 3, 0, 2, qm_t4_contract_ik_jl);
+}
+
+int64_t coulomb_region(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                       int32_t region) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, region, 4);
+  return w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) {
+    coulomb_class(F, D, T, v, w.work, w.h);
+  });
+}
+
+int64_t exchange_region(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                        int32_t region, double x) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, region, 4);
+  if (x == 0.0) return w.length();
+  return w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) {
+    exchange_class(F, D, T, v, x, w.work, w.h);
+  });
+}
+
+// The one-centre list's classes: (ii|ii) of every atom (region 1) or
+// (ii|iI) of every atom (region 2).
+std::vector<QmEriClassEntry> onecentre_classes(const int32_t* offsets, int32_t n, int32_t region) {
+  std::vector<QmEriClassEntry> out;
+  int64_t p = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t ni = offsets[i + 1] - offsets[i], mi = offsets[n + i + 1] - offsets[n + i];
+    const int64_t P = ni * (ni + 1) / 2, size = region == 1 ? P * (P + 1) / 2 : P * ni * mi;
+    out.push_back(QmEriClassEntry{region == 1 ? kQmIiIi : kQmIiIImix, i, i, p, size});
+    p += size;
+  }
+  return out;
+}
+
+int64_t onecentre_region(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                         int32_t region) {
+  if (n < 1) return 0;
+  std::vector<QmEriClassEntry> cls = onecentre_classes(offsets, n, region);
+  Walk w(cls.data(), static_cast<int64_t>(cls.size()), offsets, n);
+  return w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) {
+    coulomb_class(F, D, T, v, w.work, w.h);
+  });
+}
+
+// Writes every dense position of the classes into the full array.
+void expand(double* out, const double* list, Walk& w, const int32_t* offsets, int32_t n) {
+  w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    int64_t k = 0;
+    for (int32_t a = 0; a < c[0]; ++a)
+      for (int32_t b = 0; b < c[1]; ++b) {
+        const int64_t p = tri(s[0] + a, s[1] + b);
+        for (int32_t d = 0; d < c[2]; ++d)
+          for (int32_t e = 0; e < c[3]; ++e, ++k) out[tri(p, tri(s[2] + d, s[3] + e))] = T[k];
+      }
+  });
+}
+
+int64_t full_size(const int32_t* offsets, int32_t n, int32_t combined) {
+  const int64_t c = combined ? offsets[2 * n] : offsets[n], T = c * (c + 1) / 2;
+  return T * (T + 1) / 2;
+}
+
+// Position of the sorted pair triple x <= y <= z in the packed six-index
+// tensor.
+inline int64_t triple_index(int64_t x, int64_t y, int64_t z) { return x + y * (y + 1) / 2 + z * (z + 1) * (z + 2) / 6; }
+
+// Pair-weighted density of one atom: d[pair(a, b)] = D_ab (2 D_ab for a != b,
+// both orders of the pair).
+void pair_density(double* d, const double* D, int32_t s, int32_t m) {
+  for (int32_t a = 0; a < m; ++a)
+    for (int32_t b = 0; b <= a; ++b) d[a * (a + 1) / 2 + b] = (a == b ? 1.0 : 2.0) * D[tri(s + a, s + b)];
+}
+
+}  // namespace
+
+// ------------------------------------------------------- Coulomb, exchange
+int64_t qm_add_coulomb_set1(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n) {
+  return coulomb_region(F, D, list, offsets, n, 1);
+}
+int64_t qm_add_coulomb_set2(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n) {
+  return coulomb_region(F, D, list, offsets, n, 2);
+}
+int64_t qm_add_coulomb(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                       int32_t mode) {
+  const int64_t set1 = qm_add_coulomb_set1(F, D, list, offsets, n);
+  return mode > 0 ? qm_add_coulomb_set2(F, D, list + set1, offsets, n) : set1;
+}
+
+int64_t qm_add_exchange_set1(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                             double x) {
+  return exchange_region(F, D, list, offsets, n, 1, x);
+}
+int64_t qm_add_exchange_set2(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                             double x) {
+  return exchange_region(F, D, list, offsets, n, 2, x);
+}
+int64_t qm_add_exchange(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                        int32_t mode, double x) {
+  const int64_t set1 = qm_add_exchange_set1(F, D, list, offsets, n, x);
+  return mode > 0 ? qm_add_exchange_set2(F, D, list + set1, offsets, n, x) : set1;
+}
+
+double qm_test_exchange(const double* list, const int32_t* offsets, int32_t n) {
+  const int32_t c = offsets[2 * n];
+  std::printf("N=%d\n", c);
+  const int64_t packed = int64_t{c} * (c + 1) / 2;
+  double* full = mem_take<double>(full_size(offsets, n, 1));
+  double* D = mem_take<double>(packed);
+  double* K = mem_take<double>(packed);
+  qm_expand_pairpair_list(full, list, offsets, n, 4, 1);
+  int32_t set1 = 0, set2 = 0;
+  qm_size_eri_tensors(&set1, &set2, offsets, n, 4);
+  double largest = 0.0;
+  int32_t bad = 0;
+  for (int32_t b = 0; b < c; ++b)
+    for (int32_t cc = 0; cc <= b; ++cc) {
+      std::fill(D, D + packed, 0.0);
+      std::fill(K, K + packed, 0.0);
+      D[tri(b, cc)] = 1.0;
+      qm_add_exchange_set1(K, D, list, offsets, n, 1.0);
+      qm_add_exchange_set2(K, D, list + set1, offsets, n, 1.0);
+      for (int32_t m = 0; m < c; ++m)
+        for (int32_t nn = 0; nn <= m; ++nn) {
+          double ref = full[tri(tri(b, m), tri(cc, nn))];
+          if (b != cc) ref += full[tri(tri(b, nn), tri(cc, m))];
+          const double k = K[tri(m, nn)], diff = k - ref;
+          std::printf("%2d %2d %2d %2d %12.8lf (%11.8lf)\n", nn, m, cc, b, k, diff);
+          largest = std::max(largest, std::fabs(diff));
+          if (std::fabs(diff) > 1e-8) ++bad;
+        }
+    }
+  std::printf("max=%12.8lf n=%d\n", largest, bad);
+  mem_release(full);
+  return largest;
+}
+
+// ------------------------------------------------------------- one-centre
+int64_t qm_add_onecentre_coulomb_set1(double* F, const double* D, const double* list, const int32_t* offsets,
+                                      int32_t n) {
+  return onecentre_region(F, D, list, offsets, n, 1);
+}
+int64_t qm_add_onecentre_coulomb_set2(double* F, const double* D, const double* list, const int32_t* offsets,
+                                      int32_t n) {
+  return onecentre_region(F, D, list, offsets, n, 2);
+}
+int64_t qm_add_onecentre_coulomb(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                                 int32_t mode) {
+  const int64_t set1 = qm_add_onecentre_coulomb_set1(F, D, list, offsets, n);
+  return mode > 0 ? qm_add_onecentre_coulomb_set2(F, D, list + set1, offsets, n) : set1;
+}
+
+// ------------------------------------------------------------- three-body
+// G_p = sum over the distinct orderings (q, r, p) of every stored triple of
+// t d_q d2_r, with d the pair-weighted densities; F_ef = G_pair(e,f).
+void qm_add_three_body(double* F, const double* D, const double* D2, const double* list, const int32_t* offsets,
+                       int32_t n) {
+  if (list == nullptr) return;
+  if (D2 == nullptr) D2 = D;
+  int32_t h = 1;
+  for (int32_t i = 0; i < n; ++i) h = std::max(h, offsets[i + 1] - offsets[i]);
+  const int64_t hp = int64_t{h} * (h + 1) / 2;
+  double* d = mem_take<double>(3 * hp);
+  double *d2 = d + hp, *G = d + 2 * hp;
+  const double* t = list;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t s = offsets[i], m = offsets[i + 1] - offsets[i];
+    const int64_t P = int64_t{m} * (m + 1) / 2;
+    pair_density(d, D, s, m);
+    pair_density(d2, D2, s, m);
+    std::fill(G, G + P, 0.0);
+    for (int64_t z = 0; z < P; ++z)
+      for (int64_t y = 0; y <= z; ++y) {
+        // x < y: x, y, z with y < z give six orderings, y == z three.
+        const double* row = t + triple_index(0, y, z);
+        double gz = 0.0, gy = 0.0;
+        const double dy = d[y], d2y = d2[y], dz = d[z], d2z = d2[z];
+        if (y < z) {
+          for (int64_t x = 0; x < y; ++x) {
+            const double v = row[x];
+            gz += v * (d[x] * d2y + dy * d2[x]);
+            gy += v * (d[x] * d2z + dz * d2[x]);
+            G[x] += v * (dy * d2z + dz * d2y);
+          }
+        } else {
+          for (int64_t x = 0; x < y; ++x) {
+            const double v = row[x];
+            gz += v * (d[x] * d2y + dy * d2[x]);
+            G[x] += v * dy * d2y;
+          }
+        }
+        G[z] += gz;
+        G[y] += gy;
+        // x == y
+        const double v = row[y];
+        if (y < z) {
+          G[z] += v * dy * d2y;
+          G[y] += v * (dy * d2z + dz * d2y);
+        } else {
+          G[z] += v * dy * d2y;
+        }
+      }
+    for (int32_t a = 0; a < m; ++a)
+      for (int32_t b = 0; b <= a; ++b) F[tri(s + a, s + b)] += G[a * (a + 1) / 2 + b];
+    t += P * (P + 1) * (P + 2) / 6;
+  }
+  mem_release(d);
+}
+
+// --------------------------------------------------------------- couplings
+void qm_add_diagonal_coupling(double* F, const double* D, const double* R, int32_t n) {
+  for (int64_t k = 0; k < n; ++k) {
+    const double* r = R + k * (k + 1) / 2;
+    const double dk = D[k * (k + 3) / 2];
+    double sum = r[k] * dk;
+    for (int64_t l = 0; l < k; ++l) {
+      F[l * (l + 3) / 2] += r[l] * dk;
+      sum += r[l] * D[l * (l + 3) / 2];
+    }
+    F[k * (k + 3) / 2] += sum;
+  }
+}
+
+void qm_add_elementwise_coupling(double* F, const double* D, const double* R, int32_t n, double x) {
+  const int64_t size = int64_t{n} * (n + 1) / 2;
+  for (int64_t p = 0; p < size; ++p) F[p] += x * R[p] * D[p];
+}
+
+// -------------------------------------------------------------- expansion
+void qm_expand_pairpair_list(double* out, const double* list, const int32_t* offsets, int32_t n, int32_t level,
+                             int32_t combined) {
+  std::fill(out, out + full_size(offsets, n, combined), 0.0);
+  if (n < 1) return;
+  Walk w1(offsets, n, 1, level);
+  expand(out, list, w1, offsets, n);
+  if (!combined) return;
+  Walk w2(offsets, n, 2, level);
+  expand(out, list + w1.length(), w2, offsets, n);
+}
+
+void qm_expand_onecentre_list(double* out, const double* list, const int32_t* offsets, int32_t n,
+                              int32_t combined) {
+  std::fill(out, out + full_size(offsets, n, combined), 0.0);
+  if (n < 1) return;
+  std::vector<QmEriClassEntry> c1 = onecentre_classes(offsets, n, 1);
+  Walk w1(c1.data(), static_cast<int64_t>(c1.size()), offsets, n);
+  expand(out, list, w1, offsets, n);
+  if (!combined) return;
+  std::vector<QmEriClassEntry> c2 = onecentre_classes(offsets, n, 2);
+  Walk w2(c2.data(), static_cast<int64_t>(c2.size()), offsets, n);
+  expand(out, list + w1.length(), w2, offsets, n);
+}
+
+// U(r, p) = sum_q T(q, r, p) d_q over the pairs of one atom, added once to
+// each stored element (cd|ef) of the atom's block.
+void qm_add_three_body_to_expansion(double* out, const double* D, const double* list, const int32_t* offsets,
+                                    int32_t n) {
+  if (list == nullptr) return;
+  int32_t h = 1;
+  for (int32_t i = 0; i < n; ++i) h = std::max(h, offsets[i + 1] - offsets[i]);
+  const int64_t hp = int64_t{h} * (h + 1) / 2;
+  double* d = mem_take<double>(hp + hp * hp);
+  double* U = d + hp;
+  const double* t = list;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t s = offsets[i], m = offsets[i + 1] - offsets[i];
+    const int64_t P = int64_t{m} * (m + 1) / 2;
+    pair_density(d, D, s, m);
+    std::fill(U, U + P * P, 0.0);
+    auto add = [&](int64_t q, int64_t r, int64_t p, double v) { U[r * P + p] += v * d[q]; };
+    for (int64_t z = 0; z < P; ++z)
+      for (int64_t y = 0; y <= z; ++y)
+        for (int64_t x = 0; x <= y; ++x) {
+          const double v = t[triple_index(x, y, z)];
+          // the distinct orderings of (x, y, z)
+          add(x, y, z, v);
+          if (x != y || y != z) {
+            if (x == y) {  // x x z
+              add(x, z, x, v);
+              add(z, x, x, v);
+            } else if (y == z) {  // x y y
+              add(y, x, y, v);
+              add(y, y, x, v);
+            } else {
+              add(x, z, y, v);
+              add(y, x, z, v);
+              add(y, z, x, v);
+              add(z, x, y, v);
+              add(z, y, x, v);
+            }
+          }
+        }
+    // U is symmetric; each stored element (pair r >= pair p) once.
+    for (int32_t a = 0; a < m; ++a)
+      for (int32_t b = 0; b <= a; ++b) {
+        const int64_t r = a * (a + 1) / 2 + b, gr = tri(s + a, s + b);
+        for (int32_t c = 0; c < m; ++c)
+          for (int32_t e = 0; e <= c; ++e) {
+            const int64_t p = c * (c + 1) / 2 + e, gp = tri(s + c, s + e);
+            if (gp > gr) continue;
+            out[tri(gr, gp)] += U[r * P + p];
+          }
+      }
+    t += P * (P + 1) * (P + 2) / 6;
+  }
+  mem_release(d);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,60 @@
+// Fock-type builds of the QM model over its two-electron lists (eri_lists.h):
+// Coulomb and exchange over the pair-pair list, the one-centre Coulomb,
+// the cubic three-body build, the function-pair couplings, and the expansion
+// of the lists into full eight-fold packed arrays.
+//
+// F, D, D2: packed lower triangles over the set-1 functions or over the
+// combined numbering (set-1 first). Every build adds into F. list: a
+// pair-pair list (both regions, level >= 2, when mode > 0); offsets the
+// 2N+1 function offsets of qm_lay_out_basis. The region functions return
+// the number of list entries they walked.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// J_mn = sum_ls (mn|ls) D_ls; mode > 0 adds the set-2 region behind the
+// set-1 region.
+int64_t qm_add_coulomb(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                       int32_t mode);
+int64_t qm_add_coulomb_set1(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n);
+int64_t qm_add_coulomb_set2(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n);
+// K_mn = x sum_ls (ml|ns) D_ls.
+int64_t qm_add_exchange(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                        int32_t mode, double x);
+int64_t qm_add_exchange_set1(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                             double x);
+int64_t qm_add_exchange_set2(double* F, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                             double x);
+// Diagnostic: every unit density against the expanded list; prints
+// "N=", one line per element and "max=%12.8lf n=%d". Returns the largest
+// difference.
+double qm_test_exchange(const double* list, const int32_t* offsets, int32_t n);
+
+// One-centre list: F_ii += (ii|ii) D_ii; mode > 0 adds the (ii|iI) region.
+int64_t qm_add_onecentre_coulomb(double* F, const double* D, const double* list, const int32_t* offsets,
+                                 int32_t n, int32_t mode);
+int64_t qm_add_onecentre_coulomb_set1(double* F, const double* D, const double* list, const int32_t* offsets,
+                                      int32_t n);
+int64_t qm_add_onecentre_coulomb_set2(double* F, const double* D, const double* list, const int32_t* offsets,
+                                      int32_t n);
+// F_ef += sum_abcd T_abcdef D_ab D2_cd per atom, straight from the packed
+// store (D2 null: D2 = D); a null list does nothing.
+void qm_add_three_body(double* F, const double* D, const double* D2, const double* list, const int32_t* offsets,
+                       int32_t n);
+// F_kk += sum_l R_kl D_ll; F_kl += x R_kl D_kl (packed over n functions).
+void qm_add_diagonal_coupling(double* F, const double* D, const double* R, int32_t n);
+void qm_add_elementwise_coupling(double* F, const double* D, const double* R, int32_t n, double x);
+
+// Full arrays: T(T+1)/2 doubles for T = c(c+1)/2 pairs, c = N1 + N2
+// (combined != 0) or N1; element (ab|cd) at pair(pair(a,b), pair(c,d)).
+void qm_expand_pairpair_list(double* out, const double* list, const int32_t* offsets, int32_t n, int32_t level,
+                             int32_t combined);
+void qm_expand_onecentre_list(double* out, const double* list, const int32_t* offsets, int32_t n,
+                              int32_t combined);
+// (ii|ii) blocks of out += the three-body tensor contracted once with D.
+void qm_add_three_body_to_expansion(double* out, const double* D, const double* list, const int32_t* offsets,
+                                    int32_t n);
+
+}  // namespace kelvane

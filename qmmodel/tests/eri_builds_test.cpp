@@ -1,0 +1,488 @@
+// The QM model's two-electron lists and their builds: the list lengths, the
+// Coulomb and exchange builds against the expanded supermatrix, the
+// exchange self-test, the one-centre and three-body builds against dense
+// contractions, density derivatives of the build energies, the couplings,
+// and the DIIS occupation solver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/eri_builds.h"
+#include "qmmodel/eri_classes.h"
+#include "qmmodel/eri_lists.h"
+#include "qmmodel/occupation_diis.h"
+#include "qmmodel/onecentre_eri.h"
+#include "qmmodel/packed_tensor.h"
+#include "qmmodel/params/qm_params.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+void ensure_pool() {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
+  (void)pool;
+}
+
+QmData* parse(const std::string& text) {
+  ensure_pool();
+  std::FILE* f = std::tmpfile();
+  std::fputs(text.c_str(), f);
+  std::rewind(f);
+  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
+  std::fclose(f);
+  return block;
+}
+
+int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+
+// Elements H (L1 0, no set 2), C (L1 1, L2 1) and N (L1 2, L2 1) with every
+// two-electron table filled with smooth random values in memory.
+QmData* random_set(uint32_t seed) {
+  QmData* d = parse("$qmdata\nm 1 0 0 0\nn 1 0 -1 1\nn 6 1 1 2 2\nn 7 2 1 2 3 0\nr0 1 6.0\n$end\n");
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const int32_t slots = qm_slot_count(d);
+  for (int32_t kw : {kQmGa, kQmG20a, kQmG22a, kQmG10a, kQmG12a, kQmG11a, kQmZa, kQmZ10a, kQmHa, kQmQa, kQmQ1a,
+                     kQmQ2a, kQmAgb, kQmAg0b, kQmAg1b, kQmAvb, kQmBvb, kQmAyb, kQmByb, kQmR0})
+    for (int32_t s = 0; s < slots; ++s) {
+      double* v = qm_element_values(d, kw, s);
+      for (int32_t k = 0; v != nullptr && k < qm_element_size(d, kw, s); ++k)
+        v[k] = kw == kQmR0 ? 6.0 : 0.2 + 0.4 * u(rng);
+    }
+  for (int32_t kw : {kQmGb, kQmG20b, kQmG22b, kQmG10b, kQmG12b, kQmG11b, kQmVb, kQmYb})
+    for (int32_t a = 0; a < slots; ++a)
+      for (int32_t b = 0; b < slots; ++b) {
+        QmPairFunction* p = qm_pair_values(d, kw, a, b);
+        for (int32_t k = 0; p != nullptr && k < qm_pair_size(d, kw, a, b); ++k) {
+          p[k].z = 0.3 + 0.5 * u(rng);
+          p[k].c1 = 0.3 * u(rng) - 0.1;
+          p[k].c2 = 0.1 * u(rng);
+          p[k].c3 = 0.5 + 0.5 * u(rng);
+          p[k].r0 = 0.0;
+          p[k].form = 0;
+          p[k].mean = k == 0 ? 1 : 0;
+        }
+      }
+  qm_set_head_int(d, qm_head::kHaFlag, 1);
+  return d;
+}
+
+// Three atoms, non-planar with the origin (bohr): N, H, C.
+const double kXyz[9] = {0.1, 0.2, -0.3, 1.9, 0.4, 0.2, -0.6, 2.3, 0.8};
+const int32_t kZ[3] = {7, 1, 6};
+
+struct Lists {
+  QmData* data;
+  int32_t n = 3;
+  std::vector<int32_t> offsets;
+  int32_t c = 0, n1 = 0;
+  int32_t s1 = 0, s2 = 0;
+  std::vector<double> pairpair, onecentre, three;
+};
+
+Lists make_lists(int32_t level = 4, const int32_t* z = kZ, const double* xyz = kXyz) {
+  Lists L;
+  L.data = random_set(5);
+  L.offsets.resize(2 * L.n + 1);
+  qm_lay_out_basis(L.offsets.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, z, L.data,
+                   L.n);
+  L.c = L.offsets[2 * L.n];
+  L.n1 = L.offsets[L.n];
+  qm_size_eri_tensors(&L.s1, &L.s2, L.offsets.data(), L.n, level);
+  L.pairpair.assign(L.s1 + L.s2, -99.0);
+  const int64_t s1 = qm_build_set1_eri_tensors(L.pairpair.data(), xyz, z, L.data, L.n, 0);
+  const int64_t s2 = qm_build_set2_eri_tensors(L.pairpair.data() + s1, xyz, z, L.data, L.n, level, 0);
+  EXPECT_EQ(s1, L.s1);
+  EXPECT_EQ(s2, L.s2);
+  int32_t o1, o2, o3;
+  qm_size_onecentre_tensors(&o1, &o2, L.offsets.data(), L.n);
+  qm_size_three_body_tensors(&o3, L.offsets.data(), L.n);
+  L.onecentre.assign(o1 + o2, 0.0);
+  L.three.assign(o3, 0.0);
+  qm_build_onecentre_tensors(L.onecentre.data(), xyz, z, L.data, L.n);
+  qm_build_three_body_tensors(L.three.data(), xyz, z, L.data, L.n);
+  return L;
+}
+
+std::vector<double> random_symmetric(int32_t c, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> D(int64_t{c} * (c + 1) / 2);
+  for (double& v : D) v = u(rng);
+  return D;
+}
+
+int64_t full_size(int32_t c) {
+  const int64_t T = int64_t{c} * (c + 1) / 2;
+  return T * (T + 1) / 2;
+}
+
+// J and K from the expanded supermatrix.
+void reference_jk(std::vector<double>& J, std::vector<double>& K, const std::vector<double>& full,
+                  const std::vector<double>& D, int32_t c) {
+  J.assign(D.size(), 0.0);
+  K.assign(D.size(), 0.0);
+  for (int32_t m = 0; m < c; ++m)
+    for (int32_t n = 0; n <= m; ++n)
+      for (int32_t l = 0; l < c; ++l)
+        for (int32_t s = 0; s < c; ++s) {
+          J[tri(m, n)] += full[tri(tri(m, n), tri(l, s))] * D[tri(l, s)];
+          K[tri(m, n)] += full[tri(tri(m, l), tri(n, s))] * D[tri(l, s)];
+        }
+}
+
+double max_diff(const std::vector<double>& a, const std::vector<double>& b) {
+  double m = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
+  return m;
+}
+double max_abs(const std::vector<double>& a) {
+  double m = 0.0;
+  for (double v : a) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+TEST(QmEriLists, LengthsWalkAndReservedBlocks) {
+  Lists L = make_lists();
+  EXPECT_EQ(L.c, 9 + 4 + 1 + 0 + 4 + 4);
+  // Every class written except the reserved blocks, which keep the fill.
+  std::vector<QmEriClassEntry> cls(qm_list_eri_classes(nullptr, L.offsets.data(), L.n, 1, 4));
+  qm_list_eri_classes(cls.data(), L.offsets.data(), L.n, 1, 4);
+  for (const QmEriClassEntry& e : cls) {
+    const double* t = L.pairpair.data() + e.position;
+    const bool reserved = e.kind == kQmIjIj;
+    for (int64_t p = 0; p < e.size; ++p) ASSERT_EQ(t[p] == -99.0, reserved) << e.kind << " " << p;
+  }
+  for (size_t p = L.s1; p < L.pairpair.size(); ++p) ASSERT_NE(L.pairpair[p], -99.0);
+  // Level 1 keeps the set-1 region; its piece is (ii|jJ), (jj|iI), (ii|iI).
+  Lists M = make_lists(1);
+  EXPECT_TRUE(std::equal(L.pairpair.begin(), L.pairpair.begin() + L.s1, M.pairpair.begin()));
+  EXPECT_LT(M.s2, L.s2);
+  // One atom: the set-1 region is its (ii|ii) alone, the one-centre
+  // parameters only (no neighbours).
+  std::vector<double> one(45 * 46 / 2);
+  EXPECT_EQ(qm_build_set1_eri_tensors(one.data(), kXyz, kZ, L.data, 1, 0), 45 * 46 / 2);
+  std::vector<double> ref(one.size(), 0.0);
+  qm_build_onecentre_eri_tensor(ref.data(), qm_element_values(L.data, kQmGa, qm_slot_of(L.data, 7)), 2, 2, 2, 2, 0,
+                                0, 0);
+  EXPECT_EQ(one, ref);
+  // A negative one-centre flag keeps only the neighbour changes.
+  std::vector<double> a(L.s1), b(L.s1);
+  qm_build_set1_eri_tensors(a.data(), kXyz, kZ, L.data, L.n, -1);
+  qm_build_set1_eri_tensors(b.data(), kXyz, kZ, L.data, L.n, -2);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a[cls.back().position], L.pairpair[cls.back().position]);
+}
+
+TEST(QmEriBuilds, CoulombAndExchangeEqualTheExpandedSupermatrix) {
+  Lists L = make_lists();
+  std::vector<double> full(full_size(L.c));
+  qm_expand_pairpair_list(full.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 1);
+  const std::vector<double> D = random_symmetric(L.c, 3);
+  std::vector<double> Jr, Kr;
+  reference_jk(Jr, Kr, full, D, L.c);
+  std::vector<double> J(D.size(), 0.5), K(D.size(), 0.5);
+  qm_add_coulomb(J.data(), D.data(), L.pairpair.data(), L.offsets.data(), L.n, 4);
+  qm_add_exchange(K.data(), D.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 0.7);
+  for (double& v : J) v -= 0.5;
+  for (double& v : K) v = (v - 0.5) / 0.7;
+  EXPECT_GT(max_abs(Jr), 1e-2);
+  EXPECT_GT(max_abs(Kr), 1e-2);
+  EXPECT_LT(max_diff(J, Jr), 1e-12 * max_abs(Jr));
+  EXPECT_LT(max_diff(K, Kr), 1e-12 * max_abs(Kr));
+
+  // Garbage in the reserved blocks changes nothing; x = 0 adds nothing.
+  std::vector<double> list = L.pairpair;
+  for (double& v : list)
+    if (v == -99.0) v = 1e3;
+  std::vector<double> J2(D.size(), 0.0), K2(D.size(), 0.0);
+  qm_add_coulomb(J2.data(), D.data(), list.data(), L.offsets.data(), L.n, 4);
+  qm_add_exchange(K2.data(), D.data(), list.data(), L.offsets.data(), L.n, 4, 1.0);
+  qm_add_exchange(K2.data(), D.data(), list.data(), L.offsets.data(), L.n, 4, 0.0);
+  EXPECT_LT(max_diff(J2, J), 1e-13);
+  EXPECT_LT(max_diff(K2, K), 1e-12);
+
+  // Mode 0: the set-1 region only; it equals the set-1 corner.
+  std::vector<double> full1(full_size(L.n1));
+  qm_expand_pairpair_list(full1.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 0);
+  for (int32_t p = 0; p < L.n1 * (L.n1 + 1) / 2; ++p)
+    for (int32_t q = 0; q <= p; ++q) ASSERT_EQ(full1[tri(p, q)], full[tri(p, q)]);
+  std::vector<double> J1(D.size(), 0.0);
+  qm_add_coulomb(J1.data(), D.data(), L.pairpair.data(), L.offsets.data(), L.n, 0);
+  for (int32_t m = 0; m < L.c; ++m)
+    for (int32_t n = 0; n <= m; ++n)
+      if (m >= L.n1) {
+        ASSERT_EQ(J1[tri(m, n)], 0.0);
+      }
+}
+
+// Reordering the atoms moves every integral with its functions: the
+// orientation of each class follows its atoms, not the input order.
+TEST(QmEriLists, ReorderingTheAtomsPermutesTheSupermatrix) {
+  Lists L = make_lists();
+  const int32_t perm[3] = {2, 0, 1};  // new atom k is old atom perm[k]
+  int32_t z2[3];
+  double x2[9];
+  for (int32_t k = 0; k < 3; ++k) {
+    z2[k] = kZ[perm[k]];
+    for (int32_t c = 0; c < 3; ++c) x2[3 * k + c] = kXyz[3 * perm[k] + c];
+  }
+  Lists M = make_lists(4, z2, x2);
+  std::vector<double> a(full_size(L.c)), b(full_size(L.c));
+  qm_expand_pairpair_list(a.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 1);
+  qm_expand_pairpair_list(b.data(), M.pairpair.data(), M.offsets.data(), M.n, 4, 1);
+  std::vector<int32_t> map(L.c);
+  for (int32_t k = 0; k < 3; ++k)
+    for (int32_t set = 0; set < 2; ++set) {
+      const int32_t o = perm[k], base = set * 3;
+      for (int32_t f = 0; f < L.offsets[base + o + 1] - L.offsets[base + o]; ++f)
+        map[L.offsets[base + o] + f] = M.offsets[base + k] + f;
+    }
+  double largest = 0.0, diff = 0.0;
+  for (int32_t p = 0; p < L.c; ++p)
+    for (int32_t q = 0; q <= p; ++q)
+      for (int32_t r = 0; r < L.c; ++r)
+        for (int32_t s = 0; s <= r; ++s) {
+          const double u = a[tri(tri(p, q), tri(r, s))], v = b[tri(tri(map[p], map[q]), tri(map[r], map[s]))];
+          largest = std::max(largest, std::fabs(u));
+          diff = std::max(diff, std::fabs(u - v));
+        }
+  EXPECT_GT(largest, 0.1);
+  EXPECT_LT(diff, 1e-13);
+}
+
+TEST(QmEriBuilds, ExchangeSelfTest) {
+  Lists L = make_lists();
+  testing::internal::CaptureStdout();
+  const double largest = qm_test_exchange(L.pairpair.data(), L.offsets.data(), L.n);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_LE(largest, 1e-10);
+  EXPECT_EQ(out.rfind("N=22\n", 0), 0u);
+  EXPECT_NE(out.find("max=  0.00000000 n=0\n"), std::string::npos);
+}
+
+// E_J = 1/2 Tr(J D), E_K = 1/2 Tr(K D), E_T = 1/6 Tr(B D): their density
+// derivatives along a symmetric direction are Tr(J dD), Tr(K dD), Tr(B dD)/2.
+double trace(const std::vector<double>& A, const std::vector<double>& B, int32_t c) {
+  double s = 0.0;
+  for (int32_t m = 0; m < c; ++m)
+    for (int32_t n = 0; n <= m; ++n) s += (m == n ? 1.0 : 2.0) * A[tri(m, n)] * B[tri(m, n)];
+  return s;
+}
+
+TEST(QmEriBuilds, EnergyDerivativesInTheDensity) {
+  Lists L = make_lists();
+  const std::vector<double> D = random_symmetric(L.c, 8), dD = random_symmetric(L.c, 9);
+  auto energies = [&](const std::vector<double>& P, double* e) {
+    std::vector<double> J(P.size(), 0.0), K(P.size(), 0.0), B(P.size(), 0.0);
+    qm_add_coulomb(J.data(), P.data(), L.pairpair.data(), L.offsets.data(), L.n, 4);
+    qm_add_exchange(K.data(), P.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, -0.5);
+    qm_add_three_body(B.data(), P.data(), nullptr, L.three.data(), L.offsets.data(), L.n);
+    e[0] = trace(J, P, L.c) / 2;
+    e[1] = trace(K, P, L.c) / 2;
+    e[2] = trace(B, P, L.c) / 6;
+    return std::vector<std::vector<double>>{J, K, B};
+  };
+  double e0[3], ep[3], em[3];
+  const auto G = energies(D, e0);
+  const double h = 1e-5;
+  std::vector<double> Dp(D), Dm(D);
+  for (size_t p = 0; p < D.size(); ++p) {
+    Dp[p] += h * dD[p];
+    Dm[p] -= h * dD[p];
+  }
+  energies(Dp, ep);
+  energies(Dm, em);
+  const double expect[3] = {trace(G[0], dD, L.c), trace(G[1], dD, L.c), trace(G[2], dD, L.c) / 2};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GT(std::fabs(expect[k]), 1e-2) << k;
+    EXPECT_NEAR((ep[k] - em[k]) / (2 * h), expect[k], 1e-7 * std::fabs(expect[k])) << k;
+  }
+}
+
+TEST(QmEriBuilds, OneCentreAndThreeBodyAgainstDenseContractions) {
+  Lists L = make_lists();
+  const std::vector<double> D = random_symmetric(L.c, 4), D2 = random_symmetric(L.c, 5);
+  // One-centre Coulomb against its expansion.
+  std::vector<double> full(full_size(L.c));
+  qm_expand_onecentre_list(full.data(), L.onecentre.data(), L.offsets.data(), L.n, 1);
+  std::vector<double> Jr, Kr, J(D.size(), 0.0);
+  reference_jk(Jr, Kr, full, D, L.c);
+  qm_add_onecentre_coulomb(J.data(), D.data(), L.onecentre.data(), L.offsets.data(), L.n, 1);
+  EXPECT_GT(max_abs(Jr), 1e-2);
+  EXPECT_LT(max_diff(J, Jr), 1e-12 * max_abs(Jr));
+  std::vector<double> J0(D.size(), 0.0);
+  qm_add_onecentre_coulomb(J0.data(), D.data(), L.onecentre.data(), L.offsets.data(), L.n, 0);
+  for (int32_t m = L.n1; m < L.c; ++m)
+    for (int32_t n = 0; n <= m; ++n) ASSERT_EQ(J0[tri(m, n)], 0.0);
+
+  // Three-body: F_ef = sum T_abcdef D_ab D2_cd over each atom's dense tensor.
+  std::vector<double> B(D.size(), 0.0), Br(D.size(), 0.0), B1(D.size(), 0.0), Bd(D.size(), 0.0);
+  qm_add_three_body(B.data(), D.data(), D2.data(), L.three.data(), L.offsets.data(), L.n);
+  const double* t = L.three.data();
+  for (int32_t i = 0; i < L.n; ++i) {
+    const int32_t s = L.offsets[i], m = L.offsets[i + 1] - s;
+    const int64_t P = int64_t{m} * (m + 1) / 2, m2 = int64_t{m} * m;
+    std::vector<double> dense(m2 * m2 * m2);
+    qm_copy_packed_pair_triple(const_cast<double*>(t), dense.data(), 0, 0, 0, 0, 0, 0, m, m, m, m, m, m, 1);
+    for (int32_t e = 0; e < m; ++e)
+      for (int32_t f = 0; f <= e; ++f) {
+        double sum = 0.0;
+        for (int64_t ab = 0; ab < m2; ++ab)
+          for (int64_t cd = 0; cd < m2; ++cd)
+            sum += dense[(int64_t{f} * m + e) * m2 * m2 + cd * m2 + ab] * D[tri(s + ab / m, s + ab % m)] *
+                   D2[tri(s + cd / m, s + cd % m)];
+        Br[tri(s + e, s + f)] = sum;
+      }
+    t += P * (P + 1) * (P + 2) / 6;
+  }
+  EXPECT_GT(max_abs(Br), 1e-2);
+  EXPECT_LT(max_diff(B, Br), 1e-12 * max_abs(Br));
+  // D2 null is D2 = D; a null list adds nothing.
+  qm_add_three_body(B1.data(), D.data(), nullptr, L.three.data(), L.offsets.data(), L.n);
+  qm_add_three_body(Bd.data(), D.data(), D.data(), L.three.data(), L.offsets.data(), L.n);
+  EXPECT_EQ(max_diff(B1, Bd), 0.0);
+  qm_add_three_body(B1.data(), D.data(), nullptr, nullptr, L.offsets.data(), L.n);
+  EXPECT_EQ(max_diff(B1, Bd), 0.0);
+
+  // The expansion gains T.D on the (ii|ii) blocks: its Coulomb contraction
+  // with D is T D D.
+  std::vector<double> pp(full_size(L.c));
+  qm_expand_pairpair_list(pp.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 1);
+  std::vector<double> with(pp);
+  qm_add_three_body_to_expansion(with.data(), D.data(), L.three.data(), L.offsets.data(), L.n);
+  for (size_t p = 0; p < pp.size(); ++p) with[p] -= pp[p];
+  std::vector<double> Jt, Kt;
+  reference_jk(Jt, Kt, with, D, L.c);
+  EXPECT_LT(max_diff(Jt, Bd), 1e-12 * max_abs(Bd));
+}
+
+TEST(QmEriBuilds, Couplings) {
+  const int32_t n = 4;
+  const std::vector<double> D = random_symmetric(n, 1), R = random_symmetric(n, 2);
+  std::vector<double> F(D.size(), 0.0), G(D.size(), 0.0);
+  qm_add_diagonal_coupling(F.data(), D.data(), R.data(), n);
+  qm_add_elementwise_coupling(G.data(), D.data(), R.data(), n, -0.5);
+  for (int32_t k = 0; k < n; ++k)
+    for (int32_t l = 0; l <= k; ++l) {
+      double ref = 0.0;
+      if (k == l)
+        for (int32_t m = 0; m < n; ++m) ref += R[tri(k, m)] * D[tri(m, m)];
+      EXPECT_NEAR(F[tri(k, l)], ref, 1e-14);
+      EXPECT_DOUBLE_EQ(G[tri(k, l)], -0.5 * R[tri(k, l)] * D[tri(k, l)]);
+    }
+}
+
+// ------------------------------------------------------------------ DIIS
+struct Scf {
+  Lists L;
+  int32_t c;
+  std::vector<double> H, ref;
+};
+
+Scf make_scf() {
+  Scf s{make_lists(), 0, {}, {}};
+  s.c = s.L.c;
+  // A one-electron matrix with a clear gap: diagonal levels, weak coupling.
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  s.H.assign(int64_t{s.c} * (s.c + 1) / 2, 0.0);
+  for (int32_t m = 0; m < s.c; ++m)
+    for (int32_t n = 0; n <= m; ++n) s.H[tri(m, n)] = m == n ? -2.0 + 0.25 * m : 0.05 * u(rng);
+  s.ref.assign(s.c, 0.0);
+  for (int32_t m = 0; m < s.L.n1; ++m) s.ref[m] = 0.5;
+  for (double& v : s.L.pairpair) v *= 0.1;
+  for (double& v : s.L.three) v *= 0.01;
+  return s;
+}
+
+TEST(QmOccupationDiis, SinglePassGivesTheFockMatrixOfTheGivenOrbitals) {
+  Scf s = make_scf();
+  const int32_t c = s.c;
+  const int64_t np = int64_t{c} * (c + 1) / 2;
+  std::vector<double> C(int64_t{c} * c), e(c, 0.0), o(c, 0.0), P(np), F(np);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (double& v : C) v = u(rng);
+  for (int32_t k = 0; k < 6; ++k) o[k] = k < 5 ? 1.0 : 0.4;
+  const std::vector<double> C0(C), o0(o);
+  double energy = 1.25;
+  int32_t flag = -1;
+  testing::internal::CaptureStdout();
+  qm_solve_scf_diis(&energy, C.data(), e.data(), o.data(), P.data(), F.data(), s.H.data(), s.L.pairpair.data(),
+                    s.L.three.data(), s.ref.data(), s.L.offsets.data(), &flag, 11, c, s.L.n, 1, 0.25, 0.0, 1e-8,
+                    5, 0, 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind(" it= 0: E=", 0), 0u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+  EXPECT_EQ(C, C0);
+  EXPECT_EQ(o, o0);
+  // F = H + G + B/2 with the deformation density of the given orbitals.
+  std::vector<double> Pr(np, 0.0), Fr(np, 0.0), B(np, 0.0);
+  for (int32_t k = 0; k < c; ++k)
+    for (int32_t m = 0; m < c; ++m)
+      for (int32_t n = 0; n <= m; ++n) Pr[tri(m, n)] += 2.0 * o[k] * C[k * c + m] * C[k * c + n];
+  const double eh = trace(s.H, Pr, c);
+  for (int32_t m = 0; m < c; ++m) Pr[tri(m, m)] -= s.ref[m];
+  EXPECT_LT(max_diff(P, Pr), 1e-13);
+  qm_add_coulomb(Fr.data(), Pr.data(), s.L.pairpair.data(), s.L.offsets.data(), s.L.n, 4);
+  const double eg = trace(Fr, Pr, c);
+  qm_add_three_body(B.data(), Pr.data(), nullptr, s.L.three.data(), s.L.offsets.data(), s.L.n);
+  const double et = trace(B, Pr, c);
+  for (int64_t p = 0; p < np; ++p) Fr[p] += s.H[p] + 0.5 * B[p];
+  EXPECT_LT(max_diff(F, Fr), 1e-13);
+  EXPECT_NEAR(energy, 1.25 + eh + eg / 2 + et / 6, 1e-12);
+  EXPECT_GT(std::fabs(et), 1e-6);
+
+  // A negative limit: no pass, F = H, flag 1, energy unchanged.
+  energy = 2.0;
+  qm_solve_scf_diis(&energy, C.data(), e.data(), o.data(), P.data(), F.data(), s.H.data(), s.L.pairpair.data(),
+                    nullptr, s.ref.data(), s.L.offsets.data(), &flag, 11, c, s.L.n, 1, 0.25, 0.0, 1e-8, 5, -1, 1);
+  EXPECT_EQ(energy, 2.0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(F, s.H);
+}
+
+TEST(QmOccupationDiis, ConvergesWithSmearedOccupations) {
+  Scf s = make_scf();
+  const int32_t c = s.c;
+  const int64_t np = int64_t{c} * (c + 1) / 2;
+  for (double shift : {0.0, 0.6}) {
+    std::vector<double> C(int64_t{c} * c), e(c), o(c, 0.0), P(np), F(np);
+    double energy = 0.0;
+    int32_t flag = -1;
+    testing::internal::CaptureStdout();
+    qm_solve_scf_diis(&energy, C.data(), e.data(), o.data(), P.data(), F.data(), s.H.data(), s.L.pairpair.data(),
+                      s.L.three.data(), s.ref.data(), s.L.offsets.data(), &flag, 11, c, s.L.n, 2, 0.05, shift,
+                      1e-9, 5, 32, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(flag, 0) << out;
+    EXPECT_NE(out.find("*"), std::string::npos);
+    double sum = 0.0;
+    for (double v : o) sum += v;
+    EXPECT_NEAR(sum, (11 - shift) / 2, 1e-10);
+    // The returned orbitals are eigenvectors of the matrix they came from;
+    // at convergence that matrix is F itself.
+    for (int32_t k = 0; k < c; ++k) {
+      double res = 0.0;
+      for (int32_t m = 0; m < c; ++m) {
+        double r = -e[k] * C[k * c + m];
+        for (int32_t n = 0; n < c; ++n) r += F[tri(m, n)] * C[k * c + n];
+        res = std::max(res, std::fabs(r));
+      }
+      EXPECT_LT(res, 1e-7);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
