@@ -12,7 +12,10 @@
 #include "linalg/vector.h"
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/coupling_blocks.h"
+#include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_classes.h"
+#include "qmmodel/eri_lists.h"
+#include "qmmodel/occupation_diis.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/reference_energy.h"
 #include "qmmodel/reference_terms.h"
@@ -91,30 +94,28 @@ Layout lay_out(const QmEvalRequest& in, QmData* data) {
   return l;
 }
 
-// Sizes of the one-centre lists (set-1 pairs against themselves, set-1
-// pairs against one-centre set-1/set-2 products) and of the three-body list.
-void size_onecentre_lists(int64_t* s1, int64_t* s2, int64_t* s3, const int32_t* offsets, int32_t n) {
-  *s1 = *s2 = *s3 = 0;
-  for (int32_t a = 0; a < n; ++a) {
-    const int64_t na = offsets[a + 1] - offsets[a], ma = offsets[n + a + 1] - offsets[n + a];
-    const int64_t p = packed(na);
-    *s1 += p * (p + 1) / 2;
-    *s2 += na * p * ma;
-    *s3 += p * (p + 1) * (p + 2) / 6;
-  }
+// The list sizes of the level: four-index (set-1 region, set-2 piece),
+// one-centre (two regions) and three-body (0 without "ha" entries).
+struct ListSizes {
+  int32_t eri1 = 0, eri2 = 0, one1 = 0, one2 = 0, three = 0;
+};
+
+ListSizes list_sizes(const Layout& l, QmData* data, int32_t level, int32_t n) {
+  ListSizes s;
+  qm_size_eri_tensors(&s.eri1, &s.eri2, l.offsets, n, level);
+  qm_size_onecentre_tensors(&s.one1, &s.one2, l.offsets, n);
+  if (qm_head_int(data, qm_head::kHaFlag) != 0) qm_size_three_body_tensors(&s.three, l.offsets, n);
+  return s;
 }
 
 void print_sizes(const Layout& l, QmData* data, int32_t model, int32_t mode, int32_t n) {
-  const int32_t level = (model == 2 || model == 3) && mode == 0 ? 1 : 4;
-  int32_t e1 = 0, e2 = 0;
-  qm_size_eri_tensors(&e1, &e2, l.offsets, n, level);
-  int64_t s1, s2, s3;
-  size_onecentre_lists(&s1, &s2, &s3, l.offsets, n);
-  if (qm_head_int(data, qm_head::kHaFlag) == 0) s3 = 0;
+  const ListSizes s = list_sizes(l, data, (model == 2 || model == 3) && mode == 0 ? 1 : 4, n);
   std::printf(" N=%d Ne=%d,%d\n", l.size(), l.na, l.nb);
-  std::printf(" NR=%d+%d,%lld+%lld,%lld\n", e1, e2, static_cast<long long>(s1), static_cast<long long>(s2),
-              static_cast<long long>(s3));
+  std::printf(" NR=%d+%d,%d+%d,%d\n", s.eri1, s.eri2, s.one1, s.one2, s.three);
 }
+
+// Length of the full expansion over c functions: T(T+1)/2, T = c(c+1)/2.
+int64_t expansion_length(int64_t c) { return packed(packed(c)); }
 
 void clear(double* x, int64_t count) {
   if (x != nullptr) vec_fill(x, 0.0, count);
@@ -226,8 +227,6 @@ double run_model0(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
 // Mode -5: the density-independent and one-electron parts at the reference
 // occupations, for one body order.
 double run_reference_increments(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l) {
-  if (out.two_electron != nullptr && out.two_electron_length > 0)
-    run_fatal_stop_printf("\n QM model: the two-electron increments are not available in this build\n");
   const int32_t order = in.n == 1 ? 0 : in.n == 2 ? -1 : -2;
   const int64_t pn = packed(l.size());
   double* H = mem_take<double>(pn + l.n1 + 1);
@@ -238,6 +237,82 @@ double run_reference_increments(const QmEvalOutputs& out, const QmEvalRequest& i
   qm_build_h(H, in.xyz, in.z, data, in.n, order);
   for (int32_t i = 0; i < l.n1; ++i) energy += occ[i] * H[packed(i) + i];
   if (out.fock != nullptr && out.fock_length > 0) vec_copy(out.fock, H, std::min<int64_t>(out.fock_length, pn));
+  if (out.two_electron != nullptr && out.two_electron_length > 0) {
+    const ListSizes sizes = list_sizes(l, data, 4, in.n);
+    double* list = mem_take<double>(int64_t{sizes.eri1} + sizes.eri2 + 1);
+    qm_build_eri_tensors(list, in.xyz, in.z, data, in.n, 4, order);
+    const bool full = out.two_electron_length == expansion_length(l.size());
+    qm_expand_pairpair_list(out.two_electron, list, l.offsets, in.n, 4, full ? 1 : 0);
+  }
+  mem_release(H);
+  return energy;
+}
+
+// Fixed or fractional occupations: the closed-shell DIIS solver over the
+// combined function space.
+double run_occupations(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
+                       const Settings& settings) {
+  const int32_t n = l.size(), N = in.n;
+  const int64_t pn = packed(n), nn = int64_t{n} * n;
+  const ListSizes sizes = list_sizes(l, data, 4, N);
+  const int64_t list_length = int64_t{sizes.eri1} + sizes.eri2;
+  double* H = mem_take<double>(3 * pn + nn + 3 * int64_t{n} + list_length + sizes.one1 + sizes.one2 +
+                               sizes.three + 1);
+  double* F = H + pn;
+  double* P = F + pn;
+  double* C = P + pn;
+  double* e = C + nn;
+  double* o = e + n;
+  double* ref = o + n;
+  double* list = ref + n;
+  double* onecentre = list + list_length;
+  double* three = sizes.three > 0 ? onecentre + sizes.one1 + sizes.one2 : nullptr;
+
+  vec_fill(ref, 0.0, n);
+  qm_fill_reference_occupations(ref, in.z, data, N);
+  double energy = 0.0;
+  qm_eval_reference_energy(&energy, in.xyz, in.z, data, N, 0);
+  qm_build_h(H, in.xyz, in.z, data, N, 0);
+  qm_build_eri_tensors(list, in.xyz, in.z, data, N, 4, 0);
+  qm_build_onecentre_tensors(onecentre, in.xyz, in.z, data, N);
+  if (three != nullptr) qm_build_three_body_tensors(three, in.xyz, in.z, data, N);
+
+  if (in.mode == -4 || in.start == nullptr) {
+    if (in.start == nullptr && in.iterate == 0)
+      run_fatal_stop_printf("\n QM model: an evaluation at fixed orbitals needs start orbitals\n");
+    vec_fill(C, 0.0, nn);
+    for (int32_t i = 0; i < n; ++i) C[int64_t{i} * n + i] = 1.0;
+  } else {
+    embed_start_orbitals(C, in.start, l.n1, n, 1);
+  }
+  vec_fill(o, 0.0, n);
+  if (in.occupations != nullptr) {
+    vec_copy(o, in.occupations, l.n1);
+  } else if (in.iterate == 0) {
+    run_fatal_stop_printf("\n QM model: an evaluation at fixed orbitals needs occupation numbers\n");
+  } else if (in.mode < 0) {
+    // No occupations given: the neutral atoms' shells, per spatial orbital.
+    for (int32_t i = 0; i < l.n1; ++i) o[i] = 0.5 * ref[i];
+  }
+  int32_t flag = 0;
+  qm_solve_scf_diis(&energy, C, e, o, P, F, H, list, three, ref, l.offsets, &flag, l.na + l.nb, n, N, in.mode,
+                    in.width, in.shift, settings.scf_threshold, 5, in.iterate != 0 ? 32 : 0, in.print);
+  if (in.iterate == 0) flag = 0;
+  if (out.not_converged != nullptr) *out.not_converged = flag;
+  if (out.fock != nullptr && out.fock_length > 0) vec_copy(out.fock, F, std::min<int64_t>(out.fock_length, pn));
+  if (out.two_electron != nullptr && out.two_electron_length > 0) {
+    const bool full = out.two_electron_length == expansion_length(n);
+    qm_expand_pairpair_list(out.two_electron, list, l.offsets, N, 4, full ? 1 : 0);
+    qm_add_three_body_to_expansion(out.two_electron, P, three, l.offsets, N);
+  }
+  if (out.one_centre != nullptr && out.one_centre_length > 0)
+    qm_expand_onecentre_list(out.one_centre, onecentre, l.offsets, N,
+                             out.one_centre_length == expansion_length(n) ? 1 : 0);
+  if (in.print >= 2) {
+    std::puts("o:");
+    vec_print_matrix(o, 1, -n, 0);
+    print_orbitals(C, e, n);
+  }
   mem_release(H);
   return energy;
 }
@@ -250,7 +325,6 @@ double qm_evaluate_dense(const QmEvalOutputs& out, const QmEvalRequest& in, QmDa
   require_distinct_positions(in.xyz, in.z, N);
   const int32_t model = qm_head_int(data, qm_head::kModel);
   const Settings settings = read_settings(in.controls);
-  (void)settings;
   if (in.print != 0) print_sizes(l, data, model, in.mode, N);
 
   QmEvalRequest request = in;
@@ -273,11 +347,9 @@ double qm_evaluate_dense(const QmEvalOutputs& out, const QmEvalRequest& in, QmDa
     energy = run_model0(out, request, data, l);
   } else if (in.mode == -5) {
     energy = run_reference_increments(out, request, data, l);
-  } else if ((model >= 1 && model <= 4) || in.mode == -4) {
-    if (model == 1 || in.mode == -4)
-      run_fatal_stop_printf(in.mode == 0 ? "\n QM model %d: the self-consistent QM models are not available in this build\n"
-                                         : "\n QM model %d: the occupation solver of the QM model is not available in this build\n",
-                            model);
+  } else if ((model == 1 && in.mode != 0) || in.mode == -4) {
+    energy = run_occupations(out, request, data, l, settings);
+  } else if (model >= 1 && model <= 4) {
     run_fatal_stop_printf("\n QM model %d: the self-consistent QM models are not available in this build\n", model);
   } else {
     run_fatal_stop_printf("\n QM model: model number %d? (the parameter set's model must be 0 to 4)\n", model);

@@ -287,6 +287,83 @@ TEST(QmEvaluator, DensityBondIndicesAndPointValues) {
   mem_release(d);
 }
 
+// The energy at the neutral atoms' reference occupations with every term.
+double reference_value(QmData* d, const double* xyz, const int32_t* z, int32_t n) {
+  const int32_t m = functions(d, z, n);
+  int32_t n1 = 0;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
+  std::vector<double> H(int64_t{m} * (m + 1) / 2), occ(n1);
+  qm_build_h(H.data(), xyz, z, d, n, 0);
+  qm_fill_reference_occupations(occ.data(), z, d, n);
+  double e = 0.0;
+  qm_eval_reference_energy(&e, xyz, z, d, n, 0);
+  for (int32_t i = 0; i < n1; ++i) e += occ[i] * H[int64_t{i} * (i + 1) / 2 + i];
+  return e;
+}
+
+TEST(QmEvaluator, ReferenceIncrementsSumToTheWholeValue) {
+  for (const Case& c : {kCases[1], kCases[4], kCases[5]}) {
+    SCOPED_TRACE(name(c));
+    QmData* d = make(c);
+    qm_set_head_int(d, qm_head::kModel, 1);
+    // Atoms 0, 1, 2 of the structure: each atom, each pair, the triple.
+    auto increment = [&](std::vector<int> atoms) {
+      std::vector<double> x;
+      std::vector<int32_t> z;
+      for (int a : atoms) {
+        z.push_back(c.z[a]);
+        for (int k = 0; k < 3; ++k) x.push_back(kXyz[3 * a + k]);
+      }
+      const int32_t count = static_cast<int32_t>(atoms.size());
+      QmEvalRequest in = request(x.data(), z.data(), count, 0, 1 + electrons(d, z.data(), count) % 2);
+      in.mode = -5;
+      return qm_evaluate_dense(QmEvalOutputs{}, in, d);
+    };
+    double sum = 0.0;
+    for (int a = 0; a < 3; ++a) sum += increment({a});
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < a; ++b) sum += increment({b, a});
+    sum += increment({0, 1, 2});
+    const int32_t z3[3] = {c.z[0], c.z[1], c.z[2]};
+    const double whole = reference_value(d, kXyz, z3, 3);
+    EXPECT_NEAR(sum, whole, 1e-12 * std::max(1.0, std::fabs(whole)));
+    // The three-atom increment is the three-centre part alone: zero without
+    // the three-centre modes.
+    qm_set_head_int(d, qm_head::kEMode, 0);
+    qm_set_head_int(d, qm_head::kFMode, 0);
+    qm_set_head_int(d, qm_head::kUMode, 0);
+    EXPECT_EQ(increment({0, 1, 2}), 0.0);
+    mem_release(d);
+  }
+}
+
+TEST(QmEvaluator, FixedReferenceOccupationsGiveTheReferenceValue) {
+  // Identity orbitals with the neutral atoms' occupations: the deformation
+  // density is zero, so the two-electron terms add nothing.
+  for (const Case& c : {kCases[0], kCases[4]}) {
+    SCOPED_TRACE(name(c));
+    QmData* d = make(c);
+    qm_set_head_int(d, qm_head::kModel, 1);
+    int32_t n1 = 0;
+    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, c.z, d, 4);
+    std::vector<double> occ(n1);
+    qm_fill_reference_occupations(occ.data(), c.z, d, 4);
+    for (double& o : occ) o *= 0.5;
+    QmEvalRequest in = request(kXyz, c.z, 4);
+    in.mode = -4;
+    in.iterate = 0;
+    in.occupations = occ.data();
+    const std::vector<double> start(int64_t{n1} * n1, 0.3);  // mode -4 replaces it by the identity
+    in.start = start.data();
+    int32_t flag = 7;
+    QmEvalOutputs out;
+    out.not_converged = &flag;
+    EXPECT_NEAR(qm_evaluate_dense(out, in, d), reference_value(d, kXyz, c.z, 4), 1e-11);
+    EXPECT_EQ(flag, 0);
+    mem_release(d);
+  }
+}
+
 struct Stopped {};
 
 std::string stop_message(QmData* d, const QmEvalRequest& in) {
