@@ -523,3 +523,66 @@ void qm_add_point_potential_mixed(double* values, const double* X, const double*
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+void qm_project_to_set1(double* out, const double* M, const double* C, int32_t o, int32_t k, int32_t n) {
+  const int32_t v = n - o, w = k - o;
+  const int64_t pk = packed(k);
+  double* T = mem_take<double>(pk + 2 * int64_t{n} * k + int64_t{k} * k + k + int64_t{v} * k + 1);
+  double* B = T + pk;            // k orbitals over n, then G (n x k), then X
+  double* G = B + int64_t{n} * k;
+  double* V = G + int64_t{n} * k;  // k x k eigenvectors
+  double* e = V + int64_t{k} * k;
+  double* Q = e + k;             // v x k, later v x w
+  // The virtual combinations with the largest set-1 weight.
+  for (int32_t a = 0; a < v; ++a) vec_copy(Q + int64_t{a} * k, C + int64_t{o + a} * n, k);
+  if (w > 0 && v > 0) {
+    la_multiply_blocked(Q, Q, T, k, v, k, 1, -1, 0, 1.0, 0.0);
+    la_jacobi_eigen(T, V, e, k, 0);
+    la_sort_eigenpairs(V, e, k, k, -1);
+    vec_scale_rows_power(V, e, k, w, 1);
+    // S = Q V_w^T (v x w) into G; B_(o+i) = sum_a S[a][i] C_(o+a).
+    la_multiply_blocked(Q, V, G, v, k, w, -1, 1, -1, 1.0, 0.0);
+    la_multiply_blocked(G, C + int64_t{o} * n, B + int64_t{o} * n, w, v, n, 1, -1, -1, 1.0, 0.0);
+  }
+  vec_copy(B, C, int64_t{o} * n);
+  // U = the set-1 part of each B_i; G = B^T U (n x k).
+  for (int32_t i = 0; i < k; ++i) vec_copy(V + int64_t{i} * k, B + int64_t{i} * n, k);
+  la_multiply_blocked(B, V, G, n, k, k, 1, -1, -1, 1.0, 0.0);
+  // (G^T G)^(-1/2) packed into T.
+  la_multiply_blocked(G, G, T, k, n, k, 1, -1, 0, 1.0, 0.0);
+  la_jacobi_eigen(T, V, e, k, 0);
+  vec_scale_rows_power(V, e, k, k, 2);
+  la_multiply_blocked(V, V, T, k, k, k, 1, -1, 0, 1.0, 0.0);
+  // X = G T^(-1/2) (n x k) into B; out = X^T (M X).
+  la_multiply_blocked(G, T, B, n, k, k, -1, 0, -1, 1.0, 0.0);
+  la_multiply_blocked(M, B, G, n, n, k, 0, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(B, G, out, k, n, k, 1, -1, 0, 1.0, 0.0);
+  mem_release(T);
+}
+
+void qm_print_orbital_table(const double* C, const double* e, const int32_t* offsets, int32_t stride,
+                            int32_t count, int32_t nd, int32_t no, int32_t n) {
+  static const int32_t kL[16] = {0, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3};
+  static const int32_t kM[16] = {0, 0, 1, -1, 0, 1, -1, 2, -2, 0, 1, -1, 2, -2, 3, -3};
+  std::printf("\n          e:");
+  for (int32_t j = 0; j < count; ++j) std::printf(" %8.5lf", e[j]);
+  std::printf("\n   i at l  m");
+  for (int32_t i = 1; i <= count; ++i) {
+    const char mark = i == nd ? 'o' : (i > nd && i <= nd + no) ? 's' : i == nd + no + 1 ? 'v' : ' ';
+    std::printf("    %3d %c", i, mark);
+  }
+  std::printf("\n");
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t f = 0; f < offsets[a + 1] - offsets[a] && f < 16; ++f) {
+      const int32_t k = offsets[a] + f;
+      std::printf(" %3d %2d %d", k + 1, a + 1, kL[f]);
+      std::printf(kM[f] == 0 ? " %2d" : " %+2d", kM[f]);
+      for (int32_t j = 0; j < count; ++j) std::printf(" %8.5lf", C[int64_t{j} * stride + k]);
+      std::printf("\n");
+    }
+  std::fflush(stdout);
+}
+
+}  // namespace kelvane

@@ -364,6 +364,41 @@ TEST(QmEvaluator, FixedReferenceOccupationsGiveTheReferenceValue) {
   }
 }
 
+TEST(QmEvaluator, ProjectionOntoSetOne) {
+  ensure_pool();
+  // Orbitals of a random symmetric matrix over n = 7, k = 4 set-1 functions.
+  const int32_t n = 7, k = 4, o = 2;
+  std::vector<double> A(n * (n + 1) / 2), C(n * n), e(n), M(A.size()), I(A.size(), 0.0);
+  for (size_t i = 0; i < A.size(); ++i) A[i] = std::sin(1.3 * i + 0.4), M[i] = std::cos(0.7 * i);
+  for (int32_t i = 0; i < n; ++i) I[i * (i + 1) / 2 + i] = 1.0;
+  la_eigen_symmetric(A.data(), C.data(), e.data(), n);
+  // The identity projects to the identity (X has orthonormal columns).
+  std::vector<double> out(k * (k + 1) / 2, 5.0);
+  qm_project_to_set1(out.data(), I.data(), C.data(), o, k, n);
+  for (int32_t r = 0; r < k; ++r)
+    for (int32_t c = 0; c <= r; ++c) EXPECT_NEAR(out[r * (r + 1) / 2 + c], r == c ? 1.0 : 0.0, 1e-12);
+  // Without set 2 (k = n) X is the identity: out = M.
+  std::vector<double> full(A.size());
+  qm_project_to_set1(full.data(), M.data(), C.data(), o, n, n);
+  for (size_t i = 0; i < M.size(); ++i) EXPECT_NEAR(full[i], M[i], 1e-12);
+}
+
+TEST(QmEvaluator, OrbitalTable) {
+  const int32_t offsets[3] = {0, 1, 5};
+  const double C[10] = {0.5, 0.1, 0.2, 0.3, -0.4, 1.0, 0.0, 0.0, 0.0, 0.0};
+  const double e[2] = {-0.75, 0.125};
+  testing::internal::CaptureStdout();
+  qm_print_orbital_table(C, e, offsets, 5, 2, 1, 0, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n          e: -0.75000  0.12500\n"
+            "   i at l  m      1 o      2 v\n"
+            "   1  1 0  0  0.50000  1.00000\n"
+            "   2  2 0  0  0.10000  0.00000\n"
+            "   3  2 1  0  0.20000  0.00000\n"
+            "   4  2 1 +1  0.30000  0.00000\n"
+            "   5  2 1 -1 -0.40000  0.00000\n");
+}
+
 struct Stopped {};
 
 std::string stop_message(QmData* d, const QmEvalRequest& in) {
