@@ -18,13 +18,16 @@ void qm_check_derivatives(const int32_t* z, const double* xyz, const double* fie
   const int32_t n1 = qm_count_orbital_functions(z, data, n);
   const int32_t spins = closed != 0 ? 1 : 2;
   const int64_t orbitals = int64_t{spins} * n1 * (n1 + 1);
-  double* x = mem_take<double>(3 * int64_t{m} + 2 * pm + 9 * int64_t{n} + 6 + orbitals);
+  // x, g, g+, g-, the numerical and the difference gradient: 6 of m.
+  double* x = mem_take<double>(6 * int64_t{m} + 2 * pm + 9 * int64_t{n} + 6 + orbitals);
   double* g = x + m;
   double* gp = g + m;
-  double* A = gp + m;
+  double* gminus = gp + m;
+  double* numeric = gminus + m;
+  double* q = numeric + m;
+  double* A = q + m;
   double* B = A + pm;
-  double* q = B + pm;
-  double* dipole_x = q + m;
+  double* dipole_x = B + pm;
   double* polar = dipole_x + 9 * int64_t{n};
   double* orb = polar + 6;
   vec_copy(x, xyz, n3);
@@ -61,8 +64,6 @@ void qm_check_derivatives(const int32_t* z, const double* xyz, const double* fie
 
   in.start = orb;
   in.print = 0;
-  double* numeric = mem_take<double>(2 * int64_t{m});
-  double* gminus = numeric + m;
   for (int32_t i = 0; i < m; ++i) {
     const double x0 = x[i];
     QmEvalOutputs d;
