@@ -3,6 +3,7 @@
 #include "qmmodel/reference_terms.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "qmmodel/composite_blocks.h"
 #include "qmmodel/hessian_blocks.h"
@@ -157,12 +158,32 @@ void pair_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t
 void three_centre_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t* z, int32_t n) {
   const int32_t e_mode = qm_head_int(data, qm_head::kEMode);
   if (e_mode == 0) return;
-  for (int32_t a = 0; a < n; ++a)
-    for (int32_t b = 0; b < n; ++b) {
-      if (b == a) continue;
-      for (int32_t c = 0; c < b; ++c) {
-        if (c == a) continue;
-        const Atom A = atom(data, xyz, z, a), B = atom(data, xyz, z, b), C = atom(data, xyz, z, c);
+  std::vector<Atom> atoms(n);
+  for (int32_t i = 0; i < n; ++i) atoms[i] = atom(data, xyz, z, i);
+  // The outer atoms of apex a in index order: with the pair-function forms
+  // (e-modes 1, 2) only those inside the cut-off of their pair with a, as a
+  // triple with a factor beyond its cut-off is exactly zero with all its
+  // derivatives; the "ec" records have no cut-off.
+  std::vector<int32_t> outer;
+  outer.reserve(n);
+  for (int32_t a = 0; a < n; ++a) {
+    const Atom& A = atoms[a];
+    outer.clear();
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == a) continue;
+      const double rc = A.r0 + atoms[j].r0;
+      if (e_mode != 3 && rc > 0.0) {
+        const double d[3] = {xyz[3 * j] - A.x[0], xyz[3 * j + 1] - A.x[1], xyz[3 * j + 2] - A.x[2]};
+        if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] >= rc * rc) continue;
+      }
+      outer.push_back(j);
+    }
+    for (size_t ib = 0; ib < outer.size(); ++ib) {
+      const int32_t b = outer[ib];
+      const Atom& B = atoms[b];
+      for (size_t ic = 0; ic < ib; ++ic) {
+        const int32_t c = outer[ic];
+        const Atom& C = atoms[c];
         double v[21];
         if (e_mode == 3) {
           const int32_t first = z[b] < z[c] ? b : c, second = first == b ? c : b;
@@ -193,6 +214,7 @@ void three_centre_terms(const Sink& sink, QmData* data, const double* xyz, const
         }
       }
     }
+  }
 }
 
 }  // namespace
