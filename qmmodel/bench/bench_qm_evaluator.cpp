@@ -85,7 +85,7 @@ void BM_QmModel0EnergyGradient(benchmark::State& state) {
   mem_release(d);
 }
 BENCHMARK(BM_QmModel0EnergyGradient)
-    ->Args({50, 0})->Args({100, 0})->Args({200, 0})->Args({50, 1})->Args({100, 1})
+    ->Args({50, 0})->Args({100, 0})->Args({200, 0})->Args({50, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Arguments: units, part (0 reference energy and gradient with the
