@@ -5,10 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "linalg/eigen.h"
@@ -19,6 +15,7 @@
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/reference_energy.h"
 #include "qmmodel/reference_terms.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -28,16 +25,8 @@ using namespace kelvane;
 // The third-set data as model 0: the "eo" three-centre reference term and
 // the f-mode 2, u-mode 1 one-electron families when `modes`, none otherwise.
 QmData* parameters(bool modes) {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 30, 0), true);
-  (void)pool;
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/third_set.qmdata");
-  std::stringstream s;
-  s << in.rdbuf();
-  std::FILE* f = std::tmpfile();
-  std::fputs(s.str().c_str(), f);
-  std::rewind(f);
-  QmData* d = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
+  qm_test_ensure_pool(int64_t{1} << 30);
+  QmData* d = qm_test_load("third_set.qmdata");
   qm_set_head_int(d, qm_head::kModel, 0);
   qm_set_head_int(d, qm_head::kEMode, 1);
   qm_set_head_int(d, qm_head::kFMode, modes ? 2 : 0);

@@ -15,6 +15,7 @@
 #include "qmmodel/bench/bench_chain.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -22,16 +23,8 @@ namespace {
 using namespace kelvane;
 
 QmData* parameters(int32_t f_mode, int32_t u_mode) {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
-  (void)pool;
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/third_set.qmdata");
-  std::stringstream s;
-  s << in.rdbuf();
-  std::FILE* f = std::tmpfile();
-  std::fputs(s.str().c_str(), f);
-  std::rewind(f);
-  QmData* d = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
+  qm_test_ensure_pool(int64_t{1} << 28);
+  QmData* d = qm_test_load("third_set.qmdata");
   qm_set_head_int(d, qm_head::kFMode, f_mode);
   qm_set_head_int(d, qm_head::kUMode, u_mode);
   return d;

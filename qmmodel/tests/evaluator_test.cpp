@@ -17,6 +17,7 @@
 #include "qmmodel/evaluator.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "qmmodel/reference_energy.h"
 #include "qmmodel/reference_terms.h"
 #include "runtime/runtime.h"
@@ -24,26 +25,12 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
-  (void)pool;
-}
+void ensure_pool() { qm_test_ensure_pool(); }
+QmData* parse(const std::string& text) { return qm_test_parse(text); }
 
-QmData* parse(const std::string& text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text.c_str(), f);
-  std::rewind(f);
-  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return block;
-}
-
+// A synthetic set as model 0.
 QmData* load(const char* name) {
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  QmData* d = parse(s.str());
+  QmData* d = qm_test_load(name);
   qm_set_head_int(d, qm_head::kModel, 0);
   return d;
 }

@@ -17,33 +17,15 @@
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "qmmodel/radial.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
-  (void)pool;
-}
-
-QmData* parse(const std::string& text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text.c_str(), f);
-  std::rewind(f);
-  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return block;
-}
-
-QmData* load(const char* name) {
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return parse(s.str());
-}
+QmData* parse(const std::string& text) { return qm_test_parse(text); }
+QmData* load(const char* name) { return qm_test_load(name); }
 
 int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
