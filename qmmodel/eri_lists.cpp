@@ -3,6 +3,8 @@
 #include "qmmodel/eri_lists.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -119,6 +121,16 @@ void hybrid(double* out, int64_t size, const Atom& A, const Atom& B, const QmPai
                                          scaled ? B.byb : nullptr, A.r0 + B.r0, A.l1, B.l1, orientation, 0);
 }
 
+// A list length for the 32-bit outputs; a longer list stops the run.
+int32_t fit_32(int64_t length, int32_t n) {
+  if (length > INT32_MAX) {
+    std::printf("\n QM model: the one-centre or three-body lists of %d atoms need %lld doubles, more than one list can hold\n", n,
+                static_cast<long long>(length));
+    run_fatal_stop();
+  }
+  return static_cast<int32_t>(length);
+}
+
 const QmPairFunction* unordered(QmData* data, int32_t kw, int32_t s, int32_t t) {
   return qm_pair_values(data, kw, std::min(s, t), std::max(s, t));
 }
@@ -208,8 +220,6 @@ int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t*
   const int64_t length = region_length(list, count);
   std::vector<Atom> atoms(n);
   for (int32_t a = 0; a < n; ++a) atoms[a] = atom(data, xyz, z, a);
-  const int32_t nslots = qm_slot_count(data);
-  (void)nslots;
   int64_t largest = 1;
   for (int64_t k = 0; k < count; ++k)
     if (list[k].kind == kQmIiIi) largest = std::max(largest, list[k].size);
@@ -332,8 +342,8 @@ void qm_size_onecentre_tensors(int32_t* s1, int32_t* s2, const int32_t* offsets,
     a += P * (P + 1) / 2;
     b += P * ni * mi;
   }
-  *s1 = static_cast<int32_t>(a);
-  *s2 = static_cast<int32_t>(b);
+  *s1 = fit_32(a, n);
+  *s2 = fit_32(b, n);
 }
 
 void qm_size_three_body_tensors(int32_t* s3, const int32_t* offsets, int32_t n) {
@@ -342,7 +352,7 @@ void qm_size_three_body_tensors(int32_t* s3, const int32_t* offsets, int32_t n) 
     const int64_t ni = offsets[i + 1] - offsets[i], P = ni * (ni + 1) / 2;
     a += P * (P + 1) * (P + 2) / 6;
   }
-  *s3 = static_cast<int32_t>(a);
+  *s3 = fit_32(a, n);
 }
 
 int64_t qm_build_onecentre_set1_tensors(double* out, const double* xyz, const int32_t* z, QmData* data,

@@ -4,14 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
-#include "qmmodel/bench/bench_chain.h"
+#include "qmmodel/bench/bench_support.h"
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_classes.h"
 #include "qmmodel/eri_lists.h"
@@ -22,24 +18,10 @@ namespace {
 
 using namespace kelvane;
 
-QmData* parameters() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
-  (void)pool;
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model1.qmdata");
-  std::stringstream s;
-  s << in.rdbuf();
-  std::FILE* f = std::tmpfile();
-  std::fputs(s.str().c_str(), f);
-  std::rewind(f);
-  QmData* d = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return d;
-}
-
 // Arguments: units, task (0 list build, 1 Coulomb, 2 exchange).
 void BM_QmEriBuilds(benchmark::State& state) {
   const int units = static_cast<int>(state.range(0)), task = static_cast<int>(state.range(1));
-  QmData* d = parameters();
+  QmData* d = qm_bench_parameters("model1.qmdata");
   std::vector<int32_t> z;
   std::vector<double> x;
   qm_bench_chain(units, z, x);

@@ -9,13 +9,12 @@
 
 #include "linalg/eigen.h"
 #include "qmmodel/basis_layout.h"
-#include "qmmodel/bench/bench_chain.h"
+#include "qmmodel/bench/bench_support.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/reference_energy.h"
 #include "qmmodel/reference_terms.h"
-#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -25,8 +24,7 @@ using namespace kelvane;
 // The third-set data as model 0: the "eo" three-centre reference term and
 // the f-mode 2, u-mode 1 one-electron families when `modes`, none otherwise.
 QmData* parameters(bool modes) {
-  qm_test_ensure_pool(int64_t{1} << 30);
-  QmData* d = qm_test_load("third_set.qmdata");
+  QmData* d = qm_bench_parameters("third_set.qmdata");
   qm_set_head_int(d, qm_head::kModel, 0);
   qm_set_head_int(d, qm_head::kEMode, 1);
   qm_set_head_int(d, qm_head::kFMode, modes ? 2 : 0);

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
-#include "qmmodel/bench/bench_chain.h"
+#include "qmmodel/bench/bench_support.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
-#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -23,8 +22,7 @@ namespace {
 using namespace kelvane;
 
 QmData* parameters(int32_t f_mode, int32_t u_mode) {
-  qm_test_ensure_pool(int64_t{1} << 28);
-  QmData* d = qm_test_load("third_set.qmdata");
+  QmData* d = qm_bench_parameters("third_set.qmdata");
   qm_set_head_int(d, qm_head::kFMode, f_mode);
   qm_set_head_int(d, qm_head::kUMode, u_mode);
   return d;

@@ -22,32 +22,18 @@
 #include "qmmodel/onecentre_eri.h"
 #include "qmmodel/packed_tensor.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
-
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
-  (void)pool;
-}
-
-QmData* parse(const std::string& text) {
-  ensure_pool();
-  std::FILE* f = std::tmpfile();
-  std::fputs(text.c_str(), f);
-  std::rewind(f);
-  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return block;
-}
 
 int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
 // Elements H (L1 0, no set 2), C (L1 1, L2 1) and N (L1 2, L2 1) with every
 // two-electron table filled with smooth random values in memory.
 QmData* random_set(uint32_t seed) {
-  QmData* d = parse("$qmdata\nm 1 0 0 0\nn 1 0 -1 1\nn 6 1 1 2 2\nn 7 2 1 2 3 0\nr0 1 6.0\n$end\n");
+  QmData* d = qm_test_parse("$qmdata\nm 1 0 0 0\nn 1 0 -1 1\nn 6 1 1 2 2\nn 7 2 1 2 3 0\nr0 1 6.0\n$end\n");
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const int32_t slots = qm_slot_count(d);

@@ -25,7 +25,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() { qm_test_ensure_pool(); }
+void ensure_pool() { mem_release(qm_test_parse("$qmdata\nm 0 0 0 0\nn 1 0 -1 1\n$end\n")); }
 QmData* parse(const std::string& text) { return qm_test_parse(text); }
 
 // A synthetic set as model 0.

@@ -17,15 +17,12 @@
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
-#include "qmmodel/tests/qm_test_data.h"
 #include "qmmodel/radial.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
-
-QmData* parse(const std::string& text) { return qm_test_parse(text); }
-QmData* load(const char* name) { return qm_test_load(name); }
 
 int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
@@ -70,7 +67,7 @@ void amplify(QmData* d, double k) {
 }
 
 System make(const Case& c) {
-  System s{load(c.file), c.z};
+  System s{qm_test_load(c.file), c.z};
   amplify(s.data, 20.0);
   qm_set_head_int(s.data, qm_head::kFMode, c.f_mode);
   qm_set_head_int(s.data, qm_head::kUMode, c.u_mode);
@@ -259,7 +256,7 @@ TEST(QmHamiltonian, RotationKeepsSpectrumAndPermutationPermutes) {
 }
 
 TEST(QmHamiltonian, HydrogenMoleculeAndBodyOrders) {
-  QmData* d = parse(
+  QmData* d = qm_test_parse(
       "$qmdata\nm 0 0 0 0\nn  1  0 -1  1\nfa  1 0 -0.5000000\nr0  1  1.5000000\n"
       "fb  1  1  0 0 0 b -0.3000000 0.0500000 0.0000000 0.9000000 1.0000000\n$end\n");
   const int32_t z[2] = {1, 1};

@@ -1,6 +1,5 @@
-// Parameter sets of the QM model tests and benchmarks: a pool for the whole test program,
-// "$qmdata" text parsed into a block, and the synthetic sets of
-// tests/data/qm read by name.
+// Parameter sets of the QM model tests: a "$qmdata" text or one of the
+// shared files read into a block in the pool (one pool for the process).
 #pragma once
 
 #include <cstdio>
@@ -13,15 +12,9 @@
 
 namespace kelvane {
 
-// The first call sets the pool's size.
-inline void qm_test_ensure_pool(int64_t bytes = int64_t{1} << 27) {
-  static bool pool = (mem_hook(nullptr, bytes, 0), true);
-  (void)pool;
-}
-
-// A new block (pool memory) from the group "$qmdata" of the text.
 inline QmData* qm_test_parse(const std::string& text) {
-  qm_test_ensure_pool();
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
+  (void)pool;
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
   std::rewind(f);
@@ -30,6 +23,7 @@ inline QmData* qm_test_parse(const std::string& text) {
   return block;
 }
 
+// A file of the shared test data folder (tests/data/qm).
 inline QmData* qm_test_load(const char* name) {
   std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
   std::stringstream s;

@@ -13,28 +13,11 @@
 
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/reference_terms.h"
+#include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
-
-void ensure_pool() {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
-  (void)pool;
-}
-
-QmData* load(const char* name) {
-  ensure_pool();
-  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::FILE* f = std::tmpfile();
-  std::fputs(s.str().c_str(), f);
-  std::rewind(f);
-  QmData* block = qm_parse_parameter_group(f, "qmdata", 0);
-  std::fclose(f);
-  return block;
-}
 
 // H, C, O, H, not in one plane (bohr).
 const int32_t kZ[4] = {1, 6, 8, 1};
@@ -88,20 +71,20 @@ void check_derivatives(QmData* d, const int32_t* z, const std::string& what) {
 }
 
 TEST(QmReferenceTerms, DerivativesForEveryEMode) {
-  QmData* d = load("third_set.qmdata");
+  QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
   for (int mode : {0, 1, 2}) {
     qm_set_head_int(d, qm_head::kEMode, mode);
     check_derivatives(d, kZ, "third_set e-mode " + std::to_string(mode));
   }
-  QmData* t = load("three_centre.qmdata");
+  QmData* t = qm_test_load("three_centre.qmdata");
   ASSERT_EQ(qm_head_int(t, qm_head::kEMode), 3);
   const int32_t zhc[4] = {1, 6, 6, 1};
   check_derivatives(t, zhc, "three_centre e-mode 3");
 }
 
 TEST(QmReferenceTerms, InvariancesAndBodyOrders) {
-  QmData* d = load("third_set.qmdata");
+  QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
   qm_set_head_int(d, qm_head::kEMode, 1);
   const double e0 = energy(d, kXyz, kZ, 4);
@@ -136,7 +119,7 @@ TEST(QmReferenceTerms, InvariancesAndBodyOrders) {
 }
 
 TEST(QmReferenceTerms, EModeTwoWithEqualListsIsEModeOne) {
-  QmData* d = load("third_set.qmdata");
+  QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
   const int32_t slots = qm_slot_count(d);
   for (int32_t a = 0; a < slots; ++a)
