@@ -19,6 +19,7 @@
 #include "mm/mma.h"
 #include "molecule/output.h"
 #include "properties/analysis.h"
+#include "qmmodel/driver.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
 
@@ -84,9 +85,10 @@ void run_frep(int32_t level, int32_t) {
   frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level);
 }
 void run_mm0_n2(int32_t level, int32_t) { mm0_run_theory(level, 2); }
+void run_qm(int32_t level, int32_t count) { qm_run_theory(level, 0, count); }
 
 constexpr const char* kMechanics = "molecular mechanics";
-constexpr const char* kQm = "the QM model theory";
+constexpr const char* kQmSparse = "the sparse QM model engine";
 constexpr const char* kNddo = "the NDDO energy engine";
 
 // The model theories in the order of the tests; every other name is an
@@ -102,9 +104,9 @@ constexpr ModelTheory kModelTheories[] = {
     {"MM", run_mm_parallel, PrintRule::kWhenOn, nullptr},
     {"MM0", run_mm0, PrintRule::kWhenOn, nullptr},
     {"MM0_N2", run_mm0_n2, PrintRule::kWhenOn, nullptr},
-    {"QM", nullptr, PrintRule::kUnlessOff, kQm},
-    {"QM_N3", nullptr, PrintRule::kWhenOn, kQm},
-    {"QM_N2", nullptr, PrintRule::kWhenOn, kQm},
+    {"QM", run_qm, PrintRule::kUnlessOff, nullptr},
+    {"QM_N3", nullptr, PrintRule::kWhenOn, kQmSparse},
+    {"QM_N2", nullptr, PrintRule::kWhenOn, kQmSparse},
     {"NDDO1", nullptr, PrintRule::kAlways, kNddo},
     {"NDDO", nullptr, PrintRule::kAlways, kNddo},
     {"NDDO_N1", nullptr, PrintRule::kNever, kNddo},

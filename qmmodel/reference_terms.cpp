@@ -3,6 +3,7 @@
 #include "qmmodel/reference_terms.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "qmmodel/composite_blocks.h"
 #include "qmmodel/hessian_blocks.h"
@@ -115,14 +116,29 @@ void one_centre_terms(double* energy, QmData* data, const double* xyz, const int
   }
 }
 
+// Whether the pair function of atoms a and b with cut-off rc vanishes at
+// their distance (with all its derivatives): rc > 0 and r >= rc.
+bool beyond_cutoff(const double* xa, const double* xb, double rc) {
+  if (!(rc > 0.0)) return false;
+  const double d[3] = {xa[0] - xb[0], xa[1] - xb[1], xa[2] - xb[2]};
+  return d[0] * d[0] + d[1] * d[1] + d[2] * d[2] >= rc * rc;
+}
+
 void pair_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t* z, int32_t n) {
-  const int32_t k_flag = qm_head_int(data, qm_head::kKFlag), nslots = qm_slot_count(data);
-  (void)nslots;
+  const int32_t k_flag = qm_head_int(data, qm_head::kKFlag);
   const int32_t nd = sink.order == 0 ? 1 : sink.order == 1 ? 3 : 6;
+  std::vector<Atom> atoms(n);
+  int64_t size = 1;
+  for (int32_t i = 0; i < n; ++i) {
+    atoms[i] = atom(data, xyz, z, i);
+    size = std::max(size, onecentre_size(atoms[i].l1));
+  }
+  double* tensor = mem_take<double>(nd * size);
   for (int32_t i = 1; i < n; ++i)
     for (int32_t j = 0; j < i; ++j) {
       const int32_t p = z[i] < z[j] ? i : j, q = p == i ? j : i;
-      const Atom A = atom(data, xyz, z, p), B = atom(data, xyz, z, q);
+      const Atom& A = atoms[p];
+      const Atom& B = atoms[q];
       const int32_t lo = std::min(A.slot, B.slot), hi = std::max(A.slot, B.slot);
       const QmPairFunction* eb = qm_pair_values(data, kQmEb, lo, hi);
       const QmPairFunction* gb = qm_pair_values(data, kQmGb, lo, hi);
@@ -134,11 +150,11 @@ void pair_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t
       }
       // The neighbour change of each atom's reference repulsion: centre j
       // with neighbour i, then centre i with neighbour j.
-      const int64_t size = std::max(onecentre_size(A.l1), onecentre_size(B.l1));
-      double* tensor = mem_take<double>(nd * size);
+      if (beyond_cutoff(A.x, B.x, A.r0 + B.r0)) continue;
       for (int32_t c : {j, i}) {
         const int32_t k = c == j ? i : j;
-        const Atom C = atom(data, xyz, z, c), K = atom(data, xyz, z, k);
+        const Atom& C = atoms[c];
+        const Atom& K = atoms[k];
         const QmPairFunction* vb = qm_pair_values(data, kQmVb, C.slot, K.slot);
         if (vb == nullptr) continue;
         const int64_t s = onecentre_size(C.l1);
@@ -150,19 +166,35 @@ void pair_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t
           qm_eval_atom_reference_eri_energy(&v[t], tensor + t * s, C.occ, C.l1, k_flag);
         sink.pair(v, c, k);
       }
-      mem_release(tensor);
     }
+  mem_release(tensor);
 }
 
 void three_centre_terms(const Sink& sink, QmData* data, const double* xyz, const int32_t* z, int32_t n) {
   const int32_t e_mode = qm_head_int(data, qm_head::kEMode);
   if (e_mode == 0) return;
-  for (int32_t a = 0; a < n; ++a)
-    for (int32_t b = 0; b < n; ++b) {
-      if (b == a) continue;
-      for (int32_t c = 0; c < b; ++c) {
-        if (c == a) continue;
-        const Atom A = atom(data, xyz, z, a), B = atom(data, xyz, z, b), C = atom(data, xyz, z, c);
+  std::vector<Atom> atoms(n);
+  for (int32_t i = 0; i < n; ++i) atoms[i] = atom(data, xyz, z, i);
+  // The outer atoms of apex a in index order: with the pair-function forms
+  // (e-modes 1, 2) only those inside the cut-off of their pair with a, as a
+  // triple with a factor beyond its cut-off is exactly zero with all its
+  // derivatives; the "ec" records have no cut-off.
+  std::vector<int32_t> outer;
+  outer.reserve(n);
+  for (int32_t a = 0; a < n; ++a) {
+    const Atom& A = atoms[a];
+    outer.clear();
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == a) continue;
+      if (e_mode != 3 && beyond_cutoff(A.x, atoms[j].x, A.r0 + atoms[j].r0)) continue;
+      outer.push_back(j);
+    }
+    for (size_t ib = 0; ib < outer.size(); ++ib) {
+      const int32_t b = outer[ib];
+      const Atom& B = atoms[b];
+      for (size_t ic = 0; ic < ib; ++ic) {
+        const int32_t c = outer[ic];
+        const Atom& C = atoms[c];
         double v[21];
         if (e_mode == 3) {
           const int32_t first = z[b] < z[c] ? b : c, second = first == b ? c : b;
@@ -193,6 +225,7 @@ void three_centre_terms(const Sink& sink, QmData* data, const double* xyz, const
         }
       }
     }
+  }
 }
 
 }  // namespace

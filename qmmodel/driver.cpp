@@ -1,0 +1,163 @@
+// The QM model theory driver: records in, one dense evaluation, records out.
+#include "qmmodel/driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "linalg/vector.h"
+#include "molecule/molecule.h"
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/evaluator.h"
+#include "qmmodel/params/qm_params.h"
+#include "runtime/file_names.h"
+#include "runtime/runtime.h"
+#include "scf/orbital_readers.h"
+#include "scf/restart.h"
+
+namespace kelvane {
+namespace {
+
+constexpr int32_t kSaveBytes = 128;
+
+void require_finite(const double* x, int64_t n, const char* what) {
+  for (int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]))
+      run_fatal_stop_printf("\n QM model: the %s is not a finite number; nothing is written\n", what);
+}
+
+// The orbital file named by "scfsave" (empty: none), checked by the file-name
+// rules: no conversions, at most 127 characters.
+std::string orbital_file_name() {
+  char save[kSaveBytes] = {};
+  rec_read("scfsave", 0, save, kSaveBytes);
+  save[kSaveBytes - 1] = '\0';
+  if (save[0] == '\0') return std::string();
+  return fname_make("save", save, "", nullptr, 0, kSaveBytes - 1);
+}
+
+}  // namespace
+
+void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
+  if (mode == 0 && run_state.nodes >= 2)
+    run_fatal_stop_printf("\n theory QM runs on one process only (this run has %d); "
+                          "start it without mpirun or with one process\n",
+                          run_state.nodes);
+  if (mode != 0)
+    run_fatal_stop_printf(mode == 2 || mode == 3
+                              ? "\n theory QM_N%d: the sparse QM model engines are not available in this build\n"
+                              : "\n QM model theory: evaluation mode %d? (0 for theory QM)\n",
+                          mode);
+  tim_section("Energy", '-');
+  Molecule* mol = mol_read(1, "Molecule");
+  QmData* data = qm_load_parameters("qmdata");
+  double field[3] = {};
+  QmCtrl controls{};
+  std::string path;
+  if (run_state.master) {
+    rec_read("field", 0, field, sizeof field);
+    rec_read("qmctrl", 0, &controls, sizeof controls);
+    path = orbital_file_name();
+  }
+  msg_transfer(&controls, static_cast<int32_t>(sizeof controls), 0, 0, 'b');
+  const int32_t n = mol->natom, n3 = 3 * n;
+  const int64_t nh = int64_t{n3} * (n3 + 1) / 2;
+  const int32_t charge = mol->frag_charge[0], multiplicity = mol->frag_mult[0];
+  const int32_t closed = controls.restrict > 0 ? 1 : controls.restrict == 0 ? 0 : (multiplicity == 1 ? 1 : 0);
+  const int32_t model = qm_head_int(data, qm_head::kModel);
+
+  if (level == 0 && controls.print == 7) {
+    const double zero[3] = {};
+    qm_check_derivatives(mol->atomic_number, mol->xyz, zero, data, &controls, n, charge, multiplicity, closed, 1);
+    run_finish_early();
+  }
+
+  if (run_state.master) {
+    if (model == 0 && vec_max_abs(field, 3) > 0.0)
+      run_fatal_stop_printf("\n QM model 0 has no field terms: remove the field from $control or use another "
+                            "model\n");
+    if (model == 0 && count <= 0)
+      std::printf("\n QM model 0 has no field terms: its Dipole, DipoleX and Polariz are zero\n");
+    int32_t restart = count > 0 ? 1 : 0;
+    const bool hessian = level >= 2;
+    double* result = mem_take<double>(n3 + (hessian ? 3 * int64_t{n3} + nh : 0) + 1);
+    double* gradient = result;
+    double* hess = hessian ? gradient + n3 : nullptr;
+    double* dipole_x = hessian ? hess + nh : nullptr;
+    const int32_t nbf = qm_count_orbital_functions(mol->atomic_number, data, n);
+    const int32_t spins = closed != 0 ? 1 : 2;
+    const int64_t nn = int64_t{nbf} * nbf;
+    double* orbitals = mem_take<double>(spins * (nn + nbf) + 1);
+    double* energies = orbitals + spins * nn;
+    if (count <= 0) {
+      rec_write("Nbasis", 0, &nbf, 4);
+      rec_write("closed", 0, &closed, 4);
+      rec_allocate("Ca", 8 * nn);
+      rec_allocate("ea", 8 * int64_t{nbf});
+      if (closed == 0) {
+        rec_allocate("Cb", 8 * nn);
+        rec_allocate("eb", 8 * int64_t{nbf});
+      }
+      if (!path.empty() && guess_read_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea",
+                                                   closed ? "ea" : "eb", nullptr, nullptr, nbf) == 0) {
+        restart = 1;
+        std::printf("\n read \"%s\"\n", path.c_str());
+      }
+    }
+    if (restart != 0) {
+      rec_read("Ca", 0, orbitals, 8 * nn);
+      if (closed == 0) rec_read("Cb", 0, orbitals + nn, 8 * nn);
+    }
+
+    double dipole[3] = {}, polar[6] = {};
+    QmEvalOutputs out;
+    out.gradient = gradient;
+    out.dipole = dipole;
+    out.hessian = hess;
+    out.dipole_derivatives = dipole_x;
+    out.polarizability = hessian ? polar : nullptr;
+    out.orbitals = orbitals;
+    QmEvalRequest in;
+    in.xyz = mol->xyz;
+    in.field = field;
+    in.z = mol->atomic_number;
+    in.start = restart != 0 ? orbitals : nullptr;
+    in.controls = &controls;
+    in.n = n;
+    in.charge = charge;
+    in.multiplicity = multiplicity;
+    in.closed = closed;
+    in.iterate = 1;
+    in.mode = 0;
+    in.width = 0.25;
+    in.print = controls.print;
+    double energy = qm_evaluate_dense(out, in, data);
+
+    require_finite(&energy, 1, "energy");
+    require_finite(gradient, n3, "gradient");
+    if (hessian) require_finite(hess, nh, "Hessian");
+    rec_write("Ca", 0, orbitals, 8 * nn);
+    rec_write("ea", 0, energies, 8 * int64_t{nbf});
+    if (closed == 0) {
+      rec_write("Cb", 0, orbitals + nn, 8 * nn);
+      rec_write("eb", 0, energies + nbf, 8 * int64_t{nbf});
+    }
+    scf_write_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea", closed ? "ea" : "eb", nbf);
+    mem_release(orbitals);
+    rec_write("Energy", 0, &energy, 8);
+    rec_write("Gradient", 0, gradient, 8 * int64_t{n3});
+    rec_write("Dipole", 0, dipole, sizeof dipole);
+    if (hessian) {
+      rec_write("Hessian", 0, hess, 8 * nh);
+      rec_write("DipoleX", 0, dipole_x, 24 * int64_t{n3});
+      rec_write("Polariz", 0, polar, sizeof polar);
+    }
+    mem_release(result);
+  }
+  mem_release(data);
+  mem_release(mol);
+  tim_section("Energy", '+');
+  tim_section("Energy", 'r');
+}
+
+}  // namespace kelvane
