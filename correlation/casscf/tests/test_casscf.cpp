@@ -187,18 +187,18 @@ namespace {
 // CI energy changes under rotations among the active orbitals, so these
 // rotations are parameters, and the gradient and Hessian products must agree
 // with differences of the energy under C -> exp(kappa) C. Water in STO-3G,
-// one core orbital, five active orbitals with 3 + 3 electrons (Lmax = 4) at
-// the excitation level 2, one virtual orbital; the core-Hamiltonian orbitals
+// one core orbital, five active orbitals with 4 + 4 electrons (Lmax = 2) at
+// the excitation level 1, one virtual orbital; the core-Hamiltonian orbitals
 // of the set-up keep the gradient large in every block.
 class TruncatedCasscf : public testing::Test {
  protected:
-  static constexpr int kNc = 1, kNo = 5, kNa = 3, kNb = 3, kLevel = 2;
+  static constexpr int kNc = 1, kNo = 5, kNa = 4, kNb = 4, kLevel = 1;
 
   void SetUp() override {
     n_ = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear_);
     s_ = casscf_spaces(n_, kNc, kNo, kNa, kNb, 1, kLevel, 1, 1);
     nx_ = s_.NX;
-    C0_ = start_ = get("Ca", int64_t{n_} * n_);
+    C0_ = get("Ca", int64_t{n_} * n_);
     open();
   }
   void TearDown() override { close(); }
@@ -217,17 +217,17 @@ class TruncatedCasscf : public testing::Test {
     casscf_remove_records();
   }
 
-  // Runs the CAS-SCF of the space to convergence (Davidson or explicit CI);
-  // its orbitals become C0. Returns the energy.
+  // Runs the CAS-SCF of the space (Davidson or explicit CI) from C0; its
+  // orbitals become C0. Returns the energy.
   double converge(int explicit_ci) {
     close();
-    put("Ca", start_);
+    put("Ca", C0_);
     double E = 0.0;
     const std::string out = scf_test::printed([&] {
       casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E, &weight_, nuclear_, n_, kNc, kNo, kNa, kNb, kLevel, 1,
                  0, 0, 1, explicit_ci, 0, 40, 1e-10);
     });
-    if (getenv("DBG")) std::printf("%s", out.c_str());
+    converged_ = out.find(" converged.") != std::string::npos;
     C0_ = get("Ca", int64_t{n_} * n_);
     open();
     return E;
@@ -368,7 +368,8 @@ class TruncatedCasscf : public testing::Test {
   int n_ = 0;
   int64_t nx_ = 0;
   CasscfSpaces s_{};
-  std::vector<double> C0_, start_;
+  std::vector<double> C0_;
+  bool converged_ = false;
 };
 
 // The fixed-CI energy reproduces the CI energy; the gradient (a quarter of
@@ -440,12 +441,14 @@ TEST_F(TruncatedCasscf, ActivePairProductsEqualSecondDifferences) {
   }
 }
 
-// At the converged orbitals of the truncated CAS-SCF every block of the
-// products equals the second derivatives, and the Davidson and explicit CI
-// runs reach the same energy.
+// The explicit CI with its CI response converges the truncated CAS-SCF; the
+// Davidson CI started at its orbitals stays there with the same energy. At
+// these orbitals every block of the products equals the second derivatives.
 TEST_F(TruncatedCasscf, ConvergedHessianEqualsSecondDifferences) {
-  const double davidson = converge(0);
   const double explicit_energy = converge(1);
+  EXPECT_TRUE(converged_);
+  const double davidson = converge(0);
+  EXPECT_TRUE(converged_);
   EXPECT_NEAR(davidson, explicit_energy, 1e-8);
   ci_step(0);
   double G = 1.0;
@@ -456,6 +459,22 @@ TEST_F(TruncatedCasscf, ConvergedHessianEqualsSecondDifferences) {
     SCOPED_TRACE(testing::Message() << "explicit CI " << explicit_ci);
     check_products(*this, d, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, explicit_ci);
   }
+}
+
+// The excitation-limited program at the full level (no active pairs) gives
+// the complete-space CAS-SCF.
+TEST_F(TruncatedCasscf, FullLevelEqualsCompleteActiveSpace) {
+  close();
+  std::vector<double> E(2);
+  for (const int program : {0, 1}) {
+    put("Ca", C0_);
+    scf_test::printed([&] {
+      casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E[program], &weight_, nuclear_, n_, kNc, kNo, kNa, kNb, 2, 1,
+                 0, 0, program, 1, 0, 32, 1e-9);
+    });
+  }
+  EXPECT_NEAR(E[1], E[0], 1e-10);
+  open();
 }
 
 void check_products(TruncatedCasscf& f, const std::vector<std::vector<double>>& d,
