@@ -343,6 +343,10 @@ class TruncatedCasscf : public testing::Test {
 
 
  public:
+  // Checks z . y(x) of the Hessian products against second differences of
+  // the energy for the directions d[a], d[b] with (a, b) in `pairs`: at fixed
+  // CI (the Davidson CI gives no CI response) or with the CI solved again at
+  // each point (the explicit CI with its first-order response).
   void check(const std::vector<std::vector<double>>& d, const std::vector<std::pair<int, int>>& pairs,
              int explicit_ci) {
     put("Ca", C0_);
@@ -420,13 +424,6 @@ TEST_F(TruncatedCasscf, RotationFollowsFirstOrderOrbitals) {
   EXPECT_LT(worst, 1e-5);
 }
 
-// Checks z . y(x) of the Hessian products against second differences of the
-// energy for the directions d[a], d[b] with (a, b) in `pairs`: at fixed CI
-// (the Davidson CI gives no CI response) or with the CI solved again at each
-// point (the explicit CI with its first-order response).
-void check_products(TruncatedCasscf& f, const std::vector<std::vector<double>>& d,
-                    const std::vector<std::pair<int, int>>& pairs, int explicit_ci);
-
 // At the core-Hamiltonian orbitals (far from convergence) the products in the
 // active-pair directions, alone and against the core-active ones, are exact
 // second derivatives already: no term there carries a gradient element.
@@ -437,7 +434,7 @@ TEST_F(TruncatedCasscf, ActivePairProductsEqualSecondDifferences) {
   d.push_back(ca);
   for (const int explicit_ci : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "explicit CI " << explicit_ci);
-    check_products(*this, d, {{2, 2}, {3, 2}, {3, 3}}, explicit_ci);
+    check(d, {{2, 2}, {3, 2}, {3, 3}}, explicit_ci);
   }
 }
 
@@ -457,7 +454,7 @@ TEST_F(TruncatedCasscf, ConvergedHessianEqualsSecondDifferences) {
   const std::vector<std::vector<double>> d = directions();
   for (const int explicit_ci : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "explicit CI " << explicit_ci);
-    check_products(*this, d, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, explicit_ci);
+    check(d, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, explicit_ci);
   }
 }
 
@@ -475,11 +472,6 @@ TEST_F(TruncatedCasscf, FullLevelEqualsCompleteActiveSpace) {
   }
   EXPECT_NEAR(E[1], E[0], 1e-10);
   open();
-}
-
-void check_products(TruncatedCasscf& f, const std::vector<std::vector<double>>& d,
-                    const std::vector<std::pair<int, int>>& pairs, int explicit_ci) {
-  f.check(d, pairs, explicit_ci);
 }
 
 }  // namespace
