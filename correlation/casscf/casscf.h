@@ -26,7 +26,7 @@ namespace kelvane {
 struct CasscfSpaces {
   int32_t n, Nc, No, Nv, Na, Nb;
   int64_t v, K, P;  // n(n+1)/2, No(No+1)/2, K(K+1)/2
-  int64_t NT;       // determinants of the full CAS
+  int64_t NT;       // determinants: the full CAS, or within the level of the program
   int32_t Lmax;     // excitation level of the full space
   int32_t truncated;
   int64_t NX, NXS;  // rotation parameters, trial vectors per solve (at most 48)
@@ -107,10 +107,11 @@ void casscf_half_transform_pair_density(const char* out, const char* pair_densit
 // Collective. Optimises the orbitals ("Ca" in/out, orbital energies out) and
 // the CI vectors; leaves the total and energy-weighted densities and, with
 // `pair_density` set, the two-particle density in the integral list. The
-// master receives the S state energies. Bad requests (an iteration limit
-// below 1, more states than determinants, a target state outside them, an
-// explicit CI too large to hold, an excitation level below the full one) stop
-// the run.
+// master receives the S state energies. With `program` set the CI holds the
+// determinants within `level` excitations of the reference; below the full
+// level the active-active rotations become parameters too. Bad requests (an
+// iteration limit below 1, more states than determinants, a target state
+// outside them, an explicit CI too large to hold) stop the run.
 void casscf_run(const char* overlap, const char* hamiltonian, const char* list, const char* orbitals,
                 const char* orbital_energies, const char* density, const char* weighted, double* energies,
                 const double* weights, double nuclear, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
@@ -129,6 +130,7 @@ namespace kelvane {
 // "mc." records of a CI step in place, the Hessian products of all NX unit
 // rotations give H (printed with "H: max="); returns max |H - H^T|.
 double casscf_test_hessian(const char* list, const char* orbitals, const double* weights, int32_t n, int32_t Nc,
-                           int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t explicit_ci, int32_t NX);
+                           int32_t No, int32_t Na, int32_t Nb, int32_t level, int32_t S, int32_t program,
+                           int32_t explicit_ci, int32_t NX);
 
 }  // namespace kelvane

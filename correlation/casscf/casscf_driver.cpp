@@ -26,27 +26,17 @@ void broadcast_flag(int32_t* flag) { msg_transfer(flag, 1, 1, 0, 'b'); }
 
 // The checks at the start of a run: what the later stages would read must
 // exist, and the CI space must hold the states asked for.
-void check_request(const CasscfSpaces& s, int32_t target, int32_t second, int32_t program, int32_t level,
-                   int32_t limit) {
+void check_request(const CasscfSpaces& s, int32_t target, int32_t second, int32_t limit) {
   if (limit < 1)
     run_fatal_stop_printf("\n CAS-SCF: the iteration limit is %d; at least one iteration must run\n", limit);
   if (s.No < 1 || s.Nv < 0 || s.Nc < 0 || s.Na < 0 || s.Nb < 0 || s.Na > s.No || s.Nb > s.No)
     run_fatal_stop_printf("\n CAS-SCF: %d core and %d active orbitals with %d alpha and %d beta active electrons"
                           " do not fit %d orbitals\n", s.Nc, s.No, s.Na, s.Nb, s.n);
-  if (s.truncated != 0)
-    run_fatal_stop_printf("\n CAS-SCF: the orbital optimisation of an excitation-limited CI (excitation level %d"
-                          " below %d) is not available in this build\n", level, s.Lmax);
   // The CI space: the full CAS, or the determinants within the excitation
   // level of the excitation-limited program.
-  int64_t determinants = s.NT;
-  if (program != 0) {
-    int64_t largest = 0;
-    dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &determinants, &largest, s.Na, s.Nb, s.No,
-                            std::max(level, 0));
-  }
-  if (s.S < 1 || s.S > determinants)
+  if (s.S < 1 || s.S > s.NT)
     run_fatal_stop_printf("\n CAS-SCF: %d states were asked for, the active space has %lld determinants\n", s.S,
-                          static_cast<long long>(determinants));
+                          static_cast<long long>(s.NT));
   if (target < 0 || target >= s.S || second < 0 || second >= s.S)
     run_fatal_stop_printf("\n CAS-SCF: state %d (and %d) lies outside the %d states of the calculation\n", target,
                           second, s.S);
@@ -65,7 +55,7 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
                 int32_t pair_density, int32_t limit, double threshold) {
   const bool master = run_state.master != 0;
   const CasscfSpaces s = casscf_spaces(n, Nc, No, Na, Nb, S, level, program, explicit_ci);
-  check_request(s, target, second, program, level, limit);
+  check_request(s, target, second, limit);
   const int32_t Nv = s.Nv, m = Nc + No, tr = s.truncated;
   const int32_t NX = static_cast<int32_t>(s.NX), NXS = static_cast<int32_t>(s.NXS);
   const int64_t v = s.v;

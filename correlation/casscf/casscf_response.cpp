@@ -242,9 +242,14 @@ void casscf_half_transform_pair_density(const char* out, const char* pair_densit
 namespace kelvane {
 
 double casscf_test_hessian(const char* list, const char* orbitals, const double* weights, int32_t n, int32_t Nc,
-                           int32_t No, int32_t Na, int32_t Nb, int32_t S, int32_t explicit_ci, int32_t NX) {
+                           int32_t No, int32_t Na, int32_t Nb, int32_t level, int32_t S, int32_t program,
+                           int32_t explicit_ci, int32_t NX) {
   const bool master = run_state.master != 0;
   const int64_t nx = NX;
+  // The active-active rotations are parameters when NX exceeds the count of
+  // the full CAS.
+  const int32_t Nv = n - Nc - No;
+  const int32_t truncated = nx > int64_t{Nc} * No + int64_t{Nc} * Nv + int64_t{No} * Nv ? 1 : 0;
   if (master) {
     rec_allocate("testX", 8 * std::max<int64_t>(nx * nx, 1));
     rec_allocate("testY", 8 * std::max<int64_t>(nx * nx, 1));
@@ -253,12 +258,12 @@ double casscf_test_hessian(const char* list, const char* orbitals, const double*
     put("testX", I);
   }
   for (int32_t i = 0; i < NX; ++i) {
-    casscf_first_order_orbitals("testX", "mc.C1", orbitals, i, n, Nc, No, 0);
+    casscf_first_order_orbitals("testX", "mc.C1", orbitals, i, n, Nc, No, truncated);
     casscf_response_step(list, orbitals, "mc.C1", "mc.G1no", "mc.Hoo", "mc.Roooo", "mc.H1oo", "mc.R1oooo", "mc.D0oo",
                          "mc.P0oooo", "mc.D1oo", "mc.P1oooo", "mc.TCI", "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.F1nn",
                          "mc.Fnn1", "mc.D1nn", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", "mc.R1nooo", weights, n, Nc, No,
-                         Na, Nb, -1, S, -1, -1, 0, explicit_ci);
-    casscf_hessian_product("testY", "testX", "mc.G0no", "mc.G1no", orbitals, i, n, Nc, No, 0);
+                         Na, Nb, level, S, -1, -1, program, explicit_ci);
+    casscf_hessian_product("testY", "testX", "mc.G0no", "mc.G1no", orbitals, i, n, Nc, No, truncated);
   }
   double worst = 0.0;
   if (master) {

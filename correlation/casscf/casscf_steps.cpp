@@ -52,6 +52,11 @@ CasscfSpaces casscf_spaces(int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_
   s.K = int64_t{No} * (No + 1) / 2;
   s.P = s.K * (s.K + 1) / 2;
   s.NT = dci_binomial(No, Na) * dci_binomial(No, Nb);
+  if (program != 0 && No >= 1 && Na >= 0 && Nb >= 0 && Na <= No && Nb <= No) {
+    // The excitation-limited program holds the determinants within the level.
+    int64_t largest = 0;
+    dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &s.NT, &largest, Na, Nb, No, std::max(level, 0));
+  }
   s.Lmax = std::min(Na, No - Na) + std::min(Nb, No - Nb);
   s.truncated = program != 0 && level < s.Lmax ? 1 : 0;
   s.NX = int64_t{Nc} * No + (s.truncated != 0 ? int64_t{No} * (No - 1) / 2 : 0) + int64_t{Nc} * s.Nv +
@@ -302,9 +307,12 @@ void casscf_orbital_gradient(const char* gradient, const char* gfock, const char
   for (int32_t i = 0; i < Nc; ++i)
     for (int32_t u = 0; u < No; ++u) g[b.ca + int64_t{i} * No + u] = f(i, Nc + u) - f(Nc + u, i);
   if (truncated != 0) {
+    // g_(u,w) = F(w,u) - F(u,w) for u > w, the sign of every other pair
+    // (p, q) with p the earlier orbital: the packing of the matrix F(w,u) -
+    // F(u,w).
     Vec M(static_cast<size_t>(No) * No);
     for (int32_t u = 0; u < No; ++u)
-      for (int32_t w = 0; w < No; ++w) M[u * No + w] = f(Nc + u, Nc + w) - f(Nc + w, Nc + u);
+      for (int32_t w = 0; w < No; ++w) M[u * No + w] = f(Nc + w, Nc + u) - f(Nc + u, Nc + w);
     casscf_pack_antisymmetric(M.data(), g.data() + b.aa, No, 1);
   }
   for (int32_t i = 0; i < Nc; ++i)
@@ -366,12 +374,10 @@ void casscf_hessian_product(const char* products, const char* vectors, const cha
                             const char* orbitals, int32_t row, int32_t n, int32_t Nc, int32_t No,
                             int32_t truncated) {
   if (!run_state.master) return;
-  if (truncated != 0)
-    run_fatal_stop_printf("\n CAS-SCF: orbital Hessian products with active-active rotations are not available"
-                          " in this build\n");
   const int32_t Nv = n - Nc - No, m = Nc + No;
-  const Blocks b = blocks(Nc, No, Nv, 0);
-  const Vec x = get(vectors, b.NX, int64_t{row} * b.NX), C = rows(orbitals, n, 0, n);
+  const Blocks b = blocks(Nc, No, Nv, truncated);
+  Vec x = get(vectors, b.NX, int64_t{row} * b.NX);
+  const Vec C = rows(orbitals, n, 0, n);
   const Vec F0 = fock_matrix(get(gfock0, int64_t{m} * n), C, n, m);
   const Vec F1 = fock_matrix(get(gfock1, int64_t{m} * n), C, n, m);
   auto f0 = [&](int32_t p, int32_t q) { return F0[int64_t{p} * n + q]; };
@@ -382,15 +388,34 @@ void casscf_hessian_product(const char* products, const char* vectors, const cha
   auto xca = [&](int32_t i, int32_t u) { return x[b.ca + int64_t{i} * No + u]; };
   auto xcv = [&](int32_t i, int32_t a) { return x[b.cv + int64_t{i} * Nv + a]; };
   auto xav = [&](int32_t u, int32_t a) { return x[b.av + int64_t{u} * Nv + a]; };
+  // The active-active rotations of a truncated CI as the dense antisymmetric
+  // A (zero without them).
+  Vec A(static_cast<size_t>(No) * No, 0.0);
+  if (truncated != 0) casscf_pack_antisymmetric(A.data(), x.data() + b.aa, No, 0);
+  auto aa = [&](int32_t u, int32_t w) { return A[int64_t{u} * No + w]; };
   Vec y(static_cast<size_t>(b.NX), 0.0);
   for (int32_t i = 0; i < Nc; ++i)
     for (int32_t u = 0; u < No; ++u) {
       double s = f1(i, Nc + u) - f1(Nc + u, i);
       for (int32_t j = 0; j < Nc; ++j) s -= xca(j, u) * Scc(j, i);
-      for (int32_t w = 0; w < No; ++w) s -= Saa(u, w) * xca(i, w);
+      for (int32_t w = 0; w < No; ++w) s -= Saa(u, w) * xca(i, w) + aa(w, u) * Sca(i, w);
       for (int32_t a = 0; a < Nv; ++a) s += xav(u, a) * f0(i, m + a) - xcv(i, a) * f0(Nc + u, m + a);
       y[b.ca + int64_t{i} * No + u] = s;
     }
+  if (truncated != 0) {
+    Vec M(static_cast<size_t>(No) * No);
+    for (int32_t u = 0; u < No; ++u)
+      for (int32_t w = 0; w < No; ++w) {
+        double s = f1(Nc + u, Nc + w) - f1(Nc + w, Nc + u);
+        for (int32_t t = 0; t < No; ++t) s += Saa(u, t) * aa(w, t) + aa(t, u) * Saa(t, w);
+        for (int32_t i = 0; i < Nc; ++i) s += xca(i, u) * Sca(i, w) - Sca(i, u) * xca(i, w);
+        for (int32_t a = 0; a < Nv; ++a) s += xav(u, a) * f0(Nc + w, m + a) - f0(Nc + u, m + a) * xav(w, a);
+        M[int64_t{u} * No + w] = s;
+      }
+    // y_(u,w) = [M(w,u) - M(u,w)]/2: the packing of -M.
+    for (double& e : M) e = -e;
+    casscf_pack_antisymmetric(M.data(), y.data() + b.aa, No, 1);
+  }
   for (int32_t i = 0; i < Nc; ++i)
     for (int32_t a = 0; a < Nv; ++a) {
       double s = f1(i, m + a);
@@ -401,7 +426,7 @@ void casscf_hessian_product(const char* products, const char* vectors, const cha
   for (int32_t u = 0; u < No; ++u)
     for (int32_t a = 0; a < Nv; ++a) {
       double s = f1(Nc + u, m + a);
-      for (int32_t w = 0; w < No; ++w) s -= xav(w, a) * Saa(w, u);
+      for (int32_t w = 0; w < No; ++w) s += aa(u, w) * f0(Nc + w, m + a) - xav(w, a) * Saa(w, u);
       for (int32_t i = 0; i < Nc; ++i) s += xca(i, u) * f0(i, m + a) - xcv(i, a) * Sca(i, u);
       y[b.av + int64_t{u} * Nv + a] = s;
     }

@@ -3,7 +3,9 @@
 // and the orbital Hessian products against the response of the gradient.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "correlation/casscf/active_integrals.h"
@@ -14,6 +16,7 @@
 #include "correlation/ci/layout.h"
 #include "correlation/tests/transform_test_support.h"
 #include "linalg/eigen.h"
+#include "linalg/vector.h"
 #include "scf/hf_scf.h"
 #include "scf/tests/scf_test_support.h"
 
@@ -148,7 +151,7 @@ double hessian_asymmetry(const std::vector<double>& weights) {
     casscf_ci_step("H", "VNNNN", "Ca", "mc.G0no", "mc.Hoo", "mc.Roooo", "mc.D0oo", "mc.P0oooo", "mc.TCI", "mc.ECI",
                    "mc.Fnnc", "mc.F0nno", "mc.Dnnc", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", weights.data(), nuclear,
                    1e-10, n, 3, 4, 2, 2, 4, S, -1, -1, 0, 1, 0, 0);
-    worst = casscf_test_hessian("VNNNN", "Ca", weights.data(), n, 3, 4, 2, 2, S, 1, static_cast<int32_t>(s.NX));
+    worst = casscf_test_hessian("VNNNN", "Ca", weights.data(), n, 3, 4, 2, 2, -1, S, 0, 1, static_cast<int32_t>(s.NX));
     casscf_remove_records();
   });
   return worst;
@@ -172,6 +175,303 @@ TEST(CasscfRun, RefusesIterationLimitBelowOne) {
   });
   EXPECT_NE(out.find("the iteration limit is 0"), std::string::npos) << out;
   EXPECT_EQ(rec_exists("mc.Dnnc"), 0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A truncated active space (the excitation level below the full one): the
+// CI energy changes under rotations among the active orbitals, so these
+// rotations are parameters, and the gradient and Hessian products must agree
+// with differences of the energy under C -> exp(kappa) C. Water in STO-3G,
+// one core orbital, five active orbitals with 4 + 4 electrons (Lmax = 2) at
+// the excitation level 1, one virtual orbital; the core-Hamiltonian orbitals
+// of the set-up keep the gradient large in every block.
+class TruncatedCasscf : public testing::Test {
+ protected:
+  static constexpr int kNc = 1, kNo = 5, kNa = 4, kNb = 4, kLevel = 1;
+
+  void SetUp() override {
+    n_ = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear_);
+    s_ = casscf_spaces(n_, kNc, kNo, kNa, kNb, 1, kLevel, 1, 1);
+    nx_ = s_.NX;
+    C0_ = get("Ca", int64_t{n_} * n_);
+    open();
+  }
+  void TearDown() override { close(); }
+  // The "mc." records and the scratch of the test (freed in reverse order).
+  void open() {
+    casscf_create_records(s_);
+    for (const char* r : {"t.C0", "t.I", "t.K"}) rec_allocate(r, 8 * int64_t{n_} * n_);
+    rec_allocate("t.x", 8 * nx_);
+    put("t.C0", C0_);
+    std::vector<double> I(static_cast<size_t>(n_) * n_, 0.0);
+    for (int p = 0; p < n_; ++p) I[p * n_ + p] = 1.0;
+    put("t.I", I);
+  }
+  void close() {
+    for (const char* r : {"t.x", "t.K", "t.I", "t.C0"}) rec_free(r);
+    casscf_remove_records();
+  }
+
+  // Runs the CAS-SCF of the space (Davidson or explicit CI) from C0; its
+  // orbitals become C0. Returns the energy.
+  double converge(int explicit_ci) {
+    close();
+    put("Ca", C0_);
+    double E = 0.0;
+    const std::string out = scf_test::printed([&] {
+      casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E, &weight_, nuclear_, n_, kNc, kNo, kNa, kNb, kLevel, 1,
+                 0, 0, 1, explicit_ci, 0, 40, 1e-10);
+    });
+    converged_ = out.find(" converged.") != std::string::npos;
+    C0_ = get("Ca", int64_t{n_} * n_);
+    open();
+    return E;
+  }
+
+  // One CI step at the present orbitals "Ca" (explicit or Davidson CI).
+  void ci_step(int explicit_ci) {
+    scf_test::printed([&] {
+      casscf_ci_step("H", "VNNNN", "Ca", "mc.G0no", "mc.Hoo", "mc.Roooo", "mc.D0oo", "mc.P0oooo", "mc.TCI",
+                     "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.Dnnc", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", &weight_,
+                     nuclear_, 1e-12, n_, kNc, kNo, kNa, kNb, kLevel, 1, -1, -1, 1, explicit_ci, 0, 0);
+    });
+  }
+
+  // "Ca" = exp(kappa) C0 for the rotation vector x (kappa from the
+  // first-order orbitals of the unit matrix, the exponential by its series).
+  void rotate(const std::vector<double>& x) {
+    put("t.x", x);
+    casscf_first_order_orbitals("t.x", "t.K", "t.I", 0, n_, kNc, kNo, 1);
+    const std::vector<double> K = get("t.K", int64_t{n_} * n_);
+    const size_t nn = static_cast<size_t>(n_) * n_;
+    std::vector<double> U(nn, 0.0), T(nn, 0.0), W(nn);
+    for (int p = 0; p < n_; ++p) U[p * n_ + p] = T[p * n_ + p] = 1.0;
+    for (int k = 1; k < 30; ++k) {
+      for (int p = 0; p < n_; ++p)
+        for (int q = 0; q < n_; ++q) {
+          double s = 0.0;
+          for (int r = 0; r < n_; ++r) s += T[p * n_ + r] * K[r * n_ + q];
+          W[p * n_ + q] = s / k;
+        }
+      T = W;
+      for (size_t e = 0; e < nn; ++e) U[e] += T[e];
+    }
+    std::vector<double> C(nn, 0.0);
+    for (int p = 0; p < n_; ++p)
+      for (int q = 0; q < n_; ++q)
+        for (int m = 0; m < n_; ++m) C[p * n_ + m] += U[p * n_ + q] * C0_[q * n_ + m];
+    put("Ca", C);
+  }
+
+  // The energy at the present orbitals with the densities of the last CI
+  // step held fixed.
+  double fixed_ci_energy() {
+    double E0 = nuclear_;
+    scf_density_from_orbitals("mc.Dnnc", nullptr, "Ca", n_, kNc);
+    ten_ao_active_transform("mc.Fnnc", "mc.Rnnoo", "mc.Rnono", "mc.Dnnc", "Ca", "VNNNN", n_, kNc, kNo);
+    casscf_active_hamiltonian("mc.Hoo", "H", "mc.Fnnc", "mc.Dnnc", "Ca", &E0, n_, kNc, kNo);
+    casscf_transform_third_index("mc.Rnooo", "mc.Rnnoo", "Ca", n_, kNc, kNo);
+    casscf_transform_fourth_index("mc.Roooo", "mc.Rnooo", "Ca", n_, kNc, kNo);
+    const std::vector<double> h = get("mc.Hoo", s_.K), V = get("mc.Roooo", s_.P);
+    const std::vector<double> D = get("mc.D0oo", s_.K), G = get("mc.P0oooo", s_.P);
+    double E = E0;
+    for (int t = 0; t < kNo; ++t)
+      for (int u = 0; u <= t; ++u) E += (t == u ? 1.0 : 2.0) * D[t * (t + 1) / 2 + u] * h[t * (t + 1) / 2 + u];
+    for (int64_t L = 0; L < s_.K; ++L)
+      for (int64_t M = 0; M <= L; ++M) {
+        const auto f = [](int64_t p) {
+          int64_t t = 0;
+          while ((t + 1) * (t + 2) / 2 <= p) ++t;
+          return p == t * (t + 1) / 2 + t ? 1.0 : 2.0;
+        };
+        E += f(L) * f(M) * (L == M ? 1.0 : 2.0) * G[L * (L + 1) / 2 + M] * V[L * (L + 1) / 2 + M];
+      }
+    return E;
+  }
+
+  // The CI energy at the present orbitals (the CI solved again).
+  double relaxed_energy(int explicit_ci) {
+    ci_step(explicit_ci);
+    return get("mc.ECI", 1)[0];
+  }
+
+  // Hessian product of x at C0 (the records of the CI step at C0 in place).
+  std::vector<double> product(const std::vector<double>& x, int explicit_ci) {
+    put("mc.XK", x);
+    casscf_first_order_orbitals("mc.XK", "mc.C1", "Ca", 0, n_, kNc, kNo, 1);
+    casscf_response_step("VNNNN", "Ca", "mc.C1", "mc.G1no", "mc.Hoo", "mc.Roooo", "mc.H1oo", "mc.R1oooo",
+                         "mc.D0oo", "mc.P0oooo", "mc.D1oo", "mc.P1oooo", "mc.TCI", "mc.ECI", "mc.Fnnc",
+                         "mc.F0nno", "mc.F1nn", "mc.Fnn1", "mc.D1nn", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo",
+                         "mc.R1nooo", &weight_, n_, kNc, kNo, kNa, kNb, kLevel, 1, -1, -1, 1, explicit_ci);
+    casscf_hessian_product("mc.YK", "mc.XK", "mc.G0no", "mc.G1no", "Ca", 0, n_, kNc, kNo, 1);
+    return get("mc.YK", nx_);
+  }
+
+  // Three directions: two over all parameters, one over the active pairs
+  // only.
+  std::vector<std::vector<double>> directions() const {
+    std::vector<std::vector<double>> d = {scf_test::random_values(nx_, 5), scf_test::random_values(nx_, 9),
+                                          std::vector<double>(static_cast<size_t>(nx_), 0.0)};
+    const std::vector<double> r = scf_test::random_values(nx_, 13);
+    const int64_t aa = int64_t{kNc} * kNo;
+    for (int64_t k = aa; k < aa + kNo * (kNo - 1) / 2; ++k) d[2][k] = r[k];
+    return d;
+  }
+
+  // d^2 E(exp(a x + b z) C0) / da db at zero by central differences with
+  // steps h and h/2, extrapolated.
+  template <class Energy>
+  double mixed(const std::vector<double>& x, const std::vector<double>& z, Energy energy, double h) {
+    return (4.0 * difference(x, z, energy, 0.5 * h) - difference(x, z, energy, h)) / 3.0;
+  }
+  template <class Energy>
+  double difference(const std::vector<double>& x, const std::vector<double>& z, Energy energy, double h) {
+    double sum = 0.0;
+    for (const auto& [sa, sb] : {std::pair{1, 1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{-1, -1}}) {
+      std::vector<double> k(static_cast<size_t>(nx_));
+      for (int64_t e = 0; e < nx_; ++e) k[e] = h * (sa * x[e] + sb * z[e]);
+      rotate(k);
+      sum += sa * sb * energy();
+    }
+    return sum / (4.0 * h * h);
+  }
+
+
+ public:
+  // Checks z . y(x) of the Hessian products against second differences of
+  // the energy for the directions d[a], d[b] with (a, b) in `pairs`: at fixed
+  // CI (the Davidson CI gives no CI response) or with the CI solved again at
+  // each point (the explicit CI with its first-order response).
+  void check(const std::vector<std::vector<double>>& d, const std::vector<std::pair<int, int>>& pairs,
+             int explicit_ci) {
+    put("Ca", C0_);
+    ci_step(explicit_ci);
+    std::vector<std::vector<double>> y;
+    for (const auto& x : d) y.push_back(product(x, explicit_ci));
+    const std::vector<double> D = get("mc.D0oo", s_.K), G = get("mc.P0oooo", s_.P);
+    for (const auto& [a, b] : pairs) {
+      SCOPED_TRACE(testing::Message() << "directions " << a << ", " << b);
+      const double numeric =
+          0.25 * (explicit_ci == 0 ? mixed(d[a], d[b], [&] { return fixed_ci_energy(); }, 1e-3)
+                                   : mixed(d[a], d[b], [&] { return relaxed_energy(1); }, 1e-3));
+      put("mc.D0oo", D);
+      put("mc.P0oooo", G);
+      const double tol = 1e-6 * std::max(1.0, std::fabs(numeric));
+      EXPECT_NEAR(vec_dot(d[a].data(), y[b].data(), nx_), numeric, tol);
+      EXPECT_NEAR(vec_dot(d[b].data(), y[a].data(), nx_), numeric, tol);
+    }
+  }
+
+ protected:
+  double nuclear_ = 0.0, weight_ = 1.0;
+  int n_ = 0;
+  int64_t nx_ = 0;
+  CasscfSpaces s_{};
+  std::vector<double> C0_;
+  bool converged_ = false;
+};
+
+// The fixed-CI energy reproduces the CI energy; the gradient (a quarter of
+// dE/dkappa in this program's conventions) equals central differences of the
+// energy in every block, the active pairs included.
+TEST_F(TruncatedCasscf, GradientEqualsEnergyDifferences) {
+  ASSERT_EQ(s_.truncated, 1);
+  ASSERT_EQ(nx_, kNc * kNo + kNo * (kNo - 1) / 2 + kNc * s_.Nv + kNo * s_.Nv);
+  ci_step(1);
+  const double E = get("mc.ECI", 1)[0];
+  double G = 0.0;
+  casscf_orbital_gradient("mc.Gvo", "mc.G0no", "Ca", &G, n_, kNc, kNo, 1);
+  const std::vector<double> g = get("mc.Gvo", nx_);
+  EXPECT_NEAR(fixed_ci_energy(), E, 1e-10);
+  const double h = 1e-4;
+  double worst = 0.0, largest_pair = 0.0;
+  for (int64_t k = 0; k < nx_; ++k) {
+    std::vector<double> x(static_cast<size_t>(nx_), 0.0);
+    x[k] = h;
+    rotate(x);
+    const double up = fixed_ci_energy();
+    x[k] = -h;
+    rotate(x);
+    const double down = fixed_ci_energy();
+    worst = std::max(worst, std::fabs(g[k] - 0.25 * (up - down) / (2 * h)));
+    if (k >= kNc * kNo && k < kNc * kNo + kNo * (kNo - 1) / 2) largest_pair = std::max(largest_pair, std::fabs(g[k]));
+  }
+  EXPECT_LT(worst, 1e-8);
+  EXPECT_GT(largest_pair, 1e-3);  // the active-pair block is not trivially zero
+}
+
+// The plane rotations of a step agree to first order with C + kappa C of the
+// first-order orbitals, in every block (the active pairs included).
+TEST_F(TruncatedCasscf, RotationFollowsFirstOrderOrbitals) {
+  const std::vector<double> x = directions()[0];
+  const double h = 1e-6;
+  std::vector<double> hx(x);
+  for (double& e : hx) e *= h;
+  put("mc.Xvo", hx);
+  put("Ca", C0_);
+  casscf_rotate_orbitals("mc.Xvo", "Ca", n_, kNc, kNo, 1);
+  const std::vector<double> C = get("Ca", int64_t{n_} * n_);
+  put("mc.XK", x);
+  casscf_first_order_orbitals("mc.XK", "mc.C1", "t.C0", 0, n_, kNc, kNo, 1);
+  const std::vector<double> C1 = get("mc.C1", int64_t{n_} * n_);
+  double worst = 0.0;
+  for (size_t e = 0; e < C1.size(); ++e) worst = std::max(worst, std::fabs((C[e] - C0_[e]) / h - C1[e]));
+  EXPECT_LT(worst, 1e-5);
+}
+
+// At the core-Hamiltonian orbitals (far from convergence) the products in the
+// active-pair directions, alone and against the core-active ones, are exact
+// second derivatives already: no term there carries a gradient element.
+TEST_F(TruncatedCasscf, ActivePairProductsEqualSecondDifferences) {
+  std::vector<std::vector<double>> d = directions();
+  std::vector<double> ca(static_cast<size_t>(nx_), 0.0);
+  for (int64_t k = 0; k < kNc * kNo; ++k) ca[k] = d[0][k];
+  d.push_back(ca);
+  for (const int explicit_ci : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "explicit CI " << explicit_ci);
+    check(d, {{2, 2}, {3, 2}, {3, 3}}, explicit_ci);
+  }
+}
+
+// The explicit CI with its CI response converges the truncated CAS-SCF; the
+// Davidson CI started at its orbitals stays there with the same energy. At
+// these orbitals every block of the products equals the second derivatives.
+TEST_F(TruncatedCasscf, ConvergedHessianEqualsSecondDifferences) {
+  const double explicit_energy = converge(1);
+  EXPECT_TRUE(converged_);
+  const double davidson = converge(0);
+  EXPECT_TRUE(converged_);
+  EXPECT_NEAR(davidson, explicit_energy, 1e-8);
+  ci_step(0);
+  double G = 1.0;
+  casscf_orbital_gradient("mc.Gvo", "mc.G0no", "Ca", &G, n_, kNc, kNo, 1);
+  EXPECT_LT(G, 1e-7);
+  const std::vector<std::vector<double>> d = directions();
+  for (const int explicit_ci : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "explicit CI " << explicit_ci);
+    check(d, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, explicit_ci);
+  }
+}
+
+// The excitation-limited program at the full level (no active pairs) gives
+// the complete-space CAS-SCF.
+TEST_F(TruncatedCasscf, FullLevelEqualsCompleteActiveSpace) {
+  close();
+  std::vector<double> E(2);
+  for (const int program : {0, 1}) {
+    put("Ca", C0_);
+    scf_test::printed([&] {
+      casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E[program], &weight_, nuclear_, n_, kNc, kNo, kNa, kNb, 2, 1,
+                 0, 0, program, 1, 0, 32, 1e-9);
+    });
+  }
+  EXPECT_NEAR(E[1], E[0], 1e-10);
+  open();
 }
 
 }  // namespace
