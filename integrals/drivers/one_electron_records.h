@@ -21,7 +21,10 @@ namespace kelvane {
 // only): the nuclear repulsion, plus F . (sum Z R) when a field is given, in
 // which case nuclear_moments (9 doubles) receives the charge-weighted moments
 // of the nuclei. H gains -(F_x X + F_y Y + F_z Z) for a non-zero field (the
-// moments record of the same call is read back). mode 0 is the
+// moments record of the same call is read back). With magnetic_S given
+// (magnetic_H then too) the field derivatives over London orbitals are written
+// as three antisymmetric matrices each: magnetic_S of the overlap, magnetic_H
+// of the kinetic energy plus the nuclear attraction. mode 0 is the
 // non-relativistic path.
 void intd_stv_records(const char* molecule, const char* ecp, const char* basis, const char* S, const char* H,
                       const char* T, const char* moments, const char* magnetic_S, const char* magnetic_H,

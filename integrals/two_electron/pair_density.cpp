@@ -806,3 +806,63 @@ void eri_pair_potential_derivatives_dirac(PrimitivePair* list, const double* cen
 }
 
 }  // namespace kelvane
+
+// ---- magnetic-field derivative of a potential matrix ------------------------
+//
+// With London orbitals the first field derivative of <chi_a|V|chi_b> is
+// (i/2) [(B - A) x r]_k times the pair; B - A is one vector for the whole atom
+// pair, so the kernel projects the three moments x rho, y rho, z rho of every
+// record onto the potentials and takes the cross product of the contracted
+// moment blocks at the end. A factor x in front of the pair raises the power
+// on A: x (x - A_x)^i = (x - A_x)^(i+1) + A_x (x - A_x)^i.
+
+namespace kelvane {
+
+void eri_pair_potential_field_derivative(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                         const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                         int32_t count, int32_t sets) {
+  const int64_t block = static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc;
+  vec_fill(out, 0.0, 3 * block * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, 3 * sets, 3, 1, 3 * sets);
+  const double* A = centre_a;
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, 3 * sets);
+    build_coefficients(w.tab, r, s, centre_a, centre_b, s.la_max + 1, s.lb_max);
+    const double* Ex = w.tab[0];
+    const double* Ey = w.tab[1];
+    const double* Ez = w.tab[2];
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        project_cartesian_block(w.table[10 * lb + la], r.second_area, w.lists, s.n, la, lb, 1, 3, 1, sets, 1, 3,
+                                w.inner, [&](double* h, int x, int y, int z, int i, int j, int kk, int m) {
+                                  // the raised rows of the three axes
+                                  double rx[48], ry[48], rz[48];
+                                  for (int t = 0; t <= i + 1; ++t) rx[t] = Ex[x + kRowI + t] + A[0] * Ex[x + t];
+                                  for (int t = 0; t <= j + 1; ++t) ry[t] = Ey[y + kRowI + t] + A[1] * Ey[y + t];
+                                  for (int t = 0; t <= kk + 1; ++t) rz[t] = Ez[z + kRowI + t] + A[2] * Ez[z + t];
+                                  prim_assemble_products(h, rx, Ey + y, Ez + z, w.map, i + 1, j, kk, m);
+                                  prim_assemble_products(h + m, Ex + x, ry, Ez + z, w.map, i, j + 1, kk, m);
+                                  prim_assemble_products(h + 2 * m, Ex + x, Ey + y, rz, w.map, i, j, kk + 1, m);
+                                });
+    scatter_record(w, s, basis_a, basis_b, out, 3 * sets);
+  }
+  mem_release(w.base);
+  // 1/2 (B - A) x M, element by element
+  const double d[3] = {centre_b[0] - centre_a[0], centre_b[1] - centre_a[1], centre_b[2] - centre_a[2]};
+  for (int32_t t = 0; t < sets; ++t) {
+    double* mx = out + 3 * t * block;
+    double* my = mx + block;
+    double* mz = my + block;
+    for (int64_t e = 0; e < block; ++e) {
+      const double x = mx[e], y = my[e], z = mz[e];
+      mx[e] = 0.5 * (d[1] * z - d[2] * y);
+      my[e] = 0.5 * (d[2] * x - d[0] * z);
+      mz[e] = 0.5 * (d[0] * y - d[1] * x);
+    }
+  }
+}
+
+}  // namespace kelvane

@@ -69,6 +69,14 @@ void eri_pair_potential_derivatives(PrimitivePair* list, const double* centre_a,
                                     const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
                                     int32_t sets, int32_t extra_vectors);
 
+// Magnetic-field derivative with field-dependent (London) functions: per set
+// three blocks (cleared first, at (3 s + k) nA nB), component k of
+// 1/2 int V [(B - A) x r]_k chi_a chi_b with V the potential in the second
+// area (r about the coordinate origin). The list needs extra order >= 1.
+void eri_pair_potential_field_derivative(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                         const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                         int32_t count, int32_t sets);
+
 // ---- gradient-product kernels ---------------------------------------------
 // Density and potential sets of `components` b parts: 0 chi_a chi_b with the
 // ordinary coefficients; 1 grad chi_a . grad chi_b; 2, 3, 4 the z, x, y

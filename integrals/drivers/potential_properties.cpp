@@ -1,0 +1,187 @@
+#include "integrals/drivers/potential_properties.h"
+
+#include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/two_electron/pair_density.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/point_charges.h"
+#include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kIntegrals = "One-Electron Integrals";
+constexpr int32_t kDouble = 2;
+constexpr double kNucleiThreshold = 1e-12;
+constexpr double kSmallComponent = 0.25;
+
+inline const double* centre(const Basis* basis, int32_t a) { return basis->xyz + 3 * a; }
+inline int64_t strip_room(const Basis* basis) {
+  return static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+}
+inline int64_t block_room(const Basis* basis) {
+  return static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+}
+inline int64_t pair_block_size(const Basis* basis, int32_t i, int32_t j) {
+  return static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+}
+
+// Adds the field of the pair density in `block` (doubled already when the
+// atoms differ; with relativistic set the block is followed by room for its
+// small-component copy) at the points to R.
+void pair_field_at_points(double* R, const double* positions, const double* exponents, const double* block,
+                          const Basis* basis, const IntdPairList& p, int32_t i, int32_t j, int32_t order, int32_t P,
+                          int32_t relativistic) {
+  if (relativistic) {
+    const int64_t b = pair_block_size(basis, i, j);
+    double* copy = const_cast<double*>(block) + b;
+    vec_copy(copy, block, b);
+    vec_scale(copy, kSmallComponent, b);
+    eri_pair_density_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                   basis->blocks[i], block, p.count, 2, 1);
+  } else {
+    eri_pair_density_hermite(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                             basis->blocks[i], block, p.count, 1);
+  }
+  eri_pair_field_at_points(R, positions, exponents, p.list, p.count, P, order);
+}
+
+// The divided density loop shared by the drivers at points and at nuclei:
+// R (master) gets the sum over the nodes.
+void divided_density_field(double* R, const double* positions, const double* exponents, const double* D,
+                           const Basis* basis, int32_t order, int32_t P, int32_t relativistic, double threshold,
+                           double* own_result) {
+  const int64_t nF = strip_room(basis);
+  double* strip = mem_take<double>(nF + 2 * block_room(basis));
+  double* block = strip + nF;
+  double* result = run_state.master ? R : own_result;
+  intd_fit_density_pairs(D, basis, 1, relativistic ? 2 : 0, 1, threshold, strip, block,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
+                           pair_field_at_points(result, positions, exponents, block, basis, p, i, j, order, P,
+                                                relativistic);
+                         });
+  msg_transfer(result, static_cast<int32_t>(P * static_cast<int64_t>(intd_field_values(order))), kDouble, 0, '+');
+  mem_release(strip);
+}
+
+void density_field_at_nuclei(const Molecule* molecule, const Basis* basis, const double* D, double* R,
+                             int32_t order, int32_t relativistic) {
+  tim_section(kIntegrals, '-');
+  const int64_t values = molecule->natom * static_cast<int64_t>(intd_field_values(order));
+  double* own = run_state.master ? nullptr : mem_take<double>(values);
+  if (own) vec_fill(own, 0.0, values);
+  divided_density_field(R, molecule->xyz, molecule->nucleus_exponent, D, basis, order, molecule->natom,
+                        relativistic, kNucleiThreshold, own);
+  if (own) mem_release(own);
+  tim_section(kIntegrals, '+');
+}
+
+}  // namespace
+
+int32_t intd_field_values(int32_t order) { return (order + 1) * (order + 2) * (order + 3) / 6; }
+
+void intd_nuclear_attraction_magnetic(double* M, const Basis* basis, const Molecule* molecule, double threshold) {
+  tim_section(kIntegrals, '-');
+  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  double* strips = mem_take<double>(4 * nF + 3 * FF);
+  double* readback = strips + 3 * nF;
+  double* blocks = readback + nF;
+  intd_fit_matrix_rows(M, 3, strips, readback, basis, [&](int32_t i) {
+    const int64_t ss = intd_row_strip_size(basis, i);
+    // the diagonal block is zero: the field derivative carries B - A
+    for (int32_t j = 0; j < i; ++j) {
+      IntdPairList p(basis, i, j, 1, 1, threshold);
+      if (!p.count) continue;
+      for (int32_t a = 0; a < molecule->natom; ++a)
+        eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * a, molecule->nucleus_exponent + a,
+                                   molecule->charge + a, p.count, 1, 0);
+      eri_pair_potential_field_derivative(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                          basis->blocks[i], blocks, p.count, 1);
+      const int64_t b = pair_block_size(basis, i, j);
+      for (int32_t c = 0; c < 3; ++c) intd_strip_pair_block(strips + c * ss, blocks + c * b, basis, i, j, 0);
+    }
+  });
+  mem_release(strips);
+  tim_section(kIntegrals, '+');
+}
+
+void intd_density_field_at_points(double* R, const double* positions, const double* D, const Basis* basis,
+                                  int32_t order, int32_t P, int32_t relativistic, double threshold) {
+  tim_section(kIntegrals, '-');
+  const int64_t values = P * static_cast<int64_t>(intd_field_values(order));
+  // other nodes: cleared results, then the positions
+  double* buffer = run_state.master ? nullptr : mem_take<double>(values + 3 * P);
+  double* where = run_state.master ? const_cast<double*>(positions) : buffer + values;
+  if (buffer) vec_fill(buffer, 0.0, values);
+  msg_transfer(where, 3 * P, kDouble, 0, 'b');
+  divided_density_field(R, where, nullptr, D, basis, order, P, relativistic, threshold, buffer);
+  if (buffer) mem_release(buffer);
+  tim_section(kIntegrals, '+');
+}
+
+void intd_density_field_at_points_serial(double* R, const double* positions, const double* D, const Basis* basis,
+                                         int32_t order, int32_t P, int32_t relativistic, double threshold) {
+  double* block = mem_take<double>(2 * block_room(basis));
+  for (int32_t i = 0; i < basis->natom; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      intd_read_pair_block(D, block, basis, i, j);
+      if (j != i) vec_scale(block, 2.0, pair_block_size(basis, i, j));
+      IntdPairList p(basis, i, j, relativistic ? 2 : 0, 1, threshold);
+      if (p.count) pair_field_at_points(R, positions, nullptr, block, basis, p, i, j, order, P, relativistic);
+    }
+  mem_release(block);
+}
+
+void intd_density_field_at_nuclei(const Molecule* molecule, const Basis* basis, const double* D, double* R,
+                                  int32_t order) {
+  density_field_at_nuclei(molecule, basis, D, R, order, 0);
+}
+
+void intd_density_field_at_nuclei_dirac(const Molecule* molecule, const Basis* basis, const double* D, double* R,
+                                        int32_t order) {
+  density_field_at_nuclei(molecule, basis, D, R, order, 1);
+}
+
+void intd_point_charge_attraction(double* M, const double* charges, const double* positions, const Basis* basis,
+                                  int32_t P, int32_t relativistic, double threshold) {
+  if (P <= 0) return;
+  tim_section(kIntegrals, '-');
+  // positions and charges, as given on the master, as received elsewhere
+  double* received = run_state.master ? nullptr : mem_take<double>(4 * static_cast<int64_t>(P));
+  double* where = run_state.master ? const_cast<double*>(positions) : received;
+  double* q = run_state.master ? const_cast<double*>(charges) : received + 3 * P;
+  msg_transfer(where, 3 * P, kDouble, 0, 'b');
+  msg_transfer(q, P, kDouble, 0, 'b');
+  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  double* strip = mem_take<double>(2 * nF + 2 * FF);
+  double* readback = strip + nF;
+  double* block = readback + nF;
+  const double point = 0.0;
+  intd_fit_matrix_rows(M, 1, strip, readback, basis, [&](int32_t i) {
+    for (int32_t j = 0; j <= i; ++j) {
+      IntdPairList p(basis, i, j, relativistic ? 2 : 0, 1, threshold);
+      if (!p.count) continue;
+      for (int32_t s = 0; s < P; ++s) eri_point_charges_to_pairs(p.list, where + 3 * s, &point, q + s, p.count, 1, 0);
+      if (relativistic) {
+        eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                        basis->blocks[i], block, p.count, 2, 1, 1);
+        const int64_t b = pair_block_size(basis, i, j);
+        vec_axpy(block, block + b, kSmallComponent, b);
+      } else {
+        eri_pair_potential_matrix(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                  basis->blocks[i], block, p.count, 1);
+      }
+      intd_strip_pair_block(strip, block, basis, i, j, 0);
+    }
+  });
+  mem_release(strip);
+  if (received) mem_release(received);
+  tim_section(kIntegrals, '+');
+}
+
+}  // namespace kelvane
