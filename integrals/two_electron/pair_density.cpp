@@ -303,17 +303,19 @@ void expand_cartesian_block(const double* sph, double* storage, const int32_t* c
 // vectors of every set (storage + (s fi + k) n); Cartesian block
 // (s products + j) v + k is transformed and written at spherical block
 // s fo + j v + k.
+// `spare` further vectors of m doubles after the products are free for the
+// assembly's own use.
 template <class Assemble>
 void project_cartesian_block(double* sph, const double* storage, const int32_t* const* lists, int n, int la, int lb,
                              int fi, int fo, int v, int sets, int order, int products, double* work,
-                             Assemble assemble) {
+                             Assemble assemble, int spare = 0) {
   const int ca = cart_count(la);
   const int cb = cart_count(lb);
   const int m = prim_hermite_length(la + lb + order);
   const int per_set = products * v;
   InnerWork w(work, la, lb, order, per_set * sets);
   double* h = w.data;
-  double* cart = h + products * m;
+  double* cart = h + (products + spare) * m;
   const int32_t* tb = lists[lb];
   for (int ib = 0; ib < cb; ++ib, tb += 3) {
     const int32_t* ta = lists[la];
@@ -863,6 +865,216 @@ void eri_pair_potential_field_derivative(PrimitivePair* list, const double* cent
       mz[e] = 0.5 * (d[0] * y - d[1] * x);
     }
   }
+}
+
+}  // namespace kelvane
+
+// ---- nuclear magnetic moments: orbital moment and shielding ----------------
+//
+// One-dimensional factors of a Cartesian component pair (powers a on A, b on
+// B) along one axis, as Hermite vectors: E the pair; S the pair times
+// (q - A_q) + (q - B_q); G the electron-coordinate derivative of a vector
+// (Lambda_t' = -Lambda_(t+1)); DA, DB the derivatives with respect to the
+// centres; Q the pair, DA and DB times q (about the origin), from the raised
+// powers: q (q - A)^a = (q - A)^(a+1) + A_q (q - A)^a, and d/dA commutes with
+// a raise on B.
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kAxisLength = 48;
+
+struct AxisFactors {
+  int n;  // highest order of E
+  double E[kAxisLength], S[kAxisLength], GE[kAxisLength], GS[kAxisLength];
+  double DA[kAxisLength], DB[kAxisLength], DD[kAxisLength];
+  double QE[kAxisLength], QDA[kAxisLength], QDB[kAxisLength];
+};
+
+// row: offset of the pair in the tables; a_q, b_q the centres on this axis.
+void axis_factors(AxisFactors& f, const double* E, const double* dA, const double* dB, int row, int n, double a_q,
+                  double b_q, bool shielding) {
+  f.n = n;
+  for (int t = 0; t <= n + 3; ++t) {
+    f.E[t] = t <= n ? E[row + t] : 0.0;
+    f.DA[t] = t <= n + 1 ? dA[row + t] : 0.0;
+    f.DB[t] = t <= n + 1 ? dB[row + t] : 0.0;
+  }
+  if (!shielding) return;
+  for (int t = 0; t <= n + 3; ++t) {
+    f.S[t] = t <= n + 1 ? E[row + kRowI + t] + E[row + kRowJ + t] : 0.0;
+    f.QE[t] = t <= n + 1 ? E[row + kRowI + t] + a_q * E[row + t] : 0.0;
+    f.QDA[t] = t <= n + 2 ? dA[row + kRowJ + t] + b_q * dA[row + t] : 0.0;
+    f.QDB[t] = t <= n + 2 ? dB[row + kRowI + t] + a_q * dB[row + t] : 0.0;
+    f.DD[t] = f.DA[t] - f.DB[t];
+  }
+  f.GE[0] = f.GS[0] = 0.0;
+  for (int t = 1; t <= n + 3; ++t) {
+    f.GE[t] = -f.E[t - 1];
+    f.GS[t] = -f.S[t - 1];
+  }
+}
+
+// The product of three axis vectors with highest orders (i, j, k).
+inline void product(double* out, const double* x, const double* y, const double* z, const int32_t* map, int i, int j,
+                    int k, int m) {
+  prim_assemble_products(out, x, y, z, map, i, j, k, m);
+}
+
+// out (+)= the product with the vectors of the axes in (x, y, z) order given
+// per axis q as p[q] with raise r[q].
+struct AxisChoice {
+  const double* v[3];
+  int raise[3];
+};
+inline void product_of(double* out, const AxisChoice& c, const AxisFactors* f, const int32_t* map, int m) {
+  product(out, c.v[0], c.v[1], c.v[2], map, f[0].n + c.raise[0], f[1].n + c.raise[1], f[2].n + c.raise[2], m);
+}
+
+// P_j of the pair times the factor `mult` on axis q (mult: 0 none, 1 the
+// origin moment q): (d/dA_(j+1) d/dB_(j+2) - d/dA_(j+2) d/dB_(j+1)) rho.
+void moment_product(double* out, double* spare, const AxisFactors* f, int j, int q, const int32_t* map, int m) {
+  const int k = (j + 1) % 3, l = (j + 2) % 3;
+  for (int term = 0; term < 2; ++term) {
+    const int a = term == 0 ? k : l, b = term == 0 ? l : k;  // d/dA on axis a, d/dB on axis b
+    AxisChoice c;
+    for (int x = 0; x < 3; ++x) {
+      const bool times = q == x;
+      if (x == a) {
+        c.v[x] = times ? f[x].QDA : f[x].DA;
+        c.raise[x] = times ? 2 : 1;
+      } else if (x == b) {
+        c.v[x] = times ? f[x].QDB : f[x].DB;
+        c.raise[x] = times ? 2 : 1;
+      } else {
+        c.v[x] = times ? f[x].QE : f[x].E;
+        c.raise[x] = times ? 1 : 0;
+      }
+    }
+    product_of(term == 0 ? out : spare, c, f, map, m);
+  }
+  vec_axpy(out, spare, -1.0, m);
+}
+
+// Coefficient tables of the magnetic-moment kernels: E up to (la_max + r,
+// lb_max + r) and d/dA, d/dB up to (la_max + r - 1, lb_max + r - 1).
+void moment_tables(const PairWork& w, const PrimitivePair& r, const RecordShape& s, const double* A, const double* B,
+                   int r_raise) {
+  build_coefficients(w.tab, r, s, A, B, s.la_max + r_raise, s.lb_max + r_raise);
+  for (int x = 0; x < 3; ++x) {
+    prim_gauss_deriv_a1(w.tab[3 + x], w.tab[x], s.la_max + r_raise - 1, s.lb_max + r_raise - 1, s.alpha);
+    prim_gauss_deriv_b1(w.tab[6 + x], w.tab[x], s.la_max + r_raise - 1, s.lb_max + r_raise - 1, s.beta);
+  }
+}
+
+// The common outer kernel: per record the tables, then per (lb, la) the
+// projection with `products` vectors per component pair from fill(h, f,
+// spare, m) and the scatter into out (products blocks per set).
+template <class Fill>
+void magnetic_moment_blocks(PrimitivePair* list, const double* A, const double* B, const AtomBasis* basis_a,
+                            const AtomBasis* basis_b, double* out, int32_t count, int32_t sets, int products,
+                            int order, bool shielding, Fill&& fill) {
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * products * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, products * sets, 9, order, products * sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, products * sets);
+    moment_tables(w, r, s, A, B, shielding ? 2 : 1);
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        project_cartesian_block(
+            w.table[10 * lb + la], r.second_area, w.lists, s.n, la, lb, 1, products, 1, sets, order, products,
+            w.inner,
+            [&](double* h, int x, int y, int z, int i, int j, int kk, int m) {
+              AxisFactors f[3];
+              const int rows[3] = {x, y, z}, orders[3] = {i, j, kk};
+              for (int q = 0; q < 3; ++q)
+                axis_factors(f[q], w.tab[q], w.tab[3 + q], w.tab[6 + q], rows[q], orders[q], A[q], B[q],
+                             shielding);
+              fill(h, f, h + products * m, w.map, m);
+            },
+            shielding ? 2 : 1);
+    scatter_record(w, s, basis_a, basis_b, out, products * sets);
+  }
+  mem_release(w.base);
+}
+
+}  // namespace
+
+void eri_pair_potential_orbital_moment(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                       const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                       int32_t count, int32_t sets) {
+  magnetic_moment_blocks(list, centre_a, centre_b, basis_a, basis_b, out, count, sets, 3, 2, false,
+                         [&](double* h, const AxisFactors* f, double* spare, const int32_t* map, int m) {
+                           for (int j = 0; j < 3; ++j) moment_product(h + j * m, spare, f, j, -1, map, m);
+                         });
+}
+
+void eri_pair_potential_shielding(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                  const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
+                                  int32_t sets) {
+  const double d[3] = {centre_b[0] - centre_a[0], centre_b[1] - centre_a[1], centre_b[2] - centre_a[2]};
+  magnetic_moment_blocks(
+      list, centre_a, centre_b, basis_a, basis_b, out, count, sets, 9, 3, true,
+      [&](double* h, const AxisFactors* f, double* spare, const int32_t* map, int m) {
+        double* t = spare;      // one product
+        double* u = spare + m;  // the second term of a moment product
+        // the plain pair with one axis replaced: vector v on axis a (raise r)
+        auto one_axis = [&](double* out, int a, const double* v, int raise) {
+          AxisChoice c;
+          for (int q = 0; q < 3; ++q) {
+            c.v[q] = q == a ? v : f[q].E;
+            c.raise[q] = q == a ? raise : 0;
+          }
+          product_of(out, c, f, map, m);
+        };
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            double* o = h + (3 * i + j) * m;
+            vec_fill(o, 0.0, m);
+            // gauge terms, origin midway: grad_i (S_j rho) - delta_ij sum_k grad_k (S_k rho)
+            if (i != j) {
+              AxisChoice c;
+              const int other = 3 - i - j;
+              c.v[i] = f[i].GE, c.raise[i] = 1;
+              c.v[j] = f[j].S, c.raise[j] = 1;
+              c.v[other] = f[other].E, c.raise[other] = 0;
+              product_of(t, c, f, map, m);
+              vec_axpy(o, t, 1.0, m);
+            } else {
+              for (int k = 0; k < 3; ++k) {
+                if (k == i) continue;
+                one_axis(t, k, f[k].GS, 2);
+                vec_axpy(o, t, -1.0, m);
+              }
+            }
+            // London terms: 2 [(B - A) x r]_i P_j rho
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+            if (d[i1] != 0.0) {
+              moment_product(t, u, f, j, i2, map, m);
+              vec_axpy(o, t, 2.0 * d[i1], m);
+            }
+            if (d[i2] != 0.0) {
+              moment_product(t, u, f, j, i1, map, m);
+              vec_axpy(o, t, -2.0 * d[i2], m);
+            }
+            // (B - A)_j D_i rho - delta_ij sum_k (B - A)_k D_k rho
+            if (d[j] != 0.0) {
+              one_axis(t, i, f[i].DD, 1);
+              vec_axpy(o, t, d[j], m);
+            }
+            if (i == j)
+              for (int k = 0; k < 3; ++k) {
+                if (d[k] == 0.0) continue;
+                one_axis(t, k, f[k].DD, 1);
+                vec_axpy(o, t, -d[k], m);
+              }
+            vec_scale(o, 0.25, m);
+          }
+      });
 }
 
 }  // namespace kelvane
