@@ -131,6 +131,25 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   mem_release(mol);
 }
 
+void intd_nuclear_moment_records(const char* molecule, const char* basis, const char* moment,
+                                 const char* moment_field, double threshold) {
+  if (run_state.master) std::printf("\n Vqmh Integrals:");
+  Molecule* mol = mol_read(1, molecule);
+  Basis* bas = bas_read(1, basis, mol);
+  const int32_t N = bas->natom;
+  const int64_t n = bas->nfunc, np = n * (n + 1) / 2;
+  double* buffer = run_state.master ? mem_take<double>(9 * N * np) : nullptr;
+  tim_section(kIntegrals, '0');
+  intd_nuclear_moment_matrices(buffer, bas, mol->xyz, mol->nucleus_exponent, N, threshold);
+  if (run_state.master) rec_write(moment, 0, buffer, 24 * N * np);
+  intd_nuclear_moment_field_matrices(buffer, bas, mol->xyz, mol->nucleus_exponent, N, threshold);
+  if (run_state.master) rec_write(moment_field, 0, buffer, 72 * N * np);
+  tim_section(kIntegrals, 'r');
+  if (buffer) mem_release(buffer);
+  mem_release(bas);
+  mem_release(mol);
+}
+
 void intd_atom_potential_records(const char* molecule, const char* basis, const char* ecp, const char* out,
                                  int32_t mode, double threshold) {
   if (run_state.master) std::printf("\n Vq Integrals:");

@@ -31,6 +31,13 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
                       const char* atom_offsets, const char* shell_offsets, double* energy, const double* field,
                       double* nuclear_moments, int32_t mode, double threshold);
 
+// Writes the nuclear magnetic-moment operators of every nucleus: 3N packed
+// matrices to `moment` (3a + b component b at nucleus a) and 9N to
+// `moment_field` (9a + c, the moment combined with a uniform field); see
+// intd_nuclear_moment_matrices. Prints "\n Vqmh Integrals:".
+void intd_nuclear_moment_records(const char* molecule, const char* basis, const char* moment,
+                                 const char* moment_field, double threshold);
+
 // Writes N packed matrices: matrix a the attraction of nucleus a alone (plus
 // the ECP terms of atom a). mode must be 0.
 void intd_atom_potential_records(const char* molecule, const char* basis, const char* ecp, const char* out,

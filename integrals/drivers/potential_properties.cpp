@@ -81,7 +81,142 @@ void density_field_at_nuclei(const Molecule* molecule, const Basis* basis, const
   tim_section(kIntegrals, '+');
 }
 
+// Positions and exponents of P points as the master holds them, received
+// into `buffer` (4P doubles) elsewhere.
+struct Points {
+  const double* positions;
+  const double* exponents;
+};
+Points broadcast_points(const double* positions, const double* exponents, int32_t P, double* buffer) {
+  double* where = run_state.master ? const_cast<double*>(positions) : buffer;
+  double* zeta = run_state.master ? const_cast<double*>(exponents) : buffer + 3 * P;
+  msg_transfer(where, 3 * P, kDouble, 0, 'b');
+  msg_transfer(zeta, P, kDouble, 0, 'b');
+  return {where, zeta};
+}
+
+// Loads unit charges at the points, point k into Hermite set k, and calls the
+// moment kernel (3 or 9 blocks per point).
+void moment_blocks(const IntdPairList& p, const Basis* basis, int32_t i, int32_t j, const Points& pts,
+                   const double* ones, int32_t P, bool field, double* blocks) {
+  eri_point_charges_to_pairs(p.list, pts.positions, pts.exponents, ones, p.count, P, 0);
+  if (field)
+    eri_pair_potential_shielding(p.list, centre(basis, j), centre(basis, i), basis->blocks[j], basis->blocks[i],
+                                 blocks, p.count, P);
+  else
+    eri_pair_potential_orbital_moment(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                      basis->blocks[i], blocks, p.count, P);
+}
+
+void moment_matrices(double* M, const Basis* basis, const double* positions, const double* exponents, int32_t P,
+                     double threshold, bool field) {
+  tim_section(kIntegrals, '-');
+  const int32_t per_point = field ? 9 : 3;
+  const int64_t T = static_cast<int64_t>(per_point) * P;
+  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  double* work = mem_take<double>(T * (nF + FF) + P + 4 * static_cast<int64_t>(P));
+  double* strips = work;
+  double* blocks = strips + T * nF;
+  double* ones = blocks + T * FF;
+  vec_fill(ones, 1.0, P);
+  const Points pts = broadcast_points(positions, exponents, P, ones + P);
+  const int32_t* offs = basis->atom_function_offset;
+  intd_fit_matrix_rows(M, static_cast<int32_t>(T), strips, nullptr, basis, [&](int32_t i) {
+    const int64_t ss = intd_row_strip_size(basis, i);
+    for (int32_t j = 0; j <= i; ++j) {
+      IntdPairList p(basis, i, j, field ? 3 : 2, P, threshold);
+      if (!p.count) continue;
+      moment_blocks(p, basis, i, j, pts, ones, P, field, blocks);
+      const int64_t b = pair_block_size(basis, i, j);
+      for (int64_t t = 0; t < T; ++t) intd_strip_pair_block(strips + t * ss, blocks + t * b, basis, i, j, 0);
+    }
+    // The strictly upper part of a diagonal block lands in the packed slots
+    // last: mirror the lower part there, so that every slot holds the
+    // element of its own (row, column), as in the off-diagonal blocks, also
+    // for the antisymmetric operators.
+    const int32_t nf = intd_atom_functions(basis, i), len = offs[i + 1];
+    for (int64_t t = 0; t < T; ++t) {
+      double* d = strips + t * ss + offs[i];
+      for (int32_t r = 0; r < nf; ++r)
+        for (int32_t c = r + 1; c < nf; ++c) d[static_cast<int64_t>(r) * len + c] = d[static_cast<int64_t>(c) * len + r];
+    }
+  });
+  mem_release(work);
+  tim_section(kIntegrals, '+');
+}
+
 }  // namespace
+
+void intd_nuclear_moment_matrices(double* M, const Basis* basis, const double* positions, const double* exponents,
+                                  int32_t P, double threshold) {
+  moment_matrices(M, basis, positions, exponents, P, threshold, false);
+}
+
+void intd_nuclear_moment_field_matrices(double* M, const Basis* basis, const double* positions,
+                                        const double* exponents, int32_t P, double threshold) {
+  moment_matrices(M, basis, positions, exponents, P, threshold, true);
+}
+
+void intd_nuclear_moment_expectation(const double* A, double* R, const Basis* basis, const double* positions,
+                                     const double* exponents, int32_t P, double threshold) {
+  tim_section("One-Electron Gradient", '-');
+  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  // other nodes: 9P cleared results, then 3P positions and P exponents
+  double* work = mem_take<double>(3 * nF + 3 * FF + 3 * static_cast<int64_t>(P) * FF + P + 13 * int64_t{P});
+  double* strips = work;
+  double* density = strips + 3 * nF;
+  double* blocks = density + 3 * FF;
+  double* ones = blocks + 3 * P * FF;
+  double* own = ones + P;
+  vec_fill(ones, 1.0, P);
+  vec_fill(own, 0.0, 9 * int64_t{P});
+  const Points pts = broadcast_points(positions, exponents, P, own + 9 * P);
+  double* result = run_state.master ? R : own;
+  intd_fit_density_pairs(A, basis, 3, 2, P, threshold, strips, density,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
+    const int64_t b = pair_block_size(basis, i, j);
+    if (i == j) {
+      // antisymmetric matrices: the strictly upper part is the negated mirror
+      const int32_t nf = intd_atom_functions(basis, i);
+      for (int32_t a = 0; a < 3; ++a)
+        for (int32_t r = 0; r < nf; ++r)
+          for (int32_t c = r + 1; c < nf; ++c) density[a * b + static_cast<int64_t>(r) * nf + c] *= -1.0;
+    }
+    moment_blocks(p, basis, i, j, pts, ones, P, false, blocks);
+    for (int32_t k = 0; k < P; ++k)
+      for (int32_t a = 0; a < 3; ++a)
+        for (int32_t c = 0; c < 3; ++c)
+          result[9 * k + 3 * a + c] += vec_dot(density + a * b, blocks + (3 * k + c) * b, b);
+  });
+  msg_transfer(result, 9 * P, kDouble, 0, '+');
+  mem_release(work);
+  tim_section("One-Electron Gradient", '+');
+}
+
+void intd_nuclear_moment_field_expectation(const double* D, double* R, const Basis* basis, const double* positions,
+                                           const double* exponents, int32_t P, double threshold) {
+  tim_section("One-Electron Gradient", '-');
+  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  double* work = mem_take<double>(nF + FF + 9 * static_cast<int64_t>(P) * FF + P + 13 * int64_t{P});
+  double* strip = work;
+  double* density = strip + nF;
+  double* blocks = density + FF;
+  double* ones = blocks + 9 * P * FF;
+  double* own = ones + P;
+  vec_fill(ones, 1.0, P);
+  vec_fill(own, 0.0, 9 * int64_t{P});
+  const Points pts = broadcast_points(positions, exponents, P, own + 9 * P);
+  double* result = run_state.master ? R : own;
+  intd_fit_density_pairs(D, basis, 1, 3, P, threshold, strip, density,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
+    const int64_t b = pair_block_size(basis, i, j);
+    moment_blocks(p, basis, i, j, pts, ones, P, true, blocks);
+    for (int64_t t = 0; t < 9 * int64_t{P}; ++t) result[t] += vec_dot(blocks + t * b, density, b);
+  });
+  msg_transfer(result, 9 * P, kDouble, 0, '+');
+  mem_release(work);
+  tim_section("One-Electron Gradient", '+');
+}
 
 int32_t intd_field_values(int32_t order) { return (order + 1) * (order + 2) * (order + 3) / 6; }
 

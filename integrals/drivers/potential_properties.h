@@ -23,6 +23,28 @@ struct Molecule;
 // over London orbitals, gauge origin at the coordinate origin.
 void intd_nuclear_attraction_magnetic(double* M, const Basis* basis, const Molecule* molecule, double threshold);
 
+// Operators of a nuclear magnetic moment at each of P points (positions and
+// finite-nucleus exponents, 0 = point, read on the master and broadcast), as
+// packed matrices on the master (overwritten): slot r(r+1)/2 + c, r >= c,
+// holds element (r, c) throughout. Moment: 3P matrices, 3k + b component b
+// of the orbital hyperfine operator (r - C) x grad / |r - C|^3 at point k
+// (antisymmetric); moment with field: 9P matrices, 9k + 3i + j the mixed
+// second derivative with respect to field component i and moment component j
+// over London orbitals.
+void intd_nuclear_moment_matrices(double* M, const Basis* basis, const double* positions, const double* exponents,
+                                  int32_t P, double threshold);
+void intd_nuclear_moment_field_matrices(double* M, const Basis* basis, const double* positions,
+                                        const double* exponents, int32_t P, double threshold);
+// R (master only, 9P, accumulated): R[9k + 3a + b] += sum over all function
+// pairs of A_a(r, s) times operator b of point k, A three antisymmetric
+// matrices (layout of intd_nuclear_attraction_magnetic, master only).
+void intd_nuclear_moment_expectation(const double* A, double* R, const Basis* basis, const double* positions,
+                                     const double* exponents, int32_t P, double threshold);
+// R (master only, 9P, accumulated): R[t] += tr(D V_t) over the 9P
+// moment-with-field operators, D a packed density (master only).
+void intd_nuclear_moment_field_expectation(const double* D, double* R, const Basis* basis, const double* positions,
+                                           const double* exponents, int32_t P, double threshold);
+
 // Number of values per point for derivative order k: (k+1)(k+2)(k+3)/6 (the
 // potential, then x, y, z, then xx, yy, zz, xy, xz, yz, ...).
 int32_t intd_field_values(int32_t order);

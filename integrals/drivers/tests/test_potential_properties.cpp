@@ -202,5 +202,88 @@ TEST(PotentialProperties, NucleiAreThePointsOfTheMolecule) {
   EXPECT_NEAR(Rf[1], R[10], 1e-12);
 }
 
+// ---- nuclear magnetic moments ------------------------------------------------
+
+// Full matrix of packed slot values: (r, c) from slot (max, min), with the
+// sign for the mirrored half.
+std::vector<double> unpack(const double* M, int64_t n, double mirror) {
+  std::vector<double> F(n * n);
+  for (int64_t r = 0; r < n; ++r)
+    for (int64_t c = 0; c <= r; ++c) {
+      F[r * n + c] = M[r * (r + 1) / 2 + c];
+      F[c * n + r] = (r == c ? 1.0 : mirror) * M[r * (r + 1) / 2 + c];
+    }
+  return F;
+}
+
+TEST(PotentialProperties, NuclearMomentRecordsAndExpectations) {
+  System s;
+  s.load(distorted_water(), shipped_library("6-31g.bas"));
+  const int64_t n = s.n, np = s.np, N = s.N;
+  printed([&] { intd_nuclear_moment_records("Molecule", "Basis", "Vqm", "Vqmh", 0.0); });
+  const std::vector<double> Vqm = read_doubles("Vqm", 3 * N * np), Vqmh = read_doubles("Vqmh", 9 * N * np);
+  // element sizes (tight cores near a nucleus reach ~1e6): the scale of rounding
+  double vmax = 0, hmax = 0;
+  for (double v : Vqm) vmax = std::fmax(vmax, std::fabs(v));
+  for (double v : Vqmh) hmax = std::fmax(hmax, std::fabs(v));
+  // diagonal slots of the antisymmetric operators vanish
+  for (int64_t t = 0; t < 3 * N; ++t)
+    for (int64_t r = 0; r < n; ++r) EXPECT_NEAR(Vqm[t * np + r * (r + 3) / 2], 0.0, 1e-15 * vmax);
+  // paramagnetic: a full double sum over antisymmetric matrices
+  std::vector<double> A(3 * np);
+  for (int a = 0; a < 3; ++a) {
+    const std::vector<double> x = random_packed(n, 40 + a);
+    for (int64_t r = 0; r < n; ++r)
+      for (int64_t c = 0; c <= r; ++c) A[a * np + r * (r + 1) / 2 + c] = r == c ? 0.0 : x[r * (r + 1) / 2 + c];
+  }
+  std::vector<double> R(9 * N, 0.0), Rh(9 * N, 0.0);
+  intd_nuclear_moment_expectation(A.data(), R.data(), s.bas, s.mol->xyz, s.mol->nucleus_exponent, N, 0.0);
+  double worst = 0, largest = 0;
+  for (int64_t k = 0; k < N; ++k)
+    for (int a = 0; a < 3; ++a) {
+      const std::vector<double> Af = unpack(A.data() + a * np, n, -1.0);
+      for (int b = 0; b < 3; ++b) {
+        const std::vector<double> Vf = unpack(Vqm.data() + (3 * k + b) * np, n, -1.0);
+        double sum = 0;
+        for (int64_t e = 0; e < n * n; ++e) sum += Af[e] * Vf[e];
+        worst = std::fmax(worst, std::fabs(R[9 * k + 3 * a + b] - sum));
+        largest = std::fmax(largest, std::fabs(sum));
+      }
+    }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_LT(worst, 1e-15 * vmax) << vmax;
+  // diamagnetic: tr(D V) with the symmetric moment-field operators
+  const std::vector<double> D = random_packed(n, 44);
+  intd_nuclear_moment_field_expectation(D.data(), Rh.data(), s.bas, s.mol->xyz, s.mol->nucleus_exponent, N, 0.0);
+  worst = largest = 0;
+  for (int64_t t = 0; t < 9 * N; ++t) {
+    const double want = trace_product(D.data(), Vqmh.data() + t * np, n);
+    worst = std::fmax(worst, std::fabs(Rh[t] - want));
+    largest = std::fmax(largest, std::fabs(want));
+  }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_LT(worst, 1e-15 * hmax) << hmax;
+  // accumulated, not overwritten
+  intd_nuclear_moment_field_expectation(D.data(), Rh.data(), s.bas, s.mol->xyz, s.mol->nucleus_exponent, N, 0.0);
+  EXPECT_NEAR(Rh[4], 2 * trace_product(D.data(), Vqmh.data() + 4 * np, n), 1e-15 * hmax);
+}
+
+// The operators of two points equal those of each point alone (one pair
+// list per atom pair serves all points).
+TEST(PotentialProperties, NuclearMomentMatricesOfSeveralPoints) {
+  System s;
+  s.load(distorted_water(), shipped_library("6-31g.bas"));
+  const int64_t np = s.np;
+  const double pts[6] = {0.3, 0.2, -0.9, -1.0, 0.8, 0.5}, zeta[2] = {0.0, 0.0};
+  std::vector<double> both(9 * 2 * np), one(9 * np);
+  intd_nuclear_moment_field_matrices(both.data(), s.bas, pts, zeta, 2, 0.0);
+  intd_nuclear_moment_field_matrices(one.data(), s.bas, pts + 3, zeta, 1, 0.0);
+  EXPECT_LT(max_abs_difference(std::vector<double>(both.begin() + 9 * np, both.end()), one), 1e-13);
+  std::vector<double> m2(3 * 2 * np), m1(3 * np);
+  intd_nuclear_moment_matrices(m2.data(), s.bas, pts, zeta, 2, 0.0);
+  intd_nuclear_moment_matrices(m1.data(), s.bas, pts, zeta, 1, 0.0);
+  EXPECT_LT(max_abs_difference(std::vector<double>(m2.begin(), m2.begin() + 3 * np), m1), 1e-13);
+}
+
 }  // namespace
 }  // namespace kelvane
