@@ -185,6 +185,26 @@ TEST(PotentialProperties, UnitChargeAttractionTracesToThePotential) {
   for (double v : M) EXPECT_EQ(v, 0.5);
 }
 
+// The relativistic paths agree with each other in the same way: the pair
+// density with its small-component part 0.25 D, and the attraction block
+// plus 0.25 times the small-component block.
+TEST(PotentialProperties, RelativisticChargeAttractionTracesToThePotential) {
+  System s;
+  s.load(distorted_water(), shipped_library("6-31g.bas"));
+  const std::vector<double> D = random_packed(s.n, 12);
+  const double pt[3] = {0.6, -1.1, 0.9}, one = 1.0;
+  std::vector<double> R(1, 0.0), R0(1, 0.0), M(s.np, 0.0);
+  intd_density_field_at_points(R.data(), pt, D.data(), s.bas, 0, 1, 1, 0.0);
+  intd_density_field_at_points(R0.data(), pt, D.data(), s.bas, 0, 1, 0, 0.0);
+  intd_point_charge_attraction(M.data(), &one, pt, s.bas, 1, 1, 0.0);
+  EXPECT_NEAR(trace_product(D.data(), M.data(), s.n), -R[0], 1e-12);
+  // a basis read without kinetic balance has no small-component coefficients
+  EXPECT_NEAR(R[0], R0[0], 1e-13);
+  std::vector<double> Rs(1, 0.0);
+  intd_density_field_at_points_serial(Rs.data(), pt, D.data(), s.bas, 0, 1, 1, 0.0);
+  EXPECT_NEAR(Rs[0], R[0], 1e-13);
+}
+
 // Point nuclei are points; a finite nucleus smooths the potential.
 TEST(PotentialProperties, NucleiAreThePointsOfTheMolecule) {
   System s;
