@@ -157,65 +157,64 @@ void intd_nuclear_moment_field_matrices(double* M, const Basis* basis, const dou
   moment_matrices(M, basis, positions, exponents, P, threshold, true);
 }
 
-void intd_nuclear_moment_expectation(const double* A, double* R, const Basis* basis, const double* positions,
-                                     const double* exponents, int32_t P, double threshold) {
+namespace {
+
+// The expectation frame: the strips of `matrices` densities handed out, per
+// atom pair the moment operators of every point (3 or 9 blocks each) and
+// contract(result, densities, operators, block size, i, j); 9P results summed
+// onto the master.
+template <class Contract>
+void moment_expectation(const double* D, int32_t matrices, double* R, const Basis* basis, const double* positions,
+                        const double* exponents, int32_t P, double threshold, bool field, Contract&& contract) {
   tim_section("One-Electron Gradient", '-');
-  const int64_t nF = strip_room(basis), FF = block_room(basis);
+  const int64_t nF = strip_room(basis), FF = block_room(basis), per_point = field ? 9 : 3;
   // other nodes: 9P cleared results, then 3P positions and P exponents
-  double* work = mem_take<double>(3 * nF + 3 * FF + 3 * static_cast<int64_t>(P) * FF + P + 13 * int64_t{P});
+  double* work = mem_take<double>(matrices * (nF + FF) + per_point * P * FF + P + 13 * int64_t{P});
   double* strips = work;
-  double* density = strips + 3 * nF;
-  double* blocks = density + 3 * FF;
-  double* ones = blocks + 3 * P * FF;
+  double* density = strips + matrices * nF;
+  double* blocks = density + matrices * FF;
+  double* ones = blocks + per_point * P * FF;
   double* own = ones + P;
   vec_fill(ones, 1.0, P);
   vec_fill(own, 0.0, 9 * int64_t{P});
   const Points pts = broadcast_points(positions, exponents, P, own + 9 * P);
   double* result = run_state.master ? R : own;
-  intd_fit_density_pairs(A, basis, 3, 2, P, threshold, strips, density,
+  intd_fit_density_pairs(D, basis, matrices, field ? 3 : 2, P, threshold, strips, density,
                          [&](const IntdPairList& p, int32_t i, int32_t j) {
-    const int64_t b = pair_block_size(basis, i, j);
-    if (i == j) {
-      // antisymmetric matrices: the strictly upper part is the negated mirror
-      const int32_t nf = intd_atom_functions(basis, i);
-      for (int32_t a = 0; a < 3; ++a)
-        for (int32_t r = 0; r < nf; ++r)
-          for (int32_t c = r + 1; c < nf; ++c) density[a * b + static_cast<int64_t>(r) * nf + c] *= -1.0;
-    }
-    moment_blocks(p, basis, i, j, pts, ones, P, false, blocks);
-    for (int32_t k = 0; k < P; ++k)
-      for (int32_t a = 0; a < 3; ++a)
-        for (int32_t c = 0; c < 3; ++c)
-          result[9 * k + 3 * a + c] += vec_dot(density + a * b, blocks + (3 * k + c) * b, b);
-  });
+                           moment_blocks(p, basis, i, j, pts, ones, P, field, blocks);
+                           contract(result, density, blocks, pair_block_size(basis, i, j), i, j);
+                         });
   msg_transfer(result, 9 * P, kDouble, 0, '+');
   mem_release(work);
   tim_section("One-Electron Gradient", '+');
 }
 
+}  // namespace
+
+void intd_nuclear_moment_expectation(const double* A, double* R, const Basis* basis, const double* positions,
+                                     const double* exponents, int32_t P, double threshold) {
+  moment_expectation(A, 3, R, basis, positions, exponents, P, threshold, false,
+                     [&](double* result, double* density, const double* V, int64_t b, int32_t i, int32_t j) {
+                       if (i == j) {
+                         // antisymmetric matrices: the strictly upper part is the negated mirror
+                         const int32_t nf = intd_atom_functions(basis, i);
+                         for (int32_t a = 0; a < 3; ++a)
+                           for (int32_t r = 0; r < nf; ++r)
+                             for (int32_t c = r + 1; c < nf; ++c) density[a * b + static_cast<int64_t>(r) * nf + c] *= -1.0;
+                       }
+                       for (int32_t k = 0; k < P; ++k)
+                         for (int32_t a = 0; a < 3; ++a)
+                           for (int32_t c = 0; c < 3; ++c)
+                             result[9 * k + 3 * a + c] += vec_dot(density + a * b, V + (3 * k + c) * b, b);
+                     });
+}
+
 void intd_nuclear_moment_field_expectation(const double* D, double* R, const Basis* basis, const double* positions,
                                            const double* exponents, int32_t P, double threshold) {
-  tim_section("One-Electron Gradient", '-');
-  const int64_t nF = strip_room(basis), FF = block_room(basis);
-  double* work = mem_take<double>(nF + FF + 9 * static_cast<int64_t>(P) * FF + P + 13 * int64_t{P});
-  double* strip = work;
-  double* density = strip + nF;
-  double* blocks = density + FF;
-  double* ones = blocks + 9 * P * FF;
-  double* own = ones + P;
-  vec_fill(ones, 1.0, P);
-  vec_fill(own, 0.0, 9 * int64_t{P});
-  const Points pts = broadcast_points(positions, exponents, P, own + 9 * P);
-  double* result = run_state.master ? R : own;
-  intd_fit_density_pairs(D, basis, 1, 3, P, threshold, strip, density,
-                         [&](const IntdPairList& p, int32_t i, int32_t j) {
-    const int64_t b = pair_block_size(basis, i, j);
-    moment_blocks(p, basis, i, j, pts, ones, P, true, blocks);
-    for (int64_t t = 0; t < 9 * int64_t{P}; ++t) result[t] += vec_dot(blocks + t * b, density, b);
-  });
-  msg_transfer(result, 9 * P, kDouble, 0, '+');
-  mem_release(work);
-  tim_section("One-Electron Gradient", '+');
+  moment_expectation(D, 1, R, basis, positions, exponents, P, threshold, true,
+                     [&](double* result, double* density, const double* V, int64_t b, int32_t, int32_t) {
+                       for (int64_t t = 0; t < 9 * int64_t{P}; ++t) result[t] += vec_dot(V + t * b, density, b);
+                     });
 }
 
 int32_t intd_field_values(int32_t order) { return (order + 1) * (order + 2) * (order + 3) / 6; }

@@ -1022,58 +1022,55 @@ void eri_pair_potential_shielding(PrimitivePair* list, const double* centre_a, c
       [&](double* h, const AxisFactors* f, double* spare, const int32_t* map, int m) {
         double* t = spare;      // one product
         double* u = spare + m;  // the second term of a moment product
+        auto out = [&](int i, int j) { return h + (3 * i + j) * m; };
         // the plain pair with one axis replaced: vector v on axis a (raise r)
-        auto one_axis = [&](double* out, int a, const double* v, int raise) {
+        auto one_axis = [&](double* o, int a, const double* v, int raise) {
           AxisChoice c;
           for (int q = 0; q < 3; ++q) {
             c.v[q] = q == a ? v : f[q].E;
             c.raise[q] = q == a ? raise : 0;
           }
-          product_of(out, c, f, map, m);
+          product_of(o, c, f, map, m);
         };
+        // gauge terms, origin midway: grad_i (S_j rho) - delta_ij sum_k grad_k (S_k rho);
+        // the off-diagonal products start their outputs
         for (int i = 0; i < 3; ++i)
           for (int j = 0; j < 3; ++j) {
-            double* o = h + (3 * i + j) * m;
-            vec_fill(o, 0.0, m);
-            // gauge terms, origin midway: grad_i (S_j rho) - delta_ij sum_k grad_k (S_k rho)
-            if (i != j) {
-              AxisChoice c;
-              const int other = 3 - i - j;
-              c.v[i] = f[i].GE, c.raise[i] = 1;
-              c.v[j] = f[j].S, c.raise[j] = 1;
-              c.v[other] = f[other].E, c.raise[other] = 0;
-              product_of(t, c, f, map, m);
-              vec_axpy(o, t, 1.0, m);
-            } else {
-              for (int k = 0; k < 3; ++k) {
-                if (k == i) continue;
-                one_axis(t, k, f[k].GS, 2);
-                vec_axpy(o, t, -1.0, m);
-              }
-            }
-            // London terms: 2 [(B - A) x r]_i P_j rho
-            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-            if (d[i1] != 0.0) {
-              moment_product(t, u, f, j, i2, map, m);
-              vec_axpy(o, t, 2.0 * d[i1], m);
-            }
-            if (d[i2] != 0.0) {
-              moment_product(t, u, f, j, i1, map, m);
-              vec_axpy(o, t, -2.0 * d[i2], m);
-            }
-            // (B - A)_j D_i rho - delta_ij sum_k (B - A)_k D_k rho
-            if (d[j] != 0.0) {
-              one_axis(t, i, f[i].DD, 1);
-              vec_axpy(o, t, d[j], m);
-            }
-            if (i == j)
-              for (int k = 0; k < 3; ++k) {
-                if (d[k] == 0.0) continue;
-                one_axis(t, k, f[k].DD, 1);
-                vec_axpy(o, t, -d[k], m);
-              }
-            vec_scale(o, 0.25, m);
+            if (i == j) continue;
+            AxisChoice c;
+            const int other = 3 - i - j;
+            c.v[i] = f[i].GE, c.raise[i] = 1;
+            c.v[j] = f[j].S, c.raise[j] = 1;
+            c.v[other] = f[other].E, c.raise[other] = 0;
+            product_of(out(i, j), c, f, map, m);
           }
+        for (int i = 0; i < 3; ++i) vec_fill(out(i, i), 0.0, m);
+        for (int k = 0; k < 3; ++k) {
+          one_axis(t, k, f[k].GS, 2);
+          for (int i = 0; i < 3; ++i)
+            if (i != k) vec_axpy(out(i, i), t, -1.0, m);
+        }
+        // London terms: 2 [(B - A) x r]_i P_j rho, with r_q P_j rho formed once
+        // for both components i it enters
+        for (int q = 0; q < 3; ++q) {
+          const double plus = 2.0 * d[(q + 2) % 3], minus = -2.0 * d[(q + 1) % 3];
+          if (plus == 0.0 && minus == 0.0) continue;
+          for (int j = 0; j < 3; ++j) {
+            moment_product(t, u, f, j, q, map, m);
+            if (plus != 0.0) vec_axpy(out((q + 1) % 3, j), t, plus, m);
+            if (minus != 0.0) vec_axpy(out((q + 2) % 3, j), t, minus, m);
+          }
+        }
+        // (B - A)_j D_i rho - delta_ij sum_k (B - A)_k D_k rho
+        for (int i = 0; i < 3; ++i) {
+          if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) break;
+          one_axis(t, i, f[i].DD, 1);
+          for (int j = 0; j < 3; ++j) {
+            if (d[j] != 0.0) vec_axpy(out(i, j), t, d[j], m);
+            if (d[i] != 0.0) vec_axpy(out(j, j), t, -d[i], m);
+          }
+        }
+        vec_scale(h, 0.25, 9 * static_cast<int64_t>(m));
       });
 }
 
