@@ -445,7 +445,12 @@ void job_read_scf_groups() {
   write_int("ns_i", -1);
   write_int("ns_n", natom);
   write_double("ns_d", 0.0);
-  rec_allocate("ns_v", static_cast<int64_t>(sizeof(double)) * natom);
+  // "ns_v" is what NSS_NUM differentiates; no method need write it, so it
+  // starts as zeros rather than whatever the store held
+  double* ns_v = mem_take<double>(std::max(natom, 1));
+  std::fill(ns_v, ns_v + natom, 0.0);
+  rec_write("ns_v", 0, ns_v, static_cast<int64_t>(sizeof(double)) * natom);
+  mem_release(ns_v);
   mem_release(mol);
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/vibrations.h"
 #include "job/job_molecule.h"
 #include "job/engine.h"
+#include "job/finite_difference.h"
 #include "job/job.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
@@ -28,7 +29,6 @@ namespace {
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
 constexpr const char* kProperties = "molecular properties and analysis";
-constexpr const char* kFiniteDifference = "the finite-difference tasks of the job control";
 constexpr const char* kInCoreCi = "the in-core CI program";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kParametrisation = "model parametrisation and typing";
@@ -130,7 +130,7 @@ constexpr JobTask kTasks[] = {
     {"DIPOLE2", true, task_dipole2, nullptr},
     {"POLARIZABILITY", true, job_task_polarizability, nullptr},
     {"NMR", true, job_task_nmr, nullptr},
-    {"NSS_NUM", true, nullptr, kFiniteDifference},
+    {"NSS_NUM", true, job_task_nss_num, nullptr},
     {"SCAN", true, run_scan, nullptr},
     {"STRETCH", true, run_stretch, nullptr},
     {"OPT_N1", true, run_opt_n1, nullptr},
@@ -153,13 +153,13 @@ constexpr JobTask kTasks[] = {
     {"TRANSIT", true, run_transit, nullptr},
     {"PRESS", true, run_press, nullptr},
     {"FORCECONST", true, run_force_constants, nullptr},
-    {"POTENTIAL", true, nullptr, kFiniteDifference},
+    {"POTENTIAL", true, job_task_potential, nullptr},
     {"ETEST", true, job_task_etest, nullptr},
     {"VC", true, job_task_vc, nullptr},
     {"VXC", true, job_task_vxc, nullptr},
     {"MBF", true, job_task_mbf, nullptr},
     {"MBF2", true, job_task_mbf2, nullptr},
-    {"FUNCTIONAL", true, nullptr, kFiniteDifference},
+    {"FUNCTIONAL", true, job_task_functional, nullptr},
     {"ISOGRID", true, nullptr, kProperties},
     {"STERIC", true, nullptr, kProperties},
     {"DIMER", true, run_dimer, nullptr},

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "integrals/drivers/ecp_drivers.h"
+#include "integrals/drivers/magnetic_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/potential_properties.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/fock/nuclear_repulsion.h"
 #include "integrals/one_electron/ecp_kernels.h"
@@ -49,7 +51,6 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   const int32_t N = bas->natom;
   const int64_t n = bas->nfunc, np = n * (n + 1) / 2;
   if (mode != 0) not_built("relativistic one-electron integrals");
-  if (magnetic_S) not_built("magnetic-field one-electron integrals");
 
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
@@ -114,10 +115,37 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
       }
     }
   }
-  (void)magnetic_H;
+  if (magnetic_S) {
+    // field derivatives over London orbitals: overlap, then kinetic energy
+    // plus nuclear attraction
+    intd_overlap_magnetic(buffer, bas, threshold);
+    if (run_state.master) rec_write(magnetic_S, 0, buffer, 24 * np);
+    intd_kinetic_magnetic(buffer, bas, threshold);
+    intd_nuclear_attraction_magnetic(buffer, bas, mol, threshold);
+    if (run_state.master && magnetic_H) rec_write(magnetic_H, 0, buffer, 24 * np);
+  }
 
   if (buffer) mem_release(buffer);
   if (ecp_data) mem_release(ecp_data);
+  mem_release(bas);
+  mem_release(mol);
+}
+
+void intd_nuclear_moment_records(const char* molecule, const char* basis, const char* moment,
+                                 const char* moment_field, double threshold) {
+  if (run_state.master) std::printf("\n Vqmh Integrals:");
+  Molecule* mol = mol_read(1, molecule);
+  Basis* bas = bas_read(1, basis, mol);
+  const int32_t N = bas->natom;
+  const int64_t n = bas->nfunc, np = n * (n + 1) / 2;
+  double* buffer = run_state.master ? mem_take<double>(9 * N * np) : nullptr;
+  tim_section(kIntegrals, '0');
+  intd_nuclear_moment_matrices(buffer, bas, mol->xyz, mol->nucleus_exponent, N, threshold);
+  if (run_state.master) rec_write(moment, 0, buffer, 24 * N * np);
+  intd_nuclear_moment_field_matrices(buffer, bas, mol->xyz, mol->nucleus_exponent, N, threshold);
+  if (run_state.master) rec_write(moment_field, 0, buffer, 72 * N * np);
+  tim_section(kIntegrals, 'r');
+  if (buffer) mem_release(buffer);
   mem_release(bas);
   mem_release(mol);
 }

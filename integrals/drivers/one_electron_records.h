@@ -21,12 +21,22 @@ namespace kelvane {
 // only): the nuclear repulsion, plus F . (sum Z R) when a field is given, in
 // which case nuclear_moments (9 doubles) receives the charge-weighted moments
 // of the nuclei. H gains -(F_x X + F_y Y + F_z Z) for a non-zero field (the
-// moments record of the same call is read back). mode 0 is the
+// moments record of the same call is read back). With magnetic_S given
+// (magnetic_H then too) the field derivatives over London orbitals are written
+// as three antisymmetric matrices each: magnetic_S of the overlap, magnetic_H
+// of the kinetic energy plus the nuclear attraction. mode 0 is the
 // non-relativistic path.
 void intd_stv_records(const char* molecule, const char* ecp, const char* basis, const char* S, const char* H,
                       const char* T, const char* moments, const char* magnetic_S, const char* magnetic_H,
                       const char* atom_offsets, const char* shell_offsets, double* energy, const double* field,
                       double* nuclear_moments, int32_t mode, double threshold);
+
+// Writes the nuclear magnetic-moment operators of every nucleus: 3N packed
+// matrices to `moment` (3a + b component b at nucleus a) and 9N to
+// `moment_field` (9a + c, the moment combined with a uniform field); see
+// intd_nuclear_moment_matrices. Prints "\n Vqmh Integrals:".
+void intd_nuclear_moment_records(const char* molecule, const char* basis, const char* moment,
+                                 const char* moment_field, double threshold);
 
 // Writes N packed matrices: matrix a the attraction of nucleus a alone (plus
 // the ECP terms of atom a). mode must be 0.

@@ -303,17 +303,19 @@ void expand_cartesian_block(const double* sph, double* storage, const int32_t* c
 // vectors of every set (storage + (s fi + k) n); Cartesian block
 // (s products + j) v + k is transformed and written at spherical block
 // s fo + j v + k.
+// `spare` further vectors of m doubles after the products are free for the
+// assembly's own use.
 template <class Assemble>
 void project_cartesian_block(double* sph, const double* storage, const int32_t* const* lists, int n, int la, int lb,
                              int fi, int fo, int v, int sets, int order, int products, double* work,
-                             Assemble assemble) {
+                             Assemble assemble, int spare = 0) {
   const int ca = cart_count(la);
   const int cb = cart_count(lb);
   const int m = prim_hermite_length(la + lb + order);
   const int per_set = products * v;
   InnerWork w(work, la, lb, order, per_set * sets);
   double* h = w.data;
-  double* cart = h + products * m;
+  double* cart = h + (products + spare) * m;
   const int32_t* tb = lists[lb];
   for (int ib = 0; ib < cb; ++ib, tb += 3) {
     const int32_t* ta = lists[la];
@@ -803,6 +805,273 @@ void eri_pair_potential_derivatives_dirac(PrimitivePair* list, const double* cen
     dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, nullptr, out, 2, 12 * sets);
   }
   mem_release(w.base);
+}
+
+}  // namespace kelvane
+
+// ---- magnetic-field derivative of a potential matrix ------------------------
+//
+// With London orbitals the first field derivative of <chi_a|V|chi_b> is
+// (i/2) [(B - A) x r]_k times the pair; B - A is one vector for the whole atom
+// pair, so the kernel projects the three moments x rho, y rho, z rho of every
+// record onto the potentials and takes the cross product of the contracted
+// moment blocks at the end. A factor x in front of the pair raises the power
+// on A: x (x - A_x)^i = (x - A_x)^(i+1) + A_x (x - A_x)^i.
+
+namespace kelvane {
+
+void eri_pair_potential_field_derivative(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                         const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                         int32_t count, int32_t sets) {
+  const int64_t block = static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc;
+  vec_fill(out, 0.0, 3 * block * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, 3 * sets, 3, 1, 3 * sets);
+  const double* A = centre_a;
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, 3 * sets);
+    build_coefficients(w.tab, r, s, centre_a, centre_b, s.la_max + 1, s.lb_max);
+    const double* Ex = w.tab[0];
+    const double* Ey = w.tab[1];
+    const double* Ez = w.tab[2];
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        project_cartesian_block(w.table[10 * lb + la], r.second_area, w.lists, s.n, la, lb, 1, 3, 1, sets, 1, 3,
+                                w.inner, [&](double* h, int x, int y, int z, int i, int j, int kk, int m) {
+                                  // the raised rows of the three axes
+                                  double rx[48], ry[48], rz[48];
+                                  for (int t = 0; t <= i + 1; ++t) rx[t] = Ex[x + kRowI + t] + A[0] * Ex[x + t];
+                                  for (int t = 0; t <= j + 1; ++t) ry[t] = Ey[y + kRowI + t] + A[1] * Ey[y + t];
+                                  for (int t = 0; t <= kk + 1; ++t) rz[t] = Ez[z + kRowI + t] + A[2] * Ez[z + t];
+                                  prim_assemble_products(h, rx, Ey + y, Ez + z, w.map, i + 1, j, kk, m);
+                                  prim_assemble_products(h + m, Ex + x, ry, Ez + z, w.map, i, j + 1, kk, m);
+                                  prim_assemble_products(h + 2 * m, Ex + x, Ey + y, rz, w.map, i, j, kk + 1, m);
+                                });
+    scatter_record(w, s, basis_a, basis_b, out, 3 * sets);
+  }
+  mem_release(w.base);
+  // 1/2 (B - A) x M, element by element
+  const double d[3] = {centre_b[0] - centre_a[0], centre_b[1] - centre_a[1], centre_b[2] - centre_a[2]};
+  for (int32_t t = 0; t < sets; ++t) {
+    double* mx = out + 3 * t * block;
+    double* my = mx + block;
+    double* mz = my + block;
+    for (int64_t e = 0; e < block; ++e) {
+      const double x = mx[e], y = my[e], z = mz[e];
+      mx[e] = 0.5 * (d[1] * z - d[2] * y);
+      my[e] = 0.5 * (d[2] * x - d[0] * z);
+      mz[e] = 0.5 * (d[0] * y - d[1] * x);
+    }
+  }
+}
+
+}  // namespace kelvane
+
+// ---- nuclear magnetic moments: orbital moment and shielding ----------------
+//
+// One-dimensional factors of a Cartesian component pair (powers a on A, b on
+// B) along one axis, as Hermite vectors: E the pair; S the pair times
+// (q - A_q) + (q - B_q); G the electron-coordinate derivative of a vector
+// (Lambda_t' = -Lambda_(t+1)); DA, DB the derivatives with respect to the
+// centres; Q the pair, DA and DB times q (about the origin), from the raised
+// powers: q (q - A)^a = (q - A)^(a+1) + A_q (q - A)^a, and d/dA commutes with
+// a raise on B.
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kAxisLength = 48;
+
+struct AxisFactors {
+  int n;  // highest order of E
+  double E[kAxisLength], S[kAxisLength], GE[kAxisLength], GS[kAxisLength];
+  double DA[kAxisLength], DB[kAxisLength], DD[kAxisLength];
+  double QE[kAxisLength], QDA[kAxisLength], QDB[kAxisLength];
+};
+
+// row: offset of the pair in the tables; a_q, b_q the centres on this axis.
+void axis_factors(AxisFactors& f, const double* E, const double* dA, const double* dB, int row, int n, double a_q,
+                  double b_q, bool shielding) {
+  f.n = n;
+  for (int t = 0; t <= n + 3; ++t) {
+    f.E[t] = t <= n ? E[row + t] : 0.0;
+    f.DA[t] = t <= n + 1 ? dA[row + t] : 0.0;
+    f.DB[t] = t <= n + 1 ? dB[row + t] : 0.0;
+  }
+  if (!shielding) return;
+  for (int t = 0; t <= n + 3; ++t) {
+    f.S[t] = t <= n + 1 ? E[row + kRowI + t] + E[row + kRowJ + t] : 0.0;
+    f.QE[t] = t <= n + 1 ? E[row + kRowI + t] + a_q * E[row + t] : 0.0;
+    f.QDA[t] = t <= n + 2 ? dA[row + kRowJ + t] + b_q * dA[row + t] : 0.0;
+    f.QDB[t] = t <= n + 2 ? dB[row + kRowI + t] + a_q * dB[row + t] : 0.0;
+    f.DD[t] = f.DA[t] - f.DB[t];
+  }
+  f.GE[0] = f.GS[0] = 0.0;
+  for (int t = 1; t <= n + 3; ++t) {
+    f.GE[t] = -f.E[t - 1];
+    f.GS[t] = -f.S[t - 1];
+  }
+}
+
+// The product of three axis vectors with highest orders (i, j, k).
+inline void product(double* out, const double* x, const double* y, const double* z, const int32_t* map, int i, int j,
+                    int k, int m) {
+  prim_assemble_products(out, x, y, z, map, i, j, k, m);
+}
+
+// out (+)= the product with the vectors of the axes in (x, y, z) order given
+// per axis q as p[q] with raise r[q].
+struct AxisChoice {
+  const double* v[3];
+  int raise[3];
+};
+inline void product_of(double* out, const AxisChoice& c, const AxisFactors* f, const int32_t* map, int m) {
+  product(out, c.v[0], c.v[1], c.v[2], map, f[0].n + c.raise[0], f[1].n + c.raise[1], f[2].n + c.raise[2], m);
+}
+
+// P_j of the pair times the factor `mult` on axis q (mult: 0 none, 1 the
+// origin moment q): (d/dA_(j+1) d/dB_(j+2) - d/dA_(j+2) d/dB_(j+1)) rho.
+void moment_product(double* out, double* spare, const AxisFactors* f, int j, int q, const int32_t* map, int m) {
+  const int k = (j + 1) % 3, l = (j + 2) % 3;
+  for (int term = 0; term < 2; ++term) {
+    const int a = term == 0 ? k : l, b = term == 0 ? l : k;  // d/dA on axis a, d/dB on axis b
+    AxisChoice c;
+    for (int x = 0; x < 3; ++x) {
+      const bool times = q == x;
+      if (x == a) {
+        c.v[x] = times ? f[x].QDA : f[x].DA;
+        c.raise[x] = times ? 2 : 1;
+      } else if (x == b) {
+        c.v[x] = times ? f[x].QDB : f[x].DB;
+        c.raise[x] = times ? 2 : 1;
+      } else {
+        c.v[x] = times ? f[x].QE : f[x].E;
+        c.raise[x] = times ? 1 : 0;
+      }
+    }
+    product_of(term == 0 ? out : spare, c, f, map, m);
+  }
+  vec_axpy(out, spare, -1.0, m);
+}
+
+// Coefficient tables of the magnetic-moment kernels: E up to (la_max + r,
+// lb_max + r) and d/dA, d/dB up to (la_max + r - 1, lb_max + r - 1).
+void moment_tables(const PairWork& w, const PrimitivePair& r, const RecordShape& s, const double* A, const double* B,
+                   int r_raise) {
+  build_coefficients(w.tab, r, s, A, B, s.la_max + r_raise, s.lb_max + r_raise);
+  for (int x = 0; x < 3; ++x) {
+    prim_gauss_deriv_a1(w.tab[3 + x], w.tab[x], s.la_max + r_raise - 1, s.lb_max + r_raise - 1, s.alpha);
+    prim_gauss_deriv_b1(w.tab[6 + x], w.tab[x], s.la_max + r_raise - 1, s.lb_max + r_raise - 1, s.beta);
+  }
+}
+
+// The common outer kernel: per record the tables, then per (lb, la) the
+// projection with `products` vectors per component pair from fill(h, f,
+// spare, m) and the scatter into out (products blocks per set).
+template <class Fill>
+void magnetic_moment_blocks(PrimitivePair* list, const double* A, const double* B, const AtomBasis* basis_a,
+                            const AtomBasis* basis_b, double* out, int32_t count, int32_t sets, int products,
+                            int order, bool shielding, Fill&& fill) {
+  vec_fill(out, 0.0, static_cast<int64_t>(basis_a->nfunc) * basis_b->nfunc * products * sets);
+  PairWork w;
+  pair_work_take(w, basis_a, basis_b, products * sets, 9, order, products * sets);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const RecordShape s = record_shape(r, basis_a, basis_b);
+    layout_block_table(w.table, s.la_max, s.lb_max, products * sets);
+    moment_tables(w, r, s, A, B, shielding ? 2 : 1);
+    for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
+      for (int la = s.la_lo; la <= s.la_max; ++la)
+        project_cartesian_block(
+            w.table[10 * lb + la], r.second_area, w.lists, s.n, la, lb, 1, products, 1, sets, order, products,
+            w.inner,
+            [&](double* h, int x, int y, int z, int i, int j, int kk, int m) {
+              AxisFactors f[3];
+              const int rows[3] = {x, y, z}, orders[3] = {i, j, kk};
+              for (int q = 0; q < 3; ++q)
+                axis_factors(f[q], w.tab[q], w.tab[3 + q], w.tab[6 + q], rows[q], orders[q], A[q], B[q],
+                             shielding);
+              fill(h, f, h + products * m, w.map, m);
+            },
+            shielding ? 2 : 1);
+    scatter_record(w, s, basis_a, basis_b, out, products * sets);
+  }
+  mem_release(w.base);
+}
+
+}  // namespace
+
+void eri_pair_potential_orbital_moment(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                       const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                       int32_t count, int32_t sets) {
+  magnetic_moment_blocks(list, centre_a, centre_b, basis_a, basis_b, out, count, sets, 3, 2, false,
+                         [&](double* h, const AxisFactors* f, double* spare, const int32_t* map, int m) {
+                           for (int j = 0; j < 3; ++j) moment_product(h + j * m, spare, f, j, -1, map, m);
+                         });
+}
+
+void eri_pair_potential_shielding(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                  const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
+                                  int32_t sets) {
+  const double d[3] = {centre_b[0] - centre_a[0], centre_b[1] - centre_a[1], centre_b[2] - centre_a[2]};
+  magnetic_moment_blocks(
+      list, centre_a, centre_b, basis_a, basis_b, out, count, sets, 9, 3, true,
+      [&](double* h, const AxisFactors* f, double* spare, const int32_t* map, int m) {
+        double* t = spare;      // one product
+        double* u = spare + m;  // the second term of a moment product
+        auto out = [&](int i, int j) { return h + (3 * i + j) * m; };
+        // the plain pair with one axis replaced: vector v on axis a (raise r)
+        auto one_axis = [&](double* o, int a, const double* v, int raise) {
+          AxisChoice c;
+          for (int q = 0; q < 3; ++q) {
+            c.v[q] = q == a ? v : f[q].E;
+            c.raise[q] = q == a ? raise : 0;
+          }
+          product_of(o, c, f, map, m);
+        };
+        // gauge terms, origin midway: grad_i (S_j rho) - delta_ij sum_k grad_k (S_k rho);
+        // the off-diagonal products start their outputs
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            if (i == j) continue;
+            AxisChoice c;
+            const int other = 3 - i - j;
+            c.v[i] = f[i].GE, c.raise[i] = 1;
+            c.v[j] = f[j].S, c.raise[j] = 1;
+            c.v[other] = f[other].E, c.raise[other] = 0;
+            product_of(out(i, j), c, f, map, m);
+          }
+        for (int i = 0; i < 3; ++i) vec_fill(out(i, i), 0.0, m);
+        for (int k = 0; k < 3; ++k) {
+          one_axis(t, k, f[k].GS, 2);
+          for (int i = 0; i < 3; ++i)
+            if (i != k) vec_axpy(out(i, i), t, -1.0, m);
+        }
+        // London terms: 2 [(B - A) x r]_i P_j rho, with r_q P_j rho formed once
+        // for both components i it enters
+        for (int q = 0; q < 3; ++q) {
+          const double plus = 2.0 * d[(q + 2) % 3], minus = -2.0 * d[(q + 1) % 3];
+          if (plus == 0.0 && minus == 0.0) continue;
+          for (int j = 0; j < 3; ++j) {
+            moment_product(t, u, f, j, q, map, m);
+            if (plus != 0.0) vec_axpy(out((q + 1) % 3, j), t, plus, m);
+            if (minus != 0.0) vec_axpy(out((q + 2) % 3, j), t, minus, m);
+          }
+        }
+        // (B - A)_j D_i rho - delta_ij sum_k (B - A)_k D_k rho
+        for (int i = 0; i < 3; ++i) {
+          if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) break;
+          one_axis(t, i, f[i].DD, 1);
+          for (int j = 0; j < 3; ++j) {
+            if (d[j] != 0.0) vec_axpy(out(i, j), t, d[j], m);
+            if (d[i] != 0.0) vec_axpy(out(j, j), t, -d[i], m);
+          }
+        }
+        vec_scale(h, 0.25, 9 * static_cast<int64_t>(m));
+      });
 }
 
 }  // namespace kelvane

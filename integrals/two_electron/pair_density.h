@@ -69,6 +69,33 @@ void eri_pair_potential_derivatives(PrimitivePair* list, const double* centre_a,
                                     const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
                                     int32_t sets, int32_t extra_vectors);
 
+// Magnetic-field derivative with field-dependent (London) functions: per set
+// three blocks (cleared first, at (3 s + k) nA nB), component k of
+// 1/2 int V [(B - A) x r]_k chi_a chi_b with V the potential in the second
+// area (r about the coordinate origin). The list needs extra order >= 1.
+void eri_pair_potential_field_derivative(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                         const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                         int32_t count, int32_t sets);
+
+// Nuclear magnetic moments, V the potential of the second area. Orbital
+// moment: per set three blocks (3 s + j), component j of
+// int V (d/dA x d/dB)_j (chi_a chi_b); with V the potential of a unit charge at
+// C this is the operator (r - C) x grad / |r - C|^3. Extra order >= 2.
+void eri_pair_potential_orbital_moment(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                       const AtomBasis* basis_a, const AtomBasis* basis_b, double* out,
+                                       int32_t count, int32_t sets);
+// Shielding: per set nine blocks (9 s + 3 i + j), the mixed second
+// derivative with respect to field component i and moment component j over
+// London orbitals, 1/4 int V T_ij with
+//   T_ij = grad_i((r_A + r_B)_j rho) - delta_ij sum_k grad_k((r_A + r_B)_k rho)
+//        + 2 [(B - A) x r]_i P_j rho + (B - A)_j D_i rho
+//        - delta_ij sum_k (B - A)_k D_k rho,
+// rho = chi_a chi_b, P = d/dA x d/dB, D = d/dA - d/dB, r about the origin.
+// Extra order >= 3.
+void eri_pair_potential_shielding(PrimitivePair* list, const double* centre_a, const double* centre_b,
+                                  const AtomBasis* basis_a, const AtomBasis* basis_b, double* out, int32_t count,
+                                  int32_t sets);
+
 // ---- gradient-product kernels ---------------------------------------------
 // Density and potential sets of `components` b parts: 0 chi_a chi_b with the
 // ordinary coefficients; 1 grad chi_a . grad chi_b; 2, 3, 4 the z, x, y

@@ -87,6 +87,7 @@ void run_tensor();
 void run_transform();
 void run_ci();
 void run_ci_speed();
+void run_properties();
 // One call that every node makes and that stops the run with a message.
 void run_refusal(const char* name);
 
