@@ -41,20 +41,12 @@ int magnetic_kernel(void* context, double* block, const PrimitivePair* bra, cons
   vec_fill(x.V, 0.0, h * static_cast<int64_t>(nk));
   prim_gather_combine_sets_signed(x.V, nk, x.tables.R, bra->first_area, kMagneticVectors * static_cast<int64_t>(nb),
                                   h, x.tables.index, nk, nb, kGatherOddRows);
-  const HermiteDotKernel dot_b = prim_hermite_dot_kernels[Lb];
-  const HermiteDotKernel dot_k = prim_hermite_dot_kernels[Lk];
-  for (int kc = 0; kc < g; ++kc) {
-    const double* W = x.W + static_cast<int64_t>(kc) * nb;
-    const double* G = ket->first_area + static_cast<int64_t>(kc) * kMagneticVectors * nk;
-    for (int bc = 0; bc < h; ++bc) {
-      const double* E = bra->first_area + static_cast<int64_t>(bc) * kMagneticVectors * nb;
-      const double* V = x.V + static_cast<int64_t>(bc) * nk;
-      double* at = block + static_cast<int64_t>(kc) * h + bc;
-      for (int s = 1; s <= 3; ++s) {
-        at[(s - 1) * hg] = dot_b(W, E + s * nb);
-        at[(2 + s) * hg] = dot_k(V, G + s * nk);
-      }
-    }
+  // block s-1 (kc, bc) = W_kc . E^s_bc, block 2+s (kc, bc) = V_bc . G^s_kc
+  const HermiteDotBlockKernel dots_b = prim_hermite_dot_block_kernels[Lb];
+  const HermiteDotBlockKernel dots_k = prim_hermite_dot_block_kernels[Lk];
+  for (int s = 1; s <= 3; ++s) {
+    dots_b(block + (s - 1) * hg, h, 1, x.W, nb, g, bra->first_area + s * nb, kMagneticVectors * int64_t{nb}, h);
+    dots_k(block + (2 + s) * hg, 1, h, x.V, nk, h, ket->first_area + s * nk, kMagneticVectors * int64_t{nk}, g);
   }
   return 0;
 }
