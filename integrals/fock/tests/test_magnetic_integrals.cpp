@@ -93,44 +93,9 @@ DenseMagnetic dense_magnetic(const Basis* bas) {
   return t;
 }
 
-struct MagneticBlock {
-  int32_t I, J, K, L;
-  std::vector<double> values;
-};
-struct MagneticList {
-  int64_t nblocks = 0, nvalues = 0;
-  int32_t largest = 0, ns = 0;
-  std::vector<int32_t> bounds;
-  std::vector<MagneticBlock> blocks;
-};
-
-MagneticList parse_magnetic(const char* name) {
-  MagneticList p;
-  rec_read(name, 0, &p.nblocks, 8);
-  rec_read(name, -1, &p.nvalues, 8);
-  int32_t head[2];
-  rec_read(name, -1, head, 8);
-  p.largest = head[0];
-  p.ns = head[1];
-  p.bounds.resize(p.ns + 1);
-  rec_read(name, -1, p.bounds.data(), 4 * (p.ns + 1));
-  std::vector<double> words(p.nblocks + p.nvalues);
-  if (!words.empty()) rec_read(name, -1, words.data(), 8 * static_cast<int64_t>(words.size()));
-  size_t at = 0;
-  for (int64_t b = 0; b < p.nblocks; ++b) {
-    uint32_t label[2];
-    std::memcpy(label, &words[at++], 8);
-    MagneticBlock blk{static_cast<int32_t>(label[0] >> 16), static_cast<int32_t>(label[0] & 0xffff),
-                      static_cast<int32_t>(label[1] >> 16), static_cast<int32_t>(label[1] & 0xffff), {}};
-    const auto size = [&](int32_t s) { return p.bounds[s + 1] - p.bounds[s]; };
-    const int64_t s = 6 * int64_t{size(blk.I)} * size(blk.J) * size(blk.K) * size(blk.L);
-    blk.values.assign(words.begin() + at, words.begin() + at + s);
-    at += s;
-    p.blocks.push_back(std::move(blk));
-  }
-  EXPECT_EQ(at, words.size());
-  return p;
-}
+using MagneticList = ParsedList;
+using MagneticBlock = ListBlock;
+MagneticList parse_magnetic(const char* name) { return parse_list(name, 6); }
 
 class MagneticIntegrals : public ::testing::Test {
  protected:
