@@ -26,6 +26,7 @@
 #include "properties/excitations.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
+#include "scf/magnetic_first_order.h"
 #include "scf/occupations.h"
 #include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
@@ -167,7 +168,12 @@ constexpr MethodHandler kE2Dipole = {[](MethodRun& r) {
   const ScfData& d = r.s.scf;
   prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", d.nbasis, d.ncore, d.na - d.ncore);
 }, nullptr};
-constexpr MethodHandler kMagneticResponse = {nullptr, "the magnetic response"};
+// The first-order magnetic-field matrices "Fh" of the closed-shell
+// determinant from the stored magnetic integrals.
+constexpr MethodHandler kMagneticResponse = {[](MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  scf_magnetic_first_order_stored(r.magnetic_integrals, "Fh", "Ca", "D1mag", "F1mag", d.na, d.nbasis);
+}, nullptr};
 void report_correlated_density(MethodRun& r);
 constexpr MethodHandler kCorrelatedDensity = {report_correlated_density, nullptr};
 constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
@@ -623,7 +629,12 @@ void job_check_method_available(const MethodRun& r) {
   check_handler(scf_stage_handler(r), r);
   if (r.s.esp_n > 0) check_handler(kPointCharges, r);
   if (wants_e2_dipole(r)) check_handler(kE2Dipole, r);
-  if (r.s.magnetic != 0 && r.closed_shell != 0) check_handler(kMagneticResponse, r);
+  if (r.s.magnetic != 0 && r.closed_shell != 0) {
+    // the magnetic integrals are stored next to the ordinary ones
+    if (r.magnetic_integrals == nullptr)
+      job_stop_unavailable("theory", r.theory, "the magnetic response after an integral-direct SCF (\"direct\" 1)");
+    check_handler(kMagneticResponse, r);
+  }
   const CorrelationRow* row = r.correlation_row >= 0 ? &kCorrelationRows[r.correlation_row] : nullptr;
   if (row != nullptr) {
     // The amplitude methods read the stored integrals, which an

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "integrals/fock/estimates.h"
+#include "integrals/fock/magnetic_integrals.h"
 #include "integrals/fock/stored_integrals.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
@@ -94,9 +95,17 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
 
   if (magnetic) {
     tim_section("Magnetic Two-Electron Integrals", '0');
-    if (mode != 0 || v_typ == 2) run_fatal_stop();
-    if (run_state.master) std::printf("\n magnetic two-electron integrals are not available yet\n");
-    run_fatal_stop();
+    if (mode != 0 || v_typ == 2) {
+      if (run_state.master)
+        std::printf("\n magnetic two-electron integrals %s are not available in this build\n",
+                    mode != 0 ? "with scalar-relativistic integrals" : "in the square record (v_typ 2)");
+      run_fatal_stop();
+    }
+    NodeIntegralCounts magnetic_counts = intd_take_node_counts();
+    jk_store_magnetic_integrals(magnetic, nullptr, bas, magnetic_counts.integrals, magnetic_counts.blocks,
+                                threshold);
+    intd_print_node_counts(magnetic_counts);
+    tim_section("Magnetic Two-Electron Integrals", 'r');
   }
   mem_release(mol);
 }

@@ -85,6 +85,7 @@ void run_qm_parameters();
 void run_ecp();
 void run_tensor();
 void run_transform();
+void run_magnetic();
 void run_ci();
 void run_ci_speed();
 void run_properties();

@@ -1,6 +1,6 @@
 // The library probe's frame: run_main with a banner of its own and a task
 // that runs the families named by the environment variable
-// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm", "qm", "ecp", "tensor", "transform", "ci", "properties", separated by commas;
+// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm", "qm", "ecp", "tensor", "transform", "ci", "properties", "magnetic", separated by commas;
 // all when unset), or one refusal ("refuse:<case>").
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +129,7 @@ void job_run_task() {
   if (wanted("transform")) library_probe::run_transform();
   if (wanted("ci")) library_probe::run_ci();
   if (wanted("properties")) library_probe::run_properties();
+  if (wanted("magnetic")) library_probe::run_magnetic();
   // Speed runs only when named.
   if (families && wanted("ci_speed")) library_probe::run_ci_speed();
   if (run_state.master) std::printf(" library probe done\n");

@@ -119,7 +119,8 @@ struct ListBlock {
 };
 
 // Reads a whole block list in one piece; the head's counts and bounds are
-// returned too.
+// returned too. `components` values per function quartet (6 in the magnetic
+// list).
 struct ParsedList {
   int64_t nblocks = 0, nvalues = 0;
   int32_t largest = 0, ns = 0;
@@ -127,7 +128,7 @@ struct ParsedList {
   std::vector<ListBlock> blocks;
 };
 
-inline ParsedList parse_list(const char* name) {
+inline ParsedList parse_list(const char* name, int64_t components = 1) {
   ParsedList p;
   rec_read(name, 0, &p.nblocks, 8);
   rec_read(name, -1, &p.nvalues, 8);
@@ -146,7 +147,7 @@ inline ParsedList parse_list(const char* name) {
     ListBlock blk{static_cast<int32_t>(label[0] >> 16), static_cast<int32_t>(label[0] & 0xffff),
                   static_cast<int32_t>(label[1] >> 16), static_cast<int32_t>(label[1] & 0xffff), {}};
     const auto size = [&](int32_t s) { return p.bounds[s + 1] - p.bounds[s]; };
-    const int64_t s = int64_t{size(blk.I)} * size(blk.J) * size(blk.K) * size(blk.L);
+    const int64_t s = components * size(blk.I) * size(blk.J) * size(blk.K) * size(blk.L);
     blk.values.assign(words.begin() + at, words.begin() + at + s);
     at += s;
     p.blocks.push_back(std::move(blk));

@@ -275,8 +275,9 @@ TEST_F(StoredIntegrals, LimitsOfTheRecordAndBranchesNotBuilt) {
   s.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, driver_test::kSto3gHydrogen);
   out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 1, 1e-10); });
   EXPECT_NE(out.find("scalar-relativistic stored two-electron integrals are not available"), std::string::npos);
-  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 1, 1, 1e-10); });
-  EXPECT_NE(out.find("magnetic two-electron integrals are not available"), std::string::npos);
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 2, 0, 1e-10); });
+  EXPECT_NE(out.find("magnetic two-electron integrals in the square record (v_typ 2) are not available"),
+            std::string::npos) << out;
   out = fatal_output([] { intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", 0, 0); });
   EXPECT_NE(out.find("molecular grids are not available"), std::string::npos);
 }
