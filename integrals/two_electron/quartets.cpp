@@ -14,6 +14,10 @@
 
 namespace kelvane {
 
+namespace {
+constexpr int kBoysStride = 41;  // Boys values of orders 0..40 per argument
+}  // namespace
+
 void eri_quartet_tables_init(QuartetTables* tables, double* scratch) {
   tables->R = scratch;
   tables->boys = scratch + kHermiteCoulombTableSize;
@@ -71,17 +75,15 @@ struct PlainContext {
 
 // The primitive quartet on prepared scratch: the cheaper contraction order
 // (fewer gathered values) is chosen per record pair.
-int plain_block(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
-  const PlainContext& x = *static_cast<const PlainContext*>(context);
-  double alpha, c;
-  if (x.threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+// The block of one primitive quartet from its Hermite Coulomb table, which
+// x.tables.R holds.
+void plain_products(const PlainContext& x, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
   const int Lb = bra->max_order;
   const int Lk = ket->max_order;
   const int nb = prim_hermite_length(Lb);
   const int nk = prim_hermite_length(Lk);
   const int h = x.h;
   const int g = x.g;
-  eri_record_pair_table(&x.tables, x.attenuation, bra, ket, alpha, c, Lb + Lk);
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   if (static_cast<int64_t>(nb) * g <= static_cast<int64_t>(nk) * h) {
@@ -97,6 +99,14 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
     // row kc of the block: the dots of the ket vector G_kc with every V_bc
     prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }
+}
+
+int plain_block(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const PlainContext& x = *static_cast<const PlainContext*>(context);
+  double alpha, c;
+  if (x.threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  eri_record_pair_table(&x.tables, x.attenuation, bra, ket, alpha, c, bra->max_order + ket->max_order);
+  plain_products(x, block, bra, ket);
   return 0;
 }
 
@@ -171,6 +181,81 @@ void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartet
   }
 }
 
+namespace {
+
+// Per-ket-record scratch of the batched plain contraction: the surviving
+// bra records with the arguments of their Boys values, and the values.
+struct BoysBatch {
+  int32_t* survivors;
+  double *R2, *alpha, *c, *pq, *boys;
+};
+
+// eri_shell_quartet_contract with plain_block for the plain operator, the
+// Boys values of each ket record taken in one batch over its surviving bra
+// records (runs of equal order). Every value is bit for bit what the
+// one-record path gives: the same screening, the same arguments, Boys
+// values equal to one call per argument, and the same sums in the same
+// order.
+void contract_plain_batched(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v,
+                            const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                            int32_t ket_count, const PlainContext& x, const BoysBatch& b) {
+  const ShellRange A = shell_range(shape->basis[0], shape->l[0]);
+  const ShellRange B = shell_range(shape->basis[1], shape->l[1]);
+  const ShellRange C = shell_range(shape->basis[2], shape->l[2]);
+  const ShellRange D = shell_range(shape->basis[3], shape->l[3]);
+  const int64_t half = static_cast<int64_t>(A.count) * B.count * v;
+  double* F = scratch;
+  double* N = scratch + half;
+  vec_fill(out, 0.0, half * C.count * D.count);
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* q = ket + kq;
+    int32_t count = 0;
+    for (int32_t kp = 0; kp < bra_count; ++kp) {
+      const PrimitivePair* p = bra + kp;
+      double alpha, c;
+      if (x.threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
+      double* pq = b.pq + 3 * count;
+      for (int k = 0; k < 3; ++k) pq[k] = p->centre[k] - q->centre[k];
+      b.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
+      b.alpha[count] = alpha;
+      b.c[count] = c;
+      b.survivors[count++] = kp;
+    }
+    if (count == 0) continue;
+    for (int32_t first = 0; first < count;) {
+      const int order = bra[b.survivors[first]].max_order + q->max_order;
+      int32_t last = first + 1;
+      while (last < count && bra[b.survivors[last]].max_order + q->max_order == order) ++last;
+      prim_boys_function_batch(b.boys + first * int64_t{kBoysStride}, kBoysStride, b.R2 + first, b.alpha + first,
+                               b.c + first, last - first, order);
+      first = last;
+    }
+    eri_clear(F, half);
+    for (int32_t k = 0; k < count; ++k) {
+      const PrimitivePair* p = bra + b.survivors[k];
+      prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kBoysStride}, b.pq + 3 * k,
+                                 p->max_order + q->max_order);
+      plain_products(x, N, p, q);
+      for (int fb = 0; fb < B.count; ++fb) {
+        const double cb = coefficient(B, p->primitive_b, fb);
+        for (int fa = 0; fa < A.count; ++fa) {
+          const double xab = coefficient(A, p->primitive_a, fa) * cb;
+          if (xab != 0.0) eri_add_scaled(F + (static_cast<int64_t>(fb) * A.count + fa) * v, N, xab, v);
+        }
+      }
+    }
+    for (int fd = 0; fd < D.count; ++fd) {
+      const double cd = coefficient(D, q->primitive_b, fd);
+      for (int fc = 0; fc < C.count; ++fc) {
+        const double y = coefficient(C, q->primitive_a, fc) * cd;
+        if (y != 0.0) eri_add_scaled(out + (static_cast<int64_t>(fd) * C.count + fc) * half, F, y, half);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
                        const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
                        const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
@@ -185,7 +270,10 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     return;
   }
   const int64_t work = plain_work_doubles(eri_pair_list_max_order(bra, bra_count), eri_pair_list_max_order(ket, ket_count), h, g);
-  double* scratch = mem_take(half + v + kQuartetTableDoubles + work);
+  // the plain operator also takes the Boys batch: per bra record its
+  // number, R2, alpha, c, P - Q and a row of Boys values
+  const int64_t batch = attenuation == nullptr ? (7 + kBoysStride) * int64_t{bra_count} : 0;
+  double* scratch = mem_take(half + v + kQuartetTableDoubles + work + batch);
   PlainContext x;
   eri_quartet_tables_init(&x.tables, scratch + half + v);
   x.work = scratch + half + v + kQuartetTableDoubles;
@@ -193,7 +281,19 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
   x.h = h;
   x.g = g;
   x.threshold = threshold;
-  eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
+  if (attenuation == nullptr) {
+    double* at = x.work + work;
+    BoysBatch b;
+    b.boys = at;
+    b.R2 = b.boys + kBoysStride * int64_t{bra_count};
+    b.alpha = b.R2 + bra_count;
+    b.c = b.alpha + bra_count;
+    b.pq = b.c + bra_count;
+    b.survivors = reinterpret_cast<int32_t*>(b.pq + 3 * int64_t{bra_count});
+    contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b);
+  } else {
+    eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
+  }
   mem_release(scratch);
 }
 

@@ -3,7 +3,8 @@
 // (every derivative dotted per integral, all four centres differentiated),
 // value by value, over every class up to (ff|ff) and classes with g
 // functions, with general contractions and under the plain and the
-// attenuated operators.
+// attenuated operators. Then the plain quartet kernel, which takes the
+// Boys values of each ket record in one batch, against the one-record path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,50 @@ TEST(FastQuartets, GradientEqualsTheReferencePathOverAllClasses) {
     expect_paths_agree(c, l, nullptr);
     expect_paths_agree(c, l, &short_range);
   }
+}
+
+// The plain operator takes the Boys values of each ket record in one batch;
+// an attenuated operator with coulomb weight 1 and erf weight 0 is the same
+// operator through the one-record path (plus exact zeros). The two must
+// agree bit for bit in every class up to (ff|ff) and with g functions, with
+// general contractions, without screening and with a threshold that drops
+// part of the record pairs.
+TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
+  ensure_pool();
+  auto a = general_basis(1.0), b = general_basis(0.7);
+  const Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
+                       {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
+  const CoulombAttenuation one_record{0.49, 1.0, 0.0};
+  std::vector<std::vector<int>> classes;
+  for (int la = 0; la <= 3; ++la)
+    for (int lb = 0; lb <= 3; ++lb)
+      for (int lc = 0; lc <= 3; ++lc)
+        for (int ld = 0; ld <= 3; ++ld) classes.push_back({la, lb, lc, ld});
+  for (const auto& l : {std::vector<int>{4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 3}, {4, 4, 1, 1}, {2, 4, 0, 4}})
+    classes.push_back(l);
+  int screened_classes = 0;
+  for (const auto& l : classes) {
+    std::vector<double> unscreened;
+    for (double threshold : {0.0, 2e-3}) {
+      const std::vector<double> batched = shell_quartet(c, l.data(), nullptr, threshold);
+      const std::vector<double> single = shell_quartet(c, l.data(), &one_record, threshold);
+      ASSERT_EQ(batched.size(), single.size());
+      bool any_nonzero = false;
+      for (size_t k = 0; k < batched.size(); ++k) {
+        any_nonzero = any_nonzero || single[k] != 0.0;
+        ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
+                                         << threshold << " value " << k;
+      }
+      if (threshold == 0.0) {
+        EXPECT_TRUE(any_nonzero);
+        unscreened = batched;
+      } else if (batched != unscreened) {
+        ++screened_classes;
+      }
+    }
+  }
+  // the threshold really drops record pairs in most classes
+  EXPECT_GT(screened_classes, static_cast<int>(classes.size()) / 2);
 }
 
 }  // namespace
