@@ -188,7 +188,30 @@ namespace {
 struct BoysBatch {
   int32_t* survivors;
   double *R2, *alpha, *c, *pq, *boys;
+  // per bra record its non-zero contraction products x_ab (fb outer, fa
+  // inner) with their offsets fb A + fa, and their number
+  double* products;
+  int32_t *offsets, *product_count;
 };
+
+// plain_products for a bra and a ket of Hermite order 0, whose Coulomb
+// table is the one value R0 = F_0: the same products in the same grouping
+// as the gather and the dot give them (the gather adds to a cleared vector,
+// so its 0 + x is kept), without the calls.
+void order_zero_products(double* block, const PrimitivePair* bra, const PrimitivePair* ket, double R0, int h,
+                         int g) {
+  const double* E = bra->first_area;
+  const double* G = ket->first_area;
+  if (g <= h) {  // ket first: W_kc = G_kc R0, block = W_kc E_bc
+    for (int kc = 0; kc < g; ++kc) {
+      const double W = 0.0 + G[kc] * R0;
+      for (int bc = 0; bc < h; ++bc) block[static_cast<int64_t>(kc) * h + bc] = W * E[bc];
+    }
+  } else {  // bra first: V_bc = E_bc R0, block = G_kc V_bc
+    for (int kc = 0; kc < g; ++kc)
+      for (int bc = 0; bc < h; ++bc) block[static_cast<int64_t>(kc) * h + bc] = G[kc] * (0.0 + E[bc] * R0);
+  }
+}
 
 // eri_shell_quartet_contract with plain_block for the plain operator, the
 // Boys values of each ket record taken in one batch over its surviving bra
@@ -207,6 +230,21 @@ void contract_plain_batched(double* out, double* scratch, const ShellQuartetShap
   double* F = scratch;
   double* N = scratch + half;
   vec_fill(out, 0.0, half * C.count * D.count);
+  const int64_t nab = static_cast<int64_t>(A.count) * B.count;
+  for (int32_t kp = 0; kp < bra_count; ++kp) {
+    const PrimitivePair* p = bra + kp;
+    int32_t n = 0;
+    for (int fb = 0; fb < B.count; ++fb) {
+      const double cb = coefficient(B, p->primitive_b, fb);
+      for (int fa = 0; fa < A.count; ++fa) {
+        const double xab = coefficient(A, p->primitive_a, fa) * cb;
+        if (xab == 0.0) continue;
+        b.products[kp * nab + n] = xab;
+        b.offsets[kp * nab + n++] = fb * A.count + fa;
+      }
+    }
+    b.product_count[kp] = n;
+  }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
     int32_t count = 0;
@@ -233,15 +271,21 @@ void contract_plain_batched(double* out, double* scratch, const ShellQuartetShap
     eri_clear(F, half);
     for (int32_t k = 0; k < count; ++k) {
       const PrimitivePair* p = bra + b.survivors[k];
-      prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kBoysStride}, b.pq + 3 * k,
-                                 p->max_order + q->max_order);
-      plain_products(x, N, p, q);
-      for (int fb = 0; fb < B.count; ++fb) {
-        const double cb = coefficient(B, p->primitive_b, fb);
-        for (int fa = 0; fa < A.count; ++fa) {
-          const double xab = coefficient(A, p->primitive_a, fa) * cb;
-          if (xab != 0.0) eri_add_scaled(F + (static_cast<int64_t>(fb) * A.count + fa) * v, N, xab, v);
-        }
+      const double* boys = b.boys + k * int64_t{kBoysStride};
+      if (p->max_order == 0 && q->max_order == 0) {
+        order_zero_products(N, p, q, boys[0], x.h, x.g);
+      } else {
+        prim_hermite_coulomb_table(x.tables.R, boys, b.pq + 3 * k, p->max_order + q->max_order);
+        plain_products(x, N, p, q);
+      }
+      const int64_t at = b.survivors[k] * nab;
+      const double* xab = b.products + at;
+      const int32_t* offset = b.offsets + at;
+      const int32_t products = b.product_count[b.survivors[k]];
+      if (v == 1) {
+        for (int32_t e = 0; e < products; ++e) F[offset[e]] += xab[e] * N[0];
+      } else {
+        for (int32_t e = 0; e < products; ++e) eri_add_scaled(F + offset[e] * v, N, xab[e], v);
       }
     }
     for (int fd = 0; fd < D.count; ++fd) {
@@ -270,9 +314,11 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     return;
   }
   const int64_t work = plain_work_doubles(eri_pair_list_max_order(bra, bra_count), eri_pair_list_max_order(ket, ket_count), h, g);
-  // the plain operator also takes the Boys batch: per bra record its
-  // number, R2, alpha, c, P - Q and a row of Boys values
-  const int64_t batch = attenuation == nullptr ? (7 + kBoysStride) * int64_t{bra_count} : 0;
+  // the plain operator also takes the Boys batch: per bra record a row of
+  // Boys values, R2, alpha, c, P - Q, its contraction products, offsets,
+  // number and product count
+  const int64_t nab = static_cast<int64_t>(basis_a->shells_per_l[la]) * basis_b->shells_per_l[lb];
+  const int64_t batch = attenuation == nullptr ? (8 + kBoysStride + 2 * nab) * int64_t{bra_count} : 0;
   double* scratch = mem_take(half + v + kQuartetTableDoubles + work + batch);
   PlainContext x;
   eri_quartet_tables_init(&x.tables, scratch + half + v);
@@ -289,7 +335,10 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     b.alpha = b.R2 + bra_count;
     b.c = b.alpha + bra_count;
     b.pq = b.c + bra_count;
-    b.survivors = reinterpret_cast<int32_t*>(b.pq + 3 * int64_t{bra_count});
+    b.products = b.pq + 3 * int64_t{bra_count};
+    b.offsets = reinterpret_cast<int32_t*>(b.products + nab * bra_count);
+    b.survivors = b.offsets + nab * bra_count;
+    b.product_count = b.survivors + bra_count;
     contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b);
   } else {
     eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
