@@ -125,5 +125,40 @@ TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
   EXPECT_GT(screened_classes, static_cast<int>(classes.size()) / 2);
 }
 
+// The gradient kernel takes the same Boys batch: bit for bit the one-record
+// path in every class up to (dd|dd) and a few with f and g functions.
+TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
+  ensure_pool();
+  auto a = general_basis(1.0), b = general_basis(0.7);
+  const Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
+                       {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
+  const CoulombAttenuation one_record{0.49, 1.0, 0.0};
+  std::vector<std::vector<int>> classes;
+  for (int la = 0; la <= 2; ++la)
+    for (int lb = 0; lb <= 2; ++lb)
+      for (int lc = 0; lc <= 2; ++lc)
+        for (int ld = 0; ld <= 2; ++ld) classes.push_back({la, lb, lc, ld});
+  for (const auto& l : {std::vector<int>{3, 3, 3, 3}, {3, 0, 2, 1}, {4, 0, 0, 0}, {1, 0, 4, 3}})
+    classes.push_back(l);
+  for (const auto& l : classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 1);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 1);
+    const size_t n = quartet_size(c, l.data());
+    std::vector<double> density(n);
+    for (size_t k = 0; k < n; ++k) density[k] = std::cos(0.29 * static_cast<double>(k) + 0.1);
+    for (double threshold : {0.0, 2e-3}) {
+      std::vector<double> batched(12, 0.0), single(12, 0.0);
+      for (auto [attenuation, result] : {std::pair{static_cast<const CoulombAttenuation*>(nullptr), &batched},
+                                         std::pair{&one_record, &single}})
+        eri_shell_quartet_deriv(density.data(), result->data(), attenuation, bra.data(), ket.data(), c[0].basis,
+                                c[1].basis, c[2].basis, c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2],
+                                l[3], threshold);
+      for (int k = 0; k < 12; ++k)
+        ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
+                                         << threshold << " coordinate " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
