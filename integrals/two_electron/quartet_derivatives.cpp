@@ -3,7 +3,6 @@
 // derivative vectors of the bra or ket pair, from one Coulomb table.
 #include "integrals/two_electron/quartet_derivatives.h"
 
-#include "integrals/primitives/boys.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/quartets.h"
@@ -359,51 +358,15 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
   double* F = scratch;
   double* P = scratch + half;
-  // per bra record: its products x_ab (fb outer, fa inner) and offsets
-  // fb n0 + fa, their number; the Boys batch: a row of values, R2, alpha,
-  // c, P - Q and the record number of each survivor
-  constexpr int64_t kRow = 41;
-  const int64_t nab = static_cast<int64_t>(n[0]) * n[1], bc = bra_count;
+  // the bra products, and for the plain gradient kernel the Boys batch
   const bool batch = kernel == deriv_kernel && attenuation == nullptr;
-  double* products = mem_take(2 * nab * bc + bc + (batch ? (kRow + 7) * bc : 0));
-  int32_t* offsets = reinterpret_cast<int32_t*>(products + nab * bc);
-  int32_t* product_count = offsets + nab * bc;
-  double* boys = products + 2 * nab * bc + bc;
-  double* R2 = boys + kRow * bc;
-  double* alphas = R2 + bc;
-  double* cs = alphas + bc;
-  double* pqs = cs + bc;
-  int32_t* survivors = reinterpret_cast<int32_t*>(pqs + 3 * bc);
-  for (int32_t kp = 0; kp < bra_count; ++kp) {
-    const PrimitivePair* p = bra + kp;
-    int32_t m = 0;
-    for (int fb = 0; fb < n[1]; ++fb) {
-      const double cb = coef(1, p->primitive_b, fb);
-      for (int fa = 0; fa < n[0]; ++fa) {
-        const double xab = coef(0, p->primitive_a, fa) * cb;
-        if (xab == 0.0) continue;
-        products[kp * nab + m] = xab;
-        offsets[kp * nab + m++] = fb * n[0] + fa;
-      }
-    }
-    product_count[kp] = m;
-  }
+  const int64_t products_size = eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count);
+  double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
+  const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
+  const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
-    int32_t count = 0;
-    for (int32_t kp = 0; kp < bra_count; ++kp) {
-      const PrimitivePair* p = bra + kp;
-      double alpha, c;
-      if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
-      if (batch) {
-        double* pq = pqs + 3 * count;
-        for (int k = 0; k < 3; ++k) pq[k] = p->centre[k] - q->centre[k];
-        R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
-        alphas[count] = alpha;
-        cs[count] = c;
-      }
-      survivors[count++] = kp;
-    }
+    const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
     if (count == 0) continue;
     eri_clear(F, half);
     for (int fd = 0; fd < n[3]; ++fd) {
@@ -413,31 +376,24 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
       }
     }
-    if (batch)
-      for (int32_t first_run = 0; first_run < count;) {
-        const int order = bra[survivors[first_run]].max_order + q->max_order - 1;
-        int32_t last = first_run + 1;
-        while (last < count && bra[survivors[last]].max_order + q->max_order - 1 == order) ++last;
-        prim_boys_function_batch(boys + first_run * kRow, kRow, R2 + first_run, alphas + first_run,
-                                 cs + first_run, last - first_run, order);
-        first_run = last;
-      }
+    if (batch) eri_record_batch_boys(b, bra, q, count, 1);
     for (int32_t k = 0; k < count; ++k) {
-      const int32_t kp = survivors[k];
+      const int32_t kp = b.survivors[k];
       const PrimitivePair* p = bra + kp;
       eri_clear(P, v);
-      const double* xab = products + kp * nab;
-      const int32_t* offset = offsets + kp * nab;
-      for (int32_t e = 0; e < product_count[kp]; ++e) eri_add_scaled(P, F + offset[e] * v, xab[e], v);
+      const double* xab = ab.products + kp * ab.nab;
+      const int32_t* offset = ab.offsets + kp * ab.nab;
+      for (int32_t e = 0; e < ab.count[kp]; ++e) eri_add_scaled(P, F + offset[e] * v, xab[e], v);
       if (batch) {
-        prim_hermite_coulomb_table(x.tables.R, boys + k * kRow, pqs + 3 * k, p->max_order + q->max_order - 1);
+        prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
+                                   p->max_order + q->max_order - 1);
         deriv_from_table(x, out, P, p, q);
       } else {
         kernel(&x, out, P, p, q);
       }
     }
   }
-  mem_release(products);
+  mem_release(area);
   mem_release(scratch);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
@@ -81,6 +82,25 @@ TEST(FastQuartets, GradientEqualsTheReferencePathOverAllClasses) {
   }
 }
 
+// The four centres of the batched-path tests (two general bases), the
+// one-record form of the plain operator, and every class (la lb | lc ld)
+// with l <= top followed by the extra classes.
+struct BatchFixture {
+  std::unique_ptr<testing_basis::OwnedBasis> a = general_basis(1.0), b = general_basis(0.7);
+  Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
+                 {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
+  CoulombAttenuation one_record{0.49, 1.0, 0.0};
+  std::vector<std::vector<int>> classes;
+  BatchFixture(int top, const std::vector<std::vector<int>>& extra) {
+    ensure_pool();
+    for (int la = 0; la <= top; ++la)
+      for (int lb = 0; lb <= top; ++lb)
+        for (int lc = 0; lc <= top; ++lc)
+          for (int ld = 0; ld <= top; ++ld) classes.push_back({la, lb, lc, ld});
+    classes.insert(classes.end(), extra.begin(), extra.end());
+  }
+};
+
 // The plain operator takes the Boys values of each ket record in one batch;
 // an attenuated operator with coulomb weight 1 and erf weight 0 is the same
 // operator through the one-record path (plus exact zeros). The two must
@@ -88,18 +108,10 @@ TEST(FastQuartets, GradientEqualsTheReferencePathOverAllClasses) {
 // general contractions, without screening and with a threshold that drops
 // part of the record pairs.
 TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
-  ensure_pool();
-  auto a = general_basis(1.0), b = general_basis(0.7);
-  const Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
-                       {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
-  const CoulombAttenuation one_record{0.49, 1.0, 0.0};
-  std::vector<std::vector<int>> classes;
-  for (int la = 0; la <= 3; ++la)
-    for (int lb = 0; lb <= 3; ++lb)
-      for (int lc = 0; lc <= 3; ++lc)
-        for (int ld = 0; ld <= 3; ++ld) classes.push_back({la, lb, lc, ld});
-  for (const auto& l : {std::vector<int>{4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 3}, {4, 4, 1, 1}, {2, 4, 0, 4}})
-    classes.push_back(l);
+  const BatchFixture f(3, {{4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 3}, {4, 4, 1, 1}, {2, 4, 0, 4}});
+  const Centre* c = f.c;
+  const CoulombAttenuation& one_record = f.one_record;
+  const auto& classes = f.classes;
   int screened_classes = 0;
   for (const auto& l : classes) {
     std::vector<double> unscreened;
@@ -128,18 +140,10 @@ TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
 // The gradient kernel takes the same Boys batch: bit for bit the one-record
 // path in every class up to (dd|dd) and a few with f and g functions.
 TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
-  ensure_pool();
-  auto a = general_basis(1.0), b = general_basis(0.7);
-  const Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
-                       {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
-  const CoulombAttenuation one_record{0.49, 1.0, 0.0};
-  std::vector<std::vector<int>> classes;
-  for (int la = 0; la <= 2; ++la)
-    for (int lb = 0; lb <= 2; ++lb)
-      for (int lc = 0; lc <= 2; ++lc)
-        for (int ld = 0; ld <= 2; ++ld) classes.push_back({la, lb, lc, ld});
-  for (const auto& l : {std::vector<int>{3, 3, 3, 3}, {3, 0, 2, 1}, {4, 0, 0, 0}, {1, 0, 4, 3}})
-    classes.push_back(l);
+  const BatchFixture f(2, {{3, 3, 3, 3}, {3, 0, 2, 1}, {4, 0, 0, 0}, {1, 0, 4, 3}});
+  const Centre* c = f.c;
+  const CoulombAttenuation* one_record = &f.one_record;
+  const auto& classes = f.classes;
   for (const auto& l : classes) {
     const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 1);
     const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 1);
@@ -149,7 +153,7 @@ TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
     for (double threshold : {0.0, 2e-3}) {
       std::vector<double> batched(12, 0.0), single(12, 0.0);
       for (auto [attenuation, result] : {std::pair{static_cast<const CoulombAttenuation*>(nullptr), &batched},
-                                         std::pair{&one_record, &single}})
+                                         std::pair{one_record, &single}})
         eri_shell_quartet_deriv(density.data(), result->data(), attenuation, bra.data(), ket.data(), c[0].basis,
                                 c[1].basis, c[2].basis, c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2],
                                 l[3], threshold);
