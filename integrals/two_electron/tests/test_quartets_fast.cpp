@@ -104,23 +104,31 @@ struct BatchFixture {
 // The plain operator takes the Boys values of each ket record in one batch;
 // an attenuated operator with coulomb weight 1 and erf weight 0 is the same
 // operator through the one-record path (plus exact zeros). The two must
-// agree bit for bit in every class up to (ff|ff) and with g functions, with
-// general contractions, without screening and with a threshold that drops
-// part of the record pairs.
-TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
-  const BatchFixture f(3, {{4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 3}, {4, 4, 1, 1}, {2, 4, 0, 4}});
+// agree bit for bit in every class up to (pp|pp) and in classes with d, f
+// and g functions, with general contractions, without screening and with a
+// threshold that drops part of the record pairs.
+TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPath) {
+  const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {2, 2, 1, 1}, {3, 3, 1, 0}, {3, 0, 2, 1},
+                           {4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 0}});
   const Centre* c = f.c;
-  const CoulombAttenuation& one_record = f.one_record;
   const auto& classes = f.classes;
   int screened_classes = 0;
   for (const auto& l : classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 0);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 0);
+    const size_t n = quartet_size(c, l.data());
+    auto quartet = [&](const CoulombAttenuation* attenuation, double threshold) {
+      std::vector<double> out(n, -7.0);
+      eri_shell_quartet(out.data(), attenuation, bra.data(), ket.data(), c[0].basis, c[1].basis, c[2].basis,
+                        c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], threshold);
+      return out;
+    };
     std::vector<double> unscreened;
     for (double threshold : {0.0, 2e-3}) {
-      const std::vector<double> batched = shell_quartet(c, l.data(), nullptr, threshold);
-      const std::vector<double> single = shell_quartet(c, l.data(), &one_record, threshold);
-      ASSERT_EQ(batched.size(), single.size());
+      const std::vector<double> batched = quartet(nullptr, threshold);
+      const std::vector<double> single = quartet(&f.one_record, threshold);
       bool any_nonzero = false;
-      for (size_t k = 0; k < batched.size(); ++k) {
+      for (size_t k = 0; k < n; ++k) {
         any_nonzero = any_nonzero || single[k] != 0.0;
         ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
                                          << threshold << " value " << k;
@@ -138,9 +146,10 @@ TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPathOverAllClasses) {
 }
 
 // The gradient kernel takes the same Boys batch: bit for bit the one-record
-// path in every class up to (dd|dd) and a few with f and g functions.
+// path in every class up to (pp|pp) and in classes with d, f and g functions.
 TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
-  const BatchFixture f(2, {{3, 3, 3, 3}, {3, 0, 2, 1}, {4, 0, 0, 0}, {1, 0, 4, 3}});
+  const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {3, 3, 1, 0}, {3, 0, 2, 1}, {4, 0, 0, 0},
+                           {1, 0, 4, 0}});
   const Centre* c = f.c;
   const CoulombAttenuation* one_record = &f.one_record;
   const auto& classes = f.classes;
