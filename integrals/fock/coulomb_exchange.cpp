@@ -84,10 +84,19 @@ inline void exchange_eight(const Element<12>& e, double V, int64_t s) {
 // summed along the row first and added once.
 namespace {
 
-template <int S>
-inline void contract_rows_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
-                             int32_t nI, int32_t nL, int32_t nK) {
+// With NJ > 0 (the row length known at compile time) the exchange rows
+// (L,J) l and (K,J) k are held in registers across the i loop of each (k, l)
+// and written back once: every element receives the same updates in the
+// same order as in memory (NJ = 0), so the results are bit for bit the
+// same. That needs the four exchange targets (L,J), (K,J), (L,I), (K,I) to
+// be different blocks (every ordered shell pair has its own), that is
+// K != L and I != J; contract_rows_jk decides.
+template <int S, int NJ>
+inline void contract_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                          int32_t nI, int32_t nL, int32_t nK) {
   constexpr int64_t Sd = S, Sa = S + 1;  // density sets, accumulator sets (Coulomb first)
+  if constexpr (NJ > 0) nJ = NJ;
+  constexpr int R = NJ > 0 ? NJ * S : 1;
   const double* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
@@ -99,6 +108,13 @@ inline void contract_rows_jk(const double* values, const double* const* d, doubl
       const double* dkj = d[kKJ] + Sd * static_cast<int64_t>(k) * nJ;
       double* alj = acc[kLJ] + Sa * static_cast<int64_t>(l) * nJ + 1;
       double* akj = acc[kKJ] + Sa * static_cast<int64_t>(k) * nJ + 1;
+      double rlj[R], rkj[R];
+      if constexpr (NJ > 0)
+        for (int32_t j = 0; j < NJ; ++j)
+          for (int s = 0; s < S; ++s) {
+            rlj[S * j + s] = alj[Sa * j + s];
+            rkj[S * j + s] = akj[Sa * j + s];
+          }
       for (int32_t i = 0; i < nI; ++i, v += nJ) {
         const int64_t li = static_cast<int64_t>(l) * nI + i, ki = static_cast<int64_t>(k) * nI + i;
         const double* dij = d[kIJ] + Sd * static_cast<int64_t>(i) * nJ;
@@ -117,8 +133,13 @@ inline void contract_rows_jk(const double* values, const double* const* d, doubl
           coulomb_kl += V * dj;
           aij[Sa * j] += V * dkl;
           for (int s = 0; s < S; ++s) {
-            alj[Sa * j + s] -= V * dki[s];
-            akj[Sa * j + s] -= V * dli[s];
+            if constexpr (NJ > 0) {
+              rlj[S * j + s] -= V * dki[s];
+              rkj[S * j + s] -= V * dli[s];
+            } else {
+              alj[Sa * j + s] -= V * dki[s];
+              akj[Sa * j + s] -= V * dli[s];
+            }
             x_li[s] += V * dkj[Sd * j + s];
             x_ki[s] += V * dlj[Sd * j + s];
           }
@@ -128,8 +149,32 @@ inline void contract_rows_jk(const double* values, const double* const* d, doubl
           acc[kKI][Sa * ki + 1 + s] -= x_ki[s];
         }
       }
+      if constexpr (NJ > 0)
+        for (int32_t j = 0; j < NJ; ++j)
+          for (int s = 0; s < S; ++s) {
+            alj[Sa * j + s] = rlj[S * j + s];
+            akj[Sa * j + s] = rkj[S * j + s];
+          }
       acc[kKL][Sa * kl] += coulomb_kl;
     }
+}
+
+// The register rows pay for the open shell (two exchange sets per row: about
+// 1.6x in bench_block_kernels); closed-shell rows are as fast in memory.
+template <int S>
+inline void contract_rows_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                             int32_t nI, int32_t nL, int32_t nK) {
+  const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
+  if (S == 1 || !distinct) {
+    contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK);
+    return;
+  }
+  switch (nJ) {
+    case 1: contract_rows<S, 1>(values, d, acc, nJ, nI, nL, nK); break;
+    case 3: contract_rows<S, 3>(values, d, acc, nJ, nI, nL, nK); break;
+    case 5: contract_rows<S, 5>(values, d, acc, nJ, nI, nL, nK); break;
+    default: contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK); break;
+  }
 }
 
 }  // namespace

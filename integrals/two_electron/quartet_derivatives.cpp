@@ -154,10 +154,14 @@ void weighted_rows_sets(double* z, int64_t zs, int outputs, int n, const double*
 // of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
 // P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
 // dots with the ket's first-centre vectors; D by translational invariance.
-void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
-  const DerivContext& x = *static_cast<const DerivContext*>(context);
+// The body of deriv_kernel on the Coulomb table that x.tables.R holds.
+void deriv_from_table(const DerivContext& x, double* out, const double* P, const PrimitivePair* bra,
+                      const PrimitivePair* ket) {
   Orders o;
-  if (!prepare(x, bra, ket, 1, &o)) return;
+  o.Lb = bra->max_order;
+  o.Lk = ket->max_order;
+  o.nb = prim_hermite_length(o.Lb);
+  o.nk = prim_hermite_length(o.Lk);
   const int h = x.h, g = x.g;
   const int nb = o.nb, nk = o.nk;
   const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
@@ -180,6 +184,13 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
     dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
+}
+
+void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const DerivContext& x = *static_cast<const DerivContext*>(context);
+  Orders o;
+  if (!prepare(x, bra, ket, 1, &o)) return;
+  deriv_from_table(x, out, P, bra, ket);
 }
 
 // The gradient of one primitive quartet as first written: every derivative
@@ -317,7 +328,10 @@ void primitive_with_density(DensityKernel kernel, int mixed, double* out, const 
 }
 
 // The density is taken back to each primitive quartet: ket coefficients once
-// per ket record (F), bra coefficients once per surviving record pair (P).
+// per ket record (F), bra coefficients once per surviving record pair (P),
+// with the non-zero bra products of each bra record formed once per call.
+// The plain gradient kernel takes the Boys values of each ket record in one
+// batch over its surviving bra records (bit for bit one call per record).
 void contract_density(DensityKernel kernel, int mixed, const double* density, double* out,
                       const CoulombAttenuation* attenuation, const PrimitivePair* bra, const PrimitivePair* ket,
                       const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
@@ -344,35 +358,42 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
   double* F = scratch;
   double* P = scratch + half;
+  // the bra products, and for the plain gradient kernel the Boys batch
+  const bool batch = kernel == deriv_kernel && attenuation == nullptr;
+  const int64_t products_size = eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count);
+  double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
+  const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
+  const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
-    bool built = false;
-    for (int32_t kp = 0; kp < bra_count; ++kp) {
+    const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
+    if (count == 0) continue;
+    eri_clear(F, half);
+    for (int fd = 0; fd < n[3]; ++fd) {
+      const double cd = coef(3, q->primitive_b, fd);
+      for (int fc = 0; fc < n[2]; ++fc) {
+        const double y = coef(2, q->primitive_a, fc) * cd;
+        if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
+      }
+    }
+    if (batch) eri_record_batch_boys(b, bra, q, count, 1);
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t kp = b.survivors[k];
       const PrimitivePair* p = bra + kp;
-      double alpha, c;
-      if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
-      if (!built) {
-        eri_clear(F, half);
-        for (int fd = 0; fd < n[3]; ++fd) {
-          const double cd = coef(3, q->primitive_b, fd);
-          for (int fc = 0; fc < n[2]; ++fc) {
-            const double y = coef(2, q->primitive_a, fc) * cd;
-            if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
-          }
-        }
-        built = true;
-      }
       eri_clear(P, v);
-      for (int fb = 0; fb < n[1]; ++fb) {
-        const double cb = coef(1, p->primitive_b, fb);
-        for (int fa = 0; fa < n[0]; ++fa) {
-          const double xab = coef(0, p->primitive_a, fa) * cb;
-          if (xab != 0.0) eri_add_scaled(P, F + (static_cast<int64_t>(fb) * n[0] + fa) * v, xab, v);
-        }
+      const double* xab = ab.products + kp * ab.nab;
+      const int32_t* offset = ab.offsets + kp * ab.nab;
+      for (int32_t e = 0; e < ab.count[kp]; ++e) eri_add_scaled(P, F + offset[e] * v, xab[e], v);
+      if (batch) {
+        prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
+                                   p->max_order + q->max_order - 1);
+        deriv_from_table(x, out, P, p, q);
+      } else {
+        kernel(&x, out, P, p, q);
       }
-      kernel(&x, out, P, p, q);
     }
   }
+  mem_release(area);
   mem_release(scratch);
 }
 

@@ -52,6 +52,81 @@ int eri_pair_list_max_order(const PrimitivePair* list, int32_t count) {
   return L;
 }
 
+int64_t eri_record_batch_doubles(int32_t count) { return (kRecordBatchRow + 7) * int64_t{count}; }
+
+RecordBatch eri_record_batch_at(double* area, int32_t count) {
+  RecordBatch b;
+  b.boys = area;
+  b.R2 = b.boys + kRecordBatchRow * int64_t{count};
+  b.alpha = b.R2 + count;
+  b.c = b.alpha + count;
+  b.pq = b.c + count;
+  b.survivors = reinterpret_cast<int32_t*>(b.pq + 3 * int64_t{count});
+  return b;
+}
+
+int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
+                                const PrimitivePair* q, double threshold) {
+  int32_t count = 0;
+  for (int32_t kp = 0; kp < bra_count; ++kp) {
+    const PrimitivePair* p = bra + kp;
+    double alpha, c;
+    if (threshold >= eri_record_pair_size(p, q, &alpha, &c)) continue;
+    // P - Q and R^2 as eri_record_pair_table forms them
+    double* pq = b.pq + 3 * count;
+    for (int k = 0; k < 3; ++k) pq[k] = p->centre[k] - q->centre[k];
+    b.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
+    b.alpha[count] = alpha;
+    b.c[count] = c;
+    b.survivors[count++] = kp;
+  }
+  return count;
+}
+
+void eri_record_batch_boys(const RecordBatch& b, const PrimitivePair* bra, const PrimitivePair* q, int32_t count,
+                           int drop) {
+  for (int32_t first = 0; first < count;) {
+    const int order = bra[b.survivors[first]].max_order + q->max_order - drop;
+    int32_t last = first + 1;
+    while (last < count && bra[b.survivors[last]].max_order + q->max_order - drop == order) ++last;
+    prim_boys_function_batch(b.boys + first * int64_t{kRecordBatchRow}, kRecordBatchRow, b.R2 + first,
+                             b.alpha + first, b.c + first, last - first, order);
+    first = last;
+  }
+}
+
+int64_t eri_bra_products_doubles(const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t la, int32_t lb,
+                                 int32_t count) {
+  const int64_t nab = static_cast<int64_t>(basis_a->shells_per_l[la]) * basis_b->shells_per_l[lb];
+  return 2 * nab * count + count;
+}
+
+BraProducts eri_bra_products(double* area, const PrimitivePair* bra, int32_t count, const AtomBasis* basis_a,
+                             const AtomBasis* basis_b, int32_t la, int32_t lb) {
+  const int32_t na = basis_a->shells_per_l[la], nb = basis_b->shells_per_l[lb];
+  const int32_t first_a = basis_a->first_shell_of_l[la], first_b = basis_b->first_shell_of_l[lb];
+  BraProducts x;
+  x.nab = static_cast<int64_t>(na) * nb;
+  x.products = area;
+  x.offsets = reinterpret_cast<int32_t*>(area + x.nab * count);
+  x.count = x.offsets + x.nab * count;
+  for (int32_t kp = 0; kp < count; ++kp) {
+    const PrimitivePair* p = bra + kp;
+    const double* ca = basis_a->coef1 + static_cast<int64_t>(p->primitive_a) * basis_a->nshell + first_a;
+    const double* cb = basis_b->coef1 + static_cast<int64_t>(p->primitive_b) * basis_b->nshell + first_b;
+    int32_t n = 0;
+    for (int fb = 0; fb < nb; ++fb)
+      for (int fa = 0; fa < na; ++fa) {
+        const double xab = ca[fa] * cb[fb];
+        if (xab == 0.0) continue;
+        x.products[kp * x.nab + n] = xab;
+        x.offsets[kp * x.nab + n++] = fb * na + fa;
+      }
+    x.count[kp] = n;
+  }
+  return x;
+}
+
 namespace {
 
 // Work doubles of the plain primitive kernel for the largest orders of two lists.
@@ -71,17 +146,15 @@ struct PlainContext {
 
 // The primitive quartet on prepared scratch: the cheaper contraction order
 // (fewer gathered values) is chosen per record pair.
-int plain_block(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
-  const PlainContext& x = *static_cast<const PlainContext*>(context);
-  double alpha, c;
-  if (x.threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+// The block of one primitive quartet from its Hermite Coulomb table, which
+// x.tables.R holds.
+void plain_products(const PlainContext& x, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
   const int Lb = bra->max_order;
   const int Lk = ket->max_order;
   const int nb = prim_hermite_length(Lb);
   const int nk = prim_hermite_length(Lk);
   const int h = x.h;
   const int g = x.g;
-  eri_record_pair_table(&x.tables, x.attenuation, bra, ket, alpha, c, Lb + Lk);
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   if (static_cast<int64_t>(nb) * g <= static_cast<int64_t>(nk) * h) {
@@ -97,6 +170,14 @@ int plain_block(void* context, double* block, const PrimitivePair* bra, const Pr
     // row kc of the block: the dots of the ket vector G_kc with every V_bc
     prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }
+}
+
+int plain_block(void* context, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const PlainContext& x = *static_cast<const PlainContext*>(context);
+  double alpha, c;
+  if (x.threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  eri_record_pair_table(&x.tables, x.attenuation, bra, ket, alpha, c, bra->max_order + ket->max_order);
+  plain_products(x, block, bra, ket);
   return 0;
 }
 
@@ -110,6 +191,38 @@ ShellRange shell_range(const AtomBasis* basis, int l) {
 }
 inline double coefficient(const ShellRange& r, int primitive, int f) {
   return r.coef[static_cast<int64_t>(primitive) * r.stride + r.first + f];
+}
+
+// The shells of the four blocks, the bra-contracted sums F (half doubles)
+// and the primitive block N in scratch; the output cleared.
+struct ContractionFrame {
+  ShellRange A, B, C, D;
+  int64_t v, half;
+  double *F, *N;
+};
+ContractionFrame open_contraction(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v) {
+  ContractionFrame f;
+  f.A = shell_range(shape->basis[0], shape->l[0]);
+  f.B = shell_range(shape->basis[1], shape->l[1]);
+  f.C = shell_range(shape->basis[2], shape->l[2]);
+  f.D = shell_range(shape->basis[3], shape->l[3]);
+  f.v = v;
+  f.half = static_cast<int64_t>(f.A.count) * f.B.count * v;
+  f.F = scratch;
+  f.N = scratch + f.half;
+  vec_fill(out, 0.0, f.half * f.C.count * f.D.count);
+  return f;
+}
+
+// out += the ket contraction of F for ket record q.
+void add_ket_contraction(double* out, const ContractionFrame& f, const PrimitivePair* q) {
+  for (int fd = 0; fd < f.D.count; ++fd) {
+    const double cd = coefficient(f.D, q->primitive_b, fd);
+    for (int fc = 0; fc < f.C.count; ++fc) {
+      const double y = coefficient(f.C, q->primitive_a, fc) * cd;
+      if (y != 0.0) eri_add_scaled(out + (static_cast<int64_t>(fd) * f.C.count + fc) * f.half, f.F, y, f.half);
+    }
+  }
 }
 
 }  // namespace
@@ -134,14 +247,10 @@ int eri_primitive_quartet(double* out, const CoulombAttenuation* attenuation, co
 void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v,
                                 const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
                                 int32_t ket_count, QuartetBlockKernel kernel, void* context) {
-  const ShellRange A = shell_range(shape->basis[0], shape->l[0]);
-  const ShellRange B = shell_range(shape->basis[1], shape->l[1]);
-  const ShellRange C = shell_range(shape->basis[2], shape->l[2]);
-  const ShellRange D = shell_range(shape->basis[3], shape->l[3]);
-  const int64_t half = static_cast<int64_t>(A.count) * B.count * v;
-  double* F = scratch;
-  double* N = scratch + half;
-  vec_fill(out, 0.0, half * C.count * D.count);
+  const ContractionFrame f = open_contraction(out, scratch, shape, v);
+  const ShellRange &A = f.A, &B = f.B;
+  double* F = f.F;
+  double* N = f.N;
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
     bool any = false;  // F is cleared at the first surviving bra record
@@ -149,7 +258,7 @@ void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartet
       const PrimitivePair* p = bra + kp;
       if (kernel(context, N, p, q) != 0) continue;
       if (!any) {
-        eri_clear(F, half);
+        eri_clear(F, f.half);
         any = true;
       }
       for (int fb = 0; fb < B.count; ++fb) {
@@ -160,16 +269,73 @@ void eri_shell_quartet_contract(double* out, double* scratch, const ShellQuartet
         }
       }
     }
-    if (!any) continue;
-    for (int fd = 0; fd < D.count; ++fd) {
-      const double cd = coefficient(D, q->primitive_b, fd);
-      for (int fc = 0; fc < C.count; ++fc) {
-        const double y = coefficient(C, q->primitive_a, fc) * cd;
-        if (y != 0.0) eri_add_scaled(out + (static_cast<int64_t>(fd) * C.count + fc) * half, F, y, half);
-      }
-    }
+    if (any) add_ket_contraction(out, f, q);
   }
 }
+
+namespace {
+
+// plain_products for a bra and a ket of Hermite order 0, whose Coulomb
+// table is the one value R0 = F_0: the same products in the same grouping
+// as the gather and the dot give them (the gather adds to a cleared vector,
+// so its 0 + x is kept), without the calls.
+void order_zero_products(double* block, const PrimitivePair* bra, const PrimitivePair* ket, double R0, int h,
+                         int g) {
+  const double* E = bra->first_area;
+  const double* G = ket->first_area;
+  if (g <= h) {  // ket first: W_kc = G_kc R0, block = W_kc E_bc
+    for (int kc = 0; kc < g; ++kc) {
+      const double W = 0.0 + G[kc] * R0;
+      for (int bc = 0; bc < h; ++bc) block[static_cast<int64_t>(kc) * h + bc] = W * E[bc];
+    }
+  } else {  // bra first: V_bc = E_bc R0, block = G_kc V_bc
+    for (int kc = 0; kc < g; ++kc)
+      for (int bc = 0; bc < h; ++bc) block[static_cast<int64_t>(kc) * h + bc] = G[kc] * (0.0 + E[bc] * R0);
+  }
+}
+
+// eri_shell_quartet_contract with plain_block for the plain operator, the
+// Boys values of each ket record taken in one batch over its surviving bra
+// records and the bra contraction products formed once per call. Every
+// value is bit for bit what the one-record path gives: the same screening,
+// the same arguments, Boys values equal to one call per argument, and the
+// same sums in the same order.
+void contract_plain_batched(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v,
+                            const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
+                            int32_t ket_count, const PlainContext& x, const RecordBatch& b, const BraProducts& ab) {
+  const ContractionFrame f = open_contraction(out, scratch, shape, v);
+  double* F = f.F;
+  double* N = f.N;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* q = ket + kq;
+    const int32_t count = eri_record_batch_select(b, bra, bra_count, q, x.threshold);
+    if (count == 0) continue;
+    eri_record_batch_boys(b, bra, q, count, 0);
+    eri_clear(F, f.half);
+    for (int32_t k = 0; k < count; ++k) {
+      const PrimitivePair* p = bra + b.survivors[k];
+      const double* boys = b.boys + k * int64_t{kRecordBatchRow};
+      if (p->max_order == 0 && q->max_order == 0) {
+        order_zero_products(N, p, q, boys[0], x.h, x.g);
+      } else {
+        prim_hermite_coulomb_table(x.tables.R, boys, b.pq + 3 * k, p->max_order + q->max_order);
+        plain_products(x, N, p, q);
+      }
+      const int64_t at = b.survivors[k] * ab.nab;
+      const double* xab = ab.products + at;
+      const int32_t* offset = ab.offsets + at;
+      const int32_t products = ab.count[b.survivors[k]];
+      if (v == 1) {
+        for (int32_t e = 0; e < products; ++e) F[offset[e]] += xab[e] * N[0];
+      } else {
+        for (int32_t e = 0; e < products; ++e) eri_add_scaled(F + offset[e] * v, N, xab[e], v);
+      }
+    }
+    add_ket_contraction(out, f, q);
+  }
+}
+
+}  // namespace
 
 void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
                        const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
@@ -185,7 +351,11 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     return;
   }
   const int64_t work = plain_work_doubles(eri_pair_list_max_order(bra, bra_count), eri_pair_list_max_order(ket, ket_count), h, g);
-  double* scratch = mem_take(half + v + kQuartetTableDoubles + work);
+  // the plain operator also takes the Boys batch and the bra products
+  const int64_t batch = attenuation == nullptr ? eri_record_batch_doubles(bra_count) +
+                                                     eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count)
+                                               : 0;
+  double* scratch = mem_take(half + v + kQuartetTableDoubles + work + batch);
   PlainContext x;
   eri_quartet_tables_init(&x.tables, scratch + half + v);
   x.work = scratch + half + v + kQuartetTableDoubles;
@@ -193,7 +363,15 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
   x.h = h;
   x.g = g;
   x.threshold = threshold;
-  eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
+  if (attenuation == nullptr) {
+    double* at = x.work + work;
+    const RecordBatch b = eri_record_batch_at(at, bra_count);
+    const BraProducts ab = eri_bra_products(at + eri_record_batch_doubles(bra_count), bra, bra_count, basis_a,
+                                            basis_b, la, lb);
+    contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b, ab);
+  } else {
+    eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
+  }
   mem_release(scratch);
 }
 

@@ -79,6 +79,42 @@ int eri_pair_list_max_order(const PrimitivePair* list, int32_t count);
 // The record-pair screening quantity |sqrt(alpha) c| with c = K_P K_Q / (2 pi^(5/2)).
 double eri_record_pair_size(const PrimitivePair* bra, const PrimitivePair* ket, double* alpha, double* c);
 
+// The bra records of one ket record that survive screening, with the Boys
+// values of all of them taken in one batch (bit for bit one call per
+// record): per survivor its record number, R_PQ^2, alpha, c, P - Q and a
+// row of kRecordBatchRow Boys values.
+constexpr int kRecordBatchRow = 41;
+struct RecordBatch {
+  int32_t* survivors;
+  double *R2, *alpha, *c, *pq, *boys;
+};
+// Doubles of the batch of a bra list of `count` records, and the batch laid
+// out in such an area.
+int64_t eri_record_batch_doubles(int32_t count);
+RecordBatch eri_record_batch_at(double* area, int32_t count);
+// The survivors of ket record q (threshold < |sqrt(alpha) c|, as the
+// one-record kernels test), in list order; returns their number.
+int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
+                                const PrimitivePair* q, double threshold);
+// Boys values of the count survivors up to order L_bra + L_ket - drop
+// (runs of equal order in one call each).
+void eri_record_batch_boys(const RecordBatch& b, const PrimitivePair* bra, const PrimitivePair* q, int32_t count,
+                           int drop);
+
+// The non-zero contraction products x_ab = c_a c_b of each bra record
+// (fb outer, fa inner: the order of the one-record loops) with their
+// offsets fb nA + fa, and their number per record.
+struct BraProducts {
+  double* products;  // nab per record
+  int32_t* offsets;  // nab per record
+  int32_t* count;    // one per record
+  int64_t nab;
+};
+int64_t eri_bra_products_doubles(const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t la, int32_t lb,
+                                 int32_t count);
+BraProducts eri_bra_products(double* area, const PrimitivePair* bra, int32_t count, const AtomBasis* basis_a,
+                             const AtomBasis* basis_b, int32_t la, int32_t lb);
+
 // Boys values (with the attenuation rules) and the Hermite Coulomb table R for
 // the vector P - Q up to the given order, for the reduced exponent alpha and
 // prefactor c of the record pair.

@@ -332,5 +332,73 @@ TEST_F(StoredBuilds, ListWithoutBlocksGivesZeroMatrices) {
   EXPECT_NE(out.find("hold 5 basis functions, not 4"), std::string::npos);
 }
 
+
+// The open-shell block kernel holds the exchange rows of (L,J) and (K,J) in
+// registers when the four exchange blocks differ: bit for bit the updates
+// of every element in memory order (written out here), for rows of 1, 3, 5
+// and other lengths, and for blocks with K = L or I = J (where the kernel
+// stays in memory).
+TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) {
+  enum { IJ, KL, LJ, LI, KJ, KI };
+  struct Case {
+    int32_t nK, nL, nI, nJ;
+    bool same_kl, same_ij;
+  };
+  const Case cases[] = {{3, 1, 5, 1, false, false}, {5, 3, 3, 3, false, false}, {1, 1, 3, 5, false, false},
+                        {3, 5, 1, 2, false, false}, {3, 3, 5, 5, true, false},  {5, 1, 3, 3, false, true},
+                        {3, 3, 1, 1, true, true}};
+  for (const Case& c : cases) {
+    // six blocks of densities (2 sets) and accumulators (3 sets); K = L or
+    // I = J make the coinciding blocks one block, as the shell-pair table does
+    int32_t home[6] = {IJ, KL, LJ, LI, KJ, KI};
+    if (c.same_kl) home[LJ] = KJ, home[LI] = KI;
+    if (c.same_ij) home[LI] = LJ, home[KI] = KJ;
+    if (c.same_kl && c.same_ij) home[LI] = home[KI] = KJ;
+    std::vector<double> dens(2 * 6 * 25), acc(3 * 6 * 25), expect;
+    for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
+    for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
+    expect = acc;
+    const double* d[6];
+    double *a[6], *e[6];
+    for (int p = 0; p < 6; ++p) {
+      d[p] = dens.data() + 2 * 25 * home[p];
+      a[p] = acc.data() + 3 * 25 * home[p];
+      e[p] = expect.data() + 3 * 25 * home[p];
+    }
+    std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
+    for (size_t k = 0; k < values.size(); ++k) values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * 1e-2;
+    jk_contract_block_jk_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
+    const double* v = values.data();
+    for (int32_t k = 0; k < c.nK; ++k)
+      for (int32_t l = 0; l < c.nL; ++l) {
+        const int32_t kl = k * c.nL + l;
+        const double dkl = d[KL][2 * kl] + d[KL][2 * kl + 1];
+        double coulomb = 0.0;
+        for (int32_t i = 0; i < c.nI; ++i) {
+          const int32_t li = l * c.nI + i, ki = k * c.nI + i;
+          double x_li[2] = {0.0, 0.0}, x_ki[2] = {0.0, 0.0};
+          for (int32_t j = 0; j < c.nJ; ++j, ++v) {
+            const int32_t ij = i * c.nJ + j, lj = l * c.nJ + j, kj = k * c.nJ + j;
+            coulomb += *v * (d[IJ][2 * ij] + d[IJ][2 * ij + 1]);
+            e[IJ][3 * ij] += *v * dkl;
+            for (int s = 0; s < 2; ++s) {
+              e[LJ][3 * lj + 1 + s] -= *v * d[KI][2 * ki + s];
+              e[KJ][3 * kj + 1 + s] -= *v * d[LI][2 * li + s];
+              x_li[s] += *v * d[KJ][2 * kj + s];
+              x_ki[s] += *v * d[LJ][2 * lj + s];
+            }
+          }
+          for (int s = 0; s < 2; ++s) {
+            e[LI][3 * li + 1 + s] -= x_li[s];
+            e[KI][3 * ki + 1 + s] -= x_ki[s];
+          }
+        }
+        e[KL][3 * kl] += coulomb;
+      }
+    for (size_t k = 0; k < acc.size(); ++k)
+      ASSERT_EQ(acc[k], expect[k]) << "block " << c.nK << c.nL << c.nI << c.nJ << " element " << k;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -3,11 +3,13 @@
 // (every derivative dotted per integral, all four centres differentiated),
 // value by value, over every class up to (ff|ff) and classes with g
 // functions, with general contractions and under the plain and the
-// attenuated operators.
+// attenuated operators. Then the plain quartet kernel, which takes the
+// Boys values of each ket record in one batch, against the one-record path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
@@ -77,6 +79,97 @@ TEST(FastQuartets, GradientEqualsTheReferencePathOverAllClasses) {
   for (const auto& l : with_g) {
     expect_paths_agree(c, l, nullptr);
     expect_paths_agree(c, l, &short_range);
+  }
+}
+
+// The four centres of the batched-path tests (two general bases), the
+// one-record form of the plain operator, and every class (la lb | lc ld)
+// with l <= top followed by the extra classes.
+struct BatchFixture {
+  std::unique_ptr<testing_basis::OwnedBasis> a = general_basis(1.0), b = general_basis(0.7);
+  Centre c[4] = {{&a->block, {0.1, -0.2, 0.3}}, {&b->block, {1.2, 0.4, -0.5}},
+                 {&a->block, {-0.7, 1.1, 0.6}}, {&b->block, {0.3, -0.9, 1.4}}};
+  CoulombAttenuation one_record{0.49, 1.0, 0.0};
+  std::vector<std::vector<int>> classes;
+  BatchFixture(int top, const std::vector<std::vector<int>>& extra) {
+    ensure_pool();
+    for (int la = 0; la <= top; ++la)
+      for (int lb = 0; lb <= top; ++lb)
+        for (int lc = 0; lc <= top; ++lc)
+          for (int ld = 0; ld <= top; ++ld) classes.push_back({la, lb, lc, ld});
+    classes.insert(classes.end(), extra.begin(), extra.end());
+  }
+};
+
+// The plain operator takes the Boys values of each ket record in one batch;
+// an attenuated operator with coulomb weight 1 and erf weight 0 is the same
+// operator through the one-record path (plus exact zeros). The two must
+// agree bit for bit in every class up to (pp|pp) and in classes with d, f
+// and g functions, with general contractions, without screening and with a
+// threshold that drops part of the record pairs.
+TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPath) {
+  const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {2, 2, 1, 1}, {3, 3, 1, 0}, {3, 0, 2, 1},
+                           {4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 0}});
+  const Centre* c = f.c;
+  const auto& classes = f.classes;
+  int screened_classes = 0;
+  for (const auto& l : classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 0);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 0);
+    const size_t n = quartet_size(c, l.data());
+    auto quartet = [&](const CoulombAttenuation* attenuation, double threshold) {
+      std::vector<double> out(n, -7.0);
+      eri_shell_quartet(out.data(), attenuation, bra.data(), ket.data(), c[0].basis, c[1].basis, c[2].basis,
+                        c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], threshold);
+      return out;
+    };
+    std::vector<double> unscreened;
+    for (double threshold : {0.0, 2e-3}) {
+      const std::vector<double> batched = quartet(nullptr, threshold);
+      const std::vector<double> single = quartet(&f.one_record, threshold);
+      bool any_nonzero = false;
+      for (size_t k = 0; k < n; ++k) {
+        any_nonzero = any_nonzero || single[k] != 0.0;
+        ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
+                                         << threshold << " value " << k;
+      }
+      if (threshold == 0.0) {
+        EXPECT_TRUE(any_nonzero);
+        unscreened = batched;
+      } else if (batched != unscreened) {
+        ++screened_classes;
+      }
+    }
+  }
+  // the threshold really drops record pairs in most classes
+  EXPECT_GT(screened_classes, static_cast<int>(classes.size()) / 2);
+}
+
+// The gradient kernel takes the same Boys batch: bit for bit the one-record
+// path in every class up to (pp|pp) and in classes with d, f and g functions.
+TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
+  const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {3, 3, 1, 0}, {3, 0, 2, 1}, {4, 0, 0, 0},
+                           {1, 0, 4, 0}});
+  const Centre* c = f.c;
+  const CoulombAttenuation* one_record = &f.one_record;
+  const auto& classes = f.classes;
+  for (const auto& l : classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 1);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 1);
+    const size_t n = quartet_size(c, l.data());
+    std::vector<double> density(n);
+    for (size_t k = 0; k < n; ++k) density[k] = std::cos(0.29 * static_cast<double>(k) + 0.1);
+    for (double threshold : {0.0, 2e-3}) {
+      std::vector<double> batched(12, 0.0), single(12, 0.0);
+      for (auto [attenuation, result] : {std::pair{static_cast<const CoulombAttenuation*>(nullptr), &batched},
+                                         std::pair{one_record, &single}})
+        eri_shell_quartet_deriv(density.data(), result->data(), attenuation, bra.data(), ket.data(), c[0].basis,
+                                c[1].basis, c[2].basis, c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2],
+                                l[3], threshold);
+      for (int k = 0; k < 12; ++k)
+        ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
+                                         << threshold << " coordinate " << k;
+    }
   }
 }
 

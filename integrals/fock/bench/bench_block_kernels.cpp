@@ -1,0 +1,89 @@
+// Rate of the closed- and open-shell Coulomb-exchange block kernels of the
+// stored and integral-direct builds over the blocks of a benzene-like
+// cc-pVDZ shell set (per carbon 1s 2s 3s 2p 3p 3d, per hydrogen 1s 2s 2p:
+// rows of 1, 3 and 5 functions), every unique shell quartet once in the
+// order of the stored list, with pseudo-random values and densities.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/shell_blocks.h"
+
+namespace kelvane {
+namespace {
+
+struct BlockStream {
+  std::vector<int32_t> sizes, offsets, bounds;
+  std::vector<int32_t> quartets;  // K, L, I, J
+  std::vector<double> values, dens, acc;
+  int64_t integrals = 0;
+};
+
+BlockStream& stream() {
+  static BlockStream s;
+  if (!s.sizes.empty()) return s;
+  const int32_t carbon[6] = {1, 1, 1, 3, 3, 5}, hydrogen[3] = {1, 1, 3};
+  std::vector<int32_t> shell_sizes;
+  for (int a = 0; a < 6; ++a) shell_sizes.insert(shell_sizes.end(), carbon, carbon + 6);
+  for (int a = 0; a < 6; ++a) shell_sizes.insert(shell_sizes.end(), hydrogen, hydrogen + 3);
+  const int32_t ns = static_cast<int32_t>(shell_sizes.size());
+  s.bounds.assign(ns + 1, 0);
+  for (int32_t I = 0; I < ns; ++I) s.bounds[I + 1] = s.bounds[I] + shell_sizes[I];
+  s.sizes.assign(ns, 0);
+  s.offsets.assign(static_cast<size_t>(ns) * ns + 1, 0);
+  jk_shell_pair_offsets(s.offsets.data(), s.sizes.data(), s.bounds.data(), ns);
+  int64_t largest = 0;
+  for (int32_t K = 0; K < ns; ++K)
+    for (int32_t L = 0; L <= K; ++L)
+      for (int32_t I = 0; I <= K; ++I)
+        for (int32_t J = 0; J <= I && (I < K || J <= L); ++J) {
+          s.quartets.insert(s.quartets.end(), {K, L, I, J});
+          const int64_t v = int64_t{s.sizes[K]} * s.sizes[L] * s.sizes[I] * s.sizes[J];
+          s.integrals += v;
+          if (v > largest) largest = v;
+        }
+  uint64_t x = 88172645463325252ull;
+  auto next = [&x] {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return static_cast<double>(x % 2000001) * 1e-6 - 1.0;
+  };
+  s.values.resize(largest);
+  for (double& v : s.values) v = 1e-3 * next();
+  const int64_t n2 = s.offsets[static_cast<size_t>(ns) * ns];
+  s.dens.resize(2 * n2);
+  for (double& d : s.dens) d = next();
+  s.acc.assign(3 * n2, 0.0);
+  return s;
+}
+
+// One pass over every unique quartet with density sets S (1 closed, 2 open).
+template <int S>
+void BM_ContractBlocks(benchmark::State& state) {
+  BlockStream& s = stream();
+  const int64_t ns = static_cast<int64_t>(s.sizes.size());
+  const double* d[6];
+  double* a[6];
+  for (auto _ : state) {
+    for (size_t q = 0; q < s.quartets.size(); q += 4) {
+      const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+      for (int p = 0; p < 6; ++p) {
+        const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
+        d[p] = s.dens.data() + S * at;
+        a[p] = s.acc.data() + (S + 1) * at;
+      }
+      if (S == 1) jk_contract_block_jk(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
+      else jk_contract_block_jk_uhf(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
+    }
+    benchmark::DoNotOptimize(s.acc.data());
+  }
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContractBlocks<1>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractBlocks<2>)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvane
