@@ -127,6 +127,24 @@ void require_atom_rows(const MmData* d, const int32_t* groups, int32_t n) {
       }
 }
 
+// A charge-dependent polarisability ("pa" nh = 1: 1 - q/cq, nh >= 2:
+// (1 - q/cq)^b) divides by the "qa" cq of the group: it must not be 0.
+void require_polarizability_law(const MmData* d, const int32_t* groups, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (!pa || !qa) continue;
+    const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
+    if (ints[1] <= 0 || ints[2] <= 0 || qa[0] != 0.0) continue;
+    char g[33], message[260];
+    std::snprintf(message, sizeof message,
+                  "group '%s' (atom %d): the \"pa\" row makes the polarisability depend on the charge (nh = %d), "
+                  "which divides by the \"qa\" row's cq, but cq is 0",
+                  group_name(d, groups[i], g), i + 1, ints[2]);
+    stop(message);
+  }
+}
+
 void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const int32_t* partners,
                  const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
   const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
@@ -199,6 +217,7 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
   mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
   require_atom_rows(d, m->groups.data(), n);
   require_evaluated_model(d, m->groups.data(), n);
+  require_polarizability_law(d, m->groups.data(), n);
   m->orders.assign(n > 0 ? n : 1, 0);
   m->induced.assign(n > 0 ? n : 1, 0);
   for (int32_t i = 0; i < n; ++i) {
