@@ -331,8 +331,8 @@ void mm_parallel_potentials(MmParallelNode* w, const double* q, const double* K,
     mm_convert_moments(w->moments.data(), const_cast<double*>(q), orders, nullptr, 1.0, n, 1);
     if (H > 0) mm_convert_moments(w->moments.data(), const_cast<double*>(M), orders, orders, 1.0, n, 1);
     const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
-    mm_eval_multipole_fields_parallel(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
-                                      owner.data(), n, node);
+    mm_eval_multipole_fields_batched(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
+                                     owner.data(), n, node);
     mm_convert_moments(w->fields.data(), Vc.data(), w->field_orders.data(), nullptr, 1.0, n, -1);
     if (H > 0) mm_convert_moments(w->fields.data(), psi_es.data(), w->field_orders.data(), orders, 1.0, n, -1);
     if (Vn > 0) mm_convert_moments(w->fields.data(), w->F.data(), w->field_orders.data(), induced, 1.0, n, -1);
@@ -392,8 +392,8 @@ void mm_parallel_induced(MmParallelNode* w, const double* F, const double* q, co
   Vec moments(mm_count_cartesian_components(nullptr, induced, n), 0.0);
   mm_convert_moments(moments.data(), const_cast<double*>(mu), induced, induced, 1.0, n, 1);
   const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
-  mm_eval_multipole_fields_parallel(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
-                                    node);
+  mm_eval_multipole_fields_batched(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
+                                   node);
   mm_convert_moments(fields.data(), w->V.data(), field_orders.data(), nullptr, 1.0, n, -1);
   if (H > 0) mm_convert_moments(fields.data(), w->psi.data(), field_orders.data(), orders, 1.0, n, -1);
   mm_multipole_forces(gradient, fields.data(), w->moments.data(), field_orders.data(), orders, 1.0, n);
