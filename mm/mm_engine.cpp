@@ -127,6 +127,24 @@ void require_atom_rows(const MmData* d, const int32_t* groups, int32_t n) {
       }
 }
 
+// A charge-dependent polarisability ("pa" nh = 1: 1 - q/cq, nh >= 2:
+// (1 - q/cq)^b) divides by the "qa" cq of the group: it must not be 0.
+void require_polarizability_law(const MmData* d, const int32_t* groups, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double* pa = mm_class_row(d, kMmRowPa, groups[i]);
+    const double* qa = mm_class_row(d, kMmRowQa, groups[i]);
+    if (!pa || !qa) continue;
+    const int32_t* ints = mm_row_integers(d, kMmRowPa, pa);
+    if (ints[1] <= 0 || ints[2] <= 0 || qa[0] != 0.0) continue;
+    char g[33], message[260];
+    std::snprintf(message, sizeof message,
+                  "group '%s' (atom %d): the \"pa\" row makes the polarisability depend on the charge (nh = %d), "
+                  "which divides by the \"qa\" row's cq, but cq is 0",
+                  group_name(d, groups[i], g), i + 1, ints[2]);
+    stop(message);
+  }
+}
+
 void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const int32_t* partners,
                  const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
   const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
@@ -199,6 +217,7 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
   mm_type_atoms(m->groups.data(), m->offsets.data(), atomic_numbers, type_strings, d, n);
   require_atom_rows(d, m->groups.data(), n);
   require_evaluated_model(d, m->groups.data(), n);
+  require_polarizability_law(d, m->groups.data(), n);
   m->orders.assign(n > 0 ? n : 1, 0);
   m->induced.assign(n > 0 ? n : 1, 0);
   for (int32_t i = 0; i < n; ++i) {
@@ -312,8 +331,8 @@ void mm_parallel_potentials(MmParallelNode* w, const double* q, const double* K,
     mm_convert_moments(w->moments.data(), const_cast<double*>(q), orders, nullptr, 1.0, n, 1);
     if (H > 0) mm_convert_moments(w->moments.data(), const_cast<double*>(M), orders, orders, 1.0, n, 1);
     const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
-    mm_eval_multipole_fields_parallel(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
-                                      owner.data(), n, node);
+    mm_eval_multipole_fields_batched(w->fields.data(), w->moments.data(), x, w->field_orders.data(), orders,
+                                     owner.data(), n, node);
     mm_convert_moments(w->fields.data(), Vc.data(), w->field_orders.data(), nullptr, 1.0, n, -1);
     if (H > 0) mm_convert_moments(w->fields.data(), psi_es.data(), w->field_orders.data(), orders, 1.0, n, -1);
     if (Vn > 0) mm_convert_moments(w->fields.data(), w->F.data(), w->field_orders.data(), induced, 1.0, n, -1);
@@ -373,8 +392,8 @@ void mm_parallel_induced(MmParallelNode* w, const double* F, const double* q, co
   Vec moments(mm_count_cartesian_components(nullptr, induced, n), 0.0);
   mm_convert_moments(moments.data(), const_cast<double*>(mu), induced, induced, 1.0, n, 1);
   const std::vector<int32_t> owner = pair_sum_owners(m, nodes);
-  mm_eval_multipole_fields_parallel(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
-                                    node);
+  mm_eval_multipole_fields_batched(fields.data(), moments.data(), x, field_orders.data(), induced, owner.data(), n,
+                                   node);
   mm_convert_moments(fields.data(), w->V.data(), field_orders.data(), nullptr, 1.0, n, -1);
   if (H > 0) mm_convert_moments(fields.data(), w->psi.data(), field_orders.data(), orders, 1.0, n, -1);
   mm_multipole_forces(gradient, fields.data(), w->moments.data(), field_orders.data(), orders, 1.0, n);

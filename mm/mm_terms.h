@@ -245,6 +245,30 @@ void mm_multipole_pair_fields(double* F1, double* F2, const double* M1, const do
 void mm_eval_multipole_fields_parallel(double* fields, const double* moments, const double* coordinates,
                                        const int32_t* field_orders, const int32_t* moment_orders,
                                        const int32_t* node_of, int32_t n, int32_t node);
+// The same sum with the atoms sorted into classes of equal orders and eight
+// pairs of a class pair at a time; equal to the plain walk up to the order in
+// which pairs are added. Orders outside 0..3 take the plain walk.
+void mm_eval_multipole_fields_batched(double* fields, const double* moments, const double* coordinates,
+                                      const int32_t* field_orders, const int32_t* moment_orders,
+                                      const int32_t* node_of, int32_t n, int32_t node);
+// Counting sort of the atoms by the class field order + 4 moment order
+// (orders 0..3): order holds the atoms class after class, in atom order
+// within a class; class_offsets[17] the class starts and the total. Returns
+// false (nothing sorted) when an order lies outside 0..3.
+bool mm_sort_atoms_by_orders(int32_t* order, int32_t* class_offsets, const int32_t* field_orders,
+                             const int32_t* moment_orders, int32_t n);
+// mm_multipole_pair_fields for eight pairs of the same orders (per lane the
+// blocks and positions of the two sites); the same numbers as eight calls.
+void mm_multipole_pair_fields_x8(double* const* F1, double* const* F2, const double* const* M1,
+                                 const double* const* M2, const double* const* R1, const double* const* R2,
+                                 int32_t e1, int32_t e2, int32_t p1, int32_t p2);
+// Eight lanes side by side (element 8 k + lane): D_k for k = 0..n from the
+// squared distances, and the Coulomb tensor up to order n (<= 7) in a table
+// of edge n + 1 (element t + (n+1) u + (n+1)^2 v) from D and the components
+// X, Y, Z of R.
+void mm_radial_inverse_derivatives_x8(double* D, const double* r2, int32_t n);
+void mm_cartesian_tensor_x8(double* T, const double* D, const double* X, const double* Y, const double* Z,
+                            int32_t n);
 // Between Cartesian blocks and charge-like vectors (spherical orders null:
 // the order-0 slot) or solid-harmonic multipole vectors (degrees 1..L_i):
 // direction >= 0 adds s times the other into the Cartesian blocks, < 0 adds

@@ -263,6 +263,31 @@ void BM_DispersionAllPairs(benchmark::State& state) {
 }
 BENCHMARK(BM_DispersionAllPairs)->Arg(999)->Arg(9999)->Unit(benchmark::kMillisecond);
 
+// The bare Cartesian multipole sum over all pairs with the orders of the
+// induced model's first pass (O: fields 3, quadrupoles; H: fields 2,
+// dipoles): plain walk (0) and the batched eight-lane walk (1).
+void BM_MultipoleFieldsAllPairs(benchmark::State& state) {
+  const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);
+  const int32_t n = s.n;
+  std::vector<int32_t> fo(n), mo(n), owner(n, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    fo[i] = s.z[i] == 8 ? 3 : 2;
+    mo[i] = s.z[i] == 8 ? 2 : 1;
+  }
+  std::vector<double> F(mm_count_cartesian_components(nullptr, fo.data(), n));
+  std::vector<double> M(mm_count_cartesian_components(nullptr, mo.data(), n));
+  for (size_t k = 0; k < M.size(); ++k) M[k] = 0.1 * std::sin(0.3 + 0.7 * k);
+  for (auto _ : state) {
+    (state.range(1) ? mm_eval_multipole_fields_batched : mm_eval_multipole_fields_parallel)(
+        F.data(), M.data(), s.x.data(), fo.data(), mo.data(), owner.data(), n, 0);
+    benchmark::DoNotOptimize(F.data());
+  }
+  state.counters["pairs/s"] = benchmark::Counter(0.5 * n * (n - 1.0), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MultipoleFieldsAllPairs)
+    ->Args({999, 0})->Args({999, 1})->Args({9999, 0})->Args({9999, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------------ MM_1 engine
 void serial_engine(benchmark::State& state, MmData* d) {
   const System s = water_box(static_cast<int32_t>(state.range(0)) / 3, false);

@@ -908,6 +908,36 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     EXPECT_NE(out.find("atom 1 (group 'O'): induced multipoles above dipoles"), std::string::npos) << out;
     mem_release(d);
   }
+  // A charge-dependent polarisability (nh = 1 or 2) of a group whose "qa" cq
+  // is 0 would divide by zero: both engines stop naming the group and the
+  // rows; the constant law (nh = 0) needs no cq.
+  for (int nh : {0, 1, 2}) {
+    std::string text = base;
+    text.replace(text.find(" H 1.0 0.2 1.8"), 14, " H 0.0 0.2 1.8");
+    text.insert(text.find("eb {"), "pa { h b L L1 nh }\n H 1.5 2 0 1 " + std::to_string(nh) + "\n");
+    MmData* d = read_mmdata(text);
+    ASSERT_NE(d, nullptr);
+    double e = 0.0, dipole[3];
+    Vec g(3 * water.n);
+    testing::internal::CaptureStdout();
+    if (nh == 0) {
+      EXPECT_NO_THROW(evaluate(water, d));
+      EXPECT_NO_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(),
+                                           water.types.data(), water.partners.data(), water.values.data(), d, 4,
+                                           water.n));
+      EXPECT_TRUE(std::isfinite(e));
+    } else {
+      EXPECT_THROW(evaluate(water, d), Stopped);
+      EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
+                                        water.partners.data(), water.values.data(), d, 4, water.n),
+                   Stopped);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string message = "group 'H' (atom 2): the \"pa\" row makes the polarisability depend on the charge "
+                                "(nh = " + std::to_string(nh) + "), which divides by the \"qa\" row's cq, but cq is 0";
+    EXPECT_EQ(out.find(message) != std::string::npos, nh != 0) << out;
+    mem_release(d);
+  }
   run_fatal_stop_hook = nullptr;
 }
 

@@ -139,5 +139,90 @@ $end
   mem_release(d);
 }
 
+// Eight pairs side by side give exactly the numbers of eight one-pair calls
+// for every combination of field and moment orders up to 3; lanes that add to
+// the same block (as in the batched walk) differ only in the order of adding.
+TEST(MmFields, EightLanePairsEqualOnePairs) {
+  Vec x(3 * 16), M(16 * 20);
+  for (int k = 0; k < 48; ++k) x[k] = 2.5 * std::sin(0.7 + 1.9 * k);
+  for (int k = 0; k < 320; ++k) M[k] = std::cos(0.4 + 0.37 * k);
+  // Layout 0: sixteen distinct sites. Layout 1: site 2 is atom 8 in seven
+  // lanes, atom 1 is site 1 twice and site 2 once.
+  const int s1[2][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 1, 8}};
+  const int s2[2][8] = {{8, 9, 10, 11, 12, 13, 14, 15}, {8, 8, 8, 8, 8, 8, 8, 1}};
+  for (int layout = 0; layout < 2; ++layout)
+    for (int e1 = 0; e1 <= 3; ++e1)
+      for (int e2 = 0; e2 <= 3; ++e2)
+        for (int p1 = 0; p1 <= 3; ++p1)
+          for (int p2 = 0; p2 <= 3; ++p2) {
+            Vec F(16 * 20, 0.0), G(16 * 20, 0.0);
+            double* F1[8];
+            double* F2[8];
+            const double* M1[8];
+            const double* M2[8];
+            const double* R1[8];
+            const double* R2[8];
+            for (int l = 0; l < 8; ++l) {
+              const int a = s1[layout][l], b = s2[layout][l];
+              F1[l] = F.data() + 20 * a;
+              F2[l] = F.data() + 20 * b;
+              M1[l] = M.data() + 20 * a;
+              M2[l] = M.data() + 20 * b;
+              R1[l] = x.data() + 3 * a;
+              R2[l] = x.data() + 3 * b;
+              mm_multipole_pair_fields(G.data() + 20 * a, G.data() + 20 * b, M1[l], M2[l], R1[l], R2[l], e1, e2, p1,
+                                       p2);
+            }
+            mm_multipole_pair_fields_x8(F1, F2, M1, M2, R1, R2, e1, e2, p1, p2);
+            for (int k = 0; k < 320; ++k) {
+              if (layout == 0) ASSERT_EQ(F[k], G[k]) << e1 << e2 << p1 << p2 << " " << k;
+              else ASSERT_NEAR(F[k], G[k], 1e-14 * (1.0 + std::fabs(G[k]))) << e1 << e2 << p1 << p2 << " " << k;
+            }
+          }
+}
+
+// The batched walk equals the plain one on 1 to 3 nodes for atoms of every
+// order class (some classes empty, some with fewer than eight atoms); orders
+// above 3 take the plain walk. The class sort keeps atom order in a class.
+TEST(MmFields, BatchedWalkEqualsPlainWalk) {
+  const int32_t n = 61;
+  std::vector<int32_t> fo(n), mo(n), owner(n);
+  Vec x(3 * n);
+  for (int32_t i = 0; i < n; ++i) {
+    fo[i] = (i * 7) % 4;
+    mo[i] = i < 40 ? (i * 3 + i / 5) % 4 : 1;
+    for (int c = 0; c < 3; ++c) x[3 * i + c] = 9.0 * std::sin(1.0 + 2.3 * i + 0.9 * c * c);
+  }
+  int32_t order[n], starts[17];
+  ASSERT_TRUE(mm_sort_atoms_by_orders(order, starts, fo.data(), mo.data(), n));
+  EXPECT_EQ(starts[16], n);
+  for (int32_t c = 0; c < 16; ++c)
+    for (int32_t a = starts[c]; a < starts[c + 1]; ++a) {
+      EXPECT_EQ(fo[order[a]] + 4 * mo[order[a]], c);
+      if (a > starts[c]) {
+        EXPECT_LT(order[a - 1], order[a]);
+      }
+    }
+  auto walk = [&](bool batched, int nodes) {
+    Vec M(mm_count_cartesian_components(nullptr, mo.data(), n));
+    Vec F(mm_count_cartesian_components(nullptr, fo.data(), n), 0.0);
+    for (size_t k = 0; k < M.size(); ++k) M[k] = std::sin(0.3 + 0.77 * k);
+    for (int32_t i = 0; i < n; ++i) owner[i] = (i * 5) % nodes;
+    for (int node = 0; node < nodes; ++node)
+      (batched ? mm_eval_multipole_fields_batched : mm_eval_multipole_fields_parallel)(
+          F.data(), M.data(), x.data(), fo.data(), mo.data(), owner.data(), n, node);
+    return F;
+  };
+  for (int nodes = 1; nodes <= 3; ++nodes) {
+    const Vec a = walk(false, nodes), b = walk(true, nodes);
+    double scale = 0.0;
+    for (double v : a) scale = std::max(scale, std::fabs(v));
+    for (size_t k = 0; k < a.size(); ++k) ASSERT_NEAR(a[k], b[k], 1e-12 * scale) << nodes << " " << k;
+  }
+  fo[5] = 4;
+  EXPECT_FALSE(mm_sort_atoms_by_orders(order, starts, fo.data(), mo.data(), n));
+  EXPECT_EQ(walk(false, 2), walk(true, 2));
+}
+
 }  // namespace
 }  // namespace kelvane
