@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "integrals/fock/atom_quartet_walk.h"
 #include "integrals/fock/estimates.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
@@ -108,54 +109,17 @@ void store_class_quartet(MagneticWriter* w, const Basis* basis, int32_t A, int32
 // One pass over this node's atom pairs: builds the magnetic lists and hands
 // every visited quartet to the writer.
 void magnetic_pass(MagneticWriter* w, const Basis* basis, const int32_t* owners, double pair_threshold) {
-  const int32_t natom = basis->natom;
-  PrimitivePair* ab[100];
-  int32_t ab_counts[100];
-  PrimitivePair* cd[100];
-  int32_t cd_counts[100];
-  for (int32_t A = 0; A < natom; ++A)
-    for (int32_t B = 0; B <= A; ++B) {
-      if (owners[pair_index(A, B)] != run_state.node) continue;
-      const AtomBasis* bA = basis->blocks[A];
-      const AtomBasis* bB = basis->blocks[B];
-      const double* cA = basis->xyz + 3 * A;
-      const double* cB = basis->xyz + 3 * B;
-      eri_atom_shell_pair_primitives(ab, ab_counts, bB, bA, cB, cA, 1, 4, pair_threshold);
-      if (ab[0] == nullptr) continue;
-      eri_atom_shell_pair_hermite_magnetic(ab, ab_counts, bB, bA, cB, cA);
-      for (int32_t C = 0; C <= A; ++C)
-        for (int32_t D = 0; D <= C && (C != A || D <= B); ++D) {
-          if (owners[pair_index(C, D)] == -1) continue;
-          const bool same = C == A && D == B;
-          const AtomBasis* bC = basis->blocks[C];
-          const AtomBasis* bD = basis->blocks[D];
-          PrimitivePair** lists = ab;
-          int32_t* counts = ab_counts;
-          if (!same) {
-            const double* cC = basis->xyz + 3 * C;
-            const double* cD = basis->xyz + 3 * D;
-            eri_atom_shell_pair_primitives(cd, cd_counts, bD, bC, cD, cC, 1, 4, pair_threshold);
-            if (cd[0] == nullptr) continue;
-            eri_atom_shell_pair_hermite_magnetic(cd, cd_counts, bD, bC, cD, cC);
-            lists = cd;
-            counts = cd_counts;
-          }
-          for (int32_t lA = 0; lA <= bA->lmax; ++lA)
-            for (int32_t lB = 0; lB <= bB->lmax && (A != B || lB <= lA); ++lB) {
-              const int32_t n_ab = ab_counts[lA * 10 + lB];
-              if (n_ab == 0) continue;
-              for (int32_t lC = 0; lC <= bC->lmax; ++lC)
-                for (int32_t lD = 0; lD <= bD->lmax && (C != D || lD <= lC); ++lD) {
-                  const int32_t n_cd = counts[lC * 10 + lD];
-                  if (n_cd == 0) continue;
-                  store_class_quartet(w, basis, A, B, C, D, lA, lB, lC, lD, ab[lA * 10 + lB], n_ab,
-                                      lists[lC * 10 + lD], n_cd, same, pair_threshold);
-                }
-            }
-          if (!same) mem_release(cd[0]);
-        }
-      mem_release(ab[0]);
-    }
+  jk_walk_atom_quartets(
+      basis, owners,
+      [&](PrimitivePair** pairs, int32_t* counts, const AtomBasis* b1, const AtomBasis* b0, const double* c1,
+          const double* c0) {
+        eri_atom_shell_pair_primitives(pairs, counts, b1, b0, c1, c0, 1, 4, pair_threshold);
+        if (pairs[0] != nullptr) eri_atom_shell_pair_hermite_magnetic(pairs, counts, b1, b0, c1, c0);
+      },
+      [&](int32_t A, int32_t B, int32_t C, int32_t D, int32_t lA, int32_t lB, int32_t lC, int32_t lD,
+          PrimitivePair* ab, int32_t n_ab, PrimitivePair* cd, int32_t n_cd, bool same) {
+        store_class_quartet(w, basis, A, B, C, D, lA, lB, lC, lD, ab, n_ab, cd, n_cd, same, pair_threshold);
+      });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "integrals/fock/atom_quartet_walk.h"
 #include "integrals/fock/class_pair_cache.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
@@ -252,54 +253,17 @@ void jk_store_integrals_contracted(const char* record, const Basis* basis, const
                                    int64_t* integrals, int64_t* blocks, double threshold, double pair_threshold) {
   tim_section("Two-Electron Integrals", '-');
   IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, false);
-  const int32_t natom = basis->natom;
-  PrimitivePair* ab[100];
-  int32_t ab_counts[100];
-  PrimitivePair* cd[100];
-  int32_t cd_counts[100];
-  for (int32_t A = 0; A < natom; ++A)
-    for (int32_t B = 0; B <= A; ++B) {
-      if (owners[pair_index(A, B)] != run_state.node) continue;
-      const AtomBasis* bA = basis->blocks[A];
-      const AtomBasis* bB = basis->blocks[B];
-      const double* cA = basis->xyz + 3 * A;
-      const double* cB = basis->xyz + 3 * B;
-      eri_atom_shell_pair_primitives(ab, ab_counts, bB, bA, cB, cA, 0, 1, pair_threshold);
-      if (ab[0] == nullptr) continue;
-      eri_atom_shell_pair_hermite(ab, ab_counts, bB, bA, cB, cA);
-      for (int32_t C = 0; C <= A; ++C)
-        for (int32_t D = 0; D <= C && (C != A || D <= B); ++D) {
-          if (owners[pair_index(C, D)] == -1) continue;
-          const bool same = C == A && D == B;
-          const AtomBasis* bC = basis->blocks[C];
-          const AtomBasis* bD = basis->blocks[D];
-          PrimitivePair** lists = ab;
-          int32_t* counts = ab_counts;
-          if (!same) {
-            const double* cC = basis->xyz + 3 * C;
-            const double* cD = basis->xyz + 3 * D;
-            eri_atom_shell_pair_primitives(cd, cd_counts, bD, bC, cD, cC, 0, 1, pair_threshold);
-            if (cd[0] == nullptr) continue;
-            eri_atom_shell_pair_hermite(cd, cd_counts, bD, bC, cD, cC);
-            lists = cd;
-            counts = cd_counts;
-          }
-          for (int32_t lK = 0; lK <= bA->lmax; ++lK)
-            for (int32_t lL = 0; lL <= bB->lmax && (A != B || lL <= lK); ++lL) {
-              const int32_t kl = ab_counts[lK * 10 + lL];
-              if (kl == 0) continue;
-              for (int32_t lI = 0; lI <= bC->lmax; ++lI)
-                for (int32_t lJ = 0; lJ <= bD->lmax && (C != D || lJ <= lI); ++lJ) {
-                  const int32_t ij = counts[lI * 10 + lJ];
-                  if (ij == 0) continue;
-                  store_class_quartet(&w, basis, A, B, C, D, lK, lL, lI, lJ, ab[lK * 10 + lL], kl,
-                                      lists[lI * 10 + lJ], ij, same, pair_threshold);
-                }
-            }
-          if (!same) mem_release(cd[0]);
-        }
-      mem_release(ab[0]);
-    }
+  jk_walk_atom_quartets(
+      basis, owners,
+      [&](PrimitivePair** pairs, int32_t* counts, const AtomBasis* b1, const AtomBasis* b0, const double* c1,
+          const double* c0) {
+        eri_atom_shell_pair_primitives(pairs, counts, b1, b0, c1, c0, 0, 1, pair_threshold);
+        if (pairs[0] != nullptr) eri_atom_shell_pair_hermite(pairs, counts, b1, b0, c1, c0);
+      },
+      [&](int32_t A, int32_t B, int32_t C, int32_t D, int32_t lK, int32_t lL, int32_t lI, int32_t lJ,
+          PrimitivePair* kl, int32_t n_kl, PrimitivePair* ij, int32_t n_ij, bool same) {
+        store_class_quartet(&w, basis, A, B, C, D, lK, lL, lI, lJ, kl, n_kl, ij, n_ij, same, pair_threshold);
+      });
   jk_list_writer_close(&w, integrals, blocks);
   tim_section("Two-Electron Integrals", '+');
 }
