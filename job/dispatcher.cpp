@@ -13,6 +13,7 @@
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
+#include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -231,6 +232,14 @@ void run_mp2_relaxed(MethodRun& r) {
                    r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
                    d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
 }
+// CCD_OLD, closed shell: coupled-cluster doubles over the stored integrals;
+// the SCF energy in E[0] becomes the CCD energy.
+void run_ccd_old(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_ccd_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
+               d.nbasis, r.iterations, r.convergence[0]);
+}
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
 // Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
@@ -267,7 +276,9 @@ constexpr const char* kGeneralCi = "the general CI over orbital classes";
 constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
+    {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
+    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
+     {nullptr, "the unrestricted CCD_OLD path"}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
      {run_closed_amplitudes, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
@@ -628,6 +639,8 @@ void job_check_method_available(const MethodRun& r) {
   if (row != nullptr) {
     // The amplitude methods read the stored integrals, which an
     // integral-direct SCF does not keep.
+    if (row->handler.run == run_ccd_old && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "CCD_OLD after an integral-direct SCF (\"direct\" 1)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     check_handler(row->handler, r);
