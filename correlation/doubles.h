@@ -31,8 +31,10 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
 // ladders + rings + quadratic terms, D = e_a + e_b - e_i - e_j (canonical
 // orbitals). ladder_vv holds sum over e, f of t(i,j,e,f) (ae|bf) in the
 // amplitude layout. eo: no occupied, ev: nv virtual orbital energies.
+// quadratic 0 leaves out the terms of second order in t (the CI doubles
+// residual).
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
-                              const double* eo, const double* ev);
+                              const double* eo, const double* ev, int32_t quadratic);
 
 // Theory "CCD_OLD": the closed-shell coupled-cluster doubles iteration.  On
 // entry *energy holds the reference energy; on return the master's *energy
@@ -41,6 +43,12 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
 // vanishing orbital-energy denominator or a norm that is not finite;
 // reaching the iteration limit prints one warning line.
 void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold);
+
+// Theory "CID_OLD", closed shell: the same iteration for the CI doubles
+// equations in intermediate normalisation (Rayleigh-quotient energy), with
+// the reference weight " T0" printed at the end.  Energy only.
+void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
                   int32_t no, int32_t n, int32_t max_iterations, double threshold);
 
 }  // namespace kelvane

@@ -66,7 +66,8 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
 }
 
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
-                              const double* eo, const double* ev) {
+                              const double* eo, const double* ev, int32_t quadratic) {
+  const double q = quadratic != 0 ? 1.0 : 0.0;
   const int32_t no = I.no, nv = I.nv, ov = no * nv;
   const int64_t n2 = int64_t{ov} * ov;
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
@@ -85,15 +86,15 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
   // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2)
   Vec X1(I.K), X2(n2), A(n2), B(n2);
   for (int64_t r = 0; r < n2; ++r) X2[r] = I.K[r] - I.J[r];
-  multiply(I.K.data(), U.data(), X1.data(), ov, 0.5, 1.0);
-  multiply(Kt.data(), T.data(), X1.data(), ov, 0.5, 1.0);
-  multiply(Kt.data(), U.data(), X2.data(), ov, 0.5, 1.0);
-  multiply(I.K.data(), T.data(), X2.data(), ov, 0.5, 1.0);
+  multiply(I.K.data(), U.data(), X1.data(), ov, 0.5 * q, 1.0);
+  multiply(Kt.data(), T.data(), X1.data(), ov, 0.5 * q, 1.0);
+  multiply(Kt.data(), U.data(), X2.data(), ov, 0.5 * q, 1.0);
+  multiply(I.K.data(), T.data(), X2.data(), ov, 0.5 * q, 1.0);
   multiply(U.data(), X1.data(), A.data(), ov, 1.0, 0.0);
   multiply(T.data(), X2.data(), A.data(), ov, 1.0, 1.0);
   // B = S (M S / 2 - J)
   Vec Y(I.J);
-  multiply(M.data(), S.data(), Y.data(), ov, 0.5, -1.0);
+  multiply(M.data(), S.data(), Y.data(), ov, 0.5 * q, -1.0);
   multiply(S.data(), Y.data(), B.data(), ov, 1.0, 0.0);
   // Occupied and virtual one-index intermediates.
   Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0);
@@ -101,7 +102,7 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
     for (int32_t n = 0; n < no; ++n)
       for (int32_t e = 0; e < nv; ++e)
         for (int32_t f = 0; f < nv; ++f) {
-          const double k = I.K[int64_t{m * nv + e} * ov + n * nv + f];
+          const double k = q * I.K[int64_t{m * nv + e} * ov + n * nv + f];
           for (int32_t a = 0; a < nv; ++a) Fv[a * nv + e] -= (2 * t[at(m, n, a, f)] - t[at(m, n, f, a)]) * k;
           for (int32_t i = 0; i < no; ++i) Fo[m * no + i] += (2 * t[at(i, n, e, f)] - t[at(i, n, f, e)]) * k;
         }
@@ -117,7 +118,7 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
             const double* tt = &t[at(i, j, e, 0)];
             for (int32_t f = 0; f < nv; ++f) w += tt[f] * k[f];
           }
-          W[((int64_t{m} * no + i) * no + n) * no + j] += w;
+          W[((int64_t{m} * no + i) * no + n) * no + j] += q * w;
         }
   // H(i,j,a,b) in the amplitude layout.
   Vec H(n2);
@@ -259,20 +260,28 @@ void ladder_virtual_direct(double* V, const double* t, const char* list, const d
 
 }  // namespace
 
-void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
-                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
+namespace {
+
+// The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
+void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
+                            int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                            bool coupled) {
+  const char* method = coupled ? "CCD_OLD" : "CID_OLD";
+  const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nv = n - nc - no;
-  if (no < 1 || nv < 1) run_fatal_stop_printf("CCD_OLD needs at least one correlated occupied and one virtual orbital\n");
-  if (max_iterations < 1) run_fatal_stop_printf("CCD_OLD needs an iteration limit of at least 1\n");
+  if (no < 1 || nv < 1)
+    run_fatal_stop_printf("%s needs at least one correlated occupied and one virtual orbital\n", method);
+  if (max_iterations < 1) run_fatal_stop_printf("%s needs an iteration limit of at least 1\n", method);
   const int64_t nt = int64_t{no} * no * nv * nv;
   if (run_state.master) {
-    std::printf("\n\n Coupled Cluster Equations with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, "
+    std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, "
                 "Nvb= %3d, NT= %lld\n",
-                nc, no, no, nv, nv, static_cast<long long>(nt));
+                coupled ? "Coupled Cluster Equations" : "Configuration Interaction", nc, no, no, nv, nv,
+                static_cast<long long>(nt));
     std::fflush(stdout);
   }
-  tim_section("Coupled Cluster Equations", '0');
-  tim_section("Coupled Cluster Equations", '-');
+  tim_section(timer, '0');
+  tim_section(timer, '-');
   Vec C(int64_t{n} * n), e(n);
   if (run_state.master) {
     rec_read(Ca, 0, C.data(), 8 * int64_t{n} * n);
@@ -286,7 +295,8 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
   const double* ev = e.data() + nc + no;
   for (int32_t i = 0; i < no; ++i)
     if (!(ev[0] - eo[i] > 0))
-      run_fatal_stop_printf("CCD_OLD: vanishing orbital-energy denominator (occupied %d, first virtual)\n", nc + i + 1);
+      run_fatal_stop_printf("%s: vanishing orbital-energy denominator (occupied %d, first virtual)\n", method,
+                            nc + i + 1);
 
   corr_transform_first_index("Rnnnop", list, Ca, n, nc, no);
   corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, n, nc, no);
@@ -322,7 +332,7 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
   Vec TK(4 * nt), GK(4 * nt);
   double Bm[10] = {0}, w[4] = {0};
   int32_t slot = 0, m = 0;
-  double E_it = 0;
+  double E_it = 0, Nlast = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     if (run_state.master) {
@@ -330,16 +340,18 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
       std::fflush(stdout);
     }
     ladder_virtual_direct(V.data(), T.data(), list, Cv, no, nv, n);
-    corr_ccd_closed_residual(G.data(), T.data(), V.data(), I, eo, ev);
+    corr_ccd_closed_residual(G.data(), T.data(), V.data(), I, eo, ev, coupled ? 1 : 0);
     double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
     corr_doubles_dots(T.data(), T.data(), no, nv, &Ns, &No_);
     corr_doubles_dots(R.data(), T.data(), no, nv, &Es, &Eo);
     // The disconnected product of the quadratic terms, E(T) T, belongs to
     // the residual of the unnormalised doubles equations.
     const double Ec = 2 * Es + Eo;
-    for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
+    if (coupled)
+      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
     corr_doubles_dots(G.data(), T.data(), no, nv, &Hs, &Ho);
     const double Nt = 2 * Ns + No_;
+    Nlast = Nt;
     E_it = (Ec + 2 * Hs + Ho) / (1 + Nt);
     for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
     corr_doubles_dots(G.data(), G.data(), no, nv, &Zs, &Zo);
@@ -352,7 +364,7 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
       std::fflush(stdout);
     }
     if (!std::isfinite(g) || !std::isfinite(E_it))
-      run_fatal_stop_printf("CCD_OLD: the residual norm is not finite in iteration %d\n", it);
+      run_fatal_stop_printf("%s: the residual norm is not finite in iteration %d\n", method, it);
     converged = g <= threshold ? 1 : 0;
     if (run_state.nodes > 1) msg_transfer(&converged, 1, 1, 0, 'b');
     if (converged || it == max_iterations - 1) break;
@@ -369,6 +381,13 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
     slot = (slot + 1) % 4;
     la_diis_coefficients(Bm, w, m);
     if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+    if (!coupled && run_state.master) {
+      // newest first: the slot just written, then back round the ring
+      const int32_t newest = (slot + 3) % 4;
+      std::printf(" diis:");
+      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
+      std::printf("\n");
+    }
     for (int32_t j = 0; j < m; ++j) {
       const double c = j == 0 ? 0.0 : 1.0;
       for (int64_t p = 0; p < nt; ++p) {
@@ -378,17 +397,29 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
     }
     for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
   }
-  if (!converged && run_state.master) {
-    std::printf(" Warning: CCD_OLD did not converge in %d iterations\n", max_iterations);
-  }
+  if (!converged && run_state.master)
+    std::printf(" Warning: %s did not converge in %d iterations\n", method, max_iterations);
   if (run_state.master) {
+    if (!coupled) std::printf(" T0  = %12.8lf\n", std::sqrt(1.0 / (1.0 + Nlast)));
     *energy += E_it;
     if (correlation != nullptr) *correlation = E_it;
     std::printf(" Total Energy = %16.10lf\n", *energy);
     std::fflush(stdout);
   }
-  tim_section("Coupled Cluster Equations", '+');
-  tim_section("Coupled Cluster Equations", 'r');
+  tim_section(timer, '+');
+  tim_section(timer, 'r');
+}
+
+}  // namespace
+
+void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, true);
+}
+
+void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false);
 }
 
 }  // namespace kelvane

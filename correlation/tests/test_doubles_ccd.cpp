@@ -98,7 +98,7 @@ TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
             for (int f = 0; f < nv; ++f) V[at(i, j, a, b)] += t[at(i, j, e, f)] * m.g(no + a, no + e, no + b, no + f);
           R[at(i, j, a, b)] = m.g(i, no + a, j, no + b);
         }
-  corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no);
+  corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no, 1);
 
   const SpinOrbital so{m, t};
   const int O = 2 * no, Vn = 2 * nv;
@@ -170,6 +170,63 @@ TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
       for (int a = O; a < O + Vn; ++a)
         for (int b = O; b < O + Vn; ++b) E += 0.25 * A(i, j, a, b) * T(i, j, a, b);
   EXPECT_NEAR(2 * s + o, E, 1e-13);
+}
+
+// The CI residual is affine in t; the coupled-cluster part beyond it is
+// quadratic: Q(s t) = s^2 Q(t).
+TEST(DoublesCcd, QuadraticTermsScaleAsSquare) {
+  const int32_t no = 3, nv = 2;
+  const Model m = random_model(no, nv, 3);
+  const int ov = no * nv;
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  ClosedDoublesIntegrals I;
+  I.no = no;
+  I.nv = nv;
+  I.K.resize(ov * ov);
+  I.J.resize(ov * ov);
+  I.O.resize(no * no * no * no);
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a)
+      for (int j = 0; j < no; ++j)
+        for (int b = 0; b < nv; ++b) {
+          I.K[(i * nv + a) * ov + j * nv + b] = m.g(i, no + a, j, no + b);
+          I.J[(i * nv + a) * ov + j * nv + b] = m.g(i, j, no + b, no + a);
+        }
+  for (int p = 0; p < no; ++p)
+    for (int q = 0; q < no; ++q)
+      for (int r = 0; r < no; ++r)
+        for (int s = 0; s < no; ++s) I.O[((p * no + q) * no + r) * no + s] = m.g(p, q, r, s);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  std::vector<double> r(nt), t(nt), zero(nt, 0.0);
+  for (auto& x : r) x = u(rng);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
+  auto quadratic_part = [&](double scale) {
+    std::vector<double> ts(nt), Gc(nt), Gi(nt), Q(nt);
+    for (int64_t p = 0; p < nt; ++p) ts[p] = scale * t[p];
+    corr_ccd_closed_residual(Gc.data(), ts.data(), zero.data(), I, m.e.data(), m.e.data() + no, 1);
+    corr_ccd_closed_residual(Gi.data(), ts.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+    for (int64_t p = 0; p < nt; ++p) Q[p] = Gc[p] - Gi[p];
+    return Q;
+  };
+  const std::vector<double> q1 = quadratic_part(1.0), q3 = quadratic_part(3.0);
+  double norm = 0;
+  for (int64_t p = 0; p < nt; ++p) {
+    EXPECT_NEAR(q3[p], 9.0 * q1[p], 1e-12);
+    norm += q1[p] * q1[p];
+  }
+  EXPECT_GT(norm, 1e-6);
+  // The CI residual is affine: G(2t) - G(t) = G(t) - G(0).
+  std::vector<double> g0(nt), g1(nt), g2(nt), t2(nt);
+  for (int64_t p = 0; p < nt; ++p) t2[p] = 2 * t[p];
+  corr_ccd_closed_residual(g0.data(), zero.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  corr_ccd_closed_residual(g1.data(), t.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  corr_ccd_closed_residual(g2.data(), t2.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  for (int64_t p = 0; p < nt; ++p) EXPECT_NEAR(g2[p] - g1[p], g1[p] - g0[p], 1e-12);
 }
 
 }  // namespace
