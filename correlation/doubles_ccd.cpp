@@ -262,6 +262,9 @@ void ladder_virtual_direct(double* V, const double* t, const char* list, const d
 
 namespace {
 
+constexpr const char* kLadderTimer = "CI contributions <ab||cd>";
+constexpr const char* kResidualTimer = "Doubles residual";
+
 // The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
 void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
                             int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
@@ -282,6 +285,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   }
   tim_section(timer, '0');
   tim_section(timer, '-');
+  tim_section(kLadderTimer, '0');
+  tim_section(kResidualTimer, '0');
   Vec C(int64_t{n} * n), e(n);
   if (run_state.master) {
     rec_read(Ca, 0, C.data(), 8 * int64_t{n} * n);
@@ -339,8 +344,12 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
       std::printf(" Iteration %2d:\n", it);
       std::fflush(stdout);
     }
+    tim_section(kLadderTimer, '-');
     ladder_virtual_direct(V.data(), T.data(), list, Cv, no, nv, n);
+    tim_section(kLadderTimer, '+');
+    tim_section(kResidualTimer, '-');
     corr_ccd_closed_residual(G.data(), T.data(), V.data(), I, eo, ev, coupled ? 1 : 0);
+    tim_section(kResidualTimer, '+');
     double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
     corr_doubles_dots(T.data(), T.data(), no, nv, &Ns, &No_);
     corr_doubles_dots(R.data(), T.data(), no, nv, &Es, &Eo);
@@ -406,6 +415,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     std::printf(" Total Energy = %16.10lf\n", *energy);
     std::fflush(stdout);
   }
+  tim_section(kLadderTimer, 'r');
+  tim_section(kResidualTimer, 'r');
   tim_section(timer, '+');
   tim_section(timer, 'r');
 }

@@ -35,6 +35,28 @@ Model random_model(int32_t no, int32_t nv, unsigned seed) {
   return m;
 }
 
+ClosedDoublesIntegrals closed_integrals(const Model& m) {
+  const int no = m.no, nv = m.nv, ov = no * nv;
+  ClosedDoublesIntegrals I;
+  I.no = no;
+  I.nv = nv;
+  I.K.resize(ov * ov);
+  I.J.resize(ov * ov);
+  I.O.resize(no * no * no * no);
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a)
+      for (int j = 0; j < no; ++j)
+        for (int b = 0; b < nv; ++b) {
+          I.K[(i * nv + a) * ov + j * nv + b] = m.g(i, no + a, j, no + b);
+          I.J[(i * nv + a) * ov + j * nv + b] = m.g(i, j, no + b, no + a);
+        }
+  for (int p = 0; p < no; ++p)
+    for (int q = 0; q < no; ++q)
+      for (int r = 0; r < no; ++r)
+        for (int s = 0; s < no; ++s) I.O[((p * no + q) * no + r) * no + s] = m.g(p, q, r, s);
+  return I;
+}
+
 // Spin orbital P: spatial P/2, spin P%2; occupied 0 .. 2no-1, virtual after.
 struct SpinOrbital {
   const Model& m;
@@ -71,24 +93,7 @@ TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
       for (int a = 0; a < nv; ++a)
         for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
 
-  ClosedDoublesIntegrals I;
-  I.no = no;
-  I.nv = nv;
-  const int ov = no * nv;
-  I.K.resize(ov * ov);
-  I.J.resize(ov * ov);
-  I.O.resize(no * no * no * no);
-  for (int i = 0; i < no; ++i)
-    for (int a = 0; a < nv; ++a)
-      for (int j = 0; j < no; ++j)
-        for (int b = 0; b < nv; ++b) {
-          I.K[(i * nv + a) * ov + j * nv + b] = m.g(i, no + a, j, no + b);
-          I.J[(i * nv + a) * ov + j * nv + b] = m.g(i, j, no + b, no + a);
-        }
-  for (int p = 0; p < no; ++p)
-    for (int q = 0; q < no; ++q)
-      for (int r2 = 0; r2 < no; ++r2)
-        for (int s = 0; s < no; ++s) I.O[((p * no + q) * no + r2) * no + s] = m.g(p, q, r2, s);
+  const ClosedDoublesIntegrals I = closed_integrals(m);
   std::vector<double> V(nt, 0.0), G(nt), R(nt);
   for (int i = 0; i < no; ++i)
     for (int j = 0; j < no; ++j)
@@ -177,26 +182,9 @@ TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
 TEST(DoublesCcd, QuadraticTermsScaleAsSquare) {
   const int32_t no = 3, nv = 2;
   const Model m = random_model(no, nv, 3);
-  const int ov = no * nv;
   const int64_t nt = int64_t{no} * no * nv * nv;
   auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  ClosedDoublesIntegrals I;
-  I.no = no;
-  I.nv = nv;
-  I.K.resize(ov * ov);
-  I.J.resize(ov * ov);
-  I.O.resize(no * no * no * no);
-  for (int i = 0; i < no; ++i)
-    for (int a = 0; a < nv; ++a)
-      for (int j = 0; j < no; ++j)
-        for (int b = 0; b < nv; ++b) {
-          I.K[(i * nv + a) * ov + j * nv + b] = m.g(i, no + a, j, no + b);
-          I.J[(i * nv + a) * ov + j * nv + b] = m.g(i, j, no + b, no + a);
-        }
-  for (int p = 0; p < no; ++p)
-    for (int q = 0; q < no; ++q)
-      for (int r = 0; r < no; ++r)
-        for (int s = 0; s < no; ++s) I.O[((p * no + q) * no + r) * no + s] = m.g(p, q, r, s);
+  const ClosedDoublesIntegrals I = closed_integrals(m);
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> u(-0.2, 0.2);
   std::vector<double> r(nt), t(nt), zero(nt, 0.0);
