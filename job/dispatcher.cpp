@@ -13,6 +13,7 @@
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
+#include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -237,6 +238,21 @@ void run_mp2_relaxed(MethodRun& r) {
                    r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
                    d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
 }
+// CCD_OLD, closed shell: coupled-cluster doubles over the stored integrals;
+// the SCF energy in E[0] becomes the CCD energy.
+void run_ccd_old(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_ccd_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
+               d.nbasis, r.iterations, r.convergence[0]);
+}
+// CID_OLD, closed shell: CI doubles energy over the stored integrals.
+void run_cid_old(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_cid_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
+               d.nbasis, r.iterations, r.convergence[0]);
+}
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
 // Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
@@ -273,7 +289,9 @@ constexpr const char* kGeneralCi = "the general CI over orbital classes";
 constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kCorrelation}},
+    {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
+    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
+     {nullptr, "the unrestricted CCD_OLD path"}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
      {run_closed_amplitudes, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
@@ -284,7 +302,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
-    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
+    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
+     {nullptr, "the unrestricted CID_OLD path"}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kNone, {nullptr, kCorrelation}, false,
@@ -639,6 +659,11 @@ void job_check_method_available(const MethodRun& r) {
   if (row != nullptr) {
     // The amplitude methods read the stored integrals, which an
     // integral-direct SCF does not keep.
+    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old) && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "the older doubles programs after an integral-direct SCF (\"direct\" 1)");
+    // CID_OLD gives the energy only: its relaxed densities are not built.
+    if (row->handler.run == run_cid_old && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     check_handler(row->handler, r);

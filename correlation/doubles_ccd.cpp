@@ -1,0 +1,436 @@
+// Closed-shell coupled-cluster doubles (theory "CCD_OLD").
+//
+// The residual is the spin-adapted form of the connected doubles equations.
+// With T[(i a),(m e)] = t(i,m,a,e), U = T - t(i,m,e,a) (the same-spin
+// amplitudes), S[(j a),(m e)] = t(j,m,e,a), K[(m e),(n f)] = (me|nf),
+// M[(m e),(n f)] = (mf|ne), Kt = K - M and J[(m e),(j b)] = (mj|be) (all
+// symmetric ov x ov matrices but J):
+//   G(i,j,a,b) = (ia|jb) + D t + sum_mn t(m,n,a,b) W(m,n,i,j) + V(i,j,a,b)
+//              + H(i,j,a,b) + H(j,i,b,a),
+//   W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf),
+//   V(i,j,a,b) = sum_ef t(i,j,e,f) (ae|bf),
+//   H(i,j,a,b) = sum_e t(i,j,e,b) Fv(a,e) - sum_m t(m,j,a,b) Fo(m,i)
+//              + A[(i a),(j b)] + B[(j a),(i b)],
+//   A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2),
+//   B = S (M S / 2 - J),
+//   Fv(a,e) = -sum_mnf (2 t(m,n,a,f) - t(m,n,f,a)) (me|nf),
+//   Fo(m,i) =  sum_nef (2 t(i,n,e,f) - t(i,n,f,e)) (me|nf).
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "correlation/doubles.h"
+#include "correlation/list_kernels.h"
+#include "correlation/transform.h"
+#include "linalg/diis.h"
+#include "linalg/matrix.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using Vec = std::vector<double>;
+
+// C = A B (+ C with accumulate), square ov x ov, row-major.
+void multiply(const double* A, const double* B, double* C, int32_t m, double alpha, double beta) {
+  la_multiply_blocked(A, B, C, m, m, m, -1, -1, -1, alpha, beta);
+}
+
+// Sum of every node's array onto all nodes.
+void sum_everywhere(double* x, int64_t count) {
+  if (run_state.nodes <= 1) return;
+  for (int64_t off = 0; off < count; off += (1 << 24)) {
+    const int32_t c = static_cast<int32_t>(std::min<int64_t>(count - off, 1 << 24));
+    msg_transfer(x + off, c, 2, 0, '+');
+    msg_transfer(x + off, c, 2, 0, 'b');
+  }
+}
+
+}  // namespace
+
+void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite) {
+  double s = 0, o = 0;
+  for (int32_t ij = 0; ij < no * no; ++ij) {
+    const double* x = X + int64_t{ij} * nv * nv;
+    const double* y = Y + int64_t{ij} * nv * nv;
+    for (int32_t a = 0; a < nv; ++a)
+      for (int32_t b = 0; b < nv; ++b) {
+        o += x[a * nv + b] * y[a * nv + b];
+        s += x[a * nv + b] * (y[a * nv + b] - y[b * nv + a]);
+      }
+  }
+  *same = 0.5 * s;
+  *opposite = o;
+}
+
+void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
+                              const double* eo, const double* ev, int32_t quadratic) {
+  const double q = quadratic != 0 ? 1.0 : 0.0;
+  const int32_t no = I.no, nv = I.nv, ov = no * nv;
+  const int64_t n2 = int64_t{ov} * ov;
+  auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  Vec T(n2), U(n2), S(n2), M(n2), Kt(n2);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t a = 0; a < nv; ++a)
+      for (int32_t m = 0; m < no; ++m)
+        for (int32_t e = 0; e < nv; ++e) {
+          const int64_t r = int64_t{i * nv + a} * ov + m * nv + e;
+          T[r] = t[at(i, m, a, e)];
+          U[r] = T[r] - t[at(i, m, e, a)];
+          S[r] = t[at(i, m, e, a)];
+          M[r] = I.K[int64_t{i * nv + e} * ov + m * nv + a];  // (if|ma) with (m e) -> row (i a)
+          Kt[r] = I.K[r] - M[r];
+        }
+  // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2)
+  Vec X1(I.K), X2(n2), A(n2), B(n2);
+  for (int64_t r = 0; r < n2; ++r) X2[r] = I.K[r] - I.J[r];
+  multiply(I.K.data(), U.data(), X1.data(), ov, 0.5 * q, 1.0);
+  multiply(Kt.data(), T.data(), X1.data(), ov, 0.5 * q, 1.0);
+  multiply(Kt.data(), U.data(), X2.data(), ov, 0.5 * q, 1.0);
+  multiply(I.K.data(), T.data(), X2.data(), ov, 0.5 * q, 1.0);
+  multiply(U.data(), X1.data(), A.data(), ov, 1.0, 0.0);
+  multiply(T.data(), X2.data(), A.data(), ov, 1.0, 1.0);
+  // B = S (M S / 2 - J)
+  Vec Y(I.J);
+  multiply(M.data(), S.data(), Y.data(), ov, 0.5 * q, -1.0);
+  multiply(S.data(), Y.data(), B.data(), ov, 1.0, 0.0);
+  // Occupied and virtual one-index intermediates.
+  Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0);
+  for (int32_t m = 0; m < no; ++m)
+    for (int32_t n = 0; n < no; ++n)
+      for (int32_t e = 0; e < nv; ++e)
+        for (int32_t f = 0; f < nv; ++f) {
+          const double k = q * I.K[int64_t{m * nv + e} * ov + n * nv + f];
+          for (int32_t a = 0; a < nv; ++a) Fv[a * nv + e] -= (2 * t[at(m, n, a, f)] - t[at(m, n, f, a)]) * k;
+          for (int32_t i = 0; i < no; ++i) Fo[m * no + i] += (2 * t[at(i, n, e, f)] - t[at(i, n, f, e)]) * k;
+        }
+  // W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
+  Vec W(I.O);
+  for (int32_t m = 0; m < no; ++m)
+    for (int32_t n = 0; n < no; ++n)
+      for (int32_t i = 0; i < no; ++i)
+        for (int32_t j = 0; j < no; ++j) {
+          double w = 0;
+          for (int32_t e = 0; e < nv; ++e) {
+            const double* k = &I.K[int64_t{m * nv + e} * ov + n * nv];
+            const double* tt = &t[at(i, j, e, 0)];
+            for (int32_t f = 0; f < nv; ++f) w += tt[f] * k[f];
+          }
+          W[((int64_t{m} * no + i) * no + n) * no + j] += q * w;
+        }
+  // H(i,j,a,b) in the amplitude layout.
+  Vec H(n2);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b) {
+          double h = A[int64_t{i * nv + a} * ov + j * nv + b] + B[int64_t{j * nv + a} * ov + i * nv + b];
+          for (int32_t e = 0; e < nv; ++e) h += t[at(i, j, e, b)] * Fv[a * nv + e];
+          for (int32_t m = 0; m < no; ++m) h -= t[at(m, j, a, b)] * Fo[m * no + i];
+          H[at(i, j, a, b)] = h;
+        }
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b) {
+          const int64_t p = at(i, j, a, b);
+          double g = I.K[int64_t{i * nv + a} * ov + j * nv + b] + (ev[a] + ev[b] - eo[i] - eo[j]) * t[p] +
+                     ladder_vv[p] + H[p] + H[at(j, i, b, a)];
+          for (int32_t m = 0; m < no; ++m)
+            for (int32_t n = 0; n < no; ++n)
+              g += t[at(m, n, a, b)] * W[((int64_t{m} * no + i) * no + n) * no + j];
+          G[p] = g;
+        }
+}
+
+namespace {
+
+// The orbital integral blocks from the (no|no) and (nn|oo) records of the
+// correlated occupied orbitals; every node adds its own outer orbitals,
+// then the sums are shared.
+ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc, int32_t no,
+                                        int32_t n) {
+  ClosedDoublesIntegrals I;
+  const int32_t nv = n - nc - no, ov = no * nv;
+  I.no = no;
+  I.nv = nv;
+  I.K.assign(int64_t{ov} * ov, 0.0);
+  I.J.assign(int64_t{ov} * ov, 0.0);
+  I.O.assign(int64_t{no} * no * no * no, 0.0);
+  const int64_t NN = int64_t{n} * n, d = int64_t{n} * (n + 1) / 2;
+  const double* Co = C + int64_t{nc} * n;
+  const double* Cv = C + int64_t{nc + no} * n;
+  Vec blk(NN), half(int64_t{n} * (nv + no)), full(NN), tri(d);
+  int64_t local = 0;
+  for (int32_t p = 0; p < no; ++p) {
+    if (p % run_state.nodes != run_state.node) continue;
+    for (int32_t q = 0; q < no; ++q) {
+      // X[lam][mu] = (mu q|lam p)
+      rec_read(nono, 8 * ((local * no + q) * NN), blk.data(), 8 * NN);
+      // half[x][lam] = sum_mu C(x, mu) X[lam][mu], x over occupied then virtual
+      for (int32_t x = 0; x < no + nv; ++x) {
+        const double* cx = Co + int64_t{x} * n;
+        for (int32_t lam = 0; lam < n; ++lam) {
+          double s = 0;
+          const double* row = &blk[int64_t{lam} * n];
+          for (int32_t mu = 0; mu < n; ++mu) s += cx[mu] * row[mu];
+          half[int64_t{x} * n + lam] = s;
+        }
+      }
+      // (x q|y p) = sum_lam C(y, lam) half[x][lam]
+      for (int32_t x = 0; x < no + nv; ++x)
+        for (int32_t y = 0; y < no + nv; ++y) {
+          const double* cy = Co + int64_t{y} * n;
+          double s = 0;
+          for (int32_t lam = 0; lam < n; ++lam) s += cy[lam] * half[int64_t{x} * n + lam];
+          if (x >= no && y >= no) {
+            // (a q|b p) = K[(q a),(p b)]
+            I.K[int64_t{q * nv + (x - no)} * ov + p * nv + (y - no)] = s;
+          } else if (x < no && y < no) {
+            // (x q|y p) = O[x][q][y][p]
+            I.O[((int64_t{x} * no + q) * no + y) * no + p] = s;
+          }
+        }
+      // (mu nu|q p) packed -> (b e|q p) = J[(q e),(p b)]
+      rec_read(nnoo, 8 * ((local * no + q) * d), tri.data(), 8 * d);
+      for (int32_t mu = 0; mu < n; ++mu)
+        for (int32_t nu = 0; nu <= mu; ++nu) full[int64_t{mu} * n + nu] = full[int64_t{nu} * n + mu] =
+            tri[int64_t{mu} * (mu + 1) / 2 + nu];
+      for (int32_t e = 0; e < nv; ++e) {
+        for (int32_t nu = 0; nu < n; ++nu) {
+          double s = 0;
+          for (int32_t mu = 0; mu < n; ++mu) s += Cv[int64_t{e} * n + mu] * full[int64_t{mu} * n + nu];
+          half[nu] = s;
+        }
+        for (int32_t b = 0; b < nv; ++b) {
+          double s = 0;
+          for (int32_t nu = 0; nu < n; ++nu) s += Cv[int64_t{b} * n + nu] * half[nu];
+          I.J[int64_t{q * nv + e} * ov + p * nv + b] = s;
+        }
+      }
+    }
+    ++local;
+  }
+  sum_everywhere(I.K.data(), static_cast<int64_t>(I.K.size()));
+  sum_everywhere(I.J.data(), static_cast<int64_t>(I.J.size()));
+  sum_everywhere(I.O.data(), static_cast<int64_t>(I.O.size()));
+  return I;
+}
+
+// V(i,j,a,b) = sum_ef t(i,j,e,f) (ae|bf) through the basis-function integrals:
+// X_ij = Cv^T t_ij Cv, Z_ij(mu,nu) = sum (mu lam|nu sig) X_ij(lam,sig),
+// V_ij = Cv Z_ij Cv^T.
+void ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no, int32_t nv,
+                           int32_t n) {
+  const int64_t NN = int64_t{n} * n, L = corr_local_count(no);
+  rec_allocate("Anonopq", 8 * L * no * NN);
+  rec_allocate("Fnn", 8 * L * no * NN);
+  Vec X(NN), half(int64_t{nv} * n);
+  int64_t local = 0;
+  for (int32_t i = 0; i < no; ++i) {
+    if (i % run_state.nodes != run_state.node) continue;
+    for (int32_t j = 0; j < no; ++j) {
+      // pair (j, i) holds X_ij; half[e][sig] = sum_f t(i,j,e,f) Cv(f, sig)
+      const double* tij = t + (int64_t{i} * no + j) * nv * nv;
+      la_multiply_blocked(tij, Cv, half.data(), nv, nv, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(Cv, half.data(), X.data(), n, nv, n, 1, -1, -1, 1.0, 0.0);
+      rec_write("Anonopq", 8 * (local * no + j) * NN, X.data(), 8 * NN);
+    }
+    ++local;
+  }
+  ten_ao_pair_exchange_contract("Fnn", "Anonopq", list, no, no, 1);
+  std::memset(V, 0, sizeof(double) * no * no * nv * nv);
+  Vec hv(int64_t{nv} * n);
+  local = 0;
+  for (int32_t i = 0; i < no; ++i) {
+    if (i % run_state.nodes != run_state.node) continue;
+    for (int32_t j = 0; j < no; ++j) {
+      rec_read("Fnn", 8 * (local * no + j) * NN, X.data(), 8 * NN);
+      la_multiply_blocked(Cv, X.data(), hv.data(), nv, n, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(hv.data(), Cv, V + (int64_t{i} * no + j) * nv * nv, nv, n, nv, -1, 1, -1, 1.0, 0.0);
+    }
+    ++local;
+  }
+  rec_free("Fnn");
+  rec_free("Anonopq");
+  sum_everywhere(V, int64_t{no} * no * nv * nv);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kLadderTimer = "CI contributions <ab||cd>";
+constexpr const char* kResidualTimer = "Doubles residual";
+
+// The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
+void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
+                            int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                            bool coupled) {
+  const char* method = coupled ? "CCD_OLD" : "CID_OLD";
+  const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
+  const int32_t nv = n - nc - no;
+  if (no < 1 || nv < 1)
+    run_fatal_stop_printf("%s needs at least one correlated occupied and one virtual orbital\n", method);
+  if (max_iterations < 1) run_fatal_stop_printf("%s needs an iteration limit of at least 1\n", method);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  if (run_state.master) {
+    std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, "
+                "Nvb= %3d, NT= %lld\n",
+                coupled ? "Coupled Cluster Equations" : "Configuration Interaction", nc, no, no, nv, nv,
+                static_cast<long long>(nt));
+    std::fflush(stdout);
+  }
+  tim_section(timer, '0');
+  tim_section(timer, '-');
+  tim_section(kLadderTimer, '0');
+  tim_section(kResidualTimer, '0');
+  Vec C(int64_t{n} * n), e(n);
+  if (run_state.master) {
+    rec_read(Ca, 0, C.data(), 8 * int64_t{n} * n);
+    rec_read(ea, 0, e.data(), 8 * int64_t{n});
+  }
+  if (run_state.nodes > 1) {
+    msg_transfer(C.data(), n * n, 2, 0, 'b');
+    msg_transfer(e.data(), n, 2, 0, 'b');
+  }
+  const double* eo = e.data() + nc;
+  const double* ev = e.data() + nc + no;
+  for (int32_t i = 0; i < no; ++i)
+    if (!(ev[0] - eo[i] > 0))
+      run_fatal_stop_printf("%s: vanishing orbital-energy denominator (occupied %d, first virtual)\n", method,
+                            nc + i + 1);
+
+  corr_transform_first_index("Rnnnop", list, Ca, n, nc, no);
+  corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, n, nc, no);
+  const ClosedDoublesIntegrals I = gather_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
+  rec_free("Rnnoopq");
+  rec_free("Rnonopq");
+  rec_free("Rnnnop");
+
+  auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  Vec R(nt), D(nt), T(nt), G(nt), V(nt);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b) {
+          const int64_t p = at(i, j, a, b);
+          R[p] = I.K[int64_t{i * nv + a} * no * nv + j * nv + b];
+          D[p] = ev[a] + ev[b] - eo[i] - eo[j];
+          T[p] = -R[p] / D[p];
+        }
+  double s = 0, o = 0, ns = 0, nso = 0;
+  corr_doubles_dots(R.data(), T.data(), no, nv, &s, &o);
+  corr_doubles_dots(T.data(), T.data(), no, nv, &ns, &nso);
+  if (run_state.master) {
+    std::printf(" E2aa = %12.8lf  T2aa = %10.8lf\n E2bb = %12.8lf  T2bb = %10.8lf\n E2ab = %12.8lf  T2ab = %10.8lf\n"
+                " E2   = %12.8lf  T2   = %10.8lf\n",
+                s, std::sqrt(ns), s, std::sqrt(ns), o, std::sqrt(nso), 2 * s + o, std::sqrt(2 * ns + nso));
+    std::fflush(stdout);
+  }
+
+  const Vec& Cfull = C;
+  const double* Cv = Cfull.data() + int64_t{nc + no} * n;
+  // DIIS history: four slots of T and G, the packed overlap matrix B.
+  Vec TK(4 * nt), GK(4 * nt);
+  double Bm[10] = {0}, w[4] = {0};
+  int32_t slot = 0, m = 0;
+  double E_it = 0, Nlast = 0;
+  int32_t converged = 0;
+  for (int32_t it = 0; it < max_iterations; ++it) {
+    if (run_state.master) {
+      std::printf(" Iteration %2d:\n", it);
+      std::fflush(stdout);
+    }
+    tim_section(kLadderTimer, '-');
+    ladder_virtual_direct(V.data(), T.data(), list, Cv, no, nv, n);
+    tim_section(kLadderTimer, '+');
+    tim_section(kResidualTimer, '-');
+    corr_ccd_closed_residual(G.data(), T.data(), V.data(), I, eo, ev, coupled ? 1 : 0);
+    tim_section(kResidualTimer, '+');
+    double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
+    corr_doubles_dots(T.data(), T.data(), no, nv, &Ns, &No_);
+    corr_doubles_dots(R.data(), T.data(), no, nv, &Es, &Eo);
+    // The disconnected product of the quadratic terms, E(T) T, belongs to
+    // the residual of the unnormalised doubles equations.
+    const double Ec = 2 * Es + Eo;
+    if (coupled)
+      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
+    corr_doubles_dots(G.data(), T.data(), no, nv, &Hs, &Ho);
+    const double Nt = 2 * Ns + No_;
+    Nlast = Nt;
+    E_it = (Ec + 2 * Hs + Ho) / (1 + Nt);
+    for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
+    corr_doubles_dots(G.data(), G.data(), no, nv, &Zs, &Zo);
+    const double g = std::sqrt(2 * Zs + Zo);
+    if (run_state.master) {
+      std::printf(" Eaa = %12.8lf Taa = %12.8lf Gaa = %12.8lf\n Ebb = %12.8lf Tbb = %12.8lf Gbb = %12.8lf\n"
+                  " Eab = %12.8lf Tab = %12.8lf Gab = %12.8lf\n E   = %12.8lf T   = %12.8lf G   = %12.8lf\n",
+                  Es, std::sqrt(Ns), std::sqrt(Zs), Es, std::sqrt(Ns), std::sqrt(Zs), Eo, std::sqrt(No_),
+                  std::sqrt(Zo), E_it, std::sqrt(Nt), g);
+      std::fflush(stdout);
+    }
+    if (!std::isfinite(g) || !std::isfinite(E_it))
+      run_fatal_stop_printf("%s: the residual norm is not finite in iteration %d\n", method, it);
+    converged = g <= threshold ? 1 : 0;
+    if (run_state.nodes > 1) msg_transfer(&converged, 1, 1, 0, 'b');
+    if (converged || it == max_iterations - 1) break;
+    // DIIS over at most four stored iterations.
+    std::memcpy(&TK[slot * nt], T.data(), sizeof(double) * nt);
+    std::memcpy(&GK[slot * nt], G.data(), sizeof(double) * nt);
+    m = std::min(m + 1, 4);
+    for (int32_t j = 0; j < m; ++j) {
+      double bs = 0, bo = 0;
+      corr_doubles_dots(&GK[j * nt], &GK[slot * nt], no, nv, &bs, &bo);
+      const int32_t r = std::max(j, slot), c = std::min(j, slot);
+      Bm[r * (r + 1) / 2 + c] = 2 * bs + bo;
+    }
+    slot = (slot + 1) % 4;
+    la_diis_coefficients(Bm, w, m);
+    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+    if (!coupled && run_state.master) {
+      // newest first: the slot just written, then back round the ring
+      const int32_t newest = (slot + 3) % 4;
+      std::printf(" diis:");
+      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
+      std::printf("\n");
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      const double c = j == 0 ? 0.0 : 1.0;
+      for (int64_t p = 0; p < nt; ++p) {
+        T[p] = c * T[p] + w[j] * TK[j * nt + p];
+        G[p] = c * G[p] + w[j] * GK[j * nt + p];
+      }
+    }
+    for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
+  }
+  if (!converged && run_state.master)
+    std::printf(" Warning: %s did not converge in %d iterations\n", method, max_iterations);
+  if (run_state.master) {
+    if (!coupled) std::printf(" T0  = %12.8lf\n", std::sqrt(1.0 / (1.0 + Nlast)));
+    *energy += E_it;
+    if (correlation != nullptr) *correlation = E_it;
+    std::printf(" Total Energy = %16.10lf\n", *energy);
+    std::fflush(stdout);
+  }
+  tim_section(kLadderTimer, 'r');
+  tim_section(kResidualTimer, 'r');
+  tim_section(timer, '+');
+  tim_section(timer, 'r');
+}
+
+}  // namespace
+
+void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, true);
+}
+
+void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false);
+}
+
+}  // namespace kelvane

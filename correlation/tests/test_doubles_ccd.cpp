@@ -1,0 +1,221 @@
+// The closed-shell doubles residual against the connected spin-orbital
+// coupled-cluster doubles equations on random integrals and amplitudes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "correlation/doubles.h"
+
+namespace kelvane {
+namespace {
+
+struct Model {
+  int32_t no, nv, n;
+  std::vector<double> eri;  // (pq|rs) over n spatial orbitals
+  std::vector<double> e;
+  double g(int p, int q, int r, int s) const { return eri[((int64_t{p} * n + q) * n + r) * n + s]; }
+};
+
+Model random_model(int32_t no, int32_t nv, unsigned seed) {
+  Model m{no, nv, no + nv, {}, {}};
+  const int n = m.n, np = n * n;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.3, 0.3);
+  std::vector<double> L(3 * np);
+  for (int k = 0; k < 3; ++k)
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q <= p; ++q) L[k * np + p * n + q] = L[k * np + q * n + p] = u(rng);
+  m.eri.assign(int64_t{np} * np, 0.0);
+  for (int a = 0; a < np; ++a)
+    for (int b = 0; b < np; ++b)
+      for (int k = 0; k < 3; ++k) m.eri[int64_t{a} * np + b] += L[k * np + a] * L[k * np + b];
+  for (int p = 0; p < n; ++p) m.e.push_back(p < no ? -1.0 + 0.1 * p : 0.5 + 0.2 * (p - no));
+  return m;
+}
+
+ClosedDoublesIntegrals closed_integrals(const Model& m) {
+  const int no = m.no, nv = m.nv, ov = no * nv;
+  ClosedDoublesIntegrals I;
+  I.no = no;
+  I.nv = nv;
+  I.K.resize(ov * ov);
+  I.J.resize(ov * ov);
+  I.O.resize(no * no * no * no);
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a)
+      for (int j = 0; j < no; ++j)
+        for (int b = 0; b < nv; ++b) {
+          I.K[(i * nv + a) * ov + j * nv + b] = m.g(i, no + a, j, no + b);
+          I.J[(i * nv + a) * ov + j * nv + b] = m.g(i, j, no + b, no + a);
+        }
+  for (int p = 0; p < no; ++p)
+    for (int q = 0; q < no; ++q)
+      for (int r = 0; r < no; ++r)
+        for (int s = 0; s < no; ++s) I.O[((p * no + q) * no + r) * no + s] = m.g(p, q, r, s);
+  return I;
+}
+
+// Spin orbital P: spatial P/2, spin P%2; occupied 0 .. 2no-1, virtual after.
+struct SpinOrbital {
+  const Model& m;
+  const std::vector<double>& t;
+  int sp(int P) const { return P < 2 * m.no ? P / 2 : m.no + (P - 2 * m.no) / 2; }
+  double anti(int p, int q, int r, int s) const {  // <pq||rs>
+    double v = 0;
+    if (p % 2 == r % 2 && q % 2 == s % 2) v += m.g(sp(p), sp(r), sp(q), sp(s));
+    if (p % 2 == s % 2 && q % 2 == r % 2) v -= m.g(sp(p), sp(s), sp(q), sp(r));
+    return v;
+  }
+  double amp(int i, int j, int a, int b) const {  // t_ij^ab, a and b virtual spin orbitals (0-based)
+    const int no = m.no, nv = m.nv;
+    const int I = i / 2, J = j / 2, A = a / 2, B = b / 2;
+    auto at = [&](int x, int y, int z, int w) { return t[((x * no + y) * nv + z) * nv + w]; };
+    double v = 0;
+    if (i % 2 == a % 2 && j % 2 == b % 2) v += at(I, J, A, B);
+    if (i % 2 == b % 2 && j % 2 == a % 2) v -= at(I, J, B, A);
+    return v;
+  }
+};
+
+TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
+  const int32_t no = 2, nv = 3;
+  const Model m = random_model(no, nv, 7);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  std::vector<double> r(nt), t(nt);
+  for (auto& x : r) x = u(rng);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
+
+  const ClosedDoublesIntegrals I = closed_integrals(m);
+  std::vector<double> V(nt, 0.0), G(nt), R(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          for (int e = 0; e < nv; ++e)
+            for (int f = 0; f < nv; ++f) V[at(i, j, a, b)] += t[at(i, j, e, f)] * m.g(no + a, no + e, no + b, no + f);
+          R[at(i, j, a, b)] = m.g(i, no + a, j, no + b);
+        }
+  corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no, 1);
+
+  const SpinOrbital so{m, t};
+  const int O = 2 * no, Vn = 2 * nv;
+  auto A = [&](int p, int q, int r2, int s) { return so.anti(p, q, r2, s); };
+  // occupied spin orbitals 0..O-1, virtual O..O+Vn-1; amp takes virtual offsets
+  auto T = [&](int i, int j, int a, int b) { return so.amp(i, j, a - O, b - O); };
+  auto eps = [&](int P) { return m.e[so.sp(P)]; };
+  auto Fae = [&](int a, int e) {
+    double s = 0;
+    for (int mm = 0; mm < O; ++mm)
+      for (int n = 0; n < O; ++n)
+        for (int f = O; f < O + Vn; ++f) s -= 0.5 * T(mm, n, a, f) * A(mm, n, e, f);
+    return s;
+  };
+  auto Fmi = [&](int mm, int i) {
+    double s = 0;
+    for (int n = 0; n < O; ++n)
+      for (int e = O; e < O + Vn; ++e)
+        for (int f = O; f < O + Vn; ++f) s += 0.5 * T(i, n, e, f) * A(mm, n, e, f);
+    return s;
+  };
+  auto Wmnij = [&](int mm, int n, int i, int j) {
+    double s = A(mm, n, i, j);
+    for (int e = O; e < O + Vn; ++e)
+      for (int f = O; f < O + Vn; ++f) s += 0.25 * T(i, j, e, f) * A(mm, n, e, f);
+    return s;
+  };
+  auto Wabef = [&](int a, int b, int e, int f) {
+    double s = A(a, b, e, f);
+    for (int mm = 0; mm < O; ++mm)
+      for (int n = 0; n < O; ++n) s += 0.25 * T(mm, n, a, b) * A(mm, n, e, f);
+    return s;
+  };
+  auto Wmbej = [&](int mm, int b, int e, int j) {
+    double s = A(mm, b, e, j);
+    for (int n = 0; n < O; ++n)
+      for (int f = O; f < O + Vn; ++f) s -= 0.5 * T(j, n, f, b) * A(mm, n, e, f);
+    return s;
+  };
+  auto ring = [&](int i, int j, int a, int b) {
+    double s = 0;
+    for (int mm = 0; mm < O; ++mm)
+      for (int e = O; e < O + Vn; ++e) s += T(i, mm, a, e) * Wmbej(mm, b, e, j);
+    return s;
+  };
+  double max_diff = 0;
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          const int si = 2 * i, sj = 2 * j + 1, sa = O + 2 * a, sb = O + 2 * b + 1;
+          double res = A(si, sj, sa, sb) + (eps(sa) + eps(sb) - eps(si) - eps(sj)) * T(si, sj, sa, sb);
+          for (int e = O; e < O + Vn; ++e) res += T(si, sj, sa, e) * Fae(sb, e) - T(si, sj, sb, e) * Fae(sa, e);
+          for (int mm = 0; mm < O; ++mm) res -= T(si, mm, sa, sb) * Fmi(mm, sj) - T(sj, mm, sa, sb) * Fmi(mm, si);
+          for (int mm = 0; mm < O; ++mm)
+            for (int n = 0; n < O; ++n) res += 0.5 * T(mm, n, sa, sb) * Wmnij(mm, n, si, sj);
+          for (int e = O; e < O + Vn; ++e)
+            for (int f = O; f < O + Vn; ++f) res += 0.5 * T(si, sj, e, f) * Wabef(sa, sb, e, f);
+          res += ring(si, sj, sa, sb) - ring(sj, si, sa, sb) - ring(si, sj, sb, sa) + ring(sj, si, sb, sa);
+          max_diff = std::max(max_diff, std::fabs(res - G[at(i, j, a, b)]));
+        }
+  EXPECT_LT(max_diff, 1e-12);
+
+  // The closed-shell dot 2 s + o is the spin-orbital energy 1/4 <ij||ab> t.
+  double s = 0, o = 0, E = 0;
+  corr_doubles_dots(R.data(), t.data(), no, nv, &s, &o);
+  for (int i = 0; i < O; ++i)
+    for (int j = 0; j < O; ++j)
+      for (int a = O; a < O + Vn; ++a)
+        for (int b = O; b < O + Vn; ++b) E += 0.25 * A(i, j, a, b) * T(i, j, a, b);
+  EXPECT_NEAR(2 * s + o, E, 1e-13);
+}
+
+// The CI residual is affine in t; the coupled-cluster part beyond it is
+// quadratic: Q(s t) = s^2 Q(t).
+TEST(DoublesCcd, QuadraticTermsScaleAsSquare) {
+  const int32_t no = 3, nv = 2;
+  const Model m = random_model(no, nv, 3);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  const ClosedDoublesIntegrals I = closed_integrals(m);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  std::vector<double> r(nt), t(nt), zero(nt, 0.0);
+  for (auto& x : r) x = u(rng);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
+  auto quadratic_part = [&](double scale) {
+    std::vector<double> ts(nt), Gc(nt), Gi(nt), Q(nt);
+    for (int64_t p = 0; p < nt; ++p) ts[p] = scale * t[p];
+    corr_ccd_closed_residual(Gc.data(), ts.data(), zero.data(), I, m.e.data(), m.e.data() + no, 1);
+    corr_ccd_closed_residual(Gi.data(), ts.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+    for (int64_t p = 0; p < nt; ++p) Q[p] = Gc[p] - Gi[p];
+    return Q;
+  };
+  const std::vector<double> q1 = quadratic_part(1.0), q3 = quadratic_part(3.0);
+  double norm = 0;
+  for (int64_t p = 0; p < nt; ++p) {
+    EXPECT_NEAR(q3[p], 9.0 * q1[p], 1e-12);
+    norm += q1[p] * q1[p];
+  }
+  EXPECT_GT(norm, 1e-6);
+  // The CI residual is affine: G(2t) - G(t) = G(t) - G(0).
+  std::vector<double> g0(nt), g1(nt), g2(nt), t2(nt);
+  for (int64_t p = 0; p < nt; ++p) t2[p] = 2 * t[p];
+  corr_ccd_closed_residual(g0.data(), zero.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  corr_ccd_closed_residual(g1.data(), t.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  corr_ccd_closed_residual(g2.data(), t2.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+  for (int64_t p = 0; p < nt; ++p) EXPECT_NEAR(g2[p] - g1[p], g1[p] - g0[p], 1e-12);
+}
+
+}  // namespace
+}  // namespace kelvane
