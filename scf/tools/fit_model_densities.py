@@ -16,7 +16,7 @@ header says so.
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
 2l+1 components, the per-l electron counts of the program's default atomic
-table; for boron, Y, Zr, Nb and Hf the configurations of CONFIGURATIONS, see
+table; for boron, Sc, Ti, Y, Zr, Nb, Hf and Ta the configurations of CONFIGURATIONS, see
 "Configurations" below), on a logarithmic radial grid of 1600 points (1e-7 .. 80 bohr) in an
 even-tempered Gaussian basis per l (ratio 2.4, from 0.012 up to 4000 Z^2 for
 s, 400 Z^2 for p, 80 Z^2 for d, 30 Z^2 for f). Totals against the numerical
@@ -99,14 +99,42 @@ before; four terms cannot follow the all-electron atom more closely) and
     fit_model_densities.py --only 5,39,40,41,72 --keep TABLE
 (about three minutes), then --only 73 the same way; every other row
 unchanged.
-Sc and Ti (4d and 5d groups 3 to 5 are covered above; the 3d rows are
-fitted without a kept start and land on rows that move by more than the
-configuration does) are left on their ground-state rows: ScH3 (planar 1.82 A)
-0.154, TiH4 (Td 1.70 A) 0.332; ScF3 (planar 1.85 A) 0.066, TiF4 (Td 1.75 A)
-0.114. Tried (hydride, fluoride): Sc 1:3 0.038, 0.208 (0.052 per heavy
-atom); 1:1 0.093, 0.065; 3:7 0.058, 0.080. Ti 1:3 0.129, 0.106; 1:7 0.055,
-0.215; p-promoted 0.028, 0.278 (0.056). No weight tried starts both within
-0.05 Eh per heavy atom.
+Sc and Ti, the same pair of configurations (Sc 3d1 4s2 and 4s2 4p1, Ti 3d2
+4s2 and 3d1 4s2 4p1) with more weight on the promoted one: Sc 27:73 and Ti
+1:19 (ground : p-promoted). Iteration 0 above the converged energy, all
+electrons in def2-SVP (ScH3 planar 1.82 A, ScF3 planar 1.85 A, TiH4 Td 1.70
+A, TiF4 Td 1.75 A; per heavy atom in brackets):
+                ScH3   ScF3                 TiH4   TiF4
+    ground      0.154  0.066 (0.017)        0.332  0.114 (0.023)
+    1:1         0.093  0.065 (0.016)
+    3:7         0.058  0.080 (0.020)        1:3    0.129  0.106 (0.021)
+    2:5         0.053  0.099 (0.025)        1:7    0.055  0.215 (0.043)
+    27:73 (used) 0.047 0.121 (0.030)        1:9    0.063  0.168 (0.034)
+    26:74       (outer term 0.20: 4.45)     1:12   0.052  0.190 (0.038)
+    1:3         0.038  0.208 (0.052)        1:15   0.047  0.201 (0.040)
+                                            1:19 (used) 0.042 0.215 (0.043)
+                                            1:24   0.038  0.228 (0.046)
+                                            p-promoted 0.028 0.278 (0.056)
+Rows (exponent: electrons):
+    Sc  96.189: 3.2533  7.4819: 6.7536  0.94001: 6.5920  0.16747: 3.4011
+    Ti  121.12: 2.9874  8.6668: 7.3763  0.91039: 7.6972  0.14356: 2.9391
+Made by
+    fit_model_densities.py --only 21,22 --keep TABLE
+(the 3d rows start from the direct fit, not from the kept row; every other
+row unchanged). These fits do not reach the minimum of the criterion: run
+again from the Sc row above (27:73), the fit moves on to 106.80: 3.0610
+7.5021: 7.3741  0.72510: 7.3829  0.11788: 2.1819 (residual 3.8e-4 against
+5.4e-4), which starts ScH3 0.052 and ScF3 0.089 above. So the weight alone
+does not decide the row: where the fit stops matters as much (small weight
+changes land on different rows, 26:74 above), and the Sc row's margin on
+ScH3 (0.047 against 0.05) rests on the fit as this script runs it.
+The Ti row is at its minimum: run again from it, it moves by less than 0.5
+per cent (residual 4.393e-4 -> 4.392e-4).
+Other 3d molecules with these rows (ground-state rows, def2-SVP; CuH 1.46
+A, ZnH2 linear 1.52 A, ZnCl2 linear 2.07 A, VF5 trigonal bipyramid 1.73 A
+axial, 1.71 A equatorial): CuH 0.037, ZnCl2 0.086 (0.029), VF5 0.260
+(0.043), ZnH2 0.100, which Zn 3d10 4s1 4p1 does not mend (1:1 with the
+ground atom 0.094, alone 0.094; ZnCl2 0.079 and 0.078).
 The configuration the molecules' bonds suggest, d(n+1) s1 (Y 4d2 5s1, Zr
 4d3 5s1, Nb 4d4 5s1, fitted to the all-electron atom), starts the hydrides
 worse: YH3 0.138, ZrH4 0.218, NbH5 0.335; Zr 4d2 5s1 5p1 gives ZrH4 0.110,
@@ -764,11 +792,14 @@ def check():
 # averaged Hartree-Fock atom of its own; the fit matches the weighted sum of
 # their densities with the same weights of model-orbital densities (one
 # model potential for all). Chosen on the molecules in the header: boron
-# with its three valence electrons in 2p; Y, Zr, Nb, Hf and Ta one part ground
-# configuration to three parts the configuration with one d electron moved
-# to the valence p shell.
+# with its three valence electrons in 2p; Sc 27 parts and Ti one part
+# ground configuration to 73 and 19 parts the configuration with one d
+# electron moved to the valence p shell; Y, Zr, Nb, Hf and Ta one part
+# ground configuration to three parts that one.
 CONFIGURATIONS = {
     5: [(1.0, (2, 3))],                                             # 1s2 2p3
+    21: [(0.27, (8, 12, 1)), (0.73, (8, 13, 0))],                   # 3d1 4s2 / 4s2 4p1
+    22: [(0.05, (8, 12, 2)), (0.95, (8, 13, 1))],                   # 3d2 4s2 / 3d1 4s2 4p1
     39: [(0.25, (10, 18, 11)), (0.75, (10, 19, 10))],               # 4d1 5s2 / 5s2 5p1
     40: [(0.25, (10, 18, 12)), (0.75, (10, 19, 11))],               # 4d2 5s2 / 4d1 5s2 5p1
     41: [(0.25, (10, 18, 13)), (0.75, (10, 19, 12))],               # 4d3 5s2 / 4d2 5s2 5p1
