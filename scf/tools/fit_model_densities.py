@@ -16,7 +16,7 @@ header says so.
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
 2l+1 components, the per-l electron counts of the program's default atomic
-table; for boron, Y, Zr, Nb and Hf the configurations of CONFIGURATIONS, see
+table; for boron, Sc, Ti, Y, Zr, Nb, Hf and Ta the configurations of CONFIGURATIONS, see
 "Configurations" below), on a logarithmic radial grid of 1600 points (1e-7 .. 80 bohr) in an
 even-tempered Gaussian basis per l (ratio 2.4, from 0.012 up to 4000 Z^2 for
 s, 400 Z^2 for p, 80 Z^2 for d, 30 Z^2 for f). Totals against the numerical
@@ -99,14 +99,48 @@ before; four terms cannot follow the all-electron atom more closely) and
     fit_model_densities.py --only 5,39,40,41,72 --keep TABLE
 (about three minutes), then --only 73 the same way; every other row
 unchanged.
-Sc and Ti (4d and 5d groups 3 to 5 are covered above; the 3d rows are
-fitted without a kept start and land on rows that move by more than the
-configuration does) are left on their ground-state rows: ScH3 (planar 1.82 A)
-0.154, TiH4 (Td 1.70 A) 0.332; ScF3 (planar 1.85 A) 0.066, TiF4 (Td 1.75 A)
-0.114. Tried (hydride, fluoride): Sc 1:3 0.038, 0.208 (0.052 per heavy
-atom); 1:1 0.093, 0.065; 3:7 0.058, 0.080. Ti 1:3 0.129, 0.106; 1:7 0.055,
-0.215; p-promoted 0.028, 0.278 (0.056). No weight tried starts both within
-0.05 Eh per heavy atom.
+Sc and Ti, the same pair of configurations (Sc 3d1 4s2 and 4s2 4p1, Ti 3d2
+4s2 and 3d1 4s2 4p1) with more weight on the promoted one: Sc 1:4 and Ti
+1:19 (ground : p-promoted). Iteration 0 above the converged energy, all
+electrons in def2-SVP (ScH3 planar 1.82 A, ScF3 planar 1.85 A, TiH4 Td 1.70
+A, TiF4 Td 1.75 A; per heavy atom in brackets); the Sc rows of this table
+but the last are fits from the direct start, which stop short of the
+criterion's minimum (see below):
+                ScH3   ScF3                 TiH4   TiF4
+    ground      0.154  0.066 (0.017)        0.332  0.114 (0.023)
+    1:1         0.093  0.065 (0.016)
+    3:7         0.058  0.080 (0.020)        1:3    0.129  0.106 (0.021)
+    2:5         0.053  0.099 (0.025)        1:7    0.055  0.215 (0.043)
+    27:73       0.047  0.121 (0.030)        1:9    0.063  0.168 (0.034)
+    26:74       (outer term 0.20: 4.45)     1:12   0.052  0.190 (0.038)
+    1:3         0.038  0.208 (0.052)        1:15   0.047  0.201 (0.040)
+    27:73 at its minimum                    1:19 (used) 0.042 0.215 (0.043)
+                0.052  0.089 (0.022)        1:24   0.038  0.228 (0.046)
+    1:4 at its minimum (used)               p-promoted 0.028 0.278 (0.056)
+                0.038  0.126 (0.031)
+Rows (exponent: electrons):
+    Sc  105.79: 3.0915  7.3643: 7.4157  0.74160: 6.9517  0.13209: 2.5411
+    Ti  121.12: 2.9874  8.6668: 7.3763  0.91039: 7.6972  0.14356: 2.9391
+The 3d rows are fitted from the direct start (not from the kept row), and
+for Sc with a weight near 1:3 that fit stops short of the criterion's
+minimum, at rows that jump with small weight changes (26:74 above). Run
+again from its own row (--from-kept), the 27:73 fit moves on from 96.189:
+3.2533  7.4819: 6.7536  0.94001: 6.5920  0.16747: 3.4011 (residual 5.4e-4)
+to 106.80: 3.0610  7.5021: 7.3741  0.72510: 7.3829  0.11788: 2.1819 (3.8e-4).
+Started from either of these two rows, the 1:4 fit ends at the same row
+(tight exponent 105.79 and 105.74, residual 3.35e-4 both).
+Made by
+    fit_model_densities.py --only 21,22 --keep TABLE
+with Sc at 27:73, then with Sc at 1:4 and the table so made
+    fit_model_densities.py --only 21 --keep TABLE --from-kept
+(every other row unchanged).
+The Ti row is at its minimum: run again from it, it moves by less than 0.5
+per cent (residual 4.393e-4 -> 4.392e-4).
+Other 3d molecules with these rows (ground-state rows, def2-SVP; CuH 1.46
+A, ZnH2 linear 1.52 A, ZnCl2 linear 2.07 A, VF5 trigonal bipyramid 1.73 A
+axial, 1.71 A equatorial): CuH 0.037, ZnCl2 0.086 (0.029), VF5 0.260
+(0.043), ZnH2 0.100, which Zn 3d10 4s1 4p1 does not mend (1:1 with the
+ground atom 0.094, alone 0.094; ZnCl2 0.079 and 0.078).
 The configuration the molecules' bonds suggest, d(n+1) s1 (Y 4d2 5s1, Zr
 4d3 5s1, Nb 4d4 5s1, fitted to the all-electron atom), starts the hydrides
 worse: YH3 0.138, ZrH4 0.218, NbH5 0.335; Zr 4d2 5s1 5p1 gives ZrH4 0.110,
@@ -162,8 +196,10 @@ Run by a developer (Debian python3 with python3-numpy and python3-scipy):
     /usr/bin/python3 scf/tools/fit_model_densities.py > scf/model_density_table.inc
 (--check prints the validation figures instead; --only Z1,Z2 fits a few rows
 and prints them; --config "Z=W:S,P[,D[,F]]/W:..." fits them to other
-configurations, for trials (see CONFIGURATIONS); --only Z1,Z2 --keep TABLE refits those rows and writes the
-whole table, every other row copied from TABLE.) A row takes one to three
+configurations, for trials (see CONFIGURATIONS); --only Z1,Z2 --keep TABLE
+refits those rows and writes the whole table, every other row copied from
+TABLE; --from-kept starts every refit from its row in TABLE, not only those
+of Z > 36.) A row takes one to three
 minutes (three rows at a time); the fitted rows from Rb on were made by
     fit_model_densities.py --only 38,..,48,50,51,52,57,73,74,80 --keep OLD_TABLE
 from the rows then in the table. The core-aligned fits of Rb, In, Cs, Ba, Hf,
@@ -764,11 +800,14 @@ def check():
 # averaged Hartree-Fock atom of its own; the fit matches the weighted sum of
 # their densities with the same weights of model-orbital densities (one
 # model potential for all). Chosen on the molecules in the header: boron
-# with its three valence electrons in 2p; Y, Zr, Nb, Hf and Ta one part ground
-# configuration to three parts the configuration with one d electron moved
-# to the valence p shell.
+# with its three valence electrons in 2p; Sc and Ti one part ground
+# configuration to 4 and 19 parts the configuration with one d
+# electron moved to the valence p shell; Y, Zr, Nb, Hf and Ta one part
+# ground configuration to three parts that one.
 CONFIGURATIONS = {
     5: [(1.0, (2, 3))],                                             # 1s2 2p3
+    21: [(0.2, (8, 12, 1)), (0.8, (8, 13, 0))],                     # 3d1 4s2 / 4s2 4p1
+    22: [(0.05, (8, 12, 2)), (0.95, (8, 13, 1))],                   # 3d2 4s2 / 3d1 4s2 4p1
     39: [(0.25, (10, 18, 11)), (0.75, (10, 19, 10))],               # 4d1 5s2 / 5s2 5p1
     40: [(0.25, (10, 18, 12)), (0.75, (10, 19, 11))],               # 4d2 5s2 / 4d1 5s2 5p1
     41: [(0.25, (10, 18, 13)), (0.75, (10, 19, 12))],               # 4d3 5s2 / 4d2 5s2 5p1
@@ -788,6 +827,7 @@ def parse_configurations(text):
 
 
 STARTS = {}  # rows read with --keep: the start of the refit of Z > 36
+FROM_KEPT = False  # --from-kept: every refit starts from its kept row
 # Elements whose valence terms are fitted to the atom with its def2 core
 # potential (60 core electrons, Hf .. Rn): the potential carries the
 # relativistic contraction of 6s and 6p, which the non-relativistic
@@ -804,7 +844,7 @@ def sane(terms):
 def work(z):
     if z == 1:
         return z, [], 0.0, 0.0, 0.0
-    start = STARTS.get(z) if z > 36 else None
+    start = STARTS.get(z) if z > 36 or FROM_KEPT else None
     if z in VALENCE:
         out = fit_valence(z, start or fit_element(z)[1])
         sys.stderr.write("Z = %3d  core potential %d: HF %.6f  model-orbital energy %+.5f (kept row %+.5f)"
@@ -830,6 +870,9 @@ def main():
         only = [int(x) for x in sys.argv[sys.argv.index("--only") + 1].split(",")]
     if "--config" in sys.argv:
         CONFIGURATIONS.update(parse_configurations(sys.argv[sys.argv.index("--config") + 1]))
+    if "--from-kept" in sys.argv:
+        global FROM_KEPT
+        FROM_KEPT = True
     if "--keep" in sys.argv:
         kept_rows = read_rows(sys.argv[sys.argv.index("--keep") + 1])
         STARTS.update(kept_rows)
