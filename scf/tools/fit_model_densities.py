@@ -7,11 +7,9 @@ Entry Z holds n Gaussian electron clouds w_k (alpha_k/pi)^(3/2) exp(-alpha_k r^2
 with Sum w_k = Z - 1 (n = 0 for Z = 1, 1 for Z = 2, 3, 2 for Z = 4 .. 11,
 3 for 12 .. 20, 4 for 21 .. 48, 5 for 49 .. 80, 6 for 81 .. 102), tightest
 exponent first. The rows of He, Li, C, O and Si are fixed (KEPT) and copied
-unchanged; every other row is fitted here. The rows listed in
-SLATER_RULE_ROWS are not refitted yet (a run of the script over them takes
-longer than the session that made the others had): they still come from an
-earlier fit to densities from Slater's screening rules, and the table's
-header says so.
+unchanged; every other row is fitted here (SLATER_RULE_ROWS, the rows that
+once came from densities of Slater's screening rules, is empty now and kept
+only so that such rows would be named again in the table's header).
 
 Source of the densities: a spherical-atom Hartree-Fock calculation of the
 neutral atom (restricted, every l-shell's electrons spread evenly over its
