@@ -20,13 +20,26 @@ namespace {
 
 constexpr const char* kTimer = "electrostatic potential";
 
-void start_timer(int32_t n) {
+// Starts the timer and, when there are points, reads the molecule and the
+// basis on all nodes; without points the timer is stopped again and false
+// returned.
+bool begin(int32_t n, const char* molecule, const char* basis, Molecule** mol, Basis** bas) {
   tim_section(kTimer, '0');
   tim_section(kTimer, '-');
   if (run_state.master) std::printf("\n Electrostatic Potential: N=%d\n", n);
+  if (n < 1) {
+    tim_section(kTimer, '+');
+    tim_section(kTimer, 'r');
+    return false;
+  }
+  *mol = mol_read(1, molecule);
+  *bas = bas_read(1, basis, *mol);
+  return true;
 }
 
-void stop_timer() {
+void end(Molecule* mol, Basis* bas) {
+  mem_release(bas);
+  mem_release(mol);
   tim_section(kTimer, '+');
   tim_section(kTimer, 'r');
 }
@@ -71,13 +84,9 @@ void prop_nuclear_potential_at_points(double* blocks, const double* points, cons
 void prop_electrostatic_potential(const char* molecule, const char* basis, const char* density, const char* points,
                                   const char* output, int32_t n, int32_t order, int32_t relativistic,
                                   double threshold) {
-  start_timer(n);
-  if (n < 1) {
-    stop_timer();
-    return;
-  }
-  Molecule* mol = mol_read(1, molecule);
-  Basis* bas = bas_read(1, basis, mol);
+  Molecule* mol = nullptr;
+  Basis* bas = nullptr;
+  if (!begin(n, molecule, basis, &mol, &bas)) return;
   const int32_t k = order < 1 ? 0 : 1, d = intd_field_values(k);
   const int64_t N = bas->nfunc;
   std::vector<double> D, r, blocks;
@@ -100,21 +109,15 @@ void prop_electrostatic_potential(const char* molecule, const char* basis, const
     }
     rec_write(output, 0, out.data(), 8 * static_cast<int64_t>(out.size()));
   }
-  mem_release(bas);
-  mem_release(mol);
-  stop_timer();
+  end(mol, bas);
 }
 
 void prop_add_point_charges(const char* molecule, const char* basis, const char* hamiltonian, const char* points,
                             const char* charges, double* energy_constant, int32_t n, int32_t relativistic,
                             double threshold) {
-  start_timer(n);
-  if (n < 1) {
-    stop_timer();
-    return;
-  }
-  Molecule* mol = mol_read(1, molecule);
-  Basis* bas = bas_read(1, basis, mol);
+  Molecule* mol = nullptr;
+  Basis* bas = nullptr;
+  if (!begin(n, molecule, basis, &mol, &bas)) return;
   const int64_t N = bas->nfunc;
   std::vector<double> H, r, q;
   if (run_state.master) {
@@ -130,9 +133,7 @@ void prop_add_point_charges(const char* molecule, const char* basis, const char*
   intd_point_charge_attraction(run_state.master ? H.data() : nullptr, run_state.master ? q.data() : nullptr,
                                run_state.master ? r.data() : nullptr, bas, n, relativistic != 0 ? 1 : 0, threshold);
   if (run_state.master) rec_write(hamiltonian, 0, H.data(), 8 * static_cast<int64_t>(H.size()));
-  mem_release(bas);
-  mem_release(mol);
-  stop_timer();
+  end(mol, bas);
 }
 
 void prop_write_esp_block(const char* points, const char* values, const char* matrix, int32_t n) {

@@ -54,6 +54,7 @@ TEST_F(Esp, FarFieldOfWaterIsItsDipoleAndQuadrupole) {
   std::vector<double> points;
   for (double c : dirs) points.push_back(R * c);
   const std::vector<double> v = potential(points);
+  double largest_quadrupole_share = 0.0;
   for (size_t k = 0; k < dirs.size() / 3; ++k) {
     const double x = points[3 * k], y = points[3 * k + 1], z = points[3 * k + 2];
     const double r2 = R * R, r3 = r2 * R, r5 = r3 * r2;
@@ -62,7 +63,9 @@ TEST_F(Esp, FarFieldOfWaterIsItsDipoleAndQuadrupole) {
                      2 * (m[6] * 3 * x * y + m[7] * 3 * x * z + m[8] * 3 * y * z);
     const double expected = dipole + 0.5 * Q / r5;
     EXPECT_NEAR(v[k], expected, 1e-3 * std::fabs(expected)) << "direction " << k;
+    largest_quadrupole_share = std::fmax(largest_quadrupole_share, std::fabs(0.5 * Q / r5 / expected));
   }
+  EXPECT_GT(largest_quadrupole_share, 3e-3);  // the quadrupole term is resolved
 }
 
 // The stored gradient is the derivative of the potential with respect to the
