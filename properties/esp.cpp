@@ -275,4 +275,66 @@ void prop_fit_point_charges(const char* molecule, const char* points, const char
   mem_release(mol);
 }
 
+void prop_steric_task(void (*evaluate)(int32_t level)) {
+  constexpr int32_t M = kStericMaxPoints;
+  Molecule* mol = nullptr;
+  std::vector<double> r, w, v, g;
+  double E0 = 0.0;
+  int32_t head[3] = {0, 0, 0};  // n, i, atoms
+  if (run_state.master) {
+    mol = mol_read(0, "Molecule");
+    r.assign(3 * M, 0.0);
+    w.assign(M, 0.0);
+    v.assign(M, 0.0);
+    g.assign(3 * M, 0.0);
+    std::rewind(stdin);
+    if (inp_read_group(stdin, "steric",
+                       {{"n", 1, 1, &head[0]},
+                        {"i", 1, 1, &head[1]},
+                        {"e", 2, 1, &E0},
+                        {"r", 2, 3 * M, r.data()},
+                        {"w", 2, M, w.data()},
+                        {"v", 2, M, v.data()},
+                        {"g", 2, 3 * M, g.data()}}) != 0)
+    {
+      mem_release(mol);
+      run_fatal_stop();
+    }
+    head[2] = mol->natom;
+    std::printf("\n\n Steric: N=%d E0=%11.8lf\n", head[0], E0);
+    std::fflush(stdout);
+  }
+  msg_transfer(head, 3, 1, 0, 'b');
+  const int32_t n = head[0], first = head[1], N = head[2];
+  if ((n < 0 || n > M || first < 0 || first > n || N < 2) && run_state.master) mem_release(mol);
+  if (n < 0 || n > M)
+    run_fatal_stop_printf("\n steric: n=%d points; between 0 and %d points can be given\n", n, M);
+  if (first < 0 || first > n)
+    run_fatal_stop_printf("\n steric: i=%d is not a point index between 0 and n=%d\n", first, n);
+  if (N < 2) run_fatal_stop_printf("\n steric: the molecule needs a probe atom (the last) and at least one other\n");
+  const int64_t probe = 3 * static_cast<int64_t>(N - 1);
+  for (int32_t k = first; k < n; ++k) {
+    if (run_state.master) {
+      for (int32_t c = 0; c < 3; ++c) mol->xyz[probe + c] = r[3 * static_cast<size_t>(k) + c];
+      mol_write("Molecule", mol);
+      out_print_atomic_coordinates(mol->atomic_number, mol->xyz, N, 0);
+    }
+    evaluate(1);
+    if (run_state.master) {
+      double E = 0.0;
+      double* gk = g.data() + 3 * static_cast<size_t>(k);
+      rec_read("Energy", 0, &E, 8);
+      rec_read("Gradient", 8 * probe, gk, 24);
+      v[k] = E - E0;
+      std::printf("steric> v(%4d)=%12.9lf g(%5d)=%12.9lf,%12.9lf,%12.9lf\n", k + 1, v[k], 3 * k + 1, gk[0], gk[1],
+                  gk[2]);
+      std::fflush(stdout);
+    }
+  }
+  if (!run_state.master) return;
+  // The fitted charges land in the in-memory copy only.
+  prop_fit_charges_least_squares(nullptr, v.data(), r.data(), w.data(), mol->xyz, mol->charge, n, N - 1);
+  mem_release(mol);
+}
+
 }  // namespace kelvane

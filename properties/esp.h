@@ -62,4 +62,14 @@ int32_t prop_fit_charges_least_squares(double* residual, const double* values, c
 void prop_fit_point_charges(const char* molecule, const char* points, const char* potential, int32_t n,
                             int32_t print);
 
+// Task STERIC, all nodes: the probe (the last atom of "Molecule") is moved
+// over the points of input group "steric" from index i on; `evaluate` (the
+// energy engine, called with level 1) gives the energy and gradient at each,
+// printed as "steric>" lines that are items of the group, so a run continues
+// where an earlier one stopped. The interaction energies v = E - E0 of all n
+// points are then fitted by charges on the other atoms. At most
+// kStericMaxPoints points.
+constexpr int32_t kStericMaxPoints = 5810;
+void prop_steric_task(void (*evaluate)(int32_t level));
+
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "job/job.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/esp.h"
@@ -281,6 +282,76 @@ TEST_F(Esp, FitWithoutEnoughPointsGivesAMessageAndNoNaN) {
   out = captured_stdout();
   EXPECT_NE(out.find("charge fit skipped"), std::string::npos) << out;
   for (double x : fit) EXPECT_EQ(x, 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+// A model energy for task STERIC: the probe (last atom) feels charges 0.3
+// and -0.45 on the other two atoms, on top of -1.5 hartree.
+void model_energy(int32_t) {
+  Molecule* mol = mol_read(0, "Molecule");
+  const int32_t N = mol->natom;
+  const double q[2] = {0.3, -0.45};
+  const double* P = mol->xyz + 3 * (N - 1);
+  double E = -1.5;
+  std::vector<double> G(3 * static_cast<size_t>(N), 0.0);
+  for (int32_t j = 0; j < 2; ++j) {
+    const double d[3] = {P[0] - mol->xyz[3 * j], P[1] - mol->xyz[3 * j + 1], P[2] - mol->xyz[3 * j + 2]};
+    const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    E += q[j] / r;
+    for (int32_t c = 0; c < 3; ++c) G[3 * (N - 1) + c] -= q[j] * d[c] / (r * r * r);
+  }
+  rec_write("Energy", 0, &E, 8);
+  rec_write("Gradient", 0, G.data(), 8 * static_cast<int64_t>(G.size()));
+  mem_release(mol);
+}
+
+class Steric : public AnalysisTest {
+ protected:
+  std::string steric(const std::string& group, bool expect_stop = false) {
+    bool stopped = false;
+    const std::string out = run(
+        std::string("$control task=energy theory=hf $end\n") +
+            "$molecule multiplicity=2 units=b cartesian\n 1 0 0 0\n 1 1.4 0 0\n 1 0 0 5\n$end\n" + kSto3g + group,
+        [] {
+          job_read_control_group();
+          job_set_up();
+          prop_steric_task(model_energy);
+        },
+        &stopped);
+    EXPECT_EQ(stopped, expect_stop) << out;
+    return out;
+  }
+};
+
+TEST_F(Steric, InteractionEnergiesAreFittedAndTheLinesContinueARun) {
+  const std::string points =
+      "$steric n=5 e=-1.5 w=1 1 1 1 1\n r=0 0 5  3 1 -2  -2 3 1  1 -3 3  4 4 0\n";
+  const std::string out = steric(points + "$end\n");
+  EXPECT_EQ(count(out, "steric> v("), 5) << out;
+  EXPECT_NE(out.find("\n Steric: N=5 E0=-1.50000000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("sum=-0.1500000"), std::string::npos) << out;
+  // v at the first point: 0.3/5 - 0.45/sqrt(1.4^2 + 25); the probe force
+  // points along z.
+  const std::vector<double> v = numbers_after(out, "steric> v(", '=');
+  EXPECT_NEAR(v[0], 0.3 / 5 - 0.45 / std::sqrt(1.96 + 25), 1e-9);
+
+  // Feeding the printed lines back with i = 5 evaluates nothing and fits
+  // the same charges.
+  const std::string again = steric(points + " i=5\n" + cut_lines(out, "steric> ") + "$end\n");
+  EXPECT_EQ(count(again, "steric> v("), 0) << again;
+  EXPECT_NE(again.find("sum=-0.1500000"), std::string::npos) << again;
+}
+
+TEST_F(Steric, MorePointsThanTheArraysHoldStop) {
+  const std::string out = steric("$steric n=5811 $end\n", true);
+  EXPECT_NE(out.find("steric: n=5811 points; between 0 and 5810 points can be given"), std::string::npos) << out;
+  const std::string late = steric("$steric n=2 i=3 $end\n", true);
+  EXPECT_NE(late.find("steric: i=3 is not a point index"), std::string::npos) << late;
 }
 
 }  // namespace
