@@ -16,6 +16,7 @@
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "properties/density_fit.h"
+#include "properties/esp.h"
 #include "properties/fragment_guess.h"
 #include "properties/matrix_groups.h"
 #include "properties/polarizability.h"
@@ -42,6 +43,7 @@ void task_dipole() { prop_numeric_polarizability(1, 1, job_evaluate_energy); }
 void task_dipole1x() { prop_numeric_polarizability(1, 0, job_evaluate_energy); }
 void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
 void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
+void task_steric() { prop_steric_task(job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 
 void run_optimize();
@@ -161,7 +163,7 @@ constexpr JobTask kTasks[] = {
     {"MBF2", true, job_task_mbf2, nullptr},
     {"FUNCTIONAL", true, job_task_functional, nullptr},
     {"ISOGRID", true, nullptr, kProperties},
-    {"STERIC", true, nullptr, kProperties},
+    {"STERIC", true, task_steric, nullptr},
     {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
     {"NUMERIC", true, nullptr, kProperties},
