@@ -55,9 +55,19 @@ PROGRESS = re.compile(r"^( time: | Basis set input: | molecule input: | Hartree-
                       r"| node +\d+:| Memory| Disk:| \+-+| \| | ={20})")
 
 
+# A case whose "expect" holds this line is left out: its input is only cheap
+# because of settings a truncation can drop (a coarse grid under an analytic
+# Hessian that is quadratic in the grid points, say), so a mutated copy is a
+# valid but long job rather than bad input.
+SKIP_MARK = "# fuzz: skip"
+
+
 def seeds():
     found = []
     for path in sorted(glob.glob(os.path.join(TOP, "tests", "cases", "*", "input"))):
+        expect = os.path.join(os.path.dirname(path), "expect")
+        if os.path.exists(expect) and any(line.startswith(SKIP_MARK) for line in open(expect, encoding="utf-8")):
+            continue
         found.append((os.path.basename(os.path.dirname(path)), path))
     for path in sorted(glob.glob(os.path.join(TOP, "examples", "*.inp"))):
         found.append((os.path.basename(path), path))
