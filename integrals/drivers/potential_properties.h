@@ -54,7 +54,7 @@ int32_t intd_field_values(int32_t order);
 // derivatives with respect to the point up to `order`: a positive density
 // gives a positive value. positions are read on the master and broadcast.
 // With relativistic set the pair densities carry the small-component scalar
-// part 0.25 D as well.
+// term 0.25 D as well.
 void intd_density_field_at_points(double* R, const double* positions, const double* D, const Basis* basis,
                                   int32_t order, int32_t P, int32_t relativistic, double threshold);
 // The same on the calling node alone: every argument is needed there and
@@ -65,7 +65,7 @@ void intd_density_field_at_points_serial(double* R, const double* positions, con
 // finite-nucleus exponent; screening threshold 1e-12.
 void intd_density_field_at_nuclei(const Molecule* molecule, const Basis* basis, const double* D, double* R,
                                   int32_t order);
-// With the small-component scalar part 0.25 D in the pair densities.
+// With the small-component scalar term 0.25 D in the pair densities.
 void intd_density_field_at_nuclei_dirac(const Molecule* molecule, const Basis* basis, const double* D, double* R,
                                         int32_t order);
 

@@ -186,7 +186,7 @@ TEST(PotentialProperties, UnitChargeAttractionTracesToThePotential) {
 }
 
 // The relativistic paths agree with each other in the same way: the pair
-// density with its small-component part 0.25 D, and the attraction block
+// density with its small-component term 0.25 D, and the attraction block
 // plus 0.25 times the small-component block.
 TEST(PotentialProperties, RelativisticChargeAttractionTracesToThePotential) {
   System s;
