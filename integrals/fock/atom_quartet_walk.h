@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "integrals/fock/direct_pair_lists.h"
+#include "integrals/fock/stored_integrals.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
@@ -63,6 +64,46 @@ void jk_walk_atom_quartets(const Basis* basis, const int32_t* owners, Lists list
         }
       mem_release(ab[0]);
     }
+}
+
+// Shells of class l of one atom as global numbers.
+struct ClassShells {
+  int32_t first;
+  int32_t count;
+};
+inline ClassShells jk_class_shells(const Basis* basis, int32_t atom, int32_t l) {
+  const AtomBasis* b = basis->blocks[atom];
+  return {basis->atom_shell_offset[atom] + b->first_shell_of_l[l], b->shells_per_l[l]};
+}
+
+// The blocks of one class quartet (A lK, B lL | C lI, D lJ): `kernel(out)`
+// fills all its contracted shell quartets at once (`components` values per
+// function quartet), then `store(block, K, L, I, J, weight)` gets those of the
+// writers' triangular order (with `same_pair`, (I J) <= (K L) too).
+template <class Kernel, class Store>
+void jk_class_quartet_blocks(const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D, int32_t lK,
+                             int32_t lL, int32_t lI, int32_t lJ, int64_t components, bool same_pair, Kernel kernel,
+                             Store store) {
+  const ClassShells sK = jk_class_shells(basis, A, lK), sL = jk_class_shells(basis, B, lL);
+  const ClassShells sI = jk_class_shells(basis, C, lI), sJ = jk_class_shells(basis, D, lJ);
+  if (sK.count == 0 || sL.count == 0 || sI.count == 0 || sJ.count == 0) return;
+  const int64_t q = components * (2 * lK + 1) * (2 * lL + 1) * (2 * lI + 1) * (2 * lJ + 1);
+  double* out = mem_take(q * sK.count * sL.count * sI.count * sJ.count);
+  kernel(out);
+  for (int32_t k = 0; k < sK.count; ++k)
+    for (int32_t l = 0; l < sL.count; ++l) {
+      const int32_t K = sK.first + k, L = sL.first + l;
+      if (L > K) continue;
+      for (int32_t i = 0; i < sI.count; ++i)
+        for (int32_t j = 0; j < sJ.count; ++j) {
+          const int32_t I = sI.first + i, J = sJ.first + j;
+          if (J > I) continue;
+          if (same_pair && jk_pair_index(I, J) > jk_pair_index(K, L)) continue;
+          const double* block = out + (((static_cast<int64_t>(k) * sL.count + l) * sI.count + i) * sJ.count + j) * q;
+          store(block, K, L, I, J, jk_block_weight(K, L, I, J, 0));
+        }
+    }
+  mem_release(out);
 }
 
 }  // namespace kelvane

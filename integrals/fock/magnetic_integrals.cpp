@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kTimer = "Magnetic Two-Electron Integrals";
 
-inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
-
 int64_t magnetic_block_bound(const Basis* basis) {
   const int64_t d = 2 * basis->lmax + 1;
   return 6 * d * d * d * d;
@@ -69,41 +67,21 @@ void writer_store(MagneticWriter* w, const double* values, int32_t a, int32_t b,
   w->f = words - first;
 }
 
-struct ClassShells {
-  int32_t first, count;
-};
-ClassShells class_shells(const Basis* basis, int32_t atom, int32_t l) {
-  const AtomBasis* b = basis->blocks[atom];
-  return {basis->atom_shell_offset[atom] + b->first_shell_of_l[l], b->shells_per_l[l]};
-}
-
 // All contracted quartets of the classes (A lA, B lB | C lC, D lD) in one
 // kernel call, then the quartets the triangular order visits. Lists: (B, A)
 // the leading pair, (D, C) the second.
 void store_class_quartet(MagneticWriter* w, const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D,
                          int32_t lA, int32_t lB, int32_t lC, int32_t lD, const PrimitivePair* ab, int32_t ab_count,
                          const PrimitivePair* cd, int32_t cd_count, bool same_pair, double pair_threshold) {
-  const ClassShells sA = class_shells(basis, A, lA), sB = class_shells(basis, B, lB);
-  const ClassShells sC = class_shells(basis, C, lC), sD = class_shells(basis, D, lD);
-  if (sA.count == 0 || sB.count == 0 || sC.count == 0 || sD.count == 0) return;
-  const int64_t q = 6 * static_cast<int64_t>(2 * lA + 1) * (2 * lB + 1) * (2 * lC + 1) * (2 * lD + 1);
-  double* out = mem_take(q * sA.count * sB.count * sC.count * sD.count);
-  eri_shell_quartet_magnetic(out, cd, ab, basis->blocks[D], basis->blocks[C], basis->blocks[B], basis->blocks[A],
-                             cd_count, ab_count, lD, lC, lB, lA, pair_threshold);
-  for (int32_t i = 0; i < sA.count; ++i)
-    for (int32_t j = 0; j < sB.count; ++j) {
-      const int32_t a = sA.first + i, b = sB.first + j;
-      if (b > a) continue;
-      for (int32_t k = 0; k < sC.count; ++k)
-        for (int32_t l = 0; l < sD.count; ++l) {
-          const int32_t c = sC.first + k, d = sD.first + l;
-          if (d > c) continue;
-          if (same_pair && pair_index(c, d) > pair_index(a, b)) continue;
-          const double* block = out + (((static_cast<int64_t>(i) * sB.count + j) * sC.count + k) * sD.count + l) * q;
-          writer_store(w, block, a, b, c, d, jk_block_weight(a, b, c, d, 0));
-        }
-    }
-  mem_release(out);
+  jk_class_quartet_blocks(
+      basis, A, B, C, D, lA, lB, lC, lD, 6, same_pair,
+      [&](double* out) {
+        eri_shell_quartet_magnetic(out, cd, ab, basis->blocks[D], basis->blocks[C], basis->blocks[B],
+                                   basis->blocks[A], cd_count, ab_count, lD, lC, lB, lA, pair_threshold);
+      },
+      [&](const double* block, int32_t a, int32_t b, int32_t c, int32_t d, double weight) {
+        writer_store(w, block, a, b, c, d, weight);
+      });
 }
 
 // One pass over this node's atom pairs: builds the magnetic lists and hands

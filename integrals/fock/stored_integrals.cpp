@@ -109,43 +109,21 @@ void store_function_pair_quartets(const char* record, const Basis* basis, const 
   tim_section("Two-Electron Integrals", '+');
 }
 
-// Shells of class l of one atom as global numbers.
-struct ClassShells {
-  int32_t first;
-  int32_t count;
-};
-ClassShells class_shells(const Basis* basis, int32_t atom, int32_t l) {
-  const AtomBasis* b = basis->blocks[atom];
-  return {basis->atom_shell_offset[atom] + b->first_shell_of_l[l], b->shells_per_l[l]};
-}
-
 // One kernel call for all shell quartets of the classes (K | L | I | J) and
 // the store of those that the member visits. Lists: (L, K) the ket, (J, I)
 // the bra.
 void store_class_quartet(IntegralListWriter* w, const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D,
                          int32_t lK, int32_t lL, int32_t lI, int32_t lJ, const PrimitivePair* ket, int32_t ket_count,
                          const PrimitivePair* bra, int32_t bra_count, bool same_pair, double pair_threshold) {
-  const ClassShells sK = class_shells(basis, A, lK), sL = class_shells(basis, B, lL);
-  const ClassShells sI = class_shells(basis, C, lI), sJ = class_shells(basis, D, lJ);
-  if (sK.count == 0 || sL.count == 0 || sI.count == 0 || sJ.count == 0) return;
-  const int64_t q = static_cast<int64_t>(2 * lK + 1) * (2 * lL + 1) * (2 * lI + 1) * (2 * lJ + 1);
-  double* out = mem_take(q * sK.count * sL.count * sI.count * sJ.count);
-  eri_shell_quartet(out, nullptr, bra, ket, basis->blocks[D], basis->blocks[C], basis->blocks[B], basis->blocks[A],
-                    bra_count, ket_count, lJ, lI, lL, lK, pair_threshold);
-  for (int32_t k = 0; k < sK.count; ++k)
-    for (int32_t l = 0; l < sL.count; ++l) {
-      const int32_t K = sK.first + k, L = sL.first + l;
-      if (L > K) continue;
-      for (int32_t i = 0; i < sI.count; ++i)
-        for (int32_t j = 0; j < sJ.count; ++j) {
-          const int32_t I = sI.first + i, J = sJ.first + j;
-          if (J > I) continue;
-          if (same_pair && pair_index(I, J) > pair_index(K, L)) continue;
-          const double* block = out + (((static_cast<int64_t>(k) * sL.count + l) * sI.count + i) * sJ.count + j) * q;
-          jk_list_writer_store(w, block, K, L, I, J, jk_block_weight(K, L, I, J, 0));
-        }
-    }
-  mem_release(out);
+  jk_class_quartet_blocks(
+      basis, A, B, C, D, lK, lL, lI, lJ, 1, same_pair,
+      [&](double* out) {
+        eri_shell_quartet(out, nullptr, bra, ket, basis->blocks[D], basis->blocks[C], basis->blocks[B],
+                          basis->blocks[A], bra_count, ket_count, lJ, lI, lL, lK, pair_threshold);
+      },
+      [&](const double* block, int32_t K, int32_t L, int32_t I, int32_t J, double weight) {
+        jk_list_writer_store(w, block, K, L, I, J, weight);
+      });
 }
 
 }  // namespace
