@@ -24,7 +24,9 @@
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
+#include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/isodensity.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
 #include "scf/magnetic_first_order.h"
@@ -164,7 +166,12 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
 
 // --- other parts of the program that single options call for
 
-constexpr MethodHandler kPointCharges = {nullptr, "the point charges of the potential map"};
+// The charges "esp_q" at the points of the potential map enter the core
+// Hamiltonian, and their interaction with the nuclei the energy constant.
+constexpr MethodHandler kPointCharges = {[](MethodRun& r) {
+  prop_add_point_charges("Molecule", "Basis", "H", "esp_rwg", "esp_q", &r.energy_constant, r.s.esp_n, r.s.four,
+                         r.s.scf.cutoff[0]);
+}, nullptr};
 constexpr MethodHandler kE2Dipole = {[](MethodRun& r) {
   const ScfData& d = r.s.scf;
   prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", d.nbasis, d.ncore, d.na - d.ncore);
@@ -178,8 +185,18 @@ constexpr MethodHandler kMagneticResponse = {[](MethodRun& r) {
 void report_correlated_density(MethodRun& r);
 constexpr MethodHandler kCorrelatedDensity = {report_correlated_density, nullptr};
 constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
-constexpr MethodHandler kIsodensity = {nullptr, "the isodensity surface"};
-constexpr MethodHandler kPotential = {nullptr, "the electrostatic potential at points"};
+// The surface is built once per run: "esp_n" then holds the point count and
+// later evaluations reuse the points.
+constexpr MethodHandler kIsodensity = {[](MethodRun& r) {
+  const int32_t n = -r.s.esp_n;
+  prop_isodensity_surface("Molecule", "Basis", "D", "esp_rwg", r.s.esp_d, n, 1e-10, r.s.scf.cutoff[0]);
+  if (run_state.master) rec_write("esp_n", 0, &n, 4);
+  r.s.esp_n = n;
+}, nullptr};
+constexpr MethodHandler kPotential = {[](MethodRun& r) {
+  prop_electrostatic_potential("Molecule", "Basis", "D", "esp_rwg", "esp_v", r.s.esp_n, 1, r.s.four,
+                               r.s.scf.cutoff[0]);
+}, nullptr};
 
 // --- correlation stage
 

@@ -14,6 +14,7 @@
 #include "dft/grid_record.h"
 #include "job/job.h"
 #include "molecule/molecule.h"
+#include "properties/isodensity.h"
 #include "runtime/runtime.h"
 #include "scf/atoms.h"
 
@@ -634,6 +635,14 @@ void job_read_espmap_group() {
   // The point count sizes three records.
   if (n < 0) {
     std::printf("\n espmap: n=%d, the number of points cannot be negative\n", n);
+    run_fatal_stop();
+  }
+  // The surface points lie along the directions of one Lebedev sphere.
+  if (n != 0 && !prop_isodensity_count_is_valid(n)) {
+    std::printf("\n espmap: n=%d is not the point count of a Lebedev sphere (6, 14, 26, 38, 50, 74, 86, 110, "
+                "146, 170, 194, 230, 266, 302, 350, 434, 590, 770, 974, 1202, 1454, 1730, 2030, 2354, 2702, 3074, "
+                "3470, 3890, 4334, 4802, 5294 or 5810)\n",
+                n);
     run_fatal_stop();
   }
   rec_write("esp_d", 0, d, sizeof d);

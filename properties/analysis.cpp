@@ -15,9 +15,13 @@
 #include "molecule/output.h"
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
+#include "properties/density_topology.h"
+#include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/isodensity.h"
 #include "properties/matrix_groups.h"
 #include "properties/minimal_orbitals.h"
+#include "properties/nuclear_density.h"
 #include "properties/orbital_populations.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
@@ -113,6 +117,43 @@ void run_fock_matrix(const AnalysisRun& run) {
   prop_write_matrix_group("S", "fmatrix", "S", "N", "sf>", nullptr, 1e-20, 0, run.N, 0);
   prop_write_matrix_group("F", "fmatrix", "F", "N", "sf>", nullptr, 1e-20, 0, run.N, 0);
   if (run_state.master) rec_free("F");
+}
+
+// The surface of group "espmap" (built here when the method dispatcher has
+// not built it), the potential on it, the "$esp" block and the fitted charges.
+void run_isodensity(const AnalysisRun& run) {
+  int32_t n = 0;
+  double d[2] = {0.0001, 0.0};
+  if (run_state.master && rec_exists("esp_n")) {
+    rec_read("esp_n", 0, &n, 4);
+    rec_read("esp_d", 0, d, sizeof d);
+  }
+  msg_transfer(&n, 1, 1, 0, 'b');
+  msg_transfer(d, 2, 2, 0, 'b');
+  if (n < 0) {
+    n = -n;
+    prop_isodensity_surface("Molecule", "Basis", "D", "esp_rwg", d, n, 1e-10, 1e-15);
+  }
+  if (n >= 1) prop_electrostatic_potential("Molecule", "Basis", "D", "esp_rwg", "esp_v", n, 1, run.four, 1e-15);
+  if (run_state.master) prop_write_esp_block("esp_rwg", "esp_v", nullptr, n);
+  prop_fit_point_charges("Molecule", "esp_rwg", "esp_v", n, 1);
+}
+
+// The fitted density when the run leaves one, else the orbital density.
+void run_critical_points(const AnalysisRun& run) {
+  if (run.fit >= 1) prop_density_critical_points("Molecule", "Basis2", "da", "db", 1);
+  else prop_density_critical_points("Molecule", "Basis", "D", nullptr, 2);
+}
+void run_density_plot(const AnalysisRun& run) {
+  if (run.fit >= 1) prop_density_plot("Molecule", "Basis2", "da", "db", 1);
+  else prop_density_plot("Molecule", "Basis", "D", nullptr, 2);
+}
+
+void run_field_gradients(const AnalysisRun& run) {
+  prop_nuclear_density_efg("Molecule", "Basis", "Da", run.db(), 1, run.four);
+}
+void run_spin_densities(const AnalysisRun& run) {
+  prop_nuclear_density_efg("Molecule", "Basis", "Da", "Db", -1, run.four);
 }
 
 int32_t fitting_functions() {
@@ -310,8 +351,8 @@ constexpr Keyword kKeywords[] = {
     {"D2EXC", When::kAlways, nullptr, kXcExpansion},
     {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
     {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
-    {"DENSITY", When::kFitOrPlain, nullptr, "the critical points of the density"},
-    {"ISODENSITY", When::kAlways, nullptr, "the isodensity surface and its electrostatic potential"},
+    {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
+    {"ISODENSITY", When::kAlways, run_isodensity, nullptr},
     {"TEST_GRID2", When::kAlways, nullptr, "the cube cells around the molecule"},
     {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
     {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
@@ -323,14 +364,14 @@ constexpr Keyword kKeywords[] = {
     {"MBF", When::kMbf, nullptr, "molecular basis functions"},
     {"MINIMAL", When::kRestricted, run_minimal, nullptr},
     {"MINIMAL0", When::kAlways, run_minimal0, nullptr},
-    {"PLOT", When::kFitOrPlain, nullptr, "the density plot"},
+    {"PLOT", When::kFitOrPlain, run_density_plot, nullptr},
     {"VECTORS", When::kAlways, run_vectors, nullptr},
     {"NATURAL", When::kAlways, run_natural, nullptr},
     {"LOCALIZE", When::kNonRelativistic, run_localize, nullptr},
     {"FIT", When::kAlways, nullptr, "the fitted-density report of the fitted-integral methods"},
     {"GRID", When::kAlways, run_grid, nullptr},
-    {"EFG", When::kAlways, nullptr, "the field gradients at the nuclei"},
-    {"ESR", When::kOpenShell, nullptr, "the spin densities at the nuclei"},
+    {"EFG", When::kAlways, run_field_gradients, nullptr},
+    {"ESR", When::kOpenShell, run_spin_densities, nullptr},
     {"DIPOLE", When::kAlways, run_dipole, nullptr},
     {"C6P", When::kAlways, run_c6_print, "the C6 parameter scan outside Kohn-Sham DFT"},
     {"HFERROR", When::kAlways, nullptr, "the Hartree-Fock error profile"},

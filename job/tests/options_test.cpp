@@ -538,16 +538,20 @@ TEST_F(SmallGroups, McscfActiveSpace) {
 }
 
 TEST_F(SmallGroups, EspMapPoints) {
-  set_input("$espmap n=100 d=0.5 $end\n");
+  set_input("$espmap n=110 d=0.5 $end\n");
   job_read_espmap_group();
-  EXPECT_EQ(read_value<int32_t>("esp_n"), -100);
+  EXPECT_EQ(read_value<int32_t>("esp_n"), -110);
   EXPECT_EQ(read_values<double>("esp_d", 2), (std::vector<double>{0.5, 0}));
-  EXPECT_EQ(record_bytes("esp_rwg"), 8 * 700);
-  EXPECT_EQ(record_bytes("esp_v"), 8 * 400);
-  EXPECT_EQ(read_values<double>("esp_q", 100), std::vector<double>(100, 0.0));
+  EXPECT_EQ(record_bytes("esp_rwg"), 8 * 770);
+  EXPECT_EQ(record_bytes("esp_v"), 8 * 440);
+  EXPECT_EQ(read_values<double>("esp_q", 110), std::vector<double>(110, 0.0));
   set_input("$espmap n=-3 $end\n");
   EXPECT_EQ(fatal_output([] { job_read_espmap_group(); }),
             "\n espmap: n=-3, the number of points cannot be negative\n");
+  // the points follow the directions of one Lebedev sphere
+  set_input("$espmap n=100 $end\n");
+  EXPECT_NE(fatal_output([] { job_read_espmap_group(); }).find("espmap: n=100 is not the point count of a Lebedev sphere"),
+            std::string::npos);
 }
 
 TEST_F(SmallGroups, CiIterationsFollowTheScf) {

@@ -32,6 +32,10 @@ inline constexpr const char* kWaterSto3g =
 inline constexpr const char* kHydroxyl = "$molecule multiplicity=2 units=b cartesian\n 8 0 0 0\n 1 0 0 1.832\n$end\n";
 inline constexpr const char* kHydrogen = "$molecule units=b cartesian\n 1 0 0 0\n 1 0 0 1.4\n$end\n";
 
+// Helium with two s functions.
+inline constexpr const char* kHelium = "$molecule units=b cartesian\n 2 0 0 0\n$end\n";
+inline constexpr const char* kHeliumBasis = "$basis\n2 2\n0 1\n 3.0 1.0\n0 1\n 0.6 1.0\n$end\n";
+
 // STO-3G of H (zeta 1.24) and O.
 inline constexpr const char* kSto3g =
     "$basis\n"
