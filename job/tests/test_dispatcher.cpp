@@ -214,8 +214,8 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {1, 0, "", nullptr},  // the Hartree-Fock gradient is part of this build
       {-4, 0, "", "the local correlation potential"},
       {-5, 0, "", "the local correlation potential"},
-      {0, -50, "", "the isodensity surface"},
-      {0, 20, "", "the point charges of the potential map"},
+      {0, -50, "", nullptr},  // the isodensity surface and the potential map are part of this build
+      {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
       {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
