@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "integrals/angular/solid_harmonics.h"
 #include "integrals/drivers/potential_properties.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
@@ -335,6 +336,64 @@ void prop_steric_task(void (*evaluate)(int32_t level)) {
   // The fitted charges land in the in-memory copy only.
   prop_fit_charges_least_squares(nullptr, v.data(), r.data(), w.data(), mol->xyz, mol->charge, n, N - 1);
   mem_release(mol);
+}
+
+void prop_fit_vector_field_harmonics(const double* values, const double* points, const double* weights, int32_t n,
+                                     int32_t lmax) {
+  if (lmax < 0) lmax = 0;
+  if (lmax > 9) lmax = 9;
+  const int32_t m = (lmax + 1) * (lmax + 1);
+  const size_t rows = static_cast<size_t>(n > 0 ? n : 0);
+  std::vector<double> Y(rows * m), S(static_cast<size_t>(m) * (m + 1) / 2, 0.0), P(3 * static_cast<size_t>(m), 0.0);
+  double monomials[kPointMonomialsSize] = {};
+  for (size_t k = 0; k < rows; ++k) {
+    for (int a = 0; a < 3; ++a) monomials[1 + a] = points[3 * k + a];
+    ang_solid_harmonics(Y.data() + k * m, monomials, lmax);
+  }
+  // S = Y^T W Y (packed), P = Y^T W F (m rows of three)
+  for (int32_t i = 0; i < m; ++i) {
+    for (int32_t j = 0; j <= i; ++j) {
+      double t = 0.0;
+      for (size_t k = 0; k < rows; ++k) t += Y[k * m + i] * weights[k] * Y[k * m + j];
+      S[static_cast<size_t>(i) * (i + 1) / 2 + j] = t;
+    }
+    for (int a = 0; a < 3; ++a) {
+      double t = 0.0;
+      for (size_t k = 0; k < rows; ++k) t += Y[k * m + i] * weights[k] * values[3 * k + a];
+      P[3 * static_cast<size_t>(i) + a] = t;
+    }
+  }
+  std::printf("S:\n");
+  vec_print_matrix(S.data(), m, 0, 6);
+  std::printf("p:\n");
+  vec_print_matrix(P.data(), m, -3, 6);
+  std::vector<double> U(static_cast<size_t>(m) * m), e(m), C(3 * static_cast<size_t>(m), 0.0);
+  la_jacobi_eigen(S.data(), U.data(), e.data(), m, 0);
+  double largest = 0.0;
+  for (double v : e) largest = std::fmax(largest, std::fabs(v));
+  // C = sum over kept eigenpairs of u (u . P) / lambda
+  for (int32_t q = 0; q < m; ++q) {
+    if (!(std::fabs(e[q]) >= 1e-10 * largest) || largest == 0.0) continue;
+    const double* u = U.data() + static_cast<size_t>(q) * m;
+    for (int a = 0; a < 3; ++a) {
+      double t = 0.0;
+      for (int32_t i = 0; i < m; ++i) t += u[i] * P[3 * static_cast<size_t>(i) + a];
+      for (int32_t i = 0; i < m; ++i) C[3 * static_cast<size_t>(i) + a] += u[i] * t / e[q];
+    }
+  }
+  std::vector<double> F(values, values + 3 * rows), R(F);
+  for (size_t k = 0; k < rows; ++k)
+    for (int a = 0; a < 3; ++a)
+      for (int32_t i = 0; i < m; ++i) R[3 * k + a] -= Y[k * m + i] * C[3 * static_cast<size_t>(i) + a];
+  std::printf("s:\n");
+  vec_print_matrix(e.data(), m, -1, 6);
+  std::printf("c:\n");
+  vec_print_matrix(C.data(), m, -3, 6);
+  std::printf("r:\n");
+  vec_print_matrix(F.data(), static_cast<int32_t>(rows), -3, 6);
+  std::printf("d:\n");
+  vec_print_matrix(R.data(), static_cast<int32_t>(rows), -3, 6);
+  std::fflush(stdout);
 }
 
 }  // namespace kelvane

@@ -62,6 +62,14 @@ int32_t prop_fit_charges_least_squares(double* residual, const double* values, c
 void prop_fit_point_charges(const char* molecule, const char* points, const char* potential, int32_t n,
                             int32_t print);
 
+// Master only. Fits the n rows of three values at the points (weights w) by
+// the (lmax + 1)^2 real solid harmonics about the origin, printing the
+// normal matrix "S:", the right-hand sides "p:", its eigenvalues "s:", the
+// coefficients "c:", the values "r:" and the residuals "d:". Directions of
+// the normal matrix below 1e-10 of its largest eigenvalue are left out.
+void prop_fit_vector_field_harmonics(const double* values, const double* points, const double* weights, int32_t n,
+                                     int32_t lmax);
+
 // Task STERIC, all nodes: the probe (the last atom of "Molecule") is moved
 // over the points of input group "steric" from index i on; `evaluate` (the
 // energy engine, called with level 1) gives the energy and gradient at each,

@@ -1,6 +1,7 @@
 // Electrostatic potential at points, point charges in the Hamiltonian, the
 // "$esp" block and potential-fitted charges.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,44 @@ TEST_F(Steric, MorePointsThanTheArraysHoldStop) {
   EXPECT_NE(out.find("steric: n=5811 points; between 0 and 5810 points can be given"), std::string::npos) << out;
   const std::string late = steric("$steric n=2 i=3 $end\n", true);
   EXPECT_NE(late.find("steric: i=3 is not a point index"), std::string::npos) << late;
+}
+
+// A field made of harmonics up to the fitted degree is reproduced exactly;
+// a degenerate point set (all points on one line) leaves directions out
+// instead of dividing by a zero eigenvalue.
+TEST(VectorFieldHarmonics, FieldsOfTheFittedDegreesAreReproduced) {
+  const int32_t n = 12;
+  std::vector<double> points(3 * n), values(3 * n), w(n, 1.0), line(3 * n, 0.0);
+  for (int32_t k = 0; k < n; ++k) {
+    const double x = std::sin(1.3 * k + 0.2), y = std::cos(0.7 * k), z = 0.1 * k - 0.5;
+    points[3 * k] = x;
+    points[3 * k + 1] = y;
+    points[3 * k + 2] = z;
+    // three components, each of degree at most one
+    values[3 * k] = 0.5 - 2 * x + y;
+    values[3 * k + 1] = 1.5 * z;
+    values[3 * k + 2] = -0.25 + x + y + z;
+    line[3 * k + 2] = z;
+    w[k] = 1.0 + 0.1 * k;
+  }
+  testing::internal::CaptureStdout();
+  prop_fit_vector_field_harmonics(values.data(), points.data(), w.data(), n, 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  const size_t d = out.find("d:\n");
+  ASSERT_NE(d, std::string::npos) << out;
+  for (size_t at = out.find_first_of("0123456789", d); at != std::string::npos;
+       at = out.find_first_of("0123456789", at + 1)) {
+    double v = 1.0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "%lf", &v), 1);
+    EXPECT_EQ(std::fabs(v), 0.0) << out.substr(d);
+    at = out.find_first_of(" \n", at);
+    if (at == std::string::npos) break;
+  }
+  testing::internal::CaptureStdout();
+  prop_fit_vector_field_harmonics(values.data(), line.data(), w.data(), n, 2);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+  EXPECT_EQ(out.find("inf"), std::string::npos) << out;
 }
 
 }  // namespace
