@@ -13,6 +13,7 @@
 #include "molecule/molden.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
+#include "properties/atomic_fragments.h"
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
 #include "properties/density_topology.h"
@@ -148,6 +149,9 @@ void run_density_plot(const AnalysisRun& run) {
   if (run.fit >= 1) prop_density_plot("Molecule", "Basis2", "da", "db", 1);
   else prop_density_plot("Molecule", "Basis", "D", nullptr, 2);
 }
+
+void run_fragments_n(const AnalysisRun&) { prop_atomic_fragments_n("Molecule", "Basis", "D"); }
+void run_fragments_new(const AnalysisRun&) { prop_atomic_fragments_new("Molecule", "Basis", "D"); }
 
 void run_field_gradients(const AnalysisRun& run) {
   prop_nuclear_density_efg("Molecule", "Basis", "Da", run.db(), 1, run.four);
@@ -335,7 +339,6 @@ struct Keyword {
 
 constexpr const char* kPartitions = "the atomic partition of the density";
 constexpr const char* kFittedFragments = "the fitted atomic fragments of the density";
-constexpr const char* kIntrinsicFragments = "the intrinsic atomic fragments of the density";
 constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
 
 // The keywords in the order in which they are tested.
@@ -345,9 +348,9 @@ constexpr Keyword kKeywords[] = {
     {"BONDS", When::kAlways, run_bonds, nullptr},
     {"CHARGES", When::kAlways, nullptr, kPartitions},
     {"CHARGE_B", When::kAlways, nullptr, kFittedFragments},
-    {"CHARGE_N", When::kAlways, nullptr, kIntrinsicFragments},
+    {"CHARGE_N", When::kAlways, run_fragments_n, nullptr},
     {"CHARGE_F", When::kAlways, nullptr, kFittedFragments},
-    {"NEWCHARGE", When::kAlways, nullptr, kIntrinsicFragments},
+    {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
     {"D2EXC", When::kAlways, nullptr, kXcExpansion},
     {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
     {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
