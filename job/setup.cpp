@@ -159,10 +159,11 @@ void set_up_master(const char* task, const char* theory) {
     set_up_electronic_structure(library, theory);
   }
 
-  // Fitting basis: asked for by "fit", or by the print options "DFIT" and
-  // "AFIT"; metric flag 0 only for the overlap metric ("fit" = 'S').
+  // Fitting basis: asked for by "fit", or by the print options "DFIT",
+  // "AFIT" and "CHARGE_B"; metric flag 0 only for the overlap metric
+  // ("fit" = 'S').
   if (fit != 0 || out_find_print_option(print, "DFIT") > 0 ||
-      out_find_print_option(print, "AFIT") > 0) {
+      out_find_print_option(print, "AFIT") > 0 || out_find_print_option(print, "CHARGE_B") > 0) {
     bas_read_basis_sets(library, "basis2", "Basis2", "Molecule", "Nfit", "n_fit", nullptr, 0.0, 0,
                         0, fit == 'S' ? 0 : 1, 0);
     check_every_atom_has_functions(library, "basis2", "n_fit");

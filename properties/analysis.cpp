@@ -14,6 +14,7 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/atomic_fragments.h"
+#include "properties/fitted_fragments.h"
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
 #include "properties/density_topology.h"
@@ -152,6 +153,8 @@ void run_density_plot(const AnalysisRun& run) {
 
 void run_fragments_n(const AnalysisRun&) { prop_atomic_fragments_n("Molecule", "Basis", "D"); }
 void run_fragments_new(const AnalysisRun&) { prop_atomic_fragments_new("Molecule", "Basis", "D"); }
+void run_fragments_f(const AnalysisRun&) { prop_atomic_fragments_f("Molecule", "Basis", "D"); }
+void run_fragments_b(const AnalysisRun&) { prop_atomic_fragments_b("Molecule", "Basis", "Basis2", "D"); }
 
 void run_field_gradients(const AnalysisRun& run) {
   prop_nuclear_density_efg("Molecule", "Basis", "Da", run.db(), 1, run.four);
@@ -338,7 +341,6 @@ struct Keyword {
 };
 
 constexpr const char* kPartitions = "the atomic partition of the density";
-constexpr const char* kFittedFragments = "the fitted atomic fragments of the density";
 constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
 
 // The keywords in the order in which they are tested.
@@ -347,9 +349,9 @@ constexpr Keyword kKeywords[] = {
     {"S2", When::kUnrestricted, run_spin_squared, nullptr},
     {"BONDS", When::kAlways, run_bonds, nullptr},
     {"CHARGES", When::kAlways, nullptr, kPartitions},
-    {"CHARGE_B", When::kAlways, nullptr, kFittedFragments},
+    {"CHARGE_B", When::kAlways, run_fragments_b, nullptr},
     {"CHARGE_N", When::kAlways, run_fragments_n, nullptr},
-    {"CHARGE_F", When::kAlways, nullptr, kFittedFragments},
+    {"CHARGE_F", When::kAlways, run_fragments_f, nullptr},
     {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
     {"D2EXC", When::kAlways, nullptr, kXcExpansion},
     {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
@@ -416,6 +418,16 @@ void prop_run_print_analysis(const char* theory, const char* options) {
     const bool missing = k.run == nullptr || (k.run == run_c6_print && c6_print == nullptr);
     if (!missing || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
     if (run_state.master) std::printf("\n print %s: %s is not available in this build\n", k.key, k.missing);
+    run_fatal_stop();
+  }
+  // The basis-fitted fragments need the fitting basis of the run.
+  for (const Keyword& k : kKeywords) {
+    if (k.run != run_fragments_b || !keyword_switched_on(k, run) || !condition_holds(k.when, run)) continue;
+    int32_t present = run_state.master && rec_exists("Basis2") ? 1 : 0;
+    msg_transfer(&present, 1, 1, 0, 'b');
+    if (present != 0) continue;
+    if (run_state.master)
+      std::printf("\n print CHARGE_B: the fitted fragments need a fitting basis (fit= in $control, or a DFT theory)\n");
     run_fatal_stop();
   }
   for (const Keyword& k : kKeywords)
