@@ -273,13 +273,44 @@ TEST_F(StoredIntegrals, LimitsOfTheRecordAndBranchesNotBuilt) {
 
   System s;
   s.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, driver_test::kSto3gHydrogen);
-  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 1, 1e-10); });
-  EXPECT_NE(out.find("scalar-relativistic stored two-electron integrals are not available"), std::string::npos);
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 2, 1, 1, 1e-10); });
+  EXPECT_NE(out.find("four-component stored two-electron integrals are not available"), std::string::npos) << out;
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 2, 0, 1e-10); });
+  EXPECT_NE(out.find("relativistic two-electron integrals in the square record (v_typ 2) are not available"),
+            std::string::npos) << out;
+  // relativistic quartets need order 2 l + 2 per side: l = 9 fits energies, not derivatives
+  fake.lmax = 9;
+  jk_check_relativistic_orders(&fake, 0);
+  out = fatal_output([&] { jk_check_relativistic_orders(&fake, 1); });
+  EXPECT_NE(out.find("angular momentum 9 is too high"), std::string::npos) << out;
   out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 2, 0, 1e-10); });
   EXPECT_NE(out.find("magnetic two-electron integrals in the square record (v_typ 2) are not available"),
             std::string::npos) << out;
   out = fatal_output([] { intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", 0, 0); });
   EXPECT_NE(out.find("molecular grids are not available"), std::string::npos);
+}
+
+// Scalar-relativistic record: with zero small-component coefficients it holds
+// the plain integrals (every routine kind); with c2 = c1 the small component
+// adds terms of order 1/c^2 that keep the permutational symmetry.
+TEST_F(StoredIntegrals, ScalarRelativisticRecordLimits) {
+  System s;
+  s.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(0.0), 1);
+  const Tensor dense = dense_integrals(s.bas);
+  for (int32_t v_alg : {0, 1}) {
+    printed([&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, v_alg, 1e-14); });
+    EXPECT_LT(max_difference(expand_list(parse_list("VNNNN")).v, dense.v), 1e-12) << v_alg;
+    rec_free("VNNNN");
+  }
+  System r;
+  r.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(1.0), 1, 4.0);
+  const Tensor plain = dense_integrals(r.bas);
+  printed([&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 0, 1e-14); });
+  const Tensor rel = expand_list(parse_list("VNNNN"));
+  const double change = max_difference(rel.v, plain.v);
+  EXPECT_GT(change, 1e-4);  // visible at c = 4
+  EXPECT_LT(change, 5.0);
+  rec_free("VNNNN");
 }
 
 }  // namespace

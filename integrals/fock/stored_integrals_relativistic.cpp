@@ -1,0 +1,143 @@
+#include <cstdio>
+
+#include "integrals/fock/stored_integrals.h"
+#include "integrals/two_electron/pair_density.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kLargestTotalOrder = 40;
+
+inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
+
+// Function-pair densities of the atom pair (X, Y), X >= Y: the list has Y as
+// its first centre; set s = fx nY + fy holds the Hermite density of
+// chi_fx chi_fy + (1/4) grad phi_fx . grad phi_fy.
+struct PairDensities {
+  PrimitivePair* list = nullptr;
+  int32_t count = 0;
+  int32_t sets = 0;
+};
+
+PairDensities pair_densities(const Basis* basis, int32_t X, int32_t Y, double threshold) {
+  PairDensities d;
+  const AtomBasis *bx = basis->blocks[X], *by = basis->blocks[Y];
+  const double *cx = basis->xyz + 3 * X, *cy = basis->xyz + 3 * Y;
+  const int64_t nxy = static_cast<int64_t>(bx->nfunc) * by->nfunc;
+  d.sets = static_cast<int32_t>(nxy);
+  if (nxy == 0) return d;
+  eri_atom_pair_primitives(&d.list, &d.count, cy, cx, by, bx, 2, d.sets, 0, threshold);
+  if (!d.count) return d;
+  double* unit = mem_take<double>(2 * nxy * nxy);
+  vec_fill(unit, 0.0, 2 * nxy * nxy);
+  for (int64_t s = 0; s < nxy; ++s) {
+    unit[2 * s * nxy + s] = 1.0;
+    unit[(2 * s + 1) * nxy + s] = 0.25;
+  }
+  eri_pair_density_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, 2, d.sets);
+  mem_release(unit);
+  return d;
+}
+
+void release(PairDensities& d) {
+  if (d.count) mem_release(d.list);
+  d = PairDensities{};
+}
+
+// Q[k h + b] (cleared first) = the integrals of every bra set b with every
+// ket set k, summed over the record pairs.
+void atom_quartet(double* Q, double* block, const PairDensities& bra, const PairDensities& ket) {
+  const int64_t hg = static_cast<int64_t>(bra.sets) * ket.sets;
+  vec_fill(Q, 0.0, hg);
+  for (int32_t q = 0; q < ket.count; ++q)
+    for (int32_t p = 0; p < bra.count; ++p)
+      if (eri_primitive_quartet(block, nullptr, bra.list + p, ket.list + q, bra.sets, ket.sets, 0.0) == 0)
+        eri_add_scaled(Q, block, 1.0, hg);
+}
+
+}  // namespace
+
+void jk_check_relativistic_orders(const Basis* basis, int32_t derivative) {
+  const int32_t side = 2 * basis->lmax + 2 + derivative;
+  if (2 * side <= kLargestTotalOrder) return;
+  if (run_state.master)
+    std::printf("\n relativistic integrals%s need Hermite order %d, above the largest %d: angular momentum %d "
+                "is too high for this Hamiltonian\n",
+                derivative ? " (derivatives)" : "", 2 * side, kLargestTotalOrder, basis->lmax);
+  run_fatal_stop();
+}
+
+void jk_store_integrals_scalar_relativistic(const char* record, const Basis* basis, const double* estimates,
+                                            const int32_t* owners, int64_t* integrals, int64_t* blocks,
+                                            double threshold, double pair_threshold) {
+  jk_check_stored_integral_limits(basis);
+  jk_check_relativistic_orders(basis, 0);
+  tim_section("Two-Electron Integrals", '-');
+  const int64_t d = 2 * basis->lmax + 1;
+  IntegralListWriter w;
+  jk_list_writer_open(&w, record, basis->shell_function_offset, basis->nshell, static_cast<int32_t>(d * d * d * d),
+                      blocks[run_state.node], integrals[run_state.node], threshold, 0);
+  for (int32_t k = 0; k < run_state.nodes; ++k) integrals[k] = blocks[k] = 0;
+
+  const int32_t natom = basis->natom;
+  const int32_t* first_shell = basis->atom_shell_offset;
+  const int32_t* bounds = basis->shell_function_offset;
+  const int64_t F = basis->max_atom_functions;
+  double* Q = mem_take<double>(2 * F * F * F * F + d * d * d * d);
+  double* block = Q + F * F * F * F;
+  double* values = block + F * F * F * F;
+
+  for (int32_t A = 0; A < natom; ++A)
+    for (int32_t B = 0; B <= A; ++B) {
+      if (owners[pair_index(A, B)] != run_state.node) continue;
+      PairDensities ab = pair_densities(basis, A, B, pair_threshold);
+      const int32_t nB = basis->blocks[B]->nfunc;
+      for (int32_t C = 0; C <= A; ++C)
+        for (int32_t D2 = 0; D2 <= C && (C != A || D2 <= B); ++D2) {
+          if (owners[pair_index(C, D2)] == -1) continue;
+          const bool same = C == A && D2 == B;
+          PairDensities cd = same ? ab : pair_densities(basis, C, D2, pair_threshold);
+          const int32_t nD = basis->blocks[D2]->nfunc;
+          if (ab.count && cd.count) {
+            atom_quartet(Q, block, cd, ab);
+            const int64_t h = cd.sets;
+            for (int32_t K = first_shell[A]; K < first_shell[A + 1]; ++K)
+              for (int32_t L = first_shell[B]; L < first_shell[B + 1] && L <= K; ++L) {
+                const double ekl = estimates[pair_index(K, L)];
+                for (int32_t I = first_shell[C]; I < first_shell[C + 1]; ++I)
+                  for (int32_t J = first_shell[D2]; J < first_shell[D2 + 1] && J <= I; ++J) {
+                    if (!(ekl * estimates[pair_index(I, J)] > threshold)) continue;
+                    if (same && pair_index(I, J) > pair_index(K, L)) continue;
+                    // local function offsets within the atoms
+                    const int32_t k0 = bounds[K] - bounds[first_shell[A]], l0 = bounds[L] - bounds[first_shell[B]];
+                    const int32_t i0 = bounds[I] - bounds[first_shell[C]], j0 = bounds[J] - bounds[first_shell[D2]];
+                    const int32_t nk = bounds[K + 1] - bounds[K], nl = bounds[L + 1] - bounds[L];
+                    const int32_t ni = bounds[I + 1] - bounds[I], nj = bounds[J + 1] - bounds[J];
+                    int64_t v = 0;
+                    for (int32_t k = 0; k < nk; ++k)
+                      for (int32_t l = 0; l < nl; ++l) {
+                        const double* row = Q + ((k0 + k) * static_cast<int64_t>(nB) + l0 + l) * h;
+                        for (int32_t i = 0; i < ni; ++i)
+                          for (int32_t j = 0; j < nj; ++j) values[v++] = row[(i0 + i) * static_cast<int64_t>(nD) + j0 + j];
+                      }
+                    jk_list_writer_store(&w, values, K, L, I, J, jk_block_weight(K, L, I, J, 0));
+                  }
+              }
+          }
+          if (!same) release(cd);
+        }
+      release(ab);
+    }
+  mem_release(Q);
+  jk_list_writer_close(&w, integrals, blocks);
+  tim_section("Two-Electron Integrals", '+');
+}
+
+}  // namespace kelvane
