@@ -4,6 +4,7 @@
 
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "integrals/primitives/cartesian_tables.h"
@@ -188,6 +189,77 @@ void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule
   }
   mem_release(strip);
   tim_section(kLabel, '+');
+}
+
+IntdBasisView::IntdBasisView(const Basis* basis, int kind) : view_(*basis) {
+  const int32_t N = basis->natom;
+  heads_.resize(N);
+  table_.assign(static_cast<size_t>(N) + 1, nullptr);
+  size_t total = 0;
+  for (int32_t a = 0; a < N; ++a) total += static_cast<size_t>(basis->blocks[a]->nprim) * basis->blocks[a]->nshell;
+  sums_.resize(total + 1);
+  size_t at = 0;
+  for (int32_t a = 0; a < N; ++a) {
+    const AtomBasis* b = basis->blocks[a];
+    heads_[a] = intd_small_component_view(b);
+    if (kind == 2) {
+      const size_t ps = static_cast<size_t>(b->nprim) * b->nshell;
+      for (size_t k = 0; k < ps; ++k) sums_[at + k] = b->coef1[k] + b->coef2[k];
+      heads_[a].coef1 = heads_[a].coef1_alias = sums_.data() + at;
+      at += ps;
+    }
+    table_[a] = &heads_[a];
+  }
+  table_[N] = basis->blocks[N];
+  view_.blocks = table_.data();
+}
+
+void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
+                                         double threshold) {
+  const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
+  const double c = basis->speed_of_light;
+  const IntdBasisView small(basis, 1), both(basis, 2);
+  std::vector<double> t(static_cast<size_t>(n3), 0.0);
+  intd_overlap_gradient(G, W, basis, threshold);
+  // S = S_large + (1/2) T(phi, phi)
+  intd_kinetic_gradient(t.data(), W, small.get(), threshold);
+  if (run_state.master) vec_axpy(G, t.data(), 0.5, n3);
+  // T = c (T(c1 + c2) - T(c1) - T(c2)) - c^2 T(c2)
+  std::vector<double> tb(static_cast<size_t>(n3), 0.0), tl(static_cast<size_t>(n3), 0.0),
+      ts(static_cast<size_t>(n3), 0.0);
+  intd_kinetic_gradient(tb.data(), D, both.get(), threshold);
+  intd_kinetic_gradient(tl.data(), D, basis, threshold);
+  intd_kinetic_gradient(ts.data(), D, small.get(), threshold);
+  if (run_state.master) {
+    vec_axpy(G, tb.data(), c, n3);
+    vec_axpy(G, tl.data(), -c, n3);
+    vec_axpy(G, ts.data(), -c - c * c, n3);
+  }
+}
+
+void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
+                                            double threshold) {
+  tim_section("One-Electron Gradient", '-');
+  const int32_t N = basis->natom;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strip = mem_take<double>(nF + 2 * F2 + 3 * N);
+  double* block = strip + nF;
+  double* g_all = block + 2 * F2;
+  vec_fill(g_all, 0.0, 3 * N);
+  intd_fit_density_pairs(D, basis, 1, 3, 6, threshold, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
+    // the large density and a quarter of it for the gradient product
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    vec_copy(block + b, block, b);
+    vec_scale(block + b, 0.25, b);
+    eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                    basis->blocks[i], block, p.count, 1, 1);
+    intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
+  });
+  msg_transfer(g_all, 3 * N, 2, 0, '+');
+  if (run_state.master) vec_axpy(G, g_all, 1.0, 3 * N);
+  mem_release(strip);
+  tim_section("One-Electron Gradient", '+');
 }
 
 }  // namespace kelvane

@@ -20,11 +20,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "molecule/basis_record.h"
 
 namespace kelvane {
 
-struct AtomBasis;
-struct Basis;
 struct Molecule;
 
 // A head copy of `a` whose first coefficient set is its second one (the
@@ -42,5 +43,28 @@ void intd_moments_dirac(double* M, const Basis* basis, double threshold);
 // M += the attraction of all nuclei (mode 1: one packed matrix; mode 2: two).
 void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
                                    double threshold);
+
+// G (master only) += the gradient of tr(D V) of the mode-1 attraction, the
+// terms on the nuclei included. Every node calls it.
+void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
+                                            double threshold);
+// G (master only) += the gradients of tr(W S) and tr(D T) of the mode-1
+// overlap and kinetic energy.
+void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
+                                         double threshold);
+
+// A shallow copy of a Basis whose atom blocks use another first coefficient
+// set: kind 1 the second set, kind 2 the sum of the first and the second.
+class IntdBasisView {
+ public:
+  IntdBasisView(const Basis* basis, int kind);
+  const Basis* get() const { return &view_; }
+
+ private:
+  Basis view_;
+  std::vector<AtomBasis> heads_;
+  std::vector<AtomBasis*> table_;
+  std::vector<double> sums_;
+};
 
 }  // namespace kelvane

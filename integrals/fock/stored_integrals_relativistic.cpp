@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <vector>
 
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/two_electron/pair_density.h"
@@ -20,20 +21,45 @@ inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
 // Function-pair densities of the atom pair (X, Y), X >= Y: the list has Y as
 // its first centre; set s = fx nY + fy holds the Hermite density of
 // chi_fx chi_fy + (1/4) grad phi_fx . grad phi_fy.
+// Each record's non-zero vectors are moved to the front of its area;
+// used[first[r] .. first[r+1]) name their sets.
 struct PairDensities {
   PrimitivePair* list = nullptr;
   int32_t count = 0;
   int32_t sets = 0;
+  std::vector<int32_t> used, first;
 };
 
-PairDensities pair_densities(const Basis* basis, int32_t X, int32_t Y, double threshold) {
+// Moves the non-zero vectors of every record to the front of its area.
+void compact_sets(PairDensities& d) {
+  d.first.assign(1, 0);
+  for (int32_t k = 0; k < d.count; ++k) {
+    PrimitivePair& r = d.list[k];
+    const int64_t n = static_cast<int64_t>(r.max_order + 1) * (r.max_order + 2) * (r.max_order + 3) / 6;
+    int32_t kept = 0;
+    for (int32_t s = 0; s < d.sets; ++s) {
+      const double* v = r.first_area + s * n;
+      bool zero = true;
+      for (int64_t t = 0; t < n && zero; ++t) zero = v[t] == 0.0;
+      if (zero) continue;
+      if (kept != s) vec_copy(r.first_area + kept * n, v, n);
+      d.used.push_back(s);
+      ++kept;
+    }
+    d.first.push_back(static_cast<int32_t>(d.used.size()));
+  }
+}
+
+// With derivative set, set 6 s + d holds the derivative of the density of
+// function pair s with respect to coordinate d (Y_x, Y_y, Y_z, X_x, X_y, X_z).
+PairDensities pair_densities(const Basis* basis, int32_t X, int32_t Y, double threshold, bool derivative = false) {
   PairDensities d;
   const AtomBasis *bx = basis->blocks[X], *by = basis->blocks[Y];
   const double *cx = basis->xyz + 3 * X, *cy = basis->xyz + 3 * Y;
   const int64_t nxy = static_cast<int64_t>(bx->nfunc) * by->nfunc;
-  d.sets = static_cast<int32_t>(nxy);
+  d.sets = static_cast<int32_t>(derivative ? 6 * nxy : nxy);
   if (nxy == 0) return d;
-  eri_atom_pair_primitives(&d.list, &d.count, cy, cx, by, bx, 2, d.sets, 0, threshold);
+  eri_atom_pair_primitives(&d.list, &d.count, cy, cx, by, bx, derivative ? 3 : 2, d.sets, 0, threshold);
   if (!d.count) return d;
   double* unit = mem_take<double>(2 * nxy * nxy);
   vec_fill(unit, 0.0, 2 * nxy * nxy);
@@ -41,28 +67,108 @@ PairDensities pair_densities(const Basis* basis, int32_t X, int32_t Y, double th
     unit[2 * s * nxy + s] = 1.0;
     unit[(2 * s + 1) * nxy + s] = 0.25;
   }
-  eri_pair_density_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, 2, d.sets);
+  if (derivative)
+    eri_pair_gradient_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, static_cast<int32_t>(nxy), 1);
+  else
+    eri_pair_density_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, 2, d.sets);
   mem_release(unit);
+  compact_sets(d);
   return d;
 }
 
 void release(PairDensities& d) {
   if (d.count) mem_release(d.list);
-  d = PairDensities{};
+  d.list = nullptr;
+  d.count = 0;
 }
 
 // Q[k h + b] (cleared first) = the integrals of every bra set b with every
-// ket set k, summed over the record pairs.
+// ket set k, summed over the record pairs; block holds h g doubles.
 void atom_quartet(double* Q, double* block, const PairDensities& bra, const PairDensities& ket) {
-  const int64_t hg = static_cast<int64_t>(bra.sets) * ket.sets;
-  vec_fill(Q, 0.0, hg);
-  for (int32_t q = 0; q < ket.count; ++q)
-    for (int32_t p = 0; p < bra.count; ++p)
-      if (eri_primitive_quartet(block, nullptr, bra.list + p, ket.list + q, bra.sets, ket.sets, 0.0) == 0)
-        eri_add_scaled(Q, block, 1.0, hg);
+  const int64_t h = bra.sets;
+  vec_fill(Q, 0.0, h * ket.sets);
+  for (int32_t q = 0; q < ket.count; ++q) {
+    const int32_t g = ket.first[q + 1] - ket.first[q];
+    if (g == 0) continue;
+    const int32_t* kets = ket.used.data() + ket.first[q];
+    for (int32_t p = 0; p < bra.count; ++p) {
+      const int32_t hb = bra.first[p + 1] - bra.first[p];
+      if (hb == 0) continue;
+      if (eri_primitive_quartet(block, nullptr, bra.list + p, ket.list + q, hb, g, 0.0) != 0) continue;
+      const int32_t* bras = bra.used.data() + bra.first[p];
+      for (int32_t k = 0; k < g; ++k) {
+        double* row = Q + kets[k] * h;
+        const double* x = block + static_cast<int64_t>(k) * hb;
+        for (int32_t b = 0; b < hb; ++b) row[bras[b]] += x[b];
+      }
+    }
+  }
 }
 
 }  // namespace
+
+void jk_relativistic_atom_quartet(double* out, const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D,
+                                  double pair_threshold) {
+  const int64_t nab = static_cast<int64_t>(basis->blocks[A]->nfunc) * basis->blocks[B]->nfunc;
+  const int64_t ncd = static_cast<int64_t>(basis->blocks[C]->nfunc) * basis->blocks[D]->nfunc;
+  double* Q = mem_take<double>(2 * nab * ncd);
+  PairDensities cd = pair_densities(basis, C, D, pair_threshold);
+  PairDensities ab = pair_densities(basis, A, B, pair_threshold);
+  if (cd.count && ab.count) atom_quartet(Q, Q + nab * ncd, cd, ab);
+  else vec_fill(Q, 0.0, nab * ncd);
+  vec_copy(out, Q, nab * ncd);
+  release(ab);
+  release(cd);
+  mem_release(Q);
+}
+
+void jk_relativistic_atom_quartet_derivatives(double* out, const Basis* basis, int32_t A, int32_t B, int32_t C,
+                                              int32_t D, double pair_threshold) {
+  const int64_t nab = static_cast<int64_t>(basis->blocks[A]->nfunc) * basis->blocks[B]->nfunc;
+  const int64_t ncd = static_cast<int64_t>(basis->blocks[C]->nfunc) * basis->blocks[D]->nfunc;
+  vec_fill(out, 0.0, 12 * nab * ncd);
+  // scratch first, so that the lists taken after it are released before it
+  double* Q = mem_take<double>(2 * 6 * nab * ncd);
+  double* block = Q + 6 * nab * ncd;
+  // atoms of the derivative coordinates of a list of (X, Y): Y, then X
+  const int32_t role_ab[2] = {B, A}, role_cd[2] = {D, C};
+  const int32_t atoms[4] = {A, B, C, D};
+  const auto add = [&](int32_t atom, int axis, int64_t at, double v) {
+    for (int r = 0; r < 4; ++r)
+      if (atoms[r] == atom) {
+        out[(3 * r + axis) * nab * ncd + at] += v;
+        return;
+      }
+  };
+  {
+    // derivatives of the (A, B) densities: ket sets 6 s_ab + d, bra plain (C, D)
+    PairDensities cd = pair_densities(basis, C, D, pair_threshold);
+    PairDensities ab = pair_densities(basis, A, B, pair_threshold, true);
+    if (cd.count && ab.count) {
+      atom_quartet(Q, block, cd, ab);
+      for (int64_t sab = 0; sab < nab; ++sab)
+        for (int d = 0; d < 6; ++d)
+          for (int64_t scd = 0; scd < ncd; ++scd)
+            add(role_ab[d / 3], d % 3, sab * ncd + scd, Q[(6 * sab + d) * ncd + scd]);
+    }
+    release(ab);
+    release(cd);
+  }
+  {
+    PairDensities cd = pair_densities(basis, C, D, pair_threshold, true);
+    PairDensities ab = pair_densities(basis, A, B, pair_threshold);
+    if (cd.count && ab.count) {
+      atom_quartet(Q, block, cd, ab);
+      for (int64_t sab = 0; sab < nab; ++sab)
+        for (int64_t scd = 0; scd < ncd; ++scd)
+          for (int d = 0; d < 6; ++d)
+            add(role_cd[d / 3], d % 3, sab * ncd + scd, Q[sab * 6 * ncd + 6 * scd + d]);
+    }
+    release(ab);
+    release(cd);
+  }
+  mem_release(Q);
+}
 
 void jk_check_relativistic_orders(const Basis* basis, int32_t derivative) {
   const int32_t side = 2 * basis->lmax + 2 + derivative;
@@ -103,7 +209,9 @@ void jk_store_integrals_scalar_relativistic(const char* record, const Basis* bas
         for (int32_t D2 = 0; D2 <= C && (C != A || D2 <= B); ++D2) {
           if (owners[pair_index(C, D2)] == -1) continue;
           const bool same = C == A && D2 == B;
-          PairDensities cd = same ? ab : pair_densities(basis, C, D2, pair_threshold);
+          PairDensities other;
+          if (!same) other = pair_densities(basis, C, D2, pair_threshold);
+          const PairDensities& cd = same ? ab : other;
           const int32_t nD = basis->blocks[D2]->nfunc;
           if (ab.count && cd.count) {
             atom_quartet(Q, block, cd, ab);
@@ -131,7 +239,7 @@ void jk_store_integrals_scalar_relativistic(const char* record, const Basis* bas
                   }
               }
           }
-          if (!same) release(cd);
+          if (!same) release(other);
         }
       release(ab);
     }

@@ -313,5 +313,47 @@ TEST_F(StoredIntegrals, ScalarRelativisticRecordLimits) {
   rec_free("VNNNN");
 }
 
+// Centre derivatives of the scalar-relativistic atom quartets: central
+// differences of the integrals, and the four roles summing to zero per axis.
+TEST_F(StoredIntegrals, ScalarRelativisticQuartetDerivatives) {
+  System s;
+  s.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(1.0), 1, 5.0);
+  const int32_t quartets[3][4] = {{0, 1, 2, 1}, {1, 0, 0, 2}, {0, 0, 1, 0}};
+  for (const auto& q : quartets) {
+    const int64_t size = static_cast<int64_t>(s.bas->blocks[q[0]]->nfunc) * s.bas->blocks[q[1]]->nfunc *
+                         s.bas->blocks[q[2]]->nfunc * s.bas->blocks[q[3]]->nfunc;
+    std::vector<double> d(12 * size), plus(size), minus(size);
+    jk_relativistic_atom_quartet_derivatives(d.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+    double largest = 0;
+    for (int64_t v = 0; v < size; ++v)
+      for (int axis = 0; axis < 3; ++axis) {
+        double sum = 0;
+        for (int r = 0; r < 4; ++r) sum += d[(3 * r + axis) * size + v];
+        EXPECT_NEAR(sum, 0.0, 1e-9) << v;
+      }
+    // every distinct atom of the quartet, every axis
+    for (int r = 0; r < 4; ++r) {
+      bool first = true;
+      for (int e = 0; e < r; ++e) first = first && q[e] != q[r];
+      if (!first) continue;
+      for (int axis = 0; axis < 3; ++axis) {
+        const int c = 3 * q[r] + axis;
+        const double h = 1e-4, x0 = s.mol->xyz[c];
+        s.mol->xyz[c] = x0 + h;
+        jk_relativistic_atom_quartet(plus.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+        s.mol->xyz[c] = x0 - h;
+        jk_relativistic_atom_quartet(minus.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+        s.mol->xyz[c] = x0;
+        for (int64_t v = 0; v < size; ++v) {
+          const double fd = (plus[v] - minus[v]) / (2 * h);
+          EXPECT_NEAR(d[(3 * r + axis) * size + v], fd, 2e-7 * (1 + std::fabs(fd))) << r << " " << axis << " " << v;
+          largest = std::fmax(largest, std::fabs(fd));
+        }
+      }
+    }
+    EXPECT_GT(largest, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
