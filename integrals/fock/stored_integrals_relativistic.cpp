@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,35 +21,19 @@ inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
 
 // Function-pair densities of the atom pair (X, Y), X >= Y: the list has Y as
 // its first centre; set s = fx nY + fy holds the Hermite density of
-// chi_fx chi_fy + (1/4) grad phi_fx . grad phi_fy.
-// Each record's non-zero vectors are moved to the front of its area;
-// used[first[r] .. first[r+1]) name their sets.
+// chi_fx chi_fy + (1/4) grad phi_fx . grad phi_fy. Only the non-zero
+// vectors of a record are kept (in `store`, the record's first area pointing
+// there); used[first[r] .. first[r+1]) name their sets.
 struct PairDensities {
   PrimitivePair* list = nullptr;
   int32_t count = 0;
   int32_t sets = 0;
   std::vector<int32_t> used, first;
+  std::vector<double> store;
 };
 
-// Moves the non-zero vectors of every record to the front of its area.
-void compact_sets(PairDensities& d) {
-  d.first.assign(1, 0);
-  for (int32_t k = 0; k < d.count; ++k) {
-    PrimitivePair& r = d.list[k];
-    const int64_t n = static_cast<int64_t>(r.max_order + 1) * (r.max_order + 2) * (r.max_order + 3) / 6;
-    int32_t kept = 0;
-    for (int32_t s = 0; s < d.sets; ++s) {
-      const double* v = r.first_area + s * n;
-      bool zero = true;
-      for (int64_t t = 0; t < n && zero; ++t) zero = v[t] == 0.0;
-      if (zero) continue;
-      if (kept != s) vec_copy(r.first_area + kept * n, v, n);
-      d.used.push_back(s);
-      ++kept;
-    }
-    d.first.push_back(static_cast<int32_t>(d.used.size()));
-  }
-}
+// Function pairs filled per call of the density kernels.
+constexpr int64_t kPairsPerFill = 16;
 
 // With derivative set, set 6 s + d holds the derivative of the density of
 // function pair s with respect to coordinate d (Y_x, Y_y, Y_z, X_x, X_y, X_z).
@@ -57,22 +42,53 @@ PairDensities pair_densities(const Basis* basis, int32_t X, int32_t Y, double th
   const AtomBasis *bx = basis->blocks[X], *by = basis->blocks[Y];
   const double *cx = basis->xyz + 3 * X, *cy = basis->xyz + 3 * Y;
   const int64_t nxy = static_cast<int64_t>(bx->nfunc) * by->nfunc;
-  d.sets = static_cast<int32_t>(derivative ? 6 * nxy : nxy);
+  const int32_t per_pair = derivative ? 6 : 1;
+  d.sets = static_cast<int32_t>(per_pair * nxy);
   if (nxy == 0) return d;
-  eri_atom_pair_primitives(&d.list, &d.count, cy, cx, by, bx, derivative ? 3 : 2, d.sets, 0, threshold);
+  const int64_t chunk = nxy < kPairsPerFill ? nxy : kPairsPerFill;
+  eri_atom_pair_primitives(&d.list, &d.count, cy, cx, by, bx, derivative ? 3 : 2,
+                           static_cast<int32_t>(per_pair * chunk), 0, threshold);
   if (!d.count) return d;
-  double* unit = mem_take<double>(2 * nxy * nxy);
-  vec_fill(unit, 0.0, 2 * nxy * nxy);
-  for (int64_t s = 0; s < nxy; ++s) {
-    unit[2 * s * nxy + s] = 1.0;
-    unit[(2 * s + 1) * nxy + s] = 0.25;
+  std::vector<std::vector<double>> kept(d.count);
+  std::vector<std::vector<int32_t>> names(d.count);
+  double* unit = mem_take<double>(2 * chunk * nxy);
+  for (int64_t first = 0; first < nxy; first += chunk) {
+    const int64_t m = nxy - first < chunk ? nxy - first : chunk;
+    vec_fill(unit, 0.0, 2 * chunk * nxy);
+    for (int64_t s = 0; s < m; ++s) {
+      unit[2 * s * nxy + first + s] = 1.0;
+      unit[(2 * s + 1) * nxy + first + s] = 0.25;
+    }
+    if (derivative)
+      eri_pair_gradient_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, static_cast<int32_t>(m), 1);
+    else
+      eri_pair_density_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, 2, static_cast<int32_t>(m));
+    for (int32_t k = 0; k < d.count; ++k) {
+      const PrimitivePair& r = d.list[k];
+      const int64_t n = static_cast<int64_t>(r.max_order + 1) * (r.max_order + 2) * (r.max_order + 3) / 6;
+      for (int64_t v = 0; v < per_pair * m; ++v) {
+        const double* x = r.first_area + v * n;
+        bool zero = true;
+        for (int64_t t = 0; t < n && zero; ++t) zero = x[t] == 0.0;
+        if (zero) continue;
+        kept[k].insert(kept[k].end(), x, x + n);
+        names[k].push_back(static_cast<int32_t>(per_pair * first + v));
+      }
+    }
   }
-  if (derivative)
-    eri_pair_gradient_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, static_cast<int32_t>(nxy), 1);
-  else
-    eri_pair_density_hermite_dirac(d.list, nullptr, cy, cx, by, bx, unit, d.count, 2, d.sets);
   mem_release(unit);
-  compact_sets(d);
+  size_t total = 0;
+  for (const auto& v : kept) total += v.size();
+  d.store.resize(total + 1);
+  d.first.assign(1, 0);
+  size_t at = 0;
+  for (int32_t k = 0; k < d.count; ++k) {
+    std::copy(kept[k].begin(), kept[k].end(), d.store.begin() + static_cast<std::ptrdiff_t>(at));
+    d.list[k].first_area = d.store.data() + at;
+    at += kept[k].size();
+    d.used.insert(d.used.end(), names[k].begin(), names[k].end());
+    d.first.push_back(static_cast<int32_t>(d.used.size()));
+  }
   return d;
 }
 

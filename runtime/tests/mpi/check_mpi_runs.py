@@ -13,6 +13,8 @@
   ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
             integral-direct on 3 processes) against one process (needs
             the environment variable "basis" naming the basis library folder)
+  relativistic  scalar-relativistic Hartree-Fock gradients (four=1, stored)
+            on 2 and 3 processes against one (needs "basis")
   response  the analytic Kohn-Sham Hessian (Hessian, dipole derivatives,
             polarisability) on 2 and 3 processes against one (needs "basis")
 
@@ -444,6 +446,33 @@ def scenario_mm(options):
                   % (np, what, len(result), worst), run.all_output(), run.stderr)
 
 
+SCALAR_RELATIVISTIC = ("$control task=gradient theory=hf basis=h2o-cc-pvdz-level1.bas four=1 $end\n%s"
+                       "$molecule units=b cartesian\n 8 0.05 -0.14 0.02\n 1 1.60 1.17 -0.08\n"
+                       " 1 -1.66 1.09 0.11\n$end\n")
+
+
+def scenario_relativistic(options):
+    # scalar-relativistic stored integrals and gradients (RHF, then UHF of
+    # the cation) on 2 and 3 processes against one
+    for extra, np in (("", 2), ("$molecule charge=1 multiplicity=2 $end\n", 3)):
+        text = SCALAR_RELATIVISTIC % "" + MEMORY_STORE
+        if extra:
+            text = text.replace("$molecule units=b", "$molecule charge=1 multiplicity=2 units=b")
+        single = Run(options, options.program, 1, ["input"], text, launcher=False)
+        reference = energy_and_gradient(single.stdout)
+        what = "scalar-relativistic gradient%s" % (" (cation)" if extra else "")
+        if not check(single.status == 0 and reference is not None, what + " on one process", single.stdout,
+                     single.stderr):
+            continue
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result = energy_and_gradient(run.output("out000"))
+        same = (run.status == 0 and result is not None and abs(result[0] - reference[0]) < 1e-12
+                and len(result[1]) == len(reference[1])
+                and max(abs(a - b) for a, b in zip(result[1], reference[1])) < 1e-12)
+        check(same, "%s on %d processes: %s against %s" % (what, np, result, reference),
+              run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -451,7 +480,8 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
+                                             "relativistic"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -473,6 +503,8 @@ def main():
         scenario_mm0(options)
     elif options.scenario == "mm":
         scenario_mm(options)
+    elif options.scenario == "relativistic":
+        scenario_relativistic(options)
     else:
         scenario_program(options)
     if failures:
