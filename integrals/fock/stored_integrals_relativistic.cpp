@@ -216,18 +216,30 @@ void jk_store_integrals_scalar_relativistic(const char* record, const Basis* bas
   double* block = Q + F * F * F * F;
   double* values = block + F * F * F * F;
 
+  // the densities of every atom pair, built at their first use and released
+  // in the reverse order (their lists come from the pool)
+  std::vector<PairDensities> cache(static_cast<size_t>(pair_index(natom, 0)));
+  std::vector<bool> built(cache.size(), false);
+  std::vector<int64_t> made;
+  const auto densities = [&](int32_t X, int32_t Y) -> const PairDensities& {
+    const int64_t xy = pair_index(X, Y);
+    if (!built[xy]) {
+      cache[xy] = pair_densities(basis, X, Y, pair_threshold);
+      built[xy] = true;
+      made.push_back(xy);
+    }
+    return cache[xy];
+  };
   for (int32_t A = 0; A < natom; ++A)
     for (int32_t B = 0; B <= A; ++B) {
       if (owners[pair_index(A, B)] != run_state.node) continue;
-      PairDensities ab = pair_densities(basis, A, B, pair_threshold);
+      const PairDensities& ab = densities(A, B);
       const int32_t nB = basis->blocks[B]->nfunc;
       for (int32_t C = 0; C <= A; ++C)
         for (int32_t D2 = 0; D2 <= C && (C != A || D2 <= B); ++D2) {
           if (owners[pair_index(C, D2)] == -1) continue;
           const bool same = C == A && D2 == B;
-          PairDensities other;
-          if (!same) other = pair_densities(basis, C, D2, pair_threshold);
-          const PairDensities& cd = same ? ab : other;
+          const PairDensities& cd = densities(C, D2);
           const int32_t nD = basis->blocks[D2]->nfunc;
           if (ab.count && cd.count) {
             atom_quartet(Q, block, cd, ab);
@@ -255,10 +267,9 @@ void jk_store_integrals_scalar_relativistic(const char* record, const Basis* bas
                   }
               }
           }
-          if (!same) release(other);
         }
-      release(ab);
     }
+  for (auto k = made.rbegin(); k != made.rend(); ++k) release(cache[*k]);
   mem_release(Q);
   jk_list_writer_close(&w, integrals, blocks);
   tim_section("Two-Electron Integrals", '+');
