@@ -10,12 +10,17 @@
 #include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/tests/driver_test_support.h"
+#include "integrals/drivers/tests/fit_test_support.h"
 
 namespace kelvane {
 namespace {
 
 using namespace driver_test;
+using fit_test::FitSystem;
+using fit_test::kSmallLibrary;
+using fit_test::random_vector;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -90,6 +95,44 @@ TEST(DiracOneElectron, UnknownModeStopsWithAMessage) {
   double M[4] = {};
   const std::string out = fatal_output([&] { intd_overlap_dirac(M, sys.bas, 3, 0.0); });
   EXPECT_NE(out.find("unknown relativistic component mode 3"), std::string::npos) << out;
+}
+
+// Scalar-relativistic fitted Coulomb drivers: gamma(D) . c = tr(D J(c)) for
+// two sets, and with zero small-component coefficients the plain drivers.
+TEST(DiracOneElectron, FittedCoulombDriversAreAdjoint) {
+  const std::string fit_part = std::string(kSmallLibrary).substr(std::string(kSmallLibrary).find("$basis2"));
+  for (double small : {1.0, 0.0}) {
+    FitSystem s;
+    std::string text = level_one_water_library(small);
+    text += fit_part;
+    s.load_both(distorted_water(), basis_test::write_library(text), 1, 3.0);
+    const int64_t np = s.np, nfit = s.nfit;
+    std::vector<double> D = random_packed(s.n, 5), D2 = random_packed(s.n, 9);
+    D.insert(D.end(), D2.begin(), D2.end());
+    const std::vector<double> c = random_vector(2 * nfit, 3);
+    std::vector<double> gamma(2 * nfit), J(2 * np, 0.0);
+    intd_fit_project_density_dirac(D.data(), gamma.data(), s.bas, s.fit, 2, 0.0);
+    intd_coulomb_from_fit_dirac(J.data(), c.data(), s.bas, s.fit, 2, 0.0);
+    for (int k = 0; k < 2; ++k) {
+      double left = 0;
+      for (int64_t q = 0; q < nfit; ++q) left += gamma[k * nfit + q] * c[k * nfit + q];
+      const double right = trace_product(D.data() + k * np, J.data() + k * np, s.n);
+      EXPECT_NEAR(left, right, 1e-10 * (1 + std::fabs(left))) << small << " " << k;
+    }
+    std::vector<double> gp(2 * nfit), Jp(2 * np, 0.0);
+    intd_fit_project_density(D.data(), gp.data(), s.bas, s.fit, 2, 0.0, 0.0);
+    intd_coulomb_from_fit(Jp.data(), c.data(), s.bas, s.fit, 2, 0.0, 0.0);
+    double dg = 0, dj = 0;
+    for (int64_t q = 0; q < 2 * nfit; ++q) dg = std::fmax(dg, std::fabs(gamma[q] - gp[q]));
+    for (int64_t k = 0; k < 2 * np; ++k) dj = std::fmax(dj, std::fabs(J[k] - Jp[k]));
+    if (small == 0.0) {
+      EXPECT_LT(dg, 1e-11);
+      EXPECT_LT(dj, 1e-11);
+    } else {
+      EXPECT_GT(dg, 1e-4);  // the small component is visible at c = 3
+      EXPECT_GT(dj, 1e-4);
+    }
+  }
 }
 
 }  // namespace
