@@ -106,13 +106,19 @@ void solve_in_metric(double* C, double* e, const double* S, const double* H, int
 // repulsion of the given model clouds (count 0: none).
 void one_electron_blocks(double* const* H, double* const* S, const AtomBasis* basis,
                          const AtomPotential* potential, double zeff, double zeta, const double* exponents,
-                         const double* coefficients, int32_t count, int64_t total, const int64_t* offsets) {
+                         const double* coefficients, int32_t count, int64_t total, const int64_t* offsets,
+                         int32_t four, double speed_of_light) {
   Blocks V;
   take_blocks(&V, basis, total, offsets);
-  atom_radial_overlap(S, basis);
-  atom_radial_kinetic(H, basis);
-  atom_radial_nuclear(V.l, basis, zeff, zeta);
-  for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
+  if (four == 1) {
+    if (potential) not_available("effective core potentials of the scalar-relativistic atom");
+    atom_radial_scalar_relativistic(H, S, basis, zeff, zeta, speed_of_light);
+  } else {
+    atom_radial_overlap(S, basis);
+    atom_radial_kinetic(H, basis);
+    atom_radial_nuclear(V.l, basis, zeff, zeta);
+    for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
+  }
   if (potential) {
     atom_radial_ecp(V.l, basis, potential);
     for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
@@ -200,8 +206,7 @@ void atom_radial_grid_point(double* r, double* w, int32_t i, int32_t n) {
 void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* basis,
                          const AtomPotential* potential, double zeta, double speed_of_light, int32_t z,
                          int32_t four) {
-  (void)speed_of_light;
-  if (four >= 1) not_available("relativistic atomic integrals");
+  if (four >= 2) not_available("four-component atomic integrals");
   const int32_t core = core_electrons(potential);
   double exponents[kModelDensityMaxTerms], weights[kModelDensityMaxTerms];
   const int32_t count = atom_model_density_without_core(exponents, weights, z, potential);
@@ -212,7 +217,8 @@ void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* ba
   Blocks S, H;
   take_blocks(&S, basis, total, offsets);
   take_blocks(&H, basis, total, offsets);
-  one_electron_blocks(H.l, S.l, basis, potential, z - core, zeta, exponents, weights, count, total, offsets);
+  one_electron_blocks(H.l, S.l, basis, potential, z - core, zeta, exponents, weights, count, total, offsets, four,
+                      speed_of_light);
   int32_t counts[kMaxL] = {};
   for (int32_t l = 0; l <= basis->lmax; ++l) {
     counts[l] = atom_shells_of_l(basis, l);
@@ -224,7 +230,9 @@ void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* ba
 
 void atom_fit_density(double* const* C, const double* const* occupation, double* coefficients,
                       const AtomBasis* basis, const AtomBasis* fit, int32_t four) {
-  if (four >= 1) not_available("relativistic atomic integrals");
+  // the fitted density of the scalar-relativistic atom is that of its large
+  // component (a starting density)
+  if (four >= 2) not_available("four-component atomic integrals");
   int64_t offsets[kMaxL + 2];
   const int64_t total = atom_radial_block_layout(basis, offsets);
   Blocks P;
@@ -251,8 +259,7 @@ double atom_atomic_scf(int32_t z, double zeta, int32_t four, const AtomPotential
                        const double* const* alpha, const double* const* beta, double* const* C,
                        double* const* e, double* coefficients, double speed_of_light, int32_t skip_start,
                        int32_t fitxc) {
-  (void)speed_of_light;
-  if (four >= 1) not_available("relativistic atomic integrals");
+  if (four >= 2) not_available("four-component atomic integrals");
   if (!atom_xc_evaluator) not_available("exchange-correlation functionals of the spherical-atom SCF");
   if (fitxc && !fit) fitxc = 0;
   const int32_t lmax = basis->lmax;
@@ -270,7 +277,7 @@ double atom_atomic_scf(int32_t z, double zeta, int32_t four, const AtomPotential
   take_blocks(&Fa, basis, total, offsets);
   take_blocks(&Fb, basis, total, offsets);
   one_electron_blocks(H.l, S.l, basis, potential, z - core_electrons(potential), zeta, nullptr, nullptr, 0, total,
-                      offsets);
+                      offsets, four, speed_of_light);
   FitData f;
   if (fit) take_fit(&f, basis, fit, offsets);
   double* coulomb[kMaxL * (kMaxL + 1) / 2] = {};

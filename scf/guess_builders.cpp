@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
@@ -137,7 +138,7 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   Basis* basis = bas_read(1, basis_name, mol);
   const int32_t natom = mol->natom, n = basis->nfunc;
   const int64_t np = tri(n), nn = int64_t{n} * n;
-  if (four == 1) not_available("relativistic one-electron integrals");
+  if (four >= 2) not_available("the model-Hamiltonian guess of the Dirac-Coulomb Hamiltonian");
   AtomPotential* potentials = nullptr;
   if (ecp && four == 0) {
     potentials = read_potentials(ecp, natom);
@@ -150,9 +151,17 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
   double* C = V + nn;
   double* e = C + nn;
   double* J = e + n;  // seven clouds at a time
-  intd_overlap(S, basis, threshold);
-  intd_kinetic(H, basis, threshold);
-  intd_nuclear_attraction(H, basis, mol, threshold);
+  if (four == 1) {
+    // kinetically balanced one-electron matrices; the model clouds below
+    // act on the large component only, which is enough for a start
+    intd_overlap_dirac(S, basis, 1, threshold);
+    intd_kinetic_dirac(H, basis, 1, threshold);
+    intd_nuclear_attraction_dirac(H, basis, mol, 1, threshold);
+  } else {
+    intd_overlap(S, basis, threshold);
+    intd_kinetic(H, basis, threshold);
+    intd_nuclear_attraction(H, basis, mol, threshold);
+  }
   if (potentials && potentials[0].kind < 0) oei_kinetic_correction_matrix(H, basis, potentials, threshold);
   if (potentials && potentials[0].kind > 0) {
     oei_ecp_local_matrix(H, basis, potentials);

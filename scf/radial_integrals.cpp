@@ -183,6 +183,51 @@ void atom_radial_nuclear(double* const* out, const AtomBasis* a, double zeff, do
   });
 }
 
+constexpr int32_t kRadialMaxL = 10;  // l = 0 .. 9
+
+void atom_radial_scalar_relativistic(double* const* H, double* const* S, const AtomBasis* a, double zeff,
+                                     double zeta, double c) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  const int64_t ps = static_cast<int64_t>(a->nprim) * a->nshell;
+  double* data = mem_take<double>(2 * total + ps + 1);
+  double* sum = data + 2 * total;
+  double *X[kRadialMaxL] = {}, *Y[kRadialMaxL] = {};
+  atom_radial_block_table(X, data, a);
+  atom_radial_block_table(Y, data + total, a);
+  for (int64_t k = 0; k < ps; ++k) sum[k] = a->coef1[k] + a->coef2[k];
+  AtomBasis small = *a, both = *a;
+  small.coef1 = small.coef1_alias = a->coef2;
+  both.coef1 = both.coef1_alias = sum;
+  // S: large overlap plus half the kinetic integral of phi
+  atom_radial_overlap(S, a);
+  atom_radial_kinetic(X, &small);
+  for (int64_t k = 0; k < total; ++k) S[0][k] += 0.5 * X[0][k];
+  // H: c (large-small coupling, by T(c1 + c2) - T(c1) - T(c2)) - c^2 T(c2)
+  atom_radial_kinetic(H, &both);
+  for (int64_t k = 0; k < total; ++k) H[0][k] = c * H[0][k] - (c + c * c) * X[0][k];
+  atom_radial_kinetic(X, a);
+  for (int64_t k = 0; k < total; ++k) H[0][k] -= c * X[0][k];
+  atom_radial_nuclear(X, a, zeff, zeta);
+  for (int64_t k = 0; k < total; ++k) H[0][k] += X[0][k];
+  // (1/4) <grad phi|V|grad phi>: the angular average of grad f_p . grad f_q
+  // for f = r^l exp(-alpha r^2) is ((2l^2 + l) r^(2l-2) - 2 l s r^(2l)
+  // + 4 alpha_p alpha_q r^(2l+2)) exp(-s r^2), s = alpha_p + alpha_q
+  const double norm = zeta == 0.0 ? 0.0 : std::pow(zeta / M_PI, 1.5);
+  const auto nucleus = [zeff, zeta, norm](int32_t k, double s) {
+    if (k < 0) return 0.0;
+    return zeta == 0.0 ? -zeff * atom_radial_gaussian(2 * k + 1, s) : -zeff * norm * atom_radial_coulomb(k, 0, s, zeta);
+  };
+  accumulate_pairs(Y, &small, [a, nucleus](int32_t l, int32_t p, int32_t q) {
+    const double ap = a->exponents[p], aq = a->exponents[q], s = ap + aq;
+    double g = 4.0 * ap * aq * nucleus(l + 1, s);
+    if (l > 0) g += (2.0 * l * l + l) * nucleus(l - 1, s) - 2.0 * l * s * nucleus(l, s);
+    return 0.25 * g;
+  });
+  for (int64_t k = 0; k < total; ++k) H[0][k] += Y[0][k];
+  mem_release(data);
+}
+
 void atom_radial_model_potential(double* const* out, const AtomBasis* a, const double* exponents,
                                  const double* coefficients, int32_t count) {
   accumulate_pairs(out, a, [=](int32_t l, int32_t p, int32_t q) {

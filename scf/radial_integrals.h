@@ -36,6 +36,14 @@ void atom_radial_kinetic(double* const* out, const AtomBasis* basis);
 // Attraction of a nucleus of charge zeff: a point nucleus when zeta is 0,
 // else the normalised Gaussian zeff (zeta/pi)^(3/2) exp(-zeta r^2).
 void atom_radial_nuclear(double* const* out, const AtomBasis* basis, double zeff, double zeta);
+// Kinetically balanced (scalar-relativistic) blocks of speed of light c, the
+// small component of a shell (1/2) sigma.p of its second-coefficient
+// contraction phi: S = <chi|chi> + (1/4) <grad phi|grad phi> and
+// H = c <chi|p^2/2|phi> + c <phi|p^2/2|chi> - (c^2/2) <grad phi|grad phi>
+//   + <chi|V|chi> + (1/4) <grad phi|V|grad phi>, V the nucleus as in
+// atom_radial_nuclear.
+void atom_radial_scalar_relativistic(double* const* H, double* const* S, const AtomBasis* basis, double zeff,
+                                     double zeta, double c);
 // Repulsion of electron clouds w_k (beta_k/pi)^(3/2) exp(-beta_k r^2):
 // exponents beta_k, normalised coefficients w_k (beta_k/pi)^(3/2).
 void atom_radial_model_potential(double* const* out, const AtomBasis* basis, const double* exponents,

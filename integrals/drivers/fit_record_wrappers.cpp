@@ -14,8 +14,8 @@ namespace kelvane {
 
 namespace {
 
-[[noreturn]] void relativistic_not_built() {
-  if (run_state.master) std::printf("\n relativistic fitted Coulomb integrals are not available in this build\n");
+[[noreturn]] void relativistic_not_built(const char* what) {
+  if (run_state.master) std::printf("\n %s are not available in this build\n", what);
   run_fatal_stop();
 }
 
@@ -24,8 +24,12 @@ struct FitImages {
   Molecule* mol;
   Basis* basis;
   Basis* fit;
-  FitImages(const char* molecule, const char* basis_name, const char* fit_name, int32_t relativistic) {
-    if (relativistic) relativistic_not_built();
+  // highest: the largest relativistic level the caller has drivers for
+  FitImages(const char* molecule, const char* basis_name, const char* fit_name, int32_t relativistic,
+            int32_t highest = 0) {
+    if (relativistic > highest)
+      relativistic_not_built(relativistic >= 2 ? "four-component fitted Coulomb integrals"
+                                               : "scalar-relativistic fitted Coulomb gradients");
     mol = mol_read(1, molecule);
     basis = bas_read(1, basis_name, mol);
     fit = bas_read(1, fit_name, mol);
@@ -53,23 +57,25 @@ void master_write_release(const char* name, double* from, int64_t count, double*
 void intd_fit_project_density_records(const char* out, const char* density, const char* molecule,
                                       const char* basis, const char* fit_basis, int32_t sets, int32_t relativistic,
                                       double threshold) {
-  FitImages im(molecule, basis, fit_basis, relativistic);
+  FitImages im(molecule, basis, fit_basis, relativistic, 1);
   const int64_t nd = sets * im.packed(), nv = sets * static_cast<int64_t>(im.fit->nfunc);
   double* D = master_block(nd + nv);
   master_read(density, D, nd);
-  intd_fit_project_density(D, D ? D + nd : nullptr, im.basis, im.fit, sets, 0.0, threshold);
+  if (relativistic == 1) intd_fit_project_density_dirac(D, D ? D + nd : nullptr, im.basis, im.fit, sets, threshold);
+  else intd_fit_project_density(D, D ? D + nd : nullptr, im.basis, im.fit, sets, 0.0, threshold);
   master_write_release(out, D ? D + nd : nullptr, nv, D);
 }
 
 void intd_coulomb_from_fit_records(const char* out, const char* coefficients, const char* molecule,
                                    const char* basis, const char* fit_basis, int32_t sets, int32_t relativistic,
                                    double threshold) {
-  FitImages im(molecule, basis, fit_basis, relativistic);
+  FitImages im(molecule, basis, fit_basis, relativistic, 1);
   const int64_t nj = sets * im.packed(), nv = sets * static_cast<int64_t>(im.fit->nfunc);
   double* c = master_block(nv + nj);
   master_read(coefficients, c, nv);
   if (c) vec_fill(c + nv, 0.0, nj);
-  intd_coulomb_from_fit(c ? c + nv : nullptr, c, im.basis, im.fit, sets, 0.0, threshold);
+  if (relativistic == 1) intd_coulomb_from_fit_dirac(c ? c + nv : nullptr, c, im.basis, im.fit, sets, threshold);
+  else intd_coulomb_from_fit(c ? c + nv : nullptr, c, im.basis, im.fit, sets, 0.0, threshold);
   master_write_release(out, c ? c + nv : nullptr, nj, c);
 }
 

@@ -108,19 +108,39 @@ void intd_density_pair_blocks(double* strips, double* blocks, const Basis* basis
 
 // ---- the drivers -----------------------------------------------------------
 
-void intd_fit_project_density(const double* D, double* gamma, const Basis* basis, const Basis* fit, int32_t sets,
-                              double omega2, double threshold) {
+namespace {
+
+// Plain pair densities, or (dirac) the scalar-relativistic ones
+// chi_a chi_b + (1/4) grad phi_a . grad phi_b with lists of extra order 2.
+void project_density(const double* D, double* gamma, const Basis* basis, const Basis* fit, int32_t sets,
+                     double omega2, double threshold, bool dirac) {
   tim_section(kIntegrals, '-');
   const int64_t nfit = fit->nfunc;
-  IntdFitScratch w(basis, fit, sets, false, sets, sets);
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  IntdFitScratch w(basis, fit, sets, false, dirac ? 3 * sets : sets, sets);
   double *strips = w.strips, *blocks = w.blocks, *slot = w.slot;
   IntdFitAtoms fa;
   fa.take_tables(basis->natom);
   fa.build(basis, fit, nullptr, sets, slot);
-  intd_fit_density_pairs(D, basis, sets, 0, sets, threshold, strips, blocks,
+  intd_fit_density_pairs(D, basis, sets, dirac ? 2 : 0, sets, threshold, strips, blocks,
                          [&](IntdPairList& p, int32_t i, int32_t j) {
-                           eri_pair_density_hermite(p.list, nullptr, centre(basis, j), centre(basis, i),
-                                                    basis->blocks[j], basis->blocks[i], blocks, p.count, sets);
+                           if (dirac) {
+                             // per set the large block, then a quarter of it
+                             const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) *
+                                               intd_atom_functions(basis, j);
+                             double* two = blocks + sets * FF;
+                             for (int32_t k = 0; k < sets; ++k) {
+                               vec_copy(two + 2 * k * b, blocks + k * b, b);
+                               vec_copy(two + (2 * k + 1) * b, blocks + k * b, b);
+                               vec_scale(two + (2 * k + 1) * b, 0.25, b);
+                             }
+                             eri_pair_density_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                            basis->blocks[j], basis->blocks[i], two, p.count, 2,
+                                                            sets);
+                           } else {
+                             eri_pair_density_hermite(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                      basis->blocks[j], basis->blocks[i], blocks, p.count, sets);
+                           }
                            for (int32_t f = 0; f < fa.natom; ++f)
                              eri_pairs_to_fit(fa.lists[f], fa.suffix(f), p.list, fa.counts[f], p.count, sets,
                                               omega2, threshold);
@@ -134,11 +154,11 @@ void intd_fit_project_density(const double* D, double* gamma, const Basis* basis
   tim_section(kIntegrals, '+');
 }
 
-void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
-                           double omega2, double threshold) {
+void coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets, double omega2,
+                      double threshold, bool dirac) {
   tim_section(kIntegrals, '-');
   const int64_t nfit = fit->nfunc;
-  IntdFitScratch w(basis, fit, sets, true, sets, sets);
+  IntdFitScratch w(basis, fit, sets, true, dirac ? 2 * sets : sets, sets);
   double *strips = w.strips, *blocks = w.blocks;
   IntdFitAtoms fa;
   fa.take_tables(basis->natom);
@@ -148,18 +168,50 @@ void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const
   intd_fit_matrix_rows(J, sets, strips, w.readback, basis, [&](int32_t i) {
     const int64_t ss = intd_row_strip_size(basis, i);
     for (int32_t j = 0; j <= i; ++j) {
-      IntdPairList p(basis, i, j, 0, sets, threshold);
+      IntdPairList p(basis, i, j, dirac ? 2 : 0, sets, threshold);
       if (!p.count) continue;
       for (int32_t f = 0; f < fa.natom; ++f)
         eri_fit_to_pairs(p.list, fa.lists[f], fa.suffix(f), p.count, fa.counts[f], sets, 0, omega2, threshold);
+      const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+      if (dirac) {
+        // set k: large part at 2 k b, gradient product at (2 k + 1) b
+        eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                        basis->blocks[i], blocks, p.count, 2, sets, 1);
+        for (int32_t k = 0; k < sets; ++k) {
+          vec_axpy(blocks + 2 * k * b, blocks + (2 * k + 1) * b, 0.25, b);
+          intd_strip_pair_block(strips + k * ss, blocks + 2 * k * b, basis, i, j, 0);
+        }
+        continue;
+      }
       eri_pair_potential_matrix(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
                                 basis->blocks[i], blocks, p.count, sets);
-      const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
       for (int32_t s = 0; s < sets; ++s) intd_strip_pair_block(strips + s * ss, blocks + s * b, basis, i, j, 0);
     }
   });
   fa.release_all(buffer, w);
   tim_section(kIntegrals, '+');
+}
+
+}  // namespace
+
+void intd_fit_project_density(const double* D, double* gamma, const Basis* basis, const Basis* fit, int32_t sets,
+                              double omega2, double threshold) {
+  project_density(D, gamma, basis, fit, sets, omega2, threshold, false);
+}
+
+void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
+                           double omega2, double threshold) {
+  coulomb_from_fit(J, c, basis, fit, sets, omega2, threshold, false);
+}
+
+void intd_fit_project_density_dirac(const double* D, double* gamma, const Basis* basis, const Basis* fit,
+                                    int32_t sets, double threshold) {
+  project_density(D, gamma, basis, fit, sets, 0.0, threshold, true);
+}
+
+void intd_coulomb_from_fit_dirac(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
+                                 double threshold) {
+  coulomb_from_fit(J, c, basis, fit, sets, 0.0, threshold, true);
 }
 
 }  // namespace kelvane

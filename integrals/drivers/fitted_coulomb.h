@@ -31,6 +31,13 @@ void intd_fit_project_density(const double* D, double* gamma, const Basis* basis
 // J (added to) += the Coulomb matrices of the `sets` coefficient vectors c.
 void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
                            double omega2, double threshold);
+// The same at the scalar-relativistic level (mode 1): the pair densities are
+// chi_a chi_b + (1/4) grad phi_a . grad phi_b, phi the small-component
+// contraction; plain Coulomb operator.
+void intd_fit_project_density_dirac(const double* D, double* gamma, const Basis* basis, const Basis* fit,
+                                    int32_t sets, double threshold);
+void intd_coulomb_from_fit_dirac(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
+                                 double threshold);
 
 // ---- the frame shared with the derivative drivers ----------------------------
 

@@ -42,7 +42,7 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
 
   // groups of the balance: shell classes for the class member, else atoms
   // (also for the square record, whose member takes an atom owner table)
-  const bool classes = v_alg == 1 && v_typ != 2;
+  const bool classes = v_alg == 1 && v_typ != 2 && mode == 0;
   int32_t ngroups = bas->natom;
   if (classes) ngroups = bas_shell_class_offsets(nullptr, bas->blocks, bas->natom);
   const int64_t npairs = static_cast<int64_t>(ngroups) * (ngroups + 1) / 2;
@@ -70,12 +70,20 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
     tim_section("Two-Electron Integrals", '0');
     const double t2 = emax > 0 ? threshold / (8 * emax) : threshold;
     if (v_typ == 2) {
-      if (mode != 0) run_fatal_stop();
+      if (mode != 0) {
+        if (run_state.master)
+          std::printf("\n relativistic two-electron integrals in the square record (v_typ 2) are not available in "
+                      "this build\n");
+        run_fatal_stop();
+      }
       jk_store_integrals_square(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold, t2);
-    } else if (mode != 0) {
+    } else if (mode >= 2) {
       if (run_state.master)
-        std::printf("\n scalar-relativistic stored two-electron integrals are not available yet\n");
+        std::printf("\n four-component stored two-electron integrals are not available in this build\n");
       run_fatal_stop();
+    } else if (mode == 1) {
+      jk_store_integrals_scalar_relativistic(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold,
+                                             t2);
     } else if (v_alg == 1) {
       jk_store_integrals_classes(integrals, bas, owners, counts.integrals, counts.blocks, threshold, t2);
     } else if (bas->contraction_type != 0) {

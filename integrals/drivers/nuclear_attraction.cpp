@@ -202,22 +202,27 @@ void intd_nuclear_attraction_gradient(double* G, double* Gn, const double* D, co
                          [&](const IntdPairList& p, int32_t i, int32_t j) {
     eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
                               basis->blocks[i], block, p.count, 1, 0);
-    for (int32_t a = 0; a < molecule->natom; ++a) {
-      double g[6];
-      eri_point_charge_pair_forces(g, molecule->xyz + 3 * a, p.list, molecule->nucleus_exponent[a],
-                                   -molecule->charge[a], p.count, 6);
-      for (int k = 0; k < 3; ++k) {
-        g_all[3 * j + k] += g[k];
-        g_all[3 * i + k] += g[3 + k];
-        g_all[3 * a + k] -= g[k] + g[3 + k];
-        gn_all[3 * a + k] -= g[k] + g[3 + k];
-      }
-    }
+    intd_add_nuclear_pair_forces(g_all, gn_all, p.list, p.count, molecule, i, j);
   });
   msg_transfer(g_all, 3 * N, kDouble, 0, '+');
   msg_transfer(gn_all, 3 * N, kDouble, 0, '+');
   mem_release(strip);
   tim_section(kGradient, '+');
+}
+
+void intd_add_nuclear_pair_forces(double* G, double* Gn, const PrimitivePair* list, int32_t count,
+                                  const Molecule* molecule, int32_t i, int32_t j) {
+  for (int32_t a = 0; a < molecule->natom; ++a) {
+    double g[6];
+    eri_point_charge_pair_forces(g, molecule->xyz + 3 * a, list, molecule->nucleus_exponent[a],
+                                 -molecule->charge[a], count, 6);
+    for (int k = 0; k < 3; ++k) {
+      G[3 * j + k] += g[k];
+      G[3 * i + k] += g[3 + k];
+      G[3 * a + k] -= g[k] + g[3 + k];
+      if (Gn) Gn[3 * a + k] -= g[k] + g[3 + k];
+    }
+  }
 }
 
 void intd_nuclear_attraction_derivatives(double* M, const Basis* basis, const Molecule* molecule, int32_t first,

@@ -18,6 +18,7 @@ namespace kelvane {
 
 struct Basis;
 struct Molecule;
+struct PrimitivePair;
 
 // ---- the row frame ---------------------------------------------------------
 // Number of cycles, ceil(N / nodes).
@@ -52,6 +53,11 @@ void intd_point_charge_potentials(double* M, const Basis* basis, const double* p
 // included; Gn (master only, may be null) += only those terms on the nuclei.
 void intd_nuclear_attraction_gradient(double* G, double* Gn, const double* D, const Basis* basis,
                                       const Molecule* molecule, double threshold);
+// G (and Gn when not null) += the attraction forces of the six centre-derivative
+// densities in the first areas of a list of atoms (j first, i second): the
+// terms on j and i, and their negative sum on every nucleus.
+void intd_add_nuclear_pair_forces(double* G, double* Gn, const PrimitivePair* list, int32_t count,
+                                  const Molecule* molecule, int32_t i, int32_t j);
 // 3c packed matrices (master only) += dV/dX for the coordinates of the atoms
 // first .. first + c - 1.
 void intd_nuclear_attraction_derivatives(double* M, const Basis* basis, const Molecule* molecule, int32_t first,

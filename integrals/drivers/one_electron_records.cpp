@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/magnetic_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
@@ -39,6 +40,29 @@ int32_t* read_ecp(const char* ecp, int32_t natom) {
   return data;
 }
 
+// The scalar-relativistic (kinetically balanced) S, moments, T and H.
+void scalar_relativistic_records(double* buffer, const Basis* bas, const Molecule* mol, const char* S,
+                                 const char* H, const char* T, const char* moments, int64_t np, double threshold) {
+  if (S) {
+    intd_overlap_dirac(buffer, bas, 1, threshold);
+    if (run_state.master) rec_write(S, 0, buffer, 8 * np);
+  }
+  if (moments) {
+    intd_moments_dirac(buffer, bas, threshold);
+    if (run_state.master) {
+      rec_allocate(moments, 72 * np);
+      rec_write(moments, 0, buffer, 72 * np);
+    }
+  }
+  if (H) {
+    intd_kinetic_dirac(buffer, bas, 1, threshold);
+    if (run_state.master && T) rec_write(T, 0, buffer, 8 * np);
+    intd_nuclear_attraction_dirac(buffer, bas, mol, 1, threshold);
+    tim_section(kIntegrals, 'r');
+    if (run_state.master) rec_write(H, 0, buffer, 8 * np);
+  }
+}
+
 }  // namespace
 
 void intd_stv_records(const char* molecule, const char* ecp, const char* basis, const char* S, const char* H,
@@ -50,11 +74,16 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->natom;
   const int64_t n = bas->nfunc, np = n * (n + 1) / 2;
-  if (mode != 0) not_built("relativistic one-electron integrals");
-
+  if (mode >= 2) not_built("one-electron records of the Dirac-Coulomb (four-component) Hamiltonian");
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
   if (kind != 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
+  if (mode == 1 && (kind != 0 || magnetic_S)) {
+    if (run_state.master)
+      std::printf("\n %s with the scalar-relativistic Hamiltonian (four=1) are not available in this build\n",
+                  kind != 0 ? "effective core potentials" : "magnetic one-electron integrals");
+    run_fatal_stop();
+  }
 
   double* buffer = nullptr;
   if (run_state.master) {
@@ -71,15 +100,17 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
         if (nuclear_moments) vec_copy(nuclear_moments, m, 9);
       }
     }
-    buffer = mem_take<double>(6 * np);
+    buffer = mem_take<double>((mode == 1 ? 9 : 6) * np);
   }
   tim_section(kIntegrals, '0');
 
-  if (S) {
+  if (mode == 1) {
+    scalar_relativistic_records(buffer, bas, mol, S, H, T, moments, np, threshold);
+  } else if (S) {
     intd_overlap(buffer, bas, threshold);
     if (run_state.master) rec_write(S, 0, buffer, 8 * np);
   }
-  if (moments) {
+  if (moments && mode == 0) {
     intd_dipole(buffer, bas, threshold);
     if (run_state.master) {
       rec_allocate(moments, 72 * np);
@@ -88,7 +119,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
     intd_second_moments(bas, buffer, threshold);
     if (run_state.master) rec_write(moments, 24 * np, buffer, 48 * np);
   }
-  if (H) {
+  if (H && mode == 0) {
     intd_kinetic(buffer, bas, threshold);
     if (kind < 0) oei_kinetic_correction_matrix(buffer, bas, reinterpret_cast<const AtomPotential*>(ecp_data), threshold);
     if (run_state.master && T) rec_write(T, 0, buffer, 8 * np);
@@ -101,8 +132,10 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
       oei_ecp_semilocal_matrix(buffer, bas, entries, 0);
       tim_section("ECP Integrals", 'r');
     }
+    if (run_state.master) rec_write(H, 0, buffer, 8 * np);
+  }
+  if (H) {
     if (run_state.master) {
-      rec_write(H, 0, buffer, 8 * np);
       if (field && std::fmax(std::fabs(field[0]), std::fmax(std::fabs(field[1]), std::fabs(field[2]))) > 0) {
         // H - (F_x X + F_y Y + F_z Z), with X, Y, Z read back from the moments
         rec_read(moments, 0, buffer, 24 * np);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/one_electron_gradients.h"
@@ -33,7 +34,8 @@ struct OneElectronInputs {
   run_fatal_stop();
 }
 
-OneElectronInputs open_inputs(const char* molecule, const char* basis, const char* ecp, int32_t level) {
+OneElectronInputs open_inputs(const char* molecule, const char* basis, const char* ecp, int32_t level,
+                              int32_t highest_level = 0) {
   OneElectronInputs in;
   in.molecule = mol_read(1, molecule);
   in.basis = bas_read(1, basis, in.molecule);
@@ -44,7 +46,11 @@ OneElectronInputs open_inputs(const char* molecule, const char* basis, const cha
     msg_transfer(in.potentials, bytes, 0, 0, 'b');
     in.kind = in.molecule->natom > 0 ? in.potentials[0].kind : 0;
   }
-  if (level != 0) unavailable("relativistic one-electron derivative integrals");
+  if (level > highest_level) {
+    unavailable(level >= 2 ? "four-component one-electron derivative integrals"
+                           : "scalar-relativistic one-electron second derivatives and derivative matrices");
+  }
+  if (level == 1 && in.kind != 0) unavailable("scalar-relativistic derivatives of effective core potentials");
   return in;
 }
 
@@ -55,7 +61,7 @@ int64_t packed_size(const Basis* basis) { return static_cast<int64_t>(basis->nfu
 void jk_one_electron_gradient(const char* molecule, const char* basis, const char* ecp, const char* density,
                               const char* weighted_density, const char* gradient, const double* field,
                               int32_t repulsion, int32_t attraction, int32_t level, double threshold) {
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, 1);
   const int32_t N = in.molecule->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t P = packed_size(in.basis);
@@ -72,6 +78,20 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
   if (run_state.master) {
     matrix = mem_take(P);
     rec_read(weighted_density, 0, matrix, 8 * P);
+  }
+  if (level == 1) {
+    // scalar-relativistic: the kinetically balanced overlap, kinetic energy
+    // and attraction; no field terms
+    msg_transfer(&field_switch, 1, 1, 0, 'b');
+    if (field_switch != 0) unavailable("electric-field terms of scalar-relativistic gradients");
+    double* D = run_state.master ? mem_take(P) : nullptr;
+    if (D) rec_read(density, 0, D, 8 * P);
+    intd_overlap_kinetic_gradient_dirac(g, matrix, D, in.basis, threshold);
+    if (attraction != 0) intd_nuclear_attraction_gradient_dirac(g, D, in.basis, in.molecule, threshold);
+    tim_section("One-Electron Gradient", 'r');
+    if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
+    mem_release(in.molecule);
+    return;
   }
   intd_overlap_gradient(g, matrix, in.basis, threshold);
   if (run_state.master) rec_read(density, 0, matrix, 8 * P);

@@ -89,3 +89,34 @@ void jk_store_integrals_classes(const char* record, const Basis* basis, const in
                                 int64_t* integrals, int64_t* blocks, double threshold, double pair_threshold);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Scalar-relativistic (kinetically balanced, spin-free) record of the same
+// layout: every function-pair density is chi_a chi_b + (1/4) grad phi_a .
+// grad phi_b (phi the small-component contraction), one Hermite table per
+// primitive quartet serving all function pairs of an atom quartet. Atom-pair
+// owners as the segmented member; quartets screened by e(K,L) e(I,J) > tau.
+void jk_store_integrals_scalar_relativistic(const char* record, const Basis* basis, const double* estimates,
+                                            const int32_t* owners, int64_t* integrals, int64_t* blocks,
+                                            double threshold, double pair_threshold);
+
+// The scalar-relativistic integrals of the atom quartet (A B | C D): nA nB nC nD
+// values, (ab|cd) at ((fa nB + fb) nC + fc) nD + fd, functions numbered
+// within their atoms.
+void jk_relativistic_atom_quartet(double* out, const Basis* basis, int32_t A, int32_t B, int32_t C, int32_t D,
+                                  double pair_threshold);
+// Centre derivatives of the scalar-relativistic integrals of the atom quartet
+// (A B | C D): 12 arrays (role r = A, B, C, D, axis x, y, z at (3 r + axis))
+// of nA nB nC nD values, (ab|cd) at ((fa nB + fb) nC + fc) nD + fd with the
+// functions numbered within their atoms. Where atoms coincide the derivative
+// goes to the first role of that atom; the others stay zero.
+void jk_relativistic_atom_quartet_derivatives(double* out, const Basis* basis, int32_t A, int32_t B, int32_t C,
+                                              int32_t D, double pair_threshold);
+
+// Stops with a message when the Hermite orders of the relativistic quartets
+// (2 l + 2 per pair side, plus `derivative`) exceed the kernels' table of
+// total order 40.
+void jk_check_relativistic_orders(const Basis* basis, int32_t derivative);
+
+}  // namespace kelvane

@@ -5,6 +5,7 @@
 
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/class_pair_cache.h"
+#include "integrals/fock/stored_integrals.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -372,6 +373,50 @@ Inputs read_inputs(const char* molecule, const char* basis) {
   return in;
 }
 
+// The scalar-relativistic member: the node's list in record order, the
+// centre derivatives of each atom quartet computed once for its blocks.
+void gradient_scalar_relativistic(const char* integrals, double* gradient, const Basis* basis, double threshold) {
+  const int32_t N = basis->natom;
+  const int64_t F = basis->max_atom_functions, E = read_words(largest_block(basis));
+  double* g = mem_take(3 * static_cast<int64_t>(N) + E + largest_block(basis) + 12 * F * F * F * F);
+  double* chunk = g + 3 * N;
+  double* block = chunk + E;
+  double* derivatives = block + largest_block(basis);
+  vec_fill(g, 0.0, 3 * N);
+  int32_t* atom = shell_tables(basis);
+  const int32_t* bo = basis->shell_function_offset;
+  BlockReader r;
+  reader_open(&r, integrals, basis, chunk, E);
+  int32_t current[4] = {-1, -1, -1, -1};
+  for (int64_t b = 0; b < r.nblocks; ++b) {
+    reader_next(&r, block);
+    const int32_t quartet[4] = {atom[r.k], atom[r.l], atom[r.i], atom[r.j]};
+    if (std::memcmp(quartet, current, sizeof quartet) != 0) {
+      jk_relativistic_atom_quartet_derivatives(derivatives, basis, quartet[0], quartet[1], quartet[2], quartet[3],
+                                               threshold * 1e-2);
+      std::memcpy(current, quartet, sizeof quartet);
+    }
+    const int32_t nB = basis->blocks[quartet[1]]->nfunc, nC = basis->blocks[quartet[2]]->nfunc;
+    const int32_t nD = basis->blocks[quartet[3]]->nfunc;
+    const int64_t size = static_cast<int64_t>(basis->blocks[quartet[0]]->nfunc) * nB * nC * nD;
+    const auto local = [&](int32_t shell, int32_t a) { return bo[shell] - basis->atom_function_offset[a]; };
+    const int32_t k0 = local(r.k, quartet[0]), l0 = local(r.l, quartet[1]);
+    const int32_t i0 = local(r.i, quartet[2]), j0 = local(r.j, quartet[3]);
+    int64_t v = 0;
+    for (int32_t k = k0; k < k0 + bo[r.k + 1] - bo[r.k]; ++k)
+      for (int32_t l = l0; l < l0 + bo[r.l + 1] - bo[r.l]; ++l)
+        for (int32_t i = i0; i < i0 + bo[r.i + 1] - bo[r.i]; ++i)
+          for (int32_t j = j0; j < j0 + bo[r.j + 1] - bo[r.j]; ++j, ++v) {
+            const int64_t at = ((static_cast<int64_t>(k) * nB + l) * nC + i) * nD + j;
+            for (int32_t c = 0; c < 12; ++c) g[3 * quartet[c / 3] + c % 3] += block[v] * derivatives[c * size + at];
+          }
+  }
+  mem_release(atom);
+  msg_transfer(g, 3 * N, 2, 0, '+');
+  if (run_state.master) vec_axpy(gradient, g, 1.0, 3 * N);
+  mem_release(g);
+}
+
 }  // namespace
 
 void jk_gradient_stored_segmented(const char* integrals, double* gradient, const Basis* basis, double threshold) {
@@ -397,11 +442,12 @@ void jk_pair_density_contraction(const char* integrals, double* out, const Basis
 void jk_stored_two_electron_gradient(const char* molecule, const char* basis, const char* integrals,
                                      const char* gradient, int32_t level, int32_t routine, double threshold) {
   const Inputs in = read_inputs(molecule, basis);
-  if (level != 0) {
+  if (level >= 2) {
     if (run_state.master)
-      std::printf("\n scalar-relativistic two-electron gradients are not available yet\n");
+      std::printf("\n four-component stored two-electron gradients are not available in this build\n");
     run_fatal_stop();
   }
+  if (level == 1) jk_check_relativistic_orders(in.basis, 1);
   const int64_t n3 = 3 * static_cast<int64_t>(in.molecule->natom);
   double* g = nullptr;
   if (run_state.master) {
@@ -409,7 +455,8 @@ void jk_stored_two_electron_gradient(const char* molecule, const char* basis, co
     rec_read(gradient, 0, g, 8 * n3);
   }
   tim_section(kSection, '0');
-  if (routine == 1) jk_gradient_stored_classes(integrals, g, in.basis, threshold);
+  if (level == 1) gradient_scalar_relativistic(integrals, g, in.basis, threshold);
+  else if (routine == 1) jk_gradient_stored_classes(integrals, g, in.basis, threshold);
   else if (in.basis->contraction_type != 0) jk_gradient_stored_contracted(integrals, g, in.basis, threshold);
   else jk_gradient_stored_segmented(integrals, g, in.basis, threshold);
   tim_section(kSection, 'r');

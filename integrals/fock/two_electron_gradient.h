@@ -22,7 +22,8 @@ struct Basis;
 
 // Adds the two-electron gradient to the gradient record (3N doubles at
 // offset 0, read and written by the master). level: Hamiltonian level
-// (record "four"; only 0 is available, 1 stops the run with a message);
+// (record "four"; 0, or 1 for the scalar-relativistic list; 2 and above stop
+// the run with a message);
 // routine: record "v_alg" (1 the shell-class member, else by the basis's
 // contraction type: 0 segmented, else contracted). The dispatcher passes
 // "Molecule", "Basis", "VNNNN", "Gradient", "four", "v_alg" and the first

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,29 @@ inline std::vector<TestAtom> distorted_water() {
   return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}};
 }
 
+// Water cc-pVDZ-like shells (s, p, d on O; s, p on H) with the second
+// coefficients given by `small` times the first.
+inline std::string level_one_water_library(double small) {
+  const char* shells[2] = {
+      "1 3\n0 2\n 13.01 0.0197 %\n 1.962 0.138 %\n0 1\n 0.122 1.0 %\n1 1\n 0.727 1.0 %\n",
+      "8 4\n0 3\n 1469.0 0.00077 %\n 50.26 0.0297 %\n 4.581 0.283 %\n0 1\n 0.3 1.0 %\n1 2\n 5.0 0.1 %\n"
+      " 0.6 0.5 %\n2 1\n 1.185 1.0 %\n"};
+  std::string text = "$basis\n";
+  for (const char* s : shells) {
+    std::string e = s;
+    // every '%' becomes small times the coefficient before it
+    for (size_t k = e.find('%'); k != std::string::npos; k = e.find('%')) {
+      size_t b = e.rfind(' ', k - 2) + 1;
+      const double c = std::stod(e.substr(b, k - 1 - b));
+      char v[32];
+      std::snprintf(v, sizeof v, "%.10g", small * c);
+      e.replace(k, 1, v);
+    }
+    text += e;
+  }
+  return text + "$end\n";
+}
+
 // The records "Molecule" and "Basis" of the atoms and the library, read back
 // as the drivers read them (the Basis on the Molecule's coordinates).
 struct System {
@@ -51,12 +75,15 @@ struct System {
   Basis* bas = nullptr;
   int64_t n = 0, np = 0;
   int32_t N = 0;
-  void load(const std::vector<TestAtom>& atoms, const std::string& library_path) {
+  // level 1: the scalar-relativistic library form (two coefficients per
+  // primitive) with speed of light c.
+  void load(const std::vector<TestAtom>& atoms, const std::string& library_path, int32_t level = 0,
+            double c = kSpeedOfLight) {
     basis_test::ensure_runtime();
     basis_test::write_molecule(atoms);
     printed([&] {
-      bas_read_basis_sets(library_path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr,
-                          kSpeedOfLight, 0, 0, 0, 0);
+      bas_read_basis_sets(library_path.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, c, level, 0,
+                          0, 0);
     });
     mol = mol_read(1, "Molecule");
     bas = bas_read(1, "Basis", mol);
@@ -64,8 +91,9 @@ struct System {
     np = n * (n + 1) / 2;
     N = bas->natom;
   }
-  void load_text(const std::vector<TestAtom>& atoms, const std::string& library_text) {
-    load(atoms, basis_test::write_library(library_text));
+  void load_text(const std::vector<TestAtom>& atoms, const std::string& library_text, int32_t level = 0,
+                 double c = kSpeedOfLight) {
+    load(atoms, basis_test::write_library(library_text), level, c);
   }
   ~System() {
     if (mol) mem_release(mol);

@@ -34,8 +34,9 @@ inline const char* const kSmallLibrary =
 struct FitSystem : System {
   Basis* fit = nullptr;
   int64_t nfit = 0;
-  void load_both(const std::vector<TestAtom>& atoms, const std::string& path) {
-    load(atoms, path);
+  void load_both(const std::vector<TestAtom>& atoms, const std::string& path, int32_t level = 0,
+                 double c = kSpeedOfLight) {
+    load(atoms, path, level, c);
     printed([&] {
       bas_read_basis_sets(path.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
     });

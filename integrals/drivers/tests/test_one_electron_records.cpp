@@ -157,15 +157,17 @@ TEST_F(OneElectronRecords, MixedOverlapRecordsOfTwoBases) {
   mem_release(B);
 }
 
-// The relativistic path belongs to integral code outside this build: the
+// The four-component records belong to integral code outside this build: the
 // call stops and says so.
 TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
   load_h2();
   std::string out = fatal_output([&] {
     intd_stv_records("Molecule", nullptr, "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, 1, 0.0);
+                     nullptr, nullptr, nullptr, nullptr, 2, 0.0);
   });
-  EXPECT_NE(out.find("relativistic one-electron integrals are not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("one-electron records of the Dirac-Coulomb (four-component) Hamiltonian are not available"),
+            std::string::npos)
+      << out;
 }
 
 // A kinetic-energy correction record: the correction is part of "T" and "H".

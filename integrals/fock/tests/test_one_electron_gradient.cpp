@@ -157,9 +157,13 @@ TEST_F(OneElectronDrivers, PotentialKindsAndRelativisticLevelStop) {
   const double zero[3] = {0, 0, 0};
   rec_write("ECPt", 0, entries.data(), sizeof(AtomPotential) * 3);
   const std::string out = testing_support::fatal_output([&] {
-    jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, 1, kThreshold);
+    jk_one_electron_gradient("Molecule", "Basis", "ECPt", "D", "W", "Gradient", zero, 1, 1, 2, kThreshold);
   });
-  EXPECT_NE(out.find("relativistic one-electron derivative integrals are not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("four-component one-electron derivative integrals are not available"), std::string::npos)
+      << out;
+  const std::string second = testing_support::fatal_output(
+      [&] { jk_one_electron_hessian("Molecule", "Basis", "ECPt", "D", "W", "Hx", 1, kThreshold); });
+  EXPECT_NE(second.find("scalar-relativistic one-electron second derivatives"), std::string::npos) << second;
   // kind 0 has no terms of its own
   const std::vector<double> plain = gradient("D", "W", zero, 1);
   printed([&] {

@@ -273,13 +273,86 @@ TEST_F(StoredIntegrals, LimitsOfTheRecordAndBranchesNotBuilt) {
 
   System s;
   s.load_text({{1, 0, 0, 0}, {1, 0, 0, 1.4}}, driver_test::kSto3gHydrogen);
-  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 1, 1e-10); });
-  EXPECT_NE(out.find("scalar-relativistic stored two-electron integrals are not available"), std::string::npos);
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 2, 1, 1, 1e-10); });
+  EXPECT_NE(out.find("four-component stored two-electron integrals are not available"), std::string::npos) << out;
+  out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 2, 0, 1e-10); });
+  EXPECT_NE(out.find("relativistic two-electron integrals in the square record (v_typ 2) are not available"),
+            std::string::npos) << out;
+  // relativistic quartets need order 2 l + 2 per side: l = 9 fits energies, not derivatives
+  fake.lmax = 9;
+  jk_check_relativistic_orders(&fake, 0);
+  out = fatal_output([&] { jk_check_relativistic_orders(&fake, 1); });
+  EXPECT_NE(out.find("angular momentum 9 is too high"), std::string::npos) << out;
   out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 2, 0, 1e-10); });
   EXPECT_NE(out.find("magnetic two-electron integrals in the square record (v_typ 2) are not available"),
             std::string::npos) << out;
   out = fatal_output([] { intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", 0, 0); });
   EXPECT_NE(out.find("molecular grids are not available"), std::string::npos);
+}
+
+// Scalar-relativistic record: with zero small-component coefficients it holds
+// the plain integrals (every routine kind); with c2 = c1 the small component
+// adds terms of order 1/c^2 that keep the permutational symmetry.
+TEST_F(StoredIntegrals, ScalarRelativisticRecordLimits) {
+  System s;
+  s.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(0.0), 1);
+  const Tensor dense = dense_integrals(s.bas);
+  for (int32_t v_alg : {0, 1}) {
+    printed([&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, v_alg, 1e-14); });
+    EXPECT_LT(max_difference(expand_list(parse_list("VNNNN")).v, dense.v), 1e-12) << v_alg;
+    rec_free("VNNNN");
+  }
+  System r;
+  r.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(1.0), 1, 4.0);
+  const Tensor plain = dense_integrals(r.bas);
+  printed([&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 1, 1, 0, 1e-14); });
+  const Tensor rel = expand_list(parse_list("VNNNN"));
+  const double change = max_difference(rel.v, plain.v);
+  EXPECT_GT(change, 1e-4);  // visible at c = 4
+  EXPECT_LT(change, 5.0);
+  rec_free("VNNNN");
+}
+
+// Centre derivatives of the scalar-relativistic atom quartets: central
+// differences of the integrals, and the four roles summing to zero per axis.
+TEST_F(StoredIntegrals, ScalarRelativisticQuartetDerivatives) {
+  System s;
+  s.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(1.0), 1, 5.0);
+  const int32_t quartets[3][4] = {{0, 1, 2, 1}, {1, 0, 0, 2}, {0, 0, 1, 0}};
+  for (const auto& q : quartets) {
+    const int64_t size = static_cast<int64_t>(s.bas->blocks[q[0]]->nfunc) * s.bas->blocks[q[1]]->nfunc *
+                         s.bas->blocks[q[2]]->nfunc * s.bas->blocks[q[3]]->nfunc;
+    std::vector<double> d(12 * size), plus(size), minus(size);
+    jk_relativistic_atom_quartet_derivatives(d.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+    double largest = 0;
+    for (int64_t v = 0; v < size; ++v)
+      for (int axis = 0; axis < 3; ++axis) {
+        double sum = 0;
+        for (int r = 0; r < 4; ++r) sum += d[(3 * r + axis) * size + v];
+        EXPECT_NEAR(sum, 0.0, 1e-9) << v;
+      }
+    // every distinct atom of the quartet, every axis
+    for (int r = 0; r < 4; ++r) {
+      bool first = true;
+      for (int e = 0; e < r; ++e) first = first && q[e] != q[r];
+      if (!first) continue;
+      for (int axis = 0; axis < 3; ++axis) {
+        const int c = 3 * q[r] + axis;
+        const double h = 1e-4, x0 = s.mol->xyz[c];
+        s.mol->xyz[c] = x0 + h;
+        jk_relativistic_atom_quartet(plus.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+        s.mol->xyz[c] = x0 - h;
+        jk_relativistic_atom_quartet(minus.data(), s.bas, q[0], q[1], q[2], q[3], 0.0);
+        s.mol->xyz[c] = x0;
+        for (int64_t v = 0; v < size; ++v) {
+          const double fd = (plus[v] - minus[v]) / (2 * h);
+          EXPECT_NEAR(d[(3 * r + axis) * size + v], fd, 2e-7 * (1 + std::fabs(fd))) << r << " " << axis << " " << v;
+          largest = std::fmax(largest, std::fabs(fd));
+        }
+      }
+    }
+    EXPECT_GT(largest, 1e-3);
+  }
 }
 
 }  // namespace

@@ -200,8 +200,8 @@ TEST(StoredHartreeFockGradient, EmptyListAndRelativisticLevel) {
   mem_release(mol);
   put("Gradient", g);
   const std::string out = testing_support::fatal_output(
-      [] { jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 1, 1, kThreshold); });
-  EXPECT_NE(out.find("scalar-relativistic two-electron gradients are not available"), std::string::npos) << out;
+      [] { jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 2, 1, kThreshold); });
+  EXPECT_NE(out.find("four-component stored two-electron gradients are not available"), std::string::npos) << out;
 }
 
 // The moment-weight term: weights (D, 0, 0) add the derivative of the

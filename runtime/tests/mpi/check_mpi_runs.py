@@ -13,6 +13,8 @@
   ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
             integral-direct on 3 processes) against one process (needs
             the environment variable "basis" naming the basis library folder)
+  relativistic  scalar-relativistic Hartree-Fock gradients (four=1, stored)
+            on 2 and 3 processes against one (needs "basis")
   response  the analytic Kohn-Sham Hessian (Hessian, dipole derivatives,
             polarisability) on 2 and 3 processes against one (needs "basis")
 
@@ -244,6 +246,16 @@ def energy_and_gradient(text):
     return float(e.group(1)), [float(v) for v in g.group(1).replace("eng>", " ").split()]
 
 
+def same_gradient_on(options, text, np, what, reference, tolerance):
+    """The energy and gradient of a run on np processes equal the reference."""
+    run = Run(options, options.program, np, ["input", "out###"], text)
+    result = energy_and_gradient(run.output("out000"))
+    same = (run.status == 0 and result is not None and abs(result[0] - reference[0]) < tolerance
+            and len(result[1]) == len(reference[1])
+            and max(abs(a - b) for a, b in zip(result[1], reference[1])) < tolerance)
+    check(same, "%s on %d processes: %s against %s" % (what, np, result, reference), run.all_output(), run.stderr)
+
+
 def scenario_ecp(options):
     # stored integrals on 2 processes, integral-direct on 3
     for direct, np in (("", 2), ("$integral direct=1 $end\n", 3)):
@@ -254,13 +266,7 @@ def scenario_ecp(options):
         if not check(single.status == 0 and reference is not None and "ECP Gradient" in single.stdout,
                      what + " on one process", single.stdout, single.stderr):
             continue
-        run = Run(options, options.program, np, ["input", "out###"], text)
-        result = energy_and_gradient(run.output("out000"))
-        same = (run.status == 0 and result is not None and abs(result[0] - reference[0]) < 1e-9
-                and len(result[1]) == len(reference[1])
-                and max(abs(a - b) for a, b in zip(result[1], reference[1])) < 1e-9)
-        check(same, "%s on %d processes: %s against %s" % (what, np, result, reference),
-              run.all_output(), run.stderr)
+        same_gradient_on(options, text, np, what, reference, 1e-9)
 
 
 PS_WATER = '$control task=energy theory=PS_HF $end\n$molecule cartesian\n 8  0.000  0.000  0.117\n 1  0.000  0.757 -0.467\n 1  0.000 -0.757 -0.467\n$end\n$basis\n1 1\n0 3\n  3.42525091 0.15432897\n  0.62391373 0.53532814\n  0.16885540 0.44463454\n8 3\n0 3\n  130.7093200 0.15432897\n  23.8088610 0.53532814\n  6.4436083 0.44463454\n0 3\n  5.0331513 -0.09996723\n  1.1695961 0.39951283\n  0.3803890 0.70011547\n1 3\n  5.0331513 0.15591627\n  1.1695961 0.60768372\n  0.3803890 0.39195739\n$end\n$sgrid\n1 60 a 2.0 302 *60\n8 80 a 2.0 302 *80\n$end\n'
@@ -444,6 +450,27 @@ def scenario_mm(options):
                   % (np, what, len(result), worst), run.all_output(), run.stderr)
 
 
+SCALAR_RELATIVISTIC = ("$control task=gradient theory=hf basis=h2o-cc-pvdz-level1.bas four=1 $end\n%s"
+                       "$molecule units=b cartesian\n 8 0.05 -0.14 0.02\n 1 1.60 1.17 -0.08\n"
+                       " 1 -1.66 1.09 0.11\n$end\n")
+
+
+def scenario_relativistic(options):
+    # scalar-relativistic stored integrals and gradients (RHF, then UHF of
+    # the cation) on 2 and 3 processes against one
+    for extra, np in (("", 2), ("$molecule charge=1 multiplicity=2 $end\n", 3)):
+        text = SCALAR_RELATIVISTIC % "" + MEMORY_STORE
+        if extra:
+            text = text.replace("$molecule units=b", "$molecule charge=1 multiplicity=2 units=b")
+        single = Run(options, options.program, 1, ["input"], text, launcher=False)
+        reference = energy_and_gradient(single.stdout)
+        what = "scalar-relativistic gradient%s" % (" (cation)" if extra else "")
+        if not check(single.status == 0 and reference is not None, what + " on one process", single.stdout,
+                     single.stderr):
+            continue
+        same_gradient_on(options, text, np, what, reference, 1e-12)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -451,7 +478,8 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm"])
+    parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
+                                             "relativistic"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -473,6 +501,8 @@ def main():
         scenario_mm0(options)
     elif options.scenario == "mm":
         scenario_mm(options)
+    elif options.scenario == "relativistic":
+        scenario_relativistic(options)
     else:
         scenario_program(options)
     if failures:

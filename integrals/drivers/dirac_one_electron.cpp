@@ -1,0 +1,265 @@
+#include "integrals/drivers/dirac_one_electron.h"
+
+#include <cstdio>
+
+#include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/nuclear_attraction.h"
+#include "integrals/drivers/one_electron_gradients.h"
+#include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/one_electron/overlap_kinetic.h"
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_density.h"
+#include "integrals/two_electron/point_charges.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kLabel = "One-Electron Integrals";
+
+inline const double* centre(const Basis* basis, int32_t a) { return basis->xyz + 3 * a; }
+inline int64_t packed(const Basis* basis) { return static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2; }
+
+// The large block w and the small block w + b of a pair: mode 1 places their
+// sum as component 0, mode 2 each as its own component.
+template <class Place>
+void place_components(double* w, int64_t b, int32_t mode, Place&& place) {
+  if (mode == 1) {
+    vec_axpy(w, w + b, 1.0, b);
+    place(0, w);
+  } else {
+    place(0, w);
+    place(1, w + b);
+  }
+}
+
+// Loads into the second area of every record the Hermite potentials of the
+// operators 1, x, y, z, xx, yy, zz, xy, xz, yz (ten sets): for a Hermite
+// Gaussian about P, int Lambda_tuv x^a y^b z^c is the (t, u, v) derivative
+// with respect to P of the moment of the plain Gaussian.
+void load_moment_operators(PrimitivePair* list, int32_t count) {
+  const int32_t* map = nullptr;
+  eri_cartesian_tables(nullptr, &map, nullptr);
+  const auto at = [map](int x, int y, int z) { return map[x + kCartesianMapStride * (y + kCartesianMapStride * z)]; };
+  const int unit[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& r = list[k];
+    const int64_t n = static_cast<int64_t>(r.max_order + 1) * (r.max_order + 2) * (r.max_order + 3) / 6;
+    const double f = r.prefactor * kEriInvTwoPi, *P = r.centre;
+    double* v = r.second_area;
+    vec_fill(v, 0.0, 10 * n);
+    v[0] = f;
+    for (int a = 0; a < 3; ++a) {
+      double* x = v + (1 + a) * n;
+      x[0] = f * P[a];
+      x[at(unit[a][0], unit[a][1], unit[a][2])] = f;
+      double* xx = v + (4 + a) * n;
+      xx[0] = f * (P[a] * P[a] + 0.5 / r.exponent_sum);
+      xx[at(unit[a][0], unit[a][1], unit[a][2])] = 2 * f * P[a];
+      xx[at(2 * unit[a][0], 2 * unit[a][1], 2 * unit[a][2])] = 2 * f;
+    }
+    const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (int q = 0; q < 3; ++q) {
+      const int a = pairs[q][0], b = pairs[q][1];
+      double* xy = v + (7 + q) * n;
+      xy[0] = f * P[a] * P[b];
+      xy[at(unit[a][0], unit[a][1], unit[a][2])] = f * P[b];
+      xy[at(unit[b][0], unit[b][1], unit[b][2])] = f * P[a];
+      xy[at(unit[a][0] + unit[b][0], unit[a][1] + unit[b][1], unit[a][2] + unit[b][2])] = f;
+    }
+  }
+}
+
+}  // namespace
+
+void intd_moments_dirac(double* M, const Basis* basis, double threshold) {
+  const int64_t np = packed(basis);
+  intd_master_pair_frame(kLabel, basis, 20, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    IntdPairList p(basis, i, j, 2, 10, threshold);
+    if (!p.count) {
+      vec_fill(w, 0.0, b);
+      for (int k = 0; k < 9; ++k) intd_place_pair_block(M + k * np, w, basis, i, j, 0);
+      return;
+    }
+    load_moment_operators(p.list, p.count);
+    eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                    basis->blocks[i], w, p.count, 2, 10, 1);
+    // set k: large block at 2 k b, small at (2 k + 1) b
+    for (int k = 1; k < 10; ++k) {
+      double* large = w + 2 * k * b;
+      vec_axpy(large, large + b, 0.25, b);
+      intd_place_pair_block(M + (k - 1) * np, large, basis, i, j, 0);
+    }
+  });
+}
+
+AtomBasis intd_small_component_view(const AtomBasis* a) {
+  AtomBasis v = *a;
+  v.coef1 = a->coef2;
+  v.coef1_alias = a->coef2;
+  return v;
+}
+
+void intd_check_dirac_mode(int32_t mode, const char* what) {
+  if (mode == 1 || mode == 2) return;
+  if (run_state.master) std::printf("\n %s: unknown relativistic component mode %d (1 or 2)\n", what, mode);
+  run_fatal_stop();
+}
+
+void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic overlap");
+  const int64_t np = packed(basis);
+  intd_master_pair_frame(kLabel, basis, 2, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    const AtomBasis sj = intd_small_component_view(basis->blocks[j]);
+    const AtomBasis si = intd_small_component_view(basis->blocks[i]);
+    oei_kernel_overlap(w, basis->blocks[j], basis->blocks[i], centre(basis, j), centre(basis, i), threshold);
+    // (1/4) <grad phi|grad phi> = (1/2) <phi|p^2/2|phi>
+    oei_kernel_kinetic(centre(basis, j), centre(basis, i), &sj, &si, w + b, threshold);
+    vec_scale(w + b, 0.5, b);
+    place_components(w, b, mode, [&](int32_t k, double* x) { intd_place_pair_block(M + k * np, x, basis, i, j, 0); });
+  });
+}
+
+void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic kinetic energy");
+  const double c = basis->speed_of_light;
+  intd_master_pair_frame(kLabel, basis, 3, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    const AtomBasis sj = intd_small_component_view(basis->blocks[j]);
+    const AtomBasis si = intd_small_component_view(basis->blocks[i]);
+    const double *A = centre(basis, j), *B = centre(basis, i);
+    double *k1 = w, *k2 = w + b, *k3 = w + 2 * b;
+    // k1 (rows of i, columns of j) = <phi_i|p^2/2|chi_j>, k2 = <chi_i|p^2/2|phi_j>
+    oei_kernel_kinetic(A, B, basis->blocks[j], &si, k1, threshold);
+    oei_kernel_kinetic(A, B, &sj, basis->blocks[i], k2, threshold);
+    vec_scale(k1, c, b);
+    vec_scale(k2, c, b);
+    if (mode == 1) {
+      oei_kernel_kinetic(A, B, &sj, &si, k3, threshold);
+      vec_axpy(k1, k2, 1.0, b);
+      vec_axpy(k1, k3, -c * c, b);
+      intd_place_pair_block(M, k1, basis, i, j, 0);
+    } else {
+      // dense large-small coupling: block (j, i) is k1 transposed, block (i, j) k2
+      intd_place_pair_block(M, k1, basis, i, j, -1);
+      intd_place_pair_block(M, k2, basis, i, j, 1);
+    }
+  });
+}
+
+void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
+                                   double threshold) {
+  intd_check_dirac_mode(mode, "relativistic nuclear attraction");
+  tim_section(kLabel, '-');
+  const int32_t matrices = mode == 1 ? 1 : 2;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strip = mem_take<double>(3 * nF + 2 * F2);
+  double* readback = strip + 2 * nF;
+  double* block = readback + nF;
+  const int32_t cycles = intd_row_cycles(basis);
+  for (int32_t m = 0; m < cycles; ++m) {
+    const int32_t i = m * run_state.nodes + run_state.node;
+    if (i < basis->natom) {
+      const int64_t ss = intd_row_strip_size(basis, i);
+      vec_fill(strip, 0.0, matrices * ss);
+      for (int32_t j = 0; j <= i; ++j) {
+        IntdPairList p(basis, i, j, 2, 1, threshold);
+        if (!p.count) continue;
+        for (int32_t a = 0; a < molecule->natom; ++a)
+          eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * a, molecule->nucleus_exponent + a,
+                                     molecule->charge + a, p.count, 1, 0);
+        eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                        basis->blocks[i], block, p.count, 2, 1, 1);
+        const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+        vec_scale(block + b, 0.25, b);
+        place_components(block, b, mode,
+                         [&](int32_t k, double* x) { intd_strip_pair_block(strip + k * ss, x, basis, i, j, 0); });
+      }
+    }
+    intd_collect_strips(M, matrices, strip, readback, basis, m);
+  }
+  mem_release(strip);
+  tim_section(kLabel, '+');
+}
+
+IntdBasisView::IntdBasisView(const Basis* basis, int kind) : view_(*basis) {
+  const int32_t N = basis->natom;
+  heads_.resize(N);
+  table_.assign(static_cast<size_t>(N) + 1, nullptr);
+  size_t total = 0;
+  for (int32_t a = 0; a < N; ++a) total += static_cast<size_t>(basis->blocks[a]->nprim) * basis->blocks[a]->nshell;
+  sums_.resize(total + 1);
+  size_t at = 0;
+  for (int32_t a = 0; a < N; ++a) {
+    const AtomBasis* b = basis->blocks[a];
+    heads_[a] = intd_small_component_view(b);
+    if (kind == 2) {
+      const size_t ps = static_cast<size_t>(b->nprim) * b->nshell;
+      for (size_t k = 0; k < ps; ++k) sums_[at + k] = b->coef1[k] + b->coef2[k];
+      heads_[a].coef1 = heads_[a].coef1_alias = sums_.data() + at;
+      at += ps;
+    }
+    table_[a] = &heads_[a];
+  }
+  table_[N] = basis->blocks[N];
+  view_.blocks = table_.data();
+}
+
+void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
+                                         double threshold) {
+  const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
+  const double c = basis->speed_of_light;
+  const IntdBasisView small(basis, 1), both(basis, 2);
+  std::vector<double> t(static_cast<size_t>(n3), 0.0);
+  intd_overlap_gradient(G, W, basis, threshold);
+  // S = S_large + (1/2) T(phi, phi)
+  intd_kinetic_gradient(t.data(), W, small.get(), threshold);
+  if (run_state.master) vec_axpy(G, t.data(), 0.5, n3);
+  // T = c (T(c1 + c2) - T(c1) - T(c2)) - c^2 T(c2)
+  std::vector<double> tb(static_cast<size_t>(n3), 0.0), tl(static_cast<size_t>(n3), 0.0),
+      ts(static_cast<size_t>(n3), 0.0);
+  intd_kinetic_gradient(tb.data(), D, both.get(), threshold);
+  intd_kinetic_gradient(tl.data(), D, basis, threshold);
+  intd_kinetic_gradient(ts.data(), D, small.get(), threshold);
+  if (run_state.master) {
+    vec_axpy(G, tb.data(), c, n3);
+    vec_axpy(G, tl.data(), -c, n3);
+    vec_axpy(G, ts.data(), -c - c * c, n3);
+  }
+}
+
+void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
+                                            double threshold) {
+  tim_section("One-Electron Gradient", '-');
+  const int32_t N = basis->natom;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strip = mem_take<double>(nF + 2 * F2 + 3 * N);
+  double* block = strip + nF;
+  double* g_all = block + 2 * F2;
+  vec_fill(g_all, 0.0, 3 * N);
+  intd_fit_density_pairs(D, basis, 1, 3, 6, threshold, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
+    // the large density and a quarter of it for the gradient product
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    vec_copy(block + b, block, b);
+    vec_scale(block + b, 0.25, b);
+    eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                    basis->blocks[i], block, p.count, 1, 1);
+    intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
+  });
+  msg_transfer(g_all, 3 * N, 2, 0, '+');
+  if (run_state.master) vec_axpy(G, g_all, 1.0, 3 * N);
+  mem_release(strip);
+  tim_section("One-Electron Gradient", '+');
+}
+
+}  // namespace kelvane

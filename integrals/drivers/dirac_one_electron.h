@@ -1,0 +1,70 @@
+// Kinetically balanced one-electron matrices of the scalar-relativistic
+// (spin-free modified Dirac) Hamiltonian.
+//
+// Every basis function chi_mu carries a small component
+//   chi^S_mu = (1/2) sigma.p phi_mu,
+// phi_mu the same shell contracted with the second (small-component)
+// coefficient set, which the library reader stores as c2 m / c. With the
+// spin-dependent terms dropped:
+//   S  = <chi|chi> + (1/4) <grad phi|grad phi>
+//   T  = c <chi|p^2/2|phi> + c <phi|p^2/2|chi> - 2 c^2 (1/4) <grad phi|grad phi>
+//   V  = <chi|V|chi> + (1/4) <grad phi|V|grad phi>
+// (energies relative to the rest energy of the electron). Mode 1 gives these
+// sums as one packed matrix each; mode 2 the components apart:
+//   overlap: 2 packed matrices, large then small;
+//   kinetic: one dense n x n row-major matrix of the large-small coupling
+//     c <chi_row|p^2/2|phi_col> (the small-small term is not produced);
+//   attraction: 2 packed matrices, large then small.
+// Any other mode is refused with a message. Collective calls as the plain
+// drivers; results on the master only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "molecule/basis_record.h"
+
+namespace kelvane {
+
+struct Molecule;
+
+// A head copy of `a` whose first coefficient set is its second one (the
+// small-component contraction); the arrays stay those of `a`.
+AtomBasis intd_small_component_view(const AtomBasis* a);
+
+// Stops with a message unless mode is 1 or 2; `what` names the driver.
+void intd_check_dirac_mode(int32_t mode, const char* what);
+
+void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
+void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
+// Mode 1 only: nine packed matrices X, Y, Z, XX, YY, ZZ, XY, XZ, YZ of the
+// moments about the coordinate origin, large plus small component.
+void intd_moments_dirac(double* M, const Basis* basis, double threshold);
+// M += the attraction of all nuclei (mode 1: one packed matrix; mode 2: two).
+void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
+                                   double threshold);
+
+// G (master only) += the gradient of tr(D V) of the mode-1 attraction, the
+// terms on the nuclei included. Every node calls it.
+void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
+                                            double threshold);
+// G (master only) += the gradients of tr(W S) and tr(D T) of the mode-1
+// overlap and kinetic energy.
+void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
+                                         double threshold);
+
+// A shallow copy of a Basis whose atom blocks use another first coefficient
+// set: kind 1 the second set, kind 2 the sum of the first and the second.
+class IntdBasisView {
+ public:
+  IntdBasisView(const Basis* basis, int kind);
+  const Basis* get() const { return &view_; }
+
+ private:
+  Basis view_;
+  std::vector<AtomBasis> heads_;
+  std::vector<AtomBasis*> table_;
+  std::vector<double> sums_;
+};
+
+}  // namespace kelvane
