@@ -138,18 +138,35 @@ double cc_open_ring_traces(const OpenScratch& Q, const OpenSizes& n) {
   return 0.5 * (sa + sb);
 }
 
+void cc_open_vv_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n) {
+  ten_contract_vvvoo_cbij_ca_open(G.aa, W.aa, Q.vva, 2.0 * f, n.Noa, n.Noa, n.Nva, n.Nva, 1);
+  ten_contract_vvvoo_cbij_ca_open(G.bb, W.bb, Q.vvb, 2.0 * f, n.Nob, n.Nob, n.Nvb, n.Nvb, 1);
+  ten_contract_vvvoo_cbij_ca_open(G.ab, W.ab, Q.vva, f, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_contract_vvvoo_acij_cb_open(G.ab, W.ab, Q.vvb, f, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+}
+
+void cc_open_oo_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n) {
+  ten_contract_vvooo_abkj_ki_open(G.aa, W.aa, Q.ooa, 2.0 * f, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvooo_abkj_ki_open(G.bb, W.bb, Q.oob, 2.0 * f, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvooo_abkj_ki_open(G.ab, W.ab, Q.ooa, f, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvooo_abik_kj_open(G.ab, W.ab, Q.oob, f, n.Noa, n.Nob, n.Nva, n.Nvb);
+}
+
 void cc_open_trace_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
                          double s, const OpenSizes& n) {
-  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
   cc_open_add_scaled(G, W, s, n);
-  ten_contract_vvvoo_cbij_ca_open(G.aa, W.aa, Q.vva, -2.0, Noa, Noa, Nva, Nva, 1);
-  ten_contract_vvvoo_cbij_ca_open(G.bb, W.bb, Q.vvb, -2.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_contract_vvvoo_cbij_ca_open(G.ab, W.ab, Q.vva, -1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvvoo_acij_cb_open(G.ab, W.ab, Q.vvb, -1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvooo_abkj_ki_open(G.aa, W.aa, Q.ooa, -2.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_abkj_ki_open(G.bb, W.bb, Q.oob, -2.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_abkj_ki_open(G.ab, W.ab, Q.ooa, -1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_abik_kj_open(G.ab, W.ab, Q.oob, -1.0, Noa, Nob, Nva, Nvb);
+  cc_open_vv_terms(W, G, Q, -1.0, n);
+  cc_open_oo_terms(W, G, Q, -1.0, n);
+}
+
+void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, const char* Yb,
+                              const OpenDoubles& G, double f, const OpenSizes& n) {
+  ten_product_vvoo_ai_bj_open(G.aa, Xa, Ya, f, 1.0, n.Noa, n.Noa, n.Nva, n.Nva, 1);
+  ten_product_vvoo_ai_bj_open(G.bb, Xb, Yb, f, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb, 1);
+  ten_product_vvoo_ai_bj_open(G.ab, Xa, Yb, 0.25 * f, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_product_vvoo_ai_bj_open(G.ab, Ya, Xb, 0.25 * f, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
 }
 
 void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,

@@ -75,6 +75,16 @@ void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y, cons
                                 const OpenSizes& n);
 // Their partial traces into Qoo, Qvv; returns (trace Qooa + trace Qoob)/2.
 double cc_open_ring_traces(const OpenScratch& Q, const OpenSizes& n);
+// G += f (2 Qvv^T W (same spin), Qvva^T W + W Qvvb (mixed)).
+void cc_open_vv_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n);
+// G += f (2 W Qoo (same spin), W Qooa + W Qoob (mixed)).
+void cc_open_oo_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n);
+// Gaa += f Xa(a,i) Ya(b,j), Gbb likewise, Gab += f/4 [Xa(a,i) Yb(b,j) +
+// Ya(a,i) Xb(b,j)].
+void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, const char* Yb,
+                              const OpenDoubles& G, double f, const OpenSizes& n);
 // G += s W and the Qvv, Qoo terms on W.
 void cc_open_trace_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
                          double s, const OpenSizes& n);

@@ -140,6 +140,28 @@ void cc_residual_ccd_response_open(
     const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
     const char* Qvva, const char* Qvvb, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb,
     int32_t ladder);
+// CCSD, open shell: singles G1a, G1b and doubles Gaa, Gbb, Gab; the
+// doubles hold tau = t2 + t1 t1 (same-spin: antisymmetrised products).
+// Rewrites the mirror Tba; on return Aaa, Abb, Aab, Aba hold T - (2/3) T1 T1.
+// Scratch as cc_residual_ccd_open and "ci.Qvoooaa" (Nva, Noa, Noa, Noa),
+// "ci.Qvooobb", "ci.Qvoooab" (Nva, Nob, Noa, Nob), "ci.Qvoooba" (Nvb, Noa,
+// Nob, Noa), "ci.Qvoa", "ci.Qvob" (replicated).
+void cc_residual_ccsd_open(
+    const char* eoa, const char* eob, const char* eva, const char* evb, const char* Fvoa,
+    const char* Fvob, const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+    const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba, const char* Rvoooab,
+    const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab, const char* Rvovoaa,
+    const char* Rvovobb, const char* Rvovoba, const char* Rvovoab, const char* Rvvvoaa,
+    const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab, const char* Rvvvvaa,
+    const char* Rvvvvbb, const char* Rvvvvab, const char* T1a, const char* T1b, const char* Taa,
+    const char* Tbb, const char* Tab, const char* Tba, const char* G1a, const char* G1b,
+    const char* Gaa, const char* Gbb, const char* Gab, const char* Aaa, const char* Abb,
+    const char* Aab, const char* Aba, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qvoooaa, const char* Qvooobb, const char* Qvoooba,
+    const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
 // The particle-particle ladder of the three blocks from the stored AO
 // integrals: G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every block, through
 // the AO pair records (N x N blocks per occupied pair); Ca, Cb the

@@ -33,6 +33,20 @@ inline std::vector<double> minus_swapped(const std::vector<double>& X, const std
   return out;
 }
 
+// X(p,q,r,s) - X(q,p,r,s) (first pair) or X(p,q,r,s) - X(p,q,s,r) on an
+// (n1, n2, n3, n4) record whose swapped indices have equal ranges.
+inline std::vector<double> antisymmetrized(const std::vector<double>& X, int64_t n1, int64_t n2, int64_t n3,
+                                           int64_t n4, bool first_pair) {
+  std::vector<double> out(X.size());
+  for (int64_t s = 0; s < n4; ++s)
+    for (int64_t r = 0; r < n3; ++r)
+      for (int64_t q = 0; q < n2; ++q)
+        for (int64_t p = 0; p < n1; ++p)
+          out[at(n1, n2, n3, p, q, r, s)] =
+              X[at(n1, n2, n3, p, q, r, s)] - (first_pair ? X[at(n1, n2, n3, q, p, r, s)] : X[at(n1, n2, n3, p, q, s, r)]);
+  return out;
+}
+
 // Same-spin block of closed doubles: X(a,b,i,j) - X(b,a,i,j).
 inline std::vector<double> same_spin(const std::vector<double>& X, const Sizes& s) {
   return minus_swapped(X, X, s.Nv, s.No, false);
@@ -72,6 +86,27 @@ inline void declare_open_from_closed(const Sizes& s) {
     put(r.name, *r.v);
   }
   ten_size_record("ci.Rvvooba", Nv, Nv, No, No, 1);
+  // The singles classes: (vo|oo) antisymmetrised in its last pair, (vv|vo)
+  // in its first.
+  const std::vector<double> Rvooo = get("ci.Rvooo", int64_t{Nv} * No * No * No),
+                            Rvvvo = get("ci.Rvvvo", int64_t{Nv} * Nv * Nv * No);
+  const std::vector<double> vooo_s = antisymmetrized(Rvooo, Nv, No, No, No, false),
+                            vvvo_s = antisymmetrized(Rvvvo, Nv, Nv, Nv, No, true);
+  for (const char* b : {"aa", "bb", "ab", "ba"}) {
+    const bool same = b[0] == b[1];
+    const std::string x(b);
+    ten_size_record(("ci.Rvooo" + x).c_str(), Nv, No, No, No, 1);
+    put(("ci.Rvooo" + x).c_str(), same ? vooo_s : Rvooo);
+    ten_size_record(("ci.Rvvvo" + x).c_str(), Nv, Nv, Nv, No, 1);
+    put(("ci.Rvvvo" + x).c_str(), same ? vvvo_s : Rvvvo);
+    ten_size_record(("ci.Avvoo" + x).c_str(), Nv, Nv, No, No, 1);
+    ten_size_record(("ci.Qvooo" + x).c_str(), Nv, No, No, No, 1);
+  }
+  for (const char* x : {"a", "b"}) {
+    for (const char* r : {"ci.Fvo", "ci.Tvo", "ci.Gvo", "ci.Qvo", "ci.Zvo"})
+      ten_size_record((r + std::string(x)).c_str(), Nv, No, 0, 0, 1);
+    put(("ci.Fvo" + std::string(x)).c_str(), get("ci.Fvo", s.vo()));
+  }
   for (const char* x : {"T", "G", "Z", "Q", "Y"})
     for (const char* b : {"aa", "bb", "ab", "ba"})
       ten_size_record(("ci." + std::string(x) + "vvoo" + b).c_str(), Nv, Nv, No, No, 1);

@@ -44,6 +44,17 @@ void ccd_response_open(const Sizes& s, const Vvvv& v, int32_t ladder) {
                                 "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", q[0], q[1], q[2], q[3], q[4], q[5], q[6],
                                 q[7], q[8], q[9], q[10], q[11], q[12], s.No, s.No, s.Nv, s.Nv, ladder);
 }
+void ccsd_open(const Sizes& s, const Vvvv& v, int32_t ladder) {
+  const char* const* q = kScratch;
+  cc_residual_ccsd_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb",
+                        "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
+                        "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab",
+                        "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab", v.aa, v.bb, v.ab, "ci.Tvoa", "ci.Tvob",
+                        "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa",
+                        "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab", "ci.Avvooba", q[0], q[1],
+                        q[2], "ci.Qvoooaa", "ci.Qvooobb", "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7],
+                        q[8], q[9], q[10], q[11], q[12], "ci.Qvoa", "ci.Qvob", s.No, s.No, s.Nv, s.Nv, ladder);
+}
 void ao_ladder_open(const Sizes& s, const char* x) {
   const std::string X(x);
   cc_ladder_ao_direct_open("VNNNN", "Ca", "Ca", "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
@@ -107,6 +118,31 @@ TEST_F(OpenBuilders, EqualSpinsGiveTheClosedShellResiduals) {
   EXPECT_EQ(e, 0.0);
 }
 
+TEST_F(OpenBuilders, EqualSpinsGiveTheClosedShellCcsdAndZeroSinglesTheCcd) {
+  const std::vector<double> T = random_doubles(s, 0.05, 61), t = random_singles(s, 0.05, 62);
+  put("ci.Tvvoo", T);
+  put("ci.Tvo", t);
+  put_open("T", T, s);
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, t);
+  cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Rvvvv",
+                   "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
+                   "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
+  ccsd_open(s, kStored, 1);
+  expect_closed(get("ci.Gvvoo", s.vvoo()), "CCSD", 1e-12);
+  const std::vector<double> G1 = get("ci.Gvo", s.vo());
+  ASSERT_GT(std::sqrt(dot(G1, G1)), 1e-3);
+  EXPECT_LT(max_difference(get("ci.Gvoa", s.vo()), G1), 1e-12);
+  EXPECT_LT(max_difference(get("ci.Gvob", s.vo()), G1), 1e-12);
+  // Without singles the doubles residual is that of CCD.
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, std::vector<double>(s.vo(), 0.0));
+  ccsd_open(s, kStored, 1);
+  std::vector<std::vector<double>> G;
+  for (const char* b : {"aa", "bb", "ab"}) G.push_back(get_block("G", b, s));
+  ccd_open(s, kStored, 1);
+  int k = 0;
+  for (const char* b : {"aa", "bb", "ab"}) EXPECT_LT(max_difference(get_block("G", b, s), G[k++]), 1e-13) << b;
+}
+
 TEST_F(OpenBuilders, AoLadderEqualsStoredLadder) {
   put_open("T", random_doubles(s, 0.05, 41), s);
   put_open("Z", random_doubles(s, 0.05, 42), s);
@@ -115,7 +151,8 @@ TEST_F(OpenBuilders, AoLadderEqualsStoredLadder) {
     const char* name;
     void (*build)(const Sizes&, const Vvvv&, int32_t);
     const char* amplitudes;
-  } cases[] = {{"CID", cid_open, "T"}, {"CCD", ccd_open, "T"}, {"E1(CCD)", ccd_response_open, "Z"}};
+  } cases[] = {{"CID", cid_open, "T"}, {"CCD", ccd_open, "T"}, {"E1(CCD)", ccd_response_open, "Z"},
+               {"CCSD", ccsd_open, "T"}};
   for (const auto& c : cases) {
     for (const char* b : {"aa", "bb", "ab"}) put(("ci.Gvvoo" + std::string(b)).c_str(), zero);
     c.build(s, kStored, 1);
