@@ -42,7 +42,7 @@ void cc_open_start_from(const OpenDoubles& G, const OpenDoubles& X, const OpenSi
 }
 
 void cc_open_mirror(const char* ba, const char* ab, const OpenSizes& n) {
-  ten_transpose_vvoo_baji_open(ba, ab, 0.0, 1.0, n.Nob, n.Noa, n.Nvb, n.Nva);
+  ten_transpose_vvoo_baji_open(ba, ab, 0.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
 }
 
 void cc_open_require_ladder(const char* const* Rvvvv, int32_t ladder, const char* builder) {
