@@ -72,4 +72,18 @@ void cc_density_ccd_open(const char* d_ooa, const char* d_oob, const char* d_vva
                          int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb, int32_t full,
                          int32_t no_vvvv, int32_t accumulate);
 
+// CISD: c = 1/(1 + <ta,ta> + <tb,tb> + <T,T>), one-particle blocks full
+// (d_vo always) and overwritten; the vvvv pieces only with non-null names.
+void cc_density_cisd_open(const char* d_ooa, const char* d_oob, const char* d_voa, const char* d_vob,
+                          const char* d_vva, const char* d_vvb, const char* G_ooooaa, const char* G_oooobb,
+                          const char* G_ooooab, const char* G_voooaa, const char* G_vooobb,
+                          const char* G_voooba, const char* G_voooab, const char* G_vvooaa,
+                          const char* G_vvoobb, const char* G_vvooab, const char* G_vovoaa,
+                          const char* G_vovobb, const char* G_vovoba, const char* G_vovoab,
+                          const char* G_vvvoaa, const char* G_vvvobb, const char* G_vvvoba,
+                          const char* G_vvvoab, const char* G_vvvvaa, const char* G_vvvvbb,
+                          const char* G_vvvvab, const char* ta, const char* tb, const char* Taa,
+                          const char* Tbb, const char* Tab, const char* Tba, int32_t Noa, int32_t Nob,
+                          int32_t Nva, int32_t Nvb);
+
 }  // namespace kelvane

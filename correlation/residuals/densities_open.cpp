@@ -3,6 +3,9 @@
 // written over the integral records of the same class and block.  No spin
 // adaptation: the exchange and spin factors are explicit scales.
 #include "correlation/residuals/densities.h"
+
+#include <array>
+
 #include "correlation/residuals/residual_terms.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
@@ -56,27 +59,33 @@ struct Pieces {
       *vovo_ba, *vovo_ab, *vvvv_aa, *vvvv_bb, *vvvv_ab;
 };
 
+// What the first write of each group of pieces does with what they hold.
+struct Betas {
+  double oooo, vovo_same, vovo_mixed, vvvv;
+};
+constexpr Betas kOverwrite{0.0, 0.0, 0.0, 0.0}, kAdd{1.0, 1.0, 1.0, 1.0};
+
 // The two-particle pieces bilinear in (X, Y) with the normalisation s:
 // oooo s/8 (same spin) and s/4 (mixed), vovo -s, the mixed vvoo ring s/2 and
-// vvvv as oooo; beta 0 overwrites the pieces (the vvoo ring always adds).
-void two_particle(const Pieces& g, const OpenDoubles& X, const OpenDoubles& Y, double s, double beta,
+// vvvv as oooo (the vvoo ring always adds).
+void two_particle(const Pieces& g, const OpenDoubles& X, const OpenDoubles& Y, double s, const Betas& bt,
                   bool vvvv, const OpenSizes& n) {
   const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
-  ten_contract_vvoooo_abkl_abij_open(g.oooo_aa, X.aa, Y.aa, s / 8, beta, Noa, Noa, Nva, Nva);
-  ten_contract_vvoooo_abkl_abij_open(g.oooo_bb, X.bb, Y.bb, s / 8, beta, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvoooo_abkl_abij_open(g.oooo_ab, X.ab, Y.ab, s / 4, beta, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvooo_acik_cbkj_open(g.vovo_aa, X.aa, Y.aa, -s, beta, Noa, Noa, Noa, Nva, Nva, Nva, 1, 1, -1);
+  ten_contract_vvoooo_abkl_abij_open(g.oooo_aa, X.aa, Y.aa, s / 8, bt.oooo, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_abkl_abij_open(g.oooo_bb, X.bb, Y.bb, s / 8, bt.oooo, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_abkl_abij_open(g.oooo_ab, X.ab, Y.ab, s / 4, bt.oooo, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvooo_acik_cbkj_open(g.vovo_aa, X.aa, Y.aa, -s, bt.vovo_same, Noa, Noa, Noa, Nva, Nva, Nva, 1, 1, -1);
   ten_contract_vvvooo_acik_cbkj_open(g.vovo_aa, X.ab, Y.ba, -s, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb, 1, 1, -1);
-  ten_contract_vvvooo_acik_cbkj_open(g.vovo_bb, X.bb, Y.bb, -s, beta, Nob, Nob, Nob, Nvb, Nvb, Nvb, 1, 1, -1);
+  ten_contract_vvvooo_acik_cbkj_open(g.vovo_bb, X.bb, Y.bb, -s, bt.vovo_same, Nob, Nob, Nob, Nvb, Nvb, Nvb, 1, 1, -1);
   ten_contract_vvvooo_caki_cbkj_open(g.vovo_bb, X.ab, Y.ab, -s, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva, 1, 1, -1);
-  ten_contract_vvvooo_caki_cbkj_open(g.vovo_ab, X.ab, Y.ab, -s, beta, Nob, Nob, Noa, Nva, Nva, Nvb, -1, -1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(g.vovo_ba, X.ab, Y.ba, -s, beta, Noa, Noa, Nob, Nvb, Nvb, Nva, -1, -1, 1);
+  ten_contract_vvvooo_caki_cbkj_open(g.vovo_ab, X.ab, Y.ab, -s, bt.vovo_mixed, Nob, Nob, Noa, Nva, Nva, Nvb, -1, -1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(g.vovo_ba, X.ab, Y.ba, -s, bt.vovo_mixed, Noa, Noa, Nob, Nvb, Nvb, Nva, -1, -1, 1);
   ten_contract_vvvooo_acik_cbkj_open(g.vvoo_ab, X.ab, Y.bb, 0.5 * s, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb, 1, 1, 1);
   ten_contract_vvvooo_acik_cbkj_open(g.vvoo_ab, X.aa, Y.ab, 0.5 * s, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva, 1, 1, 1);
   if (!vvvv) return;
-  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_aa, Y.aa, X.aa, s / 8, beta, Noa, Noa, Nva, Nva);
-  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_bb, Y.bb, X.bb, s / 8, beta, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_ab, Y.ab, X.ab, s / 4, beta, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_aa, Y.aa, X.aa, s / 8, bt.vvvv, Noa, Noa, Nva, Nva);
+  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_bb, Y.bb, X.bb, s / 8, bt.vvvv, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvvvoo_abij_cdij_open(g.vvvv_ab, Y.ab, X.ab, s / 4, bt.vvvv, Noa, Nob, Nva, Nvb);
 }
 
 }  // namespace
@@ -98,7 +107,7 @@ void cc_density_cid_open(const char* d_ooa, const char* d_oob, const char* d_vva
   combine3(OpenDoubles{G_vvooaa, G_vvoobb, G_vvooab, nullptr}, T, h, 0.0, n);
   const double c = 2.0 * h;
   one_particle(d_ooa, d_oob, d_vva, d_vvb, T, T, c, 0.0, n);
-  two_particle(g, T, T, c, 0.0, no_vvvv == 0, n);
+  two_particle(g, T, T, c, kOverwrite, no_vvvv == 0, n);
 }
 
 void cc_density_ccd_open(const char* d_ooa, const char* d_oob, const char* d_vva, const char* d_vvb,
@@ -134,8 +143,8 @@ void cc_density_ccd_open(const char* d_ooa, const char* d_oob, const char* d_vva
     ten_add_open_diagonal_density(Zbb, Tbb, d_oob, d_oob, d_vvb, d_vvb, 0.25, m, Nob, Nob, Nvb, Nvb);
     ten_add_open_diagonal_density(Zab, Tab, d_ooa, d_oob, d_vva, d_vvb, 1.0, 1.0, Noa, Nob, Nva, Nvb);
   }
-  two_particle(g, Z, T, 0.5, 0.0, no_vvvv == 0, n);
-  two_particle(g, T, Z, 0.5, 1.0, no_vvvv == 0, n);
+  two_particle(g, Z, T, 0.5, kOverwrite, no_vvvv == 0, n);
+  two_particle(g, T, Z, 0.5, kAdd, no_vvvv == 0, n);
 
   // The part of the vvoo piece quadratic in T and linear in Z.
   ten_size_record(Aaa, Nva, Nva, Noa, Noa, 1);
@@ -168,6 +177,55 @@ void cc_density_ccd_open(const char* d_ooa, const char* d_oob, const char* d_vva
   for (const char* r : {Q_vvb, Q_vva, Q_oob, Q_ooa, Q_baba, Q_abab, Q_bbaa, Q_aabb, Q_bbbb, Q_aaaa,
                         Q_ooooab, Q_oooobb, Q_ooooaa, Aab, Abb, Aaa})
     rec_free(r);
+}
+
+void cc_density_cisd_open(const char* d_ooa, const char* d_oob, const char* d_voa, const char* d_vob,
+                          const char* d_vva, const char* d_vvb, const char* G_ooooaa, const char* G_oooobb,
+                          const char* G_ooooab, const char* G_voooaa, const char* G_vooobb,
+                          const char* G_voooba, const char* G_voooab, const char* G_vvooaa,
+                          const char* G_vvoobb, const char* G_vvooab, const char* G_vovoaa,
+                          const char* G_vovobb, const char* G_vovoba, const char* G_vovoab,
+                          const char* G_vvvoaa, const char* G_vvvobb, const char* G_vvvoba,
+                          const char* G_vvvoab, const char* G_vvvvaa, const char* G_vvvvbb,
+                          const char* G_vvvvab, const char* ta, const char* tb, const char* Taa,
+                          const char* Tbb, const char* Tab, const char* Tba, int32_t Noa, int32_t Nob,
+                          int32_t Nva, int32_t Nvb) {
+  const OpenSizes n{nullptr, nullptr, nullptr, nullptr, Noa, Nob, Nva, Nvb};
+  const OpenDoubles T{Taa, Tbb, Tab, Tba};
+  const Pieces g{G_ooooaa, G_oooobb, G_ooooab, G_vvooaa, G_vvoobb, G_vvooab, G_vovoaa,
+                 G_vovobb, G_vovoba, G_vovoab, G_vvvvaa, G_vvvvbb, G_vvvvab};
+  double s1[2] = {0.0, 0.0};
+  ten_dot_replicated_slots(ta, ta, &s1[0], 0, 0, 1, Nva, Noa);
+  ten_dot_replicated_slots(tb, tb, &s1[1], 0, 0, 1, Nvb, Nob);
+  const double N = shared(1.0 + 0.5 * (s1[0] + s1[1])) + overlap_open(T, T, n);
+  const double c = 1.0 / N;
+  cc_open_mirror(Tba, Tab, n);
+  ten_combine_replicated_slots(d_voa, ta, std::array<double, 1>{2.0 * c}.data(), 0.0, 0, 0, 1, Nva, Noa);
+  ten_combine_replicated_slots(d_vob, tb, std::array<double, 1>{2.0 * c}.data(), 0.0, 0, 0, 1, Nvb, Nob);
+  combine3(OpenDoubles{G_vvooaa, G_vvoobb, G_vvooab, nullptr}, T, 0.5 * c, 0.0, n);
+  // Singles additions.
+  ten_contract_voo_ai_aj(d_ooa, ta, ta, -c, 0.0, Noa, Nva);
+  ten_contract_voo_ai_aj(d_oob, tb, tb, -c, 0.0, Nob, Nvb);
+  ten_contract_vvo_ai_bi(d_vva, ta, ta, c, 0.0, Noa, Nva);
+  ten_contract_vvo_ai_bi(d_vvb, tb, tb, c, 0.0, Nob, Nvb);
+  ten_product_vvoo_ai_bj_open(G_vovoaa, ta, ta, c, 0.0, Noa, Noa, Nva, Nva, -1);
+  ten_product_vvoo_ai_bj_open(G_vovobb, tb, tb, c, 0.0, Nob, Nob, Nvb, Nvb, -1);
+  ten_product_vvoo_ai_bj_open(G_vvooab, ta, tb, 0.5 * c, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Taa, ta, d_voa, 2.0 * c, 1.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvoo_abij_bj_open(Tab, tb, d_voa, 2.0 * c, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Tbb, tb, d_vob, 2.0 * c, 1.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Tab, ta, d_vob, 2.0 * c, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvooo_acjk_ci_open(G_voooaa, Taa, ta, -c, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_acjk_ci_open(G_vooobb, Tbb, tb, -c, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_acjk_ci_open(G_voooab, Tab, tb, -2.0 * c, 0.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_acjk_ci_open(G_voooba, Tba, ta, -2.0 * c, 0.0, Nob, Noa, Nvb, Nva);
+  ten_contract_vvvoo_abji_cj_open(G_vvvoaa, Taa, ta, c, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvvoo_abji_cj_open(G_vvvobb, Tbb, tb, c, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvvoo_abji_cj_open(G_vvvoab, Tab, ta, 2.0 * c, 0.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_abji_cj_open(G_vvvoba, Tba, tb, 2.0 * c, 0.0, Nob, Noa, Nvb, Nva);
+  // The doubles terms of CID with the CISD normalisation.
+  one_particle(d_ooa, d_oob, d_vva, d_vvb, T, T, c, 1.0, n);
+  two_particle(g, T, T, c, Betas{0.0, 1.0, 0.0, 0.0}, G_vvvvaa != nullptr, n);
 }
 
 }  // namespace kelvane

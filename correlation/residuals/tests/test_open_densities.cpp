@@ -36,6 +36,20 @@ class OpenDensities : public ::testing::Test {
     ten_size_record("P.vovo", Nv, Nv, No, No, 1);
     ten_size_record("P.oooo", No, No, No, No, 1);
     ten_size_record("P.vvvv", Nv, Nv, Nv, Nv, 1);
+    for (const char* b : {"aa", "bb", "ab", "ba"}) {
+      ten_size_record(("P.vooo" + std::string(b)).c_str(), Nv, No, No, No, 1);
+      ten_size_record(("P.vvvo" + std::string(b)).c_str(), Nv, Nv, Nv, No, 1);
+    }
+    for (const char* r : {"D.voa", "D.vob", "ci.Dvo"}) ten_size_record(r, Nv, No, 0, 0, 1);
+    ten_size_record("P.vooo", Nv, No, No, No, 1);
+    ten_size_record("P.vvvo", Nv, Nv, Nv, No, 1);
+  }
+  void cisd() {
+    const char* const* p = kPieces;
+    cc_density_cisd_open(kOne[0], kOne[1], "D.voa", "D.vob", kOne[2], kOne[3], p[0], p[1], p[2], "P.voooaa",
+                         "P.vooobb", "P.voooba", "P.voooab", p[3], p[4], p[5], p[6], p[7], p[8], p[9], "P.vvvoaa",
+                         "P.vvvobb", "P.vvvoba", "P.vvvoab", p[10], p[11], p[12], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa",
+                         "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", s.No, s.No, s.Nv, s.Nv);
   }
   void cid(int32_t no_vvvv = 0) {
     const char* const* p = kPieces;
@@ -104,6 +118,45 @@ TEST_F(OpenDensities, EqualSpinsGiveHalfTheClosedShellOneParticleBlocks) {
   EXPECT_LT(max_difference(one(1), oo2), 1e-13);
   EXPECT_LT(max_difference(one(2), vv2), 1e-13);
   EXPECT_LT(max_difference(one(3), vv2), 1e-13);
+}
+
+TEST_F(OpenDensities, CisdEqualSpinsHalvesAndZeroSinglesIsCid) {
+  const std::vector<double> T = random_doubles(s, 0.05, 91), t = random_singles(s, 0.05, 92);
+  put("ci.Tvvoo", T);
+  put("ci.Tvo", t);
+  put_open("T", T, s);
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, t);
+  cc_density_cisd("ci.Doo", "ci.Dvo", "ci.Dvv", "P.oooo", "P.vooo", "P.vvoo", "P.vovo", "P.vvvo", "P.vvvv", "ci.Tvo",
+                  "ci.Tvvoo", s.No, s.Nv);
+  cisd();
+  const std::vector<double> oo = half(get("ci.Doo", int64_t{s.No} * s.No)), vv = half(get("ci.Dvv", int64_t{s.Nv} * s.Nv)),
+                            vo = get("D.voa", s.vo());
+  ASSERT_GT(std::sqrt(dot(vo, vo)), 1e-3);
+  EXPECT_LT(max_difference(one(0), oo), 1e-13);
+  EXPECT_LT(max_difference(one(1), oo), 1e-13);
+  EXPECT_LT(max_difference(one(2), vv), 1e-13);
+  EXPECT_LT(max_difference(one(3), vv), 1e-13);
+  // The vo blocks of the two spins agree (their scale is the open-shell
+  // convention, not half the closed-shell block).
+  EXPECT_LT(max_difference(get("D.voa", s.vo()), get("D.vob", s.vo())), 1e-14);
+  EXPECT_NEAR(trace(0) + trace(1) + trace(2) + trace(3), 0.0, 1e-14);
+  // Zero singles: the CID pieces, no vo, vooo or vvvo parts.
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, std::vector<double>(s.vo(), 0.0));
+  cisd();
+  std::vector<std::vector<double>> got;
+  for (int k = 0; k < 13; ++k) got.push_back(get(kPieces[k], k < 3 ? int64_t{s.No} * s.No * s.No * s.No
+                                                                     : k >= 10 ? int64_t{s.Nv} * s.Nv * s.Nv * s.Nv : s.vvoo()));
+  for (int k = 0; k < 4; ++k) got.push_back(one(k));
+  cid();
+  for (int k = 0; k < 13; ++k) EXPECT_LT(max_difference(get(kPieces[k], got[k].size()), got[k]), 1e-15) << kPieces[k];
+  for (int k = 0; k < 4; ++k) EXPECT_LT(max_difference(one(k), got[13 + k]), 1e-15) << k;
+  EXPECT_EQ(max_difference(get("D.voa", s.vo()), std::vector<double>(s.vo(), 0.0)), 0.0);
+  for (const char* b : {"aa", "bb", "ab", "ba"}) {
+    const std::vector<double> v = get(("P.vooo" + std::string(b)).c_str(), int64_t{s.Nv} * s.No * s.No * s.No),
+                              w = get(("P.vvvo" + std::string(b)).c_str(), int64_t{s.Nv} * s.Nv * s.Nv * s.No);
+    EXPECT_EQ(max_difference(v, std::vector<double>(v.size(), 0.0)), 0.0) << b;
+    EXPECT_EQ(max_difference(w, std::vector<double>(w.size(), 0.0)), 0.0) << b;
+  }
 }
 
 TEST_F(OpenDensities, TracesDiagonalsAndEdgeCases) {
