@@ -39,4 +39,51 @@ void cc_density_ccsd(const char* d_oo, const char* d_vv, const char* d_vo, const
                      const char* Q_vooo, const char* Q_vvoo, const char* Q_oo, const char* Q_vo,
                      const char* Q_vv, int32_t No, int32_t Nv, int32_t full, int32_t accumulate);
 
+// ---------------------------------------------------------------- open shell
+// Spin blocks aa, bb, ab (ba the mirror, rebuilt at the start of each
+// call); one-particle blocks per spin ("ci.Dooa", "ci.Doob", "ci.Dvva",
+// "ci.Dvvb", or the diagonals); two-particle pieces over the integral
+// records of each class and block (vovo: aa, bb, ba, ab in this order).
+// no_vvvv non-zero: the vvvv pieces are neither formed nor read.
+// CID: normalisation 1/(1 + <T,T>) with the same-spin overlaps quartered.
+void cc_density_cid_open(const char* d_ooa, const char* d_oob, const char* d_vva, const char* d_vvb,
+                         const char* G_ooooaa, const char* G_oooobb, const char* G_ooooab,
+                         const char* G_vvooaa, const char* G_vvoobb, const char* G_vvooab,
+                         const char* G_vovoaa, const char* G_vovobb, const char* G_vovoba,
+                         const char* G_vovoab, const char* G_vvvvaa, const char* G_vvvvbb,
+                         const char* G_vvvvab, const char* Taa, const char* Tbb, const char* Tab,
+                         const char* Tba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb,
+                         int32_t no_vvvv);
+// CCD with the response amplitudes Z; full 0 writes diagonals, accumulate
+// adds the one-particle terms to the records.  The scratch records (A and
+// Q names) are sized inside and freed before the call returns.
+void cc_density_ccd_open(const char* d_ooa, const char* d_oob, const char* d_vva, const char* d_vvb,
+                         const char* G_ooooaa, const char* G_oooobb, const char* G_ooooab,
+                         const char* G_vvooaa, const char* G_vvoobb, const char* G_vvooab,
+                         const char* G_vovoaa, const char* G_vovobb, const char* G_vovoba,
+                         const char* G_vovoab, const char* G_vvvvaa, const char* G_vvvvbb,
+                         const char* G_vvvvab, const char* Taa, const char* Tbb, const char* Tab,
+                         const char* Tba, const char* Zaa, const char* Zbb, const char* Zab,
+                         const char* Zba, const char* Aaa, const char* Abb, const char* Aab,
+                         const char* Q_ooooaa, const char* Q_oooobb, const char* Q_ooooab,
+                         const char* Q_aaaa, const char* Q_bbbb, const char* Q_aabb,
+                         const char* Q_bbaa, const char* Q_abab, const char* Q_baba,
+                         const char* Q_ooa, const char* Q_oob, const char* Q_vva, const char* Q_vvb,
+                         int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb, int32_t full,
+                         int32_t no_vvvv, int32_t accumulate);
+
+// CISD: c = 1/(1 + <ta,ta> + <tb,tb> + <T,T>), one-particle blocks full
+// (d_vo always) and overwritten; the vvvv pieces only with non-null names.
+void cc_density_cisd_open(const char* d_ooa, const char* d_oob, const char* d_voa, const char* d_vob,
+                          const char* d_vva, const char* d_vvb, const char* G_ooooaa, const char* G_oooobb,
+                          const char* G_ooooab, const char* G_voooaa, const char* G_vooobb,
+                          const char* G_voooba, const char* G_voooab, const char* G_vvooaa,
+                          const char* G_vvoobb, const char* G_vvooab, const char* G_vovoaa,
+                          const char* G_vovobb, const char* G_vovoba, const char* G_vovoab,
+                          const char* G_vvvoaa, const char* G_vvvobb, const char* G_vvvoba,
+                          const char* G_vvvoab, const char* G_vvvvaa, const char* G_vvvvbb,
+                          const char* G_vvvvab, const char* ta, const char* tb, const char* Taa,
+                          const char* Tbb, const char* Tab, const char* Tba, int32_t Noa, int32_t Nob,
+                          int32_t Nva, int32_t Nvb);
+
 }  // namespace kelvane

@@ -30,3 +30,71 @@ void cc_singles_coupling_terms(const char* eo, const char* ev, const char* Fvo,
                                const char* G2, int32_t No, int32_t Nv);
 
 }  // namespace kelvane
+
+// ---------------------------------------------------------------- open shell
+namespace kelvane {
+
+// Orbital energies and counts of the two spins.
+struct OpenSizes {
+  const char *eoa, *eob, *eva, *evb;
+  int32_t Noa, Nob, Nva, Nvb;
+};
+// One doubles quantity in its spin blocks (ba: the mirror of ab; null
+// where a group of terms does not read it).
+struct OpenDoubles {
+  const char *aa, *bb, *ab, *ba;
+};
+// The integral blocks the open-shell builders read.
+struct OpenIntegrals {
+  const char *oooo_aa, *oooo_bb, *oooo_ab;
+  const char *vvoo_aa, *vvoo_bb, *vvoo_ab, *vvoo_ba;
+  const char *vovo_aa, *vovo_bb, *vovo_ab, *vovo_ba;
+  const char *vvvv_aa, *vvvv_bb, *vvvv_ab;
+};
+// The scratch records of the open-shell ring and four-occupied terms.
+struct OpenScratch {
+  const char *oooo_aa, *oooo_bb, *oooo_ab;
+  const char *aaaa, *bbbb, *aabb, *bbaa, *abab, *baba;
+  const char *ooa, *oob, *vva, *vvb;
+};
+
+// G += c X on the three blocks.
+void cc_open_add_scaled(const OpenDoubles& G, const OpenDoubles& X, double c, const OpenSizes& n);
+// G := X on the three blocks.
+void cc_open_start_from(const OpenDoubles& G, const OpenDoubles& X, const OpenSizes& n);
+// ba(b,a,j,i) := ab(a,b,i,j).
+void cc_open_mirror(const char* ba, const char* ab, const OpenSizes& n);
+// Stops the run naming the first null four-virtual record when ladder is set.
+void cc_open_require_ladder(const char* const* Rvvvv, int32_t ladder, const char* builder);
+// G += diagonal, hole-hole ladder and ring terms of T, and with ladder set
+// the stored particle-particle ladders.
+void cc_open_linear_terms(const OpenIntegrals& R, const OpenDoubles& T, const OpenDoubles& G,
+                          const OpenSizes& n, int32_t ladder);
+// The six ring intermediates of (X, Y) (X.ba is not read).
+void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q,
+                                const OpenSizes& n);
+// Their partial traces into Qoo, Qvv; returns (trace Qooa + trace Qoob)/2.
+double cc_open_ring_traces(const OpenScratch& Q, const OpenSizes& n);
+// G += f (2 Qvv^T W (same spin), Qvva^T W + W Qvvb (mixed)).
+void cc_open_vv_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n);
+// G += f (2 W Qoo (same spin), W Qooa + W Qoob (mixed)).
+void cc_open_oo_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q, double f,
+                      const OpenSizes& n);
+// Gaa += f Xa(a,i) Ya(b,j), Gbb likewise, Gab += f/4 [Xa(a,i) Yb(b,j) +
+// Ya(a,i) Xb(b,j)].
+void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, const char* Yb,
+                              const OpenDoubles& G, double f, const OpenSizes& n);
+// G += s W and the Qvv, Qoo terms on W.
+void cc_open_trace_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
+                         double s, const OpenSizes& n);
+// G += the ring intermediates contracted with W.
+void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
+                           const OpenSizes& n);
+// Qoooo := sum_ab X(a,b,k,l) Y(a,b,i,j) per block, G += Qoooo W.
+void cc_open_hole_quadratic(const OpenDoubles& X, const OpenDoubles& Y, const OpenDoubles& W,
+                            const OpenDoubles& G, const OpenScratch& Q, const OpenSizes& n);
+// The antisymmetrisation of Gaa and Gbb.
+void cc_open_close(const OpenDoubles& G, const OpenSizes& n);
+
+}  // namespace kelvane

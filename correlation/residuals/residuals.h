@@ -88,4 +88,89 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
                                int32_t No, int32_t Nv);
 
+// ---------------------------------------------------------------- open shell
+// Spin blocks aa, bb (antisymmetric spin-orbital amplitudes, residuals
+// closed by the antisymmetrisation) and ab (first virtual and occupied
+// index alpha, second beta; distributed over the beta occupied index); ba
+// the mirror ba(b,a,j,i) = ab(a,b,i,j), rebuilt by each builder that reads
+// it.  Same-spin integral blocks are antisymmetrised.  Records:
+//   "ci.Rooooaa"(i,j,k,l) = (ik|jl) - (il|jk), "ci.Rooooab" = (ik|jl);
+//   "ci.Rvvooaa"(a,b,i,j) = (ai|bj) - (aj|bi), "ci.Rvvooab" = (ai|bj);
+//   "ci.Rvovoaa"(a,b,i,j) = (ab|ij) - (aj|bi), "ci.Rvovoab" (a, b alpha,
+//   i, j beta) = (ab|ij), "ci.Rvovoba" its beta-alpha twin;
+//   "ci.Rvvvvaa", "ci.Rvvvvbb" (antisymmetrised), "ci.Rvvvvab" = (ac|bd).
+// Scratch: Qaaaa..Qbaba the ring intermediates ("ci.Qvovoaaaa" (Nva, Nva,
+// Noa, Noa), "ci.Qvovoaabb" (Nva, Nvb, Noa, Nob), "ci.Qvovobbaa" (Nvb, Nva,
+// Nob, Noa), "ci.Qvovoabab" (Nva, Nva, Nob, Nob), "ci.Qvovobaba" (Nvb, Nvb,
+// Noa, Noa)), the Qoooo blocks and the replicated Qooa, Qoob, Qvva, Qvvb.
+// ladder non-zero: the three four-virtual records are read (a null name
+// stops the run naming it); 0: the caller adds cc_ladder_ao_direct_open.
+void cc_residual_cid_open(const char* eoa, const char* eob, const char* eva, const char* evb,
+                          const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+                          const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab,
+                          const char* Rvovoaa, const char* Rvovobb, const char* Rvovoba,
+                          const char* Rvovoab, const char* Rvvvvaa, const char* Rvvvvbb,
+                          const char* Rvvvvab, const char* Taa, const char* Tbb, const char* Tab,
+                          const char* Gaa, const char* Gbb, const char* Gab, int32_t Noa,
+                          int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
+void cc_residual_ccd_open(const char* eoa, const char* eob, const char* eva, const char* evb,
+                          const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+                          const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab,
+                          const char* Rvovoaa, const char* Rvovobb, const char* Rvovoba,
+                          const char* Rvovoab, const char* Rvvvvaa, const char* Rvvvvbb,
+                          const char* Rvvvvab, const char* Taa, const char* Tbb, const char* Tab,
+                          const char* Tba, const char* Gaa, const char* Gbb, const char* Gab,
+                          const char* Qooooaa, const char* Qoooobb, const char* Qooooab,
+                          const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+                          const char* Qbbaa, const char* Qabab, const char* Qbaba,
+                          const char* Qooa, const char* Qoob, const char* Qvva, const char* Qvvb,
+                          int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
+// E1(CCD), open shell: G (holding the right-hand side) += transposed CCD
+// Jacobian at T applied to Z, and -(<Zaa|Taa>/4 + <Zbb|Tbb>/4 + <Zab|Tab>)
+// times the integrals; rewrites the mirrors Tba, Zba and Rvvooba.
+void cc_residual_ccd_response_open(
+    const char* eoa, const char* eob, const char* eva, const char* evb, const char* Rooooaa,
+    const char* Roooobb, const char* Rooooab, const char* Rvvooaa, const char* Rvvoobb,
+    const char* Rvvooab, const char* Rvvooba, const char* Rvovoaa, const char* Rvovobb,
+    const char* Rvovoba, const char* Rvovoab, const char* Rvvvvaa, const char* Rvvvvbb,
+    const char* Rvvvvab, const char* Taa, const char* Tbb, const char* Tab, const char* Tba,
+    const char* Zaa, const char* Zbb, const char* Zab, const char* Zba, const char* Gaa,
+    const char* Gbb, const char* Gab, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvva, const char* Qvvb, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb,
+    int32_t ladder);
+// CCSD, open shell: singles G1a, G1b and doubles Gaa, Gbb, Gab; the
+// doubles hold tau = t2 + t1 t1 (same-spin: antisymmetrised products).
+// Rewrites the mirror Tba; on return Aaa, Abb, Aab, Aba hold T - (2/3) T1 T1.
+// Scratch as cc_residual_ccd_open and "ci.Qvoooaa" (Nva, Noa, Noa, Noa),
+// "ci.Qvooobb", "ci.Qvoooab" (Nva, Nob, Noa, Nob), "ci.Qvoooba" (Nvb, Noa,
+// Nob, Noa), "ci.Qvoa", "ci.Qvob" (replicated).
+void cc_residual_ccsd_open(
+    const char* eoa, const char* eob, const char* eva, const char* evb, const char* Fvoa,
+    const char* Fvob, const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+    const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba, const char* Rvoooab,
+    const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab, const char* Rvovoaa,
+    const char* Rvovobb, const char* Rvovoba, const char* Rvovoab, const char* Rvvvoaa,
+    const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab, const char* Rvvvvaa,
+    const char* Rvvvvbb, const char* Rvvvvab, const char* T1a, const char* T1b, const char* Taa,
+    const char* Tbb, const char* Tab, const char* Tba, const char* G1a, const char* G1b,
+    const char* Gaa, const char* Gbb, const char* Gab, const char* Aaa, const char* Abb,
+    const char* Aab, const char* Aba, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qvoooaa, const char* Qvooobb, const char* Qvoooba,
+    const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
+// The particle-particle ladder of the three blocks from the stored AO
+// integrals: G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every block, through
+// the AO pair records (N x N blocks per occupied pair); Ca, Cb the
+// coefficients, virtual columns from Nc + Noa and Nc + Nob.
+void cc_ladder_ao_direct_open(const char* list, const char* Ca, const char* Cb,
+                              const char* Tnnaa, const char* Tnnbb, const char* Tnnab,
+                              const char* Gnnaa, const char* Gnnbb, const char* Gnnab,
+                              const char* Taa, const char* Tbb, const char* Tab, const char* Gaa,
+                              const char* Gbb, const char* Gab, int32_t N, int32_t Nc,
+                              int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+
 }  // namespace kelvane

@@ -19,27 +19,8 @@ namespace kelvane {
 using tensor::gemm;
 
 namespace {
-
 constexpr int32_t kTile = 16;
-
-// out(z,b,x) (+)= in(x,b,z) for x, b, z < n: the swap of the first and last
-// of three indices (its own inverse), in tiles.
-void swap_outer(const double* in, double* out, int32_t n, bool add) {
-  const int64_t n1 = n, n2 = n1 * n1;
-  for (int64_t b = 0; b < n; ++b)
-    for (int64_t z0 = 0; z0 < n; z0 += kTile)
-      for (int64_t x0 = 0; x0 < n; x0 += kTile) {
-        const int64_t z1 = z0 + kTile < n ? z0 + kTile : n, x1 = x0 + kTile < n ? x0 + kTile : n;
-        for (int64_t x = x0; x < x1; ++x) {
-          double* o = out + n1 * b + n2 * x;
-          const double* p = in + x + n1 * b;
-          if (add)
-            for (int64_t z = z0; z < z1; ++z) o[z] += p[n2 * z];
-          else
-            for (int64_t z = z0; z < z1; ++z) o[z] = p[n2 * z];
-        }
-      }
-}
+}  // namespace
 
 // Every n x n block of `count` (first index fastest) transposed into out
 // (add: added to out).
@@ -58,6 +39,27 @@ void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, b
             for (int32_t b = b0; b < b1; ++b) o[b + int64_t{n} * c] = p[c + int64_t{n} * b];
       }
   }
+}
+
+namespace {
+
+// out(z,b,x) (+)= in(x,b,z) for x, b, z < n: the swap of the first and last
+// of three indices (its own inverse), in tiles.
+void swap_outer(const double* in, double* out, int32_t n, bool add) {
+  const int64_t n1 = n, n2 = n1 * n1;
+  for (int64_t b = 0; b < n; ++b)
+    for (int64_t z0 = 0; z0 < n; z0 += kTile)
+      for (int64_t x0 = 0; x0 < n; x0 += kTile) {
+        const int64_t z1 = z0 + kTile < n ? z0 + kTile : n, x1 = x0 + kTile < n ? x0 + kTile : n;
+        for (int64_t x = x0; x < x1; ++x) {
+          double* o = out + n1 * b + n2 * x;
+          const double* p = in + x + n1 * b;
+          if (add)
+            for (int64_t z = z0; z < z1; ++z) o[z] += p[n2 * z];
+          else
+            for (int64_t z = z0; z < z1; ++z) o[z] = p[n2 * z];
+        }
+      }
 }
 
 // Every n x n slab B of the Nv^3 array := B - B^T.

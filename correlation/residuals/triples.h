@@ -35,6 +35,10 @@ void cc_triples_closed_singles(const char* Rvvoo, const char* Rvvvo, const char*
                                const char* Y1, const char* G, const char* d_o, const char* d_v,
                                double* E_D, double* E_T1, int32_t No, int32_t Nv);
 
+// Every n x n block of `count` (first index fastest) transposed into out
+// (add: added to out).  Local.
+void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, bool add);
+
 // ------------------------------------------------------------ per-triple kernels
 // What the kernels read of one occupied index m: the slices of the records
 // and two pre-permuted copies, so that every term of W is one block product.
@@ -95,5 +99,123 @@ void cc_triples_gradient_singles(const double* VZ, const double* Sj, const doubl
                                  const double* Sk, const double* t, double* PSj, double* PSi,
                                  double* PSk, double* Y1, int32_t j, int32_t i, int32_t k,
                                  int32_t No, int32_t Nv);
+
+// ------------------------------------------------------------ open shell
+// One call covers the triples whose first two occupied indices have the own
+// spin s: same-spin (I > J > K, all of spin s) and mixed (I > J of spin s,
+// K of the other spin o).  Blocks "ss", "so", "os" are "aa", "ab", "ba" in
+// the alpha call and "bb", "ba", "ab" in the beta call; in every block the
+// first and third index have one spin, the second and fourth the other:
+//   T_ss (v_s,v_s,o_s,o_s), T_so (v_s,v_o,o_s,o_o), T_os (v_o,v_s,o_o,o_s);
+//   Rvvvo_ss (v_s,v_s,v_s,o_s), Rvvvo_so (v_s,v_o,v_s,o_o), Rvvvo_os
+//   (v_o,v_s,v_o,o_s); Rvooo_ss (v_s,o_s,o_s,o_s), Rvooo_so (v_s,o_o,o_s,o_o),
+//   Rvooo_os (v_o,o_s,o_o,o_s); Rvvoo_ss (v_s,v_s,o_s,o_s), Rvvoo_so like T_so.
+// Same-spin amplitudes and integrals antisymmetric (as transformed).  E =
+// sum over I > J > K, a > b > c of W^2/D (same) and over I > J, all K, a > b,
+// all c (mixed), D = e_I + e_J + e_K - e_a - e_b - e_c.  Every output is
+// added to (the caller zeroes them before the first of its two calls): the
+// P records and the mixed Y records receive the derivatives with respect to
+// their stored elements, Y_ss four times it, the mixed (vv|oo) record
+// Pvvoo_so one quarter of it; d_o, d_v the orbital-energy derivatives, Y1
+// the derivatives with respect to the singles.  Energies on the master.
+struct OpenTriplesSizes {
+  int32_t No_s, No_o, Nv_s, Nv_o;
+};
+struct OpenTriplesSameSlice {  // slices of one spin-s index, ss blocks
+  double *T, *R, *O;
+};
+struct OpenTriplesSameTargets {
+  double *Y, *P, *PO;
+};
+struct OpenTriplesMixedRole {  // slices of one spin-s index (I or J)
+  double *T, *Tos, *R, *Ros, *O, *Oos, *S;
+};
+struct OpenTriplesMixedTargets {
+  double *Y, *Yos, *P, *Pos, *PO, *POos, *PS;
+};
+struct OpenTriplesMixedK {  // slices of the spin-o index K, so blocks
+  double *T, *R, *O, *S;
+};
+struct OpenTriplesMixedTargetsK {
+  double *Y, *P, *PO, *PS;
+};
+struct OpenTriplesRecords {  // Rvvoo_ss null: no singles
+  const char *Rvvoo_ss, *Rvvoo_so, *Rvvvo_ss, *Rvvvo_so, *Rvvvo_os, *Rvooo_ss, *Rvooo_so,
+      *Rvooo_os, *t_s, *t_o, *T_ss, *T_so, *T_os, *eo_s, *eo_o, *ev_s, *ev_o, *Pvvoo_ss,
+      *Pvvoo_so, *Pvvvo_ss, *Pvvvo_so, *Pvvvo_os, *Pvooo_ss, *Pvooo_so, *Pvooo_os, *Y1_s, *Y1_o,
+      *Y_ss, *Y_so, *Y_os, *d_o_s, *d_o_o, *d_v_s, *d_v_o;
+};
+struct OpenTriplesEnergies {
+  double D_same = 0, D_mixed = 0, T1_same = 0, T1_mixed = 0;
+};
+
+// Collective: E_same, E_mixed of the doubles.
+void cc_triples_open(const char* Rvvvo_ss, const char* Rvvvo_so, const char* Rvvvo_os,
+                     const char* Rvooo_ss, const char* Rvooo_so, const char* Rvooo_os,
+                     const char* T_ss, const char* T_so, const char* T_os, const char* eo_s,
+                     const char* eo_o, const char* ev_s, const char* ev_o, const char* Pvvvo_ss,
+                     const char* Pvvvo_so, const char* Pvvvo_os, const char* Pvooo_ss,
+                     const char* Pvooo_so, const char* Pvooo_os, const char* Y_ss,
+                     const char* Y_so, const char* Y_os, const char* d_o_s, const char* d_o_o,
+                     const char* d_v_s, const char* d_v_o, double* E_same, double* E_mixed,
+                     int32_t No_s, int32_t No_o, int32_t Nv_s, int32_t Nv_o);
+// Collective: the doubles parts E_D and the singles parts E_T1 (the
+// disconnected singles quantity Z of t_s, t_o and the (vv|oo) integrals).
+void cc_triples_open_singles(
+    const char* Rvvoo_ss, const char* Rvvoo_so, const char* Rvvvo_ss, const char* Rvvvo_so,
+    const char* Rvvvo_os, const char* Rvooo_ss, const char* Rvooo_so, const char* Rvooo_os,
+    const char* t_s, const char* t_o, const char* T_ss, const char* T_so, const char* T_os,
+    const char* eo_s, const char* eo_o, const char* ev_s, const char* ev_o, const char* Pvvoo_ss,
+    const char* Pvvoo_so, const char* Pvvvo_ss, const char* Pvvvo_so, const char* Pvvvo_os,
+    const char* Pvooo_ss, const char* Pvooo_so, const char* Pvooo_os, const char* Y1_s,
+    const char* Y1_o, const char* Y_ss, const char* Y_so, const char* Y_os, const char* d_o_s,
+    const char* d_o_o, const char* d_v_s, const char* d_v_o, double* E_T1_same,
+    double* E_T1_mixed, double* E_D_same, double* E_D_mixed, int32_t No_s, int32_t No_o,
+    int32_t Nv_s, int32_t Nv_o);
+// The sweep both drivers run.
+void cc_triples_open_sweep(const OpenTriplesRecords& r, const OpenTriplesSizes& z,
+                           OpenTriplesEnergies* E);
+
+// Per-triple kernels (local; scratch: 2 Nv^3 doubles same spin, 4 Nv_s^2
+// Nv_o mixed).
+void cc_triples_build_w_same(double* W, double* scratch, const OpenTriplesSameSlice& sj,
+                             const OpenTriplesSameSlice& si, const OpenTriplesSameSlice& sk,
+                             int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv);
+void cc_triples_gradient_same(const double* V, double* scratch, const OpenTriplesSameSlice& sj,
+                              const OpenTriplesSameSlice& si, const OpenTriplesSameSlice& sk,
+                              const OpenTriplesSameTargets& gj, const OpenTriplesSameTargets& gi,
+                              const OpenTriplesSameTargets& gk, int32_t j, int32_t i, int32_t k,
+                              int32_t No, int32_t Nv);
+void cc_triples_build_z_same(double* Z, double* scratch, const double* Sj, const double* Si,
+                             const double* Sk, const double* t, int32_t j, int32_t i, int32_t k,
+                             int32_t Nv);
+void cc_triples_gradient_singles_same(const double* VZ, double* scratch, const double* Sj,
+                                      const double* Si, const double* Sk, const double* t,
+                                      double* PSj, double* PSi, double* PSk, double* Y1, int32_t j,
+                                      int32_t i, int32_t k, int32_t Nv);
+void cc_triples_build_w_mixed(double* W, double* scratch, const OpenTriplesMixedRole& sj,
+                              const OpenTriplesMixedRole& si, const OpenTriplesMixedK& kk,
+                              int32_t j, int32_t i, int32_t k, const OpenTriplesSizes& z);
+void cc_triples_gradient_mixed(const double* V, double* scratch, const OpenTriplesMixedRole& sj,
+                               const OpenTriplesMixedRole& si, const OpenTriplesMixedK& kk,
+                               const OpenTriplesMixedTargets& gj,
+                               const OpenTriplesMixedTargets& gi,
+                               const OpenTriplesMixedTargetsK& gk, int32_t j, int32_t i,
+                               int32_t k, const OpenTriplesSizes& z);
+void cc_triples_build_z_mixed(double* Z, const double* Si, const double* Sk, const double* ts,
+                              const double* to, int32_t j, int32_t i, int32_t k,
+                              const OpenTriplesSizes& z);
+void cc_triples_gradient_singles_mixed(const double* VZ, const double* Si, const double* Sk,
+                                       const double* ts, const double* to, double* PSi,
+                                       double* PSk, double* Y1s, double* Y1o, int32_t j,
+                                       int32_t i, int32_t k, const OpenTriplesSizes& z);
+// The triple's energy parts E_D += W^2/(nD), E_T1 += W Z/(nD) (Z null: no
+// singles), VW := (Z + 2W)/(nD), VZ := W/(nD); x = (W Z + W^2)/(nD^2) added
+// to d_ab(a), d_ab(b), d_c(c) and, summed, to *d_ijk.  n: 6 same spin, 2
+// mixed.
+void cc_triples_energy_open(const double* W, const double* Z, double* VW, double* VZ, double eo_ijk,
+                            const double* ev_ab, const double* ev_c, double* d_ab, double* d_c,
+                            double* d_ijk, double* E_D, double* E_T1, int32_t n_ab, int32_t n_c,
+                            double n);
 
 }  // namespace kelvane

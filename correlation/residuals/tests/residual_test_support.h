@@ -130,6 +130,42 @@ inline double max_difference(const std::vector<double>& a, const std::vector<dou
   return e;
 }
 
+// DIIS: the combination sum c T, sum c G of the history with sum c = 1 that
+// minimises |sum c G| (bordered system, pivoted elimination).
+inline void diis_extrapolate(const std::vector<std::vector<double>>& hist_t,
+                             const std::vector<std::vector<double>>& hist_g, std::vector<double>* t_out,
+                             std::vector<double>* g_out) {
+  const size_t m = hist_t.size();
+  std::vector<double> A((m + 1) * (m + 1), 0.0), c(m + 1, 0.0);
+  for (size_t p = 0; p < m; ++p) {
+    for (size_t q = 0; q < m; ++q) A[p * (m + 1) + q] = dot(hist_g[p], hist_g[q]);
+    A[p * (m + 1) + m] = A[m * (m + 1) + p] = -1.0;
+  }
+  c[m] = -1.0;
+  for (size_t col = 0; col <= m; ++col) {
+    size_t piv = col;
+    for (size_t r = col + 1; r <= m; ++r)
+      if (std::fabs(A[r * (m + 1) + col]) > std::fabs(A[piv * (m + 1) + col])) piv = r;
+    for (size_t k = 0; k <= m; ++k) std::swap(A[col * (m + 1) + k], A[piv * (m + 1) + k]);
+    std::swap(c[col], c[piv]);
+    for (size_t r = 0; r <= m; ++r) {
+      if (r == col) continue;
+      const double f = A[r * (m + 1) + col] / A[col * (m + 1) + col];
+      for (size_t k = col; k <= m; ++k) A[r * (m + 1) + k] -= f * A[col * (m + 1) + k];
+      c[r] -= f * c[col];
+    }
+  }
+  t_out->assign(hist_t[0].size(), 0.0);
+  g_out->assign(hist_g[0].size(), 0.0);
+  for (size_t p = 0; p < m; ++p) {
+    const double w = c[p] / A[p * (m + 1) + p];
+    for (size_t k = 0; k < t_out->size(); ++k) {
+      (*t_out)[k] += w * hist_t[p][k];
+      (*g_out)[k] += w * hist_g[p][k];
+    }
+  }
+}
+
 // The amplitude iteration of the closed-shell methods on one node: T1
 // ("ci.Tvo", only with singles) and T2 ("ci.Tvvoo") start at first order;
 // every pass runs `residual` (which writes "ci.Gvo", "ci.Gvvoo"), forms
@@ -180,35 +216,8 @@ inline double iterate(const Sizes& s, bool singles, const std::function<void()>&
     }
     hist_t.push_back(tv);
     hist_g.push_back(gv);
-    const size_t m = hist_t.size();
-    // DIIS: minimise |sum c G| with sum c = 1 (bordered system, pivoted elimination).
-    std::vector<double> A((m + 1) * (m + 1), 0.0), c(m + 1, 0.0);
-    for (size_t p = 0; p < m; ++p) {
-      for (size_t q = 0; q < m; ++q) A[p * (m + 1) + q] = dot(hist_g[p], hist_g[q]);
-      A[p * (m + 1) + m] = A[m * (m + 1) + p] = -1.0;
-    }
-    c[m] = -1.0;
-    for (size_t col = 0; col <= m; ++col) {
-      size_t piv = col;
-      for (size_t r = col + 1; r <= m; ++r)
-        if (std::fabs(A[r * (m + 1) + col]) > std::fabs(A[piv * (m + 1) + col])) piv = r;
-      for (size_t k = 0; k <= m; ++k) std::swap(A[col * (m + 1) + k], A[piv * (m + 1) + k]);
-      std::swap(c[col], c[piv]);
-      for (size_t r = 0; r <= m; ++r) {
-        if (r == col) continue;
-        const double f = A[r * (m + 1) + col] / A[col * (m + 1) + col];
-        for (size_t k = col; k <= m; ++k) A[r * (m + 1) + k] -= f * A[col * (m + 1) + k];
-        c[r] -= f * c[col];
-      }
-    }
-    std::vector<double> tn(tv.size(), 0.0), gn(gv.size(), 0.0);
-    for (size_t p = 0; p < m; ++p) {
-      const double w = c[p] / A[p * (m + 1) + p];
-      for (size_t k = 0; k < tn.size(); ++k) {
-        tn[k] += w * hist_t[p][k];
-        gn[k] += w * hist_g[p][k];
-      }
-    }
+    std::vector<double> tn, gn;
+    diis_extrapolate(hist_t, hist_g, &tn, &gn);
     for (int64_t k = 0; k < s.vo(); ++k) T1[k] = singles ? tn[k] - gn[k] / D1[k] : 0.0;
     for (int64_t k = 0; k < n2; ++k) T2[k] = tn[s.vo() + k] - gn[s.vo() + k] / D2[k];
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "correlation/residuals/tests/random_integrals.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/tests/test_support.h"
@@ -47,18 +48,7 @@ System make_system(int32_t No, int32_t Nv, uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-0.2, 0.2);
   const int n = s.n();
-  s.eri.assign(static_cast<size_t>(n) * n * n * n, 0.0);
-  for (int p = 0; p < n; ++p)
-    for (int q = 0; q <= p; ++q)
-      for (int r = 0; r < n; ++r)
-        for (int t = 0; t <= r; ++t) {
-          if (p * (p + 1) / 2 + q < r * (r + 1) / 2 + t) continue;
-          const double v = u(rng);
-          for (auto [a, b, c, d] : {std::array<int, 4>{p, q, r, t}, {q, p, r, t}, {p, q, t, r},
-                                    {q, p, t, r}, {r, t, p, q}, {t, r, p, q}, {r, t, q, p},
-                                    {t, r, q, p}})
-            s.g(a, b, c, d) = v;
-        }
+  s.eri = residual_test::random_eri(n, rng, u);
   s.T.assign(static_cast<size_t>(Nv) * Nv * No * No, 0.0);
   for (int j = 0; j < No; ++j)
     for (int i = 0; i < No; ++i)

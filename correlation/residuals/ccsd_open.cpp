@@ -1,0 +1,249 @@
+// The open-shell CCSD residual: singles of both spins and the doubles of
+// the three spin blocks, T2 holding tau = t2 + t1 t1 as in the closed-shell
+// builder.  Its groups follow those of cc_residual_ccsd; the same-spin
+// doubles close with the antisymmetrisation (terms entered once with four
+// times the weight of a ring, twice that of a one-sided term).
+#include "correlation/residuals/residual_terms.h"
+#include "correlation/residuals/residuals.h"
+#include "correlation/tensor/algebra.h"
+#include "correlation/tensor/frame.h"
+#include "correlation/tensor/kernels/kernels.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+void copy_replicated(const char* Z, const char* Y, double c, double beta, int32_t rows,
+                     int32_t cols) {
+  ten_combine_replicated_slots(Z, Y, &c, beta, 0, 0, 1, rows, cols);
+}
+
+}  // namespace
+
+void cc_residual_ccsd_open(
+    const char* eoa, const char* eob, const char* eva, const char* evb, const char* Fvoa,
+    const char* Fvob, const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+    const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba, const char* Rvoooab,
+    const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab, const char* Rvovoaa,
+    const char* Rvovobb, const char* Rvovoba, const char* Rvovoab, const char* Rvvvoaa,
+    const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab, const char* Rvvvvaa,
+    const char* Rvvvvbb, const char* Rvvvvab, const char* T1a, const char* T1b, const char* Taa,
+    const char* Tbb, const char* Tab, const char* Tba, const char* G1a, const char* G1b,
+    const char* Gaa, const char* Gbb, const char* Gab, const char* Aaa, const char* Abb,
+    const char* Aab, const char* Aba, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qvoooaa, const char* Qvooobb, const char* Qvoooba,
+    const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder) {
+  const char* vvvv[3] = {Rvvvvaa, Rvvvvbb, Rvvvvab};
+  cc_open_require_ladder(vvvv, ladder, "CCSD");
+  const OpenSizes n{eoa, eob, eva, evb, Noa, Nob, Nva, Nvb};
+  const OpenIntegrals R{Rooooaa, Roooobb, Rooooab, Rvvooaa, Rvvoobb, Rvvooab, nullptr,
+                        Rvovoaa, Rvovobb, Rvovoab, Rvovoba, Rvvvvaa, Rvvvvbb, Rvvvvab};
+  const OpenDoubles T{Taa, Tbb, Tab, Tba}, G{Gaa, Gbb, Gab, nullptr};
+  const OpenDoubles K{Rvvooaa, Rvvoobb, Rvvooab, nullptr};
+  const OpenScratch Q{Qooooaa, Qoooobb, Qooooab, Qaaaa, Qbbbb, Qaabb, Qbbaa,
+                      Qabab,   Qbaba,   Qooa,    Qoob,  Qvva,  Qvvb};
+
+  // Constant terms, singles couplings and the CISD doubles terms.
+  cc_open_mirror(Tba, Tab, n);
+  copy_replicated(G1a, Fvoa, 1.0, 0.0, Nva, Noa);
+  copy_replicated(G1b, Fvob, 1.0, 0.0, Nvb, Nob);
+  cc_open_start_from(G, K, n);
+  ten_apply_denominator_vo(G1a, T1a, eoa, eva, 1.0, 1.0, Noa, Nva, 1);
+  ten_apply_denominator_vo(G1b, T1b, eob, evb, 1.0, 1.0, Nob, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Rvovoaa, T1a, G1a, -1.0, 1.0, Noa, Noa, Nva, Nva, -1);
+  ten_contract_vvoo_abij_bj_open(Rvovobb, T1b, G1b, -1.0, 1.0, Nob, Nob, Nvb, Nvb, -1);
+  ten_contract_vvoo_abij_bj_open(Rvvooab, T1b, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Rvvooab, T1a, G1b, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Taa, Fvoa, G1a, 1.0, 1.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvoo_abij_bj_open(Tbb, Fvob, G1b, 1.0, 1.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Tab, Fvob, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Tab, Fvoa, G1b, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooaa, Taa, G1a, -0.5, 1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_bijk_bajk_open(Rvooobb, Tbb, G1b, -0.5, 1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooab, Tab, G1b, -1.0, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooba, Tba, G1a, -1.0, 1.0, Nob, Noa, Nvb, Nva);
+  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoaa, Taa, G1a, 0.5, 1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvvoo_bcaj_bcij_open(Rvvvobb, Tbb, G1b, 0.5, 1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoab, Tab, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoba, Tba, G1b, 1.0, 1.0, Nob, Noa, Nvb, Nva);
+  cc_open_singles_products(T1a, T1b, Fvoa, Fvob, G, 4.0, n);
+  ten_contract_vvvoo_abcj_ci_open(Gaa, Rvvvoaa, T1a, 2.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvvoo_abcj_ci_open(Gbb, Rvvvobb, T1b, 2.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvvoo_abcj_ci_open(Gab, Rvvvoab, T1a, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_baci_cj_open(Gab, Rvvvoba, T1b, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_akij_bk_open(Gaa, Rvoooaa, T1a, -2.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_akij_bk_open(Gbb, Rvooobb, T1b, -2.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_akij_bk_open(Gab, Rvoooab, T1b, -1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bkji_ak_open(Gab, Rvoooba, T1a, -1.0, Noa, Nob, Nva, Nvb);
+  cc_open_linear_terms(R, T, G, n, ladder);
+
+  // A = T - (2/3) T1 T1 (antisymmetrised products in the same-spin blocks).
+  const double minus_two_thirds = -0.6666666666666666;
+  const OpenDoubles A{Aaa, Abb, Aab, Aba};
+  cc_open_start_from(A, T, n);
+  const double one = 1.0;
+  ten_combine_distributed_slots(Aba, Tba, &one, 0.0, 0, 0, 1, Nob, Noa, Nvb, Nva);
+  ten_product_vvoo_ai_bj_open(Aaa, T1a, T1a, minus_two_thirds, 1.0, Noa, Noa, Nva, Nva, 0);
+  ten_product_vvoo_ai_bj_open(Abb, T1b, T1b, minus_two_thirds, 1.0, Nob, Nob, Nvb, Nvb, 0);
+  ten_product_vvoo_ai_bj_open(Aab, T1a, T1b, minus_two_thirds, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_product_vvoo_ai_bj_open(Aba, T1b, T1a, minus_two_thirds, 1.0, Nob, Noa, Nvb, Nva, 1);
+
+  // Energy-type intermediates from the integrals and A.
+  ten_contract_vvooo_abik_abjk_open(Rvvooaa, Aaa, Qooa, 0.5, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_abik_abjk_open(Rvvooab, Aab, Qooa, 1.0, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_abik_abjk_open(Rvvoobb, Abb, Qoob, 0.5, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_abki_abkj_open(Rvvooab, Aab, Qoob, 1.0, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_acij_bcij_open(Rvvooaa, Aaa, Qvva, 0.5, 0.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvva, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(Rvvoobb, Abb, Qvvb, 0.5, 0.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvvb, 1.0, 1.0, Noa, Nob, Nvb, Nva, -1);
+  ten_contract_vvoo_abij_bj_open(Rvvooaa, T1a, Qvoa, 1.0, 0.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvoo_abij_bj_open(Rvvooab, T1b, Qvoa, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Rvvoobb, T1b, Qvob, 1.0, 0.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Rvvooab, T1a, Qvob, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  double sa = 0.0, sb = 0.0;
+  ten_trace_replicated(Qooa, &sa, Noa);
+  ten_trace_replicated(Qoob, &sb, Nob);
+  const double s1 = 0.5 * (sa + sb);
+  copy_replicated(G1a, T1a, s1, 1.0, Nva, Noa);
+  copy_replicated(G1b, T1b, s1, 1.0, Nvb, Nob);
+  ten_contract_vvo_ci_ca(G1a, Qvva, T1a, -1.0, Noa, Nva, 1);
+  ten_contract_vvo_ci_ca(G1b, Qvvb, T1b, -1.0, Nob, Nvb, 1);
+  ten_contract_voo_ak_ki(G1a, Qooa, T1a, -1.0, 1.0, Noa, Nva, 1);
+  ten_contract_voo_ak_ki(G1b, Qoob, T1b, -1.0, 1.0, Nob, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Aaa, Qvoa, G1a, 1.0, 1.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvoo_abij_bj_open(Aab, Qvob, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Abb, Qvob, G1b, 1.0, 1.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Aab, Qvoa, G1b, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  // Fock-dressed terms.
+  ten_contract_vvoo_abij_bj_open(Aaa, Fvoa, Qvoa, 1.0, 0.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvoo_abij_bj_open(Aab, Fvob, Qvoa, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(Abb, Fvob, Qvob, 1.0, 0.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(Aab, Fvoa, Qvob, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvo_ai_bi(Qvva, Fvoa, T1a, 1.0, 0.0, Noa, Nva);
+  ten_contract_vvo_ai_bi(Qvvb, Fvob, T1b, 1.0, 0.0, Nob, Nvb);
+  ten_contract_voo_ai_aj(Qooa, Fvoa, T1a, 1.0, 0.0, Noa, Nva);
+  ten_contract_voo_ai_aj(Qoob, Fvob, T1b, 1.0, 0.0, Nob, Nvb);
+  ten_trace_replicated(Qooa, &sa, Noa);
+  ten_trace_replicated(Qoob, &sb, Nob);
+  const double s2 = sa + sb;
+  cc_open_add_scaled(G, A, s2, n);
+  cc_open_singles_products(T1a, T1b, Qvoa, Qvob, G, 4.0, n);
+  cc_open_vv_terms(A, G, Q, -1.0, n);
+  cc_open_oo_terms(A, G, Q, -1.0, n);
+
+  // (vv|vo) dressed by T1, contracted with A.
+  ten_contract_vvvoo_cbaj_ci_open(Qaaaa, Rvvvoaa, T1a, Noa, Noa, Nva, Nva, Nva, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Qbbbb, Rvvvobb, T1b, Nob, Nob, Nvb, Nvb, Nvb, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Qaabb, Rvvvoab, T1a, Noa, Nob, Nva, Nvb, Nva, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Qbbaa, Rvvvoba, T1b, Nob, Noa, Nvb, Nva, Nvb, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Qabab, Rvvvoab, T1b, Nob, Nob, Nva, Nva, Nvb, -1);
+  ten_contract_vvvoo_cbaj_ci_open(Qbaba, Rvvvoba, T1a, Noa, Noa, Nvb, Nvb, Nva, -1);
+  ten_trace_vvoo_abii(Qaaaa, Qvva, -1.0, 0.0, Noa, Nva, -1);
+  ten_trace_vvoo_abii(Qabab, Qvva, 1.0, 1.0, Nob, Nva, -1);
+  ten_trace_vvoo_abii(Qbbbb, Qvvb, -1.0, 0.0, Nob, Nvb, -1);
+  ten_trace_vvoo_abii(Qbaba, Qvvb, 1.0, 1.0, Noa, Nvb, -1);
+  cc_open_vv_terms(A, G, Q, 1.0, n);
+  ten_contract_vvvooo_acik_cbkj_open(Gaa, Qaaaa, Aaa, 4.0, 1.0, Noa, Noa, Noa, Nva, Nva, Nva, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gbb, Qbbbb, Abb, 4.0, 1.0, Nob, Nob, Nob, Nvb, Nvb, Nvb, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gaa, Qaabb, Aba, 4.0, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gbb, Qbbaa, Aab, 4.0, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gab, Qaaaa, Aab, 1.0, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_bcjk_open(Gab, Aaa, Qbbaa, 1.0, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva, 1,
+                                     -1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gab, Qaabb, Abb, 1.0, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb, 1,
+                                     1, 1);
+  ten_contract_vvvooo_acik_bcjk_open(Gab, Aab, Qbbbb, 1.0, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb, 1,
+                                     -1, 1);
+  ten_contract_vvvooo_acik_cbkj_open(Gab, Qbaba, Aab, -1.0, 1.0, Noa, Nob, Noa, Nvb, Nva, Nvb, 1,
+                                     -1, -1);
+  ten_contract_vvvooo_acik_bcjk_open(Gab, Aab, Qabab, -1.0, 1.0, Noa, Nob, Nob, Nvb, Nva, Nva,
+                                     -1, 1, -1);
+
+  // One T1 on a (vo|oo) or (vv|vo) integral.
+  ten_contract_vvvooo_bcak_bcij_open(Qvoooaa, Rvvvoaa, Aaa, 1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvvooo_bcak_bcij_open(Qvooobb, Rvvvobb, Abb, 1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvvooo_bcak_bcij_open(Qvoooab, Rvvvoab, Aab, 2.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvooo_bcak_bcij_open(Qvoooba, Rvvvoba, Aba, 2.0, Nob, Noa, Nvb, Nva);
+  ten_trace_vooo_ajij_open(Qvoooaa, Qvoa, 1.0, 0.0, Noa, Noa, Nva);
+  ten_trace_vooo_ajij_open(Qvoooab, Qvoa, 1.0, 1.0, Noa, Nob, Nva);
+  ten_trace_vooo_ajij_open(Qvooobb, Qvob, 1.0, 0.0, Nob, Nob, Nvb);
+  ten_trace_vooo_ajij_open(Qvoooba, Qvob, 1.0, 1.0, Nob, Noa, Nvb);
+  cc_open_singles_products(T1a, T1b, Qvoa, Qvob, G, 2.0, n);
+  ten_contract_vvooo_akij_bk_open(Gaa, Qvoooaa, T1a, -1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_akij_bk_open(Gbb, Qvooobb, T1b, -1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_akij_bk_open(Gab, Qvoooab, T1b, -0.5, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bkji_ak_open(Gab, Qvoooba, T1a, -0.5, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooaa, Aaa, Qvoa, 1.0, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_bijk_bajk_open(Rvooobb, Abb, Qvob, 1.0, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooab, Aab, Qvob, 2.0, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(Rvoooba, Aba, Qvoa, 2.0, 1.0, Nob, Noa, Nvb, Nva);
+  cc_open_singles_products(T1a, T1b, Qvoa, Qvob, G, -2.0, n);
+  ten_contract_vooo_ckji_cj_open(Rvoooaa, T1a, Qooa, 1.0, 0.0, Noa, Noa, Nva, -1);
+  ten_contract_vooo_ckji_cj_open(Rvooobb, T1b, Qoob, 1.0, 0.0, Nob, Nob, Nvb, -1);
+  ten_contract_vooo_ckji_cj_open(Rvoooab, T1a, Qoob, 1.0, 1.0, Noa, Nob, Nva, -1);
+  ten_contract_vooo_ckji_cj_open(Rvoooba, T1b, Qooa, 1.0, 1.0, Nob, Noa, Nvb, -1);
+  cc_open_oo_terms(A, G, Q, -1.0, n);
+  ten_contract_voooo_cjkl_ci_open(Qooooaa, Rvoooaa, T1a, 1.0, Noa, Noa, Nva);
+  ten_contract_voooo_cjkl_ci_open(Qoooobb, Rvooobb, T1b, 1.0, Nob, Nob, Nvb);
+  ten_contract_voooo_cjkl_ci_open(Qooooab, Rvoooab, T1a, 1.0, Noa, Nob, Nva);
+  ten_contract_voooo_cilk_cj_open(Qooooab, Rvoooba, T1b, 1.0, Noa, Nob, Nvb);
+  ten_contract_vvoooo_ijkl_abkl_open(Gaa, Qooooaa, Aaa, 1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_ijkl_abkl_open(Gbb, Qoooobb, Abb, 1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_ijkl_abkl_open(Gab, Qooooab, Aab, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvoooo_bilk_balj_open(Qvoooaa, Rvoooaa, Aaa, 1.0, 0.0, Noa, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_bilk_balj_open(Qvoooaa, Rvoooba, Aba, 1.0, 1.0, Noa, Noa, Nob, Nva, Nvb);
+  ten_contract_vvoooo_bilk_balj_open(Qvooobb, Rvooobb, Abb, 1.0, 0.0, Nob, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_bilk_balj_open(Qvooobb, Rvoooab, Aab, 1.0, 1.0, Nob, Nob, Noa, Nvb, Nva);
+  ten_contract_vvoooo_bikl_ablj_open(Qvoooab, Rvoooba, Aab, 1.0, 0.0, Noa, Nob, Noa, Nva, Nvb);
+  ten_contract_vvoooo_bjlk_abil_open(Qvoooab, Rvoooab, Aaa, -1.0, 1.0, Noa, Nob, Noa, Nva, Nva);
+  ten_contract_vvoooo_bjlk_abil_open(Qvoooab, Rvooobb, Aab, -1.0, 1.0, Noa, Nob, Nob, Nva, Nvb);
+  ten_contract_vvoooo_bikl_ablj_open(Qvoooba, Rvoooab, Aba, 1.0, 0.0, Nob, Noa, Nob, Nvb, Nva);
+  ten_contract_vvoooo_bjlk_abil_open(Qvoooba, Rvoooba, Abb, -1.0, 1.0, Nob, Noa, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_bjlk_abil_open(Qvoooba, Rvoooaa, Aba, -1.0, 1.0, Nob, Noa, Noa, Nvb, Nva);
+  ten_contract_vvooo_akij_bk_open(Gaa, Qvoooaa, T1a, 4.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_akij_bk_open(Gbb, Qvooobb, T1b, 4.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_akij_bk_open(Gab, Qvoooab, T1b, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bkji_ak_open(Gab, Qvoooba, T1a, 1.0, Noa, Nob, Nva, Nvb);
+
+  // Quadratic in T2, as in CCD.
+  cc_open_ring_intermediates(K, T, Q, n);
+  const double s3 = cc_open_ring_traces(Q, n);
+  cc_open_trace_terms(T, G, Q, s3, n);
+  cc_open_ring_products(T, G, Q, n);
+  cc_open_hole_quadratic(T, K, T, G, Q, n);
+
+  // Two T1 on one (vv|oo) integral.
+  ten_contract_vvoooo_cdkl_ci_dj_open(Qooooaa, Rvvooaa, T1a, T1a, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_cdkl_ci_dj_open(Qoooobb, Rvvoobb, T1b, T1b, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_cdkl_ci_dj_open(Qooooab, Rvvooab, T1a, T1b, Noa, Nob, Nva, Nvb);
+  ten_trace_oooo_ikjk_open(Qooooaa, Qooa, 1.0, 0.0, Noa, Noa);
+  ten_trace_oooo_ikjk_open(Qooooab, Qooa, 1.0, 1.0, Noa, Nob);
+  ten_trace_oooo_ikjk_open(Qoooobb, Qoob, 1.0, 0.0, Nob, Nob);
+  ten_trace_oooo_kikj_open(Qooooab, Qoob, 1.0, 1.0, Noa, Nob);
+  ten_trace_replicated(Qooa, &sa, Noa);
+  ten_trace_replicated(Qoob, &sb, Nob);
+  double s4 = sa + sb;
+  tensor::broadcast_scalar(&s4);
+  ten_product_vvoo_ai_bj_open(Gaa, T1a, T1a, -2.0 * s4, 1.0, Noa, Noa, Nva, Nva, 1);
+  ten_product_vvoo_ai_bj_open(Gbb, T1b, T1b, -2.0 * s4, 1.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_product_vvoo_ai_bj_open(Gab, T1a, T1b, -s4, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_voo_ak_ki(Qvoa, Qooa, T1a, 1.0, 0.0, Noa, Nva, -1);
+  ten_contract_voo_ak_ki(Qvob, Qoob, T1b, 1.0, 0.0, Nob, Nvb, -1);
+  cc_open_singles_products(Qvoa, Qvob, T1a, T1b, G, 8.0, n);
+  ten_contract_vvoooo_ijkl_ak_bl_open(Gaa, Qooooaa, T1a, T1a, -2.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_ijkl_ak_bl_open(Gbb, Qoooobb, T1b, T1b, -2.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_ijkl_ak_bl_open(Gab, Qooooab, T1a, T1b, -2.0, Noa, Nob, Nva, Nvb);
+  cc_open_close(G, n);
+}
+
+}  // namespace kelvane
