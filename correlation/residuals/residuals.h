@@ -88,4 +88,32 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
                                int32_t No, int32_t Nv);
 
+// ---------------------------------------------------------------- excited state (CCSDSD)
+// The products of the CCSD Jacobian J at the converged amplitudes (T1, T2)
+// that the excited-state iteration needs; T2 holds tau as in
+// cc_residual_ccsd.  Scratch A(a,b,i,j) = T2(a,b,i,j) - 2 T1(a,i) T1(b,j).
+// G1, G2 are overwritten; G2 ends pair-symmetrised.
+//
+// Doubles of a vector with singles U1 and no doubles (the start of the
+// doubles of the right vector: U2 := -G2 / D).
+void cc_residual_ccsdsd_guess(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                              const char* U1, const char* G2, int32_t No, int32_t Nv);
+// G = J U for the right vector U = (U1, U2).
+void cc_residual_ccsdsd_right(const char* eo, const char* ev, const char* Fvo,
+                              const char* Roooo, const char* Rvooo, const char* Rvvoo,
+                              const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
+                              const char* T1, const char* T2, const char* U1, const char* U2,
+                              const char* G1, const char* G2, const char* Qoo, const char* Qvv,
+                              const char* Qvo, const char* Qoooo, const char* Qvooo,
+                              const char* Qvvoo, const char* Avvoo, int32_t No, int32_t Nv);
+// G = V J (the transposed Jacobian applied to V) for the left vector
+// V = (V1, V2), in the spin-adapted metric 2<x1|y1> + <x2|y2~>.
+void cc_residual_ccsdsd_left(const char* eo, const char* ev, const char* Fvo,
+                             const char* Roooo, const char* Rvooo, const char* Rvvoo,
+                             const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
+                             const char* T1, const char* T2, const char* V1, const char* V2,
+                             const char* G1, const char* G2, const char* Qoo, const char* Qvv,
+                             const char* Qvo, const char* Qoooo, const char* Qvooo,
+                             const char* Qvvoo, const char* Avvoo, int32_t No, int32_t Nv);
+
 }  // namespace kelvane
