@@ -84,6 +84,7 @@ void run_cases(const std::vector<tensor_test::KernelCase>& cases) {
 void run_tensor() {
   run_cases(tensor_test::kernel_cases());
   run_cases(tensor_test::quarter_cases());
+  run_cases(tensor_test::ionised_cases());
   for (int32_t No : {1, 2, 3}) run_algebra(No);
 }
 
