@@ -399,4 +399,18 @@ void ten_contract_vvooo_ajk_bik(const char* Z, const char* Y, const char* X, dou
 void ten_contract_vvooo_bjk_aik(const char* Z, const char* Y, const char* X, double scale,
                                 int32_t No, int32_t Nv);
 
+// ======================= configuration interaction with single substitutions
+// X = (vv|oo) record X(a,b,i,j) = (ai|bj), Y = exchange record Y(a,b,i,j) =
+// (ab|ij); singles vectors T(a,i) at a + Nv i.
+// E(a,i) = ev[a] - eo[i] + 2 X(a,a,i,i) - Y(a,a,i,i), written by the master.
+void ten_cis_diagonal(const char* X, const char* Y, const char* eo, const char* ev, const char* E,
+                      int32_t No, int32_t Nv);
+// For the trial vectors in slots first .. first + count - 1 of the
+// replicated record T: S_k(a,j) = (ev[a] - eo[j]) T_k(a,j)
+// + sum_bi [2 X(a,b,j,i) - Y(b,a,j,i)] T_k(b,i), into the same slots of S
+// (master).  Every integral slice is read once for the whole batch.
+void ten_cis_sigma_vectors(const char* X, const char* Y, const char* eo, const char* ev,
+                           const char* T, const char* S, int32_t first, int32_t count, int32_t No,
+                           int32_t Nv);
+
 }  // namespace kelvane
