@@ -48,44 +48,47 @@ void ten_cis_sigma_vectors(const char* X, const char* Y, const char* eo, const c
   if (count <= 0) return;
   const int64_t n = int64_t{Nv} * No, nn = int64_t{Nv} * Nv, slice = nn * No,
                 all = n * count, col = int64_t{Nv} * count;
-  Scratch pool({all, all, slice, slice, nn, col, col * No, No, Nv});
+  Scratch pool({all, all, slice, slice, slice, col, No, Nv});
   double* t = pool.take(all);
-  double* r = pool.take(all);
+  double* R = pool.take(all);
   double* xs = pool.take(slice);
   double* ys = pool.take(slice);
-  double* M = pool.take(nn);
+  double* M = pool.take(slice);
   double* ti = pool.take(col);
-  double* R = pool.take(col * No);
   double* o = pool.take(No);
   double* v = pool.take(Nv);
   if (master()) read_all(T, t, all, n * first);
   broadcast(t, all, 0);
-  // R(., k, j) = sum_i sum_b [2X(a,b,j,i) - Y(b,a,j,i)] T_k(b,i): for every
-  // owned slice i, the batch's columns i side by side, one product per block.
-  vec_fill(R, 0.0, col * No);
+  // R_k(a,j) = sum_i sum_b [2X(a,b,j,i) - Y(b,a,j,i)] T_k(b,i): for every
+  // owned slice i, the combined slice M((a,j), b) times the batch's columns
+  // i side by side, one product per slice.
+  vec_fill(R, 0.0, all);
   for (int32_t i = 0; i < No; ++i) {
     if (!owns(i)) continue;
     read_slice(X, xs, slice, i);
     read_slice(Y, ys, slice, i);
-    for (int32_t k = 0; k < count; ++k) vec_copy(ti + int64_t{Nv} * k, t + k * n + int64_t{Nv} * i, Nv);
     for (int32_t j = 0; j < No; ++j) {
-      vec_copy(M, xs + j * nn, nn);
-      vec_add_transposed(M, ys + j * nn, 2.0, -1.0, Nv);
-      gemm(M, ti, R + j * col, Nv, Nv, count, 1, 1, 1, 1.0);
+      const double* x = xs + j * nn;
+      const double* y = ys + j * nn;
+      for (int32_t b = 0; b < Nv; ++b) {
+        double* m = M + int64_t{Nv} * j + n * b;
+        for (int32_t a = 0; a < Nv; ++a) m[a] = 2.0 * x[a + int64_t{Nv} * b] - y[b + int64_t{Nv} * a];
+      }
     }
+    for (int32_t k = 0; k < count; ++k) vec_copy(ti + int64_t{Nv} * k, t + k * n + int64_t{Nv} * i, Nv);
+    gemm(M, ti, R, static_cast<int32_t>(n), Nv, count, 1, 1, 1, 1.0);
   }
-  sum_onto(R, col * No, 0);
+  sum_onto(R, all, 0);
   if (!master()) return;
   read_all(eo, o, No);
   read_all(ev, v, Nv);
   for (int32_t k = 0; k < count; ++k)
     for (int32_t j = 0; j < No; ++j) {
-      double* rk = r + k * n + int64_t{Nv} * j;
+      double* rk = R + k * n + int64_t{Nv} * j;
       const double* tk = t + k * n + int64_t{Nv} * j;
-      const double* Rj = R + j * col + int64_t{Nv} * k;
-      for (int32_t a = 0; a < Nv; ++a) rk[a] = Rj[a] + (v[a] - o[j]) * tk[a];
+      for (int32_t a = 0; a < Nv; ++a) rk[a] += (v[a] - o[j]) * tk[a];
     }
-  write_all(S, r, all, n * first);
+  write_all(S, R, all, n * first);
 }
 
 }  // namespace kelvane
