@@ -4,9 +4,12 @@
 // linear terms at T = 0, the doubles start is the right product of a pure
 // singles vector, and the right product is the derivative of the CCSD
 // residual along the vector (central differences, no energy-type term to
-// take out).
+// take out).  The response source and every density piece are derivatives
+// of <V, J(T) U> with respect to T and to the Hamiltonian.
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/tests/synthetic_support.h"
+#include <string>
+
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -262,6 +265,74 @@ TEST_F(CcsdsdDensity, LinearInTheLeftVectorAndVvvvAlone) {
     } else {
       EXPECT_EQ(part[k], full[k]) << k;
     }
+  }
+}
+
+// Every piece of the density is the derivative of <V, J(T) U> with respect
+// to its class of the Hamiltonian at fixed T (orbital energies through the
+// diagonals of d_oo and d_vv): central differences along perturbations
+// with the permutational symmetry of each class.
+TEST_F(CcsdsdDensity, PiecesAreDerivativesOfTransitionFunctional) {
+  put_t(random_vec(s(), 0.2, 81));
+  put_vectors(random_vec(s(), 1.0, 83), random_vec(s(), 1.0, 85));
+  const std::vector<double> D = density();
+  const Vec V{get("ci.Vvo", s().vo()), get("ci.Vvvoo", s().vvoo())};
+  auto omega = [&] {
+    right(s());
+    return metric(V, result(s()), s());
+  };
+  const int64_t o = s().No, v = s().Nv, noo = o * o, nvo = v * o, nvv = v * v, noooo = noo * noo,
+                nvooo = nvo * noo, nvvoo = s().vvoo(), nvvvo = nvv * nvo;
+  // Offsets in D: d_oo, d_vo, d_vv, G_oooo, G_vooo, G_vvoo, G_vovo, G_vvvo, G_vvvv.
+  const int64_t at_g = noo + nvo + nvv;
+  const struct {
+    std::string name;
+    int64_t at, n, n0, n2;  // n0, n2: extents of the first and last index pairs
+  } cls[] = {{"ci.eo", 0, o, 0, 0},
+             {"ci.ev", noo + nvo, v, 0, 0},
+             {"ci.Fvo", noo, nvo, 0, 0},
+             {"ci.Roooo", at_g, noooo, o, o},
+             {"ci.Rvooo", at_g + noooo, nvooo, 0, 0},
+             {"ci.Rvvoo", at_g + noooo + nvooo, nvvoo, v, o},
+             {"ci.Rvovo", at_g + noooo + nvooo + nvvoo, nvvoo, v, o},
+             {"ci.Rvvvo", at_g + noooo + nvooo + 2 * nvvoo, nvvvo, 0, 0},
+             {"ci.Rvvvv", at_g + noooo + nvooo + 2 * nvvoo + nvvvo, nvv * nvv, v, v}};
+  std::mt19937 g(5);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (const auto& c : cls) {
+    const std::vector<double> R0 = get(c.name.c_str(), c.n);
+    std::vector<double> d0(c.n), d(c.n, 0.0);
+    for (double& x : d0) x = u(g);
+    const int64_t n0 = c.n0, n2 = c.n2;
+    auto at = [&](int64_t p0, int64_t p1, int64_t p2, int64_t p3) { return p0 + n0 * (p1 + n0 * (p2 + n2 * p3)); };
+    if (n0 == 0) d = d0;
+    for (int64_t p3 = 0; p3 < n2; ++p3)
+      for (int64_t p2 = 0; p2 < n2; ++p2)
+        for (int64_t p1 = 0; p1 < n0; ++p1)
+          for (int64_t p0 = 0; p0 < n0; ++p0) {
+            std::vector<int64_t> perms;
+            if (c.name == "ci.Rvvoo") perms = {at(p0, p1, p2, p3), at(p1, p0, p3, p2)};
+            if (c.name == "ci.Rvovo")
+              perms = {at(p0, p1, p2, p3), at(p1, p0, p2, p3), at(p0, p1, p3, p2), at(p1, p0, p3, p2)};
+            // (p0 p2 | p1 p3): the eight permutations of a real integral.
+            if (c.name == "ci.Roooo" || c.name == "ci.Rvvvv")
+              perms = {at(p0, p1, p2, p3), at(p2, p1, p0, p3), at(p0, p3, p2, p1), at(p2, p3, p0, p1),
+                       at(p1, p0, p3, p2), at(p3, p0, p1, p2), at(p1, p2, p3, p0), at(p3, p2, p1, p0)};
+            for (int64_t q : perms) d[at(p0, p1, p2, p3)] += d0[q] / static_cast<double>(perms.size());
+          }
+    double w[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> R = R0;
+      for (int64_t k = 0; k < c.n; ++k) R[k] += (side == 0 ? 1e-4 : -1e-4) * d[k];
+      put(c.name.c_str(), R);
+      w[side] = omega();
+    }
+    put(c.name.c_str(), R0);
+    const double fd = (w[0] - w[1]) / 2e-4;
+    const bool diagonal = c.name == "ci.eo" || c.name == "ci.ev";
+    double gd = 0;
+    for (int64_t k = 0; k < c.n; ++k) gd += D[c.at + (diagonal ? k * (c.n + 1) : k)] * d[k];
+    EXPECT_NEAR(fd, gd, 1e-7 * (1 + std::fabs(gd))) << c.name;
   }
 }
 

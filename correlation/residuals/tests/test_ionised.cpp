@@ -1,5 +1,7 @@
 // The ionised-state sigma builders and density pieces on the small
-// random-integral model (2 occupied, 3 virtual orbitals).
+// random-integral model (2 occupied, 3 virtual orbitals): the CISDI block is
+// symmetric, the one-hole limit has its closed form, CCSDI reduces to CISDI
+// at T = 0, and the density pieces are derivatives of the state energy.
 #include "correlation/residuals/tests/synthetic_support.h"
 #include <string>
 
@@ -20,6 +22,16 @@ class Ionised : public ::testing::Test {
     for (const char* r : {"ci.Xo", "ci.Go", "ci.Qo"}) ten_size_record(r, No, 1, 0, 0, 1);
     for (const char* r : {"ci.Xvoo", "ci.Gvoo"}) ten_size_record(r, Nv, No, 1, No, 1);
     ten_size_record("ci.Qv", Nv, 1, 0, 0, 1);
+  }
+  // The outputs of the ionised-state density.
+  void declare_density_records() {
+    const int32_t No = s().No, Nv = s().Nv;
+  ten_size_record("d.oo", No, No, 0, 0, 1);
+  ten_size_record("d.vo", Nv, No, 0, 0, 1);
+  ten_size_record("d.vv", Nv, Nv, 0, 0, 1);
+  ten_size_record("g.oooo", No, No, No, No, 1);
+  ten_size_record("g.vvoo1", Nv, Nv, No, No, 1);
+  ten_size_record("g.vvoo2", Nv, Nv, No, No, 1);
   }
   const Sizes& s() const { return m.s; }
   int64_t voo() const { return s().vo() * s().No; }
@@ -183,12 +195,7 @@ TEST_F(Ionised, DensityOccupiedBlock) {
   put("ci.Xo", x.o);
   put("ci.Xvoo", x.voo);
   const int32_t No = s().No, Nv = s().Nv;
-  ten_size_record("d.oo", No, No, 0, 0, 1);
-  ten_size_record("d.vo", Nv, No, 0, 0, 1);
-  ten_size_record("d.vv", Nv, Nv, 0, 0, 1);
-  ten_size_record("g.oooo", No, No, No, No, 1);
-  ten_size_record("g.vvoo1", Nv, Nv, No, No, 1);
-  ten_size_record("g.vvoo2", Nv, Nv, No, No, 1);
+  declare_density_records();
   put("d.oo", std::vector<double>(int64_t{No} * No, 9.0));
   cc_density_cisdi("ci.Xo", "ci.Xvoo", "d.oo", "d.vo", "d.vv", "g.oooo", "g.vvoo1", "g.vvoo2", No, Nv);
   const std::vector<double> d = get("d.oo", int64_t{No} * No);
@@ -208,6 +215,48 @@ TEST_F(Ionised, DensityOccupiedBlock) {
       for (int b = 0; b < Nv; ++b)
         for (int a = 0; a < Nv; ++a)
           EXPECT_NEAR(G2[a + Nv * (b + Nv * (i + No * j))], G2[b + Nv * (a + Nv * (j + No * i))], 1e-14);
+}
+
+// The density pieces are the derivatives of <X, H X> (spin-adapted metric)
+// with respect to the orbital energies (diagonals of d_oo, d_vv), the Fock
+// block Fvo and the (oo|oo), (vv|oo) exchange and (vv|oo) integrals.
+TEST_F(Ionised, DensityPiecesAreDerivativesOfTheStateEnergy) {
+  const State x = random_state(41);
+  put("ci.Xo", x.o);
+  put("ci.Xvoo", x.voo);
+  const int32_t No = s().No, Nv = s().Nv;
+  declare_density_records();
+  cc_density_cisdi("ci.Xo", "ci.Xvoo", "d.oo", "d.vo", "d.vv", "g.oooo", "g.vvoo1", "g.vvoo2", No, Nv);
+  auto omega = [&] { return metric(x, cisdi(x)); };
+  const struct {
+    const char* rec;
+    const char* piece;
+    int64_t n;
+    bool diag;
+  } cls[] = {{"ci.eo", "d.oo", No, true},
+             {"ci.ev", "d.vv", Nv, true},
+             {"ci.Fvo", "d.vo", s().vo(), false},
+             {"ci.Roooo", "g.oooo", int64_t{No} * No * No * No, false},
+             {"ci.Rvovo", "g.vvoo1", s().vvoo(), false},
+             {"ci.Rvvoo", "g.vvoo2", s().vvoo(), false}};
+  std::mt19937 g(3);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (const auto& c : cls) {
+    const std::vector<double> R0 = get(c.rec, c.n), P = get(c.piece, c.diag ? c.n * c.n : c.n);
+    std::vector<double> d(c.n);
+    for (double& t : d) t = u(g);
+    double w[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> R = R0;
+      for (int64_t k = 0; k < c.n; ++k) R[k] += (side == 0 ? 1e-4 : -1e-4) * d[k];
+      put(c.rec, R);
+      w[side] = omega();
+    }
+    put(c.rec, R0);
+    double gd = 0;
+    for (int64_t k = 0; k < c.n; ++k) gd += P[c.diag ? k * (c.n + 1) : k] * d[k];
+    EXPECT_NEAR((w[0] - w[1]) / 2e-4, gd, 1e-7 * (1 + std::fabs(gd))) << c.rec;
+  }
 }
 
 }  // namespace
