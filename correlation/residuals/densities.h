@@ -85,5 +85,26 @@ void cc_density_cisd_open(const char* d_ooa, const char* d_oob, const char* d_vo
                           const char* G_vvvvab, const char* ta, const char* tb, const char* Taa,
                           const char* Tbb, const char* Tab, const char* Tba, int32_t Noa, int32_t Nob,
                           int32_t Nva, int32_t Nvb);
+// The excited state of CCSDSD from the CCSD amplitudes t, T and the right
+// and left excited-state vectors u, U and v, V: every piece overwritten,
+// full one-particle blocks, without the reference parts; the response
+// contributions follow through cc_density_ccsd (full 1, accumulate 1).
+void cc_density_ccsdsd(const char* d_oo, const char* d_vo, const char* d_vv, const char* G_oooo,
+                       const char* G_vooo, const char* G_vvoo, const char* G_vovo,
+                       const char* G_vvvo, const char* G_vvvv, const char* t, const char* T,
+                       const char* u, const char* U, const char* v, const char* V,
+                       const char* A, const char* Q_oooo, const char* Q_vooo,
+                       const char* Q_vvoo, const char* Q_oo, const char* Q_vo, const char* Q_vv,
+                       int32_t No, int32_t Nv);
+
+// The right-hand side (Y_vo, Y_vvoo), overwritten, of the CCSD response
+// equations that the CCSDSD excited state (u, U right, v, V left) induces.
+// Scratch Q records sized inside and freed before the return.
+void cc_response_rhs_ccsdsd(const char* F_vo, const char* R_vooo, const char* R_vvoo,
+                            const char* R_vvvo, const char* Y_vo, const char* Y_vvoo,
+                            const char* t, const char* u, const char* U, const char* v,
+                            const char* V, const char* Q_oooo, const char* Q_vooo,
+                            const char* Q_vvoo, const char* Q_oo, const char* Q_vo,
+                            const char* Q_vv, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

@@ -60,6 +60,16 @@ void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const
   ten_contract_vvooo_abkj_ki(G, W, Qoo, -2.0, 1.0, No, Nv, 1);
 }
 
+void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, const char* G,
+                                const char* Qoo, const char* Qvv, const char* Qoooo,
+                                const char* Qvvoo, int32_t No, int32_t Nv) {
+  double s = 0.0;
+  cc_doubles_quadratic_terms(X, Y, W, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s);
+  cc_doubles_trace_terms(W, G, Qoo, Qvv, s, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, X, Y, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, W, No, Nv);
+}
+
 void cc_residual_cid(const char* eo, const char* ev, const char* Roooo, const char* Rvvoo,
                      const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
                      int32_t No, int32_t Nv) {
@@ -78,11 +88,7 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
   ten_combine_vvoo_slots(G, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
   cc_doubles_diagonal_term(fo, fv, T, G, No, Nv, fock);
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv);
-  double s1 = 0.0;
-  cc_doubles_quadratic_terms(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s1);
-  cc_doubles_trace_terms(T, G, Qoo, Qvv, s1, No, Nv);
-  ten_contract_vvoooo_abkl_abij(Qoooo, T, Rvvoo, 1.0, 0.0, No, Nv, 1);
-  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, T, No, Nv);
+  cc_doubles_quadratic_block(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 
@@ -101,15 +107,8 @@ void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
   // The quadratic terms differentiated: each intermediate once with Z in
   // the place of one T (contracted with Rvvoo) and once with Rvvoo in the
   // place of the other (contracted with Z).
-  double s1 = 0.0, s2 = 0.0;
-  cc_doubles_quadratic_terms(Z, T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s1);
-  cc_doubles_trace_terms(Rvvoo, G, Qoo, Qvv, s1, No, Nv);
-  ten_contract_vvoooo_abkl_abij(Qoooo, Z, T, 1.0, 0.0, No, Nv, 1);
-  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, Rvvoo, No, Nv);
-  cc_doubles_quadratic_terms(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s2);
-  cc_doubles_trace_terms(Z, G, Qoo, Qvv, s2, No, Nv);
-  ten_contract_vvoooo_abkl_abij(Qoooo, Rvvoo, T, 1.0, 0.0, No, Nv, 1);
-  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, Z, No, Nv);
+  cc_doubles_quadratic_block(Z, T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  cc_doubles_quadratic_block(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 

@@ -24,10 +24,73 @@ void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const
                             double s, int32_t No, int32_t Nv);
 // The singles-and-doubles couplings that are linear in (T1, T2): the
 // singles residual terms of T1 and T2, and the singles-into-doubles terms.
+// beta scales G1 and G2 before the first term (0: overwritten unread).
 void cc_singles_coupling_terms(const char* eo, const char* ev, const char* Fvo,
                                const char* Rvooo, const char* Rvvoo, const char* Rvovo,
                                const char* Rvvvo, const char* T1, const char* T2, const char* G1,
-                               const char* G2, int32_t No, int32_t Nv);
+                               const char* G2, int32_t No, int32_t Nv, double beta = 1.0);
+// The energy-type singles terms of a doubles-like X2 and a singles-like Y1:
+// Qoo, Qvv from (vv|oo) and X2~, Qvo from (vv|oo)~ and Y1, then
+// G1 += tr(Qoo) Y1 - Qvv^T Y1 - Y1 Qoo + X2~ Qvo.
+void cc_singles_trace_terms(const char* Rvvoo, const char* X2, const char* Y1, const char* G1,
+                            const char* Qoo, const char* Qvv, const char* Qvo, int32_t No,
+                            int32_t Nv);
+// The doubles terms of X2 dressed by one singles factor Y1: through the Fock
+// block, the (vv|vo) integrals dressed by Y1, and one Y1 on a (vo|oo) or
+// (vv|vo) integral contracted with X2.
+void cc_singles_dressed_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                              const char* X2, const char* Y1, const char* G2, const char* Qoo,
+                              const char* Qvv, const char* Qvo, const char* Qoooo,
+                              const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv);
+// The quadratic doubles block: the ring intermediates of (X, Y) contracted
+// with W, their trace terms on W, and the four-occupied intermediate of
+// (X, Y) contracted with W.
+void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, const char* G,
+                                const char* Qoo, const char* Qvv, const char* Qoooo,
+                                const char* Qvvoo, int32_t No, int32_t Nv);
+// Two singles on one (vv|oo) integral: Qoooo := T1 (vv|oo) W1 (with swap,
+// plus W1 (vv|oo) T1), its exchange trace t, then
+// G2 += -t T1T1 + 2 (T1 Qoo^T) T1 - 2 T1 Qoooo T1.
+void cc_two_singles_terms(const char* Rvvoo, const char* T1, const char* W1, int32_t swap,
+                          const char* G2, const char* Qoo, const char* Qvo, const char* Qoooo,
+                          int32_t No, int32_t Nv);
+// The transposed-Jacobian singles terms of a left vector (Z1, Z2) at (T1, A):
+// the energy-type singles terms of Z1 into G1 (scaled by beta1 first), then
+// into B (scaled by beta first) the (vv|oo) terms dressed by T1 and Z1.
+void cc_left_energy_terms(const char* Fvo, const char* Rvvoo, const char* T1, const char* Z1,
+                          const char* A, const char* G1, double beta1, const char* B,
+                          double beta, const char* Qoo, const char* Qvv, const char* Qvo,
+                          int32_t No, int32_t Nv);
+// The singles terms of Z2 through the Z2 A intermediates (four-occupied,
+// ring, partial traces) with the Fock block and the (vv|vo), (vo|oo)
+// integrals; leaves Qvooo(a,i,j,k) = sum_c Z2(a,c,j,k) T1(c,i) and its
+// trace in Qvo for cc_left_doubles_terms.
+void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                           const char* T1, const char* Z2, const char* A, const char* G1,
+                           const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
+                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv);
+// The doubles terms linear in T1 and Z, accumulated into B.
+void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                           const char* T1, const char* Z2, const char* B, const char* Qoo,
+                           const char* Qvv, const char* Qvo, const char* Qoooo,
+                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv);
+// One group of the singles terms of two singles on one doubles-like P:
+// Qoooo := Ya P Wa (swap: plus Wa P Ya), its exchange trace Qoo, then
+// G1 += -Q~ (2 tr(Qoo) X1 - 2 X1 Qoo^T) + 2 (Q~ X1) Qoo - 2 (Q~ X1) Qoooo.
+void cc_left_two_singles_group(const char* P, const char* Ya, const char* Wa, int32_t swap,
+                               const char* X1, const char* Q, const char* G1, const char* Qoo,
+                               const char* Qvo, const char* Qoooo, const char* Qvooo,
+                               int32_t No, int32_t Nv);
+// The singles terms of two T1 on one (vv|oo) integral, differentiated: with
+// Z2 in the place of the integral, then in the place of the amplitudes.
+void cc_left_two_singles_terms(const char* Rvvoo, const char* T1, const char* Z2,
+                               const char* G1, const char* Qoo, const char* Qvo,
+                               const char* Qoooo, const char* Qvooo, int32_t No, int32_t Nv);
+// Two T1 on one (vv|oo)-like P, differentiated along U1: into G2 the terms
+// with U1 in an outer factor, then those with U1 in the intermediate.
+void cc_two_singles_linear_terms(const char* P, const char* T1, const char* U1, const char* G2,
+                                 const char* Qoo, const char* Qvo, const char* Qoooo, int32_t No,
+                                 int32_t Nv);
 
 }  // namespace kelvane
 

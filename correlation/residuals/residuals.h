@@ -172,5 +172,61 @@ void cc_ladder_ao_direct_open(const char* list, const char* Ca, const char* Cb,
                               const char* Taa, const char* Tbb, const char* Tab, const char* Gaa,
                               const char* Gbb, const char* Gab, int32_t N, int32_t Nc,
                               int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+// ---------------------------------------------------------------- excited state (CCSDSD)
+// The products of the CCSD Jacobian J at the converged amplitudes (T1, T2)
+// that the excited-state iteration needs; T2 holds tau as in
+// cc_residual_ccsd.  Scratch A(a,b,i,j) = T2(a,b,i,j) - 2 T1(a,i) T1(b,j).
+// G1, G2 are overwritten; G2 ends pair-symmetrised.
+//
+// Doubles of a vector with singles U1 and no doubles (the start of the
+// doubles of the right vector: U2 := -G2 / D).
+void cc_residual_ccsdsd_guess(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                              const char* U1, const char* G2, int32_t No, int32_t Nv);
+// G = J U for the right vector U = (U1, U2).
+void cc_residual_ccsdsd_right(const char* eo, const char* ev, const char* Fvo,
+                              const char* Roooo, const char* Rvooo, const char* Rvvoo,
+                              const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
+                              const char* T1, const char* T2, const char* U1, const char* U2,
+                              const char* G1, const char* G2, const char* Qoo, const char* Qvv,
+                              const char* Qvo, const char* Qoooo, const char* Qvooo,
+                              const char* Qvvoo, const char* Avvoo, int32_t No, int32_t Nv);
+// G = V J (the transposed Jacobian applied to V) for the left vector
+// V = (V1, V2), in the spin-adapted metric 2<x1|y1> + <x2|y2~>.
+void cc_residual_ccsdsd_left(const char* eo, const char* ev, const char* Fvo,
+                             const char* Roooo, const char* Rvooo, const char* Rvvoo,
+                             const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
+                             const char* T1, const char* T2, const char* V1, const char* V2,
+                             const char* G1, const char* G2, const char* Qoo, const char* Qvv,
+                             const char* Qvo, const char* Qoooo, const char* Qvooo,
+                             const char* Qvvoo, const char* Avvoo, int32_t No, int32_t Nv);
+
+// ---------------------------------------------------------------- ionised states
+// A state with one electron removed: an occupied part Xo(i) (No doubles,
+// master) and a voo part Xvoo(a,j,i) (No slices over i of one Nv x No
+// block).  Go, Gvoo := the Hamiltonian's ionisation block, measured from the
+// reference energy, applied to the vector (configuration interaction).
+void cc_residual_cisdi(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                       const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Xo,
+                       const char* Xvoo, const char* Go, const char* Gvoo, int32_t No,
+                       int32_t Nv);
+// The coupled-cluster variant at converged CCSD amplitudes (T1, T2): the
+// CISDI sigma and the terms that couple the vector to T1 and T2.  Scratch
+// Avvoo, Qo, Qoo, Qvv (also a v vector), Qvo, Qvvoo (as a vvo record); Qv
+// is accepted and not used.  Prints the dressed (vv|vo) intermediate Qvv
+// and the two vvo intermediates of the vector on every call.
+void cc_residual_ccsdi(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
+                       const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                       const char* T1, const char* T2, const char* Xo, const char* Xvoo,
+                       const char* Go, const char* Gvoo, const char* Avvoo, const char* Qo,
+                       const char* Qv, const char* Qoo, const char* Qvv, const char* Qvo,
+                       const char* Qvvoo, int32_t No, int32_t Nv);
+// The density pieces of a converged ionised state (Xo, Xvoo), all
+// overwritten: d_oo = -x x^T - sum_ak [X~(a,k,i) X(a,k,j) + X~(a,i,k) X(a,j,k)],
+// d_vo(a,i) = 2 sum_j X~(a,i,j) x(j), d_vv(a,b) = sum_kj X~(a,k,j) X(b,k,j),
+// G_oooo(i,j,k,l) = sum_c X~(c,i,j) X(c,k,l) and the two vvoo pieces,
+// X~(a,j,i) = 2X(a,j,i) - X(a,i,j).
+void cc_density_cisdi(const char* Xo, const char* Xvoo, const char* d_oo, const char* d_vo,
+                      const char* d_vv, const char* G_oooo, const char* G_vvoo1,
+                      const char* G_vvoo2, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "correlation/residuals/densities.h"
+#include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/tests/tensor_env.h"
 #include "runtime/runtime.h"
@@ -79,12 +82,75 @@ void run_cases(const std::vector<tensor_test::KernelCase>& cases) {
   }
 }
 
+// The excited-state and ionised-state builders and the CIS products on
+// random records (No = 3, Nv = 4).
+void run_excited() {
+  fresh_store();
+  const int32_t No = 3, Nv = 4;
+  Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}, {'d', Nv}, {'n', 3}});
+  for (const char* r : {"ci.eo", "ci.Xo", "ci.Go", "ci.Qo"}) e.rec(r, "i", false);
+  for (const char* r : {"ci.ev", "ci.Qv"}) e.rec(r, "a", false);
+  for (const char* r : {"ci.Fvo", "ci.Tvo", "ci.Uvo", "ci.Vvo", "ci.Gvo", "ci.Qvo", "ci.Yvo", "cis.Evo"})
+    e.rec(r, "ai", false);
+  for (const char* r : {"cis.TK", "cis.GK"}) e.rec(r, "ain", false);
+  e.rec("ci.Qoo", "ij", false);
+  e.rec("ci.Qvv", "ab", false);
+  for (const char* r : {"ci.Roooo", "ci.Qoooo"}) e.rec(r, "ijkl");
+  for (const char* r : {"ci.Rvooo", "ci.Qvooo"}) e.rec(r, "ajkl");
+  for (const char* r : {"ci.Rvvoo", "ci.Rvovo", "ci.Tvvoo", "ci.Uvvoo", "ci.Vvvoo", "ci.Gvvoo", "ci.Qvvoo",
+                        "ci.Avvoo", "ci.Yvvoo", "d.vvoo", "d.vovo", "d.vvoo2"})
+    e.rec(r, "abij");
+  for (const char* r : {"ci.Rvvvo", "d.vvvo"}) e.rec(r, "abci");
+  for (const char* r : {"ci.Rvvvv", "d.vvvv"}) e.rec(r, "abcd");
+  for (const char* r : {"ci.Xvoo", "ci.Gvoo"}) e.rec(r, "aji");
+  e.rec("d.oo", "ij", false);
+  e.rec("d.vo", "ai", false);
+  e.rec("d.vv", "ab", false);
+  e.rec("d.oooo", "ijkl");
+  e.rec("d.vooo", "ajkl");
+  const char* const R[] = {"ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo"};
+  auto out = [&](const std::string& tag, std::initializer_list<const char*> names) {
+    for (const char* n : names) emit("excited." + tag + "." + n, e.read(n), kSumTolerance);
+  };
+  cc_residual_ccsdsd_right(R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7], "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo",
+                           "ci.Uvo", "ci.Uvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo",
+                           "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv);
+  out("right", {"ci.Gvo", "ci.Gvvoo"});
+  cc_residual_ccsdsd_left(R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7], "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo",
+                          "ci.Vvo", "ci.Vvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo",
+                          "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv);
+  out("left", {"ci.Gvo", "ci.Gvvoo"});
+  cc_residual_ccsdsd_guess("ci.Fvo", "ci.Rvooo", "ci.Rvvvo", "ci.Uvo", "ci.Gvvoo", No, Nv);
+  out("guess", {"ci.Gvvoo"});
+  cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
+                         "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "r.oooo", "r.vooo", "r.vvoo", "r.oo", "r.vo", "r.vv", No,
+                         Nv);
+  out("source", {"ci.Yvo", "ci.Yvvoo"});
+  cc_density_ccsdsd("d.oo", "d.vo", "d.vv", "d.oooo", "d.vooo", "d.vvoo", "d.vovo", "d.vvvo", "d.vvvv", "ci.Tvo",
+                    "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "r.A", "r.oooo", "r.vooo", "r.vvoo",
+                    "r.oo", "r.vo", "r.vv", No, Nv);
+  out("density", {"d.oo", "d.vo", "d.vv", "d.oooo", "d.vooo", "d.vvoo", "d.vovo", "d.vvvo", "d.vvvv"});
+  cc_residual_cisdi(R[0], R[1], R[2], R[3], R[4], R[5], R[6], "ci.Xo", "ci.Xvoo", "ci.Go", "ci.Gvoo", No, Nv);
+  out("cisdi", {"ci.Go", "ci.Gvoo"});
+  cc_residual_ccsdi(R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7], "ci.Tvo", "ci.Tvvoo", "ci.Xo", "ci.Xvoo",
+                    "ci.Go", "ci.Gvoo", "ci.Avvoo", "ci.Qo", "ci.Qv", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qvvoo", No,
+                    Nv);
+  out("ccsdi", {"ci.Go", "ci.Gvoo"});
+  cc_density_cisdi("ci.Xo", "ci.Xvoo", "d.oo", "d.vo", "d.vv", "d.oooo", "d.vvoo", "d.vvoo2", No, Nv);
+  out("ionised_density", {"d.oo", "d.vo", "d.vv", "d.oooo", "d.vvoo", "d.vvoo2"});
+  ten_cis_diagonal("ci.Rvvoo", "ci.Rvovo", "ci.eo", "ci.ev", "cis.Evo", No, Nv);
+  ten_cis_sigma_vectors("ci.Rvvoo", "ci.Rvovo", "ci.eo", "ci.ev", "cis.TK", "cis.GK", 1, 2, No, Nv);
+  out("cis", {"cis.Evo", "cis.GK"});
+}
+
 }  // namespace
 
 void run_tensor() {
   run_cases(tensor_test::kernel_cases());
   run_cases(tensor_test::quarter_cases());
+  run_cases(tensor_test::ionised_cases());
   for (int32_t No : {1, 2, 3}) run_algebra(No);
+  run_excited();
 }
 
 }  // namespace kelvane::library_probe

@@ -25,7 +25,7 @@ void fill(const char* name, int64_t n, int32_t seed) {
 }
 
 // The store holds the records of one family of benchmarks at a time.
-enum class Store { kNone, kKernels, kQuarter };
+enum class Store { kNone, kKernels, kQuarter, kCis };
 Store current = Store::kNone;
 
 // One store and pool for the program: the doubles records and the vvvv record.
@@ -175,6 +175,37 @@ void BM_GradientPairRecord(benchmark::State& state) {
   report(state, static_cast<double>(kP) * kN * kQv * kQo);
 }
 
+// CIS sigma vectors of a 130-function molecule (No = 20, Nv = 110) for a
+// batch of 20 trial vectors: every (vv|oo) and exchange slice read once per
+// batch, one Nv x Nv by Nv x 20 product per block.
+constexpr int32_t kCisNo = 20, kCisNv = 110, kCisBatch = 20;
+
+void setup_cis() {
+  if (current == Store::kCis) return;
+  if (current == Store::kNone) mem_hook(nullptr, int64_t{512} << 20, 0);
+  current = Store::kCis;
+  rec_open_store("", -1100);
+  const int64_t d = int64_t{kCisNo} * kCisNo * kCisNv * kCisNv, n = int64_t{kCisNo} * kCisNv;
+  for (const char* name : {"Rvvoo", "Rvovo"}) {
+    ten_size_record(name, kCisNv, kCisNv, kCisNo, kCisNo, 1);
+    fill(name, d, name[2]);
+  }
+  ten_size_record("eo", kCisNo, 1, 0, 0, 1);
+  fill("eo", kCisNo, 31);
+  ten_size_record("ev", kCisNv, 1, 0, 0, 1);
+  fill("ev", kCisNv, 37);
+  ten_size_record("TK", kCisNv, kCisNo, 0, 0, kCisBatch);
+  fill("TK", n * kCisBatch, 41);
+  ten_size_record("GK", kCisNv, kCisNo, 0, 0, kCisBatch);
+}
+
+void BM_CisSigmaVectors(benchmark::State& state) {
+  setup_cis();
+  for (auto _ : state) ten_cis_sigma_vectors("Rvvoo", "Rvovo", "eo", "ev", "TK", "GK", 0, kCisBatch, kCisNo, kCisNv);
+  report(state, static_cast<double>(kCisNo) * kCisNo * kCisNv * kCisNv * kCisBatch);
+}
+
+BENCHMARK(BM_CisSigmaVectors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterPackedPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterPairRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterSecondIndex)->Unit(benchmark::kMillisecond);

@@ -321,4 +321,96 @@ void ten_product_vvvo_ac_bi_open(const char* Z, const char* X, const char* Y, do
                                  int32_t n_i, int32_t n_ac, int32_t n_b, int32_t x_code,
                                  int32_t layout);
 
+// ======================= three-index amplitudes: occupied vectors x(i) (No
+// doubles, master), v vectors (Nv doubles, master), voo records X(a,j,i)
+// (slices over i of one Nv x No block) and vvo records Z(a,b,j) (slices
+// over j of one Nv x Nv block).  Y~(a,j,i) = 2Y(a,j,i) - Y(a,i,j).
+// Z(a,j,i) := beta Z + scale sum_k X(a,k,j,i) Y(k).
+void ten_contract_vooo_akji_k(const char* Z, const char* X, const char* Y, double scale,
+                              double beta, int32_t No, int32_t Nv);
+// Z(a,i,j,k) := scale Y(i) X~(a,j,k) (Z overwritten).
+void ten_product_vooo_ajk_i(const char* Z, const char* X, const char* Y, double scale,
+                            int32_t No, int32_t Nv);
+// Z(i) += scale sum_ajk Y(a,i,j,k) X~(a,j,k).
+void ten_contract_vooo_ajk_aijk(const char* X, const char* Y, const char* Z, double scale,
+                                int32_t No, int32_t Nv);
+// Z(a) := scale sum_bkj [2Y(b,a,k,j) - Y(a,b,k,j)] X(b,k,j).
+void ten_contract_vvoo_bkj_bakj(const char* X, const char* Y, const char* Z, double scale,
+                                int32_t No, int32_t Nv);
+// Z(a,b,j) := scale sum_i X(a,b,j,i) Y(i) (vvo).
+void ten_contract_vvoo_abji_i(const char* Z, const char* X, const char* Y, double scale,
+                              int32_t No, int32_t Nv);
+// Z(j) += scale sum_abi X(a,b,i,j) [2Y(a,b,i) - Y(b,a,i)].
+void ten_contract_vvoo_abij_abi(const char* X, const char* Y, const char* Z, double scale,
+                                int32_t No, int32_t Nv);
+// Z(i) += scale sum_a X(a,i) Y(a); master only.
+void ten_contract_vo_ai_a(const char* X, const char* Y, const char* Z, double scale, int32_t n_i,
+                          int32_t n_a);
+// Z(a,i,j) += sum_kl X(i,j,k,l) Y(a,k,l).
+void ten_contract_voooo_ijkl_akl(const char* Z, const char* X, const char* Y, int32_t No,
+                                 int32_t Nv);
+// Z(a,j,i) := beta Z + scale Y(a,j) W(i).
+void ten_product_voo_aj_i(const char* Z, const char* Y, const char* W, double scale, double beta,
+                          int32_t No, int32_t Nv);
+// Z(a,i,j) := beta Z + scale sum_k X(a,k,j) Y(k,i).
+void ten_contract_vooo_akj_ki(const char* Z, const char* X, const char* Y, double scale,
+                              double beta, int32_t No, int32_t Nv);
+// Z(a,i,j) := beta Z + scale sum_k X(a,i,k) Y(k,j).
+void ten_contract_vooo_aik_kj(const char* Z, const char* X, const char* Y, double scale,
+                              double beta, int32_t No, int32_t Nv);
+// Z(a,i,j) := beta Z + scale sum_c Y(c,a) X(c,i,j).
+void ten_contract_vvoo_cij_ca(const char* Z, const char* X, const char* Y, double scale,
+                              double beta, int32_t No, int32_t Nv);
+// Z(a,i,j) += sum_ck X(a,c,i,k) [2Y(c,k,j) - Y(c,j,k)].
+void ten_contract_vvooo_acik_ckj(const char* Z, const char* X, const char* Y, int32_t No,
+                                 int32_t Nv);
+// Z(a,i,j) -= sum_ck X(a,c,k,i) Y(c,k,j).
+void ten_contract_vvooo_acki_ckj(const char* Z, const char* X, const char* Y, int32_t No,
+                                 int32_t Nv);
+// Z(a,i,j) -= sum_ck X(a,c,k,j) Y(c,i,k).
+void ten_contract_vvooo_ackj_cik(const char* Z, const char* X, const char* Y, int32_t No,
+                                 int32_t Nv);
+// Z(a,b) := sum_ci [2X(a,c,b,i) - X(c,a,b,i)] Y(c,i).
+void ten_contract_vvvo_acbi_ci(const char* X, const char* Y, const char* Z, int32_t No,
+                               int32_t Nv);
+// flag 0: Z(a,b,i) := sum_cj X(c,a,b,j) Y(c,i,j); otherwise
+// Z(a,b,i) := sum_cj {[2X(a,c,b,j) - X(c,a,b,j)] Y(c,j,i) - X(a,c,b,j) Y(c,i,j)}.
+void ten_contract_vvvoo_cabj_cij(const char* X, const char* Y, const char* Z, int32_t No,
+                                 int32_t Nv, int32_t flag);
+// Ionised-state density pieces.  Z(p,q) := (scale/2) [X(p) Y(q) + Y(p) X(q)],
+// master only.
+void ten_product_oo_i_j(const char* Z, const char* X, const char* Y, double scale, int32_t n);
+// Z(a,i) := scale sum_j [2X(a,i,j) - X(a,j,i)] Y(j).
+void ten_contract_voo_aij_j(const char* Z, const char* X, const char* Y, double scale, int32_t No,
+                            int32_t Nv);
+// Z(i,j) += scale sum_ak [Y~(a,k,i) X(a,k,j) + Y~(a,i,k) X(a,j,k)].
+void ten_contract_vooo_akj_aki(const char* Z, const char* Y, const char* X, double scale,
+                               int32_t No, int32_t Nv);
+// Z(a,b) := scale sum_kj Y~(a,k,j) X(b,k,j).
+void ten_contract_vvoo_bkj_akj(const char* Z, const char* Y, const char* X, double scale,
+                               int32_t No, int32_t Nv);
+// Z(i,j,k,l) := scale sum_c Y~(c,i,j) X(c,k,l).
+void ten_contract_voooo_ckl_cij(const char* Z, const char* Y, const char* X, double scale,
+                                int32_t No, int32_t Nv);
+// Z(a,b,i,j) := scale sum_k {X~(a,j,k) Y(b,i,k) + X~(a,k,j) Y(b,k,i)}.
+void ten_contract_vvooo_ajk_bik(const char* Z, const char* Y, const char* X, double scale,
+                                int32_t No, int32_t Nv);
+// Z(a,b,i,j) := scale sum_k Y~(a,i,k) X~(b,j,k).
+void ten_contract_vvooo_bjk_aik(const char* Z, const char* Y, const char* X, double scale,
+                                int32_t No, int32_t Nv);
+
+// ======================= configuration interaction with single substitutions
+// X = (vv|oo) record X(a,b,i,j) = (ai|bj), Y = exchange record Y(a,b,i,j) =
+// (ab|ij); singles vectors T(a,i) at a + Nv i.
+// E(a,i) = ev[a] - eo[i] + 2 X(a,a,i,i) - Y(a,a,i,i), written by the master.
+void ten_cis_diagonal(const char* X, const char* Y, const char* eo, const char* ev, const char* E,
+                      int32_t No, int32_t Nv);
+// For the trial vectors in slots first .. first + count - 1 of the
+// replicated record T: S_k(a,j) = (ev[a] - eo[j]) T_k(a,j)
+// + sum_bi [2 X(a,b,j,i) - Y(b,a,j,i)] T_k(b,i), into the same slots of S
+// (master).  Every integral slice is read once for the whole batch.
+void ten_cis_sigma_vectors(const char* X, const char* Y, const char* eo, const char* ev,
+                           const char* T, const char* S, int32_t first, int32_t count, int32_t No,
+                           int32_t Nv);
+
 }  // namespace kelvane

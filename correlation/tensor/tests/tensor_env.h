@@ -71,5 +71,7 @@ struct KernelCase {
 const std::vector<KernelCase>& kernel_cases();
 // The quarter-transformation kernels (forward, backward, gradients, packing).
 const std::vector<KernelCase>& quarter_cases();
+// The kernels of the three-index amplitude methods and the ionised states.
+const std::vector<KernelCase>& ionised_cases();
 
 }  // namespace kelvane::tensor_test

@@ -21,5 +21,13 @@ TEST(TensorKernels, EveryKernelMatchesTheIndexLoopSum) {
   }
 }
 
+TEST(TensorKernels, ThreeIndexAndIonisedKernelsMatchTheIndexLoopSum) {
+  for (const auto& c : tensor_test::ionised_cases()) {
+    fresh_store();
+    const tensor_test::Outcome o = c.run();
+    EXPECT_LT(Env::error(o.got, o.want), 1e-13) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
