@@ -329,14 +329,15 @@ void exchange_sums(double* P, const char* mno_r, const char* mno_q, const char* 
   }
   double* V = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
   ri_read_fit_metric(V, metric, M);
-  const int32_t b = ri_batch_size((tr + 2 * tq) * M + N * M, nocc);
-  double* slabs_q = mem_take(std::max<int64_t>(1, b * tq * M));
-  double* slabs_r = mem_take(std::max<int64_t>(1, b * tr * M));
-  double* full = mem_take(std::max<int64_t>(1, b * N * M));
   double* W = mem_take(std::max<int64_t>(1, tq * M));
   double* X1 = mem_take(std::max<int64_t>(1, tr * N));
   double* X2 = mem_take(std::max<int64_t>(1, tq * N));
   double* block = mem_take(std::max<int64_t>(1, int64_t{nocc} * M));
+  // the batch takes what is left: per orbital both slabs and the full Q_o
+  const int32_t b = ri_batch_size((tr + tq + N) * M + 12, nocc);
+  double* slabs_q = mem_take(std::max<int64_t>(1, b * tq * M));
+  double* slabs_r = mem_take(std::max<int64_t>(1, b * tr * M));
+  double* full = mem_take(std::max<int64_t>(1, b * N * M));
   vec_fill(X1, 0.0, tr * N);
   vec_fill(X2, 0.0, tq * N);
   for (int32_t o0 = 0; o0 < nocc; o0 += b) {

@@ -212,6 +212,36 @@ TEST_F(RiPairFit, ExchangeAndRobustExchangeMatchDense) {
   rec_free("ICr");
 }
 
+// A pool that holds little more than one orbital slab of the exchange
+// (batches of one orbital) gives the numbers of a single batch.
+TEST_F(RiPairFit, ExchangeWithOneOrbitalPerBatch) {
+  PairSystem other(11);
+  s.write("ICr", "Cr", other.c);
+  const int32_t nocc = 5;
+  const int64_t N = s.N, M = s.M, nn = N * (N + 1) / 2;
+  ri_pair_fit_transform_mnn_to_mno("Qp", "ICp", "Cp", "Cop", 0, nocc);
+  ri_pair_fit_transform_mnn_to_mno("Rp", "ICr", "Cr", "Cop", 0, nocc);
+  rec_allocate("Kp", 8 * nn);
+  std::vector<double> K[2];
+  for (int k = 0; k < 2; ++k) {
+    void* filler = nullptr;
+    if (k == 1) {
+      // What the kernel takes before its slabs, and one and a half slabs.
+      const int64_t slab = 3 * N * M;
+      const int64_t before = 8 * (N * N + M * (M + 1) / 2 + 2 * N * N + N * M + nocc * M) + 4 * (2 * N + 32 * s.atoms) +
+                             8 * 3 * slab / 2 + 1024;
+      int64_t free_bytes = 0;
+      mem_hook(&free_bytes, 0, 'm');
+      filler = mem_take<char>(free_bytes - before);
+    }
+    ri_pair_fit_robust_exchange("Kp", "Rp", "Qp", "VMp", nocc);
+    if (filler != nullptr) mem_release(filler);
+    K[k] = get("Kp", nn);
+  }
+  for (int64_t i = 0; i < nn; ++i) EXPECT_NEAR(K[1][i], K[0][i], 1e-13);
+  for (const char* name : {"Kp", "Rp", "Qp", "Cr", "ICr"}) rec_free(name);
+}
+
 // The back-transformation rewrites the coefficient record with sum over o of
 // P(m|n o) C(n', o) on the stored blocks (added to the old values on request).
 TEST_F(RiPairFit, BackTransformationFillsTheCoefficientLayout) {
