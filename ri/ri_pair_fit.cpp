@@ -265,43 +265,62 @@ void ri_pair_fit_transform_mnn_to_mno(const char* out, const char* index, const 
   x.release();
 }
 
-void ri_pair_fit_transform_mno_to_mnn(const char* mno, const char* index, const char* coefficients,
-                                      const char* orbitals, int32_t first, int32_t count, int32_t add) {
-  RiPairFitIndex x(index);
-  const int32_t atoms = x.atoms;
-  TransformScratch w(x, orbitals, first, count);
-  double *C = w.C, *G = w.G, *block = w.block, *Z = w.Z, *P = w.Y;
-  int64_t* columns = w.columns;
-  rec_skip(mno, 0, 4 * (3 * int64_t{atoms} + 5));
+namespace {
+
+// Walks a pair-fit (m|no) record of `count` orbitals after its head together
+// with the coefficient record from its start: per owned atom a the (m|no)
+// values P (nfun(a) blocks of count x t(a)) are read, then for every
+// partner b and piece (block 1 on b's fitting functions, block 2 on a's)
+// visit(b, nf, col, ta, P, len) is called, col the first column of the
+// piece in P and len the doubles of the coefficient block, which the visitor
+// reads or writes at the record's current position.
+template <class Visit>
+void walk_mno_with_blocks(const RiPairFitIndex& x, const char* mno, const char* coefficients, int64_t count,
+                          int64_t* columns, double* P, Visit&& visit) {
+  rec_skip(mno, 0, 4 * (3 * int64_t{x.atoms} + 5));
   rec_skip(coefficients, 0, 0);
   for (int32_t k = 0; k < x.nown; ++k) {
     const int32_t a = x.own[k], np = x.count(a);
     const int64_t place = own_place(x, a, columns), ta = columns[np], na = x.nfun(a);
-    rec_skip(mno, -1, 4 * (int64_t{atoms} + 1));
+    rec_skip(mno, -1, 4 * (int64_t{x.atoms} + 1));
     if (count * ta != 0) rec_read(mno, -1, P, 8 * na * count * ta);
     for (int32_t q = 0; q < np; ++q) {
       const int32_t b = x.partners(a)[q];
-      const int64_t nb = x.nfun(b);
-      gather_atom_rows(G, C, x, b, count);
       for (int32_t piece = 0; piece < (b == a ? 1 : 2); ++piece) {
         const int64_t nf = x.nfit(piece == 0 ? b : a), col = piece == 0 ? columns[q] : place;
-        const int64_t len = na * nb * nf;
-        if (len == 0) continue;
-        if (add) {
-          rec_read(coefficients, -1, block, 8 * len);
-          rec_skip(coefficients, -1, -8 * len);
-        } else {
-          vec_fill(block, 0.0, len);
-        }
-        for (int64_t n = 0; n < na; ++n) {
-          const double* p = P + n * count * ta + col;
-          for (int64_t o = 0; o < count; ++o) vec_copy(Z + o * nf, p + o * ta, nf);
-          ri_multiply(G, Z, block + n * nb * nf, nb, count, nf, -1, -1, 1.0, 1.0);
-        }
-        rec_write(coefficients, -1, block, 8 * len);
+        const int64_t len = na * x.nfun(b) * nf;
+        if (len != 0) visit(a, b, nf, col, ta, static_cast<const double*>(P), len);
       }
     }
   }
+}
+
+}  // namespace
+
+void ri_pair_fit_transform_mno_to_mnn(const char* mno, const char* index, const char* coefficients,
+                                      const char* orbitals, int32_t first, int32_t count, int32_t add) {
+  RiPairFitIndex x(index);
+  TransformScratch w(x, orbitals, first, count);
+  double *C = w.C, *G = w.G, *block = w.block, *Z = w.Z;
+  int32_t gathered = -1;
+  walk_mno_with_blocks(x, mno, coefficients, count, w.columns, w.Y,
+                       [&](int32_t a, int32_t b, int64_t nf, int64_t col, int64_t ta, const double* P, int64_t len) {
+                         const int64_t nb = x.nfun(b);
+                         if (gathered != b) gather_atom_rows(G, C, x, b, count);
+                         gathered = b;
+                         if (add) {
+                           rec_read(coefficients, -1, block, 8 * len);
+                           rec_skip(coefficients, -1, -8 * len);
+                         } else {
+                           vec_fill(block, 0.0, len);
+                         }
+                         for (int64_t n = 0; n < x.nfun(a); ++n) {
+                           const double* p = P + n * count * ta + col;
+                           for (int64_t o = 0; o < count; ++o) vec_copy(Z + o * nf, p + o * ta, nf);
+                           ri_multiply(G, Z, block + n * nb * nf, nb, count, nf, -1, -1, 1.0, 1.0);
+                         }
+                         rec_write(coefficients, -1, block, 8 * len);
+                       });
   x.release();
 }
 
@@ -458,6 +477,182 @@ void ten_build_diagonal_vector_blocks(const char* out, const char* vector, doubl
     rec_write(out, 8 * k * size, block, 8 * size);
   }
   mem_release(v);
+}
+
+void ri_fit_metric_times_blocks(const char* out, const char* in, const char* metric, double alpha, double beta,
+                                int32_t M, int32_t rows, int32_t blocks) {
+  const int64_t size = int64_t{rows} * M, held = ri_held_blocks(blocks), mm = int64_t{M} * (M + 1) / 2;
+  rec_allocate(out, 8 * held * size);
+  double* V = mem_take(std::max<int64_t>(1, mm + 2 * size));
+  double* x = V + mm;
+  double* y = x + size;
+  ri_read_fit_metric(V, metric, M);
+  for (int64_t k = 0; k < held && size; ++k) {
+    rec_read(in, 8 * k * size, x, 8 * size);
+    if (beta != 0) rec_read(out, 8 * k * size, y, 8 * size);
+    ri_multiply(x, V, y, rows, M, M, -1, 0, alpha, beta);
+    rec_write(out, 8 * k * size, y, 8 * size);
+  }
+  mem_release(V);
+}
+
+void ri_contract_mno_with_pair_fit(const char* mno, const char* index, const char* coefficients, const char* out,
+                                   int32_t first, int32_t columns) {
+  RiPairFitIndex x(index);
+  const int64_t N = x.N(), M = x.M(), count = columns;
+  const int64_t maxfun = largest_span(x.fun, x.atoms), maxfit = largest_span(x.fit, x.atoms);
+  int64_t* cols = mem_take<int64_t>(x.atoms + 1);
+  double* block = mem_take(std::max<int64_t>(1, maxfun * maxfun * maxfit));
+  double* Q = mem_take(std::max<int64_t>(1, maxfun * count * M));
+  double* Qc = mem_take(std::max<int64_t>(1, count * maxfit));
+  double* Z = mem_take(std::max<int64_t>(1, count * maxfun));
+  double* R = mem_take(std::max<int64_t>(1, count * N));
+  vec_fill(R, 0.0, count * N);
+  walk_mno_with_blocks(x, mno, coefficients, count, cols, Q,
+                       [&](int32_t a, int32_t b, int64_t nf, int64_t col, int64_t ta, const double* P, int64_t len) {
+                         const int64_t nb = x.nfun(b);
+                         rec_read(coefficients, -1, block, 8 * len);
+                         for (int64_t n = 0; n < x.nfun(a); ++n) {
+                           const double* p = P + n * count * ta + col;
+                           for (int64_t o = 0; o < count; ++o) vec_copy(Qc + o * nf, p + o * ta, nf);
+                           ri_multiply(Qc, block + n * nb * nf, Z, count, nf, nb, -1, 1, 1.0, 0.0);
+                           for (int64_t o = 0; o < count; ++o) vec_axpy(R + o * N + x.fun[b], Z + o * nb, 1.0, nb);
+                         }
+                       });
+  ri_sum_onto(R, count * N, 0);
+  if (run_state.master && count * N != 0) {
+    double* old = mem_take(count * N);
+    rec_read(out, 8 * int64_t{first} * N, old, 8 * count * N);
+    vec_axpy(R, old, 1.0, count * N);
+    rec_write(out, 8 * int64_t{first} * N, R, 8 * count * N);
+  }
+  mem_release(cols);
+  x.release();
+}
+
+void ri_pair_fit_exchange_columns(const char* out, const char* orbitals, const char* S, const char* P,
+                                  const char* metric, int32_t nocc) {
+  RiHead h(S);
+  const int64_t N = h.N, M = h.M, t = h.t, no = nocc;
+  int32_t* idx = mem_take<int32_t>(std::max<int64_t>(1, t));
+  ri_local_functions(idx, h);
+  double* V = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
+  ri_read_fit_metric(V, metric, M);
+  double* C = mem_take(std::max<int64_t>(1, no * N));
+  ri_read_orbitals(C, orbitals, 0, no, N);
+  double* Cl = mem_take(std::max<int64_t>(1, t * no));
+  for (int64_t j = 0; j < t; ++j)
+    for (int64_t o = 0; o < no; ++o) Cl[j * no + o] = C[o * N + idx[j]];
+  double* tilde = mem_take(std::max<int64_t>(1, 4 * M * no));  // S~, P~, V P~, V S~
+  double* Fl = mem_take(std::max<int64_t>(1, t * no));
+  double* block = mem_take(std::max<int64_t>(1, no * M));
+  vec_fill(Fl, 0.0, t * no);
+  const int32_t b = ri_batch_size(2 * t * M + 8, nocc);
+  double* slabs_s = mem_take(std::max<int64_t>(1, b * t * M));
+  double* slabs_p = mem_take(std::max<int64_t>(1, b * t * M));
+  double *St = tilde, *Pt = St + M * no, *VP = Pt + M * no, *VS = VP + M * no;
+  for (int32_t o0 = 0; o0 < nocc; o0 += b) {
+    const int32_t nb = std::min(b, nocc - o0);
+    ri_fill_slabs(slabs_s, S, h, block, nocc, o0, nb);
+    ri_fill_slabs(slabs_p, P, h, block, nocc, o0, nb);
+    for (int32_t o = 0; o < nb; ++o) {
+      const double* So = slabs_s + o * t * M;
+      const double* Po = slabs_p + o * t * M;
+      ri_multiply(So, Cl, St, M, t, no, 1, -1, 1.0, 0.0);
+      ri_multiply(Po, Cl, Pt, M, t, no, 1, -1, 1.0, 0.0);
+      ri_sum_and_broadcast(St, 2 * M * no);
+      ri_multiply(V, Pt, VP, M, M, no, 0, -1, 1.0, 0.0);
+      ri_multiply(V, St, VS, M, M, no, 0, -1, 1.0, 0.0);
+      ri_multiply(So, VP, Fl, t, M, no, -1, -1, -1.0, 1.0);
+      ri_multiply(Po, VS, Fl, t, M, no, -1, -1, -1.0, 1.0);
+    }
+  }
+  double* F = mem_take(std::max<int64_t>(1, no * N));
+  vec_fill(F, 0.0, no * N);
+  for (int64_t j = 0; j < t; ++j)
+    for (int64_t o = 0; o < no; ++o) F[o * N + idx[j]] = Fl[j * no + o];
+  ri_sum_onto(F, no * N, 0);
+  if (run_state.master && no * N != 0) rec_write(out, 0, F, 8 * no * N);
+  h.release();
+}
+
+void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* pmm, const char* metric,
+                                   const char* density, double a, int32_t nocc) {
+  RiHead h(S);
+  const int64_t N = h.N, M = h.M, t = h.t, mm = M * (M + 1) / 2;
+  rec_allocate(out, h.mno_bytes(nocc, 1));
+  h.write(out);
+  int32_t* idx = mem_take<int32_t>(std::max<int64_t>(1, t));
+  ri_local_functions(idx, h);
+  double* V = mem_take(std::max<int64_t>(1, mm));
+  ri_read_fit_metric(V, metric, M);
+  double* D = mem_take(std::max<int64_t>(1, N * N));
+  read_packed_sets(D, density, N, 1);
+  double* Dl = mem_take(std::max<int64_t>(1, t * N));
+  for (int64_t j = 0; j < t; ++j)
+    for (int64_t n = 0; n < N; ++n) Dl[j * N + n] = a * D[idx[j] * N + n];
+  double* X = mem_take(std::max<int64_t>(1, N * M));
+  double* Xl = mem_take(std::max<int64_t>(1, t * M));
+  double* Pl = mem_take(std::max<int64_t>(1, mm));
+  double* block = mem_take(std::max<int64_t>(1, int64_t{nocc} * M));
+  vec_fill(Pl, 0.0, mm);
+  const int32_t b = ri_batch_size(t * M + 4, nocc);
+  double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
+  for (int32_t o0 = 0; o0 < nocc; o0 += b) {
+    const int32_t nb = std::min(b, nocc - o0);
+    ri_fill_slabs(slabs, S, h, block, nocc, o0, nb);
+    for (int32_t o = 0; o < nb; ++o) {
+      double* So = slabs + o * t * M;
+      ri_multiply(Dl, So, X, N, t, M, 1, -1, -1.0, 0.0);
+      ri_sum_and_broadcast(X, N * M);
+      for (int64_t j = 0; j < t; ++j) vec_copy(Xl + j * M, X + idx[j] * M, M);
+      ri_multiply(So, Xl, Pl, M, t, M, 1, -1, 0.5, 1.0, 0);
+      ri_multiply(Xl, V, So, t, M, M, -1, 0, 1.0, 0.0);
+    }
+    ri_store_slabs(out, S, false, h, slabs, block, nocc, o0, nb, o0 == 0);
+  }
+  ri_sum_onto(Pl, mm, 0);
+  if (run_state.master && mm) {
+    double* old = mem_take(mm);
+    rec_read(pmm, 0, old, 8 * mm);
+    vec_axpy(Pl, old, 1.0, mm);
+    rec_write(pmm, 0, Pl, 8 * mm);
+  }
+  h.release();
+}
+
+void ri_pair_fit_gradient_density(const char* index, const char* coefficients, const char* density,
+                                  const char* v, int32_t count) {
+  RiPairFitIndex x(index);
+  const int64_t N = x.N(), M = x.M();
+  const int64_t maxfun = largest_span(x.fun, x.atoms), maxfit = largest_span(x.fit, x.atoms);
+  double* D = mem_take(std::max<int64_t>(1, count * N * N));
+  read_packed_sets(D, density, N, count);
+  double* vs = mem_take(std::max<int64_t>(1, count * M));
+  if (run_state.master && M) rec_read(v, 0, vs, 8 * count * M);
+  intd_broadcast_doubles(vs, count * M);
+  double* block = mem_take(std::max<int64_t>(1, maxfun * maxfun * maxfit));
+  rec_skip(coefficients, 0, 0);
+  for (int32_t k = 0; k < x.nown; ++k) {
+    const int32_t a = x.own[k];
+    for (int32_t q = 0; q < x.count(a); ++q) {
+      const int32_t b = x.partners(a)[q];
+      for (int32_t piece = 0; piece < (b == a ? 1 : 2); ++piece) {
+        const int32_t f = piece == 0 ? b : a;
+        const int64_t nf = x.nfit(f), len = int64_t{x.nfun(a)} * x.nfun(b) * nf;
+        if (len == 0) continue;
+        vec_fill(block, 0.0, len);
+        for (int32_t s = 0; s < count; ++s)
+          for (int64_t n = 0; n < x.nfun(a); ++n)
+            for (int64_t p = 0; p < x.nfun(b); ++p)
+              vec_axpy(block + (n * x.nfun(b) + p) * nf, vs + s * M + x.fit[f],
+                       D[s * N * N + (x.fun[a] + n) * N + x.fun[b] + p], nf);
+        rec_write(coefficients, -1, block, 8 * len);
+      }
+    }
+  }
+  mem_release(D);
+  x.release();
 }
 
 }  // namespace kelvane

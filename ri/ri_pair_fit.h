@@ -79,6 +79,29 @@ void ri_pair_fit_robust_exchange_gradient_terms(const char* D, const char* P, co
 void ten_build_diagonal_vector_blocks(const char* out, const char* vector, double a, double b, int32_t count,
                                       int32_t n, int64_t c);
 
+// The kernels of the MP2 response and gradient on the pair-local fit.
+
+// out_o = alpha V in_o + beta out_o for the dense blocks (rows x M) this
+// node holds of `blocks`; declares out; beta 0 does not read it.
+void ri_fit_metric_times_blocks(const char* out, const char* in, const char* metric, double alpha, double beta,
+                                int32_t M, int32_t rows, int32_t blocks);
+// Column record rows first .. first + columns - 1 (N values each) gain
+// Y(n', o) = sum over stored pairs (n, n') and m of c(n n', m) Q(m|n o).
+void ri_contract_mno_with_pair_fit(const char* mno, const char* index, const char* coefficients, const char* out,
+                                   int32_t first, int32_t columns);
+// Rows o' < nocc of out = -(K[D1] C)(., o'), D1 = sum over o of C_o B_o^T +
+// B_o C_o^T, S the (m|no) record of C, P that of B (closed shell).
+void ri_pair_fit_exchange_columns(const char* out, const char* orbitals, const char* S, const char* P,
+                                  const char* metric, int32_t nocc);
+// out (m|no) on S's fit lists = V X_o with X_o(n, m) = -sum over n' of
+// (a D)(n, n') S(m|n' o); "PMM" += 0.5 sum S_o^T X_o (lower triangle).
+void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* pmm, const char* metric,
+                                   const char* density, double a, int32_t nocc);
+// Rewrites the coefficient record with sum over k < count of v_k(m) D_k(n,
+// n') (densities: count packed triangles; v: count vectors of M).
+void ri_pair_fit_gradient_density(const char* index, const char* coefficients, const char* density,
+                                  const char* v, int32_t count);
+
 // The packed metric V (third triangle of the metric record), read on the
 // master and broadcast.
 void ri_read_fit_metric(double* packed, const char* metric, int64_t M);

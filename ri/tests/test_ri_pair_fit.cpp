@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ri/ri_mp2_pairs.h"
 #include "ri/ri_pair_fit.h"
 #include "ri/ri_records.h"
 #include "ri/ri_transform.h"
@@ -240,6 +241,128 @@ TEST_F(RiPairFit, ExchangeWithOneOrbitalPerBatch) {
   }
   for (int64_t i = 0; i < nn; ++i) EXPECT_NEAR(K[1][i], K[0][i], 1e-13);
   for (const char* name : {"Kp", "Rp", "Qp", "Cr", "ICr"}) rec_free(name);
+}
+
+// The MP2 kernel of the pair-local fit fed with S_o = R_o V^-1 and the
+// metric V gives the energy and the density diagonal of the stored-integral
+// loop on R with V^-1.
+TEST_F(RiPairFit, Mp2EnergyKernelMatchesTheStoredIntegralLoop) {
+  const int32_t nc = 1, na = 3, No = nc + na, nv = 4;
+  const int64_t M = s.M, vM = nv * M, mm = M * (M + 1) / 2;
+  Random r(9);
+  std::vector<double> R(No * vM), S(No * vM, 0.0), e(No + nv);
+  for (auto& x : R) x = r.next();
+  const Mat Vinv = inverse(s.V, M);
+  for (int64_t row = 0; row < No * nv; ++row)
+    for (int64_t m = 0; m < M; ++m)
+      for (int64_t k = 0; k < M; ++k) S[row * M + m] += R[row * M + k] * Vinv[k * M + m];
+  for (int32_t i = 0; i < No; ++i) e[i] = -2.0 + 0.3 * i;
+  for (int32_t a = 0; a < nv; ++a) e[No + a] = 0.5 + 0.2 * a;
+  std::vector<double> metric = pack(Vinv, M), vp = pack(s.V, M);
+  metric.insert(metric.end(), vp.begin(), vp.end());
+  metric.insert(metric.end(), vp.begin(), vp.end());
+  put("VMq", metric.data(), 8 * int64_t(metric.size()));
+  put("Rq", R.data(), 8 * No * vM);
+  put("Sq", S.data(), 8 * No * vM);
+  put("eq", e.data(), 8 * int64_t(e.size()));
+  std::vector<double> zero(No + nv, 0.0);
+  put("pq1", zero.data(), 8 * int64_t(zero.size()));
+  put("pq2", zero.data(), 8 * int64_t(zero.size()));
+  rec_allocate("PMq", 8 * mm);
+  double eo = 0, es = 0, e2 = 0;
+  ri_mp2_pair_loop_a("Rq", "Pq", "Qq", "VMq", "PMq", "eq", "pq1", &eo, &es, nc, na, nv, int32_t(M));
+  ri_mp2_pair_fit_energy("Sq", "Gq", "Aq", "VMq", "PMq", "eq", "pq2", &e2, nc, na, nv, int32_t(M));
+  EXPECT_NEAR(e2, eo + es, 1e-12 * std::fabs(e2));
+  EXPECT_LT(e2, 0.0);
+  EXPECT_LT(max_diff(get("pq1", No + nv), get("pq2", No + nv)), 1e-12);
+  const std::vector<double> G = get("Gq", nc * vM);  // core blocks are zero
+  for (double x : G) EXPECT_EQ(x, 0.0);
+  for (const char* name : {"Gq", "Pq", "PMq", "pq2", "pq1", "eq", "Sq", "Rq", "VMq"}) rec_free(name);
+}
+
+// The exchange columns of a perturbed density D1 = sum C_o B_o^T + B_o C_o^T
+// against -K[D1] C_occ with the four-index integrals c V c formed densely;
+// the contraction with the coefficients adds into its columns.
+TEST_F(RiPairFit, ExchangeColumnsAndContractionMatchDense) {
+  const int32_t nocc = 3;
+  const int64_t N = s.N, M = s.M;
+  Random r(13);
+  Mat B(N * N);
+  for (auto& x : B) x = r.next();
+  put("Bop", B.data(), 8 * N * N);
+  ri_pair_fit_transform_mnn_to_mno("Sp", "ICp", "Cp", "Cop", 0, nocc);
+  ri_pair_fit_transform_mnn_to_mno("Pp", "ICp", "Cp", "Bop", 0, nocc);
+  rec_allocate("Fp", 8 * nocc * N);
+  ri_pair_fit_exchange_columns("Fp", "Cop", "Sp", "Pp", "VMp", nocc);
+  // cv(n, p, m) = sum_m' c(n p, m') V(m', m); g(n p | q u) = cv(n p) . c(q u)
+  std::vector<double> cv(N * N * M, 0.0);
+  for (int64_t np = 0; np < N * N; ++np)
+    for (int64_t m = 0; m < M; ++m)
+      for (int64_t k = 0; k < M; ++k) cv[np * M + m] += s.c[np * M + k] * s.V[k * M + m];
+  Mat D1(N * N, 0.0);
+  for (int64_t o = 0; o < nocc; ++o)
+    for (int64_t p = 0; p < N; ++p)
+      for (int64_t q = 0; q < N; ++q) D1[p * N + q] += s.C[o * N + p] * B[o * N + q] + B[o * N + p] * s.C[o * N + q];
+  Mat K(N * N, 0.0);
+  for (int64_t n = 0; n < N; ++n)
+    for (int64_t u = 0; u < N; ++u)
+      for (int64_t p = 0; p < N; ++p)
+        for (int64_t q = 0; q < N; ++q) {
+          double g = 0;
+          for (int64_t m = 0; m < M; ++m) g += cv[(n * N + p) * M + m] * s.c[(u * N + q) * M + m];
+          K[n * N + u] += g * D1[p * N + q];
+        }
+  const std::vector<double> F = get("Fp", nocc * N);
+  for (int64_t o = 0; o < nocc; ++o)
+    for (int64_t n = 0; n < N; ++n) {
+      double ref = 0;
+      for (int64_t u = 0; u < N; ++u) ref -= K[n * N + u] * s.C[o * N + u];
+      EXPECT_NEAR(F[o * N + n], ref, 1e-11);
+    }
+  // Y(n', o) = sum c(n n', m) S(m|n o), added twice
+  std::vector<double> zero(nocc * N, 0.0);
+  rec_write("Fp", 0, zero.data(), 8 * nocc * N);
+  ri_contract_mno_with_pair_fit("Sp", "ICp", "Cp", "Fp", 0, nocc);
+  ri_contract_mno_with_pair_fit("Sp", "ICp", "Cp", "Fp", 0, nocc);
+  const std::vector<double> Y = get("Fp", nocc * N), Q = s.mno(s.c, nocc);
+  for (int64_t o = 0; o < nocc; ++o)
+    for (int64_t q = 0; q < N; ++q) {
+      double ref = 0;
+      for (int64_t n = 0; n < N; ++n)
+        for (int64_t m = 0; m < M; ++m) ref += s.c[(n * N + q) * M + m] * Q[(o * N + n) * M + m];
+      EXPECT_NEAR(Y[o * N + q], 2 * ref, 1e-11);
+    }
+  for (const char* name : {"Fp", "Pp", "Sp", "Bop"}) rec_free(name);
+}
+
+// The Coulomb gradient density rewrites every stored block with the sum of
+// v_k(m) D_k(n, n') (two sets).
+TEST_F(RiPairFit, GradientDensityFillsTheCoefficientLayout) {
+  const int64_t N = s.N, M = s.M, nn = N * (N + 1) / 2;
+  Random r(17);
+  Mat D[2] = {Mat(N * N), Mat(N * N)};
+  std::vector<double> packed, v(2 * M);
+  for (auto& d : D) {
+    for (int64_t n = 0; n < N; ++n)
+      for (int64_t q = 0; q <= n; ++q) d[n * N + q] = d[q * N + n] = r.next();
+    const std::vector<double> p = pack(d, N);
+    packed.insert(packed.end(), p.begin(), p.end());
+  }
+  for (auto& x : v) x = r.next();
+  put("Dg", packed.data(), 16 * nn);
+  put("vg", v.data(), 16 * M);
+  std::vector<double> expect(N * N * M, 0.0);
+  for (int64_t n = 0; n < N; ++n)
+    for (int64_t q = 0; q < N; ++q)
+      for (int64_t m = 0; m < M; ++m) expect[(n * N + q) * M + m] = v[m] * D[0][n * N + q] + v[M + m] * D[1][n * N + q];
+  s.write("ICe", "Ce", expect);
+  ri_pair_fit_gradient_density("ICp", "Cp", "Dg", "vg", 2);
+  int64_t count = 0;
+  for (int32_t a = 0; a < s.atoms; ++a)
+    for (int32_t b = 0; b < s.atoms; ++b)
+      if (s.linked(a, b)) count += s.nfun[a] * s.nfun[b] * (s.nfit[b] + (a != b ? s.nfit[a] : 0));
+  EXPECT_LT(max_diff(get("Cp", count), get("Ce", count)), 1e-13);
+  for (const char* name : {"Ce", "ICe", "vg", "Dg"}) rec_free(name);
 }
 
 // The back-transformation rewrites the coefficient record with sum over o of
