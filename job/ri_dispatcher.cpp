@@ -18,6 +18,8 @@
 #include "properties/excitations.h"
 #include "ri/ri_gradient.h"
 #include "ri/ri_hf_scf.h"
+#include "ri/ri_le_mp2.h"
+#include "ri/ri_le_scf.h"
 #include "ri/ri_mp2_cphf.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
@@ -100,14 +102,29 @@ void classify(RiRun& r, const char* theory, int32_t level) {
   run_fatal_stop();
 }
 
+// The names of the pair-local fit: closed shells only; LE2 needs the stored
+// integrals.
+void check_pair_fit(const RiRun& r) {
+  const char* t = r.theory;
+  if (r.family == ScfFamily::kLe2 && !is_one_of(t, {"LE2HF_N3", "LE2MP2_N3"}))
+    refuse(r, "the sorted fitted Hartree-Fock SCF with pair-local fits");
+  if (r.family == ScfFamily::kLe && !is_one_of(t, {"LEHF", "LEHF_N3", "LEMP2_N3"}))
+    refuse(r, "this method on the pair-local fit");
+  if (!r.closed_shell)
+    refuse_combination(r, "the pair-local fit is built for closed shells only: restricted orbitals with equal"
+                          " alpha and beta electron counts");
+  if (r.family == ScfFamily::kLe2 && r.s.direct != 0)
+    refuse_combination(r, "the LE2 names need stored three-index integrals (\"direct\" 0)");
+  if (std::strcmp(t, "LE2MP2_N3") == 0) refuse(r, "RI-MP2 with orbital response on the robust pair-local fit");
+}
+
 // Every stop that the evaluation would meet, before the first integral.
 void check_available(const RiRun& r) {
   const char* t = r.theory;
   if (is_one_of(t, {"RIMP4", "RICCSDSD"}))
     refuse_combination(r, "no correlation method of the fitted-integral dispatcher computes this name");
   // SCF stage.
-  if (r.family == ScfFamily::kLe) refuse(r, "the pair-local fitted Hartree-Fock SCF");
-  if (r.family == ScfFamily::kLe2) refuse(r, "the sorted fitted Hartree-Fock SCF with pair-local fits");
+  if (r.family != ScfFamily::kOther) check_pair_fit(r);
   if (r.local_scf) refuse(r, "the local-orbital fitted Hartree-Fock SCF");
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
     refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
@@ -134,7 +151,7 @@ void check_available(const RiRun& r) {
   if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
   if (r.level < 0 && r.level != -4 && r.level != -5)
     refuse(r, "this special evaluation with fitted integrals");
-  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2"}))
+  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3"}))
     refuse_combination(r, "no analytic gradient of this method with fitted integrals is available");
   if (r.level >= 2) refuse(r, "the analytic Hessian with fitted integrals");
 }
@@ -190,8 +207,10 @@ void prepare_integrals(RiRun& r) {
   const int64_t mm = int64_t{r.M} * (r.M + 1) / 2;
   if (run_state.master && mm) rec_copy("VMM", "VMM", 16 * mm, 0, 8 * mm);
   intd_invert_fit_metric("VMM", "VMM", r.M, s.scf.vcut[0], s.scf.invert);
-  intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", "mm_b", nullptr, nullptr, nullptr,
-                         r.layout, r.values, nullptr, nullptr, s.four, s.v_alg, cut, s.scf.vcut[0]);
+  const bool pair_fit = r.family != ScfFamily::kOther;
+  intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", "mm_b", nullptr,
+                         pair_fit ? "ICmnn" : nullptr, pair_fit ? "Cmnn" : nullptr, r.layout, r.values, nullptr,
+                         nullptr, s.four, s.v_alg, cut, s.scf.vcut[0]);
 }
 
 // ---------------------------------------------------------------- step 5
@@ -203,7 +222,13 @@ void run_scf(RiRun& r) {
   RiHfEnergies e{&total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant};
   const double c1 = d.convergence[0];
   const int32_t it1 = d.iterations[0], grad = r.scf_gradient ? 1 : 0;
-  if (d.procedure == kScfProcedureDiis) {
+  if (r.family != ScfFamily::kOther) {
+    RiLeRecords names = ri_le_default_records();
+    names.layout = r.layout;
+    names.values = r.values;
+    (r.family == ScfFamily::kLe2 ? ri_hf_family_scf_le2 : ri_hf_family_scf)(names, e, r.na, r.nb, r.N, r.M,
+                                                                             d.restricted, c1, it1, grad);
+  } else if (d.procedure == kScfProcedureDiis) {
     ri_hf_scf_diis("S", "H", "IMNN", "VMNN", "VMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ",
                    "FKnoA", "FKnoB", "VmnoA", "VmnoB", "VmooA", "VmooB", "PmnoA", "PmnoB", "PmooA", "PmooB", "PMM",
                    "diisFa", "diisFb", "diisGa", "diisGb", "diisCa", "diisCb", e, r.na, r.nb, r.N, d.restricted,
@@ -261,8 +286,18 @@ void write_value(const char* name, double value) { rec_write(name, 0, &value, si
 
 // The correlation method of the name; the energy records after it.
 void run_correlation(RiRun& r) {
-  if (std::strcmp(r.theory, "RIMP2") != 0 || r.s.direct == 0) return;
   const ScfData& d = r.s.scf;
+  if (std::strcmp(r.theory, "LEMP2_N3") == 0) {
+    double energy = r.escf;
+    ri_mp2_hf_response(&energy, r.nc, r.na - r.nc, r.N, r.M, r.level > 0 ? 1 : 0, d.convergence[0]);
+    if (run_state.master) {
+      if (r.energies != nullptr) r.energies[0] = energy;
+      write_value("Energy", energy);
+      write_value("Ec", energy - r.escf);
+    }
+    return;
+  }
+  if (std::strcmp(r.theory, "RIMP2") != 0 || r.s.direct == 0) return;
   const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
                            "eb", "Da", "Db", "D", "W", "DJ"};
   double energy = r.escf;
@@ -306,6 +341,10 @@ void run_gradient(RiRun& r) {
   if (r.level != 1) return;
   RiGradientRecords g{"Molecule", "Basis", "Basis2", r.ecp, "D", "W", "Gradient", "PMM", r.s.field, r.s.four,
                       r.s.scf.cutoff[0]};
+  if (r.family != ScfFamily::kOther) {
+    ri_gradient_pair_fit(g, "Kpr", "Krr", "ICmnn", "Cmnn", r.layout, r.values, r.s.v_alg, r.s.scf.vcut[0]);
+    return;
+  }
   if (r.s.direct == 0) {
     ri_gradient_stored(g, "QNN", "Kpr", "Krr", "IMNN", "VMNN", r.s.v_alg, r.s.scf.vcut[0]);
     return;
@@ -340,6 +379,10 @@ void job_run_ri_methods(const char* theory, int32_t level) {
   if (r.values != nullptr) {
     rec_free("VMNN");
     rec_free("IMNN");
+  }
+  if (r.family != ScfFamily::kOther) {
+    rec_free("Cmnn");
+    rec_free("ICmnn");
   }
   if (r.energies != nullptr) mem_release(r.energies);
 }

@@ -16,13 +16,20 @@ void one_electron_and_metric(const RiGradientRecords& r) {
 
 }  // namespace
 
+void ri_gradient_pair_fit(const RiGradientRecords& r, const char* owners, const char* partners,
+                          const char* pair_index, const char* pair_weights, const char* layout,
+                          const char* weights, int32_t storage_form, double eigenvalue_cut) {
+  one_electron_and_metric(r);
+  intd_coulomb_fit_gradient_records(r.molecule, r.basis, r.fit_basis, nullptr, owners, partners, pair_index,
+                                    pair_weights, layout, weights, r.gradient, r.relativistic, storage_form,
+                                    r.cutoff, eigenvalue_cut);
+}
+
 void ri_gradient_stored(const RiGradientRecords& r, const char* estimates, const char* owners,
                         const char* partners, const char* layout, const char* weights, int32_t storage_form,
                         double eigenvalue_cut) {
-  one_electron_and_metric(r);
-  intd_coulomb_fit_gradient_records(r.molecule, r.basis, r.fit_basis, estimates, owners, partners, nullptr, nullptr,
-                                    layout, weights, r.gradient, r.relativistic, storage_form, r.cutoff,
-                                    eigenvalue_cut);
+  (void)estimates;  // not read by the three-centre gradient
+  ri_gradient_pair_fit(r, owners, partners, nullptr, nullptr, layout, weights, storage_form, eigenvalue_cut);
 }
 
 void ri_gradient_direct(const RiGradientRecords& r, const char* fit, const char* fit_density, int32_t sets,

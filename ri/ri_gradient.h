@@ -25,6 +25,12 @@ struct RiGradientRecords {
 void ri_gradient_stored(const RiGradientRecords& r, const char* estimates, const char* owners,
                         const char* partners, const char* layout, const char* weights, int32_t storage_form,
                         double eigenvalue_cut);
+// The pair-local fit: `pair_weights` is the coefficient record ("Cmnn")
+// holding dE/dc, `pair_index` its index; with a layout, `weights` ("VMNN")
+// holds dE/d(m|n n') of the stored integrals as well.
+void ri_gradient_pair_fit(const RiGradientRecords& r, const char* owners, const char* partners,
+                          const char* pair_index, const char* pair_weights, const char* layout,
+                          const char* weights, int32_t storage_form, double eigenvalue_cut);
 // Integral-direct: the Coulomb term from the fit coefficients `fit` (sets of
 // M) and the densities `fit_density` (sets of packed matrices), the exchange
 // term from the (m|no) densities of the first na (nb) orbitals of "Ca"

@@ -12,6 +12,7 @@
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/ri_mp2_pairs.h"
+#include "ri/ri_records.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -40,21 +41,7 @@ struct Spin {
   int32_t No, nv, na, offset;
 };
 
-// A timing section for the span of one step, reported at its end when asked.
-class Section {
- public:
-  Section(const char* label, bool report) : label_(label), report_(report) { tim_section(label_, '-'); }
-  ~Section() {
-    tim_section(label_, '+');
-    if (report_) tim_section(label_, 'r');
-  }
-  Section(const Section&) = delete;
-  Section& operator=(const Section&) = delete;
-
- private:
-  const char* label_;
-  bool report_;
-};
+using Section = RiTimedSection;
 
 struct Driver {
   RiMp2Records r;

@@ -115,9 +115,17 @@ void ri_mp2_pair_kernel(double* e_opposite, double* e_same, double* T, double* d
   *e_same = ss;
 }
 
-void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char* metric, const char* pmm,
-                        const char* energies, const char* diagonal, double* e_opposite, double* e_same, int32_t nc,
-                        int32_t na, int32_t nv, int32_t M) {
+namespace {
+
+// The closed-shell pair loop over dense (m|a o) blocks R with a symmetric
+// metric matrix W (the inverse metric of the stored integrals, or the metric
+// itself for the pair-local fit): (ka|jb) = R_k[a] W R_j[b]. Acc_j = 2 sum
+// over k, a of T_kj(a, b) R_k(a, m); P_j = 2 W Acc_j; "PMM" (replaced) =
+// -sum over j of (W Acc_j)^T (W R_j) with the inverse metric, sum over j of
+// Acc_j^T R_j for the pair-local fit.
+void closed_pair_loop(const char* R, const char* P, const char* Q, const char* metric, const char* pmm,
+                      const char* energies, const char* diagonal, double* e_opposite, double* e_same, int32_t nc,
+                      int32_t na, int32_t nv, int32_t M, bool pair_fit) {
   const int32_t No = nc + na;
   const int64_t vM = int64_t{nv} * M, vv = int64_t{nv} * nv, mm = int64_t{M} * (M + 1) / 2;
   ri_declare_dense(P, No, nv, M);
@@ -133,13 +141,22 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
   double* X = d_virt + nv;  // nv x M
   double* Y = X + vM;
   double* Acc = Y + vM;
-  double* Vinv = Acc + vM;  // full M x M
-  double* acc2 = Vinv + int64_t{M} * M;
+  double* W = Acc + vM;  // full M x M
+  double* acc2 = W + int64_t{M} * M;
   double* packed = acc2 + mm;
   read_energies(eo, energies, nc, na);
   read_energies(ev, energies, No, nv);
   ri_mp2_check_denominators(eo, na, eo, na, ev, nv, ev, nv);
-  ri_read_inverse_metric(Vinv, packed, metric, M);
+  if (pair_fit) {
+    if (mm) {
+      if (run_state.master) rec_read(metric, 16 * mm, packed, 8 * mm);
+      intd_broadcast_doubles(packed, mm);
+      for (int64_t r = 0, k = 0; r < M; ++r)
+        for (int64_t c = 0; c <= r; ++c, ++k) W[r * M + c] = W[c * M + r] = packed[k];
+    }
+  } else {
+    ri_read_inverse_metric(W, packed, metric, M);
+  }
   double so = 0, ss = 0;
   vec_fill(d_occ, 0.0, na);
   vec_fill(d_virt, 0.0, nv);
@@ -148,7 +165,7 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
   for (int32_t o = 0; o < nc; ++o)
     if (owns(o)) write_block(P, o, X, vM);
   if (na > 0) {
-    make_q(R, Q, Vinv, X, Y, nc, na, nv, M);
+    make_q(R, Q, W, X, Y, nc, na, nv, M);
     for (int32_t j = 0; j < na; ++j) {
       const int32_t oj = nc + j, owner = oj % run_state.nodes;
       if (owns(oj)) read_block(Q, oj, Y, vM);
@@ -167,7 +184,18 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
       ri_sum_onto(Acc, vM, owner);
       if (owns(oj)) write_block(P, oj, Acc, vM);
     }
-    finish_p(P, Q, Vinv, acc2, X, Y, Acc, nc, na, nv, M);
+    if (pair_fit) {
+      for (int32_t j = nc; j < No; ++j) {
+        if (!owns(j)) continue;
+        read_block(P, j, X, vM);
+        read_block(R, j, Y, vM);
+        ri_multiply(X, Y, acc2, M, nv, M, 1, -1, 1.0, 1.0, 0);
+        ri_multiply(X, W, Acc, nv, M, M, -1, -1, 2.0, 0.0, -1);
+        write_block(P, j, Acc, vM);
+      }
+    } else {
+      finish_p(P, Q, W, acc2, X, Y, Acc, nc, na, nv, M);
+    }
   }
   if (run_state.nodes > 1) {
     double e[2] = {so, ss};
@@ -187,6 +215,22 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
   }
   mem_release(block);
   rec_free(Q);
+}
+
+}  // namespace
+
+void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char* metric, const char* pmm,
+                        const char* energies, const char* diagonal, double* e_opposite, double* e_same, int32_t nc,
+                        int32_t na, int32_t nv, int32_t M) {
+  closed_pair_loop(R, P, Q, metric, pmm, energies, diagonal, e_opposite, e_same, nc, na, nv, M, false);
+}
+
+void ri_mp2_pair_fit_energy(const char* S, const char* G, const char* A, const char* metric, const char* pmm,
+                            const char* energies, const char* diagonal, double* e2, int32_t nc, int32_t na,
+                            int32_t nv, int32_t M) {
+  double so = 0, ss = 0;
+  closed_pair_loop(S, G, A, metric, pmm, energies, diagonal, &so, &ss, nc, na, nv, M, true);
+  if (run_state.master) *e2 = so + ss;
 }
 
 void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_this, const char* Q_this,

@@ -21,6 +21,17 @@ namespace kelvane {
 void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char* metric, const char* pmm,
                         const char* energies, const char* diagonal, double* e_opposite, double* e_same, int32_t nc,
                         int32_t na, int32_t nv, int32_t M);
+// Closed shell on the pair-local fit: S holds blocks o < nc + na of nv x M
+// with the fit coefficients c(m|a o) and V is the metric itself (third
+// triangle of the metric record), so (ka|jb) = S_k[a] V S_j[b]. Writes the
+// amplitude-contracted blocks G (out, declared here; core blocks zero) as
+// V Gamma_j with Gamma_j(b, m) = 4 sum over k, a of T_kj(a, b) S_k(a, m), and
+// "PMM" = 0.5 sum over j of Gamma_j^T S_j (packed lower triangle, replaced);
+// A is scratch (declared and freed here). *e2 (master) = the closed-shell
+// second-order energy; the diagonal as for ri_mp2_pair_loop_a.
+void ri_mp2_pair_fit_energy(const char* S, const char* G, const char* A, const char* metric, const char* pmm,
+                            const char* energies, const char* diagonal, double* e2, int32_t nc, int32_t na,
+                            int32_t nv, int32_t M);
 // One spin ("this") of an open shell with its opposite-spin partner; the
 // opposite-spin energy is the sum of the halves of the two calls (alpha
 // first with add_pmm 0, then beta with add_pmm 1).

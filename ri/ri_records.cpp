@@ -9,6 +9,15 @@
 
 namespace kelvane {
 
+RiTimedSection::RiTimedSection(const char* label, bool report) : label_(label), report_(report) {
+  tim_section(label_, '-');
+}
+
+RiTimedSection::~RiTimedSection() {
+  tim_section(label_, '+');
+  if (report_) tim_section(label_, 'r');
+}
+
 RiHead::RiHead(const char* record) {
   int32_t two[2];
   rec_read(record, 0, two, 8);

@@ -18,6 +18,19 @@
 
 namespace kelvane {
 
+// A timing section for the span of one step, reported at its end when asked.
+class RiTimedSection {
+ public:
+  RiTimedSection(const char* label, bool report);
+  ~RiTimedSection();
+  RiTimedSection(const RiTimedSection&) = delete;
+  RiTimedSection& operator=(const RiTimedSection&) = delete;
+
+ private:
+  const char* label_;
+  bool report_;
+};
+
 // The head of a three-index record read on this node (pool storage: release
 // with release(), which frees everything taken after it too).
 struct RiHead {

@@ -353,6 +353,32 @@ def scenario_rimp2(options):
               run.all_output(), run.stderr)
 
 
+PAIR_FIT_GRADIENT = ("$control task=gradient theory=%s basis=cc-pvdz.bas $end\n$scf convergence=1e-10 $end\n"
+                     "$molecule units=b cartesian\n 8  0 -0.143225816552 0\n"
+                     " 1  1.638036840407  1.136548822547 0\n 1 -1.638036840407  1.136548822547 0\n$end\n")
+
+
+def scenario_pairfit(options):
+    # Hartree-Fock and MP2 on the pair-local fit (LEHF_N3, LE2HF_N3, LEMP2_N3):
+    # energy, dipole and gradient on 2 and 3 processes equal the one-process
+    # numbers.
+    for theory in ("lehf_n3", "le2hf_n3", "lemp2_n3"):
+        text = PAIR_FIT_GRADIENT % theory
+        single = Run(options, options.program, 1, ["input"], text + MEMORY_STORE, launcher=False)
+        reference = energy_block(single.stdout)
+        if not check(single.status == 0 and len(reference) > 10, "%s gradient on one process" % theory,
+                     single.stdout, single.stderr):
+            continue
+        runs = [(np, Run(options, options.program, np, ["input", "out###"], text + MEMORY_STORE)) for np in (2, 3)]
+        for np, run in runs:
+            result = energy_block(run.output("out000"))
+            worst = (max(abs(a - b) for a, b in zip(result, reference))
+                     if len(result) == len(reference) else float("inf"))
+            check(run.status == 0 and worst <= 1e-10,
+                  "%s gradient on %d processes: %d numbers, worst difference %.2g" % (theory, np, len(result), worst),
+                  run.all_output(), run.stderr)
+
+
 def mm0_liquid():
     """45 waters (135 atoms, two Coulomb blocks) for theory MM0_N2."""
     lines = ["$control task=gradient theory=mm0_n2 print=energy $end", "$molecule units=b cartesian"]
@@ -479,7 +505,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
-                                             "relativistic"])
+                                             "relativistic", "pairfit"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -497,6 +523,8 @@ def main():
         scenario_response(options)
     elif options.scenario == "rimp2":
         scenario_rimp2(options)
+    elif options.scenario == "pairfit":
+        scenario_pairfit(options)
     elif options.scenario == "mm0":
         scenario_mm0(options)
     elif options.scenario == "mm":
