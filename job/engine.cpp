@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "correlation/incore/incore.h"
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/grid_coulomb_exchange.h"
 #include "geometry/frep/frep.h"
@@ -156,6 +157,15 @@ void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.opt
 // The grid-based Coulomb and exchange energies of the "PS_" theories.
 void run_grid_coulomb_exchange(const ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
 
+// The in-core program computes energies only: a derivative evaluation stops
+// before any work.
+void run_in_core(const ElectronicSettings& s) {
+  if (s.level >= 1)
+    run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies only, "
+                          "no %s\n", s.theory, s.level == 1 ? "gradient" : "second derivatives");
+  icci_run_methods();
+}
+
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
@@ -164,7 +174,7 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
     if (std::strcmp(s.theory, name) == 0) return {run_kohn_sham, nullptr, false};
   if (std::strncmp(s.theory, "PS_", 3) == 0) return {run_grid_coulomb_exchange, nullptr, false};
   if (s.four < 2) {
-    if (s.direct == -1) return {nullptr, "the in-core CI program", true};
+    if (s.direct == -1) return {run_in_core, nullptr, false};
     if (s.fit != 0) return {run_ri_methods, nullptr, true};
     return {run_conventional_methods, nullptr, true};
   }

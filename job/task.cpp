@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "correlation/incore/incore.h"
 #include "geometry/dynamics/dynamics.h"
 #include "geometry/optimize.h"
 #include "geometry/rigid/dimer.h"
@@ -30,7 +31,6 @@ namespace {
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
 constexpr const char* kProperties = "molecular properties and analysis";
-constexpr const char* kInCoreCi = "the in-core CI program";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
@@ -167,8 +167,8 @@ constexpr JobTask kTasks[] = {
     {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
     {"NUMERIC", true, nullptr, kProperties},
-    {"RITEST", true, nullptr, kInCoreCi},
-    {"RIOPT", true, nullptr, kInCoreCi},
+    {"RITEST", true, icci_task_ritest, nullptr},
+    {"RIOPT", true, icci_task_riopt, nullptr},
     {"TEST_V", true, task_test_v, nullptr},
 };
 
