@@ -1,0 +1,244 @@
+// The NDDO1 engine frame (counts, start orbitals, choice of the variant) and
+// its variants over exact integrals of the species' Gaussian functions.
+#include "nddo/engine_nddo1.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "linalg/eigen.h"
+#include "linalg/ortho.h"
+#include "linalg/packed.h"
+#include "linalg/vector.h"
+#include "molecule/molecule.h"
+#include "nddo/matrix_elements.h"
+#include "nddo/nddo_data.h"
+#include "nddo/orthonormal_basis.h"
+#include "nddo/scf_minimize.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Everything a variant needs of the frame.
+struct Frame {
+  const Molecule* mol;
+  const NddoSpecies** species;
+  const int32_t* offsets;
+  const double* field;
+  int32_t N, Na, Nb, No, Nv, Nf;
+  int64_t NH, NR;
+  NddoHeader h;
+  double *C, *e;
+  bool start_from_saved;
+  double* first_gradient;
+  int32_t* unconverged;
+  int32_t maxit, level, print;
+};
+
+[[noreturn]] void stop_variant(const char* what) {
+  run_fatal_stop_printf("\n theory NDDO1: %s is not available in this build\n", what);
+}
+
+// A supermatrix of NR doubles and `others` more in one block; a block that
+// does not fit the pool stops with the size it needs.
+double* take_supermatrix(int64_t NR, int64_t others) {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const double bytes = 8.0 * (static_cast<double>(NR) + static_cast<double>(others));
+  if (bytes > static_cast<double>(free_bytes))
+    run_fatal_stop_printf("\n theory NDDO1: the two-electron supermatrix and its matrices need %.0f bytes, the "
+                          "memory pool has %lld free\n", bytes, static_cast<long long>(free_bytes));
+  return mem_take<double>(NR + others);
+}
+
+// B-I0 (o functions) and B-I4 (o and v functions together): overlap,
+// kinetic, potential, dipole and two-electron integrals; the field enters
+// the one-electron matrix and the core energy.
+void run_integral_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const int32_t with_v = f.h.vo == 4 ? 1 : 0, max_v = with_v ? 4 : 0, n = f.Nf;
+  const int64_t NH = f.NH;
+  double* block = take_supermatrix(f.NR, 7 * NH);
+  double* G = block;
+  double* S = G + f.NR;
+  double* H = S + NH;
+  double* D = H + NH;
+  double* W = D + 3 * NH;
+  double* P = W + NH;
+  const double* xyz = f.mol->xyz;
+  double E = 0.0;
+  nddo_nuclear_energy(&E, xyz, f.field, f.species, f.N);
+  nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
+  nddo_kinetic_matrix(H, xyz, f.species, f.N, with_v);
+  nddo_add_atom_potentials(H, xyz, f.species, f.N, with_v);
+  nddo_dipole_matrices(D, xyz, f.species, f.N, with_v);
+  nddo_two_electron_supermatrix(G, xyz, f.species, f.N, max_v);
+  for (int32_t k = 0; k < 3; ++k) vec_axpy(H, D + k * NH, -f.field[k], NH);
+
+  int32_t maxit = f.maxit;
+  if (with_v) {
+    if (!f.start_from_saved) {
+      // The No x No start orbitals embedded into the identity over Nf.
+      double* start = mem_take<double>(static_cast<int64_t>(f.No) * f.No);
+      vec_copy(start, f.C, static_cast<int64_t>(f.No) * f.No);
+      vec_fill(f.C, 0.0, static_cast<int64_t>(n) * n);
+      for (int32_t i = 0; i < n; ++i) f.C[static_cast<int64_t>(i) * n + i] = 1.0;
+      for (int32_t i = 0; i < f.No; ++i)
+        vec_copy(f.C + static_cast<int64_t>(i) * n, start + static_cast<int64_t>(i) * f.No, f.No);
+      mem_release(start);
+      nddo_orbitals_to_symmetric_basis(f.C, f.C, S, f.No, f.Nv);
+    }
+  } else if (f.N == 1) {
+    maxit = 1;
+  }
+  nddo_scf_minimize_nonorthogonal(S, H, G, W, P, f.C, f.e, &E, f.first_gradient, f.offsets, f.unconverged, f.Na,
+                                  f.Nb, n, f.N, f.h.df, maxit, 1, f.print);
+  *energy = E;
+  nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
+  for (int32_t k = 0; k < 3; ++k) moments[k] -= vec_trace_product(P, D + k * NH, n, 0, 0);
+  if (f.level >= 2) {
+    nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
+    nddo_kinetic_gradient(P, gradient, xyz, f.species, f.N, with_v);
+    nddo_atom_potentials_gradient(P, gradient, xyz, f.species, f.N, with_v);
+    nddo_two_electron_gradient(G, gradient, xyz, f.species, f.N, max_v);
+  }
+  mem_release(block);
+}
+
+// The basis-set table of the engine.
+void run_basis_set_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const NddoHeader& h = f.h;
+  const int32_t nr = h.nr[0];
+  if (h.eq == 0) stop_variant(h.s == 0 ? "single diagonalisation in orthonormal functions"
+                                       : "single diagonalisation with overlap");
+  if (h.df != 0) stop_variant("the exchange-correlation term of superposed atomic densities");
+  if (h.s != 0 && nr == 4 && (h.vo == 0 || h.vo == 4)) {
+    if (h.vo == 0 && f.Nv > 0)
+      run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but vo=0 optimises over the o "
+                            "functions only; use vo=4 to include them\n");
+    run_integral_variant(f, energy, gradient, moments);
+    return;
+  }
+  if (h.vo == 0 && nr == -3) stop_variant("the four-index path (nr=-3)");
+  if (h.s != 0 && nr == 4 && h.vo == 1) stop_variant("the first-order v correction with integrals");
+  if (h.s != 0 && nr == 4 && (h.vo == 2 || h.vo == 3 || h.vo >= 5))
+    stop_variant("the second-order v correction with integrals");
+  if (nr == 2 || nr == 3 || (h.s == 0 && nr >= 2)) stop_variant("the atom-cluster expansion of the two-electron terms");
+  run_fatal_stop_printf("\n theory NDDO1: no variant for the switches eq=%d s=%d vo=%d nr=%d of the data set\n", h.eq,
+                        h.s, h.vo, nr);
+}
+
+}  // namespace
+
+void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* field, double* energy,
+                       double* gradient, double* moments, double* polarisability, double* first_gradient,
+                       double** saved, const double* start, const int32_t* order, int32_t* unconverged,
+                       int32_t maxit, int32_t level, int32_t print) {
+  const int32_t N = mol->natom;
+  Frame f{};
+  f.mol = mol;
+  f.N = N;
+  f.field = field;
+  f.h = data->species[0].header;
+  const NddoSpecies** species = mem_take<const NddoSpecies*>(N);
+  int32_t* offsets = mem_take<int32_t>(N + 1);
+  int32_t nel = 0, No = 0, Nv = 0;
+  int64_t pairs = 0;
+  nddo_set_up_atoms(species, data, mol->atomic_number, nullptr, offsets, nullptr, nullptr, nullptr, &nel, &No, &Nv,
+                    &pairs, N);
+  const int32_t M = mol->frag_mult[0];
+  nel -= mol->frag_charge[0];
+  if (nel < 0 || M < 1 || nel < M - 1 || (nel - M + 1) % 2 != 0)
+    run_fatal_stop_printf("\n theory NDDO1: %d electrons cannot have multiplicity %d\n", nel, M);
+  f.Nb = (nel - M + 1) / 2;
+  f.Na = M - 1 + f.Nb;
+  f.No = No;
+  f.Nv = Nv;
+  f.Nf = No + Nv;
+  f.NH = static_cast<int64_t>(f.Nf) * (f.Nf + 1) / 2;
+  f.NR = f.NH * (f.NH + 1) / 2;
+  if (f.Na > f.Nf)
+    run_fatal_stop_printf("\n theory NDDO1: %d alpha electrons do not fit into %d functions\n", f.Na, f.Nf);
+  f.species = species;
+  f.offsets = offsets;
+  f.maxit = maxit;
+  f.level = level;
+  f.print = print;
+  f.first_gradient = first_gradient;
+  int32_t local_count = 0;
+  f.unconverged = unconverged != nullptr ? unconverged : &local_count;
+  *f.unconverged = 0;
+
+  const int64_t nf2 = static_cast<int64_t>(f.Nf) * f.Nf;
+  double* saved_block = nullptr;
+  bool from_saved = false;
+  if (saved != nullptr) {
+    if (*saved != nullptr) {
+      saved_block = *saved;
+      from_saved = true;
+    } else {
+      const int64_t side = 16 * static_cast<int64_t>(N) > f.Nf ? 16 * static_cast<int64_t>(N) : f.Nf;
+      saved_block = mem_take<double>(side * side);
+      *saved = saved_block;
+    }
+  }
+  double* orbitals = mem_take<double>(nf2 + f.Nf);
+  f.C = orbitals;
+  f.e = orbitals + nf2;
+  vec_fill(orbitals, 0.0, nf2 + f.Nf);
+  if (f.h.eq != 0) {
+    const double largest = No > 0 ? vec_max_abs(start, No) : 0.0;
+    if (from_saved) {
+      vec_copy(f.C, saved_block, nf2);
+      f.start_from_saved = true;
+    } else if (!(largest == 0.0)) {
+      nddo_embed_guess_orbitals(f.C, start, species, mol->atomic_number, N);
+    } else {
+      // The Hückel-type start (also for a fitted data set, which gives no
+      // other start).
+      const int64_t nh = static_cast<int64_t>(No) * (No + 1) / 2;
+      double* guess = mem_take<double>(nh);
+      nddo_huckel_matrix(guess, mol->xyz, species, N);
+      if (N == 1)
+        la_jacobi_eigen(guess, f.C, f.e, No, 0);
+      else
+        la_eigen_symmetric(guess, f.C, f.e, No);
+      if (order != nullptr) {
+        vec_permute_rows(f.e, order, 1, No);
+        vec_permute_rows(f.C, order, No, No);
+      }
+      mem_release(guess);
+    }
+  }
+  vec_fill(moments, 0.0, 9);
+  vec_fill(gradient, 0.0, 3 * static_cast<int64_t>(N));
+  if (first_gradient != nullptr) vec_fill(first_gradient, 0.0, nf2);
+  if (polarisability != nullptr) vec_fill(polarisability, 0.0, 9);
+  if (print != 0) {
+    std::printf("\n Natom=%d\n", N);
+    std::printf(" Na=%d Nb=%d Nf=%d+%d NH=%lld NR=%lld\n", f.Na, f.Nb, No, Nv, static_cast<long long>(f.NH),
+                static_cast<long long>(f.NR));
+    std::fflush(stdout);
+  }
+
+  if (f.h.bf == 0) {
+    const bool fitted_row = (f.h.eq == 0) || (f.h.s != 0 && f.h.nr[0] == 2 && (f.h.vo == 0 || f.h.vo == 1 || f.h.vo == 4));
+    if (fitted_row || level == 0) stop_variant("the fitted NDDO1 model (data sets with bf=0)");
+  }
+  if (level == 0) {
+    nddo_nuclear_energy(energy, mol->xyz, nullptr, species, N);
+    nddo_nuclear_multipoles_gradient(gradient, moments, mol->xyz, species, N);
+  } else {
+    run_basis_set_variant(f, energy, gradient, moments);
+    if (level == 1) vec_fill(gradient, 0.0, 3 * static_cast<int64_t>(N));
+    if (unconverged == nullptr && local_count != 0)
+      std::printf("\n warning: the NDDO1 orbital optimisation ended with its largest orbital gradient above 1e-6\n");
+  }
+  if (saved_block != nullptr && !from_saved) vec_copy(saved_block, f.C, nf2);
+  mem_release(orbitals);
+  mem_release(offsets);
+  mem_release(species);
+}
+
+}  // namespace kelvane
