@@ -11,6 +11,7 @@
 #include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
+#include "nddo/cluster_expansion.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
@@ -53,6 +54,19 @@ double* take_supermatrix(int64_t NR, int64_t others) {
   return mem_take<double>(NR + others);
 }
 
+// The No x No start orbitals (rows of length No at the start of C) embedded
+// into the Nf x Nf identity.
+void embed_start(const Frame& f) {
+  const int32_t n = f.Nf;
+  double* start = mem_take<double>(static_cast<int64_t>(f.No) * f.No);
+  vec_copy(start, f.C, static_cast<int64_t>(f.No) * f.No);
+  vec_fill(f.C, 0.0, static_cast<int64_t>(n) * n);
+  for (int32_t i = 0; i < n; ++i) f.C[static_cast<int64_t>(i) * n + i] = 1.0;
+  for (int32_t i = 0; i < f.No; ++i)
+    vec_copy(f.C + static_cast<int64_t>(i) * n, start + static_cast<int64_t>(i) * f.No, f.No);
+  mem_release(start);
+}
+
 // B-I0 (o functions) and B-I4 (o and v functions together): overlap,
 // kinetic, potential, dipole and two-electron integrals; the field enters
 // the one-electron matrix and the core energy.
@@ -79,14 +93,7 @@ void run_integral_variant(const Frame& f, double* energy, double* gradient, doub
   int32_t maxit = f.maxit;
   if (with_v) {
     if (!f.start_from_saved) {
-      // The No x No start orbitals embedded into the identity over Nf.
-      double* start = mem_take<double>(static_cast<int64_t>(f.No) * f.No);
-      vec_copy(start, f.C, static_cast<int64_t>(f.No) * f.No);
-      vec_fill(f.C, 0.0, static_cast<int64_t>(n) * n);
-      for (int32_t i = 0; i < n; ++i) f.C[static_cast<int64_t>(i) * n + i] = 1.0;
-      for (int32_t i = 0; i < f.No; ++i)
-        vec_copy(f.C + static_cast<int64_t>(i) * n, start + static_cast<int64_t>(i) * f.No, f.No);
-      mem_release(start);
+      embed_start(f);
       nddo_orbitals_to_symmetric_basis(f.C, f.C, S, f.No, f.Nv);
     }
   } else if (f.N == 1) {
@@ -106,6 +113,36 @@ void run_integral_variant(const Frame& f, double* energy, double* gradient, doub
   mem_release(block);
 }
 
+// B-O0 (o functions) and B-O4 (o and v functions): energy, one-electron
+// matrix and supermatrix of the atom-cluster expansion of order nr[0], the
+// functions taken as orthonormal.
+void run_orthonormal_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const int32_t with_v = f.h.vo == 4 ? 1 : 0, n = f.Nf, order = f.h.nr[0];
+  const int64_t NH = f.NH;
+  if (order > 4)
+    run_fatal_stop_printf("\n theory NDDO1: the atom-cluster expansion takes the orders 2 to 4 (nr=%d)\n", order);
+  double* block = take_supermatrix(f.NR, 4 * NH);
+  double* G = block;
+  double* S = G + f.NR;
+  double* H = S + NH;
+  double* W = H + NH;
+  double* P = W + NH;
+  const double* xyz = f.mol->xyz;
+  double E = 0.0;
+  nddo_cluster_expansion(&E, H, G, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  vec_fill(S, 0.0, NH);
+  vec_shift_diagonal(S, 1.0, n, 0);
+  if (with_v && !f.start_from_saved) embed_start(f);
+  const int32_t maxit = !with_v && f.N == 1 ? 1 : f.maxit;
+  nddo_scf_minimize_nonorthogonal(S, H, G, W, P, f.C, f.e, &E, f.first_gradient, f.offsets, f.unconverged, f.Na,
+                                  f.Nb, n, f.N, f.h.df, maxit, 1, f.print);
+  *energy = E;
+  nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
+  nddo_electronic_multipoles(P, moments, xyz, f.species, f.N, with_v, 0);
+  if (f.level >= 2) nddo_cluster_expansion_gradient(P, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  mem_release(block);
+}
+
 // The basis-set table of the engine.
 void run_basis_set_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
@@ -118,6 +155,13 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
       run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but vo=0 optimises over the o "
                             "functions only; use vo=4 to include them\n");
     run_integral_variant(f, energy, gradient, moments);
+    return;
+  }
+  if (h.s == 0 && nr >= 2 && (h.vo == 0 || h.vo == 4)) {
+    if (h.vo == 0 && f.Nv > 0)
+      run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but vo=0 optimises over the o "
+                            "functions only; use vo=4 to include them\n");
+    run_orthonormal_variant(f, energy, gradient, moments);
     return;
   }
   if (h.vo == 0 && nr == -3) stop_variant("the four-index path (nr=-3)");

@@ -128,6 +128,7 @@ struct GradientCase {
   const char* header;
   bool v;
   int32_t charge, multiplicity;
+  bool field = true;  // the variant has a field term (the integral variants)
 };
 
 class NddoEngine1Gradient : public ::testing::TestWithParam<GradientCase> {};
@@ -163,6 +164,7 @@ TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
   EXPECT_NEAR(t.moments[1], r.moments[0], 1e-7);
   EXPECT_NEAR(t.moments[2], r.moments[2], 1e-7);
   // The field: E(F) - E(-F) = 2 F . mu.
+  if (!c.field) return;
   for (double f : {1e-4, 1e-7}) {
     const double F[3] = {f, -0.5 * f, 2.0 * f}, G[3] = {-f, 0.5 * f, -2.0 * f};
     const double dE = run(d.get(), z, xyz, c.charge, c.multiplicity, 1, F).E -
@@ -176,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Gradient,
                          ::testing::Values(GradientCase{"eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false, 0, 2},
                                            GradientCase{"eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false, 1, 1},
                                            GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=1", true, 1, 1},
-                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=1", true, 0, 2}));
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=2,0 s=0", false, 0, 2, false},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=3,0 s=0", false, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=2,0 s=0", true, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=0", true, 0, 2, false}));
 
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
