@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "linalg/eigen.h"
+#include "linalg/matrix.h"
+#include "linalg/print.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
@@ -143,13 +145,165 @@ void run_orthonormal_variant(const Frame& f, double* energy, double* gradient, d
   mem_release(block);
 }
 
+// Energy plus the orbital-energy sum of a diagonalisation and the occupied
+// density P = 2 sum_closed c c^T + sum_open c c^T (packed, n functions).
+double occupied_sum_and_density(double* P, const double* C, const double* e, int32_t Na, int32_t Nb, int32_t n) {
+  double sum = 0.0;
+  vec_fill(P, 0.0, static_cast<int64_t>(n) * (n + 1) / 2);
+  for (int32_t p = 0; p < Na; ++p) {
+    const double w = p < Nb ? 2.0 : 1.0;
+    sum += w * e[p];
+    const double* c = C + static_cast<int64_t>(p) * n;
+    for (int32_t i = 0; i < n; ++i) vec_axpy(P + static_cast<int64_t>(i) * (i + 1) / 2, c, w * c[i], i + 1);
+  }
+  return sum;
+}
+
+void print_diagonalisation(const Frame& f, int32_t n) {
+  if (f.print == 0) return;
+  std::printf("e:\n");
+  vec_print_matrix(f.e, 1, n, 0);
+  std::printf("C:\n");
+  vec_print_matrix(f.C, n, n, 0);
+}
+
+// Derivatives of E = tr(Pt X H X^T) + Eee(D' - P0) with P0 = 1/2 X S O S X^T
+// (O the free-atom occupations) with respect to X (dense Z, for the
+// orthonormal-basis gradient) and the explicit overlap term (W, packed, added):
+// Z = 2 Pt X H - Gdef X S O S; W -= 1/2 (O S Y + Y S O), Y = X^T Gdef X.
+// Pf = X^T Pt X, the density over the functions.
+void reference_gradient_terms(double* Pf, double* Z, double* W, const double* S, const double* H, const double* X,
+                              const double* Pt, const double* Gdef, const double* occ, int32_t n) {
+  const int64_t nn = static_cast<int64_t>(n) * n;
+  double* T = mem_take<double>(3 * nn);
+  double* U = T + nn;
+  double* V = U + nn;
+  la_multiply_blocked(Pt, X, T, n, n, n, 0, -1, -1, 1.0, 0.0);   // Pt X
+  la_multiply_blocked(X, T, Pf, n, n, n, 1, -1, 0, 1.0, 0.0);    // X^T Pt X
+  la_multiply_blocked(T, H, Z, n, n, n, -1, 0, -1, 2.0, 0.0);    // 2 Pt X H
+  la_multiply_blocked(Gdef, X, T, n, n, n, 0, -1, -1, 1.0, 0.0); // Gdef X
+  la_multiply_blocked(T, S, U, n, n, n, -1, 0, -1, 1.0, 0.0);    // Gdef X S
+  la_multiply_blocked(X, T, V, n, n, n, 1, -1, -1, 1.0, 0.0);    // Y = X^T Gdef X
+  vec_scale_columns(U, nullptr, occ, n, n);                      // Gdef X S O
+  la_multiply_blocked(U, S, Z, n, n, n, -1, 0, -1, -1.0, 1.0);   // Z -= Gdef X S O S
+  la_multiply_blocked(S, V, T, n, n, n, 0, -1, -1, 1.0, 0.0);    // S Y
+  vec_scale_rows(T, nullptr, occ, n, n);                         // O S Y
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j)
+      W[static_cast<int64_t>(i) * (i + 1) / 2 + j] -=
+          0.5 * (T[static_cast<int64_t>(i) * n + j] + T[static_cast<int64_t>(j) * n + i]);
+  mem_release(T);
+}
+
+// B-D1, B-E0 and B-E4: the core Hamiltonian over orthonormal functions X
+// built from the overlap, the energy measured from free spherical atoms,
+// and (B-E*) the supermatrix of the atom-cluster expansion acting on the
+// deformation density by direct minimisation.
+void run_reference_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const NddoHeader& h = f.h;
+  const bool optimise = h.eq != 0, with_v = optimise && h.vo == 4;
+  const int32_t n = f.Nf, order = h.nr[0];
+  const int64_t NH = f.NH, nn = static_cast<int64_t>(n) * n;
+  const double x = 1.0;
+  const int64_t NR = optimise ? f.NR : 0;
+  double* block = take_supermatrix(NR, 8 * NH + n + 2 * nn);
+  double* G = block;
+  double* S = G + NR;
+  double* H = S + NH;
+  double* Hp = H + NH;
+  double* P0 = Hp + NH;
+  double* Pt = P0 + NH;
+  double* F = Pt + NH;
+  double* Pf = F + NH;
+  double* W = Pf + NH;
+  double* occ = W + NH;
+  double* X = occ + n;
+  double* Z = X + nn;
+  const double* xyz = f.mol->xyz;
+  double E = 0.0;
+  nddo_nuclear_energy(&E, xyz, nullptr, f.species, f.N);
+  nddo_subtract_spherical_repulsion(&E, xyz, f.species, x, f.N);
+  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  vec_fill(occ, 0.0, n);
+  nddo_function_occupations(occ, f.species, f.N);
+  nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
+  nddo_core_hamiltonian(H, xyz, f.species, x, 1, f.N, with_v);
+  nddo_orthonormal_basis_packed(X, S, with_v ? f.No : n, with_v ? f.Nv : 0);
+  nddo_transform_core_and_guess_density(Hp, P0, S, H, occ, X, n);
+  if (optimise) {
+    if (with_v && !f.start_from_saved) embed_start(f);
+    const int32_t maxit = !with_v && f.N == 1 ? 1 : f.maxit;
+    nddo_scf_minimize_reference(G, Hp, P0, Pt, F, f.C, f.e, &E, with_v ? nullptr : f.first_gradient, f.offsets,
+                                f.unconverged, f.Na, f.Nb, n, f.N, h.df, maxit, 1, f.print);
+  } else {
+    double* A = F;
+    vec_copy(A, Hp, NH);
+    if (f.N == 1)
+      la_jacobi_eigen(A, f.C, f.e, n, 0);
+    else
+      la_eigen_symmetric(A, f.C, f.e, n);
+    E += occupied_sum_and_density(Pt, f.C, f.e, f.Na, f.Nb, n);
+    vec_fill(F, 0.0, NH);
+    print_diagonalisation(f, n);
+  }
+  *energy = E;
+  vec_fill(W, 0.0, NH);
+  reference_gradient_terms(Pf, Z, W, S, H, X, Pt, F, occ, n);
+  double* WX = F;  // the Fock-type matrix is no longer needed
+  nddo_orthonormal_basis_gradient(WX, S, Z, with_v ? f.No : n, with_v ? f.Nv : 0);
+  vec_axpy(W, WX, 1.0, NH);
+  nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
+  nddo_spherical_repulsion_gradient(gradient, xyz, f.species, x, f.N);
+  if (with_v) {
+    nddo_electronic_multipoles(Pf, moments, xyz, f.species, f.N, 1, 1);
+  } else {
+    vec_axpy(Pt, P0, -2.0, NH);
+    vec_fill(moments, 0.0, 9);
+    nddo_electronic_multipoles(Pt, moments, xyz, f.species, f.N, 0, 0);
+  }
+  if (f.level >= 2) {
+    nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
+    nddo_core_hamiltonian_gradient(Pf, gradient, xyz, f.species, x, 1, f.N, with_v);
+    if (optimise) nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  }
+  mem_release(block);
+}
+
+// B-D0: one diagonalisation of the matrix of the order-2 cluster expansion
+// with the free-atom shift, in orthonormal functions.
+void run_expansion_diagonalisation(const Frame& f, double* energy, double* gradient) {
+  const int32_t n = f.Nf;
+  double* block = mem_take<double>(2 * f.NH);
+  double* M = block;
+  double* P = M + f.NH;
+  double E = 0.0;
+  nddo_cluster_expansion(&E, M, nullptr, f.mol->xyz, f.species, nullptr, 1e-8, f.N, 2, 4, 1);
+  la_eigen_symmetric(M, f.C, f.e, n);
+  E += occupied_sum_and_density(P, f.C, f.e, f.Na, f.Nb, n);
+  print_diagonalisation(f, n);
+  *energy = E;
+  if (f.level >= 2)
+    nddo_cluster_expansion_gradient(P, nullptr, gradient, f.mol->xyz, f.species, nullptr, 1e-8, f.N, 2, 4, 1);
+  mem_release(block);
+}
+
 // The basis-set table of the engine.
 void run_basis_set_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
   const int32_t nr = h.nr[0];
-  if (h.eq == 0) stop_variant(h.s == 0 ? "single diagonalisation in orthonormal functions"
-                                       : "single diagonalisation with overlap");
   if (h.df != 0) stop_variant("the exchange-correlation term of superposed atomic densities");
+  if (h.eq == 0 && h.s == 0) {
+    run_expansion_diagonalisation(f, energy, gradient);
+    return;
+  }
+  const bool o_only = h.eq == 0 || ((nr == 2 || nr == 3) && h.vo == 0);
+  if (o_only && f.Nv > 0)
+    run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but this variant (eq=%d vo=%d) works over "
+                          "the o functions only\n", h.eq, h.vo);
+  if (h.eq == 0 || (h.s != 0 && (nr == 2 || nr == 3) && (h.vo == 0 || h.vo == 4))) {
+    run_reference_variant(f, energy, gradient, moments);
+    return;
+  }
   if (h.s != 0 && nr == 4 && (h.vo == 0 || h.vo == 4)) {
     if (h.vo == 0 && f.Nv > 0)
       run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but vo=0 optimises over the o "
@@ -168,7 +322,7 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
   if (h.s != 0 && nr == 4 && h.vo == 1) stop_variant("the first-order v correction with integrals");
   if (h.s != 0 && nr == 4 && (h.vo == 2 || h.vo == 3 || h.vo >= 5))
     stop_variant("the second-order v correction with integrals");
-  if (nr == 2 || nr == 3 || (h.s == 0 && nr >= 2)) stop_variant("the atom-cluster expansion of the two-electron terms");
+  if (h.s != 0 && (nr == 2 || nr == 3) && h.vo == 1) stop_variant("the first-order v correction with the expansion");
   run_fatal_stop_printf("\n theory NDDO1: no variant for the switches eq=%d s=%d vo=%d nr=%d of the data set\n", h.eq,
                         h.s, h.vo, nr);
 }
