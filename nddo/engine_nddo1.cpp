@@ -18,6 +18,7 @@
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
 #include "nddo/scf_minimize.h"
+#include "nddo/second_order.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -110,6 +111,65 @@ void run_integral_variant(const Frame& f, double* energy, double* gradient, doub
     nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
     nddo_kinetic_gradient(P, gradient, xyz, f.species, f.N, with_v);
     nddo_atom_potentials_gradient(P, gradient, xyz, f.species, f.N, with_v);
+    nddo_two_electron_gradient(G, gradient, xyz, f.species, f.N, max_v);
+  }
+  mem_release(block);
+}
+
+// B-I1 (vo=1: first-order v correction with the core Hamiltonian as the
+// operator of the denominators) and B-I2 (vo=2: the v functions alone, vo=3
+// and above: with the o-space virtual orbitals): SCF over the o functions,
+// the second-order step for the v functions, the Z-vector equations, and
+// the gradient of the relaxed densities.
+void run_integral_correction_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const bool first_order = f.h.vo == 1;
+  const int32_t max_v = first_order ? 1 : 2, n = f.Nf;
+  const int64_t NH = f.NH, nn = static_cast<int64_t>(n) * n;
+  double* block = take_supermatrix(f.NR, 11 * NH + 3 * nn);
+  double* G = block;
+  double* S = G + f.NR;
+  double* H = S + NH;
+  double* Hc = H + NH;
+  double* D = Hc + NH;
+  double* P = D + 3 * NH;
+  double* Q1 = P + NH;
+  double* Q2 = Q1 + NH;
+  double* Q3 = Q2 + NH;
+  double* Wx = Q3 + NH;
+  double* X = Wx + NH;
+  double* M1 = X + nn;
+  double* M2 = M1 + nn;
+  const double* xyz = f.mol->xyz;
+  double E = 0.0;
+  nddo_nuclear_energy(&E, xyz, f.field, f.species, f.N);
+  nddo_overlap_matrix(S, xyz, f.species, f.N, 1);
+  nddo_kinetic_matrix(H, xyz, f.species, f.N, 1);
+  nddo_add_atom_potentials(H, xyz, f.species, f.N, 1);
+  if (first_order) nddo_core_hamiltonian(Hc, xyz, f.species, 1.0, 1, f.N, 1);
+  nddo_two_electron_supermatrix(G, xyz, f.species, f.N, max_v);
+  nddo_dipole_matrices(D, xyz, f.species, f.N, 1);
+  for (int32_t k = 0; k < 3; ++k) vec_axpy(H, D + k * NH, -f.field[k], NH);
+  nddo_orthonormal_basis_packed(X, S, f.No, f.Nv);
+  nddo_scf_minimize_nonorthogonal(S, H, G, nullptr, nullptr, f.C, f.e, &E, nullptr, f.offsets, f.unconverged, f.Na,
+                                  f.Nb, f.No, f.N, 0, f.N == 1 ? 1 : f.maxit, 0, f.print);
+  vec_fill(M1, 0.0, nn);
+  if (first_order)
+    nddo_second_order_fixed_operator(H, G, Hc, X, f.C, Q2, Q3, Q1, M1, M2, &E, f.unconverged, f.Na, f.Nb, f.No,
+                                     f.Nv, f.print);
+  else if (f.h.vo == 2)
+    nddo_second_order_v_only(H, G, X, f.C, Q2, Q3, M1, M2, &E, f.unconverged, f.Na, f.Nb, f.No, f.Nv, f.print);
+  else
+    nddo_second_order_full(H, G, X, f.C, Q2, Q3, M1, M2, &E, f.unconverged, f.Na, f.Nb, f.No, f.Nv, f.print);
+  *energy = E;
+  nddo_zvector_nonorthogonal(H, G, P, X, f.C, f.e, Q2, Q3, M1, M2, f.Na, f.Nb, f.No, f.Nv, f.print);
+  nddo_orthonormal_basis_gradient(Wx, S, M1, f.No, f.Nv);
+  nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
+  for (int32_t k = 0; k < 3; ++k) moments[k] -= vec_trace_product(P, D + k * NH, n, 0, 0);
+  if (f.level >= 2) {
+    nddo_overlap_gradient(Wx, gradient, xyz, f.species, f.N, 1);
+    nddo_kinetic_gradient(P, gradient, xyz, f.species, f.N, 1);
+    nddo_atom_potentials_gradient(P, gradient, xyz, f.species, f.N, 1);
+    if (first_order) nddo_core_hamiltonian_gradient(Q1, gradient, xyz, f.species, 1.0, 1, f.N, 1);
     nddo_two_electron_gradient(G, gradient, xyz, f.species, f.N, max_v);
   }
   mem_release(block);
@@ -319,9 +379,10 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
     return;
   }
   if (h.vo == 0 && nr == -3) stop_variant("the four-index path (nr=-3)");
-  if (h.s != 0 && nr == 4 && h.vo == 1) stop_variant("the first-order v correction with integrals");
-  if (h.s != 0 && nr == 4 && (h.vo == 2 || h.vo == 3 || h.vo >= 5))
-    stop_variant("the second-order v correction with integrals");
+  if (h.s != 0 && nr == 4 && (h.vo == 1 || h.vo == 2 || h.vo == 3 || h.vo >= 5)) {
+    run_integral_correction_variant(f, energy, gradient, moments);
+    return;
+  }
   if (h.s != 0 && (nr == 2 || nr == 3) && h.vo == 1) stop_variant("the first-order v correction with the expansion");
   run_fatal_stop_printf("\n theory NDDO1: no variant for the switches eq=%d s=%d vo=%d nr=%d of the data set\n", h.eq,
                         h.s, h.vo, nr);
