@@ -261,12 +261,14 @@ void reference_gradient_terms(double* Pf, double* Z, double* W, const double* S,
 // deformation density by direct minimisation.
 void run_reference_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
-  const bool optimise = h.eq != 0, with_v = optimise && h.vo == 4;
-  const int32_t n = f.Nf, order = h.nr[0];
+  const bool optimise = h.eq != 0, correction = optimise && h.vo == 1;
+  const bool with_v = optimise && (h.vo == 4 || correction);
+  const int32_t n = f.Nf, order = h.nr[0], max_v = correction ? 1 : 4;
+  const int32_t no = with_v ? f.No : n, nv = with_v ? f.Nv : 0;
   const int64_t NH = f.NH, nn = static_cast<int64_t>(n) * n;
   const double x = 1.0;
   const int64_t NR = optimise ? f.NR : 0;
-  double* block = take_supermatrix(NR, 8 * NH + n + 2 * nn);
+  double* block = take_supermatrix(NR, 11 * NH + n + 3 * nn);
   double* G = block;
   double* S = G + NR;
   double* H = S + NH;
@@ -276,21 +278,35 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   double* F = Pt + NH;
   double* Pf = F + NH;
   double* W = Pf + NH;
-  double* occ = W + NH;
+  double* V1 = W + NH;
+  double* V2 = V1 + NH;
+  double* V3 = V2 + NH;
+  double* occ = V3 + NH;
   double* X = occ + n;
   double* Z = X + nn;
+  double* M2 = Z + nn;
   const double* xyz = f.mol->xyz;
   double E = 0.0;
   nddo_nuclear_energy(&E, xyz, nullptr, f.species, f.N);
   nddo_subtract_spherical_repulsion(&E, xyz, f.species, x, f.N);
-  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, nullptr, 1e-8, f.N, order, max_v, 0);
   vec_fill(occ, 0.0, n);
   nddo_function_occupations(occ, f.species, f.N);
   nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
   nddo_core_hamiltonian(H, xyz, f.species, x, 1, f.N, with_v);
-  nddo_orthonormal_basis_packed(X, S, with_v ? f.No : n, with_v ? f.Nv : 0);
+  nddo_orthonormal_basis_packed(X, S, no, nv);
   nddo_transform_core_and_guess_density(Hp, P0, S, H, occ, X, n);
-  if (optimise) {
+  if (correction) {
+    // SCF over the o functions, the second-order step for the v functions
+    // and the Z-vector equations; F ends as the deformation two-electron
+    // matrix of the relaxed densities.
+    nddo_scf_minimize_reference(G, Hp, P0, Pt, F, f.C, f.e, &E, nullptr, f.offsets, f.unconverged, f.Na, f.Nb, f.No,
+                                f.N, h.df, f.N == 1 ? 1 : f.maxit, 0, f.print);
+    nddo_second_order_reference(G, Hp, P0, f.C, V1, V2, V3, M2, &E, f.unconverged, f.Na, f.Nb, f.No, f.Nv, h.df,
+                                f.print);
+    nddo_zvector_reference(G, Hp, P0, Pt, V1, V2, F, M2, f.C, f.e, f.Na, f.Nb, f.No, f.Nv, h.df, f.print);
+    vec_axpy(Pt, V3, 1.0, NH);
+  } else if (optimise) {
     if (with_v && !f.start_from_saved) embed_start(f);
     const int32_t maxit = !with_v && f.N == 1 ? 1 : f.maxit;
     nddo_scf_minimize_reference(G, Hp, P0, Pt, F, f.C, f.e, &E, with_v ? nullptr : f.first_gradient, f.offsets,
@@ -309,8 +325,8 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   *energy = E;
   vec_fill(W, 0.0, NH);
   reference_gradient_terms(Pf, Z, W, S, H, X, Pt, F, occ, n);
-  double* WX = F;  // the Fock-type matrix is no longer needed
-  nddo_orthonormal_basis_gradient(WX, S, Z, with_v ? f.No : n, with_v ? f.Nv : 0);
+  double* WX = F;  // the deformation matrix is no longer needed
+  nddo_orthonormal_basis_gradient(WX, S, Z, no, nv);
   vec_axpy(W, WX, 1.0, NH);
   nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
   nddo_spherical_repulsion_gradient(gradient, xyz, f.species, x, f.N);
@@ -324,7 +340,8 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   if (f.level >= 2) {
     nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
     nddo_core_hamiltonian_gradient(Pf, gradient, xyz, f.species, x, 1, f.N, with_v);
-    if (optimise) nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+    if (optimise)
+      nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, max_v, 0);
   }
   mem_release(block);
 }
@@ -360,7 +377,7 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
   if (o_only && f.Nv > 0)
     run_fatal_stop_printf("\n theory NDDO1: the data set has v functions but this variant (eq=%d vo=%d) works over "
                           "the o functions only\n", h.eq, h.vo);
-  if (h.eq == 0 || (h.s != 0 && (nr == 2 || nr == 3) && (h.vo == 0 || h.vo == 4))) {
+  if (h.eq == 0 || (h.s != 0 && (nr == 2 || nr == 3) && (h.vo == 0 || h.vo == 1 || h.vo == 4))) {
     run_reference_variant(f, energy, gradient, moments);
     return;
   }
@@ -383,7 +400,6 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
     run_integral_correction_variant(f, energy, gradient, moments);
     return;
   }
-  if (h.s != 0 && (nr == 2 || nr == 3) && h.vo == 1) stop_variant("the first-order v correction with the expansion");
   run_fatal_stop_printf("\n theory NDDO1: no variant for the switches eq=%d s=%d vo=%d nr=%d of the data set\n", h.eq,
                         h.s, h.vo, nr);
 }
@@ -491,8 +507,11 @@ void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* 
   } else {
     run_basis_set_variant(f, energy, gradient, moments);
     if (level == 1) vec_fill(gradient, 0.0, 3 * static_cast<int64_t>(N));
-    if (unconverged == nullptr && local_count != 0)
+    if (unconverged == nullptr && local_count % 2 != 0)
       std::printf("\n warning: the NDDO1 orbital optimisation ended with its largest orbital gradient above 1e-6\n");
+    if (unconverged == nullptr && local_count >= 2)
+      std::printf("\n warning: NDDO1 canonical orbital energies out of order (an occupied level at or above an "
+                  "empty one) in the v correction\n");
   }
   if (saved_block != nullptr && !from_saved) vec_copy(saved_block, f.C, nf2);
   mem_release(orbitals);

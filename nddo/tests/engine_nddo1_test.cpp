@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Gradient,
                                            GradientCase{"eq=1 df=0 vo=2 bf=1 nr=4,0 s=1", true, 1, 1},
                                            GradientCase{"eq=1 df=0 vo=2 bf=1 nr=4,0 s=1", true, 0, 2},
                                            GradientCase{"eq=1 df=0 vo=3 bf=1 nr=4,0 s=1", true, 1, 1},
-                                           GradientCase{"eq=1 df=0 vo=3 bf=1 nr=4,0 s=1", true, 0, 2}));
+                                           GradientCase{"eq=1 df=0 vo=3 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=2,0 s=1", true, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=3,0 s=1", true, 0, 2, false}));
 
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
@@ -205,7 +207,7 @@ TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
   const Image v0 = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
   EXPECT_NE(fatal_output([&] { run(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
-  for (const char* header : {"eq=1 df=0 vo=1 bf=1 nr=2,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1",
+  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1",
                              "eq=1 df=1 vo=0 bf=1 nr=4,0 s=1", "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"}) {
     const Image u = parse(synthetic(header, false));
     EXPECT_NE(fatal_output([&] { run(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
