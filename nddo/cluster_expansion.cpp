@@ -1,6 +1,8 @@
 // Cluster loops of the expansion and the per-cluster workers.
 #include "nddo/cluster_expansion.h"
 
+#include "nddo/atomic_density_xc.h"
+
 #include <cstring>
 
 #include "linalg/packed.h"
@@ -16,8 +18,8 @@ namespace kelvane {
 namespace {
 
 [[noreturn]] void stop_xc() {
-  run_fatal_stop_printf("\n NDDO cluster expansion: the atomic-density exchange-correlation terms are not available "
-                        "in this build\n");
+  run_fatal_stop_printf("\n NDDO cluster expansion: the gradient of the atomic-density exchange-correlation terms is "
+                        "not available in this build\n");
 }
 
 inline int64_t tri(int64_t n) { return n * (n + 1) / 2; }
@@ -128,8 +130,10 @@ double nddo_cluster_coefficient(int32_t m, int32_t K, int32_t n) {
 void nddo_cluster_terms(double* E, double* H, double* G, const double* coordinates,
                         const NddoSpecies* const* members, const FunctionalDescriptor* xc, NddoClusterLayout layout,
                         double c, double accuracy, int32_t k, int32_t max_v, int32_t mode) {
-  (void)accuracy;
-  if (xc != nullptr || mode < 0) stop_xc();
+  if (mode < 0) {
+    nddo_cluster_xc_terms(E, H, G, coordinates, members, xc, layout, c, accuracy, k);
+    return;
+  }
   const Cluster cl = cluster_of(members, k);
   const int32_t no = cl.no, nv = cl.nv;
   const int32_t g = no + nv;
@@ -146,18 +150,44 @@ void nddo_cluster_terms(double* E, double* H, double* G, const double* coordinat
   nddo_kinetic_matrix(Hc, coordinates, members, k, 1);
   nddo_add_atom_potentials(Hc, coordinates, members, k, 1);
   nddo_two_electron_supermatrix(Gc, coordinates, members, k, max_v);
+  if (xc != nullptr) nddo_atomic_density_xc(&e, Hc, Gc, coordinates, members, xc, accuracy, k);
   nddo_overlap_matrix(S, coordinates, members, k, 1);
   nddo_orthonormal_basis_packed(B, S, no, nv);
   nddo_transform_matrix(Hc, B, g);
   nddo_transform_supermatrix(Gc, B, g);
   if (mode != 0) {
     reference_half_density(F, cl);
-    // D = J(2F) - K(F); S serves as the exchange scratch.
-    nddo_coulomb_exchange_matrices(D, S, S, F, F, Gc, g);
-    vec_axpy(D, S, 1.0, v);
+    if (xc != nullptr) {
+      // D = 2 J(F): the functional replaces the exchange.
+      nddo_coulomb_matrix(D, F, Gc, g);
+      vec_scale(D, 2.0, v);
+    } else {
+      // D = J(2F) - K(F); S serves as the exchange scratch.
+      nddo_coulomb_exchange_matrices(D, S, S, F, F, Gc, g);
+      vec_axpy(D, S, 1.0, v);
+    }
     vec_axpy(Hc, D, 1.0, v);
     e -= vec_trace_product(D, F, g, 0, 0);
   }
+  if (E != nullptr) *E += c * e;
+  if (H != nullptr) nddo_scatter_cluster_matrix(H, Hc, layout, c, 2 * k);
+  if (G != nullptr) nddo_scatter_cluster_supermatrix(G, Gc, layout, c, 2 * k);
+  mem_release(block);
+}
+
+void nddo_cluster_xc_terms(double* E, double* H, double* G, const double* coordinates,
+                           const NddoSpecies* const* members, const FunctionalDescriptor* xc, NddoClusterLayout layout,
+                           double c, double accuracy, int32_t k) {
+  if (xc == nullptr) return;
+  const Cluster cl = cluster_of(members, k);
+  const int32_t g = cl.g();
+  const int64_t v = tri(g), f = tri(v);
+  double* block = mem_take<double>(v + (G != nullptr ? f : 0));
+  double* Hc = block;
+  double* Gc = G != nullptr ? Hc + v : nullptr;
+  vec_fill(block, 0.0, v + (G != nullptr ? f : 0));
+  double e = 0.0;
+  nddo_atomic_density_xc(&e, H != nullptr ? Hc : nullptr, Gc, coordinates, members, xc, accuracy, k);
   if (E != nullptr) *E += c * e;
   if (H != nullptr) nddo_scatter_cluster_matrix(H, Hc, layout, c, 2 * k);
   if (G != nullptr) nddo_scatter_cluster_supermatrix(G, Gc, layout, c, 2 * k);
@@ -226,12 +256,13 @@ void nddo_cluster_expansion(double* E, double* H, double* G, const double* coord
                             const NddoSpecies* const* atoms, const FunctionalDescriptor* xc, double accuracy,
                             int32_t natom, int32_t K, int32_t max_v, int32_t mode) {
   if (K > 4) run_fatal_stop();
-  if (xc != nullptr || mode < 0) stop_xc();
   int64_t n = 0;
   for (int32_t a = 0; a < natom; ++a) n += atoms[a]->no + atoms[a]->nv;
-  if (E != nullptr) *E = 0.0;
-  if (H != nullptr) vec_fill(H, 0.0, tri(n));
-  if (G != nullptr) vec_fill(G, 0.0, tri(tri(n)));
+  if (mode >= 0) {
+    if (E != nullptr) *E = 0.0;
+    if (H != nullptr) vec_fill(H, 0.0, tri(n));
+    if (G != nullptr) vec_fill(G, 0.0, tri(tri(n)));
+  }
   if (natom <= 0) return;
   for_each_cluster(atoms, coordinates, natom, K, 1, [&](const Cluster& c, double w, const int32_t*) {
     if (w != 0.0)

@@ -8,8 +8,9 @@
 // Molecule function order: all o functions atom by atom, then all v
 // functions. Mode 0: the plain cluster terms; mode > 0: with the shift of the
 // free-atom density (half the shell occupations on each o function); mode <
-// 0: the exchange-correlation terms only. A non-null functional asks for the
-// atomic-density exchange-correlation terms, which this build does not have.
+// 0: the exchange-correlation terms only (added to what the caller holds). A
+// non-null functional adds the atomic-density exchange-correlation terms of
+// every cluster; their gradient is not available in this build.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,11 @@ void nddo_cluster_expansion_gradient(const double* P, const double* Gamma, doubl
 void nddo_cluster_terms(double* E, double* H, double* G, const double* coordinates,
                         const NddoSpecies* const* members, const FunctionalDescriptor* xc, NddoClusterLayout layout,
                         double c, double accuracy, int32_t k, int32_t max_v, int32_t mode);
+// The exchange-correlation terms of one cluster alone, over its atomic
+// functions (no orthonormal transformation).
+void nddo_cluster_xc_terms(double* E, double* H, double* G, const double* coordinates,
+                           const NddoSpecies* const* members, const FunctionalDescriptor* xc, NddoClusterLayout layout,
+                           double c, double accuracy, int32_t k);
 // The gradient of one cluster (3k doubles, cleared first).
 void nddo_cluster_gradient(const double* P, const double* Gamma, double* gradient, const double* coordinates,
                            const NddoSpecies* const* members, const FunctionalDescriptor* xc,

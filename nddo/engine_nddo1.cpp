@@ -12,7 +12,9 @@
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
+#include "dft/functional.h"
 #include "molecule/molecule.h"
+#include "nddo/atomic_density_xc.h"
 #include "nddo/cluster_expansion.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
@@ -39,6 +41,7 @@ struct Frame {
   double* first_gradient;
   int32_t* unconverged;
   int32_t maxit, level, print;
+  const FunctionalDescriptor* xc;  // null without the exchange-correlation term
 };
 
 [[noreturn]] void stop_variant(const char* what) {
@@ -91,6 +94,12 @@ void run_integral_variant(const Frame& f, double* energy, double* gradient, doub
   nddo_add_atom_potentials(H, xyz, f.species, f.N, with_v);
   nddo_dipole_matrices(D, xyz, f.species, f.N, with_v);
   nddo_two_electron_supermatrix(G, xyz, f.species, f.N, max_v);
+  if (f.xc != nullptr) {
+    if (with_v || f.h.nr[1] == 0)
+      nddo_atomic_density_xc(&E, H, G, xyz, f.species, f.xc, 1e-8, f.N);
+    else
+      nddo_cluster_expansion(&E, H, G, xyz, f.species, f.xc, 1e-8, f.N, f.h.nr[1], 4, -1);
+  }
   for (int32_t k = 0; k < 3; ++k) vec_axpy(H, D + k * NH, -f.field[k], NH);
 
   int32_t maxit = f.maxit;
@@ -191,7 +200,7 @@ void run_orthonormal_variant(const Frame& f, double* energy, double* gradient, d
   double* P = W + NH;
   const double* xyz = f.mol->xyz;
   double E = 0.0;
-  nddo_cluster_expansion(&E, H, G, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  nddo_cluster_expansion(&E, H, G, xyz, f.species, f.xc, 1e-8, f.N, order, 4, 0);
   vec_fill(S, 0.0, NH);
   vec_shift_diagonal(S, 1.0, n, 0);
   if (with_v && !f.start_from_saved) embed_start(f);
@@ -266,7 +275,10 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   const int32_t n = f.Nf, order = h.nr[0], max_v = correction ? 1 : 4;
   const int32_t no = with_v ? f.No : n, nv = with_v ? f.Nv : 0;
   const int64_t NH = f.NH, nn = static_cast<int64_t>(n) * n;
-  const double x = 1.0;
+  // With the functional: no exchange in the free-atom terms, and nr[1] = 2
+  // keeps the core Hamiltonian of the o-function variants to two centres.
+  const double x = h.df != 0 ? 0.0 : 1.0;
+  const int32_t all_third = h.df != 0 && h.nr[1] == 2 && !with_v ? 0 : 1;
   const int64_t NR = optimise ? f.NR : 0;
   double* block = take_supermatrix(NR, 11 * NH + n + 3 * nn);
   double* G = block;
@@ -289,11 +301,17 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   double E = 0.0;
   nddo_nuclear_energy(&E, xyz, nullptr, f.species, f.N);
   nddo_subtract_spherical_repulsion(&E, xyz, f.species, x, f.N);
-  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, nullptr, 1e-8, f.N, order, max_v, 0);
+  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, f.xc, 1e-8, f.N, order, max_v, 0);
   vec_fill(occ, 0.0, n);
   nddo_function_occupations(occ, f.species, f.N);
   nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
-  nddo_core_hamiltonian(H, xyz, f.species, x, 1, f.N, with_v);
+  nddo_core_hamiltonian(H, xyz, f.species, x, all_third, f.N, with_v);
+  if (f.xc != nullptr) {
+    if (h.nr[1] == 0)
+      nddo_atomic_density_xc(&E, H, nullptr, xyz, f.species, f.xc, 1e-8, f.N);
+    else
+      nddo_cluster_expansion(&E, H, nullptr, xyz, f.species, f.xc, 1e-8, f.N, h.nr[1], 4, -1);
+  }
   nddo_orthonormal_basis_packed(X, S, no, nv);
   nddo_transform_core_and_guess_density(Hp, P0, S, H, occ, X, n);
   if (correction) {
@@ -339,7 +357,7 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   }
   if (f.level >= 2) {
     nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
-    nddo_core_hamiltonian_gradient(Pf, gradient, xyz, f.species, x, 1, f.N, with_v);
+    nddo_core_hamiltonian_gradient(Pf, gradient, xyz, f.species, x, all_third, f.N, with_v);
     if (optimise)
       nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, max_v, 0);
   }
@@ -354,7 +372,7 @@ void run_expansion_diagonalisation(const Frame& f, double* energy, double* gradi
   double* M = block;
   double* P = M + f.NH;
   double E = 0.0;
-  nddo_cluster_expansion(&E, M, nullptr, f.mol->xyz, f.species, nullptr, 1e-8, f.N, 2, 4, 1);
+  nddo_cluster_expansion(&E, M, nullptr, f.mol->xyz, f.species, f.xc, 1e-8, f.N, 2, 4, 1);
   la_eigen_symmetric(M, f.C, f.e, n);
   E += occupied_sum_and_density(P, f.C, f.e, f.Na, f.Nb, n);
   print_diagonalisation(f, n);
@@ -368,7 +386,7 @@ void run_expansion_diagonalisation(const Frame& f, double* energy, double* gradi
 void run_basis_set_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
   const int32_t nr = h.nr[0];
-  if (h.df != 0) stop_variant("the exchange-correlation term of superposed atomic densities");
+  if (h.df != 0 && f.level >= 2) stop_variant("the gradient of the atomic-density exchange-correlation term");
   if (h.eq == 0 && h.s == 0) {
     run_expansion_diagonalisation(f, energy, gradient);
     return;
@@ -441,6 +459,11 @@ void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* 
   f.level = level;
   f.print = print;
   f.first_gradient = first_gradient;
+  FunctionalDescriptor functional;
+  if (f.h.df != 0) {
+    nddo_xc_descriptor(&functional);
+    f.xc = &functional;
+  }
   int32_t local_count = 0;
   f.unconverged = unconverged != nullptr ? unconverged : &local_count;
   *f.unconverged = 0;

@@ -198,6 +198,30 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Gradient,
                                            GradientCase{"eq=1 df=0 vo=1 bf=1 nr=2,0 s=1", true, 1, 1, false},
                                            GradientCase{"eq=1 df=0 vo=1 bf=1 nr=3,0 s=1", true, 0, 2, false}));
 
+// With the exchange-correlation term of the superposed atoms (energies):
+// every path through the superposition or the cluster expansion gives a
+// rotation-invariant energy that differs from the one without it.
+TEST(NddoEngine1, ExchangeCorrelationEnergiesAreInvariant) {
+  const std::vector<int32_t> z = {3, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0};
+  std::vector<double> turned(xyz.size());
+  for (size_t a = 0; a < 2; ++a) {
+    turned[3 * a] = -xyz[3 * a + 1];
+    turned[3 * a + 1] = xyz[3 * a];
+    turned[3 * a + 2] = xyz[3 * a + 2];
+  }
+  const char* headers[][2] = {{"eq=1 df=1 vo=0 bf=1 nr=4,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=4,2 s=1", "eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=0", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=0"}};
+  for (const auto& h : headers) {
+    const Image d = parse(synthetic(h[0], false)), d0 = parse(synthetic(h[1], false));
+    const double E = run(d.get(), z, xyz, 0, 1, 1).E;
+    EXPECT_NEAR(run(d.get(), z, turned, 0, 1, 1).E, E, 1e-8) << h[0];
+    EXPECT_GT(std::fabs(E - run(d0.get(), z, xyz, 0, 1, 1).E), 1e-3) << h[0];
+  }
+}
+
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
   const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 2.8, 0.0, 0.0};
