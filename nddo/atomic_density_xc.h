@@ -29,6 +29,20 @@ void nddo_atomic_density_xc(double* E, double* V, double* K, const double* coord
 void nddo_atomic_density_xc_integrate(double* E, double* V, double* K, const double* weights, const double* points,
                                       const double* coordinates, const NddoSpecies* const* atoms,
                                       const FunctionalDescriptor* xc, int32_t natom, int64_t npoints);
+// gradient += dE_xc(P, W)/dR of the same energy model (P packed over g, W a
+// packed supermatrix; either may be null): with P and W the second-order
+// model, with P alone the first-order one, with W alone the kernel
+// contraction K.W only, with neither the constant.
+void nddo_atomic_density_xc_gradient(const double* P, const double* W, double* gradient, const double* coordinates,
+                                     const NddoSpecies* const* atoms, const FunctionalDescriptor* xc, double accuracy,
+                                     int32_t natom);
+// The point loop of the gradient at fixed points: u (integrand per point),
+// q (its derivative with respect to the point, weighted), and the terms of
+// the functions moving with their atoms added to the gradient.
+void nddo_atomic_density_xc_gradient_integrate(double* u, double* q, double* gradient, const double* P,
+                                               const double* W, const double* weights, const double* points,
+                                               const double* coordinates, const NddoSpecies* const* atoms,
+                                               const FunctionalDescriptor* xc, int32_t natom, int64_t npoints);
 // Number of o and v functions of the atoms.
 int32_t nddo_xc_function_count(const NddoSpecies* const* atoms, int32_t natom);
 

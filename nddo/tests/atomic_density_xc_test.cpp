@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "dft/functional.h"
@@ -24,8 +25,12 @@ void ensure_pool() {
   (void)pool;
 }
 
+// X without its v set (s, p o shells) and Y (s o, s v): small enough for the
+// kernel terms of the gradient to stay fast.
 struct AtomicDensityXc : ::testing::Test {
   species_test::Fixture fx;
+  std::unique_ptr<NddoSpecies> Xo = species_test::make_species(
+      {1, -1, {{0.4, 1.3, 5.0}, {0.35, 1.1}}, {{0.3, 0.5, 0.3}, {0.6, 0.5}}, {}, {2, 4}});
   std::vector<const NddoSpecies*> atoms;
   std::vector<double> xyz = {0.0, 0.0, 0.0, 0.3, -0.2, 2.5};
   std::vector<int32_t> counts;
@@ -33,7 +38,7 @@ struct AtomicDensityXc : ::testing::Test {
   int32_t no = 0, g = 0;
   void SetUp() override {
     ensure_pool();
-    atoms = {fx.X.get(), fx.Y.get()};
+    atoms = {Xo.get(), fx.Y.get()};
     for (const NddoSpecies* a : atoms) no += a->no;
     g = nddo_xc_function_count(atoms.data(), 2);
     counts.assign(2 * 120, 0);
@@ -116,6 +121,70 @@ TEST_F(AtomicDensityXc, ExpansionGivesTheFunctionalAtTheReferenceDensity) {
   const double kw = nddo_contract_packed_supermatrices(K.data(), W.data(), g);
   EXPECT_NEAR(E2 + trace(V2) + kw, Exc, 1e-9);
   EXPECT_GT(std::fabs(kw), 1e-3);
+}
+
+
+// The gradient of E + tr(PV) (+ K.W) against central differences of the
+// whole term (grid rebuilt), with and without P and W.
+TEST_F(AtomicDensityXc, GradientMatchesCentralDifferences) {
+  FunctionalDescriptor xc;
+  nddo_xc_descriptor(&xc);
+  const int64_t nh = int64_t{g} * (g + 1) / 2, nr = nh * (nh + 1) / 2;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> uni(-0.3, 0.3);
+  std::vector<double> P(nh), A(nh), B(nh), W(nr);
+  for (double& x : P) x = uni(gen);
+  for (double& x : A) x = uni(gen);
+  for (double& x : B) x = uni(gen);
+  nddo_pair_density(W.data(), A.data(), B.data(), A.data(), B.data(), g);
+  // The terms at a geometry: first order (E1, V1) and second order (E2,
+  // V2, K).
+  struct Terms {
+    double E1 = 0.0, E2 = 0.0;
+    std::vector<double> V1, V2, K;
+  };
+  const auto terms = [&](const std::vector<double>& at) {
+    Terms t;
+    t.V1.assign(nh, 0.0);
+    t.V2.assign(nh, 0.0);
+    t.K.assign(nr, 0.0);
+    nddo_atomic_density_xc(&t.E1, t.V1.data(), nullptr, at.data(), atoms.data(), &xc, 1e-8, 2);
+    nddo_atomic_density_xc(&t.E2, t.V2.data(), t.K.data(), at.data(), atoms.data(), &xc, 1e-8, 2);
+    return t;
+  };
+  const auto trace = [&](const std::vector<double>& V) {
+    double e = 0.0;
+    for (int32_t i = 0; i < g; ++i)
+      for (int32_t j = 0; j < g; ++j) {
+        const int64_t k = i >= j ? int64_t{i} * (i + 1) / 2 + j : int64_t{j} * (j + 1) / 2 + i;
+        e += P[k] * V[k];
+      }
+    return e;
+  };
+  // The model of each case: constant; first order with P; second order
+  // with P and W; the kernel contraction K.W alone.
+  const auto model = [&](const Terms& t, int32_t c) {
+    const double kw = nddo_contract_packed_supermatrices(t.K.data(), W.data(), g);
+    switch (c) {
+      case 0: return t.E1;
+      case 1: return t.E1 + trace(t.V1);
+      case 2: return t.E2 + trace(t.V2) + kw;
+      default: return kw;
+    }
+  };
+  const double h = 1e-4;
+  std::vector<double> p(xyz), m(xyz);
+  p[5] += h;
+  m[5] -= h;
+  const Terms tp = terms(p), tm = terms(m);
+  const double* Ps[] = {nullptr, P.data(), P.data(), nullptr};
+  const double* Ws[] = {nullptr, nullptr, W.data(), W.data()};
+  for (int32_t c = 0; c < 4; ++c) {
+    std::vector<double> grad(6, 0.0);
+    nddo_atomic_density_xc_gradient(Ps[c], Ws[c], grad.data(), xyz.data(), atoms.data(), &xc, 1e-8, 2);
+    EXPECT_NEAR(grad[5], (model(tp, c) - model(tm, c)) / (2 * h), 1e-6) << "case " << c;
+    EXPECT_NEAR(grad[2] + grad[5], 0.0, 1e-7);  // translation invariance along z
+  }
 }
 
 }  // namespace
