@@ -203,6 +203,23 @@ void nddo_atomic_density_xc_gradient_integrate(double* u, double* q, double* gra
   const int32_t hess[3][3] = {{4, 7, 8}, {7, 5, 9}, {8, 9, 6}};
   const bool with_p = P != nullptr, with_w = W != nullptr;
   const auto Pat = [&](int64_t i, int64_t j) { return i >= j ? P[tri(i) + j] : P[tri(j) + i]; };
+  // W unpacked: Wd[P][Q] = W_PQ times the multiplicity of Q (2 off the
+  // diagonal), so that s_P = sum over ordered pairs of W pi.
+  std::vector<double> Wd;
+  if (W != nullptr) {
+    Wd.resize(np * np);
+    for (int64_t Pp = 0; Pp < np; ++Pp) {
+      const int64_t i = static_cast<int64_t>((std::sqrt(8.0 * static_cast<double>(Pp) + 1.0) - 1.0) / 2.0);
+      const double mp = tri(i) + i == Pp ? 1.0 : 2.0;
+      for (int64_t Q = 0; Q <= Pp; ++Q) {
+        const int64_t l = static_cast<int64_t>((std::sqrt(8.0 * static_cast<double>(Q) + 1.0) - 1.0) / 2.0);
+        const double mq = tri(l) + l == Q ? 1.0 : 2.0;
+        const double x = W[tri(Pp) + Q];
+        Wd[Pp * np + Q] = x * mq;
+        Wd[Q * np + Pp] = x * mp;
+      }
+    }
+  }
   double first_a[4], first_b[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40], bbb[20], R[16];
   for (int64_t p = 0; p < npoints; ++p) {
     u[p] = 0.0;
@@ -286,30 +303,9 @@ void nddo_atomic_density_xc_gradient_integrate(double* u, double* q, double* gra
           for (int32_t d = 0; d < 3; ++d) pv[1 + d] = fi[1 + d] * fj[0] + fi[0] * fj[1 + d];
         }
       }
-      for (int64_t Pp = 0; Pp < np; ++Pp) {
-        double* sv = s.data() + 4 * Pp;
-        sv[0] = sv[1] = sv[2] = sv[3] = 0.0;
-      }
-      for (int32_t i = 0; i < g; ++i)
-        for (int32_t j = 0; j <= i; ++j) {
-          const int64_t Pp = tri(i) + j;
-          const double mp = i == j ? 1.0 : 2.0;
-          for (int32_t l = 0; l <= i; ++l) {
-            const int32_t mmax = l < i ? l : j;
-            for (int32_t m = 0; m <= mmax; ++m) {
-              const int64_t Q = tri(l) + m;
-              const double x = W[tri(Pp) + Q];
-              const double mq = l == m ? 1.0 : 2.0;
-              const double* pq = pi.data() + 4 * Q;
-              const double* pp = pi.data() + 4 * Pp;
-              double* sp = s.data() + 4 * Pp;
-              double* sq = s.data() + 4 * Q;
-              for (int32_t c = 0; c < 4; ++c) sp[c] += mq * x * pq[c];
-              if (Q != Pp)
-                for (int32_t c = 0; c < 4; ++c) sq[c] += mp * x * pp[c];
-            }
-          }
-        }
+      // s = Wd Pi (np x 4), Wd the unpacked W with the pair multiplicities.
+      la_multiply_blocked(Wd.data(), pi.data(), s.data(), static_cast<int32_t>(np), static_cast<int32_t>(np), 4, -1, -1,
+                          -1, 1.0, 0.0);
       double S[16];
       for (int32_t c = 0; c < 16; ++c) S[c] = 0.0;
       for (int64_t Pp = 0; Pp < np; ++Pp) {

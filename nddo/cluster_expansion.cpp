@@ -17,10 +17,6 @@ namespace kelvane {
 
 namespace {
 
-[[noreturn]] void stop_xc() {
-  run_fatal_stop_printf("\n NDDO cluster expansion: the gradient of the atomic-density exchange-correlation terms is "
-                        "not available in this build\n");
-}
 
 inline int64_t tri(int64_t n) { return n * (n + 1) / 2; }
 
@@ -197,8 +193,10 @@ void nddo_cluster_xc_terms(double* E, double* H, double* G, const double* coordi
 void nddo_cluster_gradient(const double* P, const double* Gamma, double* gradient, const double* coordinates,
                            const NddoSpecies* const* members, const FunctionalDescriptor* xc,
                            NddoClusterLayout layout, double accuracy, int32_t k, int32_t max_v, int32_t mode) {
-  (void)accuracy;
-  if (xc != nullptr || mode < 0) stop_xc();
+  if (mode < 0) {
+    nddo_cluster_xc_gradient(P, Gamma, gradient, coordinates, members, xc, layout, accuracy, k);
+    return;
+  }
   const Cluster cl = cluster_of(members, k);
   const int32_t no = cl.no, nv = cl.nv;
   const int32_t g = no + nv;
@@ -224,17 +222,25 @@ void nddo_cluster_gradient(const double* P, const double* Gamma, double* gradien
   vec_fill(gradient, 0.0, 3 * int64_t{k});
   if (mode != 0) {
     reference_half_density(R2, cl);
-    // R1 = P' - R2 in WS; W += pair density of (R2, R2, R1, R1), added
-    // through Gc as scratch.
+    // R1 = P' - R2 in WS; W += the pair density of the shift, added through
+    // Gc as scratch: with the functional the Coulomb pair density of 2 R2
+    // and 2 R1, else the pair density of (R2, R2, R1, R1).
     vec_copy(WS, Pc, v);
     vec_axpy(WS, R2, -1.0, v);
-    nddo_pair_density(Gc, R2, R2, WS, WS, g);
+    if (xc != nullptr) {
+      vec_scale(R2, 2.0, v);
+      vec_scale(WS, 2.0, v);
+      nddo_coulomb_pair_density(Gc, R2, WS, g);
+    } else {
+      nddo_pair_density(Gc, R2, R2, WS, WS, g);
+    }
     vec_axpy(W, Gc, 1.0, f);
     nddo_nuclear_multipoles_gradient(gradient, nullptr, coordinates, members, k);
   }
   nddo_kinetic_matrix(Hc, coordinates, members, k, 1);
   nddo_add_atom_potentials(Hc, coordinates, members, k, 1);
   nddo_two_electron_supermatrix(Gc, coordinates, members, k, max_v);
+  if (xc != nullptr) nddo_atomic_density_xc(nullptr, Hc, Gc, coordinates, members, xc, accuracy, k);
   nddo_overlap_matrix(S, coordinates, members, k, 1);
   nddo_orthonormal_basis_packed(B, S, no, nv);
   vec_fill(dB, 0.0, gg);
@@ -243,12 +249,34 @@ void nddo_cluster_gradient(const double* P, const double* Gamma, double* gradien
     nddo_kinetic_gradient(Pc, gradient, coordinates, members, k, 1);
     nddo_atom_potentials_gradient(Pc, gradient, coordinates, members, k, 1);
   }
-  if (Gamma != nullptr || mode != 0) {
+  const bool with_w = Gamma != nullptr || mode != 0;
+  if (with_w) {
     nddo_back_transform_supermatrix(W, Gc, B, dB, g);
     nddo_two_electron_gradient(W, gradient, coordinates, members, k, max_v);
   }
+  if (xc != nullptr)
+    nddo_atomic_density_xc_gradient(P != nullptr ? Pc : nullptr, with_w ? W : nullptr, gradient, coordinates, members,
+                                    xc, accuracy, k);
   nddo_orthonormal_basis_gradient(WS, S, dB, no, nv);
   nddo_overlap_gradient(WS, gradient, coordinates, members, k, 1);
+  mem_release(block);
+}
+
+void nddo_cluster_xc_gradient(const double* P, const double* Gamma, double* gradient, const double* coordinates,
+                              const NddoSpecies* const* members, const FunctionalDescriptor* xc,
+                              NddoClusterLayout layout, double accuracy, int32_t k) {
+  vec_fill(gradient, 0.0, 3 * int64_t{k});
+  if (xc == nullptr) return;
+  const Cluster cl = cluster_of(members, k);
+  const int32_t g = cl.g();
+  const int64_t v = tri(g), f = tri(v);
+  double* block = mem_take<double>(v + f);
+  double* Pc = block;
+  double* W = Pc + v;
+  if (P != nullptr) nddo_gather_cluster_matrix(P, Pc, layout, 2 * k);
+  if (Gamma != nullptr) nddo_gather_cluster_supermatrix(Gamma, W, layout, 2 * k);
+  nddo_atomic_density_xc_gradient(P != nullptr ? Pc : nullptr, Gamma != nullptr ? W : nullptr, gradient, coordinates,
+                                  members, xc, accuracy, k);
   mem_release(block);
 }
 
@@ -275,7 +303,6 @@ void nddo_cluster_expansion_gradient(const double* P, const double* Gamma, doubl
                                      const FunctionalDescriptor* xc, double accuracy, int32_t natom, int32_t K,
                                      int32_t max_v, int32_t mode) {
   if (K > 4) run_fatal_stop();
-  if (xc != nullptr || mode < 0) stop_xc();
   if (K <= 1 || natom <= 1) return;
   double cg[12];
   for_each_cluster(atoms, coordinates, natom, K, 2, [&](const Cluster& c, double w, const int32_t* list) {

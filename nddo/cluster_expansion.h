@@ -10,7 +10,7 @@
 // free-atom density (half the shell occupations on each o function); mode <
 // 0: the exchange-correlation terms only (added to what the caller holds). A
 // non-null functional adds the atomic-density exchange-correlation terms of
-// every cluster; their gradient is not available in this build.
+// every cluster.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,9 @@ void nddo_cluster_xc_terms(double* E, double* H, double* G, const double* coordi
                            const NddoSpecies* const* members, const FunctionalDescriptor* xc, NddoClusterLayout layout,
                            double c, double accuracy, int32_t k);
 // The gradient of one cluster (3k doubles, cleared first).
+void nddo_cluster_xc_gradient(const double* P, const double* Gamma, double* gradient, const double* coordinates,
+                              const NddoSpecies* const* members, const FunctionalDescriptor* xc,
+                              NddoClusterLayout layout, double accuracy, int32_t k);
 void nddo_cluster_gradient(const double* P, const double* Gamma, double* gradient, const double* coordinates,
                            const NddoSpecies* const* members, const FunctionalDescriptor* xc,
                            NddoClusterLayout layout, double accuracy, int32_t k, int32_t max_v, int32_t mode);

@@ -121,6 +121,12 @@ void run_integral_variant(const Frame& f, double* energy, double* gradient, doub
     nddo_kinetic_gradient(P, gradient, xyz, f.species, f.N, with_v);
     nddo_atom_potentials_gradient(P, gradient, xyz, f.species, f.N, with_v);
     nddo_two_electron_gradient(G, gradient, xyz, f.species, f.N, max_v);
+    if (f.xc != nullptr) {
+      if (with_v || f.h.nr[1] == 0)
+        nddo_atomic_density_xc_gradient(P, G, gradient, xyz, f.species, f.xc, 1e-8, f.N);
+      else
+        nddo_cluster_expansion_gradient(P, G, gradient, xyz, f.species, f.xc, 1e-8, f.N, f.h.nr[1], 4, -1);
+    }
   }
   mem_release(block);
 }
@@ -210,7 +216,7 @@ void run_orthonormal_variant(const Frame& f, double* energy, double* gradient, d
   *energy = E;
   nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
   nddo_electronic_multipoles(P, moments, xyz, f.species, f.N, with_v, 0);
-  if (f.level >= 2) nddo_cluster_expansion_gradient(P, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, 4, 0);
+  if (f.level >= 2) nddo_cluster_expansion_gradient(P, G, gradient, xyz, f.species, f.xc, 1e-8, f.N, order, 4, 0);
   mem_release(block);
 }
 
@@ -358,8 +364,14 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   if (f.level >= 2) {
     nddo_overlap_gradient(W, gradient, xyz, f.species, f.N, with_v);
     nddo_core_hamiltonian_gradient(Pf, gradient, xyz, f.species, x, all_third, f.N, with_v);
+    if (f.xc != nullptr) {
+      if (h.nr[1] == 0)
+        nddo_atomic_density_xc_gradient(Pf, nullptr, gradient, xyz, f.species, f.xc, 1e-8, f.N);
+      else
+        nddo_cluster_expansion_gradient(Pf, nullptr, gradient, xyz, f.species, f.xc, 1e-8, f.N, h.nr[1], 4, -1);
+    }
     if (optimise)
-      nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, nullptr, 1e-8, f.N, order, max_v, 0);
+      nddo_cluster_expansion_gradient(nullptr, G, gradient, xyz, f.species, f.xc, 1e-8, f.N, order, max_v, 0);
   }
   mem_release(block);
 }
@@ -378,7 +390,7 @@ void run_expansion_diagonalisation(const Frame& f, double* energy, double* gradi
   print_diagonalisation(f, n);
   *energy = E;
   if (f.level >= 2)
-    nddo_cluster_expansion_gradient(P, nullptr, gradient, f.mol->xyz, f.species, nullptr, 1e-8, f.N, 2, 4, 1);
+    nddo_cluster_expansion_gradient(P, nullptr, gradient, f.mol->xyz, f.species, f.xc, 1e-8, f.N, 2, 4, 1);
   mem_release(block);
 }
 
@@ -386,7 +398,6 @@ void run_expansion_diagonalisation(const Frame& f, double* energy, double* gradi
 void run_basis_set_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
   const int32_t nr = h.nr[0];
-  if (h.df != 0 && f.level >= 2) stop_variant("the gradient of the atomic-density exchange-correlation term");
   if (h.eq == 0 && h.s == 0) {
     run_expansion_diagonalisation(f, energy, gradient);
     return;

@@ -222,6 +222,33 @@ TEST(NddoEngine1, ExchangeCorrelationEnergiesAreInvariant) {
   }
 }
 
+// Gradients with the exchange-correlation term (LiH, one coordinate and the
+// sum): its cluster expansion over the integral variant, the
+// reference-density variant with the v correction, and the orthonormal
+// functions (the superposition itself is checked in its own tests).
+class NddoEngine1XcGradient : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(NddoEngine1XcGradient, MatchesCentralDifferences) {
+  const GradientCase c = GetParam();
+  const std::vector<int32_t> z = {3, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0};
+  const double h = 1e-4;
+  const Image d = parse(synthetic(c.header, c.v));
+  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  std::vector<double> p(xyz), m(xyz);
+  p[5] += h;
+  m[5] -= h;
+  const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                     run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+  EXPECT_NEAR(r.g[5], fd, 1e-6);
+  for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(r.g[x] + r.g[3 + x], 0.0, 1e-8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1XcGradient,
+                         ::testing::Values(GradientCase{"eq=1 df=1 vo=0 bf=1 nr=4,2 s=1", false, 0, 1},
+                                           GradientCase{"eq=1 df=1 vo=1 bf=1 nr=2,2 s=1", true, 0, 1},
+                                           GradientCase{"eq=1 df=1 vo=4 bf=1 nr=2,0 s=0", true, 0, 1}));
+
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
   const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 2.8, 0.0, 0.0};
@@ -231,8 +258,7 @@ TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
   const Image v0 = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
   EXPECT_NE(fatal_output([&] { run(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
-  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1",
-                             "eq=1 df=1 vo=0 bf=1 nr=4,0 s=1", "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"}) {
+  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1", "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"}) {
     const Image u = parse(synthetic(header, false));
     EXPECT_NE(fatal_output([&] { run(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
               std::string::npos)
