@@ -21,6 +21,21 @@ namespace {
 constexpr int32_t kSmoothing = 4;  // fuzzy-cell smoothing iterations
 constexpr int32_t kMaxSphere = 5810;
 
+// Visits every shell of every atom: visit(atom, shell, frame, r, radial
+// weight).
+template <class Visit>
+void for_each_shell(const double* coordinates, double R, int32_t shells, int32_t natom, Visit&& visit) {
+  double frame[9];
+  for (int32_t a = 0; a < natom; ++a) {
+    grid_atom_frame(frame, coordinates, a, natom);
+    for (int32_t s = 0; s < shells; ++s) {
+      double r, wr;
+      grid_radial_point(&r, &wr, R, shells, s);
+      visit(a, s, frame, r, wr);
+    }
+  }
+}
+
 // Walks the spheres of the grid: visit(atom, shell, count, points, weights)
 // with the sphere placed (weights: Lebedev weight x 4 pi x r^2 x radial
 // weight, before the fuzzy-cell factor).
@@ -28,17 +43,11 @@ template <class Visit>
 void for_each_sphere(const int32_t* counts, const double* coordinates, double R, int32_t shells, int32_t natom,
                      Visit&& visit) {
   std::vector<double> points(3 * kMaxSphere), weights(kMaxSphere);
-  double frame[9];
-  for (int32_t a = 0; a < natom; ++a) {
-    grid_atom_frame(frame, coordinates, a, natom);
-    for (int32_t s = 0; s < shells; ++s) {
-      double r, wr;
-      grid_radial_point(&r, &wr, R, shells, s);
-      const int32_t count = counts[static_cast<int64_t>(a) * shells + s];
-      grid_place_sphere(points.data(), weights.data(), coordinates + 3 * a, frame, r, r * r * wr, count);
-      visit(a, s, count, points.data(), weights.data());
-    }
-  }
+  for_each_shell(coordinates, R, shells, natom, [&](int32_t a, int32_t s, const double* frame, double r, double wr) {
+    const int32_t count = counts[static_cast<int64_t>(a) * shells + s];
+    grid_place_sphere(points.data(), weights.data(), coordinates + 3 * a, frame, r, r * r * wr, count);
+    visit(a, s, count, points.data(), weights.data());
+  });
 }
 
 }  // namespace
@@ -65,38 +74,32 @@ void nddo_atom_grid_angular_orders(int32_t* counts, const double* coordinates, c
   for (int32_t a = 0; a < natom; ++a) n += atoms[a]->no;
   std::vector<double> values(n > 0 ? n : 1), I(values.size()), Iprev(values.size()), points(3 * kMaxSphere),
       weights(kMaxSphere), cell(natom);
-  double frame[9];
-  for (int32_t a = 0; a < natom; ++a) {
-    grid_atom_frame(frame, coordinates, a, natom);
-    for (int32_t s = 0; s < shells; ++s) {
-      double r, wr;
-      grid_radial_point(&r, &wr, R, shells, s);
-      vec_fill(Iprev.data(), 0.0, n);
-      int32_t chosen = 131;
-      for (int32_t d = 17; d < 137; d += 6) {
-        const int32_t count = grid_lebedev_count_for_degree(d);
-        grid_place_sphere(points.data(), weights.data(), coordinates + 3 * a, frame, r, r * r * wr, count);
-        vec_fill(I.data(), 0.0, n);
-        for (int32_t p = 0; p < count; ++p) {
-          grid_fuzzy_cell_weights(cell.data(), points.data() + 3 * p, coordinates, kSmoothing, natom);
-          const double g = weights[p] * cell[a];
-          nddo_function_values_at_point(values.data(), nullptr, points.data() + 3 * p, coordinates, atoms, 0, natom);
-          for (int32_t j = 0; j < n; ++j) I[j] += g * values[j] * values[j];
-        }
-        double diff = 0.0;
-        for (int32_t j = 0; j < n; ++j) diff = std::fmax(diff, std::fabs(Iprev[j] - I[j]));
-        // The higher degree of the agreeing pair: the lower one leaves an
-        // error of the order of the accuracy on every shell, 1e-7 on the
-        // electron count of a small molecule.
-        if (diff <= accuracy) {
-          chosen = d <= 22 ? 17 : d;
-          break;
-        }
-        Iprev.swap(I);
+  for_each_shell(coordinates, R, shells, natom, [&](int32_t a, int32_t s, const double* frame, double r, double wr) {
+    vec_fill(Iprev.data(), 0.0, n);
+    int32_t chosen = 131;
+    for (int32_t d = 17; d < 137; d += 6) {
+      const int32_t count = grid_lebedev_count_for_degree(d);
+      grid_place_sphere(points.data(), weights.data(), coordinates + 3 * a, frame, r, r * r * wr, count);
+      vec_fill(I.data(), 0.0, n);
+      for (int32_t p = 0; p < count; ++p) {
+        grid_fuzzy_cell_weights(cell.data(), points.data() + 3 * p, coordinates, kSmoothing, natom);
+        const double g = weights[p] * cell[a];
+        nddo_function_values_at_point(values.data(), nullptr, points.data() + 3 * p, coordinates, atoms, 0, natom);
+        for (int32_t j = 0; j < n; ++j) I[j] += g * values[j] * values[j];
       }
-      counts[static_cast<int64_t>(a) * shells + s] = grid_lebedev_count_for_degree(chosen);
+      double diff = 0.0;
+      for (int32_t j = 0; j < n; ++j) diff = std::fmax(diff, std::fabs(Iprev[j] - I[j]));
+      // The higher degree of the agreeing pair: the lower one leaves an
+      // error of the order of the accuracy on every shell, 1e-7 on the
+      // electron count of a small molecule.
+      if (diff <= accuracy) {
+        chosen = d <= 22 ? 17 : d;
+        break;
+      }
+      Iprev.swap(I);
     }
-  }
+    counts[static_cast<int64_t>(a) * shells + s] = grid_lebedev_count_for_degree(chosen);
+  });
 }
 
 void nddo_atom_grid_points(double* weights, double* points, const int32_t* counts, const double* coordinates,
