@@ -25,6 +25,9 @@ constexpr int32_t kShells = 120;
 constexpr double kRadialScale = 7.0;
 constexpr int32_t kBatch = 64;
 constexpr double kSmallestDensity = 1e-30;  // points below carry no terms
+// A function whose value and gradient stay below this on a batch of points
+// takes no part in the batch's kernel product.
+constexpr double kNegligibleFunction = 1e-12;
 
 inline int64_t tri(int64_t n) { return n * (n + 1) / 2; }
 
@@ -75,20 +78,60 @@ void nddo_atomic_density_xc_integrate(double* E, double* V, double* K, const dou
   std::vector<double> phi(4 * static_cast<size_t>(g)), occ(no > 0 ? no : 1);
   nddo_function_occupations(occ.data(), atoms, natom);
   for (double& o : occ) o *= 0.5;
-  // Kernel batches: pair vectors A (np x 4B) and (w R / 2) A in Bm.
-  std::vector<double> A, Bm, Kd;
+  // Kernel batches: the values (4 g) and w R / 2 (16) of up to kBatch
+  // points; at a flush the pair vectors of the functions that are not
+  // negligible on the batch form A (pairs x 4B) and (w R / 2) A in Bm, and
+  // K += A Bm^T on those pairs.
+  std::vector<double> A, Bm, Kd, batch_phi, batch_r;
+  std::vector<int32_t> active, pairs;
   if (K != nullptr) {
-    A.assign(np * 4 * kBatch, 0.0);
-    Bm.assign(np * 4 * kBatch, 0.0);
+    A.resize(np * 4 * kBatch);
+    Bm.resize(np * 4 * kBatch);
     Kd.assign(np * np, 0.0);
+    batch_phi.resize(4 * static_cast<size_t>(g) * kBatch);
+    batch_r.resize(16 * static_cast<size_t>(kBatch));
+    active.resize(g);
+    pairs.resize(np);
   }
   int32_t in_batch = 0;
   const auto flush = [&]() {
     if (in_batch == 0) return;
-    la_multiply_blocked(A.data(), Bm.data(), Kd.data(), static_cast<int32_t>(np), 4 * kBatch, static_cast<int32_t>(np),
-                        -1, 1, -1, 1.0, 1.0);
-    vec_fill(A.data(), 0.0, np * 4 * kBatch);
-    vec_fill(Bm.data(), 0.0, np * 4 * kBatch);
+    int32_t na = 0;
+    for (int32_t i = 0; i < g; ++i) {
+      double big = 0.0;
+      for (int32_t b = 0; b < in_batch; ++b)
+        for (int32_t x = 0; x < 4; ++x) big = std::fmax(big, std::fabs(batch_phi[(4 * static_cast<size_t>(g)) * b + 4 * i + x]));
+      if (big > kNegligibleFunction) active[na++] = i;
+    }
+    int32_t npairs = 0;
+    for (int32_t x = 0; x < na; ++x)
+      for (int32_t y = 0; y <= x; ++y) pairs[npairs++] = static_cast<int32_t>(tri(active[x]) + active[y]);
+    const int32_t width = 4 * in_batch;
+    for (int32_t b = 0; b < in_batch; ++b) {
+      const double* f = batch_phi.data() + 4 * static_cast<size_t>(g) * b;
+      const double* Rw = batch_r.data() + 16 * b;
+      int32_t k = 0;
+      for (int32_t x = 0; x < na; ++x) {
+        const double* fi = f + 4 * active[x];
+        for (int32_t y = 0; y <= x; ++y, ++k) {
+          const double* fj = f + 4 * active[y];
+          const double pi[4] = {fi[0] * fj[0], fi[1] * fj[0] + fi[0] * fj[1], fi[2] * fj[0] + fi[0] * fj[2],
+                                fi[3] * fj[0] + fi[0] * fj[3]};
+          double* a = A.data() + static_cast<int64_t>(k) * width + 4 * b;
+          double* c = Bm.data() + static_cast<int64_t>(k) * width + 4 * b;
+          for (int32_t u = 0; u < 4; ++u) {
+            a[u] = pi[u];
+            c[u] = Rw[4 * u] * pi[0] + Rw[4 * u + 1] * pi[1] + Rw[4 * u + 2] * pi[2] + Rw[4 * u + 3] * pi[3];
+          }
+        }
+      }
+    }
+    if (npairs > 0) {
+      std::vector<double> Ks(static_cast<size_t>(npairs) * npairs);
+      la_multiply_blocked(A.data(), Bm.data(), Ks.data(), npairs, width, npairs, -1, 1, -1, 1.0, 0.0);
+      for (int32_t x = 0; x < npairs; ++x)
+        for (int32_t y = 0; y < npairs; ++y) Kd[static_cast<int64_t>(pairs[x]) * np + pairs[y]] += Ks[static_cast<size_t>(x) * npairs + y];
+    }
     in_batch = 0;
   };
   double first_a[4], first_b[4], aa[10], ab[16], bb[10], R[16];
@@ -135,26 +178,8 @@ void nddo_atomic_density_xc_integrate(double* E, double* V, double* K, const dou
       }
     }
     if (K != nullptr) {
-      // Pair vectors of this point into column block 4 in_batch.
-      const int64_t col = 4 * static_cast<int64_t>(in_batch);
-      const double half_w = 0.5 * w;
-      for (int32_t i = 0; i < g; ++i) {
-        const double* fi = phi.data() + 4 * i;
-        for (int32_t j = 0; j <= i; ++j) {
-          const double* fj = phi.data() + 4 * j;
-          const double pi[4] = {fi[0] * fj[0], fi[1] * fj[0] + fi[0] * fj[1], fi[2] * fj[0] + fi[0] * fj[2],
-                                fi[3] * fj[0] + fi[0] * fj[3]};
-          const int64_t P = tri(i) + j;
-          double* a = A.data() + P * 4 * kBatch + col;
-          double* b = Bm.data() + P * 4 * kBatch + col;
-          for (int32_t x = 0; x < 4; ++x) {
-            a[x] = pi[x];
-            double s = 0.0;
-            for (int32_t y = 0; y < 4; ++y) s += R[4 * x + y] * pi[y];
-            b[x] = half_w * s;
-          }
-        }
-      }
+      vec_copy(batch_phi.data() + 4 * static_cast<size_t>(g) * in_batch, phi.data(), 4 * static_cast<int64_t>(g));
+      for (int32_t x = 0; x < 16; ++x) batch_r[16 * static_cast<size_t>(in_batch) + x] = 0.5 * w * R[x];
       if (++in_batch == kBatch) flush();
     }
   }
