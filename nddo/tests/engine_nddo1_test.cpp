@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -89,7 +90,8 @@ struct EngineRun {
 
 // One engine call; `z` the atomic numbers, `xyz` in bohr.
 EngineRun run(const NddoData* data, const std::vector<int32_t>& z, std::vector<double> xyz, int32_t charge,
-        int32_t multiplicity, int32_t level = 2, const double* field = nullptr) {
+        int32_t multiplicity, int32_t level = 2, const double* field = nullptr, const double* guess = nullptr,
+        const int32_t* order = nullptr) {
   ensure_pool();
   Molecule mol{};
   std::vector<int32_t> Z(z);
@@ -101,11 +103,12 @@ EngineRun run(const NddoData* data, const std::vector<int32_t>& z, std::vector<d
   mol.frag_mult = m;
   const double zero[3] = {0.0, 0.0, 0.0};
   std::vector<double> start(256 * Z.size() * Z.size(), 0.0);
+  if (guess != nullptr) std::copy(guess, guess + start.size(), start.begin());
   EngineRun r;
   r.g.assign(xyz.size(), 0.0);
   int32_t unconverged = -1;
   nddo_engine_nddo1(&mol, data, field ? field : zero, &r.E, r.g.data(), r.moments, nullptr, nullptr, nullptr,
-                    start.data(), nullptr, &unconverged, 256, level, 0);
+                    start.data(), order, &unconverged, 256, level, 0);
   EXPECT_EQ(unconverged, 0);
   return r;
 }
@@ -248,6 +251,23 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1XcGradient,
                          ::testing::Values(GradientCase{"eq=1 df=1 vo=0 bf=1 nr=4,2 s=1", false, 0, 1},
                                            GradientCase{"eq=1 df=1 vo=1 bf=1 nr=2,2 s=1", true, 0, 1},
                                            GradientCase{"eq=1 df=1 vo=4 bf=1 nr=2,0 s=0", true, 0, 1}));
+
+// Start orbitals from group "ce" (guess coefficients over the guess
+// functions) lead to the SCF ground state of Li2 as the Hückel start does;
+// group "order" chooses which Hückel orbitals start occupied: with the first
+// two swapped the symmetric minimisation stays on a higher solution.
+TEST(NddoEngine1, GuessGroupsGiveStartOrbitals) {
+  const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
+  const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.2, 0.1, 5.0};
+  const double E = run(d.get(), {3, 3}, xyz, 0, 1, 1).E;
+  std::vector<double> unit(256 * 4, 0.0);
+  for (int32_t i = 0; i < 8; ++i) unit[i * 8 + i] = 1.0;  // 8 guess functions (2s 2p of each atom)
+  EXPECT_NEAR(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, unit.data()).E, E, 1e-9);
+  std::vector<int32_t> order(32);
+  for (int32_t i = 0; i < 32; ++i) order[i] = i;
+  std::swap(order[0], order[1]);
+  EXPECT_GT(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, nullptr, order.data()).E, E + 0.1);
+}
 
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
