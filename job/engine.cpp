@@ -19,6 +19,7 @@
 #include "mm/mm_engine.h"
 #include "mm/mma.h"
 #include "molecule/output.h"
+#include "nddo/engine_nddo1.h"
 #include "properties/analysis.h"
 #include "qmmodel/driver.h"
 #include "runtime/runtime.h"
@@ -87,6 +88,7 @@ void run_frep(int32_t level, int32_t) {
 }
 void run_mm0_n2(int32_t level, int32_t) { mm0_run_theory(level, 2); }
 void run_qm(int32_t level, int32_t count) { qm_run_theory(level, 0, count); }
+void run_nddo1(int32_t level, int32_t) { nddo_energy_gradient_nddo1(level); }
 
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kQmSparse = "the sparse QM model engine";
@@ -108,7 +110,7 @@ constexpr ModelTheory kModelTheories[] = {
     {"QM", run_qm, PrintRule::kUnlessOff, nullptr},
     {"QM_N3", nullptr, PrintRule::kWhenOn, kQmSparse},
     {"QM_N2", nullptr, PrintRule::kWhenOn, kQmSparse},
-    {"NDDO1", nullptr, PrintRule::kAlways, kNddo},
+    {"NDDO1", run_nddo1, PrintRule::kAlways, nullptr},
     {"NDDO", nullptr, PrintRule::kAlways, kNddo},
     {"NDDO_N1", nullptr, PrintRule::kNever, kNddo},
 };

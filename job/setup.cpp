@@ -14,6 +14,7 @@
 #include "mm/mm0_data.h"
 #include "mm/mm_data.h"
 #include "mm/mma.h"
+#include "nddo/engine_nddo1.h"
 #include "nddo/nddo_data.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
@@ -211,7 +212,7 @@ void job_set_up() {
     mm_read_mm0data_file(library, "mm0data", "mmfrag", 1);
     mm_read_molecule_types("Molecule", "mmfrag");
   } else if (std::strcmp(theory, "NDDO1") == 0) {
-    job_stop_unavailable("theory", theory, "the NDDO1 engine (its guess groups and variants)");
+    nddo_read_guess_groups();
   } else if (!has_no_option_groups(theory)) {
     job_read_scf_groups();
     if (std::strncmp(theory, "PS_", 3) != 0) job_read_grid_group(theory);

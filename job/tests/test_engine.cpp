@@ -160,7 +160,7 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
 
 TEST_F(Engine, UnbuiltModelTheoriesStop) {
   set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
-  for (const char* theory : {"QM_N3", "QM_N2", "NDDO1", "NDDO", "NDDO_N1"}) {
+  for (const char* theory : {"QM_N3", "QM_N2", "NDDO", "NDDO_N1"}) {
     char name[64] = {};
     std::strcpy(name, theory);
     rec_write("theory", 0, name, 64);

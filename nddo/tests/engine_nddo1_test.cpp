@@ -1,0 +1,290 @@
+// The NDDO1 engine on its integral variants: the Hartree-Fock limit of a
+// published minimal basis, analytic gradients against central differences,
+// rotational invariance, the field derivative and the refused inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "molecule/molecule.h"
+#include "nddo/engine_nddo1.h"
+#include "nddo/nddo_data.h"
+#include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing_support::fatal_output;
+using testing_support::printed;
+
+void ensure_pool() {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
+  (void)pool;
+}
+
+struct FreeImage {
+  void operator()(NddoData* d) const { std::free(d); }
+};
+using Image = std::unique_ptr<NddoData, FreeImage>;
+
+Image parse(const std::string& text) {
+  Image d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
+  std::FILE* f = std::tmpfile();
+  std::fputs(text.c_str(), f);
+  int32_t in_use[kNddoMaxAtomicNumber + 1] = {};
+  in_use[1] = in_use[2] = in_use[3] = 1;
+  printed([&] { nddo_parse_data_file(f, d.get(), in_use); });
+  std::fclose(f);
+  return d;
+}
+
+// STO-3G hydrogen (published) as the whole model, E0 = 0.
+const char* kHydrogenSto3g =
+    "$basis\n1 0\n 3 1\n -0.5\n"
+    " 3.42525091 0.15432897\n 0.62391373 0.53532814\n 0.16885540 0.44463454\n$end\n";
+
+std::string hartree_fock_limit(const char* header) {
+  return std::string("$nddo\n") + header + "\natom=1 L=0 ne=1 E0=0.0\n$end\n" + kHydrogenSto3g;
+}
+
+// Two synthetic species: hydrogen-like "1" (one s o function; with v sets an
+// s and a p v function) and lithium-like "3" (1s core shell, 2s and 2p o
+// functions; with v sets an s and a p v function).
+std::string synthetic(const char* header, bool v) {
+  std::string t = std::string("$nddo\n") + header + "\n";
+  t += v ? "atom=1 L=0,1 ne=1 E0=-0.4\natom=3 L=1,1 ne=1,0 nc=1 E0=-7.2\n$end\n$basis\n"
+         : "atom=1 L=0 ne=1 E0=-0.4\natom=3 L=1 ne=1,0 nc=1 E0=-7.2\n$end\n$basis\n";
+  t += v ? "1 1\n 3 2\n -0.5 0.3\n 3.4 0.15 -0.3\n 0.62 0.53 0.2\n 0.17 0.44 0.9\n 1 1\n 0.4\n 0.8 1.0\n"
+         : "1 0\n 3 1\n -0.5\n 3.4 0.15\n 0.62 0.53\n 0.17 0.44\n";
+  t += v ? "3 1\n 6 3\n -2.4 -0.2 0.3\n" : "3 1\n 6 2\n -2.4 -0.2\n";
+  const double e[6] = {16.12, 2.936, 0.7947, 0.6363, 0.1479, 0.04809};
+  const double core[6] = {0.154, 0.535, 0.445, 0.0, 0.0, 0.0};
+  const double o[6] = {0.0, 0.0, 0.0, -0.0997, 0.400, 0.700};
+  const double vs[6] = {0.0, 0.0, 0.3, 0.5, -0.6, 0.0};
+  char line[128];
+  for (int32_t p = 0; p < 6; ++p) {
+    std::snprintf(line, sizeof line, " %.6f %.6f %.6f", e[p], core[p], o[p]);
+    t += line;
+    if (v) {
+      std::snprintf(line, sizeof line, " %.6f", vs[p]);
+      t += line;
+    }
+    t += "\n";
+  }
+  t += v ? " 3 2\n -0.1 0.4\n 0.6363 0.156 0.3\n 0.1479 0.608 -0.2\n 0.04809 0.392 0.8\n"
+         : " 3 1\n -0.1\n 0.6363 0.156\n 0.1479 0.608\n 0.04809 0.392\n";
+  return t + "$end\n";
+}
+
+struct EngineRun {
+  double E;
+  std::vector<double> g;
+  double moments[9];
+};
+
+// One engine call; `z` the atomic numbers, `xyz` in bohr.
+EngineRun run(const NddoData* data, const std::vector<int32_t>& z, std::vector<double> xyz, int32_t charge,
+        int32_t multiplicity, int32_t level = 2, const double* field = nullptr, const double* guess = nullptr,
+        const int32_t* order = nullptr) {
+  ensure_pool();
+  Molecule mol{};
+  std::vector<int32_t> Z(z);
+  int32_t q[2] = {charge, 0}, m[2] = {multiplicity, 0};
+  mol.natom = static_cast<int32_t>(Z.size());
+  mol.atomic_number = Z.data();
+  mol.xyz = xyz.data();
+  mol.frag_charge = q;
+  mol.frag_mult = m;
+  const double zero[3] = {0.0, 0.0, 0.0};
+  std::vector<double> start(256 * Z.size() * Z.size(), 0.0);
+  if (guess != nullptr) std::copy(guess, guess + start.size(), start.begin());
+  EngineRun r;
+  r.g.assign(xyz.size(), 0.0);
+  int32_t unconverged = -1;
+  nddo_engine_nddo1(&mol, data, field ? field : zero, &r.E, r.g.data(), r.moments, nullptr, nullptr, nullptr,
+                    start.data(), order, &unconverged, 256, level, 0);
+  EXPECT_EQ(unconverged, 0);
+  return r;
+}
+
+TEST(NddoEngine1, IntegralVariantIsHartreeFockInTheFileBasis) {
+  const Image d = parse(hartree_fock_limit("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"));
+  const EngineRun h2 = run(d.get(), {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.4}, 0, 1);
+  EXPECT_NEAR(h2.E, -1.116714325063, 1e-9);
+  const EngineRun h = run(d.get(), {1}, {0.0, 0.0, 0.0}, 0, 2);
+  EXPECT_NEAR(h.E, -0.466581849557, 1e-9);
+  // The gradient at 1.4 bohr by central differences.
+  const double step = 1e-4;
+  const double ep = run(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 + step}, 0, 1, 1).E;
+  const double em = run(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 - step}, 0, 1, 1).E;
+  EXPECT_NEAR(h2.g[5], (ep - em) / (2 * step), 1e-8);
+  EXPECT_NEAR(h2.g[2], -h2.g[5], 1e-12);
+}
+
+struct GradientCase {
+  const char* header;
+  bool v;
+  int32_t charge, multiplicity;
+  bool field = true;  // the variant has a field term (the integral variants)
+};
+
+class NddoEngine1Gradient : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
+  const GradientCase c = GetParam();
+  const Image d = parse(synthetic(c.header, c.v));
+  const std::vector<int32_t> z = {3, 1, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0, 2.8, -0.4, 0.6};
+  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  const double h = 1e-4;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (size_t k = 0; k < xyz.size(); ++k) {
+    std::vector<double> p(xyz), m(xyz);
+    p[k] += h;
+    m[k] -= h;
+    const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                       run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+    EXPECT_NEAR(r.g[k], fd, 1e-6) << "coordinate " << k;
+    sum[k % 3] += r.g[k];
+  }
+  for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-9);
+  // A rotation about z by 90 degrees keeps the energy and turns the dipole.
+  std::vector<double> turned(xyz.size());
+  for (size_t a = 0; a < 3; ++a) {
+    turned[3 * a] = -xyz[3 * a + 1];
+    turned[3 * a + 1] = xyz[3 * a];
+    turned[3 * a + 2] = xyz[3 * a + 2];
+  }
+  const EngineRun t = run(d.get(), z, turned, c.charge, c.multiplicity, 1);
+  EXPECT_NEAR(t.E, r.E, 1e-10);
+  EXPECT_NEAR(t.moments[0], -r.moments[1], 1e-7);
+  EXPECT_NEAR(t.moments[1], r.moments[0], 1e-7);
+  EXPECT_NEAR(t.moments[2], r.moments[2], 1e-7);
+  // The field: E(F) - E(-F) = 2 F . mu.
+  if (!c.field) return;
+  for (double f : {1e-4, 1e-7}) {
+    const double F[3] = {f, -0.5 * f, 2.0 * f}, G[3] = {-f, 0.5 * f, -2.0 * f};
+    const double dE = run(d.get(), z, xyz, c.charge, c.multiplicity, 1, F).E -
+                      run(d.get(), z, xyz, c.charge, c.multiplicity, 1, G).E;
+    const double mu = F[0] * r.moments[0] + F[1] * r.moments[1] + F[2] * r.moments[2];
+    EXPECT_NEAR(dE, 2.0 * mu, 1e-9 * f / 1e-4 + 1e-12) << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Gradient,
+                         ::testing::Values(GradientCase{"eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false, 1, 1},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=1", true, 1, 1},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=2,0 s=0", false, 0, 2, false},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=3,0 s=0", false, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=2,0 s=0", true, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=4,0 s=0", true, 0, 2, false},
+                                           GradientCase{"eq=0 df=0 vo=0 bf=1 nr=2,0 s=0", true, 0, 2, false},
+                                           GradientCase{"eq=0 df=0 vo=0 bf=1 nr=2,0 s=1", false, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=2,0 s=1", false, 0, 2, false},
+                                           GradientCase{"eq=1 df=0 vo=0 bf=1 nr=3,0 s=1", false, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=2,0 s=1", true, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=4 bf=1 nr=3,0 s=1", true, 0, 2, false},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=4,0 s=1", true, 1, 1},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=2 bf=1 nr=4,0 s=1", true, 1, 1},
+                                           GradientCase{"eq=1 df=0 vo=2 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=3 bf=1 nr=4,0 s=1", true, 1, 1},
+                                           GradientCase{"eq=1 df=0 vo=3 bf=1 nr=4,0 s=1", true, 0, 2},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=2,0 s=1", true, 1, 1, false},
+                                           GradientCase{"eq=1 df=0 vo=1 bf=1 nr=3,0 s=1", true, 0, 2, false}));
+
+// With the exchange-correlation term of the superposed atoms (energies):
+// every path through the superposition or the cluster expansion gives a
+// rotation-invariant energy that differs from the one without it.
+TEST(NddoEngine1, ExchangeCorrelationEnergiesAreInvariant) {
+  const std::vector<int32_t> z = {3, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0};
+  std::vector<double> turned(xyz.size());
+  for (size_t a = 0; a < 2; ++a) {
+    turned[3 * a] = -xyz[3 * a + 1];
+    turned[3 * a + 1] = xyz[3 * a];
+    turned[3 * a + 2] = xyz[3 * a + 2];
+  }
+  const char* headers[][2] = {{"eq=1 df=1 vo=0 bf=1 nr=4,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=4,2 s=1", "eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=1"},
+                              {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=0", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=0"}};
+  for (const auto& h : headers) {
+    const Image d = parse(synthetic(h[0], false)), d0 = parse(synthetic(h[1], false));
+    const double E = run(d.get(), z, xyz, 0, 1, 1).E;
+    EXPECT_NEAR(run(d.get(), z, turned, 0, 1, 1).E, E, 1e-8) << h[0];
+    EXPECT_GT(std::fabs(E - run(d0.get(), z, xyz, 0, 1, 1).E), 1e-3) << h[0];
+  }
+}
+
+// Gradients with the exchange-correlation term (LiH, one coordinate and the
+// sum): its cluster expansion over the integral variant, the
+// reference-density variant with the v correction, and the orthonormal
+// functions (the superposition itself is checked in its own tests).
+class NddoEngine1XcGradient : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(NddoEngine1XcGradient, MatchesCentralDifferences) {
+  const GradientCase c = GetParam();
+  const std::vector<int32_t> z = {3, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0};
+  const double h = 1e-4;
+  const Image d = parse(synthetic(c.header, c.v));
+  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  std::vector<double> p(xyz), m(xyz);
+  p[5] += h;
+  m[5] -= h;
+  const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                     run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+  EXPECT_NEAR(r.g[5], fd, 1e-6);
+  for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(r.g[x] + r.g[3 + x], 0.0, 1e-8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1XcGradient,
+                         ::testing::Values(GradientCase{"eq=1 df=1 vo=0 bf=1 nr=4,2 s=1", false, 0, 1},
+                                           GradientCase{"eq=1 df=1 vo=1 bf=1 nr=2,2 s=1", true, 0, 1},
+                                           GradientCase{"eq=1 df=1 vo=4 bf=1 nr=2,0 s=0", true, 0, 1}));
+
+// Start orbitals from group "ce" (guess coefficients over the guess
+// functions) lead to the SCF ground state of Li2 as the Hückel start does;
+// group "order" chooses which Hückel orbitals start occupied: with the first
+// two swapped the symmetric minimisation stays on a higher solution.
+TEST(NddoEngine1, GuessGroupsGiveStartOrbitals) {
+  const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
+  const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.2, 0.1, 5.0};
+  const double E = run(d.get(), {3, 3}, xyz, 0, 1, 1).E;
+  std::vector<double> unit(256 * 4, 0.0);
+  for (int32_t i = 0; i < 8; ++i) unit[i * 8 + i] = 1.0;  // 8 guess functions (2s 2p of each atom)
+  EXPECT_NEAR(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, unit.data()).E, E, 1e-9);
+  std::vector<int32_t> order(32);
+  for (int32_t i = 0; i < 32; ++i) order[i] = i;
+  std::swap(order[0], order[1]);
+  EXPECT_GT(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, nullptr, order.data()).E, E + 0.1);
+}
+
+TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
+  const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
+  const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 2.8, 0.0, 0.0};
+  // Three electrons as a singlet, and a quintet with three electrons.
+  EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 1); }).find("3 electrons cannot have multiplicity 1"),
+            std::string::npos);
+  EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
+  const Image v0 = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
+  EXPECT_NE(fatal_output([&] { run(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
+  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1", "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"}) {
+    const Image u = parse(synthetic(header, false));
+    EXPECT_NE(fatal_output([&] { run(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
+              std::string::npos)
+        << header;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
