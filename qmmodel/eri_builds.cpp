@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "linalg/vector.h"
 #include "qmmodel/eri_lists.h"
 #include "qmmodel/packed_tensor.h"
 #include "runtime/runtime.h"
@@ -447,6 +448,103 @@ void qm_add_three_body_to_expansion(double* out, const double* D, const double* 
     t += P * (P + 1) * (P + 2) / 6;
   }
   mem_release(d);
+}
+
+}  // namespace kelvane
+
+// ------------------------------------------------ set-1/set-2 mixed builds
+namespace kelvane {
+namespace {
+
+// Walks the mixed list: (ii|jJ) and (jj|iI) of every pair, (ii|iI) of every
+// atom. body(T, view, kind) with T[a][b][k][L]: (a b) the set-1 pair on one
+// atom, k a set-1 and L a set-2 function of the product's atom.
+template <class Body>
+int64_t walk_mixed(const double* list, const int32_t* offsets, int32_t n, Body body) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, 2, 1);
+  return w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) { body(T, v, w.work, w.h); });
+}
+
+}  // namespace
+
+int64_t qm_add_mixed_coulomb(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
+    gather(work, D, s[0], c[0], s[1], c[1]);
+    for (int32_t k = 0; k < c[2]; ++k) {
+      double* out = V + int64_t{s[2] + k} * n2 + (s[3] - n1);
+      for (int32_t L = 0; L < c[3]; ++L) {
+        const double* t = T + int64_t{k} * c[3] + L;
+        double sum = 0.0;
+        for (int64_t r = 0; r < rows; ++r) sum += t[r * cols] * work[r];
+        out[L] += sum;
+      }
+    }
+  });
+}
+
+int64_t qm_add_mixed_coulomb_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                  int32_t n) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
+    double* x = work + rows;
+    for (int32_t k = 0; k < c[2]; ++k) vec_copy(x + int64_t{k} * c[3], X + int64_t{s[2] + k} * n2 + (s[3] - n1), c[3]);
+    for (int64_t r = 0; r < rows; ++r) work[r] = vec_dot(T + r * cols, x, cols);
+    scatter(F, work, 2.0, s[0], c[0], s[1], c[1], false);
+  });
+}
+
+int64_t qm_add_mixed_exchange(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                              double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  if (x == 0.0) return 0;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    // V[b][L] (rows: the functions of range 1, columns: range 3) += x sum_ak T[a][b][k][L] D[a][k].
+    gather(work, D, s[0], c[0], s[2], c[2]);
+    for (int32_t b = 0; b < c[1]; ++b) {
+      double* out = V + int64_t{s[1] + b} * n2 + (s[3] - n1);
+      for (int32_t L = 0; L < c[3]; ++L) {
+        double sum = 0.0;
+        for (int32_t a = 0; a < c[0]; ++a) {
+          const double* t = T + ((int64_t{a} * c[1] + b) * c[2]) * c[3] + L;
+          const double* d = work + int64_t{a} * c[2];
+          for (int32_t k = 0; k < c[2]; ++k) sum += t[int64_t{k} * c[3]] * d[k];
+        }
+        out[L] += x * sum;
+      }
+    }
+  });
+}
+
+int64_t qm_add_mixed_exchange_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                   int32_t n, double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  if (x == 0.0) return 0;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t h) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    // C[a][k] = sum_bL T[a][b][k][L] X[b][L], X rows of range 1, columns of range 3.
+    double* C = work;
+    double* xb = work + int64_t{h} * h;
+    for (int32_t b = 0; b < c[1]; ++b) vec_copy(xb + int64_t{b} * c[3], X + int64_t{s[1] + b} * n2 + (s[3] - n1), c[3]);
+    for (int32_t a = 0; a < c[0]; ++a)
+      for (int32_t k = 0; k < c[2]; ++k) {
+        double sum = 0.0;
+        for (int32_t b = 0; b < c[1]; ++b)
+          sum += vec_dot(T + ((int64_t{a} * c[1] + b) * c[2] + k) * c[3], xb + int64_t{b} * c[3], c[3]);
+        C[int64_t{a} * c[2] + k] = sum;
+      }
+    scatter(F, C, x, s[0], c[0], s[2], c[2], s[0] == s[2]);
+  });
 }
 
 }  // namespace kelvane

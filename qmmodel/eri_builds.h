@@ -57,4 +57,18 @@ void qm_expand_onecentre_list(double* out, const double* list, const int32_t* of
 void qm_add_three_body_to_expansion(double* out, const double* D, const double* list, const int32_t* offsets,
                                     int32_t n);
 
+// The mixed list (level-1 set-2 piece: (ii|jJ), (jj|iI), (ii|iI)) between
+// a packed set-1 matrix (D, F) and a dense N1 x N2 coupling (V, X; row k
+// the set-1 function k, column the set-2 function's combined number - N1).
+// Forward: V += the Coulomb-type (x times the exchange-type) potential of
+// D; back: F += twice the transposed Coulomb-type (x times the exchange-
+// type) contraction of X, so that tr(back(X) D) = 2 <X, forward(D)>.
+int64_t qm_add_mixed_coulomb(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n);
+int64_t qm_add_mixed_coulomb_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                  int32_t n);
+int64_t qm_add_mixed_exchange(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                              double x);
+int64_t qm_add_mixed_exchange_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                   int32_t n, double x);
+
 }  // namespace kelvane

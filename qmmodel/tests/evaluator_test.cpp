@@ -388,12 +388,15 @@ TEST(QmEvaluator, OrbitalTable) {
 
 struct Stopped {};
 
-std::string stop_message(QmData* d, const QmEvalRequest& in) {
+std::string stop_message(QmData* d, const QmEvalRequest& in, bool with_gradient = false) {
   run_fatal_stop_hook = [] { throw Stopped(); };
   testing::internal::CaptureStdout();
   bool stopped = false;
+  std::vector<double> gradient(3 * in.n);
+  QmEvalOutputs outputs;
+  if (with_gradient) outputs.gradient = gradient.data();
   try {
-    qm_evaluate_dense(QmEvalOutputs{}, in, d);
+    qm_evaluate_dense(outputs, in, d);
   } catch (const Stopped&) {
     stopped = true;
   }
@@ -417,12 +420,10 @@ TEST(QmEvaluator, StopsWithAMessage) {
   same[9] = same[3], same[10] = same[4], same[11] = same[5];
   EXPECT_EQ(stop_message(d, request(same, z, 4)),
             "\n QM model: atoms 2 and 4 (atomic numbers 6 and 1) are at one position\n");
-  for (int32_t model : {1, 4}) {
-    qm_set_head_int(d, qm_head::kModel, model);
-    EXPECT_EQ(stop_message(d, request(kXyz, z, 4)),
-              "\n QM model " + std::to_string(model) +
-                  ": the self-consistent QM models are not available in this build\n");
-  }
+  qm_set_head_int(d, qm_head::kModel, 4);
+  EXPECT_EQ(stop_message(d, request(kXyz, z, 4), true),
+            "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
+            "above 0) need QM model 1, 2 or 3\n");
   qm_set_head_int(d, qm_head::kModel, 7);
   EXPECT_EQ(stop_message(d, request(kXyz, z, 4)),
             "\n QM model: model number 7? (the parameter set's model must be 0 to 4)\n");
