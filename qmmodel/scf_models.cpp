@@ -19,6 +19,7 @@
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/reference_energy.h"
 #include "qmmodel/reference_terms.h"
+#include "linalg/matrix.h"
 #include "qmmodel/scf_solver.h"
 #include "qmmodel/set2_perturbation.h"
 #include "runtime/runtime.h"
@@ -88,14 +89,24 @@ void stop_unbuilt_outputs(const QmEvalOutputs& out, int32_t model) {
   if (model == 4 && (out.gradient != nullptr || out.hessian != nullptr))
     run_fatal_stop_printf("\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, "
                           "derivative levels above 0) need QM model 1, 2 or 3\n");
-  if (out.gradient != nullptr)
-    run_fatal_stop_printf("\n QM model %d: analytic gradients of the self-consistent QM models are not available "
-                          "in this build\n",
-                          model);
   if (out.hessian != nullptr || out.polarizability != nullptr)
     run_fatal_stop_printf("\n QM model %d: analytic Hessians and polarizabilities of the self-consistent QM models "
                           "are not available in this build\n",
                           model);
+}
+
+// gradient += F . d(dipole)/dR, the charge part (the dipole matrices move
+// with their atoms).
+void add_field_gradient(double* gradient, const double* dP, const QmEvalRequest& in, QmData* data, bool combined) {
+  const int32_t N = in.n;
+  double* block = mem_take<double>(9 * int64_t{N});
+  vec_fill(block, 0.0, 9 * int64_t{N});
+  if (combined)
+    qm_add_charge_dipole_derivatives(block, dP, in.z, data, N);
+  else
+    qm_add_set1_charge_dipole_derivatives(block, dP, in.z, data, N);
+  vec_matrix_vector(block, in.field, gradient, 3 * N, 3, -1, 1.0, 1.0);
+  mem_release(block);
 }
 
 QmScfLimits limits(const Settings& s, const QmEvalRequest& in, bool iterate) {
@@ -234,6 +245,18 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
     vec_scale(out.point_values, -1.0, in.point_count);
   }
   if (out.dipole_derivatives != nullptr) qm_add_charge_dipole_derivatives(out.dipole_derivatives, dP, in.z, data, N);
+  if (out.gradient != nullptr) {
+    qm_eval_reference_gradient(out.gradient, in.xyz, in.z, data, N);
+    vec_add_to_diagonal(dP, w, 1.0, 0, m, 0);
+    qm_add_h_gradient(out.gradient, dP, in.xyz, in.z, data, N);
+    vec_add_to_diagonal(dP, w, -1.0, 0, m, 0);
+    QmEriGradientDensities dens;
+    dens.dP = dP;
+    dens.d = spins == 2 || l.na != l.nb ? d : nullptr;
+    dens.exchange = sm.exchange != 0 ? -0.5 : 0.0;
+    qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 4);
+    if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, true);
+  }
   mem_release(H);
   return energy;
 }
@@ -374,6 +397,34 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
   }
   if (out.dipole_derivatives != nullptr)
     qm_add_set1_charge_dipole_derivatives(out.dipole_derivatives, dP, in.z, data, N);
+  if (out.gradient != nullptr) {
+    const bool spin = spins == 2 || l.na != l.nb;
+    const double x = sm.exchange != 0 ? -0.5 : 0.0;
+    qm_eval_reference_gradient(out.gradient, in.xyz, in.z, data, N);
+    vec_add_to_diagonal(dP, w, 1.0, 0, n, 0);  // P again
+    qm_add_h11_gradient(out.gradient, dP, in.xyz, in.z, data, N);
+    // The coupling energy: sum over the stored elements of R times W.
+    double* W = mem_take<double>(pn);
+    for (int32_t k = 0; k < n; ++k)
+      for (int32_t q = 0; q <= k; ++q) {
+        const int64_t kq = packed(k) + q;
+        W[kq] = dP[packed(k) + k] * dP[packed(q) + q] + x * dP[kq] * dP[kq] + (spin ? x * d[kq] * d[kq] : 0.0);
+      }
+    qm_add_g6_gradient(out.gradient, W, in.xyz, in.z, data, N);
+    mem_release(W);
+    // The folding energy depends on V0 through V_eff: dE/dV0 = 2c, which
+    // the dense mixed form counts once per element pair of its sum.
+    qm_add_h12_gradient(out.gradient, c, in.xyz, in.z, data, N, 1);
+    vec_add_to_diagonal(dP, w, -1.0, 0, n, 0);
+    QmEriGradientDensities dens;
+    dens.dP = dP;
+    dens.d = spin ? d : nullptr;
+    dens.c = c;
+    dens.cs = spin ? cs : nullptr;
+    dens.exchange = x;
+    qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 1);
+    if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, false);
+  }
   mem_release(H);
   return energy;
 }

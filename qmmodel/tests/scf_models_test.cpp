@@ -53,11 +53,12 @@ const double kX3[9] = {0.0, 0.1, 0.0, 1.45, 0.0, 1.1, -1.5, 0.1, 1.0};
 struct Result {
   double energy = 0.0;
   int32_t flag = -1;
-  std::vector<double> orbitals, dipole = std::vector<double>(3);
+  std::vector<double> orbitals, dipole = std::vector<double>(3), gradient;
 };
 
 Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32_t charge, int32_t mult, int32_t closed,
-             const double* field = nullptr, int32_t print = 0) {
+             const double* field = nullptr, int32_t print = 0, bool gradient = false,
+             const double* start = nullptr) {
   int32_t n1 = 0;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
   Result r;
@@ -71,6 +72,10 @@ Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32
   out.orbitals = r.orbitals.data();
   out.not_converged = &r.flag;
   out.dipole = r.dipole.data();
+  if (gradient) {
+    r.gradient.assign(3 * n, 0.0);
+    out.gradient = r.gradient.data();
+  }
   QmEvalRequest in;
   in.xyz = xyz;
   in.z = z;
@@ -81,6 +86,7 @@ Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32
   in.field = field;
   in.controls = &ctrl;
   in.print = print;
+  in.start = start;
   r.energy = qm_evaluate_dense(out, in, d);
   return r;
 }
@@ -192,6 +198,42 @@ std::vector<double> start(const QmScfModel& m) {
   for (size_t k = 0; k < x.size(); ++k) x[k] = 0.3 * std::sin(1.7 * k + 0.4);
   qm_apply_rotation(C.data(), x.data(), m);
   return C;
+}
+
+// Analytic gradients (and the field's part) against central differences of
+// the energy for models 1-3, each shell kind, with and without exchange.
+TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  struct Item {
+    int32_t model, K, shell;
+    const int32_t* z;
+    const double* xyz;
+    int32_t n;
+    bool field;
+  };
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 0, kZ4, kX4, 4, false},
+                        {1, 0, 1, kZ3, kX3, 3, true},  {2, 1, 2, kZ3, kX3, 3, false}, {3, 0, 3, kZ3, kX3, 3, false},
+                        {2, 1, 1, kZ3, kX3, 3, false}, {3, 1, 2, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false}, {1, 0, 3, kZ3, kX3, 3, false}, {2, 0, 3, kZ3, kX3, 3, false}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    const double* f = it.field ? field : nullptr;
+    const Result r = evaluate(d, it.z, it.xyz, it.n, s.charge, s.mult, s.closed, f, 0, true);
+    ASSERT_EQ(r.flag, 0);
+    std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
+    const double h = 1e-4;
+    double worst = 0.0;
+    for (int32_t k = 0; k < 3 * it.n; ++k) {
+      x[k] = it.xyz[k] + h;
+      const double ep = evaluate(d, it.z, x.data(), it.n, s.charge, s.mult, s.closed, f, 0, false, r.orbitals.data()).energy;
+      x[k] = it.xyz[k] - h;
+      const double em = evaluate(d, it.z, x.data(), it.n, s.charge, s.mult, s.closed, f, 0, false, r.orbitals.data()).energy;
+      x[k] = it.xyz[k];
+      worst = std::max(worst, std::fabs(r.gradient[k] - (ep - em) / (2 * h)));
+    }
+    EXPECT_LT(worst, 1e-6) << worst << " model " << it.model << " K=" << it.K << " " << s.name << (it.field ? " field" : "");
+    mem_release(d);
+  }
 }
 
 // The rotation algebra at orbitals of water (model 4 layout, set 1 only):
