@@ -89,7 +89,7 @@ void stop_unbuilt_outputs(const QmEvalOutputs& out, int32_t model) {
   if (model == 4 && (out.gradient != nullptr || out.hessian != nullptr))
     run_fatal_stop_printf("\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, "
                           "derivative levels above 0) need QM model 1, 2 or 3\n");
-  if (out.hessian != nullptr || out.polarizability != nullptr)
+  if (out.hessian != nullptr)
     run_fatal_stop_printf("\n QM model %d: analytic Hessians and polarizabilities of the self-consistent QM models "
                           "are not available in this build\n",
                           model);

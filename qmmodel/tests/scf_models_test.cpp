@@ -20,6 +20,8 @@
 #include "qmmodel/evaluator.h"
 #include "qmmodel/folding.h"
 #include "qmmodel/hamiltonian.h"
+#include "molecule/molecule.h"
+#include "qmmodel/parameter_derivatives.h"
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/scf_solver.h"
 #include "qmmodel/tests/qm_test_data.h"
@@ -371,6 +373,67 @@ TEST(QmScfModels, MixedBuildsAreAdjoint) {
   qm_add_mixed_exchange_back(F.data(), X.data(), mixed, offsets.data(), 4, -0.5);
   EXPECT_GT(std::fabs(dot(X, V)), 1e-3);
   EXPECT_NEAR(trace(F, D), 2.0 * dot(X, V), 1e-12);
+  mem_release(d);
+}
+
+// Parameter derivatives of model 2 for water: the energy moves with "ea" of
+// each element by its atom count; "fa" of oxygen, one group moving two
+// shells in opposite directions, against differences at step 1e-3; the
+// values are restored bit for bit; count 0 evaluates once.
+TEST(QmScfModels, ParameterDerivatives) {
+  QmData* d = load(2, 1);
+  Molecule mol{};
+  int32_t z[3] = {8, 1, 1}, charge[1] = {0}, mult[1] = {1};
+  double xyz[9];
+  std::copy(kX3, kX3 + 9, xyz);
+  mol.natom = 3;
+  mol.atomic_number = z;
+  mol.xyz = xyz;
+  mol.frag_charge = charge;
+  mol.frag_mult = mult;
+  double* ea_o = qm_element_values(d, kQmEa, qm_slot_of(d, 8));
+  double* ea_h = qm_element_values(d, kQmEa, qm_slot_of(d, 1));
+  double* fa_o = qm_element_values(d, kQmFa, qm_slot_of(d, 8));
+  QmParameterEntry entries[4] = {{ea_o, {}}, {ea_h, {}}, {fa_o, {}}, {fa_o + 1, {}}};
+  const int32_t signs[4] = {1, 1, 1, -1}, list[4] = {0, 1, 2, 3};
+  const int32_t* starts[4] = {list, list + 1, list + 2, list + 4};
+  const int32_t groups[3] = {0, 1, 2};
+  const double saved[3] = {*ea_o, *ea_h, fa_o[1]};
+  double energy = 0.0, gradient[9], properties[10], points[1];
+  double d_energy[3], d_gradient[27], d_properties[30];
+  int32_t flag = -1;
+  QmParameterOutputs out;
+  out.energy = &energy, out.gradient = gradient, out.properties = properties, out.point_values = points;
+  out.d_energy = d_energy, out.d_gradient = d_gradient, out.d_properties = d_properties;
+  out.not_converged = &flag;
+  QmParameterRequest in;
+  in.molecule = &mol;
+  in.data = d;
+  in.parameters = QmFittedParameters{entries, signs, starts, groups, 3};
+  qm_evaluate_parameter_derivatives(out, in);
+  EXPECT_EQ(flag, 0);
+  EXPECT_NEAR(d_energy[0], 1.0, 1e-7);
+  EXPECT_NEAR(d_energy[1], 2.0, 1e-7);
+  EXPECT_EQ(*ea_o, saved[0]);
+  EXPECT_EQ(*ea_h, saved[1]);
+  EXPECT_EQ(fa_o[1], saved[2]);
+  // The "fa" group against a difference of its own at step 1e-3.
+  auto energy_at = [&](double step) {
+    fa_o[0] += step, fa_o[1] -= step;
+    const double e = evaluate(d, z, xyz, 3, 0, 1, 1).energy;
+    fa_o[0] -= step, fa_o[1] += step;
+    return e;
+  };
+  const double ref = (energy_at(1e-3) - energy_at(-1e-3)) / 2e-3;
+  EXPECT_NEAR(d_energy[2], ref, 1e-6);
+  EXPECT_GT(std::fabs(d_energy[2]), 1e-3);
+  EXPECT_NEAR(energy, evaluate(d, z, xyz, 3, 0, 1, 1).energy, 1e-9);
+  // count 0: the outputs of one evaluation, no derivative written.
+  in.parameters.count = 0;
+  d_energy[0] = 7.0;
+  qm_evaluate_parameter_derivatives(out, in);
+  EXPECT_EQ(d_energy[0], 7.0);
+  EXPECT_NEAR(energy, evaluate(d, z, xyz, 3, 0, 1, 1).energy, 1e-9);
   mem_release(d);
 }
 
