@@ -386,22 +386,12 @@ TEST(QmEvaluator, OrbitalTable) {
             "   5  2 1 -1 -0.40000  0.00000\n");
 }
 
-struct Stopped {};
-
 std::string stop_message(QmData* d, const QmEvalRequest& in, bool with_gradient = false) {
-  run_fatal_stop_hook = [] { throw Stopped(); };
-  testing::internal::CaptureStdout();
-  bool stopped = false;
   std::vector<double> gradient(3 * in.n);
   QmEvalOutputs outputs;
   if (with_gradient) outputs.gradient = gradient.data();
-  try {
-    qm_evaluate_dense(outputs, in, d);
-  } catch (const Stopped&) {
-    stopped = true;
-  }
-  run_fatal_stop_hook = nullptr;
-  const std::string out = testing::internal::GetCapturedStdout();
+  bool stopped = false;
+  const std::string out = qm_test_stop_message([&] { qm_evaluate_dense(outputs, in, d); }, &stopped);
   EXPECT_TRUE(stopped);
   return out;
 }
@@ -449,11 +439,10 @@ TEST(QmEvaluator, DegenerateFrontierLevelsStopTheHessianOnlyWhenCoupled) {
   qm_add_orbital_response_hessian(G, dH, C, f, 3, 2, 1);
   EXPECT_EQ(G[0], 0.0);
   // Both: the second couples the degenerate pair and stops the run.
-  run_fatal_stop_hook = [] { throw Stopped(); };
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(qm_add_orbital_response_hessian(H, dH, C, f, 3, 2, 2), Stopped);
-  const std::string text = testing::internal::GetCapturedStdout();
-  run_fatal_stop_hook = nullptr;
+  bool stopped = false;
+  const std::string text =
+      qm_test_stop_message([&] { qm_add_orbital_response_hessian(H, dH, C, f, 3, 2, 2); }, &stopped);
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(text,
             "\n QM model: occupied orbital 2 and virtual orbital 3 have one energy (-0.50000000 Eh) and couple: "
             "the Hessian of this structure is undefined\n");

@@ -376,6 +376,30 @@ TEST(QmScfModels, MixedBuildsAreAdjoint) {
   mem_release(d);
 }
 
+std::string stop_message(QmData* d, const int32_t* z, const double* xyz, int32_t n, bool gradient) {
+  bool stopped = false;
+  const std::string out =
+      qm_test_stop_message([&] { evaluate(d, z, xyz, n, 0, 1, 1, nullptr, 0, gradient); }, &stopped);
+  EXPECT_TRUE(stopped);
+  return out;
+}
+
+// A folding gap of zero names both shells; model 4 refuses gradients.
+TEST(QmScfModels, StopsWithAMessage) {
+  QmData* d = load(3, 1);
+  // fa(C, s) = -0.7: f2a(C, p) + f0 = -0.7 closes the gap between them.
+  *qm_f0(d) = -0.7 - qm_element_values(d, kQmF2a, qm_slot_of(d, 6))[1];
+  EXPECT_EQ(stop_message(d, kZ4, kX4, 4, false),
+            "\n QM model: the folding gap f2a - fa + f0 is zero between set-1 shell l=0 of element 6 and set-2 "
+            "shell l=1 of element 6; change \"fa\", \"f2a\" or \"f0\"\n");
+  mem_release(d);
+  d = load(4, 1);
+  EXPECT_EQ(stop_message(d, kZ3, kX3, 3, true),
+            "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
+            "above 0) need QM model 1, 2 or 3\n");
+  mem_release(d);
+}
+
 // Parameter derivatives of model 2 for water: the energy moves with "ea" of
 // each element by its atom count; "fa" of oxygen, one group moving two
 // shells in opposite directions, against differences at step 1e-3; the
