@@ -109,9 +109,14 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
       if (closed == 0) rec_read("Cb", 0, orbitals + nn, 8 * nn);
     }
 
+    // The self-consistent models form their gradient only when it is asked.
+    const bool gradient_wanted = model == 0 || level >= 1;
+    if (model == 4 && count <= 0) std::printf("\n QM model 4 forms the energy only: its Dipole is zero\n");
     double dipole[3] = {}, polar[6] = {};
+    int32_t not_converged = 0;
     QmEvalOutputs out;
-    out.gradient = gradient;
+    out.gradient = gradient_wanted ? gradient : nullptr;
+    out.not_converged = &not_converged;
     out.dipole = dipole;
     out.hessian = hess;
     out.dipole_derivatives = dipole_x;
@@ -132,6 +137,12 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     in.width = 0.25;
     in.print = controls.print;
     double energy = qm_evaluate_dense(out, in, data);
+    if (not_converged != 0)
+      std::printf("\n warning: QM model %d did not converge (%s); the results belong to the last iterate\n", model,
+                  (not_converged & 1) != 0 && (not_converged & 2) != 0
+                      ? "self-consistent field; set-2 levels not above the occupied levels"
+                  : (not_converged & 2) != 0 ? "set-2 levels not above the occupied levels"
+                                             : "self-consistent field");
 
     require_finite(&energy, 1, "energy");
     require_finite(gradient, n3, "gradient");
@@ -145,7 +156,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     scf_write_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea", closed ? "ea" : "eb", nbf);
     mem_release(orbitals);
     rec_write("Energy", 0, &energy, 8);
-    rec_write("Gradient", 0, gradient, 8 * int64_t{n3});
+    if (gradient_wanted) rec_write("Gradient", 0, gradient, 8 * int64_t{n3});
     rec_write("Dipole", 0, dipole, sizeof dipole);
     if (hessian) {
       rec_write("Hessian", 0, hess, 8 * nh);

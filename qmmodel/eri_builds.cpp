@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "linalg/vector.h"
 #include "qmmodel/eri_lists.h"
 #include "qmmodel/packed_tensor.h"
 #include "runtime/runtime.h"
@@ -447,6 +448,244 @@ void qm_add_three_body_to_expansion(double* out, const double* D, const double* 
     t += P * (P + 1) * (P + 2) / 6;
   }
   mem_release(d);
+}
+
+}  // namespace kelvane
+
+// ------------------------------------------------ set-1/set-2 mixed builds
+namespace kelvane {
+namespace {
+
+// Walks the mixed list: (ii|jJ) and (jj|iI) of every pair, (ii|iI) of every
+// atom. body(T, view, kind) with T[a][b][k][L]: (a b) the set-1 pair on one
+// atom, k a set-1 and L a set-2 function of the product's atom.
+template <class Body>
+int64_t walk_mixed(const double* list, const int32_t* offsets, int32_t n, Body body) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, 2, 1);
+  return w.run(list, offsets, n, [&](const double* T, const QmEriDenseView& v) { body(T, v, w.work, w.h); });
+}
+
+// V[k][L] += sum_ab T[a][b][k][L] D_ab (k: range 2, L: range 3).
+void mixed_coulomb_class(double* V, const double* D, const double* T, const QmEriDenseView& v, double* work,
+                         int32_t n1, int32_t n2) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
+  gather(work, D, s[0], c[0], s[1], c[1]);
+  for (int32_t k = 0; k < c[2]; ++k) {
+    double* out = V + int64_t{s[2] + k} * n2 + (s[3] - n1);
+    for (int32_t L = 0; L < c[3]; ++L) {
+      const double* t = T + int64_t{k} * c[3] + L;
+      double sum = 0.0;
+      for (int64_t r = 0; r < rows; ++r) sum += t[r * cols] * work[r];
+      out[L] += sum;
+    }
+  }
+}
+
+// V[b][L] (b: range 1, L: range 3) += x sum_ak T[a][b][k][L] D[a][k].
+void mixed_exchange_class(double* V, const double* D, const double* T, const QmEriDenseView& v, double x,
+                          double* work, int32_t n1, int32_t n2) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  gather(work, D, s[0], c[0], s[2], c[2]);
+  for (int32_t b = 0; b < c[1]; ++b) {
+    double* out = V + int64_t{s[1] + b} * n2 + (s[3] - n1);
+    for (int32_t L = 0; L < c[3]; ++L) {
+      double sum = 0.0;
+      for (int32_t a = 0; a < c[0]; ++a) {
+        const double* t = T + ((int64_t{a} * c[1] + b) * c[2]) * c[3] + L;
+        const double* d = work + int64_t{a} * c[2];
+        for (int32_t k = 0; k < c[2]; ++k) sum += t[int64_t{k} * c[3]] * d[k];
+      }
+      out[L] += x * sum;
+    }
+  }
+}
+
+}  // namespace
+
+int64_t qm_add_mixed_coulomb(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    mixed_coulomb_class(V, D, T, v, work, n1, n2);
+  });
+}
+
+int64_t qm_add_mixed_coulomb_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                  int32_t n) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
+    double* x = work + rows;
+    for (int32_t k = 0; k < c[2]; ++k) vec_copy(x + int64_t{k} * c[3], X + int64_t{s[2] + k} * n2 + (s[3] - n1), c[3]);
+    for (int64_t r = 0; r < rows; ++r) work[r] = vec_dot(T + r * cols, x, cols);
+    scatter(F, work, 2.0, s[0], c[0], s[1], c[1], false);
+  });
+}
+
+int64_t qm_add_mixed_exchange(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                              double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  if (x == 0.0) return 0;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
+    mixed_exchange_class(V, D, T, v, x, work, n1, n2);
+  });
+}
+
+int64_t qm_add_mixed_exchange_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                   int32_t n, double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  if (x == 0.0) return 0;
+  return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t h) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    // C[a][k] = sum_bL T[a][b][k][L] X[b][L], X rows of range 1, columns of range 3.
+    double* C = work;
+    double* xb = work + int64_t{h} * h;
+    for (int32_t b = 0; b < c[1]; ++b) vec_copy(xb + int64_t{b} * c[3], X + int64_t{s[1] + b} * n2 + (s[3] - n1), c[3]);
+    for (int32_t a = 0; a < c[0]; ++a)
+      for (int32_t k = 0; k < c[2]; ++k) {
+        double sum = 0.0;
+        for (int32_t b = 0; b < c[1]; ++b)
+          sum += vec_dot(T + ((int64_t{a} * c[1] + b) * c[2] + k) * c[3], xb + int64_t{b} * c[3], c[3]);
+        C[int64_t{a} * c[2] + k] = sum;
+      }
+    scatter(F, C, x, s[0], c[0], s[2], c[2], s[0] == s[2]);
+  });
+}
+
+}  // namespace kelvane
+
+// ------------------------------------------ two-electron gradient at fixed densities
+namespace kelvane {
+namespace {
+
+struct GradientWalk {
+  const QmEriGradientDensities* dens;
+  const int32_t* offsets;
+  int32_t n, n1, n2, h, mixed;
+  double* g;
+  double *F, *V, *dense, *work;
+};
+
+// sum over the block (ranges x, y) of F D (twice off the diagonal), then
+// the block of F cleared.
+double take_block(double* F, const double* D, int32_t sx, int32_t nx, int32_t sy, int32_t ny) {
+  double sum = 0.0;
+  if (sx == sy) {
+    for (int32_t a = 0; a < nx; ++a) {
+      const int64_t r = tri(sx + a, sx);
+      for (int32_t b = 0; b < a; ++b) sum += 2.0 * F[r + b] * D[r + b], F[r + b] = 0.0;
+      sum += F[r + a] * D[r + a];
+      F[r + a] = 0.0;
+    }
+    return sum;
+  }
+  for (int32_t a = 0; a < nx; ++a)
+    for (int32_t b = 0; b < ny; ++b) {
+      const int64_t k = tri(sx + a, sy + b);
+      sum += 2.0 * F[k] * D[k];
+      F[k] = 0.0;
+    }
+  return sum;
+}
+
+// tr(F D) over the blocks a class can touch, F cleared there afterwards.
+double class_trace(double* F, const double* D, const QmEriDenseView& v) {
+  int32_t s[4], c[4], m = 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    bool seen = false;
+    for (int32_t q = 0; q < m; ++q) seen = seen || s[q] == v.start[k];
+    if (!seen) s[m] = v.start[k], c[m] = v.count[k], ++m;
+  }
+  double sum = 0.0;
+  for (int32_t a = 0; a < m; ++a)
+    for (int32_t b = 0; b <= a; ++b) sum += take_block(F, D, s[a], c[a], s[b], c[b]);
+  return sum;
+}
+
+// <X, V> over the rows of ranges 0-2 and the columns of range 3, V cleared there.
+double class_coupling(double* V, const double* X, const QmEriDenseView& v, int32_t n1, int32_t n2) {
+  int32_t s[3], c[3], m = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    bool seen = false;
+    for (int32_t q = 0; q < m; ++q) seen = seen || s[q] == v.start[k];
+    if (!seen) s[m] = v.start[k], c[m] = v.count[k], ++m;
+  }
+  double sum = 0.0;
+  for (int32_t r = 0; r < m; ++r)
+    for (int32_t a = 0; a < c[r]; ++a) {
+      const int64_t row = int64_t{s[r] + a} * n2 + (v.start[3] - n1);
+      for (int32_t L = 0; L < v.count[3]; ++L) sum += V[row + L] * X[row + L], V[row + L] = 0.0;
+    }
+  return sum;
+}
+
+void gradient_sink(void* context, const QmEriClassEntry& entry, const double* derivatives, int32_t first,
+                   int32_t second) {
+  GradientWalk& w = *static_cast<GradientWalk*>(context);
+  const QmEriGradientDensities& d = *w.dens;
+  QmEriDenseView v;
+  if (!qm_eri_class_view(&v, entry, w.offsets, w.n) || v.size() == 0) return;
+  const bool spin = d.d != nullptr && d.exchange != 0.0;
+  for (int32_t c = 0; c < 3; ++c) {
+    qm_copy_eri_class(const_cast<double*>(derivatives) + c * entry.size, w.dense, entry, v, 1);
+    double e = 0.0;
+    if (w.mixed) {
+      mixed_coulomb_class(w.V, d.dP, w.dense, v, w.work, w.n1, w.n2);
+      if (d.exchange != 0.0) mixed_exchange_class(w.V, d.dP, w.dense, v, d.exchange, w.work, w.n1, w.n2);
+      e = 2.0 * class_coupling(w.V, d.c, v, w.n1, w.n2);
+      if (spin && d.cs != nullptr) {
+        mixed_exchange_class(w.V, d.d, w.dense, v, d.exchange, w.work, w.n1, w.n2);
+        e += 2.0 * class_coupling(w.V, d.cs, v, w.n1, w.n2);
+      }
+    } else {
+      coulomb_class(w.F, d.dP, w.dense, v, w.work, w.h);
+      if (d.exchange != 0.0) exchange_class(w.F, d.dP, w.dense, v, d.exchange, w.work, w.h);
+      e = 0.5 * class_trace(w.F, d.dP, v);
+      if (spin) {
+        exchange_class(w.F, d.d, w.dense, v, d.exchange, w.work, w.h);
+        e += 0.5 * class_trace(w.F, d.d, v);
+      }
+    }
+    w.g[3 * first + c] += e;
+    w.g[3 * second + c] -= e;
+  }
+}
+
+}  // namespace
+
+void qm_add_eri_gradient_at_densities(double* gradient, const QmEriGradientDensities& densities, const double* xyz,
+                                      const int32_t* z, QmData* data, const int32_t* offsets, int32_t n,
+                                      int32_t level) {
+  if (n < 2) return;
+  GradientWalk w;
+  w.dens = &densities;
+  w.offsets = offsets;
+  w.n = n;
+  w.n1 = offsets[n];
+  w.n2 = offsets[2 * n] - w.n1;
+  w.h = largest_range(offsets, n);
+  w.g = gradient;
+  const int32_t nf = level >= 2 ? w.n1 + w.n2 : w.n1;
+  const int64_t h2 = int64_t{w.h} * w.h;
+  w.F = mem_take<double>(int64_t{nf} * (nf + 1) / 2 + int64_t{w.n1} * w.n2 + h2 * h2 + 6 * h2);
+  w.V = w.F + int64_t{nf} * (nf + 1) / 2;
+  w.dense = w.V + int64_t{w.n1} * w.n2;
+  w.work = w.dense + h2 * h2;
+  std::fill(w.F, w.V + int64_t{w.n1} * w.n2, 0.0);
+  const QmEriDerivativeSink sink{gradient_sink, &w};
+  w.mixed = 0;
+  qm_walk_eri_derivatives(sink, xyz, z, data, n, 1, level);
+  if (level >= 2 || (level == 1 && densities.c != nullptr && w.n2 > 0)) {
+    w.mixed = level == 1 ? 1 : 0;
+    qm_walk_eri_derivatives(sink, xyz, z, data, n, 2, level);
+  }
+  mem_release(w.F);
 }
 
 }  // namespace kelvane

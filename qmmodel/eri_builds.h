@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "qmmodel/params/qm_params.h"
+
 namespace kelvane {
 
 // J_mn = sum_ls (mn|ls) D_ls; mode > 0 adds the set-2 region behind the
@@ -56,5 +58,38 @@ void qm_expand_onecentre_list(double* out, const double* list, const int32_t* of
 // (ii|ii) blocks of out += the three-body tensor contracted once with D.
 void qm_add_three_body_to_expansion(double* out, const double* D, const double* list, const int32_t* offsets,
                                     int32_t n);
+
+// The mixed list (level-1 set-2 piece: (ii|jJ), (jj|iI), (ii|iI)) between
+// a packed set-1 matrix (D, F) and a dense N1 x N2 coupling (V, X; row k
+// the set-1 function k, column the set-2 function's combined number - N1).
+// Forward: V += the Coulomb-type (x times the exchange-type) potential of
+// D; back: F += twice the transposed Coulomb-type (x times the exchange-
+// type) contraction of X, so that tr(back(X) D) = 2 <X, forward(D)>.
+int64_t qm_add_mixed_coulomb(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n);
+int64_t qm_add_mixed_coulomb_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                  int32_t n);
+int64_t qm_add_mixed_exchange(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n,
+                              double x);
+int64_t qm_add_mixed_exchange_back(double* F, const double* X, const double* list, const int32_t* offsets,
+                                   int32_t n, double x);
+
+// The gradient of the two-electron energy at fixed densities: the
+// Coulomb-type and exchange-type energy of dP (and the exchange-type energy
+// of the spin density d) over the set-1 region, and at level >= 2 over the
+// set-2 piece too (densities over the combined numbering); at level 1 the
+// set-2 piece is the mixed list, whose energy enters through the couplings:
+// 2 <c, V(dP)> + 2 <cs, Vs(d)>, c and cs half the derivatives of the
+// energy with respect to the coupling (N1 x N2). exchange: the scale of the
+// exchange-type terms (-0.5, or 0 without them).
+struct QmEriGradientDensities {
+  const double* dP = nullptr;
+  const double* d = nullptr;   // spin density or null
+  const double* c = nullptr;   // level 1 only
+  const double* cs = nullptr;  // level 1 only, or null
+  double exchange = 0.0;
+};
+void qm_add_eri_gradient_at_densities(double* gradient, const QmEriGradientDensities& densities, const double* xyz,
+                                      const int32_t* z, QmData* data, const int32_t* offsets, int32_t n,
+                                      int32_t level);
 
 }  // namespace kelvane

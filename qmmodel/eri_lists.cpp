@@ -91,15 +91,15 @@ void onecentre(double* out, int64_t size, const double* params, int32_t l1, int3
 void twocentre(double* out, int64_t size, const Atom& A, const Atom& B, const QmPairFunction* entries,
                const double* e1, const double* e2, const double* e3, const double* e4, const double* wa,
                const double* wb, int32_t l1, int32_t l2, int32_t l3, int32_t l4, int32_t f1, int32_t f2,
-               int32_t orientation) {
+               int32_t orientation, int32_t order = 0) {
   if (entries == nullptr || l1 < 0 || l2 < 0 || l3 < 0 || l4 < 0) {
-    std::fill(out, out + size, 0.0);
+    std::fill(out, out + (order == 1 ? 3 : 1) * size, 0.0);
     return;
   }
   const bool scaled = e1 != nullptr && e2 != nullptr && e3 != nullptr && e4 != nullptr;
   qm_build_twocentre_eri_block(out, A.x, B.x, entries, scaled ? e1 : nullptr, scaled ? e2 : nullptr,
                                scaled ? e3 : nullptr, scaled ? e4 : nullptr, wa, wb, A.r0 + B.r0, l1, l2, l3, l4, f1,
-                               f2, orientation, 0);
+                               f2, orientation, order);
 }
 
 // Pair functions vanish exactly at and beyond their cut-off.
@@ -111,14 +111,14 @@ bool beyond_cutoff(const Atom& A, const Atom& B) {
 }
 
 void hybrid(double* out, int64_t size, const Atom& A, const Atom& B, const QmPairFunction* entries,
-            int32_t orientation) {
+            int32_t orientation, int32_t order = 0) {
   if (entries == nullptr || beyond_cutoff(A, B)) {
-    std::fill(out, out + size, 0.0);
+    std::fill(out, out + (order == 1 ? 3 : 1) * size, 0.0);
     return;
   }
   const bool scaled = A.ayb != nullptr && B.byb != nullptr;
   qm_build_twocentre_eri_block_one_three(out, A.x, B.x, entries, scaled ? A.ayb : nullptr,
-                                         scaled ? B.byb : nullptr, A.r0 + B.r0, A.l1, B.l1, orientation, 0);
+                                         scaled ? B.byb : nullptr, A.r0 + B.r0, A.l1, B.l1, orientation, order);
 }
 
 // A list length for the 32-bit outputs; a longer list stops the run.
@@ -211,8 +211,15 @@ void qm_copy_eri_class(double* tensor, double* dense, const QmEriClassEntry& e, 
 }
 
 // ------------------------------------------------------------- pair-pair
-int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
-                                  int32_t onecentre_flag) {
+namespace {
+
+// Builds the classes of a region (sink null: the values into out) or their
+// first derivatives with respect to the position of the builder's first
+// atom (sink given: three tensors in the class layout per geometry-
+// dependent class, handed to the sink with the first and second atom; the
+// one-centre parameter parts, which do not move, are left out).
+int64_t walk_set1(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t onecentre_flag,
+                  const QmEriDerivativeSink* sink) {
   if (n < 1) return 0;
   int32_t* offsets = lay_out(z, data, n);
   int64_t count;
@@ -222,47 +229,67 @@ int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t*
   for (int32_t a = 0; a < n; ++a) atoms[a] = atom(data, xyz, z, a);
   int64_t largest = 1;
   for (int64_t k = 0; k < count; ++k)
-    if (list[k].kind == kQmIiIi) largest = std::max(largest, list[k].size);
-  double* scratch = mem_take<double>(largest);
+    if (sink != nullptr || list[k].kind == kQmIiIi) largest = std::max(largest, list[k].size);
+  const int32_t order = sink != nullptr ? 1 : 0;
+  double* scratch = mem_take<double>(3 * largest);
   for (int64_t k = 0; k < count; ++k) {
     const QmEriClassEntry& e = list[k];
-    double* t = out + e.position;
+    double* t = sink != nullptr ? scratch : out + e.position;
     const Atom &I = atoms[e.i], &J = atoms[e.j];
+    int32_t first = -1, second = -1;
     switch (e.kind) {
       case kQmIiJj: {
         const QmPairFunction* gb = unordered(data, kQmGb, I.slot, J.slot);
-        if (z[e.i] < z[e.j])
-          twocentre(t, e.size, I, J, gb, I.agb, I.agb, J.agb, J.agb, I.qa, J.qa, I.l1, I.l1, J.l1, J.l1, 0, 0, -1);
-        else
-          twocentre(t, e.size, J, I, gb, J.agb, J.agb, I.agb, I.agb, J.qa, I.qa, J.l1, J.l1, I.l1, I.l1, 0, 0, 1);
+        if (z[e.i] < z[e.j]) {
+          twocentre(t, e.size, I, J, gb, I.agb, I.agb, J.agb, J.agb, I.qa, J.qa, I.l1, I.l1, J.l1, J.l1, 0, 0, -1,
+                    order);
+          first = e.i, second = e.j;
+        } else {
+          twocentre(t, e.size, J, I, gb, J.agb, J.agb, I.agb, I.agb, J.qa, I.qa, J.l1, J.l1, I.l1, I.l1, 0, 0, 1,
+                    order);
+          first = e.j, second = e.i;
+        }
         break;
       }
-      case kQmIiIj: hybrid(t, e.size, J, I, qm_pair_values(data, kQmYb, J.slot, I.slot), 1); break;
-      case kQmJjIj: hybrid(t, e.size, I, J, qm_pair_values(data, kQmYb, I.slot, J.slot), -1); break;
+      case kQmIiIj:
+        hybrid(t, e.size, J, I, qm_pair_values(data, kQmYb, J.slot, I.slot), 1, order);
+        first = e.j, second = e.i;
+        break;
+      case kQmJjIj:
+        hybrid(t, e.size, I, J, qm_pair_values(data, kQmYb, I.slot, J.slot), -1, order);
+        first = e.i, second = e.j;
+        break;
       case kQmIjIj: break;  // reserved: never written
       case kQmIiIi: {
-        onecentre(t, e.size, I.ga, I.l1, I.l1, I.l1, I.l1, 0, 0, 0, onecentre_flag < 0);
+        if (sink == nullptr) onecentre(t, e.size, I.ga, I.l1, I.l1, I.l1, I.l1, 0, 0, 0, onecentre_flag < 0);
+        double* part = sink != nullptr ? scratch : scratch + e.size;
         for (int32_t m = 0; m < n; ++m) {
           if (m == e.i) continue;
           const Atom& K = atoms[m];
           const QmPairFunction* vb = qm_pair_values(data, kQmVb, I.slot, K.slot);
           if (vb == nullptr || beyond_cutoff(I, K)) continue;
           const bool scaled = I.avb != nullptr && K.bvb != nullptr;
-          qm_build_onecentre_eri_neighbour(scratch, I.x, K.x, vb, scaled ? I.avb : nullptr,
-                                           scaled ? K.bvb : nullptr, I.r0 + K.r0, I.l1, 4 * I.l1, 0);
-          for (int64_t p = 0; p < e.size; ++p) t[p] += scratch[p];
+          if (sink != nullptr) std::fill(part, part + 3 * e.size, 0.0);
+          qm_build_onecentre_eri_neighbour(sink != nullptr ? part : scratch, I.x, K.x, vb,
+                                           scaled ? I.avb : nullptr, scaled ? K.bvb : nullptr, I.r0 + K.r0, I.l1,
+                                           4 * I.l1, order);
+          if (sink != nullptr)
+            sink->fn(sink->context, e, part, e.i, m);
+          else
+            for (int64_t p = 0; p < e.size; ++p) t[p] += scratch[p];
         }
         break;
       }
       default: break;
     }
+    if (sink != nullptr && first >= 0) sink->fn(sink->context, e, scratch, first, second);
   }
   mem_release(offsets);
   return length;
 }
 
-int64_t qm_build_set2_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
-                                  int32_t level, int32_t onecentre_flag) {
+int64_t walk_set2(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t level,
+                  int32_t onecentre_flag, const QmEriDerivativeSink* sink) {
   if (n < 1) return 0;
   int32_t* offsets = lay_out(z, data, n);
   int64_t count;
@@ -271,60 +298,99 @@ int64_t qm_build_set2_eri_tensors(double* out, const double* xyz, const int32_t*
   std::vector<Atom> atoms(n);
   for (int32_t a = 0; a < n; ++a) atoms[a] = atom(data, xyz, z, a);
   const bool zero = onecentre_flag < 0;
+  const int32_t order = sink != nullptr ? 1 : 0;
+  int64_t largest = 1;
+  for (int64_t k = 0; k < count && sink != nullptr; ++k) largest = std::max(largest, list[k].size);
+  double* scratch = sink != nullptr ? mem_take<double>(3 * largest) : nullptr;
   for (int64_t k = 0; k < count; ++k) {
     const QmEriClassEntry& e = list[k];
-    double* t = out + e.position;
+    double* t = sink != nullptr ? scratch : out + e.position;
     const Atom &I = atoms[e.i], &J = atoms[e.j];
     const bool i_first = z[e.i] < z[e.j];
+    int32_t first = -1, second = -1;
     switch (e.kind) {
       case kQmIiJJ:
         twocentre(t, e.size, J, I, qm_pair_values(data, kQmG20b, J.slot, I.slot), nullptr, nullptr, nullptr,
-                  nullptr, J.q2a, I.qa, J.l2, J.l2, I.l1, I.l1, 0, 0, 1);
+                  nullptr, J.q2a, I.qa, J.l2, J.l2, I.l1, I.l1, 0, 0, 1, order);
+        first = e.j, second = e.i;
         break;
       case kQmJjII:
         twocentre(t, e.size, I, J, qm_pair_values(data, kQmG20b, I.slot, J.slot), nullptr, nullptr, nullptr,
-                  nullptr, I.q2a, J.qa, I.l2, I.l2, J.l1, J.l1, 0, 0, 1);
+                  nullptr, I.q2a, J.qa, I.l2, I.l2, J.l1, J.l1, 0, 0, 1, order);
+        first = e.i, second = e.j;
         break;
       case kQmIIJJ: {
         const QmPairFunction* g22b = unordered(data, kQmG22b, I.slot, J.slot);
         const Atom &F = i_first ? I : J, &S = i_first ? J : I;
         twocentre(t, e.size, F, S, g22b, nullptr, nullptr, nullptr, nullptr, F.q2a, S.q2a, F.l2, F.l2, S.l2, S.l2,
-                  0, 0, i_first ? -1 : 1);
+                  0, 0, i_first ? -1 : 1, order);
+        first = i_first ? e.i : e.j, second = i_first ? e.j : e.i;
         break;
       }
       case kQmIiJJmix:
         twocentre(t, e.size, J, I, qm_pair_values(data, kQmG10b, J.slot, I.slot), J.ag1b, J.ag0b, I.ag0b, I.ag0b,
-                  J.q1a, I.qa, J.l2, J.l1, I.l1, I.l1, 1, 0, 1);
+                  J.q1a, I.qa, J.l2, J.l1, I.l1, I.l1, 1, 0, 1, order);
+        first = e.j, second = e.i;
         break;
       case kQmJjIImix:
         twocentre(t, e.size, I, J, qm_pair_values(data, kQmG10b, I.slot, J.slot), I.ag1b, I.ag0b, J.ag0b, J.ag0b,
-                  I.q1a, J.qa, I.l2, I.l1, J.l1, J.l1, 1, 0, 1);
+                  I.q1a, J.qa, I.l2, I.l1, J.l1, J.l1, 1, 0, 1, order);
+        first = e.i, second = e.j;
         break;
       case kQmIIJJmix:
         twocentre(t, e.size, J, I, qm_pair_values(data, kQmG12b, J.slot, I.slot), nullptr, nullptr, nullptr,
-                  nullptr, J.q1a, I.q2a, J.l2, J.l1, I.l2, I.l2, 1, 0, 1);
+                  nullptr, J.q1a, I.q2a, J.l2, J.l1, I.l2, I.l2, 1, 0, 1, order);
+        first = e.j, second = e.i;
         break;
       case kQmJJIImix:
         twocentre(t, e.size, I, J, qm_pair_values(data, kQmG12b, I.slot, J.slot), nullptr, nullptr, nullptr,
-                  nullptr, I.q1a, J.q2a, I.l2, I.l1, J.l2, J.l2, 1, 0, 1);
+                  nullptr, I.q1a, J.q2a, I.l2, I.l1, J.l2, J.l2, 1, 0, 1, order);
+        first = e.i, second = e.j;
         break;
       case kQmIIJJboth: {
         const QmPairFunction* g11b = unordered(data, kQmG11b, I.slot, J.slot);
         const Atom &F = i_first ? I : J, &S = i_first ? J : I;
         twocentre(t, e.size, F, S, g11b, nullptr, nullptr, nullptr, nullptr, F.q1a, S.q1a, F.l2, F.l1, S.l2, S.l1,
-                  1, 1, i_first ? -1 : 1);
+                  1, 1, i_first ? -1 : 1, order);
+        first = i_first ? e.i : e.j, second = i_first ? e.j : e.i;
         break;
       }
-      case kQmIiII: onecentre(t, e.size, I.g20a, I.l2, I.l2, I.l1, I.l1, 0, 0, 1, zero); break;
-      case kQmIIII: onecentre(t, e.size, I.g22a, I.l2, I.l2, I.l2, I.l2, 0, 0, 0, zero); break;
-      case kQmIiIImix: onecentre(t, e.size, I.g10a, I.l2, I.l1, I.l1, I.l1, 1, 0, 1, zero); break;
-      case kQmIIIImix: onecentre(t, e.size, I.g12a, I.l2, I.l1, I.l2, I.l2, 1, 0, 1, zero); break;
-      case kQmIIIIboth: onecentre(t, e.size, I.g11a, I.l2, I.l1, I.l2, I.l1, 1, 1, 0, zero); break;
-      default: break;
+      default:
+        if (sink != nullptr) break;  // one-centre classes do not move
+        switch (e.kind) {
+          case kQmIiII: onecentre(t, e.size, I.g20a, I.l2, I.l2, I.l1, I.l1, 0, 0, 1, zero); break;
+          case kQmIIII: onecentre(t, e.size, I.g22a, I.l2, I.l2, I.l2, I.l2, 0, 0, 0, zero); break;
+          case kQmIiIImix: onecentre(t, e.size, I.g10a, I.l2, I.l1, I.l1, I.l1, 1, 0, 1, zero); break;
+          case kQmIIIImix: onecentre(t, e.size, I.g12a, I.l2, I.l1, I.l2, I.l2, 1, 0, 1, zero); break;
+          case kQmIIIIboth: onecentre(t, e.size, I.g11a, I.l2, I.l1, I.l2, I.l1, 1, 1, 0, zero); break;
+          default: break;
+        }
+        break;
     }
+    if (sink != nullptr && first >= 0) sink->fn(sink->context, e, scratch, first, second);
   }
   mem_release(offsets);
   return length;
+}
+
+}  // namespace
+
+int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
+                                  int32_t onecentre_flag) {
+  return walk_set1(out, xyz, z, data, n, onecentre_flag, nullptr);
+}
+
+int64_t qm_build_set2_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
+                                  int32_t level, int32_t onecentre_flag) {
+  return walk_set2(out, xyz, z, data, n, level, onecentre_flag, nullptr);
+}
+
+void qm_walk_eri_derivatives(const QmEriDerivativeSink& sink, const double* xyz, const int32_t* z, QmData* data,
+                             int32_t n, int32_t region, int32_t level) {
+  if (region == 1)
+    walk_set1(nullptr, xyz, z, data, n, 0, &sink);
+  else
+    walk_set2(nullptr, xyz, z, data, n, level, 0, &sink);
 }
 
 int64_t qm_build_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,

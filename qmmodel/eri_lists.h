@@ -35,6 +35,20 @@ int64_t qm_build_set2_eri_tensors(double* out, const double* xyz, const int32_t*
 int64_t qm_build_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
                              int32_t level, int32_t onecentre);
 
+// Derivative walk: for every class of a region (1: set 1; 2: the set-2
+// piece of the level) whose block moves with the atoms, the three
+// derivatives of its block (class layout, x, y, z one block apart) with
+// respect to the position of `first` (the block depends on the difference
+// to `second` only). The neighbour changes of (ii|ii) come one neighbour
+// at a time (first i, second the neighbour).
+struct QmEriDerivativeSink {
+  void (*fn)(void* context, const QmEriClassEntry& entry, const double* derivatives, int32_t first,
+             int32_t second);
+  void* context;
+};
+void qm_walk_eri_derivatives(const QmEriDerivativeSink& sink, const double* xyz, const int32_t* z, QmData* data,
+                             int32_t n, int32_t region, int32_t level);
+
 // ------------------------------------------------- one-centre and three-body
 void qm_build_onecentre_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n);
 int64_t qm_build_onecentre_set1_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n);

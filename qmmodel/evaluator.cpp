@@ -15,6 +15,7 @@
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_classes.h"
 #include "qmmodel/eri_lists.h"
+#include "qmmodel/evaluator_paths.h"
 #include "qmmodel/occupation_diis.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/reference_energy.h"
@@ -24,24 +25,14 @@
 namespace kelvane {
 namespace {
 
+using qm_paths::Layout;
+using qm_paths::Settings;
+
 int64_t packed(int64_t n) { return n * (n + 1) / 2; }
 
 // Above this size the Householder solver replaces the Jacobi sweeps (same
 // order and sign rule of the eigenvectors).
 constexpr int32_t kJacobiLimit = 300;
-
-void diagonalise(double* A, double* V, double* e, int32_t n) {
-  if (n > kJacobiLimit)
-    la_eigen_symmetric(A, V, e, n);
-  else
-    la_jacobi_eigen(A, V, e, n, 0);
-}
-
-// Controls of one evaluation after the clamps.
-struct Settings {
-  double scf_threshold = 1e-12, response_threshold = 1e-6;
-  int32_t iterations = 80, subspace = 12;
-};
 
 Settings read_settings(const QmCtrl* c) {
   Settings s;
@@ -65,14 +56,6 @@ void require_distinct_positions(const double* xyz, const int32_t* z, int32_t n) 
     }
 }
 
-// The layout and the electron counts of one evaluation.
-struct Layout {
-  int32_t* offsets = nullptr;  // 2N+1 (set 1, then set 2 in combined numbering)
-  int32_t* shells = nullptr;   // set-1 shell sizes, zero-terminated
-  int32_t n1 = 0, n2 = 0, nref = 0, ne = 0, na = 0, nb = 0;
-  int32_t size() const { return n1 + n2; }
-};
-
 Layout lay_out(const QmEvalRequest& in, QmData* data) {
   Layout l;
   l.offsets = mem_take<int32_t>(2 * int64_t{in.n} + 1 + 4 * int64_t{in.n} + 1);
@@ -94,11 +77,16 @@ Layout lay_out(const QmEvalRequest& in, QmData* data) {
   return l;
 }
 
-// The list sizes of the level: four-index (set-1 region, set-2 piece),
-// one-centre (two regions) and three-body (0 without "ha" entries).
-struct ListSizes {
-  int32_t eri1 = 0, eri2 = 0, one1 = 0, one2 = 0, three = 0;
-};
+}  // namespace
+
+namespace qm_paths {
+
+void diagonalise(double* A, double* V, double* e, int32_t n) {
+  if (n > kJacobiLimit)
+    la_eigen_symmetric(A, V, e, n);
+  else
+    la_jacobi_eigen(A, V, e, n, 0);
+}
 
 ListSizes list_sizes(const Layout& l, QmData* data, int32_t level, int32_t n) {
   ListSizes s;
@@ -108,18 +96,8 @@ ListSizes list_sizes(const Layout& l, QmData* data, int32_t level, int32_t n) {
   return s;
 }
 
-void print_sizes(const Layout& l, QmData* data, int32_t model, int32_t mode, int32_t n) {
-  const ListSizes s = list_sizes(l, data, (model == 2 || model == 3) && mode == 0 ? 1 : 4, n);
-  std::printf(" N=%d Ne=%d,%d\n", l.size(), l.na, l.nb);
-  std::printf(" NR=%d+%d,%d+%d,%d\n", s.eri1, s.eri2, s.one1, s.one2, s.three);
-}
-
 // Length of the full expansion over c functions: T(T+1)/2, T = c(c+1)/2.
 int64_t expansion_length(int64_t c) { return packed(packed(c)); }
-
-void clear(double* x, int64_t count) {
-  if (x != nullptr) vec_fill(x, 0.0, count);
-}
 
 // The leading k x k block of each spin's n x n orbitals (rows) and the first
 // k orbital energies of each spin, in the form of the orbital arrays.
@@ -147,6 +125,22 @@ void print_orbitals(const double* C, const double* e, int32_t n) {
   vec_print_matrix(e, 1, -n, 0);
   std::puts("C:");
   vec_print_matrix(C, n, n, 0);
+}
+
+}  // namespace qm_paths
+
+namespace {
+
+using namespace qm_paths;
+
+void clear(double* x, int64_t count) {
+  if (x != nullptr) vec_fill(x, 0.0, count);
+}
+
+void print_sizes(const Layout& l, QmData* data, int32_t model, int32_t mode, int32_t n) {
+  const ListSizes s = list_sizes(l, data, (model == 2 || model == 3) && mode == 0 ? 1 : 4, n);
+  std::printf(" N=%d Ne=%d,%d\n", l.size(), l.na, l.nb);
+  std::printf(" NR=%d+%d,%d+%d,%d\n", s.eri1, s.eri2, s.one1, s.one2, s.three);
 }
 
 // Model 0: the one-electron matrix diagonalised and occupied by aufbau.
@@ -350,7 +344,7 @@ double qm_evaluate_dense(const QmEvalOutputs& out, const QmEvalRequest& in, QmDa
   } else if ((model == 1 && in.mode != 0) || in.mode == -4) {
     energy = run_occupations(out, request, data, l, settings);
   } else if (model >= 1 && model <= 4) {
-    run_fatal_stop_printf("\n QM model %d: the self-consistent QM models are not available in this build\n", model);
+    energy = run_self_consistent(out, request, data, l, settings);
   } else {
     run_fatal_stop_printf("\n QM model: model number %d? (the parameter set's model must be 0 to 4)\n", model);
   }

@@ -386,19 +386,12 @@ TEST(QmEvaluator, OrbitalTable) {
             "   5  2 1 -1 -0.40000  0.00000\n");
 }
 
-struct Stopped {};
-
-std::string stop_message(QmData* d, const QmEvalRequest& in) {
-  run_fatal_stop_hook = [] { throw Stopped(); };
-  testing::internal::CaptureStdout();
+std::string stop_message(QmData* d, const QmEvalRequest& in, bool with_gradient = false) {
+  std::vector<double> gradient(3 * in.n);
+  QmEvalOutputs outputs;
+  if (with_gradient) outputs.gradient = gradient.data();
   bool stopped = false;
-  try {
-    qm_evaluate_dense(QmEvalOutputs{}, in, d);
-  } catch (const Stopped&) {
-    stopped = true;
-  }
-  run_fatal_stop_hook = nullptr;
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = qm_test_stop_message([&] { qm_evaluate_dense(outputs, in, d); }, &stopped);
   EXPECT_TRUE(stopped);
   return out;
 }
@@ -417,12 +410,10 @@ TEST(QmEvaluator, StopsWithAMessage) {
   same[9] = same[3], same[10] = same[4], same[11] = same[5];
   EXPECT_EQ(stop_message(d, request(same, z, 4)),
             "\n QM model: atoms 2 and 4 (atomic numbers 6 and 1) are at one position\n");
-  for (int32_t model : {1, 4}) {
-    qm_set_head_int(d, qm_head::kModel, model);
-    EXPECT_EQ(stop_message(d, request(kXyz, z, 4)),
-              "\n QM model " + std::to_string(model) +
-                  ": the self-consistent QM models are not available in this build\n");
-  }
+  qm_set_head_int(d, qm_head::kModel, 4);
+  EXPECT_EQ(stop_message(d, request(kXyz, z, 4), true),
+            "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
+            "above 0) need QM model 1, 2 or 3\n");
   qm_set_head_int(d, qm_head::kModel, 7);
   EXPECT_EQ(stop_message(d, request(kXyz, z, 4)),
             "\n QM model: model number 7? (the parameter set's model must be 0 to 4)\n");
@@ -448,11 +439,10 @@ TEST(QmEvaluator, DegenerateFrontierLevelsStopTheHessianOnlyWhenCoupled) {
   qm_add_orbital_response_hessian(G, dH, C, f, 3, 2, 1);
   EXPECT_EQ(G[0], 0.0);
   // Both: the second couples the degenerate pair and stops the run.
-  run_fatal_stop_hook = [] { throw Stopped(); };
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(qm_add_orbital_response_hessian(H, dH, C, f, 3, 2, 2), Stopped);
-  const std::string text = testing::internal::GetCapturedStdout();
-  run_fatal_stop_hook = nullptr;
+  bool stopped = false;
+  const std::string text =
+      qm_test_stop_message([&] { qm_add_orbital_response_hessian(H, dH, C, f, 3, 2, 2); }, &stopped);
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(text,
             "\n QM model: occupied orbital 2 and virtual orbital 3 have one energy (-0.50000000 Eh) and couple: "
             "the Hessian of this structure is undefined\n");

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
@@ -29,6 +32,21 @@ inline QmData* qm_test_load(const char* name) {
   std::stringstream s;
   s << in.rdbuf();
   return qm_test_parse(s.str());
+}
+
+// Runs `call`, which must stop the run, and returns what it printed.
+inline std::string qm_test_stop_message(const std::function<void()>& call, bool* stopped) {
+  struct Stopped {};
+  run_fatal_stop_hook = [] { throw Stopped(); };
+  testing::internal::CaptureStdout();
+  *stopped = false;
+  try {
+    call();
+  } catch (const Stopped&) {
+    *stopped = true;
+  }
+  run_fatal_stop_hook = nullptr;
+  return testing::internal::GetCapturedStdout();
 }
 
 }  // namespace kelvane

@@ -1,0 +1,788 @@
+// Fock-type assembly, orbital-rotation algebra and the second-order SCF of
+// the QM models.
+#include "qmmodel/scf_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "linalg/eigen.h"
+#include "linalg/matrix.h"
+#include "linalg/ortho.h"
+#include "linalg/packed.h"
+#include "linalg/solve.h"
+#include "linalg/vector.h"
+#include "qmmodel/eri_builds.h"
+#include "qmmodel/folding.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+int64_t packed(int64_t n) { return n * (n + 1) / 2; }
+
+// Orbital blocks of the model.
+struct Blocks {
+  int32_t n = 0, d = 0, o = 0, v = 0;  // restricted: doubly, open, virtual
+  int32_t occ[2] = {0, 0};             // unrestricted: occupied per spin
+  bool restricted = true, spin = false;
+  int64_t Y = 0;
+  explicit Blocks(const QmScfModel& m) : n(m.n), restricted(m.restricted != 0) {
+    if (restricted) {
+      d = std::min(m.na, m.nb);
+      o = std::abs(m.na - m.nb);
+      v = n - d - o;
+      spin = o > 0;
+      Y = int64_t{d} * o + int64_t{d} * v + int64_t{o} * v;
+    } else {
+      occ[0] = m.na;
+      occ[1] = m.nb;
+      spin = true;
+      Y = int64_t{m.na} * (n - m.na) + int64_t{m.nb} * (n - m.nb);
+    }
+  }
+};
+
+// The state of the last assembly and the scratch of the response assembly
+// (one pool block).
+struct Fock {
+  const QmScfModel& m;
+  Blocks b;
+  int64_t pn = 0, nL = 0;
+  double *P, *d, *Da, *Db, *dP, *F, *Fs, *G, *Gs, *T, *Pc[2], *D0[2];
+  double *Veff, *Vs, *c, *cs, *h[2], *amp[2], *tm[2], *Vsp;
+  double *F1, *F1s, *V1, *V1s, *c1, *c1s, *P1[2], *h1[2], *Vw;
+  double* block = nullptr;
+
+  explicit Fock(const QmScfModel& model) : m(model), b(model) {
+    pn = packed(m.n);
+    nL = m.mode < 0 ? int64_t{m.n} * m.L : 0;
+    block = mem_take<double>(18 * pn + 20 * nL + 1);
+    double* p = block;
+    auto take = [&p](int64_t k) {
+      double* q = p;
+      p += k;
+      return q;
+    };
+    P = take(pn), d = take(pn), Da = take(pn), Db = take(pn), dP = take(pn), F = take(pn), Fs = take(pn);
+    G = take(pn), Gs = take(pn), T = take(pn), Pc[0] = take(pn), Pc[1] = take(pn), D0[0] = take(pn),
+    D0[1] = take(pn);
+    F1 = take(pn), F1s = take(pn), P1[0] = take(pn), P1[1] = take(pn);
+    Veff = take(nL), Vs = take(nL), c = take(nL), cs = take(nL), h[0] = take(nL), h[1] = take(nL);
+    amp[0] = take(nL), amp[1] = take(nL), tm[0] = take(nL), tm[1] = take(nL), Vsp = take(nL);
+    V1 = take(nL), V1s = take(nL), c1 = take(nL), c1s = take(nL), h1[0] = take(nL), h1[1] = take(nL);
+    Vw = take(nL);
+  }
+  ~Fock() { mem_release(block); }
+};
+
+// Densities of the orbitals: D_alpha, D_beta, P, d, dP.
+void densities(Fock& f, const double* C) {
+  const QmScfModel& m = f.m;
+  const int32_t n = m.n;
+  const int64_t pn = f.pn;
+  if (f.b.restricted) {
+    const int32_t d = f.b.d, o = f.b.o;
+    vec_fill(f.P, 0.0, pn);
+    vec_fill(f.d, 0.0, pn);
+    if (d > 0) la_multiply_blocked(C, C, f.P, n, d, n, 1, -1, 0, 2.0, 0.0);
+    if (o > 0) {
+      const double* Co = C + int64_t{d} * n;
+      la_multiply_blocked(Co, Co, f.d, n, o, n, 1, -1, 0, 1.0, 0.0);
+      vec_axpy(f.P, f.d, 1.0, pn);
+    }
+    for (int64_t k = 0; k < pn; ++k) {
+      f.Da[k] = 0.5 * f.P[k] + 0.5 * f.d[k];
+      f.Db[k] = 0.5 * f.P[k] - 0.5 * f.d[k];
+    }
+  } else {
+    const int64_t nn = int64_t{n} * n;
+    vec_fill(f.Da, 0.0, pn);
+    vec_fill(f.Db, 0.0, pn);
+    if (m.na > 0) la_multiply_blocked(C, C, f.Da, n, m.na, n, 1, -1, 0, 1.0, 0.0);
+    if (m.nb > 0) la_multiply_blocked(C + nn, C + nn, f.Db, n, m.nb, n, 1, -1, 0, 1.0, 0.0);
+    for (int64_t k = 0; k < pn; ++k) {
+      f.P[k] = f.Da[k] + f.Db[k];
+      f.d[k] = f.Da[k] - f.Db[k];
+    }
+  }
+  vec_copy(f.dP, f.P, pn);
+  vec_add_to_diagonal(f.dP, m.w, -1.0, 0, n, 0);
+}
+
+// One folding call of spin s with density D and coupling V: Pc[s], h[s] and
+// the amplitudes.
+void fold(Fock& f, int32_t s, const double* D, const double* V) {
+  const QmScfModel& m = f.m;
+  if (m.normalised != 0)
+    qm_fold_set2_normalised(f.Pc[s], f.h[s], f.amp[s], f.tm[s], D, V, m.shells, m.diag, m.shift, m.n, m.L);
+  else
+    qm_fold_set2(f.Pc[s], f.h[s], f.amp[s], D, V, m.diag, m.shift, m.n, m.L);
+}
+
+void fold_response(Fock& f, int32_t s, const double* D, const double* D1, const double* V, const double* V1) {
+  const QmScfModel& m = f.m;
+  if (m.normalised != 0)
+    qm_fold_set2_normalised_response(f.P1[s], f.h1[s], f.amp[s], f.tm[s], D, D1, V, V1, m.shells, m.diag, m.shift,
+                                     m.n, m.L);
+  else
+    qm_fold_set2_response(f.P1[s], f.h1[s], f.amp[s], D, D1, V, V1, m.diag, m.shift, m.n, m.L);
+}
+
+// Back builds of a coupling derivative into F (charge) and Fs (spin).
+void couple_back(Fock& f, double* F, double* Fs, const double* c, const double* cs) {
+  const QmScfModel& m = f.m;
+  qm_add_mixed_coulomb_back(F, c, m.mixed, m.offsets, m.natoms);
+  if (m.exchange != 0) {
+    qm_add_mixed_exchange_back(F, c, m.mixed, m.offsets, m.natoms, -0.5);
+    if (f.b.spin) qm_add_mixed_exchange_back(Fs, cs, m.mixed, m.offsets, m.natoms, -0.5);
+  }
+}
+
+// The densities, F, Fs (and the couplings) of the orbitals; returns the
+// electronic energy.
+double assemble(Fock& f, const double* C) {
+  const QmScfModel& m = f.m;
+  const int32_t n = m.n, N = m.natoms;
+  const int64_t pn = f.pn, nL = f.nL;
+  const bool spin = f.b.spin, K = m.exchange != 0;
+  densities(f, C);
+  const double E1 = vec_trace_product(m.H, f.P, n, 0, 0);
+  double EJ = 0.0, ES = 0.0, EG = 0.0, ET = 0.0, E2 = 0.0;
+  vec_fill(f.F, 0.0, pn);
+  vec_fill(f.Fs, 0.0, pn);
+  vec_fill(f.T, 0.0, pn);
+  if (m.mode < 0) {
+    vec_fill(f.G, 0.0, pn);
+    vec_fill(f.Gs, 0.0, pn);
+    qm_add_coulomb_set1(f.F, f.dP, m.pair, m.offsets, N);
+    qm_add_onecentre_coulomb_set1(f.Fs, f.d, m.onecentre, m.offsets, N);
+    qm_add_diagonal_coupling(f.G, f.P, m.R, n);
+    if (K) {
+      qm_add_exchange_set1(f.F, f.dP, m.pair, m.offsets, N, -0.5);
+      qm_add_elementwise_coupling(f.G, f.P, m.R, n, -0.5);
+      if (spin) {
+        qm_add_exchange_set1(f.Fs, f.d, m.pair, m.offsets, N, -0.5);
+        qm_add_elementwise_coupling(f.Gs, f.d, m.R, n, -0.5);
+      }
+    }
+    qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
+    EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
+    ES = 0.5 * vec_trace_product(f.Fs, f.d, n, 0, 0);
+    EG = 0.5 * vec_trace_product(f.G, f.P, n, 0, 0) + 0.5 * vec_trace_product(f.Gs, f.d, n, 0, 0);
+    vec_axpy(f.F, f.G, 1.0, pn);
+    vec_axpy(f.Fs, f.Gs, 1.0, pn);
+    ET = vec_trace_product(f.T, f.dP, n, 0, 0) / 6.0;
+    vec_axpy(f.F, f.T, 0.5, pn);
+    if (m.L > 0) {
+      vec_copy(f.Veff, m.V0, nL);
+      qm_add_mixed_coulomb(f.Veff, f.dP, m.mixed, m.offsets, N);
+      vec_fill(f.Vs, 0.0, nL);
+      if (K) {
+        qm_add_mixed_exchange(f.Veff, f.dP, m.mixed, m.offsets, N, -0.5);
+        if (spin) qm_add_mixed_exchange(f.Vs, f.d, m.mixed, m.offsets, N, -0.5);
+      }
+      if (spin) {
+        for (int64_t k = 0; k < nL; ++k) f.Vsp[k] = f.Veff[k] + f.Vs[k];
+        fold(f, 0, f.Da, f.Vsp);
+        for (int64_t k = 0; k < nL; ++k) f.Vsp[k] = f.Veff[k] - f.Vs[k];
+        fold(f, 1, f.Db, f.Vsp);
+        for (int64_t k = 0; k < pn; ++k) {
+          const double a = f.Pc[0][k], bb = f.Pc[1][k];
+          f.Pc[0][k] = 0.5 * (a + bb);
+          f.Pc[1][k] = 0.5 * (a - bb);
+        }
+        for (int64_t k = 0; k < nL; ++k) {
+          f.c[k] = f.h[0][k] + f.h[1][k];
+          f.cs[k] = f.h[0][k] - f.h[1][k];
+        }
+      } else {
+        fold(f, 0, f.Da, f.Veff);
+        vec_fill(f.Pc[1], 0.0, pn);
+        for (int64_t k = 0; k < nL; ++k) f.c[k] = 2.0 * f.h[0][k];
+        vec_fill(f.cs, 0.0, nL);
+      }
+      E2 = vec_trace_product(f.Pc[0], f.P, n, 0, 0) + vec_trace_product(f.Pc[1], f.d, n, 0, 0);
+      vec_axpy(f.F, f.Pc[0], 1.0, pn);
+      vec_axpy(f.Fs, f.Pc[1], 1.0, pn);
+      couple_back(f, f.F, f.Fs, f.c, f.cs);
+    }
+  } else {
+    qm_add_coulomb(f.F, f.dP, m.pair, m.offsets, N, m.mode);
+    qm_add_onecentre_coulomb(f.Fs, f.d, m.onecentre, m.offsets, N, m.mode);
+    if (K) {
+      qm_add_exchange(f.F, f.dP, m.pair, m.offsets, N, m.mode, -0.5);
+      if (spin) qm_add_exchange(f.Fs, f.d, m.pair, m.offsets, N, m.mode, -0.5);
+    }
+    qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
+    EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
+    ES = 0.5 * vec_trace_product(f.Fs, f.d, n, 0, 0);
+    ET = vec_trace_product(f.T, f.dP, n, 0, 0) / 6.0;
+    vec_axpy(f.F, f.T, 0.5, pn);
+  }
+  vec_axpy(f.F, m.H, 1.0, pn);
+  if (m.penalty > 0.0) {
+    const double p = 0.5 * m.penalty;
+    for (int64_t k = 0; k < pn; ++k) {
+      const double a = f.Da[k] - f.D0[0][k], bb = f.Db[k] - f.D0[1][k];
+      f.F[k] += p * a + p * bb;
+      f.Fs[k] += p * a - p * bb;
+    }
+  }
+  return ((((E1 + EJ) + ES) + EG) + ET) + E2;
+}
+
+// F1, F1s of the first-order densities (dP1, dd1, dDa1, dDb1).
+void assemble_response(Fock& f, const double* dP1, const double* dd1, const double* dDa1, const double* dDb1,
+                       bool penalty) {
+  const QmScfModel& m = f.m;
+  const int32_t n = m.n, N = m.natoms;
+  const int64_t pn = f.pn, nL = f.nL;
+  const bool spin = f.b.spin, K = m.exchange != 0;
+  vec_fill(f.F1, 0.0, pn);
+  vec_fill(f.F1s, 0.0, pn);
+  if (m.mode < 0) {
+    qm_add_coulomb_set1(f.F1, dP1, m.pair, m.offsets, N);
+    qm_add_diagonal_coupling(f.F1, dP1, m.R, n);
+    if (spin) qm_add_onecentre_coulomb_set1(f.F1s, dd1, m.onecentre, m.offsets, N);
+    if (K) {
+      qm_add_exchange_set1(f.F1, dP1, m.pair, m.offsets, N, -0.5);
+      qm_add_elementwise_coupling(f.F1, dP1, m.R, n, -0.5);
+      if (spin) {
+        qm_add_exchange_set1(f.F1s, dd1, m.pair, m.offsets, N, -0.5);
+        qm_add_elementwise_coupling(f.F1s, dd1, m.R, n, -0.5);
+      }
+    }
+    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
+    if (m.L > 0) {
+      vec_fill(f.V1, 0.0, nL);
+      vec_fill(f.V1s, 0.0, nL);
+      qm_add_mixed_coulomb(f.V1, dP1, m.mixed, m.offsets, N);
+      if (K) {
+        qm_add_mixed_exchange(f.V1, dP1, m.mixed, m.offsets, N, -0.5);
+        if (spin) qm_add_mixed_exchange(f.V1s, dd1, m.mixed, m.offsets, N, -0.5);
+      }
+      if (spin) {
+        for (int32_t s = 0; s < 2; ++s) {
+          const double sg = s == 0 ? 1.0 : -1.0;
+          for (int64_t k = 0; k < nL; ++k) {
+            f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+            f.Vw[k] = f.V1[k] + sg * f.V1s[k];
+          }
+          fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
+        }
+        for (int64_t k = 0; k < pn; ++k) {
+          f.F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
+          f.F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
+        }
+        for (int64_t k = 0; k < nL; ++k) {
+          f.c1[k] = f.h1[0][k] + f.h1[1][k];
+          f.c1s[k] = f.h1[0][k] - f.h1[1][k];
+        }
+      } else {
+        fold_response(f, 0, f.Da, dDa1, f.Veff, f.V1);
+        vec_axpy(f.F1, f.P1[0], 1.0, pn);
+        for (int64_t k = 0; k < nL; ++k) f.c1[k] = 2.0 * f.h1[0][k];
+        vec_fill(f.c1s, 0.0, nL);
+      }
+      couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
+    }
+  } else {
+    qm_add_coulomb(f.F1, dP1, m.pair, m.offsets, N, m.mode);
+    qm_add_onecentre_coulomb(f.F1s, dd1, m.onecentre, m.offsets, N, m.mode);
+    if (K) {
+      qm_add_exchange(f.F1, dP1, m.pair, m.offsets, N, m.mode, -0.5);
+      if (spin) qm_add_exchange(f.F1s, dd1, m.pair, m.offsets, N, m.mode, -0.5);
+    }
+    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
+  }
+  if (penalty && m.penalty > 0.0) {
+    const double p = 0.5 * m.penalty;
+    for (int64_t k = 0; k < pn; ++k) {
+      f.F1[k] += p * (dDa1[k] + dDb1[k]);
+      f.F1s[k] += p * (dDa1[k] - dDb1[k]);
+    }
+  }
+}
+
+// ------------------------------------------------------ rotation algebra
+
+// Matrices in the orbital basis (dense n x n, element [p][q] = c_p M c_q),
+// one set per spin (restricted: charge A0 = F, spin A1 = Fs).
+struct Orbital {
+  int32_t n;
+  double *A0, *A1, *work;
+  double* block;
+  explicit Orbital(int32_t size) : n(size) {
+    const int64_t nn = int64_t{n} * n;
+    block = mem_take<double>(3 * nn + 1);
+    A0 = block, A1 = A0 + nn, work = A1 + nn;
+  }
+  ~Orbital() { mem_release(block); }
+  // out = C M C^T for packed M.
+  void transform(double* out, const double* M, const double* C) const {
+    if (n < 1) return;
+    la_multiply_blocked(M, C, work, n, n, n, 0, 1, -1, 1.0, 0.0);
+    la_multiply_blocked(C, work, out, n, n, n, -1, -1, -1, 1.0, 0.0);
+  }
+};
+
+// Diagonalises M over the rows [first, first + count) of C (packed block of
+// C M C^T), turning the rows to the eigenvectors and writing the energies.
+void canonical_block(double* C, double* e, const double* Mo, int32_t first, int32_t count, int32_t n) {
+  if (count < 1) return;
+  double* A = mem_take<double>(packed(count));
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j <= i; ++j) A[packed(i) + j] = Mo[int64_t{first + i} * n + first + j];
+  la_jacobi_eigen(A, C + int64_t{first} * n, e + first, count, n);
+  mem_release(A);
+}
+
+// Block canonicalisation; leaves the orbital-basis matrices of the new
+// orbitals in o (restricted: F and Fs; unrestricted: F+Fs and F-Fs).
+void canonicalise(double* C, double* e, const double* F, const double* Fs, const Blocks& b, Orbital& o) {
+  const int32_t n = b.n;
+  const int64_t pn = packed(n), nn = int64_t{n} * n;
+  if (b.restricted) {
+    o.transform(o.A0, F, C);
+    canonical_block(C, e, o.A0, 0, b.d, n);
+    canonical_block(C, e, o.A0, b.d, b.o, n);
+    canonical_block(C, e, o.A0, b.d + b.o, b.v, n);
+    o.transform(o.A0, F, C);
+    o.transform(o.A1, Fs, C);
+    return;
+  }
+  double* M = mem_take<double>(pn);
+  for (int32_t s = 0; s < 2; ++s) {
+    const double sg = s == 0 ? 1.0 : -1.0;
+    for (int64_t k = 0; k < pn; ++k) M[k] = F[k] + sg * Fs[k];
+    double* Cs = C + s * nn;
+    double* es = e + int64_t{s} * n;
+    double* Ao = s == 0 ? o.A0 : o.A1;
+    o.transform(Ao, M, Cs);
+    canonical_block(Cs, es, Ao, 0, b.occ[s], n);
+    canonical_block(Cs, es, Ao, b.occ[s], n - b.occ[s], n);
+    o.transform(Ao, M, Cs);
+  }
+  mem_release(M);
+}
+
+// Gradient formula over orbital-basis matrices: restricted A = F, B = Fs;
+// unrestricted A = F_alpha, B = F_beta (each in its own orbitals).
+void gradient_formula(double* g, const double* A, const double* B, const Blocks& b) {
+  const int32_t n = b.n;
+  auto at = [n](const double* M, int32_t p, int32_t q) { return M[int64_t{p} * n + q]; };
+  if (b.restricted) {
+    const int32_t d = b.d, o = b.o, v = b.v;
+    double* K1 = g;
+    double* K2 = K1 + int64_t{d} * o;
+    double* K3 = K2 + int64_t{d} * v;
+    for (int32_t i = 0; i < d; ++i) {
+      for (int32_t t = 0; t < o; ++t) K1[int64_t{i} * o + t] = at(A, d + t, i) - at(B, d + t, i);
+      for (int32_t a = 0; a < v; ++a) K2[int64_t{i} * v + a] = 2.0 * at(A, d + o + a, i);
+    }
+    for (int32_t t = 0; t < o; ++t)
+      for (int32_t a = 0; a < v; ++a) K3[int64_t{t} * v + a] = at(A, d + o + a, d + t) + at(B, d + o + a, d + t);
+    return;
+  }
+  double* out = g;
+  for (int32_t s = 0; s < 2; ++s) {
+    const double* M = s == 0 ? A : B;
+    const int32_t k = b.occ[s];
+    for (int32_t i = 0; i < k; ++i)
+      for (int32_t a = k; a < n; ++a) *out++ = at(M, a, i);
+  }
+}
+
+// The rotation blocks (lower, upper row ranges) in vector order.
+struct Range {
+  int32_t p0, np, q0, nq, spin;
+};
+int32_t rotation_ranges(Range* r, const Blocks& b) {
+  if (b.restricted) {
+    r[0] = Range{0, b.d, b.d, b.o, 0};
+    r[1] = Range{0, b.d, b.d + b.o, b.v, 0};
+    r[2] = Range{b.d, b.o, b.d + b.o, b.v, 0};
+    return 3;
+  }
+  r[0] = Range{0, b.occ[0], b.occ[0], b.n - b.occ[0], 0};
+  r[1] = Range{0, b.occ[1], b.occ[1], b.n - b.occ[1], 1};
+  return 2;
+}
+
+// z = r / (e_q - e_p + shift); SCF shifts keep every block gap >= 0.1;
+// restricted: the doubly-virtual block halved. A response gap of zero
+// stops the run.
+void precondition(double* z, const double* r, const double* e, const Blocks& b, bool scf) {
+  Range rg[3];
+  const int32_t count = rotation_ranges(rg, b);
+  int64_t k = 0;
+  for (int32_t x = 0; x < count; ++x) {
+    const Range& R = rg[x];
+    const double* es = e + int64_t{R.spin} * b.n;
+    if (R.np == 0 || R.nq == 0) continue;
+    double shift = 0.0;
+    if (scf) shift = std::max(0.0, 0.1 - (es[R.q0] - es[R.p0 + R.np - 1]));
+    const double half = b.restricted && x == 1 ? 0.5 : 1.0;
+    for (int32_t p = 0; p < R.np; ++p)
+      for (int32_t q = 0; q < R.nq; ++q, ++k) {
+        const double gap = es[R.q0 + q] - es[R.p0 + p] + shift;
+        if (!scf && !(std::fabs(gap) > 1e-12))
+          run_fatal_stop_printf("\n QM model: orbitals %d and %d have one energy (%.8f Eh): the orbital response "
+                                "of this structure is undefined\n",
+                                R.p0 + p + 1, R.q0 + q + 1, es[R.p0 + p]);
+        z[k] = half * (r[k] / gap);
+      }
+  }
+}
+
+// First-order densities of a trial rotation x.
+void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const double* x, const double* C,
+                      const Blocks& b) {
+  const int32_t n = b.n;
+  const int64_t pn = packed(n), nn = int64_t{n} * n;
+  vec_fill(dP1, 0.0, pn);
+  vec_fill(dd1, 0.0, pn);
+  if (b.restricted) {
+    const int32_t d = b.d, o = b.o, v = b.v;
+    const double* K1 = x;
+    const double* K2 = K1 + int64_t{d} * o;
+    const double* K3 = K2 + int64_t{d} * v;
+    const double* Cd = C;
+    const double* Co = C + int64_t{d} * n;
+    const double* Cv = Co + int64_t{o} * n;
+    double* dC = mem_take<double>(int64_t{d + o} * n + 1);
+    double* dCd = dC;
+    double* dCo = dC + int64_t{d} * n;
+    vec_fill(dC, 0.0, int64_t{d + o} * n);
+    if (d > 0 && o > 0) la_multiply_blocked(K1, Co, dCd, d, o, n, -1, -1, -1, 1.0, 1.0);
+    if (d > 0 && v > 0) la_multiply_blocked(K2, Cv, dCd, d, v, n, -1, -1, -1, 1.0, 1.0);
+    if (o > 0 && d > 0) la_multiply_blocked(K1, Cd, dCo, o, d, n, 1, -1, -1, -1.0, 1.0);
+    if (o > 0 && v > 0) la_multiply_blocked(K3, Cv, dCo, o, v, n, -1, -1, -1, 1.0, 1.0);
+    if (d > 0) {
+      la_multiply_blocked(Cd, dCd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
+      la_multiply_blocked(dCd, Cd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
+    }
+    if (o > 0) {
+      la_multiply_blocked(Co, dCo, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
+      la_multiply_blocked(dCo, Co, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
+      vec_axpy(dP1, dd1, 1.0, pn);
+    }
+    mem_release(dC);
+    for (int64_t k = 0; k < pn; ++k) {
+      dDa[k] = 0.5 * (dP1[k] + dd1[k]);
+      dDb[k] = 0.5 * (dP1[k] - dd1[k]);
+    }
+    return;
+  }
+  const double* xs = x;
+  double* dD[2] = {dDa, dDb};
+  double* dC = mem_take<double>(nn + 1);
+  for (int32_t s = 0; s < 2; ++s) {
+    const int32_t k = b.occ[s], v = n - k;
+    const double* Cs = C + s * nn;
+    vec_fill(dD[s], 0.0, pn);
+    if (k > 0 && v > 0) {
+      la_multiply_blocked(xs, Cs + int64_t{k} * n, dC, k, v, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(Cs, dC, dD[s], n, k, n, 1, -1, 0, 1.0, 1.0);
+      la_multiply_blocked(dC, Cs, dD[s], n, k, n, 1, -1, 0, 1.0, 1.0);
+    }
+    xs += int64_t{k} * v;
+  }
+  mem_release(dC);
+  for (int64_t k = 0; k < pn; ++k) {
+    dP1[k] = dDa[k] + dDb[k];
+    dd1[k] = dDa[k] - dDb[k];
+  }
+}
+
+// s = the orbital Hessian times x, given the first-order matrices of x in
+// the orbital basis (restricted: F1 in W0, F1s in W1; unrestricted: F1 +
+// F1s over the alpha and F1 - F1s over the beta orbitals).
+void hessian_formula(double* s, const double* x, const double* W0, const double* W1, const double* e,
+                     const Orbital& o, const Blocks& b) {
+  const int32_t n = b.n;
+  auto at = [n](const double* M, int32_t p, int32_t q) { return M[int64_t{p} * n + q]; };
+  if (!b.restricted) {
+    int64_t k = 0;
+    for (int32_t sp = 0; sp < 2; ++sp) {
+      const double* W = sp == 0 ? W0 : W1;
+      const double* es = e + int64_t{sp} * n;
+      const int32_t occ = b.occ[sp];
+      for (int32_t i = 0; i < occ; ++i)
+        for (int32_t a = occ; a < n; ++a, ++k) s[k] = (es[a] - es[i]) * x[k] + at(W, a, i);
+    }
+    return;
+  }
+  const int32_t d = b.d, nO = b.o, v = b.v, o0 = d, v0 = d + nO;
+  const double* F = o.A0;
+  const double* Fs = o.A1;
+  const double* K1 = x;
+  const double* K2 = K1 + int64_t{d} * nO;
+  const double* K3 = K2 + int64_t{d} * v;
+  double* s1 = s;
+  double* s2 = s1 + int64_t{d} * nO;
+  double* s3 = s2 + int64_t{d} * v;
+  auto k1 = [&](int32_t i, int32_t t) { return K1[int64_t{i} * nO + t]; };
+  auto k2 = [&](int32_t i, int32_t a) { return K2[int64_t{i} * v + a]; };
+  auto k3 = [&](int32_t t, int32_t a) { return K3[int64_t{t} * v + a]; };
+  auto G = [&](int32_t p, int32_t q) { return at(F, p, q) - at(Fs, p, q); };
+  auto A = [&](int32_t p, int32_t q) { return at(F, p, q) + at(Fs, p, q); };
+  for (int32_t i = 0; i < d; ++i)
+    for (int32_t t = 0; t < nO; ++t) {
+      double sum = at(W0, o0 + t, i) - at(W1, o0 + t, i);
+      for (int32_t u = 0; u < nO; ++u) sum += k1(i, u) * G(o0 + u, o0 + t);
+      for (int32_t j = 0; j < d; ++j) sum -= G(i, j) * k1(j, t);
+      for (int32_t a = 0; a < v; ++a)
+        sum += 1.5 * k2(i, a) * at(F, v0 + a, o0 + t) - 0.5 * k2(i, a) * at(Fs, v0 + a, o0 + t) -
+               k3(t, a) * at(Fs, v0 + a, i);
+      s1[int64_t{i} * nO + t] = sum;
+    }
+  for (int32_t i = 0; i < d; ++i)
+    for (int32_t a = 0; a < v; ++a) {
+      double sum = 2.0 * at(W0, v0 + a, i);
+      for (int32_t bb = 0; bb < v; ++bb) sum += 2.0 * k2(i, bb) * at(F, v0 + bb, v0 + a);
+      for (int32_t j = 0; j < d; ++j) sum -= 2.0 * at(F, i, j) * k2(j, a);
+      for (int32_t t = 0; t < nO; ++t)
+        sum += 1.5 * k1(i, t) * at(F, v0 + a, o0 + t) - 0.5 * k1(i, t) * at(Fs, v0 + a, o0 + t) -
+               1.5 * k3(t, a) * at(F, o0 + t, i) - 0.5 * k3(t, a) * at(Fs, o0 + t, i);
+      s2[int64_t{i} * v + a] = sum;
+    }
+  for (int32_t t = 0; t < nO; ++t)
+    for (int32_t a = 0; a < v; ++a) {
+      double sum = at(W0, v0 + a, o0 + t) + at(W1, v0 + a, o0 + t);
+      for (int32_t bb = 0; bb < v; ++bb) sum += k3(t, bb) * A(v0 + bb, v0 + a);
+      for (int32_t u = 0; u < nO; ++u) sum -= A(o0 + t, o0 + u) * k3(u, a);
+      for (int32_t i = 0; i < d; ++i)
+        sum += -at(Fs, v0 + a, i) * k1(i, t) - 1.5 * k2(i, a) * at(F, o0 + t, i) -
+               0.5 * k2(i, a) * at(Fs, o0 + t, i);
+      s3[int64_t{t} * v + a] = sum;
+    }
+}
+
+// The Hessian product of a trial rotation at the orbitals C.
+struct Product {
+  Fock& f;
+  Orbital& o;
+  double *dP1, *dd1, *dDa, *dDb, *W0, *W1, *M;
+  double* block;
+  Product(Fock& fock, Orbital& orb) : f(fock), o(orb) {
+    const int64_t pn = f.pn, nn = int64_t{f.m.n} * f.m.n;
+    block = mem_take<double>(5 * pn + 2 * nn + 1);
+    dP1 = block, dd1 = dP1 + pn, dDa = dd1 + pn, dDb = dDa + pn, M = dDb + pn, W0 = M + pn, W1 = W0 + nn;
+  }
+  ~Product() { mem_release(block); }
+  void operator()(double* s, const double* x, const double* C, const double* e, bool penalty) {
+    const Blocks& b = f.b;
+    rotation_density(dP1, dd1, dDa, dDb, x, C, b);
+    assemble_response(f, dP1, dd1, dDa, dDb, penalty);
+    if (b.restricted) {
+      o.transform(W0, f.F1, C);
+      o.transform(W1, f.F1s, C);
+    } else {
+      const int64_t pn = f.pn, nn = int64_t{b.n} * b.n;
+      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] + f.F1s[k];
+      o.transform(W0, M, C);
+      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] - f.F1s[k];
+      o.transform(W1, M, C + nn);
+    }
+    hessian_formula(s, x, W0, W1, e, o, b);
+  }
+};
+
+void rotate_pair(double* cp, double* cq, double theta, int32_t n) {
+  const double c = std::cos(theta), s = std::sin(theta);
+  for (int32_t k = 0; k < n; ++k) {
+    const double a = cp[k], bq = cq[k];
+    cp[k] = c * a + s * bq;
+    cq[k] = c * bq - s * a;
+  }
+}
+
+void print_line(int32_t it, double E, double g, double x, int32_t nvec) {
+  std::printf(" it=%2d: E=%15.10lf g=%12.10lf x=%12.10lf n=%d\n", it, E, g, x, nvec);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int64_t qm_rotation_length(const QmScfModel& model) { return Blocks(model).Y; }
+
+namespace {
+
+void apply_rotation(double* C, const double* x, const QmScfModel& model, bool inverse) {
+  const Blocks b(model);
+  const int32_t n = b.n;
+  Range rg[3];
+  const int32_t count = rotation_ranges(rg, b);
+  // Pair k of the vector: block r, lower row p, upper row q.
+  auto turn = [&](int32_t r, int32_t p, int32_t q, int64_t k) {
+    if (x[k] == 0.0) return;
+    double* Cs = C + int64_t{rg[r].spin} * n * n;
+    rotate_pair(Cs + int64_t{rg[r].p0 + p} * n, Cs + int64_t{rg[r].q0 + q} * n, inverse ? -x[k] : x[k], n);
+  };
+  if (!inverse) {
+    int64_t k = 0;
+    for (int32_t r = 0; r < count; ++r)
+      for (int32_t p = 0; p < rg[r].np; ++p)
+        for (int32_t q = 0; q < rg[r].nq; ++q, ++k) turn(r, p, q, k);
+    return;
+  }
+  int64_t k = b.Y;
+  for (int32_t r = count - 1; r >= 0; --r)
+    for (int32_t p = rg[r].np - 1; p >= 0; --p)
+      for (int32_t q = rg[r].nq - 1; q >= 0; --q) turn(r, p, q, --k);
+}
+
+}  // namespace
+
+void qm_apply_rotation(double* C, const double* x, const QmScfModel& model) { apply_rotation(C, x, model, false); }
+
+void qm_apply_rotation_inverse(double* C, const double* x, const QmScfModel& model) {
+  apply_rotation(C, x, model, true);
+}
+
+double qm_scf_energy(const double* C, const QmScfModel& model) {
+  QmScfModel m = model;
+  m.penalty = 0.0;
+  Fock f(m);
+  return assemble(f, C);
+}
+
+void qm_scf_gradient_and_product(double* g, double* s, const double* x, double* C, double* e,
+                                 const QmScfModel& model) {
+  QmScfModel m = model;
+  m.penalty = 0.0;
+  Fock f(m);
+  Orbital o(m.n);
+  assemble(f, C);
+  canonicalise(C, e, f.F, f.Fs, f.b, o);
+  gradient_formula(g, o.A0, o.A1, f.b);
+  if (s != nullptr) {
+    Product product(f, o);
+    product(s, x, C, e, false);
+  }
+}
+
+int32_t qm_solve_scf(double* energy, const QmScfResult& out, const QmScfModel& model, const QmScfLimits& limits) {
+  const Blocks b(model);
+  const int32_t n = model.n, spins = b.restricted ? 1 : 2;
+  const int64_t pn = packed(n), nn = int64_t{n} * n, Y = b.Y;
+  double* C = out.C;
+  double* e = out.e;
+  for (int32_t s = 0; s < spins; ++s) la_gram_schmidt(nullptr, C + s * nn, n);
+  Fock f(model);
+  if (model.penalty > 0.0) {
+    const QmScfModel& m = model;
+    vec_fill(f.D0[0], 0.0, pn);
+    vec_fill(f.D0[1], 0.0, pn);
+    const double* Cb = b.restricted ? C : C + nn;
+    if (m.na > 0) la_multiply_blocked(C, C, f.D0[0], n, m.na, n, 1, -1, 0, 1.0, 0.0);
+    if (m.nb > 0) la_multiply_blocked(Cb, Cb, f.D0[1], n, m.nb, n, 1, -1, 0, 1.0, 0.0);
+  }
+  Orbital o(n);
+  Product product(f, o);
+  const int32_t msub = std::max(limits.subspace, 1);
+  double* work = mem_take<double>(3 * Y + 2 * int64_t{msub} * Y + packed(msub) + int64_t{msub} * msub + 5 * msub + 1);
+  double* g = work;
+  double* z = g + Y;
+  double* r = z + Y;
+  double* Bv = r + Y;
+  double* Sv = Bv + int64_t{msub} * Y;
+  double* A = Sv + int64_t{msub} * Y;
+  double* U = A + packed(msub);
+  double* q = U + int64_t{msub} * msub;
+  double* lambda = q + msub;
+  double* qe = lambda + msub;
+  double* y = qe + msub;
+  double* tmp = y + msub;
+  const double E0 = *energy;
+  bool converged = false;
+  const double t2 = limits.threshold * limits.threshold;
+  for (int32_t it = 0;; ) {
+    const double E = E0 + assemble(f, C);
+    *energy = E;
+    canonicalise(C, e, f.F, f.Fs, b, o);
+    gradient_formula(g, o.A0, o.A1, b);
+    const double gnorm = std::sqrt(vec_dot(g, g, Y));
+    if (limits.iterations < 1) {
+      converged = true;
+      if (limits.print != 0) {
+        std::printf("  E=%15.10lf g=%12.10lf\n", E, gnorm);
+        std::fflush(stdout);
+      }
+      break;
+    }
+    vec_copy(r, g, Y);
+    if (limits.subspace < 1) {
+      if (limits.print != 0) print_line(it, E, gnorm, 0.0, 0);
+      break;
+    }
+    int32_t nv = 0;
+    bool stop = false, rotate = true;
+    vec_fill(y, 0.0, msub);
+    for (;;) {
+      precondition(z, r, e, b, true);
+      if (t2 >= vec_dot(z, r, Y)) break;
+      if (it + 1 >= limits.iterations) {
+        if (limits.print != 0) print_line(it, E, gnorm, 0.0, -1);
+        stop = true;
+        rotate = false;
+        break;
+      }
+      vec_scale(z, 1.0 / std::sqrt(vec_dot(z, r, Y)), Y);
+      if (nv > 0) {
+        vec_matrix_vector(Bv, z, tmp, nv, static_cast<int32_t>(Y), -1, 1.0, 0.0);
+        vec_matrix_vector(Bv, tmp, z, static_cast<int32_t>(Y), nv, 1, -1.0, 1.0);
+      }
+      if (t2 >= vec_dot(z, z, Y)) break;
+      vec_scale(z, 1.0 / std::sqrt(vec_dot(z, z, Y)), Y);
+      product(Sv + int64_t{nv} * Y, z, C, e, true);
+      vec_copy(Bv + int64_t{nv} * Y, z, Y);
+      ++nv;
+      for (int32_t i = 0; i < nv; ++i) {
+        for (int32_t j = 0; j <= i; ++j) A[packed(i) + j] = vec_dot(Bv + int64_t{i} * Y, Sv + int64_t{j} * Y, Y);
+        q[i] = vec_dot(Bv + int64_t{i} * Y, g, Y);
+      }
+      la_jacobi_eigen(A, U, lambda, nv, 0);
+      vec_matrix_vector(U, q, qe, nv, nv, -1, 1.0, 0.0);
+      double mu = 0.0;
+      la_trust_region_step_blocks(y, tmp, qe, lambda, U, &mu, 0.125, nv, nv, 1);
+      vec_copy(r, g, Y);
+      for (int32_t j = 0; j < nv; ++j) {
+        vec_axpy(r, Sv + int64_t{j} * Y, y[j], Y);
+        vec_axpy(r, Bv + int64_t{j} * Y, mu * y[j], Y);
+      }
+      if (nv == msub) break;
+    }
+    if (stop) break;
+    converged = nv == 0;
+    vec_fill(z, 0.0, Y);
+    for (int32_t j = 0; j < nv; ++j) vec_axpy(z, Bv + int64_t{j} * Y, y[j], Y);
+    if (limits.print != 0) print_line(it, E, gnorm, std::sqrt(vec_dot(z, z, Y)), nv);
+    if (nv == 0 || !rotate) break;
+    qm_apply_rotation(C, z, model);
+    ++it;
+    if (it >= limits.iterations) break;
+  }
+  mem_release(work);
+  if (b.restricted && out.eps != nullptr) {
+    double* Ce = mem_take<double>(nn + 1);
+    vec_scale_rows(Ce, C, e, n, n);
+    la_multiply_blocked(Ce, C, out.eps, n, n, n, 1, -1, 0, 1.0, 0.0);
+    mem_release(Ce);
+  }
+  vec_copy(out.F, f.F, pn);
+  vec_copy(out.Fs, f.Fs, pn);
+  vec_copy(out.P, f.P, pn);
+  vec_copy(out.d, f.d, pn);
+  if (model.mode < 0 && f.nL > 0) {
+    if (out.Veff != nullptr) vec_copy(out.Veff, f.Veff, f.nL);
+    if (out.Vs != nullptr) vec_copy(out.Vs, f.Vs, f.nL);
+    if (out.c != nullptr) vec_copy(out.c, f.c, f.nL);
+    if (out.cs != nullptr) vec_copy(out.cs, f.cs, f.nL);
+  }
+  return converged ? 0 : 1;
+}
+
+}  // namespace kelvane

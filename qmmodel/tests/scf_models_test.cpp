@@ -1,0 +1,465 @@
+// The self-consistent QM models 1-4: convergence for closed, restricted-
+// open and unrestricted orbitals, stationarity of the converged orbitals,
+// the exact orbital Hessian product against differences of the gradient,
+// rotations undone, the equivalences between the models, the folding and
+// mixed-build self-consistency, and the stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "linalg/eigen.h"
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/eri_builds.h"
+#include "qmmodel/eri_classes.h"
+#include "qmmodel/eri_lists.h"
+#include "qmmodel/evaluator.h"
+#include "qmmodel/folding.h"
+#include "qmmodel/hamiltonian.h"
+#include "molecule/molecule.h"
+#include "qmmodel/parameter_derivatives.h"
+#include "qmmodel/params/qm_params.h"
+#include "qmmodel/scf_solver.h"
+#include "qmmodel/tests/qm_test_data.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+// The shared model set with its model number and exchange flag; drop:
+// keywords whose lines are left out.
+QmData* load(int32_t model, int32_t exchange, const std::vector<std::string>& drop = {}) {
+  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model1.qmdata");
+  std::string line, text;
+  while (std::getline(in, line)) {
+    bool skip = false;
+    for (const std::string& k : drop) skip = skip || line.rfind(k + " ", 0) == 0;
+    if (!skip) text += line + "\n";
+  }
+  QmData* d = qm_test_parse(text);
+  qm_set_head_int(d, qm_head::kModel, model);
+  qm_set_head_int(d, qm_head::kKFlag, exchange);
+  return d;
+}
+
+// Formaldehyde-like CH2O (C carries set 2) and water (no set 2), bohr.
+const int32_t kZ4[4] = {6, 8, 1, 1};
+const double kX4[12] = {0.0, 0.0, 0.0, 0.1, 0.05, 2.3, 1.75, 0.0, -1.05, -1.7, 0.2, -1.1};
+const int32_t kZ3[3] = {8, 1, 1};
+const double kX3[9] = {0.0, 0.1, 0.0, 1.45, 0.0, 1.1, -1.5, 0.1, 1.0};
+
+struct Result {
+  double energy = 0.0;
+  int32_t flag = -1;
+  std::vector<double> orbitals, dipole = std::vector<double>(3), gradient;
+};
+
+Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32_t charge, int32_t mult, int32_t closed,
+             const double* field = nullptr, int32_t print = 0, bool gradient = false,
+             const double* start = nullptr) {
+  int32_t n1 = 0;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
+  Result r;
+  r.orbitals.assign(2 * (int64_t{n1} * n1 + n1), 0.0);
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.iterations[0] = 64;
+  ctrl.iterations[1] = 12;
+  QmEvalOutputs out;
+  out.orbitals = r.orbitals.data();
+  out.not_converged = &r.flag;
+  out.dipole = r.dipole.data();
+  if (gradient) {
+    r.gradient.assign(3 * n, 0.0);
+    out.gradient = r.gradient.data();
+  }
+  QmEvalRequest in;
+  in.xyz = xyz;
+  in.z = z;
+  in.n = n;
+  in.charge = charge;
+  in.multiplicity = mult;
+  in.closed = closed;
+  in.field = field;
+  in.controls = &ctrl;
+  in.print = print;
+  in.start = start;
+  r.energy = qm_evaluate_dense(out, in, d);
+  return r;
+}
+
+struct Shell {
+  int32_t charge, mult, closed;
+  const char* name;
+};
+const Shell kShells[] = {{0, 1, 1, "closed"}, {1, 2, 1, "restricted-open doublet"},
+                         {0, 3, 1, "restricted-open triplet"}, {1, 2, 0, "unrestricted doublet"},
+                         {0, 3, 0, "unrestricted triplet"}};
+
+// Water in every shell kind but the unrestricted triplet (which stalls
+// near a saddle of this synthetic set), CH2O (set 2 on C) closed.
+TEST(QmScfModels, ConvergeForEveryModelAndShell) {
+  for (int32_t model = 1; model <= 4; ++model)
+    for (int32_t K = 0; K <= 1; ++K) {
+      for (int32_t k = 0; k < 4; ++k) {
+        const Shell& s = kShells[k];
+        QmData* d = load(model, K);
+        const Result r = evaluate(d, kZ3, kX3, 3, s.charge, s.mult, s.closed);
+        EXPECT_EQ(r.flag, 0) << "model " << model << " K=" << K << " " << s.name;
+        EXPECT_TRUE(std::isfinite(r.energy));
+        mem_release(d);
+      }
+      if (K == 0) continue;
+      QmData* d = load(model, K);
+      const Result r = evaluate(d, kZ4, kX4, 4, 0, 1, 1);
+      EXPECT_EQ(model == 4 ? r.flag & 1 : r.flag, 0) << "model " << model << " K=" << K << " CH2O";
+      mem_release(d);
+    }
+}
+
+TEST(QmScfModels, UnrestrictedWithEqualCountsEqualsRestricted) {
+  for (int32_t model = 1; model <= 3; ++model) {
+    QmData* d = load(model, 1);
+    const double a = evaluate(d, kZ4, kX4, 4, 0, 1, 1).energy;
+    const double b = evaluate(d, kZ4, kX4, 4, 0, 1, 0).energy;
+    EXPECT_NEAR(a, b, 1e-10) << "model " << model;
+    mem_release(d);
+  }
+}
+
+TEST(QmScfModels, ModelsAgreeWithoutSetTwo) {
+  for (int32_t K = 0; K <= 1; ++K)
+    for (const Shell& s : {kShells[0], kShells[2], kShells[3]}) {
+      double e[5];
+      for (int32_t model = 1; model <= 4; ++model) {
+        QmData* d = load(model, K, {"ag6"});
+        e[model] = evaluate(d, kZ3, kX3, 3, s.charge, s.mult, s.closed).energy;
+        mem_release(d);
+      }
+      EXPECT_NEAR(e[2], e[1], 1e-10) << s.name << " K=" << K;
+      EXPECT_NEAR(e[3], e[1], 1e-10) << s.name << " K=" << K;
+      EXPECT_NEAR(e[4], e[1], 1e-10) << s.name << " K=" << K;
+    }
+}
+
+
+// A model of the water structure over set 1 (model 4 layout: mode 0) with
+// its lists, for the rotation algebra.
+struct Fixture {
+  QmData* d;
+  std::vector<int32_t> offsets, shells;
+  std::vector<double> H, w, list, onecentre, three;
+  QmScfModel m;
+  Fixture(int32_t exchange, int32_t na, int32_t nb, int32_t restricted, const int32_t* z, const double* xyz,
+          int32_t N, bool with_three) {
+    d = load(4, exchange, with_three ? std::vector<std::string>{} : std::vector<std::string>{"ha"});
+    int32_t n1 = 0, n2 = 0;
+    offsets.resize(2 * N + 1);
+    shells.resize(4 * N + 1);
+    qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, z, d, N);
+    qm_list_shell_sizes(shells.data(), z, d, N);
+    const int32_t mm = n1 + n2;
+    H.assign(mm * (mm + 1) / 2, 0.0);
+    qm_build_h(H.data(), xyz, z, d, N, 0);
+    w.assign(mm, 0.0);
+    qm_fill_reference_occupations(w.data(), z, d, N);
+    int32_t e1, e2, o1, o2, t3 = 0;
+    qm_size_eri_tensors(&e1, &e2, offsets.data(), N, 4);
+    qm_size_onecentre_tensors(&o1, &o2, offsets.data(), N);
+    if (with_three) qm_size_three_body_tensors(&t3, offsets.data(), N);
+    list.assign(e1 + e2 + 1, 0.0);
+    onecentre.assign(o1 + o2 + 1, 0.0);
+    three.assign(t3 + 1, 0.0);
+    qm_build_eri_tensors(list.data(), xyz, z, d, N, 4, 0);
+    qm_build_onecentre_tensors(onecentre.data(), xyz, z, d, N);
+    if (with_three) qm_build_three_body_tensors(three.data(), xyz, z, d, N);
+    m.H = H.data();
+    m.pair = list.data();
+    m.onecentre = onecentre.data();
+    m.three = with_three ? three.data() : nullptr;
+    m.w = w.data();
+    m.offsets = offsets.data();
+    m.shells = shells.data();
+    m.na = na, m.nb = nb, m.n = n1, m.natoms = N, m.exchange = exchange, m.restricted = restricted;
+  }
+  ~Fixture() { mem_release(d); }
+};
+
+// Orthonormal start orbitals: the unit matrix turned by a few angles.
+std::vector<double> start(const QmScfModel& m) {
+  const int32_t spins = m.restricted ? 1 : 2;
+  std::vector<double> C(spins * m.n * m.n, 0.0);
+  for (int32_t s = 0; s < spins; ++s)
+    for (int32_t i = 0; i < m.n; ++i) C[s * m.n * m.n + i * m.n + i] = 1.0;
+  std::vector<double> x(qm_rotation_length(m));
+  for (size_t k = 0; k < x.size(); ++k) x[k] = 0.3 * std::sin(1.7 * k + 0.4);
+  qm_apply_rotation(C.data(), x.data(), m);
+  return C;
+}
+
+// Analytic gradients (and the field's part) against central differences of
+// the energy for models 1-3, each shell kind, with and without exchange.
+TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  struct Item {
+    int32_t model, K, shell;
+    const int32_t* z;
+    const double* xyz;
+    int32_t n;
+    bool field;
+  };
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 0, kZ4, kX4, 4, false},
+                        {1, 0, 1, kZ3, kX3, 3, true},  {2, 1, 2, kZ3, kX3, 3, false}, {3, 0, 3, kZ3, kX3, 3, false},
+                        {2, 1, 1, kZ3, kX3, 3, false}, {3, 1, 2, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false}, {1, 0, 3, kZ3, kX3, 3, false}, {2, 0, 3, kZ3, kX3, 3, false}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    const double* f = it.field ? field : nullptr;
+    const Result r = evaluate(d, it.z, it.xyz, it.n, s.charge, s.mult, s.closed, f, 0, true);
+    ASSERT_EQ(r.flag, 0);
+    std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
+    const double h = 1e-4;
+    double worst = 0.0;
+    for (int32_t k = 0; k < 3 * it.n; ++k) {
+      x[k] = it.xyz[k] + h;
+      const double ep = evaluate(d, it.z, x.data(), it.n, s.charge, s.mult, s.closed, f, 0, false, r.orbitals.data()).energy;
+      x[k] = it.xyz[k] - h;
+      const double em = evaluate(d, it.z, x.data(), it.n, s.charge, s.mult, s.closed, f, 0, false, r.orbitals.data()).energy;
+      x[k] = it.xyz[k];
+      worst = std::max(worst, std::fabs(r.gradient[k] - (ep - em) / (2 * h)));
+    }
+    EXPECT_LT(worst, 1e-6) << worst << " model " << it.model << " K=" << it.K << " " << s.name << (it.field ? " field" : "");
+    mem_release(d);
+  }
+}
+
+// The rotation algebra at orbitals of water (model 4 layout, set 1 only):
+// restricted closed, restricted open and unrestricted.
+struct Spins {
+  int32_t na, nb, restricted;
+};
+const Spins kSpins[] = {{4, 4, 1}, {5, 3, 1}, {4, 3, 1}, {5, 3, 0}, {4, 3, 0}};
+
+TEST(QmScfModels, HessianProductEqualsDifferencesOfTheEnergy) {
+  for (const Spins& sp : kSpins) {
+    Fixture f(1, sp.na, sp.nb, sp.restricted, kZ3, kX3, 3, true);
+    std::vector<double> C = start(f.m), e(2 * f.m.n);
+    const int64_t Y = qm_rotation_length(f.m);
+    std::vector<double> g(Y), s(Y), x(Y, 0.0), cols;
+    qm_scf_gradient_and_product(g.data(), nullptr, nullptr, C.data(), e.data(), f.m);
+    const double E0 = qm_scf_energy(C.data(), f.m), h = 1e-4;
+    for (int64_t k = 0; k < Y; ++k) {
+      std::fill(x.begin(), x.end(), 0.0);
+      x[k] = 1.0;
+      std::vector<double> Cc = C, ee = e;
+      qm_scf_gradient_and_product(g.data(), s.data(), x.data(), Cc.data(), ee.data(), f.m);
+      cols.insert(cols.end(), s.begin(), s.end());
+      // One pair turned: g is half the first, s_k half the second derivative.
+      std::vector<double> Cp = C, Cm = C, xp(Y, 0.0), xm(Y, 0.0);
+      xp[k] = h, xm[k] = -h;
+      qm_apply_rotation(Cp.data(), xp.data(), f.m);
+      qm_apply_rotation(Cm.data(), xm.data(), f.m);
+      const double Ep = qm_scf_energy(Cp.data(), f.m), Em = qm_scf_energy(Cm.data(), f.m);
+      EXPECT_NEAR(g[k], (Ep - Em) / (4 * h), 1e-8) << sp.na << "," << sp.nb << " k=" << k;
+      EXPECT_NEAR(s[k], (Ep + Em - 2 * E0) / (2 * h * h), 1e-5) << sp.na << "," << sp.nb << " k=" << k;
+    }
+    for (int64_t k = 0; k < Y; ++k)
+      for (int64_t l = 0; l < k; ++l) EXPECT_NEAR(cols[k * Y + l], cols[l * Y + k], 1e-10);
+  }
+}
+
+TEST(QmScfModels, ConvergedOrbitalsAreStationaryAndRotationsUndo) {
+  for (const Spins& sp : kSpins) {
+    if (!sp.restricted && sp.na - sp.nb == 2) continue;  // the stalling unrestricted triplet
+    Fixture f(1, sp.na, sp.nb, sp.restricted, kZ3, kX3, 3, true);
+    // Start: the eigenvectors of the set-1 block of H (both spins).
+    const int32_t n = f.m.n;
+    std::vector<double> C(2 * n * n), e(2 * f.m.n), A(f.H.begin(), f.H.begin() + n * (n + 1) / 2);
+    la_jacobi_eigen(A.data(), C.data(), e.data(), n, 0);
+    std::copy(C.begin(), C.begin() + n * n, C.begin() + n * n);
+    std::vector<double> eps(f.H.size()), F(f.H.size()), Fs(F), P(F), d(F);
+    QmScfResult res;
+    res.C = C.data(), res.e = e.data(), res.eps = eps.data(), res.F = F.data(), res.Fs = Fs.data();
+    res.P = P.data(), res.d = d.data();
+    QmScfLimits lim;
+    lim.threshold = 1e-11;
+    lim.iterations = 200;
+    double E = 0.0;
+    ASSERT_EQ(qm_solve_scf(&E, res, f.m, lim), 0) << sp.na << "," << sp.nb;
+    EXPECT_NEAR(qm_scf_energy(C.data(), f.m), E, 1e-12);
+    const int64_t Y = qm_rotation_length(f.m);
+    std::vector<double> x(Y), xm(Y);
+    for (int64_t k = 0; k < Y; ++k) x[k] = std::cos(0.9 * k + 0.3);
+    double rise[2];
+    for (int32_t t = 0; t < 2; ++t) {
+      const double theta = t == 0 ? 2e-3 : 1e-3;
+      std::vector<double> Ct = C, xt(Y);
+      for (int64_t k = 0; k < Y; ++k) xt[k] = theta * x[k], xm[k] = -theta * x[k];
+      qm_apply_rotation(Ct.data(), xt.data(), f.m);
+      rise[t] = qm_scf_energy(Ct.data(), f.m) - E;
+      EXPECT_GT(rise[t], 0.0);
+      // The same rotation backwards (pairs in the opposite order) restores C.
+      qm_apply_rotation_inverse(Ct.data(), xt.data(), f.m);
+      double worst = 0.0;
+      for (size_t q = 0; q < C.size(); ++q) worst = std::max(worst, std::fabs(Ct[q] - C[q]));
+      EXPECT_LT(worst, 1e-14);
+      // One pair by theta and then by -theta.
+      std::vector<double> Cp = C, one(Y, 0.0);
+      one[Y / 2] = theta;
+      qm_apply_rotation(Cp.data(), one.data(), f.m);
+      one[Y / 2] = -theta;
+      qm_apply_rotation(Cp.data(), one.data(), f.m);
+      for (size_t q = 0; q < C.size(); ++q) EXPECT_NEAR(Cp[q], C[q], 1e-15);
+    }
+    EXPECT_NEAR(rise[0] / rise[1], 4.0, 0.04) << sp.na << "," << sp.nb;
+  }
+}
+
+TEST(QmScfModels, FoldingDerivativesAndResponses) {
+  mem_release(load(2, 1));  // the pool
+  // Three set-1 functions in shells {1, 2} and two set-2 functions.
+  const int32_t n1 = 3, n2 = 2, shells[3] = {1, 2, 0};
+  const double e[5] = {-0.7, -0.4, -0.4, 0.3, 0.35};
+  const double D[6] = {1.2, 0.3, 0.9, -0.2, 0.1, 0.7};
+  const double D1[6] = {0.1, -0.2, 0.05, 0.3, 0.02, -0.1};
+  const double V[6] = {0.2, -0.1, 0.15, 0.05, -0.3, 0.12};
+  const double V1[6] = {0.05, 0.1, -0.02, 0.2, 0.07, -0.04};
+  for (int32_t normalised = 0; normalised <= 1; ++normalised) {
+    EXPECT_LT(qm_test_folding(D, V, D1, V1, shells, e, 0.05, n1, n2, normalised), 1e-7);
+    EXPECT_LT(qm_test_folding(D, V, nullptr, V1, shells, e, 0.05, n1, n2, normalised), 1e-7);
+  }
+}
+
+TEST(QmScfModels, MixedBuildsAreAdjoint) {
+  QmData* d = load(2, 1);
+  int32_t n1 = 0, n2 = 0;
+  std::vector<int32_t> offsets(9);
+  qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, kZ4, d, 4);
+  int32_t e1, e2;
+  qm_size_eri_tensors(&e1, &e2, offsets.data(), 4, 1);
+  std::vector<double> list(e1 + e2 + 1);
+  const int64_t set1 = qm_build_set1_eri_tensors(list.data(), kX4, kZ4, d, 4, 0);
+  qm_build_set2_eri_tensors(list.data() + set1, kX4, kZ4, d, 4, 1, 0);
+  const double* mixed = list.data() + set1;
+  const int64_t pn = int64_t{n1} * (n1 + 1) / 2, nL = int64_t{n1} * n2;
+  std::vector<double> D(pn), X(nL), V(nL), F(pn);
+  for (int64_t k = 0; k < pn; ++k) D[k] = std::sin(0.7 * k + 0.2);
+  for (int64_t k = 0; k < nL; ++k) X[k] = std::cos(1.3 * k + 0.1);
+  auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
+    double s = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+    return s;
+  };
+  auto trace = [&](const std::vector<double>& A, const std::vector<double>& B) {
+    double s = 0.0;
+    for (int32_t i = 0, k = 0; i < n1; ++i)
+      for (int32_t j = 0; j <= i; ++j, ++k) s += (i == j ? 1.0 : 2.0) * A[k] * B[k];
+    return s;
+  };
+  std::fill(V.begin(), V.end(), 0.0);
+  std::fill(F.begin(), F.end(), 0.0);
+  qm_add_mixed_coulomb(V.data(), D.data(), mixed, offsets.data(), 4);
+  qm_add_mixed_coulomb_back(F.data(), X.data(), mixed, offsets.data(), 4);
+  EXPECT_GT(std::fabs(dot(X, V)), 1e-3);
+  EXPECT_NEAR(trace(F, D), 2.0 * dot(X, V), 1e-12);
+  std::fill(V.begin(), V.end(), 0.0);
+  std::fill(F.begin(), F.end(), 0.0);
+  qm_add_mixed_exchange(V.data(), D.data(), mixed, offsets.data(), 4, -0.5);
+  qm_add_mixed_exchange_back(F.data(), X.data(), mixed, offsets.data(), 4, -0.5);
+  EXPECT_GT(std::fabs(dot(X, V)), 1e-3);
+  EXPECT_NEAR(trace(F, D), 2.0 * dot(X, V), 1e-12);
+  mem_release(d);
+}
+
+std::string stop_message(QmData* d, const int32_t* z, const double* xyz, int32_t n, bool gradient) {
+  bool stopped = false;
+  const std::string out =
+      qm_test_stop_message([&] { evaluate(d, z, xyz, n, 0, 1, 1, nullptr, 0, gradient); }, &stopped);
+  EXPECT_TRUE(stopped);
+  return out;
+}
+
+// A folding gap of zero names both shells; model 4 refuses gradients.
+TEST(QmScfModels, StopsWithAMessage) {
+  QmData* d = load(3, 1);
+  // fa(C, s) = -0.7: f2a(C, p) + f0 = -0.7 closes the gap between them.
+  *qm_f0(d) = -0.7 - qm_element_values(d, kQmF2a, qm_slot_of(d, 6))[1];
+  EXPECT_EQ(stop_message(d, kZ4, kX4, 4, false),
+            "\n QM model: the folding gap f2a - fa + f0 is zero between set-1 shell l=0 of element 6 and set-2 "
+            "shell l=1 of element 6; change \"fa\", \"f2a\" or \"f0\"\n");
+  mem_release(d);
+  d = load(4, 1);
+  EXPECT_EQ(stop_message(d, kZ3, kX3, 3, true),
+            "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
+            "above 0) need QM model 1, 2 or 3\n");
+  mem_release(d);
+}
+
+// Parameter derivatives of model 2 for water: the energy moves with "ea" of
+// each element by its atom count; "fa" of oxygen, one group moving two
+// shells in opposite directions, against differences at step 1e-3; the
+// values are restored bit for bit; count 0 evaluates once.
+TEST(QmScfModels, ParameterDerivatives) {
+  QmData* d = load(2, 1);
+  Molecule mol{};
+  int32_t z[3] = {8, 1, 1}, charge[1] = {0}, mult[1] = {1};
+  double xyz[9];
+  std::copy(kX3, kX3 + 9, xyz);
+  mol.natom = 3;
+  mol.atomic_number = z;
+  mol.xyz = xyz;
+  mol.frag_charge = charge;
+  mol.frag_mult = mult;
+  double* ea_o = qm_element_values(d, kQmEa, qm_slot_of(d, 8));
+  double* ea_h = qm_element_values(d, kQmEa, qm_slot_of(d, 1));
+  double* fa_o = qm_element_values(d, kQmFa, qm_slot_of(d, 8));
+  QmParameterEntry entries[4] = {{ea_o, {}}, {ea_h, {}}, {fa_o, {}}, {fa_o + 1, {}}};
+  const int32_t signs[4] = {1, 1, 1, -1}, list[4] = {0, 1, 2, 3};
+  const int32_t* starts[4] = {list, list + 1, list + 2, list + 4};
+  const int32_t groups[3] = {0, 1, 2};
+  const double saved[3] = {*ea_o, *ea_h, fa_o[1]};
+  double energy = 0.0, gradient[9], properties[10], points[1];
+  double d_energy[3], d_gradient[27], d_properties[30];
+  int32_t flag = -1;
+  QmParameterOutputs out;
+  out.energy = &energy, out.gradient = gradient, out.properties = properties, out.point_values = points;
+  out.d_energy = d_energy, out.d_gradient = d_gradient, out.d_properties = d_properties;
+  out.not_converged = &flag;
+  QmParameterRequest in;
+  in.molecule = &mol;
+  in.data = d;
+  in.parameters = QmFittedParameters{entries, signs, starts, groups, 3};
+  qm_evaluate_parameter_derivatives(out, in);
+  EXPECT_EQ(flag, 0);
+  EXPECT_NEAR(d_energy[0], 1.0, 1e-7);
+  EXPECT_NEAR(d_energy[1], 2.0, 1e-7);
+  EXPECT_EQ(*ea_o, saved[0]);
+  EXPECT_EQ(*ea_h, saved[1]);
+  EXPECT_EQ(fa_o[1], saved[2]);
+  // The "fa" group against a difference of its own at step 1e-3.
+  auto energy_at = [&](double step) {
+    fa_o[0] += step, fa_o[1] -= step;
+    const double e = evaluate(d, z, xyz, 3, 0, 1, 1).energy;
+    fa_o[0] -= step, fa_o[1] += step;
+    return e;
+  };
+  const double ref = (energy_at(1e-3) - energy_at(-1e-3)) / 2e-3;
+  EXPECT_NEAR(d_energy[2], ref, 1e-6);
+  EXPECT_GT(std::fabs(d_energy[2]), 1e-3);
+  EXPECT_NEAR(energy, evaluate(d, z, xyz, 3, 0, 1, 1).energy, 1e-9);
+  // count 0: the outputs of one evaluation, no derivative written.
+  in.parameters.count = 0;
+  d_energy[0] = 7.0;
+  qm_evaluate_parameter_derivatives(out, in);
+  EXPECT_EQ(d_energy[0], 7.0);
+  EXPECT_NEAR(energy, evaluate(d, z, xyz, 3, 0, 1, 1).energy, 1e-9);
+  mem_release(d);
+}
+
+}  // namespace
+}  // namespace kelvane
