@@ -11,6 +11,8 @@
 #include "fitting/reactions.h"
 #include "mm/fragment_typing.h"
 #include "mm/im_data.h"
+#include "mm/mm0.h"
+#include "mm/mm0_data.h"
 #include "mm/mm_data.h"
 #include "mm/mm_fit.h"
 #include "molecule/molecule.h"
@@ -38,6 +40,78 @@ int32_t im_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBl
                                run.indices.data(), run.offsets.data(), run.members.data(), active, na,
                                ref.point_coordinates.data(), ref.point_count, ref.kind);
   return 0;
+}
+
+// MM: the engine's derivatives come variable by variable; the fit wants one
+// row per value with a column per active parameter.
+int32_t mm_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBlocks* rows, const int32_t* active,
+                    int32_t na) {
+  const Molecule* m = run.structures[i];
+  const ReferenceData& ref = run.references[i];
+  const int64_t n3 = 3 * static_cast<int64_t>(m->natom), p = ref.point_count;
+  MmFitResults results{values.energy, values.gradient, values.electric, values.dipole_derivatives, values.hessian,
+                       p > 0 ? values.points : nullptr};
+  const int64_t length[6] = {1, n3, 10, 3 * n3, n3 * (n3 + 1) / 2, p};
+  double* const out[6] = {rows ? rows->energy : nullptr,          rows ? rows->gradient : nullptr,
+                          rows ? rows->electric : nullptr,        rows ? rows->dipole_derivatives : nullptr,
+                          rows ? rows->hessian : nullptr,         rows && p > 0 ? rows->points : nullptr};
+  std::vector<double> by_variable[6];
+  MmFitResults derivatives{};
+  double** slot[6] = {&derivatives.energy, &derivatives.gradient, &derivatives.values,
+                      &derivatives.dipole_derivatives, &derivatives.hessian, &derivatives.potentials};
+  std::vector<int32_t> tie_offsets(na + 1, 0), tie_entries, signs;
+  if (rows) {
+    for (int k = 0; k < 6; ++k)
+      if (out[k]) {
+        by_variable[k].assign(length[k] * na, 0.0);
+        *slot[k] = by_variable[k].data();
+      }
+    for (int32_t a = 0; a < na; ++a) {
+      for (int32_t t = run.offsets[active[a]]; t < run.offsets[active[a] + 1]; ++t) {
+        tie_entries.push_back(run.members[t]);
+        signs.push_back(run.indices[run.members[t]] > 0 ? 1 : -1);
+      }
+      tie_offsets[a + 1] = static_cast<int32_t>(tie_entries.size());
+    }
+  }
+  mm_parameter_derivatives(results, rows ? &derivatives : nullptr, m->xyz, m->atomic_number, m->type_name,
+                           m->conn_index, m->conn_value, m->conn_length, m->natom, static_cast<MmData*>(run.model),
+                           run.entries.data(), tie_offsets.data(), tie_entries.data(), signs.data(),
+                           ref.point_coordinates.data(), static_cast<int32_t>(p), na);
+  if (rows)
+    for (int k = 0; k < 6; ++k)
+      if (out[k])
+        for (int32_t a = 0; a < na; ++a)
+          for (int64_t x = 0; x < length[k]; ++x) out[k][x * na + a] = by_variable[k][a * length[k] + x];
+  return 0;
+}
+
+int32_t mm0_evaluate(FitRun& run, int32_t i, const FitBlocks& v, const FitBlocks* rows, const int32_t* active,
+                     int32_t na) {
+  const Molecule* m = run.structures[i];
+  const ReferenceData& ref = run.references[i];
+  std::vector<int32_t*> groups(run.parameters + 1);
+  for (int32_t j = 0; j <= run.parameters; ++j) groups[j] = run.members.data() + run.offsets[j];
+  const FitBlocks none{};
+  const FitBlocks& d = rows ? *rows : none;
+  mm0_parameter_derivatives(v.energy, v.gradient, v.dipole_derivatives, v.hessian, v.electric, v.points,
+                            v.multipoles, v.bond_orders, rows ? d.energy : nullptr, d.gradient, d.dipole_derivatives,
+                            d.hessian, d.electric, d.points, d.multipoles, d.bond_orders, m,
+                            static_cast<Mm0Data*>(run.model), run.entries.data(), run.indices.data(), groups.data(),
+                            active, ref.point_coordinates.data(), ref.point_count, ref.kind == 2 ? 2 : 1, 0, na, 0);
+  return 0;
+}
+
+void mm_write_group(FitRun& run, const char* group) {
+  mm_write_mmdata_group(stdout, group, static_cast<const MmData*>(run.model));
+  std::fflush(stdout);
+}
+
+void mm0_write_group(FitRun& run, const char* group) {
+  const auto* d = static_cast<const Mm0Data*>(run.model);
+  mm0_write_data_group(d, group);
+  if (group[0] == '$' && d->eq == -2) mm0_print_element_table(d);
+  std::fflush(stdout);
 }
 
 void im_write_group(FitRun& run, const char* group) {
@@ -140,7 +214,7 @@ void par_run_parametrization(int32_t mode) {
   FitRun run;
   run.mode = mode;
   const bool master = run_state.master != 0;
-  if (mode != 3) {
+  if (mode != 1 && mode != 2 && mode != 3) {
     if (master)
       std::printf("\n task %s: fitting the %s model is not available in this build (its model evaluator for the "
                   "fit is missing)\n",
@@ -196,14 +270,48 @@ void par_run_parametrization(int32_t mode) {
     library[sizeof library - 1] = '\0';
   }
 
-  // The IM model on every node.
-  mm_read_imdata_file(library, "mm_data", "mm_frag");
-  auto* model = static_cast<ImData*>(std::calloc(1, sizeof(ImData)));
-  if (master) rec_read("mm_data", 0, model, sizeof(ImData));
-  msg_transfer(model, static_cast<int32_t>(sizeof(ImData)), 0, 0, 'b');
+  // The model on every node.
+  void* model = nullptr;
+  int32_t resolved = e;
+  FitGroupWriter writer = nullptr;
+  const char* group = "";
+  if (mode == 3) {
+    mm_read_imdata_file(library, "mm_data", "mm_frag");
+    auto* d = static_cast<ImData*>(std::calloc(1, sizeof(ImData)));
+    if (master) rec_read("mm_data", 0, d, sizeof(ImData));
+    msg_transfer(d, static_cast<int32_t>(sizeof(ImData)), 0, 0, 'b');
+    model = d;
+    run.evaluate = im_evaluate;
+    resolved = mm_resolve_im_parameters(run.entries.data(), d, e);
+    writer = im_write_group;
+    group = "imdata";
+  } else if (mode == 2) {
+    mm_read_mmdata_file(library, "mm_data", "mm_frag");
+    auto* d = static_cast<MmData*>(mem_hook(nullptr, kMmHeadBytes, 1));
+    if (master) rec_read("mm_data", 0, d, kMmHeadBytes);
+    msg_transfer(d, kMmHeadBytes, 0, 0, 'b');
+    d = mm_layout_record(d);
+    const int32_t total = d->total;
+    if (master) rec_read("mm_data", 0, d, total);
+    msg_transfer(d, total, 0, 0, 'b');
+    d = mm_layout_record(d);
+    model = d;
+    run.evaluate = mm_evaluate;
+    resolved = mm_resolve_mm_parameters(run.entries.data(), d, e);
+    writer = mm_write_group;
+    group = "mmdata";
+  } else {
+    if (master) mm_read_mm0data_file(library, "mm_data", "mm_frag", 0);
+    auto* d = static_cast<Mm0Data*>(std::calloc(1, sizeof(Mm0Data)));
+    if (master) rec_read("mm_data", 0, d, sizeof(Mm0Data));
+    msg_transfer(d, static_cast<int32_t>(sizeof(Mm0Data)), 0, 0, 'b');
+    model = d;
+    run.evaluate = mm0_evaluate;
+    resolved = mm0_resolve_fit_parameters(run.entries.data(), d, e);
+    writer = mm0_write_group;
+    group = "mm0data";
+  }
   run.model = model;
-  run.evaluate = im_evaluate;
-  const int32_t resolved = mm_resolve_im_parameters(run.entries.data(), model, e);
   if (resolved != e) {
     if (master) std::printf(" '%s'?\n", run.entries[-resolved].name);
     run_fatal_stop();
@@ -321,9 +429,10 @@ void par_run_parametrization(int32_t mode) {
       run_fatal_stop();
     }
   }
-  par_optimize_fit(run, p.data(), reference.data(), options, im_write_group, "imdata");
+  par_optimize_fit(run, p.data(), reference.data(), options, writer, group);
   for (Molecule* s : run.structures) std::free(s);
-  std::free(model);
+  if (mode == 2) mem_release(model);
+  else std::free(model);
 }
 
 }  // namespace kelvane

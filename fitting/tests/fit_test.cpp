@@ -11,6 +11,7 @@
 #include "fitting/engine.h"
 #include "fitting/objective.h"
 #include "fitting/reference_data.h"
+#include "fitting/tests/fit_test_support.h"
 #include "geometry/transforms.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -297,6 +298,24 @@ TEST(FitObjective, LoadBalanceAndGram) {
       for (int r = 0; r < 70; ++r) s += a[r * 3 + i] * a[r * 3 + j];
       EXPECT_NEAR(h[i * (i + 1) / 2 + j], s, 1e-12);
     }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(FitOptimizer, SyntheticFitReachesItsOptimum) {
+  fit_support::SyntheticFit fit(40, 6);
+  std::vector<double> p = fit.start;
+  FitOptions o;
+  o.print = -2;
+  o.tol = 1e-10;
+  testing::internal::CaptureStdout();
+  par_optimize_fit(fit.run, p.data(), fit.reference.data(), o, no_writer, "imdata");
+  testing::internal::GetCapturedStdout();
+  for (int32_t j = 0; j < 6; ++j) EXPECT_NEAR(fit.model.value[j], 0.3 + 0.01 * j, 1e-9) << j;
 }
 
 }  // namespace
