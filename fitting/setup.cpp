@@ -126,23 +126,12 @@ void read_structures(FitRun& run, const std::vector<char>& paths) {
     int64_t size = 0;
     Molecule* mol = nullptr;
     if (run_state.master) {
-      const char* path = &paths[static_cast<size_t>(i) * kFitTextWidth];
-      std::FILE* probe = std::fopen(path, "r");
-      if (probe) std::fclose(probe);
-      mol = probe ? mol_read_input(path, "molecule", 1, 0) : nullptr;
-      if (!mol) {
-        std::printf("'%s'\n", path);
-        run_fatal_stop();
-      }
+      mol = par_read_molecule_group(&paths[static_cast<size_t>(i) * kFitTextWidth]);
       size = mol->size;
     }
     msg_transfer(&size, 1, 3, 0, 'b');
-    std::vector<char> bytes(size);
-    if (run_state.master) std::memcpy(bytes.data(), mol, size);
-    msg_transfer(bytes.data(), static_cast<int32_t>(size), 0, 0, 'b');
-    if (mol) mem_release(mol);
-    auto* copy = static_cast<Molecule*>(std::malloc(size));
-    std::memcpy(copy, bytes.data(), size);
+    auto* copy = run_state.master ? mol : static_cast<Molecule*>(std::malloc(size));
+    msg_transfer(copy, static_cast<int32_t>(size), 0, 0, 'b');
     mol_fix_pointers(copy);
     run.structures[i] = copy;
     if (run_state.master && run.print >= -1) {

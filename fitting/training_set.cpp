@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -271,6 +272,21 @@ int32_t par_read_training_set_from(std::FILE* in, char* names, char* paths, Trai
       count = store(names, paths, records, count, pattern, name, c);
     }
   }
+}
+
+Molecule* par_read_molecule_group(const char* path) {
+  std::FILE* probe = std::fopen(path, "r");
+  if (probe) std::fclose(probe);
+  Molecule* mol = probe ? mol_read_input(path, "molecule", 1, 0) : nullptr;
+  if (!mol) {
+    std::printf("'%s'\n", path);
+    run_fatal_stop();
+  }
+  auto* copy = static_cast<Molecule*>(std::malloc(mol->size));
+  std::memcpy(copy, mol, mol->size);
+  mem_release(mol);
+  mol_fix_pointers(copy);
+  return copy;
 }
 
 }  // namespace kelvane

@@ -48,4 +48,9 @@ int32_t par_read_training_set(char* names, char* paths, TrainingMolecule* record
 int32_t par_read_training_set_from(std::FILE* input, char* names, char* paths, TrainingMolecule* records,
                                    int32_t capacity);
 
+struct Molecule;
+// The "$molecule" group of a data file as a heap copy (free with std::free);
+// a file or group that cannot be read prints "'<path>'" and stops the run.
+Molecule* par_read_molecule_group(const char* path);
+
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include "job/engine.h"
 #include "job/finite_difference.h"
 #include "job/job.h"
+#include "fitting/dmtype.h"
 #include "fitting/engine.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kInCoreCi = "the in-core CI program";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
 constexpr const char* kGradientCheck =
@@ -116,7 +116,7 @@ constexpr JobTask kTasks[] = {
     {"MM", false, run_fit_mm, nullptr},
     {"IM", false, run_fit_im, nullptr},
     {"MM0", false, run_fit_mm0, nullptr},
-    {"DMTYPE", false, nullptr, kParametrisation},
+    {"DMTYPE", false, par_task_dmtype, nullptr},
     {"MOLBF", false, nullptr, kMolecularBasis},
     {"MOLDF", false, nullptr, kMolecularBasis},
     {"UNIQ", false, rig_task_uniq, nullptr},
