@@ -251,14 +251,21 @@ int32_t par_active_parameters(int32_t* active, const FitRun& run, int32_t i) {
 }
 
 void par_packed_gram_add(double* h, const double* a, const double* b, int64_t rows, int32_t n) {
-  constexpr int64_t kBlock = 32;
+  // Rows in blocks that stay in cache; four rows at a time per update of a
+  // row of H, so that H is loaded and stored once per four rows.
+  constexpr int64_t kBlock = 64;
   for (int64_t r0 = 0; r0 < rows; r0 += kBlock) {
     const int64_t r1 = std::min(rows, r0 + kBlock);
     for (int32_t i = 0; i < n; ++i) {
       double* hi = h + static_cast<int64_t>(i) * (i + 1) / 2;
-      for (int64_t r = r0; r < r1; ++r) {
+      int64_t r = r0;
+      for (; r + 4 <= r1; r += 4) {
+        const double a0 = a[r * n + i], a1 = a[(r + 1) * n + i], a2 = a[(r + 2) * n + i], a3 = a[(r + 3) * n + i];
+        const double *b0 = b + r * n, *b1 = b0 + n, *b2 = b1 + n, *b3 = b2 + n;
+        for (int32_t j = 0; j <= i; ++j) hi[j] += a0 * b0[j] + a1 * b1[j] + a2 * b2[j] + a3 * b3[j];
+      }
+      for (; r < r1; ++r) {
         const double ai = a[r * n + i];
-        if (ai == 0.0) continue;
         const double* br = b + r * n;
         for (int32_t j = 0; j <= i; ++j) hi[j] += ai * br[j];
       }
