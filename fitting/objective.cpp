@@ -94,6 +94,34 @@ void multiply(double* c, const double* a, const double* b, int32_t n) {
     }
 }
 
+// Moves the residual slices of the molecules between the master and the
+// nodes that evaluate them (to the nodes, or back), one message per node.
+void exchange_slices(double* values, const FitRun& run, const std::vector<int32_t>& owner, bool to_nodes) {
+  if (run_state.nodes == 1) return;
+  const int32_t m = run.molecules;
+  for (int32_t node = 1; node < run_state.nodes; ++node) {
+    if (!run_state.master && node != run_state.node) continue;
+    std::vector<double> packed;
+    for (int32_t i = 0; i < m; ++i)
+      if (owner[i] == node)
+        packed.insert(packed.end(), values + run.slice_offsets[i], values + run.slice_offsets[i + 1]);
+    if (packed.empty()) continue;
+    const bool sending = run_state.master == to_nodes;
+    if (sending) {
+      msg_transfer(packed.data(), static_cast<int32_t>(packed.size()), 2, run_state.master ? node : 0, 's');
+      continue;
+    }
+    msg_transfer(packed.data(), static_cast<int32_t>(packed.size()), 2, run_state.master ? node : 0, 'r');
+    size_t at = 0;
+    for (int32_t i = 0; i < m; ++i)
+      if (owner[i] == node) {
+        const int64_t len = run.slice_offsets[i + 1] - run.slice_offsets[i];
+        std::copy(packed.begin() + at, packed.begin() + at + len, values + run.slice_offsets[i]);
+        at += len;
+      }
+  }
+}
+
 double half_dot(const double* a, const double* b, int64_t n) {
   double s = 0.0;
   for (int64_t i = 0; i < n; ++i) s += a[i] * b[i];
@@ -287,17 +315,11 @@ void par_evaluate_objective(double* f, double* g, double* h, const double* p_mas
   const std::vector<int32_t>& owner = run.assignment[derivatives ? 0 : 1];
   const int64_t k_total = run.slice_offsets[m];
 
-  // The reference slices go to the nodes that evaluate them.
+  // The reference slices go to the nodes that evaluate them, one message
+  // per node with its molecules' slices in list order.
   std::vector<double> local(static_cast<size_t>(k_total) + 1, 0.0);
-  for (int32_t i = 0; i < m; ++i) {
-    const int64_t at = run.slice_offsets[i], len = run.slice_offsets[i + 1] - at;
-    if (run_state.master) {
-      std::copy(reference + at, reference + at + len, local.begin() + at);
-      if (owner[i] != 0) msg_transfer(local.data() + at, static_cast<int32_t>(len), 2, owner[i], 's');
-    } else if (owner[i] == run_state.node) {
-      msg_transfer(local.data() + at, static_cast<int32_t>(len), 2, 0, 'r');
-    }
-  }
+  if (run_state.master) std::copy(reference, reference + k_total, local.begin());
+  exchange_slices(local.data(), run, owner, true);
   std::fill(run.status.begin(), run.status.end(), 0);
   std::fill(run.times.begin(), run.times.end(), 0.0);
   std::vector<double> react(nr, 0.0), react_j(derivatives ? static_cast<size_t>(nr) * n : 0, 0.0);
@@ -356,12 +378,7 @@ void par_evaluate_objective(double* f, double* g, double* h, const double* p_mas
     msg_transfer(hl.data(), static_cast<int32_t>(hl.size()), 2, 0, '+');
   }
   // Residual slices back to the master.
-  for (int32_t i = 0; i < m; ++i) {
-    if (owner[i] == 0) continue;
-    const int64_t at = run.slice_offsets[i], len = run.slice_offsets[i + 1] - at;
-    if (run_state.master) msg_transfer(local.data() + at, static_cast<int32_t>(len), 2, owner[i], 'r');
-    else if (owner[i] == run_state.node) msg_transfer(local.data() + at, static_cast<int32_t>(len), 2, 0, 's');
-  }
+  exchange_slices(local.data(), run, owner, false);
   if (run_state.master) {
     std::copy(local.begin(), local.begin() + k_total, residuals);
     std::copy(react.begin(), react.end(), residuals + k_total);
@@ -385,7 +402,7 @@ void par_evaluate_objective(double* f, double* g, double* h, const double* p_mas
     for (int32_t i = 0; i < m; ++i) {
       const int64_t at = run.slice_offsets[i], len = run.slice_offsets[i + 1] - at;
       par_weigh_residuals(weighted + at, run.training[i], run.references[i], 1, run.multipoles, run.mbf_level);
-      value += 2.0 * half_dot(residuals + at, weighted + at, len) * 0.5;
+      value += half_dot(residuals + at, weighted + at, len);
     }
     par_add_constraint_terms(&value, derivatives ? g : nullptr, derivatives ? h : nullptr,
                              run.function_coefficients.data(), run.function_bounds.data(), p.data(), run.functions, n);
