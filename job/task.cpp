@@ -14,6 +14,8 @@
 #include "job/engine.h"
 #include "job/finite_difference.h"
 #include "job/job.h"
+#include "fitting/dmtype.h"
+#include "fitting/engine.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "properties/density_fit.h"
@@ -32,7 +34,6 @@ namespace {
 // program that this build does not contain yet.
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kParametrisation = "model parametrisation and typing";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
 constexpr const char* kGradientCheck =
@@ -100,6 +101,10 @@ void run_loop() {
   opt_task_loop(job_evaluate_energy);
 }
 void run_optimize_hessian();
+void run_fit_qm() { par_run_parametrization(8); }
+void run_fit_mm() { par_run_parametrization(2); }
+void run_fit_im() { par_run_parametrization(3); }
+void run_fit_mm0() { par_run_parametrization(1); }
 
 // The task table, in the order of the comparisons. The first twelve tasks run
 // without the job set-up.
@@ -107,11 +112,11 @@ constexpr JobTask kTasks[] = {
     {"MPITEST", false, job_task_mpitest, nullptr},
     {"MULTIPLY", false, la_multiply_task, nullptr},
     {"NDDO_INTEGRAL", false, nullptr, kNddoFit},
-    {"QM", false, nullptr, kParametrisation},
-    {"MM", false, nullptr, kParametrisation},
-    {"IM", false, nullptr, kParametrisation},
-    {"MM0", false, nullptr, kParametrisation},
-    {"DMTYPE", false, nullptr, kParametrisation},
+    {"QM", false, run_fit_qm, nullptr},
+    {"MM", false, run_fit_mm, nullptr},
+    {"IM", false, run_fit_im, nullptr},
+    {"MM0", false, run_fit_mm0, nullptr},
+    {"DMTYPE", false, par_task_dmtype, nullptr},
     {"MOLBF", false, nullptr, kMolecularBasis},
     {"MOLDF", false, nullptr, kMolecularBasis},
     {"UNIQ", false, rig_task_uniq, nullptr},

@@ -111,9 +111,9 @@ void mm_write_mmdata_group(std::FILE* file, const char* header, const MmData* re
 // reads "$mmdata", builds the tables, stores the record under `data` and
 // prints " nd=", then the fragment library under `fragments` (" fragm:").
 void mm_read_mmdata_file(const char* path, const char* data, const char* fragments);
-// Reads the fragment library group "mmfrag" into a zeroed 369,824-byte block:
-// a file without the group gives 0 fragments; typing by fragments is not part
-// of this build, so a file with the group stops the run.
+// Reads the fragment library group "mmfrag" into a zeroed 369,824-byte block
+// (an MmFrag): a file without the group gives 0 fragments, a faulty library
+// a count of -1.
 void mm_read_fragment_library(std::FILE* file, void* library);
 // Opens a model data file (empty path: the job input) or stops the run with
 // "file '<path>'?"; the label of a path in messages.
@@ -122,8 +122,9 @@ const char* mm_file_label(const char* path);
 // Reads the fragment library of the open file and stores it under the record
 // name, printing " fragm: <count>".
 void mm_store_fragment_library(std::FILE* file, const char* fragments);
-// Types the molecule from the fragment library (master only); with no
-// fragments the molecule stays as it is.
+// Types the molecule from the fragment library (master only) with the mode
+// of its connect setting; with no fragments the molecule stays as it is.
+// Untyped atoms stop the run (" mmtype ?").
 void mm_read_molecule_types(const char* molecule, const char* fragments);
 
 }  // namespace kelvane

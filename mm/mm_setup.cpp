@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mm/fragment_typing.h"
 #include "mm/mm_data.h"
 #include "molecule/basis_library.h"
 #include "molecule/molecule.h"
@@ -33,12 +34,7 @@ void mm_store_fragment_library(std::FILE* file, const char* fragments) {
 }
 
 void mm_read_fragment_library(std::FILE* file, void* library) {
-  std::memset(library, 0, kMmFragBytes);
-  std::rewind(file);
-  if (inp_match_group(file, "mmfrag", 1)) {
-    std::printf("\n group '$mmfrag': typing atoms by fragments is not available yet in this build\n");
-    run_fatal_stop();
-  }
+  par_read_fragment_library(file, "mmfrag", static_cast<MmFrag*>(library));
 }
 
 void mm_read_mmdata_file(const char* path, const char* data, const char* fragments) {
@@ -66,8 +62,16 @@ void mm_read_molecule_types(const char* molecule, const char* fragments) {
   Molecule* mol = mol_read(0, molecule);
   int32_t count = 0;
   rec_read(fragments, 0, &count, 4);
-  // A library with fragments stops at reading (typing by fragments is not
-  // part of this build), so there is nothing to type here.
+  if (count > 0 && mol->connect_mode != 0) {
+    MmFrag* library = mem_take<MmFrag>(1);
+    rec_read(fragments, 0, library, kMmFragBytes);
+    int32_t typed = par_assign_atom_types(mol, library, mol->connect_mode, 0);
+    mem_release(library);
+    if (typed == 1) {
+      std::printf(" mmtype ?\n");
+      run_fatal_stop();
+    }
+  }
   if (mol->connect_mode > 0) {
     mol_write(molecule, mol);
     mol_write_input_group(stdout, mol, "<", 1);

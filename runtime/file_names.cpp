@@ -164,13 +164,23 @@ std::string fname_make(const char* key, const char* format, const char* conversi
 std::FILE* fname_create(const char* name) {
   if (created_files().count(name) != 0)
     stop_with(std::string("*** file ") + name + " would be written twice in this run");
+  std::string why;
+  std::FILE* file = fname_try_create(name, &why);
+  if (file == nullptr) stop_with(std::string("*** cannot create the new file ") + name + ": " + why);
+  return file;
+}
+
+std::FILE* fname_try_create(const char* name, std::string* why) {
+  if (created_files().count(name) != 0) {
+    *why = "it was written before in this run";
+    return nullptr;
+  }
   const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0)
-    stop_with(std::string("*** cannot create the new file ") + name + ": " + std::strerror(errno));
-  std::FILE* file = fdopen(fd, "w");
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
   if (file == nullptr) {
-    close(fd);
-    stop_with(std::string("*** cannot write the file ") + name + ": " + std::strerror(errno));
+    *why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return nullptr;
   }
   created_files().insert(name);
   return file;

@@ -51,6 +51,10 @@ std::string fname_make(const char* key, const char* format, const char* conversi
 // when it cannot be created.
 std::FILE* fname_create(const char* name);
 
+// fname_create that does not stop: null with `*why` set when the file cannot
+// be created (it exists, is a link, or was made before in this run).
+std::FILE* fname_try_create(const char* name, std::string* why);
+
 // Opens a file this run created for appending (append) or rewriting; stops the
 // run naming it when this run did not create it or it cannot be opened.
 std::FILE* fname_reopen(const char* name, bool append);

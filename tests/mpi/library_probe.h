@@ -89,6 +89,8 @@ void run_magnetic();
 void run_ci();
 void run_ci_speed();
 void run_properties();
+void run_parametrisation();
+void run_parametrisation_speed();
 // One call that every node makes and that stops the run with a message.
 void run_refusal(const char* name);
 

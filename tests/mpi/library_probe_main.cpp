@@ -132,6 +132,8 @@ void job_run_task() {
   if (wanted("magnetic")) library_probe::run_magnetic();
   // Speed runs only when named.
   if (families && wanted("ci_speed")) library_probe::run_ci_speed();
+  if (wanted("parametrisation")) library_probe::run_parametrisation();
+  if (families && wanted("parametrisation_speed")) library_probe::run_parametrisation_speed();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }

@@ -1,0 +1,322 @@
+// Reference data and metric, residual layout and weights, the distributed
+// objective and the Gauss-Newton optimiser with a test evaluator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fitting/engine.h"
+#include "fitting/objective.h"
+#include "fitting/reference_data.h"
+#include "fitting/tests/fit_test_support.h"
+#include "geometry/transforms.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
+
+Molecule* structure(const std::vector<double>& xyz, const std::vector<int32_t>& z) {
+  ensure_pool();
+  const int32_t n = static_cast<int32_t>(z.size());
+  auto* in = mem_take<MoleculeInputAtom>(n);
+  std::memset(in, 0, sizeof(MoleculeInputAtom) * n);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int x = 0; x < 3; ++x) in[i].xyz[x] = xyz[3 * i + x];
+    in[i].atomic_number = z[i];
+    for (int s = 0; s < 32; ++s) in[i].conn_index[s] = -1;
+  }
+  Molecule* m = mol_build_record(in, n, n);
+  auto* copy = static_cast<Molecule*>(std::malloc(m->size));
+  std::memcpy(copy, m, m->size);
+  mol_fix_pointers(copy);
+  mem_release(m);
+  return copy;
+}
+
+std::string write_file(const std::string& text) {
+  char name[] = "/tmp/kelvane_refXXXXXX";
+  int fd = mkstemp(name);
+  FILE* f = fdopen(fd, "w");
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  return name;
+}
+
+const std::vector<double> kWaterXyz = {0.0, 0.0, 0.22, 1.43, 0.0, -0.89, -1.43, 0.0, -0.89};
+
+// A positive Hessian of water with some coupling.
+std::string water_hessian() {
+  std::string h = " h =";
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j <= i; ++j) h += " " + std::to_string(i == j ? 0.5 + 0.1 * i : 0.01 * ((i + 2 * j) % 5));
+  return h;
+}
+
+double packed(const std::vector<double>& a, int i, int j) {
+  return i >= j ? a[i * (i + 1) / 2 + j] : a[j * (j + 1) / 2 + i];
+}
+
+TEST(ReferenceData, MetricGradientAndGroups) {
+  Molecule* m = structure(kWaterXyz, {8, 1, 1});
+  std::string path = write_file("$energy e = -76.1 d = 0 0 0.7 g = 1e-10 0 0 0 0 0 0 0 0\n" + water_hessian() +
+                                " $end\n$multipole l = 3 -1 4\n p = 1.0*16 2.0*25 $end\n$esp n = 2 r = 1.0*6 w = 1 1 v = 1 2 u = 0*3 $end\n");
+  ReferenceData ref;
+  par_read_reference_data(path.c_str(), &ref, m, 0.05, 0);
+  EXPECT_EQ(ref.energy, -76.1);
+  for (double g : ref.gradient) EXPECT_EQ(g, 0.0);
+  EXPECT_EQ(ref.kind, 1);
+  EXPECT_EQ(ref.point_count, 2);
+  EXPECT_EQ(ref.multipoles[15], 1.0);
+  EXPECT_EQ(ref.multipoles[16], 0.0);
+  EXPECT_EQ(ref.multipoles[32 + 15], 2.0);
+  // h0 > 0: the metric annihilates the rigid motions.
+  std::vector<double> t(6 * 9);
+  const int32_t rigid = opt_rigid_motion_vectors(t.data(), m->xyz, 9);
+  ASSERT_EQ(rigid, 6);
+  for (int k = 0; k < rigid; ++k)
+    for (int i = 0; i < 9; ++i) {
+      double y = 0;
+      for (int j = 0; j < 9; ++j) y += packed(ref.metric, i, j) * t[k * 9 + j];
+      EXPECT_NEAR(y, 0.0, 1e-12);
+    }
+  // h0 <= 0: the projector onto internal motions (M M = M, trace 3N - 6).
+  par_read_reference_data(path.c_str(), &ref, m, -1.0, 0);
+  double trace = 0;
+  for (int i = 0; i < 9; ++i) {
+    trace += packed(ref.metric, i, i);
+    for (int j = 0; j < 9; ++j) {
+      double mm = 0;
+      for (int k = 0; k < 9; ++k) mm += packed(ref.metric, i, k) * packed(ref.metric, k, j);
+      EXPECT_NEAR(mm, packed(ref.metric, i, j), 1e-12);
+    }
+  }
+  EXPECT_NEAR(trace, 3.0, 1e-12);
+  // Residual count: 3N + 11 at level <= 1, plus 9N + 3N(3N+1)/2 at level 2.
+  ref.point_count = 0;
+  EXPECT_EQ(par_lay_out_residuals(nullptr, nullptr, ref, 1, 0, 0, "w"), 9 + 11);
+  ref.derivative_level = 2;
+  EXPECT_EQ(par_lay_out_residuals(nullptr, nullptr, ref, 1, 0, 0, "w"), 9 + 11 + 27 + 45);
+  std::remove(path.c_str());
+
+  // A zero Hessian with h0 > 0 stops; steric data stop when counted.
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+  std::string empty = write_file("$energy e = 1 $end\n");
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(par_read_reference_data(empty.c_str(), &ref, m, 0.1, 0), std::runtime_error);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(": H?"), std::string::npos);
+  std::string steric = write_file("$steric n = 1 e = 2 r = 0 0 0 w = 1 v = 1 g = 0 0 0 $end\n$energy e = 1 $end\n");
+  par_read_reference_data(steric.c_str(), &ref, m, 0.1, 0);
+  EXPECT_EQ(ref.kind, -1);
+  EXPECT_EQ(ref.energy, 2.0);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(par_lay_out_residuals(nullptr, nullptr, ref, 1, 0, 0, "wet"), std::runtime_error);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("'wet'"), std::string::npos);
+  EXPECT_NE(out.find("steric"), std::string::npos);
+  run_fatal_stop_hook = nullptr;
+  std::remove(empty.c_str());
+  std::remove(steric.c_str());
+  std::free(m);
+}
+
+// Test model: energy of molecule i is a exp(-b x_i) + c at x_i = 0.1 i.
+struct TestModel {
+  double value[3];
+  int32_t wrong_sign = 0;
+  std::vector<double> trial_lengths;
+  double last[3] = {0, 0, 0};
+};
+
+int32_t test_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBlocks* rows, const int32_t* active,
+                      int32_t na) {
+  auto* t = static_cast<TestModel*>(run.model);
+  const double x = 0.1 * (i + 1), a = t->value[0], b = t->value[1], c = t->value[2];
+  const double ex = std::exp(-b * x);
+  *values.energy = a * ex + c;
+  values.electric[0] = a * x;
+  if (!rows) {
+    if (i == 0) t->trial_lengths.push_back(std::sqrt((a - t->last[0]) * (a - t->last[0]) +
+                                                     (b - t->last[1]) * (b - t->last[1]) +
+                                                     (c - t->last[2]) * (c - t->last[2])));
+    return 0;
+  }
+  if (i == 0) std::copy(t->value, t->value + 3, t->last);
+  const double s = t->wrong_sign ? -1.0 : 1.0;
+  const double d[3] = {ex, -a * x * ex, 1.0}, dmu[3] = {x, 0.0, 0.0};
+  for (int32_t k = 0; k < na; ++k) {
+    rows->energy[k] = s * d[active[k]];
+    rows->electric[k] = s * dmu[active[k]];
+  }
+  return 0;
+}
+
+void no_writer(FitRun&, const char*) {}
+
+struct TestFit {
+  FitRun run;
+  TestModel model;
+  std::vector<double> reference;
+  explicit TestFit(int32_t m, const double* target) {
+    run.molecules = m;
+    run.parameters = run.entry_count = 3;
+    run.print = -2;
+    run.entries.resize(3);
+    const char* names[3] = {"a", "b", "c"};
+    for (int k = 0; k < 3; ++k) {
+      std::strcpy(run.entries[k].name, names[k]);
+      run.entries[k].address = &model.value[k];
+      for (int32_t& e : run.entries[k].elements) e = -1;
+    }
+    run.indices = {1, 2, 3};
+    run.offsets = {0, 1, 2, 3};
+    run.members = {0, 1, 2};
+    run.model = &model;
+    run.evaluate = test_evaluate;
+    run.names.assign(static_cast<size_t>(m) * kFitTextWidth, 0);
+    run.training.assign(m, par_default_training_molecule());
+    run.references.resize(m);
+    run.slice_offsets.assign(m + 1, 0);
+    for (int32_t i = 0; i < m; ++i) {
+      std::snprintf(&run.names[static_cast<size_t>(i) * kFitTextWidth], kFitTextWidth, "m%d", i);
+      run.structures.push_back(structure({0, 0, 0}, {1}));
+      ReferenceData& r = run.references[i];
+      r.atom_count = 1;
+      r.gradient.assign(3, 0.0);
+      r.multipoles.assign(16, 0.0);
+      const double x = 0.1 * (i + 1);
+      r.energy = target[0] * std::exp(-target[1] * x) + target[2];
+      r.dipole[0] = target[0] * x;
+      run.training[i].weights[0] = 1.0;
+      run.training[i].weights[2] = 0.5;
+      run.slice_offsets[i + 1] = run.slice_offsets[i] + par_lay_out_residuals(nullptr, nullptr, r, 1, 0, 0, "");
+    }
+    run.reaction_coefficients.assign(1, 0.0);
+    run.reaction_weights.assign(1, 0.0);
+    run.status.assign(m, 0);
+    run.times.assign(m, 0.0);
+    run.active_counts.assign(m, 3);
+    run.assignment[0].assign(m, 0);
+    run.assignment[1].assign(m, 0);
+    reference.assign(run.slice_offsets[m], 0.0);
+    for (int32_t i = 0; i < m; ++i)
+      par_copy_reference_values(reference.data() + run.slice_offsets[i], run.references[i], 0, 0);
+  }
+  ~TestFit() {
+    for (Molecule* s : run.structures) std::free(s);
+  }
+};
+
+TEST(FitOptimizer, RoundTripToTheKnownOptimum) {
+  const double target[3] = {1.5, 2.0, -0.3};
+  TestFit fit(12, target);
+  double p[3] = {1.2, 1.7, 0.0};
+  fit.model.value[0] = p[0];
+  FitOptions o;
+  o.print = -2;
+  o.tol = 1e-9;
+  o.max = 1.0;
+  testing::internal::CaptureStdout();
+  par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata");
+  std::string out = testing::internal::GetCapturedStdout();
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit.model.value[k], target[k], 1e-7) << k;
+  // The objective at the end.
+  std::vector<double> r(fit.reference.size()), wr(r.size());
+  double f = 1.0;
+  par_evaluate_objective(&f, nullptr, nullptr, p, r.data(), wr.data(), fit.reference.data(), fit.run, 1);
+  EXPECT_LT(f, 1e-12);
+  EXPECT_NE(out.find(" iteration  0: f="), std::string::npos);
+}
+
+TEST(FitOptimizer, IterationLimitsAndNoImprovingTrial) {
+  const double target[3] = {1.5, 2.0, -0.3};
+  {
+    TestFit fit(4, target);
+    double p[3] = {1.0, 1.0, 1.0};
+    FitOptions o;
+    o.iter[0] = 0;
+    testing::internal::CaptureStdout();
+    par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("F="), std::string::npos);
+  }
+  {
+    // iter[1] = 0: one trial at the full step.
+    TestFit fit(4, target);
+    double p[3] = {1.2, 1.8, 0.0};
+    std::copy(p, p + 3, fit.model.value);
+    FitOptions o;
+    o.iter[0] = 1;
+    o.iter[1] = 0;
+    testing::internal::CaptureStdout();
+    par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fit.model.trial_lengths.size(), 1u);
+  }
+  {
+    // Derivatives of the wrong sign: no trial improves, the radii shrink by
+    // 0.618 and the smallest is evaluated once more and kept.
+    TestFit fit(4, target);
+    fit.model.wrong_sign = 1;
+    double p[3] = {1.2, 1.8, 0.0};
+    std::copy(p, p + 3, fit.model.value);
+    FitOptions o;
+    o.iter[0] = 1;
+    o.iter[1] = 4;
+    testing::internal::CaptureStdout();
+    par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata");
+    testing::internal::GetCapturedStdout();
+    const std::vector<double>& l = fit.model.trial_lengths;
+    ASSERT_EQ(l.size(), 5u);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(l[k] / l[k - 1], 0.6180339887498949, 1e-6) << k;
+    EXPECT_NEAR(l[4], l[3], 1e-12);
+  }
+}
+
+TEST(FitObjective, LoadBalanceAndGram) {
+  const double costs[5] = {1.0, 5.0, 2.0, 4.0, 3.0};
+  double loads[2];
+  int32_t assignment[5];
+  par_balance_load(loads, costs, assignment, 5, 2);
+  // 5 -> 0, 4 -> 1, 3 -> 1, 2 -> 0, 1 -> 0 (ties to the first node).
+  const int32_t expect[5] = {0, 0, 0, 1, 1};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(assignment[i], expect[i]) << i;
+  EXPECT_EQ(loads[0], 8.0);
+  EXPECT_EQ(loads[1], 7.0);
+  std::vector<double> a(70 * 3), h(6, 0.0);
+  for (size_t k = 0; k < a.size(); ++k) a[k] = std::sin(0.7 * k);
+  par_packed_gram_add(h.data(), a.data(), a.data(), 70, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j <= i; ++j) {
+      double s = 0;
+      for (int r = 0; r < 70; ++r) s += a[r * 3 + i] * a[r * 3 + j];
+      EXPECT_NEAR(h[i * (i + 1) / 2 + j], s, 1e-12);
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(FitOptimizer, SyntheticFitReachesItsOptimum) {
+  fit_support::SyntheticFit fit(40, 6);
+  std::vector<double> p = fit.start;
+  FitOptions o;
+  o.print = -2;
+  o.tol = 1e-10;
+  testing::internal::CaptureStdout();
+  par_optimize_fit(fit.run, p.data(), fit.reference.data(), o, no_writer, "imdata");
+  testing::internal::GetCapturedStdout();
+  for (int32_t j = 0; j < 6; ++j) EXPECT_NEAR(fit.model.value[j], 0.3 + 0.01 * j, 1e-9) << j;
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,489 @@
+// Fragment library reader and atom typing by fragment matching.
+#include "mm/fragment_typing.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mm/mm0_topology.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr double kAngstrom = 0.529177249;
+
+int64_t pair_index(int32_t z1, int32_t z2) {
+  if (z1 < z2) std::swap(z1, z2);
+  return static_cast<int64_t>(z1) * (z1 + 1) / 2 + z2;
+}
+
+bool valid_element(int32_t z) { return z >= 0 && z < kFragElements; }
+
+// Reads one item at the current position; restores the position when the
+// format does not give at least `need` conversions.
+template <class... Args>
+int scan_or_restore(std::FILE* f, int need, const char* format, Args... args) {
+  long at = std::ftell(f);
+  int got = std::fscanf(f, format, args...);
+  if (got < need) {
+    std::fseek(f, at, SEEK_SET);
+    return got < 0 ? 0 : got;
+  }
+  return got;
+}
+
+// One fragment after its "@" line; false after printing the fault.
+bool read_fragment(std::FILE* f, MmFragEntry* e) {
+  const int32_t n = e->atoms;
+  int32_t links = 0;
+  for (int32_t a = 0; a < n; ++a) {
+    e->first_link[a] = links;
+    if (std::fscanf(f, "%d", &e->element[a]) != 1) {
+      std::printf("%s: q\n", e->name);
+      return false;
+    }
+    int32_t value = 0, listed = 0;
+    for (;;) {
+      if (std::fscanf(f, "%d", &value) != 1) {
+        std::printf("%s: k\n", e->name);
+        return false;
+      }
+      if (value < 1) break;
+      if (value > n) {
+        std::printf("%s: neighbour %d of atom %d is not an atom of the fragment (1..%d)\n", e->name, value, a + 1,
+                    n);
+        return false;
+      }
+      if (links >= e->link_capacity) {
+        std::printf("%s: >\n", e->name);
+        return false;
+      }
+      e->link[links++] = value - 1;
+      ++listed;
+    }
+    if (value == 0) {
+      e->degree[a][0] = e->degree[a][1] = listed;
+    } else {
+      e->degree[a][1] = listed - value;
+      e->degree[a][0] = listed - value;
+      int32_t k = 0;
+      if (scan_or_restore(f, 1, " _%d", &k) == 1) e->degree[a][0] = listed - k;
+    }
+    char mark[2];
+    e->claims[a] = scan_or_restore(f, 1, " %1[*]", mark) == 1 ? 0 : 1;
+    if (scan_or_restore(f, 1, " %1[:]", mark) == 1) {
+      char name[64];
+      if (std::fscanf(f, " %63s", name) != 1) {
+        std::printf("%s: a\n", e->name);
+        return false;
+      }
+      if (std::strlen(name) >= sizeof e->type_name[a]) {
+        std::printf("%s: the type name '%s' has 32 characters or more\n", e->name, name);
+        return false;
+      }
+      std::strcpy(e->type_name[a], name);
+      for (int32_t l = e->first_link[a]; l < links; ++l)
+        if (std::fscanf(f, "%d", &e->link_value[l]) != 1) {
+          std::printf("%s: b\n", e->name);
+          return false;
+        }
+    }
+  }
+  e->first_link[n] = links;
+  for (int32_t s = 0; s < e->stereo_count; ++s) {
+    int32_t v[5];
+    if (std::fscanf(f, "%d%d%d%d%d", &v[0], &v[1], &v[2], &v[3], &v[4]) != 5) {
+      std::printf("%s: +\n", e->name);
+      return false;
+    }
+    for (int32_t k = 1; k < 5; ++k)
+      if (v[k] < 1 || v[k] > n) {
+        std::printf("%s: stereo atom %d is not an atom of the fragment (1..%d)\n", e->name, v[k], n);
+        return false;
+      }
+    for (int32_t k = 0; k < 4; ++k) e->stereo[s][k] = v[k + 1] - 1;
+    e->stereo[s][4] = v[0];
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- typing
+
+struct Connectivity {
+  std::vector<int32_t> offsets, partners, values, degrees;
+};
+
+void bonds_from_distances(Connectivity* c, const Molecule* m, const MmFrag* lib) {
+  const int32_t n = m->natom;
+  c->offsets.assign(n + 1, 0);
+  c->degrees.assign(n, 0);
+  auto bonded = [&](int32_t j, int32_t k) {
+    double d = par_bond_length(lib, std::abs(m->atomic_number[j]), std::abs(m->atomic_number[k]));
+    if (d <= 0.0) return false;
+    double r2 = 0;
+    for (int x = 0; x < 3; ++x) {
+      double t = m->xyz[3 * j + x] - m->xyz[3 * k + x];
+      r2 += t * t;
+    }
+    return r2 <= d * d;
+  };
+  for (int32_t j = 0; j < n; ++j) {
+    c->offsets[j] = static_cast<int32_t>(c->partners.size());
+    for (int32_t k = 0; k < n; ++k)
+      if (k != j && bonded(j, k)) c->partners.push_back(k);
+    c->degrees[j] = static_cast<int32_t>(c->partners.size()) - c->offsets[j];
+  }
+  c->offsets[n] = static_cast<int32_t>(c->partners.size());
+  c->values.assign(c->partners.size(), 1);
+}
+
+void bonds_from_table(Connectivity* c, const Molecule* m) {
+  const int32_t n = m->natom, k = m->conn_length;
+  int32_t total = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, m->conn_index, m->conn_value, k, n);
+  c->offsets.assign(n + 1, 0);
+  c->degrees.assign(n, 0);
+  c->partners.assign(total, 0);
+  c->values.assign(total, 0);
+  mm0_build_bond_csr(c->partners.data(), c->values.data(), c->offsets.data(), c->degrees.data(), m->conn_index,
+                     m->conn_value, k, n);
+}
+
+bool is_bond(const Connectivity& c, int32_t a, int32_t b) {
+  for (int32_t e = c.offsets[a]; e < c.offsets[a + 1]; ++e)
+    if (c.partners[e] == b) return true;
+  return false;
+}
+
+// Breadth-first order of the fragment atoms from atom 0 along the links with
+// the order position each was reached from; false when not all are reached.
+bool fragment_bfs_order(const MmFragEntry& f, int32_t* order, int32_t* parent) {
+  bool seen[kFragMaxAtoms] = {};
+  int32_t count = 1;
+  order[0] = 0;
+  parent[0] = -1;
+  seen[0] = true;
+  for (int32_t head = 0; head < count; ++head) {
+    int32_t a = order[head];
+    for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
+      int32_t b = f.link[l];
+      if (seen[b]) continue;
+      seen[b] = true;
+      order[count] = b;
+      parent[count++] = head;
+    }
+  }
+  return count == f.atoms;
+}
+
+struct Enumeration {
+  const MmFragEntry* f;
+  const Molecule* m;
+  const Connectivity* c;
+  int32_t order[kFragMaxAtoms], parent[kFragMaxAtoms];
+  int32_t map[kFragMaxAtoms];  // molecule atom of each fragment atom
+  std::vector<char> used;
+  std::vector<int32_t>* matches;
+
+  bool candidate(int32_t depth, int32_t atom) const {
+    int32_t a = order[depth];
+    if (used[atom]) return false;
+    if (std::abs(m->atomic_number[atom]) != f->element[a]) return false;
+    int32_t deg = c->degrees[atom];
+    return deg >= f->degree[a][0] && deg <= f->degree[a][1];
+  }
+  void complete() {
+    for (int32_t a = 0; a < f->atoms; ++a)
+      for (int32_t l = f->first_link[a]; l < f->first_link[a + 1]; ++l)
+        if (!is_bond(*c, map[a], map[f->link[l]])) return;
+    matches->insert(matches->end(), map, map + f->atoms);
+  }
+  void search(int32_t depth) {
+    if (depth == f->atoms) {
+      complete();
+      return;
+    }
+    auto take = [&](int32_t atom) {
+      if (!candidate(depth, atom)) return;
+      used[atom] = 1;
+      map[order[depth]] = atom;
+      search(depth + 1);
+      used[atom] = 0;
+    };
+    if (depth == 0) {
+      for (int32_t atom = 0; atom < m->natom; ++atom) take(atom);
+    } else {
+      int32_t from = map[order[parent[depth]]];
+      for (int32_t e = c->offsets[from]; e < c->offsets[from + 1]; ++e) take(c->partners[e]);
+    }
+  }
+};
+
+bool stereo_violated(const MmFragEntry& f, const int32_t* row, const double* xyz) {
+  for (int32_t s = 0; s < f.stereo_count; ++s) {
+    const int32_t* k = f.stereo[s];
+    const double *a = xyz + 3 * row[k[0]], *b = xyz + 3 * row[k[1]], *c = xyz + 3 * row[k[2]],
+                 *d = xyz + 3 * row[k[3]];
+    int32_t v = k[4];
+    double value = std::abs(v) == 1 ? par_signed_volume(a, b, c, d) : par_dihedral_product(a, b, c, d);
+    if (value * v < 0) return true;
+  }
+  return false;
+}
+
+void print_atom_line(const char* prefix, const Molecule* m, int32_t i) {
+  std::printf("%s%3d %12.8lf %12.8lf %12.8lf", prefix, m->atomic_number[i], m->xyz[3 * i], m->xyz[3 * i + 1],
+              m->xyz[3 * i + 2]);
+}
+
+void print_untyped_atoms(const Molecule* m, const std::vector<int32_t>& owner) {
+  std::printf("0>$molecule unit=b cart\n");
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    if (pass == 1) std::printf("0>/\n");
+    for (int32_t i = 0; i < m->natom; ++i)
+      if ((owner[i] < 0) == (pass == 1)) {
+        print_atom_line("0>", m, i);
+        std::printf("\n");
+      }
+  }
+  std::printf("0>$end\n");
+}
+
+}  // namespace
+
+double par_bond_length(const MmFrag* lib, int32_t z1, int32_t z2) {
+  if (!valid_element(z1) || !valid_element(z2)) return 0.0;
+  return lib->bondlength[pair_index(z1, z2)];
+}
+
+double par_signed_volume(const double* a, const double* b, const double* c, const double* d) {
+  double u[3], v[3], w[3];
+  for (int x = 0; x < 3; ++x) {
+    u[x] = b[x] - a[x];
+    v[x] = c[x] - a[x];
+    w[x] = d[x] - a[x];
+  }
+  return u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+}
+
+double par_dihedral_product(const double* a, const double* b, const double* c, const double* d) {
+  double ab[3], bc[3], cd[3];
+  for (int x = 0; x < 3; ++x) {
+    ab[x] = a[x] - b[x];
+    bc[x] = b[x] - c[x];
+    cd[x] = c[x] - d[x];
+  }
+  double p[3] = {ab[1] * bc[2] - ab[2] * bc[1], ab[2] * bc[0] - ab[0] * bc[2], ab[0] * bc[1] - ab[1] * bc[0]};
+  double q[3] = {bc[1] * cd[2] - bc[2] * cd[1], bc[2] * cd[0] - bc[0] * cd[2], bc[0] * cd[1] - bc[1] * cd[0]};
+  return p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+}
+
+void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
+  std::memset(lib, 0, sizeof *lib);
+  std::rewind(f);
+  if (!inp_match_group(f, group, 1)) return;
+  for (double& b : lib->bondlength) b = -1.0;
+  lib->count = -1;
+  int32_t read = 0;
+  for (;;) {
+    if (inp_match_group(f, "end", 0)) break;
+    int32_t z1 = 0, z2 = 0;
+    double r = 0;
+    char unit[2] = {};
+    int got = scan_or_restore(f, 2, " a %d %lf %1[A]", &z1, &r, unit);
+    if (got >= 2) {
+      if (!valid_element(z1)) {
+        std::printf("fragment library: element %d of an 'a' line is outside 0..102\n", z1);
+        return;
+      }
+      lib->radius[z1] = got == 3 ? r / kAngstrom : r;
+      continue;
+    }
+    unit[0] = '\0';
+    got = scan_or_restore(f, 3, " b %d %d %lf %1[A]", &z1, &z2, &r, unit);
+    if (got >= 3) {
+      if (!valid_element(z1) || !valid_element(z2)) {
+        std::printf("fragment library: elements %d, %d of a 'b' line are outside 0..102\n", z1, z2);
+        return;
+      }
+      lib->bondlength[pair_index(z1, z2)] = got == 4 ? r / kAngstrom : r;
+      continue;
+    }
+    char name[64];
+    int32_t kind = 0, n = 0, l = 0, nx = 0;
+    if (std::fscanf(f, " @ %63s%d%d%d%d", name, &kind, &n, &l, &nx) != 5) {
+      std::printf("error!\n");
+      return;
+    }
+    if (std::strlen(name) >= sizeof lib->entries[0].name) {
+      std::printf("fragment library: the name '%s' has 32 characters or more\n", name);
+      return;
+    }
+    if (n > kFragMaxAtoms || l > kFragMaxLinks || nx > kFragMaxStereo || n < 1 || l < 0 || nx < 0) {
+      std::printf("error: %s: N=%d L=%d nx=%d\n", name, n, l, nx);
+      return;
+    }
+    if (read == kFragMaxFragments) {
+      std::printf("fragment library: '%s' is fragment %d; at most %d are allowed\n", name, read + 1,
+                  kFragMaxFragments);
+      return;
+    }
+    MmFragEntry* e = &lib->entries[read];
+    std::strcpy(e->name, name);
+    e->kind = kind;
+    e->atoms = n;
+    e->link_capacity = l;
+    e->stereo_count = nx;
+    if (!read_fragment(f, e)) return;
+    ++read;
+  }
+  lib->count = read;
+  for (int32_t z1 = 0; z1 < kFragElements; ++z1)
+    for (int32_t z2 = 0; z2 <= z1; ++z2) {
+      double& b = lib->bondlength[pair_index(z1, z2)];
+      if (b != -1.0) continue;
+      double r1 = lib->radius[z1], r2 = lib->radius[z2];
+      b = (r1 > 0 && r2 > 0) ? r1 + r2 + r1 * r2 / (r1 + r2) : 0.0;
+    }
+}
+
+int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose) {
+  const int32_t n = m->natom, width = m->name_width;
+  Connectivity c;
+  if (std::abs(mode) == 1) bonds_from_table(&c, m);
+  else bonds_from_distances(&c, m, lib);
+
+  // Matching, fragments in library order.
+  std::vector<int32_t> owner(n, -1);
+  std::vector<std::vector<int32_t>> kept(lib->count > 0 ? lib->count : 0);
+  std::vector<int32_t> first_match(kept.size() + 1, 0);
+  int32_t total = 0;
+  for (int32_t fi = 0; fi < lib->count; ++fi) {
+    const MmFragEntry& f = lib->entries[fi];
+    first_match[fi] = total;
+    std::vector<int32_t> all;
+    Enumeration en{&f, m, &c, {}, {}, {}, std::vector<char>(n, 0), &all};
+    if (!fragment_bfs_order(f, en.order, en.parent)) continue;
+    en.search(0);
+    bool claiming = false;
+    for (int32_t a = 0; a < f.atoms; ++a) claiming |= f.claims[a] != 0;
+    std::string trace;
+    const size_t count = all.size() / f.atoms;
+    for (size_t k = 0; k < count; ++k) {
+      const int32_t* row = &all[k * f.atoms];
+      if (stereo_violated(f, row, m->xyz)) continue;
+      if (!claiming) {
+        kept[fi].insert(kept[fi].end(), row, row + f.atoms);
+        continue;
+      }
+      int32_t first = -2;
+      bool none = true, same = true;
+      for (int32_t a = 0; a < f.atoms; ++a) {
+        if (!f.claims[a]) continue;
+        int32_t o = owner[row[a]];
+        if (o >= 0) none = false;
+        if (first == -2) first = o;
+        else if (o != first) same = false;
+      }
+      if (none) {
+        int32_t number = total + static_cast<int32_t>(kept[fi].size() / f.atoms);
+        for (int32_t a = 0; a < f.atoms; ++a)
+          if (f.claims[a]) owner[row[a]] = number;
+        kept[fi].insert(kept[fi].end(), row, row + f.atoms);
+        trace.push_back('+');
+      } else {
+        trace.push_back(same && first >= 0 ? '.' : '?');
+      }
+    }
+    const int32_t nk = static_cast<int32_t>(kept[fi].size() / f.atoms);
+    if (verbose && !trace.empty()) std::printf("%s\n", trace.c_str());
+    if (verbose && nk > 0) std::printf("frag: %s %d\n", f.name, nk);
+    total += nk;
+  }
+  first_match[kept.size()] = total;
+
+  // New names and link values.
+  std::vector<char> names(static_cast<size_t>(n) * width, 0);
+  std::vector<int32_t> values(c.partners.size(), 0);
+  int32_t number = 0;
+  for (int32_t fi = 0; fi < lib->count; ++fi) {
+    const MmFragEntry& f = lib->entries[fi];
+    const size_t count = kept[fi].size() / f.atoms;
+    for (size_t k = 0; k < count; ++k) {
+      ++number;
+      const int32_t* row = &kept[fi][k * f.atoms];
+      for (int32_t a = 0; a < f.atoms; ++a) {
+        char* out = &names[static_cast<size_t>(row[a]) * width];
+        if (mode > 3) std::snprintf(out, width, "%s#%d", f.type_name[a], number);
+        else std::snprintf(out, width, "%s", f.type_name[a]);
+      }
+      for (int32_t a = 0; a < f.atoms; ++a)
+        for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
+          int32_t i = row[a], j = row[f.link[l]];
+          for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+            if (c.partners[e] == j) values[e] = f.link_value[l];
+        }
+    }
+  }
+
+  int32_t result = 0;
+  bool untyped = false;
+  for (int32_t i = 0; i < n; ++i) untyped |= owner[i] < 0;
+  if (untyped) {
+    print_untyped_atoms(m, owner);
+    result = 1;
+  } else if (mode > 0) {
+    std::vector<int32_t> partners(static_cast<size_t>(n) * m->conn_length), table(partners.size());
+    if (mm0_csr_to_bond_table(partners.data(), table.data(), c.partners.data(), values.data(), c.offsets.data(),
+                              m->conn_length, n) != 0) {
+      std::printf("\n typing: an atom has more than %d typed bonds\n", m->conn_length);
+      run_fatal_stop();
+    }
+    if (mode > 2) {
+      for (int32_t i = 0; i < n; ++i) {
+        char* old = m->type_name + static_cast<size_t>(i) * width;
+        const char* fresh = &names[static_cast<size_t>(i) * width];
+        std::string merged;
+        if (old[0] == '\0') merged = fresh;
+        else if (old[0] == ':') merged = std::string(fresh) + std::string(old, strnlen(old, 8));
+        else continue;
+        if (merged.size() >= static_cast<size_t>(width)) {
+          std::printf("\n typing: the type name '%s' of atom %d is longer than %d characters\n", merged.c_str(),
+                      i + 1, width - 1);
+          run_fatal_stop();
+        }
+        std::memset(old, 0, width);
+        std::memcpy(old, merged.c_str(), merged.size());
+      }
+    }
+    std::memcpy(m->conn_index, partners.data(), partners.size() * sizeof(int32_t));
+    std::memcpy(m->conn_value, table.data(), table.size() * sizeof(int32_t));
+  }
+  if (mode < 0) {
+    Connectivity given;
+    bonds_from_table(&given, m);
+    int32_t differences = mm0_compare_bond_lists(given.partners.data(), c.partners.data(), given.values.data(),
+                                                 values.data(), given.offsets.data(), c.offsets.data(), n);
+    if (differences > 0) {
+      std::printf("1>$molecule unit=b cart\n");
+      for (int32_t i = 0; i < n; ++i) {
+        print_atom_line("1>", m, i);
+        int32_t o = owner[i], fi = 0;
+        if (o < 0) {
+          std::printf(" type=?:0\n");
+          continue;
+        }
+        while (first_match[fi + 1] <= o) ++fi;
+        std::printf(" type=%s:%d\n", lib->entries[fi].name, o - first_match[fi] + 1);
+      }
+      std::printf("1>/\n1>$end\n");
+      result = 2;
+    }
+  }
+  return result;
+}
+
+}  // namespace kelvane

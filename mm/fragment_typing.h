@@ -1,0 +1,68 @@
+// Atom typing from a library of structural fragments (group "$mmfrag" of a
+// model data file): every embedding of every fragment is found in the
+// molecule, fragments claim atoms in library order, and the matches give the
+// atoms their type names and the bonds their values.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace kelvane {
+
+struct Molecule;
+
+constexpr int32_t kFragMaxFragments = 128;
+constexpr int32_t kFragMaxAtoms = 32;
+constexpr int32_t kFragMaxLinks = 64;
+constexpr int32_t kFragMaxStereo = 16;
+constexpr int32_t kFragElements = 103;
+
+// One fragment; atoms 0-based. Links of atom a: link[first_link[a] ..
+// first_link[a+1]); stereo rows {a, b, c, d, v}.
+struct MmFragEntry {
+  char name[32];
+  int32_t kind;
+  int32_t atoms;
+  int32_t link_capacity;
+  int32_t stereo_count;
+  char type_name[kFragMaxAtoms][32];
+  int32_t element[kFragMaxAtoms];
+  int32_t degree[kFragMaxAtoms][2];
+  int32_t claims[kFragMaxAtoms];
+  int32_t first_link[kFragMaxAtoms + 1];
+  int32_t link[kFragMaxLinks];
+  int32_t link_value[kFragMaxLinks];
+  int32_t stereo[kFragMaxStereo][5];
+};
+static_assert(sizeof(MmFragEntry) == 2548, "MmFragEntry layout");
+
+// count: fragments read (0 without the group, -1 after an error); radius in
+// bohr per element; bondlength: longest bonded distance (bohr) per element
+// pair, packed Z1(Z1+1)/2 + Z2 for Z1 >= Z2, 0 never bonded.
+struct MmFrag {
+  int32_t count;
+  MmFragEntry entries[kFragMaxFragments];
+  double radius[kFragElements];
+  double bondlength[kFragElements * (kFragElements + 1) / 2];
+};
+static_assert(sizeof(MmFrag) == 369824, "MmFrag layout");
+
+// Zeroes the record and reads the group (the file is rewound). An error
+// prints what is wrong, naming the fragment, and leaves count -1.
+void par_read_fragment_library(std::FILE* file, const char* group, MmFrag* library);
+
+// Types the molecule image in place. mode: |1| bonds from the bond table,
+// |>=2| from distances; > 0 rewrites the bond table when every atom is
+// typed; > 2 merges the type names; > 3 appends "#match"; < 0 only checks
+// the bond table against the typed bonds. Returns 0 typed, 1 untyped atoms
+// (a "0>" group shows them), 2 check mode found different bonds ("1>").
+int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose);
+
+// Bonded distance of an element pair from the table (0: never bonded).
+double par_bond_length(const MmFrag* library, int32_t z1, int32_t z2);
+// Signed volume (B - A).((C - A) x (D - A)) and the cis/trans product
+// ((A - B) x (B - C)).((B - C) x (C - D)) of four points.
+double par_signed_volume(const double* a, const double* b, const double* c, const double* d);
+double par_dihedral_product(const double* a, const double* b, const double* c, const double* d);
+
+}  // namespace kelvane

@@ -1,0 +1,177 @@
+// Fragment library and typing: claims and duplicates, library order, names,
+// the rewritten bond table, check mode and the refused libraries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "mm/fragment_typing.h"
+#include "mm/tests/mm_test_support.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+std::unique_ptr<MmFrag> library(const std::string& text, std::string* out = nullptr) {
+  std::FILE* f = std::tmpfile();
+  std::fputs(text.c_str(), f);
+  auto lib = std::make_unique<MmFrag>();
+  testing::internal::CaptureStdout();
+  par_read_fragment_library(f, "mmfrag", lib.get());
+  std::string printed = testing::internal::GetCapturedStdout();
+  if (out) *out = printed;
+  std::fclose(f);
+  return lib;
+}
+
+// Methanol in bohr: C, three H on C, O, H on O.
+Molecule* methanol(const char* const* types = nullptr) {
+  mm_test::ensure_pool();
+  const double xyz[6][3] = {{0, 0, 0},         {-0.7, 1.9, 0},  {-0.7, -0.95, 1.65},
+                            {-0.7, -0.95, -1.65}, {2.7, 0, 0}, {3.3, 1.7, 0}};
+  const int32_t z[6] = {6, 1, 1, 1, 8, 1};
+  auto* e = mem_take<MoleculeInputAtom>(6);
+  std::memset(e, 0, 6 * sizeof *e);
+  const int32_t bonds[6][4] = {{1, 2, 3, 4}, {0, -1}, {0, -1}, {0, -1}, {0, 5, -1}, {4, -1}};
+  for (int i = 0; i < 6; ++i) {
+    for (int x = 0; x < 3; ++x) e[i].xyz[x] = xyz[i][x];
+    e[i].atomic_number = z[i];
+    for (int s = 0; s < 32; ++s) e[i].conn_index[s] = -1;
+    for (int s = 0; s < 4 && bonds[i][s] >= 0; ++s) {
+      e[i].conn_index[s] = bonds[i][s];
+      e[i].conn_value[s] = 1;
+    }
+    if (types) std::strcpy(e[i].type_name, types[i]);
+  }
+  return mol_build_record(e, 6, 6);
+}
+
+const char* kLengths = "$mmfrag\n b 6 1 2.3\n b 8 6 3.0\n b 8 1 2.0\n";
+const char* kCh3 = " @ ch3 0 4 6 0\n 6 2 3 4 -1 : C 2 2 2\n 1 1 0 : H 2\n 1 1 0 : H 2\n 1 1 0 : H 2\n";
+const char* kOh = " @ oh 0 2 2 0\n 8 2 -1 : O 3\n 1 1 0 : HO 3\n";
+
+std::string type(const Molecule* m, int i) { return m->type_name + 32 * i; }
+
+TEST(FragmentTyping, ClaimsDuplicatesNamesAndBondTable) {
+  auto lib = library(std::string(kLengths) + kCh3 + kOh + "$end\n");
+  ASSERT_EQ(lib->count, 2);
+  EXPECT_EQ(lib->entries[0].degree[0][0], 4);
+  EXPECT_EQ(lib->entries[1].degree[0][1], 2);
+  Molecule* m = methanol();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(par_assign_atom_types(m, lib.get(), 3, 1), 0);
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_NE(trace.find("+.....\nfrag: ch3 1\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("+\nfrag: oh 1\n"), std::string::npos) << trace;
+  const char* expect[6] = {"C", "H", "H", "H", "O", "HO"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(type(m, i), expect[i]) << i;
+  // The C-O bond has no value in any fragment and leaves the table.
+  EXPECT_EQ(m->conn_index[0], 1);
+  EXPECT_EQ(m->conn_value[0], 2);
+  EXPECT_EQ(m->conn_index[3], -1);
+  EXPECT_EQ(m->conn_index[4 * 32], 5);
+  EXPECT_EQ(m->conn_value[4 * 32], 3);
+  mem_release(m);
+
+  // Mode 4 numbers the matches; ":" suffixes survive, other names stay.
+  const char* given[6] = {"", ":x", "keep", "", "", ""};
+  m = methanol(given);
+  EXPECT_EQ(par_assign_atom_types(m, lib.get(), 4, 0), 0);
+  EXPECT_EQ(type(m, 0), "C#1");
+  EXPECT_EQ(type(m, 1), "H#1:x");
+  EXPECT_EQ(type(m, 2), "keep");
+  EXPECT_EQ(type(m, 5), "HO#2");
+  mem_release(m);
+}
+
+TEST(FragmentTyping, FirstFragmentWinsUntypedAndCheckMode) {
+  std::string oh_b = kOh;
+  oh_b.replace(oh_b.find("oh"), 2, "ob");
+  oh_b.replace(oh_b.find("HO"), 2, "HB");
+  auto lib = library(std::string(kLengths) + kOh + oh_b + kCh3 + "$end\n");
+  Molecule* m = methanol();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(par_assign_atom_types(m, lib.get(), 2, 1), 0);
+  std::string trace = testing::internal::GetCapturedStdout();
+  EXPECT_NE(trace.find("frag: oh 1\n.\n+....."), std::string::npos) << trace;
+  // Mode 2 discards the names.
+  EXPECT_EQ(type(m, 5), "");
+  mem_release(m);
+
+  auto only_ch3 = library(std::string(kLengths) + kCh3 + "$end\n");
+  m = methanol();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(par_assign_atom_types(m, only_ch3.get(), 3, 0), 1);
+  std::string group = testing::internal::GetCapturedStdout();
+  EXPECT_NE(group.find("0>$molecule unit=b cart\n0>  6"), std::string::npos) << group;
+  EXPECT_NE(group.find("0>/\n0>  8"), std::string::npos) << group;
+  EXPECT_EQ(m->conn_index[3], 4);  // not changed
+  mem_release(m);
+
+  // Check mode from the bond table: its values 1 differ from the typed ones.
+  auto all = library(std::string(kLengths) + kCh3 + kOh + "$end\n");
+  m = methanol();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(par_assign_atom_types(m, all.get(), -1, 0), 2);
+  std::string check = testing::internal::GetCapturedStdout();
+  EXPECT_NE(check.find(" i,j =    2,    1 b =   1,   2\n"), std::string::npos) << check;
+  EXPECT_NE(check.find(" i,j =    5,    1 b =   1,   0\n"), std::string::npos) << check;
+  EXPECT_NE(check.find("type=ch3:1\n"), std::string::npos) << check;
+  EXPECT_NE(check.find("1>/\n1>$end\n"), std::string::npos) << check;
+  EXPECT_EQ(m->conn_value[0], 1);
+  mem_release(m);
+}
+
+TEST(FragmentTyping, LibraryRadiiAndRefusedInput) {
+  auto lib = library("$mmfrag\n a 1 0.5 A\n a 6 1.0\n b 8 6 1.5 A\n$end\n");
+  ASSERT_EQ(lib->count, 0);
+  const double r1 = 0.5 / 0.529177249;
+  EXPECT_DOUBLE_EQ(par_bond_length(lib.get(), 1, 6), r1 + 1.0 + r1 / (r1 + 1.0));
+  EXPECT_DOUBLE_EQ(par_bond_length(lib.get(), 6, 8), 1.5 / 0.529177249);
+  EXPECT_EQ(par_bond_length(lib.get(), 8, 1), 0.0);
+  EXPECT_EQ(library("$other\n$end\n")->count, 0);
+
+  std::string many = "$mmfrag\n";
+  for (int k = 0; k < 129; ++k) many += " @ f" + std::to_string(k) + " 0 1 0 0\n 1 0\n";
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {{many + "$end\n", "at most 128"},
+               {"$mmfrag\n a 103 1.0\n$end\n", "outside 0..102"},
+               {"$mmfrag\n b 6 -1 1.0\n$end\n", "outside 0..102"},
+               {"$mmfrag\n @ x 0 2 2 0\n 6 3 0\n 1 1 0\n$end\n", "neighbour 3 of atom 1"},
+               {"$mmfrag\n @ x 0 2 2 1\n 6 2 0\n 1 1 0\n 1 1 2 3 2\n$end\n", "stereo atom 3"},
+               {"$mmfrag\n @ abcdefghijabcdefghijabcdefghij12 0 1 0 0\n 1 0\n$end\n", "32 characters"},
+               {"$mmfrag\n @ x 0 33 0 0\n$end\n", "error: x: N=33 L=0 nx=0"},
+               {"$mmfrag\n @ x 0 2 1 0\n 6 2 0\n 1 1 0\n$end\n", "x: >"},
+               {"$mmfrag\n junk\n$end\n", "error!"}};
+  for (const Case& c : cases) {
+    std::string printed;
+    EXPECT_EQ(library(c.text, &printed)->count, -1) << c.message;
+    EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+  }
+}
+
+TEST(FragmentTyping, StereoAndDisconnectedFragments) {
+  const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {0, 1, 0}, d[3] = {0, 0, 1};
+  EXPECT_DOUBLE_EQ(par_signed_volume(a, b, c, d), 1.0);
+  const double e[3] = {1, 1, 0}, f[3] = {1, -1, 0};
+  // cis: a and the last point on the same side of the b-c axis.
+  const double p0[3] = {0, 1, 0}, p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0};
+  EXPECT_GT(par_dihedral_product(p0, p1, p2, e), 0.0);
+  EXPECT_LT(par_dihedral_product(p0, p1, p2, f), 0.0);
+  // A fragment of two atoms without a link never matches.
+  auto lib = library(std::string(kLengths) + " @ loose 0 2 0 0\n 8 0\n 1 0\n$end\n");
+  Molecule* m = methanol();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(par_assign_atom_types(m, lib.get(), 2, 1), 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("frag: loose"), std::string::npos);
+  mem_release(m);
+}
+
+}  // namespace
+}  // namespace kelvane
