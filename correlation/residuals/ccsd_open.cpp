@@ -21,6 +21,44 @@ void copy_replicated(const char* Z, const char* Y, double c, double beta, int32_
 
 }  // namespace
 
+void cc_open_combined_amplitudes(const OpenDoubles& A, const OpenDoubles& T, const char* t1a,
+                                 const char* t1b, const OpenSizes& n) {
+  const double one = 1.0, minus_two_thirds = -0.6666666666666666;
+  cc_open_start_from(A, T, n);
+  ten_combine_distributed_slots(A.ba, T.ba, &one, 0.0, 0, 0, 1, n.Nob, n.Noa, n.Nvb, n.Nva);
+  ten_product_vvoo_ai_bj_open(A.aa, t1a, t1a, minus_two_thirds, 1.0, n.Noa, n.Noa, n.Nva, n.Nva, 0);
+  ten_product_vvoo_ai_bj_open(A.bb, t1b, t1b, minus_two_thirds, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb, 0);
+  ten_product_vvoo_ai_bj_open(A.ab, t1a, t1b, minus_two_thirds, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_product_vvoo_ai_bj_open(A.ba, t1b, t1a, minus_two_thirds, 1.0, n.Nob, n.Noa, n.Nvb, n.Nva, 1);
+}
+
+void cc_open_two_singles_terms(const OpenDoubles& X, const char* t1a, const char* t1b,
+                               const OpenDoubles& G, const OpenScratch& Q, const char* Qvoa,
+                               const char* Qvob, const OpenSizes& n) {
+  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
+  ten_contract_vvoooo_cdkl_ci_dj_open(Q.oooo_aa, X.aa, t1a, t1a, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_cdkl_ci_dj_open(Q.oooo_bb, X.bb, t1b, t1b, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_cdkl_ci_dj_open(Q.oooo_ab, X.ab, t1a, t1b, Noa, Nob, Nva, Nvb);
+  ten_trace_oooo_ikjk_open(Q.oooo_aa, Q.ooa, 1.0, 0.0, Noa, Noa);
+  ten_trace_oooo_ikjk_open(Q.oooo_ab, Q.ooa, 1.0, 1.0, Noa, Nob);
+  ten_trace_oooo_ikjk_open(Q.oooo_bb, Q.oob, 1.0, 0.0, Nob, Nob);
+  ten_trace_oooo_kikj_open(Q.oooo_ab, Q.oob, 1.0, 1.0, Noa, Nob);
+  double sa = 0.0, sb = 0.0;
+  ten_trace_replicated(Q.ooa, &sa, Noa);
+  ten_trace_replicated(Q.oob, &sb, Nob);
+  double s4 = sa + sb;
+  tensor::broadcast_scalar(&s4);
+  ten_product_vvoo_ai_bj_open(G.aa, t1a, t1a, -2.0 * s4, 1.0, Noa, Noa, Nva, Nva, 1);
+  ten_product_vvoo_ai_bj_open(G.bb, t1b, t1b, -2.0 * s4, 1.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_product_vvoo_ai_bj_open(G.ab, t1a, t1b, -s4, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_voo_ak_ki(Qvoa, Q.ooa, t1a, 1.0, 0.0, Noa, Nva, -1);
+  ten_contract_voo_ak_ki(Qvob, Q.oob, t1b, 1.0, 0.0, Nob, Nvb, -1);
+  cc_open_singles_products(Qvoa, Qvob, t1a, t1b, G, 8.0, n);
+  ten_contract_vvoooo_ijkl_ak_bl_open(G.aa, Q.oooo_aa, t1a, t1a, -2.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvoooo_ijkl_ak_bl_open(G.bb, Q.oooo_bb, t1b, t1b, -2.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvoooo_ijkl_ak_bl_open(G.ab, Q.oooo_ab, t1a, t1b, -2.0, Noa, Nob, Nva, Nvb);
+}
+
 void cc_residual_ccsd_open(
     const char* eoa, const char* eob, const char* eva, const char* evb, const char* Fvoa,
     const char* Fvob, const char* Rooooaa, const char* Roooobb, const char* Rooooab,
@@ -81,16 +119,9 @@ void cc_residual_ccsd_open(
   ten_contract_vvooo_bkji_ak_open(Gab, Rvoooba, T1a, -1.0, Noa, Nob, Nva, Nvb);
   cc_open_linear_terms(R, T, G, n, ladder);
 
-  // A = T - (2/3) T1 T1 (antisymmetrised products in the same-spin blocks).
-  const double minus_two_thirds = -0.6666666666666666;
+  // A = T - (2/3) T1 T1.
   const OpenDoubles A{Aaa, Abb, Aab, Aba};
-  cc_open_start_from(A, T, n);
-  const double one = 1.0;
-  ten_combine_distributed_slots(Aba, Tba, &one, 0.0, 0, 0, 1, Nob, Noa, Nvb, Nva);
-  ten_product_vvoo_ai_bj_open(Aaa, T1a, T1a, minus_two_thirds, 1.0, Noa, Noa, Nva, Nva, 0);
-  ten_product_vvoo_ai_bj_open(Abb, T1b, T1b, minus_two_thirds, 1.0, Nob, Nob, Nvb, Nvb, 0);
-  ten_product_vvoo_ai_bj_open(Aab, T1a, T1b, minus_two_thirds, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_product_vvoo_ai_bj_open(Aba, T1b, T1a, minus_two_thirds, 1.0, Nob, Noa, Nvb, Nva, 1);
+  cc_open_combined_amplitudes(A, T, T1a, T1b, n);
 
   // Energy-type intermediates from the integrals and A.
   ten_contract_vvooo_abik_abjk_open(Rvvooaa, Aaa, Qooa, 0.5, 0.0, Noa, Noa, Nva, Nva);
@@ -223,26 +254,7 @@ void cc_residual_ccsd_open(
   cc_open_hole_quadratic(T, K, T, G, Q, n);
 
   // Two T1 on one (vv|oo) integral.
-  ten_contract_vvoooo_cdkl_ci_dj_open(Qooooaa, Rvvooaa, T1a, T1a, Noa, Noa, Nva, Nva);
-  ten_contract_vvoooo_cdkl_ci_dj_open(Qoooobb, Rvvoobb, T1b, T1b, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvoooo_cdkl_ci_dj_open(Qooooab, Rvvooab, T1a, T1b, Noa, Nob, Nva, Nvb);
-  ten_trace_oooo_ikjk_open(Qooooaa, Qooa, 1.0, 0.0, Noa, Noa);
-  ten_trace_oooo_ikjk_open(Qooooab, Qooa, 1.0, 1.0, Noa, Nob);
-  ten_trace_oooo_ikjk_open(Qoooobb, Qoob, 1.0, 0.0, Nob, Nob);
-  ten_trace_oooo_kikj_open(Qooooab, Qoob, 1.0, 1.0, Noa, Nob);
-  ten_trace_replicated(Qooa, &sa, Noa);
-  ten_trace_replicated(Qoob, &sb, Nob);
-  double s4 = sa + sb;
-  tensor::broadcast_scalar(&s4);
-  ten_product_vvoo_ai_bj_open(Gaa, T1a, T1a, -2.0 * s4, 1.0, Noa, Noa, Nva, Nva, 1);
-  ten_product_vvoo_ai_bj_open(Gbb, T1b, T1b, -2.0 * s4, 1.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_product_vvoo_ai_bj_open(Gab, T1a, T1b, -s4, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_voo_ak_ki(Qvoa, Qooa, T1a, 1.0, 0.0, Noa, Nva, -1);
-  ten_contract_voo_ak_ki(Qvob, Qoob, T1b, 1.0, 0.0, Nob, Nvb, -1);
-  cc_open_singles_products(Qvoa, Qvob, T1a, T1b, G, 8.0, n);
-  ten_contract_vvoooo_ijkl_ak_bl_open(Gaa, Qooooaa, T1a, T1a, -2.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvoooo_ijkl_ak_bl_open(Gbb, Qoooobb, T1b, T1b, -2.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvoooo_ijkl_ak_bl_open(Gab, Qooooab, T1a, T1b, -2.0, Noa, Nob, Nva, Nvb);
+  cc_open_two_singles_terms(K, T1a, T1b, G, Q, Qvoa, Qvob, n);
   cc_open_close(G, n);
 }
 

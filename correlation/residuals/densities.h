@@ -107,4 +107,26 @@ void cc_response_rhs_ccsdsd(const char* F_vo, const char* R_vooo, const char* R_
                             const char* Q_vvoo, const char* Q_oo, const char* Q_vo,
                             const char* Q_vv, int32_t No, int32_t Nv);
 
+// CCSD with the response amplitudes z, Z: d_vo always full (first written
+// whatever accumulate is); full 0 writes diagonals of d_oo, d_vv; accumulate
+// adds the one-particle terms and drops the pure reference parts.  The 24
+// scratch records are sized and freed inside.  On return G_vvoo aa and bb
+// are antisymmetric.
+void cc_density_ccsd_open(
+    const char* d_ooa, const char* d_oob, const char* d_vva, const char* d_vvb, const char* d_voa,
+    const char* d_vob, const char* G_ooooaa, const char* G_oooobb, const char* G_ooooab,
+    const char* G_voooaa, const char* G_vooobb, const char* G_voooba, const char* G_voooab,
+    const char* G_vvooaa, const char* G_vvoobb, const char* G_vvooab, const char* G_vovoaa,
+    const char* G_vovobb, const char* G_vovoba, const char* G_vovoab, const char* G_vvvoaa,
+    const char* G_vvvobb, const char* G_vvvoba, const char* G_vvvoab, const char* G_vvvvaa,
+    const char* G_vvvvbb, const char* G_vvvvab, const char* ta, const char* tb, const char* Taa,
+    const char* Tbb, const char* Tab, const char* Tba, const char* za, const char* zb,
+    const char* Zaa, const char* Zbb, const char* Zab, const char* Zba, const char* Aaa,
+    const char* Abb, const char* Aab, const char* Aba, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qooooba, const char* Qvoooaa, const char* Qvooobb,
+    const char* Qvoooab, const char* Qvoooba, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvoa, const char* Qvob, const char* Qvva, const char* Qvvb, int32_t Noa, int32_t Nob,
+    int32_t Nva, int32_t Nvb, int32_t full, int32_t accumulate);
+
 }  // namespace kelvane

@@ -99,27 +99,27 @@ void cc_open_linear_terms(const OpenIntegrals& R, const OpenDoubles& T, const Op
 }
 
 void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y,
-                                const OpenScratch& Q, const OpenSizes& n) {
+                                const OpenScratch& Q, const OpenSizes& n, double f) {
   const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
-  ten_contract_vvvooo_acik_cbkj_open(Q.aaaa, X.aa, Y.aa, 0.5, 0.0, Noa, Noa, Noa, Nva, Nva, Nva,
+  ten_contract_vvvooo_acik_cbkj_open(Q.aaaa, X.aa, Y.aa, f, 0.0, Noa, Noa, Noa, Nva, Nva, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.aaaa, X.ab, Y.ba, 0.5, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb,
+  ten_contract_vvvooo_acik_cbkj_open(Q.aaaa, X.ab, Y.ba, f, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.bbbb, X.bb, Y.bb, 0.5, 0.0, Nob, Nob, Nob, Nvb, Nvb, Nvb,
+  ten_contract_vvvooo_acik_cbkj_open(Q.bbbb, X.bb, Y.bb, f, 0.0, Nob, Nob, Nob, Nvb, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(Q.bbbb, X.ab, Y.ab, 0.5, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(Q.bbbb, X.ab, Y.ab, f, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.aabb, X.aa, Y.ab, 0.5, 0.0, Noa, Nob, Noa, Nva, Nvb, Nva,
+  ten_contract_vvvooo_acik_cbkj_open(Q.aabb, X.aa, Y.ab, f, 0.0, Noa, Nob, Noa, Nva, Nvb, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.aabb, X.ab, Y.bb, 0.5, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
+  ten_contract_vvvooo_acik_cbkj_open(Q.aabb, X.ab, Y.bb, f, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.bbaa, X.bb, Y.ba, 0.5, 0.0, Nob, Noa, Nob, Nvb, Nva, Nvb,
+  ten_contract_vvvooo_acik_cbkj_open(Q.bbaa, X.bb, Y.ba, f, 0.0, Nob, Noa, Nob, Nvb, Nva, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(Q.bbaa, X.ab, Y.aa, 0.5, 1.0, Nob, Noa, Noa, Nvb, Nva, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(Q.bbaa, X.ab, Y.aa, f, 1.0, Nob, Noa, Noa, Nvb, Nva, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(Q.abab, X.ab, Y.ab, 0.5, 0.0, Nob, Nob, Noa, Nva, Nva, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(Q.abab, X.ab, Y.ab, f, 0.0, Nob, Nob, Noa, Nva, Nva, Nvb,
                                      -1, -1, 1);
-  ten_contract_vvvooo_acik_cbkj_open(Q.baba, X.ab, Y.ba, 0.5, 0.0, Noa, Noa, Nob, Nvb, Nvb, Nva,
+  ten_contract_vvvooo_acik_cbkj_open(Q.baba, X.ab, Y.ba, f, 0.0, Noa, Noa, Nob, Nvb, Nvb, Nva,
                                      -1, -1, 1);
 }
 

@@ -133,9 +133,19 @@ void cc_open_require_ladder(const char* const* Rvvvv, int32_t ladder, const char
 // the stored particle-particle ladders.
 void cc_open_linear_terms(const OpenIntegrals& R, const OpenDoubles& T, const OpenDoubles& G,
                           const OpenSizes& n, int32_t ladder);
-// The six ring intermediates of (X, Y) (X.ba is not read).
+// The six ring intermediates of (X, Y) with weight f (X.ba is not read).
 void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q,
-                                const OpenSizes& n);
+                                const OpenSizes& n, double f = 0.5);
+// A := T - (2/3) t1 t1 in the four blocks (antisymmetrised products in the
+// same-spin blocks).
+void cc_open_combined_amplitudes(const OpenDoubles& A, const OpenDoubles& T, const char* t1a,
+                                 const char* t1b, const OpenSizes& n);
+// The terms with two singles on one doubles-shaped record X (the (vv|oo)
+// integrals in the residual): Qoooo := t1 X t1, its traces, and G += the
+// products with the singles.
+void cc_open_two_singles_terms(const OpenDoubles& X, const char* t1a, const char* t1b,
+                               const OpenDoubles& G, const OpenScratch& Q, const char* Qvoa,
+                               const char* Qvob, const OpenSizes& n);
 // Their partial traces into Qoo, Qvv; returns (trace Qooa + trace Qoob)/2.
 double cc_open_ring_traces(const OpenScratch& Q, const OpenSizes& n);
 // G += f (2 Qvv^T W (same spin), Qvva^T W + W Qvvb (mixed)).

@@ -44,6 +44,34 @@ class OpenDensities : public ::testing::Test {
     ten_size_record("P.vooo", Nv, No, No, No, 1);
     ten_size_record("P.vvvo", Nv, Nv, Nv, No, 1);
   }
+  void ccsd(int32_t full, int32_t accumulate) {
+    const char* const* p = kPieces;
+    const int o = full ? 0 : 4;
+    cc_density_ccsd_open(kOne[o], kOne[o + 1], kOne[o + 2], kOne[o + 3], "D.voa", "D.vob", p[0], p[1], p[2],
+                         "P.voooaa", "P.vooobb", "P.voooba", "P.voooab", p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                         "P.vvvoaa", "P.vvvobb", "P.vvvoba", "P.vvvoab", p[10], p[11], p[12], "ci.Tvoa", "ci.Tvob",
+                         "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa",
+                         "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "S.Aaa", "S.Abb", "S.Aab", "S.Aba", "S.Qaa", "S.Qbb",
+                         "S.Qab", "S.Qba", "S.Vaa", "S.Vbb", "S.Vab", "S.Vba", "S.Q1", "S.Q2", "S.Q3", "S.Q4", "S.Q5",
+                         "S.Q6", "S.Qooa", "S.Qoob", "S.Qvoa", "S.Qvob", "S.Qvva", "S.Qvvb", s.No, s.No, s.Nv, s.Nv, full,
+                         accumulate);
+  }
+  // Every two-particle piece in one vector.
+  std::vector<double> all_pieces() {
+    std::vector<double> out;
+    const int64_t o4 = int64_t{s.No} * s.No * s.No * s.No, v4 = int64_t{s.Nv} * s.Nv * s.Nv * s.Nv;
+    for (int k = 0; k < 13; ++k) {
+      const std::vector<double> v = get(kPieces[k], k < 3 ? o4 : k >= 10 ? v4 : s.vvoo());
+      out.insert(out.end(), v.begin(), v.end());
+    }
+    for (const char* b : {"aa", "bb", "ab", "ba"}) {
+      const std::vector<double> v = get(("P.vooo" + std::string(b)).c_str(), int64_t{s.Nv} * s.No * s.No * s.No),
+                                w = get(("P.vvvo" + std::string(b)).c_str(), int64_t{s.Nv} * s.Nv * s.Nv * s.No);
+      out.insert(out.end(), v.begin(), v.end());
+      out.insert(out.end(), w.begin(), w.end());
+    }
+    return out;
+  }
   void cisd() {
     const char* const* p = kPieces;
     cc_density_cisd_open(kOne[0], kOne[1], "D.voa", "D.vob", kOne[2], kOne[3], p[0], p[1], p[2], "P.voooaa",
@@ -150,6 +178,66 @@ TEST_F(OpenDensities, CisdEqualSpinsHalvesAndZeroSinglesIsCid) {
   cid();
   for (int k = 0; k < 13; ++k) EXPECT_LT(max_difference(get(kPieces[k], got[k].size()), got[k]), 1e-15) << kPieces[k];
   for (int k = 0; k < 4; ++k) EXPECT_LT(max_difference(one(k), got[13 + k]), 1e-15) << k;
+  EXPECT_EQ(max_difference(get("D.voa", s.vo()), std::vector<double>(s.vo(), 0.0)), 0.0);
+  for (const char* b : {"aa", "bb", "ab", "ba"}) {
+    const std::vector<double> v = get(("P.vooo" + std::string(b)).c_str(), int64_t{s.Nv} * s.No * s.No * s.No),
+                              w = get(("P.vvvo" + std::string(b)).c_str(), int64_t{s.Nv} * s.Nv * s.Nv * s.No);
+    EXPECT_EQ(max_difference(v, std::vector<double>(v.size(), 0.0)), 0.0) << b;
+    EXPECT_EQ(max_difference(w, std::vector<double>(w.size(), 0.0)), 0.0) << b;
+  }
+}
+
+TEST_F(OpenDensities, CcsdHalvesTracesAntisymmetryAndAccumulation) {
+  const std::vector<double> T = random_doubles(s, 0.05, 101), Z = random_doubles(s, 0.05, 102),
+                            t = random_singles(s, 0.05, 103), z = random_singles(s, 0.05, 104);
+  put("ci.Tvvoo", T);
+  put("ci.Zvvoo", Z);
+  put("ci.Tvo", t);
+  put("ci.Zvo", z);
+  put_open("T", T, s);
+  put_open("Z", Z, s);
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, t);
+  for (const char* x : {"ci.Zvoa", "ci.Zvob"}) put(x, z);
+  cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "P.oooo", "P.vooo", "P.vvoo", "P.vovo", "P.vvvo", "P.vvvv", "ci.Tvo",
+                  "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "S.A", "S.Q1", "S.Q2", "S.Q3", "S.Q4", "S.Q5", "S.Q6", s.No, s.Nv, 1,
+                  0);
+  // Whatever the vvoo records held is antisymmetrised too.
+  put("P.vvooaa", random_doubles(s, 1.0, 105));
+  ccsd(1, 0);
+  const std::vector<double> oo = half(get("ci.Doo", int64_t{s.No} * s.No)), vv = half(get("ci.Dvv", int64_t{s.Nv} * s.Nv));
+  ASSERT_GT(std::sqrt(dot(oo, oo)), 1e-4);
+  EXPECT_LT(max_difference(one(0), oo), 1e-13);
+  EXPECT_LT(max_difference(one(1), oo), 1e-13);
+  EXPECT_LT(max_difference(one(2), vv), 1e-13);
+  EXPECT_LT(max_difference(one(3), vv), 1e-13);
+  EXPECT_NEAR(trace(0) + trace(1) + trace(2) + trace(3), 0.0, 1e-14);
+  for (const char* b : {"aa", "bb"}) {
+    const std::vector<double> G = get(("P.vvoo" + std::string(b)).c_str(), s.vvoo());
+    EXPECT_LT(max_difference(G, half(same_spin(G, s))), 1e-15) << b;
+    EXPECT_LT(max_difference(G, half(minus_swapped(G, G, s.Nv, s.No, true))), 1e-15) << b;
+  }
+  // The accumulating form on records prepared as the driver prepares them
+  // (oooo and vovo pieces cleared, T/4 added to the vvoo pieces) gives the
+  // same two-particle pieces.
+  const std::vector<double> want = all_pieces();
+  for (int k : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12}) {
+    const int64_t n = k < 3 ? int64_t{s.No} * s.No * s.No * s.No : k >= 10 ? int64_t{s.Nv} * s.Nv * s.Nv * s.Nv : s.vvoo();
+    put(kPieces[k], std::vector<double>(n, 0.0));
+  }
+  for (const char* b : {"aa", "bb", "ab"}) {
+    std::vector<double> q = get_block("T", b, s);
+    for (double& x : q) x *= 0.25;
+    put(("P.vvoo" + std::string(b)).c_str(), q);
+  }
+  for (const char* b : {"aa", "bb", "ab", "ba"}) {
+    put(("P.vooo" + std::string(b)).c_str(), std::vector<double>(int64_t{s.Nv} * s.No * s.No * s.No, 0.0));
+    put(("P.vvvo" + std::string(b)).c_str(), std::vector<double>(int64_t{s.Nv} * s.Nv * s.Nv * s.No, 0.0));
+  }
+  ccsd(0, 1);
+  EXPECT_LT(max_difference(all_pieces(), want), 1e-14);
+  // Zero singles: no vo, vooo or vvvo parts.
+  for (const char* x : {"ci.Tvoa", "ci.Tvob", "ci.Zvoa", "ci.Zvob"}) put(x, std::vector<double>(s.vo(), 0.0));
+  ccsd(1, 0);
   EXPECT_EQ(max_difference(get("D.voa", s.vo()), std::vector<double>(s.vo(), 0.0)), 0.0);
   for (const char* b : {"aa", "bb", "ab", "ba"}) {
     const std::vector<double> v = get(("P.vooo" + std::string(b)).c_str(), int64_t{s.Nv} * s.No * s.No * s.No),
