@@ -6,6 +6,7 @@
 #include "linalg/vector.h"
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/evaluator.h"
+#include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -47,12 +48,16 @@ void qm_check_derivatives(const int32_t* z, const double* xyz, const double* fie
   in.iterate = iterate;
   in.width = 0.0;
   in.print = 1;
+  // The self-consistent models have no analytic Hessian yet: their check
+  // covers the gradient and the dipole (the field gradient) only.
+  const int32_t model = qm_head_int(data, qm_head::kModel);
+  const bool hessian = model == 0;
   QmEvalOutputs ref;
   ref.gradient = g;
   ref.dipole = g + n3;
-  ref.hessian = A;
-  ref.dipole_derivatives = dipole_x;
-  ref.polarizability = polar;
+  ref.hessian = hessian ? A : nullptr;
+  ref.dipole_derivatives = hessian ? dipole_x : nullptr;
+  ref.polarizability = hessian ? polar : nullptr;
   ref.orbitals = orb;
   qm_evaluate_dense(ref, in, data);
   // The dipole derivatives and the polarizability complete A.
@@ -81,12 +86,19 @@ void qm_check_derivatives(const int32_t* z, const double* xyz, const double* fie
     std::printf(" g%c=%13.10lf (%13.10lf)\n", "xyz"[i % 3], g[i], g[i] - numeric[i]);
     std::fflush(stdout);
   }
+  for (int32_t i = 0; i < m; ++i) q[i] = numeric[i] - g[i];
+  if (!hessian) {
+    std::printf("gmax=%14.12lf\n", vec_max_abs(q, m));
+    std::printf(" QM model %d: the analytic Hessian is not available in this build; hmax is not checked\n", model);
+    std::fflush(stdout);
+    mem_release(x);
+    return;
+  }
   std::puts("H:");
   vec_print_matrix(A, m, 0, 0);
   for (int64_t k = 0; k < pm; ++k) B[k] -= A[k];
   std::puts("d:");
   vec_print_matrix(B, m, 0, 0);
-  for (int32_t i = 0; i < m; ++i) q[i] = numeric[i] - g[i];
   std::printf("gmax=%14.12lf\n", vec_max_abs(q, m));
   std::printf("hmax=%14.12lf\n", vec_max_abs(B, pm));
   std::fflush(stdout);

@@ -175,7 +175,7 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
   res.C = C, res.e = e, res.eps = eps, res.F = F, res.Fs = Fs, res.P = P, res.d = d;
   int32_t flag = qm_solve_scf(&energy, res, sm, limits(settings, in, model == 4 || in.iterate != 0));
   if (model == 4) {
-    qm_add_set2_perturbation(&energy, C, H, list, onecentre, three, w, l.offsets, &flag, l.na, l.nb, l.n1, l.n2, N,
+    qm_add_set2_perturbation(&energy, nullptr, nullptr, nullptr, C, H, list, onecentre, three, w, l.offsets, &flag, l.na, l.nb, l.n1, l.n2, N,
                              in.print);
     if (out.orbitals != nullptr) write_orbitals(out.orbitals, C, e, l.n1, n, spins);
     if (out.not_converged != nullptr) *out.not_converged = flag;

@@ -24,6 +24,7 @@
 #include "qmmodel/parameter_derivatives.h"
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/scf_solver.h"
+#include "qmmodel/set2_perturbation.h"
 #include "qmmodel/tests/qm_test_data.h"
 #include "runtime/runtime.h"
 
@@ -382,6 +383,26 @@ std::string stop_message(QmData* d, const int32_t* z, const double* xyz, int32_t
       qm_test_stop_message([&] { evaluate(d, z, xyz, n, 0, 1, 1, nullptr, 0, gradient); }, &stopped);
   EXPECT_TRUE(stopped);
   return out;
+}
+
+// The derivatives of the model-4 second-order energy against differences,
+// closed (CH2O: set 2 on carbon) and with a singly occupied orbital.
+TEST(QmScfModels, SetTwoPerturbationDerivatives) {
+  for (int32_t charge : {0, 1}) {
+    Fixture f(1, 6 - charge, 6, 1, kZ4, kX4, 4, true);
+    int32_t n1 = 0, n2 = 0;
+    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, kZ4, f.d, 4);
+    // The converged model-4 orbitals of the structure.
+    const Result r = evaluate(f.d, kZ4, kX4, 4, charge, charge == 0 ? 1 : 2, 1);
+    std::vector<double> C(r.orbitals.begin(), r.orbitals.begin() + n1 * n1);
+    testing::internal::CaptureStdout();
+    const double worst = qm_test_set2_perturbation(C.data(), f.H.data(), f.list.data(), f.onecentre.data(),
+                                                   f.three.data(), f.w.data(), f.offsets.data(), 6, 6 - charge, n1,
+                                                   n2, 4);
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_LT(worst, 1e-7) << text;
+    EXPECT_NE(text.find(" Eo="), std::string::npos);
+  }
 }
 
 // A folding gap of zero names both shells; model 4 refuses gradients.
