@@ -37,7 +37,8 @@ void icci_task_ritest() {
       intd_fit_metric(W, fit, 0.0);
       double vmin = 0, vmax = 0;
       icci_invert_fit_metric(W, W + mf, nfit, &vmin, &vmax, 0);
-      run_fatal_stop_printf("\n the fitting metric is not positive definite (pivot %d of its factor)\n", k);
+      run_fatal_stop_printf("\n the fitting metric is not positive definite: pivot %d of its factor, vmin=%8.1e\n", k,
+                            vmin);
     }
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j <= i; ++j) {

@@ -184,7 +184,8 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
       {"LEDFT", 0, 0, 0, "le-DFT"},
       {"XPS_HF", 0, 0, 0, "conventional"},
       {"PS", 0, 0, 0, "conventional"},
-      {"HF", 0, 0, -1, "in-core CI"},
+      // "direct" -1 with "four" below 2 runs the in-core program: see
+      // incore_program_test.cpp.
       {"HF", 1, 1, 0, "fitted-integral"},
       {"FOO", 0, 0, 0, "conventional"},
       {"HF", 2, 0, -1, "four-component methods with conventional"},

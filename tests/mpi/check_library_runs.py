@@ -104,6 +104,7 @@ REFUSALS = {
     "dm_vgga": "The VGGA model potentials (VGGA, VGGA#1, VT2) define no",
     "dm_adaptive": "The adaptive grid construction follows local and gradient-corrected functionals only",
     "magnetic": "magnetic three-centre integrals are not available in this build",
+    "incore": "the in-core program (integral direct=-1) runs on one process only, not on 3",
 }
 
 

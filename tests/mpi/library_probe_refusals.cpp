@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "correlation/incore/incore.h"
 #include "dft/grid_record.h"
 #include "dft/tests/xc_fitted_test_support.h"
 #include "dft/xc_dm.h"
@@ -44,6 +45,8 @@ void run_refusal(const char* name) {
   } else if (std::strcmp(name, "magnetic") == 0) {
     intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, "IhMNN", "VhMNN", 0, 0, 1e-10, 0.0);
+  } else if (std::strcmp(name, "incore") == 0) {
+    icci_run_methods();
   }
   if (run_state.master) std::printf(" refusal '%s' did not stop the run\n", name);
   mem_release(s.mol);
