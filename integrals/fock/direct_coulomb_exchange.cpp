@@ -3,6 +3,7 @@
 #include "integrals/fock/direct_coulomb_exchange.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/direct_groups.h"
@@ -78,6 +79,13 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
   const bool master = run_state.master != 0;
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
+  // the direct kernels know the plain Coulomb integrals only
+  if (bas->natom > 0 && bas->blocks[0]->hamiltonian_level != 0) {
+    if (master)
+      std::printf("\n integral-direct two-electron integrals of relativistic Hamiltonians (four >= 1) are not "
+                  "available in this build\n");
+    run_fatal_stop();
+  }
   const int32_t ns = bas->nshell, natoms = bas->natom;
   const int64_t n = bas->nfunc, m = n * (n + 1) / 2, n2 = n * n;
   const int32_t nd = closed_shell ? 1 : 2, nacc = nd + 1;

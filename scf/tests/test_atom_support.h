@@ -62,13 +62,14 @@ class AtomStoreTest : public testing::Test {
 
   // "Molecule", "Atoms" (theory), "Basis" (and "Basis2" with a fitting
   // group) and the records the atomic calculations and the guess read.
+  // level 1 reads the scalar-relativistic library form with speed of light c
   void load(const std::vector<TestAtom>& atoms, const std::string& library, const char* theory = "HF",
-            bool fitting = false) {
+            bool fitting = false, int32_t level = 0, double c = 137.0359895) {
     basis_test::write_molecule(atoms);
     printed([&] {
       atom_read_atoms_group("Atoms", "Molecule", theory);
-      bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", "n_basis", nullptr,
-                          137.0359895, 0, 0, 0, 0);
+      bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", "n_basis", nullptr, c, level, 0,
+                          0, 0);
       if (fitting)
         bas_read_basis_sets(library.c_str(), "basis2", "Basis2", "Molecule", "Nfit", "n_fit", nullptr, 0.0, 0, 0, 1,
                             0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
@@ -83,6 +84,32 @@ TEST_F(RadialBlocks, OneAtomMatricesEqualTheMolecularDrivers) {
   std::vector<double> point(data);
   atom_radial_nuclear(blocks, a, 6.0, 1e12);
   for (size_t k = 0; k < data.size(); ++k) EXPECT_NEAR(data[k], point[k], 1e-4 * std::fabs(point[k]) + 1e-8);
+}
+
+// The scalar-relativistic (kinetically balanced) blocks of one atom with s, p
+// and d shells are the molecular mode-1 matrices, point and Gaussian nucleus.
+TEST_F(RadialBlocks, ScalarRelativisticBlocksEqualTheMolecularDrivers) {
+  const double c = 5.0;  // small, so that the small component is large
+  load({{8, 0.3, -0.2, 0.5}}, scf_test::shipped_library("h2o-cc-pvdz-level1.bas"), "HF", false, 1, c);
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const AtomBasis* a = basis->blocks[0];
+  const int64_t np = int64_t{n} * (n + 1) / 2;
+  int64_t offsets[12];
+  std::vector<double> sdata(atom_radial_block_layout(a, offsets)), hdata(sdata.size());
+  double *S[10], *H[10];
+  atom_radial_block_table(S, sdata.data(), a);
+  atom_radial_block_table(H, hdata.data(), a);
+  for (double zeta : {0.0, 30.0}) {
+    mol->nucleus_exponent[0] = zeta;
+    std::vector<double> Sm(np), Hm(np);
+    intd_overlap_dirac(Sm.data(), basis, 1, 0.0);
+    intd_kinetic_dirac(Hm.data(), basis, 1, 0.0);
+    intd_nuclear_attraction_dirac(Hm.data(), basis, mol, 1, 0.0);
+    atom_radial_scalar_relativistic(H, S, a, 8.0, zeta, c);
+    expect_blocks_match(S, Sm, a, 1e-11);
+    expect_blocks_match(H, Hm, a, 1e-8);
+  }
 }
 
 // A kinetic-energy correction on a single atom: the molecular matrix
