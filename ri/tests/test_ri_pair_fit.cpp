@@ -274,6 +274,14 @@ TEST_F(RiPairFit, Mp2EnergyKernelMatchesTheStoredIntegralLoop) {
   ri_mp2_pair_fit_energy("Sq", "Gq", "Aq", "VMq", "PMq", "eq", "pq2", &e2, nc, na, nv, int32_t(M));
   EXPECT_NEAR(e2, eo + es, 1e-12 * std::fabs(e2));
   EXPECT_LT(e2, 0.0);
+  // the robust form with the exact fit S = R V^-1 has the same integrals
+  double e2r = 0;
+  put("pq3", zero.data(), 8 * int64_t(zero.size()));
+  ri_mp2_pair_fit_energy_robust("Rq", "Sq", "GSq", "GAq", "Arq", "VMq", "PMq", "eq", "pq3", &e2r, nc, na, nv,
+                                int32_t(M));
+  EXPECT_NEAR(e2r, eo + es, 1e-12 * std::fabs(e2r));
+  EXPECT_LT(max_diff(get("pq1", No + nv), get("pq3", No + nv)), 1e-12);
+  for (const char* name : {"GAq", "GSq", "pq3"}) rec_free(name);
   EXPECT_LT(max_diff(get("pq1", No + nv), get("pq2", No + nv)), 1e-12);
   const std::vector<double> G = get("Gq", nc * vM);  // core blocks are zero
   for (double x : G) EXPECT_EQ(x, 0.0);
