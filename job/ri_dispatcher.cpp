@@ -115,7 +115,6 @@ void check_pair_fit(const RiRun& r) {
                           " alpha and beta electron counts");
   if (r.family == ScfFamily::kLe2 && r.s.direct != 0)
     refuse_combination(r, "the LE2 names need stored three-index integrals (\"direct\" 0)");
-  if (std::strcmp(t, "LE2MP2_N3") == 0) refuse(r, "RI-MP2 with orbital response on the robust pair-local fit");
 }
 
 // Every stop that the evaluation would meet, before the first integral.
@@ -151,7 +150,7 @@ void check_available(const RiRun& r) {
   if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
   if (r.level < 0 && r.level != -4 && r.level != -5)
     refuse(r, "this special evaluation with fitted integrals");
-  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3"}))
+  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
     refuse_combination(r, "no analytic gradient of this method with fitted integrals is available");
   if (r.level >= 2) refuse(r, "the analytic Hessian with fitted integrals");
 }
@@ -287,9 +286,10 @@ void write_value(const char* name, double value) { rec_write(name, 0, &value, si
 // The correlation method of the name; the energy records after it.
 void run_correlation(RiRun& r) {
   const ScfData& d = r.s.scf;
-  if (std::strcmp(r.theory, "LEMP2_N3") == 0) {
+  if (is_one_of(r.theory, {"LEMP2_N3", "LE2MP2_N3"})) {
     double energy = r.escf;
-    ri_mp2_hf_response(&energy, r.nc, r.na - r.nc, r.N, r.M, r.level > 0 ? 1 : 0, d.convergence[0]);
+    (r.family == ScfFamily::kLe2 ? ri_mp2_hf_response_robust : ri_mp2_hf_response)(
+        &energy, r.nc, r.na - r.nc, r.N, r.M, r.level > 0 ? 1 : 0, d.convergence[0]);
     if (run_state.master) {
       if (r.energies != nullptr) r.energies[0] = energy;
       write_value("Energy", energy);

@@ -125,6 +125,54 @@ void project_densities(double* gamma, const double* D, int32_t count, const char
 // the fitting functions, summed over the nodes, and the fit coefficients d =
 // V^-1 gamma broadcast to every node (d: M doubles, pool storage of the
 // caller's).
+// Writes every block of the values record (layout order) with the
+// separable density B(nu, P) = g0(P) e0(nu) (one set) or (1/2) [g0(P) e1(nu)
+// + g1(P) e0(nu)] (two sets), e_s(nu) = D_s(mu, nu) for the block's row mu
+// (packed densities of nn doubles each, fit vectors g_s of M).
+void fill_separable(const char* values_out, const char* layout, const double* D, const double* g, int32_t count,
+                    int64_t nn) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M;
+  double* h0 = mem_take(std::max<int64_t>(1, 2 * M));
+  double* h1 = h0 + M;
+  double* r0 = mem_take(std::max<int64_t>(1, 2 * N));
+  double* r1 = r0 + N;
+  double* block = mem_take(std::max<int64_t>(1, N * M));
+  const double* D1 = count == 2 ? D + nn : D;
+  const double* g1 = count == 2 ? g + M : g;
+  const double half = count == 2 ? 0.5 : 0.0;
+  rec_skip(values_out, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    if (w * A == 0) continue;
+    vec_fill(h0, 0.0, 2 * M);
+    ri_gather_fit_columns(h0, 0, g, 0, 1, h);
+    ri_gather_fit_columns(h1, 0, g1, 0, 1, h);
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
+      int64_t x = 0;
+      for (int32_t k = 0; k < h.npartner(); ++k) {
+        const int32_t pt = h.partners()[k];
+        for (int32_t m = h.offs1[pt]; m < h.offs1[pt + 1]; ++m, ++x) {
+          r0[x] = D[packed_index(n, m)];
+          r1[x] = D1[packed_index(n, m)];
+        }
+      }
+      for (int64_t r = 0; r < w; ++r) {
+        double* b = block + r * A;
+        if (count == 1) {
+          for (int64_t m = 0; m < A; ++m) b[m] = h0[m] * r0[r];
+        } else {
+          for (int64_t m = 0; m < A; ++m) b[m] = half * (h0[m] * r1[r] + h1[m] * r0[r]);
+        }
+      }
+      rec_write(values_out, -1, block, 8 * w * A);
+    }
+  }
+  h.release();
+}
+
 void fit_coefficients(double* d, const char* Da, const char* Db, const char* layout, const char* values,
                       const char* metric) {
   int32_t N = 0, M = 0;
@@ -282,42 +330,25 @@ void ri_coulomb_gradient_density_stored(const char* d_a, const char* d_b, const 
     mem_release(P);
   }
   // Second pass: every block becomes (1/2) q (x) D_a + (1/2) p (x) D_x.
-  RiHead h(layout);
-  double* hp = mem_take(std::max<int64_t>(1, 2 * M));
-  double* hq = hp + M;
-  double* ra = mem_take(std::max<int64_t>(1, 2 * N));
-  double* rx = ra + N;
-  double* block = mem_take(std::max<int64_t>(1, N * M));
-  rec_skip(values_out, 0, 0);
-  for (int32_t i = 0; i < h.nlocal; ++i) {
-    h.read_layout_block(layout);
-    const int64_t w = h.partner_functions(), A = h.fit_functions();
-    if (w * A == 0) continue;
-    vec_fill(hp, 0.0, A);
-    vec_fill(hq, 0.0, A);
-    ri_gather_fit_columns(hp, 0, p, 0, 1, h);
-    ri_gather_fit_columns(hq, 0, q, 0, 1, h);
-    vec_scale(hp, 0.5, A);
-    vec_scale(hq, 0.5, A);
-    const int32_t s = h.local[i];
-    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
-      int64_t x = 0;
-      for (int32_t k = 0; k < h.npartner(); ++k) {
-        const int32_t pt = h.partners()[k];
-        for (int32_t m = h.offs1[pt]; m < h.offs1[pt + 1]; ++m, ++x) {
-          ra[x] = D[packed_index(n, m)];
-          rx[x] = Dx[packed_index(n, m)];
-        }
-      }
-      for (int64_t r = 0; r < w; ++r) {
-        double* b = block + r * A;
-        const double a = ra[r], c = rx[r];
-        for (int64_t m = 0; m < A; ++m) b[m] = hq[m] * a + hp[m] * c;
-      }
-      rec_write(values_out, -1, block, 8 * w * A);
-    }
+  fill_separable(values_out, layout, D, pq, 2, nn);
+  mem_release(D);
+}
+
+void ten_fill_three_centre_density(const char* layout, const char* values, const char* density, const char* fit,
+                                   int32_t count) {
+  if (count != 1 && count != 2)
+    run_fatal_stop_printf("\n three-centre density: %d density sets (1 or 2 are possible)\n", count);
+  int32_t N32 = 0, M32 = 0;
+  read_sizes(layout, &N32, &M32);
+  const int64_t N = N32, M = M32, nn = N * (N + 1) / 2;
+  double* D = mem_take(std::max<int64_t>(1, count * (nn + M)));
+  double* g = D + count * nn;
+  if (run_state.master) {
+    if (nn) rec_read(density, 0, D, 8 * count * nn);
+    if (M) rec_read(fit, 0, g, 8 * count * M);
   }
-  h.release();
+  intd_broadcast_doubles(D, count * (nn + M));
+  fill_separable(values, layout, D, g, count, nn);
   mem_release(D);
 }
 

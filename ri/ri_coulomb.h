@@ -41,4 +41,11 @@ void ri_coulomb_gradient_density_stored(const char* d_a, const char* d_b, const 
                                         const char* values_in, const char* pmm, const char* metric,
                                         int32_t add_pmm);
 
+// Rewrites the stored-integral values record (layout "IMNN") with the
+// separable three-index density of `count` (1 or 2) packed densities and
+// fit vectors: g0(P) D0(mu, nu), or (1/2) [g0(P) D1(mu, nu) + g1(P) D0(mu,
+// nu)] for two sets.
+void ten_fill_three_centre_density(const char* layout, const char* values, const char* density, const char* fit,
+                                   int32_t count);
+
 }  // namespace kelvane

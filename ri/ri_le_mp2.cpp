@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "correlation/solvers.h"
+#include "integrals/drivers/fit_stored_coulomb.h"
+#include "ri/ri_coulomb.h"
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/ri_mp2_pairs.h"
@@ -40,6 +42,7 @@ using Section = RiTimedSection;
 struct Run {
   int32_t nc, no, nv, N, M;
   int64_t nn, L;
+  bool robust;  // with the stored three-centre integrals "IMNN", "VMNN"
 };
 
 void declare_records(const Run& r) {
@@ -61,26 +64,55 @@ void free_records() {
   for (size_t k = std::size(kRecords); k-- > 0;) rec_free(kRecords[k]);
 }
 
+// The fitted density "dm" and potential "vm" of `sets` packed densities
+// (robust: gamma - V d).
+void fit_vectors(const Run& r, const char* density, int32_t sets) {
+  ri_pair_fit_density("ICmnn", "Cmnn", density, "dm", sets);
+  if (r.robust) {
+    intd_fit_project_density_stored("IMNN", "VMNN", density, "vm", sets);
+    ri_fit_metric_times_vectors("VMM", "dm", "vm", -1.0, 1.0, r.M, sets);
+  } else {
+    ri_fit_metric_times_vectors("VMM", "dm", "vm", 1.0, 0.0, r.M, sets);
+  }
+}
+
 // The Coulomb matrix of "D" = 2 "Da" into J.
 void coulomb(const Run& r, const char* J) {
   Section sec(kCoulomb, false);
   if (run_state.master) scf_record_axpby("D", "Da", "Da", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(r.nn));
-  ri_pair_fit_density("ICmnn", "Cmnn", "D", "dm", 1);
-  ri_fit_metric_times_vectors("VMM", "dm", "vm", 1.0, 0.0, r.M, 1);
-  ri_pair_fit_coulomb("ICmnn", "Cmnn", J, "vm", 1);
+  fit_vectors(r, "D", 1);
+  if (r.robust) {
+    intd_coulomb_from_fit_stored("IMNN", "VMNN", J, "dm", 1);
+    ri_pair_fit_coulomb("ICmnn", "Cmnn", "ri.Fnn", "vm", 1);
+    if (run_state.master) scf_record_axpby(J, J, "ri.Fnn", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(r.nn));
+  } else {
+    ri_pair_fit_coulomb("ICmnn", "Cmnn", J, "vm", 1);
+  }
 }
 
 // "ri.Fna" = -K C_occ of the density whose half-transformed form is in
 // "ri.Dna", through the V-weighted blocks "Rmaa" and "Rmva".
-void exchange_of_density(const Run& r) {
+// Robust: "Pmna" (stored-integral lists) holds the density applied to the
+// fit blocks "Smaa", "Smva", contracted with the stored integrals; before the
+// first call `first` turns "Rmaa", "Rmva" into R - V S.
+void exchange_of_density(const Run& r, bool first = false) {
   {
     Section sec(kMvoToMno, false);
+    if (r.robust) {
+      ri_back_transform_mxo_to_mno("Smaa", "Pmna", "Rmna", "ri.Dna", 0, r.no, r.no, 0);
+      ri_back_transform_mxo_to_mno("Smva", "Pmna", "Rmna", "ri.Dna", r.no, r.no, r.nv, 1);
+      if (first) {
+        ri_fit_metric_times_blocks("Rmaa", "Smaa", "VMM", -1.0, 1.0, r.M, r.no, r.no);
+        ri_fit_metric_times_blocks("Rmva", "Smva", "VMM", -1.0, 1.0, r.M, r.nv, r.no);
+      }
+    }
     ri_back_transform_mxo_to_mno("Rmaa", "Qmna", "Smna", "ri.Dna", 0, r.no, r.no, 0);
     ri_back_transform_mxo_to_mno("Rmva", "Qmna", "Smna", "ri.Dna", r.no, r.no, r.nv, 1);
   }
   Section sec(kExchange, false);
   const int32_t cols = r.no * r.N;
   if (run_state.master) scf_record_axpby("ri.Fna", nullptr, nullptr, 0.0, 0.0, 0, 0, 0, cols);
+  if (r.robust) ri_contract_mno_with_mnn("Pmna", "IMNN", "VMNN", "ri.Fna", 0, r.no);
   ri_contract_mno_with_pair_fit("Qmna", "ICmnn", "Cmnn", "ri.Fna", 0, r.no);
   if (run_state.master) scf_record_axpby("ri.Fna", "ri.Fna", nullptr, -1.0, 0.0, 0, 0, 0, cols);
 }
@@ -115,10 +147,16 @@ void solve_response(const Run& r, double threshold) {
     {
       Section sec(kMnnToMno, false);
       ri_pair_fit_transform_mnn_to_mno("Pmna", "ICmnn", "Cmnn", "ri.Dna", 0, r.no);
+      if (r.robust) ri_transform_mnn_to_mno("Qmna", "IMNN", "VMNN", "ri.Dna", 0, r.no, 1);
     }
     {
       Section sec(kExchange, false);
-      ri_pair_fit_exchange_columns("ri.Fna", "Ca", "Smna", "Pmna", "VMM", r.no);
+      if (r.robust) {
+        ri_pair_fit_robust_exchange_columns("ri.Fna", "Ca", "Rmna", "Qmna", "Smna", "Pmna", "VMM", r.no);
+        rec_free("Qmna");
+      } else {
+        ri_pair_fit_exchange_columns("ri.Fna", "Ca", "Smna", "Pmna", "VMM", r.no);
+      }
       rec_free("Pmna");
     }
     ri_fock_response_ov("ri.YK", "ri.Fna", "ri.Jnn", "Ca", 1.0, r.N, r.no, off, 0);
@@ -143,8 +181,10 @@ void solve_response(const Run& r, double threshold) {
 
 }  // namespace
 
-void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient,
-                        double threshold) {
+namespace {
+
+void run_driver(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient, double threshold,
+                bool robust) {
   for (const char* label : kSections) tim_section(label, '0');
   Run r{};
   r.nc = nc;
@@ -154,27 +194,37 @@ void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int
   r.M = M;
   r.nn = int64_t{N} * (N + 1) / 2;
   r.L = int64_t{r.no} * r.nv;
+  r.robust = robust;
   const int32_t no = r.no, nv = r.nv, nn = static_cast<int32_t>(r.nn);
   if (run_state.master) {
     std::printf("\n MP2:\n");
     std::fflush(stdout);
   }
   declare_records(r);
-  // 2, 3. The occupied (m|no) record and its (m|oo), (m|vo) blocks.
+  // 2, 3. The occupied (m|no) records and their (m|oo), (m|vo) blocks.
   {
     Section sec(kMnnToMno, true);
     ri_pair_fit_transform_mnn_to_mno("Smna", "ICmnn", "Cmnn", "Ca", 0, no);
+    if (robust) ri_transform_mnn_to_mno("Rmna", "IMNN", "VMNN", "Ca", 0, no, 1);
   }
   {
     Section sec(kMnoToMvo, true);
     ri_transform_mno_to_mvo("Smaa", "Smna", "Ca", 0, no, no);
     ri_transform_mno_to_mvo("Smva", "Smna", "Ca", no, no, nv);
+    if (robust) {
+      ri_transform_mno_to_mvo("Rmaa", "Rmna", "Ca", 0, no, no);
+      ri_transform_mno_to_mvo("Rmva", "Rmna", "Ca", no, no, nv);
+    }
   }
   // 4. The pair energies.
   {
     Section sec(kEnergy, true);
     double e2 = 0;
-    ri_mp2_pair_fit_energy("Smva", "Qmva", "Amva", "VMM", "PMM", "ea", "ri.pa", &e2, nc, nact, nv, M);
+    if (robust)
+      ri_mp2_pair_fit_energy_robust("Rmva", "Smva", "Pmva", "Qmva", "Amva", "VMM", "PMM", "ea", "ri.pa", &e2, nc,
+                                    nact, nv, M);
+    else
+      ri_mp2_pair_fit_energy("Smva", "Qmva", "Amva", "VMM", "PMM", "ea", "ri.pa", &e2, nc, nact, nv, M);
     if (run_state.master) {
       *energy += e2;
       std::printf(" E2 = %15.8lf\n E  = %15.8lf\n", e2, *energy);
@@ -184,23 +234,33 @@ void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int
   // 5, 6. The Lagrangian intermediate Y.
   {
     Section sec(kMvoToMno, true);
+    if (robust) ri_transform_mvo_to_mno("Pmva", "Pmna", "Rmna", "Ca", "ri.Ya", 0, no, nv);
     ri_transform_mvo_to_mno("Qmva", "Qmna", "Smna", "Ca", "ri.Ya", 0, no, nv);
   }
   {
     Section sec(kMnoToMnn, true);
+    if (robust) ri_contract_mno_with_mnn("Pmna", "IMNN", "VMNN", "ri.Ya", 0, no);
     ri_contract_mno_with_pair_fit("Qmna", "ICmnn", "Cmnn", "ri.Ya", 0, no);
+  }
+  if (robust) {
+    rec_free("Qmna");
+    rec_free("Pmna");
   }
   // 7. The unrelaxed density, its energy-weighted terms and the right-hand side.
   ri_mp2_relaxed_density_terms("ri.Da", "ri.Wa", "ri.Z", "ri.Ya", "ri.pa", "Ca", "ea", 0.5, 1e-6, N, nc, nact, 0);
   ri_back_transform_density("ri.Da", "ri.Dna", "Da", "Ca", N);
   // 8 - 11. Coulomb and exchange of that density.
   coulomb(r, "ri.Jnn");
-  {
+  if (!robust) {
     Section sec(kMvoToMno, false);
     ri_fit_metric_times_blocks("Rmaa", "Smaa", "VMM", 1.0, 0.0, M, no, no);
     ri_fit_metric_times_blocks("Rmva", "Smva", "VMM", 1.0, 0.0, M, nv, no);
   }
-  exchange_of_density(r);
+  exchange_of_density(r, true);
+  if (robust) {
+    rec_free("Qmna");
+    rec_free("Pmna");
+  }
   ri_fock_response_ov("ri.Z", "ri.Fna", "ri.Jnn", "Ca", -1.0, N, no, 0, 1);
   ri_fock_response_oo("ri.Wa", "ri.Fna", "ri.Jnn", "Ca", -1.0, N, no);
   // 12 - 14. The orbital response.
@@ -218,9 +278,9 @@ void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int
     if (run_state.master) scf_record_axpby("ri.D0", "D", "ri.D0", 2.0, -1.0, nn, 0, 0, nn);
     {
       Section sec(kCoulomb, false);
-      ri_pair_fit_density("ICmnn", "Cmnn", "ri.D0", "dm", 2);
-      ri_fit_metric_times_vectors("VMM", "dm", "vm", 1.0, 0.0, M, 2);
-      scf_packed_outer_product_record("PMM", "dm", 0.5, 1.0, M, 2);
+      fit_vectors(r, "ri.D0", 2);
+      scf_packed_outer_product_record("PMM", "dm", robust ? -0.5 : 0.5, 1.0, M, 2);
+      if (robust) ten_fill_three_centre_density("IMNN", "VMNN", "ri.D0", "dm", 2);
       if (run_state.master) {
         // (v_B D_A + v_A D_B) / 2: swap and halve the two potentials
         scf_record_axpby("vm", "vm", nullptr, 1.0, 0.0, 2 * M, 0, 0, M);
@@ -232,19 +292,41 @@ void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int
     if (run_state.master) scf_record_axpby("ri.D0a", "Da", "ri.D0a", 2.0, -1.0, 0, 0, 0, nn);
     {
       Section sec(kExchange, false);
-      ri_pair_fit_exchange_gradient("Qmna", "Smna", "PMM", "VMM", "ri.D0a", 2.0, no);
+      if (robust)
+        ri_pair_fit_robust_exchange_gradient("Pmna", "Qmna", "Rmna", "Smna", "PMM", "VMM", "ri.D0a", 2.0, no);
+      else
+        ri_pair_fit_exchange_gradient("Qmna", "Smna", "PMM", "VMM", "ri.D0a", 2.0, no);
     }
     {
       Section sec(kMvoToMno, false);
+      if (robust) ri_back_transform_mxo_to_mno("Pmva", "Pmna", "Pmna", "Ca", no, no, nv, 1);
       ri_back_transform_mxo_to_mno("Qmva", "Qmna", "Qmna", "Ca", no, no, nv, 1);
     }
     Section sec(kMnoToMnn, false);
+    if (robust) ri_transform_mno_to_mnn("Pmna", "IMNN", "VMNN", "Ca", 0, no, 1);
     ri_pair_fit_transform_mno_to_mnn("Qmna", "ICmnn", "Cmnn", "Ca", 0, no, 1);
   }
   // 19. Release, newest first.
-  for (const char* name : {"Rmva", "Rmaa", "Qmna", "Qmva", "Smva", "Smaa", "Smna"}) rec_free(name);
+  if (robust) {
+    for (const char* name : {"Qmna", "Pmna", "Qmva", "Pmva", "Rmva", "Rmaa", "Smva", "Smaa", "Rmna", "Smna"})
+      rec_free(name);
+  } else {
+    for (const char* name : {"Rmva", "Rmaa", "Qmna", "Qmva", "Smva", "Smaa", "Smna"}) rec_free(name);
+  }
   free_records();
   for (const char* label : kSections) tim_section(label, 'r');
+}
+
+}  // namespace
+
+void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient,
+                        double threshold) {
+  run_driver(energy, nc, nact, N, M, gradient, threshold, false);
+}
+
+void ri_mp2_hf_response_robust(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient,
+                               double threshold) {
+  run_driver(energy, nc, nact, N, M, gradient, threshold, true);
 }
 
 }  // namespace kelvane

@@ -16,4 +16,10 @@ namespace kelvane {
 void ri_mp2_hf_response(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient,
                         double threshold);
 
+// The robust form (theory "LE2MP2_N3") with the stored three-centre
+// integrals "IMNN", "VMNN"; with the gradient flag "VMNN" is rewritten with
+// its gradient density as well.
+void ri_mp2_hf_response_robust(double* energy, int32_t nc, int32_t nact, int32_t N, int32_t M, int32_t gradient,
+                               double threshold);
+
 }  // namespace kelvane

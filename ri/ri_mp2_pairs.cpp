@@ -117,6 +117,40 @@ void ri_mp2_pair_kernel(double* e_opposite, double* e_same, double* T, double* d
 
 namespace {
 
+// The metric itself (third packed triangle) as a full M x M matrix on every
+// node.
+void read_full_fit_metric(double* V, double* packed, const char* metric, int64_t M) {
+  const int64_t mm = M * (M + 1) / 2;
+  if (mm == 0) return;
+  if (run_state.master) rec_read(metric, 16 * mm, packed, 8 * mm);
+  intd_broadcast_doubles(packed, mm);
+  for (int64_t r = 0, k = 0; r < M; ++r)
+    for (int64_t c = 0; c <= r; ++c, ++k) V[r * M + c] = V[c * M + r] = packed[k];
+}
+
+// Sums the energies, the density diagonal and the two-index term of a
+// closed-shell pair loop onto the master, which writes them.
+void finish_pair_loop(double so, double ss, double* d_occ, double* d_virt, double* acc2, double* e_opposite,
+                      double* e_same, const char* diagonal, const char* pmm, int32_t nc, int32_t na, int32_t nv,
+                      int64_t mm) {
+  if (run_state.nodes > 1) {
+    double e[2] = {so, ss};
+    msg_transfer(e, 2, 2, 0, '+');
+    so = e[0];
+    ss = e[1];
+  }
+  sum_onto_master(d_occ, na);
+  sum_onto_master(d_virt, nv);
+  sum_onto_master(acc2, mm);
+  if (run_state.master) {
+    *e_opposite = so;
+    *e_same = ss;
+    if (na) rec_write(diagonal, 8 * int64_t{nc}, d_occ, 8 * int64_t{na});
+    if (nv) rec_write(diagonal, 8 * int64_t{nc + na}, d_virt, 8 * int64_t{nv});
+    if (mm) rec_write(pmm, 0, acc2, 8 * mm);
+  }
+}
+
 // The closed-shell pair loop over dense (m|a o) blocks R with a symmetric
 // metric matrix W (the inverse metric of the stored integrals, or the metric
 // itself for the pair-local fit): (ka|jb) = R_k[a] W R_j[b]. Acc_j = 2 sum
@@ -148,12 +182,7 @@ void closed_pair_loop(const char* R, const char* P, const char* Q, const char* m
   read_energies(ev, energies, No, nv);
   ri_mp2_check_denominators(eo, na, eo, na, ev, nv, ev, nv);
   if (pair_fit) {
-    if (mm) {
-      if (run_state.master) rec_read(metric, 16 * mm, packed, 8 * mm);
-      intd_broadcast_doubles(packed, mm);
-      for (int64_t r = 0, k = 0; r < M; ++r)
-        for (int64_t c = 0; c <= r; ++c, ++k) W[r * M + c] = W[c * M + r] = packed[k];
-    }
+    read_full_fit_metric(W, packed, metric, M);
   } else {
     ri_read_inverse_metric(W, packed, metric, M);
   }
@@ -197,22 +226,7 @@ void closed_pair_loop(const char* R, const char* P, const char* Q, const char* m
       finish_p(P, Q, W, acc2, X, Y, Acc, nc, na, nv, M);
     }
   }
-  if (run_state.nodes > 1) {
-    double e[2] = {so, ss};
-    msg_transfer(e, 2, 2, 0, '+');
-    so = e[0];
-    ss = e[1];
-  }
-  sum_onto_master(d_occ, na);
-  sum_onto_master(d_virt, nv);
-  sum_onto_master(acc2, mm);
-  if (run_state.master) {
-    *e_opposite = so;
-    *e_same = ss;
-    if (na) rec_write(diagonal, 8 * int64_t{nc}, d_occ, 8 * int64_t{na});
-    if (nv) rec_write(diagonal, 8 * int64_t{No}, d_virt, 8 * int64_t{nv});
-    if (mm) rec_write(pmm, 0, acc2, 8 * mm);
-  }
+  finish_pair_loop(so, ss, d_occ, d_virt, acc2, e_opposite, e_same, diagonal, pmm, nc, na, nv, mm);
   mem_release(block);
   rec_free(Q);
 }
@@ -231,6 +245,89 @@ void ri_mp2_pair_fit_energy(const char* S, const char* G, const char* A, const c
   double so = 0, ss = 0;
   closed_pair_loop(S, G, A, metric, pmm, energies, diagonal, &so, &ss, nc, na, nv, M, true);
   if (run_state.master) *e2 = so + ss;
+}
+
+void ri_mp2_pair_fit_energy_robust(const char* R, const char* S, const char* GS, const char* GA, const char* A,
+                                   const char* metric, const char* pmm, const char* energies, const char* diagonal,
+                                   double* e2, int32_t nc, int32_t na, int32_t nv, int32_t M) {
+  const int32_t No = nc + na;
+  const int64_t vM = int64_t{nv} * M, vv = int64_t{nv} * nv, mm = int64_t{M} * (M + 1) / 2;
+  ri_declare_dense(GS, No, nv, M);
+  ri_declare_dense(GA, No, nv, M);
+  ri_declare_dense(A, No, nv, M);
+  double* block = mem_take(std::max<int64_t>(1, 2 * vv + 2 * int64_t{na} + 2 * int64_t{nv} + 6 * vM +
+                                                   int64_t{M} * M + 2 * mm));
+  double* K = block;
+  double* T = K + vv;
+  double* eo = T + vv;
+  double* ev = eo + na;
+  double* d_occ = ev + nv;
+  double* d_virt = d_occ + na;
+  double* Sj = d_virt + nv;  // the broadcast pair: S_j, A_j
+  double* Aj = Sj + vM;
+  double* Sk = Aj + vM;
+  double* Ak = Sk + vM;
+  double* AccS = Ak + vM;
+  double* AccA = AccS + vM;
+  double* V = AccA + vM;
+  double* acc2 = V + int64_t{M} * M;
+  double* packed = acc2 + mm;
+  read_energies(eo, energies, nc, na);
+  read_energies(ev, energies, No, nv);
+  ri_mp2_check_denominators(eo, na, eo, na, ev, nv, ev, nv);
+  read_full_fit_metric(V, packed, metric, M);
+  double so = 0, ss = 0;
+  vec_fill(d_occ, 0.0, na);
+  vec_fill(d_virt, 0.0, nv);
+  vec_fill(acc2, 0.0, mm);
+  vec_fill(Sk, 0.0, vM);
+  for (int32_t o = 0; o < nc; ++o)
+    if (owns(o)) {
+      write_block(GS, o, Sk, vM);
+      write_block(GA, o, Sk, vM);
+    }
+  for (int32_t o = nc; o < No; ++o) {
+    if (!owns(o)) continue;
+    read_block(S, o, Sk, vM);
+    read_block(R, o, Ak, vM);
+    ri_multiply(Sk, V, Ak, nv, M, M, -1, -1, -0.5, 1.0, -1);
+    write_block(A, o, Ak, vM);
+  }
+  for (int32_t j = 0; j < na; ++j) {
+    const int32_t oj = nc + j, owner = oj % run_state.nodes;
+    if (owns(oj)) {
+      read_block(S, oj, Sj, vM);
+      read_block(A, oj, Aj, vM);
+    }
+    broadcast_from(Sj, 2 * vM, owner);
+    vec_fill(AccS, 0.0, 2 * vM);
+    for (int32_t k = 0; k < na; ++k) {
+      if (!owns(nc + k)) continue;
+      read_block(S, nc + k, Sk, vM);
+      read_block(A, nc + k, Ak, vM);
+      ri_multiply(Aj, Sk, K, nv, M, nv, -1, 1, 1.0, 0.0, -1);  // K[b][a] = S_k[a] A_j[b] + A_k[a] S_j[b]
+      ri_multiply(Sj, Ak, K, nv, M, nv, -1, 1, 1.0, 1.0, -1);
+      double po = 0, ps = 0;
+      ri_mp2_pair_kernel(&po, &ps, T, d_occ, d_virt, K, eo, ev, k, j, nv);
+      so += po;
+      ss += ps;
+      ri_multiply(T, Sk, AccS, nv, nv, M, -1, -1, 4.0, 1.0, -1);
+      ri_multiply(T, Ak, AccA, nv, nv, M, -1, -1, 4.0, 1.0, -1);
+    }
+    ri_sum_onto(AccS, 2 * vM, owner);
+    if (owns(oj)) {
+      read_block(S, oj, Sk, vM);
+      ri_multiply(AccS, Sk, acc2, M, nv, M, 1, -1, -0.5, 1.0, 0);
+      ri_multiply(AccS, V, AccA, nv, M, M, -1, -1, -0.5, 1.0, -1);
+      write_block(GS, oj, AccS, vM);
+      write_block(GA, oj, AccA, vM);
+    }
+  }
+  double e_opposite = 0, e_same = 0;
+  finish_pair_loop(so, ss, d_occ, d_virt, acc2, &e_opposite, &e_same, diagonal, pmm, nc, na, nv, mm);
+  if (run_state.master) *e2 = e_opposite + e_same;
+  mem_release(block);
+  rec_free(A);
 }
 
 void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_this, const char* Q_this,

@@ -32,6 +32,13 @@ void ri_mp2_pair_loop_a(const char* R, const char* P, const char* Q, const char*
 void ri_mp2_pair_fit_energy(const char* S, const char* G, const char* A, const char* metric, const char* pmm,
                             const char* energies, const char* diagonal, double* e2, int32_t nc, int32_t na,
                             int32_t nv, int32_t M);
+// The robust form with the stored-integral blocks R as well: A_j = R_j -
+// 0.5 S_j V (scratch), (ka|jb) = S_k[a] A_j[b] + A_k[a] S_j[b]; GS_j = 4 sum
+// T_kj S_k and GA_j = 4 sum T_kj A_k; GS is written as it is, GA as GA_j -
+// 0.5 GS_j V; "PMM" (replaced) = -0.5 sum over j of GS_j^T S_j.
+void ri_mp2_pair_fit_energy_robust(const char* R, const char* S, const char* GS, const char* GA, const char* A,
+                                   const char* metric, const char* pmm, const char* energies, const char* diagonal,
+                                   double* e2, int32_t nc, int32_t na, int32_t nv, int32_t M);
 // One spin ("this") of an open shell with its opposite-spin partner; the
 // opposite-spin energy is the sum of the halves of the two calls (alpha
 // first with add_pmm 0, then beta with add_pmm 1).

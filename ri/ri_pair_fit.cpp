@@ -530,86 +530,164 @@ void ri_contract_mno_with_pair_fit(const char* mno, const char* index, const cha
   x.release();
 }
 
-void ri_pair_fit_exchange_columns(const char* out, const char* orbitals, const char* S, const char* P,
-                                  const char* metric, int32_t nocc) {
-  RiHead h(S);
-  const int64_t N = h.N, M = h.M, t = h.t, no = nocc;
-  int32_t* idx = mem_take<int32_t>(std::max<int64_t>(1, t));
-  ri_local_functions(idx, h);
-  double* V = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
-  ri_read_fit_metric(V, metric, M);
+namespace {
+
+// A record's local functions and the orbital coefficients on them.
+struct LocalRows {
+  RiHead h;
+  int32_t* idx;
+  double* Cl;  // t x no
+  LocalRows(const char* record, const double* C, int64_t no) : h(record) {
+    idx = mem_take<int32_t>(std::max<int64_t>(1, h.t));
+    ri_local_functions(idx, h);
+    Cl = mem_take(std::max<int64_t>(1, h.t * no));
+    for (int64_t j = 0; j < h.t; ++j)
+      for (int64_t o = 0; o < no; ++o) Cl[j * no + o] = C[o * h.N + idx[j]];
+  }
+  // F (no rows of N) += the rows of Fl (t x no) at their functions.
+  void scatter(double* F, const double* Fl, int64_t no) const {
+    for (int64_t j = 0; j < h.t; ++j)
+      for (int64_t o = 0; o < no; ++o) F[o * h.N + idx[j]] += Fl[j * no + o];
+  }
+};
+
+// Exchange columns of the pair-local fit (R, Q null) or of the robust form.
+// With tilde X~ = X_o^T C: the plain form F = -(S V P~ + P V S~); the
+// robust one F = -(R P~ + Q S~ + S (Q~ - V P~) + P (R~ - V S~)).
+void exchange_columns(const char* out, const char* orbitals, const char* R, const char* Q, const char* S,
+                      const char* P, const char* metric, int32_t nocc) {
+  const bool robust = R != nullptr;
+  int32_t two[2];
+  rec_read(S, 0, two, 8);
+  int32_t N32 = 0;
+  rec_read(S, 8 + 4 * int64_t{two[0]}, &N32, 4);
+  const int64_t N = N32, no = nocc;
   double* C = mem_take(std::max<int64_t>(1, no * N));
   ri_read_orbitals(C, orbitals, 0, no, N);
-  double* Cl = mem_take(std::max<int64_t>(1, t * no));
-  for (int64_t j = 0; j < t; ++j)
-    for (int64_t o = 0; o < no; ++o) Cl[j * no + o] = C[o * N + idx[j]];
-  double* tilde = mem_take(std::max<int64_t>(1, 4 * M * no));  // S~, P~, V P~, V S~
-  double* Fl = mem_take(std::max<int64_t>(1, t * no));
+  LocalRows fit(S, C, no);
+  std::optional<LocalRows> stored;
+  if (robust) stored.emplace(R, C, no);
+  const int64_t M = fit.h.M, t2 = fit.h.t, t1 = robust ? stored->h.t : 0;
+  double* V = mem_take(std::max<int64_t>(1, M * (M + 1) / 2));
+  ri_read_fit_metric(V, metric, M);
+  double* tilde = mem_take(std::max<int64_t>(1, 6 * M * no));
+  double *St = tilde, *Pt = St + M * no, *Rt = Pt + M * no, *Qt = Rt + M * no, *Rp = Qt + M * no, *Qp = Rp + M * no;
+  double* Fl2 = mem_take(std::max<int64_t>(1, t2 * no));
+  double* Fl1 = mem_take(std::max<int64_t>(1, t1 * no));
   double* block = mem_take(std::max<int64_t>(1, no * M));
-  vec_fill(Fl, 0.0, t * no);
-  const int32_t b = ri_batch_size(2 * t * M + 8, nocc);
-  double* slabs_s = mem_take(std::max<int64_t>(1, b * t * M));
-  double* slabs_p = mem_take(std::max<int64_t>(1, b * t * M));
-  double *St = tilde, *Pt = St + M * no, *VP = Pt + M * no, *VS = VP + M * no;
+  double* F = mem_take(std::max<int64_t>(1, no * N));
+  vec_fill(Fl2, 0.0, t2 * no);
+  vec_fill(Fl1, 0.0, t1 * no);
+  const int32_t b = ri_batch_size(2 * (t1 + t2) * M + 16, nocc);
+  double* slabs_s = mem_take(std::max<int64_t>(1, b * t2 * M));
+  double* slabs_p = mem_take(std::max<int64_t>(1, b * t2 * M));
+  double* slabs_r = mem_take(std::max<int64_t>(1, b * t1 * M));
+  double* slabs_q = mem_take(std::max<int64_t>(1, b * t1 * M));
   for (int32_t o0 = 0; o0 < nocc; o0 += b) {
     const int32_t nb = std::min(b, nocc - o0);
-    ri_fill_slabs(slabs_s, S, h, block, nocc, o0, nb);
-    ri_fill_slabs(slabs_p, P, h, block, nocc, o0, nb);
+    ri_fill_slabs(slabs_s, S, fit.h, block, nocc, o0, nb);
+    ri_fill_slabs(slabs_p, P, fit.h, block, nocc, o0, nb);
+    if (robust) {
+      ri_fill_slabs(slabs_r, R, stored->h, block, nocc, o0, nb);
+      ri_fill_slabs(slabs_q, Q, stored->h, block, nocc, o0, nb);
+    }
     for (int32_t o = 0; o < nb; ++o) {
-      const double* So = slabs_s + o * t * M;
-      const double* Po = slabs_p + o * t * M;
-      ri_multiply(So, Cl, St, M, t, no, 1, -1, 1.0, 0.0);
-      ri_multiply(Po, Cl, Pt, M, t, no, 1, -1, 1.0, 0.0);
-      ri_sum_and_broadcast(St, 2 * M * no);
-      ri_multiply(V, Pt, VP, M, M, no, 0, -1, 1.0, 0.0);
-      ri_multiply(V, St, VS, M, M, no, 0, -1, 1.0, 0.0);
-      ri_multiply(So, VP, Fl, t, M, no, -1, -1, -1.0, 1.0);
-      ri_multiply(Po, VS, Fl, t, M, no, -1, -1, -1.0, 1.0);
+      const double *So = slabs_s + o * t2 * M, *Po = slabs_p + o * t2 * M;
+      const double *Ro = slabs_r + o * t1 * M, *Qo = slabs_q + o * t1 * M;
+      ri_multiply(So, fit.Cl, St, M, t2, no, 1, -1, 1.0, 0.0);
+      ri_multiply(Po, fit.Cl, Pt, M, t2, no, 1, -1, 1.0, 0.0);
+      if (robust) {
+        ri_multiply(Ro, stored->Cl, Rt, M, t1, no, 1, -1, 1.0, 0.0);
+        ri_multiply(Qo, stored->Cl, Qt, M, t1, no, 1, -1, 1.0, 0.0);
+      } else {
+        vec_fill(Rt, 0.0, 2 * M * no);
+      }
+      ri_sum_and_broadcast(St, 4 * M * no);
+      // R' = R~ -+ V S~, Q' = Q~ -+ V P~ (the sign of the c V c term)
+      const double sign = robust ? -1.0 : 1.0;
+      vec_copy(Rp, Rt, 2 * M * no);
+      ri_multiply(V, St, Rp, M, M, no, 0, -1, sign, 1.0);
+      ri_multiply(V, Pt, Qp, M, M, no, 0, -1, sign, 1.0);
+      ri_multiply(So, Qp, Fl2, t2, M, no, -1, -1, -1.0, 1.0);
+      ri_multiply(Po, Rp, Fl2, t2, M, no, -1, -1, -1.0, 1.0);
+      if (robust) {
+        ri_multiply(Ro, Pt, Fl1, t1, M, no, -1, -1, -1.0, 1.0);
+        ri_multiply(Qo, St, Fl1, t1, M, no, -1, -1, -1.0, 1.0);
+      }
     }
   }
-  double* F = mem_take(std::max<int64_t>(1, no * N));
   vec_fill(F, 0.0, no * N);
-  for (int64_t j = 0; j < t; ++j)
-    for (int64_t o = 0; o < no; ++o) F[o * N + idx[j]] = Fl[j * no + o];
+  fit.scatter(F, Fl2, no);
+  if (robust) stored->scatter(F, Fl1, no);
   ri_sum_onto(F, no * N, 0);
   if (run_state.master && no * N != 0) rec_write(out, 0, F, 8 * no * N);
-  h.release();
+  if (robust) stored->h.release();
+  fit.h.release();
+  mem_release(C);
 }
 
-void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* pmm, const char* metric,
-                                   const char* density, double a, int32_t nocc) {
+// Exchange gradient densities of the pair-local fit (r_out, R null) or of
+// the robust form, with X_S = -S_o (a D) and X_R = -R_o (a D): plain, out =
+// V X_S and PMM += 0.5 S^T X_S; robust, out = X_R - V X_S on the pair-fit
+// rows, r_out = X_S on the stored-integral rows and PMM -= 0.5 S^T X_S.
+void exchange_gradient(const char* r_out, const char* out, const char* R, const char* S, const char* pmm,
+                       const char* metric, const char* density, double a, int32_t nocc) {
+  const bool robust = R != nullptr;
   RiHead h(S);
-  const int64_t N = h.N, M = h.M, t = h.t, mm = M * (M + 1) / 2;
+  std::optional<RiHead> hr;
+  if (robust) hr.emplace(R);
+  const int64_t N = h.N, M = h.M, t = h.t, t1 = robust ? hr->t : 0, mm = M * (M + 1) / 2;
   rec_allocate(out, h.mno_bytes(nocc, 1));
   h.write(out);
-  int32_t* idx = mem_take<int32_t>(std::max<int64_t>(1, t));
+  if (robust) {
+    rec_allocate(r_out, hr->mno_bytes(nocc, 1));
+    hr->write(r_out);
+  }
+  int32_t* idx = mem_take<int32_t>(std::max<int64_t>(1, t + t1));
+  int32_t* idx1 = idx + t;
   ri_local_functions(idx, h);
+  if (robust) ri_local_functions(idx1, *hr);
   double* V = mem_take(std::max<int64_t>(1, mm));
   ri_read_fit_metric(V, metric, M);
   double* D = mem_take(std::max<int64_t>(1, N * N));
   read_packed_sets(D, density, N, 1);
-  double* Dl = mem_take(std::max<int64_t>(1, t * N));
+  double* Dl = mem_take(std::max<int64_t>(1, (t + t1) * N));
+  double* Dl1 = Dl + t * N;
   for (int64_t j = 0; j < t; ++j)
     for (int64_t n = 0; n < N; ++n) Dl[j * N + n] = a * D[idx[j] * N + n];
-  double* X = mem_take(std::max<int64_t>(1, N * M));
+  for (int64_t j = 0; j < t1; ++j)
+    for (int64_t n = 0; n < N; ++n) Dl1[j * N + n] = a * D[idx1[j] * N + n];
+  double* X = mem_take(std::max<int64_t>(1, 2 * N * M));  // X_S, then X_R
+  double* XR = X + N * M;
   double* Xl = mem_take(std::max<int64_t>(1, t * M));
   double* Pl = mem_take(std::max<int64_t>(1, mm));
   double* block = mem_take(std::max<int64_t>(1, int64_t{nocc} * M));
   vec_fill(Pl, 0.0, mm);
-  const int32_t b = ri_batch_size(t * M + 4, nocc);
+  const int32_t b = ri_batch_size((t + t1) * M + 8, nocc);
   double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
+  double* slabs_r = mem_take(std::max<int64_t>(1, b * t1 * M));
+  const double sign = robust ? -1.0 : 1.0;
   for (int32_t o0 = 0; o0 < nocc; o0 += b) {
     const int32_t nb = std::min(b, nocc - o0);
     ri_fill_slabs(slabs, S, h, block, nocc, o0, nb);
+    if (robust) ri_fill_slabs(slabs_r, R, *hr, block, nocc, o0, nb);
     for (int32_t o = 0; o < nb; ++o) {
       double* So = slabs + o * t * M;
+      double* Ro = slabs_r + o * t1 * M;
       ri_multiply(Dl, So, X, N, t, M, 1, -1, -1.0, 0.0);
-      ri_sum_and_broadcast(X, N * M);
+      if (robust)
+        ri_multiply(Dl1, Ro, XR, N, t1, M, 1, -1, -1.0, 0.0);
+      else
+        vec_fill(XR, 0.0, N * M);
+      ri_sum_and_broadcast(X, 2 * N * M);
       for (int64_t j = 0; j < t; ++j) vec_copy(Xl + j * M, X + idx[j] * M, M);
-      ri_multiply(So, Xl, Pl, M, t, M, 1, -1, 0.5, 1.0, 0);
-      ri_multiply(Xl, V, So, t, M, M, -1, 0, 1.0, 0.0);
+      ri_multiply(So, Xl, Pl, M, t, M, 1, -1, 0.5 * sign, 1.0, 0);
+      for (int64_t j = 0; j < t; ++j) vec_copy(So + j * M, XR + idx[j] * M, M);
+      ri_multiply(Xl, V, So, t, M, M, -1, 0, sign, 1.0);
+      for (int64_t j = 0; j < t1; ++j) vec_copy(Ro + j * M, X + idx1[j] * M, M);
     }
     ri_store_slabs(out, S, false, h, slabs, block, nocc, o0, nb, o0 == 0);
+    if (robust) ri_store_slabs(r_out, R, false, *hr, slabs_r, block, nocc, o0, nb, o0 == 0);
   }
   ri_sum_onto(Pl, mm, 0);
   if (run_state.master && mm) {
@@ -618,7 +696,31 @@ void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* p
     vec_axpy(Pl, old, 1.0, mm);
     rec_write(pmm, 0, Pl, 8 * mm);
   }
+  if (robust) hr->release();
   h.release();
+}
+
+}  // namespace
+
+void ri_pair_fit_exchange_columns(const char* out, const char* orbitals, const char* S, const char* P,
+                                  const char* metric, int32_t nocc) {
+  exchange_columns(out, orbitals, nullptr, nullptr, S, P, metric, nocc);
+}
+
+void ri_pair_fit_robust_exchange_columns(const char* out, const char* orbitals, const char* R, const char* Q,
+                                         const char* S, const char* P, const char* metric, int32_t nocc) {
+  exchange_columns(out, orbitals, R, Q, S, P, metric, nocc);
+}
+
+void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* pmm, const char* metric,
+                                   const char* density, double a, int32_t nocc) {
+  exchange_gradient(nullptr, out, nullptr, S, pmm, metric, density, a, nocc);
+}
+
+void ri_pair_fit_robust_exchange_gradient(const char* r_out, const char* out, const char* R, const char* S,
+                                          const char* pmm, const char* metric, const char* density, double a,
+                                          int32_t nocc) {
+  exchange_gradient(r_out, out, R, S, pmm, metric, density, a, nocc);
 }
 
 void ri_pair_fit_gradient_density(const char* index, const char* coefficients, const char* density,

@@ -93,10 +93,20 @@ void ri_contract_mno_with_pair_fit(const char* mno, const char* index, const cha
 // B_o C_o^T, S the (m|no) record of C, P that of B (closed shell).
 void ri_pair_fit_exchange_columns(const char* out, const char* orbitals, const char* S, const char* P,
                                   const char* metric, int32_t nocc);
+// The robust form over R, Q (stored-integral (m|no) records of C and B) as
+// well: -(R P~ + Q S~ + S (Q~ - V P~) + P (R~ - V S~)), X~ = X_o^T C.
+void ri_pair_fit_robust_exchange_columns(const char* out, const char* orbitals, const char* R, const char* Q,
+                                         const char* S, const char* P, const char* metric, int32_t nocc);
 // out (m|no) on S's fit lists = V X_o with X_o(n, m) = -sum over n' of
 // (a D)(n, n') S(m|n' o); "PMM" += 0.5 sum S_o^T X_o (lower triangle).
 void ri_pair_fit_exchange_gradient(const char* out, const char* S, const char* pmm, const char* metric,
                                    const char* density, double a, int32_t nocc);
+// The robust form, with R the stored-integral (m|no) record of the same
+// orbitals: X_S = -S_o (a D), X_R = -R_o (a D); out (pair-fit lists) = X_R
+// - V X_S, r_out (stored-integral lists) = X_S, "PMM" -= 0.5 sum S_o^T X_S.
+void ri_pair_fit_robust_exchange_gradient(const char* r_out, const char* out, const char* R, const char* S,
+                                          const char* pmm, const char* metric, const char* density, double a,
+                                          int32_t nocc);
 // Rewrites the coefficient record with sum over k < count of v_k(m) D_k(n,
 // n') (densities: count packed triangles; v: count vectors of M).
 void ri_pair_fit_gradient_density(const char* index, const char* coefficients, const char* density,

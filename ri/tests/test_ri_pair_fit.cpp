@@ -274,6 +274,14 @@ TEST_F(RiPairFit, Mp2EnergyKernelMatchesTheStoredIntegralLoop) {
   ri_mp2_pair_fit_energy("Sq", "Gq", "Aq", "VMq", "PMq", "eq", "pq2", &e2, nc, na, nv, int32_t(M));
   EXPECT_NEAR(e2, eo + es, 1e-12 * std::fabs(e2));
   EXPECT_LT(e2, 0.0);
+  // the robust form with the exact fit S = R V^-1 has the same integrals
+  double e2r = 0;
+  put("pq3", zero.data(), 8 * int64_t(zero.size()));
+  ri_mp2_pair_fit_energy_robust("Rq", "Sq", "GSq", "GAq", "Arq", "VMq", "PMq", "eq", "pq3", &e2r, nc, na, nv,
+                                int32_t(M));
+  EXPECT_NEAR(e2r, eo + es, 1e-12 * std::fabs(e2r));
+  EXPECT_LT(max_diff(get("pq1", No + nv), get("pq3", No + nv)), 1e-12);
+  for (const char* name : {"GAq", "GSq", "pq3"}) rec_free(name);
   EXPECT_LT(max_diff(get("pq1", No + nv), get("pq2", No + nv)), 1e-12);
   const std::vector<double> G = get("Gq", nc * vM);  // core blocks are zero
   for (double x : G) EXPECT_EQ(x, 0.0);
@@ -292,9 +300,14 @@ TEST_F(RiPairFit, ExchangeColumnsAndContractionMatchDense) {
   put("Bop", B.data(), 8 * N * N);
   ri_pair_fit_transform_mnn_to_mno("Sp", "ICp", "Cp", "Cop", 0, nocc);
   ri_pair_fit_transform_mnn_to_mno("Pp", "ICp", "Cp", "Bop", 0, nocc);
+  // The robust form takes coefficients of a second system as the stored
+  // integrals r: (n p|q u) = r(n p).c(q u) + c(n p).r(q u) - c V c.
+  PairSystem other(11);
+  s.write("ICr", "Cr", other.c);
+  ri_pair_fit_transform_mnn_to_mno("Rr", "ICr", "Cr", "Cop", 0, nocc);
+  ri_pair_fit_transform_mnn_to_mno("Qr", "ICr", "Cr", "Bop", 0, nocc);
   rec_allocate("Fp", 8 * nocc * N);
-  ri_pair_fit_exchange_columns("Fp", "Cop", "Sp", "Pp", "VMp", nocc);
-  // cv(n, p, m) = sum_m' c(n p, m') V(m', m); g(n p | q u) = cv(n p) . c(q u)
+  // cv(n, p, m) = sum_m' c(n p, m') V(m', m)
   std::vector<double> cv(N * N * M, 0.0);
   for (int64_t np = 0; np < N * N; ++np)
     for (int64_t m = 0; m < M; ++m)
@@ -303,22 +316,31 @@ TEST_F(RiPairFit, ExchangeColumnsAndContractionMatchDense) {
   for (int64_t o = 0; o < nocc; ++o)
     for (int64_t p = 0; p < N; ++p)
       for (int64_t q = 0; q < N; ++q) D1[p * N + q] += s.C[o * N + p] * B[o * N + q] + B[o * N + p] * s.C[o * N + q];
-  Mat K(N * N, 0.0);
-  for (int64_t n = 0; n < N; ++n)
-    for (int64_t u = 0; u < N; ++u)
-      for (int64_t p = 0; p < N; ++p)
-        for (int64_t q = 0; q < N; ++q) {
-          double g = 0;
-          for (int64_t m = 0; m < M; ++m) g += cv[(n * N + p) * M + m] * s.c[(u * N + q) * M + m];
-          K[n * N + u] += g * D1[p * N + q];
-        }
-  const std::vector<double> F = get("Fp", nocc * N);
-  for (int64_t o = 0; o < nocc; ++o)
-    for (int64_t n = 0; n < N; ++n) {
-      double ref = 0;
-      for (int64_t u = 0; u < N; ++u) ref -= K[n * N + u] * s.C[o * N + u];
-      EXPECT_NEAR(F[o * N + n], ref, 1e-11);
-    }
+  for (bool robust : {false, true}) {
+    if (robust)
+      ri_pair_fit_robust_exchange_columns("Fp", "Cop", "Rr", "Qr", "Sp", "Pp", "VMp", nocc);
+    else
+      ri_pair_fit_exchange_columns("Fp", "Cop", "Sp", "Pp", "VMp", nocc);
+    Mat K(N * N, 0.0);
+    for (int64_t n = 0; n < N; ++n)
+      for (int64_t u = 0; u < N; ++u)
+        for (int64_t p = 0; p < N; ++p)
+          for (int64_t q = 0; q < N; ++q) {
+            double g = 0;
+            const int64_t x = (n * N + p) * M, y = (u * N + q) * M;
+            for (int64_t m = 0; m < M; ++m)
+              g += robust ? other.c[x + m] * s.c[y + m] + s.c[x + m] * other.c[y + m] - cv[x + m] * s.c[y + m]
+                          : cv[x + m] * s.c[y + m];
+            K[n * N + u] += g * D1[p * N + q];
+          }
+    const std::vector<double> F = get("Fp", nocc * N);
+    for (int64_t o = 0; o < nocc; ++o)
+      for (int64_t n = 0; n < N; ++n) {
+        double ref = 0;
+        for (int64_t u = 0; u < N; ++u) ref -= K[n * N + u] * s.C[o * N + u];
+        EXPECT_NEAR(F[o * N + n], ref, 1e-11) << robust;
+      }
+  }
   // Y(n', o) = sum c(n n', m) S(m|n o), added twice
   std::vector<double> zero(nocc * N, 0.0);
   rec_write("Fp", 0, zero.data(), 8 * nocc * N);
@@ -332,7 +354,7 @@ TEST_F(RiPairFit, ExchangeColumnsAndContractionMatchDense) {
         for (int64_t m = 0; m < M; ++m) ref += s.c[(n * N + q) * M + m] * Q[(o * N + n) * M + m];
       EXPECT_NEAR(Y[o * N + q], 2 * ref, 1e-11);
     }
-  for (const char* name : {"Fp", "Pp", "Sp", "Bop"}) rec_free(name);
+  for (const char* name : {"Fp", "Qr", "Rr", "Cr", "ICr", "Pp", "Sp", "Bop"}) rec_free(name);
 }
 
 // The Coulomb gradient density rewrites every stored block with the sum of
