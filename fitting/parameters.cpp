@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runtime/runtime.h"
 
@@ -60,10 +61,8 @@ void par_build_parameter_lists(int32_t* offsets, int32_t* members, const int32_t
   for (int32_t k = 0; k < e; ++k) ++offsets[std::abs(indices[k])];
   for (int32_t j = 0; j < n; ++j) offsets[j + 1] += offsets[j];
   // Fill in input order, using a moving cursor per parameter.
-  int32_t* cursor = mem_take<int32_t>(n + 1);
-  for (int32_t j = 0; j < n; ++j) cursor[j] = offsets[j];
+  std::vector<int32_t> cursor(offsets, offsets + n + 1);
   for (int32_t k = 0; k < e; ++k) members[cursor[std::abs(indices[k]) - 1]++] = k;
-  mem_release(cursor);
 }
 
 void par_read_parameter_list(ParameterEntry* entries, int32_t* indices, int32_t* offsets, int32_t* members,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fitting/training_set.h"
 #include "runtime/runtime.h"
@@ -42,7 +43,8 @@ int32_t par_read_reactions_from(std::FILE* in, double* coefficients, double* wei
                                 int32_t m, int32_t limit) {
   std::rewind(in);
   if (!inp_match_group(in, "reaction", 1)) return 0;
-  double* row = mem_take<double>(m > 0 ? m : 1);
+  std::vector<double> storage(m > 0 ? m : 1);
+  double* row = storage.data();
   int32_t count = 0;
   while (count < limit && !inp_match_group(in, "end", 0)) {
     for (int32_t i = 0; i < m; ++i) row[i] = 0.0;
@@ -91,7 +93,6 @@ int32_t par_read_reactions_from(std::FILE* in, double* coefficients, double* wei
     ++count;
     if (state != kDone) break;  // the end of the input ended the terms
   }
-  mem_release(row);
   return count;
 }
 
