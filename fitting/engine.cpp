@@ -13,6 +13,7 @@
 #include "fitting/reactions.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
+#include "linalg/print.h"
 #include "linalg/solve.h"
 #include "linalg/sort.h"
 #include "mm/fragment_typing.h"
@@ -109,17 +110,33 @@ void par_print_fit_report(const FitRun& run, const double* r, const double* refe
       if (b.multipoles) std::printf(" c=%8.6lf", norm(b.multipoles, 16 * n));
       if (b.bond_orders) std::printf(" b=%8.6lf", norm(b.bond_orders, n * (n - 1) / 2));
     } else {
-      std::printf("\n g:\n");
-      for (int a = 0; a < 3; ++a) {
-        for (int64_t k = 0; k < n; ++k) std::printf(" %12.8lf", b.gradient[3 * k + a]);
-        std::printf("\n");
+      const int32_t na = static_cast<int32_t>(n), n3i = static_cast<int32_t>(n3);
+      std::puts("\n g:");
+      vec_print_matrix(b.gradient, 3, na, 8);
+      if (b.dipole_derivatives) {
+        std::puts(" q:");
+        vec_print_matrix(b.dipole_derivatives, 9, na, 8);
       }
-      std::printf(" r: %12.8lf %12.8lf %12.8lf\n a:", b.electric[0], b.electric[1], b.electric[2]);
-      for (int k = 3; k < 9; ++k) std::printf(" %12.8lf", b.electric[k]);
-      std::printf("\n c6=%9.6lf\n", b.electric[9]);
+      if (b.hessian) {
+        std::puts(" h:");
+        vec_print_matrix(b.hessian, n3i, 0, 8);
+      }
+      std::puts(" r:");
+      vec_print_matrix(b.electric, 1, -3, 8);
+      std::puts(" a:");
+      vec_print_matrix(b.electric + 3, 3, 0, 8);
+      std::printf(" c6=%9.6lf\n", b.electric[9]);
+      if (b.multipoles) {
+        std::puts(" c:");
+        vec_print_matrix(b.multipoles, 16, na, 8);
+      }
+      if (b.bond_orders && na > 1) {
+        std::puts(" bo:");
+        vec_print_matrix(b.bond_orders, na - 1, 0, 8);
+      }
       if (pp > 0) {
-        std::printf("v:\n");
-        for (int64_t k = 0; k < pp; ++k) std::printf(" %12.8lf\n", b.points[k]);
+        std::puts("v:");
+        vec_print_matrix(b.points, static_cast<int32_t>(pp), 1, 8);
       }
     }
     std::printf(" t=%5.2lf\n", run.times[i]);

@@ -328,7 +328,7 @@ void par_evaluate_objective(double* f, double* g, double* h, const double* p_mas
   double clock = tim_cpu_seconds();
   for (int32_t i = 0; i < m; ++i) {
     if (owner[i] != run_state.node) continue;
-    if (run.print > 1 && run_state.master) std::printf(" %s\n", run.name(i));
+    if (run.print > 1 && derivatives && run_state.master) std::printf(" %s\n", run.name(i));
     const int32_t na = par_active_parameters(active.data(), run, i);
     const ReferenceData& ref = run.references[i];
     const int64_t at = run.slice_offsets[i], len = run.slice_offsets[i + 1] - at;

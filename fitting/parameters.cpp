@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "fitting/training_set.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -17,7 +19,12 @@ void par_read_parameter_list_from(std::FILE* in, ParameterEntry* entries, int32_
   }
   int32_t pv = 0, nx = 1, e = 0, n = 0;
   for (;;) {
-    if (inp_match_group(in, "end", 0)) break;
+    const int32_t mark = par_next_group_mark(in, nullptr);
+    if (mark == 1) break;
+    if (mark < 0) {
+      std::printf("\n group '$parameter': no '$end' found before the next group\n");
+      run_fatal_stop();
+    }
     char word[64];
     if (std::fscanf(in, " %63s", word) != 1) {
       std::printf("\n group '$parameter': no '$end' found\n");
@@ -30,10 +37,6 @@ void par_read_parameter_list_from(std::FILE* in, ParameterEntry* entries, int32_
       }
       nx = word[1] ? -pv : pv;
       continue;
-    }
-    if (word[0] == '$') {
-      std::printf("\n group '$parameter': no '$end' found before '%s'\n", word);
-      run_fatal_stop();
     }
     if (std::strlen(word) >= sizeof entries[0].name) {
       std::printf("\n group '$parameter': the name '%s' has more than %d characters\n", word,
@@ -60,10 +63,8 @@ void par_build_parameter_lists(int32_t* offsets, int32_t* members, const int32_t
   for (int32_t k = 0; k < e; ++k) ++offsets[std::abs(indices[k])];
   for (int32_t j = 0; j < n; ++j) offsets[j + 1] += offsets[j];
   // Fill in input order, using a moving cursor per parameter.
-  int32_t* cursor = mem_take<int32_t>(n + 1);
-  for (int32_t j = 0; j < n; ++j) cursor[j] = offsets[j];
+  std::vector<int32_t> cursor(offsets, offsets + n + 1);
   for (int32_t k = 0; k < e; ++k) members[cursor[std::abs(indices[k]) - 1]++] = k;
-  mem_release(cursor);
 }
 
 void par_read_parameter_list(ParameterEntry* entries, int32_t* indices, int32_t* offsets, int32_t* members,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fitting/training_set.h"
 #include "runtime/runtime.h"
@@ -42,9 +43,12 @@ int32_t par_read_reactions_from(std::FILE* in, double* coefficients, double* wei
                                 int32_t m, int32_t limit) {
   std::rewind(in);
   if (!inp_match_group(in, "reaction", 1)) return 0;
-  double* row = mem_take<double>(m > 0 ? m : 1);
+  std::vector<double> storage(m > 0 ? m : 1);
+  double* row = storage.data();
   int32_t count = 0;
-  while (count < limit && !inp_match_group(in, "end", 0)) {
+  char mark_word[64];
+  int32_t mark = 0;
+  while (count < limit && (mark = par_next_group_mark(in, mark_word)) == 0) {
     for (int32_t i = 0; i < m; ++i) row[i] = 0.0;
     enum { kStart, kTerm, kName, kAfterName, kDone } state = kStart;
     double coefficient = 1.0;
@@ -75,6 +79,7 @@ int32_t par_read_reactions_from(std::FILE* in, double* coefficients, double* wei
         wrong_word(word);
       }
     }
+    if (state == kStart) break;  // the input ended before another reaction
     double w = 1.0;
     long at = std::ftell(in);
     if (std::fscanf(in, " * %lf", &w) != 1) {
@@ -91,7 +96,10 @@ int32_t par_read_reactions_from(std::FILE* in, double* coefficients, double* wei
     ++count;
     if (state != kDone) break;  // the end of the input ended the terms
   }
-  mem_release(row);
+  if (mark < 0) {
+    std::printf("'$%s'!\n", mark_word);
+    run_fatal_stop();
+  }
   return count;
 }
 
@@ -118,7 +126,9 @@ int32_t par_read_constraint_functions_from(std::FILE* in, double* coefficients, 
   std::rewind(in);
   if (!inp_match_group(in, "function", 1)) return 0;
   int32_t count = 0;
-  while (!inp_match_group(in, "end", 0)) {
+  char mark_word[64];
+  int32_t mark = 0;
+  while ((mark = par_next_group_mark(in, mark_word)) == 0) {
     double* row = coefficients ? coefficients + static_cast<int64_t>(count) * n : nullptr;
     if (row)
       for (int32_t j = 0; j < n; ++j) row[j] = 0.0;
@@ -163,6 +173,10 @@ int32_t par_read_constraint_functions_from(std::FILE* in, double* coefficients, 
     }
     if (bounds) std::memcpy(bounds + 4 * static_cast<int64_t>(count), b, sizeof b);
     ++count;
+  }
+  if (mark < 0) {
+    std::printf("'$%s'!\n", mark_word);
+    return -1;
   }
   return count;
 }

@@ -1,6 +1,7 @@
 // Reader of the training-set list, group "$file".
 #include "fitting/training_set.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -240,10 +241,10 @@ int32_t par_read_training_set_from(std::FILE* in, char* names, char* paths, Trai
   char pattern[kFitTextWidth] = {};
   int32_t count = 0;
   for (;;) {
-    if (inp_match_group(in, "end", 0)) return count;
-    int ch;
-    while ((ch = std::fgetc(in)) != EOF && (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')) {
-    }
+    const int32_t mark = par_next_group_mark(in, nullptr);
+    if (mark == 1) return count;
+    if (mark < 0) return refuse("no '$end' before the next group, after", "$file");
+    const int ch = std::fgetc(in);
     if (ch == EOF) return refuse("no '$end' after", "$file");
     if (ch == '&') {
       if (read_option(in, &d, pattern) != 0) return -1;
@@ -272,6 +273,21 @@ int32_t par_read_training_set_from(std::FILE* in, char* names, char* paths, Trai
       count = store(names, paths, records, count, pattern, name, c);
     }
   }
+}
+
+int32_t par_next_group_mark(std::FILE* in, char* word) {
+  int ch;
+  while ((ch = std::fgetc(in)) != EOF && std::isspace(ch)) {
+  }
+  if (ch != '$') {
+    if (ch != EOF) std::ungetc(ch, in);
+    return 0;
+  }
+  char text[64] = {};
+  if (std::fscanf(in, "%63s", text) != 1) return -1;
+  if (word) std::strcpy(word, text);
+  for (char* c = text; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return std::strcmp(text, "end") == 0 ? 1 : -1;
 }
 
 Molecule* par_read_molecule_group(const char* path) {

@@ -48,6 +48,11 @@ int32_t par_read_training_set(char* names, char* paths, TrainingMolecule* record
 int32_t par_read_training_set_from(std::FILE* input, char* names, char* paths, TrainingMolecule* records,
                                    int32_t capacity);
 
+// Inside a group: 1 when "$end" comes next (read), -1 when another "$word"
+// comes (read; the word, without "$", in `word` of 64 characters when
+// given), 0 otherwise (the input at the next non-blank character).
+int32_t par_next_group_mark(std::FILE* input, char* word);
+
 struct Molecule;
 // The "$molecule" group of a data file as a heap copy (free with std::free);
 // a file or group that cannot be read prints "'<path>'" and stops the run.

@@ -320,3 +320,79 @@ TEST(FitOptimizer, SyntheticFitReachesItsOptimum) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// r^T W r of a molecule at derivative level 2 with h0 > 0 and hg_power 2:
+// wg g^T M^2 g + wh tr(R M R M) + the plain blocks; a block of two columns
+// is weighed column by column alike.
+TEST(FitObjective, WeightsWithTheMetric) {
+  Molecule* m = structure(kWaterXyz, {8, 1, 1});
+  ReferenceData ref;
+  ref.atom_count = 3;
+  ref.derivative_level = 2;
+  ref.gradient.assign(9, 0.0);
+  ref.multipoles.assign(48, 0.0);
+  std::vector<double> hess(45);
+  for (int i = 0, k = 0; i < 9; ++i)
+    for (int j = 0; j <= i; ++j, ++k) hess[k] = i == j ? 0.5 + 0.1 * i : 0.01 * ((i + 2 * j) % 5);
+  ref.metric.assign(45, 0.0);
+  ref.metric_eigenvalues.assign(9, 0.0);
+  par_gradient_metric(ref.metric.data(), ref.metric_eigenvalues.data(), hess.data(), m->xyz, 3, 0.05, "w");
+  TrainingMolecule t = par_default_training_molecule();
+  t.h0 = 0.05;
+  t.hg_power = 2;
+  const double w[15] = {2.0, 3.0, 0.5, 0.7, 1.1, 0.3, 0.2, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::copy(w, w + 15, t.weights);
+  const int64_t len = par_lay_out_residuals(nullptr, nullptr, ref, 1, 0, 0, "w");
+  ASSERT_EQ(len, 1 + 9 + 27 + 45 + 10);
+  std::vector<double> r(len), wr(len), two(2 * len), wtwo;
+  for (int64_t k = 0; k < len; ++k) {
+    r[k] = std::sin(1.3 * k + 0.2);
+    two[2 * k] = r[k];
+    two[2 * k + 1] = 2.0 * r[k];
+  }
+  wr = r;
+  wtwo = two;
+  par_weigh_residuals(wr.data(), t, ref, 1, 0, 0);
+  par_weigh_residuals(wtwo.data(), t, ref, 2, 0, 0);
+  for (int64_t k = 0; k < len; ++k) {
+    EXPECT_NEAR(wtwo[2 * k], wr[k], 1e-14);
+    EXPECT_NEAR(wtwo[2 * k + 1], 2.0 * wr[k], 1e-13);
+  }
+  auto full = [](const double* packed, std::vector<double>& out) {
+    out.assign(81, 0.0);
+    for (int i = 0; i < 9; ++i)
+      for (int j = 0; j <= i; ++j) out[i * 9 + j] = out[j * 9 + i] = packed[i * (i + 1) / 2 + j];
+  };
+  std::vector<double> M, R;
+  full(ref.metric.data(), M);
+  full(&r[37], R);
+  auto mul = [](const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> c(81, 0.0);
+    for (int i = 0; i < 9; ++i)
+      for (int k = 0; k < 9; ++k)
+        for (int j = 0; j < 9; ++j) c[i * 9 + j] += a[i * 9 + k] * b[k * 9 + j];
+    return c;
+  };
+  const std::vector<double> M2 = mul(M, M), RMRM = mul(mul(R, M), mul(R, M));
+  double expect = w[0] * r[0] * r[0];
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) expect += w[1] * r[1 + i] * M2[i * 9 + j] * r[1 + j];
+  for (int k = 0; k < 27; ++k) expect += w[4] * r[10 + k] * r[10 + k];
+  for (int i = 0; i < 9; ++i) expect += w[3] * RMRM[i * 9 + i];
+  for (int k = 0; k < 3; ++k) expect += w[2] * r[82 + k] * r[82 + k];
+  const int diag[6] = {1, 0, 1, 0, 0, 1};
+  for (int k = 0; k < 6; ++k) expect += w[5] * (diag[k] ? 1.0 : 2.0) * r[85 + k] * r[85 + k];
+  expect += w[6] * r[91] * r[91];
+  double got = 0.0;
+  for (int64_t k = 0; k < len; ++k) got += r[k] * wr[k];
+  EXPECT_NEAR(got, expect, 1e-11 * std::fabs(expect));
+  double parts[15];
+  EXPECT_NEAR(par_objective_parts(parts, r.data(), wr.data(), ref, 0, 0), 0.5 * expect, 1e-11 * std::fabs(expect));
+  std::free(m);
+}
+
+}  // namespace
+}  // namespace kelvane

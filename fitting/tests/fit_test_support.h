@@ -48,6 +48,8 @@ inline int32_t evaluate(FitRun& run, int32_t i, const FitBlocks& values, const F
 }
 
 inline Molecule* hydrogen_atom() {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
+  (void)pool;
   auto* in = mem_take<MoleculeInputAtom>(1);
   std::memset(in, 0, sizeof(MoleculeInputAtom));
   in->atomic_number = 1;

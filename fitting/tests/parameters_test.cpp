@@ -169,3 +169,35 @@ TEST(Reactions, ConstraintFunctionsAndSoftBox) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A group that runs into the next group without "$end" is refused naming
+// the fault, and the end of the input does not make an empty reaction.
+TEST(ParameterList, GroupsWithoutEnd) {
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+  std::FILE* f = input("$parameter\n a b\n$optimize iter=3 $end\n");
+  int32_t e = 0, n = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(par_read_parameter_list_from(f, nullptr, nullptr, &e, &n), std::runtime_error);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("no '$end' found before the next group"), std::string::npos) << out;
+  std::fclose(f);
+  std::vector<char> names(2 * kFitTextWidth, 0);
+  std::strcpy(&names[0], "a");
+  std::strcpy(&names[kFitTextWidth], "b");
+  f = input("$reaction\n ( a - b ) * 2\n");
+  EXPECT_EQ(par_read_reactions_from(f, nullptr, nullptr, names.data(), 2, 2), 1);
+  std::fclose(f);
+  f = input("$reaction\n ( a - b )\n$file\n a\n$end\n");
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(par_read_reactions_from(f, nullptr, nullptr, names.data(), 2, 2), std::runtime_error);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("'$file'!"), std::string::npos) << out;
+  std::fclose(f);
+  run_fatal_stop_hook = nullptr;
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -121,3 +121,13 @@ TEST(TrainingSet, ListFilesAndMalformedLists) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(TrainingSet, ListRunningIntoTheNextGroupIsRefused) {
+  EXPECT_EQ(read_list("$file\nh2o\n$optimize iter=3 $end\n").count, -1);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "mm/fragment_typing.h"
@@ -153,6 +154,21 @@ TEST(FragmentTyping, LibraryRadiiAndRefusedInput) {
     EXPECT_EQ(library(c.text, &printed)->count, -1) << c.message;
     EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
   }
+}
+
+TEST(FragmentTyping, MergedNameLongerThanTheNameWidthStops) {
+  std::string ch3 = kCh3;
+  ch3.replace(ch3.find(": C "), 4, ": Cabcdefghijabcdefghijabcd ");
+  auto lib = library(std::string(kLengths) + ch3 + kOh + "$end\n");
+  const char* given[6] = {":suffix7", "", "", "", "", ""};
+  Molecule* m = methanol(given);
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(par_assign_atom_types(m, lib.get(), 3, 0), std::runtime_error);
+  std::string out = testing::internal::GetCapturedStdout();
+  run_fatal_stop_hook = nullptr;
+  EXPECT_NE(out.find("of atom 1 is longer than 31 characters"), std::string::npos) << out;
+  mem_release(m);
 }
 
 TEST(FragmentTyping, StereoAndDisconnectedFragments) {
