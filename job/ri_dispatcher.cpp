@@ -20,6 +20,7 @@
 #include "ri/ri_hf_scf.h"
 #include "ri/ri_le_mp2.h"
 #include "ri/ri_le_scf.h"
+#include "ri/ri_magnetic_first_order.h"
 #include "ri/ri_mp2_cphf.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
@@ -45,6 +46,7 @@ struct RiRun {
   bool local_scf, closed_shell, correlated_density, scf_gradient, hfdf;
   int32_t N, M, na, nb, nc;
   const char *ecp, *values, *layout;
+  const char *magnetic_s, *magnetic_h, *magnetic_values, *magnetic_layout;
   double* energies;  // master: StateEnergies, then StateWeights
   double energy_constant;
   double nuclear_moments[9];
@@ -91,6 +93,11 @@ void classify(RiRun& r, const char* theory, int32_t level) {
   const bool stored = r.family != ScfFamily::kLe && r.s.direct == 0;
   r.values = stored ? "VMNN" : nullptr;
   r.layout = stored ? "IMNN" : nullptr;
+  const bool magnetic = r.s.magnetic != 0;
+  r.magnetic_s = magnetic ? "Sh" : nullptr;
+  r.magnetic_h = magnetic ? "Hh" : nullptr;
+  r.magnetic_values = stored && magnetic ? "VhMNN" : nullptr;
+  r.magnetic_layout = stored && magnetic ? "IhMNN" : nullptr;
 }
 
 // ---------------------------------------------------------------- availability
@@ -129,7 +136,9 @@ void check_available(const RiRun& r) {
     refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
                           " (\"direct\" 0)");
   if (r.s.four >= 1) refuse(r, "relativistic fitted three-index integrals");
-  if (r.s.magnetic != 0) refuse(r, "the magnetic response with fitted integrals");
+  if (r.s.magnetic != 0 && r.closed_shell && r.magnetic_values == nullptr)
+    refuse_combination(r, "the magnetic response with fitted integrals needs the stored three-index integrals"
+                          " (\"direct\" 0, no pair-local fit)");
   if (r.s.esp_n != 0) refuse(r, "the point charges and potential of the potential map with fitted integrals");
   if (r.esp_na > 0) refuse(r, "the extra fitting basis of the potential map");
   if (r.hfdf) refuse(r, "the grid potentials of RIHFDF");
@@ -196,7 +205,7 @@ void prepare_integrals(RiRun& r) {
   const double cut = s.scf.cutoff[0];
   r.energy_constant = 0.0;
   vec_fill(r.nuclear_moments, 0.0, 9);
-  intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, "nr_b", "nn_b",
+  intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", r.magnetic_s, r.magnetic_h, "nr_b", "nn_b",
                    &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
   scf_overlap_square_roots("S", "S12", r.N);
   if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, r.N, s.four, cut);
@@ -208,8 +217,8 @@ void prepare_integrals(RiRun& r) {
   intd_invert_fit_metric("VMM", "VMM", r.M, s.scf.vcut[0], s.scf.invert);
   const bool pair_fit = r.family != ScfFamily::kOther;
   intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", "mm_b", nullptr,
-                         pair_fit ? "ICmnn" : nullptr, pair_fit ? "Cmnn" : nullptr, r.layout, r.values, nullptr,
-                         nullptr, s.four, s.v_alg, cut, s.scf.vcut[0]);
+                         pair_fit ? "ICmnn" : nullptr, pair_fit ? "Cmnn" : nullptr, r.layout, r.values,
+                         r.magnetic_layout, r.magnetic_values, s.four, s.v_alg, cut, s.scf.vcut[0]);
 }
 
 // ---------------------------------------------------------------- step 5
@@ -276,6 +285,10 @@ void report_scf(RiRun& r) {
   }
   if (r.closed_shell && out_find_print_option(r.s.print, "E2DIPOLE") == 1)
     prop_e2_dipole_dispersion("Sxyz", "Ca", "ea", r.N, r.nc, r.na - r.nc);
+  // the first-order magnetic-field matrices "Fh" of the closed shell
+  if (r.magnetic_values != nullptr && r.closed_shell)
+    scf_magnetic_first_order_fitted(r.layout, r.values, r.magnetic_layout, r.magnetic_values, "VMM", "Fh", "Ca",
+                                    "D1mag", "F1mag", r.na, r.N);
   std::fflush(stdout);
 }
 
@@ -376,6 +389,10 @@ void job_run_ri_methods(const char* theory, int32_t level) {
   run_correlation(r);
   report_correlated_density(r);
   run_gradient(r);
+  if (r.magnetic_values != nullptr) {
+    rec_free(r.magnetic_values);
+    rec_free(r.magnetic_layout);
+  }
   if (r.values != nullptr) {
     rec_free("VMNN");
     rec_free("IMNN");

@@ -17,13 +17,14 @@ namespace kelvane {
 void scf_magnetic_first_order_stored(const char* integrals, const char* out, const char* orbitals,
                                      const char* density, const char* first_order, int32_t occupied, int32_t n);
 
-// The same from fitted three-index integrals; needs the fitted
-// field-derivative Coulomb and exchange builds, which are not built: stops
-// the run with a message naming them.
-[[noreturn]] void scf_magnetic_first_order_fitted(const char* layout, const char* values,
-                                                  const char* magnetic_layout, const char* magnetic_values,
-                                                  const char* metric, const char* out, const char* orbitals,
-                                                  const char* density, const char* first_order, int32_t occupied,
-                                                  int32_t n);
+// The same from fitted three-index integrals: ri/ri_magnetic_first_order.h.
+
+// The frame of both: the master declares "mag.Y" (3 occupied (n - occupied)
+// doubles), `first_order` and `density` (3 n(n+1)/2 doubles each, in that
+// order) and every node takes part in filling the first triangle of
+// `density` with the occupied density; the end frees the three again.
+void scf_magnetic_first_order_begin(const char* orbitals, const char* density, const char* first_order,
+                                    int32_t occupied, int32_t n);
+void scf_magnetic_first_order_end(const char* density, const char* first_order);
 
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "integrals/drivers/atom_pairs.h"
+#include "integrals/drivers/fit_magnetic.h"
 #include "integrals/drivers/fit_nuclear.h"
 #include "integrals/drivers/fit_pair_local.h"
 #include "integrals/drivers/fit_three_centre_store.h"
@@ -26,10 +27,10 @@ void intd_coulomb_fit_setup(const char* molecule, const char* basis, const char*
                             const char* stored_index, const char* stored_values, const char* magnetic_index,
                             const char* magnetic_values, int32_t relativistic, int32_t variant, double threshold,
                             double second_threshold) {
-  (void)magnetic_index;
   // refused before anything is computed: nothing of the set-up is lost
-  if (magnetic_values) {
-    if (run_state.master) std::printf("\n magnetic three-centre integrals are not available in this build\n");
+  if (magnetic_values && relativistic != 0) {
+    if (run_state.master)
+      std::printf("\n magnetic three-centre integrals are available for the non-relativistic Hamiltonian only\n");
     run_fatal_stop();
   }
   Molecule* mol = mol_read(1, molecule);
@@ -79,6 +80,15 @@ void intd_coulomb_fit_setup(const char* molecule, const char* basis, const char*
                                                                           counts.blocks, relativistic, threshold);
     intd_print_node_counts(counts);
     intd_print_sparsity(counts.integrals[run_state.nodes], nfit, nbf);
+    tim_section("Coulomb-type Integrals", 'r');
+  }
+  if (magnetic_values) {
+    // the rows of the plain store: the fitted readers pair the two stores
+    // local shell by local shell
+    tim_section("Coulomb-type Integrals", '0');
+    intd_magnetic_three_centre_store(magnetic_values, magnetic_index, nullptr, bas, fit, counts.integrals,
+                                     counts.blocks, threshold, owner);
+    intd_print_node_counts(counts);
     tim_section("Coulomb-type Integrals", 'r');
   }
   mem_release(mol);  // and everything taken after it

@@ -16,9 +16,10 @@ namespace kelvane {
 // coefficients (mode 3, eigenvalue cut `second_threshold`), the stored
 // three-centre index and values (`variant` != 0: the store by angular-
 // momentum groups; prints the node counts and the sparsity), and the
-// magnetic store (not part of this build: stops the run with a message
-// before anything is computed).
-// relativistic != 0 stops in the pair-local fit or the store.
+// magnetic three-centre index and values (fit_magnetic.h, over the same atom
+// rows; prints its node counts).
+// relativistic != 0 stops in the pair-local fit or the store; with magnetic
+// records it stops the run with a message before anything is computed.
 void intd_coulomb_fit_setup(const char* molecule, const char* basis, const char* fit_basis, const char* bounds,
                             const char* owners, const char* partners, const char* shell_offsets,
                             const char* potential, const char* pair_index, const char* pair_values,

@@ -103,7 +103,7 @@ REFUSALS = {
     "fitted_spin_block": "spin block 2 is not one of",
     "dm_vgga": "The VGGA model potentials (VGGA, VGGA#1, VT2) define no",
     "dm_adaptive": "The adaptive grid construction follows local and gradient-corrected functionals only",
-    "magnetic": "magnetic three-centre integrals are not available in this build",
+    "magnetic": "magnetic three-centre integrals are available for the non-relativistic Hamiltonian only",
     "incore": "the in-core program (integral direct=-1) runs on one process only, not on 3",
 }
 

@@ -1,14 +1,19 @@
 // The probe's magnetic family: the stored magnetic two-electron integrals
 // (each node its own share), the exchange-type build of the three first-order
 // matrices from them and the first-order step from orbitals held by the
-// master, on a small water basis.
+// master, on a small water basis; then the fitted form (the magnetic
+// three-centre store, the magnetic fitted Coulomb matrix, the fitted step).
 #include <cstdint>
 #include <vector>
 
+#include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_magnetic.h"
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 #include "integrals/fock/magnetic_integrals.h"
 #include "runtime/runtime.h"
+#include "ri/ri_magnetic_first_order.h"
 #include "scf/magnetic_first_order.h"
 #include "tests/mpi/library_probe.h"
 
@@ -49,6 +54,20 @@ void run_magnetic() {
   scf_magnetic_first_order_stored("VhNNNN", "Fh", "Ca", "D1mag", "F1mag", 4, N);
   emit("magnetic.first_order", master_record("Fh", 3 * m), kSumTolerance);
   mem_release(counts.integrals);
+
+  // The fitted form: the magnetic three-centre store beside the plain one,
+  // the integral-direct magnetic Coulomb matrix of fit coefficients held by
+  // the master, and the fitted first-order step.
+  const std::vector<double> c = held_by_master(shared_vector(2 * s.nfit, 93));
+  std::vector<double> J(6 * m, 0.0);
+  intd_coulomb_from_fit_magnetic(master_buffer(J, true), master_buffer(c, true), s.bas, s.fit, 2, 1e-14);
+  emit("magnetic.fitted_coulomb", run_state.master ? J : std::vector<double>(6 * m, 0.0), kSumTolerance);
+  intd_fit_metric_record("VMMh", nullptr, nullptr, "Molecule", "Basis2", 0.0);
+  intd_invert_fit_metric("VMMh", "VMMh", static_cast<int32_t>(s.nfit), 1e-9, 1);
+  intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNNh", "Kprh", "Krrh", nullptr, nullptr, nullptr, nullptr,
+                         "IMNNh", "VMNNh", "IhMNNh", "VhMNNh", 0, 0, 1e-12, 0.0);
+  scf_magnetic_first_order_fitted("IMNNh", "VMNNh", "IhMNNh", "VhMNNh", "VMMh", "Fh", "Ca", "D1mag", "F1mag", 4, N);
+  emit("magnetic.fitted_first_order", master_record("Fh", 3 * m), kSumTolerance);
 }
 
 }  // namespace kelvane::library_probe

@@ -44,7 +44,7 @@ void run_refusal(const char* name) {
     grid_construct_adaptive(s.bas, g, matrix.data(), matrix.data(), &f, 1, 1);
   } else if (std::strcmp(name, "magnetic") == 0) {
     intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, "IhMNN", "VhMNN", 0, 0, 1e-10, 0.0);
+                           nullptr, nullptr, "IhMNN", "VhMNN", 1, 0, 1e-10, 0.0);
   } else if (std::strcmp(name, "incore") == 0) {
     icci_run_methods();
   }

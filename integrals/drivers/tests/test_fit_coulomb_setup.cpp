@@ -1,5 +1,5 @@
 // The fitted-Coulomb set-up: the records it leaves, what it prints, a store
-// that keeps nothing (no sparsity ratio), and the magnetic store it refuses.
+// that keeps nothing (no sparsity ratio). The magnetic store: test_fit_magnetic.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,16 +59,6 @@ TEST(CoulombFitSetup, AStoreThatKeepsNothingPrintsNoSparsity) {
   std::vector<int32_t> owners(s.N);
   rec_read("Kpre", 0, owners.data(), 4 * s.N);
   EXPECT_EQ(owners, (std::vector<int32_t>{-1, -1, -1}));
-}
-
-TEST(CoulombFitSetup, TheMagneticStoreIsRefusedWithAMessage) {
-  FitSystem s;
-  s.load_small_water();
-  const std::string out = testing_support::fatal_output([&] {
-    intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNNm", "Kprm", "Krrm", nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, "IhMNNm", "VhMNNm", 0, 0, 1e-12, 0.0);
-  });
-  EXPECT_NE(out.find("magnetic three-centre integrals are not available"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -248,8 +248,8 @@ TEST_F(MagneticIntegrals, SetUpStoresAndPrintsTheMagneticCounts) {
 
 
 // The first-order step after the SCF: "Fh" from the density of the first
-// occupied orbitals of "Ca"; its scratch records are gone afterwards; the
-// fitted entry stops naming the builds it lacks.
+// occupied orbitals of "Ca"; its scratch records are gone afterwards (the
+// fitted entry: ri/tests/test_ri_magnetic.cpp).
 TEST_F(MagneticIntegrals, FirstOrderStepFromOccupiedOrbitals) {
   System s;
   s.load(driver_test::distorted_water(), driver_test::shipped_library("sto-3g.bas"));
@@ -274,12 +274,6 @@ TEST_F(MagneticIntegrals, FirstOrderStepFromOccupiedOrbitals) {
   EXPECT_NE(out.find("Fz:\n"), std::string::npos);
   EXPECT_LT(max_difference(read_doubles("Fh", 3 * m), read_doubles("Fref", 3 * m)), 1e-13);
   for (const char* name : {"D1mag", "F1mag", "mag.Y"}) EXPECT_EQ(rec_exists(name), 0) << name;
-  const std::string stop = fatal_output([&] {
-    scf_magnetic_first_order_fitted("IMNN", "VMNN", "IhMNN", "VhMNN", "VMM", "Fh", "Ca", "D1mag", "F1mag", occupied,
-                                    n);
-  });
-  EXPECT_NE(stop.find("fitted field-derivative Coulomb and exchange builds are not available"), std::string::npos)
-      << stop;
   for (const char* name : {"Fh", "Fref", "Dref", "Ca", "VhNNNN"}) rec_free(name);
 }
 
