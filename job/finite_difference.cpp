@@ -35,10 +35,14 @@ void write_perturbation(const char* name, double* scratch, int32_t n, int32_t at
 }
 
 // A = (A + A^T) / 2 packed in place into the first n(n+1)/2 doubles.
+// The lower triangle is made symmetric first: packing then only moves
+// elements forward, never over one still to be read.
 void symmetrise_and_pack(double* A, int32_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j < i; ++j) A[i * n + j] = 0.5 * A[i * n + j] + 0.5 * A[j * n + i];
   int64_t k = 0;
   for (int64_t i = 0; i < n; ++i)
-    for (int64_t j = 0; j <= i; ++j) A[k++] = 0.5 * A[i * n + j] + 0.5 * A[j * n + i];
+    for (int64_t j = 0; j <= i; ++j) A[k++] = A[i * n + j];
 }
 
 // The perturbation loop shared by POTENTIAL and FUNCTIONAL: reference with

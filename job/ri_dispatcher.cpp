@@ -9,13 +9,16 @@
 #include <cstring>
 
 #include "integrals/drivers/fit_coulomb_setup.h"
+#include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "job/dispatcher.h"
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
+#include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/isodensity.h"
 #include "ri/ri_gradient.h"
 #include "ri/ri_hf_scf.h"
 #include "ri/ri_le_mp2.h"
@@ -27,6 +30,7 @@
 #include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -139,8 +143,6 @@ void check_available(const RiRun& r) {
   if (r.s.magnetic != 0 && r.closed_shell && r.magnetic_values == nullptr)
     refuse_combination(r, "the magnetic response with fitted integrals needs the stored three-index integrals"
                           " (\"direct\" 0, no pair-local fit)");
-  if (r.s.esp_n != 0) refuse(r, "the point charges and potential of the potential map with fitted integrals");
-  if (r.esp_na > 0) refuse(r, "the extra fitting basis of the potential map");
   if (r.hfdf) refuse(r, "the grid potentials of RIHFDF");
   // Correlation stage.
   if (is_closed_shell_amplitude(t)) refuse(r, "the amplitude methods with fitted integrals");
@@ -207,6 +209,18 @@ void prepare_integrals(RiRun& r) {
   vec_fill(r.nuclear_moments, 0.0, 9);
   intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", r.magnetic_s, r.magnetic_h, "nr_b", "nn_b",
                    &r.energy_constant, s.field, r.nuclear_moments, s.four, cut);
+  // the point charges of the potential map and the fitted density of the
+  // extra fitting basis "Basis3" (coefficients "esp_qa") in the Hamiltonian
+  if (s.esp_n > 0)
+    prop_add_point_charges("Molecule", "Basis", "H", "esp_rwg", "esp_q", &r.energy_constant, s.esp_n, s.four, cut);
+  if (r.esp_na > 0) {
+    intd_coulomb_from_fit_records("esp_H", "esp_qa", "Molecule", "Basis", "Basis3", 1, s.four, cut);
+    if (run_state.master) {
+      scf_record_axpby("H", "H", "esp_H", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(int64_t{r.N} * (r.N + 1) / 2));
+      rec_free("esp_H");
+    }
+    intd_fit_metric_record("esp_V", nullptr, nullptr, "Molecule", "Basis3", 0.0);
+  }
   scf_overlap_square_roots("S", "S12", r.N);
   if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, r.N, s.four, cut);
   // The metric V; its third triangle keeps V itself for the pair-local fit
@@ -348,6 +362,22 @@ void report_correlated_density(RiRun& r) {
   std::fflush(stdout);
 }
 
+// The potential map of the density "D": the isodensity surface (built once
+// per run: "esp_n" then holds the point count), the potential and field at
+// the points, and the projections on the extra fitting basis.
+void run_properties(RiRun& r) {
+  const MethodSettings& s = r.s;
+  const double cut = s.scf.cutoff[0];
+  int32_t points = s.esp_n;
+  if (points < 0) {
+    points = -points;
+    prop_isodensity_surface("Molecule", "Basis", "D", "esp_rwg", s.esp_d, points, 1e-10, cut);
+    if (run_state.master) rec_write("esp_n", 0, &points, 4);
+  }
+  if (points > 0) prop_electrostatic_potential("Molecule", "Basis", "D", "esp_rwg", "esp_v", points, 1, s.four, cut);
+  if (r.esp_na > 0) intd_fit_project_density_records("esp_va", "D", "Molecule", "Basis", "Basis3", 1, s.four, cut);
+}
+
 // ---------------------------------------------------------------- step 11
 
 void run_gradient(RiRun& r) {
@@ -388,6 +418,7 @@ void job_run_ri_methods(const char* theory, int32_t level) {
   report_scf(r);
   run_correlation(r);
   report_correlated_density(r);
+  run_properties(r);
   run_gradient(r);
   if (r.magnetic_values != nullptr) {
     rec_free(r.magnetic_values);
