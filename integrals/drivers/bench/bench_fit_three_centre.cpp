@@ -2,7 +2,8 @@
 // of ten waters (def2-SVP with its fitting set, 5.5 bohr apart): values
 // stored per second, the projection and Coulomb matrix from the store against
 // the integral-direct drivers (with their largest difference), and one
-// forward half-transformation of the five occupied-like vectors per water.
+// forward half-transformation of the five occupied-like vectors per water;
+// the magnetic store and the magnetic fitted Coulomb matrix.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_half_transformed.h"
+#include "integrals/drivers/fit_magnetic.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/drivers/fitted_coulomb.h"
@@ -149,6 +151,41 @@ void BM_HalfTransformForward(benchmark::State& state) {
   state.counters["vectors"] = b;
 }
 BENCHMARK(BM_HalfTransformForward)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The magnetic three-centre store over the rows of the plain one (every
+// shell a candidate partner, three components per value).
+void BM_MagneticThreeCentreStore(benchmark::State& state) {
+  Chain& c = chain();
+  int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
+  for (auto _ : state)
+    intd_magnetic_three_centre_store("VhMNN", "IhMNN", nullptr, c.basis, c.fit, integrals, blocks, kCut,
+                                     c.owners.data());
+  state.counters["stored"] = static_cast<double>(integrals[1]);
+  state.counters["values/s"] = benchmark::Counter(static_cast<double>(integrals[1]), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MagneticThreeCentreStore)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The integral-direct magnetic Coulomb matrices of one coefficient vector
+// against the plain Coulomb matrix of the same vector.
+void BM_MagneticCoulombFromFit(benchmark::State& state) {
+  Chain& c = chain();
+  const std::vector<double> x = pseudo_random(c.nfit, 6);
+  std::vector<double> J(3 * c.np);
+  for (auto _ : state) {
+    std::fill(J.begin(), J.end(), 0.0);
+    if (state.range(0) == 0)
+      intd_coulomb_from_fit_magnetic(J.data(), x.data(), c.basis, c.fit, 1, 1e-3 * kCut);
+    else
+      intd_coulomb_from_fit(J.data(), x.data(), c.basis, c.fit, 1, 0.0, 1e-3 * kCut);
+  }
+}
+BENCHMARK(BM_MagneticCoulombFromFit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane
