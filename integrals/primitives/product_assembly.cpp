@@ -264,3 +264,189 @@ void prim_assemble_products_angmom_hess(double* out, const double* base_x, const
 }
 
 }  // namespace kelvane
+
+// ---- the magnetic members ----------------------------------------------------
+// Their blocks are weighted sums of products of one entry per axis, taken
+// from the caller's sets or from per-axis combinations of them formed first
+// (a coordinate factor about the origin, sums of derivative sets); the
+// weights carry the centres.
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kAxisLength = 24;  // entries 0 .. 22 of a one-dimensional vector
+constexpr int kTensorSlots = 10;
+
+// A term with the set slot `slots[a]` on axis a.
+Term term_of(const int8_t* slots, int block, double weight) {
+  return {slots[0], slots[1], slots[2], static_cast<int8_t>(block), weight};
+}
+
+}  // namespace
+
+void prim_assemble_products_cross_moment(double* out, const double* base_x, const double* base_y,
+                                         const double* base_z, const double* raised_a_x, const double* raised_a_y,
+                                         const double* raised_a_z, const int32_t* map, const double* C,
+                                         const double* D, int imax, int jmax, int kmax, int size) {
+  const double* base[3] = {base_x, base_y, base_z};
+  const double* raised[3] = {raised_a_x, raised_a_y, raised_a_z};
+  const int ext[3] = {imax, jmax, kmax};
+  const double R[3] = {D[0] - C[0], D[1] - C[1], D[2] - C[2]};
+  double w[3][kAxisLength];  // the coordinate about the origin times the product
+  for (int a = 0; a < 3; ++a)
+    for (int t = 0; t <= ext[a] + 1; ++t) w[a][t] = C[a] * base[a][t] + raised[a][t];
+  const double* xs[2] = {base_x, w[0]};
+  const double* ys[2] = {base_y, w[1]};
+  const double* zs[2] = {base_z, w[2]};
+  TermTable table;
+  constexpr int8_t b = 0, W = 1;
+  table.add({b, b, W, 0, R[1]});
+  table.add({b, W, b, 0, -R[2]});
+  table.add({W, b, b, 1, R[2]});
+  table.add({b, b, W, 1, -R[0]});
+  table.add({b, W, b, 2, R[0]});
+  table.add({W, b, b, 2, -R[1]});
+  assemble_terms(out, xs, ys, zs, table, 3, map, imax, jmax, kmax, size, 1);
+}
+
+void prim_assemble_products_cross(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                  const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                  const double* b_y, const double* b_z, const int32_t* map, int imax, int jmax,
+                                  int kmax, int size) {
+  static const TermTable table = [] {
+    TermTable t;
+    constexpr int8_t b = 0, A = 1, B = 2;
+    t.add({b, A, B, 0, 1.0});
+    t.add({b, B, A, 0, -1.0});
+    t.add({B, b, A, 1, 1.0});
+    t.add({A, b, B, 1, -1.0});
+    t.add({A, B, b, 2, 1.0});
+    t.add({B, A, b, 2, -1.0});
+    return t;
+  }();
+  const double* xs[3] = {base_x, a_x, b_x};
+  const double* ys[3] = {base_y, a_y, b_y};
+  const double* zs[3] = {base_z, a_z, b_z};
+  assemble_terms(out, xs, ys, zs, table, 3, map, imax, jmax, kmax, size, 2);
+}
+
+void prim_assemble_products_tensor(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                   const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                   const double* b_y, const double* b_z, const double* raised_a_x,
+                                   const double* raised_a_y, const double* raised_a_z, const double* raised_b_x,
+                                   const double* raised_b_y, const double* raised_b_z, const double* a_raised_a_x,
+                                   const double* a_raised_a_y, const double* a_raised_a_z,
+                                   const double* a_raised_b_x, const double* a_raised_b_y,
+                                   const double* a_raised_b_z, const double* b_raised_a_x,
+                                   const double* b_raised_a_y, const double* b_raised_a_z,
+                                   const double* b_raised_b_x, const double* b_raised_b_y,
+                                   const double* b_raised_b_z, const int32_t* map, const double* C, const double* D,
+                                   int imax, int jmax, int kmax, int size) {
+  const double* S[9][3] = {{base_x, base_y, base_z},
+                           {a_x, a_y, a_z},
+                           {b_x, b_y, b_z},
+                           {raised_a_x, raised_a_y, raised_a_z},
+                           {raised_b_x, raised_b_y, raised_b_z},
+                           {a_raised_a_x, a_raised_a_y, a_raised_a_z},
+                           {a_raised_b_x, a_raised_b_y, a_raised_b_z},
+                           {b_raised_a_x, b_raised_a_y, b_raised_a_z},
+                           {b_raised_b_x, b_raised_b_y, b_raised_b_z}};
+  const int ext[3] = {imax, jmax, kmax};
+  const double R[3] = {D[0] - C[0], D[1] - C[1], D[2] - C[2]};
+  // per axis: b, s = A + B, e = raised-a + raised-b, q = the four raised
+  // derivatives, r = coordinate times the product, f and g its A- and
+  // B-derivatives, d = A - B, then the A and B sets themselves
+  enum : int8_t { b = 0, s = 1, e = 2, q = 3, r = 4, f = 5, g = 6, d = 7, SA = 8, SB = 9 };
+  double v[3][8][kAxisLength];
+  const double* slots[3][kTensorSlots];
+  for (int a = 0; a < 3; ++a) {
+    for (int t = 0; t <= ext[a] + 3; ++t) {
+      const double S0 = S[0][a][t], S1 = S[1][a][t], S2 = S[2][a][t];
+      v[a][s][t] = S1 + S2;
+      v[a][e][t] = S[3][a][t] + S[4][a][t];
+      v[a][q][t] = S[5][a][t] + S[6][a][t] + S[7][a][t] + S[8][a][t];
+      v[a][r][t] = S[3][a][t] + C[a] * S0;
+      v[a][f][t] = S[6][a][t] + D[a] * S1;
+      v[a][g][t] = S[7][a][t] + C[a] * S2;
+      v[a][d][t] = S1 - S2;
+    }
+    slots[a][b] = S[0][a];
+    for (int k = s; k <= d; ++k) slots[a][k] = v[a][k];
+    slots[a][SA] = S[1][a];
+    slots[a][SB] = S[2][a];
+  }
+  TermTable table;
+  // first part
+  for (int m = 0; m < 3; ++m)
+    for (int n = 0; n < 3; ++n) {
+      if (m != n) {
+        int8_t x[3];
+        x[m] = s;
+        x[n] = e;
+        x[3 - m - n] = b;
+        table.add(term_of(x, 3 * m + n, -1.0));
+        continue;
+      }
+      const int k = (m + 1) % 3, l = (m + 2) % 3;
+      int8_t x[3];
+      x[m] = b;
+      x[k] = q;
+      x[l] = b;
+      table.add(term_of(x, 3 * m + m, 1.0));
+      x[k] = b;
+      x[l] = q;
+      table.add(term_of(x, 3 * m + m, 1.0));
+    }
+  // second part: column n decreases by V^n x R
+  for (int n = 0; n < 3; ++n) {
+    Term V[3][3];  // up to three terms per component of V^n (block unset)
+    int count[3] = {0, 0, 0};
+    {
+      const int k = (n + 1) % 3, l = (n + 2) % 3;
+      int8_t x[3];
+      x[n] = r;
+      x[k] = SA;
+      x[l] = SB;
+      V[n][count[n]++] = term_of(x, 0, 2.0);
+      x[k] = SB;
+      x[l] = SA;
+      V[n][count[n]++] = term_of(x, 0, -2.0);
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (k == n) continue;
+      const int l = 3 - n - k;
+      const double eps = (k == (n + 1) % 3) ? 1.0 : -1.0;
+      int8_t x[3];
+      x[n] = b;
+      x[k] = f;
+      x[l] = SB;
+      V[k][count[k]++] = term_of(x, 0, 2 * eps);
+      x[k] = g;
+      x[l] = SA;
+      V[k][count[k]++] = term_of(x, 0, -2 * eps);
+      x[k] = b;
+      x[l] = d;
+      V[k][count[k]++] = term_of(x, 0, eps);
+    }
+    for (int m = 0; m < 3; ++m) {
+      const int m1 = (m + 1) % 3, m2 = (m + 2) % 3;
+      for (int j = 0; j < count[m1]; ++j) {
+        Term t = V[m1][j];
+        t.block = static_cast<int8_t>(3 * m + n);
+        t.sign *= -R[m2];
+        table.add(t);
+      }
+      for (int j = 0; j < count[m2]; ++j) {
+        Term t = V[m2][j];
+        t.block = static_cast<int8_t>(3 * m + n);
+        t.sign *= R[m1];
+        table.add(t);
+      }
+    }
+  }
+  assemble_terms(out, slots[0], slots[1], slots[2], table, 9, map, imax, jmax, kmax, size, 3);
+  vec_scale(out, 0.25, 9 * static_cast<int64_t>(size));
+}
+
+}  // namespace kelvane

@@ -90,4 +90,42 @@ void prim_assemble_products_angmom_hess(double* out, const double* base_x, const
                                         const double* abbb_y, const double* abbb_z, int imax, int jmax, int kmax,
                                         const int32_t* map, int size);
 
+// ---- the magnetic members (centres C, D: three doubles each; the callers
+// pass the first centre as C and the second as D) ----------------------------
+
+// Three blocks, raise 1: with R = D - C and w = C b + raised-a per axis (the
+// coordinate about the origin times the product), the x, y, z components of
+// (D - C) x r times the product:
+//   block 0 = b_x (R_y b_y w_z - R_z w_y b_z), and cyclically.
+void prim_assemble_products_cross_moment(double* out, const double* base_x, const double* base_y,
+                                         const double* base_z, const double* raised_a_x, const double* raised_a_y,
+                                         const double* raised_a_z, const int32_t* map, const double* C,
+                                         const double* D, int imax, int jmax, int kmax, int size);
+// Three blocks, raise 2: the x, y, z components of the cross product of the
+// A and B sets, block 0 = b_x (A_y B_z - B_y A_z), and cyclically (with
+// the derivative sets: (d/dA x d/dB) of the product).
+void prim_assemble_products_cross(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                  const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                  const double* b_y, const double* b_z, const int32_t* map, int imax, int jmax,
+                                  int kmax, int size);
+// Nine blocks (3 m + n), raise 3: a quarter of the tensor
+//   T_mn = grad_m((r_A + r_B)_n rho) - delta_mn sum_k grad_k((r_A + r_B)_k rho)
+//        + 2 [(D - C) x r]_m (d/dA x d/dB)_n rho + (D - C)_n D_m rho
+//        - delta_mn sum_k (D - C)_k D_k rho
+// of the product rho, grad = -(d/dA + d/dB), D_m = d/dA_m - d/dB_m, from
+// the sets base, A, B, raised-a, raised-b and the A- and B-derivatives of the
+// raised sets.
+void prim_assemble_products_tensor(double* out, const double* base_x, const double* base_y, const double* base_z,
+                                   const double* a_x, const double* a_y, const double* a_z, const double* b_x,
+                                   const double* b_y, const double* b_z, const double* raised_a_x,
+                                   const double* raised_a_y, const double* raised_a_z, const double* raised_b_x,
+                                   const double* raised_b_y, const double* raised_b_z, const double* a_raised_a_x,
+                                   const double* a_raised_a_y, const double* a_raised_a_z,
+                                   const double* a_raised_b_x, const double* a_raised_b_y,
+                                   const double* a_raised_b_z, const double* b_raised_a_x,
+                                   const double* b_raised_a_y, const double* b_raised_a_z,
+                                   const double* b_raised_b_x, const double* b_raised_b_y,
+                                   const double* b_raised_b_z, const int32_t* map, const double* C, const double* D,
+                                   int imax, int jmax, int kmax, int size);
+
 }  // namespace kelvane

@@ -1,5 +1,6 @@
 // Timings of the Boys function, the Hermite coefficient tables, the Hermite
-// Coulomb table and the one-dimensional overlap/kinetic tables.
+// Coulomb table, the one-dimensional overlap/kinetic tables and the magnetic
+// product members.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/primitives/hermite_derivatives.h"
 #include "integrals/primitives/overlap_1d.h"
+#include "integrals/primitives/product_assembly.h"
 
 namespace kelvane {
 namespace {
@@ -122,6 +125,41 @@ BENCHMARK(BM_GatherCombineSets)
     ->Args({2, 2, 25, 1})
     ->Args({5, 4, 25, 0})
     ->Args({5, 4, 25, 1});
+
+// The magnetic product members for one Cartesian pair with extents l on
+// every axis (arg 1: 0 cross moment, 1 cross, 2 tensor), against the plain
+// product of the same pair.
+void BM_MagneticProducts(benchmark::State& state) {
+  const int l = static_cast<int>(state.range(0)), member = static_cast<int>(state.range(1));
+  std::vector<double> E(kHermiteCoeffTableSize), dA(kHermiteCoeffTableSize), dB(kHermiteCoeffTableSize);
+  prim_hermite_coeffs(E.data(), l + 3, l + 3, 0.3, -0.2, 1.7);
+  prim_gauss_deriv_a1(dA.data(), E.data(), l + 1, l + 1, 0.8);
+  prim_gauss_deriv_b1(dB.data(), E.data(), l + 1, l + 1, 0.9);
+  const double* e = E.data() + 46 * l + 1058 * l;
+  const double* ea = e + 46;
+  const double* eb = e + 1058;
+  const double* a = dA.data() + 46 * l + 1058 * l;
+  const double* b = dB.data() + 46 * l + 1058 * l;
+  const int32_t* map = nullptr;
+  eri_cartesian_tables(nullptr, &map, nullptr);
+  const int ext = 2 * l, size = prim_hermite_length(3 * ext + 3);
+  std::vector<double> out(9 * size);
+  const double C[3] = {0.1, 0.2, -0.3}, D[3] = {-0.5, 0.4, 0.7};
+  for (auto _ : state) {
+    if (member == 0)
+      prim_assemble_products_cross_moment(out.data(), e, e, e, ea, ea, ea, map, C, D, ext, ext, ext, size);
+    else if (member == 1)
+      prim_assemble_products_cross(out.data(), e, e, e, a, a, a, b, b, b, map, ext, ext, ext, size);
+    else if (member == 2)
+      prim_assemble_products_tensor(out.data(), e, e, e, a, a, a, b, b, b, ea, ea, ea, eb, eb, eb, a + 46, a + 46,
+                                    a + 46, a + 1058, a + 1058, a + 1058, b + 46, b + 46, b + 46, b + 1058, b + 1058,
+                                    b + 1058, map, C, D, ext, ext, ext, size);
+    else
+      prim_assemble_products(out.data(), e, e, e, map, ext, ext, ext, size);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+BENCHMARK(BM_MagneticProducts)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 
 }  // namespace
 }  // namespace kelvane

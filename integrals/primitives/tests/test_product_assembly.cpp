@@ -315,5 +315,175 @@ TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
   }
 }
 
+// The magnetic members against the functions they expand, evaluated at
+// points: rho = g_a(r - A) g_b(r - B) with g(x) = x^n exp(-zeta x^2) per
+// axis, C = A and D = B.
+struct MagneticPair {
+  double alpha, beta, A[3], B[3];
+  int a[3], b[3];
+  std::vector<double> E[3], dA[3], dB[3];
+  MagneticPair(double al, double be, const double* A_, const double* B_, const int* a_, const int* b_)
+      : alpha(al), beta(be) {
+    const double p = al + be;
+    for (int k = 0; k < 3; ++k) {
+      A[k] = A_[k];
+      B[k] = B_[k];
+      a[k] = a_[k];
+      b[k] = b_[k];
+      const double P = (al * A[k] + be * B[k]) / p;
+      E[k].assign(kHermiteCoeffTableSize, 0.0);
+      dA[k].assign(kHermiteCoeffTableSize, 0.0);
+      dB[k].assign(kHermiteCoeffTableSize, 0.0);
+      prim_hermite_coeffs(E[k].data(), a[k] + 3, b[k] + 3, A[k] - P, B[k] - P, p);
+      prim_gauss_deriv_a1(dA[k].data(), E[k].data(), a[k] + 1, b[k] + 1, al);
+      prim_gauss_deriv_b1(dB[k].data(), E[k].data(), a[k] + 1, b[k] + 1, be);
+    }
+  }
+  // row (i + di, j + dj) of a table on axis k
+  const double* row(const std::vector<double>* t, int k, int di = 0, int dj = 0) const {
+    return t[k].data() + 46 * (a[k] + di) + 1058 * (b[k] + dj);
+  }
+  int L() const { return a[0] + b[0] + a[1] + b[1] + a[2] + b[2]; }
+  // g, g' of both functions on axis k at r
+  void axis(int k, const double* r, double* ga, double* gad, double* gb, double* gbd) const {
+    const double x = r[k] - A[k], y = r[k] - B[k];
+    const double ea = std::exp(-alpha * x * x), eb = std::exp(-beta * y * y);
+    *ga = std::pow(x, a[k]) * ea;
+    *gad = (a[k] ? a[k] * std::pow(x, a[k] - 1) : 0.0) * ea - 2 * alpha * std::pow(x, a[k] + 1) * ea;
+    *gb = std::pow(y, b[k]) * eb;
+    *gbd = (b[k] ? b[k] * std::pow(y, b[k] - 1) : 0.0) * eb - 2 * beta * std::pow(y, b[k] + 1) * eb;
+  }
+  // value at r of an expansion block (the plain pair's Hermite functions)
+  double value(const double* block, int Lmax, const double* r) const {
+    const double p = alpha + beta;
+    double lam[3][30], pref = 1;
+    for (int k = 0; k < 3; ++k) {
+      const double P = (alpha * A[k] + beta * B[k]) / p, s = std::sqrt(p) * (r[k] - P);
+      double H[30];
+      H[0] = 1;
+      H[1] = 2 * s;
+      for (int t = 1; t < 28; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
+      for (int t = 0; t < 29; ++t) lam[k][t] = std::pow(p, 0.5 * t) * H[t] * std::exp(-p * (r[k] - P) * (r[k] - P));
+      pref *= std::exp(-alpha * beta / p * (A[k] - B[k]) * (A[k] - B[k]));
+    }
+    double sum = 0;
+    for (int t = 0; t <= Lmax; ++t)
+      for (int u = 0; t + u <= Lmax; ++u)
+        for (int v = 0; t + u + v <= Lmax; ++v) sum += block[slot(t, u, v)] * lam[0][t] * lam[1][u] * lam[2][v];
+    return pref * sum;
+  }
+};
+
+#define MSET3(p, t, ...) p.row(t, 0, ##__VA_ARGS__), p.row(t, 1, ##__VA_ARGS__), p.row(t, 2, ##__VA_ARGS__)
+
+TEST(ProductAssembly, MagneticMembersExpandTheirOperators) {
+  const double A[3] = {0.3, -0.2, 0.5}, B[3] = {-0.4, 0.6, 0.1};
+  const int ca[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {2, 0, 1}};
+  const int cb[][3] = {{0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {0, 2, 0}};
+  const double points[3][3] = {{0.1, -0.4, 0.3}, {-0.6, 0.2, 0.45}, {0.35, 0.5, -0.25}};
+  const int32_t* map = component_map();
+  for (int pc = 0; pc < 4; ++pc) {
+    const MagneticPair q(0.9, 1.4, A, B, ca[pc], cb[pc]);
+    const int L = q.L();
+    const int s1 = prim_hermite_length(L + 1), s2 = prim_hermite_length(L + 2), s3 = prim_hermite_length(L + 3);
+    std::vector<double> M(3 * s1, kSentinel), X(3 * s2, kSentinel), T(9 * s3, kSentinel);
+    const int ex = q.a[0] + q.b[0], ey = q.a[1] + q.b[1], ez = q.a[2] + q.b[2];
+    prim_assemble_products_cross_moment(M.data(), MSET3(q, q.E), MSET3(q, q.E, 1, 0), map, q.A, q.B, ex, ey, ez, s1);
+    prim_assemble_products_cross(X.data(), MSET3(q, q.E), MSET3(q, q.dA), MSET3(q, q.dB), map, ex, ey, ez, s2);
+    prim_assemble_products_tensor(T.data(), MSET3(q, q.E), MSET3(q, q.dA), MSET3(q, q.dB), MSET3(q, q.E, 1, 0),
+                                  MSET3(q, q.E, 0, 1), MSET3(q, q.dA, 1, 0), MSET3(q, q.dA, 0, 1), MSET3(q, q.dB, 1, 0),
+                                  MSET3(q, q.dB, 0, 1), map, q.A, q.B, ex, ey, ez, s3);
+    const double R[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    for (const auto& r : points) {
+      double ga[3], gad[3], gb[3], gbd[3];
+      for (int k = 0; k < 3; ++k) q.axis(k, r, &ga[k], &gad[k], &gb[k], &gbd[k]);
+      // per axis: the product, its A- and B-derivatives, its r-derivative
+      double f[3], fA[3], fB[3];
+      for (int k = 0; k < 3; ++k) {
+        f[k] = ga[k] * gb[k];
+        fA[k] = -gad[k] * gb[k];
+        fB[k] = -ga[k] * gbd[k];
+      }
+      const double rho = f[0] * f[1] * f[2];
+      // product with axis k replaced by v (and axis l by w)
+      auto with = [&](int k, double v) { return rho / f[k] * v; };
+      auto with2 = [&](int k, double v, int l, double w) { return rho / (f[k] * f[l]) * v * w; };
+      const double cross_r[3] = {R[1] * r[2] - R[2] * r[1], R[2] * r[0] - R[0] * r[2], R[0] * r[1] - R[1] * r[0]};
+      double P[3], Dm[3], grad[3];
+      for (int n = 0; n < 3; ++n) {
+        const int k = (n + 1) % 3, l = (n + 2) % 3;
+        P[n] = with2(k, fA[k], l, fB[l]) - with2(k, fB[k], l, fA[l]);
+        Dm[n] = with(n, fA[n] - fB[n]);
+        grad[n] = with(n, -(fA[n] + fB[n]));
+      }
+      const double scale = 1 + std::fabs(rho);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(q.value(M.data() + k * s1, L + 1, r), cross_r[k] * rho, 1e-12 * scale) << pc << " " << k;
+        EXPECT_NEAR(q.value(X.data() + k * s2, L + 2, r), P[k], 1e-11 * scale) << pc << " " << k;
+      }
+      double trace = 0, dtrace = 0;
+      for (int k = 0; k < 3; ++k) {
+        trace += 2 * rho + (2 * r[k] - A[k] - B[k]) * grad[k];
+        dtrace += R[k] * Dm[k];
+      }
+      for (int m = 0; m < 3; ++m)
+        for (int n = 0; n < 3; ++n) {
+          double t = (m == n ? 2 * rho : 0.0) + (2 * r[n] - A[n] - B[n]) * grad[m];
+          t += 2 * cross_r[m] * P[n] + R[n] * Dm[m];
+          if (m == n) t -= trace + dtrace;
+          EXPECT_NEAR(q.value(T.data() + (3 * m + n) * s3, L + 3, r), 0.25 * t, 1e-11 * scale)
+              << pc << " " << m << n;
+        }
+    }
+  }
+}
+
+// With the A set equal to the B set the cross products vanish; with C = D
+// the moment blocks vanish and the tensor keeps its first part only, whose
+// diagonal holds no term of its own axis.
+TEST(ProductAssembly, MagneticMembersEdgeCases) {
+  const double A[3] = {0.3, -0.2, 0.5}, B[3] = {-0.4, 0.6, 0.1};
+  const int a[3] = {1, 0, 2}, b[3] = {0, 1, 1};
+  const MagneticPair q(0.9, 1.4, A, B, a, b);
+  const int32_t* map = component_map();
+  const int L = q.L(), ex = 1, ey = 1, ez = 3;
+  const int s1 = prim_hermite_length(L + 1), s2 = prim_hermite_length(L + 2), s3 = prim_hermite_length(L + 3);
+  std::vector<double> M(3 * s1), X(3 * s2), T(9 * s3);
+  prim_assemble_products_cross(X.data(), MSET3(q, q.E), MSET3(q, q.dA), MSET3(q, q.dA), map, ex, ey, ez, s2);
+  for (double v : X) EXPECT_EQ(v, 0.0);
+  prim_assemble_products_cross_moment(M.data(), MSET3(q, q.E), MSET3(q, q.E, 1, 0), map, A, A, ex, ey, ez, s1);
+  for (double v : M) EXPECT_EQ(v, 0.0);
+  // A-raised-a on x alone: the diagonal element (x, x) holds q_y b_z + q_z b_y
+  const std::vector<double> zero(kHermiteCoeffTableSize, 0.0);
+  const double* z = zero.data();
+  prim_assemble_products_tensor(T.data(), MSET3(q, q.E), z, z, z, z, z, z, z, z, z, z, z, z, q.row(q.dA, 0, 1, 0), z,
+                                z, z, z, z, z, z, z, z, z, z, map, A, A, ex, ey, ez, s3);
+  for (int k = 0; k < s3; ++k) EXPECT_EQ(T[k], 0.0);
+  prim_assemble_products_tensor(T.data(), MSET3(q, q.E), MSET3(q, q.dA), MSET3(q, q.dB), MSET3(q, q.E, 1, 0),
+                                MSET3(q, q.E, 0, 1), MSET3(q, q.dA, 1, 0), MSET3(q, q.dA, 0, 1), MSET3(q, q.dB, 1, 0),
+                                MSET3(q, q.dB, 0, 1), map, A, A, ex, ey, ez, s3);
+  // the same first part from the tensor's own formula with C = D
+  const double r[3] = {0.2, -0.1, 0.4};
+  double ga[3], gad[3], gb[3], gbd[3], f[3], fA[3], fB[3];
+  for (int k = 0; k < 3; ++k) {
+    q.axis(k, r, &ga[k], &gad[k], &gb[k], &gbd[k]);
+    f[k] = ga[k] * gb[k];
+    fA[k] = -gad[k] * gb[k];
+    fB[k] = -ga[k] * gbd[k];
+  }
+  const double rho = f[0] * f[1] * f[2];
+  double grad[3], trace = 0;
+  for (int k = 0; k < 3; ++k) grad[k] = rho / f[k] * -(fA[k] + fB[k]);
+  for (int k = 0; k < 3; ++k) trace += 2 * rho + (2 * r[k] - A[k] - B[k]) * grad[k];
+  for (int m = 0; m < 3; ++m)
+    for (int n = 0; n < 3; ++n) {
+      double t = (m == n ? 2 * rho : 0.0) + (2 * r[n] - A[n] - B[n]) * grad[m];
+      if (m == n) t -= trace;
+      EXPECT_NEAR(q.value(T.data() + (3 * m + n) * s3, L + 3, r), 0.25 * t, 1e-11 * (1 + std::fabs(rho)));
+    }
+}
+
+#undef MSET3
+
 }  // namespace
 }  // namespace kelvane
