@@ -21,6 +21,29 @@ const int32_t* component_map() {
 
 inline int slot(int t, int u, int v) { return component_map()[t + 23 * u + 529 * v]; }
 
+// Value at r of an expansion block of the pair (alpha at A, beta at B):
+// the Gaussian prefactor times sum over (t,u,v) of block[map] Lambda_t(x)
+// Lambda_u(y) Lambda_v(z).
+double expansion_value(const double* block, int Lmax, const double* r, double alpha, double beta, const double* A,
+                       const double* B) {
+  const double p = alpha + beta;
+  double lam[3][30], pref = 1;
+  for (int k = 0; k < 3; ++k) {
+    const double P = (alpha * A[k] + beta * B[k]) / p, s = std::sqrt(p) * (r[k] - P);
+    double H[30];
+    H[0] = 1;
+    H[1] = 2 * s;
+    for (int t = 1; t < 28; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
+    for (int t = 0; t < 29; ++t) lam[k][t] = std::pow(p, 0.5 * t) * H[t] * std::exp(-p * (r[k] - P) * (r[k] - P));
+    pref *= std::exp(-alpha * beta / p * (A[k] - B[k]) * (A[k] - B[k]));
+  }
+  double sum = 0;
+  for (int t = 0; t <= Lmax; ++t)
+    for (int u = 0; t + u <= Lmax; ++u)
+      for (int v = 0; t + u + v <= Lmax; ++v) sum += block[slot(t, u, v)] * lam[0][t] * lam[1][u] * lam[2][v];
+  return pref * sum;
+}
+
 // Coefficient and derivative tables of one axis of a primitive pair.
 struct Axis {
   std::vector<double> E, a1, b1, a2, b2, a1b1, a2b1, a1b2, a3b1, a2b2, a1b3;
@@ -129,22 +152,7 @@ struct Pair3 {
   // Value at r of the expansion held in one block: prefactor times
   // sum over (t,u,v) of block[map] Lambda_t(x) Lambda_u(y) Lambda_v(z).
   double value(const double* block, int Lmax, const double* r) const {
-    const double p = alpha + beta;
-    double lam[3][30], pref = 1;
-    for (int k = 0; k < 3; ++k) {
-      const double P = (alpha * A[k] + beta * B[k]) / p, s = std::sqrt(p) * (r[k] - P);
-      double H[30];
-      H[0] = 1;
-      H[1] = 2 * s;
-      for (int t = 1; t < 28; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
-      for (int t = 0; t < 29; ++t) lam[k][t] = std::pow(p, 0.5 * t) * H[t] * std::exp(-p * (r[k] - P) * (r[k] - P));
-      pref *= std::exp(-alpha * beta / p * (A[k] - B[k]) * (A[k] - B[k]));
-    }
-    double sum = 0;
-    for (int t = 0; t <= Lmax; ++t)
-      for (int u = 0; t + u <= Lmax; ++u)
-        for (int v = 0; t + u + v <= Lmax; ++v) sum += block[slot(t, u, v)] * lam[0][t] * lam[1][u] * lam[2][v];
-    return pref * sum;
+    return expansion_value(block, Lmax, r, alpha, beta, A, B);
   }
 };
 
@@ -355,22 +363,7 @@ struct MagneticPair {
   }
   // value at r of an expansion block (the plain pair's Hermite functions)
   double value(const double* block, int Lmax, const double* r) const {
-    const double p = alpha + beta;
-    double lam[3][30], pref = 1;
-    for (int k = 0; k < 3; ++k) {
-      const double P = (alpha * A[k] + beta * B[k]) / p, s = std::sqrt(p) * (r[k] - P);
-      double H[30];
-      H[0] = 1;
-      H[1] = 2 * s;
-      for (int t = 1; t < 28; ++t) H[t + 1] = 2 * s * H[t] - 2 * t * H[t - 1];
-      for (int t = 0; t < 29; ++t) lam[k][t] = std::pow(p, 0.5 * t) * H[t] * std::exp(-p * (r[k] - P) * (r[k] - P));
-      pref *= std::exp(-alpha * beta / p * (A[k] - B[k]) * (A[k] - B[k]));
-    }
-    double sum = 0;
-    for (int t = 0; t <= Lmax; ++t)
-      for (int u = 0; t + u <= Lmax; ++u)
-        for (int v = 0; t + u + v <= Lmax; ++v) sum += block[slot(t, u, v)] * lam[0][t] * lam[1][u] * lam[2][v];
-    return pref * sum;
+    return expansion_value(block, Lmax, r, alpha, beta, A, B);
   }
 };
 
