@@ -300,6 +300,23 @@ void run_closed_amplitudes(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
+// Open-shell CID, CCD, CCSD and CCSD with triples over the stored integrals
+// of an unrestricted SCF (energies; the open-shell densities are not built,
+// so "D" stays the SCF density and is not reported as correlated).
+bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
+void run_open_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  OpenAmplitudeMethod method = OpenAmplitudeMethod::kCcsd;
+  cc_open_method_from_name(r.theory, &method);
+  AmplitudeIterationSettings s;
+  s.iterations = r.s.ci_niter;
+  s.threshold = r.convergence[0];
+  s.reference = r.escf;
+  const AmplitudeIterationResult result = cc_open_shell_energy(method, r.integrals, "Fa", "Fb", "Ca", "Cb", d.nbasis,
+                                                               r.nc, d.na - r.nc, d.nb - r.nc, r.s.ci_v4, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
@@ -317,6 +334,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_open_amplitudes, nullptr}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
     {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
@@ -683,6 +702,10 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
+    if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
+    if (row->handler.run == run_open_amplitudes && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the open-shell amplitude densities and gradients");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }
