@@ -136,4 +136,22 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
                                               int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
                                               const AmplitudeIterationSettings& s);
 
+// What cc_open_shell_run does besides the energy: response 1 solves the
+// E1(CCSD) response equations for "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa",
+// "ci.Zvvoobb", "ci.Zvvooab" after UCCSD (CCSD only); before_release, when
+// given, is called with context while the records still exist.
+// density 1 (UCCSD with v4 1) also forms the relaxed "Da", "Db", "D" and
+// "W", density 2 in addition the AO two-particle density in place of the
+// stored integrals (for the gradient).
+struct OpenRunRequest {
+  int32_t response = 0;
+  int32_t density = 0;
+  void (*before_release)(void* context) = nullptr;
+  void* context = nullptr;
+};
+AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const char* list, const char* fock_a,
+                                           const char* fock_b, const char* Ca, const char* Cb, int32_t N,
+                                           int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
+                                           const OpenRunRequest& q, const AmplitudeIterationSettings& s);
+
 }  // namespace kelvane

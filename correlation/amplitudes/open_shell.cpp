@@ -15,6 +15,8 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
+#include "correlation/residuals/densities.h"
+#include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
@@ -101,7 +103,7 @@ std::vector<Shape> transformation_records(const Counts& n, bool vvvv) {
 
 // Amplitudes, residuals, the builders' scratch and, without stored
 // four-virtual integrals, the AO pair records of the ladder.
-std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples) {
+std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples, bool response) {
   std::vector<Shape> out;
   for (int s = 0; s < 2; ++s) {
     const std::string x = kSpin[s];
@@ -109,6 +111,7 @@ std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples) {
     for (const char* r : {"ci.Tvo", "ci.Gvo", "ci.Qvo"}) out.push_back({r + x, v, o, 0, 0});
     out.push_back({"ci.Qoo" + x, o, o, 0, 0});
     out.push_back({"ci.Qvv" + x, v, v, 0, 0});
+    if (response) out.push_back({"ci.Zvo" + x, v, o, 0, 0});
   }
   for (int x = 0; x < 2; ++x)
     for (int y = 0; y < 2; ++y) {
@@ -121,6 +124,10 @@ std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples) {
       if (!vvvv && (x == y || x == 0)) {
         out.push_back({"ci.Tnnoo" + b, n.N, n.N, ox, oy});
         out.push_back({"ci.Gnnoo" + b, n.N, n.N, ox, oy});
+      }
+      if (response) {
+        out.push_back({"ci.Zvvoo" + b, vx, vy, ox, oy});
+        if (x == y || x == 0) out.push_back({"ci.Uvvoo" + b, vx, vy, ox, oy});
       }
       if (triples) {
         for (const char* r : {"ci.Pvvoo", "ci.Yvvoo"}) out.push_back({r + b, vx, vy, ox, oy});
@@ -140,12 +147,13 @@ std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples) {
   return out;
 }
 
-// Fock blocks and orbital energies are plain arrays on every node; the
-// rest are tensor records.
+// Fock blocks, orbital energies and the density-stage blocks are plain
+// arrays on every node; the rest are tensor records.
 void declare(const std::vector<Shape>& records) {
   for (const Shape& x : records) {
     const char k = x.name[3];
-    if (k == 'F' || k == 'e') rec_allocate(x.name.c_str(), 8 * int64_t{x.a} * x.b);
+    if (k == 'F' || k == 'e' || k == 'D' || k == 'W' || k == 'X')
+      rec_allocate(x.name.c_str(), 8 * int64_t{x.a} * x.b);
     else ten_size_record(x.name.c_str(), x.a, x.b, x.c, x.d, 1);
   }
 }
@@ -154,10 +162,33 @@ void release(const std::vector<Shape>& records) {
   for (auto it = records.rbegin(); it != records.rend(); ++it) rec_free(it->name.c_str());
 }
 
+// The records of the density stage: one-particle blocks, the orbital
+// Lagrangians and the relaxation's work and AO records.
+std::vector<Shape> density_records(const Counts& n) {
+  const int32_t N = n.N, packed = static_cast<int32_t>(int64_t{N} * (N + 1) / 2);
+  std::vector<Shape> out;
+  for (int s = 0; s < 2; ++s) {
+    const std::string x = kSpin[s];
+    const int32_t o = n.No[s], v = n.Nv[s];
+    for (const Shape& r : std::vector<Shape>{{"ci.Doo" + x, o, o, 0, 0},
+                                             {"ci.Dvv" + x, v, v, 0, 0},
+                                             {"ci.Dvo" + x, v, o, 0, 0},
+                                             {"ci.Wno" + x, N, N, 0, 0},
+                                             {"ci.Wvo" + x, N, 3 * N, 0, 0},
+                                             {"ci.Xvo" + x, N, 2 * N, 0, 0},
+                                             {"ci.D0nn" + x, packed, 1, 0, 0},
+                                             {"ci.D1nn" + x, packed, 1, 0, 0},
+                                             {"ci.F1nn" + x, packed, 1, 0, 0},
+                                             {"ci.Wnn" + x, packed, 1, 0, 0}})
+      out.push_back(r);
+  }
+  return out;
+}
+
 // One block of the amplitude vector: its records, counts, weight and the
 // orbital energies of its two electrons (singles: one).
 struct Block {
-  std::string T, G, V, TK, GK;
+  std::string T, G, V, TK, GK, Z;
   bool singles;
   double weight;
   int e1, e2;  // spins of electrons 1 and 2
@@ -169,11 +200,12 @@ std::vector<Block> blocks(bool singles) {
     for (int s = 0; s < 2; ++s) {
       const std::string x = kSpin[s];
       // The replicated overlap returns twice the plain sum.
-      out.push_back({"ci.Tvo" + x, "ci.Gvo" + x, "ci.Fvo" + x, "ci.T1" + x, "ci.G1" + x, true, 0.5, s, s});
+      out.push_back(
+          {"ci.Tvo" + x, "ci.Gvo" + x, "ci.Fvo" + x, "ci.T1" + x, "ci.G1" + x, "ci.Zvo" + x, true, 0.5, s, s});
     }
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 1}}) {
     const std::string b = blk(x, y);
-    out.push_back({"ci.Tvvoo" + b, "ci.Gvvoo" + b, "ci.Rvvoo" + b, "ci.T2" + b, "ci.G2" + b, false,
+    out.push_back({"ci.Tvvoo" + b, "ci.Gvvoo" + b, "ci.Rvvoo" + b, "ci.T2" + b, "ci.G2" + b, "ci.Zvvoo" + b, false,
                    x == y ? 0.25 : 1.0, x, y});
   }
   return out;
@@ -301,6 +333,53 @@ void print_header_and_second_order(OpenAmplitudeMethod m, const std::vector<Bloc
   std::fflush(stdout);
 }
 
+// The DIIS histories of the blocks (depth 5): all amplitude blocks, then
+// all residual blocks; released newest first.
+void declare_history(const std::vector<Block>& bl, const Counts& n) {
+  for (const std::string Block::*h : {&Block::TK, &Block::GK})
+    for (const Block& b : bl) {
+      if (b.singles) ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.No[b.e1], 0, 0, kDepth);
+      else ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2], kDepth);
+    }
+}
+void release_history(const std::vector<Block>& bl) {
+  for (auto it = bl.rbegin(); it != bl.rend(); ++it) rec_free(it->GK.c_str());
+  for (auto it = bl.rbegin(); it != bl.rend(); ++it) rec_free(it->TK.c_str());
+}
+
+// The DIIS state of one iteration (the packed overlap matrix on the master).
+struct Diis {
+  double B[kDepth * (kDepth + 1) / 2] = {};
+  int32_t slot = 0, filled = 0;
+};
+
+// Stores (X, G) in the current slot, adds the new (G_l, G_s) row, replaces
+// (X, G) by the extrapolated pair and takes the denominator step
+// X := X - G / D on every block.
+void diis_step(Diis& d, const std::vector<Block>& bl, const Counts& n, const std::string Block::*x) {
+  const double one = 1.0;
+  double row[kDepth] = {}, part[kDepth] = {};
+  for (const Block& b : bl) block_combine(b, n, b.TK.c_str(), (b.*x).c_str(), &one, 0.0, d.slot, 0, 1);
+  for (const Block& b : bl) block_combine(b, n, b.GK.c_str(), b.G.c_str(), &one, 0.0, d.slot, 0, 1);
+  d.filled = d.filled + 1 < kDepth ? d.filled + 1 : kDepth;
+  for (const Block& b : bl) {
+    block_dot(b, n, b.GK.c_str(), b.GK.c_str(), part, 0, d.slot, d.filled);
+    for (int32_t l = 0; l < d.filled; ++l) row[l] += part[l];
+  }
+  if (run_state.master) {
+    for (int32_t l = 0; l < d.filled; ++l) {
+      const int32_t i = l > d.slot ? l : d.slot, j = l > d.slot ? d.slot : l;
+      d.B[i * (i + 1) / 2 + j] = row[l];
+    }
+    la_diis_coefficients(d.B, row, d.filled);
+    la_print_diis_coefficients(row, d.slot, d.filled);
+  }
+  for (const Block& b : bl) block_combine(b, n, (b.*x).c_str(), b.TK.c_str(), row, 0.0, 0, 0, d.filled);
+  for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.GK.c_str(), row, 0.0, 0, 0, d.filled);
+  d.slot = d.slot + 1 == kDepth ? 0 : d.slot + 1;
+  for (const Block& b : bl) block_denominator(b, n, (b.*x).c_str(), b.G.c_str(), 1.0, -1.0);
+}
+
 // The open-shell DIIS iteration of CID, CCD or CCSD; returns its result
 // with total = reference + E.
 AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* list, const Counts& n,
@@ -309,19 +388,13 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
   const std::vector<Block> bl = blocks(singles);
   if (s.iterations < 1)
     run_fatal_stop_printf("\n %s: iteration limit %d (at least 1) out of range\n", method_name(m), s.iterations);
-  // The histories: all amplitude blocks, then all residual blocks.
-  for (const std::string Block::*h : {&Block::TK, &Block::GK})
-    for (const Block& b : bl) {
-      if (b.singles) ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.No[b.e1], 0, 0, kDepth);
-      else ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2], kDepth);
-    }
+  declare_history(bl, n);
   // First-order amplitudes; the T2 lines of the second-order energy.
   for (const Block& b : bl) block_denominator(b, n, b.T.c_str(), b.V.c_str(), 0.0, -1.0);
   print_header_and_second_order(m, bl, n);
 
   AmplitudeIterationResult r;
-  double B[kDepth * (kDepth + 1) / 2] = {}, row[kDepth] = {}, part[kDepth] = {};
-  int32_t slot = 0, filled = 0;
+  Diis d;
   for (int32_t k = 0; k < s.iterations; ++k) {
     const double t = weighted_dot(bl, n, &Block::T, &Block::T);
     const double e = weighted_dot(bl, n, &Block::T, &Block::V);
@@ -350,28 +423,7 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
       break;
     }
     if (k == s.iterations - 1) break;
-    // DIIS: store (T, G) in the slot, the new overlap row, the weights.
-    const double one = 1.0;
-    for (const Block& b : bl) block_combine(b, n, b.TK.c_str(), b.T.c_str(), &one, 0.0, slot, 0, 1);
-    for (const Block& b : bl) block_combine(b, n, b.GK.c_str(), b.G.c_str(), &one, 0.0, slot, 0, 1);
-    filled = filled + 1 < kDepth ? filled + 1 : kDepth;
-    for (int32_t l = 0; l < filled; ++l) row[l] = 0.0;
-    for (const Block& b : bl) {
-      block_dot(b, n, b.GK.c_str(), b.GK.c_str(), part, 0, slot, filled);
-      for (int32_t l = 0; l < filled; ++l) row[l] += part[l];
-    }
-    if (run_state.master) {
-      for (int32_t l = 0; l < filled; ++l) {
-        const int32_t i = l > slot ? l : slot, j = l > slot ? slot : l;
-        B[i * (i + 1) / 2 + j] = row[l];
-      }
-      la_diis_coefficients(B, row, filled);
-      la_print_diis_coefficients(row, slot, filled);
-    }
-    for (const Block& b : bl) block_combine(b, n, b.T.c_str(), b.TK.c_str(), row, 0.0, 0, 0, filled);
-    for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.GK.c_str(), row, 0.0, 0, 0, filled);
-    slot = slot + 1 == kDepth ? 0 : slot + 1;
-    for (const Block& b : bl) block_denominator(b, n, b.T.c_str(), b.G.c_str(), 1.0, -1.0);
+    diis_step(d, bl, n, &Block::T);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
   if (run_state.master && !r.converged) {
@@ -398,9 +450,111 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
       std::fflush(stdout);
     }
   }
-  for (auto it = bl.rbegin(); it != bl.rend(); ++it) rec_free(it->GK.c_str());
-  for (auto it = bl.rbegin(); it != bl.rend(); ++it) rec_free(it->TK.c_str());
+  release_history(bl);
   return r;
+}
+
+// The open-shell E1(CCSD) response at the converged amplitudes:
+// (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part (T2, K) of the linear
+// energy, A(T) Z what the response builder adds; Z starts from
+// T / (1 + (T, T)).  Prints " it." lines with the residual norm.
+void iterate_response(bool vvvv, const char* list, const Counts& n, const AmplitudeIterationSettings& s) {
+  const std::vector<Block> bl = blocks(true);
+  if (run_state.master) {
+    std::printf("\n\n E1(CCSD):\n No=%2d,%2d, Nv=%3d,%3d\n", n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
+    std::fflush(stdout);
+  }
+  declare_history(bl, n);
+  double shift = 0.0;
+  for (const Block& b : bl) {
+    double v = 0.0;
+    if (!b.singles) block_dot(b, n, b.T.c_str(), b.V.c_str(), &v, 0, 0, 1);
+    shift += v;
+  }
+  const double minus_shift = -shift, one = 1.0, w = 1.0 / (1.0 + weighted_dot(bl, n, &Block::T, &Block::T));
+  for (const Block& b : bl) block_combine(b, n, b.Z.c_str(), b.T.c_str(), &w, 0.0, 0, 0, 1);
+  const char* v[3] = {nullptr, nullptr, nullptr};
+  if (vvvv) {
+    v[0] = "ci.Rvvvvaa";
+    v[1] = "ci.Rvvvvbb";
+    v[2] = "ci.Rvvvvab";
+  }
+  const char* const* q = kScratch;
+  Diis d;
+  bool converged = false;
+  double norm = 0.0;
+  int32_t passes = 0;
+  for (int32_t k = 0; k < s.iterations; ++k) {
+    for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.V.c_str(), &one, 0.0, 0, 0, 1);
+    cc_residual_ccsd_response_open(
+        "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+        "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
+        "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
+        "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
+        "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
+        "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
+        "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
+        "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
+        "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+    if (!vvvv)
+      cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
+                               "ci.Gnnoobb", "ci.Gnnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
+                               "ci.Gvvoobb", "ci.Gvvooab", n.N, n.Nc, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
+    for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.Z.c_str(), &minus_shift, 1.0, 0, 0, 1);
+    const double g = weighted_dot(bl, n, &Block::G, &Block::G);
+    passes = k + 1;
+    int32_t state = 0;
+    if (run_state.master) {
+      norm = std::sqrt(g);
+      std::printf(" it.%3d: G =%12.10lf\n", k, norm);
+      std::fflush(stdout);
+      state = !std::isfinite(norm) ? 2 : s.threshold >= norm ? 1 : 0;
+    }
+    msg_transfer(&state, 1, 1, 0, 'b');
+    if (state == 2)
+      run_fatal_stop_printf("\n E1(CCSD): the residual norm is not a finite number in iteration %d; the response "
+                            "equations diverge\n",
+                            k);
+    if (state == 1) {
+      converged = true;
+      break;
+    }
+    if (k == s.iterations - 1) break;
+    diis_step(d, bl, n, &Block::Z);
+  }
+  if (run_state.master && !converged) {
+    std::printf(" warning: E1(CCSD) is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+                passes, norm, s.threshold);
+    std::fflush(stdout);
+  }
+  release_history(bl);
+}
+
+// The UCCSD densities after the response: the correlation density pieces
+// in place of the integrals, their back-transformation into the orbital
+// Lagrangians, the orbital relaxation into "Da", "Db", "D" and "W", and
+// for stage 2 the AO two-particle density in the integral list.
+void density_stage(const char* list, const Counts& n, int32_t stage, const AmplitudeIterationSettings& s) {
+  const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
+  cc_density_ccsd_open(
+      "ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+      "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
+      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba",
+      "ci.Rvvvoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
+      "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
+      "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab",
+      "dm.Qooooba", "dm.Qvoooaa", "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb",
+      "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob",
+      "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0);
+  ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{},
+                                 OpenDensityPieces{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1, 4);
+  cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob", "ci.Dvva",
+                             "ci.Dvvb", "ea", "eb", "ci.Xvoa", "ci.Xvob", "ci.Wvoa", "ci.Wvob", "ci.Wnoa",
+                             "ci.Wnob", n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb", "ci.F1nna",
+                             "ci.F1nnb", list, n.N, n.Nc, Noa, Nob, Nva, Nvb, s.iterations, s.threshold);
+  if (stage < 2) return;
+  ten_density_ao_direct_terms_open(list, n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb",
+                                   OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 0);
 }
 
 bool is_triples(OpenAmplitudeMethod m) {
@@ -501,6 +655,13 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
                                               const char* fock_b, const char* Ca, const char* Cb, int32_t N,
                                               int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
                                               const AmplitudeIterationSettings& s) {
+  return cc_open_shell_run(method, list, fock_a, fock_b, Ca, Cb, N, Nc, Noa, Nob, v4, OpenRunRequest{}, s);
+}
+
+AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const char* list, const char* fock_a,
+                                           const char* fock_b, const char* Ca, const char* Cb, int32_t N,
+                                           int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
+                                           const OpenRunRequest& q, const AmplitudeIterationSettings& s) {
   const Counts n{N, Nc, {Noa, Nob}, {N - Nc - Noa, N - Nc - Nob}, Ca, Cb};
   if (Noa < 1 || Nob < 0 || n.Nv[0] < 1 || n.Nv[1] < 1)
     run_fatal_stop_printf("\n %s: %d alpha and %d beta correlated occupied orbitals with %d and %d virtual ones "
@@ -508,7 +669,13 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
                           method_name(method), Noa, Nob, n.Nv[0], n.Nv[1]);
   const bool vvvv = v4 != 0, triples = is_triples(method);
   std::vector<Shape> records = transformation_records(n, vvvv);
-  for (const Shape& x : amplitude_records(n, vvvv, triples)) records.push_back(x);
+  const bool density = q.density > 0 && method == OpenAmplitudeMethod::kCcsd;
+  if (density && !vvvv)
+    run_fatal_stop_printf("\n CCSD: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n");
+  const bool response = (q.response != 0 || density) && method == OpenAmplitudeMethod::kCcsd;
+  for (const Shape& x : amplitude_records(n, vvvv, triples, response)) records.push_back(x);
+  if (density)
+    for (const Shape& x : density_records(n)) records.push_back(x);
   declare(records);
   ten_transform_integrals_open(list, fock_a, fock_b, Ca, Cb, OpenTransformNames{}, N, Nc, Noa, Nob, n.Nv[0],
                                n.Nv[1], vvvv ? 4 : 3);
@@ -519,6 +686,9 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
+  if (response) iterate_response(vvvv, list, n, s);
+  if (density) density_stage(list, n, q.density, s);
+  if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;
 }
