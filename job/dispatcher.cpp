@@ -300,6 +300,29 @@ void run_closed_amplitudes(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
+// Open-shell CID, CCD, CCSD and CCSD with triples over the stored integrals
+// of an unrestricted SCF.  UCCSD with the stored four-virtual integrals
+// ("v4" 1) also leaves the relaxed "Da", "Db", "D", "W" (reported as the
+// correlated density) and, for a gradient, the AO two-particle density in
+// place of the integrals; the other open methods give energies only, so
+// "D" stays the SCF density and is not reported as correlated.
+bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
+bool open_amplitude_density(const MethodRun& r) { return std::strcmp(r.theory, "CCSD") == 0 && r.s.ci_v4 != 0; }
+void run_open_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  OpenAmplitudeMethod method = OpenAmplitudeMethod::kCcsd;
+  cc_open_method_from_name(r.theory, &method);
+  AmplitudeIterationSettings s;
+  s.iterations = r.s.ci_niter;
+  s.threshold = r.convergence[0];
+  s.reference = r.escf;
+  OpenRunRequest q;
+  if (open_amplitude_density(r)) q.density = r.level > 0 ? 2 : 1;
+  const AmplitudeIterationResult result = cc_open_shell_run(method, r.integrals, "Fa", "Fb", "Ca", "Cb", d.nbasis,
+                                                            r.nc, d.na - r.nc, d.nb - r.nc, r.s.ci_v4, q, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = q.density > 0 ? 1 : 0;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The chain in the order of its tests; at most one row holds for a name.
@@ -317,6 +340,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_open_amplitudes, nullptr}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
     {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
@@ -457,6 +482,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
+  if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -683,6 +709,11 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
+    if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
+    if (row->handler.run == run_open_amplitudes && r.level > 0 && !open_amplitude_density(r))
+      job_stop_unavailable("theory", r.theory,
+                           "the open-shell amplitude gradient of this method (UCCSD with \"v4\" 1 only)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

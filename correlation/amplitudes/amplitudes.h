@@ -112,4 +112,46 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s);
 
+// ---------------------------------------------------------------- open shell
+// The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
+// CCSD with the triples of converged amplitudes, as closed shell.
+enum class OpenAmplitudeMethod : int32_t { kCid, kCcd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
+
+// Parses "CID", "CCD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"; false for others.
+bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method);
+
+// The whole method on a converged UHF: declares the spin-blocked Fock
+// blocks, integral classes and amplitude records, transforms the stored AO
+// integrals `list` with the AO Fock matrices and orbitals of both spins (Nc
+// frozen core orbitals of each spin; Noa, Nob correlated occupied), runs
+// the DIIS iteration (depth 5) over the open-shell residual builders, adds
+// the triples, and releases every record it declared.  v4 non-zero keeps
+// the (vv|vv) integrals; 0 takes the ladder from the AO integrals.  Prints
+// the transformation header, the spin-resolved second-order energy, one
+// " it." line per pass with the " diis:" weights, the CCSD summary and the
+// triples lines.  s.iterations and s.threshold limit the iteration,
+// s.reference is the SCF energy.  Collective.
+AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const char* list, const char* fock_a,
+                                              const char* fock_b, const char* Ca, const char* Cb, int32_t N,
+                                              int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
+                                              const AmplitudeIterationSettings& s);
+
+// What cc_open_shell_run does besides the energy: response 1 solves the
+// E1(CCSD) response equations for "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa",
+// "ci.Zvvoobb", "ci.Zvvooab" after UCCSD (CCSD only); before_release, when
+// given, is called with context while the records still exist.
+// density 1 (UCCSD with v4 1) also forms the relaxed "Da", "Db", "D" and
+// "W", density 2 in addition the AO two-particle density in place of the
+// stored integrals (for the gradient).
+struct OpenRunRequest {
+  int32_t response = 0;
+  int32_t density = 0;
+  void (*before_release)(void* context) = nullptr;
+  void* context = nullptr;
+};
+AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const char* list, const char* fock_a,
+                                           const char* fock_b, const char* Ca, const char* Cb, int32_t N,
+                                           int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
+                                           const OpenRunRequest& q, const AmplitudeIterationSettings& s);
+
 }  // namespace kelvane

@@ -21,6 +21,91 @@ void copy_replicated(const char* Z, const char* Y, double c, double beta, int32_
 
 }  // namespace
 
+void cc_open_singles_into_doubles(const OpenSinglesIntegrals& S, const char* X1a,
+                                  const char* X1b, const OpenDoubles& G, const OpenSizes& n) {
+  ten_contract_vvvoo_abcj_ci_open(G.aa, S.vvvo_aa, X1a, 2.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvvoo_abcj_ci_open(G.bb, S.vvvo_bb, X1b, 2.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvvoo_abcj_ci_open(G.ab, S.vvvo_ab, X1a, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvvoo_baci_cj_open(G.ab, S.vvvo_ba, X1b, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvooo_akij_bk_open(G.aa, S.vooo_aa, X1a, -2.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvooo_akij_bk_open(G.bb, S.vooo_bb, X1b, -2.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvooo_akij_bk_open(G.ab, S.vooo_ab, X1b, -1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvooo_bkji_ak_open(G.ab, S.vooo_ba, X1a, -1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+}
+
+void cc_open_vvvo_dressed_rings(const OpenSinglesIntegrals& S, const char* t1a, const char* t1b,
+                                const OpenScratch& Q, const OpenSizes& n) {
+  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
+  ten_contract_vvvoo_cbaj_ci_open(Q.aaaa, S.vvvo_aa, t1a, Noa, Noa, Nva, Nva, Nva, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Q.bbbb, S.vvvo_bb, t1b, Nob, Nob, Nvb, Nvb, Nvb, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Q.aabb, S.vvvo_ab, t1a, Noa, Nob, Nva, Nvb, Nva, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Q.bbaa, S.vvvo_ba, t1b, Nob, Noa, Nvb, Nva, Nvb, 1);
+  ten_contract_vvvoo_cbaj_ci_open(Q.abab, S.vvvo_ab, t1b, Nob, Nob, Nva, Nva, Nvb, -1);
+  ten_contract_vvvoo_cbaj_ci_open(Q.baba, S.vvvo_ba, t1a, Noa, Noa, Nvb, Nvb, Nva, -1);
+  ten_trace_vvoo_abii(Q.aaaa, Q.vva, -1.0, 0.0, Noa, Nva, -1);
+  ten_trace_vvoo_abii(Q.abab, Q.vva, 1.0, 1.0, Nob, Nva, -1);
+  ten_trace_vvoo_abii(Q.bbbb, Q.vvb, -1.0, 0.0, Nob, Nvb, -1);
+  ten_trace_vvoo_abii(Q.baba, Q.vvb, 1.0, 1.0, Noa, Nvb, -1);
+}
+
+void cc_open_vvvo_doubles(const OpenSinglesIntegrals& S, const OpenDoubles& A,
+                          const char* const* Qvooo, const OpenSizes& n) {
+  ten_contract_vvvooo_bcak_bcij_open(Qvooo[0], S.vvvo_aa, A.aa, 1.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvvooo_bcak_bcij_open(Qvooo[1], S.vvvo_bb, A.bb, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvvooo_bcak_bcij_open(Qvooo[2], S.vvvo_ab, A.ab, 2.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvvooo_bcak_bcij_open(Qvooo[3], S.vvvo_ba, A.ba, 2.0, n.Nob, n.Noa, n.Nvb, n.Nva);
+}
+
+void cc_open_vooo_doubles(const OpenSinglesIntegrals& S, const OpenDoubles& A, const char* Qvoa,
+                          const char* Qvob, const OpenSizes& n) {
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_aa, A.aa, Qvoa, 1.0, 0.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_bb, A.bb, Qvob, 1.0, 0.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_ab, A.ab, Qvob, 2.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_ba, A.ba, Qvoa, 2.0, 1.0, n.Nob, n.Noa, n.Nvb, n.Nva);
+}
+
+void cc_open_vooo_dressed(const OpenSinglesIntegrals& S, const char* t1a, const char* t1b,
+                          const OpenScratch& Q, const OpenSizes& n) {
+  ten_contract_voooo_cjkl_ci_open(Q.oooo_aa, S.vooo_aa, t1a, 1.0, n.Noa, n.Noa, n.Nva);
+  ten_contract_voooo_cjkl_ci_open(Q.oooo_bb, S.vooo_bb, t1b, 1.0, n.Nob, n.Nob, n.Nvb);
+  ten_contract_voooo_cjkl_ci_open(Q.oooo_ab, S.vooo_ab, t1a, 1.0, n.Noa, n.Nob, n.Nva);
+  ten_contract_voooo_cilk_cj_open(Q.oooo_ab, S.vooo_ba, t1b, 1.0, n.Noa, n.Nob, n.Nvb);
+}
+
+void cc_open_singles_linear_terms(const OpenSinglesIntegrals& S, const OpenIntegrals& R,
+                                  const char* X1a, const char* X1b, const OpenDoubles& X,
+                                  const char* G1a, const char* G1b, const OpenDoubles& G,
+                                  const OpenSizes& n) {
+  ten_apply_denominator_vo(G1a, X1a, n.eoa, n.eva, 1.0, 1.0, n.Noa, n.Nva, 1);
+  ten_apply_denominator_vo(G1b, X1b, n.eob, n.evb, 1.0, 1.0, n.Nob, n.Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(R.vovo_aa, X1a, G1a, -1.0, 1.0, n.Noa, n.Noa, n.Nva, n.Nva, -1);
+  ten_contract_vvoo_abij_bj_open(R.vovo_bb, X1b, G1b, -1.0, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb, -1);
+  ten_contract_vvoo_abij_bj_open(R.vvoo_ab, X1b, G1a, 1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(R.vvoo_ab, X1a, G1b, 1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(X.aa, S.vo_a, G1a, 1.0, 1.0, n.Noa, n.Noa, n.Nva, n.Nva, 1);
+  ten_contract_vvoo_abij_bj_open(X.bb, S.vo_b, G1b, 1.0, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb, 1);
+  ten_contract_vvoo_abij_bj_open(X.ab, S.vo_b, G1a, 1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_contract_vvoo_baji_bj_open(X.ab, S.vo_a, G1b, 1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb, 1);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_aa, X.aa, G1a, -0.5, 1.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_bb, X.bb, G1b, -0.5, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_ab, X.ab, G1b, -1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvooo_bijk_bajk_open(S.vooo_ba, X.ba, G1a, -1.0, 1.0, n.Nob, n.Noa, n.Nvb, n.Nva);
+  ten_contract_vvvoo_bcaj_bcij_open(S.vvvo_aa, X.aa, G1a, 0.5, 1.0, n.Noa, n.Noa, n.Nva, n.Nva);
+  ten_contract_vvvoo_bcaj_bcij_open(S.vvvo_bb, X.bb, G1b, 0.5, 1.0, n.Nob, n.Nob, n.Nvb, n.Nvb);
+  ten_contract_vvvoo_bcaj_bcij_open(S.vvvo_ab, X.ab, G1a, 1.0, 1.0, n.Noa, n.Nob, n.Nva, n.Nvb);
+  ten_contract_vvvoo_bcaj_bcij_open(S.vvvo_ba, X.ba, G1b, 1.0, 1.0, n.Nob, n.Noa, n.Nvb, n.Nva);
+  cc_open_singles_products(X1a, X1b, S.vo_a, S.vo_b, G, 4.0, n);
+  cc_open_singles_into_doubles(S, X1a, X1b, G, n);
+}
+
+void cc_open_vooo_traces(const char* const* Qvooo, const char* Qvoa, const char* Qvob,
+                         const OpenSizes& n) {
+  ten_trace_vooo_ajij_open(Qvooo[0], Qvoa, 1.0, 0.0, n.Noa, n.Noa, n.Nva);
+  ten_trace_vooo_ajij_open(Qvooo[2], Qvoa, 1.0, 1.0, n.Noa, n.Nob, n.Nva);
+  ten_trace_vooo_ajij_open(Qvooo[1], Qvob, 1.0, 0.0, n.Nob, n.Nob, n.Nvb);
+  ten_trace_vooo_ajij_open(Qvooo[3], Qvob, 1.0, 1.0, n.Nob, n.Noa, n.Nvb);
+}
+
 void cc_open_combined_amplitudes(const OpenDoubles& A, const OpenDoubles& T, const char* t1a,
                                  const char* t1b, const OpenSizes& n) {
   const double one = 1.0, minus_two_thirds = -0.6666666666666666;
@@ -90,33 +175,10 @@ void cc_residual_ccsd_open(
   copy_replicated(G1a, Fvoa, 1.0, 0.0, Nva, Noa);
   copy_replicated(G1b, Fvob, 1.0, 0.0, Nvb, Nob);
   cc_open_start_from(G, K, n);
-  ten_apply_denominator_vo(G1a, T1a, eoa, eva, 1.0, 1.0, Noa, Nva, 1);
-  ten_apply_denominator_vo(G1b, T1b, eob, evb, 1.0, 1.0, Nob, Nvb, 1);
-  ten_contract_vvoo_abij_bj_open(Rvovoaa, T1a, G1a, -1.0, 1.0, Noa, Noa, Nva, Nva, -1);
-  ten_contract_vvoo_abij_bj_open(Rvovobb, T1b, G1b, -1.0, 1.0, Nob, Nob, Nvb, Nvb, -1);
-  ten_contract_vvoo_abij_bj_open(Rvvooab, T1b, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvoo_baji_bj_open(Rvvooab, T1a, G1b, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvoo_abij_bj_open(Taa, Fvoa, G1a, 1.0, 1.0, Noa, Noa, Nva, Nva, 1);
-  ten_contract_vvoo_abij_bj_open(Tbb, Fvob, G1b, 1.0, 1.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_contract_vvoo_abij_bj_open(Tab, Fvob, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvoo_baji_bj_open(Tab, Fvoa, G1b, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooaa, Taa, G1a, -0.5, 1.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_bijk_bajk_open(Rvooobb, Tbb, G1b, -0.5, 1.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooab, Tab, G1b, -1.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooba, Tba, G1a, -1.0, 1.0, Nob, Noa, Nvb, Nva);
-  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoaa, Taa, G1a, 0.5, 1.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvvoo_bcaj_bcij_open(Rvvvobb, Tbb, G1b, 0.5, 1.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoab, Tab, G1a, 1.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvoo_bcaj_bcij_open(Rvvvoba, Tba, G1b, 1.0, 1.0, Nob, Noa, Nvb, Nva);
-  cc_open_singles_products(T1a, T1b, Fvoa, Fvob, G, 4.0, n);
-  ten_contract_vvvoo_abcj_ci_open(Gaa, Rvvvoaa, T1a, 2.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvvoo_abcj_ci_open(Gbb, Rvvvobb, T1b, 2.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvvoo_abcj_ci_open(Gab, Rvvvoab, T1a, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvoo_baci_cj_open(Gab, Rvvvoba, T1b, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_akij_bk_open(Gaa, Rvoooaa, T1a, -2.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_akij_bk_open(Gbb, Rvooobb, T1b, -2.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_akij_bk_open(Gab, Rvoooab, T1b, -1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_bkji_ak_open(Gab, Rvoooba, T1a, -1.0, Noa, Nob, Nva, Nvb);
+  const char* const Qvooo[4] = {Qvoooaa, Qvooobb, Qvoooab, Qvoooba};
+  const OpenSinglesIntegrals S{Fvoa,    Fvob,    Rvoooaa, Rvooobb, Rvoooab,
+                              Rvoooba, Rvvvoaa, Rvvvobb, Rvvvoab, Rvvvoba};
+  cc_open_singles_linear_terms(S, R, T1a, T1b, T, G1a, G1b, G, n);
   cc_open_linear_terms(R, T, G, n, ladder);
 
   // A = T - (2/3) T1 T1.
@@ -168,16 +230,7 @@ void cc_residual_ccsd_open(
   cc_open_oo_terms(A, G, Q, -1.0, n);
 
   // (vv|vo) dressed by T1, contracted with A.
-  ten_contract_vvvoo_cbaj_ci_open(Qaaaa, Rvvvoaa, T1a, Noa, Noa, Nva, Nva, Nva, 1);
-  ten_contract_vvvoo_cbaj_ci_open(Qbbbb, Rvvvobb, T1b, Nob, Nob, Nvb, Nvb, Nvb, 1);
-  ten_contract_vvvoo_cbaj_ci_open(Qaabb, Rvvvoab, T1a, Noa, Nob, Nva, Nvb, Nva, 1);
-  ten_contract_vvvoo_cbaj_ci_open(Qbbaa, Rvvvoba, T1b, Nob, Noa, Nvb, Nva, Nvb, 1);
-  ten_contract_vvvoo_cbaj_ci_open(Qabab, Rvvvoab, T1b, Nob, Nob, Nva, Nva, Nvb, -1);
-  ten_contract_vvvoo_cbaj_ci_open(Qbaba, Rvvvoba, T1a, Noa, Noa, Nvb, Nvb, Nva, -1);
-  ten_trace_vvoo_abii(Qaaaa, Qvva, -1.0, 0.0, Noa, Nva, -1);
-  ten_trace_vvoo_abii(Qabab, Qvva, 1.0, 1.0, Nob, Nva, -1);
-  ten_trace_vvoo_abii(Qbbbb, Qvvb, -1.0, 0.0, Nob, Nvb, -1);
-  ten_trace_vvoo_abii(Qbaba, Qvvb, 1.0, 1.0, Noa, Nvb, -1);
+  cc_open_vvvo_dressed_rings(S, T1a, T1b, Q, n);
   cc_open_vv_terms(A, G, Q, 1.0, n);
   ten_contract_vvvooo_acik_cbkj_open(Gaa, Qaaaa, Aaa, 4.0, 1.0, Noa, Noa, Noa, Nva, Nva, Nva, 1,
                                      1, 1);
@@ -201,33 +254,21 @@ void cc_residual_ccsd_open(
                                      -1, 1, -1);
 
   // One T1 on a (vo|oo) or (vv|vo) integral.
-  ten_contract_vvvooo_bcak_bcij_open(Qvoooaa, Rvvvoaa, Aaa, 1.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvvooo_bcak_bcij_open(Qvooobb, Rvvvobb, Abb, 1.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvvooo_bcak_bcij_open(Qvoooab, Rvvvoab, Aab, 2.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvooo_bcak_bcij_open(Qvoooba, Rvvvoba, Aba, 2.0, Nob, Noa, Nvb, Nva);
-  ten_trace_vooo_ajij_open(Qvoooaa, Qvoa, 1.0, 0.0, Noa, Noa, Nva);
-  ten_trace_vooo_ajij_open(Qvoooab, Qvoa, 1.0, 1.0, Noa, Nob, Nva);
-  ten_trace_vooo_ajij_open(Qvooobb, Qvob, 1.0, 0.0, Nob, Nob, Nvb);
-  ten_trace_vooo_ajij_open(Qvoooba, Qvob, 1.0, 1.0, Nob, Noa, Nvb);
+  cc_open_vvvo_doubles(S, A, Qvooo, n);
+  cc_open_vooo_traces(Qvooo, Qvoa, Qvob, n);
   cc_open_singles_products(T1a, T1b, Qvoa, Qvob, G, 2.0, n);
   ten_contract_vvooo_akij_bk_open(Gaa, Qvoooaa, T1a, -1.0, Noa, Noa, Nva, Nva);
   ten_contract_vvooo_akij_bk_open(Gbb, Qvooobb, T1b, -1.0, Nob, Nob, Nvb, Nvb);
   ten_contract_vvooo_akij_bk_open(Gab, Qvoooab, T1b, -0.5, Noa, Nob, Nva, Nvb);
   ten_contract_vvooo_bkji_ak_open(Gab, Qvoooba, T1a, -0.5, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooaa, Aaa, Qvoa, 1.0, 0.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_bijk_bajk_open(Rvooobb, Abb, Qvob, 1.0, 0.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooab, Aab, Qvob, 2.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Rvoooba, Aba, Qvoa, 2.0, 1.0, Nob, Noa, Nvb, Nva);
+  cc_open_vooo_doubles(S, A, Qvoa, Qvob, n);
   cc_open_singles_products(T1a, T1b, Qvoa, Qvob, G, -2.0, n);
   ten_contract_vooo_ckji_cj_open(Rvoooaa, T1a, Qooa, 1.0, 0.0, Noa, Noa, Nva, -1);
   ten_contract_vooo_ckji_cj_open(Rvooobb, T1b, Qoob, 1.0, 0.0, Nob, Nob, Nvb, -1);
   ten_contract_vooo_ckji_cj_open(Rvoooab, T1a, Qoob, 1.0, 1.0, Noa, Nob, Nva, -1);
   ten_contract_vooo_ckji_cj_open(Rvoooba, T1b, Qooa, 1.0, 1.0, Nob, Noa, Nvb, -1);
   cc_open_oo_terms(A, G, Q, -1.0, n);
-  ten_contract_voooo_cjkl_ci_open(Qooooaa, Rvoooaa, T1a, 1.0, Noa, Noa, Nva);
-  ten_contract_voooo_cjkl_ci_open(Qoooobb, Rvooobb, T1b, 1.0, Nob, Nob, Nvb);
-  ten_contract_voooo_cjkl_ci_open(Qooooab, Rvoooab, T1a, 1.0, Noa, Nob, Nva);
-  ten_contract_voooo_cilk_cj_open(Qooooab, Rvoooba, T1b, 1.0, Noa, Nob, Nvb);
+  cc_open_vooo_dressed(S, T1a, T1b, Q, n);
   ten_contract_vvoooo_ijkl_abkl_open(Gaa, Qooooaa, Aaa, 1.0, Noa, Noa, Nva, Nva);
   ten_contract_vvoooo_ijkl_abkl_open(Gbb, Qoooobb, Abb, 1.0, Nob, Nob, Nvb, Nvb);
   ten_contract_vvoooo_ijkl_abkl_open(Gab, Qooooab, Aab, 1.0, Noa, Nob, Nva, Nvb);

@@ -170,7 +170,7 @@ void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, co
 }
 
 void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
-                           const OpenSizes& n) {
+                           const OpenSizes& n, double f) {
   const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
   ten_contract_vvvooo_caki_cbkj_open(G.aa, Q.aaaa, W.aa, 4.0, 1.0, Noa, Noa, Noa, Nva, Nva, Nva,
                                      1, 1, 1);
@@ -188,9 +188,9 @@ void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const Ope
                                      1, 1, 1);
   ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.bbbb, 1.0, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.baba, W.ab, 1.0, 1.0, Noa, Nob, Noa, Nvb, Nva, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.baba, W.ab, f, 1.0, Noa, Nob, Noa, Nvb, Nva, Nvb,
                                      1, -1, -1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.abab, 1.0, 1.0, Noa, Nob, Nob, Nvb, Nva, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.abab, f, 1.0, Noa, Nob, Nob, Nvb, Nva, Nva,
                                      -1, 1, -1);
 }
 

@@ -121,6 +121,40 @@ struct OpenScratch {
   const char *ooa, *oob, *vva, *vvb;
 };
 
+// The Fock block and the singles integral classes of the open-shell CCSD
+// builders.
+struct OpenSinglesIntegrals {
+  const char *vo_a, *vo_b;
+  const char *vooo_aa, *vooo_bb, *vooo_ab, *vooo_ba;
+  const char *vvvo_aa, *vvvo_bb, *vvvo_ab, *vvvo_ba;
+};
+// The terms linear in a singles-and-doubles vector (X1, X2) without T:
+// orbital energies, singles-singles and doubles-Fock/doubles-integral terms
+// into G1, the singles-Fock and singles-integral terms into G2 (X.ba read).
+void cc_open_singles_linear_terms(const OpenSinglesIntegrals& S, const OpenIntegrals& R,
+                                  const char* X1a, const char* X1b, const OpenDoubles& X,
+                                  const char* G1a, const char* G1b, const OpenDoubles& G,
+                                  const OpenSizes& n);
+// G += the singles X1 on the (vv|vo) and (vo|oo) integrals into the doubles.
+void cc_open_singles_into_doubles(const OpenSinglesIntegrals& S, const char* X1a,
+                                  const char* X1b, const OpenDoubles& G, const OpenSizes& n);
+// The ring intermediates of the (vv|vo) integrals dressed by t1 and their
+// partial traces into Qvv.
+void cc_open_vvvo_dressed_rings(const OpenSinglesIntegrals& S, const char* t1a, const char* t1b,
+                                const OpenScratch& Q, const OpenSizes& n);
+// Qvooo(a,k,i,j) := sum_bc (vv|vo)(b,c,a,k) A(b,c,i,j) (blocks aa, bb, ab, ba;
+// the mixed ones twice).
+void cc_open_vvvo_doubles(const OpenSinglesIntegrals& S, const OpenDoubles& A,
+                          const char* const* Qvooo, const OpenSizes& n);
+// Qvo(a,i) := sum_bjk (vo|oo)(b,i,j,k) A(b,a,j,k) over the blocks.
+void cc_open_vooo_doubles(const OpenSinglesIntegrals& S, const OpenDoubles& A, const char* Qvoa,
+                          const char* Qvob, const OpenSizes& n);
+// Qoooo := t1 on the (vo|oo) integrals (aa, bb, ab).
+void cc_open_vooo_dressed(const OpenSinglesIntegrals& S, const char* t1a, const char* t1b,
+                          const OpenScratch& Q, const OpenSizes& n);
+// Qvo(a,i) := sum_j Qvooo(a,j,i,j) over the blocks (aa, bb, ab, ba).
+void cc_open_vooo_traces(const char* const* Qvooo, const char* Qvoa, const char* Qvob,
+                         const OpenSizes& n);
 // G += c X on the three blocks.
 void cc_open_add_scaled(const OpenDoubles& G, const OpenDoubles& X, double c, const OpenSizes& n);
 // G := X on the three blocks.
@@ -162,8 +196,9 @@ void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, co
 void cc_open_trace_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
                          double s, const OpenSizes& n);
 // G += the ring intermediates contracted with W.
+// f scales the last two (the abab and baba intermediates).
 void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
-                           const OpenSizes& n);
+                           const OpenSizes& n, double f = 1.0);
 // Qoooo := sum_ab X(a,b,k,l) Y(a,b,i,j) per block, G += Qoooo W.
 void cc_open_hole_quadratic(const OpenDoubles& X, const OpenDoubles& Y, const OpenDoubles& W,
                             const OpenDoubles& G, const OpenScratch& Q, const OpenSizes& n);

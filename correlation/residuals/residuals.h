@@ -162,6 +162,31 @@ void cc_residual_ccsd_open(
     const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
     const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
     int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
+// The open-shell CCSD response (multiplier) residual: the transposed
+// open-shell CCSD Jacobian at (T1, T2) applied to (Z1, Z2), plus
+// c0 = -<Z|T> times the Fock and integral right-hand side, added to the
+// right-hand side that the caller placed in G1a, G1b, Gaa, Gbb, Gab.
+// Rebuilds the mirrors Tba, Zba, Rvvooba; the same-spin doubles close with
+// the antisymmetrisation.  ladder nonzero adds the stored particle-particle
+// ladder (its four-virtual records must then be named).
+void cc_residual_ccsd_response_open(
+    const char* eoa, const char* eob, const char* eva, const char* evb, const char* Fvoa,
+    const char* Fvob, const char* Rooooaa, const char* Roooobb, const char* Rooooab,
+    const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba, const char* Rvoooab,
+    const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab, const char* Rvvooba,
+    const char* Rvovoaa, const char* Rvovobb, const char* Rvovoba, const char* Rvovoab,
+    const char* Rvvvoaa, const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab,
+    const char* Rvvvvaa, const char* Rvvvvbb, const char* Rvvvvab, const char* T1a,
+    const char* T1b, const char* Taa, const char* Tbb, const char* Tab, const char* Tba,
+    const char* Z1a, const char* Z1b, const char* Zaa, const char* Zbb, const char* Zab,
+    const char* Zba, const char* G1a, const char* G1b, const char* Gaa, const char* Gbb,
+    const char* Gab, const char* Aaa, const char* Abb, const char* Aab, const char* Aba,
+    const char* Uaa, const char* Ubb, const char* Uab, const char* Qooooaa, const char* Qoooobb,
+    const char* Qooooab, const char* Qvoooaa, const char* Qvooobb, const char* Qvoooba,
+    const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
+    const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
+    const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
 // The particle-particle ladder of the three blocks from the stored AO
 // integrals: G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every block, through
 // the AO pair records (N x N blocks per occupied pair); Ca, Cb the

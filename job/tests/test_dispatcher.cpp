@@ -180,7 +180,13 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
        "available in this build\n"},
       {"CC2", 1, 5, 5, 0, nullptr},
       {"CCD4S", 1, 5, 5, 0, "\n theory CCD4S: amplitude-based correlation is not available in this build\n"},
-      {"CCSD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
+      // The open-shell driver runs CID, CCD, CCSD and the CCSD4T names;
+      // MP3, the fourth-order names and CISD stop before the SCF.
+      {"CCSD", 0, 5, 4, 0, nullptr},
+      {"CCSD4T", 0, 5, 4, 1, "amplitude-based correlation after an integral-direct SCF"},
+      {"MP3", 0, 5, 4, 0, "amplitude-based correlation is not available"},
+      {"MP4SDQ", 0, 5, 4, 0, "amplitude-based correlation is not available"},
+      {"CISD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
       {"MP2", 1, 5, 5, 0, nullptr},
       {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2
       {"TCSCF", 1, 5, 5, 0, nullptr},

@@ -123,7 +123,7 @@ void setup() {
     ten_size_record(("ci.ev" + std::string(kSpin[x])).c_str(), Nv, 1, 0, 0, 1);
     rec_write(("ci.eo" + std::string(kSpin[x])).c_str(), 0, eo.data(), 8 * No[x]);
     rec_write(("ci.ev" + std::string(kSpin[x])).c_str(), 0, ev.data(), 8 * Nv);
-    for (const char* r : {"ci.Fvo", "ci.Tvo", "ci.Gvo", "ci.Qvo", "ci.Yvo"}) fill(r + std::string(kSpin[x]), Nv, No[x], 0, 0, x + 1, 0.01);
+    for (const char* r : {"ci.Fvo", "ci.Tvo", "ci.Gvo", "ci.Qvo", "ci.Yvo", "ci.Zvo"}) fill(r + std::string(kSpin[x]), Nv, No[x], 0, 0, x + 1, 0.01);
     fill("ci.Qoo" + std::string(kSpin[x]), No[x], No[x], 0, 0, 3, 0.0);
     fill("ci.Qvv" + std::string(kSpin[x]), Nv, Nv, 0, 0, 3, 0.0);
     fill("ci.do" + std::string(kSpin[x]), No[x], 1, 0, 0, 3, 0.0);
@@ -133,7 +133,7 @@ void setup() {
     for (int y = 0; y < 2; ++y) {
       const std::string b = blk(x, y);
       const int32_t ox = No[x], oy = No[y];
-      for (const char* r : {"ci.Rvvoo", "ci.Tvvoo", "ci.Gvvoo", "ci.Avvoo", "ci.Yvvoo", "ci.Pvvoo"})
+      for (const char* r : {"ci.Rvvoo", "ci.Tvvoo", "ci.Gvvoo", "ci.Avvoo", "ci.Yvvoo", "ci.Pvvoo", "ci.Zvvoo", "ci.Uvvoo"})
         fill(r + b, Nv, Nv, ox, oy, 5 + x + 2 * y, 0.05);
       fill("ci.Rvovo" + b, Nv, Nv, x == y ? ox : oy, oy, 7, 0.05);
       for (const char* r : {"ci.Rvvvo", "ci.Pvvvo"}) fill(r + b, Nv, Nv, Nv, oy, 9, 0.1);
@@ -160,6 +160,23 @@ void BM_OpenCcsdResidual(benchmark::State& state) {
                           "ci.Qvovoabab", "ci.Qvovobaba", "ci.Qooa", "ci.Qoob", "ci.Qvva", "ci.Qvvb", "ci.Qvoa",
                           "ci.Qvob", kNoa, kNob, kNv, kNv, 0);
   // The vvvo terms dominate: about 12 Nv^3 No^2 multiply-adds over the blocks.
+  report(state, 12.0 * kNv * kNv * kNv * kNoa * kNoa);
+}
+
+void BM_OpenCcsdResponse(benchmark::State& state) {
+  setup();
+  for (auto _ : state)
+    cc_residual_ccsd_response_open(
+        "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+        "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvvooba",
+        "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab",
+        nullptr, nullptr, nullptr, "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+        "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "ci.Gvoa", "ci.Gvob",
+        "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab", "ci.Avvooba",
+        "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", "ci.Qooooaa", "ci.Qoooobb", "ci.Qooooab", "ci.Qvoooaa",
+        "ci.Qvooobb", "ci.Qvoooba", "ci.Qvoooab", "ci.Qvovoaaaa", "ci.Qvovobbbb", "ci.Qvovoaabb", "ci.Qvovobbaa",
+        "ci.Qvovoabab", "ci.Qvovobaba", "ci.Qooa", "ci.Qoob", "ci.Qvva", "ci.Qvvb", "ci.Qvoa", "ci.Qvob", kNoa, kNob,
+        kNv, kNv, 0);
   report(state, 12.0 * kNv * kNv * kNv * kNoa * kNoa);
 }
 
@@ -192,4 +209,5 @@ BENCHMARK(BM_OpenTriplesGradientSame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriplesBuildWMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriplesGradientMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCcsdResidual)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_OpenCcsdResponse)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_OpenTriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -107,7 +107,7 @@ inline void declare_open_from_closed(const Sizes& s) {
       ten_size_record((r + std::string(x)).c_str(), Nv, No, 0, 0, 1);
     put(("ci.Fvo" + std::string(x)).c_str(), get("ci.Fvo", s.vo()));
   }
-  for (const char* x : {"T", "G", "Z", "Q", "Y"})
+  for (const char* x : {"T", "G", "Z", "Q", "Y", "U"})
     for (const char* b : {"aa", "bb", "ab", "ba"})
       ten_size_record(("ci." + std::string(x) + "vvoo" + b).c_str(), Nv, Nv, No, No, 1);
   for (const char* q : {"ci.Qvovoaaaa", "ci.Qvovobbbb", "ci.Qvovoaabb", "ci.Qvovobbaa", "ci.Qvovoabab",

@@ -55,6 +55,18 @@ void ccsd_open(const Sizes& s, const Vvvv& v, int32_t ladder) {
                         q[2], "ci.Qvoooaa", "ci.Qvooobb", "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7],
                         q[8], q[9], q[10], q[11], q[12], "ci.Qvoa", "ci.Qvob", s.No, s.No, s.Nv, s.Nv, ladder);
 }
+void ccsd_response_open(const Sizes& s, const Vvvv& v, int32_t ladder) {
+  const char* const* q = kScratch;
+  cc_residual_ccsd_response_open(
+      "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+      "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvvooba",
+      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab",
+      v.aa, v.bb, v.ab, "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa",
+      "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa",
+      "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab", "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb",
+      "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb", "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6],
+      q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa", "ci.Qvob", s.No, s.No, s.Nv, s.Nv, ladder);
+}
 void ao_ladder_open(const Sizes& s, const char* x) {
   const std::string X(x);
   cc_ladder_ao_direct_open("VNNNN", "Ca", "Ca", "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
@@ -143,16 +155,47 @@ TEST_F(OpenBuilders, EqualSpinsGiveTheClosedShellCcsdAndZeroSinglesTheCcd) {
   for (const char* b : {"aa", "bb", "ab"}) EXPECT_LT(max_difference(get_block("G", b, s), G[k++]), 1e-13) << b;
 }
 
+TEST_F(OpenBuilders, EqualSpinsGiveTheClosedShellCcsdResponse) {
+  const std::vector<double> T = random_doubles(s, 0.05, 71), t = random_singles(s, 0.05, 72);
+  const std::vector<double> Z = random_doubles(s, 0.5, 73), z = random_singles(s, 0.5, 74);
+  put("ci.Tvvoo", T);
+  put("ci.Tvo", t);
+  put("ci.Zvvoo", Z);
+  put("ci.Zvo", z);
+  put_open("T", T, s);
+  put_open("Z", Z, s);
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, t);
+  for (const char* x : {"ci.Zvoa", "ci.Zvob"}) put(x, z);
+  // The right-hand side in G: the Fock block and the integrals.
+  put("ci.Gvo", get("ci.Fvo", s.vo()));
+  put("ci.Gvvoo", get("ci.Rvvoo", s.vvoo()));
+  cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                            "ci.Rvvvv", "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo",
+                            "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", s.No, s.Nv);
+  for (const char* x : {"a", "b"}) put(("ci.Gvo" + std::string(x)).c_str(), get("ci.Fvo", s.vo()));
+  for (const char* b : {"aa", "bb", "ab"})
+    put(("ci.Gvvoo" + std::string(b)).c_str(), get(("ci.Rvvoo" + std::string(b)).c_str(), s.vvoo()));
+  ccsd_response_open(s, kStored, 1);
+  expect_closed(get("ci.Gvvoo", s.vvoo()), "E1(CCSD)", 1e-11);
+  const std::vector<double> G1 = get("ci.Gvo", s.vo());
+  ASSERT_GT(std::sqrt(dot(G1, G1)), 1e-3);
+  EXPECT_LT(max_difference(get("ci.Gvoa", s.vo()), G1), 1e-11);
+  EXPECT_LT(max_difference(get("ci.Gvob", s.vo()), G1), 1e-11);
+}
+
 TEST_F(OpenBuilders, AoLadderEqualsStoredLadder) {
   put_open("T", random_doubles(s, 0.05, 41), s);
   put_open("Z", random_doubles(s, 0.05, 42), s);
   const std::vector<double> zero(s.vvoo(), 0.0);
+  for (const char* x : {"ci.Tvoa", "ci.Tvob"}) put(x, random_singles(s, 0.05, 43));
+  for (const char* x : {"ci.Zvoa", "ci.Zvob"}) put(x, random_singles(s, 0.5, 44));
   const struct {
     const char* name;
     void (*build)(const Sizes&, const Vvvv&, int32_t);
     const char* amplitudes;
   } cases[] = {{"CID", cid_open, "T"}, {"CCD", ccd_open, "T"}, {"E1(CCD)", ccd_response_open, "Z"},
-               {"CCSD", ccsd_open, "T"}};
+               {"CCSD", ccsd_open, "T"},
+               {"E1(CCSD)", ccsd_response_open, "Z"}};
   for (const auto& c : cases) {
     for (const char* b : {"aa", "bb", "ab"}) put(("ci.Gvvoo" + std::string(b)).c_str(), zero);
     c.build(s, kStored, 1);
@@ -173,6 +216,9 @@ TEST_F(OpenBuilders, StoredLadderWithoutItsRecordsStopsNamingTheRecord) {
   EXPECT_NE(out.find("ci.Rvvvvab"), std::string::npos) << out;
   const std::string out2 = testing_support::fatal_output([&] { cid_open(s, kNone, 1); });
   EXPECT_NE(out2.find("ci.Rvvvvaa"), std::string::npos) << out2;
+  const std::string out3 = testing_support::fatal_output([&] { ccsd_response_open(s, missing_ab, 1); });
+  EXPECT_NE(out3.find("E1(CCSD)"), std::string::npos) << out3;
+  EXPECT_NE(out3.find("ci.Rvvvvab"), std::string::npos) << out3;
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+// The open-shell driver from the SCF records alone: UCCSD, UCCSD(T) and
+// UCCSD[T] of the hydroxyl radical (cc-pVDZ, UHF) against two independent
+// programs, and water with an unrestricted reference against the
+// closed-shell driver; the record store is left as found.
+#include "correlation/amplitudes/amplitudes.h"
+#include "correlation/integral_transform.h"
+#include "correlation/residuals/tests/residual_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace residual_test;
+
+// The UHF of a molecule (na alpha, nb beta electrons, restrict 0); returns
+// the basis size and the SCF energy in *reference.
+int uhf(const std::vector<basis_test::TestAtom>& atoms, const char* library, int na, int nb, double* reference) {
+  double nuclear = 0.0, e1, ej, ek;
+  const int n = scf_test::load_hf_system(atoms, library, &nuclear);
+  printed([&] {
+    scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                  "scfZ", reference, &e1, &ej, &ek, &nuclear, na, nb, n, 0, 0, 1e-11, 200);
+  });
+  return n;
+}
+
+AmplitudeIterationSettings settings(double reference) {
+  AmplitudeIterationSettings s;
+  s.iterations = 100;
+  s.threshold = 1e-10;
+  s.reference = reference;
+  return s;
+}
+
+struct OpenCase {
+  const char* theory;
+  int32_t Nc, v4;
+  double total;
+};
+
+class HydroxylDriver : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(HydroxylDriver, MatchesReferenceAndLeavesNoRecord) {
+  const OpenCase& c = GetParam();
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "cc-pvdz.bas", 5, 4, &reference);
+  OpenAmplitudeMethod method{};
+  ASSERT_TRUE(cc_open_method_from_name(c.theory, &method));
+  AmplitudeIterationResult r;
+  const std::string out = printed([&] {
+    r = cc_open_shell_energy(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, c.Nc, 5 - c.Nc, 4 - c.Nc, c.v4,
+                             settings(reference));
+  });
+  EXPECT_TRUE(r.converged);
+  EXPECT_NEAR(r.total, c.total, 1e-8) << c.theory;
+  EXPECT_NE(out.find(" E(4)3   ="), std::string::npos) << out;
+  EXPECT_EQ(out.find(" E(4)31  =") != std::string::npos, std::string(c.theory) == "CCSD4T") << out;
+  for (const char* name : {"ci.Fvoa", "ci.eob", "ci.Rvvooab", "ci.Rvvooba", "ci.Rvvvvaa", "ci.Rnnnoa", "ci.Tvvooab",
+                           "ci.Tvoa", "ci.Tnnooaa", "ci.T2ab", "ci.G1a", "ci.Pvvooba", "ci.Yvoa", "ci.doa"})
+    EXPECT_EQ(rec_exists(name), 0) << name;
+  EXPECT_NE(rec_exists("VNNNN"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDriver,
+                         ::testing::Values(OpenCase{"CCSD4T", 0, 1, -75.56111102591208},
+                                           OpenCase{"CCSD4T", 1, 0, -75.55926699841922},
+                                           OpenCase{"CCSD4T#2", 1, 1, -75.559319200480033},
+                                           OpenCase{"CCSD4T#2", 0, 0, -75.561164114983569}));
+
+// A closed shell through the open-shell driver: every energy equals the
+// closed-shell driver's.
+TEST(WaterOpenDriver, EqualsTheClosedShellDriver) {
+  double reference = 0.0;
+  const int n = uhf(water(), "6-31g.bas", 5, 5, &reference);
+  for (const char* theory : {"CID", "CCD", "CCSD", "CCSD4T#1"}) {
+    OpenAmplitudeMethod open{};
+    ClosedAmplitudeMethod closed{};
+    ASSERT_TRUE(cc_open_method_from_name(theory, &open));
+    ASSERT_TRUE(cc_closed_method_from_name(theory, &closed));
+    AmplitudeIterationSettings s = settings(reference);
+    s.No = 5;
+    s.Nv = n - 5;
+    AmplitudeIterationResult a, b;
+    printed([&] { a = cc_closed_shell_energy(closed, "VNNNN", "Fa", "Ca", n, 0, 1, s); });
+    printed([&] { b = cc_open_shell_energy(open, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 5, 0, s); });
+    EXPECT_NEAR(b.total, a.total, 1e-9) << theory;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+struct Captured {
+  int64_t vo = 0, vvoo = 0;
+  std::vector<double> Z1a, Z1b, Zab, Zaa;
+};
+void capture_response(void* context) {
+  Captured& c = *static_cast<Captured*>(context);
+  c.Z1a = get("ci.Zvoa", c.vo);
+  c.Z1b = get("ci.Zvob", c.vo);
+  c.Zab = get("ci.Zvvooab", c.vvoo);
+  c.Zaa = get("ci.Zvvooaa", c.vvoo);
+}
+
+// The open-shell E1(CCSD) response of water with an unrestricted reference
+// equals the closed-shell one: Zab = Z, Zaa = Z - Z(b,a,i,j), Z1a = Z1b = Z1.
+TEST(WaterOpenDriver, ResponseEqualsTheClosedShellResponse) {
+  double reference = 0.0;
+  const int n = uhf(water(), "6-31g.bas", 5, 5, &reference);
+  // The closed-shell records from the same orbitals.
+  const Sizes z{n, 0, 5, n - 5};
+  for (const auto& [name, size] : std::vector<std::pair<const char*, int64_t>>{
+           {"ci.Fnc", 0}, {"ci.Fno", int64_t{n} * z.No}, {"ci.Fnv", int64_t{n} * z.Nv}, {"ci.Fcc", 0}, {"ci.Foc", 0},
+           {"ci.Fvc", 0}, {"ci.Foo", int64_t{z.No} * z.No}, {"ci.Fvo", z.vo()}, {"ci.Fvv", int64_t{z.Nv} * z.Nv},
+           {"ci.ec", 0}, {"ci.eo", z.No}, {"ci.ev", z.Nv}})
+    scf_test::declare(name, size);
+  for (const transform_test::ClassRule& r : transform_test::closed_classes(n, 0, z.No, z.Nv))
+    ten_size_record(r.name.c_str(), r.a, r.b, r.c, r.d, 1);
+  printed([&] { ten_transform_integrals("VNNNN", "Fa", "Ca", ClosedTransformNames{}, n, 0, z.No, z.Nv, 1, 4, 0); });
+  declare_amplitude_records(z);
+  AmplitudeIterationSettings s = settings(reference);
+  s.No = z.No;
+  s.Nv = z.Nv;
+  printed([&] {
+    cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, "ci.Rvvvv", "VNNNN", "Ca", n, 0, 0, s);
+    cc_iterate_closed_response(1, "ci.Rvvvv", "VNNNN", "Ca", n, 0, 0, "ci.Fvo", "ci.Rvvoo", 0, s);
+  });
+  const std::vector<double> Z1 = get("ci.Zvo", z.vo()), Z2 = get("ci.Zvvoo", z.vvoo());
+  ASSERT_GT(std::sqrt(dot(Z2, Z2)), 1e-2);
+  Captured c;
+  c.vo = z.vo();
+  c.vvoo = z.vvoo();
+  OpenRunRequest q;
+  q.response = 1;
+  q.before_release = capture_response;
+  q.context = &c;
+  printed([&] {
+    cc_open_shell_run(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 5, 0, q, s);
+  });
+  EXPECT_LT(max_difference(c.Zab, Z2), 1e-8);
+  std::vector<double> S(Z2.size());
+  const int64_t Nv = z.Nv, No = z.No;
+  for (int64_t j = 0; j < No; ++j)
+    for (int64_t i = 0; i < No; ++i)
+      for (int64_t b = 0; b < Nv; ++b)
+        for (int64_t a = 0; a < Nv; ++a)
+          S[a + Nv * (b + Nv * (i + No * j))] = Z2[a + Nv * (b + Nv * (i + No * j))] - Z2[b + Nv * (a + Nv * (i + No * j))];
+  EXPECT_LT(max_difference(c.Zaa, S), 1e-8);
+  EXPECT_LT(max_difference(c.Z1a, Z1), 1e-8);
+  EXPECT_LT(max_difference(c.Z1b, Z1), 1e-8);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The relaxed UCCSD density of the hydroxyl radical (6-31G) is the
+// derivative of the energy with respect to a one-electron perturbation
+// lambda V of the core Hamiltonian: dE/dlambda = sum_pq D(p,q) V(p,q),
+// against central differences of whole UHF + UCCSD runs.
+TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  const int64_t np = int64_t{n} * (n + 1) / 2;
+  const std::vector<double> H0 = get("H", np);
+  std::vector<double> V(np);
+  for (int64_t k = 0; k < np; ++k) V[k] = 0.01 * std::sin(1.0 + 0.7 * k);
+  // sum_pq X(p,q) V(p,q) over the symmetric matrices in packed storage.
+  auto trace = [&](const std::vector<double>& X) {
+    double t = 0.0;
+    for (int i = 0, k = 0; i < n; ++i)
+      for (int j = 0; j <= i; ++j, ++k) t += (i == j ? 1.0 : 2.0) * X[k] * V[k];
+    return t;
+  };
+  auto energy = [&](double lambda, bool density) {
+    std::vector<double> H(H0);
+    for (int64_t k = 0; k < np; ++k) H[k] += lambda * V[k];
+    put("H", H);
+    double nuclear = 0.0, e1, ej, ek, ref = 0.0;
+    nuclear = 0.0;
+    printed([&] {
+      scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                    "scfZ", &ref, &e1, &ej, &ek, &nuclear, 5, 4, n, 0, 0, 1e-12, 200);
+    });
+    OpenRunRequest q;
+    q.density = density ? 1 : 0;
+    AmplitudeIterationSettings s = settings(ref);
+    s.threshold = 1e-11;
+    AmplitudeIterationResult r;
+    printed([&] { r = cc_open_shell_run(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
+    return std::pair{ref, r.total};
+  };
+  const double h = 1e-4;
+  const auto [hf_p, cc_p] = energy(h, false);
+  const auto [hf_m, cc_m] = energy(-h, false);
+  energy(0.0, true);
+  const std::vector<double> D = get("D", np);
+  EXPECT_NEAR(trace(D), (cc_p - cc_m) / (2 * h), 1e-8) << "hf " << (hf_p - hf_m) / (2 * h);
+  EXPECT_GT(std::fabs(trace(D) - (hf_p - hf_m) / (2 * h)), 1e-5);  // correlation moves it
+  put("H", H0);
+}
+
+}  // namespace
+}  // namespace kelvane
