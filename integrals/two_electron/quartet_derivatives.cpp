@@ -188,28 +188,65 @@ KELVANE_LANE_DOTS(avx2, [[gnu::target("avx2")]])
 KELVANE_LANE_DOTS(generic, )
 #undef KELVANE_LANE_DOTS
 
+// Lane vectors are loaded and stored through memcpy (any alignment) and
+// passed by reference only, so that no function takes or returns one by value.
+template <typename V>
+[[gnu::always_inline]] inline void add_scaled_lanes(V& sum, double d, const double* v) {
+  V x;
+  __builtin_memcpy(&x, v, sizeof x);
+  sum += d * x;
+}
 
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
 // each element summed in a register from zero: the arithmetic of clearing z
-// and adding the weighted rows one after another.
+// and adding the weighted rows one after another. The sums are held in vector
+// registers, eight elements at a time, then four, two and one.
 template <int N>
-[[gnu::always_inline]] inline void weighted_rows_fixed(double* z, const double* w, int64_t ws, const double* vectors, int64_t stride,
-                                int rows) {
-  double sum[N] = {};
+[[gnu::always_inline]] inline void weighted_rows_fixed(double* z, const double* w, int64_t ws,
+                                                       const double* vectors, int64_t stride, int rows) {
+  using V8 = LaneVector<8>::type;
+  using V4 = LaneVector<4>::type;
+  using V2 = LaneVector<2>::type;
+  constexpr int K = N / 8, T = N % 8;
+  constexpr int at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  V8 a[K > 0 ? K : 1] = {};
+  V4 b = {};
+  V2 c = {};
+  double e = 0.0;
   for (int r = 0; r < rows; ++r) {
     const double d = w[r * ws];
     const double* v = vectors + r * stride;
-    for (int u = 0; u < N; ++u) sum[u] += d * v[u];
+#pragma GCC unroll 16
+    for (int k = 0; k < K; ++k) add_scaled_lanes(a[k], d, v + 8 * k);
+    if constexpr ((T & 4) != 0) add_scaled_lanes(b, d, v + at4);
+    if constexpr ((T & 2) != 0) add_scaled_lanes(c, d, v + at2);
+    if constexpr ((T & 1) != 0) e += d * v[at1];
   }
-  for (int u = 0; u < N; ++u) z[u] = sum[u];
+#pragma GCC unroll 16
+  for (int k = 0; k < K; ++k) __builtin_memcpy(z + 8 * k, &a[k], sizeof(V8));
+  if constexpr ((T & 4) != 0) __builtin_memcpy(z + at4, &b, sizeof b);
+  if constexpr ((T & 2) != 0) __builtin_memcpy(z + at2, &c, sizeof c);
+  if constexpr ((T & 1) != 0) z[at1] = e;
 }
 
 // The weighted rows of `outputs` vectors at once: z + o zs takes the rows
-// weighted by w[o os + r rs], each as weighted_rows_fixed forms it.
+// weighted by w[o os + r rs], each as weighted_rows_fixed forms it. Single
+// values with consecutive weights (os = 1) go eight outputs at a time in
+// the lanes of one register.
 template <int N>
-[[gnu::always_inline]] inline void weighted_rows_sets_fixed(double* z, int64_t zs, int outputs, const double* w, int64_t os, int64_t rs,
-                              const double* vectors, int64_t stride, int rows) {
-  for (int o = 0; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
+[[gnu::always_inline]] inline void weighted_rows_sets_fixed(double* z, int64_t zs, int outputs, const double* w,
+                                                            int64_t os, int64_t rs, const double* vectors,
+                                                            int64_t stride, int rows) {
+  int o = 0;
+  if (N == 1 && os == 1) {
+    using V8 = LaneVector<8>::type;
+    for (; o + 8 <= outputs; o += 8) {
+      V8 a = {};
+      for (int r = 0; r < rows; ++r) add_scaled_lanes(a, vectors[r * stride], w + o + r * rs);
+      for (int j = 0; j < 8; ++j) z[(o + j) * zs] = a[j];
+    }
+  }
+  for (; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
 }
 
 [[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
