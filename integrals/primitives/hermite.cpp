@@ -517,13 +517,14 @@ const int kDotBlockLevel = dot_block_level();
 template <int L, bool Add>
 void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, const double* a, int64_t a_stride,
                        int rows, const double* b, int64_t b_stride, int cols) {
-  // laying out the columns pays from three rows (six above order 3), as
-  // BM_HermiteDotBlock measures
+  // laying out the columns pays from three rows (six above order 3) and
+  // when more than half of a register's lanes are used, as BM_HermiteDotBlock
+  // and BM_ShellQuartet measure
   if constexpr (L >= 1 && L <= kLaneDotMaxOrder) {
     constexpr int kLaneRowsFrom = L <= 3 ? 3 : 6;
-    if (rows >= kLaneRowsFrom && kDotBlockLevel == 2)
+    if (rows >= kLaneRowsFrom && cols >= 5 && kDotBlockLevel == 2)
       return hermite_dot_block_avx512<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
-    if (rows >= kLaneRowsFrom && kDotBlockLevel == 1)
+    if (rows >= kLaneRowsFrom && cols >= 3 && kDotBlockLevel == 1)
       return hermite_dot_block_avx2<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
   }
   for (int r = 0; r < rows; ++r) {

@@ -384,7 +384,8 @@ TEST(HermiteVectors, DotKernels) {
 // at the strided or adjacent places, and the adding form adds to what is
 // there; shapes with one, a partial and several whole blocks of vector lanes.
 TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
-  for (auto [rows, cols] : {std::pair{3, 4}, std::pair{1, 1}, std::pair{2, 9}, std::pair{6, 17}, std::pair{7, 16}})
+  for (auto [rows, cols] : {std::pair{3, 4}, std::pair{1, 1}, std::pair{2, 9}, std::pair{6, 17}, std::pair{7, 16},
+                             std::pair{3, 5}})
     for (int64_t cs : {2, 1})
       for (int L = 0; L <= 22; ++L) {
         const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
