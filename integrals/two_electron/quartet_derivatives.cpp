@@ -332,7 +332,14 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
   double q[12] = {0};
-  lanes.weighted_rows(z, n, h, nk1, P, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+  // (s s| s s) quartets, one value a side: the rows formed in line
+  const bool single = h * g == 1;
+  auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
+                           int64_t stride, int rows) {
+    if (single) weighted_rows_sets_body(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+  };
+  weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   eri_clear(y, h * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   if (bra_rows != nullptr) {
@@ -341,7 +348,7 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
     for (int bc = 0; bc < h; ++bc)
       dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
-  lanes.weighted_rows(z, n, g, nb1, P, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
+  weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
   eri_clear(y, g * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
   if (ket_rows != nullptr) {
@@ -539,7 +546,7 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   int64_t* row_offset = nullptr;
   double* bra_rows = nullptr;
   double* ket_rows = nullptr;
-  const bool bra_laid = batch && ket_count >= kLaneRowsFrom;
+  const bool bra_laid = batch && ket_count >= kLaneRowsFrom && h * g > 1;
   if (batch) {
     row_offset = mem_take<int64_t>(bra_count + 1);
     row_offset[0] = 0;
@@ -564,7 +571,7 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
     if (count == 0) continue;
-    const bool ket_laid = batch && count >= kLaneRowsFrom;
+    const bool ket_laid = batch && count >= kLaneRowsFrom && h * g > 1;
     if (ket_laid) lay_out_lane_rows(ket_rows, kKetLanes, 3, q->first_area, 7, g, prim_hermite_length(q->max_order));
     eri_clear(F, half);
     for (int fd = 0; fd < n[3]; ++fd) {
