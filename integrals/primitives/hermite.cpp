@@ -420,9 +420,113 @@ template <int L>
   }
 }
 
+// Dot blocks with the columns in the lanes of vector registers: W columns
+// of b are laid out term by term (lane j of term i holds b_{c+j}(i), lanes
+// past the last column zero), and each lane sums its dot with the
+// operations of hermite_dot in their order (one running sum below eight
+// terms; else eight partial sums, the terms past the last whole block added
+// to the first, and the same pairwise sum at the end).
+constexpr int kLaneDotMaxOrder = 6;
+
+template <int L, bool Add, int W>
+[[gnu::always_inline]] inline void hermite_dot_block_lanes(double* out, int64_t row_stride, int64_t col_stride,
+                                                           const double* a, int64_t a_stride, int rows,
+                                                           const double* b, int64_t b_stride, int cols) {
+  using V = typename LanesOf<W>::type;
+  V* tag = nullptr;
+  constexpr int n = prim_hermite_length(L);
+  alignas(64) double T[n * W];
+  alignas(64) double lanes[W];
+  for (int c0 = 0; c0 < cols; c0 += W) {
+    const int width = cols - c0 < W ? cols - c0 : W;
+    const double* bc = b + c0 * b_stride;
+    if (width == W) {
+      for (int j = 0; j < W; ++j)
+        for (int i = 0; i < n; ++i) T[i * W + j] = bc[j * b_stride + i];
+    } else {
+      for (int j = 0; j < width; ++j)
+        for (int i = 0; i < n; ++i) T[i * W + j] = bc[j * b_stride + i];
+      for (int j = width; j < W; ++j)
+        for (int i = 0; i < n; ++i) T[i * W + j] = 0.0;
+    }
+    for (int r = 0; r < rows; ++r) {
+      const double* x = a + r * a_stride;
+      auto term = [&](int i) { return broadcast(tag, x[i]) * load_lanes(tag, T + i * W); };
+      V sum;
+      if constexpr (n < 8) {
+        sum = term(0);
+#pragma GCC unroll 8
+        for (int i = 1; i < n; ++i) sum += term(i);
+      } else {
+        constexpr int blocks = n / 8 * 8;
+        const V zero = broadcast(tag, 0.0);  // the sums start from +0 (so -0 terms give +0)
+        V s0 = zero + term(0), s1 = zero + term(1), s2 = zero + term(2), s3 = zero + term(3);
+        V s4 = zero + term(4), s5 = zero + term(5), s6 = zero + term(6), s7 = zero + term(7);
+#pragma GCC unroll 16
+        for (int i = 8; i < blocks; i += 8) {
+          s0 += term(i);
+          s1 += term(i + 1);
+          s2 += term(i + 2);
+          s3 += term(i + 3);
+          s4 += term(i + 4);
+          s5 += term(i + 5);
+          s6 += term(i + 6);
+          s7 += term(i + 7);
+        }
+#pragma GCC unroll 8
+        for (int i = blocks; i < n; ++i) s0 += term(i);
+        sum = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+      }
+      double* o = out + r * row_stride + c0 * col_stride;
+      if (col_stride == 1 && width == W) {
+        if constexpr (Add) sum += load_lanes(tag, o);
+        __builtin_memcpy(o, &sum, sizeof sum);
+        continue;
+      }
+      __builtin_memcpy(lanes, &sum, sizeof sum);
+      for (int j = 0; j < width; ++j) {
+        if constexpr (Add) o[j * col_stride] += lanes[j];
+        else o[j * col_stride] = lanes[j];
+      }
+    }
+  }
+}
+
+template <int L, bool Add>
+[[gnu::target("avx512f")]] void hermite_dot_block_avx512(double* out, int64_t row_stride, int64_t col_stride,
+                                                         const double* a, int64_t a_stride, int rows,
+                                                         const double* b, int64_t b_stride, int cols) {
+  hermite_dot_block_lanes<L, Add, 8>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+}
+template <int L, bool Add>
+[[gnu::target("avx2")]] void hermite_dot_block_avx2(double* out, int64_t row_stride, int64_t col_stride,
+                                                    const double* a, int64_t a_stride, int rows, const double* b,
+                                                    int64_t b_stride, int cols) {
+  hermite_dot_block_lanes<L, Add, 4>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+}
+
+// 2 with AVX-512, 1 with AVX2, else 0 (also before it is set: every form
+// gives the same values).
+int dot_block_level() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return 2;
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
+}
+const int kDotBlockLevel = dot_block_level();
+
 template <int L, bool Add>
 void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, const double* a, int64_t a_stride,
                        int rows, const double* b, int64_t b_stride, int cols) {
+  // laying out the columns pays from three rows (six above order 3) and
+  // when more than half of a register's lanes are used, as BM_HermiteDotBlock
+  // and BM_ShellQuartet measure
+  if constexpr (L >= 1 && L <= kLaneDotMaxOrder) {
+    constexpr int kLaneRowsFrom = L <= 3 ? 3 : 6;
+    if (rows >= kLaneRowsFrom && cols >= 5 && kDotBlockLevel == 2)
+      return hermite_dot_block_avx512<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+    if (rows >= kLaneRowsFrom && cols >= 3 && kDotBlockLevel == 1)
+      return hermite_dot_block_avx2<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+  }
   for (int r = 0; r < rows; ++r) {
     const double* x = a + r * a_stride;
     double* o = out + r * row_stride;

@@ -14,6 +14,8 @@ namespace kelvane {
 
 namespace {
 
+struct DerivLaneKernels;
+
 struct DerivContext {
   QuartetTables tables;
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
@@ -22,6 +24,7 @@ struct DerivContext {
   double* Z;  // two sets of max(h, g) vectors of max(n(Lb), n(Lk)): density-weighted sums and their
               // gathers (gradient kernel)
   const CoulombAttenuation* attenuation;
+  const DerivLaneKernels* lanes;
   int32_t h, g;
   double threshold;
 };
@@ -102,31 +105,153 @@ inline void dots_with_vectors6(double* q, const double* y, const double* v, int 
   dots_with_vectors3(q + 3, y, v + 3 * n, n);
 }
 
+// Lane rows: the derivative vectors of a record laid out term by term, set
+// by set: row t of set c holds vector s + 1 of the set at lane s (W lanes,
+// the bra's six derivatives in 8 lanes, the ket's first-centre three in 4,
+// the lanes above zero). Every lane's dot is summed over the terms in order
+// from zero, exactly as dots_with_vectors3 sums it, so the vector form adds
+// the same values to q in the same order.
+constexpr int kBraLanes = 8;
+constexpr int kKetLanes = 4;
+// Laying out a record's rows costs about as much as one use of its vectors:
+// the bra records are laid out when at least this many ket records may use
+// them, a ket record when at least this many bra records survive with it.
+constexpr int kLaneRowsFrom = 4;
+
+// Fills the lane rows of `sets` sets of V vectors of n doubles (the first
+// holding the product, skipped) with `used` derivatives each.
+void lay_out_lane_rows(double* rows, int lanes, int used, const double* vectors, int V, int sets, int n) {
+  for (int c = 0; c < sets; ++c) {
+    const double* v = vectors + (static_cast<int64_t>(c) * V + 1) * n;
+    double* r = rows + static_cast<int64_t>(c) * n * lanes;
+    for (int t = 0; t < n; ++t) {
+      for (int s = 0; s < used; ++s) r[t * lanes + s] = v[static_cast<int64_t>(s) * n + t];
+      for (int s = used; s < lanes; ++s) r[t * lanes + s] = 0.0;
+    }
+  }
+}
+
+template <int W>
+struct LaneVector {
+  typedef double type __attribute__((vector_size(8 * W)));
+};
+
+// q[s] += sum over t < n of y_c[t] rows_c[t][s], s < used, for the sets
+// c < sets in order (y_c at y + c ys); two sets at a time in independent
+// registers, their sums added to q one set after the other.
+template <int W>
+[[gnu::always_inline]] inline void lane_dots_body(double* q, int used, const double* y, int64_t ys,
+                                                  const double* rows, int sets, int n) {
+  using V = typename LaneVector<W>::type;
+  const int64_t rs = static_cast<int64_t>(n) * W;
+  int c = 0;
+  for (; c + 1 < sets; c += 2) {
+    const double* y0 = y + c * ys;
+    const double* y1 = y0 + ys;
+    const double* r0 = rows + c * rs;
+    const double* r1 = r0 + rs;
+    V a = {}, b = {};
+    for (int t = 0; t < n; ++t) {
+      V u, v;
+      __builtin_memcpy(&u, r0 + t * W, sizeof u);
+      __builtin_memcpy(&v, r1 + t * W, sizeof v);
+      a += y0[t] * u;
+      b += y1[t] * v;
+    }
+    for (int s = 0; s < used; ++s) q[s] += a[s];
+    for (int s = 0; s < used; ++s) q[s] += b[s];
+  }
+  if (c < sets) {
+    const double* y0 = y + c * ys;
+    const double* r0 = rows + c * rs;
+    V a = {};
+    for (int t = 0; t < n; ++t) {
+      V u;
+      __builtin_memcpy(&u, r0 + t * W, sizeof u);
+      a += y0[t] * u;
+    }
+    for (int s = 0; s < used; ++s) q[s] += a[s];
+  }
+}
+
+#define KELVANE_LANE_DOTS(suffix, attribute)                                                            \
+  attribute void bra_dots_##suffix(double* q, const double* y, int64_t ys, const double* rows, int sets, \
+                                   int n) {                                                             \
+    lane_dots_body<kBraLanes>(q, 6, y, ys, rows, sets, n);                                              \
+  }                                                                                                     \
+  attribute void ket_dots_##suffix(double* q, const double* y, int64_t ys, const double* rows, int sets, \
+                                   int n) {                                                             \
+    lane_dots_body<kKetLanes>(q, 3, y, ys, rows, sets, n);                                              \
+  }
+KELVANE_LANE_DOTS(avx512, [[gnu::target("avx512f")]])
+KELVANE_LANE_DOTS(avx2, [[gnu::target("avx2")]])
+KELVANE_LANE_DOTS(generic, )
+#undef KELVANE_LANE_DOTS
+
+// Lane vectors are loaded and stored through memcpy (any alignment) and
+// passed by reference only, so that no function takes or returns one by value.
+template <typename V>
+[[gnu::always_inline]] inline void add_scaled_lanes(V& sum, double d, const double* v) {
+  V x;
+  __builtin_memcpy(&x, v, sizeof x);
+  sum += d * x;
+}
+
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
 // each element summed in a register from zero: the arithmetic of clearing z
-// and adding the weighted rows one after another.
+// and adding the weighted rows one after another. The sums are held in vector
+// registers, eight elements at a time, then four, two and one.
 template <int N>
-inline void weighted_rows_fixed(double* z, const double* w, int64_t ws, const double* vectors, int64_t stride,
-                                int rows) {
-  double sum[N] = {};
+[[gnu::always_inline]] inline void weighted_rows_fixed(double* z, const double* w, int64_t ws,
+                                                       const double* vectors, int64_t stride, int rows) {
+  using V8 = LaneVector<8>::type;
+  using V4 = LaneVector<4>::type;
+  using V2 = LaneVector<2>::type;
+  constexpr int K = N / 8, T = N % 8;
+  constexpr int at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  V8 a[K > 0 ? K : 1] = {};
+  V4 b = {};
+  V2 c = {};
+  double e = 0.0;
   for (int r = 0; r < rows; ++r) {
     const double d = w[r * ws];
     const double* v = vectors + r * stride;
-    for (int u = 0; u < N; ++u) sum[u] += d * v[u];
+#pragma GCC unroll 16
+    for (int k = 0; k < K; ++k) add_scaled_lanes(a[k], d, v + 8 * k);
+    if constexpr ((T & 4) != 0) add_scaled_lanes(b, d, v + at4);
+    if constexpr ((T & 2) != 0) add_scaled_lanes(c, d, v + at2);
+    if constexpr ((T & 1) != 0) e += d * v[at1];
   }
-  for (int u = 0; u < N; ++u) z[u] = sum[u];
+#pragma GCC unroll 16
+  for (int k = 0; k < K; ++k) __builtin_memcpy(z + 8 * k, &a[k], sizeof(V8));
+  if constexpr ((T & 4) != 0) __builtin_memcpy(z + at4, &b, sizeof b);
+  if constexpr ((T & 2) != 0) __builtin_memcpy(z + at2, &c, sizeof c);
+  if constexpr ((T & 1) != 0) z[at1] = e;
 }
 
 // The weighted rows of `outputs` vectors at once: z + o zs takes the rows
-// weighted by w[o os + r rs], each as weighted_rows_fixed forms it.
+// weighted by w[o os + r rs], each as weighted_rows_fixed forms it. Single
+// values with consecutive weights (os = 1) go eight outputs at a time in
+// the lanes of one register.
 template <int N>
-void weighted_rows_sets_fixed(double* z, int64_t zs, int outputs, const double* w, int64_t os, int64_t rs,
-                              const double* vectors, int64_t stride, int rows) {
-  for (int o = 0; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
+[[gnu::always_inline]] inline void weighted_rows_sets_fixed(double* z, int64_t zs, int outputs, const double* w,
+                                                            int64_t os, int64_t rs, const double* vectors,
+                                                            int64_t stride, int rows) {
+  int o = 0;
+  if (N == 1 && os == 1) {
+    using V8 = LaneVector<8>::type;
+    for (; o + 8 <= outputs; o += 8) {
+      V8 a = {};
+      for (int r = 0; r < rows; ++r) add_scaled_lanes(a, vectors[r * stride], w + o + r * rs);
+      for (int j = 0; j < 8; ++j) z[(o + j) * zs] = a[j];
+    }
+  }
+  for (; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
 }
 
-void weighted_rows_sets(double* z, int64_t zs, int outputs, int n, const double* w, int64_t os, int64_t rs,
-                        const double* vectors, int64_t stride, int rows) {
+[[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
+                                                           const double* w, int64_t os, int64_t rs,
+                                                           const double* vectors, int64_t stride, int rows) {
   switch (n) {  // the Hermite lengths of orders 0 to 6
     case 1: weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
     case 4: weighted_rows_sets_fixed<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
@@ -148,15 +273,49 @@ void weighted_rows_sets(double* z, int64_t zs, int outputs, int n, const double*
   }
 }
 
+// The weighted rows compiled for the machine's vector units (lanes over the
+// Hermite terms u: the same sums as the plain build).
+using WeightedRowsSets = void (*)(double*, int64_t, int, int, const double*, int64_t, int64_t, const double*,
+                                  int64_t, int);
+#define KELVANE_WEIGHTED_ROWS(suffix, attribute)                                                             \
+  attribute void weighted_rows_sets_##suffix(double* z, int64_t zs, int outputs, int n, const double* w,      \
+                                             int64_t os, int64_t rs, const double* vectors, int64_t stride,   \
+                                             int rows) {                                                      \
+    weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);                            \
+  }
+KELVANE_WEIGHTED_ROWS(avx512, [[gnu::target("avx512f")]])
+KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]])
+KELVANE_WEIGHTED_ROWS(generic, )
+#undef KELVANE_WEIGHTED_ROWS
+
+// The lane dots and weighted rows for this machine, chosen once.
+struct DerivLaneKernels {
+  void (*bra_dots)(double* q, const double* y, int64_t ys, const double* rows, int sets, int n);
+  void (*ket_dots)(double* q, const double* y, int64_t ys, const double* rows, int sets, int n);
+  WeightedRowsSets weighted_rows;
+};
+DerivLaneKernels choose_lane_kernels() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512};
+  if (__builtin_cpu_supports("avx2")) return {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2};
+  return {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic};
+}
+const DerivLaneKernels& lane_kernels() {
+  static const DerivLaneKernels kernels = choose_lane_kernels();
+  return kernels;
+}
+
 // Gradient of one primitive quartet contracted with its density P: the
 // density is applied before the gathers. Bra pass: Z_bc(u) = sum_kc P[kc h + bc]
 // (-1)^|u| G^0_kc(u), Y_bc(t) = sum_u Z_bc(u) R(t + u), A and B from the dots
 // of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
 // P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
 // dots with the ket's first-centre vectors; D by translational invariance.
-// The body of deriv_kernel on the Coulomb table that x.tables.R holds.
+// The body of deriv_kernel on the Coulomb table that x.tables.R holds; the
+// dots take the records' lane rows where given (bra_rows, ket_rows), else the
+// pair's own vectors, with the same sums.
 void deriv_from_table(const DerivContext& x, double* out, const double* P, const PrimitivePair* bra,
-                      const PrimitivePair* ket) {
+                      const PrimitivePair* ket, const double* bra_rows = nullptr, const double* ket_rows = nullptr) {
   Orders o;
   o.Lb = bra->max_order;
   o.Lk = ket->max_order;
@@ -167,21 +326,37 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
+  const DerivLaneKernels& lanes = *x.lanes;
   // all h (then g) weighted vectors z first, gathered in one call into the y
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
   double q[12] = {0};
-  weighted_rows_sets(z, n, h, nk1, P, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+  // (s s| s s) quartets, one value a side: the rows formed in line
+  const bool single = h * g == 1;
+  auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
+                           int64_t stride, int rows) {
+    if (single) weighted_rows_sets_body(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+  };
+  weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   eri_clear(y, h * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
-  for (int bc = 0; bc < h; ++bc)
-    dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
-  weighted_rows_sets(z, n, g, nb1, P, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
+  if (bra_rows != nullptr) {
+    lanes.bra_dots(q, y, n, bra_rows, h, nb);
+  } else {
+    for (int bc = 0; bc < h; ++bc)
+      dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+  }
+  weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
   eri_clear(y, g * n);
   prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
-  for (int kc = 0; kc < g; ++kc)
-    dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+  if (ket_rows != nullptr) {
+    lanes.ket_dots(q + 6, y, n, ket_rows, g, nk);
+  } else {
+    for (int kc = 0; kc < g; ++kc)
+      dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+  }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
 }
@@ -307,6 +482,7 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
 
 void init_context(DerivContext* x, const CoulombAttenuation* attenuation, int32_t h, int32_t g, double threshold) {
   x->attenuation = attenuation;
+  x->lanes = &lane_kernels();
   x->h = h;
   x->g = g;
   x->threshold = threshold;
@@ -364,10 +540,39 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
   const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  // the plain gradient kernel's lane rows: every bra record's laid out once
+  // per call in list order (the next record's vectors prefetched), the ket
+  // record's once per ket record
+  int64_t* row_offset = nullptr;
+  double* bra_rows = nullptr;
+  double* ket_rows = nullptr;
+  const bool bra_laid = batch && ket_count >= kLaneRowsFrom && h * g > 1;
+  if (batch) {
+    row_offset = mem_take<int64_t>(bra_count + 1);
+    row_offset[0] = 0;
+    for (int32_t k = 0; k < bra_count; ++k)
+      row_offset[k + 1] = row_offset[k] + static_cast<int64_t>(h) * prim_hermite_length(bra[k].max_order) * kBraLanes;
+    const int64_t ket_doubles =
+        static_cast<int64_t>(g) * prim_hermite_length(eri_pair_list_max_order(ket, ket_count)) * kKetLanes;
+    bra_rows = mem_take(row_offset[bra_count] + ket_doubles);
+    ket_rows = bra_rows + row_offset[bra_count];
+    if (bra_laid)
+      for (int32_t k = 0; k < bra_count; ++k) {
+        if (k + 1 < bra_count) {
+          const double* next = bra[k + 1].first_area;
+          const int64_t size = static_cast<int64_t>(h) * 7 * prim_hermite_length(bra[k + 1].max_order);
+          for (int64_t i = 0; i < size; i += 8) __builtin_prefetch(next + i);
+        }
+        lay_out_lane_rows(bra_rows + row_offset[k], kBraLanes, 6, bra[k].first_area, 7, h,
+                          prim_hermite_length(bra[k].max_order));
+      }
+  }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
     if (count == 0) continue;
+    const bool ket_laid = batch && count >= kLaneRowsFrom && h * g > 1;
+    if (ket_laid) lay_out_lane_rows(ket_rows, kKetLanes, 3, q->first_area, 7, g, prim_hermite_length(q->max_order));
     eri_clear(F, half);
     for (int fd = 0; fd < n[3]; ++fd) {
       const double cd = coef(3, q->primitive_b, fd);
@@ -387,11 +592,16 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
       if (batch) {
         prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
                                    p->max_order + q->max_order - 1);
-        deriv_from_table(x, out, P, p, q);
+        deriv_from_table(x, out, P, p, q, bra_laid ? bra_rows + row_offset[kp] : nullptr,
+                         ket_laid ? ket_rows : nullptr);
       } else {
         kernel(&x, out, P, p, q);
       }
     }
+  }
+  if (batch) {
+    mem_release(bra_rows);
+    mem_release(row_offset);
   }
   mem_release(area);
   mem_release(scratch);

@@ -160,6 +160,32 @@ void BM_MagneticProducts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MagneticProducts)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
+// Blocks of Hermite dots of order L (rows x cols, adding form, columns
+// adjacent as the integral-direct accumulators lie): the block kernel
+// (range 3 = 1; vector lanes over the columns for orders 1 to 6) against one
+// single-dot call per element (0). Items are multiply-adds.
+void BM_HermiteDotBlock(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  const int cols = static_cast<int>(state.range(2));
+  const bool block = state.range(3) != 0;
+  const int n = prim_hermite_length(L);
+  std::vector<double> a(static_cast<size_t>(rows) * n), b(static_cast<size_t>(cols) * n);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.1 * static_cast<double>(i));
+  for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.2 * static_cast<double>(i));
+  std::vector<double> out(static_cast<size_t>(rows) * cols, 0.0);
+  const HermiteDotKernel dot = prim_hermite_dot_kernels[L];
+  for (auto _ : state) {
+    if (block) {
+      prim_hermite_dot_add_block_kernels[L](out.data(), cols, 1, a.data(), n, rows, b.data(), n, cols);
+    } else {
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) out[r * cols + c] += dot(a.data() + r * n, b.data() + c * n);
+    }
+    benchmark::DoNotOptimize(out[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * cols * n);
+}
+BENCHMARK(BM_HermiteDotBlock)->ArgsProduct({{1, 2, 3, 4, 6}, {1, 2, 3, 5, 9}, {9, 25}, {0, 1}});
 
 }  // namespace
 }  // namespace kelvane

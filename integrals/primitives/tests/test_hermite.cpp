@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "closed_forms.h"
@@ -380,26 +381,36 @@ TEST(HermiteVectors, DotKernels) {
 }
 
 // The block kernels give every dot bit for bit as the single kernel does,
-// at the strided places, and the adding form adds to what is there.
+// at the strided or adjacent places, and the adding form adds to what is
+// there; shapes with one, a partial and several whole blocks of vector lanes.
 TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
-  const int rows = 3, cols = 4;
-  for (int L = 0; L <= 22; ++L) {
-    const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
-    std::vector<double> a(rows * as), b(cols * bs);
-    for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.37 * i + L);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.23 * i) - 0.25;
-    const int64_t rs = 2 * cols + 1, cs = 2;  // gaps between the outputs
-    std::vector<double> out(rows * rs, -7.0), sum(rows * rs, 0.5);
-    prim_hermite_dot_block_kernels[L](out.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
-    prim_hermite_dot_add_block_kernels[L](sum.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) {
-        const double dot = prim_hermite_dot_kernels[L](a.data() + r * as, b.data() + c * bs);
-        EXPECT_EQ(out[r * rs + c * cs], dot) << L << ' ' << r << ' ' << c;
-        EXPECT_EQ(sum[r * rs + c * cs], 0.5 + dot) << L << ' ' << r << ' ' << c;
-        EXPECT_EQ(out[r * rs + c * cs + 1], -7.0);  // untouched between the outputs
+  for (auto [rows, cols] : {std::pair{3, 4}, std::pair{1, 1}, std::pair{2, 9}, std::pair{6, 17}, std::pair{7, 16},
+                             std::pair{3, 5}})
+    for (int64_t cs : {2, 1})
+      for (int L = 0; L <= 22; ++L) {
+        const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
+        std::vector<double> a(rows * as), b(cols * bs);
+        for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.37 * i + L);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.23 * i) - 0.25;
+        const int64_t rs = cs * cols + 1;  // a gap after every row (and between the outputs when cs = 2)
+        std::vector<double> out(rows * rs, -7.0), sum(rows * rs, 0.5);
+        prim_hermite_dot_block_kernels[L](out.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
+        prim_hermite_dot_add_block_kernels[L](sum.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
+        std::vector<bool> written(out.size(), false);
+        for (int r = 0; r < rows; ++r)
+          for (int c = 0; c < cols; ++c) {
+            const int64_t at = r * rs + c * cs;
+            const double dot = prim_hermite_dot_kernels[L](a.data() + r * as, b.data() + c * bs);
+            EXPECT_EQ(out[at], dot) << L << ' ' << r << ' ' << c << ' ' << cs;
+            EXPECT_EQ(sum[at], 0.5 + dot) << L << ' ' << r << ' ' << c << ' ' << cs;
+            written[at] = true;
+          }
+        for (size_t k = 0; k < out.size(); ++k)
+          if (!written[k]) {
+            EXPECT_EQ(out[k], -7.0) << L << ' ' << k;  // untouched between the outputs
+            EXPECT_EQ(sum[k], 0.5) << L << ' ' << k;
+          }
       }
-  }
 }
 
 }  // namespace
