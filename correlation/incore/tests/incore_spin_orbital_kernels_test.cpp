@@ -32,7 +32,10 @@ struct Model {
   double& G(int p, int q, int r, int s) { return g[((size_t(p) * M + q) * M + r) * M + s]; }
   double W(int p, int q, int r, int s) const { return g[((size_t(p) * M + q) * M + r) * M + s]; }
 
-  Model(int no, int nv, unsigned seed) : No(no), Nv(nv), M(no + nv) {
+  // cls: keep only the Fock elements or integrals of one class (the letters
+  // of the array: "foo", "fvv", "fov", "oooo", "vvvv", "ovov", "oovv",
+  // "ooov", "ovvv"); empty keeps all.
+  Model(int no, int nv, unsigned seed, const std::string& cls = "") : No(no), Nv(nv), M(no + nv) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> U(-1, 1);
     F.assign(size_t(M) * M, 0);
@@ -49,6 +52,23 @@ struct Model {
             auto a = [&](int P, int Q, int R, int S) { return V(P, Q, R, S) - V(Q, P, R, S) - V(P, Q, S, R) + V(Q, P, S, R); };
             G(p, q, r, s) = a(p, q, r, s) + a(r, s, p, q);
           }
+    if (!cls.empty()) {
+      auto occ = [&](int p) { return p < No ? 1 : 0; };
+      for (int p = 0; p < M; ++p)
+        for (int q = 0; q < M; ++q) {
+          const int n = occ(p) + occ(q);
+          const bool keep = (cls == "foo" && n == 2) || (cls == "fvv" && n == 0) || (cls == "fov" && n == 1);
+          if (!keep) F[p * M + q] = 0;
+          for (int r = 0; r < M; ++r)
+            for (int t = 0; t < M; ++t) {
+              const int o = n + occ(r) + occ(t);
+              const bool two = cls == (occ(p) == occ(q) ? "oovv" : "ovov");
+              const bool k2 = (cls == "oooo" && o == 4) || (cls == "vvvv" && o == 0) || (cls == "ooov" && o == 3) ||
+                              (cls == "ovvv" && o == 1) || (o == 2 && two);
+              if (!k2) G(p, q, r, t) = 0;
+            }
+        }
+    }
     // The nine arrays.
     const int64_t noo = int64_t(No) * (No - 1) / 2, nvv = int64_t(Nv) * (Nv - 1) / 2, nov = int64_t(No) * Nv;
     int64_t sizes[9];
@@ -201,50 +221,70 @@ std::vector<double> kernel_matrix(Kernel f, const std::vector<double>& array, in
 struct Op {
   const char* name;
   Kernel f;
-  int array;  // index into Model::arrays
-  int dk;     // target level - source level
+  int array;        // index into Model::arrays
+  const char* cls;  // the class of integrals it applies
+  int dk;           // target level - source level
 };
 
-TEST(SpinOrbitalKernels, EveryBlockOfTheHamiltonianByBruteForce) {
+// Each kernel equals the block of H_N built from its own class of integrals
+// alone, at every level; the downward kernels are the transposes.
+TEST(SpinOrbitalKernels, EachKernelIsItsBlockOfTheHamiltonian) {
   scf_test::fresh_store();
   const Op ops[] = {
-      {"foo", icci_add_level_foo, 0, 0},         {"fvv", icci_add_level_fvv, 1, 0},
-      {"oooo", icci_add_level_oooo, 3, 0},       {"ovov", icci_add_level_ovov, 5, 0},
-      {"vvvv", icci_add_level_vvvv, 6, 0},       {"up fov", icci_add_up_fov, 2, 1},
-      {"down fov", icci_add_down_fov, 2, -1},    {"up ooov", icci_add_up_ooov, 7, 1},
-      {"down ooov", icci_add_down_ooov, 7, -1},  {"up ovvv", icci_add_up_ovvv, 8, 1},
-      {"down ovvv", icci_add_down_ovvv, 8, -1},  {"up two", icci_add_up_two_oovv, 4, 2},
-      {"down two", icci_add_down_two_oovv, 4, -2},
+      {"foo", icci_add_level_foo, 0, "foo", 0},          {"fvv", icci_add_level_fvv, 1, "fvv", 0},
+      {"oooo", icci_add_level_oooo, 3, "oooo", 0},       {"ovov", icci_add_level_ovov, 5, "ovov", 0},
+      {"vvvv", icci_add_level_vvvv, 6, "vvvv", 0},       {"up fov", icci_add_up_fov, 2, "fov", 1},
+      {"down fov", icci_add_down_fov, 2, "fov", -1},     {"up ooov", icci_add_up_ooov, 7, "ooov", 1},
+      {"down ooov", icci_add_down_ooov, 7, "ooov", -1},  {"up ovvv", icci_add_up_ovvv, 8, "ovvv", 1},
+      {"down ovvv", icci_add_down_ovvv, 8, "ovvv", -1},  {"up two", icci_add_up_two_oovv, 4, "oovv", 2},
+      {"down two", icci_add_down_two_oovv, 4, "oovv", -2},
   };
-  for (auto [No, Nv] : {std::pair{3, 2}, {2, 3}, {4, 4}, {5, 3}, {3, 5}}) {
-    Model model(No, Nv, 17u * No + Nv);
-    for (int k = 0; k <= 4; ++k) {
-      // Sum of the kernels of one level pair against the brute-force block.
-      for (int dk : {0, 1, -1, 2, -2}) {
-        const int kt = dk >= 0 ? k : k + dk, ks = dk >= 0 ? k - dk : k;
+  for (auto [No, Nv] : {std::pair{3, 2}, {2, 3}, {4, 4}, {5, 3}, {3, 5}, {5, 5}}) {
+    for (const Op& op : ops) {
+      const Model model(No, Nv, 17u * No + Nv, op.cls);
+      for (int k = 0; k <= 4; ++k) {
+        const int kt = op.dk >= 0 ? k : k + op.dk, ks = op.dk >= 0 ? k - op.dk : k;
         if (kt < 0 || ks < 0) continue;
+        if (No == 5 && Nv == 5 && k > 2) continue;  // the brute force grows fast
         const auto ref = model.block(kt, ks);
-        std::vector<double> sum(ref.size(), 0.0);
-        for (const Op& op : ops) {
-          if (op.dk != dk) continue;
-          const auto mat = kernel_matrix(op.f, model.arrays[op.array], No, Nv, kt, ks, k);
-          ASSERT_EQ(mat.size(), ref.size());
-          for (size_t x = 0; x < mat.size(); ++x) sum[x] += mat[x];
-          if (dk > 0) {  // the twin is the transpose
-            const Op* twin = &op + 1;
-            const auto down = kernel_matrix(twin->f, model.arrays[op.array], No, Nv, ks, kt, k);
-            const int64_t rows = icci_binomial(No, kt) * icci_binomial(Nv, kt);
-            const int64_t cols = icci_binomial(No, ks) * icci_binomial(Nv, ks);
-            for (int64_t a = 0; a < rows; ++a)
-              for (int64_t b = 0; b < cols; ++b)
-                EXPECT_NEAR(down[b * rows + a], mat[a * cols + b], 1e-12) << op.name << " twin, k " << k;
-          }
+        const auto mat = kernel_matrix(op.f, model.arrays[op.array], No, Nv, kt, ks, k);
+        ASSERT_EQ(mat.size(), ref.size());
+        double largest = 0;
+        for (size_t x = 0; x < ref.size(); ++x) {
+          ASSERT_NEAR(mat[x], ref[x], 1e-12) << op.name << " No " << No << " Nv " << Nv << " k " << k << " at " << x;
+          largest = std::max(largest, std::fabs(ref[x]));
         }
-        for (size_t x = 0; x < ref.size(); ++x)
-          ASSERT_NEAR(sum[x], ref[x], 1e-12) << "No " << No << " Nv " << Nv << " k " << k << " dk " << dk << " at " << x;
+        // Every kernel has something to do once both levels exist (k = 1
+        // of the three-index couplings aside, which cannot reach a single).
+        const bool empty = (op.dk == 0 && k == 0) || (std::abs(op.dk) == 1 && k == 1 && op.array >= 7) ||
+                           (op.array == 3 && k < 2) || (op.array == 6 && k < 2) || k > std::min(No, Nv);
+        if (!empty) EXPECT_GT(largest, 0.0) << op.name << " k " << k;
       }
     }
   }
+}
+
+// The whole Hamiltonian of every level pair is the sum of the kernels, and
+// each upward kernel is the transpose of its downward twin.
+TEST(SpinOrbitalKernels, TwinsAreTransposes) {
+  scf_test::fresh_store();
+  const Model model(4, 3, 5u);
+  const std::pair<Kernel, Kernel> twins[] = {{icci_add_up_fov, icci_add_down_fov},
+                                             {icci_add_up_ooov, icci_add_down_ooov},
+                                             {icci_add_up_ovvv, icci_add_down_ovvv},
+                                             {icci_add_up_two_oovv, icci_add_down_two_oovv}};
+  const int arrays[] = {2, 7, 8, 4};
+  for (int t = 0; t < 4; ++t)
+    for (int k = 1; k <= 3; ++k) {
+      const int d = t == 3 ? 2 : 1;
+      if (k < d) continue;
+      const auto up = kernel_matrix(twins[t].first, model.arrays[arrays[t]], 4, 3, k, k - d, k);
+      const auto down = kernel_matrix(twins[t].second, model.arrays[arrays[t]], 4, 3, k - d, k, k);
+      const int64_t rows = icci_binomial(4, k) * icci_binomial(3, k);
+      const int64_t cols = icci_binomial(4, k - d) * icci_binomial(3, k - d);
+      for (int64_t a = 0; a < rows; ++a)
+        for (int64_t b = 0; b < cols; ++b) EXPECT_NEAR(down[b * rows + a], up[a * cols + b], 1e-14) << t << " k " << k;
+    }
 }
 
 }  // namespace
