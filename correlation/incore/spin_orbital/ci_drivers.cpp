@@ -183,29 +183,8 @@ struct CiSpace {
 
   // S_v = H X_v over the levels 0 .. L.
   void sigma(int32_t v, int32_t L) const {
-    const int32_t No = in.No, Nv = in.Nv;
-    vec_fill(S + v * NT, 0.0, off[L + 1]);
-    for (int32_t k = 0; k <= L; ++k) {
-      double* t = s(v, k);
-      const double* xk = x(v, k);
-      icci_add_level_foo(t, in.Foo, xk, No, Nv, k);
-      icci_add_level_fvv(t, in.Fvv, xk, No, Nv, k);
-      icci_add_level_oooo(t, in.Woooo, xk, No, Nv, k);
-      icci_add_level_ovov(t, in.Wovov, xk, No, Nv, k);
-      icci_add_level_vvvv(t, in.Wvvvv, xk, No, Nv, k);
-      if (k >= 1) {
-        icci_add_up_fov(t, in.Fov, x(v, k - 1), No, Nv, k);
-        icci_add_up_ooov(t, in.Wooov, x(v, k - 1), No, Nv, k);
-        icci_add_up_ovvv(t, in.Wovvv, x(v, k - 1), No, Nv, k);
-      }
-      if (k >= 2) icci_add_up_two_oovv(t, in.Woovv, x(v, k - 2), No, Nv, k);
-      if (k < L) {
-        icci_add_down_fov(t, in.Fov, x(v, k + 1), No, Nv, k + 1);
-        icci_add_down_ooov(t, in.Wooov, x(v, k + 1), No, Nv, k + 1);
-        icci_add_down_ovvv(t, in.Wovvv, x(v, k + 1), No, Nv, k + 1);
-      }
-      if (k < L - 1) icci_add_down_two_oovv(t, in.Woovv, x(v, k + 2), No, Nv, k + 2);
-    }
+    icci_ci_sigma(S + v * NT, X + v * NT, in.Foo, in.Fvv, in.Fov, in.Woooo, in.Woovv, in.Wovov, in.Wvvvv, in.Wooov,
+                  in.Wovvv, in.No, in.Nv, L);
   }
 };
 
@@ -239,6 +218,36 @@ void rotate_in_place(double* X, double* S, double* U, int32_t m, int64_t NT, int
 }
 
 }  // namespace
+
+void icci_ci_sigma(double* S, const double* X, const double* Foo, const double* Fvv, const double* Fov,
+                   const double* Woooo, const double* Woovv, const double* Wovov, const double* Wvvvv,
+                   const double* Wooov, const double* Wovvv, int32_t No, int32_t Nv, int32_t L) {
+  int64_t off[68];
+  off[0] = 0;
+  for (int32_t k = 0; k <= L + 1; ++k) off[k + 1] = off[k] + icci_binomial(No, k) * icci_binomial(Nv, k);
+  vec_fill(S, 0.0, off[L + 1]);
+  for (int32_t k = 0; k <= L; ++k) {
+    double* t = S + off[k];
+    const double* xk = X + off[k];
+    icci_add_level_foo(t, Foo, xk, No, Nv, k);
+    icci_add_level_fvv(t, Fvv, xk, No, Nv, k);
+    icci_add_level_oooo(t, Woooo, xk, No, Nv, k);
+    icci_add_level_ovov(t, Wovov, xk, No, Nv, k);
+    icci_add_level_vvvv(t, Wvvvv, xk, No, Nv, k);
+    if (k >= 1) {
+      icci_add_up_fov(t, Fov, X + off[k - 1], No, Nv, k);
+      icci_add_up_ooov(t, Wooov, X + off[k - 1], No, Nv, k);
+      icci_add_up_ovvv(t, Wovvv, X + off[k - 1], No, Nv, k);
+    }
+    if (k >= 2) icci_add_up_two_oovv(t, Woovv, X + off[k - 2], No, Nv, k);
+    if (k < L) {
+      icci_add_down_fov(t, Fov, X + off[k + 1], No, Nv, k + 1);
+      icci_add_down_ooov(t, Wooov, X + off[k + 1], No, Nv, k + 1);
+      icci_add_down_ovvv(t, Wovvv, X + off[k + 1], No, Nv, k + 1);
+    }
+    if (k < L - 1) icci_add_down_two_oovv(t, Woovv, X + off[k + 2], No, Nv, k + 2);
+  }
+}
 
 void icci_check_spin_orbital_method(const char* theory, int32_t No, int32_t Nv, int32_t roots) {
   if (std::strncmp(theory, "CI(", 3) == 0) {

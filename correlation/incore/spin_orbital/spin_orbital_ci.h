@@ -83,6 +83,12 @@ void icci_add_ccd_ladder(double* t, const double* Woovv, const double* T, double
 void icci_add_ccd_quadratic(double* t, const double* Woovv, const double* T, double* Z, double* O, double* V,
                             double* energy, int32_t No, int32_t Nv);
 
+// S = H_N X over the levels 0 .. L of a CI vector (S is cleared first): the
+// five level-keeping terms, the couplings from the levels below and above.
+void icci_ci_sigma(double* S, const double* X, const double* Foo, const double* Fvv, const double* Fov,
+                   const double* Woooo, const double* Woovv, const double* Wovov, const double* Wvvvv,
+                   const double* Wooov, const double* Wovvv, int32_t No, int32_t Nv, int32_t L);
+
 // ---------------------------------------------------------------- drivers
 // The CIS matrix (packed, u = No Nv, relative to the reference), built column
 // by column through the singles kernels; unit: u doubles of scratch.

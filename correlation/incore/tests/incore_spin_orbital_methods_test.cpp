@@ -62,8 +62,7 @@ TEST(SpinOrbitalMethods, FullLevelCiEqualsDenseDiagonalisation) {
   x.hydroxyl_sto3g(1);
   const int No = x.No, Nv = x.Nv;
   ASSERT_EQ(std::min(No, Nv), 3);  // level 3 is the full level
-  // The dense Hamiltonian over the whole space, column by column through
-  // the sigma of every level pair.
+  // The dense Hamiltonian over the whole space, column by column.
   const int n = 3;
   std::vector<int64_t> off(n + 2, 0);
   for (int k = 0; k <= n; ++k) off[k + 1] = off[k] + icci_binomial(No, k) * icci_binomial(Nv, k);
@@ -73,27 +72,8 @@ TEST(SpinOrbitalMethods, FullLevelCiEqualsDenseDiagonalisation) {
     std::fill(unit.begin(), unit.end(), 0.0);
     std::fill(col.begin(), col.end(), 0.0);
     unit[j] = 1.0;
-    for (int k = 0; k <= n; ++k) {
-      double* t = col.data() + off[k];
-      auto src = [&](int l) { return unit.data() + off[l]; };
-      icci_add_level_foo(t, x.a[0], src(k), No, Nv, k);
-      icci_add_level_fvv(t, x.a[1], src(k), No, Nv, k);
-      icci_add_level_oooo(t, x.a[3], src(k), No, Nv, k);
-      icci_add_level_ovov(t, x.a[5], src(k), No, Nv, k);
-      icci_add_level_vvvv(t, x.a[6], src(k), No, Nv, k);
-      if (k >= 1) {
-        icci_add_up_fov(t, x.a[2], src(k - 1), No, Nv, k);
-        icci_add_up_ooov(t, x.a[7], src(k - 1), No, Nv, k);
-        icci_add_up_ovvv(t, x.a[8], src(k - 1), No, Nv, k);
-      }
-      if (k >= 2) icci_add_up_two_oovv(t, x.a[4], src(k - 2), No, Nv, k);
-      if (k < n) {
-        icci_add_down_fov(t, x.a[2], src(k + 1), No, Nv, k + 1);
-        icci_add_down_ooov(t, x.a[7], src(k + 1), No, Nv, k + 1);
-        icci_add_down_ovvv(t, x.a[8], src(k + 1), No, Nv, k + 1);
-      }
-      if (k + 2 <= n) icci_add_down_two_oovv(t, x.a[4], src(k + 2), No, Nv, k + 2);
-    }
+    icci_ci_sigma(col.data(), unit.data(), x.a[0], x.a[1], x.a[2], x.a[3], x.a[4], x.a[5], x.a[6], x.a[7], x.a[8], No,
+                  Nv, n);
     for (int64_t i = 0; i <= j; ++i) H[tri(j) + i] = col[i];
   }
   la_eigen_symmetric(H.data(), V.data(), e.data(), static_cast<int32_t>(NT));
