@@ -12,6 +12,7 @@
 // edits on strided columns, the mixed ones element by element, gathering
 // into one register per target element when the target is the lower level.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -24,15 +25,22 @@ namespace kelvane {
 
 int64_t icci_binomial(int32_t m, int32_t k) {
   if (k < 0 || m < 0 || k > m) return 0;
-  int64_t c = 1;
-  for (int32_t j = 0; j < k; ++j) c = c * (m - j) / (j + 1);
-  return c;
+  k = std::min(k, m - k);
+  __int128 c = 1;
+  for (int32_t j = 0; j < k; ++j) {
+    c = c * (m - j) / (j + 1);
+    if (c > INT64_MAX) return INT64_MAX;
+  }
+  return static_cast<int64_t>(c);
 }
 
 int64_t icci_ci_length(int32_t No, int32_t Nv, int32_t n) {
-  int64_t total = 0;
-  for (int32_t k = 0; k <= n; ++k) total += icci_binomial(No, k) * icci_binomial(Nv, k);
-  return total;
+  __int128 total = 0;
+  for (int32_t k = 0; k <= n; ++k) {
+    total += static_cast<__int128>(icci_binomial(No, k)) * icci_binomial(Nv, k);
+    if (total > INT64_MAX) return INT64_MAX;
+  }
+  return static_cast<int64_t>(total);
 }
 
 namespace {

@@ -21,9 +21,9 @@
 namespace kelvane {
 
 // ---------------------------------------------------------------- layout
-// C(m, k) in 64 bits (0 for k < 0 or k > m).
+// C(m, k) in 64 bits (0 for k < 0 or k > m), INT64_MAX when it does not fit.
 int64_t icci_binomial(int32_t m, int32_t k);
-// NT(n) = sum_{k<=n} C(No, k) C(Nv, k), in 64 bits.
+// NT(n) = sum_{k<=n} C(No, k) C(Nv, k), in 64 bits (saturating).
 int64_t icci_ci_length(int32_t No, int32_t Nv, int32_t n);
 // Prints the elements of one level-k block whose magnitude is strictly above
 // threshold as " |holes particles|  value".

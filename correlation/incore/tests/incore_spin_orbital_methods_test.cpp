@@ -194,6 +194,33 @@ TEST(SpinOrbitalMethods, SignRuleExamples) {
   // Woovv of the pairs (2, 1) and (1, 0), from the reference -> +1 at ({1,2}, {0,1}).
   x.a[4][2 * 1 + 0] = 1;
   EXPECT_EQ(run(icci_add_up_two_oovv, x.a[4], {1}, 2, 3), (std::vector<double>{0, 0, 1}));
+  // Its transpose: from the double ({1,2}, {0,1}) back to the single ({0}, {0}).
+  EXPECT_EQ(run(icci_add_down_ooov, x.a[7], {0, 0, 1}, 2, 6), (std::vector<double>{1, 0, 0, 0, 0, 0}));
+  x.a[7][(0 * 2 + 1) * noo + 2] = 0;
+  x.a[7][(0 * 2 + 1) * noo + 0] = 1;  // <10||01>: the removed hole 0 comes back
+  EXPECT_EQ(run(icci_add_up_ooov, x.a[7], {1, 0, 0, 0, 0, 0}, 2, 3), (std::vector<double>{1, 0, 0}));
+  EXPECT_EQ(run(icci_add_down_ooov, x.a[7], {0, 0, 1}, 2, 6), (std::vector<double>(6, 0.0)));
+  x.a[7][(0 * 2 + 1) * noo + 0] = 0;
+  x.a[7][(1 * 2 + 0) * noo + 1] = 1;  // <20||10>: hole 1 is not in I
+  EXPECT_EQ(run(icci_add_up_ooov, x.a[7], {1, 0, 0, 0, 0, 0}, 2, 3), (std::vector<double>(3, 0.0)));
+  // Wovvv <21||10> = 1 from the single ({0}, {1}) -> +1 at ({0,2}, {0,1}).
+  x.a[8][(2 * 2 + 1) * 1 + 0] = 1;
+  EXPECT_EQ(run(icci_add_up_ovvv, x.a[8], {0, 1, 0, 0, 0, 0}, 2, 3), (std::vector<double>{0, 1, 0}));
+  // Level 3 of No = Nv = 3 (one triple) from a single: <20||20> on ({1}, {1})
+  // gives +1, <20||21> on ({1}, {0}) gives -1.
+  Arrays y;
+  y.size(3, 3);
+  auto triple = [&](int single) {
+    std::vector<double> src(9, 0.0), t(1, 0.0);
+    src[single] = 1;
+    icci_add_up_two_oovv(t.data(), y.a[4], src.data(), 3, 3, 3);
+    return t[0];
+  };
+  y.a[4][1 * 3 + 1] = 1;
+  EXPECT_EQ(triple(1 * 3 + 1), 1.0);
+  y.a[4][1 * 3 + 1] = 0;
+  y.a[4][1 * 3 + 2] = 1;
+  EXPECT_EQ(triple(1 * 3 + 0), -1.0);
 }
 
 TEST(SpinOrbitalMethods, RefusalsAndNonNegativeDenominatorsStop) {
@@ -211,7 +238,8 @@ TEST(SpinOrbitalMethods, RefusalsAndNonNegativeDenominatorsStop) {
                           {"CI(2)", 0, 4, 1, "the CI level is 0"},
                           {"CI(2)", 4, 4, 0, "\"state\" is 0"},
                           {"CISD", 2, 7, 16, "needs at least 15 singles"},
-                          {"CI(10)", 10, 38, 1, "beyond the int32 addressing"}};
+                          {"CI(10)", 10, 38, 1, "beyond the int32 addressing"},
+                          {"CI(300)", 300, 600, 1, "beyond the int32 addressing"}};
   for (const Case& c : refused) {
     const std::string out = fatal_output([&] { icci_check_spin_orbital_method(c.theory, c.No, c.Nv, c.roots); });
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
