@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "correlation/incore/incore.h"
+#include "correlation/incore/spin_orbital/spin_orbital_ci.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/incore_three_centre.h"
 #include "integrals/drivers/nuclear_attraction.h"
@@ -154,6 +155,7 @@ void icci_run_methods() {
                           Nc, Na, Nb);
   if (Na > n || Nb > n)
     run_fatal_stop_printf("\n %d alpha and %d beta electrons do not fit %d basis functions\n", Na, Nb, n);
+  if (spin_orbital) icci_check_spin_orbital_method(theory, Na + Nb - 2 * Nc, 2 * n - Na - Nb, state);
 
   const int64_t second = fitted ? static_cast<int64_t>(nfit) * (nfit + 1) / 2 + m * nfit : m * (m + 1) / 2;
   double* S = mem_take(3 * m + second);
@@ -225,9 +227,19 @@ void icci_run_methods() {
     icci_transform_spin_orbital(&E, arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5], arrays[6],
                                 arrays[7], arrays[8], Ca + static_cast<int64_t>(Nc) * n,
                                 Cb + static_cast<int64_t>(Nc) * n, H, G, Nc, Na - Nc, Nb - Nc, n);
+    const double* a[9] = {arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
+                          arrays[5], arrays[6], arrays[7], arrays[8]};
+    if (std::strncmp(theory, "CI(", 3) == 0)
+      icci_solve_ci(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv, std::atoi(theory + 3), state);
+    if (std::strcmp(theory, "CIS") == 0 || std::strcmp(theory, "CISDT") == 0)
+      icci_solve_cis(&E, a[0], a[1], a[5], No, Nv);
+    if (std::strcmp(theory, "CID") == 0) icci_solve_cid(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
+    if (std::strcmp(theory, "CCD") == 0) icci_solve_ccd(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
+    if (std::strcmp(theory, "CISD") == 0)
+      icci_solve_cisd(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
+    if (std::strcmp(theory, "CISDT") == 0)
+      icci_solve_cisdt(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
     std::fflush(stdout);
-    run_fatal_stop_printf("\n theory %s: %s is not available in this build\n", theory,
-                          "the spin-orbital CI and CC drivers of the in-core program");
   }
   (void)state;
   mem_release(mol);
