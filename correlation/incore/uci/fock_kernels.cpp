@@ -13,10 +13,6 @@ namespace {
 
 using namespace uci;
 
-bool fits(const int32_t* no, const int32_t* nv, const int32_t* l) {
-  return l[0] >= 0 && l[1] >= 0 && l[0] <= no[0] && l[0] <= nv[0] && l[1] <= no[1] && l[1] <= nv[1];
-}
-
 // Fock coupling between block l (higher) and the block with one hole-particle
 // pair less of spin X: down gathers into the lower block, up scatters.
 void fock_updown(double* out, const double* F, const double* in, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,

@@ -11,15 +11,6 @@ namespace {
 
 using namespace uci;
 
-bool fits(const int32_t* no, const int32_t* nv, const int32_t* l) {
-  return l[0] >= 0 && l[1] >= 0 && l[0] <= no[0] && l[0] <= nv[0] && l[1] <= no[1] && l[1] <= nv[1];
-}
-
-// Element of Rab for the pair index PX of spin X and PY of the other spin.
-inline double cross(const double* Rab, int64_t o, int X, int64_t PX, int64_t PY) {
-  return X == 0 ? Rab[PY * o + PX] : Rab[PX * o + PY];
-}
-
 struct Frame {
   int32_t no[2], nv[2], l[2], lo[2];
   int X, Y;

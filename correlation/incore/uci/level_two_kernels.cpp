@@ -10,14 +10,6 @@ namespace {
 
 using namespace uci;
 
-bool fits(const int32_t* no, const int32_t* nv, const int32_t* l) {
-  return l[0] >= 0 && l[1] >= 0 && l[0] <= no[0] && l[0] <= nv[0] && l[1] <= no[1] && l[1] <= nv[1];
-}
-
-inline double cross(const double* Rab, int64_t o, int X, int64_t PX, int64_t PY) {
-  return X == 0 ? Rab[PY * o + PX] : Rab[PX * o + PY];
-}
-
 // Same-spin double: two holes V > X and two particles Z > Y of spin S enter.
 void double_same(double* out, const double* R, const double* in, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,
                  int32_t la, int32_t lb, int S, bool down) {

@@ -14,10 +14,6 @@ namespace {
 
 using namespace uci;
 
-bool fits(const int32_t* no, const int32_t* nv, const int32_t* l) {
-  return l[0] >= 0 && l[1] >= 0 && l[0] <= no[0] && l[0] <= nv[0] && l[1] <= no[1] && l[1] <= nv[1];
-}
-
 // Every single replacement of string s of S (length q, with R the strings of
 // length q-1): f(target, removed orbital, inserted orbital, phase).
 template <class Fn>

@@ -55,4 +55,15 @@ Geo geometry(const int32_t* no, const int32_t* nv, const int32_t* l);
 
 inline double sgn(int32_t e) { return (e & 1) ? -1.0 : 1.0; }
 
+// Block (l[0], l[1]) exists: levels from 0 up to what the orbitals allow.
+inline bool fits(const int32_t* no, const int32_t* nv, const int32_t* l) {
+  return l[0] >= 0 && l[1] >= 0 && l[0] <= no[0] && l[0] <= nv[0] && l[1] <= no[1] && l[1] <= nv[1];
+}
+
+// Element of Rab for the pair index PX of spin X and PY of the other spin
+// (rows are beta pairs, o columns of alpha pairs).
+inline double cross(const double* Rab, int64_t o, int X, int64_t PX, int64_t PY) {
+  return X == 0 ? Rab[PY * o + PX] : Rab[PX * o + PY];
+}
+
 }  // namespace kelvane::uci
