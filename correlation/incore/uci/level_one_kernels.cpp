@@ -112,16 +112,39 @@ void particle_kernel(double* out, const double* RX, const double* Rab, const dou
   Frame f;
   if (!frame(&f, noa, nob, nva, nvb, la, lb, X)) return;
   const int Y = f.Y;
-  const int32_t q = f.l[X], ox = f.no[X], oy = f.no[Y];
+  const int32_t q = f.l[X], ox = f.no[X], oy = f.no[Y], nx = f.nv[X], ny = f.nv[Y];
   Work w({{f.no[X], q - 1}, {f.nv[X], q - 1}, {f.nv[X], q - 2}, {f.nv[Y], f.l[Y]}, {f.nv[Y], f.l[Y] - 1}});
   const Space &I = w.sp[0], &P = w.sp[1], &G = w.sp[2], &Q = w.sp[3], &K = w.sp[4];
   const Geo &gl = f.gl, &gh = f.gh;
+  // Couplings of every new hole m, formed once per call:
+  // TS[m][x][f][e] = (m e|x f) - (m f|x e), TX[m][g][V][y] = (m g|V y)ab.
+  const int64_t ns = static_cast<int64_t>(nx) * nx * nx, nxy = static_cast<int64_t>(nx) * ny * ny;
+  const bool useS = q >= 2, useX = f.l[Y] >= 1;
+  double* TS = mem_take(f.no[X] * ((useS ? ns : 0) + (useX ? nxy : 0)) + 1);
+  double* TX = TS + (useS ? f.no[X] * ns : 0);
+  for (int32_t m = 0; m < f.no[X]; ++m) {
+    if (useS)
+      for (int32_t x = 0; x < nx; ++x)
+        for (int32_t fo = 0; fo < nx; ++fo)
+          for (int32_t e = 0; e < nx; ++e)
+            TS[((m * nx + x) * nx + fo) * nx + e] =
+                same(RX, m, ox + e, ox + x, ox + fo) - same(RX, m, ox + fo, ox + x, ox + e);
+    if (useX)
+      for (int32_t g = 0; g < nx; ++g) {
+        const int64_t PX = pair(m, ox + g);
+        for (int32_t V = 0; V < ny; ++V)
+          for (int32_t y = 0; y < ny; ++y)
+            TX[((m * nx + g) * ny + V) * ny + y] = cross(Rab, f.o, X, PX, pair(oy + V, oy + y));
+      }
+  }
   for (int64_t hy = 0; hy < gl.CH[Y]; ++hy)
     for (int32_t hx = 0; hx < I.count; ++hx) {
       const int32_t* me = I.ins + static_cast<int64_t>(hx) * I.nins() * 3;
       for (int32_t a = 0; a < I.nins(); ++a, me += 3) {
         const int32_t m = me[1], i = me[2];
         const int64_t hl = hy * gl.sH[Y] + hx * gl.sH[X], hh = hy * gh.sH[Y] + me[0] * gh.sH[X];
+        const double* TSm = TS + m * ns;
+        const double* TXm = TX + m * nxy;
         for (int64_t py = 0; py < gl.CP[Y]; ++py)
           for (int32_t px = 0; px < P.count; ++px) {
             const int64_t il = hl + py * gl.sP[Y] + px * gl.sP[X];
@@ -129,43 +152,38 @@ void particle_kernel(double* out, const double* RX, const double* Rab, const dou
             double acc = 0.0;
             const double cin = down ? 0.0 : in[il];
             // term S: particle x is replaced by the pair e < f
-            for (int32_t c = 0; q >= 2 && c < q - 1; ++c) {
+            for (int32_t c = 0; useS && c < q - 1; ++c) {
               const int32_t* re = P.rem + (static_cast<int64_t>(px) * (q - 1) + c) * 3;
-              const int32_t x = re[1];
               const int32_t* fe = G.ins + static_cast<int64_t>(re[0]) * G.nins() * 3;
               for (int32_t b = 0; b < G.nins(); ++b, fe += 3) {
-                const int32_t fo = fe[1], k = fe[2];
+                const int32_t fo = fe[1];
+                const double sgo = sgn(i + c + fe[2]);
+                const double* row = TSm + (re[1] * nx + fo) * nx;
                 const int32_t* ee = P.ins + static_cast<int64_t>(fe[0]) * P.nins() * 3;
-                for (int32_t d = 0; d < P.nins() && ee[1] < fo; ++d, ee += 3) {
-                  const int32_t e = ee[1], lpos = ee[2];
-                  const double v = sgn(i + c + k + lpos) * (same(RX, m, ox + e, ox + x, ox + fo) -
-                                                            same(RX, m, ox + fo, ox + x, ox + e));
-                  const int64_t ih = ih0 + ee[0] * gh.sP[X];
-                  if (down)
-                    acc += v * in[ih];
-                  else
-                    out[ih] += v * cin;
-                }
+                if (down)
+                  for (int32_t d = 0; d < P.nins() && ee[1] < fo; ++d, ee += 3)
+                    acc += sgo * sgn(ee[2]) * row[ee[1]] * in[ih0 + ee[0] * gh.sP[X]];
+                else
+                  for (int32_t d = 0; d < P.nins() && ee[1] < fo; ++d, ee += 3)
+                    out[ih0 + ee[0] * gh.sP[X]] += sgo * sgn(ee[2]) * row[ee[1]] * cin;
               }
             }
             // term X: g enters the X particles, particle V of Y is replaced by y
-            if (f.l[Y] >= 1) {
+            if (useX) {
               const int32_t* ge = P.ins + static_cast<int64_t>(px) * P.nins() * 3;
               for (int32_t b = 0; b < P.nins(); ++b, ge += 3) {
-                const int32_t g = ge[1], j = ge[2];
-                const int64_t PX = pair(m, ox + g);
+                const int64_t hg = hh + ge[0] * gh.sP[X];
                 for (int32_t r = 0; r < f.l[Y]; ++r) {
                   const int32_t* re = Q.rem + (py * f.l[Y] + r) * 3;
-                  const int32_t V = re[1];
+                  const double sgo = sgn(i + ge[2] + r);
+                  const double* row = TXm + (ge[1] * ny + re[1]) * ny;
                   const int32_t* ye = K.ins + static_cast<int64_t>(re[0]) * K.nins() * 3;
-                  for (int32_t d = 0; d < K.nins(); ++d, ye += 3) {
-                    const double v = sgn(i + j + r + ye[2]) * cross(Rab, f.o, X, PX, pair(oy + V, oy + ye[1]));
-                    const int64_t ih = hh + ye[0] * gh.sP[Y] + ge[0] * gh.sP[X];
-                    if (down)
-                      acc += v * in[ih];
-                    else
-                      out[ih] += v * cin;
-                  }
+                  if (down)
+                    for (int32_t d = 0; d < K.nins(); ++d, ye += 3)
+                      acc += sgo * sgn(ye[2]) * row[ye[1]] * in[hg + ye[0] * gh.sP[Y]];
+                  else
+                    for (int32_t d = 0; d < K.nins(); ++d, ye += 3)
+                      out[hg + ye[0] * gh.sP[Y]] += sgo * sgn(ye[2]) * row[ye[1]] * cin;
                 }
               }
             }
@@ -173,6 +191,7 @@ void particle_kernel(double* out, const double* RX, const double* Rab, const dou
           }
       }
     }
+  mem_release(TS);
 }
 
 }  // namespace

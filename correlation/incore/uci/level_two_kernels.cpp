@@ -4,6 +4,7 @@
 // strings; the up member applies the transpose of the down member.
 #include "correlation/incore/uci/strings.h"
 #include "correlation/incore/uci/uci.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -122,6 +123,14 @@ void transfer(double* out, const double* Rab, const double* in, int32_t noa, int
   const Geo gi = geometry(no, nv, l), go = geometry(no, nv, lo);
   const int64_t nact = noa + nva, o = nact * (nact + 1) / 2;
   const int32_t ox = no[X], oy = no[Y];
+  // T[(j nv[Y] + b) no[X] nv[X] + i nv[X] + a] = (i a|j b)ab, formed once.
+  const int64_t nxx = static_cast<int64_t>(no[X]) * nv[X];
+  double* T = mem_take(nxx * no[Y] * nv[Y] + 1);
+  for (int32_t j = 0; j < no[Y]; ++j)
+    for (int32_t b = 0; b < nv[Y]; ++b)
+      for (int32_t i = 0; i < no[X]; ++i)
+        for (int32_t a = 0; a < nv[X]; ++a)
+          T[(j * nv[Y] + b) * nxx + i * nv[X] + a] = cross(Rab, o, X, pair(ox + a, i), pair(oy + b, j));
   for (int32_t hy = 0; hy < HY.count; ++hy)
     for (int32_t hx = 0; hx < HX.count; ++hx) {
       const int64_t hin = hy * gi.sH[Y] + hx * gi.sH[X];
@@ -137,17 +146,18 @@ void transfer(double* out, const double* Rab, const double* in, int32_t noa, int
               const double c = sh * in[hin + py * gi.sP[Y] + px * gi.sP[X]];
               const int32_t* be = PY.rem + static_cast<int64_t>(py) * l[Y] * 3;
               for (int32_t d = 0; d < l[Y]; ++d, be += 3) {
-                const int64_t PYp = pair(oy + be[1], j);
+                const double* row = T + (j * nv[Y] + be[1]) * nxx + i * nv[X];
+                const double cb = sgn(be[2]) * c;
                 const int64_t o0 = hout + be[0] * go.sP[Y];
                 const int32_t* ae = PX.ins + static_cast<int64_t>(px) * PX.nins() * 3;
                 for (int32_t e = 0; e < PX.nins(); ++e, ae += 3)
-                  out[o0 + ae[0] * go.sP[X]] +=
-                      sgn(be[2] + ae[2]) * cross(Rab, o, X, pair(ox + ae[1], i), PYp) * c;
+                  out[o0 + ae[0] * go.sP[X]] += sgn(ae[2]) * row[ae[1]] * cb;
               }
             }
         }
       }
     }
+  mem_release(T);
 }
 
 }  // namespace

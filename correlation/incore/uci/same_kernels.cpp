@@ -116,10 +116,41 @@ void icci_sigma_same_hole_particle(double* out, const double* Raa, const double*
   const Geo g = geometry(no, nv, l);
   const int64_t nact = noa + nva, o = nact * (nact + 1) / 2;
   const double* R[2] = {Raa, Rbb};
-  // Coupling of one hole replacement x -> e (spin hs) with every particle
-  // replacement y -> f of spin ps: vals[y nv + f].
-  const int32_t nvmax = nva > nvb ? nva : nvb;
-  double* vals = mem_take(static_cast<int64_t>(nvmax) * nvmax + 1);
+  // Couplings of every hole replacement x -> e of spin hs with every particle
+  // replacement y -> f of spin ps, formed once per call:
+  // V[hs][ps][((x no[hs] + e) nv[ps] + y) nv[ps] + f].
+  int64_t size[2][2], total = 0;
+  for (int hs = 0; hs < 2; ++hs)
+    for (int ps = 0; ps < 2; ++ps) {
+      size[hs][ps] = (l[hs] >= 1 && l[ps] >= 1) ? int64_t{no[hs]} * no[hs] * nv[ps] * nv[ps] : 0;
+      total += size[hs][ps];
+    }
+  double* vals = mem_take(total + 1);
+  double* V[2][2];
+  {
+    double* at = vals;
+    for (int hs = 0; hs < 2; ++hs)
+      for (int ps = 0; ps < 2; ++ps) {
+        V[hs][ps] = at;
+        at += size[hs][ps];
+        if (size[hs][ps] == 0) continue;
+        const int32_t op = no[ps], nvp = nv[ps];
+        for (int32_t x = 0; x < no[hs]; ++x)
+          for (int32_t e = 0; e < no[hs]; ++e)
+            for (int32_t y = 0; y < nvp; ++y)
+              for (int32_t f = 0; f < nvp; ++f) {
+                const int32_t Y = op + y, F = op + f;
+                double v;
+                if (ps == hs)
+                  v = same(R[hs], F, e, Y, x) - same(R[hs], F, Y, e, x);
+                else if (hs == 0)
+                  v = -Rab[pair(F, Y) * o + pair(e, x)];
+                else
+                  v = -Rab[pair(e, x) * o + pair(F, Y)];
+                V[hs][ps][((x * no[hs] + e) * nvp + y) * nvp + f] = v;
+              }
+      }
+  }
   for (int64_t hb = 0; hb < g.CH[1]; ++hb)
     for (int64_t ha = 0; ha < g.CH[0]; ++ha) {
       const int64_t h = hb * g.CH[0] + ha;
@@ -128,35 +159,31 @@ void icci_sigma_same_hole_particle(double* out, const double* Raa, const double*
         each_replacement(Hs[hs][0], Hs[hs][1], hs == 0 ? int32_t(ha) : int32_t(hb),
                          [&](int32_t th, int32_t x, int32_t e, double phh) {
                            const int64_t h2 = hs == 0 ? hb * g.CH[0] + th : th * g.CH[0] + ha;
+                           const double* ch = in + h * g.NP;
+                           double* o2 = out + h2 * g.NP;
                            // alpha stage: A then X1; beta stage: X2 then B
                            for (int k = 0; k < 2; ++k) {
                              const int ps = hs == 0 ? k : 1 - k;
                              if (l[ps] < 1) continue;
-                             const int32_t op = no[ps], nvp = nv[ps];
-                             for (int32_t y = 0; y < nvp; ++y)
-                               for (int32_t f = 0; f < nvp; ++f) {
-                                 const int32_t Y = op + y, F = op + f;
-                                 double v;
-                                 if (ps == hs)
-                                   v = same(R[hs], F, e, Y, x) - same(R[hs], F, Y, e, x);
-                                 else if (hs == 0)
-                                   v = -Rab[pair(F, Y) * o + pair(e, x)];
-                                 else
-                                   v = -Rab[pair(e, x) * o + pair(F, Y)];
-                                 vals[y * nvp + f] = phh * v;
-                               }
-                             const Space& P = *Ps[ps];
+                             const int32_t nvp = nv[ps], q = l[ps];
+                             const double* tab = V[hs][ps] + (x * no[hs] + e) * nvp * nvp;
+                             const Space& P = Ps[ps][0];
                              const Space& P1 = Ps[ps][1];
+                             const int64_t stride = ps == 0 ? 1 : g.CP[0];
                              for (int64_t pb = 0; pb < g.CP[1]; ++pb)
                                for (int64_t pa = 0; pa < g.CP[0]; ++pa) {
                                  const int64_t p = pb * g.CP[0] + pa;
-                                 const double c = in[h * g.NP + p];
-                                 double* o2 = out + h2 * g.NP;
-                                 each_replacement(P, P1, ps == 0 ? int32_t(pa) : int32_t(pb),
-                                                  [&](int32_t tp, int32_t y, int32_t f, double php) {
-                                                    const int64_t p2 = ps == 0 ? pb * g.CP[0] + tp : tp * g.CP[0] + pa;
-                                                    o2[p2] += php * vals[y * nvp + f] * c;
-                                                  });
+                                 const double c = phh * ch[p];
+                                 const int64_t s = ps == 0 ? pa : pb;
+                                 double* ob = o2 + (ps == 0 ? pb * g.CP[0] : pa);
+                                 const int32_t* re = P.rem + s * q * 3;
+                                 for (int32_t cc = 0; cc < q; ++cc, re += 3) {
+                                   const double* row = tab + re[1] * nvp;
+                                   const double cr = sgn(cc) * c;
+                                   const int32_t* ee = P1.ins + static_cast<int64_t>(re[0]) * P1.nins() * 3;
+                                   for (int32_t a2 = 0; a2 < P1.nins(); ++a2, ee += 3)
+                                     ob[ee[0] * stride] += sgn(ee[2]) * row[ee[1]] * cr;
+                                 }
                                }
                            }
                          });
