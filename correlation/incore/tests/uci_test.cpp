@@ -83,14 +83,16 @@ struct Model {
     Rab.assign(rab_, rab_ + o * o);
     finish();
   }
-  Model(int noa_, int nob_, int nact_, int n_, unsigned seed) : noa(noa_), nob(nob_), nact(nact_), n(n_) {
+  // hard: strong random couplings and crowded levels, a poor preconditioner.
+  Model(int noa_, int nob_, int nact_, int n_, unsigned seed, bool hard = false)
+      : noa(noa_), nob(nob_), nact(nact_), n(n_) {
     nva = nact - noa, nvb = nact - nob;
     o = tri(nact);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> U(-1, 1);
     // one 8-fold-symmetric V over nact functions, Ca != Cb
     std::vector<double> V(tri(o));
-    for (double& x : V) x = 0.1 * U(rng);
+    for (double& x : V) x = (hard ? 0.3 : 0.1) * U(rng);
     std::vector<double> Ca(nact * nact), Cb(nact * nact);
     for (double& x : Ca) x = U(rng);
     for (double& x : Cb) x = U(rng);
@@ -122,8 +124,10 @@ struct Model {
     for (int p = 0; p < nact; ++p)
       for (int q = 0; q <= p; ++q) {
         // occupied levels below, virtual levels above: a usable preconditioner
-        Ha[pr(p, q)] = p == q ? (p < noa ? -1.0 : 1.0) + 0.3 * p + U(rng) * 0.1 : 0.05 * U(rng);
-        Hb[pr(p, q)] = p == q ? (p < nob ? -1.0 : 1.0) + 0.3 * p + U(rng) * 0.1 : 0.05 * U(rng);
+        Ha[pr(p, q)] = p == q ? (hard ? 0.5 * p : (p < noa ? -1.0 : 1.0) + 0.3 * p) + U(rng) * 0.1
+                              : (hard ? 0.2 : 0.05) * U(rng);
+        Hb[pr(p, q)] = p == q ? (hard ? 0.5 * p : (p < nob ? -1.0 : 1.0) + 0.3 * p) + U(rng) * 0.1
+                              : (hard ? 0.2 : 0.05) * U(rng);
       }
     finish();
   }
@@ -435,6 +439,18 @@ TEST_F(UciOracle, FullLevelGivesTheLowestEigenvaluesForEachStateCount) {
     EXPECT_NE(text.find("H(CIS):"), std::string::npos);
     EXPECT_NE(text.find(" K =  4: NAA =      0, NBB =      0, NT =        9"), std::string::npos) << text;
   }
+}
+
+// A level that the 32 Davidson iterations leave unconverged says so.
+TEST(UciDavidson, IterationLimitPrintsAWarning) {
+  fresh_store();
+  const Model m(3, 2, 5, 4, 7, true);
+  std::string text;
+  solve(m, 0.0, 3, &text);
+  EXPECT_NE(text.find(" iteration 31:"), std::string::npos);
+  EXPECT_EQ(text.find(" iteration 32:"), std::string::npos);
+  EXPECT_NE(text.find(" warning: the Davidson iterations of excitation level 4 stopped unconverged after 32 iterations"),
+            std::string::npos);
 }
 
 TEST(UciLayout, CountsAndElementOrderOfTheSmallExample) {
