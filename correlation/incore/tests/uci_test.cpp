@@ -131,6 +131,34 @@ struct Model {
       }
     finish();
   }
+  // A copy that keeps only the two-electron integrals with a number of
+  // occupied indices in `occupied` (bit k: k occupied indices) and the Fock
+  // blocks named in `fock` (bit 0: occupied-occupied, 1: virtual-virtual,
+  // 2: occupied-virtual); the brute-force Hamiltonian follows.
+  Model filtered(unsigned occupied, unsigned fock) const {
+    Model c(*this);
+    auto cls = [](bool a, bool b) { return a && b ? 1u : (!a && !b ? 2u : 4u); };
+    for (int p = 0; p < nact; ++p)
+      for (int q = 0; q <= p; ++q) {
+        if (!(fock & cls(p < noa, q < noa))) c.Ha[pr(p, q)] = 0;
+        if (!(fock & cls(p < nob, q < nob))) c.Hb[pr(p, q)] = 0;
+      }
+    auto count = [](int p, int q, int no) { return (p < no) + (q < no); };
+    for (int p = 0; p < nact; ++p)
+      for (int q = 0; q <= p; ++q)
+        for (int r = 0; r < nact; ++r)
+          for (int t = 0; t <= r; ++t) {
+            if (pr(r, t) <= pr(p, q)) {
+              if (!(occupied >> (count(p, q, noa) + count(r, t, noa)) & 1)) c.Raa[pr(pr(p, q), pr(r, t))] = 0;
+              if (!(occupied >> (count(p, q, nob) + count(r, t, nob)) & 1)) c.Rbb[pr(pr(p, q), pr(r, t))] = 0;
+            }
+            if (!(occupied >> (count(p, q, noa) + count(r, t, nob)) & 1)) c.Rab[pr(r, t) * o + pr(p, q)] = 0;
+          }
+    c.occ.clear();
+    c.finish();
+    return c;
+  }
+
   void finish() {
     // bare one-electron operators from the Fock matrices
     ha = Ha, hb = Hb;
@@ -404,6 +432,87 @@ TEST_F(UciOracle, EveryKernelGroupEqualsItsBlockPairAndTwinsAreTransposes) {
   EXPECT_EQ(blocks, 15);
   EXPECT_LT(worst, 1e-11);
   EXPECT_LT(twin, 1e-13);
+}
+
+// Each kernel alone: with only the integral classes it reads, it is the only
+// kernel that couples its block pair, and equals the brute-force block.
+TEST_F(UciOracle, EachKernelAloneEqualsItsBlockPairOnItsIntegralClass) {
+  const auto sg = signs_from(*model, sigma_matrix());
+  struct Filter {
+    unsigned occupied, fock;
+  };
+  const Filter fock_ov{0, 4}, fock_oo{0, 1}, fock_vv{0, 2}, three{1u << 3, 0}, one{1u << 1, 0}, four{1u << 4, 0},
+      none{1u << 0, 0}, two{1u << 2, 0};
+  double worst = 0;
+  int checked = 0;
+  double mass = 0;  // what the kernels of one class add: never nothing
+  auto check = [&](Filter f, auto&& body) {
+    const Model m = model->filtered(f.occupied, f.fock);
+    const double *Ha = m.Ha.data(), *Hb = m.Hb.data(), *Raa = m.Raa.data(), *Rbb = m.Rbb.data(), *Rab = m.Rab.data();
+    mass = 0;
+    body(m, Ha, Hb, Raa, Rbb, Rab);
+    EXPECT_GT(mass, 0.1) << f.occupied << " " << f.fock;
+  };
+  auto each_block = [&](auto&& fn) {
+    for (int L = 0; L <= model->n; ++L)
+      for (int lb = 0; lb <= L; ++lb) fn(L - lb, lb);
+  };
+  auto err = [&](const Model& m, int oa, int ob, int ia, int ib, Kern k) {
+    worst = std::max(worst, block_error(m, sg, oa, ob, ia, ib, {k}));
+    bool clean = true;
+    for (double x : kernel_matrix(m, oa, ob, ia, ib, {k}, &clean)) mass += std::fabs(x);
+    ++checked;
+  };
+  check(fock_ov, [&](const Model& m, const double* Ha, const double* Hb, const double*, const double*, const double*) {
+    each_block([&](int la, int lb) {
+      if (la >= 1) err(m, la - 1, lb, la, lb, K1(icci_sigma_alpha_down_fock, Ha, la, lb));
+      if (la >= 1) err(m, la, lb, la - 1, lb, K1(icci_sigma_alpha_up_fock, Ha, la, lb));
+      if (lb >= 1) err(m, la, lb - 1, la, lb, K1(icci_sigma_beta_down_fock, Hb, la, lb));
+      if (lb >= 1) err(m, la, lb, la, lb - 1, K1(icci_sigma_beta_up_fock, Hb, la, lb));
+    });
+  });
+  check(fock_oo, [&](const Model& m, const double* Ha, const double* Hb, const double*, const double*, const double*) {
+    each_block([&](int la, int lb) { err(m, la, lb, la, lb, K2(icci_sigma_same_hole_fock, Ha, Hb, la, lb)); });
+  });
+  check(fock_vv, [&](const Model& m, const double* Ha, const double* Hb, const double*, const double*, const double*) {
+    each_block([&](int la, int lb) { err(m, la, lb, la, lb, K2(icci_sigma_same_particle_fock, Ha, Hb, la, lb)); });
+  });
+  for (int occ : {3, 1})
+    check(occ == 3 ? three : one,
+          [&](const Model& m, const double*, const double*, const double* Raa, const double* Rbb, const double* Rab) {
+            each_block([&](int la, int lb) {
+              if (la >= 1) {
+                err(m, la - 1, lb, la, lb,
+                    occ == 3 ? Kern(K2(icci_sigma_alpha_down_hole, Raa, Rab, la, lb))
+                             : Kern(K2(icci_sigma_alpha_down_particle, Raa, Rab, la, lb)));
+                err(m, la, lb, la - 1, lb,
+                    occ == 3 ? Kern(K2(icci_sigma_alpha_up_hole, Raa, Rab, la, lb))
+                             : Kern(K2(icci_sigma_alpha_up_particle, Raa, Rab, la, lb)));
+              }
+              if (lb >= 1) {
+                err(m, la, lb - 1, la, lb,
+                    occ == 3 ? Kern(K2(icci_sigma_beta_down_hole, Rbb, Rab, la, lb))
+                             : Kern(K2(icci_sigma_beta_down_particle, Rbb, Rab, la, lb)));
+                err(m, la, lb, la, lb - 1,
+                    occ == 3 ? Kern(K2(icci_sigma_beta_up_hole, Rbb, Rab, la, lb))
+                             : Kern(K2(icci_sigma_beta_up_particle, Rbb, Rab, la, lb)));
+              }
+            });
+          });
+  check(four, [&](const Model& m, const double*, const double*, const double* Raa, const double* Rbb,
+                  const double* Rab) {
+    each_block([&](int la, int lb) { err(m, la, lb, la, lb, K3(icci_sigma_same_hole_pairs, la, lb)); });
+  });
+  check(none, [&](const Model& m, const double*, const double*, const double* Raa, const double* Rbb,
+                  const double* Rab) {
+    each_block([&](int la, int lb) { err(m, la, lb, la, lb, K3(icci_sigma_same_particle_pairs, la, lb)); });
+  });
+  check(two, [&](const Model& m, const double*, const double*, const double* Raa, const double* Rbb,
+                 const double* Rab) {
+    each_block([&](int la, int lb) { err(m, la, lb, la, lb, K3(icci_sigma_same_hole_particle, la, lb)); });
+  });
+  EXPECT_EQ(checked, 4 * 10 + 15 + 15 + 2 * 4 * 10 + 15 * 3);
+  EXPECT_LT(worst, 1e-11);
 }
 
 // Runs the driver and returns the printed "E = " totals.
