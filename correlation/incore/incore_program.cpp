@@ -8,6 +8,7 @@
 
 #include "correlation/incore/incore.h"
 #include "correlation/incore/spin_orbital/spin_orbital_ci.h"
+#include "correlation/incore/uci/uci.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/incore_three_centre.h"
 #include "integrals/drivers/nuclear_attraction.h"
@@ -156,6 +157,7 @@ void icci_run_methods() {
   if (Na > n || Nb > n)
     run_fatal_stop_printf("\n %d alpha and %d beta electrons do not fit %d basis functions\n", Na, Nb, n);
   if (spin_orbital) icci_check_spin_orbital_method(theory, Na + Nb - 2 * Nc, 2 * n - Na - Nb, state);
+  if (uci) icci_uci_check(theory, Na - Nc, Nb - Nc, n - Na, n - Nb, state + 1);
 
   const int64_t second = fitted ? static_cast<int64_t>(nfit) * (nfit + 1) / 2 + m * nfit : m * (m + 1) / 2;
   double* S = mem_take(3 * m + second);
@@ -210,9 +212,10 @@ void icci_run_methods() {
     E = enuc;
     icci_transform_alpha_beta(&E, Ha, Hb, Raa, Rbb, Rab, Ca + static_cast<int64_t>(Nc) * n,
                               Cb + static_cast<int64_t>(Nc) * n, H, G, Nc, nact, Na - Nc, Nb - Nc, n);
+    icci_solve_uci(&E, Ha, Hb, Raa, Rbb, Rab, Rab + P * P, Na - Nc, Nb - Nc, nact - (Na - Nc), nact - (Nb - Nc),
+                   icci_uci_level(theory), state + 1);
     std::fflush(stdout);
-    run_fatal_stop_printf("\n theory %s: %s is not available in this build\n", theory,
-                          "the UCI(n) configuration-interaction driver");
+    mem_release(Ha);
   }
   if (spin_orbital) {
     const int32_t No = Na + Nb - 2 * Nc, Nv = 2 * n - Na - Nb;

@@ -1,7 +1,7 @@
 // Speed of the in-core program's hot loops on synthetic arrays of the sizes
 // of real cases: the Coulomb/exchange pass over the stored integrals
 // (reported as stored integrals per second), the spin-orbital
-// transformation, and the RI-MP2 pair loop.
+// transformation, the RI-MP2 pair loop and the UCI(n) sigma build.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "correlation/incore/incore.h"
+#include "correlation/incore/uci/uci.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
@@ -142,5 +143,34 @@ void BM_Multiply1024(benchmark::State& state) {
   state.counters["GFLOP/s"] = benchmark::Counter(2.0 * n * n * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
+
+// UCI(n) sigma build: H times one whole vector of the full CI of water in
+// 6-31G (5 + 5 occupied and 8 + 8 virtual orbitals, levels up to 10,
+// 1,656,369 determinants). Every determinant of a full CI couples to 1 +
+// 2 x 40 singles + 2 x 280 same-spin and 1600 alpha-beta doubles: 2241
+// matrix elements, the contributions counted.
+void BM_UciSigmaBuild(benchmark::State& state) {
+  using namespace kelvane;
+  ensure_pool();
+  const int32_t no = 5, nv = 8, nact = 13, L = static_cast<int32_t>(state.range(0)), n = L;
+  const int64_t o = nact * (nact + 1) / 2;
+  auto Ha = values(o, 1), Hb = values(o, 2), Raa = values(o * (o + 1) / 2, 3),
+       Rbb = values(o * (o + 1) / 2, 4), Rab = values(o * o, 5);
+  const UciIntegrals R{Ha.data(), Hb.data(), Raa.data(), Rbb.data(), Rab.data()};
+  std::vector<int64_t> c(3 * (n + 1)), start((n + 1) * (n + 1));
+  const int64_t NK = icci_uci_counts(c.data(), c.data() + n + 1, c.data() + 2 * (n + 1), no, no, nv, nv, n);
+  icci_uci_block_offsets(start.data(), no, no, nv, nv, n);
+  auto b = values(NK, 6);
+  std::vector<double> s(NK);
+  for (auto _ : state) {
+    icci_uci_sigma_build(b.data(), s.data(), L, R, no, no, nv, nv, start.data(), n);
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.counters["determinants"] = static_cast<double>(NK);
+  if (L == 10)
+    state.counters["contributions/s"] =
+        benchmark::Counter(static_cast<double>(NK) * 2241.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UciSigmaBuild)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
