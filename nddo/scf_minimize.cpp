@@ -293,6 +293,7 @@ void print_orbitals(const double* e, const double* C, int32_t n) {
 // orthonormalised on the way. T is n x n scratch.
 struct OrthogonalBasis {
   double *s, *U, *Z, *X, *Hp, *T;
+  // H and C may be null (no H', no orthonormalisation).
   OrthogonalBasis(const double* S, const double* H, double* C, int32_t n, bool householder) {
     const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n;
     s = mem_take<double>(n);
@@ -309,8 +310,8 @@ struct OrthogonalBasis {
     vec_copy(Z, U, nn);
     vec_scale_rows_power(Z, s, n, n, 2);
     la_multiply_blocked(Z, Z, X, n, n, n, 1, -1, 0, 1.0, 0.0);
-    sandwich(Hp, X, H, T, n);
-    la_gram_schmidt(nullptr, C, n);
+    if (H != nullptr) sandwich(Hp, X, H, T, n);
+    if (C != nullptr) la_gram_schmidt(nullptr, C, n);
   }
   void release() {
     for (double* p : {T, Hp, X, Z, U, s}) mem_release(p);
@@ -649,6 +650,82 @@ void nddo_scf_minimize_blocks(const double* S, const double* H, const double* V,
 
   for (int32_t k = 3; k >= 0; --k) mem_release(*dense[k]);
   for (int32_t k = 8; k >= 0; --k) mem_release(*packed[k]);
+  ob.release();
+}
+
+void nddo_polarizability(const double* S, const double* V, const double* M, const double* C, const double* e,
+                         double* alpha, const int32_t* offsets, int32_t Na, int32_t Nb, int32_t n, int32_t natom,
+                         int32_t print) {
+  vec_fill(alpha, 0.0, 9);
+  if (Na != Nb) return;
+  const int32_t nv = n - Na;
+  const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n, L = static_cast<int64_t>(Na) * nv;
+  OrthogonalBasis ob(S, nullptr, nullptr, n, true);
+  double* d = mem_take<double>(L);
+  double* f = mem_take<double>(3 * L);
+  double* x = mem_take<double>(3 * L);
+  double* r = mem_take<double>(L);
+  double* u = mem_take<double>(L);
+  double* v = mem_take<double>(L);
+  double* dC = mem_take<double>(nn);
+  double* dD = mem_take<double>(m);
+  double* G = mem_take<double>(m);
+  double* K = mem_take<double>(m);
+  double* A = mem_take<double>(m);
+  double* Dao = mem_take<double>(m);
+  double* Y = mem_take<double>(nn);
+  double* Dh = mem_take<double>(nn);
+  double* Q = mem_take<double>(nn);
+  double* W = mem_take<double>(nn);
+  scf_apply_energy_gaps(d, nullptr, e, e + Na, Na, nv);
+  // (C_virt B C_occ^T)(a, i) of a packed operator B in the orthonormal basis,
+  // occupied-major.
+  const auto virtual_occupied = [&](double* out, const double* B) {
+    orbital_matrix(Q, C, B, W, n);
+    for (int32_t i = 0; i < Na; ++i)
+      for (int32_t a = 0; a < nv; ++a) out[static_cast<int64_t>(i) * nv + a] = Q[static_cast<int64_t>(Na + a) * n + i];
+  };
+  for (int32_t k = 0; k < 3; ++k) {
+    sandwich(G, ob.X, M + k * m, ob.T, n);
+    virtual_occupied(f + k * L, G);
+  }
+  for (int32_t k = 0; k < 3 && L > 0; ++k) {
+    double* xk = x + k * L;
+    vec_fill(xk, 0.0, L);
+    vec_copy(r, f + k * L, L);
+    for (int32_t step = 0; step < 64; ++step) {
+      vec_copy(u, r, L);
+      for (int64_t p = 0; p < L; ++p) u[p] /= d[p];
+      // Occupied rows moved by u: dc_i = sum_a u(i, a) c_a; dD' = sum over
+      // the occupied rows of dc c^T + c dc^T.
+      la_multiply_blocked(u, C + static_cast<int64_t>(Na) * n, dC, Na, nv, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(dC, C, Q, n, Na, n, 1, -1, -1, 1.0, 0.0);
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j <= i; ++j)
+          dD[static_cast<int64_t>(i) * (i + 1) / 2 + j] = Q[static_cast<int64_t>(i) * n + j] + Q[static_cast<int64_t>(j) * n + i];
+      nddo_block_coulomb_operator(G, A, Dao, ob.X, dD, V, offsets, natom);
+      vec_scale(G, 2.0, m);
+      nddo_block_exchange_operator(K, Y, Dh, ob.X, dD, V, offsets, natom);
+      vec_axpy(G, K, 1.0, m);
+      virtual_occupied(v, G);
+      for (int64_t p = 0; p < L; ++p) v[p] += d[p] * u[p];
+      const double uv = vec_dot(u, v, L);
+      const double t = uv != 0.0 ? -vec_dot(u, r, L) / uv : 0.0;
+      vec_axpy(xk, u, t, L);
+      vec_axpy(r, v, t, L);
+      const double norm = std::sqrt(vec_dot(r, r, L));
+      if (print != 0) std::printf(" it=%2d: g=%12.10lf\n", step, norm);
+      if (norm <= 1e-8) break;
+    }
+  }
+  for (int32_t k = 0; k < 3; ++k)
+    for (int32_t l = 0; l < 3; ++l) alpha[3 * k + l] = 4.0 * vec_dot(f + k * L, x + l * L, L);
+  if (print != 0) {
+    std::printf("a:\n");
+    vec_print_matrix(alpha, 3, 3, 0);
+    std::fflush(stdout);
+  }
+  for (double* p : {W, Q, Dh, Y, Dao, A, K, G, dD, dC, v, u, r, x, f, d}) mem_release(p);
   ob.release();
 }
 

@@ -48,6 +48,16 @@ void nddo_scf_minimize_blocks(const double* S, const double* H, const double* V,
                               double* C, double* e, double* E, double* g0, const int32_t* offsets, int32_t Na,
                               int32_t Nb, int32_t n, int32_t natom, int32_t maxit, int32_t print);
 
+// Static polarisability of a closed shell after nddo_scf_minimize_blocks
+// (C, e its orbitals and energies): the coupled-perturbed equations for the
+// three packed operators M (x, y, z one after the other, over the
+// functions) by preconditioned steepest descent; alpha (row-major 3 x 3) is
+// the second derivative of the energy with H + sum_k F_k M_k. Open shells
+// (Na != Nb) leave alpha zero.
+void nddo_polarizability(const double* S, const double* V, const double* M, const double* C, const double* e,
+                         double* alpha, const int32_t* offsets, int32_t Na, int32_t Nb, int32_t n, int32_t natom,
+                         int32_t print);
+
 // " pop:" shell populations of Da + Db per atom and " bond:" the bond indices
 // 2 sum (Da_mn^2 + Db_mn^2) over the functions of two atoms.
 void nddo_print_populations(const double* Da, const double* Db, const int32_t* offsets, int32_t natom);

@@ -208,5 +208,35 @@ TEST(NddoScfMinimizeBlocks, OverlapDerivativeAndPairDensityFollowTheEnergy) {
   }
 }
 
+TEST(NddoPolarizability, IsTheSecondDerivativeOfTheEnergyInAField) {
+  Molecule M;
+  const std::vector<double> V = M.rows();
+  const int64_t m = M.S.size();
+  const std::vector<double> D = random_values(3 * m, 21);
+  const BlockRun r = run_blocks(M, M.S, M.H, V, 4, 4, 200);
+  double alpha[9];
+  nddo_polarizability(M.S.data(), V.data(), D.data(), r.C.data(), r.e.data(), alpha, M.offsets.data(), 4, 4, M.n,
+                      M.natom, 0);
+  // Central differences of the energy with H + F_k D_k + F_l D_l.
+  const auto energy = [&](int32_t k, double fk, int32_t l, double fl) {
+    std::vector<double> H(M.H);
+    for (int64_t p = 0; p < m; ++p) H[p] += fk * D[k * m + p] + fl * D[l * m + p];
+    return run_blocks(M, M.S, H, V, 4, 4, 200, &r.C).E;
+  };
+  const auto second = [&](int32_t k, int32_t l, double h) {
+    return (energy(k, h, l, h) - energy(k, h, l, -h) - energy(k, -h, l, h) + energy(k, -h, l, -h)) / (4 * h * h);
+  };
+  for (const auto& [k, l] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 0}}) {
+    // Richardson's extrapolation removes the h^2 error.
+    const double fd = (4.0 * second(k, l, 5e-4) - second(k, l, 1e-3)) / 3.0;
+    EXPECT_NEAR(alpha[3 * k + l], fd, 1e-6 * std::max(1.0, std::fabs(fd))) << k << l;
+    EXPECT_NEAR(alpha[3 * k + l], alpha[3 * l + k], 1e-7);
+  }
+  // Open shell: zero.
+  nddo_polarizability(M.S.data(), V.data(), D.data(), r.C.data(), r.e.data(), alpha, M.offsets.data(), 5, 3, M.n,
+                      M.natom, 0);
+  for (double a : alpha) EXPECT_EQ(a, 0.0);
+}
+
 }  // namespace
 }  // namespace kelvane
