@@ -3,7 +3,9 @@
 // K += Pi^T (w R / 2) Pi of the pair vectors.
 #include "nddo/atomic_density_xc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "dft/xc_contract.h"
 #include "dft/xc_evaluate.h"
 #include "linalg/matrix.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "nddo/atom_grid.h"
 #include "nddo/cluster_algebra.h"
@@ -401,6 +404,59 @@ void nddo_atomic_density_xc_gradient_integrate(double* u, double* q, double* gra
         q[3 * p + c] -= gA[3 * A + c];
       }
   }
+}
+
+double nddo_check_atomic_density_xc_gradient(const double* P, const double* W, const double* weights, double* points,
+                                             double* coordinates, const NddoSpecies* const* atoms,
+                                             const FunctionalDescriptor* xc, int32_t natom, int64_t npoints) {
+  const int32_t g = nddo_xc_function_count(atoms, natom);
+  const int64_t np = tri(g);
+  std::vector<double> V(np > 0 ? np : 1), K(W != nullptr ? tri(np) : 1);
+  // The model energy on the fixed grid.
+  const auto model = [&]() {
+    double E = 0.0;
+    std::fill(V.begin(), V.end(), 0.0);
+    std::fill(K.begin(), K.end(), 0.0);
+    nddo_atomic_density_xc_integrate(&E, V.data(), W != nullptr ? K.data() : nullptr, weights, points, coordinates,
+                                     atoms, xc, natom, npoints);
+    if (P == nullptr && W != nullptr) return nddo_contract_packed_supermatrices(K.data(), W, g);
+    if (P != nullptr) E += vec_trace_product(P, V.data(), g, 0, 0);
+    if (W != nullptr) E += nddo_contract_packed_supermatrices(K.data(), W, g);
+    return E;
+  };
+  std::printf("N=%d Nr=%d Nw=%d\n", g, natom, static_cast<int32_t>(npoints));
+  std::printf("E=%12.8lf\n", model());
+  std::fflush(stdout);
+  std::vector<double> u(npoints > 0 ? npoints : 1), q(3 * u.size()), gradient(3 * static_cast<size_t>(natom), 0.0);
+  nddo_atomic_density_xc_gradient_integrate(u.data(), q.data(), gradient.data(), P, W, weights, points, coordinates,
+                                            atoms, xc, natom, npoints);
+  std::printf("E=%12.8lf\n", vec_dot(weights, u.data(), npoints));
+  std::fflush(stdout);
+  const double h = 1e-4;
+  const auto central = [&](double* x) {
+    const double keep = *x;
+    *x = keep + h;
+    const double plus = model();
+    *x = keep - h;
+    const double minus = model();
+    *x = keep;
+    return (plus - minus) / (2 * h);
+  };
+  const char letter[3] = {'x', 'y', 'z'};
+  double worst = 0.0;
+  for (int32_t c = 0; c < 3 * natom; ++c) {
+    const double d = gradient[c] - central(coordinates + c);
+    worst = std::max(worst, std::fabs(d));
+    std::printf("g%c(%2d)=%10.7lf (%10.7lf)\n", letter[c % 3], c / 3, gradient[c], d);
+    std::fflush(stdout);
+  }
+  for (int64_t c = 0; c < 3 * npoints; ++c) {
+    const double x = points[c], d = q[c] - central(points + c);
+    worst = std::max(worst, std::fabs(d));
+    std::printf("%c(%4d)=%12.7lf v=%12.9lf (%12.9lf)\n", letter[c % 3], static_cast<int32_t>(c / 3), x, q[c], d);
+    std::fflush(stdout);
+  }
+  return worst;
 }
 
 }  // namespace kelvane
