@@ -1,0 +1,44 @@
+// Two-centre parameter functions of the NDDO model and the blocks built from
+// them in the molecular frame.
+//
+// A function f(r) = exp(-a r) P(r), P(r) = sum_(k<n) c_k r^k (n <= 0: P = 0),
+// optionally with q/r inside the exponential (the pair energy) or the damped
+// tail q a^m F_(m-1)(a r) (m >= 1).
+//
+// A block between a first set of shells (l1 = 0..lA, the columns) and a
+// second set (l2 = 0..lB, the rows) is built in the frame of the bond
+// v = A - B, where it is axial, and rotated: (lB+1)^2 rows of (lA+1)^2, the
+// block of shells (l1, l2) at row l2^2, column l1^2, components in the order
+// m = 0, +1, -1, ... The records are consumed in shell-pair order (l2 outer,
+// l1 inner; l1 <= l2 only in mode 0), min(l1, l2) + 1 per pair. Modes:
+// >= 1 per-|m| values (a function of A against one of B); 0 multipole weights
+// of L = |l1 - l2| + 2k over the pairs l1 <= l2 with the mirror blocks (two
+// functions of one atom in the field of another, one symmetric set); < 0
+// multipole weights over all pairs. lA, lB <= 3.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct NddoFunction2;
+
+// f(r) and, when df is given, f'(r).
+void nddo_eval_pair_function(double* f, double* df, const NddoFunction2* fn, double r);
+void nddo_eval_pair_function_with_coulomb(double* f, double* df, const NddoFunction2* fn, double r);
+void nddo_eval_pair_function_with_tail(double* f, double* df, const NddoFunction2* fn, double r);
+
+// deriv = 0: the value matrix; otherwise the three derivative matrices with
+// respect to the x, y, z coordinates of A (those of B are their negatives).
+// Coincident centres stop the run with a message.
+void nddo_two_centre_function_block(double* out, const double* A, const double* B, const NddoFunction2* records,
+                                    int32_t lA, int32_t lB, int32_t mode, int32_t deriv);
+void nddo_two_centre_function_block_value(double* out, const double* A, const double* B,
+                                          const NddoFunction2* records, int32_t lA, int32_t lB, int32_t mode);
+// Prints "F%c:" with each analytic derivative matrix and "F%c':" with the
+// central differences (step 1e-4) of the value matrix; A is moved and
+// restored. Returns the largest difference.
+double nddo_check_two_centre_function_derivatives(double* A, const double* B, const NddoFunction2* records,
+                                                  int32_t lA, int32_t lB, int32_t mode);
+
+}  // namespace kelvane
