@@ -22,6 +22,7 @@
 namespace kelvane {
 
 struct NddoFunction2;
+struct NddoFunction3;
 
 // f(r) and, when df is given, f'(r).
 void nddo_eval_pair_function(double* f, double* df, const NddoFunction2* fn, double r);
@@ -40,5 +41,29 @@ void nddo_two_centre_function_block_value(double* out, const double* A, const do
 // restored. Returns the largest difference.
 double nddo_check_two_centre_function_derivatives(double* A, const double* B, const NddoFunction2* records,
                                                   int32_t lA, int32_t lB, int32_t mode);
+
+// ------------------------------------------------------ three-centre terms
+// Triangle variables of atoms A, B and a third atom C: r = |A - B|,
+// t = (rBC - rAC)/r, s = (rAC + rBC - r)/2; C's place around the bond is
+// x, y along the first two rows of the frame of A - B from the midpoint.
+// f(t, s, r) = exp(-(2 beta s + alpha r)) sum c[i + nt (j + ns k)] t^i s^j r^k
+// (beta = a[0], alpha = a[1]); with df_dt the three partial derivatives.
+void nddo_eval_three_variable_function(double* f, double* df_dt, double* df_ds, double* df_dr,
+                                       const NddoFunction3* fn, double t, double s, double r);
+// Block of A's shells (columns, l1 = 0..lA) against B's (rows, l2 = 0..lB)
+// from the functions of the shell pairs (l2 outer, l1 inner, 1 + l1 + l2 +
+// 2 l1 l2 each, in the order of the azimuthal blocks); deriv != 0 writes the
+// six derivative matrices by A_x, A_y, A_z, B_x, B_y, B_z instead (those by C
+// are minus the sums). A third atom on A or B, or A on B, stops the run.
+void nddo_three_centre_function_block(double* out, const double* A, const double* B, const double* C,
+                                      const NddoFunction3* functions, int32_t lA, int32_t lB, int32_t deriv);
+void nddo_three_centre_function_block_value(double* out, const double* A, const double* B, const double* C,
+                                            const NddoFunction3* functions, int32_t lA, int32_t lB);
+// Self-checks (central differences, step 1e-4): "t,s,r=" and "ft=", "fs=",
+// "fr=" lines; "F%c%c:" with each analytic matrix, "d:" and numerical minus
+// analytic (A and B moved and restored). Both return the largest difference.
+double nddo_check_three_variable_function(const NddoFunction3* fn, double t, double s, double r);
+double nddo_check_three_centre_derivatives(double* A, double* B, const double* C, const NddoFunction3* functions,
+                                           int32_t lA, int32_t lB);
 
 }  // namespace kelvane

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "integrals/angular/frames.h"
 #include "nddo/axial_blocks.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
@@ -165,6 +166,130 @@ TEST(NddoPairFunctionsDeathTest, CoincidentCentresStop) {
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         nddo_two_centre_function_block(out, A, A, &f, 0, 0, 1, 0);
+      },
+      "coincide");
+}
+
+// Random three-variable functions for the shell pairs up to d (45).
+std::vector<NddoFunction3> random_triple_functions(unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<NddoFunction3> fns(45);
+  for (NddoFunction3& f : fns) {
+    f = NddoFunction3{};
+    f.n[0] = 3;
+    f.n[1] = 2;
+    f.n[2] = 3;
+    f.a[0] = 0.3 + 0.2 * std::fabs(u(gen));
+    f.a[1] = 0.5 + 0.3 * std::fabs(u(gen));
+    for (int32_t k = 0; k < 18; ++k) f.c[k] = u(gen) * std::pow(0.5, k / 6);
+  }
+  return fns;
+}
+
+TEST(NddoTripleFunctions, EvaluatorAndDerivativeSelfChecks) {
+  ensure_pool();
+  const std::vector<NddoFunction3> fns = random_triple_functions(11);
+  NddoFunction3 one{};
+  one.n[0] = one.n[1] = one.n[2] = 1;
+  one.a[0] = 0.4;
+  one.a[1] = 0.7;
+  one.c[0] = 1.3;
+  double f;
+  nddo_eval_three_variable_function(&f, nullptr, nullptr, nullptr, &one, 0.2, 0.5, 2.0);
+  EXPECT_NEAR(f, 1.3 * std::exp(-(2 * 0.4 * 0.5 + 0.7 * 2.0)), 1e-15);
+  testing::internal::CaptureStdout();
+  const double dev = nddo_check_three_variable_function(&fns[7], 0.3, 0.8, 2.4);
+  double A[3] = {0.2, -0.4, 0.9}, B[3] = {-1.1, 0.7, -0.3};
+  const double C[3] = {0.8, 1.5, 0.4};
+  const double dblock = nddo_check_three_centre_derivatives(A, B, C, fns.data(), 2, 1);
+  const double dsquare = nddo_check_three_centre_derivatives(A, B, C, fns.data(), 2, 2);
+  const std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_LT(dev, 1e-8);
+  EXPECT_LT(dblock, 1e-6);
+  EXPECT_LT(dsquare, 1e-6);
+  EXPECT_NE(text.find("Fzj:"), std::string::npos);
+  // The derivatives by C are minus those of A and B.
+  std::vector<double> d(6 * 81), p(81), m(81);
+  nddo_three_centre_function_block(d.data(), A, B, C, fns.data(), 2, 2, 1);
+  for (int32_t k = 0; k < 3; ++k) {
+    double Cp[3] = {C[0], C[1], C[2]}, Cm[3] = {C[0], C[1], C[2]};
+    Cp[k] += 1e-4;
+    Cm[k] -= 1e-4;
+    nddo_three_centre_function_block_value(p.data(), A, B, Cp, fns.data(), 2, 2);
+    nddo_three_centre_function_block_value(m.data(), A, B, Cm, fns.data(), 2, 2);
+    for (int32_t e = 0; e < 81; ++e)
+      EXPECT_NEAR((p[e] - m[e]) * 5000.0, -(d[k * 81 + e] + d[(3 + k) * 81 + e]), 1e-6);
+  }
+}
+
+TEST(NddoTripleFunctions, BlocksTurnWithTheMolecule) {
+  ensure_pool();
+  const std::vector<NddoFunction3> fns = random_triple_functions(5);
+  const double A[3] = {0.2, -0.4, 0.9}, B[3] = {-1.1, 0.7, -0.3}, C[3] = {0.8, 1.5, 0.4};
+  // A rotation R (rows orthonormal, right-handed) and its harmonic matrices.
+  const double w[3] = {0.3, -0.5, 0.8}, wn = std::sqrt(0.09 + 0.25 + 0.64), angle = 0.9;
+  const double k[3] = {w[0] / wn, w[1] / wn, w[2] / wn}, c = std::cos(angle), s = std::sin(angle);
+  double R[9];
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j) R[3 * i + j] = (i == j ? c : 0.0) + (1 - c) * k[i] * k[j];
+  R[1] -= s * k[2];
+  R[2] += s * k[1];
+  R[3] += s * k[2];
+  R[5] -= s * k[0];
+  R[6] -= s * k[1];
+  R[7] += s * k[0];
+  double Dstore[3][25];
+  double* D[3] = {Dstore[0], Dstore[1], Dstore[2]};
+  ang_rotation_matrices(D, R, 2, 0);
+  double RA[3], RB[3], RC[3];
+  for (int32_t i = 0; i < 3; ++i) {
+    RA[i] = RB[i] = RC[i] = 0.0;
+    for (int32_t j = 0; j < 3; ++j) {
+      RA[i] += R[3 * i + j] * A[j];
+      RB[i] += R[3 * i + j] * B[j];
+      RC[i] += R[3 * i + j] * C[j];
+    }
+  }
+  std::vector<double> M(81), Mr(81);
+  nddo_three_centre_function_block_value(M.data(), A, B, C, fns.data(), 2, 2);
+  nddo_three_centre_function_block_value(Mr.data(), RA, RB, RC, fns.data(), 2, 2);
+  // Each block of shells (l1, l2) becomes D_l2 X D_l1^T (D element (a, b) at
+  // a + (2l+1) b).
+  for (int32_t l2 = 0; l2 <= 2; ++l2)
+    for (int32_t l1 = 0; l1 <= 2; ++l1) {
+      const int32_t n1 = 2 * l1 + 1, n2 = 2 * l2 + 1;
+      for (int32_t a = 0; a < n2; ++a)
+        for (int32_t b = 0; b < n1; ++b) {
+          double x = 0.0;
+          for (int32_t p = 0; p < n2; ++p)
+            for (int32_t q = 0; q < n1; ++q)
+              x += D[l2][a + n2 * p] * M[(l2 * l2 + p) * 9 + l1 * l1 + q] * D[l1][b + n1 * q];
+          EXPECT_NEAR(Mr[(l2 * l2 + a) * 9 + l1 * l1 + b], x, 1e-12) << l1 << l2;
+        }
+    }
+  // One s function on each atom: the value of the function, whatever the
+  // orientation; C on the segment has s = 0.
+  double one, f;
+  nddo_three_centre_function_block_value(&one, A, B, C, fns.data(), 0, 0);
+  const double r = std::sqrt(1.69 + 1.21 + 1.44);
+  const double rac = std::sqrt(0.36 + 3.61 + 0.25), rbc = std::sqrt(3.61 + 0.64 + 0.49);
+  nddo_eval_three_variable_function(&f, nullptr, nullptr, nullptr, &fns[0], (rbc - rac) / r, 0.5 * (rac + rbc - r), r);
+  EXPECT_NEAR(one, f, 1e-14);
+  const double mid[3] = {0.5 * (A[0] + B[0]), 0.5 * (A[1] + B[1]), 0.5 * (A[2] + B[2])};
+  nddo_three_centre_function_block_value(&one, A, B, mid, fns.data(), 0, 0);
+  nddo_eval_three_variable_function(&f, nullptr, nullptr, nullptr, &fns[0], 0.0, 0.0, r);
+  EXPECT_NEAR(one, f, 1e-14);
+}
+
+TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
+  const std::vector<NddoFunction3> fns = random_triple_functions(5);
+  const double A[3] = {0.0, 0.0, 0.0}, B[3] = {0.0, 0.0, 2.0};
+  double out[1];
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        nddo_three_centre_function_block(out, A, B, B, fns.data(), 0, 0, 0);
       },
       "coincide");
 }
