@@ -2,10 +2,13 @@
 // the orthonormalised local pair block of the parameter-function model.
 #include "nddo/local_pair_blocks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "integrals/angular/frames.h"
 #include "linalg/index.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "nddo/axial_blocks.h"
 #include "nddo/cluster_algebra.h"
@@ -204,6 +207,118 @@ void nddo_local_pair_block(double* V, double* dV, const NddoOneCentre* atom_i, c
   }
   one_centre(-1.0);
   mem_release(S);
+}
+
+// ------------------------------------------------- molecular-frame blocks
+
+namespace {
+
+// The packed supermatrix as a dense n^4 array and back.
+void unpack_all(double* dense, const double* packed, int32_t n) {
+  vec_symmetric4_block_copy(const_cast<double*>(packed), dense, 0, 0, 0, 0, n, n, n, n, 1);
+}
+void pack_all(double* packed, double* dense, int32_t n) {
+  vec_symmetric4_block_copy(packed, dense, 0, 0, 0, 0, n, n, n, n, 0);
+}
+
+// out (n x n^3) = in (n^3 x n) transposed: the last index becomes the
+// leading one.
+void cycle(double* out, const double* in, int32_t n) {
+  const int64_t m = static_cast<int64_t>(n) * n * n;
+  for (int64_t a = 0; a < m; ++a)
+    for (int32_t l = 0; l < n; ++l) out[l * m + a] = in[a * n + l];
+}
+
+int32_t group_size(int32_t L1, int32_t L2, int32_t L3, int32_t L4) {
+  return size_of(L1) + size_of(L2) + size_of(L3) + size_of(L4);
+}
+
+}  // namespace
+
+void nddo_rotate_leading_index(double* out, const double* in, const double* const* tables, int64_t row_length,
+                               int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t component, double alpha,
+                               double beta) {
+  const int32_t L[4] = {L1, L2, L3, L4};
+  int64_t row = 0;
+  for (int32_t g = 0; g < 4; ++g)
+    for (int32_t l = 0; l <= L[g]; ++l) {
+      const int32_t m = 2 * l + 1;
+      la_multiply_blocked(tables[l] + static_cast<int64_t>(component) * m * m, in + row * row_length,
+                          out + row * row_length, m, m, static_cast<int32_t>(row_length), -1, -1, -1, alpha, beta);
+      row += m;
+    }
+}
+
+void nddo_rotate_pair_block(double* out, const double* in, const double* const* tables, int32_t L1, int32_t L2,
+                            int32_t L3, int32_t L4) {
+  const int32_t n = group_size(L1, L2, L3, L4);
+  if (n == 0) return;
+  const int64_t n3 = static_cast<int64_t>(n) * n * n, n4 = n3 * n;
+  double* X = mem_take<double>(2 * n4);
+  double* W = X + n4;
+  unpack_all(X, in, n);
+  for (int32_t pass = 0; pass < 4; ++pass) {
+    nddo_rotate_leading_index(W, X, tables, n3, L1, L2, L3, L4, 0, 1.0, 0.0);
+    cycle(X, W, n);
+  }
+  pack_all(out, X, n);
+  mem_release(X);
+}
+
+void nddo_rotate_pair_block_derivative(double* out, const double* in, const double* const* tables, int32_t L1,
+                                       int32_t L2, int32_t L3, int32_t L4) {
+  const int32_t n = group_size(L1, L2, L3, L4);
+  if (n == 0) return;
+  const int64_t n3 = static_cast<int64_t>(n) * n * n, n4 = n3 * n, m = nddo_supermatrix_size(n);
+  double* X = mem_take<double>(5 * n4);
+  double* W = X + n4;
+  double* G = W + n4;  // three derivative arrays
+  unpack_all(X, in, n);
+  for (int32_t pass = 0; pass < 4; ++pass) {
+    for (int32_t k = 0; k < 3; ++k) {
+      double* Gk = G + k * n4;
+      // d(rotated)/dd_k: the derivative matrix on X, plus (from pass 2 on)
+      // the rotation on the derivative carried so far.
+      nddo_rotate_leading_index(W, X, tables, n3, L1, L2, L3, L4, k + 1, 1.0, 0.0);
+      if (pass > 0) nddo_rotate_leading_index(W, Gk, tables, n3, L1, L2, L3, L4, 0, 1.0, 1.0);
+      cycle(Gk, W, n);
+    }
+    if (pass < 3) {
+      nddo_rotate_leading_index(W, X, tables, n3, L1, L2, L3, L4, 0, 1.0, 0.0);
+      cycle(X, W, n);
+    }
+  }
+  // out may be in: pack only after the input has been read.
+  for (int32_t k = 0; k < 3; ++k) pack_all(out + k * m, G + k * n4, n);
+  mem_release(X);
+}
+
+void nddo_param_pair_block(double* out, const double* x_i, const double* x_j, const NddoOneCentre* atom_i,
+                           const NddoOneCentre* atom_j, const NddoPair* pair, int32_t Lo_i, int32_t Lo_j,
+                           int32_t Lv_i, int32_t Lv_j, int32_t derivative) {
+  const double d[3] = {x_i[0] - x_j[0], x_i[1] - x_j[1], x_i[2] - x_j[2]};
+  const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (!(r > 0.0))
+    run_fatal_stop_printf("\n NDDO pair blocks: two atoms coincide at (%.6f, %.6f, %.6f)\n", x_i[0], x_i[1],
+                          x_i[2]);
+  const int32_t order = derivative != 0 ? 1 : 0;
+  const int32_t Lmax = std::max(std::max(Lo_i, Lo_j), std::max(Lv_i, Lv_j));
+  double frame[36], store[4][196];
+  double* tables[4] = {store[0], store[1], store[2], store[3]};
+  ang_axis_frame(frame, d, order);
+  ang_rotation_matrices(tables, frame, Lmax, order);
+  if (derivative == 0) {
+    nddo_local_pair_block(out, nullptr, atom_i, atom_j, pair, r, Lo_i, Lo_j, Lv_i, Lv_j);
+    nddo_rotate_pair_block(out, out, tables, Lo_i, Lo_j, Lv_i, Lv_j);
+    return;
+  }
+  const int64_t m = nddo_supermatrix_size(group_size(Lo_i, Lo_j, Lv_i, Lv_j));
+  double* A = mem_take<double>(m);
+  nddo_local_pair_block(out, A, atom_i, atom_j, pair, r, Lo_i, Lo_j, Lv_i, Lv_j);
+  nddo_rotate_pair_block(A, A, tables, Lo_i, Lo_j, Lv_i, Lv_j);
+  nddo_rotate_pair_block_derivative(out, out, tables, Lo_i, Lo_j, Lv_i, Lv_j);
+  for (int32_t k = 0; k < 3; ++k) vec_axpy(out + k * m, A, d[k] / r, m);
+  mem_release(A);
 }
 
 }  // namespace kelvane

@@ -46,4 +46,31 @@ void nddo_local_pair_two_centre_block(double* V, const NddoPair* pair, double r,
 void nddo_local_pair_block(double* V, double* dV, const NddoOneCentre* atom_i, const NddoOneCentre* atom_j,
                            const NddoPair* pair, double r, int32_t Lo_i, int32_t Lo_j, int32_t Lv_i, int32_t Lv_j);
 
+// ------------------------------------------------- molecular-frame blocks
+// Rotation tables (l = 0..Lmax <= 3): the (2l+1) x (2l+1) rotation of the
+// real solid harmonics from the bond frame to the molecular frame as
+// ang_rotation_matrices stores it, with derivative order 1 followed by its
+// derivatives by the three components of d = x_i - x_j.
+
+// out = beta out + alpha R in on every shell block of the leading index (n
+// rows of row_length; groups of shells 0..L1, .., 0..L4), R the component-th
+// matrix of the table of the shell's l (0 the rotation, 1..3 its
+// derivatives).
+void nddo_rotate_leading_index(double* out, const double* in, const double* const* tables, int64_t row_length,
+                               int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t component, double alpha,
+                               double beta);
+// All four indices of a packed supermatrix rotated; out may be in.
+void nddo_rotate_pair_block(double* out, const double* in, const double* const* tables, int32_t L1, int32_t L2,
+                            int32_t L3, int32_t L4);
+// The three derivatives (by d_x, d_y, d_z, one after another) of the rotated
+// block for a fixed local block.
+void nddo_rotate_pair_block_derivative(double* out, const double* in, const double* const* tables, int32_t L1,
+                                       int32_t L2, int32_t L3, int32_t L4);
+// The local pair block of atoms i (at x_i) and j in the molecular frame, or
+// (derivative 1) its three derivatives by x_i (those by x_j are their
+// negatives).
+void nddo_param_pair_block(double* out, const double* x_i, const double* x_j, const NddoOneCentre* atom_i,
+                           const NddoOneCentre* atom_j, const NddoPair* pair, int32_t Lo_i, int32_t Lo_j,
+                           int32_t Lv_i, int32_t Lv_j, int32_t derivative);
+
 }  // namespace kelvane

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "integrals/angular/frames.h"
 #include "linalg/index.h"
 #include "nddo/axial_blocks.h"
 #include "nddo/cluster_algebra.h"
@@ -148,6 +149,20 @@ struct PairModel {
   }
 };
 
+// Gives every record an r-dependence: c0 (1 + 0.2 r) exp(-0.3 r) with a
+// damped tail.
+void make_distance_dependent(NddoPair* pair) {
+  for (int32_t k = 0; k < kNddoPairLists; ++k)
+    for (int32_t e = 0; e < pair->count[k]; ++e) {
+      NddoFunction2& f = pair->functions[nddo_pair_list_start(k) + e];
+      f.n = 2;
+      f.c[1] = 0.2 * f.c[0];
+      f.a = 0.3;
+      f.m = 2;
+      f.q = 0.05 * f.c[0];
+    }
+}
+
 TEST(NddoLocalPairBlocks, RawPairTermsEqualTheGaussianExpansionsAtTheFittedDistance) {
   PairModel pm;
   std::vector<double> S(tri(pm.n)), V(nddo_supermatrix_size(pm.n));
@@ -169,17 +184,7 @@ TEST(NddoLocalPairBlocks, RawPairTermsEqualTheGaussianExpansionsAtTheFittedDista
 
 TEST(NddoLocalPairBlocks, DistanceDerivativesMatchCentralDifferences) {
   PairModel pm;
-  // Give every record an r-dependence: c0 (1 + 0.2 r) exp(-0.3 r), with a
-  // damped tail on the atom-pair classes.
-  for (int32_t k = 0; k < kNddoPairLists; ++k)
-    for (int32_t e = 0; e < pm.pair->count[k]; ++e) {
-      NddoFunction2& f = pm.pair->functions[nddo_pair_list_start(k) + e];
-      f.n = 2;
-      f.c[1] = 0.2 * f.c[0];
-      f.a = 0.3;
-      f.m = 2;
-      f.q = 0.05 * f.c[0];
-    }
+  make_distance_dependent(pm.pair.get());
   const int64_t m = nddo_supermatrix_size(pm.n);
   const double r = 2.3, h = 1e-4;
   std::vector<double> S(tri(pm.n)), dS(S.size()), Sp(S.size()), Sm(S.size());
@@ -208,6 +213,68 @@ TEST(NddoLocalPairBlocks, DistanceDerivativesMatchCentralDifferences) {
   for (int64_t e = 0; e < m; ++e) EXPECT_NEAR(V[e], V0[e], 1e-12);
   EXPECT_EQ(nddo_packed_row_index(tri(7) + 3), 7);
   EXPECT_EQ(nddo_packed_row_index(tri(7) + 7), 7);
+}
+
+TEST(NddoPairRotation, RotatedRawPairTermsEqualTheGaussianExpansions) {
+  PairModel pm;
+  const int64_t m = nddo_supermatrix_size(pm.n);
+  std::vector<double> V(m);
+  nddo_local_pair_two_centre_block(V.data(), pm.pair.get(), 2.0, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 0);
+  nddo_add_one_centre_block(V.data(), &pm.one_i, 1.0, pm.offset[0], pm.offset[2], pm.Lo_i, pm.Lv_i);
+  nddo_add_one_centre_block(V.data(), &pm.one_j, 1.0, pm.offset[1], pm.offset[3], pm.Lo_j, pm.Lv_j);
+  // A random direction of length 2 from atom j to atom i.
+  const double u[3] = {0.48, -0.6, 0.64};
+  const double xj[3] = {0.3, 0.1, -0.2};
+  const double xi[3] = {xj[0] + 2 * u[0], xj[1] + 2 * u[1], xj[2] + 2 * u[2]};
+  const double d[3] = {2 * u[0], 2 * u[1], 2 * u[2]};
+  double frame[9], store[4][49];
+  double* tables[4] = {store[0], store[1], store[2], store[3]};
+  ang_axis_frame(frame, d, 0);
+  ang_rotation_matrices(tables, frame, 2, 0);
+  nddo_rotate_pair_block(V.data(), V.data(), tables, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j);
+  const NddoSpecies* both[2] = {pm.I, pm.J};
+  const double xyz[6] = {xi[0], xi[1], xi[2], xj[0], xj[1], xj[2]};
+  std::vector<double> G(m);
+  nddo_two_electron_supermatrix(G.data(), xyz, both, 2, 4);
+  double worst = 0.0;
+  for (int64_t e = 0; e < m; ++e) worst = std::max(worst, std::fabs(V[e] - G[e]));
+  EXPECT_LT(worst, 1e-10);
+  // Along +z the molecular-frame block is the local one.
+  std::vector<double> B(m), L(m);
+  const double zi[3] = {0.0, 0.0, 2.0}, zj[3] = {0.0, 0.0, 0.0};
+  nddo_param_pair_block(B.data(), zi, zj, &pm.one_i, &pm.one_j, pm.pair.get(), pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j,
+                        0);
+  nddo_local_pair_block(L.data(), nullptr, &pm.one_i, &pm.one_j, pm.pair.get(), 2.0, pm.Lo_i, pm.Lo_j, pm.Lv_i,
+                        pm.Lv_j);
+  for (int64_t e = 0; e < m; ++e) EXPECT_NEAR(B[e], L[e], 1e-12);
+}
+
+TEST(NddoPairRotation, PositionDerivativesMatchCentralDifferences) {
+  PairModel pm;
+  make_distance_dependent(pm.pair.get());
+  const int64_t m = nddo_supermatrix_size(pm.n);
+  const double xj[3] = {0.3, 0.1, -0.2};
+  double xi[3] = {1.1, -1.0, 1.2};
+  std::vector<double> D(3 * m), P(m), M(m);
+  nddo_param_pair_block(D.data(), xi, xj, &pm.one_i, &pm.one_j, pm.pair.get(), pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j,
+                        1);
+  double worst = 0.0, big = 0.0;
+  for (int32_t k = 0; k < 3; ++k) {
+    const double keep = xi[k];
+    xi[k] = keep + 1e-4;
+    nddo_param_pair_block(P.data(), xi, xj, &pm.one_i, &pm.one_j, pm.pair.get(), pm.Lo_i, pm.Lo_j, pm.Lv_i,
+                          pm.Lv_j, 0);
+    xi[k] = keep - 1e-4;
+    nddo_param_pair_block(M.data(), xi, xj, &pm.one_i, &pm.one_j, pm.pair.get(), pm.Lo_i, pm.Lo_j, pm.Lv_i,
+                          pm.Lv_j, 0);
+    xi[k] = keep;
+    for (int64_t e = 0; e < m; ++e) {
+      worst = std::max(worst, std::fabs((P[e] - M[e]) * 5000.0 - D[k * m + e]));
+      big = std::max(big, std::fabs(D[k * m + e]));
+    }
+  }
+  EXPECT_LT(worst, 1e-7);
+  EXPECT_GT(big, 1e-3);
 }
 
 }  // namespace
