@@ -93,6 +93,17 @@ double contract(const double* M, const double* X, int32_t rows, int32_t cols, in
   return t;
 }
 
+// g_i += 2 t, g_j -= 2 t with t_k the contraction of M with derivative
+// block k (by x_i) of a block between atoms i and j.
+void add_pair_contraction(double* g, const double* M, const double* d, int32_t rows, int32_t cols, int32_t r0,
+                          int32_t c0, int32_t i, int32_t j) {
+  for (int32_t k = 0; k < 3; ++k) {
+    const double t = 2.0 * contract(M, d + static_cast<int64_t>(k) * rows * cols, rows, cols, r0, c0);
+    g[3 * i + k] += t;
+    g[3 * j + k] -= t;
+  }
+}
+
 // The blocks of atom A in the field of atom B: (list, first set L, second set
 // L, mode, row offset, column offset, weight in the full sum).
 struct FieldBlock {
@@ -117,6 +128,27 @@ void place_diagonal_block(double* M, const double* block, int32_t n, int32_t r0)
   for (int32_t a = 0; a < n; ++a)
     for (int32_t b = 0; b <= a; ++b) M[at(r0 + a, r0 + b)] += block[static_cast<int64_t>(a) * n + b];
 }
+
+// The pair (a, b) of the supermatrix: its orientation, the four blocks of
+// its functions in the molecule and its block in the molecular frame.
+struct PairBlock {
+  int32_t i, j, offsets[4], counts[4], n;
+  PairBlock(const Layout& lay, const int32_t* Z, int32_t a, int32_t b) {
+    orient(a, b, Z, &i, &j);
+    const int32_t o[4] = {lay.o[i], lay.o[j], lay.v[i], lay.v[j]};
+    const int32_t c[4] = {size_of(lay.Lo[i]), size_of(lay.Lo[j]), size_of(lay.Lv[i]), size_of(lay.Lv[j])};
+    for (int32_t k = 0; k < 4; ++k) {
+      offsets[k] = o[k];
+      counts[k] = c[k];
+    }
+    n = c[0] + c[1] + c[2] + c[3];
+  }
+  void build(double* out, const double* xyz, const NddoData* data, const Layout& lay, int32_t derivative) const {
+    nddo_param_pair_block(out, xyz + 3 * i, xyz + 3 * j, &data->one_centre[lay.s[i]], &data->one_centre[lay.s[j]],
+                          &data->pair[nddo_pair_index(lay.s[i], lay.s[j])], lay.Lo[i], lay.Lo[j], lay.Lv[i],
+                          lay.Lv[j], derivative);
+  }
+};
 
 constexpr int32_t kMaxBlock = 16 * 16;
 
@@ -193,11 +225,7 @@ void nddo_param_overlap_gradient(const double* M, double* g, const double* xyz, 
       for_each_cross(lay, i, j, kSoo, [&](int32_t, int32_t list, int32_t Li, int32_t Lj, int32_t r0, int32_t c0) {
         const int32_t rows = size_of(Lj), cols = size_of(Li);
         nddo_two_centre_function_block(d, xyz + 3 * i, xyz + 3 * j, records(p, list), Li, Lj, 1, 1);
-        for (int32_t k = 0; k < 3; ++k) {
-          const double t = 2.0 * contract(M, d + k * rows * cols, rows, cols, r0, c0);
-          g[3 * i + k] += t;
-          g[3 * j + k] -= t;
-        }
+        add_pair_contraction(g, M, d, rows, cols, r0, c0, i, j);
       });
     }
 }
@@ -267,11 +295,7 @@ void nddo_param_one_electron_gradient(const double* D, double* g, const double* 
       for_each_cross(lay, i, j, kFoo, [&](int32_t k, int32_t list, int32_t Li, int32_t Lj, int32_t r0, int32_t c0) {
         const int32_t rows = size_of(Lj), cols = size_of(Li), n = rows * cols;
         nddo_two_centre_function_block(d, xyz + 3 * i, xyz + 3 * j, records(p, list), Li, Lj, 1, 1);
-        for (int32_t x = 0; x < 3; ++x) {
-          const double t = 2.0 * contract(D, d + x * n, rows, cols, r0, c0);
-          g[3 * i + x] += t;
-          g[3 * j + x] -= t;
-        }
+        add_pair_contraction(g, D, d, rows, cols, r0, c0, i, j);
         for (int32_t c = 0; c < natom; ++c) {
           if (c == i || c == j) continue;
           const NddoTriple& t = data->triple[nddo_triple_index(data, lay.s[i], lay.s[j], lay.s[c])];
@@ -316,16 +340,10 @@ void nddo_param_two_electron_supermatrix(double* G, const double* xyz, const int
     nddo_add_one_centre_block(G, &data->one_centre[lay.s[A]], 1.0, lay.o[A], lay.v[A], lay.Lo[A], lay.Lv[A]);
   for (int32_t a = 1; a < natom; ++a)
     for (int32_t b = 0; b < a; ++b) {
-      int32_t i, j;
-      orient(a, b, Z, &i, &j);
-      const int32_t offsets[4] = {lay.o[i], lay.o[j], lay.v[i], lay.v[j]};
-      const int32_t counts[4] = {size_of(lay.Lo[i]), size_of(lay.Lo[j]), size_of(lay.Lv[i]), size_of(lay.Lv[j])};
-      const int32_t n = counts[0] + counts[1] + counts[2] + counts[3];
-      double* V = mem_take<double>(nddo_supermatrix_size(n));
-      nddo_param_pair_block(V, xyz + 3 * i, xyz + 3 * j, &data->one_centre[lay.s[i]], &data->one_centre[lay.s[j]],
-                            &data->pair[nddo_pair_index(lay.s[i], lay.s[j])], lay.Lo[i], lay.Lo[j], lay.Lv[i],
-                            lay.Lv[j], 0);
-      nddo_scatter_cluster_supermatrix(G, V, NddoClusterLayout{offsets, counts}, 1.0, 4);
+      const PairBlock pb(lay, Z, a, b);
+      double* V = mem_take<double>(nddo_supermatrix_size(pb.n));
+      pb.build(V, xyz, data, lay, 0);
+      nddo_scatter_cluster_supermatrix(G, V, NddoClusterLayout{pb.offsets, pb.counts}, 1.0, 4);
       mem_release(V);
     }
 }
@@ -335,22 +353,16 @@ void nddo_param_two_electron_gradient(const double* P, double* g, const double* 
   const Layout lay(Z, data, natom);
   for (int32_t a = 1; a < natom; ++a)
     for (int32_t b = 0; b < a; ++b) {
-      int32_t i, j;
-      orient(a, b, Z, &i, &j);
-      const int32_t offsets[4] = {lay.o[i], lay.o[j], lay.v[i], lay.v[j]};
-      const int32_t counts[4] = {size_of(lay.Lo[i]), size_of(lay.Lo[j]), size_of(lay.Lv[i]), size_of(lay.Lv[j])};
-      const int32_t n = counts[0] + counts[1] + counts[2] + counts[3];
-      const int64_t m = nddo_supermatrix_size(n);
+      const PairBlock pb(lay, Z, a, b);
+      const int64_t m = nddo_supermatrix_size(pb.n);
       double* dV = mem_take<double>(4 * m);
       double* Pp = dV + 3 * m;
-      nddo_param_pair_block(dV, xyz + 3 * i, xyz + 3 * j, &data->one_centre[lay.s[i]], &data->one_centre[lay.s[j]],
-                            &data->pair[nddo_pair_index(lay.s[i], lay.s[j])], lay.Lo[i], lay.Lo[j], lay.Lv[i],
-                            lay.Lv[j], 1);
-      nddo_gather_cluster_supermatrix(P, Pp, NddoClusterLayout{offsets, counts}, 4);
+      pb.build(dV, xyz, data, lay, 1);
+      nddo_gather_cluster_supermatrix(P, Pp, NddoClusterLayout{pb.offsets, pb.counts}, 4);
       for (int32_t k = 0; k < 3; ++k) {
-        const double t = nddo_contract_packed_supermatrices(Pp, dV + k * m, n);
-        g[3 * i + k] += t;
-        g[3 * j + k] -= t;
+        const double t = nddo_contract_packed_supermatrices(Pp, dV + k * m, pb.n);
+        g[3 * pb.i + k] += t;
+        g[3 * pb.j + k] -= t;
       }
       mem_release(dV);
     }
