@@ -2,7 +2,9 @@
 // atomic-density grid.
 #include "nddo/atom_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "dft/grid_partition.h"
@@ -131,6 +133,33 @@ void nddo_atom_grid_weight_gradient(double* gradient, const double* u, const dou
                       for (int32_t x = 0; x < 3; ++x) gradient[3 * a + x] += q[3 * at + x] + su * dp[x];
                     }
                   });
+}
+
+double nddo_check_atom_grid_gradient(const double* u, const double* q, const int32_t* counts, double* coordinates,
+                                     double R, int32_t shells, int32_t natom) {
+  int64_t npoints = 0;
+  for (int64_t k = 0; k < static_cast<int64_t>(natom) * shells; ++k) npoints += counts[k];
+  std::vector<double> gradient(3 * static_cast<int64_t>(natom), 0.0), weights(npoints), points(3 * npoints);
+  nddo_atom_grid_weight_gradient(gradient.data(), u, q, counts, coordinates, R, shells, natom);
+  const auto L = [&]() {
+    nddo_atom_grid_points(weights.data(), points.data(), counts, coordinates, R, shells, natom);
+    return vec_dot(weights.data(), u, npoints) + vec_dot(points.data(), q, 3 * npoints);
+  };
+  const double h = 0.001;
+  double worst = 0.0;
+  for (int32_t c = 0; c < 3 * natom; ++c) {
+    const double keep = coordinates[c];
+    coordinates[c] = keep + h;
+    const double plus = L();
+    coordinates[c] = keep - h;
+    const double minus = L();
+    coordinates[c] = keep;
+    const double d = gradient[c] - (plus - minus) / (2 * h);
+    worst = std::max(worst, std::fabs(d));
+    std::printf("g(%2d)=%10.7lf (%10.7lf)\n", c, gradient[c], d);
+    std::fflush(stdout);
+  }
+  return worst;
 }
 
 }  // namespace kelvane

@@ -28,6 +28,13 @@ void nddo_atom_grid_points(double* weights, double* points, const int32_t* count
 // atom, the fuzzy-cell weights change with all atoms.
 void nddo_atom_grid_weight_gradient(double* gradient, const double* u, const double* q, const int32_t* counts,
                                     const double* coordinates, double R, int32_t shells, int32_t natom);
+// Self-check of the grid motion: for fixed u and q the gradient above is that
+// of L = sum_p w_p u_p + sum_p point_p . q_p; every atom coordinate is moved
+// by +-0.001 (and restored), the grid rebuilt with the same counts, and
+// "g(%2d)=%10.7lf (%10.7lf)" printed with the analytic value and analytic
+// minus numerical. Returns the largest deviation.
+double nddo_check_atom_grid_gradient(const double* u, const double* q, const int32_t* counts, double* coordinates,
+                                     double R, int32_t shells, int32_t natom);
 // Values of every o (and v) function of the atoms at the point: 1, 4
 // (value, x, y, z) or 10 (and xx, yy, zz, xy, xz, yz) per function for order
 // 0, 1, 2; o and v values in separate arrays (either may be null).

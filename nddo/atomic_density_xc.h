@@ -43,6 +43,19 @@ void nddo_atomic_density_xc_gradient_integrate(double* u, double* q, double* gra
                                                const double* W, const double* weights, const double* points,
                                                const double* coordinates, const NddoSpecies* const* atoms,
                                                const FunctionalDescriptor* xc, int32_t natom, int64_t npoints);
+// Finite-difference self-check of the point loop of the gradient on a fixed
+// grid: prints "N=%d Nr=%d Nw=%d" (functions, atoms, points), the energy of
+// the model "E=%12.8lf" from the terms and again from the sum of w u, then
+// for every atom coordinate "g%c(%2d)=%10.7lf (%10.7lf)" (the function-motion
+// gradient and its difference from central differences with steps of 1e-4)
+// and for every point coordinate "%c(%4d)=%12.7lf v=%12.9lf (%12.9lf)" (the
+// coordinate, q and the difference). The model is that of the gradient: the
+// constant, + tr(PV) with P, + K.W with W (K.W alone with W and no P).
+// Coordinates and points are moved and restored. Returns the largest
+// difference.
+double nddo_check_atomic_density_xc_gradient(const double* P, const double* W, const double* weights, double* points,
+                                             double* coordinates, const NddoSpecies* const* atoms,
+                                             const FunctionalDescriptor* xc, int32_t natom, int64_t npoints);
 // Number of o and v functions of the atoms.
 int32_t nddo_xc_function_count(const NddoSpecies* const* atoms, int32_t natom);
 

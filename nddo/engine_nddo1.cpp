@@ -19,6 +19,7 @@
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
+#include "nddo/param_matrices.h"
 #include "nddo/scf_minimize.h"
 #include "nddo/second_order.h"
 #include "runtime/runtime.h"
@@ -30,6 +31,7 @@ namespace {
 // Everything a variant needs of the frame.
 struct Frame {
   const Molecule* mol;
+  const NddoData* data;
   const NddoSpecies** species;
   const int32_t* offsets;
   const double* field;
@@ -270,12 +272,14 @@ void reference_gradient_terms(double* Pf, double* Z, double* W, const double* S,
   mem_release(T);
 }
 
-// B-D1, B-E0 and B-E4: the core Hamiltonian over orthonormal functions X
+// B-D1, B-E0, B-E4 and, from the parameter functions of a fitted data set,
+// F-S0, F-S1 and F-S4: the core Hamiltonian over orthonormal functions X
 // built from the overlap, the energy measured from free spherical atoms,
 // and (B-E*) the supermatrix of the atom-cluster expansion acting on the
 // deformation density by direct minimisation.
 void run_reference_variant(const Frame& f, double* energy, double* gradient, double* moments) {
   const NddoHeader& h = f.h;
+  const bool fitted = h.bf == 0;
   const bool optimise = h.eq != 0, correction = optimise && h.vo == 1;
   const bool with_v = optimise && (h.vo == 4 || correction);
   const int32_t n = f.Nf, order = h.nr[0], max_v = correction ? 1 : 4;
@@ -304,15 +308,25 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   double* Z = X + nn;
   double* M2 = Z + nn;
   const double* xyz = f.mol->xyz;
+  const int32_t* numbers = f.mol->atomic_number;
   double E = 0.0;
-  nddo_nuclear_energy(&E, xyz, nullptr, f.species, f.N);
-  nddo_subtract_spherical_repulsion(&E, xyz, f.species, x, f.N);
-  if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, f.xc, 1e-8, f.N, order, max_v, 0);
   vec_fill(occ, 0.0, n);
   nddo_function_occupations(occ, f.species, f.N);
-  nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
-  nddo_core_hamiltonian(H, xyz, f.species, x, all_third, f.N, with_v);
-  if (f.xc != nullptr) {
+  if (fitted) {
+    // Every matrix from the parameter functions; the energy is measured from
+    // the atoms' reference energies and the pair energies.
+    nddo_param_pair_energy(&E, xyz, numbers, f.data, f.N);
+    if (optimise) nddo_param_two_electron_supermatrix(G, xyz, numbers, f.data, f.N);
+    nddo_param_overlap_matrix(S, xyz, numbers, f.data, f.N);
+    nddo_param_one_electron_matrix(H, xyz, numbers, f.data, f.N);
+  } else {
+    nddo_nuclear_energy(&E, xyz, nullptr, f.species, f.N);
+    nddo_subtract_spherical_repulsion(&E, xyz, f.species, x, f.N);
+    if (optimise) nddo_cluster_expansion(nullptr, nullptr, G, xyz, f.species, f.xc, 1e-8, f.N, order, max_v, 0);
+    nddo_overlap_matrix(S, xyz, f.species, f.N, with_v);
+    nddo_core_hamiltonian(H, xyz, f.species, x, all_third, f.N, with_v);
+  }
+  if (f.xc != nullptr && !fitted) {
     if (h.nr[1] == 0)
       nddo_atomic_density_xc(&E, H, nullptr, xyz, f.species, f.xc, 1e-8, f.N);
     else
@@ -352,6 +366,17 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
   double* WX = F;  // the deformation matrix is no longer needed
   nddo_orthonormal_basis_gradient(WX, S, Z, no, nv);
   vec_axpy(W, WX, 1.0, NH);
+  if (fitted) {
+    // The moments stay zero.
+    nddo_param_pair_energy_gradient(gradient, xyz, numbers, f.data, f.N);
+    if (f.level >= 2) {
+      nddo_param_overlap_gradient(W, gradient, xyz, numbers, f.data, f.N);
+      nddo_param_one_electron_gradient(Pf, gradient, xyz, numbers, f.data, f.N);
+      nddo_param_two_electron_gradient(G, gradient, xyz, numbers, f.data, f.N);
+    }
+    mem_release(block);
+    return;
+  }
   nddo_nuclear_multipoles_gradient(gradient, moments, xyz, f.species, f.N);
   nddo_spherical_repulsion_gradient(gradient, xyz, f.species, x, f.N);
   if (with_v) {
@@ -433,6 +458,73 @@ void run_basis_set_variant(const Frame& f, double* energy, double* gradient, dou
                         h.s, h.vo, nr);
 }
 
+// F-D: one diagonalisation of the model one-electron matrix, the functions
+// taken as orthonormal.
+void run_fitted_diagonalisation(const Frame& f, double* energy, double* gradient) {
+  const int32_t n = f.Nf;
+  const double* xyz = f.mol->xyz;
+  const int32_t* Z = f.mol->atomic_number;
+  double* block = mem_take<double>(2 * f.NH);
+  double* M = block;
+  double* P = M + f.NH;
+  double E = 0.0;
+  nddo_param_pair_energy(&E, xyz, Z, f.data, f.N);
+  nddo_param_one_electron_matrix(M, xyz, Z, f.data, f.N);
+  la_eigen_symmetric(M, f.C, f.e, n);
+  E += occupied_sum_and_density(P, f.C, f.e, f.Na, f.Nb, n);
+  print_diagonalisation(f, n);
+  *energy = E;
+  nddo_param_pair_energy_gradient(gradient, xyz, Z, f.data, f.N);
+  if (f.level >= 2) nddo_param_one_electron_gradient(P, gradient, xyz, Z, f.data, f.N);
+  mem_release(block);
+}
+
+// F-C: the model overlap and one-electron matrix against those of the
+// atoms' Gaussian expansions; the run then ends without an energy.
+[[noreturn]] void run_fitted_check(const Frame& f) {
+  const int32_t n = f.Nf;
+  const double* xyz = f.mol->xyz;
+  double* block = mem_take<double>(2 * f.NH);
+  double* A = block;
+  double* B = A + f.NH;
+  const auto difference = [&]() {
+    vec_axpy(B, A, -1.0, f.NH);
+    std::printf("max=%12.10lf:\n", f.NH > 0 ? vec_max_abs(B, f.NH) : 0.0);
+    vec_print_matrix(B, n, 0, 0);
+  };
+  nddo_overlap_matrix(A, xyz, f.species, f.N, 1);
+  std::printf("S:\n");
+  vec_print_matrix(A, n, 0, 0);
+  nddo_param_overlap_matrix(B, xyz, f.mol->atomic_number, f.data, f.N);
+  difference();
+  // The one-electron matrix over the o functions; the v elements keep the
+  // overlap values.
+  nddo_core_hamiltonian(A, xyz, f.species, f.h.df != 0 ? 0.0 : 1.0, 1, f.N, 0);
+  std::printf("H:\n");
+  vec_print_matrix(A, n, 0, 0);
+  nddo_param_one_electron_matrix(B, xyz, f.mol->atomic_number, f.data, f.N);
+  difference();
+  mem_release(block);
+  std::printf("\n theory NDDO1: the parameter check (eq=0 s=1) computes no energy; the run ends here\n");
+  run_finish_early();
+}
+
+// The table of the fitted model (data sets with bf = 0).
+void run_fitted_variant(const Frame& f, double* energy, double* gradient, double* moments) {
+  const NddoHeader& h = f.h;
+  if (h.eq == 0 && h.s == 0) {
+    run_fitted_diagonalisation(f, energy, gradient);
+    return;
+  }
+  if (h.eq == 0) run_fitted_check(f);
+  if (h.s != 0 && h.nr[0] == 2 && (h.vo == 0 || h.vo == 1 || h.vo == 4)) {
+    run_reference_variant(f, energy, gradient, moments);
+    return;
+  }
+  run_fatal_stop_printf("\n theory NDDO1: no variant of the fitted model for the switches eq=%d s=%d vo=%d nr=%d "
+                        "of the data set\n", h.eq, h.s, h.vo, h.nr[0]);
+}
+
 }  // namespace
 
 void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* field, double* energy,
@@ -442,6 +534,7 @@ void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* 
   const int32_t N = mol->natom;
   Frame f{};
   f.mol = mol;
+  f.data = data;
   f.N = N;
   f.field = field;
   f.h = data->species[0].header;
@@ -471,7 +564,7 @@ void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* 
   f.print = print;
   f.first_gradient = first_gradient;
   FunctionalDescriptor functional;
-  if (f.h.df != 0) {
+  if (f.h.df != 0 && f.h.bf != 0) {
     nddo_xc_descriptor(&functional);
     f.xc = &functional;
   }
@@ -531,15 +624,18 @@ void nddo_engine_nddo1(const Molecule* mol, const NddoData* data, const double* 
     std::fflush(stdout);
   }
 
-  if (f.h.bf == 0) {
-    const bool fitted_row = (f.h.eq == 0) || (f.h.s != 0 && f.h.nr[0] == 2 && (f.h.vo == 0 || f.h.vo == 1 || f.h.vo == 4));
-    if (fitted_row || level == 0) stop_variant("the fitted NDDO1 model (data sets with bf=0)");
-  }
-  if (level == 0) {
+  if (level == 0 && f.h.bf == 0) {
+    // The fitted model has no separate nuclear term: its reference energy.
+    nddo_param_pair_energy(energy, mol->xyz, mol->atomic_number, data, N);
+    nddo_param_pair_energy_gradient(gradient, mol->xyz, mol->atomic_number, data, N);
+  } else if (level == 0) {
     nddo_nuclear_energy(energy, mol->xyz, nullptr, species, N);
     nddo_nuclear_multipoles_gradient(gradient, moments, mol->xyz, species, N);
   } else {
-    run_basis_set_variant(f, energy, gradient, moments);
+    if (f.h.bf == 0)
+      run_fitted_variant(f, energy, gradient, moments);
+    else
+      run_basis_set_variant(f, energy, gradient, moments);
     if (level == 1) vec_fill(gradient, 0.0, 3 * static_cast<int64_t>(N));
     if (unconverged == nullptr && local_count % 2 != 0)
       std::printf("\n warning: the NDDO1 orbital optimisation ended with its largest orbital gradient above 1e-6\n");

@@ -23,6 +23,16 @@ namespace {
 
 constexpr int32_t kHistory = 32;
 
+// What distinguishes the block-sparse member from the supermatrix members.
+struct Rules {
+  int32_t history = kHistory;    // pairs before the history is reset
+  bool householder = false;      // block eigensolver: Householder, else Jacobi
+  bool strict_search = false;    // accept only a lower energy; stop on a vanishing step
+  int32_t first_update = 1;      // first iteration that adds a BFGS pair
+  double converged = 1e-9;       // largest gradient element
+  const char* line = " it=%3d: E=%18.12lf g=%12.10lf x=%12.10lf\n";
+};
+
 inline int64_t packed_size(int32_t n) { return static_cast<int64_t>(n) * (n + 1) / 2; }
 
 // D = sum over rows p < rows of c_p c_p^T (packed).
@@ -58,6 +68,8 @@ struct Evaluation {
 struct Minimizer {
   int32_t n, Na, Nb, L;
   bool closed;
+  Rules rules;
+  bool stop = false;  // the line search asks for a last iteration
   double *C, *e;
   double *Ta, *Tb, *Tw;            // C F C^T of alpha, beta; scratch
   double *g, *P, *d, *x, *s, *gp, *dp, *U, *V, *pairs, *saved, *block, *vectors, *rows;
@@ -77,8 +89,8 @@ struct Minimizer {
     s = mem_take<double>(l);
     gp = mem_take<double>(l);
     dp = mem_take<double>(l);
-    U = mem_take<double>(kHistory * l);
-    V = mem_take<double>(kHistory * l);
+    U = mem_take<double>(rules.history * l);
+    V = mem_take<double>(rules.history * l);
     pairs = mem_take<double>(2 * l);
     saved = mem_take<double>(nn);
     block = mem_take<double>(packed_size(n));
@@ -108,7 +120,10 @@ struct Minimizer {
       if (m < 1) continue;
       for (int32_t i = 0; i < m; ++i)
         for (int32_t j = 0; j <= i; ++j) block[static_cast<int64_t>(i) * (i + 1) / 2 + j] = average(a0 + i, a0 + j);
-      la_jacobi_eigen(block, vectors, e + a0, m, 0);
+      if (rules.householder)
+        la_eigen_symmetric(block, vectors, e + a0, m);
+      else
+        la_jacobi_eigen(block, vectors, e + a0, m, 0);
       double* Cc = C + static_cast<int64_t>(a0) * n;
       la_multiply_blocked(vectors, Cc, rows, m, m, n, -1, -1, -1, 1.0, 0.0);
       vec_copy(Cc, rows, static_cast<int64_t>(m) * n);
@@ -142,7 +157,7 @@ struct Minimizer {
   }
 
   // Quasi-Newton direction and step; returns whether the history is full.
-  bool step(bool just_reset) {
+  bool step(bool just_reset, int32_t it) {
     vec_multiply_elementwise(d, P, g, L);
     for (int32_t j = 0; j < npairs; ++j) {
       const double* u = U + static_cast<int64_t>(j) * L;
@@ -151,7 +166,7 @@ struct Minimizer {
       vec_axpy(d, u, a + b, L);
       vec_axpy(d, v, a, L);
     }
-    if (!just_reset && L > 0) {
+    if (!just_reset && it >= rules.first_update && L > 0) {
       // y' = gp - g and z = dp - d, kept in gp and dp.
       vec_axpy(gp, g, -1.0, L);
       vec_axpy(dp, d, -1.0, L);
@@ -178,7 +193,7 @@ struct Minimizer {
     vec_scale(x, -1.0, L);
     const double big = L > 0 ? vec_max_abs(x, L) : 0.0;
     if (big > 0.25) vec_scale(x, 0.25 / big, L);
-    return npairs >= kHistory;
+    return npairs >= rules.history;
   }
 
   void rotate() {
@@ -205,7 +220,11 @@ struct Minimizer {
       E = ev.energy(C);
       const double big = L > 0 ? vec_max_abs(x, L) : 0.0;
       if (trial >= 2 && print >= 1) std::printf("    %3d: dE=%20.15lf x=%12.10lf\n", trial, E - E_old, big);
-      if (E <= E_old || big <= 0.01 || trial == 16) break;
+      if (E <= E_old || trial == 16) break;
+      if (rules.strict_search ? big <= 1e-11 : big <= 0.01) {
+        stop = rules.strict_search;
+        break;
+      }
       vec_scale(x, 0.5, L);
     }
     vec_copy(s, x, L);
@@ -229,14 +248,14 @@ struct Minimizer {
       }
       gradient_vector();
       if (it == 0 && g0 != nullptr) vec_copy(g0, g, L);
-      full = step(reset);
+      full = step(reset, it);
       gmax = L > 0 ? vec_max_abs(g, L) : 0.0;
       if (print >= 1) {
-        std::printf(" it=%3d: E=%18.12lf g=%12.10lf x=%12.10lf\n", it, E, gmax, L > 0 ? vec_max_abs(x, L) : 0.0);
+        std::printf(rules.line, it, E, gmax, L > 0 ? vec_max_abs(x, L) : 0.0);
         std::fflush(stdout);
       }
       if (last) break;
-      if (gmax < 1e-9 || it == maxit - 2) last = true;
+      if (gmax < rules.converged || it == maxit - 2 || stop) last = true;
     }
     *gmax_out = gmax;
     return E;
@@ -246,8 +265,9 @@ struct Minimizer {
 // Runs the minimisation of one member; raises `count` when the largest
 // orbital gradient ends above 1e-6.
 double minimize_orbitals(Evaluation& ev, double* C, double* e, double* g0, int32_t* count, int32_t Na, int32_t Nb,
-                         int32_t n, int32_t maxit, int32_t print) {
+                         int32_t n, int32_t maxit, int32_t print, const Rules& rules = Rules{}) {
   Minimizer mz{};
+  mz.rules = rules;
   mz.n = n;
   mz.Na = Na;
   mz.Nb = Nb;
@@ -266,6 +286,52 @@ void print_orbitals(const double* e, const double* C, int32_t n) {
   vec_print_matrix(e, 1, n, 0);
   std::printf("C:\n");
   vec_print_matrix(C, n, n, 0);
+}
+
+// X = S^-1/2 = Z^T Z (packed), Z = U with row k scaled by s_k^-1/4 (U the
+// eigenvector rows of S, s its eigenvalues); H' = X H X; the rows of C
+// orthonormalised on the way. T is n x n scratch.
+struct OrthogonalBasis {
+  double *s, *U, *Z, *X, *Hp, *T;
+  // H and C may be null (no H', no orthonormalisation).
+  OrthogonalBasis(const double* S, const double* H, double* C, int32_t n, bool householder) {
+    const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n;
+    s = mem_take<double>(n);
+    U = mem_take<double>(nn);
+    Z = mem_take<double>(nn);
+    X = mem_take<double>(m);
+    Hp = mem_take<double>(m);
+    T = mem_take<double>(nn);
+    vec_copy(X, S, m);
+    if (householder)
+      la_eigen_symmetric(X, U, s, n);
+    else
+      la_jacobi_eigen(X, U, s, n, 0);
+    vec_copy(Z, U, nn);
+    vec_scale_rows_power(Z, s, n, n, 2);
+    la_multiply_blocked(Z, Z, X, n, n, n, 1, -1, 0, 1.0, 0.0);
+    if (H != nullptr) sandwich(Hp, X, H, T, n);
+    if (C != nullptr) la_gram_schmidt(nullptr, C, n);
+  }
+  void release() {
+    for (double* p : {T, Hp, X, Z, U, s}) mem_release(p);
+  }
+};
+
+// W = dE/dS from T = dE/dX X-side terms: M = U (T + T^T) U^T scaled by the
+// divided differences of s^-1/2, W = U^T M U (packed). T is overwritten; Y
+// is scratch.
+void overlap_derivative(double* W, double* T, double* Y, const double* U, const double* s, int32_t n) {
+  vec_add_transposed(T, T, 1.0, 1.0, n);
+  la_multiply_blocked(U, T, Y, n, n, n, -1, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(Y, U, T, n, n, n, -1, 1, -1, 1.0, 0.0);
+  for (int32_t k = 0; k < n; ++k)
+    for (int32_t l = 0; l < n; ++l) {
+      const double a = std::sqrt(s[k]), b = std::sqrt(s[l]);
+      T[static_cast<int64_t>(k) * n + l] *= -1.0 / (a * b * (a + b));
+    }
+  la_multiply_blocked(U, T, Y, n, n, n, 1, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(Y, U, W, n, n, n, -1, -1, 0, 1.0, 0.0);
 }
 
 // Two-electron matrices Ga, Gb of the spin densities Da, Db (Gb may be Ga in
@@ -337,20 +403,8 @@ void nddo_scf_minimize_nonorthogonal(const double* S, const double* H, double* R
                                      int32_t gradient, int32_t print) {
   const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n;
   const bool closed = Na == Nb;
-  // X = S^-1/2 = Z^T Z, Z = U with row k scaled by s_k^-1/4.
-  double* s = mem_take<double>(n);
-  double* U = mem_take<double>(nn);
-  double* Z = mem_take<double>(nn);
-  double* X = mem_take<double>(m);
-  double* Hp = mem_take<double>(m);
-  double* T = mem_take<double>(nn);
-  vec_copy(X, S, m);
-  la_jacobi_eigen(X, U, s, n, 0);
-  vec_copy(Z, U, nn);
-  vec_scale_rows_power(Z, s, n, n, 2);
-  la_multiply_blocked(Z, Z, X, n, n, n, 1, -1, 0, 1.0, 0.0);
-  sandwich(Hp, X, H, T, n);
-  la_gram_schmidt(nullptr, C, n);
+  OrthogonalBasis ob(S, H, C, n, false);
+  double *s = ob.s, *U = ob.U, *Z = ob.Z, *X = ob.X, *Hp = ob.Hp, *T = ob.T;
 
   OverlapEvaluation ev;
   ev.X = X;
@@ -390,17 +444,7 @@ void nddo_scf_minimize_nonorthogonal(const double* S, const double* H, double* R
       la_multiply_blocked(F, X, Y, n, n, n, 0, 0, -1, 1.0, 0.0);
       la_multiply_blocked(Y, spin == 0 ? ev.Dpa : ev.Dpb, T, n, n, n, -1, 0, -1, closed ? 2.0 : 1.0, 1.0);
     }
-    // M = U (T + T^T) U^T scaled by the divided differences of s^-1/2.
-    vec_add_transposed(T, T, 1.0, 1.0, n);
-    la_multiply_blocked(U, T, Y, n, n, n, -1, -1, -1, 1.0, 0.0);
-    la_multiply_blocked(Y, U, T, n, n, n, -1, 1, -1, 1.0, 0.0);
-    for (int32_t k = 0; k < n; ++k)
-      for (int32_t l = 0; l < n; ++l) {
-        const double a = std::sqrt(s[k]), b = std::sqrt(s[l]);
-        T[static_cast<int64_t>(k) * n + l] *= -1.0 / (a * b * (a + b));
-      }
-    la_multiply_blocked(U, T, Y, n, n, n, 1, -1, -1, 1.0, 0.0);
-    la_multiply_blocked(Y, U, W, n, n, n, -1, -1, 0, 1.0, 0.0);
+    overlap_derivative(W, T, Y, U, s, n);
     if (df == 0)
       nddo_pair_density(R, ev.Da, Db, ev.Da, Db, n);
     else
@@ -408,7 +452,7 @@ void nddo_scf_minimize_nonorthogonal(const double* S, const double* H, double* R
   }
 
   for (int32_t k = 9; k >= 0; --k) mem_release(*arrays[k]);
-  for (double* p : {T, Hp, X, Z, U, s}) mem_release(p);
+  ob.release();
 }
 
 namespace {
@@ -502,6 +546,187 @@ void nddo_scf_minimize_reference(double* R, const double* H, const double* D0, d
   mem_release(G0);
   mem_release(Hp);
   for (int32_t k = 7; k >= 0; --k) mem_release(*arrays[k]);
+}
+
+namespace {
+
+// Energy of the block-sparse member: the two-electron terms from the
+// one-centre row store in the mixed orthonormal / atomic-function form.
+struct BlockEvaluation : Evaluation {
+  const double *X, *Hp, *V;
+  const int32_t* offsets;
+  double *Dpa, *Dpb, *Dpt, *Dao, *A, *J, *Ka, *Kb, *Ya, *Yb, *Ha, *Hb, *Fa, *Fb, *T;
+  double E0;
+  int32_t n, Na, Nb, natom;
+  bool closed;
+
+  double energy(const double* C) override {
+    const int64_t m = packed_size(n);
+    orbital_density(Dpa, C, Na, n);
+    if (closed) {
+      vec_copy(Dpt, Dpa, m);
+      vec_scale(Dpt, 2.0, m);
+    } else {
+      orbital_density(Dpb, C, Nb, n);
+      vec_copy(Dpt, Dpa, m);
+      vec_axpy(Dpt, Dpb, 1.0, m);
+    }
+    nddo_block_coulomb_operator(J, A, Dao, X, Dpt, V, offsets, natom);
+    vec_axpy(J, Hp, 1.0, m);  // H' + Coulomb
+    double E = E0;
+    for (int32_t spin = 0; spin < (closed ? 1 : 2); ++spin) {
+      double* F = spin == 0 ? Fa : Fb;
+      const double* D = spin == 0 ? Dpa : Dpb;
+      nddo_block_exchange_operator(spin == 0 ? Ka : Kb, spin == 0 ? Ya : Yb, spin == 0 ? Ha : Hb, X, D, V, offsets,
+                                   natom);
+      vec_copy(F, J, m);
+      vec_axpy(F, spin == 0 ? Ka : Kb, 1.0, m);
+      vec_copy(T, F, m);
+      vec_axpy(T, Hp, 1.0, m);
+      E += (closed ? 1.0 : 0.5) * vec_trace_product(D, T, n, 0, 0);
+    }
+    return E;
+  }
+  const double* fock_alpha() const override { return Fa; }
+  const double* fock_beta() const override { return closed ? Fa : Fb; }
+};
+
+}  // namespace
+
+void nddo_scf_minimize_blocks(const double* S, const double* H, const double* V, double* W, double* Dt, double* G,
+                              double* C, double* e, double* E, double* g0, const int32_t* offsets, int32_t Na,
+                              int32_t Nb, int32_t n, int32_t natom, int32_t maxit, int32_t print) {
+  const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n;
+  const bool closed = Na == Nb;
+  OrthogonalBasis ob(S, H, C, n, true);
+  double *s = ob.s, *U = ob.U, *Z = ob.Z, *X = ob.X, *Hp = ob.Hp, *T = ob.T;
+
+  BlockEvaluation ev;
+  ev.X = X;
+  ev.Hp = Hp;
+  ev.V = V;
+  ev.offsets = offsets;
+  ev.T = T;
+  ev.E0 = *E;
+  ev.n = n;
+  ev.Na = Na;
+  ev.Nb = Nb;
+  ev.natom = natom;
+  ev.closed = closed;
+  double** packed[] = {&ev.Dpa, &ev.Dpb, &ev.Dpt, &ev.A, &ev.J, &ev.Ka, &ev.Kb, &ev.Fa, &ev.Fb};
+  double** dense[] = {&ev.Ya, &ev.Yb, &ev.Ha, &ev.Hb};
+  for (double** a : packed) *a = mem_take<double>(m);
+  for (double** a : dense) *a = mem_take<double>(nn);
+  ev.Dao = Dt;
+
+  Rules rules;
+  rules.history = 24;
+  rules.householder = true;
+  rules.strict_search = true;
+  rules.first_update = 2;
+  rules.converged = 1e-10;
+  rules.line = " it=%3d: E=%21.15lf g=%12.10lf x=%12.10lf\n";
+  const int32_t level = print != 0 ? 2 : 0;
+  *E = minimize_orbitals(ev, C, e, g0, nullptr, Na, Nb, n, maxit, level, rules);
+  if (level >= 2) {
+    print_orbitals(e, C, n);
+    nddo_print_populations(ev.Dpa, closed ? ev.Dpa : ev.Dpb, offsets, natom);
+  }
+
+  // T = (H + A) X Dt' + (Ya^T Da' + Yb^T Db')/2; W from T.
+  const double* Dpb = closed ? ev.Dpa : ev.Dpb;
+  const double* Yb = closed ? ev.Ya : ev.Yb;
+  const double* Hb = closed ? ev.Ha : ev.Hb;
+  vec_copy(ev.J, H, m);
+  vec_axpy(ev.J, ev.A, 1.0, m);
+  la_multiply_blocked(ev.J, X, Z, n, n, n, 0, 0, -1, 1.0, 0.0);
+  la_multiply_blocked(Z, ev.Dpt, T, n, n, n, -1, 0, -1, 1.0, 0.0);
+  la_multiply_blocked(ev.Ya, ev.Dpa, T, n, n, n, 1, 0, -1, 0.5, 1.0);
+  la_multiply_blocked(Yb, Dpb, T, n, n, n, 1, 0, -1, 0.5, 1.0);
+  overlap_derivative(W, T, Z, U, s, n);
+  nddo_block_coulomb_pair_density(ev.Dpt, Dt, G, offsets, natom);
+  nddo_block_exchange_pair_density(ev.Dpa, ev.Ha, G, offsets, natom);
+  nddo_block_exchange_pair_density(Dpb, Hb, G, offsets, natom);
+
+  for (int32_t k = 3; k >= 0; --k) mem_release(*dense[k]);
+  for (int32_t k = 8; k >= 0; --k) mem_release(*packed[k]);
+  ob.release();
+}
+
+void nddo_polarizability(const double* S, const double* V, const double* M, const double* C, const double* e,
+                         double* alpha, const int32_t* offsets, int32_t Na, int32_t Nb, int32_t n, int32_t natom,
+                         int32_t print) {
+  vec_fill(alpha, 0.0, 9);
+  if (Na != Nb) return;
+  const int32_t nv = n - Na;
+  const int64_t m = packed_size(n), nn = static_cast<int64_t>(n) * n, L = static_cast<int64_t>(Na) * nv;
+  OrthogonalBasis ob(S, nullptr, nullptr, n, true);
+  double* d = mem_take<double>(L);
+  double* f = mem_take<double>(3 * L);
+  double* x = mem_take<double>(3 * L);
+  double* r = mem_take<double>(L);
+  double* u = mem_take<double>(L);
+  double* v = mem_take<double>(L);
+  double* dC = mem_take<double>(nn);
+  double* dD = mem_take<double>(m);
+  double* G = mem_take<double>(m);
+  double* K = mem_take<double>(m);
+  double* A = mem_take<double>(m);
+  double* Dao = mem_take<double>(m);
+  double* Y = mem_take<double>(nn);
+  double* Dh = mem_take<double>(nn);
+  double* Q = mem_take<double>(nn);
+  double* W = mem_take<double>(nn);
+  scf_apply_energy_gaps(d, nullptr, e, e + Na, Na, nv);
+  // (C_virt B C_occ^T)(a, i) of a packed operator B in the orthonormal basis,
+  // occupied-major.
+  const auto virtual_occupied = [&](double* out, const double* B) {
+    orbital_matrix(Q, C, B, W, n);
+    for (int32_t i = 0; i < Na; ++i)
+      for (int32_t a = 0; a < nv; ++a) out[static_cast<int64_t>(i) * nv + a] = Q[static_cast<int64_t>(Na + a) * n + i];
+  };
+  for (int32_t k = 0; k < 3; ++k) {
+    sandwich(G, ob.X, M + k * m, ob.T, n);
+    virtual_occupied(f + k * L, G);
+  }
+  for (int32_t k = 0; k < 3 && L > 0; ++k) {
+    double* xk = x + k * L;
+    vec_fill(xk, 0.0, L);
+    vec_copy(r, f + k * L, L);
+    for (int32_t step = 0; step < 64; ++step) {
+      vec_copy(u, r, L);
+      for (int64_t p = 0; p < L; ++p) u[p] /= d[p];
+      // Occupied rows moved by u: dc_i = sum_a u(i, a) c_a; dD' = sum over
+      // the occupied rows of dc c^T + c dc^T.
+      la_multiply_blocked(u, C + static_cast<int64_t>(Na) * n, dC, Na, nv, n, -1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(dC, C, Q, n, Na, n, 1, -1, -1, 1.0, 0.0);
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j <= i; ++j)
+          dD[static_cast<int64_t>(i) * (i + 1) / 2 + j] = Q[static_cast<int64_t>(i) * n + j] + Q[static_cast<int64_t>(j) * n + i];
+      nddo_block_coulomb_operator(G, A, Dao, ob.X, dD, V, offsets, natom);
+      vec_scale(G, 2.0, m);
+      nddo_block_exchange_operator(K, Y, Dh, ob.X, dD, V, offsets, natom);
+      vec_axpy(G, K, 1.0, m);
+      virtual_occupied(v, G);
+      for (int64_t p = 0; p < L; ++p) v[p] += d[p] * u[p];
+      const double uv = vec_dot(u, v, L);
+      const double t = uv != 0.0 ? -vec_dot(u, r, L) / uv : 0.0;
+      vec_axpy(xk, u, t, L);
+      vec_axpy(r, v, t, L);
+      const double norm = std::sqrt(vec_dot(r, r, L));
+      if (print != 0) std::printf(" it=%2d: g=%12.10lf\n", step, norm);
+      if (norm <= 1e-8) break;
+    }
+  }
+  for (int32_t k = 0; k < 3; ++k)
+    for (int32_t l = 0; l < 3; ++l) alpha[3 * k + l] = 4.0 * vec_dot(f + k * L, x + l * L, L);
+  if (print != 0) {
+    std::printf("a:\n");
+    vec_print_matrix(alpha, 3, 3, 0);
+    std::fflush(stdout);
+  }
+  for (double* p : {W, Q, Dh, Y, Dao, A, K, G, dD, dC, v, u, r, x, f, d}) mem_release(p);
+  ob.release();
 }
 
 void nddo_print_populations(const double* Da, const double* Db, const int32_t* offsets, int32_t natom) {

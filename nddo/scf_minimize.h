@@ -39,6 +39,25 @@ void nddo_scf_minimize_reference(double* R, const double* H, const double* D0, d
                                  int32_t* count, int32_t Na, int32_t Nb, int32_t n, int32_t natom, int32_t df,
                                  int32_t maxit, int32_t gradient, int32_t print);
 
+// Non-orthogonal functions with the two-electron terms from the one-centre
+// row store V of nddo/fock_kernels.h (Coulomb and exchange always). W = dE/dS,
+// Dt (over the functions) and G (the two-particle density in the row layout)
+// are always written. No unconverged counter; print != 0 prints the lines
+// and the final orbitals.
+void nddo_scf_minimize_blocks(const double* S, const double* H, const double* V, double* W, double* Dt, double* G,
+                              double* C, double* e, double* E, double* g0, const int32_t* offsets, int32_t Na,
+                              int32_t Nb, int32_t n, int32_t natom, int32_t maxit, int32_t print);
+
+// Static polarisability of a closed shell after nddo_scf_minimize_blocks
+// (C, e its orbitals and energies): the coupled-perturbed equations for the
+// three packed operators M (x, y, z one after the other, over the
+// functions) by preconditioned steepest descent; alpha (row-major 3 x 3) is
+// the second derivative of the energy with H + sum_k F_k M_k. Open shells
+// (Na != Nb) leave alpha zero.
+void nddo_polarizability(const double* S, const double* V, const double* M, const double* C, const double* e,
+                         double* alpha, const int32_t* offsets, int32_t Na, int32_t Nb, int32_t n, int32_t natom,
+                         int32_t print);
+
 // " pop:" shell populations of Da + Db per atom and " bond:" the bond indices
 // 2 sum (Da_mn^2 + Db_mn^2) over the functions of two atoms.
 void nddo_print_populations(const double* Da, const double* Db, const int32_t* offsets, int32_t natom);

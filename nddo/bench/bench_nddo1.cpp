@@ -67,6 +67,28 @@ void BM_PairDensity(benchmark::State& state) {
 }
 BENCHMARK(BM_PairDensity)->Arg(40);
 
+// Row kernels of the block-sparse solver: ten atoms of nine functions (the
+// Coulomb and exchange matrices, the pair density of one spin).
+void BM_BlockRowKernels(benchmark::State& state) {
+  const int32_t natom = 10, per = 9, n = natom * per;
+  std::vector<int32_t> offsets(natom + 1);
+  for (int32_t a = 0; a <= natom; ++a) offsets[a] = a * per;
+  const int64_t m = int64_t{n} * (n + 1) / 2, rows = nddo_block_row_count(offsets.data(), natom);
+  ensure_pool();
+  const std::vector<double> V = filled(rows * m, 1), Do = filled(m, 2), Dao = filled(m, 3), Dh = filled(n * n, 4);
+  std::vector<double> I(m), A(m), K(m), Y(n * n), G(rows * m);
+  for (auto _ : state) {
+    nddo_block_coulomb_matrices(I.data(), A.data(), Do.data(), Dao.data(), V.data(), offsets.data(), natom);
+    nddo_block_exchange_matrices(K.data(), Y.data(), Do.data(), Dh.data(), V.data(), offsets.data(), natom);
+    nddo_block_coulomb_pair_density(Do.data(), Dao.data(), G.data(), offsets.data(), natom);
+    nddo_block_exchange_pair_density(Do.data(), Dh.data(), G.data(), offsets.data(), natom);
+    benchmark::DoNotOptimize(G.data());
+  }
+  state.counters["row elements/s"] =
+      benchmark::Counter(static_cast<double>(rows * m), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BlockRowKernels)->Unit(benchmark::kMillisecond);
+
 // Species text of the data file: lithium-like (1s core, 2s 2p o, s p v) and
 // hydrogen-like (1s o, s p v).
 std::string data_text(const char* header) {

@@ -187,5 +187,58 @@ TEST_F(AtomicDensityXc, GradientMatchesCentralDifferences) {
   }
 }
 
+// The self-checks print their deviations: the grid motion for integrand
+// values and point gradients that are constant on each shell (so that the
+// turn of an atom's frame as the atoms move changes nothing to first
+// order), and the point loop of the gradient on a thinned grid.
+TEST_F(AtomicDensityXc, SelfChecksPrintSmallDeviations) {
+  const int64_t n = static_cast<int64_t>(weights.size());
+  std::vector<double> u(n), q(3 * n);
+  for (int64_t p = 0, at = 0; p < 2 * 120; ++p)
+    for (int32_t k = 0; k < counts[p]; ++k, ++at) {
+      const double r = std::exp(-0.05 * static_cast<double>(p % 120));
+      u[at] = r;
+      q[3 * at] = 0.1 * r;
+      q[3 * at + 1] = -0.2 * r;
+      q[3 * at + 2] = 0.05 * r;
+    }
+  std::vector<double> at(xyz);
+  testing::internal::CaptureStdout();
+  const double grid = nddo_check_atom_grid_gradient(u.data(), q.data(), counts.data(), at.data(), 7.0, 120, 2);
+  const std::string grid_text = testing::internal::GetCapturedStdout();
+  EXPECT_LT(grid, 1e-5);
+  EXPECT_EQ(at, xyz);
+  EXPECT_NE(grid_text.find("g( 5)="), std::string::npos);
+
+  FunctionalDescriptor xc;
+  nddo_xc_descriptor(&xc);
+  std::vector<double> w, pts;
+  for (int64_t p = 0; p < n; p += 997) {
+    w.push_back(weights[p]);
+    pts.insert(pts.end(), points.begin() + 3 * p, points.begin() + 3 * p + 3);
+  }
+  const int64_t nh = int64_t{g} * (g + 1) / 2;
+  std::mt19937 gen(9);
+  std::uniform_real_distribution<double> uni(-0.3, 0.3);
+  std::vector<double> P(nh), A(nh), W(nh * (nh + 1) / 2);
+  for (double& x : P) x = uni(gen);
+  for (double& x : A) x = uni(gen);
+  nddo_pair_density(W.data(), A.data(), P.data(), A.data(), P.data(), g);
+  const std::vector<double> pts0(pts);
+  for (int32_t c = 0; c < 3; ++c) {
+    testing::internal::CaptureStdout();
+    const double dev = nddo_check_atomic_density_xc_gradient(c == 0 ? nullptr : P.data(), c == 2 ? W.data() : nullptr,
+                                                             w.data(), pts.data(), at.data(), atoms.data(), &xc, 2,
+                                                             static_cast<int64_t>(w.size()));
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_LT(dev, 1e-5) << c;
+    EXPECT_EQ(pts, pts0);
+    // The two energy lines agree.
+    const size_t e1 = text.find("E="), e2 = text.find("E=", e1 + 1);
+    ASSERT_NE(e2, std::string::npos);
+    EXPECT_EQ(text.substr(e1, 14), text.substr(e2, 14)) << c;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -2,18 +2,23 @@
 // published minimal basis, analytic gradients against central differences,
 // rotational invariance, the field derivative and the refused inputs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "linalg/eigen.h"
 #include "molecule/molecule.h"
 #include "nddo/engine_nddo1.h"
+#include "nddo/four_l_tensors.h"
 #include "nddo/nddo_data.h"
+#include "nddo/param_matrices.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
 
@@ -278,12 +283,143 @@ TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
   EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
   const Image v0 = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
   EXPECT_NE(fatal_output([&] { run(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
-  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1", "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"}) {
+  const Image fitted = parse(synthetic("eq=1 df=0 vo=0 bf=0 nr=3,0 s=1", false));
+  EXPECT_NE(fatal_output([&] { run(fitted.get(), {3, 1, 1}, xyz, 0, 2); }).find("no variant of the fitted model"),
+            std::string::npos);
+  for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1"}) {
     const Image u = parse(synthetic(header, false));
     EXPECT_NE(fatal_output([&] { run(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
               std::string::npos)
         << header;
   }
+}
+
+// The fitted model: the species of the synthetic data set with parameter
+// tables filled by smooth constructed functions (small overlaps, positive
+// one-centre repulsions).
+void fill_parameter_tables(NddoData* d) {
+  std::mt19937 gen(29);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const auto fill2 = [&](NddoFunction2* f, double scale, double a) {
+    f->n = 2;
+    f->a = a + 0.1 * std::fabs(u(gen));
+    f->c[0] = scale * u(gen);
+    f->c[1] = 0.2 * scale * u(gen);
+    f->m = 0;
+    f->q = 0.0;
+  };
+  const int32_t slots[2] = {d->species_index[1], d->species_index[3]};
+  for (int32_t s : slots) {
+    NddoOneCentre& oc = d->one_centre[s];
+    int32_t counts[6];
+    nddo_one_centre_counts(counts, d->species[s].Lo, d->species[s].Lv);
+    double* lists[6] = {oc.goooo, oc.gvooo, oc.gvvoo, oc.gvovo, oc.gvvvo, oc.gvvvv};
+    for (int32_t k = 0; k < 6; ++k) {
+      oc.count[3 + k] = counts[k];
+      for (int32_t e = 0; e < counts[k]; ++e) lists[k][e] = (e == 0 ? 0.5 : 0.0) + 0.02 * u(gen);
+    }
+    for (int32_t l = 0; l < 4; ++l) {
+      oc.foo[l] = -0.6 + 0.2 * l + 0.05 * u(gen);
+      oc.fvo[l] = 0.05 * u(gen);
+      oc.fvv[l] = 0.3 + 0.05 * u(gen);
+    }
+  }
+  for (int32_t a = 0; a < 2; ++a)
+    for (int32_t b = 0; b <= a; ++b) {
+      NddoPair& pair = d->pair[nddo_pair_index(slots[a], slots[b])];
+      fill2(&pair.eij, 0.3, 0.7);
+      pair.eij.c[0] = 0.5;
+      for (int32_t k = 0; k < kNddoPairLists; ++k) {
+        pair.count[k] = std::min(nddo_pair_list_capacity(k), 60);
+        for (int32_t e = 0; e < pair.count[k]; ++e)
+          fill2(pair.functions + nddo_pair_list_start(k) + e, k < 4 ? 0.2 : (k < 14 ? 0.3 : 0.03), 0.6);
+      }
+      for (int32_t c = 0; c < 2; ++c) {
+        NddoTriple& tr = d->triple[nddo_triple_index(d, slots[a], slots[b], slots[c])];
+        for (int32_t area = 0; area < 4; ++area) {
+          tr.count[area] = kNddoTripleFunctions;
+          for (NddoFunction3& f : tr.list[area]) {
+            f.n[0] = f.n[1] = f.n[2] = 2;
+            f.a[0] = 0.3;
+            f.a[1] = 0.5;
+            for (int32_t q = 0; q < 8; ++q) f.c[q] = 0.03 * u(gen);
+          }
+        }
+      }
+    }
+}
+
+struct FittedCase {
+  const char* header;
+  bool v;
+  int32_t charge, multiplicity;
+};
+
+class NddoEngine1Fitted : public ::testing::TestWithParam<FittedCase> {};
+
+TEST_P(NddoEngine1Fitted, GradientMatchesCentralDifferences) {
+  const FittedCase c = GetParam();
+  const Image d = parse(synthetic(c.header, c.v));
+  fill_parameter_tables(d.get());
+  const std::vector<int32_t> z = {3, 1, 1};
+  const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0, 2.8, -0.4, 0.6};
+  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  for (double m : r.moments) EXPECT_EQ(m, 0.0);
+  const double h = 1e-4;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (size_t k = 0; k < xyz.size(); ++k) {
+    std::vector<double> p(xyz), m(xyz);
+    p[k] += h;
+    m[k] -= h;
+    const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                       run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+    EXPECT_NEAR(r.g[k], fd, 1e-6) << "coordinate " << k;
+    sum[k % 3] += r.g[k];
+  }
+  for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-9);
+  // A rotation about z keeps the energy.
+  std::vector<double> turned(xyz.size());
+  for (size_t a = 0; a < 3; ++a) {
+    turned[3 * a] = -xyz[3 * a + 1];
+    turned[3 * a + 1] = xyz[3 * a];
+    turned[3 * a + 2] = xyz[3 * a + 2];
+  }
+  EXPECT_NEAR(run(d.get(), z, turned, c.charge, c.multiplicity, 1).E, r.E, 1e-10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Fitted,
+                         ::testing::Values(FittedCase{"eq=0 df=0 vo=0 bf=0 nr=2,0 s=0", true, 0, 2},
+                                           FittedCase{"eq=1 df=0 vo=0 bf=0 nr=2,0 s=1", false, 1, 1},
+                                           FittedCase{"eq=1 df=0 vo=0 bf=0 nr=2,0 s=1", false, -1, 3},
+                                           FittedCase{"eq=1 df=0 vo=4 bf=0 nr=2,0 s=1", true, 1, 1},
+                                           FittedCase{"eq=1 df=0 vo=1 bf=0 nr=2,0 s=1", true, 0, 2}));
+
+TEST(NddoEngine1, FittedDiagonalisationIsThePairEnergyPlusTheOrbitalSum) {
+  const Image d = parse(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=0", false));
+  fill_parameter_tables(d.get());
+  const std::vector<int32_t> z = {3, 1};
+  std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0};
+  const EngineRun r = run(d.get(), z, xyz, 0, 1);
+  // One doubly occupied level of the model one-electron matrix.
+  const int32_t nf = 5;
+  std::vector<double> H(nf * (nf + 1) / 2);
+  nddo_param_one_electron_matrix(H.data(), xyz.data(), z.data(), d.get(), 2);
+  double E0 = 0.0;
+  nddo_param_pair_energy(&E0, xyz.data(), z.data(), d.get(), 2);
+  std::vector<double> A(H), V(nf * nf), e(nf);
+  la_eigen_symmetric(A.data(), V.data(), e.data(), nf);
+  EXPECT_NEAR(r.E, E0 + 2.0 * e[0], 1e-12);
+}
+
+TEST(NddoEngine1DeathTest, FittedCheckPrintsAndEndsWithoutAnEnergy) {
+  const Image d = parse(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=1", true));
+  fill_parameter_tables(d.get());
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        run(d.get(), {3, 1}, {0.0, 0.0, 0.0, 0.4, 0.0, 2.9}, 0, 1);
+      },
+      ::testing::ExitedWithCode(0), "S:(.|\n)*max=(.|\n)*H:(.|\n)*computes no energy");
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// Molecular matrices of the parameter-function model from a constructed data
+// set of two species: one atom gives its own blocks only; for three atoms the
+// four contraction gradients and the pair-energy gradient equal central
+// differences and sum to zero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "nddo/cluster_algebra.h"
+#include "nddo/four_l_tensors.h"
+#include "nddo/nddo_data.h"
+#include "nddo/param_matrices.h"
+#include "nddo/tests/nddo_species_util.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+void ensure_pool() {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
+  (void)pool;
+}
+
+int64_t tri(int64_t n) { return n * (n + 1) / 2; }
+
+struct FreeData {
+  void operator()(NddoData* d) const { std::free(d); }
+};
+
+// Carbon-like "X" (s, p o shells; s, p, d v set) and hydrogen-like "Y".
+std::unique_ptr<NddoData, FreeData> make_data() {
+  std::unique_ptr<NddoData, FreeData> d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
+  species_test::Fixture fx;
+  d->nspecies = 2;
+  for (int32_t& s : d->species_index) s = -1;
+  d->species_index[6] = 0;
+  d->species_index[1] = 1;
+  d->species[0] = *fx.X;
+  d->species[1] = *fx.Y;
+  d->species[0].E0 = -5.3;
+  d->species[1].E0 = -0.45;
+  std::mt19937 gen(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const auto fill2 = [&](NddoFunction2* f, double scale) {
+    f->n = 2;
+    f->a = 0.6 + 0.3 * std::fabs(u(gen));
+    f->c[0] = scale * u(gen);
+    f->c[1] = 0.3 * scale * u(gen);
+    f->m = 2;
+    f->q = 0.1 * scale * u(gen);
+  };
+  for (int32_t s = 0; s < 2; ++s) {
+    NddoOneCentre& oc = d->one_centre[s];
+    int32_t counts[6];
+    nddo_one_centre_counts(counts, d->species[s].Lo, d->species[s].Lv);
+    double* lists[6] = {oc.goooo, oc.gvooo, oc.gvvoo, oc.gvovo, oc.gvvvo, oc.gvvvv};
+    for (int32_t k = 0; k < 6; ++k) {
+      oc.count[3 + k] = counts[k];
+      for (int32_t e = 0; e < counts[k]; ++e) lists[k][e] = 0.2 * u(gen) + (e == 0 ? 0.6 : 0.0);
+    }
+    for (int32_t l = 0; l < 4; ++l) {
+      oc.foo[l] = -0.5 + 0.1 * u(gen);
+      oc.fvo[l] = 0.1 * u(gen);
+      oc.fvv[l] = 0.4 + 0.1 * u(gen);
+    }
+    oc.count[0] = oc.count[1] = oc.count[2] = 4;
+  }
+  for (int32_t p = 0; p < 3; ++p) {
+    NddoPair& pair = d->pair[p];
+    fill2(&pair.eij, 1.0);
+    for (int32_t k = 0; k < kNddoPairLists; ++k) {
+      pair.count[k] = std::min(nddo_pair_list_capacity(k), 60);
+      for (int32_t e = 0; e < pair.count[k]; ++e)
+        fill2(pair.functions + nddo_pair_list_start(k) + e, k < 14 ? 0.5 : 0.1);
+    }
+    for (int32_t t = 0; t < 2; ++t) {
+      NddoTriple& tr = d->triple[p * 2 + t];
+      for (int32_t area = 0; area < 4; ++area) {
+        tr.count[area] = kNddoTripleFunctions;
+        for (NddoFunction3& f : tr.list[area]) {
+          f.n[0] = 2;
+          f.n[1] = 2;
+          f.n[2] = 2;
+          f.a[0] = 0.3 + 0.1 * std::fabs(u(gen));
+          f.a[1] = 0.4 + 0.1 * std::fabs(u(gen));
+          for (int32_t c = 0; c < 8; ++c) f.c[c] = 0.1 * u(gen);
+        }
+      }
+    }
+  }
+  return d;
+}
+
+const NddoData* data() {
+  static std::unique_ptr<NddoData, FreeData> d = make_data();
+  return d.get();
+}
+
+TEST(NddoParamMatrices, OneAtomHasItsOwnBlocksOnly) {
+  ensure_pool();
+  const double xyz[3] = {0.1, 0.2, 0.3};
+  const int32_t Z[1] = {6};
+  double E = 0.0;
+  EXPECT_EQ(nddo_param_pair_energy(&E, xyz, Z, data(), 1), -5.3);
+  const int32_t nf = 4 + 9;
+  std::vector<double> S(tri(nf)), H(tri(nf)), G(nddo_supermatrix_size(nf)), g(3, 1.0);
+  nddo_param_overlap_matrix(S.data(), xyz, Z, data(), 1);
+  for (int32_t p = 0; p < nf; ++p)
+    for (int32_t q = 0; q <= p; ++q) EXPECT_EQ(S[tri(p) + q], p == q ? 1.0 : 0.0);
+  nddo_param_one_electron_matrix(H.data(), xyz, Z, data(), 1);
+  EXPECT_EQ(H[0], data()->one_centre[0].foo[0]);
+  EXPECT_EQ(H[tri(2) + 2], data()->one_centre[0].foo[1]);
+  nddo_param_pair_energy_gradient(g.data(), xyz, Z, data(), 1);
+  nddo_param_one_electron_gradient(H.data(), g.data(), xyz, Z, data(), 1);
+  nddo_param_two_electron_gradient(G.data(), g.data(), xyz, Z, data(), 1);
+  for (double x : g) EXPECT_EQ(x, 0.0);
+}
+
+TEST(NddoParamMatrices, GradientsMatchCentralDifferences) {
+  ensure_pool();
+  // X, Y, X: two atoms of equal number and a third with three-centre terms.
+  const int32_t Z[3] = {6, 1, 6}, natom = 3, nf = 4 + 1 + 4 + 9 + 1 + 9;
+  std::vector<double> xyz = {0.0, 0.0, 0.0, 1.3, 0.9, -0.4, -0.5, 1.6, 1.1};
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> M(tri(nf)), D(tri(nf)), P(nddo_supermatrix_size(nf));
+  for (double& x : M) x = u(gen);
+  for (double& x : D) x = u(gen);
+  for (double& x : P) x = 0.1 * u(gen);
+  const auto energy = [&](const std::vector<double>& at, int32_t which) {
+    std::vector<double> S(tri(nf)), H(tri(nf)), G(P.size());
+    double E = 0.0;
+    switch (which) {
+      case 0:
+        nddo_param_pair_energy(&E, at.data(), Z, data(), natom);
+        return E;
+      case 1:
+        nddo_param_overlap_matrix(S.data(), at.data(), Z, data(), natom);
+        break;
+      case 2:
+        nddo_param_one_electron_matrix(S.data(), at.data(), Z, data(), natom);
+        break;
+      default:
+        nddo_param_two_electron_supermatrix(G.data(), at.data(), Z, data(), natom);
+        return nddo_contract_packed_supermatrices(G.data(), P.data(), nf);
+    }
+    const std::vector<double>& W = which == 1 ? M : D;
+    for (int32_t p = 0; p < nf; ++p)
+      for (int32_t q = 0; q < nf; ++q) E += W[p >= q ? tri(p) + q : tri(q) + p] * S[p >= q ? tri(p) + q : tri(q) + p];
+    return E;
+  };
+  for (int32_t which = 0; which < 4; ++which) {
+    std::vector<double> g(3 * natom, 0.0);
+    if (which == 0) nddo_param_pair_energy_gradient(g.data(), xyz.data(), Z, data(), natom);
+    if (which == 1) nddo_param_overlap_gradient(M.data(), g.data(), xyz.data(), Z, data(), natom);
+    if (which == 2) nddo_param_one_electron_gradient(D.data(), g.data(), xyz.data(), Z, data(), natom);
+    if (which == 3) nddo_param_two_electron_gradient(P.data(), g.data(), xyz.data(), Z, data(), natom);
+    double sum[3] = {0.0, 0.0, 0.0}, big = 0.0;
+    for (int32_t c = 0; c < 3 * natom; ++c) {
+      std::vector<double> p(xyz), m(xyz);
+      p[c] += 1e-4;
+      m[c] -= 1e-4;
+      const double fd = (energy(p, which) - energy(m, which)) / 2e-4;
+      EXPECT_NEAR(g[c], fd, 1e-7 * std::max(1.0, std::fabs(fd))) << which << " " << c;
+      sum[c % 3] += g[c];
+      big = std::max(big, std::fabs(g[c]));
+    }
+    for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-10) << which;
+    EXPECT_GT(big, 1e-3) << which;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
