@@ -247,6 +247,127 @@ void mbf_transform_matrix_gradient(MbfBlocks grad, const double* G, const double
   });
 }
 
+namespace {
+
+// y = A x, A packed symmetric over n.
+std::vector<double> packed_times(const double* A, const double* x, int64_t n) {
+  std::vector<double> y(n, 0.0);
+  for (int64_t i = 0; i < n; ++i) {
+    const double* row = A + i * (i + 1) / 2;
+    double s = 0.0;
+    for (int64_t j = 0; j < i; ++j) {
+      s += row[j] * x[j];
+      y[j] += row[j] * x[i];
+    }
+    y[i] += s + row[i] * x[i];
+  }
+  return y;
+}
+
+// Calls fn(kind, offset of the atom's l = 0 radial functions, their count)
+// for every atom with functions.
+template <class Fn>
+void for_s_parts(const MbfClassTables& t, Fn fn) {
+  int64_t p = 0;
+  for (int32_t i = 0; i < t.count; ++i) {
+    const int32_t k = t.atoms ? t.atoms[i] : i;
+    if (t.lmax[k] < 0) continue;
+    fn(k, p, t.n[k][0]);
+    for (int32_t l = 0; l <= t.lmax[k]; ++l) p += int64_t{2 * l + 1} * t.n[k][l];
+  }
+}
+
+// x = X y: the primitive vector of a contracted one.
+std::vector<double> back_transform(const double* y, MbfBlocks C, const MbfClassTables& t) {
+  std::vector<double> x(mbf_primitive_length(t), 0.0);
+  for (const Block& b : frame(t)) {
+    const double* c = C[b.k][b.l];
+    for (int32_t f = 0; f < b.N; ++f)
+      for (int32_t o = 0; o < b.m; ++o) {
+        const double v = y[b.index[int64_t{f} * b.m + o]];
+        for (int32_t j = 0; j < b.n; ++j) x[b.p + int64_t{j} * b.m + o] += c[int64_t{f} * b.n + j] * v;
+      }
+  }
+  return x;
+}
+
+}  // namespace
+
+void mbf_expand_charge_functions(double* x, MbfBlocks Q, const MbfClassTables& t) {
+  std::fill(x, x + mbf_primitive_length(t), 0.0);
+  for_s_parts(t, [&](int32_t k, int64_t p, int32_t n) { std::copy(Q[k][0], Q[k][0] + n, x + p); });
+}
+
+double mbf_charge_dot(const double* x, MbfBlocks vectors, const MbfClassTables& t) {
+  double s = 0.0;
+  for_s_parts(t, [&](int32_t k, int64_t p, int32_t n) {
+    for (int32_t j = 0; j < n; ++j) s += vectors[k][0][j] * x[p + j];
+  });
+  return s;
+}
+
+void mbf_charge_axpy(MbfBlocks vectors, double alpha, const double* x, const MbfClassTables& t) {
+  for_s_parts(t, [&](int32_t k, int64_t p, int32_t n) {
+    for (int32_t j = 0; j < n; ++j) vectors[k][0][j] += alpha * x[p + j];
+  });
+}
+
+void mbf_transform_charge_coupling(double* u, const double* A, MbfBlocks C, MbfBlocks C2, MbfBlocks Q, MbfBlocks Q2,
+                                   const MbfClassTables& t) {
+  if (!t.c2) return;
+  const int64_t nf = mbf_primitive_length(t);
+  std::vector<double> q(nf);
+  mbf_expand_charge_functions(q.data(), Q, t);
+  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  if (!C2 || !Q2) {
+    mbf_transform_vector(u, aq.data(), C, t);
+    return;
+  }
+  mbf_expand_charge_functions(q.data(), Q2, t);
+  const std::vector<double> aq2 = packed_times(A, q.data(), nf);
+  std::vector<double> second(mbf_contracted_length(t));
+  mbf_transform_vector(u, aq.data(), C2, t);
+  mbf_transform_vector(second.data(), aq2.data(), C, t);
+  for (size_t i = 0; i < second.size(); ++i) u[i] += second[i];
+}
+
+void mbf_transform_charge_coupling_gradient(MbfBlocks grad, const double* du, const double* A, MbfBlocks Q,
+                                            const MbfClassTables& t) {
+  if (!t.c2) return;
+  const int64_t nf = mbf_primitive_length(t);
+  std::vector<double> q(nf);
+  mbf_expand_charge_functions(q.data(), Q, t);
+  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  mbf_transform_vector_gradient(grad, du, aq.data(), t);
+}
+
+void mbf_charge_coupling_charge_gradient(MbfBlocks charge_grad, const double* du, const double* A, MbfBlocks C,
+                                         const MbfClassTables& t) {
+  if (!t.c2) return;
+  const std::vector<double> x = back_transform(du, C, t);
+  const std::vector<double> ax = packed_times(A, x.data(), static_cast<int64_t>(x.size()));
+  mbf_charge_axpy(charge_grad, 1.0, ax.data(), t);
+}
+
+double mbf_charge_self_coupling(const double* A, MbfBlocks Q, const MbfClassTables& t) {
+  const int64_t nf = mbf_primitive_length(t);
+  std::vector<double> q(nf);
+  mbf_expand_charge_functions(q.data(), Q, t);
+  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  double s = 0.0;
+  for (int64_t i = 0; i < nf; ++i) s += q[i] * aq[i];
+  return s;
+}
+
+void mbf_charge_self_coupling_gradient(MbfBlocks charge_grad, double alpha, const double* A, MbfBlocks Q,
+                                       const MbfClassTables& t) {
+  const int64_t nf = mbf_primitive_length(t);
+  std::vector<double> q(nf);
+  mbf_expand_charge_functions(q.data(), Q, t);
+  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  mbf_charge_axpy(charge_grad, alpha, aq.data(), t);
+}
+
 void mbf_expand_coefficients(double* out, const double* C, int32_t n, int32_t N, int32_t l) {
   const int32_t m = 2 * l + 1;
   const int64_t cols = int64_t{n} * m;

@@ -44,6 +44,30 @@ void mbf_transform_matrix(double* M, const double* A, MbfBlocks C, MbfBlocks C2,
 void mbf_transform_matrix_gradient(MbfBlocks grad, const double* G, const double* A, MbfBlocks C,
                                    const MbfClassTables& t);
 
+// Charge functions: Q[k][0] holds one vector over the l = 0 radial
+// functions of kind k; the molecule vector q carries it in every atom's
+// l = 0 part and zeros elsewhere.
+// u = X^T A q, or with C2 and Q2 X2^T A q + X^T A q2.
+void mbf_transform_charge_coupling(double* u, const double* A, MbfBlocks C, MbfBlocks C2, MbfBlocks Q, MbfBlocks Q2,
+                                   const MbfClassTables& t);
+// grad += (A q) du^T folded onto the blocks.
+void mbf_transform_charge_coupling_gradient(MbfBlocks grad, const double* du, const double* A, MbfBlocks Q,
+                                            const MbfClassTables& t);
+// charge_grad[k][0] += the l = 0 part of A X du at every atom of kind k.
+void mbf_charge_coupling_charge_gradient(MbfBlocks charge_grad, const double* du, const double* A, MbfBlocks C,
+                                         const MbfClassTables& t);
+// q^T A q.
+double mbf_charge_self_coupling(const double* A, MbfBlocks Q, const MbfClassTables& t);
+// charge_grad[k][0] += alpha times the l = 0 part of A q at every atom.
+void mbf_charge_self_coupling_gradient(MbfBlocks charge_grad, double alpha, const double* A, MbfBlocks Q,
+                                       const MbfClassTables& t);
+// sum over atoms of vectors[k][0] . (the atom's l = 0 part of x).
+double mbf_charge_dot(const double* x, MbfBlocks vectors, const MbfClassTables& t);
+// vectors[k][0] += alpha times the atom's l = 0 part of x, every atom.
+void mbf_charge_axpy(MbfBlocks vectors, double alpha, const double* x, const MbfClassTables& t);
+// x = q (primitive vector).
+void mbf_expand_charge_functions(double* x, MbfBlocks Q, const MbfClassTables& t);
+
 // The expanded block E(C) ((2l+1)N x (2l+1)n) of the first N rows of C and
 // its adjoint (grad[f][j] += sum over m of E[(f, m), (j, m)]).
 void mbf_expand_coefficients(double* out, const double* C, int32_t n, int32_t N, int32_t l);

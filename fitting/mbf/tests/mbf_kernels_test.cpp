@@ -182,7 +182,9 @@ TEST(MbfTransform, AdjointsPassDotProductAndDifferenceTests) {
         s.c[q][l][x] = keep;
         const double fd = (up - down) / (2 * h);
         EXPECT_NEAR(s.g[q][l][x], fd, 1e-8 * std::max(1.0, std::fabs(fd))) << q << " " << l << " " << x;
-        if (x / n >= used) EXPECT_EQ(s.g[q][l][x], 0.0);
+        if (x / n >= used) {
+          EXPECT_EQ(s.g[q][l][x], 0.0);
+        }
       }
     }
 }
@@ -355,6 +357,97 @@ TEST(MbfTables, AveragingDiagonalisationAndPrinters) {
   mbf_release_atom_blocks(e, s.p.lmax, kMbfElements);
   mbf_release_atom_blocks(sm, s.p.lmax, kMbfElements);
   mbf_release_atom_blocks(m, s.p.lmax, kMbfElements);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Charge functions: u = X^T A q against the dense product; the three
+// gradients by dot-product tests and central differences.
+TEST(MbfTransform, ChargeCouplingsAndTheirGradients) {
+  Water s;
+  double** q[kMbfElements] = {};
+  double** dq[kMbfElements] = {};
+  mbf_allocate_atom_blocks(q, s.p.n, s.p.lmax, kMbfElements, 1);
+  mbf_allocate_atom_blocks(dq, s.p.n, s.p.lmax, kMbfElements, 1);
+  for (int k : {1, 8}) {
+    for (int32_t j = 0; j < s.p.n[k][0]; ++j) q[k][0][j] = noise(j + k, 6.6);
+    std::fill(dq[k][0], dq[k][0] + s.p.n[k][0], 0.0);
+  }
+  int64_t nf = 0, ng = 0;
+  const std::vector<double> x = dense_x(s, s.c, &nf, &ng);
+  const std::vector<double> a = symmetric_packed(nf, 3.3);
+  std::vector<double> qv(nf), u(ng), u2(ng);
+  mbf_expand_charge_functions(qv.data(), q, s.t);
+  mbf_transform_charge_coupling(u.data(), a.data(), s.c, nullptr, q, nullptr, s.t);
+  mbf_transform_charge_coupling(u2.data(), a.data(), s.c, s.c, q, q, s.t);
+  double h = 0.0;
+  for (int64_t i = 0; i < nf; ++i)
+    for (int64_t j = 0; j < nf; ++j) h += qv[i] * packed_at(a, i, j) * qv[j];
+  EXPECT_NEAR(mbf_charge_self_coupling(a.data(), q, s.t), h, 1e-13);
+  for (int64_t c = 0; c < ng; ++c) {
+    double ref = 0.0;
+    for (int64_t i = 0; i < nf; ++i)
+      for (int64_t j = 0; j < nf; ++j) ref += x[i * ng + c] * packed_at(a, i, j) * qv[j];
+    EXPECT_NEAR(u[c], ref, 1e-13);
+    EXPECT_NEAR(u2[c], 2.0 * ref, 2e-13);
+  }
+  std::vector<double> du(ng);
+  for (int64_t c = 0; c < ng; ++c) du[c] = noise(c, 7.7);
+  auto dot_u = [&]() {
+    std::vector<double> w(ng);
+    mbf_transform_charge_coupling(w.data(), a.data(), s.c, nullptr, q, nullptr, s.t);
+    double d = 0.0;
+    for (int64_t c = 0; c < ng; ++c) d += du[c] * w[c];
+    return d;
+  };
+  // In the coefficients.
+  s.clear_gradient();
+  mbf_transform_charge_coupling_gradient(s.g, du.data(), a.data(), q, s.t);
+  const double base = dot_u();
+  double predicted = 0.0;
+  int64_t k = 0;
+  for (int b : {1, 8})
+    for (int l = 0; l <= s.p.lmax[b]; ++l)
+      for (int32_t e = 0; e < s.p.n[b][l] * s.p.n[b][l]; ++e) {
+        const double d = noise(k++, 9.1);
+        predicted += s.g[b][l][e] * d;
+        s.c[b][l][e] += d;
+      }
+  EXPECT_NEAR(dot_u() - base, predicted, 1e-12 * std::max(1.0, std::fabs(predicted)));
+  // In the charge functions.
+  mbf_charge_coupling_charge_gradient(dq, du.data(), a.data(), s.c, s.t);
+  const double base2 = dot_u();
+  predicted = 0.0;
+  for (int b : {1, 8})
+    for (int32_t j = 0; j < s.p.n[b][0]; ++j) {
+      const double d = noise(j + 3 * b, 1.1);
+      predicted += dq[b][0][j] * d;
+      q[b][0][j] += d;
+    }
+  EXPECT_NEAR(dot_u() - base2, predicted, 1e-12 * std::max(1.0, std::fabs(predicted)));
+  // The self coupling's gradient with alpha 2 is dh/dq.
+  for (int b : {1, 8}) std::fill(dq[b][0], dq[b][0] + s.p.n[b][0], 0.0);
+  mbf_charge_self_coupling_gradient(dq, 2.0, a.data(), q, s.t);
+  for (int b : {1, 8})
+    for (int32_t j = 0; j < s.p.n[b][0]; ++j) {
+      const double keep = q[b][0][j], step = 1e-5;
+      q[b][0][j] = keep + step;
+      const double up = mbf_charge_self_coupling(a.data(), q, s.t);
+      q[b][0][j] = keep - step;
+      const double down = mbf_charge_self_coupling(a.data(), q, s.t);
+      q[b][0][j] = keep;
+      EXPECT_NEAR(dq[b][0][j], (up - down) / (2 * step), 1e-8) << b << " " << j;
+    }
+  std::vector<double> q0(nf);
+  mbf_expand_charge_functions(q0.data(), q, s.t);
+  double norm = 0.0;
+  for (double v : q0) norm += v * v;
+  EXPECT_NEAR(mbf_charge_dot(q0.data(), q, s.t), norm, 1e-13);
+  mbf_release_atom_blocks(q, s.p.lmax, kMbfElements);
 }
 
 }  // namespace
