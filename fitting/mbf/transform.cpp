@@ -291,6 +291,16 @@ std::vector<double> back_transform(const double* y, MbfBlocks C, const MbfClassT
   return x;
 }
 
+// A q for the charge functions Q (q itself in *q when given).
+std::vector<double> charge_potential(const double* A, MbfBlocks Q, const MbfClassTables& t,
+                                     std::vector<double>* q = nullptr) {
+  std::vector<double> own;
+  std::vector<double>& v = q ? *q : own;
+  v.resize(mbf_primitive_length(t));
+  mbf_expand_charge_functions(v.data(), Q, t);
+  return packed_times(A, v.data(), static_cast<int64_t>(v.size()));
+}
+
 }  // namespace
 
 void mbf_expand_charge_functions(double* x, MbfBlocks Q, const MbfClassTables& t) {
@@ -315,16 +325,12 @@ void mbf_charge_axpy(MbfBlocks vectors, double alpha, const double* x, const Mbf
 void mbf_transform_charge_coupling(double* u, const double* A, MbfBlocks C, MbfBlocks C2, MbfBlocks Q, MbfBlocks Q2,
                                    const MbfClassTables& t) {
   if (!t.c2) return;
-  const int64_t nf = mbf_primitive_length(t);
-  std::vector<double> q(nf);
-  mbf_expand_charge_functions(q.data(), Q, t);
-  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  const std::vector<double> aq = charge_potential(A, Q, t);
   if (!C2 || !Q2) {
     mbf_transform_vector(u, aq.data(), C, t);
     return;
   }
-  mbf_expand_charge_functions(q.data(), Q2, t);
-  const std::vector<double> aq2 = packed_times(A, q.data(), nf);
+  const std::vector<double> aq2 = charge_potential(A, Q2, t);
   std::vector<double> second(mbf_contracted_length(t));
   mbf_transform_vector(u, aq.data(), C2, t);
   mbf_transform_vector(second.data(), aq2.data(), C, t);
@@ -334,10 +340,7 @@ void mbf_transform_charge_coupling(double* u, const double* A, MbfBlocks C, MbfB
 void mbf_transform_charge_coupling_gradient(MbfBlocks grad, const double* du, const double* A, MbfBlocks Q,
                                             const MbfClassTables& t) {
   if (!t.c2) return;
-  const int64_t nf = mbf_primitive_length(t);
-  std::vector<double> q(nf);
-  mbf_expand_charge_functions(q.data(), Q, t);
-  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  const std::vector<double> aq = charge_potential(A, Q, t);
   mbf_transform_vector_gradient(grad, du, aq.data(), t);
 }
 
@@ -350,21 +353,16 @@ void mbf_charge_coupling_charge_gradient(MbfBlocks charge_grad, const double* du
 }
 
 double mbf_charge_self_coupling(const double* A, MbfBlocks Q, const MbfClassTables& t) {
-  const int64_t nf = mbf_primitive_length(t);
-  std::vector<double> q(nf);
-  mbf_expand_charge_functions(q.data(), Q, t);
-  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  std::vector<double> q;
+  const std::vector<double> aq = charge_potential(A, Q, t, &q);
   double s = 0.0;
-  for (int64_t i = 0; i < nf; ++i) s += q[i] * aq[i];
+  for (size_t i = 0; i < q.size(); ++i) s += q[i] * aq[i];
   return s;
 }
 
 void mbf_charge_self_coupling_gradient(MbfBlocks charge_grad, double alpha, const double* A, MbfBlocks Q,
                                        const MbfClassTables& t) {
-  const int64_t nf = mbf_primitive_length(t);
-  std::vector<double> q(nf);
-  mbf_expand_charge_functions(q.data(), Q, t);
-  const std::vector<double> aq = packed_times(A, q.data(), nf);
+  const std::vector<double> aq = charge_potential(A, Q, t);
   mbf_charge_axpy(charge_grad, alpha, aq.data(), t);
 }
 
