@@ -1,6 +1,8 @@
 // Orbital-energy sums in MBF spaces and the second-order estimates.
 #include <gtest/gtest.h>
 
+#include "fitting/mbf/tests/mbf_test_support.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,10 +14,7 @@
 namespace kelvane {
 namespace {
 
-double noise(int64_t k, double salt) {
-  const double x = std::sin(12.9898 * (k + 1) + 78.233 * salt) * 43758.5453;
-  return x - std::floor(x) - 0.5;
-}
+double noise(int64_t k, double salt) { return mbf_noise(k, salt); }
 
 // A positive definite overlap and a symmetric Fock matrix over n functions
 // (packed), and the ascending generalised eigenvalues of the pair.

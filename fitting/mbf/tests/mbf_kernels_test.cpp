@@ -3,6 +3,8 @@
 // parametrisation, counts, averaging and the printers.
 #include <gtest/gtest.h>
 
+#include "fitting/mbf/tests/mbf_test_support.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,10 +17,7 @@
 namespace kelvane {
 namespace {
 
-double noise(int64_t k, double salt) {
-  const double x = std::sin(12.9898 * (k + 1) + 78.233 * salt) * 43758.5453;
-  return x - std::floor(x) - 0.5;
-}
+double noise(int64_t k, double salt) { return mbf_noise(k, salt); }
 
 // O (lmax 2) and H (lmax 1) with three classes; a water of three atoms.
 struct Water {
