@@ -204,14 +204,7 @@ void mbf_second_order_estimate(double* energy, const double* Fa, const double* F
   const int32_t no = mbf_count_functions(nullptr, open, lmax, list, atoms);
   const int32_t nv = mbf_count_functions(nullptr, rest, lmax, list, atoms);
   const int32_t c = core_separate ? nc : 0, o = core_separate ? no : nc + no, R = nc + no + nv;
-  MbfClassTables t;
-  t.atoms = list;
-  t.lmax = lmax;
-  t.n = n;
-  t.c1 = core;
-  t.c2 = open;
-  t.c3 = rest;
-  t.count = atoms;
+  const MbfClassTables t = mbf_class_tables(list, lmax, n, core, open, rest, atoms);
   const int64_t packed = int64_t{R} * (R + 1) / 2;
   std::vector<double> s(packed), fa(packed), fb(two_spins ? packed : 0);
   mbf_transform_matrix(s.data(), S, radial, nullptr, t);

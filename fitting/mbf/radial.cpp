@@ -94,12 +94,7 @@ double mbf_orbital_energy_sum(double* F, double* S, const double* occ, int32_t m
 double mbf_radial_energy(const double* Fa, const double* Fb, const double* S, MbfBlocks blocks, MbfBlocks gradient,
                          const double* occa, const double* occb, const int32_t* lmax, MbfCounts n, MbfCounts core,
                          MbfCounts open, int32_t atoms, int32_t na, int32_t nb, int32_t two_spins) {
-  MbfClassTables t;
-  t.lmax = lmax;
-  t.n = n;
-  t.c1 = core;
-  t.c2 = open;
-  t.count = atoms;
+  const MbfClassTables t = mbf_class_tables(nullptr, lmax, n, core, open, nullptr, atoms);
   const int32_t o = static_cast<int32_t>(mbf_contracted_length(t));
   const int64_t packed = int64_t{o} * (o + 1) / 2;
   std::vector<double> s(packed), fa(packed), s2, fb;

@@ -26,6 +26,19 @@ struct MbfClassTables {
   int32_t count = 0;                                    // atoms
 };
 
+inline MbfClassTables mbf_class_tables(const int32_t* atoms, const int32_t* lmax, MbfCounts n, MbfCounts c1,
+                                       MbfCounts c2, MbfCounts c3, int32_t count) {
+  MbfClassTables t;
+  t.atoms = atoms;
+  t.lmax = lmax;
+  t.n = n;
+  t.c1 = c1;
+  t.c2 = c2;
+  t.c3 = c3;
+  t.count = count;
+  return t;
+}
+
 // Lengths of the primitive and the contracted vector.
 int64_t mbf_primitive_length(const MbfClassTables& t);
 int64_t mbf_contracted_length(const MbfClassTables& t);
