@@ -202,9 +202,6 @@ double mbf_optimize_radial_functions(MbfBlocks blocks, MbfBlocks occupations, do
     rediagonalize();
     std::printf(" d=%10.8lf\n", length);
     std::fflush(stdout);
-    int32_t flag = converged ? 1 : 0;
-    msg_transfer(&flag, 1, 1, 0, 'b');
-    converged = flag != 0;
   }
   std::fflush(stdout);
   mbf_release_atom_blocks(fock.data(), lmax, atoms);
