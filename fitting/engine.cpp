@@ -109,6 +109,13 @@ void par_print_fit_report(const FitRun& run, const double* r, const double* refe
       std::printf(" r=%8.6lf a=%9.6lf c6=%9.6lf", norm(b.electric, 3), norm(b.electric + 3, 6), b.electric[9]);
       if (b.multipoles) std::printf(" c=%8.6lf", norm(b.multipoles, 16 * n));
       if (b.bond_orders) std::printf(" b=%8.6lf", norm(b.bond_orders, n * (n - 1) / 2));
+      if (run.mbf_level >= 1) {
+        const FitMbfBlocks mb = par_mbf_blocks(b.mbf, ref, 1, run.mbf_level);
+        std::printf(" f=%8.6lf", mb.fa ? norm(mb.fa, mb.pairs * (mb.fb ? 2 : 1)) : 0.0);
+        if (run.mbf_level == 2) std::printf(" d=%8.6lf", mb.da ? norm(mb.da, mb.pairs * (mb.db ? 2 : 1)) : 0.0);
+        if (mb.r) std::printf(",%8.6lf", norm(mb.r, mb.supers));
+        if (mb.z) std::printf(",%8.6lf", norm(mb.z, mb.supers));
+      }
     } else {
       const int32_t na = static_cast<int32_t>(n), n3i = static_cast<int32_t>(n3);
       std::puts("\n g:");
@@ -134,6 +141,19 @@ void par_print_fit_report(const FitRun& run, const double* r, const double* refe
         std::puts(" bo:");
         vec_print_matrix(b.bond_orders, na - 1, 0, 8);
       }
+      const FitMbfBlocks mb = par_mbf_blocks(b.mbf, ref, 1, run.mbf_level);
+      const int32_t c = ref.mbf_count, pairs = static_cast<int32_t>(mb.pairs);
+      auto packed = [](const char* heading, const double* x, int32_t rows) {
+        if (!x) return;
+        std::puts(heading);
+        vec_print_matrix(x, rows, 0, 8);
+      };
+      packed(mb.fb ? " Fa:" : " F:", mb.fa, c);
+      packed(" Fb:", mb.fb, c);
+      packed(mb.db ? " Da:" : " D:", mb.da, c);
+      packed(" Db:", mb.db, c);
+      packed(" R:", mb.r, pairs);
+      packed(" Z:", mb.z, pairs);
       if (pp > 0) {
         std::puts("v:");
         vec_print_matrix(b.points, static_cast<int32_t>(pp), 1, 8);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fitting/reactions.h"
+#include "linalg/matrix.h"
 #include "linalg/sort.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -128,7 +129,36 @@ double half_dot(const double* a, const double* b, int64_t n) {
   return 0.5 * s;
 }
 
+// Packed density (c x c) of the first o rows of the vectors (c each).
+void mbf_density(double* d, const double* vectors, int32_t o, int32_t c) {
+  o = std::min(o, c);
+  if (o > 0) la_multiply_blocked(vectors, vectors, d, c, o, c, 1, -1, 0, 1.0, 1.0);
+}
+
 }  // namespace
+
+FitMbfBlocks par_mbf_blocks(double* mbf, const ReferenceData& r, int32_t columns, int32_t level) {
+  FitMbfBlocks b{};
+  const int64_t c = r.mbf_count;
+  b.pairs = c * (c + 1) / 2;
+  b.supers = b.pairs * (b.pairs + 1) / 2;
+  if (!mbf || level < 1 || c <= 0) return b;
+  double* at = mbf;
+  auto take = [&](int64_t length) {
+    double* x = at;
+    at += length * columns;
+    return x;
+  };
+  b.fa = take(b.pairs);
+  if (!r.restricted) b.fb = take(b.pairs);
+  if (level == 2) {
+    b.da = take(b.pairs);
+    if (!r.restricted) b.db = take(b.pairs);
+  }
+  if (r.mbf_r_count > 0) b.r = take(b.supers);
+  if (r.mbf_z_count > 0) b.z = take(b.supers);
+  return b;
+}
 
 int64_t par_lay_out_residuals(FitBlocks* blocks, double* base, const ReferenceData& ref, int32_t columns,
                               int32_t multipoles, int32_t mbf_level, const char* name) {
@@ -170,6 +200,14 @@ int64_t par_copy_reference_values(double* s, const ReferenceData& r, int32_t mul
   b.electric[9] = r.e2r6;
   copy(b.multipoles, r.multipoles, 16 * n);
   copy(b.bond_orders, r.bond_orders, n * (n - 1) / 2);
+  const FitMbfBlocks mb = par_mbf_blocks(b.mbf, r, 1, mbf_level);
+  const int32_t c = r.mbf_count;
+  copy(mb.fa, r.mbf_fa, mb.pairs);
+  copy(mb.fb, r.mbf_fb, mb.pairs);
+  if (mb.da) mbf_density(mb.da, r.mbf_vectors.data(), r.alpha_electrons, c);
+  if (mb.db) mbf_density(mb.db, r.mbf_vectors.data() + static_cast<size_t>(c) * c, r.beta_electrons, c);
+  copy(mb.r, r.mbf_r, mb.supers);
+  copy(mb.z, r.mbf_z, mb.supers);
   copy(b.points, r.point_values, p);
   copy(b.point_matrix, r.point_matrix, p * (p + 1) / 2);
   return length;
@@ -222,6 +260,44 @@ void par_weigh_residuals(double* block, const TrainingMolecule& t, const Referen
   scale(b.electric + 9 * static_cast<int64_t>(cols), 1, w[kWc6]);
   if (b.multipoles) scale(b.multipoles, 16 * static_cast<int64_t>(n), w[kWc]);
   if (b.bond_orders) scale(b.bond_orders, static_cast<int64_t>(n) * (n - 1) / 2, w[kWb]);
+  const FitMbfBlocks mb = par_mbf_blocks(b.mbf, r, cols, mbf_level);
+  if (mb.fa) {
+    // Elements between functions of the last mbf_split (index >= g0) count
+    // only up to the limits; off-diagonal elements stand for two.
+    const int32_t c = r.mbf_count, g0 = c - r.mbf_split;
+    const double spin = r.restricted ? 2.0 : 1.0;
+    auto pair_weights = [&](double* block, double weight) {
+      if (!block) return;
+      for (int32_t k = 0; k < c; ++k)
+        for (int32_t l = 0; l <= k; ++l) {
+          const int32_t outer = (k >= g0) + (l >= g0);
+          const double f = t.f_limit < outer ? 0.0 : weight * (k == l ? 1.0 : 2.0) * spin;
+          scale(block + (static_cast<int64_t>(k) * (k + 1) / 2 + l) * cols, 1, f);
+        }
+    };
+    pair_weights(mb.fa, w[kWf]);
+    pair_weights(mb.fb, w[kWf]);
+    pair_weights(mb.da, w[kWd]);
+    pair_weights(mb.db, w[kWd]);
+    // Supermatrix over the pairs (j, k), k <= j: row (j, k), columns (l, m)
+    // up to it in packed order.
+    auto array_weights = [&](double* block, double weight) {
+      if (!block) return;
+      int64_t at = 0;
+      for (int32_t j = 0; j < c; ++j)
+        for (int32_t k = 0; k <= j; ++k)
+          for (int32_t l = 0; l <= j; ++l)
+            for (int32_t q = 0; q <= (l == j ? k : l); ++q, ++at) {
+              const int32_t outer = (j >= g0) + (k >= g0) + (l >= g0) + (q >= g0);
+              const double f = t.ff_limit < outer ? 0.0
+                                                  : weight * (l != q ? 2.0 : 1.0) * (j != k ? 2.0 : 1.0) *
+                                                        (l == j && q == k ? 1.0 : 2.0);
+              scale(block + at * cols, 1, f);
+            }
+    };
+    array_weights(mb.r, w[kWff]);
+    array_weights(mb.z, w[kWzz]);
+  }
   for (int32_t i = 0; i < p; ++i) scale(b.points + static_cast<int64_t>(i) * cols, 1, w[kWv] * r.point_weights[i]);
   if (b.point_matrix)
     for (int32_t j = 0; j < p; ++j)
@@ -246,7 +322,12 @@ double par_objective_parts(double* parts, const double* rr, const double* wr, co
   parts[kWu] = part(l.point_matrix, l.lengths[9]);
   parts[kWc] = part(l.multipoles, l.lengths[5]);
   parts[kWb] = part(l.bonds, l.lengths[6]);
-  parts[kWf] = part(l.mbf, l.lengths[7]);
+  const FitMbfBlocks mb = par_mbf_blocks(const_cast<double*>(rr) + l.mbf, r, 1, mbf_level);
+  auto offset = [rr](const double* x) { return static_cast<int64_t>(x - rr); };
+  if (mb.fa) parts[kWf] = part(offset(mb.fa), mb.pairs * (mb.fb ? 2 : 1));
+  if (mb.da) parts[kWd] = part(offset(mb.da), mb.pairs * (mb.db ? 2 : 1));
+  if (mb.r) parts[kWff] = part(offset(mb.r), mb.supers);
+  if (mb.z) parts[kWzz] = part(offset(mb.z), mb.supers);
   double sum = 0.0;
   for (int k = 0; k < kFitWeightCount; ++k) sum += parts[k];
   return sum;

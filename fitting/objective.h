@@ -70,6 +70,14 @@ void par_weigh_residuals(double* block, const TrainingMolecule& t, const Referen
 // their sum.
 double par_objective_parts(double* parts, const double* residuals, const double* weighted, const ReferenceData& ref,
                            int32_t multipoles, int32_t mbf_level);
+// The MBF blocks of a molecule's MBF slice (`mbf` of its FitBlocks), rows of
+// `columns`: matrices A and B, densities A and B, arrays r and z (null when
+// absent). pairs = c(c+1)/2, supers = pairs(pairs+1)/2.
+struct FitMbfBlocks {
+  double *fa, *fb, *da, *db, *r, *z;
+  int64_t pairs, supers;
+};
+FitMbfBlocks par_mbf_blocks(double* mbf, const ReferenceData& ref, int32_t columns, int32_t mbf_level);
 // Greedy balance: molecules by descending cost to the least loaded node.
 void par_balance_load(double* loads, const double* costs, int32_t* assignment, int32_t m, int32_t nodes);
 // Parameters with an entry that applies to the molecule; their count.

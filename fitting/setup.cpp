@@ -8,6 +8,7 @@
 
 #include "fitting/engine.h"
 #include "fitting/im_model.h"
+#include "fitting/qm_fit.h"
 #include "fitting/reactions.h"
 #include "mm/fragment_typing.h"
 #include "mm/im_data.h"
@@ -16,6 +17,7 @@
 #include "mm/mm_data.h"
 #include "mm/mm_fit.h"
 #include "molecule/molecule.h"
+#include "qmmodel/params/qm_params.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
@@ -23,14 +25,44 @@ namespace kelvane {
 
 namespace {
 
-const char* task_name(int32_t mode) {
-  switch (mode) {
-    case 8: return "QM";
-    case 2: return "MM";
-    case 3: return "IM";
-    case 1: return "MM0";
+int32_t qm_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBlocks* rows, const int32_t* active,
+                    int32_t na) {
+  return qm_evaluate_for_fit(values, rows, run.slice_offsets[i + 1] - run.slice_offsets[i], run.structures[i],
+                             run.references[i], run.training[i], static_cast<QmData*>(run.model), run.entries.data(),
+                             run.indices.data(), run.offsets.data(), run.members.data(), run.parameters, active, na,
+                             run.mbf_level, run.print > 2 ? 1 : 0);
+}
+
+void qm_write_group(FitRun& run, const char* group) {
+  qm_write_parameter_file(static_cast<QmData*>(run.model), group);
+  std::fflush(stdout);
+}
+
+// Alpha and beta electrons of molecule i from the model's reference
+// electrons, its charge and multiplicity. MBF data must lie over the
+// model's orbital functions and hold the occupied orbitals.
+void qm_electron_counts(FitRun& run, int32_t i) {
+  const Molecule* m = run.structures[i];
+  ReferenceData& ref = run.references[i];
+  int32_t z = 0, functions = 0;
+  qm_fit_molecule_sizes(&z, &functions, m, static_cast<const QmData*>(run.model));
+  const int32_t q = m->frag_charge[0], mult = m->frag_mult[0];
+  ref.beta_electrons = (z - q - mult + 1) / 2;
+  ref.alpha_electrons = ref.beta_electrons + mult - 1;
+  if (run.mbf_level < 1 || ref.mbf_count == 0) return;
+  if (ref.mbf_count != functions) {
+    if (run_state.master)
+      std::printf("\n training molecule '%s': its MBF data hold %d functions, the QM model has %d orbital functions "
+                  "on its atoms\n",
+                  run.name(i), ref.mbf_count, functions);
+    run_fatal_stop();
   }
-  return "?";
+  if (ref.alpha_electrons > functions || ref.beta_electrons < 0) {
+    if (run_state.master)
+      std::printf("\n training molecule '%s': %d,%d electrons do not fit in its %d MBF\n", run.name(i),
+                  ref.alpha_electrons, ref.beta_electrons, functions);
+    run_fatal_stop();
+  }
 }
 
 int32_t im_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBlocks* rows, const int32_t* active,
@@ -203,11 +235,8 @@ void par_run_parametrization(int32_t mode) {
   FitRun run;
   run.mode = mode;
   const bool master = run_state.master != 0;
-  if (mode != 1 && mode != 2 && mode != 3) {
-    if (master)
-      std::printf("\n task %s: fitting the %s model is not available in this build (its model evaluator for the "
-                  "fit is missing)\n",
-                  task_name(mode), task_name(mode));
+  if (mode != 1 && mode != 2 && mode != 3 && mode != 8) {
+    if (master) std::printf("\n fitting task of mode %d? (QM 8, MM 2, IM 3, MM0 1)\n", mode);
     run_fatal_stop();
   }
   int32_t m = 0;
@@ -225,10 +254,16 @@ void par_run_parametrization(int32_t mode) {
     run.names.assign(static_cast<size_t>(m) * kFitTextWidth, 0);
     paths.assign(static_cast<size_t>(m) * kFitTextWidth, 0);
     par_read_training_set(run.names.data(), paths.data(), run.training.data(), m);
-    for (const TrainingMolecule& t : run.training) run.multipoles |= t.weights[9] > 0.0;
+    for (const TrainingMolecule& t : run.training) {
+      const double* w = t.weights;
+      run.multipoles |= w[9] > 0.0;
+      // MBF data enter the QM fit only: level 2 with densities, 1 with
+      // matrices or arrays.
+      if (mode == 8) run.mbf_level = std::max(run.mbf_level, w[12] > 0.0 ? 2 : (w[11] > 0.0 || w[13] > 0.0 || w[14] > 0.0) ? 1 : 0);
+    }
   }
   msg_transfer(&run.multipoles, 1, 1, 0, 'b');
-  run.mbf_level = 0;  // MBF data enter the QM fit only
+  msg_transfer(&run.mbf_level, 1, 1, 0, 'b');
 
   FitOptions options;
   if (master) par_read_fit_options(stdin, &options);
@@ -264,7 +299,15 @@ void par_run_parametrization(int32_t mode) {
   int32_t resolved = e;
   FitGroupWriter writer = nullptr;
   const char* group = "";
-  if (mode == 3) {
+  if (mode == 8) {
+    if (master) qm_read_parameter_file(library, "qmdata", nullptr);
+    QmData* d = qm_load_parameters("qmdata");
+    model = d;
+    run.evaluate = qm_evaluate;
+    resolved = qm_resolve_parameter_name(reinterpret_cast<FitParameterRef*>(run.entries.data()), d, e);
+    writer = qm_write_group;
+    group = "qmdata";
+  } else if (mode == 3) {
     mm_read_imdata_file(library, "mm_data", "mm_frag");
     auto* d = static_cast<ImData*>(std::calloc(1, sizeof(ImData)));
     if (master) rec_read("mm_data", 0, d, sizeof(ImData));
@@ -305,7 +348,7 @@ void par_run_parametrization(int32_t mode) {
     if (master) std::printf(" '%s'?\n", run.entries[-resolved].name);
     run_fatal_stop();
   }
-  type_molecules(run, options);
+  if (mode != 8) type_molecules(run, options);
 
   // Reference data, weights and residual counts.
   run.references.resize(m);
@@ -314,6 +357,7 @@ void par_run_parametrization(int32_t mode) {
     ReferenceData& ref = run.references[i];
     par_read_reference_data(master ? &paths[static_cast<size_t>(i) * kFitTextWidth] : "", &ref, run.structures[i],
                             t.h0, 1);
+    if (mode == 8) qm_electron_counts(run, i);
     if (!master) continue;
     if (ref.e2r6 == 0.0) t.weights[6] = 0.0;
     double factor = 1.0;
@@ -373,6 +417,14 @@ void par_run_parametrization(int32_t mode) {
   if (fc < 0) run_fatal_stop();
   run.functions = master ? fc : 0;
 
+  // The QM model's plot files of the pair functions at the training
+  // distances (master).
+  if (master && options.plot != 0 && mode == 8) {
+    std::vector<Molecule> heads;
+    for (const Molecule* s : run.structures) heads.push_back(*s);
+    qm_plot_pair_functions(static_cast<QmData*>(model), heads.data(), m);
+  }
+
   // Load balance.
   const int32_t nodes = run_state.nodes;
   run.active_counts.assign(m, 0);
@@ -386,7 +438,8 @@ void par_run_parametrization(int32_t mode) {
   for (int32_t i = 0; i < m; ++i) {
     const double atoms = run.structures[i]->natom;
     run.active_counts[i] = par_active_parameters(active.data(), run, i);
-    t1[i] = 1e-6 * atoms * atoms * (run.references[i].derivative_level == 2 ? atoms : 1.0);
+    t1[i] = (mode == 8 ? 5e-5 * atoms * atoms * atoms : 1e-6 * atoms * atoms) *
+            (run.references[i].derivative_level == 2 ? atoms : 1.0);
     run.t2_estimates[i] = t1[i] * (2.0 * run.active_counts[i] + 1.0);
   }
   par_balance_load(loads1.data(), t1.data(), run.assignment[1].data(), m, nodes);
@@ -420,7 +473,7 @@ void par_run_parametrization(int32_t mode) {
   }
   par_optimize_fit(run, p.data(), reference.data(), options, writer, group);
   for (Molecule* s : run.structures) std::free(s);
-  if (mode == 2) mem_release(model);
+  if (mode == 2 || mode == 8) mem_release(model);
   else std::free(model);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "fitting/mbf/construction.h"
 #include "dft/grid_summary.h"
 #include "job/options.h"
 #include "molecule/basis.h"
@@ -210,6 +211,20 @@ void run_minimal(const AnalysisRun& run) {
   free_records({"em", "Cm", "Cnf"});
 }
 
+// Molecular basis functions: optimised radial functions with "MBF", the
+// starting ones with "MBF0"; the Fock matrices and bond orders over them
+// are records of this step only.
+void run_mbf(const AnalysisRun& run) {
+  const bool fractional = run.no > 0;
+  const int32_t na = fractional ? run.no : run.d.na + run.d.mab[0];
+  const int32_t nb = fractional ? run.no : run.d.nb + run.d.mab[1];
+  int32_t nc = 0, no = 0;
+  mbf_build_molecular_basis(nullptr, nullptr, "mbf_Fa", "mbf_Fb", "mbf_O", "S", "Sxyz", "Ca", run.cb(), "ea",
+                            run.eb(), fractional ? "oa" : nullptr, fractional ? "ob" : nullptr, "Molecule", "Basis",
+                            &nc, &no, 0.0, na, nb, fractional || run.restricted ? 1 : 0, run.on("MBF") ? 1 : 0, 2, 0);
+  free_records({"mbf_O", "mbf_Fb", "mbf_Fa"});
+}
+
 void run_minimal0(const AnalysisRun& run) {
   // Four-component orbitals have no minimal-basis projection.
   if (run.four >= 2) {
@@ -366,7 +381,7 @@ constexpr Keyword kKeywords[] = {
     {"FMATRIX", When::kRestricted, run_fock_matrix, nullptr},
     {"AFIT", When::kAlways, run_atomic_fit, nullptr},
     {"DFIT", When::kAlways, run_fit_groups, nullptr},
-    {"MBF", When::kMbf, nullptr, "molecular basis functions"},
+    {"MBF", When::kMbf, run_mbf, nullptr},
     {"MINIMAL", When::kRestricted, run_minimal, nullptr},
     {"MINIMAL0", When::kAlways, run_minimal0, nullptr},
     {"PLOT", When::kFitOrPlain, run_density_plot, nullptr},

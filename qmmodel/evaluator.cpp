@@ -185,12 +185,16 @@ double run_model0(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
   vec_copy(P, D, pn);
   vec_add_to_diagonal(P, occ, -1.0, 0, l.n1, 0);
   if (out.density != nullptr) {
+    // With a Fock output, per spin the leading block of its length, as the
+    // Fock output itself (the caller sized the density output alike).
+    const int64_t length = out.fock_length > 0 ? std::min<int64_t>(out.fock_length, pn) : pn;
+    const int64_t stride = out.fock_length > 0 ? out.fock_length : pn;
     if (in.closed != 0) {
-      for (int64_t i = 0; i < pn; ++i) out.density[i] = 0.5 * D[i];
+      for (int64_t i = 0; i < length; ++i) out.density[i] = 0.5 * D[i];
     } else {
-      for (int64_t i = 0; i < pn; ++i) {
+      for (int64_t i = 0; i < length; ++i) {
         out.density[i] = 0.5 * (D[i] + S[i]);
-        out.density[pn + i] = 0.5 * (D[i] - S[i]);
+        out.density[stride + i] = 0.5 * (D[i] - S[i]);
       }
     }
   }

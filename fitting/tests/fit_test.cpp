@@ -396,3 +396,93 @@ TEST(FitObjective, WeightsWithTheMetric) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// MBF blocks of one molecule (c = 4 functions, the last one beyond the
+// split): r^T W r is the full sum over the symmetric matrices (times 2 for
+// a restricted pair), elements with more outer functions than the limits
+// allow drop out, and the arrays r and z weigh every element of the full
+// four-index array once. The reference densities are formed from the
+// leading eigenvector rows.
+TEST(FitObjective, MbfBlocksWeighFullSymmetricSums) {
+  const int32_t c = 4, e = 10, f = 55;
+  for (int32_t restricted = 0; restricted < 2; ++restricted)
+    for (int32_t limit = 0; limit < 3; ++limit) {
+      ReferenceData ref;
+      ref.atom_count = 1;
+      ref.gradient.assign(3, 0.0);
+      ref.mbf_count = c;
+      ref.mbf_split = 1;
+      ref.restricted = restricted;
+      ref.mbf_r_count = ref.mbf_z_count = f;
+      ref.alpha_electrons = 2;
+      ref.beta_electrons = 1;
+      ref.mbf_fa.assign(e, 0.0);
+      ref.mbf_fb.assign(e, 0.0);
+      ref.mbf_r.assign(f, 0.0);
+      ref.mbf_z.assign(f, 0.0);
+      ref.mbf_vectors.assign(2 * c * c, 0.0);
+      for (int32_t k = 0; k < 2 * c * c; ++k) ref.mbf_vectors[k] = std::cos(0.9 * k + 0.3);
+      TrainingMolecule t = par_default_training_molecule();
+      std::fill(t.weights, t.weights + 15, 0.0);
+      t.weights[11] = 0.7;   // f
+      t.weights[12] = 0.3;   // d
+      t.weights[13] = 1.1;   // ff
+      t.weights[14] = 0.4;   // zz
+      t.f_limit = t.ff_limit = limit;
+      const int64_t len = par_lay_out_residuals(nullptr, nullptr, ref, 1, 0, 2, "m");
+      const int64_t spins = restricted ? 1 : 2;
+      ASSERT_EQ(len, 1 + 3 + 10 + 2 * spins * e + 2 * f);
+      std::vector<double> reference(len);
+      par_copy_reference_values(reference.data(), ref, 0, 2);
+      FitBlocks b{};
+      par_lay_out_residuals(&b, reference.data(), ref, 1, 0, 2, "m");
+      const FitMbfBlocks mb = par_mbf_blocks(b.mbf, ref, 1, 2);
+      // Density A element (1, 0) from the two leading rows.
+      const double* v = ref.mbf_vectors.data();
+      EXPECT_NEAR(mb.da[1], v[1] * v[0] + v[c + 1] * v[c], 1e-14);
+      if (!restricted) EXPECT_NEAR(mb.db[2], v[c * c + 1] * v[c * c + 1], 1e-14);
+
+      std::vector<double> r(len), wr(len);
+      for (int64_t k = 0; k < len; ++k) r[k] = std::sin(0.37 * k + 0.1);
+      wr = r;
+      par_weigh_residuals(wr.data(), t, ref, 1, 0, 2);
+      const FitMbfBlocks rb = par_mbf_blocks(r.data() + (b.mbf - reference.data()), ref, 1, 2);
+      auto pair = [](int32_t i, int32_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; };
+      auto outer = [](int32_t i) { return i >= 3 ? 1 : 0; };
+      double expect = 0.0;
+      const double* two[4] = {rb.fa, rb.fb, rb.da, rb.db};
+      const double wt[4] = {0.7, 0.7, 0.3, 0.3};
+      for (int s = 0; s < 4; ++s) {
+        if (!two[s]) continue;
+        for (int32_t i = 0; i < c; ++i)
+          for (int32_t j = 0; j < c; ++j)
+            if (outer(i) + outer(j) <= limit)
+              expect += wt[s] * (restricted ? 2.0 : 1.0) * std::pow(two[s][pair(i, j)], 2);
+      }
+      const double* four[2] = {rb.r, rb.z};
+      const double wf[2] = {1.1, 0.4};
+      for (int s = 0; s < 2; ++s)
+        for (int32_t i = 0; i < c; ++i)
+          for (int32_t j = 0; j < c; ++j)
+            for (int32_t k = 0; k < c; ++k)
+              for (int32_t l = 0; l < c; ++l)
+                if (outer(i) + outer(j) + outer(k) + outer(l) <= limit)
+                  expect += wf[s] * std::pow(four[s][pair(pair(i, j), pair(k, l))], 2);
+      double got = 0.0;
+      for (int64_t k = 0; k < len; ++k) got += r[k] * wr[k];
+      EXPECT_NEAR(got, expect, 1e-12 * std::fabs(expect)) << restricted << " " << limit;
+      double parts[15];
+      const double sum = par_objective_parts(parts, r.data(), wr.data(), ref, 0, 2);
+      EXPECT_NEAR(2.0 * sum, expect, 1e-12 * std::fabs(expect));
+      EXPECT_GT(parts[11], 0.0);
+      EXPECT_GT(parts[12], 0.0);
+      EXPECT_GT(parts[13], 0.0);
+      EXPECT_GT(parts[14], 0.0);
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
