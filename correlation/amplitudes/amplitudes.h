@@ -45,10 +45,13 @@ struct AmplitudeIterationResult {
 // CC2 here has doubles equations linear in the singles (the residual
 // builder's model, not the published one); its residual is not shifted by
 // the energy, which is that of the amplitudes entering a pass.
-enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
+enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT,
+  // The Moller-Plesset series (correlation/amplitudes/series.h); pt4SDTQ
+  // has no theory name here (its driver is the PT series).
+  kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
-// "CCSD4T#2"); false for others.
+// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "correlation/amplitudes/amplitudes.h"
+#include "correlation/amplitudes/series.h"
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
@@ -107,6 +108,61 @@ bool is_triples(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kCcsdBT;
 }
 
+bool is_series(ClosedAmplitudeMethod m) { return m >= ClosedAmplitudeMethod::kMp3; }
+
+// Methods whose one-particle density comes as diagonals only; the full
+// blocks are formed from the Lagrangian.
+bool diagonal_density(ClosedAmplitudeMethod m) {
+  return is_triples(m) || m == ClosedAmplitudeMethod::kMp4sdtq;
+}
+
+// Methods with the separate triples records.
+bool triples_copies(ClosedAmplitudeMethod m) {
+  return is_triples(m) || m == ClosedAmplitudeMethod::kMp4sdtq || m == ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+SeriesOrder series_order(ClosedAmplitudeMethod m) {
+  switch (m) {
+    case ClosedAmplitudeMethod::kMp3: return SeriesOrder::kMp3;
+    case ClosedAmplitudeMethod::kMp4d: return SeriesOrder::kMp4d;
+    case ClosedAmplitudeMethod::kMp4dq: return SeriesOrder::kMp4dq;
+    case ClosedAmplitudeMethod::kMp4sdq: return SeriesOrder::kMp4sdq;
+    case ClosedAmplitudeMethod::kMp4sdtq: return SeriesOrder::kMp4sdtq;
+    default: return SeriesOrder::kPt4sdtq;
+  }
+}
+
+// The series on the driver's records: the energies and, in place of the
+// integrals, the density pieces.  Returns them as an iteration result.
+AmplitudeIterationResult run_series(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
+                                    int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s) {
+  SeriesNames names;
+  names.vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  names.pieces.vvvv = names.vvvv;
+  if (triples_copies(m) && m != ClosedAmplitudeMethod::kPt4sdtq) {
+    names.pieces.vooo = "ci.Pvooo";
+    names.pieces.vvoo = "ci.Pvvoo";
+    names.pieces.vvvo = "ci.Pvvvo";
+  }
+  names.list = list;
+  names.C = C;
+  SeriesDimensions d;
+  d.N = N;
+  d.Nc = Nc;
+  d.No = s.No;
+  d.Nv = s.Nv;
+  d.ao_direct = stored_ladder ? 0 : 1;
+  const SeriesEnergies e = cc_mp_series(series_order(m), names, d, s.reference);
+  AmplitudeIterationResult r;
+  r.total = e.total;
+  r.triples = e.e43;
+  msg_transfer(&r.total, 1, 2, 0, 'b');
+  msg_transfer(&r.triples, 1, 2, 0, 'b');
+  r.E = r.total - s.reference;
+  r.converged = true;
+  return r;
+}
+
 // The perturbative triples of converged CCSD amplitudes ("ci.Tvvoo" holds
 // t2 + t1 t1); prints their lines and returns their energy.  Leaves the
 // derivative pieces and, for CCSD(T) and CCSD[T], the textbook doubles
@@ -166,6 +222,21 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
   ClosedDensityPieces pieces;
   pieces.vvvv = vvvv;
   switch (m) {
+    case ClosedAmplitudeMethod::kMp3:
+    case ClosedAmplitudeMethod::kMp4d:
+    case ClosedAmplitudeMethod::kMp4dq:
+      // The series left its pieces; doubles only.
+      zero_tensor("ci.Rvooo", Nv, No, No, No);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      break;
+    case ClosedAmplitudeMethod::kMp4sdq:
+    case ClosedAmplitudeMethod::kPt4sdtq:
+      break;
+    case ClosedAmplitudeMethod::kMp4sdtq:
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+      break;
     case ClosedAmplitudeMethod::kCid:
     case ClosedAmplitudeMethod::kCcd:
       if (m == ClosedAmplitudeMethod::kCid) {
@@ -225,6 +296,8 @@ struct LadderPiece {
 };
 
 LadderPiece ladder_piece(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
+  // MP3: the piece T T~ (the series left Z = T).
+  if (m == ClosedAmplitudeMethod::kMp3) return {"ci.Tvvoo", "ci.Tvvoo", 1.0};
   if (m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCisd) return {"ci.Zvvoo", "ci.Tvvoo", 1.0};
   // The CI normalisation c = 2 / (1 + 2<t|t> + <T|T~>).
   double t1 = 0.0, t2 = 0.0;
@@ -273,7 +346,7 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
     ladder = ladder_piece(m, No, Nv);
     ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
   }
-  if (is_triples(m) && run_state.master) {
+  if (diagonal_density(m) && run_state.master) {
     cc_density_block_from_lagrangian("ci.Doo", "ci.Wno", C, "ci.do", "ci.eo", 1.0, q.degenerate, N, No, Nc);
     cc_density_block_from_lagrangian("ci.Dvv", "ci.Wno", C, "ci.dv", "ci.ev", 1.0, q.degenerate, N, Nv, Nc + No);
   }
@@ -301,7 +374,12 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"CCSD", ClosedAmplitudeMethod::kCcsd},
                 {"CCSD4T", ClosedAmplitudeMethod::kCcsdT},
                 {"CCSD4T#1", ClosedAmplitudeMethod::kCcsdT1},
-                {"CCSD4T#2", ClosedAmplitudeMethod::kCcsdBT}};
+                {"CCSD4T#2", ClosedAmplitudeMethod::kCcsdBT},
+                {"MP3", ClosedAmplitudeMethod::kMp3},
+                {"MP4D", ClosedAmplitudeMethod::kMp4d},
+                {"MP4DQ", ClosedAmplitudeMethod::kMp4dq},
+                {"MP4SDQ", ClosedAmplitudeMethod::kMp4sdq},
+                {"MP4SDTQ", ClosedAmplitudeMethod::kMp4sdtq}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -320,19 +398,24 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const char* C, int32_t N, int32_t Nc, int32_t v4,
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
-  const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2;
+  const bool series = is_series(method);
+  const bool with_density =
+      density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 && method != ClosedAmplitudeMethod::kPt4sdtq;
   const bool stored_ladder = v4 != 0;
   const bool triples = is_triples(method);
   std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
-  if (triples)
+  if (triples_copies(method))
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
-  if (with_density)
+  // The series write their amplitude combination and density blocks even
+  // for the energy alone.
+  if (with_density || series)
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  AmplitudeIterationResult r = cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method,
-                                                 stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc,
-                                                 stored_ladder ? 0 : 1, s);
+  AmplitudeIterationResult r =
+      series ? run_series(method, list, C, N, Nc, stored_ladder, s)
+             : cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method, stored_ladder ? "ci.Rvvvv" : nullptr,
+                                 list, C, N, Nc, stored_ladder ? 0 : 1, s);
   if (triples) {
     r.triples = closed_triples(method, r.total, s.No, s.Nv);
     msg_transfer(&r.triples, 1, 2, 0, 'b');

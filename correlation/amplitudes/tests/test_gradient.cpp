@@ -100,7 +100,10 @@ TEST_P(DriverGradient, EqualsCentralDifferences) {
 INSTANTIATE_TEST_SUITE_P(Water, DriverGradient,
                          ::testing::Values(GradientCase{"CID", 0}, GradientCase{"CCD", 1}, GradientCase{"CCD", 0},
                                            GradientCase{"CISD", 1}, GradientCase{"CCSD", 0}, GradientCase{"CCSD", 1},
-                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1}),
+                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1},
+                                           GradientCase{"MP3", 0}, GradientCase{"MP3", 1}, GradientCase{"MP4DQ", 0},
+                                           GradientCase{"MP4SDQ", 1}, GradientCase{"MP4SDTQ", 0},
+                                           GradientCase{"MP4SDTQ", 1}),
                          [](const ::testing::TestParamInfo<GradientCase>& info) {
                            std::string name = info.param.theory;
                            for (char& c : name)
@@ -137,6 +140,26 @@ TEST(DriverDensity, Cc2LeavesTheScfDensity) {
   const std::vector<double> scf = get("D", int64_t{n} * (n + 1) / 2);
   run(water(), "CC2", 0.0, 1, 1);
   EXPECT_EQ(max_difference(get("D", int64_t{n} * (n + 1) / 2), scf), 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The relaxed densities of the perturbation series give dE/dF as well.
+TEST(DriverDensity, SeriesDipolesEqualFiniteField) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  for (const char* theory : {"MP3", "MP4SDQ"}) {
+    int n = 0;
+    run(atoms, theory, 0.0, 1, 0, &n);
+    double m[3] = {};
+    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+    const double f = 1e-4;
+    const double slope = (run(atoms, theory, f, 0) - run(atoms, theory, -f, 0)) / (2 * f);
+    EXPECT_NEAR(m[2], slope, 1e-7) << theory;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// Closed-shell Moller-Plesset series: MP3, MP4D, MP4DQ, MP4SDQ, MP4SDTQ and
+// the fourth-order series over orbitals with a non-diagonal Fock operator
+// (pt4SDTQ).  Each is a fixed sequence of distributed contractions: the
+// first-order doubles T = -K/D, E(2) = <T|K>, the doubles interaction W(T)
+// and E(3) = <T|W(T)>, then for the fourth order the second-order doubles
+// T22 = -W(T)/D, E(4)2 = <T22|W(T)>, the quadruples Q(T, K, T) with
+// E(4)4 = <T|Q> - E(2)<T|T>, the second-order singles with E(4)1 and the
+// triples with E(4)3.  After the energies every function forms the
+// amplitude combinations and the one- and two-particle density pieces the
+// driver back-transforms and relaxes; the two-particle pieces overwrite the
+// integral records of the same name after their last read.
+//
+// Records (closed-shell shapes of correlation/residuals/residuals.h) are the
+// caller's; a function adds only its scratch doubles ("ci.T22", "ci.T23",
+// "ci.X23", "ci.Y23", "ci.U23", "ci.Q23") and releases them newest first.
+// "ci.Gvvoo", "ci.Gvo" and the quadruples work records are the caller's.
+#pragma once
+
+#include <cstdint>
+
+#include "correlation/integral_transform.h"
+
+namespace kelvane {
+
+struct SeriesNames {
+  const char* eo = "ci.eo";
+  const char* ev = "ci.ev";
+  const char* Foo = "ci.Foo";  // pt4SDTQ only
+  const char* Fvv = "ci.Fvv";
+  // Integrals; vvvv is not read in the AO-direct mode (may be null).
+  const char* oooo = "ci.Roooo";
+  const char* vooo = "ci.Rvooo";
+  const char* K = "ci.Rvvoo";
+  const char* vovo = "ci.Rvovo";
+  const char* vvvo = "ci.Rvvvo";
+  const char* vvvv = "ci.Rvvvv";
+  // Amplitudes and scratch.
+  const char* T1 = "ci.Tvo";
+  const char* T = "ci.Tvvoo";
+  const char* Z = "ci.Zvvoo";
+  const char* G = "ci.Gvvoo";
+  const char* Gvo = "ci.Gvo";
+  const char* Qoooo = "ci.Qoooo";
+  const char* Qvvoo = "ci.Qvvoo";
+  const char* Qoo = "ci.Qoo";
+  const char* Qvv = "ci.Qvv";
+  // One-particle outputs: full blocks, or the diagonals of MP4SDTQ.
+  const char* Doo = "ci.Doo";
+  const char* Dvv = "ci.Dvv";
+  const char* d_o = "ci.do";
+  const char* d_v = "ci.dv";
+  // Two-particle outputs ("ci.Pvooo", "ci.Pvvoo", "ci.Pvvvo" for MP4SDTQ,
+  // whose triples clear them before reading the integrals).
+  ClosedDensityPieces pieces;
+  // AO pair scratch of the first and second ladder pass (AO-direct mode).
+  const char* Tnn = "ci.Tnnoo";
+  const char* Znn = "ci.Znnoo";
+  const char* Gnn = "ci.Gnnoo";
+  const char* Ynn = "ci.Ynnoo";
+  const char* list = nullptr;  // AO integral list
+  const char* C = "Ca";        // MO coefficients
+};
+
+struct SeriesDimensions {
+  int32_t N = 0, Nc = 0, No = 0, Nv = 0;
+  int32_t ao_direct = 0;  // non-zero: the ladder from the AO integrals
+};
+
+// The energies of a series (valid on the master); fourth-order parts the
+// series lacks stay zero.  total = reference + E(2) + E(3) + E(4).
+struct SeriesEnergies {
+  double e2 = 0, e3 = 0, e41 = 0, e42 = 0, e43 = 0, e44 = 0, total = 0;
+  double q = 0, n = 0;  // E(4)4 = q - E(2) n: <T|Q(T, K, T)> and <T|T>
+};
+
+enum class SeriesOrder : int32_t { kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq };
+
+// One series: prints its header and energies, writes the density pieces.
+// Collective; the energies are the master's.
+SeriesEnergies cc_mp_series(SeriesOrder order, const SeriesNames& r, const SeriesDimensions& d, double reference);
+
+// The named members.  cc_mp3 leaves Z = T2 + T/2 (Z = T in the AO-direct
+// mode), the fourth-order ones Z = T + 2 T22.  MP4SDTQ and pt4SDTQ write
+// the diagonals d_o, d_v; pt4SDTQ also the full blocks of its (T + 2 T22)
+// part, and reads Foo, Fvv (its zeroth order is their diagonal).
+SeriesEnergies cc_mp3(const SeriesNames& r, const SeriesDimensions& d, double reference);
+SeriesEnergies cc_mp4d(const SeriesNames& r, const SeriesDimensions& d, double reference);
+SeriesEnergies cc_mp4dq(const SeriesNames& r, const SeriesDimensions& d, double reference);
+SeriesEnergies cc_mp4sdq(const SeriesNames& r, const SeriesDimensions& d, double reference);
+SeriesEnergies cc_mp4sdtq(const SeriesNames& r, const SeriesDimensions& d, double reference);
+SeriesEnergies cc_pt4sdtq(const SeriesNames& r, const SeriesDimensions& d, double reference);
+
+}  // namespace kelvane
