@@ -48,10 +48,13 @@ struct AmplitudeIterationResult {
 enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT,
   // The Moller-Plesset series (correlation/amplitudes/series.h); pt4SDTQ
   // has no theory name here (its driver is the PT series).
-  kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq };
+  kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq,
+  // CCD with the fourth-order singles, and with the triples as well.
+  kCcd4s, kCcd4st };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
-// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ"); false for others.
+// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST"); false
+// for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h

@@ -108,17 +108,50 @@ bool is_triples(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kCcsdBT;
 }
 
-bool is_series(ClosedAmplitudeMethod m) { return m >= ClosedAmplitudeMethod::kMp3; }
+bool is_series(ClosedAmplitudeMethod m) {
+  return m >= ClosedAmplitudeMethod::kMp3 && m <= ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+bool is_ccd4(ClosedAmplitudeMethod m) {
+  return m == ClosedAmplitudeMethod::kCcd4s || m == ClosedAmplitudeMethod::kCcd4st;
+}
 
 // Methods whose one-particle density comes as diagonals only; the full
 // blocks are formed from the Lagrangian.
 bool diagonal_density(ClosedAmplitudeMethod m) {
-  return is_triples(m) || m == ClosedAmplitudeMethod::kMp4sdtq;
+  return is_triples(m) || is_ccd4(m) || m == ClosedAmplitudeMethod::kMp4sdtq;
 }
 
 // Methods with the separate triples records.
 bool triples_copies(ClosedAmplitudeMethod m) {
-  return is_triples(m) || m == ClosedAmplitudeMethod::kMp4sdtq || m == ClosedAmplitudeMethod::kPt4sdtq;
+  return is_triples(m) || is_ccd4(m) || m == ClosedAmplitudeMethod::kMp4sdtq ||
+         m == ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+// The fourth-order singles (and for CCD4ST the triples) of converged CCD
+// doubles: prints their lines and returns their energy.  Leaves the singles
+// in "ci.Tvo" and the doubles source of the response in "ci.Yvvoo"; CCD4ST
+// also the triples' density pieces and diagonals.
+double ccd_fourth_order(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv) {
+  double e41 = 0.0, e43 = 0.0;
+  cc_singles_ccd4s("ci.eo", "ci.ev", "ci.Rvooo", "ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Yvvoo", "ci.Gvo4", &e41, No,
+                   Nv);
+  if (run_state.master) std::printf("\n E(4)1 = %15.10lf\n", e41);
+  if (m == ClosedAmplitudeMethod::kCcd4st) {
+    tim_section("vvvvooo terms", '0');
+    cc_triples_closed("ci.Rvvvo", "ci.Rvooo", "ci.Tvvoo", "ci.eo", "ci.ev", "ci.Pvvvo", "ci.Pvooo", "ci.Gvvoo",
+                      "ci.do", "ci.dv", &e43, No, Nv);
+    ten_symmetrize_vvoo_baji("ci.Gvvoo", No, Nv, 0);
+    const double one = 1.0;
+    ten_combine_vvoo_slots("ci.Yvvoo", "ci.Gvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+    if (run_state.master) std::printf(" E(4)3 = %15.10lf\n", e43);
+    tim_section("vvvvooo terms", 'r');
+  }
+  if (run_state.master) {
+    std::printf(" E      = %15.10lf\n", correlated + e41 + e43);
+    std::fflush(stdout);
+  }
+  return e41 + e43;
 }
 
 SeriesOrder series_order(ClosedAmplitudeMethod m) {
@@ -237,6 +270,23 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       pieces.vvoo = "ci.Pvvoo";
       pieces.vvvo = "ci.Pvvvo";
       break;
+    case ClosedAmplitudeMethod::kCcd4s:
+    case ClosedAmplitudeMethod::kCcd4st: {
+      // The singles pieces onto the triples ones (CCD4ST) or alone, the
+      // response of CCD to K plus the singles (and triples) source, and the
+      // CCD density on the diagonals.
+      cc_density_ccd4s_singles("ci.do", "ci.dv", "ci.Pvooo", "ci.Pvvvo", "ci.Tvo", "ci.Tvvoo", No, Nv, 0,
+                               m == ClosedAmplitudeMethod::kCcd4st ? 1 : 0);
+      const double one = 1.0;
+      ten_combine_vvoo_slots("ci.Yvvoo", "ci.Rvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+      cc_iterate_closed_response(0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Yvvoo", 1, s);
+      cc_density_ccd("ci.do", "ci.dv", "ci.Roooo", "ci.Pvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Zvvoo", "dm.Avvoo",
+                     "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 0, 1);
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+      break;
+    }
     case ClosedAmplitudeMethod::kCid:
     case ClosedAmplitudeMethod::kCcd:
       if (m == ClosedAmplitudeMethod::kCid) {
@@ -379,7 +429,9 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"MP4D", ClosedAmplitudeMethod::kMp4d},
                 {"MP4DQ", ClosedAmplitudeMethod::kMp4dq},
                 {"MP4SDQ", ClosedAmplitudeMethod::kMp4sdq},
-                {"MP4SDTQ", ClosedAmplitudeMethod::kMp4sdtq}};
+                {"MP4SDTQ", ClosedAmplitudeMethod::kMp4sdtq},
+                {"CCD4S", ClosedAmplitudeMethod::kCcd4s},
+                {"CCD4ST", ClosedAmplitudeMethod::kCcd4st}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -414,8 +466,15 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
   AmplitudeIterationResult r =
       series ? run_series(method, list, C, N, Nc, stored_ladder, s)
-             : cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method, stored_ladder ? "ci.Rvvvv" : nullptr,
-                                 list, C, N, Nc, stored_ladder ? 0 : 1, s);
+             : cc_iterate_closed(triples          ? ClosedAmplitudeMethod::kCcsd
+                                 : is_ccd4(method) ? ClosedAmplitudeMethod::kCcd
+                                                   : method,
+                                 stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc, stored_ladder ? 0 : 1, s);
+  if (is_ccd4(method)) {
+    double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
+    msg_transfer(&e4, 1, 2, 0, 'b');
+    r.total += e4;
+  }
   if (triples) {
     r.triples = closed_triples(method, r.total, s.No, s.Nv);
     msg_transfer(&r.triples, 1, 2, 0, 'b');

@@ -91,3 +91,22 @@ SeriesEnergies cc_mp4sdtq(const SeriesNames& r, const SeriesDimensions& d, doubl
 SeriesEnergies cc_pt4sdtq(const SeriesNames& r, const SeriesDimensions& d, double reference);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Fourth-order singles on converged CCD doubles T2 ("CCD4S", "CCD4ST"):
+// G(a,i) = -sum W_vooo(bi,jk) T2~(ba,jk) + sum W_vvvo(bc,aj) T2~(bc,ij),
+// T1 = -G / (e_a - e_i), E(4)1 = 2 T1.G (written on the master), and the
+// doubles source Y = Sym(4 W_vvvo T1 - 4 W_vooo T1) that the response of
+// CCD receives.  G: the name of a scratch singles record (declared here).
+void cc_singles_ccd4s(const char* eo, const char* ev, const char* Wvooo, const char* Wvvvo, const char* T1,
+                      const char* T2, const char* Y, const char* G, double* e41, int32_t No, int32_t Nv);
+
+// The density pieces of those singles: full (non-zero) the blocks
+// D_oo -= 2 t t^T, D_vv += 2 t^T t, else the diagonals; P_vvvo and P_vooo
+// from T2~ and t.  accumulate non-zero adds to the records, 0 replaces.
+void cc_density_ccd4s_singles(const char* occupied, const char* virtuals, const char* Pvooo, const char* Pvvvo,
+                              const char* T1, const char* T2, int32_t No, int32_t Nv, int32_t full,
+                              int32_t accumulate);
+
+}  // namespace kelvane

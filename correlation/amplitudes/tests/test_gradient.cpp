@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Water, DriverGradient,
                                            GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1},
                                            GradientCase{"MP3", 0}, GradientCase{"MP3", 1}, GradientCase{"MP4DQ", 0},
                                            GradientCase{"MP4SDQ", 1}, GradientCase{"MP4SDTQ", 0},
-                                           GradientCase{"MP4SDTQ", 1}),
+                                           GradientCase{"MP4SDTQ", 1}, GradientCase{"CCD4S", 0},
+                                           GradientCase{"CCD4S", 1}, GradientCase{"CCD4ST", 0},
+                                           GradientCase{"CCD4ST", 1}),
                          [](const ::testing::TestParamInfo<GradientCase>& info) {
                            std::string name = info.param.theory;
                            for (char& c : name)

@@ -96,32 +96,53 @@ TEST(Series, TwoElectronsHaveNoTriplesOrQuadruples) {
   }
 }
 
+// The total energy of a closed-shell driver method on a fresh SCF.
+double driver_total(const std::vector<basis_test::TestAtom>& atoms, int32_t pairs, const char* library, int32_t Nc,
+                    const char* theory, int32_t v4) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(atoms, library, &nuclear);
+  double reference = 0, e1, ej, ek;
+  printed([&] {
+    scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG", "scfX",
+                  "scfZ", &reference, &e1, &ej, &ek, &nuclear, pairs, pairs, n, 0, 1, 1e-11, 200);
+  });
+  ClosedAmplitudeMethod method{};
+  EXPECT_TRUE(cc_closed_method_from_name(theory, &method));
+  AmplitudeIterationSettings s;
+  s.No = pairs - Nc;
+  s.Nv = n - pairs;
+  s.iterations = 100;
+  s.threshold = 1e-11;
+  s.reference = reference;
+  AmplitudeIterationResult r;
+  printed([&] { r = cc_closed_shell_energy(method, "VNNNN", "Fa", "Ca", n, Nc, v4, s); });
+  EXPECT_TRUE(r.converged) << theory;
+  for (const char* name : {"ci.Tvvoo", "ci.Gvo4", "ci.Yvvoo", "ci.T22"}) EXPECT_EQ(rec_exists(name), 0) << name;
+  return r.total;
+}
+
+// CCD with the fourth-order singles lies below CCD; for two electrons the
+// triples add nothing.
+TEST(Series, CcdFourthOrderSinglesAndTriples) {
+  const std::vector<basis_test::TestAtom> h2 = {{1, 0, 0, -0.7}, {1, 0, 0, 0.7}};
+  const double ccd = driver_total(h2, 1, "cc-pvdz.bas", 0, "CCD", 1);
+  const double s = driver_total(h2, 1, "cc-pvdz.bas", 0, "CCD4S", 1);
+  const double st = driver_total(h2, 1, "cc-pvdz.bas", 0, "CCD4ST", 0);
+  EXPECT_LT(s, ccd - 1e-7);
+  EXPECT_NEAR(st, s, 1e-10);
+  const double w = driver_total(water(), 5, "sto-3g.bas", 1, "CCD4S", 0);
+  const double wt = driver_total(water(), 5, "sto-3g.bas", 1, "CCD4ST", 1);
+  EXPECT_LT(wt, w - 1e-6);
+}
+
 // The stored (vv|vv) integrals and the AO-driven ladder give one energy.
 TEST(Series, StoredAndAoLaddersAgree) {
-  double nuclear = 0.0;
   for (const char* theory : {"MP3", "MP4SDQ"}) {
-    double total[2] = {};
-    for (int32_t v4 = 0; v4 < 2; ++v4) {
-      const int n = scf_test::load_hf_system(water(), "6-31g.bas", &nuclear);
-      double reference = 0, e1, ej, ek;
-      printed([&] {
-        scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG",
-                      "scfX", "scfZ", &reference, &e1, &ej, &ek, &nuclear, 5, 5, n, 0, 1, 1e-11, 200);
-      });
-      ClosedAmplitudeMethod method{};
-      ASSERT_TRUE(cc_closed_method_from_name(theory, &method));
-      AmplitudeIterationSettings s;
-      s.No = 4;
-      s.Nv = n - 5;
-      s.reference = reference;
-      AmplitudeIterationResult r;
-      printed([&] { r = cc_closed_shell_energy(method, "VNNNN", "Fa", "Ca", n, 1, v4, s); });
-      total[v4] = r.total;
-      for (const char* name : {"ci.Tvvoo", "ci.Zvvoo", "ci.Doo", "ci.Tnnoo", "ci.Znnoo", "ci.T22"})
-        EXPECT_EQ(rec_exists(name), 0) << name;
-    }
-    EXPECT_NEAR(total[0], total[1], 1e-10) << theory;
-    EXPECT_LT(total[0], -76.0) << theory;
+    const double ao = driver_total(water(), 5, "6-31g.bas", 1, theory, 0);
+    const double stored = driver_total(water(), 5, "6-31g.bas", 1, theory, 1);
+    EXPECT_NEAR(ao, stored, 1e-10) << theory;
+    EXPECT_LT(ao, -76.0) << theory;
+    for (const char* name : {"ci.Zvvoo", "ci.Doo", "ci.Tnnoo", "ci.Znnoo"}) EXPECT_EQ(rec_exists(name), 0) << name;
   }
 }
 
