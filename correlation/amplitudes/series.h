@@ -110,3 +110,25 @@ void cc_density_ccd4s_singles(const char* occupied, const char* virtuals, const 
                               int32_t accumulate);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Singlet CIS of the closed-shell reference: the nroots lowest roots of
+// (A x)(a,i) = (e_a - e_i) x(a,i) + sum_bj [2 K(ab,ij) - J(ba,ij)] x(b,j)
+// (K "ci.Rvvoo", J "ci.Rvovo") by the Davidson method with the subspace
+// limit M = min(No Nv, 32 nroots).  Prints "\n CIS:" and one " K=" line per
+// step; the roots go to the slots of `roots` (replicated (Nv, No) slots,
+// ascending, scaled to 2 |x|^2 = 1) and the excitation energies to E[0 ..
+// nroots-1] (master).  Scratch records "cis.Evo", "cis.TK", "cis.GK",
+// "cis.H", released before return.  Collective.
+void cc_iterate_cis(const char* eo, const char* ev, const char* K, const char* J, const char* roots, double* E,
+                    int32_t No, int32_t Nv, int32_t nroots, double threshold);
+
+// The CIS0 density pieces of the state pair (state, state2): (0, 0) all
+// zero; (k, k) the density of excited state k from root k - 1 (work: the
+// singles record `t`); (0, k) the transition density, D_vo = 2 root k - 1.
+// Any other pair stops the run naming it.  Collective.
+void cc_density_cis(const char* Doo, const char* Dvv, const char* Dvo, const char* Pvvoo, const char* Pvovo,
+                    const char* t, const char* roots, int32_t No, int32_t Nv, int32_t state, int32_t state2);
+
+}  // namespace kelvane
