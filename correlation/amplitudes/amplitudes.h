@@ -25,6 +25,11 @@ struct AmplitudeIterationSettings {
   int32_t depth = 5;       // DIIS depth, 1..8
   double threshold = 1e-8; // on the norm of the shifted residual
   double reference = 0.0;  // the SCF energy
+  // The excited-state methods ("CIS0"): the reported state and its pair
+  // (0 the ground state), the number of states, and the state energies
+  // E[0 .. nstates - 1] (master; may be null).
+  int32_t state = 0, state2 = 0, nstates = 1;
+  double* energies = nullptr;
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and
@@ -50,11 +55,16 @@ enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCc
   // has no theory name here (its driver is the PT series).
   kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq,
   // CCD with the fourth-order singles, and with the triples as well.
-  kCcd4s, kCcd4st };
+  kCcd4s, kCcd4st,
+  // Singlet CIS states: E[0] = 0, E[k] = w_k, E[state] += E(SCF).
+  kCis0,
+  // A state with one electron removed (state k >= 1): E[0] the ground state
+  // (SCF, CCSD), E[state] the state's total energy.  No density.
+  kCisdi, kCcsdi };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
-// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST"); false
-// for others.
+// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST", "CIS0",
+// "CISDI", "CCSDI"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h

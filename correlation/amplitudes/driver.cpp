@@ -1,5 +1,6 @@
 // The closed-shell amplitude driver: record catalogue, integral
 // transformation, the method's iteration, and the release of its records.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -108,6 +109,9 @@ bool is_triples(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kCcsdBT;
 }
 
+// The iteration limit of the CCSD ground state and the state of CCSDI.
+constexpr int32_t kIonisedLimit = 128;
+
 bool is_series(ClosedAmplitudeMethod m) {
   return m >= ClosedAmplitudeMethod::kMp3 && m <= ClosedAmplitudeMethod::kPt4sdtq;
 }
@@ -126,6 +130,59 @@ bool diagonal_density(ClosedAmplitudeMethod m) {
 bool triples_copies(ClosedAmplitudeMethod m) {
   return is_triples(m) || is_ccd4(m) || m == ClosedAmplitudeMethod::kMp4sdtq ||
          m == ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, and the
+// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy).  Returns
+// the reported state's total energy as the result.
+AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
+  const int32_t nroots = s.nstates - 1;
+  std::vector<double> w(nroots, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, nroots, s.threshold);
+  AmplitudeIterationResult r;
+  if (run_state.master) {
+    constexpr double kElectronVolt = 27.211386245988;
+    std::printf("\n CIS0 states:\n state     excitation        (eV)           total energy\n");
+    std::printf(" %3d  %15.10lf  %10.5lf  %17.10lf\n", 0, 0.0, 0.0, s.reference);
+    for (int32_t k = 0; k < nroots; ++k)
+      std::printf(" %3d  %15.10lf  %10.5lf  %17.10lf\n", k + 1, w[k], w[k] * kElectronVolt, s.reference + w[k]);
+    std::fflush(stdout);
+    r.total = s.reference + (s.state > 0 ? w[s.state - 1] : 0.0);
+    if (s.energies != nullptr) {
+      s.energies[0] = 0.0;
+      for (int32_t k = 0; k < nroots; ++k) s.energies[k + 1] = w[k];
+      s.energies[s.state] += s.reference;
+    }
+  }
+  msg_transfer(&r.total, 1, 2, 0, 'b');
+  r.E = r.total - s.reference;
+  r.converged = true;
+  return r;
+}
+
+// CISDI (the state from the SCF reference) or CCSDI (after the CCSD
+// iteration, whose result r holds the ground state): the state's total
+// energy into E[state], E[0] the ground state.
+AmplitudeIterationResult run_ionised(ClosedAmplitudeMethod m, const AmplitudeIterationResult& ground,
+                                     const AmplitudeIterationSettings& s) {
+  double Es = 0.0;
+  if (m == ClosedAmplitudeMethod::kCisdi) {
+    cc_iterate_cisdi("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Tvo",
+                     "ci.Tvvoo", s.reference, &Es, s.No, s.Nv, s.state - 1, s.nstates, s.iterations, s.threshold);
+  } else {
+    cc_iterate_ccsdi("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
+                     "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", s.reference, &Es, s.No, s.Nv, kIonisedLimit, s.threshold);
+  }
+  msg_transfer(&Es, 1, 2, 0, 'b');
+  AmplitudeIterationResult r = ground;
+  if (run_state.master && s.energies != nullptr) {
+    s.energies[0] = m == ClosedAmplitudeMethod::kCisdi ? s.reference : ground.total;
+    s.energies[s.state] = Es;
+  }
+  if (m == ClosedAmplitudeMethod::kCisdi) r.converged = true;
+  r.total = Es;
+  r.E = Es - s.reference;
+  return r;
 }
 
 // The fourth-order singles (and for CCD4ST the triples) of converged CCD
@@ -270,6 +327,16 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       pieces.vvoo = "ci.Pvvoo";
       pieces.vvvo = "ci.Pvvvo";
       break;
+    case ClosedAmplitudeMethod::kCis0:
+      // One-particle blocks, vvoo and vovo pieces of the state (or the vo
+      // block of the transition); no other class.
+      cc_density_cis("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Rvvoo", "ci.Rvovo", "ci.Tvo", "ci.U1", No, Nv, s.state,
+                     s.state2);
+      zero_tensor("ci.Roooo", No, No, No, No);
+      zero_tensor("ci.Rvooo", Nv, No, No, No);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
     case ClosedAmplitudeMethod::kCcd4s:
     case ClosedAmplitudeMethod::kCcd4st: {
       // The singles pieces onto the triples ones (CCD4ST) or alone, the
@@ -384,15 +451,22 @@ void ladder_lagrangian(const LadderPiece& p, const char* list, const char* C, in
 // full one-particle blocks of the diagonal-density methods, the orbital
 // relaxation into the relaxed AO densities, and for a gradient the AO
 // two-particle density in the integral list.
-void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, const char* list, const char* C,
-                   int32_t N, int32_t Nc, bool stored_ladder, const ClosedDensityRequest& q,
+void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, const char* list, const char* fock,
+                   const char* C, int32_t N, int32_t Nc, bool stored_ladder, const ClosedDensityRequest& q,
                    const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv;
   const int32_t level = stored_ladder ? 4 : 3;
   ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
                             Nv, 1, level);
+  // The CIS states have no ladder piece.
+  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0;
+  if (m == ClosedAmplitudeMethod::kCis0 && s.state != s.state2) {
+    // The transition density: its response without iterations.
+    cc_cis0_response_densities(q.D, q.W, "ci.Dvo", C, "ci.D0nn", "ci.D1nn", fock, "ci.F1nn", list, N, Nc, No);
+    return;
+  }
   LadderPiece ladder{};
-  if (!stored_ladder) {
+  if (ao_ladder) {
     ladder = ladder_piece(m, No, Nv);
     ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
   }
@@ -405,10 +479,30 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   if (q.stage < 2) return;
   ten_density_ao_direct_terms(list, C, "ci.D0nn", "ci.D1nn", "ci.Rnnno", stored_ladder ? "ci.Rnnnv" : nullptr,
                               nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
-  if (!stored_ladder) {
+  if (ao_ladder) {
     const bool same = std::strcmp(ladder.X, ladder.Y) == 0;
     ten_ao_pair_density_accumulate("ci.Tnnoo", same ? "ci.Tnnoo" : "ci.Znnoo", list, ladder.beta, No, No, 2);
   }
+}
+
+// The method's amplitudes or states and energy, before the fourth-order
+// and triples corrections.
+AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N, int32_t Nc,
+                                      bool stored_ladder, const AmplitudeIterationSettings& s) {
+  const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  const int32_t ao = stored_ladder ? 0 : 1;
+  if (m == ClosedAmplitudeMethod::kCis0) return run_cis0(s);
+  if (m == ClosedAmplitudeMethod::kCisdi) return run_ionised(m, AmplitudeIterationResult{}, s);
+  if (m == ClosedAmplitudeMethod::kCcsdi) {
+    AmplitudeIterationSettings ground = s;
+    ground.iterations = kIonisedLimit;
+    return run_ionised(m, cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, vvvv, list, C, N, Nc, ao, ground), s);
+  }
+  if (is_series(m)) return run_series(m, list, C, N, Nc, stored_ladder, s);
+  const ClosedAmplitudeMethod iterated = is_triples(m) ? ClosedAmplitudeMethod::kCcsd
+                                         : is_ccd4(m)  ? ClosedAmplitudeMethod::kCcd
+                                                       : m;
+  return cc_iterate_closed(iterated, vvvv, list, C, N, Nc, ao, s);
 }
 
 }  // namespace
@@ -431,7 +525,10 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"MP4SDQ", ClosedAmplitudeMethod::kMp4sdq},
                 {"MP4SDTQ", ClosedAmplitudeMethod::kMp4sdtq},
                 {"CCD4S", ClosedAmplitudeMethod::kCcd4s},
-                {"CCD4ST", ClosedAmplitudeMethod::kCcd4st}};
+                {"CCD4ST", ClosedAmplitudeMethod::kCcd4st},
+                {"CIS0", ClosedAmplitudeMethod::kCis0},
+                {"CISDI", ClosedAmplitudeMethod::kCisdi},
+                {"CCSDI", ClosedAmplitudeMethod::kCcsdi}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -451,8 +548,9 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  const bool with_density =
-      density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 && method != ClosedAmplitudeMethod::kPt4sdtq;
+  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi;
+  const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
+                            method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
   const bool triples = is_triples(method);
   std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
@@ -463,13 +561,14 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   if (with_density || series)
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
+  const bool cis0 = method == ClosedAmplitudeMethod::kCis0;
+  if (cis0) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
+  if (method == ClosedAmplitudeMethod::kCcsdi) {
+    ten_size_record("ci.Uvo", s.Nv, s.No, 0, 0, 1);
+    ten_size_record("ci.Uvvoo", s.Nv, s.Nv, s.No, s.No, 1);
+  }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  AmplitudeIterationResult r =
-      series ? run_series(method, list, C, N, Nc, stored_ladder, s)
-             : cc_iterate_closed(triples          ? ClosedAmplitudeMethod::kCcsd
-                                 : is_ccd4(method) ? ClosedAmplitudeMethod::kCcd
-                                                   : method,
-                                 stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc, stored_ladder ? 0 : 1, s);
+  AmplitudeIterationResult r = method_stage(method, list, C, N, Nc, stored_ladder, s);
   if (is_ccd4(method)) {
     double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
     msg_transfer(&e4, 1, 2, 0, 'b');
@@ -482,9 +581,14 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   }
   if (with_density) {
     const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s);
-    density_stage(method, pieces, list, C, N, Nc, stored_ladder, density, s);
+    density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
+  if (method == ClosedAmplitudeMethod::kCcsdi) {
+    rec_free("ci.Uvvoo");
+    rec_free("ci.Uvo");
+  }
+  if (cis0) rec_free("ci.U1");
   release(records);
   return r;
 }

@@ -132,3 +132,32 @@ void cc_density_cis(const char* Doo, const char* Dvv, const char* Dvo, const cha
                     const char* t, const char* roots, int32_t No, int32_t Nv, int32_t state, int32_t state2);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// States with one electron removed from the closed-shell reference: a
+// one-hole part x_o(i) (replicated, No) and a two-hole-one-particle part
+// x(a,j,i) (Nv x No blocks over the outer i), metric (x, y) = x_o.y_o +
+// sum x(a,j,i) [2 y(a,j,i) - y(a,i,j)].
+//
+// CISDI: the nroots lowest roots of the CI problem by the Davidson method
+// (start vectors on the highest occupied orbitals; subspace bound
+// M = (iterations + 1) nroots, which must exceed 2 nroots; nroots <= No).
+// Leaves the vector of root `root` (from 0) in x_o / x_voo and its total
+// energy reference + lambda in *energy (master).  Collective.
+void cc_iterate_cisdi(const char* eo, const char* ev, const char* F, const char* Roooo, const char* Wvooo,
+                      const char* K, const char* J, const char* x_o, const char* x_voo, double reference,
+                      double* energy, int32_t No, int32_t Nv, int32_t root, int32_t nroots, int32_t iterations,
+                      double threshold);
+
+// CCSDI: the root of the CCSD-transformed problem that starts from the
+// highest occupied orbital, followed by a single-vector Rayleigh-quotient
+// iteration (at most `limit` passes) at the CCSD amplitudes T1, T2; its
+// total energy reference + E goes to *energy (master).  The vector is left
+// in U_o / U_voo.  Collective.
+void cc_iterate_ccsdi(const char* eo, const char* ev, const char* F, const char* Roooo, const char* Wvooo,
+                      const char* K, const char* J, const char* Wvvvo, const char* T1, const char* T2,
+                      const char* U_o, const char* U_voo, double reference, double* energy, int32_t No, int32_t Nv,
+                      int32_t limit, double threshold);
+
+}  // namespace kelvane

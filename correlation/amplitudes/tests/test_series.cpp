@@ -98,7 +98,7 @@ TEST(Series, TwoElectronsHaveNoTriplesOrQuadruples) {
 
 // The total energy of a closed-shell driver method on a fresh SCF.
 double driver_total(const std::vector<basis_test::TestAtom>& atoms, int32_t pairs, const char* library, int32_t Nc,
-                    const char* theory, int32_t v4) {
+                    const char* theory, int32_t v4, double* scf = nullptr, int32_t state = 0, int32_t nstates = 1) {
   double nuclear = 0.0;
   const int n = scf_test::load_hf_system(atoms, library, &nuclear);
   double reference = 0, e1, ej, ek;
@@ -114,10 +114,14 @@ double driver_total(const std::vector<basis_test::TestAtom>& atoms, int32_t pair
   s.iterations = 100;
   s.threshold = 1e-11;
   s.reference = reference;
+  s.state = s.state2 = state;
+  s.nstates = nstates;
+  if (scf != nullptr) *scf = reference;
   AmplitudeIterationResult r;
   printed([&] { r = cc_closed_shell_energy(method, "VNNNN", "Fa", "Ca", n, Nc, v4, s); });
   EXPECT_TRUE(r.converged) << theory;
-  for (const char* name : {"ci.Tvvoo", "ci.Gvo4", "ci.Yvvoo", "ci.T22"}) EXPECT_EQ(rec_exists(name), 0) << name;
+  for (const char* name : {"ci.Tvvoo", "ci.Gvo4", "ci.Yvvoo", "ci.T22", "ci.Xo", "ci.Uvo", "ci.Qo"})
+    EXPECT_EQ(rec_exists(name), 0) << name;
   return r.total;
 }
 
@@ -133,6 +137,28 @@ TEST(Series, CcdFourthOrderSinglesAndTriples) {
   const double w = driver_total(water(), 5, "sto-3g.bas", 1, "CCD4S", 0);
   const double wt = driver_total(water(), 5, "sto-3g.bas", 1, "CCD4ST", 1);
   EXPECT_LT(wt, w - 1e-6);
+}
+
+// In the minimal basis of H2 the one-hole state does not mix with the
+// two-hole-one-particle one (other symmetry): both ionised methods give
+// E(SCF) - e(HOMO), Koopmans' value.
+TEST(IonisedStates, MinimalBasisH2GivesKoopmansEnergy) {
+  const std::vector<basis_test::TestAtom> h2 = {{1, 0, 0, -0.7}, {1, 0, 0, 0.7}};
+  for (const char* theory : {"CISDI", "CCSDI"}) {
+    double scf = 0.0;
+    const double e = driver_total(h2, 1, "sto-3g.bas", 0, theory, 1, &scf, 1, 1);
+    const double homo = get("ea", 1)[0];
+    EXPECT_NEAR(e, scf - homo, 1e-10) << theory;
+  }
+  // Water: the lowest CISDI state lies below Koopmans' value (the
+  // two-hole-one-particle part relaxes it); CCSDI follows the same root.
+  double scf = 0.0;
+  const double cisdi = driver_total(water(), 5, "sto-3g.bas", 1, "CISDI", 0, &scf, 1, 2);
+  const double homo = get("ea", 5)[4];
+  EXPECT_LT(cisdi, scf - homo - 1e-3);
+  const double ccsdi = driver_total(water(), 5, "sto-3g.bas", 1, "CCSDI", 0, &scf, 1, 2);
+  EXPECT_LT(ccsdi, scf - homo - 1e-3);
+  EXPECT_NEAR(ccsdi, cisdi, 0.05);
 }
 
 // The stored (vv|vv) integrals and the AO-driven ladder give one energy.
