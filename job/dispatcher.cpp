@@ -281,7 +281,7 @@ constexpr const char* kAmplitude = "amplitude-based correlation";
 bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
 // The closed-shell amplitude methods of a state ("Energy" := E[state]); they
 // write the state energies themselves.
-bool is_closed_state_method(const char* t) { return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI"}); }
+bool is_closed_state_method(const char* t) { return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD"}); }
 void run_closed_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
@@ -297,6 +297,7 @@ void run_closed_amplitudes(MethodRun& r) {
   s.state2 = r.s.state[1];
   s.nstates = r.s.state[2];
   s.energies = r.energies;
+  s.state_depth = r.s.ci_ndiis[1];
   ClosedDensityRequest density;
   density.stage = r.level > 0 ? 2 : 1;
   density.limit = r.s.ci_niter;
@@ -732,6 +733,8 @@ void job_check_method_available(const MethodRun& r) {
     // The ionised states leave no relaxed density.
     if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
+    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDSD") == 0 && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the gradient of a CCSDSD state (its relaxed density)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

@@ -30,6 +30,7 @@ struct AmplitudeIterationSettings {
   // E[0 .. nstates - 1] (master; may be null).
   int32_t state = 0, state2 = 0, nstates = 1;
   double* energies = nullptr;
+  int32_t state_depth = 8;  // the DIIS depth of the excited-state iteration
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and
@@ -60,11 +61,14 @@ enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCc
   kCis0,
   // A state with one electron removed (state k >= 1): E[0] the ground state
   // (SCF, CCSD), E[state] the state's total energy.  No density.
-  kCisdi, kCcsdi };
+  kCisdi, kCcsdi,
+  // An excited state on CCSD (state k >= 1, started from CIS root k):
+  // E[0] the CCSD energy, E[state] the state's total energy.  No density.
+  kCcsdsd };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
 // "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST", "CIS0",
-// "CISDI", "CCSDI"); false for others.
+// "CISDI", "CCSDI", "CCSDSD"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h
@@ -88,6 +92,17 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
 void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* list, const char* C, int32_t N,
                                 int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
                                 const AmplitudeIterationSettings& s);
+
+// One excited state on converged CCSD amplitudes ("ci.Tvo", "ci.Tvvoo"):
+// the right eigenvector U ("ci.Uvo", "ci.Uvvoo"; "ci.Uvo" holds the singles
+// start vector on entry) of the CCSD Jacobian by the DIIS iteration on the
+// residual J U - E U with U renormalised every pass, then the left vector
+// V ("ci.Vvo", "ci.Vvvoo") at that E, scaled to (V, U) = 1.  s.depth is the
+// DIIS depth, s.iterations the limit of each phase.  Returns the state's
+// total energy s.reference + E (every node) and whether the right phase
+// converged.  Collective.
+AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
+                                           int32_t ao_ladder, const AmplitudeIterationSettings& s);
 
 // What the density stage after the iteration makes.
 struct ClosedDensityRequest {

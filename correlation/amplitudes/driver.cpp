@@ -485,6 +485,33 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   }
 }
 
+// CCSDSD: the CCSD ground state, the CIS roots as start vectors, and the
+// excited state started from root `state`; E[0] the CCSD energy, E[state]
+// the state's total energy.
+AmplitudeIterationResult run_ccsdsd(const char* list, const char* C, int32_t N, int32_t Nc, bool stored_ladder,
+                                    const AmplitudeIterationSettings& s) {
+  const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  const int32_t ao = stored_ladder ? 0 : 1;
+  const AmplitudeIterationResult ground = cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, vvvv, list, C, N, Nc, ao, s);
+  std::vector<double> w(s.nstates - 1, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, s.nstates - 1, s.threshold);
+  if (run_state.master) {
+    std::printf("\n CCSDSD: state %d from the CIS root %d, excitation %15.10lf\n", s.state, s.state,
+                w[s.state - 1]);
+    std::fflush(stdout);
+  }
+  const double one = 1.0;
+  ten_combine_replicated_slots("ci.Uvo", "ci.U1", &one, 0.0, 0, s.state - 1, 1, s.Nv, s.No);
+  AmplitudeIterationSettings excited = s;
+  excited.depth = s.state_depth;
+  AmplitudeIterationResult r = cc_iterate_ccsdsd(vvvv, list, C, N, Nc, ao, excited);
+  if (run_state.master && s.energies != nullptr) {
+    s.energies[0] = ground.total;
+    s.energies[s.state] = r.total;
+  }
+  return r;
+}
+
 // The method's amplitudes or states and energy, before the fourth-order
 // and triples corrections.
 AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N, int32_t Nc,
@@ -498,6 +525,7 @@ AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list,
     ground.iterations = kIonisedLimit;
     return run_ionised(m, cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, vvvv, list, C, N, Nc, ao, ground), s);
   }
+  if (m == ClosedAmplitudeMethod::kCcsdsd) return run_ccsdsd(list, C, N, Nc, stored_ladder, s);
   if (is_series(m)) return run_series(m, list, C, N, Nc, stored_ladder, s);
   const ClosedAmplitudeMethod iterated = is_triples(m) ? ClosedAmplitudeMethod::kCcsd
                                          : is_ccd4(m)  ? ClosedAmplitudeMethod::kCcd
@@ -528,7 +556,8 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"CCD4ST", ClosedAmplitudeMethod::kCcd4st},
                 {"CIS0", ClosedAmplitudeMethod::kCis0},
                 {"CISDI", ClosedAmplitudeMethod::kCisdi},
-                {"CCSDI", ClosedAmplitudeMethod::kCcsdi}};
+                {"CCSDI", ClosedAmplitudeMethod::kCcsdi},
+                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -548,7 +577,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi;
+  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi ||
+                       method == ClosedAmplitudeMethod::kCcsdsd;
   const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
@@ -562,10 +592,15 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
   const bool cis0 = method == ClosedAmplitudeMethod::kCis0;
-  if (cis0) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
-  if (method == ClosedAmplitudeMethod::kCcsdi) {
-    ten_size_record("ci.Uvo", s.Nv, s.No, 0, 0, 1);
-    ten_size_record("ci.Uvvoo", s.Nv, s.Nv, s.No, s.No, 1);
+  const bool excited = method == ClosedAmplitudeMethod::kCcsdsd;
+  if (cis0 || excited) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
+  // The state vectors (right; the left one of CCSDSD).
+  std::vector<const char*> vectors;
+  if (method == ClosedAmplitudeMethod::kCcsdi || excited) vectors = {"ci.Uvo", "ci.Uvvoo"};
+  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo"});
+  for (const char* v : vectors) {
+    if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
+    else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
   AmplitudeIterationResult r = method_stage(method, list, C, N, Nc, stored_ladder, s);
@@ -584,11 +619,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
-  if (method == ClosedAmplitudeMethod::kCcsdi) {
-    rec_free("ci.Uvvoo");
-    rec_free("ci.Uvo");
-  }
-  if (cis0) rec_free("ci.U1");
+  for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
+  if (cis0 || excited) rec_free("ci.U1");
   release(records);
   return r;
 }

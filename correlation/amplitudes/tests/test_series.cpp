@@ -161,6 +161,21 @@ TEST(IonisedStates, MinimalBasisH2GivesKoopmansEnergy) {
   EXPECT_NEAR(ccsdi, cisdi, 0.05);
 }
 
+// H2 in its minimal basis has one single and one double substitution of
+// other symmetry: the CCSDSD state 1 is the CIS state, E(SCF) + w1.
+TEST(ExcitedState, MinimalBasisH2CcsdsdEqualsCis) {
+  const std::vector<basis_test::TestAtom> h2 = {{1, 0, 0, -0.7}, {1, 0, 0, 0.7}};
+  const double cis = driver_total(h2, 1, "sto-3g.bas", 0, "CIS0", 1, nullptr, 1, 2);
+  const double ccsdsd = driver_total(h2, 1, "sto-3g.bas", 0, "CCSDSD", 0, nullptr, 1, 2);
+  EXPECT_NEAR(ccsdsd, cis, 1e-10);
+  // Water: the CCSDSD state lies below its CIS start.
+  const double w_cis = driver_total(water(), 5, "sto-3g.bas", 1, "CIS0", 1, nullptr, 1, 3);
+  const double w_cc = driver_total(water(), 5, "sto-3g.bas", 1, "CCSDSD", 1, nullptr, 1, 3);
+  EXPECT_LT(w_cc, w_cis);
+  EXPECT_NEAR(w_cc, w_cis, 0.1);
+  EXPECT_EQ(rec_exists("ci.Vvvoo"), 0);
+}
+
 // The stored (vv|vv) integrals and the AO-driven ladder give one energy.
 TEST(Series, StoredAndAoLaddersAgree) {
   for (const char* theory : {"MP3", "MP4SDQ"}) {
