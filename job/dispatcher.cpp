@@ -669,7 +669,8 @@ void check_state_range(const MethodRun& r) {
   bool bad = false;
   const char* need = "";
   if (std::strcmp(t, "CIS0") == 0) {
-    bad = nstates < 2 || state >= nstates;
+    // "CIS01" asks for the pair (0, k): k must be a root as well.
+    bad = nstates < 2 || state >= nstates || r.s.state[1] < 0 || r.s.state[1] >= nstates;
     need = "at least two states (the ground state 0 and singlet roots 1 to n - 1) and a state below their number";
   } else if (std::strcmp(t, "CCSDI") == 0) {
     bad = state < 1;
