@@ -279,6 +279,9 @@ constexpr const char* kAmplitude = "amplitude-based correlation";
 // place of the stored integrals.  CC2 makes no density: "D" stays the SCF
 // density.
 bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
+// The closed-shell amplitude methods of a state ("Energy" := E[state]); they
+// write the state energies themselves.
+bool is_closed_state_method(const char* t) { return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD"}); }
 void run_closed_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
@@ -290,6 +293,11 @@ void run_closed_amplitudes(MethodRun& r) {
   s.depth = r.s.ci_ndiis[0];
   s.threshold = r.convergence[0];
   s.reference = r.escf;
+  s.state = r.s.state[0];
+  s.state2 = r.s.state[1];
+  s.nstates = r.s.state[2];
+  s.energies = r.energies;
+  s.state_depth = r.s.ci_ndiis[1];
   ClosedDensityRequest density;
   density.stage = r.level > 0 ? 2 : 1;
   density.limit = r.s.ci_niter;
@@ -297,7 +305,7 @@ void run_closed_amplitudes(MethodRun& r) {
   density.degenerate = r.s.ci_ecut;
   const AmplitudeIterationResult result =
       cc_closed_shell_run(method, r.integrals, "Fa", "Ca", d.nbasis, r.nc, r.s.ci_v4, density, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
+  if (r.energies != nullptr && !is_closed_state_method(r.theory)) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
 // Open-shell CID, CCD, CCSD and CCSD with triples over the stored integrals
@@ -332,6 +340,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
      {nullptr, "the unrestricted CCD_OLD path"}},
+    {nullptr, is_closed_state_method, false, RowCondition::kClosedShell, EnergyRule::kState,
+     {run_closed_amplitudes, nullptr}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
      {run_closed_amplitudes, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
@@ -675,6 +685,43 @@ void job_classify_method(const char* theory, int32_t level, MethodRun* run) {
 
 // ================================================================ availability
 
+// The excited and ionised states of the closed-shell amplitude driver are
+// numbered from 1 ("state=k,n": state k of n); CIS0 has the ground state 0
+// and n - 1 singlet roots.  A state outside the range would read records
+// that no step wrote.
+void check_state_range(const MethodRun& r) {
+  const int32_t state = r.s.state[0], nstates = r.s.state[2];
+  const char* t = r.theory;
+  bool bad = false;
+  const char* need = "";
+  if (std::strcmp(t, "CIS0") == 0) {
+    // "CIS01" asks for the pair (0, k): k must be a root as well.
+    bad = nstates < 2 || state >= nstates || r.s.state[1] < 0 || r.s.state[1] >= nstates;
+    need = "at least two states (the ground state 0 and singlet roots 1 to n - 1) and a state below their number";
+  } else if (std::strcmp(t, "CCSDI") == 0) {
+    bad = state < 1;
+    need = "a state of 1 or more (state 1 is the lowest state with one electron removed)";
+  } else if (std::strcmp(t, "CISDI") == 0) {
+    // One start vector per correlated occupied orbital, and a subspace of
+    // (iterations + 1) vectors per state that must exceed two per state.
+    const int32_t occupied = r.s.scf.na - r.s.scf.ncore;
+    bad = state < 1 || state > nstates || nstates > occupied || r.s.ci_niter < 2;
+    if (bad && run_state.master)
+      std::printf("\n theory CISDI: state=%d,%d with %d correlated occupied orbitals and %d iterations (\"ci\" "
+                  "\"iterations\") is not valid: the method needs a state from 1 to the number of states, at most "
+                  "one state per correlated occupied orbital, and at least 2 iterations\n",
+                  state, nstates, occupied, r.s.ci_niter);
+    if (bad) run_fatal_stop();
+  } else if (std::strcmp(t, "CCSDSD") == 0) {
+    bad = state < 1 || state >= nstates;
+    need = "a state from 1 to the number of states minus 1";
+  }
+  if (!bad) return;
+  if (run_state.master)
+    std::printf("\n theory %s: state=%d,%d is not valid: the method needs %s\n", t, state, nstates, need);
+  run_fatal_stop();
+}
+
 void job_check_method_available(const MethodRun& r) {
   // A name without a routine for this SCF would otherwise report the SCF
   // energy under its own name.
@@ -684,6 +731,7 @@ void job_check_method_available(const MethodRun& r) {
                   r.theory, scf_description(r));
     run_fatal_stop();
   }
+  check_state_range(r);
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)
@@ -714,6 +762,11 @@ void job_check_method_available(const MethodRun& r) {
     if (row->handler.run == run_open_amplitudes && r.level > 0 && !open_amplitude_density(r))
       job_stop_unavailable("theory", r.theory,
                            "the open-shell amplitude gradient of this method (UCCSD with \"v4\" 1 only)");
+    // The ionised states leave no relaxed density.
+    if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
+    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDSD") == 0 && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the gradient of a CCSDSD state (its relaxed density)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

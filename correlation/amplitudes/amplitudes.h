@@ -25,6 +25,12 @@ struct AmplitudeIterationSettings {
   int32_t depth = 5;       // DIIS depth, 1..8
   double threshold = 1e-8; // on the norm of the shifted residual
   double reference = 0.0;  // the SCF energy
+  // The excited-state methods ("CIS0"): the reported state and its pair
+  // (0 the ground state), the number of states, and the state energies
+  // E[0 .. nstates - 1] (master; may be null).
+  int32_t state = 0, state2 = 0, nstates = 1;
+  double* energies = nullptr;
+  int32_t state_depth = 8;  // the DIIS depth of the excited-state iteration
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and
@@ -45,10 +51,24 @@ struct AmplitudeIterationResult {
 // CC2 here has doubles equations linear in the singles (the residual
 // builder's model, not the published one); its residual is not shifted by
 // the energy, which is that of the amplitudes entering a pass.
-enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT };
+enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCcsdT, kCcsdT1, kCcsdBT,
+  // The Moller-Plesset series (correlation/amplitudes/series.h); pt4SDTQ
+  // has no theory name here (its driver is the PT series).
+  kMp3, kMp4d, kMp4dq, kMp4sdq, kMp4sdtq, kPt4sdtq,
+  // CCD with the fourth-order singles, and with the triples as well.
+  kCcd4s, kCcd4st,
+  // Singlet CIS states: E[0] = 0, E[k] = w_k, E[state] += E(SCF).
+  kCis0,
+  // A state with one electron removed (state k >= 1): E[0] the ground state
+  // (SCF, CCSD), E[state] the state's total energy.  No density.
+  kCisdi, kCcsdi,
+  // An excited state on CCSD (state k >= 1, started from CIS root k):
+  // E[0] the CCSD energy, E[state] the state's total energy.  No density.
+  kCcsdsd };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
-// "CCSD4T#2"); false for others.
+// "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST", "CIS0",
+// "CISDI", "CCSDI", "CCSDSD"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h
@@ -72,6 +92,17 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
 void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* list, const char* C, int32_t N,
                                 int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
                                 const AmplitudeIterationSettings& s);
+
+// One excited state on converged CCSD amplitudes ("ci.Tvo", "ci.Tvvoo"):
+// the right eigenvector U ("ci.Uvo", "ci.Uvvoo"; "ci.Uvo" holds the singles
+// start vector on entry) of the CCSD Jacobian by the DIIS iteration on the
+// residual J U - E U with U renormalised every pass, then the left vector
+// V ("ci.Vvo", "ci.Vvvoo") at that E, scaled to (V, U) = 1.  s.depth is the
+// DIIS depth, s.iterations the limit of each phase.  Returns the state's
+// total energy s.reference + E (every node) and whether the right phase
+// converged.  Collective.
+AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
+                                           int32_t ao_ladder, const AmplitudeIterationSettings& s);
 
 // What the density stage after the iteration makes.
 struct ClosedDensityRequest {

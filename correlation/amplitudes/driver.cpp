@@ -1,5 +1,6 @@
 // The closed-shell amplitude driver: record catalogue, integral
 // transformation, the method's iteration, and the release of its records.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "correlation/amplitudes/amplitudes.h"
+#include "correlation/amplitudes/series.h"
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
@@ -107,6 +109,150 @@ bool is_triples(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kCcsdBT;
 }
 
+// The iteration limit of the CCSD ground state and the state of CCSDI.
+constexpr int32_t kIonisedLimit = 128;
+
+bool is_series(ClosedAmplitudeMethod m) {
+  return m >= ClosedAmplitudeMethod::kMp3 && m <= ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+bool is_ccd4(ClosedAmplitudeMethod m) {
+  return m == ClosedAmplitudeMethod::kCcd4s || m == ClosedAmplitudeMethod::kCcd4st;
+}
+
+// Methods whose one-particle density comes as diagonals only; the full
+// blocks are formed from the Lagrangian.
+bool diagonal_density(ClosedAmplitudeMethod m) {
+  return is_triples(m) || is_ccd4(m) || m == ClosedAmplitudeMethod::kMp4sdtq;
+}
+
+// Methods with the separate triples records.
+bool triples_copies(ClosedAmplitudeMethod m) {
+  return is_triples(m) || is_ccd4(m) || m == ClosedAmplitudeMethod::kMp4sdtq ||
+         m == ClosedAmplitudeMethod::kPt4sdtq;
+}
+
+// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, and the
+// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy).  Returns
+// the reported state's total energy as the result.
+AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
+  const int32_t nroots = s.nstates - 1;
+  std::vector<double> w(nroots, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, nroots, s.threshold);
+  AmplitudeIterationResult r;
+  if (run_state.master) {
+    constexpr double kElectronVolt = 27.211386245988;
+    std::printf("\n CIS0 states:\n state     excitation        (eV)           total energy\n");
+    std::printf(" %3d  %15.10lf  %10.5lf  %17.10lf\n", 0, 0.0, 0.0, s.reference);
+    for (int32_t k = 0; k < nroots; ++k)
+      std::printf(" %3d  %15.10lf  %10.5lf  %17.10lf\n", k + 1, w[k], w[k] * kElectronVolt, s.reference + w[k]);
+    std::fflush(stdout);
+    r.total = s.reference + (s.state > 0 ? w[s.state - 1] : 0.0);
+    if (s.energies != nullptr) {
+      s.energies[0] = 0.0;
+      for (int32_t k = 0; k < nroots; ++k) s.energies[k + 1] = w[k];
+      s.energies[s.state] += s.reference;
+    }
+  }
+  msg_transfer(&r.total, 1, 2, 0, 'b');
+  r.E = r.total - s.reference;
+  r.converged = true;
+  return r;
+}
+
+// CISDI (the state from the SCF reference) or CCSDI (after the CCSD
+// iteration, whose result r holds the ground state): the state's total
+// energy into E[state], E[0] the ground state.
+AmplitudeIterationResult run_ionised(ClosedAmplitudeMethod m, const AmplitudeIterationResult& ground,
+                                     const AmplitudeIterationSettings& s) {
+  double Es = 0.0;
+  if (m == ClosedAmplitudeMethod::kCisdi) {
+    cc_iterate_cisdi("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Tvo",
+                     "ci.Tvvoo", s.reference, &Es, s.No, s.Nv, s.state - 1, s.nstates, s.iterations, s.threshold);
+  } else {
+    cc_iterate_ccsdi("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
+                     "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", s.reference, &Es, s.No, s.Nv, kIonisedLimit, s.threshold);
+  }
+  msg_transfer(&Es, 1, 2, 0, 'b');
+  AmplitudeIterationResult r = ground;
+  if (run_state.master && s.energies != nullptr) {
+    s.energies[0] = m == ClosedAmplitudeMethod::kCisdi ? s.reference : ground.total;
+    s.energies[s.state] = Es;
+  }
+  if (m == ClosedAmplitudeMethod::kCisdi) r.converged = true;
+  r.total = Es;
+  r.E = Es - s.reference;
+  return r;
+}
+
+// The fourth-order singles (and for CCD4ST the triples) of converged CCD
+// doubles: prints their lines and returns their energy.  Leaves the singles
+// in "ci.Tvo" and the doubles source of the response in "ci.Yvvoo"; CCD4ST
+// also the triples' density pieces and diagonals.
+double ccd_fourth_order(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv) {
+  double e41 = 0.0, e43 = 0.0;
+  cc_singles_ccd4s("ci.eo", "ci.ev", "ci.Rvooo", "ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Yvvoo", "ci.Gvo4", &e41, No,
+                   Nv);
+  if (run_state.master) std::printf("\n E(4)1 = %15.10lf\n", e41);
+  if (m == ClosedAmplitudeMethod::kCcd4st) {
+    tim_section("vvvvooo terms", '0');
+    cc_triples_closed("ci.Rvvvo", "ci.Rvooo", "ci.Tvvoo", "ci.eo", "ci.ev", "ci.Pvvvo", "ci.Pvooo", "ci.Gvvoo",
+                      "ci.do", "ci.dv", &e43, No, Nv);
+    ten_symmetrize_vvoo_baji("ci.Gvvoo", No, Nv, 0);
+    const double one = 1.0;
+    ten_combine_vvoo_slots("ci.Yvvoo", "ci.Gvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+    if (run_state.master) std::printf(" E(4)3 = %15.10lf\n", e43);
+    tim_section("vvvvooo terms", 'r');
+  }
+  if (run_state.master) {
+    std::printf(" E      = %15.10lf\n", correlated + e41 + e43);
+    std::fflush(stdout);
+  }
+  return e41 + e43;
+}
+
+SeriesOrder series_order(ClosedAmplitudeMethod m) {
+  switch (m) {
+    case ClosedAmplitudeMethod::kMp3: return SeriesOrder::kMp3;
+    case ClosedAmplitudeMethod::kMp4d: return SeriesOrder::kMp4d;
+    case ClosedAmplitudeMethod::kMp4dq: return SeriesOrder::kMp4dq;
+    case ClosedAmplitudeMethod::kMp4sdq: return SeriesOrder::kMp4sdq;
+    case ClosedAmplitudeMethod::kMp4sdtq: return SeriesOrder::kMp4sdtq;
+    default: return SeriesOrder::kPt4sdtq;
+  }
+}
+
+// The series on the driver's records: the energies and, in place of the
+// integrals, the density pieces.  Returns them as an iteration result.
+AmplitudeIterationResult run_series(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
+                                    int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s) {
+  SeriesNames names;
+  names.vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  names.pieces.vvvv = names.vvvv;
+  if (triples_copies(m) && m != ClosedAmplitudeMethod::kPt4sdtq) {
+    names.pieces.vooo = "ci.Pvooo";
+    names.pieces.vvoo = "ci.Pvvoo";
+    names.pieces.vvvo = "ci.Pvvvo";
+  }
+  names.list = list;
+  names.C = C;
+  SeriesDimensions d;
+  d.N = N;
+  d.Nc = Nc;
+  d.No = s.No;
+  d.Nv = s.Nv;
+  d.ao_direct = stored_ladder ? 0 : 1;
+  const SeriesEnergies e = cc_mp_series(series_order(m), names, d, s.reference);
+  AmplitudeIterationResult r;
+  r.total = e.total;
+  r.triples = e.e43;
+  msg_transfer(&r.total, 1, 2, 0, 'b');
+  msg_transfer(&r.triples, 1, 2, 0, 'b');
+  r.E = r.total - s.reference;
+  r.converged = true;
+  return r;
+}
+
 // The perturbative triples of converged CCSD amplitudes ("ci.Tvvoo" holds
 // t2 + t1 t1); prints their lines and returns their energy.  Leaves the
 // derivative pieces and, for CCSD(T) and CCSD[T], the textbook doubles
@@ -166,6 +312,48 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
   ClosedDensityPieces pieces;
   pieces.vvvv = vvvv;
   switch (m) {
+    case ClosedAmplitudeMethod::kMp3:
+    case ClosedAmplitudeMethod::kMp4d:
+    case ClosedAmplitudeMethod::kMp4dq:
+      // The series left its pieces; doubles only.
+      zero_tensor("ci.Rvooo", Nv, No, No, No);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      break;
+    case ClosedAmplitudeMethod::kMp4sdq:
+    case ClosedAmplitudeMethod::kPt4sdtq:
+      break;
+    case ClosedAmplitudeMethod::kMp4sdtq:
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+      break;
+    case ClosedAmplitudeMethod::kCis0:
+      // One-particle blocks, vvoo and vovo pieces of the state (or the vo
+      // block of the transition); no other class.
+      cc_density_cis("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Rvvoo", "ci.Rvovo", "ci.Tvo", "ci.U1", No, Nv, s.state,
+                     s.state2);
+      zero_tensor("ci.Roooo", No, No, No, No);
+      zero_tensor("ci.Rvooo", Nv, No, No, No);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCcd4s:
+    case ClosedAmplitudeMethod::kCcd4st: {
+      // The singles pieces onto the triples ones (CCD4ST) or alone, the
+      // response of CCD to K plus the singles (and triples) source, and the
+      // CCD density on the diagonals.
+      cc_density_ccd4s_singles("ci.do", "ci.dv", "ci.Pvooo", "ci.Pvvvo", "ci.Tvo", "ci.Tvvoo", No, Nv, 0,
+                               m == ClosedAmplitudeMethod::kCcd4st ? 1 : 0);
+      const double one = 1.0;
+      ten_combine_vvoo_slots("ci.Yvvoo", "ci.Rvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+      cc_iterate_closed_response(0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Yvvoo", 1, s);
+      cc_density_ccd("ci.do", "ci.dv", "ci.Roooo", "ci.Pvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Zvvoo", "dm.Avvoo",
+                     "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 0, 1);
+      pieces.vooo = "ci.Pvooo";
+      pieces.vvoo = "ci.Pvvoo";
+      pieces.vvvo = "ci.Pvvvo";
+      break;
+    }
     case ClosedAmplitudeMethod::kCid:
     case ClosedAmplitudeMethod::kCcd:
       if (m == ClosedAmplitudeMethod::kCid) {
@@ -225,6 +413,8 @@ struct LadderPiece {
 };
 
 LadderPiece ladder_piece(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
+  // MP3: the piece T T~ (the series left Z = T).
+  if (m == ClosedAmplitudeMethod::kMp3) return {"ci.Tvvoo", "ci.Tvvoo", 1.0};
   if (m != ClosedAmplitudeMethod::kCid && m != ClosedAmplitudeMethod::kCisd) return {"ci.Zvvoo", "ci.Tvvoo", 1.0};
   // The CI normalisation c = 2 / (1 + 2<t|t> + <T|T~>).
   double t1 = 0.0, t2 = 0.0;
@@ -261,19 +451,26 @@ void ladder_lagrangian(const LadderPiece& p, const char* list, const char* C, in
 // full one-particle blocks of the diagonal-density methods, the orbital
 // relaxation into the relaxed AO densities, and for a gradient the AO
 // two-particle density in the integral list.
-void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, const char* list, const char* C,
-                   int32_t N, int32_t Nc, bool stored_ladder, const ClosedDensityRequest& q,
+void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, const char* list, const char* fock,
+                   const char* C, int32_t N, int32_t Nc, bool stored_ladder, const ClosedDensityRequest& q,
                    const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv;
   const int32_t level = stored_ladder ? 4 : 3;
   ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
                             Nv, 1, level);
+  // The CIS states have no ladder piece.
+  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0;
+  if (m == ClosedAmplitudeMethod::kCis0 && s.state != s.state2) {
+    // The transition density: its response without iterations.
+    cc_cis0_response_densities(q.D, q.W, "ci.Dvo", C, "ci.D0nn", "ci.D1nn", fock, "ci.F1nn", list, N, Nc, No);
+    return;
+  }
   LadderPiece ladder{};
-  if (!stored_ladder) {
+  if (ao_ladder) {
     ladder = ladder_piece(m, No, Nv);
     ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
   }
-  if (is_triples(m) && run_state.master) {
+  if (diagonal_density(m) && run_state.master) {
     cc_density_block_from_lagrangian("ci.Doo", "ci.Wno", C, "ci.do", "ci.eo", 1.0, q.degenerate, N, No, Nc);
     cc_density_block_from_lagrangian("ci.Dvv", "ci.Wno", C, "ci.dv", "ci.ev", 1.0, q.degenerate, N, Nv, Nc + No);
   }
@@ -282,10 +479,58 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   if (q.stage < 2) return;
   ten_density_ao_direct_terms(list, C, "ci.D0nn", "ci.D1nn", "ci.Rnnno", stored_ladder ? "ci.Rnnnv" : nullptr,
                               nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
-  if (!stored_ladder) {
+  if (ao_ladder) {
     const bool same = std::strcmp(ladder.X, ladder.Y) == 0;
     ten_ao_pair_density_accumulate("ci.Tnnoo", same ? "ci.Tnnoo" : "ci.Znnoo", list, ladder.beta, No, No, 2);
   }
+}
+
+// CCSDSD: the CCSD ground state, the CIS roots as start vectors, and the
+// excited state started from root `state`; E[0] the CCSD energy, E[state]
+// the state's total energy.
+AmplitudeIterationResult run_ccsdsd(const char* list, const char* C, int32_t N, int32_t Nc, bool stored_ladder,
+                                    const AmplitudeIterationSettings& s) {
+  const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  const int32_t ao = stored_ladder ? 0 : 1;
+  const AmplitudeIterationResult ground = cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, vvvv, list, C, N, Nc, ao, s);
+  std::vector<double> w(s.nstates - 1, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, s.nstates - 1, s.threshold);
+  if (run_state.master) {
+    std::printf("\n CCSDSD: state %d from the CIS root %d, excitation %15.10lf\n", s.state, s.state,
+                w[s.state - 1]);
+    std::fflush(stdout);
+  }
+  const double one = 1.0;
+  ten_combine_replicated_slots("ci.Uvo", "ci.U1", &one, 0.0, 0, s.state - 1, 1, s.Nv, s.No);
+  AmplitudeIterationSettings excited = s;
+  excited.depth = s.state_depth;
+  AmplitudeIterationResult r = cc_iterate_ccsdsd(vvvv, list, C, N, Nc, ao, excited);
+  if (run_state.master && s.energies != nullptr) {
+    s.energies[0] = ground.total;
+    s.energies[s.state] = r.total;
+  }
+  return r;
+}
+
+// The method's amplitudes or states and energy, before the fourth-order
+// and triples corrections.
+AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N, int32_t Nc,
+                                      bool stored_ladder, const AmplitudeIterationSettings& s) {
+  const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
+  const int32_t ao = stored_ladder ? 0 : 1;
+  if (m == ClosedAmplitudeMethod::kCis0) return run_cis0(s);
+  if (m == ClosedAmplitudeMethod::kCisdi) return run_ionised(m, AmplitudeIterationResult{}, s);
+  if (m == ClosedAmplitudeMethod::kCcsdi) {
+    AmplitudeIterationSettings ground = s;
+    ground.iterations = kIonisedLimit;
+    return run_ionised(m, cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, vvvv, list, C, N, Nc, ao, ground), s);
+  }
+  if (m == ClosedAmplitudeMethod::kCcsdsd) return run_ccsdsd(list, C, N, Nc, stored_ladder, s);
+  if (is_series(m)) return run_series(m, list, C, N, Nc, stored_ladder, s);
+  const ClosedAmplitudeMethod iterated = is_triples(m) ? ClosedAmplitudeMethod::kCcsd
+                                         : is_ccd4(m)  ? ClosedAmplitudeMethod::kCcd
+                                                       : m;
+  return cc_iterate_closed(iterated, vvvv, list, C, N, Nc, ao, s);
 }
 
 }  // namespace
@@ -301,7 +546,18 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"CCSD", ClosedAmplitudeMethod::kCcsd},
                 {"CCSD4T", ClosedAmplitudeMethod::kCcsdT},
                 {"CCSD4T#1", ClosedAmplitudeMethod::kCcsdT1},
-                {"CCSD4T#2", ClosedAmplitudeMethod::kCcsdBT}};
+                {"CCSD4T#2", ClosedAmplitudeMethod::kCcsdBT},
+                {"MP3", ClosedAmplitudeMethod::kMp3},
+                {"MP4D", ClosedAmplitudeMethod::kMp4d},
+                {"MP4DQ", ClosedAmplitudeMethod::kMp4dq},
+                {"MP4SDQ", ClosedAmplitudeMethod::kMp4sdq},
+                {"MP4SDTQ", ClosedAmplitudeMethod::kMp4sdtq},
+                {"CCD4S", ClosedAmplitudeMethod::kCcd4s},
+                {"CCD4ST", ClosedAmplitudeMethod::kCcd4st},
+                {"CIS0", ClosedAmplitudeMethod::kCis0},
+                {"CISDI", ClosedAmplitudeMethod::kCisdi},
+                {"CCSDI", ClosedAmplitudeMethod::kCcsdi},
+                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -320,19 +576,39 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const char* C, int32_t N, int32_t Nc, int32_t v4,
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
-  const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2;
+  const bool series = is_series(method);
+  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi ||
+                       method == ClosedAmplitudeMethod::kCcsdsd;
+  const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
+                            method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
   const bool triples = is_triples(method);
   std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
-  if (triples)
+  if (triples_copies(method))
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
-  if (with_density)
+  // The series write their amplitude combination and density blocks even
+  // for the energy alone.
+  if (with_density || series)
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
+  const bool cis0 = method == ClosedAmplitudeMethod::kCis0;
+  const bool excited = method == ClosedAmplitudeMethod::kCcsdsd;
+  if (cis0 || excited) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
+  // The state vectors (right; the left one of CCSDSD).
+  std::vector<const char*> vectors;
+  if (method == ClosedAmplitudeMethod::kCcsdi || excited) vectors = {"ci.Uvo", "ci.Uvvoo"};
+  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo"});
+  for (const char* v : vectors) {
+    if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
+    else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
+  }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  AmplitudeIterationResult r = cc_iterate_closed(triples ? ClosedAmplitudeMethod::kCcsd : method,
-                                                 stored_ladder ? "ci.Rvvvv" : nullptr, list, C, N, Nc,
-                                                 stored_ladder ? 0 : 1, s);
+  AmplitudeIterationResult r = method_stage(method, list, C, N, Nc, stored_ladder, s);
+  if (is_ccd4(method)) {
+    double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
+    msg_transfer(&e4, 1, 2, 0, 'b');
+    r.total += e4;
+  }
   if (triples) {
     r.triples = closed_triples(method, r.total, s.No, s.Nv);
     msg_transfer(&r.triples, 1, 2, 0, 'b');
@@ -340,9 +616,11 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   }
   if (with_density) {
     const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s);
-    density_stage(method, pieces, list, C, N, Nc, stored_ladder, density, s);
+    density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
+  for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
+  if (cis0 || excited) rec_free("ci.U1");
   release(records);
   return r;
 }

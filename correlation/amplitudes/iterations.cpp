@@ -369,4 +369,122 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   release_history(singles);
 }
 
+namespace {
+
+// (G1, G2) := the right (or left) Jacobian product of X at the CCSD
+// amplitudes, with the AO-driven ladder when asked.
+void ccsdsd_product(bool right, const StepRecords& x, const char* vvvv, const char* list, const char* C, int32_t N,
+                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv) {
+  const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
+  auto* builder = right ? cc_residual_ccsdsd_right : cc_residual_ccsdsd_left;
+  builder("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder, "ci.Tvo",
+          "ci.Tvvoo", x.x1, x.x2, "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
+          "ci.Qvvoo", "ci.Avvoo", No, Nv);
+  if (ao_ladder != 0) cc_ladder_ao_direct(list, C, "ci.Tnnoo", "ci.Gnnoo", x.x2, "ci.Gvvoo", N, Nc, No, Nv);
+}
+
+// X := f X (singles and doubles), f the master's.
+void scale_pair(const StepRecords& x, double f, int32_t No, int32_t Nv) {
+  ten_combine_replicated_slots(x.x1, x.x1, nullptr, f, 0, 0, 0, Nv, No);
+  ten_combine_vvoo_slots(x.x2, x.x2, nullptr, f, 0, 0, 0, No, Nv, 0);
+}
+
+// G := G - e X; returns |G| (master).
+double shifted_residual(const StepRecords& x, double e, int32_t No, int32_t Nv) {
+  const double minus = -e;
+  ten_combine_replicated_slots("ci.Gvo", x.x1, &minus, 1.0, 0, 0, 1, Nv, No);
+  ten_combine_vvoo_slots("ci.Gvvoo", x.x2, &minus, 1.0, 0, 0, 1, No, Nv, 0);
+  return std::sqrt(std::fabs(dot_singles("ci.Gvo", "ci.Gvo", No, Nv) + dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv)));
+}
+
+// One phase of the excited-state iteration: right (E re-estimated every pass,
+// U renormalised) or left (E fixed, V scaled to (V, U) = 1).
+bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
+                  int32_t ao_ladder, const AmplitudeIterationSettings& s, double* m1, double* m2) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const StepRecords U{"ci.Uvo", "ci.Uvvoo"}, V{"ci.Vvo", "ci.Vvvoo"};
+  const StepRecords& x = right ? U : V;
+  DiisState d;
+  d.depth = s.depth;
+  for (int32_t k = 0; k < s.iterations; ++k) {
+    ccsdsd_product(right, x, vvvv, list, C, N, Nc, ao_ladder, No, Nv);
+    // The Rayleigh quotient with U (normalised), only printed in the left phase.
+    const double e = dot_singles(U.x1, "ci.Gvo", No, Nv) + dot_doubles(U.x2, "ci.Gvvoo", No, Nv);
+    if (right && run_state.master) *E = e;
+    msg_transfer(E, 1, 2, 0, 'b');
+    const double g = shifted_residual(x, *E, No, Nv);
+    int32_t state = 0;
+    if (run_state.master) {
+      std::printf(" it.%3d: E =%14.10lf, G =%12.10lf\n", k, e, g);
+      std::fflush(stdout);
+      state = pass_state(g, e, s.threshold) == 1 ? 1 : 0;
+    }
+    msg_transfer(&state, 1, 1, 0, 'b');
+    if (state == 1) return true;
+    if (k == s.iterations - 1) break;
+    diis_step(d, x, true, No, Nv);
+    denominator_step(x, true, No, Nv);
+    if (right) {
+      const double a = dot_singles(U.x1, U.x1, No, Nv), b = dot_doubles(U.x2, U.x2, No, Nv);
+      const double P = a + b;
+      if (run_state.master) {
+        *m1 = a / P;
+        *m2 = b / P;
+      }
+      scale_pair(U, 1.0 / std::sqrt(P), No, Nv);
+    } else {
+      const double c = dot_singles(V.x1, U.x1, No, Nv) + dot_doubles(V.x2, U.x2, No, Nv);
+      scale_pair(V, 1.0 / c, No, Nv);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
+                                           int32_t ao_ladder, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
+    run_fatal_stop_printf("\n CCSDSD: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n",
+                          s.depth, kMaxDepth, s.iterations);
+  const StepRecords U{"ci.Uvo", "ci.Uvvoo"}, V{"ci.Vvo", "ci.Vvvoo"};
+  declare_history(s.depth, true, No, Nv);
+  // The start: normalised singles, their first-order doubles, the pair
+  // normalised.
+  const double u1 = dot_singles(U.x1, U.x1, No, Nv);
+  ten_combine_replicated_slots(U.x1, U.x1, nullptr, run_state.master ? 1.0 / std::sqrt(u1) : 1.0, 0, 0, 0, Nv, No);
+  cc_residual_ccsdsd_guess("ci.Fvo", "ci.Rvooo", "ci.Rvvvo", U.x1, "ci.Gvvoo", No, Nv);
+  ten_apply_denominator_vvoo(U.x2, "ci.Gvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+  double m1 = dot_singles(U.x1, U.x1, No, Nv), m2 = dot_doubles(U.x2, U.x2, No, Nv);
+  const double e2 = dot_doubles(U.x2, "ci.Gvvoo", No, Nv);
+  double P = m1 + m2;
+  if (run_state.master) {
+    std::printf("\n T1=%10.8lf, T2=%10.8lf, E2=%10.8lf\n\n", std::sqrt(m1), std::sqrt(m2), e2);
+    m1 /= P;
+    m2 /= P;
+  }
+  scale_pair(U, 1.0 / std::sqrt(P), No, Nv);
+  AmplitudeIterationResult r;
+  double E = 0.0;
+  r.converged = ccsdsd_phase(true, &E, vvvv, list, C, N, Nc, ao_ladder, s, &m1, &m2);
+  r.E = E;
+  r.total = s.reference + E;
+  msg_transfer(&r.total, 1, 2, 0, 'b');
+  if (run_state.master) {
+    std::printf(" Total Energy = %15.8lf\n T1 = %10.7lf, T2 = %10.7lf\n", r.total, std::sqrt(m1), std::sqrt(m2));
+    std::fflush(stdout);
+  }
+  r.t1 = m1;
+  r.t2 = m2;
+  ten_print_largest_singles(U.x1, 0, No, Nv, 16, 0.1);
+  ten_print_largest_doubles(U.x2, 0, No, Nv, 32, 0.1);
+  const double one = 1.0;
+  ten_combine_replicated_slots(V.x1, U.x1, &one, 0.0, 0, 0, 1, Nv, No);
+  ten_combine_vvoo_slots(V.x2, U.x2, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  ccsdsd_phase(false, &E, vvvv, list, C, N, Nc, ao_ladder, s, &m1, &m2);
+  release_history(true);
+  return r;
+}
+
 }  // namespace kelvane

@@ -179,7 +179,9 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
        "\n theory CCSD4T#2: amplitude-based correlation after an integral-direct SCF (\"direct\" 1) is not "
        "available in this build\n"},
       {"CC2", 1, 5, 5, 0, nullptr},
-      {"CCD4S", 1, 5, 5, 0, "\n theory CCD4S: amplitude-based correlation is not available in this build\n"},
+      {"CIS2", 1, 5, 5, 0, "\n theory CIS2: amplitude-based correlation is not available in this build\n"},
+      {"CCD4S", 1, 5, 5, 0, nullptr},
+      {"MP4SDTQ", 1, 5, 5, 0, nullptr},
       // The open-shell driver runs CID, CCD, CCSD and the CCSD4T names;
       // MP3, the fourth-order names and CISD stop before the SCF.
       {"CCSD", 0, 5, 4, 0, nullptr},

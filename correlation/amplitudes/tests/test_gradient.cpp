@@ -24,7 +24,7 @@ constexpr int32_t kCore = 1;
 // matrices in "Sxyz"), then the method with the given density stage.
 // Returns the total energy.
 double run(const std::vector<basis_test::TestAtom>& atoms, const char* theory, double field, int32_t stage,
-           int32_t v4 = 1, int* n_out = nullptr) {
+           int32_t v4 = 1, int* n_out = nullptr, int32_t state = 0, int32_t nstates = 1) {
   double nuclear = 0.0;
   const int n = scf_test::load_hf_system(atoms, "sto-3g.bas", &nuclear, nullptr, "Sxyz");
   const int64_t np = int64_t{n} * (n + 1) / 2;
@@ -47,6 +47,8 @@ double run(const std::vector<basis_test::TestAtom>& atoms, const char* theory, d
   s.iterations = 200;
   s.threshold = 1e-11;
   s.reference = reference;
+  s.state = s.state2 = state;
+  s.nstates = nstates;
   ClosedDensityRequest q;
   q.stage = stage;
   q.threshold = 1e-11;
@@ -54,7 +56,7 @@ double run(const std::vector<basis_test::TestAtom>& atoms, const char* theory, d
   printed([&] { r = cc_closed_shell_run(method, "VNNNN", "Fa", "Ca", n, kCore, v4, q, s); });
   EXPECT_TRUE(r.converged);
   EXPECT_EQ(r.density, stage > 0 && method != ClosedAmplitudeMethod::kCc2);
-  for (const char* name : {"ci.Zvvoo", "ci.Zvo", "ci.Wno", "ci.Xvo", "ci.D0nn", "ci.Doo", "ci.do", "ci.Pvvoo", "ci.T2K",
+  for (const char* name : {"ci.U1", "cis.TK", "ci.Zvvoo", "ci.Zvo", "ci.Wno", "ci.Xvo", "ci.D0nn", "ci.Doo", "ci.do", "ci.Pvvoo", "ci.T2K",
                            "dm.Avvoo", "dm.Qvv", "ci.Tnnoo", "ci.Znnoo", "ci.Ynnoo"})
     EXPECT_EQ(rec_exists(name), 0) << name;
   if (n_out != nullptr) *n_out = n;
@@ -100,7 +102,12 @@ TEST_P(DriverGradient, EqualsCentralDifferences) {
 INSTANTIATE_TEST_SUITE_P(Water, DriverGradient,
                          ::testing::Values(GradientCase{"CID", 0}, GradientCase{"CCD", 1}, GradientCase{"CCD", 0},
                                            GradientCase{"CISD", 1}, GradientCase{"CCSD", 0}, GradientCase{"CCSD", 1},
-                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1}),
+                                           GradientCase{"CCSD4T", 0}, GradientCase{"CCSD4T#2", 1},
+                                           GradientCase{"MP3", 0}, GradientCase{"MP3", 1}, GradientCase{"MP4DQ", 0},
+                                           GradientCase{"MP4SDQ", 1}, GradientCase{"MP4SDTQ", 0},
+                                           GradientCase{"MP4SDTQ", 1}, GradientCase{"CCD4S", 0},
+                                           GradientCase{"CCD4S", 1}, GradientCase{"CCD4ST", 0},
+                                           GradientCase{"CCD4ST", 1}),
                          [](const ::testing::TestParamInfo<GradientCase>& info) {
                            std::string name = info.param.theory;
                            for (char& c : name)
@@ -137,6 +144,66 @@ TEST(DriverDensity, Cc2LeavesTheScfDensity) {
   const std::vector<double> scf = get("D", int64_t{n} * (n + 1) / 2);
   run(water(), "CC2", 0.0, 1, 1);
   EXPECT_EQ(max_difference(get("D", int64_t{n} * (n + 1) / 2), scf), 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The relaxed densities of the perturbation series give dE/dF as well.
+TEST(DriverDensity, SeriesDipolesEqualFiniteField) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  for (const char* theory : {"MP3", "MP4SDQ"}) {
+    int n = 0;
+    run(atoms, theory, 0.0, 1, 0, &n);
+    double m[3] = {};
+    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+    const double f = 1e-4;
+    const double slope = (run(atoms, theory, f, 0) - run(atoms, theory, -f, 0)) / (2 * f);
+    EXPECT_NEAR(m[2], slope, 1e-7) << theory;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A CIS state: its relaxed density gives dE/dF, its gradient the central
+// differences of E(SCF) + w_k, with the ladder stored or from the AO
+// integrals; the ground state of CIS0 is the SCF.
+TEST(DriverDensity, CisStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  int n = 0;
+  for (int32_t v4 = 0; v4 < 2; ++v4) {
+    run(atoms, "CIS0", 0.0, 1, v4, &n, 2, 4);
+    double m[3] = {};
+    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+    const double f = 1e-4;
+    const double slope =
+        (run(atoms, "CIS0", f, 0, v4, nullptr, 2, 4) - run(atoms, "CIS0", -f, 0, v4, nullptr, 2, 4)) / (2 * f);
+    EXPECT_NEAR(m[2], slope, 1e-7) << v4;
+  }
+  run(atoms, "CIS0", 0.0, 2, 0, nullptr, 1, 3);
+  printed([&] {
+    const double field[3] = {0, 0, 0};
+    jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
+    jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, 1, 1e-12);
+  });
+  const std::vector<double> g = get("Gradient", 9);
+  const double h = 1e-4;
+  for (const auto& [a, k] : {std::pair<int, int>{0, 2}, {1, 1}}) {
+    auto moved = atoms;
+    double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
+    *c[k] += h;
+    const double plus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
+    *c[k] -= 2 * h;
+    const double minus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
+    EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-8) << "atom " << a << " coordinate " << k;
+  }
 }
 
 }  // namespace
