@@ -308,8 +308,8 @@ void run_closed_amplitudes(MethodRun& r) {
   if (r.energies != nullptr && !is_closed_state_method(r.theory)) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
-// Open-shell CID, CCD, CCSD and CCSD with triples over the stored integrals
-// of an unrestricted SCF.  UCCSD with the stored four-virtual integrals
+// Open-shell CID, CCD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
+// over the stored integrals of an unrestricted SCF.  UCCSD with the stored four-virtual integrals
 // ("v4" 1) also leaves the relaxed "Da", "Db", "D", "W" (reported as the
 // correlated density) and, for a gradient, the AO two-particle density in
 // place of the integrals; the other open methods give energies only, so

@@ -1,7 +1,8 @@
 // The open-shell (unrestricted) amplitude driver: the spin-blocked record
 // catalogue, the open-shell integral transformation, the DIIS iteration of
-// CID, CCD and CCSD over the open-shell residual builders, and the
-// perturbative triples of converged UCCSD.
+// CID, CCD and CCSD over the open-shell residual builders, the
+// perturbative triples of converged UCCSD, MP3 and the fourth-order singles
+// and triples of converged CCD (CCD4S, CCD4ST).
 //
 // The amplitudes are the vector (T1a, T1b, Taa, Tbb, Tab) with the scalar
 // product (X, Y) = [X1a|Y1a] + [X1b|Y1b] + 1/4 [Xaa|Yaa] + 1/4 [Xbb|Ybb]
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "correlation/amplitudes/amplitudes.h"
+#include "correlation/amplitudes/series_open.h"
 #include "correlation/integral_transform.h"
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
@@ -257,6 +259,9 @@ const char* method_name(OpenAmplitudeMethod m) {
   switch (m) {
     case OpenAmplitudeMethod::kCid: return "CID";
     case OpenAmplitudeMethod::kCcd: return "CCD";
+    case OpenAmplitudeMethod::kMp3: return "MP3";
+    case OpenAmplitudeMethod::kCcd4s: return "CCD4S";
+    case OpenAmplitudeMethod::kCcd4st: return "CCD4ST";
     default: return "CCSD";
   }
 }
@@ -560,6 +565,7 @@ void density_stage(const char* list, const Counts& n, int32_t stage, const Ampli
 bool is_triples(OpenAmplitudeMethod m) {
   return m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 || m == OpenAmplitudeMethod::kCcsdBT;
 }
+bool is_ccd4(OpenAmplitudeMethod m) { return m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st; }
 
 // Zeroes a record of the triples outputs (they add to what they are given).
 void zero(const Shape& x) {
@@ -634,6 +640,24 @@ double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
   return E;
 }
 
+// The fourth-order singles (and for CCD4ST the triples from the CCD
+// doubles) of converged open-shell CCD: prints their lines and returns
+// their energy (every node).
+double open_ccd_fourth_order(OpenAmplitudeMethod m, double total, const Counts& n, const std::vector<Shape>& records) {
+  double e41 = cc_singles_ccd4s_open(OpenSizes{n.No[0], n.No[1], n.Nv[0], n.Nv[1]});
+  msg_transfer(&e41, 1, 2, 0, 'b');
+  if (run_state.master) {
+    std::printf("\n E(4)1   = %15.10lf\n", e41);
+    if (m == OpenAmplitudeMethod::kCcd4s) std::printf(" E       = %15.10lf\n", total + e41);
+    std::fflush(stdout);
+  }
+  if (m == OpenAmplitudeMethod::kCcd4s) return e41;
+  // CCD has no singles: the triples of the CCD doubles as "CCSD4T#1" takes them.
+  double e43 = open_triples(OpenAmplitudeMethod::kCcsdT1, total + e41, n, records);
+  msg_transfer(&e43, 1, 2, 0, 'b');
+  return e41 + e43;
+}
+
 }  // namespace
 
 bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method) {
@@ -642,7 +666,9 @@ bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method) {
     OpenAmplitudeMethod method;
   } kNames[] = {{"CID", OpenAmplitudeMethod::kCid},          {"CCD", OpenAmplitudeMethod::kCcd},
                 {"CCSD", OpenAmplitudeMethod::kCcsd},        {"CCSD4T", OpenAmplitudeMethod::kCcsdT},
-                {"CCSD4T#1", OpenAmplitudeMethod::kCcsdT1}, {"CCSD4T#2", OpenAmplitudeMethod::kCcsdBT}};
+                {"CCSD4T#1", OpenAmplitudeMethod::kCcsdT1}, {"CCSD4T#2", OpenAmplitudeMethod::kCcsdBT},
+                {"MP3", OpenAmplitudeMethod::kMp3},          {"CCD4S", OpenAmplitudeMethod::kCcd4s},
+                {"CCD4ST", OpenAmplitudeMethod::kCcd4st}};
   for (const auto& x : kNames)
     if (std::strcmp(theory, x.name) == 0) {
       if (method != nullptr) *method = x.method;
@@ -667,21 +693,38 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     run_fatal_stop_printf("\n %s: %d alpha and %d beta correlated occupied orbitals with %d and %d virtual ones "
                           "leave nothing to correlate\n",
                           method_name(method), Noa, Nob, n.Nv[0], n.Nv[1]);
-  const bool vvvv = v4 != 0, triples = is_triples(method);
+  // MP3 takes its ladder from the stored four-virtual integrals whatever "v4" holds.
+  const bool mp3 = method == OpenAmplitudeMethod::kMp3, ccd4 = is_ccd4(method);
+  const bool vvvv = v4 != 0 || mp3, triples = is_triples(method) || ccd4;
   std::vector<Shape> records = transformation_records(n, vvvv);
   const bool density = q.density > 0 && method == OpenAmplitudeMethod::kCcsd;
   if (density && !vvvv)
     run_fatal_stop_printf("\n CCSD: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n");
   const bool response = (q.response != 0 || density) && method == OpenAmplitudeMethod::kCcsd;
-  for (const Shape& x : amplitude_records(n, vvvv, triples, response)) records.push_back(x);
+  for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
+  if (mp3)
+    for (int x = 0; x < 2; ++x) {
+      records.push_back({"ci.Doo" + std::string(kSpin[x]), n.No[x], n.No[x], 0, 0});
+      records.push_back({"ci.Dvv" + std::string(kSpin[x]), n.Nv[x], n.Nv[x], 0, 0});
+    }
   declare(records);
   ten_transform_integrals_open(list, fock_a, fock_b, Ca, Cb, OpenTransformNames{}, N, Nc, Noa, Nob, n.Nv[0],
                                n.Nv[1], vvvv ? 4 : 3);
-  AmplitudeIterationResult r =
-      iterate(triples ? OpenAmplitudeMethod::kCcsd : method, vvvv, list, n, s);
-  if (triples) {
+  AmplitudeIterationResult r;
+  if (mp3) {
+    // The second-order pieces overwrite the (vv|oo) integrals: energies only.
+    r.total = cc_mp3_open("ci.Rvvoo", s.reference, OpenSizes{Noa, Nob, n.Nv[0], n.Nv[1]});
+    msg_transfer(&r.total, 1, 2, 0, 'b');
+    r.E = r.total - s.reference;
+    r.converged = true;
+  } else {
+    r = iterate(triples && !ccd4 ? OpenAmplitudeMethod::kCcsd : ccd4 ? OpenAmplitudeMethod::kCcd : method, vvvv,
+                list, n, s);
+  }
+  if (ccd4) r.total += open_ccd_fourth_order(method, r.total, n, records);
+  if (is_triples(method)) {
     r.triples = open_triples(method, r.total, n, records);
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
