@@ -6,6 +6,7 @@
 #include "mm/mm0_tree_walk.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <vector>
 
@@ -457,7 +458,10 @@ void mm0_tree_coulomb_check(const double* charges, const double* positions, int3
   tim_section("U0", 'r');
   std::printf("E=%18.12lf\n", Ed);
   const double dE = E - Ed;
-  std::printf("dE=%17.12lf log2(dE)=%5.1lf\n", dE, std::log(std::fabs(dE)) / std::log(2.0));
+  // Exact agreement (small sets are summed directly) prints the exponent of
+  // the smallest positive double rather than an infinite logarithm.
+  const double adE = std::fmax(std::fabs(dE), std::numeric_limits<double>::denorm_min());
+  std::printf("dE=%17.12lf log2(dE)=%5.1lf\n", dE, std::log2(adE));
   std::printf("g=%18.12lf\n", std::sqrt(vec_dot(g_direct.data(), g_direct.data(), 3 * N)));
   vec_axpy(g_tree.data(), g_direct.data(), -1.0, 3 * N);
   std::printf("dg=%17.12lf\n", std::sqrt(vec_dot(g_tree.data(), g_tree.data(), 3 * N)));

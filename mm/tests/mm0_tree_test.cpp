@@ -62,6 +62,15 @@ TEST(Mm0Tree, SmallSetsAreSummedDirectly) {
   for (int k = 0; k < 300; ++k) EXPECT_EQ(g[k], gd[k]);
 }
 
+TEST(Mm0Tree, CheckOfAnExactSumPrintsAFiniteLogarithm) {
+  const Charges c = random_charges(100, 5, 10.0);
+  testing::internal::CaptureStdout();
+  mm0_tree_coulomb_check(c.q.data(), c.x.data(), 100);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("log2(dE)=-1074.0"), std::string::npos) << out;
+  EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+}
+
 TEST(Mm0Tree, ExpansionsStayWithinTheirBound) {
   // Mixed-sign charges in eight clusters at the corners of a cube.
   const int32_t n = 3000;
