@@ -85,7 +85,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
   double previous = 0;
-  bool converged = false;
+  bool converged = false, announced = false;
   for (int32_t it = 0;; ++it) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
@@ -117,9 +117,14 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
       previous = energy;
     }
     if (g < r.threshold) converged = true;
-    if (final_iteration) break;
+    if (final_iteration) {
+      // Converged on the last iteration the limit allows: say so too.
+      if (converged && !announced && master) std::printf(" converged!\n");
+      break;
+    }
     if (g < r.threshold) {
       final_iteration = 1;
+      announced = true;
       if (master) std::printf(" converged!\n");
     } else {
       final_iteration = it + 2 == r.iteration_limit;

@@ -219,6 +219,26 @@ TEST_F(HartreeFock, IterationLimitOneMakesOneCanonicalIteration) {
   EXPECT_LE(e[5], e[6]);
 }
 
+TEST_F(HartreeFock, ConvergenceOnTheLastAllowedIterationIsAnnounced) {
+  load(water());
+  const ScfResult free_run = run(5, 5, 1);
+  const size_t at = free_run.output.find(" converged!\n");
+  ASSERT_NE(at, std::string::npos) << free_run.output;
+  // The gradient first falls below the threshold at iteration k; with a
+  // limit of k + 1 that iteration is the last one the limit allows.
+  const int k = iteration_lines(free_run.output.substr(0, at)) - 1;
+  ASSERT_GE(k, 2);
+  load(water());  // the same start orbitals again
+  const ScfResult last = run(5, 5, 1, k + 1);
+  EXPECT_NEAR(last.total, free_run.total, 1e-8);
+  const size_t first = last.output.find(" converged!\n");
+  ASSERT_NE(first, std::string::npos) << last.output;
+  EXPECT_EQ(last.output.find(" converged!\n", first + 1), std::string::npos) << last.output;
+  EXPECT_EQ(iteration_lines(last.output.substr(0, first)), k + 1) << last.output;
+  // A normal convergence still announces once, with one iteration after it.
+  EXPECT_EQ(free_run.output.find(" converged!\n", at + 1), std::string::npos);
+}
+
 TEST_F(HartreeFock, NoVirtualOrbitalsAndKeptStartingVirtuals) {
   // Two orbitals, both doubly occupied: no rotation parameter, converged at once.
   load(hydrogen_molecule());
