@@ -188,4 +188,11 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
                                            int32_t Nc, int32_t Noa, int32_t Nob, int32_t v4,
                                            const OpenRunRequest& q, const AmplitudeIterationSettings& s);
 
+// The master's test of an amplitude or response pass: 0 go on, 1 converged,
+// 2 the norm or energy is not a finite number.
+int32_t cc_pass_state(double norm, double energy, double threshold);
+// Shares the master's verdict with every node and stops the run when it is
+// 2 ("<name>: ... the <equations> equations diverge"); returns the verdict.
+int32_t cc_share_pass_verdict(int32_t state, const char* name, const char* equations, int32_t k);
+
 }  // namespace kelvane

@@ -158,11 +158,6 @@ void release_history(bool singles) {
     for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
 }
 
-// The master's test of a pass: 0 go on, 1 converged, 2 not a finite number.
-int32_t pass_state(double norm, double energy, double threshold) {
-  if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;
-  return threshold >= norm ? 1 : 0;
-}
 
 void print_summary(ClosedAmplitudeMethod m, const AmplitudeIterationResult& r, double total, int32_t No,
                    int32_t Nv) {
@@ -255,13 +250,9 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
       r.norm = std::sqrt(g);
       std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(r.t1 + r.t2), r.norm);
       std::fflush(stdout);
-      state = pass_state(r.norm, r.E, s.threshold);
+      state = cc_pass_state(r.norm, r.E, s.threshold);
     }
-    msg_transfer(&state, 1, 1, 0, 'b');
-    if (state == 2)
-      run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the amplitude "
-                            "equations diverge\n",
-                            method_name(method), k);
+    state = cc_share_pass_verdict(state, method_name(method), "amplitude", k);
     if (state == 1) {
       r.converged = true;
       break;
@@ -346,13 +337,9 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
       norm = std::sqrt(g);
       std::printf(" it.%3d: G =%12.10lf\n", k, norm);
       std::fflush(stdout);
-      state = pass_state(norm, 0.0, s.threshold);
+      state = cc_pass_state(norm, 0.0, s.threshold);
     }
-    msg_transfer(&state, 1, 1, 0, 'b');
-    if (state == 2)
-      run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the response "
-                            "equations diverge\n",
-                            name, k);
+    state = cc_share_pass_verdict(state, name, "response", k);
     if (state == 1) {
       converged = true;
       break;
@@ -417,7 +404,7 @@ bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, con
     if (run_state.master) {
       std::printf(" it.%3d: E =%14.10lf, G =%12.10lf\n", k, e, g);
       std::fflush(stdout);
-      state = pass_state(g, e, s.threshold) == 1 ? 1 : 0;
+      state = cc_pass_state(g, e, s.threshold) == 1 ? 1 : 0;
     }
     msg_transfer(&state, 1, 1, 0, 'b');
     if (state == 1) return true;
@@ -485,6 +472,20 @@ AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, c
   ccsdsd_phase(false, &E, vvvv, list, C, N, Nc, ao_ladder, s, &m1, &m2);
   release_history(true);
   return r;
+}
+
+int32_t cc_pass_state(double norm, double energy, double threshold) {
+  if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;
+  return threshold >= norm ? 1 : 0;
+}
+
+int32_t cc_share_pass_verdict(int32_t state, const char* name, const char* equations, int32_t k) {
+  msg_transfer(&state, 1, 1, 0, 'b');
+  if (state == 2)
+    run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the %s "
+                          "equations diverge\n",
+                          name, k, equations);
+  return state;
 }
 
 }  // namespace kelvane

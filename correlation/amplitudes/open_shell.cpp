@@ -416,13 +416,9 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
       r.norm = std::sqrt(g);
       std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(t), r.norm);
       std::fflush(stdout);
-      state = !std::isfinite(r.norm) || !std::isfinite(r.E) ? 2 : s.threshold >= r.norm ? 1 : 0;
+      state = cc_pass_state(r.norm, r.E, s.threshold);
     }
-    msg_transfer(&state, 1, 1, 0, 'b');
-    if (state == 2)
-      run_fatal_stop_printf("\n %s: the residual norm is not a finite number in iteration %d; the amplitude "
-                            "equations diverge\n",
-                            method_name(m), k);
+    state = cc_share_pass_verdict(state, method_name(m), "amplitude", k);
     if (state == 1) {
       r.converged = true;
       break;
@@ -513,13 +509,9 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
       norm = std::sqrt(g);
       std::printf(" it.%3d: G =%12.10lf\n", k, norm);
       std::fflush(stdout);
-      state = !std::isfinite(norm) ? 2 : s.threshold >= norm ? 1 : 0;
+      state = cc_pass_state(norm, 0.0, s.threshold);
     }
-    msg_transfer(&state, 1, 1, 0, 'b');
-    if (state == 2)
-      run_fatal_stop_printf("\n E1(CCSD): the residual norm is not a finite number in iteration %d; the response "
-                            "equations diverge\n",
-                            k);
+    state = cc_share_pass_verdict(state, "E1(CCSD)", "response", k);
     if (state == 1) {
       converged = true;
       break;
