@@ -48,10 +48,9 @@ void qm_check_derivatives(const int32_t* z, const double* xyz, const double* fie
   in.iterate = iterate;
   in.width = 0.0;
   in.print = 1;
-  // The self-consistent models have no analytic Hessian yet: their check
-  // covers the gradient and the dipole (the field gradient) only.
+  // Model 4 forms no derivatives: its check covers the energy only.
   const int32_t model = qm_head_int(data, qm_head::kModel);
-  const bool hessian = model == 0;
+  const bool hessian = model != 4;
   QmEvalOutputs ref;
   ref.gradient = g;
   ref.dipole = g + n3;

@@ -137,12 +137,16 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     in.width = 0.25;
     in.print = controls.print;
     double energy = qm_evaluate_dense(out, in, data);
-    if (not_converged != 0)
+    if (not_converged != 0) {
+      // One line per evaluation, naming every part that failed.
+      std::string parts;
+      const char* names[3] = {"self-consistent field", "set-2 levels not above the occupied levels",
+                              "orbital response"};
+      for (int32_t b = 0; b < 3; ++b)
+        if ((not_converged & (1 << b)) != 0) parts += (parts.empty() ? "" : "; ") + std::string(names[b]);
       std::printf("\n warning: QM model %d did not converge (%s); the results belong to the last iterate\n", model,
-                  (not_converged & 1) != 0 && (not_converged & 2) != 0
-                      ? "self-consistent field; set-2 levels not above the occupied levels"
-                  : (not_converged & 2) != 0 ? "set-2 levels not above the occupied levels"
-                                             : "self-consistent field");
+                  parts.c_str());
+    }
 
     require_finite(&energy, 1, "energy");
     require_finite(gradient, n3, "gradient");

@@ -89,10 +89,10 @@ void stop_unbuilt_outputs(const QmEvalOutputs& out, int32_t model) {
   if (model == 4 && (out.gradient != nullptr || out.hessian != nullptr))
     run_fatal_stop_printf("\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, "
                           "derivative levels above 0) need QM model 1, 2 or 3\n");
-  if (out.hessian != nullptr)
-    run_fatal_stop_printf("\n QM model %d: analytic Hessians and polarizabilities of the self-consistent QM models "
-                          "are not available in this build\n",
-                          model);
+}
+
+bool wants_second_derivatives(const QmEvalOutputs& out) {
+  return out.hessian != nullptr || out.dipole_derivatives != nullptr || out.polarizability != nullptr;
 }
 
 // gradient += F . d(dipole)/dR, the charge part (the dipole matrices move
@@ -109,6 +109,23 @@ void add_field_gradient(double* gradient, const double* dP, const QmEvalRequest&
   mem_release(block);
 }
 
+// An evaluation at fixed orbitals (the second derivatives difference the
+// extended gradient there): the orbitals over the model's functions (per
+// spin), and where the orbital gradient at them goes (rotation layout).
+struct Fixed {
+  const double* C = nullptr;
+  double* g = nullptr;
+};
+
+// Takes the fixed orbitals or the start orbitals; writes the fixed-orbital
+// gradient before the (then iteration-free) SCF turns them canonical.
+bool take_orbitals(double* C, double* e, const double* H, const QmEvalRequest& in, const Layout& l, int32_t n,
+                   int32_t spins, bool may_diagonalise, const Fixed* fixed) {
+  if (fixed == nullptr) return start_orbitals(C, e, H, in, l, n, spins, may_diagonalise);
+  vec_copy(C, fixed->C, int64_t{spins} * n * n);
+  return true;
+}
+
 QmScfLimits limits(const Settings& s, const QmEvalRequest& in, bool iterate) {
   QmScfLimits lim;
   lim.threshold = s.scf_threshold;
@@ -118,9 +135,15 @@ QmScfLimits limits(const Settings& s, const QmEvalRequest& in, bool iterate) {
   return lim;
 }
 
+using Path = double (*)(const QmEvalOutputs&, const QmEvalRequest&, QmData*, const Layout&, const Settings&, int32_t,
+                        const Fixed*);
+int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
+                               const Settings& settings, int32_t model, Path path, const QmScfModel& sm,
+                               const double* C0, int32_t spins);
+
 // Model 1 and model 4: lists at level 4, H over sets 1 and 2.
 double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
-                    const Settings& settings, int32_t model) {
+                    const Settings& settings, int32_t model, const Fixed* fixed) {
   const int32_t N = in.n, m = l.size(), n = model == 1 ? m : l.n1;
   const int32_t spins = in.closed != 0 ? 1 : 2;
   if (std::max(l.na, l.nb) > n)
@@ -158,7 +181,7 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
   qm_build_onecentre_tensors(onecentre, in.xyz, in.z, data, N);
   if (three != nullptr) qm_build_three_body_tensors(three, in.xyz, in.z, data, N);
 
-  if (!start_orbitals(C, e, H, in, l, n, spins, model == 4 || in.iterate != 0))
+  if (!take_orbitals(C, e, H, in, l, n, spins, model == 4 || in.iterate != 0, fixed))
     run_fatal_stop_printf("\n QM model %d: an evaluation at fixed orbitals needs start orbitals\n", model);
   QmScfModel sm;
   sm.H = H;
@@ -173,7 +196,9 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
   sm.restricted = in.closed != 0 ? 1 : 0;
   QmScfResult res;
   res.C = C, res.e = e, res.eps = eps, res.F = F, res.Fs = Fs, res.P = P, res.d = d;
-  int32_t flag = qm_solve_scf(&energy, res, sm, limits(settings, in, model == 4 || in.iterate != 0));
+  if (fixed != nullptr) qm_scf_orbital_gradient(fixed->g, C, sm);
+  int32_t flag =
+      qm_solve_scf(&energy, res, sm, limits(settings, in, fixed == nullptr && (model == 4 || in.iterate != 0)));
   if (model == 4) {
     qm_add_set2_perturbation(&energy, nullptr, nullptr, nullptr, C, H, list, onecentre, three, w, l.offsets, &flag, l.na, l.nb, l.n1, l.n2, N,
                              in.print);
@@ -257,13 +282,17 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
     qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 4);
     if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, true);
   }
+  if (fixed == nullptr && wants_second_derivatives(out) &&
+      add_second_derivatives(out, in, data, l, settings, model, run_combined, sm, C, spins) != 0 &&
+      out.not_converged != nullptr)
+    *out.not_converged |= 4;
   mem_release(H);
   return energy;
 }
 
 // Models 2 and 3: orbitals over set 1, set 2 folded in.
 double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
-                  const Settings& settings, int32_t model) {
+                  const Settings& settings, int32_t model, const Fixed* fixed) {
   const int32_t N = in.n, n = l.n1, L = l.n2;
   const int32_t spins = in.closed != 0 ? 1 : 2;
   if (std::max(l.na, l.nb) > n)
@@ -324,7 +353,7 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
     }
     energy += field_reference(mu, pn, in.field, w, n);
   }
-  if (!start_orbitals(C, e, H, in, l, n, spins, in.iterate != 0))
+  if (!take_orbitals(C, e, H, in, l, n, spins, in.iterate != 0, fixed))
     run_fatal_stop_printf("\n QM model %d: an evaluation at fixed orbitals needs start orbitals\n", model);
   QmScfModel sm;
   sm.H = H;
@@ -347,7 +376,8 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
   QmScfResult res;
   res.C = C, res.e = e, res.eps = eps, res.F = F, res.Fs = Fs, res.P = P, res.d = d;
   res.Veff = Veff, res.Vs = Vs, res.c = c, res.cs = cs;
-  const int32_t flag = qm_solve_scf(&energy, res, sm, limits(settings, in, in.iterate != 0));
+  if (fixed != nullptr) qm_scf_orbital_gradient(fixed->g, C, sm);
+  int32_t flag = qm_solve_scf(&energy, res, sm, limits(settings, in, fixed == nullptr && in.iterate != 0));
   if (out.not_converged != nullptr) *out.not_converged = flag;
   if (out.orbitals != nullptr) write_orbitals(out.orbitals, C, e, n, n, spins);
   if (in.print >= 2) {
@@ -425,8 +455,80 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
     qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 1);
     if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, false);
   }
+  if (fixed == nullptr && wants_second_derivatives(out) &&
+      add_second_derivatives(out, in, data, l, settings, model, run_folded, sm, C, spins) != 0 &&
+      out.not_converged != nullptr)
+    *out.not_converged |= 4;
   mem_release(H);
   return energy;
+}
+
+// The second derivatives over the 3N coordinates and the three field
+// components: the explicit part (orbitals held at the SCF solution) from
+// central differences of the analytic extended gradient (gradient, then
+// dipole) at fixed orbitals, the orbital relaxation by the coupled-perturbed
+// equations, whose right-hand sides are the central differences of the
+// orbital gradient at the same fixed orbitals. Writes the Hessian, the
+// dipole derivatives (the charge part included) and the polarizability;
+// returns the number of perturbations whose response did not converge.
+int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
+                               const Settings& settings, int32_t model, Path path, const QmScfModel& sm,
+                               const double* C0, int32_t spins) {
+  constexpr double kStep = 1e-4;
+  const int32_t N = in.n, n3 = 3 * N, v = n3 + 3, n = sm.n;
+  const int64_t Y = qm_rotation_length(sm), nn = int64_t{n} * n, pv = packed(v);
+  double* C = mem_take<double>(spins * (nn + n) + int64_t{v} * (Y + v) + 2 * (Y + v) + pv + v + 1);
+  double* e = C + spins * nn;
+  double* G = e + spins * n;
+  double* E2 = G + int64_t{v} * Y;
+  double* gp = E2 + int64_t{v} * v;
+  double* gm = gp + v;
+  double* op = gm + v;
+  double* om = op + Y;
+  double* A = om + Y;
+  double* x = A + pv;  // coordinates, then the field
+  vec_copy(C, C0, spins * nn);
+  qm_scf_gradient_and_product(op, nullptr, nullptr, C, e, sm);  // block-canonical C and e
+  vec_copy(x, in.xyz, n3);
+  for (int32_t k = 0; k < 3; ++k) x[n3 + k] = in.field != nullptr ? in.field[k] : 0.0;
+  QmEvalRequest r = in;
+  r.xyz = x;
+  r.field = x + n3;
+  r.print = 0;
+  r.start = nullptr;
+  r.penalty = 0.0;
+  for (int32_t i = 0; i < v; ++i) {
+    const double x0 = x[i];
+    for (int32_t side = 0; side < 2; ++side) {
+      QmEvalOutputs o;
+      o.gradient = side == 0 ? gp : gm;
+      o.dipole = o.gradient + n3;
+      vec_fill(o.gradient, 0.0, v);
+      Fixed f;
+      f.C = C;
+      f.g = side == 0 ? op : om;
+      x[i] = side == 0 ? x0 + kStep : x0 - kStep;
+      path(o, r, data, l, settings, model, &f);
+    }
+    x[i] = x0;
+    const double s = 0.5 / kStep;
+    for (int32_t j = 0; j < v; ++j) E2[int64_t{i} * v + j] = s * (gp[j] - gm[j]);
+    double* Gi = G + int64_t{i} * Y;
+    for (int64_t k = 0; k < Y; ++k) Gi[k] = s * (op[k] - om[k]);
+  }
+  for (int32_t i = 0; i < v; ++i)
+    for (int32_t j = 0; j <= i; ++j) A[packed(i) + j] = 0.5 * (E2[int64_t{i} * v + j] + E2[int64_t{j} * v + i]);
+  const int32_t failed =
+      qm_solve_response(A, G, C, e, sm, v, settings.response_threshold, 32, in.print != 0 ? 1 : 0);
+  if (out.hessian != nullptr) vec_copy(out.hessian, A, packed(n3));
+  if (out.dipole_derivatives != nullptr)
+    for (int32_t a = 0; a < n3; ++a)
+      for (int32_t c = 0; c < 3; ++c) out.dipole_derivatives[3 * a + c] = A[packed(n3 + c) + a];
+  if (out.polarizability != nullptr)
+    for (int32_t a = 0; a < 3; ++a)
+      for (int32_t c = 0; c <= a; ++c) out.polarizability[packed(a) + c] = A[packed(n3 + a) + n3 + c];
+  mem_release(C);
+  return failed;
 }
 
 }  // namespace
@@ -435,8 +537,8 @@ double run_self_consistent(const QmEvalOutputs& out, const QmEvalRequest& in, Qm
                            const Settings& settings) {
   const int32_t model = qm_head_int(data, qm_head::kModel);
   stop_unbuilt_outputs(out, model);
-  if (model == 2 || model == 3) return run_folded(out, in, data, l, settings, model);
-  return run_combined(out, in, data, l, settings, model);
+  if (model == 2 || model == 3) return run_folded(out, in, data, l, settings, model, nullptr);
+  return run_combined(out, in, data, l, settings, model, nullptr);
 }
 
 }  // namespace qm_paths

@@ -338,16 +338,20 @@ void canonical_block(double* C, double* e, const double* Mo, int32_t first, int3
   mem_release(A);
 }
 
-// Block canonicalisation; leaves the orbital-basis matrices of the new
-// orbitals in o (restricted: F and Fs; unrestricted: F+Fs and F-Fs).
-void canonicalise(double* C, double* e, const double* F, const double* Fs, const Blocks& b, Orbital& o) {
+// Block canonicalisation (C and e null: none, the orbitals as they are);
+// leaves the orbital-basis matrices of the orbitals in o (restricted: F and
+// Fs; unrestricted: F+Fs and F-Fs).
+void orbital_matrices(double* C, double* e, const double* F, const double* Fs, const Blocks& b, Orbital& o,
+                      bool canonical) {
   const int32_t n = b.n;
   const int64_t pn = packed(n), nn = int64_t{n} * n;
   if (b.restricted) {
-    o.transform(o.A0, F, C);
-    canonical_block(C, e, o.A0, 0, b.d, n);
-    canonical_block(C, e, o.A0, b.d, b.o, n);
-    canonical_block(C, e, o.A0, b.d + b.o, b.v, n);
+    if (canonical) {
+      o.transform(o.A0, F, C);
+      canonical_block(C, e, o.A0, 0, b.d, n);
+      canonical_block(C, e, o.A0, b.d, b.o, n);
+      canonical_block(C, e, o.A0, b.d + b.o, b.v, n);
+    }
     o.transform(o.A0, F, C);
     o.transform(o.A1, Fs, C);
     return;
@@ -357,14 +361,20 @@ void canonicalise(double* C, double* e, const double* F, const double* Fs, const
     const double sg = s == 0 ? 1.0 : -1.0;
     for (int64_t k = 0; k < pn; ++k) M[k] = F[k] + sg * Fs[k];
     double* Cs = C + s * nn;
-    double* es = e + int64_t{s} * n;
     double* Ao = s == 0 ? o.A0 : o.A1;
-    o.transform(Ao, M, Cs);
-    canonical_block(Cs, es, Ao, 0, b.occ[s], n);
-    canonical_block(Cs, es, Ao, b.occ[s], n - b.occ[s], n);
+    if (canonical) {
+      double* es = e + int64_t{s} * n;
+      o.transform(Ao, M, Cs);
+      canonical_block(Cs, es, Ao, 0, b.occ[s], n);
+      canonical_block(Cs, es, Ao, b.occ[s], n - b.occ[s], n);
+    }
     o.transform(Ao, M, Cs);
   }
   mem_release(M);
+}
+
+void canonicalise(double* C, double* e, const double* F, const double* Fs, const Blocks& b, Orbital& o) {
+  orbital_matrices(C, e, F, Fs, b, o, true);
 }
 
 // Gradient formula over orbital-basis matrices: restricted A = F, B = Fs;
@@ -431,7 +441,10 @@ void precondition(double* z, const double* r, const double* e, const Blocks& b, 
           run_fatal_stop_printf("\n QM model: orbitals %d and %d have one energy (%.8f Eh): the orbital response "
                                 "of this structure is undefined\n",
                                 R.p0 + p + 1, R.q0 + q + 1, es[R.p0 + p]);
-        z[k] = half * (r[k] / gap);
+        // The response takes the size of the gap: a level below an occupied
+        // one (a non-aufbau solution) must not turn the preconditioner
+        // indefinite, which would end the conjugate gradients at once.
+        z[k] = half * (r[k] / (scf ? gap : std::fabs(gap)));
       }
   }
 }
@@ -662,6 +675,81 @@ void qm_scf_gradient_and_product(double* g, double* s, const double* x, double* 
     Product product(f, o);
     product(s, x, C, e, false);
   }
+}
+
+namespace {
+
+// One assembly at fixed orbitals (no penalty, no canonicalisation) with the
+// orbital-basis matrices of its Fock-type matrices.
+struct AtOrbitals {
+  QmScfModel m;
+  Fock f;
+  Orbital o;
+  AtOrbitals(const QmScfModel& model, const double* C) : m(model), f((m.penalty = 0.0, m)), o(m.n) {
+    assemble(f, C);
+    orbital_matrices(const_cast<double*>(C), nullptr, f.F, f.Fs, f.b, o, false);
+  }
+};
+
+}  // namespace
+
+void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model) {
+  AtOrbitals a(model, C);
+  gradient_formula(g, a.o.A0, a.o.A1, a.f.b);
+}
+
+int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
+                          int32_t v, double threshold, int32_t limit, int32_t print) {
+  if (v < 1 || limit < 1) return 0;
+  AtOrbitals a(model, C);
+  Fock& f = a.f;
+  Product product(f, a.o);
+  const int64_t Y = f.b.Y;
+  double* S = mem_take<double>((int64_t{v} + 5) * Y + 1);
+  double* r = S + int64_t{v} * Y;
+  double* z = r + Y;
+  double* q = z + Y;
+  double* pp = q + Y;
+  double* qp = pp + Y;
+  vec_fill(S, 0.0, int64_t{v} * Y);
+  const double t2 = threshold * threshold;
+  int32_t failed = 0;
+  for (int32_t x = 0; x < v; ++x) {
+    double* s = S + int64_t{x} * Y;
+    vec_copy(r, G + int64_t{x} * Y, Y);
+    bool done = false;
+    for (int32_t k = 0; k < limit; ++k) {
+      precondition(z, r, e, f.b, false);
+      if (k > 0) vec_axpy(z, pp, -vec_dot(z, qp, Y) / vec_dot(pp, qp, Y), Y);
+      const double pr = vec_dot(z, r, Y);
+      if (t2 >= pr) {
+        done = true;
+        break;
+      }
+      if (print != 0) std::fputs(".", stdout);
+      product(q, z, C, e, false);
+      const double w = -pr / vec_dot(z, q, Y);
+      vec_axpy(s, z, w, Y);
+      vec_axpy(r, q, w, Y);
+      vec_copy(pp, z, Y);
+      vec_copy(qp, q, Y);
+    }
+    if (!done) {
+      precondition(z, r, e, f.b, false);
+      done = t2 >= vec_dot(z, r, Y);
+    }
+    if (!done) ++failed;
+    if (print != 0) {
+      std::fputs(done ? "*\n" : "\n", stdout);
+      std::fflush(stdout);
+    }
+  }
+  if (Y > 0) {
+    la_multiply_blocked(S, G, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
+    la_multiply_blocked(G, S, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
+  }
+  mem_release(S);
+  return failed;
 }
 
 int32_t qm_solve_scf(double* energy, const QmScfResult& out, const QmScfModel& model, const QmScfLimits& limits) {

@@ -73,6 +73,20 @@ double qm_scf_energy(const double* C, const QmScfModel& model);
 void qm_scf_gradient_and_product(double* g, double* s, const double* x, double* C, double* e,
                                  const QmScfModel& model);
 
+// Orbital gradient g (rotation layout) of the model at the orbitals C as
+// they are (no block canonicalisation): at fixed orbitals, its change with
+// the model's inputs gives the right-hand sides of the orbital response.
+void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model);
+// The orbital relaxation of the second derivatives over v perturbations:
+// for every perturbation x (row x of G, v x Y: the change of the orbital
+// gradient with x at the fixed block-canonical orbitals C with energies
+// e) solves H s^x = -g^x by preconditioned conjugate gradients (at most
+// `limit` steps each) and adds s^i . g^j + g^i . s^j to element (i, j),
+// i >= j, of the packed v x v matrix out. print: one line of dots per
+// perturbation, ended by "*" when it converged. Returns the number of
+// perturbations that did not converge.
+int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
+                          int32_t v, double threshold, int32_t limit, int32_t print);
 // Turns the orbitals by a rotation vector of angles: c_p -> cos c_p +
 // sin c_q, c_q -> cos c_q - sin c_p for every pair (p lower, q upper).
 void qm_apply_rotation(double* C, const double* x, const QmScfModel& model);

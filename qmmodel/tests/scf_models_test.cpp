@@ -102,6 +102,16 @@ const Shell kShells[] = {{0, 1, 1, "closed"}, {1, 2, 1, "restricted-open doublet
                          {0, 3, 1, "restricted-open triplet"}, {1, 2, 0, "unrestricted doublet"},
                          {0, 3, 0, "unrestricted triplet"}};
 
+// One structure of the derivative tests: model, exchange flag, shell kind
+// (kShells), atoms and whether the field is on.
+struct Item {
+  int32_t model, K, shell;
+  const int32_t* z;
+  const double* xyz;
+  int32_t n;
+  bool field;
+};
+
 // Water in every shell kind but the unrestricted triplet (which stalls
 // near a saddle of this synthetic set), CH2O (set 2 on C) closed.
 TEST(QmScfModels, ConvergeForEveryModelAndShell) {
@@ -207,13 +217,6 @@ std::vector<double> start(const QmScfModel& m) {
 // the energy for models 1-3, each shell kind, with and without exchange.
 TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
   const double field[3] = {0.01, -0.02, 0.015};
-  struct Item {
-    int32_t model, K, shell;
-    const int32_t* z;
-    const double* xyz;
-    int32_t n;
-    bool field;
-  };
   const Item items[] = {{1, 1, 0, kZ4, kX4, 4, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 0, kZ4, kX4, 4, false},
                         {1, 0, 1, kZ3, kX3, 3, true},  {2, 1, 2, kZ3, kX3, 3, false}, {3, 0, 3, kZ3, kX3, 3, false},
                         {2, 1, 1, kZ3, kX3, 3, false}, {3, 1, 2, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false}, {1, 0, 3, kZ3, kX3, 3, false}, {2, 0, 3, kZ3, kX3, 3, false}};
@@ -235,6 +238,97 @@ TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
       worst = std::max(worst, std::fabs(r.gradient[k] - (ep - em) / (2 * h)));
     }
     EXPECT_LT(worst, 1e-6) << worst << " model " << it.model << " K=" << it.K << " " << s.name << (it.field ? " field" : "");
+    mem_release(d);
+  }
+}
+
+// The second derivatives over the coordinates and the field (Hessian,
+// dipole derivatives, polarizability) against central differences of the
+// analytic gradient and dipole, for every self-consistent model, every
+// shell kind, exchange on and off, with and without a field.
+TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  // The restricted-open triplet of water with exchange is left out: its
+  // solution sits where two states cross (the energy along the field has a
+  // kink there), so differences of re-converged gradients have no limit.
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 0, kZ4, kX4, 4, false},
+                        {1, 0, 1, kZ3, kX3, 3, true},  {2, 0, 2, kZ3, kX3, 3, false}, {3, 1, 1, kZ3, kX3, 3, false},
+                        {2, 1, 1, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false}, {2, 1, 3, kZ3, kX3, 3, false},
+                        {3, 1, 3, kZ3, kX3, 3, false}, {3, 0, 2, kZ3, kX3, 3, false}, {2, 1, 2, kZ4, kX4, 4, false},
+                        {3, 0, 0, kZ3, kX3, 3, false}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    const int32_t n3 = 3 * it.n, v = n3 + 3;
+    double f[3] = {0.0, 0.0, 0.0};
+    if (it.field) std::copy(field, field + 3, f);
+    int32_t n1 = 0;
+    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, it.z, d, it.n);
+    std::vector<double> orbitals(2 * (int64_t{n1} * n1 + n1)), hessian(n3 * (n3 + 1) / 2), mux(3 * n3), alpha(6),
+        g(n3), mu(3);
+    QmCtrl ctrl{};
+    qm_default_controls(&ctrl);
+    ctrl.convergence[0] = 1e-11;
+    ctrl.convergence[1] = 1e-9;
+    ctrl.iterations[0] = 64;
+    ctrl.iterations[1] = 12;
+    int32_t flag = -1;
+    QmEvalOutputs out;
+    out.orbitals = orbitals.data();
+    out.not_converged = &flag;
+    out.gradient = g.data();
+    out.dipole = mu.data();
+    out.hessian = hessian.data();
+    out.dipole_derivatives = mux.data();
+    out.polarizability = alpha.data();
+    std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
+    x.insert(x.end(), f, f + 3);
+    QmEvalRequest in;
+    in.xyz = x.data();
+    in.field = x.data() + n3;
+    in.z = it.z;
+    in.n = it.n;
+    in.charge = s.charge;
+    in.multiplicity = s.mult;
+    in.closed = s.closed;
+    in.controls = &ctrl;
+    qm_evaluate_dense(out, in, d);
+    EXPECT_EQ(flag, 0) << " model " << it.model << " " << s.name;
+    if (flag != 0) continue;
+    // Full second-derivative matrix A (v x v) of the analytic results.
+    std::vector<double> A(v * v);
+    for (int32_t i = 0; i < n3; ++i)
+      for (int32_t j = 0; j <= i; ++j) A[i * v + j] = A[j * v + i] = hessian[i * (i + 1) / 2 + j];
+    for (int32_t i = 0; i < n3; ++i)
+      for (int32_t c = 0; c < 3; ++c) A[i * v + n3 + c] = A[(n3 + c) * v + i] = mux[3 * i + c];
+    for (int32_t a = 0; a < 3; ++a)
+      for (int32_t c = 0; c <= a; ++c) A[(n3 + a) * v + n3 + c] = A[(n3 + c) * v + n3 + a] = alpha[a * (a + 1) / 2 + c];
+    // Central differences at h and h/2, extrapolated (their h^2 errors
+    // cancel): this synthetic set has polarizabilities of order 100.
+    QmEvalOutputs o;
+    std::vector<double> gp(v), gm(v), D(2 * v);
+    in.start = orbitals.data();
+    double worst = 0.0;
+    for (int32_t i = 0; i < v; ++i) {
+      const double x0 = x[i];
+      for (int32_t k = 0; k < 2; ++k) {
+        const double h = k == 0 ? 1e-4 : 5e-5;
+        x[i] = x0 + h;
+        o.gradient = gp.data(), o.dipole = gp.data() + n3;
+        qm_evaluate_dense(o, in, d);
+        x[i] = x0 - h;
+        o.gradient = gm.data(), o.dipole = gm.data() + n3;
+        qm_evaluate_dense(o, in, d);
+        for (int32_t j = 0; j < v; ++j) D[k * v + j] = (gp[j] - gm[j]) / (2 * h);
+      }
+      x[i] = x0;
+      for (int32_t j = 0; j < v; ++j) {
+        const double fd = (4.0 * D[v + j] - D[j]) / 3.0;
+        worst = std::max(worst, std::fabs(fd - A[i * v + j]) / std::max(1.0, std::fabs(A[i * v + j])));
+      }
+    }
+    EXPECT_LT(worst, 1e-5) << worst << " model " << it.model << " K=" << it.K << " " << s.name
+                           << (it.field ? " field" : "");
     mem_release(d);
   }
 }
@@ -271,6 +365,53 @@ TEST(QmScfModels, HessianProductEqualsDifferencesOfTheEnergy) {
     }
     for (int64_t k = 0; k < Y; ++k)
       for (int64_t l = 0; l < k; ++l) EXPECT_NEAR(cols[k * Y + l], cols[l * Y + k], 1e-10);
+  }
+}
+
+// At converged orbitals the exact Hessian product of any trial rotation
+// equals the central difference of the orbital gradient along it.
+TEST(QmScfModels, HessianProductEqualsDifferencesOfTheOrbitalGradient) {
+  for (const Spins& sp : kSpins) {
+    if (!sp.restricted && sp.na - sp.nb == 2) continue;  // the stalling unrestricted triplet
+    // 0, 1: water over set 1 (without and with the three-body terms);
+    // 2, 3: closed-shell CH2O over sets 1 and 2 (model 1 layout).
+    for (int32_t three = 0; three < (sp.na == sp.nb ? 4 : 2); ++three) {
+      const bool combined = three >= 2;
+      Fixture f(1, sp.na + (combined ? 2 : 0), sp.nb + (combined ? 2 : 0), sp.restricted, combined ? kZ4 : kZ3,
+                combined ? kX4 : kX3, combined ? 4 : 3, three % 2 != 0);
+      if (combined) {
+        f.m.mode = 1;
+        f.m.n = static_cast<int32_t>(f.w.size());
+      }
+      const int32_t n = f.m.n;
+      std::vector<double> C(2 * n * n), e(2 * n), A(f.H.begin(), f.H.begin() + n * (n + 1) / 2);
+      la_jacobi_eigen(A.data(), C.data(), e.data(), n, 0);
+      std::copy(C.begin(), C.begin() + n * n, C.begin() + n * n);
+      std::vector<double> eps(f.H.size()), F(f.H.size()), Fs(F), P(F), d(F);
+      QmScfResult res;
+      res.C = C.data(), res.e = e.data(), res.eps = eps.data(), res.F = F.data(), res.Fs = Fs.data();
+      res.P = P.data(), res.d = d.data();
+      QmScfLimits lim;
+      lim.threshold = 1e-11;
+      lim.iterations = 200;
+      double E = 0.0;
+      ASSERT_EQ(qm_solve_scf(&E, res, f.m, lim), 0) << sp.na << "," << sp.nb << " three=" << three;
+      const int64_t Y = qm_rotation_length(f.m);
+      std::vector<double> g(Y), s(Y), x(Y), gp(Y), gm(Y);
+      for (int64_t k = 0; k < Y; ++k) x[k] = std::cos(0.7 * k + 0.2);
+      qm_scf_gradient_and_product(g.data(), s.data(), x.data(), C.data(), e.data(), f.m);
+      const double h = 1e-5;
+      std::vector<double> xs(Y), Cp = C, Cm = C;
+      for (int64_t k = 0; k < Y; ++k) xs[k] = h * x[k];
+      qm_apply_rotation(Cp.data(), xs.data(), f.m);
+      for (int64_t k = 0; k < Y; ++k) xs[k] = -h * x[k];
+      qm_apply_rotation(Cm.data(), xs.data(), f.m);
+      qm_scf_orbital_gradient(gp.data(), Cp.data(), f.m);
+      qm_scf_orbital_gradient(gm.data(), Cm.data(), f.m);
+      double worst = 0.0;
+      for (int64_t k = 0; k < Y; ++k) worst = std::max(worst, std::fabs((gp[k] - gm[k]) / (2 * h) - s[k]));
+      EXPECT_LT(worst, 1e-6) << sp.na << "," << sp.nb << " restricted=" << sp.restricted << " three=" << three;
+    }
   }
 }
 
