@@ -112,3 +112,46 @@ void BM_QmScfSteps(benchmark::State& state) {
 BENCHMARK(BM_QmScfSteps)->Args({10, 0})->Args({20, 0})->Args({10, 1})->Args({20, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Second derivatives of model 3 (Hessian, dipole derivatives,
+// polarizability) from converged start orbitals; argument: units. The
+// response lines (one per perturbation) of the first evaluation show the
+// conjugate-gradient steps.
+void BM_QmModel3Hessian(benchmark::State& state) {
+  QmData* d = parameters(3);
+  std::vector<int32_t> z;
+  std::vector<double> x;
+  qm_bench_chain(static_cast<int>(state.range(0)), z, x);
+  const int32_t n = static_cast<int32_t>(z.size()), n3 = 3 * n;
+  const int32_t n1 = qm_count_orbital_functions(z.data(), d, n);
+  std::vector<double> g(n3), h(int64_t{n3} * (n3 + 1) / 2), mux(3 * int64_t{n3}), alpha(6),
+      orbitals(int64_t{n1} * (n1 + 1));
+  int32_t flag = 0;
+  QmEvalOutputs out;
+  out.gradient = g.data();
+  out.orbitals = orbitals.data();
+  out.not_converged = &flag;
+  QmEvalRequest in;
+  in.xyz = x.data();
+  in.z = z.data();
+  in.n = n;
+  double e = qm_evaluate_dense(out, in, d);
+  in.start = orbitals.data();
+  for (int32_t k = 0; k < 4 && flag != 0; ++k) e = qm_evaluate_dense(out, in, d);  // converge first
+  out.hessian = h.data();
+  out.dipole_derivatives = mux.data();
+  out.polarizability = alpha.data();
+  std::vector<double> start = orbitals;
+  in.print = 1;
+  for (auto _ : state) {
+    orbitals = start;
+    e = qm_evaluate_dense(out, in, d);
+    benchmark::DoNotOptimize(e);
+    in.print = 0;
+  }
+  std::fflush(stdout);
+  state.counters["atoms"] = n;
+  state.counters["not_converged"] = flag;
+  mem_release(d);
+}
+BENCHMARK(BM_QmModel3Hessian)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
