@@ -5,6 +5,7 @@
 // mixed-build self-consistency, and the stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -366,6 +367,68 @@ TEST(QmScfModels, HessianProductEqualsDifferencesOfTheEnergy) {
     for (int64_t k = 0; k < Y; ++k)
       for (int64_t l = 0; l < k; ++l) EXPECT_NEAR(cols[k * Y + l], cols[l * Y + k], 1e-10);
   }
+}
+
+// H2 optimised by Newton steps with the analytic gradient and Hessian of
+// model 3 (the synthetic set binds no water): at the minimum the five rigid
+// motions of the linear molecule have (nearly) zero curvature and the
+// stretch is positive.
+TEST(QmScfModels, RigidMotionsAreFreeAtTheMinimum) {
+  QmData* d = load(3, 1);
+  const int32_t z[2] = {1, 1};
+  const double x0[6] = {0.0, 0.0, 0.0, 0.1, 0.2, 1.4};
+  const int32_t n = 2, n3 = 6;
+  int32_t n1 = 0;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
+  std::vector<double> x(x0, x0 + n3), g(n3), h(n3 * (n3 + 1) / 2), orbitals(int64_t{n1} * (n1 + 1));
+  std::vector<double> A(h.size()), U(n3 * n3), lambda(n3), step(n3);
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.convergence[1] = 1e-10;
+  ctrl.iterations[0] = 64;
+  int32_t flag = -1;
+  QmEvalOutputs out;
+  out.gradient = g.data();
+  out.hessian = h.data();
+  out.orbitals = orbitals.data();
+  out.not_converged = &flag;
+  QmEvalRequest in;
+  in.xyz = x.data();
+  in.z = z;
+  in.n = n;
+  in.controls = &ctrl;
+  double gmax = 1.0;
+  for (int32_t it = 0; it < 30 && gmax > 1e-9; ++it) {
+    qm_evaluate_dense(out, in, d);
+    ASSERT_EQ(flag, 0) << "step " << it;
+    in.start = orbitals.data();
+    gmax = 0.0;
+    for (double v : g) gmax = std::max(gmax, std::fabs(v));
+    A = h;
+    la_jacobi_eigen(A.data(), U.data(), lambda.data(), n3, 0);
+    // Newton step over the modes with curvature, at most 0.3 bohr long.
+    std::fill(step.begin(), step.end(), 0.0);
+    for (int32_t k = 0; k < n3; ++k) {
+      if (std::fabs(lambda[k]) < 1e-4) continue;
+      double gk = 0.0;
+      for (int32_t j = 0; j < n3; ++j) gk += U[k * n3 + j] * g[j];
+      for (int32_t j = 0; j < n3; ++j) step[j] -= gk / std::fabs(lambda[k]) * U[k * n3 + j];
+    }
+    double len = 0.0;
+    for (double v : step) len += v * v;
+    len = std::sqrt(len);
+    for (int32_t j = 0; j < n3; ++j) x[j] += step[j] * std::min(1.0, 0.3 / std::max(len, 1e-300));
+  }
+  EXPECT_LT(gmax, 1e-9);
+  qm_evaluate_dense(out, in, d);
+  A = h;
+  la_jacobi_eigen(A.data(), U.data(), lambda.data(), n3, 0);
+  std::vector<double> sorted(lambda);
+  std::sort(sorted.begin(), sorted.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+  for (int32_t k = 0; k < 5; ++k) EXPECT_LT(std::fabs(sorted[k]), 1e-5) << k;
+  for (int32_t k = 5; k < n3; ++k) EXPECT_GT(sorted[k], 1e-3) << k;
+  mem_release(d);
 }
 
 // At converged orbitals the exact Hessian product of any trial rotation
