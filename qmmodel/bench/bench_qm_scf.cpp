@@ -30,24 +30,38 @@ QmData* parameters(int32_t model) {
   return d;
 }
 
+// A CH2 chain of `units` units with the gradient, orbital and flag outputs
+// of one evaluation.
+struct Chain {
+  std::vector<int32_t> z;
+  std::vector<double> x, g, orbitals;
+  int32_t flag = 0;
+  QmEvalOutputs out;
+  QmEvalRequest in;
+  Chain(QmData* d, int units) {
+    qm_bench_chain(units, z, x);
+    const int32_t n = static_cast<int32_t>(z.size());
+    const int32_t n1 = qm_count_orbital_functions(z.data(), d, n);
+    g.assign(3 * n, 0.0);
+    orbitals.assign(int64_t{n1} * (n1 + 1), 0.0);
+    out.gradient = g.data();
+    out.orbitals = orbitals.data();
+    out.not_converged = &flag;
+    in.xyz = x.data();
+    in.z = z.data();
+    in.n = n;
+  }
+};
+
 // Arguments: units, from scratch (1) or from converged orbitals (0).
 void BM_QmModel3EnergyGradient(benchmark::State& state) {
   QmData* d = parameters(3);
-  std::vector<int32_t> z;
-  std::vector<double> x;
-  qm_bench_chain(static_cast<int>(state.range(0)), z, x);
-  const int32_t n = static_cast<int32_t>(z.size());
-  const int32_t n1 = qm_count_orbital_functions(z.data(), d, n);
-  std::vector<double> g(3 * n), orbitals(int64_t{n1} * (n1 + 1));
-  int32_t flag = 0;
-  QmEvalOutputs out;
-  out.gradient = g.data();
-  out.orbitals = orbitals.data();
-  out.not_converged = &flag;
-  QmEvalRequest in;
-  in.xyz = x.data();
-  in.z = z.data();
-  in.n = n;
+  Chain c(d, static_cast<int>(state.range(0)));
+  const int32_t n = c.in.n;
+  std::vector<double>& orbitals = c.orbitals;
+  int32_t& flag = c.flag;
+  QmEvalOutputs& out = c.out;
+  QmEvalRequest& in = c.in;
   in.print = 1;  // the iteration lines of the first evaluation
   double e = qm_evaluate_dense(out, in, d);
   std::fflush(stdout);
@@ -119,22 +133,13 @@ BENCHMARK(BM_QmScfSteps)->Args({10, 0})->Args({20, 0})->Args({10, 1})->Args({20,
 // conjugate-gradient steps.
 void BM_QmModel3Hessian(benchmark::State& state) {
   QmData* d = parameters(3);
-  std::vector<int32_t> z;
-  std::vector<double> x;
-  qm_bench_chain(static_cast<int>(state.range(0)), z, x);
-  const int32_t n = static_cast<int32_t>(z.size()), n3 = 3 * n;
-  const int32_t n1 = qm_count_orbital_functions(z.data(), d, n);
-  std::vector<double> g(n3), h(int64_t{n3} * (n3 + 1) / 2), mux(3 * int64_t{n3}), alpha(6),
-      orbitals(int64_t{n1} * (n1 + 1));
-  int32_t flag = 0;
-  QmEvalOutputs out;
-  out.gradient = g.data();
-  out.orbitals = orbitals.data();
-  out.not_converged = &flag;
-  QmEvalRequest in;
-  in.xyz = x.data();
-  in.z = z.data();
-  in.n = n;
+  Chain c(d, static_cast<int>(state.range(0)));
+  const int32_t n = c.in.n, n3 = 3 * n;
+  std::vector<double> h(int64_t{n3} * (n3 + 1) / 2), mux(3 * int64_t{n3}), alpha(6);
+  std::vector<double>& orbitals = c.orbitals;
+  int32_t& flag = c.flag;
+  QmEvalOutputs& out = c.out;
+  QmEvalRequest& in = c.in;
   double e = qm_evaluate_dense(out, in, d);
   in.start = orbitals.data();
   for (int32_t k = 0; k < 4 && flag != 0; ++k) e = qm_evaluate_dense(out, in, d);  // converge first

@@ -431,6 +431,26 @@ TEST(QmScfModels, RigidMotionsAreFreeAtTheMinimum) {
   mem_release(d);
 }
 
+// The SCF of a fixture to 1e-11 from the eigenvectors of H (both spins);
+// returns the solver's flag.
+int32_t converge(const Fixture& f, std::vector<double>& C, std::vector<double>& e, double* E) {
+  const int32_t n = f.m.n;
+  C.assign(2 * n * n, 0.0);
+  e.assign(2 * n, 0.0);
+  std::vector<double> A(f.H.begin(), f.H.begin() + n * (n + 1) / 2);
+  la_jacobi_eigen(A.data(), C.data(), e.data(), n, 0);
+  std::copy(C.begin(), C.begin() + n * n, C.begin() + n * n);
+  std::vector<double> eps(f.H.size()), F(f.H.size()), Fs(F), P(F), d(F);
+  QmScfResult res;
+  res.C = C.data(), res.e = e.data(), res.eps = eps.data(), res.F = F.data(), res.Fs = Fs.data();
+  res.P = P.data(), res.d = d.data();
+  QmScfLimits lim;
+  lim.threshold = 1e-11;
+  lim.iterations = 200;
+  *E = 0.0;
+  return qm_solve_scf(E, res, f.m, lim);
+}
+
 // At converged orbitals the exact Hessian product of any trial rotation
 // equals the central difference of the orbital gradient along it.
 TEST(QmScfModels, HessianProductEqualsDifferencesOfTheOrbitalGradient) {
@@ -446,19 +466,9 @@ TEST(QmScfModels, HessianProductEqualsDifferencesOfTheOrbitalGradient) {
         f.m.mode = 1;
         f.m.n = static_cast<int32_t>(f.w.size());
       }
-      const int32_t n = f.m.n;
-      std::vector<double> C(2 * n * n), e(2 * n), A(f.H.begin(), f.H.begin() + n * (n + 1) / 2);
-      la_jacobi_eigen(A.data(), C.data(), e.data(), n, 0);
-      std::copy(C.begin(), C.begin() + n * n, C.begin() + n * n);
-      std::vector<double> eps(f.H.size()), F(f.H.size()), Fs(F), P(F), d(F);
-      QmScfResult res;
-      res.C = C.data(), res.e = e.data(), res.eps = eps.data(), res.F = F.data(), res.Fs = Fs.data();
-      res.P = P.data(), res.d = d.data();
-      QmScfLimits lim;
-      lim.threshold = 1e-11;
-      lim.iterations = 200;
+      std::vector<double> C, e;
       double E = 0.0;
-      ASSERT_EQ(qm_solve_scf(&E, res, f.m, lim), 0) << sp.na << "," << sp.nb << " three=" << three;
+      ASSERT_EQ(converge(f, C, e, &E), 0) << sp.na << "," << sp.nb << " three=" << three;
       const int64_t Y = qm_rotation_length(f.m);
       std::vector<double> g(Y), s(Y), x(Y), gp(Y), gm(Y);
       for (int64_t k = 0; k < Y; ++k) x[k] = std::cos(0.7 * k + 0.2);
@@ -482,20 +492,9 @@ TEST(QmScfModels, ConvergedOrbitalsAreStationaryAndRotationsUndo) {
   for (const Spins& sp : kSpins) {
     if (!sp.restricted && sp.na - sp.nb == 2) continue;  // the stalling unrestricted triplet
     Fixture f(1, sp.na, sp.nb, sp.restricted, kZ3, kX3, 3, true);
-    // Start: the eigenvectors of the set-1 block of H (both spins).
-    const int32_t n = f.m.n;
-    std::vector<double> C(2 * n * n), e(2 * f.m.n), A(f.H.begin(), f.H.begin() + n * (n + 1) / 2);
-    la_jacobi_eigen(A.data(), C.data(), e.data(), n, 0);
-    std::copy(C.begin(), C.begin() + n * n, C.begin() + n * n);
-    std::vector<double> eps(f.H.size()), F(f.H.size()), Fs(F), P(F), d(F);
-    QmScfResult res;
-    res.C = C.data(), res.e = e.data(), res.eps = eps.data(), res.F = F.data(), res.Fs = Fs.data();
-    res.P = P.data(), res.d = d.data();
-    QmScfLimits lim;
-    lim.threshold = 1e-11;
-    lim.iterations = 200;
+    std::vector<double> C, e;
     double E = 0.0;
-    ASSERT_EQ(qm_solve_scf(&E, res, f.m, lim), 0) << sp.na << "," << sp.nb;
+    ASSERT_EQ(converge(f, C, e, &E), 0) << sp.na << "," << sp.nb;
     EXPECT_NEAR(qm_scf_energy(C.data(), f.m), E, 1e-12);
     const int64_t Y = qm_rotation_length(f.m);
     std::vector<double> x(Y), xm(Y);
