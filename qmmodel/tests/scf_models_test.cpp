@@ -243,12 +243,88 @@ TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
   }
 }
 
-// The second derivatives over the coordinates and the field (Hessian,
-// dipole derivatives, polarizability) against central differences of the
-// analytic gradient and dipole, for every self-consistent model, every
-// shell kind, exchange on and off, with and without a field.
-TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {
+// The largest relative difference between the analytic second derivatives
+// over the coordinates and the field (Hessian, dipole derivatives,
+// polarizability) and central differences of the analytic gradient and
+// dipole (at h and h/2, extrapolated: their h^2 errors cancel, and this
+// synthetic set has polarizabilities of order 100); -1 when the evaluation
+// did not converge.
+double second_derivative_error(QmData* d, const Item& it) {
   const double field[3] = {0.01, -0.02, 0.015};
+  const Shell& s = kShells[it.shell];
+  const int32_t n3 = 3 * it.n, v = n3 + 3;
+  double f[3] = {0.0, 0.0, 0.0};
+  if (it.field) std::copy(field, field + 3, f);
+  int32_t n1 = 0;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, it.z, d, it.n);
+  std::vector<double> orbitals(2 * (int64_t{n1} * n1 + n1)), hessian(n3 * (n3 + 1) / 2), mux(3 * n3), alpha(6),
+      g(n3), mu(3);
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.convergence[1] = 1e-9;
+  ctrl.iterations[0] = 64;
+  ctrl.iterations[1] = 12;
+  int32_t flag = -1;
+  QmEvalOutputs out;
+  out.orbitals = orbitals.data();
+  out.not_converged = &flag;
+  out.gradient = g.data();
+  out.dipole = mu.data();
+  out.hessian = hessian.data();
+  out.dipole_derivatives = mux.data();
+  out.polarizability = alpha.data();
+  std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
+  x.insert(x.end(), f, f + 3);
+  QmEvalRequest in;
+  in.xyz = x.data();
+  in.field = x.data() + n3;
+  in.z = it.z;
+  in.n = it.n;
+  in.charge = s.charge;
+  in.multiplicity = s.mult;
+  in.closed = s.closed;
+  in.controls = &ctrl;
+  qm_evaluate_dense(out, in, d);
+  if (flag != 0) return -1.0;
+  // Full second-derivative matrix A (v x v) of the analytic results.
+  std::vector<double> A(v * v);
+  for (int32_t i = 0; i < n3; ++i)
+    for (int32_t j = 0; j <= i; ++j) A[i * v + j] = A[j * v + i] = hessian[i * (i + 1) / 2 + j];
+  for (int32_t i = 0; i < n3; ++i)
+    for (int32_t c = 0; c < 3; ++c) A[i * v + n3 + c] = A[(n3 + c) * v + i] = mux[3 * i + c];
+  for (int32_t a = 0; a < 3; ++a)
+    for (int32_t c = 0; c <= a; ++c) A[(n3 + a) * v + n3 + c] = A[(n3 + c) * v + n3 + a] = alpha[a * (a + 1) / 2 + c];
+  // Central differences at h and h/2, extrapolated (their h^2 errors
+  // cancel): this synthetic set has polarizabilities of order 100.
+  QmEvalOutputs o;
+  std::vector<double> gp(v), gm(v), D(2 * v);
+  in.start = orbitals.data();
+  double worst = 0.0;
+  for (int32_t i = 0; i < v; ++i) {
+    const double x0 = x[i];
+    for (int32_t k = 0; k < 2; ++k) {
+      const double h = k == 0 ? 1e-4 : 5e-5;
+      x[i] = x0 + h;
+      o.gradient = gp.data(), o.dipole = gp.data() + n3;
+      qm_evaluate_dense(o, in, d);
+      x[i] = x0 - h;
+      o.gradient = gm.data(), o.dipole = gm.data() + n3;
+      qm_evaluate_dense(o, in, d);
+      for (int32_t j = 0; j < v; ++j) D[k * v + j] = (gp[j] - gm[j]) / (2 * h);
+    }
+    x[i] = x0;
+    for (int32_t j = 0; j < v; ++j) {
+      const double fd = (4.0 * D[v + j] - D[j]) / 3.0;
+      worst = std::max(worst, std::fabs(fd - A[i * v + j]) / std::max(1.0, std::fabs(A[i * v + j])));
+    }
+  }
+  return worst;
+}
+
+// The second derivatives of every self-consistent model, every shell kind,
+// exchange on and off, with and without a field.
+TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {
   // The restricted-open triplet of water with exchange is left out: its
   // solution sits where two states cross (the energy along the field has a
   // kink there), so differences of re-converged gradients have no limit.
@@ -259,77 +335,38 @@ TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {
                         {3, 0, 0, kZ3, kX3, 3, false}};
   for (const Item& it : items) {
     QmData* d = load(it.model, it.K);
-    const Shell& s = kShells[it.shell];
-    const int32_t n3 = 3 * it.n, v = n3 + 3;
-    double f[3] = {0.0, 0.0, 0.0};
-    if (it.field) std::copy(field, field + 3, f);
-    int32_t n1 = 0;
-    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, it.z, d, it.n);
-    std::vector<double> orbitals(2 * (int64_t{n1} * n1 + n1)), hessian(n3 * (n3 + 1) / 2), mux(3 * n3), alpha(6),
-        g(n3), mu(3);
-    QmCtrl ctrl{};
-    qm_default_controls(&ctrl);
-    ctrl.convergence[0] = 1e-11;
-    ctrl.convergence[1] = 1e-9;
-    ctrl.iterations[0] = 64;
-    ctrl.iterations[1] = 12;
-    int32_t flag = -1;
-    QmEvalOutputs out;
-    out.orbitals = orbitals.data();
-    out.not_converged = &flag;
-    out.gradient = g.data();
-    out.dipole = mu.data();
-    out.hessian = hessian.data();
-    out.dipole_derivatives = mux.data();
-    out.polarizability = alpha.data();
-    std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
-    x.insert(x.end(), f, f + 3);
-    QmEvalRequest in;
-    in.xyz = x.data();
-    in.field = x.data() + n3;
-    in.z = it.z;
-    in.n = it.n;
-    in.charge = s.charge;
-    in.multiplicity = s.mult;
-    in.closed = s.closed;
-    in.controls = &ctrl;
-    qm_evaluate_dense(out, in, d);
-    EXPECT_EQ(flag, 0) << " model " << it.model << " " << s.name;
-    if (flag != 0) continue;
-    // Full second-derivative matrix A (v x v) of the analytic results.
-    std::vector<double> A(v * v);
-    for (int32_t i = 0; i < n3; ++i)
-      for (int32_t j = 0; j <= i; ++j) A[i * v + j] = A[j * v + i] = hessian[i * (i + 1) / 2 + j];
-    for (int32_t i = 0; i < n3; ++i)
-      for (int32_t c = 0; c < 3; ++c) A[i * v + n3 + c] = A[(n3 + c) * v + i] = mux[3 * i + c];
-    for (int32_t a = 0; a < 3; ++a)
-      for (int32_t c = 0; c <= a; ++c) A[(n3 + a) * v + n3 + c] = A[(n3 + c) * v + n3 + a] = alpha[a * (a + 1) / 2 + c];
-    // Central differences at h and h/2, extrapolated (their h^2 errors
-    // cancel): this synthetic set has polarizabilities of order 100.
-    QmEvalOutputs o;
-    std::vector<double> gp(v), gm(v), D(2 * v);
-    in.start = orbitals.data();
-    double worst = 0.0;
-    for (int32_t i = 0; i < v; ++i) {
-      const double x0 = x[i];
-      for (int32_t k = 0; k < 2; ++k) {
-        const double h = k == 0 ? 1e-4 : 5e-5;
-        x[i] = x0 + h;
-        o.gradient = gp.data(), o.dipole = gp.data() + n3;
-        qm_evaluate_dense(o, in, d);
-        x[i] = x0 - h;
-        o.gradient = gm.data(), o.dipole = gm.data() + n3;
-        qm_evaluate_dense(o, in, d);
-        for (int32_t j = 0; j < v; ++j) D[k * v + j] = (gp[j] - gm[j]) / (2 * h);
-      }
-      x[i] = x0;
-      for (int32_t j = 0; j < v; ++j) {
-        const double fd = (4.0 * D[v + j] - D[j]) / 3.0;
-        worst = std::max(worst, std::fabs(fd - A[i * v + j]) / std::max(1.0, std::fabs(A[i * v + j])));
-      }
-    }
-    EXPECT_LT(worst, 1e-5) << worst << " model " << it.model << " K=" << it.K << " " << s.name
+    const double worst = second_derivative_error(d, it);
+    EXPECT_GE(worst, 0.0) << " model " << it.model << " " << kShells[it.shell].name << " did not converge";
+    EXPECT_LT(worst, 1e-5) << worst << " model " << it.model << " K=" << it.K << " " << kShells[it.shell].name
                            << (it.field ? " field" : "");
+    mem_release(d);
+  }
+}
+
+// The one-electron families of every e-, f- and u-mode (model 2 with the
+// sets of the evaluator tests, closed shells: their open shells do not
+// converge).
+TEST(QmScfModels, SecondDerivativesForEveryMode) {
+  struct Mode {
+    const char* file;
+    int32_t z[4];
+    int32_t e, f, u, shell;
+  };
+  const Mode modes[] = {{"third_set.qmdata", {1, 6, 8, 1}, 1, 1, 1, 0}, {"third_set.qmdata", {1, 6, 8, 1}, 2, 2, 2, 0},
+                        {"three_centre.qmdata", {1, 6, 6, 1}, 3, 3, 3, 0}, {"third_set.qmdata", {6, 1, 8, 1}, 1, 2, 1, 0},
+                        {"three_centre.qmdata", {6, 1, 1, 6}, 3, 3, 3, 0}};
+  const double xyz[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
+  for (const Mode& m : modes) {
+    QmData* d = qm_test_load(m.file);
+    qm_set_head_int(d, qm_head::kModel, 2);
+    qm_set_head_int(d, qm_head::kKFlag, 1);
+    qm_set_head_int(d, qm_head::kEMode, m.e);
+    qm_set_head_int(d, qm_head::kFMode, m.f);
+    qm_set_head_int(d, qm_head::kUMode, m.u);
+    const Item it{2, 1, m.shell, m.z, xyz, 4, true};
+    const double worst = second_derivative_error(d, it);
+    EXPECT_GE(worst, 0.0) << m.file << " e" << m.e << " did not converge";
+    EXPECT_LT(worst, 1e-5) << worst << " " << m.file << " e" << m.e << " f" << m.f << " u" << m.u;
     mem_release(d);
   }
 }
