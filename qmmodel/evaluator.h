@@ -3,11 +3,12 @@
 // reference energy and the model Hamiltonian, solves for the orbitals as the
 // model number says and forms every output whose pointer is given.
 //
-// Model 0 (no self-consistency) is complete: the one-electron matrix over
-// sets 1 and 2 is diagonalised and occupied by aufbau; energy, gradient,
-// Hessian (with the uncoupled orbital response), densities, bond indices and
-// values at external points. The self-consistent models and the paths that
-// need the two-electron lists stop with a message naming what is missing.
+// Model 0 (no self-consistency): the one-electron matrix over sets 1 and 2
+// is diagonalised and occupied by aufbau; energy, gradient, Hessian (with
+// the uncoupled orbital response), densities, bond indices and values at
+// external points. Models 1-3 (self-consistent) add the second derivatives
+// over the coordinates and the field with the coupled orbital response;
+// model 4 forms the energy only.
 //
 // Orbital arrays (start orbitals in, orbitals out): per spin N1 x N1
 // coefficients (one orbital per row, the leading block of the orbitals over
