@@ -363,8 +363,8 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
 
 // The pointers of the six (or twelve) shell pairs of block (I, J, K, L) into
 // the density and accumulator sets.
-void block_pointers(const StoredBuild* b, bool twelve, int32_t I, int32_t J, int32_t K, int32_t L,
-                    const double** d, double** a) {
+[[gnu::always_inline]] inline void block_pointers(const StoredBuild* b, bool twelve, int32_t I, int32_t J,
+                                                  int32_t K, int32_t L, const double** d, double** a) {
   const int64_t Sd = b->dsets, Sa = b->asets;
   const int64_t ns = b->ns;
   auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
