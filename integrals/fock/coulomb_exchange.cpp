@@ -91,13 +91,15 @@ namespace {
 // same. That needs the four exchange targets (L,J), (K,J), (L,I), (K,I) to
 // be different blocks (every ordered shell pair has its own), that is
 // K != L and I != J; contract_rows_jk decides.
+// The values are read by memcpy from `values`, which may lie at any byte
+// address (the stored record read in place).
 template <int S, int NJ>
-inline void contract_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+inline void contract_rows(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                           int32_t nI, int32_t nL, int32_t nK) {
   constexpr int64_t Sd = S, Sa = S + 1;  // density sets, accumulator sets (Coulomb first)
   if constexpr (NJ > 0) nJ = NJ;
   constexpr int R = NJ > 0 ? NJ * S : 1;
-  const double* v = values;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
@@ -115,7 +117,7 @@ inline void contract_rows(const double* values, const double* const* d, double* 
             rlj[S * j + s] = alj[Sa * j + s];
             rkj[S * j + s] = akj[Sa * j + s];
           }
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * static_cast<int64_t>(nJ)) {
         const int64_t li = static_cast<int64_t>(l) * nI + i, ki = static_cast<int64_t>(k) * nI + i;
         const double* dij = d[kIJ] + Sd * static_cast<int64_t>(i) * nJ;
         double* aij = acc[kIJ] + Sa * static_cast<int64_t>(i) * nJ;
@@ -127,7 +129,8 @@ inline void contract_rows(const double* values, const double* const* d, double* 
           x_ki[s] = 0.0;
         }
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j];
+          double V;
+          std::memcpy(&V, v + 8 * static_cast<int64_t>(j), sizeof V);
           double dj = dij[Sd * j];
           if constexpr (S == 2) dj += dij[Sd * j + 1];
           coulomb_kl += V * dj;
@@ -162,7 +165,7 @@ inline void contract_rows(const double* values, const double* const* d, double* 
 // The register rows pay for the open shell (two exchange sets per row: about
 // 1.6x in bench_block_kernels); closed-shell rows are as fast in memory.
 template <int S>
-inline void contract_rows_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                              int32_t nI, int32_t nL, int32_t nK) {
   const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
   if (S == 1 || !distinct) {
@@ -181,12 +184,12 @@ inline void contract_rows_jk(const double* values, const double* const* d, doubl
 
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                           int32_t nI, int32_t nL, int32_t nK) {
-  contract_rows_jk<1>(values, d, acc, nJ, nI, nL, nK);
+  contract_rows_jk<1>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK);
 }
 
 void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                               int32_t nI, int32_t nL, int32_t nK) {
-  contract_rows_jk<2>(values, d, acc, nJ, nI, nL, nK);
+  contract_rows_jk<2>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK);
 }
 
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
@@ -358,18 +361,77 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
   }
 }
 
-// One forward pass over the blocks of the record, in chunks of C words; a
-// block that straddles two chunks is assembled in the work area.
+// The pointers of the six (or twelve) shell pairs of block (I, J, K, L) into
+// the density and accumulator sets.
+[[gnu::always_inline]] inline void block_pointers(const StoredBuild* b, bool twelve, int32_t I, int32_t J,
+                                                  int32_t K, int32_t L, const double** d, double** a) {
+  const int64_t Sd = b->dsets, Sa = b->asets;
+  const int64_t ns = b->ns;
+  auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
+  if (twelve) {
+    const int32_t pairs[12][2] = {{I, J}, {J, I}, {K, L}, {L, K}, {L, J}, {J, L},
+                                  {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+    for (int q = 0; q < 12; ++q) {
+      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
+      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+    }
+  } else {
+    const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+    for (int q = 0; q < 6; ++q) {
+      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
+      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+    }
+  }
+}
+
+// The pass over a record held in memory: the blocks are read where they lie.
+// The two Coulomb-exchange kernels read values at any byte address; the
+// others take each block copied into the work area when the record's values
+// are not on a double boundary (records start at any byte of the store).
+void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
+  const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
+  const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
+  const double* d[12];
+  double* a[12];
+  for (int64_t blk = 0; blk < b->nblocks; ++blk) {
+    uint32_t label[2];
+    std::memcpy(label, at, 8);
+    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
+    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
+    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
+    const unsigned char* values = at + 8;
+    at += 8 * (1 + s);
+    block_pointers(b, twelve, I, J, K, L, d, a);
+    if (kernel == Kernel::kJk) {
+      contract_rows_jk<1>(values, d, a, nJ, nI, nL, nK);
+    } else if (kernel == Kernel::kJkUhf) {
+      contract_rows_jk<2>(values, d, a, nJ, nI, nL, nK);
+    } else if (aligned) {
+      call_kernel(kernel, reinterpret_cast<const double*>(values), d, a, nJ, nI, nL, nK, count);
+    } else {
+      std::memcpy(b->work, values, 8 * s);
+      call_kernel(kernel, b->work, d, a, nJ, nI, nL, nK, count);
+    }
+  }
+}
+
+// One forward pass over the blocks of the record, in place when the store is
+// held in memory, else in chunks of C words; a block that straddles two
+// chunks is assembled in the work area.
 void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
   if (b->nblocks <= 0) return;
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   int64_t W = b->nvalues + b->nblocks;
+  if (const void* view = rec_view(b->record, -1, 8 * W)) {
+    build_pass_in_place(b, kernel, count, static_cast<const unsigned char*>(view));
+    return;
+  }
   rec_read(b->record, -1, b->chunk, 8);
   W -= 1;
   int64_t A = 1, p = 0;
   const double* d[12];
   double* a[12];
-  const int64_t Sd = b->dsets, Sa = b->asets;
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
     uint32_t label[2];
     std::memcpy(label, b->chunk + p, 8);
@@ -394,22 +456,7 @@ void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
       A = words - r;
       values = b->work;
     }
-    const int64_t ns = b->ns;
-    auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
-    if (twelve) {
-      const int32_t pairs[12][2] = {{I, J}, {J, I}, {K, L}, {L, K}, {L, J}, {J, L},
-                                    {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
-      for (int q = 0; q < 12; ++q) {
-        d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-        a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
-      }
-    } else {
-      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
-      for (int q = 0; q < 6; ++q) {
-        d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-        a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
-      }
-    }
+    block_pointers(b, twelve, I, J, K, L, d, a);
     call_kernel(kernel, values, d, a, nJ, nI, nL, nK, count);
   }
 }

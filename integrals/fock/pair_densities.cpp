@@ -18,16 +18,26 @@ enum { kIJ = 0, kKL, kLJ, kLI, kKJ, kKI };
 template <class F>
 inline void for_each_position(double* work, const double* const* d, int64_t sets, int32_t nJ, int32_t nI,
                               int32_t nL, int32_t nK, F&& f) {
+  // along a row (fixed k, l, i) the (K,L), (L,I) and (K,I) elements stay and
+  // the (I,J), (L,J) and (K,J) elements run with j
   const double* e[6];
   double* out = work;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l)
-      for (int32_t i = 0; i < nI; ++i)
+      for (int32_t i = 0; i < nI; ++i) {
+        e[kKL] = d[kKL] + sets * (static_cast<int64_t>(k) * nL + l);
+        e[kLI] = d[kLI] + sets * (static_cast<int64_t>(l) * nI + i);
+        e[kKI] = d[kKI] + sets * (static_cast<int64_t>(k) * nI + i);
+        const double* ij = d[kIJ] + sets * static_cast<int64_t>(i) * nJ;
+        const double* lj = d[kLJ] + sets * static_cast<int64_t>(l) * nJ;
+        const double* kj = d[kKJ] + sets * static_cast<int64_t>(k) * nJ;
         for (int32_t j = 0; j < nJ; ++j) {
-          const int64_t at[6] = {i * nJ + j, k * nL + l, l * nJ + j, l * nI + i, k * nJ + j, k * nI + i};
-          for (int q = 0; q < 6; ++q) e[q] = d[q] + sets * at[q];
+          e[kIJ] = ij + sets * j;
+          e[kLJ] = lj + sets * j;
+          e[kKJ] = kj + sets * j;
           f(out++, e);
         }
+      }
 }
 
 // Exchange-type part of one spin: density set s, its X at set s + 1.

@@ -503,6 +503,29 @@ void primitive_with_density(DensityKernel kernel, int mixed, double* out, const 
   mem_release(scratch);
 }
 
+// P[u] = sum over e < count (in order, from zero) of x[e] F[offset[e] v + u],
+// u < v: every element summed in a register, eight elements at a time.
+inline void combine_products(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
+                             int32_t count) {
+  int64_t u = 0;
+  for (; u + 8 <= v; u += 8) {
+    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int32_t e = 0; e < count; ++e) {
+      const double* f = F + offset[e] * v + u;
+      const double a = x[e];
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) s[j] += a * f[j];
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) P[u + j] = s[j];
+  }
+  for (; u < v; ++u) {
+    double s = 0.0;
+    for (int32_t e = 0; e < count; ++e) s += x[e] * F[offset[e] * v + u];
+    P[u] = s;
+  }
+}
+
 // The density is taken back to each primitive quartet: ket coefficients once
 // per ket record (F), bra coefficients once per surviving record pair (P),
 // with the non-zero bra products of each bra record formed once per call.
@@ -585,10 +608,9 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     for (int32_t k = 0; k < count; ++k) {
       const int32_t kp = b.survivors[k];
       const PrimitivePair* p = bra + kp;
-      eri_clear(P, v);
       const double* xab = ab.products + kp * ab.nab;
       const int32_t* offset = ab.offsets + kp * ab.nab;
-      for (int32_t e = 0; e < ab.count[kp]; ++e) eri_add_scaled(P, F + offset[e] * v, xab[e], v);
+      combine_products(P, F, v, xab, offset, ab.count[kp]);
       if (batch) {
         prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
                                    p->max_order + q->max_order - 1);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fock_test_support.h"
@@ -330,6 +331,54 @@ TEST_F(StoredBuilds, ListWithoutBlocksGivesZeroMatrices) {
   // a basis of another size than the list's is refused
   const std::string out = fatal_output([] { jk_coulomb_exchange_stored("J5", "K5", "D5", "Vnone", 4); });
   EXPECT_NE(out.find("hold 5 basis functions, not 4"), std::string::npos);
+}
+
+// Held in memory, the list is read where it lies: its values may start on
+// or off a double boundary (records follow one another at any byte). Both
+// placements give the same matrices bit for bit, for every kernel family.
+TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
+  const int64_t bytes = 24 + 4 * (int64_t{data->ns} + 1) + 8 * tri_words;
+  // copies after pads of 1, 2, ... bytes until one lies on the other boundary
+  std::string names[2];
+  bool on_boundary[2] = {};
+  for (int k = 0; k < 9 && names[1].empty(); ++k) {
+    const char pad[8] = {};
+    const std::string name = "Vplace" + std::to_string(k);
+    rec_write(("Vpad" + std::to_string(k)).c_str(), 0, pad, 1 + k);  // shifts the next record's start
+    rec_copy(name.c_str(), "Vtri", 0, 0, bytes);
+    const void* view = rec_view(name.c_str(), 28 + 4 * int64_t{data->ns} + 8, 8);
+    if (view == nullptr) GTEST_SKIP() << "the store is a set of files";
+    const bool on = reinterpret_cast<uintptr_t>(view) % alignof(double) == 0;
+    const int slot = k == 0 ? 0 : (on != on_boundary[0] ? 1 : -1);
+    if (slot < 0) continue;
+    names[slot] = name;
+    on_boundary[slot] = on;
+  }
+  ASSERT_FALSE(names[1].empty()) << "no copy with its values on the other boundary";
+  const Square D = random_symmetric(n(), 51), Db = random_symmetric(n(), 52);
+  put_packed("Dp", D);
+  put_packed("Dpb", Db);
+  const int64_t n2 = n() * n();
+  rec_write("Xp", 0, D.data(), 8 * n2);
+  std::vector<double> first[5];
+  for (int k = 0; k < 2; ++k) {
+    const char* list = names[k].c_str();
+    jk_coulomb_exchange_stored("Jp", "Kp", "Dp", list, data->n);
+    jk_coulomb_exchange_stored_uhf("Jpu", "Kpa", "Kpb", "Dp", "Dpb", list, data->n);
+    jk_fock_stored_multi("Fp", "Dp", list, data->n, 1);
+    jk_fock_stored_multi_square("Yp", "Xp", list, data->n, 1);
+    const std::vector<double> got[5] = {read_doubles("Jp", m()), read_doubles("Kp", m()), read_doubles("Kpb", m()),
+                                        read_doubles("Fp", m()), read_doubles("Yp", n2)};
+    for (int r = 0; r < 5; ++r) {
+      if (k == 0) first[r] = got[r];
+      else EXPECT_EQ(got[r], first[r]) << r;
+    }
+  }
+  const Square F = combine(2, coulomb_dense(data->T, D), -1, exchange_dense(data->T, D));
+  EXPECT_LT(max_difference(unpack(first[3], n()), F), 1e-12);
+  EXPECT_LT(max_difference(first[4], F), 1e-12);
+  EXPECT_LT(max_difference(unpack(first[1], n()), combine(-1, exchange_dense(data->T, D), 0, D)), 1e-12);
+  EXPECT_LT(max_difference(unpack(first[2], n()), combine(-1, exchange_dense(data->T, Db), 0, D)), 1e-12);
 }
 
 
