@@ -39,9 +39,17 @@ struct KindLayout {
   const int32_t* Z;
   int32_t natom, kind, no = 0, nv = 0;
   int32_t* ofs;  // o offsets (natom + 1), then v offsets (natom + 1)
+  // Scratch of the three-centre sums: the third atoms and their areas.
+  const double** third;
+  const NddoFunction3** areas;
 
   KindLayout(const NddoData* d, const int32_t* z, int32_t n, int32_t k) : data(d), Z(z), natom(n), kind(k) {
-    ofs = mem_take<int32_t>(2 * static_cast<int64_t>(n) + 2);
+    // One block: the offsets, then the two pointer lists.
+    const int64_t ints = 2 * static_cast<int64_t>(n) + 2, words = (ints + 1) / 2;
+    int64_t* block = mem_take<int64_t>(words + 2 * static_cast<int64_t>(n));
+    ofs = reinterpret_cast<int32_t*>(block);
+    third = reinterpret_cast<const double**>(block + words);
+    areas = reinterpret_cast<const NddoFunction3**>(block + words + n);
     ofs[0] = ofs[n + 1] = 0;
     for (int32_t a = 0; a < n; ++a) {
       const NddoSpecies& s = species(a);
@@ -130,14 +138,17 @@ void two_atom_block(double* block, const KindLayout& lay, const double* xyz, int
   nddo_two_centre_function_block(sum, xyz + 3 * f, xyz + 3 * g, pair_list(lay.data, lay.slot(f), lay.slot(g),
                                  first_list + shift), Lf, Lg, 1, 0);
   const int32_t n = rows * cols;
-  if (third_atoms) {
+  if (third_atoms && lay.natom > 2) {
     const int32_t area = lay.kind == 0 ? kToo : lay.kind == 2 ? kTvv : column_first ? kTvo : kTov;
+    int32_t count = 0;
     for (int32_t k = 0; k < lay.natom; ++k) {
       if (k == i || k == j) continue;
       const NddoTriple& t = lay.data->triple[nddo_triple_index(lay.data, lay.slot(f), lay.slot(g), lay.slot(k))];
-      nddo_three_centre_function_block(part, xyz + 3 * f, xyz + 3 * g, xyz + 3 * k, t.list[area], Lf, Lg, 0);
-      vec_axpy(sum, part, 1.0, n);
+      lay.third[count] = xyz + 3 * k;
+      lay.areas[count++] = t.list[area];
     }
+    nddo_three_centre_function_sum(part, xyz + 3 * f, xyz + 3 * g, lay.third, lay.areas, count, Lf, Lg);
+    vec_axpy(sum, part, 1.0, n);
   }
   if (column_first)
     vec_copy(block, sum, n);

@@ -59,6 +59,11 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
                                       const NddoFunction3* functions, int32_t lA, int32_t lB, int32_t deriv);
 void nddo_three_centre_function_block_value(double* out, const double* A, const double* B, const double* C,
                                             const NddoFunction3* functions, int32_t lA, int32_t lB);
+// The value blocks of `count` third atoms C[c], each with its own functions,
+// summed: the frame of A - B is built once and the bond-frame blocks are
+// rotated once per shell pair.
+void nddo_three_centre_function_sum(double* out, const double* A, const double* B, const double* const* C,
+                                    const NddoFunction3* const* functions, int32_t count, int32_t lA, int32_t lB);
 // Self-checks (central differences, step 1e-4): "t,s,r=" and "ft=", "fs=",
 // "fr=" lines; "F%c%c:" with each analytic matrix, "d:" and numerical minus
 // analytic (A and B moved and restored). Both return the largest difference.

@@ -282,6 +282,39 @@ TEST(NddoTripleFunctions, BlocksTurnWithTheMolecule) {
   EXPECT_NEAR(one, f, 1e-14);
 }
 
+// The sum over third atoms (one frame, one rotation per shell pair, shared
+// exponentials) equals the sum of the single blocks; a third atom on a pair
+// atom stops it too.
+TEST(NddoTripleFunctions, SumOverThirdAtomsEqualsTheBlocks) {
+  ensure_pool();
+  const std::vector<NddoFunction3> f1 = random_triple_functions(3), f2 = random_triple_functions(8);
+  std::vector<NddoFunction3> f3 = random_triple_functions(9);
+  for (NddoFunction3& f : f3) f.a[0] = f3[0].a[0], f.a[1] = f3[0].a[1];  // one shared exponential
+  const double A[3] = {0.2, -0.3, 0.1}, B[3] = {1.4, 1.1, -0.9};
+  const double C1[3] = {-1.0, 0.8, 1.3}, C2[3] = {2.5, -0.7, 0.4}, C3[3] = {0.5, 2.1, -1.8};
+  const double* C[3] = {C1, C2, C3};
+  const NddoFunction3* areas[3] = {f1.data(), f2.data(), f3.data()};
+  std::vector<double> sum(9 * 9), one(9 * 9), expected(9 * 9, 0.0);
+  nddo_three_centre_function_sum(sum.data(), A, B, C, areas, 3, 2, 2);
+  for (int32_t c = 0; c < 3; ++c) {
+    nddo_three_centre_function_block(one.data(), A, B, C[c], areas[c], 2, 2, 0);
+    for (size_t e = 0; e < one.size(); ++e) expected[e] += one[e];
+  }
+  for (size_t e = 0; e < sum.size(); ++e) EXPECT_NEAR(sum[e], expected[e], 1e-13) << e;
+  // lA = 1, lB = 2: the rectangular layout.
+  std::vector<double> rect(9 * 4);
+  nddo_three_centre_function_sum(rect.data(), A, B, C, areas, 1, 1, 2);
+  nddo_three_centre_function_block(one.data(), A, B, C1, f1.data(), 1, 2, 0);
+  for (size_t e = 0; e < rect.size(); ++e) EXPECT_NEAR(rect[e], one[e], 1e-13) << e;
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        const double* on_a[1] = {A};
+        nddo_three_centre_function_sum(sum.data(), A, B, on_a, areas, 1, 0, 0);
+      },
+      "coincide");
+}
+
 TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
   const std::vector<NddoFunction3> fns = random_triple_functions(5);
   const double A[3] = {0.0, 0.0, 0.0}, B[3] = {0.0, 0.0, 2.0};
