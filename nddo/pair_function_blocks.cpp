@@ -12,6 +12,7 @@
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/one_variable_fits.h"
 #include "runtime/runtime.h"
@@ -433,6 +434,52 @@ double nddo_check_three_centre_derivatives(double* A, double* B, const double* C
   std::fflush(stdout);
   mem_release(d);
   return worst;
+}
+
+void nddo_print_three_centre_comparison(const double* A, const double* B, const double* C, const NddoSpecies* a,
+                                        const NddoSpecies* b, const NddoSpecies* c, const NddoTriple* triple) {
+  std::printf("(%d,%d;%d)\n", a->atom, b->atom, c->atom);
+  const Triangle tri(A, B, C);
+  // The given positions, then the standard placement of the same triangle.
+  double placed[2][9];
+  for (int32_t k = 0; k < 3; ++k) {
+    placed[0][k] = A[k];
+    placed[0][3 + k] = B[k];
+    placed[0][6 + k] = C[k];
+  }
+  const double r = tri.r;
+  const double height = std::sqrt(std::max(0.0, tri.s * (r + tri.s) * (1.0 - tri.t * tri.t)));
+  const double standard[9] = {0.0, 0.0, 0.5 * r, 0.0, 0.0, -0.5 * r,
+                              height, 0.0, (tri.rbc * tri.rbc - tri.rac * tri.rac) / (2.0 * r)};
+  std::memcpy(placed[1], standard, sizeof standard);
+  const char* names[4] = {"oo", "vo", "ov", "vv"};
+  double reference[256], model[256];
+  for (const double* x : placed) {
+    const double *xa = x, *xb = x + 3, *xc = x + 6;
+    const Triangle t(xa, xb, xc);
+    std::printf("ri=%9.6lf,%9.6lf,%9.6lf\n", xa[0], xa[1], xa[2]);
+    std::printf("rj=%9.6lf,%9.6lf,%9.6lf\n", xb[0], xb[1], xb[2]);
+    std::printf("rk=%9.6lf,%9.6lf,%9.6lf\n", xc[0], xc[1], xc[2]);
+    std::printf("rij=%9.6lf rik=%9.6lf rjk=%9.6lf\n", t.r, t.rac, t.rbc);
+    for (int32_t area = 0; area < 4; ++area) {
+      const bool a_v = (area & 1) != 0, b_v = (area & 2) != 0;
+      const int32_t La = a_v ? a->Lv : a->Lo, Lb = b_v ? b->Lv : b->Lo;
+      if (La < 0 || Lb < 0) continue;
+      const int32_t cols = (La + 1) * (La + 1), rows = (Lb + 1) * (Lb + 1), n = rows * cols;
+      nddo_third_atom_potential_block(reference, xa, xb, xc, a, b, c, 1.0, a_v ? 1 : 0, b_v ? 1 : 0, 0);
+      nddo_three_centre_function_block(model, xa, xb, xc, triple->list[area], La, Lb, 0);
+      double worst = 0.0;
+      for (int32_t e = 0; e < n; ++e) {
+        model[e] -= reference[e];
+        worst = std::max(worst, std::fabs(model[e]));
+      }
+      std::printf("F%s:\n", names[area]);
+      vec_print_matrix(reference, cols, rows, 0);
+      std::printf("max(%s)=%12.10lf\n", names[area], worst);
+      vec_print_matrix(model, cols, rows, 0);
+    }
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace kelvane

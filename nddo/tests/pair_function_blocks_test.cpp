@@ -327,5 +327,38 @@ TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
       "coincide");
 }
 
+// The comparison printer: both placements of one triangle (same distances),
+// and for a carbon-like pair atom with a v set and a hydrogen-like one with
+// s sets only every set pair; with zero three-centre functions the printed
+// deviation is the reference block itself.
+TEST(NddoTripleFunctions, ComparisonPrinterShowsBothPlacements) {
+  ensure_pool();
+  species_test::Fixture fx;
+  NddoSpecies a = *fx.X, b = *fx.Y, c = *fx.Y;
+  a.atom = 6;
+  b.atom = c.atom = 1;
+  static NddoTriple triple;  // zero functions
+  const double A[3] = {0.2, -0.3, 0.1}, B[3] = {1.4, 1.1, -0.9}, C[3] = {-1.0, 0.8, 1.3};
+  testing::internal::CaptureStdout();
+  nddo_print_three_centre_comparison(A, B, C, &a, &b, &c, &triple);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("(6,1;1)\n", 0), 0u);
+  const size_t first = out.find("rij="), second = out.find("rij=", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(out.substr(first, out.find('\n', first) - first), out.substr(second, out.find('\n', second) - second));
+  EXPECT_NE(out.find("ri= 0.000000, 0.000000,"), std::string::npos);
+  for (const char* item : {"Foo:\n", "Fvo:\n", "Fov:\n", "Fvv:\n", "max(oo)=", "max(vv)="})
+    EXPECT_NE(out.find(item), std::string::npos) << item;
+  // The oo block of a 1 x 4 layout: the deviation equals the largest
+  // reference element.
+  std::vector<double> ref(4);
+  nddo_third_atom_potential_block(ref.data(), A, B, C, &a, &b, &c, 1.0, 0, 0, 0);
+  double big = 0.0;
+  for (double x : ref) big = std::max(big, std::fabs(x));
+  char line[64];
+  std::snprintf(line, sizeof line, "max(oo)=%12.10lf\n", big);
+  EXPECT_NE(out.find(line), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvane
