@@ -20,6 +20,7 @@
 #include "mm/mma.h"
 #include "molecule/output.h"
 #include "nddo/engine_nddo1.h"
+#include "nddo/nddo_theory.h"
 #include "properties/analysis.h"
 #include "qmmodel/driver.h"
 #include "runtime/runtime.h"
@@ -89,10 +90,11 @@ void run_frep(int32_t level, int32_t) {
 void run_mm0_n2(int32_t level, int32_t) { mm0_run_theory(level, 2); }
 void run_qm(int32_t level, int32_t count) { qm_run_theory(level, 0, count); }
 void run_nddo1(int32_t level, int32_t) { nddo_energy_gradient_nddo1(level); }
+void run_nddo(int32_t, int32_t) { nddo_energy_gradient(0); }
+void run_nddo_n1(int32_t, int32_t) { nddo_energy_gradient(1); }
 
 constexpr const char* kMechanics = "molecular mechanics";
 constexpr const char* kQmSparse = "the sparse QM model engine";
-constexpr const char* kNddo = "the NDDO energy engine";
 
 // The model theories in the order of the tests; every other name is an
 // electronic-structure theory.
@@ -111,8 +113,8 @@ constexpr ModelTheory kModelTheories[] = {
     {"QM_N3", nullptr, PrintRule::kWhenOn, kQmSparse},
     {"QM_N2", nullptr, PrintRule::kWhenOn, kQmSparse},
     {"NDDO1", run_nddo1, PrintRule::kAlways, nullptr},
-    {"NDDO", nullptr, PrintRule::kAlways, kNddo},
-    {"NDDO_N1", nullptr, PrintRule::kNever, kNddo},
+    {"NDDO", run_nddo, PrintRule::kAlways, nullptr},
+    {"NDDO_N1", run_nddo_n1, PrintRule::kNever, nullptr},
 };
 
 const ModelTheory* find_model_theory(const char* name) {

@@ -18,6 +18,7 @@
 #include "fitting/engine.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
+#include "nddo/nddo_theory.h"
 #include "properties/density_fit.h"
 #include "properties/esp.h"
 #include "properties/fragment_guess.h"
@@ -273,6 +274,12 @@ void job_run_task() {
     if (run_state.master) std::printf("\n unknown task %s\n", name[0] != '\0' ? name : "(empty name)");
     run_fatal_stop();
   }
+  // Theories that compute no energy refuse the other tasks before any work.
+  char theory[64] = {};
+  if (run_state.master) rec_read("theory", 0, theory, sizeof theory);
+  msg_transfer(theory, sizeof theory, 0, 0, 'b');
+  theory[sizeof theory - 1] = '\0';
+  nddo_check_task(name, theory);
   job_set_up();
   if (task != nullptr && task->handler == guess_initial_orbitals) job_check_orbital_theory(task->name);
   if (task != nullptr) {

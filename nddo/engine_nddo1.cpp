@@ -346,6 +346,13 @@ void run_reference_variant(const Frame& f, double* energy, double* gradient, dou
     vec_axpy(Pt, V3, 1.0, NH);
   } else if (optimise) {
     if (with_v && !f.start_from_saved) embed_start(f);
+    // F-S0 over o and v functions as one set: the guess covers the o
+    // functions only, so the start is the eigenvectors of the core
+    // Hamiltonian in the orthonormal functions.
+    if (fitted && !with_v && f.Nv > 0 && !f.start_from_saved) {
+      vec_copy(F, Hp, NH);
+      la_eigen_symmetric(F, f.C, f.e, n);
+    }
     const int32_t maxit = !with_v && f.N == 1 ? 1 : f.maxit;
     nddo_scf_minimize_reference(G, Hp, P0, Pt, F, f.C, f.e, &E, with_v ? nullptr : f.first_gradient, f.offsets,
                                 f.unconverged, f.Na, f.Nb, n, f.N, h.df, maxit, 1, f.print);

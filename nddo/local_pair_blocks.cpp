@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "integrals/angular/frames.h"
 #include "linalg/index.h"
 #include "linalg/matrix.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/cluster_expansion.h"
 #include "nddo/cluster_algebra.h"
 #include "nddo/four_l_tensors.h"
 #include "nddo/nddo_data.h"
@@ -319,6 +322,80 @@ void nddo_param_pair_block(double* out, const double* x_i, const double* x_j, co
   nddo_rotate_pair_block_derivative(out, out, tables, Lo_i, Lo_j, Lv_i, Lv_j);
   for (int32_t k = 0; k < 3; ++k) vec_axpy(out + k * m, A, d[k] / r, m);
   mem_release(A);
+}
+
+double nddo_check_pair_block_rotation(const double* x_i, const double* x_j, const NddoSpecies* species_i,
+                                      const NddoSpecies* species_j, const NddoOneCentre* atom_i,
+                                      const NddoOneCentre* atom_j, const NddoPair* pair) {
+  const int32_t Lo_i = species_i->Lo, Lo_j = species_j->Lo, Lv_i = species_i->Lv, Lv_j = species_j->Lv;
+  const int32_t n = group_size(Lo_i, Lo_j, Lv_i, Lv_j);
+  const int64_t m = nddo_supermatrix_size(n);
+  double* V = mem_take<double>(2 * m);
+  double* R = V + m;
+  nddo_param_pair_block(V, x_i, x_j, atom_i, atom_j, pair, Lo_i, Lo_j, Lv_i, Lv_j, 0);
+  // The pair increment of the cluster expansion: the pair minus both atoms,
+  // in the pair's function order (o of i, o of j, v of i, v of j).
+  const int32_t no_i = (Lo_i + 1) * (Lo_i + 1), no_j = (Lo_j + 1) * (Lo_j + 1);
+  const int32_t nv_i = Lv_i < 0 ? 0 : (Lv_i + 1) * (Lv_i + 1), nv_j = Lv_j < 0 ? 0 : (Lv_j + 1) * (Lv_j + 1);
+  const int32_t pair_offsets[4] = {0, no_i, no_i + no_j, no_i + no_j + nv_i};
+  const int32_t pair_counts[4] = {no_i, no_j, nv_i, nv_j};
+  const int32_t i_offsets[2] = {0, no_i + no_j}, i_counts[2] = {no_i, nv_i};
+  const int32_t j_offsets[2] = {no_i, no_i + no_j + nv_i}, j_counts[2] = {no_j, nv_j};
+  const NddoSpecies* both[2] = {species_i, species_j};
+  double xyz[6], E = 0.0;
+  for (int32_t k = 0; k < 3; ++k) {
+    xyz[k] = x_i[k];
+    xyz[3 + k] = x_j[k];
+  }
+  vec_fill(R, 0.0, m);
+  nddo_cluster_terms(&E, nullptr, R, xyz, both, nullptr, NddoClusterLayout{pair_offsets, pair_counts}, 1.0, 1e-8, 2,
+                     4, 0);
+  nddo_cluster_terms(&E, nullptr, R, x_i, both, nullptr, NddoClusterLayout{i_offsets, i_counts}, -1.0, 1e-8, 1, 4, 0);
+  nddo_cluster_terms(&E, nullptr, R, x_j, both + 1, nullptr, NddoClusterLayout{j_offsets, j_counts}, -1.0, 1e-8, 1,
+                     4, 0);
+  std::printf("r:\n %12.8lf %12.8lf %12.8lf %12.8lf %12.8lf %12.8lf\n", x_i[0], x_i[1], x_i[2], x_j[0], x_j[1],
+              x_j[2]);
+  std::printf("V:\n");
+  vec_print_matrix(R, static_cast<int32_t>(tri(n)), 0, 0);
+  vec_axpy(V, R, -1.0, m);
+  const double worst = vec_max_abs(V, m);
+  std::printf("max=%12.10lf:\n", worst);
+  vec_print_matrix(V, static_cast<int32_t>(tri(n)), 0, 0);
+  std::fflush(stdout);
+  mem_release(V);
+  return worst;
+}
+
+double nddo_check_pair_block_gradient(double* x_i, const double* x_j, const NddoOneCentre* atom_i,
+                                      const NddoOneCentre* atom_j, const NddoPair* pair, int32_t Lo_i, int32_t Lo_j,
+                                      int32_t Lv_i, int32_t Lv_j) {
+  const int32_t n = group_size(Lo_i, Lo_j, Lv_i, Lv_j);
+  const int64_t m = nddo_supermatrix_size(n);
+  double* D = mem_take<double>(5 * m);
+  double* plus = D + 3 * m;
+  double* minus = plus + m;
+  nddo_param_pair_block(D, x_i, x_j, atom_i, atom_j, pair, Lo_i, Lo_j, Lv_i, Lv_j, 1);
+  const char letter[3] = {'x', 'y', 'z'};
+  double worst = 0.0;
+  for (int32_t k = 0; k < 3; ++k) {
+    const double keep = x_i[k];
+    x_i[k] = keep + 1e-4;
+    nddo_param_pair_block(plus, x_i, x_j, atom_i, atom_j, pair, Lo_i, Lo_j, Lv_i, Lv_j, 0);
+    x_i[k] = keep - 1e-4;
+    nddo_param_pair_block(minus, x_i, x_j, atom_i, atom_j, pair, Lo_i, Lo_j, Lv_i, Lv_j, 0);
+    x_i[k] = keep;
+    double* dk = D + k * m;
+    for (int64_t e = 0; e < m; ++e) plus[e] = (plus[e] - minus[e]) * 5000.0 - dk[e];
+    const double deviation = vec_max_abs(plus, m);
+    worst = std::max(worst, deviation);
+    std::printf("V%c:\n", letter[k]);
+    vec_print_matrix(dk, static_cast<int32_t>(tri(n)), 0, 0);
+    std::printf("max=%12.10lf\n", deviation);
+    vec_print_matrix(plus, static_cast<int32_t>(tri(n)), 0, 0);
+  }
+  std::fflush(stdout);
+  mem_release(D);
+  return worst;
 }
 
 }  // namespace kelvane

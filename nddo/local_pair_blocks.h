@@ -11,6 +11,7 @@
 namespace kelvane {
 
 struct NddoOneCentre;
+struct NddoSpecies;
 struct NddoPair;
 struct NddoFunction2;
 
@@ -72,5 +73,19 @@ void nddo_rotate_pair_block_derivative(double* out, const double* in, const doub
 void nddo_param_pair_block(double* out, const double* x_i, const double* x_j, const NddoOneCentre* atom_i,
                            const NddoOneCentre* atom_j, const NddoPair* pair, int32_t Lo_i, int32_t Lo_j,
                            int32_t Lv_i, int32_t Lv_j, int32_t derivative);
+
+// Self-checks (printing; nothing in the normal flow calls them). Rotation:
+// the pair increment of the cluster expansion (the pair minus both atoms,
+// from the Gaussian expansions) against the molecular-frame block: "r:" with
+// the six coordinates, "V:" with the reference, "max=" and the deviations.
+// Gradient: the three derivative blocks by x_i against central differences
+// (step 1e-4; x_i moved and restored): "Vx:" .. with the analytic block,
+// "max=" and numerical minus analytic. Both return the largest deviation.
+double nddo_check_pair_block_rotation(const double* x_i, const double* x_j, const NddoSpecies* species_i,
+                                      const NddoSpecies* species_j, const NddoOneCentre* atom_i,
+                                      const NddoOneCentre* atom_j, const NddoPair* pair);
+double nddo_check_pair_block_gradient(double* x_i, const double* x_j, const NddoOneCentre* atom_i,
+                                      const NddoOneCentre* atom_j, const NddoPair* pair, int32_t Lo_i, int32_t Lo_j,
+                                      int32_t Lv_i, int32_t Lv_j);
 
 }  // namespace kelvane

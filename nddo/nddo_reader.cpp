@@ -440,6 +440,33 @@ int32_t nddo_load_three_centre_group(std::FILE* f, NddoData* d) {
 }
 
 // ------------------------------------------------------------ whole file
+namespace {
+
+// The overlap and one-electron lists (the first fourteen of a pair) and the
+// three-centre areas are read in shell-pair order, whatever their counts:
+// the entries past a count become zero functions instead of what the memory
+// held before. The other lists are read through their counts.
+constexpr int32_t kShellOrderLists = 14;
+
+void clear_entries_past_counts(NddoData* d) {
+  const int32_t pairs = d->nspecies * (d->nspecies + 1) / 2;
+  for (int32_t p = 0; p < pairs; ++p) {
+    NddoPair& pair = d->pair[p];
+    for (int32_t k = 0; k < kShellOrderLists; ++k)
+      for (int32_t e = pair.count[k] < 0 ? 0 : pair.count[k]; e < nddo_pair_list_capacity(k); ++e)
+        pair.functions[nddo_pair_list_start(k) + e] = NddoFunction2{};
+  }
+  for (int32_t t = 0; t < pairs * d->nspecies; ++t)
+    for (int32_t area = 0; area < 4; ++area)
+      for (int32_t e = d->triple[t].count[area]; e < kNddoTripleFunctions; ++e) {
+        NddoFunction3& fn = d->triple[t].list[area][e];
+        fn.n[0] = fn.n[1] = fn.n[2] = 0;
+        fn.a[0] = fn.a[1] = 0.0;
+      }
+}
+
+}  // namespace
+
 void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   // The per-species blocks are cleared; the pair and triple blocks are
   // addressed through their counts only, which the group readers set.
@@ -463,6 +490,7 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   if (nddo_load_one_centre_group(f, d) > 0) run_fatal_stop();
   if (nddo_read_two_centre_group(f, d) > 0) run_fatal_stop();
   if (nddo_load_three_centre_group(f, d) > 0) run_fatal_stop();
+  clear_entries_past_counts(d);
   std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/one_variable_fits.h"
 #include "runtime/runtime.h"
@@ -176,6 +177,52 @@ double nddo_check_two_centre_function_derivatives(double* A, const double* B, co
 
 // ------------------------------------------------------ three-centre terms
 
+namespace {
+
+// Triangle of the atoms A, B and a third atom C: v = A - B, the three
+// distances and t, s. Two coincident atoms stop the run.
+struct Triangle {
+  double v[3], ac[3], bc[3], r, rac, rbc, t, s;
+  Triangle(const double* A, const double* B, const double* C) {
+    for (int32_t k = 0; k < 3; ++k) {
+      v[k] = A[k] - B[k];
+      ac[k] = A[k] - C[k];
+      bc[k] = B[k] - C[k];
+    }
+    r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    rac = std::sqrt(ac[0] * ac[0] + ac[1] * ac[1] + ac[2] * ac[2]);
+    rbc = std::sqrt(bc[0] * bc[0] + bc[1] * bc[1] + bc[2] * bc[2]);
+    if (!(r > 0.0) || !(rac > 0.0) || !(rbc > 0.0)) {
+      const double* P = !(r > 0.0) ? A : C;
+      run_fatal_stop_printf("\n NDDO three-centre functions: two of the three atoms coincide at (%.6f, %.6f, %.6f)\n",
+                            P[0], P[1], P[2]);
+    }
+    t = (rbc - rac) / r;
+    s = 0.5 * (rac + rbc - r);
+  }
+};
+
+// The polynomial of a three-variable function (no exponential), by the
+// same nested Horner passes as the evaluator.
+double three_variable_polynomial(const NddoFunction3* fn, double t, double s, double r) {
+  const int32_t nt = fn->n[0], ns = fn->n[1], nr = fn->n[2];
+  if (nt <= 0 || ns <= 0 || nr <= 0) return 0.0;
+  double P = 0.0;
+  for (int32_t k = nr - 1; k >= 0; --k) {
+    double q = 0.0;
+    for (int32_t j = ns - 1; j >= 0; --j) {
+      const double* c = fn->c + static_cast<int64_t>(nt) * (j + static_cast<int64_t>(ns) * k);
+      double p = 0.0;
+      for (int32_t i = nt - 1; i >= 0; --i) p = p * t + c[i];
+      q = q * s + p;
+    }
+    P = P * r + q;
+  }
+  return P;
+}
+
+}  // namespace
+
 void nddo_eval_three_variable_function(double* f, double* df_dt, double* df_ds, double* df_dr,
                                        const NddoFunction3* fn, double t, double s, double r) {
   const int32_t nt = fn->n[0], ns = fn->n[1], nr = fn->n[2];
@@ -214,21 +261,9 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
   if (lA > kMaxL || lB > kMaxL)
     run_fatal_stop_printf("\n NDDO three-centre functions: shells above f (l=%d) are not available\n",
                           std::max(lA, lB));
-  double v[3], ac[3], bc[3];
-  for (int32_t k = 0; k < 3; ++k) {
-    v[k] = A[k] - B[k];
-    ac[k] = A[k] - C[k];
-    bc[k] = B[k] - C[k];
-  }
-  const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  const double rac = std::sqrt(ac[0] * ac[0] + ac[1] * ac[1] + ac[2] * ac[2]);
-  const double rbc = std::sqrt(bc[0] * bc[0] + bc[1] * bc[1] + bc[2] * bc[2]);
-  if (!(r > 0.0) || !(rac > 0.0) || !(rbc > 0.0)) {
-    const double* P = !(r > 0.0) ? A : C;
-    run_fatal_stop_printf("\n NDDO three-centre functions: two of the three atoms coincide at (%.6f, %.6f, %.6f)\n",
-                          P[0], P[1], P[2]);
-  }
-  const double t = (rbc - rac) / r, s = 0.5 * (rac + rbc - r);
+  const Triangle tri(A, B, C);
+  const double *v = tri.v, *ac = tri.ac, *bc = tri.bc;
+  const double r = tri.r, rac = tri.rac, rbc = tri.rbc, t = tri.t, s = tri.s;
   const int32_t order = deriv != 0 ? 1 : 0, lmax = std::max(lA, lB);
   double frame[36], Dstore[4][4 * 49];
   double* D[4] = {Dstore[0], Dstore[1], Dstore[2], Dstore[3]};
@@ -297,6 +332,57 @@ void nddo_three_centre_function_block_value(double* out, const double* A, const 
   nddo_three_centre_function_block(out, A, B, C, functions, lA, lB, 0);
 }
 
+void nddo_three_centre_function_sum(double* out, const double* A, const double* B, const double* const* C,
+                                    const NddoFunction3* const* functions, int32_t count, int32_t lA, int32_t lB) {
+  if (lA > kMaxL || lB > kMaxL)
+    run_fatal_stop_printf("\n NDDO three-centre functions: shells above f (l=%d) are not available\n",
+                          std::max(lA, lB));
+  const int32_t cols = (lA + 1) * (lA + 1), rows = (lB + 1) * (lB + 1);
+  std::memset(out, 0, sizeof(double) * rows * cols);
+  if (count < 1) return;
+  double v[3];
+  for (int32_t k = 0; k < 3; ++k) v[k] = A[k] - B[k];
+  double frame[36], Dstore[4][4 * 49];
+  double* D[4] = {Dstore[0], Dstore[1], Dstore[2], Dstore[3]};
+  ang_axis_frame(frame, v, 0);
+  ang_rotation_matrices(D, frame, std::max(lA, lB), 0);
+  // Bond-frame blocks of every shell pair, summed over the third atoms.
+  double sum[16][49], T[49], f[25];
+  std::memset(sum, 0, sizeof sum);
+  for (int32_t c = 0; c < count; ++c) {
+    const Triangle tri(A, B, C[c]);
+    double cm[3];
+    for (int32_t k = 0; k < 3; ++k) cm[k] = C[c][k] - 0.5 * (A[k] + B[k]);
+    const double x = frame[0] * cm[0] + frame[1] * cm[1] + frame[2] * cm[2];
+    const double y = frame[3] * cm[0] + frame[4] * cm[1] + frame[5] * cm[2];
+    // Functions of one area mostly share their exponents: the exponential
+    // is formed again only when they change.
+    double beta = 0.0, alpha = 0.0, e = 1.0;
+    const NddoFunction3* fn = functions[c];
+    for (int32_t l2 = 0; l2 <= lB; ++l2)
+      for (int32_t l1 = 0; l1 <= lA; ++l1) {
+        const int32_t n = 1 + l1 + l2 + 2 * l1 * l2, nn = (2 * l1 + 1) * (2 * l2 + 1);
+        for (int32_t k = 0; k < n; ++k, ++fn) {
+          if (fn->a[0] != beta || fn->a[1] != alpha) {
+            beta = fn->a[0];
+            alpha = fn->a[1];
+            e = std::exp(-(alpha * tri.r + 2.0 * beta * tri.s));
+          }
+          f[k] = e * three_variable_polynomial(fn, tri.t, tri.s, tri.r);
+        }
+        nddo_azimuthal_block(T, f, x, y, l1, l2);
+        double* acc = sum[l2 * 4 + l1];
+        for (int32_t q = 0; q < nn; ++q) acc[q] += T[q];
+      }
+  }
+  double X[49], U[49];
+  for (int32_t l2 = 0; l2 <= lB; ++l2)
+    for (int32_t l1 = 0; l1 <= lA; ++l1) {
+      rotate_block(X, D[l2], sum[l2 * 4 + l1], D[l1], 2 * l1 + 1, 2 * l2 + 1, U);
+      store_block(out, X, cols, l1, l2, false);
+    }
+}
+
 double nddo_check_three_variable_function(const NddoFunction3* fn, double t, double s, double r) {
   double f, d[3], p, m;
   nddo_eval_three_variable_function(&f, d, d + 1, d + 2, fn, t, s, r);
@@ -348,6 +434,52 @@ double nddo_check_three_centre_derivatives(double* A, double* B, const double* C
   std::fflush(stdout);
   mem_release(d);
   return worst;
+}
+
+void nddo_print_three_centre_comparison(const double* A, const double* B, const double* C, const NddoSpecies* a,
+                                        const NddoSpecies* b, const NddoSpecies* c, const NddoTriple* triple) {
+  std::printf("(%d,%d;%d)\n", a->atom, b->atom, c->atom);
+  const Triangle tri(A, B, C);
+  // The given positions, then the standard placement of the same triangle.
+  double placed[2][9];
+  for (int32_t k = 0; k < 3; ++k) {
+    placed[0][k] = A[k];
+    placed[0][3 + k] = B[k];
+    placed[0][6 + k] = C[k];
+  }
+  const double r = tri.r;
+  const double height = std::sqrt(std::max(0.0, tri.s * (r + tri.s) * (1.0 - tri.t * tri.t)));
+  const double standard[9] = {0.0, 0.0, 0.5 * r, 0.0, 0.0, -0.5 * r,
+                              height, 0.0, (tri.rbc * tri.rbc - tri.rac * tri.rac) / (2.0 * r)};
+  std::memcpy(placed[1], standard, sizeof standard);
+  const char* names[4] = {"oo", "vo", "ov", "vv"};
+  double reference[256], model[256];
+  for (const double* x : placed) {
+    const double *xa = x, *xb = x + 3, *xc = x + 6;
+    const Triangle t(xa, xb, xc);
+    std::printf("ri=%9.6lf,%9.6lf,%9.6lf\n", xa[0], xa[1], xa[2]);
+    std::printf("rj=%9.6lf,%9.6lf,%9.6lf\n", xb[0], xb[1], xb[2]);
+    std::printf("rk=%9.6lf,%9.6lf,%9.6lf\n", xc[0], xc[1], xc[2]);
+    std::printf("rij=%9.6lf rik=%9.6lf rjk=%9.6lf\n", t.r, t.rac, t.rbc);
+    for (int32_t area = 0; area < 4; ++area) {
+      const bool a_v = (area & 1) != 0, b_v = (area & 2) != 0;
+      const int32_t La = a_v ? a->Lv : a->Lo, Lb = b_v ? b->Lv : b->Lo;
+      if (La < 0 || Lb < 0) continue;
+      const int32_t cols = (La + 1) * (La + 1), rows = (Lb + 1) * (Lb + 1), n = rows * cols;
+      nddo_third_atom_potential_block(reference, xa, xb, xc, a, b, c, 1.0, a_v ? 1 : 0, b_v ? 1 : 0, 0);
+      nddo_three_centre_function_block(model, xa, xb, xc, triple->list[area], La, Lb, 0);
+      double worst = 0.0;
+      for (int32_t e = 0; e < n; ++e) {
+        model[e] -= reference[e];
+        worst = std::max(worst, std::fabs(model[e]));
+      }
+      std::printf("F%s:\n", names[area]);
+      vec_print_matrix(reference, cols, rows, 0);
+      std::printf("max(%s)=%12.10lf\n", names[area], worst);
+      vec_print_matrix(model, cols, rows, 0);
+    }
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace kelvane

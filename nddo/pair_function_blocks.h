@@ -23,6 +23,8 @@ namespace kelvane {
 
 struct NddoFunction2;
 struct NddoFunction3;
+struct NddoSpecies;
+struct NddoTriple;
 
 // f(r) and, when df is given, f'(r).
 void nddo_eval_pair_function(double* f, double* df, const NddoFunction2* fn, double r);
@@ -59,11 +61,25 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
                                       const NddoFunction3* functions, int32_t lA, int32_t lB, int32_t deriv);
 void nddo_three_centre_function_block_value(double* out, const double* A, const double* B, const double* C,
                                             const NddoFunction3* functions, int32_t lA, int32_t lB);
+// The value blocks of `count` third atoms C[c], each with its own functions,
+// summed: the frame of A - B is built once and the bond-frame blocks are
+// rotated once per shell pair.
+void nddo_three_centre_function_sum(double* out, const double* A, const double* B, const double* const* C,
+                                    const NddoFunction3* const* functions, int32_t count, int32_t lA, int32_t lB);
 // Self-checks (central differences, step 1e-4): "t,s,r=" and "ft=", "fs=",
 // "fr=" lines; "F%c%c:" with each analytic matrix, "d:" and numerical minus
 // analytic (A and B moved and restored). Both return the largest difference.
 double nddo_check_three_variable_function(const NddoFunction3* fn, double t, double s, double r);
 double nddo_check_three_centre_derivatives(double* A, double* B, const double* C, const NddoFunction3* functions,
                                            int32_t lA, int32_t lB);
+
+// Prints "(Za,Zb;Zc)", then for the given positions and for the standard
+// placement of the same triangle (A, B on the z axis about the origin, C in
+// the xz plane) the positions ("ri=", "rj=", "rk=", "rij= rik= rjk=") and, for
+// the set pairs oo, vo, ov, vv that the species have, the potential block of
+// C from the Gaussian expansions ("Foo:" ...), the largest deviation of the
+// triple's model block ("max(oo)=" ...) and the deviations.
+void nddo_print_three_centre_comparison(const double* A, const double* B, const double* C, const NddoSpecies* a,
+                                        const NddoSpecies* b, const NddoSpecies* c, const NddoTriple* triple);
 
 }  // namespace kelvane

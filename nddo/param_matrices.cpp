@@ -235,6 +235,9 @@ void nddo_param_one_electron_matrix(double* H, const double* xyz, const int32_t*
   const Layout lay(Z, data, natom);
   std::memset(H, 0, sizeof(double) * tri(lay.nf));
   double block[kMaxBlock], sum[kMaxBlock];
+  // The third atoms of a pair and their three-centre areas.
+  std::vector<const double*> third(natom > 0 ? natom : 1);
+  std::vector<const NddoFunction3*> areas(third.size());
   for (int32_t a = 1; a < natom; ++a)
     for (int32_t b = 0; b < a; ++b) {
       int32_t i, j;
@@ -243,12 +246,15 @@ void nddo_param_one_electron_matrix(double* H, const double* xyz, const int32_t*
       for_each_cross(lay, i, j, kFoo, [&](int32_t k, int32_t list, int32_t Li, int32_t Lj, int32_t r0, int32_t c0) {
         const int32_t n = size_of(Li) * size_of(Lj);
         nddo_two_centre_function_block(sum, xyz + 3 * i, xyz + 3 * j, records(p, list), Li, Lj, 1, 0);
+        int32_t count = 0;
         for (int32_t c = 0; c < natom; ++c) {
           if (c == i || c == j) continue;
           const NddoTriple& t = data->triple[nddo_triple_index(data, lay.s[i], lay.s[j], lay.s[c])];
-          nddo_three_centre_function_block(block, xyz + 3 * i, xyz + 3 * j, xyz + 3 * c, t.list[k], Li, Lj, 0);
-          vec_axpy(sum, block, 1.0, n);
+          third[count] = xyz + 3 * c;
+          areas[count++] = t.list[k];
         }
+        nddo_three_centre_function_sum(block, xyz + 3 * i, xyz + 3 * j, third.data(), areas.data(), count, Li, Lj);
+        vec_axpy(sum, block, 1.0, n);
         place(H, sum, size_of(Lj), size_of(Li), r0, c0);
       });
     }

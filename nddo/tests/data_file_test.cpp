@@ -406,6 +406,31 @@ TEST(NddoDataFile, UnkeptEntriesAreParsedAndDropped) {
   EXPECT_EQ(d->pair[0].eij.q, 1.0);
 }
 
+// The entries past a list's count are zero functions whatever the image
+// held before: the model evaluators read the lists in shell-pair order.
+TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
+  Image d = new_image();
+  // What an earlier use of the memory left in the first pair and triple.
+  std::memset(static_cast<void*>(d->pair[0].functions), 0x7f, sizeof d->pair[0].functions);
+  std::memset(static_cast<void*>(d->triple[0].list), 0x7f, sizeof d->triple[0].list);
+  const std::string text = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n"
+                           "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n"
+                           "$nddo2\natom=1,1\nsooij: n=1 a=1 c=1\n$end\n"
+                           "$nddo3\natom=1,1,1\nfooij: n=1,1,1 a=0.1,0.2 c=0.5\n$end\n";
+  parse(text, d.get(), {1});
+  EXPECT_EQ(d->pair[0].count[0], 1);
+  EXPECT_EQ(d->pair[0].functions[0].c[0], 1.0);
+  for (const NddoFunction2* f : {&d->pair[0].functions[1], &d->pair[0].functions[nddo_pair_list_start(4)]}) {
+    EXPECT_EQ(f->n, 0);
+    EXPECT_EQ(f->a, 0.0);
+    EXPECT_EQ(f->c[0], 0.0);
+  }
+  EXPECT_EQ(d->triple[0].count[0], 1);
+  EXPECT_EQ(d->triple[0].list[0][0].c[0], 0.5);
+  EXPECT_EQ(d->triple[0].list[0][1].n[0], 0);
+  EXPECT_EQ(d->triple[0].list[3][0].n[2], 0);
+}
+
 // An empty file name reads standard input, also a pipe (which cannot be
 // rewound for every group).
 TEST(NddoDataFile, StandardInputPipe) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "integrals/angular/frames.h"
@@ -275,6 +276,34 @@ TEST(NddoPairRotation, PositionDerivativesMatchCentralDifferences) {
   }
   EXPECT_LT(worst, 1e-7);
   EXPECT_GT(big, 1e-3);
+}
+
+// The printing self-checks: the gradient check agrees with its central
+// differences and leaves the position as it was; the rotation check prints
+// the reference pair increment and the deviation it returns.
+TEST(NddoPairRotation, SelfChecksPrintTheirComparisons) {
+  PairModel pm;
+  make_distance_dependent(pm.pair.get());
+  const double xj[3] = {0.3, 0.1, -0.2};
+  double xi[3] = {1.1, -1.0, 1.2};
+  testing::internal::CaptureStdout();
+  const double worst = nddo_check_pair_block_gradient(xi, xj, &pm.one_i, &pm.one_j, pm.pair.get(), pm.Lo_i,
+                                                      pm.Lo_j, pm.Lv_i, pm.Lv_j);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_LT(worst, 1e-6);
+  EXPECT_EQ(xi[0], 1.1);
+  EXPECT_EQ(xi[2], 1.2);
+  for (const char* item : {"Vx:\n", "Vy:\n", "Vz:\n", "max="}) EXPECT_NE(out.find(item), std::string::npos) << item;
+  testing::internal::CaptureStdout();
+  const double deviation =
+      nddo_check_pair_block_rotation(xi, xj, pm.I, pm.J, &pm.one_i, &pm.one_j, pm.pair.get());
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("r:\n", 0), 0u);
+  EXPECT_NE(out.find("\nV:\n"), std::string::npos);
+  char line[64];
+  std::snprintf(line, sizeof line, "max=%12.10lf:\n", deviation);
+  EXPECT_NE(out.find(line), std::string::npos) << out.substr(0, 400);
+  EXPECT_TRUE(std::isfinite(deviation));
 }
 
 }  // namespace

@@ -17,24 +17,18 @@
 #include "nddo/nddo_data.h"
 #include "nddo/pair_function_blocks.h"
 #include "nddo/tests/nddo_species_util.h"
+#include "nddo/tests/pair_records_util.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
+using pair_records::axial_records;
+using pair_records::function;
+
 void ensure_pool() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)pool;
-}
-
-NddoFunction2 function(int32_t n, double a, std::vector<double> c, double q = 0.0, int32_t m = 0) {
-  NddoFunction2 f{};
-  f.n = n;
-  f.a = a;
-  f.q = q;
-  f.m = m;
-  for (size_t k = 0; k < c.size(); ++k) f.c[k] = c[k];
-  return f;
 }
 
 TEST(NddoPairFunctions, EvaluatorsAndTheirDerivatives) {
@@ -72,24 +66,6 @@ TEST(NddoPairFunctions, EvaluatorsAndTheirDerivatives) {
         e(&fm, nullptr, &fn, r - h);
         EXPECT_NEAR(d, (fp - fm) / (2 * h), 1e-8 * std::max(1.0, std::fabs(d)));
       }
-}
-
-// Constant functions set to the axial values of a Gaussian block computed on
-// the z axis (A - B along +z).
-std::vector<NddoFunction2> axial_records(const std::vector<double>& block, int32_t lA, int32_t lB, int32_t mode) {
-  const int32_t cols = (lA + 1) * (lA + 1);
-  std::vector<NddoFunction2> records;
-  for (int32_t l2 = 0; l2 <= lB; ++l2)
-    for (int32_t l1 = 0; l1 <= (mode == 0 ? std::min(l2, lA) : lA); ++l1) {
-      const int32_t n1 = 2 * l1 + 1, n2 = 2 * l2 + 1;
-      std::vector<double> sub(n1 * n2), values(4);
-      for (int32_t a = 0; a < n2; ++a)
-        for (int32_t b = 0; b < n1; ++b) sub[a * n1 + b] = block[(l2 * l2 + a) * cols + l1 * l1 + b];
-      const int32_t count = mode >= 1 ? nddo_axial_coupling_values(values.data(), sub.data(), l1, l2)
-                                      : nddo_axial_multipole_weights(values.data(), sub.data(), l1, l2, l1 + l2);
-      for (int32_t k = 0; k < count; ++k) records.push_back(function(1, 0.0, {values[k]}));
-    }
-  return records;
 }
 
 TEST(NddoPairFunctions, BlocksReproduceGaussianMatricesInAnyOrientation) {
@@ -282,6 +258,39 @@ TEST(NddoTripleFunctions, BlocksTurnWithTheMolecule) {
   EXPECT_NEAR(one, f, 1e-14);
 }
 
+// The sum over third atoms (one frame, one rotation per shell pair, shared
+// exponentials) equals the sum of the single blocks; a third atom on a pair
+// atom stops it too.
+TEST(NddoTripleFunctions, SumOverThirdAtomsEqualsTheBlocks) {
+  ensure_pool();
+  const std::vector<NddoFunction3> f1 = random_triple_functions(3), f2 = random_triple_functions(8);
+  std::vector<NddoFunction3> f3 = random_triple_functions(9);
+  for (NddoFunction3& f : f3) f.a[0] = f3[0].a[0], f.a[1] = f3[0].a[1];  // one shared exponential
+  const double A[3] = {0.2, -0.3, 0.1}, B[3] = {1.4, 1.1, -0.9};
+  const double C1[3] = {-1.0, 0.8, 1.3}, C2[3] = {2.5, -0.7, 0.4}, C3[3] = {0.5, 2.1, -1.8};
+  const double* C[3] = {C1, C2, C3};
+  const NddoFunction3* areas[3] = {f1.data(), f2.data(), f3.data()};
+  std::vector<double> sum(9 * 9), one(9 * 9), expected(9 * 9, 0.0);
+  nddo_three_centre_function_sum(sum.data(), A, B, C, areas, 3, 2, 2);
+  for (int32_t c = 0; c < 3; ++c) {
+    nddo_three_centre_function_block(one.data(), A, B, C[c], areas[c], 2, 2, 0);
+    for (size_t e = 0; e < one.size(); ++e) expected[e] += one[e];
+  }
+  for (size_t e = 0; e < sum.size(); ++e) EXPECT_NEAR(sum[e], expected[e], 1e-13) << e;
+  // lA = 1, lB = 2: the rectangular layout.
+  std::vector<double> rect(9 * 4);
+  nddo_three_centre_function_sum(rect.data(), A, B, C, areas, 1, 1, 2);
+  nddo_three_centre_function_block(one.data(), A, B, C1, f1.data(), 1, 2, 0);
+  for (size_t e = 0; e < rect.size(); ++e) EXPECT_NEAR(rect[e], one[e], 1e-13) << e;
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        const double* on_a[1] = {A};
+        nddo_three_centre_function_sum(sum.data(), A, B, on_a, areas, 1, 0, 0);
+      },
+      "coincide");
+}
+
 TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
   const std::vector<NddoFunction3> fns = random_triple_functions(5);
   const double A[3] = {0.0, 0.0, 0.0}, B[3] = {0.0, 0.0, 2.0};
@@ -292,6 +301,39 @@ TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
         nddo_three_centre_function_block(out, A, B, B, fns.data(), 0, 0, 0);
       },
       "coincide");
+}
+
+// The comparison printer: both placements of one triangle (same distances),
+// and for a carbon-like pair atom with a v set and a hydrogen-like one with
+// s sets only every set pair; with zero three-centre functions the printed
+// deviation is the reference block itself.
+TEST(NddoTripleFunctions, ComparisonPrinterShowsBothPlacements) {
+  ensure_pool();
+  species_test::Fixture fx;
+  NddoSpecies a = *fx.X, b = *fx.Y, c = *fx.Y;
+  a.atom = 6;
+  b.atom = c.atom = 1;
+  static NddoTriple triple;  // zero functions
+  const double A[3] = {0.2, -0.3, 0.1}, B[3] = {1.4, 1.1, -0.9}, C[3] = {-1.0, 0.8, 1.3};
+  testing::internal::CaptureStdout();
+  nddo_print_three_centre_comparison(A, B, C, &a, &b, &c, &triple);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("(6,1;1)\n", 0), 0u);
+  const size_t first = out.find("rij="), second = out.find("rij=", first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(out.substr(first, out.find('\n', first) - first), out.substr(second, out.find('\n', second) - second));
+  EXPECT_NE(out.find("ri= 0.000000, 0.000000,"), std::string::npos);
+  for (const char* item : {"Foo:\n", "Fvo:\n", "Fov:\n", "Fvv:\n", "max(oo)=", "max(vv)="})
+    EXPECT_NE(out.find(item), std::string::npos) << item;
+  // The oo block of a 1 x 4 layout: the deviation equals the largest
+  // reference element.
+  std::vector<double> ref(4);
+  nddo_third_atom_potential_block(ref.data(), A, B, C, &a, &b, &c, 1.0, 0, 0, 0);
+  double big = 0.0;
+  for (double x : ref) big = std::max(big, std::fabs(x));
+  char line[64];
+  std::snprintf(line, sizeof line, "max(oo)=%12.10lf\n", big);
+  EXPECT_NE(out.find(line), std::string::npos);
 }
 
 }  // namespace

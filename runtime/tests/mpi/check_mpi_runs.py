@@ -497,6 +497,72 @@ def scenario_relativistic(options):
         same_gradient_on(options, text, np, what, reference, 1e-12)
 
 
+def nddo_molecule():
+    """Six atoms (O, H, H, C, H, H) of a constructed fitted NDDO data set with
+    pair and three-centre functions, for theory NDDO."""
+    text = ("$control task=energy theory=nddo $end\n$molecule units=b cartesian\n"
+            " 8 0.00 0.10 0.00\n 1 0.00 1.50 1.10\n 1 0.10 -1.40 1.00\n 6 2.60 0.20 -0.90\n"
+            " 1 3.40 1.80 -1.60\n 1 3.20 -1.10 -2.30\n$end\n"
+            "$nddo\neq=0 df=0 vo=1 bf=0 nr=2,0 s=1\natom=1 L=0,1 ne=1 E0=-0.5\n"
+            "atom=6 L=1 ne=2,2 nc=1 E0=-37.7\natom=8 L=1,2 ne=2,4 nc=1 E0=-74.9\n$end\n"
+            "$basis\n1 1\n 1 2\n -0.5 0.2\n 1.0 1.0 1.0\n 1 1\n 0.3\n 0.8 1.0\n"
+            "6 1\n 2 2\n -11.0 -0.7\n 50.0 1.0 0.0\n 1.0 0.0 1.0\n 1 1\n -0.4\n 0.9 1.0\n"
+            "8 2\n 2 3\n -20.0 -1.2 0.4\n 90.0 1.0 0.0 0.0\n 1.5 0.0 1.0 1.0\n 1 2\n -0.6 0.5\n"
+            " 1.2 1.0 1.0\n 1 1\n 0.9\n 1.0 1.0\n$end\n"
+            "$nddo1\natom=1 foo=-0.5 fvo=0.05 fvv=0.6,0.9\natom=6 foo=-0.9,-0.4\n"
+            "atom=8 foo=-1.2,-0.6 fvo=0.1,0.05 fvv=0.9,1.3,1.7\n$end\n$nddo2\n")
+    lists = ["sooij", "svoij", "sovij", "svvij", "fooij", "fvoij", "fovij", "fvvij", "fooii", "fvoii", "fvvii",
+             "foojj", "fvojj", "fvvjj"]
+    elements = [1, 6, 8]
+    pairs = [(z2, z1) for i, z1 in enumerate(elements) for z2 in elements[:i + 1]]
+    k = 0
+    for z2, z1 in pairs:
+        text += "atom=%d,%d\n" % (z2, z1)
+        for name in lists:
+            for _ in range(8):
+                k += 1
+                scale = 0.25 if name[0] == "s" else 0.15
+                text += "%s: n=2 a=%.4f c=%.5f,%.5f\n" % (name, 0.9 + 0.05 * (k % 5), scale * ((k * 37) % 11 - 5) / 5.0,
+                                                        0.1 * scale * ((k * 13) % 7 - 3))
+    text += "$end\n$nddo3\n"
+    for z2, z1 in pairs:
+        for z3 in elements:
+            text += "atom=%d,%d,%d\n" % (z2, z1, z3)
+            for name in ("fooij", "fvoij", "fovij", "fvvij"):
+                for _ in range(12):
+                    k += 1
+                    text += "%s: n=2,1,1 a=0.4,0.5 c=%.5f,%.5f\n" % (name, 0.05 * ((k * 7) % 9 - 4), 0.01 * ((k * 3) % 5 - 2))
+    return text + "$end\n"
+
+
+def nddo_printout(text):
+    """The pass's printout from "Nr=" to the closing line, without the timer
+    lines; and the three timer labels seen."""
+    start, end = text.find(" Nr="), text.find(" no energy is computed")
+    if start < 0 or end < 0:
+        return None, set()
+    lines = text[start:end].splitlines()
+    timers = {l.split()[1] for l in lines if l.startswith(" time: ")}
+    return [l for l in lines if not l.startswith(" time: ")], timers
+
+
+def scenario_nddo(options):
+    # Theory NDDO: the rows of the matrices are built by atom on every node
+    # and summed onto the master; 2 and 3 processes print exactly what one
+    # process prints.
+    text = nddo_molecule() + "$system memory=256 $end\n"
+    single = Run(options, options.program, 1, ["input"], text, launcher=False)
+    reference, timers = nddo_printout(single.stdout)
+    if not check(single.status == 0 and reference is not None and len(reference) > 40
+                 and timers == {"S", "H", "B"}, "NDDO on one process", single.stdout, single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result, timers = nddo_printout(run.output("out000"))
+        check(run.status == 0 and result == reference and timers == {"S", "H", "B"},
+              "NDDO on %d processes prints what one process prints" % np, run.all_output(), run.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mpiexec", required=True)
@@ -505,7 +571,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
-                                             "relativistic", "pairfit"])
+                                             "relativistic", "pairfit", "nddo"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -531,6 +597,8 @@ def main():
         scenario_mm(options)
     elif options.scenario == "relativistic":
         scenario_relativistic(options)
+    elif options.scenario == "nddo":
+        scenario_nddo(options)
     else:
         scenario_program(options)
     if failures:
