@@ -16,6 +16,7 @@
 #include "job/job.h"
 #include "fitting/dmtype.h"
 #include "fitting/engine.h"
+#include "fitting/mbf/molbf.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "properties/density_fit.h"
@@ -117,7 +118,7 @@ constexpr JobTask kTasks[] = {
     {"IM", false, run_fit_im, nullptr},
     {"MM0", false, run_fit_mm0, nullptr},
     {"DMTYPE", false, par_task_dmtype, nullptr},
-    {"MOLBF", false, nullptr, kMolecularBasis},
+    {"MOLBF", false, mbf_task_molbf, nullptr},
     {"MOLDF", false, nullptr, kMolecularBasis},
     {"UNIQ", false, rig_task_uniq, nullptr},
     {"ORIENT", false, rig_run_orient, nullptr},
