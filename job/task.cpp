@@ -17,6 +17,7 @@
 #include "fitting/dmtype.h"
 #include "fitting/engine.h"
 #include "fitting/mbf/molbf.h"
+#include "fitting/mbf/moldf.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "properties/density_fit.h"
@@ -119,7 +120,7 @@ constexpr JobTask kTasks[] = {
     {"MM0", false, run_fit_mm0, nullptr},
     {"DMTYPE", false, par_task_dmtype, nullptr},
     {"MOLBF", false, mbf_task_molbf, nullptr},
-    {"MOLDF", false, nullptr, kMolecularBasis},
+    {"MOLDF", false, mbf_task_moldf, nullptr},
     {"UNIQ", false, rig_task_uniq, nullptr},
     {"ORIENT", false, rig_run_orient, nullptr},
     {"ENERGY", true, job_task_energy, nullptr},

@@ -432,20 +432,8 @@ void mbf_optimize_basis_functions(double* E, const double* Eref, MbfBlocks C, co
 void mbf_task_molbf() {
   const bool master = run_state.master != 0;
   MbfMoleculeList list;
-  int32_t M = 0;
-  if (master) {
-    std::printf("\n\n MolBF\n\n");
-    M = mbf_read_molecule_list(&list, 4096, 256);
-    if (M < 1) {
-      std::printf("\n MOLBF: %s\n", M < 0 ? "the input has no group 'file' of training molecules"
-                                           : "group 'file' lists no molecule");
-      run_fatal_stop();
-    }
-    std::printf("\n %d molecules\n", M);
-  }
-  mbf_broadcast(&M, 1, 1);
-  list.weights.resize(M, 1.0);
-  mbf_broadcast(list.weights.data(), M, 2);
+  if (master) std::printf("\n\n MolBF\n\n");
+  const int32_t M = mbf_read_training_list(&list, 4096, "MOLBF");
   MbfAtomParameters p;
   MbfMoleculeTables t;
   mbf_read_molecule_atoms(nullptr, &p, nullptr, &t, list, M, "atom", nullptr, "nbf");
@@ -456,12 +444,7 @@ void mbf_task_molbf() {
   const int32_t shapes[3] = {2, 2, 0};
   mbf_read_molecule_matrices(&matrices, &offsets, t.nf.data(), list, M, "fmatrix", items, shapes);
   std::vector<int32_t> owner(M, 0);
-  if (master) {
-    std::vector<double> cost(M), load(run_state.nodes);
-    for (int32_t k = 0; k < M; ++k) cost[k] = std::pow(static_cast<double>(t.nf[k]), 3);
-    mbf_assign_tasks_to_nodes(load.data(), cost.data(), owner.data(), M, run_state.nodes);
-  }
-  mbf_broadcast(owner.data(), M, 1);
+  mbf_distribute_molecules(owner.data(), t, M);
   double** C[kMbfElements];
   double** D[kMbfElements];
   mbf_allocate_atom_blocks(C, p.n, p.lmax, kMbfElements, 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fitting/mbf/molbf.h"
 #include "fitting/training_set.h"
 #include "runtime/runtime.h"
 
@@ -334,6 +335,32 @@ void mbf_read_molecule_matrices(std::vector<double>* block, std::vector<int64_t>
     }
   }
   mbf_broadcast(block->data(), total, 2);
+}
+
+int32_t mbf_read_training_list(MbfMoleculeList* list, int32_t max_names, const char* task) {
+  int32_t M = 0;
+  if (run_state.master) {
+    M = mbf_read_molecule_list(list, max_names, 256);
+    if (M < 1)
+      stop(std::string(task) + ": " +
+           (M < 0 ? "the input has no group 'file' of training molecules" : "group 'file' lists no molecule"));
+    std::printf("\n %d molecules\n", M);
+    std::fflush(stdout);
+  }
+  mbf_broadcast(&M, 1, 1);
+  list->weights.resize(M, 1.0);
+  mbf_broadcast(list->weights.data(), M, 2);
+  return M;
+}
+
+void mbf_distribute_molecules(int32_t* owner, const MbfMoleculeTables& t, int32_t molecules) {
+  std::fill(owner, owner + molecules, 0);
+  if (run_state.master) {
+    std::vector<double> cost(molecules), load(run_state.nodes);
+    for (int32_t k = 0; k < molecules; ++k) cost[k] = std::pow(static_cast<double>(t.nf[k]), 3);
+    mbf_assign_tasks_to_nodes(load.data(), cost.data(), owner, molecules, run_state.nodes);
+  }
+  mbf_broadcast(owner, molecules, 1);
 }
 
 void mbf_count_atom_kinds(double* counts, const double* weights, const MbfMoleculeTables& t, int32_t elements,

@@ -33,6 +33,11 @@ struct MbfMoleculeList {
 int32_t mbf_read_molecule_list_from(std::FILE* input, MbfMoleculeList* list, int32_t max_names, int32_t max_length);
 int32_t mbf_read_molecule_list(MbfMoleculeList* list, int32_t max_names, int32_t max_length);
 
+// Collective: the master reads the list (at most `max_names` names of at
+// most 255 characters) and prints the molecule count; a missing or empty
+// list stops the run naming `task`. Every node gets the count and weights.
+int32_t mbf_read_training_list(MbfMoleculeList* list, int32_t max_names, const char* task);
+
 // Per-molecule counts of a training set (arrays over the molecules).
 struct MbfMoleculeTables {
   std::vector<int32_t> nq, nf, nc, no, nv;
@@ -66,6 +71,10 @@ void mbf_read_molecule_atoms(double*** values, MbfAtomParameters* p, int32_t* qo
 void mbf_read_molecule_matrices(std::vector<double>* block, std::vector<int64_t>* offsets, const int32_t* N,
                                 const MbfMoleculeList& list, int32_t molecules, const char* group,
                                 const char* const names[3], const int32_t shapes[3]);
+
+// Collective: owner[k] for every molecule, the greedy balance of Nf cubed
+// over the nodes, decided on the master and broadcast.
+void mbf_distribute_molecules(int32_t* owner, const MbfMoleculeTables& t, int32_t molecules);
 
 // counts[q] = sum over molecules of weight (1 without weights) times the
 // number of atoms of element q.
