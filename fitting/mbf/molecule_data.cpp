@@ -24,23 +24,13 @@ constexpr int32_t kListRoom = 4096;
   run_fatal_stop();
 }
 
-// Next blank-separated word of the group; a leading ':' or '*' is a word of
-// its own. Empty at the end of the file.
+// Next blank-separated word of the group; empty at the end of the file.
 std::string next_word(std::FILE* in) {
   int c;
   while ((c = std::fgetc(in)) != EOF && std::isspace(c)) {
   }
   std::string word;
-  if (c == EOF) return word;
-  word.push_back(static_cast<char>(c));
-  if (c == ':' || c == '*') return word;
-  while ((c = std::fgetc(in)) != EOF && !std::isspace(c)) {
-    if (c == '*') {
-      std::ungetc(c, in);
-      break;
-    }
-    word.push_back(static_cast<char>(c));
-  }
+  for (; c != EOF && !std::isspace(c); c = std::fgetc(in)) word.push_back(static_cast<char>(c));
   return word;
 }
 
@@ -51,8 +41,13 @@ bool is_end(const std::string& w) {
   return low == "$end";
 }
 
-double read_weight(std::FILE* in, const std::string& after) {
-  const std::string w = next_word(in);
+// The text after a leading mark (":" or "*"): the rest of the word, or the
+// next word when the mark stands alone.
+std::string after_mark(std::FILE* in, const std::string& word) {
+  return word.size() > 1 ? word.substr(1) : next_word(in);
+}
+
+double read_weight(const std::string& w, const std::string& after) {
   char* end = nullptr;
   const double v = std::strtod(w.c_str(), &end);
   if (w.empty() || *end != '\0' || !std::isfinite(v))
@@ -94,35 +89,36 @@ int32_t mbf_read_molecule_list_from(std::FILE* input, MbfMoleculeList* list, int
   list->weights.clear();
   if (inp_match_group(input, "file", 1) == 0) return -1;
   double weight = 1.0;
+  std::string w = next_word(input);
   for (;;) {
-    std::string w = next_word(input);
     if (w.empty()) stop("group 'file': no '$end' found");
     if (is_end(w)) break;
-    if (list->names.empty() && w == ":") {
-      list->directory = next_word(input);
+    // Before the first name: ": directory" and "* default weight".
+    if (list->names.empty() && w[0] == ':') {
+      list->directory = after_mark(input, w);
       if (list->directory.size() >= static_cast<size_t>(max_length))
         stop("group 'file': the directory is longer than " + std::to_string(max_length - 1) + " characters");
+      w = next_word(input);
       continue;
     }
-    if (list->names.empty() && w == "*") {
-      weight = read_weight(input, "*");
+    if (list->names.empty() && w[0] == '*') {
+      weight = read_weight(after_mark(input, w), "*");
+      w = next_word(input);
       continue;
     }
-    if (w == "*") stop("group 'file': a weight '*' must follow a molecule name");
     if (static_cast<int32_t>(list->names.size()) >= max_names)
       stop("group 'file' lists more than " + std::to_string(max_names) + " molecules");
     if (w.size() >= static_cast<size_t>(max_length))
       stop("group 'file': the molecule name '" + w.substr(0, 32) + "...' is longer than " +
            std::to_string(max_length - 1) + " characters");
-    double own = weight;
-    // A weight after the name: "* value".
-    int c;
-    while ((c = std::fgetc(input)) != EOF && std::isspace(c)) {
-    }
-    if (c == '*') own = read_weight(input, w);
-    else if (c != EOF) std::ungetc(c, input);
     list->names.push_back(w);
-    list->weights.push_back(own);
+    list->weights.push_back(weight);
+    // A weight after the name: "* value".
+    w = next_word(input);
+    if (!w.empty() && w[0] == '*') {
+      list->weights.back() = read_weight(after_mark(input, w), list->names.back());
+      w = next_word(input);
+    }
   }
   return static_cast<int32_t>(list->names.size());
 }

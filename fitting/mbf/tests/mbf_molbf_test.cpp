@@ -110,13 +110,14 @@ struct StopThrows {
 
 TEST(MbfMolbf, MoleculeListDirectoryWeightsAndLimits) {
   MbfMoleculeList list;
-  std::FILE* f = text_file("$file : data * 0.5 a b*2 c * 3 :x $end\n");
-  ASSERT_EQ(mbf_read_molecule_list_from(f, &list, 10, 256), 5);
+  std::FILE* f = text_file("$file : data/*.dat *0.5 a b *2 c * 3 :x $end\n");
+  ASSERT_EQ(mbf_read_molecule_list_from(f, &list, 10, 256), 4);
   std::fclose(f);
-  EXPECT_EQ(list.directory, "data");
-  EXPECT_EQ(list.names, (std::vector<std::string>{"a", "b", "c", ":", "x"}));
-  EXPECT_EQ(list.weights, (std::vector<double>{0.5, 2.0, 3.0, 0.5, 0.5}));
-  EXPECT_EQ(mbf_molecule_data_path(list, 1), "data/b");
+  EXPECT_EQ(list.directory, "data/*.dat");
+  // A colon after the first name is part of a name.
+  EXPECT_EQ(list.names, (std::vector<std::string>{"a", "b", "c", ":x"}));
+  EXPECT_EQ(list.weights, (std::vector<double>{0.5, 2.0, 3.0, 0.5}));
+  EXPECT_EQ(mbf_molecule_data_path(list, 1), "data/b.dat");
   f = text_file("$file $end\n");
   EXPECT_EQ(mbf_read_molecule_list_from(f, &list, 10, 256), 0);
   std::fclose(f);
