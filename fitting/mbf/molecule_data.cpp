@@ -253,6 +253,13 @@ void mbf_read_molecule_atoms(double*** values, MbfAtomParameters* p, int32_t* qo
                   t->nv[k]);
     }
     p->lmax[0] = -1;
+    // Every element's functions must fit its primitive radial functions.
+    for (int32_t z = 1; z < kMbfElements; ++z)
+      for (int32_t l = 0; l <= p->lmax[z]; ++l)
+        if (p->nc[z][l] + p->no[z][l] + p->nv[z][l] > p->n[z][l])
+          stop("group '$" + std::string(input_group) + "': element " + std::to_string(z) + " has nc+no+nv=" +
+               std::to_string(p->nc[z][l] + p->no[z][l] + p->nv[z][l]) + " functions of l=" + std::to_string(l) +
+               " but only " + std::to_string(p->n[z][l]) + " primitive radial functions");
   }
   mbf_broadcast(p->lmax, kMbfElements, 1);
   if (qo) mbf_broadcast(qo, kMbfElements, 1);
