@@ -16,6 +16,8 @@
 #include "job/job.h"
 #include "fitting/dmtype.h"
 #include "fitting/engine.h"
+#include "fitting/mbf/molbf.h"
+#include "fitting/mbf/moldf.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
 #include "nddo/nddo_theory.h"
@@ -118,8 +120,8 @@ constexpr JobTask kTasks[] = {
     {"IM", false, run_fit_im, nullptr},
     {"MM0", false, run_fit_mm0, nullptr},
     {"DMTYPE", false, par_task_dmtype, nullptr},
-    {"MOLBF", false, nullptr, kMolecularBasis},
-    {"MOLDF", false, nullptr, kMolecularBasis},
+    {"MOLBF", false, mbf_task_molbf, nullptr},
+    {"MOLDF", false, mbf_task_moldf, nullptr},
     {"UNIQ", false, rig_task_uniq, nullptr},
     {"ORIENT", false, rig_run_orient, nullptr},
     {"ENERGY", true, job_task_energy, nullptr},

@@ -17,11 +17,14 @@
 #include "dft/response/hessian.h"
 #include "dft/response/polarizability.h"
 #include "dft/response/tddft.h"
+#include "fitting/mbf/construction.h"
 #include "job/job.h"
 #include "job/options.h"
 #include "properties/analysis.h"
+#include "properties/matrix_groups.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -112,14 +115,59 @@ void refuse_unless_converged(double gmax, double limit) {
   run_fatal_stop();
 }
 
+// Task MBF2's fitted potential over the molecular basis functions is not
+// part of this build: refused before any work.
+void refuse_mbf_potential(const char* theory, int32_t level) {
+  if (level < -1) job_stop_unavailable("theory", theory, "the fitted potential over molecular basis functions (MBF2)");
+}
+
+// The molecular-basis-function step after the SCF (task MBF): the Fock
+// matrices over the MBF (or, with occupation type -4, over the localised
+// start basis of the fractional SCF, whose class sizes come in `classes`),
+// printed as "mbf>" groups, then released.
+void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes) {
+  const ScfData& d = e.data;
+  const bool localized = d.ttype == -4;
+  int32_t first = 0, count = 0, extra = 0;
+  if (localized) {
+    first = classes[0], count = classes[1], extra = classes[2];
+    scf_transform_to_mo("mbf_Fa", nullptr, "Fa", "Ca", d.nbasis, d.nbasis);
+    count += extra;
+  } else {
+    const bool fractional = occupied > 0 && d.ttype != 0;
+    const bool single = fractional || d.restricted != 0;
+    const char* cb = single ? "Ca" : "Cb";
+    const char* eb = single ? "ea" : "eb";
+    mbf_build_molecular_basis("mbf_Ca", "mbf_Cb", "mbf_Fa", "mbf_Fb", nullptr, "S", "Sxyz", "Ca", cb, "ea", eb,
+                              fractional ? "oa" : nullptr, fractional ? "oa" : nullptr, "Molecule", "Basis", &first,
+                              &count, fractional ? 0.001 : 0.0, fractional ? occupied : d.na,
+                              fractional ? occupied : d.nb, single ? 1 : 0, 1, 1, 0);
+  }
+  const bool beta = !localized && d.restricted == 0 && d.ttype == 0;
+  if (run_state.master) {
+    if (d.ttype != 0) {
+      std::printf("mbf>$mbf kw=%d ew=%10.8lf q=%+11.8lf $end\n", d.ttype, d.temperature, d.fraction);
+      prop_write_matrix_group("oa", "mbf", "o", nullptr, "mbf>", "%17.15lf", 0.0, first, count, 1);
+    }
+    if (extra > 0) std::printf("mbf>$mbf N=%d,%d $end\n", count, extra);
+    prop_write_matrix_group("mbf_Fa", "mbf", "Fa", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
+    if (beta) prop_write_matrix_group("mbf_Fb", "mbf", "Fb", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
+    if (beta) rec_free("mbf_Fb");
+    if (!localized && !beta && rec_exists("mbf_Fb")) rec_free("mbf_Fb");
+    rec_free("mbf_Fa");
+    if (!localized) {
+      rec_free("mbf_Cb");
+      rec_free("mbf_Ca");
+    }
+    std::fflush(stdout);
+  }
+}
+
 // Branch of a non-zero occupation type, whatever the theory name: the
 // fractional-occupation SCF with its records "ESCF", "Energy" and "No".
 void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
-  if (e.data.ttype == -4)
-    job_stop_unavailable("theory", theory, "the molecular-basis-function step (ttype=-4)");
-  // Derivatives that are not built and the molecular-basis-function step
-  // are refused before any work.
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  // Derivatives that are not built are refused before any work.
+  refuse_mbf_potential(theory, level);
   // Smeared occupations move with the orbital energies: only fixed ones
   // have a gradient (of their energy).
   if (level == 1 && e.data.ttype >= 0)
@@ -135,13 +183,18 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   double energy = 0;
   int32_t occupied = 0;
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  int32_t classes[3] = {0, 0, 0};
   const int32_t converged = dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied, four, 5,
-                                                          e.data.iterations[0], e.grid_adapt);
+                                                          e.data.iterations[0], e.grid_adapt, classes);
   if (run_state.master) {
     write_double("ESCF", energy);
     write_double("Energy", energy);
     rec_write("No", 0, &occupied, 4);
     std::fflush(stdout);
+  }
+  if (level < 0) {
+    msg_transfer(&occupied, 1, 1, 0, 'b');
+    return mbf_step(e, occupied, classes);
   }
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
@@ -278,11 +331,13 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  refuse_mbf_potential(theory, level);
+  if (level < 0 && four != 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   if (level >= 2) resp_check_hessian_request(e.data, e.functional);
 
   const double gmax = kohn_sham_path(e, four);
   prop_run_print_analysis(theory, options);
+  if (level < 0) return mbf_step(e, 0, nullptr);
   if (e.magnetic != 0 && four == 0 && e.closed()) job_stop_unavailable("theory", theory, "NMR shieldings");
   if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {
     // Without a wavelength the static polarisability (frequency 0).

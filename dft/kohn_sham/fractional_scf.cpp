@@ -1,6 +1,7 @@
 // The fractional-occupation Kohn-Sham SCF.
 #include "dft/kohn_sham/fractional_scf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "fitting/mbf/construction.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_record_wrappers.h"
@@ -192,7 +194,7 @@ void dft_print_partial_occupations(const char* occupations, const char* energies
 
 int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
                                       double* energy, int32_t* occupied, int32_t four, int32_t depth,
-                                      int32_t iterations, int32_t grid_adapt) {
+                                      int32_t iterations, int32_t grid_adapt, int32_t* mbf_counts) {
   const int32_t n = data.nbasis, m = data.nfit;
   const int64_t np = scf_packed_size(n), nn = static_cast<int64_t>(n) * n;
   const double cutoff = data.cutoff[0];
@@ -217,7 +219,13 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
       rec_allocate("scf_Co", 8 * nn);
     }
   }
-  scf_orthonormalize_orbitals("S", "Ca", n);
+  if (data.ttype == -4) {
+    int32_t counts[3] = {0, 0, 0};
+    mbf_build_localized_basis("Ca", "S", "Sxyz", "Molecule", "Basis", &counts[0], &counts[1], &counts[2]);
+    if (mbf_counts) std::copy(counts, counts + 3, mbf_counts);
+  } else {
+    scf_orthonormalize_orbitals("S", "Ca", n);
+  }
 
   Molecule* mol = mol_read(1, "Molecule");
   Basis* basis = bas_read(1, "Basis", mol);

@@ -46,6 +46,25 @@ Vector over_mbf(const MbfMatrix& b, const MbfMatrix& a, int32_t o, int32_t n) {
   return packed(mbf_multiply(mbf_multiply(b, a, o, n, n), b, o, n, o, false, true), o);
 }
 
+// The structure, the basis and the per-atom shell tables of a builder
+// (master; pool blocks released through lmax, then mol).
+struct ShellTables {
+  Molecule* mol = nullptr;
+  Basis* bas = nullptr;
+  int32_t atoms = 0, N = 0;
+  int32_t *lmax = nullptr, **n = nullptr, **core = nullptr, **open = nullptr, **rest = nullptr;
+};
+
+ShellTables read_shell_tables(const char* molecule, const char* basis) {
+  ShellTables t;
+  t.mol = mol_read(0, molecule);
+  t.bas = bas_read(0, basis, t.mol);
+  t.atoms = t.bas->natom;
+  mbf_atom_function_tables(&t.lmax, &t.n, &t.core, &t.open, &t.rest, t.bas->blocks, t.atoms);
+  t.N = mbf_count_functions(nullptr, t.n, t.lmax, nullptr, t.atoms);
+  return t;
+}
+
 }  // namespace
 
 void mbf_build_molecular_basis(const char* mbf_ca, const char* mbf_cb, const char* mbf_fa, const char* mbf_fb,
@@ -61,12 +80,11 @@ void mbf_build_molecular_basis(const char* mbf_ca, const char* mbf_cb, const cha
     return;
   }
   (void)debug;
-  Molecule* mol = mol_read(0, molecule);
-  Basis* bas = bas_read(0, basis, mol);
-  const int32_t atoms = bas->natom;
-  int32_t *lmax = nullptr, **n = nullptr, **core = nullptr, **open = nullptr, **rest = nullptr;
-  mbf_atom_function_tables(&lmax, &n, &core, &open, &rest, bas->blocks, atoms);
-  const int32_t N = mbf_count_functions(nullptr, n, lmax, nullptr, atoms);
+  const ShellTables st = read_shell_tables(molecule, basis);
+  Molecule* mol = st.mol;
+  Basis* bas = st.bas;
+  const int32_t atoms = st.atoms, N = st.N;
+  int32_t *lmax = st.lmax, **n = st.n, **core = st.core, **open = st.open, **rest = st.rest;
   std::vector<int32_t> atom_core(atoms), atom_open(atoms);
   const int32_t nc = mbf_count_functions(atom_core.data(), core, lmax, nullptr, atoms);
   const int32_t no = mbf_count_functions(atom_open.data(), open, lmax, nullptr, atoms);
@@ -253,6 +271,86 @@ void mbf_build_molecular_basis(const char* mbf_ca, const char* mbf_cb, const cha
     mbf_print_bond_list(bonds.data(), xyz.data(), mol->atomic_number, atoms);
   }
   mbf_release_atom_blocks(blocks.data(), lmax, atoms);
+  mem_release(lmax);
+  mem_release(mol);
+  std::fflush(stdout);
+}
+
+void mbf_build_localized_basis(const char* orbitals, const char* overlap, const char* multipoles,
+                               const char* molecule, const char* basis, int32_t* nc_out, int32_t* no_out,
+                               int32_t* nv_out) {
+  int32_t counts[4] = {0, 0, 0, 0};  // N, Nc, No, Nv
+  auto store = [&]() {
+    if (nc_out) *nc_out = counts[1], *no_out = counts[2], *nv_out = counts[3];
+  };
+  if (!run_state.master) {
+    msg_transfer(counts, 4, 1, 0, 'b');
+    store();
+    return;
+  }
+  const ShellTables st = read_shell_tables(molecule, basis);
+  Molecule* mol = st.mol;
+  const int32_t atoms = st.atoms, N = st.N;
+  int32_t *lmax = st.lmax, **n = st.n, **core = st.core, **open = st.open, **rest = st.rest;
+  std::vector<int32_t> atom_open(atoms), atom_rest(atoms);
+  const int32_t nc = mbf_count_functions(nullptr, core, lmax, nullptr, atoms);
+  const int32_t no = mbf_count_functions(atom_open.data(), open, lmax, nullptr, atoms);
+  const int32_t nv = mbf_count_functions(atom_rest.data(), rest, lmax, nullptr, atoms);
+  std::printf("\n BF: Nc=%d No=%d Nv=%d\n", nc, no, nv);
+  mbf_print_atom_parameters(n, core, open, nullptr, mol->atomic_number, nullptr, nullptr, lmax, atoms);
+  counts[0] = N, counts[1] = nc, counts[2] = no, counts[3] = nv;
+  msg_transfer(counts, 4, 1, 0, 'b');
+  store();
+  // The shells as unit rows: core, open, virtual.
+  MbfMatrix b(static_cast<size_t>(N) * N + 1, 0.0);
+  mbf_select_functions(b.data(), nullptr, n, nullptr, nullptr, core, lmax, nullptr, atoms);
+  mbf_select_functions(b.data() + static_cast<size_t>(nc) * N, nullptr, n, core, nullptr, open, lmax, nullptr, atoms);
+  mbf_select_functions(b.data() + static_cast<size_t>(nc + no) * N, nullptr, n, core, open, rest, lmax, nullptr,
+                       atoms);
+  b.resize(static_cast<size_t>(N) * N);
+  const MbfMatrix b0 = b;
+  const int64_t pn = int64_t{N} * (N + 1) / 2;
+  Vector s(pn), m(pn * 3);
+  rec_read(overlap, 0, s.data(), pn * 8);
+  rec_read(multipoles, 0, m.data(), pn * 3 * 8);
+  const MbfMatrix sfull = mbf_unpack(s.data(), N);
+  MbfMatrix mfull[3];
+  for (int32_t k = 0; k < 3; ++k) mfull[k] = mbf_unpack(m.data() + k * pn, N);
+  // Each class orthonormal and removed from the classes after it.
+  mbf_orthonormalize_block(b.data(), b.data(), s.data(), nullptr, atoms, N, N, nc);
+  double* tail = b.data() + static_cast<size_t>(nc) * N;
+  mbf_orthonormalize_block(tail, tail, s.data(), nullptr, atoms, N, N - nc, no);
+  tail += static_cast<size_t>(no) * N;
+  mbf_orthonormalize_block(tail, tail, s.data(), nullptr, atoms, N, nv, nv);
+  // The open and the virtual class localised, then aligned with their shells.
+  const std::vector<double> xyz(mol->xyz, mol->xyz + 3 * atoms);
+  const int32_t first[2] = {nc, nc + no}, size[2] = {no, nv};
+  const int32_t* per_atom[2] = {atom_open.data(), atom_rest.data()};
+  for (int32_t c = 0; c < 2; ++c) {
+    const int32_t r = size[c];
+    if (r == 0) continue;
+    MbfMatrix rows(b.begin() + static_cast<int64_t>(first[c]) * N, b.begin() + static_cast<int64_t>(first[c] + r) * N);
+    const MbfMatrix shells(b0.begin() + static_cast<int64_t>(first[c]) * N,
+                           b0.begin() + static_cast<int64_t>(first[c] + r) * N);
+    Vector mx[3];
+    for (int32_t k = 0; k < 3; ++k) mx[k] = over_mbf(rows, mfull[k], r, N);
+    MbfMatrix u(static_cast<size_t>(r) * r);
+    mbf_localize_by_bond_dipoles(u.data(), mx[0].data(), mx[1].data(), mx[2].data(), xyz.data(), per_atom[c], atoms,
+                                 1, 1e-12);
+    rows = mbf_multiply(u, rows, r, r, N);
+    MbfMatrix a = mbf_multiply(mbf_multiply(rows, sfull, r, N, N), shells, r, N, r, false, true);
+    mbf_align_atom_blocks(a.data(), per_atom[c], atoms);
+    rows = mbf_multiply(a, rows, r, r, N);
+    std::copy(rows.begin(), rows.end(), b.begin() + static_cast<int64_t>(first[c]) * N);
+  }
+  // How far the set is from orthonormal (rounding only).
+  const MbfMatrix smm = mbf_multiply(mbf_multiply(b, sfull, N, N, N), b, N, N, N, false, true);
+  double deviation = 0.0;
+  for (int32_t i = 0; i < N; ++i)
+    for (int32_t j = 0; j < N; ++j)
+      deviation = std::max(deviation, std::fabs(smm[static_cast<size_t>(i) * N + j] - (i == j ? 1.0 : 0.0)));
+  std::printf(" BF: N=%d, largest deviation from orthonormality %8.1e\n", N, deviation);
+  rec_write(orbitals, 0, b.data(), int64_t{N} * N * 8);
   mem_release(lmax);
   mem_release(mol);
   std::fflush(stdout);

@@ -24,4 +24,14 @@ void mbf_build_molecular_basis(const char* mbf_ca, const char* mbf_cb, const cha
                                int32_t na, int32_t nb, int32_t single, int32_t optimise, int32_t level,
                                int32_t debug);
 
+// A complete orthonormal basis from the contracted shells alone, in three
+// classes: core shells, open (valence) shells and the remaining (virtual)
+// shells of every atom; each class orthonormal and orthogonal to the
+// classes before it, the open and the virtual class localised by the
+// bond-dipole criterion and aligned with their own shells. Writes the N x N
+// rows (core, open, virtual) to `orbitals`; nc, no and nv (nullable
+// together) receive the class sizes. Collective (the master works).
+void mbf_build_localized_basis(const char* orbitals, const char* overlap, const char* multipoles,
+                               const char* molecule, const char* basis, int32_t* nc, int32_t* no, int32_t* nv);
+
 }  // namespace kelvane
