@@ -174,8 +174,8 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
 // E1(CCSD) response equations for "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa",
 // "ci.Zvvoobb", "ci.Zvvooab" after UCCSD (CCSD only); before_release, when
 // given, is called with context while the records still exist.
-// density 1 (UCCSD with v4 1) also forms the relaxed "Da", "Db", "D" and
-// "W", density 2 in addition the AO two-particle density in place of the
+// density 1 (UCID, UCCD or UCCSD with v4 1; UCCD and UCCSD after their
+// response) also forms the relaxed "Da", "Db", "D" and "W", density 2 in addition the AO two-particle density in place of the
 // stored integrals (for the gradient).
 struct OpenRunRequest {
   int32_t response = 0;

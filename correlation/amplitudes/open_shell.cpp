@@ -455,14 +455,16 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
   return r;
 }
 
-// The open-shell E1(CCSD) response at the converged amplitudes:
-// (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part (T2, K) of the linear
-// energy, A(T) Z what the response builder adds; Z starts from
-// T / (1 + (T, T)).  Prints " it." lines with the residual norm.
-void iterate_response(bool vvvv, const char* list, const Counts& n, const AmplitudeIterationSettings& s) {
-  const std::vector<Block> bl = blocks(true);
+// The open-shell E1(CCSD) response (E1(CCD) without singles) at the
+// converged amplitudes: (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part
+// (T2, K) of the linear energy, A(T) Z what the response builder adds; Z
+// starts from T / (1 + (T, T)).  Prints " it." lines with the residual norm.
+void iterate_response(bool singles, bool vvvv, const char* list, const Counts& n,
+                      const AmplitudeIterationSettings& s) {
+  const std::vector<Block> bl = blocks(singles);
+  const char* name = singles ? "E1(CCSD)" : "E1(CCD)";
   if (run_state.master) {
-    std::printf("\n\n E1(CCSD):\n No=%2d,%2d, Nv=%3d,%3d\n", n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
+    std::printf("\n\n %s:\n No=%2d,%2d, Nv=%3d,%3d\n", name, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
     std::fflush(stdout);
   }
   declare_history(bl, n);
@@ -487,7 +489,16 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
   int32_t passes = 0;
   for (int32_t k = 0; k < s.iterations; ++k) {
     for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.V.c_str(), &one, 0.0, 0, 0, 1);
-    cc_residual_ccsd_response_open(
+    if (!singles)
+      cc_residual_ccd_response_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+                                    "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvvooba", "ci.Rvovoaa",
+                                    "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", v[0], v[1], v[2], "ci.Tvvooaa",
+                                    "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa", "ci.Zvvoobb",
+                                    "ci.Zvvooab", "ci.Zvvooba", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", q[0], q[1],
+                                    q[2], q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], n.No[0],
+                                    n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+    else
+      cc_residual_ccsd_response_open(
         "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
         "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
         "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
@@ -511,7 +522,7 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
       std::fflush(stdout);
       state = cc_pass_state(norm, 0.0, s.threshold);
     }
-    state = cc_share_pass_verdict(state, "E1(CCSD)", "response", k);
+    state = cc_share_pass_verdict(state, name, "response", k);
     if (state == 1) {
       converged = true;
       break;
@@ -520,20 +531,47 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
     diis_step(d, bl, n, &Block::Z);
   }
   if (run_state.master && !converged) {
-    std::printf(" warning: E1(CCSD) is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
                 passes, norm, s.threshold);
     std::fflush(stdout);
   }
   release_history(bl);
 }
 
-// The UCCSD densities after the response: the correlation density pieces
-// in place of the integrals, their back-transformation into the orbital
-// Lagrangians, the orbital relaxation into "Da", "Db", "D" and "W", and
-// for stage 2 the AO two-particle density in the integral list.
-void density_stage(const char* list, const Counts& n, int32_t stage, const AmplitudeIterationSettings& s) {
+// Zeroes a record of the triples outputs (they add to what they are given).
+void zero(const Shape& x) {
+  const double c = 0.0;
+  if (x.c == 0) ten_combine_replicated_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.a, x.b);
+  else ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
+}
+
+// The densities of UCID, UCCD (after its response) and UCCSD (after its
+// response): the correlation density pieces in place of the integrals,
+// their back-transformation into the orbital Lagrangians, the orbital
+// relaxation into "Da", "Db", "D" and "W", and for stage 2 the AO
+// two-particle density in the integral list.
+void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, int32_t stage,
+                   const std::vector<Shape>& records, const AmplitudeIterationSettings& s) {
   const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
-  cc_density_ccsd_open(
+  if (m != OpenAmplitudeMethod::kCcsd) {
+    if (m == OpenAmplitudeMethod::kCid)
+      cc_density_cid_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+                          "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
+                          "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
+                          "ci.Tvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb, 0);
+    else
+      cc_density_ccd_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+                          "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
+                          "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
+                          "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
+                          "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab",
+                          "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab",
+                          "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0, 0);
+    // Doubles only: the vooo and vvvo pieces are zero.
+    for (const Shape& x : records)
+      if (x.name.compare(0, 8, "ci.Rvooo") == 0 || x.name.compare(0, 8, "ci.Rvvvo") == 0) zero(x);
+  } else {
+    cc_density_ccsd_open(
       "ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
       "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
       "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba",
@@ -543,6 +581,7 @@ void density_stage(const char* list, const Counts& n, int32_t stage, const Ampli
       "dm.Qooooba", "dm.Qvoooaa", "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb",
       "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob",
       "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0);
+  }
   ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{},
                                  OpenDensityPieces{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1, 4);
   cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob", "ci.Dvva",
@@ -558,13 +597,6 @@ bool is_triples(OpenAmplitudeMethod m) {
   return m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 || m == OpenAmplitudeMethod::kCcsdBT;
 }
 bool is_ccd4(OpenAmplitudeMethod m) { return m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st; }
-
-// Zeroes a record of the triples outputs (they add to what they are given).
-void zero(const Shape& x) {
-  const double c = 0.0;
-  if (x.c == 0) ten_combine_replicated_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.a, x.b);
-  else ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
-}
 
 // The perturbative triples of converged UCCSD amplitudes (the doubles
 // hold tau): "CCSD4T#1" from tau, "CCSD4T#2" ([T]) from t2 = tau - t1 t1,
@@ -689,10 +721,12 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
   const bool mp3 = method == OpenAmplitudeMethod::kMp3, ccd4 = is_ccd4(method);
   const bool vvvv = v4 != 0 || mp3, triples = is_triples(method) || ccd4;
   std::vector<Shape> records = transformation_records(n, vvvv);
-  const bool density = q.density > 0 && method == OpenAmplitudeMethod::kCcsd;
+  const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
+  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid);
   if (density && !vvvv)
-    run_fatal_stop_printf("\n CCSD: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n");
-  const bool response = (q.response != 0 || density) && method == OpenAmplitudeMethod::kCcsd;
+    run_fatal_stop_printf("\n %s: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n",
+                          method_name(method));
+  const bool response = (q.response != 0 || density) && cc;
   for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
@@ -721,8 +755,8 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
-  if (response) iterate_response(vvvv, list, n, s);
-  if (density) density_stage(list, n, q.density, s);
+  if (response) iterate_response(method == OpenAmplitudeMethod::kCcsd, vvvv, list, n, s);
+  if (density) density_stage(method, list, n, q.density, records, s);
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;

@@ -158,11 +158,14 @@ TEST(WaterOpenDriver, ResponseEqualsTheClosedShellResponse) {
 namespace kelvane {
 namespace {
 
-// The relaxed UCCSD density of the hydroxyl radical (6-31G) is the
-// derivative of the energy with respect to a one-electron perturbation
-// lambda V of the core Hamiltonian: dE/dlambda = sum_pq D(p,q) V(p,q),
-// against central differences of whole UHF + UCCSD runs.
-TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
+// The relaxed UCID, UCCD and UCCSD densities of the hydroxyl radical
+// (6-31G) are the derivative of the energy with respect to a one-electron
+// perturbation lambda V of the core Hamiltonian: dE/dlambda = sum_pq
+// D(p,q) V(p,q), against central differences of whole UHF + correlated runs.
+class HydroxylDensity : public ::testing::TestWithParam<OpenAmplitudeMethod> {};
+
+TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
+  const OpenAmplitudeMethod method = GetParam();
   double reference = 0.0;
   const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
   const int64_t np = int64_t{n} * (n + 1) / 2;
@@ -191,7 +194,7 @@ TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
     AmplitudeIterationSettings s = settings(ref);
     s.threshold = 1e-11;
     AmplitudeIterationResult r;
-    printed([&] { r = cc_open_shell_run(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
+    printed([&] { r = cc_open_shell_run(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
     return std::pair{ref, r.total};
   };
   const double h = 1e-4;
@@ -203,6 +206,10 @@ TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
   EXPECT_GT(std::fabs(trace(D) - (hf_p - hf_m) / (2 * h)), 1e-5);  // correlation moves it
   put("H", H0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
+                         ::testing::Values(OpenAmplitudeMethod::kCid, OpenAmplitudeMethod::kCcd,
+                                           OpenAmplitudeMethod::kCcsd));
 
 }  // namespace
 }  // namespace kelvane
