@@ -180,6 +180,9 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
 struct OpenRunRequest {
   int32_t response = 0;
   int32_t density = 0;
+  // Orbital-energy differences up to this get no off-diagonal element in
+  // the full blocks of the triples methods' densities.
+  double degenerate = 1e-8;
   void (*before_release)(void* context) = nullptr;
   void* context = nullptr;
 };

@@ -2,7 +2,9 @@
 // catalogue, the open-shell integral transformation, the DIIS iteration of
 // CID, CCD and CCSD over the open-shell residual builders, the
 // perturbative triples of converged UCCSD, MP3 and the fourth-order singles
-// and triples of converged CCD (CCD4S, CCD4ST).
+// and triples of converged CCD (CCD4S, CCD4ST); for UCID, UCCD, UCCSD and
+// the UCCSD triples the E1 response, the relaxed densities and the AO
+// two-particle density of the gradient.
 //
 // The amplitudes are the vector (T1a, T1b, Taa, Tbb, Tab) with the scalar
 // product (X, Y) = [X1a|Y1a] + [X1b|Y1b] + 1/4 [Xaa|Yaa] + 1/4 [Xbb|Ybb]
@@ -459,9 +461,14 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
 // converged amplitudes: (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part
 // (T2, K) of the linear energy, A(T) Z what the response builder adds; Z
 // starts from T / (1 + (T, T)).  Prints " it." lines with the residual norm.
-void iterate_response(bool singles, bool vvvv, const char* list, const Counts& n,
+void iterate_response(bool singles, bool vvvv, bool triples, const char* list, const Counts& n,
                       const AmplitudeIterationSettings& s) {
   const std::vector<Block> bl = blocks(singles);
+  // The right-hand side: (F, K), or after the triples the Y records that
+  // hold K plus the triples' terms.
+  std::vector<std::string> rhs;
+  for (const Block& b : bl)
+    rhs.push_back(!triples ? b.V : b.singles ? "ci.Yvo" + std::string(kSpin[b.e1]) : "ci.Yvvoo" + blk(b.e1, b.e2));
   const char* name = singles ? "E1(CCSD)" : "E1(CCD)";
   if (run_state.master) {
     std::printf("\n\n %s:\n No=%2d,%2d, Nv=%3d,%3d\n", name, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
@@ -488,7 +495,7 @@ void iterate_response(bool singles, bool vvvv, const char* list, const Counts& n
   double norm = 0.0;
   int32_t passes = 0;
   for (int32_t k = 0; k < s.iterations; ++k) {
-    for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.V.c_str(), &one, 0.0, 0, 0, 1);
+    for (size_t k = 0; k < bl.size(); ++k) block_combine(bl[k], n, bl[k].G.c_str(), rhs[k].c_str(), &one, 0.0, 0, 0, 1);
     if (!singles)
       cc_residual_ccd_response_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
                                     "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvvooba", "ci.Rvovoaa",
@@ -499,15 +506,15 @@ void iterate_response(bool singles, bool vvvv, const char* list, const Counts& n
                                     n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
     else
       cc_residual_ccsd_response_open(
-        "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
-        "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
-        "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
-        "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
-        "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
-        "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
-        "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
-        "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
-        "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+          "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+          "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
+          "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
+          "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
+          "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
+          "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
+          "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
+          "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
+          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
     if (!vvvv)
       cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
                                "ci.Gnnoobb", "ci.Gnnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
@@ -545,15 +552,66 @@ void zero(const Shape& x) {
   else ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
 }
 
+// The UCCSD density pieces: after the triples (diagonal one-particle
+// blocks, the vooo, vvoo and vvvo pieces added to the triples' P records)
+// or alone (full blocks over the integral records).
+void ccsd_density(bool triples, const Counts& n) {
+  const std::string p = triples ? "ci.P" : "ci.R";
+  const std::string g[11] = {p + "voooaa", p + "vooobb", p + "voooba", p + "voooab", p + "vvooaa", p + "vvoobb",
+                             p + "vvooab", p + "vvvoaa", p + "vvvobb", p + "vvvoba", p + "vvvoab"};
+  const char* d[4] = {"ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb"};
+  if (triples) {
+    d[0] = "ci.doa";
+    d[1] = "ci.dob";
+    d[2] = "ci.dva";
+    d[3] = "ci.dvb";
+  }
+  cc_density_ccsd_open(
+      d[0], d[1], d[2], d[3], "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab", g[0].c_str(),
+      g[1].c_str(), g[2].c_str(), g[3].c_str(), g[4].c_str(), g[5].c_str(), g[6].c_str(), "ci.Rvovoaa", "ci.Rvovobb",
+      "ci.Rvovoba", "ci.Rvovoab", g[7].c_str(), g[8].c_str(), g[9].c_str(), g[10].c_str(), "ci.Rvvvvaa",
+      "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+      "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb",
+      "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qooooba", "dm.Qvoooaa",
+      "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb", "dm.Qvovobbaa",
+      "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob", "dm.Qvva", "dm.Qvvb", n.No[0],
+      n.No[1], n.Nv[0], n.Nv[1], triples ? 0 : 1, triples ? 1 : 0);
+}
+
 // The densities of UCID, UCCD (after its response) and UCCSD (after its
 // response): the correlation density pieces in place of the integrals,
 // their back-transformation into the orbital Lagrangians, the orbital
 // relaxation into "Da", "Db", "D" and "W", and for stage 2 the AO
 // two-particle density in the integral list.
-void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, int32_t stage,
+void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, const OpenRunRequest& q,
                    const std::vector<Shape>& records, const AmplitudeIterationSettings& s) {
   const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
-  if (m != OpenAmplitudeMethod::kCcsd) {
+  const bool triples = m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 ||
+                       m == OpenAmplitudeMethod::kCcsdBT;
+  OpenDensityPieces pieces;
+  if (triples) {
+    // The triples left their pieces in the P records and the diagonals;
+    // the oooo, vovo and four-virtual integrals are no longer needed and
+    // receive the CCSD pieces added to zero.
+    for (const Shape& x : records)
+      if (x.name.compare(0, 8, "ci.Roooo") == 0 || x.name.compare(0, 8, "ci.Rvovo") == 0 ||
+          x.name.compare(0, 8, "ci.Rvvvv") == 0)
+        zero(x);
+    const double quarter = 0.25, beta = m == OpenAmplitudeMethod::kCcsdT ? 1.0 : 0.0;
+    for (int x = 0; x < 2; ++x)
+      for (int y = x; y < 2; ++y)
+        ten_combine_distributed_slots(ci("Pvvoo" + blk(x, y)).c_str(), ci("Tvvoo" + blk(x, y)).c_str(), &quarter,
+                                      beta, 0, 0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+    ccsd_density(true, n);
+    static const char* const kVooo[4] = {"ci.Pvoooaa", "ci.Pvooobb", "ci.Pvoooab", "ci.Pvoooba"};
+    static const char* const kVvvo[4] = {"ci.Pvvvoaa", "ci.Pvvvobb", "ci.Pvvvoab", "ci.Pvvvoba"};
+    static const char* const kVvoo[3] = {"ci.Pvvooaa", "ci.Pvvoobb", "ci.Pvvooab"};
+    for (int b = 0; b < 4; ++b) {
+      pieces.vooo[b] = kVooo[b];
+      pieces.vvvo[b] = kVvvo[b];
+      if (b < 3) pieces.vvoo[b] = kVvoo[b];
+    }
+  } else if (m != OpenAmplitudeMethod::kCcsd) {
     if (m == OpenAmplitudeMethod::kCid)
       cc_density_cid_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
                           "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
@@ -571,24 +629,28 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, int
     for (const Shape& x : records)
       if (x.name.compare(0, 8, "ci.Rvooo") == 0 || x.name.compare(0, 8, "ci.Rvvvo") == 0) zero(x);
   } else {
-    cc_density_ccsd_open(
-      "ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
-      "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
-      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba",
-      "ci.Rvvvoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
-      "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
-      "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab",
-      "dm.Qooooba", "dm.Qvoooaa", "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb",
-      "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob",
-      "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0);
+    ccsd_density(false, n);
   }
-  ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{},
-                                 OpenDensityPieces{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1, 4);
+  ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{}, pieces, n.N, n.Nc,
+                                 Noa, Nob, Nva, Nvb, 1, 4);
+  if (triples && run_state.master) {
+    // The full occupied and virtual blocks from the Lagrangian.
+    const int32_t S[2] = {n.Nc + Noa, n.Nc + Nob};
+    for (int x = 0; x < 2; ++x) {
+      const std::string c = kSpin[x];
+      cc_density_block_from_lagrangian(ci("Doo" + c).c_str(), ci("Wno" + c).c_str(), x == 0 ? n.Ca : n.Cb,
+                                       ci("do" + c).c_str(), ci("eo" + c).c_str(), 0.5, q.degenerate, n.N, n.No[x],
+                                       n.Nc);
+      cc_density_block_from_lagrangian(ci("Dvv" + c).c_str(), ci("Wno" + c).c_str(), x == 0 ? n.Ca : n.Cb,
+                                       ci("dv" + c).c_str(), ci("ev" + c).c_str(), 0.5, q.degenerate, n.N, n.Nv[x],
+                                       S[x]);
+    }
+  }
   cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob", "ci.Dvva",
                              "ci.Dvvb", "ea", "eb", "ci.Xvoa", "ci.Xvob", "ci.Wvoa", "ci.Wvob", "ci.Wnoa",
                              "ci.Wnob", n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb", "ci.F1nna",
                              "ci.F1nnb", list, n.N, n.Nc, Noa, Nob, Nva, Nvb, s.iterations, s.threshold);
-  if (stage < 2) return;
+  if (q.density < 2) return;
   ten_density_ao_direct_terms_open(list, n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb",
                                    OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 0);
 }
@@ -664,6 +726,34 @@ double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
   return E;
 }
 
+// The right-hand side of the UCCSD response after the triples, in the Y
+// records: the mirrored parts folded in, the same-spin blocks
+// antisymmetrised, the singles terms of the chain rule through A = T2 -
+// T1 T1 ("CCSD4T", "CCSD4T#2"), plus K (the UHF Fock block Fvo is zero).  For "CCSD4T" the vvoo
+// pieces of the triples are folded the same way.
+void triples_response_source(OpenAmplitudeMethod m, const Counts& n) {
+  const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
+  for (const char* r : m == OpenAmplitudeMethod::kCcsdT ? std::vector<const char*>{"Pvvoo", "Yvvoo"}
+                                                        : std::vector<const char*>{"Yvvoo"}) {
+    const std::string x = r;
+    ten_transpose_vvoo_baji_open(ci(x + "ab").c_str(), ci(x + "ba").c_str(), 1.0, 1.0, Nob, Noa, Nvb, Nva);
+    ten_antisymmetrize_vvoo_baji_open(ci(x + "aa").c_str(), Noa, Nva);
+    ten_antisymmetrize_vvoo_baji_open(ci(x + "bb").c_str(), Nob, Nvb);
+  }
+  if (m != OpenAmplitudeMethod::kCcsdT1) {
+    const double beta = m == OpenAmplitudeMethod::kCcsdT ? 1.0 : 0.0;
+    ten_contract_vvoo_abij_bj_open("ci.Yvvooaa", "ci.Tvoa", "ci.Yvoa", -1.0, beta, Noa, Noa, Nva, Nva, 1);
+    ten_contract_vvoo_abij_bj_open("ci.Yvvoobb", "ci.Tvob", "ci.Yvob", -1.0, beta, Nob, Nob, Nvb, Nvb, 1);
+    ten_contract_vvoo_abij_bj_open("ci.Yvvooab", "ci.Tvob", "ci.Yvoa", -1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+    ten_contract_vvoo_baji_bj_open("ci.Yvvooab", "ci.Tvoa", "ci.Yvob", -1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  }
+  const double one = 1.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = x; y < 2; ++y)
+      ten_combine_distributed_slots(ci("Yvvoo" + blk(x, y)).c_str(), ci("Rvvoo" + blk(x, y)).c_str(), &one, 1.0, 0,
+                                    0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+}
+
 // The fourth-order singles (and for CCD4ST the triples from the CCD
 // doubles) of converged open-shell CCD: prints their lines and returns
 // their energy (every node).
@@ -722,11 +812,11 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
   const bool vvvv = v4 != 0 || mp3, triples = is_triples(method) || ccd4;
   std::vector<Shape> records = transformation_records(n, vvvv);
   const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
-  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid);
+  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid || is_triples(method));
   if (density && !vvvv)
     run_fatal_stop_printf("\n %s: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n",
                           method_name(method));
-  const bool response = (q.response != 0 || density) && cc;
+  const bool response = (q.response != 0 || density) && (cc || is_triples(method));
   for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
@@ -755,8 +845,10 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
-  if (response) iterate_response(method == OpenAmplitudeMethod::kCcsd, vvvv, list, n, s);
-  if (density) density_stage(method, list, n, q.density, records, s);
+  if (response && is_triples(method)) triples_response_source(method, n);
+  if (response)
+    iterate_response(method != OpenAmplitudeMethod::kCcd, vvvv, is_triples(method), list, n, s);
+  if (density) density_stage(method, list, n, q, records, s);
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;

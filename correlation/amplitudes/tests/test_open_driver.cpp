@@ -197,19 +197,22 @@ TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
     printed([&] { r = cc_open_shell_run(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
     return std::pair{ref, r.total};
   };
-  const double h = 1e-4;
+  // A wider step than the SCF and amplitude thresholds need: the difference
+  // quotient then agrees to about 1e-10 for every method.
+  const double h = 4e-4;
   const auto [hf_p, cc_p] = energy(h, false);
   const auto [hf_m, cc_m] = energy(-h, false);
   energy(0.0, true);
   const std::vector<double> D = get("D", np);
-  EXPECT_NEAR(trace(D), (cc_p - cc_m) / (2 * h), 1e-8) << "hf " << (hf_p - hf_m) / (2 * h);
+  EXPECT_NEAR(trace(D), (cc_p - cc_m) / (2 * h), 1e-9) << "hf " << (hf_p - hf_m) / (2 * h);
   EXPECT_GT(std::fabs(trace(D) - (hf_p - hf_m) / (2 * h)), 1e-5);  // correlation moves it
   put("H", H0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
                          ::testing::Values(OpenAmplitudeMethod::kCid, OpenAmplitudeMethod::kCcd,
-                                           OpenAmplitudeMethod::kCcsd));
+                                           OpenAmplitudeMethod::kCcsd, OpenAmplitudeMethod::kCcsdT1,
+                                           OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT));
 
 }  // namespace
 }  // namespace kelvane
