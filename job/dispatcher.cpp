@@ -308,14 +308,16 @@ void run_closed_amplitudes(MethodRun& r) {
   if (r.energies != nullptr && !is_closed_state_method(r.theory)) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
-// Open-shell CID, CCD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
-// over the stored integrals of an unrestricted SCF.  UCID, UCCD, UCCSD and the UCCSD triples with the stored
-// four-virtual integrals ("v4" 1) also leave the relaxed "Da", "Db", "D", "W" (reported as the
+// Open-shell CID, CCD, CISD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
+// over the stored integrals of an unrestricted SCF.  UCISD, and UCID, UCCD, UCCSD and the UCCSD triples with
+// the stored four-virtual integrals ("v4" 1), also leave the relaxed "Da", "Db", "D", "W" (reported as the
 // correlated density) and, for a gradient, the AO two-particle density in
 // place of the integrals; the other open methods give energies only, so
 // "D" stays the SCF density and is not reported as correlated.
 bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
 bool open_amplitude_density(const MethodRun& r) {
+  // The open-shell CISD always keeps the four-virtual integrals.
+  if (std::strcmp(r.theory, "CISD") == 0) return true;
   return job_name_is_one_of(r.theory, {"CID", "CCD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"}) && r.s.ci_v4 != 0;
 }
 void run_open_amplitudes(MethodRun& r) {

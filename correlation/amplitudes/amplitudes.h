@@ -148,10 +148,10 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
 // CCSD with the triples of converged amplitudes, as closed shell; MP3
 // (always over the stored four-virtual integrals) and CCD with the
 // fourth-order singles (CCD4S) and triples (CCD4ST), energies only.
-enum class OpenAmplitudeMethod : int32_t { kCid, kCcd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT, kMp3, kCcd4s, kCcd4st };
+enum class OpenAmplitudeMethod : int32_t { kCid, kCcd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT, kMp3, kCcd4s, kCcd4st, kCisd };
 
 // Parses "CID", "CCD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2", "MP3",
-// "CCD4S", "CCD4ST"; false for others.
+// "CCD4S", "CCD4ST", "CISD"; false for others.
 bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method);
 
 // The whole method on a converged UHF: declares the spin-blocked Fock

@@ -264,6 +264,7 @@ const char* method_name(OpenAmplitudeMethod m) {
     case OpenAmplitudeMethod::kMp3: return "MP3";
     case OpenAmplitudeMethod::kCcd4s: return "CCD4S";
     case OpenAmplitudeMethod::kCcd4st: return "CCD4ST";
+    case OpenAmplitudeMethod::kCisd: return "CISD";
     default: return "CCSD";
   }
 }
@@ -296,6 +297,14 @@ void build_residual(OpenAmplitudeMethod m, bool vvvv, const char* list, const Co
                            "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7],
                            q[8], q[9], q[10], q[11], q[12], Noa, Nob, Nva, Nvb, ladder);
       break;
+    case OpenAmplitudeMethod::kCisd:
+      cc_residual_cisd_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb",
+                            "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
+                            "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab",
+                            "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa",
+                            "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa",
+                            "ci.Gvvoobb", "ci.Gvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb);
+      return;
     default:
       cc_residual_ccsd_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb",
                             "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
@@ -330,8 +339,8 @@ void print_header_and_second_order(OpenAmplitudeMethod m, const std::vector<Bloc
   if (m == OpenAmplitudeMethod::kCcd) {
     for (int k = 0; k < 3; ++k) std::printf(" E(2)%-2s    =%14.10lf\n", labels[2 + k], e[k]);
     std::printf(" E(2)      =%14.10lf\n", sum);
-  } else if (m == OpenAmplitudeMethod::kCid) {
-    for (int k = 0; k < 3; ++k) std::printf("     E(2)%-2s=%14.10lf\n", labels[2 + k], e[k]);
+  } else if (m == OpenAmplitudeMethod::kCid || m == OpenAmplitudeMethod::kCisd) {
+    for (size_t k = 0; k < e.size(); ++k) std::printf("     E(2)%-2s=%14.10lf\n", labels[first + k], e[k]);
     std::printf("     E(2)  =%14.10lf\n", sum);
   } else {
     for (size_t k = 0; k < e.size(); ++k) std::printf("    E(2)%-2s = %13.10lf\n", labels[first + k], e[k]);
@@ -435,7 +444,7 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
     std::fflush(stdout);
   }
   r.total = s.reference + r.E;
-  if (singles) {
+  if (m == OpenAmplitudeMethod::kCcsd) {
     // The spin-resolved linear energies and norms of the final amplitudes.
     std::vector<double> e, q;
     for (const Block& b : bl) {
@@ -611,6 +620,13 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
       pieces.vvvo[b] = kVvvo[b];
       if (b < 3) pieces.vvoo[b] = kVvoo[b];
     }
+  } else if (m == OpenAmplitudeMethod::kCisd) {
+    cc_density_cisd_open("ci.Dooa", "ci.Doob", "ci.Dvoa", "ci.Dvob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb",
+                         "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
+                         "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab",
+                         "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab", "ci.Rvvvvaa", "ci.Rvvvvbb",
+                         "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+                         Noa, Nob, Nva, Nvb);
   } else if (m != OpenAmplitudeMethod::kCcsd) {
     if (m == OpenAmplitudeMethod::kCid)
       cc_density_cid_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
@@ -782,7 +798,7 @@ bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method) {
                 {"CCSD", OpenAmplitudeMethod::kCcsd},        {"CCSD4T", OpenAmplitudeMethod::kCcsdT},
                 {"CCSD4T#1", OpenAmplitudeMethod::kCcsdT1}, {"CCSD4T#2", OpenAmplitudeMethod::kCcsdBT},
                 {"MP3", OpenAmplitudeMethod::kMp3},          {"CCD4S", OpenAmplitudeMethod::kCcd4s},
-                {"CCD4ST", OpenAmplitudeMethod::kCcd4st}};
+                {"CCD4ST", OpenAmplitudeMethod::kCcd4st},    {"CISD", OpenAmplitudeMethod::kCisd}};
   for (const auto& x : kNames)
     if (std::strcmp(theory, x.name) == 0) {
       if (method != nullptr) *method = x.method;
@@ -807,12 +823,14 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     run_fatal_stop_printf("\n %s: %d alpha and %d beta correlated occupied orbitals with %d and %d virtual ones "
                           "leave nothing to correlate\n",
                           method_name(method), Noa, Nob, n.Nv[0], n.Nv[1]);
-  // MP3 takes its ladder from the stored four-virtual integrals whatever "v4" holds.
   const bool mp3 = method == OpenAmplitudeMethod::kMp3, ccd4 = is_ccd4(method);
-  const bool vvvv = v4 != 0 || mp3, triples = is_triples(method) || ccd4;
+  // MP3 and CISD take their ladder from the stored four-virtual integrals
+  // whatever "v4" holds.
+  const bool vvvv = v4 != 0 || mp3 || method == OpenAmplitudeMethod::kCisd, triples = is_triples(method) || ccd4;
   std::vector<Shape> records = transformation_records(n, vvvv);
   const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
-  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid || is_triples(method));
+  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid ||
+                                         method == OpenAmplitudeMethod::kCisd || is_triples(method));
   if (density && !vvvv)
     run_fatal_stop_printf("\n %s: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n",
                           method_name(method));

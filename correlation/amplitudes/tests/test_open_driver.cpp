@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDriver,
 TEST(WaterOpenDriver, EqualsTheClosedShellDriver) {
   double reference = 0.0;
   const int n = uhf(water(), "6-31g.bas", 5, 5, &reference);
-  for (const char* theory : {"CID", "CCD", "CCSD", "CCSD4T#1"}) {
+  for (const char* theory : {"CID", "CCD", "CISD", "CCSD", "CCSD4T#1"}) {
     OpenAmplitudeMethod open{};
     ClosedAmplitudeMethod closed{};
     ASSERT_TRUE(cc_open_method_from_name(theory, &open));
@@ -158,10 +158,11 @@ TEST(WaterOpenDriver, ResponseEqualsTheClosedShellResponse) {
 namespace kelvane {
 namespace {
 
-// The relaxed UCID, UCCD and UCCSD densities of the hydroxyl radical
-// (6-31G) are the derivative of the energy with respect to a one-electron
-// perturbation lambda V of the core Hamiltonian: dE/dlambda = sum_pq
-// D(p,q) V(p,q), against central differences of whole UHF + correlated runs.
+// The relaxed UCID, UCCD, UCISD, UCCSD and UCCSD-with-triples densities of
+// the hydroxyl radical (6-31G) are the derivative of the energy with respect
+// to a one-electron perturbation lambda V of the core Hamiltonian:
+// dE/dlambda = sum_pq D(p,q) V(p,q), against central differences of whole
+// UHF + correlated runs.
 class HydroxylDensity : public ::testing::TestWithParam<OpenAmplitudeMethod> {};
 
 TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
@@ -212,7 +213,8 @@ TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
 INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
                          ::testing::Values(OpenAmplitudeMethod::kCid, OpenAmplitudeMethod::kCcd,
                                            OpenAmplitudeMethod::kCcsd, OpenAmplitudeMethod::kCcsdT1,
-                                           OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT));
+                                           OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT,
+                                           OpenAmplitudeMethod::kCisd));
 
 }  // namespace
 }  // namespace kelvane
