@@ -587,8 +587,34 @@ void ccsd_density(bool triples, const Counts& n) {
       n.No[1], n.Nv[0], n.Nv[1], triples ? 0 : 1, triples ? 1 : 0);
 }
 
-// The densities of UCID, UCCD (after its response) and UCCSD (after its
-// response): the correlation density pieces in place of the integrals,
+// The UCCD density pieces with the response amplitudes Z: diagonal
+// one-particle blocks added to what the fourth-order singles and triples
+// left, the vvoo piece in the P records; or full blocks over the integral
+// records.
+void ccd_density(bool diagonal, const Counts& n) {
+  const char* const d[4] = {diagonal ? "ci.doa" : "ci.Dooa", diagonal ? "ci.dob" : "ci.Doob",
+                            diagonal ? "ci.dva" : "ci.Dvva", diagonal ? "ci.dvb" : "ci.Dvvb"};
+  const char* const g[3] = {diagonal ? "ci.Pvvooaa" : "ci.Rvvooaa", diagonal ? "ci.Pvvoobb" : "ci.Rvvoobb",
+                            diagonal ? "ci.Pvvooab" : "ci.Rvvooab"};
+  cc_density_ccd_open(d[0], d[1], d[2], d[3], "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab", g[0], g[1], g[2],
+                      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb",
+                      "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa",
+                      "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab",
+                      "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb",
+                      "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvva", "dm.Qvvb",
+                      n.No[0], n.No[1], n.Nv[0], n.Nv[1], diagonal ? 0 : 1, 0, diagonal ? 1 : 0);
+}
+
+// The vooo and vvvo integral records set to zero: the density pieces of a
+// method without singles.
+void zero_singles_pieces(const std::vector<Shape>& records) {
+  for (const Shape& x : records)
+    if (x.name.compare(0, 8, "ci.Rvooo") == 0 || x.name.compare(0, 8, "ci.Rvvvo") == 0) zero(x);
+}
+
+// The densities of every open method (UCCD, UCCSD and their fourth-order
+// and triples variants after their response): the correlation density
+// pieces in place of the integrals (or in the P records),
 // their back-transformation into the orbital Lagrangians, the orbital
 // relaxation into "Da", "Db", "D" and "W", and for stage 2 the AO
 // two-particle density in the integral list.
@@ -597,8 +623,28 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
   const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
   const bool triples = m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 ||
                        m == OpenAmplitudeMethod::kCcsdBT;
+  const bool ccd4 = m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st;
   OpenDensityPieces pieces;
-  if (triples) {
+  if (triples || ccd4) {
+    static const char* const kVooo[4] = {"ci.Pvoooaa", "ci.Pvooobb", "ci.Pvoooab", "ci.Pvoooba"};
+    static const char* const kVvvo[4] = {"ci.Pvvvoaa", "ci.Pvvvobb", "ci.Pvvvoab", "ci.Pvvvoba"};
+    static const char* const kVvoo[3] = {"ci.Pvvooaa", "ci.Pvvoobb", "ci.Pvvooab"};
+    for (int b = 0; b < 4; ++b) {
+      pieces.vooo[b] = kVooo[b];
+      pieces.vvvo[b] = kVvvo[b];
+      if (b < 3) pieces.vvoo[b] = kVvoo[b];
+    }
+  }
+  if (m == OpenAmplitudeMethod::kMp3) {
+    // The series wrote the one-particle blocks and its pieces over the
+    // integrals; it has no singles pieces.
+    zero_singles_pieces(records);
+  } else if (ccd4) {
+    // CCD4ST wrote the singles' pieces before its triples.
+    if (m == OpenAmplitudeMethod::kCcd4s)
+      cc_density_ccd4s_singles_open("ci.Pvooo", "ci.Pvvvo", OpenSizes{Noa, Nob, Nva, Nvb}, 0, 0);
+    ccd_density(true, n);
+  } else if (triples) {
     // The triples left their pieces in the P records and the diagonals;
     // the oooo, vovo and four-virtual integrals are no longer needed and
     // receive the CCSD pieces added to zero.
@@ -612,14 +658,6 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
         ten_combine_distributed_slots(ci("Pvvoo" + blk(x, y)).c_str(), ci("Tvvoo" + blk(x, y)).c_str(), &quarter,
                                       beta, 0, 0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
     ccsd_density(true, n);
-    static const char* const kVooo[4] = {"ci.Pvoooaa", "ci.Pvooobb", "ci.Pvoooab", "ci.Pvoooba"};
-    static const char* const kVvvo[4] = {"ci.Pvvvoaa", "ci.Pvvvobb", "ci.Pvvvoab", "ci.Pvvvoba"};
-    static const char* const kVvoo[3] = {"ci.Pvvooaa", "ci.Pvvoobb", "ci.Pvvooab"};
-    for (int b = 0; b < 4; ++b) {
-      pieces.vooo[b] = kVooo[b];
-      pieces.vvvo[b] = kVvvo[b];
-      if (b < 3) pieces.vvoo[b] = kVvoo[b];
-    }
   } else if (m == OpenAmplitudeMethod::kCisd) {
     cc_density_cisd_open("ci.Dooa", "ci.Doob", "ci.Dvoa", "ci.Dvob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb",
                          "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
@@ -634,22 +672,15 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
                           "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
                           "ci.Tvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb, 0);
     else
-      cc_density_ccd_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
-                          "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
-                          "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
-                          "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
-                          "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab",
-                          "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab",
-                          "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0, 0);
+      ccd_density(false, n);
     // Doubles only: the vooo and vvvo pieces are zero.
-    for (const Shape& x : records)
-      if (x.name.compare(0, 8, "ci.Rvooo") == 0 || x.name.compare(0, 8, "ci.Rvvvo") == 0) zero(x);
+    zero_singles_pieces(records);
   } else {
     ccsd_density(false, n);
   }
   ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{}, pieces, n.N, n.Nc,
                                  Noa, Nob, Nva, Nvb, 1, 4);
-  if (triples && run_state.master) {
+  if ((triples || ccd4) && run_state.master) {
     // The full occupied and virtual blocks from the Lagrangian.
     const int32_t S[2] = {n.Nc + Noa, n.Nc + Nob};
     for (int x = 0; x < 2; ++x) {
@@ -681,8 +712,9 @@ bool is_ccd4(OpenAmplitudeMethod m) { return m == OpenAmplitudeMethod::kCcd4s ||
 // "CCSD4T" ((T)) from t2 with the singles terms.  Both spin cases, the
 // lines of the energy parts; returns E(4)3.
 double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
-                    const std::vector<Shape>& records) {
+                    const std::vector<Shape>& records, bool zero_outputs = true) {
   for (const Shape& x : records) {
+    if (!zero_outputs) break;
     const std::string& s = x.name;
     if (s.compare(0, 4, "ci.P") == 0 || s.compare(0, 4, "ci.Y") == 0 || s.compare(0, 5, "ci.do") == 0 ||
         s.compare(0, 5, "ci.dv") == 0)
@@ -749,14 +781,17 @@ double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
 // pieces of the triples are folded the same way.
 void triples_response_source(OpenAmplitudeMethod m, const Counts& n) {
   const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
-  for (const char* r : m == OpenAmplitudeMethod::kCcsdT ? std::vector<const char*>{"Pvvoo", "Yvvoo"}
-                                                        : std::vector<const char*>{"Yvvoo"}) {
+  std::vector<const char*> fold{"Yvvoo"};
+  if (m == OpenAmplitudeMethod::kCcsdT) fold.push_back("Pvvoo");
+  // CCD4S: the singles' source alone, already antisymmetric and without a mirror.
+  if (m == OpenAmplitudeMethod::kCcd4s) fold.clear();
+  for (const char* r : fold) {
     const std::string x = r;
     ten_transpose_vvoo_baji_open(ci(x + "ab").c_str(), ci(x + "ba").c_str(), 1.0, 1.0, Nob, Noa, Nvb, Nva);
     ten_antisymmetrize_vvoo_baji_open(ci(x + "aa").c_str(), Noa, Nva);
     ten_antisymmetrize_vvoo_baji_open(ci(x + "bb").c_str(), Nob, Nvb);
   }
-  if (m != OpenAmplitudeMethod::kCcsdT1) {
+  if (m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdBT) {
     const double beta = m == OpenAmplitudeMethod::kCcsdT ? 1.0 : 0.0;
     ten_contract_vvoo_abij_bj_open("ci.Yvvooaa", "ci.Tvoa", "ci.Yvoa", -1.0, beta, Noa, Noa, Nva, Nva, 1);
     ten_contract_vvoo_abij_bj_open("ci.Yvvoobb", "ci.Tvob", "ci.Yvob", -1.0, beta, Nob, Nob, Nvb, Nvb, 1);
@@ -782,8 +817,13 @@ double open_ccd_fourth_order(OpenAmplitudeMethod m, double total, const Counts& 
     std::fflush(stdout);
   }
   if (m == OpenAmplitudeMethod::kCcd4s) return e41;
-  // CCD has no singles: the triples of the CCD doubles as "CCSD4T#1" takes them.
-  double e43 = open_triples(OpenAmplitudeMethod::kCcsdT1, total + e41, n, records);
+  // The singles' density pieces (diagonals, vooo and vvvo) and the singles'
+  // doubles source come first; the triples of the CCD doubles (as
+  // "CCSD4T#1" takes them, CCD having no singles) add to them.
+  cc_density_ccd4s_singles_open("ci.Pvooo", "ci.Pvvvo", OpenSizes{n.No[0], n.No[1], n.Nv[0], n.Nv[1]}, 0, 0);
+  for (const Shape& x : records)
+    if (x.name == "ci.Yvvooba" || x.name.compare(0, 8, "ci.Pvvoo") == 0) zero(x);
+  double e43 = open_triples(OpenAmplitudeMethod::kCcsdT1, total + e41, n, records, false);
   msg_transfer(&e43, 1, 2, 0, 'b');
   return e41 + e43;
 }
@@ -830,15 +870,15 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
   std::vector<Shape> records = transformation_records(n, vvvv);
   const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
   const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid ||
-                                         method == OpenAmplitudeMethod::kCisd || is_triples(method));
+                                         method == OpenAmplitudeMethod::kCisd || triples || mp3);
   if (density && !vvvv)
     run_fatal_stop_printf("\n %s: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n",
                           method_name(method));
-  const bool response = (q.response != 0 || density) && (cc || is_triples(method));
+  const bool response = (q.response != 0 || density) && (cc || triples);
   for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
-  if (mp3)
+  if (mp3 && !density)
     for (int x = 0; x < 2; ++x) {
       records.push_back({"ci.Doo" + std::string(kSpin[x]), n.No[x], n.No[x], 0, 0});
       records.push_back({"ci.Dvv" + std::string(kSpin[x]), n.Nv[x], n.Nv[x], 0, 0});
@@ -863,9 +903,9 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
-  if (response && is_triples(method)) triples_response_source(method, n);
+  if (response && triples) triples_response_source(method, n);
   if (response)
-    iterate_response(method != OpenAmplitudeMethod::kCcd, vvvv, is_triples(method), list, n, s);
+    iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
   if (density) density_stage(method, list, n, q, records, s);
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);

@@ -158,8 +158,8 @@ TEST(WaterOpenDriver, ResponseEqualsTheClosedShellResponse) {
 namespace kelvane {
 namespace {
 
-// The relaxed UCID, UCCD, UCISD, UCCSD and UCCSD-with-triples densities of
-// the hydroxyl radical (6-31G) are the derivative of the energy with respect
+// The relaxed UMP3, UCID, UCCD (with CCD4S, CCD4ST), UCISD, UCCSD and
+// UCCSD-with-triples densities of the hydroxyl radical (6-31G) are the derivative of the energy with respect
 // to a one-electron perturbation lambda V of the core Hamiltonian:
 // dE/dlambda = sum_pq D(p,q) V(p,q), against central differences of whole
 // UHF + correlated runs.
@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
                          ::testing::Values(OpenAmplitudeMethod::kCid, OpenAmplitudeMethod::kCcd,
                                            OpenAmplitudeMethod::kCcsd, OpenAmplitudeMethod::kCcsdT1,
                                            OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT,
-                                           OpenAmplitudeMethod::kCisd));
+                                           OpenAmplitudeMethod::kCisd, OpenAmplitudeMethod::kMp3,
+                                           OpenAmplitudeMethod::kCcd4s, OpenAmplitudeMethod::kCcd4st));
 
 }  // namespace
 }  // namespace kelvane
