@@ -2,6 +2,9 @@
 // UCCSD[T] of the hydroxyl radical (cc-pVDZ, UHF) against two independent
 // programs, and water with an unrestricted reference against the
 // closed-shell driver; the record store is left as found.
+#include <algorithm>
+#include <sstream>
+
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
 #include "correlation/residuals/tests/residual_test_support.h"
@@ -216,6 +219,60 @@ INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
                                            OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT,
                                            OpenAmplitudeMethod::kCisd, OpenAmplitudeMethod::kMp3,
                                            OpenAmplitudeMethod::kCcd4s, OpenAmplitudeMethod::kCcd4st));
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The open-shell iterations keep five DIIS stores whatever depth the
+// settings carry: every " diis:" line has min(k + 1, 5) weights summing to
+// one, the output does not change with the depth, and the last E(2) line is
+// the sum of the printed block values.
+TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  std::string out[2];
+  for (int k = 0; k < 2; ++k) {
+    AmplitudeIterationSettings s = settings(reference);
+    s.depth = k == 0 ? 1 : 8;
+    out[k] = printed([&] {
+      cc_open_shell_energy(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, s);
+    });
+  }
+  EXPECT_EQ(out[0], out[1]);
+  std::istringstream lines(out[0]);
+  std::string line;
+  int diis = 0;
+  double e2[6] = {};
+  int found = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind(" diis:", 0) == 0) {
+      std::istringstream w(line.substr(6));
+      double c = 0.0, sum = 0.0;
+      int count = 0;
+      while (w >> c) {
+        sum += c;
+        ++count;
+      }
+      EXPECT_EQ(count, std::min(diis + 1, 5)) << line;
+      EXPECT_NEAR(sum, 1.0, 1e-4) << line;  // five printed decimals
+      ++diis;
+    }
+    for (const char* label : {"E(2)a  ", "E(2)b  ", "E(2)aa ", "E(2)bb ", "E(2)ab ", "E(2)   "}) {
+      const size_t at = line.find(label);
+      if (at != std::string::npos && line.find('=') != std::string::npos) {
+        e2[found < 6 ? found : 5] = std::stod(line.substr(line.find('=') + 1));
+        ++found;
+      }
+    }
+  }
+  EXPECT_GE(diis, 7);
+  ASSERT_EQ(found, 6) << out[0];
+  EXPECT_NEAR(e2[0] + e2[1] + e2[2] + e2[3] + e2[4], e2[5], 2e-10);
+  EXPECT_LT(e2[5], -0.05);
+}
 
 }  // namespace
 }  // namespace kelvane
