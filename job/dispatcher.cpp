@@ -309,19 +309,11 @@ void run_closed_amplitudes(MethodRun& r) {
   r.correlated_density = result.density ? 1 : 0;
 }
 // Open-shell CID, CCD, CISD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
-// over the stored integrals of an unrestricted SCF.  UCISD, UMP3, and the others with the stored
-// four-virtual integrals ("v4" 1), also leave the relaxed "Da", "Db", "D", "W" (reported as the
-// correlated density) and, for a gradient, the AO two-particle density in
-// place of the integrals; with the AO-driven ladder ("v4" 0) they give
-// energies only, so "D" stays the SCF density and is not reported as
-// correlated.
+// over the stored integrals of an unrestricted SCF; each also leaves the
+// relaxed "Da", "Db", "D", "W" (reported as the correlated density) and,
+// for a gradient, the AO two-particle density in place of the integrals.
 bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
-bool open_amplitude_density(const MethodRun& r) {
-  // The open-shell CISD and MP3 always keep the four-virtual integrals.
-  if (job_name_is_one_of(r.theory, {"CISD", "MP3"})) return true;
-  return job_name_is_one_of(r.theory, {"CID", "CCD", "CCD4S", "CCD4ST", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"}) &&
-         r.s.ci_v4 != 0;
-}
+bool open_amplitude_density(const MethodRun& r) { return is_open_amplitude_method(r.theory); }
 void run_open_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   OpenAmplitudeMethod method = OpenAmplitudeMethod::kCcsd;
@@ -766,9 +758,6 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
-    if (row->handler.run == run_open_amplitudes && r.level > 0 && !open_amplitude_density(r))
-      job_stop_unavailable("theory", r.theory,
-                           "the open-shell amplitude gradient with the AO-driven ladder (\"v4\" 0)");
     // The ionised states leave no relaxed density.
     if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");

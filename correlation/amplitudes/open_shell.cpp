@@ -25,6 +25,7 @@
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
 #include "runtime/runtime.h"
@@ -128,6 +129,12 @@ std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples, b
       if (!vvvv && (x == y || x == 0)) {
         out.push_back({"ci.Tnnoo" + b, n.N, n.N, ox, oy});
         out.push_back({"ci.Gnnoo" + b, n.N, n.N, ox, oy});
+        // The response's own (Z and its ladder), so that the amplitudes'
+        // ones stay for the densities.
+        if (response) {
+          out.push_back({"ci.Znnoo" + b, n.N, n.N, ox, oy});
+          out.push_back({"ci.Ynnoo" + b, n.N, n.N, ox, oy});
+        }
       }
       if (response) {
         out.push_back({"ci.Zvvoo" + b, vx, vy, ox, oy});
@@ -525,8 +532,8 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
           "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
           "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
     if (!vvvv)
-      cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
-                               "ci.Gnnoobb", "ci.Gnnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
+      cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Znnooaa", "ci.Znnoobb", "ci.Znnooab", "ci.Ynnooaa",
+                               "ci.Ynnoobb", "ci.Ynnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
                                "ci.Gvvoobb", "ci.Gvvooab", n.N, n.Nc, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
     for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.Z.c_str(), &minus_shift, 1.0, 0, 0, 1);
     const double g = weighted_dot(bl, n, &Block::G, &Block::G);
@@ -564,7 +571,11 @@ void zero(const Shape& x) {
 // The UCCSD density pieces: after the triples (diagonal one-particle
 // blocks, the vooo, vvoo and vvvo pieces added to the triples' P records)
 // or alone (full blocks over the integral records).
-void ccsd_density(bool triples, const Counts& n) {
+const char* const kVvvv[3] = {"ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab"};
+const char* const kNoVvvv[3] = {nullptr, nullptr, nullptr};
+
+void ccsd_density(bool triples, bool vvvv, const Counts& n) {
+  const char* const* v = vvvv ? kVvvv : kNoVvvv;
   const std::string p = triples ? "ci.P" : "ci.R";
   const std::string g[11] = {p + "voooaa", p + "vooobb", p + "voooba", p + "voooab", p + "vvooaa", p + "vvoobb",
                              p + "vvooab", p + "vvvoaa", p + "vvvobb", p + "vvvoba", p + "vvvoab"};
@@ -578,8 +589,8 @@ void ccsd_density(bool triples, const Counts& n) {
   cc_density_ccsd_open(
       d[0], d[1], d[2], d[3], "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab", g[0].c_str(),
       g[1].c_str(), g[2].c_str(), g[3].c_str(), g[4].c_str(), g[5].c_str(), g[6].c_str(), "ci.Rvovoaa", "ci.Rvovobb",
-      "ci.Rvovoba", "ci.Rvovoab", g[7].c_str(), g[8].c_str(), g[9].c_str(), g[10].c_str(), "ci.Rvvvvaa",
-      "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+      "ci.Rvovoba", "ci.Rvovoab", g[7].c_str(), g[8].c_str(), g[9].c_str(), g[10].c_str(), v[0], v[1], v[2],
+      "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
       "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb",
       "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qooooba", "dm.Qvoooaa",
       "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb", "dm.Qvovobbaa",
@@ -591,7 +602,7 @@ void ccsd_density(bool triples, const Counts& n) {
 // one-particle blocks added to what the fourth-order singles and triples
 // left, the vvoo piece in the P records; or full blocks over the integral
 // records.
-void ccd_density(bool diagonal, const Counts& n) {
+void ccd_density(bool diagonal, bool vvvv, const Counts& n) {
   const char* const d[4] = {diagonal ? "ci.doa" : "ci.Dooa", diagonal ? "ci.dob" : "ci.Doob",
                             diagonal ? "ci.dva" : "ci.Dvva", diagonal ? "ci.dvb" : "ci.Dvvb"};
   const char* const g[3] = {diagonal ? "ci.Pvvooaa" : "ci.Rvvooaa", diagonal ? "ci.Pvvoobb" : "ci.Rvvoobb",
@@ -602,7 +613,7 @@ void ccd_density(bool diagonal, const Counts& n) {
                       "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab",
                       "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb",
                       "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvva", "dm.Qvvb",
-                      n.No[0], n.No[1], n.Nv[0], n.Nv[1], diagonal ? 0 : 1, 0, diagonal ? 1 : 0);
+                      n.No[0], n.No[1], n.Nv[0], n.Nv[1], diagonal ? 0 : 1, vvvv ? 0 : 1, diagonal ? 1 : 0);
 }
 
 // The vooo and vvvo integral records set to zero: the density pieces of a
@@ -618,7 +629,7 @@ void zero_singles_pieces(const std::vector<Shape>& records) {
 // their back-transformation into the orbital Lagrangians, the orbital
 // relaxation into "Da", "Db", "D" and "W", and for stage 2 the AO
 // two-particle density in the integral list.
-void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, const OpenRunRequest& q,
+void density_stage(OpenAmplitudeMethod m, bool vvvv, const char* list, const Counts& n, const OpenRunRequest& q,
                    const std::vector<Shape>& records, const AmplitudeIterationSettings& s) {
   const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
   const bool triples = m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 ||
@@ -643,7 +654,7 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
     // CCD4ST wrote the singles' pieces before its triples.
     if (m == OpenAmplitudeMethod::kCcd4s)
       cc_density_ccd4s_singles_open("ci.Pvooo", "ci.Pvvvo", OpenSizes{Noa, Nob, Nva, Nvb}, 0, 0);
-    ccd_density(true, n);
+    ccd_density(true, vvvv, n);
   } else if (triples) {
     // The triples left their pieces in the P records and the diagonals;
     // the oooo, vovo and four-virtual integrals are no longer needed and
@@ -657,7 +668,7 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
       for (int y = x; y < 2; ++y)
         ten_combine_distributed_slots(ci("Pvvoo" + blk(x, y)).c_str(), ci("Tvvoo" + blk(x, y)).c_str(), &quarter,
                                       beta, 0, 0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
-    ccsd_density(true, n);
+    ccsd_density(true, vvvv, n);
   } else if (m == OpenAmplitudeMethod::kCisd) {
     cc_density_cisd_open("ci.Dooa", "ci.Doob", "ci.Dvoa", "ci.Dvob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb",
                          "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
@@ -670,16 +681,34 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
       cc_density_cid_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
                           "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
                           "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
-                          "ci.Tvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb, 0);
+                          "ci.Tvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb, vvvv ? 0 : 1);
     else
-      ccd_density(false, n);
+      ccd_density(false, vvvv, n);
     // Doubles only: the vooo and vvvo pieces are zero.
     zero_singles_pieces(records);
   } else {
-    ccsd_density(false, n);
+    ccsd_density(false, vvvv, n);
   }
   ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{}, pieces, n.N, n.Nc,
-                                 Noa, Nob, Nva, Nvb, 1, 4);
+                                 Noa, Nob, Nva, Nvb, 1, vvvv ? 4 : 3);
+  if (!vvvv) {
+    // The AO-driven ladder's part of the Lagrangian: the response amplitudes
+    // against the ladder of T and T against the ladder of Z; CID pairs its
+    // weighted amplitudes with the ladder of T at twice the weights.
+    const bool cid = m == OpenAmplitudeMethod::kCid;
+    const double f = cid ? 2.0 : 1.0;
+    for (const auto& [X, G] : cid ? std::vector<std::pair<const char*, const char*>>{{"ci.Zvvoo", "ci.Gnnoo"}}
+                                  : std::vector<std::pair<const char*, const char*>>{{"ci.Zvvoo", "ci.Gnnoo"},
+                                                                                     {"ci.Tvvoo", "ci.Ynnoo"}}) {
+      const std::string x = X, g = G;
+      ten_contract_nnoo_vvoo_nv_open((x + "aa").c_str(), (g + "aa").c_str(), n.Ca, n.Ca, "ci.Wnoa", "ci.Wnoa",
+                                     0.5 * f, n.N, n.Nc, Noa, Noa, Nva, Nva, 0);
+      ten_contract_nnoo_vvoo_nv_open((x + "bb").c_str(), (g + "bb").c_str(), n.Cb, n.Cb, "ci.Wnob", "ci.Wnob",
+                                     0.5 * f, n.N, n.Nc, Nob, Nob, Nvb, Nvb, 0);
+      ten_contract_nnoo_vvoo_nv_open((x + "ab").c_str(), (g + "ab").c_str(), n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob",
+                                     2.0 * f, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1);
+    }
+  }
   if ((triples || ccd4) && run_state.master) {
     // The full occupied and virtual blocks from the Lagrangian.
     const int32_t S[2] = {n.Nc + Noa, n.Nc + Nob};
@@ -699,7 +728,8 @@ void density_stage(OpenAmplitudeMethod m, const char* list, const Counts& n, con
                              "ci.F1nnb", list, n.N, n.Nc, Noa, Nob, Nva, Nvb, s.iterations, s.threshold);
   if (q.density < 2) return;
   ten_density_ao_direct_terms_open(list, n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb",
-                                   OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 0);
+                                   OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb,
+                                   vvvv ? 0 : 1);
 }
 
 bool is_triples(OpenAmplitudeMethod m) {
@@ -871,11 +901,9 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
   const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
   const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid ||
                                          method == OpenAmplitudeMethod::kCisd || triples || mp3);
-  if (density && !vvvv)
-    run_fatal_stop_printf("\n %s: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n",
-                          method_name(method));
   const bool response = (q.response != 0 || density) && (cc || triples);
-  for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
+  const bool cid_density = density && method == OpenAmplitudeMethod::kCid;
+  for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3 || cid_density)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
   if (mp3 && !density)
@@ -906,7 +934,20 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
   if (response && triples) triples_response_source(method, n);
   if (response)
     iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
-  if (density) density_stage(method, list, n, q, records, s);
+  if (cid_density && !vvvv) {
+    // The weighted amplitudes T / (1 + (T, T)) of the AO-driven ladder's
+    // density, in the MO and AO bases.
+    const double w = 1.0 / (1.0 + r.t2);
+    for (int x = 0; x < 2; ++x)
+      for (int y = x; y < 2; ++y) {
+        const std::string b = blk(x, y);
+        ten_combine_distributed_slots(ci("Zvvoo" + b).c_str(), ci("Tvvoo" + b).c_str(), &w, 0.0, 0, 0, 1, n.No[x],
+                                      n.No[y], n.Nv[x], n.Nv[y]);
+        ten_transform_vvoo_to_ao_open(ci("Zvvoo" + b).c_str(), ci("Znnoo" + b).c_str(), x == 0 ? Ca : Cb,
+                                      y == 0 ? Ca : Cb, N, Nc, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+      }
+  }
+  if (density) density_stage(method, vvvv, list, n, q, records, s);
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;

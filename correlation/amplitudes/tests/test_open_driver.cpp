@@ -4,6 +4,7 @@
 // closed-shell driver; the record store is left as found.
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
@@ -166,10 +167,13 @@ namespace {
 // to a one-electron perturbation lambda V of the core Hamiltonian:
 // dE/dlambda = sum_pq D(p,q) V(p,q), against central differences of whole
 // UHF + correlated runs.
-class HydroxylDensity : public ::testing::TestWithParam<OpenAmplitudeMethod> {};
+// The second parameter is "v4": 1 stored four-virtual integrals, 0 the
+// AO-driven ladder (ignored by CISD and MP3).
+class HydroxylDensity : public ::testing::TestWithParam<std::tuple<OpenAmplitudeMethod, int32_t>> {};
 
 TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
-  const OpenAmplitudeMethod method = GetParam();
+  const OpenAmplitudeMethod method = std::get<0>(GetParam());
+  const int32_t v4 = std::get<1>(GetParam());
   double reference = 0.0;
   const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
   const int64_t np = int64_t{n} * (n + 1) / 2;
@@ -198,7 +202,7 @@ TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
     AmplitudeIterationSettings s = settings(ref);
     s.threshold = 1e-11;
     AmplitudeIterationResult r;
-    printed([&] { r = cc_open_shell_run(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
+    printed([&] { r = cc_open_shell_run(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, v4, q, s); });
     return std::pair{ref, r.total};
   };
   // A wider step than the SCF and amplitude thresholds need: the difference
@@ -213,12 +217,16 @@ TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
   put("H", H0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDensity,
-                         ::testing::Values(OpenAmplitudeMethod::kCid, OpenAmplitudeMethod::kCcd,
-                                           OpenAmplitudeMethod::kCcsd, OpenAmplitudeMethod::kCcsdT1,
-                                           OpenAmplitudeMethod::kCcsdBT, OpenAmplitudeMethod::kCcsdT,
-                                           OpenAmplitudeMethod::kCisd, OpenAmplitudeMethod::kMp3,
-                                           OpenAmplitudeMethod::kCcd4s, OpenAmplitudeMethod::kCcd4st));
+INSTANTIATE_TEST_SUITE_P(
+    Hydroxyl, HydroxylDensity,
+    ::testing::Values(std::tuple{OpenAmplitudeMethod::kCid, 1}, std::tuple{OpenAmplitudeMethod::kCcd, 1},
+                      std::tuple{OpenAmplitudeMethod::kCcsd, 1}, std::tuple{OpenAmplitudeMethod::kCcsdT1, 1},
+                      std::tuple{OpenAmplitudeMethod::kCcsdBT, 1}, std::tuple{OpenAmplitudeMethod::kCcsdT, 1},
+                      std::tuple{OpenAmplitudeMethod::kCisd, 0}, std::tuple{OpenAmplitudeMethod::kMp3, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcd4s, 1}, std::tuple{OpenAmplitudeMethod::kCcd4st, 1},
+                      std::tuple{OpenAmplitudeMethod::kCid, 0}, std::tuple{OpenAmplitudeMethod::kCcd, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcsd, 0}, std::tuple{OpenAmplitudeMethod::kCcsdT, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcd4st, 0}));
 
 }  // namespace
 }  // namespace kelvane
