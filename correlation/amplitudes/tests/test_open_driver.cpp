@@ -70,6 +70,25 @@ INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDriver,
                                            OpenCase{"CCSD4T#2", 1, 1, -75.559319200480033},
                                            OpenCase{"CCSD4T#2", 0, 0, -75.561164114983569}));
 
+// The AO-driven ladder ("v4" 0) and the stored four-virtual integrals
+// ("v4" 1) give the same open-shell energies.
+TEST(HydroxylDriverLadder, AoLadderEqualsStoredLadder) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  for (const char* theory : {"CID", "CCD", "CCSD"}) {
+    OpenAmplitudeMethod method{};
+    ASSERT_TRUE(cc_open_method_from_name(theory, &method));
+    double e[2] = {};
+    for (int v4 = 0; v4 < 2; ++v4)
+      printed([&] {
+        e[v4] =
+            cc_open_shell_energy(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, v4, settings(reference)).total;
+      });
+    EXPECT_NEAR(e[0], e[1], 1e-10) << theory;
+    EXPECT_LT(e[0], reference - 0.05) << theory;
+  }
+}
+
 // A closed shell through the open-shell driver: every energy equals the
 // closed-shell driver's.
 TEST(WaterOpenDriver, EqualsTheClosedShellDriver) {
