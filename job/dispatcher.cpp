@@ -308,14 +308,12 @@ void run_closed_amplitudes(MethodRun& r) {
   if (r.energies != nullptr && !is_closed_state_method(r.theory)) r.energies[0] = result.total;
   r.correlated_density = result.density ? 1 : 0;
 }
-// Open-shell CID, CCD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
-// over the stored integrals of an unrestricted SCF.  UCCSD with the stored four-virtual integrals
-// ("v4" 1) also leaves the relaxed "Da", "Db", "D", "W" (reported as the
-// correlated density) and, for a gradient, the AO two-particle density in
-// place of the integrals; the other open methods give energies only, so
-// "D" stays the SCF density and is not reported as correlated.
+// Open-shell CID, CCD, CISD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
+// over the stored integrals of an unrestricted SCF; each also leaves the
+// relaxed "Da", "Db", "D", "W" (reported as the correlated density) and,
+// for a gradient, the AO two-particle density in place of the integrals.
 bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
-bool open_amplitude_density(const MethodRun& r) { return std::strcmp(r.theory, "CCSD") == 0 && r.s.ci_v4 != 0; }
+bool open_amplitude_density(const MethodRun& r) { return is_open_amplitude_method(r.theory); }
 void run_open_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   OpenAmplitudeMethod method = OpenAmplitudeMethod::kCcsd;
@@ -326,6 +324,7 @@ void run_open_amplitudes(MethodRun& r) {
   s.reference = r.escf;
   OpenRunRequest q;
   if (open_amplitude_density(r)) q.density = r.level > 0 ? 2 : 1;
+  q.degenerate = r.s.ci_ecut;
   const AmplitudeIterationResult result = cc_open_shell_run(method, r.integrals, "Fa", "Fb", "Ca", "Cb", d.nbasis,
                                                             r.nc, d.na - r.nc, d.nb - r.nc, r.s.ci_v4, q, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
@@ -759,9 +758,6 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
-    if (row->handler.run == run_open_amplitudes && r.level > 0 && !open_amplitude_density(r))
-      job_stop_unavailable("theory", r.theory,
-                           "the open-shell amplitude gradient of this method (UCCSD with \"v4\" 1 only)");
     // The ionised states leave no relaxed density.
     if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");

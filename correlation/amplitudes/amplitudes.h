@@ -148,10 +148,10 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
 // CCSD with the triples of converged amplitudes, as closed shell; MP3
 // (always over the stored four-virtual integrals) and CCD with the
 // fourth-order singles (CCD4S) and triples (CCD4ST), energies only.
-enum class OpenAmplitudeMethod : int32_t { kCid, kCcd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT, kMp3, kCcd4s, kCcd4st };
+enum class OpenAmplitudeMethod : int32_t { kCid, kCcd, kCcsd, kCcsdT, kCcsdT1, kCcsdBT, kMp3, kCcd4s, kCcd4st, kCisd };
 
 // Parses "CID", "CCD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2", "MP3",
-// "CCD4S", "CCD4ST"; false for others.
+// "CCD4S", "CCD4ST", "CISD"; false for others.
 bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method);
 
 // The whole method on a converged UHF: declares the spin-blocked Fock
@@ -174,12 +174,15 @@ AmplitudeIterationResult cc_open_shell_energy(OpenAmplitudeMethod method, const 
 // E1(CCSD) response equations for "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa",
 // "ci.Zvvoobb", "ci.Zvvooab" after UCCSD (CCSD only); before_release, when
 // given, is called with context while the records still exist.
-// density 1 (UCCSD with v4 1) also forms the relaxed "Da", "Db", "D" and
-// "W", density 2 in addition the AO two-particle density in place of the
+// density 1 (UCID, UCCD or UCCSD with v4 1; UCCD and UCCSD after their
+// response) also forms the relaxed "Da", "Db", "D" and "W", density 2 in addition the AO two-particle density in place of the
 // stored integrals (for the gradient).
 struct OpenRunRequest {
   int32_t response = 0;
   int32_t density = 0;
+  // Orbital-energy differences up to this get no off-diagonal element in
+  // the full blocks of the triples methods' densities.
+  double degenerate = 1e-8;
   void (*before_release)(void* context) = nullptr;
   void* context = nullptr;
 };

@@ -2,7 +2,9 @@
 // catalogue, the open-shell integral transformation, the DIIS iteration of
 // CID, CCD and CCSD over the open-shell residual builders, the
 // perturbative triples of converged UCCSD, MP3 and the fourth-order singles
-// and triples of converged CCD (CCD4S, CCD4ST).
+// and triples of converged CCD (CCD4S, CCD4ST); for UCID, UCCD, UCCSD and
+// the UCCSD triples the E1 response, the relaxed densities and the AO
+// two-particle density of the gradient.
 //
 // The amplitudes are the vector (T1a, T1b, Taa, Tbb, Tab) with the scalar
 // product (X, Y) = [X1a|Y1a] + [X1b|Y1b] + 1/4 [Xaa|Yaa] + 1/4 [Xbb|Ybb]
@@ -23,6 +25,7 @@
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
 #include "runtime/runtime.h"
@@ -126,6 +129,12 @@ std::vector<Shape> amplitude_records(const Counts& n, bool vvvv, bool triples, b
       if (!vvvv && (x == y || x == 0)) {
         out.push_back({"ci.Tnnoo" + b, n.N, n.N, ox, oy});
         out.push_back({"ci.Gnnoo" + b, n.N, n.N, ox, oy});
+        // The response's own (Z and its ladder), so that the amplitudes'
+        // ones stay for the densities.
+        if (response) {
+          out.push_back({"ci.Znnoo" + b, n.N, n.N, ox, oy});
+          out.push_back({"ci.Ynnoo" + b, n.N, n.N, ox, oy});
+        }
       }
       if (response) {
         out.push_back({"ci.Zvvoo" + b, vx, vy, ox, oy});
@@ -262,6 +271,7 @@ const char* method_name(OpenAmplitudeMethod m) {
     case OpenAmplitudeMethod::kMp3: return "MP3";
     case OpenAmplitudeMethod::kCcd4s: return "CCD4S";
     case OpenAmplitudeMethod::kCcd4st: return "CCD4ST";
+    case OpenAmplitudeMethod::kCisd: return "CISD";
     default: return "CCSD";
   }
 }
@@ -294,6 +304,14 @@ void build_residual(OpenAmplitudeMethod m, bool vvvv, const char* list, const Co
                            "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7],
                            q[8], q[9], q[10], q[11], q[12], Noa, Nob, Nva, Nvb, ladder);
       break;
+    case OpenAmplitudeMethod::kCisd:
+      cc_residual_cisd_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb",
+                            "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
+                            "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab",
+                            "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa",
+                            "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa",
+                            "ci.Gvvoobb", "ci.Gvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb);
+      return;
     default:
       cc_residual_ccsd_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb",
                             "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
@@ -328,8 +346,8 @@ void print_header_and_second_order(OpenAmplitudeMethod m, const std::vector<Bloc
   if (m == OpenAmplitudeMethod::kCcd) {
     for (int k = 0; k < 3; ++k) std::printf(" E(2)%-2s    =%14.10lf\n", labels[2 + k], e[k]);
     std::printf(" E(2)      =%14.10lf\n", sum);
-  } else if (m == OpenAmplitudeMethod::kCid) {
-    for (int k = 0; k < 3; ++k) std::printf("     E(2)%-2s=%14.10lf\n", labels[2 + k], e[k]);
+  } else if (m == OpenAmplitudeMethod::kCid || m == OpenAmplitudeMethod::kCisd) {
+    for (size_t k = 0; k < e.size(); ++k) std::printf("     E(2)%-2s=%14.10lf\n", labels[first + k], e[k]);
     std::printf("     E(2)  =%14.10lf\n", sum);
   } else {
     for (size_t k = 0; k < e.size(); ++k) std::printf("    E(2)%-2s = %13.10lf\n", labels[first + k], e[k]);
@@ -433,7 +451,7 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
     std::fflush(stdout);
   }
   r.total = s.reference + r.E;
-  if (singles) {
+  if (m == OpenAmplitudeMethod::kCcsd) {
     // The spin-resolved linear energies and norms of the final amplitudes.
     std::vector<double> e, q;
     for (const Block& b : bl) {
@@ -455,14 +473,21 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
   return r;
 }
 
-// The open-shell E1(CCSD) response at the converged amplitudes:
-// (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part (T2, K) of the linear
-// energy, A(T) Z what the response builder adds; Z starts from
-// T / (1 + (T, T)).  Prints " it." lines with the residual norm.
-void iterate_response(bool vvvv, const char* list, const Counts& n, const AmplitudeIterationSettings& s) {
-  const std::vector<Block> bl = blocks(true);
+// The open-shell E1(CCSD) response (E1(CCD) without singles) at the
+// converged amplitudes: (F, K) + A(T) Z - E_K Z = 0, E_K the doubles part
+// (T2, K) of the linear energy, A(T) Z what the response builder adds; Z
+// starts from T / (1 + (T, T)).  Prints " it." lines with the residual norm.
+void iterate_response(bool singles, bool vvvv, bool triples, const char* list, const Counts& n,
+                      const AmplitudeIterationSettings& s) {
+  const std::vector<Block> bl = blocks(singles);
+  // The right-hand side: (F, K), or after the triples the Y records that
+  // hold K plus the triples' terms.
+  std::vector<std::string> rhs;
+  for (const Block& b : bl)
+    rhs.push_back(!triples ? b.V : b.singles ? "ci.Yvo" + std::string(kSpin[b.e1]) : "ci.Yvvoo" + blk(b.e1, b.e2));
+  const char* name = singles ? "E1(CCSD)" : "E1(CCD)";
   if (run_state.master) {
-    std::printf("\n\n E1(CCSD):\n No=%2d,%2d, Nv=%3d,%3d\n", n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
+    std::printf("\n\n %s:\n No=%2d,%2d, Nv=%3d,%3d\n", name, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
     std::fflush(stdout);
   }
   declare_history(bl, n);
@@ -486,20 +511,29 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
   double norm = 0.0;
   int32_t passes = 0;
   for (int32_t k = 0; k < s.iterations; ++k) {
-    for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.V.c_str(), &one, 0.0, 0, 0, 1);
-    cc_residual_ccsd_response_open(
-        "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
-        "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
-        "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
-        "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
-        "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
-        "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
-        "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
-        "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
-        "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+    for (size_t k = 0; k < bl.size(); ++k) block_combine(bl[k], n, bl[k].G.c_str(), rhs[k].c_str(), &one, 0.0, 0, 0, 1);
+    if (!singles)
+      cc_residual_ccd_response_open("ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+                                    "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvvooba", "ci.Rvovoaa",
+                                    "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", v[0], v[1], v[2], "ci.Tvvooaa",
+                                    "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa", "ci.Zvvoobb",
+                                    "ci.Zvvooab", "ci.Zvvooba", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", q[0], q[1],
+                                    q[2], q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], n.No[0],
+                                    n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+    else
+      cc_residual_ccsd_response_open(
+          "ci.eoa", "ci.eob", "ci.eva", "ci.evb", "ci.Fvoa", "ci.Fvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+          "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
+          "ci.Rvvooba", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb",
+          "ci.Rvvvoba", "ci.Rvvvoab", v[0], v[1], v[2], "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
+          "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
+          "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
+          "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
+          "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
+          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
     if (!vvvv)
-      cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Tnnooaa", "ci.Tnnoobb", "ci.Tnnooab", "ci.Gnnooaa",
-                               "ci.Gnnoobb", "ci.Gnnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
+      cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Znnooaa", "ci.Znnoobb", "ci.Znnooab", "ci.Ynnooaa",
+                               "ci.Ynnoobb", "ci.Ynnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
                                "ci.Gvvoobb", "ci.Gvvooab", n.N, n.Nc, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
     for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.Z.c_str(), &minus_shift, 1.0, 0, 0, 1);
     const double g = weighted_dot(bl, n, &Block::G, &Block::G);
@@ -511,7 +545,7 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
       std::fflush(stdout);
       state = cc_pass_state(norm, 0.0, s.threshold);
     }
-    state = cc_share_pass_verdict(state, "E1(CCSD)", "response", k);
+    state = cc_share_pass_verdict(state, name, "response", k);
     if (state == 1) {
       converged = true;
       break;
@@ -520,44 +554,12 @@ void iterate_response(bool vvvv, const char* list, const Counts& n, const Amplit
     diis_step(d, bl, n, &Block::Z);
   }
   if (run_state.master && !converged) {
-    std::printf(" warning: E1(CCSD) is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
                 passes, norm, s.threshold);
     std::fflush(stdout);
   }
   release_history(bl);
 }
-
-// The UCCSD densities after the response: the correlation density pieces
-// in place of the integrals, their back-transformation into the orbital
-// Lagrangians, the orbital relaxation into "Da", "Db", "D" and "W", and
-// for stage 2 the AO two-particle density in the integral list.
-void density_stage(const char* list, const Counts& n, int32_t stage, const AmplitudeIterationSettings& s) {
-  const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
-  cc_density_ccsd_open(
-      "ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
-      "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab",
-      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba",
-      "ci.Rvvvoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb",
-      "ci.Tvvooab", "ci.Tvvooba", "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba",
-      "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab",
-      "dm.Qooooba", "dm.Qvoooaa", "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb",
-      "dm.Qvovoaabb", "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob",
-      "dm.Qvva", "dm.Qvvb", Noa, Nob, Nva, Nvb, 1, 0);
-  ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{},
-                                 OpenDensityPieces{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1, 4);
-  cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob", "ci.Dvva",
-                             "ci.Dvvb", "ea", "eb", "ci.Xvoa", "ci.Xvob", "ci.Wvoa", "ci.Wvob", "ci.Wnoa",
-                             "ci.Wnob", n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb", "ci.F1nna",
-                             "ci.F1nnb", list, n.N, n.Nc, Noa, Nob, Nva, Nvb, s.iterations, s.threshold);
-  if (stage < 2) return;
-  ten_density_ao_direct_terms_open(list, n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb",
-                                   OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb, 0);
-}
-
-bool is_triples(OpenAmplitudeMethod m) {
-  return m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 || m == OpenAmplitudeMethod::kCcsdBT;
-}
-bool is_ccd4(OpenAmplitudeMethod m) { return m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st; }
 
 // Zeroes a record of the triples outputs (they add to what they are given).
 void zero(const Shape& x) {
@@ -566,13 +568,183 @@ void zero(const Shape& x) {
   else ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
 }
 
+// The UCCSD density pieces: after the triples (diagonal one-particle
+// blocks, the vooo, vvoo and vvvo pieces added to the triples' P records)
+// or alone (full blocks over the integral records).
+const char* const kVvvv[3] = {"ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab"};
+const char* const kNoVvvv[3] = {nullptr, nullptr, nullptr};
+
+void ccsd_density(bool triples, bool vvvv, const Counts& n) {
+  const char* const* v = vvvv ? kVvvv : kNoVvvv;
+  const std::string p = triples ? "ci.P" : "ci.R";
+  const std::string g[11] = {p + "voooaa", p + "vooobb", p + "voooba", p + "voooab", p + "vvooaa", p + "vvoobb",
+                             p + "vvooab", p + "vvvoaa", p + "vvvobb", p + "vvvoba", p + "vvvoab"};
+  const char* d[4] = {"ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb"};
+  if (triples) {
+    d[0] = "ci.doa";
+    d[1] = "ci.dob";
+    d[2] = "ci.dva";
+    d[3] = "ci.dvb";
+  }
+  cc_density_ccsd_open(
+      d[0], d[1], d[2], d[3], "ci.Dvoa", "ci.Dvob", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab", g[0].c_str(),
+      g[1].c_str(), g[2].c_str(), g[3].c_str(), g[4].c_str(), g[5].c_str(), g[6].c_str(), "ci.Rvovoaa", "ci.Rvovobb",
+      "ci.Rvovoba", "ci.Rvovoab", g[7].c_str(), g[8].c_str(), g[9].c_str(), g[10].c_str(), v[0], v[1], v[2],
+      "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+      "ci.Zvoa", "ci.Zvob", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb",
+      "dm.Avvooab", "dm.Avvooba", "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qooooba", "dm.Qvoooaa",
+      "dm.Qvooobb", "dm.Qvoooab", "dm.Qvoooba", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb", "dm.Qvovobbaa",
+      "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvoa", "dm.Qvob", "dm.Qvva", "dm.Qvvb", n.No[0],
+      n.No[1], n.Nv[0], n.Nv[1], triples ? 0 : 1, triples ? 1 : 0);
+}
+
+// The UCCD density pieces with the response amplitudes Z: diagonal
+// one-particle blocks added to what the fourth-order singles and triples
+// left, the vvoo piece in the P records; or full blocks over the integral
+// records.
+void ccd_density(bool diagonal, bool vvvv, const Counts& n) {
+  const char* const d[4] = {diagonal ? "ci.doa" : "ci.Dooa", diagonal ? "ci.dob" : "ci.Doob",
+                            diagonal ? "ci.dva" : "ci.Dvva", diagonal ? "ci.dvb" : "ci.Dvvb"};
+  const char* const g[3] = {diagonal ? "ci.Pvvooaa" : "ci.Rvvooaa", diagonal ? "ci.Pvvoobb" : "ci.Rvvoobb",
+                            diagonal ? "ci.Pvvooab" : "ci.Rvvooab"};
+  cc_density_ccd_open(d[0], d[1], d[2], d[3], "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab", g[0], g[1], g[2],
+                      "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb",
+                      "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba", "ci.Zvvooaa",
+                      "ci.Zvvoobb", "ci.Zvvooab", "ci.Zvvooba", "dm.Avvooaa", "dm.Avvoobb", "dm.Avvooab",
+                      "dm.Qooooaa", "dm.Qoooobb", "dm.Qooooab", "dm.Qvovoaaaa", "dm.Qvovobbbb", "dm.Qvovoaabb",
+                      "dm.Qvovobbaa", "dm.Qvovoabab", "dm.Qvovobaba", "dm.Qooa", "dm.Qoob", "dm.Qvva", "dm.Qvvb",
+                      n.No[0], n.No[1], n.Nv[0], n.Nv[1], diagonal ? 0 : 1, vvvv ? 0 : 1, diagonal ? 1 : 0);
+}
+
+// The vooo and vvvo integral records set to zero: the density pieces of a
+// method without singles.
+void zero_singles_pieces(const std::vector<Shape>& records) {
+  for (const Shape& x : records)
+    if (x.name.compare(0, 8, "ci.Rvooo") == 0 || x.name.compare(0, 8, "ci.Rvvvo") == 0) zero(x);
+}
+
+// The densities of every open method (UCCD, UCCSD and their fourth-order
+// and triples variants after their response): the correlation density
+// pieces in place of the integrals (or in the P records),
+// their back-transformation into the orbital Lagrangians, the orbital
+// relaxation into "Da", "Db", "D" and "W", and for stage 2 the AO
+// two-particle density in the integral list.
+void density_stage(OpenAmplitudeMethod m, bool vvvv, const char* list, const Counts& n, const OpenRunRequest& q,
+                   const std::vector<Shape>& records, const AmplitudeIterationSettings& s) {
+  const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
+  const bool triples = m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 ||
+                       m == OpenAmplitudeMethod::kCcsdBT;
+  const bool ccd4 = m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st;
+  OpenDensityPieces pieces;
+  if (triples || ccd4) {
+    static const char* const kVooo[4] = {"ci.Pvoooaa", "ci.Pvooobb", "ci.Pvoooab", "ci.Pvoooba"};
+    static const char* const kVvvo[4] = {"ci.Pvvvoaa", "ci.Pvvvobb", "ci.Pvvvoab", "ci.Pvvvoba"};
+    static const char* const kVvoo[3] = {"ci.Pvvooaa", "ci.Pvvoobb", "ci.Pvvooab"};
+    for (int b = 0; b < 4; ++b) {
+      pieces.vooo[b] = kVooo[b];
+      pieces.vvvo[b] = kVvvo[b];
+      if (b < 3) pieces.vvoo[b] = kVvoo[b];
+    }
+  }
+  if (m == OpenAmplitudeMethod::kMp3) {
+    // The series wrote the one-particle blocks and its pieces over the
+    // integrals; it has no singles pieces.
+    zero_singles_pieces(records);
+  } else if (ccd4) {
+    // CCD4ST wrote the singles' pieces before its triples.
+    if (m == OpenAmplitudeMethod::kCcd4s)
+      cc_density_ccd4s_singles_open("ci.Pvooo", "ci.Pvvvo", OpenSizes{Noa, Nob, Nva, Nvb}, 0, 0);
+    ccd_density(true, vvvv, n);
+  } else if (triples) {
+    // The triples left their pieces in the P records and the diagonals;
+    // the oooo, vovo and four-virtual integrals are no longer needed and
+    // receive the CCSD pieces added to zero.
+    for (const Shape& x : records)
+      if (x.name.compare(0, 8, "ci.Roooo") == 0 || x.name.compare(0, 8, "ci.Rvovo") == 0 ||
+          x.name.compare(0, 8, "ci.Rvvvv") == 0)
+        zero(x);
+    const double quarter = 0.25, beta = m == OpenAmplitudeMethod::kCcsdT ? 1.0 : 0.0;
+    for (int x = 0; x < 2; ++x)
+      for (int y = x; y < 2; ++y)
+        ten_combine_distributed_slots(ci("Pvvoo" + blk(x, y)).c_str(), ci("Tvvoo" + blk(x, y)).c_str(), &quarter,
+                                      beta, 0, 0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+    ccsd_density(true, vvvv, n);
+  } else if (m == OpenAmplitudeMethod::kCisd) {
+    cc_density_cisd_open("ci.Dooa", "ci.Doob", "ci.Dvoa", "ci.Dvob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb",
+                         "ci.Rooooab", "ci.Rvoooaa", "ci.Rvooobb", "ci.Rvoooba", "ci.Rvoooab", "ci.Rvvooaa",
+                         "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba", "ci.Rvovoab",
+                         "ci.Rvvvoaa", "ci.Rvvvobb", "ci.Rvvvoba", "ci.Rvvvoab", "ci.Rvvvvaa", "ci.Rvvvvbb",
+                         "ci.Rvvvvab", "ci.Tvoa", "ci.Tvob", "ci.Tvvooaa", "ci.Tvvoobb", "ci.Tvvooab", "ci.Tvvooba",
+                         Noa, Nob, Nva, Nvb);
+  } else if (m != OpenAmplitudeMethod::kCcsd) {
+    if (m == OpenAmplitudeMethod::kCid)
+      cc_density_cid_open("ci.Dooa", "ci.Doob", "ci.Dvva", "ci.Dvvb", "ci.Rooooaa", "ci.Roooobb", "ci.Rooooab",
+                          "ci.Rvvooaa", "ci.Rvvoobb", "ci.Rvvooab", "ci.Rvovoaa", "ci.Rvovobb", "ci.Rvovoba",
+                          "ci.Rvovoab", "ci.Rvvvvaa", "ci.Rvvvvbb", "ci.Rvvvvab", "ci.Tvvooaa", "ci.Tvvoobb",
+                          "ci.Tvvooab", "ci.Tvvooba", Noa, Nob, Nva, Nvb, vvvv ? 0 : 1);
+    else
+      ccd_density(false, vvvv, n);
+    // Doubles only: the vooo and vvvo pieces are zero.
+    zero_singles_pieces(records);
+  } else {
+    ccsd_density(false, vvvv, n);
+  }
+  ten_backtransform_density_open(list, n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob", OpenTransformNames{}, pieces, n.N, n.Nc,
+                                 Noa, Nob, Nva, Nvb, 1, vvvv ? 4 : 3);
+  if (!vvvv) {
+    // The AO-driven ladder's part of the Lagrangian: the response amplitudes
+    // against the ladder of T and T against the ladder of Z; CID pairs its
+    // weighted amplitudes with the ladder of T at twice the weights.
+    const bool cid = m == OpenAmplitudeMethod::kCid;
+    const double f = cid ? 2.0 : 1.0;
+    for (const auto& [X, G] : cid ? std::vector<std::pair<const char*, const char*>>{{"ci.Zvvoo", "ci.Gnnoo"}}
+                                  : std::vector<std::pair<const char*, const char*>>{{"ci.Zvvoo", "ci.Gnnoo"},
+                                                                                     {"ci.Tvvoo", "ci.Ynnoo"}}) {
+      const std::string x = X, g = G;
+      ten_contract_nnoo_vvoo_nv_open((x + "aa").c_str(), (g + "aa").c_str(), n.Ca, n.Ca, "ci.Wnoa", "ci.Wnoa",
+                                     0.5 * f, n.N, n.Nc, Noa, Noa, Nva, Nva, 0);
+      ten_contract_nnoo_vvoo_nv_open((x + "bb").c_str(), (g + "bb").c_str(), n.Cb, n.Cb, "ci.Wnob", "ci.Wnob",
+                                     0.5 * f, n.N, n.Nc, Nob, Nob, Nvb, Nvb, 0);
+      ten_contract_nnoo_vvoo_nv_open((x + "ab").c_str(), (g + "ab").c_str(), n.Ca, n.Cb, "ci.Wnoa", "ci.Wnob",
+                                     2.0 * f, n.N, n.Nc, Noa, Nob, Nva, Nvb, 1);
+    }
+  }
+  if ((triples || ccd4) && run_state.master) {
+    // The full occupied and virtual blocks from the Lagrangian.
+    const int32_t S[2] = {n.Nc + Noa, n.Nc + Nob};
+    for (int x = 0; x < 2; ++x) {
+      const std::string c = kSpin[x];
+      cc_density_block_from_lagrangian(ci("Doo" + c).c_str(), ci("Wno" + c).c_str(), x == 0 ? n.Ca : n.Cb,
+                                       ci("do" + c).c_str(), ci("eo" + c).c_str(), 0.5, q.degenerate, n.N, n.No[x],
+                                       n.Nc);
+      cc_density_block_from_lagrangian(ci("Dvv" + c).c_str(), ci("Wno" + c).c_str(), x == 0 ? n.Ca : n.Cb,
+                                       ci("dv" + c).c_str(), ci("ev" + c).c_str(), 0.5, q.degenerate, n.N, n.Nv[x],
+                                       S[x]);
+    }
+  }
+  cc_orbital_relaxation_open("Da", "Db", "D", "ci.Wnna", "ci.Wnnb", "W", "ci.Dooa", "ci.Doob", "ci.Dvva",
+                             "ci.Dvvb", "ea", "eb", "ci.Xvoa", "ci.Xvob", "ci.Wvoa", "ci.Wvob", "ci.Wnoa",
+                             "ci.Wnob", n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb", "ci.F1nna",
+                             "ci.F1nnb", list, n.N, n.Nc, Noa, Nob, Nva, Nvb, s.iterations, s.threshold);
+  if (q.density < 2) return;
+  ten_density_ao_direct_terms_open(list, n.Ca, n.Cb, "ci.D0nna", "ci.D0nnb", "ci.D1nna", "ci.D1nnb",
+                                   OpenTransformNames{}, OpenPairRecords{}, n.N, n.Nc, Noa, Nob, Nva, Nvb,
+                                   vvvv ? 0 : 1);
+}
+
+bool is_triples(OpenAmplitudeMethod m) {
+  return m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdT1 || m == OpenAmplitudeMethod::kCcsdBT;
+}
+bool is_ccd4(OpenAmplitudeMethod m) { return m == OpenAmplitudeMethod::kCcd4s || m == OpenAmplitudeMethod::kCcd4st; }
+
 // The perturbative triples of converged UCCSD amplitudes (the doubles
 // hold tau): "CCSD4T#1" from tau, "CCSD4T#2" ([T]) from t2 = tau - t1 t1,
 // "CCSD4T" ((T)) from t2 with the singles terms.  Both spin cases, the
 // lines of the energy parts; returns E(4)3.
 double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
-                    const std::vector<Shape>& records) {
+                    const std::vector<Shape>& records, bool zero_outputs = true) {
   for (const Shape& x : records) {
+    if (!zero_outputs) break;
     const std::string& s = x.name;
     if (s.compare(0, 4, "ci.P") == 0 || s.compare(0, 4, "ci.Y") == 0 || s.compare(0, 5, "ci.do") == 0 ||
         s.compare(0, 5, "ci.dv") == 0)
@@ -632,6 +804,37 @@ double open_triples(OpenAmplitudeMethod m, double total, const Counts& n,
   return E;
 }
 
+// The right-hand side of the UCCSD response after the triples, in the Y
+// records: the mirrored parts folded in, the same-spin blocks
+// antisymmetrised, the singles terms of the chain rule through A = T2 -
+// T1 T1 ("CCSD4T", "CCSD4T#2"), plus K (the UHF Fock block Fvo is zero).  For "CCSD4T" the vvoo
+// pieces of the triples are folded the same way.
+void triples_response_source(OpenAmplitudeMethod m, const Counts& n) {
+  const int32_t Noa = n.No[0], Nob = n.No[1], Nva = n.Nv[0], Nvb = n.Nv[1];
+  std::vector<const char*> fold{"Yvvoo"};
+  if (m == OpenAmplitudeMethod::kCcsdT) fold.push_back("Pvvoo");
+  // CCD4S: the singles' source alone, already antisymmetric and without a mirror.
+  if (m == OpenAmplitudeMethod::kCcd4s) fold.clear();
+  for (const char* r : fold) {
+    const std::string x = r;
+    ten_transpose_vvoo_baji_open(ci(x + "ab").c_str(), ci(x + "ba").c_str(), 1.0, 1.0, Nob, Noa, Nvb, Nva);
+    ten_antisymmetrize_vvoo_baji_open(ci(x + "aa").c_str(), Noa, Nva);
+    ten_antisymmetrize_vvoo_baji_open(ci(x + "bb").c_str(), Nob, Nvb);
+  }
+  if (m == OpenAmplitudeMethod::kCcsdT || m == OpenAmplitudeMethod::kCcsdBT) {
+    const double beta = m == OpenAmplitudeMethod::kCcsdT ? 1.0 : 0.0;
+    ten_contract_vvoo_abij_bj_open("ci.Yvvooaa", "ci.Tvoa", "ci.Yvoa", -1.0, beta, Noa, Noa, Nva, Nva, 1);
+    ten_contract_vvoo_abij_bj_open("ci.Yvvoobb", "ci.Tvob", "ci.Yvob", -1.0, beta, Nob, Nob, Nvb, Nvb, 1);
+    ten_contract_vvoo_abij_bj_open("ci.Yvvooab", "ci.Tvob", "ci.Yvoa", -1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+    ten_contract_vvoo_baji_bj_open("ci.Yvvooab", "ci.Tvoa", "ci.Yvob", -1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
+  }
+  const double one = 1.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = x; y < 2; ++y)
+      ten_combine_distributed_slots(ci("Yvvoo" + blk(x, y)).c_str(), ci("Rvvoo" + blk(x, y)).c_str(), &one, 1.0, 0,
+                                    0, 1, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+}
+
 // The fourth-order singles (and for CCD4ST the triples from the CCD
 // doubles) of converged open-shell CCD: prints their lines and returns
 // their energy (every node).
@@ -644,8 +847,13 @@ double open_ccd_fourth_order(OpenAmplitudeMethod m, double total, const Counts& 
     std::fflush(stdout);
   }
   if (m == OpenAmplitudeMethod::kCcd4s) return e41;
-  // CCD has no singles: the triples of the CCD doubles as "CCSD4T#1" takes them.
-  double e43 = open_triples(OpenAmplitudeMethod::kCcsdT1, total + e41, n, records);
+  // The singles' density pieces (diagonals, vooo and vvvo) and the singles'
+  // doubles source come first; the triples of the CCD doubles (as
+  // "CCSD4T#1" takes them, CCD having no singles) add to them.
+  cc_density_ccd4s_singles_open("ci.Pvooo", "ci.Pvvvo", OpenSizes{n.No[0], n.No[1], n.Nv[0], n.Nv[1]}, 0, 0);
+  for (const Shape& x : records)
+    if (x.name == "ci.Yvvooba" || x.name.compare(0, 8, "ci.Pvvoo") == 0) zero(x);
+  double e43 = open_triples(OpenAmplitudeMethod::kCcsdT1, total + e41, n, records, false);
   msg_transfer(&e43, 1, 2, 0, 'b');
   return e41 + e43;
 }
@@ -660,7 +868,7 @@ bool cc_open_method_from_name(const char* theory, OpenAmplitudeMethod* method) {
                 {"CCSD", OpenAmplitudeMethod::kCcsd},        {"CCSD4T", OpenAmplitudeMethod::kCcsdT},
                 {"CCSD4T#1", OpenAmplitudeMethod::kCcsdT1}, {"CCSD4T#2", OpenAmplitudeMethod::kCcsdBT},
                 {"MP3", OpenAmplitudeMethod::kMp3},          {"CCD4S", OpenAmplitudeMethod::kCcd4s},
-                {"CCD4ST", OpenAmplitudeMethod::kCcd4st}};
+                {"CCD4ST", OpenAmplitudeMethod::kCcd4st},    {"CISD", OpenAmplitudeMethod::kCisd}};
   for (const auto& x : kNames)
     if (std::strcmp(theory, x.name) == 0) {
       if (method != nullptr) *method = x.method;
@@ -685,18 +893,20 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     run_fatal_stop_printf("\n %s: %d alpha and %d beta correlated occupied orbitals with %d and %d virtual ones "
                           "leave nothing to correlate\n",
                           method_name(method), Noa, Nob, n.Nv[0], n.Nv[1]);
-  // MP3 takes its ladder from the stored four-virtual integrals whatever "v4" holds.
   const bool mp3 = method == OpenAmplitudeMethod::kMp3, ccd4 = is_ccd4(method);
-  const bool vvvv = v4 != 0 || mp3, triples = is_triples(method) || ccd4;
+  // MP3 and CISD take their ladder from the stored four-virtual integrals
+  // whatever "v4" holds.
+  const bool vvvv = v4 != 0 || mp3 || method == OpenAmplitudeMethod::kCisd, triples = is_triples(method) || ccd4;
   std::vector<Shape> records = transformation_records(n, vvvv);
-  const bool density = q.density > 0 && method == OpenAmplitudeMethod::kCcsd;
-  if (density && !vvvv)
-    run_fatal_stop_printf("\n CCSD: the open-shell densities need the stored four-virtual integrals (\"v4\" 1)\n");
-  const bool response = (q.response != 0 || density) && method == OpenAmplitudeMethod::kCcsd;
-  for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3)) records.push_back(x);
+  const bool cc = method == OpenAmplitudeMethod::kCcsd || method == OpenAmplitudeMethod::kCcd;
+  const bool density = q.density > 0 && (cc || method == OpenAmplitudeMethod::kCid ||
+                                         method == OpenAmplitudeMethod::kCisd || triples || mp3);
+  const bool response = (q.response != 0 || density) && (cc || triples);
+  const bool cid_density = density && method == OpenAmplitudeMethod::kCid;
+  for (const Shape& x : amplitude_records(n, vvvv, triples, response || mp3 || cid_density)) records.push_back(x);
   if (density)
     for (const Shape& x : density_records(n)) records.push_back(x);
-  if (mp3)
+  if (mp3 && !density)
     for (int x = 0; x < 2; ++x) {
       records.push_back({"ci.Doo" + std::string(kSpin[x]), n.No[x], n.No[x], 0, 0});
       records.push_back({"ci.Dvv" + std::string(kSpin[x]), n.Nv[x], n.Nv[x], 0, 0});
@@ -721,8 +931,23 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
-  if (response) iterate_response(vvvv, list, n, s);
-  if (density) density_stage(list, n, q.density, s);
+  if (response && triples) triples_response_source(method, n);
+  if (response)
+    iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
+  if (cid_density && !vvvv) {
+    // The weighted amplitudes T / (1 + (T, T)) of the AO-driven ladder's
+    // density, in the MO and AO bases.
+    const double w = 1.0 / (1.0 + r.t2);
+    for (int x = 0; x < 2; ++x)
+      for (int y = x; y < 2; ++y) {
+        const std::string b = blk(x, y);
+        ten_combine_distributed_slots(ci("Zvvoo" + b).c_str(), ci("Tvvoo" + b).c_str(), &w, 0.0, 0, 0, 1, n.No[x],
+                                      n.No[y], n.Nv[x], n.Nv[y]);
+        ten_transform_vvoo_to_ao_open(ci("Zvvoo" + b).c_str(), ci("Znnoo" + b).c_str(), x == 0 ? Ca : Cb,
+                                      y == 0 ? Ca : Cb, N, Nc, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
+      }
+  }
+  if (density) density_stage(method, vvvv, list, n, q, records, s);
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;

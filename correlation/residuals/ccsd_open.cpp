@@ -21,6 +21,48 @@ void copy_replicated(const char* Z, const char* Y, double c, double beta, int32_
 
 }  // namespace
 
+namespace {
+
+// The CISD residual before the closing antisymmetrisation: (F, K), the
+// orbital-energy and singles-coupling terms and the linear doubles terms
+// (the stored ladder with `ladder` set); rewrites the mirror T.ba.
+void cisd_terms(const OpenSinglesIntegrals& S, const OpenIntegrals& R, const char* T1a, const char* T1b,
+                const OpenDoubles& T, const char* G1a, const char* G1b, const OpenDoubles& G,
+                const OpenSizes& n, int32_t ladder) {
+  cc_open_mirror(T.ba, T.ab, n);
+  copy_replicated(G1a, S.vo_a, 1.0, 0.0, n.Nva, n.Noa);
+  copy_replicated(G1b, S.vo_b, 1.0, 0.0, n.Nvb, n.Nob);
+  cc_open_start_from(G, OpenDoubles{R.vvoo_aa, R.vvoo_bb, R.vvoo_ab, nullptr}, n);
+  cc_open_singles_linear_terms(S, R, T1a, T1b, T, G1a, G1b, G, n);
+  cc_open_linear_terms(R, T, G, n, ladder);
+}
+
+}  // namespace
+
+void cc_residual_cisd_open(const char* eoa, const char* eob, const char* eva, const char* evb,
+                           const char* Fvoa, const char* Fvob, const char* Rooooaa, const char* Roooobb,
+                           const char* Rooooab, const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba,
+                           const char* Rvoooab, const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab,
+                           const char* Rvovoaa, const char* Rvovobb, const char* Rvovoba, const char* Rvovoab,
+                           const char* Rvvvoaa, const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab,
+                           const char* Rvvvvaa, const char* Rvvvvbb, const char* Rvvvvab, const char* T1a,
+                           const char* T1b, const char* Taa, const char* Tbb, const char* Tab, const char* G1a,
+                           const char* G1b, const char* Gaa, const char* Gbb, const char* Gab, const char* Tba,
+                           int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {
+  // The open-shell CISD has no AO-driven ladder: the four-virtual records
+  // are always read.
+  const char* vvvv[3] = {Rvvvvaa, Rvvvvbb, Rvvvvab};
+  cc_open_require_ladder(vvvv, 1, "CISD");
+  const OpenSizes n{eoa, eob, eva, evb, Noa, Nob, Nva, Nvb};
+  const OpenIntegrals R{Rooooaa, Roooobb, Rooooab, Rvvooaa, Rvvoobb, Rvvooab, nullptr,
+                        Rvovoaa, Rvovobb, Rvovoab, Rvovoba, Rvvvvaa, Rvvvvbb, Rvvvvab};
+  const OpenSinglesIntegrals S{Fvoa,    Fvob,    Rvoooaa, Rvooobb, Rvoooab,
+                              Rvoooba, Rvvvoaa, Rvvvobb, Rvvvoab, Rvvvoba};
+  const OpenDoubles T{Taa, Tbb, Tab, Tba}, G{Gaa, Gbb, Gab, nullptr};
+  cisd_terms(S, R, T1a, T1b, T, G1a, G1b, G, n, 1);
+  cc_open_close(G, n);
+}
+
 void cc_open_singles_into_doubles(const OpenSinglesIntegrals& S, const char* X1a,
                                   const char* X1b, const OpenDoubles& G, const OpenSizes& n) {
   ten_contract_vvvoo_abcj_ci_open(G.aa, S.vvvo_aa, X1a, 2.0, n.Noa, n.Noa, n.Nva, n.Nva);
@@ -171,15 +213,10 @@ void cc_residual_ccsd_open(
                       Qabab,   Qbaba,   Qooa,    Qoob,  Qvva,  Qvvb};
 
   // Constant terms, singles couplings and the CISD doubles terms.
-  cc_open_mirror(Tba, Tab, n);
-  copy_replicated(G1a, Fvoa, 1.0, 0.0, Nva, Noa);
-  copy_replicated(G1b, Fvob, 1.0, 0.0, Nvb, Nob);
-  cc_open_start_from(G, K, n);
   const char* const Qvooo[4] = {Qvoooaa, Qvooobb, Qvoooab, Qvoooba};
   const OpenSinglesIntegrals S{Fvoa,    Fvob,    Rvoooaa, Rvooobb, Rvoooab,
                               Rvoooba, Rvvvoaa, Rvvvobb, Rvvvoab, Rvvvoba};
-  cc_open_singles_linear_terms(S, R, T1a, T1b, T, G1a, G1b, G, n);
-  cc_open_linear_terms(R, T, G, n, ladder);
+  cisd_terms(S, R, T1a, T1b, T, G1a, G1b, G, n, ladder);
 
   // A = T - (2/3) T1 T1.
   const OpenDoubles A{Aaa, Abb, Aab, Aba};

@@ -143,6 +143,20 @@ void cc_residual_ccd_response_open(
 // CCSD, open shell: singles G1a, G1b and doubles Gaa, Gbb, Gab; the
 // doubles hold tau = t2 + t1 t1 (same-spin: antisymmetrised products).
 // Rewrites the mirror Tba; on return Aaa, Abb, Aab, Aba hold T - (2/3) T1 T1.
+// CISD, open shell: singles G1a, G1b and doubles Gaa, Gbb, Gab overwritten
+// (constant terms F and K at weight 1, residual + energy x amplitudes as
+// the other builders); rewrites the mirror Tba; the stored ladder always
+// (the three four-virtual names must name records).
+void cc_residual_cisd_open(const char* eoa, const char* eob, const char* eva, const char* evb,
+                           const char* Fvoa, const char* Fvob, const char* Rooooaa, const char* Roooobb,
+                           const char* Rooooab, const char* Rvoooaa, const char* Rvooobb, const char* Rvoooba,
+                           const char* Rvoooab, const char* Rvvooaa, const char* Rvvoobb, const char* Rvvooab,
+                           const char* Rvovoaa, const char* Rvovobb, const char* Rvovoba, const char* Rvovoab,
+                           const char* Rvvvoaa, const char* Rvvvobb, const char* Rvvvoba, const char* Rvvvoab,
+                           const char* Rvvvvaa, const char* Rvvvvbb, const char* Rvvvvab, const char* T1a,
+                           const char* T1b, const char* Taa, const char* Tbb, const char* Tab, const char* G1a,
+                           const char* G1b, const char* Gaa, const char* Gbb, const char* Gab, const char* Tba,
+                           int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 // Scratch as cc_residual_ccd_open and "ci.Qvoooaa" (Nva, Noa, Noa, Noa),
 // "ci.Qvooobb", "ci.Qvoooab" (Nva, Nob, Noa, Nob), "ci.Qvoooba" (Nvb, Noa,
 // Nob, Noa), "ci.Qvoa", "ci.Qvob" (replicated).

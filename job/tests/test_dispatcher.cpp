@@ -182,15 +182,15 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"CIS2", 1, 5, 5, 0, "\n theory CIS2: amplitude-based correlation is not available in this build\n"},
       {"CCD4S", 1, 5, 5, 0, nullptr},
       {"MP4SDTQ", 1, 5, 5, 0, nullptr},
-      // The open-shell driver runs CID, CCD, CCSD, the CCSD4T names, MP3,
-      // CCD4S and CCD4ST; the MP4 names and CISD stop before the SCF.
+      // The open-shell driver runs CID, CCD, CISD, CCSD, the CCSD4T names,
+      // MP3, CCD4S and CCD4ST; the MP4 names stop before the SCF.
       {"CCSD", 0, 5, 4, 0, nullptr},
       {"MP3", 0, 5, 4, 0, nullptr},
       {"CCD4S", 0, 5, 4, 0, nullptr},
       {"CCD4ST", 0, 5, 4, 0, nullptr},
       {"CCSD4T", 0, 5, 4, 1, "amplitude-based correlation after an integral-direct SCF"},
       {"MP4SDQ", 0, 5, 4, 0, "amplitude-based correlation is not available"},
-      {"CISD", 0, 5, 4, 0, "amplitude-based correlation is not available"},
+      {"CISD", 0, 5, 4, 0, nullptr},
       {"MP2", 1, 5, 5, 0, nullptr},
       {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2
       {"TCSCF", 1, 5, 5, 0, nullptr},

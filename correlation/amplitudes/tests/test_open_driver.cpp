@@ -2,6 +2,10 @@
 // UCCSD[T] of the hydroxyl radical (cc-pVDZ, UHF) against two independent
 // programs, and water with an unrestricted reference against the
 // closed-shell driver; the record store is left as found.
+#include <algorithm>
+#include <sstream>
+#include <tuple>
+
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/integral_transform.h"
 #include "correlation/residuals/tests/residual_test_support.h"
@@ -66,12 +70,31 @@ INSTANTIATE_TEST_SUITE_P(Hydroxyl, HydroxylDriver,
                                            OpenCase{"CCSD4T#2", 1, 1, -75.559319200480033},
                                            OpenCase{"CCSD4T#2", 0, 0, -75.561164114983569}));
 
+// The AO-driven ladder ("v4" 0) and the stored four-virtual integrals
+// ("v4" 1) give the same open-shell energies.
+TEST(HydroxylDriverLadder, AoLadderEqualsStoredLadder) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  for (const char* theory : {"CID", "CCD", "CCSD"}) {
+    OpenAmplitudeMethod method{};
+    ASSERT_TRUE(cc_open_method_from_name(theory, &method));
+    double e[2] = {};
+    for (int v4 = 0; v4 < 2; ++v4)
+      printed([&] {
+        e[v4] =
+            cc_open_shell_energy(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, v4, settings(reference)).total;
+      });
+    EXPECT_NEAR(e[0], e[1], 1e-10) << theory;
+    EXPECT_LT(e[0], reference - 0.05) << theory;
+  }
+}
+
 // A closed shell through the open-shell driver: every energy equals the
 // closed-shell driver's.
 TEST(WaterOpenDriver, EqualsTheClosedShellDriver) {
   double reference = 0.0;
   const int n = uhf(water(), "6-31g.bas", 5, 5, &reference);
-  for (const char* theory : {"CID", "CCD", "CCSD", "CCSD4T#1"}) {
+  for (const char* theory : {"CID", "CCD", "CISD", "CCSD", "CCSD4T#1"}) {
     OpenAmplitudeMethod open{};
     ClosedAmplitudeMethod closed{};
     ASSERT_TRUE(cc_open_method_from_name(theory, &open));
@@ -158,11 +181,18 @@ TEST(WaterOpenDriver, ResponseEqualsTheClosedShellResponse) {
 namespace kelvane {
 namespace {
 
-// The relaxed UCCSD density of the hydroxyl radical (6-31G) is the
-// derivative of the energy with respect to a one-electron perturbation
-// lambda V of the core Hamiltonian: dE/dlambda = sum_pq D(p,q) V(p,q),
-// against central differences of whole UHF + UCCSD runs.
-TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
+// The relaxed UMP3, UCID, UCCD (with CCD4S, CCD4ST), UCISD, UCCSD and
+// UCCSD-with-triples densities of the hydroxyl radical (6-31G) are the derivative of the energy with respect
+// to a one-electron perturbation lambda V of the core Hamiltonian:
+// dE/dlambda = sum_pq D(p,q) V(p,q), against central differences of whole
+// UHF + correlated runs.
+// The second parameter is "v4": 1 stored four-virtual integrals, 0 the
+// AO-driven ladder (ignored by CISD and MP3).
+class HydroxylDensity : public ::testing::TestWithParam<std::tuple<OpenAmplitudeMethod, int32_t>> {};
+
+TEST_P(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
+  const OpenAmplitudeMethod method = std::get<0>(GetParam());
+  const int32_t v4 = std::get<1>(GetParam());
   double reference = 0.0;
   const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
   const int64_t np = int64_t{n} * (n + 1) / 2;
@@ -191,17 +221,84 @@ TEST(HydroxylDensity, RelaxedDensityIsTheEnergyDerivative) {
     AmplitudeIterationSettings s = settings(ref);
     s.threshold = 1e-11;
     AmplitudeIterationResult r;
-    printed([&] { r = cc_open_shell_run(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, q, s); });
+    printed([&] { r = cc_open_shell_run(method, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, v4, q, s); });
     return std::pair{ref, r.total};
   };
-  const double h = 1e-4;
+  // A wider step than the SCF and amplitude thresholds need: the difference
+  // quotient then agrees to about 1e-10 for every method.
+  const double h = 4e-4;
   const auto [hf_p, cc_p] = energy(h, false);
   const auto [hf_m, cc_m] = energy(-h, false);
   energy(0.0, true);
   const std::vector<double> D = get("D", np);
-  EXPECT_NEAR(trace(D), (cc_p - cc_m) / (2 * h), 1e-8) << "hf " << (hf_p - hf_m) / (2 * h);
+  EXPECT_NEAR(trace(D), (cc_p - cc_m) / (2 * h), 1e-9) << "hf " << (hf_p - hf_m) / (2 * h);
   EXPECT_GT(std::fabs(trace(D) - (hf_p - hf_m) / (2 * h)), 1e-5);  // correlation moves it
   put("H", H0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hydroxyl, HydroxylDensity,
+    ::testing::Values(std::tuple{OpenAmplitudeMethod::kCid, 1}, std::tuple{OpenAmplitudeMethod::kCcd, 1},
+                      std::tuple{OpenAmplitudeMethod::kCcsd, 1}, std::tuple{OpenAmplitudeMethod::kCcsdT1, 1},
+                      std::tuple{OpenAmplitudeMethod::kCcsdBT, 1}, std::tuple{OpenAmplitudeMethod::kCcsdT, 1},
+                      std::tuple{OpenAmplitudeMethod::kCisd, 0}, std::tuple{OpenAmplitudeMethod::kMp3, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcd4s, 1}, std::tuple{OpenAmplitudeMethod::kCcd4st, 1},
+                      std::tuple{OpenAmplitudeMethod::kCid, 0}, std::tuple{OpenAmplitudeMethod::kCcd, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcsd, 0}, std::tuple{OpenAmplitudeMethod::kCcsdT, 0},
+                      std::tuple{OpenAmplitudeMethod::kCcd4st, 0}));
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The open-shell iterations keep five DIIS stores whatever depth the
+// settings carry: every " diis:" line has min(k + 1, 5) weights summing to
+// one, the output does not change with the depth, and the last E(2) line is
+// the sum of the printed block values.
+TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  std::string out[2];
+  for (int k = 0; k < 2; ++k) {
+    AmplitudeIterationSettings s = settings(reference);
+    s.depth = k == 0 ? 1 : 8;
+    out[k] = printed([&] {
+      cc_open_shell_energy(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, s);
+    });
+  }
+  EXPECT_EQ(out[0], out[1]);
+  std::istringstream lines(out[0]);
+  std::string line;
+  int diis = 0;
+  double e2[6] = {};
+  int found = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind(" diis:", 0) == 0) {
+      std::istringstream w(line.substr(6));
+      double c = 0.0, sum = 0.0;
+      int count = 0;
+      while (w >> c) {
+        sum += c;
+        ++count;
+      }
+      EXPECT_EQ(count, std::min(diis + 1, 5)) << line;
+      EXPECT_NEAR(sum, 1.0, 1e-4) << line;  // five printed decimals
+      ++diis;
+    }
+    for (const char* label : {"E(2)a  ", "E(2)b  ", "E(2)aa ", "E(2)bb ", "E(2)ab ", "E(2)   "}) {
+      const size_t at = line.find(label);
+      if (at != std::string::npos && line.find('=') != std::string::npos) {
+        e2[found < 6 ? found : 5] = std::stod(line.substr(line.find('=') + 1));
+        ++found;
+      }
+    }
+  }
+  EXPECT_GE(diis, 7);
+  ASSERT_EQ(found, 6) << out[0];
+  EXPECT_NEAR(e2[0] + e2[1] + e2[2] + e2[3] + e2[4], e2[5], 2e-10);
+  EXPECT_LT(e2[5], -0.05);
 }
 
 }  // namespace
