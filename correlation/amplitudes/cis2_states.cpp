@@ -77,8 +77,8 @@ void cc_sigma_cis2(const Cis2Names& r, double* h0, double c0, int32_t No, int32_
   ten_contract_vvoo_abij_bj(r.K, kCis2Qvo, r.s, 0.5, 1.0, No, Nv, -2);
 }
 
-void cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double* c0, int32_t No, int32_t Nv,
-                     int32_t coupled, int32_t nstates, int32_t n_it, double threshold) {
+int32_t cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double* c0, int32_t No, int32_t Nv,
+                        int32_t coupled, int32_t nstates, int32_t n_it, double threshold) {
   tim_section("CIS(2) Energy", '0');
   tim_section("CIS(2) Energy", '-');
   const bool master = run_state.master != 0;
@@ -126,7 +126,7 @@ void cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double* c0
   }
 
   int32_t v = nstates, first = 0;
-  int32_t stop = M2 < nstates ? 1 : 0;
+  int32_t stop = M2 < nstates ? 1 : 0, converged = 0;
   while (stop == 0) {
     // Products of the new basis pairs and the new rows of H.
     for (int32_t u = first; u < v; ++u) {
@@ -176,19 +176,20 @@ void cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double* c0
     }
     if (master) {
       const double largest = *std::max_element(g.begin(), g.end());
-      const bool converged = threshold >= largest;
+      converged = threshold >= largest ? 1 : 0;
       std::printf(" K=%3d: E=", v);
       for (int32_t k = 0; k < nstates; ++k) std::printf(" %11.8lf", lambda[k]);
       std::printf(" g=");
       for (int32_t k = 0; k < nstates; ++k) std::printf(" %5.0e", g[k]);
       std::printf("\n");
-      if (converged) std::printf(" converged!\n");
+      if (converged != 0) std::printf(" converged!\n");
       std::fflush(stdout);
       la_eigen_symmetric(G.data(), GV.data(), mu.data(), nstates);
       const double top = std::sqrt(std::max(mu[nstates - 1], 0.0));
       std::copy(GV.begin() + static_cast<size_t>(nstates - 1) * nstates, GV.end(), w.begin());
-      if (converged || 0.1 * threshold >= top) {
+      if (converged != 0 || 0.1 * threshold >= top) {
         stop = 1;
+        if (converged == 0) converged = 2;
       } else {
         for (double& x : w) x /= top;
       }
@@ -210,9 +211,11 @@ void cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double* c0
   }
   msg_transfer(E, nstates, 2, 0, 'b');
   msg_transfer(c0, nstates, 2, 0, 'b');
+  msg_transfer(&converged, 1, 1, 0, 'b');
   for (const char* name : {kCis2Qvo, kCis2Qvv, kCis2Qoo, Yk, X}) rec_free(name);
   tim_section("CIS(2) Energy", '+');
   tim_section("CIS(2) Energy", 'r');
+  return converged;
 }
 
 namespace {

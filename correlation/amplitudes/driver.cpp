@@ -1,6 +1,7 @@
 // The closed-shell amplitude driver: record catalogue, integral
 // transformation, the method's iteration, and the release of its records.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -160,6 +161,57 @@ AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
   return r;
 }
 
+bool is_cis2(ClosedAmplitudeMethod m) {
+  return m == ClosedAmplitudeMethod::kCis2 || m == ClosedAmplitudeMethod::kCis2x;
+}
+
+// The transition-moment table of the CIS(2) states: every pair i < j with
+// i up to the reported state, from the one-particle transition density.
+void cis2_transition_moments(const char* C, int32_t N, int32_t Nc, const AmplitudeIterationSettings& s,
+                             const std::vector<double>& E, const std::vector<double>& c0) {
+  tim_section("transition moments", '0');
+  tim_section("transition moments", '-');
+  if (run_state.master) {
+    std::printf("\n transition moments:\n   states      E        2*E*r*r/3    r          rx         ry         rz\n");
+    std::fflush(stdout);
+  }
+  const Cis2Density blocks;
+  for (int32_t i = 0; i <= s.state2; ++i)
+    for (int32_t j = i + 1; j < s.nstates; ++j) {
+      cc_density_cis2_transition(Cis2Names{}, blocks, c0.data(), s.No, s.Nv, j, i);
+      double r[3] = {};
+      cc_mo_density_moments(blocks.Doo, blocks.Dvv, blocks.Dvo, C, s.moments, r, N, Nc, s.No, s.Nv);
+      if (run_state.master) {
+        const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), dE = E[j] - E[i];
+        std::printf(" %3d -> %3d  %9.6lf  %9.7lf  %9.6lf %10.6lf %10.6lf %10.6lf\n", i, j, dE,
+                    2.0 / 3.0 * std::fabs(dE) * length * length, length, r[0], r[1], r[2]);
+        std::fflush(stdout);
+      }
+    }
+  tim_section("transition moments", '+');
+  tim_section("transition moments", 'r');
+}
+
+// CIS2, CIS2X: the CIS roots as start vectors, the states (c0 of each into
+// *c0, the singles parts into "ci.U1"), the energy array E[k] (total
+// energies) and, when asked, the transition-moment table.  Returns the
+// reported state's total energy.
+AmplitudeIterationResult run_cis2(ClosedAmplitudeMethod m, const char* C, int32_t N, int32_t Nc, bool table,
+                                  const AmplitudeIterationSettings& s, std::vector<double>* c0) {
+  const int32_t n = s.nstates;
+  std::vector<double> E(n, 0.0);
+  c0->assign(n, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", E.data(), s.No, s.Nv, n, s.threshold);
+  AmplitudeIterationResult r;
+  r.converged = cc_iterate_cis2(Cis2Names{}, s.reference, E.data(), c0->data(), s.No, s.Nv,
+                                m == ClosedAmplitudeMethod::kCis2 ? 1 : 0, n, s.iterations, s.threshold) != 0;
+  if (run_state.master && s.energies != nullptr) std::copy(E.begin(), E.end(), s.energies);
+  if (table) cis2_transition_moments(C, N, Nc, s, E, *c0);
+  r.total = E[s.state];
+  r.E = r.total - s.reference;
+  return r;
+}
+
 // CISDI (the state from the SCF reference) or CCSDI (after the CCSD
 // iteration, whose result r holds the ground state): the state's total
 // energy into E[state], E[0] the ground state.
@@ -305,7 +357,8 @@ void triples_response_source(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
 // the response amplitudes where the method has them.  Returns the
 // pieces to back-transform.
 ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
-                                     int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s) {
+                                     int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s,
+                                     const std::vector<double>& c0) {
   const int32_t No = s.No, Nv = s.Nv;
   const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
   const int32_t ao = stored_ladder ? 0 : 1;
@@ -335,6 +388,15 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       zero_tensor("ci.Roooo", No, No, No, No);
       zero_tensor("ci.Rvooo", Nv, No, No, No);
       zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCis2:
+    case ClosedAmplitudeMethod::kCis2x:
+      // One- and two-particle pieces over the vooo, vvoo, vovo and vvvo
+      // integrals; no oooo or vvvv piece.
+      if (s.state == s.state2) cc_density_cis2_state(Cis2Names{}, Cis2Density{}, c0.data(), No, Nv, s.state);
+      else cc_density_cis2_pair(Cis2Names{}, Cis2Density{}, c0.data(), No, Nv, s.state, s.state2);
+      zero_tensor("ci.Roooo", No, No, No, No);
       if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
       break;
     case ClosedAmplitudeMethod::kCcd4s:
@@ -458,8 +520,8 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   const int32_t level = stored_ladder ? 4 : 3;
   ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
                             Nv, 1, level);
-  // The CIS states have no ladder piece.
-  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0;
+  // The CIS and CIS(2) states have no ladder piece.
+  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0 && !is_cis2(m);
   if (m == ClosedAmplitudeMethod::kCis0 && s.state != s.state2) {
     // The transition density: its response without iterations.
     cc_cis0_response_densities(q.D, q.W, "ci.Dvo", C, "ci.D0nn", "ci.D1nn", fock, "ci.F1nn", list, N, Nc, No);
@@ -557,7 +619,9 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"CIS0", ClosedAmplitudeMethod::kCis0},
                 {"CISDI", ClosedAmplitudeMethod::kCisdi},
                 {"CCSDI", ClosedAmplitudeMethod::kCcsdi},
-                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd}};
+                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd},
+                {"CIS2", ClosedAmplitudeMethod::kCis2},
+                {"CIS2X", ClosedAmplitudeMethod::kCis2x}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -588,22 +652,29 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
   // The series write their amplitude combination and density blocks even
   // for the energy alone.
-  if (with_density || series)
+  // CIS(2) forms transition densities even without the density stage.
+  const bool cis2 = is_cis2(method);
+  if (with_density || series || cis2)
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
   const bool cis0 = method == ClosedAmplitudeMethod::kCis0;
   const bool excited = method == ClosedAmplitudeMethod::kCcsdsd;
   if (cis0 || excited) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
-  // The state vectors (right; the left one of CCSDSD).
+  if (cis2) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, s.nstates);
+  // The state vectors (right; the left one of CCSDSD); the work records of
+  // the CIS(2) products and densities.
   std::vector<const char*> vectors;
   if (method == ClosedAmplitudeMethod::kCcsdi || excited) vectors = {"ci.Uvo", "ci.Uvvoo"};
   if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo"});
+  if (cis2) vectors = {"ci.Uvo", "ci.Yvo", "ci.Uvvoo", "ci.Vvvoo", "ci.Yvvoo"};
   for (const char* v : vectors) {
     if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
     else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  AmplitudeIterationResult r = method_stage(method, list, C, N, Nc, stored_ladder, s);
+  std::vector<double> c0;  // the reference coefficients of the CIS(2) states
+  AmplitudeIterationResult r = cis2 ? run_cis2(method, C, N, Nc, s.moments != nullptr && density.stage < 2, s, &c0)
+                                    : method_stage(method, list, C, N, Nc, stored_ladder, s);
   if (is_ccd4(method)) {
     double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
     msg_transfer(&e4, 1, 2, 0, 'b');
@@ -615,12 +686,12 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     r.total += r.triples;
   }
   if (with_density) {
-    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s);
+    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s, c0);
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
   for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
-  if (cis0 || excited) rec_free("ci.U1");
+  if (cis0 || excited || cis2) rec_free("ci.U1");
   release(records);
   return r;
 }

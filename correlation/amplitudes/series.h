@@ -211,8 +211,12 @@ void cc_sigma_cis2(const Cis2Names& names, double* h0, double c0, int32_t No, in
 // " K=" line per iteration and the state table.  On return (every node):
 // E[k] the total energies (ascending), c0[k] the reference coefficients,
 // and slot k of names.roots the singles part of state k, so that
-// c0^2 + 2|x|^2 = 1.  The caller keeps M2 >= nstates.  Collective.
-void cc_iterate_cis2(const Cis2Names& names, double reference, double* E, double* c0, int32_t No, int32_t Nv,
+// c0^2 + 2|x|^2 = 1.  The caller keeps M2 >= nstates.  Returns 1 when
+// every residual norm reached the threshold, 2 when the corrections left no
+// new direction (norm at most threshold / 10: the residual of the
+// reference then holds the SCF's remaining Fvo), 0 at the subspace limit.
+// Collective.
+int32_t cc_iterate_cis2(const Cis2Names& names, double reference, double* E, double* c0, int32_t No, int32_t Nv,
                      int32_t coupled, int32_t nstates, int32_t n_it, double threshold);
 
 // The densities of the states of cc_iterate_cis2 (c0 of every state as it

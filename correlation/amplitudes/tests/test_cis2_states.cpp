@@ -170,6 +170,10 @@ TEST_F(Cis2, PairDensitiesAreDerivativesOfTheBilinearForm) {
   put("ci.U1", xs, 0);
   put("ci.U1", xn, s().vo());
   const Cis2Density out{"ci.Doo", "ci.Dvv", "ci.Dvo", "g.vooo", "g.vovo", "g.vvoo", "g.vvvo"};
+  // The builders' scratch has names of its own: the amplitude scratch
+  // "ci.Qvv" (Nv x Nv) and "ci.Qvo" (Nv x No) stays live with its shapes.
+  ASSERT_EQ(rec_exists("ci.Qvv"), 1);
+  ASSERT_EQ(rec_exists("ci.Qvo"), 1);
   for (const int32_t n : {1, 0}) {
     const double c0[2] = {0.6, -0.3};
     const std::vector<double>& xb = n == 1 ? xn : xs;
@@ -181,6 +185,7 @@ TEST_F(Cis2, PairDensitiesAreDerivativesOfTheBilinearForm) {
     EXPECT_NEAR(form(), bilinear(c0[n], xb, c0[0], xs) + 2.0 * c0[n] * dot(xs, get("ci.Fvo", s().vo())), 1e-13);
     if (n == 1) cc_density_cis2_pair(Cis2Names{}, out, c0, No, Nv, 0, 1);
     else cc_density_cis2_state(Cis2Names{}, out, c0, No, Nv, 0);
+    for (const char* name : {"cis2.Poo", "cis2.Pvv", "cis2.Avo"}) EXPECT_EQ(rec_exists(name), 0) << name;
     const int64_t oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
     const Piece pieces[] = {{"ci.Fvo", "ci.Dvo", s().vo(), 0},        {"ci.eo", "ci.Doo", No, 1},
                             {"ci.ev", "ci.Dvv", Nv, 1},                {"ci.Rvvoo", "g.vvoo", s().vvoo(), 2},

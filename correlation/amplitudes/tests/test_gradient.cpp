@@ -4,6 +4,7 @@
 // the derivative of the energy in a finite field (they agree to 2e-9
 // Eh/bohr and 5e-9 au, the central-difference error).
 #include <cctype>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -172,6 +173,30 @@ TEST(DriverDensity, SeriesDipolesEqualFiniteField) {
 namespace kelvane {
 namespace {
 
+// The gradient of a state from its relaxed densities (AO-driven ladder)
+// against central differences of the state's energy (stored ladder) at the
+// given (atom, coordinate) pairs.
+void expect_state_gradient(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t state,
+                           int32_t nstates, std::initializer_list<std::pair<int, int>> where) {
+  run(atoms, theory, 0.0, 2, 0, nullptr, state, nstates);
+  printed([&] {
+    const double field[3] = {0, 0, 0};
+    jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
+    jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, 1, 1e-12);
+  });
+  const std::vector<double> g = get("Gradient", 3 * int64_t(atoms.size()));
+  const double h = 1e-4;
+  for (const auto& [a, k] : where) {
+    auto moved = atoms;
+    double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
+    *c[k] += h;
+    const double plus = run(moved, theory, 0.0, 0, 1, nullptr, state, nstates);
+    *c[k] -= 2 * h;
+    const double minus = run(moved, theory, 0.0, 0, 1, nullptr, state, nstates);
+    EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-8) << theory << " atom " << a << " coordinate " << k;
+  }
+}
+
 // A CIS state: its relaxed density gives dE/dF, its gradient the central
 // differences of E(SCF) + w_k, with the ladder stored or from the AO
 // integrals; the ground state of CIS0 is the SCF.
@@ -187,23 +212,34 @@ TEST(DriverDensity, CisStateDipoleAndGradient) {
         (run(atoms, "CIS0", f, 0, v4, nullptr, 2, 4) - run(atoms, "CIS0", -f, 0, v4, nullptr, 2, 4)) / (2 * f);
     EXPECT_NEAR(m[2], slope, 1e-7) << v4;
   }
-  run(atoms, "CIS0", 0.0, 2, 0, nullptr, 1, 3);
-  printed([&] {
-    const double field[3] = {0, 0, 0};
-    jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
-    jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, 1, 1e-12);
-  });
-  const std::vector<double> g = get("Gradient", 9);
-  const double h = 1e-4;
-  for (const auto& [a, k] : {std::pair<int, int>{0, 2}, {1, 1}}) {
-    auto moved = atoms;
-    double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
-    *c[k] += h;
-    const double plus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
-    *c[k] -= 2 * h;
-    const double minus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
-    EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-8) << "atom " << a << " coordinate " << k;
-  }
+  expect_state_gradient(atoms, "CIS0", 1, 3, {{0, 2}, {1, 1}});
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// CIS(2) states: the relaxed density of a state gives dE/dF, with the
+// reference coupled to the singles (CIS2) or not (CIS2X) and the ladder
+// stored or not (neither has a ladder piece), and its gradient the central
+// differences of the state's energy.
+TEST(DriverDensity, Cis2StateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  int n = 0;
+  for (const char* theory : {"CIS2", "CIS2X"})
+    for (const int32_t state : {0, 2}) {
+      run(atoms, theory, 0.0, 1, state == 0 ? 1 : 0, &n, state, 3);
+      double m[3] = {};
+      scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+      const double f = 1e-4;
+      const double slope = (run(atoms, theory, f, 0, 1, nullptr, state, 3) -
+                            run(atoms, theory, -f, 0, 1, nullptr, state, 3)) /
+                           (2 * f);
+      EXPECT_NEAR(m[2], slope, 1e-7) << theory << " state " << state;
+    }
+  expect_state_gradient(atoms, "CIS2", 1, 3, {{0, 2}, {1, 1}, {1, 2}});
 }
 
 }  // namespace
