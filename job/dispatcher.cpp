@@ -778,8 +778,8 @@ void job_check_method_available(const MethodRun& r) {
     if (row->handler.run == run_open_amplitudes && r.level > 0 && !open_amplitude_density(r))
       job_stop_unavailable("theory", r.theory,
                            "the open-shell amplitude gradient of this method (UCCSD with \"v4\" 1 only)");
-    // The ionised states leave no relaxed density.
-    if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
+    // The CCSDI state leaves no relaxed density (CISDI does).
+    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDI") == 0 && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
     if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDSD") == 0 && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a CCSDSD state (its relaxed density)");

@@ -64,7 +64,8 @@ enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCc
   // Singlet CIS states: E[0] = 0, E[k] = w_k, E[state] += E(SCF).
   kCis0,
   // A state with one electron removed (state k >= 1): E[0] the ground state
-  // (SCF, CCSD), E[state] the state's total energy.  No density.
+  // (SCF, CCSD), E[state] the state's total energy.  CISDI has relaxed
+  // densities, CCSDI none.
   kCisdi, kCcsdi,
   // An excited state on CCSD (state k >= 1, started from CIS root k):
   // E[0] the CCSD energy, E[state] the state's total energy.  No density.

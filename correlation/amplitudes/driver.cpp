@@ -14,6 +14,7 @@
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
+#include "correlation/residuals/residuals.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
@@ -390,6 +391,16 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
       if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
       break;
+    case ClosedAmplitudeMethod::kCisdi:
+      // The state's vector is left in "ci.Tvo" (one hole) and "ci.Tvvoo"
+      // (two holes, one particle); pieces over the oooo, vooo, vvoo and vovo
+      // integrals, the vooo one -2 X~(a,k,j) x_o(l) of the one-hole coupling.
+      cc_density_cisdi("ci.Tvo", "ci.Tvvoo", "ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvovo", "ci.Rvvoo", No,
+                       Nv);
+      ten_product_vooo_ajk_i("ci.Rvooo", "ci.Tvvoo", "ci.Tvo", -2.0, No, Nv);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
     case ClosedAmplitudeMethod::kCis2:
     case ClosedAmplitudeMethod::kCis2x:
       // One- and two-particle pieces over the vooo, vvoo, vovo and vvvo
@@ -520,8 +531,9 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   const int32_t level = stored_ladder ? 4 : 3;
   ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
                             Nv, 1, level);
-  // The CIS and CIS(2) states have no ladder piece.
-  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0 && !is_cis2(m);
+  // The CIS, CIS(2) and CISDI states have no ladder piece.
+  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0 && m != ClosedAmplitudeMethod::kCisdi &&
+                         !is_cis2(m);
   if (m == ClosedAmplitudeMethod::kCis0 && s.state != s.state2) {
     // The transition density: its response without iterations.
     cc_cis0_response_densities(q.D, q.W, "ci.Dvo", C, "ci.D0nn", "ci.D1nn", fock, "ci.F1nn", list, N, Nc, No);
@@ -641,8 +653,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi ||
-                       method == ClosedAmplitudeMethod::kCcsdsd;
+  // The CCSDI and CCSDSD states leave no density.
+  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi || method == ClosedAmplitudeMethod::kCcsdsd;
   const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;

@@ -244,3 +244,26 @@ TEST(DriverDensity, Cis2StateDipoleAndGradient) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A CISDI state (one electron removed): its relaxed density gives dE/dF
+// and its gradient the central differences of the state's total energy.
+TEST(DriverDensity, CisdiStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  int n = 0;
+  for (const int32_t state : {1, 2}) {
+    run(atoms, "CISDI", 0.0, 1, state - 1, &n, state, 2);
+    double m[3] = {};
+    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+    const double f = 1e-4;
+    const double slope =
+        (run(atoms, "CISDI", f, 0, 1, nullptr, state, 2) - run(atoms, "CISDI", -f, 0, 1, nullptr, state, 2)) / (2 * f);
+    EXPECT_NEAR(m[2], slope, 1e-7) << state;
+  }
+  expect_state_gradient(atoms, "CISDI", 1, 2, {{0, 2}, {1, 1}, {1, 2}});
+}
+
+}  // namespace
+}  // namespace kelvane
