@@ -173,6 +173,21 @@ TEST(DriverDensity, SeriesDipolesEqualFiniteField) {
 namespace kelvane {
 namespace {
 
+// The relaxed dipole of a state (density with ladder form v4) against the
+// field derivative of its energy (ladder form v4_field).
+void expect_state_dipole(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t state,
+                         int32_t nstates, int32_t v4, int32_t v4_field) {
+  int n = 0;
+  run(atoms, theory, 0.0, 1, v4, &n, state, nstates);
+  double m[3] = {};
+  scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+  const double f = 1e-4;
+  const double slope = (run(atoms, theory, f, 0, v4_field, nullptr, state, nstates) -
+                        run(atoms, theory, -f, 0, v4_field, nullptr, state, nstates)) /
+                       (2 * f);
+  EXPECT_NEAR(m[2], slope, 1e-7) << theory << " state " << state << " v4 " << v4;
+}
+
 // The gradient of a state from its relaxed densities (AO-driven ladder)
 // against central differences of the state's energy (stored ladder) at the
 // given (atom, coordinate) pairs.
@@ -202,16 +217,7 @@ void expect_state_gradient(const std::vector<basis_test::TestAtom>& atoms, const
 // integrals; the ground state of CIS0 is the SCF.
 TEST(DriverDensity, CisStateDipoleAndGradient) {
   const std::vector<basis_test::TestAtom> atoms = water();
-  int n = 0;
-  for (int32_t v4 = 0; v4 < 2; ++v4) {
-    run(atoms, "CIS0", 0.0, 1, v4, &n, 2, 4);
-    double m[3] = {};
-    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
-    const double f = 1e-4;
-    const double slope =
-        (run(atoms, "CIS0", f, 0, v4, nullptr, 2, 4) - run(atoms, "CIS0", -f, 0, v4, nullptr, 2, 4)) / (2 * f);
-    EXPECT_NEAR(m[2], slope, 1e-7) << v4;
-  }
+  for (int32_t v4 = 0; v4 < 2; ++v4) expect_state_dipole(atoms, "CIS0", 2, 4, v4, v4);
   expect_state_gradient(atoms, "CIS0", 1, 3, {{0, 2}, {1, 1}});
 }
 
@@ -227,18 +233,8 @@ namespace {
 // differences of the state's energy.
 TEST(DriverDensity, Cis2StateDipoleAndGradient) {
   const std::vector<basis_test::TestAtom> atoms = water();
-  int n = 0;
   for (const char* theory : {"CIS2", "CIS2X"})
-    for (const int32_t state : {0, 2}) {
-      run(atoms, theory, 0.0, 1, state == 0 ? 1 : 0, &n, state, 3);
-      double m[3] = {};
-      scf_expectation_values("D", "Sxyz", m, 0, 3, n);
-      const double f = 1e-4;
-      const double slope = (run(atoms, theory, f, 0, 1, nullptr, state, 3) -
-                            run(atoms, theory, -f, 0, 1, nullptr, state, 3)) /
-                           (2 * f);
-      EXPECT_NEAR(m[2], slope, 1e-7) << theory << " state " << state;
-    }
+    for (const int32_t state : {0, 2}) expect_state_dipole(atoms, theory, state, 3, state == 0 ? 1 : 0, 1);
   expect_state_gradient(atoms, "CIS2", 1, 3, {{0, 2}, {1, 1}, {1, 2}});
 }
 
@@ -252,16 +248,7 @@ namespace {
 // and its gradient the central differences of the state's total energy.
 TEST(DriverDensity, CisdiStateDipoleAndGradient) {
   const std::vector<basis_test::TestAtom> atoms = water();
-  int n = 0;
-  for (const int32_t state : {1, 2}) {
-    run(atoms, "CISDI", 0.0, 1, state - 1, &n, state, 2);
-    double m[3] = {};
-    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
-    const double f = 1e-4;
-    const double slope =
-        (run(atoms, "CISDI", f, 0, 1, nullptr, state, 2) - run(atoms, "CISDI", -f, 0, 1, nullptr, state, 2)) / (2 * f);
-    EXPECT_NEAR(m[2], slope, 1e-7) << state;
-  }
+  for (const int32_t state : {1, 2}) expect_state_dipole(atoms, "CISDI", state, 2, state - 1, 1);
   expect_state_gradient(atoms, "CISDI", 1, 2, {{0, 2}, {1, 1}, {1, 2}});
 }
 
