@@ -391,6 +391,21 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
       if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
       break;
+    case ClosedAmplitudeMethod::kCcsdsd:
+      // The ground-state response to the excited state (right vector U,
+      // left V), then the excited-state pieces and the CCSD ones of that
+      // response on top (stored ladder only).
+      cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
+                             "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Qoooo", "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo",
+                             "dm.Qvv", No, Nv);
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
+      cc_density_ccsdsd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
+                        "ci.Tvo", "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Avvoo", "dm.Qoooo",
+                        "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv);
+      cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                      vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                      "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 1);
+      break;
     case ClosedAmplitudeMethod::kCisdi:
       // The state's vector is left in "ci.Tvo" (one hole) and "ci.Tvvoo"
       // (two holes, one particle); pieces over the oooo, vooo, vvoo and vovo
@@ -653,8 +668,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  // The CCSDI and CCSDSD states leave no density.
-  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi || method == ClosedAmplitudeMethod::kCcsdsd;
+  // The CCSDI state leaves no density, CCSDSD only with the stored ladder.
+  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi || (method == ClosedAmplitudeMethod::kCcsdsd && v4 == 0);
   const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
@@ -677,7 +692,7 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   // the CIS(2) products and densities.
   std::vector<const char*> vectors;
   if (method == ClosedAmplitudeMethod::kCcsdi || excited) vectors = {"ci.Uvo", "ci.Uvvoo"};
-  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo"});
+  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo", "ci.Yvo", "ci.Yvvoo"});
   if (cis2) vectors = {"ci.Uvo", "ci.Yvo", "ci.Uvvoo", "ci.Vvvoo", "ci.Yvvoo"};
   for (const char* v : vectors) {
     if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);

@@ -188,12 +188,12 @@ void expect_state_dipole(const std::vector<basis_test::TestAtom>& atoms, const c
   EXPECT_NEAR(m[2], slope, 1e-7) << theory << " state " << state << " v4 " << v4;
 }
 
-// The gradient of a state from its relaxed densities (AO-driven ladder)
-// against central differences of the state's energy (stored ladder) at the
-// given (atom, coordinate) pairs.
+// The gradient of a state from its relaxed densities (ladder form v4, by
+// default AO-driven) against central differences of the state's energy
+// (stored ladder) at the given (atom, coordinate) pairs.
 void expect_state_gradient(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t state,
-                           int32_t nstates, std::initializer_list<std::pair<int, int>> where) {
-  run(atoms, theory, 0.0, 2, 0, nullptr, state, nstates);
+                           int32_t nstates, std::initializer_list<std::pair<int, int>> where, int32_t v4 = 0) {
+  run(atoms, theory, 0.0, 2, v4, nullptr, state, nstates);
   printed([&] {
     const double field[3] = {0, 0, 0};
     jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
@@ -250,6 +250,20 @@ TEST(DriverDensity, CisdiStateDipoleAndGradient) {
   const std::vector<basis_test::TestAtom> atoms = water();
   for (const int32_t state : {1, 2}) expect_state_dipole(atoms, "CISDI", state, 2, state - 1, 1);
   expect_state_gradient(atoms, "CISDI", 1, 2, {{0, 2}, {1, 1}, {1, 2}});
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A CCSDSD state with the stored ladder: its relaxed density gives dE/dF
+// and its gradient the central differences of the state's total energy.
+TEST(DriverDensity, CcsdsdStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  expect_state_dipole(atoms, "CCSDSD", 1, 3, 1, 1);
+  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{0, 2}, {1, 1}, {1, 2}}, 1);
 }
 
 }  // namespace
