@@ -781,11 +781,6 @@ void job_check_method_available(const MethodRun& r) {
     // The CCSDI state leaves no relaxed density (CISDI does).
     if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDI") == 0 && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
-    // CCSDSD has its relaxed density with the stored four-virtual integrals only.
-    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDSD") == 0 && r.level > 0 &&
-        r.s.ci_v4 == 0)
-      job_stop_unavailable("theory", r.theory,
-                           "the gradient of a CCSDSD state with the AO-driven ladder (\"v4\" 0; \"v4\" 1 has it)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

@@ -68,8 +68,8 @@ enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCc
   // densities, CCSDI none.
   kCisdi, kCcsdi,
   // An excited state on CCSD (state k >= 1, started from CIS root k):
-  // E[0] the CCSD energy, E[state] the state's total energy.  Relaxed
-  // densities with the stored ladder (v4 non-zero) only.
+  // E[0] the CCSD energy, E[state] the state's total energy; relaxed
+  // densities (the ground-state response to the state included).
   kCcsdsd,
   // CIS(2) states (state k >= 0, state 0 the lowest): the reference and the
   // singles with the doubles to second order, the reference coupled to the

@@ -394,7 +394,8 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
     case ClosedAmplitudeMethod::kCcsdsd:
       // The ground-state response to the excited state (right vector U,
       // left V), then the excited-state pieces and the CCSD ones of that
-      // response on top (stored ladder only).
+      // response on top (their ladder parts from the AO integrals when the
+      // ladder is AO-driven).
       cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
                              "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Qoooo", "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo",
                              "dm.Qvv", No, Nv);
@@ -555,8 +556,12 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
     return;
   }
   LadderPiece ladder{};
+  // CCSDSD has a second ladder piece, that of the left and right vectors.
+  const LadderPiece excited{"ci.Vvvoo", "ci.Uvvoo", 1.0};
+  const bool two_ladders = ao_ladder && m == ClosedAmplitudeMethod::kCcsdsd;
   if (ao_ladder) {
     ladder = ladder_piece(m, No, Nv);
+    if (two_ladders) ladder_lagrangian(excited, list, C, N, Nc, No, Nv);
     ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
   }
   if (diagonal_density(m) && run_state.master) {
@@ -571,6 +576,11 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   if (ao_ladder) {
     const bool same = std::strcmp(ladder.X, ladder.Y) == 0;
     ten_ao_pair_density_accumulate("ci.Tnnoo", same ? "ci.Tnnoo" : "ci.Znnoo", list, ladder.beta, No, No, 2);
+  }
+  if (two_ladders) {
+    ten_transform_vvoo_to_ao(excited.X, "ci.Tnnoo", C, N, Nc, No, Nv);
+    ten_transform_vvoo_to_ao(excited.Y, "ci.Znnoo", C, N, Nc, No, Nv);
+    ten_ao_pair_density_accumulate("ci.Tnnoo", "ci.Znnoo", list, excited.beta, No, No, 2);
   }
 }
 
@@ -668,8 +678,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  // The CCSDI state leaves no density, CCSDSD only with the stored ladder.
-  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi || (method == ClosedAmplitudeMethod::kCcsdsd && v4 == 0);
+  // The CCSDI state leaves no density.
+  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi;
   const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;

@@ -258,12 +258,16 @@ TEST(DriverDensity, CisdiStateDipoleAndGradient) {
 namespace kelvane {
 namespace {
 
-// A CCSDSD state with the stored ladder: its relaxed density gives dE/dF
-// and its gradient the central differences of the state's total energy.
+// A CCSDSD state: its relaxed density gives dE/dF and its gradient the
+// central differences of the state's total energy, with the ladder stored
+// or from the AO integrals (two ladder pieces: ground-state response and
+// left/right vectors).
 TEST(DriverDensity, CcsdsdStateDipoleAndGradient) {
   const std::vector<basis_test::TestAtom> atoms = water();
   expect_state_dipole(atoms, "CCSDSD", 1, 3, 1, 1);
-  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{0, 2}, {1, 1}, {1, 2}}, 1);
+  expect_state_dipole(atoms, "CCSDSD", 2, 3, 0, 1);
+  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{0, 2}, {1, 1}}, 1);
+  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{1, 2}}, 0);
 }
 
 }  // namespace
