@@ -110,7 +110,8 @@ int32_t cc_iterate_cis2(const Cis2Names& r, double reference, double* E, double*
     if (master) {
       double n = q[i];
       for (int32_t k = 0; k < i; ++k) n -= q[k] * q[k];
-      if (n <= 0.0) {
+      // Dependent within rounding: nothing left beyond 1e-12 of its norm.
+      if (n <= 1e-12 * q[i]) {
         std::printf("zero!\n");
         std::fflush(stdout);
         dependent = 1;

@@ -215,7 +215,8 @@ void cc_sigma_cis2(const Cis2Names& names, double* h0, double c0, int32_t No, in
 // every residual norm reached the threshold, 2 when the corrections left no
 // new direction (norm at most threshold / 10: the residual of the
 // reference then holds the SCF's remaining Fvo), 0 at the subspace limit.
-// Collective.
+// A start root dependent on the earlier ones (less than 1e-12 of its
+// squared norm left) prints "zero!" and stops the run.  Collective.
 int32_t cc_iterate_cis2(const Cis2Names& names, double reference, double* E, double* c0, int32_t No, int32_t Nv,
                      int32_t coupled, int32_t nstates, int32_t n_it, double threshold);
 
