@@ -134,10 +134,63 @@ bool triples_copies(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kPt4sdtq;
 }
 
-// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, and the
-// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy).  Returns
-// the reported state's total energy as the result.
-AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
+// The transition-moment table: every pair of states i < j with i up to the
+// reported state's pair index (E the state energies); blocks(i, j) leaves
+// the one-particle transition density in "ci.Doo", "ci.Dvv", "ci.Dvo".
+template <class Blocks>
+void transition_moments(const char* C, int32_t N, int32_t Nc, const AmplitudeIterationSettings& s,
+                        const std::vector<double>& E, Blocks&& blocks) {
+  tim_section("transition moments", '0');
+  tim_section("transition moments", '-');
+  if (run_state.master) {
+    std::printf("\n transition moments:\n   states      E        2*E*r*r/3    r          rx         ry         rz\n");
+    std::fflush(stdout);
+  }
+  for (int32_t i = 0; i <= s.state2; ++i)
+    for (int32_t j = i + 1; j < s.nstates; ++j) {
+      blocks(i, j);
+      double r[3] = {};
+      cc_mo_density_moments("ci.Doo", "ci.Dvv", "ci.Dvo", C, s.moments, r, N, Nc, s.No, s.Nv);
+      if (run_state.master) {
+        const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), dE = E[j] - E[i];
+        std::printf(" %3d -> %3d  %9.6lf  %9.7lf  %9.6lf %10.6lf %10.6lf %10.6lf\n", i, j, dE,
+                    2.0 / 3.0 * std::fabs(dE) * length * length, length, r[0], r[1], r[2]);
+        std::fflush(stdout);
+      }
+    }
+  tim_section("transition moments", '+');
+  tim_section("transition moments", 'r');
+}
+
+// The CIS transition density between states i < j (roots in "ci.U1" from
+// state 1): from the ground state D_vo = 2 x_j; between excited states
+// D_oo = -2 x_i^T x_j and D_vv = 2 x_i x_j^T, made symmetric.
+void cis0_transition_blocks(int32_t i, int32_t j, int32_t No, int32_t Nv) {
+  const double one = 1.0, two = 2.0;
+  auto zero = [](const char* X, int32_t rows, int32_t cols) {
+    ten_combine_replicated_slots(X, X, nullptr, 0.0, 0, 0, 0, rows, cols);
+  };
+  if (i == 0) {
+    zero("ci.Doo", No, No);
+    zero("ci.Dvv", Nv, Nv);
+    ten_combine_replicated_slots("ci.Dvo", "ci.U1", &two, 0.0, 0, j - 1, 1, Nv, No);
+    return;
+  }
+  ten_combine_replicated_slots("ci.Tvo", "ci.U1", &one, 0.0, 0, i - 1, 1, Nv, No);
+  ten_combine_replicated_slots("ci.Gvo", "ci.U1", &one, 0.0, 0, j - 1, 1, Nv, No);
+  ten_contract_voo_ai_aj("ci.Doo", "ci.Tvo", "ci.Gvo", -2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Doo", No);
+  ten_contract_vvo_ai_bi("ci.Dvv", "ci.Tvo", "ci.Gvo", 2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Dvv", Nv);
+  zero("ci.Dvo", Nv, No);
+}
+
+// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, the
+// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy) and, when
+// asked, the transition-moment table.  Returns the reported state's total
+// energy as the result.
+AmplitudeIterationResult run_cis0(const char* C, int32_t N, int32_t Nc, bool table,
+                                  const AmplitudeIterationSettings& s) {
   const int32_t nroots = s.nstates - 1;
   std::vector<double> w(nroots, 0.0);
   cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, nroots, s.threshold);
@@ -159,38 +212,17 @@ AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
   msg_transfer(&r.total, 1, 2, 0, 'b');
   r.E = r.total - s.reference;
   r.converged = true;
+  if (table) {
+    std::vector<double> E(s.nstates, 0.0);
+    std::copy(w.begin(), w.end(), E.begin() + 1);
+    msg_transfer(E.data(), s.nstates, 2, 0, 'b');
+    transition_moments(C, N, Nc, s, E, [&](int32_t i, int32_t j) { cis0_transition_blocks(i, j, s.No, s.Nv); });
+  }
   return r;
 }
 
 bool is_cis2(ClosedAmplitudeMethod m) {
   return m == ClosedAmplitudeMethod::kCis2 || m == ClosedAmplitudeMethod::kCis2x;
-}
-
-// The transition-moment table of the CIS(2) states: every pair i < j with
-// i up to the reported state, from the one-particle transition density.
-void cis2_transition_moments(const char* C, int32_t N, int32_t Nc, const AmplitudeIterationSettings& s,
-                             const std::vector<double>& E, const std::vector<double>& c0) {
-  tim_section("transition moments", '0');
-  tim_section("transition moments", '-');
-  if (run_state.master) {
-    std::printf("\n transition moments:\n   states      E        2*E*r*r/3    r          rx         ry         rz\n");
-    std::fflush(stdout);
-  }
-  const Cis2Density blocks;
-  for (int32_t i = 0; i <= s.state2; ++i)
-    for (int32_t j = i + 1; j < s.nstates; ++j) {
-      cc_density_cis2_transition(Cis2Names{}, blocks, c0.data(), s.No, s.Nv, j, i);
-      double r[3] = {};
-      cc_mo_density_moments(blocks.Doo, blocks.Dvv, blocks.Dvo, C, s.moments, r, N, Nc, s.No, s.Nv);
-      if (run_state.master) {
-        const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), dE = E[j] - E[i];
-        std::printf(" %3d -> %3d  %9.6lf  %9.7lf  %9.6lf %10.6lf %10.6lf %10.6lf\n", i, j, dE,
-                    2.0 / 3.0 * std::fabs(dE) * length * length, length, r[0], r[1], r[2]);
-        std::fflush(stdout);
-      }
-    }
-  tim_section("transition moments", '+');
-  tim_section("transition moments", 'r');
 }
 
 // CIS2, CIS2X: the CIS roots as start vectors, the states (c0 of each into
@@ -207,7 +239,10 @@ AmplitudeIterationResult run_cis2(ClosedAmplitudeMethod m, const char* C, int32_
   r.converged = cc_iterate_cis2(Cis2Names{}, s.reference, E.data(), c0->data(), s.No, s.Nv,
                                 m == ClosedAmplitudeMethod::kCis2 ? 1 : 0, n, s.iterations, s.threshold) != 0;
   if (run_state.master && s.energies != nullptr) std::copy(E.begin(), E.end(), s.energies);
-  if (table) cis2_transition_moments(C, N, Nc, s, E, *c0);
+  if (table)
+    transition_moments(C, N, Nc, s, E, [&](int32_t i, int32_t j) {
+      cc_density_cis2_transition(Cis2Names{}, Cis2Density{}, c0->data(), s.No, s.Nv, j, i);
+    });
   r.total = E[s.state];
   r.E = r.total - s.reference;
   return r;
@@ -617,7 +652,6 @@ AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list,
                                       bool stored_ladder, const AmplitudeIterationSettings& s) {
   const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
   const int32_t ao = stored_ladder ? 0 : 1;
-  if (m == ClosedAmplitudeMethod::kCis0) return run_cis0(s);
   if (m == ClosedAmplitudeMethod::kCisdi) return run_ionised(m, AmplitudeIterationResult{}, s);
   if (m == ClosedAmplitudeMethod::kCcsdi) {
     AmplitudeIterationSettings ground = s;
@@ -710,8 +744,12 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
   std::vector<double> c0;  // the reference coefficients of the CIS(2) states
-  AmplitudeIterationResult r = cis2 ? run_cis2(method, C, N, Nc, s.moments != nullptr && density.stage < 2, s, &c0)
-                                    : method_stage(method, list, C, N, Nc, stored_ladder, s);
+  // The transition-moment tables (not with the gradient; CIS0 needs the
+  // density records).
+  const bool table = s.moments != nullptr && density.stage < 2 && (cis2 || with_density);
+  AmplitudeIterationResult r = cis2   ? run_cis2(method, C, N, Nc, table, s, &c0)
+                               : cis0 ? run_cis0(C, N, Nc, table, s)
+                                      : method_stage(method, list, C, N, Nc, stored_ladder, s);
   if (is_ccd4(method)) {
     double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
     msg_transfer(&e4, 1, 2, 0, 'b');
