@@ -281,7 +281,9 @@ constexpr const char* kAmplitude = "amplitude-based correlation";
 bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
 // The closed-shell amplitude methods of a state ("Energy" := E[state]); they
 // write the state energies themselves.
-bool is_closed_state_method(const char* t) { return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD"}); }
+bool is_closed_state_method(const char* t) {
+  return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"});
+}
 void run_closed_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
@@ -298,6 +300,8 @@ void run_closed_amplitudes(MethodRun& r) {
   s.nstates = r.s.state[2];
   s.energies = r.energies;
   s.state_depth = r.s.ci_ndiis[1];
+  // CIS(2): the transition-moment table, not with the gradient.
+  if (r.level <= 0) s.moments = "Sxyz";
   ClosedDensityRequest density;
   density.stage = r.level > 0 ? 2 : 1;
   density.limit = r.s.ci_niter;
@@ -714,6 +718,18 @@ void check_state_range(const MethodRun& r) {
   } else if (std::strcmp(t, "CCSDSD") == 0) {
     bad = state < 1 || state >= nstates;
     need = "a state from 1 to the number of states minus 1";
+  } else if (job_name_is_one_of(t, {"CIS2", "CIS2X"})) {
+    // Every state starts from a CIS root (at most one per single
+    // substitution), and the subspace grows by one direction per
+    // iteration from nstates ("ci" "iterations" of at least 1).
+    const int64_t singles = int64_t{r.s.scf.na - r.s.scf.ncore} * (r.s.scf.nbasis - r.s.scf.na);
+    bad = state >= nstates || nstates > singles || r.s.ci_niter < 1;
+    if (bad && run_state.master)
+      std::printf("\n theory %s: state=%d,%d with %lld single substitutions and %d iterations (\"ci\" "
+                  "\"iterations\") is not valid: the method needs a state below the number of states, at most one "
+                  "state per single substitution, and at least 1 iteration\n",
+                  t, state, nstates, static_cast<long long>(singles), r.s.ci_niter);
+    if (bad) run_fatal_stop();
   }
   if (!bad) return;
   if (run_state.master)
@@ -758,11 +774,9 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
-    // The ionised states leave no relaxed density.
-    if (row->handler.run == run_closed_amplitudes && job_name_is_one_of(r.theory, {"CISDI", "CCSDI"}) && r.level > 0)
+    // The CCSDI state leaves no relaxed density (CISDI does).
+    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDI") == 0 && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
-    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDSD") == 0 && r.level > 0)
-      job_stop_unavailable("theory", r.theory, "the gradient of a CCSDSD state (its relaxed density)");
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }

@@ -31,6 +31,10 @@ struct AmplitudeIterationSettings {
   int32_t state = 0, state2 = 0, nstates = 1;
   double* energies = nullptr;
   int32_t state_depth = 8;  // the DIIS depth of the excited-state iteration
+  // CIS2, CIS2X: the three packed dipole-moment matrices (the first three
+  // of the record); given, the transition-moment table of the states is
+  // printed (not with the gradient's density stage).
+  const char* moments = nullptr;
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and
@@ -60,15 +64,21 @@ enum class ClosedAmplitudeMethod : int32_t { kCid, kCcd, kCisd, kCc2, kCcsd, kCc
   // Singlet CIS states: E[0] = 0, E[k] = w_k, E[state] += E(SCF).
   kCis0,
   // A state with one electron removed (state k >= 1): E[0] the ground state
-  // (SCF, CCSD), E[state] the state's total energy.  No density.
+  // (SCF, CCSD), E[state] the state's total energy.  CISDI has relaxed
+  // densities, CCSDI none.
   kCisdi, kCcsdi,
   // An excited state on CCSD (state k >= 1, started from CIS root k):
-  // E[0] the CCSD energy, E[state] the state's total energy.  No density.
-  kCcsdsd };
+  // E[0] the CCSD energy, E[state] the state's total energy; relaxed
+  // densities (the ground-state response to the state included).
+  kCcsdsd,
+  // CIS(2) states (state k >= 0, state 0 the lowest): the reference and the
+  // singles with the doubles to second order, the reference coupled to the
+  // singles (CIS2) or not (CIS2X); E[k] the total energies of all states.
+  kCis2, kCis2x };
 
 // Parses a theory name ("CID", "CCD", "CISD", "CC2", "CCSD", "CCSD4T", "CCSD4T#1",
 // "CCSD4T#2", "MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CCD4S", "CCD4ST", "CIS0",
-// "CISDI", "CCSDI", "CCSDSD"); false for others.
+// "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"); false for others.
 bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* method);
 
 // The iteration of one method (CID, CCD, CISD, CC2 or CCSD) on the records named in residuals.h

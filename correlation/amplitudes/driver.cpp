@@ -1,6 +1,7 @@
 // The closed-shell amplitude driver: record catalogue, integral
 // transformation, the method's iteration, and the release of its records.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
+#include "correlation/residuals/residuals.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
@@ -132,10 +134,63 @@ bool triples_copies(ClosedAmplitudeMethod m) {
          m == ClosedAmplitudeMethod::kPt4sdtq;
 }
 
-// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, and the
-// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy).  Returns
-// the reported state's total energy as the result.
-AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
+// The transition-moment table: every pair of states i < j with i up to the
+// reported state's pair index (E the state energies); blocks(i, j) leaves
+// the one-particle transition density in "ci.Doo", "ci.Dvv", "ci.Dvo".
+template <class Blocks>
+void transition_moments(const char* C, int32_t N, int32_t Nc, const AmplitudeIterationSettings& s,
+                        const std::vector<double>& E, Blocks&& blocks) {
+  tim_section("transition moments", '0');
+  tim_section("transition moments", '-');
+  if (run_state.master) {
+    std::printf("\n transition moments:\n   states      E        2*E*r*r/3    r          rx         ry         rz\n");
+    std::fflush(stdout);
+  }
+  for (int32_t i = 0; i <= s.state2; ++i)
+    for (int32_t j = i + 1; j < s.nstates; ++j) {
+      blocks(i, j);
+      double r[3] = {};
+      cc_mo_density_moments("ci.Doo", "ci.Dvv", "ci.Dvo", C, s.moments, r, N, Nc, s.No, s.Nv);
+      if (run_state.master) {
+        const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), dE = E[j] - E[i];
+        std::printf(" %3d -> %3d  %9.6lf  %9.7lf  %9.6lf %10.6lf %10.6lf %10.6lf\n", i, j, dE,
+                    2.0 / 3.0 * std::fabs(dE) * length * length, length, r[0], r[1], r[2]);
+        std::fflush(stdout);
+      }
+    }
+  tim_section("transition moments", '+');
+  tim_section("transition moments", 'r');
+}
+
+// The CIS transition density between states i < j (roots in "ci.U1" from
+// state 1): from the ground state D_vo = 2 x_j; between excited states
+// D_oo = -2 x_i^T x_j and D_vv = 2 x_i x_j^T, made symmetric.
+void cis0_transition_blocks(int32_t i, int32_t j, int32_t No, int32_t Nv) {
+  const double one = 1.0, two = 2.0;
+  auto zero = [](const char* X, int32_t rows, int32_t cols) {
+    ten_combine_replicated_slots(X, X, nullptr, 0.0, 0, 0, 0, rows, cols);
+  };
+  if (i == 0) {
+    zero("ci.Doo", No, No);
+    zero("ci.Dvv", Nv, Nv);
+    ten_combine_replicated_slots("ci.Dvo", "ci.U1", &two, 0.0, 0, j - 1, 1, Nv, No);
+    return;
+  }
+  ten_combine_replicated_slots("ci.Tvo", "ci.U1", &one, 0.0, 0, i - 1, 1, Nv, No);
+  ten_combine_replicated_slots("ci.Gvo", "ci.U1", &one, 0.0, 0, j - 1, 1, Nv, No);
+  ten_contract_voo_ai_aj("ci.Doo", "ci.Tvo", "ci.Gvo", -2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Doo", No);
+  ten_contract_vvo_ai_bi("ci.Dvv", "ci.Tvo", "ci.Gvo", 2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Dvv", Nv);
+  zero("ci.Dvo", Nv, No);
+}
+
+// CIS0: nstates - 1 singlet roots into "ci.U1", the state table, the
+// energy array (E[0] = 0, E[k] = w_k, E[state] a total energy) and, when
+// asked, the transition-moment table.  Returns the reported state's total
+// energy as the result.
+AmplitudeIterationResult run_cis0(const char* C, int32_t N, int32_t Nc, bool table,
+                                  const AmplitudeIterationSettings& s) {
   const int32_t nroots = s.nstates - 1;
   std::vector<double> w(nroots, 0.0);
   cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", w.data(), s.No, s.Nv, nroots, s.threshold);
@@ -157,6 +212,39 @@ AmplitudeIterationResult run_cis0(const AmplitudeIterationSettings& s) {
   msg_transfer(&r.total, 1, 2, 0, 'b');
   r.E = r.total - s.reference;
   r.converged = true;
+  if (table) {
+    std::vector<double> E(s.nstates, 0.0);
+    std::copy(w.begin(), w.end(), E.begin() + 1);
+    msg_transfer(E.data(), s.nstates, 2, 0, 'b');
+    transition_moments(C, N, Nc, s, E, [&](int32_t i, int32_t j) { cis0_transition_blocks(i, j, s.No, s.Nv); });
+  }
+  return r;
+}
+
+bool is_cis2(ClosedAmplitudeMethod m) {
+  return m == ClosedAmplitudeMethod::kCis2 || m == ClosedAmplitudeMethod::kCis2x;
+}
+
+// CIS2, CIS2X: the CIS roots as start vectors, the states (c0 of each into
+// *c0, the singles parts into "ci.U1"), the energy array E[k] (total
+// energies) and, when asked, the transition-moment table.  Returns the
+// reported state's total energy.
+AmplitudeIterationResult run_cis2(ClosedAmplitudeMethod m, const char* C, int32_t N, int32_t Nc, bool table,
+                                  const AmplitudeIterationSettings& s, std::vector<double>* c0) {
+  const int32_t n = s.nstates;
+  std::vector<double> E(n, 0.0);
+  c0->assign(n, 0.0);
+  cc_iterate_cis("ci.eo", "ci.ev", "ci.Rvvoo", "ci.Rvovo", "ci.U1", E.data(), s.No, s.Nv, n, s.threshold);
+  AmplitudeIterationResult r;
+  r.converged = cc_iterate_cis2(Cis2Names{}, s.reference, E.data(), c0->data(), s.No, s.Nv,
+                                m == ClosedAmplitudeMethod::kCis2 ? 1 : 0, n, s.iterations, s.threshold) != 0;
+  if (run_state.master && s.energies != nullptr) std::copy(E.begin(), E.end(), s.energies);
+  if (table)
+    transition_moments(C, N, Nc, s, E, [&](int32_t i, int32_t j) {
+      cc_density_cis2_transition(Cis2Names{}, Cis2Density{}, c0->data(), s.No, s.Nv, j, i);
+    });
+  r.total = E[s.state];
+  r.E = r.total - s.reference;
   return r;
 }
 
@@ -305,7 +393,8 @@ void triples_response_source(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
 // the response amplitudes where the method has them.  Returns the
 // pieces to back-transform.
 ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
-                                     int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s) {
+                                     int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s,
+                                     const std::vector<double>& c0) {
   const int32_t No = s.No, Nv = s.Nv;
   const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
   const int32_t ao = stored_ladder ? 0 : 1;
@@ -335,6 +424,41 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       zero_tensor("ci.Roooo", No, No, No, No);
       zero_tensor("ci.Rvooo", Nv, No, No, No);
       zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCcsdsd:
+      // The ground-state response to the excited state (right vector U,
+      // left V), then the excited-state pieces and the CCSD ones of that
+      // response on top (their ladder parts from the AO integrals when the
+      // ladder is AO-driven).
+      cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
+                             "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Qoooo", "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo",
+                             "dm.Qvv", No, Nv);
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
+      cc_density_ccsdsd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
+                        "ci.Tvo", "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Avvoo", "dm.Qoooo",
+                        "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv);
+      cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                      vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
+                      "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 1);
+      break;
+    case ClosedAmplitudeMethod::kCisdi:
+      // The state's vector is left in "ci.Tvo" (one hole) and "ci.Tvvoo"
+      // (two holes, one particle); pieces over the oooo, vooo, vvoo and vovo
+      // integrals, the vooo one -2 X~(a,k,j) x_o(l) of the one-hole coupling.
+      cc_density_cisdi("ci.Tvo", "ci.Tvvoo", "ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvovo", "ci.Rvvoo", No,
+                       Nv);
+      ten_product_vooo_ajk_i("ci.Rvooo", "ci.Tvvoo", "ci.Tvo", -2.0, No, Nv);
+      zero_tensor("ci.Rvvvo", Nv, Nv, Nv, No);
+      if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
+      break;
+    case ClosedAmplitudeMethod::kCis2:
+    case ClosedAmplitudeMethod::kCis2x:
+      // One- and two-particle pieces over the vooo, vvoo, vovo and vvvo
+      // integrals; no oooo or vvvv piece.
+      if (s.state == s.state2) cc_density_cis2_state(Cis2Names{}, Cis2Density{}, c0.data(), No, Nv, s.state);
+      else cc_density_cis2_pair(Cis2Names{}, Cis2Density{}, c0.data(), No, Nv, s.state, s.state2);
+      zero_tensor("ci.Roooo", No, No, No, No);
       if (stored_ladder) zero_tensor("ci.Rvvvv", Nv, Nv, Nv, Nv);
       break;
     case ClosedAmplitudeMethod::kCcd4s:
@@ -458,16 +582,21 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   const int32_t level = stored_ladder ? 4 : 3;
   ten_backtransform_density(list, C, "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr, pieces, N, Nc, No,
                             Nv, 1, level);
-  // The CIS states have no ladder piece.
-  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0;
+  // The CIS, CIS(2) and CISDI states have no ladder piece.
+  const bool ao_ladder = !stored_ladder && m != ClosedAmplitudeMethod::kCis0 && m != ClosedAmplitudeMethod::kCisdi &&
+                         !is_cis2(m);
   if (m == ClosedAmplitudeMethod::kCis0 && s.state != s.state2) {
     // The transition density: its response without iterations.
     cc_cis0_response_densities(q.D, q.W, "ci.Dvo", C, "ci.D0nn", "ci.D1nn", fock, "ci.F1nn", list, N, Nc, No);
     return;
   }
   LadderPiece ladder{};
+  // CCSDSD has a second ladder piece, that of the left and right vectors.
+  const LadderPiece excited{"ci.Vvvoo", "ci.Uvvoo", 1.0};
+  const bool two_ladders = ao_ladder && m == ClosedAmplitudeMethod::kCcsdsd;
   if (ao_ladder) {
     ladder = ladder_piece(m, No, Nv);
+    if (two_ladders) ladder_lagrangian(excited, list, C, N, Nc, No, Nv);
     ladder_lagrangian(ladder, list, C, N, Nc, No, Nv);
   }
   if (diagonal_density(m) && run_state.master) {
@@ -482,6 +611,11 @@ void density_stage(ClosedAmplitudeMethod m, const ClosedDensityPieces& pieces, c
   if (ao_ladder) {
     const bool same = std::strcmp(ladder.X, ladder.Y) == 0;
     ten_ao_pair_density_accumulate("ci.Tnnoo", same ? "ci.Tnnoo" : "ci.Znnoo", list, ladder.beta, No, No, 2);
+  }
+  if (two_ladders) {
+    ten_transform_vvoo_to_ao(excited.X, "ci.Tnnoo", C, N, Nc, No, Nv);
+    ten_transform_vvoo_to_ao(excited.Y, "ci.Znnoo", C, N, Nc, No, Nv);
+    ten_ao_pair_density_accumulate("ci.Tnnoo", "ci.Znnoo", list, excited.beta, No, No, 2);
   }
 }
 
@@ -518,7 +652,6 @@ AmplitudeIterationResult method_stage(ClosedAmplitudeMethod m, const char* list,
                                       bool stored_ladder, const AmplitudeIterationSettings& s) {
   const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
   const int32_t ao = stored_ladder ? 0 : 1;
-  if (m == ClosedAmplitudeMethod::kCis0) return run_cis0(s);
   if (m == ClosedAmplitudeMethod::kCisdi) return run_ionised(m, AmplitudeIterationResult{}, s);
   if (m == ClosedAmplitudeMethod::kCcsdi) {
     AmplitudeIterationSettings ground = s;
@@ -557,7 +690,9 @@ bool cc_closed_method_from_name(const char* theory, ClosedAmplitudeMethod* metho
                 {"CIS0", ClosedAmplitudeMethod::kCis0},
                 {"CISDI", ClosedAmplitudeMethod::kCisdi},
                 {"CCSDI", ClosedAmplitudeMethod::kCcsdi},
-                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd}};
+                {"CCSDSD", ClosedAmplitudeMethod::kCcsdsd},
+                {"CIS2", ClosedAmplitudeMethod::kCis2},
+                {"CIS2X", ClosedAmplitudeMethod::kCis2x}};
   for (const auto& n : kNames)
     if (std::strcmp(theory, n.name) == 0) {
       if (method != nullptr) *method = n.method;
@@ -577,8 +712,8 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
-  const bool ionised = method == ClosedAmplitudeMethod::kCisdi || method == ClosedAmplitudeMethod::kCcsdi ||
-                       method == ClosedAmplitudeMethod::kCcsdsd;
+  // The CCSDI state leaves no density.
+  const bool ionised = method == ClosedAmplitudeMethod::kCcsdi;
   const bool with_density = density.stage > 0 && method != ClosedAmplitudeMethod::kCc2 &&
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
@@ -588,22 +723,33 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
   // The series write their amplitude combination and density blocks even
   // for the energy alone.
-  if (with_density || series)
+  // CIS(2) forms transition densities even without the density stage.
+  const bool cis2 = is_cis2(method);
+  if (with_density || series || cis2)
     for (const RecordShape& x : density_records(N, s.No, s.Nv, stored_ladder)) records.push_back(x);
   declare(records);
   const bool cis0 = method == ClosedAmplitudeMethod::kCis0;
   const bool excited = method == ClosedAmplitudeMethod::kCcsdsd;
   if (cis0 || excited) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, std::max(1, s.nstates - 1));
-  // The state vectors (right; the left one of CCSDSD).
+  if (cis2) ten_size_record("ci.U1", s.Nv, s.No, 0, 0, s.nstates);
+  // The state vectors (right; the left one of CCSDSD); the work records of
+  // the CIS(2) products and densities.
   std::vector<const char*> vectors;
   if (method == ClosedAmplitudeMethod::kCcsdi || excited) vectors = {"ci.Uvo", "ci.Uvvoo"};
-  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo"});
+  if (excited) vectors.insert(vectors.end(), {"ci.Vvo", "ci.Vvvoo", "ci.Yvo", "ci.Yvvoo"});
+  if (cis2) vectors = {"ci.Uvo", "ci.Yvo", "ci.Uvvoo", "ci.Vvvoo", "ci.Yvvoo"};
   for (const char* v : vectors) {
     if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
     else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
-  AmplitudeIterationResult r = method_stage(method, list, C, N, Nc, stored_ladder, s);
+  std::vector<double> c0;  // the reference coefficients of the CIS(2) states
+  // The transition-moment tables (not with the gradient; CIS0 needs the
+  // density records).
+  const bool table = s.moments != nullptr && density.stage < 2 && (cis2 || with_density);
+  AmplitudeIterationResult r = cis2   ? run_cis2(method, C, N, Nc, table, s, &c0)
+                               : cis0 ? run_cis0(C, N, Nc, table, s)
+                                      : method_stage(method, list, C, N, Nc, stored_ladder, s);
   if (is_ccd4(method)) {
     double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
     msg_transfer(&e4, 1, 2, 0, 'b');
@@ -615,12 +761,12 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     r.total += r.triples;
   }
   if (with_density) {
-    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s);
+    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s, c0);
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
   for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
-  if (cis0 || excited) rec_free("ci.U1");
+  if (cis0 || excited || cis2) rec_free("ci.U1");
   release(records);
   return r;
 }

@@ -161,3 +161,95 @@ void cc_iterate_ccsdi(const char* eo, const char* ev, const char* F, const char*
                       int32_t limit, double threshold);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// CIS(2): the reference and the singlet singles with the doubles folded in
+// to second order.  A state is a pair (c0, x), metric c0^2 + 2 |x|^2; the
+// effective Hamiltonian (relative to the reference energy) maps it to
+// h0 = <t2|K> and the singles product s, t2 the first-order doubles of the
+// pair (closed-shell shapes; defaults: the driver's record names).  The
+// builders declare their own replicated scratch ("cis2.*"), so the driver's
+// "ci.Qoo", "ci.Qvv", "ci.Qvo" may stay live with their usual shapes.
+struct Cis2Names {
+  const char* eo = "ci.eo";
+  const char* ev = "ci.ev";
+  const char* F = "ci.Fvo";
+  const char* vooo = "ci.Rvooo";
+  const char* J = "ci.Rvovo";  // (ab|ij)
+  const char* K = "ci.Rvvoo";  // (ai|bj)
+  const char* vvvo = "ci.Rvvvo";
+  const char* x = "ci.Tvo";    // singles work (the vector of a state)
+  const char* y = "ci.Uvo";    // second singles work (the other state of a pair)
+  const char* s = "ci.Yvo";    // singles product
+  const char* T = "ci.Tvvoo";  // doubles work: t2 then t0 (sigma), t_s (densities)
+  const char* U = "ci.Uvvoo";  // t_n of a pair
+  const char* Z = "ci.Zvvoo";  // u, the second-order doubles of the pair
+  const char* V = "ci.Vvvoo";  // t0
+  const char* Y = "ci.Yvvoo";  // doubles product work
+  const char* roots = "ci.U1"; // singles parts of the states (slot k: state k)
+};
+
+// The scratch of the sigma: Q_oo, Q_vv (built for index 0, then reused) and
+// a singles intermediate; cc_iterate_cis2 declares and releases them.
+constexpr const char* kCis2Qoo = "cis2.Qoo";
+constexpr const char* kCis2Qvv = "cis2.Qvv";
+constexpr const char* kCis2Qvo = "cis2.Qvo";
+
+// One product of the effective Hamiltonian: reads x (names.x) and c0,
+// writes s into names.s and h0 (summed onto the master) into *h0, leaves
+// the MP2 amplitudes t0 in names.T; builds Q_oo and Q_vv only for index 0.
+// Collective.
+void cc_sigma_cis2(const Cis2Names& names, double* h0, double c0, int32_t No, int32_t Nv, int32_t index);
+
+// The nstates lowest states of the effective Hamiltonian ("CIS2": coupled
+// 1; "CIS2X": coupled 0, the reference does not couple to the singles) by
+// the subspace method started from the reference and the first nstates - 1
+// CIS roots in names.roots (scaled to 2|x|^2 = 1).  Adds one direction per
+// iteration (the dominant combination of the preconditioned residuals) up
+// to M2 = min(nstates n_it, No Nv + 1) basis pairs.  Prints " CIS2:", one
+// " K=" line per iteration and the state table.  On return (every node):
+// E[k] the total energies (ascending), c0[k] the reference coefficients,
+// and slot k of names.roots the singles part of state k, so that
+// c0^2 + 2|x|^2 = 1.  The caller keeps M2 >= nstates.  Returns 1 when
+// every residual norm reached the threshold, 2 when the corrections left no
+// new direction (norm at most threshold / 10: the residual of the
+// reference then holds the SCF's remaining Fvo), 0 at the subspace limit.
+// A start root dependent on the earlier ones (less than 1e-12 of its
+// squared norm left) prints "zero!" and stops the run.  Collective.
+int32_t cc_iterate_cis2(const Cis2Names& names, double reference, double* E, double* c0, int32_t No, int32_t Nv,
+                     int32_t coupled, int32_t nstates, int32_t n_it, double threshold);
+
+// The densities of the states of cc_iterate_cis2 (c0 of every state as it
+// returned, the singles parts in names.roots).  One-particle blocks Doo,
+// Dvv (symmetric) and Dvo, replicated; two-particle pieces of the shapes of
+// K, J, vvvo, vooo written after the last read of those integrals, so they
+// may be the integral records themselves.
+struct Cis2Density {
+  const char* Doo = "ci.Doo";
+  const char* Dvv = "ci.Dvv";
+  const char* Dvo = "ci.Dvo";
+  const char* Pvooo = "ci.Rvooo";
+  const char* Pvovo = "ci.Rvovo";
+  const char* Pvvoo = "ci.Rvvoo";
+  const char* Pvvvo = "ci.Rvvvo";
+};
+// State s alone.
+void cc_density_cis2_state(const Cis2Names& names, const Cis2Density& out, const double* c0, int32_t No,
+                           int32_t Nv, int32_t s);
+// Two different states s and n (with s = n the state's density).
+void cc_density_cis2_pair(const Cis2Names& names, const Cis2Density& out, const double* c0, int32_t No,
+                          int32_t Nv, int32_t s, int32_t n);
+// The one-particle transition density between states s and n; no
+// two-particle record is touched.
+void cc_density_cis2_transition(const Cis2Names& names, const Cis2Density& out, const double* c0, int32_t No,
+                                int32_t Nv, int32_t s, int32_t n);
+
+// Master only: r = Tr(D_AO X) for the three packed moment matrices in
+// `moments` (the first three of the record), D_AO the AO form of the MO
+// blocks Doo, Dvv (correlated occupied and virtual orbitals of C) and
+// 1/2 (Dvo + Dvo^T).
+void cc_mo_density_moments(const char* Doo, const char* Dvv, const char* Dvo, const char* C, const char* moments,
+                           double* r, int32_t N, int32_t Nc, int32_t No, int32_t Nv);
+
+}  // namespace kelvane

@@ -179,7 +179,10 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
        "\n theory CCSD4T#2: amplitude-based correlation after an integral-direct SCF (\"direct\" 1) is not "
        "available in this build\n"},
       {"CC2", 1, 5, 5, 0, nullptr},
-      {"CIS2", 1, 5, 5, 0, "\n theory CIS2: amplitude-based correlation is not available in this build\n"},
+      // CIS2 runs; with no basis functions and no "ci" iterations its
+      // limits stop it before the SCF.
+      {"CIS2", 1, 5, 5, 0, "at most one state per single substitution, and at least 1 iteration"},
+      {"CC0D", 1, 5, 5, 0, "\n theory CC0D: amplitude-based correlation is not available in this build\n"},
       {"CCD4S", 1, 5, 5, 0, nullptr},
       {"MP4SDTQ", 1, 5, 5, 0, nullptr},
       // The open-shell driver runs CID, CCD, CISD, CCSD, the CCSD4T names,

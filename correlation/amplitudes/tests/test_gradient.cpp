@@ -4,6 +4,7 @@
 // the derivative of the energy in a finite field (they agree to 2e-9
 // Eh/bohr and 5e-9 au, the central-difference error).
 #include <cctype>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -172,38 +173,101 @@ TEST(DriverDensity, SeriesDipolesEqualFiniteField) {
 namespace kelvane {
 namespace {
 
-// A CIS state: its relaxed density gives dE/dF, its gradient the central
-// differences of E(SCF) + w_k, with the ladder stored or from the AO
-// integrals; the ground state of CIS0 is the SCF.
-TEST(DriverDensity, CisStateDipoleAndGradient) {
-  const std::vector<basis_test::TestAtom> atoms = water();
+// The relaxed dipole of a state (density with ladder form v4) against the
+// field derivative of its energy (ladder form v4_field).
+void expect_state_dipole(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t state,
+                         int32_t nstates, int32_t v4, int32_t v4_field) {
   int n = 0;
-  for (int32_t v4 = 0; v4 < 2; ++v4) {
-    run(atoms, "CIS0", 0.0, 1, v4, &n, 2, 4);
-    double m[3] = {};
-    scf_expectation_values("D", "Sxyz", m, 0, 3, n);
-    const double f = 1e-4;
-    const double slope =
-        (run(atoms, "CIS0", f, 0, v4, nullptr, 2, 4) - run(atoms, "CIS0", -f, 0, v4, nullptr, 2, 4)) / (2 * f);
-    EXPECT_NEAR(m[2], slope, 1e-7) << v4;
-  }
-  run(atoms, "CIS0", 0.0, 2, 0, nullptr, 1, 3);
+  run(atoms, theory, 0.0, 1, v4, &n, state, nstates);
+  double m[3] = {};
+  scf_expectation_values("D", "Sxyz", m, 0, 3, n);
+  const double f = 1e-4;
+  const double slope = (run(atoms, theory, f, 0, v4_field, nullptr, state, nstates) -
+                        run(atoms, theory, -f, 0, v4_field, nullptr, state, nstates)) /
+                       (2 * f);
+  EXPECT_NEAR(m[2], slope, 1e-7) << theory << " state " << state << " v4 " << v4;
+}
+
+// The gradient of a state from its relaxed densities (ladder form v4, by
+// default AO-driven) against central differences of the state's energy
+// (stored ladder) at the given (atom, coordinate) pairs.
+void expect_state_gradient(const std::vector<basis_test::TestAtom>& atoms, const char* theory, int32_t state,
+                           int32_t nstates, std::initializer_list<std::pair<int, int>> where, int32_t v4 = 0) {
+  run(atoms, theory, 0.0, 2, v4, nullptr, state, nstates);
   printed([&] {
     const double field[3] = {0, 0, 0};
     jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0, 1e-12);
     jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, 1, 1e-12);
   });
-  const std::vector<double> g = get("Gradient", 9);
+  const std::vector<double> g = get("Gradient", 3 * int64_t(atoms.size()));
   const double h = 1e-4;
-  for (const auto& [a, k] : {std::pair<int, int>{0, 2}, {1, 1}}) {
+  for (const auto& [a, k] : where) {
     auto moved = atoms;
     double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
     *c[k] += h;
-    const double plus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
+    const double plus = run(moved, theory, 0.0, 0, 1, nullptr, state, nstates);
     *c[k] -= 2 * h;
-    const double minus = run(moved, "CIS0", 0.0, 0, 1, nullptr, 1, 3);
-    EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-8) << "atom " << a << " coordinate " << k;
+    const double minus = run(moved, theory, 0.0, 0, 1, nullptr, state, nstates);
+    EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 1e-8) << theory << " atom " << a << " coordinate " << k;
   }
+}
+
+// A CIS state: its relaxed density gives dE/dF, its gradient the central
+// differences of E(SCF) + w_k, with the ladder stored or from the AO
+// integrals; the ground state of CIS0 is the SCF.
+TEST(DriverDensity, CisStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  for (int32_t v4 = 0; v4 < 2; ++v4) expect_state_dipole(atoms, "CIS0", 2, 4, v4, v4);
+  expect_state_gradient(atoms, "CIS0", 1, 3, {{0, 2}, {1, 1}});
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// CIS(2) states: the relaxed density of a state gives dE/dF, with the
+// reference coupled to the singles (CIS2) or not (CIS2X) and the ladder
+// stored or not (neither has a ladder piece), and its gradient the central
+// differences of the state's energy.
+TEST(DriverDensity, Cis2StateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  for (const char* theory : {"CIS2", "CIS2X"})
+    for (const int32_t state : {0, 2}) expect_state_dipole(atoms, theory, state, 3, state == 0 ? 1 : 0, 1);
+  expect_state_gradient(atoms, "CIS2", 1, 3, {{0, 2}, {1, 1}, {1, 2}});
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A CISDI state (one electron removed): its relaxed density gives dE/dF
+// and its gradient the central differences of the state's total energy.
+TEST(DriverDensity, CisdiStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  for (const int32_t state : {1, 2}) expect_state_dipole(atoms, "CISDI", state, 2, state - 1, 1);
+  expect_state_gradient(atoms, "CISDI", 1, 2, {{0, 2}, {1, 1}, {1, 2}});
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A CCSDSD state: its relaxed density gives dE/dF and its gradient the
+// central differences of the state's total energy, with the ladder stored
+// or from the AO integrals (two ladder pieces: ground-state response and
+// left/right vectors).
+TEST(DriverDensity, CcsdsdStateDipoleAndGradient) {
+  const std::vector<basis_test::TestAtom> atoms = water();
+  expect_state_dipole(atoms, "CCSDSD", 1, 3, 1, 1);
+  expect_state_dipole(atoms, "CCSDSD", 2, 3, 0, 1);
+  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{0, 2}, {1, 1}}, 1);
+  expect_state_gradient(atoms, "CCSDSD", 1, 3, {{1, 2}}, 0);
 }
 
 }  // namespace

@@ -187,5 +187,16 @@ TEST(Series, StoredAndAoLaddersAgree) {
   }
 }
 
+// CIS2X leaves the reference uncoupled: its lowest state is the reference
+// with the MP2 doubles (published MP2, water cc-pVDZ, oxygen 1s frozen).
+// CIS2 mixes the singles in and lies lower.
+TEST(Cis2States, UncoupledGroundStateIsMp2) {
+  const double cis2x = driver_total(water(), 5, "cc-pvdz.bas", 1, "CIS2X", 1, nullptr, 0, 2);
+  EXPECT_NEAR(cis2x, -76.22841984357541, 1e-8);
+  const double cis2 = driver_total(water(), 5, "cc-pvdz.bas", 1, "CIS2", 0, nullptr, 0, 2);
+  EXPECT_LT(cis2, cis2x);
+  EXPECT_NEAR(cis2, cis2x, 1e-3);
+}
+
 }  // namespace
 }  // namespace kelvane
