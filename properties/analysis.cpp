@@ -15,6 +15,7 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/atomic_fragments.h"
+#include "properties/atomic_partitions.h"
 #include "properties/fitted_fragments.h"
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
@@ -317,6 +318,25 @@ void run_dipole(const AnalysisRun& run) {
     prop_excitation_one_electron_estimate("Molecule", "Basis", "Cb", "eb", run.d.nb, run.four, 1e-10);
 }
 
+// The grid analyses of the fitted density need what a Kohn-Sham run leaves:
+// its grid, the fitted densities and the promolecule.
+void require_fitted_density(const char* key, std::initializer_list<const char*> records) {
+  int32_t missing = 0;
+  if (run_state.master)
+    for (const char* name : records)
+      if (!rec_exists(name)) missing = 1;
+  msg_transfer(&missing, 1, 1, 0, 'b');
+  if (missing == 0) return;
+  if (run_state.master)
+    std::printf("\n print %s: needs the grid and the fitted density of a Kohn-Sham run (a DFT theory)\n", key);
+  run_fatal_stop();
+}
+
+void run_partitions(const AnalysisRun& run) {
+  require_fitted_density("CHARGES", {"Grid", "Basis2", "atomic_d", "da", "db"});
+  prop_atomic_partitions("atomic_d", "da", "db", std::strcmp(run.theory, "TDDFT") == 0 ? 2 : 1);
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -355,7 +375,6 @@ struct Keyword {
   const char* missing;
 };
 
-constexpr const char* kPartitions = "the atomic partition of the density";
 constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
 
 // The keywords in the order in which they are tested.
@@ -363,7 +382,7 @@ constexpr Keyword kKeywords[] = {
     {"ENERGIES", When::kNotOff, run_energies, nullptr},
     {"S2", When::kUnrestricted, run_spin_squared, nullptr},
     {"BONDS", When::kAlways, run_bonds, nullptr},
-    {"CHARGES", When::kAlways, nullptr, kPartitions},
+    {"CHARGES", When::kAlways, run_partitions, nullptr},
     {"CHARGE_B", When::kAlways, run_fragments_b, nullptr},
     {"CHARGE_N", When::kAlways, run_fragments_n, nullptr},
     {"CHARGE_F", When::kAlways, run_fragments_f, nullptr},
