@@ -27,6 +27,7 @@
 #include "properties/minimal_orbitals.h"
 #include "properties/nuclear_density.h"
 #include "properties/orbital_populations.h"
+#include "properties/xc_expansion.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
 #include "scf/localize.h"
@@ -337,6 +338,11 @@ void run_partitions(const AnalysisRun& run) {
   prop_atomic_partitions("atomic_d", "da", "db", std::strcmp(run.theory, "TDDFT") == 0 ? 2 : 1);
 }
 
+void run_xc_expansion(const AnalysisRun&) {
+  require_fitted_density("D2EXC", {"Grid", "grid_W", "Basis2", "atomic_d", "da", "db", "functional"});
+  prop_xc_density_difference_expansion("Molecule", "Basis2", "Grid", "grid_W", "atomic_d", "da", "db", "functional");
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -387,7 +393,7 @@ constexpr Keyword kKeywords[] = {
     {"CHARGE_N", When::kAlways, run_fragments_n, nullptr},
     {"CHARGE_F", When::kAlways, run_fragments_f, nullptr},
     {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
-    {"D2EXC", When::kAlways, nullptr, kXcExpansion},
+    {"D2EXC", When::kAlways, run_xc_expansion, nullptr},
     {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
     {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},

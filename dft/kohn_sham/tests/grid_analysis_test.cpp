@@ -1,5 +1,6 @@
 // The grid analyses of the post-SCF report after a Kohn-Sham run: the
-// promolecule partition of the fitted density (CHARGES).
+// promolecule partition of the fitted density (CHARGES), the expansion of
+// the exchange-correlation energy about the promolecule (D2EXC).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +9,11 @@
 #include "dft/kohn_sham/tests/ks_test_support.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "dft/functional.h"
+#include "dft/grid_record.h"
+#include "dft/xc_fitted.h"
 #include "properties/atomic_partitions.h"
+#include "properties/xc_expansion.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {
@@ -90,6 +95,110 @@ TEST_F(GridAnalysis, ChargesNeedAKohnShamRun) {
   const std::string out = evaluate(0, true);
   EXPECT_NE(out.find("print CHARGES: needs the grid and the fitted density of a Kohn-Sham run"), std::string::npos)
       << out;
+}
+
+}  // namespace
+}  // namespace kelvane::test
+
+namespace kelvane::test {
+namespace {
+
+class XcExpansion : public GridAnalysis {
+ protected:
+  XcExpansionTerms expand(std::string* printed = nullptr) {
+    XcExpansionTerms t{};
+    testing::internal::CaptureStdout();
+    prop_xc_density_difference_expansion("Molecule", "Basis2", "Grid", "grid_W", "atomic_d", "da", "db", "functional",
+                                         &t);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (printed) *printed = out;
+    return t;
+  }
+  // Exc of the fitted density (rho0 + t Da, rho0 + t Db) on grid 1.
+  double exc(const std::vector<double>& r0, const std::vector<double>& da, const std::vector<double>& db, double t) {
+    Molecule* mol = mol_read(0, "Molecule");
+    Basis* fit = bas_read(0, "Basis2", mol);
+    Grid* grid = grid_read(0, "Grid");
+    FunctionalDescriptor f{};
+    rec_read("functional", 0, &f, sizeof f);
+    const int64_t m = fit->nfunc;
+    const std::vector<double> w = read_doubles("grid_W", grid->npoints[0]);
+    std::vector<double> a(m), b(m), va(m), vb(m);
+    for (int64_t k = 0; k < m; ++k) a[k] = r0[k] + t * da[k], b[k] = r0[k] + t * db[k];
+    double ex = 0, ec = 0;
+    grid_xc_energy_potential_fitted(mol, fit, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
+                                    1, 0, 1);
+    mem_release(mol);
+    return ex + ec;
+  }
+};
+
+// The expansion terms are the Taylor coefficients of Exc along rho0 + t
+// Delta: differences at t = +-h, +-2h.
+TEST_F(XcExpansion, TermsAreTheTaylorCoefficients) {
+  kohn_sham("", kWaterPeers, "$dft functional=blyp $end\n");
+  std::string out;
+  const XcExpansionTerms T = expand(&out);
+  int32_t nfit = 0;
+  rec_read("Nfit", 0, &nfit, 4);
+  const int64_t m = nfit;
+  std::vector<double> r0 = read_doubles("atomic_d", m), da = read_doubles("da", m), db = read_doubles("db", m);
+  for (int64_t k = 0; k < m; ++k) r0[k] *= 0.5, da[k] -= r0[k], db[k] -= r0[k];
+  const double h = 0.05;
+  const double e0 = exc(r0, da, db, 0), p1 = exc(r0, da, db, h), m1 = exc(r0, da, db, -h), p2 = exc(r0, da, db, 2 * h),
+               m2 = exc(r0, da, db, -2 * h), p3 = exc(r0, da, db, 3 * h), m3 = exc(r0, da, db, -3 * h);
+  EXPECT_NEAR(T.E0, e0, 1e-10);
+  EXPECT_NEAR(T.E, exc(r0, da, db, 1.0), 1e-10);
+  // Formulas exact to order h^4 (the third derivative needs +-3h too).
+  const double E1 = (8 * (p1 - m1) - (p2 - m2)) / (12 * h);
+  const double E2 = (-p2 + 16 * p1 - 30 * e0 + 16 * m1 - m2) / (24 * h * h);
+  const double E3 = (-(p3 - m3) + 8 * (p2 - m2) - 13 * (p1 - m1)) / (48 * h * h * h);
+  EXPECT_NEAR(T.E1, E1, 1e-6 * std::fabs(E1));
+  EXPECT_NEAR(T.E2, E2, 1e-6 * std::fabs(E2));
+  EXPECT_NEAR(T.E3, E3, 1e-4 * std::fabs(E3));
+  // Three atoms: the triple increments complete the molecule exactly.
+  EXPECT_EQ(count(out, " en="), 3);
+  EXPECT_EQ(count(out, " eo="), 3);
+  EXPECT_EQ(count(out, " ep="), 1);
+  EXPECT_EQ(count(out, " e ="), 1);
+  EXPECT_NE(out.find(" dE0=  0.00000000\n"), std::string::npos) << out;
+  expect_pool_balanced();
+}
+
+// At the promolecule itself every term beyond E0 vanishes.
+TEST_F(XcExpansion, PromoleculeDensityHasOnlyTheZerothTerm) {
+  kohn_sham("", kWaterPeers);
+  int32_t m = 0;
+  rec_read("Nfit", 0, &m, 4);
+  std::vector<double> r0 = read_doubles("atomic_d", m);
+  for (double& v : r0) v *= 0.5;
+  rec_write("da", 0, r0.data(), 8 * static_cast<int64_t>(m));
+  rec_write("db", 0, r0.data(), 8 * static_cast<int64_t>(m));
+  std::string out;
+  const XcExpansionTerms T = expand(&out);
+  EXPECT_NEAR(T.E0, T.E, 1e-12 * std::fabs(T.E));
+  EXPECT_EQ(T.E1, 0.0);
+  EXPECT_EQ(T.E2, 0.0);
+  EXPECT_EQ(T.E3, 0.0);
+  // The molecular lines, and the triple summary (three atoms make the
+  // molecule).
+  EXPECT_EQ(count(out, "dE=  0.00000000") + count(out, "dE= -0.00000000"), 4 + 3) << out;
+}
+
+// One atom: no pair, triple or cluster lines; the later summaries repeat the
+// atomic sums.
+TEST_F(XcExpansion, OneAtomPrintsNoPairLines) {
+  energy("task=energy theory=dft print=d2exc",
+         std::string(kHelium) + kHeliumBasis + "$basis2\n2 3\n0 1\n 8.0 1.0\n0 1\n 2.0 1.0\n0 1\n 0.5 1.0\n$end\n" +
+             kCoarseGrid);
+  std::string out;
+  expand(&out);
+  EXPECT_EQ(count(out, " en="), 1);
+  for (const char* line : {" eo=", " ep=", " e =", "nw="}) EXPECT_EQ(count(out, line), 0) << line;
+  const std::vector<double> first = numbers_after(out, " E0=");
+  ASSERT_EQ(first.size(), 4u) << out;
+  EXPECT_EQ(first[1], first[2]);
+  EXPECT_EQ(first[2], first[3]);
 }
 
 }  // namespace
