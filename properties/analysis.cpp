@@ -343,6 +343,12 @@ void run_xc_expansion(const AnalysisRun&) {
   prop_xc_density_difference_expansion("Molecule", "Basis2", "Grid", "grid_W", "atomic_d", "da", "db", "functional");
 }
 
+void run_xc_expansion_nn(const AnalysisRun& run) {
+  require_fitted_density("D2EXCNN", {"Grid", "grid_W", "functional"});
+  prop_xc_density_difference_expansion_nn("Molecule", "Basis", "Grid", "grid_W", "Da", run.closed ? "Da" : "Db",
+                                          "functional");
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -381,7 +387,6 @@ struct Keyword {
   const char* missing;
 };
 
-constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
 
 // The keywords in the order in which they are tested.
 constexpr Keyword kKeywords[] = {
@@ -394,7 +399,7 @@ constexpr Keyword kKeywords[] = {
     {"CHARGE_F", When::kAlways, run_fragments_f, nullptr},
     {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
     {"D2EXC", When::kAlways, run_xc_expansion, nullptr},
-    {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
+    {"D2EXCNN", When::kAlways, run_xc_expansion_nn, nullptr},
     {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
     {"ISODENSITY", When::kAlways, run_isodensity, nullptr},

@@ -27,4 +27,12 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
                                           const char* beta, const char* functional,
                                           XcExpansionTerms* terms = nullptr);
 
+// Over the packed alpha and beta density matrices of the orbital basis,
+// about the diagonal reference of the free atoms' shell occupations (half
+// per spin); every fragment (atom, pair, triple, quadruple) integrated on
+// its own. All nodes together; the master reads, prints and fills `terms`.
+void prop_xc_density_difference_expansion_nn(const char* molecule, const char* basis, const char* grid,
+                                             const char* weights, const char* alpha, const char* beta,
+                                             const char* functional, XcExpansionTerms* terms = nullptr);
+
 }  // namespace kelvane

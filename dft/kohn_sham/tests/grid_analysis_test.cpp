@@ -1,6 +1,7 @@
 // The grid analyses of the post-SCF report after a Kohn-Sham run: the
 // promolecule partition of the fitted density (CHARGES), the expansion of
-// the exchange-correlation energy about the promolecule (D2EXC).
+// the exchange-correlation energy about the promolecule over fitted
+// densities (D2EXC) and over density matrices (D2EXCNN).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "molecule/molecule.h"
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/xc_dm.h"
 #include "dft/xc_fitted.h"
 #include "properties/atomic_partitions.h"
 #include "properties/xc_expansion.h"
@@ -131,6 +133,46 @@ class XcExpansion : public GridAnalysis {
     mem_release(mol);
     return ex + ec;
   }
+  XcExpansionTerms expand_nn(std::string* printed = nullptr) {
+    XcExpansionTerms t{};
+    testing::internal::CaptureStdout();
+    prop_xc_density_difference_expansion_nn("Molecule", "Basis", "Grid", "grid_W", "Da", "Da", "functional", &t);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (printed) *printed = out;
+    return t;
+  }
+  // Exc of the density matrices (D0 + t Da, D0 + t Db) on grid 1.
+  double exc_nn(const std::vector<double>& D0, const std::vector<double>& da, const std::vector<double>& db, double t) {
+    Molecule* mol = mol_read(0, "Molecule");
+    Basis* bas = bas_read(0, "Basis", mol);
+    Grid* grid = grid_read(0, "Grid");
+    FunctionalDescriptor f{};
+    rec_read("functional", 0, &f, sizeof f);
+    const std::vector<double> w = read_doubles("grid_W", grid->npoints[0]);
+    const size_t L = D0.size();
+    std::vector<double> a(L), b(L), va(L), vb(L);
+    for (size_t k = 0; k < L; ++k) a[k] = D0[k] + t * da[k], b[k] = D0[k] + t * db[k];
+    double ex = 0, ec = 0;
+    grid_xc_expansion_energy_matrix(mol, bas, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
+                                    0, 1);
+    mem_release(mol);
+    return ex + ec;
+  }
+  // Checks E1, E2, E3 against differences of e(t) about t = 0 (exact to
+  // order h^4; the third derivative needs +-3h too). h is not made small:
+  // the third differences of grid energies lose digits as 1/h^3.
+  template <class Energy>
+  void expect_taylor(const XcExpansionTerms& T, Energy e, double h) {
+    const double e0 = e(0.0), p1 = e(h), m1 = e(-h), p2 = e(2 * h), m2 = e(-2 * h), p3 = e(3 * h), m3 = e(-3 * h);
+    EXPECT_NEAR(T.E0, e0, 1e-10);
+    EXPECT_NEAR(T.E, e(1.0), 1e-10);
+    const double E1 = (8 * (p1 - m1) - (p2 - m2)) / (12 * h);
+    const double E2 = (-p2 + 16 * p1 - 30 * e0 + 16 * m1 - m2) / (24 * h * h);
+    const double E3 = (-(p3 - m3) + 8 * (p2 - m2) - 13 * (p1 - m1)) / (48 * h * h * h);
+    EXPECT_NEAR(T.E1, E1, 1e-6 * std::fabs(E1));
+    EXPECT_NEAR(T.E2, E2, 1e-6 * std::fabs(E2));
+    EXPECT_NEAR(T.E3, E3, 1e-4 * std::fabs(E3));
+  }
 };
 
 // The expansion terms are the Taylor coefficients of Exc along rho0 + t
@@ -144,18 +186,7 @@ TEST_F(XcExpansion, TermsAreTheTaylorCoefficients) {
   const int64_t m = nfit;
   std::vector<double> r0 = read_doubles("atomic_d", m), da = read_doubles("da", m), db = read_doubles("db", m);
   for (int64_t k = 0; k < m; ++k) r0[k] *= 0.5, da[k] -= r0[k], db[k] -= r0[k];
-  const double h = 0.05;
-  const double e0 = exc(r0, da, db, 0), p1 = exc(r0, da, db, h), m1 = exc(r0, da, db, -h), p2 = exc(r0, da, db, 2 * h),
-               m2 = exc(r0, da, db, -2 * h), p3 = exc(r0, da, db, 3 * h), m3 = exc(r0, da, db, -3 * h);
-  EXPECT_NEAR(T.E0, e0, 1e-10);
-  EXPECT_NEAR(T.E, exc(r0, da, db, 1.0), 1e-10);
-  // Formulas exact to order h^4 (the third derivative needs +-3h too).
-  const double E1 = (8 * (p1 - m1) - (p2 - m2)) / (12 * h);
-  const double E2 = (-p2 + 16 * p1 - 30 * e0 + 16 * m1 - m2) / (24 * h * h);
-  const double E3 = (-(p3 - m3) + 8 * (p2 - m2) - 13 * (p1 - m1)) / (48 * h * h * h);
-  EXPECT_NEAR(T.E1, E1, 1e-6 * std::fabs(E1));
-  EXPECT_NEAR(T.E2, E2, 1e-6 * std::fabs(E2));
-  EXPECT_NEAR(T.E3, E3, 1e-4 * std::fabs(E3));
+  expect_taylor(T, [&](double t) { return exc(r0, da, db, t); }, 0.05);
   // Three atoms: the triple increments complete the molecule exactly.
   EXPECT_EQ(count(out, " en="), 3);
   EXPECT_EQ(count(out, " eo="), 3);
@@ -199,6 +230,57 @@ TEST_F(XcExpansion, OneAtomPrintsNoPairLines) {
   ASSERT_EQ(first.size(), 4u) << out;
   EXPECT_EQ(first[1], first[2]);
   EXPECT_EQ(first[2], first[3]);
+}
+
+// The same over density matrices: the Taylor coefficients about the
+// diagonal reference of the atoms' shell occupations, and the four channels.
+TEST_F(XcExpansion, DensityMatrixTermsAreTheTaylorCoefficients) {
+  kohn_sham("", kWaterPeers, "$dft functional=blyp $end\n");
+  std::string out;
+  const XcExpansionTerms T = expand_nn(&out);
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* bas = bas_read(0, "Basis", mol);
+  const int32_t n = bas->nfunc;
+  std::vector<double> q(n);
+  atom_basis_function_occupations(q.data(), bas->blocks, mol->natom);
+  mem_release(mol);
+  const int64_t L = static_cast<int64_t>(n) * (n + 1) / 2;
+  std::vector<double> D0(L, 0.0), d = read_doubles("Da", L);
+  for (int32_t k = 0; k < n; ++k) D0[k * (k + 1) / 2 + k] = 0.5 * q[k];
+  for (int64_t k = 0; k < L; ++k) d[k] -= D0[k];
+  expect_taylor(T, [&](double t) { return exc_nn(D0, d, d, t); }, 0.06);
+  EXPECT_EQ(count(out, " en="), 3);
+  EXPECT_EQ(count(out, " eo="), 3);
+  EXPECT_EQ(count(out, " ep="), 1);
+  EXPECT_EQ(count(out, " eq="), 0);
+  // The q summary repeats the p totals with zero first values.
+  for (const char* line : {" E0q=  0.00000000", " E2q=  0.00000000", " E0p="}) EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  EXPECT_EQ(count(out, " dE0=  0.00000000") + count(out, " dE0= -0.00000000"), 2) << out;
+}
+
+// Da = Db = D0: E0 = E and nothing else; one atom prints no pair lines.
+TEST_F(XcExpansion, DensityMatrixOfTheReferenceAtom) {
+  energy("task=energy theory=dft",
+         std::string(kHelium) + kHeliumBasis + "$basis2\n2 3\n0 1\n 8.0 1.0\n0 1\n 2.0 1.0\n0 1\n 0.5 1.0\n$end\n" +
+             kCoarseGrid);
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* bas = bas_read(0, "Basis", mol);
+  std::vector<double> q(bas->nfunc);
+  atom_basis_function_occupations(q.data(), bas->blocks, mol->natom);
+  const int32_t n = bas->nfunc;
+  mem_release(mol);
+  std::vector<double> D0(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
+  for (int32_t k = 0; k < n; ++k) D0[k * (k + 1) / 2 + k] = 0.5 * q[k];
+  rec_write("Da", 0, D0.data(), 8 * static_cast<int64_t>(D0.size()));
+  std::string out;
+  const XcExpansionTerms T = expand_nn(&out);
+  EXPECT_NEAR(T.E0, T.E, 1e-12 * std::fabs(T.E));
+  EXPECT_EQ(T.E1, 0.0);
+  EXPECT_EQ(T.E2, 0.0);
+  EXPECT_EQ(T.E3, 0.0);
+  EXPECT_EQ(count(out, " en="), 1);
+  for (const char* line : {" eo=", " ep=", " eq="}) EXPECT_EQ(count(out, line), 0) << line;
+  EXPECT_EQ(count(out, "dE=  0.00000000") + count(out, "dE= -0.00000000"), 4 + 4 + 4 + 3 + 3) << out;
 }
 
 }  // namespace
