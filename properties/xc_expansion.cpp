@@ -1,14 +1,19 @@
 // Expansion of the exchange-correlation energy about the promolecule over
-// fitted densities (D2EXC).
+// fitted densities (D2EXC) and over density matrices of the orbital basis
+// (D2EXCNN: atoms, pairs, triples and quadruples, each integrated on its
+// own).
 #include "properties/xc_expansion.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/xc_dm.h"
 #include "dft/xc_fitted.h"
 #include "dft/xc_fitted_cluster.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -52,15 +57,37 @@ struct FragmentSet {
   }
 };
 
-struct Context {
-  const Molecule* mol;
-  Basis* fit;
-  Grid* grid;
+// What both expansions integrate with: the molecule, the basis of the
+// densities, the grid with the weights of its first grid and the functional
+// (broadcast). read() takes the pool blocks; the caller releases `mol`.
+struct GridInputs {
+  Molecule* mol = nullptr;
+  Basis* basis = nullptr;
+  Grid* grid = nullptr;
   Vec weights;
   FunctionalDescriptor functional{};
-  int64_t m;
-  int32_t n;
+  void read(const char* molecule, const char* basis_name, const char* grid_name, const char* weights_name,
+            const char* functional_name) {
+    mol = mol_read(1, molecule);
+    basis = bas_read(1, basis_name, mol);
+    grid = grid_read(1, grid_name);
+    if (master()) {
+      rec_read(functional_name, 0, &functional, sizeof functional);
+      weights.resize(static_cast<size_t>(grid->npoints[0]));
+      rec_read(weights_name, 0, weights.data(), 8 * static_cast<int64_t>(weights.size()));
+    }
+    msg_transfer(&functional, sizeof functional, 0, 0, 'b');
+  }
 };
+
+// A record of n doubles on the master (empty elsewhere).
+Vec read_on_master(const char* name, int64_t n) {
+  Vec v(master() ? static_cast<size_t>(n) : 0);
+  if (master()) rec_read(name, 0, v.data(), 8 * n);
+  return v;
+}
+
+using Context = GridInputs;
 
 // The collective driver calls of one set: reference energies and
 // potentials (closed shell), kernel and (with `third`) kernel derivative
@@ -70,15 +97,15 @@ void integrate(Context& c, FragmentSet& s, bool third) {
   if (sets == 0) return;
   double* W = on_master(c.weights);
   FunctionalDescriptor f = c.functional;
-  grid_xc_energy_potential_fitted(c.mol, c.fit, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Va),
+  grid_xc_energy_potential_fitted(c.mol, c.basis, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Va),
                                   on_master(s.Vb), on_master(s.Ex), on_master(s.Ec), &f, sets, 1, 1);
   if (master()) vec_copy(s.Vb.data(), s.Va.data(), s.count * s.m);
   f = c.functional;
-  grid_xc_kernel_response_fitted(c.mol, c.fit, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Da),
+  grid_xc_kernel_response_fitted(c.mol, c.basis, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Da),
                                  on_master(s.Db), on_master(s.Fa), on_master(s.Fb), &f, sets, 1, 0, 1);
   if (!third) return;
   f = c.functional;
-  grid_xc_third_order_response_fitted(c.mol, c.fit, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Da),
+  grid_xc_third_order_response_fitted(c.mol, c.basis, c.grid, W, on_master(s.R), on_master(s.R), on_master(s.Da),
                                       on_master(s.Db), on_master(s.Ga), on_master(s.Gb), &f, sets, 1, 0, 1);
 }
 
@@ -105,28 +132,13 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
                                           const char* weights_name, const char* reference, const char* alpha,
                                           const char* beta, const char* functional, XcExpansionTerms* terms) {
   Context c;
-  Molecule* mol = mol_read(1, molecule);
-  c.mol = mol;
-  c.fit = bas_read(1, fit_basis, mol);
-  c.grid = grid_read(1, grid_name);
-  c.m = c.fit->nfunc;
-  c.n = mol->natom;
-  const int64_t m = c.m;
-  const int32_t n = c.n;
-  Vec r0, da, db;
-  if (master()) {
-    rec_read(functional, 0, &c.functional, sizeof c.functional);
-    c.weights.resize(static_cast<size_t>(c.grid->npoints[0]));
-    rec_read(weights_name, 0, c.weights.data(), 8 * static_cast<int64_t>(c.weights.size()));
-    r0.resize(m);
-    da.resize(m);
-    db.resize(m);
-    rec_read(reference, 0, r0.data(), 8 * m);
-    rec_read(alpha, 0, da.data(), 8 * m);
-    rec_read(beta, 0, db.data(), 8 * m);
-    vec_scale(r0.data(), 0.5, m);
-  }
-  msg_transfer(&c.functional, sizeof c.functional, 0, 0, 'b');
+  c.read(molecule, fit_basis, grid_name, weights_name, functional);
+  Molecule* mol = c.mol;
+  const int64_t m = c.basis->nfunc;
+  const int32_t n = mol->natom;
+  Vec r0 = read_on_master(reference, m), da = read_on_master(alpha, m), db = read_on_master(beta, m);
+  if (master()) vec_scale(r0.data(), 0.5, m);
+
 
   // The exact energy of the SCF density (open-shell flag even when da = db).
   double E = 0.0;
@@ -134,7 +146,7 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
     Vec Va(master() ? m : 0), Vb(master() ? m : 0);
     double Ex = 0.0, Ec = 0.0;
     FunctionalDescriptor f = c.functional;
-    grid_xc_energy_potential_fitted(c.mol, c.fit, c.grid, on_master(c.weights), on_master(da), on_master(db),
+    grid_xc_energy_potential_fitted(c.mol, c.basis, c.grid, on_master(c.weights), on_master(da), on_master(db),
                                     on_master(Va), on_master(Vb), &Ex, &Ec, &f, 1, 0, 1);
     if (master()) {
       E = Ex + Ec;
@@ -165,7 +177,7 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
   // Atoms.
   FragmentSet at(n, m, true);
   if (master())
-    for (int32_t A = 0; A < n; ++A) take_atom(at, A, A, c.fit, r0, da, db);
+    for (int32_t A = 0; A < n; ++A) take_atom(at, A, A, c.basis, r0, da, db);
   integrate(c, at, true);
   double sums[4] = {0, 0, 0, 0};
   Vec atom_terms(master() ? 4 * static_cast<size_t>(n) : 0);
@@ -188,8 +200,8 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
     for (int32_t i = 1; i < n; ++i)
       for (int32_t j = 0; j < i; ++j) {
         const int64_t p = static_cast<int64_t>(i) * (i - 1) / 2 + j;
-        take_atom(pr, p, i, c.fit, r0, da, db);
-        take_atom(pr, p, j, c.fit, r0, da, db);
+        take_atom(pr, p, i, c.basis, r0, da, db);
+        take_atom(pr, p, j, c.basis, r0, da, db);
       }
   integrate(c, pr, false);
   Vec pair_terms(master() ? 3 * static_cast<size_t>(npair) : 0);
@@ -220,7 +232,7 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
     for (int32_t k = 2; k < n; ++k)
       for (int32_t j = 1; j < k; ++j)
         for (int32_t l = 0; l < j; ++l)
-          for (int32_t A : {k, j, l}) take_atom(tr, triple_index(k, j, l), A, c.fit, r0, da, db);
+          for (int32_t A : {k, j, l}) take_atom(tr, triple_index(k, j, l), A, c.basis, r0, da, db);
   integrate(c, tr, false);
   // The atom and pair parts of a triple's order-q term.
   const auto lower_parts = [&](int32_t k, int32_t j, int32_t l, int32_t q) {
@@ -248,7 +260,7 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
         for (int32_t l = 0; l < j; ++l) {
           Vec ref, dac, dbc;
           for (int32_t A : {l, j, k}) {
-            const int64_t first = c.fit->atom_function_offset[A], last = c.fit->atom_function_offset[A + 1];
+            const int64_t first = c.basis->atom_function_offset[A], last = c.basis->atom_function_offset[A + 1];
             ref.insert(ref.end(), r0.begin() + first, r0.begin() + last);
             dac.insert(dac.end(), da.begin() + first, da.begin() + last);
             dbc.insert(dbc.end(), db.begin() + first, db.begin() + last);
@@ -256,9 +268,9 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
           Vec v(ref.size(), 0.0);
           double energy = 0.0;
           FunctionalDescriptor f = c.functional;
-          grid_xc_cluster_energy_potential(&energy, v.data(), ref.data(), c.fit->blocks[l], c.fit->blocks[j],
-                                           c.fit->blocks[k], nullptr, c.fit->xyz + 3 * l, c.fit->xyz + 3 * j,
-                                           c.fit->xyz + 3 * k, nullptr, &f);
+          grid_xc_cluster_energy_potential(&energy, v.data(), ref.data(), c.basis->blocks[l], c.basis->blocks[j],
+                                           c.basis->blocks[k], nullptr, c.basis->xyz + 3 * l, c.basis->xyz + 3 * j,
+                                           c.basis->xyz + 3 * k, nullptr, &f);
           const int64_t size = static_cast<int64_t>(ref.size());
           const double e0 = energy - lower_parts(k, j, l, 0);
           const double e1 = vec_dot(v.data(), dac.data(), size) + vec_dot(v.data(), dbc.data(), size) -
@@ -266,6 +278,167 @@ void prop_xc_density_difference_expansion(const char* molecule, const char* fit_
           std::printf(" e =%12.8lf %12.8lf\n", e0, e1);
           std::fflush(stdout);
         }
+  }
+  mem_release(mol);
+}
+
+namespace {
+
+// The terms of one density (reference R, differences A and B): orders 0 to
+// `orders` - 1. Collective.
+struct Terms {
+  double e[4] = {0, 0, 0, 0};
+};
+
+struct Run : GridInputs {
+  int32_t n;  // functions
+  int64_t L;
+  Vec V, Fa, Fb, Ga, Gb;  // work matrices (master)
+
+  Terms evaluate(Vec& R, Vec& A, Vec& B, int32_t orders) {
+    double* W = on_master(weights);
+    Terms t;
+    double ex = 0.0, ec = 0.0;
+    FunctionalDescriptor f = functional;
+    grid_xc_expansion_energy_matrix(mol, basis, grid, W, on_master(R), on_master(R), on_master(V), on_master(V), &ex,
+                                    &ec, &f, 1, 1);
+    f = functional;
+    grid_xc_expansion_linear_response(mol, basis, grid, W, on_master(R), on_master(R), on_master(A), on_master(B),
+                                      on_master(Fa), on_master(Fb), &f, 1, 0, 1);
+    if (orders > 3) {
+      f = functional;
+      grid_xc_expansion_quadratic_response(mol, basis, grid, W, on_master(R), on_master(R), on_master(A),
+                                           on_master(B), on_master(Ga), on_master(Gb), &f, 1, 0, 1);
+    }
+    if (!master()) return t;
+    t.e[0] = ex + ec;
+    t.e[1] = vec_trace_product(V.data(), A.data(), n, 0, 0) + vec_trace_product(V.data(), B.data(), n, 0, 0);
+    t.e[2] = 0.5 * (vec_trace_product(Fa.data(), A.data(), n, 0, 0) + vec_trace_product(Fb.data(), B.data(), n, 0, 0));
+    if (orders > 3)
+      t.e[3] = (vec_trace_product(Ga.data(), A.data(), n, 0, 0) + vec_trace_product(Gb.data(), B.data(), n, 0, 0)) /
+               6.0;
+    return t;
+  }
+};
+
+// Copies the packed block (atom a rows, atom b columns, a >= b) of `from`.
+void copy_block(Vec& to, const Vec& from, const Basis* basis, int32_t a, int32_t b) {
+  const int32_t* o = basis->atom_function_offset;
+  for (int64_t r = o[a]; r < o[a + 1]; ++r) {
+    const int64_t last = a == b ? r : o[b + 1] - 1;
+    for (int64_t c = o[b]; c <= last; ++c) to[r * (r + 1) / 2 + c] = from[r * (r + 1) / 2 + c];
+  }
+}
+
+const char kChannel[4] = {'n', 'o', 'p', 'q'};
+
+}  // namespace
+
+void prop_xc_density_difference_expansion_nn(const char* molecule, const char* basis_name, const char* grid_name,
+                                             const char* weights_name, const char* alpha, const char* beta,
+                                             const char* functional, XcExpansionTerms* out) {
+  Run run;
+  run.read(molecule, basis_name, grid_name, weights_name, functional);
+  Molecule* mol = run.mol;
+  run.n = run.basis->nfunc;
+  run.L = static_cast<int64_t>(run.n) * (run.n + 1) / 2;
+  const int32_t natoms = mol->natom;
+  const int64_t L = run.L;
+  Vec Da = read_on_master(alpha, L), Db = read_on_master(beta, L), D0;
+  if (master()) {
+    Vec q(static_cast<size_t>(run.n));
+    atom_basis_function_occupations(q.data(), run.basis->blocks, natoms);
+    D0.assign(L, 0.0);
+    for (int64_t k = 0; k < run.n; ++k) D0[k * (k + 1) / 2 + k] = 0.5 * q[k];
+    for (Vec* v : {&run.V, &run.Fa, &run.Fb, &run.Ga, &run.Gb}) v->assign(L, 0.0);
+  }
+
+  // The exact energy (open-shell flag even for a closed shell).
+  double E = 0.0;
+  {
+    Vec Va(master() ? L : 0), Vb(master() ? L : 0);
+    double ex = 0.0, ec = 0.0;
+    FunctionalDescriptor f = run.functional;
+    grid_xc_expansion_energy_matrix(mol, run.basis, run.grid, on_master(run.weights), on_master(Da), on_master(Db),
+                                    on_master(Va), on_master(Vb), &ex, &ec, &f, 0, 1);
+    if (master()) {
+      E = ex + ec;
+      std::printf(" Ex=%12.8lf\n Ec=%12.8lf\n E =%12.8lf\n", ex, ec, E);
+      std::fflush(stdout);
+      vec_axpy(Da.data(), D0.data(), -1.0, L);
+      vec_axpy(Db.data(), D0.data(), -1.0, L);
+    }
+  }
+  const Terms whole = run.evaluate(D0, Da, Db, 4);
+  if (master()) {
+    double running = 0.0;
+    for (int32_t k = 0; k < 4; ++k) {
+      running += whole.e[k];
+      std::printf(" E%d=%12.8lf dE=%12.8lf\n", k, whole.e[k], running - E);
+    }
+    std::fflush(stdout);
+    if (out) *out = {E, whole.e[0], whole.e[1], whole.e[2], whole.e[3]};
+  }
+
+  // Channels of 1 to 4 atoms; the increment of a fragment is its term less
+  // the increments of all its proper subsets.
+  std::map<std::vector<int32_t>, Terms> increments;
+  Vec R(master() ? L : 0), A(master() ? L : 0), B(master() ? L : 0);
+  double totals[4] = {0, 0, 0, 0};  // running sums over the channels
+  for (int32_t size = 1; size <= 4; ++size) {
+    const int32_t orders = size <= 2 ? 4 : 3;
+    double channel[4] = {0, 0, 0, 0};
+    // One fragment: atoms ascending in `atoms`.
+    const auto fragment = [&](const std::vector<int32_t>& atoms) {
+      if (master()) {
+        vec_fill(R.data(), 0.0, L);
+        vec_fill(A.data(), 0.0, L);
+        vec_fill(B.data(), 0.0, L);
+        for (int32_t x = 0; x < size; ++x)
+          for (int32_t y = x; y < size; ++y) {
+            const int32_t a = atoms[y], b = atoms[x];  // a >= b
+            if (a == b) copy_block(R, D0, run.basis, a, b);
+            copy_block(A, Da, run.basis, a, b);
+            copy_block(B, Db, run.basis, a, b);
+          }
+      }
+      Terms t = run.evaluate(R, A, B, orders);
+      if (!master()) return;
+      for (uint32_t mask = 1; mask + 1 < (1u << size); ++mask) {
+        std::vector<int32_t> sub;
+        for (int32_t x = 0; x < size; ++x)
+          if (mask & (1u << x)) sub.push_back(atoms[x]);
+        const Terms& s = increments[sub];
+        for (int32_t k = 0; k < orders; ++k) t.e[k] -= s.e[k];
+      }
+      increments[atoms] = t;
+      for (int32_t k = 0; k < orders; ++k) channel[k] += t.e[k];
+      std::printf(" e%c=", kChannel[size - 1]);
+      for (int32_t k = 0; k < orders; ++k) std::printf(k == 0 ? "%12.8lf" : " %12.8lf", t.e[k]);
+      std::printf("\n");
+      std::fflush(stdout);
+    };
+    // Fragments in the order of their index: the largest atom outermost,
+    // every atom ascending within its range.
+    std::vector<int32_t> atoms(size);
+    const auto walk = [&](auto&& self, int32_t slot, int32_t below) -> void {
+      if (slot < 0) return fragment(atoms);
+      for (int32_t a = slot; a < below; ++a) {
+        atoms[slot] = a;
+        self(self, slot - 1, a);
+      }
+    };
+    walk(walk, size - 1, natoms);
+    if (master()) {
+      double running = 0.0;
+      for (int32_t k = 0; k < orders; ++k) {
+        totals[k] += channel[k];
+        running += totals[k];
+        std::printf(" E%d%c=%12.8lf dE=%12.8lf dE%d=%12.8lf\n", k, kChannel[size - 1], channel[k], running - E, k,
+                    totals[k] - whole.e[k]);
+      }
+      std::fflush(stdout);
+    }
   }
   mem_release(mol);
 }

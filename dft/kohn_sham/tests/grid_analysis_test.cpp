@@ -116,23 +116,6 @@ class XcExpansion : public GridAnalysis {
     if (printed) *printed = out;
     return t;
   }
-  // Exc of the fitted density (rho0 + t Da, rho0 + t Db) on grid 1.
-  double exc(const std::vector<double>& r0, const std::vector<double>& da, const std::vector<double>& db, double t) {
-    Molecule* mol = mol_read(0, "Molecule");
-    Basis* fit = bas_read(0, "Basis2", mol);
-    Grid* grid = grid_read(0, "Grid");
-    FunctionalDescriptor f{};
-    rec_read("functional", 0, &f, sizeof f);
-    const int64_t m = fit->nfunc;
-    const std::vector<double> w = read_doubles("grid_W", grid->npoints[0]);
-    std::vector<double> a(m), b(m), va(m), vb(m);
-    for (int64_t k = 0; k < m; ++k) a[k] = r0[k] + t * da[k], b[k] = r0[k] + t * db[k];
-    double ex = 0, ec = 0;
-    grid_xc_energy_potential_fitted(mol, fit, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
-                                    1, 0, 1);
-    mem_release(mol);
-    return ex + ec;
-  }
   XcExpansionTerms expand_nn(std::string* printed = nullptr) {
     XcExpansionTerms t{};
     testing::internal::CaptureStdout();
@@ -141,22 +124,34 @@ class XcExpansion : public GridAnalysis {
     if (printed) *printed = out;
     return t;
   }
-  // Exc of the density matrices (D0 + t Da, D0 + t Db) on grid 1.
-  double exc_nn(const std::vector<double>& D0, const std::vector<double>& da, const std::vector<double>& db, double t) {
+  // Exc on grid 1 of the densities (r0 + t da, r0 + t db): fit vectors over
+  // "Basis2", or with `matrices` packed density matrices over "Basis".
+  double exc(const std::vector<double>& r0, const std::vector<double>& da, const std::vector<double>& db, double t,
+             bool matrices = false) {
     Molecule* mol = mol_read(0, "Molecule");
-    Basis* bas = bas_read(0, "Basis", mol);
+    Basis* bas = bas_read(0, matrices ? "Basis" : "Basis2", mol);
     Grid* grid = grid_read(0, "Grid");
     FunctionalDescriptor f{};
     rec_read("functional", 0, &f, sizeof f);
     const std::vector<double> w = read_doubles("grid_W", grid->npoints[0]);
-    const size_t L = D0.size();
+    const size_t L = r0.size();
     std::vector<double> a(L), b(L), va(L), vb(L);
-    for (size_t k = 0; k < L; ++k) a[k] = D0[k] + t * da[k], b[k] = D0[k] + t * db[k];
+    for (size_t k = 0; k < L; ++k) a[k] = r0[k] + t * da[k], b[k] = r0[k] + t * db[k];
     double ex = 0, ec = 0;
-    grid_xc_expansion_energy_matrix(mol, bas, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
-                                    0, 1);
+    if (matrices)
+      grid_xc_expansion_energy_matrix(mol, bas, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
+                                      0, 1);
+    else
+      grid_xc_energy_potential_fitted(mol, bas, grid, w.data(), a.data(), b.data(), va.data(), vb.data(), &ex, &ec, &f,
+                                      1, 0, 1);
     mem_release(mol);
     return ex + ec;
+  }
+  static void expect_only_the_zeroth_term(const XcExpansionTerms& T) {
+    EXPECT_NEAR(T.E0, T.E, 1e-12 * std::fabs(T.E));
+    EXPECT_EQ(T.E1, 0.0);
+    EXPECT_EQ(T.E2, 0.0);
+    EXPECT_EQ(T.E3, 0.0);
   }
   // Checks E1, E2, E3 against differences of e(t) about t = 0 (exact to
   // order h^4; the third derivative needs +-3h too). h is not made small:
@@ -207,10 +202,7 @@ TEST_F(XcExpansion, PromoleculeDensityHasOnlyTheZerothTerm) {
   rec_write("db", 0, r0.data(), 8 * static_cast<int64_t>(m));
   std::string out;
   const XcExpansionTerms T = expand(&out);
-  EXPECT_NEAR(T.E0, T.E, 1e-12 * std::fabs(T.E));
-  EXPECT_EQ(T.E1, 0.0);
-  EXPECT_EQ(T.E2, 0.0);
-  EXPECT_EQ(T.E3, 0.0);
+  expect_only_the_zeroth_term(T);
   // The molecular lines, and the triple summary (three atoms make the
   // molecule).
   EXPECT_EQ(count(out, "dE=  0.00000000") + count(out, "dE= -0.00000000"), 4 + 3) << out;
@@ -248,7 +240,7 @@ TEST_F(XcExpansion, DensityMatrixTermsAreTheTaylorCoefficients) {
   std::vector<double> D0(L, 0.0), d = read_doubles("Da", L);
   for (int32_t k = 0; k < n; ++k) D0[k * (k + 1) / 2 + k] = 0.5 * q[k];
   for (int64_t k = 0; k < L; ++k) d[k] -= D0[k];
-  expect_taylor(T, [&](double t) { return exc_nn(D0, d, d, t); }, 0.06);
+  expect_taylor(T, [&](double t) { return exc(D0, d, d, t, true); }, 0.06);
   EXPECT_EQ(count(out, " en="), 3);
   EXPECT_EQ(count(out, " eo="), 3);
   EXPECT_EQ(count(out, " ep="), 1);
@@ -274,10 +266,7 @@ TEST_F(XcExpansion, DensityMatrixOfTheReferenceAtom) {
   rec_write("Da", 0, D0.data(), 8 * static_cast<int64_t>(D0.size()));
   std::string out;
   const XcExpansionTerms T = expand_nn(&out);
-  EXPECT_NEAR(T.E0, T.E, 1e-12 * std::fabs(T.E));
-  EXPECT_EQ(T.E1, 0.0);
-  EXPECT_EQ(T.E2, 0.0);
-  EXPECT_EQ(T.E3, 0.0);
+  expect_only_the_zeroth_term(T);
   EXPECT_EQ(count(out, " en="), 1);
   for (const char* line : {" eo=", " ep=", " eq="}) EXPECT_EQ(count(out, line), 0) << line;
   EXPECT_EQ(count(out, "dE=  0.00000000") + count(out, "dE= -0.00000000"), 4 + 4 + 4 + 3 + 3) << out;
