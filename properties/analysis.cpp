@@ -20,6 +20,7 @@
 #include "properties/bond_orders.h"
 #include "properties/density_fit.h"
 #include "properties/density_topology.h"
+#include "properties/dispersion_6d.h"
 #include "properties/esp.h"
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
@@ -27,6 +28,7 @@
 #include "properties/minimal_orbitals.h"
 #include "properties/nuclear_density.h"
 #include "properties/orbital_populations.h"
+#include "properties/polarizable_gas.h"
 #include "properties/xc_expansion.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
@@ -349,6 +351,13 @@ void run_xc_expansion_nn(const AnalysisRun& run) {
                                           "functional");
 }
 
+void run_dispersion_6d(const AnalysisRun&) {
+  require_fitted_density("VDW", {"Grid", "Basis2", "atomic_d", "da", "db"});
+  prop_c6_six_dimensional("Molecule", "Basis2", "Grid", "atomic_d", "da", "db");
+}
+
+void run_polarizable_gas(const AnalysisRun& run) { prop_polarizable_gas_model("Molecule", "Basis", "D", run.four, 1e-20); }
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -400,13 +409,13 @@ constexpr Keyword kKeywords[] = {
     {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
     {"D2EXC", When::kAlways, run_xc_expansion, nullptr},
     {"D2EXCNN", When::kAlways, run_xc_expansion_nn, nullptr},
-    {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
+    {"VDW", When::kAlways, run_dispersion_6d, nullptr},
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
     {"ISODENSITY", When::kAlways, run_isodensity, nullptr},
     {"TEST_GRID2", When::kAlways, nullptr, "the cube cells around the molecule"},
     {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
     {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
-    {"PGMODEL", When::kAlways, nullptr, "the polarizable gas model"},
+    {"PGMODEL", When::kAlways, run_polarizable_gas, nullptr},
     {"DMATRIX", When::kAlways, run_density_matrices, nullptr},
     {"FMATRIX", When::kRestricted, run_fock_matrix, nullptr},
     {"AFIT", When::kAlways, run_atomic_fit, nullptr},
