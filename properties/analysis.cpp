@@ -23,6 +23,7 @@
 #include "properties/dispersion_6d.h"
 #include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/hf_error.h"
 #include "properties/isodensity.h"
 #include "properties/matrix_groups.h"
 #include "properties/minimal_orbitals.h"
@@ -358,6 +359,10 @@ void run_dispersion_6d(const AnalysisRun&) {
 
 void run_polarizable_gas(const AnalysisRun& run) { prop_polarizable_gas_model("Molecule", "Basis", "D", run.four, 1e-20); }
 
+void run_hf_error(const AnalysisRun& run) {
+  prop_hf_error_profile("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.closed ? 1 : 0);
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -433,7 +438,7 @@ constexpr Keyword kKeywords[] = {
     {"ESR", When::kOpenShell, run_spin_densities, nullptr},
     {"DIPOLE", When::kAlways, run_dipole, nullptr},
     {"C6P", When::kAlways, run_c6_print, "the C6 parameter scan outside Kohn-Sham DFT"},
-    {"HFERROR", When::kAlways, nullptr, "the Hartree-Fock error profile"},
+    {"HFERROR", When::kAlways, run_hf_error, nullptr},
 };
 
 bool keyword_switched_on(const Keyword& k, const AnalysisRun& run) {
