@@ -18,6 +18,7 @@
 #include "properties/atomic_partitions.h"
 #include "properties/fitted_fragments.h"
 #include "properties/bond_orders.h"
+#include "properties/cube_cells.h"
 #include "properties/density_fit.h"
 #include "properties/density_topology.h"
 #include "properties/dispersion_6d.h"
@@ -363,6 +364,8 @@ void run_hf_error(const AnalysisRun& run) {
   prop_hf_error_profile("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.closed ? 1 : 0);
 }
 
+void run_cube_cells(const AnalysisRun& run) { prop_test_cube_cells("Molecule", "Basis", "D", run.four); }
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -417,7 +420,7 @@ constexpr Keyword kKeywords[] = {
     {"VDW", When::kAlways, run_dispersion_6d, nullptr},
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
     {"ISODENSITY", When::kAlways, run_isodensity, nullptr},
-    {"TEST_GRID2", When::kAlways, nullptr, "the cube cells around the molecule"},
+    {"TEST_GRID2", When::kAlways, run_cube_cells, nullptr},
     {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
     {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
     {"PGMODEL", When::kAlways, run_polarizable_gas, nullptr},
