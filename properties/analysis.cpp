@@ -24,6 +24,7 @@
 #include "properties/dispersion_6d.h"
 #include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/fit_report.h"
 #include "properties/hf_error.h"
 #include "properties/isodensity.h"
 #include "properties/matrix_groups.h"
@@ -366,6 +367,11 @@ void run_hf_error(const AnalysisRun& run) {
 
 void run_cube_cells(const AnalysisRun& run) { prop_test_cube_cells("Molecule", "Basis", "D", run.four); }
 
+void run_fit_report(const AnalysisRun&) {
+  require_fitted_density("FIT", {"Basis2", "atomic_d", "da", "db"});
+  if (run_state.master) out_print_density_expansion();
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -435,7 +441,7 @@ constexpr Keyword kKeywords[] = {
     {"VECTORS", When::kAlways, run_vectors, nullptr},
     {"NATURAL", When::kAlways, run_natural, nullptr},
     {"LOCALIZE", When::kNonRelativistic, run_localize, nullptr},
-    {"FIT", When::kAlways, nullptr, "the fitted-density report of the fitted-integral methods"},
+    {"FIT", When::kAlways, run_fit_report, nullptr},
     {"GRID", When::kAlways, run_grid, nullptr},
     {"EFG", When::kAlways, run_field_gradients, nullptr},
     {"ESR", When::kOpenShell, run_spin_densities, nullptr},

@@ -15,6 +15,7 @@
 #include "dft/xc_dm.h"
 #include "dft/xc_fitted.h"
 #include "properties/atomic_partitions.h"
+#include "properties/fit_report.h"
 #include "properties/xc_expansion.h"
 #include "properties/tests/properties_test_support.h"
 
@@ -89,6 +90,22 @@ TEST_F(GridAnalysis, ChargesOfClosedShellWater) {
   };
   EXPECT_EQ(table(out), table(again));
   expect_pool_balanced();
+}
+
+// PRINT FIT: the l = 0 parts of the fitted densities per atom; the totals
+// are the electrons of the fitted density.
+TEST_F(GridAnalysis, FitReportOfTheFittedDensity) {
+  const std::string out = kohn_sham("print=fit", kWaterPeers);
+  ASSERT_NE(out.find(" density expansion coefficients\n L=0 components:\n"), std::string::npos) << out;
+  double totals[3] = {0, 0, 0};
+  testing::internal::CaptureStdout();
+  out_print_density_expansion(totals);
+  const std::string again = testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(totals[2], fitted_electrons(), 1e-8);
+  EXPECT_EQ(totals[0], totals[1]);
+  // Oxygen has four s fitting functions in the small set, hydrogen two.
+  EXPECT_EQ(count(again, "\n   1 "), 4 + 1);
+  EXPECT_EQ(count(again, "\n   2 "), 2 + 1);
 }
 
 // Without a Kohn-Sham run there is no fitted density to divide.
