@@ -22,6 +22,7 @@
 #include "properties/esp.h"
 #include "properties/fragment_guess.h"
 #include "properties/matrix_groups.h"
+#include "properties/numeric_radial.h"
 #include "properties/polarizability.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
@@ -46,6 +47,10 @@ void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
 void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_steric() { prop_steric_task(job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
+void task_numeric() {
+  job_evaluate_energy(0);
+  prop_numeric_radial_functions();
+}
 
 void run_optimize();
 void run_hessian();
@@ -171,7 +176,7 @@ constexpr JobTask kTasks[] = {
     {"STERIC", true, task_steric, nullptr},
     {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
-    {"NUMERIC", true, nullptr, kProperties},
+    {"NUMERIC", true, task_numeric, nullptr},
     {"RITEST", true, icci_task_ritest, nullptr},
     {"RIOPT", true, icci_task_riopt, nullptr},
     {"TEST_V", true, task_test_v, nullptr},
