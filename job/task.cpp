@@ -21,6 +21,7 @@
 #include "properties/density_fit.h"
 #include "properties/esp.h"
 #include "properties/fragment_guess.h"
+#include "properties/isogrid.h"
 #include "properties/matrix_groups.h"
 #include "properties/numeric_radial.h"
 #include "properties/polarizability.h"
@@ -33,7 +34,6 @@ namespace {
 
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
-constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
@@ -47,6 +47,10 @@ void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
 void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_steric() { prop_steric_task(job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
+void task_isogrid() {
+  job_evaluate_energy(0);
+  prop_isodensity_grid_task();
+}
 void task_numeric() {
   job_evaluate_energy(0);
   prop_numeric_radial_functions();
@@ -172,7 +176,7 @@ constexpr JobTask kTasks[] = {
     {"MBF", true, job_task_mbf, nullptr},
     {"MBF2", true, job_task_mbf2, nullptr},
     {"FUNCTIONAL", true, job_task_functional, nullptr},
-    {"ISOGRID", true, nullptr, kProperties},
+    {"ISOGRID", true, task_isogrid, nullptr},
     {"STERIC", true, task_steric, nullptr},
     {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
