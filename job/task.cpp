@@ -24,7 +24,9 @@
 #include "properties/density_fit.h"
 #include "properties/esp.h"
 #include "properties/fragment_guess.h"
+#include "properties/isogrid.h"
 #include "properties/matrix_groups.h"
+#include "properties/numeric_radial.h"
 #include "properties/polarizability.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
@@ -35,7 +37,6 @@ namespace {
 
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
-constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kMolecularBasis =
     "molecular basis functions and density fitting";
@@ -49,6 +50,14 @@ void task_dipole1() { prop_numeric_polarizability(0, 0, job_evaluate_energy); }
 void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_steric() { prop_steric_task(job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
+void task_isogrid() {
+  job_evaluate_energy(0);
+  prop_isodensity_grid_task();
+}
+void task_numeric() {
+  job_evaluate_energy(0);
+  prop_numeric_radial_functions();
+}
 
 void run_optimize();
 void run_hessian();
@@ -170,11 +179,11 @@ constexpr JobTask kTasks[] = {
     {"MBF", true, job_task_mbf, nullptr},
     {"MBF2", true, job_task_mbf2, nullptr},
     {"FUNCTIONAL", true, job_task_functional, nullptr},
-    {"ISOGRID", true, nullptr, kProperties},
+    {"ISOGRID", true, task_isogrid, nullptr},
     {"STERIC", true, task_steric, nullptr},
     {"DIMER", true, run_dimer, nullptr},
     {"COMPARE", true, prop_task_compare, nullptr},
-    {"NUMERIC", true, nullptr, kProperties},
+    {"NUMERIC", true, task_numeric, nullptr},
     {"RITEST", true, icci_task_ritest, nullptr},
     {"RIOPT", true, icci_task_riopt, nullptr},
     {"TEST_V", true, task_test_v, nullptr},

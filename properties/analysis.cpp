@@ -15,17 +15,24 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/atomic_fragments.h"
+#include "properties/atomic_partitions.h"
 #include "properties/fitted_fragments.h"
 #include "properties/bond_orders.h"
+#include "properties/cube_cells.h"
 #include "properties/density_fit.h"
 #include "properties/density_topology.h"
+#include "properties/dispersion_6d.h"
 #include "properties/esp.h"
 #include "properties/excitations.h"
+#include "properties/fit_report.h"
+#include "properties/hf_error.h"
 #include "properties/isodensity.h"
 #include "properties/matrix_groups.h"
 #include "properties/minimal_orbitals.h"
 #include "properties/nuclear_density.h"
 #include "properties/orbital_populations.h"
+#include "properties/polarizable_gas.h"
+#include "properties/xc_expansion.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
 #include "scf/localize.h"
@@ -317,6 +324,54 @@ void run_dipole(const AnalysisRun& run) {
     prop_excitation_one_electron_estimate("Molecule", "Basis", "Cb", "eb", run.d.nb, run.four, 1e-10);
 }
 
+// The grid analyses of the fitted density need what a Kohn-Sham run leaves:
+// its grid, the fitted densities and the promolecule.
+void require_fitted_density(const char* key, std::initializer_list<const char*> records) {
+  int32_t missing = 0;
+  if (run_state.master)
+    for (const char* name : records)
+      if (!rec_exists(name)) missing = 1;
+  msg_transfer(&missing, 1, 1, 0, 'b');
+  if (missing == 0) return;
+  if (run_state.master)
+    std::printf("\n print %s: needs the grid and the fitted density of a Kohn-Sham run (a DFT theory)\n", key);
+  run_fatal_stop();
+}
+
+void run_partitions(const AnalysisRun& run) {
+  require_fitted_density("CHARGES", {"Grid", "Basis2", "atomic_d", "da", "db"});
+  prop_atomic_partitions("atomic_d", "da", "db", std::strcmp(run.theory, "TDDFT") == 0 ? 2 : 1);
+}
+
+void run_xc_expansion(const AnalysisRun&) {
+  require_fitted_density("D2EXC", {"Grid", "grid_W", "Basis2", "atomic_d", "da", "db", "functional"});
+  prop_xc_density_difference_expansion("Molecule", "Basis2", "Grid", "grid_W", "atomic_d", "da", "db", "functional");
+}
+
+void run_xc_expansion_nn(const AnalysisRun& run) {
+  require_fitted_density("D2EXCNN", {"Grid", "grid_W", "functional"});
+  prop_xc_density_difference_expansion_nn("Molecule", "Basis", "Grid", "grid_W", "Da", run.closed ? "Da" : "Db",
+                                          "functional");
+}
+
+void run_dispersion_6d(const AnalysisRun&) {
+  require_fitted_density("VDW", {"Grid", "Basis2", "atomic_d", "da", "db"});
+  prop_c6_six_dimensional("Molecule", "Basis2", "Grid", "atomic_d", "da", "db");
+}
+
+void run_polarizable_gas(const AnalysisRun& run) { prop_polarizable_gas_model("Molecule", "Basis", "D", run.four, 1e-20); }
+
+void run_hf_error(const AnalysisRun& run) {
+  prop_hf_error_profile("Molecule", "Basis", "Ca", run.cb(), "ea", run.eb(), run.d.na, run.d.nb, run.closed ? 1 : 0);
+}
+
+void run_cube_cells(const AnalysisRun& run) { prop_test_cube_cells("Molecule", "Basis", "D", run.four); }
+
+void run_fit_report(const AnalysisRun&) {
+  require_fitted_density("FIT", {"Basis2", "atomic_d", "da", "db"});
+  if (run_state.master) out_print_density_expansion();
+}
+
 // When a keyword runs besides being switched on.
 enum class When { kAlways, kNotOff, kUnrestricted, kRestricted, kFitOrPlain, kNonRelativistic, kOpenShell, kMbf };
 
@@ -355,28 +410,26 @@ struct Keyword {
   const char* missing;
 };
 
-constexpr const char* kPartitions = "the atomic partition of the density";
-constexpr const char* kXcExpansion = "the density-difference expansion of the exchange-correlation energy";
 
 // The keywords in the order in which they are tested.
 constexpr Keyword kKeywords[] = {
     {"ENERGIES", When::kNotOff, run_energies, nullptr},
     {"S2", When::kUnrestricted, run_spin_squared, nullptr},
     {"BONDS", When::kAlways, run_bonds, nullptr},
-    {"CHARGES", When::kAlways, nullptr, kPartitions},
+    {"CHARGES", When::kAlways, run_partitions, nullptr},
     {"CHARGE_B", When::kAlways, run_fragments_b, nullptr},
     {"CHARGE_N", When::kAlways, run_fragments_n, nullptr},
     {"CHARGE_F", When::kAlways, run_fragments_f, nullptr},
     {"NEWCHARGE", When::kAlways, run_fragments_new, nullptr},
-    {"D2EXC", When::kAlways, nullptr, kXcExpansion},
-    {"D2EXCNN", When::kAlways, nullptr, kXcExpansion},
-    {"VDW", When::kAlways, nullptr, "the six-dimensional dispersion integral"},
+    {"D2EXC", When::kAlways, run_xc_expansion, nullptr},
+    {"D2EXCNN", When::kAlways, run_xc_expansion_nn, nullptr},
+    {"VDW", When::kAlways, run_dispersion_6d, nullptr},
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
     {"ISODENSITY", When::kAlways, run_isodensity, nullptr},
-    {"TEST_GRID2", When::kAlways, nullptr, "the cube cells around the molecule"},
+    {"TEST_GRID2", When::kAlways, run_cube_cells, nullptr},
     {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
     {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
-    {"PGMODEL", When::kAlways, nullptr, "the polarizable gas model"},
+    {"PGMODEL", When::kAlways, run_polarizable_gas, nullptr},
     {"DMATRIX", When::kAlways, run_density_matrices, nullptr},
     {"FMATRIX", When::kRestricted, run_fock_matrix, nullptr},
     {"AFIT", When::kAlways, run_atomic_fit, nullptr},
@@ -388,13 +441,13 @@ constexpr Keyword kKeywords[] = {
     {"VECTORS", When::kAlways, run_vectors, nullptr},
     {"NATURAL", When::kAlways, run_natural, nullptr},
     {"LOCALIZE", When::kNonRelativistic, run_localize, nullptr},
-    {"FIT", When::kAlways, nullptr, "the fitted-density report of the fitted-integral methods"},
+    {"FIT", When::kAlways, run_fit_report, nullptr},
     {"GRID", When::kAlways, run_grid, nullptr},
     {"EFG", When::kAlways, run_field_gradients, nullptr},
     {"ESR", When::kOpenShell, run_spin_densities, nullptr},
     {"DIPOLE", When::kAlways, run_dipole, nullptr},
     {"C6P", When::kAlways, run_c6_print, "the C6 parameter scan outside Kohn-Sham DFT"},
-    {"HFERROR", When::kAlways, nullptr, "the Hartree-Fock error profile"},
+    {"HFERROR", When::kAlways, run_hf_error, nullptr},
 };
 
 bool keyword_switched_on(const Keyword& k, const AnalysisRun& run) {

@@ -22,6 +22,7 @@
 #include "job/options.h"
 #include "properties/analysis.h"
 #include "properties/matrix_groups.h"
+#include "properties/nmr.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
@@ -338,7 +339,8 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   const double gmax = kohn_sham_path(e, four);
   prop_run_print_analysis(theory, options);
   if (level < 0) return mbf_step(e, 0, nullptr);
-  if (e.magnetic != 0 && four == 0 && e.closed()) job_stop_unavailable("theory", theory, "NMR shieldings");
+  if (e.magnetic != 0 && four == 0 && e.closed())
+    prop_nmr_shieldings("Molecule", "Basis", "Basis2", "Ca", "ea", "fa", e.data);
   if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {
     // Without a wavelength the static polarisability (frequency 0).
     std::vector<double> wave(e.nwave > 0 ? e.nwave : 1, 0.0);
