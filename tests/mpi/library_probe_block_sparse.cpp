@@ -1,0 +1,90 @@
+// The probe's block-sparse family: the distributed fetch of block-sparse
+// matrices. A symmetric matrix over seven atoms is stored as its lower
+// triangle, every block on one node; every node fetches the blocks of both
+// triangles of its own rows (and one entry without owner, which stays
+// zero). The master prints what it fetched; every node's largest deviation
+// from the known matrix is reduced onto the master (0 expected).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "qmmodel/qm_movmm1/exchange.h"
+#include "runtime/runtime.h"
+#include "tests/mpi/library_probe.h"
+
+namespace kelvane::library_probe {
+
+namespace {
+
+constexpr int32_t kAtoms = 7;
+
+double value(int32_t r, int32_t c) {
+  const int32_t a = std::max(r, c), b = std::min(r, c);
+  return std::sin(0.3 + 0.71 * a + 0.13 * b * b);
+}
+
+struct Pattern {
+  std::vector<int32_t> cols, starts{0}, owners;
+};
+
+}  // namespace
+
+void run_block_sparse() {
+  const int32_t nodes = run_state.nodes, me = run_state.node;
+  std::vector<int32_t> offsets{0};
+  for (int32_t a = 0; a < kAtoms; ++a) offsets.push_back(offsets.back() + 1 + a % 3);
+  // Stored lower triangle without (i, j) for i - j = 4; owner (i + 2 j) mod nodes.
+  auto stored = [](int32_t i, int32_t j) { return j <= i && i - j != 4; };
+  auto owner = [&](int32_t i, int32_t j) { return (std::max(i, j) + 2 * std::min(i, j)) % nodes; };
+  Pattern local, want;
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j <= i; ++j)
+      if (stored(i, j) && owner(i, j) == me) local.cols.push_back(j);
+    local.starts.push_back(static_cast<int32_t>(local.cols.size()));
+    if (i % nodes == me || i == 5)
+      for (int32_t j = 0; j < kAtoms; ++j) {
+        if (std::abs(i - j) == 4 && j != 1) continue;
+        want.cols.push_back(j);
+        want.owners.push_back(stored(std::max(i, j), std::min(i, j)) ? owner(i, j) : -1);
+      }
+    want.starts.push_back(static_cast<int32_t>(want.cols.size()));
+  }
+  auto make = [&](const Pattern& p, std::vector<double>& storage, std::vector<double*>& blocks) {
+    const int64_t size =
+        qm_bsm_set_layout(nullptr, offsets.data(), offsets.data(), p.cols.data(), p.starts.data(), kAtoms, 0);
+    storage.assign(std::max<int64_t>(size, 1), -7.0);
+    blocks.assign(std::max<size_t>(p.cols.size(), 1), nullptr);
+    blocks[0] = storage.data();
+    qm_bsm_set_layout(blocks.data(), offsets.data(), offsets.data(), p.cols.data(), p.starts.data(), kAtoms, 0);
+  };
+  std::vector<double> source_storage, target_storage;
+  std::vector<double*> source, target;
+  make(local, source_storage, source);
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = local.starts[i]; k < local.starts[i + 1]; ++k) {
+      double* b = source[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[local.cols[k]]; c < offsets[local.cols[k] + 1]; ++c) *b++ = value(r, c);
+    }
+  make(want, target_storage, target);
+  qm_bsm_fetch_blocks(target.data(), source.data(), offsets.data(), offsets.data(), want.cols.data(),
+                      local.cols.data(), want.owners.data(), want.starts.data(), local.starts.data(), kAtoms, 0);
+  double worst = 0;
+  std::vector<double> fetched;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = want.starts[i]; k < want.starts[i + 1]; ++k) {
+      const int32_t j = want.cols[k];
+      const double* b = target[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[j]; c < offsets[j + 1]; ++c, ++b) {
+          const double expected = want.owners[k] < 0 ? 0.0 : value(r, c);
+          worst = std::max(worst, std::fabs(*b - expected));
+          if (i == 5) fetched.push_back(*b);
+        }
+    }
+  msg_transfer(&worst, 1, 2, 0, '>');
+  emit("block_sparse.fetch.row5", fetched, 0.0);
+  emit("block_sparse.fetch.worst", &worst, 1, 0.0);
+}
+
+}  // namespace kelvane::library_probe
