@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "qmmodel/atom_pair_patterns.h"
 #include "qmmodel/qm_movmm1/exchange.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
@@ -85,6 +86,35 @@ void run_block_sparse() {
   msg_transfer(&worst, 1, 2, 0, '>');
   emit("block_sparse.fetch.row5", fetched, 0.0);
   emit("block_sparse.fetch.worst", &worst, 1, 0.0);
+
+  // The symbolic product S R of the stored pattern with itself (rows dealt
+  // to the nodes in turn): every node ends with the whole pattern.
+  std::vector<int32_t> lower_cols, lower_starts{0}, row_owner(kAtoms);
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j <= i; ++j)
+      if (stored(i, j)) lower_cols.push_back(j);
+    lower_starts.push_back(static_cast<int32_t>(lower_cols.size()));
+    row_owner[i] = (kAtoms - 1 - i) % nodes;
+  }
+  std::vector<int32_t> starts(kAtoms + 1);
+  const int32_t total = qm_build_product_pattern(nullptr, starts.data(), lower_cols.data(), lower_starts.data(),
+                                                 lower_cols.data(), lower_starts.data(), nullptr, nullptr,
+                                                 row_owner.data(), kAtoms);
+  std::vector<int32_t> product(std::max(total, 1));
+  qm_build_product_pattern(product.data(), starts.data(), lower_cols.data(), lower_starts.data(), lower_cols.data(),
+                           lower_starts.data(), nullptr, nullptr, row_owner.data(), kAtoms);
+  // The pattern of the last node, sent to the master, must be the master's.
+  std::vector<int32_t> last(product.begin(), product.begin() + total);
+  if (nodes > 1) {
+    if (me == nodes - 1) msg_transfer(last.data(), total, 1, 0, 's');
+    if (run_state.master) msg_transfer(last.data(), total, 1, nodes - 1, 'r');
+  }
+  std::vector<double> result(starts.begin(), starts.end());
+  for (int32_t q = 0; q < total; ++q) result.push_back(product[q]);
+  int32_t differ = 0;
+  for (int32_t q = 0; q < total; ++q) differ += last[q] != product[q];
+  result.push_back(differ);
+  emit("block_sparse.product_pattern", result, 0.0);
 }
 
 }  // namespace kelvane::library_probe
