@@ -10,6 +10,7 @@
 
 #include "qmmodel/atom_pair_patterns.h"
 #include "qmmodel/qm_movmm1/exchange.h"
+#include "qmmodel/qm_movmm1/products.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
 
@@ -115,6 +116,69 @@ void run_block_sparse() {
   for (int32_t q = 0; q < total; ++q) differ += last[q] != product[q];
   result.push_back(differ);
   emit("block_sparse.product_pattern", result, 0.0);
+
+  // C += 0.5 A B over the atom blocks: A and B general, every block on node
+  // (i + j) mod nodes; C rows on nodes 0 and 1 only (node 2 computes nothing
+  // and still serves its blocks).
+  auto a_value = [](int32_t r, int32_t c) { return std::cos(0.2 + 0.37 * r - 0.11 * c); };
+  auto b_value = [](int32_t r, int32_t c) { return std::sin(0.9 - 0.23 * r + 0.19 * c * c); };
+  Pattern full, a_local, b_local, c_local;
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j < kAtoms; ++j) {
+      if ((i + 2 * j) % 5 == 3) continue;  // a few blocks are absent
+      full.cols.push_back(j);
+      full.owners.push_back((i + j) % nodes);
+      if ((i + j) % nodes == me) a_local.cols.push_back(j);
+    }
+    full.starts.push_back(static_cast<int32_t>(full.cols.size()));
+    a_local.starts.push_back(static_cast<int32_t>(a_local.cols.size()));
+    if (i % 2 == me)
+      for (int32_t j = 0; j < kAtoms; j += 2) c_local.cols.push_back(j);
+    c_local.starts.push_back(static_cast<int32_t>(c_local.cols.size()));
+  }
+  b_local = a_local;
+  std::vector<double> a_storage, b_storage, c_storage;
+  std::vector<double*> a_blocks, b_blocks, c_blocks;
+  auto fill = [&](const Pattern& p, std::vector<double*>& blocks, auto&& f) {
+    for (int32_t i = 0; i < kAtoms; ++i)
+      for (int32_t k = p.starts[i]; k < p.starts[i + 1]; ++k) {
+        double* b = blocks[k];
+        for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+          for (int32_t c = offsets[p.cols[k]]; c < offsets[p.cols[k] + 1]; ++c) *b++ = f(r, c);
+      }
+  };
+  make(a_local, a_storage, a_blocks);
+  make(b_local, b_storage, b_blocks);
+  make(c_local, c_storage, c_blocks);
+  fill(a_local, a_blocks, a_value);
+  fill(b_local, b_blocks, b_value);
+  fill(c_local, c_blocks, [](int32_t, int32_t) { return 1.0; });
+  qm_bsm_multiply_redistributed(b_blocks.data(), a_blocks.data(), c_blocks.data(), offsets.data(), offsets.data(),
+                                offsets.data(), b_local.cols.data(), a_local.cols.data(), c_local.cols.data(),
+                                b_local.starts.data(), a_local.starts.data(), c_local.starts.data(),
+                                full.cols.data(), full.cols.data(), full.owners.data(), full.owners.data(),
+                                full.starts.data(), full.starts.data(), 0.5, kAtoms, 1, 1);
+  auto present = [](int32_t i, int32_t j) { return (i + 2 * j) % 5 != 3; };
+  double product_worst = 0;
+  std::vector<double> mine;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = c_local.starts[i]; k < c_local.starts[i + 1]; ++k) {
+      const int32_t j = c_local.cols[k];
+      const double* b = c_blocks[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[j]; c < offsets[j + 1]; ++c, ++b) {
+          double s = 0;
+          for (int32_t m = 0; m < kAtoms; ++m)
+            if (present(i, m) && present(m, j))
+              for (int32_t x = offsets[m]; x < offsets[m + 1]; ++x) s += a_value(r, x) * b_value(x, c);
+          product_worst = std::max(product_worst, std::fabs(*b - 1.0 - 0.5 * s));
+          mine.push_back(*b);
+        }
+    }
+  msg_transfer(&product_worst, 1, 2, 0, '>');
+  const double wrong = product_worst < 1e-12 ? 0.0 : 1.0;  // rounding differs with the node count
+  emit("block_sparse.multiply.master_blocks", mine, 1e-13);
+  emit("block_sparse.multiply.wrong", &wrong, 1, 0.0);
 }
 
 }  // namespace kelvane::library_probe

@@ -1,0 +1,166 @@
+#include "qmmodel/qm_movmm1/products.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "linalg/matrix.h"
+#include "qmmodel/qm_movmm1/exchange.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+void ProductOperands::mem_release_pair(int32_t* first, int32_t* second) {
+  if (first) mem_release(first);
+  if (second) mem_release(second);
+}
+
+ProductOperands qm_bsm_select_product_operands(const int32_t* b_columns, const int32_t* a_columns,
+                                               const int32_t* b_data, const int32_t* a_data,
+                                               const int32_t* b_row_starts, const int32_t* a_row_starts,
+                                               const int32_t* c_columns, const int32_t* c_row_starts, int32_t n) {
+  ProductOperands out;
+  // Rows of A that a local C row needs, and the inner rows of B they reach.
+  std::vector<char> a_row(std::max(1, n), 0), b_row(std::max(1, n), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    if (c_row_starts[i] == c_row_starts[i + 1]) continue;
+    a_row[i] = 1;
+    for (int32_t q = a_row_starts[i]; q < a_row_starts[i + 1]; ++q) b_row[a_columns[q]] = 1;
+  }
+  // Provisional room: the whole global row of every flagged row.
+  out.starts = mem_take<int32_t>(2 * (int64_t{n} + 1));
+  int32_t* bs = out.starts;
+  int32_t* as = out.starts + n + 1;
+  int32_t nb = 0, na = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    bs[i] = nb;
+    as[i] = na;
+    if (b_row[i]) nb += b_row_starts[i + 1] - b_row_starts[i];
+    if (a_row[i]) na += a_row_starts[i + 1] - a_row_starts[i];
+  }
+  bs[n] = nb;
+  as[n] = na;
+  out.data = mem_take<int32_t>(std::max<int64_t>(1, 2 * (int64_t{nb} + na)));
+  int32_t* bc = out.data;
+  int32_t* ac = bc + nb;
+  int32_t* bd = ac + na;
+  int32_t* ad = bd + nb;
+  std::fill(bc, bc + nb + na, -1);
+  std::vector<char> marked(std::max(1, n), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    if (!a_row[i]) continue;
+    for (int32_t q = c_row_starts[i]; q < c_row_starts[i + 1]; ++q) marked[c_columns[q]] = 1;
+    for (int32_t p = a_row_starts[i]; p < a_row_starts[i + 1]; ++p) {
+      const int32_t k = a_columns[p];
+      for (int32_t r = b_row_starts[k]; r < b_row_starts[k + 1]; ++r) {
+        const int32_t j = b_columns[r];
+        if (!marked[j]) continue;
+        const int32_t pb = bs[k] + (r - b_row_starts[k]), pa = as[i] + (p - a_row_starts[i]);
+        bc[pb] = j;
+        bd[pb] = b_data[r];
+        ac[pa] = k;
+        ad[pa] = a_data[p];
+      }
+    }
+    for (int32_t q = c_row_starts[i]; q < c_row_starts[i + 1]; ++q) marked[c_columns[q]] = 0;
+  }
+  // Compact both sub-patterns, columns and data side by side.
+  auto compact = [n](int32_t* starts, int32_t* cols, int32_t* data) {
+    int32_t w = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t begin = starts[i], end = starts[i + 1];
+      starts[i] = w;
+      for (int32_t q = begin; q < end; ++q)
+        if (cols[q] >= 0) {
+          cols[w] = cols[q];
+          data[w] = data[q];
+          ++w;
+        }
+    }
+    starts[n] = w;
+    return w;
+  };
+  out.nb = compact(bs, bc, bd);
+  out.na = compact(as, ac, ad);
+  // Move the A columns and the data next to the compacted B columns.
+  std::copy(ac, ac + out.na, bc + out.nb);
+  std::vector<int32_t> data_b(bd, bd + out.nb), data_a(ad, ad + out.na);
+  std::copy(data_b.begin(), data_b.end(), bc + out.nb + out.na);
+  std::copy(data_a.begin(), data_a.end(), bc + 2 * out.nb + out.na);
+  return out;
+}
+
+void qm_bsm_multiply_local(double** b, double** a, double** c, const int32_t* cc, const int32_t* rk,
+                           const int32_t* rc, const int32_t* b_columns, const int32_t* a_columns,
+                           const int32_t* c_columns, const int32_t* b_row_starts, const int32_t* a_row_starts,
+                           const int32_t* c_row_starts, double alpha, int32_t n) {
+  std::vector<int32_t> position(std::max(1, n), -1);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t q = c_row_starts[i]; q < c_row_starts[i + 1]; ++q) position[c_columns[q]] = q;
+    const int32_t h = rc[i + 1] - rc[i];
+    for (int32_t p = a_row_starts[i]; p < a_row_starts[i + 1]; ++p) {
+      const int32_t k = a_columns[p], inner = rk[k + 1] - rk[k];
+      for (int32_t r = b_row_starts[k]; r < b_row_starts[k + 1]; ++r) {
+        const int32_t j = b_columns[r], at = position[j];
+        if (at < 0) continue;
+        // C(i, j) (h x w) += alpha A(i, k) (h x inner) B(k, j) (inner x w)
+        la_multiply_blocked(a[p], b[r], c[at], h, inner, cc[j + 1] - cc[j], -1, -1, -1, alpha, 1.0);
+      }
+    }
+    for (int32_t q = c_row_starts[i]; q < c_row_starts[i + 1]; ++q) position[c_columns[q]] = -1;
+  }
+}
+
+void qm_bsm_multiply_redistributed(double** b, double** a, double** c, const int32_t* cc, const int32_t* rk,
+                                   const int32_t* rc, const int32_t* b_local_columns,
+                                   const int32_t* a_local_columns, const int32_t* c_columns,
+                                   const int32_t* b_local_row_starts, const int32_t* a_local_row_starts,
+                                   const int32_t* c_row_starts, const int32_t* b_global_columns,
+                                   const int32_t* a_global_columns, const int32_t* b_owners,
+                                   const int32_t* a_owners, const int32_t* b_global_row_starts,
+                                   const int32_t* a_global_row_starts, double alpha, int32_t n,
+                                   BlockStorageMode b_mode, BlockStorageMode a_mode) {
+  const ProductOperands s =
+      qm_bsm_select_product_operands(b_global_columns, a_global_columns, b_owners, a_owners, b_global_row_starts,
+                                     a_global_row_starts, c_columns, c_row_starts, n);
+  const int32_t* bs = s.b_starts();
+  const int32_t* as = s.a_starts(n);
+  const int64_t size_b = qm_bsm_set_layout(nullptr, cc, rk, s.b_columns(), bs, n, 0);
+  const int64_t size_a = qm_bsm_set_layout(nullptr, rk, rc, s.a_columns(), as, n, 0);
+  double** blocks = mem_take<double*>(std::max(1, s.nb + s.na));
+  double* storage = mem_take<double>(std::max<int64_t>(1, size_b + size_a));
+  double** sub_b = blocks;
+  double** sub_a = blocks + s.nb;
+  // The pointer arrays of the layout want the storage start in element 0.
+  double* start_b = storage;
+  double* start_a = storage + size_b;
+  if (s.nb > 0) {
+    sub_b[0] = start_b;
+    qm_bsm_set_layout(sub_b, cc, rk, s.b_columns(), bs, n, 0);
+  }
+  if (s.na > 0) {
+    sub_a[0] = start_a;
+    qm_bsm_set_layout(sub_a, rk, rc, s.a_columns(), as, n, 0);
+  }
+  // The movers read the local parts with the offsets of op(X).
+  qm_bsm_fetch_blocks(s.nb > 0 ? sub_b : &start_b, b, cc, rk, s.b_columns(), b_local_columns, s.b_data(), bs,
+                      b_local_row_starts, n, b_mode);
+  qm_bsm_fetch_blocks(s.na > 0 ? sub_a : &start_a, a, rk, rc, s.a_columns(), a_local_columns, s.a_data(), as,
+                      a_local_row_starts, n, a_mode);
+  qm_bsm_multiply_local(sub_b, sub_a, c, cc, rk, rc, s.b_columns(), s.a_columns(), c_columns, bs, as, c_row_starts,
+                        alpha, n);
+  mem_release(storage);
+  mem_release(blocks);
+  s.release();
+}
+
+void qm_transpose_pattern(int32_t* out_columns, int32_t* out_row_starts, const int32_t* columns,
+                          const int32_t* row_starts, int32_t n) {
+  std::fill(out_row_starts, out_row_starts + n + 1, 0);
+  for (int32_t q = 0; q < row_starts[n]; ++q) ++out_row_starts[columns[q] + 1];
+  for (int32_t j = 0; j < n; ++j) out_row_starts[j + 1] += out_row_starts[j];
+  std::vector<int32_t> next(out_row_starts, out_row_starts + std::max(1, n));
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t q = row_starts[i]; q < row_starts[i + 1]; ++q) out_columns[next[columns[q]]++] = i;
+}
+
+}  // namespace kelvane
