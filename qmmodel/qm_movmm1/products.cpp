@@ -1,6 +1,7 @@
 #include "qmmodel/qm_movmm1/products.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "linalg/matrix.h"
@@ -151,6 +152,83 @@ void qm_bsm_multiply_redistributed(double** b, double** a, double** c, const int
   mem_release(storage);
   mem_release(blocks);
   s.release();
+}
+
+void qm_bsm_gather_groups(double** part_blocks, double** atom_blocks, const int32_t* atom_columns_offsets,
+                          const int32_t* atom_row_offsets, const int32_t* inpart_columns, const int32_t* inpart_rows,
+                          const int32_t* part_column_offsets, const int32_t* part_row_offsets, const int32_t* part_of,
+                          const int32_t* atom_columns, const int32_t* atom_row_starts, const int32_t* part_columns,
+                          const int32_t* part_row_starts, int32_t n, int32_t k, int32_t symmetric,
+                          int32_t direction) {
+  auto w = [&](int32_t j) { return int64_t{atom_columns_offsets[j + 1]} - atom_columns_offsets[j]; };
+  auto h = [&](int32_t i) { return int64_t{atom_row_offsets[i + 1]} - atom_row_offsets[i]; };
+  auto part_width = [&](int32_t Q) { return int64_t{part_column_offsets[Q + 1]} - part_column_offsets[Q]; };
+  auto part_height = [&](int32_t P) { return int64_t{part_row_offsets[P + 1]} - part_row_offsets[P]; };
+  if (direction == 0)
+    for (int32_t P = 0; P < k; ++P)
+      for (int32_t q = part_row_starts[P]; q < part_row_starts[P + 1]; ++q)
+        std::fill(part_blocks[q], part_blocks[q] + part_height(P) * part_width(part_columns[q]), 0.0);
+  std::vector<int32_t> mark(std::max(1, k), -1);
+  auto mark_row = [&](int32_t P, int32_t value_if_set) {
+    for (int32_t q = part_row_starts[P]; q < part_row_starts[P + 1]; ++q)
+      mark[part_columns[q]] = value_if_set < 0 ? -1 : q;
+  };
+  auto stop = [](const char* format, int32_t a, int32_t b, int32_t c, int32_t d) {
+    std::printf(format, a, b, c, d);
+    std::fflush(stdout);
+    run_fatal_stop();
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t P = part_of[i];
+    mark_row(P, 0);
+    for (int32_t q = atom_row_starts[i]; q < atom_row_starts[i + 1]; ++q) {
+      const int32_t j = atom_columns[q], Q = part_of[j];
+      if (!symmetric && P < Q) continue;
+      if (mark[Q] < 0) stop("ir,jr=%d,%d ic,jc=%d,%d\n", j, i, Q, P);
+      double* part = part_blocks[mark[Q]];
+      const int64_t stride = part_width(Q);
+      double* atom = atom_blocks[q];
+      for (int64_t r = 0; r < h(i); ++r) {
+        double* row = part + (inpart_rows[i] + r) * stride + inpart_columns[j];
+        if (direction == 1)
+          std::copy(row, row + w(j), atom + r * w(j));
+        else
+          std::copy(atom + r * w(j), atom + (r + 1) * w(j), row);
+      }
+    }
+    mark_row(P, -1);
+  }
+  if (symmetric) return;
+  // The transposed side: atom block (ir, j) into part block (part(j), part(ir)).
+  std::vector<int32_t> tcols(std::max(1, atom_row_starts[n])), tstarts(int64_t{n} + 1);
+  qm_transpose_pattern(tcols.data(), tstarts.data(), atom_columns, atom_row_starts, n);
+  std::vector<int32_t> cursor(atom_row_starts, atom_row_starts + std::max(1, n));
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t Pj = part_of[j];
+    mark_row(Pj, 0);
+    for (int32_t t = tstarts[j]; t < tstarts[j + 1]; ++t) {
+      const int32_t ir = tcols[t];
+      const int32_t q = cursor[ir];
+      if (q >= atom_row_starts[ir + 1] || atom_columns[q] != j) stop("ir,jr=%d,%d iir=%d jjr=%d\n", j, ir, q, t);
+      ++cursor[ir];
+      const int32_t Q = part_of[ir];
+      if (Pj < Q) continue;
+      if (mark[Q] < 0) stop("jr,ir=%d,%d jc,ic=%d,%d\n", ir, j, Q, Pj);
+      double* part = part_blocks[mark[Q]];
+      const int64_t stride = part_width(Q);
+      double* atom = atom_blocks[q];
+      // part(row inpart(j) + c, column inpart(ir) + r) = atom(r, c)
+      for (int64_t r = 0; r < h(ir); ++r)
+        for (int64_t c = 0; c < w(j); ++c) {
+          double& x = part[(inpart_rows[j] + c) * stride + inpart_columns[ir] + r];
+          if (direction == 1)
+            atom[r * w(j) + c] = x;
+          else
+            x = atom[r * w(j) + c];
+        }
+    }
+    mark_row(Pj, -1);
+  }
 }
 
 void qm_transpose_pattern(int32_t* out_columns, int32_t* out_row_starts, const int32_t* columns,

@@ -59,6 +59,21 @@ void qm_bsm_multiply_redistributed(double** b, double** a, double** c, const int
                                    const int32_t* a_global_row_starts, double alpha, int32_t n,
                                    BlockStorageMode b_mode, BlockStorageMode a_mode);
 
+// Atom blocks to (direction 0, part blocks zeroed first) or from
+// (direction 1) the blocks of the parts that hold them: atom block (i, j)
+// sits in part block (part(i), part(j)) at the in-part offsets of i and j.
+// symmetric == 0: both levels keep lower triangles (part diagonal blocks
+// whole); an atom block then also goes transposed into part block
+// (part(j), part(i)) when part(j) >= part(i), which fills the diagonal part
+// blocks on both sides. A missing part block or an atom pattern that is not
+// ascending stops the run.
+void qm_bsm_gather_groups(double** part_blocks, double** atom_blocks, const int32_t* atom_columns_offsets,
+                          const int32_t* atom_row_offsets, const int32_t* inpart_columns, const int32_t* inpart_rows,
+                          const int32_t* part_column_offsets, const int32_t* part_row_offsets, const int32_t* part_of,
+                          const int32_t* atom_columns, const int32_t* atom_row_starts, const int32_t* part_columns,
+                          const int32_t* part_row_starts, int32_t n, int32_t k, int32_t symmetric,
+                          int32_t direction);
+
 // The transposed pattern (columns ascending in every row).
 void qm_transpose_pattern(int32_t* out_columns, int32_t* out_row_starts, const int32_t* columns,
                           const int32_t* row_starts, int32_t n);

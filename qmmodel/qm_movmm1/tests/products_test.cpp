@@ -98,6 +98,58 @@ TEST(BlockSparseProduct, AtomLevelProductEqualsTheMaskedDenseProduct) {
   }
 }
 
+TEST(BlockSparseProduct, GatherIntoPartsAndScatterBack) {
+  // Atoms with 2, 1, 3, 1 functions in parts {1, 3} and {0, 2}.
+  const std::vector<int32_t> off{0, 2, 3, 6, 7}, part_of{1, 0, 1, 0}, members{1, 3, 0, 2}, pstarts{0, 2, 4};
+  std::vector<int32_t> inpart(4), poff(3);
+  qm_group_offsets(inpart.data(), poff.data(), off.data(), members.data(), pstarts.data(), 2);
+  auto value = [](int32_t r, int32_t c) { return std::cos(0.3 * (r + c) + 0.1 * (r * c)); };  // symmetric
+  // dense index of function f inside its part matrix
+  auto part_index = [&](int32_t f) {
+    int32_t a = 0;
+    while (off[a + 1] <= f) ++a;
+    return poff[part_of[a]] + inpart[a] + (f - off[a]);
+  };
+  for (int32_t symmetric : {0, 1}) {
+    std::vector<std::vector<int32_t>> atom_rows(4), part_rows(2);
+    for (int32_t i = 0; i < 4; ++i)
+      for (int32_t j = 0; j < 4; ++j)
+        if (symmetric || j <= i) atom_rows[i].push_back(j);
+    for (int32_t P = 0; P < 2; ++P)
+      for (int32_t Q = 0; Q < 2; ++Q)
+        if (symmetric || Q <= P) part_rows[P].push_back(Q);
+    const Stored atoms(atom_rows, off, off, value);
+    // part matrices over the parts' offsets (2 parts: pad the atom count)
+    std::vector<std::vector<int32_t>> padded = part_rows;
+    padded.resize(4);
+    std::vector<int32_t> poff4{poff[0], poff[1], poff[2], poff[2], poff[2]};
+    Stored parts(padded, poff4, poff4, [](int32_t, int32_t) { return -9.0; });
+    qm_bsm_gather_groups(parts.blocks.data(), const_cast<double**>(atoms.blocks.data()), off.data(), off.data(),
+                         inpart.data(), inpart.data(), poff.data(), poff.data(), part_of.data(), atoms.cols.data(),
+                         atoms.starts.data(), parts.cols.data(), parts.starts.data(), 4, 2, symmetric, 0);
+    for (int32_t P = 0; P < 2; ++P)
+      for (int32_t q = parts.starts[P]; q < parts.starts[P + 1]; ++q) {
+        const int32_t Q = parts.cols[q];
+        const double* b = parts.blocks[q];
+        for (int32_t r = poff[P]; r < poff[P + 1]; ++r)
+          for (int32_t c = poff[Q]; c < poff[Q + 1]; ++c, ++b) {
+            // the dense element at part positions (r, c)
+            int32_t fr = 0, fc = 0;
+            for (int32_t f = 0; f < 7; ++f) {
+              if (part_index(f) == r) fr = f;
+              if (part_index(f) == c) fc = f;
+            }
+            EXPECT_EQ(*b, value(fr, fc)) << symmetric << " " << P << "," << Q;
+          }
+      }
+    Stored back(atom_rows, off, off, [](int32_t, int32_t) { return 0.0; });
+    qm_bsm_gather_groups(parts.blocks.data(), back.blocks.data(), off.data(), off.data(), inpart.data(),
+                         inpart.data(), poff.data(), poff.data(), part_of.data(), back.cols.data(), back.starts.data(),
+                         parts.cols.data(), parts.starts.data(), 4, 2, symmetric, 1);
+    EXPECT_EQ(back.storage, atoms.storage);
+  }
+}
+
 TEST(BlockSparseProduct, TransposedPatternIsAscending) {
   const std::vector<int32_t> cols{0, 2, 1, 0, 1, 2}, starts{0, 2, 3, 6};
   std::vector<int32_t> tc(6), ts(4);
