@@ -231,6 +231,49 @@ void qm_bsm_gather_groups(double** part_blocks, double** atom_blocks, const int3
   }
 }
 
+void qm_bsm_multiply(const BsmGroupedMatrix& b, const BsmGroupedMatrix& a, const BsmGroupedMatrix& c,
+                     const BsmGrouping& g, double alpha) {
+  const int32_t k = g.k;
+  const bool bt = b.mode < 0, at = a.mode < 0;
+  // Stored offsets (columns, rows) of the part-level matrices.
+  const int32_t* b_cols = bt ? g.part_rk : g.part_cc;
+  const int32_t* b_rows = bt ? g.part_cc : g.part_rk;
+  const int32_t* a_cols = at ? g.part_rc : g.part_rk;
+  const int32_t* a_rows = at ? g.part_rk : g.part_rc;
+  const int32_t nb = b.part_row_starts[k], na = a.part_row_starts[k], nc = c.part_row_starts[k];
+  const int64_t sb = qm_bsm_set_layout(nullptr, b_cols, b_rows, b.part_columns, b.part_row_starts, k, 0);
+  const int64_t sa = qm_bsm_set_layout(nullptr, a_cols, a_rows, a.part_columns, a.part_row_starts, k, 0);
+  const int64_t sc = qm_bsm_set_layout(nullptr, g.part_cc, g.part_rc, c.part_columns, c.part_row_starts, k, 0);
+  double** blocks = mem_take<double*>(std::max(1, nb + na + nc));
+  double* storage = mem_take<double>(std::max<int64_t>(1, sb + sa + sc));
+  double** pb = blocks;
+  double** pa = blocks + nb;
+  double** pc = blocks + nb + na;
+  double* starts[3] = {storage, storage + sb, storage + sb + sa};
+  if (nb > 0) pb[0] = starts[0], qm_bsm_set_layout(pb, b_cols, b_rows, b.part_columns, b.part_row_starts, k, 0);
+  if (na > 0) pa[0] = starts[1], qm_bsm_set_layout(pa, a_cols, a_rows, a.part_columns, a.part_row_starts, k, 0);
+  if (nc > 0)
+    pc[0] = starts[2], qm_bsm_set_layout(pc, g.part_cc, g.part_rc, c.part_columns, c.part_row_starts, k, 0);
+  // Gather: the atom and in-part offsets of a transposed operand exchanged.
+  qm_bsm_gather_groups(pb, b.blocks, bt ? g.rk : g.cc, bt ? g.cc : g.rk, bt ? g.inpart_rk : g.inpart_cc,
+                       bt ? g.inpart_cc : g.inpart_rk, b_cols, b_rows, g.part_of, b.columns, b.row_starts,
+                       b.part_columns, b.part_row_starts, g.n, k, b.mode, 0);
+  qm_bsm_gather_groups(pa, a.blocks, at ? g.rc : g.rk, at ? g.rk : g.rc, at ? g.inpart_rc : g.inpart_rk,
+                       at ? g.inpart_rk : g.inpart_rc, a_cols, a_rows, g.part_of, a.columns, a.row_starts,
+                       a.part_columns, a.part_row_starts, g.n, k, a.mode, 0);
+  qm_bsm_gather_groups(pc, c.blocks, g.cc, g.rc, g.inpart_cc, g.inpart_rc, g.part_cc, g.part_rc, g.part_of,
+                       c.columns, c.row_starts, c.part_columns, c.part_row_starts, g.n, k, c.mode, 0);
+  qm_bsm_multiply_redistributed(nb > 0 ? pb : &starts[0], na > 0 ? pa : &starts[1], pc, g.part_cc, g.part_rk,
+                                g.part_rc, b.part_columns, a.part_columns, c.part_columns, b.part_row_starts,
+                                a.part_row_starts, c.part_row_starts, b.part_global_columns, a.part_global_columns,
+                                b.part_owners, a.part_owners, b.part_global_row_starts, a.part_global_row_starts,
+                                alpha, k, b.mode, a.mode);
+  qm_bsm_gather_groups(pc, c.blocks, g.cc, g.rc, g.inpart_cc, g.inpart_rc, g.part_cc, g.part_rc, g.part_of,
+                       c.columns, c.row_starts, c.part_columns, c.part_row_starts, g.n, k, c.mode, 1);
+  mem_release(storage);
+  mem_release(blocks);
+}
+
 void qm_transpose_pattern(int32_t* out_columns, int32_t* out_row_starts, const int32_t* columns,
                           const int32_t* row_starts, int32_t n) {
   std::fill(out_row_starts, out_row_starts + n + 1, 0);

@@ -59,6 +59,33 @@ void qm_bsm_multiply_redistributed(double** b, double** a, double** c, const int
                                    const int32_t* a_global_row_starts, double alpha, int32_t n,
                                    BlockStorageMode b_mode, BlockStorageMode a_mode);
 
+// One matrix of a product through part blocks: its atom-level local part
+// and its part-level local pattern; the operands also their part-level
+// global pattern with owners. mode: the operand's BlockStorageMode; for C 0
+// when C is symmetric and kept as its lower triangle, otherwise non-zero.
+struct BsmGroupedMatrix {
+  double** blocks;
+  const int32_t *columns, *row_starts;
+  const int32_t *part_columns, *part_row_starts;
+  const int32_t *part_global_columns = nullptr, *part_owners = nullptr, *part_global_row_starts = nullptr;
+  BlockStorageMode mode = 1;
+};
+// The atom grouping: atom offsets (Cc, Rk, Rc), the atoms' offsets inside
+// their parts and the parts' offsets (qm_group_offsets), the part of every
+// atom, n atoms and k parts.
+struct BsmGrouping {
+  const int32_t *cc, *rk, *rc;
+  const int32_t *inpart_cc, *inpart_rk, *inpart_rc;
+  const int32_t *part_cc, *part_rk, *part_rc;
+  const int32_t* part_of;
+  int32_t n, k;
+};
+// C += alpha op(A) op(B) through the blocks of parts of atoms: gathers the
+// three matrices into part blocks, multiplies those (redistributed at the
+// part level) and scatters C back. Collective.
+void qm_bsm_multiply(const BsmGroupedMatrix& b, const BsmGroupedMatrix& a, const BsmGroupedMatrix& c,
+                     const BsmGrouping& g, double alpha);
+
 // Atom blocks to (direction 0, part blocks zeroed first) or from
 // (direction 1) the blocks of the parts that hold them: atom block (i, j)
 // sits in part block (part(i), part(j)) at the in-part offsets of i and j.

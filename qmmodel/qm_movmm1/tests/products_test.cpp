@@ -98,6 +98,49 @@ TEST(BlockSparseProduct, AtomLevelProductEqualsTheMaskedDenseProduct) {
   }
 }
 
+// C blocks against 1 + factor (A B masked to A's pattern; (2, 1) absent).
+void expect_product(const Stored& c, const Dense& A, const Dense& B, double factor) {
+  for (int32_t i = 0; i < kN; ++i)
+    for (int32_t k = c.starts[i]; k < c.starts[i + 1]; ++k) {
+      const int32_t j = c.cols[k];
+      const double* blk = c.blocks[k];
+      for (int32_t r = kRc[i]; r < kRc[i + 1]; ++r)
+        for (int32_t col = kCc[j]; col < kCc[j + 1]; ++col) {
+          double s = 0;
+          for (int32_t kk = 0; kk < kN; ++kk) {
+            if (i == 2 && kk == 1) continue;
+            for (int32_t m = kRk[kk]; m < kRk[kk + 1]; ++m) s += A(r, m) * B(m, col);
+          }
+          EXPECT_NEAR(*blk++, 1.0 + factor * s, 1e-13) << i << "," << j;
+        }
+    }
+}
+
+TEST(BlockSparseProduct, PartLevelProductEqualsTheAtomLevelOne) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 22, 0), true);
+  (void)pool;
+  const Dense A = random_dense(kRc[kN], kRk[kN], 0.3), B = random_dense(kRk[kN], kCc[kN], 1.7);
+  const std::vector<std::vector<int32_t>> a_rows{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 2, 3}, {0, 1, 2, 3}};
+  Stored a(a_rows, kRk, kRc, [&](int32_t r, int32_t c) { return A(r, c); });
+  Stored bt(all_rows(), kRk, kCc, [&](int32_t r, int32_t c) { return B(c, r); });
+  Stored c({{0, 2}, {}, {1, 2, 3}, {3}}, kCc, kRc, [](int32_t, int32_t) { return 1.0; });
+  // parts {1, 3} and {0, 2}
+  const std::vector<int32_t> part_of{1, 0, 1, 0}, members{1, 3, 0, 2}, pstarts{0, 2, 4};
+  std::vector<int32_t> in_cc(4), in_rk(4), in_rc(4), p_cc(3), p_rk(3), p_rc(3);
+  qm_group_offsets(in_cc.data(), p_cc.data(), kCc.data(), members.data(), pstarts.data(), 2);
+  qm_group_offsets(in_rk.data(), p_rk.data(), kRk.data(), members.data(), pstarts.data(), 2);
+  qm_group_offsets(in_rc.data(), p_rc.data(), kRc.data(), members.data(), pstarts.data(), 2);
+  const std::vector<int32_t> part_cols{0, 1, 0, 1}, part_starts{0, 2, 4}, owners(4, 0);
+  auto grouped = [&](Stored& m, int32_t mode) {
+    return BsmGroupedMatrix{m.blocks.data(), m.cols.data(), m.starts.data(), part_cols.data(), part_starts.data(),
+                            part_cols.data(), owners.data(), part_starts.data(), mode};
+  };
+  const BsmGrouping g{kCc.data(),   kRk.data(),  kRc.data(),  in_cc.data(),   in_rk.data(), in_rc.data(),
+                      p_cc.data(),  p_rk.data(), p_rc.data(), part_of.data(), kN,           2};
+  qm_bsm_multiply(grouped(bt, -1), grouped(a, 1), grouped(c, 1), g, 0.75);
+  expect_product(c, A, B, 0.75);
+}
+
 TEST(BlockSparseProduct, GatherIntoPartsAndScatterBack) {
   // Atoms with 2, 1, 3, 1 functions in parts {1, 3} and {0, 2}.
   const std::vector<int32_t> off{0, 2, 3, 6, 7}, part_of{1, 0, 1, 0}, members{1, 3, 0, 2}, pstarts{0, 2, 4};
