@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qmmodel/atom_pair_patterns.h"
+#include "qmmodel/qm_movmm1/dense.h"
 #include "qmmodel/qm_movmm1/exchange.h"
 #include "qmmodel/qm_movmm1/products.h"
 #include "runtime/runtime.h"
@@ -179,6 +180,21 @@ void run_block_sparse() {
   const double wrong = product_worst < 1e-12 ? 0.0 : 1.0;  // rounding differs with the node count
   emit("block_sparse.multiply.master_blocks", mine, 1e-13);
   emit("block_sparse.multiply.wrong", &wrong, 1, 0.0);
+
+  // The stored lower triangle gathered into one packed matrix on the master
+  // and scattered back into cleared blocks on every node.
+  const int64_t F = offsets[kAtoms];
+  std::vector<double> packed(run_state.master ? F * (F + 1) / 2 : 1, 0.0);
+  qm_bsm_gather_dense(packed.data(), source.data(), offsets.data(), offsets.data(), local.cols.data(),
+                      local.starts.data(), kAtoms, 0, 0, 0);
+  if (run_state.master) emit("block_sparse.gather_dense", packed, 0.0);
+  std::vector<double> kept = source_storage;
+  std::fill(source_storage.begin(), source_storage.end(), 0.0);
+  qm_bsm_gather_dense(packed.data(), source.data(), offsets.data(), offsets.data(), local.cols.data(),
+                      local.starts.data(), kAtoms, 0, 0, 1);
+  double scatter_wrong = kept == source_storage ? 0.0 : 1.0;
+  msg_transfer(&scatter_wrong, 1, 2, 0, '>');
+  emit("block_sparse.scatter_dense.wrong", &scatter_wrong, 1, 0.0);
 }
 
 }  // namespace kelvane::library_probe
