@@ -121,6 +121,8 @@ int32_t procedure_code(const char* procedure, const char* theory, int32_t fitxc,
   int32_t code = fitxc != 0 ? kScfProcedureNr : kScfProcedureBfgs;
   if (std::strcmp(theory, "RIDFT") == 0 || std::strcmp(theory, "OSDFT") == 0)
     code = kScfProcedureBfgs;
+  // The le-DFT SCF takes quasi-Newton steps only.
+  if (std::strcmp(theory, "LEDFT") == 0 || std::strcmp(theory, "LE1DFT") == 0) code = kScfProcedureBfgs;
   if (std::strcmp(procedure, "NR") == 0) code = kScfProcedureNr;
   if (std::strcmp(procedure, "BFGS") == 0) code = kScfProcedureBfgs;
   if (std::strcmp(procedure, "DIIS") == 0) code = kScfProcedureDiis;

@@ -20,4 +20,26 @@ void qm_partition_atoms_inertial(int32_t* part, int32_t* order, int32_t* partsta
                                  const double* positions, int32_t n, int32_t k, int32_t given_order,
                                  int32_t part_offset, int32_t position_offset);
 
+// Simulated annealing of k centres among n points (x, y, z each) so that the
+// sum of squared distances from the points to their nearest centre is small:
+// `steps` steps (step 0 only evaluates the start: the given centres with
+// use_given, else random points within the farthest-point sphere about the
+// centroid), every centre moved by step_length times a point of the unit
+// ball and kept within that sphere. Returns the best sum; centres and
+// assignment (the nearest best centre of every point) hold the best
+// placement. Uses the process-wide random generator.
+double qm_anneal_centres(int32_t* assignment, double* centres, const double* points, int32_t n, int32_t k,
+                         int32_t steps, int32_t use_given, double step_length);
+
+// Collective: every node anneals with the generator seeded by its node
+// number + 1 (the master's centres first broadcast with use_given); the
+// first node with the smallest sum wins and every node ends with its
+// centres and assignment.
+void qm_place_node_centres(int32_t* assignment, double* centres, const double* points, int32_t n, int32_t k,
+                           int32_t steps, int32_t use_given, double step_length);
+
+// Prints a partition as a "$molecule" group in bohr, "/" between parts.
+void qm_print_partition_molecule(const double* positions, const int32_t* atomic_numbers, const int32_t* order,
+                                 const int32_t* partstart, int32_t k);
+
 }  // namespace kelvane

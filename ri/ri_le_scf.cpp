@@ -175,6 +175,12 @@ void run(const Run& s) {
     for (const char* name : {r.scf_z, r.scf_x, r.scf_g, r.vm, r.dm, r.fnn}) rec_free(name);
   tim_section(kScf, '+');
   for (const char* label : labels) tim_section(label, 'r');
+  // The plain fit's exchange of an orbital pair can exceed the exact one, so
+  // its energy has no lower bound at the true energy and the SCF can fall
+  // away from it; the robust form cannot exceed the exact exchange.
+  if (!converged && !s.le2 && master)
+    std::printf("\n note: the plain pair-local fit (LE names) has no lower bound at the exact energy, so its SCF"
+                " can fall away; the robust fit of the LE2 names cannot exceed the exact exchange\n");
   scf_stop_unless_converged(converged, s.threshold, s.iteration_limit);
 }
 

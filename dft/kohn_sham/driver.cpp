@@ -11,6 +11,7 @@
 #include "dft/kohn_sham/fractional_scf.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
+#include "dft/kohn_sham/le_dft.h"
 #include "dft/kohn_sham/os_singlet.h"
 #include "dft/kohn_sham/ridft.h"
 #include "dft/response/cis_dft.h"
@@ -289,7 +290,9 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   if (is("RIDFT"))
     return dft_ridft_driver(e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options, four,
                             level, e.grid_adapt);
-  if (is("LEDFT") || is("LE1DFT")) job_stop_unavailable("theory", theory, "the le-DFT method");
+  if (is("LEDFT") || is("LE1DFT"))
+    return dft_le_dft_driver(theory, e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options,
+                             four, level, e.grid_adapt);
   if (is("TDDFT")) {
     if (e.data.restricted != 0 && e.data.na != e.data.nb)
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",

@@ -66,9 +66,7 @@ void classify(RidftRun& r, int32_t grid_adapt) {
     r.omega2 = 1.0 / (f.attenuation_length * f.attenuation_length);
     r.mode = f.two_spin_flag != 0 && !r.closed() ? 2 : 1;
   }
-  Grid* grid = grid_read(1, "Grid");
-  r.grid_flag = grid_adapt != 0 || !ks_grid_is_constructed(grid) ? 1 : 0;
-  mem_release(grid);
+  r.grid_flag = dft_grid_build_flag(grid_adapt);
 }
 
 // Every stop the evaluation would meet, before any integral.
@@ -141,25 +139,8 @@ bool run_scf(const RidftRun& r, const double* constant, KsEnergies* e) {
                               d.nfit, d.convergence[0], d.xmax, r.grid_flag, limit, gradient) != 0;
 }
 
-// The spin line, the expectation values, the result records and the
-// orbital file.
 void report(const RidftRun& r, const KsEnergies& e, const double* nuclear_moments, const char* orbital_file) {
-  const ScfData& d = *r.data;
-  if (d.restricted == 0) {
-    double s2 = 0;
-    scf_spin_squared("S", "Ca", "Cb", &s2, d.nbasis, d.na, d.nb);
-    if (run_state.master) job_print_spin_squared(s2, d.na, d.nb);
-  }
-  double kinetic = 0, moments[9] = {};
-  scf_expectation_values("D", "T", &kinetic, 0, 1, d.nbasis);
-  scf_expectation_values("D", "Sxyz", moments, 0, 9, d.nbasis);
-  if (!run_state.master) return;
-  job_total_moments(moments, nuclear_moments);
-  job_write_scf_results(e.e[0], kinetic, e.e[1], e.e[2], e.e[3], moments);
-  rec_write("Ec", 0, &e.e[4], 8);
-  const bool restricted = d.restricted != 0;
-  scf_write_orbital_file(orbital_file, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", d.nbasis);
-  std::fflush(stdout);
+  dft_fitted_scf_report(*r.data, e.e, nuclear_moments, orbital_file);
 }
 
 // The stored three-centre integrals of this geometry (or the gradient
@@ -196,6 +177,32 @@ void gradient(const RidftRun& r, const double* field) {
 }
 
 }  // namespace
+
+int32_t dft_grid_build_flag(int32_t grid_adapt) {
+  Grid* grid = grid_read(1, "Grid");
+  const int32_t flag = grid_adapt != 0 || !ks_grid_is_constructed(grid) ? 1 : 0;
+  mem_release(grid);
+  return flag;
+}
+
+void dft_fitted_scf_report(const ScfData& d, const double* e, const double* nuclear_moments,
+                           const char* orbital_file) {
+  if (d.restricted == 0) {
+    double s2 = 0;
+    scf_spin_squared("S", "Ca", "Cb", &s2, d.nbasis, d.na, d.nb);
+    if (run_state.master) job_print_spin_squared(s2, d.na, d.nb);
+  }
+  double kinetic = 0, moments[9] = {};
+  scf_expectation_values("D", "T", &kinetic, 0, 1, d.nbasis);
+  scf_expectation_values("D", "Sxyz", moments, 0, 9, d.nbasis);
+  if (!run_state.master) return;
+  job_total_moments(moments, nuclear_moments);
+  job_write_scf_results(e[0], kinetic, e[1], e[2], e[3], moments);
+  rec_write("Ec", 0, &e[4], 8);
+  const bool restricted = d.restricted != 0;
+  scf_write_orbital_file(orbital_file, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", d.nbasis);
+  std::fflush(stdout);
+}
 
 void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& data,
                       const FunctionalDescriptor& functional, const double* field, const char* options, int32_t four,

@@ -27,4 +27,15 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
                       const FunctionalDescriptor& functional, const double* field, const char* options, int32_t four,
                       int32_t level, int32_t grid_adapt);
 
+// 1 when the first SCF pass must build the integration grid "Grid": it is
+// not built yet, or grid_adapt asks for a grid adapted to the molecule.
+int32_t dft_grid_build_flag(int32_t grid_adapt);
+
+// After a fitted Kohn-Sham SCF: the spin line of unrestricted orbitals, the
+// expectation values, the result records ("Energy", "ESCF", "ET", "Ev",
+// "EJ", "Ex", "Ec", "Dipole") and the orbital file. energies: total,
+// one-electron, Coulomb, exchange, correlation (master).
+void dft_fitted_scf_report(const ScfData& data, const double* energies, const double* nuclear_moments,
+                           const char* orbital_file);
+
 }  // namespace kelvane

@@ -246,25 +246,41 @@ TEST_F(RiPairFit, ExchangeWithOneOrbitalPerBatch) {
 // The MP2 kernel of the pair-local fit fed with S_o = R_o V^-1 and the
 // metric V gives the energy and the density diagonal of the stored-integral
 // loop on R with V^-1.
+// An MP2 kernel case: random stored-integral rows R ((m|ia), i < nc + na,
+// a < nv), the fit S = R V^-1 + eps X (X random: eps 0 is the exact fit),
+// orbital energies and the metric record with V^-1 in its first triangle.
+struct Mp2KernelCase {
+  int32_t nc = 1, na = 3, No = nc + na, nv = 4;
+  std::vector<double> R, S, e;
+  Mp2KernelCase(const PairSystem& s, double eps) {
+    const int64_t M = s.M, vM = nv * M;
+    Random r(9);
+    R.resize(No * vM);
+    S.assign(No * vM, 0.0);
+    e.resize(No + nv);
+    for (auto& x : R) x = r.next();
+    const Mat Vinv = inverse(s.V, M);
+    for (int64_t row = 0; row < No * nv; ++row)
+      for (int64_t m = 0; m < M; ++m) {
+        for (int64_t k = 0; k < M; ++k) S[row * M + m] += R[row * M + k] * Vinv[k * M + m];
+        S[row * M + m] += eps * std::sin(1.0 + 0.7 * double(row * M + m));
+      }
+    for (int32_t i = 0; i < No; ++i) e[i] = -2.0 + 0.3 * i;
+    for (int32_t a = 0; a < nv; ++a) e[No + a] = 0.5 + 0.2 * a;
+    std::vector<double> metric = pack(Vinv, M), vp = pack(s.V, M);
+    metric.insert(metric.end(), vp.begin(), vp.end());
+    metric.insert(metric.end(), vp.begin(), vp.end());
+    put("VMq", metric.data(), 8 * int64_t(metric.size()));
+    put("Rq", R.data(), 8 * No * vM);
+    put("Sq", S.data(), 8 * No * vM);
+    put("eq", e.data(), 8 * int64_t(e.size()));
+  }
+};
+
 TEST_F(RiPairFit, Mp2EnergyKernelMatchesTheStoredIntegralLoop) {
-  const int32_t nc = 1, na = 3, No = nc + na, nv = 4;
+  const Mp2KernelCase q(s, 0.0);
+  const int32_t nc = q.nc, na = q.na, No = q.No, nv = q.nv;
   const int64_t M = s.M, vM = nv * M, mm = M * (M + 1) / 2;
-  Random r(9);
-  std::vector<double> R(No * vM), S(No * vM, 0.0), e(No + nv);
-  for (auto& x : R) x = r.next();
-  const Mat Vinv = inverse(s.V, M);
-  for (int64_t row = 0; row < No * nv; ++row)
-    for (int64_t m = 0; m < M; ++m)
-      for (int64_t k = 0; k < M; ++k) S[row * M + m] += R[row * M + k] * Vinv[k * M + m];
-  for (int32_t i = 0; i < No; ++i) e[i] = -2.0 + 0.3 * i;
-  for (int32_t a = 0; a < nv; ++a) e[No + a] = 0.5 + 0.2 * a;
-  std::vector<double> metric = pack(Vinv, M), vp = pack(s.V, M);
-  metric.insert(metric.end(), vp.begin(), vp.end());
-  metric.insert(metric.end(), vp.begin(), vp.end());
-  put("VMq", metric.data(), 8 * int64_t(metric.size()));
-  put("Rq", R.data(), 8 * No * vM);
-  put("Sq", S.data(), 8 * No * vM);
-  put("eq", e.data(), 8 * int64_t(e.size()));
   std::vector<double> zero(No + nv, 0.0);
   put("pq1", zero.data(), 8 * int64_t(zero.size()));
   put("pq2", zero.data(), 8 * int64_t(zero.size()));
@@ -286,6 +302,40 @@ TEST_F(RiPairFit, Mp2EnergyKernelMatchesTheStoredIntegralLoop) {
   const std::vector<double> G = get("Gq", nc * vM);  // core blocks are zero
   for (double x : G) EXPECT_EQ(x, 0.0);
   for (const char* name : {"Gq", "Pq", "PMq", "pq2", "pq1", "eq", "Sq", "Rq", "VMq"}) rec_free(name);
+}
+
+// With the fit S = R V^-1 + eps X the E2 of the pair-fit kernel is off by a
+// term of first order in eps, that of the robust kernel by one of second
+// order (-eps^2 X V X contracted with the amplitudes): doubling eps doubles
+// the first and quadruples the second.
+TEST_F(RiPairFit, RobustMp2KernelErrorIsOfSecondOrderInTheFitError) {
+  const int64_t mm = s.M * (s.M + 1) / 2;
+  double error[2][2] = {};
+  double reference = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    const Mp2KernelCase q(s, k == 0 ? 0.0 : 1e-3 * k);
+    std::vector<double> zero(q.No + q.nv, 0.0);
+    put("pq", zero.data(), 8 * int64_t(zero.size()));
+    rec_allocate("PMq", 8 * mm);
+    double eo = 0, es = 0, e2 = 0, e2r = 0;
+    if (k == 0) {
+      ri_mp2_pair_loop_a("Rq", "Pq", "Qq", "VMq", "PMq", "eq", "pq", &eo, &es, q.nc, q.na, q.nv, int32_t(s.M));
+      reference = eo + es;
+      rec_free("Pq");
+    } else {
+      ri_mp2_pair_fit_energy("Sq", "Gq", "Aq", "VMq", "PMq", "eq", "pq", &e2, q.nc, q.na, q.nv, int32_t(s.M));
+      rec_free("Gq");
+      ri_mp2_pair_fit_energy_robust("Rq", "Sq", "GSq", "GAq", "Arq", "VMq", "PMq", "eq", "pq", &e2r, q.nc, q.na,
+                                    q.nv, int32_t(s.M));
+      for (const char* name : {"GAq", "GSq"}) rec_free(name);
+      error[k - 1][0] = e2 - reference;
+      error[k - 1][1] = e2r - reference;
+    }
+    for (const char* name : {"PMq", "pq", "eq", "Sq", "Rq", "VMq"}) rec_free(name);
+  }
+  EXPECT_NEAR(error[1][0] / error[0][0], 2.0, 0.05);
+  EXPECT_NEAR(error[1][1] / error[0][1], 4.0, 0.05);
+  EXPECT_GT(std::fabs(error[0][0]), 20 * std::fabs(error[0][1]));
 }
 
 // The exchange columns of a perturbed density D1 = sum C_o B_o^T + B_o C_o^T

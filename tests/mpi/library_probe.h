@@ -93,6 +93,8 @@ void run_parametrisation();
 void run_parametrisation_speed();
 // One call that every node makes and that stops the run with a message.
 void run_refusal(const char* name);
+// The distributed fetch of block-sparse matrices.
+void run_block_sparse();
 
 }  // namespace library_probe
 }  // namespace kelvane

@@ -359,10 +359,11 @@ PAIR_FIT_GRADIENT = ("$control task=gradient theory=%s basis=cc-pvdz.bas $end\n$
 
 
 def scenario_pairfit(options):
-    # Hartree-Fock and MP2 on the pair-local fit (LE and LE2 names):
+    # Hartree-Fock, MP2 and Kohn-Sham DFT on the pair-local fit (LE and LE2
+    # names, LEDFT and LE1DFT):
     # energy, dipole and gradient on 2 and 3 processes equal the one-process
     # numbers.
-    for theory in ("lehf_n3", "le2hf_n3", "lemp2_n3", "le2mp2_n3"):
+    for theory in ("lehf_n3", "le2hf_n3", "lemp2_n3", "le2mp2_n3", "ledft", "le1dft"):
         text = PAIR_FIT_GRADIENT % theory
         single = Run(options, options.program, 1, ["input"], text + MEMORY_STORE, launcher=False)
         reference = energy_block(single.stdout)

@@ -1,0 +1,200 @@
+// The probe's block-sparse family: the distributed fetch of block-sparse
+// matrices. A symmetric matrix over seven atoms is stored as its lower
+// triangle, every block on one node; every node fetches the blocks of both
+// triangles of its own rows (and one entry without owner, which stays
+// zero). The master prints what it fetched; every node's largest deviation
+// from the known matrix is reduced onto the master (0 expected).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "qmmodel/atom_pair_patterns.h"
+#include "qmmodel/qm_movmm1/dense.h"
+#include "qmmodel/qm_movmm1/exchange.h"
+#include "qmmodel/qm_movmm1/products.h"
+#include "runtime/runtime.h"
+#include "tests/mpi/library_probe.h"
+
+namespace kelvane::library_probe {
+
+namespace {
+
+constexpr int32_t kAtoms = 7;
+
+double value(int32_t r, int32_t c) {
+  const int32_t a = std::max(r, c), b = std::min(r, c);
+  return std::sin(0.3 + 0.71 * a + 0.13 * b * b);
+}
+
+struct Pattern {
+  std::vector<int32_t> cols, starts{0}, owners;
+};
+
+}  // namespace
+
+void run_block_sparse() {
+  const int32_t nodes = run_state.nodes, me = run_state.node;
+  std::vector<int32_t> offsets{0};
+  for (int32_t a = 0; a < kAtoms; ++a) offsets.push_back(offsets.back() + 1 + a % 3);
+  // Stored lower triangle without (i, j) for i - j = 4; owner (i + 2 j) mod nodes.
+  auto stored = [](int32_t i, int32_t j) { return j <= i && i - j != 4; };
+  auto owner = [&](int32_t i, int32_t j) { return (std::max(i, j) + 2 * std::min(i, j)) % nodes; };
+  Pattern local, want;
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j <= i; ++j)
+      if (stored(i, j) && owner(i, j) == me) local.cols.push_back(j);
+    local.starts.push_back(static_cast<int32_t>(local.cols.size()));
+    if (i % nodes == me || i == 5)
+      for (int32_t j = 0; j < kAtoms; ++j) {
+        if (std::abs(i - j) == 4 && j != 1) continue;
+        want.cols.push_back(j);
+        want.owners.push_back(stored(std::max(i, j), std::min(i, j)) ? owner(i, j) : -1);
+      }
+    want.starts.push_back(static_cast<int32_t>(want.cols.size()));
+  }
+  auto make = [&](const Pattern& p, std::vector<double>& storage, std::vector<double*>& blocks) {
+    const int64_t size =
+        qm_bsm_set_layout(nullptr, offsets.data(), offsets.data(), p.cols.data(), p.starts.data(), kAtoms, 0);
+    storage.assign(std::max<int64_t>(size, 1), -7.0);
+    blocks.assign(std::max<size_t>(p.cols.size(), 1), nullptr);
+    blocks[0] = storage.data();
+    qm_bsm_set_layout(blocks.data(), offsets.data(), offsets.data(), p.cols.data(), p.starts.data(), kAtoms, 0);
+  };
+  std::vector<double> source_storage, target_storage;
+  std::vector<double*> source, target;
+  make(local, source_storage, source);
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = local.starts[i]; k < local.starts[i + 1]; ++k) {
+      double* b = source[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[local.cols[k]]; c < offsets[local.cols[k] + 1]; ++c) *b++ = value(r, c);
+    }
+  make(want, target_storage, target);
+  qm_bsm_fetch_blocks(target.data(), source.data(), offsets.data(), offsets.data(), want.cols.data(),
+                      local.cols.data(), want.owners.data(), want.starts.data(), local.starts.data(), kAtoms, 0);
+  double worst = 0;
+  std::vector<double> fetched;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = want.starts[i]; k < want.starts[i + 1]; ++k) {
+      const int32_t j = want.cols[k];
+      const double* b = target[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[j]; c < offsets[j + 1]; ++c, ++b) {
+          const double expected = want.owners[k] < 0 ? 0.0 : value(r, c);
+          worst = std::max(worst, std::fabs(*b - expected));
+          if (i == 5) fetched.push_back(*b);
+        }
+    }
+  msg_transfer(&worst, 1, 2, 0, '>');
+  emit("block_sparse.fetch.row5", fetched, 0.0);
+  emit("block_sparse.fetch.worst", &worst, 1, 0.0);
+
+  // The symbolic product S R of the stored pattern with itself (rows dealt
+  // to the nodes in turn): every node ends with the whole pattern.
+  std::vector<int32_t> lower_cols, lower_starts{0}, row_owner(kAtoms);
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j <= i; ++j)
+      if (stored(i, j)) lower_cols.push_back(j);
+    lower_starts.push_back(static_cast<int32_t>(lower_cols.size()));
+    row_owner[i] = (kAtoms - 1 - i) % nodes;
+  }
+  std::vector<int32_t> starts(kAtoms + 1);
+  const int32_t total = qm_build_product_pattern(nullptr, starts.data(), lower_cols.data(), lower_starts.data(),
+                                                 lower_cols.data(), lower_starts.data(), nullptr, nullptr,
+                                                 row_owner.data(), kAtoms);
+  std::vector<int32_t> product(std::max(total, 1));
+  qm_build_product_pattern(product.data(), starts.data(), lower_cols.data(), lower_starts.data(), lower_cols.data(),
+                           lower_starts.data(), nullptr, nullptr, row_owner.data(), kAtoms);
+  // The pattern of the last node, sent to the master, must be the master's.
+  std::vector<int32_t> last(product.begin(), product.begin() + total);
+  if (nodes > 1) {
+    if (me == nodes - 1) msg_transfer(last.data(), total, 1, 0, 's');
+    if (run_state.master) msg_transfer(last.data(), total, 1, nodes - 1, 'r');
+  }
+  std::vector<double> result(starts.begin(), starts.end());
+  for (int32_t q = 0; q < total; ++q) result.push_back(product[q]);
+  int32_t differ = 0;
+  for (int32_t q = 0; q < total; ++q) differ += last[q] != product[q];
+  result.push_back(differ);
+  emit("block_sparse.product_pattern", result, 0.0);
+
+  // C += 0.5 A B over the atom blocks: A and B general, every block on node
+  // (i + j) mod nodes; C rows on nodes 0 and 1 only (node 2 computes nothing
+  // and still serves its blocks).
+  auto a_value = [](int32_t r, int32_t c) { return std::cos(0.2 + 0.37 * r - 0.11 * c); };
+  auto b_value = [](int32_t r, int32_t c) { return std::sin(0.9 - 0.23 * r + 0.19 * c * c); };
+  Pattern full, a_local, b_local, c_local;
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    for (int32_t j = 0; j < kAtoms; ++j) {
+      if ((i + 2 * j) % 5 == 3) continue;  // a few blocks are absent
+      full.cols.push_back(j);
+      full.owners.push_back((i + j) % nodes);
+      if ((i + j) % nodes == me) a_local.cols.push_back(j);
+    }
+    full.starts.push_back(static_cast<int32_t>(full.cols.size()));
+    a_local.starts.push_back(static_cast<int32_t>(a_local.cols.size()));
+    if (i % 2 == me)
+      for (int32_t j = 0; j < kAtoms; j += 2) c_local.cols.push_back(j);
+    c_local.starts.push_back(static_cast<int32_t>(c_local.cols.size()));
+  }
+  b_local = a_local;
+  std::vector<double> a_storage, b_storage, c_storage;
+  std::vector<double*> a_blocks, b_blocks, c_blocks;
+  auto fill = [&](const Pattern& p, std::vector<double*>& blocks, auto&& f) {
+    for (int32_t i = 0; i < kAtoms; ++i)
+      for (int32_t k = p.starts[i]; k < p.starts[i + 1]; ++k) {
+        double* b = blocks[k];
+        for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+          for (int32_t c = offsets[p.cols[k]]; c < offsets[p.cols[k] + 1]; ++c) *b++ = f(r, c);
+      }
+  };
+  make(a_local, a_storage, a_blocks);
+  make(b_local, b_storage, b_blocks);
+  make(c_local, c_storage, c_blocks);
+  fill(a_local, a_blocks, a_value);
+  fill(b_local, b_blocks, b_value);
+  fill(c_local, c_blocks, [](int32_t, int32_t) { return 1.0; });
+  qm_bsm_multiply_redistributed(b_blocks.data(), a_blocks.data(), c_blocks.data(), offsets.data(), offsets.data(),
+                                offsets.data(), b_local.cols.data(), a_local.cols.data(), c_local.cols.data(),
+                                b_local.starts.data(), a_local.starts.data(), c_local.starts.data(),
+                                full.cols.data(), full.cols.data(), full.owners.data(), full.owners.data(),
+                                full.starts.data(), full.starts.data(), 0.5, kAtoms, 1, 1);
+  auto present = [](int32_t i, int32_t j) { return (i + 2 * j) % 5 != 3; };
+  double product_worst = 0;
+  std::vector<double> mine;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = c_local.starts[i]; k < c_local.starts[i + 1]; ++k) {
+      const int32_t j = c_local.cols[k];
+      const double* b = c_blocks[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[j]; c < offsets[j + 1]; ++c, ++b) {
+          double s = 0;
+          for (int32_t m = 0; m < kAtoms; ++m)
+            if (present(i, m) && present(m, j))
+              for (int32_t x = offsets[m]; x < offsets[m + 1]; ++x) s += a_value(r, x) * b_value(x, c);
+          product_worst = std::max(product_worst, std::fabs(*b - 1.0 - 0.5 * s));
+          mine.push_back(*b);
+        }
+    }
+  msg_transfer(&product_worst, 1, 2, 0, '>');
+  const double wrong = product_worst < 1e-12 ? 0.0 : 1.0;  // rounding differs with the node count
+  emit("block_sparse.multiply.master_blocks", mine, 1e-13);
+  emit("block_sparse.multiply.wrong", &wrong, 1, 0.0);
+
+  // The stored lower triangle gathered into one packed matrix on the master
+  // and scattered back into cleared blocks on every node.
+  const int64_t F = offsets[kAtoms];
+  std::vector<double> packed(run_state.master ? F * (F + 1) / 2 : 1, 0.0);
+  qm_bsm_gather_dense(packed.data(), source.data(), offsets.data(), offsets.data(), local.cols.data(),
+                      local.starts.data(), kAtoms, 0, 0, 0);
+  if (run_state.master) emit("block_sparse.gather_dense", packed, 0.0);
+  std::vector<double> kept = source_storage;
+  std::fill(source_storage.begin(), source_storage.end(), 0.0);
+  qm_bsm_gather_dense(packed.data(), source.data(), offsets.data(), offsets.data(), local.cols.data(),
+                      local.starts.data(), kAtoms, 0, 0, 1);
+  double scatter_wrong = kept == source_storage ? 0.0 : 1.0;
+  msg_transfer(&scatter_wrong, 1, 2, 0, '>');
+  emit("block_sparse.scatter_dense.wrong", &scatter_wrong, 1, 0.0);
+}
+
+}  // namespace kelvane::library_probe
