@@ -160,7 +160,8 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
 
 TEST_F(Engine, UnbuiltModelTheoriesStop) {
   set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
-  for (const char* theory : {"QM_N3", "QM_N2", "NDDO", "NDDO_N1"}) {
+  // (Theories NDDO and NDDO_N1 are built: the case nddo_theory_one_atom runs them.)
+  for (const char* theory : {"QM_N3", "QM_N2"}) {
     char name[64] = {};
     std::strcpy(name, theory);
     rec_write("theory", 0, name, 64);

@@ -83,18 +83,9 @@ void fill_pair(NddoPair* pair, const NddoSpecies* F, const NddoSpecies* G) {
 }
 
 std::unique_ptr<NddoData, species_test::FreeData> make_data() {
-  std::unique_ptr<NddoData, species_test::FreeData> d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
-  species_test::Fixture fx;
-  d->nspecies = 2;
-  for (int32_t& s : d->species_index) s = -1;
-  d->species_index[6] = 0;
-  d->species_index[1] = 1;
-  d->species[0] = *fx.X;
-  d->species[1] = *fx.Y;
+  std::unique_ptr<NddoData, species_test::FreeData> d = species_test::make_two_species_data();
   d->species[0].atom = 6;
   d->species[1].atom = 1;
-  d->species[0].E0 = -5.3;
-  d->species[1].E0 = -0.45;
   for (int32_t s = 0; s < 2; ++s)
     for (int32_t l = 0; l < 4; ++l) {
       d->one_centre[s].foo[l] = -0.6 + 0.3 * l - 0.1 * s;

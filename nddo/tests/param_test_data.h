@@ -21,7 +21,8 @@ struct FreeData {
   void operator()(NddoData* d) const { std::free(d); }
 };
 
-inline std::unique_ptr<NddoData, FreeData> make_param_data() {
+// The two species in slots 0 (Z = 6) and 1 (Z = 1), no parameter tables.
+inline std::unique_ptr<NddoData, FreeData> make_two_species_data() {
   std::unique_ptr<NddoData, FreeData> d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
   species_test::Fixture fx;
   d->nspecies = 2;
@@ -32,6 +33,11 @@ inline std::unique_ptr<NddoData, FreeData> make_param_data() {
   d->species[1] = *fx.Y;
   d->species[0].E0 = -5.3;
   d->species[1].E0 = -0.45;
+  return d;
+}
+
+inline std::unique_ptr<NddoData, FreeData> make_param_data() {
+  std::unique_ptr<NddoData, FreeData> d = make_two_species_data();
   std::mt19937 gen(17);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   const auto fill2 = [&](NddoFunction2* f, double scale) {
