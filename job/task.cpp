@@ -36,8 +36,6 @@ namespace {
 // program that this build does not contain yet.
 constexpr const char* kProperties = "molecular properties and analysis";
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kMolecularBasis =
-    "molecular basis functions and density fitting";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
 
