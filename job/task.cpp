@@ -38,8 +38,6 @@ namespace {
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
 constexpr const char* kNddoFit = "NDDO parameter derivation";
-constexpr const char* kMolecularBasis =
-    "molecular basis functions and density fitting";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
 
