@@ -144,5 +144,73 @@ TEST_F(Isogrid, SettingsThatDoNothingOrStop) {
             std::string::npos);
 }
 
+// The pair energy's gradient and Hessian in the tangent coordinates against
+// differences along the second-order surface path x + b t + kappa b^2 nn / 2
+// (kappa the principal curvature of the tangent), on random points of a
+// sphere of radius 2 (kappa = -1/2 for the outward normal).
+TEST_F(Isogrid, EnergyDerivativesAlongTheSurface) {
+  const int32_t n = 5, M = 2 * n;
+  const double R = 2.0, p = -2.0;
+  std::vector<double> x(3 * n), frames(9 * n), kappa(2 * n, -1.0 / R);
+  for (int32_t k = 0; k < n; ++k) {
+    const double th = 0.4 + 0.55 * k, ph = 1.3 * k + 0.2;
+    double* nn = frames.data() + 9 * k + 6;
+    nn[0] = std::sin(th) * std::cos(ph), nn[1] = std::sin(th) * std::sin(ph), nn[2] = std::cos(th);
+    double* t1 = frames.data() + 9 * k;
+    double* t2 = t1 + 3;
+    t1[0] = std::cos(th) * std::cos(ph), t1[1] = std::cos(th) * std::sin(ph), t1[2] = -std::sin(th);
+    t2[0] = -std::sin(ph), t2[1] = std::cos(ph), t2[2] = 0.0;
+    for (int q = 0; q < 3; ++q) x[3 * k + q] = R * nn[q];
+  }
+  std::vector<double> g(M, 0.0), H(M * (M + 1) / 2, 0.0);
+  double U0 = 0;
+  prop_isogrid_energy(&U0, g.data(), H.data(), x.data(), frames.data(), kappa.data(), p, n);
+  const auto energy = [&](const std::vector<double>& s) {
+    std::vector<double> y = x;
+    for (int32_t k = 0; k < n; ++k)
+      for (int32_t a = 0; a < 2; ++a)
+        for (int q = 0; q < 3; ++q)
+          y[3 * k + q] += s[2 * k + a] * frames[9 * k + 3 * a + q] +
+                          0.5 * kappa[2 * k + a] * s[2 * k + a] * s[2 * k + a] * frames[9 * k + 6 + q];
+    double U = 0;
+    prop_isogrid_energy(&U, nullptr, nullptr, y.data(), frames.data(), kappa.data(), p, n);
+    return U;
+  };
+  const double h = 1e-4;
+  for (int32_t i = 0; i < M; ++i) {
+    std::vector<double> s(M, 0.0);
+    s[i] = h;
+    const double up = energy(s);
+    s[i] = -h;
+    const double down = energy(s);
+    EXPECT_NEAR(g[i], (up - down) / (2 * h), 1e-7) << i;
+    EXPECT_NEAR(H[i * (i + 1) / 2 + i], (up - 2 * U0 + down) / (h * h), 1e-5) << i;
+    for (int32_t j = 0; j < i; ++j) {
+      std::vector<double> t(M, 0.0);
+      double e[4];
+      for (int c = 0; c < 4; ++c) {
+        t[i] = c & 1 ? -h : h;
+        t[j] = c & 2 ? -h : h;
+        e[c] = energy(t);
+      }
+      EXPECT_NEAR(H[i * (i + 1) / 2 + j], (e[0] - e[1] - e[2] + e[3]) / (4 * h * h), 1e-5) << i << " " << j;
+    }
+  }
+}
+
+// Monte Carlo cycles before the Newton phase: accepted and rejected steps
+// are listed, and the grid still ends as the octahedron.
+TEST_F(Isogrid, MonteCarloCyclesThenNewton) {
+  const std::string out = task(std::string("$isogrid d=0.001 n=6 e=0.01 iter=64,5,2 r=") + kSix + " $end\n");
+  EXPECT_EQ(count(out, " step="), 2 * 5);
+  EXPECT_NE(out.find(" step=   0 U="), std::string::npos);
+  const std::vector<double> x = positions(group_of(out));
+  ASSERT_EQ(x.size(), 18u);
+  for (size_t k = 0; k < 6; ++k) {
+    const std::vector<double> d = neighbours(x, k);
+    EXPECT_NEAR(d[4], std::sqrt(2.0) * d[0], 1e-5 * d[0]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::test
