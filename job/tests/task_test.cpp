@@ -77,9 +77,9 @@ TEST_F(TaskDriver, EveryUnbuiltTaskStopsWithAMessage) {
 
 TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   bool stopped;
-  std::string out = run("$control task=molbf $end\n", &stopped);
+  std::string out = run("$control task=nddo_integral $end\n", &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(out, "\n task MOLBF: molecular basis functions and density fitting is not available in this build\n");
+  EXPECT_EQ(out, "\n task NDDO_INTEGRAL: NDDO parameter derivation is not available in this build\n");
   // Without group "control" the task is "GRADIENT" with theory "DFT": the
   // set-up runs (and stops without a molecule),
   free_job_records();
