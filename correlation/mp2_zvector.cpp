@@ -147,7 +147,7 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
   double* pbuf = mem_take(d);
   const int64_t Rv = R > 0 ? R : 1;
   double *b = mem_take(Rv), *r = mem_take(Rv), *x = mem_take(Rv), *p = mem_take(Rv), *Ap = mem_take(Rv),
-         *z = mem_take(Rv);
+         *z = mem_take(Rv), *best = mem_take(Rv);
 
   if (run_state.master) {
     for (int32_t k = 0; k < nspin; ++k) {
@@ -188,12 +188,13 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
     });
     vec_copy(r, b, R);
     vec_fill(x, 0.0, R);
+    vec_fill(best, 0.0, R);
   }
 
   // Preconditioned conjugate gradients.
-  int32_t converged = 0;
-  double g = 0.0;
-  for (int32_t it = 0; it < kResponseIterations && converged == 0; ++it) {
+  int32_t converged = 0, it = 0;
+  double g = 0.0, g_best = run_state.master && R > 0 ? vec_max_abs(r, R) : 0.0;
+  for (; it < kResponseIterations && converged == 0; ++it) {
     if (run_state.master) {
       for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
         z[at] = r[at] / (sp[k].e[sp[k].nocc + a] - sp[k].e[i]);
@@ -212,13 +213,27 @@ void corr_mp2_zvector(const char* D0a, const char* D0b, const char* Pa, const ch
       for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
         Ap[at] = (sp[k].e[sp[k].nocc + a] - sp[k].e[i]) * p[at] + G[k][(sp[k].nocc + a) * n + i];
       });
-      double pAp = 0.0;
-      g = corr_response_update(p, Ap, r, x, R, it, " iter %2d: g = %12.10lf\n", &pAp);
-      converged = g <= threshold ? 1 : 0;
+      double pDp = 0.0;
+      for_each_rotation(sp, nspin, [&](int32_t k, int64_t i, int64_t a, int64_t at) {
+        pDp += (sp[k].e[sp[k].nocc + a] - sp[k].e[i]) * p[at] * p[at];
+      });
+      if (corr_response_direction_is_flat(vec_dot(p, Ap, R), pDp)) {
+        // No step along a flat direction; the steps before it may have
+        // drifted there too.
+        converged = -1;
+        g = g_best;
+        vec_copy(x, best, R);
+      } else {
+        double pAp = 0.0;
+        g = corr_response_update(p, Ap, r, x, R, it, " iter %2d: g = %12.10lf\n", &pAp);
+        converged = g <= threshold ? 1 : 0;
+        if (g < g_best) g_best = g, vec_copy(best, x, R);
+      }
     }
     msg_transfer(&converged, 1, 1, 0, 'b');
   }
   if (run_state.master && converged == 0) corr_response_limit_warning(kResponseIterations, g, threshold);
+  if (run_state.master && converged < 0) corr_response_flat_stop("MP2 orbital response", it - 1, g);
 
   // Relaxed densities.
   if (run_state.master) {

@@ -267,6 +267,20 @@ double corr_response_update(const double* p, const double* q, double* r, double*
   return g;
 }
 
+bool corr_response_direction_is_flat(double pAp, double pDp) {
+  // Real directions keep a good part of the gap curvature (the gaps
+  // dominate the orbital Hessian); flat ones fall to rounding level.
+  constexpr double kFlatCurvature = 1e-6;
+  return pDp > 0.0 && std::fabs(pAp) <= kFlatCurvature * pDp;
+}
+
+void corr_response_flat_stop(const char* what, int32_t iterations, double g) {
+  std::printf(" %s stopped after %d iterations: the remaining residual lies along a rotation without "
+              "curvature (g = %.3e); the solution of the smallest residual is used\n",
+              what, iterations, g);
+  std::fflush(stdout);
+}
+
 void corr_response_limit_warning(int32_t limit, double g, double threshold) {
   std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
               "the last solution is used\n",

@@ -62,4 +62,16 @@ double corr_response_update(const double* p, const double* q, double* r, double*
 // The warning of a response that reached its iteration limit.
 void corr_response_limit_warning(int32_t limit, double g, double threshold);
 
+// Whether a search direction p of an orbital response is flat: its
+// curvature p.(A p) is below a small fraction of its curvature in the
+// orbital-energy gaps, pDp = sum (e_a - e_i) p_ai^2, the preconditioner
+// (pDp > 0).  Such a direction is a rotation that leaves the SCF energy
+// unchanged, e.g. about the axis of a linear molecule whose UHF breaks the
+// symmetry; the residual points there only once it is at rounding level,
+// and a step along it would add an arbitrary rotation to the densities.
+bool corr_response_direction_is_flat(double pAp, double pDp);
+// The line of a response stopped on a flat direction after `iterations`,
+// keeping the solution of the smallest residual g.
+void corr_response_flat_stop(const char* what, int32_t iterations, double g);
+
 }  // namespace kelvane

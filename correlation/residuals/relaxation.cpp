@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "correlation/solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -447,6 +449,18 @@ struct Spin {
   Vec ev, Cm;
 };
 
+// sum over both spins of p (e_a - e_i) p.
+double preconditioned_norm(const Vec (&p)[2], const Spin (&spins)[2]) {
+  double sum = 0.0;
+  for (int w = 0; w < 2; ++w) {
+    const Spin& s = spins[w];
+    Vec q(p[w].size(), 0.0);
+    gaps(q, p[w], s.ev.data(), s.Nocc, s.Nv, false);
+    sum += dot(p[w], q);
+  }
+  return sum;
+}
+
 }  // namespace
 
 void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, const char* Wnna,
@@ -497,7 +511,15 @@ void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, c
       write(s.Xvo, Vec(static_cast<size_t>(size(s)), 0.0), 0);
     }
   int32_t converged = 0, k = 0;
-  double n_prev = 1.0, g = 0.0;
+  double n_prev = 1.0, g = 0.0, g_best = 0.0;
+  Vec best[2];  // the solution of the smallest residual g_best, at first 0
+  if (master())
+    for (int w = 0; w < 2; ++w) {
+      const Vec z = read(spins[w].Wvo, size(spins[w]));
+      g_best += 2.0 * dot(z, z);
+      best[w].assign(z.size(), 0.0);
+    }
+  g_best = std::sqrt(g_best);
   for (; limit >= 1; ++k) {
     Vec p[2];
     if (master()) {
@@ -530,27 +552,41 @@ void cc_orbital_relaxation_open(const char* Da, const char* Db, const char* D, c
         sr += dot(p[w], r[w]);
         pAp += dot(p[w], Ap[w]);
       }
-      double nn = pAp, t = 0.0;
-      if (nn != 0.0) t = sr / nn;
-      else nn = 1.0;
-      double rr = 0.0;
-      for (int w = 0; w < 2; ++w) {
-        const Spin& s = spins[w];
-        axpy(r[w], Ap[w], -t);
-        rr += 2.0 * dot(r[w], r[w]);
-        write(s.Wvo, r[w], size(s));
-        Vec x = read(s.Xvo, size(s), 0);
-        axpy(x, p[w], t);
-        write(s.Xvo, x, 0);
+      if (corr_response_direction_is_flat(pAp, preconditioned_norm(p, spins))) {
+        // No step along a flat direction; the steps just before may have
+        // drifted there too: the solution of the smallest residual is kept.
+        converged = -1;
+        g = g_best;
+        for (int w = 0; w < 2; ++w) write(spins[w].Xvo, best[w], 0);
+      } else {
+        double nn = pAp, t = 0.0;
+        if (nn != 0.0) t = sr / nn;
+        else nn = 1.0;
+        double rr = 0.0;
+        Vec x[2];
+        for (int w = 0; w < 2; ++w) {
+          const Spin& s = spins[w];
+          axpy(r[w], Ap[w], -t);
+          rr += 2.0 * dot(r[w], r[w]);
+          write(s.Wvo, r[w], size(s));
+          x[w] = read(s.Xvo, size(s), 0);
+          axpy(x[w], p[w], t);
+          write(s.Xvo, x[w], 0);
+        }
+        g = std::sqrt(rr);
+        n_prev = nn;
+        converged = iteration_line(k, g, threshold);
+        if (g < g_best) {
+          g_best = g;
+          for (int w = 0; w < 2; ++w) best[w] = std::move(x[w]);
+        }
       }
-      g = std::sqrt(rr);
-      n_prev = nn;
-      converged = iteration_line(k, g, threshold);
     }
     if (share_flag(converged) != 0 || k + 1 >= limit) break;
   }
   if (master()) {
     if (limit >= 1 && converged == 0) report_unconverged("orbital response", limit, g);
+    if (converged < 0) corr_response_flat_stop("orbital response", k, g);
     for (Spin& s : spins) insert_response(s.P, s.Xvo, s.D1nn, s.Cm, N, s.Nocc, s.Nv);
   }
   uhf_fock();
