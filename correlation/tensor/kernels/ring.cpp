@@ -22,77 +22,48 @@ struct RingDims {
   int32_t n_i, n_j, n_k, n_a, n_b, n_c;
 };
 
-// Element (a,c) of X' from a stored block.
-inline double x_element(const double* B, int32_t op, int32_t na, int32_t nc, int32_t a,
-                        int32_t c) {
-  if (op == -1) return B[c + int64_t{nc} * a];
-  if (op == 2) return 2.0 * B[a + int64_t{na} * c] - B[c + int64_t{nc} * a];
-  return B[a + int64_t{na} * c];
-}
-// Element (c,b) of Y' from a stored block.
-inline double y_element(const double* B, int32_t op, int32_t nc, int32_t nb, int32_t c,
-                        int32_t b) {
-  if (op == -1) return B[b + int64_t{nb} * c];
-  if (op == 2) return 2.0 * B[c + int64_t{nc} * b] - B[b + int64_t{nb} * c];
-  if (op == -2) return 2.0 * B[b + int64_t{nb} * c] - B[c + int64_t{nc} * b];
-  return B[c + int64_t{nc} * b];
-}
-
 // The ring contraction Z(a,b,i,j) := beta Z + sum over terms of
 // scale sum_ck X'(a,c,i,k) Y'(c,b,k,j): X has n_k slices of n_i blocks, Y
 // and Z n_j slices of n_k and n_i blocks.  For every j the owner's Y slice
-// is broadcast and the Z slice summed onto the owner.
+// is broadcast and the Z slice summed onto the owner.  Every block goes to
+// the multiply as stored, with its storage code; only the 2B - B^T forms
+// are built, once per slice.
 //
-// Fast course, when the pool holds it: every node keeps its X slices once
-// as the matrix X'(a i, c k) (rows a, i; columns c, owned k) and for each j
-// gathers Y'(c k, b) of its k from the broadcast slice, so that each term
-// is one product of (n_a n_i) x (n_c h) x n_b.  Otherwise it multiplies
-// block by block, re-reading its X slices for every j.
+// Fast course, when the pool holds it: every node keeps its X slices (and
+// their 2B - B^T form when a term takes it) for the whole call.  Otherwise
+// it re-reads its X slices for every j and forms 2B - B^T block by block.
 void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
           const RingTerm* terms, int32_t nterms) {
   const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
                 zb = int64_t{d.n_a} * d.n_b;
   const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
   const int32_t h = local_count(d.n_k);
-  const int64_t R = int64_t{d.n_a} * d.n_i, K = int64_t{d.n_c} * h;
-  // Distinct X forms of the terms.
-  int32_t x_ops[4], nx = 0;
+  bool x_formed = false, y_formed = false;
   for (int32_t t = 0; t < nterms; ++t) {
-    bool seen = false;
-    for (int32_t u = 0; u < nx; ++u) seen = seen || x_ops[u] == terms[t].x_op;
-    if (!seen) x_ops[nx++] = terms[t].x_op;
+    x_formed = x_formed || terms[t].x_op == 2;
+    y_formed = y_formed || terms[t].y_op == 2 || terms[t].y_op == -2;
   }
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
-  const int64_t fused_need =
-      Scratch::total({SY, SZ, SX, R * d.n_b, K * d.n_b}) + nx * Scratch::rounded(R * K) + 64;
+  const int64_t XH = SX * h;
+  const int64_t fused_need = Scratch::total({SY, SZ, SY, XH, x_formed ? XH : 0}) + 64;
   const bool fused = nterms > 0 && 8 * fused_need <= free_bytes;
-  Scratch pool(fused ? fused_need : Scratch::total({SY, SZ, SX, xb, yb}));
+  Scratch pool(fused ? fused_need : Scratch::total({SY, SZ, SY, SX, xb}));
   double* y = pool.take(SY);
   double* z = pool.take(SZ);
-  double* x = pool.take(SX);
-  double* xp[4] = {nullptr, nullptr, nullptr, nullptr};
-  double *zp = nullptr, *yp = nullptr, *xt = nullptr, *yt = nullptr;
+  double* yt = pool.take(SY);
+  double* x = pool.take(fused ? XH : SX);
+  double* x2 = x_formed ? pool.take(fused ? XH : xb) : nullptr;
   if (fused) {
-    zp = pool.take(R * d.n_b);
-    yp = pool.take(K * d.n_b);
-    for (int32_t u = 0; u < nx; ++u) xp[u] = pool.take(R * K);
-    // X'(a i, c k) for the owned k, each form once.
     for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
       if (!owns(k)) continue;
-      read_slice(X, x, SX, k);
-      for (int32_t u = 0; u < nx; ++u)
-        for (int32_t i = 0; i < d.n_i; ++i)
-          for (int32_t c = 0; c < d.n_c; ++c) {
-            double* col = xp[u] + R * (c + int64_t{d.n_c} * kl) + int64_t{d.n_a} * i;
-            for (int32_t a = 0; a < d.n_a; ++a)
-              col[a] = x_element(x + i * xb, x_ops[u], d.n_a, d.n_c, a, c);
-          }
+      read_slice(X, x + kl * SX, SX, k);
+      if (x_formed) {
+        vec_copy(x2 + kl * SX, x + kl * SX, SX);
+        pre_op_blocks(x2 + kl * SX, d.n_a, d.n_i, 2);
+      }
       ++kl;
     }
-  } else {
-    xt = pool.take(xb);
-    yt = pool.take(yb);
   }
   for (int32_t j = 0; j < d.n_j; ++j) {
     if (owns(j)) read_slice(Y, y, SY, j);
@@ -100,55 +71,40 @@ void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
     broadcast(y, SY, owner(j));
     for (int32_t t = 0; t < nterms && h > 0; ++t) {
       const RingTerm& term = terms[t];
-      if (fused) {
-        int32_t u = 0;
-        while (x_ops[u] != term.x_op) ++u;
-        for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+      // Y' of the owned k: as stored (codes 1 and -1) or formed.
+      const double* yj = y;
+      const int32_t yc = term.y_op == -1 ? -1 : 1;
+      if (term.y_op == 2 || term.y_op == -2) {
+        for (int32_t k = 0; k < d.n_k; ++k) {
           if (!owns(k)) continue;
-          for (int32_t b = 0; b < d.n_b; ++b) {
-            double* col = yp + K * b + int64_t{d.n_c} * kl;
-            for (int32_t c = 0; c < d.n_c; ++c)
-              col[c] = y_element(y + k * yb, term.y_op, d.n_c, d.n_b, c, b);
-          }
-          ++kl;
+          vec_copy(yt + k * yb, y + k * yb, yb);
+          pre_op(yt + k * yb, d.n_c, term.y_op);
         }
-        gemm(xp[u], yp, zp, static_cast<int32_t>(R), static_cast<int32_t>(K), d.n_b, 1, 1, 1,
-             term.scale, 0.0);
-        for (int32_t i = 0; i < d.n_i; ++i) {
-          double* zi = z + i * zb;
-          for (int32_t b = 0; b < d.n_b; ++b) {
-            const double* col = zp + R * b + int64_t{d.n_a} * i;
-            if (term.z_code == -1)
-              for (int32_t a = 0; a < d.n_a; ++a) zi[b + int64_t{d.n_b} * a] += col[a];
-            else
-              for (int32_t a = 0; a < d.n_a; ++a) zi[a + int64_t{d.n_a} * b] += col[a];
-          }
-        }
-        continue;
+        yj = yt;
       }
-      for (int32_t k = 0; k < d.n_k; ++k) {
+      const int32_t xc = term.x_op == -1 ? -1 : 1, zc = term.z_code == -1 ? -1 : 1;
+      for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
         if (!owns(k)) continue;
-        read_slice(X, x, SX, k);
-        const double* yk = y + k * yb;
-        int32_t yc = term.y_op == -1 ? -1 : 1;
-        if (term.y_op == 2 || term.y_op == -2) {
-          vec_copy(yt, yk, yb);
-          pre_op(yt, d.n_c, term.y_op);
-          yk = yt;
-          yc = 1;
+        const double* xk = x + kl * SX;
+        if (!fused) {
+          read_slice(X, x, SX, k);
+          xk = x;
         }
+        const double* yk = yj + k * yb;
         for (int32_t i = 0; i < d.n_i; ++i) {
-          const double* xi = x + i * xb;
-          int32_t xc = term.x_op == -1 ? -1 : 1;
+          const double* xi = xk + i * xb;
           if (term.x_op == 2) {
-            vec_copy(xt, xi, xb);
-            pre_op(xt, d.n_a, 2);
-            xi = xt;
-            xc = 1;
+            if (fused) {
+              xi = x2 + kl * SX + i * xb;
+            } else {
+              vec_copy(x2, xi, xb);
+              pre_op(x2, d.n_a, 2);
+              xi = x2;
+            }
           }
-          gemm(xi, yk, z + i * zb, d.n_a, d.n_c, d.n_b, xc, yc, term.z_code == -1 ? -1 : 1,
-               term.scale);
+          gemm(xi, yk, z + i * zb, d.n_a, d.n_c, d.n_b, xc, yc, zc, term.scale);
         }
+        ++kl;
       }
     }
     finish_slice(Z, z, SZ, j);

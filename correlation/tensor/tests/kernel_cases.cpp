@@ -851,6 +851,13 @@ Outcome ring_c() { return ring(A, B, C, false, 0.4); }
 
 }  // namespace
 
+Outcome ring_closed_case(int32_t z_code, int32_t x_pre, int32_t y_pre, double beta) {
+  return ring(z_code, x_pre, y_pre, false, beta);
+}
+Outcome ring_open_case(int32_t x_code, int32_t y_code, int32_t z_code, double beta) {
+  return ring_open(x_code, y_code, z_code, beta);
+}
+
 const std::vector<KernelCase>& kernel_cases() {
   static const std::vector<KernelCase> cases = {
       {"ring_1_1_2", ring_c<1, 1, 2>},
