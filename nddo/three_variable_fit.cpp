@@ -224,4 +224,128 @@ void nddo_fit_function3_staged(double* exponents, double* coefficients, const do
   mem_release(rows);
 }
 
+// ------------------------------------------- direct fit over point triples
+
+void nddo_function3_basis_row(double* row, double* gradient_row, const double* A, const double* B, const double* C,
+                              double a, int32_t nt, int32_t ns, int32_t nr) {
+  auto distance = [](const double* p, const double* q) {
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+  };
+  const double r = distance(A, B), ac = distance(A, C), bc = distance(B, C);
+  const double t = (bc - ac) / r, s = 0.5 * (ac + bc - r);
+  double p[64], fs[64], fr[64];
+  nddo_legendre_values(p, t, nt - 1);
+  nddo_laguerre_functions(fs, 4.0 * a * s, 2, ns - 1);
+  nddo_laguerre_functions(fr, 2.0 * a * r, 2, nr - 1);
+  for (int32_t k = 0; k < nr; ++k)
+    for (int32_t j = 0; j < ns; ++j)
+      for (int32_t i = 0; i < nt; ++i) row[i + nt * (j + ns * k)] = p[i] * fs[j] * fr[k];
+  if (gradient_row != nullptr)
+    for (int32_t i = 0; i < nt * ns * nr; ++i) gradient_row[i] = (2.0 * s + r) * row[i];
+}
+
+void nddo_fit_function3_coefficients(double* errors, double* gradients, double* coefficients, const double* values,
+                                     const double* points, const double* weights, double a, int32_t npoints,
+                                     int32_t nt, int32_t ns, int32_t nr, int32_t nsets) {
+  const int64_t nb = static_cast<int64_t>(nt) * ns * nr;
+  double* N = mem_take<double>(tri(nb) + nb * nsets + 2 * nb);
+  double* rhs = N + tri(nb);  // nb x nsets
+  double* row = rhs + nb * nsets;
+  double* drow = row + nb;
+  std::memset(N, 0, sizeof(double) * (tri(nb) + nb * nsets));
+  for (int32_t i = 0; i < npoints; ++i) {
+    const double* x = points + 9 * static_cast<int64_t>(i);
+    nddo_function3_basis_row(row, nullptr, x, x + 3, x + 6, a, nt, ns, nr);
+    for (int64_t k = 0; k < nb; ++k) {
+      const double wk = weights[i] * row[k];
+      double* Nk = N + tri(k);
+      for (int64_t l = 0; l <= k; ++l) Nk[l] += wk * row[l];
+      for (int32_t j = 0; j < nsets; ++j) rhs[k * nsets + j] += wk * values[static_cast<int64_t>(j) * npoints + i];
+    }
+  }
+  nddo_normal_matrix_inverse(N, static_cast<int32_t>(nb), true);
+  // coefficients[j nb + k] = sum_l Ninv[k][l] rhs[l][j].
+  la_multiply_blocked(rhs, N, coefficients, nsets, static_cast<int32_t>(nb), static_cast<int32_t>(nb), 1, 0, -1, 1.0,
+                      0.0);
+  for (int32_t j = 0; j < nsets; ++j) {
+    errors[j] = 0.0;
+    if (gradients != nullptr) gradients[j] = 0.0;
+  }
+  for (int32_t i = 0; i < npoints; ++i) {
+    const double* x = points + 9 * static_cast<int64_t>(i);
+    nddo_function3_basis_row(row, drow, x, x + 3, x + 6, a, nt, ns, nr);
+    for (int32_t j = 0; j < nsets; ++j) {
+      const double* c = coefficients + j * nb;
+      double model = 0.0, dmodel = 0.0;
+      for (int64_t k = 0; k < nb; ++k) {
+        model += row[k] * c[k];
+        dmodel += drow[k] * c[k];
+      }
+      const double e = values[static_cast<int64_t>(j) * npoints + i] - model;
+      errors[j] += weights[i] * e * e;
+      if (gradients != nullptr) gradients[j] += weights[i] * e * dmodel;
+    }
+  }
+  for (int32_t j = 0; j < nsets; ++j) nddo_function3_to_monomials(coefficients + j * nb, a, a, nt, ns, nr);
+  mem_release(N);
+}
+
+void nddo_optimise_function3_exponent(double* errors, double* exponent, double* coefficients, const double* values,
+                                      const double* points, const double* weights, int32_t npoints, int32_t nt,
+                                      int32_t ns, int32_t nr, int32_t nsets, double tolerance) {
+  double* g = mem_take<double>(nsets);
+  nddo_exponent::newton(exponent, 0.001, tolerance, true, errors, nsets, [&](double a) {
+    nddo_fit_function3_coefficients(errors, g, coefficients, values, points, weights, a, npoints, nt, ns, nr, nsets);
+    double G = 0.0;
+    for (int32_t j = 0; j < nsets; ++j) G += g[j];
+    return G;
+  });
+  mem_release(g);
+}
+
+void nddo_scan_function3_exponent(double* errors, double* exponent, double* coefficients, const double* values,
+                                  const double* points, const double* weights, int32_t npoints, int32_t nt,
+                                  int32_t ns, int32_t nr, int32_t nsets, int32_t nscan, double amin, double amax,
+                                  double tolerance) {
+  nddo_exponent::scan(exponent, errors, nsets, nscan, amin, amax, [&](double* a) {
+    nddo_optimise_function3_exponent(errors, a, coefficients, values, points, weights, npoints, nt, ns, nr, nsets,
+                                     tolerance);
+  });
+}
+
+void nddo_fit_function3_orders(double* errors, double* exponent, double* coefficients, const double* values,
+                               const double* points, const double* weights, int32_t* nt, int32_t* ns, int32_t* nr,
+                               int32_t npoints, int32_t nsets, int32_t ntmin, int32_t ntmax, int32_t nsmin,
+                               int32_t nsmax, int32_t nrmin, int32_t nrmax, int32_t nscan, double amin, double amax,
+                               double tolerance, double target) {
+  *nt = ntmin;
+  *ns = nsmin;
+  *nr = nrmin;
+  if (ntmin > ntmax || nsmin > nsmax || nrmin > nrmax) return;
+  for (int32_t a = ntmin;; ++a) {
+    double previous_s = 0.0;
+    for (int32_t b = nsmin;; ++b) {
+      double previous_r = 0.0, e = 0.0;
+      for (int32_t c = nrmin;; ++c) {
+        nddo_scan_function3_exponent(errors, exponent, coefficients, values, points, weights, npoints, a, b, c, nsets,
+                                     nscan, amin, amax, tolerance);
+        double total = 0.0;
+        for (int32_t j = 0; j < nsets; ++j) total += errors[j];
+        e = std::sqrt(total);
+        std::printf("Nt=%d Ns=%d Nr=%d e=%10.8lf\n", a, b, c, e);
+        std::fflush(stdout);
+        *nt = a;
+        *ns = b;
+        *nr = c;
+        if (e <= target) return;
+        if ((c > nrmin && previous_r - e <= 0.25 * target) || c == nrmax) break;
+        previous_r = e;
+      }
+      if ((b > nsmin && previous_s - e <= 0.5 * target) || b == nsmax) break;
+      previous_s = e;
+    }
+    if (a == ntmax) return;
+  }
+}
+
 }  // namespace kelvane

@@ -54,3 +54,34 @@ void nddo_fit_function3_staged(double* exponents, double* coefficients, const do
                                double target);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// ------------------------------------------- direct fit over point triples
+// Basis P_i(t) exp(-2a s) L_j^(2)(4a s) exp(-a r) L_k^(2)(2a r), index
+// i + nt (j + ns k), one exponent a; points are NddoPointTriple (A, B, C).
+// One triple's basis row and (may be null) the row times (2s + r).
+void nddo_function3_basis_row(double* row, double* gradient_row, const double* A, const double* B, const double* C,
+                              double a, int32_t nt, int32_t ns, int32_t nr);
+// nsets value sets (npoints each) at a fixed a: errors, gradients (may be
+// null; half of d error / d a) and coefficients [nsets nt ns nr], returned as
+// monomial coefficients with beta = alpha = a.
+void nddo_fit_function3_coefficients(double* errors, double* gradients, double* coefficients, const double* values,
+                                     const double* points, const double* weights, double a, int32_t npoints,
+                                     int32_t nt, int32_t ns, int32_t nr, int32_t nsets);
+void nddo_optimise_function3_exponent(double* errors, double* exponent, double* coefficients, const double* values,
+                                      const double* points, const double* weights, int32_t npoints, int32_t nt,
+                                      int32_t ns, int32_t nr, int32_t nsets, double tolerance);
+void nddo_scan_function3_exponent(double* errors, double* exponent, double* coefficients, const double* values,
+                                  const double* points, const double* weights, int32_t npoints, int32_t nt,
+                                  int32_t ns, int32_t nr, int32_t nsets, int32_t nscan, double amin, double amax,
+                                  double tolerance);
+// Loops nt (outer), ns, nr (inner); prints "Nt= Ns= Nr= e=" per fit.
+// Coefficients must hold nsets ntmax nsmax nrmax.
+void nddo_fit_function3_orders(double* errors, double* exponent, double* coefficients, const double* values,
+                               const double* points, const double* weights, int32_t* nt, int32_t* ns, int32_t* nr,
+                               int32_t npoints, int32_t nsets, int32_t ntmin, int32_t ntmax, int32_t nsmin,
+                               int32_t nsmax, int32_t nrmin, int32_t nrmax, int32_t nscan, double amin, double amax,
+                               double tolerance, double target);
+
+}  // namespace kelvane

@@ -135,5 +135,41 @@ TEST(NddoThreeVariableFit, MonomialConversionMatchesOrthogonalBasis) {
   EXPECT_EQ(one, 0.37);
 }
 
+TEST(NddoThreeVariableFit, DirectFitRecoversTwoSetsWithOneExponent) {
+  angular_test::ensure_pool();
+  const int32_t Mt = 4, Ms = 6, Mr = 6;
+  std::vector<NddoPointTriple> p(Mt * Ms * Mr);
+  std::vector<double> w(p.size()), t(Mt), wt(Mt), s(Ms), ws(Ms), r(Mr), wr(Mr);
+  nddo_elliptic_triple_grid(p.data(), w.data(), t.data(), wt.data(), s.data(), ws.data(), r.data(), wr.data(), 8.0, 3,
+                            Mt, Ms, Mr);
+  // Set 0: exp(-a (2s + r)) (1 + 0.3 t)(1 + 0.4 s)(0.8 + 0.25 r); set 1:
+  // exp(-a (2s + r)) (0.5 - t s + 0.2 r).
+  const double a0 = 0.9;
+  const int64_t n = static_cast<int64_t>(p.size());
+  std::vector<double> v(2 * n);
+  for (int32_t ir = 0; ir < Mr; ++ir)
+    for (int32_t is = 0; is < Ms; ++is)
+      for (int32_t it = 0; it < Mt; ++it) {
+        const int64_t i = (ir * Ms + is) * Mt + it;
+        const double e = std::exp(-a0 * (2 * s[is] + r[ir]));
+        v[i] = e * (1 + 0.3 * t[it]) * (1 + 0.4 * s[is]) * (0.8 + 0.25 * r[ir]);
+        v[n + i] = e * (0.5 - t[it] * s[is] + 0.2 * r[ir]);
+      }
+  std::vector<double> c(16), err(2);
+  double a = 1.0;
+  testing::internal::CaptureStdout();
+  nddo_optimise_function3_exponent(err.data(), &a, c.data(), v.data(), p[0].xyz, w.data(), static_cast<int32_t>(n), 2,
+                                   2, 2, 2, 1e-10);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("a=0.9000000000 f=", 0), 0u) << out;
+  EXPECT_NEAR(a, a0, 1e-8) << out;
+  const double truth0[8] = {0.8, 0.24, 0.32, 0.096, 0.25, 0.075, 0.1, 0.03};
+  const double truth1[8] = {0.5, 0.0, 0.0, -1.0, 0.2, 0.0, 0.0, 0.0};
+  for (int32_t k = 0; k < 8; ++k) {
+    EXPECT_NEAR(c[k], truth0[k], 1e-7) << k;
+    EXPECT_NEAR(c[8 + k], truth1[k], 1e-7) << k;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
