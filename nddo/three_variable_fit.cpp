@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "nddo/exponent_search.h"
@@ -346,6 +348,52 @@ void nddo_fit_function3_orders(double* errors, double* exponent, double* coeffic
     }
     if (a == ntmax) return;
   }
+}
+
+// ------------------------------------------------------------ diagnostics
+
+void nddo_print_tensor_mode_spectra(const double* array, int32_t na, int32_t nb, int32_t nc, double* top) {
+  const int32_t dims[3] = {na, nb, nc};
+  const int32_t nmax = std::max(na, std::max(nb, nc));
+  double* G = mem_take<double>(tri(nmax) + 2 * int64_t{nmax} * nmax + 2 * nmax);
+  double* V = G + tri(nmax);
+  double* W = V + int64_t{nmax} * nmax;
+  double* e = W + int64_t{nmax} * nmax;
+  double* sorted = e + nmax;
+  for (int32_t d = 0; d < 3; ++d) {
+    const int32_t n = dims[d];
+    std::memset(G, 0, sizeof(double) * tri(n));
+    // Element (i, j, k) at i + na (j + nb k); the index under study is p.
+    for (int32_t k = 0; k < nc; ++k)
+      for (int32_t j = 0; j < nb; ++j)
+        for (int32_t i = 0; i < na; ++i) {
+          const int32_t idx[3] = {i, j, k};
+          if (idx[d] != 0) continue;  // one fibre per combination of the other two
+          const int64_t stride = d == 0 ? 1 : d == 1 ? na : int64_t{na} * nb;
+          const double* fibre = array + i + int64_t{na} * (j + int64_t{nb} * k);
+          for (int32_t p = 0; p < n; ++p)
+            for (int32_t q = 0; q <= p; ++q) G[tri(p) + q] += fibre[p * stride] * fibre[q * stride];
+        }
+    std::printf("A(%d):\n", d);
+    vec_print_matrix(G, n, 0, 0);
+    la_jacobi_eigen(G, V, e, n, 0);
+    // Ascending order, eigenvectors following their values.
+    for (int32_t a = 0; a < n; ++a) {
+      int32_t best = 0;
+      for (int32_t b = 1; b < n; ++b)
+        if (e[b] < e[best]) best = b;
+      sorted[a] = e[best];
+      std::memcpy(W + int64_t{a} * n, V + int64_t{best} * n, sizeof(double) * n);
+      e[best] = std::numeric_limits<double>::infinity();
+    }
+    std::printf("a:");
+    vec_print_matrix(sorted, 1, -n, 0);
+    std::printf("B:\n");
+    vec_print_matrix(W, n, -n, 0);
+    if (top != nullptr) top[d] = sorted[n - 1];
+  }
+  std::fflush(stdout);
+  mem_release(G);
 }
 
 }  // namespace kelvane

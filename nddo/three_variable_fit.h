@@ -84,4 +84,11 @@ void nddo_fit_function3_orders(double* errors, double* exponent, double* coeffic
                                int32_t nsmax, int32_t nrmin, int32_t nrmax, int32_t nscan, double amin, double amax,
                                double tolerance, double target);
 
+// ------------------------------------------------------------ diagnostics
+// For each index of an na x nb x nc array (first index fastest): its Gram
+// matrix over the other two indices ("A(%d):", packed), the eigenvalues
+// ascending ("a:") and the eigenvectors as rows ("B:"). Returns the largest
+// eigenvalue of each index in top[3] when top is not null.
+void nddo_print_tensor_mode_spectra(const double* array, int32_t na, int32_t nb, int32_t nc, double* top = nullptr);
+
 }  // namespace kelvane

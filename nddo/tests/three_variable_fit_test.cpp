@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST(NddoThreeVariableFit, DirectFitRecoversTwoSetsWithOneExponent) {
   for (int32_t k = 0; k < 8; ++k) {
     EXPECT_NEAR(c[k], truth0[k], 1e-7) << k;
     EXPECT_NEAR(c[8 + k], truth1[k], 1e-7) << k;
+  }
+}
+
+TEST(NddoThreeVariableFit, ModeSpectraOfARankOneArray) {
+  angular_test::ensure_pool();
+  const double a[3] = {1.0, -2.0, 0.5}, b[2] = {0.3, 0.4}, c[4] = {1.0, 1.0, -1.0, 2.0};
+  std::vector<double> x(24);
+  for (int32_t k = 0; k < 4; ++k)
+    for (int32_t j = 0; j < 2; ++j)
+      for (int32_t i = 0; i < 3; ++i) x[i + 3 * (j + 2 * k)] = a[i] * b[j] * c[k];
+  double top[3];
+  testing::internal::CaptureStdout();
+  nddo_print_tensor_mode_spectra(x.data(), 3, 2, 4, top);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const double norm = (1 + 4 + 0.25) * (0.09 + 0.16) * (1 + 1 + 1 + 4);
+  for (int32_t d = 0; d < 3; ++d) EXPECT_NEAR(top[d], norm, 1e-12 * norm) << out;
+  EXPECT_NE(out.find("A(0):"), std::string::npos);
+  EXPECT_NE(out.find("A(2):"), std::string::npos);
+  // Every other eigenvalue is zero: the "a:" lines end in the one value.
+  size_t at = 0;
+  for (int32_t d = 0; d < 3; ++d) {
+    at = out.find("a:", at);
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream line(out.substr(at + 2, out.find('\n', at) - at - 2));
+    std::vector<double> v;
+    double y;
+    while (line >> y) v.push_back(y);
+    ASSERT_EQ(v.size(), static_cast<size_t>(d == 0 ? 3 : d == 1 ? 2 : 4));
+    for (size_t i = 0; i + 1 < v.size(); ++i) EXPECT_NEAR(v[i], 0.0, 1e-9);
+    ++at;
   }
 }
 
