@@ -1,12 +1,17 @@
 // Speed of the three-variable fits of the NDDO parameter derivation: one
 // fixed-exponent slice fit on the derivation's 20 x 50 slice with 9 x 9
 // basis functions (the inner step of every Newton pass), and the staged fit
-// of one smooth synthetic function on a 20 x 50 x 50 grid.
+// of one smooth synthetic function on a 20 x 50 x 50 grid, and the whole
+// three-centre step of a hydrogen-like triple.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "nddo/tests/nddo_species_util.h"
+#include "nddo/three_centre_fit.h"
 #include "nddo/three_variable_fit.h"
 #include "nddo/triple_grids.h"
 #include "runtime/runtime.h"
@@ -66,5 +71,23 @@ void BM_StagedFitOneFunction(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StagedFitOneFunction)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole three-centre step of a hydrogen-like triple (one parameter):
+// 50,000 potential blocks and one staged fit.
+void BM_ThreeCentreStepHydrogenTriple(benchmark::State& state) {
+  ensure_pool();
+  auto h = species_test::make_species({0, -1, {{0.6}}, {{1.0}}, {{0.0}}, {1}});
+  h->atom = 1;
+  auto triple = std::make_unique<NddoTriple>();
+  for (auto _ : state) {
+    std::FILE* keep = stdout;
+    stdout = std::fopen("/dev/null", "w");
+    nddo_fit_three_centre(h.get(), h.get(), h.get(), triple.get(), 1e-4, 0);
+    std::fclose(stdout);
+    stdout = keep;
+    benchmark::DoNotOptimize(triple->list[0][0].c[0]);
+  }
+}
+BENCHMARK(BM_ThreeCentreStepHydrogenTriple)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
