@@ -50,7 +50,13 @@ void nddo_find_pair_distance(double* r_io, const NddoSpecies* A, const NddoSpeci
     }
     std::printf(" r=%15.12lf f=%15.12lf g=%15.12lf d=%15.12lf\n", r, E, g, step);
     std::fflush(stdout);
-    if (n == 14 || (!clipped && std::fabs(step) <= 1e-10)) break;
+    if (!clipped && std::fabs(step) <= 1e-10) break;
+    // Fifteen steps without convergence: the last value would be a wrong
+    // distance for every table built on it.
+    if (n == 14)
+      run_fatal_stop_printf(" distance search of the pair (%d,%d) not converged in 15 steps: r=%.10lf E=%.10lf "
+                            "target=%.10lf\n",
+                            A->atom, B->atom, r, E, target);
     r += step;
   }
   *r_io = r + step;

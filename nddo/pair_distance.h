@@ -15,7 +15,8 @@ struct NddoSpecies;
 void nddo_spherical_pair_energy(double* E, double* dE, const NddoSpecies* A, const NddoSpecies* B, double r);
 // Newton steps from *r (0.5 when *r <= 0) towards E(r) = target: at most 15,
 // steps clipped to +-1, a step through zero halves r; one line per step
-// (" r= f= g= d="); *r holds the last point plus its step.
+// (" r= f= g= d="); *r holds the last point plus its step. A search not
+// converged after 15 steps stops the run naming the pair.
 void nddo_find_pair_distance(double* r, const NddoSpecies* A, const NddoSpecies* B, double target);
 // The model of the two atoms as one cluster at distance r (two separate
 // atoms for r <= 0): prints "r=", "U=", the occupations ("o:"), the

@@ -100,6 +100,15 @@ int32_t nddo_fit_function2_list(NddoFunction2* records, const double* curves, co
   return count;
 }
 
+void nddo_check_fitted_record(const NddoFunction2* record, double error, const char* class_name, int32_t parameter,
+                              int32_t za, int32_t zb) {
+  bool finite = std::isfinite(error) && std::isfinite(record->a) && std::isfinite(record->q);
+  for (int32_t k = 0; k < record->n && k < kMaxOrder; ++k) finite = finite && std::isfinite(record->c[k]);
+  if (!finite)
+    run_fatal_stop_printf(" NDDO pair (%d,%d): the fit of class %s parameter %d is not finite\n", za, zb, class_name,
+                          parameter);
+}
+
 void nddo_fit_two_centre(const NddoSpecies* A, const NddoSpecies* B, NddoPair* pair, const FunctionalDescriptor* xc,
                          double tolerance) {
   const int32_t LoA = A->Lo, LvA = A->Lv, LoB = B->Lo, LvB = B->Lv;
@@ -211,6 +220,7 @@ void nddo_fit_two_centre(const NddoSpecies* A, const NddoSpecies* B, NddoPair* p
                                    1, kMaxOrder, 1, tolerance);
   eij.m = keep_m;
   eij.q = keep_q;
+  nddo_check_fitted_record(&eij, error, "eij", 0, A->atom, B->atom);
   for (int32_t c : kFitOrder) {
     pair->count[c] = count[c];
     NddoFunction2* rec = pair->functions + nddo_pair_list_start(c);
@@ -218,6 +228,7 @@ void nddo_fit_two_centre(const NddoSpecies* A, const NddoSpecies* B, NddoPair* p
       rec[i] = NddoFunction2{};
       rec[i].n = nddo_fit_function2_order(&error, &rec[i].a, rec[i].c, tables + c * table_size + int64_t{i} * kPoints,
                                           r, w, 0.0, 0.0, 0, kAmin, kAmax, kScan, kPoints, 1, kMaxOrder, 1, tolerance);
+      nddo_check_fitted_record(rec + i, error, nddo_pair_list_name(c), i, A->atom, B->atom);
     }
   }
 

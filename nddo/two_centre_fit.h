@@ -32,4 +32,10 @@ int32_t nddo_fit_function2_list(NddoFunction2* records, const double* curves, co
                                 double amin, double amax, int32_t nscan, int32_t npoints, int32_t nmax, int32_t count,
                                 double tolerance);
 
+// Stops the run naming the pair, the class and the parameter when a fitted
+// record (its exponent, tail or first n coefficients) or its error is not
+// finite, so that no NaN reaches the "$nddo2" group.
+void nddo_check_fitted_record(const NddoFunction2* record, double error, const char* class_name, int32_t parameter,
+                              int32_t za, int32_t zb);
+
 }  // namespace kelvane

@@ -4,6 +4,8 @@
 // and the two-atom printer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "nddo/nddo_data.h"
 #include "nddo/pair_distance.h"
+#include "runtime/runtime.h"
 #include "nddo/tests/angular_test_util.h"
 #include "nddo/tests/nddo_species_util.h"
 
@@ -70,15 +73,23 @@ TEST(NddoPairDistance, SearchFindsTheDistanceOfAnEnergy) {
   EXPECT_NEAR(r, 1.8, 1e-8);
   EXPECT_LT(s.size(), 15u);
   EXPECT_LE(std::fabs(s.back()[3]), 1e-10);
-  // No start: 0.5. A far target: clipped steps of exactly one, never through
-  // zero, 15 steps at most.
+  // No start: 0.5. A target below the curve: clipped steps of exactly one,
+  // never through zero, and after 15 steps a stop naming the pair.
   // The target five Newton lengths beyond 0.5: the first step is +1.
   double E05, g05;
   nddo_spherical_pair_energy(&E05, &g05, &p.A, &p.B, 0.5);
   r = -1.0;
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
   testing::internal::CaptureStdout();
-  nddo_find_pair_distance(&r, &p.A, &p.B, E05 + 5.0 * g05);
-  s = steps(testing::internal::GetCapturedStdout());
+  bool stopped = false;
+  try {
+    nddo_find_pair_distance(&r, &p.A, &p.B, E05 + 5.0 * g05);
+  } catch (const std::runtime_error&) {
+    stopped = true;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  run_fatal_stop_hook = nullptr;
+  s = steps(out);
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(s[0][0], 0.5);
   EXPECT_LE(s.size(), 15u);
@@ -90,7 +101,10 @@ TEST(NddoPairDistance, SearchFindsTheDistanceOfAnEnergy) {
   }
   EXPECT_TRUE(clipped);
   EXPECT_EQ(s[0][3], 1.0);
-  EXPECT_GT(r, 0.0);
+  EXPECT_EQ(s.size(), 15u);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find(" distance search of the pair (6,1) not converged in 15 steps"), std::string::npos) << out;
+  EXPECT_EQ(r, -1.0);
 }
 
 TEST(NddoPairDistance, TwoAtomPrinter) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "nddo/tests/angular_test_util.h"
 #include "nddo/tests/nddo_species_util.h"
 #include "nddo/two_centre_fit.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -108,6 +110,36 @@ TEST(NddoTwoCentreFit, CurveListsWithAndWithoutTail) {
   EXPECT_NE(out.find("   1: m=0 cm= 0.0000000000\n"), std::string::npos);
   EXPECT_EQ(rec[0].m, 1);
   EXPECT_EQ(rec[1].q, 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(NddoTwoCentreFit, NonFiniteFitStopsNamingClassAndParameter) {
+  NddoFunction2 rec{};
+  rec.n = 2;
+  rec.a = 1.2;
+  rec.c[0] = 0.5;
+  rec.c[1] = -0.25;
+  rec.c[5] = std::nan("");  // beyond n: not part of the function
+  nddo_check_fitted_record(&rec, 1e-4, "fooij", 3, 1, 6);
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+  for (int32_t bad = 0; bad < 3; ++bad) {
+    NddoFunction2 r = rec;
+    double error = 1e-4;
+    if (bad == 0) r.c[1] = std::nan("");
+    if (bad == 1) r.a = INFINITY;
+    if (bad == 2) error = std::nan("");
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(nddo_check_fitted_record(&r, error, "fooij", 3, 1, 6), std::runtime_error) << bad;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" NDDO pair (1,6): the fit of class fooij parameter 3 is not finite"), std::string::npos)
+        << out;
+  }
+  run_fatal_stop_hook = nullptr;
 }
 
 }  // namespace
