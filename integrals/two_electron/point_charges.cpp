@@ -154,11 +154,11 @@ void sqrt_columns(double* out, const double* in, int width) {
 
 // The scaled Boys values c sqrt(s) (-2s)^n F_n(s R2), n = 0..M, in columns
 // (boys[n kBlock + j]) where every T = s R2 >= 2M + 36: the asymptotic form
-// with the operations of the one-argument routine. R2, s and c are
-// overwritten.
+// with the operations of the one-argument routine. uniform_root > 0 is
+// sqrt(s), the same in every column. R2, s and c are overwritten.
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 void far_boys(double* __restrict boys, double* __restrict R2, double* __restrict s, double* __restrict c, int M,
-              int width) {
+              int width, double uniform_root) {
   double* inv = R2;  // each R2 is read before its place takes 1/T
   double* root = boys + kBlock;  // scratch: the rows above 0 are written last
   const Lanes8 one = {1, 1, 1, 1, 1, 1, 1, 1};
@@ -168,7 +168,10 @@ void far_boys(double* __restrict boys, double* __restrict R2, double* __restrict
     lanes_at(boys + g) = kQuarterPi * lanes_at(inv + g);
   }
   sqrt_columns(boys, boys, width);
-  sqrt_columns(root, s, width);
+  if (uniform_root > 0.0)
+    for (int j = 0; j < width; ++j) root[j] = uniform_root;
+  else
+    sqrt_columns(root, s, width);
   for (int g = 0; g < width; g += kLanes) {
     lanes_at(c + g) = lanes_at(c + g) * lanes_at(root + g);  // the running scale f
     lanes_at(s + g) = -2 * lanes_at(s + g);                  // its step
@@ -187,6 +190,43 @@ void far_boys(double* __restrict boys, double* __restrict R2, double* __restrict
   }
 }
 
+// The inputs of one record at a block of points held by axis (x, y, z and
+// the exponents t, or t null for point charges): P - C by axis, R2, the
+// effective exponents s and the factors c. Returns whether every column is
+// in the asymptotic range of the Boys function of order M.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+bool block_inputs(double* __restrict d, double* __restrict R2, double* __restrict s, double* __restrict c,
+                  const double* x, const double* y, const double* z, const double* t, const PrimitivePair& r,
+                  double factor, int M, int width) {
+  const double p = r.exponent_sum;
+  const Lanes8 zero = {0, 0, 0, 0, 0, 0, 0, 0};
+  const Lanes8 limit = zero + (2 * M + 36);
+  const Lanes8 P = zero + p;
+  typedef long long Mask8 __attribute__((vector_size(kLanes * sizeof(long long))));
+  Mask8 near = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (int g = 0; g < width; g += kLanes) {
+    const Lanes8 dx = r.centre[0] - lanes_at(x + g);
+    const Lanes8 dy = r.centre[1] - lanes_at(y + g);
+    const Lanes8 dz = r.centre[2] - lanes_at(z + g);
+    lanes_at(d + g) = dx;
+    lanes_at(d + kBlock + g) = dy;
+    lanes_at(d + 2 * kBlock + g) = dz;
+    const Lanes8 r2 = dx * dx + dy * dy + dz * dz;
+    lanes_at(R2 + g) = r2;
+    Lanes8 se = P;
+    if (t) {
+      const Lanes8 T = lanes_at(t + g);
+      se = T == 0.0 ? P : P * T / (P + T);
+    }
+    lanes_at(s + g) = se;
+    lanes_at(c + g) = zero + factor;
+    near |= limit > r2 * se;
+  }
+  long long any = 0;
+  for (int j = 0; j < kLanes; ++j) any |= near[j];
+  return any == 0;
+}
+
 struct PointBlock {
   double* boys;   // 41 x kBlock, order-major
   double* batch;  // kBlock x 41, point-major (as the batched Boys call writes it)
@@ -196,6 +236,9 @@ struct PointBlock {
   double* s;
   double* c;
   int32_t* sums;  // positions of the summed Hermite indices
+  double* points = nullptr;  // the points by axis, then the exponents, lanes(P) each
+  int64_t stride = 0;
+  bool exponents = false;
   const int32_t* index;
   const BlockTableShape& shape = block_table_shape();
   PointBlock() {
@@ -210,7 +253,8 @@ struct PointBlock {
     eri_cartesian_tables(nullptr, nullptr, &index);
   }
   ~PointBlock() {
-    if (sums) mem_release(sums);  // the pool hands back in reverse order
+    if (points) mem_release(points);  // the pool hands back in reverse order
+    if (sums) mem_release(sums);
     mem_release(boys);
   }
   PointBlock(const PointBlock&) = delete;
@@ -229,37 +273,35 @@ struct PointBlock {
       for (int k = 0; k < terms; ++k) sums[i * terms + k] = entry(index[i] + index[k]);
   }
 
+  // The P points (and exponents, or null for point charges) by axis, the
+  // columns past P repeating the last point.
+  void load_points(const double* positions, const double* exps, int32_t P) {
+    stride = lanes(P);
+    exponents = exps != nullptr;
+    points = mem_take<double>(4 * stride);
+    for (int64_t j = 0; j < stride; ++j) {
+      const int64_t at = j < P ? j : P - 1;
+      for (int x = 0; x < 3; ++x) points[x * stride + j] = positions[3 * at + x];
+      points[3 * stride + j] = exps ? exps[at] : 0.0;
+    }
+  }
+
   // The table of record r at points [first, first + n) up to order M, in
   // lanes(n) columns (the columns past n repeat the last point).
-  void build(const PrimitivePair& r, const double* positions, const double* exponents, int32_t first, int n, int M) {
-    const double p = r.exponent_sum;
-    const double factor = r.prefactor / kEriPi32;
+  void build(const PrimitivePair& r, int32_t first, int n, int M) {
     const int width = lanes(n);
-    double* dx = d;
-    double* dy = d + kBlock;
-    double* dz = d + 2 * kBlock;
-    for (int j = 0; j < width; ++j) {
-      const int32_t at = first + (j < n ? j : n - 1);
-      const double* C = positions + 3 * static_cast<int64_t>(at);
-      dx[j] = r.centre[0] - C[0];
-      dy[j] = r.centre[1] - C[1];
-      dz[j] = r.centre[2] - C[2];
-      R2[j] = dx[j] * dx[j] + dy[j] * dy[j] + dz[j] * dz[j];
-      const double T = exponents ? exponents[at] : 0.0;
-      s[j] = T == 0.0 ? p : p * T / (p + T);
-      c[j] = 1.0 * factor;
-    }
+    const double* x = points + first;
+    const bool far = block_inputs(d, R2, s, c, x, x + stride, x + 2 * stride, exponents ? x + 3 * stride : nullptr, r,
+                                  1.0 * (r.prefactor / kEriPi32), M, width);
     // Far from every point of the block the Boys values take their
     // asymptotic form (the branch the batched call would take, T >= 2M + 36):
     // computed here in columns, with the same operations.
-    bool far = true;
-    for (int j = 0; j < width; ++j) far = far && !(2 * M + 36 > R2[j] * s[j]);
     if (far) {
-      far_boys(boys, R2, s, c, M, width);
+      far_boys(boys, R2, s, c, M, width, exponents ? 0.0 : std::sqrt(r.exponent_sum));
     } else {
       prim_boys_function_batch(batch, 41, R2, s, c, width, M);
-      for (int n = 0; n <= M; ++n)
-        for (int j = 0; j < width; ++j) boys[n * kBlock + j] = batch[41 * j + n];
+      for (int n2 = 0; n2 <= M; ++n2)
+        for (int j = 0; j < width; ++j) boys[n2 * kBlock + j] = batch[41 * j + n2];
     }
     block_table_steps(table, boys, d, shape, M, width);
   }
@@ -324,6 +366,7 @@ void eri_pair_field_at_points(double* out, const double* positions, const double
     PointBlock b;
     const int terms = prim_hermite_length(top);
     b.prepare_sums(nk, terms);
+    b.load_points(positions, exponents, point_count);
     double* values = mem_take<double>(static_cast<int64_t>(nk) * kBlock);
     vec_fill(values, 0.0, static_cast<int64_t>(nk) * kBlock);
     for (int32_t first = 0; first < point_count; first += kBlock) {
@@ -333,7 +376,7 @@ void eri_pair_field_at_points(double* out, const double* positions, const double
         for (int i = 0; i < nk; ++i) values[i * kBlock + j] = o[static_cast<int64_t>(j) * nk + i];
       for (int32_t k = 0; k < record_count; ++k) {
         const PrimitivePair& r = list[k];
-        b.build(r, positions, exponents, first, count, r.max_order + order);
+        b.build(r, first, count, r.max_order + order);
         // derivatives with respect to the point carry the opposite sign at odd order
         for (int i = 0; i < nk; ++i)
           b.combine(values + i * kBlock, r.first_area, i, prim_hermite_length(r.max_order), terms, count,
@@ -367,6 +410,7 @@ void eri_pair_potential_at_points(double* out, const double* positions, const Pr
     PointBlock b;
     const int terms = prim_hermite_length(top);
     b.prepare_sums(1, terms);
+    b.load_points(positions, nullptr, point_count);
     double* values = mem_take<double>(static_cast<int64_t>(sets) * kBlock);
     vec_fill(values, 0.0, static_cast<int64_t>(sets) * kBlock);
     for (int32_t first = 0; first < point_count; first += kBlock) {
@@ -376,7 +420,7 @@ void eri_pair_potential_at_points(double* out, const double* positions, const Pr
       for (int32_t k = 0; k < record_count; ++k) {
         const PrimitivePair& r = list[k];
         const int n = prim_hermite_length(r.max_order);
-        b.build(r, positions, nullptr, first, count, r.max_order);
+        b.build(r, first, count, r.max_order);
         for (int set = 0; set < sets; ++set)
           b.combine(values + set * kBlock, r.first_area + static_cast<int64_t>(set) * n, 0, n, terms, count, false);
       }
