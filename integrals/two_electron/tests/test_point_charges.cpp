@@ -201,6 +201,51 @@ TEST_F(PointCharges, FieldAndPotentialAtPoints) {
   release(h);
 }
 
+// Points taken in blocks (two full ones and a ragged tail; near, on top of
+// the pair and far out where the Boys function takes its asymptotic form)
+// give what the one-point kernels give, added to what the output held.
+TEST_F(PointCharges, BlocksOfPointsAgreeWithOnePointAtATime) {
+  const double* g = geometry.data();
+  const int sets = 2;
+  std::vector<double> D2(D);
+  for (double v : D) D2.push_back(0.3 * v - 0.2);
+  PairListHandle h;
+  eri_atom_pair_primitives(&h.list, &h.count, g, g + 3, &X->block, &Y->block, 2, sets, 0, 0.0);
+  eri_pair_density_hermite(h.list, nullptr, g, g + 3, &X->block, &Y->block, D2.data(), h.count, sets);
+  const int P = 77;
+  std::vector<double> points(3 * P), exps(P);
+  for (int j = 0; j < P; ++j) {
+    const double scale = j % 5 == 0 ? 40.0 : 1.5;
+    for (int x = 0; x < 3; ++x) points[3 * j + x] = scale * std::sin(0.7 * j + 1.9 * x + 0.3);
+    exps[j] = j % 3 == 0 ? 0.0 : 0.5 + 0.1 * j;
+  }
+  for (int x = 0; x < 3; ++x) points[3 * 10 + x] = h.list[0].centre[x];
+  for (int order = 0; order <= 2; ++order) {
+    const int nk = prim_hermite_length(order);
+    std::vector<double> field(static_cast<size_t>(P) * nk);
+    for (size_t k = 0; k < field.size(); ++k) field[k] = 0.01 * static_cast<double>(k);
+    eri_pair_field_at_points(field.data(), points.data(), exps.data(), h.list, h.count, P, order);
+    for (int j = 0; j < P; ++j) {
+      std::vector<double> want(nk, 0.0);
+      eri_pair_field_at_charge(want.data(), &points[3 * j], h.list, exps[j], -1.0, h.count, order);
+      double big = 0;
+      for (double v : want) big = std::fmax(big, std::fabs(v));
+      for (int m = 0; m < nk; ++m)
+        EXPECT_NEAR(field[static_cast<size_t>(j) * nk + m] - 0.01 * (j * nk + m), want[m], 1e-13 * big + 1e-300)
+            << "order " << order << " point " << j << " component " << m;
+    }
+  }
+  std::vector<double> pot(static_cast<size_t>(sets) * P, 1.0);
+  eri_pair_potential_at_points(pot.data(), points.data(), h.list, P, h.count, sets);
+  for (int j = 0; j < P; ++j) {
+    std::array<double, 2> want;
+    eri_point_charge_pair_forces(want.data(), &points[3 * j], h.list, 0.0, 1.0, h.count, sets);
+    for (int s = 0; s < sets; ++s)
+      EXPECT_NEAR(pot[static_cast<size_t>(s) * P + j] - 1.0, want[s], 1e-13 * std::fabs(want[s]) + 1e-15) << j << " " << s;
+  }
+  release(h);
+}
+
 TEST_F(PointCharges, EmptyCountsAndZeroFlag) {
   std::array<double, 3> out = {7, 7, 7};
   const double C[3] = {0, 0, 0};
