@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "linalg/packed.h"
 #include "linalg/vector.h"
+#include "qmmodel/coupling_blocks.h"
 #include "qmmodel/twocentre_block.h"
 #include "runtime/runtime.h"
 
@@ -219,6 +221,46 @@ void qm_sparse_add_environment_gradient(double* gradient, double** density, cons
       contract(g, buffer, density[k], c.size);
       add_to_pair(gradient, g, 1.0, i, m);
       mem_release(buffer);
+    }
+  }
+}
+
+void qm_sparse_apply_dipole_blocks(double** blocks, double* field, const double* xyz, const int32_t* z,
+                                   QmData* data, int32_t set, int32_t n, int32_t direction) {
+  static const double kNoMoments[64] = {};
+  for (int32_t i = 0; i < n; ++i) {
+    const SparseAtom I = sparse_atom(data, z, i);
+    const int32_t rows = functions(I.l1), cols = functions(set == 0 ? I.l1 : I.l2);
+    const int64_t size = int64_t{rows} * cols;
+    if (size == 0) continue;
+    const double* moments = qm_element_values(data, set == 0 ? kQmQa : kQmQ1a, I.slot);
+    double* d = mem_take<double>(3 * size);
+    if (set == 0) {
+      qm_build_onecentre_dipole_blocks(d, moments != nullptr ? moments : kNoMoments, I.l1, I.l1, 0);
+      for (int32_t k = 0; k < 3; ++k) vec_shift_diagonal(d + k * size, xyz[3 * i + k], rows, 1);
+    } else {
+      qm_build_onecentre_dipole_blocks(d, moments != nullptr ? moments : kNoMoments, I.l2, I.l1, 1);
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+      if (direction == 0)
+        vec_axpy(blocks[i], d + k * size, -field[k], size);
+      else
+        field[k] -= vec_dot(d + k * size, blocks[i], size);
+    }
+    mem_release(d);
+  }
+}
+
+void qm_sparse_subtract_population_terms(double* out, double** blocks, const double* field, const int32_t* z,
+                                         QmData* data, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t f = functions(sparse_atom(data, z, i).l1);
+    const double population = f > 0 ? vec_trace(blocks[i], f, 1) : 0.0;
+    for (int32_t k = 0; k < 3; ++k) {
+      if (field != nullptr)
+        out[3 * i + k] -= population * field[k];
+      else
+        out[9 * i + 4 * k] -= population;
     }
   }
 }

@@ -37,4 +37,18 @@ void qm_sparse_add_environment_gradient(double* gradient, double** density, cons
                                         const int32_t* environment, const int32_t* environment_starts, int32_t mixed,
                                         int32_t n);
 
+// The one-centre dipole operator D_k of every atom (set 0: set 1 x set 1
+// with the atom's position on the diagonal, the position operator; set 1:
+// set 1 x set 2, the "q1a" moments only) on one diagonal block per atom
+// (blocks[i], rows of set 1). direction 0: block_i += -F_k D_k (a uniform
+// field F); direction 1: F_k -= sum of D_k * block_i element-wise (the
+// caller presets F and reads the dipole contraction).
+void qm_sparse_apply_dipole_blocks(double** blocks, double* field, const double* xyz, const int32_t* z,
+                                   QmData* data, int32_t set, int32_t n, int32_t direction);
+// N_i = trace of atom i's set-1 block. With a field: out[3 i + k] -= N_i F_k
+// (the field's gradient term); without: the diagonal of the atom's 3 x 3
+// block of dipole derivatives, out[9 i + 4 k], drops by N_i.
+void qm_sparse_subtract_population_terms(double* out, double** blocks, const double* field, const int32_t* z,
+                                         QmData* data, int32_t n);
+
 }  // namespace kelvane

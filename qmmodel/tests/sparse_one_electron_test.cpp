@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/dipole_matrices.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/qm_movmm1/block_sparse.h"
 #include "qmmodel/tests/qm_test_data.h"
@@ -193,6 +194,49 @@ TEST(QmSparseOneElectron, SetThreeDiagonalIsZeroAndRowsWithoutSelfKeepTheirBlock
   qm_sparse_add_environment_blocks(blocks.data(), kXyz, kZ, s.d, cols.data(), starts.data(), s.env.data(),
                                    s.env_starts.data(), 0, kN);
   EXPECT_EQ(off.storage, std::vector<double>(off.storage.size(), 0.5));
+}
+
+TEST(QmSparseOneElectron, DipoleBlocksEqualTheDenseDipoleMatrices) {
+  Model s;
+  ASSERT_NE(s.d, nullptr);
+  const double field[3] = {0.02, -0.05, 0.03};
+  // Set 1: the field term on zeroed diagonal blocks is sum F_k M_k with M the
+  // dense dipole matrices (which carry the electron's charge).
+  std::vector<double> storage(s.o1[kN] * s.o1[kN], 0.0);
+  std::vector<double*> blocks(kN);
+  for (int32_t i = 0, at = 0; i < kN; at += (s.o1[i + 1] - s.o1[i]) * (s.o1[i + 1] - s.o1[i]), ++i)
+    blocks[i] = storage.data() + at;
+  double f[3] = {field[0], field[1], field[2]};
+  qm_sparse_apply_dipole_blocks(blocks.data(), f, kXyz, kZ, s.d, 0, kN, 0);
+  const int64_t packed = int64_t{s.n1} * (s.n1 + 1) / 2;
+  std::vector<double> mats(3 * packed, 0.0);
+  qm_set_set1_dipole_blocks(mats.data(), kXyz, kZ, s.d, packed, kN);
+  for (int32_t i = 0; i < kN; ++i) {
+    const int32_t k = s.o1[i + 1] - s.o1[i];
+    for (int32_t r = 0; r < k; ++r)
+      for (int32_t c = 0; c <= r; ++c) {
+        const int64_t p = int64_t{s.o1[i] + r} * (s.o1[i] + r + 1) / 2 + s.o1[i] + c;
+        const double want = field[0] * mats[p] + field[1] * mats[packed + p] + field[2] * mats[2 * packed + p];
+        EXPECT_NEAR(blocks[i][r * k + c], want, 1e-14) << i << " " << r << "," << c;
+      }
+  }
+  // Direction 1 with identity blocks: F_x drops by the functions times X_i
+  // (the moments couple different shells only).
+  std::fill(storage.begin(), storage.end(), 0.0);
+  double expected[3] = {0.5, 0.25, -1.0};
+  for (int32_t i = 0; i < kN; ++i) {
+    const int32_t k = s.o1[i + 1] - s.o1[i];
+    for (int32_t r = 0; r < k; ++r) blocks[i][r * k + r] = 1.0;
+    for (int32_t x = 0; x < 3; ++x) expected[x] -= k * kXyz[3 * i + x];
+  }
+  double g[3] = {0.5, 0.25, -1.0};
+  qm_sparse_apply_dipole_blocks(blocks.data(), g, kXyz, kZ, s.d, 0, kN, 1);
+  for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(g[x], expected[x], 1e-13);
+  // Population terms: identity blocks have trace k.
+  std::vector<double> out(9 * kN, 0.0);
+  qm_sparse_subtract_population_terms(out.data(), blocks.data(), nullptr, kZ, s.d, kN);
+  for (int32_t i = 0; i < kN; ++i)
+    for (int32_t e = 0; e < 9; ++e) EXPECT_EQ(out[9 * i + e], e % 4 == 0 ? -(s.o1[i + 1] - s.o1[i]) : 0.0);
 }
 
 }  // namespace
