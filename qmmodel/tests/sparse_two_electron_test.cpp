@@ -1,0 +1,96 @@
+// The sparse R^-6 blocks against the dense coupling matrix (every pair in
+// the pattern) and their gradient against the dense gradient and central
+// differences.
+#include "qmmodel/sparse_two_electron.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/g6_coupling.h"
+#include "qmmodel/qm_movmm1/block_sparse.h"
+#include "qmmodel/tests/qm_test_data.h"
+
+namespace kelvane {
+namespace {
+
+const int32_t kZ[4] = {1, 6, 8, 1};
+const double kXyz[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
+constexpr int32_t kN = 4;
+
+double weight(int32_t r, int32_t c) { return std::sin(0.2 + 0.3 * r - 0.17 * c); }
+
+TEST(QmSparseTwoElectron, G6BlocksAndGradientEqualTheDenseCoupling) {
+  QmData* d = qm_test_load("third_set.qmdata");
+  ASSERT_NE(d, nullptr);
+  std::vector<int32_t> o1(2 * kN + 1);  // the set-2 offsets follow
+  int32_t n1 = 0;
+  qm_lay_out_basis(o1.data(), nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, kZ, d, kN);
+  // The lower triangle, each pair once, with the self entries.
+  std::vector<int32_t> cols, starts{0};
+  for (int32_t i = 0; i < kN; ++i) {
+    for (int32_t j = 0; j <= i; ++j) cols.push_back(j);
+    starts.push_back(static_cast<int32_t>(cols.size()));
+  }
+  const int64_t size = qm_bsm_set_layout(nullptr, o1.data(), o1.data(), cols.data(), starts.data(), kN, 0);
+  std::vector<double> storage(size, 9.0), wstorage(size);
+  std::vector<double*> blocks(cols.size()), wblocks(cols.size());
+  blocks[0] = storage.data();
+  wblocks[0] = wstorage.data();
+  qm_bsm_set_layout(blocks.data(), o1.data(), o1.data(), cols.data(), starts.data(), kN, 0);
+  qm_bsm_set_layout(wblocks.data(), o1.data(), o1.data(), cols.data(), starts.data(), kN, 0);
+  auto build = [&](const double* xyz) {
+    qm_sparse_build_g6_blocks(blocks.data(), xyz, kZ, d, cols.data(), starts.data(), kN);
+  };
+  build(kXyz);
+  std::vector<double> R(int64_t{n1} * (n1 + 1) / 2, 0.0), W(R.size());
+  qm_build_g6_matrix(R.data(), kXyz, kZ, d, kN);
+  double largest = 0;
+  auto each = [&](auto&& f) {
+    for (int32_t i = 0; i < kN; ++i)
+      for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
+        const int32_t j = cols[k], w = o1[j + 1] - o1[j];
+        for (int32_t r = o1[i]; r < o1[i + 1]; ++r)
+          for (int32_t c = o1[j]; c < o1[j + 1]; ++c)
+            f(i, j, r, c, blocks[k][(r - o1[i]) * w + c - o1[j]], wblocks[k][(r - o1[i]) * w + c - o1[j]]);
+      }
+  };
+  each([&](int32_t i, int32_t j, int32_t r, int32_t c, double v, double& wv) {
+    const int64_t p = int64_t{r} * (r + 1) / 2 + c;
+    if (i == j) {
+      EXPECT_EQ(v, 0.0);
+    } else {
+      EXPECT_NEAR(v, R[p], 1e-14) << r << "," << c;
+      largest = std::max(largest, std::fabs(v));
+    }
+    wv = weight(r, c);
+    if (c <= r) W[p] = weight(r, c);
+  });
+  EXPECT_GT(largest, 1e-10);
+  std::vector<double> g(3 * kN, 0.0), gd(3 * kN, 0.0);
+  qm_sparse_add_g6_gradient(g.data(), wblocks.data(), kXyz, kZ, d, cols.data(), starts.data(), kN);
+  qm_add_g6_gradient(gd.data(), W.data(), kXyz, kZ, d, kN);
+  auto energy = [&](const double* xyz) {
+    build(xyz);
+    double e = 0;
+    each([&](int32_t, int32_t, int32_t, int32_t, double v, double& wv) { e += v * wv; });
+    return e;
+  };
+  double scale = 0;
+  for (double v : g) scale = std::max(scale, std::fabs(v));
+  EXPECT_GT(scale, 1e-12);
+  const double h = 1e-4;
+  for (int32_t c = 0; c < 3 * kN; ++c) {
+    EXPECT_NEAR(g[c], gd[c], 1e-12 * scale) << c;
+    std::vector<double> x(kXyz, kXyz + 3 * kN);
+    x[c] += h;
+    const double ep = energy(x.data());
+    x[c] -= 2 * h;
+    EXPECT_NEAR(g[c], (ep - energy(x.data())) / (2 * h), 1e-6 * scale) << c;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
