@@ -1,7 +1,11 @@
 #include "qmmodel/sparse_two_electron.h"
 
+#include <algorithm>
+
 #include "linalg/vector.h"
 #include "qmmodel/coupling_blocks.h"
+#include "qmmodel/onecentre_eri.h"
+#include "qmmodel/twocentre_eri.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -23,7 +27,72 @@ G6Side g6_side(QmData* data, const int32_t* z, int32_t i) {
   return G6Side{s != nullptr ? s : kNoShells, r0 != nullptr ? r0[0] : 0.0, l, l < 0 ? 0 : (l + 1) * (l + 1)};
 }
 
+struct EriAtom {
+  int32_t slot, l;
+  double r0;
+  int64_t pairs;  // packed set-1 function pairs
+};
+
+EriAtom eri_atom(QmData* data, const int32_t* z, int32_t i) {
+  const int32_t slot = qm_slot_of(data, z[i]);
+  const int32_t l = qm_slot_l(data, 1, slot);
+  const double* r0 = qm_element_values(data, kQmR0, slot);
+  const int64_t f = l < 0 ? 0 : (l + 1) * (l + 1);
+  return EriAtom{slot, l, r0 != nullptr ? r0[0] : 0.0, f * (f + 1) / 2};
+}
+
 }  // namespace
+
+void qm_sparse_build_set1_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                     const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
+                                     const int32_t* environment_starts, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const EriAtom I = eri_atom(data, z, i);
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t m = columns[k];
+      if (m == i) {
+        const int64_t size = I.pairs * (I.pairs + 1) / 2;
+        const double* ga = qm_element_values(data, kQmGa, I.slot);
+        if (ga != nullptr)
+          qm_build_onecentre_eri_tensor(blocks[k], ga, I.l, I.l, I.l, I.l, 0, 0, 0);
+        else
+          vec_fill(blocks[k], 0.0, size);
+        if (environment == nullptr) continue;
+        const double* avb = qm_element_values(data, kQmAvb, I.slot);
+        double* buffer = nullptr;
+        for (int32_t e = environment_starts[i]; e < environment_starts[i + 1]; ++e) {
+          const int32_t b = environment[e];
+          if (b == i) continue;
+          const EriAtom B = eri_atom(data, z, b);
+          const QmPairFunction* vb = qm_pair_values(data, kQmVb, I.slot, B.slot);
+          if (vb == nullptr) continue;
+          if (buffer == nullptr) buffer = mem_take<double>(size);
+          qm_build_onecentre_eri_neighbour(buffer, xyz + 3 * i, xyz + 3 * b, vb, avb,
+                                           qm_element_values(data, kQmBvb, B.slot), I.r0 + B.r0, I.l, 4 * I.l, 0);
+          vec_axpy(blocks[k], buffer, 1.0, size);
+        }
+        if (buffer != nullptr) mem_release(buffer);
+        continue;
+      }
+      // The atom of lower atomic number is A, the column atom on a tie; the
+      // pairs of i come out as rows (the slow index).
+      const EriAtom M = eri_atom(data, z, m);
+      const int32_t a = z[i] < z[m] ? i : m, b = a == i ? m : i;
+      const EriAtom& A = a == i ? I : M;
+      const EriAtom& B = a == i ? M : I;
+      const QmPairFunction* gb = qm_pair_values(data, kQmGb, std::min(I.slot, M.slot), std::max(I.slot, M.slot));
+      if (gb == nullptr) {
+        vec_fill(blocks[k], 0.0, I.pairs * M.pairs);
+        continue;
+      }
+      const double* ea = qm_element_values(data, kQmAgb, A.slot);
+      const double* eb = qm_element_values(data, kQmAgb, B.slot);
+      qm_build_twocentre_eri_block(blocks[k], xyz + 3 * a, xyz + 3 * b, gb, ea, ea, eb, eb,
+                                   qm_element_values(data, kQmQa, A.slot), qm_element_values(data, kQmQa, B.slot),
+                                   A.r0 + B.r0, A.l, A.l, B.l, B.l, 0, 0, a == i ? -1 : 1, 0);
+    }
+  }
+}
 
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n) {

@@ -10,6 +10,16 @@
 
 namespace kelvane {
 
+// The set-1 two-electron pair blocks (ii|jj): block (i, j) couples the
+// packed function pairs of atom i (rows, the slow index) with those of atom
+// j; the diagonal block is atom i's one-centre tensor, eight-fold packed,
+// changed by every neighbour of its environment list (the self entry is
+// skipped; the lists may be null for a pattern without self entries).
+// Overwrites every block of the pattern.
+void qm_sparse_build_set1_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                     const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
+                                     const int32_t* environment_starts, int32_t n);
+
 // Overwrites every block: zero on the diagonal, the R^-6 block elsewhere.
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/eri_builds.h"
+#include "qmmodel/eri_classes.h"
+#include "qmmodel/eri_lists.h"
 #include "qmmodel/g6_coupling.h"
 #include "qmmodel/qm_movmm1/block_sparse.h"
 #include "qmmodel/tests/qm_test_data.h"
@@ -90,6 +93,58 @@ TEST(QmSparseTwoElectron, G6BlocksAndGradientEqualTheDenseCoupling) {
     x[c] -= 2 * h;
     EXPECT_NEAR(g[c], (ep - energy(x.data())) / (2 * h), 1e-6 * scale) << c;
   }
+}
+
+int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+
+TEST(QmSparseTwoElectron, Set1PairBlocksEqualTheDenseTwoElectronList) {
+  QmData* d = qm_test_load("third_set.qmdata");
+  ASSERT_NE(d, nullptr);
+  std::vector<int32_t> offsets(2 * kN + 1);
+  qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kZ, d, kN);
+  const int32_t n1 = offsets[kN];
+  int32_t s1 = 0, s2 = 0;
+  qm_size_eri_tensors(&s1, &s2, offsets.data(), kN, 4);
+  std::vector<double> list(s1 + s2 + 1, 0.0);
+  qm_build_set1_eri_tensors(list.data(), kXyz, kZ, d, kN, 0);
+  const int64_t pairs = int64_t{n1} * (n1 + 1) / 2;
+  std::vector<double> full(pairs * (pairs + 1) / 2, 0.0);
+  qm_expand_pairpair_list(full.data(), list.data(), offsets.data(), kN, 4, 0);
+  // Pair offsets of the atoms and the lower pattern with self entries.
+  std::vector<int32_t> p1{0}, cols, starts{0}, env, env_starts{0};
+  for (int32_t i = 0; i < kN; ++i) {
+    const int32_t f = offsets[i + 1] - offsets[i];
+    p1.push_back(p1.back() + f * (f + 1) / 2);
+    for (int32_t j = 0; j <= i; ++j) cols.push_back(j);
+    starts.push_back(static_cast<int32_t>(cols.size()));
+    for (int32_t j = 0; j < kN; ++j) env.push_back(j);
+    env_starts.push_back(static_cast<int32_t>(env.size()));
+  }
+  const int64_t size = qm_set_pair_blocks_layout(nullptr, offsets.data(), nullptr, cols.data(), starts.data(), kN);
+  std::vector<double> storage(size, 5.0);
+  std::vector<double*> blocks(cols.size());
+  blocks[0] = storage.data();
+  qm_set_pair_blocks_layout(blocks.data(), offsets.data(), nullptr, cols.data(), starts.data(), kN);
+  qm_sparse_build_set1_eri_blocks(blocks.data(), kXyz, kZ, d, cols.data(), starts.data(), env.data(),
+                                  env_starts.data(), kN);
+  double largest = 0;
+  for (int32_t i = 0; i < kN; ++i)
+    for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
+      const int32_t j = cols[k], fi = offsets[i + 1] - offsets[i], fj = offsets[j + 1] - offsets[j];
+      const int64_t pj = int64_t{fj} * (fj + 1) / 2;
+      for (int32_t a = 0; a < fi; ++a)
+        for (int32_t b = 0; b <= a; ++b)
+          for (int32_t c = 0; c < fj; ++c)
+            for (int32_t e = 0; e <= c; ++e) {
+              const int64_t pab = tri(a, b), pce = tri(c, e);
+              if (j == i && pce > pab) continue;
+              const double v = j == i ? blocks[k][tri(pab, pce)] : blocks[k][pab * pj + pce];
+              const int64_t g1 = tri(offsets[i] + a, offsets[i] + b), g2 = tri(offsets[j] + c, offsets[j] + e);
+              EXPECT_NEAR(v, full[tri(g1, g2)], 1e-12) << i << "," << j << " " << a << b << c << e;
+              largest = std::max(largest, std::fabs(v));
+            }
+    }
+  EXPECT_GT(largest, 0.1);
 }
 
 }  // namespace
