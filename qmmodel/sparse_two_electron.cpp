@@ -5,6 +5,7 @@
 #include "linalg/vector.h"
 #include "qmmodel/coupling_blocks.h"
 #include "qmmodel/onecentre_eri.h"
+#include "qmmodel/packed_tensor.h"
 #include "qmmodel/twocentre_eri.h"
 #include "runtime/runtime.h"
 
@@ -90,6 +91,91 @@ void qm_sparse_build_set1_eri_blocks(double** blocks, const double* xyz, const i
       qm_build_twocentre_eri_block(blocks[k], xyz + 3 * a, xyz + 3 * b, gb, ea, ea, eb, eb,
                                    qm_element_values(data, kQmQa, A.slot), qm_element_values(data, kQmQa, B.slot),
                                    A.r0 + B.r0, A.l, A.l, B.l, B.l, 0, 0, a == i ? -1 : 1, 0);
+    }
+  }
+}
+
+int64_t qm_unpack_set1_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t i,
+                                  int32_t m) {
+  const EriAtom I = eri_atom(data, z, i);
+  const int32_t fi = I.l < 0 ? 0 : (I.l + 1) * (I.l + 1);
+  if (m == i) {
+    qm_copy_packed_pairpair_sym(block, dense, 0, 0, 0, 0, fi, fi, fi, fi, 1);
+    return int64_t{fi} * fi * fi * fi;
+  }
+  const EriAtom M = eri_atom(data, z, m);
+  const int32_t fm = M.l < 0 ? 0 : (M.l + 1) * (M.l + 1);
+  const bool a_is_i = z[i] < z[m];
+  const int32_t fa = a_is_i ? fi : fm, fb = a_is_i ? fm : fi;
+  // Orientation -1 (A = i): n counts the second pair's functions.
+  qm_copy_packed_pairpair(block, dense, a_is_i ? fb : fa, a_is_i ? -1 : 1, 0, 0, 0, 0, fa, fa, fb, fb, 1);
+  return int64_t{fa} * fa * fb * fb;
+}
+
+void qm_sparse_add_set1_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                     QmData* data, const int32_t* columns, const int32_t* row_starts,
+                                     const int32_t* environment, const int32_t* environment_starts, int32_t n) {
+  auto add = [&](const double* g, int32_t a, int32_t b) {
+    for (int32_t q = 0; q < 3; ++q) {
+      gradient[3 * a + q] += g[q];
+      gradient[3 * b + q] -= g[q];
+    }
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const EriAtom I = eri_atom(data, z, i);
+    const int64_t fi = I.l < 0 ? 0 : (I.l + 1) * (I.l + 1);
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t m = columns[k];
+      if (m == i) {
+        if (environment == nullptr || fi == 0) continue;
+        const int64_t size = I.pairs * (I.pairs + 1) / 2, count = fi * fi * fi * fi;
+        double* work = mem_take<double>(3 * size + 2 * count);
+        double* dd = work + 3 * size;
+        double* dt = dd + count;
+        qm_unpack_set1_pair_block(dd, density[k], z, data, i, i);
+        const double* avb = qm_element_values(data, kQmAvb, I.slot);
+        for (int32_t e = environment_starts[i]; e < environment_starts[i + 1]; ++e) {
+          const int32_t t = environment[e];
+          if (t == i) continue;
+          const EriAtom T = eri_atom(data, z, t);
+          const QmPairFunction* vb = qm_pair_values(data, kQmVb, I.slot, T.slot);
+          if (vb == nullptr) continue;
+          qm_build_onecentre_eri_neighbour(work, xyz + 3 * i, xyz + 3 * t, vb, avb,
+                                           qm_element_values(data, kQmBvb, T.slot), I.r0 + T.r0, I.l, 4 * I.l, 1);
+          double g[3];
+          for (int32_t q = 0; q < 3; ++q) {
+            qm_unpack_set1_pair_block(dt, work + q * size, z, data, i, i);
+            g[q] = vec_dot(dt, dd, count);
+          }
+          add(g, i, t);
+        }
+        mem_release(work);
+        continue;
+      }
+      const EriAtom M = eri_atom(data, z, m);
+      const int32_t a = z[i] < z[m] ? i : m, b = a == i ? m : i;
+      const EriAtom& A = a == i ? I : M;
+      const EriAtom& B = a == i ? M : I;
+      const QmPairFunction* gb = qm_pair_values(data, kQmGb, std::min(I.slot, M.slot), std::max(I.slot, M.slot));
+      const int64_t size = I.pairs * M.pairs;
+      if (gb == nullptr || size == 0) continue;
+      const int64_t fa = (A.l + 1) * (A.l + 1), fb = (B.l + 1) * (B.l + 1), count = fa * fa * fb * fb;
+      double* work = mem_take<double>(3 * size + 2 * count);
+      double* dd = work + 3 * size;
+      double* dt = dd + count;
+      const double* ea = qm_element_values(data, kQmAgb, A.slot);
+      const double* eb = qm_element_values(data, kQmAgb, B.slot);
+      qm_build_twocentre_eri_block(work, xyz + 3 * a, xyz + 3 * b, gb, ea, ea, eb, eb,
+                                   qm_element_values(data, kQmQa, A.slot), qm_element_values(data, kQmQa, B.slot),
+                                   A.r0 + B.r0, A.l, A.l, B.l, B.l, 0, 0, a == i ? -1 : 1, 1);
+      qm_unpack_set1_pair_block(dd, density[k], z, data, i, m);
+      double g[3];
+      for (int32_t q = 0; q < 3; ++q) {
+        qm_unpack_set1_pair_block(dt, work + q * size, z, data, i, m);
+        g[q] = vec_dot(dt, dd, count);
+      }
+      add(g, a, b);
+      mem_release(work);
     }
   }
 }

@@ -20,6 +20,18 @@ void qm_sparse_build_set1_eri_blocks(double** blocks, const double* xyz, const i
                                      const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
                                      const int32_t* environment_starts, int32_t n);
 
+// gradient (3 n) += d/dR of the sum over the pattern entries of the
+// unpacked pair blocks contracted with the unpacked pair-density blocks of
+// the same layout (qm_unpack_set1_pair_block).
+void qm_sparse_add_set1_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                     QmData* data, const int32_t* columns, const int32_t* row_starts,
+                                     const int32_t* environment, const int32_t* environment_starts, int32_t n);
+// Unpacks one set-1 pair block (or pair-density block) of entry (i, m) into
+// a dense array, first index fastest: the diagonal block into (N1)^4, an
+// off-diagonal one into N1(A)^2 N1(B)^2 with A the engine's first atom (the
+// lower atomic number, the column atom on a tie). Returns the dense size.
+int64_t qm_unpack_set1_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t i, int32_t m);
+
 // Overwrites every block: zero on the diagonal, the R^-6 block elsewhere.
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n);

@@ -145,6 +145,41 @@ TEST(QmSparseTwoElectron, Set1PairBlocksEqualTheDenseTwoElectronList) {
             }
     }
   EXPECT_GT(largest, 0.1);
+
+  // The gradient of the contraction with a pair density of the same layout
+  // against central differences.
+  std::vector<double> dstorage(size);
+  for (int64_t e = 0; e < size; ++e) dstorage[e] = std::cos(0.3 + 0.071 * e);
+  std::vector<double*> density(cols.size());
+  density[0] = dstorage.data();
+  qm_set_pair_blocks_layout(density.data(), offsets.data(), nullptr, cols.data(), starts.data(), kN);
+  auto energy = [&](const double* xyz) {
+    qm_sparse_build_set1_eri_blocks(blocks.data(), xyz, kZ, d, cols.data(), starts.data(), env.data(),
+                                    env_starts.data(), kN);
+    double e = 0;
+    std::vector<double> u(4096), v(4096);
+    for (int32_t i = 0; i < kN; ++i)
+      for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
+        const int64_t count = qm_unpack_set1_pair_block(u.data(), blocks[k], kZ, d, i, cols[k]);
+        qm_unpack_set1_pair_block(v.data(), density[k], kZ, d, i, cols[k]);
+        for (int64_t q = 0; q < count; ++q) e += u[q] * v[q];
+      }
+    return e;
+  };
+  std::vector<double> g(3 * kN, 0.0);
+  qm_sparse_add_set1_eri_gradient(g.data(), density.data(), kXyz, kZ, d, cols.data(), starts.data(), env.data(),
+                                  env_starts.data(), kN);
+  double scale = 0;
+  for (double x : g) scale = std::max(scale, std::fabs(x));
+  EXPECT_GT(scale, 1e-3);
+  const double h = 1e-4;
+  for (int32_t c = 0; c < 3 * kN; ++c) {
+    std::vector<double> x(kXyz, kXyz + 3 * kN);
+    x[c] += h;
+    const double ep = energy(x.data());
+    x[c] -= 2 * h;
+    EXPECT_NEAR(g[c], (ep - energy(x.data())) / (2 * h), 1e-7 * std::max(1.0, scale)) << c;
+  }
 }
 
 }  // namespace
