@@ -180,6 +180,114 @@ void qm_sparse_add_set1_eri_gradient(double* gradient, double** density, const d
   }
 }
 
+namespace {
+
+struct MixedSide {
+  int32_t slot, l1, l2;
+  int64_t f1, f2, pairs1;
+  double r0;
+};
+
+MixedSide mixed_side(QmData* data, const int32_t* z, int32_t i) {
+  MixedSide s{};
+  s.slot = qm_slot_of(data, z[i]);
+  s.l1 = qm_slot_l(data, 1, s.slot);
+  s.l2 = qm_slot_l(data, 2, s.slot);
+  s.f1 = s.l1 < 0 ? 0 : (s.l1 + 1) * (s.l1 + 1);
+  s.f2 = s.l2 < 0 ? 0 : (s.l2 + 1) * (s.l2 + 1);
+  s.pairs1 = s.f1 * (s.f1 + 1) / 2;
+  const double* r0 = qm_element_values(data, kQmR0, s.slot);
+  s.r0 = r0 != nullptr ? r0[0] : 0.0;
+  return s;
+}
+
+// One sub-block: atom a's mixed pair against atom b's set-1 pair, for one
+// derivative order (derivatives with respect to a). Returns false (block
+// zeroed for order 0) where the parameters have no entry.
+bool mixed_sub_block(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t a, int32_t b,
+                     int32_t order) {
+  const MixedSide A = mixed_side(data, z, a), B = mixed_side(data, z, b);
+  const int64_t size = A.f2 * A.f1 * B.pairs1;
+  if (size == 0) return false;
+  const QmPairFunction* g10b = qm_pair_values(data, kQmG10b, A.slot, B.slot);
+  if (g10b == nullptr) {
+    if (order == 0) vec_fill(out, 0.0, size);
+    return false;
+  }
+  const double* b0 = qm_element_values(data, kQmAg0b, B.slot);
+  qm_build_twocentre_eri_block(out, xyz + 3 * a, xyz + 3 * b, g10b, qm_element_values(data, kQmAg1b, A.slot),
+                               qm_element_values(data, kQmAg0b, A.slot), b0, b0,
+                               qm_element_values(data, kQmQ1a, A.slot), qm_element_values(data, kQmQa, B.slot),
+                               A.r0 + B.r0, A.l2, A.l1, B.l1, B.l1, 1, 0, 1, order);
+  return true;
+}
+
+}  // namespace
+
+int64_t qm_unpack_mixed_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t a,
+                                   int32_t b) {
+  const MixedSide A = mixed_side(data, z, a), B = mixed_side(data, z, b);
+  qm_copy_packed_pair_general(block, dense, static_cast<int32_t>(A.f2), static_cast<int32_t>(A.f1), 1, 0, 0, 0, 0,
+                              static_cast<int32_t>(A.f2), static_cast<int32_t>(A.f1), static_cast<int32_t>(B.f1),
+                              static_cast<int32_t>(B.f1), 1);
+  return A.f2 * A.f1 * B.f1 * B.f1;
+}
+
+void qm_sparse_build_mixed_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                      const int32_t* columns, const int32_t* row_starts, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const MixedSide I = mixed_side(data, z, i);
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t m = columns[k];
+      if (m == i) {
+        const double* g10a = qm_element_values(data, kQmG10a, I.slot);
+        if (g10a != nullptr && I.f2 > 0)
+          qm_build_onecentre_eri_tensor(blocks[k], g10a, I.l2, I.l1, I.l1, I.l1, 1, 0, 1);
+        else
+          vec_fill(blocks[k], 0.0, I.pairs1 * I.f1 * I.f2);
+        continue;
+      }
+      const MixedSide M = mixed_side(data, z, m);
+      mixed_sub_block(blocks[k], xyz, z, data, m, i, 0);
+      mixed_sub_block(blocks[k] + M.f2 * M.f1 * I.pairs1, xyz, z, data, i, m, 0);
+    }
+  }
+}
+
+void qm_sparse_add_mixed_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                      QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const MixedSide I = mixed_side(data, z, i);
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t m = columns[k];
+      if (m == i) continue;
+      const MixedSide M = mixed_side(data, z, m);
+      const int64_t first = M.f2 * M.f1 * I.pairs1, second = I.f2 * I.f1 * M.pairs1;
+      const int64_t largest = std::max(M.f2 * M.f1 * I.f1 * I.f1, I.f2 * I.f1 * M.f1 * M.f1);
+      double* work = mem_take<double>(3 * std::max(first, second) + 2 * std::max<int64_t>(largest, 1));
+      double* dd = work + 3 * std::max(first, second);
+      double* dt = dd + std::max<int64_t>(largest, 1);
+      double g[3] = {0, 0, 0};
+      // Sub-block 1: derivatives with respect to m; sub-block 2: to i.
+      for (int32_t part = 0; part < 2; ++part) {
+        const int32_t a = part == 0 ? m : i, b = part == 0 ? i : m;
+        const int64_t size = part == 0 ? first : second;
+        if (!mixed_sub_block(work, xyz, z, data, a, b, 1)) continue;
+        const int64_t count = qm_unpack_mixed_pair_block(dd, density[k] + (part == 0 ? 0 : first), z, data, a, b);
+        for (int32_t q = 0; q < 3; ++q) {
+          qm_unpack_mixed_pair_block(dt, work + q * size, z, data, a, b);
+          g[q] += (part == 0 ? 1.0 : -1.0) * vec_dot(dt, dd, count);
+        }
+      }
+      for (int32_t q = 0; q < 3; ++q) {
+        gradient[3 * m + q] += g[q];
+        gradient[3 * i + q] -= g[q];
+      }
+      mem_release(work);
+    }
+  }
+}
+
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {

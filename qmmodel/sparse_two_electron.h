@@ -32,6 +32,22 @@ void qm_sparse_add_set1_eri_gradient(double* gradient, double** density, const d
 // lower atomic number, the column atom on a tie). Returns the dense size.
 int64_t qm_unpack_set1_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t i, int32_t m);
 
+// The mixed pair blocks (set-1 pairs against mixed set-2/set-1 pairs, the
+// mixed pair (a, b) of an atom at b N2 + a): the diagonal block is atom i's
+// mixed one-centre tensor, P1(i) x Q(i); block (i, m) is P1(i) x Q(m) (the
+// set-1 pair of i slow) followed by P1(m) x Q(i). Overwrites every block.
+void qm_sparse_build_mixed_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                      const int32_t* columns, const int32_t* row_starts, int32_t n);
+// gradient (3 n) += d/dR of the two sub-blocks of every off-diagonal entry,
+// each unpacked and contracted with the same sub-block of the pair density
+// (the diagonal tensors do not move with the atoms).
+void qm_sparse_add_mixed_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                      QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n);
+// Unpacks a sub-block of P1(b) x Q(a) doubles (atom a's mixed pair fast)
+// into N2(a) N1(a) N1(b)^2 doubles, first index fastest; returns the count.
+int64_t qm_unpack_mixed_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t a,
+                                   int32_t b);
+
 // Overwrites every block: zero on the diagonal, the R^-6 block elsewhere.
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n);

@@ -12,6 +12,7 @@
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_classes.h"
 #include "qmmodel/eri_lists.h"
+#include "qmmodel/onecentre_eri.h"
 #include "qmmodel/g6_coupling.h"
 #include "qmmodel/qm_movmm1/block_sparse.h"
 #include "qmmodel/tests/qm_test_data.h"
@@ -172,6 +173,77 @@ TEST(QmSparseTwoElectron, Set1PairBlocksEqualTheDenseTwoElectronList) {
   double scale = 0;
   for (double x : g) scale = std::max(scale, std::fabs(x));
   EXPECT_GT(scale, 1e-3);
+  const double h = 1e-4;
+  for (int32_t c = 0; c < 3 * kN; ++c) {
+    std::vector<double> x(kXyz, kXyz + 3 * kN);
+    x[c] += h;
+    const double ep = energy(x.data());
+    x[c] -= 2 * h;
+    EXPECT_NEAR(g[c], (ep - energy(x.data())) / (2 * h), 1e-7 * std::max(1.0, scale)) << c;
+  }
+}
+
+TEST(QmSparseTwoElectron, MixedPairBlocksGradientEqualsCentralDifferences) {
+  QmData* d = qm_test_load("third_set.qmdata");
+  ASSERT_NE(d, nullptr);
+  std::vector<int32_t> o1(kN + 1), o2(kN + 1), cols, starts{0};
+  int32_t n1 = 0, n2 = 0;
+  qm_lay_out_basis(o1.data(), o2.data(), nullptr, nullptr, &n1, &n2, nullptr, nullptr, kZ, d, kN);
+  for (int32_t i = kN; i >= 0; --i) o2[i] -= o2[0];
+  ASSERT_GT(n2, 0);
+  for (int32_t i = 0; i < kN; ++i) {
+    for (int32_t j = 0; j <= i; ++j) cols.push_back(j);
+    starts.push_back(static_cast<int32_t>(cols.size()));
+  }
+  const int64_t size = qm_set_pair_blocks_layout(nullptr, o1.data(), o2.data(), cols.data(), starts.data(), kN);
+  std::vector<double> storage(size, 3.0), dstorage(size);
+  for (int64_t e = 0; e < size; ++e) dstorage[e] = std::sin(0.1 + 0.043 * e);
+  std::vector<double*> blocks(cols.size()), density(cols.size());
+  blocks[0] = storage.data();
+  density[0] = dstorage.data();
+  qm_set_pair_blocks_layout(blocks.data(), o1.data(), o2.data(), cols.data(), starts.data(), kN);
+  qm_set_pair_blocks_layout(density.data(), o1.data(), o2.data(), cols.data(), starts.data(), kN);
+  auto f1 = [&](int32_t a) { return int64_t{o1[a + 1] - o1[a]}; };
+  auto f2 = [&](int32_t a) { return int64_t{o2[a + 1] - o2[a]}; };
+  auto energy = [&](const double* xyz) {
+    qm_sparse_build_mixed_eri_blocks(blocks.data(), xyz, kZ, d, cols.data(), starts.data(), kN);
+    double e = 0;
+    std::vector<double> u(4096), v(4096);
+    for (int32_t i = 0; i < kN; ++i)
+      for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
+        const int32_t m = cols[k];
+        if (m == i) continue;
+        // The second sub-block starts Q(m) P1(i) doubles after the first.
+        const int64_t shift = f2(m) * f1(m) * f1(i) * (f1(i) + 1) / 2;
+        for (int32_t part = 0; part < 2; ++part) {
+          const int32_t a = part == 0 ? m : i, b = part == 0 ? i : m;
+          const int64_t count = qm_unpack_mixed_pair_block(u.data(), blocks[k] + part * shift, kZ, d, a, b);
+          qm_unpack_mixed_pair_block(v.data(), density[k] + part * shift, kZ, d, a, b);
+          for (int64_t q = 0; q < count; ++q) e += u[q] * v[q];
+        }
+      }
+    return e;
+  };
+  const double e0 = energy(kXyz);
+  EXPECT_NE(e0, 0.0);
+  // The diagonal blocks hold the mixed one-centre tensors, no neighbour terms.
+  for (int32_t i = 0; i < kN; ++i) {
+    const int64_t n = f1(i) * (f1(i) + 1) / 2 * f1(i) * f2(i);
+    std::vector<double> own(std::max<int64_t>(n, 1), 0.0);
+    const double* g10a = qm_element_values(d, kQmG10a, qm_slot_of(d, kZ[i]));
+    if (n > 0 && g10a != nullptr) {
+      const int32_t slot = qm_slot_of(d, kZ[i]);
+      qm_build_onecentre_eri_tensor(own.data(), g10a, qm_slot_l(d, 2, slot), qm_slot_l(d, 1, slot),
+                                    qm_slot_l(d, 1, slot), qm_slot_l(d, 1, slot), 1, 0, 1);
+    }
+    const int32_t k = starts[i + 1] - 1;
+    for (int64_t q = 0; q < n; ++q) EXPECT_EQ(blocks[k][q], own[q]) << i;
+  }
+  std::vector<double> g(3 * kN, 0.0);
+  qm_sparse_add_mixed_eri_gradient(g.data(), density.data(), kXyz, kZ, d, cols.data(), starts.data(), kN);
+  double scale = 0;
+  for (double x : g) scale = std::max(scale, std::fabs(x));
+  EXPECT_GT(scale, 1e-4);
   const double h = 1e-4;
   for (int32_t c = 0; c < 3 * kN; ++c) {
     std::vector<double> x(kXyz, kXyz + 3 * kN);
