@@ -183,7 +183,7 @@ TEST(QmSparseTwoElectron, Set1PairBlocksEqualTheDenseTwoElectronList) {
   }
 }
 
-TEST(QmSparseTwoElectron, MixedPairBlocksGradientEqualsCentralDifferences) {
+TEST(QmSparseTwoElectron, MixedPairBlocksEqualTheDenseListAndTheirGradientCentralDifferences) {
   QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
   std::vector<int32_t> o1(kN + 1), o2(kN + 1), cols, starts{0};
@@ -226,6 +226,42 @@ TEST(QmSparseTwoElectron, MixedPairBlocksGradientEqualsCentralDifferences) {
   };
   const double e0 = energy(kXyz);
   EXPECT_NE(e0, 0.0);
+  // The off-diagonal sub-blocks against the dense list (level 1 holds the
+  // (ii|jJ) classes), in the combined numbering: set-2 function c of atom a
+  // at N1 + o2[a] + c.
+  {
+    std::vector<int32_t> offsets(2 * kN + 1);
+    qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kZ, d, kN);
+    int32_t s1 = 0, s2 = 0;
+    qm_size_eri_tensors(&s1, &s2, offsets.data(), kN, 1);
+    std::vector<double> list(s1 + s2 + 1, 0.0);
+    qm_build_eri_tensors(list.data(), kXyz, kZ, d, kN, 1, 0);
+    const int64_t c = offsets[2 * kN], pairs = c * (c + 1) / 2;
+    std::vector<double> full(pairs * (pairs + 1) / 2, 0.0);
+    qm_expand_pairpair_list(full.data(), list.data(), offsets.data(), kN, 1, 1);
+    double worst = 0, largest = 0;
+    for (int32_t i = 0; i < kN; ++i)
+      for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
+        const int32_t m = cols[k];
+        if (m == i) continue;
+        const int64_t shift = f2(m) * f1(m) * f1(i) * (f1(i) + 1) / 2;
+        for (int32_t part = 0; part < 2; ++part) {
+          const int32_t a = part == 0 ? m : i, b = part == 0 ? i : m;
+          const double* blk = blocks[k] + part * shift;
+          for (int32_t p = 0; p < f1(b); ++p)
+            for (int32_t q = 0; q <= p; ++q)
+              for (int32_t y = 0; y < f1(a); ++y)
+                for (int32_t x = 0; x < f2(a); ++x) {
+                  const double v = blk[tri(p, q) * f2(a) * f1(a) + y * f2(a) + x];
+                  const int64_t g1 = tri(o1[b] + p, o1[b] + q), g2 = tri(n1 + o2[a] + x, o1[a] + y);
+                  worst = std::max(worst, std::fabs(v - full[tri(g1, g2)]));
+                  largest = std::max(largest, std::fabs(v));
+                }
+        }
+      }
+    EXPECT_LT(worst, 1e-12);
+    EXPECT_GT(largest, 1e-3);
+  }
   // The diagonal blocks hold the mixed one-centre tensors, no neighbour terms.
   for (int32_t i = 0; i < kN; ++i) {
     const int64_t n = f1(i) * (f1(i) + 1) / 2 * f1(i) * f2(i);
