@@ -11,6 +11,7 @@
 #include "qmmodel/atom_pair_patterns.h"
 #include "qmmodel/qm_movmm1/dense.h"
 #include "qmmodel/qm_movmm1/exchange.h"
+#include "qmmodel/qm_movmm1/operations.h"
 #include "qmmodel/qm_movmm1/products.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
@@ -195,6 +196,91 @@ void run_block_sparse() {
   double scatter_wrong = kept == source_storage ? 0.0 : 1.0;
   msg_transfer(&scatter_wrong, 1, 2, 0, '>');
   emit("block_sparse.scatter_dense.wrong", &scatter_wrong, 1, 0.0);
+
+  // The algebra on the distributed lower triangle: trace, squared norm,
+  // largest element and Gershgorin bounds; Y += -0.5 X read in mode 0 into
+  // both triangles of each node's rows; the dot product with a lower
+  // triangle of another pattern. Dense values on every node; the scalars
+  // must agree over the node counts.
+  std::vector<int32_t> lower_owners;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t q = lower_starts[i]; q < lower_starts[i + 1]; ++q) lower_owners.push_back(owner(i, lower_cols[q]));
+  auto dense_x = [&](int32_t r, int32_t c) {
+    int32_t i = 0, j = 0;
+    while (offsets[i + 1] <= r) ++i;
+    while (offsets[j + 1] <= c) ++j;
+    return stored(std::max(i, j), std::min(i, j)) ? value(r, c) : 0.0;
+  };
+  double scalars[5];
+  qm_bsm_trace(&scalars[0], source.data(), offsets.data(), local.cols.data(), local.starts.data(), kAtoms);
+  qm_bsm_compute_norm2(&scalars[1], source.data(), offsets.data(), local.cols.data(), local.starts.data(), kAtoms);
+  scalars[2] = qm_bsm_find_max_abs(source.data(), offsets.data(), local.cols.data(), local.starts.data(), kAtoms);
+  qm_bsm_gershgorin_bounds(&scalars[3], &scalars[4], source.data(), offsets.data(), local.cols.data(),
+                           local.starts.data(), kAtoms);
+  double dense[5] = {0, 0, 0, 1e300, -1e300};
+  for (int32_t r = 0; r < F; ++r) {
+    double off = 0;
+    dense[0] += dense_x(r, r);
+    for (int32_t c = 0; c < F; ++c) {
+      dense[1] += dense_x(r, c) * dense_x(r, c);
+      dense[2] = std::max(dense[2], std::fabs(dense_x(r, c)));
+      if (c != r) off += std::fabs(dense_x(r, c));
+    }
+    dense[3] = std::min(dense[3], dense_x(r, r) - off);
+    dense[4] = std::max(dense[4], dense_x(r, r) + off);
+  }
+  double ops_worst = 0;
+  for (int32_t k = 0; k < 5; ++k) ops_worst = std::max(ops_worst, std::fabs(scalars[k] - dense[k]));
+
+  auto y_value = [](int32_t r, int32_t c) { return std::cos(0.7 + 0.19 * r - 0.31 * c); };
+  Pattern both, lower_mine;
+  for (int32_t i = 0; i < kAtoms; ++i) {
+    if (i % nodes == me)
+      for (int32_t j = 0; j < kAtoms; ++j) {
+        both.cols.push_back(j);
+        if (j <= i && i - j != 1) lower_mine.cols.push_back(j);
+      }
+    both.starts.push_back(static_cast<int32_t>(both.cols.size()));
+    lower_mine.starts.push_back(static_cast<int32_t>(lower_mine.cols.size()));
+  }
+  std::vector<double> y_storage, d_storage;
+  std::vector<double*> y_blocks, d_blocks;
+  make(both, y_storage, y_blocks);
+  fill(both, y_blocks, y_value);
+  qm_bsm_axpy_distributed(y_blocks.data(), source.data(), offsets.data(), offsets.data(), both.cols.data(),
+                          local.cols.data(), both.starts.data(), local.starts.data(), lower_cols.data(),
+                          lower_owners.data(), lower_starts.data(), -0.5, kAtoms, 0);
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t k = both.starts[i]; k < both.starts[i + 1]; ++k) {
+      const double* b = y_blocks[k];
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[both.cols[k]]; c < offsets[both.cols[k] + 1]; ++c, ++b)
+          ops_worst = std::max(ops_worst, std::fabs(*b - y_value(r, c) + 0.5 * dense_x(r, c)));
+    }
+  make(lower_mine, d_storage, d_blocks);
+  fill(lower_mine, d_blocks, y_value);
+  qm_bsm_dot_distributed(&scalars[0], d_blocks.data(), source.data(), offsets.data(), offsets.data(),
+                         lower_mine.cols.data(), local.cols.data(), lower_mine.starts.data(), local.starts.data(),
+                         lower_cols.data(), lower_owners.data(), lower_starts.data(), kAtoms, 0);
+  double dot = 0;
+  for (int32_t i = 0; i < kAtoms; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      if (i - j == 1) continue;
+      for (int32_t r = offsets[i]; r < offsets[i + 1]; ++r)
+        for (int32_t c = offsets[j]; c < offsets[j + 1]; ++c) dot += (i == j ? 1 : 2) * y_value(r, c) * dense_x(r, c);
+    }
+  ops_worst = std::max(ops_worst, std::fabs(scalars[0] - dot));
+  // Every node holds the master's scalars.
+  double spread[6] = {scalars[0], scalars[1], scalars[2], scalars[3], scalars[4], 0};
+  double master_copy[5];
+  std::copy(spread, spread + 5, master_copy);
+  msg_transfer(master_copy, 5, 2, 0, 'b');
+  for (int32_t k = 0; k < 5; ++k) spread[5] += master_copy[k] != spread[k];
+  msg_transfer(&ops_worst, 1, 2, 0, '>');
+  msg_transfer(&spread[5], 1, 2, 0, '+');
+  const double ops_wrong = ops_worst < 1e-12 && spread[5] == 0 ? 0.0 : 1.0;
+  emit("block_sparse.operations.dot_norm2_max_bounds", scalars, 5, 1e-12);
+  emit("block_sparse.operations.wrong", &ops_wrong, 1, 0.0);
 }
 
 }  // namespace kelvane::library_probe
