@@ -145,6 +145,8 @@ void nddo_cluster_terms(double* E, double* H, double* G, const double* coordinat
   nddo_nuclear_energy(&e, coordinates, nullptr, members, k);
   nddo_kinetic_matrix(Hc, coordinates, members, k, 1);
   nddo_add_atom_potentials(Hc, coordinates, members, k, 1);
+  // With max_v 0 the supermatrix covers the o sets only: its v blocks are zero.
+  if (max_v == 0 && nv > 0) vec_fill(Gc, 0.0, f);
   nddo_two_electron_supermatrix(Gc, coordinates, members, k, max_v);
   if (xc != nullptr) nddo_atomic_density_xc(&e, Hc, Gc, coordinates, members, xc, accuracy, k);
   nddo_overlap_matrix(S, coordinates, members, k, 1);
