@@ -62,7 +62,7 @@ constexpr int32_t kFitOrder[kClasses] = {0, 4, 8, 11, 1, 2, 5, 6, 9, 12, 3, 7, 1
 int32_t nddo_fit_function2_list_with_tail(NddoFunction2* records, const double* table, const double* curves,
                                           const double* r, const double* w, double amin, double amax, int32_t nscan,
                                           int32_t npoints, int32_t row_length, int32_t nmax, int32_t count,
-                                          double tolerance) {
+                                          double tolerance, const char* class_name, int32_t za, int32_t zb) {
   for (int32_t i = 0; i < count; ++i) {
     const double* row = table + static_cast<int64_t>(i) * row_length;
     const int32_t k = static_cast<int32_t>(vec_index_max_abs(row, row_length));
@@ -80,13 +80,14 @@ int32_t nddo_fit_function2_list_with_tail(NddoFunction2* records, const double* 
     double error;
     rec.n = nddo_fit_function2_order(&error, &rec.a, rec.c, curves + static_cast<int64_t>(i) * npoints, r, w, 0.0,
                                      rec.q, rec.m, amin, amax, nscan, npoints, 1, nmax, 1, tolerance);
+    if (class_name != nullptr) nddo_check_fitted_record(&rec, error, class_name, i, za, zb);
   }
   return count;
 }
 
 int32_t nddo_fit_function2_list(NddoFunction2* records, const double* curves, const double* r, const double* w,
                                 double amin, double amax, int32_t nscan, int32_t npoints, int32_t nmax, int32_t count,
-                                double tolerance) {
+                                double tolerance, const char* class_name, int32_t za, int32_t zb) {
   for (int32_t i = 0; i < count; ++i) {
     const double* curve = curves + static_cast<int64_t>(i) * npoints;
     NddoFunction2& rec = records[i];
@@ -96,6 +97,7 @@ int32_t nddo_fit_function2_list(NddoFunction2* records, const double* curves, co
     double error;
     rec.n = nddo_fit_function2_order(&error, &rec.a, rec.c, curve, r, w, 0.0, 0.0, 0, amin, amax, nscan, npoints, 1,
                                      nmax, 1, tolerance);
+    if (class_name != nullptr) nddo_check_fitted_record(&rec, error, class_name, i, za, zb);
   }
   return count;
 }

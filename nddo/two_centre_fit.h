@@ -21,16 +21,18 @@ void nddo_fit_two_centre(const NddoSpecies* A, const NddoSpecies* B, NddoPair* p
 // Curve i (npoints values at r, weights w) with the damped tail of strength
 // cm and order k + 1, cm the first largest value of table row i (row length
 // row_length; cm = 0, order 1 below 1e-10); prints "%4d: m=%d cm=..." and
-// the fit's lines; returns count.
+// the fit's lines; returns count. With a class name every fitted record is
+// checked (nddo_check_fitted_record, naming the pair za, zb).
 int32_t nddo_fit_function2_list_with_tail(NddoFunction2* records, const double* table, const double* curves,
                                           const double* r, const double* w, double amin, double amax, int32_t nscan,
                                           int32_t npoints, int32_t row_length, int32_t nmax, int32_t count,
-                                          double tolerance);
+                                          double tolerance, const char* class_name = nullptr, int32_t za = 0,
+                                          int32_t zb = 0);
 // Curve i without a tail; a curve within the tolerance of zero gets no
 // function (n = 0).
 int32_t nddo_fit_function2_list(NddoFunction2* records, const double* curves, const double* r, const double* w,
                                 double amin, double amax, int32_t nscan, int32_t npoints, int32_t nmax, int32_t count,
-                                double tolerance);
+                                double tolerance, const char* class_name = nullptr, int32_t za = 0, int32_t zb = 0);
 
 // Stops the run naming the pair, the class and the parameter when a fitted
 // record (its exponent, tail or first n coefficients) or its error is not
