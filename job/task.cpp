@@ -20,6 +20,7 @@
 #include "fitting/mbf/moldf.h"
 #include "linalg/matrix.h"
 #include "mm/mm0.h"
+#include "nddo/integral_task.h"
 #include "nddo/nddo_theory.h"
 #include "properties/density_fit.h"
 #include "properties/esp.h"
@@ -37,7 +38,6 @@ namespace {
 
 // What a user lacks for the tasks whose handlers belong to parts of the
 // program that this build does not contain yet.
-constexpr const char* kNddoFit = "NDDO parameter derivation";
 constexpr const char* kGradientCheck =
     "the numerical gradient check of the integral drivers";
 
@@ -121,7 +121,7 @@ void run_fit_mm0() { par_run_parametrization(1); }
 constexpr JobTask kTasks[] = {
     {"MPITEST", false, job_task_mpitest, nullptr},
     {"MULTIPLY", false, la_multiply_task, nullptr},
-    {"NDDO_INTEGRAL", false, nullptr, kNddoFit},
+    {"NDDO_INTEGRAL", false, nddo_integral_task, nullptr},
     {"QM", false, run_fit_qm, nullptr},
     {"MM", false, run_fit_mm, nullptr},
     {"IM", false, run_fit_im, nullptr},

@@ -72,14 +72,31 @@ TEST_F(TaskDriver, EveryUnbuiltTaskStopsWithAMessage) {
     EXPECT_EQ(out, std::string("\n task ") + name + ": " + task->missing +
                        " is not available in this build\n");
   }
-  EXPECT_GT(rows, 0);
+  // Every row of the table may be built; the test names that are not built
+  // stop through the same message (after the set-up).
+  free_job_records();
+  bool stopped;
+  const std::string out = run(std::string("$control task=TEST_V44BBA theory=hf $end\n") + kHelium +
+                                  "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n",
+                              &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find("\n task TEST_V44BBA: the numerical gradient check of the integral drivers is not available in "
+                     "this build\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   bool stopped;
-  std::string out = run("$control task=nddo_integral $end\n", &stopped);
+  // The numerical gradient check stops after the set-up, with the message as
+  // its last line.
+  std::string out = run("$control task=TEST_V44BBA theory=hf $end\n" + std::string(kHelium) + "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n",
+                        &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(out, "\n task NDDO_INTEGRAL: NDDO parameter derivation is not available in this build\n");
+  const std::string message =
+      "\n task TEST_V44BBA: the numerical gradient check of the integral drivers is not available in this build\n";
+  ASSERT_GE(out.size(), message.size()) << out;
+  EXPECT_EQ(out.substr(out.size() - message.size()), message) << out;
   // Without group "control" the task is "GRADIENT" with theory "DFT": the
   // set-up runs (and stops without a molecule),
   free_job_records();
