@@ -78,3 +78,31 @@ TEST(NddoTripleGridsDeathTest, AnOddTCountStops) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// exp(-(|QO| + |PQ|/2 + 3|PO|/4)) over all P, Q with O fixed: on the
+// elliptic grid every ordering gives 8[(a+b+g)^3 + abg]/((a+b)(b+g)(g+a))^3
+// for a, b, g = 1/2, 3/4, 1, that is 1028096/385875; the spherical grid
+// agrees to a part in a thousand.
+TEST(NddoTripleGrids, FullGridSumsMatchTheClosedForm) {
+  angular_test::ensure_pool();
+  testing::internal::CaptureStdout();
+  nddo_check_triple_grids(20, 50, 50);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::vector<double> sums;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    double x;
+    if (std::sscanf(line.c_str(), "s=%lf", &x) == 1) sums.push_back(x);
+  }
+  ASSERT_EQ(sums.size(), 6u) << out;
+  const double exact = 1028096.0 / 385875.0;
+  for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(sums[k], exact, 1e-3 * exact) << out;
+  for (int32_t k = 3; k < 6; ++k) EXPECT_NEAR(sums[k], exact, 1e-12) << out;
+}
+
+}  // namespace
+}  // namespace kelvane
