@@ -76,6 +76,18 @@ void nddo_fit_three_centre_on_grid(const NddoSpecies* a, const NddoSpecies* b, c
     total += count[k];
   }
   const int64_t np = static_cast<int64_t>(Mt) * Ms * Mr;
+  // The grid, its tables and the slice fits' normal equations must fit in
+  // the pool: say how much they need before anything is taken.
+  const int64_t nb = int64_t{nmax} * nmax;
+  const int64_t need = np * static_cast<int64_t>(sizeof(NddoPointTriple)) +
+                       8 * (np * (total + 1) + 2 * (Mt + Ms + Mr) + 5 * 256 + 4 * int64_t{Mt} * Ms * nb +
+                            4 * nb * nb + 4 * Mr * nb * nmax);
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  if (free_bytes < need)
+    run_fatal_stop_printf("\n three-centre step of (%d,%d|%d): the grid tables need %lld bytes of memory, %lld are "
+                          "free\n",
+                          a->atom, b->atom, c->atom, static_cast<long long>(need), static_cast<long long>(free_bytes));
   NddoPointTriple* points = mem_take<NddoPointTriple>(np);
   double* tables = mem_take<double>(np * (total + 1) + 2 * (Mt + Ms + Mr) + 4 * 256 + 256);
   double* weights = tables + np * total;

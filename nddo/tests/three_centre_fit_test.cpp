@@ -3,6 +3,8 @@
 // the grid's geometries, and shells above d are refused before any fit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -101,6 +103,29 @@ TEST(NddoThreeCentreFit, CountsOfTheClassesAndShellsAboveD) {
   const std::string out = testing::internal::GetCapturedStdout();
   run_fatal_stop_hook = nullptr;
   EXPECT_NE(out.find("class fvvij of (57,57|57) needs 136 parameters"), std::string::npos) << out;
+}
+
+TEST(NddoThreeCentreFit, AGridBeyondThePoolSaysWhatItNeeds) {
+  angular_test::ensure_pool();
+  auto h = make_species({0, -1, {{0.6}}, {{1.0}}, {{0.0}}, {1}});
+  h->atom = 1;
+  auto triple = std::make_unique<NddoTriple>();
+  run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+  testing::internal::CaptureStdout();
+  // 20 x 400 x 400 points: 3.2 million triples, far beyond the test pool.
+  EXPECT_THROW(nddo_fit_three_centre_on_grid(h.get(), h.get(), h.get(), triple.get(), 1e-4, 0, 20, 400, 400, 9),
+               std::runtime_error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  run_fatal_stop_hook = nullptr;
+  long long need = 0, free_bytes = 0;
+  const size_t at = out.find("three-centre step of (1,1|1): the grid tables need ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "three-centre step of (1,1|1): the grid tables need %lld bytes of memory, "
+                        "%lld are free", &need, &free_bytes),
+            2)
+      << out;
+  EXPECT_GT(need, 3200000LL * 88);
+  EXPECT_LT(free_bytes, need);
 }
 
 }  // namespace
