@@ -4,6 +4,7 @@
 // two-centre function families.
 #include "nddo/one_variable_fits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -103,12 +104,67 @@ double nddo_scaled_incomplete_gamma(double x, int32_t n) {
   return v;
 }
 
+namespace {
+
+// Inverse of a packed positive definite matrix through its Cholesky factor
+// (L L^T, then L^-1 and L^-T L^-1) when every pivot is at least `floor`
+// times the largest diagonal element; returns false, leaving N unchanged,
+// otherwise. L is scratch of n x n.
+bool cholesky_inverse(double* N, double* L, int32_t n, double floor) {
+  double largest = 0.0;
+  for (int32_t i = 0; i < n; ++i) largest = std::max(largest, N[tri(i) + i]);
+  if (!(largest > 0.0)) return false;
+  const double limit = floor * largest;
+  for (int32_t i = 0; i < n; ++i) {
+    double* li = L + static_cast<int64_t>(i) * n;
+    for (int32_t j = 0; j <= i; ++j) {
+      const double* lj = L + static_cast<int64_t>(j) * n;
+      double x = N[tri(i) + j];
+      for (int32_t k = 0; k < j; ++k) x -= li[k] * lj[k];
+      if (j < i) {
+        li[j] = x / lj[j];
+      } else {
+        if (!(x >= limit)) return false;
+        li[i] = std::sqrt(x);
+      }
+    }
+  }
+  // L^-1 in place, row by row (lower triangle).
+  for (int32_t i = 0; i < n; ++i) {
+    double* li = L + static_cast<int64_t>(i) * n;
+    const double inv = 1.0 / li[i];
+    for (int32_t j = 0; j < i; ++j) {
+      double x = 0.0;
+      for (int32_t k = j; k < i; ++k) x += li[k] * L[static_cast<int64_t>(k) * n + j];
+      li[j] = -x * inv;
+    }
+    li[i] = inv;
+  }
+  // N^-1 = L^-T L^-1: element (i, j), j <= i, sums rows k >= i.
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      double x = 0.0;
+      for (int32_t k = i; k < n; ++k) x += L[static_cast<int64_t>(k) * n + i] * L[static_cast<int64_t>(k) * n + j];
+      N[tri(i) + j] = x;
+    }
+  return true;
+}
+
+}  // namespace
+
 void nddo_normal_matrix_inverse(double* N, int32_t n, bool unit_diagonal) {
   if (n < 1) return;
   double* V = mem_take<double>(static_cast<int64_t>(n) * n + 2 * static_cast<int64_t>(n));
   double* e = V + static_cast<int64_t>(n) * n;
   double* d = e + n;
   if (unit_diagonal) vec_packed_unit_diagonal(N, d, n);
+  // A well-conditioned matrix has the same inverse through its Cholesky
+  // factor, at a fraction of the cost of the eigenpairs.
+  if (cholesky_inverse(N, V, n, 1e-10)) {
+    if (unit_diagonal) vec_packed_scale_by_vector(N, d, n);
+    mem_release(V);
+    return;
+  }
   la_jacobi_eigen(N, V, e, n, 0);
   vec_scale_rows_power(V, e, n, n, 1);
   la_multiply_blocked(V, V, N, n, n, n, 1, -1, 0, 1.0, 0.0);

@@ -29,8 +29,10 @@ void nddo_laguerre_functions(double* f, double x, int32_t alpha, int32_t n);
 void nddo_laguerre_coefficients(double* T, double shift, double scale, int32_t alpha, int32_t n);
 // F_n(x) = (1/n!) integral_0^1 t^n exp(-x t) dt; n = -1 gives 1 - exp(-x).
 double nddo_scaled_incomplete_gamma(double x, int32_t n);
-// Inverse of a packed normal matrix through its eigenpairs, every eigenvalue
-// by its absolute value; unit_diagonal scales to a unit diagonal first.
+// Inverse of a packed normal matrix: through its Cholesky factor when every
+// pivot is at least 1e-10 of the largest diagonal element, otherwise through
+// its eigenpairs with every eigenvalue by its absolute value; unit_diagonal
+// scales to a unit diagonal first.
 void nddo_normal_matrix_inverse(double* N, int32_t n, bool unit_diagonal);
 
 // ------------------------------------------------------------ Laguerre family

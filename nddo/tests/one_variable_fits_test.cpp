@@ -192,5 +192,36 @@ TEST(NddoOneVariableFits, OrderLoopsStopAsSpecified) {
   EXPECT_EQ(a2, 0.5);
 }
 
+// A positive definite normal matrix (Hilbert-like, condition ~1e7) is
+// inverted exactly; an indefinite one takes every eigenvalue by its
+// magnitude.
+TEST(NddoNormalMatrixInverse, DefiniteAndIndefiniteMatrices) {
+  ensure_pool();
+  const int32_t n = 6;
+  std::vector<double> A(n * (n + 1) / 2);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) A[i * (i + 1) / 2 + j] = 1.0 / (i + j + 1) + (i == j ? 1e-6 : 0.0);
+  for (bool unit : {false, true}) {
+    std::vector<double> X = A;
+    nddo_normal_matrix_inverse(X.data(), n, unit);
+    const auto at = [n](const std::vector<double>& M, int32_t i, int32_t j) {
+      return i >= j ? M[i * (i + 1) / 2 + j] : M[j * (j + 1) / 2 + i];
+    };
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t j = 0; j < n; ++j) {
+        double x = 0.0;
+        for (int32_t k = 0; k < n; ++k) x += at(A, i, k) * at(X, k, j);
+        EXPECT_NEAR(x, i == j ? 1.0 : 0.0, 1e-8) << i << " " << j << " unit " << unit;
+      }
+  }
+  // [[1, 2], [2, 1]]: eigenvalues 3 and -1, so the magnitude inverse is
+  // (1/3) u u^T + 1 v v^T with u = (1, 1)/sqrt2, v = (1, -1)/sqrt2.
+  std::vector<double> B = {1.0, 2.0, 1.0};
+  nddo_normal_matrix_inverse(B.data(), 2, false);
+  EXPECT_NEAR(B[0], 2.0 / 3.0, 1e-14);
+  EXPECT_NEAR(B[1], -1.0 / 3.0, 1e-14);
+  EXPECT_NEAR(B[2], 2.0 / 3.0, 1e-14);
+}
+
 }  // namespace
 }  // namespace kelvane
