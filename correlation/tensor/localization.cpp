@@ -172,6 +172,31 @@ void ten_localization_operator_response(double* Z, const double* O, const double
   }
 }
 
+void ten_localization_hessian(double* H, const double* O, int32_t n) {
+  const int64_t b = int64_t{n} * (n - 1) / 2;
+  Vec e(static_cast<size_t>(b) + 1, 0.0), y(e.size());
+  std::vector<Vec> columns(static_cast<size_t>(b));
+  for (int64_t s = 0; s < b; ++s) {
+    e[s] = 1.0;
+    ten_localization_hessian_product(y.data(), e.data(), O, n);
+    e[s] = 0.0;
+    columns[s].assign(y.begin(), y.begin() + b);
+  }
+  for (int64_t r = 0; r < b; ++r)
+    for (int64_t s = 0; s <= r; ++s) H[r * (r + 1) / 2 + s] = 0.5 * (columns[s][r] + columns[r][s]);
+}
+
+void ten_localization_hessian_product_full(double* y, const double* x, const double* O, int32_t n) {
+  const int64_t b = int64_t{n} * (n - 1) / 2;
+  Vec H(static_cast<size_t>(b * (b + 1) / 2) + 1);
+  ten_localization_hessian(H.data(), O, n);
+  for (int64_t r = 0; r < b; ++r) {
+    double s = 0.0;
+    for (int64_t c = 0; c < b; ++c) s += H[r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r] * x[c];
+    y[r] = s;
+  }
+}
+
 void ten_localization_solve(const double* O, double* Z, const double* G, int32_t n,
                             double threshold) {
   const int64_t b = int64_t{n} * (n - 1) / 2;

@@ -45,6 +45,10 @@ void ten_localization_hessian_product(double* y, const double* x, const double* 
 // Z_k (packed) = the first-order change of O_k under the rotation kappa.
 void ten_localization_operator_response(double* Z, const double* O, const double* kappa,
                                         int32_t n);
+// The Hessian itself, packed over the pairs (b(b+1)/2 values), and its
+// product with a vector through the formed matrix: for checks on small blocks.
+void ten_localization_hessian(double* H, const double* O, int32_t n);
+void ten_localization_hessian_product_full(double* y, const double* x, const double* O, int32_t n);
 // f(kappa) = -1/4 sum_i sum_k ((U O_k U^T)(i,i))^2, U = 1 + K + K^2/2.
 double ten_localization_functional(const double* O, const double* kappa, int32_t n);
 

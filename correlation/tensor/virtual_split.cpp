@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "linalg/diag.h"
+#include "linalg/eigen.h"
 #include "linalg/matrix.h"
+#include "linalg/print.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -160,6 +162,99 @@ void ten_split_virtual_space(const char* out, const char* C, const char* F, cons
         ++col;
       }
   }
+}
+
+
+void ten_split_virtual_space_fock_block(const char* out, const char* C, const char* F,
+                                        const char* S_fp, const char* S_pp, int32_t size, int32_t N,
+                                        int32_t m) {
+  const bool master = run_state.master != 0;
+  const int32_t n = N - size, u = m - size;
+  const int64_t NN = int64_t{N} * N;
+  Vec Cv, Sfp, Spp, Fp;
+  if (master) {
+    Vec c(static_cast<size_t>(NN));
+    rec_read(C, 0, c.data(), 8 * NN);
+    rec_write(out, 0, c.data(), 8 * int64_t{size} * N);
+    Cv.assign(c.begin() + int64_t{size} * N, c.end());
+    Sfp.resize(static_cast<size_t>(int64_t{N} * m));
+    rec_read(S_fp, 0, Sfp.data(), 8 * int64_t{N} * m);
+    Spp.resize(static_cast<size_t>(int64_t{m} * (m + 1) / 2));
+    rec_read(S_pp, 0, Spp.data(), 8 * static_cast<int64_t>(Spp.size()));
+    Fp.resize(static_cast<size_t>(NN + N) / 2);
+    rec_read(F, 0, Fp.data(), 8 * static_cast<int64_t>(Fp.size()));
+  } else {
+    Spp.assign(1, 0.0);
+  }
+  Vec V(master ? static_cast<size_t>(int64_t{m} * m) : 1), l(static_cast<size_t>(m) + 1);
+  la_diagonalize(Spp.data(), V.data(), l.data(), m);
+  char text[256] = "";
+  const bool singular = master && m > 0 && !(l[0] > 1e-14 * std::fabs(l[m - 1]));
+  if (singular)
+    std::snprintf(text, sizeof text,
+                  "The overlap of the %d projection functions is not positive definite (smallest eigenvalue %.3e): "
+                  "the projection basis is linearly dependent",
+                  m, l[0]);
+  check(singular, text);
+  const bool bad_count = master && (u < 0 || u > n);
+  if (bad_count)
+    std::snprintf(text, sizeof text,
+                  "The projection basis cannot describe %d virtual directions (%d projection functions - %d occupied "
+                  "orbitals, %d virtual orbitals)",
+                  u, m, size, n);
+  check(bad_count, text);
+  // O = Cv^T B B^T Cv with B = S_fp U; its eigenvectors, largest first.
+  Vec Op;
+  if (master) {
+    Vec U(static_cast<size_t>(int64_t{m} * m)), B, BtC, O;
+    for (int64_t k = 0; k < m; ++k)
+      for (int64_t r = 0; r < m; ++r) U[r + m * k] = V[k * m + r] / std::sqrt(l[k]);
+    mul(Sfp, U, B, N, m, m, false, false);
+    mul(B, Cv, BtC, m, N, n, true, false);
+    mul(BtC, BtC, O, n, m, n, true, false);
+    Op = packed_of(O, n);
+  } else {
+    Op.assign(1, 0.0);
+  }
+  Vec W(master ? static_cast<size_t>(int64_t{n} * n) : 1), w(static_cast<size_t>(n) + 1);
+  la_diagonalize(Op.data(), W.data(), w.data(), n);
+  Vec hp;
+  if (master) {
+    la_sort_eigenpairs(W.data(), w.data(), n, n, -1);
+    // Cv := Cv W (columns: the rotated orbitals).
+    Vec Wc(static_cast<size_t>(int64_t{n} * n)), Cr;
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t r = 0; r < n; ++r) Wc[r + n * j] = W[j * n + r];
+    mul(Cv, Wc, Cr, N, n, n, false, false);
+    Cv.swap(Cr);
+    Vec Fm(static_cast<size_t>(NN)), FC, h;
+    for (int64_t i = 0, k = 0; i < N; ++i)
+      for (int64_t j = 0; j <= i; ++j, ++k) Fm[i + N * j] = Fm[j + N * i] = Fp[k];
+    mul(Fm, Cv, FC, N, N, n, false, false);
+    mul(Cv, FC, h, n, N, n, true, false);
+    hp = packed_of(h, n);
+    for (int64_t i = u; i < n; ++i)
+      for (int64_t j = 0; j < u; ++j) hp[i * (i + 1) / 2 + j] = 0.0;
+  } else {
+    hp.assign(1, 0.0);
+  }
+  Vec V2(master ? static_cast<size_t>(int64_t{n} * n) : 1), e(static_cast<size_t>(n) + 1);
+  la_diagonalize(hp.data(), V2.data(), e.data(), n);
+  if (!master) return;
+  // Vector j the one with its largest component at j, then each group by
+  // ascending eigenvalue.
+  la_sort_eigenpairs(V2.data(), e.data(), n, n, 0);
+  if (u > 0) la_sort_eigenpairs(V2.data(), e.data(), n, u, 1);
+  if (n > u) la_sort_eigenpairs(V2.data() + int64_t{u} * n, e.data() + u, n, n - u, 1);
+  Vec Vc(static_cast<size_t>(int64_t{n} * n)), G;
+  for (int64_t j = 0; j < n; ++j)
+    for (int64_t r = 0; r < n; ++r) Vc[r + n * j] = V2[j * n + r];
+  mul(Cv, Vc, G, N, n, n, false, false);
+  if (n > 0) rec_write(out, 8 * int64_t{size} * N, G.data(), 8 * int64_t{N} * n);
+  std::printf("ev:\n");
+  vec_print_matrix(e.data(), 1, -n, 0);
+  std::printf("Cnv:\n");
+  vec_print_matrix(G.data(), N, n, 0);
 }
 
 }  // namespace kelvane

@@ -17,5 +17,14 @@ namespace kelvane {
 // orbitals stops the run naming the counts.  Collective.
 void ten_split_virtual_space(const char* out, const char* C, const char* F, const char* S_fp,
                              const char* S_pp, int32_t size, int32_t N, int32_t m);
+// The second form: the virtual orbitals are first rotated to the
+// eigenvectors of their projector overlap (largest first), the Fock block
+// between the first u of them and the others is dropped, and the
+// eigenvectors are ordered by their largest component and then by energy
+// within each group.  Prints "ev:" (the energies, one line) and "Cnv:" (the
+// N x n virtual coefficients).  Refuses the same inputs as the first form.
+void ten_split_virtual_space_fock_block(const char* out, const char* C, const char* F,
+                                        const char* S_fp, const char* S_pp, int32_t size, int32_t N,
+                                        int32_t m);
 
 }  // namespace kelvane

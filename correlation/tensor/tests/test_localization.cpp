@@ -102,6 +102,12 @@ TEST(Localization, HessianProductIsTheFiniteDifferenceHessian) {
   }
   EXPECT_LT(err, 1e-6 * scale);
   EXPECT_GT(scale, 0.1);
+  // The formed Hessian is symmetric and gives the same products.
+  Vec Hp(b * (b + 1) / 2), x = random(b, 22), yf(b);
+  ten_localization_hessian(Hp.data(), O.data(), n);
+  ten_localization_hessian_product(y.data(), x.data(), O.data(), n);
+  ten_localization_hessian_product_full(yf.data(), x.data(), O.data(), n);
+  for (int r = 0; r < b; ++r) EXPECT_NEAR(yf[r], y[r], 1e-13);
 }
 
 // Basis of N orthonormal functions (S = 1); reference orbitals rows 1 .. 3

@@ -76,7 +76,8 @@ Vec column_combination(const Vec& C, const std::vector<double>& w, int first) {
   return x;
 }
 
-void run(const Case& c) {
+using Split = void (*)(const char*, const char*, const char*, const char*, const char*, int32_t, int32_t, int32_t);
+void run(const Case& c, Split split = ten_split_virtual_space) {
   tensor_test::fresh_store();
   const int m = c.m;
   put("C", c.C);
@@ -88,7 +89,7 @@ void run(const Case& c) {
       for (int r = 0; r < N; ++r) Spp[k] += c.Q[r + N * i] * c.Q[r + N * j];
   put("Spp", Spp);
   put("out", Vec(N * N, 0.0));
-  ten_split_virtual_space("out", "C", "F", "Sfp", "Spp", size, N, m);
+  split("out", "C", "F", "Sfp", "Spp", size, N, m);
 }
 
 Vec random_fock(std::mt19937& rng) {
@@ -183,6 +184,32 @@ TEST(VirtualSplit, ASelectionOfTheWrongSizeStops) {
                            rng, C, F);
   const std::string out = testing_support::fatal_output([&] { run(c); });
   EXPECT_NE(out.find("put 0 of 5 virtual orbitals in the projected space instead of 1"), std::string::npos) << out;
+}
+
+TEST(VirtualSplit, FockBlockFormGivesTheSameOrbitalsWhenTheSpaceSplitsExactly) {
+  std::mt19937 rng(8);
+  const Vec C = orthonormal(rng), F = random_fock(rng);
+  const std::vector<Vec> dirs = {column_combination(C, {1.0}, 0), column_combination(C, {1.0}, 1),
+                                 column_combination(C, {1.0, 0.5, 0.0, 0.0, 0.2}, size),
+                                 column_combination(C, {0.0, 1.0, -0.3, 0.0, 0.0}, size)};
+  const Case c = make_case(dirs, rng, C, F);
+  run(c);
+  const Vec first = get("out", N * N);
+  testing::internal::CaptureStdout();
+  run(c, ten_split_virtual_space_fock_block);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const Vec second = get("out", N * N);
+  for (int p = 0; p < N; ++p) {
+    // Equal up to the sign of each orbital.
+    double same = 0, opposite = 0;
+    for (int r = 0; r < N; ++r) {
+      same = std::max(same, std::fabs(first[r + N * p] - second[r + N * p]));
+      opposite = std::max(opposite, std::fabs(first[r + N * p] + second[r + N * p]));
+    }
+    EXPECT_LT(std::min(same, opposite), 1e-12) << p;
+  }
+  EXPECT_EQ(out.rfind("ev:\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\nCnv:\n"), std::string::npos) << out;
 }
 
 }  // namespace
