@@ -42,29 +42,30 @@ void check(bool bad, const char* message) {
   if (flag) run_fatal_stop_printf("%s\n", message);
 }
 
-}  // namespace
-
-void ten_split_virtual_space(const char* out, const char* C, const char* F, const char* S_fp,
-                             const char* S_pp, int32_t size, int32_t N, int32_t m) {
+// The inputs of both forms on the master (the first `size` columns already
+// copied to the output) and the orthonormalised projection functions
+// U = V L^-1/2 (m x m, column-major); a dependent projection basis stops.
+struct SplitInputs {
+  Vec Cv, Sfp, Fp, U;
+};
+SplitInputs read_split_inputs(const char* out, const char* C, const char* F, const char* S_fp,
+                              const char* S_pp, int32_t size, int32_t N, int32_t m) {
   const bool master = run_state.master != 0;
-  const int32_t n = N - size, u = m - size;
   const int64_t NN = int64_t{N} * N;
-  Vec Cv, Sfp, Spp, Fp;
+  SplitInputs in;
+  Vec Spp(1, 0.0);
   if (master) {
     Vec c(static_cast<size_t>(NN));
     rec_read(C, 0, c.data(), 8 * NN);
     rec_write(out, 0, c.data(), 8 * int64_t{size} * N);
-    Cv.assign(c.begin() + int64_t{size} * N, c.end());
-    Sfp.resize(static_cast<size_t>(int64_t{N} * m));
-    rec_read(S_fp, 0, Sfp.data(), 8 * int64_t{N} * m);
+    in.Cv.assign(c.begin() + int64_t{size} * N, c.end());
+    in.Sfp.resize(static_cast<size_t>(int64_t{N} * m));
+    rec_read(S_fp, 0, in.Sfp.data(), 8 * int64_t{N} * m);
     Spp.resize(static_cast<size_t>(int64_t{m} * (m + 1) / 2));
     rec_read(S_pp, 0, Spp.data(), 8 * static_cast<int64_t>(Spp.size()));
-    Fp.resize(static_cast<size_t>(NN + N) / 2);
-    rec_read(F, 0, Fp.data(), 8 * static_cast<int64_t>(Fp.size()));
-  } else {
-    Spp.assign(1, 0.0);
+    in.Fp.resize(static_cast<size_t>(NN + N) / 2);
+    rec_read(F, 0, in.Fp.data(), 8 * static_cast<int64_t>(in.Fp.size()));
   }
-  // Orthonormalised projection functions U = V L^-1/2.
   Vec V(master ? static_cast<size_t>(int64_t{m} * m) : 1), l(static_cast<size_t>(m) + 1);
   la_diagonalize(Spp.data(), V.data(), l.data(), m);
   char text[256] = "";
@@ -75,13 +76,37 @@ void ten_split_virtual_space(const char* out, const char* C, const char* F, cons
                   "the projection basis is linearly dependent",
                   m, l[0]);
   check(singular, text);
-  Vec U, A, AtA, W, P;
   if (master) {
-    U.resize(static_cast<size_t>(int64_t{m} * m));
+    in.U.resize(static_cast<size_t>(int64_t{m} * m));
     for (int64_t k = 0; k < m; ++k)
-      for (int64_t r = 0; r < m; ++r) U[r + m * k] = V[k * m + r] / std::sqrt(l[k]);
+      for (int64_t r = 0; r < m; ++r) in.U[r + m * k] = V[k * m + r] / std::sqrt(l[k]);
+  }
+  return in;
+}
+
+// The virtual Fock block Cv^T F Cv (n x n, column-major) from the packed F.
+Vec virtual_fock(const Vec& Fp, const Vec& Cv, int32_t N, int32_t n) {
+  Vec Fm(static_cast<size_t>(int64_t{N} * N)), FC, h;
+  for (int64_t i = 0, k = 0; i < N; ++i)
+    for (int64_t j = 0; j <= i; ++j, ++k) Fm[i + N * j] = Fm[j + N * i] = Fp[k];
+  mul(Fm, Cv, FC, N, N, n, false, false);
+  mul(Cv, FC, h, n, N, n, true, false);
+  return h;
+}
+
+}  // namespace
+
+void ten_split_virtual_space(const char* out, const char* C, const char* F, const char* S_fp,
+                             const char* S_pp, int32_t size, int32_t N, int32_t m) {
+  const bool master = run_state.master != 0;
+  const int32_t n = N - size, u = m - size;
+  SplitInputs in = read_split_inputs(out, C, F, S_fp, S_pp, size, N, m);
+  Vec& Cv = in.Cv;
+  char text[256] = "";
+  Vec A, AtA, W, P;
+  if (master) {
     Vec SU;
-    mul(Sfp, U, SU, N, m, m, false, false);
+    mul(in.Sfp, in.U, SU, N, m, m, false, false);
     mul(Cv, SU, A, n, N, m, true, false);
     mul(A, A, AtA, m, n, m, true, false);
     AtA = packed_of(AtA, m);
@@ -109,11 +134,7 @@ void ten_split_virtual_space(const char* out, const char* C, const char* F, cons
     }
     mul(A, W, P, n, m, u, false, false);
     // Virtual Fock block and its decoupling between span(P) and the rest.
-    Vec Fm(static_cast<size_t>(NN)), FC;
-    for (int64_t i = 0, k = 0; i < N; ++i)
-      for (int64_t j = 0; j <= i; ++j, ++k) Fm[i + N * j] = Fm[j + N * i] = Fp[k];
-    mul(Fm, Cv, FC, N, N, n, false, false);
-    mul(Cv, FC, h, n, N, n, true, false);
+    h = virtual_fock(in.Fp, Cv, N, n);
     Vec hP, PhP, a;
     mul(h, P, hP, n, n, u, false, false);
     mul(P, hP, PhP, u, n, u, true, false);
@@ -170,32 +191,9 @@ void ten_split_virtual_space_fock_block(const char* out, const char* C, const ch
                                         int32_t m) {
   const bool master = run_state.master != 0;
   const int32_t n = N - size, u = m - size;
-  const int64_t NN = int64_t{N} * N;
-  Vec Cv, Sfp, Spp, Fp;
-  if (master) {
-    Vec c(static_cast<size_t>(NN));
-    rec_read(C, 0, c.data(), 8 * NN);
-    rec_write(out, 0, c.data(), 8 * int64_t{size} * N);
-    Cv.assign(c.begin() + int64_t{size} * N, c.end());
-    Sfp.resize(static_cast<size_t>(int64_t{N} * m));
-    rec_read(S_fp, 0, Sfp.data(), 8 * int64_t{N} * m);
-    Spp.resize(static_cast<size_t>(int64_t{m} * (m + 1) / 2));
-    rec_read(S_pp, 0, Spp.data(), 8 * static_cast<int64_t>(Spp.size()));
-    Fp.resize(static_cast<size_t>(NN + N) / 2);
-    rec_read(F, 0, Fp.data(), 8 * static_cast<int64_t>(Fp.size()));
-  } else {
-    Spp.assign(1, 0.0);
-  }
-  Vec V(master ? static_cast<size_t>(int64_t{m} * m) : 1), l(static_cast<size_t>(m) + 1);
-  la_diagonalize(Spp.data(), V.data(), l.data(), m);
+  SplitInputs in = read_split_inputs(out, C, F, S_fp, S_pp, size, N, m);
+  Vec& Cv = in.Cv;
   char text[256] = "";
-  const bool singular = master && m > 0 && !(l[0] > 1e-14 * std::fabs(l[m - 1]));
-  if (singular)
-    std::snprintf(text, sizeof text,
-                  "The overlap of the %d projection functions is not positive definite (smallest eigenvalue %.3e): "
-                  "the projection basis is linearly dependent",
-                  m, l[0]);
-  check(singular, text);
   const bool bad_count = master && (u < 0 || u > n);
   if (bad_count)
     std::snprintf(text, sizeof text,
@@ -206,10 +204,8 @@ void ten_split_virtual_space_fock_block(const char* out, const char* C, const ch
   // O = Cv^T B B^T Cv with B = S_fp U; its eigenvectors, largest first.
   Vec Op;
   if (master) {
-    Vec U(static_cast<size_t>(int64_t{m} * m)), B, BtC, O;
-    for (int64_t k = 0; k < m; ++k)
-      for (int64_t r = 0; r < m; ++r) U[r + m * k] = V[k * m + r] / std::sqrt(l[k]);
-    mul(Sfp, U, B, N, m, m, false, false);
+    Vec B, BtC, O;
+    mul(in.Sfp, in.U, B, N, m, m, false, false);
     mul(B, Cv, BtC, m, N, n, true, false);
     mul(BtC, BtC, O, n, m, n, true, false);
     Op = packed_of(O, n);
@@ -227,12 +223,7 @@ void ten_split_virtual_space_fock_block(const char* out, const char* C, const ch
       for (int64_t r = 0; r < n; ++r) Wc[r + n * j] = W[j * n + r];
     mul(Cv, Wc, Cr, N, n, n, false, false);
     Cv.swap(Cr);
-    Vec Fm(static_cast<size_t>(NN)), FC, h;
-    for (int64_t i = 0, k = 0; i < N; ++i)
-      for (int64_t j = 0; j <= i; ++j, ++k) Fm[i + N * j] = Fm[j + N * i] = Fp[k];
-    mul(Fm, Cv, FC, N, N, n, false, false);
-    mul(Cv, FC, h, n, N, n, true, false);
-    hp = packed_of(h, n);
+    hp = packed_of(virtual_fock(in.Fp, Cv, N, n), n);
     for (int64_t i = u; i < n; ++i)
       for (int64_t j = 0; j < u; ++j) hp[i * (i + 1) / 2 + j] = 0.0;
   } else {
