@@ -3,7 +3,8 @@
 // the plain sum over fitting functions of its three-index factors, in the
 // layouts of the conventional transformation; with the inverse square root
 // of the metric the MP2 energy from "ci.Rvvoo" is the published RI-MP2
-// value, all electrons and with the oxygen 1s frozen.
+// value, all electrons and with the oxygen 1s frozen, and every class is the
+// conventional one to the fitting error.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "correlation/integral_transform.h"
 #include "correlation/tensor/records.h"
+#include "correlation/tests/transform_test_support.h"
 #include "linalg/eigen.h"
 #include "ri/ri_amplitude_integrals.h"
 #include "ri/tests/ri_hf_test_support.h"
@@ -167,6 +170,78 @@ TEST(RiAmplitudeIntegrals, IdentityMetricGivesPlainSumsInTheConventionalLayouts)
   EXPECT_LT(err, 1e-12);
   EXPECT_LT(sym, 1e-12);
   EXPECT_NE(get("ci.Fvo", 1)[0], 7.0);
+}
+
+// The fitted classes approximate the conventional ones element by element
+// (the same layouts) to the fitting error (root mean square below 1e-3 Eh),
+// and the Fock blocks are the same.  Last in this file: it leaves the
+// conventional records after the fitted ones in the store.
+TEST(RiAmplitudeIntegrals, ClassesMatchTheConventionalTransformationToTheFittingError) {
+  Water& w = water_system();
+  const int N = w.s.n, Nc = 1, No = 4, Nv = N - 5;
+  // The fitted classes first (the store frees its newest records first),
+  // then the conventional transformation into "cv." records.
+  w.transform("Ahalf", Nc, 1);
+  const char* const kClasses[] = {"Foo", "Fvv", "Fvo", "Roooo", "Rvooo", "Rvvoo", "Rvovo", "Rvvvo", "Rvvvv"};
+  std::vector<std::vector<double>> fitted;
+  for (const char* cls : kClasses) {
+    const std::string name = std::string("ci.") + cls;
+    int64_t bytes = 0;
+    for (const auto& r : transform_test::closed_classes(N, Nc, No, Nv))
+      if (r.name == name) bytes = int64_t{r.a} * r.b * r.c * r.d;
+    if (cls[0] == 'F') bytes = int64_t{cls[1] == 'o' ? No : Nv} * (cls[2] == 'o' ? No : Nv);
+    fitted.push_back(get(name.c_str(), bytes));
+  }
+  std::vector<std::string> names;
+  for (const auto& r : transform_test::closed_classes(N, Nc, No, Nv)) {
+    names.push_back("cv." + r.name.substr(3));
+    if (!rec_exists(names.back().c_str())) ten_size_record(names.back().c_str(), r.a, r.b, r.c, r.d, 1);
+  }
+  const struct {
+    const char* name;
+    int64_t n;
+  } fock[] = {{"cv.Fnc", int64_t{N} * Nc}, {"cv.Fno", int64_t{N} * No}, {"cv.Fnv", int64_t{N} * Nv},
+              {"cv.Fcc", int64_t{Nc} * Nc}, {"cv.Foc", int64_t{No} * Nc}, {"cv.Fvc", int64_t{Nv} * Nc},
+              {"cv.Foo", int64_t{No} * No}, {"cv.Fvo", int64_t{Nv} * No}, {"cv.Fvv", int64_t{Nv} * Nv},
+              {"cv.ec", Nc},                {"cv.eo", No},               {"cv.ev", Nv}};
+  for (const auto& f : fock)
+    if (!rec_exists(f.name)) declare(f.name, f.n);
+  ClosedTransformNames cv;
+  const char** slots[] = {&cv.Fnc,   &cv.Fno,   &cv.Fnv,   &cv.Fcc,   &cv.Foc,   &cv.Fvc,   &cv.Foo,   &cv.Fvo,
+                          &cv.Fvv,   &cv.ec,    &cv.eo,    &cv.ev,    &cv.Rnnno, &cv.Rnnnv, &cv.Rnnoo, &cv.Rnono,
+                          &cv.Rnvno, &cv.Rnvnv, &cv.Rnooo, &cv.Rnvoo, &cv.Rnovo, &cv.Rnvvo, &cv.Rnvvv, &cv.Roooo,
+                          &cv.Rvooo, &cv.Rvvoo, &cv.Rvovo, &cv.Rvvvo, &cv.Rvvvv};
+  std::vector<std::string> all;
+  for (const char** slot : slots) all.push_back("cv." + std::string(*slot).substr(3));
+  for (size_t k = 0; k < std::size(slots); ++k) *slots[k] = all[k].c_str();
+  printed([&] { ten_transform_integrals("VNNNN", "Fa", "Ca", cv, N, Nc, No, Nv, 1, 4, 0); });
+  const struct {
+    const char* cls;
+    int64_t n;
+    double tolerance;
+  } classes[] = {{"Foo", int64_t{No} * No, 1e-10},           {"Fvv", int64_t{Nv} * Nv, 1e-10},
+                 {"Fvo", int64_t{Nv} * No, 1e-10},           {"Roooo", int64_t{No} * No * No * No, 1e-4},
+                 {"Rvooo", int64_t{Nv} * No * No * No, 1e-4}, {"Rvvoo", int64_t{Nv} * Nv * No * No, 1e-3},
+                 {"Rvovo", int64_t{Nv} * Nv * No * No, 1e-3}, {"Rvvvo", int64_t{Nv} * Nv * Nv * No, 5e-3},
+                 {"Rvvvv", int64_t{Nv} * Nv * Nv * Nv, 5e-2}};
+  for (size_t k = 0; k < std::size(classes); ++k) {
+    const auto& c = classes[k];
+    const std::vector<double>& ri = fitted[k];
+    ASSERT_EQ(static_cast<int64_t>(ri.size()), c.n) << c.cls;
+    const std::vector<double> conv = get((std::string("cv.") + c.cls).c_str(), c.n);
+    double err = 0, big = 0, rms = 0;
+    for (int64_t k = 0; k < c.n; ++k) {
+      err = std::max(err, std::fabs(ri[k] - conv[k]));
+      big = std::max(big, std::fabs(conv[k]));
+      rms += (ri[k] - conv[k]) * (ri[k] - conv[k]);
+    }
+    // The largest deviations are those of the highest virtual orbitals,
+    // which an MP2 fitting set describes least well; a layout error would
+    // show as deviations of the size of the integrals everywhere.
+    EXPECT_LT(err, c.tolerance) << c.cls;
+    EXPECT_LT(std::sqrt(rms / c.n), 1e-3) << c.cls;
+    if (c.cls[0] == 'R') EXPECT_GT(big, 0.15) << c.cls;
+  }
 }
 
 }  // namespace
