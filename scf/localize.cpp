@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/tensor/localization.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -14,9 +15,6 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kSweepLimit = 1024;
-// A pair whose |A| + |B| is this small has no preferred angle.
-constexpr double kDegeneratePair = 1e-15;
 constexpr double kOrbitalThreshold = 1e-12;
 
 inline int64_t tri(int64_t i, int64_t j) { return i * (i + 1) / 2 + j; }
@@ -24,63 +22,11 @@ inline int64_t tri(int64_t i, int64_t j) { return i * (i + 1) / 2 + j; }
 }  // namespace
 
 void scf_localize_jacobi(double* D, double* U, double* centroids, double threshold, int32_t n) {
+  ten_localize_jacobi_multi(D, U, threshold, n, 3);
   const int64_t np = scf_packed_size(n);
-  double* M[3] = {D, D + np, D + 2 * np};
-  const int64_t n2 = static_cast<int64_t>(n) * n;
-  if (n > 0) vec_fill(U, 0.0, n2);
-  for (int32_t i = 0; i < n; ++i) U[static_cast<int64_t>(i) * n + i] = 1.0;
-
-  double xx = 0.0;
-  for (int32_t i = 0; i < n; ++i)
-    for (int m = 0; m < 3; ++m) {
-      const double d = M[m][tri(i, i)];
-      xx += d * d;
-    }
-  const double initial = xx;
-
-  double t = threshold;
-  int32_t total = 0;
-  if (n >= 2) {
-    for (int32_t sweeps_left = kSweepLimit; sweeps_left > 0;) {
-      double dmax = 0.0;
-      int32_t r = 0;
-      for (int32_t q = 1; q < n; ++q) {
-        for (int32_t p = 0; p < q; ++p) {
-          const int64_t pp = tri(p, p), qq = tri(q, q), qp = tri(q, p);
-          double a = 0.0, b = 0.0, off = 0.0;
-          for (int m = 0; m < 3; ++m) {
-            const double d = M[m][qq] - M[m][pp], o = M[m][qp];
-            a += d * d;
-            off += o * o;
-            b += o * d;
-          }
-          a = a / 4.0 - off;
-          if (std::fabs(a) + std::fabs(b) <= kDegeneratePair) continue;
-          const double theta = -std::atan2(b, a) / 4.0;
-          dmax = std::max(dmax, std::fabs(theta));
-          if (std::fabs(theta) < t) continue;
-          const double s = std::sin(theta), c = std::cos(theta);
-          vec_plane_rotation(U + static_cast<int64_t>(p) * n, U + static_cast<int64_t>(q) * n, s, c, n);
-          double change = 0.0;
-          for (int m = 0; m < 3; ++m) {
-            const double old = M[m][pp] * M[m][pp] + M[m][qq] * M[m][qq];
-            vec_packed_rotation(M[m], p, q, s, c, n);
-            change += (M[m][pp] * M[m][pp] + M[m][qq] * M[m][qq]) - old;
-          }
-          xx += change;
-          ++r;
-        }
-      }
-      total += r;
-      if (r == 0 && threshold >= t) break;
-      t = std::max(dmax / 16.0, threshold / 4.0);
-      --sweeps_left;
-    }
-  }
-  std::printf(" localize: xx=%12.10lf,%12.10lf nij=%d t=%7.1e\n", xx, initial, total, t);
   if (centroids != nullptr)
     for (int32_t i = 0; i < n; ++i)
-      for (int m = 0; m < 3; ++m) centroids[3 * i + m] = M[m][tri(i, i)];
+      for (int m = 0; m < 3; ++m) centroids[3 * i + m] = D[m * np + tri(i, i)];
 }
 
 void scf_localize_orbitals(const char* out, const char* rotation, const char* orbitals, const char* dipoles,

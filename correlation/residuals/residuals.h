@@ -268,4 +268,50 @@ void cc_density_cisdi(const char* Xo, const char* Xvoo, const char* d_oo, const 
                       const char* d_vv, const char* G_oooo, const char* G_vvoo1,
                       const char* G_vvoo2, int32_t No, int32_t Nv);
 
+// ---------------------------------------------------------------- orbital-optimised doubles
+// CC0D and CC02: G1 := the orbital gradient F + (2T2 - T2^T) F + the (vo|oo)
+// and (vv|vo) terms; G2 := the CCD residual in the Fock-block form with the
+// stored ladder (CC0D; a missing (vv|vv) record stops the run) or
+// Rvvoo + (e_a + e_b - e_i - e_j) T2 (CC02).  Qoo..Q are scratch.
+void cc_residual_cc0d(const char* Foo, const char* Fvv, const char* F, const char* Roooo,
+                      const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
+                      const char* Rvvvv, const char* T2, const char* G1, const char* G2,
+                      const char* Qoo, const char* Qvv, const char* Qoooo, const char* Q,
+                      int32_t No, int32_t Nv);
+void cc_residual_cc02(const char* eo, const char* ev, const char* F, const char* Rvooo,
+                      const char* Rvvoo, const char* Rvvvo, const char* T2, const char* G1,
+                      const char* G2, int32_t No, int32_t Nv);
+
+// ---------------------------------------------------------------- two nested spaces
+// First-order doubles in the outer space, CCD in the inner one (its leading
+// orbitals).  The inner T2 (and Z) are read out of the corners of the outer
+// records on every call, the inner residual replaces the corner of the
+// outer one; the stored inner ladder is always added and every call prints
+// "E(CCD)=" with the inner CCD energy E, the residual carrying -E T2.
+// "CCD&MP2": one occupied space, virtual spaces NU (outer) and Nv (inner);
+// the Fock terms act on the whole outer record before the corner is read.
+void cc_residual_ccd_two_virtual_spaces(const char* Foo, const char* Fuu, const char* Ruuoo,
+                                        const char* Tuuoo, const char* Guuoo, const char* Roooo,
+                                        const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
+                                        const char* T2, const char* G2, const char* Qoo,
+                                        const char* Qvv, const char* Qoooo, const char* Q,
+                                        int32_t No, int32_t Nv, int32_t NU);
+// The local two-space method: outer NO, NV, inner No, Nv; the outer Fock
+// terms act after the inner corner has been written.
+void cc_residual_ccd_two_spaces(const char* FOO, const char* FVV, const char* RVVOO,
+                                const char* TVVOO, const char* GVVOO, const char* Roooo,
+                                const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
+                                const char* T2, const char* G2, const char* Qoo, const char* Qvv,
+                                const char* Qoooo, const char* Q, int32_t NO, int32_t NV,
+                                int32_t No, int32_t Nv);
+// Its response (multiplier) equations at converged T: right-hand side RVVOO
+// outside and (1 - <Z|T~>) Rvvoo inside, the transposed Jacobian on Z.
+void cc_residual_ccd_response_two_spaces(const char* FOO, const char* FVV, const char* RVVOO,
+                                         const char* TVVOO, const char* ZVVOO, const char* GVVOO,
+                                         const char* Roooo, const char* Rvvoo, const char* Rvovo,
+                                         const char* Rvvvv, const char* T2, const char* Z,
+                                         const char* G2, const char* Qoo, const char* Qvv,
+                                         const char* Qoooo, const char* Q, int32_t NO, int32_t NV,
+                                         int32_t No, int32_t Nv);
+
 }  // namespace kelvane

@@ -9,9 +9,12 @@
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/domains.h"
+#include "correlation/tensor/doubles_cg.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/tests/tensor_env.h"
+#include "ri/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
 
@@ -143,6 +146,94 @@ void run_excited() {
   out("cis", {"cis.Evo", "cis.GK"});
 }
 
+
+// The builders and tools of the orbital-optimised, two-space and local
+// methods on random records (No = 3, Nv = 4; outer NV = 6): CC0D, CC02, the
+// three two-space builders, the domains and the mask, the doubles
+// conjugate gradients (a well-conditioned problem) and the fitted products.
+void run_local() {
+  fresh_store();
+  const int32_t No = 3, Nv = 4, NV = 6, M = 5;
+  Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}, {'d', Nv}, {'A', NV},
+         {'B', NV}, {'m', M}, {'p', M * (M + 1) / 2}});
+  for (const char* r : {"ci.eo"}) e.rec(r, "i", false);
+  for (const char* r : {"ci.ev"}) e.rec(r, "a", false);
+  for (const char* r : {"ci.Fvo", "ci.Gvo", "ci.Qvo"}) e.rec(r, "ai", false);
+  for (const char* r : {"ci.Foo", "ci.Qoo"}) e.rec(r, "ij", false);
+  for (const char* r : {"ci.Fvv", "ci.Qvv"}) e.rec(r, "ab", false);
+  e.rec("ci.FVV", "AB", false);
+  for (const char* r : {"ci.Roooo", "ci.Qoooo"}) e.rec(r, "ijkl");
+  e.rec("ci.Rvooo", "ajkl");
+  for (const char* r : {"ci.Rvvoo", "ci.Rvovo", "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qvvoo"}) e.rec(r, "abij");
+  e.rec("ci.Rvvvo", "abci");
+  e.rec("ci.Rvvvv", "abcd");
+  for (const char* r : {"ci.RVVOO", "ci.TVVOO", "ci.ZVVOO", "ci.GVVOO"}) e.rec(r, "ABij");
+  auto out = [&](const std::string& tag, std::initializer_list<const char*> names) {
+    for (const char* n : names) emit("local." + tag + "." + n, e.read(n), kSumTolerance);
+  };
+  cc_residual_cc0d("ci.Foo", "ci.Fvv", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                   "ci.Rvvvv", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv);
+  out("cc0d", {"ci.Gvo", "ci.Gvvoo"});
+  cc_residual_cc02("ci.eo", "ci.ev", "ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo",
+                   No, Nv);
+  out("cc02", {"ci.Gvo", "ci.Gvvoo"});
+  cc_residual_ccd_two_virtual_spaces("ci.Foo", "ci.FVV", "ci.RVVOO", "ci.TVVOO", "ci.GVVOO", "ci.Roooo", "ci.Rvvoo",
+                                     "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo",
+                                     "ci.Qvvoo", No, Nv, NV);
+  out("two_virtual_spaces", {"ci.Tvvoo", "ci.GVVOO"});
+  cc_residual_ccd_two_spaces("ci.Foo", "ci.FVV", "ci.RVVOO", "ci.TVVOO", "ci.GVVOO", "ci.Roooo", "ci.Rvvoo",
+                             "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo",
+                             No, NV, No, Nv);
+  out("two_spaces", {"ci.GVVOO"});
+  cc_residual_ccd_response_two_spaces("ci.Foo", "ci.FVV", "ci.RVVOO", "ci.TVVOO", "ci.ZVVOO", "ci.GVVOO", "ci.Roooo",
+                                      "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo",
+                                      "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, NV, No, Nv);
+  out("response_two_spaces", {"ci.Zvvoo", "ci.GVVOO"});
+
+  // Domains: the diagonal, a threshold between the estimates, the mask.
+  rec_allocate("ci.Kvo", 4 * int64_t{No} * (Nv + 1));
+  rec_allocate("ci.Kvoo", 4 * int64_t{No} * No * (Nv + 1));
+  ten_extract_pair_diagonal("ci.Tvvoo", "ci.Qvo", No, Nv);
+  const std::vector<double> levels = held_by_master({0.25, 0.5, 0.8});
+  const std::vector<double> occ = held_by_master({-1.0, -0.8, -0.6}), virt = held_by_master({0.2, 0.4, 0.7, 1.1});
+  if (run_state.master) {
+    rec_write("ci.eo", 0, occ.data(), 8 * No);
+    rec_write("ci.ev", 0, virt.data(), 8 * Nv);
+  }
+  ten_select_orbital_domains("ci.Qvo", "ci.eo", "ci.ev", "ci.Kvo", No, Nv, 0.02);
+  ten_build_pair_domains("ci.Kvoo", "ci.Kvo", No, Nv);
+  ten_mask_pair_domains("ci.Tvvoo", "ci.Kvoo", No, Nv);
+  out("domains", {"ci.Qvo", "ci.Tvvoo"});
+
+  // Conjugate gradients: symmetric Fock blocks with small couplings.
+  std::vector<double> foo(No * No, 0.0), fvv(Nv * Nv, 0.0);
+  for (int32_t i = 0; i < No; ++i)
+    for (int32_t k = 0; k < No; ++k) foo[i + No * k] = i == k ? occ[i] : 0.03 * levels[(i + k) % 3];
+  for (int32_t a = 0; a < Nv; ++a)
+    for (int32_t c = 0; c < Nv; ++c) fvv[a + Nv * c] = a == c ? virt[a] : -0.04 * levels[(a + c) % 3];
+  if (run_state.master) {
+    rec_write("ci.Foo", 0, foo.data(), 8 * No * No);
+    rec_write("ci.Fvv", 0, fvv.data(), 8 * Nv * Nv);
+  }
+  ten_symmetrize_vvoo_baji("ci.Rvvoo", No, Nv, 0);
+  ten_solve_doubles_cg("ci.Foo", "ci.Fvv", "ci.eo", "ci.ev", "ci.Rvvoo", "ci.Zvvoo", No, Nv, 1e-10);
+  emit("local.cg.ci.Zvvoo", e.read("ci.Zvvoo"), 1e-10);
+
+  // Fitted products: (M x Nv) and (M x No) slices, the metric in place.
+  e.rec("f.Rmvo", "maj");
+  e.rec("f.Rmoo", "mkj");
+  e.rec("f.Rmvv", "mac");
+  e.rec("f.metric", "p", false);
+  e.rec("f.Rvvoo", "abji");
+  e.rec("f.Rvovo", "abji");
+  e.rec("f.Rvvvv", "abcd");
+  ten_apply_fit_metric("f.Rmvo", "f.Rmvo", "f.metric", M, Nv, No);
+  ten_ri_product_slices_same("f.Rvvoo", "f.Rmvo", M, No, Nv);
+  ten_ri_product_pairs_vovo("f.Rvovo", "f.Rmvv", "f.Rmoo", M, No, Nv);
+  ten_ri_product_slices_same("f.Rvvvv", "f.Rmvv", M, Nv, Nv);
+  out("ri", {"f.Rmvo", "f.Rvvoo", "f.Rvovo", "f.Rvvvv"});
+}
+
 }  // namespace
 
 void run_tensor() {
@@ -151,6 +242,7 @@ void run_tensor() {
   run_cases(tensor_test::ionised_cases());
   for (int32_t No : {1, 2, 3}) run_algebra(No);
   run_excited();
+  run_local();
 }
 
 }  // namespace kelvane::library_probe

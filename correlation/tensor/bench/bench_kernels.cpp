@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "correlation/tensor/domains.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/localization.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
@@ -25,7 +27,7 @@ void fill(const char* name, int64_t n, int32_t seed) {
 }
 
 // The store holds the records of one family of benchmarks at a time.
-enum class Store { kNone, kKernels, kQuarter, kCis };
+enum class Store { kNone, kKernels, kQuarter, kCis, kLocal };
 Store current = Store::kNone;
 
 // One store and pool for the program: the doubles records and the vvvv record.
@@ -205,6 +207,48 @@ void BM_CisSigmaVectors(benchmark::State& state) {
   report(state, static_cast<double>(kCisNo) * kCisNo * kCisNv * kCisNv * kCisBatch);
 }
 
+// ------------------------------------------------------------ local methods
+// The pair-domain mask of a doubles record (No = 10, Nv = 100, every pair
+// domain half the virtual space) and the localisation Hessian product over
+// 40 orbitals.  Both report elements (or C terms) per second as "MMA/s".
+void setup_local() {
+  if (current == Store::kLocal) return;
+  if (current == Store::kNone) mem_hook(nullptr, int64_t{512} << 20, 0);
+  current = Store::kLocal;
+  rec_open_store("", -1100);
+  ten_size_record("D", kNv, kNv, kNo, kNo, 1);
+  fill("D", int64_t{kNo} * kNo * kNv * kNv, 43);
+  const int64_t pairs = int64_t{kNo} * kNo;
+  std::vector<int32_t> K(static_cast<size_t>(pairs * (kNv + 1)), 0);
+  for (int64_t p = 0; p < pairs; ++p) {
+    K[p] = kNv / 2;
+    for (int32_t s = 0; s < kNv / 2; ++s) K[pairs + p * kNv + s] = 2 * s + static_cast<int32_t>(p % 2);
+  }
+  rec_allocate("Kvoo", 4 * static_cast<int64_t>(K.size()));
+  rec_write("Kvoo", 0, K.data(), 4 * static_cast<int64_t>(K.size()));
+}
+
+void BM_MaskPairDomains(benchmark::State& state) {
+  setup_local();
+  for (auto _ : state) ten_mask_pair_domains("D", "Kvoo", kNo, kNv);
+  report(state, static_cast<double>(kNo) * kNo * kNv * kNv);
+}
+
+void BM_LocalizationHessianProduct(benchmark::State& state) {
+  constexpr int32_t n = 40;
+  const int64_t np = int64_t{n} * (n + 1) / 2, b = int64_t{n} * (n - 1) / 2;
+  std::vector<double> O(3 * np), x(b), y(b);
+  for (int64_t e = 0; e < 3 * np; ++e) O[e] = 1.0 / static_cast<double>((e * 7) % 97 + 1);
+  for (int64_t e = 0; e < b; ++e) x[e] = 1.0 / static_cast<double>((e * 5) % 89 + 1);
+  for (auto _ : state) {
+    ten_localization_hessian_product(y.data(), x.data(), O.data(), n);
+    benchmark::DoNotOptimize(y.data());
+  }
+  report(state, static_cast<double>(b) * 2 * n);
+}
+
+BENCHMARK(BM_MaskPairDomains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalizationHessianProduct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CisSigmaVectors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterPackedPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterPairRecord)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,166 @@
+// The conjugate-gradient solver of the first-order doubles: diagonal Fock
+// blocks give -R/D at the first iteration, non-diagonal ones the solution of
+// the dense linear system, a zero right-hand side gives zero amplitudes and
+// a threshold that is never met ends with a message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "correlation/tensor/doubles_cg.h"
+#include "correlation/tensor/records.h"
+#include "correlation/tensor/tests/test_support.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using tensor_test::fresh_store;
+
+constexpr int No = 3, Nv = 4, n = Nv * Nv * No * No;
+
+void put(const char* name, const std::vector<double>& v) {
+  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
+}
+std::vector<double> get(const char* name, int64_t count) {
+  std::vector<double> v(static_cast<size_t>(count));
+  rec_read(name, 0, v.data(), 8 * count);
+  return v;
+}
+int at(int a, int b, int i, int j) { return a + Nv * (b + Nv * (i + No * j)); }
+
+struct Problem {
+  std::vector<double> Foo, Fvv, eo, ev, R;
+};
+
+// Orbital energies well separated; off-diagonal Fock elements of size
+// `coupling`; R pair-symmetric.
+Problem problem(double coupling, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  Problem p;
+  p.eo = {-1.2, -0.9, -0.6};
+  p.ev = {0.3, 0.5, 0.8, 1.1};
+  p.Foo.assign(No * No, 0.0);
+  p.Fvv.assign(Nv * Nv, 0.0);
+  for (int i = 0; i < No; ++i)
+    for (int k = 0; k <= i; ++k) p.Foo[i + No * k] = p.Foo[k + No * i] = i == k ? p.eo[i] : coupling * u(rng);
+  for (int a = 0; a < Nv; ++a)
+    for (int c = 0; c <= a; ++c) p.Fvv[a + Nv * c] = p.Fvv[c + Nv * a] = a == c ? p.ev[a] : coupling * u(rng);
+  p.R.assign(n, 0.0);
+  for (int j = 0; j < No; ++j)
+    for (int i = 0; i < No; ++i)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a)
+          if (at(a, b, i, j) <= at(b, a, j, i)) p.R[at(a, b, i, j)] = p.R[at(b, a, j, i)] = u(rng);
+  return p;
+}
+
+std::string solve(const Problem& p, double threshold) {
+  fresh_store();
+  ten_size_record("Foo", No, No, 0, 0, 1);
+  ten_size_record("Fvv", Nv, Nv, 0, 0, 1);
+  ten_size_record("eo", No, 1, 0, 0, 1);
+  ten_size_record("ev", Nv, 1, 0, 0, 1);
+  ten_size_record("R", Nv, Nv, No, No, 1);
+  ten_size_record("T", Nv, Nv, No, No, 1);
+  put("Foo", p.Foo);
+  put("Fvv", p.Fvv);
+  put("eo", p.eo);
+  put("ev", p.ev);
+  put("R", p.R);
+  put("T", std::vector<double>(n, std::nan("")));
+  testing::internal::CaptureStdout();
+  ten_solve_doubles_cg("Foo", "Fvv", "eo", "ev", "R", "T", No, Nv, threshold);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(rec_exists("ci.Gvvoo_tmp"));
+  return out;
+}
+
+// Dense solution of L T = -R, L = Fvv (+) Fvv (+) -Foo (+) -Foo, Gaussian
+// elimination with partial pivoting.
+std::vector<double> dense_solution(const Problem& p) {
+  std::vector<double> L(static_cast<size_t>(n) * n, 0.0), x(n);
+  for (int j = 0; j < No; ++j)
+    for (int i = 0; i < No; ++i)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a) {
+          const int r = at(a, b, i, j);
+          for (int c = 0; c < Nv; ++c) {
+            L[static_cast<size_t>(r) * n + at(c, b, i, j)] += p.Fvv[c + Nv * a];
+            L[static_cast<size_t>(r) * n + at(a, c, i, j)] += p.Fvv[c + Nv * b];
+          }
+          for (int k = 0; k < No; ++k) {
+            L[static_cast<size_t>(r) * n + at(a, b, k, j)] -= p.Foo[k + No * i];
+            L[static_cast<size_t>(r) * n + at(a, b, i, k)] -= p.Foo[k + No * j];
+          }
+          x[r] = -p.R[r];
+        }
+  for (int c = 0; c < n; ++c) {
+    int piv = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(L[static_cast<size_t>(r) * n + c]) > std::fabs(L[static_cast<size_t>(piv) * n + c])) piv = r;
+    for (int k = 0; k < n; ++k) std::swap(L[static_cast<size_t>(c) * n + k], L[static_cast<size_t>(piv) * n + k]);
+    std::swap(x[c], x[piv]);
+    for (int r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = L[static_cast<size_t>(r) * n + c] / L[static_cast<size_t>(c) * n + c];
+      for (int k = c; k < n; ++k) L[static_cast<size_t>(r) * n + k] -= f * L[static_cast<size_t>(c) * n + k];
+      x[r] -= f * x[c];
+    }
+  }
+  for (int r = 0; r < n; ++r) x[r] /= L[static_cast<size_t>(r) * n + r];
+  return x;
+}
+
+double max_diff(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = 0;
+  for (size_t k = 0; k < x.size(); ++k) d = std::max(d, std::fabs(x[k] - y[k]));
+  return d;
+}
+
+TEST(DoublesConjugateGradient, DiagonalFockGivesTheDenominatorFormAtOnce) {
+  const Problem p = problem(0.0, 1);
+  const std::string out = solve(p, 1e-12);
+  std::vector<double> want(n);
+  for (int j = 0; j < No; ++j)
+    for (int i = 0; i < No; ++i)
+      for (int b = 0; b < Nv; ++b)
+        for (int a = 0; a < Nv; ++a)
+          want[at(a, b, i, j)] = -p.R[at(a, b, i, j)] / (p.ev[a] + p.ev[b] - p.eo[i] - p.eo[j]);
+  EXPECT_LT(max_diff(get("T", n), want), 1e-15);
+  EXPECT_EQ(out.rfind(" it= 0: g=", 0), 0u) << out;
+  EXPECT_NE(out.find("\n converged.\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" it= 1:"), std::string::npos) << out;
+}
+
+TEST(DoublesConjugateGradient, NonDiagonalFockSolvesTheDenseSystem) {
+  const Problem p = problem(0.08, 2);
+  const std::string out = solve(p, 1e-11);
+  EXPECT_LT(max_diff(get("T", n), dense_solution(p)), 1e-10);
+  EXPECT_NE(out.find(" converged.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" it= 2:"), std::string::npos) << out;
+}
+
+TEST(DoublesConjugateGradient, ZeroRightHandSideGivesZeroAmplitudes) {
+  Problem p = problem(0.08, 3);
+  p.R.assign(n, 0.0);
+  const std::string out = solve(p, 1e-10);
+  for (double t : get("T", n)) EXPECT_EQ(t, 0.0);
+  EXPECT_EQ(out, " it= 0: g=0.0e+00\n converged.\n");
+}
+
+TEST(DoublesConjugateGradient, AThresholdNeverMetEndsAfter32IterationsWithAMessage) {
+  const Problem p = problem(0.08, 4);
+  const std::string out = solve(p, -1.0);
+  EXPECT_NE(out.find(" it=31:"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" it=32:"), std::string::npos) << out;
+  EXPECT_NE(out.find("not converged after 32 iterations"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" converged."), std::string::npos) << out;
+  EXPECT_LT(max_diff(get("T", n), dense_solution(p)), 1e-10);
+}
+
+}  // namespace
+}  // namespace kelvane

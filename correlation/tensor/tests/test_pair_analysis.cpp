@@ -1,0 +1,137 @@
+// Orbital moments, orbital polarisabilities and the pair-energy table:
+// expectation values and polarisabilities against their definitions, and
+// the table's distance rule (a pair exactly 2 bohr apart is printed, a
+// closer one is not; one orbital prints the header alone).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "correlation/tensor/pair_analysis.h"
+#include "correlation/tensor/tests/test_support.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using Vec = std::vector<double>;
+
+void put(const char* name, const Vec& v) {
+  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
+  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
+}
+Vec get(const char* name, int64_t n) {
+  Vec v(static_cast<size_t>(n));
+  rec_read(name, 0, v.data(), 8 * n);
+  return v;
+}
+Vec random(int64_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  Vec v(static_cast<size_t>(n));
+  for (double& x : v) x = u(rng);
+  return v;
+}
+double packed(const Vec& X, int64_t k, int N, int r, int c) {
+  return r >= c ? X[k * N * (N + 1) / 2 + r * (r + 1) / 2 + c] : X[k * N * (N + 1) / 2 + c * (c + 1) / 2 + r];
+}
+double sandwich(const Vec& X, int k, const Vec& C, int p, const Vec& D, int q, int N) {
+  double s = 0;
+  for (int r = 0; r < N; ++r)
+    for (int c = 0; c < N; ++c) s += C[r + N * p] * packed(X, k, N, r, c) * D[c + N * q];
+  return s;
+}
+
+constexpr int N = 6, Nc = 1, No = 2;
+
+TEST(PairAnalysis, MomentsAndPolarisabilitiesFollowTheirDefinitions) {
+  tensor_test::fresh_store();
+  const int K = 9, Nv = N - Nc - No;
+  const Vec X = random(K * N * (N + 1) / 2, 1), C = random(N * N, 2), D = random(N * N, 3);
+  Vec e = {-2.0, -0.9, -0.5, 0.3, 0.6, 1.2};
+  put("X", X);
+  put("C", C);
+  put("D", D);
+  put("e", e);
+  put("eo", {e[1], e[2]});
+  put("xo", Vec(K * No, 0.0));
+  put("A", Vec(7 * No, 0.0));
+  testing::internal::CaptureStdout();
+  ten_orbital_expectation_values("X", "C", "xo", Nc, No, N, K);
+  ten_orbital_polarizabilities("A", "eo", "e", "X", "C", "D", N, Nc, No);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const Vec xo = get("xo", K * No), A = get("A", 7 * No);
+  for (int j = 0; j < No; ++j)
+    for (int k = 0; k < K; ++k) EXPECT_NEAR(xo[j * K + k], sandwich(X, k, C, Nc + j, C, Nc + j, N), 1e-13);
+  EXPECT_EQ(out.rfind("xo:\n", 0), 0u);
+  for (int i = 0; i < No; ++i) {
+    double al[3][3] = {}, qq = 0;
+    for (int a = 0; a < Nv; ++a) {
+      double R[3];
+      for (int k = 0; k < 3; ++k) R[k] = sandwich(X, k, D, Nc + No + a, C, Nc + i, N);
+      const double d = e[Nc + No + a] - e[Nc + i];
+      for (int k = 0; k < 3; ++k) {
+        qq += R[k] * R[k] / (d * d);
+        for (int l = 0; l < 3; ++l) al[k][l] += R[k] * R[l] / d;
+      }
+    }
+    const double want[6] = {al[0][0], al[0][1], al[1][1], al[0][2], al[1][2], al[2][2]};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(A[6 * i + k], want[k], 1e-12) << i << " " << k;
+    const double b = (al[0][0] + al[1][1] + al[2][2]) / qq;
+    EXPECT_NEAR(A[6 * No + i], b, 1e-12);
+    char line[64];
+    std::snprintf(line, sizeof line, "b(%d)=%12.8lf\n", i, A[6 * No + i]);
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+  }
+}
+
+// Three orbitals: centroids (0,0,0), (2,0,0), (0,1,0); pairs 1-2 at exactly
+// 2 bohr, 1-3 at 1 bohr, 2-3 at sqrt(5).
+TEST(PairAnalysis, TableKeepsPairsAtTwoBohrAndBeyond) {
+  tensor_test::fresh_store();
+  const int n = 3;
+  const double c[3][3] = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}};
+  Vec m(9 * n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      m[9 * i + k] = c[i][k];
+      m[9 * i + 3 + k] = c[i][k] * c[i][k] + 0.5 * (i + 1);  // spread trace 1.5 (i + 1)
+    }
+  }
+  Vec A(7 * n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    A[6 * i + 0] = A[6 * i + 2] = A[6 * i + 5] = 1.0 + i;
+    A[6 * n + i] = 0.5 * (i + 1);
+  }
+  Vec E(n * n, 0.0);
+  E[1 * n + 0] = -1e-3;
+  E[2 * n + 0] = -2e-3;
+  E[2 * n + 1] = -3e-4;
+  put("E", E);
+  put("m", m);
+  put("A", A);
+  testing::internal::CaptureStdout();
+  ten_print_pair_energies("E", "m", "A", n);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::istringstream lines(out);
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 3u) << out;
+  EXPECT_EQ(rows[0], "  i  j   E            E*r^6        E*r^6/a      r          a*a         b         q          q      ");
+  char want[160];
+  const double r = 2.0, aa = 1.0 * 2.0 * 3, b = std::sqrt(0.5 * 1.0);
+  std::snprintf(want, sizeof want, " %2d %2d %11.8lf %12.8lf %12.8lf %10.6lf %10.6lf %10.6lf %10.6lf %10.6lf", 1, 2,
+                -1e-3, -1e-3 * 64, -1e-3 * 64 / aa, r, aa, b, 1.5, 3.0);
+  EXPECT_EQ(rows[1], want);
+  EXPECT_EQ(rows[2].substr(0, 7), "  2  3 ");
+  // One orbital: the header alone.
+  testing::internal::CaptureStdout();
+  ten_print_pair_energies("E", "m", "A", 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), rows[0] + "\n");
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,129 @@
+// The exponential orbital rotation: zero parameters, one occupied-virtual
+// angle, tiny angles (series branch), orthonormality and agreement with the
+// power series, with and without core blocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "correlation/tensor/rotation.h"
+#include "correlation/tensor/tests/test_support.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using tensor_test::fresh_store;
+
+void put(const char* name, const std::vector<double>& v) {
+  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
+  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
+}
+std::vector<double> get(const char* name, int64_t n) {
+  std::vector<double> v(static_cast<size_t>(n));
+  rec_read(name, 0, v.data(), 8 * n);
+  return v;
+}
+std::vector<double> random(int64_t n, double scale, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-scale, scale);
+  std::vector<double> v(static_cast<size_t>(n));
+  for (double& x : v) x = u(rng);
+  return v;
+}
+double max_diff(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = 0;
+  for (size_t p = 0; p < x.size(); ++p) d = std::max(d, std::fabs(x[p] - y[p]));
+  return d;
+}
+
+// a = 7 with one trailing row/column beyond the orbital ranges.
+constexpr int32_t a = 7, Nc = 1, No = 2, Nv = 3;
+
+TEST(OrbitalRotation, ZeroParametersKeepTheOrbitals) {
+  fresh_store();
+  const std::vector<double> B = random(a * a, 1.0, 1);
+  put("cc.Bno", B);
+  put("C", std::vector<double>(a * a, 0.0));
+  put("Rvo", std::vector<double>(Nv * No, 0.0));
+  put("Roc", std::vector<double>(No * Nc, 0.0));
+  ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", nullptr, "Rvo", a, Nc, No, Nv);
+  EXPECT_LT(max_diff(get("C", a * a), B), 1e-15);
+}
+
+TEST(OrbitalRotation, OneOccupiedVirtualAngleMixesTwoOrbitals) {
+  for (double x : {0.3, 2.5, 1e-5}) {
+    fresh_store();
+    const std::vector<double> B = random(a * a, 1.0, 2);
+    put("cc.Bno", B);
+    put("C", std::vector<double>(a * a, 0.0));
+    std::vector<double> R(Nv * No, 0.0);
+    const int o = 1, v = 2;
+    R[v + Nv * o] = x;
+    put("Rvo", R);
+    ten_rotate_orbitals_exp("C", "cc.Bno", nullptr, nullptr, "Rvo", a, Nc, No, Nv);
+    const std::vector<double> C = get("C", a * a);
+    std::vector<double> want(B);
+    const int p = Nc + o, q = Nc + No + v;
+    for (int r = 0; r < a; ++r) {
+      want[r + a * p] = std::cos(x) * B[r + a * p] + std::sin(x) * B[r + a * q];
+      want[r + a * q] = -std::sin(x) * B[r + a * p] + std::cos(x) * B[r + a * q];
+    }
+    EXPECT_LT(max_diff(C, want), 1e-13) << x;
+  }
+}
+
+TEST(OrbitalRotation, IsOrthonormalAndEqualsTheSeries) {
+  // Core, core-virtual and occupied-virtual blocks; B = I gives C = U.  The
+  // second set puts every angle in the series branch of the closed form.
+  for (double scale : {0.4, 1e-5}) {
+    fresh_store();
+    std::vector<double> I(a * a, 0.0);
+    for (int p = 0; p < a; ++p) I[p * (a + 1)] = 1.0;
+    put("cc.Bno", I);
+    put("C", std::vector<double>(a * a, 0.0));
+    const std::vector<double> Roc = random(No * Nc, scale, 3), Rvc = random(Nv * Nc, scale, 4),
+                              Rvo = random(Nv * No, scale, 5);
+    put("Roc", Roc);
+    put("Rvc", Rvc);
+    put("Rvo", Rvo);
+    ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", "Rvc", "Rvo", a, Nc, No, Nv);
+    const std::vector<double> U = get("C", a * a);
+    double orth = 0;
+    for (int p = 0; p < a; ++p)
+      for (int q = 0; q < a; ++q) {
+        double s = 0;
+        for (int r = 0; r < a; ++r) s += U[r + a * p] * U[r + a * q];
+        orth = std::max(orth, std::fabs(s - (p == q ? 1.0 : 0.0)));
+      }
+    EXPECT_LT(orth, 1e-14) << scale;
+    std::vector<double> K(a * a, 0.0), E(a * a);
+    auto set = [&](int r, int c, double x) {
+      K[r + a * c] = x;
+      K[c + a * r] = -x;
+    };
+    for (int c = 0; c < Nc; ++c)
+      for (int o = 0; o < No; ++o) set(Nc + o, c, Roc[o + No * c]);
+    for (int c = 0; c < Nc; ++c)
+      for (int v = 0; v < Nv; ++v) set(Nc + No + v, c, Rvc[v + Nv * c]);
+    for (int o = 0; o < No; ++o)
+      for (int v = 0; v < Nv; ++v) set(Nc + No + v, Nc + o, Rvo[v + Nv * o]);
+    ten_matrix_exponential_series(E.data(), K.data(), a);
+    EXPECT_LT(max_diff(U, E), 1e-14) << scale;
+    // The last row and column are beyond the orbital ranges: untouched.
+    EXPECT_EQ(U[(a - 1) * (a + 1)], 1.0);
+  }
+}
+
+TEST(OrbitalRotation, SeriesOfADiagonalMatrixIsTheScalarExponential) {
+  const std::vector<double> A = {0.5, 0.0, 0.0, -1.0};
+  std::vector<double> E(4);
+  ten_matrix_exponential_series(E.data(), A.data(), 2);
+  EXPECT_NEAR(E[0], std::exp(0.5), 1e-15);
+  EXPECT_NEAR(E[3], std::exp(-1.0), 1e-15);
+  EXPECT_EQ(E[1], 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
