@@ -25,6 +25,7 @@
 #include "ri/ri_le_scf.h"
 #include "ri/ri_magnetic_first_order.h"
 #include "ri/ri_mp2_cphf.h"
+#include "ri/ri_sorted_scf.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/orbital_classes.h"
@@ -135,7 +136,12 @@ void check_available(const RiRun& r) {
     refuse_combination(r, "no correlation method of the fitted-integral dispatcher computes this name");
   // SCF stage.
   if (r.family != ScfFamily::kOther) check_pair_fit(r);
-  if (r.local_scf) refuse(r, "the local-orbital fitted Hartree-Fock SCF");
+  if (r.local_scf && r.s.direct != 0)
+    refuse_combination(r, "the local-orbital fitted Hartree-Fock SCF needs stored three-index integrals"
+                          " (\"direct\" 0)");
+  if (is_one_of(t, {"RILMP2", "RILMP2_NO"})) refuse(r, "local MP2 with fitted integrals");
+  if (r.local_scf && r.level == 1 && !r.closed_shell)
+    refuse_combination(r, "the gradient of the local-orbital fitted Hartree-Fock is built for closed shells only");
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
     refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
                           " (\"direct\" 0)");
@@ -161,7 +167,7 @@ void check_available(const RiRun& r) {
   if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
   if (r.level < 0 && r.level != -4 && r.level != -5)
     refuse(r, "this special evaluation with fitted integrals");
-  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
+  if (r.level == 1 && !is_one_of(t, {"RIHF", "RILHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
     refuse_combination(r, "no analytic gradient of this method with fitted integrals is available");
   if (r.level >= 2) refuse(r, "the analytic Hessian with fitted integrals");
 }
@@ -244,7 +250,10 @@ void run_scf(RiRun& r) {
   RiHfEnergies e{&total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant};
   const double c1 = d.convergence[0];
   const int32_t it1 = d.iterations[0], grad = r.scf_gradient ? 1 : 0;
-  if (r.family != ScfFamily::kOther) {
+  if (r.local_scf) {
+    ri_hf_sorted_local_scf(ri_sorted_local_default_records(), e, d.cutoff, r.na, r.nb, r.N, d.restricted, r.M, c1,
+                           it1, grad);
+  } else if (r.family != ScfFamily::kOther) {
     RiLeRecords names = ri_le_default_records();
     names.layout = r.layout;
     names.values = r.values;
