@@ -23,6 +23,7 @@
 #include "ri/ri_hf_scf.h"
 #include "ri/ri_le_mp2.h"
 #include "ri/ri_le_scf.h"
+#include "ri/ri_local_mp2.h"
 #include "ri/ri_magnetic_first_order.h"
 #include "ri/ri_mp2_cphf.h"
 #include "ri/ri_sorted_scf.h"
@@ -139,7 +140,10 @@ void check_available(const RiRun& r) {
   if (r.local_scf && r.s.direct != 0)
     refuse_combination(r, "the local-orbital fitted Hartree-Fock SCF needs stored three-index integrals"
                           " (\"direct\" 0)");
-  if (is_one_of(t, {"RILMP2", "RILMP2_NO"})) refuse(r, "local MP2 with fitted integrals");
+  if (is_one_of(t, {"RILMP2", "RILMP2_NO"}) && !r.closed_shell)
+    refuse_combination(r, "local MP2 is built for closed shells only: restricted orbitals with equal alpha and beta"
+                          " electron counts");
+  if (std::strcmp(t, "RILMP2_NO") == 0) refuse(r, "local MP2 in projected atomic orbitals");
   if (r.local_scf && r.level == 1 && !r.closed_shell)
     refuse_combination(r, "the gradient of the local-orbital fitted Hartree-Fock is built for closed shells only");
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
@@ -330,6 +334,17 @@ void run_correlation(RiRun& r) {
       if (r.energies != nullptr) r.energies[0] = energy;
       write_value("Energy", energy);
       write_value("Ec", energy - r.escf);
+    }
+    return;
+  }
+  if (std::strcmp(r.theory, "RILMP2") == 0) {
+    double ec = 0;
+    ri_local_mp2(ri_local_mp2_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.iterations[0], r.s.ci_ecut,
+                 d.convergence[0], d.cutoff[1]);
+    if (run_state.master) {
+      if (r.energies != nullptr) r.energies[0] = r.escf + ec;
+      write_value("Energy", r.escf + ec);
+      write_value("Ec", ec);
     }
     return;
   }

@@ -80,13 +80,14 @@ void exchange(const Run& s, int32_t pass, bool final_pass) {
   double ex = 0;
   if (s.closed()) {
     ri_print_screening_patterns(r.qna, r.shell_pairs, r.loc_ca, r.layout, s.na);
-    ri_sorted_forward_chain(r.alpha, r.values, r.layout, r.loc_ca, s.na, r.loc_ca, s.na, s.cut);
+    ri_sorted_forward_chain(r.alpha, r.values, r.layout, r.loc_ca, 0, s.na, r.loc_ca, 0, s.na, s.cut);
     ri_pair_exchange_energy(r.alpha.pair_values, r.alpha.pair_density, r.alpha.pair_layout, r.metric, r.loc_eaa, &ex);
     ri_domain_back_transform_to_columns(r.alpha.pair_density, r.alpha.pair_layout, r.alpha.owner_values,
                                         r.alpha.owner_layout, r.fna, 0, 0);
   } else {
-    ri_sorted_forward_chain(r.alpha, r.values, r.layout, r.loc_ca, s.na, r.loc_ca, s.na, s.cut);
-    ri_sorted_forward_chain(r.beta, r.values, r.layout, beta_orbitals, s.nb, beta_orbitals, beta_columns, s.cut);
+    ri_sorted_forward_chain(r.alpha, r.values, r.layout, r.loc_ca, 0, s.na, r.loc_ca, 0, s.na, s.cut);
+    ri_sorted_forward_chain(r.beta, r.values, r.layout, beta_orbitals, 0, s.nb, beta_orbitals, 0, beta_columns,
+                            s.cut);
     ri_pair_exchange_energy(r.alpha.pair_values, r.alpha.pair_density, r.alpha.pair_layout, r.metric, r.loc_eaa, &ex);
     ri_domain_back_transform_to_columns(r.alpha.pair_density, r.alpha.pair_layout, r.alpha.owner_values,
                                         r.alpha.owner_layout, r.fna, 0, 0);
@@ -165,11 +166,13 @@ RiSortedLocalRecords ri_sorted_local_default_records() {
 }
 
 void ri_sorted_forward_chain(const RiSortedChain& c, const char* values, const char* layout, const char* orbitals,
-                             int32_t o, const char* second, int32_t o2, double threshold) {
-  ri_domain_transform_mnn(c.domain_values, c.domain_layout, values, layout, orbitals, 0, o, threshold);
+                             int32_t first, int32_t o, const char* second, int32_t first2, int32_t o2,
+                             double threshold) {
+  ri_domain_transform_mnn(c.domain_values, c.domain_layout, values, layout, orbitals, first, o, threshold);
   ri_sort_shells_to_orbitals(c.orbital_values, c.orbital_layout, c.domain_values, c.domain_layout);
   ri_gather_orbitals_on_owners(c.owner_values, c.owner_layout, c.orbital_values, c.orbital_layout);
-  ri_domain_transform_mno(c.pair_values, c.pair_layout, c.owner_values, c.owner_layout, second, 0, o2, threshold);
+  ri_domain_transform_mno(c.pair_values, c.pair_layout, c.owner_values, c.owner_layout, second, first2, o2,
+                          threshold);
 }
 
 void ri_sorted_free_chain(const RiSortedChain& c, bool density) {

@@ -50,10 +50,11 @@ void ri_print_screening_patterns(const char* product, const char* shell_pairs, c
                                  const char* layout, int32_t o);
 
 // The forward chain of one spin: orbitals first .. first+o-1 of `orbitals`
-// for the shell domains, `o2` orbitals from orbital 0 of `second` for the
+// for the shell domains, orbitals first2 .. first2+o2-1 of `second` for the
 // pair domains.
 void ri_sorted_forward_chain(const RiSortedChain& c, const char* values, const char* layout,
-                             const char* orbitals, int32_t o, const char* second, int32_t o2, double threshold);
+                             const char* orbitals, int32_t first, int32_t o, const char* second, int32_t first2,
+                             int32_t o2, double threshold);
 // Frees a chain's records, newest first (the pair density when `density`).
 void ri_sorted_free_chain(const RiSortedChain& c, bool density);
 

@@ -127,7 +127,7 @@ struct ChainResult {
 };
 ChainResult forward_and_reverse(int o) {
   RiSortedChain c{"Iman", "Rman", "Imna", "Rmna", "IMNa", "RMNa", "Imaa", "Rmaa", "Pmaa"};
-  ri_sorted_forward_chain(c, "VMNN", "IMNN", "Corb", o, "Corb", o, 0.0);
+  ri_sorted_forward_chain(c, "VMNN", "IMNN", "Corb", 0, o, "Corb", 0, o, 0.0);
   RiPairLayout P;
   P.read("Imaa");
   ChainResult r;
