@@ -119,8 +119,8 @@ void classify(RiRun& r, const char* theory, int32_t level) {
 // integrals.
 void check_pair_fit(const RiRun& r) {
   const char* t = r.theory;
-  if (r.family == ScfFamily::kLe2 && !is_one_of(t, {"LE2HF_N3", "LE2MP2_N3"}))
-    refuse(r, "the sorted fitted Hartree-Fock SCF with pair-local fits");
+  if (r.family == ScfFamily::kLe2 && !is_one_of(t, {"LE2HF_N3", "LE2MP2_N3"}) && !job_name_starts_with(t, "LE2HF"))
+    refuse(r, "this correlation method after the sorted robust SCF with pair-local fits");
   if (r.family == ScfFamily::kLe && !is_one_of(t, {"LEHF", "LEHF_N3", "LEMP2_N3"}))
     refuse(r, "this method on the pair-local fit");
   if (!r.closed_shell)
@@ -257,6 +257,8 @@ void run_scf(RiRun& r) {
   if (r.local_scf) {
     ri_hf_sorted_local_scf(ri_sorted_local_default_records(), e, d.cutoff, r.na, r.nb, r.N, d.restricted, r.M, c1,
                            it1, grad);
+  } else if (r.family == ScfFamily::kLe2 && !is_one_of(r.theory, {"LE2HF_N3", "LE2MP2_N3"})) {
+    ri_hf_sorted_scf(ri_sorted_robust_default_records(), e, d.cutoff, r.na, r.nb, r.N, d.restricted, r.M, c1, it1);
   } else if (r.family != ScfFamily::kOther) {
     RiLeRecords names = ri_le_default_records();
     names.layout = r.layout;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "linalg/vector.h"
+#include "ri/ri_pair_fit.h"
 #include "ri/ri_records.h"
 #include "runtime/runtime.h"
 
@@ -377,6 +378,72 @@ void ri_domain_transform_mnn(const char* out, const char* out_layout, const char
   h.release();
 }
 
+void ri_domain_transform_pair_fit(const char* out, const char* out_layout, const char* coefficients,
+                                  const char* index, const char* orbitals, int32_t first, int32_t o,
+                                  double threshold) {
+  RiPairFitIndex x(index);
+  const int32_t atoms = x.atoms;
+  const int64_t N = x.N();
+  const std::vector<double> C = read_coefficients(orbitals, first, o, N);
+  const auto sig = ri_orbitals_significant_per_shell(C.data(), x.fun, atoms, o, threshold);
+  const auto mask = significance_mask(sig, o);
+  RiDomainLayout D;
+  D.make(o, atoms, atoms, x.nown);
+  std::copy(x.fun, x.fun + atoms + 1, D.offs1.begin());
+  std::copy(x.fit, x.fit + atoms + 1, D.offs2.begin());
+  std::copy(x.own, x.own + x.nown, D.local.begin());
+  std::vector<int32_t> flags(o);
+  int64_t total = 0;
+  for (int32_t k = 0; k < x.nown; ++k) {
+    const int32_t a = x.own[k], np = x.count(a);
+    D.ndomain[k] = domain_union(D.domain.data() + int64_t{k} * o, sig, x.partners(a), np, flags);
+    D.nfitsh[k] = np;
+    std::copy(x.partners(a), x.partners(a) + np, D.fitlist.begin() + int64_t{k} * atoms);
+    total += int64_t{x.nfun(a)} * D.ndomain[k] * ri_list_functions(x.fit, x.partners(a), np);
+  }
+  rec_allocate(out_layout, 4 * D.words());
+  D.write(out_layout);
+  declare_values(out, total);
+  rewind(out);
+  rec_skip(coefficients, 0, 0);
+  std::vector<double> G, block, Y;
+  std::vector<int64_t> columns(atoms + 1);
+  for (int32_t k = 0; k < x.nown; ++k) {
+    const int32_t a = x.own[k], np = x.count(a), nd = D.ndomain[k];
+    const int64_t na = x.nfun(a);
+    int64_t place = -1;
+    for (int32_t q = 0, c = 0; q <= np; ++q) {
+      columns[q] = c;
+      if (q == np) break;
+      if (x.partners(a)[q] == a) place = c;
+      c += x.nfit(x.partners(a)[q]);
+    }
+    if (place < 0) run_fatal_stop_printf("\n pair-local fit: atom %d is missing from its own partner list\n", a + 1);
+    const int64_t ta = columns[np];
+    Y.assign(std::max<int64_t>(1, na * nd * ta), 0.0);
+    for (int32_t q = 0; q < np; ++q) {
+      const int32_t b = x.partners(a)[q];
+      const int64_t nb = x.nfun(b);
+      G.resize(std::max<int64_t>(1, nb * nd));
+      gather_domain_coefficients(G.data(), C.data(), N, D.offs1, &b, 1, D.domain_of(k), nd, &mask, o);
+      for (int32_t piece = 0; piece < (b == a ? 1 : 2); ++piece) {
+        const int64_t nf = x.nfit(piece == 0 ? b : a), col = piece == 0 ? columns[q] : place;
+        block.resize(std::max<int64_t>(1, na * nb * nf));
+        read_next(coefficients, block.data(), na * nb * nf);
+        if (nd * nf == 0) continue;
+        std::vector<double> Z(nd * nf);
+        for (int64_t n = 0; n < na; ++n) {
+          ri_multiply(G.data(), block.data() + n * nb * nf, Z.data(), nd, nb, nf, 1, -1, 1.0, 0.0);
+          double* y = Y.data() + n * nd * ta + col;
+          for (int64_t j = 0; j < nd; ++j) vec_axpy(y + j * ta, Z.data() + j * nf, 1.0, nf);
+        }
+      }
+    }
+    write_next(out, Y.data(), na * nd * ta);
+  }
+  x.release();
+}
+
 void ri_sort_shells_to_orbitals(const char* out, const char* out_layout, const char* in, const char* in_layout) {
   RiTimedSection timer("Rmon_sort", false);
   RiDomainLayout D;
@@ -457,14 +524,20 @@ void ri_sort_shells_to_orbitals(const char* out, const char* out_layout, const c
   mem_release(in_block);
 }
 
-void ri_gather_orbitals_on_owners(const char* out, const char* out_layout, const char* in, const char* in_layout) {
+void ri_gather_orbitals_on_owners(const char* out, const char* out_layout, const char* in, const char* in_layout,
+                                  const char* owners_like) {
   RiTimedSection timer("Rmno_sort", false);
   RiOrbitalLayout L;
   L.read(in_layout);
   const int32_t o = L.o, ns1 = L.ns1, ns2 = L.ns2, nodes = run_state.nodes, me = run_state.node;
   std::vector<int32_t> size(static_cast<size_t>(nodes) * o, 0), owner(std::max(1, o), 0);
   for (int32_t k = 0; k < o; ++k) size[int64_t{me} * o + k] = L.offset[k + 1] - L.offset[k];
-  if (nodes > 1) {
+  if (nodes > 1 && owners_like != nullptr) {
+    RiOwnedOrbitalLayout other;
+    other.read(owners_like);
+    for (int32_t a = 0; a < other.nown; ++a) owner[other.orbital[a]] = me;
+    sum_ints_onto_master_and_broadcast(owner.data(), o);
+  } else if (nodes > 1) {
     msg_transfer(size.data(), nodes * o, 1, 0, '+');
     if (run_state.master) ri_assign_owners_by_locality(owner.data(), size.data(), o, nodes);
     if (o > 0) msg_transfer(owner.data(), o, 1, 0, 'b');

@@ -90,11 +90,21 @@ int64_t ri_list_functions(const int32_t* offsets, const int32_t* list, int32_t c
 // orbitals first .. first+o-1 of `orbitals` ("RmnnCno").
 void ri_domain_transform_mnn(const char* out, const char* out_layout, const char* values, const char* layout,
                              const char* orbitals, int32_t first, int32_t o, double threshold);
+// The same from the pair-local fit coefficients (index "ICmnn", values
+// "Cmnn"): atoms take the place of the AO shells and the fit list of an
+// owned atom is its partner row (columns: the fitting functions of the
+// partner atoms in partner order).
+void ri_domain_transform_pair_fit(const char* out, const char* out_layout, const char* coefficients,
+                                  const char* index, const char* orbitals, int32_t first, int32_t o,
+                                  double threshold);
 // The same numbers grouped orbital by orbital ("Rmon_sort").
 void ri_sort_shells_to_orbitals(const char* out, const char* out_layout, const char* in, const char* in_layout);
 // Each orbital gets one owner node, which assembles its complete block
 // ("Rmno_sort").
-void ri_gather_orbitals_on_owners(const char* out, const char* out_layout, const char* in, const char* in_layout);
+// With `owners_like` (an owner layout of the same orbitals) its owners are
+// kept, so that two chains own every orbital on the same node.
+void ri_gather_orbitals_on_owners(const char* out, const char* out_layout, const char* in, const char* in_layout,
+                                  const char* owners_like = nullptr);
 // (m|a' a) for the orbitals a' (first .. first+o2-1) of the pair domain of
 // every owned orbital a ("RmnoCnv").
 void ri_domain_transform_mno(const char* out, const char* out_layout, const char* in, const char* in_layout,

@@ -78,6 +78,92 @@ int64_t ri_extract_vector_segments(const double* full, double* out, const int32_
   return k;
 }
 
+void ri_copy_common_fit_functions(double* target, const double* source, const int32_t* target_offsets,
+                                  const int32_t* source_offsets, const int32_t* target_fits,
+                                  const int32_t* source_fits, int32_t target_count, int32_t source_count) {
+  // function ranges of both lists, in list order, then every intersection
+  int64_t tpos = 0;
+  for (int32_t a = 0; a < target_count; ++a) {
+    const int64_t t0 = target_offsets[target_fits[a]], t1 = target_offsets[target_fits[a] + 1];
+    int64_t spos = 0;
+    for (int32_t b = 0; b < source_count; ++b) {
+      const int64_t s0 = source_offsets[source_fits[b]], s1 = source_offsets[source_fits[b] + 1];
+      const int64_t lo = std::max(t0, s0), hi = std::min(t1, s1);
+      for (int64_t f = lo; f < hi; ++f) target[tpos + f - t0] = source[spos + f - s0];
+      spos += s1 - s0;
+    }
+    tpos += t1 - t0;
+  }
+}
+
+void ri_reindex_pair_block(double* target, const double* source, const int32_t* target_offsets,
+                           const int32_t* source_offsets, const int32_t* target_fits, const int32_t* source_fits,
+                           const int32_t* target_domain, const int32_t* source_domain, int32_t target_fit_count,
+                           int32_t source_fit_count, int32_t target_domain_size, int32_t source_domain_size,
+                           int64_t target_row, int64_t source_row) {
+  for (int32_t p = 0, q = 0; p < target_domain_size && q < source_domain_size;) {
+    if (target_domain[p] < source_domain[q]) {
+      ++p;
+    } else if (source_domain[q] < target_domain[p]) {
+      ++q;
+    } else {
+      ri_copy_common_fit_functions(target + p * target_row, source + q * source_row, target_offsets,
+                                   source_offsets, target_fits, source_fits, target_fit_count, source_fit_count);
+      ++p, ++q;
+    }
+  }
+}
+
+void ri_robust_pair_exchange(const char* r_values, const char* p_values, const char* r_layout, const char* q_values,
+                             const char* v_values, const char* q_layout, const char* metric, double* energy) {
+  RiPairLayout R, Q;
+  R.read(r_layout);
+  Q.read(q_layout);
+  if (R.nown != Q.nown || R.orbital != Q.orbital)
+    run_fatal_stop_printf("\n robust pair exchange: the two chains own different orbitals\n");
+  const int64_t M = Q.offs2[Q.ns2], o2 = Q.o2;
+  const std::vector<double> V = read_metric_triangle(metric, M, 2);
+  std::vector<double> K(std::max<int64_t>(1, o2 * o2), 0.0), rb, qb, r2, c, q2, sub;
+  rec_allocate(p_values, 8 * std::max<int64_t>(1, R.offset[R.nown]));
+  rec_allocate(v_values, 8 * std::max<int64_t>(1, Q.offset[Q.nown]));
+  for (const char* name : {r_values, p_values, q_values, v_values}) rec_skip(name, 0, 0);
+  for (int32_t a = 0; a < Q.nown; ++a) {
+    const int64_t ar = fit_count(R, a), nr = R.ndomain[a], aq = fit_count(Q, a), nq = Q.ndomain[a];
+    rb.resize(std::max<int64_t>(1, nr * ar));
+    qb.resize(std::max<int64_t>(1, nq * aq));
+    if (nr * ar) rec_read(r_values, -1, rb.data(), 8 * nr * ar);
+    if (nq * aq) rec_read(q_values, -1, qb.data(), 8 * nq * aq);
+    r2.assign(std::max<int64_t>(1, nq * aq), 0.0);
+    ri_reindex_pair_block(r2.data(), rb.data(), Q.offs2.data(), R.offs2.data(), Q.fits_of(a), R.fits_of(a),
+                          Q.domain_of(a), R.domain_of(a), Q.nfitsh[a], R.nfitsh[a], static_cast<int32_t>(nq),
+                          static_cast<int32_t>(nr), aq, ar);
+    sub.resize(std::max<int64_t>(1, aq * (aq + 1) / 2));
+    ri_extract_packed_subblock(V.data(), sub.data(), Q.offs2.data(), Q.fits_of(a), Q.nfitsh[a]);
+    c = r2;
+    ri_multiply(qb.data(), sub.data(), c.data(), nq, aq, aq, -1, 0, -1.0, 1.0);
+    double* row = K.data() + int64_t{Q.orbital[a]} * o2;
+    for (int64_t j = 0; j < nq; ++j)
+      row[Q.domain_of(a)[j]] += vec_dot(r2.data() + j * aq, qb.data() + j * aq, aq) +
+                                vec_dot(c.data() + j * aq, qb.data() + j * aq, aq);
+    q2.assign(std::max<int64_t>(1, nr * ar), 0.0);
+    ri_reindex_pair_block(q2.data(), qb.data(), R.offs2.data(), Q.offs2.data(), R.fits_of(a), Q.fits_of(a),
+                          R.domain_of(a), Q.domain_of(a), R.nfitsh[a], Q.nfitsh[a], static_cast<int32_t>(nr),
+                          static_cast<int32_t>(nq), ar, aq);
+    vec_scale(c.data(), -1.0, nq * aq);
+    vec_scale(q2.data(), -1.0, nr * ar);
+    if (nq * aq) rec_write(v_values, -1, c.data(), 8 * nq * aq);
+    if (nr * ar) rec_write(p_values, -1, q2.data(), 8 * nr * ar);
+  }
+  ri_sum_onto(K.data(), o2 * o2, 0);
+  if (!run_state.master) return;
+  double e = 0;
+  for (int64_t k = 0; k < o2 * o2; ++k) e += K[k];
+  *energy = -e;
+  std::printf("EK=%22.15e\n", -e);
+  std::printf("Koo:\n");
+  vec_print_matrix(K.data(), static_cast<int32_t>(o2), -static_cast<int32_t>(o2), 8);
+}
+
 void ri_pair_exchange_energy(const char* r_values, const char* p_values, const char* layout, const char* metric,
                              const char* koo, double* energy) {
   RiTimedSection timer("EKoo", false);

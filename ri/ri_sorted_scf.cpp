@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "integrals/drivers/fit_stored_coulomb.h"
+#include "integrals/drivers/fit_record_wrappers.h"
 #include "linalg/print.h"
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
+#include "ri/ri_le_scf.h"
+#include "ri/ri_pair_fit.h"
 #include "ri/ri_scf_steps.h"
 #include "ri/ri_sorted.h"
 #include "ri/ri_sorted_exchange.h"
@@ -151,7 +154,144 @@ void gradient_densities(const Run& s) {
 
 void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * std::max<int64_t>(1, doubles)); }
 
+// ---------------------------------------------------------------- robust form
+
+constexpr const char* kCoulombMatrix = "Coulomb Matrix";
+
+struct RobustRun {
+  const RiSortedRobustRecords& r;
+  RiHfEnergies e;
+  double cut;
+  int32_t na, n, m;
+  int64_t nn() const { return int64_t{n} * (n + 1) / 2; }
+};
+
+// J = (nn'|m) dm + C(m, nn') (vm - V dm) into the first triangle of "Fnn".
+void robust_coulomb(const RobustRun& s) {
+  const RiSortedRobustRecords& r = s.r;
+  tim_section(kCoulombMatrix, '-');
+  intd_fit_project_density_stored(r.layout, r.values, r.d, r.vm, 1);
+  ri_pair_fit_density(r.pair_index, r.pair_values, r.d, r.dm, 1);
+  ri_fit_metric_times_vectors(r.metric, r.dm, r.vm, -1.0, 1.0, s.m, 1);
+  ri_pair_fit_coulomb(r.pair_index, r.pair_values, r.fnn, r.vm, 1);
+  if (run_state.master) rec_copy(r.fnn, r.fnn, 8 * s.nn(), 0, 8 * s.nn());
+  intd_coulomb_from_fit_stored(r.layout, r.values, r.fnn, r.dm, 1);
+  if (run_state.master)
+    scf_record_axpby(r.fnn, r.fnn, r.fnn, 1.0, 1.0, 0, 0, static_cast<int32_t>(s.nn()), static_cast<int32_t>(s.nn()));
+  tim_section(kCoulombMatrix, '+');
+}
+
+void free_robust_intermediates(const RiSortedRobustRecords& r) {
+  rec_free(r.q.pair_density);
+  rec_free(r.r.pair_density);
+  ri_sorted_free_chain(r.r, false);
+  ri_sorted_free_chain(r.q, false);
+}
+
+// The exchange columns of the localised orbitals in the robust form, then
+// -K into "Fa".
+void robust_exchange(const RobustRun& s, int32_t pass) {
+  const RiSortedRobustRecords& r = s.r;
+  if (pass > 0) free_robust_intermediates(r);
+  const RiSortedChain &q = r.q, &c = r.r;
+  ri_domain_transform_pair_fit(q.domain_values, q.domain_layout, r.pair_values, r.pair_index, r.loc_ca, 0, s.na,
+                               s.cut);
+  ri_sort_shells_to_orbitals(q.orbital_values, q.orbital_layout, q.domain_values, q.domain_layout);
+  ri_gather_orbitals_on_owners(q.owner_values, q.owner_layout, q.orbital_values, q.orbital_layout);
+  ri_domain_transform_mno(q.pair_values, q.pair_layout, q.owner_values, q.owner_layout, r.loc_ca, 0, s.na, s.cut);
+  ri_domain_transform_mnn(c.domain_values, c.domain_layout, r.values, r.layout, r.loc_ca, 0, s.na, s.cut);
+  ri_sort_shells_to_orbitals(c.orbital_values, c.orbital_layout, c.domain_values, c.domain_layout);
+  ri_gather_orbitals_on_owners(c.owner_values, c.owner_layout, c.orbital_values, c.orbital_layout, q.owner_layout);
+  ri_domain_transform_mno(c.pair_values, c.pair_layout, c.owner_values, c.owner_layout, r.loc_ca, 0, s.na, s.cut);
+  double ex = 0;
+  ri_robust_pair_exchange(c.pair_values, c.pair_density, c.pair_layout, q.pair_values, q.pair_density,
+                          q.pair_layout, r.metric, &ex);
+  ri_domain_back_transform_to_columns(c.pair_density, c.pair_layout, c.owner_values, c.owner_layout, r.fna, 0, 0);
+  ri_domain_back_transform_to_columns(q.pair_density, q.pair_layout, q.owner_values, q.owner_layout, r.fna, 0, 1);
+  ri_exchange_from_mo_columns(r.fa, r.overlap, r.fna, r.loc_ca, s.n, s.na);
+}
+
+bool robust_iterate(const RobustRun& s, int32_t iteration_limit, double threshold) {
+  const RiSortedRobustRecords& r = s.r;
+  const bool master = run_state.master != 0;
+  int32_t final_pass = iteration_limit < 1, pairs = 0;
+  bool converged = false;
+  double previous = 0;
+  for (int32_t it = 0;; ++it) {
+    scf_localize_orbitals(r.loc_ca, nullptr, r.ca, r.dipoles, 0, s.na, s.n);
+    scf_density_from_orbitals(r.da, nullptr, r.loc_ca, s.n, s.na);
+    if (master) scf_record_axpby(r.d, r.da, r.da, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(s.nn()));
+    robust_coulomb(s);
+    robust_exchange(s, it);
+    scf_energy_and_fock(r.hamiltonian, r.fnn, r.fa, r.fb, r.fa, r.fb, r.da, r.db, r.d, s.e.constant,
+                        s.e.one_electron, s.e.coulomb, s.e.exchange, s.e.total, 1.0, s.n, 1);
+    if (it == 0 || final_pass) {
+      ri_scf_canonicalize(r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, s.n, s.na, s.na, 1);
+      scf_diagonal_preconditioner(r.scf_z, nullptr, r.ea, r.eb, 0.25, 0, s.n, s.na, s.na, 1, 0);
+      pairs = 0;
+    }
+    const double g = ri_scf_quasi_newton_line(r.scf_g, r.scf_x, r.scf_z, r.fa, r.fb, r.ca, r.cb,
+                                              master ? *s.e.total : 0.0, &previous, 0.25, &pairs, it, s.n, s.na,
+                                              s.na, 1, kScf);
+    if (g < threshold) converged = true;
+    if (final_pass) break;
+    final_pass = ri_scf_rotate_and_decide(r.scf_x, r.ca, r.cb, s.n, s.na, s.na, 1, g, threshold,
+                                          it + 1 >= iteration_limit);
+  }
+  return converged;
+}
+
 }  // namespace
+
+RiSortedRobustRecords ri_sorted_robust_default_records() {
+  RiSortedRobustRecords r{};
+  r.overlap = "S", r.hamiltonian = "H", r.dipoles = "Sxyz", r.ca = "Ca", r.cb = "Cb", r.ea = "ea", r.eb = "eb";
+  r.loc_ca = "loc_Ca", r.loc_cb = "loc_Cb", r.da = "Da", r.db = "Db", r.fa = "Fa", r.fb = "Fb", r.d = "D";
+  r.w = "W", r.fnn = "Fnn", r.fna = "Fna", r.fnb = "Fnb", r.pair_index = "ICmnn", r.pair_values = "Cmnn";
+  r.layout = "IMNN", r.values = "VMNN", r.metric = "VMM";
+  r.q = {"IQman", "Qman", "IQmna", "Qmna", "IQMNa", "QMNa", "IQmaa", "Qmaa", "Vmaa"};
+  r.r = {"IRman", "Rman", "IRmna", "Rmna", "IRMNa", "RMNa", "IRmaa", "Rmaa", "Pmaa"};
+  r.dm = "dm", r.vm = "vm", r.scf_g = "scfG", r.scf_x = "scfX", r.scf_z = "scfZ";
+  return r;
+}
+
+void ri_hf_sorted_scf(const RiSortedRobustRecords& r, RiHfEnergies energies, const double* cutoffs, int32_t na,
+                      int32_t nb, int32_t n, int32_t restricted, int32_t m, double threshold,
+                      int32_t iteration_limit) {
+  ri_le_require_closed_shell("LE2", na, nb, restricted);
+  if (r.layout == nullptr || r.values == nullptr)
+    run_fatal_stop_printf("\n theory LE2: the sorted robust SCF needs the stored three-centre integrals"
+                          " (\"direct\" 0)\n");
+  const RobustRun s{r, energies, cutoffs[1], na, n, m};
+  for (const char* label : {kCoulombMatrix, kScf}) tim_section(label, '0');
+  tim_section(kScf, '-');
+  scf_orthonormalize_orbitals(r.overlap, r.ca, n);
+  const bool master = run_state.master != 0;
+  if (master) {
+    const int64_t nrot = scf_rotation_count(n, na, nb, 1), N = n;
+    declare(r.loc_ca, N * na);
+    declare(r.loc_cb, N * na);
+    declare(r.fnn, 2 * s.nn());
+    declare(r.fna, N * na);
+    declare(r.fnb, N * na);
+    declare(r.scf_g, 3 * nrot);
+    declare(r.scf_x, nrot);
+    declare(r.scf_z, (2 * int64_t{std::max(0, iteration_limit)} + 1) * nrot);
+    declare(r.dm, m);
+    declare(r.vm, m);
+    std::printf("    HF:\n it.      E        dE    g   x    time\n");
+    std::fflush(stdout);
+  }
+  const bool converged = robust_iterate(s, iteration_limit, threshold);
+  scf_energy_weighted_density(r.w, r.fa, r.fb, r.ca, r.cb, n, na, nb, 1);
+  free_robust_intermediates(r);
+  if (master)
+    for (const char* name : {r.vm, r.dm, r.scf_z, r.scf_x, r.scf_g, r.fnb, r.fna, r.fnn, r.loc_cb, r.loc_ca})
+      rec_free(name);
+  tim_section(kScf, '+');
+  for (const char* label : {kCoulombMatrix, kScf}) tim_section(label, 'r');
+  scf_stop_unless_converged(converged, threshold, iteration_limit);
+}
 
 RiSortedLocalRecords ri_sorted_local_default_records() {
   RiSortedLocalRecords r{};

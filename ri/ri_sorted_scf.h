@@ -35,6 +35,20 @@ struct RiSortedLocalRecords {
   const char *fit, *pmm, *scf_g, *scf_x, *scf_z;
 };
 
+// ri_hf_sorted_scf: the stored integrals combined with the pair-local fit
+// in the robust form (Coulomb and exchange), closed shells only (theory
+// names beginning "LE2" other than "LE2HF_N3" and "LE2MP2_N3").
+struct RiSortedRobustRecords {
+  const char *overlap, *hamiltonian, *dipoles, *ca, *cb, *ea, *eb, *loc_ca, *loc_cb, *da, *db, *fa, *fb, *d, *w;
+  const char *fnn, *fna, *fnb, *pair_index, *pair_values, *layout, *values, *metric;
+  RiSortedChain q, r;  // the pair-fit chain (pair density "Vmaa") and the integral chain ("Pmaa")
+  const char *dm, *vm, *scf_g, *scf_x, *scf_z;
+};
+RiSortedRobustRecords ri_sorted_robust_default_records();
+void ri_hf_sorted_scf(const RiSortedRobustRecords& r, RiHfEnergies energies, const double* cutoffs, int32_t na,
+                      int32_t nb, int32_t n, int32_t restricted, int32_t m, double threshold,
+                      int32_t iteration_limit);
+
 // The records of the fitted-integral dispatcher ("VMNN"/"IMNN", "QNN" ...).
 RiSortedLocalRecords ri_sorted_local_default_records();
 
