@@ -143,7 +143,6 @@ void check_available(const RiRun& r) {
   if (is_one_of(t, {"RILMP2", "RILMP2_NO"}) && !r.closed_shell)
     refuse_combination(r, "local MP2 is built for closed shells only: restricted orbitals with equal alpha and beta"
                           " electron counts");
-  if (std::strcmp(t, "RILMP2_NO") == 0) refuse(r, "local MP2 in projected atomic orbitals");
   if (r.local_scf && r.level == 1 && !r.closed_shell)
     refuse_combination(r, "the gradient of the local-orbital fitted Hartree-Fock is built for closed shells only");
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
@@ -339,10 +338,14 @@ void run_correlation(RiRun& r) {
     }
     return;
   }
-  if (std::strcmp(r.theory, "RILMP2") == 0) {
+  if (is_one_of(r.theory, {"RILMP2", "RILMP2_NO"})) {
     double ec = 0;
-    ri_local_mp2(ri_local_mp2_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.iterations[0], r.s.ci_ecut,
-                 d.convergence[0], d.cutoff[1]);
+    if (std::strcmp(r.theory, "RILMP2") == 0)
+      ri_local_mp2(ri_local_mp2_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.iterations[0], r.s.ci_ecut,
+                   d.convergence[0], d.cutoff[1]);
+    else
+      ri_local_mp2_pao(ri_local_mp2_pao_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.natom, d.iterations[0],
+                       d.convergence[0], d.cutoff[1]);
     if (run_state.master) {
       if (r.energies != nullptr) r.energies[0] = r.escf + ec;
       write_value("Energy", r.escf + ec);

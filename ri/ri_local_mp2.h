@@ -61,4 +61,42 @@ void ri_pair_symmetrize(const char* Y, const char* list);
 // <X, Y> = sum over all blocks of X . (2 Y - Y^T), on the master.
 void ri_pair_dot(const char* X, const char* Y, const char* list, double* out);
 
+// ------------------------------------------------------------ projected atomic orbitals
+// Local MP2 with the virtual space spanned by projected atomic orbitals
+// (theory "RILMP2_NO"): domains of atoms, pair blocks over the PAOs of the
+// union of two atom lists, a pair-canonical basis (overlap eigenvalues below
+// 1e-8 dropped) in the preconditioner. The pair list ("Innoo") has the atom
+// form: no, nl, natoms, first[natoms + 1], outer[nl], count[no], atom rows
+// [no][natoms], offset[no nl + 1], kept[no nl].
+
+struct RiLocalMp2PaoRecords {
+  const char *fock, *overlap, *overlap_roots, *dipoles, *ca, *loc_snn, *loc_fnn, *loc_foo, *loc_wnn, *loc_dnn;
+  const char *loc_doo, *loc_ca, *loc_caa, *loc_cnv, *loc_yno, *loc_yvv, *layout, *values, *metric, *atom_offsets;
+  const char *loc_kro;
+  RiSortedChain chain;
+  const char *innoo, *rnnoo, *cnnoo, *tnnoo, *gnnoo, *xnnoo, *ynnoo;
+};
+RiLocalMp2PaoRecords ri_local_mp2_pao_default_records();
+void ri_local_mp2_pao(const RiLocalMp2PaoRecords& r, double* correlation, int32_t nc, int32_t no, int32_t n,
+                      int32_t natoms, int32_t iteration_limit, double convergence, double sparsity);
+
+// (m|v a) = sum over n of (m|n a) P_vn over the PAOs of the atoms whose
+// projector blocks are significant for the AO shells of a's block ("RmnoCnn").
+void ri_transform_mno_to_mva(const char* out, const char* out_layout, const char* in, const char* in_layout,
+                             const char* projector, const char* atom_offsets, int32_t natoms, double threshold);
+void ri_pao_pair_domain_integrals(const char* rnnoo, const char* innoo, const char* rmva, const char* imva,
+                                  const char* metric, const char* domains);
+void ri_pao_pair_canonical_virtuals(const char* cnnoo, const char* list, const char* snn, const char* fnn,
+                                    double threshold);
+void ri_pao_pair_axpby(const char* Y, const char* X, const char* list, double alpha, double beta);
+void ri_pao_pair_dot(const char* X, const char* Y, const char* list, double* out);
+void ri_pao_pair_symmetrize(const char* Y, const char* list);
+// X = V [(V G V^T)(a, b) / (F_ii + F_jj - e_a - e_b)] V^T in the pair-canonical basis.
+void ri_pao_pair_precondition(const char* X, const char* G, const char* cnnoo, const char* list, const char* foo);
+// Y(u, j) = -2 sum over k of F_uk [S X(k, j) S] on the PAOs of (u, j).
+void ri_pao_pair_occupied_coupling(const char* Y, const char* X, const char* list, const char* snn, const char* foo,
+                                   double threshold);
+// Y += F_D X S_D + S_D X F_D.
+void ri_pao_pair_virtual_coupling(const char* Y, const char* X, const char* list, const char* snn, const char* fnn);
+
 }  // namespace kelvane

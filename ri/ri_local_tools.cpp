@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "linalg/print.h"
+#include "linalg/vector.h"
 #include "ri/ri_records.h"
 #include "runtime/runtime.h"
 
@@ -158,6 +159,88 @@ void ten_select_virtual_domains(const char* E, const char* Fo, const char* Fv, c
   vec_print_int_matrix(counts, No, 1);
   std::printf("Kvo:\n");
   ri_print_pattern(lists, counts, Nv, No);
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+namespace {
+std::vector<double> read_master(const char* name, int64_t offset_doubles, int64_t n) {
+  std::vector<double> x(std::max<int64_t>(1, n));
+  if (n) rec_read(name, 8 * offset_doubles, x.data(), 8 * n);
+  return x;
+}
+}  // namespace
+
+void ten_project_orbital_space(const char* S, const char* F, const char* C, const char* S_out, const char* F_out,
+                               const char* P_out, int32_t N, int32_t n) {
+  if (!run_state.master) return;
+  const int64_t nb = N, o = n, nn = nb * (nb + 1) / 2;
+  std::vector<double> s = read_master(S, 0, nn), f = read_master(F, 0, nn), c = read_master(C, 0, nb * o);
+  // T (n rows of N) = (S C)^T, U = (F C)^T
+  std::vector<double> T(std::max<int64_t>(1, nb * o)), U(std::max<int64_t>(1, nb * o));
+  ri_multiply(c.data(), s.data(), T.data(), o, nb, nb, -1, 0, 1.0, 0.0);
+  ri_multiply(c.data(), f.data(), U.data(), o, nb, nb, -1, 0, 1.0, 0.0);
+  // P = 1 - C T^T, column-major: P(mu, nu) at nu N + mu = delta - sum_k C(mu, k) T(nu, k)
+  std::vector<double> P(std::max<int64_t>(1, nb * nb));
+  ri_multiply(T.data(), c.data(), P.data(), nb, o, nb, 1, -1, -1.0, 0.0);
+  if (o == 0) vec_fill(P.data(), 0.0, nb * nb);
+  for (int64_t k = 0; k < nb; ++k) P[k * nb + k] += 1.0;
+  // S' = S - T^T T; F' = F - T^T U - U^T T + T^T (C^T U^T...) : G = C^T F C, F' += T^T G T
+  std::vector<double> G(std::max<int64_t>(1, o * o)), GT(std::max<int64_t>(1, nb * o));
+  ri_multiply(U.data(), c.data(), G.data(), o, nb, o, -1, 1, 1.0, 0.0);  // G = U C  (n x n)
+  ri_multiply(G.data(), T.data(), GT.data(), o, o, nb, -1, -1, 1.0, 0.0);  // G T (n rows of N)
+  std::vector<double> sp(s), fp(f);
+  for (int64_t r = 0, k = 0; r < nb; ++r)
+    for (int64_t q = 0; q <= r; ++q, ++k) {
+      double st = 0, ft = 0;
+      for (int64_t a = 0; a < o; ++a) {
+        const double tr = T[a * nb + r], tq = T[a * nb + q];
+        st += tr * tq;
+        ft += tr * U[a * nb + q] + U[a * nb + r] * tq - tr * GT[a * nb + q];
+      }
+      sp[k] -= st;
+      fp[k] -= ft;
+    }
+  rec_write(P_out, 0, P.data(), 8 * nb * nb);
+  if (nn) rec_write(S_out, 0, sp.data(), 8 * nn);
+  if (nn) rec_write(F_out, 0, fp.data(), 8 * nn);
+}
+
+void ten_select_by_fraction(const double* values, int32_t* lists, int32_t* counts, int32_t width, int32_t rows,
+                            double fraction) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const double* v = values + int64_t{r} * width;
+    int32_t* l = lists + int64_t{r} * width;
+    double big = 0;
+    for (int32_t k = 0; k < width; ++k) big = std::max(big, v[k]);
+    int32_t c = 0;
+    for (int32_t k = 0; k < width; ++k)
+      if (v[k] >= fraction * big) l[c++] = k;
+    for (int32_t k = c; k < width; ++k) l[k] = 0;
+    counts[r] = c;
+  }
+}
+
+void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_offsets, const char* K, int32_t N,
+                             int32_t first, int32_t n, int32_t natom, double fraction) {
+  if (!run_state.master) return;
+  const int64_t nb = N, nn = nb * (nb + 1) / 2;
+  std::vector<double> s = read_master(S, 0, nn), c = read_master(C, int64_t{first} * nb, nb * n);
+  std::vector<double> T(std::max<int64_t>(1, nb * n)), Q(std::max<int64_t>(1, int64_t{n} * natom), 0.0);
+  ri_multiply(c.data(), s.data(), T.data(), n, nb, nb, -1, 0, 1.0, 0.0);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t A = 0; A < natom; ++A)
+      for (int32_t mu = atom_offsets[A]; mu < atom_offsets[A + 1]; ++mu)
+        Q[int64_t{i} * natom + A] += T[i * nb + mu] * T[i * nb + mu];
+  std::vector<int32_t> words(n + int64_t{n} * natom, 0);
+  ten_select_by_fraction(Q.data(), words.data() + n, words.data(), natom, n, fraction);
+  rec_write(K, 0, words.data(), 4 * static_cast<int64_t>(words.size()));
+  std::printf("Qro:\n");
+  vec_print_matrix(Q.data(), natom, n, 8);
+  std::printf("kro:\n");
+  vec_print_int_matrix(words.data() + n, natom, n);
 }
 
 }  // namespace kelvane

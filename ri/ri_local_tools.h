@@ -49,3 +49,23 @@ void ten_select_virtual_domains(const char* E, const char* Fo, const char* Fv, c
                                 int32_t Nv, double threshold);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// With the n orbitals of C (N x n): P = 1 - C C^T S (dense N x N, column
+// P(mu, nu) at nu N + mu), S' = S - S C C^T S and F' = (1 - S C C^T) F (1 -
+// C C^T S) (packed), written in the order P, S', F' by the master.
+void ten_project_orbital_space(const char* S, const char* F, const char* C, const char* S_out, const char* F_out,
+                               const char* P_out, int32_t N, int32_t n);
+// For each row of `width` values the positions with a value >= fraction
+// max(0, row maximum), ascending (the rest of the row 0), and their count.
+void ten_select_by_fraction(const double* values, int32_t* lists, int32_t* counts, int32_t width, int32_t rows,
+                            double fraction);
+// T = S C_b (C_b orbitals first .. first+n-1, S packed: the overlap, or its
+// square root for Loewdin populations); Q(i, A) = sum over the functions of
+// atom A of T^2; the atoms with Q >= fraction max Q per orbital. Prints
+// "Qro:" and "kro:"; writes counts[n] then lists [n][natom] to K.
+void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_offsets, const char* K, int32_t N,
+                             int32_t first, int32_t n, int32_t natom, double fraction);
+
+}  // namespace kelvane

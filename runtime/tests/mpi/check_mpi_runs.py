@@ -388,6 +388,7 @@ LOCAL_RI_RUNS = [
     "$control task=energy theory=rilhf basis=cc-pvdz.bas $end\n$scf restrict=0 convergence=1e-9 $end\n"
     "$molecule multiplicity=2 units=b cartesian\n 8 0 0 0\n 1 0 0.3 1.832\n$end\n" + LOCAL_RI_FULL,
     (PAIR_FIT_GRADIENT % "rilmp2").replace("task=gradient", "task=energy") + "$ci ecut=1e-3 $end\n" + LOCAL_RI_FULL,
+    (PAIR_FIT_GRADIENT % "rilmp2_no").replace("task=gradient", "task=energy") + LOCAL_RI_FULL,
 ]
 
 
