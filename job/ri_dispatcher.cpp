@@ -23,8 +23,10 @@
 #include "ri/ri_hf_scf.h"
 #include "ri/ri_le_mp2.h"
 #include "ri/ri_le_scf.h"
+#include "ri/ri_local_mp2.h"
 #include "ri/ri_magnetic_first_order.h"
 #include "ri/ri_mp2_cphf.h"
+#include "ri/ri_sorted_scf.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/orbital_classes.h"
@@ -117,8 +119,8 @@ void classify(RiRun& r, const char* theory, int32_t level) {
 // integrals.
 void check_pair_fit(const RiRun& r) {
   const char* t = r.theory;
-  if (r.family == ScfFamily::kLe2 && !is_one_of(t, {"LE2HF_N3", "LE2MP2_N3"}))
-    refuse(r, "the sorted fitted Hartree-Fock SCF with pair-local fits");
+  if (r.family == ScfFamily::kLe2 && !is_one_of(t, {"LE2HF_N3", "LE2MP2_N3"}) && !job_name_starts_with(t, "LE2HF"))
+    refuse(r, "this correlation method after the sorted robust SCF with pair-local fits");
   if (r.family == ScfFamily::kLe && !is_one_of(t, {"LEHF", "LEHF_N3", "LEMP2_N3"}))
     refuse(r, "this method on the pair-local fit");
   if (!r.closed_shell)
@@ -135,7 +137,14 @@ void check_available(const RiRun& r) {
     refuse_combination(r, "no correlation method of the fitted-integral dispatcher computes this name");
   // SCF stage.
   if (r.family != ScfFamily::kOther) check_pair_fit(r);
-  if (r.local_scf) refuse(r, "the local-orbital fitted Hartree-Fock SCF");
+  if (r.local_scf && r.s.direct != 0)
+    refuse_combination(r, "the local-orbital fitted Hartree-Fock SCF needs stored three-index integrals"
+                          " (\"direct\" 0)");
+  if (is_one_of(t, {"RILMP2", "RILMP2_NO"}) && !r.closed_shell)
+    refuse_combination(r, "local MP2 is built for closed shells only: restricted orbitals with equal alpha and beta"
+                          " electron counts");
+  if (r.local_scf && r.level == 1 && !r.closed_shell)
+    refuse_combination(r, "the gradient of the local-orbital fitted Hartree-Fock is built for closed shells only");
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
     refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
                           " (\"direct\" 0)");
@@ -161,7 +170,7 @@ void check_available(const RiRun& r) {
   if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
   if (r.level < 0 && r.level != -4 && r.level != -5)
     refuse(r, "this special evaluation with fitted integrals");
-  if (r.level == 1 && !is_one_of(t, {"RIHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
+  if (r.level == 1 && !is_one_of(t, {"RIHF", "RILHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
     refuse_combination(r, "no analytic gradient of this method with fitted integrals is available");
   if (r.level >= 2) refuse(r, "the analytic Hessian with fitted integrals");
 }
@@ -244,7 +253,12 @@ void run_scf(RiRun& r) {
   RiHfEnergies e{&total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant};
   const double c1 = d.convergence[0];
   const int32_t it1 = d.iterations[0], grad = r.scf_gradient ? 1 : 0;
-  if (r.family != ScfFamily::kOther) {
+  if (r.local_scf) {
+    ri_hf_sorted_local_scf(ri_sorted_local_default_records(), e, d.cutoff, r.na, r.nb, r.N, d.restricted, r.M, c1,
+                           it1, grad);
+  } else if (r.family == ScfFamily::kLe2 && !is_one_of(r.theory, {"LE2HF_N3", "LE2MP2_N3"})) {
+    ri_hf_sorted_scf(ri_sorted_robust_default_records(), e, d.cutoff, r.na, r.nb, r.N, d.restricted, r.M, c1, it1);
+  } else if (r.family != ScfFamily::kOther) {
     RiLeRecords names = ri_le_default_records();
     names.layout = r.layout;
     names.values = r.values;
@@ -321,6 +335,21 @@ void run_correlation(RiRun& r) {
       if (r.energies != nullptr) r.energies[0] = energy;
       write_value("Energy", energy);
       write_value("Ec", energy - r.escf);
+    }
+    return;
+  }
+  if (is_one_of(r.theory, {"RILMP2", "RILMP2_NO"})) {
+    double ec = 0;
+    if (std::strcmp(r.theory, "RILMP2") == 0)
+      ri_local_mp2(ri_local_mp2_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.iterations[0], r.s.ci_ecut,
+                   d.convergence[0], d.cutoff[1]);
+    else
+      ri_local_mp2_pao(ri_local_mp2_pao_default_records(), &ec, r.nc, r.na - r.nc, r.N, d.natom, d.iterations[0],
+                       d.convergence[0], d.cutoff[1]);
+    if (run_state.master) {
+      if (r.energies != nullptr) r.energies[0] = r.escf + ec;
+      write_value("Energy", r.escf + ec);
+      write_value("Ec", ec);
     }
     return;
   }

@@ -39,6 +39,8 @@ int32_t job_theory_in_class(const char* theory, const char* class_name) {
   }
   if (std::strcmp(class_name, "FIT") == 0) {
     if (job_name_starts_with(theory, "RI")) return 1;
+    // the sorted robust SCF of the other LE2 Hartree-Fock names
+    if (job_name_starts_with(theory, "LE2HF")) return 1;
     return job_name_is_one_of(theory, {"DFT", "TDDFT", "OSDFT", "DFT_CNO", "LEDFT", "LE1DFT", "LEHF",
                               "LEHF_N3", "LEMP2_N3", "LE2HF_N3", "LE2MP2_N3", "RIDFT",
                               "TEST_VMNN", "TEST_VNNNN", "DFCIS"})

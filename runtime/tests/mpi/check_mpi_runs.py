@@ -380,6 +380,53 @@ def scenario_pairfit(options):
                   run.all_output(), run.stderr)
 
 
+# Domain threshold 0: the cut of small coefficients depends on the
+# localisation of each pass and leaves noise of about 1e-10 Eh.
+LOCAL_RI_FULL = "$integral cutij=1e-10,0 $end\n"
+LOCAL_RI_RUNS = [
+    PAIR_FIT_GRADIENT % "rilhf" + LOCAL_RI_FULL,
+    "$control task=energy theory=rilhf basis=cc-pvdz.bas $end\n$scf restrict=0 convergence=1e-9 $end\n"
+    "$molecule multiplicity=2 units=b cartesian\n 8 0 0 0\n 1 0 0.3 1.832\n$end\n" + LOCAL_RI_FULL,
+    (PAIR_FIT_GRADIENT % "rilmp2").replace("task=gradient", "task=energy") + "$ci ecut=1e-3 $end\n" + LOCAL_RI_FULL,
+    (PAIR_FIT_GRADIENT % "rilmp2_no").replace("task=gradient", "task=energy") + LOCAL_RI_FULL,
+]
+
+
+def scenario_localri(options):
+    # Hartree-Fock with localised-orbital exchange (RILHF: closed-shell
+    # gradient, unrestricted energy) and local MP2 (RILMP2 with cut domains):
+    # the orbitals, shells and pair blocks dealt to 2 and 3 processes give
+    # the one-process numbers.
+    for text in LOCAL_RI_RUNS:
+        single = Run(options, options.program, 1, ["input"], text + MEMORY_STORE, launcher=False)
+        reference = energy_block(single.stdout)
+        if not check(single.status == 0 and len(reference) > 3, "one process: " + text.splitlines()[0],
+                     single.stdout, single.stderr):
+            continue
+        correlation = local_mp2_energies(single.stdout)
+        for np in (2, 3):
+            run = Run(options, options.program, np, ["input", "out###"], text + MEMORY_STORE)
+            result = energy_block(run.output("out000"))
+            worst = (max(abs(a - b) for a, b in zip(result, reference))
+                     if len(result) == len(reference) else float("inf"))
+            # the converged SCF energy itself wanders by about 1e-10 Eh from
+            # pass to pass (one process as well), so the totals get 1e-9
+            check(run.status == 0 and worst <= 1e-9,
+                  "%s on %d processes: %d numbers, worst difference %.2g" % (text.splitlines()[0], np, len(result),
+                                                                            worst),
+                  run.all_output(), run.stderr)
+            mine = local_mp2_energies(run.output("out000"))
+            if correlation or mine:
+                worst = abs(mine[-1] - correlation[-1]) if mine and correlation else float("inf")
+                check(worst <= 1e-10, "local MP2 energy on %d processes: difference %.2g" % (np, worst),
+                      run.all_output(), run.stderr)
+
+
+def local_mp2_energies(text):
+    """The energies of the local MP2 iteration lines."""
+    return [float(m) for m in re.findall(r"^ it=\s*\d+: E =\s*(\S+),", text, re.M)]
+
+
 def mm0_liquid():
     """45 waters (135 atoms, two Coulomb blocks) for theory MM0_N2."""
     lines = ["$control task=gradient theory=mm0_n2 print=energy $end", "$molecule units=b cartesian"]
@@ -572,7 +619,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
-                                             "relativistic", "pairfit", "nddo"])
+                                             "relativistic", "pairfit", "nddo", "localri"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -600,6 +647,8 @@ def main():
         scenario_relativistic(options)
     elif options.scenario == "nddo":
         scenario_nddo(options)
+    elif options.scenario == "localri":
+        scenario_localri(options)
     else:
         scenario_program(options)
     if failures:

@@ -1,0 +1,66 @@
+// Index-list and pair-block utilities of the local correlation methods.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ri/ri_local_tools.h"
+#include "scf/tests/scf_test_support.h"
+
+namespace kelvane {
+namespace {
+
+TEST(RiLocalTools, MergeIndexLists) {
+  struct Case {
+    std::vector<int32_t> a, b, merged;
+  };
+  const Case cases[] = {{{1, 3, 5}, {1, 3, 5}, {1, 3, 5}},
+                        {{}, {2, 4}, {2, 4}},
+                        {{0, 7}, {}, {0, 7}},
+                        {{0, 2, 9}, {1, 2, 3, 10}, {0, 1, 2, 3, 9, 10}}};
+  for (const Case& c : cases) {
+    std::vector<int32_t> out(c.a.size() + c.b.size() + 1, -7);
+    const int32_t n = ri_merge_index_lists(out.data(), c.a.data(), c.b.data(), static_cast<int32_t>(c.a.size()),
+                                           static_cast<int32_t>(c.b.size()));
+    EXPECT_EQ(std::vector<int32_t>(out.begin(), out.begin() + n), c.merged);
+  }
+}
+
+TEST(RiLocalTools, CommonIndexBlocksAndPackedCuts) {
+  // Y over {1, 4, 6}, X over {0, 4, 6, 8}: only the {4, 6} corner moves.
+  std::vector<double> Y(9, 1.0), X(16);
+  for (int k = 0; k < 16; ++k) X[k] = k;
+  const int32_t ly[] = {1, 4, 6}, lx[] = {0, 4, 6, 8};
+  ri_add_common_index_block(Y.data(), X.data(), ly, lx, 3, 4, 2.0);
+  EXPECT_EQ(Y, (std::vector<double>{1, 1, 1, 1, 1 + 2 * 5, 1 + 2 * 6, 1, 1 + 2 * 9, 1 + 2 * 10}));
+  // disjoint lists leave Y alone
+  const int32_t lz[] = {2, 3};
+  std::vector<double> Z(4, 0.0);
+  ri_add_common_index_block(Y.data(), Z.data(), ly, lz, 3, 2, 1.0);
+  EXPECT_EQ(Y[4], 11.0);
+  // packed sub-triangle; one element is the diagonal
+  const std::vector<double> A = {1, 2, 3, 4, 5, 6};  // 3 x 3 packed
+  const int32_t l2[] = {0, 2}, l1[] = {1};
+  std::vector<double> s(3);
+  ri_extract_packed_subtriangle(A.data(), s.data(), l2, 2);
+  EXPECT_EQ(s, (std::vector<double>{1, 4, 6}));
+  ri_extract_packed_subtriangle(A.data(), s.data(), l1, 1);
+  EXPECT_EQ(s[0], 3.0);
+  // threshold 0 lists every column without a terminator
+  std::vector<int32_t> lists(9, 99), counts(3);
+  ri_list_significant_packed(A.data(), lists.data(), counts.data(), 3, 0.0);
+  EXPECT_EQ(lists, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+  ri_list_significant_packed(A.data(), lists.data(), counts.data(), 3, 4.5);
+  EXPECT_EQ(counts, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(lists[0], -1);
+}
+
+TEST(RiLocalTools, PatternShowsEmptyRowsAsBlanks) {
+  scf_test::fresh_store();
+  const int32_t lists[] = {0, 2, 0, 0}, counts[] = {2, 0};
+  const std::string out = scf_test::printed([&] { ri_print_pattern(lists, counts, 4, 2); });
+  EXPECT_EQ(out, " '* * '\n '    '\n");
+}
+
+}  // namespace
+}  // namespace kelvane
