@@ -232,6 +232,22 @@ template <class V>
   else return V{s[r[0]], s[r[1]], s[r[2]], s[r[3]], s[r[4]], s[r[5]], s[r[6]], s[r[7]]};
 }
 
+// The last rows of a block (rows < lanes) of out plus the first lanes of
+// sum, each lane taken at a fixed place: the sum stays in its register
+// (lanes taken at a varying place go through memory and stall the loads).
+template <class V, int W>
+[[gnu::always_inline]] inline void add_rows(double* o, V sum, int rows) {
+  if (rows > 0) o[0] += sum[0];
+  if (rows > 1) o[1] += sum[1];
+  if (rows > 2) o[2] += sum[2];
+  if constexpr (W == 8) {
+    if (rows > 3) o[3] += sum[3];
+    if (rows > 4) o[4] += sum[4];
+    if (rows > 5) o[5] += sum[5];
+    if (rows > 6) o[6] += sum[6];
+  }
+}
+
 // W rows at a time (W = 4 or 8): the block's source values of every term
 // gathered once (lanes past the last row repeat the block's first row and
 // are dropped), with the signs of odd-order terms or rows applied as asked,
@@ -284,7 +300,7 @@ template <int W>
         const V x = load_lanes(static_cast<V*>(nullptr), o) + sum;
         __builtin_memcpy(o, &x, sizeof x);
       } else {
-        for (int j = 0; j < rows; ++j) o[j] += sum[j];
+        add_rows<V, W>(o, sum, rows);
       }
     }
   }
