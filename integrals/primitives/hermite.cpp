@@ -338,6 +338,17 @@ GatherSets gather_sets_wide_kernel() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? gather_sets_avx512 : nullptr;
 }
 
+// out[v out_stride + i] += c[v c_stride] rows[i] for every set v and row i.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void add_scaled_rows(double* out, int64_t out_stride,
+                                                                          const double* rows, const double* c,
+                                                                          int64_t c_stride, int sets, int count) {
+  for (int v = 0; v < sets; ++v) {
+    const double a = c[v * c_stride];
+    double* o = out + v * out_stride;
+    for (int i = 0; i < count; ++i) o[i] += a * rows[i];
+  }
+}
+
 // prim_gather_combine of one vector with the signs applied: odd-order terms
 // through sign-changed coefficients, odd-order rows by subtracting their sums.
 void gather_one_signed(double* out, const double* source, const double* coefficients, const int32_t* index,
@@ -367,7 +378,7 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
                                      const double* coefficients, int64_t coefficient_stride, int sets,
                                      const int32_t* index, int count, int terms, int signs) {
   if (count <= 0 || sets <= 0) return;
-  if (terms == 1) {
+  if (terms == 1 && count < 4) {
     // one term (of order 0): every vector adds a multiple of the same rows
     const double* s = source + index[0];
     for (int v = 0; v < sets; ++v) {
@@ -378,6 +389,17 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
       else
         for (int i = 0; i < count; ++i) o[i] += c * s[index[i]];
     }
+    return;
+  }
+  if (terms == 1 && count <= kHermiteEntries) {
+    // the same with the rows gathered (and signed) once
+    const double* s = source + index[0];
+    double rows[kHermiteEntries];
+    if (signs == kGatherOddRows)
+      for (int i = 0; i < count; ++i) rows[i] = s[index[i]] * kParity.sign[i];
+    else
+      for (int i = 0; i < count; ++i) rows[i] = s[index[i]];
+    add_scaled_rows(out, out_stride, rows, coefficients, coefficient_stride, sets, count);
     return;
   }
   // one vector, or one row against many terms (where the shared values save
