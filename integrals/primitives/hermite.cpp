@@ -225,6 +225,32 @@ template <class V>
   return sum;
 }
 
+// gathered_sum for two coefficient vectors at once: each gathered term is
+// loaded once for both (the same operations in the same order per sum).
+template <class V>
+[[gnu::always_inline]] inline void gathered_sum_pair(const double* G, int64_t width, const double* c0,
+                                                     const double* c1, int terms, V& sum0, V& sum1) {
+  V* tag = nullptr;
+  const int blocks = terms / 4 * 4;
+  V s0 = broadcast(tag, 0.0), s1 = s0;
+  int k = 0;
+  for (; k < blocks; k += 4) {
+    const V g0 = load_lanes(tag, G + k * width), g1 = load_lanes(tag, G + (k + 1) * width);
+    const V g2 = load_lanes(tag, G + (k + 2) * width), g3 = load_lanes(tag, G + (k + 3) * width);
+    s0 += broadcast(tag, c0[k]) * g0 + broadcast(tag, c0[k + 1]) * g1 + broadcast(tag, c0[k + 2]) * g2 +
+          broadcast(tag, c0[k + 3]) * g3;
+    s1 += broadcast(tag, c1[k]) * g0 + broadcast(tag, c1[k + 1]) * g1 + broadcast(tag, c1[k + 2]) * g2 +
+          broadcast(tag, c1[k + 3]) * g3;
+  }
+  for (; k < terms; ++k) {
+    const V g = load_lanes(tag, G + k * width);
+    s0 += broadcast(tag, c0[k]) * g;
+    s1 += broadcast(tag, c1[k]) * g;
+  }
+  sum0 = s0;
+  sum1 = s1;
+}
+
 // The values s[r[j]] of the rows of one block, one per lane.
 template <class V>
 [[gnu::always_inline]] inline V row_values(const double* s, const int32_t* r) {
@@ -293,8 +319,7 @@ template <int W>
         __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     }
-    for (int v = 0; v < sets; ++v) {
-      const V sum = gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms);
+    const auto add = [&](int v, V sum) {
       double* o = out + v * out_stride + i;
       if (rows == W) {
         const V x = load_lanes(static_cast<V*>(nullptr), o) + sum;
@@ -302,7 +327,19 @@ template <int W>
       } else {
         add_rows<V, W>(o, sum, rows);
       }
-    }
+    };
+    int v = 0;
+    // the general shapes two vectors at a time (the fixed ones of 1, 4 and
+    // 10 terms sum without a leading zero)
+    if (terms != 1 && terms != 4 && terms != 10)
+      for (; v + 2 <= sets; v += 2) {
+        V sum0, sum1;
+        gathered_sum_pair<V>(G, W, coefficients + v * coefficient_stride, coefficients + (v + 1) * coefficient_stride,
+                             terms, sum0, sum1);
+        add(v, sum0);
+        add(v + 1, sum1);
+      }
+    for (; v < sets; ++v) add(v, gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms));
   }
 }
 
