@@ -142,12 +142,22 @@ namespace {
 // products and sums round as the scalar ones do).
 constexpr int kBoysLanes = 8;
 
+// Lanes from `live` on repeat the arguments of lane live - 1: they take its
+// scalar values (table value, exponential) instead of computing them again.
 [[gnu::target("avx2")]] void boys_lanes_avx2(double* const* out, const double* R2, const double* s,
-                                             const double* c, int m) {
+                                             const double* c, int m, int live) {
   alignas(32) double T[kBoysLanes], top[kBoysLanes], e[kBoysLanes], poly[kBoysLanes];
   alignas(32) double v[41 * kBoysLanes];
   int npoly = 0;
   for (int j = 0; j < kBoysLanes; ++j) {
+    if (j >= live) {
+      T[j] = T[live - 1];
+      poly[j] = poly[live - 1];
+      top[j] = top[live - 1];
+      e[j] = e[live - 1];
+      npoly += poly[j] != 0.0;
+      continue;
+    }
     T[j] = R2[j] * s[j];
     poly[j] = 2 * m + 36 > T[j] ? 1.0 : 0.0;
     if (poly[j] != 0.0) {
@@ -237,7 +247,7 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   for (int k = 0; k < count; k += kBoysLanes) {
     if (k + kBoysLanes <= count) {
       for (int j = 0; j < kBoysLanes; ++j) lanes[j] = out + (k + j) * stride;
-      boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m);
+      boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m, kBoysLanes);
       continue;
     }
     // the last arguments, the spare lanes repeating the last one into a scratch row
@@ -249,7 +259,7 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
       a[2][j] = c[i];
       lanes[j] = k + j < count ? out + (k + j) * stride : spare;
     }
-    boys_lanes_avx2(lanes, a[0], a[1], a[2], m);
+    boys_lanes_avx2(lanes, a[0], a[1], a[2], m, count - k);
   }
 }
 

@@ -225,11 +225,53 @@ template <class V>
   return sum;
 }
 
+// gathered_sum for two coefficient vectors at once: each gathered term is
+// loaded once for both (the same operations in the same order per sum).
+template <class V>
+[[gnu::always_inline]] inline void gathered_sum_pair(const double* G, int64_t width, const double* c0,
+                                                     const double* c1, int terms, V& sum0, V& sum1) {
+  V* tag = nullptr;
+  const int blocks = terms / 4 * 4;
+  V s0 = broadcast(tag, 0.0), s1 = s0;
+  int k = 0;
+  for (; k < blocks; k += 4) {
+    const V g0 = load_lanes(tag, G + k * width), g1 = load_lanes(tag, G + (k + 1) * width);
+    const V g2 = load_lanes(tag, G + (k + 2) * width), g3 = load_lanes(tag, G + (k + 3) * width);
+    s0 += broadcast(tag, c0[k]) * g0 + broadcast(tag, c0[k + 1]) * g1 + broadcast(tag, c0[k + 2]) * g2 +
+          broadcast(tag, c0[k + 3]) * g3;
+    s1 += broadcast(tag, c1[k]) * g0 + broadcast(tag, c1[k + 1]) * g1 + broadcast(tag, c1[k + 2]) * g2 +
+          broadcast(tag, c1[k + 3]) * g3;
+  }
+  for (; k < terms; ++k) {
+    const V g = load_lanes(tag, G + k * width);
+    s0 += broadcast(tag, c0[k]) * g;
+    s1 += broadcast(tag, c1[k]) * g;
+  }
+  sum0 = s0;
+  sum1 = s1;
+}
+
 // The values s[r[j]] of the rows of one block, one per lane.
 template <class V>
 [[gnu::always_inline]] inline V row_values(const double* s, const int32_t* r) {
   if constexpr (sizeof(V) == 32) return V{s[r[0]], s[r[1]], s[r[2]], s[r[3]]};
   else return V{s[r[0]], s[r[1]], s[r[2]], s[r[3]], s[r[4]], s[r[5]], s[r[6]], s[r[7]]};
+}
+
+// The last rows of a block (rows < lanes) of out plus the first lanes of
+// sum, each lane taken at a fixed place: the sum stays in its register
+// (lanes taken at a varying place go through memory and stall the loads).
+template <class V, int W>
+[[gnu::always_inline]] inline void add_rows(double* o, V sum, int rows) {
+  if (rows > 0) o[0] += sum[0];
+  if (rows > 1) o[1] += sum[1];
+  if (rows > 2) o[2] += sum[2];
+  if constexpr (W == 8) {
+    if (rows > 3) o[3] += sum[3];
+    if (rows > 4) o[4] += sum[4];
+    if (rows > 5) o[5] += sum[5];
+    if (rows > 6) o[6] += sum[6];
+  }
 }
 
 // W rows at a time (W = 4 or 8): the block's source values of every term
@@ -277,16 +319,27 @@ template <int W>
         __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     }
-    for (int v = 0; v < sets; ++v) {
-      const V sum = gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms);
+    const auto add = [&](int v, V sum) {
       double* o = out + v * out_stride + i;
       if (rows == W) {
         const V x = load_lanes(static_cast<V*>(nullptr), o) + sum;
         __builtin_memcpy(o, &x, sizeof x);
       } else {
-        for (int j = 0; j < rows; ++j) o[j] += sum[j];
+        add_rows<V, W>(o, sum, rows);
       }
-    }
+    };
+    int v = 0;
+    // the general shapes two vectors at a time (the fixed ones of 1, 4 and
+    // 10 terms sum without a leading zero)
+    if (terms != 1 && terms != 4 && terms != 10)
+      for (; v + 2 <= sets; v += 2) {
+        V sum0, sum1;
+        gathered_sum_pair<V>(G, W, coefficients + v * coefficient_stride, coefficients + (v + 1) * coefficient_stride,
+                             terms, sum0, sum1);
+        add(v, sum0);
+        add(v + 1, sum1);
+      }
+    for (; v < sets; ++v) add(v, gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms));
   }
 }
 
@@ -322,6 +375,17 @@ GatherSets gather_sets_wide_kernel() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? gather_sets_avx512 : nullptr;
 }
 
+// out[v out_stride + i] += c[v c_stride] rows[i] for every set v and row i.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void add_scaled_rows(double* out, int64_t out_stride,
+                                                                          const double* rows, const double* c,
+                                                                          int64_t c_stride, int sets, int count) {
+  for (int v = 0; v < sets; ++v) {
+    const double a = c[v * c_stride];
+    double* o = out + v * out_stride;
+    for (int i = 0; i < count; ++i) o[i] += a * rows[i];
+  }
+}
+
 // prim_gather_combine of one vector with the signs applied: odd-order terms
 // through sign-changed coefficients, odd-order rows by subtracting their sums.
 void gather_one_signed(double* out, const double* source, const double* coefficients, const int32_t* index,
@@ -351,7 +415,7 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
                                      const double* coefficients, int64_t coefficient_stride, int sets,
                                      const int32_t* index, int count, int terms, int signs) {
   if (count <= 0 || sets <= 0) return;
-  if (terms == 1) {
+  if (terms == 1 && count < 4) {
     // one term (of order 0): every vector adds a multiple of the same rows
     const double* s = source + index[0];
     for (int v = 0; v < sets; ++v) {
@@ -362,6 +426,17 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
       else
         for (int i = 0; i < count; ++i) o[i] += c * s[index[i]];
     }
+    return;
+  }
+  if (terms == 1 && count <= kHermiteEntries) {
+    // the same with the rows gathered (and signed) once
+    const double* s = source + index[0];
+    double rows[kHermiteEntries];
+    if (signs == kGatherOddRows)
+      for (int i = 0; i < count; ++i) rows[i] = s[index[i]] * kParity.sign[i];
+    else
+      for (int i = 0; i < count; ++i) rows[i] = s[index[i]];
+    add_scaled_rows(out, out_stride, rows, coefficients, coefficient_stride, sets, count);
     return;
   }
   // one vector, or one row against many terms (where the shared values save

@@ -140,9 +140,63 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   return count;
 }
 
+// Eight inner records at a time (the last ones under a mask), the kept
+// lanes compressed to the front of the registers and stored under a mask.
+[[gnu::target("avx512f,avx512dq,avx512vl")]] int32_t select_avx512(const InnerColumns& in, const OuterRecord& o,
+                                                                   const KeptRecords& out) {
+  const __m512d op = _mm512_set1_pd(o.p);
+  const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52);
+  const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * o.k);
+  const __m512d ok = _mm512_set1_pd(o.k);
+  const __m512d t2 = _mm512_set1_pd(o.threshold2);
+  const __m512d ox = _mm512_set1_pd(o.centre[0]), oy = _mm512_set1_pd(o.centre[1]), oz = _mm512_set1_pd(o.centre[2]);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  alignas(64) double vx[8], vy[8], vz[8];
+  int32_t count = 0;
+  for (int32_t i = 0; i < in.count; i += 8) {
+    const int32_t left = in.count - i;
+    const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
+    const __m512d q = _mm512_maskz_loadu_pd(live, in.p + i);
+    const __m512d alpha = _mm512_div_pd(_mm512_mul_pd(op, q), _mm512_add_pd(op, q));
+    const __m512d kq = _mm512_maskz_loadu_pd(live, in.k + i);
+    const __m512d c = o.bra_outer ? _mm512_mul_pd(kko, kq) : _mm512_mul_pd(_mm512_mul_pd(kk, kq), ok);
+    const __mmask8 mask =
+        o.screen ? _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_NGT_UQ) : live;
+    if (mask == 0) continue;
+    const __m512d x = _mm512_maskz_loadu_pd(live, in.x + i), y = _mm512_maskz_loadu_pd(live, in.y + i),
+                  z = _mm512_maskz_loadu_pd(live, in.z + i);
+    const __m512d dx = o.bra_outer ? _mm512_sub_pd(ox, x) : _mm512_sub_pd(x, ox);
+    const __m512d dy = o.bra_outer ? _mm512_sub_pd(oy, y) : _mm512_sub_pd(y, oy);
+    const __m512d dz = o.bra_outer ? _mm512_sub_pd(oz, z) : _mm512_sub_pd(z, oz);
+    const __m512d R2 =
+        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
+    // compressed in registers, then stored under the mask of the first `kept` lanes
+    const int kept = __builtin_popcount(mask);
+    const __mmask8 first = static_cast<__mmask8>((1u << kept) - 1);
+    _mm512_mask_storeu_pd(out.alpha + count, first, _mm512_maskz_compress_pd(mask, alpha));
+    _mm512_mask_storeu_pd(out.c + count, first, _mm512_maskz_compress_pd(mask, c));
+    _mm512_mask_storeu_pd(out.R2 + count, first, _mm512_maskz_compress_pd(mask, R2));
+    _mm256_mask_storeu_epi32(out.index + count, first,
+                             _mm256_maskz_compress_epi32(mask, _mm256_add_epi32(lane, _mm256_set1_epi32(i))));
+    _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
+    _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
+    _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
+    double* pq = out.pq + 3 * count;
+    for (int j = 0; j < kept; ++j) {
+      pq[3 * j] = vx[j];
+      pq[3 * j + 1] = vy[j];
+      pq[3 * j + 2] = vz[j];
+    }
+    count += kept;
+  }
+  return count;
+}
+
 using SelectRecords = int32_t (*)(const InnerColumns&, const OuterRecord&, const KeptRecords&);
 SelectRecords select_kernel() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    return select_avx512;
   return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
 }
 

@@ -31,13 +31,13 @@ void BM_BoysFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_BoysFunction)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(40);
 
-// The same arguments as BM_BoysFunction, 64 at a time: time per argument.
+// The same arguments as BM_BoysFunction, 64 (or range 1) at a time: time per argument.
 void BM_BoysFunctionBatch(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
-  constexpr int count = 64;
-  static double out[count * 41];
-  double R2[count], s[count], c[count];
-  for (int k = 0; k < count; ++k) {
+  const int count = state.range(1) > 0 ? static_cast<int>(state.range(1)) : 64;
+  static double out[64 * 41];
+  double R2[64], s[64], c[64];
+  for (int k = 0; k < 64; ++k) {
     R2[k] = std::fmod(0.37 * k * 7, 120.0);
     s[k] = 1.0;
     c[k] = 1.0;
@@ -48,7 +48,7 @@ void BM_BoysFunctionBatch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_BoysFunctionBatch)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(40);
+BENCHMARK(BM_BoysFunctionBatch)->ArgsProduct({{0, 4, 8, 16, 40}, {64}})->ArgsProduct({{0, 2, 4}, {1, 2, 3, 5, 7}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];
@@ -121,6 +121,7 @@ void BM_GatherCombineSets(benchmark::State& state) {
 }
 BENCHMARK(BM_GatherCombineSets)
     ->ArgsProduct({{0, 1, 2, 4}, {0, 2, 4}, {9}, {0, 1}})
+    ->ArgsProduct({{2, 3, 4}, {1, 2, 3}, {1}, {0, 1}})
     ->Args({2, 2, 25, 0})
     ->Args({2, 2, 25, 1})
     ->Args({5, 4, 25, 0})

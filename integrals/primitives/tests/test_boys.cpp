@@ -109,7 +109,7 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
   }
   double batch[count * 41], one[41];
   for (int m : {0, 1, 2, 5, 8, 13, 40})
-    for (int n_args : {1, 3, 4, 7, 8, 9, count}) {
+    for (int n_args : {1, 2, 3, 4, 7, 8, 9, count}) {
       prim_boys_function_batch(batch, 41, R2, s, c, n_args, m);
       for (int k = 0; k < n_args; ++k) {
         prim_boys_function(one, R2[k], s[k], c[k], m);
