@@ -56,4 +56,10 @@ void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t
 void qm_sparse_add_g6_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
                                QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n);
 
+// The same with the density-type block of entry (i, j) the outer product
+// of the diagonals of the one-centre set-1 blocks of i (rows) and j: the
+// gradient of the "ag6" coupling between the atoms' diagonal populations.
+void qm_sparse_add_g6_diagonal_gradient(double* gradient, double** blocks, const double* xyz, const int32_t* z,
+                                        QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n);
+
 }  // namespace kelvane
