@@ -293,6 +293,64 @@ void qm_sparse_add_multipole_gradient(double* gradient, double** A, double** B, 
     }
 }
 
+namespace {
+
+// Spherical (L^2 on) <-> Cartesian (L(L+1)(L+2)/6 on) vectors of order t:
+// moments expand (cart = U sph), potentials project (sph = U^T cart).
+void spherical_to_cartesian(double* cart, const double* sph, int32_t t) {
+  for (int32_t L = 0; L <= t; ++L)
+    ang_cart_sph_block(cart + L * (L + 1) * (L + 2) / 6, const_cast<double*>(sph) + L * L, L, kSphBackward);
+}
+void add_cartesian_to_spherical(double* sph, const double* cart, int32_t t) {
+  double v[7];
+  for (int32_t L = 0; L <= t; ++L) {
+    ang_cart_sph_block(const_cast<double*>(cart) + L * (L + 1) * (L + 2) / 6, v, L, kSphForward);
+    vec_axpy(sph + L * L, v, 1.0, 2 * L + 1);
+  }
+}
+
+}  // namespace
+
+void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV,
+                                       const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
+                                       int32_t n) {
+  double mi[kMaxLength], mj[kMaxLength], vi[kMaxLength], vj[kMaxLength];
+  double* mp[2] = {mi, mj};
+  double* vp[2] = {vi, vj};
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t j = columns[k];
+      if (j == i) self_entry("Sparse multipole potentials", i);
+      // The pair alone as a two-atom Cartesian problem: atom 0 = i, 1 = j.
+      const double x[6] = {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], xyz[3 * j], xyz[3 * j + 1], xyz[3 * j + 2]};
+      const int32_t t_v[2] = {tV[i], tV[j]}, t_m[2] = {tM[i], tM[j]}, one[1] = {0}, starts[3] = {0, 0, 1};
+      spherical_to_cartesian(mi, M[i], tM[i]);
+      spherical_to_cartesian(mj, M[j], tM[j]);
+      vec_fill(vi, 0.0, kMaxLength);
+      vec_fill(vj, 0.0, kMaxLength);
+      qm_sparse_multipole_potentials(vp, mp, x, t_v, t_m, one, starts, 2);
+      add_cartesian_to_spherical(V[i], vi, tV[i]);
+      add_cartesian_to_spherical(V[j], vj, tV[j]);
+    }
+}
+
+void qm_sparse_multipole_potentials_sh_direct(double** V, double** M, const double* xyz, const int32_t* tV,
+                                              const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
+                                              int32_t n) {
+  double T[16 * 16];
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t j = columns[k];
+      if (j == i) self_entry("Sparse multipole potentials", i);
+      const double *xi = xyz + 3 * i, *xj = xyz + 3 * j;
+      // Rows the moments of i, columns the potential of j.
+      qm_multipole_interaction_sh_matrix(T, xj, xi, tV[j], tM[i]);
+      vec_matrix_vector(T, M[i], V[j], functions(tV[j]), functions(tM[i]), 1, 1.0, 1.0);
+      qm_multipole_interaction_sh_matrix(T, xj, xi, tM[j], tV[i]);
+      vec_matrix_vector(T, M[j], V[i], functions(tV[i]), functions(tM[j]), -1, 1.0, 1.0);
+    }
+}
+
 void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, const int32_t* columns,
                              const int32_t* row_starts, int32_t n) {
   for (int32_t i = 0; i < n; ++i)

@@ -86,6 +86,15 @@ void qm_sparse_multipole_potentials(double** V, double** M, const double* xyz, c
 void qm_sparse_add_multipole_gradient(double* gradient, double** A, double** B, const double* xyz, const int32_t* tA,
                                       const int32_t* tB, const int32_t* columns, const int32_t* row_starts, double c,
                                       int32_t n);
+// The same on vectors of real solid-harmonic components ((t+1)^2, degree L
+// from L^2 on): through the Cartesian interaction (moments expanded,
+// potentials projected back), or directly with the solid-harmonic matrices.
+void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV,
+                                       const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
+                                       int32_t n);
+void qm_sparse_multipole_potentials_sh_direct(double** V, double** M, const double* xyz, const int32_t* tV,
+                                              const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
+                                              int32_t n);
 // v[j] -= s[i]/r^6 and v[i] -= s[j]/r^6 for every entry.
 void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, const int32_t* columns,
                              const int32_t* row_starts, int32_t n);

@@ -181,6 +181,30 @@ TEST(QmSparseMultipoles, GradientEqualsCentralDifferences) {
   for (int32_t c = 0; c < 3 * kN; ++c) EXPECT_NEAR(g[c], 2.0 * fd[c], 1e-7 * std::max(1.0, scale)) << c;
 }
 
+// The two solid-harmonic forms of the potentials agree: through the
+// Cartesian interaction, and with the solid-harmonic matrices.
+TEST(QmSparseMultipoles, SolidHarmonicPotentialsTwoWays) {
+  const int32_t tV[kN] = {3, 2, 0, 1}, tM[kN] = {1, 3, 2, -1};
+  std::vector<int32_t> cols, starts{0}, lv, lm;
+  for (int32_t i = 0; i < kN; ++i) {
+    for (int32_t j = 0; j < kN; ++j)
+      if (j != i) cols.push_back(j);
+    starts.push_back(static_cast<int32_t>(cols.size()));
+    lv.push_back((tV[i] + 1) * (tV[i] + 1));
+    lm.push_back((tM[i] + 1) * (tM[i] + 1));
+  }
+  Vectors M(lm, 0.8), V1(lv, 0.0), V2(lv, 0.0);
+  qm_sparse_multipole_potentials_sh(V1.ptr.data(), M.ptr.data(), kXyz, tV, tM, cols.data(), starts.data(), kN);
+  qm_sparse_multipole_potentials_sh_direct(V2.ptr.data(), M.ptr.data(), kXyz, tV, tM, cols.data(), starts.data(), kN);
+  double largest = 0;
+  for (int32_t i = 0; i < kN; ++i)
+    for (int32_t k = 0; k < lv[i]; ++k) {
+      EXPECT_NEAR(V1.data[i][k], V2.data[i][k], 1e-13 * std::max(1.0, std::fabs(V2.data[i][k]))) << i << " " << k;
+      largest = std::max(largest, std::fabs(V1.data[i][k]));
+    }
+  EXPECT_GT(largest, 1e-2);
+}
+
 TEST(QmSparseMultipoles, R6PotentialsAndSelfEntries) {
   const double xyz[6] = {0.0, 0.0, 0.0, 0.0, 2.0, 0.0};
   const int32_t cols[1] = {0}, starts[3] = {0, 0, 1};
