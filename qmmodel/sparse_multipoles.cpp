@@ -2,6 +2,7 @@
 #include "qmmodel/sparse_multipoles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@
 #include "linalg/vector.h"
 #include "mm/coulomb_tensor.h"
 #include "molecule/elements.h"
+#include "nddo/axial_blocks.h"
+#include "qmmodel/bond_frame.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -174,6 +177,26 @@ void qm_multipole_interaction_sh_matrix(double* out, const double* xA, const dou
     }
 }
 
+void qm_multipole_interaction_sh_axial(double* out, const double* xA, const double* xB, int32_t LA, int32_t LB) {
+  if (LA < 0 || LB < 0) return;
+  const double d[3] = {xA[0] - xB[0], xA[1] - xB[1], xA[2] - xB[2]};
+  double r;
+  qm_eval_distance(&r, nullptr, nullptr, d, 0);
+  QmBondRotations rot;
+  qm_bond_rotations(&rot, d, std::max(LA, LB), 0);
+  const int32_t columns = functions(LA);
+  double axial[49], block[49], v[4];
+  for (int32_t lB = 0; lB <= LB; ++lB)
+    for (int32_t lA = 0; lA <= LA; ++lA) {
+      const double value = std::pow(r, -(lA + lB + 1));
+      for (int32_t m = 0; m <= std::min(lA, lB); ++m) v[m] = value;
+      nddo_axial_interaction_matrix(axial, v, lA, lB);
+      qm_rotate_block_pair(block, rot.rotation[lB], axial, rot.rotation[lA], lB, lA, 0);
+      for (int32_t mB = 0; mB < 2 * lB + 1; ++mB)
+        vec_copy(out + int64_t{lB * lB + mB} * columns + lA * lA, block + mB * (2 * lA + 1), 2 * lA + 1);
+    }
+}
+
 void qm_eval_inverse_r6(double* out, const double* xA, const double* xB) {
   const double dx = xA[0] - xB[0], dy = xA[1] - xB[1], dz = xA[2] - xB[2];
   const double r2 = dx * dx + dy * dy + dz * dz;
@@ -311,9 +334,8 @@ void add_cartesian_to_spherical(double* sph, const double* cart, int32_t t) {
 
 }  // namespace
 
-void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV,
-                                       const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
-                                       int32_t n) {
+void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV, const int32_t* tM,
+                                       const int32_t* columns, const int32_t* row_starts, int32_t n) {
   double mi[kMaxLength], mj[kMaxLength], vi[kMaxLength], vj[kMaxLength];
   double* mp[2] = {mi, mj};
   double* vp[2] = {vi, vj};

@@ -56,6 +56,10 @@ void qm_multipole_interaction_cartesian(double* out, const double* xA, const dou
 // The dense (LB+1)^2 x (LA+1)^2 solid-harmonic interaction matrix (rows the
 // components at xB); nothing for a negative limit.
 void qm_multipole_interaction_sh_matrix(double* out, const double* xA, const double* xB, int32_t LA, int32_t LB);
+// The same matrix built in the bond frame: axial values 1/r^(lA+lB+1) with
+// the multipole interaction factors, turned by the rotations of both
+// degrees (degrees up to 3).
+void qm_multipole_interaction_sh_axial(double* out, const double* xA, const double* xB, int32_t LA, int32_t LB);
 // out = -1/r^6.
 void qm_eval_inverse_r6(double* out, const double* xA, const double* xB);
 
@@ -89,9 +93,8 @@ void qm_sparse_add_multipole_gradient(double* gradient, double** A, double** B, 
 // The same on vectors of real solid-harmonic components ((t+1)^2, degree L
 // from L^2 on): through the Cartesian interaction (moments expanded,
 // potentials projected back), or directly with the solid-harmonic matrices.
-void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV,
-                                       const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
-                                       int32_t n);
+void qm_sparse_multipole_potentials_sh(double** V, double** M, const double* xyz, const int32_t* tV, const int32_t* tM,
+                                       const int32_t* columns, const int32_t* row_starts, int32_t n);
 void qm_sparse_multipole_potentials_sh_direct(double** V, double** M, const double* xyz, const int32_t* tV,
                                               const int32_t* tM, const int32_t* columns, const int32_t* row_starts,
                                               int32_t n);

@@ -203,6 +203,12 @@ TEST(QmSparseMultipoles, SolidHarmonicPotentialsTwoWays) {
       largest = std::max(largest, std::fabs(V1.data[i][k]));
     }
   EXPECT_GT(largest, 1e-2);
+  // The solid-harmonic matrix built directly and in the bond frame.
+  std::vector<double> direct(256), axial(256);
+  qm_multipole_interaction_sh_matrix(direct.data(), kXyz + 3, kXyz + 6, 3, 2);
+  qm_multipole_interaction_sh_axial(axial.data(), kXyz + 3, kXyz + 6, 3, 2);
+  for (int32_t k = 0; k < 9 * 16; ++k)
+    EXPECT_NEAR(axial[k], direct[k], 1e-13 * std::max(1.0, std::fabs(direct[k]))) << k / 16 << "," << k % 16;
 }
 
 TEST(QmSparseMultipoles, R6PotentialsAndSelfEntries) {
