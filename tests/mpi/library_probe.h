@@ -97,6 +97,8 @@ void run_refusal(const char* name);
 void run_block_sparse();
 // The speed of the part-level product on chains of 1000 and 2000 atoms.
 void run_block_sparse_speed();
+// The sparse QM fills over atom pairs shared out over the nodes.
+void run_sparse_fills();
 
 }  // namespace library_probe
 }  // namespace kelvane
