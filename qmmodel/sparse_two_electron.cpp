@@ -288,6 +288,26 @@ void qm_sparse_add_mixed_eri_gradient(double* gradient, double** density, const 
   }
 }
 
+void qm_sparse_build_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
+                                const int32_t* environment_starts, int32_t flag, int32_t n) {
+  if (flag)
+    qm_sparse_build_mixed_eri_blocks(blocks, xyz, z, data, columns, row_starts, n);
+  else
+    qm_sparse_build_set1_eri_blocks(blocks, xyz, z, data, columns, row_starts, environment, environment_starts, n);
+}
+
+void qm_sparse_add_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                QmData* data, const int32_t* columns, const int32_t* row_starts,
+                                const int32_t* environment, const int32_t* environment_starts, int32_t flag,
+                                int32_t n) {
+  if (flag)
+    qm_sparse_add_mixed_eri_gradient(gradient, density, xyz, z, data, columns, row_starts, n);
+  else
+    qm_sparse_add_set1_eri_gradient(gradient, density, xyz, z, data, columns, row_starts, environment,
+                                    environment_starts, n);
+}
+
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {

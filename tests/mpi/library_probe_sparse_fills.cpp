@@ -99,9 +99,9 @@ void run_sparse_fills() {
     return b;
   };
   Blocks set1 = pair_blocks(nullptr), mixed = pair_blocks(o2.data());
-  qm_sparse_build_set1_eri_blocks(set1.ptr.data(), kXyz, kZ, d, cols.data(), starts.data(), env.data(),
-                                  env_starts.data(), kAtoms);
-  qm_sparse_build_mixed_eri_blocks(mixed.ptr.data(), kXyz, kZ, d, cols.data(), starts.data(), kAtoms);
+  qm_sparse_build_eri_blocks(set1.ptr.data(), kXyz, kZ, d, cols.data(), starts.data(), env.data(),
+                             env_starts.data(), 0, kAtoms);
+  qm_sparse_build_eri_blocks(mixed.ptr.data(), kXyz, kZ, d, cols.data(), starts.data(), nullptr, nullptr, 1, kAtoms);
 
   // One-centre densities of every atom (every node holds them all).
   std::vector<double> atom_d, atom_f, atom_v;
