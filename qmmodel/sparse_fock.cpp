@@ -269,9 +269,9 @@ void qm_sparse_build_exchange(double** F, double** D, double** blocks, const int
                           qm_t4_contract_ik_jl(A, s.work, Fji, I.n2, I.n1, J.n1, J.n1);
                         } else {
                           const double* Xji = separate ? D[partner] : D[k2] + int64_t{I.n1} * J.n2;
+                          // T(d_j, b_i), added transposed.
                           vec_fill(s.work, 0.0, int64_t{J.n1} * I.n1);
-                          qm_t4_contract_jl_ik(A, Xji, s.work, I.n2, I.n1, J.n1,
-                                               J.n1);  // T(d_j, b_i)
+                          qm_t4_contract_jl_ik(A, Xji, s.work, I.n2, I.n1, J.n1, J.n1);
                           transpose(s.work2, s.work, J.n1, I.n1);
                           vec_axpy(F[k1], s.work2, 1.0, int64_t{I.n1} * J.n1);
                         }
