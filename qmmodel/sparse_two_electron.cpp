@@ -288,6 +288,26 @@ void qm_sparse_add_mixed_eri_gradient(double* gradient, double** density, const 
   }
 }
 
+void qm_sparse_build_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
+                                const int32_t* environment_starts, int32_t flag, int32_t n) {
+  if (flag)
+    qm_sparse_build_mixed_eri_blocks(blocks, xyz, z, data, columns, row_starts, n);
+  else
+    qm_sparse_build_set1_eri_blocks(blocks, xyz, z, data, columns, row_starts, environment, environment_starts, n);
+}
+
+void qm_sparse_add_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                QmData* data, const int32_t* columns, const int32_t* row_starts,
+                                const int32_t* environment, const int32_t* environment_starts, int32_t flag,
+                                int32_t n) {
+  if (flag)
+    qm_sparse_add_mixed_eri_gradient(gradient, density, xyz, z, data, columns, row_starts, n);
+  else
+    qm_sparse_add_set1_eri_gradient(gradient, density, xyz, z, data, columns, row_starts, environment,
+                                    environment_starts, n);
+}
+
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
@@ -305,8 +325,15 @@ void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t
   }
 }
 
-void qm_sparse_add_g6_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
-                               QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n) {
+namespace {
+
+// gradient += d/dR of the sum over the off-diagonal entries of the R^-6
+// block contracted with the block weight(scratch, k, i, j, ni, nj) returns
+// for entry k = (i, j) (ni x nj, rows the functions of i; the scratch has
+// room for one).
+template <class Weight>
+void add_g6_gradient(double* gradient, const double* xyz, const int32_t* z, QmData* data, const int32_t* columns,
+                     const int32_t* row_starts, int32_t n, Weight weight) {
   for (int32_t i = 0; i < n; ++i) {
     const G6Side I = g6_side(data, z, i);
     for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
@@ -315,16 +342,37 @@ void qm_sparse_add_g6_gradient(double* gradient, double** density, const double*
       const G6Side B = g6_side(data, z, b);
       const int64_t size = int64_t{I.count} * B.count;
       if (size == 0) continue;
-      double* d = mem_take<double>(3 * size);
+      double* d = mem_take<double>(4 * size);
       qm_build_pair_g6_block(d, xyz + 3 * b, xyz + 3 * i, B.shells, I.shells, B.r0 + I.r0, B.l, I.l, 1);
+      const double* w = weight(d + 3 * size, k, i, b, I.count, B.count);
       for (int32_t q = 0; q < 3; ++q) {
-        const double g = vec_dot(d + q * size, density[k], size);
+        const double g = vec_dot(d + q * size, w, size);
         gradient[3 * b + q] += g;
         gradient[3 * i + q] -= g;
       }
       mem_release(d);
     }
   }
+}
+
+}  // namespace
+
+void qm_sparse_add_g6_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                               QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n) {
+  add_g6_gradient(gradient, xyz, z, data, columns, row_starts, n,
+                  [&](double*, int32_t k, int32_t, int32_t, int32_t, int32_t) { return density[k]; });
+}
+
+void qm_sparse_add_g6_diagonal_gradient(double* gradient, double** blocks, const double* xyz, const int32_t* z,
+                                        QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n) {
+  add_g6_gradient(gradient, xyz, z, data, columns, row_starts, n,
+                  [&](double* w, int32_t, int32_t i, int32_t j, int32_t ni, int32_t nj) {
+                    // The outer product of the diagonals of the two blocks.
+                    for (int32_t r = 0; r < ni; ++r)
+                      for (int32_t c = 0; c < nj; ++c)
+                        w[int64_t{r} * nj + c] = blocks[i][int64_t{r} * ni + r] * blocks[j][int64_t{c} * nj + c];
+                    return static_cast<const double*>(w);
+                  });
 }
 
 }  // namespace kelvane

@@ -48,6 +48,16 @@ void qm_sparse_add_mixed_eri_gradient(double* gradient, double** density, const 
 int64_t qm_unpack_mixed_pair_block(double* dense, double* block, const int32_t* z, QmData* data, int32_t a,
                                    int32_t b);
 
+// Either kind by a flag (0 set 1, 1 mixed; the environment lists serve set
+// 1 only).
+void qm_sparse_build_eri_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
+                                const int32_t* columns, const int32_t* row_starts, const int32_t* environment,
+                                const int32_t* environment_starts, int32_t flag, int32_t n);
+void qm_sparse_add_eri_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
+                                QmData* data, const int32_t* columns, const int32_t* row_starts,
+                                const int32_t* environment, const int32_t* environment_starts, int32_t flag,
+                                int32_t n);
+
 // Overwrites every block: zero on the diagonal, the R^-6 block elsewhere.
 void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t* z, QmData* data,
                                const int32_t* columns, const int32_t* row_starts, int32_t n);
@@ -55,5 +65,11 @@ void qm_sparse_build_g6_blocks(double** blocks, const double* xyz, const int32_t
 // pattern of block times the density-type block (weight 1).
 void qm_sparse_add_g6_gradient(double* gradient, double** density, const double* xyz, const int32_t* z,
                                QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n);
+
+// The same with the density-type block of entry (i, j) the outer product
+// of the diagonals of the one-centre set-1 blocks of i (rows) and j: the
+// gradient of the "ag6" coupling between the atoms' diagonal populations.
+void qm_sparse_add_g6_diagonal_gradient(double* gradient, double** blocks, const double* xyz, const int32_t* z,
+                                        QmData* data, const int32_t* columns, const int32_t* row_starts, int32_t n);
 
 }  // namespace kelvane

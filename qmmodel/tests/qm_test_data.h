@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,20 @@ inline std::string qm_test_stop_message(const std::function<void()>& call, bool*
   }
   run_fatal_stop_hook = nullptr;
   return testing::internal::GetCapturedStdout();
+}
+
+// Central differences of energy(x) in every coordinate of x0 (n values).
+inline std::vector<double> qm_test_central_differences(const std::function<double(const double*)>& energy,
+                                                       const double* x0, int n, double h = 1e-4) {
+  std::vector<double> g(n), x(x0, x0 + n);
+  for (int c = 0; c < n; ++c) {
+    x[c] = x0[c] + h;
+    const double ep = energy(x.data());
+    x[c] = x0[c] - h;
+    g[c] = (ep - energy(x.data())) / (2 * h);
+    x[c] = x0[c];
+  }
+  return g;
 }
 
 }  // namespace kelvane

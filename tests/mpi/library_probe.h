@@ -95,6 +95,10 @@ void run_parametrisation_speed();
 void run_refusal(const char* name);
 // The distributed fetch of block-sparse matrices.
 void run_block_sparse();
+// The speed of the part-level product on chains of 1000 and 2000 atoms.
+void run_block_sparse_speed();
+// The sparse QM fills over atom pairs shared out over the nodes.
+void run_sparse_fills();
 
 }  // namespace library_probe
 }  // namespace kelvane

@@ -5,6 +5,8 @@
 // zero). The master prints what it fetched; every node's largest deviation
 // from the known matrix is reduced onto the master (0 expected).
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -281,6 +283,88 @@ void run_block_sparse() {
   const double ops_wrong = ops_worst < 1e-12 && spread[5] == 0 ? 0.0 : 1.0;
   emit("block_sparse.operations.dot_norm2_max_bounds", scalars, 5, 1e-12);
   emit("block_sparse.operations.wrong", &ops_wrong, 1, 0.0);
+}
+
+}  // namespace kelvane::library_probe
+
+namespace kelvane::library_probe {
+
+// The speed of the part-level product C += A B on a chain of atoms (four
+// functions each, every atom paired with its three nearest neighbours on
+// each side, as atoms 10 bohr apart with l <= 1), parts of eight atoms with
+// the part rows shared out in contiguous runs. The master prints the time of
+// the slowest node and the multiply-adds per second of the whole run.
+namespace {
+double seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void run_block_sparse_speed() {
+  constexpr int32_t kFun = 4, kBand = 3, kPartAtoms = 8;
+  const int32_t nodes = run_state.nodes, me = run_state.node;
+  for (int32_t n : {1000, 2000}) {
+    const int32_t k = (n + kPartAtoms - 1) / kPartAtoms;
+    auto part_owner = [&](int32_t p) { return static_cast<int32_t>(int64_t{p} * nodes / k); };
+    std::vector<int32_t> off, local_cols, local_starts{0}, part_of, members, part_starts, inpart(n), part_off(k + 1);
+    std::vector<int32_t> part_cols, part_starts_local{0}, part_global_cols, part_global_starts{0}, part_owners;
+    for (int32_t i = 0; i <= n; ++i) off.push_back(kFun * i);
+    for (int32_t i = 0; i < n; ++i) {
+      if (part_owner(i / kPartAtoms) == me)
+        for (int32_t j = std::max(0, i - kBand); j <= std::min(n - 1, i + kBand); ++j) local_cols.push_back(j);
+      local_starts.push_back(static_cast<int32_t>(local_cols.size()));
+      part_of.push_back(i / kPartAtoms);
+      members.push_back(i);
+    }
+    for (int32_t p = 0; p <= k; ++p) part_starts.push_back(std::min(n, p * kPartAtoms));
+    qm_group_offsets(inpart.data(), part_off.data(), off.data(), members.data(), part_starts.data(), k);
+    for (int32_t p = 0; p < k; ++p) {
+      for (int32_t q = std::max(0, p - 1); q <= std::min(k - 1, p + 1); ++q) {
+        part_global_cols.push_back(q);
+        part_owners.push_back(part_owner(p));
+        if (part_owner(p) == me) part_cols.push_back(q);
+      }
+      part_global_starts.push_back(static_cast<int32_t>(part_global_cols.size()));
+      part_starts_local.push_back(static_cast<int32_t>(part_cols.size()));
+    }
+    const int64_t size =
+        qm_bsm_set_layout(nullptr, off.data(), off.data(), local_cols.data(), local_starts.data(), n, 0);
+    std::vector<double> storage[3];
+    std::vector<double*> blocks[3];
+    for (int32_t m = 0; m < 3; ++m) {
+      storage[m].resize(std::max<int64_t>(size, 1));
+      for (int64_t x = 0; x < size; ++x) storage[m][x] = std::sin(0.1 * x + m);
+      blocks[m].assign(std::max<size_t>(local_cols.size(), 1), nullptr);
+      blocks[m][0] = storage[m].data();
+      qm_bsm_set_layout(blocks[m].data(), off.data(), off.data(), local_cols.data(), local_starts.data(), n, 0);
+    }
+    auto grouped = [&](std::vector<double*>& p) {
+      return BsmGroupedMatrix{p.data(),        local_cols.data(),         local_starts.data(),
+                              part_cols.data(), part_starts_local.data(), part_global_cols.data(),
+                              part_owners.data(), part_global_starts.data(), 1};
+    };
+    const BsmGrouping g{off.data(),      off.data(),      off.data(),      inpart.data(),  inpart.data(),
+                        inpart.data(),   part_off.data(), part_off.data(), part_off.data(), part_of.data(),
+                        n,               k};
+    double multiply_adds = 0;
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t m = std::max(0, i - kBand); m <= std::min(n - 1, i + kBand); ++m)
+        for (int32_t j = std::max(0, m - kBand); j <= std::min(n - 1, m + kBand); ++j)
+          if (std::abs(i - j) <= kBand) multiply_adds += double(kFun) * kFun * kFun;
+    double best = 1e30;
+    for (int32_t repeat = 0; repeat < 10; ++repeat) {
+      msg_barrier();
+      const double start = seconds();
+      qm_bsm_multiply(grouped(blocks[1]), grouped(blocks[0]), grouped(blocks[2]), g, 1e-3);
+      double elapsed = seconds() - start;
+      msg_transfer(&elapsed, 1, 2, 0, '>');
+      best = std::min(best, elapsed);
+    }
+    if (run_state.master)
+      std::printf(" block_sparse_speed atoms=%d nodes=%d time=%.3f ms MA/s=%.3g\n", n, nodes, 1e3 * best,
+                  multiply_adds / best);
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace kelvane::library_probe

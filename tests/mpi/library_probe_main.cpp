@@ -135,6 +135,8 @@ void job_run_task() {
   if (wanted("parametrisation")) library_probe::run_parametrisation();
   if (families && wanted("parametrisation_speed")) library_probe::run_parametrisation_speed();
   if (wanted("block_sparse")) library_probe::run_block_sparse();
+  if (families && wanted("block_sparse_speed")) library_probe::run_block_sparse_speed();
+  if (wanted("sparse_fills")) library_probe::run_sparse_fills();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "qmmodel/qm_movmm1/operations.h"
 #include "qmmodel/qm_movmm1/products.h"
 #include "runtime/runtime.h"
 
@@ -97,6 +98,35 @@ void Dense32(benchmark::State& state) {
   state.counters["MA/s"] = benchmark::Counter(32.0 * 32 * 32, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The distributed operations on one node: Y += X and the dot product (the
+// exchange finds every block at home), the squared norm and the Gershgorin
+// bounds. Reports matrix elements per second.
+void Operations(benchmark::State& state) {
+  Chain ch(static_cast<int32_t>(state.range(0)));
+  const int32_t op = static_cast<int32_t>(state.range(1));
+  double result = 0, lower = 0, upper = 0;
+  for (auto _ : state) {
+    if (op == 0)
+      qm_bsm_axpy_distributed(ch.pc.data(), ch.pa.data(), ch.off.data(), ch.off.data(), ch.cols.data(),
+                              ch.cols.data(), ch.starts.data(), ch.starts.data(), ch.cols.data(), ch.owners.data(),
+                              ch.starts.data(), 1e-3, ch.n, 1);
+    else if (op == 1)
+      qm_bsm_dot_distributed(&result, ch.pc.data(), ch.pa.data(), ch.off.data(), ch.off.data(), ch.cols.data(),
+                             ch.cols.data(), ch.starts.data(), ch.starts.data(), ch.cols.data(), ch.owners.data(),
+                             ch.starts.data(), ch.n, 1);
+    else if (op == 2)
+      qm_bsm_compute_norm2(&result, ch.pa.data(), ch.off.data(), ch.cols.data(), ch.starts.data(), ch.n);
+    else
+      qm_bsm_gershgorin_bounds(&lower, &upper, ch.pa.data(), ch.off.data(), ch.cols.data(), ch.starts.data(), ch.n);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(upper);
+  }
+  state.SetLabel(op == 0 ? "axpy" : op == 1 ? "dot" : op == 2 ? "norm2" : "gershgorin");
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(ch.a.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(Operations)->ArgsProduct({{1000, 2000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(AtomLevel)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PartLevel)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Dense32);
