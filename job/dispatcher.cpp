@@ -16,6 +16,7 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
+#include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"
 #include "integrals/fock/one_electron_gradient.h"
@@ -28,6 +29,7 @@
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
+#include "scf/hf2.h"
 #include "scf/hf_scf.h"
 #include "scf/magnetic_first_order.h"
 #include "scf/occupations.h"
@@ -145,7 +147,38 @@ void run_tcscf(MethodRun& r) {
 
 constexpr MethodHandler kTcscf = {run_tcscf, nullptr};
 constexpr MethodHandler kTcscfDirect = {nullptr, "the two-configuration SCF with integral-direct integrals"};
-constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
+// HF2: the function lists by shell class and the minimal-basis occupations,
+// then the SCF in the core and minimal valence space with its second-order
+// correction for the outer functions. It leaves the relaxed densities, "W"
+// and the two-particle density in place of the integrals for the gradient.
+void run_hf2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  intd_minimal_basis_records("Molecule", "Basis", "n_cov", "n_o1");
+  double total = 0.0;
+  scf_hf2("S", "H", r.integrals, "n_cov", "n_o1", "Bnn", "Ca", "ea", "Y", "Fa", "Fb", "Da", "Db", "D", "W", "D0",
+          "F0", "FJ", "F1a", "F1b", "D1a", "D1b", "X1a", "X1b", "scfG", "scfX", "scfZ", &total, &r.e_one,
+          &r.e_coulomb, &r.e_exchange, &r.energy_constant, r.convergence[0], d.na, d.nb, d.ncore,
+          r.s.nactive - d.ncore, d.nbasis, r.iterations);
+  if (r.energies != nullptr) r.energies[0] = total;
+}
+
+// The orbital classes of HF2 must be those of the minimal-basis function
+// lists: the core orbitals those of the core shells, and the occupied
+// orbitals within the core and minimal valence orbitals.
+void check_hf2(const MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  if (r.s.direct != 0)
+    run_fatal_stop_printf("\n theory HF2 needs stored integrals: it is not run with integral-direct integrals"
+                          " (direct=%d)\n", r.s.direct);
+  if (d.na != d.nb && d.restricted == 0)
+    run_fatal_stop_printf("\n theory HF2 of an open shell (%d alpha, %d beta electrons) needs a restricted wave"
+                          " function (restrict=1 in group '$scf')\n", d.na, d.nb);
+  if (d.ncore < 0 || d.nb < d.ncore || d.na > r.s.nactive || r.s.nactive > d.nbasis)
+    run_fatal_stop_printf("\n theory HF2: %d core and %d minimal orbitals do not hold %d alpha and %d beta"
+                          " electrons in %d functions\n", d.ncore, r.s.nactive, d.na, d.nb, d.nbasis);
+}
+
+constexpr MethodHandler kHf2 = {run_hf2, nullptr};
 constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2Unsupported = {
     nullptr, "the HF2 SCF with integral-direct integrals or an unrestricted open shell"};
@@ -493,6 +526,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "HF2") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
@@ -752,6 +786,7 @@ void job_check_method_available(const MethodRun& r) {
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)
       job_stop_unavailable("theory", r.theory, "singles CI of a restricted open-shell reference");
   }
+  if (r.scf_class == kScfStageHf2) check_hf2(r);
   check_handler(scf_stage_handler(r), r);
   if (r.s.esp_n > 0) check_handler(kPointCharges, r);
   if (wants_e2_dipole(r)) check_handler(kE2Dipole, r);
