@@ -31,6 +31,7 @@
 #include "runtime/runtime.h"
 #include "scf/hf2.h"
 #include "scf/hf_scf.h"
+#include "scf/local_potential.h"
 #include "scf/magnetic_first_order.h"
 #include "scf/occupations.h"
 #include "scf/orbital_classes.h"
@@ -217,7 +218,8 @@ constexpr MethodHandler kMagneticResponse = {[](MethodRun& r) {
 }, nullptr};
 void report_correlated_density(MethodRun& r);
 constexpr MethodHandler kCorrelatedDensity = {report_correlated_density, nullptr};
-constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
+void run_local_potential(MethodRun& r);
+constexpr MethodHandler kLocalPotential = {run_local_potential, nullptr};
 // The surface is built once per run: "esp_n" then holds the point count and
 // later evaluations reuse the points.
 constexpr MethodHandler kIsodensity = {[](MethodRun& r) {
@@ -818,7 +820,16 @@ void job_check_method_available(const MethodRun& r) {
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
   const bool generated = job_name_starts_with(r.theory, "R_");
-  if (!generated && (r.level == -4 || r.level == -5)) check_handler(kLocalPotential, r);
+  if (!generated && (r.level == -4 || r.level == -5)) {
+    // The potential is fitted with the stored integrals, which HF2 and
+    // CAS-SCF replace by their pair densities.
+    if (r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "the local correlation potential with integral-direct integrals");
+    if (r.scf_class == kScfStageHf2 || std::strcmp(r.theory, "CASSCF") == 0)
+      job_stop_unavailable("theory", r.theory, "the local correlation potential after a method that replaces the"
+                           " stored integrals by its pair density");
+    check_handler(kLocalPotential, r);
+  }
   if (r.s.esp_n < 0) check_handler(kIsodensity, r);
   if (r.s.esp_n != 0) check_handler(kPotential, r);
   if (!generated && r.level == 1) check_handler(gradient_handler(r), r);
@@ -1081,10 +1092,44 @@ void report_correlated_density(MethodRun& r) {
 
 void job_run_special_evaluation(MethodRun& r) {
   if (r.level != -4 && r.level != -5) return;
-  double weights[6];
-  const int32_t passes = job_special_evaluation_weights(r.s.scf.wv, weights);
-  for (int32_t k = 0; k < passes; ++k) run_handler(kLocalPotential, r);
+  run_handler(kLocalPotential, r);
 }
+
+namespace {
+
+// Tasks "VC" (level -5: Hartree-Fock energy, the penalty potential standing
+// for correlation) and "VXC" (level -4: the fixed Fermi-Amaldi potential of
+// the target, the penalty standing for exchange and correlation): a
+// determinant fitted to the density "Da", "Db" left by the method, in passes
+// of growing weight, each starting from the orbitals of the one before.
+void run_local_potential(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis, vc = r.level == -5 ? 1 : 0;
+  double weights[6];
+  const int32_t passes = job_special_evaluation_weights(d.wv, weights);
+  for (int32_t k = 0; k < passes; ++k) {
+    scf_lcp_stored("H", r.integrals, "Da", "Db", "Ca", "Cb", "ea", "eb", "itDa", "itDb", "itFa", "itFb", "itVa",
+                   "itVb", "itUa", "itUb", "itHa", "itHb", "itXa", "itXb", "itYa", "itYb", "itC0a", "itC0b", "itG",
+                   "itX", "itY", d.na, d.nb, N, d.restricted, vc, r.energy_constant, weights[k], r.convergence[0],
+                   r.iterations, 25);
+    if (d.restricted == 0) {
+      double s2 = 0.0;
+      scf_spin_squared("S", "Ca", "Cb", &s2, N, d.na, d.nb);
+      if (run_state.master) job_print_spin_squared(s2, d.na, d.nb);
+    }
+    double t[2] = {0.0, 0.0};
+    scf_expectation_values("itDa", "T", &t[0], 0, 1, N);
+    if (r.closed_shell == 0) scf_expectation_values("itDb", "T", &t[1], 0, 1, N);
+    if (run_state.master) {
+      std::printf(" Kinetic Energy = %15.8lf\n", r.closed_shell != 0 ? 2 * t[0] : t[0] + t[1]);
+      std::fflush(stdout);
+      rec_free("itDb");
+      rec_free("itDa");
+    }
+  }
+}
+
+}  // namespace
 
 void job_run_property_stage(MethodRun& r) {
   if (r.s.esp_n < 0) run_handler(kIsodensity, r);

@@ -52,6 +52,16 @@ struct Valence {
   int64_t count() const { return su(ns, 0); }
 };
 
+// Matrix elements c_p M c_q of a packed record over the nv valence orbitals.
+Mat valence_elements(const char* matrix, const char* orbitals, int32_t n, int32_t nc, int32_t nv) {
+  const Mat C = hf2_dense::read_rows(orbitals, n, nc, nv);
+  return hf2_dense::elements(C, hf2_dense::read_packed(matrix, n), C, nv, nv, n);
+}
+
+auto element_reader(int32_t nv) {
+  return [nv](const Mat& M, int32_t p, int32_t q) { return M[static_cast<size_t>(p) * nv + q]; };
+}
+
 Mat read_rotation(const char* name, const Valence& v) {
   Mat x(v.count());
   scf_read_doubles(name, 0, x.data(), v.count());
@@ -206,11 +216,9 @@ void scf_rohf_hessian_fock(const char* out, const char* rotation, const char* fa
   if (!run_state.master) return;
   const Valence v{nd, ns, nu};
   const int32_t nv = v.nv();
-  const Mat C = hf2_dense::read_rows(orbitals, n, nc, nv);
-  const Mat A = hf2_dense::elements(C, hf2_dense::read_packed(fa, n), C, nv, nv, n);
-  const Mat B = hf2_dense::elements(C, hf2_dense::read_packed(fb, n), C, nv, nv, n);
+  const Mat A = valence_elements(fa, orbitals, n, nc, nv), B = valence_elements(fb, orbitals, n, nc, nv);
   const Mat X = read_rotation(rotation, v);
-  auto at = [nv](const Mat& M, int32_t p, int32_t q) { return M[static_cast<size_t>(p) * nv + q]; };
+  const auto at = element_reader(nv);
   auto Fs = [&](int32_t p, int32_t q) { return at(A, p, q) + at(B, p, q); };
   auto Fd = [&](int32_t p, int32_t q) { return at(A, p, q) - at(B, p, q); };
   auto Fp = [&](int32_t p, int32_t q) { return at(A, p, q) + 0.5 * at(B, p, q); };
@@ -248,11 +256,9 @@ void scf_rohf_hessian_two_electron(const char* inout, const char* f1a, const cha
   if (!run_state.master) return;
   const Valence v{nd, ns, nu};
   const int32_t nv = v.nv();
-  const Mat C = hf2_dense::read_rows(orbitals, n, nc, nv);
-  const Mat A = hf2_dense::elements(C, hf2_dense::read_packed(f1a, n), C, nv, nv, n);
-  const Mat B = hf2_dense::elements(C, hf2_dense::read_packed(f1b, n), C, nv, nv, n);
+  const Mat A = valence_elements(f1a, orbitals, n, nc, nv), B = valence_elements(f1b, orbitals, n, nc, nv);
   Mat Z = read_rotation(inout, v);
-  auto at = [nv](const Mat& M, int32_t p, int32_t q) { return M[static_cast<size_t>(p) * nv + q]; };
+  const auto at = element_reader(nv);
   for (int32_t i = 0; i < nd; ++i) {
     for (int32_t t = 0; t < ns; ++t) Z[v.ds(i, t)] += at(B, i, v.s(t));
     for (int32_t a = 0; a < nu; ++a) Z[v.du(i, a)] += at(A, v.u(a), i) + at(B, v.u(a), i);

@@ -225,8 +225,8 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
   };
   const Case cases[] = {
       {1, 0, "", nullptr},  // the Hartree-Fock gradient is part of this build
-      {-4, 0, "", "the local correlation potential"},
-      {-5, 0, "", "the local correlation potential"},
+      {-4, 0, "", nullptr},  // the local potential is part of this build
+      {-5, 0, "", nullptr},
       {0, -50, "", nullptr},  // the isodensity surface and the potential map are part of this build
       {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build

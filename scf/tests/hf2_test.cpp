@@ -24,15 +24,7 @@ using scf_test::printed;
 using scf_test::put;
 using scf_test::TestAtom;
 
-std::vector<TestAtom> water() {
-  return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
-}
 
-int count_lines(const std::string& text, const std::string& start) {
-  int k = 0;
-  for (size_t p = 0; (p = text.find(start, p)) != std::string::npos; p += start.size()) ++k;
-  return k;
-}
 
 // ---------------------------------------------------------------- response solver
 
@@ -42,7 +34,7 @@ TEST(Hf2Response, SolverConvergesAtOnceForDiagonalBlocksAndStopsAtTheLimit) {
   std::vector<double> fo = {-1.0, 0.0, -0.5}, fv = {0.5, 0.0, 1.0, 0.0, 0.0, 2.0};
   std::vector<double> g = scf_test::random_values(r * c, 3), x(r * c);
   std::string out = printed([&] { scf_solve_response_pcg(x.data(), g.data(), fo.data(), fv.data(), r, c, 64, 1e-10); });
-  EXPECT_EQ(count_lines(out, " it="), 1) << out;
+  EXPECT_EQ(scf_test::count_occurrences(out, " it="), 1) << out;
   const double eo[2] = {-1.0, -0.5}, ev[3] = {0.5, 1.0, 2.0};
   for (int j = 0; j < r; ++j)
     for (int k = 0; k < c; ++k) EXPECT_NEAR(x[j * c + k], g[j * c + k] / (eo[j] - ev[k]), 1e-14);
@@ -51,7 +43,7 @@ TEST(Hf2Response, SolverConvergesAtOnceForDiagonalBlocksAndStopsAtTheLimit) {
   fo = {-1.0, 0.3, -0.5};
   fv = {0.5, 0.2, 1.0, -0.1, 0.3, 2.0};
   out = printed([&] { scf_solve_response_pcg(x.data(), g.data(), fo.data(), fv.data(), r, c, 64, -1.0); });
-  EXPECT_EQ(count_lines(out, " it="), 64);
+  EXPECT_EQ(scf_test::count_occurrences(out, " it="), 64);
   EXPECT_NE(out.find(" it=63: g="), std::string::npos);
   // and the solution solves Fo X - X Fv = G
   const std::vector<double> Fo = {-1.0, 0.3, 0.3, -0.5}, Fv = {0.5, 0.2, -0.1, 0.2, 1.0, 0.3, -0.1, 0.3, 2.0};
@@ -130,7 +122,7 @@ TEST(Hf2Response, FockAndOrbitalDerivativesAgreeWithCentralDifferences) {
 
 TEST(Hf2Response, TotalOrbitalDerivativeAgreesWithCentralDifferences) {
   double nuclear = 0;
-  const int n = scf_test::load_hf_system(water(), "6-31g.bas", &nuclear);
+  const int n = scf_test::load_hf_system(scf_test::reference_water(), "6-31g.bas", &nuclear);
   declare("Y", int64_t{n} * n);
   // Hartree-Fock orbitals (canonical, so that the second-order equations are
   // well conditioned); classes 1 core, 6 minimal valence
@@ -231,7 +223,7 @@ TEST(Hf2Space, EnergyWeightedDensityOfCanonicalRows) {
 // above the Hartree-Fock energy of the basis.
 TEST(Hf2Method, WaterInAMinimalBasisHasNoSecondOrderTerm) {
   double nuclear = 0;
-  const int n = scf_test::load_hf_system(water(), "sto-3g.bas", &nuclear);
+  const int n = scf_test::load_hf_system(scf_test::reference_water(), "sto-3g.bas", &nuclear);
   ASSERT_EQ(n, 7);
   declare("n_cov", n / 2 + 1);
   const std::vector<int32_t> classes = {0, 1, 2, 3, 4, 5, 6};
