@@ -95,6 +95,8 @@ void run_parametrisation_speed();
 void run_refusal(const char* name);
 // The distributed fetch of block-sparse matrices.
 void run_block_sparse();
+// The active-space contractions of the MCSCF step.
+void run_active();
 
 }  // namespace library_probe
 }  // namespace kelvane

@@ -135,6 +135,7 @@ void job_run_task() {
   if (wanted("parametrisation")) library_probe::run_parametrisation();
   if (families && wanted("parametrisation_speed")) library_probe::run_parametrisation_speed();
   if (wanted("block_sparse")) library_probe::run_block_sparse();
+  if (wanted("active")) library_probe::run_active();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }
