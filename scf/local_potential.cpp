@@ -27,24 +27,32 @@ Vec read_all(const char* name, int64_t count) {
   return v;
 }
 
-// The record names and counts of one call.
-struct Lcp {
-  const char *h, *integrals, *da, *db, *ca, *cb, *ea, *eb;
-  const char *it_da, *it_db, *it_fa, *it_fb, *it_va, *it_vb, *it_ua, *it_ub, *it_ha, *it_hb, *it_xa, *it_xb, *it_ya,
-      *it_yb, *it_c0a, *it_c0b, *it_g, *it_x, *it_y;
-  int32_t na, nb, n, restrict_, k_mode;
-  double constant, w;
-  bool closed() const { return restrict_ != 0 && na == nb; }
-  bool open() const { return restrict_ != 0 && na != nb; }
+// The stored four-index integrals.
+class StoredBuilds : public LocalPotentialBuilds {
+ public:
+  void target_coulomb(const LocalPotentialRun& r) const override {
+    both(r, r.it_ua, r.it_fa, r.da, r.it_ub, r.it_fb, r.db);
+  }
+  void current_matrices(const LocalPotentialRun& r) const override {
+    both(r, r.it_va, r.it_fa, r.it_da, r.it_vb, r.it_fb, r.it_db);
+  }
+  void trial_matrices(const LocalPotentialRun& r) const override {
+    both(r, r.it_va, r.it_ya, r.it_xa, r.it_vb, r.it_yb, r.it_xb);
+  }
+
+ private:
+  // 2J[D] and -K[D] of the alpha (and, unless closed, beta) density.
+  static void both(const LocalPotentialRun& r, const char* j_a, const char* k_a, const char* d_a, const char* j_b,
+                   const char* k_b, const char* d_b) {
+    jk_coulomb_exchange_stored(j_a, k_a, d_a, r.integrals, r.n);
+    if (!r.closed()) jk_coulomb_exchange_stored(j_b, k_b, d_b, r.integrals, r.n);
+  }
+};
+
+// The master's arithmetic of the solver on the records of one call.
+struct Lcp : LocalPotentialRun {
   int64_t packed() const { return scf_packed_size(n); }
   double fermi_amaldi() const { return 1.0 - 1.0 / (na + nb); }
-
-  // 2J[D] and -K[D] of the alpha (and, unless closed, beta) matrices.
-  void coulomb_exchange(const char* j_a, const char* k_a, const char* d_a, const char* j_b, const char* k_b,
-                        const char* d_b) const {
-    jk_coulomb_exchange_stored(j_a, k_a, d_a, integrals, n);
-    if (!closed()) jk_coulomb_exchange_stored(j_b, k_b, d_b, integrals, n);
-  }
 
   // Master: the functional F, the energy E and the penalties of the current
   // densities; the Fock records of F are written. Expects "itVs" = 2J[itDs],
@@ -146,22 +154,21 @@ void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * doubles
 
 }  // namespace
 
-void scf_lcp_stored(const char* h, const char* integrals, const char* da, const char* db, const char* ca,
-                    const char* cb, const char* ea, const char* eb, const char* it_da, const char* it_db,
-                    const char* it_fa, const char* it_fb, const char* it_va, const char* it_vb, const char* it_ua,
-                    const char* it_ub, const char* it_ha, const char* it_hb, const char* it_xa, const char* it_xb,
-                    const char* it_ya, const char* it_yb, const char* it_c0a, const char* it_c0b, const char* it_g,
-                    const char* it_x, const char* it_y, int32_t na, int32_t nb, int32_t n, int32_t restrict_,
-                    int32_t k_mode, double constant, double w, double threshold, int32_t iteration_limit,
-                    int32_t inner_limit) {
+void scf_lcp_run(const LocalPotentialRun& names, const LocalPotentialBuilds& builds, double threshold,
+                 int32_t iteration_limit, int32_t inner_limit) {
+  const Lcp run{names};
+  const char *ca = run.ca, *cb = run.cb, *ea = run.ea, *eb = run.eb;
+  const char *it_da = run.it_da, *it_db = run.it_db, *it_fa = run.it_fa, *it_fb = run.it_fb;
+  const char *it_ha = run.it_ha, *it_hb = run.it_hb, *it_xa = run.it_xa, *it_xb = run.it_xb;
+  const char *it_c0a = run.it_c0a, *it_c0b = run.it_c0b, *it_g = run.it_g, *it_x = run.it_x, *it_y = run.it_y;
+  const char *it_ya = run.it_ya, *it_yb = run.it_yb;
+  const int32_t na = run.na, nb = run.nb, n = run.n, restrict_ = run.restrict_, k_mode = run.k_mode;
+  const double w = run.w;
   const bool master = run_state.master != 0;
-  const Lcp run{h,     integrals, da,    db,    ca,    cb,    ea,     eb,     it_da, it_db, it_fa,
-                it_fb, it_va,     it_vb, it_ua, it_ub, it_ha, it_hb,  it_xa,  it_xb, it_ya, it_yb,
-                it_c0a, it_c0b,   it_g,  it_x,  it_y,  na,    nb,     n,      restrict_, k_mode, constant, w};
   const int64_t np = run.packed(), nn = static_cast<int64_t>(n) * n;
   const int32_t m = static_cast<int32_t>(scf_rotation_count(n, na, nb, restrict_));
-  const char* scratch[] = {it_da, it_db, it_fa, it_fb, it_va, it_vb, it_ua, it_ub, it_ha, it_hb, it_xa, it_xb,
-                           it_ya, it_yb, it_c0a, it_c0b, it_g, it_x, it_y};
+  const char* scratch[] = {it_da, it_db, it_fa, it_fb, run.it_va, run.it_vb, run.it_ua, run.it_ub, it_ha, it_hb,
+                           it_xa, it_xb, it_ya, it_yb, it_c0a, it_c0b, it_g, it_x, it_y};
   if (master) {
     std::printf("\n Local Correlation Potential\n");
     if (restrict_ == 0) std::printf(" w=%13.8lf K=%d No=%d,%d\n", w, k_mode, na, nb);
@@ -173,11 +180,14 @@ void scf_lcp_stored(const char* h, const char* integrals, const char* da, const 
       declare(name, size);
     }
   }
+  // The final densities "itDa", "itDb" stay for the caller unless the
+  // builds say otherwise.
   auto free_scratch = [&] {
+    const int last = builds.finish(run) ? 0 : 2;
     if (!master) return;
-    for (int k = static_cast<int>(sizeof scratch / sizeof scratch[0]) - 1; k >= 2; --k) rec_free(scratch[k]);
+    for (int k = static_cast<int>(sizeof scratch / sizeof scratch[0]) - 1; k >= last; --k) rec_free(scratch[k]);
   };
-  run.coulomb_exchange(it_ua, it_fa, da, it_ub, it_fb, db);
+  builds.target_coulomb(run);
   if (iteration_limit < 1) {
     free_scratch();
     return;
@@ -202,7 +212,7 @@ void scf_lcp_stored(const char* h, const char* integrals, const char* da, const 
       }
       scf_density_from_orbitals(it_da, nullptr, ca, n, na);
       if (!run.closed()) scf_density_from_orbitals(it_db, nullptr, restrict_ != 0 ? ca : cb, n, nb);
-      run.coulomb_exchange(it_va, it_fa, it_da, it_vb, it_fb, it_db);
+      builds.current_matrices(run);
       if (master) run.evaluate(&F, &E, R);
       if (it == 0) break;
       int32_t accepted = 0;
@@ -249,7 +259,7 @@ void scf_lcp_stored(const char* h, const char* integrals, const char* da, const 
     double b_old = 0;
     for (int32_t j = 0;; ++j) {
       scf_rotation_density_changes(it_x, ca, cb, it_xa, it_xb, n, 0, n, na, nb, restrict_);
-      run.coulomb_exchange(it_va, it_ya, it_xa, it_vb, it_yb, it_xb);
+      builds.trial_matrices(run);
       if (master) run.response();
       scf_rotation_fock_blocks(it_y, ca, cb, it_ya, it_yb, n, 0, n, na, nb, restrict_);
       scf_add_rotation_fock_hessian(it_y, it_x, ea, eb, it_ha, it_hb, 0, n, na, nb, restrict_);
@@ -278,6 +288,21 @@ void scf_lcp_stored(const char* h, const char* integrals, const char* da, const 
     }
   }
   free_scratch();
+}
+
+void scf_lcp_stored(const char* h, const char* integrals, const char* da, const char* db, const char* ca,
+                    const char* cb, const char* ea, const char* eb, const char* it_da, const char* it_db,
+                    const char* it_fa, const char* it_fb, const char* it_va, const char* it_vb, const char* it_ua,
+                    const char* it_ub, const char* it_ha, const char* it_hb, const char* it_xa, const char* it_xb,
+                    const char* it_ya, const char* it_yb, const char* it_c0a, const char* it_c0b, const char* it_g,
+                    const char* it_x, const char* it_y, int32_t na, int32_t nb, int32_t n, int32_t restrict_,
+                    int32_t k_mode, double constant, double w, double threshold, int32_t iteration_limit,
+                    int32_t inner_limit) {
+  const LocalPotentialRun run{h,     integrals, da,    db,    ca,    cb,    ea,     eb,     it_da, it_db, it_fa,
+                              it_fb, it_va,     it_vb, it_ua, it_ub, it_ha, it_hb,  it_xa,  it_xb, it_ya, it_yb,
+                              it_c0a, it_c0b,   it_g,  it_x,  it_y,  na,    nb,     n,      restrict_, k_mode,
+                              constant, w};
+  scf_lcp_run(run, StoredBuilds{}, threshold, iteration_limit, inner_limit);
 }
 
 }  // namespace kelvane

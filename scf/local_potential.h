@@ -16,6 +16,38 @@
 
 namespace kelvane {
 
+// The record names, counts and parameters of one call.
+struct LocalPotentialRun {
+  const char *h, *integrals, *da, *db, *ca, *cb, *ea, *eb;
+  const char *it_da, *it_db, *it_fa, *it_fb, *it_va, *it_vb, *it_ua, *it_ub, *it_ha, *it_hb, *it_xa, *it_xb, *it_ya,
+      *it_yb, *it_c0a, *it_c0b, *it_g, *it_x, *it_y;
+  int32_t na, nb, n, restrict_, k_mode;
+  double constant, w;
+  bool closed() const { return restrict_ != 0 && na == nb; }
+  bool open() const { return restrict_ != 0 && na != nb; }
+};
+
+// The two-electron builds of the solver over one kind of integrals (J[D]
+// below is half the Coulomb matrix of the stored-integral build of D).
+class LocalPotentialBuilds {
+ public:
+  virtual ~LocalPotentialBuilds() = default;
+  // "itUs" = 2J of the target spin densities (closed: alpha only).
+  virtual void target_coulomb(const LocalPotentialRun& r) const = 0;
+  // "itVs" = 2J[itDs] and, where the energy needs it, "itFs" = -K[itDs] of
+  // the current orbitals.
+  virtual void current_matrices(const LocalPotentialRun& r) const = 0;
+  // "itVs" = 2J[itXs] and "itYs" = -K[itXs] (or zero) of a trial change.
+  virtual void trial_matrices(const LocalPotentialRun& r) const = 0;
+  // After the last iteration: frees the records the builds made; returns
+  // whether the solver frees "itDa", "itDb" too (else the caller does).
+  virtual bool finish(const LocalPotentialRun&) const { return false; }
+};
+
+// The solver over the given builds (see scf_lcp_stored).
+void scf_lcp_run(const LocalPotentialRun& run, const LocalPotentialBuilds& builds, double threshold,
+                 int32_t iteration_limit, int32_t inner_limit);
+
 // The solver with stored four-index integrals. The scratch records are
 // named by the caller and created here; "itDa", "itDb" (the final spin
 // densities) are left for the caller, who frees them (itDb first). Prints
