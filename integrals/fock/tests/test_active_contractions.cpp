@@ -8,20 +8,13 @@
 
 #include "integrals/fock/active_contractions.h"
 #include "integrals/fock/tests/fock_test_support.h"
+#include "linalg/tests/dense_support.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-std::vector<double> random_values(int64_t count, unsigned seed) {
-  std::vector<double> v(count);
-  unsigned x = seed;
-  for (double& e : v) {
-    x = x * 1664525u + 1013904223u;
-    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
-  }
-  return v;
-}
+std::vector<double> random_values(int64_t count, unsigned seed) { return dense_test::Random(seed).vector(count); }
 
 void write(const char* name, const std::vector<double>& v) {
   rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
