@@ -154,6 +154,11 @@ void declare(const char* name, int64_t doubles) { rec_allocate(name, 8 * doubles
 
 }  // namespace
 
+double scf_lcp_step_length(double p_dot_r, double p_dot_hp, double p_max) {
+  if (p_dot_hp > 0) return -p_dot_r / p_dot_hp;
+  return p_max > 0 ? 0.1 / p_max : 0.0;
+}
+
 void scf_lcp_run(const LocalPotentialRun& names, const LocalPotentialBuilds& builds, double threshold,
                  int32_t iteration_limit, int32_t inner_limit) {
   const Lcp run{names};
@@ -269,7 +274,7 @@ void scf_lcp_run(const LocalPotentialRun& names, const LocalPotentialBuilds& bui
         scf_record_dot(it_x, it_g, &a, 0, 0, m);
         scf_record_dot(it_x, it_y, &b, 0, 0, m);
         scf_record_max_abs(it_x, &pmax, 0, m);
-        const double t = b > 0 ? -a / b : (pmax > 0 ? 0.1 / pmax : 0.0);
+        const double t = scf_lcp_step_length(a, b, pmax);
         scf_record_axpby(it_x, it_x, nullptr, 1.0, 0.0, m, 0, 0, m);
         scf_record_axpby(it_x, it_x, it_x, 1.0, t, 2 * m, 2 * m, 0, m);
         scf_record_axpby(it_g, it_g, it_y, 1.0, t, 0, 0, 0, m);

@@ -44,6 +44,12 @@ class LocalPotentialBuilds {
   virtual bool finish(const LocalPotentialRun&) const { return false; }
 };
 
+// The step along a conjugate direction p of the Newton equations, from
+// p . r, p . Hp and max |p|: the minimum -(p.r)/(p.Hp) where the curvature
+// is positive, else 0.1/max|p| (a negative or zero curvature also ends the
+// inner iteration).
+double scf_lcp_step_length(double p_dot_r, double p_dot_hp, double p_max);
+
 // The solver over the given builds (see scf_lcp_stored).
 void scf_lcp_run(const LocalPotentialRun& run, const LocalPotentialBuilds& builds, double threshold,
                  int32_t iteration_limit, int32_t inner_limit);

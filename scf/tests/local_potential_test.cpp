@@ -134,6 +134,12 @@ TEST(LocalPotentialKernels, ClosedModelLeavesTheBetaRecordAndAZeroRotationGivesZ
   EXPECT_EQ(get("itXa", s.np), std::vector<double>(s.np, 0.0));
 }
 
+TEST(LocalPotentialSolver, NegativeCurvatureTakesAFixedStep) {
+  EXPECT_DOUBLE_EQ(scf_lcp_step_length(-0.3, 1.5, 2.0), 0.2);  // the minimum along p
+  EXPECT_DOUBLE_EQ(scf_lcp_step_length(-0.3, -1.5, 0.4), 0.25);  // 0.1 / max|p|
+  EXPECT_DOUBLE_EQ(scf_lcp_step_length(0.0, 0.0, 0.5), 0.2);
+}
+
 // With w = 0 and K = 1 the functional is the Hartree-Fock energy: started
 // from the converged orbitals with their own density as the target, the
 // solver stops at its first line with F = E = the SCF energy and R = 0.
