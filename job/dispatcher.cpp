@@ -16,6 +16,7 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "integrals/drivers/four_index_list.h"
+#include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"
 #include "integrals/fock/one_electron_gradient.h"
@@ -28,7 +29,9 @@
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
+#include "scf/hf2.h"
 #include "scf/hf_scf.h"
+#include "scf/local_potential.h"
 #include "scf/magnetic_first_order.h"
 #include "scf/occupations.h"
 #include "scf/orbital_classes.h"
@@ -145,7 +148,38 @@ void run_tcscf(MethodRun& r) {
 
 constexpr MethodHandler kTcscf = {run_tcscf, nullptr};
 constexpr MethodHandler kTcscfDirect = {nullptr, "the two-configuration SCF with integral-direct integrals"};
-constexpr MethodHandler kHf2 = {nullptr, "the HF2 SCF"};
+// HF2: the function lists by shell class and the minimal-basis occupations,
+// then the SCF in the core and minimal valence space with its second-order
+// correction for the outer functions. It leaves the relaxed densities, "W"
+// and the two-particle density in place of the integrals for the gradient.
+void run_hf2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  intd_minimal_basis_records("Molecule", "Basis", "n_cov", "n_o1");
+  double total = 0.0;
+  scf_hf2("S", "H", r.integrals, "n_cov", "n_o1", "Bnn", "Ca", "ea", "Y", "Fa", "Fb", "Da", "Db", "D", "W", "D0",
+          "F0", "FJ", "F1a", "F1b", "D1a", "D1b", "X1a", "X1b", "scfG", "scfX", "scfZ", &total, &r.e_one,
+          &r.e_coulomb, &r.e_exchange, &r.energy_constant, r.convergence[0], d.na, d.nb, d.ncore,
+          r.s.nactive - d.ncore, d.nbasis, r.iterations);
+  if (r.energies != nullptr) r.energies[0] = total;
+}
+
+// The orbital classes of HF2 must be those of the minimal-basis function
+// lists: the core orbitals those of the core shells, and the occupied
+// orbitals within the core and minimal valence orbitals.
+void check_hf2(const MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  if (r.s.direct != 0)
+    run_fatal_stop_printf("\n theory HF2 needs stored integrals: it is not run with integral-direct integrals"
+                          " (direct=%d)\n", r.s.direct);
+  if (d.na != d.nb && d.restricted == 0)
+    run_fatal_stop_printf("\n theory HF2 of an open shell (%d alpha, %d beta electrons) needs a restricted wave"
+                          " function (restrict=1 in group '$scf')\n", d.na, d.nb);
+  if (d.ncore < 0 || d.nb < d.ncore || d.na > r.s.nactive || r.s.nactive > d.nbasis)
+    run_fatal_stop_printf("\n theory HF2: %d core and %d minimal orbitals do not hold %d alpha and %d beta"
+                          " electrons in %d functions\n", d.ncore, r.s.nactive, d.na, d.nb, d.nbasis);
+}
+
+constexpr MethodHandler kHf2 = {run_hf2, nullptr};
 constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
 constexpr MethodHandler kHf2Unsupported = {
     nullptr, "the HF2 SCF with integral-direct integrals or an unrestricted open shell"};
@@ -184,7 +218,8 @@ constexpr MethodHandler kMagneticResponse = {[](MethodRun& r) {
 }, nullptr};
 void report_correlated_density(MethodRun& r);
 constexpr MethodHandler kCorrelatedDensity = {report_correlated_density, nullptr};
-constexpr MethodHandler kLocalPotential = {nullptr, "the local correlation potential"};
+void run_local_potential(MethodRun& r);
+constexpr MethodHandler kLocalPotential = {run_local_potential, nullptr};
 // The surface is built once per run: "esp_n" then holds the point count and
 // later evaluations reuse the points.
 constexpr MethodHandler kIsodensity = {[](MethodRun& r) {
@@ -493,6 +528,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
   if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
+  if (std::strcmp(r.theory, "HF2") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
@@ -752,6 +788,7 @@ void job_check_method_available(const MethodRun& r) {
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)
       job_stop_unavailable("theory", r.theory, "singles CI of a restricted open-shell reference");
   }
+  if (r.scf_class == kScfStageHf2) check_hf2(r);
   check_handler(scf_stage_handler(r), r);
   if (r.s.esp_n > 0) check_handler(kPointCharges, r);
   if (wants_e2_dipole(r)) check_handler(kE2Dipole, r);
@@ -783,7 +820,16 @@ void job_check_method_available(const MethodRun& r) {
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
   const bool generated = job_name_starts_with(r.theory, "R_");
-  if (!generated && (r.level == -4 || r.level == -5)) check_handler(kLocalPotential, r);
+  if (!generated && (r.level == -4 || r.level == -5)) {
+    // The potential is fitted with the stored integrals, which HF2 and
+    // CAS-SCF replace by their pair densities.
+    if (r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "the local correlation potential with integral-direct integrals");
+    if (r.scf_class == kScfStageHf2 || std::strcmp(r.theory, "CASSCF") == 0)
+      job_stop_unavailable("theory", r.theory, "the local correlation potential after a method that replaces the"
+                           " stored integrals by its pair density");
+    check_handler(kLocalPotential, r);
+  }
   if (r.s.esp_n < 0) check_handler(kIsodensity, r);
   if (r.s.esp_n != 0) check_handler(kPotential, r);
   if (!generated && r.level == 1) check_handler(gradient_handler(r), r);
@@ -1046,10 +1092,44 @@ void report_correlated_density(MethodRun& r) {
 
 void job_run_special_evaluation(MethodRun& r) {
   if (r.level != -4 && r.level != -5) return;
-  double weights[6];
-  const int32_t passes = job_special_evaluation_weights(r.s.scf.wv, weights);
-  for (int32_t k = 0; k < passes; ++k) run_handler(kLocalPotential, r);
+  run_handler(kLocalPotential, r);
 }
+
+namespace {
+
+// Tasks "VC" (level -5: Hartree-Fock energy, the penalty potential standing
+// for correlation) and "VXC" (level -4: the fixed Fermi-Amaldi potential of
+// the target, the penalty standing for exchange and correlation): a
+// determinant fitted to the density "Da", "Db" left by the method, in passes
+// of growing weight, each starting from the orbitals of the one before.
+void run_local_potential(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis, vc = r.level == -5 ? 1 : 0;
+  double weights[6];
+  const int32_t passes = job_special_evaluation_weights(d.wv, weights);
+  for (int32_t k = 0; k < passes; ++k) {
+    scf_lcp_stored("H", r.integrals, "Da", "Db", "Ca", "Cb", "ea", "eb", "itDa", "itDb", "itFa", "itFb", "itVa",
+                   "itVb", "itUa", "itUb", "itHa", "itHb", "itXa", "itXb", "itYa", "itYb", "itC0a", "itC0b", "itG",
+                   "itX", "itY", d.na, d.nb, N, d.restricted, vc, r.energy_constant, weights[k], r.convergence[0],
+                   r.iterations, 25);
+    if (d.restricted == 0) {
+      double s2 = 0.0;
+      scf_spin_squared("S", "Ca", "Cb", &s2, N, d.na, d.nb);
+      if (run_state.master) job_print_spin_squared(s2, d.na, d.nb);
+    }
+    double t[2] = {0.0, 0.0};
+    scf_expectation_values("itDa", "T", &t[0], 0, 1, N);
+    if (r.closed_shell == 0) scf_expectation_values("itDb", "T", &t[1], 0, 1, N);
+    if (run_state.master) {
+      std::printf(" Kinetic Energy = %15.8lf\n", r.closed_shell != 0 ? 2 * t[0] : t[0] + t[1]);
+      std::fflush(stdout);
+      rec_free("itDb");
+      rec_free("itDa");
+    }
+  }
+}
+
+}  // namespace
 
 void job_run_property_stage(MethodRun& r) {
   if (r.s.esp_n < 0) run_handler(kIsodensity, r);

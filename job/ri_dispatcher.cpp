@@ -24,6 +24,7 @@
 #include "ri/ri_le_mp2.h"
 #include "ri/ri_le_scf.h"
 #include "ri/ri_local_mp2.h"
+#include "ri/ri_local_potential.h"
 #include "ri/ri_magnetic_first_order.h"
 #include "ri/ri_mp2_cphf.h"
 #include "ri/ri_sorted_scf.h"
@@ -167,7 +168,8 @@ void check_available(const RiRun& r) {
   if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
   if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
   // Special evaluations and derivatives.
-  if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
+  if ((r.level == -4 || r.level == -5) && (r.values == nullptr || r.family != ScfFamily::kOther))
+    refuse(r, "the local correlation potential without stored three-index integrals (\"direct\" 0)");
   if (r.level < 0 && r.level != -4 && r.level != -5)
     refuse(r, "this special evaluation with fitted integrals");
   if (r.level == 1 && !is_one_of(t, {"RIHF", "RILHF", "RIMP2", "LEHF_N3", "LE2HF_N3", "LEMP2_N3", "LE2MP2_N3"}))
@@ -394,6 +396,26 @@ void report_correlated_density(RiRun& r) {
 // The potential map of the density "D": the isodensity surface (built once
 // per run: "esp_n" then holds the point count), the potential and field at
 // the points, and the projections on the extra fitting basis.
+// Tasks "VC" (level -5) and "VXC" (level -4): determinants fitted to the
+// density "Da", "Db" in passes of growing weight (see job_run_methods).
+void run_special_evaluation(RiRun& r) {
+  if (r.level != -4 && r.level != -5) return;
+  const ScfData& d = r.s.scf;
+  double weights[6];
+  const int32_t passes = job_special_evaluation_weights(d.wv, weights);
+  for (int32_t k = 0; k < passes; ++k) {
+    scf_lcp_fitted("H", r.layout, r.values, "VMM", "itVmna", "itVmnb", "Da", "Db", "Ca", "Cb", "ea", "eb", "itFa",
+                   "itFb", "itVa", "itVb", "itUa", "itUb", "itDa", "itDb", "itHa", "itHb", "itXa", "itXb", "itYa",
+                   "itYb", "itC0a", "itC0b", "itG", "itX", "itY", r.na, r.nb, r.N, d.restricted,
+                   r.level == -5 ? 1 : 0, r.energy_constant, weights[k], d.convergence[0], d.iterations[0], 25);
+    if (d.restricted == 0) {
+      double s2 = 0.0;
+      scf_spin_squared("S", "Ca", "Cb", &s2, r.N, r.na, r.nb);
+      if (run_state.master) job_print_spin_squared(s2, r.na, r.nb);
+    }
+  }
+}
+
 void run_properties(RiRun& r) {
   const MethodSettings& s = r.s;
   const double cut = s.scf.cutoff[0];
@@ -447,6 +469,7 @@ void job_run_ri_methods(const char* theory, int32_t level) {
   report_scf(r);
   run_correlation(r);
   report_correlated_density(r);
+  run_special_evaluation(r);
   run_properties(r);
   run_gradient(r);
   if (r.magnetic_values != nullptr) {

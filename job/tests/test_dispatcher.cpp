@@ -217,6 +217,38 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
   }
 }
 
+// HF2 runs with stored integrals and, for an open shell, a restricted wave
+// function; otherwise it stops before the SCF saying why. Its classes must
+// hold the electrons; the local potential cannot follow it (its integrals
+// become its pair density).
+TEST_F(Dispatcher, Hf2RefusalsSayWhy) {
+  struct Case {
+    int32_t restricted, na, nb, direct, level, nactive;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 5, 5, 0, 1, 7, nullptr},
+      {1, 5, 4, 0, 1, 6, nullptr},
+      {1, 5, 5, 1, 0, 7, "theory HF2 needs stored integrals"},
+      {0, 5, 4, 0, 0, 6, "needs a restricted wave function (restrict=1 in group '$scf')"},
+      {0, 5, 5, 0, 0, 7, nullptr},
+      {1, 5, 5, 0, 0, 4, "1 core and 4 minimal orbitals do not hold 5 alpha and 5 beta electrons"},
+      {1, 5, 5, 0, -5, 7, "the local correlation potential after a method that replaces the stored integrals"},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(c.restricted, c.na, c.nb);
+    r.s.direct = c.direct;
+    r.s.nactive = c.nactive;
+    r.s.scf.nbasis = 24;
+    bool stopped = false;
+    const std::string out = check(r, "HF2", c.level, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << out;
+    if (c.message != nullptr) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+  }
+}
+
 TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
   struct Case {
     int32_t level, esp_n;
@@ -225,8 +257,8 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
   };
   const Case cases[] = {
       {1, 0, "", nullptr},  // the Hartree-Fock gradient is part of this build
-      {-4, 0, "", "the local correlation potential"},
-      {-5, 0, "", "the local correlation potential"},
+      {-4, 0, "", nullptr},  // the local potential is part of this build
+      {-5, 0, "", nullptr},
       {0, -50, "", nullptr},  // the isodensity surface and the potential map are part of this build
       {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build

@@ -116,4 +116,15 @@ inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* librar
   return n;
 }
 
+// Water at the reference geometry (bohr) and the number of times a text
+// holds a part.
+inline std::vector<TestAtom> reference_water() {
+  return {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}};
+}
+inline int count_occurrences(const std::string& text, const std::string& part) {
+  int k = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++k;
+  return k;
+}
+
 }  // namespace kelvane::scf_test

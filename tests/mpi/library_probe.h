@@ -99,6 +99,8 @@ void run_block_sparse();
 void run_block_sparse_speed();
 // The sparse QM fills over atom pairs shared out over the nodes.
 void run_sparse_fills();
+// The active-space contractions of the MCSCF step.
+void run_active();
 
 }  // namespace library_probe
 }  // namespace kelvane
