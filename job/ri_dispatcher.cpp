@@ -153,7 +153,6 @@ void check_available(const RiRun& r) {
   if (std::strcmp(t, "RIMP2") == 0) {
     if (r.s.scf.restricted != 0 && !r.closed_shell)
       refuse_combination(r, "RI-MP2 with orbital response needs a closed-shell or an unrestricted reference");
-    if (r.s.direct == 0) refuse(r, "RI-MP2 with stored three-index integrals (\"direct\" 0)");
   }
   if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
   if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
@@ -324,12 +323,17 @@ void run_correlation(RiRun& r) {
     }
     return;
   }
-  if (std::strcmp(r.theory, "RIMP2") != 0 || r.s.direct == 0) return;
-  const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
-                           "eb", "Da", "Db", "D", "W", "DJ"};
+  if (std::strcmp(r.theory, "RIMP2") != 0) return;
   double energy = r.escf;
-  ri_mp2_cphf(names, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.s.four, r.level > 0 ? 1 : 0,
-              d.cutoff[0], d.eemin, d.convergence[0]);
+  if (r.s.direct == 0) {
+    corr_rimp2_cphf("IMNN", "VMNN", "VMM", "PMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "D", "W", &energy, r.nc,
+                    r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.level > 0 ? 1 : 0, d.eemin, d.convergence[0]);
+  } else {
+    const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
+                             "eb", "Da", "Db", "D", "W", "DJ"};
+    ri_mp2_cphf(names, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.s.four,
+                r.level > 0 ? 1 : 0, d.cutoff[0], d.eemin, d.convergence[0]);
+  }
   if (run_state.master) {
     if (r.energies != nullptr) r.energies[0] = energy;
     write_value("Energy", energy);
