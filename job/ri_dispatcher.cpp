@@ -12,6 +12,7 @@
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
+#include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "job/dispatcher.h"
 #include "job/job.h"
 #include "linalg/vector.h"
@@ -154,7 +155,14 @@ void check_available(const RiRun& r) {
     if (r.s.scf.restricted != 0 && !r.closed_shell)
       refuse_combination(r, "RI-MP2 with orbital response needs a closed-shell or an unrestricted reference");
   }
-  if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
+  if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) {
+    if (r.s.direct != 0)
+      refuse_combination(r,
+                         "RI-MP2 on density-functional orbitals needs stored three-index integrals (\"direct\" 0)");
+    if (r.s.scf.restricted != 0 && !r.closed_shell)
+      refuse_combination(r, "RI-MP2 on density-functional orbitals needs a closed-shell or an unrestricted reference"
+                            " (a restricted open shell has no beta orbitals of its own)");
+  }
   if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
   // Special evaluations and derivatives.
   if (r.level == -4 || r.level == -5) refuse(r, "the local correlation potential with fitted integrals");
@@ -316,6 +324,21 @@ void run_correlation(RiRun& r) {
     double energy = r.escf;
     (r.family == ScfFamily::kLe2 ? ri_mp2_hf_response_robust : ri_mp2_hf_response)(
         &energy, r.nc, r.na - r.nc, r.N, r.M, r.level > 0 ? 1 : 0, d.convergence[0]);
+    if (run_state.master) {
+      if (r.energies != nullptr) r.energies[0] = energy;
+      write_value("Energy", energy);
+      write_value("Ec", energy - r.escf);
+    }
+    return;
+  }
+  if (is_one_of(r.theory, {"RIMP2DF", "RIMP2DF_PARAM"})) {
+    const Mp2DfFit fit{"IMNN", "VMNN", "VMM", "PMM", r.M};
+    double energy = r.escf;
+    if (std::strcmp(r.theory, "RIMP2DF") == 0)
+      corr_rimp2df(kMp2DfJobRecords, nullptr, fit, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted,
+                   1);
+    else
+      corr_rimp2df_param(kMp2DfJobRecords, fit, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted);
     if (run_state.master) {
       if (r.energies != nullptr) r.energies[0] = energy;
       write_value("Energy", energy);

@@ -240,9 +240,11 @@ void run_cphf(const RiMp2Records& rec, const char* layout, const char* values, d
   d.spins = d.closed ? 1 : 2;
   d.nn = int64_t{N} * (N + 1) / 2;
   const int32_t Na = nc + na, Nb = nc + nb, va = N - Na, vb = N - Nb;
-  d.s[0] = {rec.ca, rec.ea, d.stored() ? "ri.Rmna" : "VmnoA", "ri.Rmaa", "ri.Rmva", "ri.Pmva", "ri.Qmva", "ri.Pmna", "ri.pa", "ri.Ya",
+  d.s[0] = {rec.ca,    rec.ea,    d.stored() ? "ri.Rmna" : "VmnoA", "ri.Rmaa", "ri.Rmva", "ri.Pmva", "ri.Qmva",
+            "ri.Pmna", "ri.pa",   "ri.Ya",
             "ri.Da", "ri.Wa", "ri.D0a", "ri.Fna", "ri.Dna", rec.da, Na, va, na, 0};
-  d.s[1] = {rec.cb, rec.eb, d.stored() ? "ri.Rmnb" : "VmnoB", "ri.Rmbb", "ri.Rmvb", "ri.Pmvb", "ri.Qmvb", "ri.Pmnb", "ri.pb", "ri.Yb",
+  d.s[1] = {rec.cb,    rec.eb,    d.stored() ? "ri.Rmnb" : "VmnoB", "ri.Rmbb", "ri.Rmvb", "ri.Pmvb", "ri.Qmvb",
+            "ri.Pmnb", "ri.pb",   "ri.Yb",
             "ri.Db", "ri.Wb", "ri.D0b", "ri.Fnb", "ri.Dnb", rec.db, Nb, vb, nb, Na * va};
   d.nrot = int64_t{Na} * va + (d.closed ? 0 : int64_t{Nb} * vb);
   const double scale = d.closed ? 0.5 : 1.0, final_scale = d.closed ? 2.0 : 1.0;
@@ -375,7 +377,8 @@ void run_cphf(const RiMp2Records& rec, const char* layout, const char* values, d
       }
     }
     Section sec(kMnoToMnn, false);
-    for (int32_t q = 0; q < d.spins; ++q) ri_transform_mno_to_mnn(d.s[q].pmn, layout, values, d.s[q].c, 0, d.s[q].No, 1);
+    for (int32_t q = 0; q < d.spins; ++q)
+      ri_transform_mno_to_mnn(d.s[q].pmn, layout, values, d.s[q].c, 0, d.s[q].No, 1);
   } else if (gradient) {
     if (run_state.master) scf_record_axpby(rec.dj, rec.d, rec.dj, 2.0, -1.0, V, 0, 0, V);
     {

@@ -123,16 +123,7 @@ struct WaterRun {
 WaterRun run_water(const std::vector<TestAtom>& atoms, int gradient, const double* field = nullptr) {
   RiHfSystem s;
   WaterRun r;
-  if (field) {
-    s.load(atoms, "cc-pvdz.bas", "Mom");
-    const int64_t nn = int64_t{s.n} * (s.n + 1) / 2;
-    r.moment = get("Mom", nn, nn);
-    std::vector<double> h = get("H", nn);
-    for (int64_t k = 0; k < nn; ++k) h[k] += *field * r.moment[k];
-    put("H", h);
-  } else {
-    s.load(atoms, "cc-pvdz.bas");
-  }
+  load_in_field(s, atoms, "cc-pvdz.bas", field, &r.moment);
   r.total = s.run(RiHfSystem::kStored, 5, 5, 1, 0, 1e-10).total;
   r.output = printed_or_stop([&] {
     corr_rimp2_cphf("IMNN", "VMNN", "VMM", "PMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "D", "W", &r.total, 1, 4, 4,
