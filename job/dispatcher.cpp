@@ -15,6 +15,7 @@
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
+#include "correlation/mp2_direct.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -256,6 +257,15 @@ void run_mp2_relaxed(MethodRun& r) {
                    r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
                    d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
 }
+// MP2 with integral-direct integrals, closed shell: the half-transformed
+// pair integrals, their sort and the pair energies; E[0] becomes the MP2
+// energy. Print option "MP2PAIRS" lists every sorted integral.
+void run_mp2_direct(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
+                  d.na - r.nc, d.cutoff[0], out_find_print_option(r.s.print, "MP2PAIRS") == 1 ? 1 : 0);
+}
 // MP2DF and MP2DF_PARAM: MP2 on density-functional orbitals over the stored
 // integrals (closed shell or unrestricted); E[0] becomes E0 + E2.
 void run_mp2df(MethodRun& r) {
@@ -379,10 +389,10 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {nullptr, "the unrestricted CID_OLD path"}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
-    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kNone, {nullptr, kCorrelation}, false,
-     true},
-    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {nullptr, "integral-direct MP2 of an open shell"}, false,
-     true},
+    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
+    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
+     {nullptr, "integral-direct MP2 of an open shell"},
+     false, true},
     {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {run_mp2_relaxed, nullptr}},
     {"MP2DF", nullptr, false, RowCondition::kDirect, EnergyRule::kGround, {nullptr, kMp2DfDirect}},
     {"MP2DF", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},

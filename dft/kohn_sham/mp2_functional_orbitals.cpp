@@ -82,16 +82,6 @@ void free_in_reverse(const std::vector<const char*>& names) {
   for (size_t k = names.size(); k-- > 0;) rec_free(names[k]);
 }
 
-void timed(const char* label, bool start) {
-  if (start) {
-    tim_section(label, '0');
-    tim_section(label, '-');
-  } else {
-    tim_section(label, '+');
-    tim_section(label, 'r');
-  }
-}
-
 // One MP2DF evaluation; returns E2 (master). *energy is E0 on entry and E0 +
 // E2 on return.
 double mp2df_evaluate(const Mp2DfRecords& r, const char* values, const char* list, double* energy, const Shape& s,
@@ -103,18 +93,22 @@ double mp2df_evaluate(const Mp2DfRecords& r, const char* values, const char* lis
   if (master())
     for (const char* n : names) declare(n, n[0] == 'Y' ? N * N : nn);
   reference_and_canonical_orbitals(r, s, build_grid);
-  timed("Integral Transformation", true);
-  corr_transform_first_index("Rnnna", list, r.ca, s.N, s.nc, s.noa);
-  if (!s.closed) corr_transform_first_index("Rnnnb", list, r.cb, s.N, s.nc, s.nob);
-  timed("Integral Transformation", false);
-  timed("Energy and Density Matrix", true);
+  {
+    tim_section("Integral Transformation", '0');
+    RiTimedSection sec("Integral Transformation", true);
+    corr_transform_first_index("Rnnna", list, r.ca, s.N, s.nc, s.noa);
+    if (!s.closed) corr_transform_first_index("Rnnnb", list, r.cb, s.N, s.nc, s.nob);
+  }
   MP2Energies E;
-  if (s.closed)
-    corr_mp2_energy_restricted("Rnnna", r.ca, r.ea, r.da, "Ya", &E, s.nc, s.noa, s.N);
-  else
-    corr_mp2_energy_unrestricted("Rnnna", "Rnnnb", r.ca, r.cb, r.ea, r.eb, r.da, r.db, "Ya", "Yb", &E, s.nc, s.noa,
-                                 s.nob, s.N);
-  timed("Energy and Density Matrix", false);
+  {
+    tim_section("Energy and Density Matrix", '0');
+    RiTimedSection sec("Energy and Density Matrix", true);
+    if (s.closed)
+      corr_mp2_energy_restricted("Rnnna", r.ca, r.ea, r.da, "Ya", &E, s.nc, s.noa, s.N);
+    else
+      corr_mp2_energy_unrestricted("Rnnna", "Rnnnb", r.ca, r.cb, r.ea, r.eb, r.da, r.db, "Ya", "Yb", &E, s.nc,
+                                   s.noa, s.nob, s.N);
+  }
   if (master()) {
     const double e0 = *energy;
     std::printf(" E0     = %15.8lf\n E2(aa) = %15.8lf\n E2(bb) = %15.8lf\n E2(ab) = %15.8lf\n E2     = %15.8lf\n"
