@@ -15,6 +15,8 @@
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
+#include "correlation/mp2_direct.h"
+#include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -290,6 +292,31 @@ void run_mp2_relaxed(MethodRun& r) {
                    r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
                    d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
 }
+// MP2 with integral-direct integrals, closed shell: the half-transformed
+// pair integrals, their sort and the pair energies; E[0] becomes the MP2
+// energy. Print option "MP2PAIRS" lists every sorted integral.
+void run_mp2_direct(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
+                  d.na - r.nc, d.cutoff[0], out_find_print_option(r.s.print, "MP2PAIRS") == 1 ? 1 : 0);
+}
+// MP2DF and MP2DF_PARAM: MP2 on density-functional orbitals over the stored
+// integrals (closed shell or unrestricted); E[0] becomes E0 + E2.
+void run_mp2df(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  double* e = r.energies != nullptr ? r.energies : &unused;
+  if (std::strcmp(r.theory, "MP2DF") == 0)
+    corr_mp2df(kMp2DfJobRecords, nullptr, r.integrals, e, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, d.restricted,
+               1);
+  else
+    corr_mp2df_param(kMp2DfJobRecords, r.integrals, e, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, d.restricted);
+}
+constexpr const char* kMp2DfDirect = "MP2 on density-functional orbitals with integral-direct integrals";
+constexpr const char* kMp2DfOpen =
+    "MP2 on density-functional orbitals of a restricted open shell (it has no beta orbitals of its own: use an"
+    " unrestricted reference)";
 // CCD_OLD, closed shell: coupled-cluster doubles over the stored integrals;
 // the SCF energy in E[0] becomes the CCD energy.
 void run_ccd_old(MethodRun& r) {
@@ -397,13 +424,19 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {nullptr, "the unrestricted CID_OLD path"}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
-    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kNone, {nullptr, kCorrelation}, false,
-     true},
-    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone, {nullptr, "integral-direct MP2 of an open shell"}, false,
-     true},
+    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
+    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
+     {nullptr, "integral-direct MP2 of an open shell"},
+     false, true},
     {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {run_mp2_relaxed, nullptr}},
-    {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
-    {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"MP2DF", nullptr, false, RowCondition::kDirect, EnergyRule::kGround, {nullptr, kMp2DfDirect}},
+    {"MP2DF", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
+    {"MP2DF", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
+    {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
+    {"MP2DF_PARAM", nullptr, false, RowCondition::kDirect, EnergyRule::kGround, {nullptr, kMp2DfDirect}},
+    {"MP2DF_PARAM", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
+    {"MP2DF_PARAM", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
+    {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
     {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
      {nullptr, "the integral-direct LMP2"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},

@@ -12,6 +12,7 @@
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
+#include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "job/dispatcher.h"
 #include "job/job.h"
 #include "linalg/vector.h"
@@ -163,9 +164,15 @@ void check_available(const RiRun& r) {
   if (std::strcmp(t, "RIMP2") == 0) {
     if (r.s.scf.restricted != 0 && !r.closed_shell)
       refuse_combination(r, "RI-MP2 with orbital response needs a closed-shell or an unrestricted reference");
-    if (r.s.direct == 0) refuse(r, "RI-MP2 with stored three-index integrals (\"direct\" 0)");
   }
-  if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) refuse(r, "RI-MP2 with density-functional orbitals");
+  if (is_one_of(t, {"RIMP2DF", "RIMP2DF_PARAM"})) {
+    if (r.s.direct != 0)
+      refuse_combination(r,
+                         "RI-MP2 on density-functional orbitals needs stored three-index integrals (\"direct\" 0)");
+    if (r.s.scf.restricted != 0 && !r.closed_shell)
+      refuse_combination(r, "RI-MP2 on density-functional orbitals needs a closed-shell or an unrestricted reference"
+                            " (a restricted open shell has no beta orbitals of its own)");
+  }
   if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
   // Special evaluations and derivatives.
   if ((r.level == -4 || r.level == -5) && (r.values == nullptr || r.family != ScfFamily::kOther))
@@ -355,12 +362,32 @@ void run_correlation(RiRun& r) {
     }
     return;
   }
-  if (std::strcmp(r.theory, "RIMP2") != 0 || r.s.direct == 0) return;
-  const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
-                           "eb", "Da", "Db", "D", "W", "DJ"};
+  if (is_one_of(r.theory, {"RIMP2DF", "RIMP2DF_PARAM"})) {
+    const Mp2DfFit fit{"IMNN", "VMNN", "VMM", "PMM", r.M};
+    double energy = r.escf;
+    if (std::strcmp(r.theory, "RIMP2DF") == 0)
+      corr_rimp2df(kMp2DfJobRecords, nullptr, fit, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted,
+                   1);
+    else
+      corr_rimp2df_param(kMp2DfJobRecords, fit, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted);
+    if (run_state.master) {
+      if (r.energies != nullptr) r.energies[0] = energy;
+      write_value("Energy", energy);
+      write_value("Ec", energy - r.escf);
+    }
+    return;
+  }
+  if (std::strcmp(r.theory, "RIMP2") != 0) return;
   double energy = r.escf;
-  ri_mp2_cphf(names, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.s.four, r.level > 0 ? 1 : 0,
-              d.cutoff[0], d.eemin, d.convergence[0]);
+  if (r.s.direct == 0) {
+    corr_rimp2_cphf("IMNN", "VMNN", "VMM", "PMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "D", "W", &energy, r.nc,
+                    r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.level > 0 ? 1 : 0, d.eemin, d.convergence[0]);
+  } else {
+    const RiMp2Records names{"Molecule", "Basis", "Basis2", "Kpr", "Krr", "VMM", "PMM", "dJ", "Ca", "Cb", "ea",
+                             "eb", "Da", "Db", "D", "W", "DJ"};
+    ri_mp2_cphf(names, &energy, r.nc, r.na - r.nc, r.nb - r.nc, r.N, d.restricted, r.M, r.s.four,
+                r.level > 0 ? 1 : 0, d.cutoff[0], d.eemin, d.convergence[0]);
+  }
   if (run_state.master) {
     if (r.energies != nullptr) r.energies[0] = energy;
     write_value("Energy", energy);

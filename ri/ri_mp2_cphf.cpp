@@ -9,6 +9,7 @@
 #include "integrals/drivers/fit_half_transformed.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "linalg/vector.h"
+#include "ri/ri_coulomb.h"
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/ri_mp2_pairs.h"
@@ -48,6 +49,10 @@ struct Driver {
   int32_t nc, N, M, rel, gradient, spins;
   double cutoff;
   bool closed;
+  // The stored three-centre integrals (layout "IMNN", values "VMNN") in
+  // place of the integral-direct half transformation.
+  const char *layout = nullptr, *values = nullptr;
+  bool stored() const { return values != nullptr; }
   Spin s[2];
   int64_t nn, nrot;
 
@@ -56,6 +61,17 @@ struct Driver {
     intd_half_transformed_coulomb_records(rec1, rec2, r.molecule, r.basis, r.fit_basis, r.owners, r.partners, 0,
                                           count, direction, rel, cutoff);
   }
+  // The (m|no) record `out` of `count` columns of the coefficient record.
+  void to_mno(const char* out, const char* coefficients, int32_t count) const {
+    if (stored()) ri_transform_mnn_to_mno(out, layout, values, coefficients, 0, count, 1);
+    else half(out, coefficients, count, 1);
+  }
+  // Rows 0 .. count - 1 of `y` gain the (m|nn) contraction of the (m|no)
+  // record `mno`.
+  void add_occupied_rows(const char* mno, const char* y, int32_t count) const {
+    if (stored()) ri_contract_mno_with_mnn(mno, layout, values, y, 0, count);
+    else half(mno, y, count, 0);
+  }
   // "D" = the sum of the spin densities "Da" ("Db") (master).
   void total_density() const {
     if (run_state.master) scf_record_axpby(r.d, r.da, closed ? r.da : r.db, 1.0, 1.0, 0, 0, 0, int32_t(nn));
@@ -63,6 +79,10 @@ struct Driver {
   // The fitted Coulomb matrix of "D" into "ri.FJnn".
   void coulomb(bool report) const {
     Section sec(kCoulomb, report);
+    if (stored()) {
+      ri_coulomb_matrix("ri.FJnn", r.d, nullptr, layout, values, r.metric, nullptr);
+      return;
+    }
     intd_fit_project_density_records(r.fit, r.d, r.molecule, r.basis, r.fit_basis, 1, rel, cutoff);
     scf_packed_times_block_records(r.metric, r.fit, r.fit, M, 1);
     intd_coulomb_from_fit_records("ri.FJnn", r.fit, r.molecule, r.basis, r.fit_basis, 1, rel, cutoff);
@@ -75,6 +95,10 @@ struct Driver {
   }
   // "ri.Fn" = -K of that density on the occupied orbitals.
   void exchange_columns(const Spin& x) const {
+    if (stored()) {
+      ri_fitted_exchange_columns_stored(x.fn, layout, values, x.pmn, r.metric, 0, x.No);
+      return;
+    }
     ri_apply_local_metric(x.pmn, r.metric, x.No);
     half(x.pmn, x.fn, x.No, 0);
     if (run_state.master) scf_record_axpby(x.fn, x.fn, nullptr, -1.0, 0.0, 0, 0, 0, x.No * N);
@@ -99,6 +123,7 @@ void declare_master_records(const Driver& d) {
   declare("ri.XZ", kMaxVectors);
   declare("ri.FJnn", nn);
   for (const char* n : {"ri.Fna", "ri.Fnb", "ri.Dna", "ri.Dnb"}) declare(n, N * N);
+  if (d.stored()) declare("ri.D0", nn);
   // Zero starts for what is read before it is written.
   std::vector<double> zero(static_cast<size_t>(std::max<int64_t>(N * N, nrot)), 0.0);
   for (const char* n : {"ri.pa", "ri.pb"}) scf_write_doubles(n, 0, zero.data(), N);
@@ -107,8 +132,9 @@ void declare_master_records(const Driver& d) {
   scf_write_doubles("ri.Z", 0, zero.data(), nrot);
 }
 
-void free_master_records() {
+void free_master_records(const Driver& d) {
   if (!run_state.master) return;
+  if (d.stored()) rec_free("ri.D0");
   for (const char* n : {"ri.Dnb", "ri.Dna", "ri.Fnb", "ri.Fna", "ri.FJnn", "ri.XZ", "ri.XY", "ri.YK", "ri.XK",
                         "ri.A", "ri.Z", "ri.X", "ri.D0b", "ri.D0a", "ri.Yb", "ri.Ya", "ri.pb", "ri.pa", "ri.Wb",
                         "ri.Wa", "ri.Db", "ri.Da"})
@@ -153,7 +179,7 @@ void solve_response(Driver& d, double threshold, int32_t na_all, int32_t nb_all,
     d.coulomb(false);
     for (int32_t q = 0; q < d.spins; ++q) {
       Section sec(kMnnToMno, false);
-      d.half(d.s[q].pmn, d.s[q].dn, d.s[q].No, 1);
+      d.to_mno(d.s[q].pmn, d.s[q].dn, d.s[q].No);
     }
     for (int32_t q = 0; q < d.spins; ++q) {
       const Spin& x = d.s[q];
@@ -185,11 +211,11 @@ void solve_response(Driver& d, double threshold, int32_t na_all, int32_t nb_all,
   tim_section(kCphf, 'r');
 }
 
-}  // namespace
-
-void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N,
-                 int32_t restricted, int32_t M, int32_t relativistic, int32_t gradient, double cutoff,
-                 double gap_threshold, double response_threshold) {
+// The driver on either integral source (layout and values null: integral-
+// direct).
+void run_cphf(const RiMp2Records& rec, const char* layout, const char* values, double* energy, int32_t nc,
+              int32_t na, int32_t nb, int32_t N, int32_t restricted, int32_t M, int32_t relativistic,
+              int32_t gradient, double cutoff, double gap_threshold, double response_threshold) {
   for (const char* label : kStages) tim_section(label, '0');
   tim_section(kCphf, '0');
   tim_section(kMain, '0');
@@ -202,6 +228,8 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
   }
   Driver d{};
   d.r = rec;
+  d.layout = layout;
+  d.values = values;
   d.nc = nc;
   d.N = N;
   d.M = M;
@@ -212,9 +240,11 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
   d.spins = d.closed ? 1 : 2;
   d.nn = int64_t{N} * (N + 1) / 2;
   const int32_t Na = nc + na, Nb = nc + nb, va = N - Na, vb = N - Nb;
-  d.s[0] = {rec.ca, rec.ea, "VmnoA", "ri.Rmaa", "ri.Rmva", "ri.Pmva", "ri.Qmva", "ri.Pmna", "ri.pa", "ri.Ya",
+  d.s[0] = {rec.ca,    rec.ea,    d.stored() ? "ri.Rmna" : "VmnoA", "ri.Rmaa", "ri.Rmva", "ri.Pmva", "ri.Qmva",
+            "ri.Pmna", "ri.pa",   "ri.Ya",
             "ri.Da", "ri.Wa", "ri.D0a", "ri.Fna", "ri.Dna", rec.da, Na, va, na, 0};
-  d.s[1] = {rec.cb, rec.eb, "VmnoB", "ri.Rmbb", "ri.Rmvb", "ri.Pmvb", "ri.Qmvb", "ri.Pmnb", "ri.pb", "ri.Yb",
+  d.s[1] = {rec.cb,    rec.eb,    d.stored() ? "ri.Rmnb" : "VmnoB", "ri.Rmbb", "ri.Rmvb", "ri.Pmvb", "ri.Qmvb",
+            "ri.Pmnb", "ri.pb",   "ri.Yb",
             "ri.Db", "ri.Wb", "ri.D0b", "ri.Fnb", "ri.Dnb", rec.db, Nb, vb, nb, Na * va};
   d.nrot = int64_t{Na} * va + (d.closed ? 0 : int64_t{Nb} * vb);
   const double scale = d.closed ? 0.5 : 1.0, final_scale = d.closed ? 2.0 : 1.0;
@@ -223,7 +253,7 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
   // 1. The (m|no) records of the occupied orbitals.
   {
     Section sec(kMnnToMno, true);
-    for (int32_t q = 0; q < d.spins; ++q) d.half(d.s[q].vmno, d.s[q].c, d.s[q].No, 1);
+    for (int32_t q = 0; q < d.spins; ++q) d.to_mno(d.s[q].vmno, d.s[q].c, d.s[q].No);
   }
   // 2. The master's record set.
   declare_master_records(d);
@@ -272,7 +302,7 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
       ri_transform_mvo_to_mno(x.pmv, x.pmn, x.vmno, x.c, x.y, 0, x.No, x.nv);
     }
     Section sec(kMnoToMnn, true);
-    d.half(x.pmn, x.y, x.No, 0);
+    d.add_occupied_rows(x.pmn, x.y, x.No);
   }
   // 7. Unrelaxed densities and the right-hand side.
   for (int32_t q = 0; q < d.spins; ++q) {
@@ -323,8 +353,33 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
     ri_energy_weighted_density_ao(x.wmo, rec.w, x.c, final_scale, N, q);
     ri_mp2_final_densities(x.dmo, x.dao, rec.d, x.d0, rec.dj, x.c, final_scale, N, x.No, q);
   }
-  // 18. The gradient densities.
-  if (gradient) {
+  // 18. The gradient densities: over the stored integrals they replace
+  // "VMNN" (the Coulomb part of the SCF and relaxed total densities, then the
+  // exchange part carried back from the occupied orbitals).
+  if (gradient && d.stored()) {
+    {
+      Section sec(kCoulomb, false);
+      ri_coulomb_gradient_density_stored(rec.dj, rec.d, layout, values, values, rec.pmm, rec.metric, 1);
+    }
+    {
+      Section sec(kExchange, false);
+      for (int32_t q = 0; q < d.spins; ++q) {
+        const Spin& x = d.s[q];
+        if (d.closed) ri_exchange_gradient_density(rec.dj, rec.d, x.pmn, x.vmno, rec.pmm, rec.metric, x.No, 0);
+        else ri_exchange_gradient_density(x.d0, x.dao, x.pmn, x.vmno, rec.pmm, rec.metric, x.No, 0);
+      }
+    }
+    {
+      Section sec(kMvoToMno, false);
+      for (int32_t q = 0; q < d.spins; ++q) {
+        const Spin& x = d.s[q];
+        ri_back_transform_mxo_to_mno(x.pmv, x.pmn, x.pmn, x.c, x.No, x.No, x.nv, 1);
+      }
+    }
+    Section sec(kMnoToMnn, false);
+    for (int32_t q = 0; q < d.spins; ++q)
+      ri_transform_mno_to_mnn(d.s[q].pmn, layout, values, d.s[q].c, 0, d.s[q].No, 1);
+  } else if (gradient) {
     if (run_state.master) scf_record_axpby(rec.dj, rec.d, rec.dj, 2.0, -1.0, V, 0, 0, V);
     {
       Section sec(kCoulomb, false);
@@ -360,12 +415,32 @@ void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na
     rec_free(d.s[q].rmv);
     rec_free(d.s[q].rmoo);
   }
-  free_master_records();
-  if (!gradient)
+  free_master_records(d);
+  if (!gradient || d.stored())
     for (int32_t q = d.spins - 1; q >= 0; --q) rec_free(d.s[q].vmno);
   for (const char* label : kStages) tim_section(label, 'r');
   tim_section(kMain, '+');
   tim_section(kMain, 'r');
+}
+
+}  // namespace
+
+void ri_mp2_cphf(const RiMp2Records& rec, double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N,
+                 int32_t restricted, int32_t M, int32_t relativistic, int32_t gradient, double cutoff,
+                 double gap_threshold, double response_threshold) {
+  run_cphf(rec, nullptr, nullptr, energy, nc, na, nb, N, restricted, M, relativistic, gradient, cutoff,
+           gap_threshold, response_threshold);
+}
+
+void corr_rimp2_cphf(const char* layout, const char* values, const char* metric, const char* pmm, const char* ca,
+                     const char* cb, const char* ea, const char* eb, const char* da, const char* db, const char* d,
+                     const char* w, double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N,
+                     int32_t restricted, int32_t M, int32_t gradient, double gap_threshold,
+                     double response_threshold) {
+  const RiMp2Records rec{nullptr, nullptr, nullptr, nullptr, nullptr, metric, pmm, nullptr, ca, cb, ea, eb,
+                         da,      db,      d,       w,       "ri.D0"};
+  run_cphf(rec, layout, values, energy, nc, na, nb, N, restricted, M, 0, gradient, 0.0, gap_threshold,
+           response_threshold);
 }
 
 }  // namespace kelvane

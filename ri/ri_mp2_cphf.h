@@ -34,4 +34,15 @@ void ri_mp2_cphf(const RiMp2Records& r, double* energy, int32_t nc, int32_t na, 
                  int32_t restricted, int32_t M, int32_t relativistic, int32_t gradient, double cutoff,
                  double gap_threshold, double response_threshold);
 
+// The same on the stored three-centre integrals: layout ("IMNN") and values
+// ("VMNN") records, the metric ("VMM", V^-1 first) and the two-index density
+// ("PMM"). With the gradient flag the values record is rewritten with the
+// three-index gradient density (and "PMM" with the two-index one); without
+// it the integrals are left as they were.
+void corr_rimp2_cphf(const char* layout, const char* values, const char* metric, const char* pmm, const char* ca,
+                     const char* cb, const char* ea, const char* eb, const char* da, const char* db, const char* d,
+                     const char* w, double* energy, int32_t nc, int32_t na, int32_t nb, int32_t N,
+                     int32_t restricted, int32_t M, int32_t gradient, double gap_threshold,
+                     double response_threshold);
+
 }  // namespace kelvane

@@ -195,7 +195,13 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"MP4SDQ", 0, 5, 4, 0, "amplitude-based correlation is not available"},
       {"CISD", 0, 5, 4, 0, nullptr},
       {"MP2", 1, 5, 5, 0, nullptr},
-      {"MP2", 1, 5, 5, 1, "the correlation code is not available"},  // integral-direct MP2
+      {"MP2", 1, 5, 5, 1, nullptr},  // integral-direct MP2 of a closed shell runs
+      // MP2 on density-functional orbitals: stored integrals, closed shell or
+      // unrestricted; a restricted open shell and "direct" stop before the SCF.
+      {"MP2DF", 1, 5, 5, 0, nullptr},
+      {"MP2DF_PARAM", 0, 5, 4, 0, nullptr},
+      {"MP2DF", 1, 5, 4, 0, "MP2 on density-functional orbitals of a restricted open shell"},
+      {"MP2DF_PARAM", 1, 5, 5, 1, "MP2 on density-functional orbitals with integral-direct integrals"},
       {"TCSCF", 1, 5, 5, 0, nullptr},
       {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},

@@ -139,4 +139,20 @@ struct RiHfSystem {
   }
 };
 
+// Loads the system; with a field the core Hamiltonian gains that multiple of
+// the Y moment matrix (a field along y), which is returned in *moment.
+inline void load_in_field(RiHfSystem& s, const std::vector<TestAtom>& atoms, const char* library,
+                          const double* field, std::vector<double>* moment) {
+  if (field == nullptr) {
+    s.load(atoms, library);
+    return;
+  }
+  s.load(atoms, library, "Mom");
+  const int64_t nn = int64_t{s.n} * (s.n + 1) / 2;
+  *moment = get("Mom", nn, nn);
+  std::vector<double> h = get("H", nn);
+  for (int64_t k = 0; k < nn; ++k) h[k] += *field * (*moment)[k];
+  put("H", h);
+}
+
 }  // namespace kelvane::ri_hf_test

@@ -44,16 +44,7 @@ Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, 
                double response_threshold = 1e-10, const double* perturbation = nullptr) {
   RiHfSystem s;
   Mp2Run r;
-  if (perturbation) {
-    s.load(atoms, library, "Mom");
-    const int64_t nn = int64_t{s.n} * (s.n + 1) / 2;
-    r.moment = get("Mom", nn, nn);
-    std::vector<double> h = get("H", nn);
-    for (int64_t k = 0; k < nn; ++k) h[k] += *perturbation * r.moment[k];
-    put("H", h);
-  } else {
-    s.load(atoms, library);
-  }
+  load_in_field(s, atoms, library, perturbation, &r.moment);
   r.scf = s.run(RiHfSystem::kDirect, c.na, c.nb, c.restricted, 0, 1e-10).total;
   r.total = r.scf;
   r.output = printed_or_stop([&] {

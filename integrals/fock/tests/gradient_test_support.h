@@ -39,22 +39,22 @@ inline std::vector<TestAtom> hydroxyl() { return {{8, 0, 0, 0}, {1, 0, 0, 1.832}
 
 constexpr double kThreshold = 1e-12;
 
-// A fresh store with the molecule, its STO-3G "Basis", "S", "H" and the
-// stored integrals "VNNNN" of the store member v_alg (1 classes, 0 by the
-// contraction type).
+// A fresh store with the molecule, its "Basis" (STO-3G unless another
+// library is named), "S", "H" and the stored integrals "VNNNN" of the store
+// member v_alg (1 classes, 0 by the contraction type).
 struct System {
   int n = 0, natom = 0;
   int64_t np = 0;
   double nuclear = 0;
   int v_alg = 1;
 
-  void load(const std::vector<TestAtom>& atoms, int routine = 1) {
+  void load(const std::vector<TestAtom>& atoms, int routine = 1, const char* library = "sto-3g.bas") {
     scf_test::fresh_store();
     v_alg = routine;
     natom = static_cast<int>(atoms.size());
     basis_test::write_molecule(atoms);
-    printed([] {
-      bas_read_basis_sets(scf_test::shipped_library("sto-3g.bas").c_str(), "basis", "Basis", "Molecule", "Nbasis",
+    printed([library] {
+      bas_read_basis_sets(scf_test::shipped_library(library).c_str(), "basis", "Basis", "Molecule", "Nbasis",
                           nullptr, nullptr, 137.0359895, 0, 0, 0, 0);
     });
     Molecule* mol = mol_read(1, "Molecule");
