@@ -1,5 +1,6 @@
 #include "integrals/drivers/spinor_one_electron.h"
 
+#include <functional>
 #include <vector>
 
 #include "integrals/drivers/dirac_one_electron.h"
@@ -239,24 +240,78 @@ void oei_kernel_kinetic_spinor_deriv(const double* centre_a, const double* centr
 
 void oei_kernel_nuclear_attraction_spinor(const Basis* basis, const Molecule* molecule, int32_t i, int32_t j,
                                           double* out, double threshold) {
-  const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
-  const int64_t cd = complex_doubles(a, b), nn = cd / 8;
-  vec_fill(out, 0.0, cd);
+  vec_fill(out, 0.0, complex_doubles(basis->blocks[j], basis->blocks[i]));
   IntdPairList p(basis, i, j, 2, 1, threshold);
   if (!p.count) return;
   for (int32_t k = 0; k < molecule->natom; ++k)
     eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * k, molecule->nucleus_exponent + k, molecule->charge + k,
                                p.count, 1, 0);
+  intd_spinor_potential_blocks(out, p.list, p.count, basis, i, j, 1);
+}
+
+void intd_spinor_potential_blocks(double* out, PrimitivePair* list, int32_t count, const Basis* basis, int32_t i,
+                                  int32_t j, int32_t sets) {
+  const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
+  const int64_t cd = complex_doubles(a, b), nn = cd / 8;
+  vec_fill(out, 0.0, sets * cd);
   const ClassViews va(a), vb(b);
-  std::vector<double> w(static_cast<size_t>(5 * nn));
+  std::vector<double> w(static_cast<size_t>(5 * sets * nn));
   for_class_pairs([&](int ca, int cb) {
-    // parts: chi chi, grad phi . grad phi, (grad phi x grad phi)_z, _x, _y
-    eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca],
-                                    &vb.large[cb], w.data(), p.count, 5, 1, 1);
-    vec_axpy(w.data(), w.data() + nn, 0.25, nn);
-    vec_scale(w.data() + 2 * nn, 0.25, 3 * nn);
-    add_class_pair(out, a, b, ca, cb, w.data(), w.data() + 2 * nn, w.data() + 3 * nn, w.data() + 4 * nn, 1.0);
+    // per set: chi chi, grad phi . grad phi, (grad phi x grad phi)_z, _x, _y
+    eri_pair_potential_matrix_dirac(list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca], &vb.large[cb],
+                                    w.data(), count, 5, sets, 1);
+    for (int32_t k = 0; k < sets; ++k) {
+      double* v = w.data() + 5 * k * nn;
+      vec_axpy(v, v + nn, 0.25, nn);
+      vec_scale(v + 2 * nn, 0.25, 3 * nn);
+      add_class_pair(out + k * cd, a, b, ca, cb, v, v + 2 * nn, v + 3 * nn, v + 4 * nn, 1.0);
+    }
   });
+}
+
+void intd_spinor_pair_densities(const double* D, PrimitivePair* list, int32_t count, const Basis* basis, int32_t i,
+                                int32_t j, int32_t sets, int32_t order, const std::function<void()>& use) {
+  const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
+  const int64_t cd = complex_doubles(a, b), nn = cd / 8;
+  const ClassViews va(a), vb(b);
+  std::vector<double> dens(static_cast<size_t>(5 * sets * nn));
+  for_class_pairs([&](int ca, int cb) {
+    // real densities of the five parts per set: R, R / 4, then Z, X, Y / 4
+    for (int32_t k = 0; k < sets; ++k) {
+      double* d = dens.data() + 5 * k * nn;
+      class_pair_back(D + k * cd, a, b, ca, cb, d, d + 2 * nn, d + 3 * nn, d + 4 * nn);
+      vec_copy(d + nn, d, nn);
+      vec_scale(d + nn, 0.25, 4 * nn);
+    }
+    if (order == 0)
+      eri_pair_density_hermite_dirac(list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca], &vb.large[cb],
+                                     dens.data(), count, 5, sets);
+    else
+      eri_pair_gradient_hermite_dirac_spin(list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca],
+                                           &vb.large[cb], dens.data(), count, sets, 1);
+    use();
+  });
+}
+
+void intd_read_spinor_pair_blocks(const double* M, double* out, const Basis* basis, int32_t i, int32_t j,
+                                  int32_t sets) {
+  const int64_t m = 2 * static_cast<int64_t>(basis->nfunc);
+  const int64_t cd = complex_doubles(basis->blocks[j], basis->blocks[i]);
+  for (int32_t k = 0; k < sets; ++k)
+    spinor_pair_block(const_cast<double*>(M) + k * m * (m + 1), out + k * cd, basis, i, j, 1);
+  if (i != j) vec_scale(out, 2.0, sets * cd);
+}
+
+void intd_add_spinor_pair_blocks(double* M, double* blocks, double* spare, const Basis* basis, int32_t i, int32_t j,
+                                 int32_t sets) {
+  const int64_t m = 2 * static_cast<int64_t>(basis->nfunc);
+  const int64_t cd = complex_doubles(basis->blocks[j], basis->blocks[i]);
+  for (int32_t k = 0; k < sets; ++k) {
+    double* Mk = M + k * m * (m + 1);
+    spinor_pair_block(Mk, spare, basis, i, j, 1);
+    vec_axpy(spare, blocks + k * cd, 1.0, cd);
+    spinor_pair_block(Mk, spare, basis, i, j, 0);
+  }
 }
 
 void intd_overlap_spinor(const Basis* basis, double* M, double threshold) {
@@ -291,9 +346,7 @@ void intd_nuclear_attraction_spinor(const Molecule* molecule, const Basis* basis
   spinor_pair_frame(kLabel, basis, true, [&](int32_t i, int32_t j) {
     const int64_t cd = complex_doubles(basis->blocks[j], basis->blocks[i]);
     oei_kernel_nuclear_attraction_spinor(basis, molecule, i, j, w.data(), threshold);
-    spinor_pair_block(V, w.data() + cd, basis, i, j, 1);
-    vec_axpy(w.data(), w.data() + cd, 1.0, cd);
-    spinor_pair_block(V, w.data(), basis, i, j, 0);
+    intd_add_spinor_pair_blocks(V, w.data(), w.data() + cd, basis, i, j, 1);
   });
 }
 
@@ -304,8 +357,7 @@ void intd_overlap_gradient_spinor(double* G, const double* W, const Basis* basis
     const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
     const int64_t cd = complex_doubles(a, b);
     double *d1 = w.data(), *d2 = d1 + 3 * cd, *wij = d2 + 3 * cd;
-    spinor_pair_block(const_cast<double*>(W), wij, basis, i, j, 1);
-    vec_scale(wij, 2.0, cd);
+    intd_read_spinor_pair_blocks(W, wij, basis, i, j, 1);
     oei_kernel_overlap_spinor_deriv(centre(basis, j), centre(basis, i), a, b, d1, d2, threshold);
     for (int k = 0; k < 3; ++k) {
       vec_axpy(d1 + k * cd, d2 + k * cd, 1.0, cd);
@@ -324,8 +376,7 @@ void intd_kinetic_gradient_spinor(double* G, const double* D, const Basis* basis
     const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
     const int64_t cd = complex_doubles(a, b);
     double *d1 = w.data(), *d2 = d1 + 3 * cd, *d3 = d2 + 3 * cd, *dij = d3 + 3 * cd;
-    spinor_pair_block(const_cast<double*>(D), dij, basis, i, j, 1);
-    vec_scale(dij, 2.0, cd);
+    intd_read_spinor_pair_blocks(D, dij, basis, i, j, 1);
     oei_kernel_kinetic_spinor_deriv(centre(basis, j), centre(basis, i), a, b, d1, d2, d3, threshold);
     kinetic_combination(d1, d2, d3, c, 3 * cd);
     for (int k = 0; k < 3; ++k) {
@@ -339,25 +390,13 @@ void intd_kinetic_gradient_spinor(double* G, const double* D, const Basis* basis
 void intd_nuclear_attraction_gradient_spinor(double* G, const double* D, const Basis* basis,
                                              const Molecule* molecule, double threshold) {
   const int64_t F = basis->max_atom_functions;
-  std::vector<double> w(static_cast<size_t>(13 * F * F));
+  std::vector<double> w(static_cast<size_t>(8 * F * F));
   spinor_pair_frame(kGradient, basis, true, [&](int32_t i, int32_t j) {
-    const AtomBasis *a = basis->blocks[j], *b = basis->blocks[i];
-    const int64_t cd = complex_doubles(a, b), nn = cd / 8;
     IntdPairList p(basis, i, j, 3, 6, threshold);
     if (!p.count) return;
-    double *dij = w.data(), *dens = dij + cd;
-    spinor_pair_block(const_cast<double*>(D), dij, basis, i, j, 1);
-    if (i != j) vec_scale(dij, 2.0, cd);
-    const ClassViews va(a), vb(b);
-    for_class_pairs([&](int ca, int cb) {
-      // real densities of the five parts: R, R / 4, then Z, X, Y / 4
-      class_pair_back(dij, a, b, ca, cb, dens, dens + 2 * nn, dens + 3 * nn, dens + 4 * nn);
-      vec_copy(dens + nn, dens, nn);
-      vec_scale(dens + nn, 0.25, 4 * nn);
-      eri_pair_gradient_hermite_dirac_spin(p.list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca],
-                                           &vb.large[cb], dens, p.count, 1, 1);
-      intd_add_nuclear_pair_forces(G, nullptr, p.list, p.count, molecule, i, j);
-    });
+    intd_read_spinor_pair_blocks(D, w.data(), basis, i, j, 1);
+    intd_spinor_pair_densities(w.data(), p.list, p.count, basis, i, j, 1, 1,
+                               [&] { intd_add_nuclear_pair_forces(G, nullptr, p.list, p.count, molecule, i, j); });
   });
 }
 

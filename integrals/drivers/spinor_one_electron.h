@@ -22,12 +22,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "molecule/basis_record.h"
 
 namespace kelvane {
 
 struct Molecule;
+struct PrimitivePair;
 
 // O1: overlap of the large components; O2: one half of the kinetic-type
 // integral <phi|p^2/2|phi> of the small-component contractions (the metric
@@ -48,6 +50,30 @@ void oei_kernel_kinetic_spinor_deriv(const double* centre_a, const double* centr
 // i sigma . <grad phi|V x|grad phi>. One complex block.
 void oei_kernel_nuclear_attraction_spinor(const Basis* basis, const Molecule* molecule, int32_t i, int32_t j,
                                           double* out, double threshold);
+
+// The spinor potential blocks of the potentials in the second areas of a
+// pair list of atoms (j first, i second), `sets` storage sets: per set one
+// complex block (2nf(i) x 2nf(j)) of large component plus 1/4 of the
+// small-component part with its spin-orbit terms; the list needs extra
+// order 2.
+void intd_spinor_potential_blocks(double* out, PrimitivePair* list, int32_t count, const Basis* basis, int32_t i,
+                                  int32_t j, int32_t sets);
+// The reverse direction: the complex density blocks D (per set, as above)
+// to the real Hermite densities of the list (order 0, extra order 2, one
+// density per set) or their six centre derivatives (order 1, extra order 3,
+// 6 per set), class pair by class pair of the two j classes; use() runs
+// after each of the four class pairs and must consume the densities (they
+// are overwritten by the next).
+void intd_spinor_pair_densities(const double* D, PrimitivePair* list, int32_t count, const Basis* basis, int32_t i,
+                                int32_t j, int32_t sets, int32_t order, const std::function<void()>& use);
+// The pair blocks (i, j) of `sets` packed Hermitian spinor matrices M
+// (complex, both triangles of a diagonal block), doubled when i != j.
+void intd_read_spinor_pair_blocks(const double* M, double* out, const Basis* basis, int32_t i, int32_t j,
+                                  int32_t sets);
+// M_k (packed Hermitian, `sets` matrices) += block k at the pair (i, j);
+// spare holds one block.
+void intd_add_spinor_pair_blocks(double* M, double* blocks, double* spare, const Basis* basis, int32_t i, int32_t j,
+                                 int32_t sets);
 
 // M = the spinor overlap (large plus small component metric).
 void intd_overlap_spinor(const Basis* basis, double* M, double threshold);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "integrals/drivers/dirac_one_electron.h"
+#include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/spinor_fitted_coulomb.h"
 #include "integrals/drivers/spinor_one_electron.h"
+#include "integrals/drivers/tests/fit_test_support.h"
 #include "integrals/drivers/tests/driver_test_support.h"
 #include "linalg/packed.h"
 
@@ -205,6 +208,61 @@ TEST(SpinorOneElectron, GradientsMatchDifferences) {
     EXPECT_NEAR(s, 0.0, 1e-10);
     EXPECT_NEAR(t, 0.0, 1e-9);
     EXPECT_NEAR(v, 0.0, 1e-9);
+  }
+}
+
+// The water library of level two with the small fitting basis.
+void load_fit_water(fit_test::FitSystem& s, double j, double c) {
+  const std::string small = fit_test::kSmallLibrary;
+  s.load_both(distorted_water(), basis_test::write_library(level_two_water_library(j) + small.substr(small.find("$basis2"))),
+              2, c);
+}
+
+// gamma(D) . c = Re tr(D J(c)) for two sets; in the spin-free limit the
+// trace of J is twice that of the scalar-relativistic one.
+TEST(SpinorOneElectron, FittedCoulombDriversAreAdjoint) {
+  fit_test::FitSystem s;
+  load_fit_water(s, 1.3, 3.0);
+  const int64_t m = 2 * s.n, pk = m * (m + 1), nfit = s.nfit;
+  std::vector<double> D = random_hermitian(m, 5), D2 = random_hermitian(m, 9);
+  D.insert(D.end(), D2.begin(), D2.end());
+  const std::vector<double> c = fit_test::random_vector(2 * nfit, 3);
+  std::vector<double> gamma(2 * nfit), J(2 * pk, 0.0);
+  intd_fit_project_density_spinor(s.bas, s.fit, D.data(), gamma.data(), 2, 0.0);
+  intd_coulomb_from_fit_spinor(s.bas, s.fit, J.data(), c.data(), 2, 0.0);
+  for (int k = 0; k < 2; ++k) {
+    double left = 0;
+    for (int64_t q = 0; q < nfit; ++q) left += gamma[k * nfit + q] * c[k * nfit + q];
+    const double right =
+        vec_trace_product_hermitian(D.data() + k * pk, J.data() + k * pk, static_cast<int32_t>(m));
+    EXPECT_NEAR(left, right, 1e-10 * (1 + std::fabs(left))) << k;
+  }
+  fit_test::FitSystem u;
+  load_fit_water(u, 1.0, 3.0);
+  std::vector<double> Ju(pk, 0.0), Jr(u.np, 0.0);
+  intd_coulomb_from_fit_spinor(u.bas, u.fit, Ju.data(), c.data(), 1, 0.0);
+  intd_coulomb_from_fit_dirac(Jr.data(), c.data(), u.bas, u.fit, 1, 0.0);
+  double tu = 0, tr = 0;
+  for (int64_t r = 0; r < m; ++r) tu += Ju[2 * (r * (r + 1) / 2 + r)];
+  for (int64_t r = 0; r < u.n; ++r) tr += Jr[r * (r + 1) / 2 + r];
+  EXPECT_NEAR(tu, 2 * tr, 1e-10 * std::fabs(tr));
+}
+
+// The fitted Coulomb gradient at fixed coefficients against differences.
+TEST(SpinorOneElectron, FittedCoulombGradientMatchesDifferences) {
+  fit_test::FitSystem s;
+  load_fit_water(s, 1.3, 3.0);
+  const int64_t m = 2 * s.n, pk = m * (m + 1);
+  const std::vector<double> D = random_hermitian(m, 21), c = fit_test::random_vector(s.nfit, 4);
+  std::vector<double> g(3 * s.N, 0.0);
+  intd_coulomb_fit_gradient_spinor(D.data(), c.data(), s.bas, s.fit, g.data(), 1, 0.0);
+  for (int x = 0; x < 3 * s.N; ++x) {
+    const double d = difference(s.mol->xyz, x, [&] {
+      std::vector<double> J(pk, 0.0);
+      intd_coulomb_from_fit_spinor(s.bas, s.fit, J.data(), c.data(), 1, 0.0);
+      return vec_trace_product_hermitian(D.data(), J.data(), static_cast<int32_t>(m));
+    });
+    EXPECT_NEAR(g[x], d, 1e-7 * (1 + std::fabs(d))) << x;
   }
 }
 
