@@ -109,12 +109,15 @@ TEST_F(TaskDriver, UnknownTaskStopsBeforeTheSetUp) {
   EXPECT_NE(out.find("\n unknown task (empty name)\n"), std::string::npos) << out;
 }
 
-TEST_F(TaskDriver, OnlyTheGradientCheckTestNeedsAnUnbuiltPart) {
+// The spinor gradient check needs a four-component basis and a fitting
+// basis; without them it stops naming what is missing.
+TEST_F(TaskDriver, SpinorGradientCheckNeedsFourComponentBasis) {
   bool stopped;
   const std::string out =
       run(std::string("$control task=test_v44bba theory=none $end\n") + kHelium, &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find("task TEST_V44BBA: the numerical gradient check"), std::string::npos);
+  EXPECT_NE(out.find("task TEST_V44BBA: the spinor gradient check needs a four-component basis"), std::string::npos)
+      << out;
 }
 
 TEST_F(TaskDriver, MpiTestOnOneNode) {
