@@ -26,17 +26,17 @@ constexpr const char* kLabel = "One-Electron Integrals";
 inline const double* centre(const Basis* basis, int32_t a) { return basis->xyz + 3 * a; }
 inline int64_t packed(const Basis* basis) { return static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2; }
 
-// The large block w and the small block w + b of a pair: mode 1 places their
-// sum as component 0, mode 2 each as its own component.
+// The component blocks w + k b of a pair (large, small scalar, then for
+// mode 5 the three spin parts): mode 1 places the sum of the first two as
+// component 0, modes 2 and 5 each block as its own component.
 template <class Place>
 void place_components(double* w, int64_t b, int32_t mode, Place&& place) {
   if (mode == 1) {
     vec_axpy(w, w + b, 1.0, b);
     place(0, w);
-  } else {
-    place(0, w);
-    place(1, w + b);
+    return;
   }
+  for (int32_t k = 0; k < mode; ++k) place(k, w + k * b);
 }
 
 // Loads into the second area of every record the Hermite potentials of the
@@ -107,9 +107,11 @@ AtomBasis intd_small_component_view(const AtomBasis* a) {
   return v;
 }
 
-void intd_check_dirac_mode(int32_t mode, const char* what) {
-  if (mode == 1 || mode == 2) return;
-  if (run_state.master) std::printf("\n %s: unknown relativistic component mode %d (1 or 2)\n", what, mode);
+void intd_check_dirac_mode(int32_t mode, const char* what, bool spin_parts) {
+  if (mode == 1 || mode == 2 || (spin_parts && mode == 5)) return;
+  if (run_state.master)
+    std::printf("\n %s: unknown relativistic component mode %d (%s)\n", what, mode,
+                spin_parts ? "1, 2 or 5" : "1 or 2");
   run_fatal_stop();
 }
 
@@ -157,13 +159,14 @@ void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double thre
 
 void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
                                    double threshold) {
-  intd_check_dirac_mode(mode, "relativistic nuclear attraction");
+  intd_check_dirac_mode(mode, "relativistic nuclear attraction", true);
   tim_section(kLabel, '-');
-  const int32_t matrices = mode == 1 ? 1 : 2;
+  const int32_t matrices = mode == 1 ? 1 : mode, components = mode == 1 ? 2 : mode;
+  if (mode != 1 && run_state.master) vec_fill(M, 0.0, matrices * packed(basis));
   const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
   const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
-  double* strip = mem_take<double>(3 * nF + 2 * F2);
-  double* readback = strip + 2 * nF;
+  double* strip = mem_take<double>((matrices + 1) * nF + components * F2);
+  double* readback = strip + matrices * nF;
   double* block = readback + nF;
   const int32_t cycles = intd_row_cycles(basis);
   for (int32_t m = 0; m < cycles; ++m) {
@@ -178,9 +181,10 @@ void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule
           eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * a, molecule->nucleus_exponent + a,
                                      molecule->charge + a, p.count, 1, 0);
         eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                        basis->blocks[i], block, p.count, 2, 1, 1);
+                                        basis->blocks[i], block, p.count, components, 1, 1);
         const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
-        vec_scale(block + b, 0.25, b);
+        vec_scale(block + b, 0.25, (components - 1) * b);
+        intd_spin_blocks_keep_lower(block, b, components, i == j ? intd_atom_functions(basis, i) : 0);
         place_components(block, b, mode,
                          [&](int32_t k, double* x) { intd_strip_pair_block(strip + k * ss, x, basis, i, j, 0); });
       }
@@ -238,24 +242,27 @@ void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const doubl
 }
 
 void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
-                                            double threshold) {
+                                            int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic nuclear-attraction gradient", false);
   tim_section("One-Electron Gradient", '-');
-  const int32_t N = basis->natom;
+  const int32_t N = basis->natom, matrices = mode == 1 ? 1 : 2;
   const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
   const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
-  double* strip = mem_take<double>(nF + 2 * F2 + 3 * N);
-  double* block = strip + nF;
+  double* strip = mem_take<double>(matrices * nF + 2 * F2 + 3 * N);
+  double* block = strip + matrices * nF;
   double* g_all = block + 2 * F2;
   vec_fill(g_all, 0.0, 3 * N);
-  intd_fit_density_pairs(D, basis, 1, 3, 6, threshold, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
-    // the large density and a quarter of it for the gradient product
-    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
-    vec_copy(block + b, block, b);
-    vec_scale(block + b, 0.25, b);
-    eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                    basis->blocks[i], block, p.count, 1, 1);
-    intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
-  });
+  intd_fit_density_pairs(D, basis, matrices, 3, 6, threshold, strip, block,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
+                           // the large density and a quarter of the small (mode 1: of the same) one
+                           const int64_t b =
+                               static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+                           if (mode == 1) vec_copy(block + b, block, b);
+                           vec_scale(block + b, 0.25, b);
+                           eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                           basis->blocks[j], basis->blocks[i], block, p.count, 1, 1);
+                           intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
+                         });
   msg_transfer(g_all, 3 * N, 2, 0, '+');
   if (run_state.master) vec_axpy(G, g_all, 1.0, 3 * N);
   mem_release(strip);

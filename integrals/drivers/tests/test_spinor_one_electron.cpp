@@ -166,6 +166,21 @@ TEST(SpinorOneElectron, SpinFreeLimitDoublesTheRealSpectrum) {
   for (int64_t r = 0; r < m; ++r) tv += V[2 * (r * (r + 1) / 2 + r)];
   for (int64_t r = 0; r < n; ++r) tvr += Vr[r * (r + 1) / 2 + r];
   EXPECT_NEAR(tv, 2 * tvr, 1e-10 * std::fabs(tvr));
+  // The spinor attraction is U (R x 1 + i sum_k K_k x sigma_k) U^H with R =
+  // V_large + V_small / 4 and K_k the spin-orbit parts of the mode-5
+  // matrices (antisymmetric): tr(V^2) = 2 tr(R^2) + 2 sum_k |K_k|^2.
+  const int64_t np = sys.np;
+  std::vector<double> V5(5 * np);
+  intd_nuclear_attraction_dirac(V5.data(), sys.bas, sys.mol, 5, 0.0);
+  std::vector<double> R(np);
+  double spin = 0;
+  for (int64_t k = 0; k < np; ++k) {
+    R[k] = V5[k] + V5[np + k];
+    for (int q = 2; q < 5; ++q) spin += 2 * V5[q * np + k] * V5[q * np + k];
+  }
+  const double tv2 = power_traces(dense_hermitian(V, m), m)[1], tr2 = power_traces_real(R, n)[1];
+  EXPECT_GT(spin, 1e-5 * tr2);
+  EXPECT_NEAR(tv2, 2 * tr2 + 2 * spin, 1e-10 * tv2);
 }
 
 // Gradients of Re tr(W S), Re tr(D T), Re tr(D V) against central
@@ -214,8 +229,8 @@ TEST(SpinorOneElectron, GradientsMatchDifferences) {
 // The water library of level two with the small fitting basis.
 void load_fit_water(fit_test::FitSystem& s, double j, double c) {
   const std::string small = fit_test::kSmallLibrary;
-  s.load_both(distorted_water(), basis_test::write_library(level_two_water_library(j) + small.substr(small.find("$basis2"))),
-              2, c);
+  const std::string text = level_two_water_library(j) + small.substr(small.find("$basis2"));
+  s.load_both(distorted_water(), basis_test::write_library(text), 2, c);
 }
 
 // gamma(D) . c = Re tr(D J(c)) for two sets; in the spin-free limit the
@@ -241,7 +256,7 @@ TEST(SpinorOneElectron, FittedCoulombDriversAreAdjoint) {
   load_fit_water(u, 1.0, 3.0);
   std::vector<double> Ju(pk, 0.0), Jr(u.np, 0.0);
   intd_coulomb_from_fit_spinor(u.bas, u.fit, Ju.data(), c.data(), 1, 0.0);
-  intd_coulomb_from_fit_dirac(Jr.data(), c.data(), u.bas, u.fit, 1, 0.0);
+  intd_coulomb_from_fit_dirac(Jr.data(), c.data(), u.bas, u.fit, 1, 1, 0.0);
   double tu = 0, tr = 0;
   for (int64_t r = 0; r < m; ++r) tu += Ju[2 * (r * (r + 1) / 2 + r)];
   for (int64_t r = 0; r < u.n; ++r) tr += Jr[r * (r + 1) / 2 + r];
