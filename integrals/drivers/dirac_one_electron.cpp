@@ -76,27 +76,47 @@ void load_moment_operators(PrimitivePair* list, int32_t count) {
   }
 }
 
-}  // namespace
-
-void intd_moments_dirac(double* M, const Basis* basis, double threshold) {
-  const int64_t np = packed(basis);
+// The moment operators 1 .. operators (x, y, z, xx, yy, zz, xy, xz, yz)
+// about the origin for every atom pair j <= i: place(k, i, j, large, b) for
+// k = 1 .. operators with the large block and, b doubles later, a quarter of
+// the small-component one (zero blocks for pairs without primitive pairs).
+template <class Place>
+void moment_pair_blocks(const Basis* basis, int operators, double threshold, Place&& place) {
   intd_master_pair_frame(kLabel, basis, 20, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
     const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
     IntdPairList p(basis, i, j, 2, 10, threshold);
     if (!p.count) {
-      vec_fill(w, 0.0, b);
-      for (int k = 0; k < 9; ++k) intd_place_pair_block(M + k * np, w, basis, i, j, 0);
-      return;
+      vec_fill(w, 0.0, 20 * b);
+    } else {
+      load_moment_operators(p.list, p.count);
+      eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                      basis->blocks[i], w, p.count, 2, 10, 1);
     }
-    load_moment_operators(p.list, p.count);
-    eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                    basis->blocks[i], w, p.count, 2, 10, 1);
     // set k: large block at 2 k b, small at (2 k + 1) b
-    for (int k = 1; k < 10; ++k) {
+    for (int k = 1; k <= operators; ++k) {
       double* large = w + 2 * k * b;
-      vec_axpy(large, large + b, 0.25, b);
-      intd_place_pair_block(M + (k - 1) * np, large, basis, i, j, 0);
+      vec_scale(large + b, 0.25, b);
+      place(k, i, j, large, b);
     }
+  });
+}
+
+}  // namespace
+
+void intd_moments_dirac(double* M, const Basis* basis, double threshold) {
+  const int64_t np = packed(basis);
+  moment_pair_blocks(basis, 9, threshold, [&](int k, int32_t i, int32_t j, double* large, int64_t b) {
+    vec_axpy(large, large + b, 1.0, b);
+    intd_place_pair_block(M + (k - 1) * np, large, basis, i, j, 0);
+  });
+}
+
+void intd_dipole_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic dipole");
+  const int64_t np = packed(basis);
+  moment_pair_blocks(basis, 3, threshold, [&](int k, int32_t i, int32_t j, double* large, int64_t b) {
+    place_components(large, b, mode,
+                     [&](int32_t q, double* x) { intd_place_pair_block(M + (3 * q + k - 1) * np, x, basis, i, j, 0); });
   });
 }
 
@@ -128,6 +148,34 @@ void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double thre
     vec_scale(w + b, 0.5, b);
     place_components(w, b, mode, [&](int32_t k, double* x) { intd_place_pair_block(M + k * np, x, basis, i, j, 0); });
   });
+}
+
+void intd_mixed_overlap_dirac(const Basis* basis_a, const Basis* basis_b, double* M, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic mixed overlap");
+  tim_section(kLabel, '-');
+  if (run_state.master) {
+    const int64_t FA = basis_a->max_atom_functions, FB = basis_b->max_atom_functions;
+    double* w = mem_take<double>(2 * FA * FB);
+    const int32_t N = basis_b->natom, nA = basis_a->nfunc, nB = basis_b->nfunc;
+    const int64_t whole = static_cast<int64_t>(nA) * nB;
+    const int32_t *offa = basis_a->atom_function_offset, *offb = basis_b->atom_function_offset;
+    for (int32_t i = 0; i < N; ++i)
+      for (int32_t j = 0; j < N; ++j) {
+        const int64_t b = static_cast<int64_t>(offa[j + 1] - offa[j]) * (offb[i + 1] - offb[i]);
+        const AtomBasis sj = intd_small_component_view(basis_a->blocks[j]);
+        const AtomBasis si = intd_small_component_view(basis_b->blocks[i]);
+        const double *A = centre(basis_b, j), *B = centre(basis_b, i);
+        oei_kernel_overlap(w, basis_a->blocks[j], basis_b->blocks[i], A, B, threshold);
+        oei_kernel_kinetic(A, B, &sj, &si, w + b, threshold);
+        vec_scale(w + b, 0.5, b);
+        place_components(w, b, mode, [&](int32_t k, double* x) {
+          vec_block_copy(M + k * whole, x, nA, nB, 1, offa[j], offb[i], offa[j + 1] - offa[j], offb[i + 1] - offb[i],
+                         0);
+        });
+      }
+    mem_release(w);
+  }
+  tim_section(kLabel, '+');
 }
 
 void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {

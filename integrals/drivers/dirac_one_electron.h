@@ -38,9 +38,18 @@ void intd_check_dirac_mode(int32_t mode, const char* what, bool spin_parts = fal
 
 void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
 void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
+// The overlap of basis B's functions with basis A's (same atoms, centres of
+// B), dense nB x nA: mode 1 one matrix, large plus small component; mode 2
+// two, large then small.
+void intd_mixed_overlap_dirac(const Basis* basis_a, const Basis* basis_b, double* M, int32_t mode,
+                              double threshold);
 // Mode 1 only: nine packed matrices X, Y, Z, XX, YY, ZZ, XY, XZ, YZ of the
 // moments about the coordinate origin, large plus small component.
 void intd_moments_dirac(double* M, const Basis* basis, double threshold);
+// The dipole matrices X, Y, Z about the origin: mode 1 three packed
+// matrices, large plus small component; mode 2 six, X, Y, Z of the large,
+// then of the small component.
+void intd_dipole_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
 // The attraction of all nuclei. Mode 1: M += V_large + V_small / 4 (one
 // packed matrix). Mode 2: M = V_large, V_small / 4 (two packed matrices,
 // replaced). Mode 5: M = V_large, V_small / 4, then the quarters of the

@@ -154,7 +154,9 @@ TEST_F(RadialBlocks, FourComponentBlocksEqualTheSpinorDrivers) {
           for (int32_t u = 0; u < count; ++u) {
             EXPECT_NEAR(at(Sm, fi + u, fj + u), s, 1e-11 * (1 + std::fabs(s))) << b << " " << i << " " << j;
             EXPECT_NEAR(at(Hm, fi + u, fj + u), h, 1e-9 * (1 + std::fabs(h))) << b << " " << i << " " << j;
-            if (u > 0) EXPECT_NEAR(at(Hm, fi + u, fj + u - 1), 0.0, 1e-10);
+            if (u > 0) {
+              EXPECT_NEAR(at(Hm, fi + u, fj + u - 1), 0.0, 1e-10);
+            }
             ++checked;
           }
         }

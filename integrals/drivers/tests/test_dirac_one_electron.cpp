@@ -242,5 +242,42 @@ TEST(DiracOneElectron, ModeGradientsMatchDifferences) {
   EXPECT_NE(out.find("unknown relativistic component mode 3 (1, 2 or 5)"), std::string::npos) << out;
 }
 
+// The mixed overlap of a basis with itself is the dense form of its
+// relativistic overlap; mode 2 splits it into its components.
+TEST(DiracOneElectron, MixedOverlapOfABasisWithItself) {
+  System sys;
+  sys.load_text(distorted_water(), level_one_water_library(1.3), 1, 3.0);
+  const int64_t n = sys.n;
+  std::vector<double> S(sys.np), S2(2 * sys.np), M(n * n), M2(2 * n * n);
+  intd_overlap_dirac(S.data(), sys.bas, 1, 0.0);
+  intd_overlap_dirac(S2.data(), sys.bas, 2, 0.0);
+  intd_mixed_overlap_dirac(sys.bas, sys.bas, M.data(), 1, 0.0);
+  intd_mixed_overlap_dirac(sys.bas, sys.bas, M2.data(), 2, 0.0);
+  for (int64_t r = 0; r < n; ++r)
+    for (int64_t c = 0; c < n; ++c) {
+      EXPECT_NEAR(M[r * n + c], packed(S, r, c), 1e-13) << r << " " << c;
+      EXPECT_NEAR(M2[r * n + c], packed(S2, r, c), 1e-13);
+      EXPECT_NEAR(M2[n * n + r * n + c], S2[sys.np + (r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r)], 1e-13);
+    }
+}
+
+// The dipole matrices are the first three moments; mode 2 splits them.
+TEST(DiracOneElectron, DipoleModes) {
+  System sys;
+  sys.load_text(distorted_water(), level_one_water_library(1.3), 1, 3.0);
+  const int64_t np = sys.np;
+  std::vector<double> M9(9 * np), D1(3 * np), D2(6 * np);
+  intd_moments_dirac(M9.data(), sys.bas, 0.0);
+  intd_dipole_dirac(D1.data(), sys.bas, 1, 0.0);
+  intd_dipole_dirac(D2.data(), sys.bas, 2, 0.0);
+  double small = 0;
+  for (int64_t k = 0; k < 3 * np; ++k) {
+    EXPECT_NEAR(D1[k], M9[k], 1e-13) << k;
+    EXPECT_NEAR(D2[k] + D2[3 * np + k], D1[k], 1e-13) << k;
+    small = std::fmax(small, std::fabs(D2[3 * np + k]));
+  }
+  EXPECT_GT(small, 1e-4);
+}
+
 }  // namespace
 }  // namespace kelvane
