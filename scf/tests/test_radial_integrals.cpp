@@ -113,14 +113,15 @@ TEST_F(RadialBlocks, ScalarRelativisticBlocksEqualTheMolecularDrivers) {
   }
 }
 
-// The four-component blocks of one atom (s, p, d shells, distinct j = l +
+// The four-component blocks of one atom (s, p, d, f shells, distinct j = l +
 // 1/2 contractions) are the molecular spinor matrices: every spinor of block
 // b has the radial matrix, spinors of different m_j do not couple.
 TEST_F(RadialBlocks, FourComponentBlocksEqualTheSpinorDrivers) {
   const double c = 5.0;
   const char* text =
-      "$basis\n8 4\n0 2\n 50.26 0.0297 0.0297\n 4.581 0.283 0.283\n0 1\n 0.3 1.0 1.0\n"
-      "1 2\n 5.0 0.1 0.1 0.11 0.12\n 0.6 0.5 0.5 0.5 0.45\n2 1\n 1.185 1.0 1.0 1.0 0.9\n$end\n";
+      "$basis\n8 5\n0 2\n 50.26 0.0297 0.0297\n 4.581 0.283 0.283\n0 1\n 0.3 1.0 1.0\n"
+      "1 2\n 5.0 0.1 0.1 0.11 0.12\n 0.6 0.5 0.5 0.5 0.45\n2 1\n 1.185 1.0 1.0 1.0 0.9\n"
+      "3 1\n 0.8 1.0 1.0 1.0 0.95\n$end\n";
   load({{8, 0.3, -0.2, 0.5}}, basis_test::write_library(text), "HF", false, 2, c);
   Molecule* mol = mol_read(1, "Molecule");
   Basis* basis = bas_read(1, "Basis", mol);
