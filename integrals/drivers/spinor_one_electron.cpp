@@ -125,11 +125,12 @@ void class_pair_back(const double* D, const AtomBasis* a, const AtomBasis* b, in
   });
 }
 
-// Runs body(ca, cb) for the four class pairs.
+// Runs body(ca, cb) for the class pairs with spinors on both atoms (an atom
+// with s shells only has no j = l - 1/2 spinors).
 template <class Body>
-void for_class_pairs(Body&& body) {
-  for (int cb = 0; cb < 2; ++cb)
-    for (int ca = 0; ca < 2; ++ca) body(ca, cb);
+void for_class_pairs(const AtomBasis* a, const AtomBasis* b, Body&& body) {
+  for (int cb = b->lmax > 0 ? 0 : 1; cb < 2; ++cb)
+    for (int ca = a->lmax > 0 ? 0 : 1; ca < 2; ++ca) body(ca, cb);
 }
 
 int64_t complex_doubles(const AtomBasis* a, const AtomBasis* b) {
@@ -176,7 +177,7 @@ void oei_kernel_overlap_spinor(const double* centre_a, const double* centre_b, c
   vec_fill(O2, 0.0, cd);
   const ClassViews va(basis_a), vb(basis_b);
   std::vector<double> w(static_cast<size_t>(nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(basis_a, basis_b, [&](int ca, int cb) {
     oei_kernel_overlap(w.data(), &va.large[ca], &vb.large[cb], centre_a, centre_b, threshold);
     add_class_pair(O1, basis_a, basis_b, ca, cb, w.data(), nullptr, nullptr, nullptr, 1.0);
     oei_kernel_kinetic(centre_a, centre_b, &va.small[ca], &vb.small[cb], w.data(), threshold);
@@ -191,7 +192,7 @@ void oei_kernel_kinetic_spinor(const double* centre_a, const double* centre_b, c
   for (double* o : out) vec_fill(o, 0.0, cd);
   const ClassViews va(basis_a), vb(basis_b);
   std::vector<double> w(static_cast<size_t>(nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(basis_a, basis_b, [&](int ca, int cb) {
     const AtomBasis* as[3] = {&va.large[ca], &va.small[ca], &va.small[ca]};
     const AtomBasis* bs[3] = {&vb.small[cb], &vb.large[cb], &vb.small[cb]};
     for (int k = 0; k < 3; ++k) {
@@ -208,7 +209,7 @@ void oei_kernel_overlap_spinor_deriv(const double* centre_a, const double* centr
   vec_fill(O2, 0.0, 3 * cd);
   const ClassViews va(basis_a), vb(basis_b);
   std::vector<double> w(static_cast<size_t>(3 * nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(basis_a, basis_b, [&](int ca, int cb) {
     oei_kernel_overlap_deriv(w.data(), &va.large[ca], &vb.large[cb], centre_a, centre_b, threshold);
     for (int k = 0; k < 3; ++k)
       add_class_pair(O1 + k * cd, basis_a, basis_b, ca, cb, w.data() + k * nn, nullptr, nullptr, nullptr, 1.0);
@@ -226,7 +227,7 @@ void oei_kernel_kinetic_spinor_deriv(const double* centre_a, const double* centr
   for (double* o : out) vec_fill(o, 0.0, 3 * cd);
   const ClassViews va(basis_a), vb(basis_b);
   std::vector<double> w(static_cast<size_t>(3 * nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(basis_a, basis_b, [&](int ca, int cb) {
     const AtomBasis* as[3] = {&va.large[ca], &va.small[ca], &va.small[ca]};
     const AtomBasis* bs[3] = {&vb.small[cb], &vb.large[cb], &vb.small[cb]};
     for (int m = 0; m < 3; ++m) {
@@ -256,7 +257,7 @@ void intd_spinor_potential_blocks(double* out, PrimitivePair* list, int32_t coun
   vec_fill(out, 0.0, sets * cd);
   const ClassViews va(a), vb(b);
   std::vector<double> w(static_cast<size_t>(5 * sets * nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(a, b, [&](int ca, int cb) {
     // per set: chi chi, grad phi . grad phi, (grad phi x grad phi)_z, _x, _y
     eri_pair_potential_matrix_dirac(list, nullptr, centre(basis, j), centre(basis, i), &va.large[ca], &vb.large[cb],
                                     w.data(), count, 5, sets, 1);
@@ -275,7 +276,7 @@ void intd_spinor_pair_densities(const double* D, PrimitivePair* list, int32_t co
   const int64_t cd = complex_doubles(a, b), nn = cd / 8;
   const ClassViews va(a), vb(b);
   std::vector<double> dens(static_cast<size_t>(5 * sets * nn));
-  for_class_pairs([&](int ca, int cb) {
+  for_class_pairs(a, b, [&](int ca, int cb) {
     // real densities of the five parts per set: R, R / 4, then Z, X, Y / 4
     for (int32_t k = 0; k < sets; ++k) {
       double* d = dens.data() + 5 * k * nn;
