@@ -853,6 +853,10 @@ void job_check_method_available(const MethodRun& r) {
                   r.theory);
     run_fatal_stop();
   }
+  // The exchange-correlation series computes its energy at the full fourth
+  // order only; the lower orders would stop after the transformation.
+  if (std::strcmp(r.theory, "PT4SDQ") == 0)
+    job_stop_unavailable("theory", r.theory, "the series below PT4SDTQ (only \"PT4SDTQ\" computes an energy)");
   // The CI gradient leaves out the orbital response: it holds where the
   // energy is invariant to orbital rotations, full CI without frozen core.
   if (job_name_starts_with(r.theory, "CI(") && r.level == 1 &&
