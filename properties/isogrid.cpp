@@ -10,8 +10,10 @@
 #include "linalg/eigen.h"
 #include "linalg/solve.h"
 #include "linalg/special.h"
+#include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "molecule/symmetry.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
 
@@ -38,6 +40,12 @@ double sandwich(const double* ta, const double* A, const double* tb) {
     for (int32_t c = 0; c < 3; ++c) s += ta[r] * A[3 * r + c] * tb[c];
   return s;
 }
+
+void apply3(double* out, const double* R, const double* v) {
+  for (int32_t r = 0; r < 3; ++r) out[r] = R[3 * r] * v[0] + R[3 * r + 1] * v[1] + R[3 * r + 2] * v[2];
+}
+
+constexpr int32_t kMaxOperations = 120;
 
 int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
@@ -93,7 +101,8 @@ void prop_surface_frame_at_point(double* frame, double* curvatures, const double
   curvatures[1] = lambda[1] / gg;
 }
 
-int32_t prop_isogrid_project_points(double* positions, double* frames, double* curvatures, const double* D,
+int32_t prop_isogrid_project_points(double* positions, double* frames, double* curvatures,
+                                    const double* directions, const int32_t* classes, const double* D,
                                     const Basis* basis, const double* d, double tolerance, int32_t count,
                                     int32_t step_limit) {
   Vec own;
@@ -113,8 +122,13 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
       curvatures[2 * i] = curvatures[2 * i + 1] = 0.0;
       continue;
     }
+    // Along the axis (class 1), within the mirror plane (class 2), else
+    // along the density gradient.
+    const int32_t cls = classes ? classes[i] : 3;
+    const int32_t mode = cls == 1 ? 1 : cls == 2 ? -1 : 0;
+    const double* u = mode != 0 && directions ? directions + 3 * i : nullptr;
     double g[3];
-    if (!prop_isodensity_ray_search(x, nullptr, g, basis, D, d[0], d[1], tolerance, 0, step_limit, 0)) failed[i] = 1;
+    if (!prop_isodensity_ray_search(x, u, g, basis, D, d[0], d[1], tolerance, mode, step_limit, 0)) failed[i] = 1;
     prop_surface_frame_at_point(frames + 9 * i, curvatures + 2 * i, x, basis, D, d[1]);
   }
   if (run_state.nodes > 1) {
@@ -135,7 +149,8 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
 }
 
 void prop_isogrid_energy(double* U, double* gradient, double* hessian, const double* positions,
-                         const double* frames, const double* curvatures, double p, int32_t n) {
+                         const double* frames, const double* curvatures, const int32_t* offsets,
+                         const int32_t* counts, double p, int32_t n) {
   for (int32_t j = 1; j < n; ++j)
     for (int32_t i = 0; i < j; ++i) {
       const double* xi = positions + 3 * i;
@@ -144,37 +159,47 @@ void prop_isogrid_energy(double* U, double* gradient, double* hessian, const dou
       const double r2 = dot3(D, D);
       *U += std::pow(r2, 0.5 * p);
       if (!gradient) continue;
+      const int32_t oi = offsets ? offsets[i] : 2 * i, oj = offsets ? offsets[j] : 2 * j;
+      const int32_t ni_ = counts ? counts[i] : 2, nj_ = counts ? counts[j] : 2;
       const double f1 = p * std::pow(r2, 0.5 * p - 1.0);
       const double G[3] = {f1 * D[0], f1 * D[1], f1 * D[2]};
       const double* ti[2] = {frames + 9 * i, frames + 9 * i + 3};
       const double* tj[2] = {frames + 9 * j, frames + 9 * j + 3};
-      for (int32_t a = 0; a < 2; ++a) {
-        gradient[2 * i + a] += dot3(ti[a], G);
-        gradient[2 * j + a] -= dot3(tj[a], G);
-      }
+      for (int32_t a = 0; a < ni_; ++a) gradient[oi + a] += dot3(ti[a], G);
+      for (int32_t a = 0; a < nj_; ++a) gradient[oj + a] -= dot3(tj[a], G);
       if (!hessian) continue;
       const double f2 = p * (p - 2.0) * std::pow(r2, 0.5 * p - 2.0);
       double A[9];
       for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 3; ++c) A[3 * r + c] = (r == c ? f1 : 0.0) + f2 * D[r] * D[c];
       const double ni = dot3(frames + 9 * i + 6, G), nj = -dot3(frames + 9 * j + 6, G);
-      for (int32_t a = 0; a < 2; ++a)
-        for (int32_t b = 0; b <= a; ++b) {
-          hessian[tri(2 * i + a, 2 * i + b)] += sandwich(ti[a], A, ti[b]) + (a == b ? curvatures[2 * i + a] * ni : 0.0);
-          hessian[tri(2 * j + a, 2 * j + b)] += sandwich(tj[a], A, tj[b]) + (a == b ? curvatures[2 * j + a] * nj : 0.0);
-        }
-      for (int32_t a = 0; a < 2; ++a)
-        for (int32_t b = 0; b < 2; ++b) hessian[tri(2 * i + a, 2 * j + b)] -= sandwich(ti[a], A, tj[b]);
+      for (int32_t a = 0; a < ni_; ++a)
+        for (int32_t b = 0; b <= a; ++b)
+          hessian[tri(oi + a, oi + b)] += sandwich(ti[a], A, ti[b]) + (a == b ? curvatures[2 * i + a] * ni : 0.0);
+      for (int32_t a = 0; a < nj_; ++a)
+        for (int32_t b = 0; b <= a; ++b)
+          hessian[tri(oj + a, oj + b)] += sandwich(tj[a], A, tj[b]) + (a == b ? curvatures[2 * j + a] * nj : 0.0);
+      // Two images of one centre: the cross block falls on the centre's own
+      // block, where each diagonal term enters twice (the two off-diagonal
+      // terms meet in one packed element by themselves).
+      const bool same = oi == oj;
+      for (int32_t a = 0; a < ni_; ++a)
+        for (int32_t b = 0; b < nj_; ++b)
+          hessian[tri(oi + a, oj + b)] -= (same && a == b ? 2.0 : 1.0) * sandwich(ti[a], A, tj[b]);
     }
 }
 
 void prop_isogrid_move_points(double* positions, const double* frames, const double* curvatures,
-                              const double* displacements, int32_t count) {
+                              const double* displacements, const int32_t* classes, int32_t count) {
+  int64_t q = 0;
   for (int32_t k = 0; k < count; ++k) {
-    const double b = displacements[2 * k], c = displacements[2 * k + 1];
+    const int32_t free = classes ? std::max(classes[k] - 1, 0) : 2;
+    if (free == 0) continue;
+    const double b = displacements[q], c = free == 2 ? displacements[q + 1] : 0.0;
+    q += free;
     const double* f = frames + 9 * k;
     const double bend = curvatures[2 * k] * b * b + curvatures[2 * k + 1] * c * c;
-    for (int32_t q = 0; q < 3; ++q) positions[3 * k + q] += b * f[q] + c * f[3 + q] + bend * f[6 + q];
+    for (int32_t r = 0; r < 3; ++r) positions[3 * k + r] += b * f[r] + c * f[3 + r] + bend * f[6 + r];
   }
 }
 
@@ -221,11 +246,10 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
                            const char* centres, const double* d, double p, double e, double tolerance,
                            double extent_threshold, int32_t not_frep, int32_t n, int32_t m, int32_t newton,
                            int32_t mc_steps, int32_t mc_cycles) {
-  if (!not_frep || m >= 1) {
+  if (!not_frep) {
     if (run_state.master)
-      std::printf("\n task ISOGRID: %s is not available in this build\n",
-                  !not_frep ? "the isodensity grid of the pair-potential model (theory FREP)"
-                            : "the symmetry-adapted grid of symmetry-unique centres (m >= 1)");
+      std::printf("\n task ISOGRID: the isodensity grid of the pair-potential model (theory FREP) is not available"
+                  " in this build\n");
     run_fatal_stop();
   }
   tim_section("isodensity", '0');
@@ -242,13 +266,70 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
   if (run_state.master) rec_read(density, 0, D.data(), 8 * np);
   msg_transfer(D.data(), static_cast<int32_t>(np), 2, 0, 'b');
 
-  const int32_t M = 2 * n;
   State s{n, Vec(3 * static_cast<size_t>(n), 0.0), Vec(9 * static_cast<size_t>(n), 0.0),
           Vec(2 * static_cast<size_t>(n), 0.0)};
   if (run_state.master) rec_read(points, 0, s.x.data(), 24 * static_cast<int64_t>(n));
+
+  // With symmetry the m centres are the variables: their positions, frames
+  // and curvatures, classes and symmetry directions; per point the operation
+  // that makes it from its centre, the centre, and its free coordinates.
+  const bool sym = m >= 1;
+  State c{m, Vec(3 * static_cast<size_t>(std::max(m, 0)), 0.0), Vec(9 * static_cast<size_t>(std::max(m, 0)), 0.0),
+          Vec(2 * static_cast<size_t>(std::max(m, 0)), 0.0)};
+  Vec operations, directions(3 * static_cast<size_t>(std::max(m, 0)), 0.0);
+  std::vector<int32_t> classes(std::max(m, 0), 3), centre_of, offsets, counts;
+  double origin[3] = {0.0, 0.0, 0.0};
+  int32_t M = 2 * n;
+  if (sym) {
+    int32_t total = 0;
+    if (run_state.master) {
+      rec_read(centres, 0, c.x.data(), 24 * static_cast<int64_t>(m));
+      operations.assign(9 * static_cast<size_t>(n), 0.0);
+      centre_of.assign(n, 0);
+      offsets.assign(n, 0);
+      counts.assign(n, 0);
+      total = prop_isogrid_symmetry_orbits(operations.data(), directions.data(), centre_of.data(), classes.data(),
+                                           c.x.data(), origin, mol->xyz, mol->atomic_number, 1e-6, mol->natom, m,
+                                           n);
+      if (total < 0)
+        std::printf(" no point group of the atoms within 1e-6 bohr, or a centre whose images do not form a"
+                    " complete orbit\n");
+      if (total != n) std::printf("N=%d\n", total);
+      std::fflush(stdout);
+    }
+    msg_transfer(&total, 1, 1, 0, 'b');
+    if (total != n) run_fatal_stop();
+    msg_transfer(classes.data(), m, 1, 0, 'b');
+    msg_transfer(directions.data(), 3 * m, 2, 0, 'b');
+    M = 0;
+    for (int32_t j = 0; j < m; ++j) M += std::max(classes[j] - 1, 0);
+  }
+  // The variables: the points, or the centres with symmetry.
+  State& v = sym ? c : s;
+  // Projection of the variables; with symmetry the master then regenerates
+  // the points from the centres (a centre whose surface no longer respects
+  // its site symmetry stops the run).
   const auto project = [&] {
-    return prop_isogrid_project_points(s.x.data(), s.frames.data(), s.curvatures.data(), D.data(), basis, d,
-                                       tolerance, n, kStepLimit);
+    const int32_t failed = prop_isogrid_project_points(v.x.data(), v.frames.data(), v.curvatures.data(),
+                                                       sym ? directions.data() : nullptr,
+                                                       sym ? classes.data() : nullptr, D.data(), basis, d, tolerance,
+                                                       v.n, kStepLimit);
+    if (sym && failed == 0 && run_state.master &&
+        prop_isogrid_expand_centres(s.x.data(), s.frames.data(), s.curvatures.data(), offsets.data(), counts.data(),
+                                    c.x.data(), c.frames.data(), c.curvatures.data(), directions.data(),
+                                    operations.data(), classes.data(), centre_of.data(), origin, 1e-5, m, n) < 0) {
+      std::printf(" a symmetry centre has left the place its site symmetry allows on the surface\n");
+      run_fatal_stop();
+    }
+    return failed;
+  };
+  const auto energy = [&](double* U, double* g, double* H) {
+    prop_isogrid_energy(U, g, H, s.x.data(), s.frames.data(), s.curvatures.data(), sym ? offsets.data() : nullptr,
+                        sym ? counts.data() : nullptr, p, n);
+  };
+  const auto move = [&](const double* dx) {
+    prop_isogrid_move_points(v.x.data(), v.frames.data(), v.curvatures.data(), dx, sym ? classes.data() : nullptr,
+                             v.n);
   };
   Vec H, V, lambda, g, g2, s2, dx, saved, best;
   if (run_state.master) {
@@ -259,7 +340,7 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
     g2.resize(M);
     s2.resize(M);
     dx.resize(M);
-    saved = best = s.x;
+    saved = best = v.x;
   }
   bool projected = false;  // the frames belong to the current positions
   double U_best = 0.0;
@@ -275,24 +356,24 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
           double U = 0.0;
           bool accept = false;
           if (failed == 0) {
-            prop_isogrid_energy(&U, nullptr, nullptr, s.x.data(), s.frames.data(), s.curvatures.data(), p, n);
+            energy(&U, nullptr, nullptr);
             accept = k == 0 || U < U0 || std::exp((U0 - U) / e) > vec_random_uniform(0);
           }
           std::printf(" step=%4d U=%16.10lf %c\n", k, failed == 0 ? U : U0, accept ? '+' : '-');
           if (accept) {
             U0 = U;
-            saved = s.x;
+            saved = v.x;
           } else {
-            s.x = saved;
+            v.x = saved;
           }
           for (int32_t q = 0; q < M; ++q) dx[q] = 0.1 * (2.0 * vec_random_uniform(0) - 1.0);
-          prop_isogrid_move_points(s.x.data(), s.frames.data(), s.curvatures.data(), dx.data(), n);
+          move(dx.data());
         }
         projected = false;
       }
     }
     if (cycle == mc_cycles && cycle > 0) {
-      if (run_state.master) s.x = best;
+      if (run_state.master) v.x = best;
       projected = false;
     }
     // Newton phase: the iteration after the one whose step was within the
@@ -309,27 +390,29 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
         std::fill(g.begin(), g.end(), 0.0);
         std::fill(H.begin(), H.end(), 0.0);
         U = 0.0;
-        prop_isogrid_energy(&U, g.data(), H.data(), s.x.data(), s.frames.data(), s.curvatures.data(), p, n);
-        la_jacobi_eigen(H.data(), V.data(), lambda.data(), M, 0);
-        la_sort_eigenpairs(V.data(), lambda.data(), M, M, 5);
+        energy(&U, g.data(), H.data());
+        if (M > 0) {  // centres on axes only: nothing to optimise
+          la_jacobi_eigen(H.data(), V.data(), lambda.data(), M, 0);
+          la_sort_eigenpairs(V.data(), lambda.data(), M, M, 5);
+        }
         const double top = M > 0 ? std::fabs(lambda[M - 1]) : 0.0;
         const double hh = top > 0.0 ? lambda[0] / lambda[M - 1] : 0.0;
         for (double& l : lambda)
           if (std::fabs(l) < 1e-4 * top) l = 1e-4 * top;
         for (int32_t r = 0; r < M; ++r) {
-          double v = 0.0;
-          for (int32_t c = 0; c < M; ++c) v += V[static_cast<size_t>(r) * M + c] * g[c];
-          g2[r] = v;
+          double w = 0.0;
+          for (int32_t q = 0; q < M; ++q) w += V[static_cast<size_t>(r) * M + q] * g[q];
+          g2[r] = w;
         }
         std::fill(s2.begin(), s2.end(), 0.0);
         if (top > 0.0) la_trust_region_step(s2.data(), g2.data(), lambda.data(), nullptr, nullptr, 0.1, M);
         double gnorm = 0.0;
-        for (int32_t c = 0; c < M; ++c) {
-          double v = 0.0;
-          for (int32_t r = 0; r < M; ++r) v += V[static_cast<size_t>(r) * M + c] * s2[r];
-          dx[c] = v;
-          gnorm += g[c] * g[c];
-          step += v * v;
+        for (int32_t q = 0; q < M; ++q) {
+          double w = 0.0;
+          for (int32_t r = 0; r < M; ++r) w += V[static_cast<size_t>(r) * M + q] * s2[r];
+          dx[q] = w;
+          gnorm += g[q] * g[q];
+          step += w * w;
         }
         step = std::sqrt(step);
         std::printf(" It=%3d %c U=%16.10lf g=%14.10lf x=%12.10lf hh=%9.6lf\n", t, converged ? '*' : ' ', U,
@@ -340,23 +423,35 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
       if (converged) break;
       if (run_state.master) {
         converged = step <= tolerance ? 1 : 0;
-        prop_isogrid_move_points(s.x.data(), s.frames.data(), s.curvatures.data(), dx.data(), n);
+        move(dx.data());
       }
       projected = false;
     }
     if (run_state.master && (cycle == 0 || U <= U_best)) {
       U_best = U;
-      best = s.x;
+      best = v.x;
     }
     if (cycle == mc_cycles) break;
-    if (run_state.master) s.x = saved;
+    if (run_state.master) v.x = saved;
     projected = false;
   }
   // A Newton phase that ran out of iterations has moved the points after the
   // last projection: put them back on the surface with fresh frames before
   // they are written.
-  if (!projected && mc_cycles >= 0 && (newton > 0 || mc_steps > 0)) project();
-
+  if (!projected && mc_cycles >= 0 && (newton > 0 || mc_steps > 0)) {
+    project();
+    projected = true;
+  }
+  // Without any projection the points of a symmetric grid are still the
+  // images of the centres as given.
+  if (sym && !projected && run_state.master)
+    for (int32_t i = 0; i < n; ++i) {
+      double rel[3];
+      for (int32_t q = 0; q < 3; ++q) rel[q] = c.x[3 * centre_of[i] + q] - origin[q];
+      for (int32_t r = 0; r < 3; ++r)
+        s.x[3 * i + r] = origin[r] + operations[9 * i + 3 * r] * rel[0] + operations[9 * i + 3 * r + 1] * rel[1] +
+                         operations[9 * i + 3 * r + 2] * rel[2];
+    }
   if (run_state.master) {
     // Kinds of points, sorted by kind.
     std::vector<std::vector<double>> prints(n);
@@ -388,7 +483,7 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
     rec_write(points, 0, s.x.data(), 24 * static_cast<int64_t>(n));
     rec_write(points, 24 * static_cast<int64_t>(n), s.frames.data(), 72 * static_cast<int64_t>(n));
     rec_write(points, 96 * static_cast<int64_t>(n), s.curvatures.data(), 16 * static_cast<int64_t>(n));
-    (void)centres;
+    if (sym) rec_write(centres, 0, c.x.data(), 24 * static_cast<int64_t>(m));
     std::fflush(stdout);
   }
   mem_release(mol);
@@ -512,6 +607,153 @@ void prop_isodensity_grid_task() {
     rec_free("iso_c");
     rec_free("iso_r");
   }
+}
+
+// ------------------------------------------------------------------ symmetry-adapted grids
+//
+// The grid is the union of the orbits of a few centres under the point
+// group of the molecule; only the centres move, and the points are
+// regenerated from them.
+
+int32_t prop_isogrid_symmetry_orbits(double* operations, double* directions, int32_t* centre_of, int32_t* classes,
+                                     double* centres, double* origin, const double* atoms,
+                                     const int32_t* atomic_number, double tolerance, int32_t natom, int32_t m,
+                                     int32_t capacity) {
+  // The group is found about the centroid of the atoms, which every
+  // operation fixes; the operations act on positions relative to it.
+  std::vector<double> p(atoms, atoms + 3 * static_cast<size_t>(natom));
+  vec_centroid3(origin, p.data(), natom);
+  vec_centroid3(nullptr, p.data(), natom);
+  char letter = 0, suffix = 0;
+  int32_t order = 0;
+  double frames[6 * 9];
+  const int32_t found =
+      mol_sym_find_point_group(&letter, &order, &suffix, frames, p.data(), atomic_number, tolerance, natom, 20);
+  if (found < 0) return -1;
+  const char* name = mol_sym_symbol(letter, order, suffix);
+  char symbol[16];
+  std::snprintf(symbol, sizeof symbol, "%s", name);
+  if (order == -1) order = 2;  // linear molecules: the largest finite subgroup D2h or C2v
+  double generators[27];
+  int32_t frame_axes = 0, fixed_point = 0;
+  const int32_t ng = mol_sym_generators(generators, &frame_axes, &fixed_point, letter, order, suffix);
+  if (ng < 0) return -1;
+  double standard[9 * kMaxOperations], ops[9 * kMaxOperations];
+  const int32_t count = mol_sym_close_group(standard, generators, ng);
+  if (count < 0) return -1;
+  // The standard frame F takes molecule coordinates x to F x; an operation
+  // R of the standard frame is F^T R F in the molecule's coordinates.
+  const double* F = frames;
+  for (int32_t o = 0; o < count; ++o) {
+    const double* R = standard + 9 * o;
+    double* out = ops + 9 * o;
+    for (int32_t i = 0; i < 3; ++i)
+      for (int32_t j = 0; j < 3; ++j) {
+        double s = 0.0;
+        for (int32_t a = 0; a < 3; ++a)
+          for (int32_t b = 0; b < 3; ++b) s += F[3 * a + i] * R[3 * a + b] * F[3 * b + j];
+        out[3 * i + j] = std::fabs(s) < 1e-15 ? 0.0 : s;
+      }
+  }
+  std::printf(" %s %d\n", symbol, count);
+  double dirs[3 * kMaxOperations];
+  int32_t kinds[kMaxOperations], class_of[kMaxOperations];
+  int32_t class_kind[kMaxOperations + 2], class_size[kMaxOperations + 2], class_images[kMaxOperations + 2];
+  const int32_t elements =
+      mol_sym_classify_operations(dirs, ops, kinds, class_of, class_kind, class_size, class_images, count);
+  if (elements < 0) return -1;
+
+  int32_t total = 0;
+  for (int32_t j = 0; j < m; ++j) {
+    double q[3];
+    for (int32_t c = 0; c < 3; ++c) q[c] = centres[3 * j + c] - origin[c];
+    const int32_t e = mol_sym_snap_vector(q, dirs, kinds, elements, fixed_point, tolerance);
+    double* u = directions + 3 * j;
+    u[0] = u[1] = u[2] = 0.0;
+    int32_t orbit = count;
+    if (e == -2) {
+      classes[j] = 0;
+      orbit = 1;
+    } else if (e >= 0) {
+      classes[j] = kinds[e] > 0 ? 1 : 2;
+      const double norm = std::sqrt(dot3(dirs + 3 * e, dirs + 3 * e));
+      for (int32_t c = 0; c < 3; ++c) u[c] = dirs[3 * e + c] / norm;
+      orbit = class_images[class_of[e]];
+    } else {
+      classes[j] = 3;
+    }
+    for (int32_t c = 0; c < 3; ++c) centres[3 * j + c] = origin[c] + q[c];
+    // The distinct images, in the order of the operations.
+    const int32_t first = total;
+    double images[3 * kMaxOperations];
+    for (int32_t o = 0; o < count; ++o) {
+      double* image = images + 3 * (total - first);
+      apply3(image, ops + 9 * o, q);
+      bool known = false;
+      for (int32_t k = 0; k < total - first && !known; ++k) {
+        const double d[3] = {image[0] - images[3 * k], image[1] - images[3 * k + 1], image[2] - images[3 * k + 2]};
+        known = dot3(d, d) <= tolerance * tolerance;
+      }
+      if (known) continue;
+      if (total < capacity) {
+        std::memcpy(operations + 9 * total, ops + 9 * o, 72);
+        centre_of[total] = j;
+      }
+      ++total;
+    }
+    if (total - first != orbit) return -1;
+  }
+  return total;
+}
+
+int32_t prop_isogrid_expand_centres(double* positions, double* frames, double* curvatures, int32_t* offsets,
+                                    int32_t* counts, const double* centres, double* centre_frames,
+                                    double* centre_curvatures, const double* directions, const double* operations,
+                                    const int32_t* classes, const int32_t* centre_of, const double* origin,
+                                    double tolerance, int32_t m, int32_t n) {
+  for (int32_t j = 0; j < m; ++j) {
+    double* f = centre_frames + 9 * j;
+    const double* u = directions + 3 * j;
+    const double* nn = f + 6;
+    if (classes[j] == 0) return -1;
+    if (classes[j] == 1 && std::fabs(std::fabs(dot3(nn, u)) - 1.0) > tolerance * tolerance) return -1;
+    if (classes[j] != 2) continue;
+    if (std::fabs(dot3(nn, u)) > tolerance) return -1;
+    // The in-plane tangent w and the plane normal u become the principal
+    // directions; Euler's formula gives their normal curvatures.
+    double w[3];
+    cross3(w, nn, u);
+    const double* t1 = f;
+    const double* t2 = f + 3;
+    double* kappa = centre_curvatures + 2 * j;
+    const double a1 = dot3(t1, w), a2 = dot3(t2, w), b1 = dot3(t1, u), b2 = dot3(t2, u);
+    const double kw = a1 * a1 * kappa[0] + a2 * a2 * kappa[1];
+    const double ku = b1 * b1 * kappa[0] + b2 * b2 * kappa[1];
+    std::memcpy(f, w, sizeof w);
+    std::memcpy(f + 3, u, 24);
+    kappa[0] = kw;
+    kappa[1] = ku;
+  }
+  int32_t M = 0;
+  std::vector<int32_t> own(static_cast<size_t>(m));
+  for (int32_t j = 0; j < m; ++j) {
+    own[j] = M;
+    M += classes[j] - 1;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t j = centre_of[i];
+    const double* R = operations + 9 * i;
+    double rel[3];
+    for (int32_t c = 0; c < 3; ++c) rel[c] = centres[3 * j + c] - origin[c];
+    apply3(positions + 3 * i, R, rel);
+    for (int32_t c = 0; c < 3; ++c) positions[3 * i + c] += origin[c];
+    for (int32_t v = 0; v < 3; ++v) apply3(frames + 9 * i + 3 * v, R, centre_frames + 9 * j + 3 * v);
+    curvatures[2 * i] = centre_curvatures[2 * j];
+    curvatures[2 * i + 1] = centre_curvatures[2 * j + 1];
+    counts[i] = classes[j] - 1;
+    offsets[i] = own[j];
+  }
+  return M;
 }
 
 }  // namespace kelvane

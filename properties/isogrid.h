@@ -22,9 +22,9 @@ struct Molecule;
 void prop_isodensity_grid_task();
 
 // All nodes. Reads the points (and centres) records, optimises and writes
-// them back (14n doubles, 3m doubles). m >= 1 (symmetry-unique centres)
-// needs the point-group operations, which this build lacks: the run stops
-// with a message.
+// them back (14n doubles, 3m doubles). With m >= 1 the m centres are the
+// free variables and the n points are their images under the point group
+// of the molecule.
 void prop_isogrid_optimize(const char* molecule, const char* basis, const char* density, const char* points,
                            const char* centres, const double* d, double p, double e, double tolerance,
                            double extent_threshold, int32_t not_frep, int32_t n, int32_t m, int32_t newton,
@@ -32,7 +32,11 @@ void prop_isogrid_optimize(const char* molecule, const char* basis, const char* 
 
 // All nodes: every point onto the surface rho = d[0] (probe exponent d[1])
 // with a fresh frame and curvatures; returns the number of failed points.
-int32_t prop_isogrid_project_points(double* positions, double* frames, double* curvatures, const double* D,
+// With classes (symmetry centres) a point on an axis searches along the axis
+// and one on a mirror plane within the plane (directions: the axis or the
+// plane normal, 3 per point); directions and classes may be null.
+int32_t prop_isogrid_project_points(double* positions, double* frames, double* curvatures,
+                                    const double* directions, const int32_t* classes, const double* D,
                                     const Basis* basis, const double* d, double tolerance, int32_t count,
                                     int32_t step_limit);
 
@@ -41,15 +45,45 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
 void prop_surface_frame_at_point(double* frame, double* curvatures, const double* x, const Basis* basis,
                                  const double* D, double a);
 
-// U += sum over pairs r^p; with gradient (2n) and packed Hessian (2n) the
-// derivatives in the tangent coordinates (added; the caller clears them).
+// U += sum over pairs r^p; with gradient and packed Hessian the derivatives
+// in the tangent coordinates (added; the caller clears them). Without
+// offsets and counts (both null) point k owns coordinates 2k and 2k+1; with
+// them point k's first counts[k] tangents map to offsets[k] onwards, so the
+// points of one orbit add up in their centre's coordinates.
 void prop_isogrid_energy(double* U, double* gradient, double* hessian, const double* positions,
-                         const double* frames, const double* curvatures, double p, int32_t n);
+                         const double* frames, const double* curvatures, const int32_t* offsets,
+                         const int32_t* counts, double p, int32_t n);
 
 // x += b t1 + c t2 + (kappa1 b^2 + kappa2 c^2) nn per point, (b, c) the
-// displacements in order.
+// displacements in order. With classes (symmetry centres): class 3 takes two
+// displacements, class 2 one (along t1), classes 0 and 1 none.
 void prop_isogrid_move_points(double* positions, const double* frames, const double* curvatures,
-                              const double* displacements, int32_t count);
+                              const double* displacements, const int32_t* classes, int32_t count);
+
+// Symmetry orbits of m centres (master, once): finds the point group of the
+// atoms about their centroid (`origin`, out), prints its name and order,
+// snaps each centre onto the first axis or mirror plane it lies on (within
+// tolerance; class 1 axis, 2 plane, 3 general, 0 the fixed point; direction
+// the axis or plane normal) and lists every distinct image: per point the
+// operation (9 doubles) and its centre. At most `capacity` points are
+// stored. Returns the number of points, or -1 when no group is found or an
+// orbit has the wrong size.
+int32_t prop_isogrid_symmetry_orbits(double* operations, double* directions, int32_t* centre_of, int32_t* classes,
+                                     double* centres, double* origin, const double* atoms,
+                                     const int32_t* atomic_number, double tolerance, int32_t natom, int32_t m,
+                                     int32_t capacity);
+
+// The n points (positions, frames, curvatures, free-coordinate offsets and
+// counts) from the projected centres. A centre on a mirror plane takes the
+// in-plane tangent and the plane normal as its frame (curvatures by Euler's
+// formula). Returns the number of free coordinates, or -1 when a centre's
+// surface normal leaves its plane, is not along its axis, or the centre is
+// the fixed point.
+int32_t prop_isogrid_expand_centres(double* positions, double* frames, double* curvatures, int32_t* offsets,
+                                    int32_t* counts, const double* centres, double* centre_frames,
+                                    double* centre_curvatures, const double* directions, const double* operations,
+                                    const int32_t* classes, const int32_t* centre_of, const double* origin,
+                                    double tolerance, int32_t m, int32_t n);
 
 // The table of sorted neighbour distances (one line per point, ordered by
 // the nearest-neighbour distance) and "ig>rmin= rmax= ratio=" (ratio 0 when
