@@ -11,6 +11,7 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/casscf.h"
+#include "correlation/casscf/mcscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
@@ -120,7 +121,19 @@ void run_hartree_fock_direct(MethodRun& r) {
 
 constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
-constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
+// The MCSCF stage: the state-averaged optimisation over the "mcscf"
+// active space; it leaves "D", "Da", "Db", "W" and the two-particle density
+// in place of the stored integrals for the common gradient.
+void run_mcscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t core = r.nc + r.nd;
+  corr_mcscf("S", "H", r.integrals, "Ca", "ea", "Da", "Db", "D", "W", "Rnnno", "Rnnoo", "Rnono", "Rnooo", "Roooo",
+             "Poooo", &r.energy_constant, r.energies, r.weights, core, r.s.nactive, d.na - core, d.nb - core,
+             d.nbasis, r.mcscf_nci, r.s.state[2], r.convergence[0], r.iterations, 1);
+}
+
+constexpr MethodHandler kMcscf = {run_mcscf, nullptr};
+constexpr MethodHandler kMcscfDirect = {nullptr, "MCSCF with integral-direct integrals"};
 // The CAS-SCF stage: core (frozen and inactive) orbitals doubly occupied,
 // the active electrons in all determinants of the active orbitals. For the
 // theory "CASSCF" the list is rewritten with the two-particle density.
@@ -190,7 +203,7 @@ constexpr MethodHandler kHf2Unsupported = {
 const MethodHandler& scf_stage_handler(const MethodRun& r) {
   const bool direct = r.s.direct != 0;
   switch (r.scf_class) {
-    case kScfStageMcscf: return kMcscf;
+    case kScfStageMcscf: return direct ? kMcscfDirect : kMcscf;
     case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
     case kScfStageTcscf: return direct ? kTcscfDirect : kTcscf;
     case kScfStageHf2:
@@ -560,7 +573,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     return four ? kRelativisticDirectGradient : kDirectGradient;
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
-  if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
+  if (job_name_is_one_of(r.theory, {"MP2", "CASSCF", "MCSCF"})) return kCommonGradient;
   if (std::strcmp(r.theory, "HF2") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
@@ -858,7 +871,7 @@ void job_check_method_available(const MethodRun& r) {
     // CAS-SCF replace by their pair densities.
     if (r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "the local correlation potential with integral-direct integrals");
-    if (r.scf_class == kScfStageHf2 || std::strcmp(r.theory, "CASSCF") == 0)
+    if (r.scf_class == kScfStageHf2 || job_name_is_one_of(r.theory, {"CASSCF", "MCSCF"}))
       job_stop_unavailable("theory", r.theory, "the local correlation potential after a method that replaces the"
                            " stored integrals by its pair density");
     check_handler(kLocalPotential, r);
@@ -923,6 +936,11 @@ void job_allocate_method_records(MethodRun& r) {
     msg_transfer(v, 1, 1, 0, 'b');
   msg_transfer(r.convergence, 2, 2, 0, 'b');
   msg_transfer(&r.iterations, 1, 1, 0, 'b');
+  // A single pass would leave densities of orbitals and CI vectors from
+  // different passes; none would leave them unwritten.
+  if (r.scf_class == kScfStageMcscf && r.iterations < 2)
+    run_fatal_stop_printf("\n theory MCSCF: \"iterations\" %d in $mcscf is too few: the optimisation needs at"
+                          " least 2 passes\n", r.iterations);
   r.s.nactive = nactive;
   r.s.scf.restricted = 1;
 

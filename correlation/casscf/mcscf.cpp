@@ -27,7 +27,8 @@ namespace kelvane {
 namespace {
 
 // The step without the diagonal of its active-active block, as the
-// rotation reads it.
+// rotation reads it ("mc.X" itself stays: the quasi-Newton update reads
+// the last step from it).
 void rotation_without_diagonal(const char* step, const char* out, int64_t Nc, int64_t No, int64_t F) {
   std::vector<double> x(std::max<int64_t>(F, 1)), y;
   if (F > 0) rec_read(step, 0, x.data(), 8 * F);
@@ -80,7 +81,7 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
                    {"mc.Gno", N * N},
                    {"mc.G", 3 * F},
                    {"mc.X", F},
-                   {"mc.Z", 2 * F * iterations}};
+                   {"mc.Z", 2 * F * iterations}, {"mc.Xr", F}};
     for (const auto& r : records) rec_allocate(r.name, 8 * r.size);
   }
   for (const char* s : {"Integral Transformation", "Configuration Interaction", "MCSCF Calculation"})
@@ -135,11 +136,11 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     int32_t pairs = history;
     if (master) {
       scf_quasi_newton_step("mc.X", "mc.G", "mc.Z", &limit, &pairs, static_cast<int32_t>(F), k > 0);
-      rotation_without_diagonal("mc.X", "mc.X", Nc, No, F);
+      rotation_without_diagonal("mc.X", "mc.Xr", Nc, No, F);
     }
     history = pairs;
     ++k;
-    casscf_rotate_orbitals("mc.X", orbitals, n, Nc, No, 1);
+    casscf_rotate_orbitals("mc.Xr", orbitals, n, Nc, No, 1);
   }
   tim_section("Integral Transformation", '-');
   corr_mcscf_final_densities("mc.Do", alpha_density, beta_density, total_density, energy_weighted, "ci.Daw", "ci.Dbw",
@@ -158,7 +159,7 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     tim_section(s, 'r');
   for (const char* name : {density_oooo, oooo, nooo, nnoo, nono, nnno}) rec_free(name);
   if (master)
-    for (const char* name : {"mc.Z", "mc.X", "mc.G", "mc.Gno", "mc.Do", "mc.Dc", "mc.Fo", "mc.Fc", "ci.Dbw", "ci.Daw",
+    for (const char* name : {"mc.Xr", "mc.Z", "mc.X", "mc.G", "mc.Gno", "mc.Do", "mc.Dc", "mc.Fo", "mc.Fc", "ci.Dbw", "ci.Daw",
                              "ci.R", "ci.H", "ci.Pw", "ci.Dw", "ci.E", "ci.T"})
       rec_free(name);
 }
