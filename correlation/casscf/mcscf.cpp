@@ -125,8 +125,14 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     }
     if (final_pass) break;
     if (threshold > g || k == iterations - 2) {
-      if (!(threshold > g) && master)
-        std::printf(" Warning: MCSCF not converged in %d iterations (largest orbital gradient %.3e)\n", iterations, g);
+      // An unconverged MCSCF energy is not a result: say so and stop rather
+      // than hand it to a geometry step or a report.
+      if (!(threshold > g)) {
+        if (master)
+          std::printf("\n MCSCF not converged in %d iterations (largest orbital gradient %.3e): no energy is reported\n",
+                      iterations, g);
+        run_fatal_stop();
+      }
       corr_mcscf_natural_orbitals(orbitals, "ci.Dw", n, Nc, No, Na, Nb, nci);
       final_pass = true;
       ++k;
