@@ -411,6 +411,33 @@ void run_open_amplitudes(MethodRun& r) {
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
+// The excitation level of a name "CI(n)": the decimal digits after the
+// prefix, -1 without digits; levels past the electron count read as that
+// count (full CI).
+int32_t ci_level_of(const char* t) {
+  const char* p = t + 3;
+  if (*p < '0' || *p > '9') return -1;
+  int64_t n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) n = n < 100000 ? n * 10 + (*p - '0') : n;
+  return static_cast<int32_t>(n);
+}
+
+// The truncated determinant CI; the correlated density follows.
+void run_ci_level(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t noa = d.na - r.nc, nob = d.nb - r.nc;
+  int32_t n = ci_level_of(r.theory);
+  if (n > noa + nob) {
+    if (run_state.master)
+      std::printf("\n theory %s: level %d is above the %d correlated electrons: full CI (level %d)\n", r.theory, n,
+                  noa + nob, noa + nob);
+    n = noa + nob;
+  }
+  double unused = 0.0;
+  cc_run_ci_n(r.integrals, "H", "D", "W", "Ca", "ea", &r.energy_constant, r.energies != nullptr ? r.energies : &unused,
+              n, r.nc, noa, nob, d.nbasis, r.s.state[2], r.s.state[0], r.level, r.s.ci_niter, r.convergence);
+}
+
 // The chain in the order of its tests; at most one row holds for a name.
 constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
@@ -461,7 +488,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "the CISPT2 method"}},
-    {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {nullptr, kAmplitude}, true},
+    {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {run_ci_level, nullptr}, true},
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "the generated spin-orbital engine"}},
     {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
@@ -578,6 +605,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
+  if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -800,6 +828,9 @@ void check_state_range(const MethodRun& r) {
   } else if (std::strcmp(t, "CCSDSD") == 0) {
     bad = state < 1 || state >= nstates;
     need = "a state from 1 to the number of states minus 1";
+  } else if (job_name_starts_with(t, "CI(")) {
+    bad = nstates < 1 || state < 0 || state >= nstates;
+    need = "at least one state and a state below their number (state 0 is the lowest)";
   } else if (job_name_is_one_of(t, {"CIS2", "CIS2X"})) {
     // Every state starts from a CIS root (at most one per single
     // substitution), and the subspace grows by one direction per
@@ -829,6 +860,28 @@ void job_check_method_available(const MethodRun& r) {
     run_fatal_stop();
   }
   check_state_range(r);
+  if (job_name_starts_with(r.theory, "CI(") && ci_level_of(r.theory) < 1) {
+    if (run_state.master)
+      std::printf("\n theory %s: the excitation level after \"CI(\" must be a whole number of 1 or more\n",
+                  r.theory);
+    run_fatal_stop();
+  }
+  // The exchange-correlation series computes its energy at the full fourth
+  // order only; the lower orders would stop after the transformation.
+  if (std::strcmp(r.theory, "PT4SDQ") == 0)
+    job_stop_unavailable("theory", r.theory, "the series below PT4SDTQ (only \"PT4SDTQ\" computes an energy)");
+  // The CI gradient leaves out the orbital response: it holds where the
+  // energy is invariant to orbital rotations, full CI without frozen core.
+  if (job_name_starts_with(r.theory, "CI(") && r.level == 1 &&
+      (r.nc != 0 || ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb))
+    job_stop_unavailable("theory", r.theory, "the orbital response of the truncated or frozen-core CI gradient"
+                         " (the gradient is built for full CI with \"core\" 0)");
+  // These methods read the stored four-index integrals (and CI(n) rewrites
+  // them with its density), which an integral-direct SCF does not keep.
+  if (r.s.direct != 0 && (job_name_starts_with(r.theory, "CI(") ||
+                          job_name_is_one_of(r.theory, {"CC0D", "CC02", "PT3", "PT4DQ", "PT4SDQ", "PT4SDTQ",
+                                                        "CCD&MP2", "LMP2_N5", "LCCD", "LCCD+MP2"})))
+    job_stop_unavailable("theory", r.theory, "this method after an integral-direct SCF (\"direct\" 1)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)

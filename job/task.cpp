@@ -10,6 +10,7 @@
 #include "geometry/rigid/rigid.h"
 #include "geometry/paths/paths.h"
 #include "geometry/vibrations.h"
+#include "integrals/drivers/spinor_gradient_check.h"
 #include "job/job_molecule.h"
 #include "job/engine.h"
 #include "job/finite_difference.h"
@@ -35,11 +36,6 @@
 namespace kelvane {
 
 namespace {
-
-// What a user lacks for the tasks whose handlers belong to parts of the
-// program that this build does not contain yet.
-constexpr const char* kGradientCheck =
-    "the numerical gradient check of the integral drivers";
 
 // The finite-field dipole tasks: derivative level and mixed field pairs.
 void task_dipole() { prop_numeric_polarizability(1, 1, job_evaluate_energy); }
@@ -231,7 +227,7 @@ void job_stop_unavailable(const char* kind, const char* name, const char* what) 
 }
 
 void job_run_test_task(const char* name) {
-  if (std::strcmp(name, "TEST_V44BBA") == 0) job_stop_unavailable("task", name, kGradientCheck);
+  if (std::strcmp(name, "TEST_V44BBA") == 0) intd_test_spinor_gradients();
   // A test ends the process here, without the end-of-run statistics; the
   // record store is cleaned up at exit.
   msg_release_buffers();

@@ -185,8 +185,19 @@ void atom_radial_nuclear(double* const* out, const AtomBasis* a, double zeff, do
 
 constexpr int32_t kRadialMaxL = 10;  // l = 0 .. 9
 
-void atom_radial_scalar_relativistic(double* const* H, double* const* S, const AtomBasis* a, double zeff,
-                                     double zeta, double c) {
+namespace {
+
+// Kinetically balanced blocks with the small-component attraction of one
+// spin coupling: kind 0 the spin-free average (scalar-relativistic), 1 the
+// spinors of j = l - 1/2, 2 those of j = l + 1/2. With f = r^l exp(-alpha
+// r^2) the small component (1/2) sigma.p f Omega_kappa has the radial part
+// (1/2) (f' + (1 + kappa) f / r): ((2l + 1) r^(l-1) - 2 alpha r^(l+1))
+// exp(-alpha r^2) for kappa = l, -2 alpha r^(l+1) exp(-alpha r^2) for
+// kappa = -(l + 1); the spin-free average of the products is ((2l^2 + l)
+// r^(2l-2) - 2 l s r^(2l) + 4 alpha_p alpha_q r^(2l+2)) exp(-s r^2). The
+// overlap and kinetic terms do not depend on the coupling.
+void kinetically_balanced(double* const* H, double* const* S, const AtomBasis* a, double zeff, double zeta, double c,
+                          int kind) {
   int64_t offsets[kRadialMaxL + 2];
   const int64_t total = atom_radial_block_layout(a, offsets);
   const int64_t ps = static_cast<int64_t>(a->nprim) * a->nshell;
@@ -210,21 +221,60 @@ void atom_radial_scalar_relativistic(double* const* H, double* const* S, const A
   for (int64_t k = 0; k < total; ++k) H[0][k] -= c * X[0][k];
   atom_radial_nuclear(X, a, zeff, zeta);
   for (int64_t k = 0; k < total; ++k) H[0][k] += X[0][k];
-  // (1/4) <grad phi|V|grad phi>: the angular average of grad f_p . grad f_q
-  // for f = r^l exp(-alpha r^2) is ((2l^2 + l) r^(2l-2) - 2 l s r^(2l)
-  // + 4 alpha_p alpha_q r^(2l+2)) exp(-s r^2), s = alpha_p + alpha_q
+  // (1/4) <small|V|small> from the radial products above
   const double norm = zeta == 0.0 ? 0.0 : std::pow(zeta / M_PI, 1.5);
   const auto nucleus = [zeff, zeta, norm](int32_t k, double s) {
     if (k < 0) return 0.0;
     return zeta == 0.0 ? -zeff * atom_radial_gaussian(2 * k + 1, s) : -zeff * norm * atom_radial_coulomb(k, 0, s, zeta);
   };
-  accumulate_pairs(Y, &small, [a, nucleus](int32_t l, int32_t p, int32_t q) {
+  accumulate_pairs(Y, &small, [a, nucleus, kind](int32_t l, int32_t p, int32_t q) {
     const double ap = a->exponents[p], aq = a->exponents[q], s = ap + aq;
     double g = 4.0 * ap * aq * nucleus(l + 1, s);
-    if (l > 0) g += (2.0 * l * l + l) * nucleus(l - 1, s) - 2.0 * l * s * nucleus(l, s);
+    const double A = kind == 1 ? 2.0 * l + 1 : 0.0;
+    if (kind == 0 && l > 0) g += (2.0 * l * l + l) * nucleus(l - 1, s) - 2.0 * l * s * nucleus(l, s);
+    if (kind == 1 && l > 0) g += A * A * nucleus(l - 1, s) - 2.0 * A * s * nucleus(l, s);
     return 0.25 * g;
   });
   for (int64_t k = 0; k < total; ++k) H[0][k] += Y[0][k];
+  mem_release(data);
+}
+
+}  // namespace
+
+void atom_radial_scalar_relativistic(double* const* H, double* const* S, const AtomBasis* a, double zeff,
+                                     double zeta, double c) {
+  kinetically_balanced(H, S, a, zeff, zeta, c, 0);
+}
+
+int32_t atom_radial_spinor_block_shells(const AtomBasis* basis, int32_t b) {
+  return atom_shells_of_l(basis, (b + 1) / 2);
+}
+
+void atom_radial_four_component(double* const* H, double* const* S, const AtomBasis* a, double zeff, double zeta,
+                                double c) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(2 * total);
+  double *h[kRadialMaxL] = {}, *o[kRadialMaxL] = {};
+  atom_radial_block_table(h, data, a);
+  atom_radial_block_table(o, data + total, a);
+  for (int kind = 1; kind <= 2; ++kind) {
+    // j = l - 1/2: sets 1 and 2; j = l + 1/2: sets 3 and 4
+    AtomBasis view = *a;
+    if (kind == 2) {
+      view.coef1 = view.coef1_alias = a->coef3;
+      view.coef2 = view.coef2_alias = a->coef4;
+    }
+    kinetically_balanced(h, o, &view, zeff, zeta, c, kind);
+    for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
+      const int32_t b = kind == 1 ? 2 * l - 1 : 2 * l;
+      const int64_t n = offsets[l + 1] - offsets[l];
+      for (int64_t k = 0; k < n; ++k) {
+        H[b][k] = h[l][k];
+        S[b][k] = o[l][k];
+      }
+    }
+  }
   mem_release(data);
 }
 

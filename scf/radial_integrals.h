@@ -44,6 +44,17 @@ void atom_radial_nuclear(double* const* out, const AtomBasis* basis, double zeff
 // atom_radial_nuclear.
 void atom_radial_scalar_relativistic(double* const* H, double* const* S, const AtomBasis* basis, double zeff,
                                      double zeta, double c);
+// Four-component (Dirac-Coulomb, kinetically balanced) blocks: one packed
+// triangle per spinor block b = 0 .. 2 lmax over the shells of l = (b + 1) / 2
+// (b = 2l - 1: the spinors of j = l - 1/2, contractions of sets 1 and 2;
+// b = 2l: j = l + 1/2, sets 3 and 4). Each spinor of the block has these
+// radial matrices: S and H as in atom_radial_scalar_relativistic with the
+// small-component attraction of the spin coupling of the block (its
+// spin-orbit part included).
+void atom_radial_four_component(double* const* H, double* const* S, const AtomBasis* basis, double zeff,
+                                double zeta, double c);
+// Shells of spinor block b (those of l = (b + 1) / 2).
+int32_t atom_radial_spinor_block_shells(const AtomBasis* basis, int32_t b);
 // Repulsion of electron clouds w_k (beta_k/pi)^(3/2) exp(-beta_k r^2):
 // exponents beta_k, normalised coefficients w_k (beta_k/pi)^(3/2).
 void atom_radial_model_potential(double* const* out, const AtomBasis* basis, const double* exponents,

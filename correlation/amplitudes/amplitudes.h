@@ -208,4 +208,13 @@ int32_t cc_pass_state(double norm, double energy, double threshold);
 // 2 ("<name>: ... the <equations> equations diverge"); returns the verdict.
 int32_t cc_share_pass_verdict(int32_t state, const char* name, const char* equations, int32_t k);
 
+// The determinant CI truncated at excitation level K over orbitals Nc to
+// N - 1 of C (restricted orbitals; Noa, Nob active electrons): the NE lowest
+// total energies into E[0..NE-1] (master), and for state IE the AO one- and
+// energy-weighted densities in D and W and the two-particle density written
+// over the stored integral list. thresholds[1] is the Davidson threshold.
+void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, const char* C, const char* unused,
+                 const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
+                 int32_t NE, int32_t IE, int32_t unused1, int32_t unused2, const double* thresholds);
+
 }  // namespace kelvane

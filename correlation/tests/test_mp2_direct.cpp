@@ -148,6 +148,12 @@ TEST(Mp2Direct, EnergyEqualsTheStoredIntegralMp2) {
     EXPECT_EQ(rec_exists("Ronon"), 0);
     EXPECT_EQ(rec_exists("Rnono"), 0);
   }
+  // No correlated occupied orbital: no block and no energy.
+  double energy = -1.0;
+  const std::string out = printed([&] { corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", &energy, 5, 0,
+                                                        1e-12, 0); });
+  EXPECT_EQ(energy, -1.0);
+  EXPECT_NE(out.find("           0 blocks,            0 integrals total\n"), std::string::npos) << out;
 }
 
 // The pair print lists the function of the smaller occupied index first.

@@ -26,17 +26,17 @@ constexpr const char* kLabel = "One-Electron Integrals";
 inline const double* centre(const Basis* basis, int32_t a) { return basis->xyz + 3 * a; }
 inline int64_t packed(const Basis* basis) { return static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2; }
 
-// The large block w and the small block w + b of a pair: mode 1 places their
-// sum as component 0, mode 2 each as its own component.
+// The component blocks w + k b of a pair (large, small scalar, then for
+// mode 5 the three spin parts): mode 1 places the sum of the first two as
+// component 0, modes 2 and 5 each block as its own component.
 template <class Place>
 void place_components(double* w, int64_t b, int32_t mode, Place&& place) {
   if (mode == 1) {
     vec_axpy(w, w + b, 1.0, b);
     place(0, w);
-  } else {
-    place(0, w);
-    place(1, w + b);
+    return;
   }
+  for (int32_t k = 0; k < mode; ++k) place(k, w + k * b);
 }
 
 // Loads into the second area of every record the Hermite potentials of the
@@ -76,27 +76,47 @@ void load_moment_operators(PrimitivePair* list, int32_t count) {
   }
 }
 
-}  // namespace
-
-void intd_moments_dirac(double* M, const Basis* basis, double threshold) {
-  const int64_t np = packed(basis);
+// The moment operators 1 .. operators (x, y, z, xx, yy, zz, xy, xz, yz)
+// about the origin for every atom pair j <= i: place(k, i, j, large, b) for
+// k = 1 .. operators with the large block and, b doubles later, a quarter of
+// the small-component one (zero blocks for pairs without primitive pairs).
+template <class Place>
+void moment_pair_blocks(const Basis* basis, int operators, double threshold, Place&& place) {
   intd_master_pair_frame(kLabel, basis, 20, IntdPairs::kLowerWithDiagonal, [&](int32_t i, int32_t j, double* w) {
     const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
     IntdPairList p(basis, i, j, 2, 10, threshold);
     if (!p.count) {
-      vec_fill(w, 0.0, b);
-      for (int k = 0; k < 9; ++k) intd_place_pair_block(M + k * np, w, basis, i, j, 0);
-      return;
+      vec_fill(w, 0.0, 20 * b);
+    } else {
+      load_moment_operators(p.list, p.count);
+      eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                      basis->blocks[i], w, p.count, 2, 10, 1);
     }
-    load_moment_operators(p.list, p.count);
-    eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                    basis->blocks[i], w, p.count, 2, 10, 1);
     // set k: large block at 2 k b, small at (2 k + 1) b
-    for (int k = 1; k < 10; ++k) {
+    for (int k = 1; k <= operators; ++k) {
       double* large = w + 2 * k * b;
-      vec_axpy(large, large + b, 0.25, b);
-      intd_place_pair_block(M + (k - 1) * np, large, basis, i, j, 0);
+      vec_scale(large + b, 0.25, b);
+      place(k, i, j, large, b);
     }
+  });
+}
+
+}  // namespace
+
+void intd_moments_dirac(double* M, const Basis* basis, double threshold) {
+  const int64_t np = packed(basis);
+  moment_pair_blocks(basis, 9, threshold, [&](int k, int32_t i, int32_t j, double* large, int64_t b) {
+    vec_axpy(large, large + b, 1.0, b);
+    intd_place_pair_block(M + (k - 1) * np, large, basis, i, j, 0);
+  });
+}
+
+void intd_dipole_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic dipole");
+  const int64_t np = packed(basis);
+  moment_pair_blocks(basis, 3, threshold, [&](int k, int32_t i, int32_t j, double* large, int64_t b) {
+    place_components(large, b, mode,
+                     [&](int32_t q, double* x) { intd_place_pair_block(M + (3 * q + k - 1) * np, x, basis, i, j, 0); });
   });
 }
 
@@ -107,9 +127,11 @@ AtomBasis intd_small_component_view(const AtomBasis* a) {
   return v;
 }
 
-void intd_check_dirac_mode(int32_t mode, const char* what) {
-  if (mode == 1 || mode == 2) return;
-  if (run_state.master) std::printf("\n %s: unknown relativistic component mode %d (1 or 2)\n", what, mode);
+void intd_check_dirac_mode(int32_t mode, const char* what, bool spin_parts) {
+  if (mode == 1 || mode == 2 || (spin_parts && mode == 5)) return;
+  if (run_state.master)
+    std::printf("\n %s: unknown relativistic component mode %d (%s)\n", what, mode,
+                spin_parts ? "1, 2 or 5" : "1 or 2");
   run_fatal_stop();
 }
 
@@ -126,6 +148,34 @@ void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double thre
     vec_scale(w + b, 0.5, b);
     place_components(w, b, mode, [&](int32_t k, double* x) { intd_place_pair_block(M + k * np, x, basis, i, j, 0); });
   });
+}
+
+void intd_mixed_overlap_dirac(const Basis* basis_a, const Basis* basis_b, double* M, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic mixed overlap");
+  tim_section(kLabel, '-');
+  if (run_state.master) {
+    const int64_t FA = basis_a->max_atom_functions, FB = basis_b->max_atom_functions;
+    double* w = mem_take<double>(2 * FA * FB);
+    const int32_t N = basis_b->natom, nA = basis_a->nfunc, nB = basis_b->nfunc;
+    const int64_t whole = static_cast<int64_t>(nA) * nB;
+    const int32_t *offa = basis_a->atom_function_offset, *offb = basis_b->atom_function_offset;
+    for (int32_t i = 0; i < N; ++i)
+      for (int32_t j = 0; j < N; ++j) {
+        const int64_t b = static_cast<int64_t>(offa[j + 1] - offa[j]) * (offb[i + 1] - offb[i]);
+        const AtomBasis sj = intd_small_component_view(basis_a->blocks[j]);
+        const AtomBasis si = intd_small_component_view(basis_b->blocks[i]);
+        const double *A = centre(basis_b, j), *B = centre(basis_b, i);
+        oei_kernel_overlap(w, basis_a->blocks[j], basis_b->blocks[i], A, B, threshold);
+        oei_kernel_kinetic(A, B, &sj, &si, w + b, threshold);
+        vec_scale(w + b, 0.5, b);
+        place_components(w, b, mode, [&](int32_t k, double* x) {
+          vec_block_copy(M + k * whole, x, nA, nB, 1, offa[j], offb[i], offa[j + 1] - offa[j], offb[i + 1] - offb[i],
+                         0);
+        });
+      }
+    mem_release(w);
+  }
+  tim_section(kLabel, '+');
 }
 
 void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold) {
@@ -157,13 +207,14 @@ void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double thre
 
 void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
                                    double threshold) {
-  intd_check_dirac_mode(mode, "relativistic nuclear attraction");
+  intd_check_dirac_mode(mode, "relativistic nuclear attraction", true);
   tim_section(kLabel, '-');
-  const int32_t matrices = mode == 1 ? 1 : 2;
+  const int32_t matrices = mode == 1 ? 1 : mode, components = mode == 1 ? 2 : mode;
+  if (mode != 1 && run_state.master) vec_fill(M, 0.0, matrices * packed(basis));
   const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
   const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
-  double* strip = mem_take<double>(3 * nF + 2 * F2);
-  double* readback = strip + 2 * nF;
+  double* strip = mem_take<double>((matrices + 1) * nF + components * F2);
+  double* readback = strip + matrices * nF;
   double* block = readback + nF;
   const int32_t cycles = intd_row_cycles(basis);
   for (int32_t m = 0; m < cycles; ++m) {
@@ -178,9 +229,10 @@ void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule
           eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * a, molecule->nucleus_exponent + a,
                                      molecule->charge + a, p.count, 1, 0);
         eri_pair_potential_matrix_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                        basis->blocks[i], block, p.count, 2, 1, 1);
+                                        basis->blocks[i], block, p.count, components, 1, 1);
         const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
-        vec_scale(block + b, 0.25, b);
+        vec_scale(block + b, 0.25, (components - 1) * b);
+        intd_spin_blocks_keep_lower(block, b, components, i == j ? intd_atom_functions(basis, i) : 0);
         place_components(block, b, mode,
                          [&](int32_t k, double* x) { intd_strip_pair_block(strip + k * ss, x, basis, i, j, 0); });
       }
@@ -238,24 +290,27 @@ void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const doubl
 }
 
 void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
-                                            double threshold) {
+                                            int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic nuclear-attraction gradient", false);
   tim_section("One-Electron Gradient", '-');
-  const int32_t N = basis->natom;
+  const int32_t N = basis->natom, matrices = mode == 1 ? 1 : 2;
   const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
   const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
-  double* strip = mem_take<double>(nF + 2 * F2 + 3 * N);
-  double* block = strip + nF;
+  double* strip = mem_take<double>(matrices * nF + 2 * F2 + 3 * N);
+  double* block = strip + matrices * nF;
   double* g_all = block + 2 * F2;
   vec_fill(g_all, 0.0, 3 * N);
-  intd_fit_density_pairs(D, basis, 1, 3, 6, threshold, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
-    // the large density and a quarter of it for the gradient product
-    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
-    vec_copy(block + b, block, b);
-    vec_scale(block + b, 0.25, b);
-    eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                    basis->blocks[i], block, p.count, 1, 1);
-    intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
-  });
+  intd_fit_density_pairs(D, basis, matrices, 3, 6, threshold, strip, block,
+                         [&](const IntdPairList& p, int32_t i, int32_t j) {
+                           // the large density and a quarter of the small (mode 1: of the same) one
+                           const int64_t b =
+                               static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+                           if (mode == 1) vec_copy(block + b, block, b);
+                           vec_scale(block + b, 0.25, b);
+                           eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                           basis->blocks[j], basis->blocks[i], block, p.count, 1, 1);
+                           intd_add_nuclear_pair_forces(g_all, nullptr, p.list, p.count, molecule, i, j);
+                         });
   msg_transfer(g_all, 3 * N, 2, 0, '+');
   if (run_state.master) vec_axpy(G, g_all, 1.0, 3 * N);
   mem_release(strip);

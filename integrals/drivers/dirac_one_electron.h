@@ -32,22 +32,39 @@ struct Molecule;
 // small-component contraction); the arrays stay those of `a`.
 AtomBasis intd_small_component_view(const AtomBasis* a);
 
-// Stops with a message unless mode is 1 or 2; `what` names the driver.
-void intd_check_dirac_mode(int32_t mode, const char* what);
+// Stops with a message unless mode is 1 or 2 (or 5 with spin_parts);
+// `what` names the driver.
+void intd_check_dirac_mode(int32_t mode, const char* what, bool spin_parts = false);
 
 void intd_overlap_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
 void intd_kinetic_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
+// The overlap of basis B's functions with basis A's (same atoms, centres of
+// B), dense nB x nA: mode 1 one matrix, large plus small component; mode 2
+// two, large then small.
+void intd_mixed_overlap_dirac(const Basis* basis_a, const Basis* basis_b, double* M, int32_t mode,
+                              double threshold);
 // Mode 1 only: nine packed matrices X, Y, Z, XX, YY, ZZ, XY, XZ, YZ of the
 // moments about the coordinate origin, large plus small component.
 void intd_moments_dirac(double* M, const Basis* basis, double threshold);
-// M += the attraction of all nuclei (mode 1: one packed matrix; mode 2: two).
+// The dipole matrices X, Y, Z about the origin: mode 1 three packed
+// matrices, large plus small component; mode 2 six, X, Y, Z of the large,
+// then of the small component.
+void intd_dipole_dirac(double* M, const Basis* basis, int32_t mode, double threshold);
+// The attraction of all nuclei. Mode 1: M += V_large + V_small / 4 (one
+// packed matrix). Mode 2: M = V_large, V_small / 4 (two packed matrices,
+// replaced). Mode 5: M = V_large, V_small / 4, then the quarters of the
+// three spin-orbit parts <grad phi|V x|grad phi>_z, _x, _y, antisymmetric
+// matrices kept as their lower triangles in packed storage (five matrices,
+// replaced).
 void intd_nuclear_attraction_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t mode,
                                    double threshold);
 
-// G (master only) += the gradient of tr(D V) of the mode-1 attraction, the
-// terms on the nuclei included. Every node calls it.
+// G (master only) += the gradient of the attraction energy, the terms on the
+// nuclei included: mode 1 tr(D V) of the mode-1 matrix (D one packed
+// matrix); mode 2 tr(D_L V_large) + tr(D_S V_small / 4) (D two packed
+// matrices, large then small). Every node calls it.
 void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,
-                                            double threshold);
+                                            int32_t mode, double threshold);
 // G (master only) += the gradients of tr(W S) and tr(D T) of the mode-1
 // overlap and kinetic energy.
 void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,

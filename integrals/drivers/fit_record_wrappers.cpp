@@ -61,7 +61,7 @@ void intd_fit_project_density_records(const char* out, const char* density, cons
   const int64_t nd = sets * im.packed(), nv = sets * static_cast<int64_t>(im.fit->nfunc);
   double* D = master_block(nd + nv);
   master_read(density, D, nd);
-  if (relativistic == 1) intd_fit_project_density_dirac(D, D ? D + nd : nullptr, im.basis, im.fit, sets, threshold);
+  if (relativistic == 1) intd_fit_project_density_dirac(D, D ? D + nd : nullptr, im.basis, im.fit, sets, 1, threshold);
   else intd_fit_project_density(D, D ? D + nd : nullptr, im.basis, im.fit, sets, 0.0, threshold);
   master_write_release(out, D ? D + nd : nullptr, nv, D);
 }
@@ -74,7 +74,7 @@ void intd_coulomb_from_fit_records(const char* out, const char* coefficients, co
   double* c = master_block(nv + nj);
   master_read(coefficients, c, nv);
   if (c) vec_fill(c + nv, 0.0, nj);
-  if (relativistic == 1) intd_coulomb_from_fit_dirac(c ? c + nv : nullptr, c, im.basis, im.fit, sets, threshold);
+  if (relativistic == 1) intd_coulomb_from_fit_dirac(c ? c + nv : nullptr, c, im.basis, im.fit, sets, 1, threshold);
   else intd_coulomb_from_fit(c ? c + nv : nullptr, c, im.basis, im.fit, sets, 0.0, threshold);
   master_write_release(out, c ? c + nv : nullptr, nj, c);
 }

@@ -31,13 +31,19 @@ void intd_fit_project_density(const double* D, double* gamma, const Basis* basis
 // J (added to) += the Coulomb matrices of the `sets` coefficient vectors c.
 void intd_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
                            double omega2, double threshold);
-// The same at the scalar-relativistic level (mode 1): the pair densities are
-// chi_a chi_b + (1/4) grad phi_a . grad phi_b, phi the small-component
-// contraction; plain Coulomb operator.
+// The same with kinetically balanced small components, plain Coulomb
+// operator: the pair densities are chi_a chi_b + (1/4) (grad phi_a . grad
+// phi_b + the spin parts i sigma . grad phi_a x grad phi_b), phi the
+// small-component contraction. Per set M packed matrices by component mode:
+// 1: one matrix for both components (a density enters the small part times
+// 1/4; J += V_large + V_small / 4); 2: large, then small scalar part; 5:
+// large, small scalar, then the z, x, y spin parts (antisymmetric, lower
+// triangles). The small-component matrices of J are stored times 1/4; modes
+// 2 and 5 replace J. Other modes stop with a message.
 void intd_fit_project_density_dirac(const double* D, double* gamma, const Basis* basis, const Basis* fit,
-                                    int32_t sets, double threshold);
+                                    int32_t sets, int32_t mode, double threshold);
 void intd_coulomb_from_fit_dirac(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
-                                 double threshold);
+                                 int32_t mode, double threshold);
 
 // ---- the frame shared with the derivative drivers ----------------------------
 
@@ -99,6 +105,23 @@ struct IntdFitAtoms {
 // doubled when j != i.
 void intd_density_pair_blocks(double* strips, double* blocks, const Basis* basis, int32_t i, int32_t j,
                               int32_t sets);
+
+// The relativistic component blocks of one pair for a component mode: per
+// set k the C = max(mode, 2) blocks (large, small scalar, spin parts) at
+// two + (k C + q) b from the pair blocks of the sets x M matrices at
+// blocks + (k M + q) b (mode 1: the one matrix twice), the small-component
+// ones times 1/4. The spin parts (mode 5) are antisymmetric matrices kept
+// as lower triangles: for a diagonal atom pair (diagonal = its function
+// count, else 0) their upper triangles are the negated lower ones.
+void intd_dirac_component_blocks(double* two, const double* blocks, int64_t b, int32_t sets, int32_t mode,
+                                 int32_t diagonal);
+
+// For the spin parts (components 2 to 4 of `components`, each b doubles) of
+// a diagonal atom pair (n functions; nothing for n = 0): the upper triangle
+// of each block := its lower one, so that the packed placement, which keeps
+// the element above the diagonal, stores the lower triangle of these
+// antisymmetric matrices.
+void intd_spin_blocks_keep_lower(double* blocks, int64_t b, int32_t components, int32_t n);
 
 // The density-driven loop: per cycle the strips of `sets` densities are
 // handed out; for each own row i and j = 0 .. i the density blocks go to

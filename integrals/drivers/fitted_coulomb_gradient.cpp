@@ -1,5 +1,6 @@
 #include "integrals/drivers/fitted_coulomb_gradient.h"
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/two_electron/fit_coupling.h"
@@ -24,13 +25,15 @@ inline const double* centre(const Basis* basis, int32_t a) { return basis->xyz +
 // and, per surviving pair, the density derivatives of `order` (1 or 2) from
 // fill(pairs, i, j) and per fitting atom the `values` interactions handed to
 // add(values, i, j, f); the output (out_length doubles) is summed onto the
-// master.
+// master. Relativistic densities (components 2): M matrices per set, lists
+// of two more orders and room for 2 sets more pair blocks.
 template <class Fill, class Add>
 void e3_derivatives(double* out, int64_t out_length, const double* D, const double* c, const Basis* basis,
                     const Basis* fit, int32_t sets, int32_t order, int32_t values, double omega2, double threshold,
-                    Fill&& fill, Add&& add) {
+                    int32_t matrices, int32_t components, Fill&& fill, Add&& add) {
   const int64_t nfit = fit->nfunc;
-  IntdFitScratch w(basis, fit, sets, false, sets, sets);
+  const int32_t extra = components > 1 ? components * sets : 0;
+  IntdFitScratch w(basis, fit, sets * matrices, false, sets * matrices + extra, sets);
   double* blocks = w.blocks;
   IntdFitAtoms fa;
   fa.take_tables(basis->natom);
@@ -38,7 +41,8 @@ void e3_derivatives(double* out, int64_t out_length, const double* D, const doub
   double* result = intd_node_output(out, buffer ? buffer + sets * nfit : nullptr, out_length);
   const double* coefficients = intd_broadcast_vectors(c, sets * nfit, buffer);
   fa.build(basis, fit, coefficients, sets, w.slot);
-  intd_fit_density_pairs(D, basis, sets, order, values * sets, threshold, w.strips, blocks,
+  intd_fit_density_pairs(D, basis, sets * matrices, order + (components > 1 ? 2 : 0), values * sets, threshold,
+                         w.strips, blocks,
                          [&](IntdPairList& p, int32_t i, int32_t j) {
                            fill(p, blocks, i, j);
                            for (int32_t f = 0; f < fa.natom; ++f) {
@@ -52,24 +56,47 @@ void e3_derivatives(double* out, int64_t out_length, const double* D, const doub
   fa.release_all(buffer, w);
 }
 
+// The six centre values of a pair (atom j, then atom i) and their negative
+// sum on the fitting atom f.
+void add_pair_forces(double* g, const double* v, int32_t i, int32_t j, int32_t f) {
+  for (int k = 0; k < 3; ++k) {
+    g[3 * j + k] += v[k];
+    g[3 * i + k] += v[3 + k];
+    g[3 * f + k] -= v[k] + v[3 + k];
+  }
+}
+
 }  // namespace
 
 void intd_coulomb_fit_gradient(double* G, const double* D, const double* c, const Basis* basis, const Basis* fit,
                                int32_t sets, double omega2, double threshold) {
   tim_section(kGradient, '-');
   e3_derivatives(
-      G, 3 * static_cast<int64_t>(basis->natom), D, c, basis, fit, sets, 1, 6, omega2, threshold,
+      G, 3 * static_cast<int64_t>(basis->natom), D, c, basis, fit, sets, 1, 6, omega2, threshold, 1, 1,
       [&](IntdPairList& p, const double* blocks, int32_t i, int32_t j) {
         eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
                                   basis->blocks[i], blocks, p.count, sets, 0);
       },
-      [](double* g, const double* v, int32_t i, int32_t j, int32_t f) {
-        for (int k = 0; k < 3; ++k) {
-          g[3 * j + k] += v[k];
-          g[3 * i + k] += v[3 + k];
-          g[3 * f + k] -= v[k] + v[3 + k];
-        }
-      });
+      add_pair_forces);
+  tim_section(kGradient, '+');
+}
+
+void intd_coulomb_fit_gradient_dirac(double* G, const double* D, const double* c, const Basis* basis,
+                                     const Basis* fit, int32_t sets, int32_t mode, double threshold) {
+  intd_check_dirac_mode(mode, "relativistic fitted Coulomb gradient", false);
+  tim_section(kGradient, '-');
+  const int32_t M = mode == 1 ? 1 : 2;
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  e3_derivatives(
+      G, 3 * static_cast<int64_t>(basis->natom), D, c, basis, fit, sets, 1, 6, 0.0, threshold, M, 2,
+      [&](IntdPairList& p, double* blocks, int32_t i, int32_t j) {
+        const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+        double* two = blocks + sets * M * FF;
+        intd_dirac_component_blocks(two, blocks, b, sets, mode, 0);
+        eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                        basis->blocks[i], two, p.count, sets, 1);
+      },
+      add_pair_forces);
   tim_section(kGradient, '+');
 }
 
@@ -78,7 +105,7 @@ void intd_coulomb_fit_hessian(double* H, const double* D, const double* c, const
   tim_section(kSecond, '-');
   const int64_t N3 = 3 * static_cast<int64_t>(basis->natom);
   e3_derivatives(
-      H, N3 * (N3 + 1) / 2, D, c, basis, fit, sets, 2, 21, 0.0, threshold,
+      H, N3 * (N3 + 1) / 2, D, c, basis, fit, sets, 2, 21, 0.0, threshold, 1, 1,
       [&](IntdPairList& p, const double* blocks, int32_t i, int32_t j) {
         eri_pair_hessian_hermite(p.list, centre(basis, j), centre(basis, i), basis->blocks[j], basis->blocks[i],
                                  blocks, p.count, sets, 0);

@@ -24,6 +24,12 @@ struct Basis;
 // G += dE3/dR.
 void intd_coulomb_fit_gradient(double* G, const double* D, const double* c, const Basis* basis, const Basis* fit,
                                int32_t sets, double omega2, double threshold);
+// The same with kinetically balanced small components (plain operator):
+// mode 1 one packed density per set for both components, mode 2 two (large,
+// then small scalar part); the small-component densities enter times 1/4.
+// Other modes stop with a message.
+void intd_coulomb_fit_gradient_dirac(double* G, const double* D, const double* c, const Basis* basis,
+                                     const Basis* fit, int32_t sets, int32_t mode, double threshold);
 // H += the second derivatives of E3.
 void intd_coulomb_fit_hessian(double* H, const double* D, const double* c, const Basis* basis, const Basis* fit,
                               int32_t sets, double threshold);

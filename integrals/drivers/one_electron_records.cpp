@@ -225,9 +225,14 @@ void intd_mixed_overlap_records(const char* molecule, const char* basis_a, const
   const int64_t nA = A->nfunc, nB = B->nfunc;
   double* buffer = run_state.master ? mem_take<double>(nA * nB + nB * (nB + 1) / 2) : nullptr;
   tim_section(kIntegrals, '0');
-  if (mode != 0) not_built("relativistic one-electron integrals");
-  intd_mixed_overlap(A, B, buffer, threshold);
-  intd_overlap(buffer ? buffer + nA * nB : nullptr, B, threshold);
+  if (mode >= 2) not_built("four-component mixed overlap records");
+  if (mode == 1) {
+    intd_mixed_overlap_dirac(A, B, buffer, 1, threshold);
+    intd_overlap_dirac(buffer ? buffer + nA * nB : nullptr, B, 1, threshold);
+  } else {
+    intd_mixed_overlap(A, B, buffer, threshold);
+    intd_overlap(buffer ? buffer + nA * nB : nullptr, B, threshold);
+  }
   if (run_state.master) {
     rec_write(mixed, 0, buffer, 8 * nA * nB);
     rec_write(overlap_b, 0, buffer + nA * nB, 4 * nB * (nB + 1));

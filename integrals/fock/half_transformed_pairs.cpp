@@ -160,7 +160,7 @@ void jk_store_half_transformed_pairs(const char* record, AtomBasis* const* atom_
                 }
             }
           // W[x][y] (norb x norb) = C^T T[x][y]
-          for (int64_t xy = 0; xy < na * nb; ++xy)
+          for (int64_t xy = 0; xy < (no > 0 ? na * nb : 0); ++xy)
             la_multiply_blocked(coefficients, &T[static_cast<size_t>(xy * n * no)], &W[static_cast<size_t>(xy * np)],
                                 norb, static_cast<int32_t>(n), norb, 1, -1, -1, 1.0, 0.0);
           const uint32_t shells = (static_cast<uint32_t>(ga) << 16) | static_cast<uint32_t>(gb);

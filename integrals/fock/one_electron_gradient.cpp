@@ -87,7 +87,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     double* D = run_state.master ? mem_take(P) : nullptr;
     if (D) rec_read(density, 0, D, 8 * P);
     intd_overlap_kinetic_gradient_dirac(g, matrix, D, in.basis, threshold);
-    if (attraction != 0) intd_nuclear_attraction_gradient_dirac(g, D, in.basis, in.molecule, threshold);
+    if (attraction != 0) intd_nuclear_attraction_gradient_dirac(g, D, in.basis, in.molecule, 1, threshold);
     tim_section("One-Electron Gradient", 'r');
     if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
     mem_release(in.molecule);

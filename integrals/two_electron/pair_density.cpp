@@ -611,8 +611,10 @@ void dirac_move(const DiracWork& w, const RecordShape& s, const DiracCoefficient
 }
 
 // Per-axis tables of a record for the derivative order.
+// cross: the second-derivative tables that the derivatives of the
+// cross-product components need, also at order 1.
 void dirac_tables(const DiracWork& w, const PrimitivePair& r, const RecordShape& s, const double* A,
-                  const double* B, int order) {
+                  const double* B, int order, bool cross = false) {
   const int la = s.la_max, lb = s.lb_max;
   for (int x = 0; x < 3; ++x) {
     double* E = w.tab[kE][x];
@@ -621,9 +623,11 @@ void dirac_tables(const DiracWork& w, const PrimitivePair& r, const RecordShape&
     prim_gauss_deriv_b1(w.tab[kTB][x], E, la, lb, s.beta);
     prim_gauss_deriv_a1b1(w.tab[kTAB][x], E, la, lb, s.alpha, s.beta);
     if (order == 0) continue;
-    if (order == 2) {
+    if (order == 2 || cross) {
       prim_gauss_deriv_a2(w.tab[kTAA][x], E, la, lb, s.alpha);
       prim_gauss_deriv_b2(w.tab[kTBB][x], E, la, lb, s.beta);
+    }
+    if (order == 2) {
       prim_gauss_deriv_a3b1(w.tab[kTAAAB][x], E, la, lb, s.alpha, s.beta);
       prim_gauss_deriv_a2b2(w.tab[kTAABB][x], E, la, lb, s.alpha, s.beta);
       prim_gauss_deriv_a1b3(w.tab[kTABBB][x], E, la, lb, s.alpha, s.beta);
@@ -636,7 +640,7 @@ void dirac_tables(const DiracWork& w, const PrimitivePair& r, const RecordShape&
 // The product vectors of one Cartesian pair (offsets x, y, z into the
 // tables, extents i, j, k, vector length m).
 void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, int j, int k, const int32_t* map,
-                    int m) {
+                    int m, bool cross = false) {
   double* const(*t)[3] = w.tab;
   const auto at = [&](int kind, int axis) -> const double* {
     const double* p = t[kind][axis];
@@ -645,6 +649,9 @@ void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, i
 #define KV_SET(kind) at(kind, 0), at(kind, 1), at(kind, 2)
   if (order == 0)
     prim_assemble_products_angmom(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), KV_SET(kTAB), i, j, k, map, m);
+  else if (order == 1 && cross)
+    prim_assemble_products_angmom_grad(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), KV_SET(kTAA), KV_SET(kTAB),
+                                       KV_SET(kTBB), KV_SET(kTAAB), KV_SET(kTABB), i, j, k, map, m);
   else if (order == 1)
     prim_assemble_products_angmom_grad(w.products, KV_SET(kE), KV_SET(kTA), KV_SET(kTB), nullptr, nullptr, nullptr,
                                        KV_SET(kTAB), nullptr, nullptr, nullptr, KV_SET(kTAAB), KV_SET(kTABB), i, j, k,
@@ -661,7 +668,7 @@ void dirac_products(const DiracWork& w, int order, int x, int y, int z, int i, i
 // vectors of length m and per_pair(ib * ca + ia, m), then after(la, lb).
 template <class Before, class PerPair, class After>
 void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, int order, Before&& before,
-                           PerPair&& per_pair, After&& after) {
+                           PerPair&& per_pair, After&& after, bool cross = false) {
   for (int lb = s.lb_lo; lb <= s.lb_max; ++lb)
     for (int la = s.la_lo; la <= s.la_max; ++la) {
       const int ca = cart_count(la), cb = cart_count(lb);
@@ -672,7 +679,7 @@ void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, int order, 
         const int32_t* ta = w.lists[la];
         for (int ia = 0; ia < ca; ++ia, ta += 3) {
           dirac_products(w, order, row(ta[0], tb[0]), row(ta[1], tb[1]), row(ta[2], tb[2]), ta[0] + tb[0],
-                         ta[1] + tb[1], ta[2] + tb[2], w.map, m);
+                         ta[1] + tb[1], ta[2] + tb[2], w.map, m, cross);
           per_pair(ib * ca + ia, m);
         }
       }
@@ -684,6 +691,7 @@ void dirac_cartesian_pairs(const DiracWork& w, const RecordShape& s, int order, 
 // component i < b, vector j of the set gains D(k b + i)[b][a] times product
 // block i V + j, for every Cartesian pair of every (lb, la).
 void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, int order, int b, int sets) {
+  const bool cross = order == 1 && b > 2;
   const int V = order == 0 ? 1 : order == 1 ? 6 : 21;
   int cc = 0;
   dirac_cartesian_pairs(
@@ -701,7 +709,7 @@ void dirac_expand(const DiracWork& w, PrimitivePair& r, const RecordShape& s, in
               vec_axpy(r.first_area + static_cast<int64_t>(k * V + j) * s.n, w.products + (i * V + j) * m, d, m);
           }
       },
-      [](int, int) {});
+      [](int, int) {}, cross);
 }
 
 template <int Order>
@@ -718,7 +726,7 @@ void dirac_density(PrimitivePair* list, double* charges, const double* A, const 
     if (!density) continue;
     eri_primitive_block_table(w.table, s.la_max, s.lb_max, b * sets);
     dirac_move(w, s, dirac_coefficients(r, basis_a, basis_b, flag), basis_a, basis_b, density, nullptr, b, b * sets);
-    dirac_tables(w, r, s, A, B, Order);
+    dirac_tables(w, r, s, A, B, Order, Order == 1 && b > 2);
     dirac_expand(w, r, s, Order, b, sets);
     if (charges) add_charges(charges, r, s.n, sets, V, 0, V);
   }
@@ -737,6 +745,12 @@ void eri_pair_gradient_hermite_dirac(PrimitivePair* list, double* charges, const
                                      const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                      const double* density, int32_t count, int32_t sets, int32_t flag) {
   dirac_density<1>(list, charges, centre_a, centre_b, basis_a, basis_b, density, count, 2, sets, flag);
+}
+
+void eri_pair_gradient_hermite_dirac_spin(PrimitivePair* list, double* charges, const double* centre_a,
+                                          const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                          const double* density, int32_t count, int32_t sets, int32_t flag) {
+  dirac_density<1>(list, charges, centre_a, centre_b, basis_a, basis_b, density, count, 5, sets, flag);
 }
 
 void eri_pair_hessian_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,

@@ -114,6 +114,11 @@ void eri_pair_density_hermite_dirac(PrimitivePair* list, double* charges, const 
 void eri_pair_gradient_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
                                      const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                      const double* density, int32_t count, int32_t sets, int32_t flag);
+// The same six derivative densities with all five parts (b = 5: the
+// cross-product parts of the spin-orbit terms included); extra order >= 3.
+void eri_pair_gradient_hermite_dirac_spin(PrimitivePair* list, double* charges, const double* centre_a,
+                                          const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                          const double* density, int32_t count, int32_t sets, int32_t flag);
 void eri_pair_hessian_hermite_dirac(PrimitivePair* list, double* charges, const double* centre_a,
                                     const double* centre_b, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                     const double* density, int32_t count, int32_t sets, int32_t flag);

@@ -72,31 +72,25 @@ TEST_F(TaskDriver, EveryUnbuiltTaskStopsWithAMessage) {
     EXPECT_EQ(out, std::string("\n task ") + name + ": " + task->missing +
                        " is not available in this build\n");
   }
-  // Every row of the table may be built; the test names that are not built
-  // stop through the same message (after the set-up).
-  free_job_records();
-  bool stopped;
-  const std::string out = run(std::string("$control task=TEST_V44BBA theory=hf $end\n") + kHelium +
-                                  "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n",
-                              &stopped);
-  EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find("\n task TEST_V44BBA: the numerical gradient check of the integral drivers is not available in "
-                     "this build\n"),
-            std::string::npos)
-      << out;
+  // Every row of this build has its handler today; the walk still checks any
+  // row added without one.
+  static_cast<void>(rows);
 }
 
 TEST_F(TaskDriver, MessageNamesTheTaskAndWhatIsMissing) {
   bool stopped;
-  // The numerical gradient check stops after the set-up, with the message as
-  // its last line.
-  std::string out = run("$control task=TEST_V44BBA theory=hf $end\n" + std::string(kHelium) + "$basis\n2 1\n0 1\n 1.0 1.0\n$end\n",
-                        &stopped);
+  // The shared stop of whatever this build lacks: the kind, the name and what
+  // is missing, on a line of its own.
+  testing::internal::CaptureStdout();
+  stopped = false;
+  try {
+    job_stop_unavailable("task", "EXAMPLE", "an example handler");
+  } catch (const FatalStop&) {
+    stopped = true;
+  }
   EXPECT_TRUE(stopped);
-  const std::string message =
-      "\n task TEST_V44BBA: the numerical gradient check of the integral drivers is not available in this build\n";
-  ASSERT_GE(out.size(), message.size()) << out;
-  EXPECT_EQ(out.substr(out.size() - message.size()), message) << out;
+  EXPECT_EQ(captured_stdout(), "\n task EXAMPLE: an example handler is not available in this build\n");
+  std::string out;
   // Without group "control" the task is "GRADIENT" with theory "DFT": the
   // set-up runs (and stops without a molecule),
   free_job_records();
@@ -126,12 +120,15 @@ TEST_F(TaskDriver, UnknownTaskStopsBeforeTheSetUp) {
   EXPECT_NE(out.find("\n unknown task (empty name)\n"), std::string::npos) << out;
 }
 
-TEST_F(TaskDriver, OnlyTheGradientCheckTestNeedsAnUnbuiltPart) {
+// The spinor gradient check needs a four-component basis and a fitting
+// basis; without them it stops naming what is missing.
+TEST_F(TaskDriver, SpinorGradientCheckNeedsFourComponentBasis) {
   bool stopped;
   const std::string out =
       run(std::string("$control task=test_v44bba theory=none $end\n") + kHelium, &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find("task TEST_V44BBA: the numerical gradient check"), std::string::npos);
+  EXPECT_NE(out.find("task TEST_V44BBA: the spinor gradient check needs a four-component basis"), std::string::npos)
+      << out;
 }
 
 TEST_F(TaskDriver, MpiTestOnOneNode) {

@@ -335,6 +335,7 @@ TEST(QmSparseFock, PairDensitiesGiveTheEnergiesOfTheBuilds) {
 }
 
 TEST(QmSparseFock, OneAtomWithOneFunctionAndEntriesMissingFromAPattern) {
+  System& s = sys();  // also sets up the memory pool
   // One atom, one function: g = (00|00).
   const int32_t o1[2] = {0, 1};
   const Pattern one = pattern(0, 1);
@@ -355,7 +356,6 @@ TEST(QmSparseFock, OneAtomWithOneFunctionAndEntriesMissingFromAPattern) {
   // A diagonal-only density pattern: the off-diagonal entries of F, present
   // in patterns 1 and 3, stay untouched; the diagonal blocks get the
   // one-centre exchange.
-  System& s = sys();
   const Pattern& low = s.lower;
   const Pattern diag = pattern(2);
   Blocks D = s.pattern_blocks(diag, false, 0), F = dense_blocks(low, s.o1.data(), s.o1.data(), 0);

@@ -1,6 +1,8 @@
 // Index-list and pair-block utilities of the local correlation methods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,58 @@ TEST(RiLocalTools, PatternShowsEmptyRowsAsBlanks) {
   const int32_t lists[] = {0, 2, 0, 0}, counts[] = {2, 0};
   const std::string out = scf_test::printed([&] { ri_print_pattern(lists, counts, 4, 2); });
   EXPECT_EQ(out, " '* * '\n '    '\n");
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The projector onto the complement of the occupied space of water: P is
+// idempotent, P C = 0, S' = S P (the PAO overlap) and F' = P^T F P; the
+// selection by fraction keeps the atoms at or above the fraction of the
+// largest value.
+TEST(RiLocalTools, ProjectorOntoTheComplementOfTheOccupiedSpace) {
+  double nuclear = 0;
+  const int n = scf_test::load_hf_system(
+      {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}},
+      "sto-3g.bas", &nuclear);
+  const int occ = 5;
+  const int64_t nn = int64_t{n} * (n + 1) / 2;
+  for (const char* name : {"tPs", "tPf"}) scf_test::declare(name, nn);
+  scf_test::declare("tP", int64_t{n} * n);
+  ten_project_orbital_space("S", "H", "Ca", "tPs", "tPf", "tP", n, occ);
+  const std::vector<double> S = scf_test::get("S", nn), H = scf_test::get("H", nn), C = scf_test::get("Ca", int64_t{n} * n);
+  const std::vector<double> P = scf_test::get("tP", int64_t{n} * n), Sp = scf_test::get("tPs", nn),
+                            Fp = scf_test::get("tPf", nn);
+  auto p = [&](int r, int c) { return P[int64_t{c} * n + r]; };  // column-major
+  auto sym = [&](const std::vector<double>& A, int r, int c) { return scf_test::packed(A, r, c); };
+  double worst = 0;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      double pp = 0, sp = 0, fp = 0;
+      for (int k = 0; k < n; ++k) {
+        pp += p(r, k) * p(k, c);
+        sp += sym(S, r, k) * p(k, c);
+        for (int l = 0; l < n; ++l) fp += p(k, r) * sym(H, k, l) * p(l, c);
+      }
+      worst = std::max({worst, std::fabs(pp - p(r, c)), std::fabs(sp - sym(Sp, r, c)), std::fabs(fp - sym(Fp, r, c))});
+    }
+  EXPECT_LT(worst, 1e-12);
+  for (int o = 0; o < occ; ++o)
+    for (int r = 0; r < n; ++r) {
+      double pc = 0;
+      for (int k = 0; k < n; ++k) pc += p(r, k) * C[int64_t{o} * n + k];
+      EXPECT_NEAR(pc, 0.0, 1e-12);
+    }
+  const double values[] = {1.0, 0.05, 0.1, -3.0, 0.0, 0.0};
+  int32_t lists[6], counts[2];
+  ten_select_by_fraction(values, lists, counts, 3, 2, 0.1);
+  EXPECT_EQ(counts[0], 2);
+  EXPECT_EQ(lists[0], 0);
+  EXPECT_EQ(lists[1], 2);
+  EXPECT_EQ(counts[1], 2);  // a row without a positive value keeps its zeros (max taken as 0)
 }
 
 }  // namespace

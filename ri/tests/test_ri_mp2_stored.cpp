@@ -44,6 +44,17 @@ struct StoredSystem {
     for (const char* name : {"Da", "Db", "D", "W"}) ri_test::put(name, zero.data(), 8 * nn);
     ri_test::put("PMM", zero.data(), 8 * (M * (M + 1) / 2));
   }
+  // The values of "VMNN" as written.
+  std::vector<double> stored_values() const {
+    int64_t count = 0;
+    for (size_t sh = 0; sh < s.shells.size(); ++sh) {
+      int64_t w = 0, a = 0;
+      for (int32_t b : s.partners[sh]) w += s.offs1[b + 1] - s.offs1[b];
+      for (int32_t f : s.fitlists[sh]) a += s.offs2[f + 1] - s.offs2[f];
+      count += int64_t{s.shells[sh]} * w * a;
+    }
+    return ri_test::get("VMNN", count);
+  }
   // (m|i a) of the dense tensor.
   double b(int64_t m, int64_t i, int64_t a) const {
     double v = 0;
@@ -91,6 +102,7 @@ TEST(RiMp2Stored, EnergyEqualsADensePairLoopForClosedAndEqualSpinUnrestricted) {
   double same = 0;
   const double e2 = x.dense_energy(&same);
   ASSERT_LT(e2, -1e-3);
+  const std::vector<double> integrals = x.stored_values();
   for (int restricted : {1, 0}) {
     double energy = -5.0;
     const std::string out = ri_hf_test::printed_or_stop([&] {
@@ -100,12 +112,20 @@ TEST(RiMp2Stored, EnergyEqualsADensePairLoopForClosedAndEqualSpinUnrestricted) {
     EXPECT_NEAR(energy - (-5.0), e2, 1e-10) << out;
     EXPECT_NEAR(printed_value(out, " E2aa ="), same, 1e-8) << out;
     EXPECT_NE(out.find(" CPHF Equations:\n"), std::string::npos) << out;
+    EXPECT_EQ(x.stored_values(), integrals);  // no gradient: the integrals stay
     if (restricted == 0) {
       const size_t aa = out.find(" E2aa ="), bb = out.find(" E2bb =");
       ASSERT_NE(bb, std::string::npos) << out;
       EXPECT_EQ(out.substr(aa + 7, out.find('\n', aa) - aa - 7), out.substr(bb + 7, out.find('\n', bb) - bb - 7));
     }
   }
+  // With the gradient flag "VMNN" holds the gradient density instead.
+  double energy = 0;
+  ri_hf_test::printed_or_stop([&] {
+    corr_rimp2_cphf("IMNN", "VMNN", "VMM", "PMM", "Ca", "Cb", "ea", "eb", "Da", "Db", "D", "W", &energy, 1, 2, 2,
+                    int32_t(x.N), 1, int32_t(x.M), 1, 1e-8, 1e-9);
+  });
+  EXPECT_GT(ri_test::max_diff(x.stored_values(), integrals), 1e-6);
 }
 
 // ---------------------------------------------------------------- water

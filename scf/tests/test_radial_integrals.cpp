@@ -10,6 +10,7 @@
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/drivers/spinor_one_electron.h"
 #include "linalg/eigen.h"
 #include "molecule/ecp.h"
 #include "scf/radial_integrals.h"
@@ -109,6 +110,59 @@ TEST_F(RadialBlocks, ScalarRelativisticBlocksEqualTheMolecularDrivers) {
     atom_radial_scalar_relativistic(H, S, a, 8.0, zeta, c);
     expect_blocks_match(S, Sm, a, 1e-11);
     expect_blocks_match(H, Hm, a, 1e-8);
+  }
+}
+
+// The four-component blocks of one atom (s, p, d, f shells, distinct j = l +
+// 1/2 contractions) are the molecular spinor matrices: every spinor of block
+// b has the radial matrix, spinors of different m_j do not couple.
+TEST_F(RadialBlocks, FourComponentBlocksEqualTheSpinorDrivers) {
+  const double c = 5.0;
+  const char* text =
+      "$basis\n8 5\n0 2\n 50.26 0.0297 0.0297\n 4.581 0.283 0.283\n0 1\n 0.3 1.0 1.0\n"
+      "1 2\n 5.0 0.1 0.1 0.11 0.12\n 0.6 0.5 0.5 0.5 0.45\n2 1\n 1.185 1.0 1.0 1.0 0.9\n"
+      "3 1\n 0.8 1.0 1.0 1.0 0.95\n$end\n";
+  load({{8, 0.3, -0.2, 0.5}}, basis_test::write_library(text), "HF", false, 2, c);
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const AtomBasis* a = basis->blocks[0];
+  const int64_t m = 2 * int64_t{n}, pk = m * (m + 1);
+  const auto at = [&](const std::vector<double>& M, int64_t r, int64_t col) { return M[2 * (r * (r + 1) / 2 + col)]; };
+  std::vector<std::vector<double>> sdata(2 * a->lmax + 1), hdata(2 * a->lmax + 1);
+  double *S[20], *H[20];
+  for (int b = 0; b <= 2 * a->lmax; ++b) {
+    const int32_t k = atom_radial_spinor_block_shells(a, b);
+    sdata[b].assign(k * (k + 1) / 2, 0.0);
+    hdata[b].assign(k * (k + 1) / 2, 0.0);
+    S[b] = sdata[b].data();
+    H[b] = hdata[b].data();
+  }
+  for (double zeta : {0.0, 30.0}) {
+    mol->nucleus_exponent[0] = zeta;
+    std::vector<double> Sm(pk), Hm(pk, 0.0);
+    intd_overlap_spinor(basis, Sm.data(), 0.0);
+    intd_kinetic_spinor(basis, Hm.data(), 0.0);
+    intd_nuclear_attraction_spinor(mol, basis, Hm.data(), 0.0);
+    atom_radial_four_component(H, S, a, 8.0, zeta, c);
+    int checked = 0;
+    for (int b = 0; b <= 2 * a->lmax; ++b) {
+      const int32_t l = (b + 1) / 2, first = a->first_shell_of_l[l];
+      const int32_t off = b == 2 * l ? 2 * l : 0, count = b == 2 * l ? 2 * l + 2 : 2 * l;
+      for (int32_t i = 0; i < atom_radial_spinor_block_shells(a, b); ++i)
+        for (int32_t j = 0; j <= i; ++j) {
+          const int64_t fi = 2 * a->shell_offset[first + i] + off, fj = 2 * a->shell_offset[first + j] + off;
+          const double s = S[b][i * (i + 1) / 2 + j], h = H[b][i * (i + 1) / 2 + j];
+          for (int32_t u = 0; u < count; ++u) {
+            EXPECT_NEAR(at(Sm, fi + u, fj + u), s, 1e-11 * (1 + std::fabs(s))) << b << " " << i << " " << j;
+            EXPECT_NEAR(at(Hm, fi + u, fj + u), h, 1e-9 * (1 + std::fabs(h))) << b << " " << i << " " << j;
+            if (u > 0) {
+              EXPECT_NEAR(at(Hm, fi + u, fj + u - 1), 0.0, 1e-10);
+            }
+            ++checked;
+          }
+        }
+    }
+    EXPECT_GT(checked, 20);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "correlation/tensor/doubles_cg.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
+#include "correlation/tensor/rotation.h"
 #include "correlation/tensor/tests/tensor_env.h"
 #include "ri/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
@@ -155,7 +156,7 @@ void run_local() {
   fresh_store();
   const int32_t No = 3, Nv = 4, NV = 6, M = 5;
   Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}, {'d', Nv}, {'A', NV},
-         {'B', NV}, {'m', M}, {'p', M * (M + 1) / 2}});
+         {'B', NV}, {'m', M}, {'p', M * (M + 1) / 2}, {'n', 1 + No + Nv + 1}, {'z', 1}});
   for (const char* r : {"ci.eo"}) e.rec(r, "i", false);
   for (const char* r : {"ci.ev"}) e.rec(r, "a", false);
   for (const char* r : {"ci.Fvo", "ci.Gvo", "ci.Qvo"}) e.rec(r, "ai", false);
@@ -232,6 +233,15 @@ void run_local() {
   ten_ri_product_pairs_vovo("f.Rvovo", "f.Rmvv", "f.Rmoo", M, No, Nv);
   ten_ri_product_slices_same("f.Rvvvv", "f.Rmvv", M, Nv, Nv);
   out("ri", {"f.Rmvo", "f.Rvvoo", "f.Rvovo", "f.Rvvvv"});
+
+  // The orbital rotation by exp(K) with core blocks (Nc = 1, a = 9).
+  e.rec("cc.Bno", "nn", false);
+  e.rec("cc.Cno", "nn", false, 1);
+  e.rec("cc.Toc", "iz", false);
+  e.rec("cc.Tvc", "az", false);
+  e.rec("cc.Tvo", "ai", false);
+  ten_rotate_orbitals_exp("cc.Cno", "cc.Bno", "cc.Toc", "cc.Tvc", "cc.Tvo", 1 + No + Nv + 1, 1, No, Nv);
+  out("rotation", {"cc.Cno"});
 }
 
 }  // namespace

@@ -124,6 +124,18 @@ inline std::vector<double> random_singles(const Sizes& s, double scale, unsigned
   return X;
 }
 
+// The pair average (X(a,b,i,j) + X(b,a,j,i))/2 of a doubles vector.
+inline std::vector<double> pair_symmetrised(const std::vector<double>& X, int64_t No, int64_t Nv) {
+  std::vector<double> Y(X.size());
+  for (int64_t j = 0; j < No; ++j)
+    for (int64_t i = 0; i < No; ++i)
+      for (int64_t b = 0; b < Nv; ++b)
+        for (int64_t a = 0; a < Nv; ++a)
+          Y[a + Nv * (b + Nv * (i + No * j))] =
+              0.5 * (X[a + Nv * (b + Nv * (i + No * j))] + X[b + Nv * (a + Nv * (j + No * i))]);
+  return Y;
+}
+
 inline double max_difference(const std::vector<double>& a, const std::vector<double>& b) {
   double e = 0;
   for (size_t k = 0; k < a.size(); ++k) e = std::max(e, std::fabs(a[k] - b[k]));

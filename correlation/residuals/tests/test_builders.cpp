@@ -53,14 +53,7 @@ std::vector<double> G1(const Sizes& s) { return get("ci.Gvo", s.vo()); }
 
 // Symmetrised pair average of a doubles vector.
 std::vector<double> symmetrised(const std::vector<double>& X, const Sizes& s) {
-  std::vector<double> Y(X.size());
-  const int64_t Nv = s.Nv, No = s.No;
-  for (int64_t j = 0; j < No; ++j)
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t b = 0; b < Nv; ++b)
-        for (int64_t a = 0; a < Nv; ++a)
-          Y[a + Nv * (b + Nv * (i + No * j))] = 0.5 * (X[a + Nv * (b + Nv * (i + No * j))] + X[b + Nv * (a + Nv * (j + No * i))]);
-  return Y;
+  return pair_symmetrised(X, s.No, s.Nv);
 }
 
 class Builders : public ::testing::Test {

@@ -11,17 +11,6 @@ namespace {
 
 using namespace residual_test;
 
-std::vector<double> symmetrised(const std::vector<double>& X, int64_t No, int64_t Nv) {
-  std::vector<double> Y(X.size());
-  for (int64_t j = 0; j < No; ++j)
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t b = 0; b < Nv; ++b)
-        for (int64_t a = 0; a < Nv; ++a)
-          Y[a + Nv * (b + Nv * (i + No * j))] =
-              0.5 * (X[a + Nv * (b + Nv * (i + No * j))] + X[b + Nv * (a + Nv * (j + No * i))]);
-  return Y;
-}
-
 class OrbitalRotating : public ::testing::Test {
  protected:
   void SetUp() override { s = load_water("6-31g.bas", 1, &reference); }
@@ -42,7 +31,7 @@ class OrbitalRotating : public ::testing::Test {
 };
 
 TEST_F(OrbitalRotating, ZeroAmplitudesGiveTheFockBlockAndTheIntegrals) {
-  const std::vector<double> K = symmetrised(get("ci.Rvvoo", s.vvoo()), s.No, s.Nv);
+  const std::vector<double> K = pair_symmetrised(get("ci.Rvvoo", s.vvoo()), s.No, s.Nv);
   const std::vector<double> F = random_singles(s, 0.1, 7);
   put("ci.Fvo", F);
   put("ci.Tvvoo", std::vector<double>(s.vvoo(), 0.0));
@@ -153,7 +142,7 @@ TEST_F(OrbitalRotating, TwoSpaceBuildersWithEqualSpacesAreCcdMinusEnergyTerm) {
                                         "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo",
                                         "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, s.No, s.Nv);
   });
-  EXPECT_LT(max_difference(get("ci.GVVOO", n), symmetrised(want, s.No, s.Nv)), 1e-13);
+  EXPECT_LT(max_difference(get("ci.GVVOO", n), pair_symmetrised(want, s.No, s.Nv)), 1e-13);
 }
 
 TEST_F(OrbitalRotating, TwoVirtualSpacesKeepFirstOrderOutsideTheInnerCorner) {

@@ -17,18 +17,13 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::write_record;
+
 using tensor_test::fresh_store;
 
 constexpr int32_t No = 3, Nv = 6;
 
-void put(const char* name, const std::vector<double>& v) {
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-std::vector<double> get(const char* name, int64_t n) {
-  std::vector<double> v(static_cast<size_t>(n));
-  rec_read(name, 0, v.data(), 8 * n);
-  return v;
-}
 std::vector<int32_t> get_int(const char* name, int64_t n) {
   std::vector<int32_t> v(static_cast<size_t>(n));
   rec_read(name, 0, v.data(), 4 * n);
@@ -48,9 +43,9 @@ std::vector<double> setup() {
   std::uniform_real_distribution<double> u(-1, 1);
   std::vector<double> X(Nv * Nv * No * No);
   for (double& x : X) x = u(rng);
-  put("ci.Rvvoo", X);
-  put("ci.eo", {-1.0, -0.8, -0.5});
-  put("ci.ev", {0.2, 0.3, 0.5, 0.7, 1.0, 1.5});
+  write_record("ci.Rvvoo", X);
+  write_record("ci.eo", {-1.0, -0.8, -0.5});
+  write_record("ci.ev", {0.2, 0.3, 0.5, 0.7, 1.0, 1.5});
   return X;
 }
 
@@ -78,7 +73,7 @@ TEST(LocalDomains, SelectionPairsAndMask) {
   const std::string out = run_tables(threshold);
   for (const char* h : {"ci.Qvo:\n", "Evo:\n", "Lv:\n", "Kvo:\n", "Lvoo:\n", "Kvoo:\n"})
     EXPECT_NE(out.find(h), std::string::npos) << h;
-  const std::vector<double> Q = get("ci.Qvo", Nv * No);
+  const std::vector<double> Q = read_record("ci.Qvo", Nv * No);
   const std::vector<int32_t> K = get_int("ci.Kvo", No * (Nv + 1)), P = get_int("ci.Kvoo", No * No * (Nv + 1));
   const double eo[] = {-1.0, -0.8, -0.5}, ev[] = {0.2, 0.3, 0.5, 0.7, 1.0, 1.5};
   std::vector<std::vector<int32_t>> dom(No);
@@ -108,7 +103,7 @@ TEST(LocalDomains, SelectionPairsAndMask) {
     }
   // The mask keeps exactly the elements whose two indices lie in the domain.
   ten_mask_pair_domains("ci.Rvvoo", "ci.Kvoo", No, Nv);
-  const std::vector<double> M = get("ci.Rvvoo", Nv * Nv * No * No);
+  const std::vector<double> M = read_record("ci.Rvvoo", Nv * Nv * No * No);
   for (int i = 0; i < No; ++i)
     for (int j = 0; j < No; ++j) {
       const int p = i * No + j;
@@ -132,7 +127,7 @@ TEST(LocalDomains, ThresholdAboveEveryEstimateEmptiesEverything) {
   }
   for (int p = 0; p < No * No; ++p) EXPECT_EQ(P[p], 0);
   ten_mask_pair_domains("ci.Rvvoo", "ci.Kvoo", No, Nv);
-  for (double x : get("ci.Rvvoo", Nv * Nv * No * No)) EXPECT_EQ(x, 0.0);
+  for (double x : read_record("ci.Rvvoo", Nv * Nv * No * No)) EXPECT_EQ(x, 0.0);
 }
 
 TEST(LocalDomains, ZeroThresholdKeepsEveryOrbitalAndTheMaskChangesNothing) {
@@ -141,7 +136,7 @@ TEST(LocalDomains, ZeroThresholdKeepsEveryOrbitalAndTheMaskChangesNothing) {
   const std::vector<int32_t> K = get_int("ci.Kvo", No * (Nv + 1));
   for (int i = 0; i < No; ++i) EXPECT_EQ(K[i], Nv);
   ten_mask_pair_domains("ci.Rvvoo", "ci.Kvoo", No, Nv);
-  EXPECT_EQ(get("ci.Rvvoo", Nv * Nv * No * No), X);
+  EXPECT_EQ(read_record("ci.Rvvoo", Nv * Nv * No * No), X);
 }
 
 }  // namespace

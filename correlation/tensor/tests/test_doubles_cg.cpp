@@ -17,18 +17,13 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::write_record;
+
 using tensor_test::fresh_store;
 
 constexpr int No = 3, Nv = 4, n = Nv * Nv * No * No;
 
-void put(const char* name, const std::vector<double>& v) {
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-std::vector<double> get(const char* name, int64_t count) {
-  std::vector<double> v(static_cast<size_t>(count));
-  rec_read(name, 0, v.data(), 8 * count);
-  return v;
-}
 int at(int a, int b, int i, int j) { return a + Nv * (b + Nv * (i + No * j)); }
 
 struct Problem {
@@ -66,12 +61,12 @@ std::string solve(const Problem& p, double threshold) {
   ten_size_record("ev", Nv, 1, 0, 0, 1);
   ten_size_record("R", Nv, Nv, No, No, 1);
   ten_size_record("T", Nv, Nv, No, No, 1);
-  put("Foo", p.Foo);
-  put("Fvv", p.Fvv);
-  put("eo", p.eo);
-  put("ev", p.ev);
-  put("R", p.R);
-  put("T", std::vector<double>(n, std::nan("")));
+  write_record("Foo", p.Foo);
+  write_record("Fvv", p.Fvv);
+  write_record("eo", p.eo);
+  write_record("ev", p.ev);
+  write_record("R", p.R);
+  write_record("T", std::vector<double>(n, std::nan("")));
   testing::internal::CaptureStdout();
   ten_solve_doubles_cg("Foo", "Fvv", "eo", "ev", "R", "T", No, Nv, threshold);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -130,7 +125,7 @@ TEST(DoublesConjugateGradient, DiagonalFockGivesTheDenominatorFormAtOnce) {
       for (int b = 0; b < Nv; ++b)
         for (int a = 0; a < Nv; ++a)
           want[at(a, b, i, j)] = -p.R[at(a, b, i, j)] / (p.ev[a] + p.ev[b] - p.eo[i] - p.eo[j]);
-  EXPECT_LT(max_diff(get("T", n), want), 1e-15);
+  EXPECT_LT(max_diff(read_record("T", n), want), 1e-15);
   EXPECT_EQ(out.rfind(" it= 0: g=", 0), 0u) << out;
   EXPECT_NE(out.find("\n converged.\n"), std::string::npos) << out;
   EXPECT_EQ(out.find(" it= 1:"), std::string::npos) << out;
@@ -139,7 +134,7 @@ TEST(DoublesConjugateGradient, DiagonalFockGivesTheDenominatorFormAtOnce) {
 TEST(DoublesConjugateGradient, NonDiagonalFockSolvesTheDenseSystem) {
   const Problem p = problem(0.08, 2);
   const std::string out = solve(p, 1e-11);
-  EXPECT_LT(max_diff(get("T", n), dense_solution(p)), 1e-10);
+  EXPECT_LT(max_diff(read_record("T", n), dense_solution(p)), 1e-10);
   EXPECT_NE(out.find(" converged.\n"), std::string::npos) << out;
   EXPECT_NE(out.find(" it= 2:"), std::string::npos) << out;
 }
@@ -148,7 +143,7 @@ TEST(DoublesConjugateGradient, ZeroRightHandSideGivesZeroAmplitudes) {
   Problem p = problem(0.08, 3);
   p.R.assign(n, 0.0);
   const std::string out = solve(p, 1e-10);
-  for (double t : get("T", n)) EXPECT_EQ(t, 0.0);
+  for (double t : read_record("T", n)) EXPECT_EQ(t, 0.0);
   EXPECT_EQ(out, " it= 0: g=0.0e+00\n converged.\n");
 }
 
@@ -159,7 +154,7 @@ TEST(DoublesConjugateGradient, AThresholdNeverMetEndsAfter32IterationsWithAMessa
   EXPECT_EQ(out.find(" it=32:"), std::string::npos) << out;
   EXPECT_NE(out.find("not converged after 32 iterations"), std::string::npos) << out;
   EXPECT_EQ(out.find(" converged."), std::string::npos) << out;
-  EXPECT_LT(max_diff(get("T", n), dense_solution(p)), 1e-10);
+  EXPECT_LT(max_diff(read_record("T", n), dense_solution(p)), 1e-10);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::write_record;
+
 using Vec = std::vector<double>;
 
 Vec random(int64_t n, unsigned seed, double scale = 1.0) {
@@ -178,14 +181,6 @@ Block make_block() {
   return B;
 }
 
-void put(const char* name, const Vec& v, int64_t offset = 0) {
-  rec_write(name, 8 * offset, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-Vec get(const char* name, int64_t count, int64_t offset = 0) {
-  Vec v(static_cast<size_t>(count));
-  rec_read(name, 8 * offset, v.data(), 8 * count);
-  return v;
-}
 
 // Writes the records of a block and runs the response.
 std::string respond(const Block& B, int accumulate) {
@@ -197,11 +192,11 @@ std::string respond(const Block& B, int accumulate) {
                  {"Wno", N * N},  {"Wout", N * N}, {"Dxyz", 3 * c}};
   for (const auto& r : records)
     if (!rec_exists(r.name)) rec_allocate(r.name, 8 * r.doubles);
-  put("Sxyz", B.X);
-  put("S", B.S);
-  put("Cref", B.q, f * N);
-  put("Cloc", rows_of(B.U0, B.q), f * N);
-  put("Wno", B.w, f * N);
+  write_record("Sxyz", B.X);
+  write_record("S", B.S);
+  write_record("Cref", B.q, f * N);
+  write_record("Cloc", rows_of(B.U0, B.q), f * N);
+  write_record("Wno", B.w, f * N);
   testing::internal::CaptureStdout();
   ten_localization_response("Sxyz", "Cref", "Cloc", "S", "Wno", "Wout", "Dxyz", f, n, N, accumulate);
   return testing::internal::GetCapturedStdout();
@@ -211,10 +206,10 @@ TEST(Localization, ResponseEqualsCentralDifferencesOfTheLocalisedOrbitals) {
   tensor_test::fresh_store();
   const Block B = make_block();
   const int64_t c = N * (N + 1) / 2;
-  put("Wout", Vec(N * N, 5.0));
+  write_record("Wout", Vec(N * N, 5.0));
   const std::string out = respond(B, 0);
   EXPECT_NE(out.find(" it=  0: g="), std::string::npos) << out;
-  const Vec D = get("Dxyz", 3 * c), m = get("Wout", n * N, f * N);
+  const Vec D = read_record("Dxyz", 3 * c), m = read_record("Wout", n * N, f * N);
   const double h = 1e-5;
   double err = 0;
   for (int k = 0; k < 3; ++k)
@@ -240,10 +235,10 @@ TEST(Localization, ResponseEqualsCentralDifferencesOfTheLocalisedOrbitals) {
   }
   EXPECT_LT(err, 1e-6);
   // Rows outside the block are not written.
-  EXPECT_EQ(get("Wout", 1)[0], 5.0);
+  EXPECT_EQ(read_record("Wout", 1)[0], 5.0);
   // A second call with accumulate adds to the densities.
   respond(B, 1);
-  const Vec D2 = get("Dxyz", 3 * c);
+  const Vec D2 = read_record("Dxyz", 3 * c);
   for (int64_t e = 0; e < 3 * c; ++e) EXPECT_NEAR(D2[e], 2 * D[e], 1e-14);
 }
 

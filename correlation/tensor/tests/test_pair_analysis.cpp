@@ -17,17 +17,11 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::new_record;
+
 using Vec = std::vector<double>;
 
-void put(const char* name, const Vec& v) {
-  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-Vec get(const char* name, int64_t n) {
-  Vec v(static_cast<size_t>(n));
-  rec_read(name, 0, v.data(), 8 * n);
-  return v;
-}
 Vec random(int64_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-1, 1);
@@ -52,18 +46,18 @@ TEST(PairAnalysis, MomentsAndPolarisabilitiesFollowTheirDefinitions) {
   const int K = 9, Nv = N - Nc - No;
   const Vec X = random(K * N * (N + 1) / 2, 1), C = random(N * N, 2), D = random(N * N, 3);
   Vec e = {-2.0, -0.9, -0.5, 0.3, 0.6, 1.2};
-  put("X", X);
-  put("C", C);
-  put("D", D);
-  put("e", e);
-  put("eo", {e[1], e[2]});
-  put("xo", Vec(K * No, 0.0));
-  put("A", Vec(7 * No, 0.0));
+  new_record("X", X);
+  new_record("C", C);
+  new_record("D", D);
+  new_record("e", e);
+  new_record("eo", {e[1], e[2]});
+  new_record("xo", Vec(K * No, 0.0));
+  new_record("A", Vec(7 * No, 0.0));
   testing::internal::CaptureStdout();
   ten_orbital_expectation_values("X", "C", "xo", Nc, No, N, K);
   ten_orbital_polarizabilities("A", "eo", "e", "X", "C", "D", N, Nc, No);
   const std::string out = testing::internal::GetCapturedStdout();
-  const Vec xo = get("xo", K * No), A = get("A", 7 * No);
+  const Vec xo = read_record("xo", K * No), A = read_record("A", 7 * No);
   for (int j = 0; j < No; ++j)
     for (int k = 0; k < K; ++k) EXPECT_NEAR(xo[j * K + k], sandwich(X, k, C, Nc + j, C, Nc + j, N), 1e-13);
   EXPECT_EQ(out.rfind("xo:\n", 0), 0u);
@@ -110,9 +104,9 @@ TEST(PairAnalysis, TableKeepsPairsAtTwoBohrAndBeyond) {
   E[1 * n + 0] = -1e-3;
   E[2 * n + 0] = -2e-3;
   E[2 * n + 1] = -3e-4;
-  put("E", E);
-  put("m", m);
-  put("A", A);
+  new_record("E", E);
+  new_record("m", m);
+  new_record("A", A);
   testing::internal::CaptureStdout();
   ten_print_pair_energies("E", "m", "A", n);
   const std::string out = testing::internal::GetCapturedStdout();

@@ -14,17 +14,11 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::new_record;
+
 using tensor_test::fresh_store;
 
-void put(const char* name, const std::vector<double>& v) {
-  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-std::vector<double> get(const char* name, int64_t n) {
-  std::vector<double> v(static_cast<size_t>(n));
-  rec_read(name, 0, v.data(), 8 * n);
-  return v;
-}
 std::vector<double> random(int64_t n, double scale, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-scale, scale);
@@ -44,26 +38,26 @@ constexpr int32_t a = 7, Nc = 1, No = 2, Nv = 3;
 TEST(OrbitalRotation, ZeroParametersKeepTheOrbitals) {
   fresh_store();
   const std::vector<double> B = random(a * a, 1.0, 1);
-  put("cc.Bno", B);
-  put("C", std::vector<double>(a * a, 0.0));
-  put("Rvo", std::vector<double>(Nv * No, 0.0));
-  put("Roc", std::vector<double>(No * Nc, 0.0));
+  new_record("cc.Bno", B);
+  new_record("C", std::vector<double>(a * a, 0.0));
+  new_record("Rvo", std::vector<double>(Nv * No, 0.0));
+  new_record("Roc", std::vector<double>(No * Nc, 0.0));
   ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", nullptr, "Rvo", a, Nc, No, Nv);
-  EXPECT_LT(max_diff(get("C", a * a), B), 1e-15);
+  EXPECT_LT(max_diff(read_record("C", a * a), B), 1e-15);
 }
 
 TEST(OrbitalRotation, OneOccupiedVirtualAngleMixesTwoOrbitals) {
   for (double x : {0.3, 2.5, 1e-5}) {
     fresh_store();
     const std::vector<double> B = random(a * a, 1.0, 2);
-    put("cc.Bno", B);
-    put("C", std::vector<double>(a * a, 0.0));
+    new_record("cc.Bno", B);
+    new_record("C", std::vector<double>(a * a, 0.0));
     std::vector<double> R(Nv * No, 0.0);
     const int o = 1, v = 2;
     R[v + Nv * o] = x;
-    put("Rvo", R);
+    new_record("Rvo", R);
     ten_rotate_orbitals_exp("C", "cc.Bno", nullptr, nullptr, "Rvo", a, Nc, No, Nv);
-    const std::vector<double> C = get("C", a * a);
+    const std::vector<double> C = read_record("C", a * a);
     std::vector<double> want(B);
     const int p = Nc + o, q = Nc + No + v;
     for (int r = 0; r < a; ++r) {
@@ -81,15 +75,15 @@ TEST(OrbitalRotation, IsOrthonormalAndEqualsTheSeries) {
     fresh_store();
     std::vector<double> I(a * a, 0.0);
     for (int p = 0; p < a; ++p) I[p * (a + 1)] = 1.0;
-    put("cc.Bno", I);
-    put("C", std::vector<double>(a * a, 0.0));
+    new_record("cc.Bno", I);
+    new_record("C", std::vector<double>(a * a, 0.0));
     const std::vector<double> Roc = random(No * Nc, scale, 3), Rvc = random(Nv * Nc, scale, 4),
                               Rvo = random(Nv * No, scale, 5);
-    put("Roc", Roc);
-    put("Rvc", Rvc);
-    put("Rvo", Rvo);
+    new_record("Roc", Roc);
+    new_record("Rvc", Rvc);
+    new_record("Rvo", Rvo);
     ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", "Rvc", "Rvo", a, Nc, No, Nv);
-    const std::vector<double> U = get("C", a * a);
+    const std::vector<double> U = read_record("C", a * a);
     double orth = 0;
     for (int p = 0; p < a; ++p)
       for (int q = 0; q < a; ++q) {

@@ -19,18 +19,12 @@
 namespace kelvane {
 namespace {
 
+using tensor_test::read_record;
+using tensor_test::new_record;
+
 using Vec = std::vector<double>;
 constexpr int N = 7, size = 2;
 
-void put(const char* name, const Vec& v) {
-  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
-Vec get(const char* name, int64_t n) {
-  Vec v(static_cast<size_t>(n));
-  rec_read(name, 0, v.data(), 8 * n);
-  return v;
-}
 
 // Random orthonormal columns (Gram-Schmidt), N x N column-major.
 Vec orthonormal(std::mt19937& rng) {
@@ -80,15 +74,15 @@ using Split = void (*)(const char*, const char*, const char*, const char*, const
 void run(const Case& c, Split split = ten_split_virtual_space) {
   tensor_test::fresh_store();
   const int m = c.m;
-  put("C", c.C);
-  put("F", c.F);
-  put("Sfp", c.Q);
+  new_record("C", c.C);
+  new_record("F", c.F);
+  new_record("Sfp", c.Q);
   Vec Spp(m * (m + 1) / 2);
   for (int i = 0, k = 0; i < m; ++i)
     for (int j = 0; j <= i; ++j, ++k)
       for (int r = 0; r < N; ++r) Spp[k] += c.Q[r + N * i] * c.Q[r + N * j];
-  put("Spp", Spp);
-  put("out", Vec(N * N, 0.0));
+  new_record("Spp", Spp);
+  new_record("out", Vec(N * N, 0.0));
   split("out", "C", "F", "Sfp", "Spp", size, N, m);
 }
 
@@ -110,7 +104,7 @@ TEST(VirtualSplit, ProjectedDirectionsFirstEachGroupSemiCanonical) {
                            column_combination(C, {0.1, 0.0, 0.0, 1.0, 0.4}, size)};
   const Case c = make_case(dirs, rng, C, F);
   run(c);
-  const Vec O = get("out", N * N);
+  const Vec O = read_record("out", N * N);
   const int u = c.m - size;
   for (int k = 0; k < size * N; ++k) EXPECT_EQ(O[k], C[k]);
   auto dot = [&](const Vec& X, int p, const Vec& Y, int q) {
@@ -194,11 +188,11 @@ TEST(VirtualSplit, FockBlockFormGivesTheSameOrbitalsWhenTheSpaceSplitsExactly) {
                                  column_combination(C, {0.0, 1.0, -0.3, 0.0, 0.0}, size)};
   const Case c = make_case(dirs, rng, C, F);
   run(c);
-  const Vec first = get("out", N * N);
+  const Vec first = read_record("out", N * N);
   testing::internal::CaptureStdout();
   run(c, ten_split_virtual_space_fock_block);
   const std::string out = testing::internal::GetCapturedStdout();
-  const Vec second = get("out", N * N);
+  const Vec second = read_record("out", N * N);
   for (int p = 0; p < N; ++p) {
     // Equal up to the sign of each orbital.
     double same = 0, opposite = 0;

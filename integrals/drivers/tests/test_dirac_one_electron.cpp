@@ -11,6 +11,7 @@
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/drivers/tests/driver_test_support.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 
@@ -111,8 +112,8 @@ TEST(DiracOneElectron, FittedCoulombDriversAreAdjoint) {
     D.insert(D.end(), D2.begin(), D2.end());
     const std::vector<double> c = random_vector(2 * nfit, 3);
     std::vector<double> gamma(2 * nfit), J(2 * np, 0.0);
-    intd_fit_project_density_dirac(D.data(), gamma.data(), s.bas, s.fit, 2, 0.0);
-    intd_coulomb_from_fit_dirac(J.data(), c.data(), s.bas, s.fit, 2, 0.0);
+    intd_fit_project_density_dirac(D.data(), gamma.data(), s.bas, s.fit, 2, 1, 0.0);
+    intd_coulomb_from_fit_dirac(J.data(), c.data(), s.bas, s.fit, 2, 1, 0.0);
     for (int k = 0; k < 2; ++k) {
       double left = 0;
       for (int64_t q = 0; q < nfit; ++q) left += gamma[k * nfit + q] * c[k * nfit + q];
@@ -133,6 +134,149 @@ TEST(DiracOneElectron, FittedCoulombDriversAreAdjoint) {
       EXPECT_GT(dj, 1e-4);
     }
   }
+}
+
+// The component modes: mode 1 is the sum of mode 2, mode 5 extends mode 2
+// by the spin parts; the projection of (D, D) in mode 2 or (D, D, 0, 0, 0)
+// in mode 5 is that of D in mode 1; modes 2 and 5 replace the matrices.
+TEST(DiracOneElectron, ComponentModesAgree) {
+  const std::string fit_part = std::string(kSmallLibrary).substr(std::string(kSmallLibrary).find("$basis2"));
+  FitSystem s;
+  s.load_both(distorted_water(), basis_test::write_library(level_one_water_library(1.2) + fit_part), 1, 3.0);
+  const int64_t np = s.np, nfit = s.nfit;
+  std::vector<double> V1(np, 0.0), V2(2 * np, 7.0), V5(5 * np, 7.0);
+  intd_nuclear_attraction_dirac(V1.data(), s.bas, s.mol, 1, 0.0);
+  intd_nuclear_attraction_dirac(V2.data(), s.bas, s.mol, 2, 0.0);
+  intd_nuclear_attraction_dirac(V5.data(), s.bas, s.mol, 5, 0.0);
+  const std::vector<double> c = random_vector(nfit, 3);
+  std::vector<double> J1(np, 0.0), J2(2 * np, 7.0), J5(5 * np, 7.0);
+  intd_coulomb_from_fit_dirac(J1.data(), c.data(), s.bas, s.fit, 1, 1, 0.0);
+  intd_coulomb_from_fit_dirac(J2.data(), c.data(), s.bas, s.fit, 1, 2, 0.0);
+  intd_coulomb_from_fit_dirac(J5.data(), c.data(), s.bas, s.fit, 1, 5, 0.0);
+  double spin = 0;
+  for (int64_t k = 0; k < np; ++k) {
+    EXPECT_NEAR(V1[k], V2[k] + V2[np + k], 1e-12) << k;
+    EXPECT_NEAR(J1[k], J2[k] + J2[np + k], 1e-12) << k;
+    for (int q = 0; q < 2; ++q) {
+      EXPECT_NEAR(V5[q * np + k], V2[q * np + k], 1e-13) << k;
+      EXPECT_NEAR(J5[q * np + k], J2[q * np + k], 1e-13) << k;
+    }
+    for (int q = 2; q < 5; ++q) spin = std::fmax(spin, std::fabs(V5[q * np + k]) + std::fabs(J5[q * np + k]));
+  }
+  EXPECT_GT(spin, 1e-4);  // the spin parts are there at c = 3
+  const std::vector<double> D = random_packed(s.n, 5);
+  std::vector<double> D2(D), D5(D), zero(3 * np, 0.0);
+  D2.insert(D2.end(), D.begin(), D.end());
+  D5.insert(D5.end(), D.begin(), D.end());
+  D5.insert(D5.end(), zero.begin(), zero.end());
+  std::vector<double> g1(nfit), g2(nfit), g5(nfit);
+  intd_fit_project_density_dirac(D.data(), g1.data(), s.bas, s.fit, 1, 1, 0.0);
+  intd_fit_project_density_dirac(D2.data(), g2.data(), s.bas, s.fit, 1, 2, 0.0);
+  intd_fit_project_density_dirac(D5.data(), g5.data(), s.bas, s.fit, 1, 5, 0.0);
+  for (int64_t q = 0; q < nfit; ++q) {
+    EXPECT_NEAR(g2[q], g1[q], 1e-12) << q;
+    EXPECT_NEAR(g5[q], g1[q], 1e-12) << q;
+  }
+  // gamma(D) . c = sum over the five matrices of tr(D_q J_q) in mode 5
+  const std::vector<double> E = random_packed(s.n, 8);
+  std::vector<double> D5b;
+  for (int q = 0; q < 5; ++q) {
+    const std::vector<double> x = random_packed(s.n, 20 + q);
+    D5b.insert(D5b.end(), x.begin(), x.end());
+  }
+  std::vector<double> g5b(nfit);
+  intd_fit_project_density_dirac(D5b.data(), g5b.data(), s.bas, s.fit, 1, 5, 0.0);
+  double left = 0, right = 0;
+  for (int64_t q = 0; q < nfit; ++q) left += g5b[q] * c[q];
+  for (int q = 0; q < 5; ++q) {
+    // antisymmetric spin matrices: their lower triangles pair with the
+    // lower triangles of the density, without the diagonal doubling
+    double t = 0;
+    for (int64_t r = 0, k = 0; r < s.n; ++r)
+      for (int64_t col = 0; col <= r; ++col, ++k)
+        t += (q < 2 ? (r == col ? 1.0 : 2.0) : (r == col ? 0.0 : 2.0)) * D5b[q * np + k] * J5[q * np + k];
+    right += t;
+  }
+  EXPECT_NEAR(left, right, 1e-10 * (1 + std::fabs(left)));
+}
+
+// Attraction and fitted Coulomb gradients in modes 1 and 2 against
+// differences; unknown modes stop with a message.
+TEST(DiracOneElectron, ModeGradientsMatchDifferences) {
+  const std::string fit_part = std::string(kSmallLibrary).substr(std::string(kSmallLibrary).find("$basis2"));
+  FitSystem s;
+  s.load_both(distorted_water(), basis_test::write_library(level_one_water_library(1.2) + fit_part), 1, 3.0);
+  const int64_t np = s.np;
+  std::vector<double> D = random_packed(s.n, 5);
+  const std::vector<double> Ds = random_packed(s.n, 6);
+  D.insert(D.end(), Ds.begin(), Ds.end());
+  const std::vector<double> c = random_vector(s.nfit, 3);
+  for (int mode : {1, 2}) {
+    std::vector<double> gv(3 * s.N, 0.0), gj(3 * s.N, 0.0);
+    intd_nuclear_attraction_gradient_dirac(gv.data(), D.data(), s.bas, s.mol, mode, 0.0);
+    intd_coulomb_fit_gradient_dirac(gj.data(), D.data(), c.data(), s.bas, s.fit, 1, mode, 0.0);
+    const auto energy = [&](bool fitted) {
+      return [&, fitted]() {
+        std::vector<double> M(2 * np, 0.0);
+        if (fitted)
+          intd_coulomb_from_fit_dirac(M.data(), c.data(), s.bas, s.fit, 1, mode, 0.0);
+        else
+          intd_nuclear_attraction_dirac(M.data(), s.bas, s.mol, mode, 0.0);
+        double e = trace_product(D.data(), M.data(), s.n);
+        if (mode == 2) e += trace_product(D.data() + np, M.data() + np, s.n);
+        return e;
+      };
+    };
+    for (int x = 0; x < 3 * s.N; ++x) {
+      const double dv = difference(s.mol->xyz, x, energy(false)), dj = difference(s.mol->xyz, x, energy(true));
+      EXPECT_NEAR(gv[x], dv, 1e-7 * (1 + std::fabs(dv))) << mode << " " << x;
+      EXPECT_NEAR(gj[x], dj, 1e-7 * (1 + std::fabs(dj))) << mode << " " << x;
+    }
+  }
+  double g[9] = {};
+  std::string out =
+      fatal_output([&] { intd_coulomb_fit_gradient_dirac(g, D.data(), c.data(), s.bas, s.fit, 1, 5, 0.0); });
+  EXPECT_NE(out.find("unknown relativistic component mode 5 (1 or 2)"), std::string::npos) << out;
+  std::vector<double> gamma(s.nfit);
+  out = fatal_output([&] { intd_fit_project_density_dirac(D.data(), gamma.data(), s.bas, s.fit, 1, 3, 0.0); });
+  EXPECT_NE(out.find("unknown relativistic component mode 3 (1, 2 or 5)"), std::string::npos) << out;
+}
+
+// The mixed overlap of a basis with itself is the dense form of its
+// relativistic overlap; mode 2 splits it into its components.
+TEST(DiracOneElectron, MixedOverlapOfABasisWithItself) {
+  System sys;
+  sys.load_text(distorted_water(), level_one_water_library(1.3), 1, 3.0);
+  const int64_t n = sys.n;
+  std::vector<double> S(sys.np), S2(2 * sys.np), M(n * n), M2(2 * n * n);
+  intd_overlap_dirac(S.data(), sys.bas, 1, 0.0);
+  intd_overlap_dirac(S2.data(), sys.bas, 2, 0.0);
+  intd_mixed_overlap_dirac(sys.bas, sys.bas, M.data(), 1, 0.0);
+  intd_mixed_overlap_dirac(sys.bas, sys.bas, M2.data(), 2, 0.0);
+  for (int64_t r = 0; r < n; ++r)
+    for (int64_t c = 0; c < n; ++c) {
+      EXPECT_NEAR(M[r * n + c], packed(S, r, c), 1e-13) << r << " " << c;
+      EXPECT_NEAR(M2[r * n + c], packed(S2, r, c), 1e-13);
+      EXPECT_NEAR(M2[n * n + r * n + c], S2[sys.np + (r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r)], 1e-13);
+    }
+}
+
+// The dipole matrices are the first three moments; mode 2 splits them.
+TEST(DiracOneElectron, DipoleModes) {
+  System sys;
+  sys.load_text(distorted_water(), level_one_water_library(1.3), 1, 3.0);
+  const int64_t np = sys.np;
+  std::vector<double> M9(9 * np), D1(3 * np), D2(6 * np);
+  intd_moments_dirac(M9.data(), sys.bas, 0.0);
+  intd_dipole_dirac(D1.data(), sys.bas, 1, 0.0);
+  intd_dipole_dirac(D2.data(), sys.bas, 2, 0.0);
+  double small = 0;
+  for (int64_t k = 0; k < 3 * np; ++k) {
+    EXPECT_NEAR(D1[k], M9[k], 1e-13) << k;
+    EXPECT_NEAR(D2[k] + D2[3 * np + k], D1[k], 1e-13) << k;
+    small = std::fmax(small, std::fabs(D2[3 * np + k]));
+  }
+  EXPECT_GT(small, 1e-4);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
             the environment variable "basis" naming the basis library folder)
   relativistic  scalar-relativistic Hartree-Fock gradients (four=1, stored)
             on 2 and 3 processes against one (needs "basis")
+  spinor    the spinor gradient check (task TEST_V44BBA: two-component
+            attraction and fitted Coulomb gradients and their differences)
+            on 2 and 3 processes against one
   response  the analytic Kohn-Sham Hessian (Hessian, dipole derivatives,
             polarisability) on 2 and 3 processes against one (needs "basis")
 
@@ -545,6 +548,31 @@ def scenario_relativistic(options):
         same_gradient_on(options, text, np, what, reference, 1e-12)
 
 
+SPINOR_CHECK = '$control task=test_v44bba theory=hf four=2 fit=1 a137=3 $end\n$molecule units=b cartesian\n 8  0.05 -0.14  0.02\n 1  1.60  1.17 -0.08\n 1 -1.66  1.09  0.11\n$end\n$basis\n1 2\n0 2\n  6.0100000 0.0196850 0.0196850\n  1.9620000 0.1379770 0.1379770\n1 1\n  0.7270000 1.0000000 1.0000000 1.0000000 0.8000000\n8 3\n0 2\n  10.2600000 0.0297000 0.0297000\n  4.5810000 0.2830000 0.2830000\n1 2\n  3.0000000 0.1000000 0.1000000 0.1100000 0.1200000\n  0.6000000 0.5000000 0.5000000 0.5000000 0.4500000\n2 1\n  1.1850000 1.0000000 1.0000000 1.0000000 1.0000000\n$end\n$basis2\n1 2\n0 1\n  2.0000000 1.0000000\n1 1\n  1.0000000 1.0000000\n8 3\n0 1\n  8.0000000 1.0000000\n1 1\n  2.0000000 1.0000000\n2 1\n  1.5000000 1.0000000\n$end\n'
+
+
+def spinor_lines(text):
+    """The analytic values and differences of the spinor gradient check."""
+    rows = re.findall(r"^ g\(\s*\d+\)=\s*(\S+) \(\s*(\S+)\)$", text, re.M)
+    return [(float(a), float(d)) for a, d in rows]
+
+
+def scenario_spinor(options):
+    # the two-component drivers on 2 and 3 processes against one
+    text = SPINOR_CHECK + MEMORY_STORE
+    single = Run(options, options.program, 1, ["input"], text, launcher=False)
+    reference = spinor_lines(single.stdout)
+    if not check(single.status == 0 and len(reference) == 18, "spinor gradient check on one process",
+                 single.stdout, single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], text)
+        result = spinor_lines(run.output("out000"))
+        same = (run.status == 0 and len(result) == len(reference)
+                and max(abs(a - b) for x, y in zip(result, reference) for a, b in zip(x, y)) < 1e-12)
+        check(same, "spinor gradient check on %d processes" % np, run.all_output(), run.stderr)
+
+
 def nddo_molecule():
     """Six atoms (O, H, H, C, H, H) of a constructed fitted NDDO data set with
     pair and three-centre functions, for theory NDDO."""
@@ -619,7 +647,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("scenario", choices=["checks", "exits", "program", "ecp", "ps", "response", "rimp2", "mm0", "mm",
-                                             "relativistic", "pairfit", "nddo", "localri"])
+                                             "relativistic", "pairfit", "nddo", "localri", "spinor"])
     parser.add_argument("np", nargs="?", type=int, default=2)
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -649,6 +677,8 @@ def main():
         scenario_nddo(options)
     elif options.scenario == "localri":
         scenario_localri(options)
+    elif options.scenario == "spinor":
+        scenario_spinor(options)
     else:
         scenario_program(options)
     if failures:
