@@ -24,27 +24,27 @@
 
 namespace kelvane {
 
-namespace {
-
 // The step without the diagonal of its active-active block, as the
 // rotation reads it ("mc.X" itself stays: the quasi-Newton update reads
-// the last step from it).
-void rotation_without_diagonal(const char* step, const char* out, int64_t Nc, int64_t No, int64_t F) {
+// the last step from it). The rotation turns an active pair (t, u) the
+// other way round from the gradient's G_tu - G_ut, so those elements
+// change sign.
+void corr_mcscf_rotation_step(const char* step, const char* out, int32_t Nc, int32_t No, int64_t F) {
   std::vector<double> x(std::max<int64_t>(F, 1)), y;
   if (F > 0) rec_read(step, 0, x.data(), 8 * F);
-  const int64_t aa = Nc * No, end = aa + No * (No + 1) / 2;
+  const int64_t aa = int64_t{Nc} * No, end = aa + int64_t{No} * (No + 1) / 2;
   for (int64_t k = 0; k < F; ++k) {
     if (k >= aa && k < end) {
       int64_t t = 0;
       while ((t + 1) * (t + 2) / 2 <= k - aa) ++t;
       if (k - aa == t * (t + 1) / 2 + t) continue;
+      y.push_back(-x[k]);
+      continue;
     }
     y.push_back(x[k]);
   }
   if (!y.empty()) rec_write(out, 0, y.data(), 8 * int64_t(y.size()));
 }
-
-}  // namespace
 
 void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integrals, const char* orbitals,
                 const char* orbital_energies, const char* alpha_density, const char* beta_density,
@@ -142,7 +142,7 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     int32_t pairs = history;
     if (master) {
       scf_quasi_newton_step("mc.X", "mc.G", "mc.Z", &limit, &pairs, static_cast<int32_t>(F), k > 0);
-      rotation_without_diagonal("mc.X", "mc.Xr", Nc, No, F);
+      corr_mcscf_rotation_step("mc.X", "mc.Xr", Nc, No, F);
     }
     history = pairs;
     ++k;

@@ -24,4 +24,9 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
                 int32_t Na, int32_t Nb, int32_t n, int32_t nci, int32_t nstates, double threshold,
                 int32_t max_iterations, int32_t two_particle_density);
 
+// Master only. The orbital step `step` (rotation-vector layout, F values)
+// as casscf_rotate_orbitals reads it with its active pairs on: without the
+// diagonal of the active-active block, written to `out` (F - No values).
+void corr_mcscf_rotation_step(const char* step, const char* out, int32_t Nc, int32_t No, int64_t F);
+
 }  // namespace kelvane

@@ -2,10 +2,19 @@
 // is the full CI.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "correlation/active_space.h"
+#include "correlation/casscf/casscf.h"
 #include "correlation/casscf/mcscf.h"
+#include "correlation/ci/dci_solver.h"
+#include "correlation/ci/layout.h"
+#include "correlation/mcscf_orbitals.h"
+#include "correlation/transform.h"
+#include "integrals/fock/active_contractions.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
 #include "scf/tests/scf_test_support.h"
@@ -65,6 +74,111 @@ TEST(Mcscf, WaterMinimalBasisSmallActiveSpaceConverges) {
   EXPECT_LT(energy, rhf - 1e-3) << out;
   EXPECT_NEAR(rhf, -74.96292824649963, 1e-8);
   EXPECT_GT(energy, -75.01240365895922);
+}
+
+// Block-wise finite-difference check of the orbital gradient: each element
+// of the gradient against the central difference of the CAS-CI energy
+// along the rotation the driver applies.
+struct PassRecords {
+  int64_t n, Nc, No, P, F;
+  explicit PassRecords(int n_, int Nc_, int No_, int Na, int Nb, int nci) : n(n_), Nc(Nc_), No(No_) {
+    P = No * (No + 1) / 2;
+    F = corr_mcscf_rotation_length(n_, Nc_, No_);
+    int64_t NK = 0, MT = 0;
+    dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &NK, &MT, Na, Nb, No_, nci);
+    const int64_t d = n * (n + 1) / 2;
+    for (auto [name, size] : std::vector<std::pair<const char*, int64_t>>{
+             {"ci.T", NK}, {"ci.E", 1}, {"ci.Dw", P}, {"ci.Pw", P * (P + 1) / 2}, {"ci.H", P},
+             {"ci.R", P * (P + 1) / 2}, {"ci.Daw", P}, {"ci.Dbw", P}, {"mc.Fc", d}, {"mc.Fo", d},
+             {"mc.Dc", d}, {"mc.Gno", n * n}, {"mc.G", F}, {"mc.Z", F}, {"mc.X", F}, {"mc.Xr", F}})
+      rec_allocate(name, 8 * size);
+  }
+  ~PassRecords() {
+    for (const char* name : {"Poooo", "Roooo", "Rnooo", "Rnnoo", "Rnono", "Rnnno"})
+      if (rec_exists(name)) rec_free(name);
+    for (const char* name : {"mc.Xr", "mc.X", "mc.Z", "mc.G", "mc.Gno", "mc.Dc", "mc.Fo", "mc.Fc", "ci.Dbw", "ci.Daw",
+                             "ci.R", "ci.H", "ci.Pw", "ci.Dw", "ci.E", "ci.T"})
+      rec_free(name);
+  }
+};
+
+// CAS-CI energy at the orbitals in "Ca" and (with grad) the orbital gradient.
+double cas_energy(double nuclear, int n, int Nc, int No, int Na, int Nb, int nci, std::vector<double>* grad,
+                  int first = 0) {
+  double core = nuclear, g = 0, weight = 1.0;
+  corr_active_core_hamiltonian("ci.H", "mc.Fc", "mc.Dc", "Ca", "H", "VNNNN", &core, n, Nc, No);
+  corr_transform_first_index("Rnnno", "VNNNN", "Ca", n, Nc, No);
+  corr_transform_second_index("Rnono", "Rnnoo", "Rnnno", "Ca", n, Nc, No);
+  corr_transform_third_index("Rnooo", "Rnnoo", "Ca", n, Nc, No);
+  corr_transform_fourth_index("Roooo", "Rnooo", "Ca", n, Nc, No);
+  corr_gather_active_integrals("ci.R", "Roooo", No);
+  scf_test::printed([&] {
+    dci_solve_davidson("ci.H", "ci.R", "ci.Daw", "ci.Dbw", "ci.Dw", "ci.Pw", "ci.T", "ci.E", &core, &weight, Na, Nb,
+                       No, nci, 1, -1, -1, 0, 1e-10, 0);
+  });
+  const double E = scf_test::get("ci.E", 1)[0];
+  if (grad) {
+    corr_scatter_active_density("ci.Pw", "Poooo", 0, No);
+    jk_build_active_gradient_rows("mc.Gno", "Rnooo", "Poooo", n, Nc, No);
+    jk_build_active_fock("mc.Fo", "Rnnoo", "Rnono", "ci.Dw", n, No);
+    corr_mcscf_generalized_fock("mc.Gno", "mc.Fc", "mc.Fo", "Ca", "ci.Dw", n, Nc, No);
+    corr_mcscf_orbital_gradient("mc.G", "mc.Z", "mc.Gno", "mc.Fo", "Ca", "ea", &g, n, Nc, No, Na, Nb, first);
+    *grad = scf_test::get("mc.G", corr_mcscf_rotation_length(n, Nc, No));
+  }
+  return E;
+}
+
+TEST(Mcscf, OrbitalGradientMatchesFiniteDifferencesBlockByBlock) {
+  // A complete CI (the active-active rotations redundant) and a singles CI
+  // (rotations between the occupied and the empty active orbitals count).
+  for (const int nci : {4, 1}) {
+    double nuclear = 0, rhf = 0;
+    const int n = rhf_water(&nuclear, &rhf);
+    const int Nc = 3, No = 3, Na = 2, Nb = 2;
+    PassRecords records(n, Nc, No, Na, Nb, nci);
+    std::vector<double> g;
+    cas_energy(nuclear, n, Nc, No, Na, Nb, nci, &g, 1);  // canonical start
+    // A rotation away from the start so that no block is zero by symmetry.
+    const int64_t F = records.F, Fr = F - No;
+    std::vector<double> x(Fr);
+    for (int64_t k = 0; k < Fr; ++k) x[k] = 0.03 * std::sin(1.0 + 3.7 * k);
+    scf_test::put("mc.Xr", x);
+    casscf_rotate_orbitals("mc.Xr", "Ca", n, Nc, No, 1);
+    const std::vector<double> C0 = scf_test::get("Ca", int64_t{n} * n);
+    cas_energy(nuclear, n, Nc, No, Na, Nb, nci, &g);
+    const int64_t aa = int64_t{Nc} * No, end = aa + int64_t{No} * (No + 1) / 2;
+    const double h = 1e-4;
+    int checked[4] = {0, 0, 0, 0};
+    for (int64_t k = 0; k < F; ++k) {
+      if (k >= aa && k < end) {
+        int64_t t = 0;
+        while ((t + 1) * (t + 2) / 2 <= k - aa) ++t;
+        if (k - aa == t * (t + 1) / 2 + t) continue;
+      }
+      double e[2];
+      for (int s = 0; s < 2; ++s) {
+        std::vector<double> step(F, 0.0);
+        step[k] = s == 0 ? h : -h;
+        scf_test::put("Ca", C0);
+        scf_test::put("mc.X", step);
+        corr_mcscf_rotation_step("mc.X", "mc.Xr", Nc, No, F);
+        casscf_rotate_orbitals("mc.Xr", "Ca", n, Nc, No, 1);
+        e[s] = cas_energy(nuclear, n, Nc, No, Na, Nb, nci, nullptr);
+      }
+      // dE/dx = 2 (F_pq - F_qp) with the generalized Fock matrix F = 2 G:
+      // four times the gradient element.
+      const double fd = (e[0] - e[1]) / (2 * h);
+      EXPECT_NEAR(fd, 4.0 * g[k], 2e-6 + 1e-6 * std::fabs(fd))
+          << "excitation level " << nci << ", gradient element " << k;
+      if (std::fabs(g[k]) > 1e-4) ++checked[k < aa ? 0 : k < end ? 1 : k < end + int64_t{Nc} * (n - Nc - No) ? 2 : 3];
+    }
+    // Every block has sizeable elements to compare (the active-active one
+    // only in the truncated CI).
+    EXPECT_GT(checked[0], 0);
+    EXPECT_EQ(checked[1] > 0, nci == 1);
+    EXPECT_GT(checked[2], 0);
+    EXPECT_GT(checked[3], 0);
+  }
 }
 
 }  // namespace
