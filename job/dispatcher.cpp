@@ -11,6 +11,7 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/casscf.h"
+#include "correlation/casscf/cispt2.h"
 #include "correlation/casscf/mcscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
@@ -287,6 +288,13 @@ void run_cis(MethodRun& r) {
            d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
 }
 
+// CISPT2 over every orbital above the frozen core of the SCF orbitals; the
+// engine prints its energies, the job keeps the SCF energy.
+void run_cispt2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  corr_cispt2("H", r.integrals, "Ca", &r.energy_constant, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.s.state[2]);
+}
+
 // Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
 void run_cism(MethodRun& r) {
   const ScfData& d = r.s.scf;
@@ -486,8 +494,12 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
+     {nullptr, "CISPT2 with integral-direct integrals"}},
+    {"CISPT2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kNone, {run_cispt2, nullptr}},
+    {"CISPT2", nullptr, false, RowCondition::kRestricted, EnergyRule::kNone, {run_cispt2, nullptr}},
     {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the CISPT2 method"}},
+     {nullptr, "CISPT2 on unrestricted open-shell orbitals"}},
     {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {run_ci_level, nullptr}, true},
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "the generated spin-orbital engine"}},
