@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,12 +36,13 @@ int rhf_water(double* nuclear, double* rhf) {
   return n;
 }
 
-// One state, threshold 1e-6; the printed output.
-std::string run_mcscf(double nuclear, double* energy, int n, int Nc, int No, int Nactive, int nci, int iterations) {
+// One state; the printed output.
+std::string run_mcscf(double nuclear, double* energy, int n, int Nc, int No, int Nactive, int nci, int iterations,
+                      double threshold = 1e-6) {
   const double weight = 1.0;
   testing::internal::CaptureStdout();
   corr_mcscf("S", "H", "VNNNN", "Ca", "ea", "Da", "Db", "D", "W", "Rnnno", "Rnnoo", "Rnono", "Rnooo", "Roooo", "Poooo",
-             &nuclear, energy, &weight, Nc, No, Nactive, Nactive, n, nci, 1, 1e-6, iterations, 0);
+             &nuclear, energy, &weight, Nc, No, Nactive, Nactive, n, nci, 1, threshold, iterations, 0);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -179,6 +181,86 @@ TEST(Mcscf, OrbitalGradientMatchesFiniteDifferencesBlockByBlock) {
     EXPECT_GT(checked[2], 0);
     EXPECT_GT(checked[3], 0);
   }
+}
+
+// The ITERATION lines' gradients and the printed occupation numbers.
+struct Printed {
+  std::vector<double> g, occupations;
+};
+Printed parse(const std::string& out, int No) {
+  Printed p;
+  for (size_t at = out.find(" ITERATION"); at != std::string::npos; at = out.find(" ITERATION", at + 1)) {
+    const size_t k = out.find("g = ", at);
+    p.g.push_back(std::stod(out.substr(k + 4)));
+  }
+  const size_t o = out.find(" o:\n");
+  if (o != std::string::npos) {
+    std::istringstream in(out.substr(o + 4));
+    for (int t = 0; t < No; ++t) {
+      double x = 0;
+      in >> x;
+      p.occupations.push_back(x);
+    }
+  }
+  return p;
+}
+
+TEST(Mcscf, ConvergedRunEndsBelowThresholdWithOrderedOccupations) {
+  // Six electrons in five orbitals over two inactive ones: a complete CI
+  // (one block of natural orbitals) and the singles-and-doubles CI (one
+  // block per class: doubly occupied, then empty).
+  for (const int nci : {6, 2}) {
+    double nuclear = 0, rhf = 0;
+    const int n = rhf_water(&nuclear, &rhf);
+    double energy = 0;
+    const std::string out = run_mcscf(nuclear, &energy, n, 2, 5, 3, nci, 60);
+    const Printed p = parse(out, 5);
+    ASSERT_GE(p.g.size(), 3u) << out;
+    // The pass that found convergence, then the final pass.
+    EXPECT_LT(p.g[p.g.size() - 2], 1e-6) << out;
+    for (size_t k = 0; k + 2 < p.g.size(); ++k) EXPECT_GE(p.g[k], 1e-6) << out;
+    ASSERT_EQ(p.occupations.size(), 5u) << out;
+    double sum = 0;
+    for (double x : p.occupations) sum += x;
+    EXPECT_NEAR(sum, 6.0, 5e-8) << out;
+    const int blocks[3][2] = {{0, nci == 6 ? 5 : 3}, {3, 5}, {0, 0}};
+    for (int b = 0; b < (nci == 6 ? 1 : 2); ++b) {
+      for (int t = blocks[b][0] + 1; t < blocks[b][1]; ++t)
+        EXPECT_LE(p.occupations[t], p.occupations[t - 1]) << "excitation level " << nci << "\n" << out;
+    }
+    // A truncated CI leaves the doubly occupied class above the empty one.
+    if (nci == 2) {
+      EXPECT_GT(p.occupations[2], p.occupations[3]);
+    }
+  }
+}
+
+TEST(Mcscf, ActiveRotationOfTheStartLeavesACompleteCiUnchanged) {
+  // CAS(6,5): rotating the active start orbitals among themselves changes
+  // neither the CAS-CI energy of the start nor the converged MCSCF energy.
+  const int Nc = 2, No = 5, N_active = 3, nci = 6;
+  double nuclear = 0, rhf = 0, reference = 0, rotated = 0;
+  int n = rhf_water(&nuclear, &rhf);
+  run_mcscf(nuclear, &reference, n, Nc, No, N_active, nci, 100, 1e-8);
+  n = rhf_water(&nuclear, &rhf);
+  double start = 0, turned = 0;
+  {
+    PassRecords records(n, Nc, No, N_active, N_active, nci);
+    start = cas_energy(nuclear, n, Nc, No, N_active, N_active, nci, nullptr);
+    // Only the active-active block of the stripped rotation is nonzero.
+    // (The angles stay small: the CI solver's preconditioner needs the
+    // reference determinant to dominate the start.)
+    std::vector<double> x(records.F - No, 0.0);
+    for (int k = 0; k < No * (No - 1) / 2; ++k) x[Nc * No + k] = 0.15 * std::sin(2.0 + 1.9 * k);
+    scf_test::put("mc.Xr", x);
+    casscf_rotate_orbitals("mc.Xr", "Ca", n, Nc, No, 1);
+    turned = cas_energy(nuclear, n, Nc, No, N_active, N_active, nci, nullptr);
+  }
+  EXPECT_NEAR(turned, start, 1e-9);
+  const std::string out = run_mcscf(nuclear, &rotated, n, Nc, No, N_active, nci, 100, 1e-8);
+  EXPECT_NEAR(rotated, reference, 1e-9) << out;
+  // CAS-SCF energy of this active space (the whole-program case).
+  EXPECT_NEAR(reference, -75.009612100931, 1e-8);
 }
 
 }  // namespace
