@@ -11,6 +11,8 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/casscf.h"
+#include "correlation/casscf/cispt2.h"
+#include "correlation/casscf/mcscf.h"
 #include "correlation/casscf/tcscf.h"
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
@@ -120,7 +122,19 @@ void run_hartree_fock_direct(MethodRun& r) {
 
 constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
 constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
-constexpr MethodHandler kMcscf = {nullptr, "the MCSCF stage"};
+// The MCSCF stage: the state-averaged optimisation over the "mcscf"
+// active space; it leaves "D", "Da", "Db", "W" and the two-particle density
+// in place of the stored integrals for the common gradient.
+void run_mcscf(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t core = r.nc + r.nd;
+  corr_mcscf("S", "H", r.integrals, "Ca", "ea", "Da", "Db", "D", "W", "Rnnno", "Rnnoo", "Rnono", "Rnooo", "Roooo",
+             "Poooo", &r.energy_constant, r.energies, r.weights, core, r.s.nactive, d.na - core, d.nb - core,
+             d.nbasis, r.mcscf_nci, r.s.state[2], r.convergence[0], r.iterations, 1);
+}
+
+constexpr MethodHandler kMcscf = {run_mcscf, nullptr};
+constexpr MethodHandler kMcscfDirect = {nullptr, "MCSCF with integral-direct integrals"};
 // The CAS-SCF stage: core (frozen and inactive) orbitals doubly occupied,
 // the active electrons in all determinants of the active orbitals. For the
 // theory "CASSCF" the list is rewritten with the two-particle density.
@@ -190,7 +204,7 @@ constexpr MethodHandler kHf2Unsupported = {
 const MethodHandler& scf_stage_handler(const MethodRun& r) {
   const bool direct = r.s.direct != 0;
   switch (r.scf_class) {
-    case kScfStageMcscf: return kMcscf;
+    case kScfStageMcscf: return direct ? kMcscfDirect : kMcscf;
     case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
     case kScfStageTcscf: return direct ? kTcscfDirect : kTcscf;
     case kScfStageHf2:
@@ -272,6 +286,13 @@ void run_cis(MethodRun& r) {
   corr_cis(r.integrals, "Sxyz", "Ca", "Cb", "ea", "eb", "D", "DaT", "DbT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT",
            "FbT", "DaX", "DbX", "TCIS", "YCIS", "XCIS", "TCISM", "YCISM", r.energies, r.weights, d.na, d.nb,
            d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
+}
+
+// CISPT2 over every orbital above the frozen core of the SCF orbitals; the
+// engine prints its energies, the job keeps the SCF energy.
+void run_cispt2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  corr_cispt2("H", r.integrals, "Ca", &r.energy_constant, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.s.state[2]);
 }
 
 // Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
@@ -473,8 +494,12 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
+     {nullptr, "CISPT2 with integral-direct integrals"}},
+    {"CISPT2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kNone, {run_cispt2, nullptr}},
+    {"CISPT2", nullptr, false, RowCondition::kRestricted, EnergyRule::kNone, {run_cispt2, nullptr}},
     {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the CISPT2 method"}},
+     {nullptr, "CISPT2 on unrestricted open-shell orbitals"}},
     {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {run_ci_level, nullptr}, true},
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "the generated spin-orbital engine"}},
@@ -587,7 +612,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
     return four ? kRelativisticDirectGradient : kDirectGradient;
   }
   if (std::strcmp(r.theory, "CIS") == 0) return four ? kRelativisticDirectGradient : kExcitedStateGradient;
-  if (std::strcmp(r.theory, "MP2") == 0 || std::strcmp(r.theory, "CASSCF") == 0) return kCommonGradient;
+  if (job_name_is_one_of(r.theory, {"MP2", "CASSCF", "MCSCF"})) return kCommonGradient;
   if (std::strcmp(r.theory, "HF2") == 0) return kCommonGradient;
   if (std::strcmp(r.theory, "CC2") == 0) return kNoCc2Gradient;
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
@@ -911,7 +936,7 @@ void job_check_method_available(const MethodRun& r) {
     // CAS-SCF replace by their pair densities.
     if (r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "the local correlation potential with integral-direct integrals");
-    if (r.scf_class == kScfStageHf2 || std::strcmp(r.theory, "CASSCF") == 0)
+    if (r.scf_class == kScfStageHf2 || job_name_is_one_of(r.theory, {"CASSCF", "MCSCF"}))
       job_stop_unavailable("theory", r.theory, "the local correlation potential after a method that replaces the"
                            " stored integrals by its pair density");
     check_handler(kLocalPotential, r);
@@ -976,6 +1001,11 @@ void job_allocate_method_records(MethodRun& r) {
     msg_transfer(v, 1, 1, 0, 'b');
   msg_transfer(r.convergence, 2, 2, 0, 'b');
   msg_transfer(&r.iterations, 1, 1, 0, 'b');
+  // A single pass would leave densities of orbitals and CI vectors from
+  // different passes; none would leave them unwritten.
+  if (r.scf_class == kScfStageMcscf && r.iterations < 2)
+    run_fatal_stop_printf("\n theory MCSCF: \"iterations\" %d in $mcscf is too few: the optimisation needs at"
+                          " least 2 passes\n", r.iterations);
   r.s.nactive = nactive;
   r.s.scf.restricted = 1;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "correlation/active_space.h"
 #include "correlation/list_kernels.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
@@ -312,6 +313,182 @@ TEST_F(TransformTest, ShellTripleOffsetsAndChunkWords) {
   EXPECT_EQ(corr_chunk_words(40000, 32768), 40002);
   EXPECT_EQ(corr_chunk_words(262141, 262144), 262144);
   EXPECT_EQ(corr_chunk_words(300000, 262144), 300002);
+}
+
+// The active-space chain: dense sums of the orbital quarters.
+struct ActiveDense {
+  int64_t N, m;
+  std::vector<double> M;  // (mu t|i w) for mu basis, t i w subspace: ((mu m + t) m + i) m + w
+  std::vector<double> O;  // (u t|i w) over the subspace
+  ActiveDense(const RandomList& L, const std::vector<double>& C, int64_t first, int64_t count) : N(L.N), m(count) {
+    // Quarter by quarter: sig -> w, lam -> i, nu -> t, mu -> u.
+    auto c = [&](int64_t p, int64_t mu) { return C[(first + p) * N + mu]; };
+    std::vector<double> a(N * N * N * m, 0.0), b(N * N * m * m, 0.0);
+    for (int64_t x = 0; x < N * N * N; ++x)
+      for (int64_t w = 0; w < m; ++w) {
+        double s = 0;
+        for (int64_t sig = 0; sig < N; ++sig) s += L.T.v[x * N + sig] * c(w, sig);
+        a[x * m + w] = s;
+      }
+    for (int64_t x = 0; x < N * N; ++x)
+      for (int64_t i = 0; i < m; ++i)
+        for (int64_t w = 0; w < m; ++w) {
+          double s = 0;
+          for (int64_t lam = 0; lam < N; ++lam) s += a[(x * N + lam) * m + w] * c(i, lam);
+          b[(x * m + i) * m + w] = s;
+        }
+    M.assign(N * m * m * m, 0.0);
+    for (int64_t mu = 0; mu < N; ++mu)
+      for (int64_t t = 0; t < m; ++t)
+        for (int64_t y = 0; y < m * m; ++y) {
+          double s = 0;
+          for (int64_t nu = 0; nu < N; ++nu) s += b[(mu * N + nu) * m * m + y] * c(t, nu);
+          M[(mu * m + t) * m * m + y] = s;
+        }
+    O.assign(m * m * m * m, 0.0);
+    for (int64_t u = 0; u < m; ++u)
+      for (int64_t y = 0; y < m * m * m; ++y) {
+        double s = 0;
+        for (int64_t mu = 0; mu < N; ++mu) s += M[mu * m * m * m + y] * c(u, mu);
+        O[u * m * m * m + y] = s;
+      }
+  }
+};
+
+class ActiveSpaceTest : public TransformTest {
+ protected:
+  void TearDown() override {
+    // The store frees the last record first.
+    for (const char* name : {"htest", "Dctest", "Fctest", "Htest", "Bnnno", "Bnnoo", "Bnooo", "Poooo", "Gtest",
+                             "Rmat", "Roooo", "Rnooo", "Rnnoo", "Rnnno"})
+      if (rec_exists(name)) rec_free(name);
+    TransformTest::TearDown();
+  }
+  // The forward chain up to the gathered pair matrix.
+  void forward(const RandomList& L, int32_t first, int32_t count) {
+    const int64_t P = int64_t{count} * (count + 1) / 2;
+    corr_transform_first_index("Rnnno", "VTEST", "Ctest", L.N, first, count);
+    corr_transform_second_index(nullptr, "Rnnoo", "Rnnno", "Ctest", L.N, first, count);
+    corr_transform_third_index("Rnooo", "Rnnoo", "Ctest", L.N, first, count);
+    corr_transform_fourth_index("Roooo", "Rnooo", "Ctest", L.N, first, count);
+    rec_allocate("Rmat", 8 * P * (P + 1) / 2);
+    corr_gather_active_integrals("Rmat", "Roooo", count);
+  }
+};
+
+TEST_F(ActiveSpaceTest, ForwardChainEqualsDenseTransformation) {
+  RandomList L({1, 3, 5, 1, 3}, 41);
+  const int32_t first = 2, count = 4;
+  const int64_t N = L.N, m = count, P = m * (m + 1) / 2;
+  const std::vector<double> C = random_orbitals(L.N, 43);
+  put("Ctest", C);
+  forward(L, first, count);
+  const ActiveDense ref(L, C, first, count);
+  const std::vector<double> nooo = get("Rnooo", m * m * m * N), A = get("Rmat", P * (P + 1) / 2);
+  double err = 0;
+  for (int64_t w = 0; w < m; ++w)
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t t = 0; t < m; ++t)
+        for (int64_t mu = 0; mu < N; ++mu)
+          err = std::max(err, std::fabs(nooo[((w * m + i) * m + t) * N + mu] - ref.M[((mu * m + t) * m + i) * m + w]));
+  EXPECT_LT(err, 1e-12);
+  // Element (pair(w, v), pair(t, u)) of the gathered matrix is (t u|v w).
+  err = 0;
+  for (int64_t w = 0; w < m; ++w)
+    for (int64_t v = 0; v <= w; ++v)
+      for (int64_t t = 0; t < m; ++t)
+        for (int64_t u = 0; u <= t; ++u) {
+          const int64_t f = w * (w + 1) / 2 + v, g = t * (t + 1) / 2 + u;
+          const double got = A[std::max(f, g) * (std::max(f, g) + 1) / 2 + std::min(f, g)];
+          err = std::max(err, std::fabs(got - ref.O[((t * m + u) * m + v) * m + w]));
+        }
+  EXPECT_LT(err, 1e-12);
+}
+
+TEST_F(ActiveSpaceTest, ScatterAndBackTransformationAreTheAdjointOfTheChain) {
+  // <G, T(V)> = <B(G), V>: G a random pair matrix (the second slot of its
+  // record), T the forward chain after the first quarter, B the scatter and
+  // the three back steps; both sides sum over all ordered indices.
+  RandomList L({1, 3, 5, 1, 3}, 51);
+  const int32_t first = 3, count = 5;
+  const int64_t N = L.N, m = count, P = m * (m + 1) / 2, T = P * (P + 1) / 2, d = N * (N + 1) / 2;
+  const std::vector<double> C = random_orbitals(L.N, 53);
+  put("Ctest", C);
+  forward(L, first, count);
+  std::vector<double> G = random_orbitals(static_cast<int32_t>(2 * T), 55);
+  G.resize(2 * T);
+  put("Gtest", G);
+  corr_scatter_active_density("Gtest", "Poooo", 1, count);
+  corr_back_transform_fourth_index("Poooo", "Bnooo", "Ctest", L.N, first, count);
+  corr_back_transform_third_index("Bnooo", "Bnnoo", "Ctest", L.N, first, count);
+  corr_back_transform_second_index("Bnnoo", "Bnnno", "Ctest", L.N, first, count);
+  const std::vector<double> A = get("Rmat", T), B = get("Bnnno", m * N * d), R = get("Rnnno", m * N * d);
+  auto weight = [&](int64_t f) {
+    int64_t p = 0;
+    while ((p + 1) * (p + 2) / 2 <= f) ++p;
+    return f == p * (p + 1) / 2 + p ? 1.0 : 2.0;
+  };
+  double lhs = 0, rhs = 0;
+  for (int64_t f = 0; f < P; ++f)
+    for (int64_t g = 0; g <= f; ++g) lhs += (f == g ? 1.0 : 2.0) * weight(f) * weight(g) * G[T + f * (f + 1) / 2 + g] *
+                                           A[f * (f + 1) / 2 + g];
+  for (int64_t x = 0; x < m * N; ++x)
+    for (int64_t mu = 0, k = 0; mu < N; ++mu)
+      for (int64_t nu = 0; nu <= mu; ++nu, ++k) rhs += (mu == nu ? 1.0 : 2.0) * B[x * d + k] * R[x * d + k];
+  EXPECT_NEAR(lhs, rhs, 1e-10 * std::fabs(lhs));
+  EXPECT_GT(std::fabs(lhs), 1e-3);
+}
+
+TEST_F(ActiveSpaceTest, CoreHamiltonianEqualsDenseSums) {
+  RandomList L({1, 3, 5, 1, 3}, 61);
+  const int64_t N = L.N, d = N * (N + 1) / 2;
+  const std::vector<double> C = random_orbitals(L.N, 63);
+  std::vector<double> H = random_orbitals(L.N, 65);
+  H.resize(d);
+  put("Ctest", C);
+  put("Htest", H);
+  for (const int32_t first : {0, 3}) {
+    const int32_t count = 4;
+    const int64_t m = count, P = m * (m + 1) / 2;
+    for (const char* name : {"htest", "Dctest", "Fctest"})
+      if (rec_exists(name)) rec_free(name);
+    for (auto [name, size] : {std::pair{"Fctest", d}, {"Dctest", d}, {"htest", P}}) rec_allocate(name, 8 * size);
+    double energy = 1.5;
+    corr_active_core_hamiltonian("htest", "Fctest", "Dctest", "Ctest", "Htest", "VTEST", &energy, L.N, first, count);
+    // Dense: D(mu nu) = sum_i C C, F = H + sum D [2(mu nu|lam sig) - (mu lam|nu sig)].
+    std::vector<double> D(N * N, 0.0), F(N * N);
+    for (int64_t i = 0; i < first; ++i)
+      for (int64_t mu = 0; mu < N; ++mu)
+        for (int64_t nu = 0; nu < N; ++nu) D[mu * N + nu] += C[i * N + mu] * C[i * N + nu];
+    double e = 1.5;
+    for (int64_t mu = 0; mu < N; ++mu)
+      for (int64_t nu = 0; nu < N; ++nu) {
+        const double h = H[std::max(mu, nu) * (std::max(mu, nu) + 1) / 2 + std::min(mu, nu)];
+        double g = 0;
+        for (int64_t lam = 0; lam < N; ++lam)
+          for (int64_t sig = 0; sig < N; ++sig)
+            g += D[lam * N + sig] * (2 * L.T(mu, nu, lam, sig) - L.T(mu, lam, nu, sig));
+        F[mu * N + nu] = h + g;
+        e += D[mu * N + nu] * (2 * h + g);
+      }
+    const std::vector<double> Fc = get("Fctest", d), Dc = get("Dctest", d), hs = get("htest", P);
+    double err = 0;
+    for (int64_t mu = 0, k = 0; mu < N; ++mu)
+      for (int64_t nu = 0; nu <= mu; ++nu, ++k)
+        err = std::max({err, std::fabs(Fc[k] - F[mu * N + nu]), std::fabs(Dc[k] - D[mu * N + nu])});
+    for (int64_t t = 0, k = 0; t < m; ++t)
+      for (int64_t u = 0; u <= t; ++u, ++k) {
+        double s = 0;
+        for (int64_t mu = 0; mu < N; ++mu)
+          for (int64_t nu = 0; nu < N; ++nu) s += C[(first + t) * N + mu] * F[mu * N + nu] * C[(first + u) * N + nu];
+        err = std::max(err, std::fabs(hs[k] - s));
+      }
+    EXPECT_LT(err, 1e-11) << "inactive orbitals " << first;
+    EXPECT_NEAR(energy, e, 1e-10) << "inactive orbitals " << first;
+    if (first == 0) {
+      EXPECT_EQ(energy, 1.5);
+    }
+  }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ void run_qm_parameters();
 void run_ecp();
 void run_tensor();
 void run_transform();
+// The active-space chain of the MCSCF and CISPT2 drivers.
+void run_mcscf();
 void run_magnetic();
 void run_ci();
 void run_ci_speed();
