@@ -244,3 +244,25 @@ void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_o
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+void ten_add_projector_gradient(const char* Z, const char* C, const char* S, const char* F, const char* Q,
+                                const char* D, const char* W, int32_t N, int32_t n) {
+  (void)F, (void)D, (void)W;  // the derivative goes through the projector alone
+  if (!run_state.master) return;
+  const int64_t nb = N, o = n, nn = nb * (nb + 1) / 2;
+  std::vector<double> s = read_master(S, 0, nn), c = read_master(C, 0, nb * o), q = read_master(Q, 0, nb * nb);
+  std::vector<double> z = read_master(Z, 0, nb * o);
+  // orbitals as rows: T = C^T S, Z^T -= T Q^T + (C^T Q) S (q as stored is Q^T)
+  std::vector<double> T(std::max<int64_t>(1, nb * o));
+  ri_multiply(c.data(), s.data(), T.data(), o, nb, nb, -1, 0, 1.0, 0.0);
+  ri_multiply(T.data(), q.data(), z.data(), o, nb, nb, -1, -1, -1.0, 1.0);
+  ri_multiply(c.data(), q.data(), T.data(), o, nb, nb, -1, 1, 1.0, 0.0);
+  ri_multiply(T.data(), s.data(), z.data(), o, nb, nb, -1, 0, -1.0, 1.0);
+  if (nb * o) rec_write(Z, 0, z.data(), 8 * nb * o);
+  std::printf("%s:\n", Z);
+  vec_print_matrix(z.data(), n, -N, 8);
+}
+
+}  // namespace kelvane

@@ -68,4 +68,11 @@ void ten_select_by_fraction(const double* values, int32_t* lists, int32_t* count
 void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_offsets, const char* K, int32_t N,
                              int32_t first, int32_t n, int32_t natom, double fraction);
 
+// Z (n orbitals of N, as C) += -Q S C - S Q^T C: the derivative of
+// sum Q(mu, nu) P(mu, nu), P = 1 - C C^T S, with respect to C; Q dense N x N
+// stored like P (Q(mu, nu) at nu N + mu). F, D and W do not enter. The
+// master prints "<Z>:" and the rows.
+void ten_add_projector_gradient(const char* Z, const char* C, const char* S, const char* F, const char* Q,
+                                const char* D, const char* W, int32_t N, int32_t n);
+
 }  // namespace kelvane
