@@ -116,5 +116,52 @@ TEST(RiLocalTools, ProjectorOntoTheComplementOfTheOccupiedSpace) {
   EXPECT_EQ(counts[1], 2);  // a row without a positive value keeps its zeros (max taken as 0)
 }
 
+// The Lagrangian rows added for a quantity of the projector P = 1 - C C^T S
+// are the derivative of sum Q(mu, nu) P(mu, nu) with respect to the orbitals
+// (central differences), added to what the rows held.
+TEST(RiLocalTools, ProjectorGradientIsTheDerivativeOfTheProjectedSum) {
+  double nuclear = 0;
+  const int n = scf_test::load_hf_system(
+      {{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}},
+      "sto-3g.bas", &nuclear);
+  const int occ = 5;
+  const int64_t nn = int64_t{n} * (n + 1) / 2, n2 = int64_t{n} * n;
+  const std::vector<double> S = scf_test::get("S", nn), C = scf_test::get("Ca", n2);
+  const std::vector<double> Q = scf_test::random_values(n2, 17), start = scf_test::random_values(occ * int64_t{n}, 5);
+  scf_test::declare("tQ", n2);
+  scf_test::declare("tZ", occ * int64_t{n});
+  scf_test::put("tQ", Q);
+  scf_test::put("tZ", start);
+  testing::internal::CaptureStdout();
+  ten_add_projector_gradient("tZ", "Ca", "S", "H", "tQ", nullptr, nullptr, n, occ);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("tZ:"), std::string::npos);
+  const std::vector<double> Z = scf_test::get("tZ", occ * int64_t{n});
+  // f(C) = sum Q(mu, nu) P(mu, nu), Q(mu, nu) at nu n + mu like P
+  auto f = [&](const std::vector<double>& c) {
+    double sum = 0;
+    for (int mu = 0; mu < n; ++mu)
+      for (int nu = 0; nu < n; ++nu) {
+        double ccs = 0;
+        for (int a = 0; a < occ; ++a)
+          for (int l = 0; l < n; ++l) ccs += c[int64_t{a} * n + mu] * c[int64_t{a} * n + l] * scf_test::packed(S, l, nu);
+        sum += Q[int64_t{nu} * n + mu] * ((mu == nu ? 1.0 : 0.0) - ccs);
+      }
+    return sum;
+  };
+  const double h = 1e-5;
+  double worst = 0;
+  for (int a = 0; a < occ; ++a)
+    for (int k = 0; k < n; ++k) {
+      std::vector<double> plus = C, minus = C;
+      plus[int64_t{a} * n + k] += h;
+      minus[int64_t{a} * n + k] -= h;
+      const double d = (f(plus) - f(minus)) / (2 * h);
+      const int64_t at = int64_t{a} * n + k;
+      worst = std::max(worst, std::fabs(Z[at] - start[at] - d));
+    }
+  EXPECT_LT(worst, 1e-8);
+}
+
 }  // namespace
 }  // namespace kelvane
