@@ -633,25 +633,54 @@ std::vector<int32_t> read_atom_offsets(const char* name, int32_t natoms) {
 
 }  // namespace
 
+namespace {
+
+// The PAO projector P_vn (element v N + n) kept as its significant (atom,
+// AO shell) blocks: per AO shell the atoms whose block has sum P^2 >= t^2.
+struct SignificantProjector {
+  int32_t natoms = 0, ns1 = 0;
+  std::vector<int32_t> atoms_of_shell, count;  // [ns1][natoms], [ns1]
+  std::vector<double> compact;
+  std::vector<double*> pointers;
+  SignificantProjector(const char* projector, const std::vector<int32_t>& first, const std::vector<int32_t>& offs1,
+                       double threshold)
+      : natoms(static_cast<int32_t>(first.size()) - 1), ns1(static_cast<int32_t>(offs1.size()) - 1) {
+    const int64_t N = offs1[ns1];
+    std::vector<double> P(std::max<int64_t>(1, N * N));
+    if (run_state.master) rec_read(projector, 0, P.data(), 8 * N * N);
+    intd_broadcast_doubles(P.data(), N * N);
+    atoms_of_shell.assign(static_cast<size_t>(std::max(1, ns1)) * std::max(1, natoms), 0);
+    count.assign(std::max(1, ns1), 0);
+    ri_list_significant_dense_blocks(P.data(), offs1.data(), first.data(), atoms_of_shell.data(), count.data(), ns1,
+                                     natoms, threshold);
+    compact.resize(std::max<int64_t>(1, N * N));
+    pointers.assign(std::max(1, ns1), compact.data());
+    ri_pack_significant_blocks(P.data(), pointers.data(), offs1.data(), first.data(), atoms_of_shell.data(),
+                               count.data(), ns1, natoms, 1);
+  }
+  // G (AO functions of the listed shells x PAOs of the listed atoms), zero
+  // on the blocks below the threshold.
+  void expand(std::vector<double>& G, const std::vector<int32_t>& first, const std::vector<int32_t>& offs1,
+              const int32_t* shells, int32_t nshell, const int32_t* atoms, int32_t natom) const {
+    G.resize(std::max<int64_t>(1, ri_list_functions(offs1.data(), shells, nshell) *
+                                      ri_list_functions(first.data(), atoms, natom)));
+    ri_expand_significant_blocks(G.data(), pointers.data(), first.data(), offs1.data(), atoms_of_shell.data(),
+                                 count.data(), atoms, shells, natom, nshell, natoms);
+  }
+};
+
+}  // namespace
+
 void ri_transform_mno_to_mva(const char* out, const char* out_layout, const char* in, const char* in_layout,
                              const char* projector, const char* atom_offsets, int32_t natoms, double threshold) {
   RiTimedSection timer("RmnoCnn", false);
   RiOwnedOrbitalLayout W;
   W.read(in_layout);
   const std::vector<int32_t> first = read_atom_offsets(atom_offsets, natoms);
-  const int64_t N = W.offs1[W.ns1];
-  std::vector<double> P(std::max<int64_t>(1, N * N));
-  if (run_state.master) rec_read(projector, 0, P.data(), 8 * N * N);
-  intd_broadcast_doubles(P.data(), N * N);
   // atoms of every AO shell whose projector block is significant
-  std::vector<int32_t> kc(static_cast<size_t>(W.ns1) * natoms, 0), kc_n(W.ns1, 0);
-  for (int32_t s = 0; s < W.ns1; ++s)
-    for (int32_t A = 0; A < natoms; ++A) {
-      double sum = 0;
-      for (int32_t v = first[A]; v < first[A + 1]; ++v)
-        for (int32_t n = W.offs1[s]; n < W.offs1[s + 1]; ++n) sum += P[int64_t{v} * N + n] * P[int64_t{v} * N + n];
-      if (sum >= threshold * threshold) kc[int64_t{s} * natoms + kc_n[s]++] = A;
-    }
+  const SignificantProjector SP(projector, first, W.offs1, threshold);
+  const std::vector<int32_t>& kc = SP.atoms_of_shell;
+  const std::vector<int32_t>& kc_n = SP.count;
   RiOwnedOrbitalLayout V;
   V.make(W.o, W.nown, natoms, W.ns2);
   V.offs1 = first;
@@ -691,23 +720,12 @@ void ri_transform_mno_to_mva(const char* out, const char* out_layout, const char
     const int64_t nf = ri_list_functions(W.offs1.data(), W.shells_of(a), W.nshell[a]);
     const int64_t A = ri_list_functions(W.offs2.data(), W.fits_of(a), W.nfitsh[a]);
     const int64_t nv = ri_list_functions(first.data(), V.shells_of(a), V.nshell[a]);
-    G.resize(std::max<int64_t>(1, nv * nf));
     R.resize(std::max<int64_t>(1, nf * A));
     X.resize(std::max<int64_t>(1, nv * A));
-    int64_t r = 0;
-    for (int32_t k = 0; k < V.nshell[a]; ++k) {
-      const int32_t atom = V.shells_of(a)[k];
-      for (int32_t v = first[atom]; v < first[atom + 1]; ++v, ++r) {
-        int64_t c = 0;
-        for (int32_t q = 0; q < W.nshell[a]; ++q) {
-          const int32_t s = W.shells_of(a)[q];
-          for (int32_t n = W.offs1[s]; n < W.offs1[s + 1]; ++n) G[r * nf + c++] = P[int64_t{v} * N + n];
-        }
-      }
-    }
+    SP.expand(G, first, W.offs1, W.shells_of(a), W.nshell[a], V.shells_of(a), V.nshell[a]);
     read_block(in, R.data(), nf * A);
     if (nv * A == 0) continue;
-    ri_multiply(G.data(), R.data(), X.data(), nv, nf, A, -1, -1, 1.0, 0.0);
+    ri_multiply(G.data(), R.data(), X.data(), nv, nf, A, 1, -1, 1.0, 0.0);
     write_block(out, X.data(), nv * A);
   }
 }
@@ -916,55 +934,18 @@ namespace kelvane {
 
 namespace {
 
-// The fitting functions of the listed fitting shells, list order.
-std::vector<int32_t> fit_function_indices(const std::vector<int32_t>& offs2, const int32_t* shells, int32_t count) {
+// The functions of the listed segments, list order.
+std::vector<int32_t> segment_functions(const std::vector<int32_t>& offs2, const int32_t* shells, int32_t count) {
   std::vector<int32_t> f;
   for (int32_t k = 0; k < count; ++k)
     for (int32_t m = offs2[shells[k]]; m < offs2[shells[k] + 1]; ++m) f.push_back(m);
   return f;
 }
 
-// G(x, y) += C(x, y) + C(y, x) for the block C (rows over fx, columns over
-// fy) of a full M x M matrix, packed (a diagonal element gets C twice).
-void add_symmetrized_block_to_packed(double* G, const double* C, const std::vector<int32_t>& fx,
-                                     const std::vector<int32_t>& fy) {
-  const size_t ny = fy.size();
-  for (size_t r = 0; r < fx.size(); ++r)
-    for (size_t c = 0; c < ny; ++c) {
-      const int64_t x = fx[r], y = fy[c];
-      G[x >= y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x] += (x == y ? 2.0 : 1.0) * C[r * ny + c];
-    }
-}
-
 // T~ = 2 T - T^T of an n x n block.
 void contravariant(double* out, const double* T, int64_t n) {
   for (int64_t r = 0; r < n; ++r)
     for (int64_t c = 0; c < n; ++c) out[r * n + c] = 2 * T[r * n + c] - T[c * n + r];
-}
-
-// The projector on every node ("loc_Cnv", read by the master).
-std::vector<double> read_projector(const char* name, int64_t N) {
-  std::vector<double> P(std::max<int64_t>(1, N * N));
-  if (run_state.master) rec_read(name, 0, P.data(), 8 * N * N);
-  intd_broadcast_doubles(P.data(), N * N);
-  return P;
-}
-
-// G (nv x nf): P_vn over the PAOs of owned orbital a's atoms (V) and the
-// functions of its AO shells (W).
-void gather_projector_block(std::vector<double>& G, const std::vector<double>& P, int64_t N,
-                            const RiOwnedOrbitalLayout& V, const RiOwnedOrbitalLayout& W, int32_t a, int64_t nf) {
-  int64_t r = 0;
-  for (int32_t k = 0; k < V.nshell[a]; ++k) {
-    const int32_t atom = V.shells_of(a)[k];
-    for (int32_t v = V.offs1[atom]; v < V.offs1[atom + 1]; ++v, ++r) {
-      int64_t c = 0;
-      for (int32_t q = 0; q < W.nshell[a]; ++q) {
-        const int32_t s = W.shells_of(a)[q];
-        for (int32_t n = W.offs1[s]; n < W.offs1[s + 1]; ++n) G[r * nf + c++] = P[int64_t{v} * N + n];
-      }
-    }
-  }
 }
 
 // Block (rows over the functions of the atom list `ra`, columns over those of
@@ -976,9 +957,6 @@ void scatter_dense_block(double* Y, int64_t N, const double* X, const std::vecto
     for (size_t c = 0; c < nc; ++c) Y[rows[r] * N + cols[c]] += X[r * nc + c];
 }
 
-std::vector<int32_t> segment_functions(const std::vector<int32_t>& offsets, const int32_t* list, int32_t count) {
-  return fit_function_indices(offsets, list, count);
-}
 
 // Packs the symmetric part of a dense n x n block: out(r, c) = (X_rc + X_cr) / 2.
 void pack_symmetric_part(double* out, const double* X, int64_t n) {
@@ -999,9 +977,6 @@ void ri_pao_pair_three_index_contraction(const char* tnnoo, const char* pmva, co
   const std::vector<double> V = read_packed(metric, M);
   std::vector<double> G(std::max<int64_t>(1, MM), 0.0), acc(std::max<int64_t>(1, total), 0.0);
   rec_allocate(pmva, 8 * std::max<int64_t>(1, total));
-  std::vector<std::vector<int32_t>> fits(O.no);
-  for (int32_t i = 0; i < O.no; ++i)
-    fits[i] = fit_function_indices(O.offs2, O.fits.data() + int64_t{i} * O.ns2, O.fcount[i]);
   std::vector<double> T, Tt, Z, X, C;
   walk_pair_blocks(rmva, O, L, V, false,
                    [&](int32_t p, int32_t i, int32_t n, const int32_t* D, const double* Ri, const double* Rj,
@@ -1017,7 +992,9 @@ void ri_pao_pair_three_index_contraction(const char* tnnoo, const char* pmva, co
                      X.resize(std::max<int64_t>(1, n * mj));
                      ri_multiply(Tt.data(), Ri, Z.data(), n, n, mi, -1, -1, 1.0, 0.0);
                      ri_multiply(Z.data(), Rj, C.data(), mi, n, mj, 1, -1, 1.0, 0.0);
-                     add_symmetrized_block_to_packed(G.data(), C.data(), fits[i], fits[j]);
+                     ri_add_symmetrized_block_to_packed(G.data(), C.data(), O.offs2.data(),
+                                                        O.fits.data() + int64_t{j} * O.ns2,
+                                                        O.fits.data() + int64_t{i} * O.ns2, O.fcount[j], O.fcount[i]);
                      ri_multiply(Z.data(), Vij, X.data(), n, mi, mj, -1, 1, 1.0, 0.0);
                      ri_add_common_index_rows(acc.data() + O.offset[p], X.data(), O.rows[j].data(), D, mj,
                                               static_cast<int32_t>(O.rows[j].size()), n);
@@ -1056,22 +1033,21 @@ void ri_contract_mno_mva(const char* pmva, const char* imva, const char* rmna, c
 void ri_back_transform_mva_to_mno(const char* pmva, const char* imva, const char* rmna, const char* imna,
                                   const char* projector, double threshold) {
   RiTimedSection timer("RmnoCnn", false);
-  (void)threshold;  // the PAO atoms of every orbital are those of "Imva"
   RiOwnedOrbitalLayout V, W;
   V.read(imva);
   W.read(imna);
-  const int64_t N = W.offs1[W.ns1];
-  const std::vector<double> P = read_projector(projector, N);
+  // the same significant blocks of the projector as the forward transformation
+  const SignificantProjector SP(projector, V.offs1, W.offs1, threshold);
   std::vector<double> G, B, R;
   for (int32_t a = 0; a < W.nown; ++a) {
     const int64_t nf = ri_list_functions(W.offs1.data(), W.shells_of(a), W.nshell[a]);
     const int64_t nv = ri_list_functions(V.offs1.data(), V.shells_of(a), V.nshell[a]);
     const int64_t A = ri_list_functions(W.offs2.data(), W.fits_of(a), W.nfitsh[a]);
     if (nf * A == 0) continue;
-    G.resize(std::max<int64_t>(1, nv * nf)), B.resize(std::max<int64_t>(1, nv * A)), R.resize(nf * A);
-    gather_projector_block(G, P, N, V, W, a, nf);
+    B.resize(std::max<int64_t>(1, nv * A)), R.resize(nf * A);
+    SP.expand(G, V.offs1, W.offs1, W.shells_of(a), W.nshell[a], V.shells_of(a), V.nshell[a]);
     if (nv) rec_read(pmva, 8 * int64_t{V.offset[a]}, B.data(), 8 * nv * A);
-    ri_multiply(G.data(), B.data(), R.data(), nf, nv, A, 1, -1, 1.0, 0.0);
+    ri_multiply(G.data(), B.data(), R.data(), nf, nv, A, -1, -1, 1.0, 0.0);
     rec_write(rmna, 8 * int64_t{W.offset[a]}, R.data(), 8 * nf * A);
   }
 }
