@@ -38,6 +38,20 @@ struct PairList {
                                 static_cast<int32_t>(idx[j].size()));
   }
   std::vector<int32_t> scratch() const { return std::vector<int32_t>(2 * static_cast<size_t>(std::max(1, range()))); }
+  // D(u, j) for every inner orbital u; returns their ascending union
+  std::vector<int32_t> outer_domains(int32_t j, std::vector<std::vector<int32_t>>& D) const {
+    std::vector<int32_t> tmp = scratch(), U;
+    std::vector<char> flags(std::max(1, range()), 0);
+    D.resize(no);
+    for (int32_t u = 0; u < no; ++u) {
+      const int32_t n = merged(u, j, tmp.data());
+      D[u].assign(tmp.begin(), tmp.begin() + n);
+      for (int32_t v : D[u]) flags[v] = 1;
+    }
+    for (int32_t v = 0; v < range(); ++v)
+      if (flags[v]) U.push_back(v);
+    return U;
+  }
   int64_t at(int32_t p, int32_t i) const { return offset[int64_t{p} * no + i]; }
   int64_t size(int32_t p, int32_t i) const { return at(p, i + 1) - at(p, i); }
   int64_t largest() const {
@@ -188,16 +202,16 @@ void read_domains(PairList& L, const char* domains) {
     }
 }
 
-// Block (i, j)[r][c] = (D[c] i|D[r] j) for the pairs of L from the owned
-// blocks (rows over each orbital's x list, fitting columns); inner orbitals
-// in batches of `batch_limit` doubles.
-void pair_integrals(const char* rnnoo, const char* rmva, const OwnedBlocks& O, const PairList& L,
-                    const char* metric, bool report_batches) {
-  RiTimedSection timer("Pair integrals", false);
+// Walks the pairs (i, j) of L, inner orbitals in batches of the free pool
+// (at least one orbital block), each owned outer block read once per batch:
+// visit(p, i, n, D, Ri, Rj, Vij, mi, mj) with the pair domain D (n entries),
+// the integrals of i and j cut to it (Ri n x mi, Rj n x mj, fitting columns
+// fastest) and the metric block Vij (mj x mi).
+template <class Visit>
+void walk_pair_blocks(const char* rmva, const OwnedBlocks& O, const PairList& L, const std::vector<double>& V,
+                      bool report_batches, Visit&& visit) {
   const int32_t no = O.no, me = run_state.node;
   const int64_t M = O.offs2[O.ns2], nx = L.range();
-  declare_pairs(rnnoo, L);
-  const std::vector<double> V = read_packed(metric, M);
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
   const int64_t one = std::max<int64_t>(1, M * nx);
@@ -208,7 +222,7 @@ void pair_integrals(const char* rnnoo, const char* rmva, const OwnedBlocks& O, c
   }
   std::vector<int64_t> start(no + 1, 0);
   for (int32_t i = 0; i < no; ++i) start[i + 1] = start[i] + O.bsize[i];
-  std::vector<double> batch, Rj, Ri2, Rj2, Vij, Z, block;
+  std::vector<double> batch, Rj, Ri2, Rj2, Vij;
   std::vector<int32_t> D = L.scratch();
   for (int32_t i0 = 0; i0 < no;) {
     int32_t i1 = i0 + 1;
@@ -238,15 +252,29 @@ void pair_integrals(const char* rnnoo, const char* rmva, const OwnedBlocks& O, c
         Vij.resize(std::max<int64_t>(1, mi * mj));
         ri_extract_packed_block(V.data(), Vij.data(), O.offs2.data(), O.fits.data() + int64_t{i} * O.ns2,
                                 O.fits.data() + int64_t{j} * O.ns2, O.fcount[i], O.fcount[j]);
-        Z.resize(std::max<int64_t>(1, int64_t{n} * mi));
-        block.resize(std::max<int64_t>(1, int64_t{n} * n));
-        ri_multiply(Rj2.data(), Vij.data(), Z.data(), n, mj, mi, -1, -1, 1.0, 0.0);
-        ri_multiply(Z.data(), Ri2.data(), block.data(), n, mi, n, -1, 1, 1.0, 0.0);
-        if (n) rec_write(rnnoo, 8 * L.at(p, i), block.data(), 8 * int64_t{n} * n);
+        visit(p, i, n, D.data(), Ri2.data(), Rj2.data(), Vij.data(), mi, mj);
       }
     }
     i0 = i1;
   }
+}
+
+// Block (i, j)[r][c] = (D[c] i|D[r] j) for the pairs of L.
+void pair_integrals(const char* rnnoo, const char* rmva, const OwnedBlocks& O, const PairList& L,
+                    const char* metric, bool report_batches) {
+  RiTimedSection timer("Pair integrals", false);
+  declare_pairs(rnnoo, L);
+  const std::vector<double> V = read_packed(metric, O.offs2[O.ns2]);
+  std::vector<double> Z, block;
+  walk_pair_blocks(rmva, O, L, V, report_batches,
+                   [&](int32_t p, int32_t i, int32_t n, const int32_t*, const double* Ri, const double* Rj,
+                       const double* Vij, int64_t mi, int64_t mj) {
+                     Z.resize(std::max<int64_t>(1, int64_t{n} * mi));
+                     block.resize(std::max<int64_t>(1, int64_t{n} * n));
+                     ri_multiply(Rj, Vij, Z.data(), n, mj, mi, -1, -1, 1.0, 0.0);
+                     ri_multiply(Z.data(), Ri, block.data(), n, mi, n, -1, 1, 1.0, 0.0);
+                     if (n) rec_write(rnnoo, 8 * L.at(p, i), block.data(), 8 * int64_t{n} * n);
+                   });
 }
 
 }  // namespace
@@ -605,25 +633,54 @@ std::vector<int32_t> read_atom_offsets(const char* name, int32_t natoms) {
 
 }  // namespace
 
+namespace {
+
+// The PAO projector P_vn (element v N + n) kept as its significant (atom,
+// AO shell) blocks: per AO shell the atoms whose block has sum P^2 >= t^2.
+struct SignificantProjector {
+  int32_t natoms = 0, ns1 = 0;
+  std::vector<int32_t> atoms_of_shell, count;  // [ns1][natoms], [ns1]
+  std::vector<double> compact;
+  std::vector<double*> pointers;
+  SignificantProjector(const char* projector, const std::vector<int32_t>& first, const std::vector<int32_t>& offs1,
+                       double threshold)
+      : natoms(static_cast<int32_t>(first.size()) - 1), ns1(static_cast<int32_t>(offs1.size()) - 1) {
+    const int64_t N = offs1[ns1];
+    std::vector<double> P(std::max<int64_t>(1, N * N));
+    if (run_state.master) rec_read(projector, 0, P.data(), 8 * N * N);
+    intd_broadcast_doubles(P.data(), N * N);
+    atoms_of_shell.assign(static_cast<size_t>(std::max(1, ns1)) * std::max(1, natoms), 0);
+    count.assign(std::max(1, ns1), 0);
+    ri_list_significant_dense_blocks(P.data(), offs1.data(), first.data(), atoms_of_shell.data(), count.data(), ns1,
+                                     natoms, threshold);
+    compact.resize(std::max<int64_t>(1, N * N));
+    pointers.assign(std::max(1, ns1), compact.data());
+    ri_pack_significant_blocks(P.data(), pointers.data(), offs1.data(), first.data(), atoms_of_shell.data(),
+                               count.data(), ns1, natoms, 1);
+  }
+  // G (AO functions of the listed shells x PAOs of the listed atoms), zero
+  // on the blocks below the threshold.
+  void expand(std::vector<double>& G, const std::vector<int32_t>& first, const std::vector<int32_t>& offs1,
+              const int32_t* shells, int32_t nshell, const int32_t* atoms, int32_t natom) const {
+    G.resize(std::max<int64_t>(1, ri_list_functions(offs1.data(), shells, nshell) *
+                                      ri_list_functions(first.data(), atoms, natom)));
+    ri_expand_significant_blocks(G.data(), pointers.data(), first.data(), offs1.data(), atoms_of_shell.data(),
+                                 count.data(), atoms, shells, natom, nshell, natoms);
+  }
+};
+
+}  // namespace
+
 void ri_transform_mno_to_mva(const char* out, const char* out_layout, const char* in, const char* in_layout,
                              const char* projector, const char* atom_offsets, int32_t natoms, double threshold) {
   RiTimedSection timer("RmnoCnn", false);
   RiOwnedOrbitalLayout W;
   W.read(in_layout);
   const std::vector<int32_t> first = read_atom_offsets(atom_offsets, natoms);
-  const int64_t N = W.offs1[W.ns1];
-  std::vector<double> P(std::max<int64_t>(1, N * N));
-  if (run_state.master) rec_read(projector, 0, P.data(), 8 * N * N);
-  intd_broadcast_doubles(P.data(), N * N);
   // atoms of every AO shell whose projector block is significant
-  std::vector<int32_t> kc(static_cast<size_t>(W.ns1) * natoms, 0), kc_n(W.ns1, 0);
-  for (int32_t s = 0; s < W.ns1; ++s)
-    for (int32_t A = 0; A < natoms; ++A) {
-      double sum = 0;
-      for (int32_t v = first[A]; v < first[A + 1]; ++v)
-        for (int32_t n = W.offs1[s]; n < W.offs1[s + 1]; ++n) sum += P[int64_t{v} * N + n] * P[int64_t{v} * N + n];
-      if (sum >= threshold * threshold) kc[int64_t{s} * natoms + kc_n[s]++] = A;
-    }
+  const SignificantProjector SP(projector, first, W.offs1, threshold);
+  const std::vector<int32_t>& kc = SP.atoms_of_shell;
+  const std::vector<int32_t>& kc_n = SP.count;
   RiOwnedOrbitalLayout V;
   V.make(W.o, W.nown, natoms, W.ns2);
   V.offs1 = first;
@@ -663,51 +720,51 @@ void ri_transform_mno_to_mva(const char* out, const char* out_layout, const char
     const int64_t nf = ri_list_functions(W.offs1.data(), W.shells_of(a), W.nshell[a]);
     const int64_t A = ri_list_functions(W.offs2.data(), W.fits_of(a), W.nfitsh[a]);
     const int64_t nv = ri_list_functions(first.data(), V.shells_of(a), V.nshell[a]);
-    G.resize(std::max<int64_t>(1, nv * nf));
     R.resize(std::max<int64_t>(1, nf * A));
     X.resize(std::max<int64_t>(1, nv * A));
-    int64_t r = 0;
-    for (int32_t k = 0; k < V.nshell[a]; ++k) {
-      const int32_t atom = V.shells_of(a)[k];
-      for (int32_t v = first[atom]; v < first[atom + 1]; ++v, ++r) {
-        int64_t c = 0;
-        for (int32_t q = 0; q < W.nshell[a]; ++q) {
-          const int32_t s = W.shells_of(a)[q];
-          for (int32_t n = W.offs1[s]; n < W.offs1[s + 1]; ++n) G[r * nf + c++] = P[int64_t{v} * N + n];
-        }
-      }
-    }
+    SP.expand(G, first, W.offs1, W.shells_of(a), W.nshell[a], V.shells_of(a), V.nshell[a]);
     read_block(in, R.data(), nf * A);
     if (nv * A == 0) continue;
-    ri_multiply(G.data(), R.data(), X.data(), nv, nf, A, -1, -1, 1.0, 0.0);
+    ri_multiply(G.data(), R.data(), X.data(), nv, nf, A, 1, -1, 1.0, 0.0);
     write_block(out, X.data(), nv * A);
   }
 }
 
-void ri_pao_pair_domain_integrals(const char* rnnoo, const char* innoo, const char* rmva, const char* imva,
-                                  const char* metric, const char* domains) {
-  RiOwnedOrbitalLayout W;
+namespace {
+
+// The owned blocks of "Imva" (atoms in the place of AO shells) and the
+// atom-form pair list over the domain record, on every node.
+void pao_pair_setup(const char* imva, const char* domains, RiOwnedOrbitalLayout& W, OwnedBlocks& O, PairList& L,
+                    bool report) {
   W.read(imva);
-  OwnedBlocks O;
   O.no = W.o, O.nown = W.nown, O.ns2 = W.ns2, O.offs2 = W.offs2, O.orbital = W.orbital, O.offset = W.offset;
   O.spread(W.nshell, W.shells, W.ns1, W.nfitsh, W.fits, &W.offs1);
-  PairList L;
   L.atoms = true;
   L.no = W.o, L.nl = W.nown, L.nv = W.ns1;
   L.first = W.offs1;
   L.outer.assign(W.orbital.begin(), W.orbital.end());
-  if (run_state.master) {
+  if (report && run_state.master) {
     std::printf("kpo:\n");
     vec_print_int_matrix(O.owner.data(), O.no, 1);
     std::printf("mn:\n");
     vec_print_int_matrix(O.bsize.data(), O.no, 1);
   }
   read_domains(L, domains);
-  if (run_state.master) {
+  if (report && run_state.master) {
     std::printf("Kno:\n");
     ri_print_pattern(L.domain.data(), L.count.data(), L.nv, L.no);
   }
   L.kept.assign(static_cast<size_t>(L.no) * L.nl, 0);
+}
+
+}  // namespace
+
+void ri_pao_pair_domain_integrals(const char* rnnoo, const char* innoo, const char* rmva, const char* imva,
+                                  const char* metric, const char* domains) {
+  RiOwnedOrbitalLayout W;
+  OwnedBlocks O;
+  PairList L;
+  pao_pair_setup(imva, domains, W, O, L, true);
   L.write(innoo);
   pair_integrals(rnnoo, rmva, O, L, metric, true);
 }
@@ -810,21 +867,11 @@ void ri_pao_pair_occupied_coupling(const char* Y, const char* X, const char* lis
   declare_pairs(Y, L);
   std::vector<double> x(L.largest()), seg, sud, t, w;
   std::vector<std::vector<int32_t>> D(no);
-  std::vector<int32_t> tmp = L.scratch(), flags(std::max(1, N));
   rec_skip(Y, 0, 0);
   rec_skip(X, 0, 0);
   for (int32_t p = 0; p < L.nl; ++p) {
-    const int32_t j = L.outer[p];
-    std::fill(flags.begin(), flags.end(), 0);
-    for (int32_t u = 0; u < no; ++u) {
-      const int32_t n = L.merged(u, j, tmp.data());
-      D[u].assign(tmp.begin(), tmp.begin() + n);
-      for (int32_t v : D[u]) flags[v] = 1;
-    }
     // U: every projected orbital of the outer orbital's pairs
-    std::vector<int32_t> U;
-    for (int32_t v = 0; v < N; ++v)
-      if (flags[v]) U.push_back(v);
+    const std::vector<int32_t> U = L.outer_domains(L.outer[p], D);
     const int32_t nu = static_cast<int32_t>(U.size());
     const int64_t base = L.at(p, 0), length = L.at(p, no) - base;
     seg.assign(std::max<int64_t>(1, length), 0.0);
@@ -883,38 +930,262 @@ void ri_pao_pair_virtual_coupling(const char* Y, const char* X, const char* list
 
 namespace kelvane {
 
+// ------------------------------------------------------------ orbital Lagrangian
+
+namespace {
+
+// The functions of the listed segments, list order.
+std::vector<int32_t> segment_functions(const std::vector<int32_t>& offs2, const int32_t* shells, int32_t count) {
+  std::vector<int32_t> f;
+  for (int32_t k = 0; k < count; ++k)
+    for (int32_t m = offs2[shells[k]]; m < offs2[shells[k] + 1]; ++m) f.push_back(m);
+  return f;
+}
+
+// T~ = 2 T - T^T of an n x n block.
+void contravariant(double* out, const double* T, int64_t n) {
+  for (int64_t r = 0; r < n; ++r)
+    for (int64_t c = 0; c < n; ++c) out[r * n + c] = 2 * T[r * n + c] - T[c * n + r];
+}
+
+// Block (rows over the functions of the atom list `ra`, columns over those of
+// `ca`) added into the dense N x N matrix Y (row-major).
+void scatter_dense_block(double* Y, int64_t N, const double* X, const std::vector<int32_t>& rows,
+                         const std::vector<int32_t>& cols) {
+  const size_t nc = cols.size();
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < nc; ++c) Y[rows[r] * N + cols[c]] += X[r * nc + c];
+}
+
+
+// Packs the symmetric part of a dense n x n block: out(r, c) = (X_rc + X_cr) / 2.
+void pack_symmetric_part(double* out, const double* X, int64_t n) {
+  for (int64_t r = 0, k = 0; r < n; ++r)
+    for (int64_t c = 0; c <= r; ++c, ++k) out[k] = 0.5 * (X[r * n + c] + X[c * n + r]);
+}
+
+}  // namespace
+
+void ri_pao_pair_three_index_contraction(const char* tnnoo, const char* pmva, const char* rmva, const char* imva,
+                                         const char* pmm, const char* metric, const char* domains) {
+  RiTimedSection timer("Pair three-index contraction", false);
+  RiOwnedOrbitalLayout W;
+  OwnedBlocks O;
+  PairList L;
+  pao_pair_setup(imva, domains, W, O, L, false);
+  const int64_t M = O.offs2[O.ns2], MM = M * (M + 1) / 2, total = W.offset[W.nown];
+  const std::vector<double> V = read_packed(metric, M);
+  std::vector<double> G(std::max<int64_t>(1, MM), 0.0), acc(std::max<int64_t>(1, total), 0.0);
+  rec_allocate(pmva, 8 * std::max<int64_t>(1, total));
+  std::vector<double> T, Tt, Z, X, C;
+  walk_pair_blocks(rmva, O, L, V, false,
+                   [&](int32_t p, int32_t i, int32_t n, const int32_t* D, const double* Ri, const double* Rj,
+                       const double* Vij, int64_t mi, int64_t mj) {
+                     const int64_t nn = int64_t{n} * n;
+                     if (nn == 0) return;
+                     const int32_t j = L.outer[p];
+                     T.resize(nn), Tt.resize(nn);
+                     rec_read(tnnoo, 8 * L.at(p, i), T.data(), 8 * nn);
+                     contravariant(Tt.data(), T.data(), n);
+                     Z.resize(std::max<int64_t>(1, n * mi));
+                     C.resize(std::max<int64_t>(1, mi * mj));
+                     X.resize(std::max<int64_t>(1, n * mj));
+                     ri_multiply(Tt.data(), Ri, Z.data(), n, n, mi, -1, -1, 1.0, 0.0);
+                     ri_multiply(Z.data(), Rj, C.data(), mi, n, mj, 1, -1, 1.0, 0.0);
+                     ri_add_symmetrized_block_to_packed(G.data(), C.data(), O.offs2.data(),
+                                                        O.fits.data() + int64_t{j} * O.ns2,
+                                                        O.fits.data() + int64_t{i} * O.ns2, O.fcount[j], O.fcount[i]);
+                     ri_multiply(Z.data(), Vij, X.data(), n, mi, mj, -1, 1, 1.0, 0.0);
+                     ri_add_common_index_rows(acc.data() + O.offset[p], X.data(), O.rows[j].data(), D, mj,
+                                              static_cast<int32_t>(O.rows[j].size()), n);
+                   });
+  if (total) rec_write(pmva, 0, acc.data(), 8 * total);
+  ri_sum_onto(G.data(), MM, 0);
+  if (run_state.master && MM) rec_write(pmm, 0, G.data(), 8 * MM);
+}
+
+void ri_contract_mno_mva(const char* pmva, const char* imva, const char* rmna, const char* imna, const char* yvv) {
+  RiTimedSection timer("RmnoCnn", false);
+  RiOwnedOrbitalLayout V, W;
+  V.read(imva);
+  W.read(imna);
+  const int64_t N = W.offs1[W.ns1];
+  std::vector<double> Y(std::max<int64_t>(1, N * N), 0.0), P, R, X;
+  for (int32_t a = 0; a < W.nown; ++a) {
+    const std::vector<int32_t> rows = segment_functions(V.offs1, V.shells_of(a), V.nshell[a]);
+    const std::vector<int32_t> cols = segment_functions(W.offs1, W.shells_of(a), W.nshell[a]);
+    const int64_t nv = static_cast<int64_t>(rows.size()), nf = static_cast<int64_t>(cols.size());
+    const int64_t A = ri_list_functions(W.offs2.data(), W.fits_of(a), W.nfitsh[a]);
+    if (nv * nf * A == 0) continue;
+    P.resize(nv * A), R.resize(nf * A), X.resize(nv * nf);
+    rec_read(pmva, 8 * int64_t{V.offset[a]}, P.data(), 8 * nv * A);
+    rec_read(rmna, 8 * int64_t{W.offset[a]}, R.data(), 8 * nf * A);
+    ri_multiply(P.data(), R.data(), X.data(), nv, A, nf, -1, 1, 1.0, 0.0);
+    scatter_dense_block(Y.data(), N, X.data(), rows, cols);
+  }
+  ri_sum_onto(Y.data(), N * N, 0);
+  if (!run_state.master) return;
+  if (N) rec_write(yvv, 0, Y.data(), 8 * N * N);
+  std::printf("Ynv:\n");
+  vec_print_matrix(Y.data(), static_cast<int32_t>(N), static_cast<int32_t>(-N), 8);
+}
+
+void ri_back_transform_mva_to_mno(const char* pmva, const char* imva, const char* rmna, const char* imna,
+                                  const char* projector, double threshold) {
+  RiTimedSection timer("RmnoCnn", false);
+  RiOwnedOrbitalLayout V, W;
+  V.read(imva);
+  W.read(imna);
+  // the same significant blocks of the projector as the forward transformation
+  const SignificantProjector SP(projector, V.offs1, W.offs1, threshold);
+  std::vector<double> G, B, R;
+  for (int32_t a = 0; a < W.nown; ++a) {
+    const int64_t nf = ri_list_functions(W.offs1.data(), W.shells_of(a), W.nshell[a]);
+    const int64_t nv = ri_list_functions(V.offs1.data(), V.shells_of(a), V.nshell[a]);
+    const int64_t A = ri_list_functions(W.offs2.data(), W.fits_of(a), W.nfitsh[a]);
+    if (nf * A == 0) continue;
+    B.resize(std::max<int64_t>(1, nv * A)), R.resize(nf * A);
+    SP.expand(G, V.offs1, W.offs1, W.shells_of(a), W.nshell[a], V.shells_of(a), V.nshell[a]);
+    if (nv) rec_read(pmva, 8 * int64_t{V.offset[a]}, B.data(), 8 * nv * A);
+    ri_multiply(G.data(), B.data(), R.data(), nf, nv, A, -1, -1, 1.0, 0.0);
+    rec_write(rmna, 8 * int64_t{W.offset[a]}, R.data(), 8 * nf * A);
+  }
+}
+
+void ri_pao_virtual_densities(const char* tnnoo, const char* list, const char* snn, const char* fnn,
+                              const char* wnn, const char* dnn) {
+  RiTimedSection timer("PAO densities", false);
+  PairList L;
+  L.read(list, true);
+  const int64_t N = L.range(), NN = N * (N + 1) / 2;
+  const std::vector<double> S = read_packed(snn, N), F = read_packed(fnn, N);
+  std::vector<double> Dacc(std::max<int64_t>(1, NN), 0.0), Wacc(std::max<int64_t>(1, NN), 0.0);
+  std::vector<double> T, Tt, s, f, u, x, packed;
+  std::vector<int32_t> D = L.scratch(), atoms(2 * static_cast<size_t>(std::max(1, L.nv)));
+  rec_skip(tnnoo, 0, 0);
+  for (int32_t p = 0; p < L.nl; ++p) {
+    const int32_t j = L.outer[p];
+    for (int32_t i = 0; i < L.no; ++i) {
+      const int32_t n = L.merged(i, j, D.data());
+      const int32_t na = ri_merge_index_lists(atoms.data(), L.dom(i), L.dom(j), L.count[i], L.count[j]);
+      const int64_t nn = int64_t{n} * n, tri = int64_t{n} * (n + 1) / 2;
+      if (nn == 0) continue;
+      T.resize(nn), Tt.resize(nn), s.resize(nn), f.resize(nn), u.resize(nn), x.resize(nn), packed.resize(tri);
+      read_block(tnnoo, T.data(), nn);
+      contravariant(Tt.data(), T.data(), n);
+      ri_extract_packed_subtriangle(S.data(), s.data(), D.data(), n);
+      ri_extract_packed_subtriangle(F.data(), f.data(), D.data(), n);
+      // 2 T~^T (S_D T) and 2 T~^T (F_D T)
+      for (auto [m, acc] : {std::pair{&s, &Dacc}, std::pair{&f, &Wacc}}) {
+        ri_multiply(m->data(), T.data(), u.data(), n, n, n, 0, -1, 1.0, 0.0);
+        ri_multiply(Tt.data(), u.data(), x.data(), n, n, n, 1, -1, 2.0, 0.0);
+        pack_symmetric_part(packed.data(), x.data(), n);
+        ri_add_packed_subblock(acc->data(), packed.data(), L.first.data(), atoms.data(), na);
+      }
+    }
+  }
+  ri_sum_onto(Wacc.data(), NN, 0);
+  ri_sum_onto(Dacc.data(), NN, 0);
+  if (!run_state.master || NN == 0) return;
+  rec_write(wnn, 0, Wacc.data(), 8 * NN);
+  rec_write(dnn, 0, Dacc.data(), 8 * NN);
+  std::printf("Wnn:\n");
+  vec_print_matrix(Wacc.data(), static_cast<int32_t>(N), 0, 8);
+  std::printf("Dnn:\n");
+  vec_print_matrix(Dacc.data(), static_cast<int32_t>(N), 0, 8);
+}
+
+void ri_pao_occupied_density(const char* tnnoo, const char* list, const char* snn, const char* foo,
+                             const char* wnn, const char* doo, double threshold) {
+  RiTimedSection timer("PAO densities", false);
+  PairList L;
+  L.read(list, true);
+  const int32_t no = L.no, N = L.range();
+  const int64_t NN = int64_t{N} * (N + 1) / 2, noo = int64_t{no} * (no + 1) / 2;
+  const std::vector<double> fo = read_packed(foo, no), S = read_packed(snn, N);
+  std::vector<double> W(std::max<int64_t>(1, NN), 0.0), Dfull(std::max<int64_t>(1, int64_t{no} * no), 0.0);
+  if (run_state.master && NN) rec_read(wnn, 0, W.data(), 8 * NN);
+  std::vector<int32_t> lists(std::max<int64_t>(1, int64_t{no} * no)), counts(std::max(1, no));
+  ri_list_significant_packed(fo.data(), lists.data(), counts.data(), no, threshold);
+  std::vector<std::vector<int32_t>> D(no);
+  std::vector<std::vector<double>> T(no);
+  std::vector<int32_t> pos(std::max(1, N));
+  std::vector<double> Tt, sud, t1, Q, Z, zs, B;
+  for (int32_t p = 0; p < L.nl; ++p) {
+    // E: every projected orbital of the outer orbital's pairs
+    const std::vector<int32_t> E = L.outer_domains(L.outer[p], D);
+    for (size_t k = 0; k < E.size(); ++k) pos[E[k]] = static_cast<int32_t>(k);
+    for (int32_t u = 0; u < no; ++u) {
+      const int64_t n = static_cast<int64_t>(D[u].size());
+      T[u].resize(n * n);
+      if (n) rec_read(tnnoo, 8 * L.at(p, u), T[u].data(), 8 * n * n);
+    }
+    const int64_t ne = static_cast<int64_t>(E.size());
+    for (int32_t i = 0; i < no; ++i) {
+      const int64_t n = static_cast<int64_t>(D[i].size());
+      if (n == 0 || counts[i] == 0) continue;
+      Tt.resize(n * n), sud.resize(ne * n), t1.resize(ne * n), Q.resize(ne * ne), B.resize(ne * n);
+      contravariant(Tt.data(), T[i].data(), n);
+      packed_index_block(S.data(), sud.data(), E, D[i].data(), static_cast<int32_t>(n));
+      ri_multiply(sud.data(), Tt.data(), t1.data(), ne, n, n, -1, -1, 1.0, 0.0);
+      ri_multiply(t1.data(), sud.data(), Q.data(), ne, n, ne, -1, 1, 1.0, 0.0);
+      Z.assign(ne * ne, 0.0);
+      for (int32_t c = 0; c < counts[i]; ++c) {
+        const int32_t u = lists[int64_t{i} * no + c];
+        const double f = fo[u >= i ? int64_t{u} * (u + 1) / 2 + i : int64_t{i} * (i + 1) / 2 + u];
+        const int64_t nu = static_cast<int64_t>(D[u].size());
+        double dot = 0;
+        for (int64_t r = 0; r < nu; ++r)
+          for (int64_t q = 0; q < nu; ++q) {
+            const double t = T[u][r * nu + q];
+            dot += t * Q[pos[D[u][r]] * ne + pos[D[u][q]]];
+            Z[pos[D[u][r]] * ne + pos[D[u][q]]] -= f * t;
+          }
+        Dfull[int64_t{i} * no + u] -= 2 * dot;
+      }
+      // B = Z^T S_ED T~ + Z S_ED T~^T (E x D), added symmetrically into W
+      zs.resize(ne * n);
+      ri_multiply(Z.data(), sud.data(), zs.data(), ne, ne, n, 1, -1, 1.0, 0.0);
+      ri_multiply(zs.data(), Tt.data(), B.data(), ne, n, n, -1, -1, 1.0, 0.0);
+      ri_multiply(Z.data(), sud.data(), zs.data(), ne, ne, n, -1, -1, 1.0, 0.0);
+      ri_multiply(zs.data(), Tt.data(), B.data(), ne, n, n, -1, 1, 1.0, 1.0);
+      for (int64_t r = 0; r < ne; ++r)
+        for (int64_t c = 0; c < n; ++c) {
+          const int64_t x = E[r], y = D[i][c];
+          W[x >= y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x] += (x == y ? 1.0 : 0.5) * B[r * n + c];
+        }
+    }
+  }
+  std::vector<double> Dp(std::max<int64_t>(1, noo), 0.0);
+  for (int64_t a = 0, k = 0; a < no; ++a)
+    for (int64_t b = 0; b <= a; ++b, ++k) Dp[k] = 0.5 * (Dfull[a * no + b] + Dfull[b * no + a]);
+  ri_sum_onto(Dp.data(), noo, 0);
+  ri_sum_onto(W.data(), NN, 0);
+  if (!run_state.master) return;
+  if (noo) rec_write(doo, 0, Dp.data(), 8 * noo);
+  if (NN) rec_write(wnn, 0, W.data(), 8 * NN);
+}
+
 RiLocalMp2PaoRecords ri_local_mp2_pao_default_records() {
   RiLocalMp2PaoRecords r{};
   r.fock = "Fa", r.overlap = "S", r.overlap_roots = "S12", r.dipoles = "Sxyz", r.ca = "Ca", r.loc_snn = "loc_Snn";
   r.loc_fnn = "loc_Fnn", r.loc_foo = "loc_Foo", r.loc_wnn = "loc_Wnn", r.loc_dnn = "loc_Dnn", r.loc_doo = "loc_Doo";
   r.loc_ca = "loc_Ca", r.loc_caa = "loc_Caa", r.loc_cnv = "loc_Cnv", r.loc_yno = "loc_Yno", r.loc_yvv = "loc_Yvv";
   r.layout = "IMNN", r.values = "VMNN", r.metric = "VMM", r.atom_offsets = "nr_b", r.loc_kro = "loc_Kro";
+  r.pmm = "PMM", r.tmp_svv = "tmp_Svv", r.tmp_fvv = "tmp_Fvv", r.tmp_cnv = "tmp_Cnv";
   r.chain = {"Iman", "Rman", "Imna", "Rmna", "IMNa", "RMNa", "Imva", "Rmva", "Pmva"};
   r.innoo = "Innoo", r.rnnoo = "Rnnoo", r.cnnoo = "Cnnoo", r.tnnoo = "Tnnoo", r.gnnoo = "Gnnoo";
   r.xnnoo = "Xnnoo", r.ynnoo = "Ynnoo";
   return r;
 }
 
-void ri_local_mp2_pao(const RiLocalMp2PaoRecords& r, double* correlation, int32_t nc, int32_t no, int32_t n,
-                      int32_t natoms, int32_t iteration_limit, double convergence, double sparsity) {
-  if (r.layout == nullptr || r.values == nullptr)
-    run_fatal_stop_printf("\n theory RILMP2_NO: local MP2 needs the stored three-centre integrals (\"direct\" 0)\n");
-  const bool master = run_state.master != 0;
-  const int64_t N = n, nn = N * (N + 1) / 2, c = int64_t{nc} + no, noo = int64_t{no} * (no + 1) / 2;
-  if (master) {
-    std::printf("\n AAAAAAAAAAAAAAA\n");
-    for (const char* name : {r.loc_ca, r.loc_caa, r.loc_cnv, r.loc_yno, r.loc_yvv}) rec_allocate(name, 8 * N * N);
-    for (const char* name : {r.loc_snn, r.loc_wnn, r.loc_fnn, r.loc_dnn}) rec_allocate(name, 8 * nn);
-    rec_allocate(r.loc_foo, 8 * std::max<int64_t>(1, noo));
-    rec_allocate(r.loc_doo, 8 * std::max<int64_t>(1, noo));
-    rec_allocate(r.loc_kro, 4 * int64_t{no} * (natoms + 1));
-    if (nc > 0) rec_copy(r.loc_ca, r.ca, 0, 0, 8 * int64_t{nc} * N);
-  }
-  scf_localize_orbitals(r.loc_ca, r.loc_caa, r.ca, r.dipoles, nc, no, n);
-  ten_transform_packed_matrix_block(r.loc_foo, r.fock, r.loc_ca, n, nc, no);
-  ten_project_orbital_space(r.overlap, r.fock, r.loc_ca, r.loc_snn, r.loc_fnn, r.loc_cnv, n, static_cast<int32_t>(c));
-  const std::vector<int32_t> first = read_atom_offsets(r.atom_offsets, natoms);
-  ten_select_atom_domains(r.overlap_roots, r.loc_ca, first.data(), r.loc_kro, n, nc, no, natoms, 0.1);
+namespace {
+
+// Three-index chain with the occupied orbitals of "loc_Ca" and the PAOs of
+// "loc_Cnv", pair list and integrals, pair-canonical virtuals and the
+// amplitude iterations; the correlation energy on the master.
+double pao_energy_stage(const RiLocalMp2PaoRecords& r, int32_t nc, int32_t no, int32_t natoms, int32_t iteration_limit,
+                        double convergence, double sparsity) {
   const RiSortedChain& ch = r.chain;
   ri_domain_transform_mnn(ch.domain_values, ch.domain_layout, r.values, r.layout, r.loc_ca, nc, no, sparsity);
   ri_sort_shells_to_orbitals(ch.orbital_values, ch.orbital_layout, ch.domain_values, ch.domain_layout);
@@ -940,7 +1211,7 @@ void ri_local_mp2_pao(const RiLocalMp2PaoRecords& r, double* correlation, int32_
     ri_pao_pair_dot(r.tnnoo, r.rnnoo, r.innoo, &tr);
     ri_pao_pair_dot(r.tnnoo, r.gnnoo, r.innoo, &cc);
     ri_pao_pair_dot(r.gnnoo, r.gnnoo, r.innoo, &g);
-    if (master) {
+    if (run_state.master) {
       energy = tr + cc;
       std::printf(" it=%2d: E =%22.15e, xg=%11.4e, gg=%11.4e\n", it, energy, b, g);
       if (convergence * convergence > std::fabs(b) || a == 0) {
@@ -951,15 +1222,122 @@ void ri_local_mp2_pao(const RiLocalMp2PaoRecords& r, double* correlation, int32_
     }
     if (run_state.nodes > 1) msg_transfer(&it, 1, 1, 0, 'b');
   }
-  if (master) *correlation = energy;
+  return energy;
+}
+
+// The records of the energy stage, newest first.
+void pao_free_stage(const RiLocalMp2PaoRecords& r) {
+  const RiSortedChain& ch = r.chain;
   for (const char* name : {r.ynnoo, r.xnnoo, r.gnnoo, r.tnnoo, r.cnnoo, r.rnnoo, r.innoo, ch.pair_values,
                            ch.pair_layout, ch.owner_values, ch.owner_layout, ch.orbital_values, ch.orbital_layout,
                            ch.domain_values, ch.domain_layout})
     rec_free(name);
-  if (master)
+}
+
+// Orbital Lagrangian of the occupied orbitals with respect to the PAO
+// projector; returns, on the master, A (k fastest): A_kj = O_k . L_j with
+// O the orbitals ("Ca" with the first c rows of "loc_Ca") and L_j row j of
+// "loc_Yno".
+void pao_lagrangian(const RiLocalMp2PaoRecords& r, std::vector<double>& O, std::vector<double>& A, int32_t nc,
+                    int32_t no, int32_t n, double sparsity) {
+  const RiSortedChain& ch = r.chain;
+  const int64_t N = n, c = int64_t{nc} + no;
+  ri_pao_virtual_densities(r.tnnoo, r.innoo, r.loc_snn, r.loc_fnn, r.loc_wnn, r.loc_dnn);
+  ri_pao_occupied_density(r.tnnoo, r.innoo, r.loc_snn, r.loc_foo, r.loc_wnn, r.loc_doo, sparsity);
+  ri_pao_pair_three_index_contraction(r.tnnoo, ch.pair_density, ch.pair_values, ch.pair_layout, r.pmm, r.metric,
+                                      r.loc_kro);
+  ri_contract_mno_mva(ch.pair_density, ch.pair_layout, ch.owner_values, ch.owner_layout, r.loc_yvv);
+  ri_back_transform_mva_to_mno(ch.pair_density, ch.pair_layout, ch.owner_values, ch.owner_layout, r.loc_cnv,
+                               sparsity);
+  ri_scatter_orbitals_from_owners(ch.owner_values, ch.owner_layout, ch.orbital_values, ch.orbital_layout);
+  ri_sort_orbitals_to_shells(ch.orbital_values, ch.orbital_layout, ch.domain_values, ch.domain_layout);
+  std::vector<double> zero(std::max<int64_t>(1, c * N), 0.0);
+  if (run_state.master && nc > 0) rec_write(r.loc_yno, 0, zero.data(), 8 * int64_t{nc} * N);
+  ri_contract_mnn_mno(ch.domain_values, ch.domain_layout, r.values, r.layout, r.loc_yno, nc, no);
+  // the projector part replaces the occupied rows
+  if (run_state.master && c > 0) rec_write(r.loc_yno, 0, zero.data(), 8 * c * N);
+  ten_add_projector_gradient(r.loc_yno, r.loc_ca, r.overlap, r.fock, r.loc_yvv, r.loc_dnn, r.loc_wnn, n,
+                             static_cast<int32_t>(c));
+  if (run_state.master) {
+    O.assign(std::max<int64_t>(1, N * N), 0.0);
+    A.assign(std::max<int64_t>(1, N * c), 0.0);
+    if (N) rec_read(r.ca, 0, O.data(), 8 * N * N);
+    if (c) rec_read(r.loc_ca, 0, O.data(), 8 * c * N);
+    std::vector<double> L(std::max<int64_t>(1, c * N));
+    if (c) rec_read(r.loc_yno, 0, L.data(), 8 * c * N);
+    ri_multiply(L.data(), O.data(), A.data(), c, N, N, -1, 1, 1.0, 0.0);
+  }
+  rec_free(ch.pair_density);
+}
+
+}  // namespace
+
+void ri_local_mp2_pao(const RiLocalMp2PaoRecords& r, double* correlation, int32_t nc, int32_t no, int32_t n,
+                      int32_t natoms, int32_t iteration_limit, double convergence, double sparsity) {
+  if (r.layout == nullptr || r.values == nullptr)
+    run_fatal_stop_printf("\n theory RILMP2_NO: local MP2 needs the stored three-centre integrals (\"direct\" 0)\n");
+  const bool master = run_state.master != 0;
+  const int64_t N = n, nn = N * (N + 1) / 2, c = int64_t{nc} + no, noo = int64_t{no} * (no + 1) / 2;
+  if (master) {
+    std::printf("\n AAAAAAAAAAAAAAA\n");
+    for (const char* name : {r.loc_ca, r.loc_caa, r.loc_cnv, r.loc_yno, r.loc_yvv}) rec_allocate(name, 8 * N * N);
+    for (const char* name : {r.loc_snn, r.loc_wnn, r.loc_fnn, r.loc_dnn}) rec_allocate(name, 8 * nn);
+    rec_allocate(r.loc_foo, 8 * std::max<int64_t>(1, noo));
+    rec_allocate(r.loc_doo, 8 * std::max<int64_t>(1, noo));
+    rec_allocate(r.loc_kro, 4 * int64_t{no} * (natoms + 1));
+    if (nc > 0) rec_copy(r.loc_ca, r.ca, 0, 0, 8 * int64_t{nc} * N);
+  }
+  scf_localize_orbitals(r.loc_ca, r.loc_caa, r.ca, r.dipoles, nc, no, n);
+  ten_transform_packed_matrix_block(r.loc_foo, r.fock, r.loc_ca, n, nc, no);
+  ten_project_orbital_space(r.overlap, r.fock, r.loc_ca, r.loc_snn, r.loc_fnn, r.loc_cnv, n, static_cast<int32_t>(c));
+  const std::vector<int32_t> first = read_atom_offsets(r.atom_offsets, natoms);
+  ten_select_atom_domains(r.overlap_roots, r.loc_ca, first.data(), r.loc_kro, n, nc, no, natoms, 0.1);
+  const double energy = pao_energy_stage(r, nc, no, natoms, iteration_limit, convergence, sparsity);
+  if (master) *correlation = energy;
+  std::vector<double> O, A;
+  pao_lagrangian(r, O, A, nc, no, n, sparsity);
+
+  // Central differences of the energy with respect to rotations of occupied
+  // orbital j into orbital k, entering through the PAO projector alone.
+  const double sine = 9.999999983333334e-05, cosine = 0.999999995;
+  bool scratch = false;
+  std::vector<double> R;
+  for (int64_t j = 0; j < c; ++j)
+    for (int64_t k = c; k < N; ++k) {
+      double e[2] = {0, 0};
+      for (int32_t side = 0; side < 2; ++side) {
+        pao_free_stage(r);
+        if (master && !scratch)
+          for (const char* name : {r.tmp_svv, r.tmp_fvv, r.tmp_cnv}) rec_allocate(name, 8 * N * N);
+        scratch = true;
+        if (master) {
+          R = O;
+          vec_plane_rotation(R.data() + j * N, R.data() + k * N, side == 0 ? sine : -sine, cosine,
+                             static_cast<int32_t>(N));
+          rec_write(r.loc_ca, 0, R.data(), 8 * N * N);
+        }
+        ten_project_orbital_space(r.overlap, r.fock, r.loc_ca, r.tmp_svv, r.tmp_fvv, r.loc_cnv, n,
+                                  static_cast<int32_t>(c));
+        if (master) rec_write(r.loc_ca, 0, O.data(), 8 * N * N);
+        ten_project_orbital_space(r.overlap, r.fock, r.loc_ca, r.tmp_svv, r.tmp_fvv, r.tmp_cnv, n,
+                                  static_cast<int32_t>(c));
+        e[side] = pao_energy_stage(r, nc, no, natoms, iteration_limit, convergence, sparsity);
+      }
+      if (master) {
+        const double d = (e[0] - e[1]) / 0.0002;
+        std::printf("Y(%2d,%2d)=%15.12lf (%15.12lf)\n", static_cast<int>(k), static_cast<int>(j), d,
+                    4 * A[j * N + k] - d);
+        std::fflush(stdout);
+      }
+    }
+  pao_free_stage(r);
+  if (master) {
+    if (scratch)
+      for (const char* name : {r.tmp_cnv, r.tmp_fvv, r.tmp_svv}) rec_free(name);
     for (const char* name : {r.loc_kro, r.loc_doo, r.loc_foo, r.loc_dnn, r.loc_fnn, r.loc_wnn, r.loc_snn, r.loc_yvv,
                              r.loc_yno, r.loc_cnv, r.loc_caa, r.loc_ca})
       rec_free(name);
+  }
 }
 
 }  // namespace kelvane

@@ -72,7 +72,7 @@ void ri_pair_dot(const char* X, const char* Y, const char* list, double* out);
 struct RiLocalMp2PaoRecords {
   const char *fock, *overlap, *overlap_roots, *dipoles, *ca, *loc_snn, *loc_fnn, *loc_foo, *loc_wnn, *loc_dnn;
   const char *loc_doo, *loc_ca, *loc_caa, *loc_cnv, *loc_yno, *loc_yvv, *layout, *values, *metric, *atom_offsets;
-  const char *loc_kro;
+  const char *loc_kro, *pmm, *tmp_svv, *tmp_fvv, *tmp_cnv;
   RiSortedChain chain;
   const char *innoo, *rnnoo, *cnnoo, *tnnoo, *gnnoo, *xnnoo, *ynnoo;
 };
@@ -98,5 +98,26 @@ void ri_pao_pair_occupied_coupling(const char* Y, const char* X, const char* lis
                                    double threshold);
 // Y += F_D X S_D + S_D X F_D.
 void ri_pao_pair_virtual_coupling(const char* Y, const char* X, const char* list, const char* snn, const char* fnn);
+
+
+// ------------------------------------------------------------ orbital Lagrangian (RILMP2_NO)
+// "Pmva" (layout "Imva") := P(m|v j) = sum over i of T~(i, j) (m|. i) V^-1,
+// T~ = 2T - T^T (a quarter of the energy derivative with respect to
+// (m|v j)); "PMM" (packed, master) := sum of C + C^T, C = Z^T (m'|. j).
+void ri_pao_pair_three_index_contraction(const char* tnnoo, const char* pmva, const char* rmva, const char* imva,
+                                         const char* pmm, const char* metric, const char* domains);
+// Y_vn = sum over a, m of P(m|v a)(m|n a), element v N + n ("Ynv:").
+void ri_contract_mno_mva(const char* pmva, const char* imva, const char* rmna, const char* imna, const char* yvv);
+// The owners' (m|n a) values := sum over v of P(m|v a) P_vn.
+void ri_back_transform_mva_to_mno(const char* pmva, const char* imva, const char* rmna, const char* imna,
+                                  const char* projector, double threshold);
+// PAO densities: sum over blocks of 2 T~^T S_D T ("Dnn:") and 2 T~^T F_D T
+// ("Wnn:"), packed over all PAOs.
+void ri_pao_virtual_densities(const char* tnnoo, const char* list, const char* snn, const char* fnn,
+                              const char* wnn, const char* dnn);
+// Occupied density over the localised orbitals and the occupied-Fock part of
+// the energy-weighted PAO density (Fock couplings >= threshold).
+void ri_pao_occupied_density(const char* tnnoo, const char* list, const char* snn, const char* foo,
+                             const char* wnn, const char* doo, double threshold);
 
 }  // namespace kelvane

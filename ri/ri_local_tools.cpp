@@ -114,6 +114,161 @@ void ri_extract_packed_block(const double* A, double* out, const int32_t* offset
         for (int32_t c = offsets[listA[a]]; c < offsets[listA[a] + 1]; ++c) out[k++] = A[tri(r, c)];
 }
 
+void ri_add_symmetrized_block_to_packed(double* A, const double* block, const int32_t* offsets, const int32_t* listA,
+                                        const int32_t* listB, int32_t countA, int32_t countB) {
+  int64_t k = 0;
+  for (int32_t b = 0; b < countB; ++b)
+    for (int64_t r = offsets[listB[b]]; r < offsets[listB[b] + 1]; ++r)
+      for (int32_t a = 0; a < countA; ++a)
+        for (int64_t c = offsets[listA[a]]; c < offsets[listA[a] + 1]; ++c, ++k)
+          A[tri(r, c)] += r == c ? 2 * block[k] : block[k];
+}
+
+namespace {
+// Per column segment c the ascending row segments r whose block (rows of r,
+// columns of c) has sum element(i, j)^2 >= threshold^2.
+template <class Element>
+void list_significant_blocks(const int32_t* column_offsets, const int32_t* row_offsets, int32_t* lists,
+                             int32_t* counts, int32_t columns, int32_t rows, double threshold, Element&& element) {
+  for (int32_t c = 0; c < columns; ++c) {
+    counts[c] = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+      double sum = 0;
+      for (int64_t i = row_offsets[r]; i < row_offsets[r + 1]; ++i)
+        for (int64_t j = column_offsets[c]; j < column_offsets[c + 1]; ++j) sum += element(i, j) * element(i, j);
+      if (sum >= threshold * threshold) lists[int64_t{c} * rows + counts[c]++] = r;
+    }
+  }
+}
+}  // namespace
+
+void ri_list_significant_packed_blocks(const double* A, const int32_t* offsets, int32_t* lists, int32_t* counts,
+                                       int32_t s, double threshold) {
+  list_significant_blocks(offsets, offsets, lists, counts, s, s, threshold,
+                          [&](int64_t i, int64_t j) { return A[tri(i, j)]; });
+}
+
+void ri_list_significant_dense_blocks(const double* M, const int32_t* column_offsets, const int32_t* row_offsets,
+                                      int32_t* lists, int32_t* counts, int32_t columns, int32_t rows,
+                                      double threshold) {
+  const int64_t width = column_offsets[columns];
+  list_significant_blocks(column_offsets, row_offsets, lists, counts, columns, rows, threshold,
+                          [&](int64_t i, int64_t j) { return M[i * width + j]; });
+}
+
+namespace {
+// Walks the target list's segments together with the significance list of
+// the source segment: act(target position, row offset in the compact block)
+// for the significant ones (-1 for the others).
+template <class Act>
+void walk_significant(const int32_t* row_offsets, const int32_t* sig, int32_t nsig, const int32_t* target,
+                      int32_t ntarget, Act&& act) {
+  int32_t q = 0;
+  int64_t run = 0;
+  for (int32_t t = 0; t < ntarget; ++t) {
+    while (q < nsig && sig[q] < target[t]) run += row_offsets[sig[q] + 1] - row_offsets[sig[q]], ++q;
+    act(t, q < nsig && sig[q] == target[t] ? run : -1);
+  }
+}
+
+// Expands (add = false) or accumulates (add = true) along the lists.
+void move_significant_blocks(double* dense, const double* const* pointers, const int32_t* row_offsets,
+                             const int32_t* column_offsets, const int32_t* lists, const int32_t* counts,
+                             const int32_t* target, const int32_t* source, int32_t ntarget, int32_t nsource,
+                             int32_t stride, bool add, double* const* out) {
+  int64_t width = 0;
+  for (int32_t t = 0; t < ntarget; ++t) width += row_offsets[target[t] + 1] - row_offsets[target[t]];
+  int64_t row = 0;
+  for (int32_t s = 0; s < nsource; ++s) {
+    const int32_t c = source[s];
+    const int32_t* sig = lists + int64_t{c} * stride;
+    int64_t R = 0;
+    for (int32_t k = 0; k < counts[c]; ++k) R += row_offsets[sig[k] + 1] - row_offsets[sig[k]];
+    for (int32_t f = 0; f < column_offsets[c + 1] - column_offsets[c]; ++f, ++row) {
+      double* d = dense + row * width;
+      int64_t col = 0;
+      walk_significant(row_offsets, sig, counts[c], target, ntarget, [&](int32_t t, int64_t at) {
+        const int32_t len = row_offsets[target[t] + 1] - row_offsets[target[t]];
+        if (add) {
+          if (at >= 0) {
+            double* x = out[c] + f * R + at;
+            for (int32_t e = 0; e < len; ++e) x[e] += d[col + e];
+          }
+        } else if (at >= 0) {
+          std::memcpy(d + col, pointers[c] + f * R + at, 8 * static_cast<size_t>(len));
+        } else {
+          std::fill_n(d + col, len, 0.0);
+        }
+        col += len;
+      });
+    }
+  }
+}
+}  // namespace
+
+void ri_pack_significant_blocks(double* M, double** pointers, const int32_t* column_offsets,
+                                const int32_t* row_offsets, const int32_t* lists, const int32_t* counts,
+                                int32_t columns, int32_t rows, int32_t mode) {
+  const int64_t width = column_offsets[columns];
+  double* run = pointers[0];
+  for (int32_t c = 0; c < columns; ++c) {
+    pointers[c] = run;
+    const int32_t* sig = lists + int64_t{c} * rows;
+    int64_t R = 0;
+    for (int32_t k = 0; k < counts[c]; ++k) R += row_offsets[sig[k] + 1] - row_offsets[sig[k]];
+    for (int64_t f = 0; f < column_offsets[c + 1] - column_offsets[c]; ++f) {
+      int64_t rho = 0;
+      for (int32_t k = 0; k < counts[c]; ++k)
+        for (int64_t i = row_offsets[sig[k]]; i < row_offsets[sig[k] + 1]; ++i, ++rho) {
+          double& m = M[i * width + column_offsets[c] + f];
+          if (mode > 0)
+            run[f * R + rho] = m;
+          else
+            m = run[f * R + rho];
+        }
+    }
+    run += (column_offsets[c + 1] - column_offsets[c]) * R;
+  }
+}
+
+void ri_expand_significant_blocks(double* dense, double* const* pointers, const int32_t* row_offsets,
+                                  const int32_t* column_offsets, const int32_t* lists, const int32_t* counts,
+                                  const int32_t* target, const int32_t* source, int32_t ntarget, int32_t nsource,
+                                  int32_t stride) {
+  move_significant_blocks(dense, pointers, row_offsets, column_offsets, lists, counts, target, source, ntarget,
+                          nsource, stride, false, nullptr);
+}
+
+void ri_accumulate_significant_blocks(const double* dense, double* const* pointers, const int32_t* row_offsets,
+                                      const int32_t* column_offsets, const int32_t* lists, const int32_t* counts,
+                                      const int32_t* target, const int32_t* source, int32_t ntarget,
+                                      int32_t nsource, int32_t stride) {
+  move_significant_blocks(const_cast<double*>(dense), pointers, row_offsets, column_offsets, lists, counts, target,
+                          source, ntarget, nsource, stride, true, pointers);
+}
+
+void ri_add_common_segment_block(double* Y, const double* X, const int32_t* offsets, const int32_t* listY,
+                                 const int32_t* listX, int32_t nY, int32_t nX, double factor) {
+  std::vector<int32_t> py, px;
+  common_positions(listY, listX, nY, nX, py, px);
+  // function starts of every listed segment in Y's and X's rows
+  std::vector<int64_t> sy(nY + 1, 0), sx(nX + 1, 0);
+  for (int32_t k = 0; k < nY; ++k) sy[k + 1] = sy[k] + offsets[listY[k] + 1] - offsets[listY[k]];
+  for (int32_t k = 0; k < nX; ++k) sx[k + 1] = sx[k] + offsets[listX[k] + 1] - offsets[listX[k]];
+  const int64_t wy = sy[nY], wx = sx[nX];
+  for (size_t a = 0; a < py.size(); ++a)
+    for (int64_t r = 0; r < sy[py[a] + 1] - sy[py[a]]; ++r) {
+      double* y = Y + (sy[py[a]] + r) * wy;
+      const double* x = X + (sx[px[a]] + r) * wx;
+      for (size_t b = 0; b < py.size(); ++b) {
+        const int64_t len = sy[py[b] + 1] - sy[py[b]];
+        double* yy = y + sy[py[b]];
+        const double* xx = x + sx[px[b]];
+        for (int64_t e = 0; e < len; ++e) yy[e] += factor * xx[e];
+      }
+    }
+}
+
 void ten_transform_packed_matrix_block(const char* Z, const char* A, const char* C, int32_t N, int32_t first,
                                        int32_t count) {
   if (!run_state.master) return;
@@ -241,6 +396,28 @@ void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_o
   vec_print_matrix(Q.data(), natom, n, 8);
   std::printf("kro:\n");
   vec_print_int_matrix(words.data() + n, natom, n);
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+void ten_add_projector_gradient(const char* Z, const char* C, const char* S, const char* F, const char* Q,
+                                const char* D, const char* W, int32_t N, int32_t n) {
+  (void)F, (void)D, (void)W;  // the derivative goes through the projector alone
+  if (!run_state.master) return;
+  const int64_t nb = N, o = n, nn = nb * (nb + 1) / 2;
+  std::vector<double> s = read_master(S, 0, nn), c = read_master(C, 0, nb * o), q = read_master(Q, 0, nb * nb);
+  std::vector<double> z = read_master(Z, 0, nb * o);
+  // orbitals as rows: T = C^T S, Z^T -= T Q^T + (C^T Q) S (q as stored is Q^T)
+  std::vector<double> T(std::max<int64_t>(1, nb * o));
+  ri_multiply(c.data(), s.data(), T.data(), o, nb, nb, -1, 0, 1.0, 0.0);
+  ri_multiply(T.data(), q.data(), z.data(), o, nb, nb, -1, -1, -1.0, 1.0);
+  ri_multiply(c.data(), q.data(), T.data(), o, nb, nb, -1, 1, 1.0, 0.0);
+  ri_multiply(T.data(), s.data(), z.data(), o, nb, nb, -1, 0, -1.0, 1.0);
+  if (nb * o) rec_write(Z, 0, z.data(), 8 * nb * o);
+  std::printf("%s:\n", Z);
+  vec_print_matrix(z.data(), n, -N, 8);
 }
 
 }  // namespace kelvane

@@ -35,6 +35,50 @@ void ri_add_common_index_rows(double* Y, const double* X, const int32_t* listY, 
 void ri_extract_packed_block(const double* A, double* out, const int32_t* offsets, const int32_t* listA,
                              const int32_t* listB, int32_t countA, int32_t countB);
 
+// The block (rows over the segments of list B, columns over those of list
+// A) added into the packed matrix as block + block^T: an off-diagonal
+// element once, a diagonal element twice.
+void ri_add_symmetrized_block_to_packed(double* A, const double* block, const int32_t* offsets, const int32_t* listA,
+                                        const int32_t* listB, int32_t countA, int32_t countB);
+// Y += factor X on the segments common to both ascending segment lists,
+// whole segment rows at a time (Y and X square over their lists' functions).
+void ri_add_common_segment_block(double* Y, const double* X, const int32_t* offsets, const int32_t* listY,
+                                 const int32_t* listX, int32_t nY, int32_t nX, double factor);
+
+// ------------------------------------------------------------ significant blocks
+// Per segment a of a packed matrix the ascending segments b whose block has
+// sum A^2 >= threshold^2 (lists of stride s, no terminator).
+void ri_list_significant_packed_blocks(const double* A, const int32_t* offsets, int32_t* lists, int32_t* counts,
+                                       int32_t s, double threshold);
+// Per column segment c of a dense matrix (row length column_offsets[columns])
+// the ascending row segments r whose block has sum M^2 >= threshold^2
+// (lists of stride rows).
+void ri_list_significant_dense_blocks(const double* M, const int32_t* column_offsets, const int32_t* row_offsets,
+                                      int32_t* lists, int32_t* counts, int32_t columns, int32_t rows,
+                                      double threshold);
+// Compact significant-block storage: per column segment c one block of
+// (functions of c) x R_c, R_c the functions of its significant row segments
+// (element (k, rho) at k R_c + rho). Gathers from M when mode > 0, scatters
+// back when mode <= 0; pointers[c] is set to the start of c's block, the
+// blocks following each other from pointers[0].
+void ri_pack_significant_blocks(double* M, double** pointers, const int32_t* column_offsets,
+                                const int32_t* row_offsets, const int32_t* lists, const int32_t* counts,
+                                int32_t columns, int32_t rows, int32_t mode);
+// Dense block, rows over the functions of the source list's column segments,
+// columns over those of the target list's row segments: the compact values
+// where the target segment is significant for the source segment, zero
+// elsewhere (list stride `stride`).
+void ri_expand_significant_blocks(double* dense, double* const* pointers, const int32_t* row_offsets,
+                                  const int32_t* column_offsets, const int32_t* lists, const int32_t* counts,
+                                  const int32_t* target, const int32_t* source, int32_t ntarget, int32_t nsource,
+                                  int32_t stride);
+// The reverse: adds the dense block into the compact storage at the
+// significant positions; the rest is dropped.
+void ri_accumulate_significant_blocks(const double* dense, double* const* pointers, const int32_t* row_offsets,
+                                      const int32_t* column_offsets, const int32_t* lists, const int32_t* counts,
+                                      const int32_t* target, const int32_t* source, int32_t ntarget,
+                                      int32_t nsource, int32_t stride);
+
 // ------------------------------------------------------------ orbital-space tools (records)
 
 // Z (packed count x count) = C_b^T A C_b, C_b orbitals first .. first+count-1
@@ -67,5 +111,12 @@ void ten_select_by_fraction(const double* values, int32_t* lists, int32_t* count
 // "Qro:" and "kro:"; writes counts[n] then lists [n][natom] to K.
 void ten_select_atom_domains(const char* S, const char* C, const int32_t* atom_offsets, const char* K, int32_t N,
                              int32_t first, int32_t n, int32_t natom, double fraction);
+
+// Z (n orbitals of N, as C) += -Q S C - S Q^T C: the derivative of
+// sum Q(mu, nu) P(mu, nu), P = 1 - C C^T S, with respect to C; Q dense N x N
+// stored like P (Q(mu, nu) at nu N + mu). F, D and W do not enter. The
+// master prints "<Z>:" and the rows.
+void ten_add_projector_gradient(const char* Z, const char* C, const char* S, const char* F, const char* Q,
+                                const char* D, const char* W, int32_t N, int32_t n);
 
 }  // namespace kelvane

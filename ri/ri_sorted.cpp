@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "linalg/print.h"
 #include "linalg/vector.h"
+#include "ri/ri_local_tools.h"
 #include "ri/ri_pair_fit.h"
 #include "ri/ri_records.h"
 #include "runtime/runtime.h"
@@ -872,6 +875,73 @@ void ri_domain_back_transform_mon(const char* in, const char* in_layout, const c
     }
   }
   h.release();
+}
+
+void ri_contract_mnn_mno(const char* in, const char* in_layout, const char* values, const char* layout,
+                         const char* out, int32_t first, int32_t count) {
+  RiTimedSection timer("RmnnCno", false);
+  RiDomainLayout D;
+  D.read(in_layout);
+  RiHead h(layout);
+  const int64_t N = h.N, lw = h.list_words();
+  std::vector<int32_t> partners(static_cast<size_t>(std::max(1, h.nlocal)) * h.ns1, 0), np(std::max(1, h.nlocal));
+  std::vector<int32_t> fits(static_cast<size_t>(std::max(1, h.nlocal)) * h.ns2, 0), nf(std::max(1, h.nlocal));
+  std::vector<int32_t> blocks(static_cast<size_t>(std::max(1, h.nlocal)) * lw);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    std::copy(h.list, h.list + lw, blocks.begin() + i * lw);
+    np[i] = h.npartner();
+    std::copy(h.partners(), h.partners() + np[i], partners.begin() + int64_t{i} * h.ns1);
+    nf[i] = h.list[1 + h.ns1];
+    std::copy(h.list + 2 + h.ns1, h.list + 2 + h.ns1 + nf[i], fits.begin() + int64_t{i} * h.ns2);
+  }
+  if (run_state.master) {
+    // orbitals of each AO shell: the domains of the local shells
+    std::vector<int32_t> kc(static_cast<size_t>(h.ns1) * std::max(1, D.o), 0), kc_n(h.ns1, 0);
+    for (int32_t i = 0; i < D.nlocal; ++i) {
+      kc_n[D.local[i]] = D.ndomain[i];
+      std::copy_n(D.domain_of(i), D.ndomain[i], kc.begin() + int64_t{D.local[i]} * D.o);
+    }
+    std::printf("Kn:\n");
+    ri_print_pattern(partners.data(), np.data(), h.ns1, h.nlocal);
+    std::printf("Km:\n");
+    ri_print_pattern(fits.data(), nf.data(), h.ns2, h.nlocal);
+    std::printf("Kc:\n");
+    ri_print_pattern(kc.data(), kc_n.data(), D.o, h.ns1);
+    std::printf("Ko:\n");
+    ri_print_pattern(D.domain.data(), D.ndomain.data(), D.o, D.nlocal);
+  }
+  std::vector<double> Y(std::max<int64_t>(1, N * count), 0.0), G, V, B;
+  rewind(in);
+  rewind(values);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    const int32_t* b = blocks.data() + i * lw;
+    const int64_t w = ri_list_functions(h.offs1, b + 1, b[0]), A = ri_list_functions(h.offs2, b + 2 + h.ns1, b[1 + h.ns1]);
+    const int32_t nd = D.ndomain[i];
+    G.assign(std::max<int64_t>(1, w * nd), 0.0);
+    V.resize(std::max<int64_t>(1, w * A));
+    B.resize(std::max<int64_t>(1, nd * A));
+    for (int32_t n = 0; n < h.nfun(D.local[i]); ++n) {
+      read_next(values, V.data(), w * A);
+      read_next(in, B.data(), nd * A);
+      if (w * nd * A == 0) continue;
+      ri_multiply(V.data(), B.data(), G.data(), w, A, nd, -1, 1, 1.0, 1.0);
+    }
+    // G (partner functions x domain orbitals) into the orbital rows
+    int64_t r = 0;
+    for (int32_t k = 0; k < b[0]; ++k)
+      for (int32_t f = h.offs1[b[1 + k]]; f < h.offs1[b[1 + k] + 1]; ++f, ++r)
+        for (int32_t c = 0; c < nd; ++c) {
+          const int32_t a = D.domain_of(i)[c];
+          if (a < count) Y[int64_t{a} * N + f] += G[r * nd + c];
+        }
+  }
+  h.release();
+  ri_sum_onto(Y.data(), N * count, 0);
+  if (!run_state.master) return;
+  if (N * count) rec_write(out, 8 * int64_t{first} * N, Y.data(), 8 * N * count);
+  std::printf("%s:\n", out);
+  vec_print_matrix(Y.data(), count, static_cast<int32_t>(-N), 8);
 }
 
 }  // namespace kelvane

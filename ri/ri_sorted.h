@@ -131,6 +131,13 @@ void ri_sort_orbitals_to_shells(const char* in, const char* in_layout, const cha
 void ri_domain_back_transform_mon(const char* in, const char* in_layout, const char* values, const char* layout,
                                   const char* orbitals, int32_t first);
 
+// Y(n', a) = sum over m, n of (m|n n') P(m|n a) for the orbitals of the
+// shell-sorted values (orbital `first` + k of the domain lists), summed over
+// the nodes; the master writes rows first .. first+count-1 (N values each)
+// of `out` and prints "Kn:", "Km:", "Kc:", "Ko:" and "<out>:" ("RmnnCno").
+void ri_contract_mnn_mno(const char* in, const char* in_layout, const char* values, const char* layout,
+                         const char* out, int32_t first, int32_t count);
+
 // ------------------------------------------------------------ kernels
 
 // sig(s): the orbitals k with max over the functions n of s of |C(n,k)| >=

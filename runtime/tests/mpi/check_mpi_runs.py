@@ -423,6 +423,22 @@ def scenario_localri(options):
                 worst = abs(mine[-1] - correlation[-1]) if mine and correlation else float("inf")
                 check(worst <= 1e-10, "local MP2 energy on %d processes: difference %.2g" % (np, worst),
                       run.all_output(), run.stderr)
+            # the finite-difference check of the PAO Lagrangian (RILMP2_NO):
+            # the same analytic and numerical derivatives (energy noise of
+            # 1e-10 Eh over the step 2e-4 leaves 5e-7)
+            checks = lagrangian_check_differences(single.stdout)
+            if checks:
+                mine = lagrangian_check_differences(run.output("out000"))
+                worst = (max(abs(a - b) for a, b in zip(mine, checks)) if len(mine) == len(checks)
+                         else float("inf"))
+                check(worst <= 1e-6, "Lagrangian check on %d processes: %d lines, worst difference %.2g" %
+                      (np, len(mine), worst), run.all_output(), run.stderr)
+
+
+def lagrangian_check_differences(text):
+    """The numerical derivatives d and the differences 4A - d of the "Y(k, j)=" lines."""
+    pairs = re.findall(r"^Y\(\s*\d+,\s*\d+\)=\s*(\S+) \(\s*(\S+)\)", text, re.M)
+    return [float(x) for pair in pairs for x in pair]
 
 
 def local_mp2_energies(text):
