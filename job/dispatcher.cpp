@@ -301,6 +301,14 @@ void run_mp2_direct(MethodRun& r) {
   corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
                   d.na - r.nc, d.cutoff[0], out_find_print_option(r.s.print, "MP2PAIRS") == 1 ? 1 : 0);
 }
+// LMP2 with integral-direct integrals, closed shell: the same pair stages
+// as direct MP2 over the canonical orbitals; E[0] becomes the LMP2 energy.
+void run_lmp2_direct(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  scf_lmp2_direct("Molecule", "Basis", "QNN", "Ca", r.energies != nullptr ? r.energies : &unused, r.nc,
+                  d.na - r.nc, d.cutoff[0]);
+}
 // MP2DF and MP2DF_PARAM: MP2 on density-functional orbitals over the stored
 // integrals (closed shell or unrestricted); E[0] becomes E0 + E2.
 void run_mp2df(MethodRun& r) {
@@ -464,8 +472,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"MP2DF_PARAM", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
-    {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
-     {nullptr, "the integral-direct LMP2"}, false, true},
+    {"LMP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_lmp2_direct, nullptr}},
+    {"LMP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
+     {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
