@@ -340,6 +340,19 @@ void run_cid_old(MethodRun& r) {
   corr_cid_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
                d.nbasis, r.iterations, r.convergence[0]);
 }
+// CCD_OLD (coupled) and CID_OLD, unrestricted reference: the three spin
+// blocks with plain steps; E[0] becomes the method's energy.
+void run_doubles_old_unrestricted(MethodRun& r, int32_t coupled) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_doubles_old_unrestricted(r.integrals, "Ca", "Cb", "ea", "eb", r.energies != nullptr ? r.energies : &unused,
+                                nullptr, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.iterations, r.convergence[0],
+                                coupled);
+}
+void run_ccd_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 1); }
+void run_cid_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 0); }
+constexpr const char* kDoublesOldOpen =
+    "a restricted open-shell reference for the older doubles programs (use an unrestricted one: restrict=0)";
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
 // Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
@@ -438,8 +451,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
-     {nullptr, "the unrestricted CCD_OLD path"}},
+    {"CCD_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_ccd_old_unrestricted, nullptr}},
+    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
     {nullptr, is_closed_state_method, false, RowCondition::kClosedShell, EnergyRule::kState,
      {run_closed_amplitudes, nullptr}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
@@ -455,8 +469,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
     {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
-    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
-     {nullptr, "the unrestricted CID_OLD path"}},
+    {"CID_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_cid_old_unrestricted, nullptr}},
+    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
@@ -897,10 +912,12 @@ void job_check_method_available(const MethodRun& r) {
   if (row != nullptr) {
     // The amplitude methods read the stored integrals, which an
     // integral-direct SCF does not keep.
-    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old) && r.s.direct != 0)
+    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old ||
+         row->handler.run == run_ccd_old_unrestricted || row->handler.run == run_cid_old_unrestricted) &&
+        r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "the older doubles programs after an integral-direct SCF (\"direct\" 1)");
     // CID_OLD gives the energy only: its relaxed densities are not built.
-    if (row->handler.run == run_cid_old && r.level > 0)
+    if ((row->handler.run == run_cid_old || row->handler.run == run_cid_old_unrestricted) && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
