@@ -13,7 +13,10 @@ of the size of the rounding once the gradient is small, so the number of
 Newton steps may differ by one between process counts; the converged pass
 may not.
 
-usage: check_hf2_local_potential.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR
+Other case names may follow CASES_DIR (the older doubles programs are
+checked this way: their " Total Energy" and stored results).
+
+usage: check_hf2_local_potential.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR [NAME...]
 """
 import argparse
 import os
@@ -24,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_mbf_fits import run  # noqa: E402
 
 CASES = ("hf2_oh_restricted_gradient", "vc_water_mp2_target", "vxc_water_mp2_six_passes")
-LINE = re.compile(r"^(?: E0 =| Eq =| Eh =| EJ =| EK =| E2o =| E2s =| E2 =| E  =|[ *]it=| w=| It=| c=|eng> [EG]=|eng> {2,}-?\d).*$",
+LINE = re.compile(r"^(?: E0 =| Eq =| Eh =| EJ =| EK =| E2o =| E2s =| E2 =| E  =|[ *]it=| w=| It=| c=| Total Energy =|eng> [EG]=|eng> {2,}-?\d).*$",
                   re.M)
 NUMBER = re.compile(r"[-+]?\d+\.(\d+)(?:[eE]([-+]?\d+))?")
 
@@ -64,11 +67,12 @@ def main():
     parser.add_argument("--flags", default="")
     parser.add_argument("--program", required=True)
     parser.add_argument("cases")
+    parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     os.environ.setdefault("basis", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "basis"))
     failures = []
-    for name in CASES:
+    for name in options.names or CASES:
         reference = None
         for np in (1, 2, 3):
             status, text, _ = run(options, os.path.join(options.cases, name), np)
