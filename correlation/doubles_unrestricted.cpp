@@ -276,8 +276,8 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nva = n - nc - noa, nvb = n - nc - nob, O = noa + nob, V = nva + nvb;
   if (noa + nob < 2 || nva < 1 || nvb < 1)
-    run_fatal_stop_printf("%s needs at least two correlated electrons and a virtual orbital of each spin\n", method);
-  if (max_iterations < 1) run_fatal_stop_printf("%s needs an iteration limit of at least 1\n", method);
+    run_fatal_stop_printf("\n %s needs at least two correlated electrons and a virtual orbital of each spin\n", method);
+  if (max_iterations < 1) run_fatal_stop_printf("\n %s needs an iteration limit of at least 1\n", method);
   const int64_t nt = int64_t{O} * O * V * V;
   if (run_state.master) {
     const int32_t NT = (noa * nva) * (noa * nva) + noa * nva * nob * nvb + (nob * nvb) * (nob * nvb);
@@ -326,7 +326,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   for (int32_t spin = 0; spin < 2; ++spin) {
     const int32_t no = spin == 0 ? noa : nob;
     if (no > 0 && !(ev[spin == 0 ? 0 : nva] - eo[spin == 0 ? noa - 1 : O - 1] > 0))
-      run_fatal_stop_printf("%s: vanishing %s orbital-energy denominator (highest occupied, lowest virtual)\n",
+      run_fatal_stop_printf("\n %s: vanishing %s orbital-energy denominator (highest occupied, lowest virtual)\n",
                             method, spin == 0 ? "alpha" : "beta");
   }
 

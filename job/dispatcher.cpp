@@ -16,6 +16,7 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "correlation/mp2_direct.h"
+#include "correlation/omp2.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/minimal_basis.h"
@@ -351,6 +352,14 @@ void run_doubles_old_unrestricted(MethodRun& r, int32_t coupled) {
 }
 void run_ccd_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 1); }
 void run_cid_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 0); }
+// OMP2, closed shell: the correlated space is the first "Nactive" orbitals;
+// E[0] becomes the reference plus the second-order energy in it.
+void run_omp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_omp2_virtual_space(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
+                          d.na - r.nc, r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
+}
 constexpr const char* kDoublesOldOpen =
     "a restricted open-shell reference for the older doubles programs (use an unrestricted one: restrict=0)";
 constexpr const char* kAmplitude = "amplitude-based correlation";
@@ -472,7 +481,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CID_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {run_cid_old_unrestricted, nullptr}},
     {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
-    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"OMP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_omp2, nullptr}},
+    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OMP2 of an open shell"}},
     {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
     {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
