@@ -265,8 +265,6 @@ struct CorrelationRow {
 bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
 bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
 
-constexpr const char* kCorrelation = "the correlation code";
-
 // Row 1: CIS over the stored integrals; E[1 + k] = E0 + w_k.
 void run_cis(MethodRun& r) {
   const ScfData& d = r.s.scf;
@@ -483,7 +481,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
     {"OMP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_omp2, nullptr}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OMP2 of an open shell"}},
-    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
+     {nullptr, "OCID (CI doubles with an optimised virtual space)"}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
     {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
      {nullptr, "integral-direct MP2 of an open shell"},
