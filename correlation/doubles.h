@@ -51,4 +51,52 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
 void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
                   int32_t no, int32_t n, int32_t max_iterations, double threshold);
 
+// Sum of every node's array onto all nodes (collective).
+void corr_doubles_sum_everywhere(double* x, int64_t count);
+
+// The convergence test of one iteration (g <= threshold), shared by all
+// nodes; a norm or estimate that is not finite stops with a message.
+int32_t corr_doubles_converged(double g, double estimate, double threshold, const char* method, int32_t iteration);
+// The closing lines (master): a warning when not converged, " T0" for CI
+// (norm = <T|T>), the estimate added to *energy and " Total Energy".
+void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double norm,
+                         double estimate, double* energy, double* correlation);
+
+// The second-order block "E2aa = ... T2 = ..." from the energy parts and
+// squared norms of the blocks aa, bb, ab (master prints).
+void corr_doubles_print_second_order(const double* E, const double* N);
+// One iteration block "Eaa = ... G   = ..." from the energy parts, squared
+// amplitude and residual norms of the blocks aa, bb, ab and the estimate.
+void corr_doubles_print_iteration(const double* E, const double* N, const double* Z, double estimate);
+
+// ------------------------------------------------------------ unrestricted
+// Spin-orbital integral blocks of the unrestricted doubles equations, over
+// O occupied (alpha, then beta) and V virtual (alpha, then beta) spin
+// orbitals of spins so, sv (0 alpha, 1 beta); spatial integrals without
+// spin factors:
+struct SpinDoublesIntegrals {
+  int32_t O = 0, V = 0;
+  std::vector<int32_t> so, sv;
+  std::vector<double> K;   // ov x ov: K[(i a),(j b)] = (ia|jb)
+  std::vector<double> Oo;  // O^4: Oo[((m O + i) O + n) O + j] = (mi|nj)
+  std::vector<double> Jm;  // O^2 V^2: Jm[((m O + j) V + b) V + e] = (mj|be)
+};
+
+// Dots of spin-orbital amplitude arrays t(I,J,A,B) at ((I O + J) V + A) V +
+// B by blocks: blocks[0] alpha-alpha, [1] beta-beta, [2] mixed pairs, each
+// 1/4 of the sum over its occupied pairs and all virtual pairs.
+void corr_doubles_spin_dots(const double* X, const double* Y, const SpinDoublesIntegrals& I, double* blocks);
+
+// The connected coupled-cluster doubles residual in spin orbitals; ladder_vv
+// holds 1/2 sum_ef t(ij,ef) <ab||ef>. quadratic 0: the CI doubles residual.
+void corr_ccd_spin_residual(double* G, const double* t, const double* ladder_vv, const SpinDoublesIntegrals& I,
+                            const double* eo, const double* ev, int32_t quadratic);
+
+// The unrestricted path of CCD_OLD (coupled 1) and CID_OLD (coupled 0):
+// plain steps over the three spin blocks, the same printed blocks as the
+// closed-shell path. Every node calls it; stops with a message like it.
+void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
+                                   double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
+                                   int32_t n, int32_t max_iterations, double threshold, int32_t coupled);
+
 }  // namespace kelvane

@@ -38,8 +38,9 @@ void multiply(const double* A, const double* B, double* C, int32_t m, double alp
   la_multiply_blocked(A, B, C, m, m, m, -1, -1, -1, alpha, beta);
 }
 
-// Sum of every node's array onto all nodes.
-void sum_everywhere(double* x, int64_t count) {
+}  // namespace
+
+void corr_doubles_sum_everywhere(double* x, int64_t count) {
   if (run_state.nodes <= 1) return;
   for (int64_t off = 0; off < count; off += (1 << 24)) {
     const int32_t c = static_cast<int32_t>(std::min<int64_t>(count - off, 1 << 24));
@@ -48,7 +49,42 @@ void sum_everywhere(double* x, int64_t count) {
   }
 }
 
-}  // namespace
+int32_t corr_doubles_converged(double g, double estimate, double threshold, const char* method, int32_t iteration) {
+  if (!std::isfinite(g) || !std::isfinite(estimate))
+    run_fatal_stop_printf("%s: the residual norm is not finite in iteration %d\n", method, iteration);
+  int32_t converged = g <= threshold ? 1 : 0;
+  if (run_state.nodes > 1) msg_transfer(&converged, 1, 1, 0, 'b');
+  return converged;
+}
+
+void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double norm,
+                         double estimate, double* energy, double* correlation) {
+  if (!run_state.master) return;
+  if (!converged) std::printf(" Warning: %s did not converge in %d iterations\n", method, max_iterations);
+  if (ci) std::printf(" T0  = %12.8lf\n", std::sqrt(1.0 / (1.0 + norm)));
+  *energy += estimate;
+  if (correlation != nullptr) *correlation = estimate;
+  std::printf(" Total Energy = %16.10lf\n", *energy);
+  std::fflush(stdout);
+}
+
+void corr_doubles_print_second_order(const double* E, const double* N) {
+  if (!run_state.master) return;
+  std::printf(" E2aa = %12.8lf  T2aa = %10.8lf\n E2bb = %12.8lf  T2bb = %10.8lf\n E2ab = %12.8lf  T2ab = %10.8lf\n"
+              " E2   = %12.8lf  T2   = %10.8lf\n",
+              E[0], std::sqrt(N[0]), E[1], std::sqrt(N[1]), E[2], std::sqrt(N[2]), E[0] + E[1] + E[2],
+              std::sqrt(N[0] + N[1] + N[2]));
+  std::fflush(stdout);
+}
+
+void corr_doubles_print_iteration(const double* E, const double* N, const double* Z, double estimate) {
+  if (!run_state.master) return;
+  std::printf(" Eaa = %12.8lf Taa = %12.8lf Gaa = %12.8lf\n Ebb = %12.8lf Tbb = %12.8lf Gbb = %12.8lf\n"
+              " Eab = %12.8lf Tab = %12.8lf Gab = %12.8lf\n E   = %12.8lf T   = %12.8lf G   = %12.8lf\n",
+              E[0], std::sqrt(N[0]), std::sqrt(Z[0]), E[1], std::sqrt(N[1]), std::sqrt(Z[1]), E[2], std::sqrt(N[2]),
+              std::sqrt(Z[2]), estimate, std::sqrt(N[0] + N[1] + N[2]), std::sqrt(Z[0] + Z[1] + Z[2]));
+  std::fflush(stdout);
+}
 
 void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite) {
   double s = 0, o = 0;
@@ -213,9 +249,9 @@ ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, cons
     }
     ++local;
   }
-  sum_everywhere(I.K.data(), static_cast<int64_t>(I.K.size()));
-  sum_everywhere(I.J.data(), static_cast<int64_t>(I.J.size()));
-  sum_everywhere(I.O.data(), static_cast<int64_t>(I.O.size()));
+  corr_doubles_sum_everywhere(I.K.data(), static_cast<int64_t>(I.K.size()));
+  corr_doubles_sum_everywhere(I.J.data(), static_cast<int64_t>(I.J.size()));
+  corr_doubles_sum_everywhere(I.O.data(), static_cast<int64_t>(I.O.size()));
   return I;
 }
 
@@ -255,7 +291,7 @@ void ladder_virtual_direct(double* V, const double* t, const char* list, const d
   }
   rec_free("Fnn");
   rec_free("Anonopq");
-  sum_everywhere(V, int64_t{no} * no * nv * nv);
+  corr_doubles_sum_everywhere(V, int64_t{no} * no * nv * nv);
 }
 
 }  // namespace
@@ -324,11 +360,9 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   double s = 0, o = 0, ns = 0, nso = 0;
   corr_doubles_dots(R.data(), T.data(), no, nv, &s, &o);
   corr_doubles_dots(T.data(), T.data(), no, nv, &ns, &nso);
-  if (run_state.master) {
-    std::printf(" E2aa = %12.8lf  T2aa = %10.8lf\n E2bb = %12.8lf  T2bb = %10.8lf\n E2ab = %12.8lf  T2ab = %10.8lf\n"
-                " E2   = %12.8lf  T2   = %10.8lf\n",
-                s, std::sqrt(ns), s, std::sqrt(ns), o, std::sqrt(nso), 2 * s + o, std::sqrt(2 * ns + nso));
-    std::fflush(stdout);
+  {
+    const double Eb[3] = {s, s, o}, Nb[3] = {ns, ns, nso};
+    corr_doubles_print_second_order(Eb, Nb);
   }
 
   const Vec& Cfull = C;
@@ -365,17 +399,11 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
     corr_doubles_dots(G.data(), G.data(), no, nv, &Zs, &Zo);
     const double g = std::sqrt(2 * Zs + Zo);
-    if (run_state.master) {
-      std::printf(" Eaa = %12.8lf Taa = %12.8lf Gaa = %12.8lf\n Ebb = %12.8lf Tbb = %12.8lf Gbb = %12.8lf\n"
-                  " Eab = %12.8lf Tab = %12.8lf Gab = %12.8lf\n E   = %12.8lf T   = %12.8lf G   = %12.8lf\n",
-                  Es, std::sqrt(Ns), std::sqrt(Zs), Es, std::sqrt(Ns), std::sqrt(Zs), Eo, std::sqrt(No_),
-                  std::sqrt(Zo), E_it, std::sqrt(Nt), g);
-      std::fflush(stdout);
+    {
+      const double Eb[3] = {Es, Es, Eo}, Nb[3] = {Ns, Ns, No_}, Zb[3] = {Zs, Zs, Zo};
+      corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
     }
-    if (!std::isfinite(g) || !std::isfinite(E_it))
-      run_fatal_stop_printf("%s: the residual norm is not finite in iteration %d\n", method, it);
-    converged = g <= threshold ? 1 : 0;
-    if (run_state.nodes > 1) msg_transfer(&converged, 1, 1, 0, 'b');
+    converged = corr_doubles_converged(g, E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
     // DIIS over at most four stored iterations.
     std::memcpy(&TK[slot * nt], T.data(), sizeof(double) * nt);
@@ -406,15 +434,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     }
     for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
   }
-  if (!converged && run_state.master)
-    std::printf(" Warning: %s did not converge in %d iterations\n", method, max_iterations);
-  if (run_state.master) {
-    if (!coupled) std::printf(" T0  = %12.8lf\n", std::sqrt(1.0 / (1.0 + Nlast)));
-    *energy += E_it;
-    if (correlation != nullptr) *correlation = E_it;
-    std::printf(" Total Energy = %16.10lf\n", *energy);
-    std::fflush(stdout);
-  }
+  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');
   tim_section(timer, '+');

@@ -255,11 +255,16 @@ void corr_mp2_direct_pair_energy(const char* record, const char* orbitals, const
   if (master()) *e2 = sum;
 }
 
-void corr_mp2_direct(const char* molecule, const char* basis, const char* estimates, const char* orbitals,
-                     const char* energies, double* energy, int32_t f, int32_t L, double threshold,
-                     int32_t print_pairs) {
+namespace {
+
+// The three stages and the closing lines; note: a line printed under the
+// heading, or null.
+void direct_pair_energy_report(const char* note, const char* molecule, const char* basis, const char* estimates,
+                               const char* orbitals, const char* energies, double* energy, int32_t f, int32_t L,
+                               double threshold, int32_t print_pairs) {
   if (master()) {
     std::printf("\n\n Second Order Correlation Energy:\n");
+    if (note != nullptr) std::printf(" %s\n", note);
     std::fflush(stdout);
   }
   const char* stage1 = "Integral Transformation (ij)";
@@ -291,6 +296,21 @@ void corr_mp2_direct(const char* molecule, const char* basis, const char* estima
   }
   rec_free("Rnono");
   rec_free("Ronon");
+}
+
+}  // namespace
+
+void corr_mp2_direct(const char* molecule, const char* basis, const char* estimates, const char* orbitals,
+                     const char* energies, double* energy, int32_t f, int32_t L, double threshold,
+                     int32_t print_pairs) {
+  direct_pair_energy_report(nullptr, molecule, basis, estimates, orbitals, energies, energy, f, L, threshold,
+                            print_pairs);
+}
+
+void scf_lmp2_direct(const char* molecule, const char* basis, const char* estimates, const char* orbitals,
+                     double* energy, int32_t f, int32_t L, double threshold) {
+  direct_pair_energy_report("LMP2: pairs of the canonical occupied orbitals, no local domains", molecule, basis,
+                            estimates, orbitals, "ea", energy, f, L, threshold, 0);
 }
 
 }  // namespace kelvane

@@ -24,6 +24,14 @@ void corr_mp2_direct(const char* molecule, const char* basis, const char* estima
                      const char* energies, double* energy, int32_t f, int32_t L, double threshold,
                      int32_t print_pairs);
 
+// The integral-direct LMP2 entry: the same three stages over the correlated
+// occupied pairs f .. f+L-1 of the closed-shell orbitals, with the orbital
+// energies of record "ea". No localisation or pair domain enters, so the
+// pair energies are those of canonical MP2. Adds E2 to *energy (master),
+// prints "\n E2 = ...\n E  = ..." and returns.
+void scf_lmp2_direct(const char* molecule, const char* basis, const char* estimates, const char* orbitals,
+                     double* energy, int32_t f, int32_t L, double threshold);
+
 // The (ij) stage; blocks and integrals: nodes + 1 entries, on return the
 // master holds node n's counts at n and the totals last.
 void corr_direct_half_transform(const char* molecule, const char* basis, const char* out, const char* orbitals,

@@ -18,6 +18,7 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "correlation/mp2_direct.h"
+#include "correlation/omp2.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/minimal_basis.h"
@@ -278,8 +279,6 @@ struct CorrelationRow {
 bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
 bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
 
-constexpr const char* kCorrelation = "the correlation code";
-
 // Row 1: CIS over the stored integrals; E[1 + k] = E0 + w_k.
 void run_cis(MethodRun& r) {
   const ScfData& d = r.s.scf;
@@ -322,6 +321,14 @@ void run_mp2_direct(MethodRun& r) {
   corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
                   d.na - r.nc, d.cutoff[0], out_find_print_option(r.s.print, "MP2PAIRS") == 1 ? 1 : 0);
 }
+// LMP2 with integral-direct integrals, closed shell: the same pair stages
+// as direct MP2 over the canonical orbitals; E[0] becomes the LMP2 energy.
+void run_lmp2_direct(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  scf_lmp2_direct("Molecule", "Basis", "QNN", "Ca", r.energies != nullptr ? r.energies : &unused, r.nc,
+                  d.na - r.nc, d.cutoff[0]);
+}
 // MP2DF and MP2DF_PARAM: MP2 on density-functional orbitals over the stored
 // integrals (closed shell or unrestricted); E[0] becomes E0 + E2.
 void run_mp2df(MethodRun& r) {
@@ -353,6 +360,27 @@ void run_cid_old(MethodRun& r) {
   corr_cid_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
                d.nbasis, r.iterations, r.convergence[0]);
 }
+// CCD_OLD (coupled) and CID_OLD, unrestricted reference: the three spin
+// blocks with plain steps; E[0] becomes the method's energy.
+void run_doubles_old_unrestricted(MethodRun& r, int32_t coupled) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_doubles_old_unrestricted(r.integrals, "Ca", "Cb", "ea", "eb", r.energies != nullptr ? r.energies : &unused,
+                                nullptr, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.iterations, r.convergence[0],
+                                coupled);
+}
+void run_ccd_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 1); }
+void run_cid_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 0); }
+// OMP2, closed shell: the correlated space is the first "Nactive" orbitals;
+// E[0] becomes the reference plus the second-order energy in it.
+void run_omp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_omp2_virtual_space(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
+                          d.na - r.nc, r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
+}
+constexpr const char* kDoublesOldOpen =
+    "a restricted open-shell reference for the older doubles programs (use an unrestricted one: restrict=0)";
 constexpr const char* kAmplitude = "amplitude-based correlation";
 
 // Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
@@ -451,8 +479,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
     {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
     {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
-     {nullptr, "the unrestricted CCD_OLD path"}},
+    {"CCD_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_ccd_old_unrestricted, nullptr}},
+    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
     {nullptr, is_closed_state_method, false, RowCondition::kClosedShell, EnergyRule::kState,
      {run_closed_amplitudes, nullptr}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
@@ -468,10 +497,13 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
     {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
-    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
-     {nullptr, "the unrestricted CID_OLD path"}},
-    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
-    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kCorrelation}},
+    {"CID_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
+     {run_cid_old_unrestricted, nullptr}},
+    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
+    {"OMP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_omp2, nullptr}},
+    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OMP2 of an open shell"}},
+    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
+     {nullptr, "OCID (CI doubles with an optimised virtual space)"}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
     {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
      {nullptr, "integral-direct MP2 of an open shell"},
@@ -485,8 +517,9 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"MP2DF_PARAM", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
     {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
-    {"LMP2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
-     {nullptr, "the integral-direct LMP2"}, false, true},
+    {"LMP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_lmp2_direct, nullptr}},
+    {"LMP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
+     {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
@@ -913,10 +946,12 @@ void job_check_method_available(const MethodRun& r) {
   if (row != nullptr) {
     // The amplitude methods read the stored integrals, which an
     // integral-direct SCF does not keep.
-    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old) && r.s.direct != 0)
+    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old ||
+         row->handler.run == run_ccd_old_unrestricted || row->handler.run == run_cid_old_unrestricted) &&
+        r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "the older doubles programs after an integral-direct SCF (\"direct\" 1)");
     // CID_OLD gives the energy only: its relaxed densities are not built.
-    if (row->handler.run == run_cid_old && r.level > 0)
+    if ((row->handler.run == run_cid_old || row->handler.run == run_cid_old_unrestricted) && r.level > 0)
       job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");

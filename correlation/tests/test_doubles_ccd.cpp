@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/tests/doubles_test_support.h"
 
 namespace kelvane {
 namespace {
@@ -20,17 +21,8 @@ struct Model {
 
 Model random_model(int32_t no, int32_t nv, unsigned seed) {
   Model m{no, nv, no + nv, {}, {}};
-  const int n = m.n, np = n * n;
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> u(-0.3, 0.3);
-  std::vector<double> L(3 * np);
-  for (int k = 0; k < 3; ++k)
-    for (int p = 0; p < n; ++p)
-      for (int q = 0; q <= p; ++q) L[k * np + p * n + q] = L[k * np + q * n + p] = u(rng);
-  m.eri.assign(int64_t{np} * np, 0.0);
-  for (int a = 0; a < np; ++a)
-    for (int b = 0; b < np; ++b)
-      for (int k = 0; k < 3; ++k) m.eri[int64_t{a} * np + b] += L[k * np + a] * L[k * np + b];
+  const int n = m.n;
+  m.eri = doubles_random_eri(n, seed);
   for (int p = 0; p < n; ++p) m.e.push_back(p < no ? -1.0 + 0.1 * p : 0.5 + 0.2 * (p - no));
   return m;
 }

@@ -207,7 +207,9 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
       {"GCI", 1, 5, 5, 0, "the general CI over orbital classes is not available"},
       {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},
-      {"LMP2", 1, 5, 5, 1, "the integral-direct LMP2 is not available"},
+      {"LMP2", 1, 5, 5, 1, nullptr},  // the integral-direct LMP2 of a closed shell runs
+      {"LMP2", 1, 5, 4, 1, "the integral-direct LMP2 of an open shell"},
+      {"LMP2", 0, 5, 4, 1, "the integral-direct LMP2 of an open shell"},
       // Integral-direct MP2 of an open shell stops before its SCF.
       {"MP2", 0, 5, 4, 1, "integral-direct MP2 of an open shell is not available"},
   };
