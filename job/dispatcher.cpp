@@ -4,6 +4,7 @@
 // alone reads the job records, prints, and writes the result records.
 #include "job/dispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -396,6 +397,24 @@ void run_open_amplitudes(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = q.density > 0 ? 1 : 0;
 }
+// CC0D and CC02: doubles with the orbitals rotated in place of singles;
+// "Ca", "Fa" and "ea" are left for the final orbitals, E[0] becomes the
+// method's energy. The iteration limit is at least 16.
+bool is_orbital_optimised_doubles(const char* t) { return job_name_is_one_of(t, {"CC0D", "CC02"}); }
+void run_orbital_optimised_doubles(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  AmplitudeIterationSettings s;
+  s.No = d.na - r.nc;
+  s.Nv = d.nbasis - d.na;
+  s.iterations = std::max(r.s.ci_niter, 16);
+  s.depth = r.s.ci_ndiis[0];
+  s.threshold = r.convergence[0];
+  s.reference = r.escf;
+  const OrbitalOptimisedResult result =
+      cc_orbital_optimised_run(std::strcmp(r.theory, "CC0D") == 0 ? 1 : 0, r.integrals, &r.energy_constant,
+                               d.nbasis, r.nc, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The excitation level of a name "CI(n)": the decimal digits after the
@@ -436,6 +455,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {run_closed_amplitudes, nullptr}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
      {run_closed_amplitudes, nullptr}},
+    {nullptr, is_orbital_optimised_doubles, false, RowCondition::kClosedShell, EnergyRule::kGround,
+     {run_orbital_optimised_doubles, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
     {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},

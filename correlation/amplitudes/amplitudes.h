@@ -153,6 +153,39 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s);
 
+// ---------------------------------------------------------------- orbital-optimised doubles
+// What CC0D and CC02 leave: E0 of the determinant of the last pass, its
+// doubles correlation energy E, the total E0 + E, the norm of the last
+// pass and the passes run.
+struct OrbitalOptimisedResult {
+  double E0 = 0, E = 0, total = 0, norm = 0;
+  int32_t passes = 0;
+  bool converged = false;
+};
+
+// CC0D: CCD doubles with the singles replaced by the rotation C = B exp(K)
+// of the start orbitals "Ca" (occupied-virtual, and for Nc > 0 also
+// core-occupied and core-virtual parameters driven by the Fock couplings).
+// Every pass rebuilds the determinant ("ci.D0nn", "ci.Jnn", "Fa", E0 from
+// "H", the stored integral list and *constant) and every integral class of
+// the driver's catalogue with the stored ladder, on the records the caller
+// declared.  The first pass and the last one canonicalise the core,
+// occupied and virtual blocks of "Ca" ("ea"); the last pass, which follows
+// convergence or closes the limit s.iterations, rotates the doubles along
+// and takes no step.  DIIS of depth s.depth over every block.  Collective.
+OrbitalOptimisedResult cc_iterate_cc0d(const char* list, const double* constant, int32_t N, int32_t Nc,
+                                       const AmplitudeIterationSettings& s);
+// CC02: first-order doubles -K/D of the current block-canonical orbitals
+// at every pass, the occupied-virtual rotation driven by the singles
+// residual of those doubles (no core rotation).  Collective.
+OrbitalOptimisedResult cc_iterate_cc02(const char* list, const double* constant, int32_t N, int32_t Nc,
+                                       const AmplitudeIterationSettings& s);
+// The whole method (cc0d non-zero: CC0D, else CC02) on a converged
+// closed-shell RHF: declares the driver's records, iterates and releases
+// them.  "Ca", "Fa" and "ea" are left for the orbitals of the last pass.
+OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
+                                                int32_t Nc, const AmplitudeIterationSettings& s);
+
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
 // CCSD with the triples of converged amplitudes, as closed shell; MP3

@@ -771,4 +771,21 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
   return r;
 }
 
+OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
+                                                int32_t Nc, const AmplitudeIterationSettings& s) {
+  // CC0D keeps the (vv|vv) classes (it has no AO-driven ladder); CC02 needs
+  // no ladder at all.
+  std::vector<RecordShape> records;
+  for (const RecordShape& x : record_catalogue(N, Nc, s.No, s.Nv, cc0d != 0))
+    if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  const int32_t packed = static_cast<int32_t>(int64_t{N} * (N + 1) / 2);
+  records.push_back({"ci.D0nn", packed, 1, 0, 0});
+  records.push_back({"ci.Jnn", packed, 1, 0, 0});
+  declare(records);
+  const OrbitalOptimisedResult r =
+      cc0d != 0 ? cc_iterate_cc0d(list, constant, N, Nc, s) : cc_iterate_cc02(list, constant, N, Nc, s);
+  release(records);
+  return r;
+}
+
 }  // namespace kelvane
