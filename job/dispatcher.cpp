@@ -347,10 +347,9 @@ bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_na
 bool is_closed_state_method(const char* t) {
   return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"});
 }
-void run_closed_amplitudes(MethodRun& r) {
+// The settings of a closed-shell amplitude method from the "ci" group.
+AmplitudeIterationSettings closed_amplitude_settings(const MethodRun& r) {
   const ScfData& d = r.s.scf;
-  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
-  cc_closed_method_from_name(r.theory, &method);
   AmplitudeIterationSettings s;
   s.No = d.na - r.nc;
   s.Nv = d.nbasis - d.na;
@@ -358,6 +357,13 @@ void run_closed_amplitudes(MethodRun& r) {
   s.depth = r.s.ci_ndiis[0];
   s.threshold = r.convergence[0];
   s.reference = r.escf;
+  return s;
+}
+void run_closed_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
+  cc_closed_method_from_name(r.theory, &method);
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
   s.state = r.s.state[0];
   s.state2 = r.s.state[1];
   s.nstates = r.s.state[2];
@@ -403,16 +409,20 @@ void run_open_amplitudes(MethodRun& r) {
 bool is_orbital_optimised_doubles(const char* t) { return job_name_is_one_of(t, {"CC0D", "CC02"}); }
 void run_orbital_optimised_doubles(MethodRun& r) {
   const ScfData& d = r.s.scf;
-  AmplitudeIterationSettings s;
-  s.No = d.na - r.nc;
-  s.Nv = d.nbasis - d.na;
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
   s.iterations = std::max(r.s.ci_niter, 16);
-  s.depth = r.s.ci_ndiis[0];
-  s.threshold = r.convergence[0];
-  s.reference = r.escf;
   const OrbitalOptimisedResult result =
       cc_orbital_optimised_run(std::strcmp(r.theory, "CC0D") == 0 ? 1 : 0, r.integrals, &r.energy_constant,
                                d.nbasis, r.nc, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+}
+// CCD&MP2: MP2 doubles over the whole virtual space with the CCD terms
+// inside the virtuals that "Basis1" spans; E[0] becomes its energy.
+void run_ccd_mp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  const AmplitudeIterationResult result =
+      cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
@@ -461,7 +471,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {nullptr, kAmplitude}},
     {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
-    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {run_open_amplitudes, nullptr}},
@@ -890,6 +900,9 @@ void job_check_method_available(const MethodRun& r) {
                           job_name_is_one_of(r.theory, {"CC0D", "CC02", "PT3", "PT4DQ", "PT4SDQ", "PT4SDTQ",
                                                         "CCD&MP2", "LMP2_N5", "LCCD", "LCCD+MP2"})))
     job_stop_unavailable("theory", r.theory, "this method after an integral-direct SCF (\"direct\" 1)");
+  // These give the energy alone: no relaxed densities for the gradient.
+  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "LMP2_N5", "LCCD", "PT4SDTQ"}))
+    job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)

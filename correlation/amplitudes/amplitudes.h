@@ -186,6 +186,24 @@ OrbitalOptimisedResult cc_iterate_cc02(const char* list, const double* constant,
 OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
                                                 int32_t Nc, const AmplitudeIterationSettings& s);
 
+// ---------------------------------------------------------------- two bases
+// "CCD&MP2": the doubles over the Nu = N - Nc - No virtuals of "ci.Cno"
+// ("ci.Tuuoo") obey MP2 with the full Fock blocks "ci.Foo", "ci.Fuu" and
+// K "ci.Ruuoo", the CCD terms added over the first s.Nv of them (the
+// v-space classes of the closed-shell catalogue with the stored ladder).
+// First-order start by conjugate gradients, then DIIS of depth s.depth.
+// Prints the header, " E(2) =", one " it." line per pass; returns
+// E = <T|K> and s.reference + E.  Collective.
+AmplitudeIterationResult cc_iterate_ccd_mp2(int32_t Nu, const AmplitudeIterationSettings& s);
+// The whole method on a converged closed-shell RHF ("Ca", "Fa"): the
+// virtuals split into the N1 - Nc - No that the second basis carries
+// (overlaps S_fp, S_pp) and the rest, the transformation into both spaces,
+// the iteration, and the release of every record.  Stops with a message
+// when the second basis has fewer functions than occupied orbitals or more
+// than the first.  Collective.
+AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, const char* S_pp, int32_t N, int32_t N1,
+                                        int32_t Nc, const AmplitudeIterationSettings& s);
+
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
 // CCSD with the triples of converged amplitudes, as closed shell; MP3

@@ -20,6 +20,7 @@
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
+#include "correlation/tensor/virtual_split.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -784,6 +785,35 @@ OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, 
   declare(records);
   const OrbitalOptimisedResult r =
       cc0d != 0 ? cc_iterate_cc0d(list, constant, N, Nc, s) : cc_iterate_cc02(list, constant, N, Nc, s);
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, const char* S_pp, int32_t N, int32_t N1,
+                                        int32_t Nc, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nu = N - Nc - No, Nv = N1 - Nc - No;
+  if (Nv < 0 || N1 > N)
+    run_fatal_stop_printf("\n theory CCD&MP2: the second basis (\"Basis1\") has %d functions; it needs at least the"
+                          " %d occupied orbitals and at most the %d functions of the first basis\n",
+                          N1, Nc + No, N);
+  if (run_state.master) {
+    std::printf(" Nc=%d No=%d Nv=%d+%d N=%d,%d\n", Nc, No, Nv, Nu - Nv, N, N1);
+    std::fflush(stdout);
+  }
+  AmplitudeIterationSettings inner = s;
+  inner.Nv = Nv;
+  // The closed-shell catalogue over v (with the stored ladder), the full
+  // virtual space u and the split orbitals.
+  std::vector<RecordShape> records = {{"ci.Cno", N, N, 0, 0}, {"ci.Fnu", N, Nu, 0, 0}, {"ci.Fuu", Nu, Nu, 0, 0},
+                                      {"ci.eu", Nu, 1, 0, 0},  {"ci.Rnuoo", N, Nu, No, No},
+                                      {"ci.Ruuoo", Nu, Nu, No, No}, {"ci.Tuuoo", Nu, Nu, No, No},
+                                      {"ci.Guuoo", Nu, Nu, No, No}};
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true))
+    if (std::strcmp(x.name, "ci.Rnvoo") != 0) records.push_back(x);
+  declare(records);
+  ten_split_virtual_space("ci.Cno", "Ca", "Fa", S_fp, S_pp, Nc + No, N, N1);
+  ten_transform_integrals_two_virtual_spaces(list, "Fa", "ci.Cno", TwoVirtualTransformNames{}, N, Nc, No, Nv, Nu);
+  const AmplitudeIterationResult r = cc_iterate_ccd_mp2(Nu, inner);
   release(records);
   return r;
 }
