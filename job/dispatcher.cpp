@@ -425,6 +425,17 @@ void run_ccd_mp2(MethodRun& r) {
       cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
 }
+// LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
+// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. No
+// relaxed density is formed.
+void run_local_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  const AmplitudeIterationResult result = cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals,
+                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The excitation level of a name "CI(n)": the decimal digits after the
@@ -470,7 +481,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
     {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
-    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_local_amplitudes, nullptr}},
     {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,

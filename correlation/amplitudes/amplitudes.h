@@ -204,6 +204,26 @@ AmplitudeIterationResult cc_iterate_ccd_mp2(int32_t Nu, const AmplitudeIteration
 AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, const char* S_pp, int32_t N, int32_t N1,
                                         int32_t Nc, const AmplitudeIterationSettings& s);
 
+// ---------------------------------------------------------------- local methods
+// In localised orbitals (the driver's records: "ci.Foo", "ci.Fvv" full
+// blocks, "ci.eo", "ci.ev" their diagonals, "ci.Rvvoo" K):
+// local MP2, A T = -K inside the pair domains Kvoo (ten_mask_pair_domains)
+// by preconditioned conjugate gradients from T = 0, at most s.iterations
+// passes, each printing " It=%2d: E=%16.12lf g=%7.1e" (E the Hylleraas
+// functional); then the amplitude histogram.  Collective.
+AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeIterationSettings& s);
+// Local CCD over all pairs: the first-order start by conjugate gradients,
+// the CCD equations with the full Fock blocks by DIIS of depth 5, then the
+// response equations of the same functional into "ci.Zvvoo".  Collective.
+AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& s);
+// The whole method (ccd non-zero: "LCCD", else "LMP2_N5") on a converged
+// closed-shell RHF: Boys localisation of the occupied and of the virtual
+// orbitals with the dipole integrals `dipoles`, the transformation, the
+// orbital and pair domains chosen with threshold ecut, the iteration, and
+// the release of every record.  Energy only.  Collective.
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const AmplitudeIterationSettings& s);
+
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
 // CCSD with the triples of converged amplitudes, as closed shell; MP3

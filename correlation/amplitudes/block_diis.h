@@ -16,6 +16,19 @@
 
 namespace kelvane {
 
+// Closed-shell scalar products of one slot each (singles 2 sum X Y over a
+// rows x cols block, doubles the spin-adapted form), on the master.
+inline double cc_dot_singles(const char* X, const char* Y, int32_t rows, int32_t cols) {
+  double v = 0.0;
+  ten_dot_replicated_slots(X, Y, &v, 0, 0, 1, rows, cols);
+  return v;
+}
+inline double cc_dot_doubles(const char* X, const char* Y, int32_t No, int32_t Nv) {
+  double v = 0.0;
+  ten_dot_vvoo_slots(X, Y, &v, 0, 0, 1, No, Nv);
+  return v;
+}
+
 // One block of the DIIS parameter set: its parameter and gradient records,
 // the two history records and the shape (rows x cols replicated, or the
 // closed-shell doubles when doubles is set).

@@ -19,9 +19,12 @@
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
+#include "correlation/tensor/domains.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/virtual_split.h"
 #include "runtime/runtime.h"
+#include "scf/localize.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -814,6 +817,39 @@ AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, cons
   ten_split_virtual_space("ci.Cno", "Ca", "Fa", S_fp, S_pp, Nc + No, N, N1);
   ten_transform_integrals_two_virtual_spaces(list, "Fa", "ci.Cno", TwoVirtualTransformNames{}, N, Nc, No, Nv, Nu);
   const AmplitudeIterationResult r = cc_iterate_ccd_mp2(Nu, inner);
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  if (run_state.master) {
+    std::printf("\n Nc=%2d No=%2d Nv=%3d N=%3d\n", Nc, No, Nv, N);
+    std::fflush(stdout);
+  }
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}, {"ci.Zvvoo", Nv, Nv, No, No}};
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, ccd != 0))
+    if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  declare(records);
+  if (run_state.master) {
+    rec_allocate("ci.Kvo", 4 * int64_t{No} * (Nv + 1));
+    rec_allocate("ci.Kvoo", 4 * int64_t{No} * No * (Nv + 1));
+  }
+  // The core orbitals stay as they are; occupied and virtual orbitals are
+  // localised apart.
+  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, No, N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + No, Nv, N);
+  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, ccd != 0 ? 4 : 2, 1);
+  ten_extract_pair_diagonal("ci.Rvvoo", "ci.Qvo", No, Nv);
+  ten_select_orbital_domains("ci.Qvo", "ci.eo", "ci.ev", "ci.Kvo", No, Nv, ecut);
+  ten_build_pair_domains("ci.Kvoo", "ci.Kvo", No, Nv);
+  const AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  if (run_state.master) {
+    rec_free("ci.Kvoo");
+    rec_free("ci.Kvo");
+  }
   release(records);
   return r;
 }

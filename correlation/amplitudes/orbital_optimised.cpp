@@ -30,16 +30,6 @@ namespace kelvane {
 
 namespace {
 
-double dot_singles(const char* X, const char* Y, int32_t rows, int32_t cols) {
-  double v = 0.0;
-  ten_dot_replicated_slots(X, Y, &v, 0, 0, 1, rows, cols);
-  return v;
-}
-double dot_doubles(const char* X, const char* Y, int32_t No, int32_t Nv) {
-  double v = 0.0;
-  ten_dot_vvoo_slots(X, Y, &v, 0, 0, 1, No, Nv);
-  return v;
-}
 void copy_replicated(const char* to, const char* from, int32_t rows, int32_t cols) {
   const double one = 1.0;
   ten_combine_replicated_slots(to, from, &one, 0.0, 0, 0, 1, rows, cols);
@@ -142,12 +132,12 @@ OrbitalOptimisedResult cc_iterate_cc0d(const char* list, const double* constant,
       ten_transform_integrals(list, "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 4, 0);
       if (i == 0) {
         ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Rvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
-        const double e2 = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+        const double e2 = cc_dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
         if (run_state.master) std::printf(" E2=%16.10lf\n", e2);
       }
       if (final_pass) rotate_doubles("ci.Tvvoo", No, Nv);
-      const double t = dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
-      double E = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+      const double t = cc_dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
+      double E = cc_dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
       msg_transfer(&E, 1, 2, 0, 'b');
       cc_residual_cc0d("ci.Foo", "ci.Fvv", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                        "ci.Rvvvv", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No,
@@ -158,10 +148,10 @@ OrbitalOptimisedResult cc_iterate_cc0d(const char* list, const double* constant,
       }
       const double shift = -E;
       ten_combine_vvoo_slots("ci.Gvvoo", "ci.Tvvoo", &shift, 1.0, 0, 0, 1, No, Nv, 0);
-      const double g_oc = core ? dot_singles("cc.Goc", "cc.Goc", No, Nc) : 0.0;
-      const double g_vc = core ? dot_singles("cc.Gvc", "cc.Gvc", Nv, Nc) : 0.0;
-      const double g_vo = dot_singles("ci.Gvo", "ci.Gvo", Nv, No);
-      const double g_2 = dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv);
+      const double g_oc = core ? cc_dot_singles("cc.Goc", "cc.Goc", No, Nc) : 0.0;
+      const double g_vc = core ? cc_dot_singles("cc.Gvc", "cc.Gvc", Nv, Nc) : 0.0;
+      const double g_vo = cc_dot_singles("ci.Gvo", "ci.Gvo", Nv, No);
+      const double g_2 = cc_dot_doubles("ci.Gvvoo", "ci.Gvvoo", No, Nv);
       r.passes = i + 1;
       int32_t state = 0;
       if (run_state.master) {
@@ -220,12 +210,12 @@ OrbitalOptimisedResult cc_iterate_cc02(const char* list, const double* constant,
       if (run_state.master) std::printf(" E0=%16.12lf\n", r.E0);
       ten_transform_integrals(list, "Fa", "Ca", ClosedTransformNames{}, N, Nc, No, Nv, 1, 3, 0);
       ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Rvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
-      const double t = dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
-      double E = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
+      const double t = cc_dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
+      double E = cc_dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
       msg_transfer(&E, 1, 2, 0, 'b');
       cc_residual_cc02("ci.eo", "ci.ev", "ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Tvvoo", "ci.Gvo",
                        "ci.Gvvoo", No, Nv);
-      const double g = dot_singles("ci.Gvo", "ci.Gvo", Nv, No);
+      const double g = cc_dot_singles("ci.Gvo", "ci.Gvo", Nv, No);
       r.passes = i + 1;
       int32_t state = 0;
       if (run_state.master) {

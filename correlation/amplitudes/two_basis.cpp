@@ -25,11 +25,7 @@ AmplitudeIterationResult cc_iterate_ccd_mp2(int32_t Nu, const AmplitudeIteration
     std::fflush(stdout);
   }
   for (const char* name : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(name, '0');
-  auto dot = [&](const char* X, const char* Y) {
-    double v = 0.0;
-    ten_dot_vvoo_slots(X, Y, &v, 0, 0, 1, No, Nu);
-    return v;
-  };
+  auto dot = [&](const char* X, const char* Y) { return cc_dot_doubles(X, Y, No, Nu); };
   AmplitudeIterationResult r;
   {
     BlockDiis diis({{"ci.Tuuoo", "ci.Guuoo", "ci.T2K", "ci.G2K", 0, 0, true}}, s.depth, No, Nu);
