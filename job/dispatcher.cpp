@@ -436,6 +436,18 @@ void run_local_amplitudes(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = 0;
 }
+// LCCD+MP2: CCD over the localised orbitals of the first fragment inside
+// MP2 over the whole molecule; E[0] becomes the energy. No relaxed density.
+void run_lccd_mp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  s.No = r.s.na1 - r.s.nc1;
+  s.Nv = r.s.n1 - r.s.na1;
+  const AmplitudeIterationResult result =
+      cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc, r.s.n1, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The excitation level of a name "CI(n)": the decimal digits after the
@@ -483,7 +495,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
     {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_local_amplitudes, nullptr}},
     {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
-    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_lccd_mp2, nullptr}},
     {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {run_open_amplitudes, nullptr}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,

@@ -224,6 +224,23 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
 AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
                                       double ecut, const AmplitudeIterationSettings& s);
 
+// LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
+// "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over
+// the leading s.No occupied and s.Nv virtual orbitals (the first fragment's).
+// First-order start by conjugate gradients, DIIS of depth 5.  Collective.
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s);
+// Master: reorders orbitals first .. first+count-1 of C (rows of N) by
+// decreasing Mulliken population on the first M basis functions (S packed).
+void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,
+                                    int32_t count);
+// The whole method on a converged closed-shell RHF: localisation, sorting
+// by the population on the first fragment's M functions, the two-space
+// transformation, the iteration, and the release of every record.  s.No
+// and s.Nv are the first fragment's correlated occupied and virtual
+// counts.  Energy only.  Collective.
+AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s);
+
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
 // CCSD with the triples of converged amplitudes, as closed shell; MP3

@@ -854,4 +854,41 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   return r;
 }
 
+AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s) {
+  const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
+  if (No < 0 || Nv < 0 || No > NO || Nv > NV)
+    run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
+                          " the %d occupied and %d virtual orbitals of the molecule\n",
+                          No, Nv, NO, NV);
+  if (run_state.master) {
+    std::printf(" Nc=%2d NO=%2d NV=%3d N=%3d\n", Nc, NO, NV, N);
+    std::printf("       No=%2d Nv=%3d M=%3d\n", No, Nv, M);
+    std::fflush(stdout);
+  }
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0},          {"ci.FnO", N, NO, 0, 0},
+                                      {"ci.FnV", N, NV, 0, 0},          {"ci.FOO", NO, NO, 0, 0},
+                                      {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
+                                      {"ci.RnnOO", N, N, NO, NO},       {"ci.RnVOO", N, NV, NO, NO},
+                                      {"ci.RVVOO", NV, NV, NO, NO},     {"ci.TVVOO", NV, NV, NO, NO},
+                                      {"ci.GVVOO", NV, NV, NO, NO}};
+  // The fragment classes of the catalogue; the orbital energies of the
+  // whole space.
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true)) {
+    if (std::strcmp(x.name, "ci.eo") == 0) records.push_back({"ci.eo", NO, 1, 0, 0});
+    else if (std::strcmp(x.name, "ci.ev") == 0) records.push_back({"ci.ev", NV, 1, 0, 0});
+    else records.push_back(x);
+  }
+  declare(records);
+  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + NO, NV, N);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
+  ten_transform_integrals_two_spaces(list, "Fa", "loc_Cno", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 0, 4);
+  const AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, s);
+  release(records);
+  return r;
+}
+
 }  // namespace kelvane

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/block_diis.h"
@@ -38,6 +40,40 @@ void warn_limit(const char* name, int32_t passes, double norm, double threshold)
   std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
               passes, norm, threshold);
   std::fflush(stdout);
+}
+
+// The local CCD header over the (fragment) sizes No, Nv, the term timers
+// reset, and the first-order start of T over the space (NO, NV) with the
+// Fock blocks Foo, Fvv and K; prints E(2).
+void local_ccd_start(const char* Foo, const char* Fvv, const char* K, const char* T, int32_t NO, int32_t NV,
+                     int32_t No, int32_t Nv, double threshold) {
+  if (run_state.master) {
+    const long long vo = static_cast<long long>(No) * Nv;
+    std::printf("\n\n CCD:\n No=%2d, Nv=%3d, Nvvoo=%9lld\n", No, Nv, vo * vo);
+    std::fflush(stdout);
+  }
+  for (const char* name : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(name, '0');
+  ten_solve_doubles_cg(Foo, Fvv, "ci.eo", "ci.ev", K, T, NO, NV, threshold);
+  const double e2 = cc_dot_doubles(T, K, NO, NV);
+  if (run_state.master) {
+    std::printf("     E(2)  =%14.10lf\n", e2);
+    std::fflush(stdout);
+  }
+}
+
+// The close of a local CCD amplitude loop: the total energy, a warning at
+// the limit, the largest amplitudes and the term timers.
+void local_ccd_finish(const char* name, const char* T, int32_t No, int32_t Nv, AmplitudeIterationResult* r,
+                      const AmplitudeIterationSettings& s) {
+  msg_transfer(&r->E, 1, 2, 0, 'b');
+  r->total = s.reference + r->E;
+  if (run_state.master) {
+    std::printf(" Total Energy = %15.8lf\n", r->total);
+    std::fflush(stdout);
+  }
+  if (!r->converged) warn_limit(name, r->passes, r->norm, s.threshold);
+  ten_print_largest_doubles(T, 0, No, Nv, 32, 0.1);
+  for (const char* t : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(t, 'r');
 }
 
 }  // namespace
@@ -99,12 +135,6 @@ AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeI
 
 AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv, L = s.iterations;
-  if (run_state.master) {
-    const long long vo = static_cast<long long>(No) * Nv;
-    std::printf("\n\n CCD:\n No=%2d, Nv=%3d, Nvvoo=%9lld\n", No, Nv, vo * vo);
-    std::fflush(stdout);
-  }
-  for (const char* name : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(name, '0');
   AmplitudeIterationResult r;
   const char* T = "ci.Tvvoo";
   const char* G = "ci.Gvvoo";
@@ -115,12 +145,7 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
   };
   {
     BlockDiis diis({{T, G, "ci.T2K", "ci.G2K", 0, 0, true}}, 5, No, Nv);
-    ten_solve_doubles_cg("ci.Foo", "ci.Fvv", "ci.eo", "ci.ev", "ci.Rvvoo", T, No, Nv, s.threshold);
-    const double e2 = cc_dot_doubles(T, "ci.Rvvoo", No, Nv);
-    if (run_state.master) {
-      std::printf("     E(2)  =%14.10lf\n", e2);
-      std::fflush(stdout);
-    }
+    local_ccd_start("ci.Foo", "ci.Fvv", "ci.Rvvoo", T, No, Nv, No, Nv, s.threshold);
     for (int32_t i = 0; i < L; ++i) {
       r.t2 = cc_dot_doubles(T, T, No, Nv);
       r.e2 = cc_dot_doubles(T, "ci.Rvvoo", No, Nv);
@@ -145,14 +170,7 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
       ten_apply_denominator_vvoo(T, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
     }
   }
-  r.total = s.reference + r.E;
-  if (run_state.master) {
-    std::printf(" Total Energy = %15.8lf\n", r.total);
-    std::fflush(stdout);
-  }
-  if (!r.converged) warn_limit("LCCD", r.passes, r.norm, s.threshold);
-  ten_print_largest_doubles(T, 0, No, Nv, 32, 0.1);
-  for (const char* name : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(name, 'r');
+  local_ccd_finish("LCCD", T, No, Nv, &r, s);
 
   // The response equations of the same functional, from T / (1 + <T|T>).
   {
@@ -184,6 +202,70 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
     if (!converged) warn_limit("LCCD response", n, norm, s.threshold);
   }
   return r;
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv, L = s.iterations;
+  const char* T = "ci.TVVOO";
+  const char* G = "ci.GVVOO";
+  AmplitudeIterationResult r;
+  {
+    BlockDiis diis({{T, G, "ci.T2K", "ci.G2K", 0, 0, true}}, 5, NO, NV);
+    local_ccd_start("ci.FOO", "ci.FVV", "ci.RVVOO", T, NO, NV, No, Nv, s.threshold);
+    for (int32_t i = 0; i < L; ++i) {
+      cc_residual_ccd_two_spaces("ci.FOO", "ci.FVV", "ci.RVVOO", T, G, "ci.Roooo", "ci.Rvvoo", "ci.Rvovo",
+                                 "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", NO, NV,
+                                 No, Nv);
+      const double e = cc_dot_doubles(T, "ci.RVVOO", NO, NV), t = cc_dot_doubles(T, T, NO, NV),
+                   g = cc_dot_doubles(G, G, NO, NV);
+      r.passes = i + 1;
+      if (run_state.master) {
+        r.E = e;
+        r.t2 = t;
+        r.norm = std::sqrt(g);
+        std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", i, e, std::sqrt(t), r.norm);
+        std::fflush(stdout);
+      }
+      if (converged_now(r.norm, r.E, s.threshold, "LCCD+MP2", i)) {
+        r.converged = true;
+        break;
+      }
+      if (i == L - 1) break;
+      diis.step();
+      ten_apply_denominator_vvoo(T, G, "ci.eo", "ci.ev", 1.0, -1.0, NO, NV, -1);
+    }
+  }
+  local_ccd_finish("LCCD+MP2", T, NO, NV, &r, s);
+  return r;
+}
+
+void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,
+                                    int32_t count) {
+  if (!run_state.master || count < 2) return;
+  const int64_t n = N, packed = n * (n + 1) / 2;
+  std::vector<double> s(static_cast<size_t>(packed)), c(static_cast<size_t>(n * count));
+  rec_read(S, 0, s.data(), 8 * packed);
+  rec_read(C, 8 * n * first, c.data(), 8 * n * count);
+  auto overlap = [&](int64_t p, int64_t q) { return p >= q ? s[p * (p + 1) / 2 + q] : s[q * (q + 1) / 2 + p]; };
+  std::vector<double> population(count, 0.0);
+  for (int32_t k = 0; k < count; ++k) {
+    const double* x = c.data() + n * k;
+    double v = 0.0;
+    for (int64_t mu = 0; mu < M; ++mu)
+      for (int64_t nu = 0; nu < n; ++nu) v += x[mu] * overlap(mu, nu) * x[nu];
+    population[k] = v;
+  }
+  std::vector<int32_t> order(count);
+  for (int32_t k = 0; k < count; ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return population[a] > population[b]; });
+  std::vector<double> sorted(c.size());
+  for (int32_t k = 0; k < count; ++k)
+    std::copy(c.begin() + n * order[k], c.begin() + n * (order[k] + 1), sorted.begin() + n * k);
+  rec_write(C, 8 * n * first, sorted.data(), 8 * n * count);
 }
 
 }  // namespace kelvane
