@@ -17,7 +17,9 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "correlation/mp2_direct.h"
+#include "dft/functional.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
+#include "dft/kohn_sham/xc_records.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -32,6 +34,7 @@
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
+#include "scf/canonical.h"
 #include "scf/hf2.h"
 #include "scf/hf_scf.h"
 #include "scf/local_potential.h"
@@ -448,6 +451,37 @@ void run_lccd_mp2(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = 0;
 }
+// PT4SDTQ: the fourth-order series on orbitals whose correlated occupied
+// block is canonical for the Fock matrix plus the exchange-correlation
+// potential of the occupied density ("$dft" "functional"), the virtual
+// block for the Fock matrix; "Ca" and "ea" keep those orbitals. E[0]
+// becomes the energy. No relaxed density.
+void run_pt_series(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis, No = d.na - r.nc;
+  const int64_t packed = int64_t{N} * (N + 1) / 2;
+  if (run_state.master) {
+    rec_allocate("ci.Dnno", 8 * packed);
+    rec_allocate("ci.Fnno", 8 * packed);
+  }
+  scf_density_from_orbitals("ci.Dnno", nullptr, "Ca", N, r.nc + No);
+  dft_xc_matrices_records("Molecule", "Basis", "functional", "Grid", "grid_W", "ci.Dnno", "ci.Dnno", "ci.Fnno",
+                          "ci.Fnno", 1, 1);
+  if (run_state.master)
+    scf_record_axpby("ci.Fnno", "Fa", "ci.Fnno", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(packed));
+  scf_canonicalize_block("ci.Fnno", "Ca", nullptr, "ea", N, r.nc, No);
+  scf_canonicalize_block("Fa", "Ca", nullptr, "ea", N, r.nc + No, N - r.nc - No);
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  s.orbital_energies = "ea";
+  const AmplitudeIterationResult result = cc_closed_shell_run(ClosedAmplitudeMethod::kPt4sdtq, r.integrals, "Fa",
+                                                              "Ca", N, r.nc, r.s.ci_v4, ClosedDensityRequest{}, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+  if (run_state.master) {
+    rec_free("ci.Fnno");
+    rec_free("ci.Dnno");
+  }
+}
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The excitation level of a name "CI(n)": the decimal digits after the
@@ -492,7 +526,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {run_orbital_optimised_doubles, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
-    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_pt_series, nullptr}},
     {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_local_amplitudes, nullptr}},
     {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
     {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_lccd_mp2, nullptr}},
@@ -923,6 +957,16 @@ void job_check_method_available(const MethodRun& r) {
                           job_name_is_one_of(r.theory, {"CC0D", "CC02", "PT3", "PT4DQ", "PT4SDQ", "PT4SDTQ",
                                                         "CCD&MP2", "LMP2_N5", "LCCD", "LCCD+MP2"})))
     job_stop_unavailable("theory", r.theory, "this method after an integral-direct SCF (\"direct\" 1)");
+  // The exchange-correlation partitioning of PT4SDTQ integrates the VGGA
+  // model potential only; any other functional would enter as zero.
+  if (std::strcmp(r.theory, "PT4SDTQ") == 0) {
+    FunctionalDescriptor f{};
+    if (run_state.master) rec_read("functional", 0, &f, sizeof f);
+    msg_transfer(&f, sizeof f, 0, 0, 'b');
+    if (f.vgga_flag == 0 && (f.exchange_kind != 0 || f.correlation_kind != 0))
+      job_stop_unavailable("theory", r.theory, "the exchange-correlation partitioning with this \"functional\" (it"
+                           " takes \"HF\", no partitioning, or the VGGA model)");
+  }
   // These give the energy alone: no relaxed densities for the gradient.
   if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "LMP2_N5", "LCCD", "PT4SDTQ"}))
     job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");

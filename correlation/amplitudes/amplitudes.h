@@ -35,6 +35,11 @@ struct AmplitudeIterationSettings {
   // of the record); given, the transition-moment table of the states is
   // printed (not with the gradient's density stage).
   const char* moments = nullptr;
+  // When named (the record of all N orbital energies), the closed-shell
+  // driver takes "ci.eo" and "ci.ev" from its entries Nc onward instead of
+  // the Fock diagonals of the transformation (pt4SDTQ on orbitals whose
+  // occupied block is canonical for another operator).
+  const char* orbital_energies = nullptr;
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and

@@ -747,6 +747,13 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
   ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
+  if (s.orbital_energies != nullptr) {
+    std::vector<double> e(static_cast<size_t>(N), 0.0);
+    if (run_state.master) rec_read(s.orbital_energies, 0, e.data(), 8 * int64_t{N});
+    msg_transfer(e.data(), N, 2, 0, 'b');
+    rec_write("ci.eo", 0, e.data() + Nc, 8 * int64_t{s.No});
+    rec_write("ci.ev", 0, e.data() + Nc + s.No, 8 * int64_t{s.Nv});
+  }
   std::vector<double> c0;  // the reference coefficients of the CIS(2) states
   // The transition-moment tables (not with the gradient; CIS0 needs the
   // density records).
