@@ -246,6 +246,22 @@ void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int
 AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
                                          int32_t NO, int32_t M, const AmplitudeIterationSettings& s);
 
+// ---------------------------------------------------------------- fitted integrals
+// The stored three-index integrals and the matrix A applied to both
+// factors of every fitted four-index integral (the inverse square root of
+// the fitting metric), M fitting functions.
+struct FittedIntegrals {
+  const char* layout;
+  const char* values;
+  const char* metric;
+  int32_t M;
+};
+// As cc_closed_shell_energy with every MO integral class (the (vv|vv) one
+// included) built from the fitted integrals; energy only.  Collective.
+AmplitudeIterationResult cc_closed_shell_fitted(ClosedAmplitudeMethod method, const FittedIntegrals& fit,
+                                                const char* fock, const char* C, int32_t N, int32_t Nc,
+                                                const AmplitudeIterationSettings& s);
+
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and
 // CCSD with the triples of converged amplitudes, as closed shell; MP3

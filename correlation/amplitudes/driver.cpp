@@ -22,6 +22,7 @@
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/virtual_split.h"
+#include "ri/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
 #include "scf/localize.h"
 #include "scf/scf_records.h"
@@ -711,10 +712,14 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
   return cc_closed_shell_run(method, list, fock, C, N, Nc, v4, ClosedDensityRequest{}, s);
 }
 
-AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
-                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
-                                             const ClosedDensityRequest& density,
-                                             const AmplitudeIterationSettings& s) {
+namespace {
+
+// The closed-shell run over the stored AO integrals `list`, or with `fit`
+// over the fitted ones (the stored ladder, no half-transformed classes).
+AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const char* list,
+                                          const FittedIntegrals* fit, const char* fock, const char* C, int32_t N,
+                                          int32_t Nc, int32_t v4, const ClosedDensityRequest& density,
+                                          const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
   // The CCSDI state leaves no density.
   const bool ionised = method == ClosedAmplitudeMethod::kCcsdi;
@@ -722,7 +727,9 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
   const bool triples = is_triples(method);
-  std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
+  std::vector<RecordShape> records;
+  for (const RecordShape& x : record_catalogue(N, Nc, s.No, s.Nv, stored_ladder))
+    if (fit == nullptr || std::strncmp(x.name, "ci.Rn", 5) != 0) records.push_back(x);
   if (triples_copies(method))
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
   // The series write their amplitude combination and density blocks even
@@ -746,7 +753,13 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
     else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
-  ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
+  if (fit == nullptr)
+    ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
+  else
+    ten_transform_integrals_ri(fit->values, fit->layout, fit->metric, fock, C, "ci.Fno", "ci.Fnv", "ci.Foo", "ci.Fvo",
+                               "ci.Fvv", "ci.eo", "ci.ev", "ci.Rmno", "ci.Rmnv", "ci.Rmoo", "ci.Rmvo", "ci.Rmvv",
+                               "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Rvvvv", fit->M, N, Nc,
+                               s.No, s.Nv, 1);
   if (s.orbital_energies != nullptr) {
     std::vector<double> e(static_cast<size_t>(N), 0.0);
     if (run_state.master) rec_read(s.orbital_energies, 0, e.data(), 8 * int64_t{N});
@@ -776,10 +789,27 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
+  if (fit != nullptr)
+    for (const char* name : {"ci.Rmvv", "ci.Rmvo", "ci.Rmoo", "ci.Rmnv", "ci.Rmno"}) rec_free(name);
   for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
   if (cis0 || excited || cis2) rec_free("ci.U1");
   release(records);
   return r;
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
+                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
+                                             const ClosedDensityRequest& density,
+                                             const AmplitudeIterationSettings& s) {
+  return closed_shell_run(method, list, nullptr, fock, C, N, Nc, v4, density, s);
+}
+
+AmplitudeIterationResult cc_closed_shell_fitted(ClosedAmplitudeMethod method, const FittedIntegrals& fit,
+                                                const char* fock, const char* C, int32_t N, int32_t Nc,
+                                                const AmplitudeIterationSettings& s) {
+  return closed_shell_run(method, nullptr, &fit, fock, C, N, Nc, 1, ClosedDensityRequest{}, s);
 }
 
 OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
