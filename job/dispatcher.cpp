@@ -4,6 +4,7 @@
 // alone reads the job records, prints, and writes the result records.
 #include "job/dispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "correlation/mp2.h"
 #include "correlation/mp2_direct.h"
 #include "correlation/omp2.h"
+#include "dft/functional.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
+#include "dft/kohn_sham/xc_records.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -34,6 +37,7 @@
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
+#include "scf/canonical.h"
 #include "scf/hf2.h"
 #include "scf/hf_scf.h"
 #include "scf/local_potential.h"
@@ -395,10 +399,9 @@ bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_na
 bool is_closed_state_method(const char* t) {
   return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"});
 }
-void run_closed_amplitudes(MethodRun& r) {
+// The settings of a closed-shell amplitude method from the "ci" group.
+AmplitudeIterationSettings closed_amplitude_settings(const MethodRun& r) {
   const ScfData& d = r.s.scf;
-  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
-  cc_closed_method_from_name(r.theory, &method);
   AmplitudeIterationSettings s;
   s.No = d.na - r.nc;
   s.Nv = d.nbasis - d.na;
@@ -406,6 +409,13 @@ void run_closed_amplitudes(MethodRun& r) {
   s.depth = r.s.ci_ndiis[0];
   s.threshold = r.convergence[0];
   s.reference = r.escf;
+  return s;
+}
+void run_closed_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
+  cc_closed_method_from_name(r.theory, &method);
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
   s.state = r.s.state[0];
   s.state2 = r.s.state[1];
   s.nstates = r.s.state[2];
@@ -444,6 +454,82 @@ void run_open_amplitudes(MethodRun& r) {
                                                             r.nc, d.na - r.nc, d.nb - r.nc, r.s.ci_v4, q, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = q.density > 0 ? 1 : 0;
+}
+// CC0D and CC02: doubles with the orbitals rotated in place of singles;
+// "Ca", "Fa" and "ea" are left for the final orbitals, E[0] becomes the
+// method's energy. The iteration limit is at least 16.
+bool is_orbital_optimised_doubles(const char* t) { return job_name_is_one_of(t, {"CC0D", "CC02"}); }
+void run_orbital_optimised_doubles(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  s.iterations = std::max(r.s.ci_niter, 16);
+  const OrbitalOptimisedResult result =
+      cc_orbital_optimised_run(std::strcmp(r.theory, "CC0D") == 0 ? 1 : 0, r.integrals, &r.energy_constant,
+                               d.nbasis, r.nc, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+}
+// CCD&MP2: MP2 doubles over the whole virtual space with the CCD terms
+// inside the virtuals that "Basis1" spans; E[0] becomes its energy.
+void run_ccd_mp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  const AmplitudeIterationResult result =
+      cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+}
+// LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
+// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. No
+// relaxed density is formed.
+void run_local_amplitudes(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  const AmplitudeIterationResult result = cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals,
+                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
+// LCCD+MP2: CCD over the localised orbitals of the first fragment inside
+// MP2 over the whole molecule; E[0] becomes the energy. No relaxed density.
+void run_lccd_mp2(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  s.No = r.s.na1 - r.s.nc1;
+  s.Nv = r.s.n1 - r.s.na1;
+  const AmplitudeIterationResult result =
+      cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc, r.s.n1, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+}
+// PT4SDTQ: the fourth-order series on orbitals whose correlated occupied
+// block is canonical for the Fock matrix plus the exchange-correlation
+// potential of the occupied density ("$dft" "functional"), the virtual
+// block for the Fock matrix; "Ca" and "ea" keep those orbitals. E[0]
+// becomes the energy. No relaxed density.
+void run_pt_series(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t N = d.nbasis, No = d.na - r.nc;
+  const int64_t packed = int64_t{N} * (N + 1) / 2;
+  if (run_state.master) {
+    rec_allocate("ci.Dnno", 8 * packed);
+    rec_allocate("ci.Fnno", 8 * packed);
+  }
+  scf_density_from_orbitals("ci.Dnno", nullptr, "Ca", N, r.nc + No);
+  dft_xc_matrices_records("Molecule", "Basis", "functional", "Grid", "grid_W", "ci.Dnno", "ci.Dnno", "ci.Fnno",
+                          "ci.Fnno", 1, 1);
+  if (run_state.master)
+    scf_record_axpby("ci.Fnno", "Fa", "ci.Fnno", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(packed));
+  scf_canonicalize_block("ci.Fnno", "Ca", nullptr, "ea", N, r.nc, No);
+  scf_canonicalize_block("Fa", "Ca", nullptr, "ea", N, r.nc + No, N - r.nc - No);
+  AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  s.orbital_energies = "ea";
+  const AmplitudeIterationResult result = cc_closed_shell_run(ClosedAmplitudeMethod::kPt4sdtq, r.integrals, "Fa",
+                                                              "Ca", N, r.nc, r.s.ci_v4, ClosedDensityRequest{}, s);
+  if (r.energies != nullptr) r.energies[0] = result.total;
+  r.correlated_density = 0;
+  if (run_state.master) {
+    rec_free("ci.Fnno");
+    rec_free("ci.Dnno");
+  }
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
@@ -486,12 +572,14 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {run_closed_amplitudes, nullptr}},
     {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
      {run_closed_amplitudes, nullptr}},
+    {nullptr, is_orbital_optimised_doubles, false, RowCondition::kClosedShell, EnergyRule::kGround,
+     {run_orbital_optimised_doubles, nullptr}},
     {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
      {nullptr, kAmplitude}},
-    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
-    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
-    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
-    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {nullptr, kAmplitude}},
+    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_pt_series, nullptr}},
+    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_local_amplitudes, nullptr}},
+    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
+    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_lccd_mp2, nullptr}},
     {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {run_open_amplitudes, nullptr}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
@@ -927,6 +1015,19 @@ void job_check_method_available(const MethodRun& r) {
                           job_name_is_one_of(r.theory, {"CC0D", "CC02", "PT3", "PT4DQ", "PT4SDQ", "PT4SDTQ",
                                                         "CCD&MP2", "LMP2_N5", "LCCD", "LCCD+MP2"})))
     job_stop_unavailable("theory", r.theory, "this method after an integral-direct SCF (\"direct\" 1)");
+  // The exchange-correlation partitioning of PT4SDTQ integrates the VGGA
+  // model potential only; any other functional would enter as zero.
+  if (std::strcmp(r.theory, "PT4SDTQ") == 0) {
+    FunctionalDescriptor f{};
+    if (run_state.master) rec_read("functional", 0, &f, sizeof f);
+    msg_transfer(&f, sizeof f, 0, 0, 'b');
+    if (f.vgga_flag == 0 && (f.exchange_kind != 0 || f.correlation_kind != 0))
+      job_stop_unavailable("theory", r.theory, "the exchange-correlation partitioning with this \"functional\" (it"
+                           " takes \"HF\", no partitioning, or the VGGA model)");
+  }
+  // These give the energy alone: no relaxed densities for the gradient.
+  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "LMP2_N5", "LCCD", "PT4SDTQ"}))
+    job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");
     if (r.s.scf.restricted != 0 && r.closed_shell == 0)

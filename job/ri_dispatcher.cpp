@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_record_wrappers.h"
@@ -15,6 +16,8 @@
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
 #include "job/dispatcher.h"
 #include "job/job.h"
+#include "correlation/amplitudes/amplitudes.h"
+#include "linalg/eigen.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
 #include "properties/esp.h"
@@ -156,7 +159,16 @@ void check_available(const RiRun& r) {
                           " (\"direct\" 0, no pair-local fit)");
   if (r.hfdf) refuse(r, "the grid potentials of RIHFDF");
   // Correlation stage.
-  if (is_closed_shell_amplitude(t)) refuse(r, "the amplitude methods with fitted integrals");
+  if (is_closed_shell_amplitude(t)) {
+    // The series with fitted integrals stops at MP4SDQ.
+    if (std::strcmp(t, "RIMP4SDTQ") == 0) refuse(r, "the fourth-order triples with fitted integrals (RIMP4SDTQ)");
+    if (!r.closed_shell)
+      refuse_combination(r, "the amplitude methods with fitted integrals are built for closed shells only:"
+                            " restricted orbitals with equal alpha and beta electron counts");
+    if (r.values == nullptr)
+      refuse_combination(r, "the amplitude methods with fitted integrals need stored three-index integrals"
+                            " (\"direct\" 0, no pair-local fit)");
+  }
   if (std::strcmp(t, "RICIS") == 0) {
     if (r.s.direct != 0) refuse_combination(r, "RICIS needs stored three-index integrals (\"direct\" 0)");
     refuse(r, "singles CI with fitted integrals");
@@ -333,9 +345,55 @@ void report_scf(RiRun& r) {
 
 void write_value(const char* name, double value) { rec_write(name, 0, &value, sizeof value); }
 
+// The closed-shell amplitude methods on fitted integrals: every MO class
+// from the stored three-index integrals with A = (V^-1)^(1/2), the square
+// root of the inverse metric that the SCF and RI-MP2 use ("VMM"), so that
+// the MP2-type integrals equal those of RI-MP2. Energy only.
+void run_fitted_amplitudes(RiRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t M = r.M;
+  const int64_t mm = int64_t{M} * (M + 1) / 2;
+  if (run_state.master) {
+    std::vector<double> V(static_cast<size_t>(mm)), vec(static_cast<size_t>(M) * M), w(M), A(mm, 0.0);
+    rec_read("VMM", 0, V.data(), 8 * mm);
+    la_eigen_symmetric(V.data(), vec.data(), w.data(), M);
+    for (int32_t e = 0; e < M; ++e) w[e] = w[e] > 0.0 ? std::sqrt(w[e]) : 0.0;
+    for (int64_t i = 0, k = 0; i < M; ++i)
+      for (int64_t j = 0; j <= i; ++j, ++k) {
+        double v = 0.0;
+        for (int32_t e = 0; e < M; ++e) v += vec[int64_t{e} * M + i] * vec[int64_t{e} * M + j] * w[e];
+        A[k] = v;
+      }
+    rec_allocate("ci.Amm", 8 * mm);
+    rec_write("ci.Amm", 0, A.data(), 8 * mm);
+  }
+  ClosedAmplitudeMethod method{};
+  cc_closed_method_from_name(r.theory + 2, &method);
+  AmplitudeIterationSettings s;
+  s.No = r.na - r.nc;
+  s.Nv = r.N - r.na;
+  s.iterations = r.s.ci_niter;
+  s.depth = r.s.ci_ndiis[0];
+  s.threshold = d.convergence[0];
+  s.reference = r.escf;
+  const AmplitudeIterationResult result =
+      cc_closed_shell_fitted(method, FittedIntegrals{r.layout, r.values, "ci.Amm", M}, "Fa", "Ca", r.N, r.nc, s);
+  if (run_state.master) {
+    rec_free("ci.Amm");
+    if (r.energies != nullptr) r.energies[0] = result.total;
+    write_value("Energy", result.total);
+    write_value("Ec", result.total - r.escf);
+  }
+  r.correlated_density = false;
+}
+
 // The correlation method of the name; the energy records after it.
 void run_correlation(RiRun& r) {
   const ScfData& d = r.s.scf;
+  if (is_closed_shell_amplitude(r.theory)) {
+    run_fitted_amplitudes(r);
+    return;
+  }
   if (is_one_of(r.theory, {"LEMP2_N3", "LE2MP2_N3"})) {
     double energy = r.escf;
     (r.family == ScfFamily::kLe2 ? ri_mp2_hf_response_robust : ri_mp2_hf_response)(

@@ -35,6 +35,11 @@ struct AmplitudeIterationSettings {
   // of the record); given, the transition-moment table of the states is
   // printed (not with the gradient's density stage).
   const char* moments = nullptr;
+  // When named (the record of all N orbital energies), the closed-shell
+  // driver takes "ci.eo" and "ci.ev" from its entries Nc onward instead of
+  // the Fock diagonals of the transformation (pt4SDTQ on orbitals whose
+  // occupied block is canonical for another operator).
+  const char* orbital_energies = nullptr;
 };
 
 // What an iteration leaves: E of the last pass, the linear energy parts and
@@ -152,6 +157,110 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                                              const char* C, int32_t N, int32_t Nc, int32_t v4,
                                              const ClosedDensityRequest& density,
                                              const AmplitudeIterationSettings& s);
+
+// ---------------------------------------------------------------- orbital-optimised doubles
+// What CC0D and CC02 leave: E0 of the determinant of the last pass, its
+// doubles correlation energy E, the total E0 + E, the norm of the last
+// pass and the passes run.
+struct OrbitalOptimisedResult {
+  double E0 = 0, E = 0, total = 0, norm = 0;
+  int32_t passes = 0;
+  bool converged = false;
+};
+
+// CC0D: CCD doubles with the singles replaced by the rotation C = B exp(K)
+// of the start orbitals "Ca" (occupied-virtual, and for Nc > 0 also
+// core-occupied and core-virtual parameters driven by the Fock couplings).
+// Every pass rebuilds the determinant ("ci.D0nn", "ci.Jnn", "Fa", E0 from
+// "H", the stored integral list and *constant) and every integral class of
+// the driver's catalogue with the stored ladder, on the records the caller
+// declared.  The first pass and the last one canonicalise the core,
+// occupied and virtual blocks of "Ca" ("ea"); the last pass, which follows
+// convergence or closes the limit s.iterations, rotates the doubles along
+// and takes no step.  DIIS of depth s.depth over every block.  Collective.
+OrbitalOptimisedResult cc_iterate_cc0d(const char* list, const double* constant, int32_t N, int32_t Nc,
+                                       const AmplitudeIterationSettings& s);
+// CC02: first-order doubles -K/D of the current block-canonical orbitals
+// at every pass, the occupied-virtual rotation driven by the singles
+// residual of those doubles (no core rotation).  Collective.
+OrbitalOptimisedResult cc_iterate_cc02(const char* list, const double* constant, int32_t N, int32_t Nc,
+                                       const AmplitudeIterationSettings& s);
+// The whole method (cc0d non-zero: CC0D, else CC02) on a converged
+// closed-shell RHF: declares the driver's records, iterates and releases
+// them.  "Ca", "Fa" and "ea" are left for the orbitals of the last pass.
+OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
+                                                int32_t Nc, const AmplitudeIterationSettings& s);
+
+// ---------------------------------------------------------------- two bases
+// "CCD&MP2": the doubles over the Nu = N - Nc - No virtuals of "ci.Cno"
+// ("ci.Tuuoo") obey MP2 with the full Fock blocks "ci.Foo", "ci.Fuu" and
+// K "ci.Ruuoo", the CCD terms added over the first s.Nv of them (the
+// v-space classes of the closed-shell catalogue with the stored ladder).
+// First-order start by conjugate gradients, then DIIS of depth s.depth.
+// Prints the header, " E(2) =", one " it." line per pass; returns
+// E = <T|K> and s.reference + E.  Collective.
+AmplitudeIterationResult cc_iterate_ccd_mp2(int32_t Nu, const AmplitudeIterationSettings& s);
+// The whole method on a converged closed-shell RHF ("Ca", "Fa"): the
+// virtuals split into the N1 - Nc - No that the second basis carries
+// (overlaps S_fp, S_pp) and the rest, the transformation into both spaces,
+// the iteration, and the release of every record.  Stops with a message
+// when the second basis has fewer functions than occupied orbitals or more
+// than the first.  Collective.
+AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, const char* S_pp, int32_t N, int32_t N1,
+                                        int32_t Nc, const AmplitudeIterationSettings& s);
+
+// ---------------------------------------------------------------- local methods
+// In localised orbitals (the driver's records: "ci.Foo", "ci.Fvv" full
+// blocks, "ci.eo", "ci.ev" their diagonals, "ci.Rvvoo" K):
+// local MP2, A T = -K inside the pair domains Kvoo (ten_mask_pair_domains)
+// by preconditioned conjugate gradients from T = 0, at most s.iterations
+// passes, each printing " It=%2d: E=%16.12lf g=%7.1e" (E the Hylleraas
+// functional); then the amplitude histogram.  Collective.
+AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeIterationSettings& s);
+// Local CCD over all pairs: the first-order start by conjugate gradients,
+// the CCD equations with the full Fock blocks by DIIS of depth 5, then the
+// response equations of the same functional into "ci.Zvvoo".  Collective.
+AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& s);
+// The whole method (ccd non-zero: "LCCD", else "LMP2_N5") on a converged
+// closed-shell RHF: Boys localisation of the occupied and of the virtual
+// orbitals with the dipole integrals `dipoles`, the transformation, the
+// orbital and pair domains chosen with threshold ecut, the iteration, and
+// the release of every record.  Energy only.  Collective.
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const AmplitudeIterationSettings& s);
+
+// LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
+// "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over
+// the leading s.No occupied and s.Nv virtual orbitals (the first fragment's).
+// First-order start by conjugate gradients, DIIS of depth 5.  Collective.
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s);
+// Master: reorders orbitals first .. first+count-1 of C (rows of N) by
+// decreasing Mulliken population on the first M basis functions (S packed).
+void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,
+                                    int32_t count);
+// The whole method on a converged closed-shell RHF: localisation, sorting
+// by the population on the first fragment's M functions, the two-space
+// transformation, the iteration, and the release of every record.  s.No
+// and s.Nv are the first fragment's correlated occupied and virtual
+// counts.  Energy only.  Collective.
+AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s);
+
+// ---------------------------------------------------------------- fitted integrals
+// The stored three-index integrals and the matrix A applied to both
+// factors of every fitted four-index integral (the inverse square root of
+// the fitting metric), M fitting functions.
+struct FittedIntegrals {
+  const char* layout;
+  const char* values;
+  const char* metric;
+  int32_t M;
+};
+// As cc_closed_shell_energy with every MO integral class (the (vv|vv) one
+// included) built from the fitted integrals; energy only.  Collective.
+AmplitudeIterationResult cc_closed_shell_fitted(ClosedAmplitudeMethod method, const FittedIntegrals& fit,
+                                                const char* fock, const char* C, int32_t N, int32_t Nc,
+                                                const AmplitudeIterationSettings& s);
 
 // ---------------------------------------------------------------- open shell
 // The methods of the open-shell (unrestricted) driver: CID, CCD, CCSD and

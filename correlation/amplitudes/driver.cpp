@@ -19,8 +19,13 @@
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
+#include "correlation/tensor/domains.h"
 #include "correlation/tensor/records.h"
+#include "correlation/tensor/virtual_split.h"
+#include "ri/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
+#include "scf/localize.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -707,10 +712,14 @@ AmplitudeIterationResult cc_closed_shell_energy(ClosedAmplitudeMethod method, co
   return cc_closed_shell_run(method, list, fock, C, N, Nc, v4, ClosedDensityRequest{}, s);
 }
 
-AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
-                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
-                                             const ClosedDensityRequest& density,
-                                             const AmplitudeIterationSettings& s) {
+namespace {
+
+// The closed-shell run over the stored AO integrals `list`, or with `fit`
+// over the fitted ones (the stored ladder, no half-transformed classes).
+AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const char* list,
+                                          const FittedIntegrals* fit, const char* fock, const char* C, int32_t N,
+                                          int32_t Nc, int32_t v4, const ClosedDensityRequest& density,
+                                          const AmplitudeIterationSettings& s) {
   const bool series = is_series(method);
   // The CCSDI state leaves no density.
   const bool ionised = method == ClosedAmplitudeMethod::kCcsdi;
@@ -718,7 +727,9 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
                             method != ClosedAmplitudeMethod::kPt4sdtq && !ionised;
   const bool stored_ladder = v4 != 0;
   const bool triples = is_triples(method);
-  std::vector<RecordShape> records = record_catalogue(N, Nc, s.No, s.Nv, stored_ladder);
+  std::vector<RecordShape> records;
+  for (const RecordShape& x : record_catalogue(N, Nc, s.No, s.Nv, stored_ladder))
+    if (fit == nullptr || std::strncmp(x.name, "ci.Rn", 5) != 0) records.push_back(x);
   if (triples_copies(method))
     for (const RecordShape& x : triples_records(s.No, s.Nv)) records.push_back(x);
   // The series write their amplitude combination and density blocks even
@@ -742,7 +753,20 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     if (v[4] == 'v' && v[5] == 'v') ten_size_record(v, s.Nv, s.Nv, s.No, s.No, 1);
     else ten_size_record(v, s.Nv, s.No, 0, 0, 1);
   }
-  ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
+  if (fit == nullptr)
+    ten_transform_integrals(list, fock, C, ClosedTransformNames{}, N, Nc, s.No, s.Nv, 1, stored_ladder ? 4 : 3, 1);
+  else
+    ten_transform_integrals_ri(fit->values, fit->layout, fit->metric, fock, C, "ci.Fno", "ci.Fnv", "ci.Foo", "ci.Fvo",
+                               "ci.Fvv", "ci.eo", "ci.ev", "ci.Rmno", "ci.Rmnv", "ci.Rmoo", "ci.Rmvo", "ci.Rmvv",
+                               "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Rvvvv", fit->M, N, Nc,
+                               s.No, s.Nv, 1);
+  if (s.orbital_energies != nullptr) {
+    std::vector<double> e(static_cast<size_t>(N), 0.0);
+    if (run_state.master) rec_read(s.orbital_energies, 0, e.data(), 8 * int64_t{N});
+    msg_transfer(e.data(), N, 2, 0, 'b');
+    rec_write("ci.eo", 0, e.data() + Nc, 8 * int64_t{s.No});
+    rec_write("ci.ev", 0, e.data() + Nc + s.No, 8 * int64_t{s.Nv});
+  }
   std::vector<double> c0;  // the reference coefficients of the CIS(2) states
   // The transition-moment tables (not with the gradient; CIS0 needs the
   // density records).
@@ -765,8 +789,141 @@ AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     r.density = true;
   }
+  if (fit != nullptr)
+    for (const char* name : {"ci.Rmvv", "ci.Rmvo", "ci.Rmoo", "ci.Rmnv", "ci.Rmno"}) rec_free(name);
   for (auto it = vectors.rbegin(); it != vectors.rend(); ++it) rec_free(*it);
   if (cis0 || excited || cis2) rec_free("ci.U1");
+  release(records);
+  return r;
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_closed_shell_run(ClosedAmplitudeMethod method, const char* list, const char* fock,
+                                             const char* C, int32_t N, int32_t Nc, int32_t v4,
+                                             const ClosedDensityRequest& density,
+                                             const AmplitudeIterationSettings& s) {
+  return closed_shell_run(method, list, nullptr, fock, C, N, Nc, v4, density, s);
+}
+
+AmplitudeIterationResult cc_closed_shell_fitted(ClosedAmplitudeMethod method, const FittedIntegrals& fit,
+                                                const char* fock, const char* C, int32_t N, int32_t Nc,
+                                                const AmplitudeIterationSettings& s) {
+  return closed_shell_run(method, nullptr, &fit, fock, C, N, Nc, 1, ClosedDensityRequest{}, s);
+}
+
+OrbitalOptimisedResult cc_orbital_optimised_run(int32_t cc0d, const char* list, const double* constant, int32_t N,
+                                                int32_t Nc, const AmplitudeIterationSettings& s) {
+  // CC0D keeps the (vv|vv) classes (it has no AO-driven ladder); CC02 needs
+  // no ladder at all.
+  std::vector<RecordShape> records;
+  for (const RecordShape& x : record_catalogue(N, Nc, s.No, s.Nv, cc0d != 0))
+    if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  const int32_t packed = static_cast<int32_t>(int64_t{N} * (N + 1) / 2);
+  records.push_back({"ci.D0nn", packed, 1, 0, 0});
+  records.push_back({"ci.Jnn", packed, 1, 0, 0});
+  declare(records);
+  const OrbitalOptimisedResult r =
+      cc0d != 0 ? cc_iterate_cc0d(list, constant, N, Nc, s) : cc_iterate_cc02(list, constant, N, Nc, s);
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, const char* S_pp, int32_t N, int32_t N1,
+                                        int32_t Nc, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nu = N - Nc - No, Nv = N1 - Nc - No;
+  if (Nv < 0 || N1 > N)
+    run_fatal_stop_printf("\n theory CCD&MP2: the second basis (\"Basis1\") has %d functions; it needs at least the"
+                          " %d occupied orbitals and at most the %d functions of the first basis\n",
+                          N1, Nc + No, N);
+  if (run_state.master) {
+    std::printf(" Nc=%d No=%d Nv=%d+%d N=%d,%d\n", Nc, No, Nv, Nu - Nv, N, N1);
+    std::fflush(stdout);
+  }
+  AmplitudeIterationSettings inner = s;
+  inner.Nv = Nv;
+  // The closed-shell catalogue over v (with the stored ladder), the full
+  // virtual space u and the split orbitals.
+  std::vector<RecordShape> records = {{"ci.Cno", N, N, 0, 0}, {"ci.Fnu", N, Nu, 0, 0}, {"ci.Fuu", Nu, Nu, 0, 0},
+                                      {"ci.eu", Nu, 1, 0, 0},  {"ci.Rnuoo", N, Nu, No, No},
+                                      {"ci.Ruuoo", Nu, Nu, No, No}, {"ci.Tuuoo", Nu, Nu, No, No},
+                                      {"ci.Guuoo", Nu, Nu, No, No}};
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true))
+    if (std::strcmp(x.name, "ci.Rnvoo") != 0) records.push_back(x);
+  declare(records);
+  ten_split_virtual_space("ci.Cno", "Ca", "Fa", S_fp, S_pp, Nc + No, N, N1);
+  ten_transform_integrals_two_virtual_spaces(list, "Fa", "ci.Cno", TwoVirtualTransformNames{}, N, Nc, No, Nv, Nu);
+  const AmplitudeIterationResult r = cc_iterate_ccd_mp2(Nu, inner);
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv;
+  if (run_state.master) {
+    std::printf("\n Nc=%2d No=%2d Nv=%3d N=%3d\n", Nc, No, Nv, N);
+    std::fflush(stdout);
+  }
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}, {"ci.Zvvoo", Nv, Nv, No, No}};
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, ccd != 0))
+    if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  declare(records);
+  if (run_state.master) {
+    rec_allocate("ci.Kvo", 4 * int64_t{No} * (Nv + 1));
+    rec_allocate("ci.Kvoo", 4 * int64_t{No} * No * (Nv + 1));
+  }
+  // The core orbitals stay as they are; occupied and virtual orbitals are
+  // localised apart.
+  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, No, N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + No, Nv, N);
+  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, ccd != 0 ? 4 : 2, 1);
+  ten_extract_pair_diagonal("ci.Rvvoo", "ci.Qvo", No, Nv);
+  ten_select_orbital_domains("ci.Qvo", "ci.eo", "ci.ev", "ci.Kvo", No, Nv, ecut);
+  ten_build_pair_domains("ci.Kvoo", "ci.Kvo", No, Nv);
+  const AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  if (run_state.master) {
+    rec_free("ci.Kvoo");
+    rec_free("ci.Kvo");
+  }
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s) {
+  const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
+  if (No < 0 || Nv < 0 || No > NO || Nv > NV)
+    run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
+                          " the %d occupied and %d virtual orbitals of the molecule\n",
+                          No, Nv, NO, NV);
+  if (run_state.master) {
+    std::printf(" Nc=%2d NO=%2d NV=%3d N=%3d\n", Nc, NO, NV, N);
+    std::printf("       No=%2d Nv=%3d M=%3d\n", No, Nv, M);
+    std::fflush(stdout);
+  }
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0},          {"ci.FnO", N, NO, 0, 0},
+                                      {"ci.FnV", N, NV, 0, 0},          {"ci.FOO", NO, NO, 0, 0},
+                                      {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
+                                      {"ci.RnnOO", N, N, NO, NO},       {"ci.RnVOO", N, NV, NO, NO},
+                                      {"ci.RVVOO", NV, NV, NO, NO},     {"ci.TVVOO", NV, NV, NO, NO},
+                                      {"ci.GVVOO", NV, NV, NO, NO}};
+  // The fragment classes of the catalogue; the orbital energies of the
+  // whole space.
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true)) {
+    if (std::strcmp(x.name, "ci.eo") == 0) records.push_back({"ci.eo", NO, 1, 0, 0});
+    else if (std::strcmp(x.name, "ci.ev") == 0) records.push_back({"ci.ev", NV, 1, 0, 0});
+    else records.push_back(x);
+  }
+  declare(records);
+  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
+  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + NO, NV, N);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
+  ten_transform_integrals_two_spaces(list, "Fa", "loc_Cno", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 0, 4);
+  const AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, s);
   release(records);
   return r;
 }

@@ -182,7 +182,11 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       // CIS2 runs; with no basis functions and no "ci" iterations its
       // limits stop it before the SCF.
       {"CIS2", 1, 5, 5, 0, "at most one state per single substitution, and at least 1 iteration"},
-      {"CC0D", 1, 5, 5, 0, "\n theory CC0D: amplitude-based correlation is not available in this build\n"},
+      // CC0D and CC02 run on a closed shell, read the stored list at every pass.
+      {"CC0D", 1, 5, 5, 0, nullptr},
+      {"CC02", 1, 5, 5, 0, nullptr},
+      {"CC02", 1, 5, 5, 1, "this method after an integral-direct SCF"},
+      {"CC0D", 1, 5, 4, 0, "with a restricted open-shell SCF\n"},
       {"CCD4S", 1, 5, 5, 0, nullptr},
       {"MP4SDTQ", 1, 5, 5, 0, nullptr},
       // The open-shell driver runs CID, CCD, CISD, CCSD, the CCSD4T names,
