@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -67,6 +69,15 @@ void* create(int64_t bytes) {
     run_fatal_stop();
   }
   auto address = reinterpret_cast<uintptr_t>(raw);
+#ifdef MADV_HUGEPAGE
+  // The arena is used from its start up, like a stack: huge pages where the
+  // system offers them make a fault per 2 MB instead of one per 4 KB page
+  // the first time the arena grows (advice only; small pages serve as well).
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  const uintptr_t first = (address + kHuge - 1) / kHuge * kHuge;
+  const uintptr_t end = (address + static_cast<uintptr_t>(bytes + kAlign)) / kHuge * kHuge;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
   pool.raw = raw;
   pool.start = static_cast<char*>(raw) + ((kAlign - address % kAlign) % kAlign);
   pool.size = bytes;
