@@ -1003,12 +1003,12 @@ void job_check_method_available(const MethodRun& r) {
   // order only; the lower orders would stop after the transformation.
   if (std::strcmp(r.theory, "PT4SDQ") == 0)
     job_stop_unavailable("theory", r.theory, "the series below PT4SDTQ (only \"PT4SDTQ\" computes an energy)");
-  // The CI gradient leaves out the orbital response: it holds where the
-  // energy is invariant to orbital rotations, full CI without frozen core.
+  // The CI gradient includes the orbital response of a closed-shell RHF
+  // without frozen core (full CI needs none).
   if (job_name_starts_with(r.theory, "CI(") && r.level == 1 &&
-      (r.nc != 0 || ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb))
-    job_stop_unavailable("theory", r.theory, "the orbital response of the truncated or frozen-core CI gradient"
-                         " (the gradient is built for full CI with \"core\" 0)");
+      (r.nc != 0 || (ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb && r.s.scf.na != r.s.scf.nb)))
+    job_stop_unavailable("theory", r.theory, "the orbital response of a frozen-core or open-shell truncated CI"
+                         " gradient (the gradient is built with \"core\" 0, for a closed shell at any level)");
   // These methods read the stored four-index integrals (and CI(n) rewrites
   // them with its density), which an integral-direct SCF does not keep.
   if (r.s.direct != 0 && (job_name_starts_with(r.theory, "CI(") ||
