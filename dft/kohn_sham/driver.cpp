@@ -24,6 +24,7 @@
 #include "properties/analysis.h"
 #include "properties/matrix_groups.h"
 #include "properties/nmr.h"
+#include "relativistic/kohn_sham/dirac_df4.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
@@ -275,10 +276,16 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
 // Theory "DFT" with "four" 2 or more: the Dirac-Coulomb Kohn-Sham codes.
 void four_component_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
   if (four > 4) stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
-  if (four == 3) job_stop_unavailable("theory", theory, "the fitted Kohn-Sham SCF in the spinor basis (four=3)");
   if (four == 4) job_stop_unavailable("theory", theory, "the four-component test SCF (four=4)");
   if (level < 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   if (level >= 2) job_stop_unavailable("theory", theory, "second derivatives of four-component Kohn-Sham DFT");
+  if (four == 3) {
+    const Df4Options o = {2 * e.data.nbasis, e.data.na + e.data.nb, e.data.iterations[0], e.data.cutoff[0],
+                          e.data.convergence[0]};
+    dc_df4_scf(o, e.functional);
+    if (level == 1) dc_df4_gradient(e.functional, e.data.cutoff[0]);
+    return;
+  }
   dc_ks_scf(e.data, e.functional);
   if (level == 1) dc_ks_gradient(e.data, e.functional);
 }

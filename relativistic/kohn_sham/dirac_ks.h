@@ -52,7 +52,8 @@ void dc_coupling_gradient(double* G, const double* DSL, const Basis* basis, doub
 // The starting orbitals of the run (every node): the atomic calculations
 // and the model-Hamiltonian guess of the non-relativistic Hamiltonian; the
 // large components are its orbitals, the small components carry the same
-// coefficients (kinetic balance). Writes "Ca", "Cb" (room for 2N x 2N
+// coefficients (kinetic balance); with "four" 3 every orbital for both spins
+// as two-component spinors instead. Writes "Ca", "Cb" (room for 2N x 2N
 // complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax".
 void dc_ks_initial_guess();
 

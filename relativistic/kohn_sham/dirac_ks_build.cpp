@@ -42,28 +42,6 @@ struct BuildStructures {
   BuildStructures& operator=(const BuildStructures&) = delete;
 };
 
-// The L D L^T factor of the fitting metric; a pivot that is not positive
-// (a singular or indefinite metric) stops the run.
-// Every node calls it; V is the master's.
-void factor_fit_metric(double* V, int32_t m) {
-  double bad[2] = {0, 0};  // 1-based index of the first bad pivot, its value
-  if (run_state.master) {
-    la_ldlt_factor(V, m);
-    for (int32_t i = 0; i < m && bad[0] == 0; ++i) {
-      const double pivot = V[dc_packed(i + 1) - 1];
-      if (!(pivot > 1e-14 * std::fabs(V[0]))) {
-        bad[0] = i + 1;
-        bad[1] = pivot;
-      }
-    }
-  }
-  msg_transfer(bad, 2, 2, 0, 'b');
-  if (bad[0] != 0)
-    run_fatal_stop_printf("\n Dirac-Coulomb Kohn-Sham: the Coulomb metric of the fitting basis is singular "
-                          "(pivot %d of %d is %.3e); remove near-dependent fitting functions\n",
-                          static_cast<int32_t>(bad[0]), m, bad[1]);
-}
-
 void set_up(const BuildStructures& s, const ScfData& data) {
   const bool master = run_state.master != 0;
   const int32_t N = data.nbasis;
@@ -93,11 +71,7 @@ void set_up(const BuildStructures& s, const ScfData& data) {
 
   tim_section("Inversion of V-Matrix", '0');
   tim_section("Inversion of V-Matrix", '-');
-  const int32_t m = s.fit->nfunc;
-  std::vector<double> A(master ? static_cast<size_t>(dc_packed(m)) : 0);
-  intd_fit_metric(master ? A.data() : nullptr, s.fit, 0.0);
-  factor_fit_metric(master ? A.data() : nullptr, m);
-  if (master) scf_write_doubles("invA", 0, A.data(), dc_packed(m));
+  dc_factor_fit_metric(s.fit, "Dirac-Coulomb Kohn-Sham");
   tim_section("Inversion of V-Matrix", '+');
   tim_section("Inversion of V-Matrix", 'r');
 }

@@ -1,6 +1,11 @@
 // Small dense helpers of the Dirac-Coulomb Kohn-Sham codes.
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 
+#include <cmath>
+
+#include "integrals/drivers/fit_metric_driver.h"
+#include "linalg/solve.h"
+#include "molecule/basis_record.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -52,5 +57,30 @@ int32_t dc_read_int(const char* name) {
 
 void dc_write_double(const char* name, double value) { rec_write(name, 0, &value, 8); }
 void dc_write_int(const char* name, int32_t value) { rec_write(name, 0, &value, 4); }
+
+std::vector<double> dc_factor_fit_metric(const Basis* fit, const char* method) {
+  const bool master = run_state.master != 0;
+  const int32_t m = fit->nfunc;
+  std::vector<double> A(master ? static_cast<size_t>(dc_packed(m)) : 0);
+  intd_fit_metric(master ? A.data() : nullptr, fit, 0.0);
+  double bad[2] = {0, 0};  // 1-based index of the first bad pivot, its value
+  if (master) {
+    la_ldlt_factor(A.data(), m);
+    for (int32_t i = 0; i < m && bad[0] == 0; ++i) {
+      const double pivot = A[dc_packed(i + 1) - 1];
+      if (!(pivot > 1e-14 * std::fabs(A[0]))) {
+        bad[0] = i + 1;
+        bad[1] = pivot;
+      }
+    }
+  }
+  msg_transfer(bad, 2, 2, 0, 'b');
+  if (bad[0] != 0)
+    run_fatal_stop_printf("\n %s: the Coulomb metric of the fitting basis is singular (pivot %d of %d is %.3e); "
+                          "remove near-dependent fitting functions\n",
+                          method, static_cast<int32_t>(bad[0]), m, bad[1]);
+  if (master) scf_write_doubles("invA", 0, A.data(), dc_packed(m));
+  return A;
+}
 
 }  // namespace kelvane

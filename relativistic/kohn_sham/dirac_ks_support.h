@@ -7,6 +7,8 @@
 
 namespace kelvane {
 
+struct Basis;
+
 inline int64_t dc_packed(int64_t n) { return n * (n + 1) / 2; }
 
 // Full n x n symmetric matrix from a packed lower triangle.
@@ -22,5 +24,11 @@ double dc_read_double(const char* name);
 int32_t dc_read_int(const char* name);
 void dc_write_double(const char* name, double value);
 void dc_write_int(const char* name, int32_t value);
+
+// Every node: the Coulomb metric of the fitting basis, its L D L^T factor
+// written to "invA" and returned on the master (empty elsewhere). A pivot
+// that is not positive (a singular metric) stops the run with a message
+// naming `method`.
+std::vector<double> dc_factor_fit_metric(const Basis* fit, const char* method);
 
 }  // namespace kelvane

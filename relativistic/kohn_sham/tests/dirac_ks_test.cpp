@@ -48,14 +48,18 @@ constexpr const char* kFit =
     "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
     "$end\n";
 
-constexpr const char* kGroups =
-    "$grid accuracy=1e-6,1e-4 $end\n$integral invert=0 $end\n$dft functional=pbe $end\n";
+constexpr const char* kGroups = "$integral invert=0 $end\n$dft functional=pbe $end\n";
+constexpr const char* kGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+// So tight that every shell takes the largest sphere whatever the density:
+// a grid rebuilt at each geometry is then a smooth function of it.
+constexpr const char* kFixedGrid = "$grid accuracy=1e-30,1e-30 nradial=12,-1,-1,-1,-1,-1,-1,16 $end\n";
 
 class DiracKohnSham : public AnalysisTest {
  protected:
-  void prepare(const std::string& control, const char* molecule, const char* basis, const std::string& scf) {
-    set_up("$control theory=dft four=2 nucleus=point " + control + " $end\n" + molecule + basis + kFit + kGroups +
-           "$scf " + scf + " $end\n");
+  void prepare(const std::string& control, const char* molecule, const char* basis, const std::string& scf,
+               const char* grid = kGrid) {
+    set_up("$control theory=dft four=2 nucleus=point " + control + " $end\n" + molecule + basis + kFit + grid +
+           kGroups + "$scf " + scf + " $end\n");
   }
   double value(const char* name) { return read_doubles(name, 1)[0]; }
   void write_int(const char* name, int32_t v) { rec_write(name, 0, &v, 4); }
@@ -89,29 +93,59 @@ TEST_F(DiracKohnSham, NonRelativisticLimitEqualsKohnSham) {
   }
 }
 
+// The fitted spinor SCF (four 3) in the same limit: a closed shell equals
+// Kohn-Sham DFT on the grid of its last pass.
+TEST_F(DiracKohnSham, SpinorSetNonRelativisticLimitEqualsKohnSham) {
+  prepare("four=3 a137=1e6", kWaterSto3g, kSto3gBalanced, "convergence=1e-7");
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  const double four = value("Energy");
+  write_int("four", 0);
+  write_int("grid_adapt", 0);
+  const std::string plain = evaluate(0);
+  EXPECT_NE(plain.find(" converged!\n"), std::string::npos) << plain;
+  EXPECT_NEAR(four, value("Energy"), 1e-6);
+}
+
 // The analytic gradient against central differences of the energy (h =
-// 1e-4 bohr, the grid of the first evaluation kept) at a small speed of
-// light and with distinct small-component contractions, closed and open.
-TEST_F(DiracKohnSham, GradientMatchesDifferences) {
-  struct Case {
-    const char* molecule;
-    const char* scf;
-    std::vector<size_t> coordinates;
-  };
-  for (const Case& c : {Case{kWaterSto3g, "convergence=1e-9", {1, 3, 4, 5}},
-                        Case{kHydroxyl, "convergence=1e-9 restrict=0", {2, 5}}}) {
+// 1e-4 bohr) at a small speed of light and with distinct small-component
+// contractions.
+struct GradientCase {
+  const char* control;
+  const char* molecule;
+  const char* scf;
+  std::vector<size_t> coordinates;
+  const char* grid;
+};
+
+class DiracKohnShamGradient : public DiracKohnSham {
+ protected:
+  void expect_gradient_matches_differences(const GradientCase& c) {
     JobTest::SetUp();
-    prepare("task=gradient a137=20", c.molecule, kSto3gDistinctSmall, c.scf);
+    prepare(std::string("task=gradient a137=20 ") + c.control, c.molecule, kSto3gDistinctSmall, c.scf, c.grid);
     evaluate(1);
     write_int("grid_adapt", 0);
     const std::vector<double> xyz = geometry();
     const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
     for (size_t k : c.coordinates)
-      EXPECT_NEAR(gradient[k], energy_difference(xyz, k, 1e-4), 1e-6) << c.scf << " coordinate " << k;
+      EXPECT_NEAR(gradient[k], energy_difference(xyz, k, 1e-4), 1e-6) << c.control << c.scf << " coordinate " << k;
     double total[3] = {0, 0, 0};
     for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
     for (double t : total) EXPECT_NEAR(t, 0.0, 1e-6);
   }
+};
+
+// The four-component SCF, closed and open shell, on the grid of the first
+// evaluation.
+TEST_F(DiracKohnShamGradient, FourComponentMatchesDifferences) {
+  expect_gradient_matches_differences({"", kWaterSto3g, "convergence=1e-9", {1, 3, 4, 5}, kGrid});
+  expect_gradient_matches_differences({"", kHydroxyl, "convergence=1e-9 restrict=0", {2, 5}, kGrid});
+}
+
+// The fitted spinor SCF rebuilds its grid in every pass: here at the largest
+// spheres, so that the grid follows the geometry smoothly.
+TEST_F(DiracKohnShamGradient, SpinorSetMatchesDifferences) {
+  expect_gradient_matches_differences({"four=3", kWaterSto3g, "convergence=1e-8", {1, 4, 5}, kFixedGrid});
 }
 
 // Requests that cannot form an energy stop with a message before any pass:
@@ -132,7 +166,7 @@ TEST_F(DiracKohnSham, RefusesWhatCannotFormAnEnergy) {
   JobTest::SetUp();
   std::string twice = kFit;
   twice.replace(twice.find("1 3\n0 1\n 4.0 1.0\n"), 17, "1 4\n0 1\n 4.0 1.0\n0 1\n 4.0 1.0\n");
-  set_up(std::string("$control theory=dft four=2 $end\n") + kWaterSto3g + kSto3gBalanced + twice + kGroups);
+  set_up(std::string("$control theory=dft four=2 $end\n") + kWaterSto3g + kSto3gBalanced + twice + kGrid + kGroups);
   out = evaluate(0, true);
   EXPECT_NE(out.find("the Coulomb metric of the fitting basis is singular (pivot 12 of 22"), std::string::npos) << out;
 }
