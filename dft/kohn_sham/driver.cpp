@@ -26,6 +26,7 @@
 #include "properties/nmr.h"
 #include "relativistic/kohn_sham/dirac_df4.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
+#include "relativistic/kohn_sham/dirac_test_scf.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
@@ -276,7 +277,9 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
 // Theory "DFT" with "four" 2 or more: the Dirac-Coulomb Kohn-Sham codes.
 void four_component_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
   if (four > 4) stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
-  if (four == 4) job_stop_unavailable("theory", theory, "the four-component test SCF (four=4)");
+  if (four == 4 && level >= 1)
+    stop_with("\n theory %s: the four-component test SCF (four=4) gives no gradient; use four=2 for gradients\n",
+              theory);
   if (level < 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   if (level >= 2) job_stop_unavailable("theory", theory, "second derivatives of four-component Kohn-Sham DFT");
   if (four == 3) {
@@ -287,6 +290,7 @@ void four_component_path(const DftEntry& e, const char* theory, int32_t four, in
     return;
   }
   dc_ks_scf(e.data, e.functional);
+  if (four == 4) return dc_test_scf(e.data);
   if (level == 1) dc_ks_gradient(e.data, e.functional);
 }
 

@@ -36,26 +36,11 @@ constexpr int32_t kHistory = 8;
 
 bool master() { return run_state.master != 0; }
 
-// The structures every Fock build reads with broadcast.
-struct Structures {
-  Molecule* mol;
-  Basis* basis;
-  Basis* fit;
-  Grid* grid;
-  Structures()
-      : mol(mol_read(1, "Molecule")),
-        basis(bas_read(1, "Basis", mol)),
-        fit(bas_read(1, "Basis2", mol)),
-        grid(grid_read(1, "Grid")) {}
-  ~Structures() { mem_release(mol); }
-  Structures(const Structures&) = delete;
-  Structures& operator=(const Structures&) = delete;
-};
 
 }  // namespace
 
 void dc_df4_one_electron(Df4Matrices& x, double threshold) {
-  Structures s;
+  DcStructures s;
   const int32_t n = 2 * s.basis->nfunc;
   const size_t size = static_cast<size_t>(n) * (n + 1);
   x.S.assign(size, 0.0);
@@ -68,7 +53,7 @@ void dc_df4_one_electron(Df4Matrices& x, double threshold) {
 
 void dc_df4_fock(std::vector<double>& F, const Df4Matrices& x, const double* D, double* parts,
                  const FunctionalDescriptor& functional, double threshold) {
-  Structures s;
+  DcStructures s;
   const int32_t n = 2 * s.basis->nfunc, m = s.fit->nfunc;
   std::vector<double> f(static_cast<size_t>(m), 0.0);
   {
@@ -262,7 +247,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
 }
 
 void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold) {
-  Structures s;
+  DcStructures s;
   const int32_t n = 2 * s.basis->nfunc, m = s.fit->nfunc;
   const int64_t n3 = 3 * static_cast<int64_t>(s.mol->natom), f = static_cast<int64_t>(n) * (n + 1);
   tim_section("One-Electron Gradient", '0');

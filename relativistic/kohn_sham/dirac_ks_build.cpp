@@ -26,23 +26,8 @@ namespace {
 
 bool closed_shell(const ScfData& data) { return data.restricted != 0 && data.na == data.nb; }
 
-// The structures every call reads with broadcast, released together.
-struct BuildStructures {
-  Molecule* mol;
-  Basis* basis;
-  Basis* fit;
-  Grid* grid;
-  BuildStructures()
-      : mol(mol_read(1, "Molecule")),
-        basis(bas_read(1, "Basis", mol)),
-        fit(bas_read(1, "Basis2", mol)),
-        grid(grid_read(1, "Grid")) {}
-  ~BuildStructures() { mem_release(mol); }
-  BuildStructures(const BuildStructures&) = delete;
-  BuildStructures& operator=(const BuildStructures&) = delete;
-};
 
-void set_up(const BuildStructures& s, const ScfData& data) {
+void set_up(const DcStructures& s, const ScfData& data) {
   const bool master = run_state.master != 0;
   const int32_t N = data.nbasis;
   const int64_t P = dc_packed(N);
@@ -76,7 +61,7 @@ void set_up(const BuildStructures& s, const ScfData& data) {
   tim_section("Inversion of V-Matrix", 'r');
 }
 
-void fock_build(BuildStructures& s, const ScfData& data, const FunctionalDescriptor& functional, int32_t rebuild,
+void fock_build(DcStructures& s, const ScfData& data, const FunctionalDescriptor& functional, int32_t rebuild,
                 int32_t iteration) {
   const bool master = run_state.master != 0;
   const bool closed = closed_shell(data);
@@ -171,7 +156,7 @@ void fock_build(BuildStructures& s, const ScfData& data, const FunctionalDescrip
 }  // namespace
 
 void dc_ks_build(const ScfData& data, const FunctionalDescriptor& functional, int32_t rebuild, int32_t iteration) {
-  BuildStructures s;
+  DcStructures s;
   if (iteration < 0) set_up(s, data);
   else fock_build(s, data, functional, rebuild, iteration);
 }

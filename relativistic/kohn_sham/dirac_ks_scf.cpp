@@ -178,9 +178,9 @@ void spin_pass(const Fixed& f, const SpinNames& x, SpinWork& work, int32_t nocc,
   work.FC = std::move(FC);
 }
 
-// Master only: A (packed, order n) := A^(-1/2); false (A destroyed) when A
-// is not positive definite, the lowest eigenvalue in *lowest.
-bool inverse_square_root_local(double* A, int32_t n, double* lowest) {
+}  // namespace
+
+bool dc_inverse_square_root_local(double* A, int32_t n, double* lowest) {
   if (n == 0) return true;
   std::vector<double> V(static_cast<size_t>(n) * n), e(n);
   la_eigen_symmetric(A, V.data(), e.data(), n);
@@ -195,6 +195,8 @@ bool inverse_square_root_local(double* A, int32_t n, double* lowest) {
     }
   return true;
 }
+
+namespace {
 
 // The orthonormalised Fock blocks of one spin: FL (large), FSt (small,
 // without its shift: the small block is FSt - 2 c^2), FSL (row small), all
@@ -245,7 +247,7 @@ void refine_electronic_solutions(const OrthonormalFock& F, std::vector<double>& 
         O[dc_packed(k) + l] = vec_dot(vk, vl, N2);
       }
     double lowest = 0;
-    if (!inverse_square_root_local(O.data(), N, &lowest)) return;  // keep the solver's vectors
+    if (!dc_inverse_square_root_local(O.data(), N, &lowest)) return;  // keep the solver's vectors
     const std::vector<double> X = dc_unpack(O.data(), N);
     const std::vector<double> XMX = dc_multiply(dc_multiply(X, dc_unpack(M.data(), N), N, N, N), X, N, N, N);
     dc_pack(M.data(), XMX, N);
@@ -255,6 +257,32 @@ void refine_electronic_solutions(const OrthonormalFock& F, std::vector<double>& 
     v = dc_multiply(T, v, N, N, N2);
   }
 }
+
+}  // namespace
+
+void dc_dirac_solutions(const std::vector<double>& FL, const std::vector<double>& FSt, const std::vector<double>& FSL,
+                        double c, int32_t N, std::vector<double>& V, std::vector<double>& e) {
+  const int32_t N2 = 2 * N;
+  const double shift = 2 * c * c;
+  std::vector<double> A(static_cast<size_t>(dc_packed(N2)));
+  V.assign(static_cast<size_t>(N2) * N2, 0.0);
+  e.assign(N2, 0.0);
+  for (int32_t i = 0; i < N2; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      double value;
+      if (i < N) value = FL[static_cast<size_t>(i) * N + j];
+      else if (j >= N) value = FSt[static_cast<size_t>(i - N) * N + (j - N)] - (i == j ? shift : 0.0);
+      else value = FSL[static_cast<size_t>(i - N) * N + j];
+      A[dc_packed(i) + j] = value;
+    }
+  la_eigen_symmetric(A.data(), V.data(), e.data(), N2);
+  std::vector<double> upper(V.begin() + static_cast<size_t>(N) * N2, V.end()), eu(e.begin() + N, e.end());
+  refine_electronic_solutions({FL, FSt, FSL}, upper, eu, N, c);
+  std::copy(upper.begin(), upper.end(), V.begin() + static_cast<size_t>(N) * N2);
+  std::copy(eu.begin(), eu.end(), e.begin() + N);
+}
+
+namespace {
 
 // Step 12 for one spin (master): the orthonormalised Fock matrix of order
 // 2N, its upper N solutions, "ea" and "Ca".
@@ -270,21 +298,11 @@ void diagonalize(const Fixed& f, const SpinNames& x) {
   F.FL = dc_multiply(dc_multiply(f.XL, dc_unpack(hl.data(), N), N, N, N), f.XL, N, N, N);
   F.FSt = dc_multiply(dc_multiply(f.XS, dc_unpack(hs.data(), N), N, N, N), f.XS, N, N, N);
   F.FSL = dc_multiply(dc_multiply(f.XS, f.B, N, N, N), f.XL, N, N, N);
-  const double shift = 2 * f.c * f.c;
-  std::vector<double> A(static_cast<size_t>(dc_packed(N2))), V(static_cast<size_t>(N2) * N2), e(N2);
-  for (int32_t i = 0; i < N2; ++i)
-    for (int32_t j = 0; j <= i; ++j) {
-      double value;
-      if (i < N) value = F.FL[static_cast<size_t>(i) * N + j];
-      else if (j >= N) value = F.FSt[static_cast<size_t>(i - N) * N + (j - N)] - (i == j ? shift : 0.0);
-      else value = F.FSL[static_cast<size_t>(i - N) * N + j];
-      A[dc_packed(i) + j] = value;
-    }
+  std::vector<double> V, e;
   tim_section("Diagonalization", '-');
-  la_eigen_symmetric(A.data(), V.data(), e.data(), N2);
-  std::vector<double> upper(V.begin() + static_cast<size_t>(N) * N2, V.end()), eu(e.begin() + N, e.end());
-  refine_electronic_solutions(F, upper, eu, N, f.c);
+  dc_dirac_solutions(F.FL, F.FSt, F.FSL, f.c, N, V, e);
   tim_section("Diagonalization", '+');
+  const std::vector<double> upper(V.begin() + static_cast<size_t>(N) * N2, V.end()), eu(e.begin() + N, e.end());
   std::vector<double> C(static_cast<size_t>(2) * N * N);
   for (int32_t k = 0; k < N; ++k) {
     const double* v = upper.data() + static_cast<size_t>(k) * N2;
@@ -346,7 +364,7 @@ void final_densities(const Fixed& f, const SpinWork* work, int32_t na, int32_t n
 
 void dc_inverse_square_root(double* A, int32_t n, const char* what) {
   double bad[2] = {0, 0};
-  if (run_state.master && !inverse_square_root_local(A, n, &bad[1])) bad[0] = 1;
+  if (run_state.master && !dc_inverse_square_root_local(A, n, &bad[1])) bad[0] = 1;
   msg_transfer(bad, 2, 2, 0, 'b');
   if (bad[0] != 0)
     run_fatal_stop_printf("\n Dirac-Coulomb Kohn-Sham: %s is not positive definite (lowest eigenvalue %.3e); "

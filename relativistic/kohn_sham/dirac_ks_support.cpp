@@ -5,11 +5,21 @@
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "linalg/solve.h"
+#include "dft/grid_record.h"
 #include "molecule/basis_record.h"
+#include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
 namespace kelvane {
+
+DcStructures::DcStructures()
+    : mol(mol_read(1, "Molecule")),
+      basis(bas_read(1, "Basis", mol)),
+      fit(bas_read(1, "Basis2", mol)),
+      grid(grid_read(1, "Grid")) {}
+
+DcStructures::~DcStructures() { mem_release(mol); }
 
 std::vector<double> dc_unpack(const double* packed, int32_t n) {
   std::vector<double> full(static_cast<size_t>(n) * n);

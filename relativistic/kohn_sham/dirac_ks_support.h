@@ -8,6 +8,21 @@
 namespace kelvane {
 
 struct Basis;
+struct Grid;
+struct Molecule;
+
+// "Molecule", "Basis", "Basis2" and "Grid" read with broadcast on every
+// node, released together (newest first).
+struct DcStructures {
+  Molecule* mol;
+  Basis* basis;
+  Basis* fit;
+  Grid* grid;
+  DcStructures();
+  ~DcStructures();
+  DcStructures(const DcStructures&) = delete;
+  DcStructures& operator=(const DcStructures&) = delete;
+};
 
 inline int64_t dc_packed(int64_t n) { return n * (n + 1) / 2; }
 
@@ -24,6 +39,18 @@ double dc_read_double(const char* name);
 int32_t dc_read_int(const char* name);
 void dc_write_double(const char* name, double value);
 void dc_write_int(const char* name, int32_t value);
+
+// Master only: A (packed, order n) := A^(-1/2); false (A destroyed) when A
+// is not positive definite, its lowest eigenvalue in *lowest.
+bool dc_inverse_square_root_local(double* A, int32_t n, double* lowest);
+
+// Master only: the 2N eigenpairs of the orthonormalised Dirac matrix
+// [[FL, FSL^T], [FSL, FSt - 2 c^2]] (full N x N blocks, FSL row small):
+// energies e ascending, eigenvectors as the rows of V (2N x 2N), the upper N
+// (electronic) solutions refined against the rounding that the -2 c^2 block
+// causes.
+void dc_dirac_solutions(const std::vector<double>& FL, const std::vector<double>& FSt, const std::vector<double>& FSL,
+                        double c, int32_t N, std::vector<double>& V, std::vector<double>& e);
 
 // Every node: the Coulomb metric of the fitting basis, its L D L^T factor
 // written to "invA" and returned on the master (empty elsewhere). A pivot
