@@ -157,9 +157,7 @@ double dc_df4_residual(std::vector<double>& R, const std::vector<double>& F, con
 
 void dc_df4_diagonalize(const std::vector<double>& F, ComplexMatrix& C, std::vector<double>& e) {
   const ComplexMatrix Fp = cm_multiply(C, 'H', cm_multiply(cm_from_packed_hermitian(F.data(), C.rows), 'N', C, 'N'), 'N');
-  tim_section("Diagonalization", '-');
   const ComplexMatrix U = cm_eigen_hermitian(Fp, e);
-  tim_section("Diagonalization", '+');
   C = cm_multiply(C, 'N', U, 'N');
   std::printf("e:\n");
   vec_print_matrix(e.data(), static_cast<int32_t>(e.size()), 1, 0);
@@ -201,6 +199,8 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
     double parts[6] = {0, 0, 0, 0, 0, 0};
     dc_df4_fock(F, x, master() ? D.data() : nullptr, parts, functional, o.threshold);
     int32_t stop = 0;
+    // Timers are collective: the master's algebra is timed on every node.
+    tim_section("Diagonalization", '-');
     if (master()) {
       vec_copy(Fhistory.data() + g * f, F.data(), f);
       h = std::min(h + 1, kHistory);
@@ -229,6 +229,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
         }
       }
     }
+    tim_section("Diagonalization", '+');
     msg_transfer(&stop, 1, 1, 0, 'b');
     msg_transfer(&converged, 1, 1, 0, 'b');
     if (stop != 0) break;

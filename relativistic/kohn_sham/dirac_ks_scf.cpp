@@ -299,9 +299,7 @@ void diagonalize(const Fixed& f, const SpinNames& x) {
   F.FSt = dc_multiply(dc_multiply(f.XS, dc_unpack(hs.data(), N), N, N, N), f.XS, N, N, N);
   F.FSL = dc_multiply(dc_multiply(f.XS, f.B, N, N, N), f.XL, N, N, N);
   std::vector<double> V, e;
-  tim_section("Diagonalization", '-');
   dc_dirac_solutions(F.FL, F.FSt, F.FSL, f.c, N, V, e);
-  tim_section("Diagonalization", '+');
   const std::vector<double> upper(V.begin() + static_cast<size_t>(N) * N2, V.end()), eu(e.begin() + N, e.end());
   std::vector<double> C(static_cast<size_t>(2) * N * N);
   for (int32_t k = 0; k < N; ++k) {
@@ -453,6 +451,10 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
 
     double gmax = 0;
     int32_t stop = 0;
+    // Timers are collective: the master's algebra (sums, residuals, DIIS
+    // and the eigenproblems) is timed as one section on every node.
+    const double seconds = tim_section("SCF Equations", 't');
+    tim_section("Diagonalization", '-');
     if (master) {
       count = std::min(count + 1, kHistory);
       slot = (slot + 1) % kHistory;
@@ -493,7 +495,7 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
       dc_write_double("scf_Gmax", gmax);
       std::vector<double> w(kHistory, 0.0);
       la_diis_coefficients(RR.data(), w.data(), count);
-      std::printf(" %3d%18.10lf%15.10lf%13.8lf%9.1lf\n", i, escf, change, gmax, tim_section("SCF Equations", 't'));
+      std::printf(" %3d%18.10lf%15.10lf%13.8lf%9.1lf\n", i, escf, change, gmax, seconds);
       std::fflush(stdout);
       if (gmax < conv && fine != 0) {
         std::puts(" converged!");
@@ -521,6 +523,7 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
         }
       }
     }
+    tim_section("Diagonalization", '+');
     msg_transfer(&stop, 1, 1, 0, 'b');
     if (stop != 0) break;
   }

@@ -329,15 +329,17 @@ void dc_spin_orbit_matrix(double* out, const double* e, const double* A2, const 
     out[2 * (dc_packed(i) + j)] = re;
     out[2 * (dc_packed(i) + j) + 1] = im;
   };
+  // Stored as the Hermitian solvers read a lower triangle: the element at
+  // (I, J) is the conjugate of the matrix element (I, J).
   for (int32_t j = 0; j < M; ++j) {
     put(j, j, e[j], 0.0);
     put(M + j, M + j, e[j], 0.0);
     for (int32_t l = 0; l < j; ++l) {
-      put(j, l, 0.0, -antisymmetric(A2, j, l));
-      put(M + j, M + l, 0.0, antisymmetric(A2, j, l));
+      put(j, l, 0.0, antisymmetric(A2, j, l));
+      put(M + j, M + l, 0.0, -antisymmetric(A2, j, l));
     }
     for (int32_t l = 0; l < M; ++l)
-      if (l != j) put(M + j, l, -antisymmetric(A4, j, l), -antisymmetric(A3, j, l));
+      if (l != j) put(M + j, l, antisymmetric(A4, j, l), antisymmetric(A3, j, l));
   }
 }
 

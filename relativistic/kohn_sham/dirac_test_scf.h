@@ -23,11 +23,14 @@ struct ScfData;
 // Every node.
 void dc_test_scf(const ScfData& data);
 
-// Master only: the complex Hermitian matrix of order 2M (lower triangle row
-// after row, complex pairs) with e_j on the diagonal of both spin blocks,
-// -i A2 below the diagonal of the first, +i A2 of the second, and -A4 - i A3
-// in the lower off-diagonal block (zero on its diagonal); A2, A3, A4 packed
-// antisymmetric of order M.
+// Master only: the complex Hermitian matrix of order 2M with e_j on the
+// diagonal of both spin blocks, -i A2 below the diagonal of the first, +i A2
+// of the second, and A4 - i A3 in the lower off-diagonal block (zero on its
+// diagonal): the spin-orbit operator -i sigma . (A3, A4, A2) of the test
+// SCF's residual in the basis of the M spin-free solutions (A2, A3, A4
+// packed antisymmetric of order M). Stored as the Hermitian solvers read a
+// packed lower triangle (complex pairs, row after row): the stored element
+// (I, J), J <= I, is the conjugate of the matrix element (I, J).
 void dc_spin_orbit_matrix(double* out, const double* e, const double* A2, const double* A3, const double* A4,
                           int32_t M);
 

@@ -129,6 +129,20 @@ TEST_F(DiracKohnSham, TestScfListsEveryLevelTwice) {
   }
 }
 
+// With strong spin-orbit terms (c = 20) the spinors of the spin-orbit
+// problem make the test SCF's own residual vanish: its diagonalisation and
+// its residual use one operator. The levels stay Kramers pairs.
+TEST_F(DiracKohnSham, TestScfConvergesWithSpinOrbitTerms) {
+  prepare("four=4 a137=20", kWaterSto3g, kSto3gDistinctSmall, "convergence=1e-8");
+  const std::string out = evaluate(0);
+  const std::vector<double> residuals = numbers_after(out, "r(diis)=");
+  ASSERT_EQ(residuals.size(), 24u);
+  EXPECT_LT(residuals.back(), 1e-7) << out;
+  const std::vector<double> levels = numbers_after(out.substr(out.rfind("e:\n")), "\n");
+  ASSERT_GE(levels.size(), 14u);
+  for (int32_t k = 0; k < 7; ++k) EXPECT_NEAR(levels[2 * k], levels[2 * k + 1], 1e-9) << k;
+}
+
 // The analytic gradient against central differences of the energy (h =
 // 1e-4 bohr) at a small speed of light and with distinct small-component
 // contractions.
