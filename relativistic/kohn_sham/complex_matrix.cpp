@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "linalg/eigen.h"
+#include "linalg/matrix.h"
 
 namespace kelvane {
 
@@ -20,25 +21,16 @@ ComplexMatrix cm_adjoint(const ComplexMatrix& A) {
 
 namespace {
 
-// C (m x n) += A (m x k) B (k x n), split parts; the innermost loop runs
-// over a row of B and of C with four multiplications per element (no
-// NaN-checking complex multiply).
-void multiply_add(const double* ar, const double* ai, const double* br, const double* bi, double* cr, double* ci,
+// C (m x n) = A (m x k) B (k x n) with split parts: four real products of
+// the blocked real multiply (C_r = A_r B_r - A_i B_i, C_i = A_r B_i +
+// A_i B_r), no complex arithmetic with its NaN checks.
+void multiply_into(const double* ar, const double* ai, const double* br, const double* bi, double* cr, double* ci,
                   int32_t m, int32_t k, int32_t n) {
-  for (int32_t i = 0; i < m; ++i) {
-    double* __restrict ri = cr + static_cast<size_t>(i) * n;
-    double* __restrict ii = ci + static_cast<size_t>(i) * n;
-    for (int32_t p = 0; p < k; ++p) {
-      const double xr = ar[static_cast<size_t>(i) * k + p], xi = ai[static_cast<size_t>(i) * k + p];
-      if (xr == 0.0 && xi == 0.0) continue;
-      const double* __restrict yr = br + static_cast<size_t>(p) * n;
-      const double* __restrict yi = bi + static_cast<size_t>(p) * n;
-      for (int32_t j = 0; j < n; ++j) {
-        ri[j] += xr * yr[j] - xi * yi[j];
-        ii[j] += xr * yi[j] + xi * yr[j];
-      }
-    }
-  }
+  if (m <= 0 || k <= 0 || n <= 0) return;
+  la_multiply_blocked(ar, br, cr, m, k, n, -1, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(ai, bi, cr, m, k, n, -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(ar, bi, ci, m, k, n, -1, -1, -1, 1.0, 0.0);
+  la_multiply_blocked(ai, br, ci, m, k, n, -1, -1, -1, 1.0, 1.0);
 }
 
 }  // namespace
@@ -49,7 +41,7 @@ ComplexMatrix cm_multiply(const ComplexMatrix& A, char op_a, const ComplexMatrix
   const ComplexMatrix& x = op_a == 'H' ? a : A;
   const ComplexMatrix& y = op_b == 'H' ? b : B;
   ComplexMatrix C(x.rows, y.cols);
-  multiply_add(x.re.data(), x.im.data(), y.re.data(), y.im.data(), C.re.data(), C.im.data(), x.rows, x.cols,
+  multiply_into(x.re.data(), x.im.data(), y.re.data(), y.im.data(), C.re.data(), C.im.data(), x.rows, x.cols,
                y.cols);
   return C;
 }
