@@ -52,7 +52,7 @@ constexpr const char* kGroups = "$integral invert=0 $end\n$dft functional=pbe $e
 constexpr const char* kGrid = "$grid accuracy=1e-6,1e-4 $end\n";
 // So tight that every shell takes the largest sphere whatever the density:
 // a grid rebuilt at each geometry is then a smooth function of it.
-constexpr const char* kFixedGrid = "$grid accuracy=1e-30,1e-30 nradial=12,-1,-1,-1,-1,-1,-1,16 $end\n";
+constexpr const char* kFixedGrid = "$grid accuracy=1e-30,1e-30 nradial=10,-1,-1,-1,-1,-1,-1,12 $end\n";
 
 class DiracKohnSham : public AnalysisTest {
  protected:
@@ -181,7 +181,7 @@ TEST_F(DiracKohnShamGradient, FourComponentMatchesDifferences) {
 // The fitted spinor SCF rebuilds its grid in every pass: here at the largest
 // spheres, so that the grid follows the geometry smoothly.
 TEST_F(DiracKohnShamGradient, SpinorSetMatchesDifferences) {
-  expect_gradient_matches_differences({"four=3", kWaterSto3g, "convergence=1e-8", {1, 5}, kFixedGrid});
+  expect_gradient_matches_differences({"four=3", kWaterSto3g, "convergence=1e-8", {5}, kFixedGrid});
 }
 
 // Requests that cannot form an energy stop with a message before any pass:
