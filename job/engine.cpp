@@ -23,6 +23,7 @@
 #include "nddo/nddo_theory.h"
 #include "properties/analysis.h"
 #include "qmmodel/driver.h"
+#include "relativistic/kohn_sham/dirac_ks.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
 
@@ -215,7 +216,11 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   const ElectronicRoute route = choose_electronic_route(s);
   if (route.handler == nullptr) job_stop_unavailable("theory", theory, route.missing);
   // The starting orbitals, once per run, before the first evaluation.
-  if (count == 0) guess_initial_orbitals();
+  if (count == 0) {
+    // Dirac-Coulomb Kohn-Sham DFT starts from the non-relativistic guess.
+    if (s.four >= 2 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
+    else guess_initial_orbitals();
+  }
   route.handler(s);
   if (route.analysis) prop_run_print_analysis(theory, options);
 }

@@ -24,6 +24,9 @@
 #include "properties/analysis.h"
 #include "properties/matrix_groups.h"
 #include "properties/nmr.h"
+#include "relativistic/kohn_sham/dirac_df4.h"
+#include "relativistic/kohn_sham/dirac_ks.h"
+#include "relativistic/kohn_sham/dirac_test_scf.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
@@ -271,6 +274,26 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
   dft_run_four_index_scf(in);
 }
 
+// Theory "DFT" with "four" 2 or more: the Dirac-Coulomb Kohn-Sham codes.
+void four_component_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
+  if (four > 4) stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
+  if (four == 4 && level >= 1)
+    stop_with("\n theory %s: the four-component test SCF (four=4) gives no gradient; use four=2 for gradients\n",
+              theory);
+  if (level < 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
+  if (level >= 2) job_stop_unavailable("theory", theory, "second derivatives of four-component Kohn-Sham DFT");
+  if (four == 3) {
+    const Df4Options o = {2 * e.data.nbasis, e.data.na + e.data.nb, e.data.iterations[0], e.data.cutoff[0],
+                          e.data.convergence[0]};
+    dc_df4_scf(o, e.functional);
+    if (level == 1) dc_df4_gradient(e.functional, e.data.cutoff[0]);
+    return;
+  }
+  dc_ks_scf(e.data, e.functional);
+  if (four == 4) return dc_test_scf(e.data);
+  if (level == 1) dc_ks_gradient(e.data, e.functional);
+}
+
 }  // namespace
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
@@ -281,10 +304,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
 
   // Branches of other parts of the program, refused before any work.
   if (e.data.ttype != 0) return fractional_path(e, theory, four, level);
-  if (is("DFT") && four >= 2) {
-    if (four <= 4) job_stop_unavailable("theory", theory, "four-component Kohn-Sham DFT");
-    stop_with("\n theory %s: no relativistic level above 4 exists (record four)\n", theory);
-  }
+  if (is("DFT") && four >= 2) return four_component_path(e, theory, four, level);
   if (is("DFT_N4")) return four_index_path(e, theory, options, four, level);
   if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
   if (is("RIDFT"))

@@ -92,6 +92,20 @@ class EngineTest : public JobTest {
     mol_write("Molecule", mol);
     mem_release(mol);
   }
+  // Central difference of "Energy" along coordinate k of the geometry xyz
+  // (step h, energies at level 0); the geometry is left at xyz.
+  double energy_difference(const std::vector<double>& xyz, size_t k, double h) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double> moved = xyz;
+      moved[k] += side == 0 ? h : -h;
+      set_geometry(moved);
+      evaluate(0);
+      e[side] = read_doubles("Energy", 1)[0];
+    }
+    set_geometry(xyz);
+    return (e[0] - e[1]) / (2 * h);
+  }
 
  private:
   int64_t pool_free_ = 0;

@@ -181,7 +181,7 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
     const char* route;
   };
   const Case cases[] = {
-      {"DFT", 2, 1, -1, "four-component Kohn-Sham DFT"},
+      {"DFT", 5, 1, -1, "no relativistic level above 4"},
       {"LEDFT", 0, 0, 0, "le-DFT"},
       {"XPS_HF", 0, 0, 0, "conventional"},
       {"PS", 0, 0, 0, "conventional"},

@@ -1,0 +1,60 @@
+// The Dirac-Coulomb Kohn-Sham method in a real basis: every orbital has a
+// large component over the N functions of "Basis" and a kinetically balanced
+// small component (1/2) sigma.p phi over the same functions contracted with
+// the small-component coefficients; spin-orbit terms are left out. The
+// Coulomb and exchange-correlation potential is fitted in "Basis2".
+//
+// Record layouts (N functions, P = N(N+1)/2):
+//   pair blocks  "S", "Da", "Db", "Fa", "Fb", "W": two packed matrices, the
+//                large-component block then the small-component block;
+//   "H0"         the pair blocks of the one-electron Hamiltonian (the small
+//                block shifted by -2 c^2 S_SS), then at double 2P the dense
+//                coupling block B, row after row, B(s, l) = c <phi_s|p^2/2|chi_l>
+//                (row a small-component function, column a large one);
+//   "D"          the total density pair blocks, then at double 2P the dense
+//                block D_SL = sum over occupied orbitals of c_S c_L^T;
+//   "Ca", "Cb"   N orbitals of N large coefficients each, then (at double
+//                N^2) their N small-component coefficient vectors;
+//   "ea", "eb"   the N electronic (positive-energy) orbital energies.
+// Energies are relative to the rest energy of the electron. The speed of
+// light is record "a137". Every function here is called on every node.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct Basis;
+struct FunctionalDescriptor;
+struct ScfData;
+
+// iteration < 0: the set-up ("Enn", "S", "H0", "invA"); otherwise one Fock
+// build from "Da" ("Db"): "da", "db", "d", "EJ", "Ex", "Ec", "fa", "fb",
+// "Fa", "Fb", "NevalF"; rebuild != 0 rebuilds the grid first.
+void dc_ks_build(const ScfData& data, const FunctionalDescriptor& functional, int32_t rebuild, int32_t iteration);
+
+// The SCF from the orbitals of "Ca" ("Cb"), to convergence or to the
+// iteration cap; writes the orbital, density and energy records.
+void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional);
+
+// "Gradient" from the records of the last dc_ks_scf.
+void dc_ks_gradient(const ScfData& data, const FunctionalDescriptor& functional);
+
+// Master only: A (packed, order n) := A^(-1/2). Stops with a message naming
+// `what` when A is not positive definite.
+void dc_inverse_square_root(double* A, int32_t n, const char* what);
+
+// G (master) += 2 sum over s, l of D_SL(s, l) dB(s, l)/dR: the gradient of
+// the large-small coupling energy for the dense block D_SL (row small,
+// column large).
+void dc_coupling_gradient(double* G, const double* DSL, const Basis* basis, double threshold);
+
+// The starting orbitals of the run (every node): the atomic calculations
+// and the model-Hamiltonian guess of the non-relativistic Hamiltonian; the
+// large components are its orbitals, the small components carry the same
+// coefficients (kinetic balance); with "four" 3 every orbital for both spins
+// as two-component spinors instead. Writes "Ca", "Cb" (room for 2N x 2N
+// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax".
+void dc_ks_initial_guess();
+
+}  // namespace kelvane

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Runs whole-program cases on 1, 2 and 3 processes and compares the results.
+
+Each named case folder (tests/cases/<name>) is copied into a fresh folder and
+run as "program input out###"; every run must end normally. From the
+master's output the energy ("eng> E=") and the gradient ("eng> G=" and the
+lines that continue it) are taken; the runs on two and three processes must
+give the one-process energy within 1e-10 and its gradient within 1e-9.
+
+usage: check_case_energies.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR NAME...
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "runtime", "tests", "mpi"))
+from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+
+NUMBER = re.compile(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?")
+
+
+def run(options, case, np):
+    env = dict(os.environ)
+    for name, value in MPI_ENVIRONMENT.items():
+        env.setdefault(name, value)
+    for name in ("input", "output"):
+        env.pop(name, None)
+    with tempfile.TemporaryDirectory() as work:
+        for entry in os.listdir(case):
+            src = os.path.join(case, entry)
+            if os.path.isfile(src):
+                shutil.copy(src, os.path.join(work, entry))
+        command = ([options.mpiexec, options.np_flag, str(np)] + options.flags
+                   + [options.program, "input", "out###"])
+        proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
+        master = os.path.join(work, "out000" if np > 1 else "out###")
+        with open(master, encoding="utf-8", errors="replace") as f:
+            return proc.returncode, f.read()
+
+
+def results(text):
+    """The energy and the gradient numbers of the last report."""
+    start = text.rfind("eng>$Energy")
+    if start < 0:
+        return None, []
+    block = text[start:text.find("eng>$end", start)]
+    energy = [float(x) for x in NUMBER.findall(block[block.find("E="):].split("\n")[0])]
+    gradient = []
+    at = block.find("G=")
+    if at >= 0:
+        for line in block[at:].split("\n"):
+            if not line.startswith("eng>") and not line.startswith("G="):
+                break
+            gradient += [float(x) for x in NUMBER.findall(line)]
+    return (energy[0] if energy else None), gradient
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mpiexec", required=True)
+    parser.add_argument("--np-flag", default="-n")
+    parser.add_argument("--flags", default="")
+    parser.add_argument("--program", required=True)
+    parser.add_argument("cases")
+    parser.add_argument("names", nargs="+")
+    options = parser.parse_args()
+    options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
+    failures = []
+    for name in options.names:
+        reference = None
+        for np in (1, 2, 3):
+            status, text = run(options, os.path.join(options.cases, name), np)
+            if status != 0:
+                failures.append("%s on %d processes: status %d" % (name, np, status))
+                continue
+            energy, gradient = results(text)
+            if energy is None:
+                failures.append("%s on %d processes: no energy" % (name, np))
+                continue
+            if reference is None:
+                reference = (energy, gradient)
+                continue
+            if abs(energy - reference[0]) > 1e-10:
+                failures.append("%s on %d processes: energy %.12f, one process %.12f" % (name, np, energy, reference[0]))
+            if len(gradient) != len(reference[1]) or any(abs(a - b) > 1e-9 for a, b in zip(gradient, reference[1])):
+                failures.append("%s on %d processes: the gradient differs from one process" % (name, np))
+    for line in failures:
+        print(line)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
