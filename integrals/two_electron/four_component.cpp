@@ -17,6 +17,7 @@
 #include "integrals/two_electron/pair_spherical.h"
 #include "integrals/two_electron/quartets.h"
 #include "integrals/two_electron/spinor_transform.h"
+#include "integrals/two_electron/three_centre.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "runtime/runtime.h"
@@ -636,6 +637,65 @@ void eri_shell_quartet_deriv_four_component(const double* density, double* out, 
     }
   }
   mem_release(base);
+}
+
+void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
+                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
+                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
+                                                  int32_t lb, double threshold) {
+  const int32_t nfc = 2 * lP + 1, nsa = 2 * (2 * la + 1);
+  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  const int64_t triple = 2 * v * nfc, real = 5 * h * nfc;
+  vec_fill(out, 0.0, triple * nlP * nA * nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  // per pair record: the fitting-contracted real blocks of the five products,
+  // then the spinor coupling once per fitting shell
+  std::vector<double> acc(nlP * real), block(real), parts(real), large(2 * v * nfc), small(large.size());
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(acc.begin(), acc.end(), 0.0);
+    bool any = false;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      if (eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, static_cast<int32_t>(5 * h),
+                                           threshold))
+        continue;
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(acc.data() + kP * real, block.data(), row[kP], real);
+          any = true;
+        }
+    }
+    if (!any) continue;
+    for (int kP = 0; kP < nlP; ++kP) {
+      // product b of component pair bc and fitting component i at (b nfc + i) h + bc
+      const double* a = acc.data() + kP * real;
+      for (int64_t bc = 0; bc < h; ++bc)
+        for (int b = 0; b < 5; ++b)
+          for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = a[(bc * 5 + b) * nfc + i];
+      eri_spinor_transform_bra_list(large.data(), parts.data(), nullptr, nullptr, nullptr, la, lb, nfc);
+      eri_spinor_transform_bra_list(small.data(), parts.data() + nfc * h, parts.data() + 2 * nfc * h,
+                                    parts.data() + 3 * nfc * h, parts.data() + 4 * nfc * h, la, lb, nfc);
+      for_coupled_shells(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, nA, nB,
+                         [&](int32_t kA, int32_t kB, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
+                           double* o = out + ((int64_t{kB} * nA + kA) * nlP + kP) * triple;
+                           for (int64_t q = 0; q < v; ++q) {
+                             const int32_t sb = static_cast<int32_t>(q / nsa), sa = static_cast<int32_t>(q % nsa);
+                             const int jb = sb < 2 * lb ? 0 : 1, ja = sa < 2 * la ? 0 : 1;
+                             const double fl = ca.c[ja] * cb.c[jb], fs = ca.c[2 + ja] * cb.c[2 + jb];
+                             for (int32_t i = 0; i < nfc; ++i)
+                               for (int t = 0; t < 2; ++t)
+                                 o[2 * (q * nfc + i) + t] += fl * large[2 * (i * v + q) + t] +
+                                                             fs * small[2 * (i * v + q) + t];
+                           }
+                         });
+    }
+  }
 }
 
 }  // namespace kelvane

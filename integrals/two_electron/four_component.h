@@ -119,6 +119,19 @@ void eri_shell_quartet_deriv_four_component(const double* density, double* out, 
                                             const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
                                             int32_t la, int32_t lb, int32_t lc, int32_t ld, double threshold);
 
+// Three-centre integrals of the fitting shells of lP (list of
+// eri_fit_shell_list / eri_fit_shell_hermite) with a four-component shell-pair
+// list (A la, B lb, five products): out (cleared first) holds per shell triple
+// (kB, kA, kP) a block at ((kB nA + kA) nP + kP) 4 h (2lP+1) complex numbers,
+// h = (2la+1)(2lb+1), element ((sb 2(2la+1) + sa)(2lP+1) + i) the value
+// (P_i | sa sb) = int chi_P(1) r12^-1 phi_sa^+(2) phi_sb(2) (large plus small
+// component, the spinor of A conjugated).
+void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
+                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
+                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
+                                                  int32_t lb, double threshold);
+
 // Complex values of one spinor-quartet block.
 inline int64_t eri_spinor_quartet_values(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
   return int64_t{2} * (4 * la + 2) * (4 * lb + 2) * (4 * lc + 2) * (4 * ld + 2);

@@ -1,0 +1,110 @@
+// Four-component three-centre kernel: contracted with fit coefficients c,
+// the spinor integrals (P | sa sb) of every shell triple of water give the
+// spinor Coulomb matrix of the fitted-Coulomb driver (a separate route through
+// the atom-pair density kernels), element by element.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "integrals/drivers/spinor_fitted_coulomb.h"
+#include "integrals/drivers/tests/driver_test_support.h"
+#include "integrals/drivers/tests/fit_test_support.h"
+#include "integrals/two_electron/fit_one_centre.h"
+#include "integrals/two_electron/four_component.h"
+#include "integrals/two_electron/pair_list.h"
+#include "molecule/basis.h"
+
+namespace kelvane {
+namespace {
+
+using namespace driver_test;
+
+// Water in the four-component form (j = l + 1/2 contractions j times the
+// others) with the small fitting basis.
+std::string fit_water_library(double j) {
+  const auto line = [j](int l, double a, double c) {
+    char v[160];
+    if (l == 0) std::snprintf(v, sizeof v, " %.10g %.10g %.10g\n", a, c, c);
+    else std::snprintf(v, sizeof v, " %.10g %.10g %.10g %.10g %.10g\n", a, c, c, j * c, j * c);
+    return std::string(v);
+  };
+  std::string t = "$basis\n1 2\n0 2\n" + line(0, 13.01, 0.0197) + line(0, 1.962, 0.138) + "1 1\n" +
+                  line(1, 0.727, 1.0);
+  t += "8 3\n0 2\n" + line(0, 4.581, 0.283) + line(0, 0.3, 1.0) + "1 2\n" + line(1, 5.0, 0.1) + line(1, 0.6, 0.5) +
+       "2 1\n" + line(2, 1.185, 1.0) + "$end\n";
+  const std::string small = fit_test::kSmallLibrary;
+  return t + small.substr(small.find("$basis2"));
+}
+
+TEST(FourComponentThreeCentre, ContractedWithFitCoefficientsGivesTheSpinorCoulombMatrix) {
+  fit_test::FitSystem s;
+  s.load_both(distorted_water(), basis_test::write_library(fit_water_library(1.3)), 2, 3.0);
+  const Basis *b = s.bas, *f = s.fit;
+  const int64_t m = 2 * s.n;
+  const std::vector<double> c = fit_test::random_vector(s.nfit, 7);
+  // K[row sb][column sa] = sum_P c_P (P | sa sb)
+  std::vector<double> K(2 * m * m, 0.0);
+  for (int32_t X = 0; X < b->natom; ++X)
+    for (int32_t Y = 0; Y < b->natom; ++Y) {
+      const AtomBasis *A = b->blocks[X], *B = b->blocks[Y];
+      for (int la = 0; la <= A->lmax; ++la)
+        for (int lb = 0; lb <= B->lmax; ++lb) {
+          PrimitivePair* pairs = nullptr;
+          int32_t np = 0;
+          eri_shell_pair_primitives_spinor(&pairs, &np, A, B, b->xyz + 3 * X, b->xyz + 3 * Y, la, lb, 2, 5, 0.0);
+          if (np == 0) continue;
+          eri_shell_pair_hermite_four_component(pairs, A, B, b->xyz + 3 * X, b->xyz + 3 * Y, np, la, lb);
+          for (int32_t F = 0; F < f->natom; ++F) {
+            const AtomBasis* P = f->blocks[F];
+            for (int lP = 0; lP <= P->lmax; ++lP) {
+              PrimitivePair* fits = nullptr;
+              int32_t nf = 0;
+              eri_fit_shell_list(&fits, &nf, P, f->xyz + 3 * F, lP, 1);
+              eri_fit_shell_hermite(fits, nf, P, f->xyz + 3 * F, lP);
+              const int nA = A->shells_per_l[la], nB = B->shells_per_l[lb], nP = P->shells_per_l[lP];
+              const int nfc = 2 * lP + 1, sa_n = 2 * (2 * la + 1), sb_n = 2 * (2 * lb + 1);
+              const int64_t triple = int64_t{sa_n} * sb_n * nfc;
+              std::vector<double> out(2 * triple * nA * nB * nP);
+              eri_three_centre_shell_triple_four_component(out.data(), fits, pairs, P, A, B, nf, np, lP, la, lb, 0.0);
+              for (int kB = 0; kB < nB; ++kB)
+                for (int kA = 0; kA < nA; ++kA)
+                  for (int kP = 0; kP < nP; ++kP) {
+                    const int32_t shA = b->atom_shell_offset[X] + A->first_shell_of_l[la] + kA;
+                    const int32_t shB = b->atom_shell_offset[Y] + B->first_shell_of_l[lb] + kB;
+                    const int32_t shP = f->atom_shell_offset[F] + P->first_shell_of_l[lP] + kP;
+                    const double* o = out.data() + 2 * ((int64_t{kB} * nA + kA) * nP + kP) * triple;
+                    for (int sb = 0; sb < sb_n; ++sb)
+                      for (int sa = 0; sa < sa_n; ++sa)
+                        for (int i = 0; i < nfc; ++i) {
+                          const int64_t row = 2 * b->shell_function_offset[shB] + sb;
+                          const int64_t col = 2 * b->shell_function_offset[shA] + sa;
+                          const double cP = c[f->shell_function_offset[shP] + i];
+                          const double* z = o + 2 * ((int64_t{sb} * sa_n + sa) * nfc + i);
+                          K[2 * (row * m + col)] += cP * z[0];
+                          K[2 * (row * m + col) + 1] += cP * z[1];
+                        }
+                  }
+              mem_release(fits);
+            }
+          }
+          mem_release(pairs);
+        }
+    }
+  std::vector<double> J(m * (m + 1), 0.0);
+  intd_coulomb_from_fit_spinor(b, f, J.data(), c.data(), 1, 0.0);
+  double largest = 0;
+  for (int64_t r = 0; r < m; ++r)
+    for (int64_t q = 0; q <= r; ++q) {
+      const double* j = &J[2 * (r * (r + 1) / 2 + q)];
+      // the packed element (r, q) is <q| J |r>: row r holds the unconjugated spinor
+      EXPECT_NEAR(K[2 * (r * m + q)], j[0], 1e-10) << r << " " << q;
+      EXPECT_NEAR(K[2 * (r * m + q) + 1], j[1], 1e-10) << r << " " << q;
+      largest = std::fmax(largest, std::hypot(j[0], j[1]));
+    }
+  EXPECT_GT(largest, 0.1);
+}
+
+}  // namespace
+}  // namespace kelvane
