@@ -21,21 +21,10 @@ namespace {
 
 using namespace driver_test;
 
-// Water in the four-component form (j = l + 1/2 contractions j times the
-// others) with the small fitting basis.
+// Water in the four-component form with the small fitting basis.
 std::string fit_water_library(double j) {
-  const auto line = [j](int l, double a, double c) {
-    char v[160];
-    if (l == 0) std::snprintf(v, sizeof v, " %.10g %.10g %.10g\n", a, c, c);
-    else std::snprintf(v, sizeof v, " %.10g %.10g %.10g %.10g %.10g\n", a, c, c, j * c, j * c);
-    return std::string(v);
-  };
-  std::string t = "$basis\n1 2\n0 2\n" + line(0, 13.01, 0.0197) + line(0, 1.962, 0.138) + "1 1\n" +
-                  line(1, 0.727, 1.0);
-  t += "8 3\n0 2\n" + line(0, 4.581, 0.283) + line(0, 0.3, 1.0) + "1 2\n" + line(1, 5.0, 0.1) + line(1, 0.6, 0.5) +
-       "2 1\n" + line(2, 1.185, 1.0) + "$end\n";
   const std::string small = fit_test::kSmallLibrary;
-  return t + small.substr(small.find("$basis2"));
+  return four_component_water_library(j) + small.substr(small.find("$basis2"));
 }
 
 TEST(FourComponentThreeCentre, ContractedWithFitCoefficientsGivesTheSpinorCoulombMatrix) {

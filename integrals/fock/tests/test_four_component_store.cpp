@@ -29,22 +29,6 @@ using driver_test::System;
 using testing_support::fatal_output;
 using testing_support::printed;
 
-// Water with s, p, d on O and s, p on H in the four-component library form;
-// the j = l + 1/2 coefficients are `j` times the j = l - 1/2 ones.
-std::string water_library(double j) {
-  const auto line = [j](int l, double a, double c) {
-    char v[160];
-    if (l == 0) std::snprintf(v, sizeof v, " %.10g %.10g %.10g\n", a, c, c);
-    else std::snprintf(v, sizeof v, " %.10g %.10g %.10g %.10g %.10g\n", a, c, c, j * c, j * c);
-    return std::string(v);
-  };
-  std::string t = "$basis\n1 2\n0 2\n" + line(0, 13.01, 0.0197) + line(0, 1.962, 0.138) + "1 1\n" +
-                  line(1, 0.727, 1.0);
-  t += "8 4\n0 2\n" + line(0, 50.26, 0.0297) + line(0, 4.581, 0.283) + "0 1\n" + line(0, 0.3, 1.0) + "1 2\n" +
-       line(1, 5.0, 0.1) + line(1, 0.6, 0.5) + "2 1\n" + line(2, 1.185, 1.0);
-  return t + "$end\n";
-}
-
 struct Block {
   int32_t q[4];
   std::vector<double> values;
@@ -97,7 +81,7 @@ class FourComponentStore : public ::testing::Test {
 
 TEST_F(FourComponentStore, SpinFreePartIsTheScalarRelativisticIntegralOnceForEveryUniqueQuartet) {
   System s;
-  s.load_text(driver_test::distorted_water(), water_library(1.0), 2, 5.0);
+  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.0), 2, 5.0);
   const Basis* b = s.bas;
   printed([&] { jk_four_component_integral_store("Vnnnn", b, 0.0); });
   const std::vector<Block> list = read_list("Vnnnn", b);
@@ -148,7 +132,7 @@ TEST_F(FourComponentStore, SpinFreePartIsTheScalarRelativisticIntegralOnceForEve
 
 TEST_F(FourComponentStore, GradientEqualsDifferencesOfTheContractedList) {
   System s;
-  s.load_text(driver_test::distorted_water(), water_library(1.2), 2, 4.0);
+  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.2), 2, 4.0);
   printed([&] { jk_four_component_integral_store("Vnnnn", s.bas, 0.0); });
   std::vector<Block> list = read_list("Vnnnn", s.bas);
   // a made-up two-particle density in place of the values
