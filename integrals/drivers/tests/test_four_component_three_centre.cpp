@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/four_component_three_centre.h"
 #include "integrals/drivers/spinor_fitted_coulomb.h"
 #include "integrals/drivers/tests/driver_test_support.h"
 #include "integrals/drivers/tests/fit_test_support.h"
@@ -15,6 +16,8 @@
 #include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_list.h"
 #include "molecule/basis.h"
+#include "molecule/basis_record.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -93,6 +96,87 @@ TEST(FourComponentThreeCentre, ContractedWithFitCoefficientsGivesTheSpinorCoulom
       largest = std::fmax(largest, std::hypot(j[0], j[1]));
     }
   EXPECT_GT(largest, 0.1);
+}
+
+// Unpacked Hermitian matrix of a packed one (row r >= q at r(r+1)/2 + q).
+std::vector<double> unpack_hermitian(const std::vector<double>& J, int64_t m) {
+  std::vector<double> K(2 * m * m);
+  for (int64_t r = 0; r < m; ++r)
+    for (int64_t q = 0; q <= r; ++q) {
+      const double* j = &J[2 * (r * (r + 1) / 2 + q)];
+      K[2 * (r * m + q)] = j[0];
+      K[2 * (r * m + q) + 1] = j[1];
+      K[2 * (q * m + r)] = j[0];
+      K[2 * (q * m + r) + 1] = -j[1];
+    }
+  return K;
+}
+
+// The stored records of water (every atom a partner of every atom, one
+// node), contracted with fit coefficients, give the spinor Coulomb matrix;
+// the head carries the doubled offsets and the counts are those written.
+TEST(FourComponentThreeCentre, StoredRowsGiveTheSpinorCoulombMatrix) {
+  fit_test::FitSystem s;
+  s.load_both(distorted_water(), basis_test::write_library(fit_water_library(1.3)), 2, 3.0);
+  const Basis *b = s.bas, *f = s.fit;
+  const int32_t N = b->natom, ns1 = b->nshell, ns2 = f->nshell;
+  std::vector<int32_t> owners(N, 0), partners(N * N);
+  for (int32_t a = 0; a < N; ++a)
+    for (int32_t k = 0; k < N; ++k) partners[a * N + k] = k;
+  int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
+  intd_three_centre_store_four_component("Vmnn", "Imnn", b, f, owners.data(), partners.data(), integrals, blocks,
+                                         1e-12);
+  const int64_t m = 2 * s.n, nfit = s.nfit;
+  const std::vector<double> c = fit_test::random_vector(nfit, 5);
+  std::vector<int32_t> head(2 * ns1 + ns2 + 5);
+  rec_read("Imnn", 0, head.data(), 4 * static_cast<int64_t>(head.size()));
+  ASSERT_EQ(head[0], ns1);
+  ASSERT_EQ(head[1], ns2);
+  for (int32_t k = 0; k <= ns1; ++k) EXPECT_EQ(head[2 + k], 2 * b->shell_function_offset[k]);
+  const int32_t* offs1 = head.data() + 2;
+  const int32_t* offs2 = offs1 + ns1 + 1;
+  const int32_t nlocal = offs2[ns2 + 1];
+  ASSERT_EQ(nlocal, ns1);
+  const int32_t* local = offs2 + ns2 + 2;  // the local shells end the head
+  std::vector<int32_t> entry(ns1 + ns2 + 2);
+  std::vector<double> K(2 * m * m, 0.0);
+  int64_t stored = 0, counted_blocks = 0;
+  for (int32_t k = 0; k < nlocal; ++k) {
+    rec_read("Imnn", -1, entry.data(), 4 * static_cast<int64_t>(entry.size()));
+    const int32_t sh = local[k], nA = entry[0], nB = entry[1 + ns1];
+    const int32_t* A = entry.data() + 1;
+    const int32_t* B = entry.data() + 2 + ns1;
+    int64_t X = 0, W = 0;
+    for (int32_t i = 0; i < nA; ++i) X += offs1[A[i] + 1] - offs1[A[i]];
+    for (int32_t i = 0; i < nB; ++i) W += offs2[B[i] + 1] - offs2[B[i]];
+    const int64_t rows = offs1[sh + 1] - offs1[sh];
+    std::vector<double> v(2 * rows * X * W);
+    if (!v.empty()) rec_read("Vmnn", stored == 0 ? 0 : -1, v.data(), 8 * static_cast<int64_t>(v.size()));
+    stored += rows * X * W;
+    counted_blocks += int64_t{nA} * nB;
+    for (int64_t r = 0; r < rows; ++r) {
+      int64_t col = 0;
+      for (int32_t i = 0; i < nA; ++i)
+        for (int32_t sp = offs1[A[i]]; sp < offs1[A[i] + 1]; ++sp, ++col) {
+          int64_t w = 0;
+          for (int32_t j = 0; j < nB; ++j)
+            for (int32_t P = offs2[B[j]]; P < offs2[B[j] + 1]; ++P, ++w) {
+              const double* z = &v[2 * ((r * X + col) * W + w)];
+              K[2 * ((offs1[sh] + r) * m + sp)] += c[P] * z[0];
+              K[2 * ((offs1[sh] + r) * m + sp) + 1] += c[P] * z[1];
+            }
+        }
+    }
+  }
+  EXPECT_EQ(stored, integrals[0]);
+  EXPECT_EQ(integrals[1], integrals[0]);
+  EXPECT_EQ(counted_blocks, blocks[0]);
+  std::vector<double> J(m * (m + 1), 0.0);
+  intd_coulomb_from_fit_spinor(b, f, J.data(), c.data(), 1, 0.0);
+  const std::vector<double> ref = unpack_hermitian(J, m);
+  for (int64_t i = 0; i < 2 * m * m; ++i) ASSERT_NEAR(K[i], ref[i], 1e-9) << i / 2 / m << " " << i / 2 % m;
+  rec_free("Vmnn");
+  rec_free("Imnn");
 }
 
 }  // namespace
