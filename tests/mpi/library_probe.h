@@ -86,6 +86,8 @@ void run_ecp();
 void run_tensor();
 void run_transform();
 void run_magnetic();
+// The four-component integral list, its gradient and the three-centre store.
+void run_four_component();
 void run_ci();
 void run_ci_speed();
 void run_properties();
