@@ -140,7 +140,6 @@ void intd_three_centre_store_four_component(const char* values, const char* inde
         fill_partner_block(p, basis, fit, lists, a, l, low);
       }
       for (int32_t k = 0; k < gl; ++k) {
-        const int32_t s = basis->atom_shell_offset[a] + ba->first_shell_of_l[l] + k;
         const int64_t r0 = int64_t{k} * nrs;
         std::fill(fit_flags.begin(), fit_flags.end(), 0);
         std::fill(shell_flags.begin(), shell_flags.end(), 0);
@@ -201,6 +200,46 @@ void intd_three_centre_store_four_component(const char* values, const char* inde
   msg_transfer(integrals, nodes + 1, 3, 0, '+');
   msg_transfer(blocks, nodes + 1, 3, 0, '+');
   tim_section("Coulomb-type Integrals", '+');
+}
+
+void intd_spinor_coulomb_from_stored_rows(double* K, const double* c, const char* values, const char* index) {
+  int32_t ns[2];
+  rec_read(index, 0, ns, 8);
+  const int32_t ns1 = ns[0], ns2 = ns[1];
+  std::vector<int32_t> head(2 * int64_t{ns1} + ns2 + 3), entry(intd_ri_entry_words(ns1, ns2));
+  rec_read(index, -1, head.data(), 4 * static_cast<int64_t>(head.size()));
+  const int32_t* offs1 = head.data();
+  const int32_t* offs2 = offs1 + ns1 + 1;
+  const int32_t nlocal = offs2[ns2 + 1];
+  const int32_t* local = offs2 + ns2 + 2;
+  const int64_t m = offs1[ns1];
+  int64_t at = 0;
+  std::vector<double> v;
+  for (int32_t k = 0; k < nlocal; ++k) {
+    rec_read(index, -1, entry.data(), 4 * static_cast<int64_t>(entry.size()));
+    const int32_t sh = local[k], nA = entry[0], nB = entry[1 + ns1];
+    const int32_t* A = entry.data() + 1;
+    const int32_t* B = entry.data() + 2 + ns1;
+    const int64_t X = vec_sum_segment_lengths(offs1, A, nA), W = vec_sum_segment_lengths(offs2, B, nB);
+    const int64_t rows = offs1[sh + 1] - offs1[sh];
+    v.resize(2 * rows * X * W);
+    if (!v.empty()) rec_read(values, at, v.data(), 8 * static_cast<int64_t>(v.size()));
+    at += 8 * static_cast<int64_t>(v.size());
+    for (int64_t r = 0; r < rows; ++r) {
+      int64_t col = 0;
+      for (int32_t i = 0; i < nA; ++i)
+        for (int32_t sp = offs1[A[i]]; sp < offs1[A[i] + 1]; ++sp, ++col) {
+          int64_t w = 0;
+          double* k2 = K + 2 * ((offs1[sh] + r) * m + sp);
+          for (int32_t j = 0; j < nB; ++j)
+            for (int32_t P = offs2[B[j]]; P < offs2[B[j] + 1]; ++P, ++w) {
+              const double* z = v.data() + 2 * ((r * X + col) * W + w);
+              k2[0] += c[P] * z[0];
+              k2[1] += c[P] * z[1];
+            }
+        }
+    }
+  }
 }
 
 }  // namespace kelvane

@@ -36,4 +36,10 @@ void intd_three_centre_store_four_component(const char* values, const char* inde
                                             const Basis* fit, const int32_t* owners, const int32_t* partners,
                                             int64_t* integrals, int64_t* blocks, double threshold);
 
+// This node's share of the spinor Coulomb matrix of fit coefficients c from
+// the records above: K[r m + s'] += sum_P c_P (P | s' r) (complex, dense, m =
+// 2 nbf spinors, r the rows of the local shells). Summed over the nodes it is
+// <s'| J(c) |r> for every spinor pair whose shells were kept.
+void intd_spinor_coulomb_from_stored_rows(double* K, const double* c, const char* values, const char* index);
+
 }  // namespace kelvane

@@ -85,41 +85,10 @@ void run_four_component() {
   std::vector<int64_t> integrals(run_state.nodes + 1), blocks(run_state.nodes + 1);
   intd_three_centre_store_four_component("Vmnn", "Imnn", bas, fit, owners.data(), partners.data(), integrals.data(),
                                          blocks.data(), 1e-12);
-  const int32_t ns1 = bas->nshell, ns2 = fit->nshell;
   const int64_t m = 2 * bas->nfunc;
   const std::vector<double> c = shared_vector(fit->nfunc, 17);
-  std::vector<int32_t> head(2 * ns1 + ns2 + 5), entry(ns1 + ns2 + 2);
-  rec_read("Imnn", 0, head.data(), 4 * static_cast<int64_t>(head.size()));
-  const int32_t* offs1 = head.data() + 2;
-  const int32_t* offs2 = offs1 + ns1 + 1;
-  const int32_t nlocal = offs2[ns2 + 1];
-  const int32_t* local = offs2 + ns2 + 2;
   std::vector<double> K(2 * m * m, 0.0);
-  int64_t at = 0;
-  for (int32_t k = 0; k < nlocal; ++k) {
-    rec_read("Imnn", -1, entry.data(), 4 * static_cast<int64_t>(entry.size()));
-    const int32_t sh = local[k], nA = entry[0], nB = entry[1 + ns1];
-    const int32_t* A = entry.data() + 1;
-    const int32_t* B = entry.data() + 2 + ns1;
-    int64_t X = 0, W = 0;
-    for (int32_t i = 0; i < nA; ++i) X += offs1[A[i] + 1] - offs1[A[i]];
-    for (int32_t i = 0; i < nB; ++i) W += offs2[B[i] + 1] - offs2[B[i]];
-    const int64_t rows = offs1[sh + 1] - offs1[sh];
-    std::vector<double> v(2 * rows * X * W);
-    if (!v.empty()) rec_read("Vmnn", at, v.data(), 8 * static_cast<int64_t>(v.size()));
-    at += 8 * static_cast<int64_t>(v.size());
-    for (int64_t r = 0; r < rows; ++r) {
-      int64_t col = 0;
-      for (int32_t i = 0; i < nA; ++i)
-        for (int32_t sp = offs1[A[i]]; sp < offs1[A[i] + 1]; ++sp, ++col) {
-          int64_t w = 0;
-          for (int32_t j = 0; j < nB; ++j)
-            for (int32_t P = offs2[B[j]]; P < offs2[B[j] + 1]; ++P, ++w)
-              for (int t = 0; t < 2; ++t)
-                K[2 * ((offs1[sh] + r) * m + sp) + t] += c[P] * v[2 * ((r * X + col) * W + w) + t];
-        }
-    }
-  }
+  intd_spinor_coulomb_from_stored_rows(K.data(), c.data(), "Vmnn", "Imnn");
   msg_transfer(K.data(), static_cast<int32_t>(K.size()), 2, 0, '+');
   emit("four_component.three_centre", K, kSumTolerance);
   const int64_t totals[2] = {blocks[run_state.nodes], integrals[run_state.nodes]};
