@@ -57,11 +57,22 @@ constexpr BaseTerm kBaseTerms[5][3] = {
 };
 constexpr int kBaseTermCount[5] = {1, 3, 2, 2, 2};
 
-// Terms of vector s of the form: plain vectors 0..4, derivative vectors
-// 5 + 6 b + d (d = A_x, A_y, A_z, B_x, B_y, B_z).
-std::vector<ProductTerm> vector_terms(int s) {
-  const int b = s < 5 ? s : (s - 5) / 6;
-  const int d = s < 5 ? -1 : (s - 5) % 6;
+// The forms of the pair lists: products P (5: four-component, 2: the large
+// product and the small scalar product of the scalar-relativistic lists) and
+// whether the 6 centre derivatives of each product follow (vector P + 6 b + d,
+// d = A_x, A_y, A_z, B_x, B_y, B_z).
+struct ProductForm {
+  int products;
+  bool derivative;
+  int sets() const { return derivative ? 7 * products : products; }
+  int raise() const { return derivative ? 3 : 2; }
+};
+
+// Terms of vector s of the form.
+std::vector<ProductTerm> vector_terms(const ProductForm& form, int s) {
+  const int P = form.products;
+  const int b = s < P ? s : (s - P) / 6;
+  const int d = s < P ? -1 : (s - P) % 6;
   std::vector<ProductTerm> terms;
   for (int k = 0; k < kBaseTermCount[b]; ++k) {
     ProductTerm t{kBaseTerms[b][k].sign, {0, 0, 0}, {0, 0, 0}};
@@ -86,8 +97,8 @@ struct FiveProductFill {
   PairSphericalWork spherical;  // only its Cartesian-to-spherical tables
   int la = -1, lb = -1;
 
-  explicit FiveProductFill(bool derivative) : sets(derivative ? 35 : 5), raise(derivative ? 3 : 2) {
-    for (int s = 0; s < sets; ++s) terms.push_back(vector_terms(s));
+  explicit FiveProductFill(const ProductForm& form) : sets(form.sets()), raise(form.raise()) {
+    for (int s = 0; s < sets; ++s) terms.push_back(vector_terms(form, s));
     const int64_t nmax = prim_hermite_length(22);
     block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + (sets + 1) * nmax);
     for (int k = 0; k < kTableKinds; ++k)
@@ -165,10 +176,11 @@ struct FiveProductFill {
   }
 };
 
-void fill_four_component(bool derivative, PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
-                         const double* A, const double* B, int32_t count, int32_t la, int32_t lb) {
+void fill_four_component(const ProductForm& form, PrimitivePair* list, const AtomBasis* basis_a,
+                         const AtomBasis* basis_b, const double* A, const double* B, int32_t count, int32_t la,
+                         int32_t lb) {
   if (count == 0) return;
-  FiveProductFill fill(derivative);
+  FiveProductFill fill(form);
   fill.prepare(la, lb);
   const int32_t vectors = fill.sets * (2 * la + 1) * (2 * lb + 1);
   for (int32_t k = 0; k < count; ++k) {
@@ -203,38 +215,93 @@ struct KernelScratch {
   KernelScratch& operator=(const KernelScratch&) = delete;
 };
 
-// One side of the five-product gradient: the five products of every set of
-// the gathered side are combined with the Coulomb table and dotted with all
-// 35 vectors of every set of the other side; out[s] gains the density times
-// the derivative vectors 5 + 6 b + s of the other side's product b. Density
-// element: gathered product pg, other product po, gathered set sg, other set so.
+// One side of the product gradient (P products per set, 7 P vectors): the
+// products of every set of the gathered side are combined with the Coulomb
+// table and dotted with all vectors of every set of the other side; out[s]
+// gains the density times the derivative vectors P + 6 b + s of the other
+// side's product b. Density element: gathered product pg, other product po,
+// gathered set sg, other set so.
 struct DerivativePass {
   const PrimitivePair *gathered, *other;
   int64_t gathered_sets, other_sets;
   int64_t pg, po, sg, so;
   int signs;
+  int products;
 };
 void derivative_pass(double* out, const double* density, const DerivativePass& p, const KernelScratch& x) {
+  const int P = p.products, V = 7 * P;
   const int Lg = p.gathered->max_order, Lo = p.other->max_order;
   const int64_t ng = prim_hermite_length(Lg), no = prim_hermite_length(Lo);
-  eri_clear(x.work, 5 * p.gathered_sets * no);
+  eri_clear(x.work, P * p.gathered_sets * no);
   for (int64_t k = 0; k < p.gathered_sets; ++k)
-    prim_gather_combine_sets_signed(x.work + 5 * k * no, no, x.tables.R, p.gathered->first_area + 35 * k * ng, ng, 5,
+    prim_gather_combine_sets_signed(x.work + P * k * no, no, x.tables.R, p.gathered->first_area + V * k * ng, ng, P,
                                     x.tables.index, static_cast<int>(no), static_cast<int>(ng), p.signs);
-  for (int i = 0; i < 5; ++i) {
-    // dots[k 35 m + 35 j + v] = W_(k,i) . vector v of other set j
-    prim_hermite_dot_block_kernels[Lo](x.dots, 35 * p.other_sets, 1, x.work + i * no, 5 * no,
+  for (int i = 0; i < P; ++i) {
+    // dots[(k m + j) V + v] = W_(k,i) . vector v of other set j
+    prim_hermite_dot_block_kernels[Lo](x.dots, V * p.other_sets, 1, x.work + i * no, P * no,
                                        static_cast<int>(p.gathered_sets), p.other->first_area, no,
-                                       static_cast<int>(35 * p.other_sets));
+                                       static_cast<int>(V * p.other_sets));
     for (int64_t k = 0; k < p.gathered_sets; ++k)
       for (int64_t j = 0; j < p.other_sets; ++j)
-        for (int b = 0; b < 5; ++b) {
+        for (int b = 0; b < P; ++b) {
           const double d = density[i * p.pg + b * p.po + k * p.sg + j * p.so];
           if (d == 0.0) continue;
-          const double* row = x.dots + (k * p.other_sets + j) * 35 + 5 + 6 * b;
+          const double* row = x.dots + (k * p.other_sets + j) * V + P + 6 * b;
           for (int s = 0; s < 6; ++s) out[s] += d * row[s];
         }
   }
+}
+
+// The P x P real blocks of one primitive quartet (block P k + b: bra product
+// b with ket product k, element kc h + bc).
+int product_blocks(double* out, int P, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
+                   double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int64_t hg = int64_t{h} * g;
+  KernelScratch x(P * std::max(nb * g, nk * h), 0);
+  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
+  if (h * nk < g * nb) {
+    // bra first: V_(bc,b)(u) = (-1)^|u| sum_t E_(bc,b)(t) R(t + u)
+    eri_clear(x.work, P * h * nk);
+    prim_gather_combine_sets_signed(x.work, nk, x.tables.R, bra->first_area, nb, P * h, x.tables.index,
+                                    static_cast<int>(nk), static_cast<int>(nb), kGatherOddRows);
+    for (int k = 0; k < P; ++k)
+      for (int b = 0; b < P; ++b)
+        prim_hermite_dot_block_kernels[Lk](out + (P * k + b) * hg, h, 1, ket->first_area + k * nk, P * nk, g,
+                                           x.work + b * nk, P * nk, h);
+  } else {
+    // ket first: W_(kc,k)(t) = sum_u (-1)^|u| G_(kc,k)(u) R(t + u)
+    eri_clear(x.work, P * g * nb);
+    prim_gather_combine_sets_signed(x.work, nb, x.tables.R, ket->first_area, nk, P * g, x.tables.index,
+                                    static_cast<int>(nb), static_cast<int>(nk), kGatherOddTerms);
+    for (int k = 0; k < P; ++k)
+      for (int b = 0; b < P; ++b)
+        prim_hermite_dot_block_kernels[Lb](out + (P * k + b) * hg, h, 1, x.work + k * nb, P * nb, g,
+                                           bra->first_area + b * nb, P * nb, h);
+  }
+  return 0;
+}
+
+// The gradient of the P x P density blocks (layout of product_blocks).
+int product_blocks_deriv(double* out, const double* density, int P, const PrimitivePair* bra,
+                         const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int64_t hg = int64_t{h} * g;
+  KernelScratch x(P * std::max(nb * g, nk * h), 7 * P * hg);
+  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
+  // bra pass: W_(kc,k) from the ket's products, dotted with every bra vector;
+  // ket pass: V_(bc,b) from the bra's, dotted with every ket vector
+  const DerivativePass bra_pass{ket, bra, g, h, P * hg, hg, h, 1, kGatherOddTerms, P};
+  const DerivativePass ket_pass{bra, ket, h, g, hg, P * hg, 1, h, kGatherOddRows, P};
+  derivative_pass(out, density, bra_pass, x);
+  derivative_pass(out + 6, density, ket_pass, x);
+  return 0;
 }
 
 // ---- spinor coupling -----------------------------------------------------------
@@ -314,62 +381,23 @@ void eri_shell_pair_primitives_spinor(PrimitivePair** list, int32_t* count, cons
 void eri_shell_pair_hermite_four_component(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                            const double* centre_a, const double* centre_b, int32_t count,
                                            int32_t la, int32_t lb) {
-  fill_four_component(false, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+  fill_four_component({5, false}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
 }
 
 void eri_shell_pair_hermite_deriv_four_component(PrimitivePair* list, const AtomBasis* basis_a,
                                                  const AtomBasis* basis_b, const double* centre_a,
                                                  const double* centre_b, int32_t count, int32_t la, int32_t lb) {
-  fill_four_component(true, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+  fill_four_component({5, true}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
 }
 
 int eri_primitive_quartet_five_products(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h,
                                         int32_t g, double threshold) {
-  double alpha, c;
-  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
-  const int Lb = bra->max_order, Lk = ket->max_order;
-  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
-  const int64_t hg = int64_t{h} * g;
-  KernelScratch x(5 * std::max(nb * g, nk * h), 0);
-  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
-  if (h * nk < g * nb) {
-    // bra first: V_(bc,b)(u) = (-1)^|u| sum_t E_(bc,b)(t) R(t + u)
-    eri_clear(x.work, 5 * h * nk);
-    prim_gather_combine_sets_signed(x.work, nk, x.tables.R, bra->first_area, nb, 5 * h, x.tables.index,
-                                    static_cast<int>(nk), static_cast<int>(nb), kGatherOddRows);
-    for (int k = 0; k < 5; ++k)
-      for (int b = 0; b < 5; ++b)
-        prim_hermite_dot_block_kernels[Lk](out + (5 * k + b) * hg, h, 1, ket->first_area + k * nk, 5 * nk, g,
-                                           x.work + b * nk, 5 * nk, h);
-  } else {
-    // ket first: W_(kc,k)(t) = sum_u (-1)^|u| G_(kc,k)(u) R(t + u)
-    eri_clear(x.work, 5 * g * nb);
-    prim_gather_combine_sets_signed(x.work, nb, x.tables.R, ket->first_area, nk, 5 * g, x.tables.index,
-                                    static_cast<int>(nb), static_cast<int>(nk), kGatherOddTerms);
-    for (int k = 0; k < 5; ++k)
-      for (int b = 0; b < 5; ++b)
-        prim_hermite_dot_block_kernels[Lb](out + (5 * k + b) * hg, h, 1, x.work + k * nb, 5 * nb, g,
-                                           bra->first_area + b * nb, 5 * nb, h);
-  }
-  return 0;
+  return product_blocks(out, 5, bra, ket, h, g, threshold);
 }
 
 int eri_primitive_quartet_deriv_five_products(double* out, const double* density, const PrimitivePair* bra,
                                               const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
-  double alpha, c;
-  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
-  const int Lb = bra->max_order, Lk = ket->max_order;
-  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
-  const int64_t hg = int64_t{h} * g;
-  KernelScratch x(5 * std::max(nb * g, nk * h), 35 * hg);
-  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
-  // bra pass: W_(kc,k) from the ket's five products, dotted with every bra
-  // vector; ket pass: V_(bc,b) from the bra's, dotted with every ket vector
-  const DerivativePass bra_pass{ket, bra, g, h, 5 * hg, hg, h, 1, kGatherOddTerms};
-  const DerivativePass ket_pass{bra, ket, h, g, hg, 5 * hg, 1, h, kGatherOddRows};
-  derivative_pass(out, density, bra_pass, x);
-  derivative_pass(out + 6, density, ket_pass, x);
-  return 0;
+  return product_blocks_deriv(out, density, 5, bra, ket, h, g, threshold);
 }
 
 void eri_spinor_quartet_couple(double* out, const double* const* blocks, int32_t la, int32_t lb, int32_t lc,
@@ -696,6 +724,150 @@ void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePa
                          });
     }
   }
+}
+
+// ---- scalar-relativistic quartets --------------------------------------------
+
+void eri_shell_pair_hermite_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                  const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                  int32_t lb) {
+  fill_four_component({2, false}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+void eri_shell_pair_hermite_deriv_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                        const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                        int32_t lb) {
+  fill_four_component({2, true}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+int eri_primitive_quartet_dirac(double* ll, double* sl, double* ls, double* ss, const PrimitivePair* bra,
+                                const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  const int64_t hg = int64_t{h} * g;
+  double* r = mem_take<double>(4 * hg);
+  const int screened = product_blocks(r, 2, bra, ket, h, g, threshold);
+  if (!screened) {
+    double* const blocks[4] = {ll, sl, ls, ss};  // block 2 k + b
+    for (int k = 0; k < 4; ++k) vec_copy(blocks[k], r + k * hg, hg);
+  }
+  mem_release(r);
+  return screened;
+}
+
+void eri_primitive_quartet_deriv_dirac(double* out, const double* dll, const double* dsl, const double* dls,
+                                       const double* dss, const PrimitivePair* bra, const PrimitivePair* ket,
+                                       int32_t h, int32_t g, double threshold) {
+  const int64_t hg = int64_t{h} * g;
+  double* r = mem_take<double>(4 * hg);
+  const double* const blocks[4] = {dll, dsl, dls, dss};
+  for (int k = 0; k < 4; ++k) vec_copy(r + k * hg, blocks[k], hg);
+  product_blocks_deriv(out, r, 2, bra, ket, h, g, threshold);
+  mem_release(r);
+}
+
+namespace {
+
+// Large and small (quartered product) coefficients of a primitive pair in
+// the contracted shells (f1, f2); both zero: the pair adds nothing.
+struct PairWeights {
+  double large, small;
+};
+PairWeights pair_weights(const AtomBasis* b1, const AtomBasis* b2, int prim1, int prim2, int l1, int l2, int f1,
+                         int f2) {
+  const int64_t i1 = static_cast<int64_t>(prim1) * b1->nshell + b1->first_shell_of_l[l1] + f1;
+  const int64_t i2 = static_cast<int64_t>(prim2) * b2->nshell + b2->first_shell_of_l[l2] + f2;
+  return {b1->coef1[i1] * b2->coef1[i2], 0.25 * b1->coef2[i1] * b2->coef2[i2]};
+}
+
+}  // namespace
+
+void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                             const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
+                             const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
+                             int32_t lc, int32_t ld, double threshold) {
+  const int32_t nA = basis_a->shells_per_l[la], nB = basis_b->shells_per_l[lb];
+  const int32_t nC = basis_c->shells_per_l[lc], nD = basis_d->shells_per_l[ld];
+  const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
+  const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
+  vec_fill(out, 0.0, nab * nC * nD * v);
+  double* base = mem_take<double>(2 * nab * v + 4 * v);
+  double *HL = base, *HS = HL + nab * v, *blk = HS + nab * v;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * v);
+    bool any = false;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      if (product_blocks(blk, 2, p, k, h, g, threshold)) continue;
+      for (int32_t fb = 0; fb < nB; ++fb)
+        for (int32_t fa = 0; fa < nA; ++fa) {
+          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          any = true;
+          const int64_t at = (int64_t{fb} * nA + fa) * v;
+          for (int64_t i = 0; i < v; ++i) {
+            HL[at + i] += x.large * blk[i] + x.small * blk[v + i];
+            HS[at + i] += x.large * blk[2 * v + i] + x.small * blk[3 * v + i];
+          }
+        }
+    }
+    if (!any) continue;
+    for (int32_t fd = 0; fd < nD; ++fd)
+      for (int32_t fc = 0; fc < nC; ++fc) {
+        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
+        if (y.large == 0.0 && y.small == 0.0) continue;
+        double* o = out + (int64_t{fd} * nC + fc) * nab * v;
+        for (int64_t i = 0; i < nab * v; ++i) o[i] += y.large * HL[i] + y.small * HS[i];
+      }
+  }
+  mem_release(base);
+}
+
+void eri_shell_quartet_deriv_dirac(const double* density, double* out, const PrimitivePair* bra,
+                                   const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                   const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count,
+                                   int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                                   double threshold) {
+  const int32_t nA = basis_a->shells_per_l[la], nB = basis_b->shells_per_l[lb];
+  const int32_t nC = basis_c->shells_per_l[lc], nD = basis_d->shells_per_l[ld];
+  const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
+  const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
+  double* base = mem_take<double>(2 * nab * v + 4 * v);
+  double *FL = base, *FS = FL + nab * v, *dens = FS + nab * v;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * v);
+    bool any = false;
+    for (int32_t fd = 0; fd < nD; ++fd)
+      for (int32_t fc = 0; fc < nC; ++fc) {
+        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
+        if (y.large == 0.0 && y.small == 0.0) continue;
+        any = true;
+        const double* d = density + (int64_t{fd} * nC + fc) * nab * v;
+        vec_axpy(FL, d, y.large, nab * v);
+        vec_axpy(FS, d, y.small, nab * v);
+      }
+    if (!any) continue;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      vec_fill(dens, 0.0, 4 * v);
+      bool used = false;
+      for (int32_t fb = 0; fb < nB; ++fb)
+        for (int32_t fa = 0; fa < nA; ++fa) {
+          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          used = true;
+          const int64_t at = (int64_t{fb} * nA + fa) * v;
+          for (int64_t i = 0; i < v; ++i) {
+            dens[i] += x.large * FL[at + i];
+            dens[v + i] += x.small * FL[at + i];
+            dens[2 * v + i] += x.large * FS[at + i];
+            dens[3 * v + i] += x.small * FS[at + i];
+          }
+        }
+      if (used) product_blocks_deriv(out, dens, 2, p, k, h, g, threshold);
+    }
+  }
+  mem_release(base);
 }
 
 }  // namespace kelvane

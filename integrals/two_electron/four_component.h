@@ -132,6 +132,42 @@ void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePa
                                                   int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
                                                   int32_t lb, double threshold);
 
+// ---- scalar-relativistic (kinetically balanced, spin-free) quartets --------
+// Lists (built with eri_shell_pair_primitives_spinor): two products per
+// component pair, 0 the product a b and 1 grad_A a . grad_B b (extra order 2,
+// 2 sets), or with their centre derivatives (extra order 3, 14 sets: 2 + 6 b
+// + d the derivative of product b by A_x, A_y, A_z, B_x, B_y, B_z).
+void eri_shell_pair_hermite_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                  const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                  int32_t lb);
+void eri_shell_pair_hermite_deriv_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                        const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                        int32_t lb);
+// The four blocks (h g doubles, element kc h + bc) of one primitive quartet:
+// large-large, small (bra) - large, large - small, small-small. 1 when screened.
+int eri_primitive_quartet_dirac(double* ll, double* sl, double* ls, double* ss, const PrimitivePair* bra,
+                                const PrimitivePair* ket, int32_t h, int32_t g, double threshold);
+// out[0..11] += the centre derivatives of the four blocks contracted with the
+// four density blocks (gradient lists).
+void eri_primitive_quartet_deriv_dirac(double* out, const double* dll, const double* dsl, const double* dls,
+                                       const double* dss, const PrimitivePair* bra, const PrimitivePair* ket,
+                                       int32_t h, int32_t g, double threshold);
+// Contracted integrals in the layout of eri_shell_quartet (cleared first):
+// each the sum over primitive quartets of (x E_L + x' E_S | y G_L + y' G_S),
+// x = cA cB with the ordinary coefficients, x' = c'A c'B / 4 with the
+// small-component ones (set 2), y, y' likewise for the ket.
+void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                             const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
+                             const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
+                             int32_t lc, int32_t ld, double threshold);
+// out[0..11] (A x, y, z, then B, C, D) += the derivatives of sum density x
+// integral, density in the layout of eri_shell_quartet_dirac (gradient lists).
+void eri_shell_quartet_deriv_dirac(const double* density, double* out, const PrimitivePair* bra,
+                                   const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                   const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count,
+                                   int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                                   double threshold);
+
 // Complex values of one spinor-quartet block.
 inline int64_t eri_spinor_quartet_values(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
   return int64_t{2} * (4 * la + 2) * (4 * lb + 2) * (4 * lc + 2) * (4 * ld + 2);

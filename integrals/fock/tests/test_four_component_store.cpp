@@ -18,6 +18,7 @@
 #include "integrals/fock/four_component_store.h"
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/two_electron/four_component.h"
+#include "integrals/two_electron/pair_list.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
@@ -184,6 +185,62 @@ TEST_F(FourComponentStore, HighAngularMomentaStopWithAMessage) {
   fake.lmax = 10;
   out = fatal_output([&] { jk_check_four_component_orders(&fake, 0); });
   EXPECT_NE(out.find("angular momentum 10 is too high"), std::string::npos) << out;
+}
+
+// The shell-pair form of the scalar-relativistic quartet equals the
+// atom-quartet integrals of the function-pair route (level-one water, c = 5).
+TEST_F(FourComponentStore, ScalarRelativisticShellQuartetsEqualTheAtomQuartets) {
+  System s;
+  s.load_text(driver_test::distorted_water(), driver_test::level_one_water_library(1.0), 1, 5.0);
+  const Basis* b = s.bas;
+  const int32_t quartets[4][8] = {{0, 1, 2, 0, 2, 0, 1, 0}, {1, 1, 0, 0, 1, 0, 2, 1},
+                                  {0, 0, 0, 0, 1, 1, 1, 1}, {2, 0, 1, 0, 0, 2, 1, 1}};
+  double largest = 0;
+  for (const auto& q : quartets) {
+    const int32_t* at = q;
+    const int32_t* l = q + 4;
+    const AtomBasis* ab[4];
+    for (int k = 0; k < 4; ++k) ab[k] = b->blocks[at[k]];
+    PrimitivePair *bra = nullptr, *ket = nullptr;
+    int32_t nb = 0, nk = 0;
+    eri_shell_pair_primitives_spinor(&bra, &nb, ab[0], ab[1], b->xyz + 3 * at[0], b->xyz + 3 * at[1], l[0], l[1], 2, 2,
+                                     0.0);
+    eri_shell_pair_hermite_dirac(bra, ab[0], ab[1], b->xyz + 3 * at[0], b->xyz + 3 * at[1], nb, l[0], l[1]);
+    eri_shell_pair_primitives_spinor(&ket, &nk, ab[2], ab[3], b->xyz + 3 * at[2], b->xyz + 3 * at[3], l[2], l[3], 2, 2,
+                                     0.0);
+    eri_shell_pair_hermite_dirac(ket, ab[2], ab[3], b->xyz + 3 * at[2], b->xyz + 3 * at[3], nk, l[2], l[3]);
+    int32_t n[4], m[4], na[4];
+    size_t size = 1;
+    for (int k = 0; k < 4; ++k) {
+      n[k] = ab[k]->shells_per_l[l[k]];
+      m[k] = 2 * l[k] + 1;
+      na[k] = ab[k]->nfunc;
+      size *= static_cast<size_t>(n[k]) * m[k];
+    }
+    std::vector<double> out(size);
+    eri_shell_quartet_dirac(out.data(), bra, ket, ab[0], ab[1], ab[2], ab[3], nb, nk, l[0], l[1], l[2], l[3], 0.0);
+    mem_release(ket);
+    mem_release(bra);
+    std::vector<double> ref(static_cast<size_t>(na[0]) * na[1] * na[2] * na[3]);
+    jk_relativistic_atom_quartet(ref.data(), b, at[0], at[1], at[2], at[3], 0.0);
+    const auto fn = [&](int k, int f, int mm) { return ab[k]->shell_offset[ab[k]->first_shell_of_l[l[k]] + f] + mm; };
+    for (int fd = 0; fd < n[3]; ++fd)
+      for (int fc = 0; fc < n[2]; ++fc)
+        for (int fb = 0; fb < n[1]; ++fb)
+          for (int fa = 0; fa < n[0]; ++fa)
+            for (int md = 0; md < m[3]; ++md)
+              for (int mc = 0; mc < m[2]; ++mc)
+                for (int mb = 0; mb < m[1]; ++mb)
+                  for (int ma = 0; ma < m[0]; ++ma) {
+                    const size_t o = ((((static_cast<size_t>(fd) * n[2] + fc) * n[1] + fb) * n[0] + fa) * m[2] * m[3] +
+                                      mc + m[2] * md) * m[0] * m[1] + ma + m[0] * mb;
+                    const double x = ref[((static_cast<size_t>(fn(0, fa, ma)) * na[1] + fn(1, fb, mb)) * na[2] +
+                                          fn(2, fc, mc)) * na[3] + fn(3, fd, md)];
+                    ASSERT_NEAR(out[o], x, 1e-11 * (1 + std::fabs(x)));
+                    largest = std::fmax(largest, std::fabs(x));
+                  }
+  }
+  EXPECT_GT(largest, 0.1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Throughput of the four-component spinor quartet kernel against the plain
-// one on the same carbon-like shells (contracted generally as in
+// Throughput of the four-component spinor quartet kernel and the
+// scalar-relativistic one against the plain one on the same carbon-like shells (contracted generally as in
 // bench_quartets.cpp, with small-component and j = l + 1/2 coefficient sets
 // added), (pp|pp) and (dd|dd). "integrals" counts the contracted real
 // quartets of the class, so the rates compare directly; a spinor quartet
@@ -51,16 +51,19 @@ struct Bench {
   PrimitivePair *bra = nullptr, *ket = nullptr;
   int32_t nb = 0, nk = 0;
   int l;
-  Bench(const benchmark::State& state, bool four) : l(static_cast<int>(state.range(0))) {
+  // kind 0 plain, 1 scalar-relativistic, 2 four-component
+  Bench(const benchmark::State& state, int kind) : l(static_cast<int>(state.range(0))) {
     static bool pool = false;
     if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
     pool = true;
     const AtomBasis* b = &basis.owned->block;
-    if (four) {
-      eri_shell_pair_primitives_spinor(&bra, &nb, b, b, centre[0], centre[1], l, l, 2, 5, 1e-14);
-      eri_shell_pair_primitives_spinor(&ket, &nk, b, b, centre[2], centre[3], l, l, 2, 5, 1e-14);
-      eri_shell_pair_hermite_four_component(bra, b, b, centre[0], centre[1], nb, l, l);
-      eri_shell_pair_hermite_four_component(ket, b, b, centre[2], centre[3], nk, l, l);
+    if (kind > 0) {
+      const int sets = kind == 2 ? 5 : 2;
+      auto fill = kind == 2 ? eri_shell_pair_hermite_four_component : eri_shell_pair_hermite_dirac;
+      eri_shell_pair_primitives_spinor(&bra, &nb, b, b, centre[0], centre[1], l, l, 2, sets, 1e-14);
+      eri_shell_pair_primitives_spinor(&ket, &nk, b, b, centre[2], centre[3], l, l, 2, sets, 1e-14);
+      fill(bra, b, b, centre[0], centre[1], nb, l, l);
+      fill(ket, b, b, centre[2], centre[3], nk, l, l);
     } else {
       eri_shell_pair_primitives(&bra, &nb, b, b, centre[0], centre[1], l, l, 0, 1, 1e-14);
       eri_shell_pair_primitives(&ket, &nk, b, b, centre[2], centre[3], l, l, 0, 1, 1e-14);
@@ -83,7 +86,7 @@ struct Bench {
 };
 
 void BM_PlainQuartet(benchmark::State& state) {
-  Bench x(state, false);
+  Bench x(state, 0);
   const AtomBasis* b = &x.basis.owned->block;
   std::vector<double> out(x.integrals());
   for (auto _ : state) {
@@ -94,8 +97,20 @@ void BM_PlainQuartet(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainQuartet)->Arg(1)->Arg(2);
 
+void BM_ScalarRelativisticQuartet(benchmark::State& state) {
+  Bench x(state, 1);
+  const AtomBasis* b = &x.basis.owned->block;
+  std::vector<double> out(x.integrals());
+  for (auto _ : state) {
+    eri_shell_quartet_dirac(out.data(), x.bra, x.ket, b, b, b, b, x.nb, x.nk, x.l, x.l, x.l, x.l, 1e-14);
+    benchmark::DoNotOptimize(out.data());
+  }
+  x.count(state);
+}
+BENCHMARK(BM_ScalarRelativisticQuartet)->Arg(1)->Arg(2);
+
 void BM_FourComponentQuartet(benchmark::State& state) {
-  Bench x(state, true);
+  Bench x(state, 2);
   const AtomBasis* b = &x.basis.owned->block;
   std::vector<double> out(2 * x.integrals() / ((2 * x.l + 1) * (2 * x.l + 1) * (2 * x.l + 1) * (2 * x.l + 1)) *
                           eri_spinor_quartet_values(x.l, x.l, x.l, x.l));

@@ -348,5 +348,84 @@ TEST_F(FourComponent, GradientEqualsDifferencesAndIsTranslationallyInvariant) {
   EXPECT_GT(largest, 1e-3);
 }
 
+// ---------------------------------------------------------------------------
+// Scalar-relativistic quartets.
+
+std::vector<double> dirac_quartet(const Site* c, const int* l, bool derivative = false, const double* density = nullptr,
+                                  double* grad = nullptr) {
+  size_t n = 1;
+  for (int k = 0; k < 4; ++k) n *= static_cast<size_t>(c[k].basis->shells_per_l[l[k]]) * (2 * l[k] + 1);
+  std::vector<double> out(n, -5.0);
+  PrimitivePair *bra = nullptr, *ket = nullptr;
+  int32_t nb = 0, nk = 0;
+  const int extra = derivative ? 3 : 2, sets = derivative ? 14 : 2;
+  auto fill = derivative ? eri_shell_pair_hermite_deriv_dirac : eri_shell_pair_hermite_dirac;
+  eri_shell_pair_primitives_spinor(&bra, &nb, c[0].basis, c[1].basis, c[0].r, c[1].r, l[0], l[1], extra, sets, 0.0);
+  fill(bra, c[0].basis, c[1].basis, c[0].r, c[1].r, nb, l[0], l[1]);
+  eri_shell_pair_primitives_spinor(&ket, &nk, c[2].basis, c[3].basis, c[2].r, c[3].r, l[2], l[3], extra, sets, 0.0);
+  fill(ket, c[2].basis, c[3].basis, c[2].r, c[3].r, nk, l[2], l[3]);
+  if (derivative)
+    eri_shell_quartet_deriv_dirac(density, grad, bra, ket, c[0].basis, c[1].basis, c[2].basis, c[3].basis, nb, nk,
+                                  l[0], l[1], l[2], l[3], 0.0);
+  else
+    eri_shell_quartet_dirac(out.data(), bra, ket, c[0].basis, c[1].basis, c[2].basis, c[3].basis, nb, nk, l[0], l[1],
+                            l[2], l[3], 0.0);
+  mem_release(ket);
+  mem_release(bra);
+  return out;
+}
+
+TEST_F(FourComponent, ScalarRelativisticQuartetWithoutSmallComponentsIsThePlainOne) {
+  auto X = mixed(1.0, 0.0), Y = mixed(1.4, 0.0);
+  const Site c[4] = {{X->b(), {0, 0, 0}}, {Y->b(), {0.4, -0.9, 1.1}}, {Y->b(), {0.4, -0.9, 1.1}},
+                     {X->b(), {-1.0, 0.3, 0.5}}};
+  for (const auto& ls : std::vector<std::array<int, 4>>{{1, 0, 2, 1}, {2, 2, 1, 0}, {0, 0, 0, 0}}) {
+    const std::vector<double> rel = dirac_quartet(c, ls.data()), plain = plain_quartet(c, ls.data());
+    ASSERT_EQ(rel.size(), plain.size());
+    for (size_t i = 0; i < rel.size(); ++i) ASSERT_NEAR(rel[i], plain[i], 1e-12) << i;
+  }
+  // with small components the values change (order 1/c^2 of the library)
+  auto Z = mixed(1.0, 0.3);
+  const Site d[4] = {{Z->b(), {0, 0, 0}}, {Z->b(), {0.4, -0.9, 1.1}}, {Z->b(), {0.2, 0.8, -0.4}},
+                     {Z->b(), {-1.0, 0.3, 0.5}}};
+  const int l[4] = {1, 0, 2, 1};
+  const std::vector<double> rel = dirac_quartet(d, l), plain = plain_quartet(d, l);
+  double change = 0;
+  for (size_t i = 0; i < rel.size(); ++i) change = std::max(change, std::fabs(rel[i] - plain[i]));
+  EXPECT_GT(change, 1e-3);
+}
+
+TEST_F(FourComponent, ScalarRelativisticGradientEqualsDifferences) {
+  auto X = mixed(1.0, 0.4), Y = mixed(1.3, 0.5);
+  Site c[4] = {{X->b(), {0, 0, 0}}, {Y->b(), {0.4, -0.9, 1.1}}, {Y->b(), {0.2, 0.8, -0.4}}, {X->b(), {-1.0, 0.3, 0.5}}};
+  const int l[4] = {1, 2, 0, 1};
+  const size_t n = dirac_quartet(c, l).size();
+  std::vector<double> density(n);
+  for (size_t i = 0; i < n; ++i) density[i] = std::sin(0.61 * i + 0.2);
+  double grad[12] = {};
+  dirac_quartet(c, l, true, density.data(), grad);
+  const auto energy = [&]() {
+    const std::vector<double> v = dirac_quartet(c, l);
+    double e = 0;
+    for (size_t i = 0; i < n; ++i) e += density[i] * v[i];
+    return e;
+  };
+  double largest = 0;
+  for (int k = 0; k < 12; ++k) {
+    const double step = 1e-4;
+    c[k / 3].r[k % 3] += step;
+    const double plus = energy();
+    c[k / 3].r[k % 3] -= 2 * step;
+    const double minus = energy();
+    c[k / 3].r[k % 3] += step;
+    const double fd = (plus - minus) / (2 * step);
+    EXPECT_NEAR(grad[k], fd, 1e-6 * std::max(1.0, std::fabs(fd))) << k;
+    largest = std::max(largest, std::fabs(fd));
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(grad[axis] + grad[3 + axis] + grad[6 + axis] + grad[9 + axis], 0.0, 1e-9 * largest);
+  EXPECT_GT(largest, 1e-2);
+}
+
 }  // namespace
 }  // namespace kelvane
