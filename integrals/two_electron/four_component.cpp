@@ -870,4 +870,73 @@ void eri_shell_quartet_deriv_dirac(const double* density, double* out, const Pri
   mem_release(base);
 }
 
+void eri_atom_shell_pair_hermite_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const double* centre_a, const double* centre_b) {
+  for (int lb = 0; lb <= basis_b->lmax; ++lb)
+    for (int la = 0; la <= basis_a->lmax; ++la)
+      fill_four_component({2, false}, table[lb * 10 + la], basis_a, basis_b, centre_a, centre_b,
+                          counts[lb * 10 + la], la, lb);
+}
+
+int eri_three_centre_primitive_block_dirac(double* large, double* small, const PrimitivePair* fit,
+                                           const PrimitivePair* pair, int32_t fit_components,
+                                           int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* both = mem_take<double>(2 * o);
+  // the pair's vectors alternate: component pair j, product b at 2 j + b
+  const int screened =
+      eri_three_centre_primitive_block(both, fit, pair, fit_components, 2 * pair_components, threshold);
+  if (!screened)
+    for (int32_t j = 0; j < pair_components; ++j)
+      for (int32_t i = 0; i < fit_components; ++i) {
+        large[j * fit_components + i] = both[(2 * j) * fit_components + i];
+        small[j * fit_components + i] = both[(2 * j + 1) * fit_components + i];
+      }
+  mem_release(both);
+  return screened;
+}
+
+void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                         const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                         int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                         double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t o = int64_t{nfc} * npc;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  vec_fill(out, 0.0, o * nlP * nA * nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  std::vector<double> acc(2 * nlP * o), large(o), small(o);
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(acc.begin(), acc.end(), 0.0);
+    bool any = false;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      if (eri_three_centre_primitive_block_dirac(large.data(), small.data(), fit_list + f, &pair, nfc, npc,
+                                                 threshold))
+        continue;
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(acc.data() + 2 * kP * o, large.data(), row[kP], o);
+          vec_axpy(acc.data() + (2 * kP + 1) * o, small.data(), row[kP], o);
+          any = true;
+        }
+    }
+    if (!any) continue;
+    for (int32_t kB = 0; kB < nB; ++kB)
+      for (int32_t kA = 0; kA < nA; ++kA) {
+        const PairWeights x = pair_weights(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, kA, kB);
+        if (x.large == 0.0 && x.small == 0.0) continue;
+        for (int kP = 0; kP < nlP; ++kP) {
+          double* t = out + ((int64_t{kB} * nA + kA) * nlP + kP) * o;
+          vec_axpy(t, acc.data() + 2 * kP * o, x.large, o);
+          vec_axpy(t, acc.data() + (2 * kP + 1) * o, x.small, o);
+        }
+      }
+  }
+}
+
 }  // namespace kelvane

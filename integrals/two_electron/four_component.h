@@ -168,6 +168,24 @@ void eri_shell_quartet_deriv_dirac(const double* density, double* out, const Pri
                                    int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
                                    double threshold);
 
+// Every list of an atom-shell-pair table (eri_atom_shell_pair_primitives with
+// extra order 2 and 2 sets) filled with the two products.
+void eri_atom_shell_pair_hermite_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const double* centre_a, const double* centre_b);
+// Three-centre blocks of one fitting record with one two-product pair record:
+// large (product 0) and small (product 1) blocks, element j (2lP+1) + i as
+// eri_three_centre_primitive_block. 1 when screened.
+int eri_three_centre_primitive_block_dirac(double* large, double* small, const PrimitivePair* fit,
+                                           const PrimitivePair* pair, int32_t fit_components,
+                                           int32_t pair_components, double threshold);
+// The scalar-relativistic (P|ab) of eri_three_centre_shell_triple's layout:
+// cA cB (P|a b) + c'A c'B / 4 (P| grad a . grad b) with the ordinary and the
+// small-component (set 2) coefficients.
+void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                         const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                         int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                         double threshold);
+
 // Complex values of one spinor-quartet block.
 inline int64_t eri_spinor_quartet_values(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
   return int64_t{2} * (4 * la + 2) * (4 * lb + 2) * (4 * lc + 2) * (4 * ld + 2);
