@@ -939,4 +939,68 @@ void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_l
   }
 }
 
+void eri_atom_shell_pair_hermite_deriv_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                             const AtomBasis* basis_b, const double* centre_a,
+                                             const double* centre_b) {
+  for (int lb = 0; lb <= basis_b->lmax; ++lb)
+    for (int la = 0; la <= basis_a->lmax; ++la)
+      fill_four_component({2, true}, table[lb * 10 + la], basis_a, basis_b, centre_a, centre_b, counts[lb * 10 + la],
+                          la, lb);
+}
+
+void eri_three_centre_shell_triple_deriv_dirac(const double* weights, double* accumulator,
+                                               const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                               const AtomBasis* fit, const AtomBasis* basis_a,
+                                               const AtomBasis* basis_b, int32_t fit_count, int32_t pair_count,
+                                               int32_t lP, int32_t la, int32_t lb, double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t o = int64_t{nfc} * npc;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  // per pair record the orbital-contracted weights of the large and the
+  // small integrals per fitting shell, then per fitting record the 14 dots of
+  // every pair vector (value, small value, 6 + 6 derivatives)
+  std::vector<double> wpair(2 * nlP * o), wl(o), ws(o), block(14 * o);
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(wpair.begin(), wpair.end(), 0.0);
+    bool any = false;
+    for (int32_t kB = 0; kB < nB; ++kB)
+      for (int32_t kA = 0; kA < nA; ++kA) {
+        const PairWeights x = pair_weights(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, kA, kB);
+        if (x.large == 0.0 && x.small == 0.0) continue;
+        any = true;
+        for (int kP = 0; kP < nlP; ++kP) {
+          const double* w = weights + ((int64_t{kB} * nA + kA) * nlP + kP) * o;
+          vec_axpy(wpair.data() + 2 * kP * o, w, x.large, o);
+          vec_axpy(wpair.data() + (2 * kP + 1) * o, w, x.small, o);
+        }
+      }
+    if (!any) continue;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      std::fill(wl.begin(), wl.end(), 0.0);
+      std::fill(ws.begin(), ws.end(), 0.0);
+      bool used = false;
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(wl.data(), wpair.data() + 2 * kP * o, row[kP], o);
+          vec_axpy(ws.data(), wpair.data() + (2 * kP + 1) * o, row[kP], o);
+          used = true;
+        }
+      if (!used || eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, 14 * npc, threshold))
+        continue;
+      for (int32_t j = 0; j < npc; ++j)
+        for (int32_t i = 0; i < nfc; ++i) {
+          const double a = wl[j * nfc + i], b = ws[j * nfc + i];
+          for (int c = 0; c < 6; ++c)
+            accumulator[c] += a * block[(14 * j + 2 + c) * nfc + i] + b * block[(14 * j + 8 + c) * nfc + i];
+        }
+    }
+  }
+}
+
 }  // namespace kelvane

@@ -186,6 +186,20 @@ void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_l
                                          int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
                                          double threshold);
 
+// Every list of an atom-shell-pair table (extra order 3, 14 sets) filled with
+// the two products and their centre derivatives.
+void eri_atom_shell_pair_hermite_deriv_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                             const AtomBasis* basis_b, const double* centre_a,
+                                             const double* centre_b);
+// accumulator[0..5] (A x, y, z, B x, y, z of the pair's centres) += the
+// derivatives of sum W (P|ab) with the scalar-relativistic integrals of
+// eri_three_centre_shell_triple_dirac, W in its layout (derivative lists).
+void eri_three_centre_shell_triple_deriv_dirac(const double* weights, double* accumulator,
+                                               const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                               const AtomBasis* fit, const AtomBasis* basis_a,
+                                               const AtomBasis* basis_b, int32_t fit_count, int32_t pair_count,
+                                               int32_t lP, int32_t la, int32_t lb, double threshold);
+
 // Complex values of one spinor-quartet block.
 inline int64_t eri_spinor_quartet_values(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
   return int64_t{2} * (4 * la + 2) * (4 * lb + 2) * (4 * lc + 2) * (4 * ld + 2);

@@ -330,5 +330,50 @@ TEST(ThreeCentreStore, ScalarRelativisticRecordsGiveTheDirectRelativisticCoulomb
   EXPECT_GT(change, 1e-4);  // the small component is visible at c = 5
 }
 
+// The relativistic gradient (flag 1): the gradient of sum W.V of the
+// scalar-relativistic stored values against central differences, all members.
+TEST(ThreeCentreGradient, ScalarRelativisticMatchesCentralDifferences) {
+  FitSystem s;
+  const std::string small = kSmallLibrary;
+  s.load_both(distorted_water(),
+              basis_test::write_library(driver_test::level_one_water_library(1.0) + small.substr(small.find("$basis2"))),
+              1, 4.0);
+  const double t = 1e-12;
+  std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
+  for (int32_t a = 0; a < s.N; ++a)
+    for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
+  std::vector<double> G0;
+  for (Member m : {kAtomPairs, kGroups, kShellLists}) {
+    SCOPED_TRACE(m);
+    const Store st(s, t, 0, m, 1);
+    const std::vector<double> W = random_vector(st.integrals[0], 29);
+    rec_write(("W" + st.tag).c_str(), 0, W.data(), 8 * st.integrals[0]);
+    std::vector<double> G(3 * s.N, 0.0);
+    auto call = m == kAtomPairs ? intd_three_centre_gradient
+                : m == kGroups  ? intd_three_centre_gradient_direct
+                                : intd_three_centre_gradient_shell_lists;
+    call(("W" + st.tag).c_str(), st.I.c_str(), s.bas, s.fit, G.data(), owners.data(), partners.data(), 1, t);
+    if (m != kAtomPairs) {
+      for (int32_t c = 0; c < 3 * s.N; ++c) EXPECT_NEAR(G[c], G0[c], 1e-11) << c;
+      continue;
+    }
+    G0 = G;
+    auto energy = [&] {
+      const Store moved(s, t, 0, m, 1);
+      EXPECT_EQ(moved.integrals[0], st.integrals[0]);
+      return dot(W, moved.values());
+    };
+    double sum[3] = {0, 0, 0}, largest = 0;
+    for (int32_t c = 0; c < 3 * s.N; ++c) {
+      sum[c % 3] += G[c];
+      const double fd = difference(s.mol->xyz, c, energy);
+      EXPECT_NEAR(G[c], fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
+      largest = std::fmax(largest, std::fabs(fd));
+    }
+    for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
+    EXPECT_GT(largest, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
