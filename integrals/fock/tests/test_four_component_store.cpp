@@ -1,4 +1,5 @@
-// Four-component integral list ("Vnnnn"): every unique shell quartet once,
+// Four-component integral list ("Vnnnn"), water with s and p shells (the d
+// shells of the coupling are checked in the kernel tests): every unique shell quartet once,
 // with its weight; with equal contractions for both j the spin-free part of
 // every block (the adjoint coupling of the spinor values) is eight times the
 // scalar-relativistic integrals of the same shells, an independent route
@@ -82,7 +83,7 @@ class FourComponentStore : public ::testing::Test {
 
 TEST_F(FourComponentStore, SpinFreePartIsTheScalarRelativisticIntegralOnceForEveryUniqueQuartet) {
   System s;
-  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.0), 2, 5.0);
+  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.0, false), 2, 5.0);
   const Basis* b = s.bas;
   printed([&] { jk_four_component_integral_store("Vnnnn", b, 0.0); });
   const std::vector<Block> list = read_list("Vnnnn", b);
@@ -133,7 +134,7 @@ TEST_F(FourComponentStore, SpinFreePartIsTheScalarRelativisticIntegralOnceForEve
 
 TEST_F(FourComponentStore, GradientEqualsDifferencesOfTheContractedList) {
   System s;
-  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.2), 2, 4.0);
+  s.load_text(driver_test::distorted_water(), driver_test::four_component_water_library(1.2, false), 2, 4.0);
   printed([&] { jk_four_component_integral_store("Vnnnn", s.bas, 0.0); });
   std::vector<Block> list = read_list("Vnnnn", s.bas);
   // a made-up two-particle density in place of the values
