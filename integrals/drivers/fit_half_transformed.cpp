@@ -15,11 +15,6 @@ namespace kelvane {
 
 namespace {
 
-[[noreturn]] void relativistic_not_built() {
-  if (run_state.master)
-    std::printf("\n relativistic half-transformed three-centre integrals are not available in this build\n");
-  run_fatal_stop();
-}
 
 // The storage of one transformation: the b vectors (b x nbf), the gathered
 // rectangle, the partner rows of the vectors (b x X) and one b x W block.
@@ -118,7 +113,6 @@ Transform take(const char* record, const Basis* basis, const Basis* fit, int32_t
 void intd_three_centre_half_transform(const char* out, const char* vectors, const Basis* basis, const Basis* fit,
                                       const int32_t* owners, const int32_t* partners, int32_t a, int32_t b,
                                       int32_t relativistic, double threshold) {
-  if (relativistic) relativistic_not_built();
   tim_section("Coulomb-type Integrals", '-');
   const int64_t nbf = basis->nfunc, nfit = fit->nfunc, ns2 = fit->nshell;
   int64_t t_local = 0;
@@ -129,7 +123,7 @@ void intd_three_centre_half_transform(const char* out, const char* vectors, cons
   Transform t = take(out, basis, fit, b);
   if (run_state.master && b > 0) rec_read(vectors, 8 * int64_t{a} * nbf, t.vectors, 8 * b * nbf);
   intd_broadcast_doubles(t.vectors, b * nbf);
-  intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, forward_shell, &t);
+  intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, forward_shell, &t, relativistic);
   mem_release(t.vectors);
   tim_section("Coulomb-type Integrals", '+');
 }
@@ -137,13 +131,12 @@ void intd_three_centre_half_transform(const char* out, const char* vectors, cons
 void intd_three_centre_back_transform(const char* in, const char* vectors, const Basis* basis, const Basis* fit,
                                       const int32_t* owners, const int32_t* partners, int32_t a, int32_t b,
                                       int32_t relativistic, double threshold) {
-  if (relativistic) relativistic_not_built();
   tim_section("Coulomb-type Integrals", '-');
   const int64_t nbf = basis->nfunc;
   rec_skip(in, 0, 4 * intd_ri_layout_words(basis->nshell, fit->nshell));
   Transform t = take(in, basis, fit, b);
   vec_fill(t.vectors, 0.0, b * nbf);
-  intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, backward_shell, &t);
+  intd_walk_three_centre_rows(basis, fit, owners, partners, 1, threshold, backward_shell, &t, relativistic);
   intd_sum_doubles_onto_master(t.vectors, b * nbf);
   if (run_state.master && b > 0) rec_write(vectors, 8 * int64_t{a} * nbf, t.vectors, 8 * b * nbf);
   mem_release(t.vectors);

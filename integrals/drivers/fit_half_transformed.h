@@ -21,7 +21,8 @@ struct Basis;
 // direction != 0: forward, record1 written from the vectors of record2;
 // direction 0: backward, record1 read and vectors a .. a+b-1 of record2
 // written (the others untouched). owners, partners: the "Kpr" and "Krr"
-// records. relativistic != 0 stops the run. All nodes call together.
+// records. relativistic != 0: the scalar-relativistic integrals of the
+// stores. All nodes call together.
 void intd_half_transformed_coulomb_records(const char* record1, const char* record2, const char* molecule,
                                            const char* basis, const char* fit_basis, const char* owners,
                                            const char* partners, int32_t a, int32_t b, int32_t direction,

@@ -28,8 +28,7 @@ struct FitImages {
   FitImages(const char* molecule, const char* basis_name, const char* fit_name, int32_t relativistic,
             int32_t highest = 0) {
     if (relativistic > highest)
-      relativistic_not_built(relativistic >= 2 ? "four-component fitted Coulomb integrals"
-                                               : "scalar-relativistic fitted Coulomb gradients");
+      relativistic_not_built("four-component fitted Coulomb integrals of the record drivers");
     mol = mol_read(1, molecule);
     basis = bas_read(1, basis_name, mol);
     fit = bas_read(1, fit_name, mol);
@@ -82,14 +81,18 @@ void intd_coulomb_from_fit_records(const char* out, const char* coefficients, co
 void intd_direct_coulomb_fit_gradient_records(const char* coefficients, const char* density, const char* gradient,
                                               const char* molecule, const char* basis, const char* fit_basis,
                                               int32_t sets, int32_t relativistic, double threshold) {
-  FitImages im(molecule, basis, fit_basis, relativistic);
+  FitImages im(molecule, basis, fit_basis, relativistic, 1);
   const int64_t nd = sets * im.packed(), nv = sets * static_cast<int64_t>(im.fit->nfunc), ng = 3 * im.mol->natom;
   double* D = master_block(nd + nv + ng);
   master_read(density, D, nd);
   master_read(coefficients, D ? D + nd : nullptr, nv);
   master_read(gradient, D ? D + nd + nv : nullptr, ng);
-  intd_coulomb_fit_gradient(D ? D + nd + nv : nullptr, D, D ? D + nd : nullptr, im.basis, im.fit, sets, 0.0,
-                            threshold);
+  if (relativistic == 1)
+    intd_coulomb_fit_gradient_dirac(D ? D + nd + nv : nullptr, D, D ? D + nd : nullptr, im.basis, im.fit, sets, 1,
+                                    threshold);
+  else
+    intd_coulomb_fit_gradient(D ? D + nd + nv : nullptr, D, D ? D + nd : nullptr, im.basis, im.fit, sets, 0.0,
+                              threshold);
   master_write_release(gradient, D ? D + nd + nv : nullptr, ng, D);
 }
 

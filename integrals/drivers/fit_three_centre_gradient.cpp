@@ -8,6 +8,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/two_electron/fit_one_centre.h"
+#include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -32,6 +33,7 @@ struct GradientFrame {
   double* triple;  // gathered weights of one shell-group triple
   double* G;       // 3N
   double low;
+  int32_t relativistic;  // non-zero: scalar-relativistic pair data and kernel
 };
 
 // Contracts the weights of one partner block (row atom a, functions of the
@@ -59,8 +61,9 @@ void contract_group(const GradientFrame& c, const double* block, int32_t a, int3
                                        fit->atom_function_offset[f] + bf->shell_offset[fL], bb->shell_offset[fb],
                                        ba->shell_offset[fa] - row_first, 2 * L + 1, 2 * lp + 1, 2 * lr + 1, gL, gb,
                                        ga);
-      eri_three_centre_shell_triple_deriv(c.triple, sums, c.lists->lists(f)[L], pairs, bf, bb, ba,
-                                          c.lists->counts_of(f)[L], npairs, L, lp, lr, c.low);
+      auto kernel = c.relativistic ? eri_three_centre_shell_triple_deriv_dirac : eri_three_centre_shell_triple_deriv;
+      kernel(c.triple, sums, c.lists->lists(f)[L], pairs, bf, bb, ba, c.lists->counts_of(f)[L], npairs, L, lp, lr,
+             c.low);
     }
     for (int32_t x = 0; x < 3; ++x) {
       c.G[3 * b + x] += sums[x];
@@ -80,12 +83,16 @@ void contract_partner(const GradientFrame& c, const double* block, int32_t a, in
   const double* xa = basis->xyz + 3 * a;
   const double* xb = basis->xyz + 3 * b;
   const int32_t row_first = ba->shell_offset[ba->first_shell_of_l[l0]];
+  // derivative pair data: value and 6 derivatives, or for the relativistic
+  // integrals the two products with their 12 derivatives
+  const int32_t extra = c.relativistic ? 3 : 1, sets = c.relativistic ? 14 : 7;
   if (member == Member::kAtomPairs) {
     PrimitivePair* table[100];
     int32_t counts[100];
-    eri_atom_shell_pair_primitives(table, counts, bb, ba, xb, xa, 1, 7, c.low);
+    eri_atom_shell_pair_primitives(table, counts, bb, ba, xb, xa, extra, sets, c.low);
     if (table[0] == nullptr) return;
-    eri_atom_shell_pair_hermite_deriv(table, counts, bb, ba, xb, xa);
+    if (c.relativistic) eri_atom_shell_pair_hermite_deriv_dirac(table, counts, bb, ba, xb, xa);
+    else eri_atom_shell_pair_hermite_deriv(table, counts, bb, ba, xb, xa);
     for (int32_t lr = l0; lr <= l1; ++lr)
       for (int32_t lp = 0; lp <= bb->lmax; ++lp)
         if (ba->shells_per_l[lr] > 0 && bb->shells_per_l[lp] > 0 && counts[lr * 10 + lp] > 0)
@@ -99,10 +106,11 @@ void contract_partner(const GradientFrame& c, const double* block, int32_t a, in
       if (bb->shells_per_l[lp] == 0) continue;
       PrimitivePair* list = nullptr;
       int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, bb, ba, xb, xa, lp, lr, 1, 7, c.low);
+      eri_shell_pair_primitives(&list, &count, bb, ba, xb, xa, lp, lr, extra, sets, c.low);
       if (list == nullptr) continue;
       if (count > 0) {
-        eri_shell_pair_hermite_deriv(list, bb, ba, xb, xa, count, lp, lr);
+        if (c.relativistic) eri_shell_pair_hermite_deriv_dirac(list, bb, ba, xb, xa, count, lp, lr);
+        else eri_shell_pair_hermite_deriv(list, bb, ba, xb, xa, count, lp, lr);
         contract_group(c, block, a, b, row_first, list, count, lp, lr);
       }
       mem_release(list);
@@ -129,11 +137,6 @@ using FillWeights = void (*)(void*, const RowGroup&);
 void gradient_frame(const Basis* basis, const Basis* fit, double* gradient, const int32_t* owners,
                     const int32_t* partners, int32_t relativistic, double integral_cut, Member member,
                     FillWeights fill, void* context) {
-  if (relativistic) {
-    if (run_state.master)
-      std::printf("\n the relativistic gradient of the three-centre integrals is not available in this build\n");
-    run_fatal_stop();
-  }
   tim_section("Coulomb-type Gradient", '-');
   const int32_t atoms = basis->natom;
   const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
@@ -148,7 +151,7 @@ void gradient_frame(const Basis* basis, const Basis* fit, double* gradient, cons
   double* work = mem_take(std::max<int64_t>(1, nbf * nfit * sizes.row_functions));
   double* triple = mem_take(sizes.kernel);
   const IntdFitShellLists lists(fit);
-  const GradientFrame frame{basis, fit, &lists, triple, G, 1e-3 * integral_cut};
+  const GradientFrame frame{basis, fit, &lists, triple, G, 1e-3 * integral_cut, relativistic};
   RowGroup group{basis, fit, 0, 0, 0, 0, nullptr, 0, block_of};
   for (int32_t a = 0; a < atoms; ++a) {
     if (owners[a] != run_state.node) continue;

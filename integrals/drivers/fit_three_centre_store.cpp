@@ -1,4 +1,5 @@
 #include "integrals/drivers/fit_three_centre_store.h"
+#include "integrals/two_electron/four_component.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,7 @@ struct StoreFrame {
   const IntdFitShellLists* lists;
   double* kernel;  // one kernel result of the largest shell-group triple
   double low;      // 0.001 t
+  int32_t relativistic;  // non-zero: two-product (scalar-relativistic) pair data and kernel
 };
 
 // The triples of one shell-pair group (la on the first centre A, lb on B)
@@ -52,8 +54,8 @@ void group_into_block(const StoreFrame& c, double* block, int32_t nfun_partner, 
       int fL, gL;
       eri_shell_group(bf, L, &fL, &gL);
       if (gL == 0) continue;
-      eri_three_centre_shell_triple(c.kernel, c.lists->lists(f)[L], pairs, bf, bA, bB, c.lists->counts_of(f)[L],
-                                    npairs, L, la, lb, c.low);
+      auto kernel = c.relativistic ? eri_three_centre_shell_triple_dirac : eri_three_centre_shell_triple;
+      kernel(c.kernel, c.lists->lists(f)[L], pairs, bf, bA, bB, c.lists->counts_of(f)[L], npairs, L, la, lb, c.low);
       const int32_t first_fit = fit->atom_function_offset[f] + bf->shell_offset[fL];
       if (row_is_b)
         intd_place_shell_triple_part(block, c.kernel, 1, 0, wide, nfit, first_fit, first_b - row_first, first_a,
@@ -85,10 +87,13 @@ void partner_block(const StoreFrame& c, double* block, int32_t a, int32_t b, int
   const double* xB = basis->xyz + 3 * B;
   PrimitivePair* table[100];
   int32_t counts[100];
+  // relativistic pair data: the two products (extra order 2, two sets)
+  const int32_t extra = c.relativistic ? 2 : 0, sets = c.relativistic ? 2 : 1;
   if (member == Member::kAtomPairs) {
-    eri_atom_shell_pair_primitives(table, counts, bA, bB, xA, xB, 0, 1, c.low);
+    eri_atom_shell_pair_primitives(table, counts, bA, bB, xA, xB, extra, sets, c.low);
     if (table[0] == nullptr) return;
-    eri_atom_shell_pair_hermite(table, counts, bA, bB, xA, xB);
+    if (c.relativistic) eri_atom_shell_pair_hermite_dirac(table, counts, bA, bB, xA, xB);
+    else eri_atom_shell_pair_hermite(table, counts, bA, bB, xA, xB);
   }
   for (int32_t lr = l0; lr <= l1; ++lr) {
     if (ba->shells_per_l[lr] == 0) continue;
@@ -113,10 +118,11 @@ void partner_block(const StoreFrame& c, double* block, int32_t a, int32_t b, int
       }
       PrimitivePair* list = nullptr;
       int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, bA, bB, xA, xB, la, lb, 0, 1, c.low);
+      eri_shell_pair_primitives(&list, &count, bA, bB, xA, xB, la, lb, extra, sets, c.low);
       if (list == nullptr) continue;
       if (count > 0) {
-        eri_shell_pair_hermite(list, bA, bB, xA, xB, count, la, lb);
+        if (c.relativistic) eri_shell_pair_hermite_dirac(list, bA, bB, xA, xB, count, la, lb);
+        else eri_shell_pair_hermite(list, bA, bB, xA, xB, count, la, lb);
         group_into_block(c, block, nfun_b, row_first, list, count, A, B, la, lb, row_is_b);
       }
       mem_release(list);
@@ -128,12 +134,6 @@ void partner_block(const StoreFrame& c, double* block, int32_t a, int32_t b, int
       for (int32_t n = row_first; n < m; ++n)
         std::memcpy(block + (static_cast<int64_t>(n - row_first) * nfun_b + m) * nfit,
                     block + (static_cast<int64_t>(m - row_first) * nfun_b + n) * nfit, nfit * sizeof(double));
-}
-
-[[noreturn]] void relativistic_not_built() {
-  if (run_state.master)
-    std::printf("\n relativistic stored three-centre integrals are not available in this build\n");
-  run_fatal_stop();
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void IntdLocalShell::gather(double* out) const {
 
 void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int32_t* owners,
                                  const int32_t* partners, int32_t member_code, double threshold,
-                                 void (*visit)(void*, IntdLocalShell&), void* context) {
+                                 void (*visit)(void*, IntdLocalShell&), void* context, int32_t relativistic) {
   const Member member = member_code == 1 ? Member::kGroups : member_code == 2 ? Member::kShellLists
                                                                               : Member::kAtomPairs;
   const int32_t ns1 = basis->nshell, ns2 = fit->nshell, atoms = basis->natom;
@@ -195,7 +195,7 @@ void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int
   double* work = mem_take(std::max<int64_t>(1, nbf * nfit * sizes.row_functions));
   double* kernel = mem_take(sizes.kernel);
   const IntdFitShellLists lists(fit);
-  const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold};
+  const StoreFrame frame{basis, fit, &lists, kernel, 1e-3 * threshold, relativistic};
 
   IntdLocalShell shell;
   shell.basis = basis;
@@ -269,7 +269,6 @@ struct StoreTarget {
 void store(const char* values, const char* index, const Basis* basis, const Basis* fit, const int32_t* owners,
            const int32_t* partners, int64_t* integrals, int64_t* blocks, int32_t relativistic, double threshold,
            int32_t member) {
-  if (relativistic) relativistic_not_built();
   tim_section("Coulomb-type Integrals", '-');
   const int32_t ns1 = basis->nshell, ns2 = fit->nshell, atoms = basis->natom;
   const int64_t nbf = basis->nfunc, nfit = fit->nfunc;
@@ -304,7 +303,7 @@ void store(const char* values, const char* index, const Basis* basis, const Basi
     }
     *t.blocks += int64_t{s.nA()} * s.nB();
     *t.integrals += size;
-  }, &target);
+  }, &target, relativistic);
   integrals[nodes] = integrals[me];
   blocks[nodes] = blocks[me];
   msg_transfer(integrals, nodes + 1, 3, 0, '+');

@@ -76,7 +76,8 @@ inline int64_t intd_ri_entry_words(int32_t ns1, int32_t ns2) { return int64_t{ns
 // (nodes + 1 entries each); on return entry k holds node k's stored values
 // and (partner shell list x fitting shell list) blocks and the last entry
 // their total, on the master (other nodes: their own entry and the last).
-// relativistic != 0 stops the run (not part of this build). threshold t:
+// relativistic != 0: the scalar-relativistic integrals (two-product pair data,
+// cA cB (P|ab) + c'A c'B / 4 (P| grad a . grad b)). threshold t:
 // the pair lists, kernels and block screening use 0.001 t, the kept shells t.
 // The values record is declared from the function pairs of every row's
 // partner atoms times nfit, a bound the stored values can never pass.
@@ -130,7 +131,7 @@ struct IntdLocalShell {
 // order and calls visit(context, shell) for each.
 void intd_walk_three_centre_rows(const Basis* basis, const Basis* fit, const int32_t* owners,
                                  const int32_t* partners, int32_t member, double threshold,
-                                 void (*visit)(void*, IntdLocalShell&), void* context);
+                                 void (*visit)(void*, IntdLocalShell&), void* context, int32_t relativistic = 0);
 
 // ---- block movers --------------------------------------------------------
 

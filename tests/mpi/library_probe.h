@@ -88,6 +88,8 @@ void run_transform();
 // The active-space chain of the MCSCF and CISPT2 drivers.
 void run_mcscf();
 void run_magnetic();
+// The four-component integral list, its gradient and the three-centre store.
+void run_four_component();
 void run_ci();
 void run_ci_speed();
 void run_properties();

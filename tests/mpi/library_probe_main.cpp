@@ -130,6 +130,7 @@ void job_run_task() {
   if (wanted("ci")) library_probe::run_ci();
   if (wanted("properties")) library_probe::run_properties();
   if (wanted("magnetic")) library_probe::run_magnetic();
+  if (wanted("four_component")) library_probe::run_four_component();
   // Speed runs only when named.
   if (families && wanted("ci_speed")) library_probe::run_ci_speed();
   if (wanted("parametrisation")) library_probe::run_parametrisation();

@@ -68,6 +68,24 @@ inline std::string level_one_water_library(double small) {
   return text + "$end\n";
 }
 
+// Water (s, p, d on O; s, p on H; without the d shell unless `polarised`) in
+// the four-component library form: s lines "a c1 c2", others "a c1 c2 c3 c4"
+// with c2 = c1 and the j = l + 1/2 contractions j times the j = l - 1/2 ones.
+inline std::string four_component_water_library(double j, bool polarised = true) {
+  const auto line = [j](int l, double a, double c) {
+    char v[160];
+    if (l == 0) std::snprintf(v, sizeof v, " %.10g %.10g %.10g\n", a, c, c);
+    else std::snprintf(v, sizeof v, " %.10g %.10g %.10g %.10g %.10g\n", a, c, c, j * c, j * c);
+    return std::string(v);
+  };
+  std::string t = "$basis\n1 2\n0 2\n" + line(0, 13.01, 0.0197) + line(0, 1.962, 0.138) + "1 1\n" +
+                  line(1, 0.727, 1.0);
+  t += std::string(polarised ? "8 4" : "8 3") + "\n0 2\n" + line(0, 50.26, 0.0297) + line(0, 4.581, 0.283) +
+       "0 1\n" + line(0, 0.3, 1.0) + "1 2\n" + line(1, 5.0, 0.1) + line(1, 0.6, 0.5);
+  if (polarised) t += "2 1\n" + line(2, 1.185, 1.0);
+  return t + "$end\n";
+}
+
 // The records "Molecule" and "Basis" of the atoms and the library, read back
 // as the drivers read them (the Basis on the Molecule's coordinates).
 struct System {

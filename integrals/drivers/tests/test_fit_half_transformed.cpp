@@ -20,8 +20,9 @@ using namespace fit_test;
 struct HalfTransformed : ::testing::Test {
   FitSystem s;
   std::vector<int32_t> owners, partners;
+  virtual void load() { s.load_small_water(); }
   void SetUp() override {
-    s.load_small_water();
+    load();
     owners.assign(s.N, 0);
     partners.resize(int64_t{s.N} * s.N);
     for (int32_t a = 0; a < s.N; ++a)
@@ -54,6 +55,50 @@ struct HalfTransformed : ::testing::Test {
     }
     return out;
   }
+  // Unit vectors through the forward operation against the store of the same
+  // level: the largest difference.
+  double unit_vector_difference(int32_t relativistic) {
+    const int32_t b = static_cast<int32_t>(s.n);
+    std::vector<double> unit(s.n * s.n, 0.0);
+    for (int64_t k = 0; k < s.n; ++k) unit[k * s.n + k] = 1.0;
+    rec_write("Uh", 0, unit.data(), 8 * static_cast<int64_t>(unit.size()));
+    intd_half_transformed_coulomb_records("TUh", "Uh", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", 0, b, 1,
+                                          relativistic, 1e-12);
+    const std::vector<double> T = values("TUh", b);
+    int64_t integrals[2], blocks[2];
+    intd_three_centre_store_direct("VMNNh", "IMNNh", s.bas, s.fit, owners.data(), partners.data(), integrals, blocks,
+                                   relativistic, 1e-12);
+    std::vector<double> V(integrals[0]);
+    rec_read("VMNNh", 0, V.data(), 8 * integrals[0]);
+    // walk the store: per local shell, per mu, X rows of W; the forward block
+    // holds row nu of every function nu, zero outside the partner shells
+    const int32_t ns1 = s.bas->nshell, ns2 = s.fit->nshell;
+    std::vector<int32_t> e(intd_ri_entry_words(ns1, ns2));
+    int64_t at_v = 0, at_t = 0;
+    double worst = 0;
+    for (int32_t k = 0; k < ns1; ++k) {
+      rec_read("IMNNh", 4 * (intd_ri_layout_words(ns1, ns2) + k * intd_ri_entry_words(ns1, ns2)), e.data(),
+               4 * static_cast<int64_t>(e.size()));
+      const int32_t* off = s.bas->shell_function_offset;
+      std::vector<int32_t> rows;
+      for (int32_t j = 0; j < e[0]; ++j)
+        for (int32_t n = off[e[1 + j]]; n < off[e[1 + j] + 1]; ++n) rows.push_back(n);
+      int64_t W = 0;
+      for (int32_t j = 0; j < e[1 + ns1]; ++j)
+        W += s.fit->shell_function_offset[e[2 + ns1 + j] + 1] - s.fit->shell_function_offset[e[2 + ns1 + j]];
+      const int64_t X = static_cast<int64_t>(rows.size());
+      for (int32_t m = off[k]; m < off[k + 1]; ++m) {
+        std::vector<double> expect(b * W, 0.0);
+        for (int64_t x = 0; x < X; ++x)
+          for (int64_t p = 0; p < W; ++p) expect[rows[x] * W + p] = V[at_v + x * W + p];
+        for (int64_t q = 0; q < b * W; ++q) worst = std::fmax(worst, std::fabs(T[at_t + q] - expect[q]));
+        at_v += X * W;
+        at_t += b * W;
+      }
+    }
+    EXPECT_EQ(at_t, static_cast<int64_t>(T.size()));
+    return worst;
+  }
 };
 
 TEST_F(HalfTransformed, BackwardIsTheAdjointOfForward) {
@@ -79,46 +124,22 @@ TEST_F(HalfTransformed, BackwardIsTheAdjointOfForward) {
   for (int64_t k = (a + b) * s.n; k < total * s.n; ++k) ASSERT_EQ(R[k], before[k]);
 }
 
-TEST_F(HalfTransformed, UnitVectorsReproduceTheStoredIntegrals) {
-  const int32_t b = static_cast<int32_t>(s.n);
-  std::vector<double> unit(s.n * s.n, 0.0);
-  for (int64_t k = 0; k < s.n; ++k) unit[k * s.n + k] = 1.0;
-  rec_write("Uh", 0, unit.data(), 8 * static_cast<int64_t>(unit.size()));
-  intd_half_transformed_coulomb_records("TUh", "Uh", "Molecule", "Basis", "Basis2", "Kprh", "Krrh", 0, b, 1, 0, 1e-12);
-  const std::vector<double> T = values("TUh", b);
-  int64_t integrals[2], blocks[2];
-  intd_three_centre_store_direct("VMNNh", "IMNNh", s.bas, s.fit, owners.data(), partners.data(), integrals, blocks,
-                                 0, 1e-12);
-  std::vector<double> V(integrals[0]);
-  rec_read("VMNNh", 0, V.data(), 8 * integrals[0]);
-  // walk the store: per local shell, per mu, X rows of W; the forward block
-  // holds row nu of every function nu, zero outside the partner shells
-  const int32_t ns1 = s.bas->nshell, ns2 = s.fit->nshell;
-  std::vector<int32_t> e(intd_ri_entry_words(ns1, ns2));
-  int64_t at_v = 0, at_t = 0;
-  double worst = 0;
-  for (int32_t k = 0; k < ns1; ++k) {
-    rec_read("IMNNh", 4 * (intd_ri_layout_words(ns1, ns2) + k * intd_ri_entry_words(ns1, ns2)), e.data(),
-             4 * static_cast<int64_t>(e.size()));
-    const int32_t* off = s.bas->shell_function_offset;
-    std::vector<int32_t> rows;
-    for (int32_t j = 0; j < e[0]; ++j)
-      for (int32_t n = off[e[1 + j]]; n < off[e[1 + j] + 1]; ++n) rows.push_back(n);
-    int64_t W = 0;
-    for (int32_t j = 0; j < e[1 + ns1]; ++j)
-      W += s.fit->shell_function_offset[e[2 + ns1 + j] + 1] - s.fit->shell_function_offset[e[2 + ns1 + j]];
-    const int64_t X = static_cast<int64_t>(rows.size());
-    for (int32_t m = off[k]; m < off[k + 1]; ++m) {
-      std::vector<double> expect(b * W, 0.0);
-      for (int64_t x = 0; x < X; ++x)
-        for (int64_t p = 0; p < W; ++p) expect[rows[x] * W + p] = V[at_v + x * W + p];
-      for (int64_t q = 0; q < b * W; ++q) worst = std::fmax(worst, std::fabs(T[at_t + q] - expect[q]));
-      at_v += X * W;
-      at_t += b * W;
-    }
+TEST_F(HalfTransformed, UnitVectorsReproduceTheStoredIntegrals) { EXPECT_EQ(unit_vector_difference(0), 0.0); }
+
+// Level-one water with the small fitting basis: the relativistic flag gives
+// the scalar-relativistic stored integrals through the unit vectors too.
+struct HalfTransformedRelativistic : HalfTransformed {
+  void load() override {
+    const std::string small = kSmallLibrary;
+    s.load_both(distorted_water(),
+                basis_test::write_library(driver_test::level_one_water_library(1.0) +
+                                          small.substr(small.find("$basis2"))),
+                1, 5.0);
   }
-  EXPECT_EQ(at_t, static_cast<int64_t>(T.size()));
-  EXPECT_EQ(worst, 0.0);
+};
+
+TEST_F(HalfTransformedRelativistic, UnitVectorsReproduceTheStoredIntegrals) {
+  EXPECT_EQ(unit_vector_difference(1), 0.0);
 }
 
 // The gradient of sum Z.T (T the forward record of fixed vectors, Z fixed

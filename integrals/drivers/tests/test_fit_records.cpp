@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "integrals/drivers/fit_metric_driver.h"
@@ -225,6 +226,26 @@ TEST_F(FitRecords, ProjectionAndCoulombWrappersEqualTheDrivers) {
   rec_read("Gradient", 0, G.data(), 8 * 3 * s.N);
   intd_coulomb_fit_gradient(Gd.data(), D.data(), c.data(), s.bas, s.fit, sets, 0.0, 1e-14);
   for (int32_t q = 0; q < 3 * s.N; ++q) ASSERT_EQ(G[q], Gd[q]);
+}
+
+// The relativistic flag: the gradient wrapper calls the scalar-relativistic
+// driver (mode 1); four-component levels are refused with a message.
+TEST_F(FitRecords, RelativisticGradientWrapperCallsTheDiracDriver) {
+  const int32_t sets = 1;
+  const std::vector<double> D = random_vector(sets * s.np, 15), c = random_vector(sets * s.nfit, 19);
+  rec_write("D", 0, D.data(), 8 * sets * s.np);
+  rec_write("c", 0, c.data(), 8 * sets * s.nfit);
+  std::vector<double> G(3 * s.N, 0.5), Gd(3 * s.N, 0.5);
+  rec_write("Gradient", 0, G.data(), 8 * 3 * s.N);
+  intd_direct_coulomb_fit_gradient_records("c", "D", "Gradient", "Molecule", "Basis", "Basis2", sets, 1, 1e-14);
+  rec_read("Gradient", 0, G.data(), 8 * 3 * s.N);
+  intd_coulomb_fit_gradient_dirac(Gd.data(), D.data(), c.data(), s.bas, s.fit, sets, 1, 1e-14);
+  for (int32_t q = 0; q < 3 * s.N; ++q) ASSERT_EQ(G[q], Gd[q]);
+  const std::string out = testing_support::fatal_output(
+      [] { intd_direct_coulomb_fit_gradient_records("c", "D", "Gradient", "Molecule", "Basis", "Basis2", 1, 2, 1e-14); });
+  EXPECT_NE(out.find("four-component fitted Coulomb integrals of the record drivers are not available"),
+            std::string::npos)
+      << out;
 }
 
 TEST(ProbeOverlaps, ValuesAndDerivativesAgainstClosedFormAndDifferences) {

@@ -37,14 +37,17 @@ struct Store {
     return k;
   }
   int64_t integrals[2] = {-1, -1}, blocks[2] = {-1, -1};
-  Store(const FitSystem& sys, double threshold, int32_t owner = 0, Member member = kAtomPairs) : s(sys) {
+  Store(const FitSystem& sys, double threshold, int32_t owner = 0, Member member = kAtomPairs,
+        int32_t relativistic = 0)
+      : s(sys) {
     std::vector<int32_t> owners(s.N, owner), partners(int64_t{s.N} * s.N);
     for (int32_t a = 0; a < s.N; ++a)
       for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
     auto call = member == kAtomPairs ? intd_three_centre_store
                 : member == kGroups  ? intd_three_centre_store_direct
                                      : intd_three_centre_store_shell_lists;
-    call(V.c_str(), I.c_str(), s.bas, s.fit, owners.data(), partners.data(), integrals, blocks, 0, threshold);
+    call(V.c_str(), I.c_str(), s.bas, s.fit, owners.data(), partners.data(), integrals, blocks, relativistic,
+         threshold);
   }
   std::vector<double> project(const std::vector<double>& D, int sets) const {
     rec_write(this->D.c_str(), 0, D.data(), 8 * static_cast<int64_t>(D.size()));
@@ -301,6 +304,75 @@ TEST(ThreeCentreGradient, RecordFormAddsBothContributions) {
   intd_three_centre_gradient("Wsg", "IMNNg", s.bas, s.fit, expect.data(), owners.data(), partners.data(), 0, 1e-12);
   for (int32_t c = 0; c < 3 * s.N; ++c) EXPECT_NEAR(G[c], expect[c], 1e-12) << c;
   EXPECT_GT(std::fabs(G[0] - G0[0]), 1e-6);
+}
+
+// Scalar-relativistic records (relativistic flag 1, level-one water, c = 5):
+// every member's stored Coulomb matrix equals the integral-direct
+// scalar-relativistic one of the function-pair route.
+TEST(ThreeCentreStore, ScalarRelativisticRecordsGiveTheDirectRelativisticCoulomb) {
+  FitSystem s;
+  const std::string small = kSmallLibrary;
+  s.load_both(distorted_water(),
+              basis_test::write_library(driver_test::level_one_water_library(1.0) + small.substr(small.find("$basis2"))),
+              1, 5.0);
+  const std::vector<double> c = random_vector(s.nfit, 23);
+  std::vector<double> ref(s.np, 0.0), plain_ref(s.np, 0.0);
+  intd_coulomb_from_fit_dirac(ref.data(), c.data(), s.bas, s.fit, 1, 1, 0.0);
+  double change = 0;
+  for (Member member : {kAtomPairs, kGroups, kShellLists}) {
+    const Store rel(s, 1e-13, 0, member, 1);
+    const std::vector<double> J = rel.coulomb(c, 1);
+    for (int64_t k = 0; k < s.np; ++k) ASSERT_NEAR(J[k], ref[k], 1e-10 * (1 + std::fabs(ref[k]))) << member << " " << k;
+    const Store plain(s, 1e-13, 0, member, 0);
+    const std::vector<double> Jp = plain.coulomb(c, 1);
+    for (int64_t k = 0; k < s.np; ++k) change = std::max(change, std::fabs(Jp[k] - J[k]));
+  }
+  EXPECT_GT(change, 1e-4);  // the small component is visible at c = 5
+}
+
+// The relativistic gradient (flag 1): the gradient of sum W.V of the
+// scalar-relativistic stored values against central differences, all members.
+TEST(ThreeCentreGradient, ScalarRelativisticMatchesCentralDifferences) {
+  FitSystem s;
+  const std::string small = kSmallLibrary;
+  s.load_both(distorted_water(),
+              basis_test::write_library(driver_test::level_one_water_library(1.0) + small.substr(small.find("$basis2"))),
+              1, 4.0);
+  const double t = 1e-12;
+  std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
+  for (int32_t a = 0; a < s.N; ++a)
+    for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
+  std::vector<double> G0;
+  for (Member m : {kAtomPairs, kGroups, kShellLists}) {
+    SCOPED_TRACE(m);
+    const Store st(s, t, 0, m, 1);
+    const std::vector<double> W = random_vector(st.integrals[0], 29);
+    rec_write(("W" + st.tag).c_str(), 0, W.data(), 8 * st.integrals[0]);
+    std::vector<double> G(3 * s.N, 0.0);
+    auto call = m == kAtomPairs ? intd_three_centre_gradient
+                : m == kGroups  ? intd_three_centre_gradient_direct
+                                : intd_three_centre_gradient_shell_lists;
+    call(("W" + st.tag).c_str(), st.I.c_str(), s.bas, s.fit, G.data(), owners.data(), partners.data(), 1, t);
+    if (m != kAtomPairs) {
+      for (int32_t c = 0; c < 3 * s.N; ++c) EXPECT_NEAR(G[c], G0[c], 1e-11) << c;
+      continue;
+    }
+    G0 = G;
+    auto energy = [&] {
+      const Store moved(s, t, 0, m, 1);
+      EXPECT_EQ(moved.integrals[0], st.integrals[0]);
+      return dot(W, moved.values());
+    };
+    double sum[3] = {0, 0, 0}, largest = 0;
+    for (int32_t c = 0; c < 3 * s.N; ++c) {
+      sum[c % 3] += G[c];
+      const double fd = difference(s.mol->xyz, c, energy);
+      EXPECT_NEAR(G[c], fd, 1e-7 * std::fmax(1.0, std::fabs(fd))) << c;
+      largest = std::fmax(largest, std::fabs(fd));
+    }
+    for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
+    EXPECT_GT(largest, 1e-3);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,1006 @@
+// Four-component spinor quartets: five-product pair lists, their real
+// Coulomb blocks, the spinor coupling of the blocks and the contraction with
+// the spinor coefficients, with the first derivatives.
+#include "integrals/two_electron/four_component.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/hermite.h"
+#include "integrals/primitives/hermite_derivatives.h"
+#include "integrals/primitives/product_assembly.h"
+#include "integrals/two_electron/pair_hermite.h"
+#include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/pair_lists_shell.h"
+#include "integrals/two_electron/pair_spherical.h"
+#include "integrals/two_electron/quartets.h"
+#include "integrals/two_electron/spinor_transform.h"
+#include "integrals/two_electron/three_centre.h"
+#include "linalg/vector.h"
+#include "molecule/basis.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// ---- five-product Hermite fill ---------------------------------------------
+
+// One-dimensional derivative tables by the numbers of derivatives (nA, nB)
+// with respect to the axis coordinate of A and of B.
+enum TableKind { kE = 0, kA1, kB1, kA2, kB2, kA1B1, kA2B1, kA1B2, kTableKinds };
+int table_kind(int nA, int nB) {
+  static constexpr int kinds[3][3] = {{kE, kB1, kB2}, {kA1, kA1B1, kA1B2}, {kA2, kA2B1, -1}};
+  return kinds[nA][nB];
+}
+
+// A term of a product: sign times the product with nA[axis] A-derivatives
+// and nB[axis] B-derivatives along each axis.
+struct ProductTerm {
+  double sign;
+  int nA[3], nB[3];
+};
+
+// Products 0..4 as sums of terms: (sign, A-derivative axis, B-derivative axis).
+struct BaseTerm {
+  double sign;
+  int a, b;
+};
+constexpr BaseTerm kBaseTerms[5][3] = {
+    {{1, -1, -1}},                               // a b
+    {{1, 0, 0}, {1, 1, 1}, {1, 2, 2}},           // grad a . grad b
+    {{1, 0, 1}, {-1, 1, 0}},                     // (grad a x grad b)_z
+    {{1, 1, 2}, {-1, 2, 1}},                     // _x
+    {{1, 2, 0}, {-1, 0, 2}},                     // _y
+};
+constexpr int kBaseTermCount[5] = {1, 3, 2, 2, 2};
+
+// The forms of the pair lists: products P (5: four-component, 2: the large
+// product and the small scalar product of the scalar-relativistic lists) and
+// whether the 6 centre derivatives of each product follow (vector P + 6 b + d,
+// d = A_x, A_y, A_z, B_x, B_y, B_z).
+struct ProductForm {
+  int products;
+  bool derivative;
+  int sets() const { return derivative ? 7 * products : products; }
+  int raise() const { return derivative ? 3 : 2; }
+};
+
+// Terms of vector s of the form.
+std::vector<ProductTerm> vector_terms(const ProductForm& form, int s) {
+  const int P = form.products;
+  const int b = s < P ? s : (s - P) / 6;
+  const int d = s < P ? -1 : (s - P) % 6;
+  std::vector<ProductTerm> terms;
+  for (int k = 0; k < kBaseTermCount[b]; ++k) {
+    ProductTerm t{kBaseTerms[b][k].sign, {0, 0, 0}, {0, 0, 0}};
+    if (kBaseTerms[b][k].a >= 0) ++t.nA[kBaseTerms[b][k].a];
+    if (kBaseTerms[b][k].b >= 0) ++t.nB[kBaseTerms[b][k].b];
+    if (d >= 0 && d < 3) ++t.nA[d];
+    if (d >= 3) ++t.nB[d - 3];
+    terms.push_back(t);
+  }
+  return terms;
+}
+
+struct FiveProductFill {
+  int sets, raise;
+  std::vector<std::vector<ProductTerm>> terms;
+  double* block;
+  double* tables[kTableKinds][3];
+  double* vector;  // one assembled term
+  double* summed;  // the sets of one Cartesian pair
+  const int32_t* map;
+  const int32_t* const* starts;
+  PairSphericalWork spherical;  // only its Cartesian-to-spherical tables
+  int la = -1, lb = -1;
+
+  explicit FiveProductFill(const ProductForm& form) : sets(form.sets()), raise(form.raise()) {
+    for (int s = 0; s < sets; ++s) terms.push_back(vector_terms(form, s));
+    const int64_t nmax = prim_hermite_length(22);
+    block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + (sets + 1) * nmax);
+    for (int k = 0; k < kTableKinds; ++k)
+      for (int axis = 0; axis < 3; ++axis) tables[k][axis] = block + (3 * k + axis) * int64_t{kHermiteCoeffTableSize};
+    vector = block + 3 * kTableKinds * int64_t{kHermiteCoeffTableSize};
+    summed = vector + nmax;
+    eri_cartesian_tables(&starts, &map, nullptr);
+    spherical.vectors = nullptr;
+    spherical.la = spherical.lb = -1;
+  }
+  ~FiveProductFill() { mem_release(block); }
+  FiveProductFill(const FiveProductFill&) = delete;
+  FiveProductFill& operator=(const FiveProductFill&) = delete;
+
+  void prepare(int a, int b) {
+    eri_pair_spherical_prepare(&spherical, a, b);
+    la = a;
+    lb = b;
+  }
+
+  // Unscaled block of one entry (centre P as it stands).
+  void entry(PrimitivePair& e, const double* A, const double* B, double alpha, double beta) {
+    const double p = alpha + beta;
+    const double* P = e.centre;
+    const int up = raise - 1;  // table rows beyond la, lb: 1 (plain), 2 (derivative)
+    for (int axis = 0; axis < 3; ++axis) {
+      double* E = tables[kE][axis];
+      prim_hermite_coeffs(E, la + up, lb + up, A[axis] - P[axis], B[axis] - P[axis], p);
+      prim_gauss_deriv_a1(tables[kA1][axis], E, la, lb, alpha);
+      prim_gauss_deriv_b1(tables[kB1][axis], E, la, lb, beta);
+      prim_gauss_deriv_a1b1(tables[kA1B1][axis], E, la, lb, alpha, beta);
+      if (raise == 3) {
+        prim_gauss_deriv_a2(tables[kA2][axis], E, la, lb, alpha);
+        prim_gauss_deriv_b2(tables[kB2][axis], E, la, lb, beta);
+        prim_gauss_deriv_a2b1(tables[kA2B1][axis], E, la, lb, alpha, beta);
+        prim_gauss_deriv_a1b2(tables[kA1B2][axis], E, la, lb, alpha, beta);
+      }
+    }
+    const int nsa = 2 * la + 1, nsb = 2 * lb + 1;
+    const int nca = (la + 1) * (la + 2) / 2, ncb = (lb + 1) * (lb + 2) / 2;
+    const int nH = prim_hermite_length(e.max_order);
+    const int n = prim_hermite_length(la + lb + raise);
+    const int64_t pair_stride = int64_t{sets} * nH;
+    vec_fill(e.first_area, 0.0, pair_stride * nsa * nsb);
+    const int32_t* tripA = starts[la];
+    const int32_t* tripB = starts[lb];
+    for (int kb = 0; kb < ncb; ++kb)
+      for (int ka = 0; ka < nca; ++ka) {
+        int ia[3], ib[3];
+        for (int axis = 0; axis < 3; ++axis) {
+          ia[axis] = tripA[3 * ka + axis];
+          ib[axis] = tripB[3 * kb + axis];
+        }
+        vec_fill(summed, 0.0, int64_t{sets} * n);
+        for (int s = 0; s < sets; ++s)
+          for (const ProductTerm& t : terms[s]) {
+            const double* x[3];
+            int extent[3];
+            for (int axis = 0; axis < 3; ++axis) {
+              x[axis] = tables[table_kind(t.nA[axis], t.nB[axis])][axis] + kHermiteCoeffStrideI * ia[axis] +
+                        kHermiteCoeffStrideJ * ib[axis];
+              extent[axis] = ia[axis] + ib[axis] + t.nA[axis] + t.nB[axis];
+            }
+            prim_assemble_products(vector, x[0], x[1], x[2], map, extent[0], extent[1], extent[2], n);
+            vec_axpy(summed + int64_t{s} * n, vector, t.sign, n);
+          }
+        for (int mb = 0; mb < nsb; ++mb)
+          for (int ma = 0; ma < nsa; ++ma) {
+            const double c = spherical.ta[ma * nca + ka] * spherical.tb[mb * ncb + kb];
+            if (c == 0.0) continue;
+            double* dst = e.first_area + (ma + int64_t{nsa} * mb) * pair_stride;
+            for (int s = 0; s < sets; ++s) vec_axpy(dst + int64_t{s} * nH, summed + int64_t{s} * n, c, n);
+          }
+      }
+  }
+};
+
+void fill_four_component(const ProductForm& form, PrimitivePair* list, const AtomBasis* basis_a,
+                         const AtomBasis* basis_b, const double* A, const double* B, int32_t count, int32_t la,
+                         int32_t lb) {
+  if (count == 0) return;
+  FiveProductFill fill(form);
+  fill.prepare(la, lb);
+  const int32_t vectors = fill.sets * (2 * la + 1) * (2 * lb + 1);
+  for (int32_t k = 0; k < count; ++k) {
+    PrimitivePair& e = list[k];
+    const double alpha = basis_a->exponents[e.primitive_a], beta = basis_b->exponents[e.primitive_b];
+    fill.entry(e, A, B, alpha, beta);
+    const double S = eri_hermite_self_coulomb_bound(e.first_area, alpha + beta, e.max_order, vectors);
+    const double mA = eri_primitive_max_coefficient_spinor(basis_a, e.primitive_a, la);
+    const double mB = eri_primitive_max_coefficient_spinor(basis_b, e.primitive_b, lb);
+    const double f = mA * mB * S;
+    if (f == 0.0) continue;
+    vec_scale(e.first_area, 1.0 / f, int64_t{vectors} * prim_hermite_length(e.max_order));
+    e.prefactor *= f;
+  }
+}
+
+// ---- real blocks of the five products ----------------------------------------
+
+struct KernelScratch {
+  double* base;
+  QuartetTables tables;
+  double* work;
+  double* dots;
+  KernelScratch(int64_t work_doubles, int64_t dot_doubles) {
+    base = mem_take<double>(kQuartetTableDoubles + work_doubles + dot_doubles);
+    eri_quartet_tables_init(&tables, base);
+    work = base + kQuartetTableDoubles;
+    dots = work + work_doubles;
+  }
+  ~KernelScratch() { mem_release(base); }
+  KernelScratch(const KernelScratch&) = delete;
+  KernelScratch& operator=(const KernelScratch&) = delete;
+};
+
+// One side of the product gradient (P products per set, 7 P vectors): the
+// products of every set of the gathered side are combined with the Coulomb
+// table and dotted with all vectors of every set of the other side; out[s]
+// gains the density times the derivative vectors P + 6 b + s of the other
+// side's product b. Density element: gathered product pg, other product po,
+// gathered set sg, other set so.
+struct DerivativePass {
+  const PrimitivePair *gathered, *other;
+  int64_t gathered_sets, other_sets;
+  int64_t pg, po, sg, so;
+  int signs;
+  int products;
+};
+void derivative_pass(double* out, const double* density, const DerivativePass& p, const KernelScratch& x) {
+  const int P = p.products, V = 7 * P;
+  const int Lg = p.gathered->max_order, Lo = p.other->max_order;
+  const int64_t ng = prim_hermite_length(Lg), no = prim_hermite_length(Lo);
+  eri_clear(x.work, P * p.gathered_sets * no);
+  for (int64_t k = 0; k < p.gathered_sets; ++k)
+    prim_gather_combine_sets_signed(x.work + P * k * no, no, x.tables.R, p.gathered->first_area + V * k * ng, ng, P,
+                                    x.tables.index, static_cast<int>(no), static_cast<int>(ng), p.signs);
+  for (int i = 0; i < P; ++i) {
+    // dots[(k m + j) V + v] = W_(k,i) . vector v of other set j
+    prim_hermite_dot_block_kernels[Lo](x.dots, V * p.other_sets, 1, x.work + i * no, P * no,
+                                       static_cast<int>(p.gathered_sets), p.other->first_area, no,
+                                       static_cast<int>(V * p.other_sets));
+    for (int64_t k = 0; k < p.gathered_sets; ++k)
+      for (int64_t j = 0; j < p.other_sets; ++j)
+        for (int b = 0; b < P; ++b) {
+          const double d = density[i * p.pg + b * p.po + k * p.sg + j * p.so];
+          if (d == 0.0) continue;
+          const double* row = x.dots + (k * p.other_sets + j) * V + P + 6 * b;
+          for (int s = 0; s < 6; ++s) out[s] += d * row[s];
+        }
+  }
+}
+
+// The P x P real blocks of one primitive quartet (block P k + b: bra product
+// b with ket product k, element kc h + bc).
+int product_blocks(double* out, int P, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
+                   double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int64_t hg = int64_t{h} * g;
+  KernelScratch x(P * std::max(nb * g, nk * h), 0);
+  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
+  if (h * nk < g * nb) {
+    // bra first: V_(bc,b)(u) = (-1)^|u| sum_t E_(bc,b)(t) R(t + u)
+    eri_clear(x.work, P * h * nk);
+    prim_gather_combine_sets_signed(x.work, nk, x.tables.R, bra->first_area, nb, P * h, x.tables.index,
+                                    static_cast<int>(nk), static_cast<int>(nb), kGatherOddRows);
+    for (int k = 0; k < P; ++k)
+      for (int b = 0; b < P; ++b)
+        prim_hermite_dot_block_kernels[Lk](out + (P * k + b) * hg, h, 1, ket->first_area + k * nk, P * nk, g,
+                                           x.work + b * nk, P * nk, h);
+  } else {
+    // ket first: W_(kc,k)(t) = sum_u (-1)^|u| G_(kc,k)(u) R(t + u)
+    eri_clear(x.work, P * g * nb);
+    prim_gather_combine_sets_signed(x.work, nb, x.tables.R, ket->first_area, nk, P * g, x.tables.index,
+                                    static_cast<int>(nb), static_cast<int>(nk), kGatherOddTerms);
+    for (int k = 0; k < P; ++k)
+      for (int b = 0; b < P; ++b)
+        prim_hermite_dot_block_kernels[Lb](out + (P * k + b) * hg, h, 1, x.work + k * nb, P * nb, g,
+                                           bra->first_area + b * nb, P * nb, h);
+  }
+  return 0;
+}
+
+// The gradient of the P x P density blocks (layout of product_blocks).
+int product_blocks_deriv(double* out, const double* density, int P, const PrimitivePair* bra,
+                         const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  double alpha, c;
+  if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
+  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int64_t hg = int64_t{h} * g;
+  KernelScratch x(P * std::max(nb * g, nk * h), 7 * P * hg);
+  eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
+  // bra pass: W_(kc,k) from the ket's products, dotted with every bra vector;
+  // ket pass: V_(bc,b) from the bra's, dotted with every ket vector
+  const DerivativePass bra_pass{ket, bra, g, h, P * hg, hg, h, 1, kGatherOddTerms, P};
+  const DerivativePass ket_pass{bra, ket, h, g, hg, P * hg, 1, h, kGatherOddRows, P};
+  derivative_pass(out, density, bra_pass, x);
+  derivative_pass(out + 6, density, ket_pass, x);
+  return 0;
+}
+
+// ---- spinor coupling -----------------------------------------------------------
+
+struct QuartetShape {
+  int32_t nA, nB, nC, nD;
+  int64_t h, g;  // real component pairs of bra and ket
+  int64_t v, w;  // spinor pairs of bra and ket
+  QuartetShape(int32_t la, int32_t lb, int32_t lc, int32_t ld)
+      : nA(2 * la + 1), nB(2 * lb + 1), nC(2 * lc + 1), nD(2 * ld + 1) {
+    h = int64_t{nA} * nB;
+    g = int64_t{nC} * nD;
+    v = 4 * h;
+    w = 4 * g;
+  }
+};
+
+// The couplings of the four component blocks within the 25 real blocks at r
+// (block 5 k + b: bra product b, ket product k): large-large from block 0,
+// small-large from the bra's products 1-4, large-small from the ket's, and
+// small-small from all sixteen.
+struct ComponentGroups {
+  double* ll[16];
+  double* sl[16];
+  double* ls[16];
+  double* ss[16];
+};
+ComponentGroups component_groups(double* r, int64_t hg) {
+  ComponentGroups c{};
+  auto blk = [&](int k, int b) { return r + (5 * k + b) * hg; };
+  c.ll[0] = blk(0, 0);
+  for (int b = 1; b <= 4; ++b) c.sl[b - 1] = blk(0, b);
+  for (int k = 1; k <= 4; ++k) c.ls[4 * (k - 1)] = blk(k, 0);
+  for (int k = 1; k <= 4; ++k)
+    for (int b = 1; b <= 4; ++b) c.ss[4 * (k - 1) + b - 1] = blk(k, b);
+  return c;
+}
+
+}  // namespace
+
+double eri_primitive_max_coefficient_spinor(const AtomBasis* basis, int prim, int l) {
+  if (l > basis->lmax) return 0.0;
+  const int64_t row = static_cast<int64_t>(prim) * basis->nshell;
+  const double* sets[4] = {basis->coef1, basis->coef2, basis->coef3, basis->coef4};
+  double m = 0.0;
+  for (const double* c : sets) {
+    if (!c) continue;
+    for (int s = basis->first_shell_of_l[l]; s < basis->first_shell_of_l[l + 1]; ++s)
+      m = std::max(m, std::fabs(c[row + s]));
+  }
+  return m;
+}
+
+void eri_shell_pair_primitives_spinor(PrimitivePair** list, int32_t* count, const AtomBasis* basis_a,
+                                      const AtomBasis* basis_b, const double* centre_a, const double* centre_b,
+                                      int32_t la, int32_t lb, int32_t extra_order, int32_t sets, double threshold) {
+  // views whose first set holds the bounds over the four sets
+  AtomBasis view[2] = {*basis_a, *basis_b};
+  std::vector<double> bounds[2];
+  for (int k = 0; k < 2; ++k) {
+    const AtomBasis* b = k ? basis_b : basis_a;
+    bounds[k].assign(static_cast<size_t>(b->nprim) * b->nshell, 0.0);
+    for (int p = 0; p < b->nprim; ++p)
+      for (int s = 0; s < b->nshell; ++s) {
+        const int64_t i = static_cast<int64_t>(p) * b->nshell + s;
+        double m = 0.0;
+        for (const double* c : {b->coef1, b->coef2, b->coef3, b->coef4})
+          if (c) m = std::max(m, std::fabs(c[i]));
+        bounds[k][i] = m;
+      }
+    view[k].coef1 = view[k].coef1_alias = bounds[k].data();
+  }
+  eri_shell_pair_primitives(list, count, &view[0], &view[1], centre_a, centre_b, la, lb, extra_order, sets,
+                            threshold);
+}
+
+void eri_shell_pair_hermite_four_component(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                           const double* centre_a, const double* centre_b, int32_t count,
+                                           int32_t la, int32_t lb) {
+  fill_four_component({5, false}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+void eri_shell_pair_hermite_deriv_four_component(PrimitivePair* list, const AtomBasis* basis_a,
+                                                 const AtomBasis* basis_b, const double* centre_a,
+                                                 const double* centre_b, int32_t count, int32_t la, int32_t lb) {
+  fill_four_component({5, true}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+int eri_primitive_quartet_five_products(double* out, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h,
+                                        int32_t g, double threshold) {
+  return product_blocks(out, 5, bra, ket, h, g, threshold);
+}
+
+int eri_primitive_quartet_deriv_five_products(double* out, const double* density, const PrimitivePair* bra,
+                                              const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  return product_blocks_deriv(out, density, 5, bra, ket, h, g, threshold);
+}
+
+void eri_spinor_quartet_couple(double* out, const double* const* blocks, int32_t la, int32_t lb, int32_t lc,
+                               int32_t ld) {
+  const QuartetShape q(la, lb, lc, ld);
+  const int groups = blocks[4] ? 4 : 1;
+  // bra step: per group and ket real pair a full bra spinor block
+  std::vector<double> half(static_cast<size_t>(groups) * q.g * q.v * 2);
+  for (int gr = 0; gr < groups; ++gr)
+    eri_spinor_transform_bra_list(half.data() + gr * q.g * q.v * 2, blocks[4 * gr], blocks[4 * gr + 1],
+                                  blocks[4 * gr + 2], blocks[4 * gr + 3], la, lb, static_cast<int32_t>(q.g));
+  // ket step on the real and imaginary parts: K(V) = K(Re V) + i K(Im V),
+  // K(conj V) = K(Re V) - i K(Im V)
+  std::vector<double> re(static_cast<size_t>(groups) * q.v * q.g), im(re.size());
+  for (int gr = 0; gr < groups; ++gr)
+    for (int64_t kc = 0; kc < q.g; ++kc)
+      for (int64_t hh = 0; hh < q.v; ++hh) {
+        const double* z = half.data() + 2 * ((gr * q.g + kc) * q.v + hh);
+        re[(gr * q.v + hh) * q.g + kc] = z[0];
+        im[(gr * q.v + hh) * q.g + kc] = z[1];
+      }
+  std::vector<double> P(static_cast<size_t>(q.v) * q.w * 2), Q(P.size());
+  const int64_t gs = q.v * q.g;
+  auto group = [&](std::vector<double>& a, int gr) { return groups > 1 ? a.data() + gr * gs : nullptr; };
+  eri_spinor_transform_bra_list(P.data(), re.data(), group(re, 1), group(re, 2), group(re, 3), lc, ld,
+                                static_cast<int32_t>(q.v));
+  eri_spinor_transform_bra_list(Q.data(), im.data(), group(im, 1), group(im, 2), group(im, 3), lc, ld,
+                                static_cast<int32_t>(q.v));
+  for (int64_t hh = 0; hh < q.v; ++hh)
+    for (int64_t kp = 0; kp < q.w; ++kp) {
+      const double* p = P.data() + 2 * (hh * q.w + kp);
+      const double* s = Q.data() + 2 * (hh * q.w + kp);
+      double* o = out + 4 * (kp * q.v + hh);
+      o[0] = p[0] - s[1];
+      o[1] = p[1] + s[0];
+      o[2] = p[0] + s[1];
+      o[3] = p[1] - s[0];
+    }
+}
+
+void eri_spinor_quartet_decouple(const double* in, double* const* blocks, int32_t la, int32_t lb, int32_t lc,
+                                 int32_t ld) {
+  const QuartetShape q(la, lb, lc, ld);
+  const int groups = blocks[4] ? 4 : 1;
+  // Re sum conj(G0)(P + iQ) + conj(G1)(P - iQ) = Re sum conj(G0 + G1) P + conj(i (G1 - G0)) Q
+  std::vector<double> a(static_cast<size_t>(q.v) * q.w * 2), b(a.size());
+  for (int64_t kp = 0; kp < q.w; ++kp)
+    for (int64_t hh = 0; hh < q.v; ++hh) {
+      const double* z = in + 4 * (kp * q.v + hh);
+      double* x = a.data() + 2 * (hh * q.w + kp);
+      double* y = b.data() + 2 * (hh * q.w + kp);
+      x[0] = z[0] + z[2];
+      x[1] = z[1] + z[3];
+      y[0] = z[1] - z[3];
+      y[1] = z[2] - z[0];
+    }
+  std::vector<double> re(static_cast<size_t>(groups) * q.v * q.g), im(re.size());
+  const int64_t gs = q.v * q.g;
+  auto group = [&](std::vector<double>& r, int gr) { return groups > 1 ? r.data() + gr * gs : nullptr; };
+  eri_spinor_back_transform_bra_list(a.data(), re.data(), group(re, 1), group(re, 2), group(re, 3), lc, ld,
+                                     static_cast<int32_t>(q.v));
+  eri_spinor_back_transform_bra_list(b.data(), im.data(), group(im, 1), group(im, 2), group(im, 3), lc, ld,
+                                     static_cast<int32_t>(q.v));
+  std::vector<double> half(static_cast<size_t>(q.g) * q.v * 2);
+  for (int gr = 0; gr < groups; ++gr) {
+    for (int64_t kc = 0; kc < q.g; ++kc)
+      for (int64_t hh = 0; hh < q.v; ++hh) {
+        half[2 * (kc * q.v + hh)] = re[(gr * q.v + hh) * q.g + kc];
+        half[2 * (kc * q.v + hh) + 1] = im[(gr * q.v + hh) * q.g + kc];
+      }
+    eri_spinor_back_transform_bra_list(half.data(), blocks[4 * gr], blocks[4 * gr + 1], blocks[4 * gr + 2],
+                                       blocks[4 * gr + 3], la, lb, static_cast<int32_t>(q.g));
+  }
+}
+
+void eri_spinor_pair_scale_bra(double* out, const double* in, double ca_minus, double ca_plus, double cb_minus,
+                               double cb_plus, int32_t la, int32_t lb, int32_t lc, int32_t ld) {
+  const int32_t sA = 4 * la + 2, sB = 4 * lb + 2;
+  const int64_t w = int64_t{4 * lc + 2} * (4 * ld + 2);
+  double f[38];  // the factors of one row of A spinors (la <= 9)
+  for (int64_t kp = 0; kp < w; ++kp)
+    for (int32_t sb = 0; sb < sB; ++sb) {
+      const double cb = sb < 2 * lb ? cb_minus : cb_plus;
+      for (int32_t sa = 0; sa < sA; ++sa) f[sa] = (sa < 2 * la ? ca_minus : ca_plus) * cb;
+      const int64_t base = 4 * ((kp * sB + sb) * sA);
+      for (int32_t sa = 0; sa < sA; ++sa)
+        for (int t = 0; t < 4; ++t) out[base + 4 * sa + t] += f[sa] * in[base + 4 * sa + t];
+    }
+}
+
+void eri_spinor_pair_scale_ket(double* out, const double* in, double cc_minus, double cc_plus, double cd_minus,
+                               double cd_plus, int32_t la, int32_t lb, int32_t lc, int32_t ld) {
+  const int32_t sC = 4 * lc + 2, sD = 4 * ld + 2;
+  const int64_t v4 = 4 * int64_t{4 * la + 2} * (4 * lb + 2);
+  for (int32_t sd = 0; sd < sD; ++sd) {
+    const double cd = sd < 2 * ld ? cd_minus : cd_plus;
+    for (int32_t sc = 0; sc < sC; ++sc) {
+      const double f = (sc < 2 * lc ? cc_minus : cc_plus) * cd;
+      if (f == 0.0) continue;
+      const int64_t base = (int64_t{sd} * sC + sc) * v4;
+      vec_axpy(out + base, in + base, f, v4);
+    }
+  }
+}
+
+int eri_primitive_quartet_four_component(double* ll, double* sl, double* ls, double* ss, const PrimitivePair* bra,
+                                         const PrimitivePair* ket, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                                         double threshold) {
+  const QuartetShape q(la, lb, lc, ld);
+  const int64_t hg = q.h * q.g;
+  double* r = mem_take<double>(25 * hg);
+  if (eri_primitive_quartet_five_products(r, bra, ket, static_cast<int32_t>(q.h), static_cast<int32_t>(q.g),
+                                          threshold)) {
+    mem_release(r);
+    return 1;
+  }
+  const ComponentGroups c = component_groups(r, hg);
+  eri_spinor_quartet_couple(ll, c.ll, la, lb, lc, ld);
+  eri_spinor_quartet_couple(sl, c.sl, la, lb, lc, ld);
+  eri_spinor_quartet_couple(ls, c.ls, la, lb, lc, ld);
+  eri_spinor_quartet_couple(ss, c.ss, la, lb, lc, ld);
+  mem_release(r);
+  return 0;
+}
+
+void eri_primitive_quartet_deriv_four_component(double* out, const double* dll, const double* dsl, const double* dls,
+                                                const double* dss, const PrimitivePair* bra,
+                                                const PrimitivePair* ket, int32_t la, int32_t lb, int32_t lc,
+                                                int32_t ld, double threshold) {
+  const QuartetShape q(la, lb, lc, ld);
+  const int64_t hg = q.h * q.g;
+  double* r = mem_take<double>(25 * hg);
+  const ComponentGroups c = component_groups(r, hg);
+  eri_spinor_quartet_decouple(dll, c.ll, la, lb, lc, ld);
+  eri_spinor_quartet_decouple(dsl, c.sl, la, lb, lc, ld);
+  eri_spinor_quartet_decouple(dls, c.ls, la, lb, lc, ld);
+  eri_spinor_quartet_decouple(dss, c.ss, la, lb, lc, ld);
+  eri_primitive_quartet_deriv_five_products(out, r, bra, ket, static_cast<int32_t>(q.h), static_cast<int32_t>(q.g),
+                                            threshold);
+  mem_release(r);
+}
+
+namespace {
+
+// Spinor coefficients of a primitive in a contracted shell: large j-, j+,
+// small j-, j+ (the small ones halved).
+struct SpinorCoefficients {
+  double c[4];
+  bool nonzero() const { return c[0] != 0.0 || c[1] != 0.0 || c[2] != 0.0 || c[3] != 0.0; }
+};
+SpinorCoefficients spinor_coefficients(const AtomBasis* b, int prim, int l, int f) {
+  const int64_t i = static_cast<int64_t>(prim) * b->nshell + b->first_shell_of_l[l] + f;
+  return {{b->coef1[i], b->coef3[i], 0.5 * b->coef2[i], 0.5 * b->coef4[i]}};
+}
+
+struct ContractionShape {
+  int32_t nA, nB, nC, nD;
+  int64_t e2;  // doubles of one spinor-quartet block
+  ContractionShape(const AtomBasis* A, const AtomBasis* B, const AtomBasis* C, const AtomBasis* D, int32_t la,
+                   int32_t lb, int32_t lc, int32_t ld)
+      : nA(A->shells_per_l[la]), nB(B->shells_per_l[lb]), nC(C->shells_per_l[lc]), nD(D->shells_per_l[ld]),
+        e2(2 * eri_spinor_quartet_values(la, lb, lc, ld)) {}
+};
+
+// body(f1, f2, c1, c2) for every contracted shell pair (f1 < n1 inner, f2
+// outer) of a primitive pair in which both primitives have a non-zero
+// spinor coefficient; returns whether there was one.
+template <class Body>
+bool for_coupled_shells(const AtomBasis* b1, const AtomBasis* b2, int prim1, int prim2, int l1, int l2, int32_t n1,
+                        int32_t n2, Body&& body) {
+  bool any = false;
+  for (int32_t f2 = 0; f2 < n2; ++f2) {
+    const SpinorCoefficients c2 = spinor_coefficients(b2, prim2, l2, f2);
+    if (!c2.nonzero()) continue;
+    for (int32_t f1 = 0; f1 < n1; ++f1) {
+      const SpinorCoefficients c1 = spinor_coefficients(b1, prim1, l1, f1);
+      if (!c1.nonzero()) continue;
+      any = true;
+      body(f1, f2, c1, c2);
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+void eri_shell_quartet_four_component(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                                      const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
+                                      const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la,
+                                      int32_t lb, int32_t lc, int32_t ld, double threshold) {
+  const ContractionShape s(basis_a, basis_b, basis_c, basis_d, la, lb, lc, ld);
+  const int64_t nab = int64_t{s.nA} * s.nB, e2 = s.e2;
+  vec_fill(out, 0.0, nab * s.nC * s.nD * e2);
+  double* base = mem_take<double>(2 * nab * e2 + 4 * e2);
+  double *HL = base, *HS = HL + nab * e2, *LL = HS + nab * e2, *SL = LL + e2, *LS = SL + e2, *SS = LS + e2;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * e2);
+    bool any = false;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      if (eri_primitive_quartet_four_component(LL, SL, LS, SS, p, k, la, lb, lc, ld, threshold)) continue;
+      const auto scale = [&](int32_t fa, int32_t fb, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
+        double* hl = HL + (fb * int64_t{s.nA} + fa) * e2;
+        double* hs = HS + (fb * int64_t{s.nA} + fa) * e2;
+        eri_spinor_pair_scale_bra(hl, LL, ca.c[0], ca.c[1], cb.c[0], cb.c[1], la, lb, lc, ld);
+        eri_spinor_pair_scale_bra(hl, SL, ca.c[2], ca.c[3], cb.c[2], cb.c[3], la, lb, lc, ld);
+        eri_spinor_pair_scale_bra(hs, LS, ca.c[0], ca.c[1], cb.c[0], cb.c[1], la, lb, lc, ld);
+        eri_spinor_pair_scale_bra(hs, SS, ca.c[2], ca.c[3], cb.c[2], cb.c[3], la, lb, lc, ld);
+      };
+      any |= for_coupled_shells(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, s.nA, s.nB, scale);
+    }
+    if (!any) continue;
+    for_coupled_shells(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, s.nC, s.nD,
+                       [&](int32_t fc, int32_t fd, const SpinorCoefficients& cc, const SpinorCoefficients& cd) {
+                         double* o = out + (fd * int64_t{s.nC} + fc) * nab * e2;
+                         for (int64_t ab = 0; ab < nab; ++ab) {
+                           eri_spinor_pair_scale_ket(o + ab * e2, HL + ab * e2, cc.c[0], cc.c[1], cd.c[0], cd.c[1],
+                                                     la, lb, lc, ld);
+                           eri_spinor_pair_scale_ket(o + ab * e2, HS + ab * e2, cc.c[2], cc.c[3], cd.c[2], cd.c[3],
+                                                     la, lb, lc, ld);
+                         }
+                       });
+  }
+  mem_release(base);
+}
+
+void eri_shell_quartet_deriv_four_component(const double* density, double* out, const PrimitivePair* bra,
+                                            const PrimitivePair* ket, const AtomBasis* basis_a,
+                                            const AtomBasis* basis_b, const AtomBasis* basis_c,
+                                            const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
+                                            int32_t la, int32_t lb, int32_t lc, int32_t ld, double threshold) {
+  const ContractionShape s(basis_a, basis_b, basis_c, basis_d, la, lb, lc, ld);
+  const int64_t nab = int64_t{s.nA} * s.nB, e2 = s.e2;
+  double* base = mem_take<double>(2 * nab * e2 + 4 * e2);
+  double *FL = base, *FS = FL + nab * e2, *DLL = FS + nab * e2, *DSL = DLL + e2, *DLS = DSL + e2, *DSS = DLS + e2;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * e2);
+    const bool any = for_coupled_shells(
+        basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, s.nC, s.nD,
+        [&](int32_t fc, int32_t fd, const SpinorCoefficients& cc, const SpinorCoefficients& cd) {
+          const double* d = density + (fd * int64_t{s.nC} + fc) * nab * e2;
+          for (int64_t ab = 0; ab < nab; ++ab) {
+            eri_spinor_pair_scale_ket(FL + ab * e2, d + ab * e2, cc.c[0], cc.c[1], cd.c[0], cd.c[1], la, lb, lc, ld);
+            eri_spinor_pair_scale_ket(FS + ab * e2, d + ab * e2, cc.c[2], cc.c[3], cd.c[2], cd.c[3], la, lb, lc, ld);
+          }
+        });
+    if (!any) continue;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      vec_fill(DLL, 0.0, 4 * e2);
+      const bool used = for_coupled_shells(
+          basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, s.nA, s.nB,
+          [&](int32_t fa, int32_t fb, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
+            const double* fl = FL + (fb * int64_t{s.nA} + fa) * e2;
+            const double* fs = FS + (fb * int64_t{s.nA} + fa) * e2;
+            eri_spinor_pair_scale_bra(DLL, fl, ca.c[0], ca.c[1], cb.c[0], cb.c[1], la, lb, lc, ld);
+            eri_spinor_pair_scale_bra(DSL, fl, ca.c[2], ca.c[3], cb.c[2], cb.c[3], la, lb, lc, ld);
+            eri_spinor_pair_scale_bra(DLS, fs, ca.c[0], ca.c[1], cb.c[0], cb.c[1], la, lb, lc, ld);
+            eri_spinor_pair_scale_bra(DSS, fs, ca.c[2], ca.c[3], cb.c[2], cb.c[3], la, lb, lc, ld);
+          });
+      if (used)
+        eri_primitive_quartet_deriv_four_component(out, DLL, DSL, DLS, DSS, p, k, la, lb, lc, ld, threshold);
+    }
+  }
+  mem_release(base);
+}
+
+void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
+                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
+                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
+                                                  int32_t lb, double threshold) {
+  const int32_t nfc = 2 * lP + 1, nsa = 2 * (2 * la + 1);
+  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  const int64_t triple = 2 * v * nfc, real = 5 * h * nfc;
+  vec_fill(out, 0.0, triple * nlP * nA * nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  // per pair record: the fitting-contracted real blocks of the five products,
+  // then the spinor coupling once per fitting shell
+  std::vector<double> acc(nlP * real), block(real), parts(real), large(2 * v * nfc), small(large.size());
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(acc.begin(), acc.end(), 0.0);
+    bool any = false;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      if (eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, static_cast<int32_t>(5 * h),
+                                           threshold))
+        continue;
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(acc.data() + kP * real, block.data(), row[kP], real);
+          any = true;
+        }
+    }
+    if (!any) continue;
+    for (int kP = 0; kP < nlP; ++kP) {
+      // product b of component pair bc and fitting component i at (b nfc + i) h + bc
+      const double* a = acc.data() + kP * real;
+      for (int64_t bc = 0; bc < h; ++bc)
+        for (int b = 0; b < 5; ++b)
+          for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = a[(bc * 5 + b) * nfc + i];
+      eri_spinor_transform_bra_list(large.data(), parts.data(), nullptr, nullptr, nullptr, la, lb, nfc);
+      eri_spinor_transform_bra_list(small.data(), parts.data() + nfc * h, parts.data() + 2 * nfc * h,
+                                    parts.data() + 3 * nfc * h, parts.data() + 4 * nfc * h, la, lb, nfc);
+      for_coupled_shells(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, nA, nB,
+                         [&](int32_t kA, int32_t kB, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
+                           double* o = out + ((int64_t{kB} * nA + kA) * nlP + kP) * triple;
+                           for (int64_t q = 0; q < v; ++q) {
+                             const int32_t sb = static_cast<int32_t>(q / nsa), sa = static_cast<int32_t>(q % nsa);
+                             const int jb = sb < 2 * lb ? 0 : 1, ja = sa < 2 * la ? 0 : 1;
+                             const double fl = ca.c[ja] * cb.c[jb], fs = ca.c[2 + ja] * cb.c[2 + jb];
+                             for (int32_t i = 0; i < nfc; ++i)
+                               for (int t = 0; t < 2; ++t)
+                                 o[2 * (q * nfc + i) + t] += fl * large[2 * (i * v + q) + t] +
+                                                             fs * small[2 * (i * v + q) + t];
+                           }
+                         });
+    }
+  }
+}
+
+// ---- scalar-relativistic quartets --------------------------------------------
+
+void eri_shell_pair_hermite_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                  const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                  int32_t lb) {
+  fill_four_component({2, false}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+void eri_shell_pair_hermite_deriv_dirac(PrimitivePair* list, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                        const double* centre_a, const double* centre_b, int32_t count, int32_t la,
+                                        int32_t lb) {
+  fill_four_component({2, true}, list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+}
+
+int eri_primitive_quartet_dirac(double* ll, double* sl, double* ls, double* ss, const PrimitivePair* bra,
+                                const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
+  const int64_t hg = int64_t{h} * g;
+  double* r = mem_take<double>(4 * hg);
+  const int screened = product_blocks(r, 2, bra, ket, h, g, threshold);
+  if (!screened) {
+    double* const blocks[4] = {ll, sl, ls, ss};  // block 2 k + b
+    for (int k = 0; k < 4; ++k) vec_copy(blocks[k], r + k * hg, hg);
+  }
+  mem_release(r);
+  return screened;
+}
+
+void eri_primitive_quartet_deriv_dirac(double* out, const double* dll, const double* dsl, const double* dls,
+                                       const double* dss, const PrimitivePair* bra, const PrimitivePair* ket,
+                                       int32_t h, int32_t g, double threshold) {
+  const int64_t hg = int64_t{h} * g;
+  double* r = mem_take<double>(4 * hg);
+  const double* const blocks[4] = {dll, dsl, dls, dss};
+  for (int k = 0; k < 4; ++k) vec_copy(r + k * hg, blocks[k], hg);
+  product_blocks_deriv(out, r, 2, bra, ket, h, g, threshold);
+  mem_release(r);
+}
+
+namespace {
+
+// Large and small (quartered product) coefficients of a primitive pair in
+// the contracted shells (f1, f2); both zero: the pair adds nothing.
+struct PairWeights {
+  double large, small;
+};
+PairWeights pair_weights(const AtomBasis* b1, const AtomBasis* b2, int prim1, int prim2, int l1, int l2, int f1,
+                         int f2) {
+  const int64_t i1 = static_cast<int64_t>(prim1) * b1->nshell + b1->first_shell_of_l[l1] + f1;
+  const int64_t i2 = static_cast<int64_t>(prim2) * b2->nshell + b2->first_shell_of_l[l2] + f2;
+  return {b1->coef1[i1] * b2->coef1[i2], 0.25 * b1->coef2[i1] * b2->coef2[i2]};
+}
+
+}  // namespace
+
+void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
+                             const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
+                             const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
+                             int32_t lc, int32_t ld, double threshold) {
+  const int32_t nA = basis_a->shells_per_l[la], nB = basis_b->shells_per_l[lb];
+  const int32_t nC = basis_c->shells_per_l[lc], nD = basis_d->shells_per_l[ld];
+  const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
+  const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
+  vec_fill(out, 0.0, nab * nC * nD * v);
+  double* base = mem_take<double>(2 * nab * v + 4 * v);
+  double *HL = base, *HS = HL + nab * v, *blk = HS + nab * v;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * v);
+    bool any = false;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      if (product_blocks(blk, 2, p, k, h, g, threshold)) continue;
+      for (int32_t fb = 0; fb < nB; ++fb)
+        for (int32_t fa = 0; fa < nA; ++fa) {
+          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          any = true;
+          const int64_t at = (int64_t{fb} * nA + fa) * v;
+          for (int64_t i = 0; i < v; ++i) {
+            HL[at + i] += x.large * blk[i] + x.small * blk[v + i];
+            HS[at + i] += x.large * blk[2 * v + i] + x.small * blk[3 * v + i];
+          }
+        }
+    }
+    if (!any) continue;
+    for (int32_t fd = 0; fd < nD; ++fd)
+      for (int32_t fc = 0; fc < nC; ++fc) {
+        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
+        if (y.large == 0.0 && y.small == 0.0) continue;
+        double* o = out + (int64_t{fd} * nC + fc) * nab * v;
+        for (int64_t i = 0; i < nab * v; ++i) o[i] += y.large * HL[i] + y.small * HS[i];
+      }
+  }
+  mem_release(base);
+}
+
+void eri_shell_quartet_deriv_dirac(const double* density, double* out, const PrimitivePair* bra,
+                                   const PrimitivePair* ket, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                   const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count,
+                                   int32_t ket_count, int32_t la, int32_t lb, int32_t lc, int32_t ld,
+                                   double threshold) {
+  const int32_t nA = basis_a->shells_per_l[la], nB = basis_b->shells_per_l[lb];
+  const int32_t nC = basis_c->shells_per_l[lc], nD = basis_d->shells_per_l[ld];
+  const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
+  const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
+  double* base = mem_take<double>(2 * nab * v + 4 * v);
+  double *FL = base, *FS = FL + nab * v, *dens = FS + nab * v;
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* k = ket + kq;
+    vec_fill(base, 0.0, 2 * nab * v);
+    bool any = false;
+    for (int32_t fd = 0; fd < nD; ++fd)
+      for (int32_t fc = 0; fc < nC; ++fc) {
+        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
+        if (y.large == 0.0 && y.small == 0.0) continue;
+        any = true;
+        const double* d = density + (int64_t{fd} * nC + fc) * nab * v;
+        vec_axpy(FL, d, y.large, nab * v);
+        vec_axpy(FS, d, y.small, nab * v);
+      }
+    if (!any) continue;
+    for (int32_t bp = 0; bp < bra_count; ++bp) {
+      const PrimitivePair* p = bra + bp;
+      vec_fill(dens, 0.0, 4 * v);
+      bool used = false;
+      for (int32_t fb = 0; fb < nB; ++fb)
+        for (int32_t fa = 0; fa < nA; ++fa) {
+          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          used = true;
+          const int64_t at = (int64_t{fb} * nA + fa) * v;
+          for (int64_t i = 0; i < v; ++i) {
+            dens[i] += x.large * FL[at + i];
+            dens[v + i] += x.small * FL[at + i];
+            dens[2 * v + i] += x.large * FS[at + i];
+            dens[3 * v + i] += x.small * FS[at + i];
+          }
+        }
+      if (used) product_blocks_deriv(out, dens, 2, p, k, h, g, threshold);
+    }
+  }
+  mem_release(base);
+}
+
+void eri_atom_shell_pair_hermite_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                       const AtomBasis* basis_b, const double* centre_a, const double* centre_b) {
+  for (int lb = 0; lb <= basis_b->lmax; ++lb)
+    for (int la = 0; la <= basis_a->lmax; ++la)
+      fill_four_component({2, false}, table[lb * 10 + la], basis_a, basis_b, centre_a, centre_b,
+                          counts[lb * 10 + la], la, lb);
+}
+
+int eri_three_centre_primitive_block_dirac(double* large, double* small, const PrimitivePair* fit,
+                                           const PrimitivePair* pair, int32_t fit_components,
+                                           int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* both = mem_take<double>(2 * o);
+  // the pair's vectors alternate: component pair j, product b at 2 j + b
+  const int screened =
+      eri_three_centre_primitive_block(both, fit, pair, fit_components, 2 * pair_components, threshold);
+  if (!screened)
+    for (int32_t j = 0; j < pair_components; ++j)
+      for (int32_t i = 0; i < fit_components; ++i) {
+        large[j * fit_components + i] = both[(2 * j) * fit_components + i];
+        small[j * fit_components + i] = both[(2 * j + 1) * fit_components + i];
+      }
+  mem_release(both);
+  return screened;
+}
+
+void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                         const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                         int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                         double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t o = int64_t{nfc} * npc;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  vec_fill(out, 0.0, o * nlP * nA * nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  std::vector<double> acc(2 * nlP * o), large(o), small(o);
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(acc.begin(), acc.end(), 0.0);
+    bool any = false;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      if (eri_three_centre_primitive_block_dirac(large.data(), small.data(), fit_list + f, &pair, nfc, npc,
+                                                 threshold))
+        continue;
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(acc.data() + 2 * kP * o, large.data(), row[kP], o);
+          vec_axpy(acc.data() + (2 * kP + 1) * o, small.data(), row[kP], o);
+          any = true;
+        }
+    }
+    if (!any) continue;
+    for (int32_t kB = 0; kB < nB; ++kB)
+      for (int32_t kA = 0; kA < nA; ++kA) {
+        const PairWeights x = pair_weights(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, kA, kB);
+        if (x.large == 0.0 && x.small == 0.0) continue;
+        for (int kP = 0; kP < nlP; ++kP) {
+          double* t = out + ((int64_t{kB} * nA + kA) * nlP + kP) * o;
+          vec_axpy(t, acc.data() + 2 * kP * o, x.large, o);
+          vec_axpy(t, acc.data() + (2 * kP + 1) * o, x.small, o);
+        }
+      }
+  }
+}
+
+void eri_atom_shell_pair_hermite_deriv_dirac(PrimitivePair** table, const int32_t* counts, const AtomBasis* basis_a,
+                                             const AtomBasis* basis_b, const double* centre_a,
+                                             const double* centre_b) {
+  for (int lb = 0; lb <= basis_b->lmax; ++lb)
+    for (int la = 0; la <= basis_a->lmax; ++la)
+      fill_four_component({2, true}, table[lb * 10 + la], basis_a, basis_b, centre_a, centre_b, counts[lb * 10 + la],
+                          la, lb);
+}
+
+void eri_three_centre_shell_triple_deriv_dirac(const double* weights, double* accumulator,
+                                               const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                               const AtomBasis* fit, const AtomBasis* basis_a,
+                                               const AtomBasis* basis_b, int32_t fit_count, int32_t pair_count,
+                                               int32_t lP, int32_t la, int32_t lb, double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t o = int64_t{nfc} * npc;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  // per pair record the orbital-contracted weights of the large and the
+  // small integrals per fitting shell, then per fitting record the 14 dots of
+  // every pair vector (value, small value, 6 + 6 derivatives)
+  std::vector<double> wpair(2 * nlP * o), wl(o), ws(o), block(14 * o);
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(wpair.begin(), wpair.end(), 0.0);
+    bool any = false;
+    for (int32_t kB = 0; kB < nB; ++kB)
+      for (int32_t kA = 0; kA < nA; ++kA) {
+        const PairWeights x = pair_weights(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, kA, kB);
+        if (x.large == 0.0 && x.small == 0.0) continue;
+        any = true;
+        for (int kP = 0; kP < nlP; ++kP) {
+          const double* w = weights + ((int64_t{kB} * nA + kA) * nlP + kP) * o;
+          vec_axpy(wpair.data() + 2 * kP * o, w, x.large, o);
+          vec_axpy(wpair.data() + (2 * kP + 1) * o, w, x.small, o);
+        }
+      }
+    if (!any) continue;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      std::fill(wl.begin(), wl.end(), 0.0);
+      std::fill(ws.begin(), ws.end(), 0.0);
+      bool used = false;
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(wl.data(), wpair.data() + 2 * kP * o, row[kP], o);
+          vec_axpy(ws.data(), wpair.data() + (2 * kP + 1) * o, row[kP], o);
+          used = true;
+        }
+      if (!used || eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, 14 * npc, threshold))
+        continue;
+      for (int32_t j = 0; j < npc; ++j)
+        for (int32_t i = 0; i < nfc; ++i) {
+          const double a = wl[j * nfc + i], b = ws[j * nfc + i];
+          for (int c = 0; c < 6; ++c)
+            accumulator[c] += a * block[(14 * j + 2 + c) * nfc + i] + b * block[(14 * j + 8 + c) * nfc + i];
+        }
+    }
+  }
+}
+
+}  // namespace kelvane
