@@ -130,6 +130,26 @@ void write_block(const char* name, const double* x, int64_t n) {
 }
 void declare_pairs(const char* name, const PairList& L) { rec_allocate(name, 8 * std::max<int64_t>(1, L.total())); }
 
+// The occupied Fock couplings |F_ku| >= threshold of a packed no x no
+// matrix read on the master: per orbital k its partners and their values
+// in one compact run.
+struct FockCouplings {
+  int32_t no = 0;
+  std::vector<double> fo, compact;
+  std::vector<double*> pointers;
+  std::vector<int32_t> lists, counts;
+  FockCouplings(const std::vector<double>& packed, int32_t n, double threshold) : no(n), fo(packed) {
+    lists.assign(std::max<int64_t>(1, int64_t{no} * no), 0);
+    counts.assign(std::max(1, no), 0);
+    ri_list_significant_packed(fo.data(), lists.data(), counts.data(), no, threshold);
+    compact.resize(std::max<int64_t>(1, int64_t{no} * no));
+    pointers.assign(std::max(1, no), compact.data());
+    ri_pack_significant_elements(fo.data(), pointers.data(), lists.data(), counts.data(), no, 1);
+  }
+  int32_t partner(int32_t k, int32_t c) const { return lists[int64_t{k} * no + c]; }
+  double value(int32_t k, int32_t c) const { return pointers[k][c]; }
+};
+
 void sum_ints(int32_t* x, int64_t n) {
   if (run_state.nodes == 1 || n == 0) return;
   msg_transfer(x, static_cast<int32_t>(n), 1, 0, '+');
@@ -381,9 +401,7 @@ void ri_pair_occupied_coupling(const char* Y, const char* X, const char* list, c
   PairList L;
   L.read(list);
   const int32_t no = L.no;
-  const std::vector<double> fo = read_packed(foo, no);
-  std::vector<int32_t> lists(std::max<int64_t>(1, int64_t{no} * no)), counts(std::max(1, no));
-  ri_list_significant_packed(fo.data(), lists.data(), counts.data(), no, threshold);
+  const FockCouplings F(read_packed(foo, no), no, threshold);
   declare_pairs(Y, L);
   std::vector<double> x(L.largest()), seg;
   std::vector<std::vector<int32_t>> D(no);
@@ -401,9 +419,9 @@ void ri_pair_occupied_coupling(const char* Y, const char* X, const char* list, c
     for (int32_t k = 0; k < no; ++k) {
       const int32_t nk = static_cast<int32_t>(D[k].size());
       read_block(X, x.data(), int64_t{nk} * nk);
-      for (int32_t c = 0; c < counts[k]; ++c) {
-        const int32_t u = lists[int64_t{k} * no + c];
-        const double f = fo[u >= k ? int64_t{u} * (u + 1) / 2 + k : int64_t{k} * (k + 1) / 2 + u];
+      for (int32_t c = 0; c < F.counts[k]; ++c) {
+        const int32_t u = F.partner(k, c);
+        const double f = F.value(k, c);
         ri_add_common_index_block(seg.data() + (L.at(p, u) - base), x.data(), D[u].data(), D[k].data(),
                                   static_cast<int32_t>(D[u].size()), nk, -2.0 * f);
       }
@@ -861,9 +879,8 @@ void ri_pao_pair_occupied_coupling(const char* Y, const char* X, const char* lis
   PairList L;
   L.read(list, true);
   const int32_t no = L.no, N = L.range();
-  const std::vector<double> fo = read_packed(foo, no), S = read_packed(snn, N);
-  std::vector<int32_t> lists(std::max<int64_t>(1, int64_t{no} * no)), counts(std::max(1, no));
-  ri_list_significant_packed(fo.data(), lists.data(), counts.data(), no, threshold);
+  const FockCouplings F(read_packed(foo, no), no, threshold);
+  const std::vector<double> S = read_packed(snn, N);
   declare_pairs(Y, L);
   std::vector<double> x(L.largest()), seg, sud, t, w;
   std::vector<std::vector<int32_t>> D(no);
@@ -879,16 +896,16 @@ void ri_pao_pair_occupied_coupling(const char* Y, const char* X, const char* lis
     for (int32_t k = 0; k < no; ++k) {
       const int32_t nk = static_cast<int32_t>(D[k].size());
       read_block(X, x.data(), int64_t{nk} * nk);
-      if (nk == 0 || counts[k] == 0) continue;
+      if (nk == 0 || F.counts[k] == 0) continue;
       // W = S_{U,Dk} X S_{Dk,U}
       sud.resize(int64_t{nu} * nk);
       t.resize(int64_t{nu} * nk);
       packed_index_block(S.data(), sud.data(), U, D[k].data(), nk);
       ri_multiply(sud.data(), x.data(), t.data(), nu, nk, nk, -1, -1, 1.0, 0.0);
       ri_multiply(t.data(), sud.data(), w.data(), nu, nk, nu, -1, 1, 1.0, 0.0);
-      for (int32_t c = 0; c < counts[k]; ++c) {
-        const int32_t u = lists[int64_t{k} * no + c];
-        const double f = fo[u >= k ? int64_t{u} * (u + 1) / 2 + k : int64_t{k} * (k + 1) / 2 + u];
+      for (int32_t c = 0; c < F.counts[k]; ++c) {
+        const int32_t u = F.partner(k, c);
+        const double f = F.value(k, c);
         ri_add_common_index_block(seg.data() + (L.at(p, u) - base), w.data(), D[u].data(), U.data(),
                                   static_cast<int32_t>(D[u].size()), nu, -2.0 * f);
       }
@@ -1102,11 +1119,10 @@ void ri_pao_occupied_density(const char* tnnoo, const char* list, const char* sn
   L.read(list, true);
   const int32_t no = L.no, N = L.range();
   const int64_t NN = int64_t{N} * (N + 1) / 2, noo = int64_t{no} * (no + 1) / 2;
-  const std::vector<double> fo = read_packed(foo, no), S = read_packed(snn, N);
+  const FockCouplings F(read_packed(foo, no), no, threshold);
+  const std::vector<double> S = read_packed(snn, N);
   std::vector<double> W(std::max<int64_t>(1, NN), 0.0), Dfull(std::max<int64_t>(1, int64_t{no} * no), 0.0);
   if (run_state.master && NN) rec_read(wnn, 0, W.data(), 8 * NN);
-  std::vector<int32_t> lists(std::max<int64_t>(1, int64_t{no} * no)), counts(std::max(1, no));
-  ri_list_significant_packed(fo.data(), lists.data(), counts.data(), no, threshold);
   std::vector<std::vector<int32_t>> D(no);
   std::vector<std::vector<double>> T(no);
   std::vector<int32_t> pos(std::max(1, N));
@@ -1123,16 +1139,16 @@ void ri_pao_occupied_density(const char* tnnoo, const char* list, const char* sn
     const int64_t ne = static_cast<int64_t>(E.size());
     for (int32_t i = 0; i < no; ++i) {
       const int64_t n = static_cast<int64_t>(D[i].size());
-      if (n == 0 || counts[i] == 0) continue;
+      if (n == 0 || F.counts[i] == 0) continue;
       Tt.resize(n * n), sud.resize(ne * n), t1.resize(ne * n), Q.resize(ne * ne), B.resize(ne * n);
       contravariant(Tt.data(), T[i].data(), n);
       packed_index_block(S.data(), sud.data(), E, D[i].data(), static_cast<int32_t>(n));
       ri_multiply(sud.data(), Tt.data(), t1.data(), ne, n, n, -1, -1, 1.0, 0.0);
       ri_multiply(t1.data(), sud.data(), Q.data(), ne, n, ne, -1, 1, 1.0, 0.0);
       Z.assign(ne * ne, 0.0);
-      for (int32_t c = 0; c < counts[i]; ++c) {
-        const int32_t u = lists[int64_t{i} * no + c];
-        const double f = fo[u >= i ? int64_t{u} * (u + 1) / 2 + i : int64_t{i} * (i + 1) / 2 + u];
+      for (int32_t c = 0; c < F.counts[i]; ++c) {
+        const int32_t u = F.partner(i, c);
+        const double f = F.value(i, c);
         const int64_t nu = static_cast<int64_t>(D[u].size());
         double dot = 0;
         for (int64_t r = 0; r < nu; ++r)

@@ -78,6 +78,23 @@ void ri_list_significant_packed(const double* A, int32_t* lists, int32_t* counts
   }
 }
 
+void ri_pack_significant_elements(double* A, double** pointers, const int32_t* lists, const int32_t* counts, int32_t n,
+                                  int32_t mode) {
+  double* run = pointers[0];
+  for (int32_t i = 0; i < n; ++i) {
+    pointers[i] = run;
+    const int32_t* row = lists + int64_t{i} * n;
+    for (int32_t k = 0; k < counts[i]; ++k) {
+      double& a = A[tri(i, row[k])];
+      if (mode > 0)
+        run[k] = a;
+      else
+        a = run[k];
+    }
+    run += counts[i];
+  }
+}
+
 void ri_add_common_index_block(double* Y, const double* X, const int32_t* listY, const int32_t* listX, int32_t nY,
                                int32_t nX, double factor) {
   std::vector<int32_t> py, px;

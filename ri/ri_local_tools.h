@@ -23,6 +23,12 @@ void ri_extract_packed_subtriangle(const double* A, double* out, const int32_t* 
 // Per row i of the packed n x n matrix the ascending columns k with |A_ik| >=
 // threshold (lists of stride n, -1 after the last entry of a shorter row).
 void ri_list_significant_packed(const double* A, int32_t* lists, int32_t* counts, int32_t n, double threshold);
+// Row i's listed elements A(i, list_i[k]) of a packed n x n matrix as one
+// compact run per row: gathered into the runs when mode > 0, scattered back
+// when mode <= 0; pointers[i] is set to the start of row i's run, the runs
+// following each other from pointers[0].
+void ri_pack_significant_elements(double* A, double** pointers, const int32_t* lists, const int32_t* counts, int32_t n,
+                                  int32_t mode);
 // Y(p, q) += factor X(p', q') for the indices common to both lists (Y nY x
 // nY over listY, X nX x nX over listX, row-major).
 void ri_add_common_index_block(double* Y, const double* X, const int32_t* listY, const int32_t* listX, int32_t nY,

@@ -249,5 +249,27 @@ TEST(RiLocalTools, SegmentBlocksMatchTheirElementForms) {
   for (size_t k = 0; k < Y1.size(); ++k) EXPECT_NEAR(Y1[k], Y2[k], 1e-15);
 }
 
+// The listed elements of each row of a packed matrix in compact runs: the
+// gather reads them in list order, the scatter writes them back (and only
+// them).
+TEST(RiLocalTools, SignificantElementsGatherAndScatter) {
+  const int32_t n = 4;
+  std::vector<double> A = {1.0, 0.0, 2.0, 3e-9, 0.5, 3.0, -0.25, 0.0, 1e-3, 4.0};
+  int32_t lists[16], counts[4];
+  ri_list_significant_packed(A.data(), lists, counts, n, 1e-8);
+  std::vector<double> compact(16, 0.0);
+  double* pointers[4] = {compact.data(), nullptr, nullptr, nullptr};
+  ri_pack_significant_elements(A.data(), pointers, lists, counts, n, 1);
+  const int32_t total = counts[0] + counts[1] + counts[2] + counts[3];
+  EXPECT_EQ(pointers[3] + counts[3] - pointers[0], total);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t c = 0; c < counts[i]; ++c) EXPECT_EQ(pointers[i][c], scf_test::packed(A, i, lists[i * n + c]));
+  EXPECT_EQ(counts[3], 3);  // (3, 1) is zero
+  for (double& v : compact) v = 9.0;
+  std::vector<double> B(A.size(), 0.0);
+  ri_pack_significant_elements(B.data(), pointers, lists, counts, n, 0);
+  for (size_t k = 0; k < A.size(); ++k) EXPECT_EQ(B[k], std::fabs(A[k]) >= 1e-8 ? 9.0 : 0.0);
+}
+
 }  // namespace
 }  // namespace kelvane
