@@ -10,6 +10,7 @@
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/test_harness.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 #include "scf/orbital_readers.h"
@@ -43,11 +44,8 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     run_fatal_stop_printf("\n theory QM runs on one process only (this run has %d); "
                           "start it without mpirun or with one process\n",
                           run_state.nodes);
-  if (mode != 0)
-    run_fatal_stop_printf(mode == 2 || mode == 3
-                              ? "\n theory QM_N%d: the sparse QM model engines are not available in this build\n"
-                              : "\n QM model theory: evaluation mode %d? (0 for theory QM)\n",
-                          mode);
+  if (mode != 0 && mode != 2 && mode != 3)
+    run_fatal_stop_printf("\n QM model theory: evaluation mode %d? (0 for theory QM, 2 QM_N2, 3 QM_N3)\n", mode);
   tim_section("Energy", '-');
   Molecule* mol = mol_read(1, "Molecule");
   QmData* data = qm_load_parameters("qmdata");
@@ -65,6 +63,25 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
   const int32_t charge = mol->frag_charge[0], multiplicity = mol->frag_mult[0];
   const int32_t closed = controls.restrict > 0 ? 1 : controls.restrict == 0 ? 0 : (multiplicity == 1 ? 1 : 0);
   const int32_t model = qm_head_int(data, qm_head::kModel);
+
+  if (mode != 0) {
+    // The sparse theories: the builder check of print value 101, the
+    // refusals of "QM_N2", then the engines, which this build lacks.
+    if (level == 0 && controls.print == 101) {
+      qm_run_test_harness(mol->xyz, mol->atomic_number, data, n, charge, multiplicity);
+      run_finish_early();
+    }
+    if (run_state.master) {
+      if (mode == 2 && (closed == 0 || multiplicity != 1))
+        run_fatal_stop_printf("\n theory QM_N2 handles closed-shell singlets only (this molecule has "
+                              "multiplicity %d%s); use theory QM_N3 for open shells\n",
+                              multiplicity, multiplicity == 1 ? " and $scf restrict asks for an open shell" : "");
+      if (mode == 2 && vec_max_abs(field, 3) > 0.0)
+        run_fatal_stop_printf("\n theory QM_N2 has no field terms: remove the field from $control or use "
+                              "theory QM_N3\n");
+    }
+    run_fatal_stop_printf("\n theory QM_N%d: the sparse QM model engine is not available in this build\n", mode);
+  }
 
   if (level == 0 && controls.print == 7) {
     const double zero[3] = {};
