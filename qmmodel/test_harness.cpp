@@ -20,6 +20,7 @@
 #include "qmmodel/qm_movmm1/block_sparse.h"
 #include "qmmodel/qm_movmm1/dense.h"
 #include "qmmodel/qm_movmm1/operations.h"
+#include "qmmodel/sparse_blocks.h"
 #include "qmmodel/sparse_fock.h"
 #include "qmmodel/sparse_one_electron.h"
 #include "qmmodel/sparse_two_electron.h"
@@ -28,37 +29,12 @@
 namespace kelvane {
 namespace {
 
-// A node-local atom-pair list (CSR over atoms).
-struct PairList {
-  std::vector<int32_t> columns, starts;
-};
+using PairList = QmPairList;
+using Blocks = QmBlocks;
 
-// One block-sparse matrix: its storage and one pointer per block.
-struct Blocks {
-  std::vector<double> storage;
-  std::vector<double*> ptr;
-  // Sizes with `layout` (a two-pass layout call taking the pointer array),
-  // then sets the pointers into zeroed storage.
-  template <class Layout>
-  int64_t lay_out(size_t count, Layout&& layout) {
-    const int64_t size = layout(nullptr);
-    storage.assign(static_cast<size_t>(size) + 1, 0.0);
-    ptr.assign(count + 1, nullptr);
-    ptr[0] = storage.data();
-    layout(ptr.data());
-    return size;
-  }
-  void zero() { std::fill(storage.begin(), storage.end(), 0.0); }
-};
-
-// Both passes of a pattern selection into a list of n rows.
 template <class Select>
 PairList select(int32_t n, Select&& fill) {
-  PairList p;
-  p.starts.assign(static_cast<size_t>(n) + 1, 0);
-  p.columns.assign(static_cast<size_t>(fill(nullptr, p.starts.data())) + 1, 0);
-  fill(p.columns.data(), p.starts.data());
-  return p;
+  return QmPairList::select(n, fill);
 }
 
 double max_difference(const double* a, const double* b, int64_t count) {

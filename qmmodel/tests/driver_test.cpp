@@ -218,21 +218,23 @@ TEST_F(QmDriver, Stops) {
 }
 
 // The sparse theories: "QM_N2" refuses open shells and a field before
-// anything runs; the engines themselves stop naming the theory.
+// anything runs, and its engine is not built; "QM_N3" gives no second
+// derivatives.
 TEST_F(QmDriver, SparseTheoriesStop) {
   struct Row {
     const char* molecule;
-    int32_t restrict, mode;
+    int32_t restrict, mode, level;
     double field;
     const char* message;
   };
   const Row rows[] = {
-      {kHcchTriplet, -1, 2, 0.0, "theory QM_N2 handles closed-shell singlets only (this molecule has multiplicity 3)"},
-      {kHcch, 0, 2, 0.0, "multiplicity 1 and $scf restrict asks for an open shell"},
-      {kHcch, -1, 2, 0.002, "theory QM_N2 has no field terms"},
-      {kHcch, -1, 2, 0.0, "theory QM_N2: the sparse QM model engine is not available in this build"},
-      {kHcchTriplet, -1, 3, 0.0, "theory QM_N3: the sparse QM model engine is not available in this build"},
-      {kHcch, -1, 5, 0.0, "QM model theory: evaluation mode 5?"},
+      {kHcchTriplet, -1, 2, 1, 0.0,
+       "theory QM_N2 handles closed-shell singlets only (this molecule has multiplicity 3)"},
+      {kHcch, 0, 2, 1, 0.0, "multiplicity 1 and $scf restrict asks for an open shell"},
+      {kHcch, -1, 2, 1, 0.002, "theory QM_N2 has no field terms"},
+      {kHcch, -1, 2, 1, 0.0, "theory QM_N2: the sparse QM model engine is not available in this build"},
+      {kHcchTriplet, -1, 3, 2, 0.0, "theory QM_N3 gives energies and gradients only"},
+      {kHcch, -1, 5, 1, 0.0, "QM model theory: evaluation mode 5?"},
   };
   for (const Row& row : rows) {
     rec_open_store("", -64);
@@ -240,7 +242,7 @@ TEST_F(QmDriver, SparseTheoriesStop) {
     const double field[3] = {0.0, 0.0, row.field};
     rec_write("field", 0, field, sizeof field);
     bool stopped = false;
-    const std::string out = run(1, 0, &stopped, row.mode);
+    const std::string out = run(row.level, 0, &stopped, row.mode);
     EXPECT_TRUE(stopped) << row.message;
     EXPECT_NE(out.find(row.message), std::string::npos) << out;
     EXPECT_FALSE(rec_exists("Energy"));

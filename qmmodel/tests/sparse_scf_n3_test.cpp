@@ -1,0 +1,133 @@
+// Theory "QM_N3" against the dense QM model 3 on a parameter set of the
+// terms both carry (exchange on, no "f0", e-, f- and u-modes 0, no "ha", no
+// "yb"): from the dense orbitals the sparse iteration stays at the dense
+// energy and dipole, closed and unrestricted; its gradient equals central
+// differences of its energy; the printed forms.
+#include "qmmodel/sparse_scf_n3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/evaluator.h"
+#include "qmmodel/tests/qm_test_data.h"
+
+namespace kelvane {
+namespace {
+
+struct Molecule3 {
+  const char* name;
+  std::vector<int32_t> z;
+  std::vector<double> xyz;
+  int32_t multiplicity, closed;
+};
+
+const Molecule3 kCases[] = {
+    {"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 1, 1},
+    {"CH2 triplet, separate spins", {6, 1, 1}, {0.0, 0.0, 0.0, 1.9, 0.0, -0.7, -1.8, 0.2, -0.8}, 3, 0},
+};
+
+struct Result {
+  double energy = 0.0, dipole[3] = {};
+  std::vector<double> gradient, orbitals;
+  int32_t iterations = 0;
+  std::string out;
+};
+
+QmCtrl controls() {
+  QmCtrl c;
+  qm_default_controls(&c);
+  c.convergence[0] = 1e-9;
+  c.iterations[0] = 200;
+  c.print = 2;
+  return c;
+}
+
+int64_t buffer_size(const Molecule3& m, QmData* d) {
+  const int64_t nbf = qm_count_orbital_functions(m.z.data(), d, static_cast<int32_t>(m.z.size()));
+  return (m.closed ? 1 : 2) * (nbf * nbf + nbf);
+}
+
+Result dense(const Molecule3& m, QmData* d, const double* xyz) {
+  Result r;
+  const QmCtrl c = controls();
+  r.gradient.assign(m.xyz.size(), 0.0);
+  r.orbitals.assign(buffer_size(m, d), 0.0);
+  QmEvalOutputs out;
+  out.gradient = r.gradient.data();
+  out.dipole = r.dipole;
+  out.orbitals = r.orbitals.data();
+  QmEvalRequest in;
+  in.xyz = xyz;
+  in.z = m.z.data();
+  in.controls = &c;
+  in.n = static_cast<int32_t>(m.z.size());
+  in.multiplicity = m.multiplicity;
+  in.closed = m.closed;
+  in.iterate = 1;
+  in.width = 0.25;
+  r.energy = qm_evaluate_dense(out, in, d);
+  return r;
+}
+
+Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vector<double>& start, bool gradient) {
+  Result r;
+  const QmCtrl c = controls();
+  r.gradient.assign(m.xyz.size(), 0.0);
+  r.orbitals = start;
+  const double field[3] = {0.0, 0.0, 0.0};
+  int32_t not_converged = 0;
+  QmN3Outputs out;
+  out.energy = &r.energy;
+  out.gradient = gradient ? r.gradient.data() : nullptr;
+  out.dipole = r.dipole;
+  out.orbitals = r.orbitals.data();
+  out.not_converged = &not_converged;
+  QmN3Request in;
+  in.xyz = xyz;
+  in.field = field;
+  in.z = m.z.data();
+  in.controls = &c;
+  in.n = static_cast<int32_t>(m.z.size());
+  in.multiplicity = m.multiplicity;
+  in.closed = m.closed;
+  in.restart = 1;
+  testing::internal::CaptureStdout();
+  r.iterations = qm_scf_sparse_n3(out, in, d);
+  r.out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(not_converged, 0) << m.name << "\n" << r.out;
+  return r;
+}
+
+TEST(QmSparseN3, EqualsTheDenseModelAndItsGradientCentralDifferences) {
+  QmData* d = qm_test_load("model3_shared.qmdata");
+  ASSERT_NE(d, nullptr);
+  for (const Molecule3& m : kCases) {
+    const Result ref = dense(m, d, m.xyz.data());
+    const Result s = sparse(m, d, m.xyz.data(), ref.orbitals, true);
+    EXPECT_NEAR(s.energy, ref.energy, 1e-8) << m.name << "\n" << s.out;
+    for (int32_t c = 0; c < 3; ++c) EXPECT_NEAR(s.dipole[c], ref.dipole[c], 1e-8) << m.name << " " << c;
+    double scale = 0.0;
+    for (double g : s.gradient) scale = std::max(scale, std::fabs(g));
+    EXPECT_GT(scale, 1e-2);
+    const std::vector<double> fd = qm_test_central_differences(
+        [&](const double* x) { return sparse(m, d, x, s.orbitals, false).energy; }, m.xyz.data(),
+        static_cast<int>(m.xyz.size()));
+    for (size_t c = 0; c < fd.size(); ++c) {
+      EXPECT_NEAR(s.gradient[c], fd[c], 1e-6) << m.name << " " << c;
+      EXPECT_NEAR(s.gradient[c], ref.gradient[c], 1e-6) << m.name << " " << c;
+    }
+    // Printed forms: the frontier levels, the spin expectation value of
+    // separate orbitals, the population table.
+    EXPECT_NE(s.out.find(m.closed ? "\n e: " : "\n ea: "), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find(" Spin Squared = ") != std::string::npos, m.closed == 0) << s.out;
+    EXPECT_NE(s.out.find("     atom :   charge"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("converged!\n"), std::string::npos) << s.out;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
