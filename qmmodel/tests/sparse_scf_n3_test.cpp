@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,11 @@ Result dense(const Molecule3& m, QmData* d, const double* xyz) {
   return r;
 }
 
-Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vector<double>& start, bool gradient) {
+Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vector<double>& start, bool gradient,
+              int32_t iterations = 200) {
   Result r;
-  const QmCtrl c = controls();
+  QmCtrl c = controls();
+  c.iterations[0] = iterations;
   r.gradient.assign(m.xyz.size(), 0.0);
   r.orbitals = start;
   const double field[3] = {0.0, 0.0, 0.0};
@@ -98,7 +102,7 @@ Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vecto
   testing::internal::CaptureStdout();
   r.iterations = qm_scf_sparse_n3(out, in, d);
   r.out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(not_converged, 0) << m.name << "\n" << r.out;
+  if (iterations >= 200) EXPECT_EQ(not_converged, 0) << m.name << "\n" << r.out;
   return r;
 }
 
@@ -127,6 +131,60 @@ TEST(QmSparseN3, EqualsTheDenseModelAndItsGradientCentralDifferences) {
     EXPECT_NE(s.out.find("     atom :   charge"), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("converged!\n"), std::string::npos) << s.out;
   }
+}
+
+// An iteration limit below 1 still evaluates the start once: one line, the
+// energy set, no step.
+TEST(QmSparseN3, IterationLimitBelowOneRunsOnePass) {
+  QmData* d = qm_test_load("model3_shared.qmdata");
+  const Molecule3& m = kCases[0];
+  const Result ref = dense(m, d, m.xyz.data());
+  for (int32_t limit : {0, -1}) {
+    const Result s = sparse(m, d, m.xyz.data(), ref.orbitals, false, limit);
+    EXPECT_EQ(s.iterations, 0) << limit;
+    EXPECT_NEAR(s.energy, ref.energy, 1e-8) << limit;
+    EXPECT_NE(s.out.find("it= 0: E="), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find(" x="), std::string::npos) << s.out;
+  }
+}
+
+// A set-2 level equal to a set-1 level stops before the iteration.
+TEST(QmSparseN3, ZeroFoldingGapStops) {
+  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model3_shared.qmdata");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string set = text.str();
+  // Carbon's set-2 s level equal to its set-1 s level.
+  const std::string fa = "fa  6 0 -0.7000000", f2a = "f2a 6 0  0.3200000";
+  ASSERT_NE(set.find(fa), std::string::npos);
+  ASSERT_NE(set.find(f2a), std::string::npos);
+  set.replace(set.find(f2a), f2a.size(), "f2a 6 0 -0.7000000");
+  QmData* d = qm_test_parse(set);
+  const Molecule3 ch{"CH", {6, 1}, {0.0, 0.0, 0.0, 0.0, 0.0, 2.1}, 2, 1};
+  bool stopped = false;
+  const std::string out = qm_test_stop_message(
+      [&] {
+        QmCtrl c = controls();
+        double energy = 0.0, dipole[3] = {};
+        std::vector<double> orbitals(buffer_size(ch, d), 0.0);
+        const double field[3] = {0.0, 0.0, 0.0};
+        QmN3Outputs out;
+        out.energy = &energy;
+        out.dipole = dipole;
+        out.orbitals = orbitals.data();
+        QmN3Request in;
+        in.xyz = ch.xyz.data();
+        in.field = field;
+        in.z = ch.z.data();
+        in.controls = &c;
+        in.n = 2;
+        in.multiplicity = 2;
+        in.closed = 1;
+        qm_scf_sparse_n3(out, in, d);
+      },
+      &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find("the folding gap f2a - fa is zero"), std::string::npos) << out;
 }
 
 }  // namespace
