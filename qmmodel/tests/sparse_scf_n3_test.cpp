@@ -1,8 +1,9 @@
 // Theory "QM_N3" against the dense QM model 3 on a parameter set of the
 // terms both carry (exchange on, no "f0", e-, f- and u-modes 0, no "ha", no
-// "yb"): from the dense orbitals the sparse iteration stays at the dense
-// energy and dipole, closed and unrestricted; its gradient equals central
-// differences of its energy; the printed forms.
+// "yb", no one-centre spin Coulomb "za"/"z10a"): from the dense orbitals the
+// sparse iteration stays at the dense energy and dipole, closed, separate
+// spins and in a field; its gradient equals central differences of its
+// energy; the printed forms.
 #include "qmmodel/sparse_scf_n3.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,13 @@ struct Molecule3 {
   std::vector<int32_t> z;
   std::vector<double> xyz;
   int32_t multiplicity, closed;
+  double field_z = 0.0;  // a uniform field along z
 };
 
 const Molecule3 kCases[] = {
     {"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 1, 1},
     {"CH2 triplet, separate spins", {6, 1, 1}, {0.0, 0.0, 0.0, 1.9, 0.0, -0.7, -1.8, 0.2, -0.8}, 3, 0},
+    {"water in a field", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 1, 1, 0.02},
 };
 
 struct Result {
@@ -62,8 +65,10 @@ Result dense(const Molecule3& m, QmData* d, const double* xyz) {
   out.gradient = r.gradient.data();
   out.dipole = r.dipole;
   out.orbitals = r.orbitals.data();
+  const double field[3] = {0.0, 0.0, m.field_z};
   QmEvalRequest in;
   in.xyz = xyz;
+  in.field = field;
   in.z = m.z.data();
   in.controls = &c;
   in.n = static_cast<int32_t>(m.z.size());
@@ -82,7 +87,7 @@ Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vecto
   c.iterations[0] = iterations;
   r.gradient.assign(m.xyz.size(), 0.0);
   r.orbitals = start;
-  const double field[3] = {0.0, 0.0, 0.0};
+  const double field[3] = {0.0, 0.0, m.field_z};
   int32_t not_converged = 0;
   QmN3Outputs out;
   out.energy = &r.energy;
@@ -102,7 +107,9 @@ Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vecto
   testing::internal::CaptureStdout();
   r.iterations = qm_scf_sparse_n3(out, in, d);
   r.out = testing::internal::GetCapturedStdout();
-  if (iterations >= 200) EXPECT_EQ(not_converged, 0) << m.name << "\n" << r.out;
+  if (iterations >= 200) {
+    EXPECT_EQ(not_converged, 0) << m.name << "\n" << r.out;
+  }
   return r;
 }
 
