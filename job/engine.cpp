@@ -90,12 +90,13 @@ void run_frep(int32_t level, int32_t) {
 }
 void run_mm0_n2(int32_t level, int32_t) { mm0_run_theory(level, 2); }
 void run_qm(int32_t level, int32_t count) { qm_run_theory(level, 0, count); }
+void run_qm_n2(int32_t level, int32_t count) { qm_run_theory(level, 2, count); }
+void run_qm_n3(int32_t level, int32_t count) { qm_run_theory(level, 3, count); }
 void run_nddo1(int32_t level, int32_t) { nddo_energy_gradient_nddo1(level); }
 void run_nddo(int32_t, int32_t) { nddo_energy_gradient(0); }
 void run_nddo_n1(int32_t, int32_t) { nddo_energy_gradient(1); }
 
 constexpr const char* kMechanics = "molecular mechanics";
-constexpr const char* kQmSparse = "the sparse QM model engine";
 
 // The model theories in the order of the tests; every other name is an
 // electronic-structure theory.
@@ -111,8 +112,8 @@ constexpr ModelTheory kModelTheories[] = {
     {"MM0", run_mm0, PrintRule::kWhenOn, nullptr},
     {"MM0_N2", run_mm0_n2, PrintRule::kWhenOn, nullptr},
     {"QM", run_qm, PrintRule::kUnlessOff, nullptr},
-    {"QM_N3", nullptr, PrintRule::kWhenOn, kQmSparse},
-    {"QM_N2", nullptr, PrintRule::kWhenOn, kQmSparse},
+    {"QM_N3", run_qm_n3, PrintRule::kWhenOn, nullptr},
+    {"QM_N2", run_qm_n2, PrintRule::kWhenOn, nullptr},
     {"NDDO1", run_nddo1, PrintRule::kAlways, nullptr},
     {"NDDO", run_nddo, PrintRule::kAlways, nullptr},
     {"NDDO_N1", run_nddo_n1, PrintRule::kNever, nullptr},

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/sparse_scf_n3.h"
+#include "qmmodel/test_harness.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 #include "scf/orbital_readers.h"
@@ -36,6 +40,101 @@ std::string orbital_file_name() {
   return fname_make("save", save, "", nullptr, 0, kSaveBytes - 1);
 }
 
+// Master, before an evaluation: at the first one the records "Nbasis",
+// "closed" and the orbital records (and a try of the orbital file); then the
+// starting orbitals into the buffer when there are any. Returns restart.
+int32_t read_starting_orbitals(double* orbitals, const std::string& path, int32_t nbf, int32_t closed,
+                               int32_t count) {
+  const int64_t nn = int64_t{nbf} * nbf;
+  int32_t restart = count > 0 ? 1 : 0;
+  if (count <= 0) {
+    rec_write("Nbasis", 0, &nbf, 4);
+    rec_write("closed", 0, &closed, 4);
+    rec_allocate("Ca", 8 * nn);
+    rec_allocate("ea", 8 * int64_t{nbf});
+    if (closed == 0) {
+      rec_allocate("Cb", 8 * nn);
+      rec_allocate("eb", 8 * int64_t{nbf});
+    }
+    if (!path.empty() && guess_read_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea",
+                                                 closed ? "ea" : "eb", nullptr, nullptr, nbf) == 0) {
+      restart = 1;
+      std::printf("\n read \"%s\"\n", path.c_str());
+    }
+  }
+  if (restart != 0) {
+    rec_read("Ca", 0, orbitals, 8 * nn);
+    if (closed == 0) rec_read("Cb", 0, orbitals + nn, 8 * nn);
+  }
+  return restart;
+}
+
+// Master, after an evaluation: the orbital records and the orbital file.
+void write_orbitals(const double* orbitals, const std::string& path, int32_t nbf, int32_t closed) {
+  const int64_t nn = int64_t{nbf} * nbf;
+  const int32_t spins = closed != 0 ? 1 : 2;
+  const double* energies = orbitals + spins * nn;
+  rec_write("Ca", 0, orbitals, 8 * nn);
+  rec_write("ea", 0, energies, 8 * int64_t{nbf});
+  if (closed == 0) {
+    rec_write("Cb", 0, orbitals + nn, 8 * nn);
+    rec_write("eb", 0, energies + nbf, 8 * int64_t{nbf});
+  }
+  scf_write_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea", closed ? "ea" : "eb", nbf);
+}
+
+// Theory "QM_N3" on every node: energy, gradient (level 1), dipole and
+// orbitals.
+void run_sparse_n3(int32_t level, int32_t count, const Molecule* mol, QmData* data, const QmCtrl& controls,
+                   const double* field, const std::string& path, int32_t closed) {
+  if (level >= 2)
+    run_fatal_stop_printf("\n theory QM_N3 gives energies and gradients only: its second derivatives are not "
+                          "available in this build; use theory QM\n");
+  // The diagnostic runs of print values 100 to 599 (density-matrix, localized-orbital, orbital-rotation and
+  // rotation-eigensolver tests) are not part of this build; 111 only adds the density-decay table.
+  if (controls.print >= 100 && controls.print <= 599 && controls.print != 111)
+    run_fatal_stop_printf("\n theory QM_N3: the diagnostic run of $scf print=%d is not available in this build "
+                          "(print=101 at task energy checks the sparse builders)\n",
+                          controls.print);
+  const int32_t n = mol->natom;
+  const int32_t nbf = qm_count_orbital_functions(mol->atomic_number, data, n);
+  const int32_t spins = closed != 0 ? 1 : 2;
+  const int64_t nn = int64_t{nbf} * nbf;
+  std::vector<double> orbitals(run_state.master ? spins * (nn + nbf) + 1 : 1, 0.0), gradient(3 * n + 1, 0.0);
+  int32_t restart = run_state.master ? read_starting_orbitals(orbitals.data(), path, nbf, closed, count) : 0;
+  msg_transfer(&restart, 1, 1, 0, 'b');
+  double energy = 0.0, dipole[3] = {};
+  int32_t not_converged = 0;
+  QmN3Outputs out;
+  out.energy = &energy;
+  out.gradient = level >= 1 ? gradient.data() : nullptr;
+  out.dipole = dipole;
+  out.orbitals = orbitals.data();
+  out.not_converged = &not_converged;
+  QmN3Request in;
+  in.xyz = mol->xyz;
+  in.field = field;
+  in.z = mol->atomic_number;
+  in.controls = &controls;
+  in.n = n;
+  in.charge = mol->frag_charge[0];
+  in.multiplicity = mol->frag_mult[0];
+  in.closed = closed;
+  in.restart = restart;
+  qm_scf_sparse_n3(out, in, data);
+  if (!run_state.master) return;
+  if (not_converged != 0)
+    std::printf("\n warning: QM_N3 did not converge in %d iterations ($scf iterations); the results belong to the "
+                "last iterate\n",
+                std::max(0, controls.iterations[0]));
+  require_finite(&energy, 1, "energy");
+  if (level >= 1) require_finite(gradient.data(), 3 * n, "gradient");
+  write_orbitals(orbitals.data(), path, nbf, closed);
+  rec_write("Energy", 0, &energy, 8);
+  if (level >= 1) rec_write("Gradient", 0, gradient.data(), 8 * int64_t{3 * n});
+  rec_write("Dipole", 0, dipole, sizeof dipole);
+}
+
 }  // namespace
 
 void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
@@ -43,11 +142,8 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     run_fatal_stop_printf("\n theory QM runs on one process only (this run has %d); "
                           "start it without mpirun or with one process\n",
                           run_state.nodes);
-  if (mode != 0)
-    run_fatal_stop_printf(mode == 2 || mode == 3
-                              ? "\n theory QM_N%d: the sparse QM model engines are not available in this build\n"
-                              : "\n QM model theory: evaluation mode %d? (0 for theory QM)\n",
-                          mode);
+  if (mode != 0 && mode != 2 && mode != 3)
+    run_fatal_stop_printf("\n QM model theory: evaluation mode %d? (0 for theory QM, 2 QM_N2, 3 QM_N3)\n", mode);
   tim_section("Energy", '-');
   Molecule* mol = mol_read(1, "Molecule");
   QmData* data = qm_load_parameters("qmdata");
@@ -66,6 +162,32 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
   const int32_t closed = controls.restrict > 0 ? 1 : controls.restrict == 0 ? 0 : (multiplicity == 1 ? 1 : 0);
   const int32_t model = qm_head_int(data, qm_head::kModel);
 
+  if (mode != 0) {
+    // The sparse theories: the builder check of print value 101, the
+    // refusals of "QM_N2", then the engines, which this build lacks.
+    if (level == 0 && controls.print == 101) {
+      qm_run_test_harness(mol->xyz, mol->atomic_number, data, n, charge, multiplicity);
+      run_finish_early();
+    }
+    if (run_state.master) {
+      if (mode == 2 && (closed == 0 || multiplicity != 1))
+        run_fatal_stop_printf("\n theory QM_N2 handles closed-shell singlets only (this molecule has "
+                              "multiplicity %d%s); use theory QM_N3 for open shells\n",
+                              multiplicity, multiplicity == 1 ? " and $scf restrict asks for an open shell" : "");
+      if (mode == 2 && vec_max_abs(field, 3) > 0.0)
+        run_fatal_stop_printf("\n theory QM_N2 has no field terms: remove the field from $control or use "
+                              "theory QM_N3\n");
+    }
+    if (mode == 2)
+      run_fatal_stop_printf("\n theory QM_N2: the sparse QM model engine is not available in this build\n");
+    run_sparse_n3(level, count, mol, data, controls, field, path, closed);
+    mem_release(data);
+    mem_release(mol);
+    tim_section("Energy", '+');
+    tim_section("Energy", 'r');
+    return;
+  }
+
   if (level == 0 && controls.print == 7) {
     const double zero[3] = {};
     qm_check_derivatives(mol->atomic_number, mol->xyz, zero, data, &controls, n, charge, multiplicity, closed, 1);
@@ -78,7 +200,6 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
                             "model\n");
     if (model == 0 && count <= 0)
       std::printf("\n QM model 0 has no field terms: its Dipole, DipoleX and Polariz are zero\n");
-    int32_t restart = count > 0 ? 1 : 0;
     const bool hessian = level >= 2;
     double* result = mem_take<double>(n3 + (hessian ? 3 * int64_t{n3} + nh : 0) + 1);
     double* gradient = result;
@@ -88,26 +209,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     const int32_t spins = closed != 0 ? 1 : 2;
     const int64_t nn = int64_t{nbf} * nbf;
     double* orbitals = mem_take<double>(spins * (nn + nbf) + 1);
-    double* energies = orbitals + spins * nn;
-    if (count <= 0) {
-      rec_write("Nbasis", 0, &nbf, 4);
-      rec_write("closed", 0, &closed, 4);
-      rec_allocate("Ca", 8 * nn);
-      rec_allocate("ea", 8 * int64_t{nbf});
-      if (closed == 0) {
-        rec_allocate("Cb", 8 * nn);
-        rec_allocate("eb", 8 * int64_t{nbf});
-      }
-      if (!path.empty() && guess_read_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea",
-                                                   closed ? "ea" : "eb", nullptr, nullptr, nbf) == 0) {
-        restart = 1;
-        std::printf("\n read \"%s\"\n", path.c_str());
-      }
-    }
-    if (restart != 0) {
-      rec_read("Ca", 0, orbitals, 8 * nn);
-      if (closed == 0) rec_read("Cb", 0, orbitals + nn, 8 * nn);
-    }
+    const int32_t restart = read_starting_orbitals(orbitals, path, nbf, closed, count);
 
     // The self-consistent models form their gradient only when it is asked.
     const bool gradient_wanted = model == 0 || level >= 1;
@@ -151,13 +253,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     require_finite(&energy, 1, "energy");
     require_finite(gradient, n3, "gradient");
     if (hessian) require_finite(hess, nh, "Hessian");
-    rec_write("Ca", 0, orbitals, 8 * nn);
-    rec_write("ea", 0, energies, 8 * int64_t{nbf});
-    if (closed == 0) {
-      rec_write("Cb", 0, orbitals + nn, 8 * nn);
-      rec_write("eb", 0, energies + nbf, 8 * int64_t{nbf});
-    }
-    scf_write_orbital_file(path.c_str(), "Ca", closed ? "Ca" : "Cb", "ea", closed ? "ea" : "eb", nbf);
+    write_orbitals(orbitals, path, nbf, closed);
     mem_release(orbitals);
     rec_write("Energy", 0, &energy, 8);
     if (gradient_wanted) rec_write("Gradient", 0, gradient, 8 * int64_t{n3});

@@ -158,9 +158,10 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
   expect_pool_balanced();
 }
 
-TEST_F(Engine, UnbuiltModelTheoriesStop) {
+// The sparse QM theories reach the QM driver (which stops here for want of
+// the parameter record; its own tests check its stops), counting nothing.
+TEST_F(Engine, SparseQmTheoriesReachTheQmDriver) {
   set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
-  // (Theories NDDO and NDDO_N1 are built: the case nddo_theory_one_atom runs them.)
   for (const char* theory : {"QM_N3", "QM_N2"}) {
     char name[64] = {};
     std::strcpy(name, theory);
@@ -168,8 +169,8 @@ TEST_F(Engine, UnbuiltModelTheoriesStop) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(job_evaluate_energy(0), FatalStop);
     const std::string out = captured_stdout();
-    EXPECT_EQ(out.rfind(std::string("\n theory ") + theory + ": ", 0), 0u) << out;
-    EXPECT_NE(out.find(" is not available in this build\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" is not available in this build\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("qmdata"), std::string::npos) << out;
   }
   EXPECT_EQ(read_value<int32_t>("NEval"), 0);
 }

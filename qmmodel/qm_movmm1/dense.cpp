@@ -35,7 +35,8 @@ void qm_bsm_copy_to_dense(double* M, double** blocks, const int32_t* columns, co
     for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
       const int32_t j = column_atoms[k];
       move(M, blocks[k], columns, rows, n, layout, i, j, direction);
-      if (pair) {
+      // A diagonal entry carries M(i, i) twice: the first copy is read.
+      if (pair && (j != i || direction != 0)) {
         double* second = blocks[k] + int64_t{columns[j + 1] - columns[j]} * (rows[i + 1] - rows[i]);
         move(M, second, columns, rows, n, layout, j, i, direction);
       }

@@ -12,7 +12,8 @@ namespace kelvane {
 
 // Local: every block of the pattern into M (direction 0) or out of it
 // (direction 1); with the pair flag also the mirrored sub-block (i.e. rows of
-// j, columns of i).
+// j, columns of i; a diagonal entry, whose two copies of M(i, i) are both
+// written, is read from its first).
 void qm_bsm_copy_to_dense(double* M, double** blocks, const int32_t* columns, const int32_t* rows,
                           const int32_t* column_atoms, const int32_t* row_starts, int32_t n, int32_t layout,
                           int32_t pair, int32_t direction);

@@ -76,11 +76,11 @@ class QmDriver : public testing::Test {
     rec_write("scfsave", 0, text, sizeof text);
   }
   // One evaluation; the captured output.
-  std::string run(int32_t level, int32_t count, bool* stopped = nullptr) {
+  std::string run(int32_t level, int32_t count, bool* stopped = nullptr, int32_t mode = 0) {
     testing::internal::CaptureStdout();
     bool s = false;
     try {
-      qm_run_theory(level, 0, count);
+      qm_run_theory(level, mode, count);
     } catch (const Stopped&) {
       s = true;
     }
@@ -215,6 +215,45 @@ TEST_F(QmDriver, Stops) {
   out = run(0, 0, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(rec_exists("Energy"));
+}
+
+// The sparse theories: "QM_N2" refuses open shells and a field before
+// anything runs, and its engine is not built; "QM_N3" gives no second
+// derivatives.
+TEST_F(QmDriver, SparseTheoriesStop) {
+  struct Row {
+    const char* molecule;
+    int32_t restrict, mode, level;
+    double field;
+    const char* message;
+  };
+  const Row rows[] = {
+      {kHcchTriplet, -1, 2, 1, 0.0,
+       "theory QM_N2 handles closed-shell singlets only (this molecule has multiplicity 3)"},
+      {kHcch, 0, 2, 1, 0.0, "multiplicity 1 and $scf restrict asks for an open shell"},
+      {kHcch, -1, 2, 1, 0.002, "theory QM_N2 has no field terms"},
+      {kHcch, -1, 2, 1, 0.0, "theory QM_N2: the sparse QM model engine is not available in this build"},
+      {kHcchTriplet, -1, 3, 2, 0.0, "theory QM_N3 gives energies and gradients only"},
+      {kHcch, -1, 5, 1, 0.0, "QM model theory: evaluation mode 5?"},
+      {kHcch, -1, 3, 1, 0.0, "theory QM_N3: the diagnostic run of $scf print=101 is not available"},
+  };
+  for (const Row& row : rows) {
+    rec_open_store("", -64);
+    set_up(row.molecule, row.restrict);
+    if (row.mode == 3 && row.level == 1) {  // print=101 beyond the builder check (level 0)
+      QmCtrl c;
+      rec_read("qmctrl", 0, &c, sizeof c);
+      c.print = 101;
+      rec_write("qmctrl", 0, &c, sizeof c);
+    }
+    const double field[3] = {0.0, 0.0, row.field};
+    rec_write("field", 0, field, sizeof field);
+    bool stopped = false;
+    const std::string out = run(row.level, 0, &stopped, row.mode);
+    EXPECT_TRUE(stopped) << row.message;
+    EXPECT_NE(out.find(row.message), std::string::npos) << out;
+    EXPECT_FALSE(rec_exists("Energy"));
+  }
 }
 
 }  // namespace

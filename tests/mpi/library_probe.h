@@ -103,6 +103,8 @@ void run_block_sparse();
 void run_block_sparse_speed();
 // The sparse QM fills over atom pairs shared out over the nodes.
 void run_sparse_fills();
+// The "QM_N2" partition and pair selections: every pair owned once.
+void run_qm_n2_layout();
 // The active-space contractions of the MCSCF step.
 void run_active();
 

@@ -13,6 +13,7 @@
 #include "qmmodel/params/qm_params.h"
 #include "qmmodel/qm_movmm1/block_sparse.h"
 #include "qmmodel/qm_movmm1/dense.h"
+#include "qmmodel/sparse_energy_layout.h"
 #include "qmmodel/sparse_fock.h"
 #include "qmmodel/sparse_multipoles.h"
 #include "qmmodel/sparse_two_electron.h"
@@ -174,6 +175,49 @@ void run_sparse_fills() {
   msg_transfer(gradient.data(), 3 * kAtoms, 2, 0, '+');
   emit("sparse_fills.multipole_potentials", potentials, kSumTolerance);
   emit("sparse_fills.multipole_gradient", gradient, kSumTolerance);
+  mem_release(d);
+}
+
+// The "QM_N2" set-up on a chain of 40 atoms: the pair lists (the same on
+// every node count) and, summed over the nodes, how often each atom pair is
+// in a node's selection: every pair exactly once on any node count.
+void run_qm_n2_layout() {
+  QmData* d = load_third_set();
+  std::vector<int32_t> z;
+  std::vector<double> xyz;
+  for (int32_t u = 0; u < 20; ++u) {
+    const double x = 2.4 * u, y = (u % 2) ? 0.8 : -0.8;
+    z.insert(z.end(), {6, 1});
+    xyz.insert(xyz.end(), {x, y, 0.1 * u, x + 0.3, 2.5 * y, 0.1 * u + 0.4});
+  }
+  const int32_t n = static_cast<int32_t>(z.size());
+  QmCtrl c;
+  qm_default_controls(&c);
+  c.distance[0] = 9.0;
+  c.distance[1] = 1.0;
+  c.direct = 0;
+  QmN2Layout l;
+  qm_n2_lay_out(&l, xyz.data(), z.data(), d, n, c);
+  auto indicator = [&](const QmPairPattern& p) {
+    std::vector<int32_t> m(static_cast<size_t>(n) * n, 0);
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t q = p.starts[i]; q < p.starts[i + 1]; ++q) ++m[static_cast<size_t>(i) * n + p.columns[q]];
+    return m;
+  };
+  const std::pair<const char*, const QmPairPattern*> lists[] = {
+      {"overlap", &l.overlap}, {"distance", &l.distance}, {"two_hop", &l.two_hop}, {"union", &l.union_list}};
+  for (const auto& [name, p] : lists) {
+    const std::vector<int32_t> m = indicator(*p);
+    emit_integers(std::string("qm_n2_layout.") + name, m.data(), static_cast<int64_t>(m.size()));
+  }
+  const std::pair<const char*, const QmPairPattern*> selections[] = {
+      {"h", &l.h},       {"h_all", &l.h_all}, {"p", &l.p},         {"p2", &l.p2},
+      {"product", &l.product}, {"mixed", &l.mixed}, {"near", &l.near}, {"far", &l.far}};
+  for (const auto& [name, p] : selections) {
+    std::vector<int32_t> m = indicator(*p);
+    msg_transfer(m.data(), static_cast<int32_t>(m.size()), 1, 0, '+');
+    emit_integers(std::string("qm_n2_layout.selected.") + name, m.data(), static_cast<int64_t>(m.size()));
+  }
   mem_release(d);
 }
 
