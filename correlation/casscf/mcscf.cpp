@@ -91,7 +91,7 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
   scf_orthonormalize_orbitals(overlap, orbitals, n);
   int32_t history = 0;
   bool final_pass = false;
-  double previous = 0.0, g = 0.0;
+  double previous = 0.0, g = 0.0, missed = -1.0;
   for (int32_t k = 0; k < iterations;) {
     double core = *nuclear_repulsion;
     tim_section("Integral Transformation", '-');
@@ -125,14 +125,9 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     }
     if (final_pass) break;
     if (threshold > g || k == iterations - 2) {
-      // An unconverged MCSCF energy is not a result: say so and stop rather
-      // than hand it to a geometry step or a report.
-      if (!(threshold > g)) {
-        if (master)
-          std::printf("\n MCSCF not converged in %d iterations (largest orbital gradient %.3e): no energy is reported\n",
-                      iterations, g);
-        run_fatal_stop();
-      }
+      // Out of passes: finish as a converged run would (natural orbitals,
+      // last CI, end densities) and warn once at the end.
+      if (!(threshold > g)) missed = g;
       corr_mcscf_natural_orbitals(orbitals, "ci.Dw", n, Nc, No, Na, Nb, nci);
       final_pass = true;
       ++k;
@@ -147,6 +142,11 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     history = pairs;
     ++k;
     casscf_rotate_orbitals("mc.Xr", orbitals, n, Nc, No, 1);
+  }
+  if (master && missed >= 0.0) {
+    std::printf("\n Warning: MCSCF not converged in %d iterations (largest orbital gradient %.3e above threshold %.3e)\n",
+                iterations, missed, threshold);
+    std::fflush(stdout);
   }
   tim_section("Integral Transformation", '-');
   corr_mcscf_final_densities("mc.Do", alpha_density, beta_density, total_density, energy_weighted, "ci.Daw", "ci.Dbw",

@@ -465,6 +465,7 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
     for (int64_t s = 0; s < NK; s += MT) f(s, std::min(MT, NK - s));
   };
   int32_t mm = nroots, first = 0, it = 0;
+  bool gave_up = false;
   double E_tot = 0.0;
   for (;;) {
     for (int32_t nvec = first; nvec < mm; ++nvec)
@@ -513,7 +514,10 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
       std::printf("\n");
       std::fflush(stdout);
     }
-    if (it == 23) break;
+    if (it == 23) {
+      gave_up = true;
+      break;
+    }
     msg_transfer(converged, nroots, 1, 0, 'b');
     for (int32_t j = 0; j < nroots; ++j)
       if (!converged[j]) dci_precondition_residual(h_record, v_record, "ci.X", "ci.G", j, Na, Nb, Norb, K);
@@ -552,8 +556,23 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
       }
     }
     msg_transfer(&mm, 1, 1, 0, 'b');
-    if (mm == first) break;
+    if (mm == first) {
+      gave_up = mm == S;
+      break;
+    }
     ++it;
+  }
+  // Out of passes or of subspace with a root above the threshold: say so.
+  // (No new direction, a correction below the threshold, counts as the end.)
+  if (master && gave_up) {
+    double worst = 0.0;
+    for (int32_t j = 0; j < nroots; ++j)
+      if (!converged[j]) worst = std::max(worst, rnorm[j]);
+    if (worst > 0.0) {
+      std::printf(" Warning: the CI did not converge in %d iterations (largest residual %.1e, threshold %.1e)\n",
+                  it + 1, worst, threshold);
+      std::fflush(stdout);
+    }
   }
   mem_release(converged);
 

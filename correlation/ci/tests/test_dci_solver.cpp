@@ -286,5 +286,32 @@ TEST(DciSolverDensity, TooManyRootsStop) {
   EXPECT_NE(pair.find("states 0 and 1"), std::string::npos) << pair;
 }
 
+// A solve that runs out of passes or of subspace above its threshold says so
+// in one warning line; a converged one prints none.
+TEST(DciSolverDensity, UnconvergedSolveWarnsOnce) {
+  ci_test::ensure_runtime();
+  Case cs(3, 2, 6, 2, 91);
+  const int64_t NK = cs.NK;
+  put("t.R", std::vector<double>(NK, 0.0));
+  put("t.E", std::vector<double>(1, 0.0));
+  for (const char* r : {"t.Da", "t.Db", "t.D"}) put(r, std::vector<double>(cs.np(), 0.0));
+  put("t.P", std::vector<double>(cs.nv(), 0.0));
+  const double core = 0.0;
+  auto solve = [&](double threshold) {
+    return testing_support::printed([&] {
+      dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 3, 2, 6, 2, 1, 0,
+                         0, 0, threshold, 0);
+    });
+  };
+  const std::string missed = solve(1e-300);
+  const auto at = missed.find(" Warning: the CI did not converge in ");
+  ASSERT_NE(at, std::string::npos) << missed;
+  EXPECT_NE(missed.find("threshold 1.0e-300)", at), std::string::npos) << missed;
+  EXPECT_EQ(missed.find("Warning", at + 2), std::string::npos) << missed;
+  EXPECT_NEAR(get("t.E", 1)[0], cs.values[0] + cs.E, 1e-8);
+  const std::string converged = solve(1e-8);
+  EXPECT_EQ(converged.find("Warning"), std::string::npos) << converged;
+}
+
 }  // namespace
 }  // namespace kelvane
