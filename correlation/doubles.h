@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kelvane {
@@ -35,6 +36,23 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
 // residual).
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic);
+
+// The result of one closed-shell doubles solution.
+struct DoublesSolve {
+  double energy = 0;  // the last estimate E = (E + H) / (1 + N)
+  double norm = 0;    // the last amplitude norm N = <T|T>
+  int32_t converged = 0;
+};
+// The closed-shell doubles iteration from the start amplitudes T (updated in
+// place): R the (ia|jb) in the amplitude layout, D the denominators, ladder
+// (V, t) the particle-particle ladder of t; DIIS over four slots. Prints
+// "<heading> it:" and the energy block of every pass; stops with a message on
+// a norm that is not finite.
+DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double* D, const ClosedDoublesIntegrals& I,
+                                       const double* eo, const double* ev,
+                                       const std::function<void(double*, const double*)>& ladder, bool coupled,
+                                       const char* method, const char* heading, int32_t max_iterations,
+                                       double threshold);
 
 // Theory "CCD_OLD": the closed-shell coupled-cluster doubles iteration.  On
 // entry *energy holds the reference energy; on return the master's *energy

@@ -301,6 +301,92 @@ namespace {
 constexpr const char* kLadderTimer = "CI contributions <ab||cd>";
 constexpr const char* kResidualTimer = "Doubles residual";
 
+}  // namespace
+
+DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double* D, const ClosedDoublesIntegrals& I,
+                                       const double* eo, const double* ev,
+                                       const std::function<void(double*, const double*)>& ladder, bool coupled,
+                                       const char* method, const char* heading, int32_t max_iterations,
+                                       double threshold) {
+  const int32_t no = I.no, nv = I.nv;
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  Vec G(nt), V(nt);
+  // DIIS history: four slots of T and G, the packed overlap matrix B.
+  Vec TK(4 * nt), GK(4 * nt);
+  double Bm[10] = {0}, w[4] = {0};
+  int32_t slot = 0, m = 0;
+  double E_it = 0, Nlast = 0;
+  int32_t converged = 0;
+  for (int32_t it = 0; it < max_iterations; ++it) {
+    if (run_state.master) {
+      std::printf("%s %2d:\n", heading, it);
+      std::fflush(stdout);
+    }
+    tim_section(kLadderTimer, '-');
+    ladder(V.data(), T);
+    tim_section(kLadderTimer, '+');
+    tim_section(kResidualTimer, '-');
+    corr_ccd_closed_residual(G.data(), T, V.data(), I, eo, ev, coupled ? 1 : 0);
+    tim_section(kResidualTimer, '+');
+    double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
+    corr_doubles_dots(T, T, no, nv, &Ns, &No_);
+    corr_doubles_dots(R, T, no, nv, &Es, &Eo);
+    // The disconnected product of the quadratic terms, E(T) T, belongs to
+    // the residual of the unnormalised doubles equations.
+    const double Ec = 2 * Es + Eo;
+    if (coupled)
+      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
+    corr_doubles_dots(G.data(), T, no, nv, &Hs, &Ho);
+    const double Nt = 2 * Ns + No_;
+    Nlast = Nt;
+    E_it = (Ec + 2 * Hs + Ho) / (1 + Nt);
+    for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
+    corr_doubles_dots(G.data(), G.data(), no, nv, &Zs, &Zo);
+    const double g = std::sqrt(2 * Zs + Zo);
+    {
+      const double Eb[3] = {Es, Es, Eo}, Nb[3] = {Ns, Ns, No_}, Zb[3] = {Zs, Zs, Zo};
+      corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
+    }
+    converged = corr_doubles_converged(g, E_it, threshold, method, it);
+    if (converged || it == max_iterations - 1) break;
+    // DIIS over at most four stored iterations.
+    std::memcpy(&TK[slot * nt], T, sizeof(double) * nt);
+    std::memcpy(&GK[slot * nt], G.data(), sizeof(double) * nt);
+    m = std::min(m + 1, 4);
+    for (int32_t j = 0; j < m; ++j) {
+      double bs = 0, bo = 0;
+      corr_doubles_dots(&GK[j * nt], &GK[slot * nt], no, nv, &bs, &bo);
+      const int32_t r = std::max(j, slot), c = std::min(j, slot);
+      Bm[r * (r + 1) / 2 + c] = 2 * bs + bo;
+    }
+    slot = (slot + 1) % 4;
+    la_diis_coefficients(Bm, w, m);
+    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+    if (!coupled && run_state.master) {
+      // newest first: the slot just written, then back round the ring
+      const int32_t newest = (slot + 3) % 4;
+      std::printf(" diis:");
+      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
+      std::printf("\n");
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      const double c = j == 0 ? 0.0 : 1.0;
+      for (int64_t p = 0; p < nt; ++p) {
+        T[p] = c * T[p] + w[j] * TK[j * nt + p];
+        G[p] = c * G[p] + w[j] * GK[j * nt + p];
+      }
+    }
+    for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
+  }
+  DoublesSolve r;
+  r.energy = E_it;
+  r.norm = Nlast;
+  r.converged = converged;
+  return r;
+}
+
+namespace {
+
 // The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
 void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
                             int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
@@ -347,7 +433,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   rec_free("Rnnnop");
 
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  Vec R(nt), D(nt), T(nt), G(nt), V(nt);
+  Vec R(nt), D(nt), T(nt);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t j = 0; j < no; ++j)
       for (int32_t a = 0; a < nv; ++a)
@@ -365,75 +451,13 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     corr_doubles_print_second_order(Eb, Nb);
   }
 
-  const Vec& Cfull = C;
-  const double* Cv = Cfull.data() + int64_t{nc + no} * n;
-  // DIIS history: four slots of T and G, the packed overlap matrix B.
-  Vec TK(4 * nt), GK(4 * nt);
-  double Bm[10] = {0}, w[4] = {0};
-  int32_t slot = 0, m = 0;
-  double E_it = 0, Nlast = 0;
-  int32_t converged = 0;
-  for (int32_t it = 0; it < max_iterations; ++it) {
-    if (run_state.master) {
-      std::printf(" Iteration %2d:\n", it);
-      std::fflush(stdout);
-    }
-    tim_section(kLadderTimer, '-');
-    ladder_virtual_direct(V.data(), T.data(), list, Cv, no, nv, n);
-    tim_section(kLadderTimer, '+');
-    tim_section(kResidualTimer, '-');
-    corr_ccd_closed_residual(G.data(), T.data(), V.data(), I, eo, ev, coupled ? 1 : 0);
-    tim_section(kResidualTimer, '+');
-    double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
-    corr_doubles_dots(T.data(), T.data(), no, nv, &Ns, &No_);
-    corr_doubles_dots(R.data(), T.data(), no, nv, &Es, &Eo);
-    // The disconnected product of the quadratic terms, E(T) T, belongs to
-    // the residual of the unnormalised doubles equations.
-    const double Ec = 2 * Es + Eo;
-    if (coupled)
-      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
-    corr_doubles_dots(G.data(), T.data(), no, nv, &Hs, &Ho);
-    const double Nt = 2 * Ns + No_;
-    Nlast = Nt;
-    E_it = (Ec + 2 * Hs + Ho) / (1 + Nt);
-    for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
-    corr_doubles_dots(G.data(), G.data(), no, nv, &Zs, &Zo);
-    const double g = std::sqrt(2 * Zs + Zo);
-    {
-      const double Eb[3] = {Es, Es, Eo}, Nb[3] = {Ns, Ns, No_}, Zb[3] = {Zs, Zs, Zo};
-      corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
-    }
-    converged = corr_doubles_converged(g, E_it, threshold, method, it);
-    if (converged || it == max_iterations - 1) break;
-    // DIIS over at most four stored iterations.
-    std::memcpy(&TK[slot * nt], T.data(), sizeof(double) * nt);
-    std::memcpy(&GK[slot * nt], G.data(), sizeof(double) * nt);
-    m = std::min(m + 1, 4);
-    for (int32_t j = 0; j < m; ++j) {
-      double bs = 0, bo = 0;
-      corr_doubles_dots(&GK[j * nt], &GK[slot * nt], no, nv, &bs, &bo);
-      const int32_t r = std::max(j, slot), c = std::min(j, slot);
-      Bm[r * (r + 1) / 2 + c] = 2 * bs + bo;
-    }
-    slot = (slot + 1) % 4;
-    la_diis_coefficients(Bm, w, m);
-    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
-    if (!coupled && run_state.master) {
-      // newest first: the slot just written, then back round the ring
-      const int32_t newest = (slot + 3) % 4;
-      std::printf(" diis:");
-      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
-      std::printf("\n");
-    }
-    for (int32_t j = 0; j < m; ++j) {
-      const double c = j == 0 ? 0.0 : 1.0;
-      for (int64_t p = 0; p < nt; ++p) {
-        T[p] = c * T[p] + w[j] * TK[j * nt + p];
-        G[p] = c * G[p] + w[j] * GK[j * nt + p];
-      }
-    }
-    for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
-  }
+  const double* Cv = C.data() + int64_t{nc + no} * n;
+  const DoublesSolve r = corr_doubles_closed_solve(
+      T.data(), R.data(), D.data(), I, eo, ev,
+      [&](double* V, const double* t) { ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled, method,
+      " Iteration", max_iterations, threshold);
+  const double E_it = r.energy, Nlast = r.norm;
+  const int32_t converged = r.converged;
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');

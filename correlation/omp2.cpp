@@ -13,13 +13,9 @@
 #include "runtime/runtime.h"
 
 namespace kelvane {
-namespace {
 
-using Vec = std::vector<double>;
-
-// C = alpha op(A) op(B) + beta C, row-major; ta, tb: transpose flags.
-void mul(const double* A, const double* B, double* C, int32_t m, int32_t k, int32_t n, bool ta, bool tb,
-         double alpha, double beta) {
+void corr_ovs_multiply(const double* A, const double* B, double* C, int32_t m, int32_t k, int32_t n, bool ta, bool tb,
+                       double alpha, double beta) {
   if (m == 0 || n == 0) return;
   if (k == 0) {
     for (int64_t p = 0; p < int64_t{m} * n; ++p) C[p] *= beta;
@@ -27,6 +23,12 @@ void mul(const double* A, const double* B, double* C, int32_t m, int32_t k, int3
   }
   la_multiply_blocked(A, B, C, m, k, n, ta ? 1 : -1, tb ? 1 : -1, -1, alpha, beta);
 }
+
+namespace {
+
+using Vec = std::vector<double>;
+
+constexpr auto& mul = corr_ovs_multiply;
 
 const double* kept(const Omp2Space& s) { return s.C.data() + int64_t{s.nc + s.no} * s.N; }
 const double* discarded(const Omp2Space& s) { return s.C.data() + int64_t{s.nc + s.no + s.nv} * s.N; }
@@ -49,6 +51,58 @@ void lagrangian_rows(const Omp2Space& s, const Omp2Terms& w, const double* X, do
 }
 
 }  // namespace
+
+void corr_ovs_gather_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out) {
+  const int64_t NN = int64_t{N} * N, d = int64_t{N} * (N + 1) / 2;
+  out->assign(static_cast<size_t>(int64_t{count} * count * NN), 0.0);
+  Vec tri(packed ? static_cast<size_t>(d) : 0);
+  int64_t local = 0;
+  for (int32_t p = 0; p < count; ++p) {
+    if (p % run_state.nodes != run_state.node) continue;
+    if (!packed) {
+      rec_read(record, 8 * local * count * NN, out->data() + int64_t{p} * count * NN, 8 * count * NN);
+    } else {
+      for (int32_t q = 0; q < count; ++q) {
+        rec_read(record, 8 * (local * count + q) * d, tri.data(), 8 * d);
+        double* blk = out->data() + (int64_t{p} * count + q) * NN;
+        for (int32_t m = 0; m < N; ++m)
+          for (int32_t n = 0; n <= m; ++n) blk[int64_t{m} * N + n] = blk[int64_t{n} * N + m] = tri[int64_t{m} * (m + 1) / 2 + n];
+      }
+    }
+    ++local;
+  }
+  corr_doubles_sum_everywhere(out->data(), static_cast<int64_t>(out->size()));
+}
+
+Omp2Space corr_ovs_read_space(const char* fock, const char* Ca, const char* ea, int32_t nc, int32_t no, int32_t nv,
+                              int32_t N) {
+  const int32_t nu = N - nc - no - nv;
+  Omp2Space s;
+  s.N = N;
+  s.nc = nc;
+  s.no = no;
+  s.nv = nv;
+  s.nu = nu;
+  const int64_t NN = int64_t{N} * N, d = int64_t{N} * (N + 1) / 2;
+  s.C.assign(static_cast<size_t>(NN), 0.0);
+  s.e.assign(static_cast<size_t>(N), 0.0);
+  s.F.assign(static_cast<size_t>(NN), 0.0);
+  Vec packed(static_cast<size_t>(d));
+  if (run_state.master) {
+    rec_read(Ca, 0, s.C.data(), 8 * NN);
+    rec_read(ea, 0, s.e.data(), 8 * int64_t{N});
+    rec_read(fock, 0, packed.data(), 8 * d);
+  }
+  if (run_state.nodes > 1) {
+    msg_transfer(s.C.data(), static_cast<int32_t>(NN), 2, 0, 'b');
+    msg_transfer(s.e.data(), N, 2, 0, 'b');
+    msg_transfer(packed.data(), static_cast<int32_t>(d), 2, 0, 'b');
+  }
+  for (int32_t m = 0; m < N; ++m)
+    for (int32_t n = 0; n <= m; ++n) s.F[int64_t{m} * N + n] = s.F[int64_t{n} * N + m] = packed[int64_t{m} * (m + 1) / 2 + n];
+
+  return s;
+}
 
 void corr_ovs_canonicalize(Omp2Space& s) {
   const int32_t N = s.N;
@@ -185,14 +239,12 @@ void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, doubl
   *e_uu = sum[2];
 }
 
-namespace {
+// A direction of non-positive curvature, or a step leaving the trust radius,
+// ends at the radius.
 
-// The Newton step H x = -G at fixed amplitudes by preconditioned conjugate
-// gradients inside the trust radius 0.5: a direction of non-positive
-// curvature, or a step leaving the radius, ends at the radius. Prints one
-// " subspace" line per product; *xnorm the norm of the step.
-void newton_step(const Omp2Space& s, const Omp2Terms& w, const double* G, double* x, double threshold,
-                 double* xnorm) {
+void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density, const double* G, double* x,
+                          double threshold, double* xnorm,
+                          const std::function<void(const double*, double*)>& hessian) {
   const int32_t nv = s.nv, nu = s.nu;
   const int64_t L = int64_t{nv} * nu;
   const double radius = 0.5;
@@ -203,7 +255,7 @@ void newton_step(const Omp2Space& s, const Omp2Terms& w, const double* G, double
       q(static_cast<size_t>(L));
   for (int32_t a = 0; a < nv; ++a) {
     // a vanishing density element gets a floor instead of a division by zero
-    const double daa = std::max(std::fabs(w.D[int64_t{a} * nv + a]), 1e-8);
+    const double daa = std::max(std::fabs(density[int64_t{a} * nv + a]), 1e-8);
     for (int32_t j = 0; j < nu; ++j) A[int64_t{a} * nu + j] = 1.0 / (2 * daa * (eu[j] - ev[a] + shift));
   }
   std::fill(x, x + L, 0.0);
@@ -225,7 +277,7 @@ void newton_step(const Omp2Space& s, const Omp2Terms& w, const double* G, double
   for (int64_t k = 0; k < L; ++k) p[k] = z[k] = A[k] * r[k];
   double rz = dot(r, z);
   for (int32_t it = 0; it < 32; ++it) {
-    corr_ovs_hessian_apply(s, w, p.data(), q.data());
+    hessian(p.data(), q.data());
     const double pq = dot(p, q);
     // the step to the boundary along p: |x + tau p| = radius
     auto to_boundary = [&] {
@@ -268,8 +320,6 @@ void newton_step(const Omp2Space& s, const Omp2Terms& w, const double* G, double
   }
 }
 
-}  // namespace
-
 void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca, const char* ea, double* energy,
                              int32_t nc, int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold) {
   const int32_t nocc = nc + no, nv = b - nocc, nu = N - b;
@@ -289,43 +339,13 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
   const char* timer = "Optimized Virtual Space";
   tim_section(timer, '0');
   tim_section(timer, '-');
-  Omp2Space s;
-  s.N = N;
-  s.nc = nc;
-  s.no = no;
-  s.nv = nv;
-  s.nu = nu;
-  const int64_t NN = int64_t{N} * N, d = int64_t{N} * (N + 1) / 2;
-  s.C.assign(static_cast<size_t>(NN), 0.0);
-  s.e.assign(static_cast<size_t>(N), 0.0);
-  s.F.assign(static_cast<size_t>(NN), 0.0);
-  Vec packed(static_cast<size_t>(d));
-  double reference = 0;
-  if (run_state.master) {
-    rec_read(Ca, 0, s.C.data(), 8 * NN);
-    rec_read(ea, 0, s.e.data(), 8 * int64_t{N});
-    rec_read(fock, 0, packed.data(), 8 * d);
-    reference = *energy;
-  }
-  if (run_state.nodes > 1) {
-    msg_transfer(s.C.data(), static_cast<int32_t>(NN), 2, 0, 'b');
-    msg_transfer(s.e.data(), N, 2, 0, 'b');
-    msg_transfer(packed.data(), static_cast<int32_t>(d), 2, 0, 'b');
-  }
-  for (int32_t m = 0; m < N; ++m)
-    for (int32_t n = 0; n <= m; ++n) s.F[int64_t{m} * N + n] = s.F[int64_t{n} * N + m] = packed[int64_t{m} * (m + 1) / 2 + n];
-
+  double reference = run_state.master ? *energy : 0.0;
+  Omp2Space s = corr_ovs_read_space(fock, Ca, ea, nc, no, nv, N);
+  const int64_t NN = int64_t{N} * N;
   // B_ij from the (no|no) blocks of each node's occupied orbitals.
   corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
   corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", Ca, N, nc, no);
-  s.B.assign(static_cast<size_t>(int64_t{no} * no * NN), 0.0);
-  int64_t local = 0;
-  for (int32_t p = 0; p < no; ++p) {
-    if (p % run_state.nodes != run_state.node) continue;
-    rec_read("Rnonopq", 8 * local * no * NN, &s.B[int64_t{p} * no * NN], 8 * no * NN);
-    ++local;
-  }
-  corr_doubles_sum_everywhere(s.B.data(), static_cast<int64_t>(s.B.size()));
+  corr_ovs_gather_pair_blocks("Rnonopq", no, N, false, &s.B);
   rec_free("Rnonopq");
   rec_free("Rnnnop");
 
@@ -355,7 +375,8 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
     if (!std::isfinite(g) || !std::isfinite(e2))
       run_fatal_stop_printf("\n OMP2: the orbital gradient is not finite in cycle %d\n", cycle);
     double xnorm = 0;
-    newton_step(s, w, G.data(), x.data(), 0.01 * threshold, &xnorm);
+    corr_ovs_newton_step(s, w.D, G.data(), x.data(), 0.01 * threshold, &xnorm,
+                         [&](const double* p, double* q) { corr_ovs_hessian_apply(s, w, p, q); });
     const int32_t conv = threshold >= g ? 1 : 0;
     if (run_state.master) {
       std::printf(" Cycle    %2d: g = %11.8lf, x = %11.8lf\n", cycle, g, xnorm);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kelvane {
@@ -41,6 +42,18 @@ struct Omp2Terms {
   double energy() const { return 2 * e_same + e_opposite; }
 };
 
+// C = alpha op(A) op(B) + beta C, row-major (m x k times k x n; ta, tb:
+// transpose flags); k = 0 scales C by beta.
+void corr_ovs_multiply(const double* A, const double* B, double* C, int32_t m, int32_t k, int32_t n, bool ta, bool tb,
+                       double alpha, double beta);
+// The pair blocks of a second-index record over count orbitals (every
+// node's outer orbitals, summed everywhere): block (p count + q) of N x N
+// holds the record's block q of outer orbital p; packed: triangles expanded.
+void corr_ovs_gather_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out);
+// The orbitals, orbital energies and the packed Fock matrix of the records
+// (read by the master, broadcast); nu = N - nc - no - nv.
+Omp2Space corr_ovs_read_space(const char* fock, const char* Ca, const char* ea, int32_t nc, int32_t no, int32_t nv,
+                              int32_t N);
 // v and u each diagonalise F among themselves (energies ascending).
 void corr_ovs_canonicalize(Omp2Space& s);
 // Amplitudes, energy parts, density block and the rows Z_a (orbital
@@ -54,6 +67,14 @@ void corr_ovs_gradient_rows(const Omp2Space& s, const Omp2Terms& w, double* G);
 void corr_ovs_hessian_apply(const Omp2Space& s, const Omp2Terms& w, const double* x, double* sigma);
 // Applies the rotation x to v and u (pair after pair, a outer, j inner).
 void corr_ovs_rotate_space(Omp2Space& s, const double* x);
+// The Newton step H x = -G by preconditioned conjugate gradients inside the
+// trust radius 0.5 (preconditioner from the kept-virtual density block and
+// the orbital energies); hessian(p, q) writes q = H p. A gradient within
+// threshold takes a zero step. Prints one " subspace" line per product;
+// *xnorm the norm of the step.
+void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density, const double* G, double* x,
+                          double threshold, double* xnorm,
+                          const std::function<void(const double*, double*)>& hessian);
 // Second-order energy over all virtuals split by kept (first nv) and
 // discarded: both kept, one kept, none.
 void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, double* e_uu);

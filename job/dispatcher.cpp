@@ -19,6 +19,7 @@
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
 #include "correlation/mp2_direct.h"
+#include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "dft/functional.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
@@ -383,6 +384,14 @@ void run_omp2(MethodRun& r) {
   corr_omp2_virtual_space(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
                           d.na - r.nc, r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
 }
+// OCID, closed shell: CI doubles in the first "Nactive" orbitals with the
+// kept virtuals optimised; E[0] becomes the reference plus the CI energy.
+void run_ocid(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  double unused = 0.0;
+  corr_ocid(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc,
+            r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
+}
 constexpr const char* kDoublesOldOpen =
     "a restricted open-shell reference for the older doubles programs (use an unrestricted one: restrict=0)";
 constexpr const char* kAmplitude = "amplitude-based correlation";
@@ -590,8 +599,8 @@ constexpr CorrelationRow kCorrelationRows[] = {
     {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
     {"OMP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_omp2, nullptr}},
     {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OMP2 of an open shell"}},
-    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround,
-     {nullptr, "OCID (CI doubles with an optimised virtual space)"}},
+    {"OCID", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ocid, nullptr}},
+    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OCID of an open shell"}},
     {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
     {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
      {nullptr, "integral-direct MP2 of an open shell"},

@@ -1,0 +1,64 @@
+// OCID: closed-shell CI doubles in a truncated virtual space whose orbitals
+// are optimised. The kept virtuals v (the first nv) carry the CI; they are
+// rotated against the discarded ones u until the normalised CI energy in v
+// is stationary. Conventions as for OMP2 (correlation/omp2.h).
+//
+// At fixed normalised amplitudes the CI energy is linear in the integrals
+// (ia|jb), (mj|be), (ae|bf) and the virtual Fock block; its derivative by
+// the kept orbital coefficients gives the rows
+//   Z_a = 2 sum_ijb PK[(ia),(jb)] B_ij v_b + sum_mjb PJ'(ma,jb) A_mj v_b
+//       + 4 sum_qrs PW(aq|rs) Bv_qr v_s + 2 sum_b D(a,b) F v_b,
+// with B_ij(mu,nu) = (i mu|j nu), A_ij(mu,nu) = (ij|mu nu), Bv_qr(mu,nu) =
+// (q mu|r nu) over kept virtuals and PK, PJ, PW, D the symmetrised density
+// blocks; the gradient is G(a, j) = u_j . Z_a as for OMP2.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "correlation/doubles.h"
+#include "correlation/omp2.h"
+
+namespace kelvane {
+
+// The half-transformed integral blocks (each N x N, row-major).
+struct OcidBlocks {
+  std::vector<double> A;   // no^2 blocks: A_ij(mu,nu) = (ij|mu nu) at (i no + j) N^2
+  std::vector<double> Bv;  // nv^2 blocks: Bv_qr(mu,nu) = (q mu|r nu) at (q nv + r) N^2
+  std::vector<double> Av;  // nv^2 blocks: Av_qr(mu,nu) = (mu nu|q r)
+};
+
+// The CI solution in the kept space and its density blocks (scaled by the
+// normalisation 1 / (1 + <T|T>)); D and Z in the members of Omp2Terms.
+struct OcidTerms : Omp2Terms {
+  double e_ci = 0, norm = 0;  // correlation energy, <T|T>
+  int32_t converged = 0;
+  std::vector<double> PK, PJ;  // ov x ov: PK symmetric; PJ'(ma,jb) = PJ[(ma),(jb)] + PJ[(mb),(ja)]
+  std::vector<double> PW;      // nv^4, PW[((a nv + q) nv + r) nv + s] = PW(aq|rs), fully symmetric
+};
+
+// K, J and O of the kept space from the blocks B (in s) and A.
+ClosedDoublesIntegrals corr_ocid_integrals(const Omp2Space& s, const OcidBlocks& b);
+// Solves the CI doubles equations in v (from the second-order amplitudes, or
+// from start when it is not null), then forms the density blocks and the
+// rows Z_a. Prints the second-order block (when starting from it) and the CI
+// iterations under the heading " iteration".
+OcidTerms corr_ocid_terms(const Omp2Space& s, const OcidBlocks& b, const double* start, int32_t iterations,
+                          double threshold);
+// The rows Z_a for the densities of w at the orbitals of s and b.
+void corr_ocid_z_rows(const Omp2Space& s, const OcidBlocks& b, OcidTerms* w);
+// The orbital Hessian at fixed amplitudes applied to the rotation x.
+void corr_ocid_hessian_apply(const Omp2Space& s, const OcidBlocks& b, const OcidTerms& w, const double* x,
+                             double* sigma);
+
+// Theory "OCID", closed shell: b orbitals from orbital 0 form the correlated
+// space. Prints the CI iterations of every cycle, " T0", " Total Energy", one
+// " Cycle" line per cycle, " converged!" and the second-order E2vv / E2vu /
+// E2uu split. On return the master's *energy is the reference plus the last
+// CI energy; "Ca" and "ea" hold the optimised orbitals. With every virtual
+// kept (b = N) no rotation is made and the result is CI doubles. Refuses
+// sizes without a kept virtual and iteration limits below 1.
+void corr_ocid(const char* list, const char* fock, const char* Ca, const char* ea, double* energy, int32_t nc,
+               int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold);
+
+}  // namespace kelvane
