@@ -850,4 +850,71 @@ void qm_test_coulomb_energy(double* energies, const double* D, const double* lis
   mem_release(J);
 }
 
+namespace {
+
+// Walks the mixed list's two-centre classes: body(entry, view, dense block).
+template <class Body>
+int64_t walk_mixed_pairs(const int32_t* offsets, int32_t n, Body body) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, 2, 1);
+  for (int64_t k = 0; k < w.count; ++k) {
+    QmEriDenseView v;
+    const QmEriClassEntry& e = w.classes[k];
+    if (e.kind == kQmIiIImix || !qm_eri_class_view(&v, e, offsets, n) || v.size() == 0) continue;
+    body(e, v, w.dense);
+  }
+  return w.length();
+}
+
+// T[a][b][k][L] layout: (a b) the set-1 pair on one atom, k set-1, L set-2.
+int64_t mixed_pair_density(const double* X, const double* D, double* P, const int32_t* offsets, int32_t n,
+                           bool add, double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed_pairs(offsets, n, [&](const QmEriClassEntry& e, const QmEriDenseView& v, double* dense) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    if (add) qm_copy_eri_class(P + e.position, dense, e, v, 1);
+    int64_t q = 0;
+    for (int32_t a = 0; a < c[0]; ++a)
+      for (int32_t b = 0; b < c[1]; ++b) {
+        const int32_t A = s[0] + a, B = s[1] + b;
+        for (int32_t k = 0; k < c[2]; ++k) {
+          const int32_t K = s[2] + k;
+          const double* xa = X + int64_t{A} * n2 + (s[3] - n1);
+          const double* xb = X + int64_t{B} * n2 + (s[3] - n1);
+          const double* xk = X + int64_t{K} * n2 + (s[3] - n1);
+          const double dab = D[tri(A, B)], dak = D[tri(A, K)], dbk = D[tri(B, K)];
+          for (int32_t L = 0; L < c[3]; ++L, ++q)
+            dense[q] = add ? dense[q] + x * (dak * xb[L] + dbk * xa[L]) : 2.0 * dab * xk[L];
+        }
+      }
+    qm_copy_eri_class(P + e.position, dense, e, v, 0);
+  });
+}
+
+}  // namespace
+
+int64_t qm_set_mixed_coulomb_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                          int32_t n) {
+  return mixed_pair_density(X, D, P, offsets, n, false, 0.0);
+}
+
+int64_t qm_add_mixed_exchange_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                           int32_t n, double x) {
+  return mixed_pair_density(X, D, P, offsets, n, true, x);
+}
+
+double qm_mixed_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n) {
+  double sum = 0.0;
+  const int32_t h = largest_range(offsets, n);
+  double* block = mem_take<double>(int64_t{h} * h * h * h);
+  walk_mixed_pairs(offsets, n, [&](const QmEriClassEntry& e, const QmEriDenseView& v, double* dense) {
+    qm_copy_eri_class(const_cast<double*>(list) + e.position, dense, e, v, 1);
+    qm_copy_eri_class(const_cast<double*>(P) + e.position, block, e, v, 1);
+    for (int64_t q = 0; q < v.size(); ++q) sum += dense[q] * block[q];
+  });
+  mem_release(block);
+  return sum;
+}
+
 }  // namespace kelvane

@@ -109,6 +109,16 @@ int64_t qm_add_exchange_pair_density(const double* D, double* P, const int32_t* 
                                      double x);
 int64_t qm_add_exchange_pair_density_set1(const double* D, double* P, const int32_t* offsets, int32_t n, double x);
 int64_t qm_add_exchange_pair_density_set2(const double* D, double* P, const int32_t* offsets, int32_t n, double x);
+// The mixed list's pair densities, X the dense N1 x N2 set-2 amplitudes:
+// (ii|jJ) and (jj|iI) get 2 D_ab X_kL (set), then x (D_ak X_bL + D_bk X_aL)
+// (added), so that the class sums give 2 <X, V> of the forward builds. The
+// one-centre (ii|iI) classes carry no geometry and are not written.
+int64_t qm_set_mixed_coulomb_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                          int32_t n);
+int64_t qm_add_mixed_exchange_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                           int32_t n, double x);
+// Sum over the mixed list's two-centre classes of integral times pair density.
+double qm_mixed_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n);
 // Function-pair coupling densities (packed over n functions):
 // P_kl = D_kk D_ll; P_kl += x D_kl^2.
 void qm_set_diagonal_pair_density(const double* D, double* P, int32_t n);

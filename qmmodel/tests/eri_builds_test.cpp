@@ -529,5 +529,47 @@ TEST(QmEriBuilds, PairDensitiesCarryTheEnergies) {
   EXPECT_NEAR(lhs, rhs, 1e-12 * std::fabs(rhs));
 }
 
+// The mixed list's pair densities give 2 <X, V> of the forward builds over
+// its two-centre classes (the one-centre (ii|iI) classes zeroed for the
+// reference).
+TEST(QmEriBuilds, MixedPairDensitiesCarryTheCoupling) {
+  Lists L = make_lists(1);
+  const double* mixed = L.pairpair.data() + L.s1;
+  std::vector<double> bare(mixed, mixed + L.s2);
+  std::vector<QmEriClassEntry> cls(qm_list_eri_classes(nullptr, L.offsets.data(), L.n, 2, 1));
+  qm_list_eri_classes(cls.data(), L.offsets.data(), L.n, 2, 1);
+  int32_t onecentre = 0;
+  for (const QmEriClassEntry& e : cls)
+    if (e.kind == kQmIiIImix) {
+      std::fill(bare.begin() + e.position, bare.begin() + e.position + e.size, 0.0);
+      ++onecentre;
+    }
+  EXPECT_GT(onecentre, 0);
+  const int32_t n2 = L.c - L.n1;
+  const std::vector<double> D = random_symmetric(L.n1, 13);
+  std::vector<double> X(int64_t{L.n1} * n2);
+  std::mt19937 rng(14);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (double& v : X) v = u(rng);
+  for (double x : {0.0, -0.5}) {
+    std::vector<double> V(X.size(), 0.0);
+    qm_add_mixed_coulomb(V.data(), D.data(), bare.data(), L.offsets.data(), L.n);
+    qm_add_mixed_exchange(V.data(), D.data(), bare.data(), L.offsets.data(), L.n, x);
+    double expect = 0.0;
+    for (size_t k = 0; k < X.size(); ++k) expect += 2.0 * X[k] * V[k];
+    std::vector<double> P(L.s2, 7.0);
+    qm_set_mixed_coulomb_pair_density(X.data(), D.data(), P.data(), L.offsets.data(), L.n);
+    const int64_t walked = qm_add_mixed_exchange_pair_density(X.data(), D.data(), P.data(), L.offsets.data(), L.n, x);
+    EXPECT_EQ(walked, L.s2);
+    EXPECT_GT(std::fabs(expect), 1e-2);
+    EXPECT_NEAR(qm_mixed_pair_density_energy(mixed, P.data(), L.offsets.data(), L.n), expect,
+                1e-12 * std::fabs(expect))
+        << x;
+    // The one-centre classes keep their content.
+    for (const QmEriClassEntry& e : cls)
+      if (e.kind == kQmIiIImix && e.size > 0) EXPECT_EQ(P[e.position], 7.0) << e.i;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
