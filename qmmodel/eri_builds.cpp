@@ -689,3 +689,232 @@ void qm_add_eri_gradient_at_densities(double* gradient, const QmEriGradientDensi
 }
 
 }  // namespace kelvane
+
+// ------------------------------------------------------------ pair densities
+namespace kelvane {
+namespace {
+
+// Per class: out[abde] = the weight of integral (ab|de) in the energy.
+// Both pairs run over full blocks, so a pair on one range holds each
+// function pair in both orders; a product pair or a pair of different pairs
+// stands for its mirror images too, hence the factors of two.
+void coulomb_pair_class(double* out, const double* D, const QmEriDenseView& v, double* work, int32_t h) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3], h2 = int64_t{h} * h;
+  double *d1 = work, *d2 = work + h2;
+  gather(d1, D, s[0], c[0], s[1], c[1]);
+  gather(d2, D, s[2], c[2], s[3], c[3]);
+  const double w = 0.5 * (v.product1 ? 2.0 : 1.0) * (v.product2 ? 2.0 : 1.0) * (v.self ? 1.0 : 2.0);
+  for (int64_t r = 0; r < rows; ++r) {
+    const double f = w * d1[r];
+    double* o = out + r * cols;
+    for (int64_t q = 0; q < cols; ++q) o[q] = f * d2[q];
+  }
+}
+
+// Exchange weight x/2 D_ad D_be summed over the index orders the class
+// stands for; a pair on one range takes the mean of its two orders so that
+// the block keeps the symmetry of the stored class.
+void exchange_pair_class(double* out, const double* D, const QmEriDenseView& v, double x) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const double w1 = v.product1 ? 1.0 : 0.5, w2 = v.product2 ? 1.0 : 0.5;
+  const double w = 0.5 * x * (v.self ? 1.0 : 2.0) * w1 * w2;
+  int64_t k = 0;
+  for (int32_t a = 0; a < c[0]; ++a)
+    for (int32_t b = 0; b < c[1]; ++b) {
+      const int32_t A = s[0] + a, B = s[1] + b;
+      for (int32_t d = 0; d < c[2]; ++d)
+        for (int32_t e = 0; e < c[3]; ++e, ++k) {
+          const int32_t C = s[2] + d, E = s[3] + e;
+          const double ac = D[tri(A, C)], bd = D[tri(B, E)], ad = D[tri(A, E)], bc = D[tri(B, C)];
+          out[k] += w * (2.0 * ac * bd + 2.0 * ad * bc);
+        }
+    }
+}
+
+// Walks one region of P: the class is copied out (add) or cleared (set),
+// filled, and copied back.
+template <class Fill>
+int64_t pair_density_region(double* P, const int32_t* offsets, int32_t n, int32_t region, bool add, Fill fill) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, region, 4);
+  for (int64_t k = 0; k < w.count; ++k) {
+    QmEriDenseView v;
+    const QmEriClassEntry& e = w.classes[k];
+    if (!qm_eri_class_view(&v, e, offsets, n) || v.size() == 0) continue;
+    if (add)
+      qm_copy_eri_class(P + e.position, w.dense, e, v, 1);
+    else
+      std::fill(w.dense, w.dense + v.size(), 0.0);
+    fill(w.dense, v, w.work, w.h);
+    qm_copy_eri_class(P + e.position, w.dense, e, v, 0);
+  }
+  return w.length();
+}
+
+int64_t coulomb_pair_region(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t region) {
+  return pair_density_region(P, offsets, n, region, false,
+                             [&](double* out, const QmEriDenseView& v, double* work, int32_t h) {
+                               coulomb_pair_class(out, D, v, work, h);
+                             });
+}
+
+int64_t exchange_pair_region(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t region,
+                             double x) {
+  return pair_density_region(P, offsets, n, region, true, [&](double* out, const QmEriDenseView& v, double*, int32_t) {
+    exchange_pair_class(out, D, v, x);
+  });
+}
+
+}  // namespace
+
+int64_t qm_set_coulomb_pair_density_set1(const double* D, double* P, const int32_t* offsets, int32_t n) {
+  return coulomb_pair_region(D, P, offsets, n, 1);
+}
+int64_t qm_set_coulomb_pair_density_set2(const double* D, double* P, const int32_t* offsets, int32_t n) {
+  return coulomb_pair_region(D, P, offsets, n, 2);
+}
+int64_t qm_set_coulomb_pair_density(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t mode) {
+  const int64_t set1 = qm_set_coulomb_pair_density_set1(D, P, offsets, n);
+  return mode > 0 ? qm_set_coulomb_pair_density_set2(D, P + set1, offsets, n) : set1;
+}
+
+int64_t qm_add_exchange_pair_density_set1(const double* D, double* P, const int32_t* offsets, int32_t n, double x) {
+  return exchange_pair_region(D, P, offsets, n, 1, x);
+}
+int64_t qm_add_exchange_pair_density_set2(const double* D, double* P, const int32_t* offsets, int32_t n, double x) {
+  return exchange_pair_region(D, P, offsets, n, 2, x);
+}
+int64_t qm_add_exchange_pair_density(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t mode,
+                                     double x) {
+  const int64_t set1 = qm_add_exchange_pair_density_set1(D, P, offsets, n, x);
+  return mode > 0 ? qm_add_exchange_pair_density_set2(D, P + set1, offsets, n, x) : set1;
+}
+
+void qm_set_diagonal_pair_density(const double* D, double* P, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    const double dk = D[tri(k, k)];
+    for (int32_t l = 0; l <= k; ++l) P[tri(k, l)] = dk * D[tri(l, l)];
+  }
+}
+
+void qm_add_elementwise_pair_density(const double* D, double* P, int32_t n, double x) {
+  const int64_t size = int64_t{n} * (n + 1) / 2;
+  for (int64_t p = 0; p < size; ++p) P[p] += x * D[p] * D[p];
+}
+
+double qm_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n,
+                              int32_t mode) {
+  if (n < 1) return 0.0;
+  double sum = 0.0;
+  int64_t start = 0;
+  for (int32_t region = 1; region <= (mode > 0 ? 2 : 1); ++region) {
+    Walk w(offsets, n, region, 4);
+    double* dense2 = mem_take<double>(int64_t{w.h} * w.h * w.h * w.h);
+    for (int64_t k = 0; k < w.count; ++k) {
+      QmEriDenseView v;
+      const QmEriClassEntry& e = w.classes[k];
+      if (!qm_eri_class_view(&v, e, offsets, n) || v.size() == 0) continue;
+      qm_copy_eri_class(const_cast<double*>(list) + start + e.position, w.dense, e, v, 1);
+      qm_copy_eri_class(const_cast<double*>(P) + start + e.position, dense2, e, v, 1);
+      for (int64_t q = 0; q < v.size(); ++q) sum += w.dense[q] * dense2[q];
+    }
+    mem_release(dense2);
+    start += w.length();
+  }
+  return sum;
+}
+
+void qm_test_coulomb_energy(double* energies, const double* D, const double* list, const int32_t* offsets,
+                            int32_t n) {
+  const int32_t c = offsets[2 * n];
+  std::printf("N=%d\n", c);
+  const int64_t packed = int64_t{c} * (c + 1) / 2;
+  int32_t set1 = 0, set2 = 0;
+  qm_size_eri_tensors(&set1, &set2, offsets, n, 4);
+  const int64_t length = int64_t{set1} + set2;
+  double* J = mem_take<double>(packed + length);
+  double* P = J + packed;
+  std::fill(J, J + packed + length, 0.0);
+  qm_add_coulomb(J, D, list, offsets, n, 1);
+  double e1 = 0.0;
+  for (int32_t m = 0; m < c; ++m)
+    for (int32_t l = 0; l <= m; ++l) e1 += (m == l ? 0.5 : 1.0) * J[tri(m, l)] * D[tri(m, l)];
+  qm_set_coulomb_pair_density(D, P, offsets, n, 1);
+  const double e2 = qm_pair_density_energy(list, P, offsets, n, 1);
+  std::printf("E=%12.8lf\n", e1);
+  std::printf("E=%12.8lf\n", e2);
+  if (energies != nullptr) energies[0] = e1, energies[1] = e2;
+  mem_release(J);
+}
+
+namespace {
+
+// Walks the mixed list's two-centre classes: body(entry, view, dense block).
+template <class Body>
+int64_t walk_mixed_pairs(const int32_t* offsets, int32_t n, Body body) {
+  if (n < 1) return 0;
+  Walk w(offsets, n, 2, 1);
+  for (int64_t k = 0; k < w.count; ++k) {
+    QmEriDenseView v;
+    const QmEriClassEntry& e = w.classes[k];
+    if (e.kind == kQmIiIImix || !qm_eri_class_view(&v, e, offsets, n) || v.size() == 0) continue;
+    body(e, v, w.dense);
+  }
+  return w.length();
+}
+
+// T[a][b][k][L] layout: (a b) the set-1 pair on one atom, k set-1, L set-2.
+int64_t mixed_pair_density(const double* X, const double* D, double* P, const int32_t* offsets, int32_t n,
+                           bool add, double x) {
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  return walk_mixed_pairs(offsets, n, [&](const QmEriClassEntry& e, const QmEriDenseView& v, double* dense) {
+    const int32_t* s = v.start;
+    const int32_t* c = v.count;
+    if (add) qm_copy_eri_class(P + e.position, dense, e, v, 1);
+    int64_t q = 0;
+    for (int32_t a = 0; a < c[0]; ++a)
+      for (int32_t b = 0; b < c[1]; ++b) {
+        const int32_t A = s[0] + a, B = s[1] + b;
+        for (int32_t k = 0; k < c[2]; ++k) {
+          const int32_t K = s[2] + k;
+          const double* xa = X + int64_t{A} * n2 + (s[3] - n1);
+          const double* xb = X + int64_t{B} * n2 + (s[3] - n1);
+          const double* xk = X + int64_t{K} * n2 + (s[3] - n1);
+          const double dab = D[tri(A, B)], dak = D[tri(A, K)], dbk = D[tri(B, K)];
+          for (int32_t L = 0; L < c[3]; ++L, ++q)
+            dense[q] = add ? dense[q] + x * (dak * xb[L] + dbk * xa[L]) : 2.0 * dab * xk[L];
+        }
+      }
+    qm_copy_eri_class(P + e.position, dense, e, v, 0);
+  });
+}
+
+}  // namespace
+
+int64_t qm_set_mixed_coulomb_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                          int32_t n) {
+  return mixed_pair_density(X, D, P, offsets, n, false, 0.0);
+}
+
+int64_t qm_add_mixed_exchange_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                           int32_t n, double x) {
+  return mixed_pair_density(X, D, P, offsets, n, true, x);
+}
+
+double qm_mixed_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n) {
+  double sum = 0.0;
+  const int32_t h = largest_range(offsets, n);
+  double* block = mem_take<double>(int64_t{h} * h * h * h);
+  walk_mixed_pairs(offsets, n, [&](const QmEriClassEntry& e, const QmEriDenseView& v, double* dense) {
+    qm_copy_eri_class(const_cast<double*>(list) + e.position, dense, e, v, 1);
+    qm_copy_eri_class(const_cast<double*>(P) + e.position, block, e, v, 1);
+    for (int64_t q = 0; q < v.size(); ++q) sum += dense[q] * block[q];
+  });
+  mem_release(block);
+  return sum;
+}
+
+}  // namespace kelvane

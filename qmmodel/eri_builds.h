@@ -93,3 +93,44 @@ void qm_add_eri_gradient_at_densities(double* gradient, const QmEriGradientDensi
                                       int32_t level);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Pair densities: arrays with the layout of the pair-pair list whose class
+// by class sum of integral times pair density is the class's share of
+// E_J = 1/2 tr(J D) (Coulomb, set) or of E_K = 1/2 tr(K D), K with scale x
+// (exchange, added). The reserved (ij|ij) blocks are left as they are.
+// mode > 0 goes on into the set-2 region (D over the combined numbering).
+// Each returns the entries walked.
+int64_t qm_set_coulomb_pair_density(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t mode);
+int64_t qm_set_coulomb_pair_density_set1(const double* D, double* P, const int32_t* offsets, int32_t n);
+int64_t qm_set_coulomb_pair_density_set2(const double* D, double* P, const int32_t* offsets, int32_t n);
+int64_t qm_add_exchange_pair_density(const double* D, double* P, const int32_t* offsets, int32_t n, int32_t mode,
+                                     double x);
+int64_t qm_add_exchange_pair_density_set1(const double* D, double* P, const int32_t* offsets, int32_t n, double x);
+int64_t qm_add_exchange_pair_density_set2(const double* D, double* P, const int32_t* offsets, int32_t n, double x);
+// The mixed list's pair densities, X the dense N1 x N2 set-2 amplitudes:
+// (ii|jJ) and (jj|iI) get 2 D_ab X_kL (set), then x (D_ak X_bL + D_bk X_aL)
+// (added), so that the class sums give 2 <X, V> of the forward builds. The
+// one-centre (ii|iI) classes carry no geometry and are not written.
+int64_t qm_set_mixed_coulomb_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                          int32_t n);
+int64_t qm_add_mixed_exchange_pair_density(const double* X, const double* D, double* P, const int32_t* offsets,
+                                           int32_t n, double x);
+// Sum over the mixed list's two-centre classes of integral times pair density.
+double qm_mixed_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n);
+// Function-pair coupling densities (packed over n functions):
+// P_kl = D_kk D_ll; P_kl += x D_kl^2.
+void qm_set_diagonal_pair_density(const double* D, double* P, int32_t n);
+void qm_add_elementwise_pair_density(const double* D, double* P, int32_t n, double x);
+// Sum over every class (both regions when mode > 0) of its dense integral
+// block times the same block of the pair density P.
+double qm_pair_density_energy(const double* list, const double* P, const int32_t* offsets, int32_t n,
+                              int32_t mode);
+// Diagnostic: prints "N=%d" (all functions) and "E=%12.8lf" twice: 1/2 tr(J D)
+// from the Coulomb build over both regions, then the sum over every class
+// of integral times Coulomb pair density. Returns the two energies.
+void qm_test_coulomb_energy(double* energies, const double* D, const double* list, const int32_t* offsets,
+                            int32_t n);
+
+}  // namespace kelvane

@@ -472,3 +472,104 @@ TEST(QmOccupationDiis, ConvergesWithSmearedOccupations) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The pair densities carry the two-electron energies class by class: the
+// self-test's two energies agree, the exchange-type densities give
+// 1/2 tr(K D) over both regions and over the set-1 region alone, and the
+// coupling densities give the coupling energies.
+TEST(QmEriBuilds, PairDensitiesCarryTheEnergies) {
+  Lists L = make_lists();
+  const std::vector<double> D = random_symmetric(L.c, 11);
+  testing::internal::CaptureStdout();
+  double e[2];
+  qm_test_coulomb_energy(e, D.data(), L.pairpair.data(), L.offsets.data(), L.n);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("N=22\nE=", 0), 0u) << out;
+  EXPECT_GT(std::fabs(e[0]), 1e-1);
+  EXPECT_NEAR(e[1], e[0], 1e-12 * std::fabs(e[0]));
+
+  for (int32_t mode : {0, 1}) {
+    const int32_t c = mode > 0 ? L.c : L.n1;
+    std::vector<double> Dm(D.begin(), D.begin() + int64_t{c} * (c + 1) / 2);
+    std::vector<double> J(Dm.size(), 0.0), K(Dm.size(), 0.0);
+    const int64_t length = qm_add_coulomb(J.data(), Dm.data(), L.pairpair.data(), L.offsets.data(), L.n, mode);
+    qm_add_exchange(K.data(), Dm.data(), L.pairpair.data(), L.offsets.data(), L.n, mode, -0.5);
+    std::vector<double> P(L.pairpair.size(), 0.0);
+    const int64_t walked = qm_add_exchange_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode, -0.5);
+    EXPECT_EQ(walked, length);
+    const double ek = trace(K, Dm, c) / 2;
+    EXPECT_GT(std::fabs(ek), 1e-2);
+    EXPECT_NEAR(qm_pair_density_energy(L.pairpair.data(), P.data(), L.offsets.data(), L.n, mode), ek,
+                1e-12 * std::fabs(ek))
+        << mode;
+    // Coulomb set, exchange added on top: the sum of both energies.
+    qm_set_coulomb_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode);
+    qm_add_exchange_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode, -0.5);
+    const double ej = trace(J, Dm, c) / 2;
+    EXPECT_NEAR(qm_pair_density_energy(L.pairpair.data(), P.data(), L.offsets.data(), L.n, mode), ej + ek,
+                1e-12 * std::fabs(ej + ek))
+        << mode;
+  }
+
+  // Couplings: sum_kl R_kl P_kl (packed, off-diagonal twice) = tr(F D).
+  const int32_t c = L.c;
+  const std::vector<double> R = random_symmetric(c, 12);
+  std::vector<double> F(D.size(), 0.0), P(D.size(), 0.0);
+  qm_add_diagonal_coupling(F.data(), D.data(), R.data(), c);
+  qm_add_elementwise_coupling(F.data(), D.data(), R.data(), c, -0.5);
+  qm_set_diagonal_pair_density(D.data(), P.data(), c);
+  qm_add_elementwise_pair_density(D.data(), P.data(), c, -0.5);
+  double lhs = 0.0;
+  for (int32_t k = 0; k < c; ++k)
+    for (int32_t l = 0; l <= k; ++l) lhs += (k == l ? 1.0 : 2.0) * R[tri(k, l)] * P[tri(k, l)];
+  const double rhs = trace(F, D, c);
+  EXPECT_NEAR(lhs, rhs, 1e-12 * std::fabs(rhs));
+}
+
+// The mixed list's pair densities give 2 <X, V> of the forward builds over
+// its two-centre classes (the one-centre (ii|iI) classes zeroed for the
+// reference).
+TEST(QmEriBuilds, MixedPairDensitiesCarryTheCoupling) {
+  Lists L = make_lists(1);
+  const double* mixed = L.pairpair.data() + L.s1;
+  std::vector<double> bare(mixed, mixed + L.s2);
+  std::vector<QmEriClassEntry> cls(qm_list_eri_classes(nullptr, L.offsets.data(), L.n, 2, 1));
+  qm_list_eri_classes(cls.data(), L.offsets.data(), L.n, 2, 1);
+  int32_t onecentre = 0;
+  for (const QmEriClassEntry& e : cls)
+    if (e.kind == kQmIiIImix) {
+      std::fill(bare.begin() + e.position, bare.begin() + e.position + e.size, 0.0);
+      ++onecentre;
+    }
+  EXPECT_GT(onecentre, 0);
+  const int32_t n2 = L.c - L.n1;
+  const std::vector<double> D = random_symmetric(L.n1, 13);
+  std::vector<double> X(int64_t{L.n1} * n2);
+  std::mt19937 rng(14);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (double& v : X) v = u(rng);
+  for (double x : {0.0, -0.5}) {
+    std::vector<double> V(X.size(), 0.0);
+    qm_add_mixed_coulomb(V.data(), D.data(), bare.data(), L.offsets.data(), L.n);
+    qm_add_mixed_exchange(V.data(), D.data(), bare.data(), L.offsets.data(), L.n, x);
+    double expect = 0.0;
+    for (size_t k = 0; k < X.size(); ++k) expect += 2.0 * X[k] * V[k];
+    std::vector<double> P(L.s2, 7.0);
+    qm_set_mixed_coulomb_pair_density(X.data(), D.data(), P.data(), L.offsets.data(), L.n);
+    const int64_t walked = qm_add_mixed_exchange_pair_density(X.data(), D.data(), P.data(), L.offsets.data(), L.n, x);
+    EXPECT_EQ(walked, L.s2);
+    EXPECT_GT(std::fabs(expect), 1e-2);
+    EXPECT_NEAR(qm_mixed_pair_density_energy(mixed, P.data(), L.offsets.data(), L.n), expect,
+                1e-12 * std::fabs(expect))
+        << x;
+    // The one-centre classes keep their content.
+    for (const QmEriClassEntry& e : cls)
+      if (e.kind == kQmIiIImix && e.size > 0) EXPECT_EQ(P[e.position], 7.0) << e.i;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
