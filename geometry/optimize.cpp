@@ -519,20 +519,20 @@ void opt_step_internal() {
   std::printf("  %4d cartesian, %4d internal coordinates\n", n3, n);
   double* x = mol->xyz;
   Vec q(nn), B(12 * nn), C(78 * nn), k(nn), w(nn);
-  tim_section("Optimizer Coordinates", '-');
+  tim_section_local("Optimizer Coordinates", '-');
   icoord_evaluate(q.data(), B.data(), C.data(), x, list.data());
   icoord_model_force_constants(list.data(), x, mol->atomic_number, k.data());
   icoord_fill_by_type(list.data(), w.data(), wr[0], wr[1], wr[2]);
   for (int32_t j = 0; j < nfix; ++j) w[fixpos[j]] = 100.0;
   Vec sel(static_cast<size_t>(nfix) * nn, 0.0);
   for (int32_t j = 0; j < nfix; ++j) sel[j * nn + fixpos[j]] = 1.0;
-  tim_section("Optimizer Coordinates", '+');
+  tim_section_local("Optimizer Coordinates", '+');
   Vec V(N3 * N3);
   int32_t m = 0;
-  tim_section("Optimizer Metric", '-');
+  tim_section_local("Optimizer Metric", '-');
   const int32_t dependent = icoord_constrained_step_basis(V.data(), B.data(), w.data(), sel.data(),
                                                           list.data(), &m, n3, n, nfix);
-  tim_section("Optimizer Metric", '+');
+  tim_section_local("Optimizer Metric", '+');
   if (dependent) run_fatal_stop();
   put_array("Opt.Vx", V.data(), static_cast<int64_t>(m) * n3);
   {
@@ -845,7 +845,7 @@ void opt_step_internal() {
   // 8. Convergence.
   if (finish_step(mol, step, energy, gmax < tol[0] && dmax < tol[1])) return;
   // 18. Transport of the Hessian (and the followed mode) to the new geometry.
-  tim_section("Optimizer Hessian Transport", '-');
+  tim_section_local("Optimizer Hessian Transport", '-');
   {
     Vec q1(nn), B1(12 * nn), C1(78 * nn), P(tri(n3), 0.0), Vp(N3 * N3);
     icoord_evaluate(q1.data(), B1.data(), C1.data(), xn.data(), list.data());
@@ -863,7 +863,7 @@ void opt_step_internal() {
       put_array("Opt.Tx", t.data(), n3);
     }
   }
-  tim_section("Optimizer Hessian Transport", '+');
+  tim_section_local("Optimizer Hessian Transport", '+');
   const int32_t decision = grid_decision(step, gmax);
   vec_copy(x, xn.data(), n3);
   mol_write("Molecule", mol);

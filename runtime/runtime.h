@@ -136,6 +136,9 @@ double tim_cpu_seconds();
 double tim_wall_seconds();
 // TimerCode: '-' start, '+' stop, '0' reset, 'r' report, 'T' wall seconds.
 double tim_section(const char* label, int32_t code);
+// The same on one node alone (no communication): for work that only the
+// master does, such as the optimiser's algebra. Other nodes' columns stay 0.
+double tim_section_local(const char* label, int32_t code);
 void tim_print_line(const char* label, const double* accumulator);
 // Number of registered sections; forgetting all of them. For tests.
 int32_t tim_section_count();

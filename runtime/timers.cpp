@@ -87,7 +87,9 @@ void tim_clear_sections() {
   std::memset(timers.cache, 0, sizeof timers.cache);
 }
 
-double tim_section(const char* label, int32_t code) {
+namespace {
+
+double section(const char* label, int32_t code, bool collective) {
   if (!timers.ready) initialise();
   int32_t n = timers.nodes;
   if (!label) {
@@ -95,7 +97,7 @@ double tim_section(const char* label, int32_t code) {
       for (int32_t s = 0; s < timers.count; ++s) print_stored(s, timers.whole_run(s));
     return 0;
   }
-  if (code == '-') msg_barrier();
+  if (code == '-' && collective) msg_barrier();
   int32_t s = -1;
   if (run_state.master) {
     Label key;
@@ -105,7 +107,7 @@ double tim_section(const char* label, int32_t code) {
   double* now = timers.scratch();
   std::fill(now, now + n + 2, 0.0);
   now[run_state.node] = tim_cpu_seconds();
-  msg_transfer(now, n, 2, 0, '+');
+  if (collective) msg_transfer(now, n, 2, 0, '+');
   double sum = 0;
   for (int32_t i = 0; i < n; ++i) sum += now[i];
   now[n] = sum;
@@ -136,6 +138,11 @@ double tim_section(const char* label, int32_t code) {
   if (code == 'r' && result[n] != 0) print_stored(s, result.data());
   return code == 'T' ? result[n + 1] : result[n];
 }
+
+}  // namespace
+
+double tim_section(const char* label, int32_t code) { return section(label, code, true); }
+double tim_section_local(const char* label, int32_t code) { return section(label, code, false); }
 
 void tim_print_line(const char* label, const double* v) {
   int32_t n = timers.ready ? timers.nodes : run_state.nodes;
