@@ -7,7 +7,10 @@
 #
 # FUZZ_SEED (default 1) picks the inputs, FUZZ_JOBS (default 2) the parallel
 # runs, FUZZ_BUDGET (seconds, default none) stops starting new runs after that
-# time; failing inputs are kept in build-san/fuzz-failures/.
+# time, FUZZ_TIMEOUT (seconds, default 120) is the longest one run may take
+# before it counts as a hang (a valid but slow mutated job under the
+# sanitizers on a loaded two-core machine takes about a minute); failing
+# inputs are kept in build-san/fuzz-failures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-200}"
@@ -20,4 +23,4 @@ rm -rf build-san/fuzz-failures
 exec python3 scripts/fuzz.py --kelvane build-san/kelvane \
   --energy "$PWD/build-san/tests/kelvane_morse_energy" --basis "$PWD/basis" \
   --count "$count" --seed "${FUZZ_SEED:-1}" --jobs "${FUZZ_JOBS:-2}" \
-  --budget "${FUZZ_BUDGET:-0}" --keep build-san/fuzz-failures
+  --budget "${FUZZ_BUDGET:-0}" --timeout "${FUZZ_TIMEOUT:-120}" --keep build-san/fuzz-failures

@@ -268,7 +268,15 @@ TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
       cc_open_shell_energy(OpenAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, 5, 4, 1, s);
     });
   }
-  EXPECT_EQ(out[0], out[1]);
+  // The time lines of the integral transformation change with the load.
+  auto untimed = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string kept, l;
+    while (std::getline(in, l))
+      if (l.rfind(" time:", 0) != 0) kept += l + '\n';
+    return kept;
+  };
+  EXPECT_EQ(untimed(out[0]), untimed(out[1]));
   std::istringstream lines(out[0]);
   std::string line;
   int diis = 0;
