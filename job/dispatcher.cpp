@@ -565,7 +565,8 @@ void run_ci_level(MethodRun& r) {
     n = noa + nob;
   }
   double unused = 0.0;
-  cc_run_ci_n(r.integrals, "H", "D", "W", "Ca", "ea", &r.energy_constant, r.energies != nullptr ? r.energies : &unused,
+  cc_run_ci_n(r.integrals, "H", "S", "D", "W", "Ca", "ea", &r.energy_constant,
+              r.energies != nullptr ? r.energies : &unused,
               n, r.nc, noa, nob, d.nbasis, r.s.state[2], r.s.state[0], r.level, r.s.ci_niter, r.convergence);
 }
 
@@ -1012,12 +1013,13 @@ void job_check_method_available(const MethodRun& r) {
   // order only; the lower orders would stop after the transformation.
   if (std::strcmp(r.theory, "PT4SDQ") == 0)
     job_stop_unavailable("theory", r.theory, "the series below PT4SDTQ (only \"PT4SDTQ\" computes an energy)");
-  // The CI gradient includes the orbital response of a closed-shell RHF
-  // without frozen core (full CI needs none).
-  if (job_name_starts_with(r.theory, "CI(") && r.level == 1 &&
-      (r.nc != 0 || (ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb && r.s.scf.na != r.s.scf.nb)))
-    job_stop_unavailable("theory", r.theory, "the orbital response of a frozen-core or open-shell truncated CI"
-                         " gradient (the gradient is built with \"core\" 0, for a closed shell at any level)");
+  // The CI gradient includes the orbital response of a closed-shell RHF;
+  // an open shell has it only where none is needed, full CI over every
+  // orbital.
+  if (job_name_starts_with(r.theory, "CI(") && r.level == 1 && r.s.scf.na != r.s.scf.nb &&
+      (r.nc != 0 || ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb))
+    job_stop_unavailable("theory", r.theory, "the orbital response of an open-shell CI gradient with a truncated"
+                         " level or a frozen core (it is built for a closed shell, and for full CI with \"core\" 0)");
   // These methods read the stored four-index integrals (and CI(n) rewrites
   // them with its density), which an integral-direct SCF does not keep.
   if (r.s.direct != 0 && (job_name_starts_with(r.theory, "CI(") ||

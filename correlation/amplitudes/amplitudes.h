@@ -322,11 +322,12 @@ int32_t cc_share_pass_verdict(int32_t state, const char* name, const char* equat
 // total energies into E[0..NE-1] (master), and for state IE the AO one- and
 // energy-weighted densities in D and W and the two-particle density written
 // over the stored integral list. thresholds[1] is the Davidson threshold.
-// With gradient > 0, a truncated level, no frozen core and a closed shell,
-// the orbital response (Z-vector, at most `limit` iterations, threshold
-// thresholds[0]) of the RHF orbitals C with energies e is included.
-void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, const char* C, const char* e,
-                 const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
+// With gradient > 0 and a closed shell the densities are relaxed: the
+// orbital response (core-occupied rotations and the Z-vector equations, at
+// most `limit` iterations, threshold thresholds[0]) of the canonical RHF
+// orbitals C with energies e (S the packed overlap) is included.
+void cc_run_ci_n(const char* list, const char* H, const char* S, const char* D, const char* W, const char* C,
+                 const char* e, const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
                  int32_t NE, int32_t IE, int32_t gradient, int32_t limit, const double* thresholds);
 
 }  // namespace kelvane
