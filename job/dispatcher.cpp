@@ -487,15 +487,22 @@ void run_ccd_mp2(MethodRun& r) {
   if (r.energies != nullptr) r.energies[0] = result.total;
 }
 // LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
-// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. No
-// relaxed density is formed.
+// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. The
+// relaxed "D" and "W" follow (reported as the correlated density), with the
+// dipole weights of the localisations in "Wxyz" and, for a gradient, the AO
+// two-particle density in place of the integrals.
 void run_local_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   const AmplitudeIterationSettings s = closed_amplitude_settings(r);
+  ClosedDensityRequest density;
+  density.stage = r.level > 0 ? 2 : 1;
+  density.limit = r.s.ci_niter;
+  density.threshold = r.convergence[0];
   const AmplitudeIterationResult result = cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals,
-                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, s);
+                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, density,
+                                                       r.dipole_matrix, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
+  r.correlated_density = 1;
 }
 // LCCD+MP2: CCD over the localised orbitals of the first fragment inside
 // MP2 over the whole molecule; E[0] becomes the energy. No relaxed density.
@@ -749,6 +756,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
+  if (r.closed_shell != 0 && std::strcmp(r.theory, "LMP2_N5") == 0) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -921,7 +929,8 @@ void job_classify_method(const char* theory, int32_t level, MethodRun* run) {
   if (!job_name_is_one_of(t, {"OCID", "OMP2", "HF2"})) s.nactive = 0;
 
   r.ecp = s.necp != 0 ? "ECP" : nullptr;
-  r.dipole_matrix = job_name_is_one_of(t, {"LCCD+MP2", "LMP2_N5"}) ? "Wxyz" : nullptr;
+  // LCCD takes the same record for the dipole weights of its localisations.
+  r.dipole_matrix = job_name_is_one_of(t, {"LCCD+MP2", "LMP2_N5", "LCCD"}) ? "Wxyz" : nullptr;
   if (s.dual != 0) {
     r.proj_wpp = "proj_Wpp";
     r.proj_wfp = "proj_Wfp";
@@ -1037,7 +1046,7 @@ void job_check_method_available(const MethodRun& r) {
                            " takes \"HF\", no partitioning, or the VGGA model)");
   }
   // These give the energy alone: no relaxed densities for the gradient.
-  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "LMP2_N5", "LCCD", "PT4SDTQ"}))
+  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "PT4SDTQ"}))
     job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");

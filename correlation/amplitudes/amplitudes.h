@@ -225,9 +225,14 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
 // closed-shell RHF: Boys localisation of the occupied and of the virtual
 // orbitals with the dipole integrals `dipoles`, the transformation, the
 // orbital and pair domains chosen with threshold ecut, the iteration, and
-// the release of every record.  Energy only.  Collective.
+// the release of every record.  With q.stage 1 the relaxed q.D and q.W
+// follow (canonical orbitals "Ca" with energies q.e, overlap "S"), the
+// response of the localisations writing the dipole weights into the
+// caller's three packed matrices `dipole_weights`; with 2 also the AO
+// two-particle density in place of the integrals.  Collective.
 AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
-                                      double ecut, const AmplitudeIterationSettings& s);
+                                      double ecut, const ClosedDensityRequest& q, const char* dipole_weights,
+                                      const AmplitudeIterationSettings& s);
 
 // LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
 // "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over

@@ -20,6 +20,7 @@
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/domains.h"
+#include "correlation/tensor/localization.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/virtual_split.h"
 #include "ri/ri_amplitude_integrals.h"
@@ -858,16 +859,58 @@ AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, cons
   return r;
 }
 
-AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
-                                      double ecut, const AmplitudeIterationSettings& s) {
+namespace {
+
+// The density pieces of local MP2 over the driver's records: 2 (2T - T^T)
+// over K, the occupied and virtual blocks over "ci.Foo" and "ci.Fvv" (both
+// made symmetric), and no oooo or vovo piece.
+void local_mp2_density(int32_t No, int32_t Nv) {
+  const double two = 2.0;
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Tvvoo", &two, 0.0, 0, 0, 1, No, Nv, 1);
+  ten_contract_vvooo_abik_abjk("ci.Tvvoo", "ci.Tvvoo", "ci.Foo", -2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Foo", No);
+  ten_contract_vvvoo_acij_bcij("ci.Tvvoo", "ci.Tvvoo", "ci.Fvv", 2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Fvv", Nv);
+  zero_tensor("ci.Roooo", No, No, No, No);
+  zero_tensor("ci.Rvovo", Nv, Nv, No, No);
+}
+
+// The density stage of the local methods: the pieces back-transformed over
+// the localised orbitals into the Lagrangian and the AO correlation density
+// (one-particle blocks with the non-diagonal Fock blocks), the response of
+// both Boys localisations (the dipole weights into `dipole_weights`, the
+// Lagrangian carried to the canonical orbitals), the orbital relaxation
+// and, for a gradient, the AO two-particle density in the integral list.
+void local_density_stage(int32_t level, const char* list, const char* dipoles, const char* dipole_weights,
+                         int32_t N, int32_t Nc, const ClosedDensityRequest& q, const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv;
+  ClosedDensityPieces pieces;
+  if (level < 4) pieces.vvvv = nullptr;
+  ten_backtransform_density(list, "loc_Cno", "ci.Wno", ClosedTransformNames{}, q.D, "ci.Foo", "ci.Fvv", pieces, N,
+                            Nc, No, Nv, 0, level);
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc, No, N, 0);
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc + No, Nv, N, 1);
+  cc_orbital_relaxation_local(q.D, q.W, "ci.Wno", "Ca", q.e, "ci.Wvo", "ci.Xvo", list, "ci.D0nn", "ci.D1nn",
+                              "ci.F1nn", N, Nc + No, q.limit, q.threshold);
+  if (q.stage < 2) return;
+  ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.Rnnno", level >= 4 ? "ci.Rnnnv" : nullptr,
+                              nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const ClosedDensityRequest& q, const char* dipole_weights,
+                                      const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv, level = ccd != 0 ? 4 : 2;
   if (run_state.master) {
     std::printf("\n Nc=%2d No=%2d Nv=%3d N=%3d\n", Nc, No, Nv, N);
     std::fflush(stdout);
   }
-  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}, {"ci.Zvvoo", Nv, Nv, No, No}};
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}};
   for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, ccd != 0))
     if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
   declare(records);
   if (run_state.master) {
     rec_allocate("ci.Kvo", 4 * int64_t{No} * (Nv + 1));
@@ -878,11 +921,20 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, No, N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + No, Nv, N);
-  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, ccd != 0 ? 4 : 2, 1);
+  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, level, 1);
   ten_extract_pair_diagonal("ci.Rvvoo", "ci.Qvo", No, Nv);
   ten_select_orbital_domains("ci.Qvo", "ci.eo", "ci.ev", "ci.Kvo", No, Nv, ecut);
   ten_build_pair_domains("ci.Kvoo", "ci.Kvo", No, Nv);
-  const AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  if (q.stage > 0) {
+    if (ccd != 0)
+      cc_density_ccd("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                     "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+    else
+      local_mp2_density(No, Nv);
+    local_density_stage(level, list, dipoles, dipole_weights, N, Nc, q, s);
+    r.density = true;
+  }
   if (run_state.master) {
     rec_free("ci.Kvoo");
     rec_free("ci.Kvo");
