@@ -486,6 +486,15 @@ void run_ccd_mp2(MethodRun& r) {
       cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
 }
+// The density request of the local methods: relaxed densities always, the
+// AO two-particle density for a gradient.
+ClosedDensityRequest local_density_request(const MethodRun& r) {
+  ClosedDensityRequest density;
+  density.stage = r.level > 0 ? 2 : 1;
+  density.limit = r.s.ci_niter;
+  density.threshold = r.convergence[0];
+  return density;
+}
 // LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
 // orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. The
 // relaxed "D" and "W" follow (reported as the correlated density), with the
@@ -494,27 +503,24 @@ void run_ccd_mp2(MethodRun& r) {
 void run_local_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   const AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  ClosedDensityRequest density;
-  density.stage = r.level > 0 ? 2 : 1;
-  density.limit = r.s.ci_niter;
-  density.threshold = r.convergence[0];
-  const AmplitudeIterationResult result = cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals,
-                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, density,
-                                                       r.dipole_matrix, s);
+  const AmplitudeIterationResult result =
+      cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals, "Sxyz", d.nbasis, r.nc, r.s.ci_ecut,
+                   local_density_request(r), r.dipole_matrix, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
   r.correlated_density = 1;
 }
 // LCCD+MP2: CCD over the localised orbitals of the first fragment inside
-// MP2 over the whole molecule; E[0] becomes the energy. No relaxed density.
+// MP2 over the whole molecule; E[0] becomes the energy. Densities as for
+// the local methods above.
 void run_lccd_mp2(MethodRun& r) {
   const ScfData& d = r.s.scf;
   AmplitudeIterationSettings s = closed_amplitude_settings(r);
   s.No = r.s.na1 - r.s.nc1;
   s.Nv = r.s.n1 - r.s.na1;
-  const AmplitudeIterationResult result =
-      cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc, r.s.n1, s);
+  const AmplitudeIterationResult result = cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc,
+                                                          r.s.n1, local_density_request(r), r.dipole_matrix, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
+  r.correlated_density = 1;
 }
 // PT4SDTQ: the fourth-order series on orbitals whose correlated occupied
 // block is canonical for the Fock matrix plus the exchange-correlation
@@ -756,7 +762,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
-  if (r.closed_shell != 0 && std::strcmp(r.theory, "LMP2_N5") == 0) return kCommonGradient;
+  if (r.closed_shell != 0 && job_name_is_one_of(r.theory, {"LMP2_N5", "LCCD+MP2"})) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -1046,7 +1052,7 @@ void job_check_method_available(const MethodRun& r) {
                            " takes \"HF\", no partitioning, or the VGGA model)");
   }
   // These give the energy alone: no relaxed densities for the gradient.
-  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "PT4SDTQ"}))
+  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "PT4SDTQ"}))
     job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");

@@ -237,8 +237,11 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
 // LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
 // "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over
 // the leading s.No occupied and s.Nv virtual orbitals (the first fragment's).
-// First-order start by conjugate gradients, DIIS of depth 5.  Collective.
-AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s);
+// First-order start by conjugate gradients, DIIS of depth 5; with response
+// non-zero the response equations of the same functional into "ci.ZVVOO"
+// follow.  Collective.
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, int32_t response,
+                                             const AmplitudeIterationSettings& s);
 // Master: reorders orbitals first .. first+count-1 of C (rows of N) by
 // decreasing Mulliken population on the first M basis functions (S packed).
 void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,
@@ -247,9 +250,11 @@ void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int
 // by the population on the first fragment's M functions, the two-space
 // transformation, the iteration, and the release of every record.  s.No
 // and s.Nv are the first fragment's correlated occupied and virtual
-// counts.  Energy only.  Collective.
+// counts.  The density request q and the dipole weights as for
+// cc_local_run.  Collective.
 AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
-                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s);
+                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
+                                         const char* dipole_weights, const AmplitudeIterationSettings& s);
 
 // ---------------------------------------------------------------- fitted integrals
 // The stored three-index integrals and the matrix A applied to both

@@ -875,6 +875,19 @@ void local_mp2_density(int32_t No, int32_t Nv) {
   zero_tensor("ci.Rvovo", Nv, Nv, No, No);
 }
 
+// From the Lagrangian "ci.Wno" over the localised orbitals "loc_Cno" (No
+// occupied and Nv virtual after Nc core orbitals, each block localised
+// apart from the canonical "Ca"): the response of both localisations (the
+// dipole weights into `dipole_weights`, the Lagrangian carried to "Ca"),
+// then the orbital relaxation into the relaxed q.D and q.W.
+void local_relaxed_densities(const char* list, const char* dipoles, const char* dipole_weights, int32_t N,
+                             int32_t Nc, int32_t No, int32_t Nv, const ClosedDensityRequest& q) {
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc, No, N, 0);
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc + No, Nv, N, 1);
+  cc_orbital_relaxation_local(q.D, q.W, "ci.Wno", "Ca", q.e, "ci.Wvo", "ci.Xvo", list, "ci.D0nn", "ci.D1nn",
+                              "ci.F1nn", N, Nc + No, q.limit, q.threshold);
+}
+
 // The density stage of the local methods: the pieces back-transformed over
 // the localised orbitals into the Lagrangian and the AO correlation density
 // (one-particle blocks with the non-diagonal Fock blocks), the response of
@@ -888,10 +901,7 @@ void local_density_stage(int32_t level, const char* list, const char* dipoles, c
   if (level < 4) pieces.vvvv = nullptr;
   ten_backtransform_density(list, "loc_Cno", "ci.Wno", ClosedTransformNames{}, q.D, "ci.Foo", "ci.Fvv", pieces, N,
                             Nc, No, Nv, 0, level);
-  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc, No, N, 0);
-  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc + No, Nv, N, 1);
-  cc_orbital_relaxation_local(q.D, q.W, "ci.Wno", "Ca", q.e, "ci.Wvo", "ci.Xvo", list, "ci.D0nn", "ci.D1nn",
-                              "ci.F1nn", N, Nc + No, q.limit, q.threshold);
+  local_relaxed_densities(list, dipoles, dipole_weights, N, Nc, No, Nv, q);
   if (q.stage < 2) return;
   ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.Rnnno", level >= 4 ? "ci.Rnnnv" : nullptr,
                               nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
@@ -943,8 +953,36 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   return r;
 }
 
+namespace {
+
+// The densities of LCCD+MP2 over the records of the two spaces: the whole
+// space's vvoo piece (2Z - Z^T) + (2T - T^T) over "ci.RVVOO" and its
+// one-particle blocks over "ci.FOO", "ci.FVV"; over the first fragment's
+// records the CCD pieces of its corners t, z less that linear part.
+void lccd_mp2_density(int32_t NO, int32_t NV, int32_t No, int32_t Nv) {
+  const double one = 1.0, minus = -1.0;
+  ten_combine_vvoo_slots("ci.RVVOO", "ci.ZVVOO", &one, 0.0, 0, 0, 1, NO, NV, 1);
+  ten_combine_vvoo_slots("ci.RVVOO", "ci.TVVOO", &one, 1.0, 0, 0, 1, NO, NV, 1);
+  ten_contract_vvooo_abik_abjk("ci.ZVVOO", "ci.TVVOO", "ci.FOO", -2.0, 0.0, NO, NV);
+  ten_symmetrize_replicated("ci.FOO", NO);
+  ten_contract_vvvoo_acij_bcij("ci.ZVVOO", "ci.TVVOO", "ci.FVV", 2.0, 0.0, NO, NV);
+  ten_symmetrize_replicated("ci.FVV", NV);
+  if (No == 0) return;
+  ten_copy_vvoo_subblock("ci.TVVOO", "ci.Tvvoo", NO, NV, No, Nv, 1);
+  ten_copy_vvoo_subblock("ci.ZVVOO", "ci.Zvvoo", NO, NV, No, Nv, 1);
+  // The fragment's one-particle blocks land on its Fock blocks, which
+  // nothing reads any more.
+  cc_density_ccd("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                 "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Zvvoo", &minus, 1.0, 0, 0, 1, No, Nv, 1);
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Tvvoo", &minus, 1.0, 0, 0, 1, No, Nv, 1);
+}
+
+}  // namespace
+
 AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
-                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s) {
+                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
+                                         const char* dipole_weights, const AmplitudeIterationSettings& s) {
   const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
   if (No < 0 || Nv < 0 || No > NO || Nv > NV)
     run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
@@ -960,7 +998,7 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
                                       {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
                                       {"ci.RnnOO", N, N, NO, NO},       {"ci.RnVOO", N, NV, NO, NO},
                                       {"ci.RVVOO", NV, NV, NO, NO},     {"ci.TVVOO", NV, NV, NO, NO},
-                                      {"ci.GVVOO", NV, NV, NO, NO}};
+                                      {"ci.GVVOO", NV, NV, NO, NO},     {"ci.ZVVOO", NV, NV, NO, NO}};
   // The fragment classes of the catalogue; the orbital energies of the
   // whole space.
   for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true)) {
@@ -968,6 +1006,7 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
     else if (std::strcmp(x.name, "ci.ev") == 0) records.push_back({"ci.ev", NV, 1, 0, 0});
     else records.push_back(x);
   }
+  for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
   declare(records);
   scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
@@ -975,7 +1014,18 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
   cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
   cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
   ten_transform_integrals_two_spaces(list, "Fa", "loc_Cno", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 0, 4);
-  const AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, s);
+  AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, q.stage > 0 ? 1 : 0, s);
+  if (q.stage > 0) {
+    lccd_mp2_density(NO, NV, No, Nv);
+    ClosedDensityPieces pieces;
+    ten_backtransform_density_two_spaces(list, "loc_Cno", "ci.Wno", TwoSpaceTransformNames{}, q.D, "ci.FOO",
+                                         "ci.FVV", "ci.RVVOO", pieces, N, Nc, No, Nv, NO, NV, 0, 4);
+    local_relaxed_densities(list, dipoles, dipole_weights, N, Nc, NO, NV, q);
+    if (q.stage >= 2)
+      ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.RnnnO", "ci.Rnnnv", nullptr, nullptr,
+                                  nullptr, nullptr, N, Nc, NO, Nv, 4, 0, 0);
+    r.density = true;
+  }
   release(records);
   return r;
 }
