@@ -928,7 +928,7 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   }
   // The core orbitals stay as they are; occupied and virtual orbitals are
   // localised apart.
-  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  if (run_state.master) scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, No, N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + No, Nv, N);
   ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, level, 1);
@@ -967,7 +967,9 @@ void lccd_mp2_density(int32_t NO, int32_t NV, int32_t No, int32_t Nv) {
   ten_symmetrize_replicated("ci.FOO", NO);
   ten_contract_vvvoo_acij_bcij("ci.ZVVOO", "ci.TVVOO", "ci.FVV", 2.0, 0.0, NO, NV);
   ten_symmetrize_replicated("ci.FVV", NV);
-  if (No == 0) return;
+  // A fragment without virtual orbitals has only its (oo|oo) piece, zero.
+  if (No > 0 && Nv == 0) zero_tensor("ci.Roooo", No, No, No, No);
+  if (No == 0 || Nv == 0) return;
   ten_copy_vvoo_subblock("ci.TVVOO", "ci.Tvvoo", NO, NV, No, Nv, 1);
   ten_copy_vvoo_subblock("ci.ZVVOO", "ci.Zvvoo", NO, NV, No, Nv, 1);
   // The fragment's one-particle blocks land on its Fock blocks, which
@@ -1008,7 +1010,7 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
   }
   for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
   declare(records);
-  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  if (run_state.master) scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + NO, NV, N);
   cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);

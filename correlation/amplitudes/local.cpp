@@ -154,7 +154,9 @@ AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeI
       axpy(Z, X, 1.0, 0.0, No, Nv);
       if (++n == s.iterations) break;
       ten_apply_denominator_vvoo(X, G, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
-      const double beta = p != 0.0 ? -cc_dot_doubles(X, Y, No, Nv) / p : 0.0;
+      // Every node takes part in the product; only the master's p is set.
+      const double xy = cc_dot_doubles(X, Y, No, Nv);
+      const double beta = p != 0.0 ? -xy / p : 0.0;
       axpy(X, Z, beta, 1.0, No, Nv);
     }
     if (!r.converged) warn_limit("LMP2_N5", r.passes, r.norm, s.threshold);
