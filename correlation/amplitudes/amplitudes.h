@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvane {
 
@@ -133,6 +134,12 @@ struct ClosedDensityRequest {
   // Orbital-energy differences up to this get no off-diagonal element in
   // the full blocks of the diagonal-density (triples) methods.
   double degenerate = 1e-8;
+  // LCCD+MP2: when named (records of the caller), the packed AO
+  // correlation density before the orbital relaxation, and the N x N
+  // Lagrangian over the reference orbitals after the response of the
+  // localisations (dE/dC(mu, p) for the orbital columns past the core).
+  const char* unrelaxed = nullptr;
+  const char* lagrangian = nullptr;
 };
 
 // The whole method on a converged closed-shell RHF: declares the Fock
@@ -242,6 +249,33 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
 // follow.  Collective.
 AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, int32_t response,
                                              const AmplitudeIterationSettings& s);
+// Developer checks of LCCD+MP2 by central differences (step 1e-4) of its
+// correlation energy (iteration limit 80, threshold 1e-10, SCF energy 0)
+// over the stored integrals `list`, the packed AO Fock matrix `fock`, the
+// reference orbitals (localised with the three packed `dipoles` and sorted
+// with the packed overlap S on the first M functions) and the counts of
+// cc_lccd_mp2_run.  Each declares the driver's records for its call,
+// prints its title and numbers on the master and returns them there:
+// "Y(num):" the N x N derivative with respect to the coefficients of
+// columns Nc .. N - 1 of the given localised orbitals (no new
+// localisation) or of the reference orbitals (localised anew each time);
+// "D(num):" the packed derivative with respect to the AO Fock matrix in
+// the given localised orbitals; "Wx(num):" the three packed derivatives
+// with respect to the dipole matrices (localised anew each time).  The
+// off-diagonal elements of packed matrices are halved (the derivative with
+// respect to one of the two equal elements).  Collective.
+struct LccdMp2Check {
+  const char* list;
+  const char* S;
+  const char* dipoles;
+  const char* fock;
+  const char* reference;
+  int32_t N, Nc, NO, M, No, Nv;
+};
+std::vector<double> cc_check_lccd_mp2_orbital_gradient(const LccdMp2Check& c, const char* localized);
+std::vector<double> cc_check_lccd_mp2_orbital_gradient_relocalised(const LccdMp2Check& c);
+std::vector<double> cc_check_lccd_mp2_density(const LccdMp2Check& c, const char* localized);
+std::vector<double> cc_check_lccd_mp2_dipole_weights(const LccdMp2Check& c);
 // Master: reorders orbitals first .. first+count-1 of C (rows of N) by
 // decreasing Mulliken population on the first M basis functions (S packed).
 void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,

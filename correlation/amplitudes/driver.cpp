@@ -884,6 +884,7 @@ void local_relaxed_densities(const char* list, const char* dipoles, const char* 
                              int32_t Nc, int32_t No, int32_t Nv, const ClosedDensityRequest& q) {
   ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc, No, N, 0);
   ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc + No, Nv, N, 1);
+  if (q.lagrangian != nullptr && run_state.master) scf_record_axpby(q.lagrangian, "ci.Wno", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   cc_orbital_relaxation_local(q.D, q.W, "ci.Wno", "Ca", q.e, "ci.Wvo", "ci.Xvo", list, "ci.D0nn", "ci.D1nn",
                               "ci.F1nn", N, Nc + No, q.limit, q.threshold);
 }
@@ -982,19 +983,11 @@ void lccd_mp2_density(int32_t NO, int32_t NV, int32_t No, int32_t Nv) {
 
 }  // namespace
 
-AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
-                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
-                                         const char* dipole_weights, const AmplitudeIterationSettings& s) {
-  const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
-  if (No < 0 || Nv < 0 || No > NO || Nv > NV)
-    run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
-                          " the %d occupied and %d virtual orbitals of the molecule\n",
-                          No, Nv, NO, NV);
-  if (run_state.master) {
-    std::printf(" Nc=%2d NO=%2d NV=%3d N=%3d\n", Nc, NO, NV, N);
-    std::printf("       No=%2d Nv=%3d M=%3d\n", No, Nv, M);
-    std::fflush(stdout);
-  }
+namespace {
+
+// The records of LCCD+MP2 (whole space NO, NV; first fragment No, Nv).
+std::vector<RecordShape> lccd_mp2_records(int32_t N, int32_t Nc, int32_t NO, int32_t No, int32_t Nv) {
+  const int32_t NV = N - Nc - NO;
   std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0},          {"ci.FnO", N, NO, 0, 0},
                                       {"ci.FnV", N, NV, 0, 0},          {"ci.FOO", NO, NO, 0, 0},
                                       {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
@@ -1009,12 +1002,40 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
     else records.push_back(x);
   }
   for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
-  declare(records);
-  if (run_state.master) scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
-  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
-  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + NO, NV, N);
+  return records;
+}
+
+// "loc_Cno": the occupied and the virtual orbitals of `reference` localised
+// apart and sorted by their population on the first M functions; the core
+// columns copied.
+void lccd_mp2_localise(const char* reference, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                       int32_t NO, int32_t M) {
+  const int32_t NV = N - Nc - NO;
+  if (run_state.master) scf_record_axpby("loc_Cno", reference, nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, reference, dipoles, Nc, NO, N);
+  scf_localize_orbitals("loc_Cno", nullptr, reference, dipoles, Nc + NO, NV, N);
   cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
   cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
+                                         const char* dipole_weights, const AmplitudeIterationSettings& s) {
+  const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
+  if (No < 0 || Nv < 0 || No > NO || Nv > NV)
+    run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
+                          " the %d occupied and %d virtual orbitals of the molecule\n",
+                          No, Nv, NO, NV);
+  if (run_state.master) {
+    std::printf(" Nc=%2d NO=%2d NV=%3d N=%3d\n", Nc, NO, NV, N);
+    std::printf("       No=%2d Nv=%3d M=%3d\n", No, Nv, M);
+    std::fflush(stdout);
+  }
+  const std::vector<RecordShape> records = lccd_mp2_records(N, Nc, NO, No, Nv);
+  declare(records);
+  lccd_mp2_localise("Ca", S, dipoles, N, Nc, NO, M);
   ten_transform_integrals_two_spaces(list, "Fa", "loc_Cno", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 0, 4);
   AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, q.stage > 0 ? 1 : 0, s);
   if (q.stage > 0) {
@@ -1022,6 +1043,8 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
     ClosedDensityPieces pieces;
     ten_backtransform_density_two_spaces(list, "loc_Cno", "ci.Wno", TwoSpaceTransformNames{}, q.D, "ci.FOO",
                                          "ci.FVV", "ci.RVVOO", pieces, N, Nc, No, Nv, NO, NV, 0, 4);
+    if (q.unrelaxed != nullptr && run_state.master)
+      scf_record_axpby(q.unrelaxed, q.D, nullptr, 1.0, 0.0, 0, 0, 0, static_cast<int32_t>(int64_t{N} * (N + 1) / 2));
     local_relaxed_densities(list, dipoles, dipole_weights, N, Nc, NO, NV, q);
     if (q.stage >= 2)
       ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.RnnnO", "ci.Rnnnv", nullptr, nullptr,
@@ -1030,6 +1053,151 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
   }
   release(records);
   return r;
+}
+
+// ---------------------------------------------------------------- LCCD+MP2 checks
+
+namespace {
+
+constexpr double kCheckStep = 1e-4;
+
+// The correlation energy of LCCD+MP2 (limit 80, threshold 1e-10, SCF
+// energy 0) in the orbitals `orbitals`, or in those localised anew from the
+// reference orbitals when `orbitals` is null; the records are the caller's.
+double lccd_mp2_check_energy(const LccdMp2Check& c, const char* orbitals) {
+  const int32_t NV = c.N - c.Nc - c.NO;
+  if (orbitals == nullptr) {
+    lccd_mp2_localise(c.reference, c.S, c.dipoles, c.N, c.Nc, c.NO, c.M);
+  } else if (run_state.master) {
+    scf_record_axpby("loc_Cno", orbitals, nullptr, 1.0, 0.0, 0, 0, 0, c.N * c.N);
+  }
+  ten_transform_integrals_two_spaces(c.list, c.fock, "loc_Cno", TwoSpaceTransformNames{}, c.N, c.Nc, c.No, c.Nv,
+                                     c.NO, NV, 0, 4);
+  AmplitudeIterationSettings s;
+  s.No = c.No;
+  s.Nv = c.Nv;
+  s.iterations = 80;
+  s.threshold = 1e-10;
+  s.reference = 0.0;
+  return cc_iterate_lccd_mp2(c.NO, NV, 0, s).total;
+}
+
+// Central differences of energy() over the elements `index` of `record`
+// (offsets in doubles): the master displaces one element at a time by
+// +-h and restores it.  Returns the quotients on the master.
+template <typename Energy>
+std::vector<double> central_differences(const char* record, const std::vector<int64_t>& index, Energy energy) {
+  std::vector<double> d(index.size(), 0.0);
+  for (size_t k = 0; k < index.size(); ++k) {
+    double v = 0.0;
+    auto put = [&](double x) {
+      if (run_state.master) rec_write(record, 8 * index[k], &x, 8);
+    };
+    if (run_state.master) rec_read(record, 8 * index[k], &v, 8);
+    put(v + kCheckStep);
+    const double plus = energy();
+    put(v - kCheckStep);
+    const double minus = energy();
+    put(v);
+    d[k] = (plus - minus) / (2.0 * kCheckStep);
+  }
+  return d;
+}
+
+// Packed triangles (k of them, each of n(n+1)/2): off-diagonal quotients
+// halved, the derivative with respect to one of the two equal elements.
+void halve_off_diagonal(std::vector<double>& d, int32_t n) {
+  const int64_t packed = int64_t{n} * (n + 1) / 2;
+  for (size_t e = 0; e < d.size(); ++e) {
+    const int64_t k = static_cast<int64_t>(e) % packed;
+    int64_t i = 0;
+    while ((i + 1) * (i + 2) / 2 <= k) ++i;
+    if (k - i * (i + 1) / 2 != i) d[e] *= 0.5;
+  }
+}
+
+// Master: the title and the numbers, `columns` to a line.
+void print_check(const char* title, const std::vector<double>& d, int64_t columns) {
+  if (!run_state.master) return;
+  std::printf("\n %s\n", title);
+  for (size_t k = 0; k < d.size(); ++k)
+    std::printf("%14.10lf%s", d[k], (static_cast<int64_t>(k) + 1) % columns == 0 || k + 1 == d.size() ? "\n" : "");
+  std::fflush(stdout);
+}
+
+// Declares the records, runs the differences and releases the records;
+// only the master keeps the numbers.
+template <typename Run>
+std::vector<double> lccd_mp2_check(const LccdMp2Check& c, Run run) {
+  const std::vector<RecordShape> records = lccd_mp2_records(c.N, c.Nc, c.NO, c.No, c.Nv);
+  declare(records);
+  std::vector<double> d = run();
+  release(records);
+  if (!run_state.master) d.clear();
+  return d;
+}
+
+// Coefficients (mu, p) of the orbital columns Nc .. N - 1, N to a column.
+std::vector<int64_t> orbital_columns(int32_t N, int32_t Nc) {
+  std::vector<int64_t> index;
+  for (int64_t p = Nc; p < N; ++p)
+    for (int64_t mu = 0; mu < N; ++mu) index.push_back(mu + int64_t{N} * p);
+  return index;
+}
+
+// The N x N matrix of the quotients over columns Nc .. N - 1.
+std::vector<double> orbital_matrix(const std::vector<double>& d, int32_t N, int32_t Nc) {
+  std::vector<double> Y(static_cast<size_t>(N) * N, 0.0);
+  std::copy(d.begin(), d.end(), Y.begin() + int64_t{N} * Nc);
+  return Y;
+}
+
+std::vector<int64_t> first_elements(int64_t count) {
+  std::vector<int64_t> index(static_cast<size_t>(count));
+  for (int64_t k = 0; k < count; ++k) index[k] = k;
+  return index;
+}
+
+}  // namespace
+
+std::vector<double> cc_check_lccd_mp2_orbital_gradient(const LccdMp2Check& c, const char* localized) {
+  std::vector<double> Y = lccd_mp2_check(c, [&] {
+    const std::vector<double> d = central_differences(localized, orbital_columns(c.N, c.Nc),
+                                                      [&] { return lccd_mp2_check_energy(c, localized); });
+    return orbital_matrix(d, c.N, c.Nc);
+  });
+  print_check("Y(num):", Y, c.N);
+  return Y;
+}
+
+std::vector<double> cc_check_lccd_mp2_orbital_gradient_relocalised(const LccdMp2Check& c) {
+  std::vector<double> Y = lccd_mp2_check(c, [&] {
+    const std::vector<double> d = central_differences(c.reference, orbital_columns(c.N, c.Nc),
+                                                      [&] { return lccd_mp2_check_energy(c, nullptr); });
+    return orbital_matrix(d, c.N, c.Nc);
+  });
+  print_check("Y(num):", Y, c.N);
+  return Y;
+}
+
+std::vector<double> cc_check_lccd_mp2_density(const LccdMp2Check& c, const char* localized) {
+  const int64_t packed = int64_t{c.N} * (c.N + 1) / 2;
+  std::vector<double> D = lccd_mp2_check(c, [&] {
+    return central_differences(c.fock, first_elements(packed), [&] { return lccd_mp2_check_energy(c, localized); });
+  });
+  halve_off_diagonal(D, c.N);
+  print_check("D(num):", D, c.N);
+  return D;
+}
+
+std::vector<double> cc_check_lccd_mp2_dipole_weights(const LccdMp2Check& c) {
+  const int64_t packed = int64_t{c.N} * (c.N + 1) / 2;
+  std::vector<double> W = lccd_mp2_check(c, [&] {
+    return central_differences(c.dipoles, first_elements(3 * packed), [&] { return lccd_mp2_check_energy(c, nullptr); });
+  });
+  halve_off_diagonal(W, c.N);
+  print_check("Wx(num):", W, c.N);
+  return W;
 }
 
 }  // namespace kelvane
