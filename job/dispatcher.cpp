@@ -486,28 +486,41 @@ void run_ccd_mp2(MethodRun& r) {
       cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
 }
+// The density request of the local methods: relaxed densities always, the
+// AO two-particle density for a gradient.
+ClosedDensityRequest local_density_request(const MethodRun& r) {
+  ClosedDensityRequest density;
+  density.stage = r.level > 0 ? 2 : 1;
+  density.limit = r.s.ci_niter;
+  density.threshold = r.convergence[0];
+  return density;
+}
 // LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
-// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. No
-// relaxed density is formed.
+// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. The
+// relaxed "D" and "W" follow (reported as the correlated density), with the
+// dipole weights of the localisations in "Wxyz" and, for a gradient, the AO
+// two-particle density in place of the integrals.
 void run_local_amplitudes(MethodRun& r) {
   const ScfData& d = r.s.scf;
   const AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  const AmplitudeIterationResult result = cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals,
-                                                       "Sxyz", d.nbasis, r.nc, r.s.ci_ecut, s);
+  const AmplitudeIterationResult result =
+      cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals, "Sxyz", d.nbasis, r.nc, r.s.ci_ecut,
+                   local_density_request(r), r.dipole_matrix, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
+  r.correlated_density = 1;
 }
 // LCCD+MP2: CCD over the localised orbitals of the first fragment inside
-// MP2 over the whole molecule; E[0] becomes the energy. No relaxed density.
+// MP2 over the whole molecule; E[0] becomes the energy. Densities as for
+// the local methods above.
 void run_lccd_mp2(MethodRun& r) {
   const ScfData& d = r.s.scf;
   AmplitudeIterationSettings s = closed_amplitude_settings(r);
   s.No = r.s.na1 - r.s.nc1;
   s.Nv = r.s.n1 - r.s.na1;
-  const AmplitudeIterationResult result =
-      cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc, r.s.n1, s);
+  const AmplitudeIterationResult result = cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc,
+                                                          r.s.n1, local_density_request(r), r.dipole_matrix, s);
   if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
+  r.correlated_density = 1;
 }
 // PT4SDTQ: the fourth-order series on orbitals whose correlated occupied
 // block is canonical for the Fock matrix plus the exchange-correlation
@@ -565,7 +578,8 @@ void run_ci_level(MethodRun& r) {
     n = noa + nob;
   }
   double unused = 0.0;
-  cc_run_ci_n(r.integrals, "H", "D", "W", "Ca", "ea", &r.energy_constant, r.energies != nullptr ? r.energies : &unused,
+  cc_run_ci_n(r.integrals, "H", "S", "D", "W", "Ca", "ea", &r.energy_constant,
+              r.energies != nullptr ? r.energies : &unused,
               n, r.nc, noa, nob, d.nbasis, r.s.state[2], r.s.state[0], r.level, r.s.ci_niter, r.convergence);
 }
 
@@ -748,6 +762,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
+  if (r.closed_shell != 0 && job_name_is_one_of(r.theory, {"LMP2_N5", "LCCD+MP2"})) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -920,7 +935,8 @@ void job_classify_method(const char* theory, int32_t level, MethodRun* run) {
   if (!job_name_is_one_of(t, {"OCID", "OMP2", "HF2"})) s.nactive = 0;
 
   r.ecp = s.necp != 0 ? "ECP" : nullptr;
-  r.dipole_matrix = job_name_is_one_of(t, {"LCCD+MP2", "LMP2_N5"}) ? "Wxyz" : nullptr;
+  // LCCD takes the same record for the dipole weights of its localisations.
+  r.dipole_matrix = job_name_is_one_of(t, {"LCCD+MP2", "LMP2_N5", "LCCD"}) ? "Wxyz" : nullptr;
   if (s.dual != 0) {
     r.proj_wpp = "proj_Wpp";
     r.proj_wfp = "proj_Wfp";
@@ -1012,12 +1028,13 @@ void job_check_method_available(const MethodRun& r) {
   // order only; the lower orders would stop after the transformation.
   if (std::strcmp(r.theory, "PT4SDQ") == 0)
     job_stop_unavailable("theory", r.theory, "the series below PT4SDTQ (only \"PT4SDTQ\" computes an energy)");
-  // The CI gradient includes the orbital response of a closed-shell RHF
-  // without frozen core (full CI needs none).
-  if (job_name_starts_with(r.theory, "CI(") && r.level == 1 &&
-      (r.nc != 0 || (ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb && r.s.scf.na != r.s.scf.nb)))
-    job_stop_unavailable("theory", r.theory, "the orbital response of a frozen-core or open-shell truncated CI"
-                         " gradient (the gradient is built with \"core\" 0, for a closed shell at any level)");
+  // The CI gradient includes the orbital response of a closed-shell RHF;
+  // an open shell has it only where none is needed, full CI over every
+  // orbital.
+  if (job_name_starts_with(r.theory, "CI(") && r.level == 1 && r.s.scf.na != r.s.scf.nb &&
+      (r.nc != 0 || ci_level_of(r.theory) < r.s.scf.na + r.s.scf.nb))
+    job_stop_unavailable("theory", r.theory, "the orbital response of an open-shell CI gradient with a truncated"
+                         " level or a frozen core (it is built for a closed shell, and for full CI with \"core\" 0)");
   // These methods read the stored four-index integrals (and CI(n) rewrites
   // them with its density), which an integral-direct SCF does not keep.
   if (r.s.direct != 0 && (job_name_starts_with(r.theory, "CI(") ||
@@ -1035,7 +1052,7 @@ void job_check_method_available(const MethodRun& r) {
                            " takes \"HF\", no partitioning, or the VGGA model)");
   }
   // These give the energy alone: no relaxed densities for the gradient.
-  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "LCCD+MP2", "LMP2_N5", "LCCD", "PT4SDTQ"}))
+  if (r.level == 1 && job_name_is_one_of(r.theory, {"CCD&MP2", "PT4SDTQ"}))
     job_stop_unavailable("theory", r.theory, "the gradient of this method (its relaxed densities)");
   if (std::strcmp(r.theory, "CIS") == 0 || std::strcmp(r.theory, "CISM") == 0) {
     if (r.s.direct != 0) job_stop_unavailable("theory", r.theory, "singles CI after an integral-direct SCF");

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvane {
 
@@ -133,6 +134,12 @@ struct ClosedDensityRequest {
   // Orbital-energy differences up to this get no off-diagonal element in
   // the full blocks of the diagonal-density (triples) methods.
   double degenerate = 1e-8;
+  // LCCD+MP2: when named (records of the caller), the packed AO
+  // correlation density before the orbital relaxation, and the N x N
+  // Lagrangian over the reference orbitals after the response of the
+  // localisations (dE/dC(mu, p) for the orbital columns past the core).
+  const char* unrelaxed = nullptr;
+  const char* lagrangian = nullptr;
 };
 
 // The whole method on a converged closed-shell RHF: declares the Fock
@@ -225,15 +232,50 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
 // closed-shell RHF: Boys localisation of the occupied and of the virtual
 // orbitals with the dipole integrals `dipoles`, the transformation, the
 // orbital and pair domains chosen with threshold ecut, the iteration, and
-// the release of every record.  Energy only.  Collective.
+// the release of every record.  With q.stage 1 the relaxed q.D and q.W
+// follow (canonical orbitals "Ca" with energies q.e, overlap "S"), the
+// response of the localisations writing the dipole weights into the
+// caller's three packed matrices `dipole_weights`; with 2 also the AO
+// two-particle density in place of the integrals.  Collective.
 AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
-                                      double ecut, const AmplitudeIterationSettings& s);
+                                      double ecut, const ClosedDensityRequest& q, const char* dipole_weights,
+                                      const AmplitudeIterationSettings& s);
 
 // LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
 // "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over
 // the leading s.No occupied and s.Nv virtual orbitals (the first fragment's).
-// First-order start by conjugate gradients, DIIS of depth 5.  Collective.
-AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s);
+// First-order start by conjugate gradients, DIIS of depth 5; with response
+// non-zero the response equations of the same functional into "ci.ZVVOO"
+// follow.  Collective.
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, int32_t response,
+                                             const AmplitudeIterationSettings& s);
+// Developer checks of LCCD+MP2 by central differences (step 1e-4) of its
+// correlation energy (iteration limit 80, threshold 1e-10, SCF energy 0)
+// over the stored integrals `list`, the packed AO Fock matrix `fock`, the
+// reference orbitals (localised with the three packed `dipoles` and sorted
+// with the packed overlap S on the first M functions) and the counts of
+// cc_lccd_mp2_run.  Each declares the driver's records for its call,
+// prints its title and numbers on the master and returns them there:
+// "Y(num):" the N x N derivative with respect to the coefficients of
+// columns Nc .. N - 1 of the given localised orbitals (no new
+// localisation) or of the reference orbitals (localised anew each time);
+// "D(num):" the packed derivative with respect to the AO Fock matrix in
+// the given localised orbitals; "Wx(num):" the three packed derivatives
+// with respect to the dipole matrices (localised anew each time).  The
+// off-diagonal elements of packed matrices are halved (the derivative with
+// respect to one of the two equal elements).  Collective.
+struct LccdMp2Check {
+  const char* list;
+  const char* S;
+  const char* dipoles;
+  const char* fock;
+  const char* reference;
+  int32_t N, Nc, NO, M, No, Nv;
+};
+std::vector<double> cc_check_lccd_mp2_orbital_gradient(const LccdMp2Check& c, const char* localized);
+std::vector<double> cc_check_lccd_mp2_orbital_gradient_relocalised(const LccdMp2Check& c);
+std::vector<double> cc_check_lccd_mp2_density(const LccdMp2Check& c, const char* localized);
+std::vector<double> cc_check_lccd_mp2_dipole_weights(const LccdMp2Check& c);
 // Master: reorders orbitals first .. first+count-1 of C (rows of N) by
 // decreasing Mulliken population on the first M basis functions (S packed).
 void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int32_t M, int32_t first,
@@ -242,9 +284,11 @@ void cc_sort_orbitals_by_population(const char* S, const char* C, int32_t N, int
 // by the population on the first fragment's M functions, the two-space
 // transformation, the iteration, and the release of every record.  s.No
 // and s.Nv are the first fragment's correlated occupied and virtual
-// counts.  Energy only.  Collective.
+// counts.  The density request q and the dipole weights as for
+// cc_local_run.  Collective.
 AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
-                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s);
+                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
+                                         const char* dipole_weights, const AmplitudeIterationSettings& s);
 
 // ---------------------------------------------------------------- fitted integrals
 // The stored three-index integrals and the matrix A applied to both
@@ -322,11 +366,12 @@ int32_t cc_share_pass_verdict(int32_t state, const char* name, const char* equat
 // total energies into E[0..NE-1] (master), and for state IE the AO one- and
 // energy-weighted densities in D and W and the two-particle density written
 // over the stored integral list. thresholds[1] is the Davidson threshold.
-// With gradient > 0, a truncated level, no frozen core and a closed shell,
-// the orbital response (Z-vector, at most `limit` iterations, threshold
-// thresholds[0]) of the RHF orbitals C with energies e is included.
-void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, const char* C, const char* e,
-                 const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
+// With gradient > 0 and a closed shell the densities are relaxed: the
+// orbital response (core-occupied rotations and the Z-vector equations, at
+// most `limit` iterations, threshold thresholds[0]) of the canonical RHF
+// orbitals C with energies e (S the packed overlap) is included.
+void cc_run_ci_n(const char* list, const char* H, const char* S, const char* D, const char* W, const char* C,
+                 const char* e, const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
                  int32_t NE, int32_t IE, int32_t gradient, int32_t limit, const double* thresholds);
 
 }  // namespace kelvane

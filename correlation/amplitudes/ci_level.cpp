@@ -14,6 +14,7 @@
 #include "correlation/transform.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/pair_densities.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 #include "scf/post_scf.h"
 #include "scf/scf_records.h"
@@ -29,127 +30,73 @@ constexpr const char* kMasterRecords[] = {"ci_H",   "ci_R",   "ci_Da",   "ci_Db"
 constexpr const char* kNodeRecords[] = {"ci_Hno", "ci_Hoo", "ci_Rnnno", "ci_Rnnoo", "ci_Rnooo", "ci_Roooo"};
 
 
-// The orbital response of a CI energy on closed-shell RHF orbitals C (No
-// doubly occupied, energies e), without frozen core.  From the Lagrangian
-// L(p,q) = sum_mu C(mu,p) dE/dC(mu,q) ("ci_Yno"), the Z-vector equations
-// A z = -(L(a,i) - L(i,a)) give the multipliers of the Brillouin conditions
-// F(a,i) = 0; their density Dz (Tr(h Dz) = sum z(a,i) h(a,i)) is added to D,
-// W is rebuilt from the symmetric total Lagrangian, and "ci_D0nn",
-// "ci_D1nn" take the reference and (Dz + T)/2, the pair density of
-// Tr(Dz G[T]) (T the occupied density, G = 2J - K).
-void ci_orbital_response(const char* list, const char* D, const char* W, const char* C, const char* e, int32_t N,
-                         int32_t No, int32_t limit, double threshold) {
-  const bool master = run_state.master;
-  const int32_t Nv = N - No;
-  const int64_t NN = int64_t{N} * N, P = int64_t{N} * (N + 1) / 2, n = int64_t{Nv} * No;
-  std::vector<double> c, L, ev;
-  auto at = [](int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; };
-  if (master) {
-    c.resize(NN);
-    L.assign(NN, 0.0);
-    ev.resize(N);
-    std::vector<double> y(NN), g(n);
-    rec_read(C, 0, c.data(), 8 * NN);
-    rec_read("ci_Yno", 0, y.data(), 8 * NN);
-    rec_read(e, 0, ev.data(), 8 * int64_t{N});
-    for (int64_t q = 0; q < N; ++q)
-      for (int64_t p = 0; p < N; ++p) {
-        double v = 0.0;
-        for (int64_t mu = 0; mu < N; ++mu) v += c[p * N + mu] * y[mu + N * q];
-        L[p + N * q] = v;
-      }
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t a = 0; a < Nv; ++a) g[a + Nv * i] = L[(No + a) + N * i] - L[i + N * (No + a)];
-    rec_allocate("ci_Gvo", 8 * n);
-    rec_allocate("ci_Xvo", 8 * n);
-    rec_allocate("ci_Dz", 8 * P);
-    rec_allocate("ci_Fz", 8 * P);
-    rec_write("ci_Gvo", 0, g.data(), 8 * n);
-    std::printf("\n CI orbital response:\n");
-    std::fflush(stdout);
-  }
-  ten_solve_zvector_cg(list, "ci_Fz", "ci_Dz", C, e, "ci_Xvo", "ci_Gvo", "ci_Zvo", N, No, limit, threshold);
-  std::vector<double> z;
-  if (master) {
-    z.resize(n);
-    rec_read("ci_Xvo", 0, z.data(), 8 * n);
-    // M(mu, i) = sum_a C(mu, a) z(a, i); Dz = (M C_o^T + C_o M^T) / 2.
-    std::vector<double> m(static_cast<size_t>(N) * No, 0.0), dz(P, 0.0);
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t a = 0; a < Nv; ++a) {
-        const double x = z[a + Nv * i];
-        const double* ca = c.data() + (No + a) * N;
-        double* mi = m.data() + N * i;
-        for (int64_t mu = 0; mu < N; ++mu) mi[mu] += x * ca[mu];
-      }
-    for (int64_t i = 0; i < No; ++i) {
-      const double* mi = m.data() + N * i;
-      const double* ci = c.data() + i * N;
-      for (int64_t mu = 0; mu < N; ++mu)
-        for (int64_t nu = 0; nu <= mu; ++nu) dz[at(mu, nu)] += 0.5 * (mi[mu] * ci[nu] + ci[mu] * mi[nu]);
+// The relaxed densities of a closed-shell CI need its energy as the RHF
+// energy plus a correlation part E_c = Tr(F d) + sum P'(tu,vw) (tu|vw) over
+// the active orbitals, F the RHF Fock matrix, T the occupied projector of
+// one spin (core and active), d = D - 2 T the active correlation density and
+// P' the CI pair density less that of Tr(T_a G[D - T_a]), T_a the active
+// occupied projector (G[X] = 2J[X] - K[X]).  With the frozen core folded in,
+// 2 Tr(h D0) + Tr(D0 G[D0]) + Tr(h' D) + P.(tu|vw) = E_HF + Tr(F d) +
+// P'.(tu|vw) exactly.  Master: "ci_D" (packed over the Na active orbitals)
+// becomes d and "ci_P" (8-fold packed) becomes P'; No doubly occupied.
+void ci_correlation_densities(int32_t Na, int32_t No) {
+  const int64_t P = int64_t{Na} * (Na + 1) / 2;
+  std::vector<double> d(P), p(P * (P + 1) / 2);
+  rec_read("ci_D", 0, d.data(), 8 * P);
+  rec_read("ci_P", 0, p.data(), 8 * static_cast<int64_t>(p.size()));
+  auto pair = [](int64_t a, int64_t b) { return a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a; };
+  auto A = [No](int64_t a, int64_t b) { return a == b && a < No ? 1.0 : 0.0; };
+  auto X = [&](int64_t a, int64_t b) { return d[pair(a, b)] - A(a, b); };
+  for (int64_t a = 0, ab = 0; a < Na; ++a)
+    for (int64_t b = 0; b <= a; ++b, ++ab)
+      for (int64_t c = 0, cd = 0; c < Na && cd <= ab; ++c)
+        for (int64_t e = 0; e <= c && cd <= ab; ++e, ++cd) {
+          // The coefficient of (ab|ce) in Tr(A G[X]), averaged over the
+          // eight index permutations of the integral.
+          const double s = A(a, b) * X(c, e) + A(c, e) * X(a, b) -
+                           0.25 * (A(a, c) * X(b, e) + A(b, c) * X(a, e) + A(a, e) * X(b, c) + A(b, e) * X(a, c));
+          p[ab * (ab + 1) / 2 + cd] -= s;
+        }
+  for (int64_t t = 0; t < No; ++t) d[pair(t, t)] -= 2.0;
+  rec_write("ci_D", 0, d.data(), 8 * P);
+  rec_write("ci_P", 0, p.data(), 8 * static_cast<int64_t>(p.size()));
+}
+
+// Master: the Lagrangian Y = dE_c/dC ("ci_Yno", N x N, basis function
+// fastest) loses the antisymmetric part of L(p,q) = sum_mu Y(mu,p) C(mu,q)
+// inside the core, active occupied and virtual blocks, where a converged CI
+// energy is invariant to rotations (what is left there is the error of the
+// CI vector, which the relaxation would divide by orbital-energy gaps that
+// vanish for degenerate orbitals).  S is the packed overlap; C^T S C = 1.
+void ci_clean_invariant_rotations(const char* S, const char* C, int32_t N, int32_t Nc, int32_t No) {
+  const int64_t NN = int64_t{N} * N, P = int64_t{N} * (N + 1) / 2;
+  std::vector<double> c(NN), y(NN), s(P), L(NN), A(NN, 0.0), sc(NN);
+  rec_read(C, 0, c.data(), 8 * NN);
+  rec_read("ci_Yno", 0, y.data(), 8 * NN);
+  rec_read(S, 0, s.data(), 8 * P);
+  auto block = [Nc, No](int64_t p) { return p < Nc ? 0 : p < Nc + No ? 1 : 2; };
+  auto sym = [&](int64_t m, int64_t n) { return m >= n ? s[m * (m + 1) / 2 + n] : s[n * (n + 1) / 2 + m]; };
+  // L = Y^T C and S C, both with the first index fastest.
+  la_multiply_blocked(y.data(), c.data(), L.data(), N, N, N, -1, 1, 1, 1.0, 0.0);
+  for (int64_t q = 0; q < N; ++q)
+    for (int64_t m = 0; m < N; ++m) {
+      double v = 0.0;
+      for (int64_t n = 0; n < N; ++n) v += sym(m, n) * c[q * N + n];
+      sc[m + N * q] = v;
     }
-    rec_write("ci_Dz", 0, dz.data(), 8 * P);
-  }
-  jk_coulomb_exchange_stored(nullptr, "ci_Fz", "ci_Dz", list, N);
-  scf_density_from_orbitals("ci_D0nn", nullptr, C, N, No);
-  if (master) {
-    std::vector<double> f(P), dz(P), t(P), d(P), gz(NN, 0.0);
-    rec_read("ci_Fz", 0, f.data(), 8 * P);
-    rec_read("ci_Dz", 0, dz.data(), 8 * P);
-    rec_read("ci_D0nn", 0, t.data(), 8 * P);
-    rec_read(D, 0, d.data(), 8 * P);
-    // G[Dz] over the orbitals, then the multipliers' Lagrangian terms.
-    std::vector<double> fc(NN, 0.0);  // (F C)(mu, q)
-    for (int64_t q = 0; q < N; ++q)
-      for (int64_t mu = 0; mu < N; ++mu) {
-        double w = 0.0;
-        for (int64_t nu = 0; nu < N; ++nu) w += f[at(mu, nu)] * c[q * N + nu];
-        fc[mu + N * q] = w;
-      }
-    for (int64_t q = 0; q < N; ++q)
-      for (int64_t p = 0; p <= q; ++p) {
-        double v = 0.0;
-        for (int64_t mu = 0; mu < N; ++mu) v += c[p * N + mu] * fc[mu + N * q];
-        gz[p + N * q] = gz[q + N * p] = v;
-      }
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t a = 0; a < Nv; ++a) {
-        const double x = z[a + Nv * i];
-        L[i + N * (No + a)] += x * ev[i];
-        L[(No + a) + N * i] += x * ev[No + a];
-      }
-    for (int64_t j = 0; j < No; ++j)
-      for (int64_t p = 0; p < N; ++p) L[p + N * j] += 2.0 * gz[p + N * j];
-    // W = -1/2 C L C^T with L made symmetric.
-    std::vector<double> w(P, 0.0), cl(NN, 0.0);
-    for (int64_t q = 0; q < N; ++q)
-      for (int64_t mu = 0; mu < N; ++mu) {
-        double v = 0.0;
-        for (int64_t p = 0; p < N; ++p) v += c[p * N + mu] * 0.5 * (L[p + N * q] + L[q + N * p]);
-        cl[mu + N * q] = v;
-      }
-    for (int64_t mu = 0; mu < N; ++mu)
-      for (int64_t nu = 0; nu <= mu; ++nu) {
-        double v = 0.0;
-        for (int64_t q = 0; q < N; ++q) v += cl[mu + N * q] * c[q * N + nu];
-        w[at(mu, nu)] = -0.5 * v;
-      }
-    rec_write(W, 0, w.data(), 8 * P);
-    for (int64_t k = 0; k < P; ++k) {
-      d[k] += dz[k];
-      dz[k] = 0.5 * (dz[k] + t[k]);
-    }
-    rec_write(D, 0, d.data(), 8 * P);
-    rec_write("ci_D1nn", 0, dz.data(), 8 * P);
-    for (const char* name : {"ci_Fz", "ci_Dz", "ci_Xvo", "ci_Gvo"}) rec_free(name);
-  }
+  for (int64_t q = 0; q < N; ++q)
+    for (int64_t p = 0; p < N; ++p)
+      if (p != q && block(p) == block(q)) A[q + N * p] = 0.5 * (L[p + N * q] - L[q + N * p]);
+  // Y(mu,p) -= sum_q (S C)(mu,q) A(p,q), A stored transposed.
+  la_multiply_blocked(sc.data(), A.data(), y.data(), N, N, N, 1, 1, 1, -1.0, 1.0);
+  rec_write("ci_Yno", 0, y.data(), 8 * NN);
 }
 
 }  // namespace
 
-void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, const char* C, const char* e,
-                 const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob, int32_t N,
-                 int32_t NE, int32_t IE, int32_t gradient, int32_t limit, const double* thresholds) {
+void cc_run_ci_n(const char* list, const char* H, const char* S, const char* D, const char* W, const char* C,
+                 const char* e, const double* Enuc, double* E, int32_t K, int32_t Nc, int32_t Noa, int32_t Nob,
+                 int32_t N, int32_t NE, int32_t IE, int32_t gradient, int32_t limit, const double* thresholds) {
   const bool master = run_state.master;
   const int32_t Na = N - Nc;
   int64_t NT = 0, MT = 0;
@@ -196,6 +143,19 @@ void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, 
   dci_solve_davidson("ci_H", "ci_R", "ci_Da", "ci_Db", "ci_D", "ci_P", "ci_TI", "ci_EI", &E0, nullptr, Noa, Nob, Na,
                      K, NE, IE, IE, 0, thresholds[1], 1);
 
+  // A closed shell with a gradient takes the relaxed densities of the RHF
+  // orbitals: the Lagrangian of the correlation part with the RHF Fock
+  // matrix in place of the core Fock matrix.
+  const bool relaxed = gradient > 0 && Noa == Nob;
+  if (relaxed) {
+    scf_density_from_orbitals("ci_D1nn", nullptr, C, N, Nc + Noa);
+    jk_coulomb_exchange_stored(nullptr, "ci_Fnn", "ci_D1nn", list, N);
+    if (master) {
+      scf_record_axpby("ci_Fnn", "ci_Fnn", H, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(P));
+      ci_correlation_densities(Na, Noa);
+    }
+    ten_transform_packed_matrix_index("ci_Hno", "ci_Fnn", C, N, Nc, Na);
+  }
   ten_unpack_integrals_8fold("ci_P", "ci_Roooo", Na);
   ten_unpack_lower_triangle("ci_D", "ci_Hoo", Na);
   if (master) {
@@ -217,18 +177,35 @@ void cc_run_ci_n(const char* list, const char* H, const char* D, const char* W, 
   ten_gradient_packed_pair_index("ci_Rnnoo", "ci_Rnnno", "ci_Yno", N, Nc, Na, Na);
   ten_backtransform_packed_pair_index("ci_Rnnoo", "ci_Rnnno", C, N, Nc, Na, Na, 0);
   ten_ao_contract_nnno("ci_Rnnno", list, "ci_Yno", N, Nc, Na);
-  ten_transform_matrix_row_index("ci_Yoo", "ci_Yno", C, N, 0, N, N);
-  ten_backtransform_matrix_block(W, C, "ci_Yoo", -0.5, 0.0, N, 0, 0, N, N);
 
-  // A truncated level is not stationary in the orbitals: the orbital
-  // response of the closed-shell reference (no frozen core) adds its
-  // density, its energy-weighted terms and its pair density with the
-  // reference in place of the (empty) core terms.
-  const bool response = gradient > 0 && Nc == 0 && Noa == Nob && K < Noa + Nob;
-  if (response) {
-    ci_orbital_response(list, D, W, C, e, N, Noa, limit, thresholds[0]);
+  if (relaxed) {
+    // The orbital response: the core-occupied rotations from the canonical
+    // condition, the occupied-virtual ones from the Z-vector equations of
+    // the Brillouin conditions; D, W and the separable pieces of the pair
+    // density ("ci_D0nn" the occupied density, "ci_D1nn" half the relaxed
+    // density) follow.
+    if (master) {
+      std::printf("\n CI orbital response:\n");
+      std::fflush(stdout);
+      ci_clean_invariant_rotations(S, C, N, Nc, Noa);
+      const int64_t NN = int64_t{N} * N;
+      rec_allocate("ci_Wvo", 8 * 3 * NN);
+      rec_allocate("ci_Xvo", 8 * 2 * NN);
+      rec_allocate("ci_F1nn", 8 * P);
+    }
+    cc_orbital_relaxation_local(D, W, "ci_Yno", C, e, "ci_Wvo", "ci_Xvo", list, "ci_D0nn", "ci_D1nn", "ci_F1nn", N,
+                                Nc + Noa, limit, thresholds[0]);
+    if (master)
+      for (const char* name : {"ci_F1nn", "ci_Xvo", "ci_Wvo"}) rec_free(name);
   } else {
-    if (master) scf_record_axpby("ci_D1nn", "ci_D0nn", D, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(P));
+    ten_transform_matrix_row_index("ci_Yoo", "ci_Yno", C, N, 0, N, N);
+    ten_backtransform_matrix_block(W, C, "ci_Yoo", -0.5, 0.0, N, 0, 0, N, N);
+    // The expectation-value density of the state: the core's own density
+    // added to the active one.
+    if (master) {
+      scf_record_axpby("ci_D1nn", "ci_D0nn", D, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(P));
+      scf_record_axpby(D, D, "ci_D0nn", 1.0, 2.0, 0, 0, 0, static_cast<int32_t>(P));
+    }
   }
   // The two-particle density over the stored integrals.
   jk_pair_density_restricted(list, "ci_D0nn", "ci_D1nn", N);

@@ -20,6 +20,7 @@
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/domains.h"
+#include "correlation/tensor/localization.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/virtual_split.h"
 #include "ri/ri_amplitude_integrals.h"
@@ -858,16 +859,69 @@ AmplitudeIterationResult cc_ccd_mp2_run(const char* list, const char* S_fp, cons
   return r;
 }
 
-AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
-                                      double ecut, const AmplitudeIterationSettings& s) {
+namespace {
+
+// The density pieces of local MP2 over the driver's records: 2 (2T - T^T)
+// over K, the occupied and virtual blocks over "ci.Foo" and "ci.Fvv" (both
+// made symmetric), and no oooo or vovo piece.
+void local_mp2_density(int32_t No, int32_t Nv) {
+  const double two = 2.0;
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Tvvoo", &two, 0.0, 0, 0, 1, No, Nv, 1);
+  ten_contract_vvooo_abik_abjk("ci.Tvvoo", "ci.Tvvoo", "ci.Foo", -2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Foo", No);
+  ten_contract_vvvoo_acij_bcij("ci.Tvvoo", "ci.Tvvoo", "ci.Fvv", 2.0, 0.0, No, Nv);
+  ten_symmetrize_replicated("ci.Fvv", Nv);
+  zero_tensor("ci.Roooo", No, No, No, No);
+  zero_tensor("ci.Rvovo", Nv, Nv, No, No);
+}
+
+// From the Lagrangian "ci.Wno" over the localised orbitals "loc_Cno" (No
+// occupied and Nv virtual after Nc core orbitals, each block localised
+// apart from the canonical "Ca"): the response of both localisations (the
+// dipole weights into `dipole_weights`, the Lagrangian carried to "Ca"),
+// then the orbital relaxation into the relaxed q.D and q.W.
+void local_relaxed_densities(const char* list, const char* dipoles, const char* dipole_weights, int32_t N,
+                             int32_t Nc, int32_t No, int32_t Nv, const ClosedDensityRequest& q) {
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc, No, N, 0);
+  ten_localization_response(dipoles, "Ca", "loc_Cno", "S", "ci.Wno", "ci.Wno", dipole_weights, Nc + No, Nv, N, 1);
+  if (q.lagrangian != nullptr && run_state.master) scf_record_axpby(q.lagrangian, "ci.Wno", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  cc_orbital_relaxation_local(q.D, q.W, "ci.Wno", "Ca", q.e, "ci.Wvo", "ci.Xvo", list, "ci.D0nn", "ci.D1nn",
+                              "ci.F1nn", N, Nc + No, q.limit, q.threshold);
+}
+
+// The density stage of the local methods: the pieces back-transformed over
+// the localised orbitals into the Lagrangian and the AO correlation density
+// (one-particle blocks with the non-diagonal Fock blocks), the response of
+// both Boys localisations (the dipole weights into `dipole_weights`, the
+// Lagrangian carried to the canonical orbitals), the orbital relaxation
+// and, for a gradient, the AO two-particle density in the integral list.
+void local_density_stage(int32_t level, const char* list, const char* dipoles, const char* dipole_weights,
+                         int32_t N, int32_t Nc, const ClosedDensityRequest& q, const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv;
+  ClosedDensityPieces pieces;
+  if (level < 4) pieces.vvvv = nullptr;
+  ten_backtransform_density(list, "loc_Cno", "ci.Wno", ClosedTransformNames{}, q.D, "ci.Foo", "ci.Fvv", pieces, N,
+                            Nc, No, Nv, 0, level);
+  local_relaxed_densities(list, dipoles, dipole_weights, N, Nc, No, Nv, q);
+  if (q.stage < 2) return;
+  ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.Rnnno", level >= 4 ? "ci.Rnnnv" : nullptr,
+                              nullptr, nullptr, nullptr, nullptr, N, Nc, No, Nv, level, 0, 0);
+}
+
+}  // namespace
+
+AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char* dipoles, int32_t N, int32_t Nc,
+                                      double ecut, const ClosedDensityRequest& q, const char* dipole_weights,
+                                      const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv, level = ccd != 0 ? 4 : 2;
   if (run_state.master) {
     std::printf("\n Nc=%2d No=%2d Nv=%3d N=%3d\n", Nc, No, Nv, N);
     std::fflush(stdout);
   }
-  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}, {"ci.Zvvoo", Nv, Nv, No, No}};
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0}};
   for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, ccd != 0))
     if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
   declare(records);
   if (run_state.master) {
     rec_allocate("ci.Kvo", 4 * int64_t{No} * (Nv + 1));
@@ -875,14 +929,23 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   }
   // The core orbitals stay as they are; occupied and virtual orbitals are
   // localised apart.
-  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  if (run_state.master) scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, No, N);
   scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + No, Nv, N);
-  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, ccd != 0 ? 4 : 2, 1);
+  ten_transform_integrals(list, "Fa", "loc_Cno", ClosedTransformNames{}, N, Nc, No, Nv, 0, level, 1);
   ten_extract_pair_diagonal("ci.Rvvoo", "ci.Qvo", No, Nv);
   ten_select_orbital_domains("ci.Qvo", "ci.eo", "ci.ev", "ci.Kvo", No, Nv, ecut);
   ten_build_pair_domains("ci.Kvoo", "ci.Kvo", No, Nv);
-  const AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  AmplitudeIterationResult r = ccd != 0 ? cc_iterate_local_ccd(s) : cc_iterate_local_mp2("ci.Kvoo", s);
+  if (q.stage > 0) {
+    if (ccd != 0)
+      cc_density_ccd("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                     "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+    else
+      local_mp2_density(No, Nv);
+    local_density_stage(level, list, dipoles, dipole_weights, N, Nc, q, s);
+    r.density = true;
+  }
   if (run_state.master) {
     rec_free("ci.Kvoo");
     rec_free("ci.Kvo");
@@ -891,8 +954,75 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
   return r;
 }
 
+namespace {
+
+// The densities of LCCD+MP2 over the records of the two spaces: the whole
+// space's vvoo piece (2Z - Z^T) + (2T - T^T) over "ci.RVVOO" and its
+// one-particle blocks over "ci.FOO", "ci.FVV"; over the first fragment's
+// records the CCD pieces of its corners t, z less that linear part.
+void lccd_mp2_density(int32_t NO, int32_t NV, int32_t No, int32_t Nv) {
+  const double one = 1.0, minus = -1.0;
+  ten_combine_vvoo_slots("ci.RVVOO", "ci.ZVVOO", &one, 0.0, 0, 0, 1, NO, NV, 1);
+  ten_combine_vvoo_slots("ci.RVVOO", "ci.TVVOO", &one, 1.0, 0, 0, 1, NO, NV, 1);
+  ten_contract_vvooo_abik_abjk("ci.ZVVOO", "ci.TVVOO", "ci.FOO", -2.0, 0.0, NO, NV);
+  ten_symmetrize_replicated("ci.FOO", NO);
+  ten_contract_vvvoo_acij_bcij("ci.ZVVOO", "ci.TVVOO", "ci.FVV", 2.0, 0.0, NO, NV);
+  ten_symmetrize_replicated("ci.FVV", NV);
+  // A fragment without virtual orbitals has only its (oo|oo) piece, zero.
+  if (No > 0 && Nv == 0) zero_tensor("ci.Roooo", No, No, No, No);
+  if (No == 0 || Nv == 0) return;
+  ten_copy_vvoo_subblock("ci.TVVOO", "ci.Tvvoo", NO, NV, No, Nv, 1);
+  ten_copy_vvoo_subblock("ci.ZVVOO", "ci.Zvvoo", NO, NV, No, Nv, 1);
+  // The fragment's one-particle blocks land on its Fock blocks, which
+  // nothing reads any more.
+  cc_density_ccd("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                 "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Zvvoo", &minus, 1.0, 0, 0, 1, No, Nv, 1);
+  ten_combine_vvoo_slots("ci.Rvvoo", "ci.Tvvoo", &minus, 1.0, 0, 0, 1, No, Nv, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The records of LCCD+MP2 (whole space NO, NV; first fragment No, Nv).
+std::vector<RecordShape> lccd_mp2_records(int32_t N, int32_t Nc, int32_t NO, int32_t No, int32_t Nv) {
+  const int32_t NV = N - Nc - NO;
+  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0},          {"ci.FnO", N, NO, 0, 0},
+                                      {"ci.FnV", N, NV, 0, 0},          {"ci.FOO", NO, NO, 0, 0},
+                                      {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
+                                      {"ci.RnnOO", N, N, NO, NO},       {"ci.RnVOO", N, NV, NO, NO},
+                                      {"ci.RVVOO", NV, NV, NO, NO},     {"ci.TVVOO", NV, NV, NO, NO},
+                                      {"ci.GVVOO", NV, NV, NO, NO},     {"ci.ZVVOO", NV, NV, NO, NO}};
+  // The fragment classes of the catalogue; the orbital energies of the
+  // whole space.
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true)) {
+    if (std::strcmp(x.name, "ci.eo") == 0) records.push_back({"ci.eo", NO, 1, 0, 0});
+    else if (std::strcmp(x.name, "ci.ev") == 0) records.push_back({"ci.ev", NV, 1, 0, 0});
+    else records.push_back(x);
+  }
+  for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
+  return records;
+}
+
+// "loc_Cno": the occupied and the virtual orbitals of `reference` localised
+// apart and sorted by their population on the first M functions; the core
+// columns copied.
+void lccd_mp2_localise(const char* reference, const char* S, const char* dipoles, int32_t N, int32_t Nc,
+                       int32_t NO, int32_t M) {
+  const int32_t NV = N - Nc - NO;
+  if (run_state.master) scf_record_axpby("loc_Cno", reference, nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("loc_Cno", nullptr, reference, dipoles, Nc, NO, N);
+  scf_localize_orbitals("loc_Cno", nullptr, reference, dipoles, Nc + NO, NV, N);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
+  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
+}
+
+}  // namespace
+
 AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const char* dipoles, int32_t N, int32_t Nc,
-                                         int32_t NO, int32_t M, const AmplitudeIterationSettings& s) {
+                                         int32_t NO, int32_t M, const ClosedDensityRequest& q,
+                                         const char* dipole_weights, const AmplitudeIterationSettings& s) {
   const int32_t NV = N - Nc - NO, No = s.No, Nv = s.Nv;
   if (No < 0 || Nv < 0 || No > NO || Nv > NV)
     run_fatal_stop_printf("\n theory LCCD+MP2: the first fragment's %d occupied and %d virtual orbitals do not fit"
@@ -903,29 +1033,171 @@ AmplitudeIterationResult cc_lccd_mp2_run(const char* list, const char* S, const 
     std::printf("       No=%2d Nv=%3d M=%3d\n", No, Nv, M);
     std::fflush(stdout);
   }
-  std::vector<RecordShape> records = {{"loc_Cno", N, N, 0, 0},          {"ci.FnO", N, NO, 0, 0},
-                                      {"ci.FnV", N, NV, 0, 0},          {"ci.FOO", NO, NO, 0, 0},
-                                      {"ci.FVV", NV, NV, 0, 0},         {"ci.RnnnO", N, -1, N, NO},
-                                      {"ci.RnnOO", N, N, NO, NO},       {"ci.RnVOO", N, NV, NO, NO},
-                                      {"ci.RVVOO", NV, NV, NO, NO},     {"ci.TVVOO", NV, NV, NO, NO},
-                                      {"ci.GVVOO", NV, NV, NO, NO}};
-  // The fragment classes of the catalogue; the orbital energies of the
-  // whole space.
-  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, true)) {
-    if (std::strcmp(x.name, "ci.eo") == 0) records.push_back({"ci.eo", NO, 1, 0, 0});
-    else if (std::strcmp(x.name, "ci.ev") == 0) records.push_back({"ci.ev", NV, 1, 0, 0});
-    else records.push_back(x);
-  }
+  const std::vector<RecordShape> records = lccd_mp2_records(N, Nc, NO, No, Nv);
   declare(records);
-  scf_record_axpby("loc_Cno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
-  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc, NO, N);
-  scf_localize_orbitals("loc_Cno", nullptr, "Ca", dipoles, Nc + NO, NV, N);
-  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc, NO);
-  cc_sort_orbitals_by_population(S, "loc_Cno", N, M, Nc + NO, NV);
+  lccd_mp2_localise("Ca", S, dipoles, N, Nc, NO, M);
   ten_transform_integrals_two_spaces(list, "Fa", "loc_Cno", TwoSpaceTransformNames{}, N, Nc, No, Nv, NO, NV, 0, 4);
-  const AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, s);
+  AmplitudeIterationResult r = cc_iterate_lccd_mp2(NO, NV, q.stage > 0 ? 1 : 0, s);
+  if (q.stage > 0) {
+    lccd_mp2_density(NO, NV, No, Nv);
+    ClosedDensityPieces pieces;
+    ten_backtransform_density_two_spaces(list, "loc_Cno", "ci.Wno", TwoSpaceTransformNames{}, q.D, "ci.FOO",
+                                         "ci.FVV", "ci.RVVOO", pieces, N, Nc, No, Nv, NO, NV, 0, 4);
+    if (q.unrelaxed != nullptr && run_state.master)
+      scf_record_axpby(q.unrelaxed, q.D, nullptr, 1.0, 0.0, 0, 0, 0, static_cast<int32_t>(int64_t{N} * (N + 1) / 2));
+    local_relaxed_densities(list, dipoles, dipole_weights, N, Nc, NO, NV, q);
+    if (q.stage >= 2)
+      ten_density_ao_direct_terms(list, "loc_Cno", "ci.D0nn", "ci.D1nn", "ci.RnnnO", "ci.Rnnnv", nullptr, nullptr,
+                                  nullptr, nullptr, N, Nc, NO, Nv, 4, 0, 0);
+    r.density = true;
+  }
   release(records);
   return r;
+}
+
+// ---------------------------------------------------------------- LCCD+MP2 checks
+
+namespace {
+
+constexpr double kCheckStep = 1e-4;
+
+// The correlation energy of LCCD+MP2 (limit 80, threshold 1e-10, SCF
+// energy 0) in the orbitals `orbitals`, or in those localised anew from the
+// reference orbitals when `orbitals` is null; the records are the caller's.
+double lccd_mp2_check_energy(const LccdMp2Check& c, const char* orbitals) {
+  const int32_t NV = c.N - c.Nc - c.NO;
+  if (orbitals == nullptr) {
+    lccd_mp2_localise(c.reference, c.S, c.dipoles, c.N, c.Nc, c.NO, c.M);
+  } else if (run_state.master) {
+    scf_record_axpby("loc_Cno", orbitals, nullptr, 1.0, 0.0, 0, 0, 0, c.N * c.N);
+  }
+  ten_transform_integrals_two_spaces(c.list, c.fock, "loc_Cno", TwoSpaceTransformNames{}, c.N, c.Nc, c.No, c.Nv,
+                                     c.NO, NV, 0, 4);
+  AmplitudeIterationSettings s;
+  s.No = c.No;
+  s.Nv = c.Nv;
+  s.iterations = 80;
+  s.threshold = 1e-10;
+  s.reference = 0.0;
+  return cc_iterate_lccd_mp2(c.NO, NV, 0, s).total;
+}
+
+// Central differences of energy() over the elements `index` of `record`
+// (offsets in doubles): the master displaces one element at a time by
+// +-h and restores it.  Returns the quotients on the master.
+template <typename Energy>
+std::vector<double> central_differences(const char* record, const std::vector<int64_t>& index, Energy energy) {
+  std::vector<double> d(index.size(), 0.0);
+  for (size_t k = 0; k < index.size(); ++k) {
+    double v = 0.0;
+    auto put = [&](double x) {
+      if (run_state.master) rec_write(record, 8 * index[k], &x, 8);
+    };
+    if (run_state.master) rec_read(record, 8 * index[k], &v, 8);
+    put(v + kCheckStep);
+    const double plus = energy();
+    put(v - kCheckStep);
+    const double minus = energy();
+    put(v);
+    d[k] = (plus - minus) / (2.0 * kCheckStep);
+  }
+  return d;
+}
+
+// Packed triangles (k of them, each of n(n+1)/2): off-diagonal quotients
+// halved, the derivative with respect to one of the two equal elements.
+void halve_off_diagonal(std::vector<double>& d, int32_t n) {
+  const int64_t packed = int64_t{n} * (n + 1) / 2;
+  for (size_t e = 0; e < d.size(); ++e) {
+    const int64_t k = static_cast<int64_t>(e) % packed;
+    int64_t i = 0;
+    while ((i + 1) * (i + 2) / 2 <= k) ++i;
+    if (k - i * (i + 1) / 2 != i) d[e] *= 0.5;
+  }
+}
+
+// Master: the title and the numbers, `columns` to a line.
+void print_check(const char* title, const std::vector<double>& d, int64_t columns) {
+  if (!run_state.master) return;
+  std::printf("\n %s\n", title);
+  for (size_t k = 0; k < d.size(); ++k)
+    std::printf("%14.10lf%s", d[k], (static_cast<int64_t>(k) + 1) % columns == 0 || k + 1 == d.size() ? "\n" : "");
+  std::fflush(stdout);
+}
+
+// Declares the records, runs the differences and releases the records;
+// only the master keeps the numbers.
+template <typename Run>
+std::vector<double> lccd_mp2_check(const LccdMp2Check& c, Run run) {
+  const std::vector<RecordShape> records = lccd_mp2_records(c.N, c.Nc, c.NO, c.No, c.Nv);
+  declare(records);
+  std::vector<double> d = run();
+  release(records);
+  if (!run_state.master) d.clear();
+  return d;
+}
+
+// Coefficients (mu, p) of the orbital columns Nc .. N - 1, N to a column.
+std::vector<int64_t> orbital_columns(int32_t N, int32_t Nc) {
+  std::vector<int64_t> index;
+  for (int64_t p = Nc; p < N; ++p)
+    for (int64_t mu = 0; mu < N; ++mu) index.push_back(mu + int64_t{N} * p);
+  return index;
+}
+
+// The N x N matrix of the quotients over columns Nc .. N - 1.
+std::vector<double> orbital_matrix(const std::vector<double>& d, int32_t N, int32_t Nc) {
+  std::vector<double> Y(static_cast<size_t>(N) * N, 0.0);
+  std::copy(d.begin(), d.end(), Y.begin() + int64_t{N} * Nc);
+  return Y;
+}
+
+std::vector<int64_t> first_elements(int64_t count) {
+  std::vector<int64_t> index(static_cast<size_t>(count));
+  for (int64_t k = 0; k < count; ++k) index[k] = k;
+  return index;
+}
+
+}  // namespace
+
+std::vector<double> cc_check_lccd_mp2_orbital_gradient(const LccdMp2Check& c, const char* localized) {
+  std::vector<double> Y = lccd_mp2_check(c, [&] {
+    const std::vector<double> d = central_differences(localized, orbital_columns(c.N, c.Nc),
+                                                      [&] { return lccd_mp2_check_energy(c, localized); });
+    return orbital_matrix(d, c.N, c.Nc);
+  });
+  print_check("Y(num):", Y, c.N);
+  return Y;
+}
+
+std::vector<double> cc_check_lccd_mp2_orbital_gradient_relocalised(const LccdMp2Check& c) {
+  std::vector<double> Y = lccd_mp2_check(c, [&] {
+    const std::vector<double> d = central_differences(c.reference, orbital_columns(c.N, c.Nc),
+                                                      [&] { return lccd_mp2_check_energy(c, nullptr); });
+    return orbital_matrix(d, c.N, c.Nc);
+  });
+  print_check("Y(num):", Y, c.N);
+  return Y;
+}
+
+std::vector<double> cc_check_lccd_mp2_density(const LccdMp2Check& c, const char* localized) {
+  const int64_t packed = int64_t{c.N} * (c.N + 1) / 2;
+  std::vector<double> D = lccd_mp2_check(c, [&] {
+    return central_differences(c.fock, first_elements(packed), [&] { return lccd_mp2_check_energy(c, localized); });
+  });
+  halve_off_diagonal(D, c.N);
+  print_check("D(num):", D, c.N);
+  return D;
+}
+
+std::vector<double> cc_check_lccd_mp2_dipole_weights(const LccdMp2Check& c) {
+  const int64_t packed = int64_t{c.N} * (c.N + 1) / 2;
+  std::vector<double> W = lccd_mp2_check(c, [&] {
+    return central_differences(c.dipoles, first_elements(3 * packed), [&] { return lccd_mp2_check_energy(c, nullptr); });
+  });
+  halve_off_diagonal(W, c.N);
+  print_check("Wx(num):", W, c.N);
+  return W;
 }
 
 }  // namespace kelvane

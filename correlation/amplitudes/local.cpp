@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include <algorithm>
+#include <string>
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/block_diis.h"
@@ -76,6 +77,38 @@ void local_ccd_finish(const char* name, const char* T, int32_t No, int32_t Nv, A
   for (const char* t : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(t, 'r');
 }
 
+// The response equations of a local CCD functional into Z over the space
+// (No, Nv), from T / (1 + <T|T>) (t2 = <T|T> of the last amplitude pass):
+// residual() leaves the residual in G; DIIS of depth 5, one " it." line
+// per pass, a warning at the limit L.
+template <typename Residual>
+void local_ccd_response(const char* name, const char* T, const char* Z, const char* G, double t2, int32_t No,
+                        int32_t Nv, int32_t L, double threshold, Residual residual) {
+  BlockDiis diis({{Z, G, "ci.T2K", "ci.G2K", 0, 0, true}}, 5, No, Nv);
+  axpy(Z, T, 1.0 / (t2 + 1.0), 0.0, No, Nv);
+  bool converged = false;
+  double norm = 0.0;
+  int32_t n = 0;
+  for (; n < L;) {
+    residual();
+    const double g = cc_dot_doubles(G, G, No, Nv);
+    if (run_state.master) {
+      norm = std::sqrt(g);
+      std::printf(" it.%3d: G =%12.10lf\n", n, norm);
+      std::fflush(stdout);
+    }
+    int32_t state = run_state.master ? cc_pass_state(norm, 0.0, threshold) : 0;
+    if (cc_share_pass_verdict(state, name, "response", n) == 1) {
+      converged = true;
+      break;
+    }
+    if (++n == L) break;
+    diis.step();
+    ten_apply_denominator_vvoo(Z, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
+  }
+  if (!converged) warn_limit((std::string(name) + " response").c_str(), n, norm, threshold);
+}
+
 }  // namespace
 
 AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeIterationSettings& s) {
@@ -121,7 +154,9 @@ AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeI
       axpy(Z, X, 1.0, 0.0, No, Nv);
       if (++n == s.iterations) break;
       ten_apply_denominator_vvoo(X, G, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
-      const double beta = p != 0.0 ? -cc_dot_doubles(X, Y, No, Nv) / p : 0.0;
+      // Every node takes part in the product; only the master's p is set.
+      const double xy = cc_dot_doubles(X, Y, No, Nv);
+      const double beta = p != 0.0 ? -xy / p : 0.0;
       axpy(X, Z, beta, 1.0, No, Nv);
     }
     if (!r.converged) warn_limit("LMP2_N5", r.passes, r.norm, s.threshold);
@@ -173,34 +208,12 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
   local_ccd_finish("LCCD", T, No, Nv, &r, s);
 
   // The response equations of the same functional, from T / (1 + <T|T>).
-  {
-    BlockDiis diis({{Z, G, "ci.T2K", "ci.G2K", 0, 0, true}}, 5, No, Nv);
-    axpy(Z, T, 1.0 / (r.t2 + 1.0), 0.0, No, Nv);
-    bool converged = false;
-    double norm = 0.0;
-    int32_t n = 0;
-    for (; n < L;) {
-      axpy(G, "ci.Rvvoo", 1.0, 0.0, No, Nv);
-      cc_residual_ccd_response("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", T, Z, G, "ci.Qoo",
-                               "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 1);
-      axpy(G, Z, -r.E, 1.0, No, Nv);
-      const double g = cc_dot_doubles(G, G, No, Nv);
-      if (run_state.master) {
-        norm = std::sqrt(g);
-        std::printf(" it.%3d: G =%12.10lf\n", n, norm);
-        std::fflush(stdout);
-      }
-      int32_t state = run_state.master ? cc_pass_state(norm, 0.0, s.threshold) : 0;
-      if (cc_share_pass_verdict(state, "LCCD", "response", n) == 1) {
-        converged = true;
-        break;
-      }
-      if (++n == L) break;
-      diis.step();
-      ten_apply_denominator_vvoo(Z, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
-    }
-    if (!converged) warn_limit("LCCD response", n, norm, s.threshold);
-  }
+  local_ccd_response("LCCD", T, Z, G, r.t2, No, Nv, L, s.threshold, [&] {
+    axpy(G, "ci.Rvvoo", 1.0, 0.0, No, Nv);
+    cc_residual_ccd_response("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", T, Z, G, "ci.Qoo",
+                             "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 1);
+    axpy(G, Z, -r.E, 1.0, No, Nv);
+  });
   return r;
 }
 
@@ -208,7 +221,8 @@ AmplitudeIterationResult cc_iterate_local_ccd(const AmplitudeIterationSettings& 
 
 namespace kelvane {
 
-AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const AmplitudeIterationSettings& s) {
+AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, int32_t response,
+                                             const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv, L = s.iterations;
   const char* T = "ci.TVVOO";
   const char* G = "ci.GVVOO";
@@ -240,6 +254,12 @@ AmplitudeIterationResult cc_iterate_lccd_mp2(int32_t NO, int32_t NV, const Ampli
     }
   }
   local_ccd_finish("LCCD+MP2", T, NO, NV, &r, s);
+  if (response == 0) return r;
+  local_ccd_response("LCCD+MP2", T, "ci.ZVVOO", G, r.t2, NO, NV, L, s.threshold, [&] {
+    cc_residual_ccd_response_two_spaces("ci.FOO", "ci.FVV", "ci.RVVOO", T, "ci.ZVVOO", G, "ci.Roooo", "ci.Rvvoo",
+                                        "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo",
+                                        "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", NO, NV, No, Nv);
+  });
   return r;
 }
 

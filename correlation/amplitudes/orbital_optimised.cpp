@@ -111,7 +111,7 @@ OrbitalOptimisedResult cc_iterate_cc0d(const char* list, const double* constant,
   OrbitalOptimisedResult r;
   {
     BlockDiis diis(blocks, s.depth, No, Nv);
-    scf_record_axpby("cc.Bno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+    if (run_state.master) scf_record_axpby("cc.Bno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
     if (core) {
       zero_replicated("cc.Toc", No, Nc);
       zero_replicated("cc.Tvc", Nv, Nc);
@@ -202,7 +202,7 @@ OrbitalOptimisedResult cc_iterate_cc02(const char* list, const double* constant,
     BlockDiis diis({{"ci.Tvo", "ci.Gvo", "ci.T1K", "ci.G1K", Nv, No, false},
                     {"ci.Tvvoo", "ci.Gvvoo", "ci.T2K", "ci.G2K", 0, 0, true}},
                    s.depth, No, Nv);
-    scf_record_axpby("cc.Bno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+    if (run_state.master) scf_record_axpby("cc.Bno", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
     zero_replicated("ci.Tvo", Nv, No);
     for (int32_t i = 0; i < L; ++i) {
       r.E0 = rebuild_reference(list, constant, N, Nc + No);

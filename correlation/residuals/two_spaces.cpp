@@ -62,8 +62,12 @@ void cc_residual_ccd_two_spaces(const char* FOO, const char* FVV, const char* RV
   ten_combine_vvoo_slots(G2, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
   const double E = inner_energy(Rvvoo, T2, No, Nv);
   add_scaled(G2, T2, -E, No, Nv);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
-  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
+  // An empty inner space has no CCD terms (the kernels are not asked to
+  // share out zero blocks).
+  if (No > 0 && Nv > 0) {
+    cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
+    cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
+  }
   ten_copy_vvoo_subblock(GVVOO, G2, NO, NV, No, Nv, 0);
   cc_doubles_diagonal_term(FOO, FVV, TVVOO, GVVOO, NO, NV, 1);
   ten_symmetrize_vvoo_baji(GVVOO, NO, NV, 0);
@@ -86,9 +90,11 @@ void cc_residual_ccd_response_two_spaces(const char* FOO, const char* FVV, const
   ten_combine_vvoo_slots(G2, Rvvoo, &c, 0.0, 0, 0, 1, No, Nv, 0);
   const double E = inner_energy(Rvvoo, T2, No, Nv);
   add_scaled(G2, Z, -E, No, Nv);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z, G2, No, Nv);
-  cc_doubles_quadratic_block(Z, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
-  cc_doubles_quadratic_block(Rvvoo, T2, Z, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
+  if (No > 0 && Nv > 0) {
+    cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z, G2, No, Nv);
+    cc_doubles_quadratic_block(Z, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
+    cc_doubles_quadratic_block(Rvvoo, T2, Z, G2, Qoo, Qvv, Qoooo, Q, No, Nv);
+  }
   ten_copy_vvoo_subblock(GVVOO, G2, NO, NV, No, Nv, 0);
   cc_doubles_diagonal_term(FOO, FVV, ZVVOO, GVVOO, NO, NV, 1);
   ten_symmetrize_vvoo_baji(GVVOO, NO, NV, 0);

@@ -229,6 +229,39 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
   }
 }
 
+// The gradients of the further amplitude drivers: those whose drivers leave
+// the relaxed densities run (the truncated CI also with a frozen core for a
+// closed shell); the others stop before the SCF, naming what is missing.
+TEST_F(Dispatcher, GradientsOfTheFurtherAmplitudeDrivers) {
+  struct Case {
+    const char* theory;
+    int32_t restricted, na, nb, ncore;
+    const char* message;  // null: no stop
+  };
+  const Case cases[] = {
+      {"LMP2_N5", 1, 5, 5, 1, nullptr},
+      {"LCCD+MP2", 1, 5, 5, 1, nullptr},
+      {"CI(2)", 1, 5, 5, 1, nullptr},
+      {"CI(9)", 1, 5, 4, 0, nullptr},
+      {"CI(2)", 1, 5, 4, 0, "the orbital response of an open-shell CI gradient"},
+      {"CI(9)", 1, 5, 4, 1, "the orbital response of an open-shell CI gradient"},
+      {"LCCD", 1, 5, 5, 1, "the analytic gradient of this method"},
+      {"CC0D", 1, 5, 5, 1, "the analytic gradient of this method"},
+      {"CC02", 1, 5, 5, 1, "the analytic gradient of this method"},
+      {"CCD&MP2", 1, 5, 5, 1, "the gradient of this method (its relaxed densities)"},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(c.restricted, c.na, c.nb);
+    r.s.scf.ncore = c.ncore;
+    bool stopped = false;
+    const std::string out = check(r, c.theory, 1, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << c.theory << ": " << out;
+    if (c.message != nullptr) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
+    }
+  }
+}
+
 // HF2 runs with stored integrals and, for an open shell, a restricted wave
 // function; otherwise it stops before the SCF saying why. Its classes must
 // hold the electrons; the local potential cannot follow it (its integrals
