@@ -230,7 +230,12 @@ void nddo_fit_laguerre_order(double* errors, double* exponent, double* coefficie
                              int32_t nsets, int32_t nmin, int32_t nmax, int32_t nscan, double amin, double amax,
                              double tolerance, double target) {
   *order = nmin;
-  double previous = 0.0;
+  if (nmin > nmax) return;
+  // The fit of the order before, kept in case the next one comes out worse
+  // (on a small grid the exponent iteration of a high order can run away).
+  double* kept = mem_take<double>(int64_t{nsets} * (nmax + 1) + 1);
+  double* kept_errors = kept + int64_t{nsets} * nmax;
+  double previous = 0.0, kept_exponent = 0.0;
   for (int32_t N = nmin; N <= nmax; ++N) {
     nddo_scan_laguerre_exponent(errors, exponent, coefficients, values, weights, distances, npoints, N, nsets, nscan,
                                 amin, amax, tolerance);
@@ -239,10 +244,24 @@ void nddo_fit_laguerre_order(double* errors, double* exponent, double* coefficie
     const double e = std::sqrt(total);
     std::printf("Nr=%d e=%10.8lf\n", N, e);
     std::fflush(stdout);
+    if (N > nmin && !(e <= previous + 0.25 * target)) {
+      // Clearly worse than one function fewer (or not finite): keep that fit.
+      std::printf(" Nr=%d kept: %d functions fit worse\n", N - 1, N);
+      std::fflush(stdout);
+      vec_copy(coefficients, kept, int64_t{nsets} * (N - 1));
+      vec_copy(errors, kept_errors, nsets);
+      *exponent = kept_exponent;
+      *order = N - 1;
+      break;
+    }
     *order = N;
     if (e <= target || (N > nmin && previous - e <= 0.25 * target)) break;
     previous = e;
+    vec_copy(kept, coefficients, int64_t{nsets} * N);
+    vec_copy(kept_errors, errors, nsets);
+    kept_exponent = *exponent;
   }
+  mem_release(kept);
 }
 
 // ------------------------------------------------- two-centre function family

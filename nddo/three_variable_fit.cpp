@@ -56,44 +56,77 @@ void nddo_two_variable_basis_row(double* row, double* gradient_row, double t, do
 void nddo_fit_two_variable_coefficients(double* error, double* gradient, double* coefficients, const double* values,
                                         const double* weights, const double* t, const double* s, double beta,
                                         int32_t Mt, int32_t Ms, int32_t lt, int32_t ls) {
-  const int32_t nb = lt * ls, np = Mt * Ms;
-  const int64_t block = static_cast<int64_t>(np) * nb;
-  double* B = mem_take<double>(2 * block + tri(nb) + nb + np);
-  double* W = B + block;
-  double* N = W + block;
+  // The product functions p_k(t) f_l(s) let every sum over the points run
+  // in two stages: first over the t nodes of each s value (those sums do not
+  // depend on beta), then over the s values with the Laguerre functions, as
+  // one matrix product for all pairs of Laguerre functions at once.
+  const int32_t nb = lt * ls, npair = ls * (ls + 1) / 2;
+  const int64_t tl = int64_t{lt} * lt;
+  double* P = mem_take<double>(int64_t{Mt} * lt * (Ms + 1) + int64_t{Ms} * (ls + tl + lt + npair) + npair * tl +
+                               tri(nb) + nb + lt);
+  double* WP = P + int64_t{Mt} * lt;  // w p_k(t): row (s, k), one column per t node
+  double* F = WP + int64_t{Mt} * lt * Ms;
+  double* M = F + int64_t{Ms} * ls;   // per s value: sum_t w p_k p_k', lt x lt
+  double* R = M + Ms * tl;            // per s value: sum_t w y p_k
+  double* G = R + int64_t{Ms} * lt;   // f_l f_l' per pair (l >= l') and s value
+  double* blocks = G + int64_t{npair} * Ms;  // sum_s f_l f_l' M_s per pair
+  double* N = blocks + npair * tl;
   double* rhs = N + tri(nb);
-  double* model = rhs + nb;
-  // Point rows: the Legendre values once per t node, the Laguerre functions
-  // once per s value.
-  double p[64], f[64];
+  double* q = rhs + nb;
+  for (int32_t it = 0; it < Mt; ++it) nddo_legendre_values(P + int64_t{it} * lt, t[it], lt - 1);
+  for (int32_t is = 0; is < Ms; ++is) nddo_laguerre_functions(F + int64_t{is} * ls, 4.0 * beta * s[is], 2, ls - 1);
   for (int32_t is = 0; is < Ms; ++is) {
-    nddo_laguerre_functions(f, 4.0 * beta * s[is], 2, ls - 1);
-    for (int32_t it = 0; it < Mt; ++it) {
-      const int32_t i = is * Mt + it;
-      nddo_legendre_values(p, t[it], lt - 1);
-      double* b = B + static_cast<int64_t>(i) * nb;
-      double* w = W + static_cast<int64_t>(i) * nb;
-      for (int32_t l = 0; l < ls; ++l)
-        for (int32_t k = 0; k < lt; ++k) b[l * lt + k] = p[k] * f[l];
-      for (int32_t k = 0; k < nb; ++k) w[k] = weights[i] * b[k];
+    const double* w = weights + int64_t{is} * Mt;
+    const double* y = values + int64_t{is} * Mt;
+    for (int32_t k = 0; k < lt; ++k) {
+      double* row = WP + (int64_t{is} * lt + k) * Mt;
+      double sum = 0.0;
+      for (int32_t it = 0; it < Mt; ++it) {
+        row[it] = w[it] * P[int64_t{it} * lt + k];
+        sum += row[it] * y[it];
+      }
+      R[int64_t{is} * lt + k] = sum;
     }
   }
-  la_multiply_blocked(W, values, rhs, nb, np, 1, 1, -1, -1, 1.0, 0.0);
-  la_multiply_blocked(W, B, N, nb, np, nb, 1, -1, 0, 1.0, 0.0);
+  // M_s for every s value in one product: rows (s, k) of WP times P.
+  la_multiply_blocked(WP, P, M, Ms * lt, Mt, lt, -1, -1, -1, 1.0, 0.0);
+  for (int32_t l = 0, pair = 0; l < ls; ++l)
+    for (int32_t ll = 0; ll <= l; ++ll, ++pair)
+      for (int32_t is = 0; is < Ms; ++is)
+        G[int64_t{pair} * Ms + is] = F[int64_t{is} * ls + l] * F[int64_t{is} * ls + ll];
+  la_multiply_blocked(G, M, blocks, npair, Ms, static_cast<int32_t>(tl), -1, -1, -1, 1.0, 0.0);
+  // N((l, k), (l', k')), packed by rows of l lt + k.
+  for (int32_t l = 0; l < ls; ++l)
+    for (int32_t k = 0; k < lt; ++k) {
+      double* row = N + tri(int64_t{l} * lt + k);
+      for (int32_t ll = 0; ll <= l; ++ll) {
+        const double* b = blocks + (tri(l) + ll) * tl + int64_t{k} * lt;
+        const int32_t kmax = ll < l ? lt : k + 1;
+        for (int32_t kk = 0; kk < kmax; ++kk) row[int64_t{ll} * lt + kk] = b[kk];
+      }
+    }
+  la_multiply_blocked(F, R, rhs, ls, Ms, lt, 1, -1, -1, 1.0, 0.0);
   nddo_normal_matrix_inverse(N, nb, true);
   la_multiply_blocked(N, rhs, coefficients, nb, nb, 1, 0, -1, -1, 1.0, 0.0);
-  la_multiply_blocked(B, coefficients, model, np, nb, 1, -1, -1, -1, 1.0, 0.0);
   double err = 0.0, grad = 0.0;
-  for (int32_t is = 0; is < Ms; ++is)
+  for (int32_t is = 0; is < Ms; ++is) {
+    const double* f = F + int64_t{is} * ls;
+    for (int32_t k = 0; k < lt; ++k) q[k] = 0.0;
+    for (int32_t l = 0; l < ls; ++l)
+      for (int32_t k = 0; k < lt; ++k) q[k] += f[l] * coefficients[l * lt + k];
     for (int32_t it = 0; it < Mt; ++it) {
       const int32_t i = is * Mt + it;
-      const double e = values[i] - model[i];
+      const double* p = P + int64_t{it} * lt;
+      double model = 0.0;
+      for (int32_t k = 0; k < lt; ++k) model += q[k] * p[k];
+      const double e = values[i] - model;
       err += weights[i] * e * e;
-      grad += weights[i] * e * 2.0 * s[is] * model[i];
+      grad += weights[i] * e * 2.0 * s[is] * model;
     }
+  }
   *error = err;
   if (gradient != nullptr) *gradient = grad;
-  mem_release(B);
+  mem_release(P);
 }
 
 void nddo_optimise_two_variable_exponent(double* errors, double* beta, double* coefficients, const double* values,

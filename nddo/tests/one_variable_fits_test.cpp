@@ -192,6 +192,35 @@ TEST(NddoOneVariableFits, OrderLoopsStopAsSpecified) {
   EXPECT_EQ(a2, 0.5);
 }
 
+// Eight Laguerre functions on seven distances make a singular normal
+// matrix whose fit comes out worse than the exact seven-function one: the
+// order loop keeps the better fit of the order before and says so.
+TEST(NddoOneVariableFits, LaguerreOrderLoopKeepsTheBetterFitWhenTheNextIsWorse) {
+  ensure_pool();
+  const int32_t np = 7;
+  std::vector<double> r(np), w(np, 1.0), y(np), c(64), f(16);
+  for (int32_t i = 0; i < np; ++i) {
+    r[i] = 0.5 + 1.1 * i;
+    y[i] = std::exp(-0.9 * r[i]) * (1.0 + 0.3 * r[i] - 0.02 * r[i] * r[i] * r[i]) + 0.01 * std::sin(3.0 * r[i]);
+  }
+  double error[1], a = 1.0;
+  int32_t order = 0;
+  testing::internal::CaptureStdout();
+  nddo_fit_laguerre_order(error, &a, c.data(), y.data(), w.data(), r.data(), &order, np, 1, 1, np + 2, 4, 0.5, 3.0,
+                          1e-6, 1e-12);
+  const std::string text = testing::internal::GetCapturedStdout();
+  ASSERT_NE(text.find(" Nr=7 kept: 8 functions fit worse"), std::string::npos) << text;
+  EXPECT_EQ(order, 7);
+  EXPECT_LT(std::sqrt(error[0]), 1e-10);
+  // The coefficients and exponent returned are those of the kept fit.
+  for (int32_t i = 0; i < np; ++i) {
+    nddo_laguerre_functions(f.data(), 2.0 * a * r[i], 2, order - 1);
+    double model = 0.0;
+    for (int32_t k = 0; k < order; ++k) model += c[k] * f[k];
+    EXPECT_NEAR(model, y[i], 1e-9) << i;
+  }
+}
+
 // A positive definite normal matrix (Hilbert-like, condition ~1e7) is
 // inverted exactly; an indefinite one takes every eigenvalue by its
 // magnitude.
