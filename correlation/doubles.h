@@ -63,11 +63,62 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
 void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
                   int32_t no, int32_t n, int32_t max_iterations, double threshold);
 
+// Record names of the relaxed densities that CID_OLD leaves for the
+// gradient: the caller's orbital-basis scratch / relaxed per-spin density
+// `Da`, the total relaxed density `D` and energy-weighted density `W`.
+struct CidDensityRecords {
+  const char* Da = "Da";
+  const char* D = "D";
+  const char* W = "W";
+};
+
 // Theory "CID_OLD", closed shell: the same iteration for the CI doubles
 // equations in intermediate normalisation (Rayleigh-quotient energy), with
-// the reference weight " T0" printed at the end.  Energy only.
+// the reference weight " T0" printed at the end. With `densities` non-null
+// the closed-shell path goes on to the relaxed densities (correlation
+// density, orbital Lagrangian, orbital response: `densities->D`, `->W`)
+// and, with `gradient`, replaces the stored integrals by the two-particle
+// density over basis functions.
 void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
-                  int32_t no, int32_t n, int32_t max_iterations, double threshold);
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                  const CidDensityRecords* densities = nullptr, int32_t gradient = 0);
+
+// The closed-shell CI doubles energy E = c0^2 (2<t|K> + <t|(H - E0) t>)
+// at fixed amplitudes t, written as densities over the integral arrays of
+// ClosedDoublesIntegrals (E is linear in each): dK, dJ, dO in the layouts
+// of K, J, O, and one spin's correlation density blocks Poo (no x no) and
+// Pvv (nv x nv, both symmetric) that multiply twice the Fock blocks. The
+// particle-particle ladder adds c0^2 <t|V(t)> (not included here).
+struct ClosedDoublesDensities {
+  std::vector<double> dK, dJ, dO, Poo, Pvv;
+};
+void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, double c0sq, int32_t no, int32_t nv);
+
+// Declares `pairs` (no pair matrices of n x n per local outer index i) and
+// writes A_ij = Cv^T t_ij Cv, Cv the nv virtual orbitals (rows of n).
+void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
+                                      int32_t n);
+// Collective. The master's Lagrangian record Y (n x n, row = orbital,
+// column = basis function) := the derivative of the densities' energy with
+// respect to the orbitals through the (nn|no) record `nnno` of the
+// correlated occupied orbitals (first, second and third position), and
+// every block of `nnno` := the three-index density (mu nu|lam j) whose
+// contraction with it gives that energy. C: all n orbitals.
+void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
+                                int32_t nc, int32_t no, int32_t n);
+// Collective. Adds to the virtual rows of the master's Y the orbital
+// derivative of the ladder energy c0^2 <t|V(t)> from the pair matrices of t
+// (`pairs`, corr_doubles_write_pair_matrices) over the stored list.
+void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
+                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
+// Collective, after a converged closed-shell CID: writes one spin's
+// correlation density into out.Da, forms the orbital Lagrangian (the
+// (nn|no) record `nnno` is overwritten with the three-index density), runs
+// the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
+// turns the stored list into the two-particle density over basis functions.
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const double* t,
+                             double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
+                             const CidDensityRecords& out, int32_t gradient);
 
 // Sum of every node's array onto all nodes (collective).
 void corr_doubles_sum_everywhere(double* x, int64_t count);

@@ -261,25 +261,12 @@ ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, cons
 void ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no, int32_t nv,
                            int32_t n) {
   const int64_t NN = int64_t{n} * n, L = corr_local_count(no);
-  rec_allocate("Anonopq", 8 * L * no * NN);
+  corr_doubles_write_pair_matrices("Anonopq", t, Cv, no, nv, n);
   rec_allocate("Fnn", 8 * L * no * NN);
-  Vec X(NN), half(int64_t{nv} * n);
-  int64_t local = 0;
-  for (int32_t i = 0; i < no; ++i) {
-    if (i % run_state.nodes != run_state.node) continue;
-    for (int32_t j = 0; j < no; ++j) {
-      // pair (j, i) holds X_ij; half[e][sig] = sum_f t(i,j,e,f) Cv(f, sig)
-      const double* tij = t + (int64_t{i} * no + j) * nv * nv;
-      la_multiply_blocked(tij, Cv, half.data(), nv, nv, n, -1, -1, -1, 1.0, 0.0);
-      la_multiply_blocked(Cv, half.data(), X.data(), n, nv, n, 1, -1, -1, 1.0, 0.0);
-      rec_write("Anonopq", 8 * (local * no + j) * NN, X.data(), 8 * NN);
-    }
-    ++local;
-  }
   ten_ao_pair_exchange_contract("Fnn", "Anonopq", list, no, no, 1);
   std::memset(V, 0, sizeof(double) * no * no * nv * nv);
-  Vec hv(int64_t{nv} * n);
-  local = 0;
+  Vec X(NN), hv(int64_t{nv} * n);
+  int64_t local = 0;
   for (int32_t i = 0; i < no; ++i) {
     if (i % run_state.nodes != run_state.node) continue;
     for (int32_t j = 0; j < no; ++j) {
@@ -390,7 +377,7 @@ namespace {
 // The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
 void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
                             int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
-                            bool coupled) {
+                            bool coupled, const CidDensityRecords* densities = nullptr, int32_t gradient = 0) {
   const char* method = coupled ? "CCD_OLD" : "CID_OLD";
   const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nv = n - nc - no;
@@ -430,7 +417,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   const ClosedDoublesIntegrals I = gather_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
   rec_free("Rnnoopq");
   rec_free("Rnonopq");
-  rec_free("Rnnnop");
+  // the relaxed densities need the (nn|no) integrals once more
+  if (densities == nullptr) rec_free("Rnnnop");
 
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
   Vec R(nt), D(nt), T(nt);
@@ -461,6 +449,11 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');
+  if (densities != nullptr) {
+    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", T.data(), 1.0 / (1.0 + Nlast), C.data(), nc, no, n, threshold,
+                            *densities, gradient);
+    rec_free("Rnnnop");
+  }
   tim_section(timer, '+');
   tim_section(timer, 'r');
 }
@@ -473,8 +466,10 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
 }
 
 void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
-                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
-  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false);
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                  const CidDensityRecords* densities, int32_t gradient) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false, densities,
+                         gradient);
 }
 
 }  // namespace kelvane

@@ -1,0 +1,113 @@
+// The closed-shell CID_OLD relaxed densities on STO-3G water: the analytic
+// gradient against central differences of the CI energy, the dipole of the
+// relaxed density against the field derivative, and OCID with every
+// virtual kept against CID_OLD.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "correlation/doubles.h"
+#include "correlation/ocid.h"
+#include "integrals/fock/tests/fock_test_support.h"
+#include "integrals/fock/tests/gradient_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using gradient_test::System;
+using testing_support::printed;
+
+constexpr double kConvergence = 1e-10;
+
+// SCF then CID_OLD (nc frozen core orbitals) at the geometry; with
+// `gradient` the analytic gradient from "D", "W" and the rewritten list.
+// `field` (y component) and `dipole` for the finite-field check.
+double cid_old(const std::vector<basis_test::TestAtom>& atoms, int nc, std::vector<double>* gradient,
+               double field_y = 0.0, std::vector<double>* dipole = nullptr) {
+  System s;
+  s.load(atoms);
+  const double field[3] = {0, field_y, 0};
+  double moments[9] = {};
+  if (field_y != 0.0 || dipole != nullptr) {
+    rec_allocate("Sxyz", 8 * 9 * s.np);
+    printed([&] {
+      intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
+                       &s.nuclear, field, moments, 0, gradient_test::kThreshold);
+    });
+  }
+  double energy = s.scf(5, 5, 1);
+  const CidDensityRecords records;
+  printed([&] {
+    corr_cid_old("VNNNN", "Ca", "ea", &energy, nullptr, nc, 5 - nc, s.n, 50, kConvergence, &records,
+                 gradient != nullptr ? 1 : 0);
+  });
+  if (gradient != nullptr) {
+    printed([&] {
+      jk_one_electron_gradient("Molecule", "Basis", nullptr, "D", "W", "Gradient", field, 1, 1, 0,
+                               gradient_test::kThreshold);
+      jk_stored_two_electron_gradient("Molecule", "Basis", "VNNNN", "Gradient", 0, s.v_alg,
+                                      gradient_test::kThreshold);
+    });
+    *gradient = gradient_test::get("Gradient", 3 * int64_t(atoms.size()));
+  }
+  if (dipole != nullptr) {
+    const std::vector<double> D = gradient_test::get("D", s.np), r = gradient_test::get("Sxyz", 3 * s.np);
+    dipole->assign(3, 0.0);
+    for (int c = 0; c < 3; ++c) {
+      double t = 0;
+      for (int64_t i = 0, k = 0; i < s.n; ++i)
+        for (int64_t j = 0; j <= i; ++j, ++k) t += (i == j ? 1.0 : 2.0) * D[k] * r[c * s.np + k];
+      (*dipole)[c] = moments[c] - t;
+    }
+  }
+  return energy;
+}
+
+TEST(CidOld, ClosedShellGradientMatchesDifferences) {
+  const auto atoms = gradient_test::water();
+  for (int nc : {1, 0}) {  // oxygen 1s frozen, then all electrons
+    std::vector<double> g;
+    cid_old(atoms, nc, &g);
+    const double h = 1e-4;
+    for (size_t a = nc == 1 ? 0 : 2; a < atoms.size(); ++a)
+      for (int k = 0; k < 2; ++k) {  // the molecule lies in the xy plane
+        auto moved = atoms;
+        double* c[2] = {&moved[a].x, &moved[a].y};
+        *c[k] += h;
+        const double plus = cid_old(moved, nc, nullptr);
+        *c[k] -= 2 * h;
+        const double minus = cid_old(moved, nc, nullptr);
+        EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 2e-8) << "core " << nc << " atom " << a << " axis " << k;
+      }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(g[k] + g[3 + k] + g[6 + k], 0.0, 1e-9);
+    EXPECT_GT(std::fabs(g[1]), 1e-2);
+  }
+}
+
+TEST(CidOld, RelaxedDipoleIsTheFieldDerivative) {
+  std::vector<double> mu;
+  const auto atoms = gradient_test::water();
+  cid_old(atoms, 1, nullptr, 0.0, &mu);
+  const double h = 1e-4;
+  const double derivative = (cid_old(atoms, 1, nullptr, h) - cid_old(atoms, 1, nullptr, -h)) / (2 * h);
+  EXPECT_GT(std::fabs(mu[1]), 0.1);
+  EXPECT_NEAR(mu[1], derivative, 1e-7);
+}
+
+// With every virtual kept nothing is rotated: OCID is CI doubles.
+TEST(CidOld, OcidWithEveryVirtualKeptEqualsCidOld) {
+  const auto atoms = gradient_test::water();
+  const double cid = cid_old(atoms, 1, nullptr);
+  System s;
+  s.load(atoms);
+  double energy = s.scf(5, 5, 1);
+  const double scf = energy;
+  printed([&] { corr_ocid("VNNNN", "Fa", "Ca", "ea", &energy, 1, 4, s.n, s.n, 16, kConvergence); });
+  EXPECT_LT(cid - scf, -0.01);
+  EXPECT_NEAR(energy, cid, 1e-10);
+}
+
+}  // namespace
+}  // namespace kelvane
