@@ -37,6 +37,35 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic);
 
+// DIIS over four stored iterations of the closed-shell doubles: slots of T
+// and G, the packed overlap matrix B of the residuals (closed-shell metric),
+// the weights, the next slot and the history length.
+struct DoublesDiis {
+  int32_t no = 0, nv = 0;
+  int64_t nt = 0;
+  std::vector<double> TK, GK;
+  double B[10] = {0}, w[4] = {0};
+  int32_t slot = 0, m = 0;
+};
+void corr_doubles_diis_init(DoublesDiis* d, int32_t no, int32_t nv);
+// Stores T and G in the next slot (0, 1, 2, 3, 0, ...), adds the new row of
+// B, takes the weights (the master's, broadcast) and replaces T and G by
+// their extrapolations; with `print` the master prints the " diis:" line,
+// newest weight first. Returns the slot written.
+int32_t corr_doubles_diis_extrapolate(DoublesDiis* d, double* T, double* G, bool print);
+
+// The occupied intermediate of the quadratic terms (no x no, row i):
+// Qoo(i, j) = sum over k, a, b of [(ja|kb) - 1/2 (jb|ka)] t(i,k,a,b); twice
+// its trace is the correlation energy 2 E_aa + E_ab of t.
+void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegrals& I);
+
+// Collective. The particle-particle ladder V(i,j,a,b) = sum over e, f of
+// t(i,j,e,f) (ae|bf) through the stored basis-function integrals `list`:
+// pair matrices Cv^T t_ij Cv contracted in the exchange pattern, then
+// projected onto the nv virtual orbitals Cv (rows of n). Every node gets V.
+void corr_doubles_ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no,
+                                        int32_t nv, int32_t n);
+
 // The result of one closed-shell doubles solution.
 struct DoublesSolve {
   double energy = 0;  // the last estimate E = (E + H) / (1 + N)

@@ -101,6 +101,23 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
   *opposite = o;
 }
 
+void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegrals& I) {
+  const int32_t no = I.no, nv = I.nv, ov = no * nv;
+  // Qoo(i, m) = sum over (k a b) of u(i, (k a b)) K(m, (a k b)),
+  // u = t(ikab) - t(ikba) / 2 and K the rows (m a) of (ma|kb).
+  Vec u(int64_t{no} * ov * nv), K(int64_t{no} * ov * nv);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t k = 0; k < no; ++k)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b) {
+          const int64_t x = ((int64_t{k} * nv + a) * nv + b);
+          const int64_t p = ((int64_t{i} * no + k) * nv + a) * nv + b, pt = ((int64_t{i} * no + k) * nv + b) * nv + a;
+          u[i * int64_t{ov} * nv + x] = t[p] - 0.5 * t[pt];
+          K[i * int64_t{ov} * nv + x] = I.K[int64_t{i * nv + a} * ov + k * nv + b];
+        }
+  la_multiply_blocked(u.data(), K.data(), Qoo, no, ov * nv, no, -1, 1, -1, 1.0, 0.0);
+}
+
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic) {
   const double q = quadratic != 0 ? 1.0 : 0.0;
@@ -132,16 +149,18 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
   Vec Y(I.J);
   multiply(M.data(), S.data(), Y.data(), ov, 0.5 * q, -1.0);
   multiply(S.data(), Y.data(), B.data(), ov, 1.0, 0.0);
-  // Occupied and virtual one-index intermediates.
-  Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0);
+  // Occupied and virtual one-index intermediates; Fo(m, i) = 2 Qoo(i, m).
+  Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0), Qoo(int64_t{no} * no);
   for (int32_t m = 0; m < no; ++m)
     for (int32_t n = 0; n < no; ++n)
       for (int32_t e = 0; e < nv; ++e)
         for (int32_t f = 0; f < nv; ++f) {
           const double k = q * I.K[int64_t{m * nv + e} * ov + n * nv + f];
           for (int32_t a = 0; a < nv; ++a) Fv[a * nv + e] -= (2 * t[at(m, n, a, f)] - t[at(m, n, f, a)]) * k;
-          for (int32_t i = 0; i < no; ++i) Fo[m * no + i] += (2 * t[at(i, n, e, f)] - t[at(i, n, f, e)]) * k;
         }
+  corr_ccd_closed_qoo(Qoo.data(), t, I);
+  for (int32_t m = 0; m < no; ++m)
+    for (int32_t i = 0; i < no; ++i) Fo[m * no + i] = 2 * q * Qoo[i * no + m];
   // W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
   Vec W(I.O);
   for (int32_t m = 0; m < no; ++m)
@@ -255,11 +274,13 @@ ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, cons
   return I;
 }
 
+}  // namespace
+
 // V(i,j,a,b) = sum_ef t(i,j,e,f) (ae|bf) through the basis-function integrals:
 // X_ij = Cv^T t_ij Cv, Z_ij(mu,nu) = sum (mu lam|nu sig) X_ij(lam,sig),
 // V_ij = Cv Z_ij Cv^T.
-void ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no, int32_t nv,
-                           int32_t n) {
+void corr_doubles_ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no,
+                                        int32_t nv, int32_t n) {
   const int64_t NN = int64_t{n} * n, L = corr_local_count(no);
   corr_doubles_write_pair_matrices("Anonopq", t, Cv, no, nv, n);
   rec_allocate("Fnn", 8 * L * no * NN);
@@ -281,14 +302,54 @@ void ladder_virtual_direct(double* V, const double* t, const char* list, const d
   corr_doubles_sum_everywhere(V, int64_t{no} * no * nv * nv);
 }
 
-}  // namespace
-
 namespace {
 
 constexpr const char* kLadderTimer = "CI contributions <ab||cd>";
 constexpr const char* kResidualTimer = "Doubles residual";
 
 }  // namespace
+
+void corr_doubles_diis_init(DoublesDiis* d, int32_t no, int32_t nv) {
+  *d = DoublesDiis{};
+  d->no = no;
+  d->nv = nv;
+  d->nt = int64_t{no} * no * nv * nv;
+  d->TK.assign(4 * d->nt, 0.0);
+  d->GK.assign(4 * d->nt, 0.0);
+}
+
+int32_t corr_doubles_diis_extrapolate(DoublesDiis* d, double* T, double* G, bool print) {
+  const int64_t nt = d->nt;
+  const int32_t slot = d->slot;
+  std::memcpy(&d->TK[slot * nt], T, sizeof(double) * nt);
+  std::memcpy(&d->GK[slot * nt], G, sizeof(double) * nt);
+  d->m = std::min(d->m + 1, 4);
+  const int32_t m = d->m;
+  // one new row of the overlap matrix; older elements stay
+  for (int32_t j = 0; j < m; ++j) {
+    double bs = 0, bo = 0;
+    corr_doubles_dots(&d->GK[j * nt], &d->GK[slot * nt], d->no, d->nv, &bs, &bo);
+    const int32_t r = std::max(j, slot), c = std::min(j, slot);
+    d->B[r * (r + 1) / 2 + c] = 2 * bs + bo;
+  }
+  d->slot = (slot + 1) % 4;
+  la_diis_coefficients(d->B, d->w, m);
+  if (run_state.nodes > 1) msg_transfer(d->w, 4, 2, 0, 'b');
+  if (print && run_state.master) {
+    // newest first: the slot just written, then back round the ring
+    std::printf(" diis:");
+    for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", d->w[((slot - k) % m + m) % m]);
+    std::printf("\n");
+  }
+  for (int32_t j = 0; j < m; ++j) {
+    const double c = j == 0 ? 0.0 : 1.0;
+    for (int64_t p = 0; p < nt; ++p) {
+      T[p] = c * T[p] + d->w[j] * d->TK[j * nt + p];
+      G[p] = c * G[p] + d->w[j] * d->GK[j * nt + p];
+    }
+  }
+  return slot;
+}
 
 DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double* D, const ClosedDoublesIntegrals& I,
                                        const double* eo, const double* ev,
@@ -298,10 +359,8 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
   const int32_t no = I.no, nv = I.nv;
   const int64_t nt = int64_t{no} * no * nv * nv;
   Vec G(nt), V(nt);
-  // DIIS history: four slots of T and G, the packed overlap matrix B.
-  Vec TK(4 * nt), GK(4 * nt);
-  double Bm[10] = {0}, w[4] = {0};
-  int32_t slot = 0, m = 0;
+  DoublesDiis diis;
+  corr_doubles_diis_init(&diis, no, nv);
   double E_it = 0, Nlast = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
@@ -337,32 +396,7 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
     converged = corr_doubles_converged(g, E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
     // DIIS over at most four stored iterations.
-    std::memcpy(&TK[slot * nt], T, sizeof(double) * nt);
-    std::memcpy(&GK[slot * nt], G.data(), sizeof(double) * nt);
-    m = std::min(m + 1, 4);
-    for (int32_t j = 0; j < m; ++j) {
-      double bs = 0, bo = 0;
-      corr_doubles_dots(&GK[j * nt], &GK[slot * nt], no, nv, &bs, &bo);
-      const int32_t r = std::max(j, slot), c = std::min(j, slot);
-      Bm[r * (r + 1) / 2 + c] = 2 * bs + bo;
-    }
-    slot = (slot + 1) % 4;
-    la_diis_coefficients(Bm, w, m);
-    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
-    if (!coupled && run_state.master) {
-      // newest first: the slot just written, then back round the ring
-      const int32_t newest = (slot + 3) % 4;
-      std::printf(" diis:");
-      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
-      std::printf("\n");
-    }
-    for (int32_t j = 0; j < m; ++j) {
-      const double c = j == 0 ? 0.0 : 1.0;
-      for (int64_t p = 0; p < nt; ++p) {
-        T[p] = c * T[p] + w[j] * TK[j * nt + p];
-        G[p] = c * G[p] + w[j] * GK[j * nt + p];
-      }
-    }
+    corr_doubles_diis_extrapolate(&diis, T, G.data(), !coupled);
     for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
   }
   DoublesSolve r;
@@ -442,8 +476,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   const double* Cv = C.data() + int64_t{nc + no} * n;
   const DoublesSolve r = corr_doubles_closed_solve(
       T.data(), R.data(), D.data(), I, eo, ev,
-      [&](double* V, const double* t) { ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled, method,
-      " Iteration", max_iterations, threshold);
+      [&](double* V, const double* t) { corr_doubles_ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled,
+      method, " Iteration", max_iterations, threshold);
   const double E_it = r.energy, Nlast = r.norm;
   const int32_t converged = r.converged;
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);

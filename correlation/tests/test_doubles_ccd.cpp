@@ -9,6 +9,7 @@
 
 #include "correlation/doubles.h"
 #include "correlation/tests/doubles_test_support.h"
+#include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
 namespace {
@@ -287,6 +288,73 @@ TEST(DoublesCcd, CidDensitiesAreTheIntegralDerivatives) {
   }
   for (int i = 0; i < no; ++i)
     for (int k = 0; k < no; ++k) EXPECT_EQ(d.Poo[i * no + k], d.Poo[k * no + i]);
+}
+
+// The closed-shell residual keeps the pair symmetry G(i,j,a,b) = G(j,i,b,a)
+// of pair-symmetric amplitudes (coupled-cluster and CI forms), and twice the
+// trace of the occupied intermediate is the energy 2 E_aa + E_ab.
+TEST(DoublesCcd, ResidualKeepsPairSymmetryAndQooTraceIsTheEnergy) {
+  const int32_t no = 3, nv = 3;
+  const Model m = random_model(no, nv, 19);
+  const ClosedDoublesIntegrals I = closed_integrals(m);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 8);
+  std::vector<double> V(nt, 0.0), G(nt), R(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          R[at(i, j, a, b)] = m.g(i, no + a, j, no + b);
+          for (int e = 0; e < nv; ++e)
+            for (int f = 0; f < nv; ++f)
+              V[at(i, j, a, b)] += t[at(i, j, e, f)] * m.g(no + a, no + e, no + b, no + f);
+        }
+  for (int quadratic : {1, 0}) {
+    corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no, quadratic);
+    double norm = 0;
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j)
+        for (int a = 0; a < nv; ++a)
+          for (int b = 0; b < nv; ++b) {
+            EXPECT_NEAR(G[at(i, j, a, b)], G[at(j, i, b, a)], 1e-12) << "quadratic " << quadratic;
+            norm += G[at(i, j, a, b)] * G[at(i, j, a, b)];
+          }
+    EXPECT_GT(norm, 1e-4);
+  }
+  std::vector<double> Qoo(no * no);
+  corr_ccd_closed_qoo(Qoo.data(), t.data(), I);
+  double trace = 0;
+  for (int i = 0; i < no; ++i) trace += Qoo[i * no + i];
+  EXPECT_GT(std::fabs(trace), 1e-3);
+  EXPECT_NEAR(2 * trace, closed_dot(R, t, no, nv), 1e-12);
+}
+
+// DIIS: the first step gives weight 1 to the newest slot (the plain step,
+// T and G unchanged) and the slots run 0, 1, 2, 3, 0, 1.
+TEST(DoublesCcd, DiisFirstStepIsPlainAndSlotsCycle) {
+  scf_test::fresh_store();
+  const int32_t no = 2, nv = 2;
+  DoublesDiis d;
+  corr_doubles_diis_init(&d, no, nv);
+  std::vector<int32_t> slots;
+  for (int k = 0; k < 6; ++k) {
+    std::vector<double> T = pair_symmetric_amplitudes(no, nv, 30 + k), G = pair_symmetric_amplitudes(no, nv, 40 + k);
+    const std::vector<double> T0 = T, G0 = G;
+    slots.push_back(corr_doubles_diis_extrapolate(&d, T.data(), G.data(), false));
+    if (k == 0) {
+      EXPECT_DOUBLE_EQ(d.w[0], 1.0);
+      for (size_t p = 0; p < T.size(); ++p) {
+        EXPECT_NEAR(T[p], T0[p], 1e-15);
+        EXPECT_NEAR(G[p], G0[p], 1e-15);
+      }
+    }
+    double sum = 0;
+    for (int j = 0; j < d.m; ++j) sum += d.w[j];
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+  }
+  EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
+  EXPECT_EQ(d.m, 4);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
-// The closed-shell CID_OLD relaxed densities on STO-3G water: the analytic
-// gradient against central differences of the CI energy, the dipole of the
-// relaxed density against the field derivative, and OCID with every
-// virtual kept against CID_OLD.
+// The older doubles programs on water: the closed-shell CID_OLD analytic
+// gradient (STO-3G) against central differences of the CI energy, the
+// dipole of its relaxed density against the field derivative, OCID with
+// every virtual kept against CID_OLD, and OCID's ladder over the stored
+// four-virtual integrals against the ladder through the basis-function
+// integrals (6-31G).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "correlation/doubles.h"
 #include "correlation/ocid.h"
+#include "correlation/omp2.h"
+#include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
 #include "integrals/fock/tests/gradient_test_support.h"
 
@@ -107,6 +112,47 @@ TEST(CidOld, OcidWithEveryVirtualKeptEqualsCidOld) {
   printed([&] { corr_ocid("VNNNN", "Fa", "Ca", "ea", &energy, 1, 4, s.n, s.n, 16, kConvergence); });
   EXPECT_LT(cid - scf, -0.01);
   EXPECT_NEAR(energy, cid, 1e-10);
+}
+
+// Six kept virtuals of 6-31G water (two discarded): V_ij = t_ij W from the
+// stored (vv|vv) equals the pair-matrix ladder over the integral list.
+TEST(CidOld, OcidStoredLadderEqualsTheDirectLadder) {
+  System s;
+  s.load(gradient_test::water(), 1, "6-31g.bas");
+  s.scf(5, 5, 1);
+  const int32_t nc = 1, no = 4, N = s.n, nocc = nc + no, nv = N - nocc - 2;
+  const Omp2Space space = corr_ovs_read_space("Fa", "Ca", "ea", nc, no, nv, N);
+  OcidBlocks blocks;
+  corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
+  corr_transform_second_index("Rnvnvpq", nullptr, "Rnnnvp", "Ca", N, nocc, nv);
+  corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
+  rec_free("Rnvnvpq");
+  rec_free("Rnnnvp");
+  const std::vector<double> W = corr_ocid_vvvv_integrals(space, blocks);
+  // pair-symmetric amplitudes t(i,j,a,b) = t(j,i,b,a) of typical size
+  const int64_t vv = int64_t{nv} * nv, nt = int64_t{no} * no * vv;
+  std::vector<double> t(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          const int lo = std::min(i * nv + a, j * nv + b), hi = std::max(i * nv + a, j * nv + b);
+          t[((int64_t{i} * no + j) * nv + a) * nv + b] = 0.05 * std::sin(1.0 + lo + 0.37 * hi);
+        }
+  std::vector<double> stored(nt, 0.0), direct(nt);
+  for (int64_t ij = 0; ij < int64_t{no} * no; ++ij)
+    for (int64_t ef = 0; ef < vv; ++ef)
+      for (int64_t ab = 0; ab < vv; ++ab) stored[ij * vv + ab] += t[ij * vv + ef] * W[ef * vv + ab];
+  const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
+  printed([&] { corr_doubles_ladder_virtual_direct(direct.data(), t.data(), "VNNNN", C.data() + int64_t{nocc} * N,
+                                                   no, nv, N); });
+  double largest = 0, worst = 0;
+  for (int64_t p = 0; p < nt; ++p) {
+    largest = std::max(largest, std::fabs(stored[p]));
+    worst = std::max(worst, std::fabs(stored[p] - direct[p]));
+  }
+  EXPECT_GT(largest, 1e-3);
+  EXPECT_LT(worst, 1e-12);
 }
 
 }  // namespace
