@@ -25,6 +25,12 @@ struct ClosedDoublesIntegrals {
   std::vector<double> O;  // no^4: O[((m no + i) no + n) no + j] = (mi|nj)
 };
 
+// Collective. K, J and O of the no correlated occupied orbitals from nc on
+// from the (no|no) and (nn|oo) records of corr_transform_second_index; C:
+// all n orbitals (rows of n). Every node gets the whole arrays.
+ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc,
+                                                    int32_t no, int32_t n);
+
 // Same-spin and opposite-spin parts of the dot of two amplitude arrays.
 void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite);
 

@@ -200,13 +200,8 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
         }
 }
 
-namespace {
-
-// The orbital integral blocks from the (no|no) and (nn|oo) records of the
-// correlated occupied orbitals; every node adds its own outer orbitals,
-// then the sums are shared.
-ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc, int32_t no,
-                                        int32_t n) {
+ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc,
+                                                    int32_t no, int32_t n) {
   ClosedDoublesIntegrals I;
   const int32_t nv = n - nc - no, ov = no * nv;
   I.no = no;
@@ -273,8 +268,6 @@ ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, cons
   corr_doubles_sum_everywhere(I.O.data(), static_cast<int64_t>(I.O.size()));
   return I;
 }
-
-}  // namespace
 
 // V(i,j,a,b) = sum_ef t(i,j,e,f) (ae|bf) through the basis-function integrals:
 // X_ij = Cv^T t_ij Cv, Z_ij(mu,nu) = sum (mu lam|nu sig) X_ij(lam,sig),
@@ -448,7 +441,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
 
   corr_transform_first_index("Rnnnop", list, Ca, n, nc, no);
   corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, n, nc, no);
-  const ClosedDoublesIntegrals I = gather_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
+  const ClosedDoublesIntegrals I = corr_doubles_closed_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
   rec_free("Rnnoopq");
   rec_free("Rnonopq");
   // the relaxed densities need the (nn|no) integrals once more

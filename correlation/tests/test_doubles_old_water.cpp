@@ -1,7 +1,8 @@
 // The older doubles programs on water: the closed-shell CID_OLD analytic
 // gradient (STO-3G) against central differences of the CI energy, the
 // dipole of its relaxed density against the field derivative, OCID with
-// every virtual kept against CID_OLD, and OCID's ladder over the stored
+// every virtual kept against CID_OLD, the second-order energy of the doubles
+// programs against MP2, and OCID's ladder over the stored
 // four-virtual integrals against the ladder through the basis-function
 // integrals (6-31G).
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/mp2.h"
 #include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
@@ -153,6 +155,41 @@ TEST(CidOld, OcidStoredLadderEqualsTheDirectLadder) {
   }
   EXPECT_GT(largest, 1e-3);
   EXPECT_LT(worst, 1e-12);
+}
+
+// The second-order block of the doubles programs (first-order amplitudes
+// -R/D from their integral blocks) against the MP2 kernels (6-31G water,
+// oxygen 1s frozen).
+TEST(CidOld, SecondOrderEnergyEqualsMp2) {
+  System s;
+  s.load(gradient_test::water(), 1, "6-31g.bas");
+  s.scf(5, 5, 1);
+  const int32_t nc = 1, no = 4, N = s.n, nv = N - nc - no;
+  const int64_t n = N;
+  corr_transform_first_index("Rnnnop", "VNNNN", "Ca", N, nc, no);
+  corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", "Ca", N, nc, no);
+  const std::vector<double> C = gradient_test::get("Ca", n * n), e = gradient_test::get("ea", n);
+  const ClosedDoublesIntegrals I = corr_doubles_closed_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, N);
+  rec_allocate("Ptest", 8 * n * (n + 1) / 2);
+  rec_allocate("Ytest", 8 * n * n);
+  MP2Energies mp2;
+  corr_mp2_energy_restricted("Rnnnop", "Ca", "ea", "Ptest", "Ytest", &mp2, nc, no, N);
+  for (const char* name : {"Ytest", "Ptest", "Rnnoopq", "Rnonopq", "Rnnnop"}) rec_free(name);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  std::vector<double> R(nt), T(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          const int64_t p = ((int64_t{i} * no + j) * nv + a) * nv + b;
+          R[p] = I.K[int64_t{i * nv + a} * no * nv + j * nv + b];
+          T[p] = -R[p] / (e[nc + no + a] + e[nc + no + b] - e[nc + i] - e[nc + j]);
+        }
+  double same = 0, opposite = 0;
+  corr_doubles_dots(R.data(), T.data(), no, nv, &same, &opposite);
+  EXPECT_LT(mp2.e2, -0.05);
+  EXPECT_NEAR(2 * same + opposite, mp2.e2, 1e-12);
+  EXPECT_NEAR(2 * same, mp2.aa + mp2.bb, 1e-12);
 }
 
 }  // namespace
