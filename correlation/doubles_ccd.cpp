@@ -120,11 +120,11 @@ void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegr
 
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic) {
-  const double q = quadratic != 0 ? 1.0 : 0.0;
-  const int32_t no = I.no, nv = I.nv, ov = no * nv;
-  const int64_t n2 = int64_t{ov} * ov;
+  const bool coupled = quadratic != 0;
+  const int32_t no = I.no, nv = I.nv, ov = no * nv, oo = no * no, vv = nv * nv;
+  const int64_t n2 = int64_t{ov} * ov, nt = int64_t{oo} * vv;
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  Vec T(n2), U(n2), S(n2), M(n2), Kt(n2);
+  Vec T(n2), U(n2), S(n2), M(coupled ? n2 : 0), Kt(coupled ? n2 : 0);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t a = 0; a < nv; ++a)
       for (int32_t m = 0; m < no; ++m)
@@ -133,71 +133,82 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
           T[r] = t[at(i, m, a, e)];
           U[r] = T[r] - t[at(i, m, e, a)];
           S[r] = t[at(i, m, e, a)];
+          if (!coupled) continue;
           M[r] = I.K[int64_t{i * nv + e} * ov + m * nv + a];  // (if|ma) with (m e) -> row (i a)
           Kt[r] = I.K[r] - M[r];
         }
-  // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2)
-  Vec X1(I.K), X2(n2), A(n2), B(n2);
+  // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2), B = S (M S / 2 - J)
+  Vec X1(I.K), X2(n2), A(n2), B(n2), Y(I.J);
   for (int64_t r = 0; r < n2; ++r) X2[r] = I.K[r] - I.J[r];
-  multiply(I.K.data(), U.data(), X1.data(), ov, 0.5 * q, 1.0);
-  multiply(Kt.data(), T.data(), X1.data(), ov, 0.5 * q, 1.0);
-  multiply(Kt.data(), U.data(), X2.data(), ov, 0.5 * q, 1.0);
-  multiply(I.K.data(), T.data(), X2.data(), ov, 0.5 * q, 1.0);
+  if (coupled) {
+    multiply(I.K.data(), U.data(), X1.data(), ov, 0.5, 1.0);
+    multiply(Kt.data(), T.data(), X1.data(), ov, 0.5, 1.0);
+    multiply(Kt.data(), U.data(), X2.data(), ov, 0.5, 1.0);
+    multiply(I.K.data(), T.data(), X2.data(), ov, 0.5, 1.0);
+    multiply(M.data(), S.data(), Y.data(), ov, 0.5, -1.0);
+  } else {
+    for (double& y : Y) y = -y;
+  }
   multiply(U.data(), X1.data(), A.data(), ov, 1.0, 0.0);
   multiply(T.data(), X2.data(), A.data(), ov, 1.0, 1.0);
-  // B = S (M S / 2 - J)
-  Vec Y(I.J);
-  multiply(M.data(), S.data(), Y.data(), ov, 0.5 * q, -1.0);
   multiply(S.data(), Y.data(), B.data(), ov, 1.0, 0.0);
-  // Occupied and virtual one-index intermediates; Fo(m, i) = 2 Qoo(i, m).
-  Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0), Qoo(int64_t{no} * no);
+  // Wt[(ij),(mn)] = W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
+  Vec Wt(int64_t{oo} * oo);
   for (int32_t m = 0; m < no; ++m)
-    for (int32_t n = 0; n < no; ++n)
+    for (int32_t i = 0; i < no; ++i)
+      for (int32_t n = 0; n < no; ++n)
+        for (int32_t j = 0; j < no; ++j)
+          Wt[int64_t{i * no + j} * oo + m * no + n] = I.O[((int64_t{m} * no + i) * no + n) * no + j];
+  // H(i,j,a,b) = A[(ia),(jb)] + B[(ja),(ib)] (+ the one-index terms)
+  Vec H(nt);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a) {
+        const double* ar = &A[int64_t{i * nv + a} * ov + j * nv];
+        const double* br = &B[int64_t{j * nv + a} * ov + i * nv];
+        double* h = &H[at(i, j, a, 0)];
+        for (int32_t b = 0; b < nv; ++b) h[b] = ar[b] + br[b];
+      }
+  if (coupled) {
+    // Kr[(mn),(ef)] = (me|nf)
+    Vec Kr(int64_t{oo} * vv), Tt(nt), Kv(nt), Fv(vv), Fo(oo), Qoo(oo);
+    for (int32_t m = 0; m < no; ++m)
       for (int32_t e = 0; e < nv; ++e)
-        for (int32_t f = 0; f < nv; ++f) {
-          const double k = q * I.K[int64_t{m * nv + e} * ov + n * nv + f];
-          for (int32_t a = 0; a < nv; ++a) Fv[a * nv + e] -= (2 * t[at(m, n, a, f)] - t[at(m, n, f, a)]) * k;
-        }
-  corr_ccd_closed_qoo(Qoo.data(), t, I);
-  for (int32_t m = 0; m < no; ++m)
-    for (int32_t i = 0; i < no; ++i) Fo[m * no + i] = 2 * q * Qoo[i * no + m];
-  // W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
-  Vec W(I.O);
-  for (int32_t m = 0; m < no; ++m)
-    for (int32_t n = 0; n < no; ++n)
-      for (int32_t i = 0; i < no; ++i)
-        for (int32_t j = 0; j < no; ++j) {
-          double w = 0;
-          for (int32_t e = 0; e < nv; ++e) {
-            const double* k = &I.K[int64_t{m * nv + e} * ov + n * nv];
-            const double* tt = &t[at(i, j, e, 0)];
-            for (int32_t f = 0; f < nv; ++f) w += tt[f] * k[f];
+        for (int32_t n = 0; n < no; ++n)
+          for (int32_t f = 0; f < nv; ++f)
+            Kr[int64_t{m * no + n} * vv + e * nv + f] = I.K[int64_t{m * nv + e} * ov + n * nv + f];
+    la_multiply_blocked(t, Kr.data(), Wt.data(), oo, vv, oo, -1, 1, -1, 1.0, 1.0);
+    // Fv(a,e) = -sum_mnf (2 t(m,n,a,f) - t(m,n,f,a)) (me|nf): rows a and e over (m n f)
+    for (int32_t m = 0; m < no; ++m)
+      for (int32_t n = 0; n < no; ++n)
+        for (int32_t a = 0; a < nv; ++a)
+          for (int32_t f = 0; f < nv; ++f) {
+            const int64_t c = int64_t{a} * oo * nv + (m * no + n) * nv + f;
+            Tt[c] = 2 * t[at(m, n, a, f)] - t[at(m, n, f, a)];
+            Kv[c] = Kr[int64_t{m * no + n} * vv + a * nv + f];
           }
-          W[((int64_t{m} * no + i) * no + n) * no + j] += q * w;
-        }
-  // H(i,j,a,b) in the amplitude layout.
-  Vec H(n2);
+    la_multiply_blocked(Tt.data(), Kv.data(), Fv.data(), nv, oo * nv, nv, -1, 1, -1, -1.0, 0.0);
+    // Fo(m, i) = 2 Qoo(i, m)
+    corr_ccd_closed_qoo(Qoo.data(), t, I);
+    for (int32_t m = 0; m < no; ++m)
+      for (int32_t i = 0; i < no; ++i) Fo[m * no + i] = 2 * Qoo[i * no + m];
+    // H_ij += Fv t_ij; H(i,(jab)) -= sum_m Fo(m,i) t(m,(jab))
+    for (int64_t ij = 0; ij < oo; ++ij)
+      la_multiply_blocked(Fv.data(), t + ij * vv, H.data() + ij * vv, nv, nv, nv, -1, -1, -1, 1.0, 1.0);
+    la_multiply_blocked(Fo.data(), t, H.data(), no, no, no * vv, 1, -1, -1, -1.0, 1.0);
+  }
+  // G = (ia|jb) + D t + V + H + H(j,i,b,a) + sum_mn W(m,n,i,j) t(m,n,a,b)
+  la_multiply_blocked(Wt.data(), t, G, oo, oo, vv, -1, -1, -1, 1.0, 0.0);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t j = 0; j < no; ++j)
-      for (int32_t a = 0; a < nv; ++a)
+      for (int32_t a = 0; a < nv; ++a) {
+        const double* k = &I.K[int64_t{i * nv + a} * ov + j * nv];
+        const int64_t p0 = at(i, j, a, 0);
         for (int32_t b = 0; b < nv; ++b) {
-          double h = A[int64_t{i * nv + a} * ov + j * nv + b] + B[int64_t{j * nv + a} * ov + i * nv + b];
-          for (int32_t e = 0; e < nv; ++e) h += t[at(i, j, e, b)] * Fv[a * nv + e];
-          for (int32_t m = 0; m < no; ++m) h -= t[at(m, j, a, b)] * Fo[m * no + i];
-          H[at(i, j, a, b)] = h;
+          const int64_t p = p0 + b;
+          G[p] += k[b] + (ev[a] + ev[b] - eo[i] - eo[j]) * t[p] + ladder_vv[p] + H[p] + H[at(j, i, b, a)];
         }
-  for (int32_t i = 0; i < no; ++i)
-    for (int32_t j = 0; j < no; ++j)
-      for (int32_t a = 0; a < nv; ++a)
-        for (int32_t b = 0; b < nv; ++b) {
-          const int64_t p = at(i, j, a, b);
-          double g = I.K[int64_t{i * nv + a} * ov + j * nv + b] + (ev[a] + ev[b] - eo[i] - eo[j]) * t[p] +
-                     ladder_vv[p] + H[p] + H[at(j, i, b, a)];
-          for (int32_t m = 0; m < no; ++m)
-            for (int32_t n = 0; n < no; ++n)
-              g += t[at(m, n, a, b)] * W[((int64_t{m} * no + i) * no + n) * no + j];
-          G[p] = g;
-        }
+      }
 }
 
 ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc,

@@ -4,7 +4,7 @@
 // every virtual kept against CID_OLD, the second-order energy of the doubles
 // programs against MP2, and OCID's ladder over the stored
 // four-virtual integrals against the ladder through the basis-function
-// integrals (6-31G).
+// integrals (6-31G), also when memory holds one pair matrix per batch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,6 +190,74 @@ TEST(CidOld, SecondOrderEnergyEqualsMp2) {
   EXPECT_LT(mp2.e2, -0.05);
   EXPECT_NEAR(2 * same + opposite, mp2.e2, 1e-12);
   EXPECT_NEAR(2 * same, mp2.aa + mp2.bb, 1e-12);
+}
+
+// The direct ladder with only `room` doubles of the pool free; false when it
+// stops for want of memory (its records then released).
+bool ladder_in_room(int64_t room, std::vector<double>* V, const std::vector<double>& t, const double* Cv, int32_t no,
+                    int32_t nv, int32_t N) {
+  int64_t bytes = 0;
+  mem_hook(&bytes, 0, 'm');
+  double* hold = mem_take(std::max<int64_t>(bytes / 8 - room, 1));
+  bool done = true;
+  testing::internal::CaptureStdout();
+  try {
+    corr_doubles_ladder_virtual_direct(V->data(), t.data(), "VNNNN", Cv, no, nv, N);
+  } catch (const testing_support::FatalStop&) {
+    done = false;
+  }
+  testing::internal::GetCapturedStdout();
+  mem_release(hold);
+  for (const char* name : {"Fnn", "Anonopq"})
+    if (rec_exists(name)) rec_free(name);
+  return done;
+}
+
+// With the least memory it runs in, the ladder takes one pair matrix per
+// batch and gives what one batch of every pair gives.
+TEST(CidOld, DirectLadderInOnePairBatchesEqualsOneBatch) {
+  System s;
+  s.load(gradient_test::water(), 1, "6-31g.bas");
+  s.scf(5, 5, 1);
+  testing_support::install_fatal_hook();
+  const int32_t nc = 1, no = 4, N = s.n, nv = N - nc - no;
+  const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
+  const double* Cv = C.data() + int64_t{nc + no} * N;
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  std::vector<double> t(nt), whole(nt), single(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b)
+          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
+              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  int64_t bytes = 0;
+  mem_hook(&bytes, 0, 'm');
+  int64_t lo = 0, hi = bytes / 8 - 16;
+  ASSERT_TRUE(ladder_in_room(hi, &whole, t, Cv, no, nv, N));
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    (ladder_in_room(mid, &single, t, Cv, no, nv, N) ? hi : lo) = mid;
+  }
+  // The runs that fit form islands, one per batch size (each pair of the
+  // batch takes two matrices of N^2, and more is scratch), so step down in
+  // small steps until no lower run fits within three such islands: the
+  // lowest island, where a batch holds one pair.
+  const int64_t nn = int64_t{N} * N;
+  for (bool lower = true; lower;) {
+    lower = false;
+    for (int64_t r = hi - 8; r > hi - 3 * nn && r > 0 && !lower; r -= 8)
+      if (ladder_in_room(r, &single, t, Cv, no, nv, N)) hi = r, lower = true;
+  }
+  EXPECT_FALSE(ladder_in_room(hi - 8, &single, t, Cv, no, nv, N));
+  ASSERT_TRUE(ladder_in_room(hi, &single, t, Cv, no, nv, N));
+  double worst = 0, largest = 0;
+  for (int64_t p = 0; p < nt; ++p) {
+    worst = std::max(worst, std::fabs(single[p] - whole[p]));
+    largest = std::max(largest, std::fabs(whole[p]));
+  }
+  EXPECT_GT(largest, 1e-3);
+  EXPECT_LT(worst, 1e-14);
 }
 
 }  // namespace
