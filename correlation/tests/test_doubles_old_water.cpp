@@ -4,11 +4,13 @@
 // every virtual kept against CID_OLD, the second-order energy of the doubles
 // programs against MP2, and OCID's ladder over the stored
 // four-virtual integrals against the ladder through the basis-function
-// integrals (6-31G), also when memory holds one pair matrix per batch.
+// integrals (6-31G), also when memory holds one pair matrix per batch; the
+// OMP2 energy in the kept space never above its first cycle's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ double cid_old(const std::vector<basis_test::TestAtom>& atoms, int nc, std::vect
   return energy;
 }
 
-TEST(CidOld, ClosedShellGradientMatchesDifferences) {
+TEST(DoublesOldWater, ClosedShellGradientMatchesDifferences) {
   const auto atoms = gradient_test::water();
   for (int nc : {1, 0}) {  // oxygen 1s frozen, then all electrons
     std::vector<double> g;
@@ -93,7 +95,7 @@ TEST(CidOld, ClosedShellGradientMatchesDifferences) {
   }
 }
 
-TEST(CidOld, RelaxedDipoleIsTheFieldDerivative) {
+TEST(DoublesOldWater, RelaxedDipoleIsTheFieldDerivative) {
   std::vector<double> mu;
   const auto atoms = gradient_test::water();
   cid_old(atoms, 1, nullptr, 0.0, &mu);
@@ -104,7 +106,7 @@ TEST(CidOld, RelaxedDipoleIsTheFieldDerivative) {
 }
 
 // With every virtual kept nothing is rotated: OCID is CI doubles.
-TEST(CidOld, OcidWithEveryVirtualKeptEqualsCidOld) {
+TEST(DoublesOldWater, OcidWithEveryVirtualKeptEqualsCidOld) {
   const auto atoms = gradient_test::water();
   const double cid = cid_old(atoms, 1, nullptr);
   System s;
@@ -118,7 +120,7 @@ TEST(CidOld, OcidWithEveryVirtualKeptEqualsCidOld) {
 
 // Six kept virtuals of 6-31G water (two discarded): V_ij = t_ij W from the
 // stored (vv|vv) equals the pair-matrix ladder over the integral list.
-TEST(CidOld, OcidStoredLadderEqualsTheDirectLadder) {
+TEST(DoublesOldWater, OcidStoredLadderEqualsTheDirectLadder) {
   System s;
   s.load(gradient_test::water(), 1, "6-31g.bas");
   s.scf(5, 5, 1);
@@ -160,7 +162,7 @@ TEST(CidOld, OcidStoredLadderEqualsTheDirectLadder) {
 // The second-order block of the doubles programs (first-order amplitudes
 // -R/D from their integral blocks) against the MP2 kernels (6-31G water,
 // oxygen 1s frozen).
-TEST(CidOld, SecondOrderEnergyEqualsMp2) {
+TEST(DoublesOldWater, SecondOrderEnergyEqualsMp2) {
   System s;
   s.load(gradient_test::water(), 1, "6-31g.bas");
   s.scf(5, 5, 1);
@@ -215,7 +217,7 @@ bool ladder_in_room(int64_t room, std::vector<double>* V, const std::vector<doub
 
 // With the least memory it runs in, the ladder takes one pair matrix per
 // batch and gives what one batch of every pair gives.
-TEST(CidOld, DirectLadderInOnePairBatchesEqualsOneBatch) {
+TEST(DoublesOldWater, DirectLadderInOnePairBatchesEqualsOneBatch) {
   System s;
   s.load(gradient_test::water(), 1, "6-31g.bas");
   s.scf(5, 5, 1);
@@ -258,6 +260,26 @@ TEST(CidOld, DirectLadderInOnePairBatchesEqualsOneBatch) {
   }
   EXPECT_GT(largest, 1e-3);
   EXPECT_LT(worst, 1e-14);
+}
+
+// OMP2 of 6-31G water in the minimal valence space (two kept, six discarded
+// virtuals): the kept second-order energy of every cycle lies at or below
+// the first one's and the run ends converged.
+TEST(DoublesOldWater, Omp2KeptEnergyNeverRisesAboveTheFirstCycle) {
+  System s;
+  s.load(gradient_test::water(), 1, "6-31g.bas");
+  double energy = s.scf(5, 5, 1);
+  const std::string out =
+      printed([&] { corr_omp2_virtual_space("VNNNN", "Fa", "Ca", "ea", &energy, 1, 4, 7, s.n, 50, 1e-8); });
+  std::istringstream lines(out);
+  std::vector<double> e2;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(" E2   =", 0) == 0) e2.push_back(std::stod(line.substr(7)));
+  ASSERT_GE(e2.size(), 4u);
+  for (size_t k = 1; k < e2.size(); ++k) EXPECT_LE(e2[k], e2[0] + 1e-12) << "cycle " << k;
+  EXPECT_LT(e2.back(), e2[0] - 1e-3);
+  EXPECT_NE(out.find(" converged!"), std::string::npos);
+  EXPECT_EQ(out.find("Warning"), std::string::npos);
 }
 
 }  // namespace
