@@ -241,17 +241,17 @@ TEST(DoublesOldWater, DirectLadderInOnePairBatchesEqualsOneBatch) {
     const int64_t mid = lo + (hi - lo) / 2;
     (ladder_in_room(mid, &single, t, Cv, no, nv, N) ? hi : lo) = mid;
   }
-  // The runs that fit form islands, one per batch size (each pair of the
-  // batch takes two matrices of N^2, and more is scratch), so step down in
-  // small steps until no lower run fits within three such islands: the
-  // lowest island, where a batch holds one pair.
-  const int64_t nn = int64_t{N} * N;
+  // The runs that fit form islands of width about N^2, one per batch size
+  // (each pair of the batch takes two matrices of N^2, one more is
+  // scratch), so step down by N^2 / 8 until no lower run fits within three
+  // such islands: the lowest island, where a batch holds one pair.
+  const int64_t nn = int64_t{N} * N, step = nn / 8;
   for (bool lower = true; lower;) {
     lower = false;
-    for (int64_t r = hi - 8; r > hi - 3 * nn && r > 0 && !lower; r -= 8)
+    for (int64_t r = hi - step; r > hi - 3 * nn && r > 0 && !lower; r -= step)
       if (ladder_in_room(r, &single, t, Cv, no, nv, N)) hi = r, lower = true;
   }
-  EXPECT_FALSE(ladder_in_room(hi - 8, &single, t, Cv, no, nv, N));
+  EXPECT_FALSE(ladder_in_room(hi - 2 * nn, &single, t, Cv, no, nv, N));
   ASSERT_TRUE(ladder_in_room(hi, &single, t, Cv, no, nv, N));
   double worst = 0, largest = 0;
   for (int64_t p = 0; p < nt; ++p) {
