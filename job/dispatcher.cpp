@@ -725,8 +725,9 @@ void run_direct_hartree_fock_gradient(MethodRun& r) {
 constexpr MethodHandler kHartreeFockGradient = {run_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
-// MP2, CAS-SCF, closed-shell CID_OLD and the closed-shell amplitude methods leave the relaxed
-// densities for the common gradient; the other correlated names stop.
+// MP2, CAS-SCF, closed-shell CID_OLD and the closed-shell amplitude methods
+// leave the relaxed densities for the common gradient; the other correlated
+// names stop.
 constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
