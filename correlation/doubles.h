@@ -1,7 +1,9 @@
-// The older closed-shell doubles program CCD_OLD: coupled-cluster doubles
-// on a restricted Hartree-Fock reference over the stored integral list, with
+// The older doubles programs CCD_OLD and CID_OLD: coupled-cluster and CI
+// doubles on a Hartree-Fock reference over the stored integral list, with
 // the particle-particle ladder evaluated through the basis-function
-// integrals (no (vv|vv) block is stored) and DIIS over four iterations.
+// integrals (no (vv|vv) block is stored); closed shells with DIIS over four
+// iterations, and for closed-shell CID_OLD the relaxed densities of its
+// analytic gradient; unrestricted references in spin orbitals (below).
 //
 // Amplitudes t(i,j,a,b) pair virtual a with occupied i and virtual b with
 // occupied j (both spatial, counted from the start of their class); arrays
