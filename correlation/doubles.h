@@ -1,7 +1,9 @@
-// The older closed-shell doubles program CCD_OLD: coupled-cluster doubles
-// on a restricted Hartree-Fock reference over the stored integral list, with
+// The older doubles programs CCD_OLD and CID_OLD: coupled-cluster and CI
+// doubles on a Hartree-Fock reference over the stored integral list, with
 // the particle-particle ladder evaluated through the basis-function
-// integrals (no (vv|vv) block is stored) and DIIS over four iterations.
+// integrals (no (vv|vv) block is stored); closed shells with DIIS over four
+// iterations, and for closed-shell CID_OLD the relaxed densities of its
+// analytic gradient; unrestricted references in spin orbitals (below).
 //
 // Amplitudes t(i,j,a,b) pair virtual a with occupied i and virtual b with
 // occupied j (both spatial, counted from the start of their class); arrays
@@ -25,6 +27,12 @@ struct ClosedDoublesIntegrals {
   std::vector<double> O;  // no^4: O[((m no + i) no + n) no + j] = (mi|nj)
 };
 
+// Collective. K, J and O of the no correlated occupied orbitals from nc on
+// from the (no|no) and (nn|oo) records of corr_transform_second_index; C:
+// all n orbitals (rows of n). Every node gets the whole arrays.
+ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc,
+                                                    int32_t no, int32_t n);
+
 // Same-spin and opposite-spin parts of the dot of two amplitude arrays.
 void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite);
 
@@ -36,6 +44,35 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
 // residual).
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic);
+
+// DIIS over four stored iterations of the closed-shell doubles: slots of T
+// and G, the packed overlap matrix B of the residuals (closed-shell metric),
+// the weights, the next slot and the history length.
+struct DoublesDiis {
+  int32_t no = 0, nv = 0;
+  int64_t nt = 0;
+  std::vector<double> TK, GK;
+  double B[10] = {0}, w[4] = {0};
+  int32_t slot = 0, m = 0;
+};
+void corr_doubles_diis_init(DoublesDiis* d, int32_t no, int32_t nv);
+// Stores T and G in the next slot (0, 1, 2, 3, 0, ...), adds the new row of
+// B, takes the weights (the master's, broadcast) and replaces T and G by
+// their extrapolations; with `print` the master prints the " diis:" line,
+// newest weight first. Returns the slot written.
+int32_t corr_doubles_diis_extrapolate(DoublesDiis* d, double* T, double* G, bool print);
+
+// The occupied intermediate of the quadratic terms (no x no, row i):
+// Qoo(i, j) = sum over k, a, b of [(ja|kb) - 1/2 (jb|ka)] t(i,k,a,b); twice
+// its trace is the correlation energy 2 E_aa + E_ab of t.
+void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegrals& I);
+
+// Collective. The particle-particle ladder V(i,j,a,b) = sum over e, f of
+// t(i,j,e,f) (ae|bf) through the stored basis-function integrals `list`:
+// pair matrices Cv^T t_ij Cv contracted in the exchange pattern, then
+// projected onto the nv virtual orbitals Cv (rows of n). Every node gets V.
+void corr_doubles_ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no,
+                                        int32_t nv, int32_t n);
 
 // The result of one closed-shell doubles solution.
 struct DoublesSolve {
@@ -63,11 +100,62 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
 void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
                   int32_t no, int32_t n, int32_t max_iterations, double threshold);
 
+// Record names of the relaxed densities that CID_OLD leaves for the
+// gradient: the caller's orbital-basis scratch / relaxed per-spin density
+// `Da`, the total relaxed density `D` and energy-weighted density `W`.
+struct CidDensityRecords {
+  const char* Da = "Da";
+  const char* D = "D";
+  const char* W = "W";
+};
+
 // Theory "CID_OLD", closed shell: the same iteration for the CI doubles
 // equations in intermediate normalisation (Rayleigh-quotient energy), with
-// the reference weight " T0" printed at the end.  Energy only.
+// the reference weight " T0" printed at the end. With `densities` non-null
+// the closed-shell path goes on to the relaxed densities (correlation
+// density, orbital Lagrangian, orbital response: `densities->D`, `->W`)
+// and, with `gradient`, replaces the stored integrals by the two-particle
+// density over basis functions.
 void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
-                  int32_t no, int32_t n, int32_t max_iterations, double threshold);
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                  const CidDensityRecords* densities = nullptr, int32_t gradient = 0);
+
+// The closed-shell CI doubles energy E = c0^2 (2<t|K> + <t|(H - E0) t>)
+// at fixed amplitudes t, written as densities over the integral arrays of
+// ClosedDoublesIntegrals (E is linear in each): dK, dJ, dO in the layouts
+// of K, J, O, and one spin's correlation density blocks Poo (no x no) and
+// Pvv (nv x nv, both symmetric) that multiply twice the Fock blocks. The
+// particle-particle ladder adds c0^2 <t|V(t)> (not included here).
+struct ClosedDoublesDensities {
+  std::vector<double> dK, dJ, dO, Poo, Pvv;
+};
+void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, double c0sq, int32_t no, int32_t nv);
+
+// Declares `pairs` (no pair matrices of n x n per local outer index i) and
+// writes A_ij = Cv^T t_ij Cv, Cv the nv virtual orbitals (rows of n).
+void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
+                                      int32_t n);
+// Collective. The master's Lagrangian record Y (n x n, row = orbital,
+// column = basis function) := the derivative of the densities' energy with
+// respect to the orbitals through the (nn|no) record `nnno` of the
+// correlated occupied orbitals (first, second and third position), and
+// every block of `nnno` := the three-index density (mu nu|lam j) whose
+// contraction with it gives that energy. C: all n orbitals.
+void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
+                                int32_t nc, int32_t no, int32_t n);
+// Collective. Adds to the virtual rows of the master's Y the orbital
+// derivative of the ladder energy c0^2 <t|V(t)> from the pair matrices of t
+// (`pairs`, corr_doubles_write_pair_matrices) over the stored list.
+void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
+                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
+// Collective, after a converged closed-shell CID: writes one spin's
+// correlation density into out.Da, forms the orbital Lagrangian (the
+// (nn|no) record `nnno` is overwritten with the three-index density), runs
+// the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
+// turns the stored list into the two-particle density over basis functions.
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const double* t,
+                             double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
+                             const CidDensityRecords& out, int32_t gradient);
 
 // Sum of every node's array onto all nodes (collective).
 void corr_doubles_sum_everywhere(double* x, int64_t count);

@@ -101,13 +101,30 @@ void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv,
   *opposite = o;
 }
 
+void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegrals& I) {
+  const int32_t no = I.no, nv = I.nv, ov = no * nv;
+  // Qoo(i, m) = sum over (k a b) of u(i, (k a b)) K(m, (a k b)),
+  // u = t(ikab) - t(ikba) / 2 and K the rows (m a) of (ma|kb).
+  Vec u(int64_t{no} * ov * nv), K(int64_t{no} * ov * nv);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t k = 0; k < no; ++k)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b) {
+          const int64_t x = ((int64_t{k} * nv + a) * nv + b);
+          const int64_t p = ((int64_t{i} * no + k) * nv + a) * nv + b, pt = ((int64_t{i} * no + k) * nv + b) * nv + a;
+          u[i * int64_t{ov} * nv + x] = t[p] - 0.5 * t[pt];
+          K[i * int64_t{ov} * nv + x] = I.K[int64_t{i * nv + a} * ov + k * nv + b];
+        }
+  la_multiply_blocked(u.data(), K.data(), Qoo, no, ov * nv, no, -1, 1, -1, 1.0, 0.0);
+}
+
 void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_vv, const ClosedDoublesIntegrals& I,
                               const double* eo, const double* ev, int32_t quadratic) {
-  const double q = quadratic != 0 ? 1.0 : 0.0;
-  const int32_t no = I.no, nv = I.nv, ov = no * nv;
-  const int64_t n2 = int64_t{ov} * ov;
+  const bool coupled = quadratic != 0;
+  const int32_t no = I.no, nv = I.nv, ov = no * nv, oo = no * no, vv = nv * nv;
+  const int64_t n2 = int64_t{ov} * ov, nt = int64_t{oo} * vv;
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  Vec T(n2), U(n2), S(n2), M(n2), Kt(n2);
+  Vec T(n2), U(n2), S(n2), M(coupled ? n2 : 0), Kt(coupled ? n2 : 0);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t a = 0; a < nv; ++a)
       for (int32_t m = 0; m < no; ++m)
@@ -116,78 +133,86 @@ void corr_ccd_closed_residual(double* G, const double* t, const double* ladder_v
           T[r] = t[at(i, m, a, e)];
           U[r] = T[r] - t[at(i, m, e, a)];
           S[r] = t[at(i, m, e, a)];
+          if (!coupled) continue;
           M[r] = I.K[int64_t{i * nv + e} * ov + m * nv + a];  // (if|ma) with (m e) -> row (i a)
           Kt[r] = I.K[r] - M[r];
         }
-  // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2)
-  Vec X1(I.K), X2(n2), A(n2), B(n2);
+  // A = U (K + (K U + Kt T)/2) + T (K - J + (Kt U + K T)/2), B = S (M S / 2 - J)
+  Vec X1(I.K), X2(n2), A(n2), B(n2), Y(I.J);
   for (int64_t r = 0; r < n2; ++r) X2[r] = I.K[r] - I.J[r];
-  multiply(I.K.data(), U.data(), X1.data(), ov, 0.5 * q, 1.0);
-  multiply(Kt.data(), T.data(), X1.data(), ov, 0.5 * q, 1.0);
-  multiply(Kt.data(), U.data(), X2.data(), ov, 0.5 * q, 1.0);
-  multiply(I.K.data(), T.data(), X2.data(), ov, 0.5 * q, 1.0);
+  if (coupled) {
+    multiply(I.K.data(), U.data(), X1.data(), ov, 0.5, 1.0);
+    multiply(Kt.data(), T.data(), X1.data(), ov, 0.5, 1.0);
+    multiply(Kt.data(), U.data(), X2.data(), ov, 0.5, 1.0);
+    multiply(I.K.data(), T.data(), X2.data(), ov, 0.5, 1.0);
+    multiply(M.data(), S.data(), Y.data(), ov, 0.5, -1.0);
+  } else {
+    for (double& y : Y) y = -y;
+  }
   multiply(U.data(), X1.data(), A.data(), ov, 1.0, 0.0);
   multiply(T.data(), X2.data(), A.data(), ov, 1.0, 1.0);
-  // B = S (M S / 2 - J)
-  Vec Y(I.J);
-  multiply(M.data(), S.data(), Y.data(), ov, 0.5 * q, -1.0);
   multiply(S.data(), Y.data(), B.data(), ov, 1.0, 0.0);
-  // Occupied and virtual one-index intermediates.
-  Vec Fv(int64_t{nv} * nv, 0.0), Fo(int64_t{no} * no, 0.0);
+  // Wt[(ij),(mn)] = W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
+  Vec Wt(int64_t{oo} * oo);
   for (int32_t m = 0; m < no; ++m)
-    for (int32_t n = 0; n < no; ++n)
+    for (int32_t i = 0; i < no; ++i)
+      for (int32_t n = 0; n < no; ++n)
+        for (int32_t j = 0; j < no; ++j)
+          Wt[int64_t{i * no + j} * oo + m * no + n] = I.O[((int64_t{m} * no + i) * no + n) * no + j];
+  // H(i,j,a,b) = A[(ia),(jb)] + B[(ja),(ib)] (+ the one-index terms)
+  Vec H(nt);
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a) {
+        const double* ar = &A[int64_t{i * nv + a} * ov + j * nv];
+        const double* br = &B[int64_t{j * nv + a} * ov + i * nv];
+        double* h = &H[at(i, j, a, 0)];
+        for (int32_t b = 0; b < nv; ++b) h[b] = ar[b] + br[b];
+      }
+  if (coupled) {
+    // Kr[(mn),(ef)] = (me|nf)
+    Vec Kr(int64_t{oo} * vv), Tt(nt), Kv(nt), Fv(vv), Fo(oo), Qoo(oo);
+    for (int32_t m = 0; m < no; ++m)
       for (int32_t e = 0; e < nv; ++e)
-        for (int32_t f = 0; f < nv; ++f) {
-          const double k = q * I.K[int64_t{m * nv + e} * ov + n * nv + f];
-          for (int32_t a = 0; a < nv; ++a) Fv[a * nv + e] -= (2 * t[at(m, n, a, f)] - t[at(m, n, f, a)]) * k;
-          for (int32_t i = 0; i < no; ++i) Fo[m * no + i] += (2 * t[at(i, n, e, f)] - t[at(i, n, f, e)]) * k;
-        }
-  // W(m,n,i,j) = (mi|nj) + sum_ef t(i,j,e,f) (me|nf)
-  Vec W(I.O);
-  for (int32_t m = 0; m < no; ++m)
-    for (int32_t n = 0; n < no; ++n)
-      for (int32_t i = 0; i < no; ++i)
-        for (int32_t j = 0; j < no; ++j) {
-          double w = 0;
-          for (int32_t e = 0; e < nv; ++e) {
-            const double* k = &I.K[int64_t{m * nv + e} * ov + n * nv];
-            const double* tt = &t[at(i, j, e, 0)];
-            for (int32_t f = 0; f < nv; ++f) w += tt[f] * k[f];
+        for (int32_t n = 0; n < no; ++n)
+          for (int32_t f = 0; f < nv; ++f)
+            Kr[int64_t{m * no + n} * vv + e * nv + f] = I.K[int64_t{m * nv + e} * ov + n * nv + f];
+    la_multiply_blocked(t, Kr.data(), Wt.data(), oo, vv, oo, -1, 1, -1, 1.0, 1.0);
+    // Fv(a,e) = -sum_mnf (2 t(m,n,a,f) - t(m,n,f,a)) (me|nf): rows a and e over (m n f)
+    for (int32_t m = 0; m < no; ++m)
+      for (int32_t n = 0; n < no; ++n)
+        for (int32_t a = 0; a < nv; ++a)
+          for (int32_t f = 0; f < nv; ++f) {
+            const int64_t c = int64_t{a} * oo * nv + (m * no + n) * nv + f;
+            Tt[c] = 2 * t[at(m, n, a, f)] - t[at(m, n, f, a)];
+            Kv[c] = Kr[int64_t{m * no + n} * vv + a * nv + f];
           }
-          W[((int64_t{m} * no + i) * no + n) * no + j] += q * w;
-        }
-  // H(i,j,a,b) in the amplitude layout.
-  Vec H(n2);
+    la_multiply_blocked(Tt.data(), Kv.data(), Fv.data(), nv, oo * nv, nv, -1, 1, -1, -1.0, 0.0);
+    // Fo(m, i) = 2 Qoo(i, m)
+    corr_ccd_closed_qoo(Qoo.data(), t, I);
+    for (int32_t m = 0; m < no; ++m)
+      for (int32_t i = 0; i < no; ++i) Fo[m * no + i] = 2 * Qoo[i * no + m];
+    // H_ij += Fv t_ij; H(i,(jab)) -= sum_m Fo(m,i) t(m,(jab))
+    for (int64_t ij = 0; ij < oo; ++ij)
+      la_multiply_blocked(Fv.data(), t + ij * vv, H.data() + ij * vv, nv, nv, nv, -1, -1, -1, 1.0, 1.0);
+    la_multiply_blocked(Fo.data(), t, H.data(), no, no, no * vv, 1, -1, -1, -1.0, 1.0);
+  }
+  // G = (ia|jb) + D t + V + H + H(j,i,b,a) + sum_mn W(m,n,i,j) t(m,n,a,b)
+  la_multiply_blocked(Wt.data(), t, G, oo, oo, vv, -1, -1, -1, 1.0, 0.0);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t j = 0; j < no; ++j)
-      for (int32_t a = 0; a < nv; ++a)
+      for (int32_t a = 0; a < nv; ++a) {
+        const double* k = &I.K[int64_t{i * nv + a} * ov + j * nv];
+        const int64_t p0 = at(i, j, a, 0);
         for (int32_t b = 0; b < nv; ++b) {
-          double h = A[int64_t{i * nv + a} * ov + j * nv + b] + B[int64_t{j * nv + a} * ov + i * nv + b];
-          for (int32_t e = 0; e < nv; ++e) h += t[at(i, j, e, b)] * Fv[a * nv + e];
-          for (int32_t m = 0; m < no; ++m) h -= t[at(m, j, a, b)] * Fo[m * no + i];
-          H[at(i, j, a, b)] = h;
+          const int64_t p = p0 + b;
+          G[p] += k[b] + (ev[a] + ev[b] - eo[i] - eo[j]) * t[p] + ladder_vv[p] + H[p] + H[at(j, i, b, a)];
         }
-  for (int32_t i = 0; i < no; ++i)
-    for (int32_t j = 0; j < no; ++j)
-      for (int32_t a = 0; a < nv; ++a)
-        for (int32_t b = 0; b < nv; ++b) {
-          const int64_t p = at(i, j, a, b);
-          double g = I.K[int64_t{i * nv + a} * ov + j * nv + b] + (ev[a] + ev[b] - eo[i] - eo[j]) * t[p] +
-                     ladder_vv[p] + H[p] + H[at(j, i, b, a)];
-          for (int32_t m = 0; m < no; ++m)
-            for (int32_t n = 0; n < no; ++n)
-              g += t[at(m, n, a, b)] * W[((int64_t{m} * no + i) * no + n) * no + j];
-          G[p] = g;
-        }
+      }
 }
 
-namespace {
-
-// The orbital integral blocks from the (no|no) and (nn|oo) records of the
-// correlated occupied orbitals; every node adds its own outer orbitals,
-// then the sums are shared.
-ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc, int32_t no,
-                                        int32_t n) {
+ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const char* nnoo, const double* C, int32_t nc,
+                                                    int32_t no, int32_t n) {
   ClosedDoublesIntegrals I;
   const int32_t nv = n - nc - no, ov = no * nv;
   I.no = no;
@@ -258,28 +283,15 @@ ClosedDoublesIntegrals gather_integrals(const char* nono, const char* nnoo, cons
 // V(i,j,a,b) = sum_ef t(i,j,e,f) (ae|bf) through the basis-function integrals:
 // X_ij = Cv^T t_ij Cv, Z_ij(mu,nu) = sum (mu lam|nu sig) X_ij(lam,sig),
 // V_ij = Cv Z_ij Cv^T.
-void ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no, int32_t nv,
-                           int32_t n) {
+void corr_doubles_ladder_virtual_direct(double* V, const double* t, const char* list, const double* Cv, int32_t no,
+                                        int32_t nv, int32_t n) {
   const int64_t NN = int64_t{n} * n, L = corr_local_count(no);
-  rec_allocate("Anonopq", 8 * L * no * NN);
+  corr_doubles_write_pair_matrices("Anonopq", t, Cv, no, nv, n);
   rec_allocate("Fnn", 8 * L * no * NN);
-  Vec X(NN), half(int64_t{nv} * n);
-  int64_t local = 0;
-  for (int32_t i = 0; i < no; ++i) {
-    if (i % run_state.nodes != run_state.node) continue;
-    for (int32_t j = 0; j < no; ++j) {
-      // pair (j, i) holds X_ij; half[e][sig] = sum_f t(i,j,e,f) Cv(f, sig)
-      const double* tij = t + (int64_t{i} * no + j) * nv * nv;
-      la_multiply_blocked(tij, Cv, half.data(), nv, nv, n, -1, -1, -1, 1.0, 0.0);
-      la_multiply_blocked(Cv, half.data(), X.data(), n, nv, n, 1, -1, -1, 1.0, 0.0);
-      rec_write("Anonopq", 8 * (local * no + j) * NN, X.data(), 8 * NN);
-    }
-    ++local;
-  }
   ten_ao_pair_exchange_contract("Fnn", "Anonopq", list, no, no, 1);
   std::memset(V, 0, sizeof(double) * no * no * nv * nv);
-  Vec hv(int64_t{nv} * n);
-  local = 0;
+  Vec X(NN), hv(int64_t{nv} * n);
+  int64_t local = 0;
   for (int32_t i = 0; i < no; ++i) {
     if (i % run_state.nodes != run_state.node) continue;
     for (int32_t j = 0; j < no; ++j) {
@@ -294,14 +306,54 @@ void ladder_virtual_direct(double* V, const double* t, const char* list, const d
   corr_doubles_sum_everywhere(V, int64_t{no} * no * nv * nv);
 }
 
-}  // namespace
-
 namespace {
 
 constexpr const char* kLadderTimer = "CI contributions <ab||cd>";
 constexpr const char* kResidualTimer = "Doubles residual";
 
 }  // namespace
+
+void corr_doubles_diis_init(DoublesDiis* d, int32_t no, int32_t nv) {
+  *d = DoublesDiis{};
+  d->no = no;
+  d->nv = nv;
+  d->nt = int64_t{no} * no * nv * nv;
+  d->TK.assign(4 * d->nt, 0.0);
+  d->GK.assign(4 * d->nt, 0.0);
+}
+
+int32_t corr_doubles_diis_extrapolate(DoublesDiis* d, double* T, double* G, bool print) {
+  const int64_t nt = d->nt;
+  const int32_t slot = d->slot;
+  std::memcpy(&d->TK[slot * nt], T, sizeof(double) * nt);
+  std::memcpy(&d->GK[slot * nt], G, sizeof(double) * nt);
+  d->m = std::min(d->m + 1, 4);
+  const int32_t m = d->m;
+  // one new row of the overlap matrix; older elements stay
+  for (int32_t j = 0; j < m; ++j) {
+    double bs = 0, bo = 0;
+    corr_doubles_dots(&d->GK[j * nt], &d->GK[slot * nt], d->no, d->nv, &bs, &bo);
+    const int32_t r = std::max(j, slot), c = std::min(j, slot);
+    d->B[r * (r + 1) / 2 + c] = 2 * bs + bo;
+  }
+  d->slot = (slot + 1) % 4;
+  la_diis_coefficients(d->B, d->w, m);
+  if (run_state.nodes > 1) msg_transfer(d->w, 4, 2, 0, 'b');
+  if (print && run_state.master) {
+    // newest first: the slot just written, then back round the ring
+    std::printf(" diis:");
+    for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", d->w[((slot - k) % m + m) % m]);
+    std::printf("\n");
+  }
+  for (int32_t j = 0; j < m; ++j) {
+    const double c = j == 0 ? 0.0 : 1.0;
+    for (int64_t p = 0; p < nt; ++p) {
+      T[p] = c * T[p] + d->w[j] * d->TK[j * nt + p];
+      G[p] = c * G[p] + d->w[j] * d->GK[j * nt + p];
+    }
+  }
+  return slot;
+}
 
 DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double* D, const ClosedDoublesIntegrals& I,
                                        const double* eo, const double* ev,
@@ -311,10 +363,8 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
   const int32_t no = I.no, nv = I.nv;
   const int64_t nt = int64_t{no} * no * nv * nv;
   Vec G(nt), V(nt);
-  // DIIS history: four slots of T and G, the packed overlap matrix B.
-  Vec TK(4 * nt), GK(4 * nt);
-  double Bm[10] = {0}, w[4] = {0};
-  int32_t slot = 0, m = 0;
+  DoublesDiis diis;
+  corr_doubles_diis_init(&diis, no, nv);
   double E_it = 0, Nlast = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
@@ -350,32 +400,7 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
     converged = corr_doubles_converged(g, E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
     // DIIS over at most four stored iterations.
-    std::memcpy(&TK[slot * nt], T, sizeof(double) * nt);
-    std::memcpy(&GK[slot * nt], G.data(), sizeof(double) * nt);
-    m = std::min(m + 1, 4);
-    for (int32_t j = 0; j < m; ++j) {
-      double bs = 0, bo = 0;
-      corr_doubles_dots(&GK[j * nt], &GK[slot * nt], no, nv, &bs, &bo);
-      const int32_t r = std::max(j, slot), c = std::min(j, slot);
-      Bm[r * (r + 1) / 2 + c] = 2 * bs + bo;
-    }
-    slot = (slot + 1) % 4;
-    la_diis_coefficients(Bm, w, m);
-    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
-    if (!coupled && run_state.master) {
-      // newest first: the slot just written, then back round the ring
-      const int32_t newest = (slot + 3) % 4;
-      std::printf(" diis:");
-      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((newest - k) % m + m) % m]);
-      std::printf("\n");
-    }
-    for (int32_t j = 0; j < m; ++j) {
-      const double c = j == 0 ? 0.0 : 1.0;
-      for (int64_t p = 0; p < nt; ++p) {
-        T[p] = c * T[p] + w[j] * TK[j * nt + p];
-        G[p] = c * G[p] + w[j] * GK[j * nt + p];
-      }
-    }
+    corr_doubles_diis_extrapolate(&diis, T, G.data(), !coupled);
     for (int64_t p = 0; p < nt; ++p) T[p] -= G[p] / D[p];
   }
   DoublesSolve r;
@@ -390,7 +415,7 @@ namespace {
 // The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
 void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
                             int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
-                            bool coupled) {
+                            bool coupled, const CidDensityRecords* densities = nullptr, int32_t gradient = 0) {
   const char* method = coupled ? "CCD_OLD" : "CID_OLD";
   const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nv = n - nc - no;
@@ -427,10 +452,11 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
 
   corr_transform_first_index("Rnnnop", list, Ca, n, nc, no);
   corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, n, nc, no);
-  const ClosedDoublesIntegrals I = gather_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
+  const ClosedDoublesIntegrals I = corr_doubles_closed_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
   rec_free("Rnnoopq");
   rec_free("Rnonopq");
-  rec_free("Rnnnop");
+  // the relaxed densities need the (nn|no) integrals once more
+  if (densities == nullptr) rec_free("Rnnnop");
 
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
   Vec R(nt), D(nt), T(nt);
@@ -454,13 +480,18 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   const double* Cv = C.data() + int64_t{nc + no} * n;
   const DoublesSolve r = corr_doubles_closed_solve(
       T.data(), R.data(), D.data(), I, eo, ev,
-      [&](double* V, const double* t) { ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled, method,
-      " Iteration", max_iterations, threshold);
+      [&](double* V, const double* t) { corr_doubles_ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled,
+      method, " Iteration", max_iterations, threshold);
   const double E_it = r.energy, Nlast = r.norm;
   const int32_t converged = r.converged;
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');
+  if (densities != nullptr) {
+    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", T.data(), 1.0 / (1.0 + Nlast), C.data(), nc, no, n, threshold,
+                            *densities, gradient);
+    rec_free("Rnnnop");
+  }
   tim_section(timer, '+');
   tim_section(timer, 'r');
 }
@@ -473,8 +504,10 @@ void corr_ccd_old(const char* list, const char* Ca, const char* ea, double* ener
 }
 
 void corr_cid_old(const char* list, const char* Ca, const char* ea, double* energy, double* correlation, int32_t nc,
-                  int32_t no, int32_t n, int32_t max_iterations, double threshold) {
-  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false);
+                  int32_t no, int32_t n, int32_t max_iterations, double threshold,
+                  const CidDensityRecords* densities, int32_t gradient) {
+  closed_doubles_iterate(list, Ca, ea, energy, correlation, nc, no, n, max_iterations, threshold, false, densities,
+                         gradient);
 }
 
 }  // namespace kelvane

@@ -19,8 +19,9 @@ constexpr auto& mul = corr_ovs_multiply;
 
 const double* kept(const Omp2Space& s) { return s.C.data() + int64_t{s.nc + s.no} * s.N; }
 
-// W[(e f),(a b)] = (ae|bf) = v_a Bv_ef v_b.
-Vec vvvv_matrix(const Omp2Space& s, const OcidBlocks& b) {
+}  // namespace
+
+Vec corr_ocid_vvvv_integrals(const Omp2Space& s, const OcidBlocks& b) {
   const int32_t N = s.N, nv = s.nv;
   const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv;
   Vec W(static_cast<size_t>(vv * vv)), H(static_cast<size_t>(int64_t{nv} * N));
@@ -30,6 +31,8 @@ Vec vvvv_matrix(const Omp2Space& s, const OcidBlocks& b) {
   }
   return W;
 }
+
+namespace {
 
 // out_a += sum over the density blocks of the rows X (nv x N) as in Z_a;
 // the four-virtual term with weight vv_scale.
@@ -128,7 +131,7 @@ OcidTerms corr_ocid_terms(const Omp2Space& s, const OcidBlocks& b, const double*
     const double Eb[3] = {es, es, eop}, Nb[3] = {ts, ts, to};
     if (run_state.master) corr_doubles_print_second_order(Eb, Nb);
   }
-  const Vec Wm = vvvv_matrix(s, b);
+  const Vec Wm = corr_ocid_vvvv_integrals(s, b);
   const DoublesSolve r = corr_doubles_closed_solve(
       w.t.data(), R.data(), Dn.data(), I, eo, ev,
       [&](double* V, const double* t) { mul(t, Wm.data(), V, no * no, static_cast<int32_t>(vv),

@@ -37,6 +37,10 @@ struct OcidTerms : Omp2Terms {
   std::vector<double> PW;      // nv^4, PW[((a nv + q) nv + r) nv + s] = PW(aq|rs), fully symmetric
 };
 
+// The stored four-virtual integrals of the kept space from the blocks Bv:
+// W[(e f),(a b)] = (ae|bf) = v_a Bv_ef v_b (nv^2 x nv^2); the CI ladder is
+// V_ij = t_ij W, the pairs (e f) of t_ij in rows.
+std::vector<double> corr_ocid_vvvv_integrals(const Omp2Space& s, const OcidBlocks& b);
 // K, J and O of the kept space from the blocks B (in s) and A.
 ClosedDoublesIntegrals corr_ocid_integrals(const Omp2Space& s, const OcidBlocks& b);
 // Solves the CI doubles equations in v (from the second-order amplitudes, or

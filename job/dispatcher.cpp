@@ -358,12 +358,15 @@ void run_ccd_old(MethodRun& r) {
   corr_ccd_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
                d.nbasis, r.iterations, r.convergence[0]);
 }
-// CID_OLD, closed shell: CI doubles energy over the stored integrals.
+// CID_OLD, closed shell: CI doubles energy over the stored integrals, the
+// relaxed "Da", "D" and "W" and, for a gradient, the two-particle density
+// in place of the integrals.
 void run_cid_old(MethodRun& r) {
   const ScfData& d = r.s.scf;
   double unused = 0.0;
+  const CidDensityRecords densities;
   corr_cid_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
-               d.nbasis, r.iterations, r.convergence[0]);
+               d.nbasis, r.iterations, r.convergence[0], &densities, r.level > 0 ? 1 : 0);
 }
 // CCD_OLD (coupled) and CID_OLD, unrestricted reference: the three spin
 // blocks with plain steps; E[0] becomes the method's energy.
@@ -607,7 +610,7 @@ constexpr CorrelationRow kCorrelationRows[] = {
      {run_open_amplitudes, nullptr}},
     {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {nullptr, kAmplitude}},
-    {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}},
+    {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}, true},
     {"CID_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
      {run_cid_old_unrestricted, nullptr}},
     {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
@@ -736,8 +739,9 @@ void run_direct_hartree_fock_gradient(MethodRun& r) {
 constexpr MethodHandler kHartreeFockGradient = {run_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kDirectGradient = {run_direct_hartree_fock_gradient, nullptr};
 constexpr MethodHandler kExcitedStateGradient = {nullptr, "the integral-direct excited-state gradient"};
-// MP2, CAS-SCF and the closed-shell amplitude methods leave the relaxed
-// densities for the common gradient; the other correlated names stop.
+// MP2, CAS-SCF, closed-shell CID_OLD and the closed-shell amplitude methods
+// leave the relaxed densities for the common gradient; the other correlated
+// names stop.
 constexpr MethodHandler kCommonGradient = {run_common_gradient, nullptr};
 constexpr MethodHandler kCorrelatedGradient = {
     nullptr, "the relaxed densities of the correlated methods for the gradient"};
@@ -762,7 +766,7 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (r.closed_shell != 0 && is_closed_amplitude_method(r.theory)) return kCommonGradient;
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
-  if (r.closed_shell != 0 && job_name_is_one_of(r.theory, {"LMP2_N5", "LCCD+MP2"})) return kCommonGradient;
+  if (r.closed_shell != 0 && job_name_is_one_of(r.theory, {"LMP2_N5", "LCCD+MP2", "CID_OLD"})) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }
@@ -1077,9 +1081,10 @@ void job_check_method_available(const MethodRun& r) {
          row->handler.run == run_ccd_old_unrestricted || row->handler.run == run_cid_old_unrestricted) &&
         r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "the older doubles programs after an integral-direct SCF (\"direct\" 1)");
-    // CID_OLD gives the energy only: its relaxed densities are not built.
-    if ((row->handler.run == run_cid_old || row->handler.run == run_cid_old_unrestricted) && r.level > 0)
-      job_stop_unavailable("theory", r.theory, "the CID_OLD gradient (its relaxed densities)");
+    // Unrestricted CID_OLD gives the energy only: its relaxed densities are
+    // not built.
+    if (row->handler.run == run_cid_old_unrestricted && r.level > 0)
+      job_stop_unavailable("theory", r.theory, "the CID_OLD gradient of an unrestricted reference (its relaxed densities)");
     if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
       job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
     if (row->handler.run == run_open_amplitudes && r.s.direct != 0)

@@ -2,12 +2,14 @@
 // coupled-cluster doubles equations on random integrals and amplitudes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "correlation/doubles.h"
 #include "correlation/tests/doubles_test_support.h"
+#include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
 namespace {
@@ -71,12 +73,11 @@ struct SpinOrbital {
   }
 };
 
-TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
-  const int32_t no = 2, nv = 3;
-  const Model m = random_model(no, nv, 7);
+// A pair-symmetric random amplitude array t(i,j,a,b) = t(j,i,b,a).
+std::vector<double> pair_symmetric_amplitudes(int32_t no, int32_t nv, unsigned seed) {
   const int64_t nt = int64_t{no} * no * nv * nv;
   auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  std::mt19937 rng(11);
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-0.2, 0.2);
   std::vector<double> r(nt), t(nt);
   for (auto& x : r) x = u(rng);
@@ -84,6 +85,15 @@ TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
     for (int j = 0; j < no; ++j)
       for (int a = 0; a < nv; ++a)
         for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
+  return t;
+}
+
+TEST(DoublesCcd, ClosedResidualEqualsSpinOrbitalEquations) {
+  const int32_t no = 2, nv = 3;
+  const Model m = random_model(no, nv, 7);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 11);
 
   const ClosedDoublesIntegrals I = closed_integrals(m);
   std::vector<double> V(nt, 0.0), G(nt), R(nt);
@@ -175,16 +185,9 @@ TEST(DoublesCcd, QuadraticTermsScaleAsSquare) {
   const int32_t no = 3, nv = 2;
   const Model m = random_model(no, nv, 3);
   const int64_t nt = int64_t{no} * no * nv * nv;
-  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
   const ClosedDoublesIntegrals I = closed_integrals(m);
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<double> u(-0.2, 0.2);
-  std::vector<double> r(nt), t(nt), zero(nt, 0.0);
-  for (auto& x : r) x = u(rng);
-  for (int i = 0; i < no; ++i)
-    for (int j = 0; j < no; ++j)
-      for (int a = 0; a < nv; ++a)
-        for (int b = 0; b < nv; ++b) t[at(i, j, a, b)] = r[at(i, j, a, b)] + r[at(j, i, b, a)];
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 5);
+  std::vector<double> zero(nt, 0.0);
   auto quadratic_part = [&](double scale) {
     std::vector<double> ts(nt), Gc(nt), Gi(nt), Q(nt);
     for (int64_t p = 0; p < nt; ++p) ts[p] = scale * t[p];
@@ -207,6 +210,151 @@ TEST(DoublesCcd, QuadraticTermsScaleAsSquare) {
   corr_ccd_closed_residual(g1.data(), t.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
   corr_ccd_closed_residual(g2.data(), t2.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
   for (int64_t p = 0; p < nt; ++p) EXPECT_NEAR(g2[p] - g1[p], g1[p] - g0[p], 1e-12);
+}
+
+double closed_dot(const std::vector<double>& x, const std::vector<double>& y, int32_t no, int32_t nv) {
+  double s = 0, o = 0;
+  corr_doubles_dots(x.data(), y.data(), no, nv, &s, &o);
+  return 2 * s + o;
+}
+
+// The CI doubles matrix is symmetric in the closed-shell metric, so the
+// converged amplitudes make the energy stationary: <x|A y> = <y|A x> with
+// A y = G(y) - G(0), ladder included.
+TEST(DoublesCcd, CiDoublesMatrixIsSymmetric) {
+  const int32_t no = 2, nv = 3;
+  const Model m = random_model(no, nv, 13);
+  const ClosedDoublesIntegrals I = closed_integrals(m);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  auto apply = [&](const std::vector<double>& t) {
+    std::vector<double> V(nt, 0.0), G(nt), G0(nt), zero(nt, 0.0);
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j)
+        for (int a = 0; a < nv; ++a)
+          for (int b = 0; b < nv; ++b)
+            for (int e = 0; e < nv; ++e)
+              for (int f = 0; f < nv; ++f)
+                V[at(i, j, a, b)] += t[at(i, j, e, f)] * m.g(no + a, no + e, no + b, no + f);
+    corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no, 0);
+    corr_ccd_closed_residual(G0.data(), zero.data(), zero.data(), I, m.e.data(), m.e.data() + no, 0);
+    for (int64_t p = 0; p < nt; ++p) G[p] -= G0[p];
+    return G;
+  };
+  const std::vector<double> x = pair_symmetric_amplitudes(no, nv, 1), y = pair_symmetric_amplitudes(no, nv, 2);
+  const double xy = closed_dot(x, apply(y), no, nv), yx = closed_dot(y, apply(x), no, nv);
+  EXPECT_GT(std::fabs(xy), 1e-3);
+  EXPECT_NEAR(xy, yx, 1e-12);
+}
+
+// The CI energy at fixed amplitudes is linear in each integral class: its
+// value with one class alone equals the contraction with that class's
+// density (twice the Fock diagonal for one spin's density blocks).
+TEST(DoublesCcd, CidDensitiesAreTheIntegralDerivatives) {
+  const int32_t no = 3, nv = 2;
+  const Model m = random_model(no, nv, 17);
+  const ClosedDoublesIntegrals full = closed_integrals(m);
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 4);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  const double c0sq = 0.8;
+  ClosedDoublesDensities d;
+  corr_cid_closed_densities(&d, t.data(), c0sq, no, nv);
+  auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
+    double s = 0;
+    for (size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+    return s;
+  };
+  enum Class { kK, kJ, kO, kFock };
+  for (Class c : {kK, kJ, kO, kFock}) {
+    ClosedDoublesIntegrals I = full;
+    std::vector<double> e(m.n, 0.0), zero(nt, 0.0), G(nt), R(nt, 0.0);
+    if (c != kK) std::fill(I.K.begin(), I.K.end(), 0.0);
+    if (c != kJ) std::fill(I.J.begin(), I.J.end(), 0.0);
+    if (c != kO) std::fill(I.O.begin(), I.O.end(), 0.0);
+    if (c == kFock) e = m.e;
+    corr_ccd_closed_residual(G.data(), t.data(), zero.data(), I, e.data(), e.data() + no, 0);
+    corr_ccd_closed_residual(R.data(), zero.data(), zero.data(), I, e.data(), e.data() + no, 0);
+    const double energy = c0sq * (closed_dot(t, R, no, nv) + closed_dot(t, G, no, nv));
+    double want = 0;
+    if (c == kK) want = dot(d.dK, I.K);
+    if (c == kJ) want = dot(d.dJ, I.J);
+    if (c == kO) want = dot(d.dO, I.O);
+    if (c == kFock) {
+      for (int i = 0; i < no; ++i) want += 2 * d.Poo[i * no + i] * e[i];
+      for (int a = 0; a < nv; ++a) want += 2 * d.Pvv[a * nv + a] * e[no + a];
+    }
+    EXPECT_GT(std::fabs(energy), 1e-3) << "class " << c;
+    EXPECT_NEAR(energy, want, 1e-12) << "class " << c;
+  }
+  for (int i = 0; i < no; ++i)
+    for (int k = 0; k < no; ++k) EXPECT_EQ(d.Poo[i * no + k], d.Poo[k * no + i]);
+}
+
+// The closed-shell residual keeps the pair symmetry G(i,j,a,b) = G(j,i,b,a)
+// of pair-symmetric amplitudes (coupled-cluster and CI forms), and twice the
+// trace of the occupied intermediate is the energy 2 E_aa + E_ab.
+TEST(DoublesCcd, ResidualKeepsPairSymmetryAndQooTraceIsTheEnergy) {
+  const int32_t no = 3, nv = 3;
+  const Model m = random_model(no, nv, 19);
+  const ClosedDoublesIntegrals I = closed_integrals(m);
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  auto at = [&](int i, int j, int a, int b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 8);
+  std::vector<double> V(nt, 0.0), G(nt), R(nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b) {
+          R[at(i, j, a, b)] = m.g(i, no + a, j, no + b);
+          for (int e = 0; e < nv; ++e)
+            for (int f = 0; f < nv; ++f)
+              V[at(i, j, a, b)] += t[at(i, j, e, f)] * m.g(no + a, no + e, no + b, no + f);
+        }
+  for (int quadratic : {1, 0}) {
+    corr_ccd_closed_residual(G.data(), t.data(), V.data(), I, m.e.data(), m.e.data() + no, quadratic);
+    double norm = 0;
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j)
+        for (int a = 0; a < nv; ++a)
+          for (int b = 0; b < nv; ++b) {
+            EXPECT_NEAR(G[at(i, j, a, b)], G[at(j, i, b, a)], 1e-12) << "quadratic " << quadratic;
+            norm += G[at(i, j, a, b)] * G[at(i, j, a, b)];
+          }
+    EXPECT_GT(norm, 1e-4);
+  }
+  std::vector<double> Qoo(no * no);
+  corr_ccd_closed_qoo(Qoo.data(), t.data(), I);
+  double trace = 0;
+  for (int i = 0; i < no; ++i) trace += Qoo[i * no + i];
+  EXPECT_GT(std::fabs(trace), 1e-3);
+  EXPECT_NEAR(2 * trace, closed_dot(R, t, no, nv), 1e-12);
+}
+
+// DIIS: the first step gives weight 1 to the newest slot (the plain step,
+// T and G unchanged) and the slots run 0, 1, 2, 3, 0, 1.
+TEST(DoublesCcd, DiisFirstStepIsPlainAndSlotsCycle) {
+  scf_test::fresh_store();
+  const int32_t no = 2, nv = 2;
+  DoublesDiis d;
+  corr_doubles_diis_init(&d, no, nv);
+  std::vector<int32_t> slots;
+  for (int k = 0; k < 6; ++k) {
+    std::vector<double> T = pair_symmetric_amplitudes(no, nv, 30 + k), G = pair_symmetric_amplitudes(no, nv, 40 + k);
+    const std::vector<double> T0 = T, G0 = G;
+    slots.push_back(corr_doubles_diis_extrapolate(&d, T.data(), G.data(), false));
+    if (k == 0) {
+      EXPECT_DOUBLE_EQ(d.w[0], 1.0);
+      for (size_t p = 0; p < T.size(); ++p) {
+        EXPECT_NEAR(T[p], T0[p], 1e-15);
+        EXPECT_NEAR(G[p], G0[p], 1e-15);
+      }
+    }
+    double sum = 0;
+    for (int j = 0; j < d.m; ++j) sum += d.w[j];
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+  }
+  EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
+  EXPECT_EQ(d.m, 4);
 }
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST(DoublesUnrestricted, SpinResidualEqualsTheEquationsTermByTerm) {
     const double q = quadratic;
     std::vector<double> G(nt);
     corr_ccd_spin_residual(G.data(), t.data(), ladder.data(), I, eo.data(), ev.data(), quadratic);
+    // every block antisymmetric in its occupied and its virtual pair (so the
+    // same-spin diagonals vanish)
+    for (int i = 0; i < O; ++i)
+      for (int j = 0; j < O; ++j)
+        for (int a = 0; a < V; ++a)
+          for (int b = 0; b < V; ++b) {
+            const double x = G[at(i, j, a, b)];
+            EXPECT_NEAR(x, -G[at(j, i, a, b)], 1e-12);
+            EXPECT_NEAR(x, -G[at(i, j, b, a)], 1e-12);
+            if (i == j || a == b) {
+              EXPECT_NEAR(x, 0.0, 1e-12);
+            }
+          }
     const int Mn = O + V;
     auto Fae = [&](int a, int e) {
       double s = 0;

@@ -1,0 +1,202 @@
+// The older closed-shell doubles programs at the size of a water trimer in
+// cc-pVDZ (72 functions, 3 frozen core, 12 correlated occupied and 57
+// virtual orbitals; SCF orbitals, the stored integral list): the pieces of
+// one CCD_OLD / CID_OLD iteration (the particle-particle ladder through the
+// basis-function integrals, the rest of the residual), the CID_OLD density
+// steps (densities, orbital Lagrangian through the (nn|no) integrals, the
+// ladder's Lagrangian rows) and OCID with 12 kept virtuals: one CI solution
+// with its density rows, one orbital Hessian product.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "correlation/doubles.h"
+#include "correlation/ocid.h"
+#include "correlation/omp2.h"
+#include "correlation/transform.h"
+#include "integrals/fock/tests/fock_test_support.h"
+#include "integrals/fock/tests/gradient_test_support.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using namespace kelvane;
+
+// Three waters on a ring (bohr): each donates one hydrogen to the next
+// oxygen; the other hydrogen points out of the ring plane.
+std::vector<basis_test::TestAtom> water_trimer() {
+  std::vector<basis_test::TestAtom> atoms;
+  const double R = 3.1, oh = 1.81, hoh = 104.5 * M_PI / 180;
+  for (int k = 0; k < 3; ++k) {
+    const double a = 2 * M_PI * k / 3, b = 2 * M_PI * (k + 1) / 3;
+    const double ox = R * std::cos(a), oy = R * std::sin(a);
+    double ux = R * std::cos(b) - ox, uy = R * std::sin(b) - oy;
+    const double len = std::sqrt(ux * ux + uy * uy);
+    ux /= len;
+    uy /= len;
+    const double side = k % 2 == 0 ? 1.0 : -1.0;
+    atoms.push_back({8, ox, oy, 0});
+    atoms.push_back({1, ox + oh * ux, oy + oh * uy, 0});
+    atoms.push_back({1, ox + oh * std::cos(hoh) * ux, oy + oh * std::cos(hoh) * uy, side * oh * std::sin(hoh)});
+  }
+  return atoms;
+}
+
+struct Trimer {
+  int32_t n = 0, nc = 3, no = 12, nv = 0;
+  ClosedDoublesIntegrals I;
+  std::vector<double> C, e, t, V;
+};
+
+// SCF orbitals, the integral blocks and the first-order amplitudes; the
+// (nn|no) record "Rnnnop" and the list "VNNNN" stay.
+const Trimer& trimer() {
+  static Trimer T;
+  static bool done = false;
+  if (done) return T;
+  done = true;
+  static gradient_test::System s;
+  s.load(water_trimer(), 1, "cc-pvdz.bas");
+  s.scf(15, 15, 1);
+  T.n = s.n;
+  T.nv = T.n - T.nc - T.no;
+  T.C = gradient_test::get("Ca", int64_t{T.n} * T.n);
+  T.e = gradient_test::get("ea", T.n);
+  testing_support::printed([&] {
+    corr_transform_first_index("Rnnnop", "VNNNN", "Ca", T.n, T.nc, T.no);
+    corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", "Ca", T.n, T.nc, T.no);
+  });
+  T.I = corr_doubles_closed_integrals("Rnonopq", "Rnnoopq", T.C.data(), T.nc, T.no, T.n);
+  rec_free("Rnnoopq");
+  rec_free("Rnonopq");
+  const int32_t no = T.no, nv = T.nv;
+  const int64_t nt = int64_t{no} * no * nv * nv;
+  T.t.resize(nt);
+  T.V.assign(nt, 0.0);
+  const double* eo = T.e.data() + T.nc;
+  const double* ev = eo + no;
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j)
+      for (int32_t a = 0; a < nv; ++a)
+        for (int32_t b = 0; b < nv; ++b)
+          T.t[((int64_t{i} * no + j) * nv + a) * nv + b] =
+              -T.I.K[int64_t{i * nv + a} * no * nv + j * nv + b] / (ev[a] + ev[b] - eo[i] - eo[j]);
+  return T;
+}
+
+const double* virtuals(const Trimer& T) { return T.C.data() + int64_t{T.nc + T.no} * T.n; }
+
+void BM_DoublesOldLadder(benchmark::State& state) {
+  const Trimer& T = trimer();
+  std::vector<double> V(T.t.size());
+  for (auto _ : state) {
+    corr_doubles_ladder_virtual_direct(V.data(), T.t.data(), "VNNNN", virtuals(T), T.no, T.nv, T.n);
+    benchmark::DoNotOptimize(V.data());
+  }
+}
+BENCHMARK(BM_DoublesOldLadder)->Unit(benchmark::kMillisecond);
+
+// The residual beyond the ladder: 1 coupled cluster, 0 CI.
+void BM_DoublesOldResidual(benchmark::State& state) {
+  const Trimer& T = trimer();
+  std::vector<double> G(T.t.size());
+  const double* eo = T.e.data() + T.nc;
+  for (auto _ : state) {
+    corr_ccd_closed_residual(G.data(), T.t.data(), T.V.data(), T.I, eo, eo + T.no,
+                             static_cast<int32_t>(state.range(0)));
+    benchmark::DoNotOptimize(G.data());
+  }
+}
+BENCHMARK(BM_DoublesOldResidual)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_CidOldDensities(benchmark::State& state) {
+  const Trimer& T = trimer();
+  ClosedDoublesDensities d;
+  for (auto _ : state) {
+    corr_cid_closed_densities(&d, T.t.data(), 0.95, T.no, T.nv);
+    benchmark::DoNotOptimize(d.dK.data());
+  }
+}
+BENCHMARK(BM_CidOldDensities)->Unit(benchmark::kMillisecond);
+
+// The (nn|no) record is rewritten with the three-index density each pass
+// (the work does not depend on the values).
+void BM_CidOldLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  ClosedDoublesDensities d;
+  corr_cid_closed_densities(&d, T.t.data(), 0.95, T.no, T.nv);
+  rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  for (auto _ : state) corr_cid_closed_lagrangian("Rnnnop", "Ybench", d, T.C.data(), T.nc, T.no, T.n);
+  rec_free("Ybench");
+}
+BENCHMARK(BM_CidOldLagrangian)->Unit(benchmark::kMillisecond);
+
+void BM_CidOldLadderLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  corr_doubles_write_pair_matrices("Abench", T.t.data(), virtuals(T), T.no, T.nv, T.n);
+  for (auto _ : state)
+    corr_cid_closed_ladder_lagrangian("Abench", "VNNNN", "Ybench", T.t.data(), 0.95, T.C.data(), T.nc, T.no, T.n);
+  rec_free("Abench");
+  rec_free("Ybench");
+}
+BENCHMARK(BM_CidOldLadderLagrangian)->Unit(benchmark::kMillisecond);
+
+// OCID's space of the trimer: 12 kept virtuals, the rest discarded; the
+// blocks as OCID forms them from the list.
+struct OcidCase {
+  Omp2Space s;
+  OcidBlocks b;
+  OcidTerms w;
+};
+
+const OcidCase& ocid_case() {
+  static OcidCase c;
+  static bool done = false;
+  if (done) return c;
+  done = true;
+  const Trimer& T = trimer();
+  const int32_t nv = 12, N = T.n, nocc = T.nc + T.no;
+  c.s = corr_ovs_read_space("Fa", "Ca", "ea", T.nc, T.no, nv, N);
+  testing_support::printed([&] {
+    corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", "Ca", N, T.nc, T.no);
+    corr_ovs_gather_pair_blocks("Rnonopq", T.no, N, false, &c.s.B);
+    corr_ovs_gather_pair_blocks("Rnnoopq", T.no, N, true, &c.b.A);
+    rec_free("Rnnoopq");
+    rec_free("Rnonopq");
+    rec_free("Rnnnop");  // room for the virtual records (the CID_OLD benchmarks ran before)
+    corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
+    corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", "Ca", N, nocc, nv);
+    corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &c.b.Bv);
+    corr_ovs_gather_pair_blocks("Rnnvvpq", nv, N, true, &c.b.Av);
+    rec_free("Rnnvvpq");
+    rec_free("Rnvnvpq");
+    rec_free("Rnnnvp");
+    c.w = corr_ocid_terms(c.s, c.b, nullptr, 50, 1e-8);
+  });
+  return c;
+}
+
+void BM_OcidTerms(benchmark::State& state) {
+  const OcidCase& c = ocid_case();
+  for (auto _ : state) {
+    testing_support::printed([&] {
+      OcidTerms w = corr_ocid_terms(c.s, c.b, nullptr, 50, 1e-8);
+      benchmark::DoNotOptimize(w.Z.data());
+    });
+  }
+}
+BENCHMARK(BM_OcidTerms)->Unit(benchmark::kMillisecond);
+
+void BM_OcidHessianProduct(benchmark::State& state) {
+  const OcidCase& c = ocid_case();
+  std::vector<double> x(int64_t{c.s.nv} * c.s.nu, 0.01), sigma(x.size());
+  for (auto _ : state) {
+    corr_ocid_hessian_apply(c.s, c.b, c.w, x.data(), sigma.data());
+    benchmark::DoNotOptimize(sigma.data());
+  }
+}
+BENCHMARK(BM_OcidHessianProduct)->Unit(benchmark::kMillisecond);
+
+}  // namespace
