@@ -19,6 +19,9 @@ FatalStopHook run_fatal_stop_hook = nullptr;
 namespace {
 
 constexpr int32_t kSendPiece = 131072;
+// How long a node other than the master waits at a fatal stop for the
+// master's end (see run_fatal_stop).
+constexpr unsigned kWorkerStopWaitSeconds = 10;
 constexpr int32_t kReducePiece = 32768;
 
 struct MessageLayer {
@@ -153,6 +156,16 @@ void run_fatal_stop_printf(const char* format, ...) {
 void run_fatal_stop() {
   std::fflush(stdout);
   if (run_fatal_stop_hook) run_fatal_stop_hook();
+  // A stop that every node meets is announced by the master alone. The
+  // other nodes often get there first (they print nothing on the way), and
+  // their end makes the launcher end the master too, before it has printed
+  // why: they wait for the master's end instead (its launcher's signal ends
+  // the wait), and stop by themselves only after a while, for a stop that
+  // only they meet.
+  if (run_state.nodes > 1 && !run_state.master) {
+    unsigned left = kWorkerStopWaitSeconds;
+    while (left > 0) left = sleep(left);
+  }
   msg_transport_abort();
 }
 
