@@ -386,4 +386,21 @@ void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, cons
     }
 }
 
+void qm_sparse_add_r6_gradient(double* gradient, const double* s, const double* xyz, const int32_t* columns,
+                               const int32_t* row_starts, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t j = columns[k];
+      if (j == i) self_entry("Sparse R^-6 gradient", i);
+      const double d[3] = {xyz[3 * i] - xyz[3 * j], xyz[3 * i + 1] - xyz[3 * j + 1], xyz[3 * i + 2] - xyz[3 * j + 2]};
+      const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      // d/dR_i of -s_i s_j r^-6 = 6 s_i s_j r^-8 (R_i - R_j).
+      const double f = 6.0 * s[i] * s[j] / (r2 * r2 * r2 * r2);
+      for (int32_t c = 0; c < 3; ++c) {
+        gradient[3 * i + c] += f * d[c];
+        gradient[3 * j + c] -= f * d[c];
+      }
+    }
+}
+
 }  // namespace kelvane

@@ -101,5 +101,8 @@ void qm_sparse_multipole_potentials_sh_direct(double** V, double** M, const doub
 // v[j] -= s[i]/r^6 and v[i] -= s[j]/r^6 for every entry.
 void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, const int32_t* columns,
                              const int32_t* row_starts, int32_t n);
+// gradient (3 n) += d/dR of the sum over the entries of -s[i] s[j]/r^6.
+void qm_sparse_add_r6_gradient(double* gradient, const double* s, const double* xyz, const int32_t* columns,
+                               const int32_t* row_starts, int32_t n);
 
 }  // namespace kelvane
