@@ -24,6 +24,7 @@ constexpr int32_t kInt32 = 1, kDouble = 2;
 constexpr int32_t kPartFunctions = 32;
 constexpr int32_t kPurificationSteps = 24, kSolverSteps = 16;
 constexpr double kStepLimit = 0.125;
+constexpr double kCountTolerance = 1e-3;
 
 int32_t broadcast_flag(int32_t flag) {
   msg_transfer(&flag, 1, kInt32, 0, 'b');
@@ -134,9 +135,8 @@ int32_t read_restart(const char* name, const QmN2Layout& l, QmN2Matrix& P, const
   msg_transfer(&good, 1, kInt32, 0, '<');
   if (!broadcast_flag(good)) {
     if (master && have >= 0) {
-      std::printf(" QM_N2: the restart record \"%s\" does not belong to this molecule and process count; "
-                  "starting by purification\n",
-                  name);
+      std::printf(" QM_N2: the restart record \"%s\" %s; starting by purification\n", name,
+                  head[kMagic] == 0 ? "was left unusable" : "does not belong to this molecule and process count");
       std::fflush(stdout);
     }
     return 0;
@@ -183,6 +183,7 @@ struct Engine {
   const QmN2Weights w;
   double lambda;
   int32_t electrons;  // per spin
+  double count_error = 0.0;  // 3 tr Pw^2 - 2 tr Pw^3 - electrons of the last evaluation
   QmN2Matrix P, Pw, S3, D, F, G, A1, M, Delta, d, d_prev, Hd, Hd_prev, dD, F1, X;
   QmN2Matrix S2, A2, FP, PX, F12, X12, U, F12p, X12p;
 
@@ -265,6 +266,7 @@ struct Engine {
     const double t2 = qm_n2_norm2(l, Pw), t3 = qm_n2_dot(l, Pw, S2), t4 = qm_n2_norm2(l, S2),
                  e1 = qm_n2_dot(l, D, m.h);
     const double Q = 2.0 * (t2 - 2.0 * t3 + t4);
+    count_error = 3 * t2 - 2 * t3 - electrons;
     qm_n2_add_diagonal(l, D, m.nref.data(), -0.5);
     if (master) std::printf("na=%14.8lf\nnb=%14.8lf\nQ =%14.8lf\n", 3 * t2 - 2 * t3 - na, 3 * t2 - 2 * t3 - nb, Q);
     // 5. Coulomb-type build.
@@ -481,6 +483,12 @@ int32_t qm_evaluate_sparse_n2(const QmN2Outputs& out, const QmN2Request& in, QmD
     qm_n2_add(e.P, e.Delta, 1.0);
   }
   if (master && out.not_converged) *out.not_converged = stop < 0 && gmax > ctrl.convergence[0] ? 1 : 0;
+  // Nothing but idempotency holds the electron count: every level below
+  // zero fills. Say so when the density has left the molecule's count.
+  if (master && std::fabs(e.count_error) > kCountTolerance)
+    std::printf("\n warning: QM_N2 ended with %.6lf electrons of each spin where the molecule has %d (the "
+                "minimisation fills every level below zero); the energy belongs to that density\n",
+                na + e.count_error, na);
 
   // 6, 7. Gradient, the outputs.
   for (const char* t : {"J", "K"}) tim_section(t, 'r');

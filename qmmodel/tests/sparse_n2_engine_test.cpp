@@ -248,5 +248,55 @@ TEST(QmSparseN2, DirectZeroAndOneAgreeWithoutFarPairs) {
   for (size_t k = 0; k < r0.gradient.size(); ++k) EXPECT_NEAR(r0.gradient[k], r1.gradient[k], 1e-10) << k;
 }
 
+// The restart record: a second evaluation at the same geometry starts at the
+// converged P and stops after one outer iteration; a record that cannot
+// grow because other records follow it, or that belongs to another molecule,
+// is never read and the evaluation starts by purification.
+TEST(QmSparseN2, RestartRecord) {
+  QmData* d = shifted_set();
+  const Case& c = kMonoxide;
+  const QmCtrl q = controls(c);
+  rec_open_store("", -64);
+  const Result first = n2(c, d, c.xyz.data(), q, true, "C");
+  const Result again = n2(c, d, c.xyz.data(), q, true, "C", 1);
+  EXPECT_GT(first.iterations, 3);
+  EXPECT_EQ(again.iterations, 1) << again.out;
+  EXPECT_EQ(again.out.find("fmin="), std::string::npos) << again.out;
+  EXPECT_NEAR(again.energy, first.energy, 1e-10);
+  for (size_t k = 0; k < first.gradient.size(); ++k) EXPECT_NEAR(again.gradient[k], first.gradient[k], 1e-8);
+
+  // Records written after "C", and a larger P (a CO pair: more blocks), as
+  // in an optimisation whose results follow the restart record.
+  const double energy = 1.0;
+  rec_write("Energy", 0, &energy, 8);
+  int32_t newest = 1;
+  const int64_t size = rec_length("C", &newest);
+  EXPECT_EQ(newest, 0);
+  const Result dimer = n2(kDimer, d, kDimer.xyz.data(), controls(kDimer), false, "C", 1);
+  EXPECT_NE(dimer.out.find("does not belong to this molecule"), std::string::npos) << dimer.out;
+  EXPECT_NE(dimer.out.find("cannot be replaced (other records follow it)"), std::string::npos) << dimer.out;
+  EXPECT_EQ(rec_length("C", nullptr), size);
+  const Result after = n2(kDimer, d, kDimer.xyz.data(), controls(kDimer), false, "C", 1);
+  EXPECT_NE(after.out.find("fmin="), std::string::npos) << after.out;
+  EXPECT_NEAR(after.energy, dimer.energy, 1e-8);
+  // A smaller P fits the space of the record and is read back.
+  const Result small = n2(c, d, c.xyz.data(), q, false, "C", 1);
+  EXPECT_NE(small.out.find("fmin="), std::string::npos) << small.out;
+  const Result read = n2(c, d, c.xyz.data(), q, false, "C", 1);
+  EXPECT_EQ(read.iterations, 1) << read.out;
+  EXPECT_EQ(rec_length("C", nullptr), size);
+}
+
+// Without the level shift the water's levels all lie below zero: the
+// density takes in electrons, and the run says so.
+TEST(QmSparseN2, LeavingTheElectronCountIsReported) {
+  QmData* d = qm_test_load("model3_shared.qmdata");
+  QmCtrl q = controls(kWater);
+  q.iterations[0] = 40;
+  const Result r = n2(kWater, d, kWater.xyz.data(), q, false);
+  EXPECT_EQ(r.not_converged, 1);
+  EXPECT_NE(r.out.find("warning: QM_N2 ended with 4.7"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace kelvane
