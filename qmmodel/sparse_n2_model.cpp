@@ -159,8 +159,8 @@ double qm_n2_coulomb(QmN2Model& m, const QmN2Layout& l, const QmN2Geometry& g, Q
     m.v0.zero();
     m.v1.zero();
     qm_sparse_atom_multipoles(m.q.p(), m.x.p(), l.orders0.data(), g.z, g.data, 0, n);
-    qm_sparse_multipole_potentials(m.v0.p(), m.q.p(), g.xyz, l.orders0.data(), l.orders0.data(), fc, fs, n);
-    qm_sparse_multipole_potentials(m.v1.p(), m.q.p(), g.xyz, l.orders1.data(), l.orders0.data(), fc, fs, n);
+    qm_sparse_multipole_potentials_two(m.v0.p(), l.orders0.data(), m.v1.p(), l.orders1.data(), m.q.p(),
+                                       l.orders0.data(), g.xyz, fc, fs, n);
     qm_sparse_add_multipole_potentials(m.v.p(), m.v0.p(), l.orders0.data(), g.z, g.data, 0, n);
     qm_sparse_add_multipole_potentials(m.vm.p(), m.v1.p(), l.orders1.data(), g.z, g.data, 1, n);
     std::fill(m.s.begin(), m.s.end(), 0.0);
@@ -199,8 +199,8 @@ void qm_n2_add_coulomb_mixed(QmN2Model& m, const QmN2Layout& l, const QmN2Geomet
     m.v0.zero();
     qm_sparse_atom_multipoles(m.q12.p(), m.y.p(), l.orders1.data(), g.z, g.data, 1, n);
     m.q12.scale(2.0);
-    qm_sparse_multipole_potentials(m.v0.p(), m.q12.p(), g.xyz, l.orders0.data(), l.orders1.data(),
-                                   l.far.columns.data(), l.far.starts.data(), n);
+    qm_sparse_multipole_potentials_two(m.v0.p(), l.orders0.data(), nullptr, nullptr, m.q12.p(), l.orders1.data(),
+                                       g.xyz, l.far.columns.data(), l.far.starts.data(), n);
     qm_sparse_add_multipole_potentials(m.v.p(), m.v0.p(), l.orders0.data(), g.z, g.data, 0, n);
   } else {
     qm_sparse_build_coulomb(m.v.p(), m.y.p(), m.b12[kFar].p(), s1, s2, l.far.columns.data(), l.far.starts.data(), -1,

@@ -160,11 +160,22 @@ double n3_energy(const Case& c, QmData* d) {
   return energy;
 }
 
+// Ten carbon monoxides in a row (80 set-1 functions: three parts).
+Case monoxide_row() {
+  Case c{"CO row", {}, {}, 8.0, 2.0};
+  for (int32_t i = 0; i < 10; ++i) {
+    c.z.insert(c.z.end(), {6, 8});
+    c.xyz.insert(c.xyz.end(), {3.0 * i, 0.1 * (i % 3), 0.3 * (i % 2), 3.0 * i, 0.1 + 0.1 * (i % 3), 2.2 + 0.3 * (i % 2)});
+  }
+  return c;
+}
+
 // The energy's derivative in P and its Hessian product against central
 // differences at a P that is not idempotent (packed over set 1).
 TEST(QmSparseN2, PGradientAndHessianProductEqualCentralDifferences) {
   QmData* d = qm_test_load("model3_shared.qmdata");
-  for (const Case* c : {&kFormaldehyde, &kChain}) {
+  const Case row = monoxide_row();
+  for (const Case* c : {&kFormaldehyde, &kChain, &row}) {
     const QmCtrl q = controls(*c);
     const int32_t n = static_cast<int32_t>(c->z.size());
     const int32_t n1 = qm_count_orbital_functions(c->z.data(), d, n);
