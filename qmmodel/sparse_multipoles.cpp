@@ -295,7 +295,7 @@ void qm_sparse_multipole_potentials_two(double** V0, const int32_t* t0, double**
       const int32_t j = columns[k];
       if (j == i) self_entry("Sparse multipole potentials", i);
       const int32_t aj = top(t0[j], V1 ? t1[j] : -1, tM[j]), bi = top(t0[i], V1 ? t1[i] : -1, tM[i]);
-      if (aj < 0 || bi < 0) continue;
+      if (aj < 0 || bi < 0 || (tM[i] < 0 && tM[j] < 0)) continue;
       // T: rows the components at i (order bi), columns those at j (order aj);
       // between two charges 1/r.
       if (aj == 0 && bi == 0) {

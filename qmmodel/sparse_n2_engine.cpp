@@ -491,7 +491,6 @@ int32_t qm_evaluate_sparse_n2(const QmN2Outputs& out, const QmN2Request& in, QmD
                 na + e.count_error, na);
 
   // 6, 7. Gradient, the outputs.
-  for (const char* t : {"J", "K"}) tim_section(t, 'r');
   int32_t want_gradient = master && out.gradient ? 1 : 0;
   want_gradient = broadcast_flag(want_gradient);
   if (want_gradient) {
@@ -503,6 +502,7 @@ int32_t qm_evaluate_sparse_n2(const QmN2Outputs& out, const QmN2Request& in, QmD
       std::printf(" gmax = %10.8lf\n", vec_max_abs(out.gradient, 3 * n));
     }
   }
+  for (const char* t : {"J", "K"}) tim_section(t, 'r');
   if (master) {
     if (out.energy) *out.energy = energy;
     if (out.dipole) out.dipole[0] = out.dipole[1] = out.dipole[2] = 0.0;

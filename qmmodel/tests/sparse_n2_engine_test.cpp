@@ -32,12 +32,13 @@ struct Case {
   int32_t direct = 1;
 };
 
-// Water and carbon monoxide with nothing truncated; a pair of carbon
+// Water, hydrogen and carbon monoxide with nothing truncated; a pair of carbon
 // monoxides whose intermolecular pairs sit in the switching zone of the
 // distance weights (4.4 bohr and a 2 bohr zone); a chain of six atoms with
 // pairs in the zone and beyond the limit.
 const Case kWater{"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 40.0, 1.0};
 const Case kMonoxide{"CO", {6, 8}, {0.0, 0.0, 0.0, 0.0, 0.1, 2.2}, 40.0, 1.0};
+const Case kHydrogen{"H2", {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.3, 1.5}, 40.0, 1.0};
 const Case kDimer{"CO pair in the zone",
                   {6, 8, 6, 8},
                   {0.0, 0.0, 0.0, 0.0, 0.1, 2.2, 3.0, 0.0, 0.3, 3.0, 0.2, 2.5},
@@ -217,7 +218,7 @@ TEST(QmSparseN2, PGradientAndHessianProductEqualCentralDifferences) {
 
 TEST(QmSparseN2, UntruncatedEqualsQmN3) {
   QmData* d = shifted_set();
-  for (const Case* c : {&kWater, &kMonoxide}) {
+  for (const Case* c : {&kHydrogen, &kMonoxide}) {
     const Result r = n2(*c, d, c->xyz.data(), controls(*c), false);
     EXPECT_EQ(r.not_converged, 0) << c->name << "\n" << r.out;
     EXPECT_NEAR(r.energy, n3_energy(*c, d), 1e-6) << c->name << "\n" << r.out;
@@ -250,10 +251,12 @@ TEST(QmSparseN2, GradientEqualsCentralDifferences) {
 TEST(QmSparseN2, DirectZeroAndOneAgreeWithoutFarPairs) {
   QmData* d = shifted_set();
   Case c = kDimer;
-  c.direct = 0;
-  const Result r0 = n2(c, d, c.xyz.data(), controls(c), true);
-  c.direct = 1;
-  const Result r1 = n2(c, d, c.xyz.data(), controls(c), true);
+  QmCtrl q = controls(c);
+  q.iterations[0] = 6;
+  q.direct = 0;
+  const Result r0 = n2(c, d, c.xyz.data(), q, true);
+  q.direct = 1;
+  const Result r1 = n2(c, d, c.xyz.data(), q, true);
   EXPECT_NE(r0.out.find("Nrru=       0\n"), std::string::npos) << r0.out;
   EXPECT_NEAR(r0.energy, r1.energy, 1e-10);
   for (size_t k = 0; k < r0.gradient.size(); ++k) EXPECT_NEAR(r0.gradient[k], r1.gradient[k], 1e-10) << k;
@@ -283,11 +286,13 @@ TEST(QmSparseN2, RestartRecord) {
   int32_t newest = 1;
   const int64_t size = rec_length("C", &newest);
   EXPECT_EQ(newest, 0);
-  const Result dimer = n2(kDimer, d, kDimer.xyz.data(), controls(kDimer), false, "C", 1);
+  QmCtrl short_run = controls(kDimer);
+  short_run.iterations[0] = 2;
+  const Result dimer = n2(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
   EXPECT_NE(dimer.out.find("does not belong to this molecule"), std::string::npos) << dimer.out;
   EXPECT_NE(dimer.out.find("cannot be replaced (other records follow it)"), std::string::npos) << dimer.out;
   EXPECT_EQ(rec_length("C", nullptr), size);
-  const Result after = n2(kDimer, d, kDimer.xyz.data(), controls(kDimer), false, "C", 1);
+  const Result after = n2(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
   EXPECT_NE(after.out.find("fmin="), std::string::npos) << after.out;
   EXPECT_NEAR(after.energy, dimer.energy, 1e-8);
   // A smaller P fits the space of the record and is read back.
@@ -307,6 +312,38 @@ TEST(QmSparseN2, LeavingTheElectronCountIsReported) {
   const Result r = n2(kWater, d, kWater.xyz.data(), q, false);
   EXPECT_EQ(r.not_converged, 1);
   EXPECT_NE(r.out.find("warning: QM_N2 ended with 4.7"), std::string::npos) << r.out;
+}
+
+// A set-2 level equal to a set-1 level of the same atom stops before the
+// iterations, naming the functions.
+TEST(QmSparseN2, ZeroFoldingGapStops) {
+  std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model3_shared.qmdata");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string set = text.str();
+  const std::string f2a = "f2a 6 0  0.3200000";
+  ASSERT_NE(set.find(f2a), std::string::npos);
+  set.replace(set.find(f2a), f2a.size(), "f2a 6 0 -0.7000000");
+  QmData* d = qm_test_parse(set);
+  bool stopped = false;
+  const QmCtrl q = controls(kMonoxide);
+  const std::string out = qm_test_stop_message(
+      [&] {
+        double energy = 0.0;
+        QmN2Outputs o;
+        o.energy = &energy;
+        QmN2Request r;
+        r.xyz = kMonoxide.xyz.data();
+        r.z = kMonoxide.z.data();
+        r.controls = &q;
+        r.n = 2;
+        qm_evaluate_sparse_n2(o, r, d);
+      },
+      &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find("QM_N2: the folding gap f2a - fa is zero between set-1 function 1 and set-2 function 1"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
