@@ -124,10 +124,12 @@ int32_t read_restart(const char* name, const QmN2Layout& l, QmN2Matrix& P, const
     local.columns.resize(static_cast<size_t>(head[kBlocks]) + 1);
     rec_read(name, -1, local.columns.data(), 4 * head[kBlocks]);
     bool ordered = local.starts[0] == 0 && local.starts[n] == head[kBlocks];
+    // Rows in order, columns ascending within the lower triangle.
     for (int32_t i = 0; ordered && i < n; ++i) {
-      ordered = local.starts[i + 1] >= local.starts[i];
+      ordered = local.starts[i + 1] >= local.starts[i] && local.starts[i + 1] <= head[kBlocks];
       for (int32_t k = local.starts[i]; ordered && k < local.starts[i + 1]; ++k)
-        ordered = local.columns[k] >= 0 && local.columns[k] <= i && (k == local.starts[i] || local.columns[k - 1] < local.columns[k]);
+        ordered = local.columns[k] >= 0 && local.columns[k] <= i &&
+                  (k == local.starts[i] || local.columns[k - 1] < local.columns[k]);
     }
     good = ordered && qm_bsm_set_layout(nullptr, l.set1.data(), l.set1.data(), local.columns.data(),
                                         local.starts.data(), n, 0) == head[kDoubles];

@@ -166,7 +166,8 @@ Case monoxide_row() {
   Case c{"CO row", {}, {}, 8.0, 2.0};
   for (int32_t i = 0; i < 10; ++i) {
     c.z.insert(c.z.end(), {6, 8});
-    c.xyz.insert(c.xyz.end(), {3.0 * i, 0.1 * (i % 3), 0.3 * (i % 2), 3.0 * i, 0.1 + 0.1 * (i % 3), 2.2 + 0.3 * (i % 2)});
+    const double x = 3.0 * i, y = 0.1 * (i % 3), z = 0.3 * (i % 2);
+    c.xyz.insert(c.xyz.end(), {x, y, z, x, y + 0.1, z + 2.2});
   }
   return c;
 }
