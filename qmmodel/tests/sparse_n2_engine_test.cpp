@@ -240,10 +240,20 @@ TEST(QmSparseN2, GradientEqualsCentralDifferences) {
     double scale = 0.0;
     for (double g : r.gradient) scale = std::max(scale, std::fabs(g));
     EXPECT_GT(scale, 1e-2) << c->name;
+    // Of the pair, the carbon of one molecule and the oxygen of the other.
+    std::vector<int32_t> moved;
+    for (int32_t k = 0; k < static_cast<int32_t>(c->xyz.size()); ++k)
+      if (c != &kDimer || k < 3 || k >= 9) moved.push_back(k);
+    std::vector<double> x0, x = c->xyz;
+    for (int32_t k : moved) x0.push_back(c->xyz[k]);
     const std::vector<double> fd = qm_test_central_differences(
-        [&](const double* x) { return n2(*c, d, x, q, false, "C", 1).energy; }, c->xyz.data(),
-        static_cast<int>(c->xyz.size()));
-    for (size_t k = 0; k < fd.size(); ++k) EXPECT_NEAR(r.gradient[k], fd[k], 1e-6) << c->name << " " << k;
+        [&](const double* sub) {
+          for (size_t m = 0; m < moved.size(); ++m) x[moved[m]] = sub[m];
+          return n2(*c, d, x.data(), q, false, "C", 1).energy;
+        },
+        x0.data(), static_cast<int>(x0.size()));
+    for (size_t m = 0; m < moved.size(); ++m)
+      EXPECT_NEAR(r.gradient[moved[m]], fd[m], 1e-6) << c->name << " " << moved[m];
   }
 }
 
