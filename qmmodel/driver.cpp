@@ -12,6 +12,7 @@
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/params/qm_params.h"
+#include "qmmodel/sparse_n2_engine.h"
 #include "qmmodel/sparse_scf_n3.h"
 #include "qmmodel/test_harness.h"
 #include "runtime/file_names.h"
@@ -135,6 +136,44 @@ void run_sparse_n3(int32_t level, int32_t count, const Molecule* mol, QmData* da
   rec_write("Dipole", 0, dipole, sizeof dipole);
 }
 
+// Theory "QM_N2" on every node: energy and gradient (level 1); P carries
+// over between evaluations in the restart record "C".
+void run_sparse_n2(int32_t level, int32_t count, const Molecule* mol, QmData* data, const QmCtrl& controls) {
+  if (level >= 2)
+    run_fatal_stop_printf("\n theory QM_N2 gives energies and gradients only: its second derivatives are not "
+                          "available in this build; use theory QM\n");
+  const int32_t n = mol->natom;
+  if (run_state.master && count <= 0) std::printf("\n theory QM_N2 forms no dipole: its Dipole is zero\n");
+  std::vector<double> gradient(3 * static_cast<size_t>(n) + 1, 0.0);
+  double energy = 0.0, dipole[3] = {};
+  int32_t not_converged = 0;
+  QmN2Outputs out;
+  out.energy = &energy;
+  out.gradient = level >= 1 ? gradient.data() : nullptr;
+  out.dipole = dipole;
+  out.not_converged = &not_converged;
+  QmN2Request in;
+  in.xyz = mol->xyz;
+  in.z = mol->atomic_number;
+  in.controls = &controls;
+  in.record = "C";
+  in.n = n;
+  in.charge = mol->frag_charge[0];
+  in.multiplicity = mol->frag_mult[0];
+  in.restart = count > 0 ? 1 : 0;
+  qm_evaluate_sparse_n2(out, in, data);
+  if (!run_state.master) return;
+  if (not_converged != 0)
+    std::printf("\n warning: QM_N2 did not converge in %d outer iterations ($scf iterations); the results belong "
+                "to the last iterate\n",
+                std::max(1, controls.iterations[0]));
+  require_finite(&energy, 1, "energy");
+  if (level >= 1) require_finite(gradient.data(), 3 * n, "gradient");
+  rec_write("Energy", 0, &energy, 8);
+  if (level >= 1) rec_write("Gradient", 0, gradient.data(), 8 * int64_t{3 * n});
+  rec_write("Dipole", 0, dipole, sizeof dipole);
+}
+
 }  // namespace
 
 void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
@@ -164,7 +203,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
 
   if (mode != 0) {
     // The sparse theories: the builder check of print value 101, the
-    // refusals of "QM_N2", then the engines, which this build lacks.
+    // refusals of "QM_N2", then the engines.
     if (level == 0 && controls.print == 101) {
       qm_run_test_harness(mol->xyz, mol->atomic_number, data, n, charge, multiplicity);
       run_finish_early();
@@ -179,8 +218,9 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
                               "theory QM_N3\n");
     }
     if (mode == 2)
-      run_fatal_stop_printf("\n theory QM_N2: the sparse QM model engine is not available in this build\n");
-    run_sparse_n3(level, count, mol, data, controls, field, path, closed);
+      run_sparse_n2(level, count, mol, data, controls);
+    else
+      run_sparse_n3(level, count, mol, data, controls, field, path, closed);
     mem_release(data);
     mem_release(mol);
     tim_section("Energy", '+');

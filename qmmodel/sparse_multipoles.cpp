@@ -284,6 +284,54 @@ void qm_sparse_multipole_potentials(double** V, double** M, const double* xyz, c
     }
 }
 
+void qm_sparse_multipole_potentials_two(double** V0, const int32_t* t0, double** V1, const int32_t* t1, double** M,
+                                        const int32_t* tM, const double* xyz, const int32_t* columns,
+                                        const int32_t* row_starts, int32_t n) {
+  double T[kMaxBlock];
+  // Potential vector v (length lv) += the rows (or columns) of T that it needs.
+  auto top = [](int32_t a, int32_t b, int32_t c) { return std::max(a, std::max(b, c)); };
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t j = columns[k];
+      if (j == i) self_entry("Sparse multipole potentials", i);
+      const int32_t aj = top(t0[j], V1 ? t1[j] : -1, tM[j]), bi = top(t0[i], V1 ? t1[i] : -1, tM[i]);
+      if (aj < 0 || bi < 0 || (tM[i] < 0 && tM[j] < 0)) continue;
+      // T: rows the components at i (order bi), columns those at j (order aj);
+      // between two charges 1/r.
+      if (aj == 0 && bi == 0) {
+        const double* a = xyz + 3 * i;
+        const double* b = xyz + 3 * j;
+        T[0] = 1.0 / std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                               (a[2] - b[2]) * (a[2] - b[2]));
+      } else {
+        qm_multipole_interaction_cartesian(T, xyz + 3 * j, xyz + 3 * i, aj, bi, 0);
+      }
+      const int32_t stride = qm_multipole_length(aj);
+      const int32_t mi = qm_multipole_length(tM[i]), mj = qm_multipole_length(tM[j]);
+      const int32_t lj0 = qm_multipole_length(t0[j]), li0 = qm_multipole_length(t0[i]);
+      const int32_t lj1 = V1 ? qm_multipole_length(t1[j]) : 0, li1 = V1 ? qm_multipole_length(t1[i]) : 0;
+      // The potential at j from the moments at i (u), at i from those at j
+      // (w), each formed once for both vectors.
+      const int32_t lj = std::max(lj0, lj1), li = std::max(li0, li1);
+      double u[kMaxLength] = {}, w[kMaxLength];
+      for (int32_t r = 0; r < mi; ++r) {
+        const double m = M[i][r];
+        const double* row = T + int64_t{r} * stride;
+        for (int32_t c = 0; c < lj; ++c) u[c] += row[c] * m;
+      }
+      for (int32_t r = 0; r < li; ++r) {
+        const double* row = T + int64_t{r} * stride;
+        double sum = 0.0;
+        for (int32_t c = 0; c < mj; ++c) sum += row[c] * M[j][c];
+        w[r] = sum;
+      }
+      for (int32_t c = 0; c < lj0; ++c) V0[j][c] += u[c];
+      for (int32_t r = 0; r < li0; ++r) V0[i][r] += w[r];
+      for (int32_t c = 0; c < lj1; ++c) V1[j][c] += u[c];
+      for (int32_t r = 0; r < li1; ++r) V1[i][r] += w[r];
+    }
+}
+
 void qm_sparse_add_multipole_gradient(double* gradient, double** A, double** B, const double* xyz, const int32_t* tA,
                                       const int32_t* tB, const int32_t* columns, const int32_t* row_starts, double c,
                                       int32_t n) {
@@ -383,6 +431,23 @@ void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, cons
       qm_eval_inverse_r6(&x, xyz + 3 * j, xyz + 3 * i);
       v[j] += s[i] * x;
       v[i] += x * s[j];
+    }
+}
+
+void qm_sparse_add_r6_gradient(double* gradient, const double* s, const double* xyz, const int32_t* columns,
+                               const int32_t* row_starts, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = row_starts[i]; k < row_starts[i + 1]; ++k) {
+      const int32_t j = columns[k];
+      if (j == i) self_entry("Sparse R^-6 gradient", i);
+      const double d[3] = {xyz[3 * i] - xyz[3 * j], xyz[3 * i + 1] - xyz[3 * j + 1], xyz[3 * i + 2] - xyz[3 * j + 2]};
+      const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      // d/dR_i of -s_i s_j r^-6 = 6 s_i s_j r^-8 (R_i - R_j).
+      const double f = 6.0 * s[i] * s[j] / (r2 * r2 * r2 * r2);
+      for (int32_t c = 0; c < 3; ++c) {
+        gradient[3 * i + c] += f * d[c];
+        gradient[3 * j + c] -= f * d[c];
+      }
     }
 }
 

@@ -85,6 +85,11 @@ void qm_sparse_add_weighted_shell_values(double* vector, const double* s, const 
 // potential and moment vectors.
 void qm_sparse_multipole_potentials(double** V, double** M, const double* xyz, const int32_t* tV, const int32_t* tM,
                                     const int32_t* columns, const int32_t* row_starts, int32_t n);
+// The same for two potential vectors at once, V0 of orders t0 and V1 of
+// orders t1 (V1 may be null), from one interaction block per entry.
+void qm_sparse_multipole_potentials_two(double** V0, const int32_t* t0, double** V1, const int32_t* t1, double** M,
+                                        const int32_t* tM, const double* xyz, const int32_t* columns,
+                                        const int32_t* row_starts, int32_t n);
 // gradient += c d/dR of sum_i B_i . V_i, V the potentials of the moments A
 // (tV = tB, tM = tA).
 void qm_sparse_add_multipole_gradient(double* gradient, double** A, double** B, const double* xyz, const int32_t* tA,
@@ -101,5 +106,8 @@ void qm_sparse_multipole_potentials_sh_direct(double** V, double** M, const doub
 // v[j] -= s[i]/r^6 and v[i] -= s[j]/r^6 for every entry.
 void qm_sparse_r6_potentials(double* v, const double* s, const double* xyz, const int32_t* columns,
                              const int32_t* row_starts, int32_t n);
+// gradient (3 n) += d/dR of the sum over the entries of -s[i] s[j]/r^6.
+void qm_sparse_add_r6_gradient(double* gradient, const double* s, const double* xyz, const int32_t* columns,
+                               const int32_t* row_starts, int32_t n);
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "runtime/runtime.h"
+#include "runtime/record_query.h"
 
 namespace kelvane {
 
@@ -404,6 +405,12 @@ void rec_free(const char* name) {
 int32_t rec_exists(const char* name) {
   if (!name) return 1;
   return find(name) >= 0 ? 1 : 0;
+}
+
+int64_t rec_length(const char* name, int32_t* newest) {
+  const int32_t r = find(name);
+  if (newest) *newest = r >= 0 && r == store.count - 1 ? 1 : 0;
+  return r < 0 ? -1 : store.starts[r + 1] - store.starts[r];
 }
 
 void rec_skip(const char* name, int64_t offset, int64_t length) {

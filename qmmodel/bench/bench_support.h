@@ -13,15 +13,27 @@
 
 namespace kelvane {
 
-// A file of the shared test data folder (tests/data/qm) in the pool.
-inline QmData* qm_bench_parameters(const char* name) {
+// A file of the shared test data folder (tests/data/qm) in the pool, with
+// every one-centre level ("fa", "f2a") raised by `level_shift`.
+inline QmData* qm_bench_parameters(const char* name, double level_shift = 0.0) {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
   (void)pool;
   std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
+  std::string text, line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key, element, l;
+    double value = 0.0;
+    if (level_shift != 0.0 && words >> key >> element >> l >> value && (key == "fa" || key == "f2a")) {
+      char shifted[96];
+      std::snprintf(shifted, sizeof shifted, "%s %s %s %.7f", key.c_str(), element.c_str(), l.c_str(),
+                    value + level_shift);
+      line = shifted;
+    }
+    text += line + "\n";
+  }
   std::FILE* f = std::tmpfile();
-  std::fputs(s.str().c_str(), f);
+  std::fputs(text.c_str(), f);
   std::rewind(f);
   QmData* d = qm_parse_parameter_group(f, "qmdata", 0);
   std::fclose(f);

@@ -218,8 +218,7 @@ TEST_F(QmDriver, Stops) {
 }
 
 // The sparse theories: "QM_N2" refuses open shells and a field before
-// anything runs, and its engine is not built; "QM_N3" gives no second
-// derivatives.
+// anything runs; neither gives second derivatives.
 TEST_F(QmDriver, SparseTheoriesStop) {
   struct Row {
     const char* molecule;
@@ -232,7 +231,7 @@ TEST_F(QmDriver, SparseTheoriesStop) {
        "theory QM_N2 handles closed-shell singlets only (this molecule has multiplicity 3)"},
       {kHcch, 0, 2, 1, 0.0, "multiplicity 1 and $scf restrict asks for an open shell"},
       {kHcch, -1, 2, 1, 0.002, "theory QM_N2 has no field terms"},
-      {kHcch, -1, 2, 1, 0.0, "theory QM_N2: the sparse QM model engine is not available in this build"},
+      {kHcch, -1, 2, 2, 0.0, "theory QM_N2 gives energies and gradients only"},
       {kHcchTriplet, -1, 3, 2, 0.0, "theory QM_N3 gives energies and gradients only"},
       {kHcch, -1, 5, 1, 0.0, "QM model theory: evaluation mode 5?"},
       {kHcch, -1, 3, 1, 0.0, "theory QM_N3: the diagnostic run of $scf print=101 is not available"},

@@ -149,6 +149,37 @@ TEST(QmSparseMultipoles, PotentialsOfChargesAndDipoles) {
   for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(V2[k], V1[k], 1e-15);
 }
 
+// Two potential vectors from one interaction block per entry equal two
+// separate builds, with mixed orders at both atoms and both directions.
+TEST(QmSparseMultipoles, TwoPotentialsAtOnce) {
+  const double xyz[12] = {0.3, -0.2, 0.5, 1.4, 0.9, -1.1, -2.0, 1.5, 0.7, 0.8, 2.2, -1.9};
+  // Entries (1, 0), (2, 0), (2, 1) and (3, 2), the last between two charges.
+  const int32_t cols[4] = {0, 0, 1, 2}, starts[5] = {0, 0, 1, 3, 4};
+  const int32_t t0[4] = {2, 0, 1, 0}, t1[4] = {1, -1, 2, -1}, tM[4] = {1, 2, 0, 0};
+  std::vector<std::vector<double>> M(4), A0(4), A1(4), B0(4), B1(4);
+  std::vector<double*> m, a0, a1, b0, b1;
+  for (int32_t i = 0; i < 4; ++i) {
+    for (int32_t k = 0; k < qm_multipole_length(tM[i]); ++k) M[i].push_back(std::cos(0.4 * k + i));
+    for (auto* v : {&A0, &B0}) (*v)[i].assign(qm_multipole_length(t0[i]) + 1, 0.0);
+    for (auto* v : {&A1, &B1}) (*v)[i].assign(qm_multipole_length(t1[i]) + 1, 0.0);
+    m.push_back(M[i].data());
+    a0.push_back(A0[i].data());
+    a1.push_back(A1[i].data());
+    b0.push_back(B0[i].data());
+    b1.push_back(B1[i].data());
+  }
+  qm_sparse_multipole_potentials(a0.data(), m.data(), xyz, t0, tM, cols, starts, 4);
+  qm_sparse_multipole_potentials(a1.data(), m.data(), xyz, t1, tM, cols, starts, 4);
+  qm_sparse_multipole_potentials_two(b0.data(), t0, b1.data(), t1, m.data(), tM, xyz, cols, starts, 4);
+  double scale = 0.0;
+  for (int32_t i = 0; i < 4; ++i) {
+    for (size_t k = 0; k < A0[i].size(); ++k) EXPECT_NEAR(B0[i][k], A0[i][k], 1e-14) << i << " " << k;
+    for (size_t k = 0; k < A1[i].size(); ++k) EXPECT_NEAR(B1[i][k], A1[i][k], 1e-14) << i << " " << k;
+    for (double v : A0[i]) scale = std::max(scale, std::fabs(v));
+  }
+  EXPECT_GT(scale, 0.1);
+}
+
 TEST(QmSparseMultipoles, GradientEqualsCentralDifferences) {
   // Four atoms, every pair once, mixed orders (atom 3 has none).
   const int32_t tA[kN] = {0, 2, 1, -1}, tB[kN] = {1, 2, 0, 3};

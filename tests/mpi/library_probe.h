@@ -105,6 +105,7 @@ void run_block_sparse_speed();
 void run_sparse_fills();
 // The "QM_N2" partition and pair selections: every pair owned once.
 void run_qm_n2_layout();
+void run_qm_n2_probe();
 // The active-space contractions of the MCSCF step.
 void run_active();
 

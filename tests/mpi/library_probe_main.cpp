@@ -139,6 +139,7 @@ void job_run_task() {
   if (families && wanted("block_sparse_speed")) library_probe::run_block_sparse_speed();
   if (wanted("sparse_fills")) library_probe::run_sparse_fills();
   if (wanted("qm_n2_layout")) library_probe::run_qm_n2_layout();
+  if (wanted("qm_n2_probe")) library_probe::run_qm_n2_probe();
   if (wanted("active")) library_probe::run_active();
   if (wanted("mcscf")) library_probe::run_mcscf();
   if (run_state.master) std::printf(" library probe done\n");

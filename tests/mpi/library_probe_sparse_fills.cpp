@@ -16,6 +16,7 @@
 #include "qmmodel/sparse_energy_layout.h"
 #include "qmmodel/sparse_fock.h"
 #include "qmmodel/sparse_multipoles.h"
+#include "qmmodel/sparse_n2_engine.h"
 #include "qmmodel/sparse_two_electron.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
@@ -217,6 +218,50 @@ void run_qm_n2_layout() {
     std::vector<int32_t> m = indicator(*p);
     msg_transfer(m.data(), static_cast<int32_t>(m.size()), 1, 0, '+');
     emit_integers(std::string("qm_n2_layout.selected.") + name, m.data(), static_cast<int64_t>(m.size()));
+  }
+  mem_release(d);
+}
+
+// One "QM_N2" evaluation at a fixed P on the same chain, with the far field
+// by multipoles and by stored far blocks: the energy, its derivative G in P
+// and the exact Hessian times a fixed direction, the same on every node
+// count.
+void run_qm_n2_probe() {
+  QmData* d = load_third_set();
+  std::vector<int32_t> z;
+  std::vector<double> xyz;
+  for (int32_t u = 0; u < 20; ++u) {
+    const double x = 2.4 * u, y = (u % 2) ? 0.8 : -0.8;
+    z.insert(z.end(), {6, 1});
+    xyz.insert(xyz.end(), {x, y, 0.1 * u, x + 0.3, 2.5 * y, 0.1 * u + 0.4});
+  }
+  const int32_t n = static_cast<int32_t>(z.size());
+  const int32_t n1 = qm_count_orbital_functions(z.data(), d, n);
+  const int64_t packed = int64_t{n1} * (n1 + 1) / 2;
+  std::vector<double> P(packed), dir(packed);
+  for (int32_t r = 0, k = 0; r < n1; ++r)
+    for (int32_t c = 0; c <= r; ++c, ++k) {
+      const double decay = std::exp(-0.05 * (r - c));
+      P[k] = (r == c ? 0.4 : 0.0) + 0.1 * decay * std::cos(0.37 * r + 0.11 * c);
+      dir[k] = decay * std::sin(0.23 * r - 0.41 * c + 0.2);
+    }
+  for (int32_t direct : {1, 0}) {
+    QmCtrl c;
+    qm_default_controls(&c);
+    c.distance[0] = 7.0;
+    c.distance[1] = 2.0;
+    c.direct = direct;
+    QmN2Request in;
+    in.xyz = xyz.data();
+    in.z = z.data();
+    in.controls = &c;
+    in.n = n;
+    QmN2Probe out;
+    qm_n2_probe(&out, in, d, P.data(), dir.data());
+    const std::string tag = std::string("qm_n2_probe.direct") + (direct ? "1." : "0.");
+    emit(tag + "energy", &out.energy, 1, 1e-12);
+    emit(tag + "G", out.G.data(), packed, 1e-11);
+    emit(tag + "Hd", out.Hd.data(), packed, 1e-11);
   }
   mem_release(d);
 }
