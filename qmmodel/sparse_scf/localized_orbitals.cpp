@@ -18,6 +18,13 @@
 
 namespace kelvane {
 
+double qm_secant_step(double xg, double slope, double largest) {
+  if (std::fabs(slope) > 0.0) return -xg / std::fabs(slope);
+  // No curvature along the line: the step limit on the largest element of
+  // the change, downhill.
+  return (xg > 0.0 ? -0.0625 : 0.0625) / largest;
+}
+
 double qm_check_domain_gradient(const double* F, double* C, double* centres, const double* coordinates,
                                 const int32_t* off1, const int32_t* k, double r, double w, double a, double b,
                                 double c, double e, int32_t n, int32_t h, int32_t natoms) {
@@ -165,15 +172,8 @@ void qm_solve_localized_orbitals(const double* F, const double* coordinates, con
           xg1 = xt;
         }
         double slope = t2 != t1 ? (xg2 - xg1) / (t2 - t1) : 0.0;
-        double dt = 0.0;
-        if (std::fabs(slope) > 0.0 && std::isfinite(slope)) {
-          dt = -xt / std::fabs(slope);
-        } else {
-          // No curvature along the line: the step limit on the largest
-          // element, downhill.
-          slope = 0.0;
-          dt = (xt > 0.0 ? -0.0625 : 0.0625) / x;
-        }
+        if (!std::isfinite(slope)) slope = 0.0;
+        const double dt = qm_secant_step(xt, slope, x);
         t += dt;
         stop = std::fabs(x * dt) <= 1e-8 ? 1 : 0;
         std::printf("it=%3d: F=%12.8lf xg=%11.8lf h=%11.8lf t=%10.8lf dt=%11.8lf%c\n", trial, value, xt, slope, t, dt,

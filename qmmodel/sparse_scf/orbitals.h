@@ -66,6 +66,10 @@ void qm_test_orbital_rotations(const double* F, const double* coordinates, const
 // The localized-orbital solver of print values 300-399.
 void qm_solve_localized_orbitals(const double* F, const double* coordinates, const int32_t* off1, double r, double w,
                                  double p, int32_t natoms);
+// The secant change of the line-search step, -xg/|slope|; with a zero
+// slope the step limit 0.0625 on the largest element of the direction
+// (largest > 0), downhill.
+double qm_secant_step(double xg, double slope, double largest);
 // Finite-difference checks of the domain functional's gradient and Hessian;
 // they return the largest differences they print after "max=".
 double qm_check_domain_gradient(const double* F, double* C, double* centres, const double* coordinates,
