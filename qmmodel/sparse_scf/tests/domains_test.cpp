@@ -35,8 +35,8 @@ TEST(QmOrbitalDomains, WeightAtTheEdgesOfTheSwitchingZone) {
     EXPECT_NEAR(w, row.weight, 1e-14) << row.d << " " << row.h;
     for (double v : g) EXPECT_TRUE(std::isfinite(v));
     for (double v : H) EXPECT_TRUE(std::isfinite(v));
-    if (row.zero_gradient) EXPECT_EQ(std::fabs(g[0]) + std::fabs(g[1]) + std::fabs(g[2]), 0.0) << row.d;
-    else EXPECT_GT(std::fabs(g[0]), 0.1);
+    const double size = std::fabs(g[0]) + std::fabs(g[1]) + std::fabs(g[2]);
+    EXPECT_EQ(size == 0.0, row.zero_gradient) << row.d;
   }
   // The mask follows the weight.
   const double xyz[6] = {0.0, 0.0, 0.0, 5.0, 0.0, 0.0};

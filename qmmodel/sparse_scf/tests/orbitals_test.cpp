@@ -216,7 +216,9 @@ TEST(QmOrbitalRotations, TestPathAndNoIteration) {
     ASSERT_GE(E.size(), 3u);
     EXPECT_NEAR(E[0], e[0] + e[1], 1e-9);
     // The domain functional (no localisation term) ends near the band energy.
-    if (radius > 0.0) EXPECT_NEAR(E.back(), e[0] + e[1], 1e-6) << E.back();
+    if (radius > 0.0) {
+      EXPECT_NEAR(E.back(), e[0] + e[1], 1e-6) << E.back();
+    }
     EXPECT_TRUE(sparse_scf_finite_text(out));
   }
   std::vector<double> C = {3.0, 0.0, 0.0, 4.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, -2.0, 0.0, 1.0, 1.0, 1.0, 1.0};
