@@ -150,12 +150,18 @@ void qm_eval_pair_mixing_terms(double* omega, double* first, double* second, con
   *omega = 0.0;
   std::fill(first, first + int64_t{h} * h, 0.0);
   std::fill(second, second + int64_t{h} * h, 0.0);
-  std::vector<double> full(static_cast<size_t>(n) * n), P(n), Q(n), gamma(n), eta(n), FP(n), FQ(n), Fg(n), Fe(n);
+  std::vector<double> full(static_cast<size_t>(n) * n), P(n), Q(n), gamma(n), eta(n), Fe(n),
+      FV(static_cast<size_t>(h) * n);
   for (int32_t r = 0; r < n; ++r)
     for (int32_t s = 0; s < n; ++s) full[int64_t{r} * n + s] = F[qm_packed_index(r, s)];
-  auto times_F = [&](const std::vector<double>& v, std::vector<double>& out) {
-    for (int32_t r = 0; r < n; ++r) out[r] = vec_dot(&full[int64_t{r} * n], v.data(), n);
+  auto times_F = [&](const double* v, double* out) {
+    for (int32_t r = 0; r < n; ++r) out[r] = vec_dot(&full[int64_t{r} * n], v, n);
   };
+  // F times every masked orbital, once.
+  for (int32_t i = 0; i < h; ++i) {
+    for (int32_t m = 0; m < n; ++m) P[m] = C[int64_t{i} * n + m] * weights[int64_t{i} * n + m];
+    times_F(P.data(), &FV[int64_t{i} * n]);
+  }
   // The change of orbital i's masked vector when C_i moves along `along`.
   auto masked_change = [&](int32_t i, const double* along, std::vector<double>& out) {
     const double *w = weights + int64_t{i} * n, *dw = Dw + 3 * int64_t{i} * n, *dr = Dr + 3 * int64_t{i} * n;
@@ -176,11 +182,9 @@ void qm_eval_pair_mixing_terms(double* omega, double* first, double* second, con
       masked_change(l, Ci, eta);
       const double nP = vec_dot(P.data(), P.data(), n), nQ = vec_dot(Q.data(), Q.data(), n);
       if (!(nP > 0.0) || !(nQ > 0.0)) continue;  // an empty masked orbital has no pair term
-      times_F(P, FP);
-      times_F(Q, FQ);
-      times_F(gamma, Fg);
-      times_F(eta, Fe);
-      const double sigma = vec_dot(P.data(), Q.data(), n), kappa = vec_dot(P.data(), FQ.data(), n);
+      const double *FP = &FV[int64_t{i} * n], *FQ = &FV[int64_t{l} * n];
+      times_F(eta.data(), Fe.data());
+      const double sigma = vec_dot(P.data(), Q.data(), n), kappa = vec_dot(P.data(), FQ, n);
       const double B = kappa * kappa + c * sigma * sigma, m0 = nP * nQ;
       *omega += 0.5 * B / m0;
       // P moves by a theta and Q by eta theta: a = -gamma (rotation, entry
@@ -188,7 +192,7 @@ void qm_eval_pair_mixing_terms(double* omega, double* first, double* second, con
       for (const double sign : {-1.0, 1.0}) {
         const double aQ = sign * vec_dot(gamma.data(), Q.data(), n), Pb = vec_dot(P.data(), eta.data(), n);
         const double ds = aQ + Pb, dds = 2.0 * sign * vec_dot(gamma.data(), eta.data(), n);
-        const double dk = sign * vec_dot(gamma.data(), FQ.data(), n) + vec_dot(eta.data(), FP.data(), n);
+        const double dk = sign * vec_dot(gamma.data(), FQ, n) + vec_dot(eta.data(), FP, n);
         const double ddk = 2.0 * sign * vec_dot(gamma.data(), Fe.data(), n);
         const double dnP = 2.0 * sign * vec_dot(gamma.data(), P.data(), n), ddnP = 2.0 * vec_dot(gamma.data(), gamma.data(), n);
         const double dnQ = 2.0 * vec_dot(eta.data(), Q.data(), n), ddnQ = 2.0 * vec_dot(eta.data(), eta.data(), n);

@@ -265,6 +265,13 @@ TEST(QmLocalizedOrbitals, SolverAndChecks) {
   EXPECT_NE(out.find("It=  0:"), std::string::npos);
   EXPECT_EQ(out.find("It=  1:"), std::string::npos);
   EXPECT_EQ(out.find("it=  0: F="), std::string::npos);
+  // A hard cut at radius 0 leaves every orbital without weight: each is
+  // reported, nothing is divided by zero.
+  out = sparse_scf_capture(
+      [&] { qm_solve_localized_orbitals(F.data(), chain.xyz.data(), chain.offsets.data(), 0.0, 0.0, 1.0, chain.natom); });
+  EXPECT_NE(out.find("orbital 1 has no weight in its domain"), std::string::npos);
+  EXPECT_NE(out.find("orbital 6 has no coefficients left in its domain"), std::string::npos);
+  EXPECT_TRUE(sparse_scf_finite_text(out));
   // The secant step: -xg/|h|, and with h = 0 the step limit downhill.
   EXPECT_DOUBLE_EQ(qm_secant_step(0.2, -0.5, 1.0), -0.4);
   EXPECT_DOUBLE_EQ(qm_secant_step(0.2, 0.0, 0.5), -0.125);
