@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "linalg/diag.h"
+#include "qmmodel/bench/bench_support.h"
 #include "qmmodel/sparse_scf/density.h"
 #include "qmmodel/sparse_scf/domain_change.h"
 #include "qmmodel/sparse_scf/domains.h"
@@ -22,23 +20,6 @@
 namespace {
 
 using namespace kelvane;
-
-// Standard output to /dev/null while alive (the kernels print).
-struct Quiet {
-  int saved;
-  Quiet() {
-    std::fflush(stdout);
-    saved = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
 
 struct Chain {
   std::vector<double> xyz, H;
@@ -66,7 +47,7 @@ void BM_QmPurifyDensity(benchmark::State& state) {
   const Chain c(static_cast<int32_t>(state.range(0)));
   std::vector<double> M(c.H.size()), D(c.H.size());
   qm_build_distance_mask(M.data(), c.xyz.data(), c.offsets.data(), 8.0, 0.0, c.natom);
-  Quiet quiet;
+  QmQuietOutput quiet;
   for (auto _ : state) {
     qm_purify_density_canonical(D.data(), c.H.data(), M.data(), 0.0, 1.0, c.n, c.n / 2);
     benchmark::DoNotOptimize(D.data());
@@ -115,7 +96,7 @@ void BM_QmDomainFunctional(benchmark::State& state) {
     C[static_cast<size_t>(i) * n + i] = 0.95;
     if (i + 1 < n) C[static_cast<size_t>(i) * n + i + 1] = 0.3;
   }
-  Quiet quiet;
+  QmQuietOutput quiet;
   for (auto _ : state) {
     double omega = 0.0;
     qm_eval_domain_functional(&omega, G.data(), c.H.data(), C.data(), nullptr, c.xyz.data(), c.offsets.data(), nullptr,
