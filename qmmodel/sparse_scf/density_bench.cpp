@@ -155,6 +155,8 @@ void qm_solve_density_test(const double* H, const double* coordinates, const int
   const bool master = qm_is_master();
   const int32_t n = offsets[natom];
   const int64_t np = int64_t{n} * (n + 1) / 2;
+  // Occupations 1 for at most the n functions.
+  N = std::clamp(N, 0, n);
   // D (first the copy of H), the mask, the eigenvectors and eigenvalues.
   std::vector<double> D = qm_master_storage(np), M = qm_master_storage(np), C = qm_master_storage(int64_t{n} * n),
                       e = qm_master_storage(n);
@@ -164,7 +166,7 @@ void qm_solve_density_test(const double* H, const double* coordinates, const int
   double E0 = 0.0;
   if (master) {
     std::printf("\nD test\n");
-    for (int32_t j = 0; j < std::min(N, n); ++j) E0 += e[j];
+    for (int32_t j = 0; j < N; ++j) E0 += e[j];
     std::printf("E0=%16.10lf\n", E0);
     std::printf("emin=%13.10lf emax=%13.10lf\n", n > 0 ? e[0] : 0.0, n > 0 ? e[n - 1] : 0.0);
     std::fflush(stdout);

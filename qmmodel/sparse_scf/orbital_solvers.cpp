@@ -91,7 +91,9 @@ void qm_solve_orbital_rotations(double* C, const double* F, const double* coordi
                                 double gtol, int32_t norb, int32_t natoms, int32_t mode, int32_t maxouter) {
   const bool master = qm_is_master();
   const int32_t n = off1[natoms];
-  if (norb < 1) norb = n;
+  // More orbitals than functions (an electron count above the basis) are
+  // not there to optimise: at most n.
+  if (norb < 1 || norb > n) norb = n;
   const int64_t size = master ? int64_t{n} * n : 1;
   std::vector<double> G(size, 0.0), X(size, 0.0), G0(size, 0.0), N(size, 0.0), O(size, 0.0), Nprev(size, 0.0),
       backup(size, 0.0), centres(mode > 0 && master ? 3 * int64_t{n} : 1, 0.0), w(master ? n : 1, 0.0);

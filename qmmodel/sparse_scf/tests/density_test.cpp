@@ -108,6 +108,21 @@ TEST(QmDensityBench, PurificationDegenerateInputs) {
   EXPECT_EQ(out.find("c="), std::string::npos);
 }
 
+// The bench with more electrons than functions fills every function once.
+TEST(QmDensityBench, BenchWithMoreElectronsThanFunctions) {
+  sparse_scf_test_pool();
+  const TestChain chain(2, 2, 2.0);
+  const std::vector<double> H = sparse_scf_test_matrix(chain);
+  for (const int32_t code : {1, 51}) {
+    const std::string out = sparse_scf_capture([&] {
+      qm_solve_density_test(H.data(), chain.xyz.data(), chain.offsets.data(), 25.0, 1.0, 1.0, 1.0, chain.n + 2,
+                            chain.natom, code);
+    });
+    EXPECT_NE(out.find("D test"), std::string::npos);
+    EXPECT_TRUE(sparse_scf_finite_text(out)) << out;
+  }
+}
+
 // The per-atom rebuild returns the blocks of a projector; the analyses
 // print finite values, also for a domain without occupation at or above
 // the threshold (no = 0).

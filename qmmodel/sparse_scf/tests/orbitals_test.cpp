@@ -239,6 +239,13 @@ TEST(QmOrbitalRotations, TestPathAndNoIteration) {
     diagonal[i] = f;
   }
   EXPECT_TRUE(std::is_sorted(diagonal.begin(), diagonal.end()));
+  // More orbitals asked for than there are functions: all n of them.
+  const std::string more = sparse_scf_capture([&] {
+    qm_solve_orbital_rotations(C.data(), F.data(), chain.xyz.data(), distance, chain.offsets.data(), 1.0, 1.0, 8.0,
+                               0.0, 0.5, 1e-8, n + 3, chain.natom, 0, 2);
+  });
+  EXPECT_TRUE(sparse_scf_finite_text(more));
+  EXPECT_NE(more.find("E="), std::string::npos);
 }
 
 // The localized-orbital solver on a chain: finite prints, both checks at
