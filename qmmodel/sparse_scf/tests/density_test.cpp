@@ -139,7 +139,15 @@ TEST(QmDensityBench, DensityAnalyses) {
     qm_print_natural_orbitals(D.data(), chain.offsets.data(), 3, chain.natom);
   });
   for (size_t k = 0; k < D.size(); ++k) EXPECT_NEAR(D[k], P[k], 1e-10) << k;
-  EXPECT_NE(out.find("D - DD:"), std::string::npos);
+  // The idempotency error of the projector prints zeros.
+  const size_t from = out.find("D - DD:"), to = out.find("o:");
+  ASSERT_NE(from, std::string::npos);
+  const std::string block = out.substr(from + 7, to - from - 7);
+  const std::regex number("-?[0-9]+\\.[0-9]+");
+  int32_t values = 0;
+  for (std::sregex_iterator it(block.begin(), block.end(), number), end; it != end; ++it, ++values)
+    EXPECT_EQ(std::fabs(std::stod(it->str())), 0.0) << it->str();
+  EXPECT_EQ(values, n * (n + 1) / 2);
   EXPECT_TRUE(sparse_scf_finite_text(out));
   // An eigenvalue lambda >= 1/4 gives the occupation 1/2.
   std::vector<double> half = {0.5, 0.5, 0.5};  // two functions on two atoms, D_01 = 0.5
