@@ -32,6 +32,10 @@ void qm_run_sparse_n3_diagnostic(QmN3Stage stage, const QmN3DiagnosticInput& in)
   } else {
     return;
   }
+  // The run ends inside the sections of the evaluation and of its iteration:
+  // they are stopped so that the statistics show their times.
+  tim_section("SCF", '+');
+  tim_section("Energy", '+');
   std::fflush(stdout);
   run_finish_early();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the diagnostic print values of theory QM_N3 on a water-like and a
 chain fixture, on 1 and 3 processes. Every run ends with status 0, prints
-no inf or NaN and the lines of its run; only the master prints them; the
+no inf or NaN and the lines of its run (and its section times, none left
+running); only the master prints them; the
 numbers the master prints from the density-matrix bench are the same on 3
 processes as on 1.
 
@@ -99,6 +100,8 @@ def main():
                 if proc.returncode != 0:
                     failures.append("%s: status %d\n%s" % (name, proc.returncode, text[-1500:]))
                     continue
+                if re.search(r"^ time: .*:\s+-", text, re.M):
+                    failures.append("%s: a negative section time (a section left running)" % name)
                 if BAD.search(text):
                     failures.append("%s: %s" % (name, BAD.search(text).group(0)))
                 at = 0
