@@ -246,6 +246,15 @@ TEST(QmOrbitalRotations, TestPathAndNoIteration) {
   });
   EXPECT_TRUE(sparse_scf_finite_text(more));
   EXPECT_NE(more.find("E="), std::string::npos);
+  // A positive mode keeps a self-consistent centre per orbital.
+  const double domain[2] = {3.0, 1.0};
+  const std::string centred = sparse_scf_capture([&] {
+    qm_solve_orbital_rotations(C.data(), F.data(), chain.xyz.data(), domain, chain.offsets.data(), 1.0, 1.0, 8.0, 0.0,
+                               0.5, 1e-8, 2, chain.natom, 1, 3);
+  });
+  EXPECT_TRUE(sparse_scf_finite_text(centred));
+  EXPECT_NE(centred.find("it= 0: f="), std::string::npos);  // the centre searches
+  EXPECT_EQ(all_after(centred, "E=").size(), 3u);
 }
 
 // The localized-orbital solver on a chain: finite prints, both checks at
@@ -264,6 +273,12 @@ TEST(QmLocalizedOrbitals, SolverAndChecks) {
   ASSERT_EQ(maxima.size(), 2u);
   EXPECT_LT(maxima[0], 1e-6);
   EXPECT_LT(maxima[1], 1e-5);
+  // At most 16 outer iterations; none follows iteration 15 with a line search.
+  const size_t last = out.find("It= 15:");
+  EXPECT_EQ(out.find("It= 16:"), std::string::npos);
+  if (last != std::string::npos) {
+    EXPECT_EQ(out.find("it=  0: F=", last), std::string::npos);
+  }
   std::vector<double> diagonal(F.size(), 0.0);
   for (int32_t i = 0; i < chain.n; ++i) diagonal[qm_packed_index(i, i)] = -1.0 + 0.1 * i;
   out = sparse_scf_capture([&] {
