@@ -21,7 +21,7 @@ namespace kelvane {
 namespace {
 
 // K of the parameters: K_ij = q_ij + q_ji and K_ji = q_ji - q_ij for i > j.
-std::vector<double> change_matrix(const double* q, int32_t h) {
+std::vector<double> change_matrix(const OrbitalMixingParameters* q, int32_t h) {
   std::vector<double> K(static_cast<size_t>(h) * h + 1, 0.0);
   if (!q) return K;
   for (int32_t i = 0; i < h; ++i)
@@ -33,7 +33,7 @@ std::vector<double> change_matrix(const double* q, int32_t h) {
 }
 
 // The mixing evaluation shared by the four forms.
-double mixing(double* gq, double* curvature, const double* q, const double* F, const double* C0, double* centres,
+double mixing(double* gq, double* curvature, const OrbitalMixingParameters* q, const double* F, const double* C0, double* centres,
               const double* coordinates, const int32_t* off1, double r, double w, double c, double e, int32_t n,
               int32_t h, int32_t natoms, const QmFrozenDomains* frozen) {
   const bool master = qm_is_master();
@@ -107,14 +107,14 @@ Functional select(const double* F, double* centres, const double* coordinates, c
 
 }  // namespace
 
-void qm_eval_mixing_functional(double* omega, double* gq, const double* q, const double* F, const double* C0,
+void qm_eval_mixing_functional(double* omega, double* gq, const OrbitalMixingParameters* q, const double* F, const double* C0,
                                double* centres, const double* coordinates, const int32_t* off1, double r, double w,
                                double c, double e, int32_t n, int32_t natoms) {
   const double v = mixing(gq, nullptr, q, F, C0, centres, coordinates, off1, r, w, c, e, n, n, natoms, nullptr);
   if (qm_is_master()) *omega = v;
 }
 
-void qm_eval_mixing_functional_with_curvature(double* omega, double* gq, double* curvature, const double* q,
+void qm_eval_mixing_functional_with_curvature(double* omega, double* gq, double* curvature, const OrbitalMixingParameters* q,
                                               const double* F, const double* C0, double* centres,
                                               const double* coordinates, const int32_t* off1, double r, double w,
                                               double c, double e, int32_t n, int32_t natoms) {
@@ -122,13 +122,13 @@ void qm_eval_mixing_functional_with_curvature(double* omega, double* gq, double*
   if (qm_is_master()) *omega = v;
 }
 
-void qm_eval_mixing_functional_linear(double* omega, double* gq, const double* q, const double* F, const double* C0,
+void qm_eval_mixing_functional_linear(double* omega, double* gq, const OrbitalMixingParameters* q, const double* F, const double* C0,
                                       const double* weights, const double* Dw, const double* Dr, double c, double e,
                                       int32_t n, int32_t h) {
   qm_eval_mixing_functional_linear_with_curvature(omega, gq, nullptr, q, F, C0, weights, Dw, Dr, c, e, n, h);
 }
 
-void qm_eval_mixing_functional_linear_with_curvature(double* omega, double* gq, double* curvature, const double* q,
+void qm_eval_mixing_functional_linear_with_curvature(double* omega, double* gq, double* curvature, const OrbitalMixingParameters* q,
                                                      const double* F, const double* C0, const double* weights,
                                                      const double* Dw, const double* Dr, double c, double e,
                                                      int32_t n, int32_t h) {
@@ -138,7 +138,7 @@ void qm_eval_mixing_functional_linear_with_curvature(double* omega, double* gq, 
   if (qm_is_master()) *omega = v;
 }
 
-void qm_apply_orbital_mixing(double* C, const double* q, int32_t n, int32_t h) {
+void qm_apply_orbital_mixing(double* C, const OrbitalMixingParameters* q, int32_t n, int32_t h) {
   const std::vector<double> K = change_matrix(q, h);
   const std::vector<double> C0(C, C + int64_t{h} * n);
   la_multiply_blocked(K.data(), C0.data(), C, h, h, n, -1, -1, -1, 1.0, 1.0);

@@ -80,25 +80,28 @@ double qm_check_domain_hessian(const double* F, double* C, double* centres, cons
                                double c, double e, int32_t n, int32_t h, int32_t natoms);
 
 // ------------------------------------------------------------ mixing forms and tools
-// q: h x h (strictly lower entries rotations, strictly upper symmetric
-// mixings); the orbitals are C = (I + K(q)) C0.
-void qm_eval_mixing_functional(double* omega, double* gq, const double* q, const double* F, const double* C0,
+// The mixing parameters q, an h x h array: for i > j the strictly lower
+// entry q_ij rotates the pair, the strictly upper q_ji mixes it
+// symmetrically (K_ij = q_ij + q_ji, K_ji = q_ji - q_ij); the orbitals are
+// C = (I + K(q)) C0. A null q is q = 0.
+using OrbitalMixingParameters = double;
+void qm_eval_mixing_functional(double* omega, double* gq, const OrbitalMixingParameters* q, const double* F, const double* C0,
                                double* centres, const double* coordinates, const int32_t* off1, double r, double w,
                                double c, double e, int32_t n, int32_t natoms);
-void qm_eval_mixing_functional_with_curvature(double* omega, double* gq, double* curvature, const double* q,
+void qm_eval_mixing_functional_with_curvature(double* omega, double* gq, double* curvature, const OrbitalMixingParameters* q,
                                               const double* F, const double* C0, double* centres,
                                               const double* coordinates, const int32_t* off1, double r, double w,
                                               double c, double e, int32_t n, int32_t natoms);
 // Frozen domains: per orbital the weights (h rows of n) and the arrays Dw
 // and Dr (3 h rows of n, orbital after orbital).
-void qm_eval_mixing_functional_linear(double* omega, double* gq, const double* q, const double* F, const double* C0,
+void qm_eval_mixing_functional_linear(double* omega, double* gq, const OrbitalMixingParameters* q, const double* F, const double* C0,
                                       const double* weights, const double* Dw, const double* Dr, double c, double e,
                                       int32_t n, int32_t h);
-void qm_eval_mixing_functional_linear_with_curvature(double* omega, double* gq, double* curvature, const double* q,
+void qm_eval_mixing_functional_linear_with_curvature(double* omega, double* gq, double* curvature, const OrbitalMixingParameters* q,
                                                      const double* F, const double* C0, const double* weights,
                                                      const double* Dw, const double* Dr, double c, double e,
                                                      int32_t n, int32_t h);
-void qm_apply_orbital_mixing(double* C, const double* q, int32_t n, int32_t h);
+void qm_apply_orbital_mixing(double* C, const OrbitalMixingParameters* q, int32_t n, int32_t h);
 void qm_eval_pair_mixing_terms(double* omega, double* first, double* second, const double* F, const double* C,
                                const double* weights, const double* Dw, const double* Dr, double c, int32_t n,
                                int32_t h);
