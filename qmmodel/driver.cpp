@@ -91,12 +91,6 @@ void run_sparse_n3(int32_t level, int32_t count, const Molecule* mol, QmData* da
   if (level >= 2)
     run_fatal_stop_printf("\n theory QM_N3 gives energies and gradients only: its second derivatives are not "
                           "available in this build; use theory QM\n");
-  // The diagnostic runs of print values 100 to 599 (density-matrix, localized-orbital, orbital-rotation and
-  // rotation-eigensolver tests) are not part of this build; 111 only adds the density-decay table.
-  if (controls.print >= 100 && controls.print <= 599 && controls.print != 111)
-    run_fatal_stop_printf("\n theory QM_N3: the diagnostic run of $scf print=%d is not available in this build "
-                          "(print=101 at task energy checks the sparse builders)\n",
-                          controls.print);
   const int32_t n = mol->natom;
   const int32_t nbf = qm_count_orbital_functions(mol->atomic_number, data, n);
   const int32_t spins = closed != 0 ? 1 : 2;

@@ -22,6 +22,7 @@
 #include "qmmodel/sparse_blocks.h"
 #include "qmmodel/sparse_fock.h"
 #include "qmmodel/sparse_one_electron.h"
+#include "qmmodel/sparse_scf/diagnostics.h"
 #include "qmmodel/sparse_reference.h"
 #include "qmmodel/sparse_two_electron.h"
 #include "runtime/runtime.h"
@@ -296,6 +297,9 @@ int32_t qm_scf_sparse_n3(const QmN3Outputs& out, const QmN3Request& in, QmData* 
     qm_zero_atom_blocks(U.data(), s1.data(), n);
     for (int64_t e = 0; e < ntri; ++e) H[e] += U[e];
   }
+  // 14. The density-matrix bench of print values 100-199 (111 included) ends the run here.
+  QmN3DiagnosticInput diagnostic{H.data(), H.data(), xyz, s1.data(), &ctrl, Na, n};
+  qm_run_sparse_n3_diagnostic(kQmN3BeforeIteration, diagnostic);
   // 15. The set-1 x set-2 coupling.
   qm_bsm_gather_dense(S0.data(), V21.p(), s2.data(), s1.data(), B.columns.data(), B.starts.data(), n, 1, 0, 0);
   // 16. Reference potential.
@@ -695,6 +699,10 @@ int32_t qm_scf_sparse_n3(const QmN3Outputs& out, const QmN3Request& in, QmData* 
     if (out.energy) *out.energy = energy;
     std::copy(orb.begin(), orb.end(), out.orbitals);
   }
+
+  // 23. The diagnostic runs of print values 200-599 end the run here.
+  diagnostic.matrix = F.data();
+  qm_run_sparse_n3_diagnostic(kQmN3AfterIteration, diagnostic);
 
   // 24. Dipole: -tr(mu (P - P_ref)) - 2 tr(mu' dS).
   if (master && out.dipole) {

@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/bench/bench_support.h"
 #include "qmmodel/sparse_energy_layout.h"
@@ -20,23 +17,6 @@
 namespace {
 
 using namespace kelvane;
-
-// Standard output to /dev/null while alive (the evaluations print).
-struct Quiet {
-  int saved;
-  Quiet() {
-    std::fflush(stdout);
-    saved = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
 
 void BM_QmN3EnergyGradient(benchmark::State& state) {
   QmData* d = qm_bench_parameters("model3_shared.qmdata");
@@ -63,7 +43,7 @@ void BM_QmN3EnergyGradient(benchmark::State& state) {
   in.z = z.data();
   in.controls = &c;
   in.n = n;
-  Quiet quiet;
+  QmQuietOutput quiet;
   for (auto _ : state) {
     qm_scf_sparse_n3(out, in, d);
     benchmark::DoNotOptimize(energy);
@@ -83,7 +63,7 @@ void BM_QmN2LayOut(benchmark::State& state) {
   c.distance[1] = 2.0;
   c.direct = 1;
   QmN2Layout l;
-  Quiet quiet;
+  QmQuietOutput quiet;
   for (auto _ : state) {
     qm_n2_lay_out(&l, x.data(), z.data(), d, static_cast<int32_t>(z.size()), c);
     benchmark::DoNotOptimize(l.doubles);

@@ -8,10 +8,30 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
+
+// Standard output to /dev/null while alive (the evaluations print).
+struct QmQuietOutput {
+  int saved;
+  QmQuietOutput() {
+    std::fflush(stdout);
+    saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~QmQuietOutput() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+};
 
 // A file of the shared test data folder (tests/data/qm) in the pool, with
 // every one-centre level ("fa", "f2a") raised by `level_shift`.

@@ -234,17 +234,10 @@ TEST_F(QmDriver, SparseTheoriesStop) {
       {kHcch, -1, 2, 2, 0.0, "theory QM_N2 gives energies and gradients only"},
       {kHcchTriplet, -1, 3, 2, 0.0, "theory QM_N3 gives energies and gradients only"},
       {kHcch, -1, 5, 1, 0.0, "QM model theory: evaluation mode 5?"},
-      {kHcch, -1, 3, 1, 0.0, "theory QM_N3: the diagnostic run of $scf print=101 is not available"},
   };
   for (const Row& row : rows) {
     rec_open_store("", -64);
     set_up(row.molecule, row.restrict);
-    if (row.mode == 3 && row.level == 1) {  // print=101 beyond the builder check (level 0)
-      QmCtrl c;
-      rec_read("qmctrl", 0, &c, sizeof c);
-      c.print = 101;
-      rec_write("qmctrl", 0, &c, sizeof c);
-    }
     const double field[3] = {0.0, 0.0, row.field};
     rec_write("field", 0, field, sizeof field);
     bool stopped = false;
