@@ -95,7 +95,7 @@ void BM_QmN2EnergyGradient(benchmark::State& state) {
   in.z = z.data();
   in.controls = &c;
   in.n = n;
-  Quiet quiet;
+  QmQuietOutput quiet;
   for (auto _ : state) {
     qm_evaluate_sparse_n2(out, in, d);
     benchmark::DoNotOptimize(energy);
