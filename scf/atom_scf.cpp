@@ -35,6 +35,7 @@ AtomXcEvaluator atom_xc_evaluator = functional_at_point;
 namespace {
 
 constexpr int32_t kMaxL = 10;
+constexpr int32_t kMaxSpinorBlocks = 2 * kMaxL - 1;
 constexpr int32_t kMaxPasses = 257;
 constexpr double kConverged = 1e-8;
 constexpr double kLevelShift = 2.0;
@@ -251,6 +252,90 @@ void atom_fit_density(double* const* C, const double* const* occupation, double*
   FitData f;
   take_fit(&f, basis, fit, offsets);
   fit_blocks(coefficients, f, basis, P.l);
+  mem_release(P.data);
+}
+
+namespace {
+
+// Packed per-spinor-block storage (blocks b = 0 .. 2 lmax over the shells
+// of l = (b + 1) / 2), `width` packed triangles per block.
+struct SpinorBlocks {
+  double* data = nullptr;
+  double* b[kMaxSpinorBlocks] = {};
+};
+
+void take_spinor_blocks(SpinorBlocks* out, const AtomBasis* basis, int64_t width) {
+  int64_t total = 0;
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) total += width * tri(atom_radial_spinor_block_shells(basis, b));
+  out->data = mem_take<double>(total + 1);
+  std::memset(out->data, 0, sizeof(double) * static_cast<size_t>(total + 1));
+  double* p = out->data;
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    out->b[b] = p;
+    p += width * tri(atom_radial_spinor_block_shells(basis, b));
+  }
+}
+
+}  // namespace
+
+void atom_model_orbitals_four(double* const* C, double* const* e, const AtomBasis* basis, double zeta,
+                              double speed_of_light, int32_t z) {
+  if (basis->lmax >= kMaxL) {
+    if (run_state.master) std::printf("\n atomic spinors: angular momentum %d is beyond l = %d\n", basis->lmax, kMaxL - 1);
+    run_fatal_stop();
+  }
+  double exponents[kModelDensityMaxTerms], weights[kModelDensityMaxTerms];
+  const int32_t count = atom_model_density_without_core(exponents, weights, z, nullptr);
+  if (count < 0) {
+    if (run_state.master) std::printf("\n atom %d: negative model-density term count %d\n", z, count);
+    run_fatal_stop();
+  }
+  for (int32_t k = 0; k < count; ++k) weights[k] *= std::pow(exponents[k] / M_PI, 1.5);
+  SpinorBlocks S, H, V;
+  take_spinor_blocks(&S, basis, 1);
+  take_spinor_blocks(&H, basis, 1);
+  take_spinor_blocks(&V, basis, 1);
+  atom_radial_four_component(H.b, S.b, basis, z, zeta, speed_of_light);
+  if (count > 0) atom_radial_model_potential_four(V.b, basis, exponents, weights, count);
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    const int32_t n = atom_radial_spinor_block_shells(basis, b);
+    for (int64_t k = 0; k < tri(n); ++k) H.b[b][k] += V.b[b][k];
+    solve_in_metric(C[b], e[b], S.b[b], H.b[b], n);
+  }
+  mem_release(S.data);
+}
+
+void atom_fit_density_four(double* const* C, const double* const* occupation, double* coefficients,
+                           const AtomBasis* basis, const AtomBasis* fit) {
+  const int32_t nfit = atom_shells_of_l(fit, 0);
+  SpinorBlocks P, three;
+  take_spinor_blocks(&P, basis, 1);
+  take_spinor_blocks(&three, basis, nfit);
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    const int32_t n = atom_radial_spinor_block_shells(basis, b), spinors = 2 * ((b + 1) / 2) + (b % 2 == 0 ? 2 : 0);
+    double* w = mem_take<double>(n + 1);
+    int32_t used = 0;
+    while (used < n && occupation[b][used] != 0.0) {
+      w[used] = occupation[b][used] * spinors;
+      ++used;
+    }
+    density_block(P.b[b], C[b], w, n, used);
+    mem_release(w);
+  }
+  atom_radial_three_index_four(three.b, basis, fit);
+  double* metric = mem_take<double>(tri(nfit) + nfit + 1);
+  double* rhs = metric + tri(nfit);
+  atom_radial_fit_metric(metric, fit);
+  la_ldlt_factor(metric, nfit);
+  for (int32_t q = 0; q < nfit; ++q) {
+    double v = 0.0;
+    for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+      const int64_t n = atom_radial_spinor_block_shells(basis, b);
+      v += packed_trace(three.b[b] + q * tri(n), P.b[b], n);
+    }
+    rhs[q] = v;
+  }
+  la_ldlt_solve(metric, coefficients, rhs, nfit, 1);
   mem_release(P.data);
 }
 
