@@ -780,6 +780,49 @@ PairWeights pair_weights(const AtomBasis* b1, const AtomBasis* b2, int prim1, in
 
 }  // namespace
 
+namespace {
+
+// The contracted pairs a record of a scalar-relativistic list contributes
+// to: their offsets (f2 n1 + f1) and large and small weights. A record that
+// feeds one contracted pair only is used through its combined vector
+// x E_L + x' E_S (one set); others through both products (two sets) and the
+// weights afterwards.
+struct RecordUses {
+  std::vector<int32_t> first;  // per record: its first use, count + 1 entries
+  std::vector<int32_t> offset;
+  std::vector<double> large, small;
+  RecordUses(const PrimitivePair* list, int32_t count, const AtomBasis* b1, const AtomBasis* b2, int32_t l1,
+             int32_t l2) {
+    const int32_t n1 = b1->shells_per_l[l1], n2 = b2->shells_per_l[l2];
+    first.assign(static_cast<size_t>(count) + 1, 0);
+    for (int32_t r = 0; r < count; ++r) {
+      first[r] = static_cast<int32_t>(offset.size());
+      for (int32_t f2 = 0; f2 < n2; ++f2)
+        for (int32_t f1 = 0; f1 < n1; ++f1) {
+          const PairWeights x = pair_weights(b1, b2, list[r].primitive_a, list[r].primitive_b, l1, l2, f1, f2);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          offset.push_back(f2 * n1 + f1);
+          large.push_back(x.large);
+          small.push_back(x.small);
+        }
+    }
+    first[count] = static_cast<int32_t>(offset.size());
+  }
+  int32_t uses(int32_t r) const { return first[r + 1] - first[r]; }
+  // Sets of the record's vectors: 1 (combined) or 2 (both products).
+  int sets(int32_t r) const { return uses(r) == 1 ? 1 : 2; }
+  // Combined vectors (components x n) of a one-use record.
+  void combine(double* out, const PrimitivePair& e, int32_t r, int64_t components, int64_t n) const {
+    const double xl = large[first[r]], xs = small[first[r]];
+    for (int64_t c = 0; c < components; ++c) {
+      const double* v = e.first_area + 2 * c * n;
+      for (int64_t t = 0; t < n; ++t) out[c * n + t] = xl * v[t] + xs * v[n + t];
+    }
+  }
+};
+
+}  // namespace
+
 void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                              const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
                              const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
@@ -789,35 +832,89 @@ void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const Primit
   const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
   const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
   vec_fill(out, 0.0, nab * nC * nD * v);
-  double* base = mem_take<double>(2 * nab * v + 4 * v);
-  double *HL = base, *HS = HL + nab * v, *blk = HS + nab * v;
-  for (int32_t kq = 0; kq < ket_count; ++kq) {
-    const PrimitivePair* k = ket + kq;
-    vec_fill(base, 0.0, 2 * nab * v);
-    bool any = false;
-    for (int32_t bp = 0; bp < bra_count; ++bp) {
-      const PrimitivePair* p = bra + bp;
-      if (product_blocks(blk, 2, p, k, h, g, threshold)) continue;
-      for (int32_t fb = 0; fb < nB; ++fb)
-        for (int32_t fa = 0; fa < nA; ++fa) {
-          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
-          if (x.large == 0.0 && x.small == 0.0) continue;
-          any = true;
-          const int64_t at = (int64_t{fb} * nA + fa) * v;
-          for (int64_t i = 0; i < v; ++i) {
-            HL[at + i] += x.large * blk[i] + x.small * blk[v + i];
-            HS[at + i] += x.large * blk[2 * v + i] + x.small * blk[3 * v + i];
-          }
-        }
+  if (bra_count <= 0 || ket_count <= 0) return;
+  // Records that no contracted pair uses are left out before any Coulomb
+  // table is made.
+  const RecordUses bra_uses(bra, bra_count, basis_a, basis_b, la, lb);
+  const RecordUses ket_uses(ket, ket_count, basis_c, basis_d, lc, ld);
+  std::vector<PrimitivePair> used;
+  std::vector<int32_t> used_index;
+  for (int32_t r = 0; r < bra_count; ++r)
+    if (bra_uses.uses(r) > 0) {
+      used.push_back(bra[r]);
+      used_index.push_back(r);
     }
-    if (!any) continue;
-    for (int32_t fd = 0; fd < nD; ++fd)
-      for (int32_t fc = 0; fc < nC; ++fc) {
-        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
-        if (y.large == 0.0 && y.small == 0.0) continue;
-        double* o = out + (int64_t{fd} * nC + fc) * nab * v;
-        for (int64_t i = 0; i < nab * v; ++i) o[i] += y.large * HL[i] + y.small * HS[i];
+  const int32_t nused = static_cast<int32_t>(used.size());
+  if (nused == 0) return;
+  const int Lb = eri_pair_list_max_order(used.data(), nused), Lk = eri_pair_list_max_order(ket, ket_count);
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  // scratch: the accumulated blocks of one ket record (2 sets), the blocks
+  // of one record pair (4), the gathered ket vectors (2 g nb), the combined
+  // ket vectors (g nk), the combined bra vectors (h nb per used record), the
+  // tables and the Boys batch
+  const int64_t batch = eri_record_batch_doubles(nused);
+  double* base = mem_take<double>(2 * nab * v + 4 * v + 2 * g * nb + g * nk + int64_t{nused} * h * nb +
+                                  kQuartetTableDoubles + batch);
+  double* H = base;
+  double* blk = H + 2 * nab * v;
+  double* W = blk + 4 * v;
+  double* ket_combined = W + 2 * g * nb;
+  double* bra_combined = ket_combined + g * nk;
+  QuartetTables tables;
+  eri_quartet_tables_init(&tables, bra_combined + int64_t{nused} * h * nb);
+  const RecordBatch b = eri_record_batch_at(bra_combined + int64_t{nused} * h * nb + kQuartetTableDoubles, nused);
+  for (int32_t k = 0; k < nused; ++k) {
+    const int32_t r = used_index[k];
+    if (bra_uses.sets(r) == 1)
+      bra_uses.combine(bra_combined + k * h * nb, used[k], r, h, prim_hermite_length(used[k].max_order));
+  }
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* q = ket + kq;
+    if (ket_uses.uses(kq) == 0) continue;
+    const int32_t count = eri_record_batch_select(b, used.data(), nused, q, threshold);
+    if (count == 0) continue;
+    eri_record_batch_boys(b, used.data(), q, count, 0);
+    const int kv = ket_uses.sets(kq);
+    const int64_t nq = prim_hermite_length(q->max_order);
+    const double* ket_vectors = q->first_area;
+    if (kv == 1) {
+      ket_uses.combine(ket_combined, *q, kq, g, nq);
+      ket_vectors = ket_combined;
+    }
+    vec_fill(H, 0.0, kv * nab * v);
+    for (int32_t s = 0; s < count; ++s) {
+      const int32_t k = b.survivors[s];
+      const PrimitivePair* p = used.data() + k;
+      const int32_t r = used_index[k];
+      const int Lp = p->max_order;
+      const int64_t np = prim_hermite_length(Lp);
+      prim_hermite_coulomb_table(tables.R, b.boys + s * int64_t{kRecordBatchRow}, b.pq + 3 * s, Lp + q->max_order);
+      // W_(kc,c)(t) = sum_u (-1)^|u| G_(kc,c)(u) R(t + u)
+      eri_clear(W, kv * g * np);
+      prim_gather_combine_sets_signed(W, np, tables.R, ket_vectors, nq, kv * g, tables.index, static_cast<int>(np),
+                                      static_cast<int>(nq), kGatherOddTerms);
+      // blocks (a, c): bra set a with ket set c, element kc h + bc
+      const int bv = bra_uses.sets(r);
+      const double* bra_vectors = bv == 1 ? bra_combined + k * h * nb : p->first_area;
+      for (int c = 0; c < kv; ++c)
+        for (int a = 0; a < bv; ++a)
+          prim_hermite_dot_block_kernels[Lp](blk + (a * kv + c) * v, h, 1, W + c * np, kv * np, g,
+                                             bra_vectors + a * np, bv * np, h);
+      // H_c(f) += sum_a x_a(f) block(a, c)
+      for (int32_t u = bra_uses.first[r]; u < bra_uses.first[r + 1]; ++u) {
+        const double xa[2] = {bv == 1 ? 1.0 : bra_uses.large[u], bra_uses.small[u]};
+        for (int c = 0; c < kv; ++c) {
+          double* o = H + (c * nab + bra_uses.offset[u]) * v;
+          for (int a = 0; a < bv; ++a) eri_add_scaled(o, blk + (a * kv + c) * v, xa[a], v);
+        }
       }
+    }
+    // out(e) += sum_c y_c(e) H_c
+    for (int32_t u = ket_uses.first[kq]; u < ket_uses.first[kq + 1]; ++u) {
+      const double yc[2] = {kv == 1 ? 1.0 : ket_uses.large[u], ket_uses.small[u]};
+      double* o = out + ket_uses.offset[u] * nab * v;
+      for (int c = 0; c < kv; ++c) eri_add_scaled(o, H + c * nab * v, yc[c], nab * v);
+    }
   }
   mem_release(base);
 }
