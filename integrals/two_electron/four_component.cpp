@@ -215,43 +215,6 @@ struct KernelScratch {
   KernelScratch& operator=(const KernelScratch&) = delete;
 };
 
-// One side of the product gradient (P products per set, 7 P vectors): the
-// products of every set of the gathered side are combined with the Coulomb
-// table and dotted with all vectors of every set of the other side; out[s]
-// gains the density times the derivative vectors P + 6 b + s of the other
-// side's product b. Density element: gathered product pg, other product po,
-// gathered set sg, other set so.
-struct DerivativePass {
-  const PrimitivePair *gathered, *other;
-  int64_t gathered_sets, other_sets;
-  int64_t pg, po, sg, so;
-  int signs;
-  int products;
-};
-void derivative_pass(double* out, const double* density, const DerivativePass& p, const KernelScratch& x) {
-  const int P = p.products, V = 7 * P;
-  const int Lg = p.gathered->max_order, Lo = p.other->max_order;
-  const int64_t ng = prim_hermite_length(Lg), no = prim_hermite_length(Lo);
-  eri_clear(x.work, P * p.gathered_sets * no);
-  for (int64_t k = 0; k < p.gathered_sets; ++k)
-    prim_gather_combine_sets_signed(x.work + P * k * no, no, x.tables.R, p.gathered->first_area + V * k * ng, ng, P,
-                                    x.tables.index, static_cast<int>(no), static_cast<int>(ng), p.signs);
-  for (int i = 0; i < P; ++i) {
-    // dots[(k m + j) V + v] = W_(k,i) . vector v of other set j
-    prim_hermite_dot_block_kernels[Lo](x.dots, V * p.other_sets, 1, x.work + i * no, P * no,
-                                       static_cast<int>(p.gathered_sets), p.other->first_area, no,
-                                       static_cast<int>(V * p.other_sets));
-    for (int64_t k = 0; k < p.gathered_sets; ++k)
-      for (int64_t j = 0; j < p.other_sets; ++j)
-        for (int b = 0; b < P; ++b) {
-          const double d = density[i * p.pg + b * p.po + k * p.sg + j * p.so];
-          if (d == 0.0) continue;
-          const double* row = x.dots + (k * p.other_sets + j) * V + P + 6 * b;
-          for (int s = 0; s < 6; ++s) out[s] += d * row[s];
-        }
-  }
-}
-
 // The P x P real blocks of one primitive quartet (block P k + b: bra product
 // b with ket product k, element kc h + bc).
 int product_blocks(double* out, int P, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
@@ -285,22 +248,66 @@ int product_blocks(double* out, int P, const PrimitivePair* bra, const Primitive
   return 0;
 }
 
-// The gradient of the P x P density blocks (layout of product_blocks).
+// The gradient of the P x P density blocks (layout of product_blocks; P
+// products and 7 P vectors per component pair). Each side's pass contracts
+// the density with the other side's products first, gathers those h (or g)
+// P vectors with the Coulomb table and dots them with the 6 derivative
+// vectors of its own products: out[0..5] the bra centres, out[6..11] the ket
+// centres.
 int product_blocks_deriv(double* out, const double* density, int P, const PrimitivePair* bra,
                          const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
   double alpha, c;
   if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
-  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int Lb = bra->max_order, Lk = ket->max_order, V = 7 * P;
   const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
   const int64_t hg = int64_t{h} * g;
-  KernelScratch x(P * std::max(nb * g, nk * h), 7 * P * hg);
+  KernelScratch x(P * (nb + nk) * std::max(h, g), 0);
   eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
-  // bra pass: W_(kc,k) from the ket's products, dotted with every bra vector;
-  // ket pass: V_(bc,b) from the bra's, dotted with every ket vector
-  const DerivativePass bra_pass{ket, bra, g, h, P * hg, hg, h, 1, kGatherOddTerms, P};
-  const DerivativePass ket_pass{bra, ket, h, g, hg, P * hg, 1, h, kGatherOddRows, P};
-  derivative_pass(out, density, bra_pass, x);
-  derivative_pass(out + 6, density, ket_pass, x);
+  const auto d = [&](int i, int b, int64_t kc, int64_t bc) { return density[(P * i + b) * hg + kc * h + bc]; };
+  // bra pass: G_(bc,b)(u) = sum_(kc,i) d(i, b; kc, bc) G_(kc,i)(u), then
+  // Y_(bc,b)(t) = sum_u (-1)^|u| G_(bc,b)(u) R(t + u)
+  double* contracted = x.work;
+  double* gathered = contracted + P * std::max(h * nk, g * nb);
+  eri_clear(contracted, P * h * nk);
+  for (int64_t bc = 0; bc < h; ++bc)
+    for (int b = 0; b < P; ++b) {
+      double* dst = contracted + (bc * P + b) * nk;
+      for (int i = 0; i < P; ++i)
+        for (int64_t kc = 0; kc < g; ++kc) {
+          const double w = d(i, b, kc, bc);
+          if (w != 0.0) eri_add_scaled(dst, ket->first_area + (kc * V + i) * nk, w, nk);
+        }
+    }
+  eri_clear(gathered, P * h * nb);
+  prim_gather_combine_sets_signed(gathered, nb, x.tables.R, contracted, nk, P * h, x.tables.index,
+                                  static_cast<int>(nb), static_cast<int>(nk), kGatherOddTerms);
+  for (int64_t bc = 0; bc < h; ++bc)
+    for (int b = 0; b < P; ++b) {
+      const double* y = gathered + (bc * P + b) * nb;
+      const double* dv = bra->first_area + (bc * V + P + 6 * b) * nb;
+      for (int s = 0; s < 6; ++s) out[s] += prim_hermite_dot_kernels[Lb](y, dv + s * nb);
+    }
+  // ket pass: E_(kc,i)(t) = sum_(bc,b) d(i, b; kc, bc) E_(bc,b)(t), then
+  // Z_(kc,i)(u) = (-1)^|u| sum_t E_(kc,i)(t) R(t + u)
+  eri_clear(contracted, P * g * nb);
+  for (int64_t kc = 0; kc < g; ++kc)
+    for (int i = 0; i < P; ++i) {
+      double* dst = contracted + (kc * P + i) * nb;
+      for (int b = 0; b < P; ++b)
+        for (int64_t bc = 0; bc < h; ++bc) {
+          const double w = d(i, b, kc, bc);
+          if (w != 0.0) eri_add_scaled(dst, bra->first_area + (bc * V + b) * nb, w, nb);
+        }
+    }
+  eri_clear(gathered, P * g * nk);
+  prim_gather_combine_sets_signed(gathered, nk, x.tables.R, contracted, nb, P * g, x.tables.index,
+                                  static_cast<int>(nk), static_cast<int>(nb), kGatherOddRows);
+  for (int64_t kc = 0; kc < g; ++kc)
+    for (int i = 0; i < P; ++i) {
+      const double* z = gathered + (kc * P + i) * nk;
+      const double* dv = ket->first_area + (kc * V + P + 6 * i) * nk;
+      for (int s = 0; s < 6; ++s) out[6 + s] += prim_hermite_dot_kernels[Lk](z, dv + s * nk);
+    }
   return 0;
 }
 
