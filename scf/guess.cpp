@@ -53,8 +53,11 @@ void guess_from_ce_vectors(int32_t N) {
 
 // The guess with "four" >= 2 after the atomic calculations: "C_core" and
 // "Ca" over the 2N spinor functions, the first 2N doubles of "ea", the
-// gradient marker; ends the timer section. No "Cb" or "eb".
-void guess_spinors(int32_t N, int32_t type, int32_t gradient, const char* save) {
+// gradient marker; ends the timer section. No "Cb" or "eb". Types new and
+// old have spinor forms; the "$ce" vectors are real minimal-basis vectors
+// and have none.
+void guess_spinors(int32_t N, int32_t type, int32_t gradient, const char* save, const double* exponents,
+                   double threshold, int32_t print) {
   guess_write_core_orbitals_four("Molecule", "Basis", "C_core");
   if (run_state.master) {
     rec_allocate("Ca", 64 * int64_t{N} * N);
@@ -77,11 +80,12 @@ void guess_spinors(int32_t N, int32_t type, int32_t gradient, const char* save) 
       guess_from_atomic_minimal_basis_four();
       break;
     case kGuessModelHamiltonian:
+      guess_model_hamiltonian_orbitals_four("Ca", "ea", "guess_na", exponents, threshold, print);
+      break;
     case kGuessFromGroupCe:
       if (run_state.master)
-        std::printf("\n four-component methods: the %s guess is not available; $guess type=old gives the "
-                    "atomic minimal-basis guess over spinors\n",
-                    type == kGuessModelHamiltonian ? "model-Hamiltonian (type=new, the default)" : "$ce vector");
+        std::printf("\n four-component methods: the guess from $ce vectors is not available; $guess type=new "
+                    "or type=old give spinors\n");
       run_fatal_stop();
     default:
       break;
@@ -123,7 +127,7 @@ void guess_initial_orbitals() {
   atom_run_atomic_calculations(out_find_print_option(print, "ATOMIC") > 0 ? 1 : 0);
   const int32_t print_guess = out_find_print_option(print, "GUESS") > 0 ? 1 : 0;
   if (four >= 2) {
-    guess_spinors(scf.nbasis, type, gradient, save);
+    guess_spinors(scf.nbasis, type, gradient, save, exponents, scf.cutoff[0], print_guess);
     return;
   }
   guess_write_core_orbitals("Molecule", "Basis", "C_core");

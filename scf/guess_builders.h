@@ -96,6 +96,14 @@ void guess_minimal_model_matrix_four(double* H, const double* S_min, const Basis
 // "guess_na"; the master writes "Ca" (n x n complex, orthonormal in the
 // spinor overlap) and the first n doubles of "ea".
 void guess_from_atomic_minimal_basis_four();
+// Type 2 ("NEW") with "four" >= 2: all nodes; the spinor overlap, kinetic
+// energy and nuclear attraction with the Coulomb potential of the model atoms
+// (every spinor density with its large component and a quarter of its small
+// one), diagonalised in the canonically orthonormalised spinor basis; the
+// master writes n x n complex spinors to `ca` and their energies to the
+// first n doubles of `ea`, reordered by the order record. print: the energies.
+void guess_model_hamiltonian_orbitals_four(const char* ca, const char* ea, const char* order_record,
+                                           const double* model_exponents, double threshold, int32_t print);
 
 }  // namespace kelvane
 

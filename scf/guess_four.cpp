@@ -6,13 +6,17 @@
 #include <cstring>
 
 #include "integrals/drivers/minimal_basis.h"
+#include "integrals/drivers/spinor_fitted_coulomb.h"
 #include "integrals/drivers/spinor_one_electron.h"
 #include "linalg/eigen.h"
 #include "linalg/ortho.h"
+#include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
+#include "scf/guess_input.h"
+#include "scf/model_density.h"
 
 namespace kelvane {
 
@@ -21,6 +25,77 @@ namespace {
 constexpr double kMinimalThreshold = 1e-12;
 
 inline int64_t tri(int64_t i) { return i * (i + 1) / 2; }
+
+// Element (r, c) of a packed Hermitian matrix (element (i, j), i <= j, at
+// complex index j(j+1)/2 + i), into v.
+inline void hermitian_element(const double* M, int64_t r, int64_t c, double* v) {
+  const double* x = r <= c ? M + 2 * (tri(c) + r) : M + 2 * (tri(r) + c);
+  v[0] = x[0];
+  v[1] = r <= c ? x[1] : -x[1];
+}
+
+// Y = X M X^H for the rows x_i of X (m rows of n complex numbers), packed
+// Hermitian m x m in the same layout: Y(i, j) = sum conj(x_ir) M(r, s) x_js.
+void hermitian_congruence(double* Y, const double* X, const double* M, int64_t m, int64_t n) {
+  double* MX = mem_take<double>(2 * n * m + 1);  // (M x_j^T) for every j, row j
+  for (int64_t j = 0; j < m; ++j) {
+    const double* x = X + 2 * j * n;
+    double* y = MX + 2 * j * n;
+    for (int64_t r = 0; r < n; ++r) {
+      double re = 0.0, im = 0.0, v[2];
+      for (int64_t c = 0; c < n; ++c) {
+        hermitian_element(M, r, c, v);
+        re += v[0] * x[2 * c] - v[1] * x[2 * c + 1];
+        im += v[0] * x[2 * c + 1] + v[1] * x[2 * c];
+      }
+      y[2 * r] = re;
+      y[2 * r + 1] = im;
+    }
+  }
+  for (int64_t j = 0; j < m; ++j)
+    for (int64_t i = 0; i <= j; ++i) {
+      const double* x = X + 2 * i * n;
+      const double* y = MX + 2 * j * n;
+      double re = 0.0, im = 0.0;
+      for (int64_t r = 0; r < n; ++r) {
+        re += x[2 * r] * y[2 * r] + x[2 * r + 1] * y[2 * r + 1];
+        im += x[2 * r] * y[2 * r + 1] - x[2 * r + 1] * y[2 * r];
+      }
+      Y[2 * (tri(j) + i)] = re;
+      Y[2 * (tri(j) + i) + 1] = im;
+    }
+  mem_release(MX);
+}
+
+// A fitting-basis image with one s function per atom: the atom's model
+// density clouds as normalised Gaussians of their electron counts (a ghost
+// atom gets one unused primitive). The blocks and the image come from the
+// pool, the image last.
+Basis* model_density_image(const Molecule* mol, const double* model_exponents, AtomBasis** kinds) {
+  const int32_t natom = mol->natom;
+  for (int32_t i = 0; i < natom; ++i) {
+    RawShell raw;
+    std::memset(&raw, 0, sizeof raw);
+    raw.l = 0;
+    if (mol->atomic_number[i] > 0) {
+      double exponents[kModelDensityMaxTerms + 1], charges[kModelDensityMaxTerms + 1];
+      raw.nprim = guess_build_model_density(exponents, charges, mol->atomic_number[i], nullptr, model_exponents);
+      for (int32_t k = 0; k < raw.nprim; ++k) {
+        raw.exponents[k] = exponents[k];
+        raw.coef[0][k] = -charges[k] * std::pow(exponents[k] / M_PI, 1.5);
+      }
+    } else {
+      raw.nprim = 1;
+      raw.exponents[0] = 1.0;
+    }
+    kinds[i] = bas_build_atom_block(&raw, 1, 0);
+  }
+  int32_t* kind = mem_take<int32_t>(natom + 1);
+  for (int32_t i = 0; i < natom; ++i) kind[i] = i;
+  Basis* image = bas_assemble(natom, kind, kinds, mol->xyz);
+  bas_compute_extents(image, 1e-14);
+  return image;
+}
 
 }  // namespace
 
@@ -138,4 +213,64 @@ void guess_from_atomic_minimal_basis_four() {
   mem_release(mol);
 }
 
+void guess_model_hamiltonian_orbitals_four(const char* ca, const char* ea, const char* order_record,
+                                           const double* model_exponents, double threshold, int32_t print) {
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const int64_t n = 2 * int64_t{basis->nfunc}, np = n * (n + 1);
+  double* S = mem_take<double>(2 * np + 6 * n * n + 2 * n + basis->natom + 1);
+  double* H = S + np;
+  double* X = H + np;       // orthonormal combinations, rows
+  double* C = X + 2 * n * n;
+  double* spinors = C + 2 * n * n;
+  double* e = spinors + 2 * n * n;
+  double* s = e + n;
+  double* c = s + n;        // one model density per atom
+  intd_overlap_spinor(basis, S, threshold);
+  intd_kinetic_spinor(basis, H, threshold);
+  intd_nuclear_attraction_spinor(mol, basis, H, threshold);
+  // the Coulomb potential of the neutral model atoms (every spinor density
+  // with its large and a quarter of its small component)
+  AtomBasis** kinds = mem_take<AtomBasis*>(mol->natom + 1);
+  Basis* image = model_density_image(mol, model_exponents, kinds);
+  for (int32_t i = 0; i < mol->natom; ++i) c[i] = mol->atomic_number[i] > 0 ? 1.0 : 0.0;
+  intd_coulomb_from_fit_spinor(basis, image, H, c, 1, threshold);
+  mem_release(kinds);  // with the blocks and the image
+  if (run_state.master) {
+    // canonical orthogonaliser of the spinor overlap (rows z_i / sqrt(s_i),
+    // none dropped), X H X^H diagonalised, spinors as rows over the basis
+    std::memcpy(C, S, sizeof(double) * static_cast<size_t>(np));
+    la_eigen_hermitian(C, X, s, static_cast<int32_t>(n));
+    for (int64_t i = 0; i < n; ++i) vec_scale(X + 2 * i * n, 1.0 / std::sqrt(std::fabs(s[i])), 2 * n);
+    hermitian_congruence(S, X, H, n, n);
+    la_eigen_hermitian(S, C, e, static_cast<int32_t>(n));
+    // spinor k: sum_i y_ki x_i
+    std::memset(spinors, 0, sizeof(double) * static_cast<size_t>(2 * n * n));
+    for (int64_t k = 0; k < n; ++k) {
+      double* out = spinors + 2 * k * n;
+      for (int64_t i = 0; i < n; ++i) {
+        const double yr = C[2 * (k * n + i)], yi = C[2 * (k * n + i) + 1];
+        const double* x = X + 2 * i * n;
+        for (int64_t r = 0; r < n; ++r) {
+          out[2 * r] += yr * x[2 * r] - yi * x[2 * r + 1];
+          out[2 * r + 1] += yr * x[2 * r + 1] + yi * x[2 * r];
+        }
+      }
+    }
+    if (print) {
+      std::printf(" Starting Guess (spinor energies):\n");
+      for (int64_t k = 0; k < n; ++k) std::printf(" %5lld %16.8lf\n", static_cast<long long>(k + 1), e[k]);
+    }
+    int32_t* order = mem_take<int32_t>(n + 1);
+    rec_read(order_record, 0, order, 4 * n);
+    vec_permute_rows(spinors, order, static_cast<int32_t>(2 * n), static_cast<int32_t>(n));
+    vec_permute_rows(e, order, 1, static_cast<int32_t>(n));
+    rec_write(ca, 0, spinors, 16 * n * n);
+    rec_write(ea, 0, e, 8 * n);
+    mem_release(order);
+  }
+  mem_release(mol);
+}
+
 }  // namespace kelvane
+

@@ -363,13 +363,61 @@ TEST_P(MinimalGuessFour, GivesOrthonormalSpinorsAndCoreSpinors) {
 
 INSTANTIATE_TEST_SUITE_P(WaterAndOneAtom, MinimalGuessFour, testing::Values(3, 1));
 
-// The default guess type with four-component methods stops with a message
-// that names the one available.
-TEST_F(AtomFour, ModelHamiltonianGuessOfSpinorsStopsWithAMessage) {
+// The model-Hamiltonian guess over spinors (the default type): with a large
+// speed of light its spinor energies are the energies of the plain
+// model-Hamiltonian guess, each twice; at c = 20 its spinors are orthonormal
+// in the spinor overlap and the oxygen 1s pair lies below the plain one.
+TEST_F(AtomFour, ModelHamiltonianGuessOverSpinors) {
+  const std::string library = four_component_library(
+      {{8, {{0, 4, 0.3, 4.0}, {1, 2, 0.5, 3.0}}}, {1, {{0, 2, 0.3, 4.0}}}});
+  const std::vector<TestAtom> water = {{8, 0.0, 0.0, 0.0}, {1, 1.4, 1.1, 0.0}, {1, -1.4, 1.1, 0.3}};
+  std::vector<double> limit, lowest;
+  for (double c : {1e5, 20.0}) {
+    load_four(water, library, c);
+    guess_records(5, 5, "");
+    printed([] { guess_initial_orbitals(); });
+    const int64_t m = 2 * int64_t{n};
+    const std::vector<double> C = get("Ca", 2 * m * m), e = get("ea", m);
+    if (c > 1e4) {
+      // the plain guess on the large components of the same basis
+      rec_allocate("Cp", 8 * int64_t{n} * n);
+      rec_allocate("Cq", 8 * int64_t{n} * n);
+      rec_allocate("ep", 8 * int64_t{n});
+      rec_allocate("eq", 8 * int64_t{n});
+      double exponents[kGuessElements];
+      rec_read("guess_a", 0, exponents, sizeof exponents);
+      printed([&] {
+        guess_model_hamiltonian_orbitals("Cp", "Cq", "ep", "eq", "guess_na", "guess_nb", "Molecule", "Basis", nullptr,
+                                         exponents, 1e-12, 0, 0);
+      });
+      const std::vector<double> plain = get("ep", n);
+      for (int64_t k = 0; k < m; ++k) EXPECT_NEAR(e[k], plain[k / 2], 1e-7 * (1 + std::fabs(plain[k / 2]))) << k;
+      limit = e;
+      continue;
+    }
+    Molecule* mol = mol_read(1, "Molecule");
+    Basis* basis = bas_read(1, "Basis", mol);
+    std::vector<double> S(m * (m + 1));
+    intd_overlap_spinor(basis, S.data(), 0.0);
+    double worst = 0.0;
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t j = 0; j <= i; ++j)
+        worst = std::max(worst, std::abs(sandwich(S, C.data() + 2 * i * m, C.data() + 2 * j * m, m) -
+                                         (i == j ? 1.0 : 0.0)));
+    EXPECT_LT(worst, 1e-10);
+    for (int64_t k = 1; k < m; ++k) EXPECT_LE(e[k - 1], e[k] + 1e-12);
+    EXPECT_LT(e[0], limit[0] - 1e-3);
+    EXPECT_NEAR(e[0], e[1], 1e-10);  // a Kramers pair
+  }
+}
+
+// "$ce" vectors are real minimal-basis vectors: with four-component methods
+// the run stops and names the guesses that give spinors.
+TEST_F(AtomFour, GroupCeGuessOfSpinorsStopsWithAMessage) {
   load_four({{1, 0.0, 0.0, 0.0}}, four_component_library({{1, {{0, 2, 0.3, 4.0}}}}), 137.0);
-  guess_records(1, 0, "");
+  guess_records(1, 0, "$guess read=-1 $end\n$ce n=1 c=1.0 e=-0.5 $end\n");
   const std::string out = fatal_output([] { guess_initial_orbitals(); });
-  EXPECT_NE(out.find("$guess type=old"), std::string::npos) << out;
+  EXPECT_NE(out.find("$guess type=new or type=old give spinors"), std::string::npos) << out;
 }
 
 }  // namespace
