@@ -280,10 +280,6 @@ void take_spinor_blocks(SpinorBlocks* out, const AtomBasis* basis, int64_t width
 
 void atom_model_orbitals_four(double* const* C, double* const* e, const AtomBasis* basis, double zeta,
                               double speed_of_light, int32_t z) {
-  if (basis->lmax >= kMaxL) {
-    if (run_state.master) std::printf("\n atomic spinors: angular momentum %d is beyond l = %d\n", basis->lmax, kMaxL - 1);
-    run_fatal_stop();
-  }
   double exponents[kModelDensityMaxTerms], weights[kModelDensityMaxTerms];
   const int32_t count = atom_model_density_without_core(exponents, weights, z, nullptr);
   if (count < 0) {

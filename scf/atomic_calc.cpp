@@ -201,6 +201,10 @@ namespace {
 // over its 2(2l + 1) spinors.
 void solve_atom_four(AtomBasis* a, const AtomBasis* fit, const int32_t* entry, double* fitted, double speed_of_light,
                      double zeta, int32_t z) {
+  if (a->lmax >= kMaxL) {
+    std::printf("\n atomic spinors: angular momentum %d is beyond l = %d\n", a->lmax, kMaxL - 1);
+    run_fatal_stop();
+  }
   const int32_t blocks = 2 * a->lmax + 1;
   int64_t total = 0;
   for (int32_t b = 0; b < blocks; ++b) {

@@ -55,6 +55,21 @@ OneElectronInputs open_inputs(const char* molecule, const char* basis, const cha
 
 int64_t packed_size(const Basis* basis) { return static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2; }
 
+// g -= F . dP/dR of the electrons (dipole derivatives of D) and += the
+// field's force on the nuclear charges.
+using DipoleDerivatives = void (*)(double* P, const double* D, const Basis* basis, double threshold);
+void add_field_terms(double* g, const double* D, const OneElectronInputs& in, const double* field,
+                     DipoleDerivatives derivatives, double threshold) {
+  const int64_t n3 = 3 * static_cast<int64_t>(in.molecule->natom);
+  double* dipole = run_state.master ? mem_take(3 * n3) : nullptr;
+  derivatives(dipole, D, in.basis, threshold);
+  if (run_state.master) {
+    vec_matrix_vector(dipole, field, g, static_cast<int32_t>(n3), 3, 1, -1.0, 1.0);
+    vec_rank_update(g, field, in.molecule->charge, 3, in.molecule->natom, 1, 1.0, 1.0);
+    mem_release(dipole);
+  }
+}
+
 }  // namespace
 
 void jk_one_electron_gradient(const char* molecule, const char* basis, const char* ecp, const char* density,
@@ -79,14 +94,14 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     rec_read(weighted_density, 0, matrix, 8 * P);
   }
   if (level == 1) {
-    // scalar-relativistic: the kinetically balanced overlap, kinetic energy
-    // and attraction; no field terms
+    // scalar-relativistic: the kinetically balanced overlap, kinetic energy,
+    // attraction and field terms
     msg_transfer(&field_switch, 1, 1, 0, 'b');
-    if (field_switch != 0) unavailable("electric-field terms of scalar-relativistic gradients");
     double* D = run_state.master ? mem_take(P) : nullptr;
     if (D) rec_read(density, 0, D, 8 * P);
     intd_overlap_kinetic_gradient_dirac(g, matrix, D, in.basis, threshold);
     if (attraction != 0) intd_nuclear_attraction_gradient_dirac(g, D, in.basis, in.molecule, 1, threshold);
+    if (field_switch != 0) add_field_terms(g, D, in, field, intd_dipole_derivatives_dirac, threshold);
     tim_section("One-Electron Gradient", 'r');
     if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
     mem_release(in.molecule);
@@ -108,15 +123,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     oei_ecp_semilocal_gradient(g, matrix, in.basis, in.potentials);
   }
   msg_transfer(&field_switch, 1, 1, 0, 'b');
-  if (field_switch != 0) {
-    double* dipole = run_state.master ? mem_take(3 * n3) : nullptr;
-    intd_dipole_derivatives(dipole, matrix, in.basis, threshold);
-    if (run_state.master) {
-      vec_matrix_vector(dipole, field, g, static_cast<int32_t>(n3), 3, 1, -1.0, 1.0);
-      vec_rank_update(g, field, in.molecule->charge, 3, N, 1, 1.0, 1.0);
-      mem_release(dipole);
-    }
-  }
+  if (field_switch != 0) add_field_terms(g, matrix, in, field, intd_dipole_derivatives, threshold);
   tim_section("One-Electron Gradient", 'r');
   if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
   mem_release(in.molecule);  // every block taken after it too
