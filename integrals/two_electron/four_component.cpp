@@ -589,6 +589,14 @@ bool for_coupled_shells(const AtomBasis* b1, const AtomBasis* b2, int prim1, int
   return any;
 }
 
+// Whether any contracted pair of the shells of (l1, l2) uses the primitive
+// pair (a check of the coefficients, before any Coulomb block is made).
+bool pair_is_used(const AtomBasis* b1, const AtomBasis* b2, int prim1, int prim2, int l1, int l2, int32_t n1,
+                  int32_t n2) {
+  return for_coupled_shells(b1, b2, prim1, prim2, l1, l2, n1, n2,
+                            [](int32_t, int32_t, const SpinorCoefficients&, const SpinorCoefficients&) {});
+}
+
 }  // namespace
 
 void eri_shell_quartet_four_component(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
@@ -600,12 +608,17 @@ void eri_shell_quartet_four_component(double* out, const PrimitivePair* bra, con
   vec_fill(out, 0.0, nab * s.nC * s.nD * e2);
   double* base = mem_take<double>(2 * nab * e2 + 4 * e2);
   double *HL = base, *HS = HL + nab * e2, *LL = HS + nab * e2, *SL = LL + e2, *LS = SL + e2, *SS = LS + e2;
+  std::vector<char> bra_used(static_cast<size_t>(bra_count));
+  for (int32_t bp = 0; bp < bra_count; ++bp)
+    bra_used[bp] = pair_is_used(basis_a, basis_b, bra[bp].primitive_a, bra[bp].primitive_b, la, lb, s.nA, s.nB);
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* k = ket + kq;
+    if (!pair_is_used(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, s.nC, s.nD)) continue;
     vec_fill(base, 0.0, 2 * nab * e2);
     bool any = false;
     for (int32_t bp = 0; bp < bra_count; ++bp) {
       const PrimitivePair* p = bra + bp;
+      if (!bra_used[bp]) continue;
       if (eri_primitive_quartet_four_component(LL, SL, LS, SS, p, k, la, lb, lc, ld, threshold)) continue;
       const auto scale = [&](int32_t fa, int32_t fb, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
         double* hl = HL + (fb * int64_t{s.nA} + fa) * e2;
