@@ -867,7 +867,7 @@ void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const Primit
   const int32_t nused = static_cast<int32_t>(used.size());
   if (nused == 0) return;
   const int Lb = eri_pair_list_max_order(used.data(), nused), Lk = eri_pair_list_max_order(ket, ket_count);
-  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk), large_k = prim_hermite_length(lc + ld);
   // scratch: the accumulated blocks of one ket record (2 sets), the blocks
   // of one record pair (4), the gathered ket vectors (2 g nb), the combined
   // ket vectors (g nk), the combined bra vectors (h nb per used record), the
@@ -909,17 +909,26 @@ void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const Primit
       const int Lp = p->max_order;
       const int64_t np = prim_hermite_length(Lp);
       prim_hermite_coulomb_table(tables.R, b.boys + s * int64_t{kRecordBatchRow}, b.pq + 3 * s, Lp + q->max_order);
-      // W_(kc,c)(t) = sum_u (-1)^|u| G_(kc,c)(u) R(t + u)
+      // W_(kc,c)(t) = sum_u (-1)^|u| G_(kc,c)(u) R(t + u); the large product
+      // of a two-set record has no terms above order lc + ld
       eri_clear(W, kv * g * np);
-      prim_gather_combine_sets_signed(W, np, tables.R, ket_vectors, nq, kv * g, tables.index, static_cast<int>(np),
-                                      static_cast<int>(nq), kGatherOddTerms);
-      // blocks (a, c): bra set a with ket set c, element kc h + bc
+      if (kv == 1) {
+        prim_gather_combine_sets_signed(W, np, tables.R, ket_vectors, nq, g, tables.index, static_cast<int>(np),
+                                        static_cast<int>(nq), kGatherOddTerms);
+      } else {
+        prim_gather_combine_sets_signed(W, 2 * np, tables.R, ket_vectors, 2 * nq, g, tables.index,
+                                        static_cast<int>(np), static_cast<int>(large_k), kGatherOddTerms);
+        prim_gather_combine_sets_signed(W + np, 2 * np, tables.R, ket_vectors + nq, 2 * nq, g, tables.index,
+                                        static_cast<int>(np), static_cast<int>(nq), kGatherOddTerms);
+      }
+      // blocks (a, c): bra set a with ket set c, element kc h + bc; the dots
+      // with a large bra product run over its orders up to la + lb
       const int bv = bra_uses.sets(r);
       const double* bra_vectors = bv == 1 ? bra_combined + k * h * nb : p->first_area;
       for (int c = 0; c < kv; ++c)
         for (int a = 0; a < bv; ++a)
-          prim_hermite_dot_block_kernels[Lp](blk + (a * kv + c) * v, h, 1, W + c * np, kv * np, g,
-                                             bra_vectors + a * np, bv * np, h);
+          prim_hermite_dot_block_kernels[bv == 2 && a == 0 ? la + lb : Lp](
+              blk + (a * kv + c) * v, h, 1, W + c * np, kv * np, g, bra_vectors + a * np, bv * np, h);
       // H_c(f) += sum_a x_a(f) block(a, c)
       for (int32_t u = bra_uses.first[r]; u < bra_uses.first[r + 1]; ++u) {
         const double xa[2] = {bv == 1 ? 1.0 : bra_uses.large[u], bra_uses.small[u]};
