@@ -125,7 +125,8 @@ void one_electron_blocks(double* const* H, double* const* S, const AtomBasis* ba
     for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
   }
   if (count > 0) {
-    atom_radial_model_potential(V.l, basis, exponents, coefficients, count);
+    if (four == 1) atom_radial_model_potential_sr(V.l, basis, exponents, coefficients, count);
+    else atom_radial_model_potential(V.l, basis, exponents, coefficients, count);
     for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
   }
   mem_release(V.data);

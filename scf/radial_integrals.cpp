@@ -329,6 +329,18 @@ void atom_radial_four_component(double* const* H, double* const* S, const AtomBa
   mem_release(data);
 }
 
+void atom_radial_model_potential_sr(double* const* out, const AtomBasis* a, const double* exponents,
+                                    const double* coefficients, int32_t count) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(total + 1);
+  double* x[kRadialMaxL] = {};
+  atom_radial_block_table(x, data, a);
+  clear_blocks(out, a);
+  add_balanced_potential(out, x, a, 0, total, CloudMoments{exponents, coefficients, count});
+  mem_release(data);
+}
+
 void atom_radial_model_potential_four(double* const* out, const AtomBasis* a, const double* exponents,
                                       const double* coefficients, int32_t count) {
   int64_t offsets[kRadialMaxL + 2];

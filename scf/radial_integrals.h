@@ -55,6 +55,11 @@ void atom_radial_four_component(double* const* H, double* const* S, const AtomBa
                                 double zeta, double c);
 // Shells of spinor block b (those of l = (b + 1) / 2).
 int32_t atom_radial_spinor_block_shells(const AtomBasis* basis, int32_t b);
+// Scalar-relativistic form of atom_radial_model_potential: the clouds'
+// repulsion on the large component plus 1/4 of it on the spin-free small
+// component of the second coefficient set.
+void atom_radial_model_potential_sr(double* const* out, const AtomBasis* basis, const double* exponents,
+                                    const double* coefficients, int32_t count);
 // Per spinor block: the repulsion of the clouds of atom_radial_model_potential
 // on the large component plus 1/4 of it on the small component of the
 // block's coupling.
