@@ -144,7 +144,7 @@ struct FitData {
   double* l[kMaxL] = {};
 };
 
-void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const int64_t* offsets) {
+void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const int64_t* offsets, int32_t four) {
   f->count = atom_shells_of_l(fit, 0);
   const int64_t m = f->count;
   f->metric = mem_take<double>(tri(m) + 1);
@@ -152,7 +152,8 @@ void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const in
   la_ldlt_factor(f->metric, f->count);
   f->three = mem_take<double>(offsets[basis->lmax + 1] * m + 1);
   for (int32_t l = 0; l <= basis->lmax; ++l) f->l[l] = f->three + offsets[l] * m;
-  atom_radial_three_index(f->l, basis, fit);
+  if (four == 1) atom_radial_three_index_sr(f->l, basis, fit);
+  else atom_radial_three_index(f->l, basis, fit);
 }
 
 // b_P = Sum_l Sum_(mu,nu) (mu nu|P) P_l(mu, nu) over the full square.
@@ -232,8 +233,6 @@ void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* ba
 
 void atom_fit_density(double* const* C, const double* const* occupation, double* coefficients,
                       const AtomBasis* basis, const AtomBasis* fit, int32_t four) {
-  // the fitted density of the scalar-relativistic atom is that of its large
-  // component (a starting density)
   if (four >= 2) not_available("four-component atomic integrals");
   int64_t offsets[kMaxL + 2];
   const int64_t total = atom_radial_block_layout(basis, offsets);
@@ -251,7 +250,7 @@ void atom_fit_density(double* const* C, const double* const* occupation, double*
     mem_release(w);
   }
   FitData f;
-  take_fit(&f, basis, fit, offsets);
+  take_fit(&f, basis, fit, offsets, four);
   fit_blocks(coefficients, f, basis, P.l);
   mem_release(P.data);
 }
@@ -361,7 +360,7 @@ double atom_atomic_scf(int32_t z, double zeta, int32_t four, const AtomPotential
   one_electron_blocks(H.l, S.l, basis, potential, z - core_electrons(potential), zeta, nullptr, nullptr, 0, total,
                       offsets, four, speed_of_light);
   FitData f;
-  if (fit) take_fit(&f, basis, fit, offsets);
+  if (fit) take_fit(&f, basis, fit, offsets, four);
   double* coulomb[kMaxL * (kMaxL + 1) / 2] = {};
   double* coulomb_data = nullptr;
   if (!fitxc) {

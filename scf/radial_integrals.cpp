@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "molecule/basis.h"
 #include "molecule/ecp.h"
@@ -358,7 +359,14 @@ void atom_radial_model_potential_four(double* const* out, const AtomBasis* a, co
   mem_release(data);
 }
 
-void atom_radial_three_index_four(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+namespace {
+
+// (mu nu|P) with kinetically balanced charge densities: for every fitting
+// function P of l = 0 and every coupling `kinds` (0: spin-free; 1, 2: the j
+// classes with their coefficient views) the per-l blocks of P's potential,
+// handed to place(kind, P, blocks).
+template <class Place>
+void balanced_three_index(const AtomBasis* a, const AtomBasis* fit, std::initializer_list<int> kinds, Place&& place) {
   const int32_t nfit = atom_shells_of_l(fit, 0);
   int64_t offsets[kRadialMaxL + 2];
   const int64_t total = atom_radial_block_layout(a, offsets);
@@ -367,23 +375,36 @@ void atom_radial_three_index_four(double* const* out, const AtomBasis* a, const 
   double *v[kRadialMaxL] = {}, *x[kRadialMaxL] = {};
   atom_radial_block_table(v, data, a);
   atom_radial_block_table(x, data + total, a);
-  for (int32_t b = 0; b <= 2 * a->lmax; ++b) {
-    const int64_t n = atom_radial_spinor_block_shells(a, b);
-    std::memset(out[b], 0, sizeof(double) * static_cast<size_t>(nfit * n * (n + 1) / 2));
-  }
   for (int32_t P = 0; P < nfit; ++P) {
     for (int32_t t = 0; t < fit->nprim; ++t) weights[t] = coefficient(fit, t, P);
-    for (int kind = 1; kind <= 2; ++kind) {
-      const AtomBasis view = spinor_class_view(a, kind);
+    for (int kind : kinds) {
+      const AtomBasis view = kind == 0 ? *a : spinor_class_view(a, kind);
       clear_blocks(v, a);
       add_balanced_potential(v, x, &view, kind, total, CloudMoments{fit->exponents, weights, fit->nprim});
-      for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
-        const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
-        std::memcpy(out[kind == 1 ? 2 * l - 1 : 2 * l] + P * np, v[l], sizeof(double) * static_cast<size_t>(np));
-      }
+      place(kind, P, v);
     }
   }
   mem_release(data);
+}
+
+}  // namespace
+
+void atom_radial_three_index_sr(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+  balanced_three_index(a, fit, {0}, [&](int, int32_t P, double* const* v) {
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
+      std::memcpy(out[l] + P * np, v[l], sizeof(double) * static_cast<size_t>(np));
+    }
+  });
+}
+
+void atom_radial_three_index_four(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+  balanced_three_index(a, fit, {1, 2}, [&](int kind, int32_t P, double* const* v) {
+    for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
+      const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
+      std::memcpy(out[kind == 1 ? 2 * l - 1 : 2 * l] + P * np, v[l], sizeof(double) * static_cast<size_t>(np));
+    }
+  });
 }
 
 void atom_radial_model_potential(double* const* out, const AtomBasis* a, const double* exponents,

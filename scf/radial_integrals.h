@@ -65,6 +65,9 @@ void atom_radial_model_potential_sr(double* const* out, const AtomBasis* basis, 
 // block's coupling.
 void atom_radial_model_potential_four(double* const* out, const AtomBasis* basis, const double* exponents,
                                       const double* coefficients, int32_t count);
+// Scalar-relativistic (mu nu|P) per l (layout of atom_radial_three_index):
+// the large-component product plus 1/4 of the spin-free small-component one.
+void atom_radial_three_index_sr(double* const* out, const AtomBasis* basis, const AtomBasis* fit);
 // (mu nu|P) per spinor block for the fitting functions of l = 0 (layout of
 // atom_radial_three_index): the charge density of a spinor pair is the
 // large-component product plus 1/4 of the small-component product.

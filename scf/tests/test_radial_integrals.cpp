@@ -300,8 +300,9 @@ namespace kelvane {
 namespace {
 
 // The scalar-relativistic model potential of one atom (clouds of one s
-// fitting function's contraction) is the mode-1 fitted Coulomb matrix of that
-// unit fit vector, large and small components (c = 5 weighs the latter).
+// fitting function's contraction) and its three-index blocks are the mode-1
+// fitted Coulomb matrix of that unit fit vector, large and small components
+// (c = 5 weighs the latter).
 TEST_F(RadialBlocks, ScalarRelativisticModelPotentialEqualsTheDiracFittedCoulomb) {
   load({{8, 0.3, -0.2, 0.5}}, scf_test::shipped_library("h2o-cc-pvdz-level1.bas"), "HF", true, 1, 5.0);
   Molecule* mol = mol_read(1, "Molecule");
@@ -315,6 +316,12 @@ TEST_F(RadialBlocks, ScalarRelativisticModelPotentialEqualsTheDiracFittedCoulomb
   std::vector<double> data(atom_radial_block_layout(a, offsets));
   double* blocks[10];
   atom_radial_block_table(blocks, data.data(), a);
+  // (mu nu|P) of every s fitting function in one call, P's blocks at P n_l(n_l+1)/2
+  const int32_t nfit = atom_shells_of_l(f, 0);
+  std::vector<double> three(data.size() * nfit);
+  double* three_l[10];
+  for (int32_t l = 0; l <= a->lmax; ++l) three_l[l] = three.data() + offsets[l] * nfit;
+  atom_radial_three_index_sr(three_l, a, f);
   for (int32_t P : {0, 2}) {
     std::vector<double> unit(fit->nfunc, 0.0), J(np, 0.0), weights(f->nprim);
     unit[f->shell_offset[P]] = 1.0;
@@ -322,6 +329,12 @@ TEST_F(RadialBlocks, ScalarRelativisticModelPotentialEqualsTheDiracFittedCoulomb
     for (int32_t t = 0; t < f->nprim; ++t) weights[t] = f->coef1[int64_t{t} * f->nshell + P];
     atom_radial_model_potential_sr(blocks, a, f->exponents, weights.data(), f->nprim);
     expect_blocks_match(blocks, J, a, 1e-10);
+    double* of_P[10];
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int64_t k = atom_shells_of_l(a, l);
+      of_P[l] = three_l[l] + P * k * (k + 1) / 2;
+    }
+    expect_blocks_match(of_P, J, a, 1e-10);
   }
 }
 
