@@ -153,7 +153,13 @@ void check_available(const RiRun& r) {
   if (r.s.scf.procedure == kScfProcedureDiis && r.s.direct != 0)
     refuse_combination(r, "the DIIS procedure of the RI Hartree-Fock SCF needs stored three-index integrals"
                           " (\"direct\" 0)");
-  if (r.s.four >= 1) refuse(r, "relativistic fitted three-index integrals");
+  // The scalar-relativistic Hamiltonian (four 1) runs on the relativistic
+  // three-index integrals; the four-component methods have drivers of their
+  // own.
+  if (r.s.four >= 2) refuse(r, "four-component methods in the fitted-integral dispatcher");
+  if (r.s.four == 1 && r.family != ScfFamily::kOther) refuse(r, "the scalar-relativistic pair-local fit");
+  if (r.s.four == 1 && r.s.magnetic != 0)
+    refuse(r, "the magnetic response of the scalar-relativistic Hamiltonian with fitted integrals");
   if (r.s.magnetic != 0 && r.closed_shell && r.magnetic_values == nullptr)
     refuse_combination(r, "the magnetic response with fitted integrals needs the stored three-index integrals"
                           " (\"direct\" 0, no pair-local fit)");

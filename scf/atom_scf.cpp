@@ -35,6 +35,7 @@ AtomXcEvaluator atom_xc_evaluator = functional_at_point;
 namespace {
 
 constexpr int32_t kMaxL = 10;
+constexpr int32_t kMaxSpinorBlocks = 2 * kMaxL - 1;
 constexpr int32_t kMaxPasses = 257;
 constexpr double kConverged = 1e-8;
 constexpr double kLevelShift = 2.0;
@@ -124,7 +125,8 @@ void one_electron_blocks(double* const* H, double* const* S, const AtomBasis* ba
     for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
   }
   if (count > 0) {
-    atom_radial_model_potential(V.l, basis, exponents, coefficients, count);
+    if (four == 1) atom_radial_model_potential_sr(V.l, basis, exponents, coefficients, count);
+    else atom_radial_model_potential(V.l, basis, exponents, coefficients, count);
     for (int64_t k = 0; k < total; ++k) H[0][k] += V.data[k];
   }
   mem_release(V.data);
@@ -142,7 +144,7 @@ struct FitData {
   double* l[kMaxL] = {};
 };
 
-void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const int64_t* offsets) {
+void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const int64_t* offsets, int32_t four) {
   f->count = atom_shells_of_l(fit, 0);
   const int64_t m = f->count;
   f->metric = mem_take<double>(tri(m) + 1);
@@ -150,7 +152,8 @@ void take_fit(FitData* f, const AtomBasis* basis, const AtomBasis* fit, const in
   la_ldlt_factor(f->metric, f->count);
   f->three = mem_take<double>(offsets[basis->lmax + 1] * m + 1);
   for (int32_t l = 0; l <= basis->lmax; ++l) f->l[l] = f->three + offsets[l] * m;
-  atom_radial_three_index(f->l, basis, fit);
+  if (four == 1) atom_radial_three_index_sr(f->l, basis, fit);
+  else atom_radial_three_index(f->l, basis, fit);
 }
 
 // b_P = Sum_l Sum_(mu,nu) (mu nu|P) P_l(mu, nu) over the full square.
@@ -230,8 +233,6 @@ void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* ba
 
 void atom_fit_density(double* const* C, const double* const* occupation, double* coefficients,
                       const AtomBasis* basis, const AtomBasis* fit, int32_t four) {
-  // the fitted density of the scalar-relativistic atom is that of its large
-  // component (a starting density)
   if (four >= 2) not_available("four-component atomic integrals");
   int64_t offsets[kMaxL + 2];
   const int64_t total = atom_radial_block_layout(basis, offsets);
@@ -249,8 +250,88 @@ void atom_fit_density(double* const* C, const double* const* occupation, double*
     mem_release(w);
   }
   FitData f;
-  take_fit(&f, basis, fit, offsets);
+  take_fit(&f, basis, fit, offsets, four);
   fit_blocks(coefficients, f, basis, P.l);
+  mem_release(P.data);
+}
+
+namespace {
+
+// Packed per-spinor-block storage (blocks b = 0 .. 2 lmax over the shells
+// of l = (b + 1) / 2), `width` packed triangles per block.
+struct SpinorBlocks {
+  double* data = nullptr;
+  double* b[kMaxSpinorBlocks] = {};
+};
+
+void take_spinor_blocks(SpinorBlocks* out, const AtomBasis* basis, int64_t width) {
+  int64_t total = 0;
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) total += width * tri(atom_radial_spinor_block_shells(basis, b));
+  out->data = mem_take<double>(total + 1);
+  std::memset(out->data, 0, sizeof(double) * static_cast<size_t>(total + 1));
+  double* p = out->data;
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    out->b[b] = p;
+    p += width * tri(atom_radial_spinor_block_shells(basis, b));
+  }
+}
+
+}  // namespace
+
+void atom_model_orbitals_four(double* const* C, double* const* e, const AtomBasis* basis, double zeta,
+                              double speed_of_light, int32_t z) {
+  double exponents[kModelDensityMaxTerms], weights[kModelDensityMaxTerms];
+  const int32_t count = atom_model_density_without_core(exponents, weights, z, nullptr);
+  if (count < 0) {
+    if (run_state.master) std::printf("\n atom %d: negative model-density term count %d\n", z, count);
+    run_fatal_stop();
+  }
+  for (int32_t k = 0; k < count; ++k) weights[k] *= std::pow(exponents[k] / M_PI, 1.5);
+  SpinorBlocks S, H, V;
+  take_spinor_blocks(&S, basis, 1);
+  take_spinor_blocks(&H, basis, 1);
+  take_spinor_blocks(&V, basis, 1);
+  atom_radial_four_component(H.b, S.b, basis, z, zeta, speed_of_light);
+  if (count > 0) atom_radial_model_potential_four(V.b, basis, exponents, weights, count);
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    const int32_t n = atom_radial_spinor_block_shells(basis, b);
+    for (int64_t k = 0; k < tri(n); ++k) H.b[b][k] += V.b[b][k];
+    solve_in_metric(C[b], e[b], S.b[b], H.b[b], n);
+  }
+  mem_release(S.data);
+}
+
+void atom_fit_density_four(double* const* C, const double* const* occupation, double* coefficients,
+                           const AtomBasis* basis, const AtomBasis* fit) {
+  const int32_t nfit = atom_shells_of_l(fit, 0);
+  SpinorBlocks P, three;
+  take_spinor_blocks(&P, basis, 1);
+  take_spinor_blocks(&three, basis, nfit);
+  for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+    const int32_t n = atom_radial_spinor_block_shells(basis, b), spinors = 2 * ((b + 1) / 2) + (b % 2 == 0 ? 2 : 0);
+    double* w = mem_take<double>(n + 1);
+    int32_t used = 0;
+    while (used < n && occupation[b][used] != 0.0) {
+      w[used] = occupation[b][used] * spinors;
+      ++used;
+    }
+    density_block(P.b[b], C[b], w, n, used);
+    mem_release(w);
+  }
+  atom_radial_three_index_four(three.b, basis, fit);
+  double* metric = mem_take<double>(tri(nfit) + nfit + 1);
+  double* rhs = metric + tri(nfit);
+  atom_radial_fit_metric(metric, fit);
+  la_ldlt_factor(metric, nfit);
+  for (int32_t q = 0; q < nfit; ++q) {
+    double v = 0.0;
+    for (int32_t b = 0; b <= 2 * basis->lmax; ++b) {
+      const int64_t n = atom_radial_spinor_block_shells(basis, b);
+      v += packed_trace(three.b[b] + q * tri(n), P.b[b], n);
+    }
+    rhs[q] = v;
+  }
+  la_ldlt_solve(metric, coefficients, rhs, nfit, 1);
   mem_release(P.data);
 }
 
@@ -279,7 +360,7 @@ double atom_atomic_scf(int32_t z, double zeta, int32_t four, const AtomPotential
   one_electron_blocks(H.l, S.l, basis, potential, z - core_electrons(potential), zeta, nullptr, nullptr, 0, total,
                       offsets, four, speed_of_light);
   FitData f;
-  if (fit) take_fit(&f, basis, fit, offsets);
+  if (fit) take_fit(&f, basis, fit, offsets, four);
   double* coulomb[kMaxL * (kMaxL + 1) / 2] = {};
   double* coulomb_data = nullptr;
   if (!fitxc) {

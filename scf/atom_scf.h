@@ -30,10 +30,25 @@ extern AtomXcEvaluator atom_xc_evaluator;
 // Orbitals of the nucleus (charge z less the ECP's core electrons, a
 // Gaussian nucleus when zeta is not 0) screened by the element's model
 // density, with the ECP terms: per l diagonalised in the S-orthonormalised
-// basis, ascending energies, signs fixed. four >= 1 is not available.
+// basis, ascending energies, signs fixed. four >= 2 takes the form below.
 void atom_model_orbitals(double* const* C, double* const* e, const AtomBasis* basis,
                          const AtomPotential* potential, double zeta, double speed_of_light, int32_t z,
                          int32_t four);
+
+// Four-component form: one block per spinor index b = 0 .. 2 lmax (l =
+// (b + 1) / 2; b = 2l - 1 the spinors of j = l - 1/2, b = 2l those of j =
+// l + 1/2), C[b] and e[b] over the shells of l. The nucleus (charge z, a
+// Gaussian nucleus when zeta is not 0) screened by the element's model
+// density, large and small components with the speed of light; no ECP, no
+// sign fixing.
+void atom_model_orbitals_four(double* const* C, double* const* e, const AtomBasis* basis, double zeta,
+                              double speed_of_light, int32_t z);
+
+// Four-component form of atom_fit_density: occupation[b][k] are the
+// electrons of each spinor of radial orbital k of block b (each of its 2j+1
+// spinors), orbitals from the first one with zero occupation on left out.
+void atom_fit_density_four(double* const* C, const double* const* occupation, double* coefficients,
+                           const AtomBasis* basis, const AtomBasis* fit);
 
 // Fitted coefficients (one per fitting function of l = 0) of the density
 // Sum_l Sum_k occupation[l][k] (2l+1) C_k C_k^T; orbitals from the first one

@@ -79,6 +79,23 @@ void sort_rows(double* rows, double* e, double* occ, int32_t first, int32_t last
   }
 }
 
+// Minimal shells stop at the first l without any (at most l = 3): the
+// highest l that has them.
+int32_t minimal_top(const int32_t* entry) {
+  int32_t top = -1;
+  for (int32_t l = 0; l <= 3 && entry[kAtomMinimalShells + l] > 0; ++l) top = l;
+  return top;
+}
+
+// The minimal and core shells of l: none above top, no more minimal shells
+// than the n radial functions of l, no more core shells than minimal ones.
+void clip_counts(int32_t* minimal, int32_t* core, const int32_t* entry, int32_t l, int32_t top, int32_t n) {
+  const int32_t no = l <= top ? entry[kAtomMinimalShells + l] : 0;
+  const int32_t co = l <= top ? entry[kAtomCoreShells + l] : 0;
+  *minimal = min_int(no < 0 ? 0 : no, n);
+  *core = min_int(co < 0 ? 0 : co, *minimal);
+}
+
 }  // namespace
 
 void atom_store_solution(AtomBasis* a, double* const* C, double* const* e, const double* const* alpha,
@@ -87,19 +104,12 @@ void atom_store_solution(AtomBasis* a, double* const* C, double* const* e, const
   int32_t* minimal = atom_solution_minimal_shells(a);
   int32_t* core = atom_solution_core_shells(a);
   int32_t* electrons = atom_solution_electrons(a);
-  // Minimal shells stop at the first l without any (at most l = 3); they
-  // cannot exceed the radial functions of l, nor the core shells them.
-  int32_t top = -1;
-  for (int32_t l = 0; l <= 3 && entry[kAtomMinimalShells + l] > 0; ++l) top = l;
+  const int32_t top = minimal_top(entry);
   int32_t nm = 0, nc = 0;
   for (int32_t l = 0; l <= L; ++l) {
     const int32_t n = atom_shells_of_l(a, l);
-    int32_t no = l <= top ? entry[kAtomMinimalShells + l] : 0;
-    int32_t co = l <= top ? entry[kAtomCoreShells + l] : 0;
-    no = min_int(no < 0 ? 0 : no, n);
-    co = min_int(co < 0 ? 0 : co, no);
-    minimal[l] = no;
-    core[l] = co;
+    clip_counts(&minimal[l], &core[l], entry, l, top, n);
+    const int32_t no = minimal[l], co = core[l];
     electrons[l] = l < kAtomSlotsPerKind ? entry[kAtomOccupation + l] : 0;
     nm += (2 * l + 1) * no;
     nc += (2 * l + 1) * co;
@@ -134,6 +144,98 @@ void atom_store_solution(AtomBasis* a, double* const* C, double* const* e, const
   a->atomic_word9 = entry[kAtomValenceTop];
 }
 
+void atom_store_solution_four(AtomBasis* a, double* const* C, double* const* e, const double* const* occupation,
+                              const int32_t* entry) {
+  const int32_t L = a->lmax;
+  int32_t* minimal = atom_solution_minimal_shells(a);
+  int32_t* core = atom_solution_core_shells(a);
+  int32_t* electrons = atom_solution_electrons(a);
+  const int32_t top = minimal_top(entry);
+  int32_t nm = 0, nc = 0;
+  for (int32_t l = 0; l <= L; ++l) {
+    const int32_t n = atom_shells_of_l(a, l);
+    clip_counts(&minimal[l], &core[l], entry, l, top, n);
+    electrons[l] = l < kAtomSlotsPerKind ? entry[kAtomOccupation + l] : 0;
+    nm += (2 * l + 1) * minimal[l];
+    nc += (2 * l + 1) * core[l];
+  }
+  // Rows of 2 nf spinor coefficients (real: every atomic spinor is one
+  // coupled spinor function per shell): core spinors, the other minimal
+  // spinors, the rest.
+  const int32_t nf = 2 * a->nfunc;
+  double* rows = a->atomic_matrix;
+  double* energy = a->atomic_vector1;
+  double* occ = a->atomic_vector2;
+  std::memset(rows, 0, sizeof(double) * static_cast<size_t>(int64_t{nf} * nf));
+  int32_t next[3] = {0, 2 * nc, 2 * nm};
+  for (int32_t b = 0; b <= 2 * L; ++b) {
+    const int32_t l = (b + 1) / 2, n = atom_shells_of_l(a, l);
+    const int32_t first = n > 0 ? a->first_shell_of_l[l] : 0;
+    // spinors of j = l - 1/2 at rows 0 .. 2l - 1 of a shell, j = l + 1/2 behind
+    const int32_t offset = b == 2 * l ? 2 * l : 0, count = b == 2 * l ? 2 * l + 2 : 2 * l;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t group = k < core[l] ? 0 : (k < minimal[l] ? 1 : 2);
+      const double ek = e[b][k];
+      for (int32_t m = 0; m < count; ++m) {
+        const int32_t row = next[group]++;
+        double* r = rows + int64_t{row} * nf;
+        for (int32_t s = 0; s < n; ++s) r[2 * a->shell_offset[first + s] + offset + m] = C[b][int64_t{k} * n + s];
+        energy[row] = ek + std::fabs(ek) * 1e-13 * m;
+        occ[row] = occupation[b][k];
+      }
+    }
+  }
+  sort_rows(rows, energy, occ, 0, 2 * nc, nf);
+  sort_rows(rows, energy, occ, 2 * nc, 2 * nm, nf);
+  sort_rows(rows, energy, occ, 2 * nm, nf, nf);
+  a->atomic_word7 = nm;
+  a->atomic_word8 = nc;
+  a->atomic_word9 = entry[kAtomValenceTop];
+}
+
+namespace {
+
+// One atom in four-component form: model-potential spinors per spinor block,
+// the fitted density, the store; no SCF iterations. The electrons of radial
+// shell k of l (filled as in the non-relativistic atom) are spread evenly
+// over its 2(2l + 1) spinors.
+void solve_atom_four(AtomBasis* a, const AtomBasis* fit, const int32_t* entry, double* fitted, double speed_of_light,
+                     double zeta, int32_t z) {
+  if (a->lmax >= kMaxL) {
+    std::printf("\n atomic spinors: angular momentum %d is beyond l = %d\n", a->lmax, kMaxL - 1);
+    run_fatal_stop();
+  }
+  const int32_t blocks = 2 * a->lmax + 1;
+  int64_t total = 0;
+  for (int32_t b = 0; b < blocks; ++b) {
+    const int64_t n = atom_radial_spinor_block_shells(a, b);
+    total += n * n + 2 * n;
+  }
+  double* data = mem_take<double>(total + 1);
+  std::memset(data, 0, sizeof(double) * static_cast<size_t>(total + 1));
+  double *C[2 * kMaxL] = {}, *e[2 * kMaxL] = {}, *occ[2 * kMaxL] = {};
+  double* p = data;
+  for (int32_t b = 0; b < blocks; ++b) {
+    const int32_t l = (b + 1) / 2, n = atom_radial_spinor_block_shells(a, b);
+    C[b] = p;
+    e[b] = p + int64_t{n} * n;
+    occ[b] = e[b] + n;
+    p = occ[b] + n;
+    int32_t left = l < kAtomSlotsPerKind ? entry[kAtomOccupation + l] : 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t here = min_int(left, 2 * (2 * l + 1));
+      left -= here;
+      occ[b][k] = here / (2.0 * (2 * l + 1));
+    }
+  }
+  atom_model_orbitals_four(C, e, a, zeta, speed_of_light, z);
+  if (fit) atom_fit_density_four(C, occ, fitted, a, fit);
+  atom_store_solution_four(a, C, e, occ, entry);
+  mem_release(data);
+}
+
+}  // namespace
+
 void atom_solve_atom(AtomBasis* a, const AtomBasis* fit, const AtomPotential* potential, const int32_t* entry,
                      double* fitted, double speed_of_light, double zeta, int32_t z, FunctionalDescriptor* functional,
                      int32_t fitxc, int32_t four) {
@@ -162,8 +264,9 @@ void atom_solve_atom(AtomBasis* a, const AtomBasis* fit, const AtomPotential* po
     functional->p[1] = 0.0;
   }
   if (four >= 2) {
-    std::printf("\n four-component atomic solutions are not available in this build\n");
-    run_fatal_stop();
+    mem_release(w.data);
+    solve_atom_four(a, fit, entry, fitted, speed_of_light, zeta, z);
+    return;
   }
   atom_model_orbitals(w.C, w.e, a, potential, zeta, speed_of_light, z, four);
   if (fit) {

@@ -50,4 +50,15 @@ void atom_solve_atom(AtomBasis* basis, const AtomBasis* fit, const AtomPotential
 void atom_store_solution(AtomBasis* basis, double* const* C, double* const* e, const double* const* alpha,
                          const double* const* beta, const int32_t* atoms_entry);
 
+// Four-component form: C[b], e[b] of the spinor blocks b = 0 .. 2 lmax
+// (atom_model_orbitals_four), occupation[b][k] the electrons of each spinor
+// of radial orbital k. The block's rows hold 2 nf spinor coefficients (real)
+// over the atom's 2 nf spinor functions; rows 0 .. 2 nc - 1 are the core
+// spinors, 2 nc .. 2 nm - 1 the other minimal ones (nm and nc count
+// functions, half the spinors); energies of the 2j + 1 spinors of one radial
+// orbital are spread as for the 2l + 1 components; the occupation vector
+// holds electrons per spinor.
+void atom_store_solution_four(AtomBasis* basis, double* const* C, double* const* e, const double* const* occupation,
+                              const int32_t* atoms_entry);
+
 }  // namespace kelvane

@@ -51,6 +51,50 @@ void guess_from_ce_vectors(int32_t N) {
   rec_free("Cnf");
 }
 
+// The guess with "four" >= 2 after the atomic calculations: "C_core" and
+// "Ca" over the 2N spinor functions, the first 2N doubles of "ea", the
+// gradient marker; ends the timer section. No "Cb" or "eb". Types new and
+// old have spinor forms; the "$ce" vectors are real minimal-basis vectors
+// and have none.
+void guess_spinors(int32_t N, int32_t type, int32_t gradient, const char* save, const double* exponents,
+                   double threshold, int32_t print) {
+  guess_write_core_orbitals_four("Molecule", "Basis", "C_core");
+  if (run_state.master) {
+    rec_allocate("Ca", 64 * int64_t{N} * N);
+    rec_allocate("ea", 32 * int64_t{N});
+  }
+  double g = gradient == 0 ? 0.0 : 1.0;
+  switch (type) {
+    case kGuessFromFile:
+      if (run_state.master) {
+        std::printf("\n vectors from '%s'\n", save);
+        std::fflush(stdout);
+        if (guess_read_orbital_file_four(save, "Ca", "ea", "guess_na", 2 * N) != 0) {
+          std::printf(" error...\n");
+          run_fatal_stop();
+        }
+      }
+      g = gradient >= 1 ? 1.0 : 0.0;
+      break;
+    case kGuessAtomicMinimal:
+      guess_from_atomic_minimal_basis_four();
+      break;
+    case kGuessModelHamiltonian:
+      guess_model_hamiltonian_orbitals_four("Ca", "ea", "guess_na", exponents, threshold, print);
+      break;
+    case kGuessFromGroupCe:
+      if (run_state.master)
+        std::printf("\n four-component methods: the guess from $ce vectors is not available; $guess type=new "
+                    "or type=old give spinors\n");
+      run_fatal_stop();
+    default:
+      break;
+  }
+  if (run_state.master) rec_write("scf_Gmax", 0, &g, sizeof g);
+  tim_section(kTimer, '+');
+  tim_section(kTimer, 'r');
+}
+
 }  // namespace
 
 void guess_initial_orbitals() {
@@ -83,8 +127,8 @@ void guess_initial_orbitals() {
   atom_run_atomic_calculations(out_find_print_option(print, "ATOMIC") > 0 ? 1 : 0);
   const int32_t print_guess = out_find_print_option(print, "GUESS") > 0 ? 1 : 0;
   if (four >= 2) {
-    if (run_state.master) std::printf("\n four-component guesses are not available in this build\n");
-    run_fatal_stop();
+    guess_spinors(scf.nbasis, type, gradient, save, exponents, scf.cutoff[0], print_guess);
+    return;
   }
   guess_write_core_orbitals("Molecule", "Basis", "C_core");
 

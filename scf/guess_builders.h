@@ -74,4 +74,36 @@ void guess_expand_ce_vectors(const char* orbitals, const char* cnf, const char* 
 // metric S. Master.
 void guess_orthonormalize_new_rows(double* C, const double* S, int32_t N, int32_t first, int32_t count);
 
+// ---------------------------------------------------------------- spinors
+// Four-component forms ("four" >= 2): the atoms' solutions hold real rows of
+// 2 nf coefficients over the atom's spinor functions, and the boundaries
+// above count functions, so that boundary b selects spinor rows 2b. Spinors
+// of the molecule are rows of n = 2N complex coefficients (spinor after
+// spinor; the spinor functions of a shell of first function f start at 2f).
+
+// For every atom, its spinor rows 2 first .. 2 last - 1 as complex rows of
+// length n; returns the number of rows.
+int32_t guess_extract_atomic_orbitals_four(double* rows, double* energies, const Basis* basis, int32_t first,
+                                           int32_t last);
+// "C_core": the 2 Sum nc core spinors of the atoms, n complex numbers each.
+// Master.
+void guess_write_core_orbitals_four(const char* molecule, const char* basis, const char* record);
+// The harmonic-mean model matrix over the 2M minimal spinors from their
+// packed Hermitian overlap (intd_minimal_overlap_spinor); no offset of the
+// energies.
+void guess_minimal_model_matrix_four(double* H, const double* S_min, const Basis* basis);
+// Type 1 ("OLD") with "four" >= 2: all nodes; reads "Molecule", "Basis",
+// "guess_na"; the master writes "Ca" (n x n complex, orthonormal in the
+// spinor overlap) and the first n doubles of "ea".
+void guess_from_atomic_minimal_basis_four();
+// Type 2 ("NEW") with "four" >= 2: all nodes; the spinor overlap, kinetic
+// energy and nuclear attraction with the Coulomb potential of the model atoms
+// (every spinor density with its large component and a quarter of its small
+// one), diagonalised in the canonically orthonormalised spinor basis; the
+// master writes n x n complex spinors to `ca` and their energies to the
+// first n doubles of `ea`, reordered by the order record. print: the energies.
+void guess_model_hamiltonian_orbitals_four(const char* ca, const char* ea, const char* order_record,
+                                           const double* model_exponents, double threshold, int32_t print);
+
 }  // namespace kelvane
+

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "molecule/basis.h"
 #include "molecule/ecp.h"
@@ -187,7 +188,7 @@ constexpr int32_t kRadialMaxL = 10;  // l = 0 .. 9
 
 namespace {
 
-// Kinetically balanced blocks with the small-component attraction of one
+// Kinetically balanced blocks with the small-component potential of one
 // spin coupling: kind 0 the spin-free average (scalar-relativistic), 1 the
 // spinors of j = l - 1/2, 2 those of j = l + 1/2. With f = r^l exp(-alpha
 // r^2) the small component (1/2) sigma.p f Omega_kappa has the radial part
@@ -196,16 +197,13 @@ namespace {
 // kappa = -(l + 1); the spin-free average of the products is ((2l^2 + l)
 // r^(2l-2) - 2 l s r^(2l) + 4 alpha_p alpha_q r^(2l+2)) exp(-s r^2). The
 // overlap and kinetic terms do not depend on the coupling.
-void kinetically_balanced(double* const* H, double* const* S, const AtomBasis* a, double zeff, double zeta, double c,
-                          int kind) {
-  int64_t offsets[kRadialMaxL + 2];
-  const int64_t total = atom_radial_block_layout(a, offsets);
+//
+// S and the kinetic part of H (c times the large-small coupling minus c^2
+// times the small-small kinetic integral); X is scratch of one block table.
+void balanced_kinetic(double* const* H, double* const* S, double* const* X, const AtomBasis* a, double c,
+                      int64_t total) {
   const int64_t ps = static_cast<int64_t>(a->nprim) * a->nshell;
-  double* data = mem_take<double>(2 * total + ps + 1);
-  double* sum = data + 2 * total;
-  double *X[kRadialMaxL] = {}, *Y[kRadialMaxL] = {};
-  atom_radial_block_table(X, data, a);
-  atom_radial_block_table(Y, data + total, a);
+  double* sum = mem_take<double>(ps + 1);
   for (int64_t k = 0; k < ps; ++k) sum[k] = a->coef1[k] + a->coef2[k];
   AtomBasis small = *a, both = *a;
   small.coef1 = small.coef1_alias = a->coef2;
@@ -219,24 +217,89 @@ void kinetically_balanced(double* const* H, double* const* S, const AtomBasis* a
   for (int64_t k = 0; k < total; ++k) H[0][k] = c * H[0][k] - (c + c * c) * X[0][k];
   atom_radial_kinetic(X, a);
   for (int64_t k = 0; k < total; ++k) H[0][k] -= c * X[0][k];
-  atom_radial_nuclear(X, a, zeff, zeta);
+  mem_release(sum);
+}
+
+// H += <chi|V|chi> + (1/4) <small|V|small> of a spherical potential V given
+// by its radial moments potential(k, s) = Int r^(2k) exp(-s r^2) V d^3r (0
+// for k < 0); the small-component products of the coupling `kind`. X is
+// scratch of one block table.
+template <class Potential>
+void add_balanced_potential(double* const* H, double* const* X, const AtomBasis* a, int kind, int64_t total,
+                            Potential&& potential) {
+  accumulate_pairs(X, a, [a, &potential](int32_t l, int32_t p, int32_t q) {
+    return potential(l, a->exponents[p] + a->exponents[q]);
+  });
   for (int64_t k = 0; k < total; ++k) H[0][k] += X[0][k];
-  // (1/4) <small|V|small> from the radial products above
-  const double norm = zeta == 0.0 ? 0.0 : std::pow(zeta / M_PI, 1.5);
-  const auto nucleus = [zeff, zeta, norm](int32_t k, double s) {
-    if (k < 0) return 0.0;
-    return zeta == 0.0 ? -zeff * atom_radial_gaussian(2 * k + 1, s) : -zeff * norm * atom_radial_coulomb(k, 0, s, zeta);
-  };
-  accumulate_pairs(Y, &small, [a, nucleus, kind](int32_t l, int32_t p, int32_t q) {
+  AtomBasis small = *a;
+  small.coef1 = small.coef1_alias = a->coef2;
+  accumulate_pairs(X, &small, [a, &potential, kind](int32_t l, int32_t p, int32_t q) {
     const double ap = a->exponents[p], aq = a->exponents[q], s = ap + aq;
-    double g = 4.0 * ap * aq * nucleus(l + 1, s);
+    double g = 4.0 * ap * aq * potential(l + 1, s);
     const double A = kind == 1 ? 2.0 * l + 1 : 0.0;
-    if (kind == 0 && l > 0) g += (2.0 * l * l + l) * nucleus(l - 1, s) - 2.0 * l * s * nucleus(l, s);
-    if (kind == 1 && l > 0) g += A * A * nucleus(l - 1, s) - 2.0 * A * s * nucleus(l, s);
+    if (kind == 0 && l > 0) g += (2.0 * l * l + l) * potential(l - 1, s) - 2.0 * l * s * potential(l, s);
+    if (kind == 1 && l > 0) g += A * A * potential(l - 1, s) - 2.0 * A * s * potential(l, s);
     return 0.25 * g;
   });
-  for (int64_t k = 0; k < total; ++k) H[0][k] += Y[0][k];
+  for (int64_t k = 0; k < total; ++k) H[0][k] += X[0][k];
+}
+
+// Radial moments of the attraction of a nucleus of charge zeff (point or
+// Gaussian of exponent zeta).
+struct NuclearMoments {
+  double zeff, zeta, norm;
+  NuclearMoments(double z, double e) : zeff(z), zeta(e), norm(e == 0.0 ? 0.0 : std::pow(e / M_PI, 1.5)) {}
+  double operator()(int32_t k, double s) const {
+    if (k < 0) return 0.0;
+    return zeta == 0.0 ? -zeff * atom_radial_gaussian(2 * k + 1, s) : -zeff * norm * atom_radial_coulomb(k, 0, s, zeta);
+  }
+};
+
+// Radial moments of the repulsion of normalised Gaussian clouds.
+struct CloudMoments {
+  const double* exponents;
+  const double* coefficients;
+  int32_t count;
+  double operator()(int32_t k, double s) const {
+    if (k < 0) return 0.0;
+    double g = 0.0;
+    for (int32_t t = 0; t < count; ++t)
+      if (coefficients[t] != 0.0) g += coefficients[t] * atom_radial_coulomb(k, 0, s, exponents[t]);
+    return g;
+  }
+};
+
+void kinetically_balanced(double* const* H, double* const* S, const AtomBasis* a, double zeff, double zeta, double c,
+                          int kind) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(total + 1);
+  double* X[kRadialMaxL] = {};
+  atom_radial_block_table(X, data, a);
+  balanced_kinetic(H, S, X, a, c, total);
+  add_balanced_potential(H, X, a, kind, total, NuclearMoments(zeff, zeta));
   mem_release(data);
+}
+
+// The coefficient view of the j class `kind` (1: sets 1 and 2, 2: sets 3
+// and 4).
+AtomBasis spinor_class_view(const AtomBasis* a, int kind) {
+  AtomBasis view = *a;
+  if (kind == 2) {
+    view.coef1 = view.coef1_alias = a->coef3;
+    view.coef2 = view.coef2_alias = a->coef4;
+  }
+  return view;
+}
+
+// Copies per-l blocks of one j class into the spinor blocks b = 2l - 1
+// (kind 1, l >= 1) or b = 2l (kind 2); `width` doubles per packed element.
+void place_spinor_blocks(double* const* out, double* const* per_l, const AtomBasis* a, int kind, int64_t width) {
+  for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
+    const int64_t n = atom_shells_of_l(a, l);
+    const int32_t b = kind == 1 ? 2 * l - 1 : 2 * l;
+    std::memcpy(out[b], per_l[l], sizeof(double) * static_cast<size_t>(width * n * (n + 1) / 2));
+  }
 }
 
 }  // namespace
@@ -254,28 +317,94 @@ void atom_radial_four_component(double* const* H, double* const* S, const AtomBa
                                 double c) {
   int64_t offsets[kRadialMaxL + 2];
   const int64_t total = atom_radial_block_layout(a, offsets);
-  double* data = mem_take<double>(2 * total);
+  double* data = mem_take<double>(2 * total + 1);
   double *h[kRadialMaxL] = {}, *o[kRadialMaxL] = {};
   atom_radial_block_table(h, data, a);
   atom_radial_block_table(o, data + total, a);
   for (int kind = 1; kind <= 2; ++kind) {
-    // j = l - 1/2: sets 1 and 2; j = l + 1/2: sets 3 and 4
-    AtomBasis view = *a;
-    if (kind == 2) {
-      view.coef1 = view.coef1_alias = a->coef3;
-      view.coef2 = view.coef2_alias = a->coef4;
-    }
+    const AtomBasis view = spinor_class_view(a, kind);
     kinetically_balanced(h, o, &view, zeff, zeta, c, kind);
-    for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
-      const int32_t b = kind == 1 ? 2 * l - 1 : 2 * l;
-      const int64_t n = offsets[l + 1] - offsets[l];
-      for (int64_t k = 0; k < n; ++k) {
-        H[b][k] = h[l][k];
-        S[b][k] = o[l][k];
-      }
+    place_spinor_blocks(H, h, a, kind, 1);
+    place_spinor_blocks(S, o, a, kind, 1);
+  }
+  mem_release(data);
+}
+
+void atom_radial_model_potential_sr(double* const* out, const AtomBasis* a, const double* exponents,
+                                    const double* coefficients, int32_t count) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(total + 1);
+  double* x[kRadialMaxL] = {};
+  atom_radial_block_table(x, data, a);
+  clear_blocks(out, a);
+  add_balanced_potential(out, x, a, 0, total, CloudMoments{exponents, coefficients, count});
+  mem_release(data);
+}
+
+void atom_radial_model_potential_four(double* const* out, const AtomBasis* a, const double* exponents,
+                                      const double* coefficients, int32_t count) {
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(2 * total + 1);
+  double *v[kRadialMaxL] = {}, *x[kRadialMaxL] = {};
+  atom_radial_block_table(v, data, a);
+  atom_radial_block_table(x, data + total, a);
+  for (int kind = 1; kind <= 2; ++kind) {
+    const AtomBasis view = spinor_class_view(a, kind);
+    clear_blocks(v, a);
+    add_balanced_potential(v, x, &view, kind, total, CloudMoments{exponents, coefficients, count});
+    place_spinor_blocks(out, v, a, kind, 1);
+  }
+  mem_release(data);
+}
+
+namespace {
+
+// (mu nu|P) with kinetically balanced charge densities: for every fitting
+// function P of l = 0 and every coupling `kinds` (0: spin-free; 1, 2: the j
+// classes with their coefficient views) the per-l blocks of P's potential,
+// handed to place(kind, P, blocks).
+template <class Place>
+void balanced_three_index(const AtomBasis* a, const AtomBasis* fit, std::initializer_list<int> kinds, Place&& place) {
+  const int32_t nfit = atom_shells_of_l(fit, 0);
+  int64_t offsets[kRadialMaxL + 2];
+  const int64_t total = atom_radial_block_layout(a, offsets);
+  double* data = mem_take<double>(2 * total + fit->nprim + 1);
+  double* weights = data + 2 * total;
+  double *v[kRadialMaxL] = {}, *x[kRadialMaxL] = {};
+  atom_radial_block_table(v, data, a);
+  atom_radial_block_table(x, data + total, a);
+  for (int32_t P = 0; P < nfit; ++P) {
+    for (int32_t t = 0; t < fit->nprim; ++t) weights[t] = coefficient(fit, t, P);
+    for (int kind : kinds) {
+      const AtomBasis view = kind == 0 ? *a : spinor_class_view(a, kind);
+      clear_blocks(v, a);
+      add_balanced_potential(v, x, &view, kind, total, CloudMoments{fit->exponents, weights, fit->nprim});
+      place(kind, P, v);
     }
   }
   mem_release(data);
+}
+
+}  // namespace
+
+void atom_radial_three_index_sr(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+  balanced_three_index(a, fit, {0}, [&](int, int32_t P, double* const* v) {
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
+      std::memcpy(out[l] + P * np, v[l], sizeof(double) * static_cast<size_t>(np));
+    }
+  });
+}
+
+void atom_radial_three_index_four(double* const* out, const AtomBasis* a, const AtomBasis* fit) {
+  balanced_three_index(a, fit, {1, 2}, [&](int kind, int32_t P, double* const* v) {
+    for (int32_t l = kind == 1 ? 1 : 0; l <= a->lmax; ++l) {
+      const int64_t n = atom_shells_of_l(a, l), np = n * (n + 1) / 2;
+      std::memcpy(out[kind == 1 ? 2 * l - 1 : 2 * l] + P * np, v[l], sizeof(double) * static_cast<size_t>(np));
+    }
+  });
 }
 
 void atom_radial_model_potential(double* const* out, const AtomBasis* a, const double* exponents,

@@ -55,6 +55,23 @@ void atom_radial_four_component(double* const* H, double* const* S, const AtomBa
                                 double zeta, double c);
 // Shells of spinor block b (those of l = (b + 1) / 2).
 int32_t atom_radial_spinor_block_shells(const AtomBasis* basis, int32_t b);
+// Scalar-relativistic form of atom_radial_model_potential: the clouds'
+// repulsion on the large component plus 1/4 of it on the spin-free small
+// component of the second coefficient set.
+void atom_radial_model_potential_sr(double* const* out, const AtomBasis* basis, const double* exponents,
+                                    const double* coefficients, int32_t count);
+// Per spinor block: the repulsion of the clouds of atom_radial_model_potential
+// on the large component plus 1/4 of it on the small component of the
+// block's coupling.
+void atom_radial_model_potential_four(double* const* out, const AtomBasis* basis, const double* exponents,
+                                      const double* coefficients, int32_t count);
+// Scalar-relativistic (mu nu|P) per l (layout of atom_radial_three_index):
+// the large-component product plus 1/4 of the spin-free small-component one.
+void atom_radial_three_index_sr(double* const* out, const AtomBasis* basis, const AtomBasis* fit);
+// (mu nu|P) per spinor block for the fitting functions of l = 0 (layout of
+// atom_radial_three_index): the charge density of a spinor pair is the
+// large-component product plus 1/4 of the small-component product.
+void atom_radial_three_index_four(double* const* out, const AtomBasis* basis, const AtomBasis* fit);
 // Repulsion of electron clouds w_k (beta_k/pi)^(3/2) exp(-beta_k r^2):
 // exponents beta_k, normalised coefficients w_k (beta_k/pi)^(3/2).
 void atom_radial_model_potential(double* const* out, const AtomBasis* basis, const double* exponents,

@@ -9,6 +9,7 @@
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/two_electron/pair_list.h"
+#include "integrals/two_electron/hessian_add.h"
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/point_charges.h"
 #include "linalg/vector.h"
@@ -266,27 +267,164 @@ IntdBasisView::IntdBasisView(const Basis* basis, int kind) : view_(*basis) {
   view_.blocks = table_.data();
 }
 
+namespace {
+
+// The kinetically balanced overlap and kinetic energy in terms of the plain
+// kinetic-type operator T(x, y) on coefficient views (small: the second set,
+// both: the sum of the two sets):
+//   S = S_plain + (1/2) T(small)
+//   T = c (T(both) - T(large) - T(small)) - c^2 T(small).
+// Each term of a derivative quantity (length n, on the master) is one call
+// of the plain routine run(out, basis) adding to, or replacing, out.
+template <class Overlap, class Kinetic>
+void overlap_terms(double* out, int64_t n, const Basis* basis, Overlap&& overlap, Kinetic&& kinetic) {
+  const IntdBasisView small(basis, 1);
+  std::vector<double> t(static_cast<size_t>(n), 0.0);
+  overlap(out, basis);
+  kinetic(t.data(), small.get());
+  if (run_state.master) vec_axpy(out, t.data(), 0.5, n);
+}
+template <class Kinetic>
+void kinetic_terms(double* out, int64_t n, const Basis* basis, Kinetic&& kinetic) {
+  const double c = basis->speed_of_light;
+  const IntdBasisView small(basis, 1), both(basis, 2);
+  std::vector<double> tb(static_cast<size_t>(n), 0.0), tl(tb), ts(tb);
+  kinetic(tb.data(), both.get());
+  kinetic(tl.data(), basis);
+  kinetic(ts.data(), small.get());
+  if (run_state.master) {
+    vec_axpy(out, tb.data(), c, n);
+    vec_axpy(out, tl.data(), -c, n);
+    vec_axpy(out, ts.data(), -c - c * c, n);
+  }
+}
+
+int64_t hessian_length(const Basis* basis) {
+  const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
+  return n3 * (n3 + 1) / 2;
+}
+
+}  // namespace
+
 void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
                                          double threshold) {
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
-  const double c = basis->speed_of_light;
-  const IntdBasisView small(basis, 1), both(basis, 2);
-  std::vector<double> t(static_cast<size_t>(n3), 0.0);
-  intd_overlap_gradient(G, W, basis, threshold);
-  // S = S_large + (1/2) T(phi, phi)
-  intd_kinetic_gradient(t.data(), W, small.get(), threshold);
-  if (run_state.master) vec_axpy(G, t.data(), 0.5, n3);
-  // T = c (T(c1 + c2) - T(c1) - T(c2)) - c^2 T(c2)
-  std::vector<double> tb(static_cast<size_t>(n3), 0.0), tl(static_cast<size_t>(n3), 0.0),
-      ts(static_cast<size_t>(n3), 0.0);
-  intd_kinetic_gradient(tb.data(), D, both.get(), threshold);
-  intd_kinetic_gradient(tl.data(), D, basis, threshold);
-  intd_kinetic_gradient(ts.data(), D, small.get(), threshold);
-  if (run_state.master) {
-    vec_axpy(G, tb.data(), c, n3);
-    vec_axpy(G, tl.data(), -c, n3);
-    vec_axpy(G, ts.data(), -c - c * c, n3);
+  overlap_terms(
+      G, n3, basis, [&](double* g, const Basis* b) { intd_overlap_gradient(g, W, b, threshold); },
+      [&](double* g, const Basis* b) { intd_kinetic_gradient(g, W, b, threshold); });
+  kinetic_terms(G, n3, basis, [&](double* g, const Basis* b) { intd_kinetic_gradient(g, D, b, threshold); });
+}
+
+void intd_overlap_hessian_dirac(double* H, const double* W, const Basis* basis, int32_t mode, double threshold) {
+  if (mode != 1) {
+    if (run_state.master)
+      std::printf("\n relativistic overlap second derivatives: unknown relativistic component mode %d (1)\n", mode);
+    run_fatal_stop();
   }
+  overlap_terms(
+      H, hessian_length(basis), basis, [&](double* h, const Basis* b) { intd_overlap_hessian(h, W, b, threshold); },
+      [&](double* h, const Basis* b) { intd_kinetic_hessian(h, W, b, threshold); });
+}
+
+void intd_kinetic_hessian_dirac(double* H, const double* D, const Basis* basis, double threshold) {
+  kinetic_terms(H, hessian_length(basis), basis,
+                [&](double* h, const Basis* b) { intd_kinetic_hessian(h, D, b, threshold); });
+}
+
+void intd_overlap_derivatives_dirac(double* M, const Basis* basis, int32_t first, int32_t count, double threshold) {
+  overlap_terms(
+      M, 3 * count * packed(basis), basis,
+      [&](double* m, const Basis* b) { intd_overlap_derivatives(m, b, first, count, threshold); },
+      [&](double* m, const Basis* b) { intd_kinetic_derivatives(m, b, first, count, threshold); });
+}
+
+void intd_kinetic_derivatives_dirac(double* M, const Basis* basis, int32_t first, int32_t count, double threshold) {
+  const int64_t n = 3 * count * packed(basis);
+  if (run_state.master) vec_fill(M, 0.0, n);
+  kinetic_terms(M, n, basis,
+                [&](double* m, const Basis* b) { intd_kinetic_derivatives(m, b, first, count, threshold); });
+}
+
+void intd_dipole_derivatives_dirac(double* P, const double* D, const Basis* basis, double threshold) {
+  const int64_t N3 = 3 * static_cast<int64_t>(basis->natom);
+  if (run_state.master) vec_fill(P, 0.0, 3 * N3);
+  // scratch: 12 derivative blocks of each of the ten operators, the density
+  intd_master_pair_frame("One-Electron 2nd Derivatives", basis, 121, IntdPairs::kLowerWithDiagonal,
+                         [&](int32_t i, int32_t j, double* w) {
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    IntdPairList p(basis, i, j, 3, 10, threshold);
+    if (!p.count) return;
+    double* Dij = w + 120 * b;
+    load_moment_operators(p.list, p.count);
+    eri_pair_potential_derivatives_dirac(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                         basis->blocks[i], w, p.count, 10, 1);
+    intd_read_pair_block(D, Dij, basis, i, j);
+    if (i != j) vec_scale(Dij, 2.0, b);
+    // operator 1 + c (x, y, z), coordinate d of A = atom j (d < 3) or B = atom i
+    for (int c = 0; c < 3; ++c)
+      for (int d = 0; d < 6; ++d) {
+        const double* x = w + (12 * (1 + c) + 2 * d) * b;
+        const double v = vec_dot(x, Dij, b) + 0.25 * vec_dot(x + b, Dij, b);
+        P[c * N3 + 3 * (d < 3 ? j : i) + d % 3] += v;
+      }
+  });
+}
+
+void intd_nuclear_attraction_hessian_dirac(double* H, const double* D, const Basis* basis, const Molecule* molecule,
+                                           double threshold) {
+  tim_section("One-Electron 2nd Derivatives", '-');
+  const int64_t nh = hessian_length(basis);
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t F2 = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* strip = mem_take<double>(nF + 2 * F2 + nh);
+  double* block = strip + nF;
+  double* h_all = run_state.master ? H : block + 2 * F2;
+  if (!run_state.master) vec_fill(h_all, 0.0, nh);
+  intd_fit_density_pairs(D, basis, 1, 4, 21, threshold, strip, block, [&](const IntdPairList& p, int32_t i, int32_t j) {
+    // the large density and a quarter of the same for the small components
+    const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+    vec_copy(block + b, block, b);
+    vec_scale(block + b, 0.25, b);
+    eri_pair_hessian_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                   basis->blocks[i], block, p.count, 1, 1);
+    for (int32_t a = 0; a < molecule->natom; ++a) {
+      double v[21];
+      eri_point_charge_pair_forces(v, molecule->xyz + 3 * a, p.list, molecule->nucleus_exponent[a],
+                                   -molecule->charge[a], p.count, 21);
+      eri_hessian_add_two_centre_block(h_all, v, 3 * j, 3 * i, 3 * a);
+    }
+  });
+  msg_transfer(h_all, static_cast<int32_t>(nh), 2, 0, '+');
+  mem_release(strip);
+  tim_section("One-Electron 2nd Derivatives", '+');
+}
+
+void intd_nuclear_attraction_derivatives_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t first,
+                                               int32_t count, double threshold) {
+  tim_section("One-Electron 1st Derivatives", '-');
+  const int64_t c3 = 3 * count;
+  const int64_t nF = static_cast<int64_t>(basis->nfunc) * basis->max_atom_functions;
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  double* work = mem_take<double>((c3 + 1) * nF + (c3 + 18) * FF);
+  intd_window_derivatives(
+      M, basis, first, count, 3, threshold, work,
+      [&](const IntdPairList& p, int32_t a, int32_t alone) {
+        eri_point_charges_to_pairs(p.list, molecule->xyz + 3 * a, molecule->nucleus_exponent + a,
+                                   molecule->charge + a, p.count, 1, alone);
+        return true;
+      },
+      [&](const IntdPairList& p, int32_t i, int32_t j, double* kernel) {
+        // twelve blocks: coordinate d, part 0 (large) and 1 (small); the
+        // kernel block of d is part 0 plus a quarter of part 1
+        const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+        double* twelve = kernel + 6 * FF;
+        eri_pair_potential_derivatives_dirac(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                             basis->blocks[i], twelve, p.count, 1, 1);
+        for (int d = 0; d < 6; ++d)
+          for (int64_t k = 0; k < b; ++k) kernel[d * b + k] = twelve[2 * d * b + k] + 0.25 * twelve[(2 * d + 1) * b + k];
+      });
+  mem_release(work);
+  tim_section("One-Electron 1st Derivatives", '+');
 }
 
 void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Basis* basis, const Molecule* molecule,

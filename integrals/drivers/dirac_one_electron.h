@@ -70,6 +70,26 @@ void intd_nuclear_attraction_gradient_dirac(double* G, const double* D, const Ba
 void intd_overlap_kinetic_gradient_dirac(double* G, const double* W, const double* D, const Basis* basis,
                                          double threshold);
 
+// Second derivatives (mode-1 matrices), added to the packed 3N x 3N Hessian H
+// (its first 3N rows when H is larger; master only; every node calls):
+// tr(W S''), tr(D T''), tr(D V'') with the terms on the nuclei.
+void intd_overlap_hessian_dirac(double* H, const double* W, const Basis* basis, int32_t mode, double threshold);
+void intd_kinetic_hessian_dirac(double* H, const double* D, const Basis* basis, double threshold);
+void intd_nuclear_attraction_hessian_dirac(double* H, const double* D, const Basis* basis, const Molecule* molecule,
+                                           double threshold);
+// P (3 rows x, y, z of 3N values, replaced; master only) = the derivatives of
+// tr(D X_c) of the mode-1 dipole matrices about the origin.
+void intd_dipole_derivatives_dirac(double* P, const double* D, const Basis* basis, double threshold);
+// Derivative matrices of the mode-1 matrices with respect to the coordinates
+// of the atoms first .. first + count - 1 (3 count packed matrices, x, y, z
+// of each atom; master only). The overlap and kinetic members replace M, the
+// attraction member adds to it (the kinetic-energy member first, then the
+// attraction, gives the core Hamiltonian).
+void intd_overlap_derivatives_dirac(double* M, const Basis* basis, int32_t first, int32_t count, double threshold);
+void intd_kinetic_derivatives_dirac(double* M, const Basis* basis, int32_t first, int32_t count, double threshold);
+void intd_nuclear_attraction_derivatives_dirac(double* M, const Basis* basis, const Molecule* molecule, int32_t first,
+                                               int32_t count, double threshold);
+
 // A shallow copy of a Basis whose atom blocks use another first coefficient
 // set: kind 1 the second set, kind 2 the sum of the first and the second.
 class IntdBasisView {

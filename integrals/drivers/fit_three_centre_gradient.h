@@ -14,7 +14,8 @@ struct Basis;
 
 // gradient (3N): the master's array is added to; every other node's argument
 // is not used. owners, partners: "Kpr", "Krr". The threshold of the lists and
-// kernels is 0.001 x integral_cut. relativistic != 0 stops the run. All
+// kernels is 0.001 x integral_cut. relativistic != 0: the scalar-relativistic
+// integrals (two-product pair data and kernels) of the relativistic store. All
 // nodes call together; each walks its own index and weight records.
 void intd_three_centre_gradient(const char* weights, const char* index, const Basis* basis, const Basis* fit,
                                 double* gradient, const int32_t* owners, const int32_t* partners,

@@ -1,6 +1,9 @@
 #include "integrals/drivers/minimal_basis.h"
 
+#include <cstring>
+
 #include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/drivers/spinor_one_electron.h"
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -36,6 +39,60 @@ void intd_overlap_minimal_basis(const Basis* basis, double* M, double threshold)
     oei_kernel_overlap(w, basis->blocks[j], basis->blocks[i], basis->xyz + 3 * j, basis->xyz + 3 * i, threshold);
     place_minimal_block(M, w, w + FF, w + 2 * FF, basis, i, j);
   });
+}
+
+void intd_minimal_overlap_spinor(const Basis* basis, double* M, double threshold) {
+  const int64_t n = 2 * int64_t{basis->nfunc}, m = 2 * int64_t{basis->atomic_sum7};
+  double* S = mem_take<double>(n * (n + 1) + 2 * n + 1);
+  double* row = S + n * (n + 1);  // <phi_r|psi_q> for one minimal spinor q
+  intd_overlap_spinor(basis, S, threshold);
+  if (run_state.master) {
+    std::memset(M, 0, sizeof(double) * static_cast<size_t>(m * (m + 1)));
+    // element (r, c) of the Hermitian overlap: (c, r) of the packed upper
+    // triangle for r < c, the conjugate of (r, c) otherwise
+    const auto element = [S](int64_t r, int64_t c, double* v) {
+      const double* x = r <= c ? S + c * (c + 1) + 2 * r : S + r * (r + 1) + 2 * c;
+      v[0] = x[0];
+      v[1] = r <= c ? x[1] : -x[1];
+    };
+    for (int32_t jb = 0; jb < basis->natom; ++jb) {
+      const AtomBasis* b = basis->blocks[jb];
+      const int64_t fb = 2 * int64_t{basis->atom_function_offset[jb]}, nb = 2 * int64_t{b->nfunc};
+      for (int64_t q = 0; q < 2 * b->atomic_word7; ++q) {
+        const int64_t col = 2 * int64_t{basis->atom_word7_offset[jb]} + q;
+        const double* cq = b->atomic_matrix + q * nb;
+        for (int64_t r = 0; r < n; ++r) {
+          double sum[2] = {0.0, 0.0}, v[2];
+          for (int64_t s = 0; s < nb; ++s) {
+            if (cq[s] == 0.0) continue;
+            element(r, fb + s, v);
+            sum[0] += v[0] * cq[s];
+            sum[1] += v[1] * cq[s];
+          }
+          row[2 * r] = sum[0];
+          row[2 * r + 1] = sum[1];
+        }
+        // <psi_p|psi_q> for the minimal spinors p <= col
+        for (int32_t ia = 0; ia < basis->natom; ++ia) {
+          const AtomBasis* a = basis->blocks[ia];
+          const int64_t fa = 2 * int64_t{basis->atom_function_offset[ia]}, na = 2 * int64_t{a->nfunc};
+          for (int64_t p = 0; p < 2 * a->atomic_word7; ++p) {
+            const int64_t rowp = 2 * int64_t{basis->atom_word7_offset[ia]} + p;
+            if (rowp > col) break;
+            const double* cp = a->atomic_matrix + p * na;
+            double sum[2] = {0.0, 0.0};
+            for (int64_t r = 0; r < na; ++r) {
+              sum[0] += cp[r] * row[2 * (fa + r)];
+              sum[1] += cp[r] * row[2 * (fa + r) + 1];
+            }
+            M[col * (col + 1) + 2 * rowp] = sum[0];
+            M[col * (col + 1) + 2 * rowp + 1] = sum[1];
+          }
+        }
+      }
+    }
+  }
+  mem_release(S);
 }
 
 void intd_dipole_minimal_basis(const Basis* basis, double* M, double threshold) {

@@ -19,6 +19,12 @@ struct Basis;
 
 // Packed m x m overlap of the minimal-basis orbitals.
 void intd_overlap_minimal_basis(const Basis* basis, double* M, double threshold);
+// Four-component form: the overlap of the 2m minimal spinors (rows 0 ..
+// 2 m(a) - 1 of every atom's spinor solution, real coefficients over the
+// atom's spinor functions) in the spinor metric of intd_overlap_spinor;
+// packed Hermitian 2m x 2m in the layout of the spinor drivers (element
+// (p, q), p <= q, at complex index q(q+1)/2 + p).
+void intd_minimal_overlap_spinor(const Basis* basis, double* M, double threshold);
 // 3 packed m x m matrices X, Y, Z (first moments about the origin) over the
 // minimal-basis orbitals.
 void intd_dipole_minimal_basis(const Basis* basis, double* M, double threshold);

@@ -35,7 +35,7 @@ struct OneElectronInputs {
 }
 
 OneElectronInputs open_inputs(const char* molecule, const char* basis, const char* ecp, int32_t level,
-                              int32_t highest_level = 0) {
+                              int32_t highest_level = 1) {
   OneElectronInputs in;
   in.molecule = mol_read(1, molecule);
   in.basis = bas_read(1, basis, in.molecule);
@@ -47,14 +47,28 @@ OneElectronInputs open_inputs(const char* molecule, const char* basis, const cha
     in.kind = in.molecule->natom > 0 ? in.potentials[0].kind : 0;
   }
   if (level > highest_level) {
-    unavailable(level >= 2 ? "four-component one-electron derivative integrals"
-                           : "scalar-relativistic one-electron second derivatives and derivative matrices");
+    unavailable("four-component one-electron derivative integrals");
   }
   if (level == 1 && in.kind != 0) unavailable("scalar-relativistic derivatives of effective core potentials");
   return in;
 }
 
 int64_t packed_size(const Basis* basis) { return static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2; }
+
+// g -= F . dP/dR of the electrons (dipole derivatives of D) and += the
+// field's force on the nuclear charges.
+using DipoleDerivatives = void (*)(double* P, const double* D, const Basis* basis, double threshold);
+void add_field_terms(double* g, const double* D, const OneElectronInputs& in, const double* field,
+                     DipoleDerivatives derivatives, double threshold) {
+  const int64_t n3 = 3 * static_cast<int64_t>(in.molecule->natom);
+  double* dipole = run_state.master ? mem_take(3 * n3) : nullptr;
+  derivatives(dipole, D, in.basis, threshold);
+  if (run_state.master) {
+    vec_matrix_vector(dipole, field, g, static_cast<int32_t>(n3), 3, 1, -1.0, 1.0);
+    vec_rank_update(g, field, in.molecule->charge, 3, in.molecule->natom, 1, 1.0, 1.0);
+    mem_release(dipole);
+  }
+}
 
 }  // namespace
 
@@ -80,14 +94,14 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     rec_read(weighted_density, 0, matrix, 8 * P);
   }
   if (level == 1) {
-    // scalar-relativistic: the kinetically balanced overlap, kinetic energy
-    // and attraction; no field terms
+    // scalar-relativistic: the kinetically balanced overlap, kinetic energy,
+    // attraction and field terms
     msg_transfer(&field_switch, 1, 1, 0, 'b');
-    if (field_switch != 0) unavailable("electric-field terms of scalar-relativistic gradients");
     double* D = run_state.master ? mem_take(P) : nullptr;
     if (D) rec_read(density, 0, D, 8 * P);
     intd_overlap_kinetic_gradient_dirac(g, matrix, D, in.basis, threshold);
     if (attraction != 0) intd_nuclear_attraction_gradient_dirac(g, D, in.basis, in.molecule, 1, threshold);
+    if (field_switch != 0) add_field_terms(g, D, in, field, intd_dipole_derivatives_dirac, threshold);
     tim_section("One-Electron Gradient", 'r');
     if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
     mem_release(in.molecule);
@@ -109,15 +123,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
     oei_ecp_semilocal_gradient(g, matrix, in.basis, in.potentials);
   }
   msg_transfer(&field_switch, 1, 1, 0, 'b');
-  if (field_switch != 0) {
-    double* dipole = run_state.master ? mem_take(3 * n3) : nullptr;
-    intd_dipole_derivatives(dipole, matrix, in.basis, threshold);
-    if (run_state.master) {
-      vec_matrix_vector(dipole, field, g, static_cast<int32_t>(n3), 3, 1, -1.0, 1.0);
-      vec_rank_update(g, field, in.molecule->charge, 3, N, 1, 1.0, 1.0);
-      mem_release(dipole);
-    }
-  }
+  if (field_switch != 0) add_field_terms(g, matrix, in, field, intd_dipole_derivatives, threshold);
   tim_section("One-Electron Gradient", 'r');
   if (run_state.master) rec_write(gradient, 0, g, 8 * n3);
   mem_release(in.molecule);  // every block taken after it too
@@ -126,7 +132,7 @@ void jk_one_electron_gradient(const char* molecule, const char* basis, const cha
 void jk_one_electron_hessian(const char* molecule, const char* basis, const char* ecp, const char* density,
                              const char* weighted_density, const char* output, int32_t level, double threshold) {
   tim_section("One-Electron 2nd Derivatives", '0');
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
+  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level, 1);
   const int32_t N = in.molecule->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
   const int64_t m = n3 + 3;
@@ -140,14 +146,21 @@ void jk_one_electron_hessian(const char* molecule, const char* basis, const char
   }
   jk_nuclear_repulsion(nullptr, H, in.molecule->xyz, in.molecule->charge, N);
   if (run_state.master) rec_read(weighted_density, 0, matrix, 8 * P);
-  intd_overlap_hessian(H, matrix, in.basis, threshold);
+  if (level == 1) intd_overlap_hessian_dirac(H, matrix, in.basis, 1, threshold);
+  else intd_overlap_hessian(H, matrix, in.basis, threshold);
   if (run_state.master) rec_read(density, 0, matrix, 8 * P);
-  intd_kinetic_hessian(H, matrix, in.basis, threshold);
-  intd_nuclear_attraction_hessian(H, matrix, in.basis, in.molecule, threshold);
+  if (level == 1) {
+    intd_kinetic_hessian_dirac(H, matrix, in.basis, threshold);
+    intd_nuclear_attraction_hessian_dirac(H, matrix, in.basis, in.molecule, threshold);
+  } else {
+    intd_kinetic_hessian(H, matrix, in.basis, threshold);
+    intd_nuclear_attraction_hessian(H, matrix, in.basis, in.molecule, threshold);
+  }
   if (in.kind < 0) oei_kinetic_correction_hessian(H, matrix, in.basis, in.potentials, threshold);
   // dipole derivatives 3 doubles into row 3N, so that z lands on row 3N + 2
   const int64_t row = n3 * (n3 + 1) / 2;  // start of row 3N
-  intd_dipole_derivatives(run_state.master ? H + row + 3 : nullptr, matrix, in.basis, threshold);
+  (level == 1 ? intd_dipole_derivatives_dirac : intd_dipole_derivatives)(run_state.master ? H + row + 3 : nullptr,
+                                                                         matrix, in.basis, threshold);
   if (run_state.master) {
     double* P3 = H + row + 3;
     vec_scale(P3, -1.0, 3 * n3);
@@ -178,7 +191,7 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
   tim_section("One-Electron 1st Derivatives", '0');
   tim_section("ECP 1st Derivatives", '0');
   // at the relativistic level the ECP record is ignored
-  const OneElectronInputs in = open_inputs(molecule, basis, ecp, level);
+  const OneElectronInputs in = open_inputs(molecule, basis, level == 1 ? nullptr : ecp, level, 1);
   const int32_t N = in.molecule->natom;
   const int64_t P = packed_size(in.basis);
   const int64_t count = 3 * static_cast<int64_t>(N) * P;
@@ -190,7 +203,8 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
     rec_write(record, 0, M, 8 * count);
   };
   if (overlap != nullptr) {
-    intd_overlap_derivatives(M, in.basis, 0, N, threshold);
+    if (level == 1) intd_overlap_derivatives_dirac(M, in.basis, 0, N, threshold);
+    else intd_overlap_derivatives(M, in.basis, 0, N, threshold);
     write(overlap);
     if (field != 0 && run_state.master) {
       vec_fill(M, 0.0, 3 * P);
@@ -198,8 +212,13 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
     }
   }
   if (core != nullptr) {
-    intd_kinetic_derivatives(M, in.basis, 0, N, threshold);
-    intd_nuclear_attraction_derivatives(M, in.basis, in.molecule, 0, N, threshold);
+    if (level == 1) {
+      intd_kinetic_derivatives_dirac(M, in.basis, 0, N, threshold);
+      intd_nuclear_attraction_derivatives_dirac(M, in.basis, in.molecule, 0, N, threshold);
+    } else {
+      intd_kinetic_derivatives(M, in.basis, 0, N, threshold);
+      intd_nuclear_attraction_derivatives(M, in.basis, in.molecule, 0, N, threshold);
+    }
     if (level == 0 && in.kind < 0)
       oei_kinetic_correction_deriv_matrices(M, in.basis, in.potentials, 0, N, threshold);
     if (level == 0 && in.kind > 0) {
@@ -208,7 +227,8 @@ void jk_one_electron_derivative_matrices(const char* molecule, const char* basis
     }
     write(core);
     if (field != 0) {
-      intd_dipole(M, in.basis, threshold);
+      if (level == 1) intd_dipole_dirac(M, in.basis, 1, threshold);
+      else intd_dipole(M, in.basis, threshold);
       if (run_state.master) {
         vec_scale(M, -1.0, 3 * P);
         rec_write(core, 8 * count, M, 8 * 3 * P);

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "integrals/fock/relativistic_pair_lists.h"
 #include "integrals/fock/stored_integrals.h"
+#include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/quartets.h"
@@ -210,67 +212,89 @@ void jk_store_integrals_scalar_relativistic(const char* record, const Basis* bas
 
   const int32_t natom = basis->natom;
   const int32_t* first_shell = basis->atom_shell_offset;
-  const int32_t* bounds = basis->shell_function_offset;
-  const int64_t F = basis->max_atom_functions;
-  double* Q = mem_take<double>(2 * F * F * F * F + d * d * d * d);
-  double* block = Q + F * F * F * F;
-  double* values = block + F * F * F * F;
-
-  // the densities of every atom pair, built at their first use and released
-  // in the reverse order (their lists come from the pool)
-  std::vector<PairDensities> cache(static_cast<size_t>(pair_index(natom, 0)));
-  std::vector<bool> built(cache.size(), false);
-  std::vector<int64_t> made;
-  const auto densities = [&](int32_t X, int32_t Y) -> const PairDensities& {
-    const int64_t xy = pair_index(X, Y);
-    if (!built[xy]) {
-      cache[xy] = pair_densities(basis, X, Y, pair_threshold);
-      built[xy] = true;
-      made.push_back(xy);
-    }
-    return cache[xy];
+  // class quartets of every shell of (la, lb | lc, ld) of an atom quartet:
+  // at most (shells of one l of an atom)^4 blocks of d^4 values
+  int32_t most = 0;
+  for (int32_t a = 0; a < natom; ++a)
+    for (int32_t l = 0; l <= basis->blocks[a]->lmax; ++l) most = std::max(most, basis->blocks[a]->shells_per_l[l]);
+  const int64_t m4 = static_cast<int64_t>(most) * most * most * most;
+  double* out = mem_take<double>(m4 * d * d * d * d + d * d * d * d);
+  double* values = out + m4 * d * d * d * d;
+  {
+  ScalarRelativisticPairLists lists(basis, pair_threshold, false);
+  // shell K of atom X: its l and its place among the shells of that l
+  const auto shell_class = [&](int32_t X, int32_t K, int32_t* l, int32_t* f) {
+    const AtomBasis* a = basis->blocks[X];
+    const int32_t s = K - first_shell[X];
+    *l = a->shell_l[s];
+    *f = s - a->first_shell_of_l[*l];
   };
   for (int32_t A = 0; A < natom; ++A)
     for (int32_t B = 0; B <= A; ++B) {
       if (owners[pair_index(A, B)] != run_state.node) continue;
-      const PairDensities& ab = densities(A, B);
-      const int32_t nB = basis->blocks[B]->nfunc;
+      const AtomBasis *ba = basis->blocks[A], *bb = basis->blocks[B];
       for (int32_t C = 0; C <= A; ++C)
         for (int32_t D2 = 0; D2 <= C && (C != A || D2 <= B); ++D2) {
           if (owners[pair_index(C, D2)] == -1) continue;
           const bool same = C == A && D2 == B;
-          const PairDensities& cd = densities(C, D2);
-          const int32_t nD = basis->blocks[D2]->nfunc;
-          if (ab.count && cd.count) {
-            atom_quartet(Q, block, cd, ab);
-            const int64_t h = cd.sets;
-            for (int32_t K = first_shell[A]; K < first_shell[A + 1]; ++K)
-              for (int32_t L = first_shell[B]; L < first_shell[B + 1] && L <= K; ++L) {
-                const double ekl = estimates[pair_index(K, L)];
-                for (int32_t I = first_shell[C]; I < first_shell[C + 1]; ++I)
-                  for (int32_t J = first_shell[D2]; J < first_shell[D2 + 1] && J <= I; ++J) {
-                    if (!(ekl * estimates[pair_index(I, J)] > threshold)) continue;
-                    if (same && pair_index(I, J) > pair_index(K, L)) continue;
-                    // local function offsets within the atoms
-                    const int32_t k0 = bounds[K] - bounds[first_shell[A]], l0 = bounds[L] - bounds[first_shell[B]];
-                    const int32_t i0 = bounds[I] - bounds[first_shell[C]], j0 = bounds[J] - bounds[first_shell[D2]];
-                    const int32_t nk = bounds[K + 1] - bounds[K], nl = bounds[L + 1] - bounds[L];
-                    const int32_t ni = bounds[I + 1] - bounds[I], nj = bounds[J + 1] - bounds[J];
+          const AtomBasis *bc = basis->blocks[C], *bd = basis->blocks[D2];
+          for (int32_t la = 0; la <= ba->lmax; ++la)
+            for (int32_t lb = 0; lb <= bb->lmax; ++lb) {
+              if (ba->shells_per_l[la] == 0 || bb->shells_per_l[lb] == 0) continue;
+              for (int32_t lc = 0; lc <= bc->lmax; ++lc)
+                for (int32_t ld = 0; ld <= bd->lmax; ++ld) {
+                  if (bc->shells_per_l[lc] == 0 || bd->shells_per_l[ld] == 0) continue;
+                  // the shell quartets of the class that the list keeps
+                  std::vector<int32_t> kept;
+                  const int32_t K0 = first_shell[A] + ba->first_shell_of_l[la];
+                  const int32_t L0 = first_shell[B] + bb->first_shell_of_l[lb];
+                  const int32_t I0 = first_shell[C] + bc->first_shell_of_l[lc];
+                  const int32_t J0 = first_shell[D2] + bd->first_shell_of_l[ld];
+                  for (int32_t K = K0; K < K0 + ba->shells_per_l[la]; ++K)
+                    for (int32_t L = L0; L < L0 + bb->shells_per_l[lb] && L <= K; ++L) {
+                      const double ekl = estimates[pair_index(K, L)];
+                      for (int32_t I = I0; I < I0 + bc->shells_per_l[lc]; ++I)
+                        for (int32_t J = J0; J < J0 + bd->shells_per_l[ld] && J <= I; ++J) {
+                          if (!(ekl * estimates[pair_index(I, J)] > threshold)) continue;
+                          if (same && pair_index(I, J) > pair_index(K, L)) continue;
+                          kept.insert(kept.end(), {K, L, I, J});
+                        }
+                    }
+                  if (kept.empty()) continue;
+                  int32_t nbra = 0, nket = 0;
+                  const PrimitivePair* bra = lists.get(A, B, la, lb, &nbra);
+                  const PrimitivePair* ket = lists.get(C, D2, lc, ld, &nket);
+                  const int32_t nA = ba->shells_per_l[la], nB = bb->shells_per_l[lb];
+                  const int32_t nC = bc->shells_per_l[lc];
+                  const int32_t ma = 2 * la + 1, mb = 2 * lb + 1, mc = 2 * lc + 1, md = 2 * ld + 1;
+                  const int64_t hv = int64_t{ma} * mb * mc * md;
+                  if (nbra > 0 && nket > 0)
+                    eri_shell_quartet_dirac(out, bra, ket, ba, bb, bc, bd, nbra, nket, la, lb, lc, ld, 0.0);
+                  else
+                    vec_fill(out, 0.0, int64_t{nA} * nB * nC * bd->shells_per_l[ld] * hv);
+                  for (size_t q = 0; q < kept.size(); q += 4) {
+                    const int32_t K = kept[q], L = kept[q + 1], I = kept[q + 2], J = kept[q + 3];
+                    int32_t l, fa, fb, fc, fd;
+                    shell_class(A, K, &l, &fa);
+                    shell_class(B, L, &l, &fb);
+                    shell_class(C, I, &l, &fc);
+                    shell_class(D2, J, &l, &fd);
+                    // block element (mc + mc md) h + ma + ma mb as the store's (k, l, i, j)
+                    const double* x = out + (((int64_t{fd} * nC + fc) * nB + fb) * nA + fa) * hv;
                     int64_t v = 0;
-                    for (int32_t k = 0; k < nk; ++k)
-                      for (int32_t l = 0; l < nl; ++l) {
-                        const double* row = Q + ((k0 + k) * static_cast<int64_t>(nB) + l0 + l) * h;
-                        for (int32_t i = 0; i < ni; ++i)
-                          for (int32_t j = 0; j < nj; ++j) values[v++] = row[(i0 + i) * static_cast<int64_t>(nD) + j0 + j];
-                      }
+                    for (int32_t k = 0; k < ma; ++k)
+                      for (int32_t ll = 0; ll < mb; ++ll)
+                        for (int32_t i = 0; i < mc; ++i)
+                          for (int32_t j = 0; j < md; ++j)
+                            values[v++] = x[(int64_t{i} + int64_t{mc} * j) * ma * mb + k + int64_t{ma} * ll];
                     jk_list_writer_store(&w, values, K, L, I, J, jk_block_weight(K, L, I, J, 0));
                   }
-              }
-          }
+                }
+            }
         }
     }
-  for (auto k = made.rbegin(); k != made.rend(); ++k) release(cache[*k]);
-  mem_release(Q);
+  }  // the lists go back to the pool before the blocks
+  mem_release(out);
   jk_list_writer_close(&w, integrals, blocks);
   tim_section("Two-Electron Integrals", '+');
 }

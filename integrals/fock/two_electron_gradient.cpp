@@ -1,10 +1,14 @@
 #include "integrals/fock/two_electron_gradient.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/class_pair_cache.h"
+#include "integrals/fock/relativistic_pair_lists.h"
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
@@ -373,43 +377,82 @@ Inputs read_inputs(const char* molecule, const char* basis) {
   return in;
 }
 
-// The scalar-relativistic member: the node's list in record order, the
-// centre derivatives of each atom quartet computed once for its blocks.
+// The scalar-relativistic member: the node's list in record order. The
+// blocks of one atom quartet (consecutive in the list) are gathered per class
+// (la lb | lc ld) into the density layout of the shell-pair quartet kernel,
+// whose derivatives are taken once per class.
+struct ClassDensities {
+  const Basis* basis;
+  int32_t atoms[4] = {-1, -1, -1, -1};
+  std::map<std::array<int32_t, 4>, std::vector<double>> classes;
+  // shell of atom X: its l and place among the shells of that l
+  void shell_class(int32_t X, int32_t K, int32_t* l, int32_t* f) const {
+    const AtomBasis* a = basis->blocks[X];
+    const int32_t s = K - basis->atom_shell_offset[X];
+    *l = a->shell_l[s];
+    *f = s - a->first_shell_of_l[*l];
+  }
+  // Adds block values (store order k, l, i, j) of shells K, L, I, J.
+  void add(const double* block, int32_t K, int32_t L, int32_t I, int32_t J) {
+    int32_t l[4], f[4];
+    const int32_t shells[4] = {K, L, I, J};
+    for (int r = 0; r < 4; ++r) shell_class(atoms[r], shells[r], l + r, f + r);
+    int32_t n[4], m[4];
+    for (int r = 0; r < 4; ++r) {
+      n[r] = basis->blocks[atoms[r]]->shells_per_l[l[r]];
+      m[r] = 2 * l[r] + 1;
+    }
+    const int64_t v = int64_t{m[0]} * m[1] * m[2] * m[3];
+    std::vector<double>& d = classes[{l[0], l[1], l[2], l[3]}];
+    if (d.empty()) d.assign(static_cast<size_t>(int64_t{n[0]} * n[1] * n[2] * n[3] * v), 0.0);
+    double* x = d.data() + (((int64_t{f[3]} * n[2] + f[2]) * n[1] + f[1]) * n[0] + f[0]) * v;
+    int64_t at = 0;
+    for (int32_t k = 0; k < m[0]; ++k)
+      for (int32_t ll = 0; ll < m[1]; ++ll)
+        for (int32_t i = 0; i < m[2]; ++i)
+          for (int32_t j = 0; j < m[3]; ++j) x[(int64_t{i} + int64_t{m[2]} * j) * m[0] * m[1] + k + m[0] * ll] += block[at++];
+  }
+  // The derivatives of every gathered class added to g; the classes emptied.
+  void flush(double* g, ScalarRelativisticPairLists& lists) {
+    for (const auto& [l, d] : classes) {
+      int32_t nbra = 0, nket = 0;
+      const PrimitivePair* bra = lists.get(atoms[0], atoms[1], l[0], l[1], &nbra);
+      const PrimitivePair* ket = lists.get(atoms[2], atoms[3], l[2], l[3], &nket);
+      if (nbra == 0 || nket == 0) continue;
+      double out[12] = {};
+      const AtomBasis* b[4];
+      for (int r = 0; r < 4; ++r) b[r] = basis->blocks[atoms[r]];
+      eri_shell_quartet_deriv_dirac(d.data(), out, bra, ket, b[0], b[1], b[2], b[3], nbra, nket, l[0], l[1], l[2],
+                                    l[3], 0.0);
+      for (int c = 0; c < 12; ++c) g[3 * atoms[c / 3] + c % 3] += out[c];
+    }
+    classes.clear();
+  }
+};
+
 void gradient_scalar_relativistic(const char* integrals, double* gradient, const Basis* basis, double threshold) {
   const int32_t N = basis->natom;
-  const int64_t F = basis->max_atom_functions, E = read_words(largest_block(basis));
-  double* g = mem_take(3 * static_cast<int64_t>(N) + E + largest_block(basis) + 12 * F * F * F * F);
+  const int64_t E = read_words(largest_block(basis));
+  double* g = mem_take(3 * static_cast<int64_t>(N) + E + largest_block(basis));
   double* chunk = g + 3 * N;
   double* block = chunk + E;
-  double* derivatives = block + largest_block(basis);
   vec_fill(g, 0.0, 3 * N);
   int32_t* atom = shell_tables(basis);
-  const int32_t* bo = basis->shell_function_offset;
-  BlockReader r;
-  reader_open(&r, integrals, basis, chunk, E);
-  int32_t current[4] = {-1, -1, -1, -1};
-  for (int64_t b = 0; b < r.nblocks; ++b) {
-    reader_next(&r, block);
-    const int32_t quartet[4] = {atom[r.k], atom[r.l], atom[r.i], atom[r.j]};
-    if (std::memcmp(quartet, current, sizeof quartet) != 0) {
-      jk_relativistic_atom_quartet_derivatives(derivatives, basis, quartet[0], quartet[1], quartet[2], quartet[3],
-                                               threshold * 1e-2);
-      std::memcpy(current, quartet, sizeof quartet);
+  {
+    ScalarRelativisticPairLists lists(basis, threshold * 1e-2, true);
+    ClassDensities c{basis};
+    BlockReader r;
+    reader_open(&r, integrals, basis, chunk, E);
+    for (int64_t b = 0; b < r.nblocks; ++b) {
+      reader_next(&r, block);
+      const int32_t quartet[4] = {atom[r.k], atom[r.l], atom[r.i], atom[r.j]};
+      if (std::memcmp(quartet, c.atoms, sizeof quartet) != 0) {
+        c.flush(g, lists);
+        std::memcpy(c.atoms, quartet, sizeof quartet);
+      }
+      c.add(block, r.k, r.l, r.i, r.j);
     }
-    const int32_t nB = basis->blocks[quartet[1]]->nfunc, nC = basis->blocks[quartet[2]]->nfunc;
-    const int32_t nD = basis->blocks[quartet[3]]->nfunc;
-    const int64_t size = static_cast<int64_t>(basis->blocks[quartet[0]]->nfunc) * nB * nC * nD;
-    const auto local = [&](int32_t shell, int32_t a) { return bo[shell] - basis->atom_function_offset[a]; };
-    const int32_t k0 = local(r.k, quartet[0]), l0 = local(r.l, quartet[1]);
-    const int32_t i0 = local(r.i, quartet[2]), j0 = local(r.j, quartet[3]);
-    int64_t v = 0;
-    for (int32_t k = k0; k < k0 + bo[r.k + 1] - bo[r.k]; ++k)
-      for (int32_t l = l0; l < l0 + bo[r.l + 1] - bo[r.l]; ++l)
-        for (int32_t i = i0; i < i0 + bo[r.i + 1] - bo[r.i]; ++i)
-          for (int32_t j = j0; j < j0 + bo[r.j + 1] - bo[r.j]; ++j, ++v) {
-            const int64_t at = ((static_cast<int64_t>(k) * nB + l) * nC + i) * nD + j;
-            for (int32_t c = 0; c < 12; ++c) g[3 * quartet[c / 3] + c % 3] += block[v] * derivatives[c * size + at];
-          }
+    c.flush(g, lists);
   }
   mem_release(atom);
   msg_transfer(g, 3 * N, 2, 0, '+');

@@ -215,43 +215,6 @@ struct KernelScratch {
   KernelScratch& operator=(const KernelScratch&) = delete;
 };
 
-// One side of the product gradient (P products per set, 7 P vectors): the
-// products of every set of the gathered side are combined with the Coulomb
-// table and dotted with all vectors of every set of the other side; out[s]
-// gains the density times the derivative vectors P + 6 b + s of the other
-// side's product b. Density element: gathered product pg, other product po,
-// gathered set sg, other set so.
-struct DerivativePass {
-  const PrimitivePair *gathered, *other;
-  int64_t gathered_sets, other_sets;
-  int64_t pg, po, sg, so;
-  int signs;
-  int products;
-};
-void derivative_pass(double* out, const double* density, const DerivativePass& p, const KernelScratch& x) {
-  const int P = p.products, V = 7 * P;
-  const int Lg = p.gathered->max_order, Lo = p.other->max_order;
-  const int64_t ng = prim_hermite_length(Lg), no = prim_hermite_length(Lo);
-  eri_clear(x.work, P * p.gathered_sets * no);
-  for (int64_t k = 0; k < p.gathered_sets; ++k)
-    prim_gather_combine_sets_signed(x.work + P * k * no, no, x.tables.R, p.gathered->first_area + V * k * ng, ng, P,
-                                    x.tables.index, static_cast<int>(no), static_cast<int>(ng), p.signs);
-  for (int i = 0; i < P; ++i) {
-    // dots[(k m + j) V + v] = W_(k,i) . vector v of other set j
-    prim_hermite_dot_block_kernels[Lo](x.dots, V * p.other_sets, 1, x.work + i * no, P * no,
-                                       static_cast<int>(p.gathered_sets), p.other->first_area, no,
-                                       static_cast<int>(V * p.other_sets));
-    for (int64_t k = 0; k < p.gathered_sets; ++k)
-      for (int64_t j = 0; j < p.other_sets; ++j)
-        for (int b = 0; b < P; ++b) {
-          const double d = density[i * p.pg + b * p.po + k * p.sg + j * p.so];
-          if (d == 0.0) continue;
-          const double* row = x.dots + (k * p.other_sets + j) * V + P + 6 * b;
-          for (int s = 0; s < 6; ++s) out[s] += d * row[s];
-        }
-  }
-}
-
 // The P x P real blocks of one primitive quartet (block P k + b: bra product
 // b with ket product k, element kc h + bc).
 int product_blocks(double* out, int P, const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
@@ -285,22 +248,66 @@ int product_blocks(double* out, int P, const PrimitivePair* bra, const Primitive
   return 0;
 }
 
-// The gradient of the P x P density blocks (layout of product_blocks).
+// The gradient of the P x P density blocks (layout of product_blocks; P
+// products and 7 P vectors per component pair). Each side's pass contracts
+// the density with the other side's products first, gathers those h (or g)
+// P vectors with the Coulomb table and dots them with the 6 derivative
+// vectors of its own products: out[0..5] the bra centres, out[6..11] the ket
+// centres.
 int product_blocks_deriv(double* out, const double* density, int P, const PrimitivePair* bra,
                          const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
   double alpha, c;
   if (threshold >= eri_record_pair_size(bra, ket, &alpha, &c)) return 1;
-  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int Lb = bra->max_order, Lk = ket->max_order, V = 7 * P;
   const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
   const int64_t hg = int64_t{h} * g;
-  KernelScratch x(P * std::max(nb * g, nk * h), 7 * P * hg);
+  KernelScratch x(P * (nb + nk) * std::max(h, g), 0);
   eri_record_pair_table(&x.tables, nullptr, bra, ket, alpha, c, Lb + Lk);
-  // bra pass: W_(kc,k) from the ket's products, dotted with every bra vector;
-  // ket pass: V_(bc,b) from the bra's, dotted with every ket vector
-  const DerivativePass bra_pass{ket, bra, g, h, P * hg, hg, h, 1, kGatherOddTerms, P};
-  const DerivativePass ket_pass{bra, ket, h, g, hg, P * hg, 1, h, kGatherOddRows, P};
-  derivative_pass(out, density, bra_pass, x);
-  derivative_pass(out + 6, density, ket_pass, x);
+  const auto d = [&](int i, int b, int64_t kc, int64_t bc) { return density[(P * i + b) * hg + kc * h + bc]; };
+  // bra pass: G_(bc,b)(u) = sum_(kc,i) d(i, b; kc, bc) G_(kc,i)(u), then
+  // Y_(bc,b)(t) = sum_u (-1)^|u| G_(bc,b)(u) R(t + u)
+  double* contracted = x.work;
+  double* gathered = contracted + P * std::max(h * nk, g * nb);
+  eri_clear(contracted, P * h * nk);
+  for (int64_t bc = 0; bc < h; ++bc)
+    for (int b = 0; b < P; ++b) {
+      double* dst = contracted + (bc * P + b) * nk;
+      for (int i = 0; i < P; ++i)
+        for (int64_t kc = 0; kc < g; ++kc) {
+          const double w = d(i, b, kc, bc);
+          if (w != 0.0) eri_add_scaled(dst, ket->first_area + (kc * V + i) * nk, w, nk);
+        }
+    }
+  eri_clear(gathered, P * h * nb);
+  prim_gather_combine_sets_signed(gathered, nb, x.tables.R, contracted, nk, P * h, x.tables.index,
+                                  static_cast<int>(nb), static_cast<int>(nk), kGatherOddTerms);
+  for (int64_t bc = 0; bc < h; ++bc)
+    for (int b = 0; b < P; ++b) {
+      const double* y = gathered + (bc * P + b) * nb;
+      const double* dv = bra->first_area + (bc * V + P + 6 * b) * nb;
+      for (int s = 0; s < 6; ++s) out[s] += prim_hermite_dot_kernels[Lb](y, dv + s * nb);
+    }
+  // ket pass: E_(kc,i)(t) = sum_(bc,b) d(i, b; kc, bc) E_(bc,b)(t), then
+  // Z_(kc,i)(u) = (-1)^|u| sum_t E_(kc,i)(t) R(t + u)
+  eri_clear(contracted, P * g * nb);
+  for (int64_t kc = 0; kc < g; ++kc)
+    for (int i = 0; i < P; ++i) {
+      double* dst = contracted + (kc * P + i) * nb;
+      for (int b = 0; b < P; ++b)
+        for (int64_t bc = 0; bc < h; ++bc) {
+          const double w = d(i, b, kc, bc);
+          if (w != 0.0) eri_add_scaled(dst, bra->first_area + (bc * V + b) * nb, w, nb);
+        }
+    }
+  eri_clear(gathered, P * g * nk);
+  prim_gather_combine_sets_signed(gathered, nk, x.tables.R, contracted, nb, P * g, x.tables.index,
+                                  static_cast<int>(nk), static_cast<int>(nb), kGatherOddRows);
+  for (int64_t kc = 0; kc < g; ++kc)
+    for (int i = 0; i < P; ++i) {
+      const double* z = gathered + (kc * P + i) * nk;
+      const double* dv = ket->first_area + (kc * V + P + 6 * i) * nk;
+      for (int s = 0; s < 6; ++s) out[6 + s] += prim_hermite_dot_kernels[Lk](z, dv + s * nk);
+    }
   return 0;
 }
 
@@ -582,6 +589,14 @@ bool for_coupled_shells(const AtomBasis* b1, const AtomBasis* b2, int prim1, int
   return any;
 }
 
+// Whether any contracted pair of the shells of (l1, l2) uses the primitive
+// pair (a check of the coefficients, before any Coulomb block is made).
+bool pair_is_used(const AtomBasis* b1, const AtomBasis* b2, int prim1, int prim2, int l1, int l2, int32_t n1,
+                  int32_t n2) {
+  return for_coupled_shells(b1, b2, prim1, prim2, l1, l2, n1, n2,
+                            [](int32_t, int32_t, const SpinorCoefficients&, const SpinorCoefficients&) {});
+}
+
 }  // namespace
 
 void eri_shell_quartet_four_component(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
@@ -593,12 +608,17 @@ void eri_shell_quartet_four_component(double* out, const PrimitivePair* bra, con
   vec_fill(out, 0.0, nab * s.nC * s.nD * e2);
   double* base = mem_take<double>(2 * nab * e2 + 4 * e2);
   double *HL = base, *HS = HL + nab * e2, *LL = HS + nab * e2, *SL = LL + e2, *LS = SL + e2, *SS = LS + e2;
+  std::vector<char> bra_used(static_cast<size_t>(bra_count));
+  for (int32_t bp = 0; bp < bra_count; ++bp)
+    bra_used[bp] = pair_is_used(basis_a, basis_b, bra[bp].primitive_a, bra[bp].primitive_b, la, lb, s.nA, s.nB);
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* k = ket + kq;
+    if (!pair_is_used(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, s.nC, s.nD)) continue;
     vec_fill(base, 0.0, 2 * nab * e2);
     bool any = false;
     for (int32_t bp = 0; bp < bra_count; ++bp) {
       const PrimitivePair* p = bra + bp;
+      if (!bra_used[bp]) continue;
       if (eri_primitive_quartet_four_component(LL, SL, LS, SS, p, k, la, lb, lc, ld, threshold)) continue;
       const auto scale = [&](int32_t fa, int32_t fb, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
         double* hl = HL + (fb * int64_t{s.nA} + fa) * e2;
@@ -780,6 +800,49 @@ PairWeights pair_weights(const AtomBasis* b1, const AtomBasis* b2, int prim1, in
 
 }  // namespace
 
+namespace {
+
+// The contracted pairs a record of a scalar-relativistic list contributes
+// to: their offsets (f2 n1 + f1) and large and small weights. A record that
+// feeds one contracted pair only is used through its combined vector
+// x E_L + x' E_S (one set); others through both products (two sets) and the
+// weights afterwards.
+struct RecordUses {
+  std::vector<int32_t> first;  // per record: its first use, count + 1 entries
+  std::vector<int32_t> offset;
+  std::vector<double> large, small;
+  RecordUses(const PrimitivePair* list, int32_t count, const AtomBasis* b1, const AtomBasis* b2, int32_t l1,
+             int32_t l2) {
+    const int32_t n1 = b1->shells_per_l[l1], n2 = b2->shells_per_l[l2];
+    first.assign(static_cast<size_t>(count) + 1, 0);
+    for (int32_t r = 0; r < count; ++r) {
+      first[r] = static_cast<int32_t>(offset.size());
+      for (int32_t f2 = 0; f2 < n2; ++f2)
+        for (int32_t f1 = 0; f1 < n1; ++f1) {
+          const PairWeights x = pair_weights(b1, b2, list[r].primitive_a, list[r].primitive_b, l1, l2, f1, f2);
+          if (x.large == 0.0 && x.small == 0.0) continue;
+          offset.push_back(f2 * n1 + f1);
+          large.push_back(x.large);
+          small.push_back(x.small);
+        }
+    }
+    first[count] = static_cast<int32_t>(offset.size());
+  }
+  int32_t uses(int32_t r) const { return first[r + 1] - first[r]; }
+  // Sets of the record's vectors: 1 (combined) or 2 (both products).
+  int sets(int32_t r) const { return uses(r) == 1 ? 1 : 2; }
+  // Combined vectors (components x n) of a one-use record.
+  void combine(double* out, const PrimitivePair& e, int32_t r, int64_t components, int64_t n) const {
+    const double xl = large[first[r]], xs = small[first[r]];
+    for (int64_t c = 0; c < components; ++c) {
+      const double* v = e.first_area + 2 * c * n;
+      for (int64_t t = 0; t < n; ++t) out[c * n + t] = xl * v[t] + xs * v[n + t];
+    }
+  }
+};
+
+}  // namespace
+
 void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                              const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
                              const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count, int32_t la, int32_t lb,
@@ -789,35 +852,98 @@ void eri_shell_quartet_dirac(double* out, const PrimitivePair* bra, const Primit
   const int32_t h = (2 * la + 1) * (2 * lb + 1), g = (2 * lc + 1) * (2 * ld + 1);
   const int64_t v = int64_t{h} * g, nab = int64_t{nA} * nB;
   vec_fill(out, 0.0, nab * nC * nD * v);
-  double* base = mem_take<double>(2 * nab * v + 4 * v);
-  double *HL = base, *HS = HL + nab * v, *blk = HS + nab * v;
-  for (int32_t kq = 0; kq < ket_count; ++kq) {
-    const PrimitivePair* k = ket + kq;
-    vec_fill(base, 0.0, 2 * nab * v);
-    bool any = false;
-    for (int32_t bp = 0; bp < bra_count; ++bp) {
-      const PrimitivePair* p = bra + bp;
-      if (product_blocks(blk, 2, p, k, h, g, threshold)) continue;
-      for (int32_t fb = 0; fb < nB; ++fb)
-        for (int32_t fa = 0; fa < nA; ++fa) {
-          const PairWeights x = pair_weights(basis_a, basis_b, p->primitive_a, p->primitive_b, la, lb, fa, fb);
-          if (x.large == 0.0 && x.small == 0.0) continue;
-          any = true;
-          const int64_t at = (int64_t{fb} * nA + fa) * v;
-          for (int64_t i = 0; i < v; ++i) {
-            HL[at + i] += x.large * blk[i] + x.small * blk[v + i];
-            HS[at + i] += x.large * blk[2 * v + i] + x.small * blk[3 * v + i];
-          }
-        }
+  if (bra_count <= 0 || ket_count <= 0) return;
+  // Records that no contracted pair uses are left out before any Coulomb
+  // table is made.
+  const RecordUses bra_uses(bra, bra_count, basis_a, basis_b, la, lb);
+  const RecordUses ket_uses(ket, ket_count, basis_c, basis_d, lc, ld);
+  std::vector<PrimitivePair> used;
+  std::vector<int32_t> used_index;
+  for (int32_t r = 0; r < bra_count; ++r)
+    if (bra_uses.uses(r) > 0) {
+      used.push_back(bra[r]);
+      used_index.push_back(r);
     }
-    if (!any) continue;
-    for (int32_t fd = 0; fd < nD; ++fd)
-      for (int32_t fc = 0; fc < nC; ++fc) {
-        const PairWeights y = pair_weights(basis_c, basis_d, k->primitive_a, k->primitive_b, lc, ld, fc, fd);
-        if (y.large == 0.0 && y.small == 0.0) continue;
-        double* o = out + (int64_t{fd} * nC + fc) * nab * v;
-        for (int64_t i = 0; i < nab * v; ++i) o[i] += y.large * HL[i] + y.small * HS[i];
+  const int32_t nused = static_cast<int32_t>(used.size());
+  if (nused == 0) return;
+  const int Lb = eri_pair_list_max_order(used.data(), nused), Lk = eri_pair_list_max_order(ket, ket_count);
+  const int64_t nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk), large_k = prim_hermite_length(lc + ld);
+  // scratch: the accumulated blocks of one ket record (2 sets), the blocks
+  // of one record pair (4), the gathered ket vectors (2 g nb), the combined
+  // ket vectors (g nk), the combined bra vectors (h nb per used record), the
+  // tables and the Boys batch
+  const int64_t batch = eri_record_batch_doubles(nused);
+  double* base = mem_take<double>(2 * nab * v + 4 * v + 2 * g * nb + g * nk + int64_t{nused} * h * nb +
+                                  kQuartetTableDoubles + batch);
+  double* H = base;
+  double* blk = H + 2 * nab * v;
+  double* W = blk + 4 * v;
+  double* ket_combined = W + 2 * g * nb;
+  double* bra_combined = ket_combined + g * nk;
+  QuartetTables tables;
+  eri_quartet_tables_init(&tables, bra_combined + int64_t{nused} * h * nb);
+  const RecordBatch b = eri_record_batch_at(bra_combined + int64_t{nused} * h * nb + kQuartetTableDoubles, nused);
+  for (int32_t k = 0; k < nused; ++k) {
+    const int32_t r = used_index[k];
+    if (bra_uses.sets(r) == 1)
+      bra_uses.combine(bra_combined + k * h * nb, used[k], r, h, prim_hermite_length(used[k].max_order));
+  }
+  for (int32_t kq = 0; kq < ket_count; ++kq) {
+    const PrimitivePair* q = ket + kq;
+    if (ket_uses.uses(kq) == 0) continue;
+    const int32_t count = eri_record_batch_select(b, used.data(), nused, q, threshold);
+    if (count == 0) continue;
+    eri_record_batch_boys(b, used.data(), q, count, 0);
+    const int kv = ket_uses.sets(kq);
+    const int64_t nq = prim_hermite_length(q->max_order);
+    const double* ket_vectors = q->first_area;
+    if (kv == 1) {
+      ket_uses.combine(ket_combined, *q, kq, g, nq);
+      ket_vectors = ket_combined;
+    }
+    vec_fill(H, 0.0, kv * nab * v);
+    for (int32_t s = 0; s < count; ++s) {
+      const int32_t k = b.survivors[s];
+      const PrimitivePair* p = used.data() + k;
+      const int32_t r = used_index[k];
+      const int Lp = p->max_order;
+      const int64_t np = prim_hermite_length(Lp);
+      prim_hermite_coulomb_table(tables.R, b.boys + s * int64_t{kRecordBatchRow}, b.pq + 3 * s, Lp + q->max_order);
+      // W_(kc,c)(t) = sum_u (-1)^|u| G_(kc,c)(u) R(t + u); the large product
+      // of a two-set record has no terms above order lc + ld
+      eri_clear(W, kv * g * np);
+      if (kv == 1) {
+        prim_gather_combine_sets_signed(W, np, tables.R, ket_vectors, nq, g, tables.index, static_cast<int>(np),
+                                        static_cast<int>(nq), kGatherOddTerms);
+      } else {
+        prim_gather_combine_sets_signed(W, 2 * np, tables.R, ket_vectors, 2 * nq, g, tables.index,
+                                        static_cast<int>(np), static_cast<int>(large_k), kGatherOddTerms);
+        prim_gather_combine_sets_signed(W + np, 2 * np, tables.R, ket_vectors + nq, 2 * nq, g, tables.index,
+                                        static_cast<int>(np), static_cast<int>(nq), kGatherOddTerms);
       }
+      // blocks (a, c): bra set a with ket set c, element kc h + bc; the dots
+      // with a large bra product run over its orders up to la + lb
+      const int bv = bra_uses.sets(r);
+      const double* bra_vectors = bv == 1 ? bra_combined + k * h * nb : p->first_area;
+      for (int c = 0; c < kv; ++c)
+        for (int a = 0; a < bv; ++a)
+          prim_hermite_dot_block_kernels[bv == 2 && a == 0 ? la + lb : Lp](
+              blk + (a * kv + c) * v, h, 1, W + c * np, kv * np, g, bra_vectors + a * np, bv * np, h);
+      // H_c(f) += sum_a x_a(f) block(a, c)
+      for (int32_t u = bra_uses.first[r]; u < bra_uses.first[r + 1]; ++u) {
+        const double xa[2] = {bv == 1 ? 1.0 : bra_uses.large[u], bra_uses.small[u]};
+        for (int c = 0; c < kv; ++c) {
+          double* o = H + (c * nab + bra_uses.offset[u]) * v;
+          for (int a = 0; a < bv; ++a) eri_add_scaled(o, blk + (a * kv + c) * v, xa[a], v);
+        }
+      }
+    }
+    // out(e) += sum_c y_c(e) H_c
+    for (int32_t u = ket_uses.first[kq]; u < ket_uses.first[kq + 1]; ++u) {
+      const double yc[2] = {kv == 1 ? 1.0 : ket_uses.large[u], ket_uses.small[u]};
+      double* o = out + ket_uses.offset[u] * nab * v;
+      for (int c = 0; c < kv; ++c) eri_add_scaled(o, H + c * nab * v, yc[c], nab * v);
+    }
   }
   mem_release(base);
 }

@@ -8,6 +8,7 @@
 
 #include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/ecp_drivers.h"
+#include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/spinor_one_electron.h"
@@ -289,6 +290,51 @@ TEST_F(RadialBlocks, EcpTermsAndValues) {
   for (int32_t s = 0; s < a->nshell; ++s) {
     EXPECT_EQ(v[s], 0.0);
     EXPECT_EQ(d[s], 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The scalar-relativistic model potential of one atom (clouds of one s
+// fitting function's contraction) and its three-index blocks are the mode-1
+// fitted Coulomb matrix of that unit fit vector, large and small components
+// (c = 5 weighs the latter).
+TEST_F(RadialBlocks, ScalarRelativisticModelPotentialEqualsTheDiracFittedCoulomb) {
+  load({{8, 0.3, -0.2, 0.5}}, scf_test::shipped_library("h2o-cc-pvdz-level1.bas"), "HF", true, 1, 5.0);
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  Basis* fit = bas_read(1, "Basis2", mol);
+  const AtomBasis* a = basis->blocks[0];
+  const AtomBasis* f = fit->blocks[0];
+  ASSERT_GT(atom_shells_of_l(f, 0), 2);
+  const int64_t np = int64_t{n} * (n + 1) / 2;
+  int64_t offsets[12];
+  std::vector<double> data(atom_radial_block_layout(a, offsets));
+  double* blocks[10];
+  atom_radial_block_table(blocks, data.data(), a);
+  // (mu nu|P) of every s fitting function in one call, P's blocks at P n_l(n_l+1)/2
+  const int32_t nfit = atom_shells_of_l(f, 0);
+  std::vector<double> three(data.size() * nfit);
+  double* three_l[10];
+  for (int32_t l = 0; l <= a->lmax; ++l) three_l[l] = three.data() + offsets[l] * nfit;
+  atom_radial_three_index_sr(three_l, a, f);
+  for (int32_t P : {0, 2}) {
+    std::vector<double> unit(fit->nfunc, 0.0), J(np, 0.0), weights(f->nprim);
+    unit[f->shell_offset[P]] = 1.0;
+    intd_coulomb_from_fit_dirac(J.data(), unit.data(), basis, fit, 1, 1, 0.0);
+    for (int32_t t = 0; t < f->nprim; ++t) weights[t] = f->coef1[int64_t{t} * f->nshell + P];
+    atom_radial_model_potential_sr(blocks, a, f->exponents, weights.data(), f->nprim);
+    expect_blocks_match(blocks, J, a, 1e-10);
+    double* of_P[10];
+    for (int32_t l = 0; l <= a->lmax; ++l) {
+      const int64_t k = atom_shells_of_l(a, l);
+      of_P[l] = three_l[l] + P * k * (k + 1) / 2;
+    }
+    expect_blocks_match(of_P, J, a, 1e-10);
   }
 }
 

@@ -281,3 +281,68 @@ TEST(DiracOneElectron, DipoleModes) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace driver_test;
+
+// Second derivatives of the kinetically balanced one-electron energy at
+// fixed D and W against central differences of its gradient, and the
+// derivative matrices against differences of the matrices (c = 3, so that
+// the small components weigh).
+TEST(DiracOneElectron, SecondDerivativesAndDerivativeMatricesMatchDifferences) {
+  System s;
+  s.load_text(distorted_water(), level_one_water_library(1.2), 1, 3.0);
+  const std::vector<double> D = random_packed(s.n, 7), W = random_packed(s.n, 8);
+  const int64_t n3 = 3 * s.N;
+  std::vector<double> H(n3 * (n3 + 1) / 2, 0.0);
+  intd_overlap_hessian_dirac(H.data(), W.data(), s.bas, 1, 0.0);
+  intd_kinetic_hessian_dirac(H.data(), D.data(), s.bas, 0.0);
+  intd_nuclear_attraction_hessian_dirac(H.data(), D.data(), s.bas, s.mol, 0.0);
+  const auto gradient = [&]() {
+    std::vector<double> g(n3, 0.0);
+    intd_overlap_kinetic_gradient_dirac(g.data(), W.data(), D.data(), s.bas, 0.0);
+    intd_nuclear_attraction_gradient_dirac(g.data(), D.data(), s.bas, s.mol, 1, 0.0);
+    return g;
+  };
+  std::vector<double> MS(3 * s.N * s.np), MH(3 * s.N * s.np);
+  intd_overlap_derivatives_dirac(MS.data(), s.bas, 0, s.N, 0.0);
+  intd_kinetic_derivatives_dirac(MH.data(), s.bas, 0, s.N, 0.0);
+  intd_nuclear_attraction_derivatives_dirac(MH.data(), s.bas, s.mol, 0, s.N, 0.0);
+  const auto matrices = [&]() {
+    std::vector<double> M(2 * s.np, 0.0);
+    intd_overlap_dirac(M.data(), s.bas, 1, 0.0);
+    intd_kinetic_dirac(M.data() + s.np, s.bas, 1, 0.0);
+    intd_nuclear_attraction_dirac(M.data() + s.np, s.bas, s.mol, 1, 0.0);
+    return M;
+  };
+  std::vector<double> P(3 * n3);
+  intd_dipole_derivatives_dirac(P.data(), D.data(), s.bas, 0.0);
+  const auto dipole = [&]() {
+    std::vector<double> X(3 * s.np, 0.0), d(3);
+    intd_dipole_dirac(X.data(), s.bas, 1, 0.0);
+    for (int c = 0; c < 3; ++c) d[c] = trace_product(D.data(), X.data() + c * s.np, s.n);
+    return d;
+  };
+  double largest = 0.0;
+  for (int x = 0; x < n3; ++x) {
+    const std::vector<double> dd = difference_vector(s.mol->xyz, x, dipole);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(P[c * n3 + x], dd[c], 1e-7 * (1 + std::fabs(dd[c]))) << c << " " << x;
+    const std::vector<double> dg = difference_vector(s.mol->xyz, x, gradient);
+    for (int y = 0; y < n3; ++y) {
+      const double h = packed(H, x, y);
+      largest = std::max(largest, std::fabs(h));
+      EXPECT_NEAR(h, dg[y], 1e-6 * (1 + std::fabs(h))) << x << " " << y;
+    }
+    const std::vector<double> dm = difference_vector(s.mol->xyz, x, matrices);
+    for (int64_t k = 0; k < s.np; ++k) {
+      EXPECT_NEAR(MS[x * s.np + k], dm[k], 1e-7 * (1 + std::fabs(dm[k]))) << x << " " << k;
+      EXPECT_NEAR(MH[x * s.np + k], dm[s.np + k], 1e-6 * (1 + std::fabs(dm[s.np + k]))) << x << " " << k;
+    }
+  }
+  EXPECT_GT(largest, 1.0);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -162,8 +162,14 @@ TEST_F(OneElectronDrivers, PotentialKindsAndRelativisticLevelStop) {
   EXPECT_NE(out.find("four-component one-electron derivative integrals are not available"), std::string::npos)
       << out;
   const std::string second = testing_support::fatal_output(
-      [&] { jk_one_electron_hessian("Molecule", "Basis", "ECPt", "D", "W", "Hx", 1, kThreshold); });
-  EXPECT_NE(second.find("scalar-relativistic one-electron second derivatives"), std::string::npos) << second;
+      [&] { jk_one_electron_hessian("Molecule", "Basis", "ECPt", "D", "W", "Hx", 2, kThreshold); });
+  EXPECT_NE(second.find("four-component one-electron derivative integrals are not available"), std::string::npos)
+      << second;
+  const std::string matrices = testing_support::fatal_output([&] {
+    jk_one_electron_derivative_matrices("Molecule", "Basis", "ECPt", "Sx", "Hx", 2, 0, kThreshold);
+  });
+  EXPECT_NE(matrices.find("four-component one-electron derivative integrals are not available"), std::string::npos)
+      << matrices;
   // kind 0 has no terms of its own
   const std::vector<double> plain = gradient("D", "W", zero, 1);
   printed([&] {

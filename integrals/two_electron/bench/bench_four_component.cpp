@@ -52,16 +52,19 @@ struct Bench {
   int32_t nb = 0, nk = 0;
   int l;
   // kind 0 plain, 1 scalar-relativistic, 2 four-component
+  // kind 3: the scalar-relativistic gradient lists
   Bench(const benchmark::State& state, int kind) : l(static_cast<int>(state.range(0))) {
     static bool pool = false;
     if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
     pool = true;
     const AtomBasis* b = &basis.owned->block;
     if (kind > 0) {
-      const int sets = kind == 2 ? 5 : 2;
-      auto fill = kind == 2 ? eri_shell_pair_hermite_four_component : eri_shell_pair_hermite_dirac;
-      eri_shell_pair_primitives_spinor(&bra, &nb, b, b, centre[0], centre[1], l, l, 2, sets, 1e-14);
-      eri_shell_pair_primitives_spinor(&ket, &nk, b, b, centre[2], centre[3], l, l, 2, sets, 1e-14);
+      const int sets = kind == 2 ? 5 : kind == 3 ? 14 : 2, extra = kind == 3 ? 3 : 2;
+      auto fill = kind == 2   ? eri_shell_pair_hermite_four_component
+                  : kind == 3 ? eri_shell_pair_hermite_deriv_dirac
+                              : eri_shell_pair_hermite_dirac;
+      eri_shell_pair_primitives_spinor(&bra, &nb, b, b, centre[0], centre[1], l, l, extra, sets, 1e-14);
+      eri_shell_pair_primitives_spinor(&ket, &nk, b, b, centre[2], centre[3], l, l, extra, sets, 1e-14);
       fill(bra, b, b, centre[0], centre[1], nb, l, l);
       fill(ket, b, b, centre[2], centre[3], nk, l, l);
     } else {
@@ -108,6 +111,22 @@ void BM_ScalarRelativisticQuartet(benchmark::State& state) {
   x.count(state);
 }
 BENCHMARK(BM_ScalarRelativisticQuartet)->Arg(1)->Arg(2);
+
+// Gradient of a unit density over the class: contracted derivative
+// integrals (12 per integral) per second.
+void BM_ScalarRelativisticQuartetGradient(benchmark::State& state) {
+  Bench x(state, 3);
+  const AtomBasis* b = &x.basis.owned->block;
+  std::vector<double> density(x.integrals(), 1.0);
+  double out[12];
+  for (auto _ : state) {
+    eri_shell_quartet_deriv_dirac(density.data(), out, x.bra, x.ket, b, b, b, b, x.nb, x.nk, x.l, x.l, x.l, x.l,
+                                  1e-14);
+    benchmark::DoNotOptimize(out);
+  }
+  x.count(state);
+}
+BENCHMARK(BM_ScalarRelativisticQuartetGradient)->Arg(1)->Arg(2);
 
 void BM_FourComponentQuartet(benchmark::State& state) {
   Bench x(state, 2);

@@ -13,11 +13,11 @@
   ecp       Hartree-Fock gradients with effective core potentials (stored on 2,
             integral-direct on 3 processes) against one process (needs
             the environment variable "basis" naming the basis library folder)
-  relativistic  scalar-relativistic Hartree-Fock gradients (four=1, stored)
-            on 2 and 3 processes against one (needs "basis")
+  relativistic  scalar-relativistic Hartree-Fock gradients (four=1, stored;
+            RI-HF on 3) on 2 and 3 processes against one (needs "basis")
   spinor    the spinor gradient check (task TEST_V44BBA: two-component
             attraction and fitted Coulomb gradients and their differences)
-            on 2 and 3 processes against one
+            and the guess over spinors on 2 and 3 processes against one
   response  the analytic Kohn-Sham Hessian (Hessian, dipole derivatives,
             polarisability) on 2 and 3 processes against one (needs "basis")
 
@@ -562,6 +562,16 @@ def scenario_relativistic(options):
                      single.stderr):
             continue
         same_gradient_on(options, text, np, what, reference, 1e-12)
+    # the fitted-integral (RI) Hartree-Fock gradient, stored three-index
+    # integrals, on 3 processes; its SCF energy moves by about 1e-10 with the
+    # node count (as it does without the relativistic terms), the gradient
+    # by less
+    text = SCALAR_RELATIVISTIC.replace("theory=hf", "theory=rihf") % "" + MEMORY_STORE
+    single = Run(options, options.program, 1, ["input"], text, launcher=False)
+    reference = energy_and_gradient(single.stdout)
+    what = "scalar-relativistic RI-HF gradient"
+    if check(single.status == 0 and reference is not None, what + " on one process", single.stdout, single.stderr):
+        same_gradient_on(options, text, 3, what, reference, 1e-9)
 
 
 SPINOR_CHECK = '$control task=test_v44bba theory=hf four=2 fit=1 a137=3 $end\n$molecule units=b cartesian\n 8  0.05 -0.14  0.02\n 1  1.60  1.17 -0.08\n 1 -1.66  1.09  0.11\n$end\n$basis\n1 2\n0 2\n  6.0100000 0.0196850 0.0196850\n  1.9620000 0.1379770 0.1379770\n1 1\n  0.7270000 1.0000000 1.0000000 1.0000000 0.8000000\n8 3\n0 2\n  10.2600000 0.0297000 0.0297000\n  4.5810000 0.2830000 0.2830000\n1 2\n  3.0000000 0.1000000 0.1000000 0.1100000 0.1200000\n  0.6000000 0.5000000 0.5000000 0.5000000 0.4500000\n2 1\n  1.1850000 1.0000000 1.0000000 1.0000000 1.0000000\n$end\n$basis2\n1 2\n0 1\n  2.0000000 1.0000000\n1 1\n  1.0000000 1.0000000\n8 3\n0 1\n  8.0000000 1.0000000\n1 1\n  2.0000000 1.0000000\n2 1\n  1.5000000 1.0000000\n$end\n'
@@ -587,6 +597,18 @@ def scenario_spinor(options):
         same = (run.status == 0 and len(result) == len(reference)
                 and max(abs(a - b) for x, y in zip(result, reference) for a, b in zip(x, y)) < 1e-12)
         check(same, "spinor gradient check on %d processes" % np, run.all_output(), run.stderr)
+    # the guess over spinors (default type): the printed spinor energies
+    guess = SPINOR_CHECK.replace("task=test_v44bba theory=hf four=2 fit=1 a137=3",
+                                 "task=guess theory=hf four=2 print=guess") + MEMORY_STORE
+    single = Run(options, options.program, 1, ["input"], guess, launcher=False)
+    levels = re.findall(r"^ +\d+ +(-?\d+\.\d{8})$", single.stdout, re.M)
+    if not check(single.status == 0 and len(levels) == 34, "spinor guess on one process", single.stdout,
+                 single.stderr):
+        return
+    for np in (2, 3):
+        run = Run(options, options.program, np, ["input", "out###"], guess)
+        check(run.status == 0 and re.findall(r"^ +\d+ +(-?\d+\.\d{8})$", run.output("out000"), re.M) == levels,
+              "spinor guess on %d processes" % np, run.all_output(), run.stderr)
 
 
 def nddo_molecule():
