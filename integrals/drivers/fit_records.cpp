@@ -105,6 +105,31 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
   tim_section(kIntegrals, '+');
 }
 
+namespace {
+
+// The shifted inverse (method 1) or the corrected shifted inverse (any other
+// method) of the packed n x n matrix A, in place, through the tridiagonal
+// form; X, d, e are scratch of n x n, n and n doubles. Master only, with the
+// node count set to 1 by the caller.
+void invert_by_tridiagonal_solves(double* A, double* X, double* d, double* e, int32_t n, double cut,
+                                  int32_t method) {
+  const int64_t nn = n;
+  la_tridiagonalize_distributed(A, d, e, n);
+  vec_fill(X, 0.0, nn * nn);
+  vec_shift_diagonal(X, 1.0, n, n);
+  la_back_transform_distributed(A, X, n, -1);
+  if (method == 1) {
+    la_tridiagonal_solve(d, e, X, cut, n, n);
+  } else {
+    for (int32_t r = 0; r < n; r += kPanel)
+      la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
+  }
+  la_back_transform_distributed(A, X, n, 1);
+  for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
+}
+
+}  // namespace
+
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method) {
   tim_section(kInversion, '0');
   tim_section(kInversion, '-');
@@ -131,18 +156,7 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
       vec_scale_rows_power(X + M * nn, w + M, n, n - M, 1);
       la_matrix_multiply(X + M * nn, X + M * nn, A, n, n - M, n, 1, -1, 0, 1.0, 0.0);
     } else {
-      la_tridiagonalize_distributed(A, d, e, n);
-      vec_fill(X, 0.0, nn * nn);
-      vec_shift_diagonal(X, 1.0, n, n);
-      la_back_transform_distributed(A, X, n, -1);
-      if (method == 1) {
-        la_tridiagonal_solve(d, e, X, cut, n, n);
-      } else {
-        for (int32_t r = 0; r < n; r += kPanel)
-          la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
-      }
-      la_back_transform_distributed(A, X, n, 1);
-      for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
+      invert_by_tridiagonal_solves(A, X, d, e, n, cut, method);
     }
     run_state = saved;
     rec_write(output, 0, A, 8 * packed);
@@ -150,6 +164,55 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
   }
   tim_section(kInversion, '+');
   tim_section(kInversion, 'r');
+}
+
+void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecule, const char* fit_basis,
+                                        double cut, int32_t method) {
+  // The plain and the shifted inverse f(V) = (V + cut)^-1 have the
+  // derivative -f dV f, for which the weights Z were formed. The corrected
+  // inverse f(V) = (V + 2 cut)(V + cut)^-2 has, in the eigenvectors of V, the
+  // divided differences -f_a f_b (1 - s_a s_b) with s = cut / (lambda + 2 cut),
+  // so its weights are Z - K Z K with K = cut (V + 2 cut)^-1. The inverse
+  // without the eigenvalues below the cut couples the kept and the dropped
+  // eigenvectors in its derivative, which Z does not hold: a note says so.
+  if (method == 1 || cut <= 0) return;
+  Molecule* mol = mol_read(1, molecule);
+  Basis* fit = bas_read(1, fit_basis, mol);
+  const int32_t n = fit->nfunc;
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master != 0;
+  double* K = master ? mem_take<double>(3 * packed + nn * nn + 2 * nn) : nullptr;
+  double* Z = master ? K + packed : nullptr;
+  double* P = master ? Z + packed : nullptr;
+  intd_fit_metric(K, fit, 0.0);
+  if (master) {
+    const RunState saved = run_state;
+    run_state.nodes = 1;
+    run_state.node = 0;
+    if (method == 0) {
+      double* w = Z;
+      la_diagonalize(K, P, w, n);
+      int32_t dropped = 0;
+      while (dropped < n && w[dropped] < cut) ++dropped;
+      if (dropped > 0)
+        std::printf("\n note: invert=0 dropped %d fitting-metric eigenvalue%s below vcut = %.1e: the gradient\n"
+                    "       leaves out their mixing with the kept ones and is not the exact derivative of the energy\n",
+                    dropped, dropped == 1 ? "" : "s", cut);
+    } else {
+      invert_by_tridiagonal_solves(K, P, P + nn * nn, P + nn * nn + nn, n, 2 * cut, 1);
+      vec_scale(K, cut, packed);
+      rec_read(weights, 0, Z, 8 * packed);
+    }
+    run_state = saved;
+  }
+  if (method != 0) {
+    la_matrix_multiply(Z, K, P, n, n, n, 0, 0, 1, 1.0, 0.0);   // Z K, stored transposed
+    la_matrix_multiply(K, P, Z, n, n, n, 0, 1, 0, -1.0, 1.0);  // Z - K Z K
+    if (master) rec_write(weights, 0, Z, 8 * packed);
+  }
+  if (master) mem_release(K);
+  mem_release(fit);
+  mem_release(mol);
 }
 
 void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n) {
