@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/one_electron/function_integrals.h"
@@ -105,31 +106,6 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
   tim_section(kIntegrals, '+');
 }
 
-namespace {
-
-// The shifted inverse (method 1) or the corrected shifted inverse (any other
-// method) of the packed n x n matrix A, in place, through the tridiagonal
-// form; X, d, e are scratch of n x n, n and n doubles. Master only, with the
-// node count set to 1 by the caller.
-void invert_by_tridiagonal_solves(double* A, double* X, double* d, double* e, int32_t n, double cut,
-                                  int32_t method) {
-  const int64_t nn = n;
-  la_tridiagonalize_distributed(A, d, e, n);
-  vec_fill(X, 0.0, nn * nn);
-  vec_shift_diagonal(X, 1.0, n, n);
-  la_back_transform_distributed(A, X, n, -1);
-  if (method == 1) {
-    la_tridiagonal_solve(d, e, X, cut, n, n);
-  } else {
-    for (int32_t r = 0; r < n; r += kPanel)
-      la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
-  }
-  la_back_transform_distributed(A, X, n, 1);
-  for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
-}
-
-}  // namespace
-
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method) {
   tim_section(kInversion, '0');
   tim_section(kInversion, '-');
@@ -156,7 +132,18 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
       vec_scale_rows_power(X + M * nn, w + M, n, n - M, 1);
       la_matrix_multiply(X + M * nn, X + M * nn, A, n, n - M, n, 1, -1, 0, 1.0, 0.0);
     } else {
-      invert_by_tridiagonal_solves(A, X, d, e, n, cut, method);
+      la_tridiagonalize_distributed(A, d, e, n);
+      vec_fill(X, 0.0, nn * nn);
+      vec_shift_diagonal(X, 1.0, n, n);
+      la_back_transform_distributed(A, X, n, -1);
+      if (method == 1) {
+        la_tridiagonal_solve(d, e, X, cut, n, n);
+      } else {
+        for (int32_t r = 0; r < n; r += kPanel)
+          la_tridiagonal_solve_corrected(d, e, X + r * nn, cut, n, n - r < kPanel ? n - r : kPanel);
+      }
+      la_back_transform_distributed(A, X, n, 1);
+      for (int64_t i = 0; i < nn; ++i) vec_copy(A + i * (i + 1) / 2, X + i * nn, i + 1);
     }
     run_state = saved;
     rec_write(output, 0, A, 8 * packed);
@@ -181,7 +168,7 @@ void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecul
   const int32_t n = fit->nfunc;
   const int64_t nn = n, packed = nn * (nn + 1) / 2;
   const bool master = run_state.master != 0;
-  double* K = master ? mem_take<double>(3 * packed + nn * nn + 2 * nn) : nullptr;
+  double* K = master ? mem_take<double>(2 * packed + 2 * nn * nn) : nullptr;
   double* Z = master ? K + packed : nullptr;
   double* P = master ? Z + packed : nullptr;
   intd_fit_metric(K, fit, 0.0);
@@ -199,16 +186,24 @@ void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecul
                     "       leaves out their mixing with the kept ones and is not the exact derivative of the energy\n",
                     dropped, dropped == 1 ? "" : "s", cut);
     } else {
-      invert_by_tridiagonal_solves(K, P, P + nn * nn, P + nn * nn + nn, n, 2 * cut, 1);
-      vec_scale(K, cut, packed);
+      // K Z K = cut^2 A^-1 Z A^-1 with A = V + 2 cut: two sets of solves with
+      // the L D L^T factor of A, the first on the columns of Z, the second on
+      // the rows of the result (Z is symmetric).
+      for (int64_t i = 0; i < nn; ++i) K[i * (i + 1) / 2 + i] += 2 * cut;
+      la_ldlt_factor(K, n);
       rec_read(weights, 0, Z, 8 * packed);
+      double* Y = P + nn * nn;  // n x n after the square block P
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j <= i; ++j) P[i * nn + j] = P[j * nn + i] = Z[i * (i + 1) / 2 + j];
+      la_ldlt_solve(K, Y, P, n, n);
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j < i; ++j) std::swap(Y[i * nn + j], Y[j * nn + i]);
+      la_ldlt_solve(K, P, Y, n, n);
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j <= i; ++j) Z[i * (i + 1) / 2 + j] -= cut * cut * P[i * nn + j];
+      rec_write(weights, 0, Z, 8 * packed);
     }
     run_state = saved;
-  }
-  if (method != 0) {
-    la_matrix_multiply(Z, K, P, n, n, n, 0, 0, 1, 1.0, 0.0);   // Z K, stored transposed
-    la_matrix_multiply(K, P, Z, n, n, n, 0, 1, 0, -1.0, 1.0);  // Z - K Z K
-    if (master) rec_write(weights, 0, Z, 8 * packed);
   }
   if (master) mem_release(K);
   mem_release(fit);
