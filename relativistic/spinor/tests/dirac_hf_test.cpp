@@ -1,0 +1,88 @@
+// The Dirac-Coulomb Hartree-Fock and MP2 drivers through the energy engine:
+// the non-relativistic limit against the reference programs, and the
+// refusals of what the drivers cannot do.
+#include <string>
+#include <vector>
+
+#include "job/options.h"
+#include "properties/tests/properties_test_support.h"
+
+namespace kelvane::test {
+namespace {
+
+// STO-3G of H and O with the small-component coefficients equal to the
+// large ones (s lines "a c1 c2", p lines "a c1 c2 c3 c4").
+constexpr const char* kSto3gBalanced =
+    "$basis\n"
+    "1 1\n0 3\n 3.42525091 0.15432897 0.15432897\n 0.62391373 0.53532814 0.53532814\n"
+    " 0.16885540 0.44463454 0.44463454\n"
+    "8 3\n0 3\n 130.7093200 0.15432897 0.15432897\n 23.8088610 0.53532814 0.53532814\n"
+    " 6.4436083 0.44463454 0.44463454\n"
+    "0 3\n 5.0331513 -0.09996723 -0.09996723\n 1.1695961 0.39951283 0.39951283\n"
+    " 0.3803890 0.70011547 0.70011547\n"
+    "1 3\n 5.0331513 0.15591627 0.15591627 0.15591627 0.15591627\n"
+    " 1.1695961 0.60768372 0.60768372 0.60768372 0.60768372\n"
+    " 0.3803890 0.39195739 0.39195739 0.39195739 0.39195739\n"
+    "$end\n";
+
+class DiracHartreeFock : public AnalysisTest {
+ protected:
+  void prepare(const std::string& control, const char* molecule = kWaterPeers, const std::string& rest = "") {
+    set_up("$control four=2 nucleus=point " + control + " $end\n" + molecule + kSto3gBalanced +
+           "$scf convergence=1e-8 $end\n" + rest);
+  }
+  double value(const char* name) { return read_doubles(name, 1)[0]; }
+};
+
+// With c = 1e6 and equal contractions the Dirac-Coulomb Hartree-Fock energy
+// is the non-relativistic one (water STO-3G at the reference geometry).
+TEST_F(DiracHartreeFock, NonRelativisticLimitEqualsReference) {
+  prepare("theory=hf a137=1e6");
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" it= 0: E="), std::string::npos) << out;
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n one-electron energies:"), std::string::npos) << out;
+  EXPECT_NEAR(value("Energy"), -74.96292824649963, 1e-8);
+}
+
+// What the drivers do not do stops before the SCF, with a message naming it.
+TEST_F(DiracHartreeFock, RefusesWhatNoStageComputes) {
+  struct Case {
+    const char* control;
+    int32_t level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"theory=ccsd", 0, "theory CCSD is not available with four-component integrals stored"},
+      {"theory=rimp2", 0, "theory RIMP2 is not available with four-component integrals stored"},
+      {"theory=mp2 fit=1", 0, "theory MP2 is not available with four-component integrals fitted"},
+      {"theory=sn_ccsd", 0, "spin-orbital methods (\"SN_\" names) are not available"},
+      {"theory=hf fit=1", 1, "has no analytic gradient"},
+      {"theory=hf", 2, "second derivatives are not available"},
+  };
+  for (const Case& c : cases) {
+    JobTest::SetUp();
+    prepare(c.control, kWaterPeers, "$basis2\n1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n$end\n");
+    // The RI names always select fitted integrals at the set-up; the record
+    // can still say otherwise.
+    if (std::string(c.control) == "theory=rimp2") {
+      const int32_t none = 0;
+      rec_write("fit", 0, &none, 4);
+    }
+    const std::string out = evaluate(c.level, true);
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.control << "\n" << out;
+    EXPECT_EQ(out.find(" HF: No="), std::string::npos) << c.control;
+  }
+  // An iteration limit below 1 would form no energy.
+  JobTest::SetUp();
+  prepare("theory=hf");
+  ScfData d{};
+  rec_read("scf_data", 0, &d, sizeof d);
+  d.iterations[0] = 0;
+  rec_write("scf_data", 0, &d, sizeof d);
+  const std::string out = evaluate(0, true);
+  EXPECT_NE(out.find("the iteration limit is 0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kelvane::test
