@@ -158,15 +158,16 @@ void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigne
     run_fatal_stop_printf("\n theory %s: the four-component spin-orbital methods (\"SN_\" names) are not "
                           "available in this build\n", theory);
   if (!stage)
-    run_fatal_stop_printf("\n theory %s is not available with four-component integrals %s (fit=%d); that driver "
-                          "knows %s\n", theory, fit == 0 ? "stored in a list" : "fitted in \"Basis2\"", fit, known);
+    run_fatal_stop_printf("\n theory %s: not available with the four-component integrals %s (fit=%d); that "
+                          "driver knows %s\n", theory, fit == 0 ? "stored in a list" : "fitted in \"Basis2\"", fit,
+                          known);
   if (run.limit < 1)
-    run_fatal_stop_printf("\n theory %s with four=2: the iteration limit is %d; at least one SCF pass is needed "
-                          "to form an energy ($scf iterations=...)\n", theory, run.limit);
+    run_fatal_stop_printf("\n theory %s: the four-component driver on %s integrals needs at least one SCF pass; "
+                          "the iteration limit is %d ($scf iterations=...)\n", theory, driver, run.limit);
   if (level >= 2)
-    run_fatal_stop_printf("\n theory %s with four=2: second derivatives are not available\n", theory);
+    run_fatal_stop_printf("\n theory %s: four-component second derivatives are not available\n", theory);
   if (level == 1 && (fit != 0 || !(named(theory, "HF") || named(theory, "MP2"))))
-    run_fatal_stop_printf("\n theory %s with four=2 and the %s integrals has no analytic gradient; gradients are "
+    run_fatal_stop_printf("\n theory %s: no analytic gradient with the four-component %s integrals; gradients are "
                           "available for HF and MP2 on stored integrals (fit=0)\n", theory, driver);
   if (fit == 0) dc_run_stored_integrals(run);
   else dc_run_fitted_integrals(run);

@@ -53,12 +53,12 @@ TEST_F(DiracHartreeFock, RefusesWhatNoStageComputes) {
     const char* message;
   };
   const Case cases[] = {
-      {"theory=ccsd", 0, "theory CCSD is not available with four-component integrals stored"},
-      {"theory=rimp2", 0, "theory RIMP2 is not available with four-component integrals stored"},
-      {"theory=mp2 fit=1", 0, "theory MP2 is not available with four-component integrals fitted"},
+      {"theory=ccsd", 0, "theory CCSD: not available with the four-component integrals stored"},
+      {"theory=rimp2", 0, "theory RIMP2: not available with the four-component integrals stored"},
+      {"theory=mp2 fit=1", 0, "theory MP2: not available with the four-component integrals fitted"},
       {"theory=sn_ccsd", 0, "spin-orbital methods (\"SN_\" names) are not available"},
-      {"theory=hf fit=1", 1, "has no analytic gradient"},
-      {"theory=hf", 2, "second derivatives are not available"},
+      {"theory=hf fit=1", 1, "theory HF: no analytic gradient with the four-component fitted"},
+      {"theory=hf", 2, "theory HF: four-component second derivatives are not available"},
   };
   for (const Case& c : cases) {
     JobTest::SetUp();
@@ -81,7 +81,7 @@ TEST_F(DiracHartreeFock, RefusesWhatNoStageComputes) {
   d.iterations[0] = 0;
   rec_write("scf_data", 0, &d, sizeof d);
   const std::string out = evaluate(0, true);
-  EXPECT_NE(out.find("the iteration limit is 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("theory HF: the four-component driver on stored integrals needs at least one SCF pass"), std::string::npos) << out;
 }
 
 }  // namespace
