@@ -15,6 +15,7 @@
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_integrals.h"
 #include "relativistic/spinor/spinor_list.h"
+#include "relativistic/spinor/spinor_mp2.h"
 #include "relativistic/spinor/spinor_records.h"
 #include "relativistic/spinor/spinor_scf.h"
 #include "runtime/runtime.h"
@@ -118,9 +119,17 @@ void dc_run_stored_integrals(const DiracRun& run) {
   const double energy = dc_scf_stored("Snn", "Hnn", "Vnnnn", "Ca", "ea", "Dnn", "Fnn", enn, n, nocc, run.threshold,
                                       run.limit);
   finish_scf(run, energy);
+  if (named(run.theory, "MP2")) {
+    double total = energy;
+    dc_run_mp2_stored("Vnnnn", "Dnn", "Wnn", "Ca", "ea", &total, n, run.nc, run.no, run.threshold, run.limit);
+    if (master()) dc_write_double("Energy", total);
+  }
   if (run.level == 1) {
-    dc_energy_weighted_density("Wnn", "Fnn", "Ca", n, nocc);
-    dc_list_separable_pair_density("Dnn", "Dnn", "Vnnnn");
+    // HF: the densities of the SCF; MP2 left those of its gradient.
+    if (named(run.theory, "HF")) {
+      dc_energy_weighted_density("Wnn", "Fnn", "Ca", n, nocc);
+      dc_list_separable_pair_density("Dnn", "Dnn", "Vnnnn");
+    }
     dc_one_electron_gradient("Molecule", "Basis", "Dnn", "Wnn", "Gradient", run.cutoff);
     dc_two_electron_gradient("Molecule", "Basis", "Vnnnn", "Gradient", run.cutoff);
   }

@@ -34,15 +34,23 @@ class DiracHartreeFock : public AnalysisTest {
   double value(const char* name) { return read_doubles(name, 1)[0]; }
 };
 
-// With c = 1e6 and equal contractions the Dirac-Coulomb Hartree-Fock energy
-// is the non-relativistic one (water STO-3G at the reference geometry).
+// With c = 1e6 and equal contractions the Dirac-Coulomb Hartree-Fock and
+// MP2 energies are the non-relativistic ones (water STO-3G at the reference
+// geometry; frozen-core E2 of the ordinary program with the same basis,
+// -0.0353928839378). The correlation energy is not positive.
 TEST_F(DiracHartreeFock, NonRelativisticLimitEqualsReference) {
-  prepare("theory=hf a137=1e6");
+  prepare("theory=mp2 a137=1e6");
   const std::string out = evaluate(0);
   EXPECT_NE(out.find(" it= 0: E="), std::string::npos) << out;
   EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n one-electron energies:"), std::string::npos) << out;
-  EXPECT_NEAR(value("Energy"), -74.96292824649963, 1e-8);
+  EXPECT_NE(out.find("\n MP2: Nc=2 No=8 Nv=4 N=14\n"), std::string::npos) << out;
+  const std::vector<double> e0 = numbers_after(out, " E0 = "), e2 = numbers_after(out, " E2 = ");
+  ASSERT_EQ(e0.size(), 1u) << out;
+  ASSERT_EQ(e2.size(), 1u) << out;
+  EXPECT_NEAR(e0[0], -74.96292824649963, 1e-8);
+  EXPECT_LE(e2[0], 0.0);
+  EXPECT_NEAR(value("Energy"), -74.96292824649963 - 0.0353928839378, 1e-8);
 }
 
 // What the drivers do not do stops before the SCF, with a message naming it.
