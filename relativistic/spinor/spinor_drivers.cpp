@@ -13,6 +13,8 @@
 #include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
+#include "integrals/drivers/fit_records.h"
+#include "relativistic/spinor/spinor_fit.h"
 #include "relativistic/spinor/spinor_integrals.h"
 #include "relativistic/spinor/spinor_list.h"
 #include "relativistic/spinor/spinor_mp2.h"
@@ -137,8 +139,59 @@ void dc_run_stored_integrals(const DiracRun& run) {
   free_records({"Qnn", "Wnn", "Fnn", "Dnn", "Hnn", "Tnn", "Snn"});
 }
 
-void dc_run_fitted_integrals(const DiracRun&) {
-  run_fatal_stop_printf("\n four-component methods with fitted integrals are not available in this build\n");
+void dc_run_fitted_integrals(const DiracRun& run) {
+  const int32_t n = run.n, nocc = run.nc + run.no, M = run.M;
+  declare_packed({"Snn", "Tnn", "Hnn", "Dnn", "Fnn", "Wnn"}, n);
+  if (master()) {
+    const int64_t mp = static_cast<int64_t>(M) * (M + 1) / 2;
+    rec_allocate("sm", 32 * static_cast<int64_t>(M));
+    rec_allocate("Vmm", 24 * mp);
+    rec_allocate("Pmm", 8 * mp);
+    rec_allocate("dm", 8 * static_cast<int64_t>(M));
+    rec_allocate("vm", 8 * static_cast<int64_t>(M));
+  }
+  const auto finish = [] {
+    free_records({"Qnn", "vm", "dm", "Pmm", "Vmm", "sm", "Wnn", "Fnn", "Dnn", "Hnn", "Tnn", "Snn"});
+  };
+  if (named(run.theory, "TEST_VNNNN")) {
+    // Exact against fitted four-index integrals; "Energy" = the largest
+    // deviation.
+    dc_two_electron_integrals("Molecule", "Basis", "Qnn", "Vnnnn", run.cutoff);
+    dc_expand_integral_list("Rnnnn", "Vnnnn");
+    const double largest = dc_check_fit_four_index("Rnnnn");
+    if (master()) {
+      rec_free("Rnnnn");
+      dc_write_double("Energy", largest);
+    }
+    rec_free("Vnnnn");
+    finish();
+    return;
+  }
+  const double enn = dc_one_electron_integrals("Molecule", "Basis", "Snn", "Hnn", "Tnn", run.cutoff);
+  intd_fit_metric_record("Vmm", "sm", nullptr, "Molecule", "Basis2", 0.0);
+  intd_invert_fit_metric("Vmm", "Vmm", M, run.vcut, 0);
+  dc_coulomb_type_integrals("Molecule", "Basis", "Basis2", "Qnn", "Imnn", "Vmnn", run.cutoff);
+  if (named(run.theory, "TEST_VMNN")) {
+    // The stored against recomputed three-index integrals.
+    dc_expand_three_index_list("Imnn", "Vmnn", "Rmnn", 1);
+    const double largest = dc_check_fit_three_index("Rmnn");
+    if (master()) {
+      rec_free("Rmnn");
+      dc_write_double("Energy", largest);
+    }
+  } else {
+    const double energy = dc_scf_fitted("Snn", "Hnn", "Vmnn", "Imnn", "Vmm", "Ca", "ea", "Dnn", "Fnn", "dm", "vm",
+                                        "Rmon", "Imon", enn, n, nocc, M, run.threshold, run.limit);
+    finish_scf(run, energy);
+    if (named(run.theory, "RIMP2")) {
+      double total = energy;
+      dc_run_mp2_fitted("Vmnn", "Imnn", "Vmm", "Pmm", "Ca", "ea", &total, run.nc, run.no, n, M);
+      if (master()) dc_write_double("Energy", total);
+    }
+  }
+  rec_free("Vmnn");
+  rec_free("Imnn");
+  finish();
 }
 
 void dc_spinor_initial_guess() { dc_ks_initial_guess(true); }
