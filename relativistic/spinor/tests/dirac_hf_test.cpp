@@ -25,6 +25,13 @@ constexpr const char* kSto3gBalanced =
     " 0.3803890 0.39195739 0.39195739 0.39195739 0.39195739\n"
     "$end\n";
 
+// A small fitting set of H and O.
+constexpr const char* kFit =
+    "$basis2\n"
+    "1 3\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 1.0 1.0\n"
+    "8 6\n0 1\n 60.0 1.0\n0 1\n 15.0 1.0\n0 1\n 4.0 1.0\n0 1\n 1.0 1.0\n1 1\n 4.0 1.0\n1 1\n 1.0 1.0\n"
+    "$end\n";
+
 class DiracHartreeFock : public AnalysisTest {
  protected:
   void prepare(const std::string& control, const char* molecule = kWaterPeers, const std::string& rest = "") {
@@ -51,6 +58,53 @@ TEST_F(DiracHartreeFock, NonRelativisticLimitEqualsReference) {
   EXPECT_NEAR(e0[0], -74.96292824649963, 1e-8);
   EXPECT_LE(e2[0], 0.0);
   EXPECT_NEAR(value("Energy"), -74.96292824649963 - 0.0353928839378, 1e-8);
+}
+
+// The open-shell doublet OH in the same limit: the UHF energy of the
+// reference programs.
+TEST_F(DiracHartreeFock, OpenShellLimitEqualsUnrestrictedReference) {
+  prepare("theory=hf a137=1e6", kHydroxyl);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  EXPECT_NEAR(value("Energy"), -74.362611219084, 1e-8);
+}
+
+// On fitted integrals in the limit: HF and RI-MP2 equal the ordinary
+// fitted-integral programs with the same fitting set (RIHF -74.759021372980,
+// RIMP2 -74.792535046776); the check of the stored three-index integrals
+// finds them equal to the recomputed ones, that of the four-index integrals
+// the fit error; both return through the engine with it in "Energy".
+TEST_F(DiracHartreeFock, FittedIntegralsInTheLimit) {
+  struct Case {
+    const char* theory;
+    double energy, tolerance;
+  };
+  const Case cases[] = {{"hf", -74.759021372980, 1e-8},
+                        {"rimp2", -74.792535046776, 1e-8},
+                        {"test_vmnn", 0.0, 1e-10},
+                        {"test_vnnnn", 5.01121e-02, 1e-6}};
+  for (const Case& c : cases) {
+    JobTest::SetUp();
+    prepare(std::string("fit=1 a137=1e6 theory=") + c.theory, kWaterPeers, kFit);
+    const std::string out = evaluate(0);
+    EXPECT_NEAR(value("Energy"), c.energy, c.tolerance) << c.theory << "\n" << out;
+    if (c.theory[0] == 't') {
+      const std::vector<double> largest = numbers_after(out, "\nmax=");
+      ASSERT_EQ(largest.size(), 1u) << out;
+      EXPECT_NEAR(largest[0], value("Energy"), 1e-5 * largest[0] + 1e-20);
+    }
+  }
+}
+
+// A core count that the atoms' core spinors do not match stops after the
+// SCF with a message naming what was found.
+TEST_F(DiracHartreeFock, CoreCountMismatchStopsWithTheCounts) {
+  prepare("theory=hf a137=1e6", kWaterPeers, "$scf core=2 $end\n");
+  const std::string out = evaluate(0, true);
+  EXPECT_NE(out.find("2 of the 10 occupied spinors lie on the atoms' core spinors (weight above 0.75), but 4 core "
+                     "spinors were asked for"),
+            std::string::npos)
+      << out;
 }
 
 // What the drivers do not do stops before the SCF, with a message naming it.
