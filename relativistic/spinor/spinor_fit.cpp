@@ -241,7 +241,10 @@ double dc_scf_fitted(const char* S, const char* H, const char* values, const cha
                      const char* spinors, const char* energies, const char* density, const char* fock,
                      const char* dm, const char* vm, const char* rmon, const char* imon, double enn, int32_t n,
                      int32_t nocc, int32_t M, double threshold, int32_t limit) {
-  const char* sections[] = {"Coulomb Matrix", "Transformation (m|nn) -> (m|no)", "Exchange Matrix"};
+  // The product (m|no) -> (m|oo) is formed inside the exchange build, whose
+  // section times it.
+  const char* sections[] = {"Coulomb Matrix", "Transformation (m|nn) -> (m|no)", "Exchange Matrix",
+                            "Transformation (m|no) -> (m|oo)"};
   for (const char* t : sections) tim_section(t, '0');
   const int64_t packed = static_cast<int64_t>(n) * (n + 1) / 2;
   if (master()) rec_allocate("scf_Jnn", 16 * packed);
