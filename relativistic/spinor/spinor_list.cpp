@@ -80,7 +80,8 @@ std::vector<double> broadcast_hermitian(const char* name, int32_t n) {
 }
 
 // Coefficients of `count` spinors from spinor `first`, read on the master,
-// broadcast and turned function-major: Ct[s nb + o] = C(s, first + o).
+// broadcast and turned function-major: the run of function s holds the real
+// parts of C(s, first + o) at 2 s nb + o and the imaginary parts nb later.
 void batch_coefficients(std::vector<double>& Ct, const char* spinors, int32_t n, int32_t first, int32_t count,
                         int32_t nb) {
   std::vector<double> C(static_cast<size_t>(2) * n * count);
@@ -89,8 +90,8 @@ void batch_coefficients(std::vector<double>& Ct, const char* spinors, int32_t n,
   Ct.assign(static_cast<size_t>(2) * n * nb, 0.0);
   for (int32_t o = 0; o < count; ++o)
     for (int32_t s = 0; s < n; ++s) {
-      Ct[2 * (static_cast<size_t>(s) * nb + o)] = C[2 * (static_cast<size_t>(o) * n + s)];
-      Ct[2 * (static_cast<size_t>(s) * nb + o) + 1] = C[2 * (static_cast<size_t>(o) * n + s) + 1];
+      Ct[2 * static_cast<size_t>(s) * nb + o] = C[2 * (static_cast<size_t>(o) * n + s)];
+      Ct[(2 * static_cast<size_t>(s) + 1) * nb + o] = C[2 * (static_cast<size_t>(o) * n + s) + 1];
     }
 }
 
@@ -238,22 +239,26 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
 
 namespace {
 
-// y[o] += a x[o] over nb complex numbers; conjugate variant y += conj(a) x.
-inline void caxpy(double* y, const double* x, double ar, double ai, int32_t nb) {
+// Runs of nb complex numbers with split parts (nb real parts, then nb
+// imaginary parts). y += a x:
+inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
+  double* __restrict yi = y + nb;
+  const double* __restrict xi = x + nb;
   for (int32_t o = 0; o < nb; ++o) {
-    const double xr = x[2 * o], xi = x[2 * o + 1];
-    y[2 * o] += ar * xr - ai * xi;
-    y[2 * o + 1] += ar * xi + ai * xr;
+    const double r = ar * x[o] - ai * xi[o], m = ar * xi[o] + ai * x[o];
+    y[o] += r;
+    yi[o] += m;
   }
 }
 
-// sum over o of U[o] x[o] (both complex), and of conj(U[o] x[o]).
-inline void cdot(const double* u, const double* x, int32_t nb, double& sr, double& si) {
+// sum over o of u[o] x[o].
+inline void cdot(const double* __restrict u, const double* __restrict x, int32_t nb, double& sr, double& si) {
+  const double* __restrict ui = u + nb;
+  const double* __restrict xi = x + nb;
   double r = 0, m = 0;
   for (int32_t o = 0; o < nb; ++o) {
-    const double ur = u[2 * o], ui = u[2 * o + 1], xr = x[2 * o], xi = x[2 * o + 1];
-    r += ur * xr - ui * xi;
-    m += ur * xi + ui * xr;
+    r += u[o] * x[o] - ui[o] * xi[o];
+    m += u[o] * xi[o] + ui[o] * x[o];
   }
   sr = r, si = m;
 }
@@ -264,7 +269,7 @@ void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
   const int64_t N = n, B = nb;
-  const auto p = [N, B, P](int64_t a, int64_t b, int64_t c) { return P + 2 * (((c * N + b) * N + a) * B); };
+  const auto p = [N, B, P](int64_t a, int64_t b, int64_t c) { return P + 2 * ((c * N + b) * N + a) * B; };
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
@@ -293,7 +298,7 @@ void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
   const int64_t N = n, B = nb;
-  const auto u = [N, B, U](int64_t a, int64_t b, int64_t c) { return U + 2 * (((c * N + b) * N + a) * B); };
+  const auto u = [N, B, U](int64_t a, int64_t b, int64_t c) { return U + 2 * ((c * N + b) * N + a) * B; };
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
@@ -381,8 +386,8 @@ void dc_transform_last_index(const char* output, const char* list, const char* s
       const int32_t owner = (s + o) % nodes;
       for (int32_t r = 0; r < n; ++r) {
         for (int64_t pq = 0; pq < n2; ++pq) {
-          const double* z = P + 2 * ((r * n2 + pq) * nb + o);
-          M[2 * pq] = z[0], M[2 * pq + 1] = z[1];
+          const double* z = P + 2 * (r * n2 + pq) * nb + o;
+          M[2 * pq] = z[0], M[2 * pq + 1] = z[nb];
         }
         dc_sum_doubles_onto(M.data(), 2 * n2, owner);
         if (node == owner)
@@ -412,8 +417,8 @@ void dc_back_transform_pair_density(const char* rnnno, const char* list, const c
         if (node == owner) rec_read(rnnno, 16 * (((s + o) / nodes) * n + r) * n2, M.data(), 16 * n2);
         dc_broadcast_doubles_from(M.data(), 2 * n2, owner);
         for (int64_t pq = 0; pq < n2; ++pq) {
-          double* z = U + 2 * ((r * n2 + pq) * nb + o);
-          z[0] = M[2 * pq], z[1] = M[2 * pq + 1];
+          double* z = U + 2 * (r * n2 + pq) * nb + o;
+          z[0] = M[2 * pq], z[nb] = M[2 * pq + 1];
         }
       }
     }

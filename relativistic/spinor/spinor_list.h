@@ -44,8 +44,9 @@ void dc_block_two_electron_kernel(const double* v, const double* X, double* A, i
 // v := the separable two-particle density of D1 and D2 (column-major).
 void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2, int32_t n, int32_t bi, int32_t bj,
                                   int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl);
-// P (P(p, q, r; o) at ((r n + q) n + p) nb + o) += the block times the batch
-// coefficients Ct (Ct[s nb + o] = C(s, o)).
+// P += the block times the batch coefficients Ct. Both hold runs of nb
+// complex numbers with split parts, nb real parts then nb imaginary parts:
+// P(p, q, r; o) in the run of position (r n + q) n + p, C(s, o) in run s.
 void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl);
 // v += the adjoint of the half transformation applied to U (layout of P).
