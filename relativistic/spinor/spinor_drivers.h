@@ -27,9 +27,10 @@ void dc_run_fitted_integrals(const DiracRun& run);
 void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigned char* scf_data,
                    const char* save);
 
-// Master only: reorders the occupied spinors so that those with a core weight
-// above 0.75 on the atoms' core spinors come first; stops with a message
-// naming the counts when not exactly nc are found.
+// Every node (the algebra on the master): reorders the occupied spinors so
+// that those with a core weight above 0.75 on the atoms' core spinors come
+// first; stops with a message naming the counts when not exactly nc are
+// found.
 void dc_order_core_spinors(const char* S, const char* core, const char* spinors, const char* energies, int32_t n,
                            int32_t nc, int32_t nocc);
 // Master only: W = -C_o (C_o^H F C_o) C_o^H.
