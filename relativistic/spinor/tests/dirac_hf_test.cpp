@@ -97,9 +97,10 @@ TEST_F(DiracHartreeFock, FittedIntegralsInTheLimit) {
 }
 
 // A core count that the atoms' core spinors do not match stops after the
-// SCF with a message naming what was found.
+// SCF with a message naming what was found (the fitted driver, the cheaper
+// of the two that order the core spinors).
 TEST_F(DiracHartreeFock, CoreCountMismatchStopsWithTheCounts) {
-  prepare("theory=hf a137=1e6", kWaterPeers, "$scf core=2 $end\n");
+  prepare("theory=hf fit=1 a137=1e6", kWaterPeers, std::string(kFit) + "$scf core=2 $end\n");
   const std::string out = evaluate(0, true);
   EXPECT_NE(out.find("2 of the 10 occupied spinors lie on the atoms' core spinors (weight above 0.75), but 4 core "
                      "spinors were asked for"),
