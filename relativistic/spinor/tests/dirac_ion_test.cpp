@@ -66,9 +66,12 @@ class DiracIon : public AnalysisTest {
 // The 1s level approaches the Dirac value from above as the set grows (for
 // Z = 1 below 1e-6 relative); for Z = 10 the spectrum also shows the
 // 2p3/2 - 2p1/2 splitting of the formula (2p1/2 lies below 2s1/2 in these
-// sets, the exact levels being degenerate). Every level comes twice. (For
-// Z = 10 sets with s exponents beyond about 1e6 fall below the exact level:
-// the tightest primitives lose precision in the spinor integrals.)
+// sets, the exact levels being degenerate). Every level comes twice. (Each
+// spinor function carries its small component in a fixed ratio to its
+// large one, so with a point nucleus the energy is not bounded below once s
+// exponents pass about (4 c^2 / Z)^2: for Z = 10 sets reaching 1e6 already
+// fall below the Dirac level, and beyond 1e7 spurious levels near -6.6e4
+// appear. The Z = 10 sets here stay below that.)
 TEST_F(DiracIon, OneElectronSpectrumApproachesTheDiracFormula) {
   struct Case {
     int z, count, p_count;
