@@ -59,12 +59,13 @@ void finish_scf(const DiracRun& run, double energy) {
 void dc_order_core_spinors(const char* S, const char* core, const char* spinors, const char* energies, int32_t n,
                            int32_t nc, int32_t nocc) {
   if (nc < 1) return;
-  int32_t found = 0;
+  int32_t counts[2] = {0, 0};  // found, given
+  int32_t& found = counts[0];
   if (master()) {
     // "C_core": two spinors for each core orbital of the atoms.
     Molecule* mol = mol_read(0, "Molecule");
     Basis* basis = bas_read(0, "Basis", mol);
-    const int32_t given = std::min(nc, 2 * basis->atomic_sum8);
+    const int32_t given = counts[1] = std::min(nc, 2 * basis->atomic_sum8);
     mem_release(mol);
     const ComplexMatrix Sm = dc_read_hermitian(S, n);
     const ComplexMatrix K = dc_read_spinors(core, n, 0, given);
@@ -95,11 +96,11 @@ void dc_order_core_spinors(const char* S, const char* core, const char* spinors,
       scf_write_doubles(energies, 0, en.data(), nocc);
     }
   }
-  msg_transfer(&found, 1, 1, 0, 'b');
+  msg_transfer(counts, 2, 1, 0, 'b');
   if (found != nc)
-    run_fatal_stop_printf("\n Dirac-Coulomb core spinors: %d of the %d occupied spinors lie on the atoms' core "
-                          "spinors (weight above 0.75), but %d core spinors were asked for ($scf core=%d); give "
-                          "the core count that matches the atoms\n", found, nocc, nc, nc / 2);
+    run_fatal_stop_printf("\n Dirac-Coulomb core spinors: %d were asked for ($scf core=%d), the atoms' core "
+                          "orbitals give %d, and %d of the %d occupied spinors lie on them (weight above 0.75); give "
+                          "the core count that matches the atoms\n", nc, nc / 2, counts[1], found, nocc);
 }
 
 void dc_energy_weighted_density(const char* W, const char* fock, const char* spinors, int32_t n, int32_t nocc) {

@@ -120,8 +120,10 @@ void dc_mp2_response(const char* list, const char* D, const char* W, const char*
       double si, ur, ui;
       dot(X0, Y0, &s, &si);
       dot(X0, Z, &ur, &ui);
-      // alpha = Re(-u / s), s and u complex
-      const double alpha = -(ur * s + ui * si) / (s * s + si * si);
+      // alpha = Re(-u / s), s and u complex; a zero search direction (no
+      // amplitudes, nothing to solve) takes no step.
+      const double norm = s * s + si * si;
+      const double alpha = norm > 0 ? -(ur * s + ui * si) / norm : 0.0;
       axpy(Z, Y0, alpha);
       axpy(Dvo, X0, -alpha);
       double g2, gi;
@@ -136,7 +138,7 @@ void dc_mp2_response(const char* list, const char* D, const char* W, const char*
           X0 = denominators(Z, e, nocc, -1);
           double br, bi;
           dot(X0, Y1, &br, &bi);
-          const double beta = -(br * s + bi * si) / (s * s + si * si);
+          const double beta = norm > 0 ? -(br * s + bi * si) / norm : 0.0;
           axpy(X0, X1, beta);
         }
       }

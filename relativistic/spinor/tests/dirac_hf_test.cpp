@@ -1,6 +1,7 @@
 // The Dirac-Coulomb Hartree-Fock and MP2 drivers through the energy engine:
 // the non-relativistic limit against the reference programs, and the
 // refusals of what the drivers cannot do.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,28 @@ TEST_F(DiracHartreeFock, FittedIntegralsInTheLimit) {
 TEST_F(DiracHartreeFock, CoreCountMismatchStopsWithTheCounts) {
   prepare("theory=hf fit=1 a137=1e6", kWaterPeers, std::string(kFit) + "$scf core=2 $end\n");
   const std::string out = evaluate(0, true);
-  EXPECT_NE(out.find("2 of the 10 occupied spinors lie on the atoms' core spinors (weight above 0.75), but 4 core "
-                     "spinors were asked for"),
+  EXPECT_NE(out.find("core spinors: 4 were asked for ($scf core=2), the atoms' core orbitals give 2, and 2 of "
+                     "the 10 occupied spinors lie on them"),
             std::string::npos)
       << out;
+}
+
+// With every occupied spinor in the core (O7+ H, two electrons, core=1) the
+// MP2 energy is E0, and the response equations have nothing to solve: they
+// take no step (no NaN), and the gradient is the finite Hartree-Fock one
+// (by hand equal to theory HF to 1e-15), summing to zero.
+TEST_F(DiracHartreeFock, Mp2WithoutActiveSpinorsIsHartreeFock) {
+  prepare("theory=mp2", "$molecule charge=7 units=b cartesian\n 8 0 0 0\n 1 0.1 0 2.0\n$end\n",
+          "$scf core=1,1 $end\n");
+  const std::string out = evaluate(1);
+  EXPECT_NE(out.find("\n MP2: Nc=2 No=0 Nv=10 N=12\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" it= 0: g=0.0000000000\n"), std::string::npos) << out;
+  const std::vector<double> e0 = numbers_after(out, " E0 = ");
+  ASSERT_EQ(e0.size(), 1u) << out;
+  EXPECT_NEAR(value("Energy"), e0[0], 1e-8);
+  const std::vector<double> g = read_doubles("Gradient", 6);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(g[k] + g[3 + k], 0.0, 1e-9) << k;
+  EXPECT_GT(std::fabs(g[2]), 0.1);
 }
 
 // What the drivers do not do stops before the SCF, with a message naming it.
