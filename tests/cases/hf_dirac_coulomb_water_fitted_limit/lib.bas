@@ -1,4 +1,4 @@
-Kelvane basis library: four-component cc-pVDZ of H and O (small-component coefficients equal to the large ones) and a fitting set.
+Kelvane basis library: cc-pVDZ of H and O in the four-component form (small-component coefficients equal to the large ones), with the cc-pVDZ-JKFIT fitting set.
 
 $basis
 1 3
