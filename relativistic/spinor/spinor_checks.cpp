@@ -125,11 +125,13 @@ double dc_check_fit_four_index(const char* full) {
   Basis* fit = bas_read(1, "Basis2", mol);
   const int64_t n = 2 * static_cast<int64_t>(basis->nfunc), n2 = n * n, M = fit->nfunc;
   const std::vector<double> J = unit_fit_matrices(basis, fit);
+  // The metric (every node calls its driver; the master's result counts).
+  std::vector<double> V(static_cast<size_t>(M * (M + 1) / 2));
+  intd_fit_metric(V.data(), fit, 0.0);
   double largest = 0;
   if (master()) {
     // The full inverse of the metric: sum over eigenpairs of v v^T / lambda.
-    std::vector<double> V(static_cast<size_t>(M * (M + 1) / 2)), U(static_cast<size_t>(M * M)), e(static_cast<size_t>(M));
-    intd_fit_metric(V.data(), fit, 0.0);
+    std::vector<double> U(static_cast<size_t>(M * M)), e(static_cast<size_t>(M));
     la_eigen_symmetric(V.data(), U.data(), e.data(), static_cast<int32_t>(M));
     std::vector<double> inv(static_cast<size_t>(M * M), 0.0);
     for (int64_t k = 0; k < M; ++k)
