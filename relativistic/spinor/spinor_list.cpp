@@ -1,0 +1,432 @@
+// Streaming operations on the stored spinor integral list.
+#include "relativistic/spinor/spinor_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "relativistic/spinor/spinor_records.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+bool master() { return run_state.master != 0; }
+
+// Chunk sizes in 16-byte units: the Fock build and the forward
+// transformation only read, the density writers read and write back.
+constexpr int64_t kReadChunk = 32768;
+constexpr int64_t kWriteChunk = 262144;
+
+struct BlockShape {
+  int32_t bi, bj, bk, bl, ni, nj, nk, nl;
+};
+
+// Visits every block of the node's list in record order, chunk by chunk; a
+// chunk ends at the last block it holds whole, so no block straddles two
+// chunks. With write_back each chunk goes back to its place before the next
+// one is read.
+template <class Visit>
+void walk_list(const char* list, const SpinorListHead& h, int64_t chunk, bool write_back, Visit&& visit) {
+  if (h.blocks == 0) return;
+  const int64_t units = std::max(chunk, static_cast<int64_t>(h.largest) + 2);
+  std::vector<double> buffer(static_cast<size_t>(2 * units));
+  char* bytes = reinterpret_cast<char*>(buffer.data());
+  const int64_t end = h.data_offset + 16 * (h.blocks + h.values);
+  int64_t pos = h.data_offset, left = h.blocks;
+  while (left > 0) {
+    const int64_t length = std::min(16 * units, end - pos);
+    rec_read(list, pos, bytes, length);
+    int64_t at = 0;
+    while (left > 0 && at + 16 <= length) {
+      int32_t q[4];
+      std::memcpy(q, bytes + at, sizeof q);
+      BlockShape s{};
+      s.bi = h.bounds[q[0]], s.bj = h.bounds[q[1]], s.bk = h.bounds[q[2]], s.bl = h.bounds[q[3]];
+      s.ni = h.bounds[q[0] + 1] - s.bi, s.nj = h.bounds[q[1] + 1] - s.bj;
+      s.nk = h.bounds[q[2] + 1] - s.bk, s.nl = h.bounds[q[3] + 1] - s.bl;
+      const int64_t size = 16 + 32 * static_cast<int64_t>(s.ni) * s.nj * s.nk * s.nl;
+      if (at + size > length) break;
+      visit(s, reinterpret_cast<double*>(bytes + at + 16));
+      at += size;
+      --left;
+    }
+    if (at == 0) run_fatal_stop_printf("\n spinor integral list \"%s\": a block exceeds the largest size of its head\n", list);
+    if (write_back) rec_write(list, pos, bytes, at);
+    pos += at;
+  }
+}
+
+// Packed Hermitian -> full column-major (both triangles).
+void unpack_column_major(double* X, const double* P, int32_t n) {
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i <= j; ++i) {
+      const double* z = P + 2 * (static_cast<int64_t>(j) * (j + 1) / 2 + i);
+      double* a = X + 2 * (static_cast<int64_t>(j) * n + i);
+      double* b = X + 2 * (static_cast<int64_t>(i) * n + j);
+      a[0] = z[0], a[1] = z[1];
+      b[0] = z[0], b[1] = -z[1];
+    }
+}
+
+// A packed Hermitian record read on the master, broadcast and unpacked.
+std::vector<double> broadcast_hermitian(const char* name, int32_t n) {
+  const int64_t p = static_cast<int64_t>(n) * (n + 1);
+  std::vector<double> packed(static_cast<size_t>(p), 0.0), full(static_cast<size_t>(2) * n * n);
+  if (master()) rec_read(name, 0, packed.data(), 8 * p);
+  dc_broadcast_doubles(packed.data(), p);
+  unpack_column_major(full.data(), packed.data(), n);
+  return full;
+}
+
+// Coefficients of `count` spinors from spinor `first`, read on the master,
+// broadcast and turned function-major: the run of function s holds the real
+// parts of C(s, first + o) at 2 s nb + o and the imaginary parts nb later.
+void batch_coefficients(std::vector<double>& Ct, const char* spinors, int32_t n, int32_t first, int32_t count,
+                        int32_t nb) {
+  std::vector<double> C(static_cast<size_t>(2) * n * count);
+  if (master()) rec_read(spinors, 16 * static_cast<int64_t>(n) * first, C.data(), 16 * static_cast<int64_t>(n) * count);
+  dc_broadcast_doubles(C.data(), static_cast<int64_t>(C.size()));
+  Ct.assign(static_cast<size_t>(2) * n * nb, 0.0);
+  for (int32_t o = 0; o < count; ++o)
+    for (int32_t s = 0; s < n; ++s) {
+      Ct[2 * static_cast<size_t>(s) * nb + o] = C[2 * (static_cast<size_t>(o) * n + s)];
+      Ct[(2 * static_cast<size_t>(s) + 1) * nb + o] = C[2 * (static_cast<size_t>(o) * n + s) + 1];
+    }
+}
+
+// The batch size of the transformations: what the free pool holds beyond
+// `reserve` complex numbers, at least 1, at most no; the master's value.
+int32_t batch_size(int32_t n, int32_t no, int64_t reserve) {
+  int64_t nb = 1;
+  if (master()) {
+    int64_t free = 0;
+    mem_hook(&free, 0, 'm');
+    const int64_t n3 = static_cast<int64_t>(n) * n * n;
+    nb = std::max<int64_t>(1, std::min<int64_t>(no, (free / 16 - reserve) / std::max<int64_t>(n3, 1)));
+  }
+  int32_t b = static_cast<int32_t>(nb);
+  msg_transfer(&b, 1, 1, 0, 'b');
+  return b;
+}
+
+inline void cadd(double* a, double xr, double xi) { a[0] += xr, a[1] += xi; }
+
+}  // namespace
+
+SpinorListHead dc_read_list_head(const char* list) {
+  SpinorListHead h;
+  int64_t counts[2];
+  int32_t sizes[2];
+  rec_read(list, 0, counts, 16);
+  rec_read(list, 16, sizes, 8);
+  h.blocks = counts[0], h.values = counts[1], h.largest = sizes[0], h.nsh = sizes[1];
+  h.bounds.resize(static_cast<size_t>(h.nsh) + 1);
+  rec_read(list, 24, h.bounds.data(), 4 * (static_cast<int64_t>(h.nsh) + 1));
+  h.data_offset = 28 + 4 * static_cast<int64_t>(h.nsh);
+  return h;
+}
+
+int64_t dc_owned_spinors(int32_t no, int32_t node, int32_t nodes) {
+  return no > node ? (no - node + nodes - 1) / nodes : 0;
+}
+
+int64_t dc_rnnno_bytes(int32_t n, int32_t no, int32_t node, int32_t nodes) {
+  return 16 * static_cast<int64_t>(n) * n * n * dc_owned_spinors(no, node, nodes);
+}
+
+// ---------------------------------------------------------------- kernels
+
+void dc_block_two_electron_kernel(const double* v, const double* X, double* A, int32_t n, int32_t bi, int32_t bj,
+                                  int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
+  const int64_t N = n;
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k) {
+      const int64_t K = bk + k, L = bl + l;
+      const double* xk = X + 2 * K * N;  // column k: X(i, k)
+      const double* xl = X + 2 * L * N;
+      const double xklr = X[2 * (L * N + K)], xkli = X[2 * (L * N + K) + 1];  // X(k, l)
+      double* ak = A + 2 * K * N;  // row k of A
+      double* al = A + 2 * L * N;
+      double alk_r = 0, alk_i = 0, akj_r, akj_i, alj_r, alj_i;
+      for (int32_t j = 0; j < nj; ++j) {
+        const int64_t J = bj + j;
+        const double* xj = X + 2 * J * N;
+        const double xljr = X[2 * (J * N + L)], xlji = X[2 * (J * N + L) + 1];  // X(l, j)
+        const double xkjr = X[2 * (J * N + K)], xkji = X[2 * (J * N + K) + 1];  // X(k, j)
+        double* aj = A + 2 * J * N;
+        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        akj_r = akj_i = alj_r = alj_i = 0;
+        for (int32_t i = 0; i < ni; ++i) {
+          const int64_t I = 2 * (bi + i);
+          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
+          // Coulomb: A(j, i) += conj(w1) X(k, l) + w2 X(l, k), X(l, k) = conj(X(k, l))
+          aj[I] += w1r * xklr + w1i * xkli + w2r * xklr + w2i * xkli;
+          aj[I + 1] += w1r * xkli - w1i * xklr + w2i * xklr - w2r * xkli;
+          // A(l, k) += conj(w1) X(i, j) + conj(w2) X(j, i)
+          const double xijr = xj[I], xiji = xj[I + 1];
+          alk_r += w1r * xijr + w1i * xiji + w2r * xijr - w2i * xiji;
+          alk_i += w1r * xiji - w1i * xijr - w2r * xiji - w2i * xijr;
+          // exchange: A(k, i) -= w2 X(l, j)
+          ak[I] -= w2r * xljr - w2i * xlji;
+          ak[I + 1] -= w2r * xlji + w2i * xljr;
+          // A(k, j) -= w1 X(l, i), X(l, i) = conj(X(i, l))
+          const double xilr = xl[I], xili = xl[I + 1];
+          akj_r -= w1r * xilr + w1i * xili;
+          akj_i -= w1i * xilr - w1r * xili;
+          // A(l, i) -= conj(w1) X(k, j)
+          al[I] -= w1r * xkjr + w1i * xkji;
+          al[I + 1] -= w1r * xkji - w1i * xkjr;
+          // A(l, j) -= conj(w2) X(k, i), X(k, i) = conj(X(i, k))
+          const double xikr = xk[I], xiki = xk[I + 1];
+          alj_r -= w2r * xikr - w2i * xiki;
+          alj_i -= -w2r * xiki - w2i * xikr;
+        }
+        cadd(ak + 2 * J, akj_r, akj_i);
+        cadd(al + 2 * J, alj_r, alj_i);
+      }
+      cadd(al + 2 * K, alk_r, alk_i);
+    }
+}
+
+void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2, int32_t n, int32_t bi, int32_t bj,
+                                  int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
+  const int64_t N = n;
+  // X(p, q) of a column-major matrix, and its conjugate X(q, p).
+  const auto at = [N](const double* X, int64_t p, int64_t q) { return X + 2 * (q * N + p); };
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k) {
+      const int64_t K = bk + k, L = bl + l;
+      const double* a = at(D1, L, K);
+      const double* b = at(D2, L, K);
+      const double d1lk_r = a[0], d1lk_i = a[1], d2lk_r = b[0], d2lk_i = b[1];
+      for (int32_t j = 0; j < nj; ++j) {
+        const int64_t J = bj + j;
+        const double* d1j = at(D1, 0, J);  // column j: D(i, j)
+        const double* d2j = at(D2, 0, J);
+        const double* d1k = at(D1, 0, K);
+        const double* d2k = at(D2, 0, K);
+        const double* d1l = at(D1, 0, L);
+        const double* d2l = at(D2, 0, L);
+        // D(j, k), D(l, j) and their partners
+        const double e1jk_r = at(D1, J, K)[0], e1jk_i = at(D1, J, K)[1];
+        const double e2jk_r = at(D2, J, K)[0], e2jk_i = at(D2, J, K)[1];
+        const double e1lj_r = at(D1, L, J)[0], e1lj_i = at(D1, L, J)[1];
+        const double e2lj_r = at(D2, L, J)[0], e2lj_i = at(D2, L, J)[1];
+        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        for (int32_t i = 0; i < ni; ++i) {
+          const int64_t I = 2 * (bi + i);
+          // D(i, j), D(j, i) = conj; D(i, l) -> D(l, i) = conj; D(i, k)
+          const double p1r = d1j[I], p1i = d1j[I + 1], p2r = d2j[I], p2i = d2j[I + 1];
+          const double l1r = d1l[I], l1i = -d1l[I + 1], l2r = d2l[I], l2i = -d2l[I + 1];  // D(l, i)
+          const double k1r = d1k[I], k1i = d1k[I + 1], k2r = d2k[I], k2i = d2k[I + 1];      // D(i, k)
+          // w1' = D1(j,i) D2(l,k) + D2(j,i) D1(l,k) - D1(j,k) D2(l,i) - D2(j,k) D1(l,i)
+          double r = (p1r * d2lk_r + p1i * d2lk_i) + (p2r * d1lk_r + p2i * d1lk_i) -
+                     (e1jk_r * l2r - e1jk_i * l2i) - (e2jk_r * l1r - e2jk_i * l1i);
+          double m = (p1r * d2lk_i - p1i * d2lk_r) + (p2r * d1lk_i - p2i * d1lk_r) -
+                     (e1jk_r * l2i + e1jk_i * l2r) - (e2jk_r * l1i + e2jk_i * l1r);
+          w[4 * i] = r, w[4 * i + 1] = m;
+          // w2' = D1(i,j) D2(l,k) + D2(i,j) D1(l,k) - D1(i,k) D2(l,j) - D2(i,k) D1(l,j)
+          r = (p1r * d2lk_r - p1i * d2lk_i) + (p2r * d1lk_r - p2i * d1lk_i) - (k1r * e2lj_r - k1i * e2lj_i) -
+              (k2r * e1lj_r - k2i * e1lj_i);
+          m = (p1r * d2lk_i + p1i * d2lk_r) + (p2r * d1lk_i + p2i * d1lk_r) - (k1r * e2lj_i + k1i * e2lj_r) -
+              (k2r * e1lj_i + k2i * e1lj_r);
+          w[4 * i + 2] = r, w[4 * i + 3] = m;
+        }
+      }
+    }
+}
+
+namespace {
+
+// Runs of nb complex numbers with split parts (nb real parts, then nb
+// imaginary parts). y += a x:
+inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
+  double* __restrict yi = y + nb;
+  const double* __restrict xi = x + nb;
+  for (int32_t o = 0; o < nb; ++o) {
+    const double r = ar * x[o] - ai * xi[o], m = ar * xi[o] + ai * x[o];
+    y[o] += r;
+    yi[o] += m;
+  }
+}
+
+// sum over o of u[o] x[o].
+inline void cdot(const double* __restrict u, const double* __restrict x, int32_t nb, double& sr, double& si) {
+  const double* __restrict ui = u + nb;
+  const double* __restrict xi = x + nb;
+  double r = 0, m = 0;
+  for (int32_t o = 0; o < nb; ++o) {
+    r += u[o] * x[o] - ui[o] * xi[o];
+    m += u[o] * xi[o] + ui[o] * x[o];
+  }
+  sr = r, si = m;
+}
+
+}  // namespace
+
+void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P, int32_t n, int32_t nb, int32_t bi,
+                                    int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
+                                    int32_t nl) {
+  const int64_t N = n, B = nb;
+  const auto p = [N, B, P](int64_t a, int64_t b, int64_t c) { return P + 2 * ((c * N + b) * N + a) * B; };
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t j = 0; j < nj; ++j) {
+        const int64_t J = bj + j, K = bk + k, L = bl + l;
+        const double* cj = Ct + 2 * J * B;
+        const double* ck = Ct + 2 * K * B;
+        const double* cl = Ct + 2 * L * B;
+        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        for (int32_t i = 0; i < ni; ++i) {
+          const int64_t I = bi + i;
+          const double* ci = Ct + 2 * I * B;
+          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
+          caxpy(p(I, J, K), cl, w1r, w1i, nb);
+          caxpy(p(J, I, K), cl, w2r, w2i, nb);
+          caxpy(p(I, J, L), ck, w2r, -w2i, nb);
+          caxpy(p(J, I, L), ck, w1r, -w1i, nb);
+          caxpy(p(K, L, I), cj, w1r, w1i, nb);
+          caxpy(p(K, L, J), ci, w2r, w2i, nb);
+          caxpy(p(L, K, I), cj, w2r, -w2i, nb);
+          caxpy(p(L, K, J), ci, w1r, -w1i, nb);
+        }
+      }
+}
+
+void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U, int32_t n, int32_t nb, int32_t bi,
+                                    int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
+                                    int32_t nl) {
+  const int64_t N = n, B = nb;
+  const auto u = [N, B, U](int64_t a, int64_t b, int64_t c) { return U + 2 * ((c * N + b) * N + a) * B; };
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t j = 0; j < nj; ++j) {
+        const int64_t J = bj + j, K = bk + k, L = bl + l;
+        const double* cj = Ct + 2 * J * B;
+        const double* ck = Ct + 2 * K * B;
+        const double* cl = Ct + 2 * L * B;
+        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        for (int32_t i = 0; i < ni; ++i) {
+          const int64_t I = bi + i;
+          const double* ci = Ct + 2 * I * B;
+          double ar, ai, br, bi2, cr, cim, dr, di;
+          // w1 += U_ok(i,j) C(l,o) + U_oi(k,l) C(j,o) + conj(U_ol(j,i) C(k,o)) + conj(U_oj(l,k) C(i,o))
+          cdot(u(I, J, K), cl, nb, ar, ai);
+          cdot(u(K, L, I), cj, nb, br, bi2);
+          cdot(u(J, I, L), ck, nb, cr, cim);
+          cdot(u(L, K, J), ci, nb, dr, di);
+          w[4 * i] += ar + br + cr + dr;
+          w[4 * i + 1] += ai + bi2 - cim - di;
+          // w2 += U_ok(j,i) C(l,o) + U_oj(k,l) C(i,o) + conj(U_ol(i,j) C(k,o)) + conj(U_oi(l,k) C(j,o))
+          cdot(u(J, I, K), cl, nb, ar, ai);
+          cdot(u(K, L, J), ci, nb, br, bi2);
+          cdot(u(I, J, L), ck, nb, cr, cim);
+          cdot(u(L, K, I), cj, nb, dr, di);
+          w[4 * i + 2] += ar + br + cr + dr;
+          w[4 * i + 3] += ai + bi2 - cim - di;
+        }
+      }
+}
+
+// ---------------------------------------------------------------- operations
+
+void dc_build_two_electron_matrix(const char* output, const char* input, const char* list) {
+  const SpinorListHead h = dc_read_list_head(list);
+  const int32_t n = h.n();
+  const std::vector<double> X = broadcast_hermitian(input, n);
+  std::vector<double> A(static_cast<size_t>(2) * n * n, 0.0);
+  walk_list(list, h, kReadChunk, false, [&](const BlockShape& s, double* v) {
+    dc_block_two_electron_kernel(v, X.data(), A.data(), n, s.bi, s.bj, s.bk, s.bl, s.ni, s.nj, s.nk, s.nl);
+  });
+  // G = A + A^H, packed; A is row-major, so A(p, q) lies at p n + q.
+  const int64_t p = static_cast<int64_t>(n) * (n + 1);
+  std::vector<double> G(static_cast<size_t>(p));
+  for (int32_t q = 0; q < n; ++q)
+    for (int32_t r = 0; r <= q; ++r) {
+      const double* a = A.data() + 2 * (static_cast<int64_t>(r) * n + q);  // A(r, q)
+      const double* b = A.data() + 2 * (static_cast<int64_t>(q) * n + r);  // A(q, r)
+      double* g = G.data() + 2 * (static_cast<int64_t>(q) * (q + 1) / 2 + r);
+      g[0] = a[0] + b[0];
+      g[1] = r == q ? 0.0 : a[1] - b[1];
+    }
+  dc_sum_doubles(G.data(), p);
+  if (master()) rec_write(output, 0, G.data(), 8 * p);
+}
+
+void dc_list_separable_pair_density(const char* d1, const char* d2, const char* list) {
+  const SpinorListHead h = dc_read_list_head(list);
+  const int32_t n = h.n();
+  const std::vector<double> D1 = broadcast_hermitian(d1, n);
+  const std::vector<double> D2 = broadcast_hermitian(d2, n);
+  walk_list(list, h, kWriteChunk, true, [&](const BlockShape& s, double* v) {
+    dc_block_pair_density_kernel(v, D1.data(), D2.data(), n, s.bi, s.bj, s.bk, s.bl, s.ni, s.nj, s.nk, s.nl);
+  });
+}
+
+void dc_transform_last_index(const char* output, const char* list, const char* spinors, int32_t nc, int32_t no) {
+  const SpinorListHead h = dc_read_list_head(list);
+  const int32_t n = h.n(), nodes = run_state.nodes, node = run_state.node;
+  dc_require_record_space(output, dc_rnnno_bytes(n, no, node, nodes), "the MP2 transformed integrals");
+  rec_allocate(output, dc_rnnno_bytes(n, no, node, nodes));
+  if (no == 0) return;
+  const int32_t nb = batch_size(n, no, static_cast<int64_t>(n) * n);
+  const int64_t n2 = static_cast<int64_t>(n) * n, n3 = n2 * n;
+  // The triple-blocked batch from the pool, whose free space sized it.
+  double* P = mem_take(2 * n3 * nb);
+  std::vector<double> M(static_cast<size_t>(2 * n2)), Ct;
+  for (int32_t s = 0; s < no; s += nb) {
+    const int32_t count = std::min(nb, no - s);
+    batch_coefficients(Ct, spinors, n, nc + s, count, nb);
+    std::fill(P, P + 2 * n3 * nb, 0.0);
+    walk_list(list, h, kReadChunk, false, [&](const BlockShape& b, double* v) {
+      dc_block_half_transform_kernel(v, Ct.data(), P, n, nb, b.bi, b.bj, b.bk, b.bl, b.ni, b.nj, b.nk, b.nl);
+    });
+    for (int32_t o = 0; o < count; ++o) {
+      const int32_t owner = (s + o) % nodes;
+      for (int32_t r = 0; r < n; ++r) {
+        for (int64_t pq = 0; pq < n2; ++pq) {
+          const double* z = P + 2 * (r * n2 + pq) * nb + o;
+          M[2 * pq] = z[0], M[2 * pq + 1] = z[nb];
+        }
+        dc_sum_doubles_onto(M.data(), 2 * n2, owner);
+        if (node == owner)
+          rec_write(output, 16 * (((s + o) / nodes) * n + r) * n2, M.data(), 16 * n2);
+      }
+    }
+  }
+  mem_release(P);
+}
+
+void dc_back_transform_pair_density(const char* rnnno, const char* list, const char* spinors, int32_t nc,
+                                    int32_t no) {
+  const SpinorListHead h = dc_read_list_head(list);
+  const int32_t n = h.n(), nodes = run_state.nodes, node = run_state.node;
+  if (no == 0) return;
+  const int64_t n2 = static_cast<int64_t>(n) * n, n3 = n2 * n;
+  const int32_t nb = batch_size(n, no, static_cast<int64_t>(no) * n + n2);
+  double* U = mem_take(2 * n3 * nb);
+  std::vector<double> M(static_cast<size_t>(2 * n2)), Ct;
+  for (int32_t s = 0; s < no; s += nb) {
+    const int32_t count = std::min(nb, no - s);
+    batch_coefficients(Ct, spinors, n, nc + s, count, nb);
+    std::fill(U, U + 2 * n3 * nb, 0.0);
+    for (int32_t o = 0; o < count; ++o) {
+      const int32_t owner = (s + o) % nodes;
+      for (int32_t r = 0; r < n; ++r) {
+        if (node == owner) rec_read(rnnno, 16 * (((s + o) / nodes) * n + r) * n2, M.data(), 16 * n2);
+        dc_broadcast_doubles_from(M.data(), 2 * n2, owner);
+        for (int64_t pq = 0; pq < n2; ++pq) {
+          double* z = U + 2 * (r * n2 + pq) * nb + o;
+          z[0] = M[2 * pq], z[nb] = M[2 * pq + 1];
+        }
+      }
+    }
+    walk_list(list, h, kWriteChunk, true, [&](const BlockShape& b, double* v) {
+      dc_block_back_transform_kernel(v, Ct.data(), U, n, nb, b.bi, b.bj, b.bk, b.bl, b.ni, b.nj, b.nk, b.nl);
+    });
+  }
+  mem_release(U);
+}
+
+}  // namespace kelvane
