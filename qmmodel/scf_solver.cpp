@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -12,6 +13,7 @@
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
+#include "qmmodel/eri_batch.h"
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/folding.h"
 #include "runtime/runtime.h"
@@ -20,6 +22,10 @@ namespace kelvane {
 namespace {
 
 int64_t packed(int64_t n) { return n * (n + 1) / 2; }
+
+// Perturbations whose conjugate-gradient steps share one Hessian-product
+// assembly.
+constexpr int32_t kResponseBatch = 32;
 
 // Orbital blocks of the model.
 struct Blocks {
@@ -232,69 +238,82 @@ double assemble(Fock& f, const double* C) {
   return ((((E1 + EJ) + ES) + EG) + ET) + E2;
 }
 
+// The terms of the response assembly that read no pair-pair or mixed list:
+// the one-centre, coupling and three-body parts of F1, F1s.
+void local_response_terms(Fock& f, double* F1, double* F1s, const double* dP1, const double* dd1) {
+  const QmScfModel& m = f.m;
+  const int32_t n = m.n, N = m.natoms;
+  const bool spin = f.b.spin, K = m.exchange != 0;
+  if (m.mode < 0) {
+    qm_add_diagonal_coupling(F1, dP1, m.R, n);
+    if (spin) qm_add_onecentre_coulomb_set1(F1s, dd1, m.onecentre, m.offsets, N);
+    if (K) {
+      qm_add_elementwise_coupling(F1, dP1, m.R, n, -0.5);
+      if (spin) qm_add_elementwise_coupling(F1s, dd1, m.R, n, -0.5);
+    }
+  } else {
+    qm_add_onecentre_coulomb(F1s, dd1, m.onecentre, m.offsets, N, m.mode);
+  }
+  qm_add_three_body(F1, dP1, f.dP, m.three, m.offsets, N);
+}
+
+// The folding response to the first-order couplings V1, V1s (and the
+// first-order spin densities dDa1, dDb1): F1, F1s gain the change of the
+// correction matrices, c1, c1s the change of the coupling derivatives.
+void fold_response_terms(Fock& f, double* F1, double* F1s, double* c1, double* c1s, const double* V1,
+                         const double* V1s, const double* dDa1, const double* dDb1) {
+  const int64_t pn = f.pn, nL = f.nL;
+  if (f.b.spin) {
+    for (int32_t s = 0; s < 2; ++s) {
+      const double sg = s == 0 ? 1.0 : -1.0;
+      for (int64_t k = 0; k < nL; ++k) {
+        f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+        f.Vw[k] = V1[k] + sg * V1s[k];
+      }
+      fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
+    }
+    for (int64_t k = 0; k < pn; ++k) {
+      F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
+      F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
+    }
+    for (int64_t k = 0; k < nL; ++k) {
+      c1[k] = f.h1[0][k] + f.h1[1][k];
+      c1s[k] = f.h1[0][k] - f.h1[1][k];
+    }
+    return;
+  }
+  fold_response(f, 0, f.Da, dDa1, f.Veff, V1);
+  vec_axpy(F1, f.P1[0], 1.0, pn);
+  for (int64_t k = 0; k < nL; ++k) c1[k] = 2.0 * f.h1[0][k];
+  vec_fill(c1s, 0.0, nL);
+}
+
 // F1, F1s of the first-order densities (dP1, dd1, dDa1, dDb1).
 void assemble_response(Fock& f, const double* dP1, const double* dd1, const double* dDa1, const double* dDb1,
                        bool penalty) {
   const QmScfModel& m = f.m;
-  const int32_t n = m.n, N = m.natoms;
+  const int32_t N = m.natoms;
   const int64_t pn = f.pn, nL = f.nL;
   const bool spin = f.b.spin, K = m.exchange != 0;
   vec_fill(f.F1, 0.0, pn);
   vec_fill(f.F1s, 0.0, pn);
-  if (m.mode < 0) {
-    qm_add_coulomb_set1(f.F1, dP1, m.pair, m.offsets, N);
-    qm_add_diagonal_coupling(f.F1, dP1, m.R, n);
-    if (spin) qm_add_onecentre_coulomb_set1(f.F1s, dd1, m.onecentre, m.offsets, N);
+  const int32_t mode = m.mode < 0 ? 0 : m.mode;
+  qm_add_coulomb(f.F1, dP1, m.pair, m.offsets, N, mode);
+  if (K) {
+    qm_add_exchange(f.F1, dP1, m.pair, m.offsets, N, mode, -0.5);
+    if (spin) qm_add_exchange(f.F1s, dd1, m.pair, m.offsets, N, mode, -0.5);
+  }
+  local_response_terms(f, f.F1, f.F1s, dP1, dd1);
+  if (m.mode < 0 && m.L > 0) {
+    vec_fill(f.V1, 0.0, nL);
+    vec_fill(f.V1s, 0.0, nL);
+    qm_add_mixed_coulomb(f.V1, dP1, m.mixed, m.offsets, N);
     if (K) {
-      qm_add_exchange_set1(f.F1, dP1, m.pair, m.offsets, N, -0.5);
-      qm_add_elementwise_coupling(f.F1, dP1, m.R, n, -0.5);
-      if (spin) {
-        qm_add_exchange_set1(f.F1s, dd1, m.pair, m.offsets, N, -0.5);
-        qm_add_elementwise_coupling(f.F1s, dd1, m.R, n, -0.5);
-      }
+      qm_add_mixed_exchange(f.V1, dP1, m.mixed, m.offsets, N, -0.5);
+      if (spin) qm_add_mixed_exchange(f.V1s, dd1, m.mixed, m.offsets, N, -0.5);
     }
-    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
-    if (m.L > 0) {
-      vec_fill(f.V1, 0.0, nL);
-      vec_fill(f.V1s, 0.0, nL);
-      qm_add_mixed_coulomb(f.V1, dP1, m.mixed, m.offsets, N);
-      if (K) {
-        qm_add_mixed_exchange(f.V1, dP1, m.mixed, m.offsets, N, -0.5);
-        if (spin) qm_add_mixed_exchange(f.V1s, dd1, m.mixed, m.offsets, N, -0.5);
-      }
-      if (spin) {
-        for (int32_t s = 0; s < 2; ++s) {
-          const double sg = s == 0 ? 1.0 : -1.0;
-          for (int64_t k = 0; k < nL; ++k) {
-            f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
-            f.Vw[k] = f.V1[k] + sg * f.V1s[k];
-          }
-          fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
-        }
-        for (int64_t k = 0; k < pn; ++k) {
-          f.F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
-          f.F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
-        }
-        for (int64_t k = 0; k < nL; ++k) {
-          f.c1[k] = f.h1[0][k] + f.h1[1][k];
-          f.c1s[k] = f.h1[0][k] - f.h1[1][k];
-        }
-      } else {
-        fold_response(f, 0, f.Da, dDa1, f.Veff, f.V1);
-        vec_axpy(f.F1, f.P1[0], 1.0, pn);
-        for (int64_t k = 0; k < nL; ++k) f.c1[k] = 2.0 * f.h1[0][k];
-        vec_fill(f.c1s, 0.0, nL);
-      }
-      couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
-    }
-  } else {
-    qm_add_coulomb(f.F1, dP1, m.pair, m.offsets, N, m.mode);
-    qm_add_onecentre_coulomb(f.F1s, dd1, m.onecentre, m.offsets, N, m.mode);
-    if (K) {
-      qm_add_exchange(f.F1, dP1, m.pair, m.offsets, N, m.mode, -0.5);
-      if (spin) qm_add_exchange(f.F1s, dd1, m.pair, m.offsets, N, m.mode, -0.5);
-    }
-    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
+    fold_response_terms(f, f.F1, f.F1s, f.c1, f.c1s, f.V1, f.V1s, dDa1, dDb1);
+    couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
   }
   if (penalty && m.penalty > 0.0) {
     const double p = 0.5 * m.penalty;
@@ -603,6 +622,115 @@ struct Product {
   }
 };
 
+// Hessian products of up to `width` trial rotations at once: their
+// first-order densities share one walk over each list (the class blocks
+// kept in caches), each keeping its own matrices; the one-centre, coupling
+// and folding terms and the Hessian formula follow rotation by rotation.
+struct ProductBatch {
+  Fock& f;
+  Orbital& o;
+  int32_t width;
+  QmEriCache pair1, pair2, mixed;
+  double *dP1, *dd1, *dDa, *dDb, *F1, *F1s, *V1, *V1s, *c1, *c1s;
+  double *Db, *Fb, *Vb, *j, *x, *W0, *W1, *M;
+  double* block;
+  ProductBatch(Fock& fock, Orbital& orb, int32_t w) : f(fock), o(orb), width(std::max(w, 1)) {
+    const QmScfModel& m = f.m;
+    const int64_t pn = f.pn, nL = f.nL, nn = int64_t{m.n} * m.n, W = width;
+    block = mem_take<double>(W * (6 * pn + 4 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * nn + pn + 1);
+    double* p = block;
+    auto take = [&p](int64_t k) {
+      double* q = p;
+      p += k;
+      return q;
+    };
+    dP1 = take(W * pn), dd1 = take(W * pn), dDa = take(W * pn), dDb = take(W * pn), F1 = take(W * pn),
+    F1s = take(W * pn);
+    V1 = take(W * nL), V1s = take(W * nL), c1 = take(W * nL), c1s = take(W * nL);
+    Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(2 * W * nL);
+    j = take(2 * W), x = take(2 * W);
+    W0 = take(nn), W1 = take(nn), M = take(pn);
+    qm_make_eri_cache(&pair1, m.pair, m.offsets, m.natoms, 1, 4, 2 * width);
+    if (m.mode > 0) qm_make_eri_cache(&pair2, m.pair + pair1.length, m.offsets, m.natoms, 2, 4, 2 * width);
+    if (m.mode < 0 && m.L > 0) qm_make_eri_cache(&mixed, m.mixed, m.offsets, m.natoms, 2, 1, 2 * width);
+  }
+  ~ProductBatch() {
+    qm_free_eri_cache(&mixed);
+    qm_free_eri_cache(&pair2);
+    qm_free_eri_cache(&pair1);
+    mem_release(block);
+  }
+  // Interleaved batch of the count charge matrices a (stride k) and, with
+  // spin, the count spin matrices b behind them; returns the width.
+  int32_t interleave(double* out, const double* a, const double* b, int64_t size, int32_t count) const {
+    const int32_t B = f.b.spin ? 2 * count : count;
+    for (int32_t k = 0; k < count; ++k)
+      for (int64_t e = 0; e < size; ++e) out[e * B + k] = a[k * size + e];
+    if (f.b.spin)
+      for (int32_t k = 0; k < count; ++k)
+        for (int64_t e = 0; e < size; ++e) out[e * B + count + k] = b[k * size + e];
+    return B;
+  }
+  // a_k += charge part of the batch, b_k += spin part.
+  void add_back(double* a, double* b, const double* in, int64_t size, int32_t count) const {
+    const int32_t B = f.b.spin ? 2 * count : count;
+    for (int32_t k = 0; k < count; ++k)
+      for (int64_t e = 0; e < size; ++e) a[k * size + e] += in[e * B + k];
+    if (f.b.spin)
+      for (int32_t k = 0; k < count; ++k)
+        for (int64_t e = 0; e < size; ++e) b[k * size + e] += in[e * B + count + k];
+  }
+  // S (count rows of Y) = the Hessian products of the trial rotations X.
+  void operator()(double* S, const double* X, int32_t count, const double* C, const double* e) {
+    const QmScfModel& m = f.m;
+    const Blocks& b = f.b;
+    const int64_t pn = f.pn, nL = f.nL, Y = b.Y;
+    for (int32_t k = 0; k < count; ++k)
+      rotation_density(dP1 + k * pn, dd1 + k * pn, dDa + k * pn, dDb + k * pn, X + k * Y, C, b);
+    const int32_t B = interleave(Db, dP1, dd1, pn, count);
+    for (int32_t k = 0; k < B; ++k) {
+      j[k] = k < count ? 1.0 : 0.0;
+      x[k] = m.exchange != 0 ? -0.5 : 0.0;
+    }
+    vec_fill(F1, 0.0, count * pn);
+    vec_fill(F1s, 0.0, count * pn);
+    vec_fill(Fb, 0.0, B * pn);
+    qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, pair1);
+    if (m.mode > 0) qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, pair2);
+    add_back(F1, F1s, Fb, pn, count);
+    for (int32_t k = 0; k < count; ++k) local_response_terms(f, F1 + k * pn, F1s + k * pn, dP1 + k * pn, dd1 + k * pn);
+    if (m.mode < 0 && m.L > 0) {
+      vec_fill(Vb, 0.0, B * nL);
+      qm_add_mixed_batch(Vb, Db, j, x, B, mixed);
+      vec_fill(V1, 0.0, count * nL);
+      vec_fill(V1s, 0.0, count * nL);
+      add_back(V1, V1s, Vb, nL, count);
+      for (int32_t k = 0; k < count; ++k)
+        fold_response_terms(f, F1 + k * pn, F1s + k * pn, c1 + k * nL, c1s + k * nL, V1 + k * nL, V1s + k * nL,
+                            dDa + k * pn, dDb + k * pn);
+      interleave(Vb, c1, c1s, nL, count);
+      vec_fill(Fb, 0.0, B * pn);
+      qm_add_mixed_back_batch(Fb, Vb, j, x, B, mixed);
+      add_back(F1, F1s, Fb, pn, count);
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      const double* a = F1 + k * pn;
+      const double* as = F1s + k * pn;
+      if (b.restricted) {
+        o.transform(W0, a, C);
+        o.transform(W1, as, C);
+      } else {
+        const int64_t nn = int64_t{b.n} * b.n;
+        for (int64_t q = 0; q < pn; ++q) M[q] = a[q] + as[q];
+        o.transform(W0, M, C);
+        for (int64_t q = 0; q < pn; ++q) M[q] = a[q] - as[q];
+        o.transform(W1, M, C + nn);
+      }
+      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b);
+    }
+  }
+};
+
 void rotate_pair(double* cp, double* cq, double theta, int32_t n) {
   const double c = std::cos(theta), s = std::sin(theta);
   for (int32_t k = 0; k < n; ++k) {
@@ -698,57 +826,179 @@ void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model
   gradient_formula(g, a.o.A0, a.o.A1, a.f.b);
 }
 
-int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
-                          int32_t v, double threshold, int32_t limit, int32_t print) {
-  if (v < 1 || limit < 1) return 0;
-  AtOrbitals a(model, C);
+namespace {
+
+// The conjugate gradients of qm_solve_response at the assembly a, each
+// perturbation with its own scalars; `width` perturbations at a time share
+// one Hessian-product assembly (1: one perturbation after the other). The
+// steps of every perturbation are those of a solve on its own.
+int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double* C, const double* e, int32_t v,
+                       double threshold, int32_t limit, int32_t print, int32_t width) {
   Fock& f = a.f;
-  Product product(f, a.o);
   const int64_t Y = f.b.Y;
-  double* S = mem_take<double>((int64_t{v} + 5) * Y + 1);
-  double* r = S + int64_t{v} * Y;
-  double* z = r + Y;
-  double* q = z + Y;
-  double* pp = q + Y;
-  double* qp = pp + Y;
+  width = std::max(1, std::min(width, v));
+  double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
+  double* R = S + int64_t{v} * Y;
+  double* PP = R + int64_t{v} * Y;
+  double* QP = PP + int64_t{v} * Y;
+  double* Z = QP + int64_t{v} * Y;
+  double* Q = Z + int64_t{width} * Y;
+  double* z = Q + int64_t{width} * Y;
+  double* pr = z + Y;
+  double* steps = pr + v;  // conjugate-gradient steps taken
+  double* slot = steps + v;
+  int32_t* state = mem_take<int32_t>(v);  // 0 running, 1 converged, 2 stopped
   vec_fill(S, 0.0, int64_t{v} * Y);
+  vec_copy(R, G, int64_t{v} * Y);
+  vec_fill(steps, 0.0, v);
+  std::fill(state, state + v, 0);
   const double t2 = threshold * threshold;
-  int32_t failed = 0;
-  for (int32_t x = 0; x < v; ++x) {
-    double* s = S + int64_t{x} * Y;
-    vec_copy(r, G + int64_t{x} * Y, Y);
-    bool done = false;
-    for (int32_t k = 0; k < limit; ++k) {
-      precondition(z, r, e, f.b, false);
-      if (k > 0) vec_axpy(z, pp, -vec_dot(z, qp, Y) / vec_dot(pp, qp, Y), Y);
-      const double pr = vec_dot(z, r, Y);
-      if (t2 >= pr) {
-        done = true;
-        break;
+  {
+    // One at a time: the single-density builds; in batches: the shared walks.
+    std::optional<Product> single;
+    std::optional<ProductBatch> batch;
+    if (width == 1)
+      single.emplace(f, a.o);
+    else
+      batch.emplace(f, a.o, width);
+    auto product = [&](double* out, const double* X, int32_t count) {
+      if (single)
+        (*single)(out, X, C, e, false);
+      else
+        (*batch)(out, X, count, C, e);
+    };
+    for (bool running = limit > 0; running;) {
+      running = false;
+      for (int32_t first = 0; first < v;) {
+        int32_t count = 0;
+        for (; first < v && count < width; ++first) {
+          if (state[first] != 0) continue;
+          double* r = R + int64_t{first} * Y;
+          double* zk = Z + int64_t{count} * Y;
+          precondition(zk, r, e, f.b, false);
+          if (steps[first] > 0.0) {
+            const double* pp = PP + int64_t{first} * Y;
+            vec_axpy(zk, pp, -vec_dot(zk, QP + int64_t{first} * Y, Y) / vec_dot(pp, QP + int64_t{first} * Y, Y), Y);
+          }
+          pr[first] = vec_dot(zk, r, Y);
+          if (t2 >= pr[first]) {
+            state[first] = 1;
+            continue;
+          }
+          slot[count++] = first;
+        }
+        if (count == 0) continue;
+        product(Q, Z, count);
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t x = static_cast<int32_t>(slot[k]);
+          const double* zk = Z + int64_t{k} * Y;
+          const double* qk = Q + int64_t{k} * Y;
+          double* r = R + int64_t{x} * Y;
+          const double w = -pr[x] / vec_dot(zk, qk, Y);
+          vec_axpy(S + int64_t{x} * Y, zk, w, Y);
+          vec_axpy(r, qk, w, Y);
+          vec_copy(PP + int64_t{x} * Y, zk, Y);
+          vec_copy(QP + int64_t{x} * Y, qk, Y);
+          steps[x] += 1.0;
+          if (steps[x] >= limit) {
+            precondition(z, r, e, f.b, false);
+            state[x] = t2 >= vec_dot(z, r, Y) ? 1 : 2;
+          } else {
+            running = true;
+          }
+        }
       }
-      if (print != 0) std::fputs(".", stdout);
-      product(q, z, C, e, false);
-      const double w = -pr / vec_dot(z, q, Y);
-      vec_axpy(s, z, w, Y);
-      vec_axpy(r, q, w, Y);
-      vec_copy(pp, z, Y);
-      vec_copy(qp, q, Y);
-    }
-    if (!done) {
-      precondition(z, r, e, f.b, false);
-      done = t2 >= vec_dot(z, r, Y);
-    }
-    if (!done) ++failed;
-    if (print != 0) {
-      std::fputs(done ? "*\n" : "\n", stdout);
-      std::fflush(stdout);
     }
   }
+  int32_t failed = 0;
+  for (int32_t x = 0; x < v; ++x) {
+    if (limit > 0 && state[x] != 1) ++failed;
+    if (print != 0 && limit > 0) {
+      for (int32_t k = 0; k < static_cast<int32_t>(steps[x]); ++k) std::fputs(".", stdout);
+      std::fputs(state[x] == 1 ? "*\n" : "\n", stdout);
+    }
+  }
+  if (print != 0) std::fflush(stdout);
   if (Y > 0) {
     la_multiply_blocked(S, G, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
     la_multiply_blocked(G, S, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
   }
+  mem_release(state);
   mem_release(S);
+  return failed;
+}
+
+// Completes F^i, Fs^i of every perturbation with the folding response to its
+// first-order couplings V^i, Vs^i and adds the explicit second derivatives
+// of the folding energy f (V^j . c1^i + Vs^j . c1s^i), f = 2 for j = i.
+void complete_folding(Fock& f, double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx, int32_t v) {
+  const int64_t pn = f.pn, nL = f.nL;
+  const bool spin = f.b.spin;
+  for (int32_t i = 0; i < v; ++i) {
+    double* Fi = Fx + i * pn;
+    double* Fsi = Fsx + i * pn;
+    const double* Vi = Vx + i * nL;
+    if (spin) {
+      const double* Vsi = Vsx + i * nL;
+      for (int32_t s = 0; s < 2; ++s) {
+        const double sg = s == 0 ? 1.0 : -1.0;
+        for (int64_t k = 0; k < nL; ++k) {
+          f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+          f.Vw[k] = Vi[k] + sg * Vsi[k];
+        }
+        fold_response(f, s, s == 0 ? f.Da : f.Db, nullptr, f.Vsp, f.Vw);
+      }
+      for (int64_t k = 0; k < pn; ++k) {
+        Fi[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
+        Fsi[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
+      }
+      for (int64_t k = 0; k < nL; ++k) {
+        f.c1[k] = f.h1[0][k] + f.h1[1][k];
+        f.c1s[k] = f.h1[0][k] - f.h1[1][k];
+      }
+    } else {
+      fold_response(f, 0, f.Da, nullptr, f.Veff, Vi);
+      vec_axpy(Fi, f.P1[0], 1.0, pn);
+      for (int64_t k = 0; k < nL; ++k) f.c1[k] = 2.0 * f.h1[0][k];
+      vec_fill(f.c1s, 0.0, nL);
+    }
+    for (int32_t j = 0; j < v; ++j) {
+      double t = vec_dot(Vx + j * nL, f.c1, nL);
+      if (spin) t += vec_dot(Vsx + j * nL, f.c1s, nL);
+      out[packed(std::max(i, j)) + std::min(i, j)] += (j == i ? 2.0 : 1.0) * t;
+    }
+    couple_back(f, Fi, Fsi, f.c1, f.c1s);
+  }
+}
+
+}  // namespace
+
+int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
+                          int32_t v, double threshold, int32_t limit, int32_t print) {
+  if (v < 1 || limit < 1) return 0;
+  AtOrbitals a(model, C);
+  return solve_response(a, out, G, C, e, v, threshold, limit, print, kResponseBatch);
+}
+
+int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
+                                   const double* C, const double* e, const QmScfModel& model, int32_t v,
+                                   double threshold, int32_t limit, int32_t print, int32_t batch) {
+  if (v < 1) return 0;
+  AtOrbitals a(model, C);
+  Fock& f = a.f;
+  if (model.mode < 0 && f.nL > 0) complete_folding(f, out, Fx, Fsx, Vx, Vsx, v);
+  if (limit < 1) return 0;
+  const int64_t Y = f.b.Y, pn = f.pn;
+  double* G = mem_take<double>(int64_t{v} * Y + 1);
+  {
+    Orbital o(model.n);
+    for (int32_t x = 0; x < v; ++x) {
+      orbital_matrices(const_cast<double*>(C), nullptr, Fx + x * pn, Fsx + x * pn, f.b, o, false);
+      gradient_formula(G + x * Y, o.A0, o.A1, f.b);
+    }
+  }
+  const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch);
+  mem_release(G);
   return failed;
 }
 
