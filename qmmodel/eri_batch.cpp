@@ -60,6 +60,29 @@ Work work_of(const QmEriCache& c, int32_t B) {
   return Work{p, p + hb, p + 2 * hb, p + 3 * hb};
 }
 
+// The batch index runs in chunks of four, each summed in registers, and a
+// tail of single matrices: out[r][m0..m0+W) = sum_q t(r, q) x[q][m0..).
+// t(r, q) = T[r * tr + q * tq], x row q at X + q * B.
+template <int W>
+void contract_chunk(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
+                    int32_t m0, int32_t B) {
+  for (int64_t r = 0; r < rows; ++r) {
+    double acc[W] = {};
+    const double* t = T + r * tr;
+    const double* x = X + m0;
+    for (int64_t q = 0; q < cols; ++q, t += tq, x += B)
+      for (int32_t w = 0; w < W; ++w) acc[w] += *t * x[w];
+    for (int32_t w = 0; w < W; ++w) out[r * B + m0 + w] = acc[w];
+  }
+}
+
+void contract(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
+              int32_t B) {
+  int32_t m0 = 0;
+  for (; m0 + 4 <= B; m0 += 4) contract_chunk<4>(out, T, tr, tq, X, rows, cols, m0, B);
+  for (; m0 < B; ++m0) contract_chunk<1>(out, T, tr, tq, X, rows, cols, m0, B);
+}
+
 void coulomb(double* F, const double* D, const double* T, const QmEriDenseView& v, const double* j, int32_t B,
              const Work& w) {
   const int32_t* s = v.start;
@@ -68,64 +91,46 @@ void coulomb(double* F, const double* D, const double* T, const QmEriDenseView& 
   gather(w.d1, D, s[0], c[0], s[1], c[1], B);
   const double f1 = v.product1 ? 2.0 : 1.0, f2 = v.product2 ? 2.0 : 1.0;
   if (v.self) {
-    for (int64_t r = 0; r < rows; ++r) {
-      const double* t = T + r * cols;
-      double* o = w.v1 + r * B;
-      std::fill(o, o + B, 0.0);
-      for (int64_t q = 0; q < cols; ++q) {
-        const double tq = t[q];
-        const double* d = w.d1 + q * B;
-        for (int32_t k = 0; k < B; ++k) o[k] += tq * d[k];
-      }
-    }
+    contract(w.v1, T, cols, 1, w.d1, rows, cols, B);
     scatter(F, w.v1, f1, j, s[0], c[0], s[1], c[1], false, B);
     return;
   }
   gather(w.d2, D, s[2], c[2], s[3], c[3], B);
-  std::fill(w.v2, w.v2 + cols * B, 0.0);
-  for (int64_t r = 0; r < rows; ++r) {
-    const double* t = T + r * cols;
-    const double* dr = w.d1 + r * B;
-    double* o = w.v1 + r * B;
-    std::fill(o, o + B, 0.0);
-    for (int64_t q = 0; q < cols; ++q) {
-      const double tq = t[q];
-      const double* d = w.d2 + q * B;
-      double* u = w.v2 + q * B;
-      for (int32_t k = 0; k < B; ++k) {
-        o[k] += tq * d[k];
-        u[k] += tq * dr[k];
-      }
-    }
-  }
+  contract(w.v1, T, cols, 1, w.d2, rows, cols, B);
+  contract(w.v2, T, 1, cols, w.d1, cols, rows, B);
   scatter(F, w.v1, f2, j, s[0], c[0], s[1], c[1], false, B);
   scatter(F, w.v2, f1, j, s[2], c[2], s[3], c[3], false, B);
 }
 
 // One pairing of the exchange build: the indices f0, f1 stay free, p0, p1
 // meet the density; C[f0][f1] += sum T D[p0][p1].
+template <int W>
+void pairing_chunk(double* out, const double* T, const int64_t* S, const int32_t* c, const double* D, int32_t f0,
+                   int32_t f1, int32_t p0, int32_t p1, int32_t m0, int32_t B) {
+  for (int32_t a = 0; a < c[f0]; ++a)
+    for (int32_t b = 0; b < c[f1]; ++b) {
+      double acc[W] = {};
+      const double* ta = T + a * S[f0] + b * S[f1];
+      const double* x = D + m0;
+      for (int32_t p = 0; p < c[p0]; ++p) {
+        const double* t = ta + p * S[p0];
+        for (int32_t q = 0; q < c[p1]; ++q, t += S[p1], x += B)
+          for (int32_t k = 0; k < W; ++k) acc[k] += *t * x[k];
+      }
+      double* o = out + (int64_t{a} * c[f1] + b) * B + m0;
+      for (int32_t k = 0; k < W; ++k) o[k] = acc[k];
+    }
+}
+
 void pairing(double* F, const double* D, const double* T, const QmEriDenseView& v, const double* x, int32_t B,
              const Work& w, int32_t f0, int32_t f1, int32_t p0, int32_t p1) {
   const int32_t* s = v.start;
   const int32_t* c = v.count;
   gather(w.d1, D, s[p0], c[p0], s[p1], c[p1], B);
-  std::fill(w.v1, w.v1 + int64_t{c[f0]} * c[f1] * B, 0.0);
-  int64_t sc[4] = {0, 0, 0, 0}, sb[4] = {0, 0, 0, 0};
-  sc[f0] = int64_t{c[f1]} * B, sc[f1] = B;
-  sb[p0] = int64_t{c[p1]} * B, sb[p1] = B;
-  const double* t = T;
-  for (int32_t i = 0; i < c[0]; ++i)
-    for (int32_t jj = 0; jj < c[1]; ++jj)
-      for (int32_t k = 0; k < c[2]; ++k) {
-        double* o = w.v1 + i * sc[0] + jj * sc[1] + k * sc[2];
-        const double* d = w.d1 + i * sb[0] + jj * sb[1] + k * sb[2];
-        for (int32_t l = 0; l < c[3]; ++l, ++t) {
-          const double tv = *t;
-          double* ol = o + l * sc[3];
-          const double* dl = d + l * sb[3];
-          for (int32_t m = 0; m < B; ++m) ol[m] += tv * dl[m];
-        }
-      }
+  const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
+  int32_t m0 = 0;
+  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v1, T, S, c, w.d1, f0, f1, p0, p1, m0, B);
+  for (; m0 < B; ++m0) pairing_chunk<1>(w.v1, T, S, c, w.d1, f0, f1, p0, p1, m0, B);
   scatter(F, w.v1, 1.0, x, s[f0], c[f0], s[f1], c[f1], s[f0] == s[f1] && !v.self, B);
 }
 
@@ -140,6 +145,18 @@ void exchange(double* F, const double* D, const double* T, const QmEriDenseView&
 // Coupling element (row, L) of the B interleaved N1 x N2 matrices.
 inline int64_t coupling(const QmEriCache& c, int32_t row, int32_t L) { return int64_t{row} * c.n2 + (L - c.n1); }
 
+// Adds the weighted rows of the block R (rows of the block (rows x, columns
+// y) of the couplings at (sx, sy)): V[sx + a][sy + L] += w R[a][L].
+void add_coupling_block(double* V, const double* R, const double* w, int32_t sx, int32_t nx, int32_t sy, int32_t ny,
+                        int32_t B, const QmEriCache& cache) {
+  for (int32_t a = 0; a < nx; ++a)
+    for (int32_t L = 0; L < ny; ++L) {
+      double* o = V + coupling(cache, sx + a, sy + L) * B;
+      const double* r = R + (int64_t{a} * ny + L) * B;
+      for (int32_t m = 0; m < B; ++m) o[m] += w[m] * r[m];
+    }
+}
+
 // V[k][L] += j sum_ab T[a][b][k][L] D_ab; V[b][L] += x sum_ak T[a][b][k][L] D_ak.
 void mixed_forward(double* V, const double* D, const double* T, const QmEriDenseView& v, const double* j,
                    const double* x, bool exchange_part, int32_t B, const Work& w, const QmEriCache& cache) {
@@ -147,36 +164,16 @@ void mixed_forward(double* V, const double* D, const double* T, const QmEriDense
   const int32_t* c = v.count;
   const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
   gather(w.d1, D, s[0], c[0], s[1], c[1], B);
-  double* acc = w.v1;
-  for (int32_t k = 0; k < c[2]; ++k)
-    for (int32_t L = 0; L < c[3]; ++L) {
-      const double* t = T + int64_t{k} * c[3] + L;
-      std::fill(acc, acc + B, 0.0);
-      for (int64_t r = 0; r < rows; ++r) {
-        const double tv = t[r * cols];
-        const double* d = w.d1 + r * B;
-        for (int32_t m = 0; m < B; ++m) acc[m] += tv * d[m];
-      }
-      double* o = V + coupling(cache, s[2] + k, s[3] + L) * B;
-      for (int32_t m = 0; m < B; ++m) o[m] += j[m] * acc[m];
-    }
+  contract(w.v1, T, 1, cols, w.d1, cols, rows, B);
+  add_coupling_block(V, w.v1, j, s[2], c[2], s[3], c[3], B, cache);
   if (!exchange_part) return;
   gather(w.d2, D, s[0], c[0], s[2], c[2], B);
-  for (int32_t b = 0; b < c[1]; ++b)
-    for (int32_t L = 0; L < c[3]; ++L) {
-      std::fill(acc, acc + B, 0.0);
-      for (int32_t a = 0; a < c[0]; ++a) {
-        const double* t = T + ((int64_t{a} * c[1] + b) * c[2]) * c[3] + L;
-        const double* d = w.d2 + int64_t{a} * c[2] * B;
-        for (int32_t k = 0; k < c[2]; ++k) {
-          const double tv = t[int64_t{k} * c[3]];
-          const double* dk = d + int64_t{k} * B;
-          for (int32_t m = 0; m < B; ++m) acc[m] += tv * dk[m];
-        }
-      }
-      double* o = V + coupling(cache, s[1] + b, s[3] + L) * B;
-      for (int32_t m = 0; m < B; ++m) o[m] += x[m] * acc[m];
-    }
+  // (b, L) free, (a, k) against D[a][k]: the pairing kernel with f = (1, 3), p = (0, 2).
+  const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
+  int32_t m0 = 0;
+  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v2, T, S, c, w.d2, 1, 3, 0, 2, m0, B);
+  for (; m0 < B; ++m0) pairing_chunk<1>(w.v2, T, S, c, w.d2, 1, 3, 0, 2, m0, B);
+  add_coupling_block(V, w.v2, x, s[1], c[1], s[3], c[3], B, cache);
 }
 
 // F (ranges 0, 1) += 2 j sum_kL T X[k][L]; F (ranges 0, 2) += x sum_bL T X[b][L].
@@ -188,35 +185,17 @@ void mixed_back(double* F, const double* X, const double* T, const QmEriDenseVie
   for (int32_t k = 0; k < c[2]; ++k)
     for (int32_t L = 0; L < c[3]; ++L)
       std::memcpy(w.d1 + (int64_t{k} * c[3] + L) * B, X + coupling(cache, s[2] + k, s[3] + L) * B, sizeof(double) * B);
-  for (int64_t r = 0; r < rows; ++r) {
-    const double* t = T + r * cols;
-    double* o = w.v1 + r * B;
-    std::fill(o, o + B, 0.0);
-    for (int64_t q = 0; q < cols; ++q) {
-      const double tv = t[q];
-      const double* d = w.d1 + q * B;
-      for (int32_t m = 0; m < B; ++m) o[m] += tv * d[m];
-    }
-  }
+  contract(w.v1, T, cols, 1, w.d1, rows, cols, B);
   scatter(F, w.v1, 2.0, j, s[0], c[0], s[1], c[1], false, B);
   if (!exchange_part) return;
   for (int32_t b = 0; b < c[1]; ++b)
     for (int32_t L = 0; L < c[3]; ++L)
       std::memcpy(w.d2 + (int64_t{b} * c[3] + L) * B, X + coupling(cache, s[1] + b, s[3] + L) * B, sizeof(double) * B);
-  for (int32_t a = 0; a < c[0]; ++a)
-    for (int32_t k = 0; k < c[2]; ++k) {
-      double* o = w.v2 + (int64_t{a} * c[2] + k) * B;
-      std::fill(o, o + B, 0.0);
-      for (int32_t b = 0; b < c[1]; ++b) {
-        const double* t = T + ((int64_t{a} * c[1] + b) * c[2] + k) * c[3];
-        const double* d = w.d2 + int64_t{b} * c[3] * B;
-        for (int32_t L = 0; L < c[3]; ++L) {
-          const double tv = t[L];
-          const double* dl = d + int64_t{L} * B;
-          for (int32_t m = 0; m < B; ++m) o[m] += tv * dl[m];
-        }
-      }
-    }
+  // (a, k) free, (b, L) against X[b][L].
+  const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
+  int32_t m0 = 0;
+  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v2, T, S, c, w.d2, 0, 2, 1, 3, m0, B);
+  for (; m0 < B; ++m0) pairing_chunk<1>(w.v2, T, S, c, w.d2, 0, 2, 1, 3, m0, B);
   scatter(F, w.v2, 1.0, x, s[0], c[0], s[2], c[2], s[0] == s[2], B);
 }
 

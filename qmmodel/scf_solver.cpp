@@ -330,12 +330,21 @@ void assemble_response(Fock& f, const double* dP1, const double* dd1, const doub
 // one set per spin (restricted: charge A0 = F, spin A1 = Fs).
 struct Orbital {
   int32_t n;
-  double *A0, *A1, *work;
+  double *A0, *A1, *work, *part;
   double* block;
   explicit Orbital(int32_t size) : n(size) {
     const int64_t nn = int64_t{n} * n;
-    block = mem_take<double>(3 * nn + 1);
-    A0 = block, A1 = A0 + nn, work = A1 + nn;
+    block = mem_take<double>(4 * nn + 1);
+    A0 = block, A1 = A0 + nn, work = A1 + nn, part = work + nn;
+  }
+  // The rows from r0 on and the columns before c1 of C M C^T (packed M),
+  // at their places in out (n x n); the rest of out is not written.
+  void transform_block(double* out, const double* M, const double* C, int32_t r0, int32_t c1) const {
+    const int32_t rows = n - r0;
+    if (rows < 1 || c1 < 1) return;
+    la_multiply_blocked(M, C, work, n, n, c1, 0, 1, -1, 1.0, 0.0);
+    la_multiply_blocked(C + int64_t{r0} * n, work, part, rows, n, c1, -1, -1, -1, 1.0, 0.0);
+    for (int32_t p = 0; p < rows; ++p) vec_copy(out + int64_t{r0 + p} * n, part + int64_t{p} * c1, c1);
   }
   ~Orbital() { mem_release(block); }
   // out = C M C^T for packed M.
@@ -592,6 +601,23 @@ void hessian_formula(double* s, const double* x, const double* W0, const double*
     }
 }
 
+// The first-order matrices F1, F1s of a trial rotation in the orbital basis
+// (the blocks the Hessian formula reads: rows of the open and virtual
+// orbitals, columns of the occupied ones); M: packed scratch.
+void orbital_first_order(double* W0, double* W1, double* M, const double* F1, const double* F1s, const double* C,
+                         const Orbital& o, const Blocks& b) {
+  const int64_t pn = packed(b.n), nn = int64_t{b.n} * b.n;
+  if (b.restricted) {
+    o.transform_block(W0, F1, C, b.d, b.d + b.o);
+    o.transform_block(W1, F1s, C, b.d, b.d + b.o);
+    return;
+  }
+  for (int64_t k = 0; k < pn; ++k) M[k] = F1[k] + F1s[k];
+  o.transform_block(W0, M, C, b.occ[0], b.occ[0]);
+  for (int64_t k = 0; k < pn; ++k) M[k] = F1[k] - F1s[k];
+  o.transform_block(W1, M, C + nn, b.occ[1], b.occ[1]);
+}
+
 // The Hessian product of a trial rotation at the orbitals C.
 struct Product {
   Fock& f;
@@ -608,16 +634,7 @@ struct Product {
     const Blocks& b = f.b;
     rotation_density(dP1, dd1, dDa, dDb, x, C, b);
     assemble_response(f, dP1, dd1, dDa, dDb, penalty);
-    if (b.restricted) {
-      o.transform(W0, f.F1, C);
-      o.transform(W1, f.F1s, C);
-    } else {
-      const int64_t pn = f.pn, nn = int64_t{b.n} * b.n;
-      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] + f.F1s[k];
-      o.transform(W0, M, C);
-      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] - f.F1s[k];
-      o.transform(W1, M, C + nn);
-    }
+    orbital_first_order(W0, W1, M, f.F1, f.F1s, C, o, b);
     hessian_formula(s, x, W0, W1, e, o, b);
   }
 };
@@ -714,18 +731,7 @@ struct ProductBatch {
       add_back(F1, F1s, Fb, pn, count);
     }
     for (int32_t k = 0; k < count; ++k) {
-      const double* a = F1 + k * pn;
-      const double* as = F1s + k * pn;
-      if (b.restricted) {
-        o.transform(W0, a, C);
-        o.transform(W1, as, C);
-      } else {
-        const int64_t nn = int64_t{b.n} * b.n;
-        for (int64_t q = 0; q < pn; ++q) M[q] = a[q] + as[q];
-        o.transform(W0, M, C);
-        for (int64_t q = 0; q < pn; ++q) M[q] = a[q] - as[q];
-        o.transform(W1, M, C + nn);
-      }
+      orbital_first_order(W0, W1, M, F1 + k * pn, F1s + k * pn, C, o, b);
       hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b);
     }
   }
