@@ -15,8 +15,7 @@ namespace {
 inline int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
 // Dense blocks up to this size are kept in the cache (sp shells on both
-// sides of both pairs and a little more), and the kept blocks together take
-// at most four times the list.
+// sides of both pairs and a little more).
 constexpr int64_t kKeptBlock = 1296;
 
 // Block of ranges (x, y) of the B matrices: out[(a ny + b) B + k].
@@ -242,7 +241,10 @@ void qm_make_eri_cache(QmEriCache* c, const double* list, const int32_t* offsets
   if (all > 0) qm_list_eri_classes(entries, offsets, n, region, level);
   c->length = all > 0 ? entries[all - 1].position + entries[all - 1].size : 0;
   int64_t count = 0, kept = 0;
-  const int64_t budget = 4 * c->length + 4096;
+  // At most four times the list and an eighth of the free pool.
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t budget = std::min(4 * c->length + 4096, free_bytes / 8 / static_cast<int64_t>(sizeof(double)));
   for (int64_t k = 0; k < all; ++k) {
     QmEriDenseView v;
     if (!qm_eri_class_view(&v, entries[k], offsets, n) || v.size() == 0) continue;

@@ -58,12 +58,17 @@ struct Fock {
   double *P, *d, *Da, *Db, *dP, *F, *Fs, *G, *Gs, *T, *Pc[2], *D0[2];
   double *Veff, *Vs, *c, *cs, *h[2], *amp[2], *tm[2], *Vsp;
   double *F1, *F1s, *V1, *V1s, *c1, *c1s, *P1[2], *h1[2], *Vw;
+  double *in2, *out2;  // two interleaved matrices (charge, spin) in and out
   double* block = nullptr;
+  // The list classes with their kept dense blocks: set-1 region, set-2
+  // region (mode > 0) and mixed list (mode < 0), one walk per build.
+  QmEriCache pair1, pair2, mixed;
 
   explicit Fock(const QmScfModel& model) : m(model), b(model) {
     pn = packed(m.n);
     nL = m.mode < 0 ? int64_t{m.n} * m.L : 0;
-    block = mem_take<double>(18 * pn + 20 * nL + 1);
+    const int64_t wide = std::max(pn, nL);
+    block = mem_take<double>(18 * pn + 20 * nL + 4 * wide + 1);
     double* p = block;
     auto take = [&p](int64_t k) {
       double* q = p;
@@ -78,9 +83,62 @@ struct Fock {
     amp[0] = take(nL), amp[1] = take(nL), tm[0] = take(nL), tm[1] = take(nL), Vsp = take(nL);
     V1 = take(nL), V1s = take(nL), c1 = take(nL), c1s = take(nL), h1[0] = take(nL), h1[1] = take(nL);
     Vw = take(nL);
+    in2 = take(2 * wide), out2 = take(2 * wide);
+    if (m.pair != nullptr) {
+      qm_make_eri_cache(&pair1, m.pair, m.offsets, m.natoms, 1, 4, 2 * kResponseBatch);
+      if (m.mode > 0) qm_make_eri_cache(&pair2, m.pair + pair1.length, m.offsets, m.natoms, 2, 4, 2 * kResponseBatch);
+    }
+    if (m.mode < 0 && m.L > 0 && m.mixed != nullptr)
+      qm_make_eri_cache(&mixed, m.mixed, m.offsets, m.natoms, 2, 1, 2 * kResponseBatch);
   }
-  ~Fock() { mem_release(block); }
+  ~Fock() {
+    qm_free_eri_cache(&mixed);
+    qm_free_eri_cache(&pair2);
+    qm_free_eri_cache(&pair1);
+    mem_release(block);
+  }
 };
+
+// The pair-list builds of one density D and one spin density Ds (null:
+// none) in one walk: F += J(D) + x K(D), Fs += x K(Ds), x = -0.5 with
+// exchange, else 0 (then Ds is not walked).
+void pair_builds(Fock& f, double* F, double* Fs, const double* D, const double* Ds) {
+  const double x = f.m.exchange != 0 ? -0.5 : 0.0;
+  const int32_t B = Ds != nullptr && x != 0.0 ? 2 : 1;
+  const double j[2] = {1.0, 0.0}, xs[2] = {x, x};
+  const int64_t pn = f.pn;
+  for (int64_t e = 0; e < pn; ++e) f.in2[e * B] = D[e];
+  if (B == 2)
+    for (int64_t e = 0; e < pn; ++e) f.in2[2 * e + 1] = Ds[e];
+  vec_fill(f.out2, 0.0, B * pn);
+  qm_add_coulomb_exchange_batch(f.out2, f.in2, j, xs, B, f.pair1);
+  if (f.m.mode > 0) qm_add_coulomb_exchange_batch(f.out2, f.in2, j, xs, B, f.pair2);
+  for (int64_t e = 0; e < pn; ++e) F[e] += f.out2[e * B];
+  if (B == 2)
+    for (int64_t e = 0; e < pn; ++e) Fs[e] += f.out2[2 * e + 1];
+}
+
+// The mixed list in one walk: forward (back = false) V += Coulomb(D) + x
+// exchange(D), Vs += x exchange(Ds) into the couplings, or back F += 2
+// Coulomb^T(D) + x exchange^T(D), Fs += x exchange^T(Ds) from couplings D,
+// Ds into the set-1 matrices.
+void mixed_builds(Fock& f, double* out, double* outs, const double* D, const double* Ds, bool back) {
+  const double x = f.m.exchange != 0 ? -0.5 : 0.0;
+  const int32_t B = Ds != nullptr && x != 0.0 ? 2 : 1;
+  const double j[2] = {1.0, 0.0}, xs[2] = {x, x};
+  const int64_t in = back ? f.nL : f.pn, size = back ? f.pn : f.nL;
+  for (int64_t e = 0; e < in; ++e) f.in2[e * B] = D[e];
+  if (B == 2)
+    for (int64_t e = 0; e < in; ++e) f.in2[2 * e + 1] = Ds[e];
+  vec_fill(f.out2, 0.0, B * size);
+  if (back)
+    qm_add_mixed_back_batch(f.out2, f.in2, j, xs, B, f.mixed);
+  else
+    qm_add_mixed_batch(f.out2, f.in2, j, xs, B, f.mixed);
+  for (int64_t e = 0; e < size; ++e) out[e] += f.out2[e * B];
+  if (B == 2)
+    for (int64_t e = 0; e < size; ++e) outs[e] += f.out2[2 * e + 1];
+}
 
 // Densities of the orbitals: D_alpha, D_beta, P, d, dP.
 void densities(Fock& f, const double* C) {
@@ -137,12 +195,7 @@ void fold_response(Fock& f, int32_t s, const double* D, const double* D1, const 
 
 // Back builds of a coupling derivative into F (charge) and Fs (spin).
 void couple_back(Fock& f, double* F, double* Fs, const double* c, const double* cs) {
-  const QmScfModel& m = f.m;
-  qm_add_mixed_coulomb_back(F, c, m.mixed, m.offsets, m.natoms);
-  if (m.exchange != 0) {
-    qm_add_mixed_exchange_back(F, c, m.mixed, m.offsets, m.natoms, -0.5);
-    if (f.b.spin) qm_add_mixed_exchange_back(Fs, cs, m.mixed, m.offsets, m.natoms, -0.5);
-  }
+  mixed_builds(f, F, Fs, c, f.b.spin ? cs : nullptr, true);
 }
 
 // The densities, F, Fs (and the couplings) of the orbitals; returns the
@@ -161,16 +214,12 @@ double assemble(Fock& f, const double* C) {
   if (m.mode < 0) {
     vec_fill(f.G, 0.0, pn);
     vec_fill(f.Gs, 0.0, pn);
-    qm_add_coulomb_set1(f.F, f.dP, m.pair, m.offsets, N);
+    pair_builds(f, f.F, f.Fs, f.dP, spin ? f.d : nullptr);
     qm_add_onecentre_coulomb_set1(f.Fs, f.d, m.onecentre, m.offsets, N);
     qm_add_diagonal_coupling(f.G, f.P, m.R, n);
     if (K) {
-      qm_add_exchange_set1(f.F, f.dP, m.pair, m.offsets, N, -0.5);
       qm_add_elementwise_coupling(f.G, f.P, m.R, n, -0.5);
-      if (spin) {
-        qm_add_exchange_set1(f.Fs, f.d, m.pair, m.offsets, N, -0.5);
-        qm_add_elementwise_coupling(f.Gs, f.d, m.R, n, -0.5);
-      }
+      if (spin) qm_add_elementwise_coupling(f.Gs, f.d, m.R, n, -0.5);
     }
     qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
     EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
@@ -182,12 +231,8 @@ double assemble(Fock& f, const double* C) {
     vec_axpy(f.F, f.T, 0.5, pn);
     if (m.L > 0) {
       vec_copy(f.Veff, m.V0, nL);
-      qm_add_mixed_coulomb(f.Veff, f.dP, m.mixed, m.offsets, N);
       vec_fill(f.Vs, 0.0, nL);
-      if (K) {
-        qm_add_mixed_exchange(f.Veff, f.dP, m.mixed, m.offsets, N, -0.5);
-        if (spin) qm_add_mixed_exchange(f.Vs, f.d, m.mixed, m.offsets, N, -0.5);
-      }
+      mixed_builds(f, f.Veff, f.Vs, f.dP, spin ? f.d : nullptr, false);
       if (spin) {
         for (int64_t k = 0; k < nL; ++k) f.Vsp[k] = f.Veff[k] + f.Vs[k];
         fold(f, 0, f.Da, f.Vsp);
@@ -214,12 +259,8 @@ double assemble(Fock& f, const double* C) {
       couple_back(f, f.F, f.Fs, f.c, f.cs);
     }
   } else {
-    qm_add_coulomb(f.F, f.dP, m.pair, m.offsets, N, m.mode);
+    pair_builds(f, f.F, f.Fs, f.dP, spin ? f.d : nullptr);
     qm_add_onecentre_coulomb(f.Fs, f.d, m.onecentre, m.offsets, N, m.mode);
-    if (K) {
-      qm_add_exchange(f.F, f.dP, m.pair, m.offsets, N, m.mode, -0.5);
-      if (spin) qm_add_exchange(f.Fs, f.d, m.pair, m.offsets, N, m.mode, -0.5);
-    }
     qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
     EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
     ES = 0.5 * vec_trace_product(f.Fs, f.d, n, 0, 0);
@@ -292,26 +333,16 @@ void fold_response_terms(Fock& f, double* F1, double* F1s, double* c1, double* c
 void assemble_response(Fock& f, const double* dP1, const double* dd1, const double* dDa1, const double* dDb1,
                        bool penalty) {
   const QmScfModel& m = f.m;
-  const int32_t N = m.natoms;
   const int64_t pn = f.pn, nL = f.nL;
-  const bool spin = f.b.spin, K = m.exchange != 0;
+  const bool spin = f.b.spin;
   vec_fill(f.F1, 0.0, pn);
   vec_fill(f.F1s, 0.0, pn);
-  const int32_t mode = m.mode < 0 ? 0 : m.mode;
-  qm_add_coulomb(f.F1, dP1, m.pair, m.offsets, N, mode);
-  if (K) {
-    qm_add_exchange(f.F1, dP1, m.pair, m.offsets, N, mode, -0.5);
-    if (spin) qm_add_exchange(f.F1s, dd1, m.pair, m.offsets, N, mode, -0.5);
-  }
+  pair_builds(f, f.F1, f.F1s, dP1, spin ? dd1 : nullptr);
   local_response_terms(f, f.F1, f.F1s, dP1, dd1);
   if (m.mode < 0 && m.L > 0) {
     vec_fill(f.V1, 0.0, nL);
     vec_fill(f.V1s, 0.0, nL);
-    qm_add_mixed_coulomb(f.V1, dP1, m.mixed, m.offsets, N);
-    if (K) {
-      qm_add_mixed_exchange(f.V1, dP1, m.mixed, m.offsets, N, -0.5);
-      if (spin) qm_add_mixed_exchange(f.V1s, dd1, m.mixed, m.offsets, N, -0.5);
-    }
+    mixed_builds(f, f.V1, f.V1s, dP1, spin ? dd1 : nullptr, false);
     fold_response_terms(f, f.F1, f.F1s, f.c1, f.c1s, f.V1, f.V1s, dDa1, dDb1);
     couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
   }
@@ -647,7 +678,6 @@ struct ProductBatch {
   Fock& f;
   Orbital& o;
   int32_t width;
-  QmEriCache pair1, pair2, mixed;
   double *dP1, *dd1, *dDa, *dDb, *F1, *F1s, *V1, *V1s, *c1, *c1s;
   double *Db, *Fb, *Vb, *j, *x, *W0, *W1, *M;
   double* block;
@@ -667,16 +697,8 @@ struct ProductBatch {
     Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(2 * W * nL);
     j = take(2 * W), x = take(2 * W);
     W0 = take(nn), W1 = take(nn), M = take(pn);
-    qm_make_eri_cache(&pair1, m.pair, m.offsets, m.natoms, 1, 4, 2 * width);
-    if (m.mode > 0) qm_make_eri_cache(&pair2, m.pair + pair1.length, m.offsets, m.natoms, 2, 4, 2 * width);
-    if (m.mode < 0 && m.L > 0) qm_make_eri_cache(&mixed, m.mixed, m.offsets, m.natoms, 2, 1, 2 * width);
   }
-  ~ProductBatch() {
-    qm_free_eri_cache(&mixed);
-    qm_free_eri_cache(&pair2);
-    qm_free_eri_cache(&pair1);
-    mem_release(block);
-  }
+  ~ProductBatch() { mem_release(block); }
   // Interleaved batch of the count charge matrices a (stride k) and, with
   // spin, the count spin matrices b behind them; returns the width.
   int32_t interleave(double* out, const double* a, const double* b, int64_t size, int32_t count) const {
@@ -712,13 +734,13 @@ struct ProductBatch {
     vec_fill(F1, 0.0, count * pn);
     vec_fill(F1s, 0.0, count * pn);
     vec_fill(Fb, 0.0, B * pn);
-    qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, pair1);
-    if (m.mode > 0) qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, pair2);
+    qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, f.pair1);
+    if (m.mode > 0) qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, f.pair2);
     add_back(F1, F1s, Fb, pn, count);
     for (int32_t k = 0; k < count; ++k) local_response_terms(f, F1 + k * pn, F1s + k * pn, dP1 + k * pn, dd1 + k * pn);
     if (m.mode < 0 && m.L > 0) {
       vec_fill(Vb, 0.0, B * nL);
-      qm_add_mixed_batch(Vb, Db, j, x, B, mixed);
+      qm_add_mixed_batch(Vb, Db, j, x, B, f.mixed);
       vec_fill(V1, 0.0, count * nL);
       vec_fill(V1s, 0.0, count * nL);
       add_back(V1, V1s, Vb, nL, count);
@@ -727,7 +749,7 @@ struct ProductBatch {
                             dDa + k * pn, dDb + k * pn);
       interleave(Vb, c1, c1s, nL, count);
       vec_fill(Fb, 0.0, B * pn);
-      qm_add_mixed_back_batch(Fb, Vb, j, x, B, mixed);
+      qm_add_mixed_back_batch(Fb, Vb, j, x, B, f.mixed);
       add_back(F1, F1s, Fb, pn, count);
     }
     for (int32_t k = 0; k < count; ++k) {
@@ -842,7 +864,7 @@ int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double
                        double threshold, int32_t limit, int32_t print, int32_t width) {
   Fock& f = a.f;
   const int64_t Y = f.b.Y;
-  width = std::max(1, std::min(width, v));
+  width = std::max(1, std::min(std::min(width, v), kResponseBatch));
   double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
   double* R = S + int64_t{v} * Y;
   double* PP = R + int64_t{v} * Y;

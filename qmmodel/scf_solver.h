@@ -93,9 +93,9 @@ int32_t qm_solve_response(double* out, const double* G, const double* C, const d
 // dense n x L each; Vsx read only with a spin density), whose explicit
 // second derivatives are added to out (also when limit < 1); the right-hand
 // sides are the orbital gradient formula applied to Fx, Fsx. batch: the
-// perturbations whose conjugate-gradient steps share one Hessian-product
-// assembly (1: one perturbation after the other; the results agree to
-// rounding).
+// perturbations (at most 32) whose conjugate-gradient steps share one
+// Hessian-product assembly (1: one perturbation after the other; the
+// results agree to rounding).
 int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
                                    const double* C, const double* e, const QmScfModel& model, int32_t v,
                                    double threshold, int32_t limit, int32_t print, int32_t batch = 32);
