@@ -379,6 +379,46 @@ TEST(QmScfModels, AnalyticSecondDerivativeTermsEqualTheirDifferences) {
   }
 }
 
+// The derivative check of print level 7 (central differences of the energy
+// and of the extended gradient over the coordinates and the field, against
+// the analytic gradient, dipole, Hessian, dipole derivatives and
+// polarizability): "gmax" below 1e-6 and "hmax" below 1e-5 for models 1-3,
+// closed and restricted-open, exchange on and off, with and without field;
+// one line per coordinate and field row. (The open shells of this synthetic
+// set that reach the thresholds only with extrapolated differences, or whose
+// displaced solutions cross states, are checked in the tests above and
+// below.)
+TEST(QmScfModels, DerivativeCheckOfEveryModelAndShell) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  const Item items[] = {{2, 1, 0, kZ4, kX4, 4, true}, {3, 0, 0, kZ3, kX3, 3, true}, {1, 0, 1, kZ3, kX3, 3, true},
+                        {3, 1, 0, kZ4, kX4, 4, false}, {2, 0, 1, kZ3, kX3, 3, false}};
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.convergence[1] = 1e-9;
+  ctrl.iterations[0] = 64;
+  ctrl.iterations[1] = 12;
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    testing::internal::CaptureStdout();
+    qm_check_derivatives(it.z, it.xyz, it.field ? field : nullptr, d, &ctrl, it.n, s.charge, s.mult, s.closed, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    auto value = [&](const char* key) {
+      const size_t at = out.find(key);
+      return at == std::string::npos ? 1e300 : std::stod(out.substr(at + std::string(key).size()));
+    };
+    size_t lines = 0;
+    for (size_t at = out.find("\n g"); at != std::string::npos; at = out.find("\n g", at + 1)) ++lines;
+    const std::string what = "model " + std::to_string(it.model) + " K=" + std::to_string(it.K) + " " + s.name +
+                             (it.field ? " field" : "");
+    EXPECT_EQ(lines, 3u * it.n + 3) << what << "\n" << out;
+    EXPECT_LT(value("gmax="), 1e-6) << what << "\n" << out;
+    EXPECT_LT(value("hmax="), 1e-5) << what << "\n" << out;
+    mem_release(d);
+  }
+}
+
 // The response solved in batches (one shared assembly for several
 // perturbations, each with its own conjugate-gradient scalars) equals the
 // one-at-a-time solve to rounding: model 1 over both sets, the folding
