@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,8 @@
 #include "linalg/eigen.h"
 #include "qmmodel/basis_layout.h"
 #include "qmmodel/bench/bench_support.h"
+#include "qmmodel/eri_batch.h"
+#include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_lists.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/hamiltonian.h"
@@ -179,6 +182,52 @@ void BM_QmScfSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_QmScfSteps)->Args({10, 0})->Args({20, 0})->Args({10, 1})->Args({20, 1})->Unit(benchmark::kMillisecond);
 
+// The Coulomb and exchange builds of B densities over the list of a CH2
+// chain: B = 0 the one-density builds once (qm_add_coulomb and
+// qm_add_exchange, each walking the packed list), else one batched walk
+// over the cached class blocks for B densities; B = -1 the preparation of
+// the cache alone (once per SCF or response solve). Arguments: units, B;
+// the counter "per_matrix" is the time per density.
+void BM_QmCoulombExchangeBatch(benchmark::State& state) {
+  QmData* d = parameters(4);
+  std::vector<int32_t> z;
+  std::vector<double> x;
+  qm_bench_chain(static_cast<int>(state.range(0)), z, x);
+  const int32_t N = static_cast<int32_t>(z.size());
+  std::vector<int32_t> offsets(2 * N + 1);
+  int32_t n1 = 0;
+  qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z.data(), d, N);
+  int32_t e1, e2;
+  qm_size_eri_tensors(&e1, &e2, offsets.data(), N, 4);
+  std::vector<double> list(e1 + e2 + 1);
+  qm_build_eri_tensors(list.data(), x.data(), z.data(), d, N, 4, 0);
+  const int32_t B = static_cast<int32_t>(state.range(1)), width = B > 0 ? B : 1;
+  const int64_t pn = int64_t{n1} * (n1 + 1) / 2;
+  std::vector<double> D(pn * width), F(pn * width), j(width, 1.0), xs(width, -0.5);
+  for (int64_t k = 0; k < pn * width; ++k) D[k] = 0.01 * std::sin(0.37 * k);
+  QmEriCache cache;
+  if (B > 0) qm_make_eri_cache(&cache, list.data(), offsets.data(), N, 1, 4, B);
+  for (auto _ : state) {
+    if (B < 0) {
+      qm_make_eri_cache(&cache, list.data(), offsets.data(), N, 1, 4, 64);
+      qm_free_eri_cache(&cache);
+    } else if (B > 0) {
+      qm_add_coulomb_exchange_batch(F.data(), D.data(), j.data(), xs.data(), B, cache);
+    } else {
+      qm_add_coulomb_set1(F.data(), D.data(), list.data(), offsets.data(), N);
+      qm_add_exchange_set1(F.data(), D.data(), list.data(), offsets.data(), N, -0.5);
+    }
+    benchmark::DoNotOptimize(F.data());
+  }
+  if (B > 0) qm_free_eri_cache(&cache);
+  state.counters["functions"] = n1;
+  state.counters["per_matrix"] =
+      benchmark::Counter(static_cast<double>(width), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  mem_release(d);
+}
+BENCHMARK(BM_QmCoulombExchangeBatch)->Args({20, -1})->Args({20, 0})->Args({20, 1})->Args({20, 8})->Args({20, 32})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // Second derivatives of model 3 (Hessian, dipole derivatives,
@@ -188,7 +237,8 @@ BENCHMARK(BM_QmScfSteps)->Args({10, 0})->Args({20, 0})->Args({10, 1})->Args({20,
 // perturbation after the other, w perturbations sharing each Hessian-product
 // assembly. "steps" counts the conjugate-gradient steps of all
 // perturbations (the dots of the response lines), so the time per step is
-// the difference to the run without response over the steps.
+// the difference to the run without response over the steps; "start_flag"
+// is the not-converged flag of the start orbitals.
 void BM_QmModel3Hessian(benchmark::State& state) {
   QmData* d = parameters(3);
   Chain c(d, static_cast<int>(state.range(0)));
@@ -200,7 +250,16 @@ void BM_QmModel3Hessian(benchmark::State& state) {
   QmEvalRequest& in = c.in;
   double e = qm_evaluate_dense(out, in, d);
   in.start = orbitals.data();
-  for (int32_t k = 0; k < 4 && flag != 0; ++k) e = qm_evaluate_dense(out, in, d);  // converge first
+  int32_t restarts = 0;
+  for (; restarts < 4 && flag != 0; ++restarts) e = qm_evaluate_dense(out, in, d);  // converge first
+  const int32_t start_flag = flag;
+  // The timed runs take at most four SCF iterations (the grid of 60 atoms
+  // stalls near its solution), so that the time is that of the second
+  // derivatives.
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.iterations[0] = 4;
+  in.controls = &ctrl;
   out.hessian = h.data();
   out.dipole_derivatives = mux.data();
   out.polarizability = alpha.data();
@@ -219,6 +278,8 @@ void BM_QmModel3Hessian(benchmark::State& state) {
   state.counters["atoms"] = n;
   state.counters["not_converged"] = flag;
   state.counters["steps"] = static_cast<double>(steps);
+  state.counters["start_flag"] = start_flag;
+  state.counters["restarts"] = restarts;
   mem_release(d);
 }
 BENCHMARK(BM_QmModel3Hessian)
