@@ -27,34 +27,38 @@ int32_t largest_range(const int32_t* offsets, int32_t n) {
   return h;
 }
 
-// The classes of one region (pool memory) and the scratch the contractions
-// need: the largest dense block, two pair vectors and a few square blocks.
+// The classes of one region and the scratch the contractions need (the
+// largest dense block, two pair vectors and a few square blocks), one pool
+// block per build.
 struct Walk {
   QmEriClassEntry* classes = nullptr;
   int64_t count = 0;
   double* dense = nullptr;
   double* work = nullptr;  // 6 h^2 ... pair-sized vectors and blocks
   int32_t h = 1;
+  void* block = nullptr;
 
   Walk(const int32_t* offsets, int32_t n, int32_t region, int32_t level) {
     count = qm_list_eri_classes(nullptr, offsets, n, region, level);
-    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
-    qm_list_eri_classes(classes, offsets, n, region, level);
     setup(offsets, n);
+    qm_list_eri_classes(classes, offsets, n, region, level);
   }
   // A list given by the caller (one-centre regions).
   Walk(QmEriClassEntry* given, int64_t number, const int32_t* offsets, int32_t n) : count(number) {
-    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
-    std::copy(given, given + number, classes);
     setup(offsets, n);
+    std::copy(given, given + number, classes);
   }
   void setup(const int32_t* offsets, int32_t n) {
     h = largest_range(offsets, n);
     const int64_t h2 = int64_t{h} * h;
-    dense = mem_take<double>(h2 * h2);
-    work = mem_take<double>(6 * h2);
+    const int64_t entries = (std::max<int64_t>(count, 1) * static_cast<int64_t>(sizeof(QmEriClassEntry)) + 63) / 64 * 64;
+    char* p = mem_take<char>(entries + static_cast<int64_t>(sizeof(double)) * (h2 * h2 + 6 * h2));
+    block = p;
+    classes = reinterpret_cast<QmEriClassEntry*>(p);
+    dense = reinterpret_cast<double*>(p + entries);
+    work = dense + h2 * h2;
   }
-  ~Walk() { mem_release(classes); }
+  ~Walk() { mem_release(block); }
   int64_t length() const { return count > 0 ? classes[count - 1].position + classes[count - 1].size : 0; }
 
   template <class Body>
