@@ -21,7 +21,6 @@
 #include "qmmodel/reference_terms.h"
 #include "linalg/matrix.h"
 #include "qmmodel/scf_solver.h"
-#include "qmmodel/hessian_blocks.h"
 #include "qmmodel/set2_perturbation.h"
 #include "runtime/runtime.h"
 
