@@ -370,11 +370,19 @@ struct Orbital {
   }
   // The rows from r0 on and the columns before c1 of C M C^T (packed M),
   // at their places in out (n x n); the rest of out is not written.
+  // The cheaper order: (C_r M) C_c^T when the rows are fewer than the
+  // columns, else C_r (M C_c^T).
   void transform_block(double* out, const double* M, const double* C, int32_t r0, int32_t c1) const {
     const int32_t rows = n - r0;
     if (rows < 1 || c1 < 1) return;
-    la_multiply_blocked(M, C, work, n, n, c1, 0, 1, -1, 1.0, 0.0);
-    la_multiply_blocked(C + int64_t{r0} * n, work, part, rows, n, c1, -1, -1, -1, 1.0, 0.0);
+    const double* Cr = C + int64_t{r0} * n;
+    if (rows < c1) {
+      la_multiply_blocked(Cr, M, work, rows, n, n, -1, 0, -1, 1.0, 0.0);
+      la_multiply_blocked(work, C, part, rows, n, c1, -1, 1, -1, 1.0, 0.0);
+    } else {
+      la_multiply_blocked(M, C, work, n, n, c1, 0, 1, -1, 1.0, 0.0);
+      la_multiply_blocked(Cr, work, part, rows, n, c1, -1, -1, -1, 1.0, 0.0);
+    }
     for (int32_t p = 0; p < rows; ++p) vec_copy(out + int64_t{r0 + p} * n, part + int64_t{p} * c1, c1);
   }
   ~Orbital() { mem_release(block); }
@@ -640,7 +648,8 @@ void orbital_first_order(double* W0, double* W1, double* M, const double* F1, co
   const int64_t pn = packed(b.n), nn = int64_t{b.n} * b.n;
   if (b.restricted) {
     o.transform_block(W0, F1, C, b.d, b.d + b.o);
-    o.transform_block(W1, F1s, C, b.d, b.d + b.o);
+    // Without open orbitals the formula reads no spin matrix.
+    if (b.o > 0) o.transform_block(W1, F1s, C, b.d, b.d + b.o);
     return;
   }
   for (int64_t k = 0; k < pn; ++k) M[k] = F1[k] + F1s[k];
