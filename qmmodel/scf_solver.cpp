@@ -531,24 +531,30 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
     const double* Cd = C;
     const double* Co = C + int64_t{d} * n;
     const double* Cv = Co + int64_t{o} * n;
-    double* dC = mem_take<double>(int64_t{d + o} * n + 1);
-    double* dCd = dC;
-    double* dCo = dC + int64_t{d} * n;
-    vec_fill(dC, 0.0, int64_t{d + o} * n);
-    if (d > 0 && o > 0) la_multiply_blocked(K1, Co, dCd, d, o, n, -1, -1, -1, 1.0, 1.0);
-    if (d > 0 && v > 0) la_multiply_blocked(K2, Cv, dCd, d, v, n, -1, -1, -1, 1.0, 1.0);
+    double* dCo = mem_take<double>(int64_t{o} * n + int64_t{n} * std::max(o, v) + 1);
+    double* Z = dCo + int64_t{o} * n;
+    vec_fill(dCo, 0.0, int64_t{o} * n);
     if (o > 0 && d > 0) la_multiply_blocked(K1, Cd, dCo, o, d, n, 1, -1, -1, -1.0, 1.0);
     if (o > 0 && v > 0) la_multiply_blocked(K3, Cv, dCo, o, v, n, -1, -1, -1, 1.0, 1.0);
-    if (d > 0) {
-      la_multiply_blocked(Cd, dCd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
-      la_multiply_blocked(dCd, Cd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
+    // The doubly occupied part 2 (Cd^T dCd + dCd^T Cd) with dCd = K1 Co + K2
+    // Cv, formed as Z Cu + (Z Cu)^T with Z = Cd^T K (n x u) for the open
+    // (u = o) and virtual (u = v) blocks: cheaper than forming dCd when the
+    // doubly occupied orbitals outnumber the others.
+    for (int32_t block = 0; block < 2 && d > 0; ++block) {
+      const int32_t u = block == 0 ? o : v;
+      const double* K = block == 0 ? K1 : K2;
+      const double* Cu = block == 0 ? Co : Cv;
+      if (u < 1) continue;
+      la_multiply_blocked(Cd, K, Z, n, d, u, 1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(Z, Cu, dP1, n, u, n, -1, -1, 0, 2.0, 1.0);
+      la_multiply_blocked(Cu, Z, dP1, n, u, n, 1, 1, 0, 2.0, 1.0);
     }
     if (o > 0) {
       la_multiply_blocked(Co, dCo, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
       la_multiply_blocked(dCo, Co, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
       vec_axpy(dP1, dd1, 1.0, pn);
     }
-    mem_release(dC);
+    mem_release(dCo);
     for (int64_t k = 0; k < pn; ++k) {
       dDa[k] = 0.5 * (dP1[k] + dd1[k]);
       dDb[k] = 0.5 * (dP1[k] - dd1[k]);
