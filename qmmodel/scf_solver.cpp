@@ -880,6 +880,11 @@ int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double
   Fock& f = a.f;
   const int64_t Y = f.b.Y;
   width = std::max(1, std::min(std::min(width, v), kResponseBatch));
+  // The batch's matrices take at most half of the free pool.
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t per = static_cast<int64_t>(sizeof(double)) * (10 * f.pn + 8 * f.nL + 2 * Y + 4);
+  width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(width, free_bytes / 2 / std::max<int64_t>(per, 1))));
   double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
   double* R = S + int64_t{v} * Y;
   double* PP = R + int64_t{v} * Y;
