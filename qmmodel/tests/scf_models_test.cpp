@@ -419,6 +419,58 @@ TEST(QmScfModels, DerivativeCheckOfEveryModelAndShell) {
   }
 }
 
+// The fixed-orbital part alone (no iterations: no SCF steps and no
+// response) at orbitals that are not a solution: the analytic terms equal
+// the differences of the fixed-orbital gradient for the structures whose
+// SCF does not converge with a field, model 1 over both sets among them.
+TEST(QmScfModels, FixedOrbitalTermsEqualTheirDifferencesAtAnyOrbitals) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, true}, {1, 0, 3, kZ3, kX3, 3, true}, {3, 1, 2, kZ4, kX4, 4, true}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    const int32_t n3 = 3 * it.n;
+    int32_t n1 = 0;
+    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, it.z, d, it.n);
+    std::vector<double> orbitals(2 * (int64_t{n1} * n1 + n1));
+    QmCtrl ctrl{};
+    qm_default_controls(&ctrl);
+    QmEvalOutputs first;
+    first.orbitals = orbitals.data();
+    QmEvalRequest in;
+    in.xyz = it.xyz;
+    in.field = it.field ? field : nullptr;
+    in.z = it.z;
+    in.n = it.n;
+    in.charge = s.charge;
+    in.multiplicity = s.mult;
+    in.closed = s.closed;
+    in.controls = &ctrl;
+    qm_evaluate_dense(first, in, d);
+    in.start = orbitals.data();
+    in.iterate = 0;
+    std::vector<double> routes[2];
+    for (int32_t route = 0; route < 2; ++route) {
+      std::vector<double>& all = routes[route];
+      all.assign(n3 * (n3 + 1) / 2 + 3 * n3 + 6, 0.0);
+      QmEvalOutputs out;
+      out.hessian = all.data();
+      out.dipole_derivatives = all.data() + n3 * (n3 + 1) / 2;
+      out.polarizability = out.dipole_derivatives + 3 * n3;
+      in.explicit_differences = route;
+      qm_evaluate_dense(out, in, d);
+    }
+    double worst = 0.0, size = 0.0;
+    for (size_t k = 0; k < routes[0].size(); ++k) {
+      worst = std::max(worst, std::fabs(routes[0][k] - routes[1][k]) / std::max(1.0, std::fabs(routes[1][k])));
+      size = std::max(size, std::fabs(routes[1][k]));
+    }
+    EXPECT_GT(size, 1e-2);
+    EXPECT_LT(worst, 1e-7) << worst << " model " << it.model << " " << s.name;
+    mem_release(d);
+  }
+}
+
 // The response solved in batches (one shared assembly for several
 // perturbations, each with its own conjugate-gradient scalars) equals the
 // one-at-a-time solve to rounding: model 1 over both sets, the folding
