@@ -46,12 +46,37 @@ void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, doub
   }
 }
 
-void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+namespace {
+
+// The raising steps for an order known when compiling (the order tests fold).
+template <int L>
+void coulomb_table_fixed(double* out, const double* boys, const double* centre) {
   const double x = centre[0];
   const double y = centre[1];
   const double z = centre[2];
   out[0] = boys[L];
   if (L == 0) return;
+#include "integrals/primitives/hermite_coulomb_steps.inc"
+}
+
+}  // namespace
+
+void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+  switch (L) {
+    case 0: out[0] = boys[0]; return;
+    case 1: coulomb_table_fixed<1>(out, boys, centre); return;
+    case 2: coulomb_table_fixed<2>(out, boys, centre); return;
+    case 3: coulomb_table_fixed<3>(out, boys, centre); return;
+    case 4: coulomb_table_fixed<4>(out, boys, centre); return;
+    case 5: coulomb_table_fixed<5>(out, boys, centre); return;
+    case 6: coulomb_table_fixed<6>(out, boys, centre); return;
+    case 7: coulomb_table_fixed<7>(out, boys, centre); return;
+    default: break;
+  }
+  const double x = centre[0];
+  const double y = centre[1];
+  const double z = centre[2];
+  out[0] = boys[L];
 #include "integrals/primitives/hermite_coulomb_steps.inc"
   prim_hermite_coulomb_extend(out, boys, centre, L);
 }
@@ -558,36 +583,36 @@ GatherFixedTable fixed_table() {
 struct GatherFixedTables {
   GatherFixedTable narrow, wide;
   bool has_wide;
+  const int32_t* standard;  // the index list the kernels are built for
 };
 GatherFixedTables choose_fixed_tables() {
   __builtin_cpu_init();
   GatherFixedTables t{};
+  eri_cartesian_tables(nullptr, nullptr, &t.standard);
   t.narrow = __builtin_cpu_supports("avx2") ? fixed_table<1>() : fixed_table<0>();
   t.has_wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
   if (t.has_wide) t.wide = fixed_table<2>();
   return t;
 }
 
-// The order of a packed Hermite length, -1 for other lengths.
-constexpr int hermite_order_of(int n) {
-  for (int L = 0; L <= 7; ++L)
-    if (prim_hermite_length(L) == n) return L;
-  return -1;
-}
+// The order of each packed Hermite length up to n(4), -1 for other lengths.
+struct HermiteOrders {
+  int8_t of[36];
+  constexpr HermiteOrders() : of{} {
+    for (int n = 0; n < 36; ++n) of[n] = -1;
+    for (int L = 0; L <= 4; ++L) of[prim_hermite_length(L)] = static_cast<int8_t>(L);
+  }
+};
+constexpr HermiteOrders kHermiteOrders;
 
 // The fixed-shape kernel for `sets` vectors, count rows and terms terms with
 // this index list, or null (eight rows at a time measured faster from four
 // vectors on, and for rows of order 4).
 GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, int signs) {
-  static const int32_t* standard = [] {
-    const int32_t* h = nullptr;
-    eri_cartesian_tables(nullptr, nullptr, &h);
-    return h;
-  }();
   static const GatherFixedTables tables = choose_fixed_tables();
-  if (index != standard || count > 35 || terms > 20) return nullptr;
-  const int LR = hermite_order_of(count), LT = hermite_order_of(terms);
-  if (LR < 0 || LT < 0 || LR >= kFixedRowOrders || LT >= kFixedTermOrders) return nullptr;
+  if (count > 35 || terms > 20 || index != tables.standard) return nullptr;
+  const int LR = kHermiteOrders.of[count], LT = kHermiteOrders.of[terms];
+  if ((LR | LT) < 0 || LT >= kFixedTermOrders) return nullptr;
   const bool wide = tables.has_wide && LR >= 2 && (sets >= 4 || LR == 4);
   return (wide ? tables.wide : tables.narrow).kernel[LR][LT][signs];
 }

@@ -81,7 +81,7 @@ void BM_HermiteCoulombTable(benchmark::State& state) {
     benchmark::DoNotOptimize(tab[0]);
   }
 }
-BENCHMARK(BM_HermiteCoulombTable)->Arg(4)->Arg(8)->Arg(12)->Arg(16);
+BENCHMARK(BM_HermiteCoulombTable)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12)->Arg(16);
 
 void BM_OverlapKinetic1D(benchmark::State& state) {
   const int l = static_cast<int>(state.range(0));
