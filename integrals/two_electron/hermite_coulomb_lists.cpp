@@ -279,7 +279,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                             pass.outer_is_bra, screen, threshold2};
     const int32_t count = select(in, outer, records);
     if (count == 0) continue;
-    vec_fill(acc, 0.0, acc_size);
+    eri_clear(acc, acc_size);
     prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
@@ -348,15 +348,26 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // grouped, with record pairs that some member pairs drop: one
     // accumulator set per outer member takes those record pairs for the
     // inner members it keeps (runs of them), then the common sums, and is
-    // dotted with that member's sets
-    vec_fill(acc_partial, 0.0, outer_mn * acc_size);
+    // dotted with that member's sets. Each such record pair is gathered
+    // once for all inner sets and its runs added where they are kept (the
+    // sums of gathering into each accumulator: the gathered values start
+    // from zero).
+    double* gathered = acc_partial + outer_mn * acc_size;
+    eri_clear(acc_partial, outer_mn * acc_size);
     for (int32_t j = 0; j < count; ++j) {
       if (!partial[j]) continue;
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = boys + static_cast<int64_t>(j) * bstride;
-      if (order > 0) prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
+      eri_clear(gathered, acc_size);
+      if (order == 0) {
+        for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
+      } else {
+        prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
+        prim_gather_combine_sets_signed(gathered, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
+                                        terms, signs);
+      }
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
         double* a = acc_partial + mo * acc_size;
@@ -372,12 +383,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           }
           const int32_t first = mi;
           while (mi < inner_mn && keeps(mi)) ++mi;
-          const int32_t v0 = first * pass.inner_member_sets, nv = (mi - first) * pass.inner_member_sets;
-          if (order == 0)
-            for (int32_t v = v0; v < v0 + nv; ++v) a[v] += e[v * vector_stride] * b[0];
-          else
-            prim_gather_combine_sets_signed(a + static_cast<int64_t>(v0) * no, no, tables.R, e + v0 * vector_stride,
-                                            vector_stride, nv, tables.index, no, terms, signs);
+          const int64_t k0 = static_cast<int64_t>(first) * pass.inner_member_sets * no;
+          const int64_t k1 = static_cast<int64_t>(mi) * pass.inner_member_sets * no;
+          for (int64_t k = k0; k < k1; ++k) a[k] += gathered[k];
         }
       }
     }
@@ -397,18 +405,19 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
 // Runs the passes on one scratch block (Coulomb table, Boys values, the
 // largest accumulator set) after clearing blocks x Sb Sk outputs.
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
-  vec_fill(out, 0.0, cleared);
+  eri_clear(out, cleared);
   if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
   int64_t acc = 0, records = 0;
   for (int k = 0; k < count; ++k) {
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
     if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
   }
-  // grouped passes: one more accumulator set per outer member
+  // grouped passes: one more accumulator set per outer member and one for
+  // the gathered record pair
   int64_t sets = 1;
   for (int k = 0; k < count; ++k)
-    if (passes[k].grouped && 1 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
-      sets = 1 + passes[k].outer_sets / passes[k].outer_member_sets;
+    if (passes[k].grouped && 2 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
+      sets = 2 + passes[k].outer_sets / passes[k].outer_member_sets;
   acc *= sets;
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
