@@ -518,7 +518,7 @@ template <int LT, int SIGNS>
   }
 }
 
-using GatherFixed = void (*)(double*, int64_t, const double*, const double*, int64_t, int);
+using GatherFixed = HermiteGatherKernel;
 struct GatherFixedTable {
   GatherFixed kernel[kFixedRowOrders][kFixedTermOrders][3];
 };
@@ -618,6 +618,10 @@ GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, i
 }
 
 }  // namespace
+
+HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int count, int terms, int signs) {
+  return sets > 0 && count > 0 ? fixed_gather(index, sets, count, terms, signs) : nullptr;
+}
 
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
                               int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {

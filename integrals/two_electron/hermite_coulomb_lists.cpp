@@ -230,6 +230,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // outer, those of the odd-order rows of the accumulators (the stored
   // vectors are never changed).
   const int signs = pass.outer_is_bra ? kGatherOddTerms : kGatherOddRows;
+  const HermiteGatherKernel gather = prim_gather_fixed_kernel(tables.index, pass.inner_sets, no, terms, signs);
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
@@ -333,8 +334,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         if (partials && partial[j]) continue;
         const PrimitivePair* r = pass.inner + kept[j];
         prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-        prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets,
-                                        tables.index, no, terms, signs);
+        if (gather != nullptr)
+          gather(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets);
+        else
+          prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride,
+                                          pass.inner_sets, tables.index, no, terms, signs);
       }
     }
     if (partials == 0) {
@@ -365,8 +369,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
       } else {
         prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
-        prim_gather_combine_sets_signed(gathered, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
-                                        terms, signs);
+        if (gather != nullptr)
+          gather(gathered, no, tables.R, e, vector_stride, pass.inner_sets);
+        else
+          prim_gather_combine_sets_signed(gathered, no, tables.R, e, vector_stride, pass.inner_sets, tables.index,
+                                          no, terms, signs);
       }
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];

@@ -27,6 +27,10 @@ struct DerivContext {
   const DerivLaneKernels* lanes;
   int32_t h, g;
   double threshold;
+  // the gathers of the gradient kernel for bra and ket records of orders
+  // gather_Lb and gather_Lk, chosen once per call (null: the general call)
+  HermiteGatherKernel bra_gather = nullptr, ket_gather = nullptr;
+  int gather_Lb = -1, gather_Lk = -1;
 };
 
 struct Orders {
@@ -331,7 +335,10 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
-  double q[12] = {0};
+  // cleared by vector stores (an initialiser becomes a slow string store)
+  double q[12];
+  const LaneVector<4>::type zero = {};
+  for (int c = 0; c < 12; c += 4) __builtin_memcpy(q + c, &zero, sizeof zero);
   // (s s| s s) quartets, one value a side: the rows formed in line
   const bool single = h * g == 1;
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
@@ -340,8 +347,10 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
     else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+  const bool chosen = o.Lb == x.gather_Lb && o.Lk == x.gather_Lk;
   eri_clear(y, h * n);
-  prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, n, R, z, n, h);
+  else prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   if (bra_rows != nullptr) {
     lanes.bra_dots(q, y, n, bra_rows, h, nb);
   } else {
@@ -350,7 +359,8 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   }
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
   eri_clear(y, g * n);
-  prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, n, R, z, n, g);
+  else prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
   if (ket_rows != nullptr) {
     lanes.ket_dots(q + 6, y, n, ket_rows, g, nk);
   } else {
@@ -555,6 +565,15 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   DerivContext x;
   init_context(&x, attenuation, h, g, threshold);
   double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
+  if (kernel == deriv_kernel) {
+    // every record of a list has its first record's order
+    x.gather_Lb = bra[0].max_order;
+    x.gather_Lk = ket[0].max_order;
+    x.bra_gather = prim_gather_fixed_kernel(x.tables.index, h, prim_hermite_length(x.gather_Lb),
+                                            prim_hermite_length(x.gather_Lk - 1), kGatherOddTerms);
+    x.ket_gather = prim_gather_fixed_kernel(x.tables.index, g, prim_hermite_length(x.gather_Lk),
+                                            prim_hermite_length(x.gather_Lb - 1), kGatherOddRows);
+  }
   double* F = scratch;
   double* P = scratch + half;
   // the bra products, and for the plain gradient kernel the Boys batch
