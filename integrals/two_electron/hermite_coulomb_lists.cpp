@@ -68,22 +68,37 @@ struct OuterRecord {
   double threshold2;
 };
 
-// Appends inner record i when it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
-inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
-                           int32_t count) {
-  const double q = in.p[i];
+// Appends inner record i (exponent sum q, prefactor k, centre x, y, z) when
+// it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
+inline int32_t keep_record(double q, double k, double x, double y, double z, int32_t i, const OuterRecord& o,
+                           const KeptRecords& out, int32_t count) {
   const double alpha = o.p * q / (o.p + q);
-  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * in.k[i] : kEriInvTwoPi52 * in.k[i] * o.k;
+  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * k : kEriInvTwoPi52 * k * o.k;
   if (o.screen && o.threshold2 > alpha * (c * c)) return count;
   double* pq = out.pq + 3 * count;
-  pq[0] = o.bra_outer ? o.centre[0] - in.x[i] : in.x[i] - o.centre[0];
-  pq[1] = o.bra_outer ? o.centre[1] - in.y[i] : in.y[i] - o.centre[1];
-  pq[2] = o.bra_outer ? o.centre[2] - in.z[i] : in.z[i] - o.centre[2];
+  pq[0] = o.bra_outer ? o.centre[0] - x : x - o.centre[0];
+  pq[1] = o.bra_outer ? o.centre[1] - y : y - o.centre[1];
+  pq[2] = o.bra_outer ? o.centre[2] - z : z - o.centre[2];
   out.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
   out.alpha[count] = alpha;
   out.c[count] = c;
   out.index[count] = i;
   return count + 1;
+}
+inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
+                           int32_t count) {
+  return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
+}
+
+// The same test over the records themselves (no columns), for a pass with
+// one outer record, where laying out the columns costs more than it saves.
+int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const PrimitivePair& r = inner[i];
+    kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
+  }
+  return kept;
 }
 
 int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
@@ -246,14 +261,18 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   int32_t* kept = reinterpret_cast<int32_t*>(columns + 5 * ic);
   double* smallest = columns + 6 * ic;  // kept takes half a column; a full one is left to it
   int32_t* partial = reinterpret_cast<int32_t*>(smallest + ic);
-  for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
-    const PrimitivePair& r = pass.inner[ki];
-    columns[ki] = r.exponent_sum;
-    columns[ic + ki] = r.prefactor;
-    columns[2 * ic + ki] = r.centre[0];
-    columns[3 * ic + ki] = r.centre[1];
-    columns[4 * ic + ki] = r.centre[2];
-  }
+  // one outer record: the records are tested where they are, and the
+  // smallest member prefactors taken for the survivors only
+  const bool single = pass.outer_count == 1;
+  if (!single)
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
+      const PrimitivePair& r = pass.inner[ki];
+      columns[ki] = r.exponent_sum;
+      columns[ic + ki] = r.prefactor;
+      columns[2 * ic + ki] = r.centre[0];
+      columns[3 * ic + ki] = r.centre[1];
+      columns[4 * ic + ki] = r.centre[2];
+    }
   const InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic,
                         pass.inner_count};
   const KeptRecords records{kept, R2s, alphas, cs, pqs};
@@ -270,7 +289,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
   const int32_t outer_mn = pass.grouped ? pass.outer_sets / pass.outer_member_sets : 0;
   const bool member_screen = pass.grouped && screen;
-  if (member_screen)
+  if (member_screen && !single)
     for (int32_t ki = 0; ki < pass.inner_count; ++ki)
       smallest[ki] = smallest_member_prefactor(pass.inner[ki].first_area + inner_k_at, inner_m0, inner_mn);
   double* acc_partial = acc + acc_size;
@@ -278,7 +297,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const PrimitivePair* o = pass.outer + ko;
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
                             pass.outer_is_bra, screen, threshold2};
-    const int32_t count = select(in, outer, records);
+    const int32_t count =
+        single ? select_records(pass.inner, pass.inner_count, outer, records) : select(in, outer, records);
     if (count == 0) continue;
     eri_clear(acc, acc_size);
     prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
@@ -289,7 +309,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (member_screen) {
       const double ko_min = smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       for (int32_t j = 0; j < count; ++j) {
-        const double ki = smallest[kept[j]];
+        const double ki = single ? smallest_member_prefactor(pass.inner[kept[j]].first_area + inner_k_at, inner_m0,
+                                                             inner_mn)
+                                 : smallest[kept[j]];
         const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko_min * ki : kEriInvTwoPi52 * ki * ko_min;
         partial[j] = threshold2 > alphas[j] * (c * c);
         partials += partial[j];
