@@ -2,6 +2,7 @@
 #include "relativistic/spinor/spinor_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "relativistic/spinor/spinor_records.h"
@@ -137,9 +138,17 @@ int64_t dc_rnnno_bytes(int32_t n, int32_t no, int32_t node, int32_t nodes) {
 
 // ---------------------------------------------------------------- kernels
 
+// Rows of a block handled at once by the two-electron kernel.
+constexpr int32_t kRowLanes = 32;
+
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_two_electron_kernel(const double* v, const double* X, double* A, int32_t n, int32_t bi, int32_t bj,
                                   int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
   const int64_t N = n;
+  // The sums over i of A(l, k), A(k, j) and A(l, j) are gathered lane by
+  // lane (the rows i of the block), so that the loop over i vectorises, and
+  // then summed over the lanes in order.
+  double lk_r[kRowLanes], lk_i[kRowLanes], kj_r[kRowLanes], kj_i[kRowLanes], lj_r[kRowLanes], lj_i[kRowLanes];
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k) {
       const int64_t K = bk + k, L = bl + l;
@@ -148,42 +157,77 @@ void dc_block_two_electron_kernel(const double* v, const double* X, double* A, i
       const double xklr = X[2 * (L * N + K)], xkli = X[2 * (L * N + K) + 1];  // X(k, l)
       double* ak = A + 2 * K * N;  // row k of A
       double* al = A + 2 * L * N;
-      double alk_r = 0, alk_i = 0, akj_r, akj_i, alj_r, alj_i;
-      for (int32_t j = 0; j < nj; ++j) {
-        const int64_t J = bj + j;
-        const double* xj = X + 2 * J * N;
-        const double xljr = X[2 * (J * N + L)], xlji = X[2 * (J * N + L) + 1];  // X(l, j)
-        const double xkjr = X[2 * (J * N + K)], xkji = X[2 * (J * N + K) + 1];  // X(k, j)
-        double* aj = A + 2 * J * N;
-        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        akj_r = akj_i = alj_r = alj_i = 0;
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = 2 * (bi + i);
-          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
-          // Coulomb: A(j, i) += conj(w1) X(k, l) + w2 X(l, k), X(l, k) = conj(X(k, l))
-          aj[I] += w1r * xklr + w1i * xkli + w2r * xklr + w2i * xkli;
-          aj[I + 1] += w1r * xkli - w1i * xklr + w2i * xklr - w2r * xkli;
-          // A(l, k) += conj(w1) X(i, j) + conj(w2) X(j, i)
-          const double xijr = xj[I], xiji = xj[I + 1];
-          alk_r += w1r * xijr + w1i * xiji + w2r * xijr - w2i * xiji;
-          alk_i += w1r * xiji - w1i * xijr - w2r * xiji - w2i * xijr;
-          // exchange: A(k, i) -= w2 X(l, j)
-          ak[I] -= w2r * xljr - w2i * xlji;
-          ak[I + 1] -= w2r * xlji + w2i * xljr;
-          // A(k, j) -= w1 X(l, i), X(l, i) = conj(X(i, l))
-          const double xilr = xl[I], xili = xl[I + 1];
-          akj_r -= w1r * xilr + w1i * xili;
-          akj_i -= w1i * xilr - w1r * xili;
-          // A(l, i) -= conj(w1) X(k, j)
-          al[I] -= w1r * xkjr + w1i * xkji;
-          al[I + 1] -= w1r * xkji - w1i * xkjr;
-          // A(l, j) -= conj(w2) X(k, i), X(k, i) = conj(X(i, k))
-          const double xikr = xk[I], xiki = xk[I + 1];
-          alj_r -= w2r * xikr - w2i * xiki;
-          alj_i -= -w2r * xiki - w2i * xikr;
+      double alk_r = 0, alk_i = 0;
+      for (int32_t i0 = 0; i0 < ni; i0 += kRowLanes) {
+        const int32_t lanes = std::min(kRowLanes, ni - i0);
+        for (int32_t t = 0; t < lanes; ++t) lk_r[t] = lk_i[t] = 0;
+        for (int32_t j = 0; j < nj; ++j) {
+          const int64_t J = bj + j;
+          const double* xj = X + 2 * J * N;
+          const double xljr = X[2 * (J * N + L)], xlji = X[2 * (J * N + L) + 1];  // X(l, j)
+          const double xkjr = X[2 * (J * N + K)], xkji = X[2 * (J * N + K) + 1];  // X(k, j)
+          double* aj = A + 2 * J * N;
+          const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)) + i0);
+          const int64_t I0 = 2 * (bi + i0);
+          // One loop per row of A, each writing one array: the rows may
+          // coincide (j = k, ...), the loops then add in another order.
+          const double* __restrict wt = w;
+          {
+            // Coulomb: A(j, i) += conj(w1) X(k, l) + w2 X(l, k), X(l, k) = conj(X(k, l))
+            double* __restrict a = aj + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double sr = wt[4 * t] + wt[4 * t + 2], si = wt[4 * t + 1] + wt[4 * t + 3];
+              const double dr = wt[4 * t] - wt[4 * t + 2], di = wt[4 * t + 1] - wt[4 * t + 3];
+              a[2 * t] = std::fma(sr, xklr, std::fma(si, xkli, a[2 * t]));
+              a[2 * t + 1] = std::fma(dr, xkli, std::fma(-di, xklr, a[2 * t + 1]));
+            }
+          }
+          {
+            // exchange: A(k, i) -= w2 X(l, j)
+            double* __restrict a = ak + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w2r = wt[4 * t + 2], w2i = wt[4 * t + 3];
+              a[2 * t] = std::fma(-w2r, xljr, std::fma(w2i, xlji, a[2 * t]));
+              a[2 * t + 1] = std::fma(-w2r, xlji, std::fma(-w2i, xljr, a[2 * t + 1]));
+            }
+          }
+          {
+            // A(l, i) -= conj(w1) X(k, j)
+            double* __restrict a = al + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w1r = wt[4 * t], w1i = wt[4 * t + 1];
+              a[2 * t] = std::fma(-w1r, xkjr, std::fma(-w1i, xkji, a[2 * t]));
+              a[2 * t + 1] = std::fma(-w1r, xkji, std::fma(w1i, xkjr, a[2 * t + 1]));
+            }
+          }
+          {
+            // the lanes of A(l, k) += conj(w1) X(i, j) + conj(w2) X(j, i),
+            // A(k, j) -= w1 X(l, i) with X(l, i) = conj(X(i, l)) and
+            // A(l, j) -= conj(w2) X(k, i) with X(k, i) = conj(X(i, k))
+            const double *__restrict xi_j = xj + I0, *__restrict xi_l = xl + I0, *__restrict xi_k = xk + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w1r = wt[4 * t], w1i = wt[4 * t + 1], w2r = wt[4 * t + 2], w2i = wt[4 * t + 3];
+              const double sr = w1r + w2r, si = w1i + w2i, dr = w1r - w2r, di = w1i - w2i;
+              const double xijr = xi_j[2 * t], xiji = xi_j[2 * t + 1];
+              lk_r[t] = std::fma(sr, xijr, std::fma(di, xiji, lk_r[t]));
+              lk_i[t] = std::fma(dr, xiji, std::fma(-si, xijr, lk_i[t]));
+              const double xilr = xi_l[2 * t], xili = xi_l[2 * t + 1];
+              kj_r[t] = std::fma(-w1r, xilr, -w1i * xili);
+              kj_i[t] = std::fma(w1r, xili, -w1i * xilr);
+              const double xikr = xi_k[2 * t], xiki = xi_k[2 * t + 1];
+              lj_r[t] = std::fma(-w2r, xikr, w2i * xiki);
+              lj_i[t] = std::fma(w2r, xiki, w2i * xikr);
+            }
+          }
+          double akj_r = 0, akj_i = 0, alj_r = 0, alj_i = 0;
+          for (int32_t t = 0; t < lanes; ++t) {
+            akj_r += kj_r[t], akj_i += kj_i[t];
+            alj_r += lj_r[t], alj_i += lj_i[t];
+          }
+          cadd(ak + 2 * J, akj_r, akj_i);
+          cadd(al + 2 * J, alj_r, alj_i);
         }
-        cadd(ak + 2 * J, akj_r, akj_i);
-        cadd(al + 2 * J, alj_r, alj_i);
+        for (int32_t t = 0; t < lanes; ++t) alk_r += lk_r[t], alk_i += lk_i[t];
       }
       cadd(al + 2 * K, alk_r, alk_i);
     }
@@ -240,31 +284,60 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
 namespace {
 
 // Runs of nb complex numbers with split parts (nb real parts, then nb
-// imaginary parts). y += a x:
-inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
+// imaginary parts). y += a x, fused:
+[[gnu::always_inline]] inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
   double* __restrict yi = y + nb;
   const double* __restrict xi = x + nb;
   for (int32_t o = 0; o < nb; ++o) {
-    const double r = ar * x[o] - ai * xi[o], m = ar * xi[o] + ai * x[o];
-    y[o] += r;
-    yi[o] += m;
+    y[o] = std::fma(ar, x[o], std::fma(-ai, xi[o], y[o]));
+    yi[o] = std::fma(ar, xi[o], std::fma(ai, x[o], yi[o]));
   }
 }
 
-// sum over o of u[o] x[o].
-inline void cdot(const double* __restrict u, const double* __restrict x, int32_t nb, double& sr, double& si) {
-  const double* __restrict ui = u + nb;
-  const double* __restrict xi = x + nb;
+// Lanes of the batch summed at once by the back transformation.
+constexpr int32_t kSumLanes = 16;
+
+// The four runs u_t and x_t: the sums over o of u_0 x_0 + u_1 x_1 +
+// conj(u_2 x_2) + conj(u_3 x_3), lane by lane (fused, vectorisable over o),
+// then over the lanes in order.
+[[gnu::always_inline]] inline void cdot4(const double* const* u, const double* const* x, int32_t nb, double& sr, double& si) {
   double r = 0, m = 0;
-  for (int32_t o = 0; o < nb; ++o) {
-    r += u[o] * x[o] - ui[o] * xi[o];
-    m += u[o] * xi[o] + ui[o] * x[o];
+  for (int32_t o0 = 0; o0 < nb; o0 += kSumLanes) {
+    const int32_t lanes = std::min(kSumLanes, nb - o0);
+    double tr[kSumLanes], ti[kSumLanes];
+    const double *__restrict u0 = u[0] + o0, *__restrict u1 = u[1] + o0, *__restrict u2 = u[2] + o0,
+                 *__restrict u3 = u[3] + o0;
+    const double *__restrict x0 = x[0] + o0, *__restrict x1 = x[1] + o0, *__restrict x2 = x[2] + o0,
+                 *__restrict x3 = x[3] + o0;
+    for (int32_t o = 0; o < lanes; ++o) {
+      double a = u0[o] * x0[o];
+      a = std::fma(-u0[nb + o], x0[nb + o], a);
+      a = std::fma(u1[o], x1[o], a);
+      a = std::fma(-u1[nb + o], x1[nb + o], a);
+      a = std::fma(u2[o], x2[o], a);
+      a = std::fma(-u2[nb + o], x2[nb + o], a);
+      a = std::fma(u3[o], x3[o], a);
+      tr[o] = std::fma(-u3[nb + o], x3[nb + o], a);
+      double b = u0[o] * x0[nb + o];
+      b = std::fma(u0[nb + o], x0[o], b);
+      b = std::fma(u1[o], x1[nb + o], b);
+      b = std::fma(u1[nb + o], x1[o], b);
+      b = std::fma(-u2[o], x2[nb + o], b);
+      b = std::fma(-u2[nb + o], x2[o], b);
+      b = std::fma(-u3[o], x3[nb + o], b);
+      ti[o] = std::fma(-u3[nb + o], x3[o], b);
+    }
+    for (int32_t o = 0; o < lanes; ++o) r += tr[o], m += ti[o];
   }
   sr = r, si = m;
 }
 
 }  // namespace
 
+// The batch loops are chosen at run time for the widest vectors with fused
+// multiply-adds the machine has; every clone does the same operations in
+// the same order, so every clone gives the same numbers.
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
@@ -294,6 +367,7 @@ void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P
       }
 }
 
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
@@ -310,21 +384,19 @@ void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U
         for (int32_t i = 0; i < ni; ++i) {
           const int64_t I = bi + i;
           const double* ci = Ct + 2 * I * B;
-          double ar, ai, br, bi2, cr, cim, dr, di;
+          double r, m;
           // w1 += U_ok(i,j) C(l,o) + U_oi(k,l) C(j,o) + conj(U_ol(j,i) C(k,o)) + conj(U_oj(l,k) C(i,o))
-          cdot(u(I, J, K), cl, nb, ar, ai);
-          cdot(u(K, L, I), cj, nb, br, bi2);
-          cdot(u(J, I, L), ck, nb, cr, cim);
-          cdot(u(L, K, J), ci, nb, dr, di);
-          w[4 * i] += ar + br + cr + dr;
-          w[4 * i + 1] += ai + bi2 - cim - di;
+          const double* u1[4] = {u(I, J, K), u(K, L, I), u(J, I, L), u(L, K, J)};
+          const double* x1[4] = {cl, cj, ck, ci};
+          cdot4(u1, x1, nb, r, m);
+          w[4 * i] += r;
+          w[4 * i + 1] += m;
           // w2 += U_ok(j,i) C(l,o) + U_oj(k,l) C(i,o) + conj(U_ol(i,j) C(k,o)) + conj(U_oi(l,k) C(j,o))
-          cdot(u(J, I, K), cl, nb, ar, ai);
-          cdot(u(K, L, J), ci, nb, br, bi2);
-          cdot(u(I, J, L), ck, nb, cr, cim);
-          cdot(u(L, K, I), cj, nb, dr, di);
-          w[4 * i + 2] += ar + br + cr + dr;
-          w[4 * i + 3] += ai + bi2 - cim - di;
+          const double* u2[4] = {u(J, I, K), u(K, L, J), u(I, J, L), u(L, K, I)};
+          const double* x2[4] = {cl, ci, ck, cj};
+          cdot4(u2, x2, nb, r, m);
+          w[4 * i + 2] += r;
+          w[4 * i + 3] += m;
         }
       }
 }
