@@ -233,6 +233,7 @@ void dc_block_two_electron_kernel(const double* v, const double* X, double* A, i
     }
 }
 
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2, int32_t n, int32_t bi, int32_t bj,
                                   int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
   const int64_t N = n;
@@ -245,37 +246,56 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
       const double* b = at(D2, L, K);
       const double d1lk_r = a[0], d1lk_i = a[1], d2lk_r = b[0], d2lk_i = b[1];
       for (int32_t j = 0; j < nj; ++j) {
-        const int64_t J = bj + j;
-        const double* d1j = at(D1, 0, J);  // column j: D(i, j)
-        const double* d2j = at(D2, 0, J);
-        const double* d1k = at(D1, 0, K);
-        const double* d2k = at(D2, 0, K);
-        const double* d1l = at(D1, 0, L);
-        const double* d2l = at(D2, 0, L);
+        const int64_t J = bj + j, I0 = 2 * static_cast<int64_t>(bi);
+        // column j: D(i, j); columns l and k: D(i, l), D(i, k)
+        const double *__restrict d1j = at(D1, 0, J) + I0, *__restrict d2j = at(D2, 0, J) + I0;
+        const double *__restrict d1k = at(D1, 0, K) + I0, *__restrict d2k = at(D2, 0, K) + I0;
+        const double *__restrict d1l = at(D1, 0, L) + I0, *__restrict d2l = at(D2, 0, L) + I0;
         // D(j, k), D(l, j) and their partners
         const double e1jk_r = at(D1, J, K)[0], e1jk_i = at(D1, J, K)[1];
         const double e2jk_r = at(D2, J, K)[0], e2jk_i = at(D2, J, K)[1];
         const double e1lj_r = at(D1, L, J)[0], e1lj_i = at(D1, L, J)[1];
         const double e2lj_r = at(D2, L, J)[0], e2lj_i = at(D2, L, J)[1];
-        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        double* __restrict w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
         for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = 2 * (bi + i);
           // D(i, j), D(j, i) = conj; D(i, l) -> D(l, i) = conj; D(i, k)
-          const double p1r = d1j[I], p1i = d1j[I + 1], p2r = d2j[I], p2i = d2j[I + 1];
-          const double l1r = d1l[I], l1i = -d1l[I + 1], l2r = d2l[I], l2i = -d2l[I + 1];  // D(l, i)
-          const double k1r = d1k[I], k1i = d1k[I + 1], k2r = d2k[I], k2i = d2k[I + 1];      // D(i, k)
+          const double p1r = d1j[2 * i], p1i = d1j[2 * i + 1], p2r = d2j[2 * i], p2i = d2j[2 * i + 1];
+          const double l1r = d1l[2 * i], l1i = -d1l[2 * i + 1], l2r = d2l[2 * i], l2i = -d2l[2 * i + 1];  // D(l, i)
+          const double k1r = d1k[2 * i], k1i = d1k[2 * i + 1], k2r = d2k[2 * i], k2i = d2k[2 * i + 1];      // D(i, k)
           // w1' = D1(j,i) D2(l,k) + D2(j,i) D1(l,k) - D1(j,k) D2(l,i) - D2(j,k) D1(l,i)
-          double r = (p1r * d2lk_r + p1i * d2lk_i) + (p2r * d1lk_r + p2i * d1lk_i) -
-                     (e1jk_r * l2r - e1jk_i * l2i) - (e2jk_r * l1r - e2jk_i * l1i);
-          double m = (p1r * d2lk_i - p1i * d2lk_r) + (p2r * d1lk_i - p2i * d1lk_r) -
-                     (e1jk_r * l2i + e1jk_i * l2r) - (e2jk_r * l1i + e2jk_i * l1r);
-          w[4 * i] = r, w[4 * i + 1] = m;
+          double r = p1r * d2lk_r;
+          r = std::fma(p1i, d2lk_i, r);
+          r = std::fma(p2r, d1lk_r, r);
+          r = std::fma(p2i, d1lk_i, r);
+          r = std::fma(-e1jk_r, l2r, r);
+          r = std::fma(e1jk_i, l2i, r);
+          r = std::fma(-e2jk_r, l1r, r);
+          w[4 * i] = std::fma(e2jk_i, l1i, r);
+          double m = p1r * d2lk_i;
+          m = std::fma(-p1i, d2lk_r, m);
+          m = std::fma(p2r, d1lk_i, m);
+          m = std::fma(-p2i, d1lk_r, m);
+          m = std::fma(-e1jk_r, l2i, m);
+          m = std::fma(-e1jk_i, l2r, m);
+          m = std::fma(-e2jk_r, l1i, m);
+          w[4 * i + 1] = std::fma(-e2jk_i, l1r, m);
           // w2' = D1(i,j) D2(l,k) + D2(i,j) D1(l,k) - D1(i,k) D2(l,j) - D2(i,k) D1(l,j)
-          r = (p1r * d2lk_r - p1i * d2lk_i) + (p2r * d1lk_r - p2i * d1lk_i) - (k1r * e2lj_r - k1i * e2lj_i) -
-              (k2r * e1lj_r - k2i * e1lj_i);
-          m = (p1r * d2lk_i + p1i * d2lk_r) + (p2r * d1lk_i + p2i * d1lk_r) - (k1r * e2lj_i + k1i * e2lj_r) -
-              (k2r * e1lj_i + k2i * e1lj_r);
-          w[4 * i + 2] = r, w[4 * i + 3] = m;
+          r = p1r * d2lk_r;
+          r = std::fma(-p1i, d2lk_i, r);
+          r = std::fma(p2r, d1lk_r, r);
+          r = std::fma(-p2i, d1lk_i, r);
+          r = std::fma(-k1r, e2lj_r, r);
+          r = std::fma(k1i, e2lj_i, r);
+          r = std::fma(-k2r, e1lj_r, r);
+          w[4 * i + 2] = std::fma(k2i, e1lj_i, r);
+          m = p1r * d2lk_i;
+          m = std::fma(p1i, d2lk_r, m);
+          m = std::fma(p2r, d1lk_i, m);
+          m = std::fma(p2i, d1lk_r, m);
+          m = std::fma(-k1r, e2lj_i, m);
+          m = std::fma(-k1i, e2lj_r, m);
+          m = std::fma(-k2r, e1lj_i, m);
+          w[4 * i + 3] = std::fma(-k2i, e1lj_r, m);
         }
       }
     }
