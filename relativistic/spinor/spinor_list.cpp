@@ -304,86 +304,119 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
 namespace {
 
 // Runs of nb complex numbers with split parts (nb real parts, then nb
-// imaginary parts). y += a x, fused:
-[[gnu::always_inline]] inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
-  double* __restrict yi = y + nb;
-  const double* __restrict xi = x + nb;
-  for (int32_t o = 0; o < nb; ++o) {
-    y[o] = std::fma(ar, x[o], std::fma(-ai, xi[o], y[o]));
-    yi[o] = std::fma(ar, xi[o], std::fma(ai, x[o], yi[o]));
+// imaginary parts), handled kLanes at a time.
+constexpr int32_t kLanes = 16;
+
+// One index of a block contracted with the batch coefficients, for two
+// terms that share it: for t < count, the values a_t = w[t ws] (conjugated
+// when ca < 0) and b_t = w[t ws + 2] (cb likewise) and the runs x_t (at
+// t 2 nb), pa += sum a_t x_t and pb += sum b_t x_t. The sums stay in
+// registers over t; fused multiply-adds. pa and pb may be one run (i = j).
+[[gnu::always_inline]] inline void contract_two(double* pa, double* pb, const double* w,
+                                                 int64_t ws, double ca, double cb, const double* x, int32_t count,
+                                                 int32_t nb) {
+  for (int32_t o0 = 0; o0 < nb; o0 += kLanes) {
+    const int32_t lanes = std::min(kLanes, nb - o0);
+    double ar[kLanes] = {}, ai[kLanes] = {}, br[kLanes] = {}, bi[kLanes] = {};
+    for (int32_t t = 0; t < count; ++t) {
+      const double* z = w + t * ws;
+      const double wr = z[0], wi = ca * z[1], vr = z[2], vi = cb * z[3];
+      const double *__restrict xr = x + 2 * static_cast<int64_t>(t) * nb + o0, *__restrict xi = xr + nb;
+      for (int32_t o = 0; o < lanes; ++o) {
+        ar[o] = std::fma(wr, xr[o], std::fma(-wi, xi[o], ar[o]));
+        ai[o] = std::fma(wr, xi[o], std::fma(wi, xr[o], ai[o]));
+        br[o] = std::fma(vr, xr[o], std::fma(-vi, xi[o], br[o]));
+        bi[o] = std::fma(vr, xi[o], std::fma(vi, xr[o], bi[o]));
+      }
+    }
+    for (int32_t o = 0; o < lanes; ++o) {
+      pa[o0 + o] += ar[o], pa[nb + o0 + o] += ai[o];
+      pb[o0 + o] += br[o], pb[nb + o0 + o] += bi[o];
+    }
   }
 }
 
-// Lanes of the batch summed at once by the back transformation.
-constexpr int32_t kSumLanes = 16;
-
-// The four runs u_t and x_t: the sums over o of u_0 x_0 + u_1 x_1 +
-// conj(u_2 x_2) + conj(u_3 x_3), lane by lane (fused, vectorisable over o),
-// then over the lanes in order.
-[[gnu::always_inline]] inline void cdot4(const double* const* u, const double* const* x, int32_t nb, double& sr, double& si) {
-  double r = 0, m = 0;
-  for (int32_t o0 = 0; o0 < nb; o0 += kSumLanes) {
-    const int32_t lanes = std::min(kSumLanes, nb - o0);
-    double tr[kSumLanes], ti[kSumLanes];
-    const double *__restrict u0 = u[0] + o0, *__restrict u1 = u[1] + o0, *__restrict u2 = u[2] + o0,
-                 *__restrict u3 = u[3] + o0;
-    const double *__restrict x0 = x[0] + o0, *__restrict x1 = x[1] + o0, *__restrict x2 = x[2] + o0,
-                 *__restrict x3 = x[3] + o0;
-    for (int32_t o = 0; o < lanes; ++o) {
-      double a = u0[o] * x0[o];
-      a = std::fma(-u0[nb + o], x0[nb + o], a);
-      a = std::fma(u1[o], x1[o], a);
-      a = std::fma(-u1[nb + o], x1[nb + o], a);
-      a = std::fma(u2[o], x2[o], a);
-      a = std::fma(-u2[nb + o], x2[nb + o], a);
-      a = std::fma(u3[o], x3[o], a);
-      tr[o] = std::fma(-u3[nb + o], x3[nb + o], a);
-      double b = u0[o] * x0[nb + o];
-      b = std::fma(u0[nb + o], x0[o], b);
-      b = std::fma(u1[o], x1[nb + o], b);
-      b = std::fma(u1[nb + o], x1[o], b);
-      b = std::fma(-u2[o], x2[nb + o], b);
-      b = std::fma(-u2[nb + o], x2[o], b);
-      b = std::fma(-u3[o], x3[nb + o], b);
-      ti[o] = std::fma(-u3[nb + o], x3[o], b);
+// The adjoint of contract_two: for t < count, w[t ws] += (sum over o of
+// ua x_t), conjugated when ca < 0, and w[t ws + 2] += (sum of ub x_t), cb
+// likewise. x is the transposed coefficient block of transposed_runs; the
+// sums over o run in order, kLanes values of t at a time in registers.
+[[gnu::always_inline]] inline void expand_two(const double* __restrict ua, const double* __restrict ub, double* w,
+                                               int64_t ws, double ca, double cb, const double* x, int32_t count,
+                                               int32_t nb) {
+  for (int32_t t0 = 0; t0 < count; t0 += kLanes) {
+    const int32_t lanes = std::min(kLanes, count - t0);
+    double ar[kLanes] = {}, ai[kLanes] = {}, br[kLanes] = {}, bi[kLanes] = {};
+    for (int32_t o = 0; o < nb; ++o) {
+      const double uar = ua[o], uai = ua[nb + o], ubr = ub[o], ubi = ub[nb + o];
+      const double *__restrict xr = x + 2 * static_cast<int64_t>(o) * count + t0, *__restrict xi = xr + count;
+      for (int32_t t = 0; t < lanes; ++t) {
+        ar[t] = std::fma(uar, xr[t], std::fma(-uai, xi[t], ar[t]));
+        ai[t] = std::fma(uar, xi[t], std::fma(uai, xr[t], ai[t]));
+        br[t] = std::fma(ubr, xr[t], std::fma(-ubi, xi[t], br[t]));
+        bi[t] = std::fma(ubr, xi[t], std::fma(ubi, xr[t], bi[t]));
+      }
     }
-    for (int32_t o = 0; o < lanes; ++o) r += tr[o], m += ti[o];
+    for (int32_t t = 0; t < lanes; ++t) {
+      double* z = w + (t0 + t) * ws;
+      z[0] += ar[t], z[1] += ca * ai[t], z[2] += br[t], z[3] += cb * bi[t];
+    }
   }
-  sr = r, si = m;
+}
+
+// The batch coefficients of functions s0 .. s0 + count - 1 lane by lane:
+// for lane o the real parts C(s0 + t, o) at 2 o count + t, the imaginary
+// parts count later.
+std::vector<double> transposed_runs(const double* Ct, int32_t nb, int32_t s0, int32_t count) {
+  std::vector<double> T(static_cast<size_t>(2) * nb * count);
+  for (int32_t t = 0; t < count; ++t)
+    for (int32_t o = 0; o < nb; ++o) {
+      const double* c = Ct + 2 * static_cast<int64_t>(s0 + t) * nb;
+      T[2 * static_cast<size_t>(o) * count + t] = c[o];
+      T[(2 * static_cast<size_t>(o) + 1) * count + t] = c[nb + o];
+    }
+  return T;
 }
 
 }  // namespace
 
 // The batch loops are chosen at run time for the widest vectors with fused
 // multiply-adds the machine has; every clone does the same operations in
-// the same order, so every clone gives the same numbers.
+// the same order, so every clone gives the same numbers. Each of the eight
+// index orders of a position contracts its own index innermost, so that its
+// run of P stays in registers: l for P(i,j,k) and P(j,i,k), k for P(i,j,l)
+// and P(j,i,l), j for P(k,l,i) and P(l,k,i), i for P(k,l,j) and P(l,k,j).
 [[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
-  const int64_t N = n, B = nb;
+  const int64_t N = n, B = nb, si = 4, sj = si * ni, sk = sj * nj, sl = sk * nk;
   const auto p = [N, B, P](int64_t a, int64_t b, int64_t c) { return P + 2 * ((c * N + b) * N + a) * B; };
+  const auto c = [B, Ct](int64_t s) { return Ct + 2 * s * B; };
+  for (int32_t k = 0; k < nk; ++k)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, K = bk + k;
+        contract_two(p(I, J, K), p(J, I, K), v + i * si + j * sj + k * sk, sl, 1, 1, c(bl), nl, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, L = bl + l;
+        // conj(w2) on P(i,j,l), conj(w1) on P(j,i,l): the second term first
+        contract_two(p(J, I, L), p(I, J, L), v + i * si + j * sj + l * sl, sk, -1, -1, c(bk), nk, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, K = bk + k, L = bl + l;
+        contract_two(p(K, L, I), p(L, K, I), v + i * si + k * sk + l * sl, sj, 1, -1, c(bj), nj, nb);
+      }
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
         const int64_t J = bj + j, K = bk + k, L = bl + l;
-        const double* cj = Ct + 2 * J * B;
-        const double* ck = Ct + 2 * K * B;
-        const double* cl = Ct + 2 * L * B;
-        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = bi + i;
-          const double* ci = Ct + 2 * I * B;
-          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
-          caxpy(p(I, J, K), cl, w1r, w1i, nb);
-          caxpy(p(J, I, K), cl, w2r, w2i, nb);
-          caxpy(p(I, J, L), ck, w2r, -w2i, nb);
-          caxpy(p(J, I, L), ck, w1r, -w1i, nb);
-          caxpy(p(K, L, I), cj, w1r, w1i, nb);
-          caxpy(p(K, L, J), ci, w2r, w2i, nb);
-          caxpy(p(L, K, I), cj, w2r, -w2i, nb);
-          caxpy(p(L, K, J), ci, w1r, -w1i, nb);
-        }
+        // w2 on P(k,l,j), conj(w1) on P(l,k,j): the second term first
+        contract_two(p(L, K, J), p(K, L, J), v + j * sj + k * sk + l * sl, si, -1, 1, c(bi), ni, nb);
       }
 }
 
@@ -391,33 +424,36 @@ void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P
 void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
-  const int64_t N = n, B = nb;
+  // w1 += U(i,j,k) C(l) + U(k,l,i) C(j) + conj(U(j,i,l) C(k)) + conj(U(l,k,j) C(i)),
+  // w2 += U(j,i,k) C(l) + U(k,l,j) C(i) + conj(U(i,j,l) C(k)) + conj(U(l,k,i) C(j)),
+  // each index order summed with its own index innermost.
+  const int64_t N = n, B = nb, si = 4, sj = si * ni, sk = sj * nj, sl = sk * nk;
   const auto u = [N, B, U](int64_t a, int64_t b, int64_t c) { return U + 2 * ((c * N + b) * N + a) * B; };
+  const std::vector<double> ti = transposed_runs(Ct, nb, bi, ni), tj = transposed_runs(Ct, nb, bj, nj);
+  const std::vector<double> tk = transposed_runs(Ct, nb, bk, nk), tl = transposed_runs(Ct, nb, bl, nl);
+  for (int32_t k = 0; k < nk; ++k)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, K = bk + k;
+        expand_two(u(I, J, K), u(J, I, K), v + i * si + j * sj + k * sk, sl, 1, 1, tl.data(), nl, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, L = bl + l;
+        expand_two(u(J, I, L), u(I, J, L), v + i * si + j * sj + l * sl, sk, -1, -1, tk.data(), nk, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, K = bk + k, L = bl + l;
+        expand_two(u(K, L, I), u(L, K, I), v + i * si + k * sk + l * sl, sj, 1, -1, tj.data(), nj, nb);
+      }
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
         const int64_t J = bj + j, K = bk + k, L = bl + l;
-        const double* cj = Ct + 2 * J * B;
-        const double* ck = Ct + 2 * K * B;
-        const double* cl = Ct + 2 * L * B;
-        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = bi + i;
-          const double* ci = Ct + 2 * I * B;
-          double r, m;
-          // w1 += U_ok(i,j) C(l,o) + U_oi(k,l) C(j,o) + conj(U_ol(j,i) C(k,o)) + conj(U_oj(l,k) C(i,o))
-          const double* u1[4] = {u(I, J, K), u(K, L, I), u(J, I, L), u(L, K, J)};
-          const double* x1[4] = {cl, cj, ck, ci};
-          cdot4(u1, x1, nb, r, m);
-          w[4 * i] += r;
-          w[4 * i + 1] += m;
-          // w2 += U_ok(j,i) C(l,o) + U_oj(k,l) C(i,o) + conj(U_ol(i,j) C(k,o)) + conj(U_oi(l,k) C(j,o))
-          const double* u2[4] = {u(J, I, K), u(K, L, J), u(I, J, L), u(L, K, I)};
-          const double* x2[4] = {cl, ci, ck, cj};
-          cdot4(u2, x2, nb, r, m);
-          w[4 * i + 2] += r;
-          w[4 * i + 3] += m;
-        }
+        expand_two(u(L, K, J), u(K, L, J), v + j * sj + k * sk + l * sl, si, -1, 1, ti.data(), ni, nb);
       }
 }
 
