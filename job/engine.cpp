@@ -225,7 +225,6 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   if (count == 0) {
     // Dirac-Coulomb Kohn-Sham DFT starts from the non-relativistic guess.
     if (s.four >= 2 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
-    else if (s.four >= 2 && route.handler == run_dirac_coulomb) dc_spinor_initial_guess();
     else guess_initial_orbitals();
   }
   route.handler(s);

@@ -54,9 +54,8 @@ void dc_coupling_gradient(double* G, const double* DSL, const Basis* basis, doub
 // large components are its orbitals, the small components carry the same
 // coefficients (kinetic balance); with "four" 3 every orbital for both spins
 // as two-component spinors instead. Writes "Ca", "Cb" (room for 2N x 2N
-// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax". spinor_set: the
-// spinor set of "four" 3 whatever "four" is, and the atoms' core orbitals as
-// core spinors in "C_core" (two for each, n = 2N coefficients).
-void dc_ks_initial_guess(bool spinor_set = false);
+// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax". (The
+// Hartree-Fock and MP2 codes start from the four-component guess instead.)
+void dc_ks_initial_guess();
 
 }  // namespace kelvane

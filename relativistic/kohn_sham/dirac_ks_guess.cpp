@@ -1,6 +1,5 @@
 // Starting orbitals of the Dirac-Coulomb Kohn-Sham method from the
 // non-relativistic model-Hamiltonian guess.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -18,7 +17,7 @@
 
 namespace kelvane {
 
-void dc_ks_initial_guess(bool spinor_set) {
+void dc_ks_initial_guess() {
   const bool master = run_state.master != 0;
   tim_section("Initial Guess", '0');
   tim_section("Initial Guess", '-');
@@ -49,8 +48,8 @@ void dc_ks_initial_guess(bool spinor_set) {
   if (master) {
     dc_write_int("four", four);
     const int64_t N = scf.nbasis;
-    if (four == 3 || spinor_set) {
-      // The spinor codes: every orbital for both spins as a spinor set.
+    if (four == 3) {
+      // The fitted spinor SCF: every orbital for both spins as a spinor set.
       Molecule* mol = mol_read(0, "Molecule");
       Basis* basis = bas_read(0, "Basis", mol);
       const std::vector<double> C = dc_read("Ca", 0, N * N);
@@ -60,18 +59,6 @@ void dc_ks_initial_guess(bool spinor_set) {
       for (int64_t k = 0; k < 2 * N; ++k) e2[k] = e[k / 2];
       scf_write_doubles("Ca", 0, set.data(), static_cast<int64_t>(set.size()));
       scf_write_doubles("ea", 0, e2.data(), 2 * N);
-      if (spinor_set) {
-        // The atoms' core orbitals as core spinors, two for each.
-        guess_write_core_orbitals("Molecule", "Basis", "guess_core");
-        const int64_t count = basis->atomic_sum8;
-        const std::vector<double> core = dc_read("guess_core", 0, count * N);
-        rec_free("guess_core");
-        std::vector<double> rows(static_cast<size_t>(N * N), 0.0);
-        std::copy(core.begin(), core.end(), rows.begin());
-        const std::vector<double> spinors = dc_spinors_from_real_orbitals(rows.data(), basis);
-        rec_allocate("C_core", 32 * count * 2 * N);
-        if (count > 0) scf_write_doubles("C_core", 0, spinors.data(), 2 * count * 2 * N * 2);
-      }
       mem_release(mol);
     } else {
       // Large components the orbitals, small components the same

@@ -195,8 +195,6 @@ void dc_run_fitted_integrals(const DiracRun& run) {
   finish();
 }
 
-void dc_spinor_initial_guess() { dc_ks_initial_guess(true); }
-
 void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigned char* scf_data, const char* save) {
   ScfData d{};
   std::memcpy(&d, scf_data, sizeof d);

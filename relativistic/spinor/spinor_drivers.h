@@ -36,9 +36,4 @@ void dc_order_core_spinors(const char* S, const char* core, const char* spinors,
 // Master only: W = -C_o (C_o^H F C_o) C_o^H.
 void dc_energy_weighted_density(const char* W, const char* fock, const char* spinors, int32_t n, int32_t nocc);
 
-// The starting spinors of the first evaluation: the non-relativistic guess
-// coupled to both spins ("Ca", "ea") and the atoms' core orbitals as core
-// spinors ("C_core").
-void dc_spinor_initial_guess();
-
 }  // namespace kelvane

@@ -2,6 +2,7 @@
 #include "relativistic/spinor/spinor_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "relativistic/spinor/spinor_records.h"
@@ -137,9 +138,17 @@ int64_t dc_rnnno_bytes(int32_t n, int32_t no, int32_t node, int32_t nodes) {
 
 // ---------------------------------------------------------------- kernels
 
+// Rows of a block handled at once by the two-electron kernel.
+constexpr int32_t kRowLanes = 32;
+
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_two_electron_kernel(const double* v, const double* X, double* A, int32_t n, int32_t bi, int32_t bj,
                                   int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
   const int64_t N = n;
+  // The sums over i of A(l, k), A(k, j) and A(l, j) are gathered lane by
+  // lane (the rows i of the block), so that the loop over i vectorises, and
+  // then summed over the lanes in order.
+  double lk_r[kRowLanes], lk_i[kRowLanes], kj_r[kRowLanes], kj_i[kRowLanes], lj_r[kRowLanes], lj_i[kRowLanes];
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k) {
       const int64_t K = bk + k, L = bl + l;
@@ -148,47 +157,83 @@ void dc_block_two_electron_kernel(const double* v, const double* X, double* A, i
       const double xklr = X[2 * (L * N + K)], xkli = X[2 * (L * N + K) + 1];  // X(k, l)
       double* ak = A + 2 * K * N;  // row k of A
       double* al = A + 2 * L * N;
-      double alk_r = 0, alk_i = 0, akj_r, akj_i, alj_r, alj_i;
-      for (int32_t j = 0; j < nj; ++j) {
-        const int64_t J = bj + j;
-        const double* xj = X + 2 * J * N;
-        const double xljr = X[2 * (J * N + L)], xlji = X[2 * (J * N + L) + 1];  // X(l, j)
-        const double xkjr = X[2 * (J * N + K)], xkji = X[2 * (J * N + K) + 1];  // X(k, j)
-        double* aj = A + 2 * J * N;
-        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        akj_r = akj_i = alj_r = alj_i = 0;
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = 2 * (bi + i);
-          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
-          // Coulomb: A(j, i) += conj(w1) X(k, l) + w2 X(l, k), X(l, k) = conj(X(k, l))
-          aj[I] += w1r * xklr + w1i * xkli + w2r * xklr + w2i * xkli;
-          aj[I + 1] += w1r * xkli - w1i * xklr + w2i * xklr - w2r * xkli;
-          // A(l, k) += conj(w1) X(i, j) + conj(w2) X(j, i)
-          const double xijr = xj[I], xiji = xj[I + 1];
-          alk_r += w1r * xijr + w1i * xiji + w2r * xijr - w2i * xiji;
-          alk_i += w1r * xiji - w1i * xijr - w2r * xiji - w2i * xijr;
-          // exchange: A(k, i) -= w2 X(l, j)
-          ak[I] -= w2r * xljr - w2i * xlji;
-          ak[I + 1] -= w2r * xlji + w2i * xljr;
-          // A(k, j) -= w1 X(l, i), X(l, i) = conj(X(i, l))
-          const double xilr = xl[I], xili = xl[I + 1];
-          akj_r -= w1r * xilr + w1i * xili;
-          akj_i -= w1i * xilr - w1r * xili;
-          // A(l, i) -= conj(w1) X(k, j)
-          al[I] -= w1r * xkjr + w1i * xkji;
-          al[I + 1] -= w1r * xkji - w1i * xkjr;
-          // A(l, j) -= conj(w2) X(k, i), X(k, i) = conj(X(i, k))
-          const double xikr = xk[I], xiki = xk[I + 1];
-          alj_r -= w2r * xikr - w2i * xiki;
-          alj_i -= -w2r * xiki - w2i * xikr;
+      double alk_r = 0, alk_i = 0;
+      for (int32_t i0 = 0; i0 < ni; i0 += kRowLanes) {
+        const int32_t lanes = std::min(kRowLanes, ni - i0);
+        for (int32_t t = 0; t < lanes; ++t) lk_r[t] = lk_i[t] = 0;
+        for (int32_t j = 0; j < nj; ++j) {
+          const int64_t J = bj + j;
+          const double* xj = X + 2 * J * N;
+          const double xljr = X[2 * (J * N + L)], xlji = X[2 * (J * N + L) + 1];  // X(l, j)
+          const double xkjr = X[2 * (J * N + K)], xkji = X[2 * (J * N + K) + 1];  // X(k, j)
+          double* aj = A + 2 * J * N;
+          const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)) + i0);
+          const int64_t I0 = 2 * (bi + i0);
+          // One loop per row of A, each writing one array: the rows may
+          // coincide (j = k, ...), the loops then add in another order.
+          const double* __restrict wt = w;
+          {
+            // Coulomb: A(j, i) += conj(w1) X(k, l) + w2 X(l, k), X(l, k) = conj(X(k, l))
+            double* __restrict a = aj + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double sr = wt[4 * t] + wt[4 * t + 2], si = wt[4 * t + 1] + wt[4 * t + 3];
+              const double dr = wt[4 * t] - wt[4 * t + 2], di = wt[4 * t + 1] - wt[4 * t + 3];
+              a[2 * t] = std::fma(sr, xklr, std::fma(si, xkli, a[2 * t]));
+              a[2 * t + 1] = std::fma(dr, xkli, std::fma(-di, xklr, a[2 * t + 1]));
+            }
+          }
+          {
+            // exchange: A(k, i) -= w2 X(l, j)
+            double* __restrict a = ak + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w2r = wt[4 * t + 2], w2i = wt[4 * t + 3];
+              a[2 * t] = std::fma(-w2r, xljr, std::fma(w2i, xlji, a[2 * t]));
+              a[2 * t + 1] = std::fma(-w2r, xlji, std::fma(-w2i, xljr, a[2 * t + 1]));
+            }
+          }
+          {
+            // A(l, i) -= conj(w1) X(k, j)
+            double* __restrict a = al + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w1r = wt[4 * t], w1i = wt[4 * t + 1];
+              a[2 * t] = std::fma(-w1r, xkjr, std::fma(-w1i, xkji, a[2 * t]));
+              a[2 * t + 1] = std::fma(-w1r, xkji, std::fma(w1i, xkjr, a[2 * t + 1]));
+            }
+          }
+          {
+            // the lanes of A(l, k) += conj(w1) X(i, j) + conj(w2) X(j, i),
+            // A(k, j) -= w1 X(l, i) with X(l, i) = conj(X(i, l)) and
+            // A(l, j) -= conj(w2) X(k, i) with X(k, i) = conj(X(i, k))
+            const double *__restrict xi_j = xj + I0, *__restrict xi_l = xl + I0, *__restrict xi_k = xk + I0;
+            for (int32_t t = 0; t < lanes; ++t) {
+              const double w1r = wt[4 * t], w1i = wt[4 * t + 1], w2r = wt[4 * t + 2], w2i = wt[4 * t + 3];
+              const double sr = w1r + w2r, si = w1i + w2i, dr = w1r - w2r, di = w1i - w2i;
+              const double xijr = xi_j[2 * t], xiji = xi_j[2 * t + 1];
+              lk_r[t] = std::fma(sr, xijr, std::fma(di, xiji, lk_r[t]));
+              lk_i[t] = std::fma(dr, xiji, std::fma(-si, xijr, lk_i[t]));
+              const double xilr = xi_l[2 * t], xili = xi_l[2 * t + 1];
+              kj_r[t] = std::fma(-w1r, xilr, -w1i * xili);
+              kj_i[t] = std::fma(w1r, xili, -w1i * xilr);
+              const double xikr = xi_k[2 * t], xiki = xi_k[2 * t + 1];
+              lj_r[t] = std::fma(-w2r, xikr, w2i * xiki);
+              lj_i[t] = std::fma(w2r, xiki, w2i * xikr);
+            }
+          }
+          double akj_r = 0, akj_i = 0, alj_r = 0, alj_i = 0;
+          for (int32_t t = 0; t < lanes; ++t) {
+            akj_r += kj_r[t], akj_i += kj_i[t];
+            alj_r += lj_r[t], alj_i += lj_i[t];
+          }
+          cadd(ak + 2 * J, akj_r, akj_i);
+          cadd(al + 2 * J, alj_r, alj_i);
         }
-        cadd(ak + 2 * J, akj_r, akj_i);
-        cadd(al + 2 * J, alj_r, alj_i);
+        for (int32_t t = 0; t < lanes; ++t) alk_r += lk_r[t], alk_i += lk_i[t];
       }
       cadd(al + 2 * K, alk_r, alk_i);
     }
 }
 
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2, int32_t n, int32_t bi, int32_t bj,
                                   int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk, int32_t nl) {
   const int64_t N = n;
@@ -201,37 +246,56 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
       const double* b = at(D2, L, K);
       const double d1lk_r = a[0], d1lk_i = a[1], d2lk_r = b[0], d2lk_i = b[1];
       for (int32_t j = 0; j < nj; ++j) {
-        const int64_t J = bj + j;
-        const double* d1j = at(D1, 0, J);  // column j: D(i, j)
-        const double* d2j = at(D2, 0, J);
-        const double* d1k = at(D1, 0, K);
-        const double* d2k = at(D2, 0, K);
-        const double* d1l = at(D1, 0, L);
-        const double* d2l = at(D2, 0, L);
+        const int64_t J = bj + j, I0 = 2 * static_cast<int64_t>(bi);
+        // column j: D(i, j); columns l and k: D(i, l), D(i, k)
+        const double *__restrict d1j = at(D1, 0, J) + I0, *__restrict d2j = at(D2, 0, J) + I0;
+        const double *__restrict d1k = at(D1, 0, K) + I0, *__restrict d2k = at(D2, 0, K) + I0;
+        const double *__restrict d1l = at(D1, 0, L) + I0, *__restrict d2l = at(D2, 0, L) + I0;
         // D(j, k), D(l, j) and their partners
         const double e1jk_r = at(D1, J, K)[0], e1jk_i = at(D1, J, K)[1];
         const double e2jk_r = at(D2, J, K)[0], e2jk_i = at(D2, J, K)[1];
         const double e1lj_r = at(D1, L, J)[0], e1lj_i = at(D1, L, J)[1];
         const double e2lj_r = at(D2, L, J)[0], e2lj_i = at(D2, L, J)[1];
-        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
+        double* __restrict w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
         for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = 2 * (bi + i);
           // D(i, j), D(j, i) = conj; D(i, l) -> D(l, i) = conj; D(i, k)
-          const double p1r = d1j[I], p1i = d1j[I + 1], p2r = d2j[I], p2i = d2j[I + 1];
-          const double l1r = d1l[I], l1i = -d1l[I + 1], l2r = d2l[I], l2i = -d2l[I + 1];  // D(l, i)
-          const double k1r = d1k[I], k1i = d1k[I + 1], k2r = d2k[I], k2i = d2k[I + 1];      // D(i, k)
+          const double p1r = d1j[2 * i], p1i = d1j[2 * i + 1], p2r = d2j[2 * i], p2i = d2j[2 * i + 1];
+          const double l1r = d1l[2 * i], l1i = -d1l[2 * i + 1], l2r = d2l[2 * i], l2i = -d2l[2 * i + 1];  // D(l, i)
+          const double k1r = d1k[2 * i], k1i = d1k[2 * i + 1], k2r = d2k[2 * i], k2i = d2k[2 * i + 1];      // D(i, k)
           // w1' = D1(j,i) D2(l,k) + D2(j,i) D1(l,k) - D1(j,k) D2(l,i) - D2(j,k) D1(l,i)
-          double r = (p1r * d2lk_r + p1i * d2lk_i) + (p2r * d1lk_r + p2i * d1lk_i) -
-                     (e1jk_r * l2r - e1jk_i * l2i) - (e2jk_r * l1r - e2jk_i * l1i);
-          double m = (p1r * d2lk_i - p1i * d2lk_r) + (p2r * d1lk_i - p2i * d1lk_r) -
-                     (e1jk_r * l2i + e1jk_i * l2r) - (e2jk_r * l1i + e2jk_i * l1r);
-          w[4 * i] = r, w[4 * i + 1] = m;
+          double r = p1r * d2lk_r;
+          r = std::fma(p1i, d2lk_i, r);
+          r = std::fma(p2r, d1lk_r, r);
+          r = std::fma(p2i, d1lk_i, r);
+          r = std::fma(-e1jk_r, l2r, r);
+          r = std::fma(e1jk_i, l2i, r);
+          r = std::fma(-e2jk_r, l1r, r);
+          w[4 * i] = std::fma(e2jk_i, l1i, r);
+          double m = p1r * d2lk_i;
+          m = std::fma(-p1i, d2lk_r, m);
+          m = std::fma(p2r, d1lk_i, m);
+          m = std::fma(-p2i, d1lk_r, m);
+          m = std::fma(-e1jk_r, l2i, m);
+          m = std::fma(-e1jk_i, l2r, m);
+          m = std::fma(-e2jk_r, l1i, m);
+          w[4 * i + 1] = std::fma(-e2jk_i, l1r, m);
           // w2' = D1(i,j) D2(l,k) + D2(i,j) D1(l,k) - D1(i,k) D2(l,j) - D2(i,k) D1(l,j)
-          r = (p1r * d2lk_r - p1i * d2lk_i) + (p2r * d1lk_r - p2i * d1lk_i) - (k1r * e2lj_r - k1i * e2lj_i) -
-              (k2r * e1lj_r - k2i * e1lj_i);
-          m = (p1r * d2lk_i + p1i * d2lk_r) + (p2r * d1lk_i + p2i * d1lk_r) - (k1r * e2lj_i + k1i * e2lj_r) -
-              (k2r * e1lj_i + k2i * e1lj_r);
-          w[4 * i + 2] = r, w[4 * i + 3] = m;
+          r = p1r * d2lk_r;
+          r = std::fma(-p1i, d2lk_i, r);
+          r = std::fma(p2r, d1lk_r, r);
+          r = std::fma(-p2i, d1lk_i, r);
+          r = std::fma(-k1r, e2lj_r, r);
+          r = std::fma(k1i, e2lj_i, r);
+          r = std::fma(-k2r, e1lj_r, r);
+          w[4 * i + 2] = std::fma(k2i, e1lj_i, r);
+          m = p1r * d2lk_i;
+          m = std::fma(p1i, d2lk_r, m);
+          m = std::fma(p2r, d1lk_i, m);
+          m = std::fma(p2i, d1lk_r, m);
+          m = std::fma(-k1r, e2lj_i, m);
+          m = std::fma(-k1i, e2lj_r, m);
+          m = std::fma(-k2r, e1lj_i, m);
+          w[4 * i + 3] = std::fma(-k2i, e1lj_r, m);
         }
       }
     }
@@ -240,92 +304,156 @@ void dc_block_pair_density_kernel(double* v, const double* D1, const double* D2,
 namespace {
 
 // Runs of nb complex numbers with split parts (nb real parts, then nb
-// imaginary parts). y += a x:
-inline void caxpy(double* __restrict y, const double* __restrict x, double ar, double ai, int32_t nb) {
-  double* __restrict yi = y + nb;
-  const double* __restrict xi = x + nb;
-  for (int32_t o = 0; o < nb; ++o) {
-    const double r = ar * x[o] - ai * xi[o], m = ar * xi[o] + ai * x[o];
-    y[o] += r;
-    yi[o] += m;
+// imaginary parts), handled kLanes at a time.
+constexpr int32_t kLanes = 16;
+
+// One index of a block contracted with the batch coefficients, for two
+// terms that share it: for t < count, the values a_t = w[t ws] (conjugated
+// when ca < 0) and b_t = w[t ws + 2] (cb likewise) and the runs x_t (at
+// t 2 nb), pa += sum a_t x_t and pb += sum b_t x_t. The sums stay in
+// registers over t; fused multiply-adds. pa and pb may be one run (i = j).
+[[gnu::always_inline]] inline void contract_two(double* pa, double* pb, const double* w,
+                                                 int64_t ws, double ca, double cb, const double* x, int32_t count,
+                                                 int32_t nb) {
+  for (int32_t o0 = 0; o0 < nb; o0 += kLanes) {
+    const int32_t lanes = std::min(kLanes, nb - o0);
+    double ar[kLanes] = {}, ai[kLanes] = {}, br[kLanes] = {}, bi[kLanes] = {};
+    for (int32_t t = 0; t < count; ++t) {
+      const double* z = w + t * ws;
+      const double wr = z[0], wi = ca * z[1], vr = z[2], vi = cb * z[3];
+      const double *__restrict xr = x + 2 * static_cast<int64_t>(t) * nb + o0, *__restrict xi = xr + nb;
+      for (int32_t o = 0; o < lanes; ++o) {
+        ar[o] = std::fma(wr, xr[o], std::fma(-wi, xi[o], ar[o]));
+        ai[o] = std::fma(wr, xi[o], std::fma(wi, xr[o], ai[o]));
+        br[o] = std::fma(vr, xr[o], std::fma(-vi, xi[o], br[o]));
+        bi[o] = std::fma(vr, xi[o], std::fma(vi, xr[o], bi[o]));
+      }
+    }
+    for (int32_t o = 0; o < lanes; ++o) {
+      pa[o0 + o] += ar[o], pa[nb + o0 + o] += ai[o];
+      pb[o0 + o] += br[o], pb[nb + o0 + o] += bi[o];
+    }
   }
 }
 
-// sum over o of u[o] x[o].
-inline void cdot(const double* __restrict u, const double* __restrict x, int32_t nb, double& sr, double& si) {
-  const double* __restrict ui = u + nb;
-  const double* __restrict xi = x + nb;
-  double r = 0, m = 0;
-  for (int32_t o = 0; o < nb; ++o) {
-    r += u[o] * x[o] - ui[o] * xi[o];
-    m += u[o] * xi[o] + ui[o] * x[o];
+// The adjoint of contract_two: for t < count, w[t ws] += (sum over o of
+// ua x_t), conjugated when ca < 0, and w[t ws + 2] += (sum of ub x_t), cb
+// likewise. x is the transposed coefficient block of transposed_runs; the
+// sums over o run in order, kLanes values of t at a time in registers.
+[[gnu::always_inline]] inline void expand_two(const double* __restrict ua, const double* __restrict ub, double* w,
+                                               int64_t ws, double ca, double cb, const double* x, int32_t count,
+                                               int32_t nb) {
+  for (int32_t t0 = 0; t0 < count; t0 += kLanes) {
+    const int32_t lanes = std::min(kLanes, count - t0);
+    double ar[kLanes] = {}, ai[kLanes] = {}, br[kLanes] = {}, bi[kLanes] = {};
+    for (int32_t o = 0; o < nb; ++o) {
+      const double uar = ua[o], uai = ua[nb + o], ubr = ub[o], ubi = ub[nb + o];
+      const double *__restrict xr = x + 2 * static_cast<int64_t>(o) * count + t0, *__restrict xi = xr + count;
+      for (int32_t t = 0; t < lanes; ++t) {
+        ar[t] = std::fma(uar, xr[t], std::fma(-uai, xi[t], ar[t]));
+        ai[t] = std::fma(uar, xi[t], std::fma(uai, xr[t], ai[t]));
+        br[t] = std::fma(ubr, xr[t], std::fma(-ubi, xi[t], br[t]));
+        bi[t] = std::fma(ubr, xi[t], std::fma(ubi, xr[t], bi[t]));
+      }
+    }
+    for (int32_t t = 0; t < lanes; ++t) {
+      double* z = w + (t0 + t) * ws;
+      z[0] += ar[t], z[1] += ca * ai[t], z[2] += br[t], z[3] += cb * bi[t];
+    }
   }
-  sr = r, si = m;
+}
+
+// The batch coefficients of functions s0 .. s0 + count - 1 lane by lane:
+// for lane o the real parts C(s0 + t, o) at 2 o count + t, the imaginary
+// parts count later.
+std::vector<double> transposed_runs(const double* Ct, int32_t nb, int32_t s0, int32_t count) {
+  std::vector<double> T(static_cast<size_t>(2) * nb * count);
+  for (int32_t t = 0; t < count; ++t)
+    for (int32_t o = 0; o < nb; ++o) {
+      const double* c = Ct + 2 * static_cast<int64_t>(s0 + t) * nb;
+      T[2 * static_cast<size_t>(o) * count + t] = c[o];
+      T[(2 * static_cast<size_t>(o) + 1) * count + t] = c[nb + o];
+    }
+  return T;
 }
 
 }  // namespace
 
+// The batch loops are chosen at run time for the widest vectors with fused
+// multiply-adds the machine has; every clone does the same operations in
+// the same order, so every clone gives the same numbers. Each of the eight
+// index orders of a position contracts its own index innermost, so that its
+// run of P stays in registers: l for P(i,j,k) and P(j,i,k), k for P(i,j,l)
+// and P(j,i,l), j for P(k,l,i) and P(l,k,i), i for P(k,l,j) and P(l,k,j).
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_half_transform_kernel(const double* v, const double* Ct, double* P, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
-  const int64_t N = n, B = nb;
+  const int64_t N = n, B = nb, si = 4, sj = si * ni, sk = sj * nj, sl = sk * nk;
   const auto p = [N, B, P](int64_t a, int64_t b, int64_t c) { return P + 2 * ((c * N + b) * N + a) * B; };
+  const auto c = [B, Ct](int64_t s) { return Ct + 2 * s * B; };
+  for (int32_t k = 0; k < nk; ++k)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, K = bk + k;
+        contract_two(p(I, J, K), p(J, I, K), v + i * si + j * sj + k * sk, sl, 1, 1, c(bl), nl, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, L = bl + l;
+        // conj(w2) on P(i,j,l), conj(w1) on P(j,i,l): the second term first
+        contract_two(p(J, I, L), p(I, J, L), v + i * si + j * sj + l * sl, sk, -1, -1, c(bk), nk, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, K = bk + k, L = bl + l;
+        contract_two(p(K, L, I), p(L, K, I), v + i * si + k * sk + l * sl, sj, 1, -1, c(bj), nj, nb);
+      }
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
         const int64_t J = bj + j, K = bk + k, L = bl + l;
-        const double* cj = Ct + 2 * J * B;
-        const double* ck = Ct + 2 * K * B;
-        const double* cl = Ct + 2 * L * B;
-        const double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = bi + i;
-          const double* ci = Ct + 2 * I * B;
-          const double w1r = w[4 * i], w1i = w[4 * i + 1], w2r = w[4 * i + 2], w2i = w[4 * i + 3];
-          caxpy(p(I, J, K), cl, w1r, w1i, nb);
-          caxpy(p(J, I, K), cl, w2r, w2i, nb);
-          caxpy(p(I, J, L), ck, w2r, -w2i, nb);
-          caxpy(p(J, I, L), ck, w1r, -w1i, nb);
-          caxpy(p(K, L, I), cj, w1r, w1i, nb);
-          caxpy(p(K, L, J), ci, w2r, w2i, nb);
-          caxpy(p(L, K, I), cj, w2r, -w2i, nb);
-          caxpy(p(L, K, J), ci, w1r, -w1i, nb);
-        }
+        // w2 on P(k,l,j), conj(w1) on P(l,k,j): the second term first
+        contract_two(p(L, K, J), p(K, L, J), v + j * sj + k * sk + l * sl, si, -1, 1, c(bi), ni, nb);
       }
 }
 
+[[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 void dc_block_back_transform_kernel(double* v, const double* Ct, const double* U, int32_t n, int32_t nb, int32_t bi,
                                     int32_t bj, int32_t bk, int32_t bl, int32_t ni, int32_t nj, int32_t nk,
                                     int32_t nl) {
-  const int64_t N = n, B = nb;
+  // w1 += U(i,j,k) C(l) + U(k,l,i) C(j) + conj(U(j,i,l) C(k)) + conj(U(l,k,j) C(i)),
+  // w2 += U(j,i,k) C(l) + U(k,l,j) C(i) + conj(U(i,j,l) C(k)) + conj(U(l,k,i) C(j)),
+  // each index order summed with its own index innermost.
+  const int64_t N = n, B = nb, si = 4, sj = si * ni, sk = sj * nj, sl = sk * nk;
   const auto u = [N, B, U](int64_t a, int64_t b, int64_t c) { return U + 2 * ((c * N + b) * N + a) * B; };
+  const std::vector<double> ti = transposed_runs(Ct, nb, bi, ni), tj = transposed_runs(Ct, nb, bj, nj);
+  const std::vector<double> tk = transposed_runs(Ct, nb, bk, nk), tl = transposed_runs(Ct, nb, bl, nl);
+  for (int32_t k = 0; k < nk; ++k)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, K = bk + k;
+        expand_two(u(I, J, K), u(J, I, K), v + i * si + j * sj + k * sk, sl, 1, 1, tl.data(), nl, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, J = bj + j, L = bl + l;
+        expand_two(u(J, I, L), u(I, J, L), v + i * si + j * sj + l * sl, sk, -1, -1, tk.data(), nk, nb);
+      }
+  for (int32_t l = 0; l < nl; ++l)
+    for (int32_t k = 0; k < nk; ++k)
+      for (int32_t i = 0; i < ni; ++i) {
+        const int64_t I = bi + i, K = bk + k, L = bl + l;
+        expand_two(u(K, L, I), u(L, K, I), v + i * si + k * sk + l * sl, sj, 1, -1, tj.data(), nj, nb);
+      }
   for (int32_t l = 0; l < nl; ++l)
     for (int32_t k = 0; k < nk; ++k)
       for (int32_t j = 0; j < nj; ++j) {
         const int64_t J = bj + j, K = bk + k, L = bl + l;
-        const double* cj = Ct + 2 * J * B;
-        const double* ck = Ct + 2 * K * B;
-        const double* cl = Ct + 2 * L * B;
-        double* w = v + 4 * (static_cast<int64_t>(ni) * (j + static_cast<int64_t>(nj) * (k + static_cast<int64_t>(nk) * l)));
-        for (int32_t i = 0; i < ni; ++i) {
-          const int64_t I = bi + i;
-          const double* ci = Ct + 2 * I * B;
-          double ar, ai, br, bi2, cr, cim, dr, di;
-          // w1 += U_ok(i,j) C(l,o) + U_oi(k,l) C(j,o) + conj(U_ol(j,i) C(k,o)) + conj(U_oj(l,k) C(i,o))
-          cdot(u(I, J, K), cl, nb, ar, ai);
-          cdot(u(K, L, I), cj, nb, br, bi2);
-          cdot(u(J, I, L), ck, nb, cr, cim);
-          cdot(u(L, K, J), ci, nb, dr, di);
-          w[4 * i] += ar + br + cr + dr;
-          w[4 * i + 1] += ai + bi2 - cim - di;
-          // w2 += U_ok(j,i) C(l,o) + U_oj(k,l) C(i,o) + conj(U_ol(i,j) C(k,o)) + conj(U_oi(l,k) C(j,o))
-          cdot(u(J, I, K), cl, nb, ar, ai);
-          cdot(u(K, L, J), ci, nb, br, bi2);
-          cdot(u(I, J, L), ck, nb, cr, cim);
-          cdot(u(L, K, I), cj, nb, dr, di);
-          w[4 * i + 2] += ar + br + cr + dr;
-          w[4 * i + 3] += ai + bi2 - cim - di;
-        }
+        expand_two(u(L, K, J), u(K, L, J), v + j * sj + k * sk + l * sl, si, -1, 1, ti.data(), ni, nb);
       }
 }
 

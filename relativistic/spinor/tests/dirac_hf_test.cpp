@@ -7,6 +7,12 @@
 
 #include "job/options.h"
 #include "properties/tests/properties_test_support.h"
+#include "relativistic/kohn_sham/complex_matrix.h"
+#include "relativistic/spinor/spinor_integrals.h"
+#include "relativistic/spinor/spinor_list.h"
+#include "relativistic/spinor/spinor_records.h"
+#include "relativistic/spinor/spinor_scf.h"
+#include "scf/guess.h"
 
 namespace kelvane::test {
 namespace {
@@ -68,6 +74,46 @@ TEST_F(DiracHartreeFock, OpenShellLimitEqualsUnrestrictedReference) {
   const std::string out = evaluate(0);
   EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
   EXPECT_NEAR(value("Energy"), -74.362611219084, 1e-8);
+}
+
+// The SCF starts from the four-component guess: at c = 137 its first pass
+// has the energy of the guess's spinors (formed here from the one-electron
+// matrices and the two-electron matrix of the list), and "C_core" holds the
+// atoms' core spinors of the Dirac equation, orthonormal in the
+// four-component metric (the non-relativistic core orbital misses that norm
+// by about 1e-3 for oxygen).
+TEST_F(DiracHartreeFock, FirstPassIsTheEnergyOfTheFourComponentGuess) {
+  prepare("theory=hf");
+  const std::vector<double> first = numbers_after(evaluate(0), " it= 0: E=");
+  ASSERT_EQ(first.size(), 1u);
+
+  JobTest::SetUp();
+  prepare("theory=hf");
+  ScfData d{};
+  rec_read("scf_data", 0, &d, sizeof d);
+  const int32_t n = 2 * d.nbasis, nocc = d.na + d.nb, nc = 2;
+  testing::internal::CaptureStdout();
+  guess_initial_orbitals();
+  for (const char* r : {"Snn", "Tnn", "Hnn", "Dnn", "Fnn"})
+    rec_allocate(r, 8 * static_cast<int64_t>(n) * (n + 1));
+  const double enn = dc_one_electron_integrals("Molecule", "Basis", "Snn", "Hnn", "Tnn", d.cutoff[0]);
+  dc_two_electron_integrals("Molecule", "Basis", "Qnn", "Vnnnn", d.cutoff[0]);
+  dc_density_from_spinors("Dnn", "Ca", n, nocc);
+  dc_build_two_electron_matrix("Fnn", "Dnn", "Vnnnn");
+  captured_stdout();
+  double e1 = 0, e2 = 0;
+  dc_trace_product("Hnn", "Dnn", &e1, 0, 0, n);
+  dc_trace_product("Fnn", "Dnn", &e2, 0, 0, n);
+  EXPECT_NEAR(first[0], enn + e1 + 0.5 * e2, 1e-9);
+
+  const ComplexMatrix K = dc_read_spinors("C_core", n, 0, nc);
+  const ComplexMatrix O = cm_multiply(K, 'H', cm_multiply(dc_read_hermitian("Snn", n), 'N', K, 'N'), 'N');
+  for (int32_t i = 0; i < nc; ++i)
+    for (int32_t j = 0; j < nc; ++j) {
+      EXPECT_NEAR(O.re[O.at(i, j)], i == j ? 1.0 : 0.0, 1e-10) << i << " " << j;
+      EXPECT_NEAR(O.im[O.at(i, j)], 0.0, 1e-10) << i << " " << j;
+    }
+  for (const char* r : {"Vnnnn", "Qnn", "Fnn", "Dnn", "Hnn", "Tnn", "Snn"}) rec_free(r);
 }
 
 // On fitted integrals in the limit: HF and RI-MP2 equal the ordinary

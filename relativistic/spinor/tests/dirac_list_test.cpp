@@ -143,5 +143,46 @@ TEST_F(DiracList, TransformedIntegralsEqualTheExpandedSum) {
   rec_free("Ct");
 }
 
+// The back transformation is the adjoint of the half transformation in the
+// real pairing Re sum (a b) of the values and of the batch runs, block by
+// block: for shells that coincide (the same run written by two index
+// orders), distinct ones, and batches shorter and longer than the vector
+// lanes.
+TEST(DiracListKernels, BackTransformIsTheAdjointOfTheHalfTransform) {
+  struct Shape {
+    int32_t nb, bi, bj, bk, bl, ni, nj, nk, nl;
+  };
+  const int32_t n = 14;
+  const Shape shapes[] = {{3, 0, 0, 0, 0, 4, 4, 4, 4},
+                          {20, 2, 2, 8, 8, 6, 6, 6, 6},
+                          {5, 0, 4, 6, 11, 4, 2, 5, 3},
+                          {17, 8, 1, 8, 1, 6, 3, 6, 3}};
+  const auto fill = [](std::vector<double>& a, unsigned x) {
+    for (double& v : a) {
+      x = x * 1664525u + 1013904223u;
+      v = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
+    }
+  };
+  for (const Shape& b : shapes) {
+    const size_t values = static_cast<size_t>(4) * b.ni * b.nj * b.nk * b.nl;
+    const size_t runs = static_cast<size_t>(2) * n * n * n * b.nb;
+    std::vector<double> v(values), Ct(static_cast<size_t>(2) * n * b.nb), U(runs), P(runs, 0.0), dv(values, 0.0);
+    fill(v, 3), fill(Ct, 5), fill(U, 7);
+    dc_block_half_transform_kernel(v.data(), Ct.data(), P.data(), n, b.nb, b.bi, b.bj, b.bk, b.bl, b.ni, b.nj, b.nk,
+                                   b.nl);
+    dc_block_back_transform_kernel(dv.data(), Ct.data(), U.data(), n, b.nb, b.bi, b.bj, b.bk, b.bl, b.ni, b.nj, b.nk,
+                                   b.nl);
+    double left = 0, right = 0, scale = 0;
+    for (size_t r = 0; r < runs; r += 2 * static_cast<size_t>(b.nb))
+      for (int32_t o = 0; o < b.nb; ++o) {
+        left += U[r + o] * P[r + o] - U[r + b.nb + o] * P[r + b.nb + o];
+        scale += std::fabs(U[r + o] * P[r + o]);
+      }
+    for (size_t k = 0; k < values; k += 2) right += dv[k] * v[k] - dv[k + 1] * v[k + 1];
+    EXPECT_GT(scale, 1.0) << b.nb << " " << b.bi;
+    EXPECT_NEAR(left, right, 1e-12 * scale) << b.nb << " " << b.bi << " " << b.bj << " " << b.bk << " " << b.bl;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::test
