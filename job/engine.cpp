@@ -24,6 +24,7 @@
 #include "properties/analysis.h"
 #include "qmmodel/driver.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
+#include "relativistic/spinor/spinor_drivers.h"
 #include "runtime/runtime.h"
 #include "scf/guess.h"
 
@@ -160,6 +161,12 @@ void run_ri_methods(const ElectronicSettings& s) { job_run_ri_methods(s.theory, 
 // The Kohn-Sham driver runs the post-SCF analysis itself.
 void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
+// Dirac-Coulomb Hartree-Fock and MP2 ("four" 2 or more): "fit" chooses the
+// stored or the fitted integrals.
+void run_dirac_coulomb(const ElectronicSettings& s) {
+  dc_run_theory(s.theory, s.level, s.fit, s.scf_data, s.scfsave);
+}
+
 // The grid-based Coulomb and exchange energies of the "PS_" theories.
 void run_grid_coulomb_exchange(const ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
 
@@ -184,9 +191,7 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
     if (s.fit != 0) return {run_ri_methods, nullptr, true};
     return {run_conventional_methods, nullptr, true};
   }
-  if (s.fit == 0)
-    return {nullptr, "four-component methods with conventional integrals", false};
-  return {nullptr, "four-component methods with fitted integrals", false};
+  return {run_dirac_coulomb, nullptr, false};
 }
 
 // Steps of an electronic-structure evaluation up to and including its

@@ -200,6 +200,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     // refusals of "QM_N2", then the engines.
     if (level == 0 && controls.print == 101) {
       qm_run_test_harness(mol->xyz, mol->atomic_number, data, n, charge, multiplicity);
+      tim_section("Energy", '+');  // the run ends inside the evaluation's section
       run_finish_early();
     }
     if (run_state.master) {
@@ -225,6 +226,7 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
   if (level == 0 && controls.print == 7) {
     const double zero[3] = {};
     qm_check_derivatives(mol->atomic_number, mol->xyz, zero, data, &controls, n, charge, multiplicity, closed, 1);
+    tim_section("Energy", '+');
     run_finish_early();
   }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "linalg/vector.h"
+#include "qmmodel/basis_layout.h"
 #include "qmmodel/eri_lists.h"
+#include "qmmodel/hessian_blocks.h"
 #include "qmmodel/packed_tensor.h"
 #include "runtime/runtime.h"
 
@@ -25,34 +27,38 @@ int32_t largest_range(const int32_t* offsets, int32_t n) {
   return h;
 }
 
-// The classes of one region (pool memory) and the scratch the contractions
-// need: the largest dense block, two pair vectors and a few square blocks.
+// The classes of one region and the scratch the contractions need (the
+// largest dense block, two pair vectors and a few square blocks), one pool
+// block per build.
 struct Walk {
   QmEriClassEntry* classes = nullptr;
   int64_t count = 0;
   double* dense = nullptr;
   double* work = nullptr;  // 6 h^2 ... pair-sized vectors and blocks
   int32_t h = 1;
+  void* block = nullptr;
 
   Walk(const int32_t* offsets, int32_t n, int32_t region, int32_t level) {
     count = qm_list_eri_classes(nullptr, offsets, n, region, level);
-    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
-    qm_list_eri_classes(classes, offsets, n, region, level);
     setup(offsets, n);
+    qm_list_eri_classes(classes, offsets, n, region, level);
   }
   // A list given by the caller (one-centre regions).
   Walk(QmEriClassEntry* given, int64_t number, const int32_t* offsets, int32_t n) : count(number) {
-    classes = mem_take<QmEriClassEntry>(std::max<int64_t>(count, 1));
-    std::copy(given, given + number, classes);
     setup(offsets, n);
+    std::copy(given, given + number, classes);
   }
   void setup(const int32_t* offsets, int32_t n) {
     h = largest_range(offsets, n);
     const int64_t h2 = int64_t{h} * h;
-    dense = mem_take<double>(h2 * h2);
-    work = mem_take<double>(6 * h2);
+    const int64_t entries = (std::max<int64_t>(count, 1) * static_cast<int64_t>(sizeof(QmEriClassEntry)) + 63) / 64 * 64;
+    char* p = mem_take<char>(entries + static_cast<int64_t>(sizeof(double)) * (h2 * h2 + 6 * h2));
+    block = p;
+    classes = reinterpret_cast<QmEriClassEntry*>(p);
+    dense = reinterpret_cast<double*>(p + entries);
+    work = dense + h2 * h2;
   }
-  ~Walk() { mem_release(classes); }
+  ~Walk() { mem_release(block); }
   int64_t length() const { return count > 0 ? classes[count - 1].position + classes[count - 1].size : 0; }
 
   template <class Body>
@@ -504,6 +510,37 @@ void mixed_exchange_class(double* V, const double* D, const double* T, const QmE
   }
 }
 
+// F (block of ranges 0, 1) += 2 sum_kL T[a][b][k][L] X[k][L].
+void mixed_coulomb_back_class(double* F, const double* X, const double* T, const QmEriDenseView& v, double* work,
+                              int32_t n1, int32_t n2) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
+  double* x = work + rows;
+  for (int32_t k = 0; k < c[2]; ++k) vec_copy(x + int64_t{k} * c[3], X + int64_t{s[2] + k} * n2 + (s[3] - n1), c[3]);
+  for (int64_t r = 0; r < rows; ++r) work[r] = vec_dot(T + r * cols, x, cols);
+  scatter(F, work, 2.0, s[0], c[0], s[1], c[1], false);
+}
+
+// F (block of ranges 0, 2) += x sum_bL T[a][b][k][L] X[b][L].
+void mixed_exchange_back_class(double* F, const double* X, const double* T, const QmEriDenseView& v, double x,
+                               double* work, int32_t h, int32_t n1, int32_t n2) {
+  const int32_t* s = v.start;
+  const int32_t* c = v.count;
+  // C[a][k] = sum_bL T[a][b][k][L] X[b][L], X rows of range 1, columns of range 3.
+  double* C = work;
+  double* xb = work + int64_t{h} * h;
+  for (int32_t b = 0; b < c[1]; ++b) vec_copy(xb + int64_t{b} * c[3], X + int64_t{s[1] + b} * n2 + (s[3] - n1), c[3]);
+  for (int32_t a = 0; a < c[0]; ++a)
+    for (int32_t k = 0; k < c[2]; ++k) {
+      double sum = 0.0;
+      for (int32_t b = 0; b < c[1]; ++b)
+        sum += vec_dot(T + ((int64_t{a} * c[1] + b) * c[2] + k) * c[3], xb + int64_t{b} * c[3], c[3]);
+      C[int64_t{a} * c[2] + k] = sum;
+    }
+  scatter(F, C, x, s[0], c[0], s[2], c[2], s[0] == s[2]);
+}
+
 }  // namespace
 
 int64_t qm_add_mixed_coulomb(double* V, const double* D, const double* list, const int32_t* offsets, int32_t n) {
@@ -517,13 +554,7 @@ int64_t qm_add_mixed_coulomb_back(double* F, const double* X, const double* list
                                   int32_t n) {
   const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
   return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t) {
-    const int32_t* s = v.start;
-    const int32_t* c = v.count;
-    const int64_t rows = int64_t{c[0]} * c[1], cols = int64_t{c[2]} * c[3];
-    double* x = work + rows;
-    for (int32_t k = 0; k < c[2]; ++k) vec_copy(x + int64_t{k} * c[3], X + int64_t{s[2] + k} * n2 + (s[3] - n1), c[3]);
-    for (int64_t r = 0; r < rows; ++r) work[r] = vec_dot(T + r * cols, x, cols);
-    scatter(F, work, 2.0, s[0], c[0], s[1], c[1], false);
+    mixed_coulomb_back_class(F, X, T, v, work, n1, n2);
   });
 }
 
@@ -541,20 +572,7 @@ int64_t qm_add_mixed_exchange_back(double* F, const double* X, const double* lis
   const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
   if (x == 0.0) return 0;
   return walk_mixed(list, offsets, n, [&](const double* T, const QmEriDenseView& v, double* work, int32_t h) {
-    const int32_t* s = v.start;
-    const int32_t* c = v.count;
-    // C[a][k] = sum_bL T[a][b][k][L] X[b][L], X rows of range 1, columns of range 3.
-    double* C = work;
-    double* xb = work + int64_t{h} * h;
-    for (int32_t b = 0; b < c[1]; ++b) vec_copy(xb + int64_t{b} * c[3], X + int64_t{s[1] + b} * n2 + (s[3] - n1), c[3]);
-    for (int32_t a = 0; a < c[0]; ++a)
-      for (int32_t k = 0; k < c[2]; ++k) {
-        double sum = 0.0;
-        for (int32_t b = 0; b < c[1]; ++b)
-          sum += vec_dot(T + ((int64_t{a} * c[1] + b) * c[2] + k) * c[3], xb + int64_t{b} * c[3], c[3]);
-        C[int64_t{a} * c[2] + k] = sum;
-      }
-    scatter(F, C, x, s[0], c[0], s[2], c[2], s[0] == s[2]);
+    mixed_exchange_back_class(F, X, T, v, x, work, h, n1, n2);
   });
 }
 
@@ -915,6 +933,208 @@ double qm_mixed_pair_density_energy(const double* list, const double* P, const i
   });
   mem_release(block);
   return sum;
+}
+
+}  // namespace kelvane
+
+// ------------------------------- second derivatives and derivative Fock matrices
+namespace kelvane {
+namespace {
+
+// The 2N+1 function offsets of a structure (pool memory).
+int32_t* function_offsets(const int32_t* z, QmData* data, int32_t n) {
+  int32_t* offsets = mem_take<int32_t>(2 * int64_t{n} + 1);
+  qm_lay_out_basis(offsets, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, z, data, n);
+  return offsets;
+}
+
+// One scratch for a derivative walk: the dense block of a component, the
+// dense block of the pair density and the kernels' work vectors.
+struct DerivativeScratch {
+  double *block = nullptr, *dense = nullptr, *second = nullptr, *work = nullptr;
+  int32_t h = 1;
+  DerivativeScratch(const int32_t* offsets, int32_t n) {
+    h = largest_range(offsets, n);
+    const int64_t h2 = int64_t{h} * h;
+    block = mem_take<double>(2 * h2 * h2 + 6 * h2);
+    dense = block, second = block + h2 * h2, work = second + h2 * h2;
+  }
+  ~DerivativeScratch() { mem_release(block); }
+};
+
+// Second derivatives of sum (class block . pair-density block) at a fixed
+// pair density: the six components of every moving class dotted with the
+// density's block, added by the two-body rule.
+struct HessianWalk {
+  double* H;
+  const double* W;
+  const int32_t* offsets;
+  int32_t n;
+  DerivativeScratch* s;
+};
+
+void hessian_sink(void* context, const QmEriClassEntry& entry, const double* derivatives, int32_t first,
+                  int32_t second) {
+  HessianWalk& w = *static_cast<HessianWalk*>(context);
+  QmEriDenseView v;
+  if (!qm_eri_class_view(&v, entry, w.offsets, w.n) || v.size() == 0) return;
+  const int64_t size = v.size();
+  qm_copy_eri_class(const_cast<double*>(w.W) + entry.position, w.s->second, entry, v, 1);
+  double S[6];
+  for (int32_t k = 0; k < 6; ++k) {
+    qm_copy_eri_class(const_cast<double*>(derivatives) + k * entry.size, w.s->dense, entry, v, 1);
+    S[k] = vec_dot(w.s->dense, w.s->second, size);
+  }
+  qm_hessian_add_two_body(w.H, S, first, second);
+}
+
+int64_t add_region_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data, int32_t n,
+                           int32_t region, int32_t level) {
+  if (n < 1) return 0;
+  int32_t* offsets = function_offsets(z, data, n);
+  int32_t set1 = 0, set2 = 0;
+  qm_size_eri_tensors(&set1, &set2, offsets, n, level);
+  {
+    DerivativeScratch s(offsets, n);
+    HessianWalk w{H, W, offsets, n, &s};
+    qm_walk_eri_derivatives(QmEriDerivativeSink{hessian_sink, &w}, xyz, z, data, n, region, level, 2);
+  }
+  mem_release(offsets);
+  return region == 1 ? set1 : set2;
+}
+
+// Derivative Fock-type matrices at fixed densities: every component of a
+// moving class goes through the class's Coulomb and exchange kernels into
+// the matrix of its builder's first atom, and negated into that of the
+// second.
+struct FockDerivativeWalk {
+  double *p, *q;
+  const double *D, *D2;
+  double b;
+  int64_t a;
+  const int32_t* offsets;
+  int32_t n;
+  DerivativeScratch* s;
+};
+
+void fock_derivative_sink(void* context, const QmEriClassEntry& entry, const double* derivatives, int32_t first,
+                          int32_t second) {
+  FockDerivativeWalk& w = *static_cast<FockDerivativeWalk*>(context);
+  QmEriDenseView v;
+  if (!qm_eri_class_view(&v, entry, w.offsets, w.n) || v.size() == 0) return;
+  double* T = w.s->dense;
+  for (int32_t c = 0; c < 3; ++c) {
+    qm_copy_eri_class(const_cast<double*>(derivatives) + c * entry.size, T, entry, v, 1);
+    for (int32_t side = 0; side < 2; ++side) {
+      const int64_t m = (3 * int64_t{side == 0 ? first : second} + c) * w.a;
+      if (side == 1) vec_scale(T, -1.0, v.size());
+      coulomb_class(w.p + m, w.D, T, v, w.s->work, w.s->h);
+      if (w.b == 0.0) continue;
+      exchange_class(w.p + m, w.D, T, v, w.b, w.s->work, w.s->h);
+      if (w.q != nullptr) exchange_class(w.q + m, w.D2, T, v, w.b, w.s->work, w.s->h);
+    }
+  }
+}
+
+void add_region_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                 const int32_t* z, QmData* data, int64_t a, int32_t n, double b, int32_t region) {
+  if (n < 2) return;
+  int32_t* offsets = function_offsets(z, data, n);
+  {
+    DerivativeScratch s(offsets, n);
+    FockDerivativeWalk w{p, D2 != nullptr ? q : nullptr, D, D2, b, a, offsets, n, &s};
+    qm_walk_eri_derivatives(QmEriDerivativeSink{fock_derivative_sink, &w}, xyz, z, data, n, region, 4, 1);
+  }
+  mem_release(offsets);
+}
+
+// The mixed list's builds at fixed D, X: forward into the couplings r (and
+// s), backward into the set-1 matrices p (and q).
+struct MixedDerivativeWalk {
+  double *p, *q, *r, *s;
+  const double *D, *Ds, *X, *Xs;
+  double b;
+  int64_t a, nL;
+  const int32_t* offsets;
+  int32_t n, n1, n2;
+  DerivativeScratch* scratch;
+};
+
+void mixed_derivative_sink(void* context, const QmEriClassEntry& entry, const double* derivatives, int32_t first,
+                           int32_t second) {
+  MixedDerivativeWalk& w = *static_cast<MixedDerivativeWalk*>(context);
+  QmEriDenseView v;
+  if (!qm_eri_class_view(&v, entry, w.offsets, w.n) || v.size() == 0) return;
+  double* T = w.scratch->dense;
+  double* work = w.scratch->work;
+  const int32_t h = w.scratch->h;
+  for (int32_t c = 0; c < 3; ++c) {
+    qm_copy_eri_class(const_cast<double*>(derivatives) + c * entry.size, T, entry, v, 1);
+    for (int32_t side = 0; side < 2; ++side) {
+      const int64_t k = 3 * int64_t{side == 0 ? first : second} + c;
+      if (side == 1) vec_scale(T, -1.0, v.size());
+      mixed_coulomb_class(w.r + k * w.nL, w.D, T, v, work, w.n1, w.n2);
+      mixed_coulomb_back_class(w.p + k * w.a, w.X, T, v, work, w.n1, w.n2);
+      if (w.b == 0.0) continue;
+      mixed_exchange_class(w.r + k * w.nL, w.D, T, v, w.b, work, w.n1, w.n2);
+      mixed_exchange_back_class(w.p + k * w.a, w.X, T, v, w.b, work, h, w.n1, w.n2);
+      if (w.q == nullptr) continue;
+      mixed_exchange_class(w.s + k * w.nL, w.Ds, T, v, w.b, work, w.n1, w.n2);
+      mixed_exchange_back_class(w.q + k * w.a, w.Xs, T, v, w.b, work, h, w.n1, w.n2);
+    }
+  }
+}
+
+}  // namespace
+
+int64_t qm_add_set1_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data,
+                                int32_t n) {
+  return add_region_hessian(H, W, xyz, z, data, n, 1, 1);
+}
+
+int64_t qm_add_set2_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data,
+                                int32_t n, int32_t level) {
+  return add_region_hessian(H, W, xyz, z, data, n, 2, level);
+}
+
+int64_t qm_add_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data, int32_t n) {
+  const int64_t set1 = qm_add_set1_eri_hessian(H, W, xyz, z, data, n);
+  return qm_add_set2_eri_hessian(H, W + set1, xyz, z, data, n, 4);
+}
+
+void qm_add_set1_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                  const int32_t* z, QmData* data, int64_t a, int32_t n, double b) {
+  add_region_fock_derivatives(p, q, D, D2, xyz, z, data, a, n, b, 1);
+}
+
+void qm_add_set2_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                  const int32_t* z, QmData* data, int64_t a, int32_t n, double b) {
+  add_region_fock_derivatives(p, q, D, D2, xyz, z, data, a, n, b, 2);
+}
+
+void qm_add_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                             const int32_t* z, QmData* data, int32_t n, double b) {
+  int32_t n1 = 0, n2 = 0;
+  qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, z, data, n);
+  const int64_t c = int64_t{n1} + n2, a = c * (c + 1) / 2;
+  qm_add_set1_fock_derivatives(p, q, D, D2, xyz, z, data, a, n, b);
+  qm_add_set2_fock_derivatives(p, q, D, D2, xyz, z, data, a, n, b);
+}
+
+void qm_add_mixed_fock_derivatives(double* p, double* q, double* r, double* s, const double* D, const double* Ds,
+                                   const double* X, const double* Xs, const double* xyz, const int32_t* z,
+                                   QmData* data, int32_t n, double b) {
+  if (n < 2) return;
+  int32_t* offsets = function_offsets(z, data, n);
+  const int32_t n1 = offsets[n], n2 = offsets[2 * n] - n1;
+  if (n2 > 0) {
+    DerivativeScratch scratch(offsets, n);
+    MixedDerivativeWalk w{p, q, r, s, D, Ds, X, Xs, b, int64_t{n1} * (n1 + 1) / 2, int64_t{n1} * n2,
+                          offsets, n, n1, n2, &scratch};
+    if (q == nullptr || s == nullptr || Ds == nullptr || Xs == nullptr) w.q = nullptr;
+    qm_walk_eri_derivatives(QmEriDerivativeSink{mixed_derivative_sink, &w}, xyz, z, data, n, 2, 1, 1);
+  }
+  mem_release(offsets);
 }
 
 }  // namespace kelvane

@@ -134,3 +134,39 @@ void qm_test_coulomb_energy(double* energies, const double* D, const double* lis
                             int32_t n);
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Second derivatives over the 3N coordinates (packed H, added to) of the
+// class-by-class sum of integral times pair density at a fixed pair density
+// W (the layout of the list: set-1 region, then the set-2 piece of the
+// level, at level 1 the mixed list). The one-centre parameter parts do not
+// move; the reserved (ij|ij) blocks are never read. Each returns the length
+// of the region it walked (qm_size_eri_tensors).
+int64_t qm_add_set1_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data,
+                                int32_t n);
+int64_t qm_add_set2_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data,
+                                int32_t n, int32_t level);
+// Both regions at level 4; returns the set-2 length.
+int64_t qm_add_eri_hessian(double* H, const double* W, const double* xyz, const int32_t* z, QmData* data, int32_t n);
+
+// Derivative Fock-type matrices at fixed densities: for every coordinate
+// (matrix 3k + c of atom k, a doubles apart, packed) p += J(dT, D) +
+// b K(dT, D) and, with q and D2 given, q += b K(dT, D2). The set-1 form
+// walks the set-1 classes, the set-2 form every set-2 class (combined
+// numbering); qm_add_fock_derivatives both, over the combined numbering.
+void qm_add_set1_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                  const int32_t* z, QmData* data, int64_t a, int32_t n, double b);
+void qm_add_set2_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                  const int32_t* z, QmData* data, int64_t a, int32_t n, double b);
+void qm_add_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                             const int32_t* z, QmData* data, int32_t n, double b);
+// The mixed list's builds differentiated at fixed densities, per coordinate:
+// r (dense N1 x N2) += forward(dT, D) with b times the exchange-type part,
+// p (packed set 1) += back(dT, X); with q given also s += b exchange(dT, Ds)
+// and q += b exchange-back(dT, Xs).
+void qm_add_mixed_fock_derivatives(double* p, double* q, double* r, double* s, const double* D, const double* Ds,
+                                   const double* X, const double* Xs, const double* xyz, const int32_t* z,
+                                   QmData* data, int32_t n, double b);
+
+}  // namespace kelvane

@@ -87,13 +87,16 @@ void onecentre(double* out, int64_t size, const double* params, int32_t l1, int3
   if (!zero && params != nullptr) qm_build_onecentre_eri_tensor(out, params, l1, l2, l3, l4, f1, f2, f3);
 }
 
+// Blocks a builder writes at a derivative order: 1, 3 or 6.
+int64_t components(int32_t order) { return order == 2 ? 6 : order == 1 ? 3 : 1; }
+
 // A two-centre block, zeros when the pair has no table.
 void twocentre(double* out, int64_t size, const Atom& A, const Atom& B, const QmPairFunction* entries,
                const double* e1, const double* e2, const double* e3, const double* e4, const double* wa,
                const double* wb, int32_t l1, int32_t l2, int32_t l3, int32_t l4, int32_t f1, int32_t f2,
                int32_t orientation, int32_t order = 0) {
   if (entries == nullptr || l1 < 0 || l2 < 0 || l3 < 0 || l4 < 0) {
-    std::fill(out, out + (order == 1 ? 3 : 1) * size, 0.0);
+    std::fill(out, out + components(order) * size, 0.0);
     return;
   }
   const bool scaled = e1 != nullptr && e2 != nullptr && e3 != nullptr && e4 != nullptr;
@@ -113,7 +116,7 @@ bool beyond_cutoff(const Atom& A, const Atom& B) {
 void hybrid(double* out, int64_t size, const Atom& A, const Atom& B, const QmPairFunction* entries,
             int32_t orientation, int32_t order = 0) {
   if (entries == nullptr || beyond_cutoff(A, B)) {
-    std::fill(out, out + (order == 1 ? 3 : 1) * size, 0.0);
+    std::fill(out, out + components(order) * size, 0.0);
     return;
   }
   const bool scaled = A.ayb != nullptr && B.byb != nullptr;
@@ -214,12 +217,13 @@ void qm_copy_eri_class(double* tensor, double* dense, const QmEriClassEntry& e, 
 namespace {
 
 // Builds the classes of a region (sink null: the values into out) or their
-// first derivatives with respect to the position of the builder's first
-// atom (sink given: three tensors in the class layout per geometry-
-// dependent class, handed to the sink with the first and second atom; the
-// one-centre parameter parts, which do not move, are left out).
+// first (order 1) or second (order 2) derivatives with respect to the
+// position of the builder's first atom (sink given: three or six tensors in
+// the class layout per geometry-dependent class, handed to the sink with
+// the first and second atom; the one-centre parameter parts, which do not
+// move, are left out).
 int64_t walk_set1(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t onecentre_flag,
-                  const QmEriDerivativeSink* sink) {
+                  const QmEriDerivativeSink* sink, int32_t derivative_order) {
   if (n < 1) return 0;
   int32_t* offsets = lay_out(z, data, n);
   int64_t count;
@@ -230,8 +234,8 @@ int64_t walk_set1(double* out, const double* xyz, const int32_t* z, QmData* data
   int64_t largest = 1;
   for (int64_t k = 0; k < count; ++k)
     if (sink != nullptr || list[k].kind == kQmIiIi) largest = std::max(largest, list[k].size);
-  const int32_t order = sink != nullptr ? 1 : 0;
-  double* scratch = mem_take<double>(3 * largest);
+  const int32_t order = sink != nullptr ? derivative_order : 0;
+  double* scratch = mem_take<double>(std::max<int64_t>(components(order), 3) * largest);
   for (int64_t k = 0; k < count; ++k) {
     const QmEriClassEntry& e = list[k];
     double* t = sink != nullptr ? scratch : out + e.position;
@@ -269,7 +273,7 @@ int64_t walk_set1(double* out, const double* xyz, const int32_t* z, QmData* data
           const QmPairFunction* vb = qm_pair_values(data, kQmVb, I.slot, K.slot);
           if (vb == nullptr || beyond_cutoff(I, K)) continue;
           const bool scaled = I.avb != nullptr && K.bvb != nullptr;
-          if (sink != nullptr) std::fill(part, part + 3 * e.size, 0.0);
+          if (sink != nullptr) std::fill(part, part + components(order) * e.size, 0.0);
           qm_build_onecentre_eri_neighbour(sink != nullptr ? part : scratch, I.x, K.x, vb,
                                            scaled ? I.avb : nullptr, scaled ? K.bvb : nullptr, I.r0 + K.r0, I.l1,
                                            4 * I.l1, order);
@@ -289,7 +293,7 @@ int64_t walk_set1(double* out, const double* xyz, const int32_t* z, QmData* data
 }
 
 int64_t walk_set2(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n, int32_t level,
-                  int32_t onecentre_flag, const QmEriDerivativeSink* sink) {
+                  int32_t onecentre_flag, const QmEriDerivativeSink* sink, int32_t derivative_order) {
   if (n < 1) return 0;
   int32_t* offsets = lay_out(z, data, n);
   int64_t count;
@@ -298,10 +302,10 @@ int64_t walk_set2(double* out, const double* xyz, const int32_t* z, QmData* data
   std::vector<Atom> atoms(n);
   for (int32_t a = 0; a < n; ++a) atoms[a] = atom(data, xyz, z, a);
   const bool zero = onecentre_flag < 0;
-  const int32_t order = sink != nullptr ? 1 : 0;
+  const int32_t order = sink != nullptr ? derivative_order : 0;
   int64_t largest = 1;
   for (int64_t k = 0; k < count && sink != nullptr; ++k) largest = std::max(largest, list[k].size);
-  double* scratch = sink != nullptr ? mem_take<double>(3 * largest) : nullptr;
+  double* scratch = sink != nullptr ? mem_take<double>(components(order) * largest) : nullptr;
   for (int64_t k = 0; k < count; ++k) {
     const QmEriClassEntry& e = list[k];
     double* t = sink != nullptr ? scratch : out + e.position;
@@ -377,20 +381,21 @@ int64_t walk_set2(double* out, const double* xyz, const int32_t* z, QmData* data
 
 int64_t qm_build_set1_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
                                   int32_t onecentre_flag) {
-  return walk_set1(out, xyz, z, data, n, onecentre_flag, nullptr);
+  return walk_set1(out, xyz, z, data, n, onecentre_flag, nullptr, 0);
 }
 
 int64_t qm_build_set2_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,
                                   int32_t level, int32_t onecentre_flag) {
-  return walk_set2(out, xyz, z, data, n, level, onecentre_flag, nullptr);
+  return walk_set2(out, xyz, z, data, n, level, onecentre_flag, nullptr, 0);
 }
 
 void qm_walk_eri_derivatives(const QmEriDerivativeSink& sink, const double* xyz, const int32_t* z, QmData* data,
-                             int32_t n, int32_t region, int32_t level) {
+                             int32_t n, int32_t region, int32_t level, int32_t order) {
+  const int32_t o = order == 2 ? 2 : 1;
   if (region == 1)
-    walk_set1(nullptr, xyz, z, data, n, 0, &sink);
+    walk_set1(nullptr, xyz, z, data, n, 0, &sink, o);
   else
-    walk_set2(nullptr, xyz, z, data, n, level, 0, &sink);
+    walk_set2(nullptr, xyz, z, data, n, level, 0, &sink, o);
 }
 
 int64_t qm_build_eri_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n,

@@ -36,8 +36,9 @@ int64_t qm_build_eri_tensors(double* out, const double* xyz, const int32_t* z, Q
                              int32_t level, int32_t onecentre);
 
 // Derivative walk: for every class of a region (1: set 1; 2: the set-2
-// piece of the level) whose block moves with the atoms, the three
-// derivatives of its block (class layout, x, y, z one block apart) with
+// piece of the level) whose block moves with the atoms, the three first
+// derivatives (order 1: x, y, z) or six second derivatives (order 2: xx,
+// yx, yy, zx, zy, zz) of its block (class layout, one block apart) with
 // respect to the position of `first` (the block depends on the difference
 // to `second` only). The neighbour changes of (ii|ii) come one neighbour
 // at a time (first i, second the neighbour).
@@ -47,7 +48,7 @@ struct QmEriDerivativeSink {
   void* context;
 };
 void qm_walk_eri_derivatives(const QmEriDerivativeSink& sink, const double* xyz, const int32_t* z, QmData* data,
-                             int32_t n, int32_t region, int32_t level);
+                             int32_t n, int32_t region, int32_t level, int32_t order = 1);
 
 // ------------------------------------------------- one-centre and three-body
 void qm_build_onecentre_tensors(double* out, const double* xyz, const int32_t* z, QmData* data, int32_t n);

@@ -56,6 +56,12 @@ struct QmEvalRequest {
   int32_t n = 0, charge = 0, multiplicity = 1, closed = 1, iterate = 1, mode = 0;
   double width = 0.25, shift = 0.0, penalty = 0.0;
   int32_t point_count = 0, print = 0;
+  // Nonzero: the fixed-orbital second derivatives of models 1-3 from central
+  // differences of the analytic gradient (a check of the analytic terms).
+  int32_t explicit_differences = 0;
+  // Perturbations of models 1-3 whose response steps share one Hessian-
+  // product assembly (0: the built-in width; 1: one after the other).
+  int32_t response_batch = 0;
 };
 
 // One evaluation; returns the energy (hartree).

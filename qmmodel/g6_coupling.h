@@ -18,4 +18,14 @@ void qm_fill_g6_weights(double* w, const int32_t* z, QmData* data, int32_t n);
 void qm_add_g6_gradient(double* gradient, const double* W, const double* xyz, const int32_t* z, QmData* data,
                         int32_t n);
 
+// Packed 3N Hessian += the second derivatives of the same sum at fixed W.
+void qm_add_g6_hessian(double* hessian, const double* W, const double* xyz, const int32_t* z, QmData* data,
+                       int32_t n);
+// For every coordinate (matrix 3k + c, `length` doubles apart, packed over
+// set 1) the derivative at fixed densities of the coupling's Fock-type
+// contributions: p_kk += sum_l dR_kl D_ll, p_kl += x dR_kl D_kl, and with q
+// given q_kl += x dR_kl D2_kl. D is the total density.
+void qm_add_g6_fock_derivatives(double* p, double* q, const double* D, const double* D2, const double* xyz,
+                                const int32_t* z, QmData* data, int64_t length, int32_t n, double x);
+
 }  // namespace kelvane

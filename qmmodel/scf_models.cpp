@@ -137,9 +137,15 @@ QmScfLimits limits(const Settings& s, const QmEvalRequest& in, bool iterate) {
 
 using Path = double (*)(const QmEvalOutputs&, const QmEvalRequest&, QmData*, const Layout&, const Settings&, int32_t,
                         const Fixed*);
+// The SCF densities the second derivatives start from: the deformation
+// density, the spin density (null for a closed shell) and, with folding,
+// half the derivatives of the folding energy in the couplings.
+struct Solution {
+  const double *dP = nullptr, *d = nullptr, *c = nullptr, *cs = nullptr;
+};
 int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
                                const Settings& settings, int32_t model, Path path, const QmScfModel& sm,
-                               const double* C0, int32_t spins);
+                               const double* C0, int32_t spins, const Solution& solution);
 
 // Model 1 and model 4: lists at level 4, H over sets 1 and 2.
 double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
@@ -282,10 +288,14 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
     qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 4);
     if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, true);
   }
-  if (fixed == nullptr && wants_second_derivatives(out) &&
-      add_second_derivatives(out, in, data, l, settings, model, run_combined, sm, C, spins) != 0 &&
-      out.not_converged != nullptr)
-    *out.not_converged |= 4;
+  if (fixed == nullptr && wants_second_derivatives(out)) {
+    Solution sol;
+    sol.dP = dP;
+    sol.d = spins == 2 || l.na != l.nb ? d : nullptr;
+    if (add_second_derivatives(out, in, data, l, settings, model, run_combined, sm, C, spins, sol) != 0 &&
+        out.not_converged != nullptr)
+      *out.not_converged |= 4;
+  }
   mem_release(H);
   return energy;
 }
@@ -455,40 +465,35 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
     qm_add_eri_gradient_at_densities(out.gradient, dens, in.xyz, in.z, data, l.offsets, N, 1);
     if (has_field(in.field)) add_field_gradient(out.gradient, dP, in, data, false);
   }
-  if (fixed == nullptr && wants_second_derivatives(out) &&
-      add_second_derivatives(out, in, data, l, settings, model, run_folded, sm, C, spins) != 0 &&
-      out.not_converged != nullptr)
-    *out.not_converged |= 4;
+  if (fixed == nullptr && wants_second_derivatives(out)) {
+    const bool spin = spins == 2 || l.na != l.nb;
+    Solution sol;
+    sol.dP = dP;
+    sol.d = spin ? d : nullptr;
+    sol.c = c;
+    sol.cs = spin ? cs : nullptr;
+    if (add_second_derivatives(out, in, data, l, settings, model, run_folded, sm, C, spins, sol) != 0 &&
+        out.not_converged != nullptr)
+      *out.not_converged |= 4;
+  }
   mem_release(H);
   return energy;
 }
 
-// The second derivatives over the 3N coordinates and the three field
-// components: the explicit part (orbitals held at the SCF solution) from
+// The fixed-orbital part by differences (a check of the analytic terms):
 // central differences of the analytic extended gradient (gradient, then
-// dipole) at fixed orbitals, the orbital relaxation by the coupled-perturbed
-// equations, whose right-hand sides are the central differences of the
-// orbital gradient at the same fixed orbitals. Writes the Hessian, the
-// dipole derivatives (the charge part included) and the polarizability;
-// returns the number of perturbations whose response did not converge.
-int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
-                               const Settings& settings, int32_t model, Path path, const QmScfModel& sm,
-                               const double* C0, int32_t spins) {
+// dipole) at the fixed orbitals C into the packed v x v matrix A, and of the
+// orbital gradient there into the right-hand sides G (v x Y).
+void explicit_by_differences(double* A, double* G, const QmEvalRequest& in, QmData* data, const Layout& l,
+                             const Settings& settings, int32_t model, Path path, const double* C, int64_t Y) {
   constexpr double kStep = 1e-4;
-  const int32_t N = in.n, n3 = 3 * N, v = n3 + 3, n = sm.n;
-  const int64_t Y = qm_rotation_length(sm), nn = int64_t{n} * n, pv = packed(v);
-  double* C = mem_take<double>(spins * (nn + n) + int64_t{v} * (Y + v) + 2 * (Y + v) + pv + v + 1);
-  double* e = C + spins * nn;
-  double* G = e + spins * n;
-  double* E2 = G + int64_t{v} * Y;
+  const int32_t N = in.n, n3 = 3 * N, v = n3 + 3;
+  double* E2 = mem_take<double>(int64_t{v} * v + 3 * int64_t{v} + 2 * Y + 1);
   double* gp = E2 + int64_t{v} * v;
   double* gm = gp + v;
   double* op = gm + v;
   double* om = op + Y;
-  double* A = om + Y;
-  double* x = A + pv;  // coordinates, then the field
-  vec_copy(C, C0, spins * nn);
-  qm_scf_gradient_and_product(op, nullptr, nullptr, C, e, sm);  // block-canonical C and e
+  double* x = om + Y;  // coordinates, then the field
   vec_copy(x, in.xyz, n3);
   for (int32_t k = 0; k < 3; ++k) x[n3 + k] = in.field != nullptr ? in.field[k] : 0.0;
   QmEvalRequest r = in;
@@ -518,8 +523,132 @@ int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in
   }
   for (int32_t i = 0; i < v; ++i)
     for (int32_t j = 0; j <= i; ++j) A[packed(i) + j] = 0.5 * (E2[int64_t{i} * v + j] + E2[int64_t{j} * v + i]);
-  const int32_t failed =
-      qm_solve_response(A, G, C, e, sm, v, settings.response_threshold, 32, in.print != 0 ? 1 : 0);
+  mem_release(E2);
+}
+
+// The analytic fixed-orbital part: the explicit second derivatives of every
+// term at the SCF densities into A (coordinate block; the charge dipole
+// derivatives in the field rows), and the first-order matrices of the 3N + 3
+// perturbations (Fx, Fsx packed over the orbital functions; with folding
+// the couplings Vx, Vsx, dense n x L), all cleared by the caller.
+void explicit_analytic(double* A, double* Fx, double* Fsx, double* Vx, double* Vsx, const QmEvalRequest& in,
+                       QmData* data, const Layout& l, const QmScfModel& sm, const Solution& sol) {
+  const int32_t N = in.n, n3 = 3 * N, n = sm.n;
+  const bool folded = sm.mode < 0, spin = sol.d != nullptr;
+  const double x = sm.exchange != 0 ? -0.5 : 0.0;
+  const int64_t pn = packed(n), nL = folded ? int64_t{n} * sm.L : 0;
+  const ListSizes sizes = list_sizes(l, data, folded ? 1 : 4, N);
+  double* P = mem_take<double>(pn + int64_t{sizes.eri1} + sizes.eri2 + 9 * int64_t{N} + 1);
+  double* W = P + pn;
+  double* charge = W + int64_t{sizes.eri1} + sizes.eri2;
+  vec_copy(P, sol.dP, pn);
+  vec_add_to_diagonal(P, sm.w, 1.0, 0, n, 0);
+  qm_eval_reference_hessian(A, in.xyz, in.z, data, N);
+  vec_fill(charge, 0.0, 9 * int64_t{N});
+  if (!folded) {
+    qm_add_h_hessian(A, P, in.xyz, in.z, data, N);
+    qm_set_coulomb_pair_density(sol.dP, W, l.offsets, N, 1);
+    if (x != 0.0) qm_add_exchange_pair_density(sol.dP, W, l.offsets, N, 1, x);
+    if (x != 0.0 && spin) qm_add_exchange_pair_density(sol.d, W, l.offsets, N, 1, x);
+    qm_add_eri_hessian(A, W, in.xyz, in.z, data, N);
+    qm_add_charge_dipole_derivatives(charge, sol.dP, in.z, data, N);
+  } else {
+    qm_add_h11_hessian(A, P, in.xyz, in.z, data, N);
+    qm_add_h12_hessian(A, sol.c, in.xyz, in.z, data, N, 1);
+    const int64_t set1 = qm_set_coulomb_pair_density_set1(sol.dP, W, l.offsets, N);
+    if (x != 0.0) qm_add_exchange_pair_density_set1(sol.dP, W, l.offsets, N, x);
+    if (x != 0.0 && spin) qm_add_exchange_pair_density_set1(sol.d, W, l.offsets, N, x);
+    qm_add_set1_eri_hessian(A, W, in.xyz, in.z, data, N);
+    if (sm.L > 0) {
+      double* Wm = W + set1;
+      qm_set_mixed_coulomb_pair_density(sol.c, sol.dP, Wm, l.offsets, N);
+      if (x != 0.0) qm_add_mixed_exchange_pair_density(sol.c, sol.dP, Wm, l.offsets, N, x);
+      if (x != 0.0 && spin) qm_add_mixed_exchange_pair_density(sol.cs, sol.d, Wm, l.offsets, N, x);
+      qm_add_set2_eri_hessian(A, Wm, in.xyz, in.z, data, N, 1);
+    }
+    qm_set_diagonal_pair_density(P, W, n);
+    if (x != 0.0) qm_add_elementwise_pair_density(P, W, n, x);
+    if (x != 0.0 && spin) qm_add_elementwise_pair_density(sol.d, W, n, x);
+    qm_add_g6_hessian(A, W, in.xyz, in.z, data, N);
+    qm_add_set1_charge_dipole_derivatives(charge, sol.dP, in.z, data, N);
+  }
+  for (int32_t a = 0; a < n3; ++a)
+    for (int32_t c = 0; c < 3; ++c) A[packed(n3 + c) + a] += charge[3 * a + c];
+
+  // First-order matrices: the one-electron derivatives (with the field's
+  // share, the dipole operator moving with its atom), the dipole operator
+  // for the field components, then the two-electron and coupling terms.
+  double* Fsp = spin ? Fsx : nullptr;
+  if (!folded) {
+    qm_build_hamiltonian_derivatives(Fx, in.xyz, in.z, data, N);
+    qm_build_dipole_matrices(Fx + n3 * pn, in.xyz, in.z, data, N);
+  } else {
+    qm_add_set1_hamiltonian_derivatives(Fx, in.xyz, in.z, data, pn, N);
+    qm_set_set1_dipole_blocks(Fx + n3 * pn, in.xyz, in.z, data, pn, N);
+    if (sm.L > 0) {
+      qm_add_mixed_hamiltonian_derivatives(Vx, in.xyz, in.z, data, nL, N, 1);
+      qm_set_mixed_dipole_blocks(Vx + n3 * nL, in.z, data, nL, N, 1);
+    }
+  }
+  if (has_field(in.field))
+    for (int32_t a = 0; a < N; ++a)
+      for (int32_t c = 0; c < 3; ++c) {
+        double* M = Fx + (3 * int64_t{a} + c) * pn;
+        for (int32_t set = 0; set < (folded ? 1 : 2); ++set)
+          for (int32_t k = l.offsets[set * N + a]; k < l.offsets[set * N + a + 1]; ++k)
+            M[packed(k) + k] -= in.field[c];
+      }
+  if (!folded) {
+    qm_add_fock_derivatives(Fx, Fsp, sol.dP, sol.d, in.xyz, in.z, data, N, x);
+  } else {
+    qm_add_set1_fock_derivatives(Fx, Fsp, sol.dP, sol.d, in.xyz, in.z, data, pn, N, x);
+    qm_add_g6_fock_derivatives(Fx, Fsp, P, sol.d, in.xyz, in.z, data, pn, N, x);
+    if (sm.L > 0)
+      qm_add_mixed_fock_derivatives(Fx, Fsp, Vx, spin ? Vsx : nullptr, sol.dP, sol.d, sol.c, sol.cs, in.xyz, in.z,
+                                    data, N, x);
+  }
+  mem_release(P);
+}
+
+// The second derivatives over the 3N coordinates and the three field
+// components: the fixed-orbital part (orbitals held at the SCF solution),
+// analytic or, on request, by differences, and the orbital relaxation by
+// the coupled-perturbed equations. Writes the Hessian, the dipole
+// derivatives (the charge part included) and the polarizability; returns
+// the number of perturbations whose response did not converge.
+int32_t add_second_derivatives(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data, const Layout& l,
+                               const Settings& settings, int32_t model, Path path, const QmScfModel& sm,
+                               const double* C0, int32_t spins, const Solution& solution) {
+  const int32_t N = in.n, n3 = 3 * N, v = n3 + 3, n = sm.n;
+  const int64_t Y = qm_rotation_length(sm), nn = int64_t{n} * n, pv = packed(v);
+  const int32_t limit = in.iterate != 0 ? 32 : 0, print = in.print != 0 ? 1 : 0;
+  double* C = mem_take<double>(spins * (nn + n) + Y + pv + 1);
+  double* e = C + spins * nn;
+  double* g = e + spins * n;
+  double* A = g + Y;
+  vec_copy(C, C0, spins * nn);
+  qm_scf_gradient_and_product(g, nullptr, nullptr, C, e, sm);  // block-canonical C and e
+  vec_fill(A, 0.0, pv);
+  int32_t failed = 0;
+  if (in.explicit_differences != 0) {
+    double* G = mem_take<double>(int64_t{v} * Y + 1);
+    explicit_by_differences(A, G, in, data, l, settings, model, path, C, Y);
+    failed = qm_solve_response(A, G, C, e, sm, v, settings.response_threshold, limit, print);
+    mem_release(G);
+  } else {
+    const int64_t pn = packed(n), nL = sm.mode < 0 ? int64_t{n} * sm.L : 0;
+    const int64_t size = 2 * v * (pn + nL);
+    double* Fx = mem_take<double>(size + 1);
+    vec_fill(Fx, 0.0, size);
+    double* Fsx = Fx + v * pn;
+    double* Vx = Fsx + v * pn;
+    double* Vsx = Vx + v * nL;
+    explicit_analytic(A, Fx, Fsx, Vx, Vsx, in, data, l, sm, solution);
+    const int32_t batch = in.response_batch > 0 ? in.response_batch : 32;
+    failed = qm_solve_response_matrices(A, Fx, Fsx, Vx, Vsx, C, e, sm, v, settings.response_threshold, limit, print,
+                                        batch);
+    mem_release(Fx);
+  }
   if (out.hessian != nullptr) vec_copy(out.hessian, A, packed(n3));
   if (out.dipole_derivatives != nullptr)
     for (int32_t a = 0; a < n3; ++a)

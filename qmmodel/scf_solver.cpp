@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -12,6 +13,7 @@
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
+#include "qmmodel/eri_batch.h"
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/folding.h"
 #include "runtime/runtime.h"
@@ -20,6 +22,10 @@ namespace kelvane {
 namespace {
 
 int64_t packed(int64_t n) { return n * (n + 1) / 2; }
+
+// Perturbations whose conjugate-gradient steps share one Hessian-product
+// assembly.
+constexpr int32_t kResponseBatch = 32;
 
 // Orbital blocks of the model.
 struct Blocks {
@@ -52,12 +58,17 @@ struct Fock {
   double *P, *d, *Da, *Db, *dP, *F, *Fs, *G, *Gs, *T, *Pc[2], *D0[2];
   double *Veff, *Vs, *c, *cs, *h[2], *amp[2], *tm[2], *Vsp;
   double *F1, *F1s, *V1, *V1s, *c1, *c1s, *P1[2], *h1[2], *Vw;
+  double *in2, *out2;  // two interleaved matrices (charge, spin) in and out
   double* block = nullptr;
+  // The list classes with their kept dense blocks: set-1 region, set-2
+  // region (mode > 0) and mixed list (mode < 0), one walk per build.
+  QmEriCache pair1, pair2, mixed;
 
   explicit Fock(const QmScfModel& model) : m(model), b(model) {
     pn = packed(m.n);
     nL = m.mode < 0 ? int64_t{m.n} * m.L : 0;
-    block = mem_take<double>(18 * pn + 20 * nL + 1);
+    const int64_t wide = std::max(pn, nL);
+    block = mem_take<double>(18 * pn + 20 * nL + 4 * wide + 1);
     double* p = block;
     auto take = [&p](int64_t k) {
       double* q = p;
@@ -72,9 +83,62 @@ struct Fock {
     amp[0] = take(nL), amp[1] = take(nL), tm[0] = take(nL), tm[1] = take(nL), Vsp = take(nL);
     V1 = take(nL), V1s = take(nL), c1 = take(nL), c1s = take(nL), h1[0] = take(nL), h1[1] = take(nL);
     Vw = take(nL);
+    in2 = take(2 * wide), out2 = take(2 * wide);
+    if (m.pair != nullptr) {
+      qm_make_eri_cache(&pair1, m.pair, m.offsets, m.natoms, 1, 4, 2 * kResponseBatch);
+      if (m.mode > 0) qm_make_eri_cache(&pair2, m.pair + pair1.length, m.offsets, m.natoms, 2, 4, 2 * kResponseBatch);
+    }
+    if (m.mode < 0 && m.L > 0 && m.mixed != nullptr)
+      qm_make_eri_cache(&mixed, m.mixed, m.offsets, m.natoms, 2, 1, 2 * kResponseBatch);
   }
-  ~Fock() { mem_release(block); }
+  ~Fock() {
+    qm_free_eri_cache(&mixed);
+    qm_free_eri_cache(&pair2);
+    qm_free_eri_cache(&pair1);
+    mem_release(block);
+  }
 };
+
+// The pair-list builds of one density D and one spin density Ds (null:
+// none) in one walk: F += J(D) + x K(D), Fs += x K(Ds), x = -0.5 with
+// exchange, else 0 (then Ds is not walked).
+void pair_builds(Fock& f, double* F, double* Fs, const double* D, const double* Ds) {
+  const double x = f.m.exchange != 0 ? -0.5 : 0.0;
+  const int32_t B = Ds != nullptr && x != 0.0 ? 2 : 1;
+  const double j[2] = {1.0, 0.0}, xs[2] = {x, x};
+  const int64_t pn = f.pn;
+  for (int64_t e = 0; e < pn; ++e) f.in2[e * B] = D[e];
+  if (B == 2)
+    for (int64_t e = 0; e < pn; ++e) f.in2[2 * e + 1] = Ds[e];
+  vec_fill(f.out2, 0.0, B * pn);
+  qm_add_coulomb_exchange_batch(f.out2, f.in2, j, xs, B, f.pair1);
+  if (f.m.mode > 0) qm_add_coulomb_exchange_batch(f.out2, f.in2, j, xs, B, f.pair2);
+  for (int64_t e = 0; e < pn; ++e) F[e] += f.out2[e * B];
+  if (B == 2)
+    for (int64_t e = 0; e < pn; ++e) Fs[e] += f.out2[2 * e + 1];
+}
+
+// The mixed list in one walk: forward (back = false) V += Coulomb(D) + x
+// exchange(D), Vs += x exchange(Ds) into the couplings, or back F += 2
+// Coulomb^T(D) + x exchange^T(D), Fs += x exchange^T(Ds) from couplings D,
+// Ds into the set-1 matrices.
+void mixed_builds(Fock& f, double* out, double* outs, const double* D, const double* Ds, bool back) {
+  const double x = f.m.exchange != 0 ? -0.5 : 0.0;
+  const int32_t B = Ds != nullptr && x != 0.0 ? 2 : 1;
+  const double j[2] = {1.0, 0.0}, xs[2] = {x, x};
+  const int64_t in = back ? f.nL : f.pn, size = back ? f.pn : f.nL;
+  for (int64_t e = 0; e < in; ++e) f.in2[e * B] = D[e];
+  if (B == 2)
+    for (int64_t e = 0; e < in; ++e) f.in2[2 * e + 1] = Ds[e];
+  vec_fill(f.out2, 0.0, B * size);
+  if (back)
+    qm_add_mixed_back_batch(f.out2, f.in2, j, xs, B, f.mixed);
+  else
+    qm_add_mixed_batch(f.out2, f.in2, j, xs, B, f.mixed);
+  for (int64_t e = 0; e < size; ++e) out[e] += f.out2[e * B];
+  if (B == 2)
+    for (int64_t e = 0; e < size; ++e) outs[e] += f.out2[2 * e + 1];
+}
 
 // Densities of the orbitals: D_alpha, D_beta, P, d, dP.
 void densities(Fock& f, const double* C) {
@@ -131,12 +195,7 @@ void fold_response(Fock& f, int32_t s, const double* D, const double* D1, const 
 
 // Back builds of a coupling derivative into F (charge) and Fs (spin).
 void couple_back(Fock& f, double* F, double* Fs, const double* c, const double* cs) {
-  const QmScfModel& m = f.m;
-  qm_add_mixed_coulomb_back(F, c, m.mixed, m.offsets, m.natoms);
-  if (m.exchange != 0) {
-    qm_add_mixed_exchange_back(F, c, m.mixed, m.offsets, m.natoms, -0.5);
-    if (f.b.spin) qm_add_mixed_exchange_back(Fs, cs, m.mixed, m.offsets, m.natoms, -0.5);
-  }
+  mixed_builds(f, F, Fs, c, f.b.spin ? cs : nullptr, true);
 }
 
 // The densities, F, Fs (and the couplings) of the orbitals; returns the
@@ -155,16 +214,12 @@ double assemble(Fock& f, const double* C) {
   if (m.mode < 0) {
     vec_fill(f.G, 0.0, pn);
     vec_fill(f.Gs, 0.0, pn);
-    qm_add_coulomb_set1(f.F, f.dP, m.pair, m.offsets, N);
+    pair_builds(f, f.F, f.Fs, f.dP, spin ? f.d : nullptr);
     qm_add_onecentre_coulomb_set1(f.Fs, f.d, m.onecentre, m.offsets, N);
     qm_add_diagonal_coupling(f.G, f.P, m.R, n);
     if (K) {
-      qm_add_exchange_set1(f.F, f.dP, m.pair, m.offsets, N, -0.5);
       qm_add_elementwise_coupling(f.G, f.P, m.R, n, -0.5);
-      if (spin) {
-        qm_add_exchange_set1(f.Fs, f.d, m.pair, m.offsets, N, -0.5);
-        qm_add_elementwise_coupling(f.Gs, f.d, m.R, n, -0.5);
-      }
+      if (spin) qm_add_elementwise_coupling(f.Gs, f.d, m.R, n, -0.5);
     }
     qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
     EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
@@ -176,12 +231,8 @@ double assemble(Fock& f, const double* C) {
     vec_axpy(f.F, f.T, 0.5, pn);
     if (m.L > 0) {
       vec_copy(f.Veff, m.V0, nL);
-      qm_add_mixed_coulomb(f.Veff, f.dP, m.mixed, m.offsets, N);
       vec_fill(f.Vs, 0.0, nL);
-      if (K) {
-        qm_add_mixed_exchange(f.Veff, f.dP, m.mixed, m.offsets, N, -0.5);
-        if (spin) qm_add_mixed_exchange(f.Vs, f.d, m.mixed, m.offsets, N, -0.5);
-      }
+      mixed_builds(f, f.Veff, f.Vs, f.dP, spin ? f.d : nullptr, false);
       if (spin) {
         for (int64_t k = 0; k < nL; ++k) f.Vsp[k] = f.Veff[k] + f.Vs[k];
         fold(f, 0, f.Da, f.Vsp);
@@ -208,12 +259,8 @@ double assemble(Fock& f, const double* C) {
       couple_back(f, f.F, f.Fs, f.c, f.cs);
     }
   } else {
-    qm_add_coulomb(f.F, f.dP, m.pair, m.offsets, N, m.mode);
+    pair_builds(f, f.F, f.Fs, f.dP, spin ? f.d : nullptr);
     qm_add_onecentre_coulomb(f.Fs, f.d, m.onecentre, m.offsets, N, m.mode);
-    if (K) {
-      qm_add_exchange(f.F, f.dP, m.pair, m.offsets, N, m.mode, -0.5);
-      if (spin) qm_add_exchange(f.Fs, f.d, m.pair, m.offsets, N, m.mode, -0.5);
-    }
     qm_add_three_body(f.T, f.dP, f.dP, m.three, m.offsets, N);
     EJ = 0.5 * vec_trace_product(f.F, f.dP, n, 0, 0);
     ES = 0.5 * vec_trace_product(f.Fs, f.d, n, 0, 0);
@@ -232,69 +279,72 @@ double assemble(Fock& f, const double* C) {
   return ((((E1 + EJ) + ES) + EG) + ET) + E2;
 }
 
+// The terms of the response assembly that read no pair-pair or mixed list:
+// the one-centre, coupling and three-body parts of F1, F1s.
+void local_response_terms(Fock& f, double* F1, double* F1s, const double* dP1, const double* dd1) {
+  const QmScfModel& m = f.m;
+  const int32_t n = m.n, N = m.natoms;
+  const bool spin = f.b.spin, K = m.exchange != 0;
+  if (m.mode < 0) {
+    qm_add_diagonal_coupling(F1, dP1, m.R, n);
+    if (spin) qm_add_onecentre_coulomb_set1(F1s, dd1, m.onecentre, m.offsets, N);
+    if (K) {
+      qm_add_elementwise_coupling(F1, dP1, m.R, n, -0.5);
+      if (spin) qm_add_elementwise_coupling(F1s, dd1, m.R, n, -0.5);
+    }
+  } else {
+    qm_add_onecentre_coulomb(F1s, dd1, m.onecentre, m.offsets, N, m.mode);
+  }
+  qm_add_three_body(F1, dP1, f.dP, m.three, m.offsets, N);
+}
+
+// The folding response to the first-order couplings V1, V1s (and the
+// first-order spin densities dDa1, dDb1): F1, F1s gain the change of the
+// correction matrices, c1, c1s the change of the coupling derivatives.
+void fold_response_terms(Fock& f, double* F1, double* F1s, double* c1, double* c1s, const double* V1,
+                         const double* V1s, const double* dDa1, const double* dDb1) {
+  const int64_t pn = f.pn, nL = f.nL;
+  if (f.b.spin) {
+    for (int32_t s = 0; s < 2; ++s) {
+      const double sg = s == 0 ? 1.0 : -1.0;
+      for (int64_t k = 0; k < nL; ++k) {
+        f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+        f.Vw[k] = V1[k] + sg * V1s[k];
+      }
+      fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
+    }
+    for (int64_t k = 0; k < pn; ++k) {
+      F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
+      F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
+    }
+    for (int64_t k = 0; k < nL; ++k) {
+      c1[k] = f.h1[0][k] + f.h1[1][k];
+      c1s[k] = f.h1[0][k] - f.h1[1][k];
+    }
+    return;
+  }
+  fold_response(f, 0, f.Da, dDa1, f.Veff, V1);
+  vec_axpy(F1, f.P1[0], 1.0, pn);
+  for (int64_t k = 0; k < nL; ++k) c1[k] = 2.0 * f.h1[0][k];
+  vec_fill(c1s, 0.0, nL);
+}
+
 // F1, F1s of the first-order densities (dP1, dd1, dDa1, dDb1).
 void assemble_response(Fock& f, const double* dP1, const double* dd1, const double* dDa1, const double* dDb1,
                        bool penalty) {
   const QmScfModel& m = f.m;
-  const int32_t n = m.n, N = m.natoms;
   const int64_t pn = f.pn, nL = f.nL;
-  const bool spin = f.b.spin, K = m.exchange != 0;
+  const bool spin = f.b.spin;
   vec_fill(f.F1, 0.0, pn);
   vec_fill(f.F1s, 0.0, pn);
-  if (m.mode < 0) {
-    qm_add_coulomb_set1(f.F1, dP1, m.pair, m.offsets, N);
-    qm_add_diagonal_coupling(f.F1, dP1, m.R, n);
-    if (spin) qm_add_onecentre_coulomb_set1(f.F1s, dd1, m.onecentre, m.offsets, N);
-    if (K) {
-      qm_add_exchange_set1(f.F1, dP1, m.pair, m.offsets, N, -0.5);
-      qm_add_elementwise_coupling(f.F1, dP1, m.R, n, -0.5);
-      if (spin) {
-        qm_add_exchange_set1(f.F1s, dd1, m.pair, m.offsets, N, -0.5);
-        qm_add_elementwise_coupling(f.F1s, dd1, m.R, n, -0.5);
-      }
-    }
-    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
-    if (m.L > 0) {
-      vec_fill(f.V1, 0.0, nL);
-      vec_fill(f.V1s, 0.0, nL);
-      qm_add_mixed_coulomb(f.V1, dP1, m.mixed, m.offsets, N);
-      if (K) {
-        qm_add_mixed_exchange(f.V1, dP1, m.mixed, m.offsets, N, -0.5);
-        if (spin) qm_add_mixed_exchange(f.V1s, dd1, m.mixed, m.offsets, N, -0.5);
-      }
-      if (spin) {
-        for (int32_t s = 0; s < 2; ++s) {
-          const double sg = s == 0 ? 1.0 : -1.0;
-          for (int64_t k = 0; k < nL; ++k) {
-            f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
-            f.Vw[k] = f.V1[k] + sg * f.V1s[k];
-          }
-          fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
-        }
-        for (int64_t k = 0; k < pn; ++k) {
-          f.F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
-          f.F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
-        }
-        for (int64_t k = 0; k < nL; ++k) {
-          f.c1[k] = f.h1[0][k] + f.h1[1][k];
-          f.c1s[k] = f.h1[0][k] - f.h1[1][k];
-        }
-      } else {
-        fold_response(f, 0, f.Da, dDa1, f.Veff, f.V1);
-        vec_axpy(f.F1, f.P1[0], 1.0, pn);
-        for (int64_t k = 0; k < nL; ++k) f.c1[k] = 2.0 * f.h1[0][k];
-        vec_fill(f.c1s, 0.0, nL);
-      }
-      couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
-    }
-  } else {
-    qm_add_coulomb(f.F1, dP1, m.pair, m.offsets, N, m.mode);
-    qm_add_onecentre_coulomb(f.F1s, dd1, m.onecentre, m.offsets, N, m.mode);
-    if (K) {
-      qm_add_exchange(f.F1, dP1, m.pair, m.offsets, N, m.mode, -0.5);
-      if (spin) qm_add_exchange(f.F1s, dd1, m.pair, m.offsets, N, m.mode, -0.5);
-    }
-    qm_add_three_body(f.F1, dP1, f.dP, m.three, m.offsets, N);
+  pair_builds(f, f.F1, f.F1s, dP1, spin ? dd1 : nullptr);
+  local_response_terms(f, f.F1, f.F1s, dP1, dd1);
+  if (m.mode < 0 && m.L > 0) {
+    vec_fill(f.V1, 0.0, nL);
+    vec_fill(f.V1s, 0.0, nL);
+    mixed_builds(f, f.V1, f.V1s, dP1, spin ? dd1 : nullptr, false);
+    fold_response_terms(f, f.F1, f.F1s, f.c1, f.c1s, f.V1, f.V1s, dDa1, dDb1);
+    couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
   }
   if (penalty && m.penalty > 0.0) {
     const double p = 0.5 * m.penalty;
@@ -311,12 +361,29 @@ void assemble_response(Fock& f, const double* dP1, const double* dd1, const doub
 // one set per spin (restricted: charge A0 = F, spin A1 = Fs).
 struct Orbital {
   int32_t n;
-  double *A0, *A1, *work;
+  double *A0, *A1, *work, *part;
   double* block;
   explicit Orbital(int32_t size) : n(size) {
     const int64_t nn = int64_t{n} * n;
-    block = mem_take<double>(3 * nn + 1);
-    A0 = block, A1 = A0 + nn, work = A1 + nn;
+    block = mem_take<double>(4 * nn + 1);
+    A0 = block, A1 = A0 + nn, work = A1 + nn, part = work + nn;
+  }
+  // The rows from r0 on and the columns before c1 of C M C^T (packed M),
+  // at their places in out (n x n); the rest of out is not written.
+  // The cheaper order: (C_r M) C_c^T when the rows are fewer than the
+  // columns, else C_r (M C_c^T).
+  void transform_block(double* out, const double* M, const double* C, int32_t r0, int32_t c1) const {
+    const int32_t rows = n - r0;
+    if (rows < 1 || c1 < 1) return;
+    const double* Cr = C + int64_t{r0} * n;
+    if (rows < c1) {
+      la_multiply_blocked(Cr, M, work, rows, n, n, -1, 0, -1, 1.0, 0.0);
+      la_multiply_blocked(work, C, part, rows, n, c1, -1, 1, -1, 1.0, 0.0);
+    } else {
+      la_multiply_blocked(M, C, work, n, n, c1, 0, 1, -1, 1.0, 0.0);
+      la_multiply_blocked(Cr, work, part, rows, n, c1, -1, -1, -1, 1.0, 0.0);
+    }
+    for (int32_t p = 0; p < rows; ++p) vec_copy(out + int64_t{r0 + p} * n, part + int64_t{p} * c1, c1);
   }
   ~Orbital() { mem_release(block); }
   // out = C M C^T for packed M.
@@ -464,24 +531,30 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
     const double* Cd = C;
     const double* Co = C + int64_t{d} * n;
     const double* Cv = Co + int64_t{o} * n;
-    double* dC = mem_take<double>(int64_t{d + o} * n + 1);
-    double* dCd = dC;
-    double* dCo = dC + int64_t{d} * n;
-    vec_fill(dC, 0.0, int64_t{d + o} * n);
-    if (d > 0 && o > 0) la_multiply_blocked(K1, Co, dCd, d, o, n, -1, -1, -1, 1.0, 1.0);
-    if (d > 0 && v > 0) la_multiply_blocked(K2, Cv, dCd, d, v, n, -1, -1, -1, 1.0, 1.0);
+    double* dCo = mem_take<double>(int64_t{o} * n + int64_t{n} * std::max(o, v) + 1);
+    double* Z = dCo + int64_t{o} * n;
+    vec_fill(dCo, 0.0, int64_t{o} * n);
     if (o > 0 && d > 0) la_multiply_blocked(K1, Cd, dCo, o, d, n, 1, -1, -1, -1.0, 1.0);
     if (o > 0 && v > 0) la_multiply_blocked(K3, Cv, dCo, o, v, n, -1, -1, -1, 1.0, 1.0);
-    if (d > 0) {
-      la_multiply_blocked(Cd, dCd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
-      la_multiply_blocked(dCd, Cd, dP1, n, d, n, 1, -1, 0, 2.0, 1.0);
+    // The doubly occupied part 2 (Cd^T dCd + dCd^T Cd) with dCd = K1 Co + K2
+    // Cv, formed as Z Cu + (Z Cu)^T with Z = Cd^T K (n x u) for the open
+    // (u = o) and virtual (u = v) blocks: cheaper than forming dCd when the
+    // doubly occupied orbitals outnumber the others.
+    for (int32_t block = 0; block < 2 && d > 0; ++block) {
+      const int32_t u = block == 0 ? o : v;
+      const double* K = block == 0 ? K1 : K2;
+      const double* Cu = block == 0 ? Co : Cv;
+      if (u < 1) continue;
+      la_multiply_blocked(Cd, K, Z, n, d, u, 1, -1, -1, 1.0, 0.0);
+      la_multiply_blocked(Z, Cu, dP1, n, u, n, -1, -1, 0, 2.0, 1.0);
+      la_multiply_blocked(Cu, Z, dP1, n, u, n, 1, 1, 0, 2.0, 1.0);
     }
     if (o > 0) {
       la_multiply_blocked(Co, dCo, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
       la_multiply_blocked(dCo, Co, dd1, n, o, n, 1, -1, 0, 1.0, 1.0);
       vec_axpy(dP1, dd1, 1.0, pn);
     }
-    mem_release(dC);
+    mem_release(dCo);
     for (int64_t k = 0; k < pn; ++k) {
       dDa[k] = 0.5 * (dP1[k] + dd1[k]);
       dDb[k] = 0.5 * (dP1[k] - dd1[k]);
@@ -573,6 +646,24 @@ void hessian_formula(double* s, const double* x, const double* W0, const double*
     }
 }
 
+// The first-order matrices F1, F1s of a trial rotation in the orbital basis
+// (the blocks the Hessian formula reads: rows of the open and virtual
+// orbitals, columns of the occupied ones); M: packed scratch.
+void orbital_first_order(double* W0, double* W1, double* M, const double* F1, const double* F1s, const double* C,
+                         const Orbital& o, const Blocks& b) {
+  const int64_t pn = packed(b.n), nn = int64_t{b.n} * b.n;
+  if (b.restricted) {
+    o.transform_block(W0, F1, C, b.d, b.d + b.o);
+    // Without open orbitals the formula reads no spin matrix.
+    if (b.o > 0) o.transform_block(W1, F1s, C, b.d, b.d + b.o);
+    return;
+  }
+  for (int64_t k = 0; k < pn; ++k) M[k] = F1[k] + F1s[k];
+  o.transform_block(W0, M, C, b.occ[0], b.occ[0]);
+  for (int64_t k = 0; k < pn; ++k) M[k] = F1[k] - F1s[k];
+  o.transform_block(W1, M, C + nn, b.occ[1], b.occ[1]);
+}
+
 // The Hessian product of a trial rotation at the orbitals C.
 struct Product {
   Fock& f;
@@ -589,17 +680,97 @@ struct Product {
     const Blocks& b = f.b;
     rotation_density(dP1, dd1, dDa, dDb, x, C, b);
     assemble_response(f, dP1, dd1, dDa, dDb, penalty);
-    if (b.restricted) {
-      o.transform(W0, f.F1, C);
-      o.transform(W1, f.F1s, C);
-    } else {
-      const int64_t pn = f.pn, nn = int64_t{b.n} * b.n;
-      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] + f.F1s[k];
-      o.transform(W0, M, C);
-      for (int64_t k = 0; k < pn; ++k) M[k] = f.F1[k] - f.F1s[k];
-      o.transform(W1, M, C + nn);
-    }
+    orbital_first_order(W0, W1, M, f.F1, f.F1s, C, o, b);
     hessian_formula(s, x, W0, W1, e, o, b);
+  }
+};
+
+// Hessian products of up to `width` trial rotations at once: their
+// first-order densities share one walk over each list (the class blocks
+// kept in caches), each keeping its own matrices; the one-centre, coupling
+// and folding terms and the Hessian formula follow rotation by rotation.
+struct ProductBatch {
+  Fock& f;
+  Orbital& o;
+  int32_t width;
+  double *dP1, *dd1, *dDa, *dDb, *F1, *F1s, *V1, *V1s, *c1, *c1s;
+  double *Db, *Fb, *Vb, *j, *x, *W0, *W1, *M;
+  double* block;
+  ProductBatch(Fock& fock, Orbital& orb, int32_t w) : f(fock), o(orb), width(std::max(w, 1)) {
+    const QmScfModel& m = f.m;
+    const int64_t pn = f.pn, nL = f.nL, nn = int64_t{m.n} * m.n, W = width;
+    block = mem_take<double>(W * (6 * pn + 4 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * nn + pn + 1);
+    double* p = block;
+    auto take = [&p](int64_t k) {
+      double* q = p;
+      p += k;
+      return q;
+    };
+    dP1 = take(W * pn), dd1 = take(W * pn), dDa = take(W * pn), dDb = take(W * pn), F1 = take(W * pn),
+    F1s = take(W * pn);
+    V1 = take(W * nL), V1s = take(W * nL), c1 = take(W * nL), c1s = take(W * nL);
+    Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(2 * W * nL);
+    j = take(2 * W), x = take(2 * W);
+    W0 = take(nn), W1 = take(nn), M = take(pn);
+  }
+  ~ProductBatch() { mem_release(block); }
+  // Interleaved batch of the count charge matrices a (stride k) and, with
+  // spin, the count spin matrices b behind them; returns the width.
+  int32_t interleave(double* out, const double* a, const double* b, int64_t size, int32_t count) const {
+    const int32_t B = f.b.spin ? 2 * count : count;
+    for (int32_t k = 0; k < count; ++k)
+      for (int64_t e = 0; e < size; ++e) out[e * B + k] = a[k * size + e];
+    if (f.b.spin)
+      for (int32_t k = 0; k < count; ++k)
+        for (int64_t e = 0; e < size; ++e) out[e * B + count + k] = b[k * size + e];
+    return B;
+  }
+  // a_k += charge part of the batch, b_k += spin part.
+  void add_back(double* a, double* b, const double* in, int64_t size, int32_t count) const {
+    const int32_t B = f.b.spin ? 2 * count : count;
+    for (int32_t k = 0; k < count; ++k)
+      for (int64_t e = 0; e < size; ++e) a[k * size + e] += in[e * B + k];
+    if (f.b.spin)
+      for (int32_t k = 0; k < count; ++k)
+        for (int64_t e = 0; e < size; ++e) b[k * size + e] += in[e * B + count + k];
+  }
+  // S (count rows of Y) = the Hessian products of the trial rotations X.
+  void operator()(double* S, const double* X, int32_t count, const double* C, const double* e) {
+    const QmScfModel& m = f.m;
+    const Blocks& b = f.b;
+    const int64_t pn = f.pn, nL = f.nL, Y = b.Y;
+    for (int32_t k = 0; k < count; ++k)
+      rotation_density(dP1 + k * pn, dd1 + k * pn, dDa + k * pn, dDb + k * pn, X + k * Y, C, b);
+    const int32_t B = interleave(Db, dP1, dd1, pn, count);
+    for (int32_t k = 0; k < B; ++k) {
+      j[k] = k < count ? 1.0 : 0.0;
+      x[k] = m.exchange != 0 ? -0.5 : 0.0;
+    }
+    vec_fill(F1, 0.0, count * pn);
+    vec_fill(F1s, 0.0, count * pn);
+    vec_fill(Fb, 0.0, B * pn);
+    qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, f.pair1);
+    if (m.mode > 0) qm_add_coulomb_exchange_batch(Fb, Db, j, x, B, f.pair2);
+    add_back(F1, F1s, Fb, pn, count);
+    for (int32_t k = 0; k < count; ++k) local_response_terms(f, F1 + k * pn, F1s + k * pn, dP1 + k * pn, dd1 + k * pn);
+    if (m.mode < 0 && m.L > 0) {
+      vec_fill(Vb, 0.0, B * nL);
+      qm_add_mixed_batch(Vb, Db, j, x, B, f.mixed);
+      vec_fill(V1, 0.0, count * nL);
+      vec_fill(V1s, 0.0, count * nL);
+      add_back(V1, V1s, Vb, nL, count);
+      for (int32_t k = 0; k < count; ++k)
+        fold_response_terms(f, F1 + k * pn, F1s + k * pn, c1 + k * nL, c1s + k * nL, V1 + k * nL, V1s + k * nL,
+                            dDa + k * pn, dDb + k * pn);
+      interleave(Vb, c1, c1s, nL, count);
+      vec_fill(Fb, 0.0, B * pn);
+      qm_add_mixed_back_batch(Fb, Vb, j, x, B, f.mixed);
+      add_back(F1, F1s, Fb, pn, count);
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      orbital_first_order(W0, W1, M, F1 + k * pn, F1s + k * pn, C, o, b);
+      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b);
+    }
   }
 };
 
@@ -698,57 +869,184 @@ void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model
   gradient_formula(g, a.o.A0, a.o.A1, a.f.b);
 }
 
-int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
-                          int32_t v, double threshold, int32_t limit, int32_t print) {
-  if (v < 1 || limit < 1) return 0;
-  AtOrbitals a(model, C);
+namespace {
+
+// The conjugate gradients of qm_solve_response at the assembly a, each
+// perturbation with its own scalars; `width` perturbations at a time share
+// one Hessian-product assembly (1: one perturbation after the other). The
+// steps of every perturbation are those of a solve on its own.
+int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double* C, const double* e, int32_t v,
+                       double threshold, int32_t limit, int32_t print, int32_t width) {
   Fock& f = a.f;
-  Product product(f, a.o);
   const int64_t Y = f.b.Y;
-  double* S = mem_take<double>((int64_t{v} + 5) * Y + 1);
-  double* r = S + int64_t{v} * Y;
-  double* z = r + Y;
-  double* q = z + Y;
-  double* pp = q + Y;
-  double* qp = pp + Y;
+  width = std::max(1, std::min(std::min(width, v), kResponseBatch));
+  // The batch's matrices take at most half of the free pool.
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t per = static_cast<int64_t>(sizeof(double)) * (10 * f.pn + 8 * f.nL + 2 * Y + 4);
+  width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(width, free_bytes / 2 / std::max<int64_t>(per, 1))));
+  double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
+  double* R = S + int64_t{v} * Y;
+  double* PP = R + int64_t{v} * Y;
+  double* QP = PP + int64_t{v} * Y;
+  double* Z = QP + int64_t{v} * Y;
+  double* Q = Z + int64_t{width} * Y;
+  double* z = Q + int64_t{width} * Y;
+  double* pr = z + Y;
+  double* steps = pr + v;  // conjugate-gradient steps taken
+  double* slot = steps + v;
+  int32_t* state = mem_take<int32_t>(v);  // 0 running, 1 converged, 2 stopped
   vec_fill(S, 0.0, int64_t{v} * Y);
+  vec_copy(R, G, int64_t{v} * Y);
+  vec_fill(steps, 0.0, v);
+  std::fill(state, state + v, 0);
   const double t2 = threshold * threshold;
-  int32_t failed = 0;
-  for (int32_t x = 0; x < v; ++x) {
-    double* s = S + int64_t{x} * Y;
-    vec_copy(r, G + int64_t{x} * Y, Y);
-    bool done = false;
-    for (int32_t k = 0; k < limit; ++k) {
-      precondition(z, r, e, f.b, false);
-      if (k > 0) vec_axpy(z, pp, -vec_dot(z, qp, Y) / vec_dot(pp, qp, Y), Y);
-      const double pr = vec_dot(z, r, Y);
-      if (t2 >= pr) {
-        done = true;
-        break;
+  {
+    // One at a time: the single-density builds; in batches: the shared walks.
+    std::optional<Product> single;
+    std::optional<ProductBatch> batch;
+    if (width == 1)
+      single.emplace(f, a.o);
+    else
+      batch.emplace(f, a.o, width);
+    auto product = [&](double* out, const double* X, int32_t count) {
+      if (single)
+        (*single)(out, X, C, e, false);
+      else
+        (*batch)(out, X, count, C, e);
+    };
+    for (bool running = limit > 0; running;) {
+      running = false;
+      for (int32_t first = 0; first < v;) {
+        int32_t count = 0;
+        for (; first < v && count < width; ++first) {
+          if (state[first] != 0) continue;
+          double* r = R + int64_t{first} * Y;
+          double* zk = Z + int64_t{count} * Y;
+          precondition(zk, r, e, f.b, false);
+          if (steps[first] > 0.0) {
+            const double* pp = PP + int64_t{first} * Y;
+            vec_axpy(zk, pp, -vec_dot(zk, QP + int64_t{first} * Y, Y) / vec_dot(pp, QP + int64_t{first} * Y, Y), Y);
+          }
+          pr[first] = vec_dot(zk, r, Y);
+          if (t2 >= pr[first]) {
+            state[first] = 1;
+            continue;
+          }
+          slot[count++] = first;
+        }
+        if (count == 0) continue;
+        product(Q, Z, count);
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t x = static_cast<int32_t>(slot[k]);
+          const double* zk = Z + int64_t{k} * Y;
+          const double* qk = Q + int64_t{k} * Y;
+          double* r = R + int64_t{x} * Y;
+          const double w = -pr[x] / vec_dot(zk, qk, Y);
+          vec_axpy(S + int64_t{x} * Y, zk, w, Y);
+          vec_axpy(r, qk, w, Y);
+          vec_copy(PP + int64_t{x} * Y, zk, Y);
+          vec_copy(QP + int64_t{x} * Y, qk, Y);
+          steps[x] += 1.0;
+          if (steps[x] >= limit) {
+            precondition(z, r, e, f.b, false);
+            state[x] = t2 >= vec_dot(z, r, Y) ? 1 : 2;
+          } else {
+            running = true;
+          }
+        }
       }
-      if (print != 0) std::fputs(".", stdout);
-      product(q, z, C, e, false);
-      const double w = -pr / vec_dot(z, q, Y);
-      vec_axpy(s, z, w, Y);
-      vec_axpy(r, q, w, Y);
-      vec_copy(pp, z, Y);
-      vec_copy(qp, q, Y);
-    }
-    if (!done) {
-      precondition(z, r, e, f.b, false);
-      done = t2 >= vec_dot(z, r, Y);
-    }
-    if (!done) ++failed;
-    if (print != 0) {
-      std::fputs(done ? "*\n" : "\n", stdout);
-      std::fflush(stdout);
     }
   }
+  int32_t failed = 0;
+  for (int32_t x = 0; x < v; ++x) {
+    if (limit > 0 && state[x] != 1) ++failed;
+    if (print != 0 && limit > 0) {
+      for (int32_t k = 0; k < static_cast<int32_t>(steps[x]); ++k) std::fputs(".", stdout);
+      std::fputs(state[x] == 1 ? "*\n" : "\n", stdout);
+    }
+  }
+  if (print != 0) std::fflush(stdout);
   if (Y > 0) {
     la_multiply_blocked(S, G, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
     la_multiply_blocked(G, S, out, v, static_cast<int32_t>(Y), v, -1, 1, 0, 1.0, 1.0);
   }
+  mem_release(state);
   mem_release(S);
+  return failed;
+}
+
+// Completes F^i, Fs^i of every perturbation with the folding response to its
+// first-order couplings V^i, Vs^i and adds the explicit second derivatives
+// of the folding energy f (V^j . c1^i + Vs^j . c1s^i), f = 2 for j = i.
+void complete_folding(Fock& f, double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx, int32_t v) {
+  const int64_t pn = f.pn, nL = f.nL;
+  const bool spin = f.b.spin;
+  for (int32_t i = 0; i < v; ++i) {
+    double* Fi = Fx + i * pn;
+    double* Fsi = Fsx + i * pn;
+    const double* Vi = Vx + i * nL;
+    if (spin) {
+      const double* Vsi = Vsx + i * nL;
+      for (int32_t s = 0; s < 2; ++s) {
+        const double sg = s == 0 ? 1.0 : -1.0;
+        for (int64_t k = 0; k < nL; ++k) {
+          f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+          f.Vw[k] = Vi[k] + sg * Vsi[k];
+        }
+        fold_response(f, s, s == 0 ? f.Da : f.Db, nullptr, f.Vsp, f.Vw);
+      }
+      for (int64_t k = 0; k < pn; ++k) {
+        Fi[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
+        Fsi[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
+      }
+      for (int64_t k = 0; k < nL; ++k) {
+        f.c1[k] = f.h1[0][k] + f.h1[1][k];
+        f.c1s[k] = f.h1[0][k] - f.h1[1][k];
+      }
+    } else {
+      fold_response(f, 0, f.Da, nullptr, f.Veff, Vi);
+      vec_axpy(Fi, f.P1[0], 1.0, pn);
+      for (int64_t k = 0; k < nL; ++k) f.c1[k] = 2.0 * f.h1[0][k];
+      vec_fill(f.c1s, 0.0, nL);
+    }
+    for (int32_t j = 0; j < v; ++j) {
+      double t = vec_dot(Vx + j * nL, f.c1, nL);
+      if (spin) t += vec_dot(Vsx + j * nL, f.c1s, nL);
+      out[packed(std::max(i, j)) + std::min(i, j)] += (j == i ? 2.0 : 1.0) * t;
+    }
+    couple_back(f, Fi, Fsi, f.c1, f.c1s);
+  }
+}
+
+}  // namespace
+
+int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
+                          int32_t v, double threshold, int32_t limit, int32_t print) {
+  if (v < 1 || limit < 1) return 0;
+  AtOrbitals a(model, C);
+  return solve_response(a, out, G, C, e, v, threshold, limit, print, kResponseBatch);
+}
+
+int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
+                                   const double* C, const double* e, const QmScfModel& model, int32_t v,
+                                   double threshold, int32_t limit, int32_t print, int32_t batch) {
+  if (v < 1) return 0;
+  AtOrbitals a(model, C);
+  Fock& f = a.f;
+  if (model.mode < 0 && f.nL > 0) complete_folding(f, out, Fx, Fsx, Vx, Vsx, v);
+  if (limit < 1) return 0;
+  const int64_t Y = f.b.Y, pn = f.pn;
+  double* G = mem_take<double>(int64_t{v} * Y + 1);
+  {
+    Orbital o(model.n);
+    for (int32_t x = 0; x < v; ++x) {
+      orbital_matrices(const_cast<double*>(C), nullptr, Fx + x * pn, Fsx + x * pn, f.b, o, false);
+      gradient_formula(G + x * Y, o.A0, o.A1, f.b);
+    }
+  }
+  const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch);
+  mem_release(G);
   return failed;
 }
 

@@ -87,6 +87,18 @@ void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model
 // perturbations that did not converge.
 int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
                           int32_t v, double threshold, int32_t limit, int32_t print);
+// The same from the first-order matrices of the v perturbations at the
+// fixed orbitals: Fx, Fsx (v packed matrices each, completed in place) gain
+// the folding response to the first-order couplings Vx, Vsx (mode < 0: v
+// dense n x L each; Vsx read only with a spin density), whose explicit
+// second derivatives are added to out (also when limit < 1); the right-hand
+// sides are the orbital gradient formula applied to Fx, Fsx. batch: the
+// perturbations (at most 32) whose conjugate-gradient steps share one
+// Hessian-product assembly (1: one perturbation after the other; the
+// results agree to rounding).
+int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
+                                   const double* C, const double* e, const QmScfModel& model, int32_t v,
+                                   double threshold, int32_t limit, int32_t print, int32_t batch = 32);
 // Turns the orbitals by a rotation vector of angles: c_p -> cos c_p +
 // sin c_q, c_q -> cos c_q - sin c_p for every pair (p lower, q upper).
 void qm_apply_rotation(double* C, const double* x, const QmScfModel& model);

@@ -402,6 +402,8 @@ void rec_free(const char* name) {
   run_fatal_stop();
 }
 
+int64_t rec_free_space() { return store.capacity - store.starts[store.count]; }
+
 int32_t rec_exists(const char* name) {
   if (!name) return 1;
   return find(name) >= 0 ? 1 : 0;

@@ -79,6 +79,9 @@ const void* rec_view(const char* name, int64_t offset, int64_t length);
 void rec_allocate(const char* name, int64_t bytes);
 void rec_free(const char* name);
 int32_t rec_exists(const char* name);
+// Bytes that a new record could still take (the store's capacity beyond its
+// end).
+int64_t rec_free_space();
 void rec_skip(const char* name, int64_t offset, int64_t length);
 void rec_copy(const char* destination, const char* source, int64_t destination_offset,
               int64_t source_offset, int64_t length);

@@ -2,6 +2,7 @@
 // and the generic exponential pair term.
 #include "geometry/frep/frep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +147,19 @@ void frep_evaluate(const char* energy, const char* gradient, const char* hessian
   // The gradient record is written at every level; level 0 leaves zeros.
   for (int64_t k = 0; k < n3; ++k) g[k] = 0.0;
   frep_pair_sum(&E, g, h, mol->xyz, mol->atomic_number, mol->fragment, table.p, N, level);
+  // exp(-2 (r - r0)) overflows when the contact lengths are far larger than
+  // the distances: that is no energy to hand on.
+  bool finite = std::isfinite(E);
+  for (int64_t k = 0; k < n3; ++k) finite = finite && std::isfinite(g[k]);
+  if (level >= 2)
+    for (int64_t k = 0; k < n3 * (n3 + 1) / 2; ++k) finite = finite && std::isfinite(h[k]);
+  if (!finite) {
+    double largest = 0.0;
+    for (int32_t a = 0; a < N; ++a) largest = std::max(largest, table.p[mol->atomic_number[a]]);
+    run_fatal_stop_printf("\n FREP: the repulsion is not finite at this geometry (energy %g): the contact lengths "
+                          "of group \"frep\" are far larger than the distances (largest of these atoms %g bohr)\n",
+                          E, largest);
+  }
   rec_write(energy, 0, &E, 8);
   rec_write(gradient, 0, g, 8 * n3);
   if (level >= 2) {

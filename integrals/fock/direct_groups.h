@@ -188,10 +188,15 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                 *integrals += count;
                 const double* from = group_block + static_cast<int64_t>(kept_ab[k] - lo_ab) * nab * columns +
                                      static_cast<int64_t>(kept_cd[k] - lo_cd) * ncd;
+                // the member's rows, copied in line (most are a few values)
                 for (int32_t b = 0; b < nblocks; ++b)
-                  for (int32_t r = 0; r < nab; ++r)
-                    vec_copy(block + b * count + static_cast<int64_t>(r) * ncd,
-                             from + b * group_count + static_cast<int64_t>(r) * columns, ncd);
+                  for (int32_t r = 0; r < nab; ++r) {
+                    double* to = block + b * count + static_cast<int64_t>(r) * ncd;
+                    const double* row = from + b * group_count + static_cast<int64_t>(r) * columns;
+                    int32_t c = 0;
+                    for (; c + 4 <= ncd; c += 4) __builtin_memcpy(to + c, row + c, 4 * sizeof(double));
+                    for (; c < ncd; ++c) to[c] = row[c];
+                  }
                 visit(static_cast<const DirectQuartet&>(q), block);
               }
             }

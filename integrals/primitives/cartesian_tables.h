@@ -24,7 +24,27 @@ constexpr int kCartesianMapStride = 23;
 void eri_cartesian_tables(const int32_t* const** starts, const int32_t** map, const int32_t** hermite_index);
 
 // Triples of all components of L = 0..Lmax (nothing when Lmax < 0).
-void eri_generate_cartesian_triples(int32_t* out, int Lmax);
+constexpr void eri_generate_cartesian_triples(int32_t* out, int Lmax) {
+  for (int L = 0; L <= Lmax; ++L) {
+    for (int l = L; l >= (L + 2) / 3; --l) {
+      const int r = L - l;
+      const int mtop = l < r ? l : r;
+      for (int m = mtop; m >= (r + 1) / 2; --m) {
+        const int n = r - m;
+        const int32_t perm[6][3] = {{l, m, n}, {l, n, m}, {m, l, n}, {n, l, m}, {m, n, l}, {n, m, l}};
+        for (int k = 0; k < 6; ++k) {
+          bool repeated = false;
+          for (int q = 0; q < k; ++q)
+            if (perm[q][0] == perm[k][0] && perm[q][1] == perm[k][1] && perm[q][2] == perm[k][2]) repeated = true;
+          if (repeated) continue;
+          *out++ = perm[k][0];
+          *out++ = perm[k][1];
+          *out++ = perm[k][2];
+        }
+      }
+    }
+  }
+}
 // nx + s ny + s^2 nz for each of the components of L = 0..Lmax.
 void eri_hermite_index_list(int32_t* out, const int32_t* triples, int s, int Lmax);
 // Sets s^3 entries to -1, then the global index of each component at nx + s ny + s^2 nz.

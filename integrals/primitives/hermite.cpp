@@ -2,6 +2,8 @@
 // operations on packed Hermite vectors.
 #include "integrals/primitives/hermite.h"
 
+#include "integrals/primitives/cartesian_tables.h"
+
 namespace kelvane {
 
 namespace {
@@ -44,12 +46,37 @@ void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, doub
   }
 }
 
-void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+namespace {
+
+// The raising steps for an order known when compiling (the order tests fold).
+template <int L>
+void coulomb_table_fixed(double* out, const double* boys, const double* centre) {
   const double x = centre[0];
   const double y = centre[1];
   const double z = centre[2];
   out[0] = boys[L];
   if (L == 0) return;
+#include "integrals/primitives/hermite_coulomb_steps.inc"
+}
+
+}  // namespace
+
+void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+  switch (L) {
+    case 0: out[0] = boys[0]; return;
+    case 1: coulomb_table_fixed<1>(out, boys, centre); return;
+    case 2: coulomb_table_fixed<2>(out, boys, centre); return;
+    case 3: coulomb_table_fixed<3>(out, boys, centre); return;
+    case 4: coulomb_table_fixed<4>(out, boys, centre); return;
+    case 5: coulomb_table_fixed<5>(out, boys, centre); return;
+    case 6: coulomb_table_fixed<6>(out, boys, centre); return;
+    case 7: coulomb_table_fixed<7>(out, boys, centre); return;
+    default: break;
+  }
+  const double x = centre[0];
+  const double y = centre[1];
+  const double z = centre[2];
+  out[0] = boys[L];
 #include "integrals/primitives/hermite_coulomb_steps.inc"
   prim_hermite_coulomb_extend(out, boys, centre, L);
 }
@@ -213,7 +240,9 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
   V* tag = nullptr;
-  auto t = [&](int k) { return broadcast(tag, c[k]) * load_lanes(tag, G + k * width); };
+  auto t = [&](int k) __attribute__((always_inline)) {
+    return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
+  };
   if (terms == 1) return t(0);
   if (terms == 4) return t(0) + t(1) + t(2) + t(3);
   if (terms == 10) return t(0) + t(1) + t(2) + t(3) + t(4) + t(5) + t(6) + t(7) + t(8) + t(9);
@@ -403,7 +432,196 @@ void gather_one_signed(double* out, const double* source, const double* coeffici
   for (int i = 0; i < count; ++i) out[i] = kParity.sign[i] > 0 ? out[i] + sums[i] : out[i] - sums[i];
 }
 
+// Fixed shapes: rows and terms of orders up to 4 and 3 against the standard
+// Hermite index list (t + 41 u + 1681 v). The table offsets of every (term,
+// row) are known when compiling, so the rows of each term are loaded once
+// without index arithmetic and the sums run over four rows at a time (eight
+// with AVX-512); every
+// element takes exactly the operations of the general paths above (sums in
+// the same order, the signs where they apply them, the single-vector odd-row
+// form adding its sums to zero first).
+constexpr int kFixedRowOrders = 5;
+constexpr int kFixedTermOrders = 4;
+
+struct PackedHermiteOffsets {
+  int offset[120];  // orders 0..7, in the component order of the Cartesian tables
+  constexpr PackedHermiteOffsets() : offset{} {
+    int32_t triples[3 * 120] = {};
+    eri_generate_cartesian_triples(triples, 7);
+    for (int i = 0; i < 120; ++i) offset[i] = triples[3 * i] + 41 * triples[3 * i + 1] + 1681 * triples[3 * i + 2];
+  }
+};
+constexpr PackedHermiteOffsets kPackedOffsets;
+
+template <int LR, int LT, int SIGNS, int W>
+[[gnu::always_inline]] inline void gather_fixed_body(double* out, int64_t out_stride, const double* source,
+                                                     const double* coefficients, int64_t coefficient_stride,
+                                                     int sets) {
+  using V = typename LanesOf<W>::type;
+  constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
+  constexpr int B = (NR + W - 1) / W, NP = B * W;
+  // the single-vector form of odd rows: sums from zero, then signed
+  const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
+  alignas(64) double G[NT * NP];
+#pragma GCC unroll 64
+  for (int k = 0; k < NT; ++k)
+#pragma GCC unroll 64
+    for (int i = 0; i < NP; ++i) {
+      double g = i < NR ? source[kPackedOffsets.offset[k] + kPackedOffsets.offset[i < NR ? i : 0]] : 0.0;
+      if (SIGNS == kGatherOddTerms) g = g * kParity.sign[k];
+      if (SIGNS == kGatherOddRows && !single) g = g * kParity.sign[i < NR ? i : 0];
+      G[k * NP + i] = g;
+    }
+  V* tag = nullptr;
+  for (int v = 0; v < sets; ++v) {
+    const double* c = coefficients + v * coefficient_stride;
+    double* o = out + v * out_stride;
+#pragma GCC unroll 16
+    for (int b = 0; b < B; ++b) {
+      V sum = gathered_sum<V>(G + b * W, NP, c, NT);
+      if (single) {
+        double sg[W];
+        for (int j = 0; j < W; ++j) sg[j] = b * W + j < NR ? kParity.sign[b * W + j] : 1.0;
+        sum = (broadcast(tag, 0.0) + sum) * load_lanes(tag, sg);
+      }
+      if (b * W + W <= NR) {
+        const V x = load_lanes(tag, o + b * W) + sum;
+        __builtin_memcpy(o + b * W, &x, sizeof x);
+      } else {
+#pragma GCC unroll 8
+        for (int j = 0; j < W; ++j)
+          if (b * W + j < NR) o[b * W + j] += sum[j];
+      }
+    }
+  }
+}
+
+// One row: the sums in scalars.
+template <int LT, int SIGNS>
+[[gnu::always_inline]] inline void gather_fixed_row(double* out, int64_t out_stride, const double* source,
+                                                    const double* coefficients, int64_t coefficient_stride,
+                                                    int sets) {
+  constexpr int NT = prim_hermite_length(LT);
+  const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || NT > 10);
+  double G[NT];
+#pragma GCC unroll 32
+  for (int k = 0; k < NT; ++k) {
+    double g = source[kPackedOffsets.offset[k]];
+    if (SIGNS == kGatherOddTerms) g = g * kParity.sign[k];
+    G[k] = g;
+  }
+  for (int v = 0; v < sets; ++v) {
+    const double* c = coefficients + v * coefficient_stride;
+    double sum = gathered_sum<double>(G, 1, c, NT);
+    if (single) sum = 0.0 + sum;
+    out[v * out_stride] += sum;
+  }
+}
+
+using GatherFixed = HermiteGatherKernel;
+struct GatherFixedTable {
+  GatherFixed kernel[kFixedRowOrders][kFixedTermOrders][3];
+};
+
+// One shape, W rows at a time (a single row in scalars).
+template <int LR, int LT, int SIGNS, int W>
+[[gnu::always_inline]] inline void gather_fixed_shape(double* out, int64_t out_stride, const double* source,
+                                                      const double* coefficients, int64_t coefficient_stride,
+                                                      int sets) {
+  if constexpr (LR == 0) gather_fixed_row<LT, SIGNS>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  else gather_fixed_body<LR, LT, SIGNS, W>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+template <int LR, int LT, int SIGNS>
+void gather_fixed_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
+                          int64_t coefficient_stride, int sets) {
+  gather_fixed_shape<LR, LT, SIGNS, 4>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx2")]] void gather_fixed_avx2(double* out, int64_t out_stride, const double* source,
+                                                const double* coefficients, int64_t coefficient_stride, int sets) {
+  gather_fixed_shape<LR, LT, SIGNS, 4>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx512f,avx512dq")]] void gather_fixed_avx512(double* out, int64_t out_stride, const double* source,
+                                                              const double* coefficients, int64_t coefficient_stride,
+                                                              int sets) {
+  gather_fixed_shape<LR, LT, SIGNS, 8>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+
+// isa 0 plain, 1 AVX2, 2 AVX-512.
+template <int isa, int LR, int LT, int SIGNS>
+constexpr GatherFixed fixed_kernel() {
+  if constexpr (isa == 2) return gather_fixed_avx512<LR, LT, SIGNS>;
+  else if constexpr (isa == 1) return gather_fixed_avx2<LR, LT, SIGNS>;
+  else return gather_fixed_generic<LR, LT, SIGNS>;
+}
+template <int isa, int LR, int LT>
+void fill_fixed_signs(GatherFixedTable& t) {
+  t.kernel[LR][LT][kGatherNoSigns] = fixed_kernel<isa, LR, LT, kGatherNoSigns>();
+  t.kernel[LR][LT][kGatherOddTerms] = fixed_kernel<isa, LR, LT, kGatherOddTerms>();
+  t.kernel[LR][LT][kGatherOddRows] = fixed_kernel<isa, LR, LT, kGatherOddRows>();
+}
+template <int isa, int LR>
+void fill_fixed_terms(GatherFixedTable& t) {
+  fill_fixed_signs<isa, LR, 0>(t);
+  fill_fixed_signs<isa, LR, 1>(t);
+  fill_fixed_signs<isa, LR, 2>(t);
+  fill_fixed_signs<isa, LR, 3>(t);
+}
+template <int isa>
+GatherFixedTable fixed_table() {
+  GatherFixedTable t{};
+  fill_fixed_terms<isa, 0>(t);
+  fill_fixed_terms<isa, 1>(t);
+  fill_fixed_terms<isa, 2>(t);
+  fill_fixed_terms<isa, 3>(t);
+  fill_fixed_terms<isa, 4>(t);
+  return t;
+}
+// The kernels for this machine: four rows at a time (AVX2 or plain) and,
+// with AVX-512, eight rows at a time from order 2 on.
+struct GatherFixedTables {
+  GatherFixedTable narrow, wide;
+  bool has_wide;
+  const int32_t* standard;  // the index list the kernels are built for
+};
+GatherFixedTables choose_fixed_tables() {
+  __builtin_cpu_init();
+  GatherFixedTables t{};
+  eri_cartesian_tables(nullptr, nullptr, &t.standard);
+  t.narrow = __builtin_cpu_supports("avx2") ? fixed_table<1>() : fixed_table<0>();
+  t.has_wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  if (t.has_wide) t.wide = fixed_table<2>();
+  return t;
+}
+
+// The order of each packed Hermite length up to n(4), -1 for other lengths.
+struct HermiteOrders {
+  int8_t of[36];
+  constexpr HermiteOrders() : of{} {
+    for (int n = 0; n < 36; ++n) of[n] = -1;
+    for (int L = 0; L <= 4; ++L) of[prim_hermite_length(L)] = static_cast<int8_t>(L);
+  }
+};
+constexpr HermiteOrders kHermiteOrders;
+
+// The fixed-shape kernel for `sets` vectors, count rows and terms terms with
+// this index list, or null (eight rows at a time measured faster from four
+// vectors on, and for rows of order 4).
+GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, int signs) {
+  static const GatherFixedTables tables = choose_fixed_tables();
+  if (count > 35 || terms > 20 || index != tables.standard) return nullptr;
+  const int LR = kHermiteOrders.of[count], LT = kHermiteOrders.of[terms];
+  if ((LR | LT) < 0 || LT >= kFixedTermOrders) return nullptr;
+  const bool wide = tables.has_wide && LR >= 2 && (sets >= 4 || LR == 4);
+  return (wide ? tables.wide : tables.narrow).kernel[LR][LT][signs];
+}
+
 }  // namespace
+
+HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int count, int terms, int signs) {
+  return sets > 0 && count > 0 ? fixed_gather(index, sets, count, terms, signs) : nullptr;
+}
 
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,
                               int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms) {
@@ -415,6 +633,10 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
                                      const double* coefficients, int64_t coefficient_stride, int sets,
                                      const int32_t* index, int count, int terms, int signs) {
   if (count <= 0 || sets <= 0) return;
+  if (const GatherFixed fixed = fixed_gather(index, sets, count, terms, signs)) {
+    fixed(out, out_stride, source, coefficients, coefficient_stride, sets);
+    return;
+  }
   if (terms == 1 && count < 4) {
     // one term (of order 0): every vector adds a multiple of the same rows
     const double* s = source + index[0];

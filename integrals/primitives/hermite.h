@@ -55,6 +55,13 @@ void prim_gather_combine_sets_signed(double* out, int64_t out_stride, const doub
                                      const double* coefficients, int64_t coefficient_stride, int sets,
                                      const int32_t* index, int count, int terms, int signs);
 
+// The kernel that prim_gather_combine_sets_signed calls for this shape,
+// chosen once by a caller that gathers one shape many times (same arguments
+// after `index`, which is not taken), or null when it takes a general path.
+using HermiteGatherKernel = void (*)(double* out, int64_t out_stride, const double* source,
+                                     const double* coefficients, int64_t coefficient_stride, int sets);
+HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int count, int terms, int signs);
+
 // Negates the entries of odd total order k <= min(L, 21) of a packed vector.
 void prim_hermite_parity_flip(double* vector, int L);
 

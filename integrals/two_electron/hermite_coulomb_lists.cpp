@@ -68,22 +68,37 @@ struct OuterRecord {
   double threshold2;
 };
 
-// Appends inner record i when it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
-inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
-                           int32_t count) {
-  const double q = in.p[i];
+// Appends inner record i (exponent sum q, prefactor k, centre x, y, z) when
+// it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
+inline int32_t keep_record(double q, double k, double x, double y, double z, int32_t i, const OuterRecord& o,
+                           const KeptRecords& out, int32_t count) {
   const double alpha = o.p * q / (o.p + q);
-  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * in.k[i] : kEriInvTwoPi52 * in.k[i] * o.k;
+  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * k : kEriInvTwoPi52 * k * o.k;
   if (o.screen && o.threshold2 > alpha * (c * c)) return count;
   double* pq = out.pq + 3 * count;
-  pq[0] = o.bra_outer ? o.centre[0] - in.x[i] : in.x[i] - o.centre[0];
-  pq[1] = o.bra_outer ? o.centre[1] - in.y[i] : in.y[i] - o.centre[1];
-  pq[2] = o.bra_outer ? o.centre[2] - in.z[i] : in.z[i] - o.centre[2];
+  pq[0] = o.bra_outer ? o.centre[0] - x : x - o.centre[0];
+  pq[1] = o.bra_outer ? o.centre[1] - y : y - o.centre[1];
+  pq[2] = o.bra_outer ? o.centre[2] - z : z - o.centre[2];
   out.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
   out.alpha[count] = alpha;
   out.c[count] = c;
   out.index[count] = i;
   return count + 1;
+}
+inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
+                           int32_t count) {
+  return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
+}
+
+// The same test over the records themselves (no columns), for a pass with
+// one outer record, where laying out the columns costs more than it saves.
+int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const PrimitivePair& r = inner[i];
+    kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
+  }
+  return kept;
 }
 
 int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
@@ -230,6 +245,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // outer, those of the odd-order rows of the accumulators (the stored
   // vectors are never changed).
   const int signs = pass.outer_is_bra ? kGatherOddTerms : kGatherOddRows;
+  const HermiteGatherKernel gather = prim_gather_fixed_kernel(tables.index, pass.inner_sets, no, terms, signs);
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
@@ -245,14 +261,18 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   int32_t* kept = reinterpret_cast<int32_t*>(columns + 5 * ic);
   double* smallest = columns + 6 * ic;  // kept takes half a column; a full one is left to it
   int32_t* partial = reinterpret_cast<int32_t*>(smallest + ic);
-  for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
-    const PrimitivePair& r = pass.inner[ki];
-    columns[ki] = r.exponent_sum;
-    columns[ic + ki] = r.prefactor;
-    columns[2 * ic + ki] = r.centre[0];
-    columns[3 * ic + ki] = r.centre[1];
-    columns[4 * ic + ki] = r.centre[2];
-  }
+  // one outer record: the records are tested where they are, and the
+  // smallest member prefactors taken for the survivors only
+  const bool single = pass.outer_count == 1;
+  if (!single)
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
+      const PrimitivePair& r = pass.inner[ki];
+      columns[ki] = r.exponent_sum;
+      columns[ic + ki] = r.prefactor;
+      columns[2 * ic + ki] = r.centre[0];
+      columns[3 * ic + ki] = r.centre[1];
+      columns[4 * ic + ki] = r.centre[2];
+    }
   const InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic,
                         pass.inner_count};
   const KeptRecords records{kept, R2s, alphas, cs, pqs};
@@ -269,7 +289,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
   const int32_t outer_mn = pass.grouped ? pass.outer_sets / pass.outer_member_sets : 0;
   const bool member_screen = pass.grouped && screen;
-  if (member_screen)
+  if (member_screen && !single)
     for (int32_t ki = 0; ki < pass.inner_count; ++ki)
       smallest[ki] = smallest_member_prefactor(pass.inner[ki].first_area + inner_k_at, inner_m0, inner_mn);
   double* acc_partial = acc + acc_size;
@@ -277,9 +297,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const PrimitivePair* o = pass.outer + ko;
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
                             pass.outer_is_bra, screen, threshold2};
-    const int32_t count = select(in, outer, records);
+    const int32_t count =
+        single ? select_records(pass.inner, pass.inner_count, outer, records) : select(in, outer, records);
     if (count == 0) continue;
-    vec_fill(acc, 0.0, acc_size);
+    eri_clear(acc, acc_size);
     prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
@@ -288,7 +309,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (member_screen) {
       const double ko_min = smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       for (int32_t j = 0; j < count; ++j) {
-        const double ki = smallest[kept[j]];
+        const double ki = single ? smallest_member_prefactor(pass.inner[kept[j]].first_area + inner_k_at, inner_m0,
+                                                             inner_mn)
+                                 : smallest[kept[j]];
         const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko_min * ki : kEriInvTwoPi52 * ki * ko_min;
         partial[j] = threshold2 > alphas[j] * (c * c);
         partials += partial[j];
@@ -333,8 +356,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         if (partials && partial[j]) continue;
         const PrimitivePair* r = pass.inner + kept[j];
         prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-        prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets,
-                                        tables.index, no, terms, signs);
+        if (gather != nullptr)
+          gather(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets);
+        else
+          prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride,
+                                          pass.inner_sets, tables.index, no, terms, signs);
       }
     }
     if (partials == 0) {
@@ -348,15 +374,29 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // grouped, with record pairs that some member pairs drop: one
     // accumulator set per outer member takes those record pairs for the
     // inner members it keeps (runs of them), then the common sums, and is
-    // dotted with that member's sets
-    vec_fill(acc_partial, 0.0, outer_mn * acc_size);
+    // dotted with that member's sets. Each such record pair is gathered
+    // once for all inner sets and its runs added where they are kept (the
+    // sums of gathering into each accumulator: the gathered values start
+    // from zero).
+    double* gathered = acc_partial + outer_mn * acc_size;
+    eri_clear(acc_partial, outer_mn * acc_size);
     for (int32_t j = 0; j < count; ++j) {
       if (!partial[j]) continue;
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = boys + static_cast<int64_t>(j) * bstride;
-      if (order > 0) prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
+      eri_clear(gathered, acc_size);
+      if (order == 0) {
+        for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
+      } else {
+        prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
+        if (gather != nullptr)
+          gather(gathered, no, tables.R, e, vector_stride, pass.inner_sets);
+        else
+          prim_gather_combine_sets_signed(gathered, no, tables.R, e, vector_stride, pass.inner_sets, tables.index,
+                                          no, terms, signs);
+      }
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
         double* a = acc_partial + mo * acc_size;
@@ -372,12 +412,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           }
           const int32_t first = mi;
           while (mi < inner_mn && keeps(mi)) ++mi;
-          const int32_t v0 = first * pass.inner_member_sets, nv = (mi - first) * pass.inner_member_sets;
-          if (order == 0)
-            for (int32_t v = v0; v < v0 + nv; ++v) a[v] += e[v * vector_stride] * b[0];
-          else
-            prim_gather_combine_sets_signed(a + static_cast<int64_t>(v0) * no, no, tables.R, e + v0 * vector_stride,
-                                            vector_stride, nv, tables.index, no, terms, signs);
+          const int64_t k0 = static_cast<int64_t>(first) * pass.inner_member_sets * no;
+          const int64_t k1 = static_cast<int64_t>(mi) * pass.inner_member_sets * no;
+          for (int64_t k = k0; k < k1; ++k) a[k] += gathered[k];
         }
       }
     }
@@ -397,18 +434,19 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
 // Runs the passes on one scratch block (Coulomb table, Boys values, the
 // largest accumulator set) after clearing blocks x Sb Sk outputs.
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
-  vec_fill(out, 0.0, cleared);
+  eri_clear(out, cleared);
   if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
   int64_t acc = 0, records = 0;
   for (int k = 0; k < count; ++k) {
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
     if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
   }
-  // grouped passes: one more accumulator set per outer member
+  // grouped passes: one more accumulator set per outer member and one for
+  // the gathered record pair
   int64_t sets = 1;
   for (int k = 0; k < count; ++k)
-    if (passes[k].grouped && 1 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
-      sets = 1 + passes[k].outer_sets / passes[k].outer_member_sets;
+    if (passes[k].grouped && 2 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
+      sets = 2 + passes[k].outer_sets / passes[k].outer_member_sets;
   acc *= sets;
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;

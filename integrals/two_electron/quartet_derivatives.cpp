@@ -27,6 +27,10 @@ struct DerivContext {
   const DerivLaneKernels* lanes;
   int32_t h, g;
   double threshold;
+  // the gathers of the gradient kernel for bra and ket records of orders
+  // gather_Lb and gather_Lk, chosen once per call (null: the general call)
+  HermiteGatherKernel bra_gather = nullptr, ket_gather = nullptr;
+  int gather_Lb = -1, gather_Lk = -1;
 };
 
 struct Orders {
@@ -137,41 +141,37 @@ struct LaneVector {
 };
 
 // q[s] += sum over t < n of y_c[t] rows_c[t][s], s < used, for the sets
-// c < sets in order (y_c at y + c ys); two sets at a time in independent
-// registers, their sums added to q one set after the other.
+// c < sets in order (y_c at y + c ys); G sets at a time in independent
+// registers (the sums over t are chains of additions), their sums added to q
+// one set after the other.
+template <int W, int G>
+[[gnu::always_inline]] inline void lane_dots_sets(double* q, int used, const double* y, int64_t ys,
+                                                  const double* rows, int n) {
+  using V = typename LaneVector<W>::type;
+  const int64_t rs = static_cast<int64_t>(n) * W;
+  V a[G] = {};
+  for (int t = 0; t < n; ++t)
+#pragma GCC unroll 4
+    for (int k = 0; k < G; ++k) {
+      V u;
+      __builtin_memcpy(&u, rows + k * rs + t * W, sizeof u);
+      a[k] += y[k * ys + t] * u;
+    }
+#pragma GCC unroll 4
+  for (int k = 0; k < G; ++k)
+    for (int s = 0; s < used; ++s) q[s] += a[k][s];
+}
 template <int W>
 [[gnu::always_inline]] inline void lane_dots_body(double* q, int used, const double* y, int64_t ys,
                                                   const double* rows, int sets, int n) {
-  using V = typename LaneVector<W>::type;
   const int64_t rs = static_cast<int64_t>(n) * W;
   int c = 0;
-  for (; c + 1 < sets; c += 2) {
-    const double* y0 = y + c * ys;
-    const double* y1 = y0 + ys;
-    const double* r0 = rows + c * rs;
-    const double* r1 = r0 + rs;
-    V a = {}, b = {};
-    for (int t = 0; t < n; ++t) {
-      V u, v;
-      __builtin_memcpy(&u, r0 + t * W, sizeof u);
-      __builtin_memcpy(&v, r1 + t * W, sizeof v);
-      a += y0[t] * u;
-      b += y1[t] * v;
-    }
-    for (int s = 0; s < used; ++s) q[s] += a[s];
-    for (int s = 0; s < used; ++s) q[s] += b[s];
+  for (; c + 4 <= sets; c += 4) lane_dots_sets<W, 4>(q, used, y + c * ys, ys, rows + c * rs, n);
+  if (c + 2 <= sets) {
+    lane_dots_sets<W, 2>(q, used, y + c * ys, ys, rows + c * rs, n);
+    c += 2;
   }
-  if (c < sets) {
-    const double* y0 = y + c * ys;
-    const double* r0 = rows + c * rs;
-    V a = {};
-    for (int t = 0; t < n; ++t) {
-      V u;
-      __builtin_memcpy(&u, r0 + t * W, sizeof u);
-      a += y0[t] * u;
-    }
-    for (int s = 0; s < used; ++s) q[s] += a[s];
-  }
+  if (c < sets) lane_dots_sets<W, 1>(q, used, y + c * ys, ys, rows + c * rs, n);
 }
 
 #define KELVANE_LANE_DOTS(suffix, attribute)                                                            \
@@ -200,33 +200,41 @@ template <typename V>
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
 // each element summed in a register from zero: the arithmetic of clearing z
 // and adding the weighted rows one after another. The sums are held in vector
-// registers, eight elements at a time, then four, two and one.
-template <int N>
-[[gnu::always_inline]] inline void weighted_rows_fixed(double* z, const double* w, int64_t ws,
+// registers, eight elements at a time, then four, two and one; O outputs at
+// once (output p at z + p zs, weights at w + p os) share the loads of the rows.
+template <int N, int O>
+[[gnu::always_inline]] inline void weighted_rows_fixed(double* z, int64_t zs, const double* w, int64_t os, int64_t ws,
                                                        const double* vectors, int64_t stride, int rows) {
   using V8 = LaneVector<8>::type;
   using V4 = LaneVector<4>::type;
   using V2 = LaneVector<2>::type;
   constexpr int K = N / 8, T = N % 8;
   constexpr int at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
-  V8 a[K > 0 ? K : 1] = {};
-  V4 b = {};
-  V2 c = {};
-  double e = 0.0;
+  V8 a[O][K > 0 ? K : 1] = {};
+  V4 b[O] = {};
+  V2 c[O] = {};
+  double e[O] = {};
   for (int r = 0; r < rows; ++r) {
-    const double d = w[r * ws];
     const double* v = vectors + r * stride;
+#pragma GCC unroll 2
+    for (int p = 0; p < O; ++p) {
+      const double d = w[p * os + r * ws];
 #pragma GCC unroll 16
-    for (int k = 0; k < K; ++k) add_scaled_lanes(a[k], d, v + 8 * k);
-    if constexpr ((T & 4) != 0) add_scaled_lanes(b, d, v + at4);
-    if constexpr ((T & 2) != 0) add_scaled_lanes(c, d, v + at2);
-    if constexpr ((T & 1) != 0) e += d * v[at1];
+      for (int k = 0; k < K; ++k) add_scaled_lanes(a[p][k], d, v + 8 * k);
+      if constexpr ((T & 4) != 0) add_scaled_lanes(b[p], d, v + at4);
+      if constexpr ((T & 2) != 0) add_scaled_lanes(c[p], d, v + at2);
+      if constexpr ((T & 1) != 0) e[p] += d * v[at1];
+    }
   }
+#pragma GCC unroll 2
+  for (int p = 0; p < O; ++p) {
+    double* zp = z + p * zs;
 #pragma GCC unroll 16
-  for (int k = 0; k < K; ++k) __builtin_memcpy(z + 8 * k, &a[k], sizeof(V8));
-  if constexpr ((T & 4) != 0) __builtin_memcpy(z + at4, &b, sizeof b);
-  if constexpr ((T & 2) != 0) __builtin_memcpy(z + at2, &c, sizeof c);
-  if constexpr ((T & 1) != 0) z[at1] = e;
+    for (int k = 0; k < K; ++k) __builtin_memcpy(zp + 8 * k, &a[p][k], sizeof(V8));
+    if constexpr ((T & 4) != 0) __builtin_memcpy(zp + at4, &b[p], sizeof(V4));
+    if constexpr ((T & 2) != 0) __builtin_memcpy(zp + at2, &c[p], sizeof(V2));
+    if constexpr ((T & 1) != 0) zp[at1] = e[p];
+  }
 }
 
 // The weighted rows of `outputs` vectors at once: z + o zs takes the rows
@@ -246,7 +254,10 @@ template <int N>
       for (int j = 0; j < 8; ++j) z[(o + j) * zs] = a[j];
     }
   }
-  for (; o < outputs; ++o) weighted_rows_fixed<N>(z + o * zs, w + o * os, rs, vectors, stride, rows);
+  // two outputs at a time: independent chains of sums
+  for (; o + 2 <= outputs; o += 2)
+    weighted_rows_fixed<N, 2>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+  if (o < outputs) weighted_rows_fixed<N, 1>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
 }
 
 [[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
@@ -331,7 +342,10 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
   double* y = x.Z + (h > g ? h : g) * n;
-  double q[12] = {0};
+  // cleared by vector stores (an initialiser becomes a slow string store)
+  double q[12];
+  const LaneVector<4>::type zero = {};
+  for (int c = 0; c < 12; c += 4) __builtin_memcpy(q + c, &zero, sizeof zero);
   // (s s| s s) quartets, one value a side: the rows formed in line
   const bool single = h * g == 1;
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
@@ -340,8 +354,10 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
     else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
+  const bool chosen = o.Lb == x.gather_Lb && o.Lk == x.gather_Lk;
   eri_clear(y, h * n);
-  prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, n, R, z, n, h);
+  else prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   if (bra_rows != nullptr) {
     lanes.bra_dots(q, y, n, bra_rows, h, nb);
   } else {
@@ -350,7 +366,8 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   }
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
   eri_clear(y, g * n);
-  prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, n, R, z, n, g);
+  else prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
   if (ket_rows != nullptr) {
     lanes.ket_dots(q + 6, y, n, ket_rows, g, nk);
   } else {
@@ -555,6 +572,15 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   DerivContext x;
   init_context(&x, attenuation, h, g, threshold);
   double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
+  if (kernel == deriv_kernel) {
+    // every record of a list has its first record's order
+    x.gather_Lb = bra[0].max_order;
+    x.gather_Lk = ket[0].max_order;
+    x.bra_gather = prim_gather_fixed_kernel(x.tables.index, h, prim_hermite_length(x.gather_Lb),
+                                            prim_hermite_length(x.gather_Lk - 1), kGatherOddTerms);
+    x.ket_gather = prim_gather_fixed_kernel(x.tables.index, g, prim_hermite_length(x.gather_Lk),
+                                            prim_hermite_length(x.gather_Lb - 1), kGatherOddRows);
+  }
   double* F = scratch;
   double* P = scratch + half;
   // the bra products, and for the plain gradient kernel the Boys batch

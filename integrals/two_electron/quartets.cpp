@@ -142,7 +142,20 @@ struct PlainContext {
   const CoulombAttenuation* attenuation;
   int32_t h, g;
   double threshold;
+  // the two gathers for records of orders gather_Lb and gather_Lk, chosen
+  // once per call (null: the general call)
+  HermiteGatherKernel ket_gather = nullptr, bra_gather = nullptr;
+  int gather_Lb = -1, gather_Lk = -1;
 };
+
+// Chooses the gathers of plain_products for the orders of the lists' first records.
+void choose_plain_gathers(PlainContext* x, const PrimitivePair* bra, const PrimitivePair* ket) {
+  x->gather_Lb = bra->max_order;
+  x->gather_Lk = ket->max_order;
+  const int nb = prim_hermite_length(x->gather_Lb), nk = prim_hermite_length(x->gather_Lk);
+  x->ket_gather = prim_gather_fixed_kernel(x->tables.index, x->g, nb, nk, kGatherOddTerms);
+  x->bra_gather = prim_gather_fixed_kernel(x->tables.index, x->h, nk, nb, kGatherOddRows);
+}
 
 // The primitive quartet on prepared scratch: the cheaper contraction order
 // (fewer gathered values) is chosen per record pair.
@@ -157,16 +170,19 @@ void plain_products(const PlainContext& x, double* block, const PrimitivePair* b
   const int g = x.g;
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
+  const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
   if (static_cast<int64_t>(nb) * g <= static_cast<int64_t>(nk) * h) {
     // ket first: W_kc(t) = sum_u (-1)^|u| G_kc(u) R(t + u), then dots with the bra vectors
     eri_clear(x.work, static_cast<int64_t>(g) * nb);
-    prim_gather_combine_sets_signed(x.work, nb, R, ket->first_area, nk, g, index, nb, nk, kGatherOddTerms);
+    if (chosen && x.ket_gather != nullptr) x.ket_gather(x.work, nb, R, ket->first_area, nk, g);
+    else prim_gather_combine_sets_signed(x.work, nb, R, ket->first_area, nk, g, index, nb, nk, kGatherOddTerms);
     // row kc of the block: the dots of W_kc with the bra vectors
     prim_hermite_dot_block_kernels[Lb](block, h, 1, x.work, nb, g, bra->first_area, nb, h);
   } else {
     // bra first: V_bc(u) = (-1)^|u| sum_t E_bc(t) R(u + t), then dots with the ket vectors
     eri_clear(x.work, static_cast<int64_t>(h) * nk);
-    prim_gather_combine_sets_signed(x.work, nk, R, bra->first_area, nb, h, index, nk, nb, kGatherOddRows);
+    if (chosen && x.bra_gather != nullptr) x.bra_gather(x.work, nk, R, bra->first_area, nb, h);
+    else prim_gather_combine_sets_signed(x.work, nk, R, bra->first_area, nb, h, index, nk, nb, kGatherOddRows);
     // row kc of the block: the dots of the ket vector G_kc with every V_bc
     prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }
@@ -363,6 +379,7 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
   x.h = h;
   x.g = g;
   x.threshold = threshold;
+  choose_plain_gathers(&x, bra, ket);
   if (attenuation == nullptr) {
     double* at = x.work + work;
     const RecordBatch b = eri_record_batch_at(at, bra_count);

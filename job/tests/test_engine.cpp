@@ -190,8 +190,10 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
       // incore_program_test.cpp.
       {"HF", 1, 1, 0, "fitted-integral"},
       {"FOO", 0, 0, 0, "conventional"},
-      {"HF", 2, 0, -1, "four-component methods with conventional"},
-      {"MP2", 2, 1, 0, "four-component methods with fitted"},
+      // "four" 2: the Dirac-Coulomb drivers ("direct" plays no part); an
+      // empty "scf_data" gives no SCF pass, a name the driver lacks stops.
+      {"HF", 2, 0, -1, "four-component driver on stored integrals needs at least one SCF pass"},
+      {"MP2", 2, 1, 0, "not available with the four-component integrals fitted"},
   };
   for (const Case& c : cases) {
     rec_open_store("", -64);

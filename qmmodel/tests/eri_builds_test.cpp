@@ -9,15 +9,18 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/eri_batch.h"
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_classes.h"
 #include "qmmodel/eri_lists.h"
+#include "qmmodel/g6_coupling.h"
 #include "qmmodel/occupation_diis.h"
 #include "qmmodel/onecentre_eri.h"
 #include "qmmodel/packed_tensor.h"
@@ -568,6 +571,286 @@ TEST(QmEriBuilds, MixedPairDensitiesCarryTheCoupling) {
     // The one-centre classes keep their content.
     for (const QmEriClassEntry& e : cls)
       if (e.kind == kQmIiIImix && e.size > 0) EXPECT_EQ(P[e.position], 7.0) << e.i;
+  }
+}
+
+
+// ------------------------------------------ second derivatives of the terms
+// Central differences (step 1e-4) over the 3N coordinates of a vector-valued
+// function f(xyz, out) of m values: column k of the result (m rows) is the
+// derivative in coordinate k, row-major m x 3N.
+std::vector<double> coordinate_differences(const double* xyz, int32_t n, int64_t m,
+                                           const std::function<void(const double*, double*)>& f) {
+  const double h = 1e-4;
+  std::vector<double> x(xyz, xyz + 3 * n), plus(m), minus(m), out(m * 3 * n);
+  for (int32_t k = 0; k < 3 * n; ++k) {
+    const double x0 = x[k];
+    x[k] = x0 + h;
+    std::fill(plus.begin(), plus.end(), 0.0);
+    f(x.data(), plus.data());
+    x[k] = x0 - h;
+    std::fill(minus.begin(), minus.end(), 0.0);
+    f(x.data(), minus.data());
+    x[k] = x0;
+    for (int64_t r = 0; r < m; ++r) out[r * 3 * n + k] = (plus[r] - minus[r]) / (2 * h);
+  }
+  return out;
+}
+
+// The largest difference between the packed 3N Hessian H and the
+// symmetrised differences D (3N x 3N), relative to the largest element.
+double hessian_error(const std::vector<double>& H, const std::vector<double>& D, int32_t n3) {
+  double worst = 0.0, size = 1e-300;
+  for (int32_t i = 0; i < n3; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      const double fd = 0.5 * (D[i * n3 + j] + D[j * n3 + i]);
+      worst = std::max(worst, std::fabs(H[tri(i, j)] - fd));
+      size = std::max(size, std::fabs(fd));
+    }
+  return worst / size;
+}
+
+// The two-electron Hessian at a fixed pair density equals differences of
+// the two-electron gradient at the fixed densities the pair density carries:
+// model 1 (both regions, level 4) and the folding models (set 1 and the
+// mixed list at level 1), exchange off and on.
+TEST(QmEriBuilds, HessianAtFixedPairDensityEqualsDifferencesOfTheGradient) {
+  for (int32_t level : {4, 1})
+    for (double x : {0.0, -0.5}) {
+      Lists L = make_lists(level);
+      const int32_t N = L.n, n3 = 3 * N, c = level > 1 ? L.c : L.n1, n2 = L.c - L.n1;
+      const std::vector<double> dP = random_symmetric(c, 21), d = random_symmetric(c, 22);
+      std::vector<double> X(int64_t{L.n1} * n2), Xs(X.size());
+      std::mt19937 rng(23);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      for (double& v : X) v = u(rng);
+      for (double& v : Xs) v = u(rng);
+      std::vector<double> W(L.pairpair.size(), 0.0), H(n3 * (n3 + 1) / 2, 0.0);
+      if (level > 1) {
+        qm_set_coulomb_pair_density(dP.data(), W.data(), L.offsets.data(), N, 1);
+        qm_add_exchange_pair_density(dP.data(), W.data(), L.offsets.data(), N, 1, x);
+        qm_add_exchange_pair_density(d.data(), W.data(), L.offsets.data(), N, 1, x);
+        EXPECT_EQ(qm_add_eri_hessian(H.data(), W.data(), kXyz, kZ, L.data, N), L.s2);
+      } else {
+        qm_set_coulomb_pair_density_set1(dP.data(), W.data(), L.offsets.data(), N);
+        qm_add_exchange_pair_density_set1(dP.data(), W.data(), L.offsets.data(), N, x);
+        qm_add_exchange_pair_density_set1(d.data(), W.data(), L.offsets.data(), N, x);
+        qm_set_mixed_coulomb_pair_density(X.data(), dP.data(), W.data() + L.s1, L.offsets.data(), N);
+        qm_add_mixed_exchange_pair_density(X.data(), dP.data(), W.data() + L.s1, L.offsets.data(), N, x);
+        qm_add_mixed_exchange_pair_density(Xs.data(), d.data(), W.data() + L.s1, L.offsets.data(), N, x);
+        EXPECT_EQ(qm_add_set1_eri_hessian(H.data(), W.data(), kXyz, kZ, L.data, N), L.s1);
+        EXPECT_EQ(qm_add_set2_eri_hessian(H.data(), W.data() + L.s1, kXyz, kZ, L.data, N, 1), L.s2);
+      }
+      QmEriGradientDensities dens;
+      dens.dP = dP.data();
+      dens.d = d.data();
+      dens.c = level == 1 ? X.data() : nullptr;
+      dens.cs = level == 1 ? Xs.data() : nullptr;
+      dens.exchange = x;
+      const std::vector<double> D = coordinate_differences(kXyz, N, n3, [&](const double* xyz, double* g) {
+        qm_add_eri_gradient_at_densities(g, dens, xyz, kZ, L.data, L.offsets.data(), N, level);
+      });
+      EXPECT_GT(max_abs(H), 1e-2);
+      EXPECT_LT(hessian_error(H, D, n3), 1e-7) << "level " << level << " x=" << x;
+      // Translation: every row of each 3 x 3 column block sums to zero over the atoms.
+      for (int32_t i = 0; i < n3; ++i)
+        for (int32_t k = 0; k < 3; ++k) {
+          double sum = 0.0;
+          for (int32_t a = 0; a < N; ++a) sum += H[tri(i, 3 * a + k)];
+          EXPECT_NEAR(sum, 0.0, 1e-10 * max_abs(H));
+        }
+      mem_release(L.data);
+    }
+}
+
+// The derivative Fock-type matrices at fixed densities equal differences of
+// the Coulomb and exchange builds over lists rebuilt at displaced atoms:
+// the combined form (set 1 and set 2) and the set-1 form, with and without
+// exchange; and the mixed list's forward and backward builds.
+TEST(QmEriBuilds, FockDerivativesEqualDifferencesOfTheBuilds) {
+  Lists L = make_lists(4);
+  const int32_t N = L.n, n3 = 3 * N, n1 = L.n1, n2 = L.c - n1;
+  const int32_t* off = L.offsets.data();
+  auto list_at = [&](const double* xyz, int32_t level) {
+    int32_t s1 = 0, s2 = 0;
+    qm_size_eri_tensors(&s1, &s2, off, N, level);
+    std::vector<double> list(s1 + s2);
+    qm_build_eri_tensors(list.data(), xyz, kZ, L.data, N, level, 0);
+    return list;
+  };
+  for (int32_t combined : {1, 0})
+    for (double x : {0.0, -0.5}) {
+      const int32_t c = combined ? L.c : n1;
+      const int64_t a = int64_t{c} * (c + 1) / 2;
+      const std::vector<double> D = random_symmetric(c, 31), D2 = random_symmetric(c, 32);
+      std::vector<double> p(n3 * a, 0.0), q(n3 * a, 0.0);
+      if (combined)
+        qm_add_fock_derivatives(p.data(), q.data(), D.data(), D2.data(), kXyz, kZ, L.data, N, x);
+      else
+        qm_add_set1_fock_derivatives(p.data(), q.data(), D.data(), D2.data(), kXyz, kZ, L.data, a, N, x);
+      const std::vector<double> ref = coordinate_differences(kXyz, N, 2 * a, [&](const double* xyz, double* F) {
+        const std::vector<double> list = list_at(xyz, 4);
+        qm_add_coulomb(F, D.data(), list.data(), off, N, combined);
+        qm_add_exchange(F, D.data(), list.data(), off, N, combined, x);
+        qm_add_exchange(F + a, D2.data(), list.data(), off, N, combined, x);
+      });
+      double worst = 0.0, size = 0.0;
+      for (int32_t k = 0; k < n3; ++k)
+        for (int64_t e = 0; e < a; ++e) {
+          worst = std::max(worst, std::fabs(p[k * a + e] - ref[e * n3 + k]));
+          worst = std::max(worst, std::fabs(q[k * a + e] - ref[(a + e) * n3 + k]));
+          size = std::max(size, std::fabs(p[k * a + e]));
+        }
+      EXPECT_GT(size, 1e-2);
+      EXPECT_LT(worst, 1e-7 * size) << "combined " << combined << " x=" << x;
+      if (x == 0.0) {
+        EXPECT_EQ(max_abs(q), 0.0);
+      }
+    }
+  // Mixed list: r, s the forward builds of D, Ds; p, q the backward builds of X, Xs.
+  const int64_t a1 = int64_t{n1} * (n1 + 1) / 2, nL = int64_t{n1} * n2;
+  const std::vector<double> D = random_symmetric(n1, 33), Ds = random_symmetric(n1, 34);
+  std::vector<double> X(nL), Xs(nL);
+  std::mt19937 rng(35);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (double& v : X) v = u(rng);
+  for (double& v : Xs) v = u(rng);
+  for (double x : {0.0, -0.5}) {
+    std::vector<double> p(n3 * a1, 0.0), q(n3 * a1, 0.0), r(n3 * nL, 0.0), s(n3 * nL, 0.0);
+    qm_add_mixed_fock_derivatives(p.data(), q.data(), r.data(), s.data(), D.data(), Ds.data(), X.data(), Xs.data(),
+                                  kXyz, kZ, L.data, N, x);
+    const int64_t m = 2 * a1 + 2 * nL;
+    const std::vector<double> ref = coordinate_differences(kXyz, N, m, [&](const double* xyz, double* out) {
+      const std::vector<double> list = list_at(xyz, 1);
+      const double* mixed = list.data() + L.s1;
+      qm_add_mixed_coulomb_back(out, X.data(), mixed, off, N);
+      qm_add_mixed_exchange_back(out, X.data(), mixed, off, N, x);
+      qm_add_mixed_exchange_back(out + a1, Xs.data(), mixed, off, N, x);
+      qm_add_mixed_coulomb(out + 2 * a1, D.data(), mixed, off, N);
+      qm_add_mixed_exchange(out + 2 * a1, D.data(), mixed, off, N, x);
+      qm_add_mixed_exchange(out + 2 * a1 + nL, Ds.data(), mixed, off, N, x);
+    });
+    double worst = 0.0, size = 0.0;
+    for (int32_t k = 0; k < n3; ++k) {
+      const double* got[4] = {p.data() + k * a1, q.data() + k * a1, r.data() + k * nL, s.data() + k * nL};
+      const int64_t start[4] = {0, a1, 2 * a1, 2 * a1 + nL}, len[4] = {a1, a1, nL, nL};
+      for (int32_t b = 0; b < 4; ++b)
+        for (int64_t e = 0; e < len[b]; ++e) {
+          worst = std::max(worst, std::fabs(got[b][e] - ref[(start[b] + e) * n3 + k]));
+          size = std::max(size, std::fabs(got[b][e]));
+        }
+    }
+    EXPECT_GT(size, 1e-2);
+    EXPECT_LT(worst, 1e-7 * size) << "mixed x=" << x;
+  }
+  mem_release(L.data);
+}
+
+// The "ag6" coupling: its Hessian at fixed W equals differences of its
+// gradient, and its derivative Fock-type matrices differences of the two
+// coupling builds with R rebuilt at displaced atoms.
+TEST(QmEriBuilds, CouplingSecondDerivativesEqualDifferences) {
+  QmData* d = qm_test_load("model1.qmdata");
+  // Strong damping exponents: the set's own leave the term tiny at these distances.
+  for (int32_t s = 0; s < qm_slot_count(d); ++s) {
+    double* v = qm_element_values(d, kQmAg6, s);
+    for (int32_t k = 0; v != nullptr && k + 1 < qm_element_size(d, kQmAg6, s); k += 2) v[k] = 4.0 + 0.5 * k;
+  }
+  const int32_t z[4] = {6, 8, 1, 1}, N = 4, n3 = 12;
+  const double xyz[12] = {0.0, 0.0, 0.0, 0.1, 0.05, 2.3, 1.75, 0.0, -1.05, -1.7, 0.2, -1.1};
+  const int32_t n1 = qm_count_orbital_functions(z, d, N);
+  const int64_t a = int64_t{n1} * (n1 + 1) / 2;
+  const std::vector<double> W = random_symmetric(n1, 41), D = random_symmetric(n1, 42), D2 = random_symmetric(n1, 43);
+  std::vector<double> H(n3 * (n3 + 1) / 2, 0.0);
+  qm_add_g6_hessian(H.data(), W.data(), xyz, z, d, N);
+  const std::vector<double> G = coordinate_differences(xyz, N, n3, [&](const double* x, double* g) {
+    qm_add_g6_gradient(g, W.data(), x, z, d, N);
+  });
+  EXPECT_GT(max_abs(H), 1e-4);
+  EXPECT_LT(hessian_error(H, G, n3), 1e-7);
+  for (double x : {0.0, -0.5}) {
+    std::vector<double> p(n3 * a, 0.0), q(n3 * a, 0.0);
+    qm_add_g6_fock_derivatives(p.data(), q.data(), D.data(), D2.data(), xyz, z, d, a, N, x);
+    const std::vector<double> ref = coordinate_differences(xyz, N, 2 * a, [&](const double* xx, double* F) {
+      std::vector<double> R(a, 0.0);
+      qm_build_g6_matrix(R.data(), xx, z, d, N);
+      qm_add_diagonal_coupling(F, D.data(), R.data(), n1);
+      qm_add_elementwise_coupling(F, D.data(), R.data(), n1, x);
+      qm_add_elementwise_coupling(F + a, D2.data(), R.data(), n1, x);
+    });
+    double worst = 0.0, size = 0.0;
+    for (int32_t k = 0; k < n3; ++k)
+      for (int64_t e = 0; e < a; ++e) {
+        worst = std::max({worst, std::fabs(p[k * a + e] - ref[e * n3 + k]), std::fabs(q[k * a + e] - ref[(a + e) * n3 + k])});
+        size = std::max(size, std::fabs(p[k * a + e]));
+      }
+    EXPECT_GT(size, 1e-5);
+    EXPECT_LT(worst, 1e-7 * size) << "x=" << x;
+  }
+  mem_release(d);
+}
+
+// The batched builds over cached class blocks equal the one-density builds
+// matrix by matrix, with per-matrix Coulomb and exchange weights: both
+// regions of the level-4 list and the mixed list with its back builds.
+TEST(QmEriBuilds, BatchedBuildsEqualOneDensityBuilds) {
+  const int32_t B = 3;
+  const double j[B] = {1.0, 0.0, 1.0}, x[B] = {-0.5, -0.5, 0.0};
+  for (int32_t level : {4, 1}) {
+    Lists L = make_lists(level);
+    const int32_t N = L.n, n1 = L.n1, n2 = L.c - n1;
+    const int32_t* off = L.offsets.data();
+    const int32_t c = level > 1 ? L.c : n1;
+    const int64_t a = int64_t{c} * (c + 1) / 2, nL = int64_t{n1} * n2;
+    std::vector<double> D, X;
+    for (int32_t k = 0; k < B; ++k) {
+      const std::vector<double> Dk = random_symmetric(c, 51 + k), Xk = random_symmetric(n1 + n2, 61 + k);
+      D.insert(D.end(), Dk.begin(), Dk.end());
+      X.insert(X.end(), Xk.begin(), Xk.begin() + nL);
+    }
+    std::vector<double> Db(B * a), Xb(B * nL), Fb(B * a, 0.0), Vb(B * nL, 0.0), Gb(B * int64_t{n1} * (n1 + 1) / 2, 0.0);
+    qm_interleave(Db.data(), D.data(), a, a, B);
+    qm_interleave(Xb.data(), X.data(), nL, nL, B);
+    QmEriCache one, two;
+    qm_make_eri_cache(&one, L.pairpair.data(), off, N, 1, level, B);
+    qm_make_eri_cache(&two, L.pairpair.data() + L.s1, off, N, 2, level, B);
+    qm_add_coulomb_exchange_batch(Fb.data(), Db.data(), j, x, B, one);
+    if (level > 1) {
+      qm_add_coulomb_exchange_batch(Fb.data(), Db.data(), j, x, B, two);
+    } else {
+      const int64_t a1 = int64_t{n1} * (n1 + 1) / 2;
+      qm_add_mixed_batch(Vb.data(), Db.data(), j, x, B, two);
+      qm_add_mixed_back_batch(Gb.data(), Xb.data(), j, x, B, two);
+      std::vector<double> V(B * nL), G(B * a1);
+      qm_deinterleave(V.data(), Vb.data(), nL, nL, B);
+      qm_deinterleave(G.data(), Gb.data(), a1, a1, B);
+      for (int32_t k = 0; k < B; ++k) {
+        std::vector<double> Vr(nL, 0.0), Vj(nL, 0.0), Vk(nL, 0.0), Gr(a1, 0.0), Gj(a1, 0.0), Gk(a1, 0.0);
+        qm_add_mixed_coulomb(Vj.data(), D.data() + k * a, L.pairpair.data() + L.s1, off, N);
+        qm_add_mixed_exchange(Vk.data(), D.data() + k * a, L.pairpair.data() + L.s1, off, N, 1.0);
+        qm_add_mixed_coulomb_back(Gj.data(), X.data() + k * nL, L.pairpair.data() + L.s1, off, N);
+        qm_add_mixed_exchange_back(Gk.data(), X.data() + k * nL, L.pairpair.data() + L.s1, off, N, 1.0);
+        for (int64_t e = 0; e < nL; ++e) Vr[e] = j[k] * Vj[e] + x[k] * Vk[e];
+        for (int64_t e = 0; e < a1; ++e) Gr[e] = j[k] * Gj[e] + x[k] * Gk[e];
+        EXPECT_GT(max_abs(Vr), 1e-2);
+        EXPECT_LT(max_diff(std::vector<double>(V.begin() + k * nL, V.begin() + (k + 1) * nL), Vr), 1e-12 * max_abs(Vr));
+        EXPECT_LT(max_diff(std::vector<double>(G.begin() + k * a1, G.begin() + (k + 1) * a1), Gr), 1e-12 * max_abs(Gr));
+      }
+    }
+    qm_free_eri_cache(&two);
+    qm_free_eri_cache(&one);
+    std::vector<double> F(B * a);
+    qm_deinterleave(F.data(), Fb.data(), a, a, B);
+    for (int32_t k = 0; k < B; ++k) {
+      std::vector<double> J(a, 0.0), K(a, 0.0), ref(a);
+      qm_add_coulomb(J.data(), D.data() + k * a, L.pairpair.data(), off, N, level > 1 ? 1 : 0);
+      qm_add_exchange(K.data(), D.data() + k * a, L.pairpair.data(), off, N, level > 1 ? 1 : 0, 1.0);
+      for (int64_t e = 0; e < a; ++e) ref[e] = j[k] * J[e] + x[k] * K[e];
+      EXPECT_GT(max_abs(ref), 1e-2);
+      EXPECT_LT(max_diff(std::vector<double>(F.begin() + k * a, F.begin() + (k + 1) * a), ref), 1e-12 * max_abs(ref))
+          << "level " << level << " matrix " << k;
+    }
+    mem_release(L.data);
   }
 }
 

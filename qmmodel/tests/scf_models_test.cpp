@@ -322,6 +322,178 @@ double second_derivative_error(QmData* d, const Item& it) {
   return worst;
 }
 
+// Hessian, dipole derivatives and polarizability of one structure, the
+// fixed-orbital part analytic or (explicit_differences) by differences.
+std::vector<double> second_derivatives(QmData* d, const Item& it, int32_t explicit_differences, int32_t* flag,
+                                       int32_t batch = 0) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  const Shell& s = kShells[it.shell];
+  const int32_t n3 = 3 * it.n;
+  std::vector<double> all(n3 * (n3 + 1) / 2 + 3 * n3 + 6);
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.convergence[1] = 1e-9;
+  ctrl.iterations[0] = 64;
+  ctrl.iterations[1] = 12;
+  QmEvalOutputs out;
+  out.not_converged = flag;
+  out.hessian = all.data();
+  out.dipole_derivatives = all.data() + n3 * (n3 + 1) / 2;
+  out.polarizability = out.dipole_derivatives + 3 * n3;
+  QmEvalRequest in;
+  in.xyz = it.xyz;
+  in.field = it.field ? field : nullptr;
+  in.z = it.z;
+  in.n = it.n;
+  in.charge = s.charge;
+  in.multiplicity = s.mult;
+  in.closed = s.closed;
+  in.controls = &ctrl;
+  in.explicit_differences = explicit_differences;
+  in.response_batch = batch;
+  qm_evaluate_dense(out, in, d);
+  return all;
+}
+
+// The analytic fixed-orbital terms (the two-electron and coupling Hessians,
+// the derivative Fock-type and coupling matrices, the folding terms) against
+// the route that differences the analytic gradient at the fixed orbitals:
+// every model and shell kind, exchange on and off, with and without field.
+TEST(QmScfModels, AnalyticSecondDerivativeTermsEqualTheirDifferences) {
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, false}, {1, 0, 1, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false},
+                        {2, 1, 0, kZ4, kX4, 4, true},  {2, 1, 1, kZ3, kX3, 3, true},  {2, 1, 3, kZ3, kX3, 3, false},
+                        {2, 1, 2, kZ4, kX4, 4, false}, {3, 1, 0, kZ4, kX4, 4, false}, {3, 0, 2, kZ3, kX3, 3, false},
+                        {3, 1, 3, kZ3, kX3, 3, false}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    int32_t f1 = -1, f2 = -1;
+    const std::vector<double> a = second_derivatives(d, it, 0, &f1), b = second_derivatives(d, it, 1, &f2);
+    EXPECT_EQ(f1, 0);
+    EXPECT_EQ(f2, 0);
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, std::fabs(a[k] - b[k]) / std::max(1.0, std::fabs(b[k])));
+    EXPECT_LT(worst, 1e-7) << worst << " model " << it.model << " K=" << it.K << " " << kShells[it.shell].name
+                           << (it.field ? " field" : "");
+    mem_release(d);
+  }
+}
+
+// The derivative check of print level 7 (central differences of the energy
+// and of the extended gradient over the coordinates and the field, against
+// the analytic gradient, dipole, Hessian, dipole derivatives and
+// polarizability): "gmax" below 1e-6 and "hmax" below 1e-5 for models 1-3,
+// closed and restricted-open, exchange on and off, with and without field;
+// one line per coordinate and field row. (The open shells of this synthetic
+// set that reach the thresholds only with extrapolated differences, or whose
+// displaced solutions cross states, are checked in the tests above and
+// below.)
+TEST(QmScfModels, DerivativeCheckOfEveryModelAndShell) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  const Item items[] = {{2, 1, 0, kZ4, kX4, 4, true}, {3, 0, 0, kZ3, kX3, 3, true}, {1, 0, 1, kZ3, kX3, 3, true},
+                        {3, 1, 0, kZ4, kX4, 4, false}, {2, 0, 1, kZ3, kX3, 3, false}};
+  QmCtrl ctrl{};
+  qm_default_controls(&ctrl);
+  ctrl.convergence[0] = 1e-11;
+  ctrl.convergence[1] = 1e-9;
+  ctrl.iterations[0] = 64;
+  ctrl.iterations[1] = 12;
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    testing::internal::CaptureStdout();
+    qm_check_derivatives(it.z, it.xyz, it.field ? field : nullptr, d, &ctrl, it.n, s.charge, s.mult, s.closed, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    auto value = [&](const char* key) {
+      const size_t at = out.find(key);
+      return at == std::string::npos ? 1e300 : std::stod(out.substr(at + std::string(key).size()));
+    };
+    size_t lines = 0;
+    for (size_t at = out.find("\n g"); at != std::string::npos; at = out.find("\n g", at + 1)) ++lines;
+    const std::string what = "model " + std::to_string(it.model) + " K=" + std::to_string(it.K) + " " + s.name +
+                             (it.field ? " field" : "");
+    EXPECT_EQ(lines, 3u * it.n + 3) << what << "\n" << out;
+    EXPECT_LT(value("gmax="), 1e-6) << what << "\n" << out;
+    EXPECT_LT(value("hmax="), 1e-5) << what << "\n" << out;
+    mem_release(d);
+  }
+}
+
+// The fixed-orbital part alone (no iterations: no SCF steps and no
+// response) at orbitals that are not a solution: the analytic terms equal
+// the differences of the fixed-orbital gradient for the structures whose
+// SCF does not converge with a field, model 1 over both sets among them.
+TEST(QmScfModels, FixedOrbitalTermsEqualTheirDifferencesAtAnyOrbitals) {
+  const double field[3] = {0.01, -0.02, 0.015};
+  const Item items[] = {{1, 1, 0, kZ4, kX4, 4, true}, {1, 0, 3, kZ3, kX3, 3, true}, {3, 1, 2, kZ4, kX4, 4, true}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    const Shell& s = kShells[it.shell];
+    const int32_t n3 = 3 * it.n;
+    int32_t n1 = 0;
+    qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, it.z, d, it.n);
+    std::vector<double> orbitals(2 * (int64_t{n1} * n1 + n1));
+    QmCtrl ctrl{};
+    qm_default_controls(&ctrl);
+    QmEvalOutputs first;
+    first.orbitals = orbitals.data();
+    QmEvalRequest in;
+    in.xyz = it.xyz;
+    in.field = it.field ? field : nullptr;
+    in.z = it.z;
+    in.n = it.n;
+    in.charge = s.charge;
+    in.multiplicity = s.mult;
+    in.closed = s.closed;
+    in.controls = &ctrl;
+    qm_evaluate_dense(first, in, d);
+    in.start = orbitals.data();
+    in.iterate = 0;
+    std::vector<double> routes[2];
+    for (int32_t route = 0; route < 2; ++route) {
+      std::vector<double>& all = routes[route];
+      all.assign(n3 * (n3 + 1) / 2 + 3 * n3 + 6, 0.0);
+      QmEvalOutputs out;
+      out.hessian = all.data();
+      out.dipole_derivatives = all.data() + n3 * (n3 + 1) / 2;
+      out.polarizability = out.dipole_derivatives + 3 * n3;
+      in.explicit_differences = route;
+      qm_evaluate_dense(out, in, d);
+    }
+    double worst = 0.0, size = 0.0;
+    for (size_t k = 0; k < routes[0].size(); ++k) {
+      worst = std::max(worst, std::fabs(routes[0][k] - routes[1][k]) / std::max(1.0, std::fabs(routes[1][k])));
+      size = std::max(size, std::fabs(routes[1][k]));
+    }
+    EXPECT_GT(size, 1e-2);
+    EXPECT_LT(worst, 1e-7) << worst << " model " << it.model << " " << s.name;
+    mem_release(d);
+  }
+}
+
+// The response solved in batches (one shared assembly for several
+// perturbations, each with its own conjugate-gradient scalars) equals the
+// one-at-a-time solve to rounding: model 1 over both sets, the folding
+// models with and without spin.
+TEST(QmScfModels, BatchedResponseEqualsOneAtATime) {
+  const Item items[] = {{1, 1, 3, kZ3, kX3, 3, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 1, kZ3, kX3, 3, true},
+                        {3, 0, 2, kZ3, kX3, 3, false}};
+  for (const Item& it : items) {
+    QmData* d = load(it.model, it.K);
+    int32_t f1 = -1, f2 = -1, f3 = -1;
+    const std::vector<double> one = second_derivatives(d, it, 0, &f1, 1), all = second_derivatives(d, it, 0, &f2),
+                              five = second_derivatives(d, it, 0, &f3, 5);
+    EXPECT_EQ(f1 | f2 | f3, 0);
+    double worst = 0.0, size = 0.0;
+    for (size_t k = 0; k < one.size(); ++k) {
+      worst = std::max({worst, std::fabs(all[k] - one[k]), std::fabs(five[k] - one[k])});
+      size = std::max(size, std::fabs(one[k]));
+    }
+    EXPECT_LT(worst, 1e-9 * size) << " model " << it.model << " " << kShells[it.shell].name;
+    mem_release(d);
+  }
+}
+
 // The second derivatives of every self-consistent model, every shell kind,
 // exchange on and off, with and without a field.
 TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {

@@ -54,7 +54,8 @@ void dc_coupling_gradient(double* G, const double* DSL, const Basis* basis, doub
 // large components are its orbitals, the small components carry the same
 // coefficients (kinetic balance); with "four" 3 every orbital for both spins
 // as two-component spinors instead. Writes "Ca", "Cb" (room for 2N x 2N
-// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax".
+// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax". (The
+// Hartree-Fock and MP2 codes start from the four-component guess instead.)
 void dc_ks_initial_guess();
 
 }  // namespace kelvane

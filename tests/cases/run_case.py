@@ -41,6 +41,9 @@ MASKS = [
 ]
 
 
+NEGATIVE_SECTION = re.compile(r"^ time: .{32} : +-\d")
+
+
 def mask(line):
     for pattern, repl in MASKS:
         line = pattern.sub(repl, line)
@@ -83,6 +86,11 @@ def main():
         out, err = proc.stdout, proc.stderr
         if proc.returncode != status:
             fail("exit status %d, expected %d" % (proc.returncode, status), out, err)
+        # A timer section left running when the run ends shows a negative
+        # time in the end-of-run statistics: never a result to print.
+        for l in out.splitlines():
+            if NEGATIVE_SECTION.match(l):
+                fail("a timer section ends with a negative time: %r" % l, out, err)
         lines = [mask(l) for l in out.splitlines()]
         pos = 0
         for key, rest in checks:

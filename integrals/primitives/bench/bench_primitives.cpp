@@ -81,7 +81,7 @@ void BM_HermiteCoulombTable(benchmark::State& state) {
     benchmark::DoNotOptimize(tab[0]);
   }
 }
-BENCHMARK(BM_HermiteCoulombTable)->Arg(4)->Arg(8)->Arg(12)->Arg(16);
+BENCHMARK(BM_HermiteCoulombTable)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12)->Arg(16);
 
 void BM_OverlapKinetic1D(benchmark::State& state) {
   const int l = static_cast<int>(state.range(0));
@@ -125,7 +125,8 @@ BENCHMARK(BM_GatherCombineSets)
     ->Args({2, 2, 25, 0})
     ->Args({2, 2, 25, 1})
     ->Args({5, 4, 25, 0})
-    ->Args({5, 4, 25, 1});
+    ->Args({5, 4, 25, 1})
+    ->ArgsProduct({{1, 2, 4}, {0, 1, 3}, {3, 15}, {1}});
 
 // The magnetic product members for one Cartesian pair with extents l on
 // every axis (arg 1: 0 cross moment, 1 cross, 2 tensor), against the plain
