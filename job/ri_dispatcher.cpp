@@ -530,6 +530,9 @@ void run_gradient(RiRun& r) {
     ri_gradient_pair_fit(g, "Kpr", "Krr", "ICmnn", "Cmnn", r.layout, r.values, r.s.v_alg, r.s.scf.vcut[0]);
     return;
   }
+  // The metric weights of the SCF and correlation drivers hold for the plain
+  // inverse; the corrected shifted inverse of "VMM" has its own derivative.
+  intd_fit_metric_weights_of_inverse("PMM", "Molecule", "Basis2", r.s.scf.vcut[0], r.s.scf.invert);
   if (r.s.direct == 0) {
     ri_gradient_stored(g, "QNN", "Kpr", "Krr", "IMNN", "VMNN", r.s.v_alg, r.s.scf.vcut[0]);
     return;

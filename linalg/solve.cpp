@@ -129,13 +129,17 @@ void la_tridiagonal_solve_corrected(const double* d, const double* e, double* X,
                                     int32_t n, int32_t count) {
   if (n < 1 || count < 1) return;
   const int64_t size = static_cast<int64_t>(n) * count;
+  la_tridiagonal_solve(d, e, X, shift, n, count);
+  // The residual T X1 - B of X1 = (T + shift)^-1 B is -shift X1, and is
+  // taken so. Formed as T X1 - B it is the small difference of two large
+  // terms when T is near singular; its rounding differs from column to
+  // column and the second solve magnifies it, so that the inverse of a
+  // fitting metric lost its symmetry (1e-10 against 1e-4 of its lowest
+  // eigenvalue) and the fitted energies 1e-8 Eh, scattered from one geometry
+  // to the next, against 1e-10 now.
   double* R = mem_take(size);
   vec_copy(R, X, size);
-  la_tridiagonal_solve(d, e, X, shift, n, count);
-  vec_scale(R, -1.0, size);
-  for (int32_t c = 0; c < count; ++c)
-    la_tridiagonal_multiply_add(d, e, X + static_cast<int64_t>(c) * n,
-                                R + static_cast<int64_t>(c) * n, n);
+  vec_scale(R, -shift, size);
   la_tridiagonal_solve(d, e, R, shift, n, count);
   vec_axpy(X, R, -1.0, size);
   mem_release(R);

@@ -27,7 +27,8 @@ void la_ldlt_factor(double* A, int32_t n);
 // count right-hand sides of length |n|; n < 0 applies only the half solve
 // x = D^-1/2 L^-1 b.
 void la_ldlt_solve(const double* F, double* X, const double* B, int32_t n, int32_t count);
-// X = X1 - (T + shift)^-1 (T X1 - B), X1 = (T + shift)^-1 B, B the rows of X.
+// X = X1 - (T + shift)^-1 (T X1 - B), X1 = (T + shift)^-1 B, B the rows of X,
+// with the residual T X1 - B taken as its value -shift X1.
 void la_tridiagonal_solve_corrected(const double* d, const double* e, double* X, double shift,
                                     int32_t n, int32_t count);
 // psb != 0: Powell-symmetric-Broyden; 0: BFGS.  Keeps H s = y.

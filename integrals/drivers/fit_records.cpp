@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/one_electron/function_integrals.h"
@@ -150,6 +151,63 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
   }
   tim_section(kInversion, '+');
   tim_section(kInversion, 'r');
+}
+
+void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecule, const char* fit_basis,
+                                        double cut, int32_t method) {
+  // The plain and the shifted inverse f(V) = (V + cut)^-1 have the
+  // derivative -f dV f, for which the weights Z were formed. The corrected
+  // inverse f(V) = (V + 2 cut)(V + cut)^-2 has, in the eigenvectors of V, the
+  // divided differences -f_a f_b (1 - s_a s_b) with s = cut / (lambda + 2 cut),
+  // so its weights are Z - K Z K with K = cut (V + 2 cut)^-1. The inverse
+  // without the eigenvalues below the cut couples the kept and the dropped
+  // eigenvectors in its derivative, which Z does not hold: a note says so.
+  if (method == 1 || cut <= 0) return;
+  Molecule* mol = mol_read(1, molecule);
+  Basis* fit = bas_read(1, fit_basis, mol);
+  const int32_t n = fit->nfunc;
+  const int64_t nn = n, packed = nn * (nn + 1) / 2;
+  const bool master = run_state.master != 0;
+  double* K = master ? mem_take<double>(2 * packed + 2 * nn * nn) : nullptr;
+  double* Z = master ? K + packed : nullptr;
+  double* P = master ? Z + packed : nullptr;
+  intd_fit_metric(K, fit, 0.0);
+  if (master) {
+    const RunState saved = run_state;
+    run_state.nodes = 1;
+    run_state.node = 0;
+    if (method == 0) {
+      double* w = Z;
+      la_diagonalize(K, P, w, n);
+      int32_t dropped = 0;
+      while (dropped < n && w[dropped] < cut) ++dropped;
+      if (dropped > 0)
+        std::printf("\n note: invert=0 dropped %d fitting-metric eigenvalue%s below vcut = %.1e: the gradient\n"
+                    "       leaves out their mixing with the kept ones and is not the exact derivative of the energy\n",
+                    dropped, dropped == 1 ? "" : "s", cut);
+    } else {
+      // K Z K = cut^2 A^-1 Z A^-1 with A = V + 2 cut: two sets of solves with
+      // the L D L^T factor of A, the first on the columns of Z, the second on
+      // the rows of the result (Z is symmetric).
+      for (int64_t i = 0; i < nn; ++i) K[i * (i + 1) / 2 + i] += 2 * cut;
+      la_ldlt_factor(K, n);
+      rec_read(weights, 0, Z, 8 * packed);
+      double* Y = P + nn * nn;  // n x n after the square block P
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j <= i; ++j) P[i * nn + j] = P[j * nn + i] = Z[i * (i + 1) / 2 + j];
+      la_ldlt_solve(K, Y, P, n, n);
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j < i; ++j) std::swap(Y[i * nn + j], Y[j * nn + i]);
+      la_ldlt_solve(K, P, Y, n, n);
+      for (int64_t i = 0; i < nn; ++i)
+        for (int64_t j = 0; j <= i; ++j) Z[i * (i + 1) / 2 + j] -= cut * cut * P[i * nn + j];
+      rec_write(weights, 0, Z, 8 * packed);
+    }
+    run_state = saved;
+  }
+  if (master) mem_release(K);
+  mem_release(fit);
+  mem_release(mol);
 }
 
 void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n) {

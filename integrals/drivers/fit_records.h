@@ -39,6 +39,17 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
 // any other: (A + cut)^-1 with one correction step, second order in the cut.
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method);
 
+// The packed weights Z of the metric in a gradient (the energy changes by
+// the sum over P, Q of Z_PQ dV_PQ), formed with the derivative -X dV X of the
+// inverse X, turned into those of the inverse that intd_invert_fit_metric
+// made with this cut and method. Only the corrected shifted inverse changes
+// them; method 0 with eigenvalues below the cut prints a note that the
+// gradient is not exact (the weights lack the coupling of the kept and the
+// dropped eigenvectors). All nodes call together; the record is read and
+// written on the master.
+void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecule, const char* fit_basis,
+                                        double cut, int32_t method);
+
 // Packed symmetric n x n records. X <- a W X W + b W, the previous X kept
 // after it in record X (byte offset 8 n(n+1)/2). All nodes call together.
 void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "linalg/packed.h"
 #include "linalg/eigen.h"
@@ -95,6 +96,53 @@ TEST(TridiagonalCorrected, OneCorrectionSquaresTheShiftError) {
   };
   EXPECT_GT(residual(x1), 1e-4);
   EXPECT_LT(residual(x), residual(x1) * 1e-2);
+}
+
+// The fit inversion solves all unit vectors and keeps the lower triangle.
+// With a near-singular T (lowest eigenvalue 1e-4, the largest near 12, as
+// fitting metrics have) the quadratic form g^T X g with g = T c, as in a
+// fitted Coulomb energy, must keep the accuracy of the shifted solves
+// (2.6e-15 here; with the residual formed as T X1 - B it was 1e-11, 1e-8 Eh
+// in energies). The reference is the same second-order formula in long
+// double.
+TEST(TridiagonalCorrected, KeepsTheAccuracyOfANearSingularMatrix) {
+  ensure_pool();
+  const int32_t n = 116;
+  const double shift = 9.5367431640625e-07;
+  std::vector<double> d(n), e(n, 0.0), c(n), g(n, 0.0), X(static_cast<size_t>(n) * n, 0.0);
+  for (int32_t i = 0; i < n; ++i) d[i] = 5.0 + 4.0 * std::sin(2.1 * i * i + 0.4);
+  for (int32_t i = 1; i < n; ++i) e[i] = 2.0 * std::cos(1.7 * i * i);
+  const double lowest = la_tridiagonal_eigenvalue(d.data(), e.data(), n, 0);
+  for (int32_t i = 0; i < n; ++i) d[i] += 1e-4 - lowest;
+  for (int32_t i = 0; i < n; ++i) {
+    c[i] = std::sin(1.3 * i) + 0.3;
+    X[static_cast<size_t>(i) * n + i] = 1.0;
+  }
+  la_tridiagonal_multiply_add(d.data(), e.data(), c.data(), g.data(), n);
+  la_tridiagonal_solve_corrected(d.data(), e.data(), X.data(), shift, n, n);
+  // (T + shift)^-1 by the L D L^T recursion in long double.
+  auto solve = [&](std::vector<long double> v) {
+    std::vector<long double> D(n), l(n);
+    D[0] = d[0] + static_cast<long double>(shift);
+    for (int32_t i = 1; i < n; ++i) {
+      l[i] = e[i] / D[i - 1];
+      D[i] = d[i] + static_cast<long double>(shift) - l[i] * e[i];
+    }
+    for (int32_t i = 1; i < n; ++i) v[i] -= l[i] * v[i - 1];
+    for (int32_t i = 0; i < n; ++i) v[i] /= D[i];
+    for (int32_t i = n - 2; i >= 0; --i) v[i] -= l[i + 1] * v[i + 1];
+    return v;
+  };
+  const std::vector<long double> x1 = solve(std::vector<long double>(g.begin(), g.end()));
+  const std::vector<long double> y = solve(x1);
+  long double want = 0, got = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    want += g[i] * (x1[i] + shift * y[i]);
+    for (int32_t j = 0; j < n; ++j)
+      got += g[i] * static_cast<long double>(i >= j ? X[static_cast<size_t>(i) * n + j]
+                                                    : X[static_cast<size_t>(j) * n + i]) * g[j];
+  }
+  EXPECT_LT(std::fabs(static_cast<double>((got - want) / want)), 1e-13);
 }
 
 TEST(HessianUpdate, BfgsAndPsbKeepTheSecantCondition) {
