@@ -126,8 +126,10 @@ void weighted_density(const char* density, const char* orbitals, const std::vect
 // -alpha sum B V^-1 B; the three-index weights -2 alpha B V^-1, turned back
 // to half-transformed form, and the metric weights alpha V^-1 B^T B V^-1
 // give its integral derivatives (the orbital response is in the
-// energy-weighted density).
-void fitted_exchange_gradient(double alpha, int32_t n, int32_t m, int32_t k, int32_t four, double cutoff) {
+// energy-weighted density). The metric weights are those of the inverse
+// that "invA" holds (cut and method).
+void fitted_exchange_gradient(double alpha, int32_t n, int32_t m, int32_t k, int32_t four, double cutoff,
+                              double cut, int32_t method) {
   const int64_t mm = int64_t{m} * (m + 1) / 2;
   if (ks_master()) {
     rec_allocate("scf_Co", 8 * int64_t{n} * k);
@@ -142,6 +144,7 @@ void fitted_exchange_gradient(double alpha, int32_t n, int32_t m, int32_t k, int
   ri_back_transform_mxo_to_mno("scf_Pmoo", "scf_Vmno", "scf_Vmno", "scf_Co", 0, k, k, 0);
   intd_half_transformed_coulomb_gradient("scf_Vmno", "scf_Co", "Gradient", "Molecule", "Basis", "Basis2", "Kpr",
                                          "Krr", 0, k, four, cutoff);
+  intd_fit_metric_weights_of_inverse("scf_PMM", "Molecule", "Basis2", cut, method);
   intd_fit_metric_gradient_records("scf_PMM", "Gradient", "Molecule", "Basis2", 0.0);
   // Newest first.
   for (const char* name : {"scf_Pmoo", "scf_Vmoo", "scf_Vmno"}) rec_free(name);
@@ -182,7 +185,7 @@ void dft_fractional_occupation_gradient(const char* ecp, const ScfData& data,
   closed.nb = closed.na;
   dft_kohn_sham_gradient(dft_default_gradient_names(ecp), closed, functional, no_field, data.cutoff[0], four);
   if (functional.exact_exchange != 0 && k > 0)
-    fitted_exchange_gradient(functional.exact_exchange, n, m, k, four, data.cutoff[0]);
+    fitted_exchange_gradient(functional.exact_exchange, n, m, k, four, data.cutoff[0], data.vcut[0], data.invert);
 }
 
 void dft_print_partial_occupations(const char* occupations, const char* energies, int32_t n) {

@@ -7,6 +7,7 @@
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "job/options.h"
@@ -80,6 +81,8 @@ void dft_kohn_sham_gradient(const KsGradientNames& x, const ScfData& data, const
                             basis, fit, sets, 0.0, threshold);
   intd_fit_metric_gradient(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,
                            master ? b.data() : nullptr, fit, sets, 0.0);
+  intd_fit_metric_gradient_of_inverse(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,
+                                      master ? b.data() : nullptr, fit, sets, data.vcut[0], data.invert);
   tim_section("Coulomb-type Gradient", '+');
   tim_section("Coulomb-type Gradient", 'r');
 

@@ -157,6 +157,9 @@ void release_stored(const RidftRun& r) {
 void gradient(const RidftRun& r, const double* field) {
   const ScfData& d = *r.data;
   if (r.mode != 0) intd_attenuated_metric_gradient_terms("WMM", "PMM", "UMM", "VMM", -r.s(), r.b(), d.nfit);
+  // The weights of "PMM" hold for the plain inverse of the metric; the
+  // corrected shifted inverse in "VMM" has a derivative of its own.
+  intd_fit_metric_weights_of_inverse("PMM", "Molecule", "Basis2", d.vcut[0], d.invert);
   const RiGradientRecords g{"Molecule", "Basis", "Basis2", r.ecp, "D", "W", "Gradient", "PMM", field, r.four,
                             d.cutoff[0]};
   if (r.stored()) {

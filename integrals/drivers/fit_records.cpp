@@ -153,6 +153,16 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
   tim_section(kInversion, 'r');
 }
 
+namespace {
+
+// The L D L^T factor of A = V + 2 cut in place of the packed metric V.
+void factor_shifted_metric(double* V, int32_t n, double cut) {
+  for (int64_t i = 0; i < n; ++i) V[i * (i + 1) / 2 + i] += 2 * cut;
+  la_ldlt_factor(V, n);
+}
+
+}  // namespace
+
 void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecule, const char* fit_basis,
                                         double cut, int32_t method) {
   // The plain and the shifted inverse f(V) = (V + cut)^-1 have the
@@ -189,8 +199,7 @@ void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecul
       // K Z K = cut^2 A^-1 Z A^-1 with A = V + 2 cut: two sets of solves with
       // the L D L^T factor of A, the first on the columns of Z, the second on
       // the rows of the result (Z is symmetric).
-      for (int64_t i = 0; i < nn; ++i) K[i * (i + 1) / 2 + i] += 2 * cut;
-      la_ldlt_factor(K, n);
+      factor_shifted_metric(K, n, cut);
       rec_read(weights, 0, Z, 8 * packed);
       double* Y = P + nn * nn;  // n x n after the square block P
       for (int64_t i = 0; i < nn; ++i)
@@ -208,6 +217,27 @@ void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecul
   if (master) mem_release(K);
   mem_release(fit);
   mem_release(mol);
+}
+
+void intd_fit_metric_gradient_of_inverse(double* G, const double* a, const double* b, const Basis* fit,
+                                         int32_t sets, double cut, int32_t method) {
+  if (method < 2 || cut <= 0) return;
+  const int32_t n = fit->nfunc;
+  const int64_t nn = n, packed = nn * (nn + 1) / 2, length = nn * sets;
+  const bool master = run_state.master != 0;
+  double* V = master ? mem_take<double>(packed + 2 * length) : nullptr;
+  double* Ka = master ? V + packed : nullptr;
+  double* Kb = master ? Ka + length : nullptr;
+  intd_fit_metric(V, fit, 0.0);
+  if (master) {
+    factor_shifted_metric(V, n, cut);
+    la_ldlt_solve(V, Ka, a, n, sets);
+    la_ldlt_solve(V, Kb, b, n, sets);
+    vec_scale(Ka, cut, length);
+    vec_scale(Kb, -cut, length);
+  }
+  intd_fit_metric_gradient(G, Ka, Kb, fit, sets, 0.0);
+  if (master) mem_release(V);
 }
 
 void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n) {

@@ -50,6 +50,15 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
 void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecule, const char* fit_basis,
                                         double cut, int32_t method);
 
+// The same turn for a metric term given as pairs of vectors: with the
+// corrected shifted inverse (method 2), G += the gradient of
+// -sum_s (K a_s)^T V (K b_s), K = cut (V + 2 cut)^-1, so that the pairs
+// (a_s, b_s) formed with the derivative of the plain inverse and this term
+// give the derivative of that inverse. Any other method adds nothing. All
+// nodes call together; G, a and b (sets vectors of fit->nfunc) on the master.
+void intd_fit_metric_gradient_of_inverse(double* G, const double* a, const double* b, const Basis* fit,
+                                         int32_t sets, double cut, int32_t method);
+
 // Packed symmetric n x n records. X <- a W X W + b W, the previous X kept
 // after it in record X (byte offset 8 n(n+1)/2). All nodes call together.
 void intd_combine_attenuated_metric(const char* X, const char* W, double a, double b, int32_t n);

@@ -203,6 +203,66 @@ TEST_F(FitRecords, MetricGradientWrapperMatchesDifferencesAndAdds) {
   for (int32_t q = 0; q < 3 * s.N; ++q) EXPECT_NEAR(twice[q], 2 * G[q], 1e-12 * std::fmax(1.0, std::fabs(G[q])));
 }
 
+// E = a^T f(V) b with f the corrected shifted inverse (method 2) of a cut
+// large against the small metric's lowest eigenvalues: the pair form of its
+// derivative (the plain inverse's pairs (f a, -f b) and the turn) and the
+// matrix form (the packed weights of those pairs turned) both equal central
+// differences of E; with the plain inverse's pairs alone they do not.
+TEST_F(FitRecords, DerivativeOfTheCorrectedShiftedInverse) {
+  const int64_t m = s.nfit, packed = m * (m + 1) / 2;
+  const double cut = 1e-2;
+  const std::vector<double> a = random_vector(m, 5), b = random_vector(m, 6);
+  auto apply = [&](const std::vector<double>& X, const std::vector<double>& x) {
+    const std::vector<double> full = unpack(X.data(), m);
+    std::vector<double> y(m, 0.0);
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t j = 0; j < m; ++j) y[i] += full[i * m + j] * x[j];
+    return y;
+  };
+  const std::vector<double> X = invert(V, m, cut, 2);
+  const std::vector<double> u = apply(X, a);
+  std::vector<double> v = apply(X, b);
+  for (double& t : v) t = -t;
+  std::vector<double> plain(3 * s.N, 0.0);
+  intd_fit_metric_gradient(plain.data(), u.data(), v.data(), s.fit, 1, 0.0);
+  std::vector<double> pairs = plain;
+  intd_fit_metric_gradient_of_inverse(pairs.data(), u.data(), v.data(), s.fit, 1, cut, 2);
+  // The same weights as a packed matrix: sum over P, Q of Z_PQ dV_PQ with Z
+  // the symmetric part of u v^T.
+  std::vector<double> Z(packed);
+  for (int64_t i = 0, k = 0; i < m; ++i)
+    for (int64_t j = 0; j <= i; ++j, ++k) Z[k] = 0.5 * (u[i] * v[j] + u[j] * v[i]);
+  rec_write("PMM", 0, Z.data(), 8 * packed);
+  intd_fit_metric_weights_of_inverse("PMM", "Molecule", "Basis2", cut, 2);
+  std::vector<double> matrix(3 * s.N, 0.0);
+  rec_write("Gradient", 0, matrix.data(), 8 * 3 * s.N);
+  intd_fit_metric_gradient_records("PMM", "Gradient", "Molecule", "Basis2", 0.0);
+  rec_read("Gradient", 0, matrix.data(), 8 * 3 * s.N);
+  const double h = 1e-4;
+  std::vector<double> W(V.size());
+  double largest_plain_error = 0;
+  for (int32_t q = 0; q < 3 * s.N; ++q) {
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      s.mol->xyz[q] += side ? -h : h;
+      intd_fit_metric(W.data(), s.fit, 0.0);
+      const std::vector<double> fa = apply(invert(W, m, cut, 2), a);
+      e[side] = 0;
+      for (int64_t i = 0; i < m; ++i) e[side] += fa[i] * b[i];
+      s.mol->xyz[q] -= side ? -h : h;
+    }
+    const double difference = (e[0] - e[1]) / (2 * h), scale = std::fmax(1.0, std::fabs(difference));
+    EXPECT_NEAR(pairs[q], difference, 1e-7 * scale) << "coordinate " << q;
+    EXPECT_NEAR(matrix[q], difference, 1e-7 * scale) << "coordinate " << q;
+    largest_plain_error = std::fmax(largest_plain_error, std::fabs(plain[q] - difference) / scale);
+  }
+  EXPECT_GT(largest_plain_error, 1e-5);
+  // Any other method leaves the gradient alone.
+  std::vector<double> same = plain;
+  intd_fit_metric_gradient_of_inverse(same.data(), u.data(), v.data(), s.fit, 1, cut, 1);
+  for (int32_t q = 0; q < 3 * s.N; ++q) EXPECT_EQ(same[q], plain[q]);
+}
+
 TEST_F(FitRecords, ProjectionAndCoulombWrappersEqualTheDrivers) {
   const int32_t sets = 2;
   const std::vector<double> D = random_vector(sets * s.np, 5), c = random_vector(sets * s.nfit, 9);
