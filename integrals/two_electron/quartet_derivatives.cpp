@@ -355,24 +355,25 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   const bool chosen = o.Lb == x.gather_Lb && o.Lk == x.gather_Lk;
-  eri_clear(y, h * n);
-  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, n, R, z, n, h);
-  else prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
+  // the gathered vectors side by side at their own length: only they are cleared
+  eri_clear(y, h * nb);
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, nb, R, z, n, h);
+  else prim_gather_combine_sets_signed(y, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   if (bra_rows != nullptr) {
-    lanes.bra_dots(q, y, n, bra_rows, h, nb);
+    lanes.bra_dots(q, y, nb, bra_rows, h, nb);
   } else {
     for (int bc = 0; bc < h; ++bc)
-      dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+      dots_with_vectors6(q, y + bc * nb, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  eri_clear(y, g * n);
-  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, n, R, z, n, g);
-  else prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
+  eri_clear(y, g * nk);
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, nk, R, z, n, g);
+  else prim_gather_combine_sets_signed(y, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
   if (ket_rows != nullptr) {
-    lanes.ket_dots(q + 6, y, n, ket_rows, g, nk);
+    lanes.ket_dots(q + 6, y, nk, ket_rows, g, nk);
   } else {
     for (int kc = 0; kc < g; ++kc)
-      dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+      dots_with_vectors3(q + 6, y + kc * nk, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
