@@ -355,24 +355,25 @@ void deriv_from_table(const DerivContext& x, double* out, const double* P, const
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   const bool chosen = o.Lb == x.gather_Lb && o.Lk == x.gather_Lk;
-  eri_clear(y, h * n);
-  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, n, R, z, n, h);
-  else prim_gather_combine_sets_signed(y, n, R, z, n, h, index, nb, nk1, kGatherOddTerms);
+  // the gathered vectors side by side at their own length: only they are cleared
+  eri_clear(y, h * nb);
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, nb, R, z, n, h);
+  else prim_gather_combine_sets_signed(y, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   if (bra_rows != nullptr) {
-    lanes.bra_dots(q, y, n, bra_rows, h, nb);
+    lanes.bra_dots(q, y, nb, bra_rows, h, nb);
   } else {
     for (int bc = 0; bc < h; ++bc)
-      dots_with_vectors6(q, y + bc * n, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
+      dots_with_vectors6(q, y + bc * nb, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
   }
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  eri_clear(y, g * n);
-  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, n, R, z, n, g);
-  else prim_gather_combine_sets_signed(y, n, R, z, n, g, index, nk, nb1, kGatherOddRows);
+  eri_clear(y, g * nk);
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, nk, R, z, n, g);
+  else prim_gather_combine_sets_signed(y, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
   if (ket_rows != nullptr) {
-    lanes.ket_dots(q + 6, y, n, ket_rows, g, nk);
+    lanes.ket_dots(q + 6, y, nk, ket_rows, g, nk);
   } else {
     for (int kc = 0; kc < g; ++kc)
-      dots_with_vectors3(q + 6, y + kc * n, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
+      dots_with_vectors3(q + 6, y + kc * nk, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
@@ -590,11 +591,12 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
   const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
   // the plain gradient kernel's lane rows: every bra record's laid out once
-  // per call in list order (the next record's vectors prefetched), the ket
-  // record's once per ket record
+  // per call, when it first survives (many never do), the ket record's once
+  // per ket record
   int64_t* row_offset = nullptr;
   double* bra_rows = nullptr;
   double* ket_rows = nullptr;
+  unsigned char* laid = nullptr;
   const bool bra_laid = batch && ket_count >= kLaneRowsFrom && h * g > 1;
   if (batch) {
     row_offset = mem_take<int64_t>(bra_count + 1);
@@ -605,16 +607,10 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         static_cast<int64_t>(g) * prim_hermite_length(eri_pair_list_max_order(ket, ket_count)) * kKetLanes;
     bra_rows = mem_take(row_offset[bra_count] + ket_doubles);
     ket_rows = bra_rows + row_offset[bra_count];
-    if (bra_laid)
-      for (int32_t k = 0; k < bra_count; ++k) {
-        if (k + 1 < bra_count) {
-          const double* next = bra[k + 1].first_area;
-          const int64_t size = static_cast<int64_t>(h) * 7 * prim_hermite_length(bra[k + 1].max_order);
-          for (int64_t i = 0; i < size; i += 8) __builtin_prefetch(next + i);
-        }
-        lay_out_lane_rows(bra_rows + row_offset[k], kBraLanes, 6, bra[k].first_area, 7, h,
-                          prim_hermite_length(bra[k].max_order));
-      }
+    if (bra_laid) {
+      laid = mem_take<unsigned char>(bra_count);
+      for (int32_t k = 0; k < bra_count; ++k) laid[k] = 0;
+    }
   }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
@@ -622,14 +618,24 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     if (count == 0) continue;
     const bool ket_laid = batch && count >= kLaneRowsFrom && h * g > 1;
     if (ket_laid) lay_out_lane_rows(ket_rows, kKetLanes, 3, q->first_area, 7, g, prim_hermite_length(q->max_order));
-    eri_clear(F, half);
+    // the first contribution written rather than added to zero (the same
+    // values but for the sign of a zero, which the sums below do not keep)
+    bool written = false;
     for (int fd = 0; fd < n[3]; ++fd) {
       const double cd = coef(3, q->primitive_b, fd);
       for (int fc = 0; fc < n[2]; ++fc) {
         const double y = coef(2, q->primitive_a, fc) * cd;
-        if (y != 0.0) eri_add_scaled(F, density + (static_cast<int64_t>(fd) * n[2] + fc) * half, y, half);
+        if (y == 0.0) continue;
+        const double* D = density + (static_cast<int64_t>(fd) * n[2] + fc) * half;
+        if (written) {
+          eri_add_scaled(F, D, y, half);
+        } else {
+          for (int64_t i = 0; i < half; ++i) F[i] = y * D[i];
+          written = true;
+        }
       }
     }
+    if (!written) eri_clear(F, half);
     if (batch) eri_record_batch_boys(b, bra, q, count, 1);
     for (int32_t k = 0; k < count; ++k) {
       const int32_t kp = b.survivors[k];
@@ -638,6 +644,11 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
       const int32_t* offset = ab.offsets + kp * ab.nab;
       combine_products(P, F, v, xab, offset, ab.count[kp]);
       if (batch) {
+        if (bra_laid && !laid[kp]) {
+          lay_out_lane_rows(bra_rows + row_offset[kp], kBraLanes, 6, p->first_area, 7, h,
+                            prim_hermite_length(p->max_order));
+          laid[kp] = 1;
+        }
         prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
                                    p->max_order + q->max_order - 1);
         deriv_from_table(x, out, P, p, q, bra_laid ? bra_rows + row_offset[kp] : nullptr,
@@ -648,6 +659,7 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     }
   }
   if (batch) {
+    if (laid != nullptr) mem_release(laid);
     mem_release(bra_rows);
     mem_release(row_offset);
   }
