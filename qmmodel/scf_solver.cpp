@@ -400,45 +400,6 @@ struct Orbital {
     }
     for (int32_t p = 0; p < rows; ++p) vec_copy(out + int64_t{r0 + p} * n, part + int64_t{p} * c1, c1);
   }
-  // transform_block for `count` packed matrices M (stride pn) into count
-  // n x n blocks of out, in two wide multiplies.
-  void transform_blocks(double* out, const double* M, const double* C, int32_t r0, int32_t c1, int32_t count) const {
-    const int32_t rows = n - r0;
-    if (rows < 1 || c1 < 1 || count < 1) return;
-    const int64_t nn = int64_t{n} * n, pn = packed(n);
-    const double* Cr = C + int64_t{r0} * n;
-    const int32_t cut = rows < c1 ? n : c1;  // columns of the first product
-    double* Md = mem_take<double>(count * nn + 2 * int64_t{count} * n * cut + 1);
-    double* A = Md + count * nn;
-    double* Bw = A + int64_t{count} * n * cut;
-    if (rows < c1) {
-      // [C_r M_1 .. C_r M_c] from M laid side by side, then each times C_c^T.
-      vec_fill(Md, 0.0, count * nn);
-      for (int32_t k = 0; k < count; ++k) vec_add_symmetric_converted(Md + k * nn, M + k * pn, 1.0, n, 1);
-      for (int32_t p = 0; p < n; ++p)
-        for (int32_t k = 0; k < count; ++k) vec_copy(A + (int64_t{p} * count + k) * n, Md + k * nn + int64_t{p} * n, n);
-      la_multiply_blocked(Cr, A, Bw, rows, n, count * n, -1, -1, -1, 1.0, 0.0);
-      for (int32_t k = 0; k < count; ++k)
-        for (int32_t p = 0; p < rows; ++p) vec_copy(A + (int64_t{k} * rows + p) * n, Bw + (int64_t{p} * count + k) * n, n);
-      la_multiply_blocked(A, C, Bw, count * rows, n, c1, -1, 1, -1, 1.0, 0.0);
-      for (int32_t k = 0; k < count; ++k)
-        for (int32_t p = 0; p < rows; ++p)
-          vec_copy(out + k * nn + int64_t{r0 + p} * n, Bw + (int64_t{k} * rows + p) * c1, c1);
-    } else {
-      // The stacked M_k times C_c^T, laid side by side, then C_r times them.
-      vec_fill(Md, 0.0, count * nn);
-      for (int32_t k = 0; k < count; ++k) vec_add_symmetric_converted(Md + k * nn, M + k * pn, 1.0, n, 1);
-      la_multiply_blocked(Md, C, A, count * n, n, c1, -1, 1, -1, 1.0, 0.0);
-      for (int32_t p = 0; p < n; ++p)
-        for (int32_t k = 0; k < count; ++k)
-          vec_copy(Bw + (int64_t{p} * count + k) * c1, A + (int64_t{k} * n + p) * c1, c1);
-      la_multiply_blocked(Cr, Bw, A, rows, n, count * c1, -1, -1, -1, 1.0, 0.0);
-      for (int32_t k = 0; k < count; ++k)
-        for (int32_t p = 0; p < rows; ++p)
-          vec_copy(out + k * nn + int64_t{r0 + p} * n, A + (int64_t{p} * count + k) * c1, c1);
-    }
-    mem_release(Md);
-  }
   ~Orbital() { mem_release(block); }
   // out = C M C^T for packed M.
   void transform(double* out, const double* M, const double* C) const {
@@ -646,8 +607,17 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
 // s = the orbital Hessian times x, given the first-order matrices of x in
 // the orbital basis (restricted: F1 in W0, F1s in W1; unrestricted: F1 +
 // F1s over the alpha and F1 - F1s over the beta orbitals).
+// The doubly occupied and virtual diagonal blocks of F in the orbital
+// basis (d x d, then v x v) in out.
+void diagonal_blocks(double* out, const double* F, const Blocks& b) {
+  const int32_t n = b.n, d = b.d, v = b.v, v0 = b.d + b.o;
+  for (int32_t i = 0; i < d; ++i) vec_copy(out + int64_t{i} * d, F + int64_t{i} * n, d);
+  for (int32_t a = 0; a < v; ++a) vec_copy(out + int64_t{d} * d + int64_t{a} * v, F + int64_t{v0 + a} * n + v0, v);
+}
+
+// core: null, or the restricted 2 (K2 F_vv - F_dd K2) of x (d x v).
 void hessian_formula(double* s, const double* x, const double* W0, const double* W1, const double* e,
-                     const Orbital& o, const Blocks& b) {
+                     const Orbital& o, const Blocks& b, const double* core = nullptr) {
   const int32_t n = b.n;
   auto at = [n](const double* M, int32_t p, int32_t q) { return M[int64_t{p} * n + q]; };
   if (!b.restricted) {
@@ -686,14 +656,14 @@ void hessian_formula(double* s, const double* x, const double* W0, const double*
       s1[int64_t{i} * nO + t] = sum;
     }
   // s2 starts from 2 (K2 F_vv - F_dd K2), the products of order n^3.
-  if (d > 0 && v > 0) {
-    double* Fvv = mem_take<double>(int64_t{v} * v + int64_t{d} * d);
-    double* Fdd = Fvv + int64_t{v} * v;
-    for (int32_t a = 0; a < v; ++a) vec_copy(Fvv + int64_t{a} * v, F + int64_t{v0 + a} * n + v0, v);
-    for (int32_t i = 0; i < d; ++i) vec_copy(Fdd + int64_t{i} * d, F + int64_t{i} * n, d);
-    la_multiply_blocked(K2, Fvv, s2, d, v, v, -1, -1, -1, 2.0, 0.0);
+  if (core != nullptr) {
+    vec_copy(s2, core, int64_t{d} * v);
+  } else if (d > 0 && v > 0) {
+    double* Fdd = mem_take<double>(int64_t{v} * v + int64_t{d} * d);
+    diagonal_blocks(Fdd, F, b);
+    la_multiply_blocked(K2, Fdd + int64_t{d} * d, s2, d, v, v, -1, -1, -1, 2.0, 0.0);
     la_multiply_blocked(Fdd, K2, s2, d, d, v, -1, -1, -1, -2.0, 1.0);
-    mem_release(Fvv);
+    mem_release(Fdd);
   }
   for (int32_t i = 0; i < d; ++i)
     for (int32_t a = 0; a < v; ++a) {
@@ -768,7 +738,7 @@ struct ProductBatch {
   ProductBatch(Fock& fock, Orbital& orb, int32_t w) : f(fock), o(orb), width(std::max(w, 1)) {
     const QmScfModel& m = f.m;
     const int64_t pn = f.pn, nL = f.nL, nn = int64_t{m.n} * m.n, W = width;
-    block = mem_take<double>(W * (6 * pn + 5 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * W * nn + pn + 1);
+    block = mem_take<double>(W * (6 * pn + 5 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * nn + pn + 1);
     double* p = block;
     auto take = [&p](int64_t k) {
       double* q = p;
@@ -780,9 +750,33 @@ struct ProductBatch {
     V1 = take(W * nL), V1s = take(W * nL), c1 = take(W * nL), c1s = take(W * nL);
     Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(3 * W * nL);
     j = take(2 * W), x = take(2 * W);
-    W0 = take(W * nn), W1 = take(W * nn), M = take(pn);
+    W0 = take(nn), W1 = take(nn), M = take(pn);
   }
   ~ProductBatch() { mem_release(block); }
+  // Restricted: the 2 (K2 F_vv - F_dd K2) of the Hessian formula for every
+  // rotation (d x v each, in Fb) in two multiplies over the batch; null
+  // otherwise.
+  const double* hessian_cores(const double* X, int32_t count) const {
+    const Blocks& b = f.b;
+    const int32_t d = b.d, v = b.v;
+    if (!b.restricted || d < 1 || v < 1) return nullptr;
+    const int64_t dv = int64_t{d} * v, cv = int64_t{count} * v, Y = b.Y;
+    double* out = Fb;
+    double* Fdd = mem_take<double>(int64_t{d} * d + int64_t{v} * v + 2 * count * dv + 1);
+    double* Ks = Fdd + int64_t{d} * d + int64_t{v} * v;
+    double* P = Ks + count * dv;
+    diagonal_blocks(Fdd, o.A0, b);
+    for (int32_t k = 0; k < count; ++k) vec_copy(Ks + k * dv, X + k * Y + int64_t{d} * b.o, dv);
+    la_multiply_blocked(Ks, Fdd + int64_t{d} * d, out, count * d, v, v, -1, -1, -1, 2.0, 0.0);
+    // F_dd [K2_1 .. K2_c], the K2 laid side by side.
+    for (int32_t i = 0; i < d; ++i)
+      for (int32_t k = 0; k < count; ++k) vec_copy(P + i * cv + k * v, Ks + k * dv + int64_t{i} * v, v);
+    la_multiply_blocked(Fdd, P, Ks, d, d, static_cast<int32_t>(cv), -1, -1, -1, 1.0, 0.0);
+    for (int32_t k = 0; k < count; ++k)
+      for (int32_t i = 0; i < d; ++i) vec_axpy(out + k * dv + int64_t{i} * v, Ks + i * cv + k * v, -2.0, v);
+    mem_release(Fdd);
+    return out;
+  }
   // Restricted: dP1_k += the doubly occupied-virtual part 2 (Z Cv + (Z
   // Cv)^T), Z = Cd^T K2, of every rotation in two wide multiplies.
   void add_virtual_densities(const double* X, int32_t count, const double* C) const {
@@ -859,17 +853,11 @@ struct ProductBatch {
       qm_add_mixed_back_batch(Fb, Vb, j, x, B, f.mixed);
       add_back(F1, F1s, Fb, pn, count);
     }
-    const int64_t nn = int64_t{m.n} * m.n;
-    if (b.restricted) {
-      // The blocks the Hessian formula reads, over the whole batch.
-      o.transform_blocks(W0, F1, C, b.d, b.d + b.o, count);
-      if (b.o > 0) o.transform_blocks(W1, F1s, C, b.d, b.d + b.o, count);
-      for (int32_t k = 0; k < count; ++k) hessian_formula(S + k * Y, X + k * Y, W0 + k * nn, W1 + k * nn, e, o, b);
-      return;
-    }
+    const double* cores = hessian_cores(X, count);
     for (int32_t k = 0; k < count; ++k) {
       orbital_first_order(W0, W1, M, F1 + k * pn, F1s + k * pn, C, o, b);
-      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b);
+      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b,
+                      cores != nullptr ? cores + k * int64_t{b.d} * b.v : nullptr);
     }
   }
 };
