@@ -1130,11 +1130,15 @@ int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const d
   const int64_t Y = f.b.Y, pn = f.pn;
   double* G = mem_take<double>(int64_t{v} * Y + 1);
   {
+    // Only the blocks the gradient formula reads (those of the Hessian
+    // formula's first-order matrices).
     Orbital o(model.n);
+    double* M = mem_take<double>(pn + 1);
     for (int32_t x = 0; x < v; ++x) {
-      orbital_matrices(const_cast<double*>(C), nullptr, Fx + x * pn, Fsx + x * pn, f.b, o, false);
+      orbital_first_order(o.A0, o.A1, M, Fx + x * pn, Fsx + x * pn, C, o, f.b);
       gradient_formula(G + x * Y, o.A0, o.A1, f.b);
     }
+    mem_release(M);
   }
   const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch);
   mem_release(G);
