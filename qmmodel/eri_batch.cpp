@@ -59,11 +59,13 @@ Work work_of(const QmEriCache& c, int32_t B) {
   return Work{p, p + hb, p + 2 * hb, p + 3 * hb};
 }
 
-// The batch index runs in chunks of four, each summed in registers, and a
-// tail of single matrices: out[r][m0..m0+W) = sum_q t(r, q) x[q][m0..).
-// t(r, q) = T[r * tr + q * tq], x row q at X + q * B.
+// The batch index runs in chunks of sixteen and of four, each summed in
+// registers (the chains of sixteen independent sums keep the adders busy),
+// and a tail of single matrices: out[r][m0..m0+W) = sum_q t(r, q)
+// x[q][m0..). t(r, q) = T[r * tr + q * tq], x row q at X + q * B. Every
+// matrix is summed in the same order whatever its chunk.
 template <int W>
-void contract_chunk(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
+[[gnu::always_inline]] inline void contract_chunk(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
                     int32_t m0, int32_t B) {
   for (int64_t r = 0; r < rows; ++r) {
     double acc[W] = {};
@@ -75,9 +77,18 @@ void contract_chunk(double* out, const double* T, int64_t tr, int64_t tq, const 
   }
 }
 
+// The chunks of sixteen; returns where the narrower chunks start.
+[[gnu::target_clones("avx2", "default")]] int32_t contract_wide(double* out, const double* T, int64_t tr, int64_t tq,
+                                                                const double* X, int64_t rows, int64_t cols,
+                                                                int32_t B) {
+  int32_t m0 = 0;
+  for (; m0 + 16 <= B; m0 += 16) contract_chunk<16>(out, T, tr, tq, X, rows, cols, m0, B);
+  return m0;
+}
+
 void contract(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
               int32_t B) {
-  int32_t m0 = 0;
+  int32_t m0 = B >= 16 ? contract_wide(out, T, tr, tq, X, rows, cols, B) : 0;
   for (; m0 + 4 <= B; m0 += 4) contract_chunk<4>(out, T, tr, tq, X, rows, cols, m0, B);
   for (; m0 < B; ++m0) contract_chunk<1>(out, T, tr, tq, X, rows, cols, m0, B);
 }
@@ -104,7 +115,7 @@ void coulomb(double* F, const double* D, const double* T, const QmEriDenseView& 
 // One pairing of the exchange build: the indices f0, f1 stay free, p0, p1
 // meet the density; C[f0][f1] += sum T D[p0][p1].
 template <int W>
-void pairing_chunk(double* out, const double* T, const int64_t* S, const int32_t* c, const double* D, int32_t f0,
+[[gnu::always_inline]] inline void pairing_chunk(double* out, const double* T, const int64_t* S, const int32_t* c, const double* D, int32_t f0,
                    int32_t f1, int32_t p0, int32_t p1, int32_t m0, int32_t B) {
   for (int32_t a = 0; a < c[f0]; ++a)
     for (int32_t b = 0; b < c[f1]; ++b) {
@@ -121,15 +132,30 @@ void pairing_chunk(double* out, const double* T, const int64_t* S, const int32_t
     }
 }
 
+// pairing_chunk over the whole batch, in chunks of sixteen (cloned), four
+// and one.
+[[gnu::target_clones("avx2", "default")]] int32_t pairings_wide(double* out, const double* T, const int64_t* S,
+                                                                const int32_t* c, const double* D, int32_t f0,
+                                                                int32_t f1, int32_t p0, int32_t p1, int32_t B) {
+  int32_t m0 = 0;
+  for (; m0 + 16 <= B; m0 += 16) pairing_chunk<16>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
+  return m0;
+}
+
+void pairings(double* out, const double* T, const int64_t* S, const int32_t* c, const double* D, int32_t f0,
+              int32_t f1, int32_t p0, int32_t p1, int32_t B) {
+  int32_t m0 = B >= 16 ? pairings_wide(out, T, S, c, D, f0, f1, p0, p1, B) : 0;
+  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
+  for (; m0 < B; ++m0) pairing_chunk<1>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
+}
+
 void pairing(double* F, const double* D, const double* T, const QmEriDenseView& v, const double* x, int32_t B,
              const Work& w, int32_t f0, int32_t f1, int32_t p0, int32_t p1) {
   const int32_t* s = v.start;
   const int32_t* c = v.count;
   gather(w.d1, D, s[p0], c[p0], s[p1], c[p1], B);
   const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
-  int32_t m0 = 0;
-  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v1, T, S, c, w.d1, f0, f1, p0, p1, m0, B);
-  for (; m0 < B; ++m0) pairing_chunk<1>(w.v1, T, S, c, w.d1, f0, f1, p0, p1, m0, B);
+  pairings(w.v1, T, S, c, w.d1, f0, f1, p0, p1, B);
   scatter(F, w.v1, 1.0, x, s[f0], c[f0], s[f1], c[f1], s[f0] == s[f1] && !v.self, B);
 }
 
@@ -169,9 +195,7 @@ void mixed_forward(double* V, const double* D, const double* T, const QmEriDense
   gather(w.d2, D, s[0], c[0], s[2], c[2], B);
   // (b, L) free, (a, k) against D[a][k]: the pairing kernel with f = (1, 3), p = (0, 2).
   const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
-  int32_t m0 = 0;
-  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v2, T, S, c, w.d2, 1, 3, 0, 2, m0, B);
-  for (; m0 < B; ++m0) pairing_chunk<1>(w.v2, T, S, c, w.d2, 1, 3, 0, 2, m0, B);
+  pairings(w.v2, T, S, c, w.d2, 1, 3, 0, 2, B);
   add_coupling_block(V, w.v2, x, s[1], c[1], s[3], c[3], B, cache);
 }
 
@@ -192,9 +216,7 @@ void mixed_back(double* F, const double* X, const double* T, const QmEriDenseVie
       std::memcpy(w.d2 + (int64_t{b} * c[3] + L) * B, X + coupling(cache, s[1] + b, s[3] + L) * B, sizeof(double) * B);
   // (a, k) free, (b, L) against X[b][L].
   const int64_t S[4] = {int64_t{c[1]} * c[2] * c[3], int64_t{c[2]} * c[3], c[3], 1};
-  int32_t m0 = 0;
-  for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(w.v2, T, S, c, w.d2, 0, 2, 1, 3, m0, B);
-  for (; m0 < B; ++m0) pairing_chunk<1>(w.v2, T, S, c, w.d2, 0, 2, 1, 3, m0, B);
+  pairings(w.v2, T, S, c, w.d2, 0, 2, 1, 3, B);
   scatter(F, w.v2, 1.0, x, s[0], c[0], s[2], c[2], s[0] == s[2], B);
 }
 

@@ -57,6 +57,65 @@ void scale_rows(double* out, const double* in, const double* s, int32_t n1, int3
   }
 }
 
+// The products of a batch of responses at one D, V with amplitudes A (X
+// plain, Y normalised) and their changes A1_k, in four wide multiplies:
+// P1_k = -(A V1_k^T + V1_k A^T + A1_k V^T + V A1_k^T) / 2, and in DW (N1 x
+// 2 count N2) row i the rows i of D V1_k (block k) and of D A1_k (block
+// count + k); with D1, in D1W (count N1 x 2 N2) rows k N1 + i the rows i of
+// D1_k A and D1_k V.
+struct BatchProducts {
+  int32_t n1, n2, count;
+  double *L, *R, *W, *DW, *D1W, *Dd;
+  double* block;
+  BatchProducts(int32_t rows, int32_t columns, int32_t c) : n1(rows), n2(columns), count(c) {
+    const int64_t size = int64_t{n1} * n2, nn = int64_t{n1} * n1;
+    block = mem_take<double>(count * (6 * size + 2 * nn) + 2 * size + 1);
+    L = block, R = L + 2 * count * size, W = R + 2 * size, DW = W + count * nn, D1W = DW + 2 * count * size;
+    Dd = D1W + 2 * count * size;
+  }
+  ~BatchProducts() { mem_release(block); }
+  // DV1_k(i, c), DA1_k(i, c), D1V_k(i, c), D1A_k(i, c).
+  const double* dv1(int32_t k, int32_t i) const { return DW + int64_t{i} * 2 * count * n2 + int64_t{k} * n2; }
+  const double* da1(int32_t k, int32_t i) const { return dv1(count + k, i); }
+  const double* d1a(int32_t k, int32_t i) const { return D1W + (int64_t{k} * n1 + i) * 2 * n2; }
+  const double* d1v(int32_t k, int32_t i) const { return d1a(k, i) + n2; }
+  void operator()(double* P1, const double* A, const double* A1, const double* D, const double* D1, const double* V,
+                  const double* V1) {
+    const int64_t size = int64_t{n1} * n2, pn = packed(n1), nn = int64_t{n1} * n1, wide = 2 * int64_t{count} * n2;
+    for (int32_t i = 0; i < n1; ++i) {
+      vec_copy(R + int64_t{i} * 2 * n2, A + int64_t{i} * n2, n2);
+      vec_copy(R + int64_t{i} * 2 * n2 + n2, V + int64_t{i} * n2, n2);
+    }
+    for (int32_t k = 0; k < count; ++k)
+      for (int32_t i = 0; i < n1; ++i) {
+        const double* v1 = V1 + k * size + int64_t{i} * n2;
+        const double* a1 = A1 + k * size + int64_t{i} * n2;
+        double* l = L + (int64_t{k} * n1 + i) * 2 * n2;
+        vec_copy(l, v1, n2);
+        vec_copy(l + n2, a1, n2);
+        vec_copy(D1W + int64_t{i} * wide + int64_t{k} * n2, v1, n2);
+        vec_copy(D1W + int64_t{i} * wide + int64_t{count + k} * n2, a1, n2);
+      }
+    // W_k = V1_k A^T + A1_k V^T for all k in one multiply.
+    la_multiply_blocked(L, R, W, count * n1, 2 * n2, n1, -1, 1, -1, 1.0, 0.0);
+    vec_fill(P1, 0.0, count * pn);
+    for (int32_t k = 0; k < count; ++k) vec_add_symmetric_converted(P1 + k * pn, W + k * nn, -1.0, n1, 0);
+    // D [V1_1 .. V1_c A1_1 .. A1_c], the right operand laid out in D1W.
+    la_multiply_blocked(D, D1W, DW, n1, n1, static_cast<int32_t>(wide), 0, -1, -1, 1.0, 0.0);
+    if (D1 == nullptr) return;
+    vec_fill(Dd, 0.0, count * nn);
+    for (int32_t k = 0; k < count; ++k) vec_add_symmetric_converted(Dd + k * nn, D1 + k * pn, 1.0, n1, 1);
+    la_multiply_blocked(Dd, R, D1W, count * n1, n1, 2 * n2, -1, -1, -1, 1.0, 0.0);
+  }
+};
+
+// True when a batch has nothing to compute (P1 zero without set 2).
+bool no_batch(double* P1, int32_t n1, int32_t n2, int32_t count) {
+  if (n1 < 1 || count < 1) return true;
+  if (n2 < 1) vec_fill(P1, 0.0, count * packed(n1));
+  return n2 < 1;
+}
+
 }  // namespace
 
 void qm_fold_set2(double* Pc, double* h, double* X, const double* D, const double* V, const double* e, double shift,
@@ -77,22 +136,7 @@ void qm_fold_set2(double* Pc, double* h, double* X, const double* D, const doubl
 
 void qm_fold_set2_response(double* P1, double* h1, const double* X, const double* D, const double* D1,
                            const double* V, const double* V1, const double* e, double shift, int32_t n1, int32_t n2) {
-  if (n1 < 1) return;
-  if (n2 < 1) {
-    vec_fill(P1, 0.0, packed(n1));
-    return;
-  }
-  const int64_t size = int64_t{n1} * n2;
-  double* X1 = mem_take<double>(size);
-  divide_by_gaps(X1, V1, e, shift, n1, n2);
-  sym_product(P1, X, V1, -0.5, 0.0, n1, n2);
-  sym_product(P1, X1, V, -0.5, 1.0, n1, n2);
-  density_times(h1, D, V1, -0.5, 0.0, n1, n2);
-  if (D1 != nullptr) density_times(h1, D1, V, -0.5, 1.0, n1, n2);
-  divide_by_gaps(h1, h1, e, shift, n1, n2);
-  density_times(h1, D, X1, -0.5, 1.0, n1, n2);
-  if (D1 != nullptr) density_times(h1, D1, X, -0.5, 1.0, n1, n2);
-  mem_release(X1);
+  qm_fold_set2_response_batch(P1, h1, X, D, D1, V, V1, e, shift, n1, n2, 1);
 }
 
 void qm_fold_set2_normalised(double* Pc, double* h, double* Y, double* T, const double* D, const double* V,
@@ -130,58 +174,116 @@ void qm_fold_set2_normalised(double* Pc, double* h, double* Y, double* T, const 
 void qm_fold_set2_normalised_response(double* P1, double* h1, const double* Y, const double* T, const double* D,
                                       const double* D1, const double* V, const double* V1, const int32_t* shells,
                                       const double* e, double shift, int32_t n1, int32_t n2) {
-  if (n1 < 1) return;
-  if (n2 < 1) {
-    vec_fill(P1, 0.0, packed(n1));
-    return;
-  }
+  qm_fold_set2_normalised_response_batch(P1, h1, Y, T, D, D1, V, V1, shells, e, shift, n1, n2, 1);
+}
+
+void qm_fold_set2_response_batch(double* P1, double* h1, const double* X, const double* D, const double* D1,
+                                 const double* V, const double* V1, const double* e, double shift, int32_t n1,
+                                 int32_t n2, int32_t count) {
+  if (no_batch(P1, n1, n2, count)) return;
   const int64_t size = int64_t{n1} * n2;
-  double* X = mem_take<double>(3 * size + 4 * int64_t{n1});
-  double* X1 = X + size;
-  double* Y1 = X1 + size;
-  double* q = Y1 + size;
-  double* u = q + n1;
-  double* w = u + n1;
-  double* w1 = w + n1;
+  BatchProducts p(n1, n2, count);
+  double* X1 = mem_take<double>(count * size);
+  for (int32_t k = 0; k < count; ++k) divide_by_gaps(X1 + k * size, V1 + k * size, e, shift, n1, n2);
+  p(P1, X, X1, D, D1, V, V1);
+  // h1 = (-D V1 / 2 - D1 V / 2) ./ G - D X1 / 2 - D1 X / 2.
+  for (int32_t k = 0; k < count; ++k)
+    for (int32_t i = 0; i < n1; ++i) {
+      double* h = h1 + k * size + int64_t{i} * n2;
+      const double *dv1 = p.dv1(k, i), *dx1 = p.da1(k, i);
+      const double ei = e[i] - shift;
+      if (D1 == nullptr) {
+        for (int32_t c = 0; c < n2; ++c) h[c] = (-0.5 * dv1[c]) / (e[n1 + c] - ei) + -0.5 * dx1[c];
+        continue;
+      }
+      const double *d1v = p.d1v(k, i), *d1x = p.d1a(k, i);
+      for (int32_t c = 0; c < n2; ++c)
+        h[c] = ((-0.5 * dv1[c] + -0.5 * d1v[c]) / (e[n1 + c] - ei) + -0.5 * dx1[c]) + -0.5 * d1x[c];
+    }
+  mem_release(X1);
+}
+
+void qm_fold_set2_normalised_response_batch(double* P1, double* h1, const double* Y, const double* T,
+                                            const double* D, const double* D1, const double* V, const double* V1,
+                                            const int32_t* shells, const double* e, double shift, int32_t n1,
+                                            int32_t n2, int32_t count) {
+  if (no_batch(P1, n1, n2, count)) return;
+  const int64_t size = int64_t{n1} * n2;
+  // Fixed over the batch: X = V ./ G, w, B = (T ./ G) w, t = <V, B> and
+  // Y ./ G; per perturbation X1 = V1 ./ G, Y1 and the row sums f.
+  BatchProducts p(n1, n2, count);
+  double* X = mem_take<double>((4 + 2 * int64_t{count}) * size + (3 + 3 * int64_t{count}) * n1);
+  double* TG = X + size;
+  double* Bm = TG + size;
+  double* YG = Bm + size;
+  double* X1 = YG + size;
+  double* Y1 = X1 + count * size;
+  double* w = Y1 + count * size;
+  double* q = w + n1;
+  double* t = q + n1;
+  double* u = t + n1;
+  double* w1 = u + count * n1;
+  double* f = w1 + count * n1;
   divide_by_gaps(X, V, e, shift, n1, n2);
-  divide_by_gaps(X1, V1, e, shift, n1, n2);
   row_dots(q, X, X, n1, n2);
-  row_dots(u, X, X1, n1, n2);
   shell_average(q, shells, n1);
-  shell_average(u, shells, n1);
-  for (int32_t i = 0; i < n1; ++i) {
-    w[i] = 1.0 / (1.0 + q[i]);
-    w1[i] = -2.0 * w[i] * w[i] * u[i];
+  for (int32_t i = 0; i < n1; ++i) w[i] = 1.0 / (1.0 + q[i]);
+  divide_by_gaps(TG, T, e, shift, n1, n2);
+  scale_rows(Bm, TG, w, n1, n2, false);
+  row_dots(t, V, Bm, n1, n2);
+  shell_average(t, shells, n1);
+  for (int32_t i = 0; i < n1; ++i) t[i] *= -2.0;
+  divide_by_gaps(YG, Y, e, shift, n1, n2);
+  for (int32_t k = 0; k < count; ++k) {
+    double* x1 = X1 + k * size;
+    double* uk = u + k * n1;
+    double* wk = w1 + k * n1;
+    divide_by_gaps(x1, V1 + k * size, e, shift, n1, n2);
+    row_dots(uk, X, x1, n1, n2);
+    shell_average(uk, shells, n1);
+    for (int32_t i = 0; i < n1; ++i) wk[i] = -2.0 * w[i] * w[i] * uk[i];
+    scale_rows(Y1 + k * size, X, wk, n1, n2, false);
+    scale_rows(Y1 + k * size, x1, w, n1, n2, true);
   }
-  scale_rows(Y1, X, w1, n1, n2, false);
-  scale_rows(Y1, X1, w, n1, n2, true);
-  sym_product(P1, Y, V1, -0.5, 0.0, n1, n2);
-  sym_product(P1, Y1, V, -0.5, 1.0, n1, n2);
-  // A1 (in h1) = ((-D V1 - D1 V) / 2 ./ G) w + (T ./ G) w1; B = (T ./ G) w in X.
-  density_times(h1, D, V1, -0.5, 0.0, n1, n2);
-  if (D1 != nullptr) density_times(h1, D1, V, -0.5, 1.0, n1, n2);
-  divide_by_gaps(h1, h1, e, shift, n1, n2);
-  scale_rows(h1, h1, w, n1, n2, false);
-  divide_by_gaps(X1, T, e, shift, n1, n2);
-  scale_rows(h1, X1, w1, n1, n2, true);
-  scale_rows(X, X1, w, n1, n2, false);
-  // t = V . B, f = V1 . B + V . A1 (row dots, shell-averaged).
-  row_dots(q, V, X, n1, n2);
-  row_dots(u, V1, X, n1, n2);
-  vec_add_row_dots(u, V, h1, n2, n1);
-  shell_average(q, shells, n1);
-  shell_average(u, shells, n1);
-  density_times(h1, D, Y1, -0.5, 1.0, n1, n2);
-  if (D1 != nullptr) density_times(h1, D1, Y, -0.5, 1.0, n1, n2);
-  // h1 -= 2 (t_i (Y1 ./ G) + f_i (Y ./ G)).
-  divide_by_gaps(X, Y1, e, shift, n1, n2);
-  divide_by_gaps(X1, Y, e, shift, n1, n2);
-  for (int32_t i = 0; i < n1; ++i) {
-    q[i] *= -2.0;
-    u[i] *= -2.0;
+  p(P1, Y, Y1, D, D1, V, V1);
+  for (int32_t k = 0; k < count; ++k) {
+    double* hk = h1 + k * size;
+    const double* wk = w1 + k * n1;
+    // A1 = ((-D V1 - D1 V) / 2 ./ G) w + (T ./ G) w1.
+    for (int32_t i = 0; i < n1; ++i) {
+      double* h = hk + int64_t{i} * n2;
+      const double* dv1 = p.dv1(k, i);
+      const double* tg = TG + int64_t{i} * n2;
+      const double ei = e[i] - shift;
+      if (D1 == nullptr) {
+        for (int32_t c = 0; c < n2; ++c) h[c] = w[i] * ((-0.5 * dv1[c]) / (e[n1 + c] - ei)) + wk[i] * tg[c];
+      } else {
+        const double* d1v = p.d1v(k, i);
+        for (int32_t c = 0; c < n2; ++c)
+          h[c] = w[i] * ((-0.5 * dv1[c] + -0.5 * d1v[c]) / (e[n1 + c] - ei)) + wk[i] * tg[c];
+      }
+    }
+    // f = <V1, B> + <V, A1> (row dots, shell-averaged).
+    double* fk = f + k * n1;
+    row_dots(fk, V1 + k * size, Bm, n1, n2);
+    vec_add_row_dots(fk, V, hk, n2, n1);
+    shell_average(fk, shells, n1);
+    // h1 = A1 - D Y1 / 2 - D1 Y / 2 - 2 (t (Y1 ./ G) + f (Y ./ G)).
+    for (int32_t i = 0; i < n1; ++i) {
+      double* h = hk + int64_t{i} * n2;
+      const double* dy1 = p.da1(k, i);
+      const double* y1 = Y1 + k * size + int64_t{i} * n2;
+      const double* yg = YG + int64_t{i} * n2;
+      const double ei = e[i] - shift, ti = t[i], fi = -2.0 * fk[i];
+      if (D1 == nullptr) {
+        for (int32_t c = 0; c < n2; ++c) h[c] = ((h[c] + -0.5 * dy1[c]) + ti * (y1[c] / (e[n1 + c] - ei))) + fi * yg[c];
+      } else {
+        const double* d1y = p.d1a(k, i);
+        for (int32_t c = 0; c < n2; ++c)
+          h[c] = (((h[c] + -0.5 * dy1[c]) + -0.5 * d1y[c]) + ti * (y1[c] / (e[n1 + c] - ei))) + fi * yg[c];
+      }
+    }
   }
-  scale_rows(h1, X, q, n1, n2, true);
-  scale_rows(h1, X1, u, n1, n2, true);
   mem_release(X);
 }
 

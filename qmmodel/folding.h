@@ -29,6 +29,18 @@ void qm_fold_set2_normalised_response(double* P1, double* h1, const double* Y, c
                                       const double* D1, const double* V, const double* V1, const int32_t* shells,
                                       const double* e, double shift, int32_t n1, int32_t n2);
 
+// The responses of `count` perturbations (D1_k, V1_k) at one (D, V), as
+// `count` calls of the forms above give them (to rounding): their products
+// with D, V and the amplitudes gathered into a few wide multiplies. P1:
+// count packed matrices; h1, V1: count N1 x N2; D1: count packed or null.
+void qm_fold_set2_response_batch(double* P1, double* h1, const double* X, const double* D, const double* D1,
+                                 const double* V, const double* V1, const double* e, double shift, int32_t n1,
+                                 int32_t n2, int32_t count);
+void qm_fold_set2_normalised_response_batch(double* P1, double* h1, const double* Y, const double* T,
+                                            const double* D, const double* D1, const double* V, const double* V1,
+                                            const int32_t* shells, const double* e, double shift, int32_t n1,
+                                            int32_t n2, int32_t count);
+
 // The smallest |gap| of the folding; index of the set-1 and set-2 function
 // through i and a when given.
 double qm_smallest_fold_gap(int32_t* i, int32_t* a, const double* e, double shift, int32_t n1, int32_t n2);

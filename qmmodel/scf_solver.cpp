@@ -299,34 +299,49 @@ void local_response_terms(Fock& f, double* F1, double* F1s, const double* dP1, c
 }
 
 // The folding response to the first-order couplings V1, V1s (and the
-// first-order spin densities dDa1, dDb1): F1, F1s gain the change of the
-// correction matrices, c1, c1s the change of the coupling derivatives.
+// first-order spin densities dDa1, dDb1) of `count` perturbations (stride
+// pn or nL in every argument), each spin's in one batch: F1, F1s gain the
+// change of the correction matrices, c1, c1s the change of the coupling
+// derivatives. P1, h1: scratch of 2 count pn and 2 count nL, Vw of count nL.
 void fold_response_terms(Fock& f, double* F1, double* F1s, double* c1, double* c1s, const double* V1,
-                         const double* V1s, const double* dDa1, const double* dDb1) {
+                               const double* V1s, const double* dDa1, const double* dDb1, int32_t count,
+                               double* P1, double* h1, double* Vw) {
+  const QmScfModel& m = f.m;
   const int64_t pn = f.pn, nL = f.nL;
-  if (f.b.spin) {
-    for (int32_t s = 0; s < 2; ++s) {
-      const double sg = s == 0 ? 1.0 : -1.0;
-      for (int64_t k = 0; k < nL; ++k) {
-        f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
-        f.Vw[k] = V1[k] + sg * V1s[k];
-      }
-      fold_response(f, s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, f.Vw);
-    }
-    for (int64_t k = 0; k < pn; ++k) {
-      F1[k] += 0.5 * (f.P1[0][k] + f.P1[1][k]);
-      F1s[k] += 0.5 * (f.P1[0][k] - f.P1[1][k]);
-    }
-    for (int64_t k = 0; k < nL; ++k) {
-      c1[k] = f.h1[0][k] + f.h1[1][k];
-      c1s[k] = f.h1[0][k] - f.h1[1][k];
-    }
+  auto fold = [&](int32_t s, const double* D, const double* D1, const double* V, const double* V1k) {
+    double* P = P1 + s * count * pn;
+    double* h = h1 + s * count * nL;
+    if (m.normalised != 0)
+      qm_fold_set2_normalised_response_batch(P, h, f.amp[s], f.tm[s], D, D1, V, V1k, m.shells, m.diag, m.shift, m.n,
+                                             m.L, count);
+    else
+      qm_fold_set2_response_batch(P, h, f.amp[s], D, D1, V, V1k, m.diag, m.shift, m.n, m.L, count);
+  };
+  if (!f.b.spin) {
+    fold(0, f.Da, dDa1, f.Veff, V1);
+    vec_axpy(F1, P1, 1.0, count * pn);
+    for (int64_t k = 0; k < count * nL; ++k) c1[k] = 2.0 * h1[k];
+    vec_fill(c1s, 0.0, count * nL);
     return;
   }
-  fold_response(f, 0, f.Da, dDa1, f.Veff, V1);
-  vec_axpy(F1, f.P1[0], 1.0, pn);
-  for (int64_t k = 0; k < nL; ++k) c1[k] = 2.0 * f.h1[0][k];
-  vec_fill(c1s, 0.0, nL);
+  for (int32_t s = 0; s < 2; ++s) {
+    const double sg = s == 0 ? 1.0 : -1.0;
+    for (int64_t k = 0; k < nL; ++k) f.Vsp[k] = f.Veff[k] + sg * f.Vs[k];
+    for (int64_t k = 0; k < count * nL; ++k) Vw[k] = V1[k] + sg * V1s[k];
+    fold(s, s == 0 ? f.Da : f.Db, s == 0 ? dDa1 : dDb1, f.Vsp, Vw);
+  }
+  const double* Pa = P1;
+  const double* Pb = P1 + count * pn;
+  for (int64_t k = 0; k < count * pn; ++k) {
+    F1[k] += 0.5 * (Pa[k] + Pb[k]);
+    F1s[k] += 0.5 * (Pa[k] - Pb[k]);
+  }
+  const double* ha = h1;
+  const double* hb = h1 + count * nL;
+  for (int64_t k = 0; k < count * nL; ++k) {
+    c1[k] = ha[k] + hb[k];
+    c1s[k] = ha[k] - hb[k];
+  }
 }
 
 // F1, F1s of the first-order densities (dP1, dd1, dDa1, dDb1).
@@ -343,7 +358,7 @@ void assemble_response(Fock& f, const double* dP1, const double* dd1, const doub
     vec_fill(f.V1, 0.0, nL);
     vec_fill(f.V1s, 0.0, nL);
     mixed_builds(f, f.V1, f.V1s, dP1, spin ? dd1 : nullptr, false);
-    fold_response_terms(f, f.F1, f.F1s, f.c1, f.c1s, f.V1, f.V1s, dDa1, dDb1);
+    fold_response_terms(f, f.F1, f.F1s, f.c1, f.c1s, f.V1, f.V1s, dDa1, dDb1, 1, f.P1[0], f.h1[0], f.Vw);
     couple_back(f, f.F1, f.F1s, f.c1, f.c1s);
   }
   if (penalty && m.penalty > 0.0) {
@@ -516,9 +531,19 @@ void precondition(double* z, const double* r, const double* e, const Blocks& b, 
   }
 }
 
-// First-order densities of a trial rotation x.
+// The spin densities of the first-order charge and spin densities.
+void spin_densities(double* dDa, double* dDb, const double* dP1, const double* dd1, int64_t pn) {
+  for (int64_t k = 0; k < pn; ++k) {
+    dDa[k] = 0.5 * (dP1[k] + dd1[k]);
+    dDb[k] = 0.5 * (dP1[k] - dd1[k]);
+  }
+}
+
+// First-order densities of a trial rotation x; restricted with `virtuals`
+// false: without the doubly occupied-virtual part of dP1 (added by the
+// batch) and without dDa, dDb.
 void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const double* x, const double* C,
-                      const Blocks& b) {
+                      const Blocks& b, bool virtuals = true) {
   const int32_t n = b.n;
   const int64_t pn = packed(n), nn = int64_t{n} * n;
   vec_fill(dP1, 0.0, pn);
@@ -540,7 +565,7 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
     // Cv, formed as Z Cu + (Z Cu)^T with Z = Cd^T K (n x u) for the open
     // (u = o) and virtual (u = v) blocks: cheaper than forming dCd when the
     // doubly occupied orbitals outnumber the others.
-    for (int32_t block = 0; block < 2 && d > 0; ++block) {
+    for (int32_t block = 0; block < (virtuals ? 2 : 1) && d > 0; ++block) {
       const int32_t u = block == 0 ? o : v;
       const double* K = block == 0 ? K1 : K2;
       const double* Cu = block == 0 ? Co : Cv;
@@ -555,10 +580,7 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
       vec_axpy(dP1, dd1, 1.0, pn);
     }
     mem_release(dCo);
-    for (int64_t k = 0; k < pn; ++k) {
-      dDa[k] = 0.5 * (dP1[k] + dd1[k]);
-      dDb[k] = 0.5 * (dP1[k] - dd1[k]);
-    }
+    if (virtuals) spin_densities(dDa, dDb, dP1, dd1, pn);
     return;
   }
   const double* xs = x;
@@ -585,8 +607,17 @@ void rotation_density(double* dP1, double* dd1, double* dDa, double* dDb, const 
 // s = the orbital Hessian times x, given the first-order matrices of x in
 // the orbital basis (restricted: F1 in W0, F1s in W1; unrestricted: F1 +
 // F1s over the alpha and F1 - F1s over the beta orbitals).
+// The doubly occupied and virtual diagonal blocks of F in the orbital
+// basis (d x d, then v x v) in out.
+void diagonal_blocks(double* out, const double* F, const Blocks& b) {
+  const int32_t n = b.n, d = b.d, v = b.v, v0 = b.d + b.o;
+  for (int32_t i = 0; i < d; ++i) vec_copy(out + int64_t{i} * d, F + int64_t{i} * n, d);
+  for (int32_t a = 0; a < v; ++a) vec_copy(out + int64_t{d} * d + int64_t{a} * v, F + int64_t{v0 + a} * n + v0, v);
+}
+
+// core: null, or the restricted 2 (K2 F_vv - F_dd K2) of x (d x v).
 void hessian_formula(double* s, const double* x, const double* W0, const double* W1, const double* e,
-                     const Orbital& o, const Blocks& b) {
+                     const Orbital& o, const Blocks& b, const double* core = nullptr) {
   const int32_t n = b.n;
   auto at = [n](const double* M, int32_t p, int32_t q) { return M[int64_t{p} * n + q]; };
   if (!b.restricted) {
@@ -624,11 +655,19 @@ void hessian_formula(double* s, const double* x, const double* W0, const double*
                k3(t, a) * at(Fs, v0 + a, i);
       s1[int64_t{i} * nO + t] = sum;
     }
+  // s2 starts from 2 (K2 F_vv - F_dd K2), the products of order n^3.
+  if (core != nullptr) {
+    vec_copy(s2, core, int64_t{d} * v);
+  } else if (d > 0 && v > 0) {
+    double* Fdd = mem_take<double>(int64_t{v} * v + int64_t{d} * d);
+    diagonal_blocks(Fdd, F, b);
+    la_multiply_blocked(K2, Fdd + int64_t{d} * d, s2, d, v, v, -1, -1, -1, 2.0, 0.0);
+    la_multiply_blocked(Fdd, K2, s2, d, d, v, -1, -1, -1, -2.0, 1.0);
+    mem_release(Fdd);
+  }
   for (int32_t i = 0; i < d; ++i)
     for (int32_t a = 0; a < v; ++a) {
-      double sum = 2.0 * at(W0, v0 + a, i);
-      for (int32_t bb = 0; bb < v; ++bb) sum += 2.0 * k2(i, bb) * at(F, v0 + bb, v0 + a);
-      for (int32_t j = 0; j < d; ++j) sum -= 2.0 * at(F, i, j) * k2(j, a);
+      double sum = 2.0 * at(W0, v0 + a, i) + s2[int64_t{i} * v + a];
       for (int32_t t = 0; t < nO; ++t)
         sum += 1.5 * k1(i, t) * at(F, v0 + a, o0 + t) - 0.5 * k1(i, t) * at(Fs, v0 + a, o0 + t) -
                1.5 * k3(t, a) * at(F, o0 + t, i) - 0.5 * k3(t, a) * at(Fs, o0 + t, i);
@@ -699,7 +738,7 @@ struct ProductBatch {
   ProductBatch(Fock& fock, Orbital& orb, int32_t w) : f(fock), o(orb), width(std::max(w, 1)) {
     const QmScfModel& m = f.m;
     const int64_t pn = f.pn, nL = f.nL, nn = int64_t{m.n} * m.n, W = width;
-    block = mem_take<double>(W * (6 * pn + 4 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * nn + pn + 1);
+    block = mem_take<double>(W * (6 * pn + 5 * nL) + 2 * W * (2 * pn + 2 * nL + 2) + 2 * nn + pn + 1);
     double* p = block;
     auto take = [&p](int64_t k) {
       double* q = p;
@@ -709,11 +748,56 @@ struct ProductBatch {
     dP1 = take(W * pn), dd1 = take(W * pn), dDa = take(W * pn), dDb = take(W * pn), F1 = take(W * pn),
     F1s = take(W * pn);
     V1 = take(W * nL), V1s = take(W * nL), c1 = take(W * nL), c1s = take(W * nL);
-    Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(2 * W * nL);
+    Db = take(2 * W * pn), Fb = take(2 * W * pn), Vb = take(3 * W * nL);
     j = take(2 * W), x = take(2 * W);
     W0 = take(nn), W1 = take(nn), M = take(pn);
   }
   ~ProductBatch() { mem_release(block); }
+  // Restricted: the 2 (K2 F_vv - F_dd K2) of the Hessian formula for every
+  // rotation (d x v each, in Fb) in two multiplies over the batch; null
+  // otherwise.
+  const double* hessian_cores(const double* X, int32_t count) const {
+    const Blocks& b = f.b;
+    const int32_t d = b.d, v = b.v;
+    if (!b.restricted || d < 1 || v < 1) return nullptr;
+    const int64_t dv = int64_t{d} * v, cv = int64_t{count} * v, Y = b.Y;
+    double* out = Fb;
+    double* Fdd = mem_take<double>(int64_t{d} * d + int64_t{v} * v + 2 * count * dv + 1);
+    double* Ks = Fdd + int64_t{d} * d + int64_t{v} * v;
+    double* P = Ks + count * dv;
+    diagonal_blocks(Fdd, o.A0, b);
+    for (int32_t k = 0; k < count; ++k) vec_copy(Ks + k * dv, X + k * Y + int64_t{d} * b.o, dv);
+    la_multiply_blocked(Ks, Fdd + int64_t{d} * d, out, count * d, v, v, -1, -1, -1, 2.0, 0.0);
+    // F_dd [K2_1 .. K2_c], the K2 laid side by side.
+    for (int32_t i = 0; i < d; ++i)
+      for (int32_t k = 0; k < count; ++k) vec_copy(P + i * cv + k * v, Ks + k * dv + int64_t{i} * v, v);
+    la_multiply_blocked(Fdd, P, Ks, d, d, static_cast<int32_t>(cv), -1, -1, -1, 1.0, 0.0);
+    for (int32_t k = 0; k < count; ++k)
+      for (int32_t i = 0; i < d; ++i) vec_axpy(out + k * dv + int64_t{i} * v, Ks + i * cv + k * v, -2.0, v);
+    mem_release(Fdd);
+    return out;
+  }
+  // Restricted: dP1_k += the doubly occupied-virtual part 2 (Z Cv + (Z
+  // Cv)^T), Z = Cd^T K2, of every rotation in two wide multiplies.
+  void add_virtual_densities(const double* X, int32_t count, const double* C) const {
+    const Blocks& b = f.b;
+    const int32_t n = b.n, d = b.d, v = b.v;
+    if (d < 1 || v < 1) return;
+    const int64_t pn = f.pn, nn = int64_t{n} * n, Y = b.Y, cv = int64_t{count} * v;
+    double* Kw = mem_take<double>(cv * d + 2 * cv * n + count * nn + 1);
+    double* Zw = Kw + cv * d;
+    double* Zs = Zw + cv * n;
+    double* Wd = Zs + cv * n;
+    for (int32_t i = 0; i < d; ++i)
+      for (int32_t k = 0; k < count; ++k)
+        vec_copy(Kw + i * cv + k * v, X + k * Y + int64_t{d} * b.o + int64_t{i} * v, v);
+    la_multiply_blocked(C, Kw, Zw, n, d, static_cast<int32_t>(cv), 1, -1, -1, 1.0, 0.0);
+    for (int32_t k = 0; k < count; ++k)
+      for (int32_t p = 0; p < n; ++p) vec_copy(Zs + (int64_t{k} * n + p) * v, Zw + p * cv + k * v, v);
+    la_multiply_blocked(Zs, C + int64_t{d + b.o} * n, Wd, count * n, v, n, -1, -1, -1, 1.0, 0.0);
+    for (int32_t k = 0; k < count; ++k) vec_add_symmetric_converted(dP1 + k * pn, Wd + k * nn, 4.0, n, 0);
+    mem_release(Kw);
+  }
   // Interleaved batch of the count charge matrices a (stride k) and, with
   // spin, the count spin matrices b behind them; returns the width.
   int32_t interleave(double* out, const double* a, const double* b, int64_t size, int32_t count) const {
@@ -740,7 +824,11 @@ struct ProductBatch {
     const Blocks& b = f.b;
     const int64_t pn = f.pn, nL = f.nL, Y = b.Y;
     for (int32_t k = 0; k < count; ++k)
-      rotation_density(dP1 + k * pn, dd1 + k * pn, dDa + k * pn, dDb + k * pn, X + k * Y, C, b);
+      rotation_density(dP1 + k * pn, dd1 + k * pn, dDa + k * pn, dDb + k * pn, X + k * Y, C, b, !b.restricted);
+    if (b.restricted) {
+      add_virtual_densities(X, count, C);
+      spin_densities(dDa, dDb, dP1, dd1, count * pn);
+    }
     const int32_t B = interleave(Db, dP1, dd1, pn, count);
     for (int32_t k = 0; k < B; ++k) {
       j[k] = k < count ? 1.0 : 0.0;
@@ -759,17 +847,17 @@ struct ProductBatch {
       vec_fill(V1, 0.0, count * nL);
       vec_fill(V1s, 0.0, count * nL);
       add_back(V1, V1s, Vb, nL, count);
-      for (int32_t k = 0; k < count; ++k)
-        fold_response_terms(f, F1 + k * pn, F1s + k * pn, c1 + k * nL, c1s + k * nL, V1 + k * nL, V1s + k * nL,
-                            dDa + k * pn, dDb + k * pn);
+      fold_response_terms(f, F1, F1s, c1, c1s, V1, V1s, dDa, dDb, count, Fb, Vb, Vb + 2 * width * nL);
       interleave(Vb, c1, c1s, nL, count);
       vec_fill(Fb, 0.0, B * pn);
       qm_add_mixed_back_batch(Fb, Vb, j, x, B, f.mixed);
       add_back(F1, F1s, Fb, pn, count);
     }
+    const double* cores = hessian_cores(X, count);
     for (int32_t k = 0; k < count; ++k) {
       orbital_first_order(W0, W1, M, F1 + k * pn, F1s + k * pn, C, o, b);
-      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b);
+      hessian_formula(S + k * Y, X + k * Y, W0, W1, e, o, b,
+                      cores != nullptr ? cores + k * int64_t{b.d} * b.v : nullptr);
     }
   }
 };
@@ -883,7 +971,10 @@ int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double
   // The batch's matrices take at most half of the free pool.
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
-  const int64_t per = static_cast<int64_t>(sizeof(double)) * (10 * f.pn + 8 * f.nL + 2 * Y + 4);
+  // Per perturbation: its matrices, the wide operands of the batched dense
+  // products and the conjugate-gradient vectors.
+  const int64_t per = static_cast<int64_t>(sizeof(double)) *
+                      (10 * f.pn + 17 * f.nL + 5 * int64_t{f.m.n} * f.m.n + 2 * Y + 4);
   width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(width, free_bytes / 2 / std::max<int64_t>(per, 1))));
   double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
   double* R = S + int64_t{v} * Y;
@@ -1039,11 +1130,15 @@ int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const d
   const int64_t Y = f.b.Y, pn = f.pn;
   double* G = mem_take<double>(int64_t{v} * Y + 1);
   {
+    // Only the blocks the gradient formula reads (those of the Hessian
+    // formula's first-order matrices).
     Orbital o(model.n);
+    double* M = mem_take<double>(pn + 1);
     for (int32_t x = 0; x < v; ++x) {
-      orbital_matrices(const_cast<double*>(C), nullptr, Fx + x * pn, Fsx + x * pn, f.b, o, false);
+      orbital_first_order(o.A0, o.A1, M, Fx + x * pn, Fsx + x * pn, C, o, f.b);
       gradient_formula(G + x * Y, o.A0, o.A1, f.b);
     }
+    mem_release(M);
   }
   const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch);
   mem_release(G);

@@ -748,6 +748,47 @@ TEST(QmScfModels, FoldingDerivativesAndResponses) {
   }
 }
 
+// A batch of folding responses (one wide multiply per product) equals the
+// responses one by one, for both foldings, with and without D1.
+TEST(QmScfModels, BatchedFoldingResponsesEqualSingleOnes) {
+  mem_release(load(2, 1));  // the pool
+  const int32_t n1 = 5, n2 = 3, count = 3, shells[3] = {2, 3, 0};
+  const int64_t pn = n1 * (n1 + 1) / 2, size = n1 * n2;
+  const double e[8] = {-0.9, -0.7, -0.7, -0.4, -0.3, 0.2, 0.3, 0.45};
+  std::vector<double> D(pn), D1(count * pn), V(size), V1(count * size), X(size), T(size);
+  for (int64_t k = 0; k < pn; ++k) D[k] = std::sin(0.9 * k + 0.3);
+  for (int64_t k = 0; k < count * pn; ++k) D1[k] = 0.3 * std::cos(1.1 * k);
+  for (int64_t k = 0; k < size; ++k) V[k] = 0.2 * std::sin(1.7 * k + 0.5);
+  for (int64_t k = 0; k < count * size; ++k) V1[k] = 0.1 * std::cos(0.6 * k + 0.2);
+  for (int32_t normalised = 0; normalised <= 1; ++normalised)
+    for (int32_t with_d1 = 0; with_d1 <= 1; ++with_d1) {
+      std::vector<double> P(count * pn), h(count * size), P1(pn), h1(size);
+      const double* d1 = with_d1 != 0 ? D1.data() : nullptr;
+      if (normalised != 0) {
+        qm_fold_set2_normalised(nullptr, nullptr, X.data(), T.data(), D.data(), V.data(), shells, e, 0.05, n1, n2);
+        qm_fold_set2_normalised_response_batch(P.data(), h.data(), X.data(), T.data(), D.data(), d1, V.data(),
+                                               V1.data(), shells, e, 0.05, n1, n2, count);
+      } else {
+        qm_fold_set2(nullptr, nullptr, X.data(), D.data(), V.data(), e, 0.05, n1, n2);
+        qm_fold_set2_response_batch(P.data(), h.data(), X.data(), D.data(), d1, V.data(), V1.data(), e, 0.05, n1, n2,
+                                    count);
+      }
+      double worst = 0.0;
+      for (int32_t k = 0; k < count; ++k) {
+        const double* d1k = d1 != nullptr ? d1 + k * pn : nullptr;
+        if (normalised != 0)
+          qm_fold_set2_normalised_response(P1.data(), h1.data(), X.data(), T.data(), D.data(), d1k, V.data(),
+                                           V1.data() + k * size, shells, e, 0.05, n1, n2);
+        else
+          qm_fold_set2_response(P1.data(), h1.data(), X.data(), D.data(), d1k, V.data(), V1.data() + k * size, e,
+                                0.05, n1, n2);
+        for (int64_t q = 0; q < pn; ++q) worst = std::max(worst, std::fabs(P[k * pn + q] - P1[q]));
+        for (int64_t q = 0; q < size; ++q) worst = std::max(worst, std::fabs(h[k * size + q] - h1[q]));
+      }
+      EXPECT_LT(worst, 1e-14) << "normalised " << normalised << " D1 " << with_d1;
+    }
+}
+
 TEST(QmScfModels, MixedBuildsAreAdjoint) {
   QmData* d = load(2, 1);
   int32_t n1 = 0, n2 = 0;
