@@ -124,7 +124,10 @@ ComplexMatrix cm_eigen_hermitian(const ComplexMatrix& M, std::vector<double>& e)
     T.re[T.at(i, i)] = 1.0;
     for (int32_t j = 0; j < n; ++j) {
       const double d = e[j] - e[i];
-      if (i == j || !(std::fabs(d) > 1e-6 * scale)) continue;
+      // (a first-order step only where it is small)
+      if (i == j || !(std::fabs(d) > 1e-6 * scale) ||
+          !(std::hypot(A.re[A.at(i, j)], A.im[A.at(i, j)]) < 1e-2 * std::fabs(d)))
+        continue;
       T.re[T.at(i, j)] = A.re[A.at(i, j)] / d;
       T.im[T.at(i, j)] = A.im[A.at(i, j)] / d;
     }
