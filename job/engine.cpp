@@ -223,8 +223,10 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   if (route.handler == nullptr) job_stop_unavailable("theory", theory, route.missing);
   // The starting orbitals, once per run, before the first evaluation.
   if (count == 0) {
-    // Dirac-Coulomb Kohn-Sham DFT starts from the non-relativistic guess.
-    if (s.four >= 2 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
+    // The Dirac-Coulomb Kohn-Sham SCF over large and small components
+    // ("four" 2 and 4) starts from the non-relativistic guess; the fitted
+    // spinor SCF ("four" 3) from the four-component guess's spinors.
+    if (s.four >= 2 && s.four != 3 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
     else guess_initial_orbitals();
   }
   route.handler(s);

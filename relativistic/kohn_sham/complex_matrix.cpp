@@ -108,7 +108,40 @@ ComplexMatrix cm_eigen_hermitian(const ComplexMatrix& M, std::vector<double>& e)
   e.assign(n, 0.0);
   la_eigen_hermitian(packed.data(), Z.data(), e.data(), n);
   // Z holds the eigenvectors as rows: the spinor-set layout of the columns.
-  return cm_from_spinor_set(Z.data(), n, n);
+  ComplexMatrix V = cm_from_spinor_set(Z.data(), n, n);
+  // One first-order correction in the basis of those vectors. For a nearly
+  // diagonal matrix with pairs of equal eigenvalues (a converged Fock matrix
+  // of Kramers pairs, an overlap near 1) the eigenvectors come back
+  // orthonormal but with residuals near 1e-8; A = V^H M V then has off-
+  // diagonal elements of that size, and v_j + sum_i v_i A(i, j) / (e_j - e_i)
+  // removes them between separated eigenvalues (within a cluster of equal
+  // ones any combination is an eigenvector).
+  const ComplexMatrix A = cm_multiply(V, 'H', cm_multiply(M, 'N', V, 'N'), 'N');
+  double scale = 1.0;
+  for (double v : e) scale = std::max(scale, std::fabs(v));
+  ComplexMatrix T(n, n);
+  for (int32_t i = 0; i < n; ++i) {
+    T.re[T.at(i, i)] = 1.0;
+    for (int32_t j = 0; j < n; ++j) {
+      const double d = e[j] - e[i];
+      // (a first-order step only where it is small)
+      if (i == j || !(std::fabs(d) > 1e-6 * scale) ||
+          !(std::hypot(A.re[A.at(i, j)], A.im[A.at(i, j)]) < 1e-2 * std::fabs(d)))
+        continue;
+      T.re[T.at(i, j)] = A.re[A.at(i, j)] / d;
+      T.im[T.at(i, j)] = A.im[A.at(i, j)] / d;
+    }
+  }
+  V = cm_multiply(V, 'N', T, 'N');
+  // 1 + T is unitary to first order: restore orthonormality to second,
+  // V (3 - V^H V) / 2.
+  ComplexMatrix N = cm_multiply(V, 'H', V, 'N');
+  for (size_t k = 0; k < N.re.size(); ++k) {
+    N.re[k] *= -0.5;
+    N.im[k] *= -0.5;
+  }
+  for (int32_t i = 0; i < n; ++i) N.re[N.at(i, i)] += 1.5;
+  return cm_multiply(V, 'N', N, 'N');
 }
 
 bool cm_inverse_square_root(ComplexMatrix& M, double* lowest) {

@@ -14,7 +14,6 @@
 #include "integrals/drivers/spinor_fitted_coulomb.h"
 #include "integrals/drivers/spinor_one_electron.h"
 #include "integrals/fock/nuclear_repulsion.h"
-#include "integrals/primitives/spinor_coupling.h"
 #include "job/options.h"
 #include "linalg/diis.h"
 #include "linalg/print.h"
@@ -287,40 +286,6 @@ void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold) {
   tim_section("Ex. - Corr.  Gradient", '+');
   tim_section("Ex. - Corr.  Gradient", 'r');
   if (master()) scf_write_doubles("Gradient", 0, G.data(), n3);
-}
-
-}  // namespace kelvane
-
-namespace kelvane {
-
-std::vector<double> dc_spinors_from_real_orbitals(const double* C, const Basis* basis) {
-  const int32_t N = basis->nfunc, n = 2 * N;
-  std::vector<double> set(static_cast<size_t>(2) * n * n, 0.0);
-  for (int32_t a = 0; a < basis->natom; ++a) {
-    const AtomBasis* b = basis->blocks[a];
-    for (int32_t s = 0; s < b->nshell; ++s) {
-      const int32_t l = b->shell_l[s], k = 2 * l + 1;
-      const int32_t first = basis->atom_function_offset[a] + b->shell_offset[s];
-      const double* tables[2];
-      prim_spinor_coupling_tables(&tables[0], &tables[1], l);
-      for (int32_t orbital = 0; orbital < N; ++orbital)
-        for (int32_t spin = 0; spin < 2; ++spin) {
-          double* spinor = set.data() + 2 * static_cast<int64_t>(2 * orbital + spin) * n;
-          const double* table = tables[spin];
-          for (int32_t r = 0; r < 2 * k; ++r) {
-            double re = 0, im = 0;
-            for (int32_t m = 0; m < k; ++m) {
-              const double x = C[static_cast<int64_t>(orbital) * N + first + m];
-              re += x * table[2 * (r * k + m)];
-              im -= x * table[2 * (r * k + m) + 1];
-            }
-            spinor[2 * (2 * first + r)] = re;
-            spinor[2 * (2 * first + r) + 1] = im;
-          }
-        }
-    }
-  }
-  return set;
 }
 
 }  // namespace kelvane

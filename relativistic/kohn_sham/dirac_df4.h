@@ -55,9 +55,4 @@ void dc_df4_diagonalize(const std::vector<double>& F, ComplexMatrix& C, std::vec
 void dc_df4_scf(const Df4Options& options, const FunctionalDescriptor& functional);
 void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold);
 
-// Master only: the spinor set (2N x 2N) of real orbitals (N x N, orbital
-// after orbital): orbital k gives spinor 2k (spin alpha) and 2k + 1 (spin
-// beta) through the spinor coupling of every shell.
-std::vector<double> dc_spinors_from_real_orbitals(const double* C, const struct Basis* basis);
-
 }  // namespace kelvane

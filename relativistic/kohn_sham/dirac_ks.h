@@ -49,13 +49,13 @@ void dc_inverse_square_root(double* A, int32_t n, const char* what);
 // column large).
 void dc_coupling_gradient(double* G, const double* DSL, const Basis* basis, double threshold);
 
-// The starting orbitals of the run (every node): the atomic calculations
-// and the model-Hamiltonian guess of the non-relativistic Hamiltonian; the
-// large components are its orbitals, the small components carry the same
-// coefficients (kinetic balance); with "four" 3 every orbital for both spins
-// as two-component spinors instead. Writes "Ca", "Cb" (room for 2N x 2N
-// complex spinors), "ea", "eb", "atomic_d" and "scf_Gmax". (The
-// Hartree-Fock and MP2 codes start from the four-component guess instead.)
+// The starting orbitals of the SCF over large and small components ("four"
+// 2 and 4; every node): the atomic calculations and the model-Hamiltonian
+// guess of the non-relativistic Hamiltonian; the large components are its
+// orbitals, the small components carry the same coefficients (kinetic
+// balance). Writes "Ca", "Cb" (room for 2N x 2N complex spinors), "ea",
+// "eb", "atomic_d" and "scf_Gmax". (The fitted spinor SCF, Hartree-Fock and
+// MP2 start from the four-component guess instead.)
 void dc_ks_initial_guess();
 
 }  // namespace kelvane

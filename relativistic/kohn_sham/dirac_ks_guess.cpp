@@ -1,12 +1,9 @@
-// Starting orbitals of the Dirac-Coulomb Kohn-Sham method from the
-// non-relativistic model-Hamiltonian guess.
+// Starting orbitals of the Dirac-Coulomb Kohn-Sham SCF over large and small
+// components from the non-relativistic model-Hamiltonian guess.
 #include <cstdio>
 #include <vector>
 
 #include "job/options.h"
-#include "molecule/basis_record.h"
-#include "molecule/molecule.h"
-#include "relativistic/kohn_sham/dirac_df4.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "runtime/runtime.h"
@@ -48,25 +45,11 @@ void dc_ks_initial_guess() {
   if (master) {
     dc_write_int("four", four);
     const int64_t N = scf.nbasis;
-    if (four == 3) {
-      // The fitted spinor SCF: every orbital for both spins as a spinor set.
-      Molecule* mol = mol_read(0, "Molecule");
-      Basis* basis = bas_read(0, "Basis", mol);
-      const std::vector<double> C = dc_read("Ca", 0, N * N);
-      const std::vector<double> e = dc_read("ea", 0, N);
-      const std::vector<double> set = dc_spinors_from_real_orbitals(C.data(), basis);
-      std::vector<double> e2(static_cast<size_t>(2 * N));
-      for (int64_t k = 0; k < 2 * N; ++k) e2[k] = e[k / 2];
-      scf_write_doubles("Ca", 0, set.data(), static_cast<int64_t>(set.size()));
-      scf_write_doubles("ea", 0, e2.data(), 2 * N);
-      mem_release(mol);
-    } else {
-      // Large components the orbitals, small components the same
-      // coefficients: a kinetically balanced start.
-      for (const char* name : {"Ca", "Cb"}) {
-        const std::vector<double> C = dc_read(name, 0, N * N);
-        scf_write_doubles(name, N * N, C.data(), N * N);
-      }
+    // Large components the orbitals, small components the same
+    // coefficients: a kinetically balanced start.
+    for (const char* name : {"Ca", "Cb"}) {
+      const std::vector<double> C = dc_read(name, 0, N * N);
+      scf_write_doubles(name, N * N, C.data(), N * N);
     }
     dc_write_double("scf_Gmax", 1.0);
   }
