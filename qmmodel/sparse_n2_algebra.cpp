@@ -58,7 +58,6 @@ BsmGroupedMatrix grouped(const QmN2Layout& l, QmN2Matrix& m, int32_t transposed)
 bool qm_n2_symmetric(QmN2Shape s) { return s == QmN2Shape::kH || s == QmN2Shape::kP || s == QmN2Shape::kP2; }
 
 const QmPairPattern& qm_n2_local_pattern(const QmN2Layout& l, QmN2Shape s) { return *patterns(l, s).local; }
-const QmPairPattern& qm_n2_global_pattern(const QmN2Layout& l, QmN2Shape s) { return *patterns(l, s).global; }
 
 const int32_t* qm_n2_offsets(const QmN2Layout& l, int32_t set) {
   return set == 0 ? l.set1.data() : set == 1 ? l.set2.data() : l.set3.data();

@@ -35,9 +35,8 @@ struct QmN2Matrix {
 // Lays out m on its pattern (zeroed).
 void qm_n2_lay_out_matrix(QmN2Matrix* m, const QmN2Layout& l, QmN2Shape shape, int32_t set);
 bool qm_n2_symmetric(QmN2Shape shape);
-// This node's pattern of a shape and the global one with the owners.
+// This node's pattern of a shape.
 const QmPairPattern& qm_n2_local_pattern(const QmN2Layout& l, QmN2Shape shape);
-const QmPairPattern& qm_n2_global_pattern(const QmN2Layout& l, QmN2Shape shape);
 // Function offsets of a set (0, 1, 2).
 const int32_t* qm_n2_offsets(const QmN2Layout& l, int32_t set);
 

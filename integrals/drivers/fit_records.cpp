@@ -157,7 +157,7 @@ namespace {
 
 // The L D L^T factor of A = V + 2 cut in place of the packed metric V.
 void factor_shifted_metric(double* V, int32_t n, double cut) {
-  for (int64_t i = 0; i < n; ++i) V[i * (i + 1) / 2 + i] += 2 * cut;
+  vec_shift_diagonal(V, 2 * cut, n, 0);
   la_ldlt_factor(V, n);
 }
 
@@ -202,8 +202,8 @@ void intd_fit_metric_weights_of_inverse(const char* weights, const char* molecul
       factor_shifted_metric(K, n, cut);
       rec_read(weights, 0, Z, 8 * packed);
       double* Y = P + nn * nn;  // n x n after the square block P
-      for (int64_t i = 0; i < nn; ++i)
-        for (int64_t j = 0; j <= i; ++j) P[i * nn + j] = P[j * nn + i] = Z[i * (i + 1) / 2 + j];
+      vec_fill(P, 0.0, nn * nn);
+      vec_add_symmetric_converted(P, Z, 1.0, n, 1);
       la_ldlt_solve(K, Y, P, n, n);
       for (int64_t i = 0; i < nn; ++i)
         for (int64_t j = 0; j < i; ++j) std::swap(Y[i * nn + j], Y[j * nn + i]);

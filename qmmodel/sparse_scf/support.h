@@ -36,10 +36,4 @@ inline int32_t qm_broadcast_flag(int32_t value) {
   return value;
 }
 
-// The symmetric matrix of a packed triangle as n x n rows.
-inline void qm_unpack_symmetric(double* full, const double* packed, int32_t n) {
-  for (int32_t r = 0; r < n; ++r)
-    for (int32_t c = 0; c <= r; ++c) full[int64_t{r} * n + c] = full[int64_t{c} * n + r] = packed[qm_packed_index(r, c)];
-}
-
 }  // namespace kelvane
