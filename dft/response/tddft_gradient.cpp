@@ -16,6 +16,7 @@
 #include "dft/response/tddft.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/fit_metric_driver.h"
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/drivers/one_electron_drivers.h"
@@ -374,6 +375,8 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
                             master() ? csets.data() : nullptr, basis, fit, sets, 0.0, scf.cutoff[0]);
   intd_fit_metric_gradient(master() ? G.data() : nullptr, master() ? asets.data() : nullptr,
                            master() ? bsets.data() : nullptr, fit, sets, 0.0);
+  intd_fit_metric_gradient_of_inverse(master() ? G.data() : nullptr, master() ? asets.data() : nullptr,
+                                      master() ? bsets.data() : nullptr, fit, sets, scf.vcut[0], scf.invert);
   tim_section("Coulomb-type Gradient", '+');
   tim_section("Coulomb-type Gradient", 'r');
   tim_section("Ex. - Corr.  Gradient", '0');
