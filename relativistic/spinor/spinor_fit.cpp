@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "linalg/matrix.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_fit_layout.h"
 #include "relativistic/spinor/spinor_products.h"
@@ -182,6 +181,7 @@ void dc_exchange_from_fit(const char* out, const char* layout, const char* value
   std::vector<double> V(static_cast<size_t>(mp), 0.0);
   if (master()) V = dc_read(inverse, 0, mp);
   dc_broadcast_doubles(V.data(), mp);
+  const std::vector<double> Vf = dc_unpack(V.data(), M);
   // Spinors per batch: what the pool holds at 16 M h bytes each, the
   // smallest over the nodes.
   int64_t free = 0;
@@ -208,7 +208,8 @@ void dc_exchange_from_fit(const char* out, const char* layout, const char* value
     for (int32_t o = 0; o < count; ++o) {
       const double* b = Bo.data() + 2 * (o * h * M);
       // Y = V^-1 B_o (M x h), then spread into Z (M x n) at the local columns
-      if (h > 0) la_multiply_real_complex(V.data(), b, Y.data(), M, M, static_cast<int32_t>(h), 0, 1, 1, 1.0, 0.0);
+      dc_complex_multiply(M, static_cast<int32_t>(h), M, 1.0, dc_real(Vf.data(), M), dc_interleaved(b, M), false,
+                          dc_interleaved_target(Y.data(), M));
       std::fill(Z.begin(), Z.end(), 0.0);
       for (int64_t q = 0; q < h; ++q)
         std::copy(Y.begin() + 2 * q * M, Y.begin() + 2 * (q + 1) * M, Z.begin() + 2 * static_cast<int64_t>(local[q]) * M);

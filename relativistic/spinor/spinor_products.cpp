@@ -9,7 +9,8 @@ namespace kelvane {
 
 namespace {
 
-// Columns of C as sums of columns of A: C(:, j) += A(:, k) B(k, j). SA and SC are the row steps of A and C (1 split, 2
+// Columns of C as sums of columns of A: C(:, j) += A(:, k) B(k, j). SA 0:
+// A real (no imaginary parts, rows contiguous). SA and SC are the row steps of A and C (1 split, 2
 // interleaved); the inner loop runs along the rows.
 template <int SA, int SC>
 [[gnu::always_inline]] inline void columns_body(int32_t m, int32_t n, int32_t k, double alpha,
@@ -29,10 +30,17 @@ template <int SA, int SC>
       const double x0 = alpha * B.re[kk * B.row + j * B.col], y0 = alpha * sb * B.im[kk * B.row + j * B.col];
       const double p0 = -sa * y0, q0 = sa * x0;
       const double* ar = A.re + kk * A.col;
-      const double* ai = SA == 2 ? ar + 1 : A.im + kk * A.col;
-      for (int32_t i = 0; i < m; ++i) {
-        cr[SC * i] = std::fma(ar[SA * i], x0, std::fma(ai[SA * i], p0, cr[SC * i]));
-        ci[SC * i] = std::fma(ar[SA * i], y0, std::fma(ai[SA * i], q0, ci[SC * i]));
+      if constexpr (SA == 0) {
+        for (int32_t i = 0; i < m; ++i) {
+          cr[SC * i] = std::fma(ar[i], x0, cr[SC * i]);
+          ci[SC * i] = std::fma(ar[i], y0, ci[SC * i]);
+        }
+      } else {
+        const double* ai = SA == 2 ? ar + 1 : A.im + kk * A.col;
+        for (int32_t i = 0; i < m; ++i) {
+          cr[SC * i] = std::fma(ar[SA * i], x0, std::fma(ai[SA * i], p0, cr[SC * i]));
+          ci[SC * i] = std::fma(ar[SA * i], y0, std::fma(ai[SA * i], q0, ci[SC * i]));
+        }
       }
     }
   }
@@ -87,6 +95,10 @@ template <int SA, int SB>
 
 #define KELVANE_PRODUCT_CLONES [[gnu::target_clones("arch=skylake-avx512", "arch=haswell", "default")]]
 
+KELVANE_PRODUCT_CLONES void columns_02(int32_t m, int32_t n, int32_t k, double alpha, const DcComplexOperand& A,
+                                       const DcComplexOperand& B, bool acc, const DcComplexTarget& C) {
+  columns_body<0, 2>(m, n, k, alpha, A, B, acc, C);
+}
 KELVANE_PRODUCT_CLONES void columns_11(int32_t m, int32_t n, int32_t k, double alpha, const DcComplexOperand& A,
                                        const DcComplexOperand& B, bool acc, const DcComplexTarget& C) {
   columns_body<1, 1>(m, n, k, alpha, A, B, acc, C);
@@ -133,6 +145,11 @@ void dc_complex_multiply(int32_t m, int32_t n, int32_t k, double alpha, const Dc
     if (!accumulate)
       for (int32_t j = 0; j < n; ++j)
         for (int32_t i = 0; i < m; ++i) C.re[i * C.row + j * C.col] = C.im[i * C.row + j * C.col] = 0.0;
+    return;
+  }
+  if (!A.im) {
+    if (A.row != 1 || C.row != 2) run_fatal_stop_printf("\n complex product: no kernel for a real factor here\n");
+    columns_02(m, n, k, alpha, A, B, accumulate, C);
     return;
   }
   if (unit_step(A.row) && unit_step(C.row)) {

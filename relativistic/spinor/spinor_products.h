@@ -30,7 +30,8 @@ struct DcComplexTarget {
 // C (m x n) := alpha A B (+ C when accumulate), A m x k, B k x n. Either the
 // rows of A and C are contiguous (row 1 or 2: split or interleaved) or the
 // columns of A and the rows of B are (the contraction runs along them); other
-// operands are refused (the program stops).
+// operands are refused (the program stops). A real factor A (im null, rows
+// contiguous) is taken with an interleaved C.
 void dc_complex_multiply(int32_t m, int32_t n, int32_t k, double alpha, const DcComplexOperand& A,
                          const DcComplexOperand& B, bool accumulate, const DcComplexTarget& C);
 
@@ -41,6 +42,7 @@ inline DcComplexOperand dc_interleaved(const double* z, int64_t ld, bool conj = 
 inline DcComplexOperand dc_split(const double* re, const double* im, int64_t ld, bool conj = false) {
   return {re, im, 1, ld, conj};
 }
+inline DcComplexOperand dc_real(const double* a, int64_t ld) { return {a, nullptr, 1, ld, false}; }
 inline DcComplexOperand dc_transposed(DcComplexOperand A) {
   const int64_t r = A.row;
   A.row = A.col, A.col = r;

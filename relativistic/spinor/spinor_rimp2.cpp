@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "linalg/matrix.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_fit.h"
 #include "relativistic/spinor/spinor_fit_layout.h"
@@ -108,13 +107,15 @@ void dc_run_mp2_fitted(const char* values, const char* layout, const char* inver
   }
   dc_broadcast_doubles(V.data(), mp);
   dc_broadcast_doubles(e.data(), n);
+  const std::vector<double> Vf = dc_unpack(V.data(), M);
   rec_allocate("Qmvo", 16 * block * owned);
   std::vector<double> R(static_cast<size_t>(2 * block)), Q(static_cast<size_t>(2 * block));
   const auto apply_inverse_metric = [&](const char* out, const char* in) {
     for (int32_t i = nc; i < nocc; ++i) {
       if (i % nodes != node) continue;
       rec_read(in, 16 * (i / nodes) * block, R.data(), 16 * block);
-      if (block > 0) la_multiply_real_complex(V.data(), R.data(), Q.data(), M, M, nv, 0, 1, 1, 1.0, 0.0);
+      dc_complex_multiply(M, nv, M, 1.0, dc_real(Vf.data(), M), dc_interleaved(R.data(), M), false,
+                          dc_interleaved_target(Q.data(), M));
       rec_write(out, 16 * (i / nodes) * block, Q.data(), 16 * block);
     }
   };

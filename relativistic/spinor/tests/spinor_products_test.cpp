@@ -84,6 +84,23 @@ TEST(ComplexProducts, EveryLayoutMatchesThePlainProduct) {
   EXPECT_LT(worst, 1e-13);
 }
 
+// A real factor (the inverse fitting metric) times interleaved columns.
+TEST(ComplexProducts, RealFactorTimesInterleavedColumns) {
+  const int32_t m = 11, n = 3, k = 9;
+  const Stored A(m, k, false, 4), B(k, n, true, 5);
+  Stored C(m, n, true, 6);
+  dc_complex_multiply(m, n, k, 2.0, dc_real(A.re.data(), m), B.view(), true, dc_interleaved_target(C.z.data(), m));
+  double worst = 0;
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i < m; ++i) {
+      Z sum(C.re[i + static_cast<size_t>(j) * m], C.im[i + static_cast<size_t>(j) * m]);
+      for (int32_t p = 0; p < k; ++p) sum += 2.0 * A.at(i, p).real() * B.at(p, j);
+      const size_t e = i + static_cast<size_t>(j) * m;
+      worst = std::max(worst, std::abs(Z(C.z[2 * e], C.z[2 * e + 1]) - sum));
+    }
+  EXPECT_LT(worst, 1e-13);
+}
+
 TEST(ComplexProducts, EmptyContractionClearsOrKeepsTheTarget) {
   std::vector<double> re{1.0, 2.0}, im{3.0, 4.0};
   const double a = 0;
