@@ -50,6 +50,13 @@ LIBRARIES = [
     ("aug-cc-pvdz.bas", "aug-cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVDZ"),
     ("cc-pvdz-ri.bas", "cc-pvdz.gbs", "cc-pvdz-ri.gbs", None, "cc-pVDZ"),
 ]
+# Four-component libraries (four >= 2) of a few elements: (library file,
+# orbital source, fitting source, elements, title); every primitive line
+# carries small-component coefficients equal to the large ones ("a c1 c2"
+# for s shells, "a c1 c2 c3 c4" for the others).
+FOUR_COMPONENT = [
+    ("hbr-def2-svp-four.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", (1, 35), "def2-SVP"),
+]
 FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT",
              "cc-pvdz-ri.gbs": "cc-pVDZ-RI"}
 
@@ -206,12 +213,44 @@ def convert(source, target, orbital, fitting, fallback, title, lib):
         f.write(text)
 
 
+def convert_four(source, target, lib, orbital, fitting, elements, title):
+    comments, basis, _ = read_gbs(os.path.join(source, orbital))
+    fit_comments, fit_basis, _ = read_gbs(os.path.join(source, fitting))
+    names = " and ".join(SYMBOLS[z - 1] for z in elements)
+    out = ["Kelvane basis library: %s of %s in the four-component form (four >= 2: s lines "
+           "\"a c1 c2\", others \"a c1 c2 c3 c4\", small-component coefficients equal to the large "
+           "ones), with the %s fitting set." % (title, names, FIT_TITLE[fitting]),
+           "Made by basis/convert_gbs.py from the published sets (spherical functions).", "",
+           "Sources of the orbital set:"]
+    out += ["  " + c for c in comments if c and not set(c) <= set("!-")]
+    out.append("Sources of the fitting set:")
+    out += ["  " + c for c in fit_comments if c and not set(c) <= set("!-")]
+    out += ["", "$basis"]
+    for z in elements:
+        out.append("%d %d" % (z, len(basis[z])))
+        for l, scale, prims in basis[z]:
+            assert float(scale) == 1.0
+            out.append("%d %d" % (l, len(prims)))
+            for a, c in prims:
+                out.append("  %s %s" % (a, " ".join([c] * (2 if l == 0 else 4))))
+    out += ["$end", "", "$basis2"]
+    write_entries(out, fit_basis, elements)
+    out.append("$end")
+    text = "\n".join(out) + "\n"
+    assert "$" not in text[:text.index("$basis")]
+    with open(os.path.join(target, lib), "w") as f:
+        f.write(text)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: convert_gbs.py SOURCE_DIR TARGET_DIR")
     source, target = sys.argv[1], sys.argv[2]
     for lib, orbital, fitting, fallback, title in LIBRARIES:
         convert(source, target, orbital, fitting, fallback, title, lib)
+        print("%-16s %8d bytes" % (lib, os.path.getsize(os.path.join(target, lib))))
+    for lib, orbital, fitting, elements, title in FOUR_COMPONENT:
+        convert_four(source, target, lib, orbital, fitting, elements, title)
         print("%-16s %8d bytes" % (lib, os.path.getsize(os.path.join(target, lib))))
 
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "linalg/matrix.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_fit_layout.h"
+#include "relativistic/spinor/spinor_products.h"
 #include "relativistic/spinor/spinor_records.h"
 #include "relativistic/spinor/spinor_scf.h"
 #include "runtime/runtime.h"
@@ -147,23 +147,25 @@ void dc_half_transform_fit(const char* out_layout, const char* out_values, const
   dc_broadcast_doubles(C.data(), static_cast<int64_t>(C.size()));
   if (k == 0) return;
   int64_t at = 0, put = 0;
-  std::vector<double> T;
+  std::vector<double> T, Cr, Ci;
+  int32_t gathered = -1;  // the shell whose partner rows Cr, Ci hold
   dc_walk_fit_rows(L, values, at, [&](int32_t sh, int32_t, const double* B) {
     const std::vector<int32_t>& P = L.partner[sh];
     const int64_t u = static_cast<int64_t>(P.size()), v = static_cast<int64_t>(L.fitting[sh].size());
-    // T(m, o) = sum_p (m|p i) conj(c_po), o fastest in blocks of v
-    T.assign(static_cast<size_t>(2 * v * k), 0.0);
-    for (int32_t o = 0; o < k; ++o) {
-      double* t = T.data() + 2 * static_cast<int64_t>(o) * v;
-      for (int64_t q = 0; q < u; ++q) {
-        const double cr = C[2 * (static_cast<size_t>(o) * n + P[q])], ci = -C[2 * (static_cast<size_t>(o) * n + P[q]) + 1];
-        const double* b = B + 2 * q * v;
-        for (int64_t m = 0; m < v; ++m) {
-          t[2 * m] += b[2 * m] * cr - b[2 * m + 1] * ci;
-          t[2 * m + 1] += b[2 * m] * ci + b[2 * m + 1] * cr;
+    if (sh != gathered) {
+      // The coefficients of the partner functions, u x k.
+      Cr.resize(static_cast<size_t>(u * k)), Ci.resize(Cr.size());
+      for (int32_t o = 0; o < k; ++o)
+        for (int64_t q = 0; q < u; ++q) {
+          Cr[q + o * u] = C[2 * (static_cast<size_t>(o) * n + P[q])];
+          Ci[q + o * u] = C[2 * (static_cast<size_t>(o) * n + P[q]) + 1];
         }
-      }
+      gathered = sh;
     }
+    // T(m, o) = sum_p (m|p i) conj(c_po), o fastest in blocks of v
+    T.resize(static_cast<size_t>(2 * v * k));
+    dc_complex_multiply(static_cast<int32_t>(v), k, static_cast<int32_t>(u), 1.0, dc_interleaved(B, v),
+                        dc_split(Cr.data(), Ci.data(), u, true), false, dc_interleaved_target(T.data(), v));
     rec_write(out_values, 16 * put, T.data(), 16 * v * k);
     put += v * k;
   });
@@ -179,6 +181,7 @@ void dc_exchange_from_fit(const char* out, const char* layout, const char* value
   std::vector<double> V(static_cast<size_t>(mp), 0.0);
   if (master()) V = dc_read(inverse, 0, mp);
   dc_broadcast_doubles(V.data(), mp);
+  const std::vector<double> Vf = dc_unpack(V.data(), M);
   // Spinors per batch: what the pool holds at 16 M h bytes each, the
   // smallest over the nodes.
   int64_t free = 0;
@@ -205,25 +208,16 @@ void dc_exchange_from_fit(const char* out, const char* layout, const char* value
     for (int32_t o = 0; o < count; ++o) {
       const double* b = Bo.data() + 2 * (o * h * M);
       // Y = V^-1 B_o (M x h), then spread into Z (M x n) at the local columns
-      if (h > 0) la_multiply_real_complex(V.data(), b, Y.data(), M, M, static_cast<int32_t>(h), 0, 1, 1, 1.0, 0.0);
+      dc_complex_multiply(M, static_cast<int32_t>(h), M, 1.0, dc_real(Vf.data(), M), dc_interleaved(b, M), false,
+                          dc_interleaved_target(Y.data(), M));
       std::fill(Z.begin(), Z.end(), 0.0);
       for (int64_t q = 0; q < h; ++q)
         std::copy(Y.begin() + 2 * q * M, Y.begin() + 2 * (q + 1) * M, Z.begin() + 2 * static_cast<int64_t>(local[q]) * M);
       dc_sum_doubles(Z.data(), static_cast<int64_t>(Z.size()));
       dc_broadcast_doubles(Z.data(), static_cast<int64_t>(Z.size()));
       // K_loc(p, t) += sum_m conj(Z(m, p)) B_o(m, t)
-      for (int64_t q = 0; q < h; ++q) {
-        const double* bt = b + 2 * q * M;
-        for (int32_t p = 0; p < n; ++p) {
-          const double* z = Z.data() + 2 * static_cast<int64_t>(p) * M;
-          double re = 0, im = 0;
-          for (int32_t m = 0; m < M; ++m) {
-            re += z[2 * m] * bt[2 * m] + z[2 * m + 1] * bt[2 * m + 1];
-            im += z[2 * m] * bt[2 * m + 1] - z[2 * m + 1] * bt[2 * m];
-          }
-          K[2 * (q * n + p)] += re, K[2 * (q * n + p) + 1] += im;
-        }
-      }
+      dc_complex_multiply(n, static_cast<int32_t>(h), M, 1.0, dc_adjoint(dc_interleaved(Z.data(), M)),
+                          dc_interleaved(b, M), true, dc_interleaved_target(K.data(), n));
     }
   }
   const int64_t pk = static_cast<int64_t>(n) * (n + 1);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_list.h"
+#include "relativistic/spinor/spinor_products.h"
 #include "relativistic/spinor/spinor_records.h"
 #include "relativistic/spinor/spinor_scf.h"
 #include "runtime/runtime.h"
@@ -19,94 +19,67 @@ namespace {
 
 bool master() { return run_state.master != 0; }
 
-// A column-major interleaved block (rows x cols, leading dimension ld) as a
-// matrix, conjugated when asked.
-ComplexMatrix from_columns(const double* z, int32_t rows, int32_t cols, int64_t ld, bool conjugate = false) {
-  ComplexMatrix M(rows, cols);
-  const double s = conjugate ? -1.0 : 1.0;
-  for (int32_t c = 0; c < cols; ++c)
-    for (int32_t r = 0; r < rows; ++r) {
-      M.re[M.at(r, c)] = z[2 * (c * ld + r)];
-      M.im[M.at(r, c)] = s * z[2 * (c * ld + r) + 1];
-    }
-  return M;
-}
-
-// z (column-major, ld) += f M.
-void add_columns(double* z, const ComplexMatrix& M, int64_t ld, double f) {
-  for (int32_t c = 0; c < M.cols; ++c)
-    for (int32_t r = 0; r < M.rows; ++r) {
-      z[2 * (c * ld + r)] += f * M.re[M.at(r, c)];
-      z[2 * (c * ld + r) + 1] += f * M.im[M.at(r, c)];
-    }
-}
-
-ComplexMatrix conjugate(ComplexMatrix M) {
-  for (double& v : M.im) v = -v;
-  return M;
-}
-
 }  // namespace
 
+// Matrices in column-major order; R, C and Y interleaved as stored, the
+// scratch split. The products read R and the spinors in place.
 double dc_mp2_pair_kernel(double* R, const double* C, const double* e, double* Y, double* po, int32_t n, int32_t nc,
                           int32_t no, int32_t i) {
   const int32_t nocc = nc + no, nv = n - nocc;
-  const int64_t n2 = static_cast<int64_t>(n) * n;
-  const ComplexMatrix Cact = from_columns(C + 2 * static_cast<int64_t>(nc) * n, n, no, n);
-  const ComplexMatrix Cv = from_columns(C + 2 * static_cast<int64_t>(nocc) * n, n, nv, n);
-  const ComplexMatrix Cv_conj = conjugate(Cv), Cact_conj = conjugate(Cact);
+  const int64_t n2 = static_cast<int64_t>(n) * n, v2 = static_cast<int64_t>(nv) * nv;
+  const DcComplexOperand Cact = dc_interleaved(C + 2 * static_cast<int64_t>(nc) * n, n);
+  const DcComplexOperand Cv = dc_interleaved(C + 2 * static_cast<int64_t>(nocc) * n, n);
+  const auto slice = [&](int64_t r) { return R + 2 * r * n2; };
+  // W_o(m, r) at o n^2 + r n + m.
+  std::vector<double> Wr(static_cast<size_t>(no * n2)), Wi(Wr.size());
+  std::vector<double> B3r(static_cast<size_t>(n) * nv), B3i(B3r.size()), T1r(B3r.size()), T1i(B3r.size());
+  std::vector<double> B5r(static_cast<size_t>(v2)), B5i(B5r.size()), taur(B5r.size(), 0.0), taui(B5r.size(), 0.0);
   // 1. W_o(m, r) = sum_k M_ir(m, k) C(k, o) = (mo|ri).
-  std::vector<ComplexMatrix> W(static_cast<size_t>(no), ComplexMatrix(n, n));
-  for (int32_t r = 0; r < n; ++r) {
-    const ComplexMatrix T = cm_multiply(from_columns(R + 2 * r * n2, n, n, n), 'N', Cact, 'N');
-    for (int32_t o = 0; o < no; ++o)
-      for (int32_t m = 0; m < n; ++m) {
-        W[o].re[W[o].at(m, r)] = T.re[T.at(m, o)];
-        W[o].im[W[o].at(m, r)] = T.im[T.at(m, o)];
-      }
-  }
+  for (int32_t r = 0; r < n; ++r)
+    dc_complex_multiply(n, no, n, 1.0, dc_interleaved(slice(r), n), Cact, false,
+                        {Wr.data() + r * n, Wi.data() + r * n, 1, n2});
   // 2. The pairs (i, j).
   double e2 = 0;
   const int32_t I = nc + i;
   for (int32_t j = 0; j < no; ++j) {
     const int32_t J = nc + j;
-    const ComplexMatrix B3 = cm_multiply(W[j], 'N', Cv_conj, 'N');  // (mu j|c i)
-    const ComplexMatrix B5 = cm_multiply(Cv, 'H', B3, 'N');         // (aj|bi)
-    ComplexMatrix tau(nv, nv);
+    double* wr = Wr.data() + j * n2;
+    double* wi = Wi.data() + j * n2;
+    // (mu j|c i), then (aj|bi)
+    dc_complex_multiply(n, nv, n, 1.0, dc_split(wr, wi, n), dc_interleaved(Cv.re, n, true), false,
+                        dc_split_target(B3r.data(), B3i.data(), n));
+    dc_complex_multiply(nv, nv, n, 1.0, dc_adjoint(Cv), dc_split(B3r.data(), B3i.data(), n), false,
+                        dc_split_target(B5r.data(), B5i.data(), nv));
     for (int32_t b = 0; b < nv; ++b)
-      for (int32_t a = 0; a <= b; ++a) {
-        if (a == b) continue;
-        const double xr = B5.re[B5.at(a, b)] - B5.re[B5.at(b, a)], xi = B5.im[B5.at(a, b)] - B5.im[B5.at(b, a)];
+      for (int32_t a = 0; a < b; ++a) {
+        const int64_t ab = a + static_cast<int64_t>(b) * nv, ba = b + static_cast<int64_t>(a) * nv;
+        const double xr = B5r[ab] - B5r[ba], xi = B5i[ab] - B5i[ba];
         const double d = e[I] + e[J] - e[nocc + a] - e[nocc + b];
         const double tr = xr / d, ti = xi / d;
         e2 += 0.5 * (xr * tr + xi * ti);
         const double q = 0.5 * (tr * tr + ti * ti);
         po[I] -= q, po[J] -= q, po[nocc + a] += q, po[nocc + b] += q;
-        tau.re[tau.at(a, b)] = tr, tau.im[tau.at(a, b)] = ti;
-        tau.re[tau.at(b, a)] = -tr, tau.im[tau.at(b, a)] = -ti;
+        taur[ab] = tr, taui[ab] = ti;
+        taur[ba] = -tr, taui[ba] = -ti;
       }
+    const DcComplexOperand tau = dc_split(taur.data(), taui.data(), nv);
     // 3. Y(mu, b) += 2 sum_c B3(mu, c) conj(tau(b, c)).
-    add_columns(Y + 2 * static_cast<int64_t>(nocc) * n, cm_multiply(B3, 'N', tau, 'H'), n, 2.0);
+    dc_complex_multiply(n, nv, nv, 2.0, dc_split(B3r.data(), B3i.data(), n), dc_adjoint(tau), true,
+                        dc_interleaved_target(Y + 2 * static_cast<int64_t>(nocc) * n, n));
     // 4. W_j := conj(Theta_ij), Theta = C_v tau C_v^T.
-    W[j] = conjugate(cm_multiply(cm_multiply(Cv, 'N', tau, 'N'), 'N', Cv_conj, 'H'));
+    dc_complex_multiply(n, nv, nv, 1.0, Cv, tau, false, dc_split_target(T1r.data(), T1i.data(), n));
+    dc_complex_multiply(n, n, nv, 1.0, dc_split(T1r.data(), T1i.data(), n, true),
+                        dc_transposed(dc_interleaved(Cv.re, n, true)), false, dc_split_target(wr, wi, n));
   }
   // 5. Per basis function r: the occupied columns of Y, then M_ir :=
-  // sum_o conj(Theta_io(p, r)) C(q, o).
+  // sum_o conj(Theta_io(p, r)) C(q, o), with W_o(p, r) = conj(Theta_io(p, r)).
   for (int32_t r = 0; r < n; ++r) {
-    ComplexMatrix Wr(n, no);  // Wr(p, o) = W_o(p, r) = conj(Theta_io(p, r))
-    for (int32_t o = 0; o < no; ++o)
-      for (int32_t p = 0; p < n; ++p) {
-        Wr.re[Wr.at(p, o)] = W[o].re[W[o].at(p, r)];
-        Wr.im[Wr.at(p, o)] = W[o].im[W[o].at(p, r)];
-      }
-    const ComplexMatrix M = from_columns(R + 2 * r * n2, n, n, n);
-    add_columns(Y + 2 * static_cast<int64_t>(nc) * n, cm_multiply(M, 'H', conjugate(Wr), 'N'), n, 2.0);
-    const ComplexMatrix Mn = cm_multiply(Wr, 'N', Cact_conj, 'H');
-    for (int32_t q = 0; q < n; ++q)
-      for (int32_t p = 0; p < n; ++p) {
-        R[2 * (r * n2 + static_cast<int64_t>(q) * n + p)] = Mn.re[Mn.at(p, q)];
-        R[2 * (r * n2 + static_cast<int64_t>(q) * n + p) + 1] = Mn.im[Mn.at(p, q)];
-      }
+    const double* wr = Wr.data() + r * n;
+    const double* wi = Wi.data() + r * n;
+    dc_complex_multiply(n, no, n, 2.0, dc_adjoint(dc_interleaved(slice(r), n)), {wr, wi, 1, n2, true}, true,
+                        dc_interleaved_target(Y + 2 * static_cast<int64_t>(nc) * n, n));
+    dc_complex_multiply(n, n, no, 1.0, {wr, wi, 1, n2, false}, dc_transposed(Cact), false,
+                        dc_interleaved_target(slice(r), n));
   }
   return e2;
 }

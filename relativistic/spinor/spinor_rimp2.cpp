@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "linalg/matrix.h"
-#include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "relativistic/spinor/spinor_fit.h"
 #include "relativistic/spinor/spinor_fit_layout.h"
+#include "relativistic/spinor/spinor_products.h"
 #include "relativistic/spinor/spinor_records.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -42,11 +41,12 @@ void fitted_vo_transform(const char* out, const char* layout, const char* values
   for (int32_t sh = 0; sh < L.nloc; ++sh)
     for (int32_t f = L.offs1[L.loc[sh]]; f < L.offs1[L.loc[sh] + 1]; ++f) local.push_back(f);
   const int32_t l = static_cast<int32_t>(local.size());
-  ComplexMatrix Cl(l, nv);  // the local rows of the virtual coefficients
+  // The local rows of the virtual coefficients, l x nv.
+  std::vector<double> Clr(static_cast<size_t>(l) * nv), Cli(Clr.size());
   for (int32_t q = 0; q < l; ++q)
     for (int32_t a = 0; a < nv; ++a) {
-      Cl.re[Cl.at(q, a)] = Cv[2 * (static_cast<size_t>(a) * n + local[q])];
-      Cl.im[Cl.at(q, a)] = Cv[2 * (static_cast<size_t>(a) * n + local[q]) + 1];
+      Clr[q + static_cast<size_t>(a) * l] = Cv[2 * (static_cast<size_t>(a) * n + local[q])];
+      Cli[q + static_cast<size_t>(a) * l] = Cv[2 * (static_cast<size_t>(a) * n + local[q]) + 1];
     }
   // Spinors per batch: what the pool holds at 16 l M bytes each, the
   // smallest over the nodes.
@@ -58,28 +58,25 @@ void fitted_vo_transform(const char* out, const char* layout, const char* values
   std::vector<double> R(static_cast<size_t>(2 * block));
   for (int32_t s = 0; s < nocc; s += nb) {
     const int32_t count = std::min(nb, nocc - s);
-    std::vector<ComplexMatrix> B(static_cast<size_t>(count), ComplexMatrix(M, l));
+    // B_o(m, t) = (m|o t) over the local functions t, M x l each.
+    const int64_t ml = static_cast<int64_t>(M) * l;
+    std::vector<double> Br(static_cast<size_t>(count * ml), 0.0), Bi(Br.size(), 0.0);
     int64_t at = 0, t = 0;
     dc_walk_half_rows(L, values, nocc, at, [&](int32_t sh, const double* T) {
       const std::vector<int32_t>& F = L.fitting[sh];
       const int64_t v = static_cast<int64_t>(F.size());
       for (int32_t o = 0; o < count; ++o) {
         const double* col = T + 2 * static_cast<int64_t>(s + o) * v;
-        for (int64_t m = 0; m < v; ++m) {
-          B[o].re[B[o].at(F[m], static_cast<int32_t>(t))] = col[2 * m];
-          B[o].im[B[o].at(F[m], static_cast<int32_t>(t))] = col[2 * m + 1];
-        }
+        double* br = Br.data() + o * ml + t * M;
+        double* bi = Bi.data() + o * ml + t * M;
+        for (int64_t m = 0; m < v; ++m) br[F[m]] = col[2 * m], bi[F[m]] = col[2 * m + 1];
       }
       ++t;
     });
     for (int32_t o = 0; o < count; ++o) {
       const int32_t i = s + o, owner = i % nodes;
-      const ComplexMatrix P = l > 0 ? cm_multiply(B[o], 'N', Cl, 'N') : ComplexMatrix(M, nv);
-      for (int32_t a = 0; a < nv; ++a)
-        for (int32_t m = 0; m < M; ++m) {
-          R[2 * (static_cast<size_t>(a) * M + m)] = P.re[P.at(m, a)];
-          R[2 * (static_cast<size_t>(a) * M + m) + 1] = P.im[P.at(m, a)];
-        }
+      dc_complex_multiply(M, nv, l, 1.0, dc_split(Br.data() + o * ml, Bi.data() + o * ml, M),
+                          dc_split(Clr.data(), Cli.data(), l), false, dc_interleaved_target(R.data(), M));
       dc_sum_doubles_onto(R.data(), 2 * block, owner);
       if (run_state.node == owner) rec_write(out, 16 * (i / nodes) * block, R.data(), 16 * block);
     }
@@ -110,13 +107,15 @@ void dc_run_mp2_fitted(const char* values, const char* layout, const char* inver
   }
   dc_broadcast_doubles(V.data(), mp);
   dc_broadcast_doubles(e.data(), n);
+  const std::vector<double> Vf = dc_unpack(V.data(), M);
   rec_allocate("Qmvo", 16 * block * owned);
   std::vector<double> R(static_cast<size_t>(2 * block)), Q(static_cast<size_t>(2 * block));
   const auto apply_inverse_metric = [&](const char* out, const char* in) {
     for (int32_t i = nc; i < nocc; ++i) {
       if (i % nodes != node) continue;
       rec_read(in, 16 * (i / nodes) * block, R.data(), 16 * block);
-      if (block > 0) la_multiply_real_complex(V.data(), R.data(), Q.data(), M, M, nv, 0, 1, 1, 1.0, 0.0);
+      dc_complex_multiply(M, nv, M, 1.0, dc_real(Vf.data(), M), dc_interleaved(R.data(), M), false,
+                          dc_interleaved_target(Q.data(), M));
       rec_write(out, 16 * (i / nodes) * block, Q.data(), 16 * block);
     }
   };
@@ -130,34 +129,33 @@ void dc_run_mp2_fitted(const char* values, const char* layout, const char* inver
   // owner of i.
   double e2 = 0;
   std::vector<double> po(static_cast<size_t>(n), 0.0), P(static_cast<size_t>(2 * block));
-  const auto matrix = [M, nv](const std::vector<double>& z) { return cm_from_spinor_set(z.data(), M, nv); };
+  const int64_t v2 = static_cast<int64_t>(nv) * nv;
+  std::vector<double> Kr(static_cast<size_t>(v2)), Ki(Kr.size()), taur(Kr.size(), 0.0), taui(Kr.size(), 0.0);
   for (int32_t i = nc; i < nocc; ++i) {
     if (node == i % nodes) rec_read("Qmvo", 16 * (i / nodes) * block, Q.data(), 16 * block);
     dc_broadcast_doubles_from(Q.data(), 2 * block, i % nodes);
-    const ComplexMatrix Qi = matrix(Q);
-    ComplexMatrix Pi(M, nv);
+    std::fill(P.begin(), P.end(), 0.0);
     for (int32_t j = nc; j < nocc; ++j) {
       if (j % nodes != node) continue;
       rec_read("Rmvo", 16 * (j / nodes) * block, R.data(), 16 * block);
-      ComplexMatrix Rj_conj = matrix(R);
-      for (double& x : Rj_conj.im) x = -x;
-      const ComplexMatrix K = cm_multiply(Rj_conj, 'H', Qi, 'N');  // R_j^T Q_i
-      ComplexMatrix tau_conj(nv, nv);
+      // K = R_j^T Q_i; tau_conj(a, b) = conj(tau(a, b)), column-major
+      dc_complex_multiply(nv, nv, M, 1.0, dc_transposed(dc_interleaved(R.data(), M)), dc_interleaved(Q.data(), M),
+                          false, dc_split_target(Kr.data(), Ki.data(), nv));
       for (int32_t b = 0; b < nv; ++b)
         for (int32_t a = 0; a < b; ++a) {
-          const double xr = K.re[K.at(a, b)] - K.re[K.at(b, a)], xi = K.im[K.at(a, b)] - K.im[K.at(b, a)];
+          const int64_t ab = a + static_cast<int64_t>(b) * nv, ba = b + static_cast<int64_t>(a) * nv;
+          const double xr = Kr[ab] - Kr[ba], xi = Ki[ab] - Ki[ba];
           const double d = e[i] + e[j] - e[nocc + a] - e[nocc + b];
           const double tr = xr / d, ti = xi / d, q = 0.5 * (tr * tr + ti * ti);
           e2 += 0.5 * (xr * tr + xi * ti);
           po[i] -= q, po[j] -= q, po[nocc + a] += q, po[nocc + b] += q;
-          tau_conj.re[tau_conj.at(a, b)] = tr, tau_conj.im[tau_conj.at(a, b)] = -ti;
-          tau_conj.re[tau_conj.at(b, a)] = -tr, tau_conj.im[tau_conj.at(b, a)] = ti;
+          taur[ab] = tr, taui[ab] = -ti;
+          taur[ba] = -tr, taui[ba] = ti;
         }
-      for (double& x : Rj_conj.im) x = -x;
-      const ComplexMatrix T = cm_multiply(Rj_conj, 'N', tau_conj, 'N');
-      for (size_t k = 0; k < T.re.size(); ++k) Pi.re[k] += 2 * T.re[k], Pi.im[k] += 2 * T.im[k];
+      // P_i += 2 R_j tau_conj
+      dc_complex_multiply(M, nv, nv, 2.0, dc_interleaved(R.data(), M), dc_split(taur.data(), taui.data(), nv), true,
+                          dc_interleaved_target(P.data(), M));
     }
-    cm_to_spinor_set(P.data(), Pi);
     dc_sum_doubles_onto(P.data(), 2 * block, i % nodes);
     if (node == i % nodes) rec_write("Pmvo", 16 * (i / nodes) * block, P.data(), 16 * block);
   }

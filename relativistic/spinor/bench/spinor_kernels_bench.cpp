@@ -2,16 +2,22 @@
 // (dd|dd) block of spinor functions (10 per shell): the two-electron matrix,
 // the separable pair density, the transformation of the last index and its
 // back transformation (batch of 8 spinors innermost); and the MP2 pair work of
-// one occupied spinor (water cc-pVDZ sizes: n = 48, 8 active, 38 virtual).
-// Rates in millions of complex multiply-adds per second ("CMA/s", four real
-// multiplications each).
+// one occupied spinor (water cc-pVDZ sizes: n = 48, 8 active, 38 virtual);
+// the in-place complex products of the MP2, RI-MP2 and fitted-exchange codes
+// on square matrices (split, interleaved, and the sums along interleaved
+// columns of A^T and B) against the blocked real multiply of the linear
+// algebra library at the same order. Rates in millions of complex
+// multiply-adds per second ("CMA/s", four real multiplications each) and,
+// for the real product, real multiply-adds per second ("MMA/s").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "linalg/matrix.h"
 #include "relativistic/spinor/spinor_list.h"
 #include "relativistic/spinor/spinor_mp2.h"
+#include "relativistic/spinor/spinor_products.h"
 
 namespace {
 
@@ -87,10 +93,49 @@ void BM_Mp2PairKernel(benchmark::State& state) {
   state.counters["CMA/s"] = benchmark::Counter(1e-6 * work, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// C = A B with operands as the spinor codes hold them: 0 split parts, 1
+// interleaved, 2 interleaved with the contraction along the columns of A^T.
+void BM_ComplexProductInPlace(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0)), layout = static_cast<int32_t>(state.range(1));
+  const size_t count = static_cast<size_t>(n) * n;
+  const std::vector<double> a = values(2 * count, 1), b = values(2 * count, 2);
+  std::vector<double> c(2 * count);
+  using namespace kelvane;
+  const DcComplexOperand A = layout == 0   ? dc_split(a.data(), a.data() + count, n)
+                             : layout == 1 ? dc_interleaved(a.data(), n)
+                                           : dc_transposed(dc_interleaved(a.data(), n));
+  const DcComplexOperand B = layout == 0 ? dc_split(b.data(), b.data() + count, n) : dc_interleaved(b.data(), n);
+  const DcComplexTarget C =
+      layout == 0 ? dc_split_target(c.data(), c.data() + count, n) : dc_interleaved_target(c.data(), n);
+  for (auto _ : state) {
+    dc_complex_multiply(n, n, n, 1.0, A, B, false, C);
+    benchmark::DoNotOptimize(c.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["CMA/s"] = benchmark::Counter(1e-6 * n * n * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RealProductBlocked(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const std::vector<double> a = values(static_cast<size_t>(n) * n, 1), b = values(a.size(), 2);
+  std::vector<double> c(a.size());
+  for (auto _ : state) {
+    kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, -1, -1, -1, 1.0, 0.0);
+    benchmark::DoNotOptimize(c.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] = benchmark::Counter(1e-6 * n * n * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_TwoElectronKernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairDensityKernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfTransformKernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackTransformKernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mp2PairKernel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComplexProductInPlace)
+    ->ArgsProduct({{48, 96, 256}, {0, 1, 2}})
+    ->ArgNames({"n", "layout"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealProductBlocked)->Arg(48)->Arg(96)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
