@@ -1,9 +1,23 @@
 // One-electron ions in even-tempered uncontracted kinetically balanced sets:
 // the spectrum of the spinor one-electron Hamiltonian against the Dirac
 // formula for a point nucleus, and the Hartree-Fock energy of the ion (one
-// electron: the lowest Dirac level).
+// electron: the lowest level).
+//
+// Two kinds of set. With one shell per exponent whose small component is
+// tied to its large one in a fixed ratio (the form of the contracted
+// libraries) the Hamiltonian is (T + V + W/4c^2) over the metric
+// (S + T/2c^2), W = <sigma.p chi|V|sigma.p chi>: not the Dirac operator, so
+// its levels tend to other limits (Z = 10: 2p3/2 - 2p1/2 0.016777 against
+// 0.016697) and, with a point nucleus, fall without bound once s exponents
+// grow tight (W/4c^2 grows faster than T). With two shells per exponent, one with
+// no small component and one with a large small-component coefficient, the
+// set spans the large functions and their kinetic-balance images
+// separately (restricted kinetic balance): the electronic levels are then
+// upper bounds to the Dirac levels and converge to them, and below -2c^2
+// lie as many negative-energy levels.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +37,8 @@ double dirac_level(double z, int n, double k) {
   return kC * kC * (1.0 / std::sqrt(1.0 + x * x) - 1.0);
 }
 
-// Uncontracted even-tempered s and p shells a0 b^k (four-component lines).
+// Uncontracted even-tempered s and p shells a0 b^k (four-component lines):
+// small-component coefficients equal to the large ones.
 std::string even_tempered(int z, int count, double a0, double b, int p_count) {
   std::string t = "$basis\n" + std::to_string(z) + " " + std::to_string(count + p_count) + "\n";
   char line[96];
@@ -38,11 +53,32 @@ std::string even_tempered(int z, int count, double a0, double b, int p_count) {
   return t + "$end\n";
 }
 
+// Restricted kinetic balance over count exponents a0 b^k of angular
+// momentum l: per exponent a shell without small component and one whose
+// small-component coefficient r = 2c / sqrt((2l + 3) a) gives its small
+// part the norm of its large part (the pair stays well conditioned).
+std::string restricted_balance(int z, int l, int count, double a0, double b) {
+  std::string t = "$basis\n" + std::to_string(z) + " " + std::to_string(2 * count) + "\n";
+  char line[160];
+  for (int k = 0; k < count; ++k) {
+    const double a = a0 * std::pow(b, k), r = 2 * kC / std::sqrt((2 * l + 3) * a);
+    if (l == 0)
+      std::snprintf(line, sizeof line, "0 1\n %.10e 1.0 0.0\n0 1\n %.10e 1.0 %.10e\n", a, a, r);
+    else
+      std::snprintf(line, sizeof line, "%d 1\n %.10e 1.0 0.0 1.0 0.0\n%d 1\n %.10e 1.0 %.10e 1.0 %.10e\n", l, a,
+                    l, a, r, r);
+    t += line;
+  }
+  return t + "$end\n";
+}
+
 class DiracIon : public AnalysisTest {
  protected:
-  // The ion Z^(Z-1)+ in the set; its one-electron spectrum (ascending).
-  std::vector<double> spectrum(int z, const std::string& basis, const std::string& theory = "hf") {
-    set_up("$control theory=" + theory + " four=2 nucleus=point $end\n$molecule charge=" + std::to_string(z - 1) +
+  // The ion Z^(Z-1)+ in the set; the electronic levels of its one-electron
+  // spectrum (ascending), the count of levels below -c^2 in *negative.
+  std::vector<double> spectrum(int z, const std::string& basis, int* negative = nullptr, const char* a137 = "old") {
+    set_up("$control theory=hf four=2 nucleus=point a137=" + std::string(a137) +
+           " $end\n$molecule charge=" + std::to_string(z - 1) +
            " multiplicity=2 units=b cartesian\n " + std::to_string(z) + " 0 0 0\n$end\n" + basis +
            "$scf convergence=1e-10 core=0,0 $end\n");
     int32_t N = 0;
@@ -59,19 +95,22 @@ class DiracIon : public AnalysisTest {
     EXPECT_TRUE(cm_inverse_square_root(S, &lowest));
     std::vector<double> e;
     cm_eigen_hermitian(cm_multiply(S, 'N', cm_multiply(H, 'N', S, 'N'), 'N'), e);
+    double c = 0;
+    rec_read("a137", 0, &c, 8);
+    int below = 0;
+    while (below < static_cast<int>(e.size()) && e[below] < -c * c) ++below;
+    if (negative) *negative = below;
+    e.erase(e.begin(), e.begin() + below);
     return e;
   }
 };
 
-// The 1s level approaches the Dirac value from above as the set grows (for
-// Z = 1 below 1e-6 relative); for Z = 10 the spectrum also shows the
-// 2p3/2 - 2p1/2 splitting of the formula (2p1/2 lies below 2s1/2 in these
-// sets, the exact levels being degenerate). Every level comes twice. (Each
-// spinor function carries its small component in a fixed ratio to its
-// large one, so with a point nucleus the energy is not bounded below once s
-// exponents pass about (4 c^2 / Z)^2: for Z = 10 sets reaching 1e6 already
-// fall below the Dirac level, and beyond 1e7 spurious levels near -6.6e4
-// appear. The Z = 10 sets here stay below that.)
+// Sets with a fixed small-to-large ratio per function: the 1s level comes
+// near the Dirac value (for Z = 1 below 1e-6 relative), and for Z = 10 the
+// spectrum shows the 2p3/2 - 2p1/2 splitting to 1e-4 (2p1/2 lies below
+// 2s1/2 in these sets). Every level comes twice. The Z = 10 sets stop short
+// of the tight s exponents (about 1e6 and beyond) with which these sets
+// fall below the Dirac level.
 TEST_F(DiracIon, OneElectronSpectrumApproachesTheDiracFormula) {
   struct Case {
     int z, count, p_count;
@@ -98,6 +137,60 @@ TEST_F(DiracIon, OneElectronSpectrumApproachesTheDiracFormula) {
       const double split = e[6] - e[2], formula = dirac_level(c.z, 2, 2.0) - dirac_level(c.z, 2, 1.0);
       EXPECT_NEAR(split, formula, 1e-4) << c.count;
       EXPECT_NEAR(e[6], e[9], 1e-9);
+    }
+  }
+}
+
+// Restricted kinetic balance: the 1s levels of Z = 1 and 10 and the 2p1/2
+// and 2p3/2 levels of Z = 10 are upper bounds that approach the Dirac
+// values, the error falling with every larger set, to about 1e-9 (1s) and
+// 7e-8 (2p) relative for the largest sets, the 2p3/2 - 2p1/2 splitting to
+// 2e-8; every electronic level is matched by one below -c^2. The error is
+// that of the exponents, not of the relativistic treatment: at most 2.5
+// times the error of the same exponents against -Z^2/2 or -Z^2/8 in the
+// limit c -> infinity.
+TEST_F(DiracIon, RestrictedKineticBalanceConvergesToTheDiracLevels) {
+  struct Case {
+    int z, l, count;
+    double a0, b, bound, split_bound;
+  };
+  const Case cases[] = {{1, 0, 14, 0.002, 2.8, 3e-5, 0},         {1, 0, 22, 0.002, 2.4, 1.5e-6, 0},
+                        {1, 0, 30, 0.001, 2.0, 1e-8, 0},         {10, 0, 18, 0.002, 2.6, 1e-5, 0},
+                        {10, 0, 26, 0.001, 2.2, 2e-7, 0},        {10, 0, 34, 0.001, 1.9, 3e-9, 0},
+                        {10, 1, 12, 0.0004, 2.8, 3e-4, 3e-4},    {10, 1, 20, 0.00025, 2.3, 1e-5, 3e-5},
+                        {10, 1, 26, 0.0002, 2.0, 2e-7, 1e-7}};
+  double previous = 1.0;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const bool first = k == 0 || cases[k - 1].z != c.z || cases[k - 1].l != c.l;
+    const double a0 = c.a0 * c.z * c.z;
+    JobTest::SetUp();
+    int negative = 0;
+    const std::vector<double> e = spectrum(c.z, restricted_balance(c.z, c.l, c.count, a0, c.b), &negative);
+    EXPECT_EQ(negative, static_cast<int>(e.size())) << c.z << " " << c.l << " " << c.count;
+    JobTest::SetUp();
+    const std::vector<double> limit =
+        spectrum(c.z, c.l == 0 ? even_tempered(c.z, c.count, a0, c.b, 0) : even_tempered(c.z, 0, 8 * a0, c.b, c.count),
+                 nullptr, "1e6");
+    // s: 1s1/2 twice; p: 2p1/2 twice, then 2p3/2 four times.
+    const double exact = c.l == 0 ? dirac_level(c.z, 1, 1.0) : dirac_level(c.z, 2, 1.0);
+    const double nonrelativistic = c.l == 0 ? -0.5 * c.z * c.z : -0.125 * c.z * c.z;
+    const double error = (e[0] - exact) / std::fabs(exact);
+    const double limit_error = (limit[0] - nonrelativistic) / std::fabs(nonrelativistic);
+    EXPECT_NEAR(e[0], e[1], 1e-9);
+    EXPECT_GT(error, 0.0) << c.z << " " << c.l << " " << c.count;
+    EXPECT_LT(error, c.bound) << c.z << " " << c.l << " " << c.count;
+    EXPECT_LT(error, 2.5 * limit_error) << c.z << " " << c.l << " " << c.count;
+    if (!first) {
+      EXPECT_LT(error, previous / 4) << c.z << " " << c.l << " " << c.count;
+    }
+    previous = error;
+    if (c.l == 1) {
+      const double upper = dirac_level(c.z, 2, 2.0), split = e[2] - e[0], formula = upper - exact;
+      EXPECT_GT(e[2], upper);
+      EXPECT_LT((e[2] - upper) / std::fabs(upper), c.bound) << c.count;
+      EXPECT_NEAR(e[2], e[5], 1e-9);
+      EXPECT_LT(std::fabs(split - formula) / formula, c.split_bound) << c.count;
     }
   }
 }
