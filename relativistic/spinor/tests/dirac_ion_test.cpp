@@ -204,5 +204,16 @@ TEST_F(DiracIon, HartreeFockOfOneElectronIsTheLowestLevel) {
   EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10);
 }
 
+// A restricted-balance set brings in negative-energy levels, which the SCF
+// (occupying the lowest spinors) would take: it stops with a message rather
+// than report an energy near -1.4e5.
+TEST_F(DiracIon, HartreeFockStopsInANegativeEnergyLevel) {
+  const std::vector<double> e = spectrum(10, restricted_balance(10, 0, 6, 0.5, 4.0));
+  const std::string out = evaluate(0, true);
+  EXPECT_NE(out.find("Dirac-Coulomb Hartree-Fock: an occupied spinor has the energy"), std::string::npos) << out;
+  EXPECT_NE(out.find("below -c^2 = -18778.862418: the basis admits negative-energy solutions"), std::string::npos)
+      << out;
+}
+
 }  // namespace
 }  // namespace kelvane::test
