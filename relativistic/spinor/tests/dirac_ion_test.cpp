@@ -72,11 +72,55 @@ std::string restricted_balance(int z, int l, int count, double a0, double b) {
   return t + "$end\n";
 }
 
+// One level of a restricted-balance set as a single contracted shell whose
+// large and small contractions are that level's (atomic balance): the
+// level's coefficients on spinor component `component` of every shell
+// (width spinors per shell, two shells per exponent), made real by one
+// phase; column `first` or `first + 1`, whichever weighs more there (the
+// solver mixes degenerate levels). Returns per exponent the large and the
+// small coefficient of the library line.
+std::vector<double> atomic_balance(const ComplexMatrix& C, int first, int width, int component, int l, double a0,
+                                   double b) {
+  const int count = C.rows / (2 * width);
+  auto weight = [&](int j) {
+    double w = 0;
+    for (int s = 0; s < 2 * count; ++s) {
+      const size_t i = C.at(s * width + component, j);
+      w += C.re[i] * C.re[i] + C.im[i] * C.im[i];
+    }
+    return w;
+  };
+  const int j = weight(first) >= weight(first + 1) ? first : first + 1;
+  int top = 0;
+  double largest = 0;
+  for (int s = 0; s < 2 * count; ++s) {
+    const size_t i = C.at(s * width + component, j);
+    if (std::hypot(C.re[i], C.im[i]) > largest) largest = std::hypot(C.re[i], C.im[i]), top = s;
+  }
+  const size_t t = C.at(top * width + component, j);
+  const double pr = C.re[t] / largest, pi = -C.im[t] / largest;  // conj of the phase
+  std::vector<double> out;
+  for (int k = 0; k < count; ++k) {
+    double x[2];
+    for (int h = 0; h < 2; ++h) {
+      const size_t i = C.at((2 * k + h) * width + component, j);
+      x[h] = C.re[i] * pr - C.im[i] * pi;
+      EXPECT_NEAR(C.re[i] * pi + C.im[i] * pr, 0.0, 1e-9 * largest);
+    }
+    const double a = a0 * std::pow(b, k), r = 2 * kC / std::sqrt((2 * l + 3) * a);
+    out.push_back(x[0] + x[1]);
+    out.push_back(x[1] * r);
+  }
+  return out;
+}
+
 class DiracIon : public AnalysisTest {
  protected:
   // The ion Z^(Z-1)+ in the set; the electronic levels of its one-electron
   // spectrum (ascending), the count of levels below -c^2 in *negative.
-  std::vector<double> spectrum(int z, const std::string& basis, int* negative = nullptr, const char* a137 = "old") {
+  // With vectors, the electronic eigenvectors as its columns.
+  std::vector<double> spectrum(int z, const std::string& basis, int* negative = nullptr, const char* a137 = "old",
+                               ComplexMatrix* vectors = nullptr) {
     set_up("$control theory=hf four=2 nucleus=point a137=" + std::string(a137) +
            " $end\n$molecule charge=" + std::to_string(z - 1) +
            " multiplicity=2 units=b cartesian\n " + std::to_string(z) + " 0 0 0\n$end\n" + basis +
@@ -94,13 +138,22 @@ class DiracIon : public AnalysisTest {
     double lowest = 0;
     EXPECT_TRUE(cm_inverse_square_root(S, &lowest));
     std::vector<double> e;
-    cm_eigen_hermitian(cm_multiply(S, 'N', cm_multiply(H, 'N', S, 'N'), 'N'), e);
+    const ComplexMatrix V = cm_eigen_hermitian(cm_multiply(S, 'N', cm_multiply(H, 'N', S, 'N'), 'N'), e);
     double c = 0;
     rec_read("a137", 0, &c, 8);
     int below = 0;
     while (below < static_cast<int>(e.size()) && e[below] < -c * c) ++below;
     if (negative) *negative = below;
     e.erase(e.begin(), e.begin() + below);
+    if (vectors) {
+      const ComplexMatrix C = cm_multiply(S, 'N', V, 'N');
+      *vectors = ComplexMatrix(C.rows, C.cols - below);
+      for (int32_t i = 0; i < C.rows; ++i)
+        for (int32_t j = 0; j < vectors->cols; ++j) {
+          vectors->re[vectors->at(i, j)] = C.re[C.at(i, j + below)];
+          vectors->im[vectors->at(i, j)] = C.im[C.at(i, j + below)];
+        }
+    }
     return e;
   }
 };
@@ -202,6 +255,70 @@ TEST_F(DiracIon, HartreeFockOfOneElectronIsTheLowestLevel) {
   const std::string out = evaluate(0);
   EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
   EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10);
+}
+
+// Atomic balance: one shell per level, its large and small contractions
+// those of a restricted-balance level, holds that level with no
+// negative-energy one beside it. A 1s shell so contracted from 30 exponents
+// keeps the Z = 10 1s level (5e-9 relative from the Dirac value), and one p
+// shell whose j = 1/2 and j = 3/2 contractions come from the 2p1/2 and
+// 2p3/2 levels keeps both and the splitting. The Hartree-Fock energy of the
+// ion in such a shell (contracted here from 10 exponents, which keeps the
+// two-electron integrals quick) is its level: the SCF, which cannot work in
+// a restricted-balance set, reaches its levels this way.
+TEST_F(DiracIon, AtomicBalanceContractionsKeepTheDiracLevels) {
+  char line[160];
+  // A shell of `count` primitives a0 b^k with the coefficient pairs of the
+  // contractions given (two numbers per primitive for s, four for p).
+  auto contracted_shell = [&](int l, int count, double a0, double b, const std::vector<double>& j_low,
+                              const std::vector<double>& j_high) {
+    std::string t = "$basis\n10 1\n" + std::to_string(l) + " " + std::to_string(count) + "\n";
+    for (int k = 0; k < count; ++k) {
+      if (l == 0)
+        std::snprintf(line, sizeof line, " %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_high[2 * k],
+                      j_high[2 * k + 1]);
+      else
+        std::snprintf(line, sizeof line, " %.15e %.15e %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_low[2 * k],
+                      j_low[2 * k + 1], j_high[2 * k], j_high[2 * k + 1]);
+      t += line;
+    }
+    return t + "$end\n";
+  };
+  ComplexMatrix C;
+  int negative = -1;
+  std::vector<double> e = spectrum(10, restricted_balance(10, 0, 30, 0.1, 2.0), nullptr, "old", &C);
+  const std::vector<double> s = atomic_balance(C, 0, 2, 0, 0, 0.1, 2.0);
+  JobTest::SetUp();
+  const std::vector<double> one_s = spectrum(10, contracted_shell(0, 30, 0.1, 2.0, {}, s), &negative);
+  const double exact = dirac_level(10, 1, 1.0);
+  EXPECT_EQ(negative, 0);
+  EXPECT_NEAR(one_s[0], e[0], 1e-10 * 50);
+  EXPECT_GT(one_s[0], exact);
+  EXPECT_LT((one_s[0] - exact) / std::fabs(exact), 1e-8);
+
+  JobTest::SetUp();
+  e = spectrum(10, restricted_balance(10, 1, 26, 0.02, 2.0), nullptr, "old", &C);
+  const std::vector<double> half = atomic_balance(C, 0, 6, 0, 1, 0.02, 2.0);
+  const std::vector<double> three_halves = atomic_balance(C, 2, 6, 2, 1, 0.02, 2.0);
+  JobTest::SetUp();
+  const std::vector<double> two_p = spectrum(10, contracted_shell(1, 26, 0.02, 2.0, half, three_halves), &negative);
+  EXPECT_EQ(negative, 0);
+  ASSERT_EQ(two_p.size(), 6u);
+  EXPECT_NEAR(two_p[0], e[0], 1e-10 * 12.5);
+  EXPECT_NEAR(two_p[2], e[2], 1e-10 * 12.5);
+  EXPECT_NEAR(two_p[2], two_p[5], 1e-9);
+  const double formula = dirac_level(10, 2, 2.0) - dirac_level(10, 2, 1.0);
+  EXPECT_LT(std::fabs(two_p[2] - two_p[0] - formula) / formula, 1e-7);
+
+  JobTest::SetUp();
+  e = spectrum(10, restricted_balance(10, 0, 10, 0.5, 4.0), nullptr, "old", &C);
+  const std::vector<double> ten = atomic_balance(C, 0, 2, 0, 0, 0.5, 4.0);
+  JobTest::SetUp();
+  const std::vector<double> small = spectrum(10, contracted_shell(0, 10, 0.5, 4.0, {}, ten));
+  EXPECT_NEAR(small[0], e[0], 1e-10 * 50);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10 * 50);
 }
 
 // A restricted-balance set brings in negative-energy levels, which the SCF
