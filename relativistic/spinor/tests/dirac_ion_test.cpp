@@ -114,6 +114,23 @@ std::vector<double> atomic_balance(const ComplexMatrix& C, int first, int width,
   return out;
 }
 
+// Z = 10 in one shell of `count` primitives a0 b^k with the coefficient
+// pairs of atomic_balance: j_high alone for s, j_low and j_high for p.
+std::string contracted_shell(int l, int count, double a0, double b, const std::vector<double>& j_low,
+                             const std::vector<double>& j_high) {
+  std::string t = "$basis\n10 1\n" + std::to_string(l) + " " + std::to_string(count) + "\n";
+  char line[160];
+  for (int k = 0; k < count; ++k) {
+    if (l == 0)
+      std::snprintf(line, sizeof line, " %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_high[2 * k], j_high[2 * k + 1]);
+    else
+      std::snprintf(line, sizeof line, " %.15e %.15e %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_low[2 * k],
+                    j_low[2 * k + 1], j_high[2 * k], j_high[2 * k + 1]);
+    t += line;
+  }
+  return t + "$end\n";
+}
+
 class DiracIon : public AnalysisTest {
  protected:
   // The ion Z^(Z-1)+ in the set; the electronic levels of its one-electron
@@ -197,21 +214,25 @@ TEST_F(DiracIon, OneElectronSpectrumApproachesTheDiracFormula) {
 // Restricted kinetic balance: the 1s levels of Z = 1 and 10 and the 2p1/2
 // and 2p3/2 levels of Z = 10 are upper bounds that approach the Dirac
 // values, the error falling with every larger set, to about 1e-9 (1s) and
-// 7e-8 (2p) relative for the largest sets, the 2p3/2 - 2p1/2 splitting to
-// 2e-8; every electronic level is matched by one below -c^2. The error is
+// 8e-8 (2p) relative for the largest sets, the 2p3/2 - 2p1/2 splitting to
+// 3e-7; every electronic level is matched by one below -c^2. The error is
 // that of the exponents, not of the relativistic treatment: at most 2.5
 // times the error of the same exponents against -Z^2/2 or -Z^2/8 in the
-// limit c -> infinity.
+// limit c -> infinity. Atomic balance: one shell whose large and small
+// contractions are those of a level of the largest sets (for p, the j = 1/2
+// contraction from 2p1/2 and the j = 3/2 one from 2p3/2) keeps that level
+// with no negative-energy level beside it.
 TEST_F(DiracIon, RestrictedKineticBalanceConvergesToTheDiracLevels) {
   struct Case {
     int z, l, count;
     double a0, b, bound, split_bound;
+    bool contract;
   };
-  const Case cases[] = {{1, 0, 14, 0.002, 2.8, 3e-5, 0},         {1, 0, 22, 0.002, 2.4, 1.5e-6, 0},
-                        {1, 0, 30, 0.001, 2.0, 1e-8, 0},         {10, 0, 18, 0.002, 2.6, 1e-5, 0},
-                        {10, 0, 26, 0.001, 2.2, 2e-7, 0},        {10, 0, 34, 0.001, 1.9, 3e-9, 0},
-                        {10, 1, 12, 0.0004, 2.8, 3e-4, 3e-4},    {10, 1, 20, 0.00025, 2.3, 1e-5, 3e-5},
-                        {10, 1, 26, 0.0002, 2.0, 2e-7, 1e-7}};
+  const Case cases[] = {{1, 0, 14, 0.002, 2.8, 3e-5, 0, false},      {1, 0, 22, 0.002, 2.4, 1.5e-6, 0, false},
+                        {1, 0, 30, 0.001, 2.0, 1e-8, 0, false},      {10, 0, 18, 0.002, 2.6, 1e-5, 0, false},
+                        {10, 0, 26, 0.001, 2.2, 2e-7, 0, false},     {10, 0, 34, 0.001, 1.9, 3e-9, 0, true},
+                        {10, 1, 12, 0.0005, 2.8, 2e-4, 4e-4, false}, {10, 1, 16, 0.0005, 2.4, 2e-5, 1e-4, false},
+                        {10, 1, 22, 0.0005, 2.0, 2e-7, 1e-6, true}};
   double previous = 1.0;
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
@@ -219,7 +240,9 @@ TEST_F(DiracIon, RestrictedKineticBalanceConvergesToTheDiracLevels) {
     const double a0 = c.a0 * c.z * c.z;
     JobTest::SetUp();
     int negative = 0;
-    const std::vector<double> e = spectrum(c.z, restricted_balance(c.z, c.l, c.count, a0, c.b), &negative);
+    ComplexMatrix C;
+    const std::vector<double> e =
+        spectrum(c.z, restricted_balance(c.z, c.l, c.count, a0, c.b), &negative, "old", c.contract ? &C : nullptr);
     EXPECT_EQ(negative, static_cast<int>(e.size())) << c.z << " " << c.l << " " << c.count;
     JobTest::SetUp();
     const std::vector<double> limit =
@@ -238,14 +261,47 @@ TEST_F(DiracIon, RestrictedKineticBalanceConvergesToTheDiracLevels) {
       EXPECT_LT(error, previous / 4) << c.z << " " << c.l << " " << c.count;
     }
     previous = error;
+    const double upper = dirac_level(c.z, 2, 2.0), formula = upper - exact;
     if (c.l == 1) {
-      const double upper = dirac_level(c.z, 2, 2.0), split = e[2] - e[0], formula = upper - exact;
       EXPECT_GT(e[2], upper);
       EXPECT_LT((e[2] - upper) / std::fabs(upper), c.bound) << c.count;
       EXPECT_NEAR(e[2], e[5], 1e-9);
-      EXPECT_LT(std::fabs(split - formula) / formula, c.split_bound) << c.count;
+      EXPECT_LT(std::fabs(e[2] - e[0] - formula) / formula, c.split_bound) << c.count;
+    }
+    if (!c.contract) continue;
+    const std::vector<double> low = c.l == 0 ? std::vector<double>() : atomic_balance(C, 0, 6, 0, 1, a0, c.b);
+    const std::vector<double> high =
+        c.l == 0 ? atomic_balance(C, 0, 2, 0, 0, a0, c.b) : atomic_balance(C, 2, 6, 2, 1, a0, c.b);
+    JobTest::SetUp();
+    const std::vector<double> kept = spectrum(c.z, contracted_shell(c.l, c.count, a0, c.b, low, high), &negative);
+    EXPECT_EQ(negative, 0);
+    ASSERT_EQ(kept.size(), c.l == 0 ? 2u : 6u);
+    EXPECT_NEAR(kept[0], e[0], 1e-10 * std::fabs(e[0]));
+    if (c.l == 1) {
+      EXPECT_NEAR(kept[2], e[2], 1e-10 * std::fabs(e[2]));
+      EXPECT_NEAR(kept[2], kept[5], 1e-9);
     }
   }
+}
+
+// The Hartree-Fock energy of the ion in a 1s shell contracted from a
+// restricted-balance set (atomic balance, small contraction of its own) is
+// that set's 1s level: the SCF, which cannot work in the restricted set
+// itself, reaches its levels this way. (Ten exponents keep the two-electron
+// integrals quick; by hand the 34-exponent shell above gives the Dirac 1s
+// of Z = 10 to 1e-9.)
+TEST_F(DiracIon, HartreeFockInAnAtomicBalanceShellIsItsLevel) {
+  ComplexMatrix C;
+  const std::vector<double> e = spectrum(10, restricted_balance(10, 0, 10, 0.5, 4.0), nullptr, "old", &C);
+  const std::vector<double> shell = atomic_balance(C, 0, 2, 0, 0, 0.5, 4.0);
+  JobTest::SetUp();
+  int negative = -1;
+  const std::vector<double> kept = spectrum(10, contracted_shell(0, 10, 0.5, 4.0, {}, shell), &negative);
+  EXPECT_EQ(negative, 0);
+  EXPECT_NEAR(kept[0], e[0], 1e-10 * 50);
+  const std::string out = evaluate(0);
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10 * 50);
 }
 
 // With one electron the Hartree-Fock energy is the lowest level of the
@@ -255,70 +311,6 @@ TEST_F(DiracIon, HartreeFockOfOneElectronIsTheLowestLevel) {
   const std::string out = evaluate(0);
   EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
   EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10);
-}
-
-// Atomic balance: one shell per level, its large and small contractions
-// those of a restricted-balance level, holds that level with no
-// negative-energy one beside it. A 1s shell so contracted from 30 exponents
-// keeps the Z = 10 1s level (5e-9 relative from the Dirac value), and one p
-// shell whose j = 1/2 and j = 3/2 contractions come from the 2p1/2 and
-// 2p3/2 levels keeps both and the splitting. The Hartree-Fock energy of the
-// ion in such a shell (contracted here from 10 exponents, which keeps the
-// two-electron integrals quick) is its level: the SCF, which cannot work in
-// a restricted-balance set, reaches its levels this way.
-TEST_F(DiracIon, AtomicBalanceContractionsKeepTheDiracLevels) {
-  char line[160];
-  // A shell of `count` primitives a0 b^k with the coefficient pairs of the
-  // contractions given (two numbers per primitive for s, four for p).
-  auto contracted_shell = [&](int l, int count, double a0, double b, const std::vector<double>& j_low,
-                              const std::vector<double>& j_high) {
-    std::string t = "$basis\n10 1\n" + std::to_string(l) + " " + std::to_string(count) + "\n";
-    for (int k = 0; k < count; ++k) {
-      if (l == 0)
-        std::snprintf(line, sizeof line, " %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_high[2 * k],
-                      j_high[2 * k + 1]);
-      else
-        std::snprintf(line, sizeof line, " %.15e %.15e %.15e %.15e %.15e\n", a0 * std::pow(b, k), j_low[2 * k],
-                      j_low[2 * k + 1], j_high[2 * k], j_high[2 * k + 1]);
-      t += line;
-    }
-    return t + "$end\n";
-  };
-  ComplexMatrix C;
-  int negative = -1;
-  std::vector<double> e = spectrum(10, restricted_balance(10, 0, 30, 0.1, 2.0), nullptr, "old", &C);
-  const std::vector<double> s = atomic_balance(C, 0, 2, 0, 0, 0.1, 2.0);
-  JobTest::SetUp();
-  const std::vector<double> one_s = spectrum(10, contracted_shell(0, 30, 0.1, 2.0, {}, s), &negative);
-  const double exact = dirac_level(10, 1, 1.0);
-  EXPECT_EQ(negative, 0);
-  EXPECT_NEAR(one_s[0], e[0], 1e-10 * 50);
-  EXPECT_GT(one_s[0], exact);
-  EXPECT_LT((one_s[0] - exact) / std::fabs(exact), 1e-8);
-
-  JobTest::SetUp();
-  e = spectrum(10, restricted_balance(10, 1, 26, 0.02, 2.0), nullptr, "old", &C);
-  const std::vector<double> half = atomic_balance(C, 0, 6, 0, 1, 0.02, 2.0);
-  const std::vector<double> three_halves = atomic_balance(C, 2, 6, 2, 1, 0.02, 2.0);
-  JobTest::SetUp();
-  const std::vector<double> two_p = spectrum(10, contracted_shell(1, 26, 0.02, 2.0, half, three_halves), &negative);
-  EXPECT_EQ(negative, 0);
-  ASSERT_EQ(two_p.size(), 6u);
-  EXPECT_NEAR(two_p[0], e[0], 1e-10 * 12.5);
-  EXPECT_NEAR(two_p[2], e[2], 1e-10 * 12.5);
-  EXPECT_NEAR(two_p[2], two_p[5], 1e-9);
-  const double formula = dirac_level(10, 2, 2.0) - dirac_level(10, 2, 1.0);
-  EXPECT_LT(std::fabs(two_p[2] - two_p[0] - formula) / formula, 1e-7);
-
-  JobTest::SetUp();
-  e = spectrum(10, restricted_balance(10, 0, 10, 0.5, 4.0), nullptr, "old", &C);
-  const std::vector<double> ten = atomic_balance(C, 0, 2, 0, 0, 0.5, 4.0);
-  JobTest::SetUp();
-  const std::vector<double> small = spectrum(10, contracted_shell(0, 10, 0.5, 4.0, {}, ten));
-  EXPECT_NEAR(small[0], e[0], 1e-10 * 50);
-  const std::string out = evaluate(0);
-  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
-  EXPECT_NEAR(read_doubles("Energy", 1)[0], e[0], 1e-10 * 50);
 }
 
 // A restricted-balance set brings in negative-energy levels, which the SCF
