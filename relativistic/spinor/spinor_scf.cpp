@@ -203,6 +203,32 @@ void dc_record_axpby(const char* out, const char* A, const char* B, double alpha
   scf_write_doubles(out, 2 * out_offset, x.data(), 2 * count);
 }
 
+// Spinors with energies below -c^2 are negative-energy (positronic)
+// solutions. A set whose functions each carry their small component in one
+// fixed ratio to the large one has none; two shells on one exponent with
+// different ratios span the small-component space separately and bring them
+// in, and an SCF that occupies the lowest spinors falls into them. Checked on
+// the canonical occupied energies; every node stops.
+namespace {
+
+void dc_scf_check_electronic(const char* energies, int32_t nocc, const char* method) {
+  double level[2] = {0, 0};
+  if (master() && nocc > 0) {
+    const std::vector<double> e = dc_read(energies, 0, nocc);
+    const double c = dc_read_double("a137");
+    level[0] = *std::min_element(e.begin(), e.end());
+    level[1] = -c * c;
+  }
+  msg_transfer(level, 2, 2, 0, 'b');
+  if (level[0] < level[1])
+    run_fatal_stop_printf("\n %s: an occupied spinor has the energy %.6lf, below -c^2 = %.6lf: the basis admits "
+                          "negative-energy solutions (shells of one exponent with different small-component "
+                          "coefficients), into which the SCF has fallen\n",
+                          method, level[0], level[1]);
+}
+
+}  // namespace
+
 double dc_scf_passes(const char* S, const char* spinors, const char* energies, const char* density,
                      const char* fock, int32_t n, int32_t nocc, double threshold, int32_t limit,
                      const std::function<double(int32_t)>& fock_build, const char* method) {
@@ -233,6 +259,7 @@ double dc_scf_passes(const char* S, const char* spinors, const char* energies, c
       dc_canonicalize_block(fock, spinors, energies, n, 0, nocc);
       dc_canonicalize_block(fock, spinors, energies, n, nocc, nv);
       dc_scf_preconditioner("scf_Avo", energies, 0.25, n, nocc);
+      dc_scf_check_electronic(energies, nocc, method);
       history = 0;
     }
     double g = 0, x = 0.125;
