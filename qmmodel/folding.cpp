@@ -167,6 +167,7 @@ struct ColumnGroups {
 // D1_k A and D1_k V.
 struct BatchProducts {
   int32_t n1, n2, count;
+  bool kmajor = false;  // DW laid out as D1W (the grouped products)
   double *L, *R, *W, *DW, *D1W, *Dd;
   double* block;
   BatchProducts(int32_t rows, int32_t columns, int32_t c) : n1(rows), n2(columns), count(c) {
@@ -177,25 +178,30 @@ struct BatchProducts {
   }
   ~BatchProducts() { mem_release(block); }
   // The same products group by group, each over the rows of its group
-  // (the rest of its columns is zero): W_k on the rows x rows, D V1_k, D
-  // A1_k and D1_k A, D1_k V through the group's columns of D and D1_k (each
-  // D1_k unpacked once into Dd, all groups through it in turn).
+  // (the rest of its columns is zero), one perturbation after the other so
+  // that its matrices stay in cache: W_k on the rows x rows, D V1_k, D A1_k
+  // (in DW rows k N1 + i as D1W) and D1_k A, D1_k V through the group's
+  // columns of D and D1_k (unpacked into Dd).
   void grouped(double* P1, const double* A, const double* A1, const double* D, const double* D1, const double* V,
                const double* V1, const ColumnGroups& g) {
-    const int64_t size = int64_t{n1} * n2, pn = packed(n1), nn = int64_t{n1} * n1, wide = 2 * int64_t{count} * n2;
-    const int64_t c = count, u = g.most, w = g.widest, u8 = eights(u), s8 = eights(2 * c * w), w8 = eights(2 * w);
-    // Rp: the A, V rows of every group, group q at Rp + offsets[q] (rows of eights(2 w_q)).
-    int64_t rp = 0;
-    for (int32_t q = 0; q < g.count; ++q)
-      rp += (g.start[q + 1] - g.start[q]) * eights(2 * (g.first[q + 1] - g.first[q]));
-    double* Dn = mem_take<double>(nn + 2 * c * u * w + 2 * w * u8 + c * u * u8 + u * s8 + n1 * s8 + rp + n1 * w8 + 1);
-    double* Lg = Dn + nn;             // c u x 2w: rows (k, p) the V1_k, A1_k of row U_p
-    double* Rt = Lg + 2 * c * u * w;  // 2w x u8: the A, V of the rows, transposed
-    double* Wg = Rt + 2 * w * u8;     // c u x u8
-    double* Rs = Wg + c * u * u8;     // u x s8: the V1_k, then the A1_k rows side by side
-    double* Og = Rs + u * s8;         // n1 x s8
-    double* Rp = Og + n1 * s8;
-    double* Od = Rp + rp;             // n1 x w8
+    const int64_t size = int64_t{n1} * n2, pn = packed(n1), nn = int64_t{n1} * n1;
+    const int64_t u = g.most, w = g.widest, u8 = eights(u), w8 = eights(2 * w);
+    // Rt: the A, V of every group's rows transposed (2 w_q x eights(u_q));
+    // Rp: the same as rows (u_q x eights(2 w_q)); group q at offset[q].
+    int64_t* offset = mem_take<int64_t>(2 * (int64_t{g.count} + 1));
+    int64_t* pos = offset + g.count + 1;
+    offset[0] = pos[0] = 0;
+    for (int32_t q = 0; q < g.count; ++q) {
+      const int64_t gw = g.first[q + 1] - g.first[q], gu = g.start[q + 1] - g.start[q];
+      offset[q + 1] = offset[q] + 2 * gw * eights(gu);
+      pos[q + 1] = pos[q] + gu * eights(2 * gw);
+    }
+    double* Dn = mem_take<double>(nn + offset[g.count] + pos[g.count] + u * w8 + u * u8 + n1 * w8 + 1);
+    double* Rt = Dn + nn;
+    double* Rp = Rt + offset[g.count];
+    double* Lk = Rp + pos[g.count];  // u x w8: the V1_k, A1_k rows of the group
+    double* Wk = Lk + u * w8;        // u x u8
+    double* Ok = Wk + u * u8;        // n1 x w8
     int32_t* identity = mem_take<int32_t>(2 * w + 1);
     for (int32_t j = 0; j < 2 * w; ++j) identity[j] = j;
     auto copy = [](double* out, const double* in, int32_t k) {
@@ -203,69 +209,72 @@ struct BatchProducts {
     };
     vec_fill(Dn, 0.0, nn);
     vec_add_symmetric_converted(Dn, D, 1.0, n1, 1);
-    vec_fill(P1, 0.0, c * pn);
-    vec_fill(Rp, 0.0, rp);
-    for (int32_t q = 0, at = 0; q < g.count; ++q) {
-      const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q], w2 = 2 * gw;
-      const int64_t sw = 2 * c * gw, gu8 = eights(gu), sw8 = eights(sw), gw8 = eights(w2);
-      const int32_t* U = g.rows + g.start[q];
-      vec_fill(Rt, 0.0, w2 * gu8);
-      vec_fill(Rs, 0.0, gu * sw8);
-      double* Rq = Rp + at;
-      at += static_cast<int32_t>(gu * gw8);
+    vec_fill(Rt, 0.0, offset[g.count] + pos[g.count]);
+    for (int32_t q = 0; q < g.count; ++q) {
+      const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q];
+      const int64_t gu8 = eights(gu), gw8 = eights(2 * gw);
+      double* Rq = Rt + offset[q];
+      double* Pq = Rp + pos[q];
       for (int32_t p = 0; p < gu; ++p) {
-        const int64_t row = int64_t{U[p]} * n2 + c0;
+        const int64_t row = int64_t{g.rows[g.start[q] + p]} * n2 + c0;
         for (int32_t j = 0; j < gw; ++j) {
-          Rt[j * gu8 + p] = A[row + j];
-          Rt[(gw + j) * gu8 + p] = V[row + j];
+          Rq[j * gu8 + p] = A[row + j];
+          Rq[(gw + j) * gu8 + p] = V[row + j];
         }
-        copy(Rq + p * gw8, A + row, gw);
-        copy(Rq + p * gw8 + gw, V + row, gw);
-        for (int64_t k = 0; k < c; ++k) {
-          const double* v1 = V1 + k * size + row;
-          const double* a1 = A1 + k * size + row;
-          copy(Lg + (k * gu + p) * w2, v1, gw);
-          copy(Lg + (k * gu + p) * w2 + gw, a1, gw);
-          copy(Rs + p * sw8 + k * gw, v1, gw);
-          copy(Rs + p * sw8 + (c + k) * gw, a1, gw);
-        }
+        copy(Pq + p * gw8, A + row, gw);
+        copy(Pq + p * gw8 + gw, V + row, gw);
       }
-      // W_k = V1_k A^T + A1_k V^T over the group's rows.
-      gathered_product(Wg, Lg, w2, identity, w2, Rt, static_cast<int32_t>(gu8), c * gu);
-      for (int64_t k = 0; k < c; ++k) {
-        const double* Wk = Wg + k * gu * gu8;
-        double* Pk = P1 + k * pn;
+    }
+    vec_fill(Lk, 0.0, u * w8);
+    for (int64_t k = 0; k < count; ++k) {
+      double* Pk = P1 + k * pn;
+      vec_fill(Pk, 0.0, pn);
+      if (D1 != nullptr) {
+        vec_fill(Dd, 0.0, nn);
+        vec_add_symmetric_converted(Dd, D1 + k * pn, 1.0, n1, 1);
+      }
+      for (int32_t q = 0; q < g.count; ++q) {
+        const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q], w2 = 2 * gw;
+        const int32_t gu8 = static_cast<int32_t>(eights(gu)), gw8 = static_cast<int32_t>(eights(w2));
+        const int32_t* U = g.rows + g.start[q];
+        for (int32_t p = 0; p < gu; ++p) {
+          const int64_t row = k * size + int64_t{U[p]} * n2 + c0;
+          copy(Lk + p * gw8, V1 + row, gw);
+          copy(Lk + p * gw8 + gw, A1 + row, gw);
+          for (int32_t j = w2; j < gw8; ++j) Lk[p * gw8 + j] = 0.0;
+        }
+        // W_k = V1_k A^T + A1_k V^T over the group's rows.
+        gathered_product(Wk, Lk, gw8, identity, w2, Rt + offset[q], gu8, gu);
         for (int32_t p = 0; p < gu; ++p) {
           double* Pr = Pk + packed(U[p]);
           for (int32_t r = 0; r <= p; ++r) Pr[U[r]] += -0.5 * (Wk[p * gu8 + r] + Wk[r * gu8 + p]);
         }
-      }
-      // D [V1_1 .. V1_c A1_1 .. A1_c] through the group's columns of D.
-      gathered_product(Og, Dn, n1, U, gu, Rs, static_cast<int32_t>(sw8), n1);
-      for (int64_t i = 0; i < n1; ++i)
-        for (int64_t b = 0; b < 2 * c; ++b) copy(DW + i * wide + b * n2 + c0, Og + i * sw8 + b * gw, gw);
-    }
-    for (int64_t k = 0; k < c && D1 != nullptr; ++k) {
-      vec_fill(Dd, 0.0, nn);
-      vec_add_symmetric_converted(Dd, D1 + k * pn, 1.0, n1, 1);
-      for (int32_t q = 0, at = 0; q < g.count; ++q) {
-        const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q];
-        const int32_t gw8 = static_cast<int32_t>(eights(2 * gw));
-        gathered_product(Od, Dd, n1, g.rows + g.start[q], gu, Rp + at, gw8, n1);
-        at += gu * gw8;
+        // D V1_k, D A1_k through the group's columns of D.
+        gathered_product(Ok, Dn, n1, U, gu, Lk, gw8, n1);
+        for (int64_t i = 0; i < n1; ++i) {
+          double* o = DW + (k * n1 + i) * 2 * n2 + c0;
+          copy(o, Ok + i * gw8, gw);
+          copy(o + n2, Ok + i * gw8 + gw, gw);
+        }
+        if (D1 == nullptr) continue;
+        gathered_product(Ok, Dd, n1, U, gu, Rp + pos[q], gw8, n1);
         for (int64_t i = 0; i < n1; ++i) {
           double* o = D1W + (k * n1 + i) * 2 * n2 + c0;
-          copy(o, Od + i * gw8, gw);
-          copy(o + n2, Od + i * gw8 + gw, gw);
+          copy(o, Ok + i * gw8, gw);
+          copy(o + n2, Ok + i * gw8 + gw, gw);
         }
       }
     }
     mem_release(identity);
     mem_release(Dn);
+    mem_release(offset);
+    kmajor = true;
   }
   // DV1_k(i, c), DA1_k(i, c), D1V_k(i, c), D1A_k(i, c).
-  const double* dv1(int32_t k, int32_t i) const { return DW + int64_t{i} * 2 * count * n2 + int64_t{k} * n2; }
-  const double* da1(int32_t k, int32_t i) const { return dv1(count + k, i); }
+  const double* dv1(int32_t k, int32_t i) const {
+    return kmajor ? DW + (int64_t{k} * n1 + i) * 2 * n2 : DW + int64_t{i} * 2 * count * n2 + int64_t{k} * n2;
+  }
+  const double* da1(int32_t k, int32_t i) const { return kmajor ? dv1(k, i) + n2 : dv1(count + k, i); }
   const double* d1a(int32_t k, int32_t i) const { return D1W + (int64_t{k} * n1 + i) * 2 * n2; }
   const double* d1v(int32_t k, int32_t i) const { return d1a(k, i) + n2; }
   void operator()(double* P1, const double* A, const double* A1, const double* D, const double* D1, const double* V,
