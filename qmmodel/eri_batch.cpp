@@ -59,11 +59,12 @@ Work work_of(const QmEriCache& c, int32_t B) {
   return Work{p, p + hb, p + 2 * hb, p + 3 * hb};
 }
 
-// The batch index runs in chunks of sixteen and of four, each summed in
-// registers (the chains of sixteen independent sums keep the adders busy),
-// and a tail of single matrices: out[r][m0..m0+W) = sum_q t(r, q)
-// x[q][m0..). t(r, q) = T[r * tr + q * tq], x row q at X + q * B. Every
-// matrix is summed in the same order whatever its chunk.
+// The batch index runs in chunks of thirty-two (with 512-bit registers),
+// sixteen and four, each summed in registers (the chains of independent
+// sums keep the adders busy), and a tail of single matrices:
+// out[r][m0..m0+W) = sum_q t(r, q) x[q][m0..). t(r, q) = T[r * tr + q *
+// tq], x row q at X + q * B. Every matrix is summed in the same order
+// whatever its chunk.
 template <int W>
 [[gnu::always_inline]] inline void contract_chunk(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
                     int32_t m0, int32_t B) {
@@ -72,6 +73,7 @@ template <int W>
     const double* t = T + r * tr;
     const double* x = X + m0;
     for (int64_t q = 0; q < cols; ++q, t += tq, x += B)
+#pragma GCC unroll 32
       for (int32_t w = 0; w < W; ++w) acc[w] += *t * x[w];
     for (int32_t w = 0; w < W; ++w) out[r * B + m0 + w] = acc[w];
   }
@@ -86,9 +88,27 @@ template <int W>
   return m0;
 }
 
+// Where the processor has 512-bit registers: chunks of thirty-two (four
+// registers of independent sums), then of sixteen.
+[[gnu::target("avx512f,prefer-vector-width=512")]] int32_t contract_wide512(double* out, const double* T, int64_t tr,
+                                                                            int64_t tq, const double* X,
+                                                                            int64_t rows, int64_t cols, int32_t B) {
+  int32_t m0 = 0;
+  for (; m0 + 32 <= B; m0 += 32) contract_chunk<32>(out, T, tr, tq, X, rows, cols, m0, B);
+  for (; m0 + 16 <= B; m0 += 16) contract_chunk<16>(out, T, tr, tq, X, rows, cols, m0, B);
+  return m0;
+}
+
+bool wide_registers() {
+  static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") != 0);
+  return wide;
+}
+
 void contract(double* out, const double* T, int64_t tr, int64_t tq, const double* X, int64_t rows, int64_t cols,
               int32_t B) {
-  int32_t m0 = B >= 16 ? contract_wide(out, T, tr, tq, X, rows, cols, B) : 0;
+  int32_t m0 = B < 16 ? 0
+               : wide_registers() ? contract_wide512(out, T, tr, tq, X, rows, cols, B)
+                                  : contract_wide(out, T, tr, tq, X, rows, cols, B);
   for (; m0 + 4 <= B; m0 += 4) contract_chunk<4>(out, T, tr, tq, X, rows, cols, m0, B);
   for (; m0 < B; ++m0) contract_chunk<1>(out, T, tr, tq, X, rows, cols, m0, B);
 }
@@ -125,6 +145,7 @@ template <int W>
       for (int32_t p = 0; p < c[p0]; ++p) {
         const double* t = ta + p * S[p0];
         for (int32_t q = 0; q < c[p1]; ++q, t += S[p1], x += B)
+#pragma GCC unroll 32
           for (int32_t k = 0; k < W; ++k) acc[k] += *t * x[k];
       }
       double* o = out + (int64_t{a} * c[f1] + b) * B + m0;
@@ -142,9 +163,21 @@ template <int W>
   return m0;
 }
 
+[[gnu::target("avx512f,prefer-vector-width=512")]] int32_t pairings_wide512(double* out, const double* T,
+                                                                            const int64_t* S, const int32_t* c,
+                                                                            const double* D, int32_t f0, int32_t f1,
+                                                                            int32_t p0, int32_t p1, int32_t B) {
+  int32_t m0 = 0;
+  for (; m0 + 32 <= B; m0 += 32) pairing_chunk<32>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
+  for (; m0 + 16 <= B; m0 += 16) pairing_chunk<16>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
+  return m0;
+}
+
 void pairings(double* out, const double* T, const int64_t* S, const int32_t* c, const double* D, int32_t f0,
               int32_t f1, int32_t p0, int32_t p1, int32_t B) {
-  int32_t m0 = B >= 16 ? pairings_wide(out, T, S, c, D, f0, f1, p0, p1, B) : 0;
+  int32_t m0 = B < 16 ? 0
+               : wide_registers() ? pairings_wide512(out, T, S, c, D, f0, f1, p0, p1, B)
+                                  : pairings_wide(out, T, S, c, D, f0, f1, p0, p1, B);
   for (; m0 + 4 <= B; m0 += 4) pairing_chunk<4>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
   for (; m0 < B; ++m0) pairing_chunk<1>(out, T, S, c, D, f0, f1, p0, p1, m0, B);
 }

@@ -57,6 +57,108 @@ void scale_rows(double* out, const double* in, const double* s, int32_t n1, int3
   }
 }
 
+int64_t eights(int64_t k) { return (k + 7) / 8 * 8; }
+
+// out[r][j] = sum_p M[r ld + index[p]] B[p][j] for r < rows and j < width
+// (a multiple of eight; the rows of B and out are `width` long), p from 0
+// to inner - 1 in order: four rows and eight columns at a time summed in
+// registers, each element in the same order whatever its place.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void gathered_product(double* out, const double* M, int64_t ld,
+                                                                           const int32_t* index, int32_t inner,
+                                                                           const double* B, int32_t width,
+                                                                           int64_t rows) {
+  int64_t r = 0;
+  for (; r + 4 <= rows; r += 4) {
+    const double* m0 = M + r * ld;
+    const double* m1 = m0 + ld;
+    const double* m2 = m1 + ld;
+    const double* m3 = m2 + ld;
+    for (int32_t j0 = 0; j0 < width; j0 += 8) {
+      double a0[8] = {}, a1[8] = {}, a2[8] = {}, a3[8] = {};
+      for (int32_t p = 0; p < inner; ++p) {
+        const double* b = B + int64_t{p} * width + j0;
+        const int32_t x = index[p];
+        const double s0 = m0[x], s1 = m1[x], s2 = m2[x], s3 = m3[x];
+        for (int32_t j = 0; j < 8; ++j) {
+          a0[j] += s0 * b[j];
+          a1[j] += s1 * b[j];
+          a2[j] += s2 * b[j];
+          a3[j] += s3 * b[j];
+        }
+      }
+      double* o = out + r * width + j0;
+      for (int32_t j = 0; j < 8; ++j) {
+        o[j] = a0[j];
+        o[width + j] = a1[j];
+        o[2 * width + j] = a2[j];
+        o[3 * width + j] = a3[j];
+      }
+    }
+  }
+  for (; r < rows; ++r) {
+    const double* m0 = M + r * ld;
+    for (int32_t j0 = 0; j0 < width; j0 += 8) {
+      double a0[8] = {};
+      for (int32_t p = 0; p < inner; ++p) {
+        const double* b = B + int64_t{p} * width + j0;
+        const double s0 = m0[index[p]];
+        for (int32_t j = 0; j < 8; ++j) a0[j] += s0 * b[j];
+      }
+      for (int32_t j = 0; j < 8; ++j) out[r * width + j0 + j] = a0[j];
+    }
+  }
+}
+
+// The column groups of a batch's couplings: runs of set-2 columns whose
+// non-zero set-1 rows (over A, V and every A1_k, V1_k) mostly coincide, each
+// with the sorted union of those rows. The couplings of a spread-out
+// structure vanish beyond the reach of each set-2 function, so the products
+// of a group need only its rows.
+struct ColumnGroups {
+  int32_t count = 0, widest = 0, most = 0;  // groups, widest group, most rows
+  int64_t cost = 0;                         // sum over the groups of columns x rows
+  int32_t *first, *start, *rows;            // count + 1 column starts and row-list offsets; the row lists
+  int32_t* block;
+  ColumnGroups(const double* A, const double* V, const double* A1, const double* V1, int32_t n1, int32_t n2,
+               int32_t c) {
+    const int64_t size = int64_t{n1} * n2;
+    block = mem_take<int32_t>(2 * (int64_t{n2} + 1) + size + 2 * int64_t{n1} + 1);
+    first = block, start = first + n2 + 1, rows = start + n2 + 1;
+    int32_t* in = rows + size;  // 1 + the group that took the row last
+    int32_t* column = in + n1;  // rows of the column at hand
+    std::fill(in, in + n1, 0);
+    // The union of the non-zero entries, one byte per element.
+    uint8_t* mask = mem_take<uint8_t>(size + 1);
+    for (int64_t e = 0; e < size; ++e) mask[e] = (A[e] != 0.0) | (V[e] != 0.0);
+    for (int64_t k = 0; k < c; ++k) {
+      const double* a1 = A1 + k * size;
+      const double* v1 = V1 + k * size;
+      for (int64_t e = 0; e < size; ++e) mask[e] |= (a1[e] != 0.0) | (v1[e] != 0.0);
+    }
+    int32_t used = 0;
+    for (int32_t a = 0; a < n2; ++a) {
+      int32_t m = 0, fresh = 0;
+      for (int32_t i = 0; i < n1; ++i)
+        if (mask[int64_t{i} * n2 + a] != 0) column[m++] = i, fresh += in[i] != count ? 1 : 0;
+      // A column joins the open group when it adds few rows to it.
+      const bool join = count > 0 && a - first[count - 1] < 32 && 4 * fresh <= used - start[count - 1];
+      if (!join) first[count] = a, start[count] = used, ++count;
+      for (int32_t q = 0; q < m; ++q)
+        if (in[column[q]] != count) in[column[q]] = count, rows[used++] = column[q];
+    }
+    first[count] = n2, start[count] = used;
+    mem_release(mask);
+    for (int32_t g = 0; g < count; ++g) {
+      std::sort(rows + start[g], rows + start[g + 1]);
+      const int32_t w = first[g + 1] - first[g], u = start[g + 1] - start[g];
+      widest = std::max(widest, w);
+      most = std::max(most, u);
+      cost += int64_t{w} * u;
+    }
+  }
+  ~ColumnGroups() { mem_release(block); }
+};
+
 // The products of a batch of responses at one D, V with amplitudes A (X
 // plain, Y normalised) and their changes A1_k, in four wide multiplies:
 // P1_k = -(A V1_k^T + V1_k A^T + A1_k V^T + V A1_k^T) / 2, and in DW (N1 x
@@ -65,6 +167,7 @@ void scale_rows(double* out, const double* in, const double* s, int32_t n1, int3
 // D1_k A and D1_k V.
 struct BatchProducts {
   int32_t n1, n2, count;
+  bool kmajor = false;  // DW laid out as D1W (the grouped products)
   double *L, *R, *W, *DW, *D1W, *Dd;
   double* block;
   BatchProducts(int32_t rows, int32_t columns, int32_t c) : n1(rows), n2(columns), count(c) {
@@ -74,14 +177,114 @@ struct BatchProducts {
     Dd = D1W + 2 * count * size;
   }
   ~BatchProducts() { mem_release(block); }
+  // The same products group by group, each over the rows of its group
+  // (the rest of its columns is zero), one perturbation after the other so
+  // that its matrices stay in cache: W_k on the rows x rows, D V1_k, D A1_k
+  // (in DW rows k N1 + i as D1W) and D1_k A, D1_k V through the group's
+  // columns of D and D1_k (unpacked into Dd).
+  void grouped(double* P1, const double* A, const double* A1, const double* D, const double* D1, const double* V,
+               const double* V1, const ColumnGroups& g) {
+    const int64_t size = int64_t{n1} * n2, pn = packed(n1), nn = int64_t{n1} * n1;
+    const int64_t u = g.most, w = g.widest, u8 = eights(u), w8 = eights(2 * w);
+    // Rt: the A, V of every group's rows transposed (2 w_q x eights(u_q));
+    // Rp: the same as rows (u_q x eights(2 w_q)); group q at offset[q].
+    int64_t* offset = mem_take<int64_t>(2 * (int64_t{g.count} + 1));
+    int64_t* pos = offset + g.count + 1;
+    offset[0] = pos[0] = 0;
+    for (int32_t q = 0; q < g.count; ++q) {
+      const int64_t gw = g.first[q + 1] - g.first[q], gu = g.start[q + 1] - g.start[q];
+      offset[q + 1] = offset[q] + 2 * gw * eights(gu);
+      pos[q + 1] = pos[q] + gu * eights(2 * gw);
+    }
+    double* Dn = mem_take<double>(nn + offset[g.count] + pos[g.count] + u * w8 + u * u8 + n1 * w8 + 1);
+    double* Rt = Dn + nn;
+    double* Rp = Rt + offset[g.count];
+    double* Lk = Rp + pos[g.count];  // u x w8: the V1_k, A1_k rows of the group
+    double* Wk = Lk + u * w8;        // u x u8
+    double* Ok = Wk + u * u8;        // n1 x w8
+    int32_t* identity = mem_take<int32_t>(2 * w + 1);
+    for (int32_t j = 0; j < 2 * w; ++j) identity[j] = j;
+    auto copy = [](double* out, const double* in, int32_t k) {
+      for (int32_t j = 0; j < k; ++j) out[j] = in[j];
+    };
+    vec_fill(Dn, 0.0, nn);
+    vec_add_symmetric_converted(Dn, D, 1.0, n1, 1);
+    vec_fill(Rt, 0.0, offset[g.count] + pos[g.count]);
+    for (int32_t q = 0; q < g.count; ++q) {
+      const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q];
+      const int64_t gu8 = eights(gu), gw8 = eights(2 * gw);
+      double* Rq = Rt + offset[q];
+      double* Pq = Rp + pos[q];
+      for (int32_t p = 0; p < gu; ++p) {
+        const int64_t row = int64_t{g.rows[g.start[q] + p]} * n2 + c0;
+        for (int32_t j = 0; j < gw; ++j) {
+          Rq[j * gu8 + p] = A[row + j];
+          Rq[(gw + j) * gu8 + p] = V[row + j];
+        }
+        copy(Pq + p * gw8, A + row, gw);
+        copy(Pq + p * gw8 + gw, V + row, gw);
+      }
+    }
+    vec_fill(Lk, 0.0, u * w8);
+    for (int64_t k = 0; k < count; ++k) {
+      double* Pk = P1 + k * pn;
+      vec_fill(Pk, 0.0, pn);
+      if (D1 != nullptr) {
+        vec_fill(Dd, 0.0, nn);
+        vec_add_symmetric_converted(Dd, D1 + k * pn, 1.0, n1, 1);
+      }
+      for (int32_t q = 0; q < g.count; ++q) {
+        const int32_t c0 = g.first[q], gw = g.first[q + 1] - c0, gu = g.start[q + 1] - g.start[q], w2 = 2 * gw;
+        const int32_t gu8 = static_cast<int32_t>(eights(gu)), gw8 = static_cast<int32_t>(eights(w2));
+        const int32_t* U = g.rows + g.start[q];
+        for (int32_t p = 0; p < gu; ++p) {
+          const int64_t row = k * size + int64_t{U[p]} * n2 + c0;
+          copy(Lk + p * gw8, V1 + row, gw);
+          copy(Lk + p * gw8 + gw, A1 + row, gw);
+          for (int32_t j = w2; j < gw8; ++j) Lk[p * gw8 + j] = 0.0;
+        }
+        // W_k = V1_k A^T + A1_k V^T over the group's rows.
+        gathered_product(Wk, Lk, gw8, identity, w2, Rt + offset[q], gu8, gu);
+        for (int32_t p = 0; p < gu; ++p) {
+          double* Pr = Pk + packed(U[p]);
+          for (int32_t r = 0; r <= p; ++r) Pr[U[r]] += -0.5 * (Wk[p * gu8 + r] + Wk[r * gu8 + p]);
+        }
+        // D V1_k, D A1_k through the group's columns of D.
+        gathered_product(Ok, Dn, n1, U, gu, Lk, gw8, n1);
+        for (int64_t i = 0; i < n1; ++i) {
+          double* o = DW + (k * n1 + i) * 2 * n2 + c0;
+          copy(o, Ok + i * gw8, gw);
+          copy(o + n2, Ok + i * gw8 + gw, gw);
+        }
+        if (D1 == nullptr) continue;
+        gathered_product(Ok, Dd, n1, U, gu, Rp + pos[q], gw8, n1);
+        for (int64_t i = 0; i < n1; ++i) {
+          double* o = D1W + (k * n1 + i) * 2 * n2 + c0;
+          copy(o, Ok + i * gw8, gw);
+          copy(o + n2, Ok + i * gw8 + gw, gw);
+        }
+      }
+    }
+    mem_release(identity);
+    mem_release(Dn);
+    mem_release(offset);
+    kmajor = true;
+  }
   // DV1_k(i, c), DA1_k(i, c), D1V_k(i, c), D1A_k(i, c).
-  const double* dv1(int32_t k, int32_t i) const { return DW + int64_t{i} * 2 * count * n2 + int64_t{k} * n2; }
-  const double* da1(int32_t k, int32_t i) const { return dv1(count + k, i); }
+  const double* dv1(int32_t k, int32_t i) const {
+    return kmajor ? DW + (int64_t{k} * n1 + i) * 2 * n2 : DW + int64_t{i} * 2 * count * n2 + int64_t{k} * n2;
+  }
+  const double* da1(int32_t k, int32_t i) const { return kmajor ? dv1(k, i) + n2 : dv1(count + k, i); }
   const double* d1a(int32_t k, int32_t i) const { return D1W + (int64_t{k} * n1 + i) * 2 * n2; }
   const double* d1v(int32_t k, int32_t i) const { return d1a(k, i) + n2; }
   void operator()(double* P1, const double* A, const double* A1, const double* D, const double* D1, const double* V,
                   const double* V1) {
     const int64_t size = int64_t{n1} * n2, pn = packed(n1), nn = int64_t{n1} * n1, wide = 2 * int64_t{count} * n2;
+    {
+      // Couplings that vanish on most rows of their columns: group by group.
+      const ColumnGroups g(A, V, A1, V1, n1, n2, count);
+      if (4 * g.cost <= 3 * size) return grouped(P1, A, A1, D, D1, V, V1, g);
+    }
     for (int32_t i = 0; i < n1; ++i) {
       vec_copy(R + int64_t{i} * 2 * n2, A + int64_t{i} * n2, n2);
       vec_copy(R + int64_t{i} * 2 * n2 + n2, V + int64_t{i} * n2, n2);

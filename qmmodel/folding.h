@@ -31,8 +31,11 @@ void qm_fold_set2_normalised_response(double* P1, double* h1, const double* Y, c
 
 // The responses of `count` perturbations (D1_k, V1_k) at one (D, V), as
 // `count` calls of the forms above give them (to rounding): their products
-// with D, V and the amplitudes gathered into a few wide multiplies. P1:
-// count packed matrices; h1, V1: count N1 x N2; D1: count packed or null.
+// with D, V and the amplitudes gathered into a few wide multiplies (or,
+// where the couplings vanish on most set-1 rows of each run of set-2
+// columns, as those of a spread-out structure do beyond a distance, run by
+// run over its rows alone). P1: count packed matrices; h1, V1: count N1 x
+// N2; D1: count packed or null.
 void qm_fold_set2_response_batch(double* P1, double* h1, const double* X, const double* D, const double* D1,
                                  const double* V, const double* V1, const double* e, double shift, int32_t n1,
                                  int32_t n2, int32_t count);

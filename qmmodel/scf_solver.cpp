@@ -974,7 +974,7 @@ int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double
   // Per perturbation: its matrices, the wide operands of the batched dense
   // products and the conjugate-gradient vectors.
   const int64_t per = static_cast<int64_t>(sizeof(double)) *
-                      (10 * f.pn + 17 * f.nL + 5 * int64_t{f.m.n} * f.m.n + 2 * Y + 4);
+                      (10 * f.pn + 23 * f.nL + 6 * int64_t{f.m.n} * f.m.n + 2 * Y + 4);
   width = static_cast<int32_t>(std::max<int64_t>(1, std::min<int64_t>(width, free_bytes / 2 / std::max<int64_t>(per, 1))));
   double* S = mem_take<double>(4 * int64_t{v} * Y + 2 * int64_t{width} * Y + Y + 2 * int64_t{v} + width + 1);
   double* R = S + int64_t{v} * Y;

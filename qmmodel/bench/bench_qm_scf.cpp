@@ -19,6 +19,7 @@
 #include "qmmodel/eri_batch.h"
 #include "qmmodel/eri_builds.h"
 #include "qmmodel/eri_lists.h"
+#include "qmmodel/folding.h"
 #include "qmmodel/evaluator.h"
 #include "qmmodel/hamiltonian.h"
 #include "qmmodel/params/qm_params.h"
@@ -227,6 +228,45 @@ void BM_QmCoulombExchangeBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_QmCoulombExchangeBatch)->Args({20, -1})->Args({20, 0})->Args({20, 1})->Args({20, 8})->Args({20, 32})
     ->Unit(benchmark::kMicrosecond);
+
+// The normalised folding responses of a batch of perturbations (with
+// first-order densities) at the sizes of the 60-atom molecule grid: 144
+// set-1 functions on 36 four-function atoms, twelve set-2 atoms of four
+// functions. Arguments: the batch width and the couplings: 0 dense, 1 local
+// (each set-2 atom reaching the ten atoms about its own, as the couplings
+// of a spread-out structure vanish beyond a distance). "per_matrix" is the
+// time per perturbation.
+void BM_QmFoldingResponseBatch(benchmark::State& state) {
+  mem_release(parameters(3));  // the pool
+  const int32_t n1 = 144, n2 = 48, count = static_cast<int32_t>(state.range(0));
+  const bool local = state.range(1) != 0;
+  const int64_t pn = int64_t{n1} * (n1 + 1) / 2, size = int64_t{n1} * n2;
+  std::vector<int32_t> shells(n1 / 4 + 1, 4);
+  shells.back() = 0;
+  std::vector<double> e(n1 + n2), D(pn), D1(count * pn), V(size, 0.0), V1(count * size, 0.0), Y(size), T(size);
+  for (int32_t i = 0; i < n1; ++i) e[i] = -1.0 + 0.5 * i / n1;
+  for (int32_t a = 0; a < n2; ++a) e[n1 + a] = 0.2 + 0.4 * a / n2;
+  for (int64_t k = 0; k < pn; ++k) D[k] = 0.1 * std::sin(0.37 * k);
+  for (int64_t k = 0; k < count * pn; ++k) D1[k] = 0.01 * std::cos(0.53 * k);
+  for (int32_t i = 0; i < n1; ++i)
+    for (int32_t a = 0; a < n2; ++a) {
+      const int32_t atom = i / 4, centre = 3 * (a / 4) + 1;
+      if (local && std::abs(atom - centre) > 5) continue;
+      V[i * n2 + a] = 0.05 * std::sin(0.71 * (i * n2 + a));
+      for (int32_t k = 0; k < count; ++k) V1[k * size + i * n2 + a] = 0.01 * std::cos(0.29 * (k * size + i * n2 + a));
+    }
+  std::vector<double> P(count * pn), h(count * size);
+  qm_fold_set2_normalised(nullptr, nullptr, Y.data(), T.data(), D.data(), V.data(), shells.data(), e.data(), 0.0, n1,
+                          n2);
+  for (auto _ : state) {
+    qm_fold_set2_normalised_response_batch(P.data(), h.data(), Y.data(), T.data(), D.data(), D1.data(), V.data(),
+                                           V1.data(), shells.data(), e.data(), 0.0, n1, n2, count);
+    benchmark::DoNotOptimize(P.data());
+  }
+  state.counters["per_matrix"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_QmFoldingResponseBatch)->ArgsProduct({{1, 32}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -789,6 +789,57 @@ TEST(QmScfModels, BatchedFoldingResponsesEqualSingleOnes) {
     }
 }
 
+// Couplings that vanish outside the reach of each set-2 function (two
+// groups of set-2 columns on their own set-1 rows, one perturbation
+// reaching a row more): the responses taken group by group equal the
+// differences, and the batch equals the responses one by one.
+TEST(QmScfModels, FoldingResponsesOfLocalCouplings) {
+  mem_release(load(2, 1));  // the pool
+  const int32_t n1 = 8, n2 = 4, count = 3, shells[4] = {2, 3, 3, 0};
+  const int64_t pn = n1 * (n1 + 1) / 2, size = n1 * n2;
+  const double e[12] = {-0.9, -0.8, -0.7, -0.7, -0.5, -0.4, -0.4, -0.3, 0.2, 0.3, 0.45, 0.5};
+  std::vector<double> D(pn), D1(count * pn), V(size, 0.0), V1(count * size, 0.0), X(size), T(size);
+  for (int64_t k = 0; k < pn; ++k) D[k] = 0.5 * std::sin(0.9 * k + 0.3);
+  for (int64_t k = 0; k < count * pn; ++k) D1[k] = 0.3 * std::cos(1.1 * k);
+  // Columns 0, 1 on rows 0-3, columns 2, 3 on rows 4-7.
+  auto local = [](int32_t i, int32_t a) { return (i < 4) == (a < 2); };
+  for (int32_t i = 0; i < n1; ++i)
+    for (int32_t a = 0; a < n2; ++a) {
+      if (!local(i, a)) continue;
+      V[i * n2 + a] = 0.2 * std::sin(1.7 * (i * n2 + a) + 0.5);
+      for (int32_t k = 0; k < count; ++k) V1[k * size + i * n2 + a] = 0.1 * std::cos(0.6 * (k * size + i * n2 + a));
+    }
+  V1[2 * size + 5 * n2 + 0] = 0.07;
+  for (int32_t normalised = 0; normalised <= 1; ++normalised) {
+    EXPECT_LT(qm_test_folding(D.data(), V.data(), D1.data(), V1.data(), shells, e, 0.05, n1, n2, normalised), 1e-7);
+    EXPECT_LT(qm_test_folding(D.data(), V.data(), D1.data(), V1.data() + 2 * size, shells, e, 0.05, n1, n2,
+                              normalised),
+              1e-7);
+    std::vector<double> P(count * pn), h(count * size), P1(pn), h1(size);
+    if (normalised != 0) {
+      qm_fold_set2_normalised(nullptr, nullptr, X.data(), T.data(), D.data(), V.data(), shells, e, 0.05, n1, n2);
+      qm_fold_set2_normalised_response_batch(P.data(), h.data(), X.data(), T.data(), D.data(), D1.data(), V.data(),
+                                             V1.data(), shells, e, 0.05, n1, n2, count);
+    } else {
+      qm_fold_set2(nullptr, nullptr, X.data(), D.data(), V.data(), e, 0.05, n1, n2);
+      qm_fold_set2_response_batch(P.data(), h.data(), X.data(), D.data(), D1.data(), V.data(), V1.data(), e, 0.05,
+                                  n1, n2, count);
+    }
+    double worst = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+      if (normalised != 0)
+        qm_fold_set2_normalised_response(P1.data(), h1.data(), X.data(), T.data(), D.data(), D1.data() + k * pn,
+                                         V.data(), V1.data() + k * size, shells, e, 0.05, n1, n2);
+      else
+        qm_fold_set2_response(P1.data(), h1.data(), X.data(), D.data(), D1.data() + k * pn, V.data(),
+                              V1.data() + k * size, e, 0.05, n1, n2);
+      for (int64_t q = 0; q < pn; ++q) worst = std::max(worst, std::fabs(P[k * pn + q] - P1[q]));
+      for (int64_t q = 0; q < size; ++q) worst = std::max(worst, std::fabs(h[k * size + q] - h1[q]));
+    }
+    EXPECT_LT(worst, 1e-14) << "normalised " << normalised;
+  }
+}
+
 TEST(QmScfModels, MixedBuildsAreAdjoint) {
   QmData* d = load(2, 1);
   int32_t n1 = 0, n2 = 0;
