@@ -163,12 +163,14 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
 }
 
 // The register rows pay for the open shell (two exchange sets per row: about
-// 1.6x in bench_block_kernels); closed-shell rows are as fast in memory.
+// 1.6x in bench_block_kernels); closed-shell rows only for rows of one
+// function (an s shell J: 8 % fewer instructions and about 8 % faster in
+// BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers).
 template <int S>
 inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                              int32_t nI, int32_t nL, int32_t nK) {
   const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
-  if (S == 1 || !distinct) {
+  if (!distinct || (S == 1 && nJ != 1)) {
     contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK);
     return;
   }

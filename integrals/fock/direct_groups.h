@@ -83,7 +83,8 @@ constexpr int32_t kDirectGroupFunctions = 16;
 // integrals of a group quartet come from one pass over its lists for the
 // members whose quartets survive, and visit(quartet, block) gets each kept
 // quartet (its list fields not set) with its plain integral block
-// (a b | c d), d fastest, not scaled by the factor (the caller may change it);
+// (a b | c d), d fastest, not scaled by the factor (the caller may change it:
+// it is a copy, or the member's own part of the group block);
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
 // after another instead.
 template <class Weight, class Visit>
@@ -186,8 +187,14 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                 if (jk_pair_index(q.sc, q.sd) == jk_pair_index(q.sa, q.sb)) q.factor *= 0.5;
                 *blocks += 1;
                 *integrals += count;
-                const double* from = group_block + static_cast<int64_t>(kept_ab[k] - lo_ab) * nab * columns +
-                                     static_cast<int64_t>(kept_cd[k] - lo_cd) * ncd;
+                double* from = group_block + static_cast<int64_t>(kept_ab[k] - lo_ab) * nab * columns +
+                                 static_cast<int64_t>(kept_cd[k] - lo_cd) * ncd;
+                // one cd member taken (plain integrals): the member's block
+                // lies in one piece in the group block, where only it reads
+                if (nblocks == 1 && columns == ncd) {
+                  visit(static_cast<const DirectQuartet&>(q), from);
+                  continue;
+                }
                 // the member's rows, copied in line (most are a few values)
                 for (int32_t b = 0; b < nblocks; ++b)
                   for (int32_t r = 0; r < nab; ++r) {

@@ -382,12 +382,13 @@ TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
 }
 
 
-// The open-shell block kernel holds the exchange rows of (L,J) and (K,J) in
-// registers when the four exchange blocks differ: bit for bit the updates
-// of every element in memory order (written out here), for rows of 1, 3, 5
-// and other lengths, and for blocks with K = L or I = J (where the kernel
-// stays in memory).
-TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) {
+// The block kernels hold the exchange rows of (L,J) and (K,J) in registers
+// when the four exchange blocks differ (open shell: rows of 1, 3, 5; closed
+// shell: rows of 1): bit for bit the updates of every element in memory
+// order (written out here), for rows of 1, 3, 5 and other lengths, and for
+// blocks with K = L or I = J (where the kernels stay in memory).
+template <int S>
+void expect_rows_equal_updates_in_memory_order() {
   enum { IJ, KL, LJ, LI, KJ, KI };
   struct Case {
     int32_t nK, nL, nI, nJ;
@@ -395,59 +396,65 @@ TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) {
   };
   const Case cases[] = {{3, 1, 5, 1, false, false}, {5, 3, 3, 3, false, false}, {1, 1, 3, 5, false, false},
                         {3, 5, 1, 2, false, false}, {3, 3, 5, 5, true, false},  {5, 1, 3, 3, false, true},
-                        {3, 3, 1, 1, true, true}};
+                        {3, 3, 1, 1, true, true},   {1, 1, 1, 1, false, false}, {3, 3, 5, 1, true, false},
+                        {5, 3, 1, 1, false, true}};
+  constexpr int sd = S, sa = S + 1;
   for (const Case& c : cases) {
-    // six blocks of densities (2 sets) and accumulators (3 sets); K = L or
+    // six blocks of densities (S sets) and accumulators (S + 1 sets); K = L or
     // I = J make the coinciding blocks one block, as the shell-pair table does
     int32_t home[6] = {IJ, KL, LJ, LI, KJ, KI};
     if (c.same_kl) home[LJ] = KJ, home[LI] = KI;
     if (c.same_ij) home[LI] = LJ, home[KI] = KJ;
     if (c.same_kl && c.same_ij) home[LI] = home[KI] = KJ;
-    std::vector<double> dens(2 * 6 * 25), acc(3 * 6 * 25), expect;
+    std::vector<double> dens(sd * 6 * 25), acc(sa * 6 * 25), expect;
     for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
     for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
     expect = acc;
     const double* d[6];
     double *a[6], *e[6];
     for (int p = 0; p < 6; ++p) {
-      d[p] = dens.data() + 2 * 25 * home[p];
-      a[p] = acc.data() + 3 * 25 * home[p];
-      e[p] = expect.data() + 3 * 25 * home[p];
+      d[p] = dens.data() + sd * 25 * home[p];
+      a[p] = acc.data() + sa * 25 * home[p];
+      e[p] = expect.data() + sa * 25 * home[p];
     }
     std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
     for (size_t k = 0; k < values.size(); ++k) values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * 1e-2;
-    jk_contract_block_jk_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
+    if (S == 2) jk_contract_block_jk_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
+    else jk_contract_block_jk(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
     const double* v = values.data();
     for (int32_t k = 0; k < c.nK; ++k)
       for (int32_t l = 0; l < c.nL; ++l) {
         const int32_t kl = k * c.nL + l;
-        const double dkl = d[KL][2 * kl] + d[KL][2 * kl + 1];
+        const double dkl = S == 2 ? d[KL][2 * kl] + d[KL][2 * kl + 1] : d[KL][kl];
         double coulomb = 0.0;
         for (int32_t i = 0; i < c.nI; ++i) {
           const int32_t li = l * c.nI + i, ki = k * c.nI + i;
           double x_li[2] = {0.0, 0.0}, x_ki[2] = {0.0, 0.0};
           for (int32_t j = 0; j < c.nJ; ++j, ++v) {
             const int32_t ij = i * c.nJ + j, lj = l * c.nJ + j, kj = k * c.nJ + j;
-            coulomb += *v * (d[IJ][2 * ij] + d[IJ][2 * ij + 1]);
-            e[IJ][3 * ij] += *v * dkl;
-            for (int s = 0; s < 2; ++s) {
-              e[LJ][3 * lj + 1 + s] -= *v * d[KI][2 * ki + s];
-              e[KJ][3 * kj + 1 + s] -= *v * d[LI][2 * li + s];
-              x_li[s] += *v * d[KJ][2 * kj + s];
-              x_ki[s] += *v * d[LJ][2 * lj + s];
+            coulomb += *v * (S == 2 ? d[IJ][2 * ij] + d[IJ][2 * ij + 1] : d[IJ][ij]);
+            e[IJ][sa * ij] += *v * dkl;
+            for (int s = 0; s < S; ++s) {
+              e[LJ][sa * lj + 1 + s] -= *v * d[KI][sd * ki + s];
+              e[KJ][sa * kj + 1 + s] -= *v * d[LI][sd * li + s];
+              x_li[s] += *v * d[KJ][sd * kj + s];
+              x_ki[s] += *v * d[LJ][sd * lj + s];
             }
           }
-          for (int s = 0; s < 2; ++s) {
-            e[LI][3 * li + 1 + s] -= x_li[s];
-            e[KI][3 * ki + 1 + s] -= x_ki[s];
+          for (int s = 0; s < S; ++s) {
+            e[LI][sa * li + 1 + s] -= x_li[s];
+            e[KI][sa * ki + 1 + s] -= x_ki[s];
           }
         }
-        e[KL][3 * kl] += coulomb;
+        e[KL][sa * kl] += coulomb;
       }
     for (size_t k = 0; k < acc.size(); ++k)
-      ASSERT_EQ(acc[k], expect[k]) << "block " << c.nK << c.nL << c.nI << c.nJ << " element " << k;
+      ASSERT_EQ(acc[k], expect[k]) << "sets " << S << " block " << c.nK << c.nL << c.nI << c.nJ << " element " << k;
   }
 }
+
+TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<2>(); }
+TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<1>(); }
 
 }  // namespace
 }  // namespace kelvane
