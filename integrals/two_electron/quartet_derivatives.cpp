@@ -21,8 +21,8 @@ struct DerivContext {
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
-  double* Z;  // two sets of max(h, g) vectors of max(n(Lb), n(Lk)): density-weighted sums and their
-              // gathers (gradient kernel)
+  double* Z;  // max(h, g) vectors of max(n(Lb), n(Lk)): the gradient kernel's density-weighted sums
+  double* Y;  // as many: their gathers, zero between uses
   double* acc;  // kAccDoubles: the gradient kernel's running dot sums
   const CoulombAttenuation* attenuation;
   const DerivLaneKernels* lanes;
@@ -120,9 +120,10 @@ constexpr int kAccDoubles = (kBraDerivatives + kKetDerivatives) * kAccWidth;
 
 // acc_s += sum over sets c < sets and terms t < N of y[c N + t]
 // vectors[c set_stride + s N + t], s < S (the S vectors of a set
-// consecutive, each of N terms).
+// consecutive, each of N terms). The gathered vectors y are cleared as they
+// are read, so that the next gather can add into them.
 template <int S, int N>
-[[gnu::always_inline]] inline void accumulate_dots_fixed(double* acc, const double* y, const double* vectors,
+[[gnu::always_inline]] inline void accumulate_dots_fixed(double* acc, double* y, const double* vectors,
                                                          int64_t set_stride, int sets) {
   using V4 = LaneVector<4>::type;
   using V2 = LaneVector<2>::type;
@@ -136,24 +137,29 @@ template <int S, int N>
     __builtin_memcpy(&b[s], acc + s * kAccWidth + 4, sizeof(V2));
     e[s] = acc[s * kAccWidth + 6];
   }
+  const V4 zero4 = {};
+  const V2 zero2 = {};
   for (int c = 0; c < sets; ++c) {
-    const double* yc = y + static_cast<int64_t>(c) * N;
+    double* yc = y + static_cast<int64_t>(c) * N;
     const double* v = vectors + c * set_stride;
 #pragma GCC unroll 32
     for (int k = 0; k < K; ++k) {
       V4 u;
       __builtin_memcpy(&u, yc + 4 * k, sizeof u);
+      __builtin_memcpy(yc + 4 * k, &zero4, sizeof u);
 #pragma GCC unroll 8
       for (int s = 0; s < S; ++s) add_scaled_lanes_vector(a[s], u, v + s * N + 4 * k);
     }
     if constexpr ((T & 2) != 0) {
       V2 u;
       __builtin_memcpy(&u, yc + at2, sizeof u);
+      __builtin_memcpy(yc + at2, &zero2, sizeof u);
 #pragma GCC unroll 8
       for (int s = 0; s < S; ++s) add_scaled_lanes_vector(b[s], u, v + s * N + at2);
     }
     if constexpr ((T & 1) != 0) {
       const double u = yc[at1];
+      yc[at1] = 0.0;
 #pragma GCC unroll 8
       for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
     }
@@ -169,11 +175,11 @@ template <int S, int N>
 // The same for any N (every term to the lane of its position modulo four,
 // the sums as the fixed form makes them).
 template <int S>
-[[gnu::always_inline]] inline void accumulate_dots_any(double* acc, const double* y, const double* vectors,
+[[gnu::always_inline]] inline void accumulate_dots_any(double* acc, double* y, const double* vectors,
                                                        int64_t set_stride, int sets, int n) {
   const int K = n / 4, T = n % 4, at2 = 4 * K, at1 = at2 + (T & 2);
   for (int c = 0; c < sets; ++c) {
-    const double* yc = y + static_cast<int64_t>(c) * n;
+    double* yc = y + static_cast<int64_t>(c) * n;
     const double* v = vectors + c * set_stride;
     for (int s = 0; s < S; ++s) {
       double* as = acc + s * kAccWidth;
@@ -184,11 +190,12 @@ template <int S>
         for (int j = 0; j < 2; ++j) as[4 + j] += yc[at2 + j] * vs[at2 + j];
       if ((T & 1) != 0) as[6] += yc[at1] * vs[at1];
     }
+    eri_clear(yc, n);
   }
 }
 
 template <int S>
-[[gnu::always_inline]] inline void accumulate_dots_body(double* acc, const double* y, const double* vectors,
+[[gnu::always_inline]] inline void accumulate_dots_body(double* acc, double* y, const double* vectors,
                                                         int64_t set_stride, int sets, int n) {
   switch (n) {  // the Hermite lengths of orders 1 to 6
     case 4: accumulate_dots_fixed<S, 4>(acc, y, vectors, set_stride, sets); return;
@@ -305,14 +312,13 @@ KELVANE_WEIGHTED_ROWS(generic, )
 
 // The accumulated dots compiled for the machine's vector units: the bra's
 // six derivatives into acc, the ket's three into acc + 6 kAccWidth.
-using AccumulateDots = void (*)(double* acc, const double* y, const double* vectors, int64_t set_stride, int sets,
-                                int n);
+using AccumulateDots = void (*)(double* acc, double* y, const double* vectors, int64_t set_stride, int sets, int n);
 #define KELVANE_ACCUMULATE_DOTS(suffix, attribute)                                                              \
-  attribute void bra_dots_##suffix(double* acc, const double* y, const double* vectors, int64_t set_stride,     \
+  attribute void bra_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
     accumulate_dots_body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                               \
   }                                                                                                            \
-  attribute void ket_dots_##suffix(double* acc, const double* y, const double* vectors, int64_t set_stride,     \
+  attribute void ket_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
     accumulate_dots_body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n); \
   }
@@ -371,7 +377,7 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
   // all h (then g) weighted vectors z first, gathered in one call into the y
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
-  double* y = x.Z + (h > g ? h : g) * n;
+  double* y = x.Y;
   // (s s| s s) quartets, one value a side: the rows formed in line
   const bool single = h * g == 1;
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
@@ -381,13 +387,12 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
-  // the gathered vectors side by side at their own length: only they are cleared
-  eri_clear(y, h * nb);
+  // the gathered vectors side by side at their own length, zero before each
+  // gather (the dots clear what they read)
   if (chosen && x.bra_gather != nullptr) x.bra_gather(y, nb, R, z, n, h);
   else prim_gather_combine_sets_signed(y, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   lanes.bra_dots(x.acc, y, bra->first_area + nb, 7 * static_cast<int64_t>(nb), h, nb);
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  eri_clear(y, g * nk);
   if (chosen && x.ket_gather != nullptr) x.ket_gather(y, nk, R, z, n, g);
   else prim_gather_combine_sets_signed(y, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
   lanes.ket_dots(x.acc, y, ket->first_area + nk, 7 * static_cast<int64_t>(nk), g, nk);
@@ -510,8 +515,10 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   x->V = x->W + w;
   x->X = x->V + v;
   x->Z = x->X + m;
+  x->Y = x->Z + z / 2;
   x->acc = x->Z + z;
   clear_accumulators(x->acc);
+  vec_fill(x->Y, 0.0, z / 2);
   return scratch;
 }
 
