@@ -110,13 +110,41 @@ template <typename V>
 
 // The derivative dots of the gradient kernel are summed in running vector
 // accumulators that last a whole shell quartet: derivative s of a pass keeps
-// four lanes (terms t = 4k + j add to lane j), two (the terms of a remainder
-// of two or three) and one (a last odd term) in kAccWidth doubles, and only
-// the end of the quartet adds the lanes up (accumulated_sums).
-constexpr int kAccWidth = 8;
+// eight lanes (terms t = 8k + j of a vector add to lane j), then four, two
+// and one for the terms left over (a vector of 4, 10, 20, 35, 56 or 84 terms
+// leaves 4, 2, 4, 3, 0 or 4), in kAccWidth doubles, and only the end of the
+// quartet adds the lanes up (add_accumulated). Every build sums the same
+// terms into the same lanes.
+constexpr int kAccWidth = 16;
+constexpr int kAccAt4 = 8, kAccAt2 = 12, kAccAt1 = 14;
 constexpr int kBraDerivatives = 6;  // x, y, z of the bra's two centres
 constexpr int kKetDerivatives = 3;  // x, y, z of the ket's first centre
 constexpr int kAccDoubles = (kBraDerivatives + kKetDerivatives) * kAccWidth;
+
+// One width of the accumulators: lanes at acc + s kAccWidth + at (W of them,
+// or one double when W is 1) take the terms [from, from + W) of each vector.
+template <int S, int W>
+struct LaneSums {
+  using V = typename LaneVector<W>::type;
+  V a[S];
+  [[gnu::always_inline]] void load(const double* acc, int at) {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) __builtin_memcpy(&a[s], acc + s * kAccWidth + at, sizeof(V));
+  }
+  [[gnu::always_inline]] void store(double* acc, int at) const {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) __builtin_memcpy(acc + s * kAccWidth + at, &a[s], sizeof(V));
+  }
+  // the terms [from, from + W) of y (then cleared) against those of the S vectors
+  [[gnu::always_inline]] void add(double* y, const double* v, int n, int from) {
+    V u;
+    const V zero = {};
+    __builtin_memcpy(&u, y + from, sizeof u);
+    __builtin_memcpy(y + from, &zero, sizeof u);
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) add_scaled_lanes_vector(a[s], u, v + s * n + from);
+  }
+};
 
 // acc_s += sum over sets c < sets and terms t < N of y[c N + t]
 // vectors[c set_stride + s N + t], s < S (the S vectors of a set
@@ -125,38 +153,23 @@ constexpr int kAccDoubles = (kBraDerivatives + kKetDerivatives) * kAccWidth;
 template <int S, int N>
 [[gnu::always_inline]] inline void accumulate_dots_fixed(double* acc, double* y, const double* vectors,
                                                          int64_t set_stride, int sets) {
-  using V4 = LaneVector<4>::type;
-  using V2 = LaneVector<2>::type;
-  constexpr int K = N / 4, T = N % 4, at2 = 4 * K, at1 = at2 + (T & 2);
-  V4 a[S];
-  V2 b[S];
+  constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  LaneSums<S, 8> a8;
+  LaneSums<S, 4> a4;
+  LaneSums<S, 2> a2;
   double e[S];
-#pragma GCC unroll 8
-  for (int s = 0; s < S; ++s) {
-    __builtin_memcpy(&a[s], acc + s * kAccWidth, sizeof(V4));
-    __builtin_memcpy(&b[s], acc + s * kAccWidth + 4, sizeof(V2));
-    e[s] = acc[s * kAccWidth + 6];
-  }
-  const V4 zero4 = {};
-  const V2 zero2 = {};
+  if constexpr (K > 0) a8.load(acc, 0);
+  if constexpr ((T & 4) != 0) a4.load(acc, kAccAt4);
+  if constexpr ((T & 2) != 0) a2.load(acc, kAccAt2);
+  if constexpr ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
   for (int c = 0; c < sets; ++c) {
     double* yc = y + static_cast<int64_t>(c) * N;
     const double* v = vectors + c * set_stride;
-#pragma GCC unroll 32
-    for (int k = 0; k < K; ++k) {
-      V4 u;
-      __builtin_memcpy(&u, yc + 4 * k, sizeof u);
-      __builtin_memcpy(yc + 4 * k, &zero4, sizeof u);
-#pragma GCC unroll 8
-      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(a[s], u, v + s * N + 4 * k);
-    }
-    if constexpr ((T & 2) != 0) {
-      V2 u;
-      __builtin_memcpy(&u, yc + at2, sizeof u);
-      __builtin_memcpy(yc + at2, &zero2, sizeof u);
-#pragma GCC unroll 8
-      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(b[s], u, v + s * N + at2);
-    }
+#pragma GCC unroll 16
+    for (int k = 0; k < K; ++k) a8.add(yc, v, N, 8 * k);
+    if constexpr ((T & 4) != 0) a4.add(yc, v, N, at4);
+    if constexpr ((T & 2) != 0) a2.add(yc, v, N, at2);
     if constexpr ((T & 1) != 0) {
       const double u = yc[at1];
       yc[at1] = 0.0;
@@ -164,34 +177,42 @@ template <int S, int N>
       for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
     }
   }
-#pragma GCC unroll 8
-  for (int s = 0; s < S; ++s) {
-    __builtin_memcpy(acc + s * kAccWidth, &a[s], sizeof(V4));
-    __builtin_memcpy(acc + s * kAccWidth + 4, &b[s], sizeof(V2));
-    acc[s * kAccWidth + 6] = e[s];
-  }
+  if constexpr (K > 0) a8.store(acc, 0);
+  if constexpr ((T & 4) != 0) a4.store(acc, kAccAt4);
+  if constexpr ((T & 2) != 0) a2.store(acc, kAccAt2);
+  if constexpr ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
 }
 
-// The same for any N (every term to the lane of its position modulo four,
-// the sums as the fixed form makes them).
+// The same for any N: every term to the lane the fixed form gives it.
 template <int S>
 [[gnu::always_inline]] inline void accumulate_dots_any(double* acc, double* y, const double* vectors,
                                                        int64_t set_stride, int sets, int n) {
-  const int K = n / 4, T = n % 4, at2 = 4 * K, at1 = at2 + (T & 2);
+  const int K = n / 8, T = n % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  LaneSums<S, 8> a8;
+  LaneSums<S, 4> a4;
+  LaneSums<S, 2> a2;
+  double e[S];
+  a8.load(acc, 0);
+  a4.load(acc, kAccAt4);
+  a2.load(acc, kAccAt2);
+  for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
   for (int c = 0; c < sets; ++c) {
     double* yc = y + static_cast<int64_t>(c) * n;
     const double* v = vectors + c * set_stride;
-    for (int s = 0; s < S; ++s) {
-      double* as = acc + s * kAccWidth;
-      const double* vs = v + static_cast<int64_t>(s) * n;
-      for (int k = 0; k < K; ++k)
-        for (int j = 0; j < 4; ++j) as[j] += yc[4 * k + j] * vs[4 * k + j];
-      if ((T & 2) != 0)
-        for (int j = 0; j < 2; ++j) as[4 + j] += yc[at2 + j] * vs[at2 + j];
-      if ((T & 1) != 0) as[6] += yc[at1] * vs[at1];
+    for (int k = 0; k < K; ++k) a8.add(yc, v, n, 8 * k);
+    if ((T & 4) != 0) a4.add(yc, v, n, at4);
+    if ((T & 2) != 0) a2.add(yc, v, n, at2);
+    if ((T & 1) != 0) {
+      const double u = yc[at1];
+      yc[at1] = 0.0;
+      for (int s = 0; s < S; ++s) e[s] += u * v[static_cast<int64_t>(s) * n + at1];
     }
-    eri_clear(yc, n);
   }
+  a8.store(acc, 0);
+  a4.store(acc, kAccAt4);
+  a2.store(acc, kAccAt2);
+  for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
 }
 
 template <int S>
@@ -352,7 +373,8 @@ void add_accumulated(double* out, const double* acc) {
   double q[12];
   for (int c = 0; c < 9; ++c) {
     const double* a = acc + c * kAccWidth;
-    q[c] = (((a[0] + a[1]) + (a[2] + a[3])) + (a[4] + a[5])) + a[6];
+    const double eight = ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
+    q[c] = ((eight + ((a[8] + a[9]) + (a[10] + a[11]))) + (a[12] + a[13])) + a[14];
   }
   for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
   for (int c = 0; c < 12; ++c) out[c] += q[c];
