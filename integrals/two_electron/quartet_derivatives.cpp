@@ -22,7 +22,9 @@ struct DerivContext {
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
   double* Z;  // max(h, g) vectors of max(n(Lb), n(Lk)): the gradient kernel's density-weighted sums
-  double* Y;  // as many: their gathers, zero between uses
+  double* Y;  // as many: the gathers of the ket pass summed over the bra records of a ket record
+  double* Yb;  // for each bra record (bra_block doubles each), the gathers of its bra passes summed
+  int64_t bra_block;
   double* acc;  // kAccDoubles: the gradient kernel's running dot sums
   const CoulombAttenuation* attenuation;
   const DerivLaneKernels* lanes;
@@ -386,9 +388,14 @@ void add_accumulated(double* out, const double* acc) {
 // of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
 // P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
 // dots with the ket's first-centre vectors; D by translational invariance.
-// The body of deriv_kernel on the Coulomb table that x.tables.R holds: the
-// dots go to the running sums x.acc, which the caller adds to out.
-void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
+// The body of deriv_kernel on the Coulomb table that x.tables.R holds. The
+// derivative dots are linear in the gathered vectors, so the gathers add into
+// sums that are dotted once: bra_sums (h vectors of nb) collects the bra
+// passes of one bra record over all its ket records, ket_sums (g vectors of
+// nk) the ket passes of one ket record over all its bra records; dot_sums
+// adds their dots to x.acc.
+void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePair* bra, const PrimitivePair* ket,
+                      double* bra_sums, double* ket_sums) {
   const int Lb = bra->max_order, Lk = ket->max_order;
   const int h = x.h, g = x.g;
   const int nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
@@ -396,10 +403,9 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   const DerivLaneKernels& lanes = *x.lanes;
-  // all h (then g) weighted vectors z first, gathered in one call into the y
+  // all h (then g) weighted vectors z first, gathered in one call
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
-  double* y = x.Y;
   // (s s| s s) quartets, one value a side: the rows formed in line
   const bool single = h * g == 1;
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
@@ -409,23 +415,32 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
-  // the gathered vectors side by side at their own length, zero before each
-  // gather (the dots clear what they read)
-  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, nb, R, z, n, h);
-  else prim_gather_combine_sets_signed(y, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
-  lanes.bra_dots(x.acc, y, bra->first_area + nb, 7 * static_cast<int64_t>(nb), h, nb);
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(bra_sums, nb, R, z, n, h);
+  else prim_gather_combine_sets_signed(bra_sums, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, nk, R, z, n, g);
-  else prim_gather_combine_sets_signed(y, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
-  lanes.ket_dots(x.acc, y, ket->first_area + nk, 7 * static_cast<int64_t>(nk), g, nk);
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(ket_sums, nk, R, z, n, g);
+  else prim_gather_combine_sets_signed(ket_sums, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
 }
 
+// The dots of a bra record's summed gathers with its six derivative vectors
+// per set (bra true), or of a ket record's with its first centre's three;
+// the sums are left zero.
+void dot_sums(const DerivContext& x, double* sums, const PrimitivePair* pair, bool bra) {
+  const int n = prim_hermite_length(pair->max_order);
+  const double* vectors = pair->first_area + n;
+  if (bra) x.lanes->bra_dots(x.acc, sums, vectors, 7 * static_cast<int64_t>(n), x.h, n);
+  else x.lanes->ket_dots(x.acc, sums, vectors, 7 * static_cast<int64_t>(n), x.g, n);
+}
+
+// One primitive quartet: its sums dotted at once.
 void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
   const DerivContext& x = *static_cast<const DerivContext*>(context);
   Orders o;
   if (!prepare(x, bra, ket, 1, &o)) return;
   static_cast<void>(out);  // the sums go to x.acc
-  deriv_from_table(x, P, bra, ket);
+  deriv_from_table(x, P, bra, ket, x.Yb, x.Y);
+  dot_sums(x, x.Yb, bra, true);
+  dot_sums(x, x.Y, ket, false);
 }
 
 // The gradient of one primitive quartet as first written: every derivative
@@ -531,7 +546,9 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
   const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
   const int64_t z = 2 * (x->h > x->g ? x->h : x->g) * (nb > nk ? nb : nk);
-  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z + kAccDoubles);
+  x->bra_block = x->h * nb;
+  const int64_t sums = mixed ? 0 : bra_count * x->bra_block;
+  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z + kAccDoubles + sums);
   eri_quartet_tables_init(&x->tables, scratch + head);
   x->W = scratch + head + kQuartetTableDoubles;
   x->V = x->W + w;
@@ -539,8 +556,10 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   x->Z = x->X + m;
   x->Y = x->Z + z / 2;
   x->acc = x->Z + z;
+  x->Yb = x->acc + kAccDoubles;
   clear_accumulators(x->acc);
   vec_fill(x->Y, 0.0, z / 2);
+  vec_fill(x->Yb, 0.0, sums);
   return scratch;
 }
 
@@ -637,6 +656,13 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
   const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  // the gradient kernel's bra records whose sums hold a gather
+  const bool sums = kernel == deriv_kernel;
+  unsigned char* touched = nullptr;
+  if (sums) {
+    touched = mem_take<unsigned char>(bra_count);
+    for (int32_t k = 0; k < bra_count; ++k) touched[k] = 0;
+  }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
@@ -660,22 +686,36 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     }
     if (!written) eri_clear(F, half);
     if (batch) eri_record_batch_boys(b, bra, q, count, 1);
+    bool ket_touched = false;
     for (int32_t k = 0; k < count; ++k) {
       const int32_t kp = b.survivors[k];
       const PrimitivePair* p = bra + kp;
       const double* xab = ab.products + kp * ab.nab;
       const int32_t* offset = ab.offsets + kp * ab.nab;
       combine_products(P, F, v, xab, offset, ab.count[kp]);
+      if (!sums) {
+        kernel(&x, out, P, p, q);
+        continue;
+      }
       if (batch) {
         prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
                                    p->max_order + q->max_order - 1);
-        deriv_from_table(x, P, p, q);
       } else {
-        kernel(&x, out, P, p, q);
+        Orders o;
+        if (!prepare(x, p, q, 1, &o)) continue;
       }
+      deriv_from_table(x, P, p, q, x.Yb + kp * x.bra_block, x.Y);
+      touched[kp] = 1;
+      ket_touched = true;
     }
+    if (ket_touched) dot_sums(x, x.Y, q, false);
   }
-  if (kernel == deriv_kernel) add_accumulated(out, x.acc);
+  if (sums) {
+    for (int32_t kp = 0; kp < bra_count; ++kp)
+      if (touched[kp] != 0) dot_sums(x, x.Yb + kp * x.bra_block, bra + kp, true);
+    add_accumulated(out, x.acc);
+    mem_release(touched);
+  }
   mem_release(area);
   mem_release(scratch);
 }
