@@ -438,6 +438,7 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   Orders o;
   if (!prepare(x, bra, ket, 1, &o)) return;
   static_cast<void>(out);  // the sums go to x.acc
+  eri_clear(x.Yb, x.bra_block);
   deriv_from_table(x, P, bra, ket, x.Yb, x.Y);
   dot_sums(x, x.Yb, bra, true);
   dot_sums(x, x.Y, ket, false);
@@ -558,8 +559,7 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   x->acc = x->Z + z;
   x->Yb = x->acc + kAccDoubles;
   clear_accumulators(x->acc);
-  vec_fill(x->Y, 0.0, z / 2);
-  vec_fill(x->Yb, 0.0, sums);
+  vec_fill(x->Y, 0.0, z / 2);  // the bra records' sums are cleared when first used
   return scratch;
 }
 
@@ -704,8 +704,12 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         Orders o;
         if (!prepare(x, p, q, 1, &o)) continue;
       }
-      deriv_from_table(x, P, p, q, x.Yb + kp * x.bra_block, x.Y);
-      touched[kp] = 1;
+      double* bra_sums = x.Yb + kp * x.bra_block;
+      if (touched[kp] == 0) {
+        eri_clear(bra_sums, x.bra_block);
+        touched[kp] = 1;
+      }
+      deriv_from_table(x, P, p, q, bra_sums, x.Y);
       ket_touched = true;
     }
     if (ket_touched) dot_sums(x, x.Y, q, false);
