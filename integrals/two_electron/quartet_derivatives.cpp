@@ -1,6 +1,8 @@
 // Derivative shell quartets: every derivative is reduced, per primitive
 // quartet, to dot products of gathered Hermite Coulomb sums with the stored
-// derivative vectors of the bra or ket pair, from one Coulomb table.
+// derivative vectors of the bra or ket pair, from one Coulomb table (the
+// gradient kernel sums the gathers of each pair record over its partners
+// first and dots each sum once).
 #include "integrals/two_electron/quartet_derivatives.h"
 
 #include "integrals/primitives/hermite.h"
@@ -614,7 +616,9 @@ inline void combine_products(double* P, const double* F, int64_t v, const double
 // per ket record (F), bra coefficients once per surviving record pair (P),
 // with the non-zero bra products of each bra record formed once per call.
 // The plain gradient kernel takes the Boys values of each ket record in one
-// batch over its surviving bra records (bit for bit one call per record).
+// batch over its surviving bra records (bit for bit one call per record);
+// the gradient kernel dots each ket record's sums after its bra records and
+// each bra record's at the end.
 void contract_density(DensityKernel kernel, int mixed, const double* density, double* out,
                       const CoulombAttenuation* attenuation, const PrimitivePair* bra, const PrimitivePair* ket,
                       const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
