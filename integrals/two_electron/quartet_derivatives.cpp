@@ -408,12 +408,15 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
   // all h (then g) weighted vectors z first, gathered in one call
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
-  // (s s| s s) quartets, one value a side: the rows formed in line
-  const bool single = h * g == 1;
+  // an s s pair on the other side (one row of one term): its single
+  // weighted value in line
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
                            int64_t stride, int rows) {
-    if (single) weighted_rows_sets_body(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
-    else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    if (rows == 1 && length == 1) {
+      for (int o = 0; o < outputs; ++o) zz[o * n] = P[o * os] * vectors[0];
+    } else {
+      lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    }
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
   const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
