@@ -564,7 +564,7 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   x->acc = x->Z + z;
   x->Yb = x->acc + kAccDoubles;
   clear_accumulators(x->acc);
-  vec_fill(x->Y, 0.0, z / 2);  // the bra records' sums are cleared when first used
+  vec_fill(x->Y, 0.0, z / 2);  // the bra records' sums are cleared by their users
   return scratch;
 }
 
@@ -669,6 +669,7 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   if (sums) {
     touched = mem_take<unsigned char>(bra_count);
     for (int32_t k = 0; k < bra_count; ++k) touched[k] = 0;
+    vec_fill(x.Yb, 0.0, bra_count * x.bra_block);
   }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
@@ -711,12 +712,8 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         Orders o;
         if (!prepare(x, p, q, 1, &o)) continue;
       }
-      double* bra_sums = x.Yb + kp * x.bra_block;
-      if (touched[kp] == 0) {
-        eri_clear(bra_sums, x.bra_block);
-        touched[kp] = 1;
-      }
-      deriv_from_table(x, P, p, q, bra_sums, x.Y);
+      touched[kp] = 1;
+      deriv_from_table(x, P, p, q, x.Yb + kp * x.bra_block, x.Y);
       ket_touched = true;
     }
     if (ket_touched) dot_sums(x, x.Y, q, false);
