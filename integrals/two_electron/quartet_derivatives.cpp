@@ -1,6 +1,8 @@
 // Derivative shell quartets: every derivative is reduced, per primitive
 // quartet, to dot products of gathered Hermite Coulomb sums with the stored
-// derivative vectors of the bra or ket pair, from one Coulomb table.
+// derivative vectors of the bra or ket pair, from one Coulomb table (the
+// gradient kernel sums the gathers of each pair record over its partners
+// first and dots each sum once).
 #include "integrals/two_electron/quartet_derivatives.h"
 
 #include "integrals/primitives/hermite.h"
@@ -21,8 +23,11 @@ struct DerivContext {
   double* W;  // g vectors of n(Lb): the ket's vector 0 gathered against R
   double* V;  // h vectors of n(Lk): the bra's vector 0 gathered against R
   double* X;  // 6 h vectors of n(Lk): the bra's first derivatives (second-derivative kernel)
-  double* Z;  // two sets of max(h, g) vectors of max(n(Lb), n(Lk)): density-weighted sums and their
-              // gathers (gradient kernel)
+  double* Z;  // max(h, g) vectors of max(n(Lb), n(Lk)): the gradient kernel's density-weighted sums
+  double* Y;  // as many: the gathers of the ket pass summed over the bra records of a ket record
+  double* Yb;  // for each bra record (bra_block doubles each), the gathers of its bra passes summed
+  int64_t bra_block;
+  double* acc;  // kAccDoubles: the gradient kernel's running dot sums
   const CoulombAttenuation* attenuation;
   const DerivLaneKernels* lanes;
   int32_t h, g;
@@ -87,106 +92,10 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   return true;
 }
 
-// q[s] += y . vectors[s n], s < S: the S consecutive derivative vectors of
-// one set against one gathered vector, in one sweep.
-// The S sums are named scalars so that they stay in registers.
-inline void dots_with_vectors3(double* q, const double* y, const double* v, int n) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-  const double* v1 = v + n;
-  const double* v2 = v + 2 * n;
-  for (int t = 0; t < n; ++t) {
-    const double yt = y[t];
-    s0 += yt * v[t];
-    s1 += yt * v1[t];
-    s2 += yt * v2[t];
-  }
-  q[0] += s0;
-  q[1] += s1;
-  q[2] += s2;
-}
-inline void dots_with_vectors6(double* q, const double* y, const double* v, int n) {
-  dots_with_vectors3(q, y, v, n);
-  dots_with_vectors3(q + 3, y, v + 3 * n, n);
-}
-
-// Lane rows: the derivative vectors of a record laid out term by term, set
-// by set: row t of set c holds vector s + 1 of the set at lane s (W lanes,
-// the bra's six derivatives in 8 lanes, the ket's first-centre three in 4,
-// the lanes above zero). Every lane's dot is summed over the terms in order
-// from zero, exactly as dots_with_vectors3 sums it, so the vector form adds
-// the same values to q in the same order.
-constexpr int kBraLanes = 8;
-constexpr int kKetLanes = 4;
-// Laying out a record's rows costs about as much as one use of its vectors:
-// the bra records are laid out when at least this many ket records may use
-// them, a ket record when at least this many bra records survive with it.
-constexpr int kLaneRowsFrom = 4;
-
-// Fills the lane rows of `sets` sets of V vectors of n doubles (the first
-// holding the product, skipped) with `used` derivatives each.
-void lay_out_lane_rows(double* rows, int lanes, int used, const double* vectors, int V, int sets, int n) {
-  for (int c = 0; c < sets; ++c) {
-    const double* v = vectors + (static_cast<int64_t>(c) * V + 1) * n;
-    double* r = rows + static_cast<int64_t>(c) * n * lanes;
-    for (int t = 0; t < n; ++t) {
-      for (int s = 0; s < used; ++s) r[t * lanes + s] = v[static_cast<int64_t>(s) * n + t];
-      for (int s = used; s < lanes; ++s) r[t * lanes + s] = 0.0;
-    }
-  }
-}
-
 template <int W>
 struct LaneVector {
   typedef double type __attribute__((vector_size(8 * W)));
 };
-
-// q[s] += sum over t < n of y_c[t] rows_c[t][s], s < used, for the sets
-// c < sets in order (y_c at y + c ys); G sets at a time in independent
-// registers (the sums over t are chains of additions), their sums added to q
-// one set after the other.
-template <int W, int G>
-[[gnu::always_inline]] inline void lane_dots_sets(double* q, int used, const double* y, int64_t ys,
-                                                  const double* rows, int n) {
-  using V = typename LaneVector<W>::type;
-  const int64_t rs = static_cast<int64_t>(n) * W;
-  V a[G] = {};
-  for (int t = 0; t < n; ++t)
-#pragma GCC unroll 4
-    for (int k = 0; k < G; ++k) {
-      V u;
-      __builtin_memcpy(&u, rows + k * rs + t * W, sizeof u);
-      a[k] += y[k * ys + t] * u;
-    }
-#pragma GCC unroll 4
-  for (int k = 0; k < G; ++k)
-    for (int s = 0; s < used; ++s) q[s] += a[k][s];
-}
-template <int W>
-[[gnu::always_inline]] inline void lane_dots_body(double* q, int used, const double* y, int64_t ys,
-                                                  const double* rows, int sets, int n) {
-  const int64_t rs = static_cast<int64_t>(n) * W;
-  int c = 0;
-  for (; c + 4 <= sets; c += 4) lane_dots_sets<W, 4>(q, used, y + c * ys, ys, rows + c * rs, n);
-  if (c + 2 <= sets) {
-    lane_dots_sets<W, 2>(q, used, y + c * ys, ys, rows + c * rs, n);
-    c += 2;
-  }
-  if (c < sets) lane_dots_sets<W, 1>(q, used, y + c * ys, ys, rows + c * rs, n);
-}
-
-#define KELVANE_LANE_DOTS(suffix, attribute)                                                            \
-  attribute void bra_dots_##suffix(double* q, const double* y, int64_t ys, const double* rows, int sets, \
-                                   int n) {                                                             \
-    lane_dots_body<kBraLanes>(q, 6, y, ys, rows, sets, n);                                              \
-  }                                                                                                     \
-  attribute void ket_dots_##suffix(double* q, const double* y, int64_t ys, const double* rows, int sets, \
-                                   int n) {                                                             \
-    lane_dots_body<kKetLanes>(q, 3, y, ys, rows, sets, n);                                              \
-  }
-KELVANE_LANE_DOTS(avx512, [[gnu::target("avx512f")]])
-KELVANE_LANE_DOTS(avx2, [[gnu::target("avx2")]])
-KELVANE_LANE_DOTS(generic, )
-#undef KELVANE_LANE_DOTS
 
 // Lane vectors are loaded and stored through memcpy (any alignment) and
 // passed by reference only, so that no function takes or returns one by value.
@@ -195,6 +104,133 @@ template <typename V>
   V x;
   __builtin_memcpy(&x, v, sizeof x);
   sum += d * x;
+}
+template <typename V>
+[[gnu::always_inline]] inline void add_scaled_lanes_vector(V& sum, const V& d, const double* v) {
+  V x;
+  __builtin_memcpy(&x, v, sizeof x);
+  sum += d * x;
+}
+
+// The derivative dots of the gradient kernel are summed in running vector
+// accumulators that last a whole shell quartet: derivative s of a pass keeps
+// eight lanes (terms t = 8k + j of a vector add to lane j), then four, two
+// and one for the terms left over (a vector of 4, 10, 20, 35, 56 or 84 terms
+// leaves 4, 2, 4, 3, 0 or 4), in kAccWidth doubles, and only the end of the
+// quartet adds the lanes up (add_accumulated). Every build sums the same
+// terms into the same lanes.
+constexpr int kAccWidth = 16;
+constexpr int kAccAt4 = 8, kAccAt2 = 12, kAccAt1 = 14;
+constexpr int kBraDerivatives = 6;  // x, y, z of the bra's two centres
+constexpr int kKetDerivatives = 3;  // x, y, z of the ket's first centre
+constexpr int kAccDoubles = (kBraDerivatives + kKetDerivatives) * kAccWidth;
+
+// One width of the accumulators: lanes at acc + s kAccWidth + at (W of them,
+// or one double when W is 1) take the terms [from, from + W) of each vector.
+template <int S, int W>
+struct LaneSums {
+  using V = typename LaneVector<W>::type;
+  V a[S];
+  [[gnu::always_inline]] void load(const double* acc, int at) {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) __builtin_memcpy(&a[s], acc + s * kAccWidth + at, sizeof(V));
+  }
+  [[gnu::always_inline]] void store(double* acc, int at) const {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) __builtin_memcpy(acc + s * kAccWidth + at, &a[s], sizeof(V));
+  }
+  // the terms [from, from + W) of y (then cleared) against those of the S vectors
+  [[gnu::always_inline]] void add(double* y, const double* v, int n, int from) {
+    V u;
+    const V zero = {};
+    __builtin_memcpy(&u, y + from, sizeof u);
+    __builtin_memcpy(y + from, &zero, sizeof u);
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) add_scaled_lanes_vector(a[s], u, v + s * n + from);
+  }
+};
+
+// acc_s += sum over sets c < sets and terms t < N of y[c N + t]
+// vectors[c set_stride + s N + t], s < S (the S vectors of a set
+// consecutive, each of N terms). The gathered vectors y are cleared as they
+// are read, so that the next gather can add into them.
+template <int S, int N>
+[[gnu::always_inline]] inline void accumulate_dots_fixed(double* acc, double* y, const double* vectors,
+                                                         int64_t set_stride, int sets) {
+  constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  LaneSums<S, 8> a8;
+  LaneSums<S, 4> a4;
+  LaneSums<S, 2> a2;
+  double e[S];
+  if constexpr (K > 0) a8.load(acc, 0);
+  if constexpr ((T & 4) != 0) a4.load(acc, kAccAt4);
+  if constexpr ((T & 2) != 0) a2.load(acc, kAccAt2);
+  if constexpr ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
+  for (int c = 0; c < sets; ++c) {
+    double* yc = y + static_cast<int64_t>(c) * N;
+    const double* v = vectors + c * set_stride;
+#pragma GCC unroll 16
+    for (int k = 0; k < K; ++k) a8.add(yc, v, N, 8 * k);
+    if constexpr ((T & 4) != 0) a4.add(yc, v, N, at4);
+    if constexpr ((T & 2) != 0) a2.add(yc, v, N, at2);
+    if constexpr ((T & 1) != 0) {
+      const double u = yc[at1];
+      yc[at1] = 0.0;
+#pragma GCC unroll 8
+      for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
+    }
+  }
+  if constexpr (K > 0) a8.store(acc, 0);
+  if constexpr ((T & 4) != 0) a4.store(acc, kAccAt4);
+  if constexpr ((T & 2) != 0) a2.store(acc, kAccAt2);
+  if constexpr ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
+}
+
+// The same for any N: every term to the lane the fixed form gives it.
+template <int S>
+[[gnu::always_inline]] inline void accumulate_dots_any(double* acc, double* y, const double* vectors,
+                                                       int64_t set_stride, int sets, int n) {
+  const int K = n / 8, T = n % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  LaneSums<S, 8> a8;
+  LaneSums<S, 4> a4;
+  LaneSums<S, 2> a2;
+  double e[S];
+  a8.load(acc, 0);
+  a4.load(acc, kAccAt4);
+  a2.load(acc, kAccAt2);
+  for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
+  for (int c = 0; c < sets; ++c) {
+    double* yc = y + static_cast<int64_t>(c) * n;
+    const double* v = vectors + c * set_stride;
+    for (int k = 0; k < K; ++k) a8.add(yc, v, n, 8 * k);
+    if ((T & 4) != 0) a4.add(yc, v, n, at4);
+    if ((T & 2) != 0) a2.add(yc, v, n, at2);
+    if ((T & 1) != 0) {
+      const double u = yc[at1];
+      yc[at1] = 0.0;
+      for (int s = 0; s < S; ++s) e[s] += u * v[static_cast<int64_t>(s) * n + at1];
+    }
+  }
+  a8.store(acc, 0);
+  a4.store(acc, kAccAt4);
+  a2.store(acc, kAccAt2);
+  for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
+}
+
+template <int S>
+[[gnu::always_inline]] inline void accumulate_dots_body(double* acc, double* y, const double* vectors,
+                                                        int64_t set_stride, int sets, int n) {
+  switch (n) {  // the Hermite lengths of orders 1 to 6
+    case 4: accumulate_dots_fixed<S, 4>(acc, y, vectors, set_stride, sets); return;
+    case 10: accumulate_dots_fixed<S, 10>(acc, y, vectors, set_stride, sets); return;
+    case 20: accumulate_dots_fixed<S, 20>(acc, y, vectors, set_stride, sets); return;
+    case 35: accumulate_dots_fixed<S, 35>(acc, y, vectors, set_stride, sets); return;
+    case 56: accumulate_dots_fixed<S, 56>(acc, y, vectors, set_stride, sets); return;
+    case 84: accumulate_dots_fixed<S, 84>(acc, y, vectors, set_stride, sets); return;
+    default: accumulate_dots_any<S>(acc, y, vectors, set_stride, sets, n); return;
+  }
 }
 
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
@@ -299,10 +335,26 @@ KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]])
 KELVANE_WEIGHTED_ROWS(generic, )
 #undef KELVANE_WEIGHTED_ROWS
 
-// The lane dots and weighted rows for this machine, chosen once.
+// The accumulated dots compiled for the machine's vector units: the bra's
+// six derivatives into acc, the ket's three into acc + 6 kAccWidth.
+using AccumulateDots = void (*)(double* acc, double* y, const double* vectors, int64_t set_stride, int sets, int n);
+#define KELVANE_ACCUMULATE_DOTS(suffix, attribute)                                                              \
+  attribute void bra_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
+                                   int sets, int n) {                                                          \
+    accumulate_dots_body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                               \
+  }                                                                                                            \
+  attribute void ket_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
+                                   int sets, int n) {                                                          \
+    accumulate_dots_body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n); \
+  }
+KELVANE_ACCUMULATE_DOTS(avx512, [[gnu::target("avx512f")]])
+KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]])
+KELVANE_ACCUMULATE_DOTS(generic, )
+#undef KELVANE_ACCUMULATE_DOTS
+
+// The dots and weighted rows for this machine, chosen once.
 struct DerivLaneKernels {
-  void (*bra_dots)(double* q, const double* y, int64_t ys, const double* rows, int sets, int n);
-  void (*ket_dots)(double* q, const double* y, int64_t ys, const double* rows, int sets, int n);
+  AccumulateDots bra_dots, ket_dots;
   WeightedRowsSets weighted_rows;
 };
 DerivLaneKernels choose_lane_kernels() {
@@ -316,74 +368,85 @@ const DerivLaneKernels& lane_kernels() {
   return kernels;
 }
 
+// Clears the dot accumulators of a shell quartet.
+void clear_accumulators(double* acc) { vec_fill(acc, 0.0, kAccDoubles); }
+
+// Adds the accumulated derivatives to out[0..11]: each derivative the sum of
+// its lanes, D by translational invariance, -(A + B + C).
+void add_accumulated(double* out, const double* acc) {
+  double q[12];
+  for (int c = 0; c < 9; ++c) {
+    const double* a = acc + c * kAccWidth;
+    const double eight = ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
+    q[c] = ((eight + ((a[8] + a[9]) + (a[10] + a[11]))) + (a[12] + a[13])) + a[14];
+  }
+  for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
+  for (int c = 0; c < 12; ++c) out[c] += q[c];
+}
+
 // Gradient of one primitive quartet contracted with its density P: the
 // density is applied before the gathers. Bra pass: Z_bc(u) = sum_kc P[kc h + bc]
 // (-1)^|u| G^0_kc(u), Y_bc(t) = sum_u Z_bc(u) R(t + u), A and B from the dots
 // of Y_bc with the bra's derivative vectors. Ket pass: Z_kc(t) = sum_bc
 // P[kc h + bc] E^0_bc(t), Y_kc(u) = (-1)^|u| sum_t Z_kc(t) R(u + t), C from the
 // dots with the ket's first-centre vectors; D by translational invariance.
-// The body of deriv_kernel on the Coulomb table that x.tables.R holds; the
-// dots take the records' lane rows where given (bra_rows, ket_rows), else the
-// pair's own vectors, with the same sums.
-void deriv_from_table(const DerivContext& x, double* out, const double* P, const PrimitivePair* bra,
-                      const PrimitivePair* ket, const double* bra_rows = nullptr, const double* ket_rows = nullptr) {
-  Orders o;
-  o.Lb = bra->max_order;
-  o.Lk = ket->max_order;
-  o.nb = prim_hermite_length(o.Lb);
-  o.nk = prim_hermite_length(o.Lk);
+// The body of deriv_kernel on the Coulomb table that x.tables.R holds. The
+// derivative dots are linear in the gathered vectors, so the gathers add into
+// sums that are dotted once: bra_sums (h vectors of nb) collects the bra
+// passes of one bra record over all its ket records, ket_sums (g vectors of
+// nk) the ket passes of one ket record over all its bra records; dot_sums
+// adds their dots to x.acc.
+void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePair* bra, const PrimitivePair* ket,
+                      double* bra_sums, double* ket_sums) {
+  const int Lb = bra->max_order, Lk = ket->max_order;
   const int h = x.h, g = x.g;
-  const int nb = o.nb, nk = o.nk;
-  const int nb1 = prim_hermite_length(o.Lb - 1), nk1 = prim_hermite_length(o.Lk - 1);
+  const int nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
+  const int nb1 = prim_hermite_length(Lb - 1), nk1 = prim_hermite_length(Lk - 1);
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   const DerivLaneKernels& lanes = *x.lanes;
-  // all h (then g) weighted vectors z first, gathered in one call into the y
+  // all h (then g) weighted vectors z first, gathered in one call
   const int64_t n = nb > nk ? nb : nk;
   double* z = x.Z;
-  double* y = x.Z + (h > g ? h : g) * n;
-  // cleared by vector stores (an initialiser becomes a slow string store)
-  double q[12];
-  const LaneVector<4>::type zero = {};
-  for (int c = 0; c < 12; c += 4) __builtin_memcpy(q + c, &zero, sizeof zero);
-  // (s s| s s) quartets, one value a side: the rows formed in line
-  const bool single = h * g == 1;
+  // an s s pair on the other side (one row of one term): its single
+  // weighted value in line
   auto weighted_rows = [&](double* zz, int outputs, int length, int64_t os, int64_t rs, const double* vectors,
                            int64_t stride, int rows) {
-    if (single) weighted_rows_sets_body(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
-    else lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    if (rows == 1 && length == 1) {
+      for (int o = 0; o < outputs; ++o) zz[o * n] = P[o * os] * vectors[0];
+    } else {
+      lanes.weighted_rows(zz, n, outputs, length, P, os, rs, vectors, stride, rows);
+    }
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
-  const bool chosen = o.Lb == x.gather_Lb && o.Lk == x.gather_Lk;
-  // the gathered vectors side by side at their own length: only they are cleared
-  eri_clear(y, h * nb);
-  if (chosen && x.bra_gather != nullptr) x.bra_gather(y, nb, R, z, n, h);
-  else prim_gather_combine_sets_signed(y, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
-  if (bra_rows != nullptr) {
-    lanes.bra_dots(q, y, nb, bra_rows, h, nb);
-  } else {
-    for (int bc = 0; bc < h; ++bc)
-      dots_with_vectors6(q, y + bc * nb, bra->first_area + static_cast<int64_t>(bc) * 7 * nb + nb, nb);
-  }
+  const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
+  if (chosen && x.bra_gather != nullptr) x.bra_gather(bra_sums, nb, R, z, n, h);
+  else prim_gather_combine_sets_signed(bra_sums, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  eri_clear(y, g * nk);
-  if (chosen && x.ket_gather != nullptr) x.ket_gather(y, nk, R, z, n, g);
-  else prim_gather_combine_sets_signed(y, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
-  if (ket_rows != nullptr) {
-    lanes.ket_dots(q + 6, y, nk, ket_rows, g, nk);
-  } else {
-    for (int kc = 0; kc < g; ++kc)
-      dots_with_vectors3(q + 6, y + kc * nk, ket->first_area + static_cast<int64_t>(kc) * 7 * nk + nk, nk);
-  }
-  for (int c = 0; c < 3; ++c) q[9 + c] = -(q[c] + q[3 + c] + q[6 + c]);
-  for (int c = 0; c < 12; ++c) out[c] += q[c];
+  if (chosen && x.ket_gather != nullptr) x.ket_gather(ket_sums, nk, R, z, n, g);
+  else prim_gather_combine_sets_signed(ket_sums, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
 }
 
+// The dots of a bra record's summed gathers with its six derivative vectors
+// per set (bra true), or of a ket record's with its first centre's three;
+// the sums are left zero.
+void dot_sums(const DerivContext& x, double* sums, const PrimitivePair* pair, bool bra) {
+  const int n = prim_hermite_length(pair->max_order);
+  const double* vectors = pair->first_area + n;
+  if (bra) x.lanes->bra_dots(x.acc, sums, vectors, 7 * static_cast<int64_t>(n), x.h, n);
+  else x.lanes->ket_dots(x.acc, sums, vectors, 7 * static_cast<int64_t>(n), x.g, n);
+}
+
+// One primitive quartet: its sums dotted at once.
 void deriv_kernel(void* context, double* out, const double* P, const PrimitivePair* bra, const PrimitivePair* ket) {
   const DerivContext& x = *static_cast<const DerivContext*>(context);
   Orders o;
   if (!prepare(x, bra, ket, 1, &o)) return;
-  deriv_from_table(x, out, P, bra, ket);
+  static_cast<void>(out);  // the sums go to x.acc
+  eri_clear(x.Yb, x.bra_block);
+  deriv_from_table(x, P, bra, ket, x.Yb, x.Y);
+  dot_sums(x, x.Yb, bra, true);
+  dot_sums(x, x.Y, ket, false);
 }
 
 // The gradient of one primitive quartet as first written: every derivative
@@ -489,12 +552,19 @@ double* take_deriv_scratch(DerivContext* x, int64_t head, const PrimitivePair* b
   const int64_t nk = prim_hermite_length(eri_pair_list_max_order(ket, ket_count));
   const int64_t w = x->g * nb, v = x->h * nk, m = mixed ? 6 * x->h * nk : 0;
   const int64_t z = 2 * (x->h > x->g ? x->h : x->g) * (nb > nk ? nb : nk);
-  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z);
+  x->bra_block = x->h * nb;
+  const int64_t sums = mixed ? 0 : bra_count * x->bra_block;
+  double* scratch = mem_take(head + kQuartetTableDoubles + w + v + m + z + kAccDoubles + sums);
   eri_quartet_tables_init(&x->tables, scratch + head);
   x->W = scratch + head + kQuartetTableDoubles;
   x->V = x->W + w;
   x->X = x->V + v;
   x->Z = x->X + m;
+  x->Y = x->Z + z / 2;
+  x->acc = x->Z + z;
+  x->Yb = x->acc + kAccDoubles;
+  clear_accumulators(x->acc);
+  vec_fill(x->Y, 0.0, z / 2);  // the bra records' sums are cleared by their users
   return scratch;
 }
 
@@ -518,6 +588,7 @@ void primitive_with_density(DensityKernel kernel, int mixed, double* out, const 
   init_context(&x, attenuation, h, g, threshold);
   double* scratch = take_deriv_scratch(&x, 0, bra, ket, 1, 1, mixed);
   kernel(&x, out, density, bra, ket);
+  if (kernel == deriv_kernel) add_accumulated(out, x.acc);
   mem_release(scratch);
 }
 
@@ -548,7 +619,9 @@ inline void combine_products(double* P, const double* F, int64_t v, const double
 // per ket record (F), bra coefficients once per surviving record pair (P),
 // with the non-zero bra products of each bra record formed once per call.
 // The plain gradient kernel takes the Boys values of each ket record in one
-// batch over its surviving bra records (bit for bit one call per record).
+// batch over its surviving bra records (bit for bit one call per record);
+// the gradient kernel dots each ket record's sums after its bra records and
+// each bra record's at the end.
 void contract_density(DensityKernel kernel, int mixed, const double* density, double* out,
                       const CoulombAttenuation* attenuation, const PrimitivePair* bra, const PrimitivePair* ket,
                       const AtomBasis* basis_a, const AtomBasis* basis_b, const AtomBasis* basis_c,
@@ -590,34 +663,18 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
   const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
-  // the plain gradient kernel's lane rows: every bra record's laid out once
-  // per call, when it first survives (many never do), the ket record's once
-  // per ket record
-  int64_t* row_offset = nullptr;
-  double* bra_rows = nullptr;
-  double* ket_rows = nullptr;
-  unsigned char* laid = nullptr;
-  const bool bra_laid = batch && ket_count >= kLaneRowsFrom && h * g > 1;
-  if (batch) {
-    row_offset = mem_take<int64_t>(bra_count + 1);
-    row_offset[0] = 0;
-    for (int32_t k = 0; k < bra_count; ++k)
-      row_offset[k + 1] = row_offset[k] + static_cast<int64_t>(h) * prim_hermite_length(bra[k].max_order) * kBraLanes;
-    const int64_t ket_doubles =
-        static_cast<int64_t>(g) * prim_hermite_length(eri_pair_list_max_order(ket, ket_count)) * kKetLanes;
-    bra_rows = mem_take(row_offset[bra_count] + ket_doubles);
-    ket_rows = bra_rows + row_offset[bra_count];
-    if (bra_laid) {
-      laid = mem_take<unsigned char>(bra_count);
-      for (int32_t k = 0; k < bra_count; ++k) laid[k] = 0;
-    }
+  // the gradient kernel's bra records whose sums hold a gather
+  const bool sums = kernel == deriv_kernel;
+  unsigned char* touched = nullptr;
+  if (sums) {
+    touched = mem_take<unsigned char>(bra_count);
+    for (int32_t k = 0; k < bra_count; ++k) touched[k] = 0;
+    vec_fill(x.Yb, 0.0, bra_count * x.bra_block);
   }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
     if (count == 0) continue;
-    const bool ket_laid = batch && count >= kLaneRowsFrom && h * g > 1;
-    if (ket_laid) lay_out_lane_rows(ket_rows, kKetLanes, 3, q->first_area, 7, g, prim_hermite_length(q->max_order));
     // the first contribution written rather than added to zero (the same
     // values but for the sign of a zero, which the sums below do not keep)
     bool written = false;
@@ -637,31 +694,35 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     }
     if (!written) eri_clear(F, half);
     if (batch) eri_record_batch_boys(b, bra, q, count, 1);
+    bool ket_touched = false;
     for (int32_t k = 0; k < count; ++k) {
       const int32_t kp = b.survivors[k];
       const PrimitivePair* p = bra + kp;
       const double* xab = ab.products + kp * ab.nab;
       const int32_t* offset = ab.offsets + kp * ab.nab;
       combine_products(P, F, v, xab, offset, ab.count[kp]);
+      if (!sums) {
+        kernel(&x, out, P, p, q);
+        continue;
+      }
       if (batch) {
-        if (bra_laid && !laid[kp]) {
-          lay_out_lane_rows(bra_rows + row_offset[kp], kBraLanes, 6, p->first_area, 7, h,
-                            prim_hermite_length(p->max_order));
-          laid[kp] = 1;
-        }
         prim_hermite_coulomb_table(x.tables.R, b.boys + k * int64_t{kRecordBatchRow}, b.pq + 3 * k,
                                    p->max_order + q->max_order - 1);
-        deriv_from_table(x, out, P, p, q, bra_laid ? bra_rows + row_offset[kp] : nullptr,
-                         ket_laid ? ket_rows : nullptr);
       } else {
-        kernel(&x, out, P, p, q);
+        Orders o;
+        if (!prepare(x, p, q, 1, &o)) continue;
       }
+      touched[kp] = 1;
+      deriv_from_table(x, P, p, q, x.Yb + kp * x.bra_block, x.Y);
+      ket_touched = true;
     }
+    if (ket_touched) dot_sums(x, x.Y, q, false);
   }
-  if (batch) {
-    if (laid != nullptr) mem_release(laid);
-    mem_release(bra_rows);
-    mem_release(row_offset);
+  if (sums) {
+    for (int32_t kp = 0; kp < bra_count; ++kp)
+      if (touched[kp] != 0) dot_sums(x, x.Yb + kp * x.bra_block, bra + kp, true);
+    add_accumulated(out, x.acc);
+    mem_release(touched);
   }
   mem_release(area);
   mem_release(scratch);

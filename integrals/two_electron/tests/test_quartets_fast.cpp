@@ -145,10 +145,10 @@ TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPath) {
   EXPECT_GT(screened_classes, static_cast<int>(classes.size()) / 2);
 }
 
-// The gradient kernel takes the same Boys batch and dots its records' lane
-// rows (the one-record path dots the pairs' own vectors): bit for bit the
-// one-record path in every class up to (pp|pp) and in classes with d, f and g
-// functions.
+// The gradient kernel takes the same Boys batch and sums its derivative dots
+// in running lane sums over the whole quartet, as the one-record path does:
+// bit for bit the one-record path in every class up to (pp|pp) and in classes
+// with d, f and g functions.
 TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
   const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {3, 3, 1, 0}, {3, 0, 2, 1}, {4, 0, 0, 0},
                            {1, 0, 4, 0}});
