@@ -232,6 +232,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
     msg_transfer(&stop, 1, 1, 0, 'b');
     msg_transfer(&converged, 1, 1, 0, 'b');
     if (stop != 0) break;
+    dc_stop_below_negative_energy_gap(master() && no > 0 ? e[0] : 0.0, "fitted spinor Kohn-Sham");
   }
   if (master()) {
     std::vector<double> spinors(static_cast<size_t>(2) * n * n);

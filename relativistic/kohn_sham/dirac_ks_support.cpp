@@ -66,6 +66,21 @@ int32_t dc_read_int(const char* name) {
 }
 
 void dc_write_double(const char* name, double value) { rec_write(name, 0, &value, 8); }
+
+void dc_stop_below_negative_energy_gap(double lowest, const char* method) {
+  double level[2] = {0, 0};
+  if (run_state.master) {
+    const double c = dc_read_double("a137");
+    level[0] = lowest;
+    level[1] = -c * c;
+  }
+  msg_transfer(level, 2, 2, 0, 'b');
+  if (level[0] < level[1])
+    run_fatal_stop_printf("\n %s: an occupied spinor has the energy %.6lf, below -c^2 = %.6lf: the basis admits "
+                          "negative-energy solutions (shells of one exponent with different small-component "
+                          "coefficients), into which the SCF has fallen\n",
+                          method, level[0], level[1]);
+}
 void dc_write_int(const char* name, int32_t value) { rec_write(name, 0, &value, 4); }
 
 std::vector<double> dc_factor_fit_metric(const Basis* fit, const char* method) {

@@ -58,4 +58,13 @@ void dc_dirac_solutions(const std::vector<double>& FL, const std::vector<double>
 // naming `method`.
 std::vector<double> dc_factor_fit_metric(const Basis* fit, const char* method);
 
+// Every node: stops the run with a message naming `method` when the lowest
+// occupied spinor energy (`lowest`, given on the master) lies below -c^2
+// (c from "a137", read on the master). Such a spinor is a negative-energy
+// solution: a set whose functions each carry their small component in one
+// fixed ratio to the large one has none, but shells of one exponent with
+// different small-component coefficients bring them in, and an SCF that
+// occupies the lowest spinors falls into them.
+void dc_stop_below_negative_energy_gap(double lowest, const char* method);
+
 }  // namespace kelvane

@@ -203,28 +203,18 @@ void dc_record_axpby(const char* out, const char* A, const char* B, double alpha
   scf_write_doubles(out, 2 * out_offset, x.data(), 2 * count);
 }
 
-// Spinors with energies below -c^2 are negative-energy (positronic)
-// solutions. A set whose functions each carry their small component in one
-// fixed ratio to the large one has none; two shells on one exponent with
-// different ratios span the small-component space separately and bring them
-// in, and an SCF that occupies the lowest spinors falls into them. Checked on
-// the canonical occupied energies; every node stops.
+// The canonical occupied energies must lie above -c^2 (see
+// dc_stop_below_negative_energy_gap).
 namespace {
 
 void dc_scf_check_electronic(const char* energies, int32_t nocc, const char* method) {
-  double level[2] = {0, 0};
-  if (master() && nocc > 0) {
+  if (nocc <= 0) return;
+  double lowest = 0;
+  if (master()) {
     const std::vector<double> e = dc_read(energies, 0, nocc);
-    const double c = dc_read_double("a137");
-    level[0] = *std::min_element(e.begin(), e.end());
-    level[1] = -c * c;
+    lowest = *std::min_element(e.begin(), e.end());
   }
-  msg_transfer(level, 2, 2, 0, 'b');
-  if (level[0] < level[1])
-    run_fatal_stop_printf("\n %s: an occupied spinor has the energy %.6lf, below -c^2 = %.6lf: the basis admits "
-                          "negative-energy solutions (shells of one exponent with different small-component "
-                          "coefficients), into which the SCF has fallen\n",
-                          method, level[0], level[1]);
+  dc_stop_below_negative_energy_gap(lowest, method);
 }
 
 }  // namespace
