@@ -21,4 +21,4 @@ for job in benzene_energy benzene_gradient caffeine_direct; do
   grep -E '^ *CPU  time' "$job.out" | sed 's/^/    /'
 done
 # seconds per Fock build of the direct SCF: time column of the iteration lines
-awk '/Hartree-Fock Equations/{on=1; next} on && $1 ~ /^[0-9]+$/ && NF >= 7 {n++; t=$6} END {if (n) printf "caffeine: %d Fock builds, %.1f s each\n", n, t / n}' caffeine_direct.out
+awk '/Hartree-Fock Equations/{on=1; next} on && /time:/ {on=0} on && $1 ~ /^[0-9]+$/ && NF >= 7 {n++; t=$6} END {if (n) printf "caffeine: %d Fock builds, %.1f s each\n", n, t / n}' caffeine_direct.out
