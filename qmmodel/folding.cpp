@@ -204,9 +204,6 @@ struct BatchProducts {
     double* Ok = Wk + u * u8;        // n1 x w8
     int32_t* identity = mem_take<int32_t>(2 * w + 1);
     for (int32_t j = 0; j < 2 * w; ++j) identity[j] = j;
-    auto copy = [](double* out, const double* in, int32_t k) {
-      for (int32_t j = 0; j < k; ++j) out[j] = in[j];
-    };
     vec_fill(Dn, 0.0, nn);
     vec_add_symmetric_converted(Dn, D, 1.0, n1, 1);
     vec_fill(Rt, 0.0, offset[g.count] + pos[g.count]);
@@ -221,8 +218,8 @@ struct BatchProducts {
           Rq[j * gu8 + p] = A[row + j];
           Rq[(gw + j) * gu8 + p] = V[row + j];
         }
-        copy(Pq + p * gw8, A + row, gw);
-        copy(Pq + p * gw8 + gw, V + row, gw);
+        vec_copy(Pq + p * gw8, A + row, gw);
+        vec_copy(Pq + p * gw8 + gw, V + row, gw);
       }
     }
     vec_fill(Lk, 0.0, u * w8);
@@ -239,8 +236,8 @@ struct BatchProducts {
         const int32_t* U = g.rows + g.start[q];
         for (int32_t p = 0; p < gu; ++p) {
           const int64_t row = k * size + int64_t{U[p]} * n2 + c0;
-          copy(Lk + p * gw8, V1 + row, gw);
-          copy(Lk + p * gw8 + gw, A1 + row, gw);
+          vec_copy(Lk + p * gw8, V1 + row, gw);
+          vec_copy(Lk + p * gw8 + gw, A1 + row, gw);
           for (int32_t j = w2; j < gw8; ++j) Lk[p * gw8 + j] = 0.0;
         }
         // W_k = V1_k A^T + A1_k V^T over the group's rows.
@@ -253,15 +250,15 @@ struct BatchProducts {
         gathered_product(Ok, Dn, n1, U, gu, Lk, gw8, n1);
         for (int64_t i = 0; i < n1; ++i) {
           double* o = DW + (k * n1 + i) * 2 * n2 + c0;
-          copy(o, Ok + i * gw8, gw);
-          copy(o + n2, Ok + i * gw8 + gw, gw);
+          vec_copy(o, Ok + i * gw8, gw);
+          vec_copy(o + n2, Ok + i * gw8 + gw, gw);
         }
         if (D1 == nullptr) continue;
         gathered_product(Ok, Dd, n1, U, gu, Rp + pos[q], gw8, n1);
         for (int64_t i = 0; i < n1; ++i) {
           double* o = D1W + (k * n1 + i) * 2 * n2 + c0;
-          copy(o, Ok + i * gw8, gw);
-          copy(o + n2, Ok + i * gw8 + gw, gw);
+          vec_copy(o, Ok + i * gw8, gw);
+          vec_copy(o + n2, Ok + i * gw8 + gw, gw);
         }
       }
     }
