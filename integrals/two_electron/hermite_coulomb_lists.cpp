@@ -288,7 +288,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int32_t outer_m0 = pass.grouped ? pass.outer_first_set / pass.outer_member_sets : 0;
   const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
   const int32_t outer_mn = pass.grouped ? pass.outer_sets / pass.outer_member_sets : 0;
-  const bool member_screen = pass.grouped && screen;
+  // a group of one member on both sides screens its member pair with the
+  // record prefactors themselves (the same products): nothing to mark
+  const bool member_screen = pass.grouped && screen && (pass.inner_members > 1 || pass.outer_members > 1);
   if (member_screen && !single)
     for (int32_t ki = 0; ki < pass.inner_count; ++ki)
       smallest[ki] = smallest_member_prefactor(pass.inner[ki].first_area + inner_k_at, inner_m0, inner_mn);
