@@ -144,8 +144,8 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
       }
       g.counts[k] = n;
       end += n;
-      storage +=
-          static_cast<int64_t>(n) * nm * (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
+      storage += static_cast<int64_t>(n) *
+                 (nm * (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1) + 1);
     }
   g.member_first[npairs] = m;
   weight_first[npairs] = static_cast<int64_t>(weights.size());
@@ -155,15 +155,18 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
       const int64_t k = static_cast<int64_t>(ga) * ngB + gb;
       const int32_t lA = groups.l[gA0 + ga], lB = groups.l[gB0 + gb];
       const int32_t nm = g.member_first[k + 1] - g.member_first[k];
-      const int64_t size = static_cast<int64_t>(nm) *
-                           (vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra) + 1);
+      // the members' blocks, their prefactors and the smallest of them
+      const int64_t blocks =
+          static_cast<int64_t>(nm) * vectors * (2 * lA + 1) * (2 * lB + 1) * prim_hermite_length(lA + lB + extra);
       for (int32_t r = 0; r < g.counts[k]; ++r) {
         g.lists[k][r].first_area = area;
-        area += size;
+        area += blocks + nm + 1;
       }
-      if (g.counts[k] > 0)
+      if (g.counts[k] > 0) {
         eri_group_pair_hermite(g.lists[k], g.counts[k], bB, bA, cB, cA, lB, lA, nm,
                                weights.data() + weight_first[k], derivatives);
+        eri_group_smallest_prefactors(g.lists[k], g.counts[k], nm, blocks);
+      }
     }
   return g;
 }

@@ -41,8 +41,9 @@ ShellGroups jk_shell_groups(AtomBasis* const* atom_basis, int32_t natoms, int32_
 // when A = B) for m from member_first[k] on, each with the number of records
 // it keeps (member_kept). A record is kept for a member as the member's own
 // function-pair list keeps it; the record's block holds the members' blocks
-// in member order and then the members' own prefactors (see
-// eri_group_pair_hermite), for eri_four_centre_hermite_groups.
+// in member order, then the members' own prefactors (see
+// eri_group_pair_hermite) and the smallest non-zero of them, for
+// eri_four_centre_hermite_groups.
 struct GroupPairLists {
   bool built() const { return base != nullptr; }
   PrimitivePair** lists = nullptr;

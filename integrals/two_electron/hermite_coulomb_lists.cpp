@@ -17,6 +17,20 @@
 
 namespace kelvane {
 
+double eri_smallest_member_prefactor(const double* prefactors, int32_t first, int32_t count) {
+  double m = 0.0;
+  for (int32_t k = first; k < first + count; ++k)
+    if (prefactors[k] != 0.0 && (m == 0.0 || prefactors[k] < m)) m = prefactors[k];
+  return m;
+}
+
+void eri_group_smallest_prefactors(PrimitivePair* list, int32_t count, int32_t members, int64_t doubles) {
+  for (int32_t k = 0; k < count; ++k) {
+    double* prefactors = list[k].first_area + doubles;
+    prefactors[members] = eri_smallest_member_prefactor(prefactors, 0, members);
+  }
+}
+
 namespace {
 
 // Signs of the packed Hermite entries of orders 0 and 1 (odd orders change sign).
@@ -222,15 +236,6 @@ SelectRecords select_kernel() {
 // the marks of the record pairs that some member pairs drop.
 int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
 
-// The smallest non-zero member prefactor of the sets first_set.. (count sets)
-// of a grouped record; a member with prefactor 0 has only zero vectors.
-double smallest_member_prefactor(const double* prefactors, int32_t first_member, int32_t members) {
-  double m = 0.0;
-  for (int32_t k = first_member; k < first_member + members; ++k)
-    if (prefactors[k] != 0.0 && (m == 0.0 || prefactors[k] < m)) m = prefactors[k];
-  return m;
-}
-
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
@@ -291,9 +296,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // a group of one member on both sides screens its member pair with the
   // record prefactors themselves (the same products): nothing to mark
   const bool member_screen = pass.grouped && screen && (pass.inner_members > 1 || pass.outer_members > 1);
+  // the smallest member prefactor of a record: stored after the members'
+  // prefactors for all members, else taken over the members of the pass
+  const bool inner_all = inner_m0 == 0 && inner_mn == pass.inner_members;
+  const bool outer_all = outer_m0 == 0 && outer_mn == pass.outer_members;
+  const auto inner_smallest = [&](const PrimitivePair& r) {
+    const double* k = r.first_area + inner_k_at;
+    return inner_all ? k[pass.inner_members] : eri_smallest_member_prefactor(k, inner_m0, inner_mn);
+  };
   if (member_screen && !single)
-    for (int32_t ki = 0; ki < pass.inner_count; ++ki)
-      smallest[ki] = smallest_member_prefactor(pass.inner[ki].first_area + inner_k_at, inner_m0, inner_mn);
+    for (int32_t ki = 0; ki < pass.inner_count; ++ki) smallest[ki] = inner_smallest(pass.inner[ki]);
   double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
@@ -309,11 +321,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     int32_t partials = 0;
     const double* outer_k = o->first_area + outer_k_at;
     if (member_screen) {
-      const double ko_min = smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+      const double ko_min =
+          outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       for (int32_t j = 0; j < count; ++j) {
-        const double ki = single ? smallest_member_prefactor(pass.inner[kept[j]].first_area + inner_k_at, inner_m0,
-                                                             inner_mn)
-                                 : smallest[kept[j]];
+        const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
         const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko_min * ki : kEriInvTwoPi52 * ki * ko_min;
         partial[j] = threshold2 > alphas[j] * (c * c);
         partials += partial[j];

@@ -26,11 +26,19 @@ void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const Primit
                              int32_t ket_count, int32_t bra_sets, int32_t ket_sets, double threshold);
 
 // Records of grouped lists (pair_hermite.h, eri_group_pair_hermite): each
-// holds `members` blocks of `sets` plain vectors and then the members' own
-// prefactors; the members first .. first + count - 1 take part.
+// holds `members` blocks of `sets` plain vectors, then the members' own
+// prefactors and then the smallest non-zero of them
+// (eri_group_smallest_prefactors); the members first .. first + count - 1
+// take part.
 struct HermiteMemberRange {
   int32_t members, sets, first, count;
 };
+// The smallest non-zero of the member prefactors first .. first + count - 1
+// (0 when all are 0: such a member has only zero vectors).
+double eri_smallest_member_prefactor(const double* prefactors, int32_t first, int32_t count);
+// Writes each record's smallest member prefactor after its `members`
+// prefactors, which start `doubles` doubles into its first area.
+void eri_group_smallest_prefactors(PrimitivePair* list, int32_t count, int32_t members, int64_t doubles);
 // As eri_four_centre_hermite over the sets of the members taken (bra sets
 // count x sets, member-major), each member pair of a record pair screened
 // with its own prefactors as its own lists would be.
