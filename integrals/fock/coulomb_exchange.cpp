@@ -312,14 +312,15 @@ template <int S, int NK, int NL, int NI, int NJ>
   store(xki, kKI, NK * NI);
 }
 
+// (The last two arguments, the sizes of L and K, are those of the shape.)
 template <int S, int NK, int NL, int NI, int NJ>
-void contract_fixed(const unsigned char* values, const double* const* d, double* const* acc) {
+void contract_fixed(const unsigned char* values, const double* const* d, double* const* acc, int32_t, int32_t) {
   contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
 }
 
 template <int S, int NK, int NL, int NI, int NJ>
 [[gnu::target("avx512f")]] void contract_fixed_avx512(const unsigned char* values, const double* const* d,
-                                                      double* const* acc) {
+                                                      double* const* acc, int32_t, int32_t) {
   contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
 }
 
@@ -347,13 +348,6 @@ inline int shape_code(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
   return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
 }
 
-template <int S, int NK, int NL, int NI, int NJ, bool Wide>
-void contract_fixed_kernel(const unsigned char* values, const double* const* d, double* const* acc, int32_t,
-                           int32_t) {
-  if constexpr (Wide) contract_fixed_avx512<S, NK, NL, NI, NJ>(values, d, acc);
-  else contract_fixed<S, NK, NL, NI, NJ>(values, d, acc);
-}
-
 // The kernel of shape code Q: fixed for s and p shells, a plane for I and J
 // of s, p or d shells, else none (the row kernels take the block).
 template <int S, int Q, bool Wide>
@@ -361,7 +355,8 @@ constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
   constexpr int size[3] = {1, 3, 5};
   if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
-    return contract_fixed_kernel<S, size[cK], size[cL], size[cI], size[cJ], Wide>;
+    return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
+                : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
   else if constexpr (cI <= 2 && cJ <= 2)
     return Wide ? contract_plane_avx512<S, size[cI], size[cJ]> : contract_plane<S, size[cI], size[cJ]>;
   else
