@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
@@ -162,14 +163,236 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
     }
 }
 
-// The register rows pay for the open shell (two exchange sets per row: about
-// 1.6x in bench_block_kernels); closed-shell rows only for rows of one
-// function (an s shell J: 8 % fewer instructions and about 8 % faster in
+// Blocks whose (I,J) plane has a fixed shape (s, p and d shells: 1, 3 or 5
+// functions each) walk the plane fully unrolled: the (I,J) density and
+// Coulomb accumulator are held in registers over the whole block, the (L,J)
+// and (K,J) exchange rows over each (k, l), and the (L,I) and (K,I) sums
+// over each row, as contract_rows does. Every element still receives the
+// same updates in the same order as in memory, so the results are bit for
+// bit those of contract_rows<S, 0>. Holding the (I,J) plane needs the
+// (K,L) block to be another block ((K,L) != (I,J)), besides the four
+// distinct exchange blocks.
+template <int S, int NI, int NJ>
+[[gnu::always_inline]] inline void contract_plane_body(const unsigned char* values, const double* const* d,
+                                                       double* const* acc, int32_t nL, int32_t nK) {
+  constexpr int64_t Sd = S, Sa = S + 1;
+  constexpr int P = NI * NJ;
+  double dij[P], cij[P];
+#pragma GCC unroll 25
+  for (int p = 0; p < P; ++p) {
+    dij[p] = d[kIJ][Sd * p];
+    if constexpr (S == 2) dij[p] += d[kIJ][Sd * p + 1];
+    cij[p] = acc[kIJ][Sa * p];
+  }
+  const unsigned char* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l, v += 8 * P) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      double dkl = d[kKL][Sd * kl];
+      if constexpr (S == 2) dkl += d[kKL][Sd * kl + 1];
+      const double* dlj = d[kLJ] + Sd * NJ * static_cast<int64_t>(l);
+      const double* dkj = d[kKJ] + Sd * NJ * static_cast<int64_t>(k);
+      const double* dli = d[kLI] + Sd * NI * static_cast<int64_t>(l);
+      const double* dki = d[kKI] + Sd * NI * static_cast<int64_t>(k);
+      double* alj = acc[kLJ] + Sa * NJ * static_cast<int64_t>(l) + 1;
+      double* akj = acc[kKJ] + Sa * NJ * static_cast<int64_t>(k) + 1;
+      double* ali = acc[kLI] + Sa * NI * static_cast<int64_t>(l) + 1;
+      double* aki = acc[kKI] + Sa * NI * static_cast<int64_t>(k) + 1;
+      double rlj[NJ * S], rkj[NJ * S];
+#pragma GCC unroll 10
+      for (int j = 0; j < NJ * S; ++j) {
+        rlj[j] = alj[Sa * (j / S) + j % S];
+        rkj[j] = akj[Sa * (j / S) + j % S];
+      }
+      double coulomb_kl = 0.0;
+#pragma GCC unroll 5
+      for (int i = 0; i < NI; ++i) {
+        double x_li[S], x_ki[S];
+        for (int s = 0; s < S; ++s) x_li[s] = x_ki[s] = 0.0;
+#pragma GCC unroll 5
+        for (int j = 0; j < NJ; ++j) {
+          double V;
+          std::memcpy(&V, v + 8 * (i * NJ + j), sizeof V);
+          coulomb_kl += V * dij[i * NJ + j];
+          cij[i * NJ + j] += V * dkl;
+          for (int s = 0; s < S; ++s) {
+            rlj[S * j + s] -= V * dki[Sd * i + s];
+            rkj[S * j + s] -= V * dli[Sd * i + s];
+            x_li[s] += V * dkj[Sd * j + s];
+            x_ki[s] += V * dlj[Sd * j + s];
+          }
+        }
+        for (int s = 0; s < S; ++s) {
+          ali[Sa * i + s] -= x_li[s];
+          aki[Sa * i + s] -= x_ki[s];
+        }
+      }
+#pragma GCC unroll 10
+      for (int j = 0; j < NJ * S; ++j) {
+        alj[Sa * (j / S) + j % S] = rlj[j];
+        akj[Sa * (j / S) + j % S] = rkj[j];
+      }
+      acc[kKL][Sa * kl] += coulomb_kl;
+    }
+#pragma GCC unroll 25
+  for (int p = 0; p < P; ++p) acc[kIJ][Sa * p] = cij[p];
+}
+
+// Blocks of s and p shells only (1 or 3 functions each: the commonest small
+// blocks of an integral-direct build) have their whole shape fixed: all six
+// accumulator blocks are held in registers (or at fixed places of the
+// stack) over the block and written back once, with the same updates in the
+// same order for every element. The same conditions as for the planes.
+template <int S, int NK, int NL, int NI, int NJ>
+[[gnu::always_inline]] inline void contract_fixed_body(const unsigned char* values, const double* const* d,
+                                                       double* const* acc) {
+  constexpr int64_t Sd = S, Sa = S + 1;
+  double cij[NI * NJ], ckl[NK * NL], xlj[NL * NJ * S], xkj[NK * NJ * S], xli[NL * NI * S], xki[NK * NI * S];
+  const auto load = [&](double* x, int q, int count) {
+#pragma GCC unroll 30
+    for (int p = 0; p < count; ++p)
+      for (int s = 0; s < S; ++s) x[S * p + s] = acc[q][Sa * p + 1 + s];
+  };
+  const auto store = [&](const double* x, int q, int count) {
+#pragma GCC unroll 30
+    for (int p = 0; p < count; ++p)
+      for (int s = 0; s < S; ++s) acc[q][Sa * p + 1 + s] = x[S * p + s];
+  };
+#pragma GCC unroll 9
+  for (int p = 0; p < NI * NJ; ++p) cij[p] = acc[kIJ][Sa * p];
+#pragma GCC unroll 9
+  for (int p = 0; p < NK * NL; ++p) ckl[p] = acc[kKL][Sa * p];
+  load(xlj, kLJ, NL * NJ);
+  load(xkj, kKJ, NK * NJ);
+  load(xli, kLI, NL * NI);
+  load(xki, kKI, NK * NI);
+  const auto density = [&](int q, int p) {
+    double x = d[q][Sd * p];
+    if constexpr (S == 2) x += d[q][Sd * p + 1];
+    return x;
+  };
+  const unsigned char* v = values;
+#pragma GCC unroll 3
+  for (int k = 0; k < NK; ++k)
+#pragma GCC unroll 3
+    for (int l = 0; l < NL; ++l) {
+      const double dkl = density(kKL, k * NL + l);
+      double coulomb_kl = 0.0;
+#pragma GCC unroll 3
+      for (int i = 0; i < NI; ++i) {
+        double x_li[S], x_ki[S];
+        for (int s = 0; s < S; ++s) x_li[s] = x_ki[s] = 0.0;
+#pragma GCC unroll 3
+        for (int j = 0; j < NJ; ++j, v += 8) {
+          double V;
+          std::memcpy(&V, v, sizeof V);
+          coulomb_kl += V * density(kIJ, i * NJ + j);
+          cij[i * NJ + j] += V * dkl;
+          for (int s = 0; s < S; ++s) {
+            xlj[S * (l * NJ + j) + s] -= V * d[kKI][Sd * (k * NI + i) + s];
+            xkj[S * (k * NJ + j) + s] -= V * d[kLI][Sd * (l * NI + i) + s];
+            x_li[s] += V * d[kKJ][Sd * (k * NJ + j) + s];
+            x_ki[s] += V * d[kLJ][Sd * (l * NJ + j) + s];
+          }
+        }
+        for (int s = 0; s < S; ++s) {
+          xli[S * (l * NI + i) + s] -= x_li[s];
+          xki[S * (k * NI + i) + s] -= x_ki[s];
+        }
+      }
+      ckl[k * NL + l] += coulomb_kl;
+    }
+#pragma GCC unroll 9
+  for (int p = 0; p < NI * NJ; ++p) acc[kIJ][Sa * p] = cij[p];
+#pragma GCC unroll 9
+  for (int p = 0; p < NK * NL; ++p) acc[kKL][Sa * p] = ckl[p];
+  store(xlj, kLJ, NL * NJ);
+  store(xkj, kKJ, NK * NJ);
+  store(xli, kLI, NL * NI);
+  store(xki, kKI, NK * NI);
+}
+
+// (The last two arguments, the sizes of L and K, are those of the shape.)
+template <int S, int NK, int NL, int NI, int NJ>
+void contract_fixed(const unsigned char* values, const double* const* d, double* const* acc, int32_t, int32_t) {
+  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
+}
+
+template <int S, int NK, int NL, int NI, int NJ>
+[[gnu::target("avx512f")]] void contract_fixed_avx512(const unsigned char* values, const double* const* d,
+                                                      double* const* acc, int32_t, int32_t) {
+  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
+}
+
+// The plane kernels in plain code and, where the machine has AVX-512, with
+// its 32 registers (the same operations: no fused multiply-adds).
+template <int S, int NI, int NJ>
+void contract_plane(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
+                    int32_t nK) {
+  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK);
+}
+
+template <int S, int NI, int NJ>
+[[gnu::target("avx512f")]] void contract_plane_avx512(const unsigned char* values, const double* const* d,
+                                                      double* const* acc, int32_t nL, int32_t nK) {
+  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK);
+}
+
+using BlockKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t);
+
+// The size class of a shell (s, p, d: 0, 1, 2; any other size 3) and the
+// shape code of a block, 64 K + 16 L + 4 I + J in classes.
+constexpr int8_t kSizeClass[16] = {3, 0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+inline int shape_code(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
+  const auto c = [](int32_t n) { return n < 16 ? kSizeClass[n] : 3; };
+  return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
+}
+
+// The kernel of shape code Q: fixed for s and p shells, a plane for I and J
+// of s, p or d shells, else none (the row kernels take the block).
+template <int S, int Q, bool Wide>
+constexpr BlockKernel shape_kernel() {
+  constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
+  constexpr int size[3] = {1, 3, 5};
+  if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
+    return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
+                : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
+  else if constexpr (cI <= 2 && cJ <= 2)
+    return Wide ? contract_plane_avx512<S, size[cI], size[cJ]> : contract_plane<S, size[cI], size[cJ]>;
+  else
+    return nullptr;
+}
+
+// The kernels by shape code, chosen once for the machine.
+template <int S>
+struct ShapeKernels {
+  BlockKernel at[256];
+  template <int... Q>
+  void fill(bool wide, std::integer_sequence<int, Q...>) {
+    ((at[Q] = wide ? shape_kernel<S, Q, true>() : shape_kernel<S, Q, false>()), ...);
+  }
+  ShapeKernels() { fill(__builtin_cpu_supports("avx512f"), std::make_integer_sequence<int, 256>{}); }
+};
+
+template <int S>
+const ShapeKernels<S> shape_kernels;
+
+// Blocks of s, p and d shells with four distinct exchange blocks and (K,L)
+// != (I,J) take the kernels by shape; the rest walk rows. There the register
+// rows pay for the open shell (two exchange sets per row: about 1.6x in
+// bench_block_kernels); closed-shell rows only for rows of one function (an
+// s shell J: 8 % fewer instructions and about 8 % faster in
 // BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers).
 template <int S>
 inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                              int32_t nI, int32_t nL, int32_t nK) {
   const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
+  if (distinct && acc[kIJ] != acc[kKL]) {
+    if (const BlockKernel f = shape_kernels<S>.at[shape_code(nK, nL, nI, nJ)]) {
+      f(values, d, acc, nL, nK);
+      return;
+    }
+  }
   if (!distinct || (S == 1 && nJ != 1)) {
     contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK);
     return;

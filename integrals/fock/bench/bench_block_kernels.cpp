@@ -2,9 +2,12 @@
 // stored and integral-direct builds over the blocks of a benzene-like
 // cc-pVDZ shell set (per carbon 1s 2s 3s 2p 3p 3d, per hydrogen 1s 2s 2p:
 // rows of 1, 3 and 5 functions), every unique shell quartet once in the
-// order of the stored list, with pseudo-random values and densities.
+// order of the stored list, with pseudo-random values and densities. The
+// argument is the largest shell taken: 5 every quartet, 3 only those of s
+// and p shells (the small blocks that dominate an integral-direct build).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,15 +18,18 @@ namespace kelvane {
 namespace {
 
 struct BlockStream {
+  int32_t largest_shell = 0;
   std::vector<int32_t> sizes, offsets, bounds;
   std::vector<int32_t> quartets;  // K, L, I, J
   std::vector<double> values, dens, acc;
   int64_t integrals = 0;
 };
 
-BlockStream& stream() {
+BlockStream& stream(int32_t largest_shell) {
   static BlockStream s;
-  if (!s.sizes.empty()) return s;
+  if (s.largest_shell == largest_shell) return s;
+  s = BlockStream{};
+  s.largest_shell = largest_shell;
   const int32_t carbon[6] = {1, 1, 1, 3, 3, 5}, hydrogen[3] = {1, 1, 3};
   std::vector<int32_t> shell_sizes;
   for (int a = 0; a < 6; ++a) shell_sizes.insert(shell_sizes.end(), carbon, carbon + 6);
@@ -39,6 +45,7 @@ BlockStream& stream() {
     for (int32_t L = 0; L <= K; ++L)
       for (int32_t I = 0; I <= K; ++I)
         for (int32_t J = 0; J <= I && (I < K || J <= L); ++J) {
+          if (std::max({s.sizes[K], s.sizes[L], s.sizes[I], s.sizes[J]}) > largest_shell) continue;
           s.quartets.insert(s.quartets.end(), {K, L, I, J});
           const int64_t v = int64_t{s.sizes[K]} * s.sizes[L] * s.sizes[I] * s.sizes[J];
           s.integrals += v;
@@ -61,7 +68,7 @@ BlockStream& stream() {
 // One pass over every unique quartet with density sets S (1 closed, 2 open).
 template <int S>
 void BM_ContractBlocks(benchmark::State& state) {
-  BlockStream& s = stream();
+  BlockStream& s = stream(static_cast<int32_t>(state.range(0)));
   const int64_t ns = static_cast<int64_t>(s.sizes.size());
   const double* d[6];
   double* a[6];
@@ -82,8 +89,8 @@ void BM_ContractBlocks(benchmark::State& state) {
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ContractBlocks<1>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContractBlocks<2>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane

@@ -382,22 +382,30 @@ TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
 }
 
 
-// The block kernels hold the exchange rows of (L,J) and (K,J) in registers
-// when the four exchange blocks differ (open shell: rows of 1, 3, 5; closed
-// shell: rows of 1): bit for bit the updates of every element in memory
-// order (written out here), for rows of 1, 3, 5 and other lengths, and for
-// blocks with K = L or I = J (where the kernels stay in memory).
+// The block kernels hold accumulators in registers when the four exchange
+// blocks differ (whole blocks of s and p shells, the (I,J) plane of s, p and
+// d shells, the exchange rows otherwise): bit for bit the updates of every
+// element in memory order (written out here), for every shape of s, p and d
+// shells, other sizes, blocks with K = L or I = J (where the kernels stay in
+// memory), and a block whose (K,L) and (I,J) pairs are one pair (the (I,J)
+// plane cannot stay in registers there).
 template <int S>
 void expect_rows_equal_updates_in_memory_order() {
   enum { IJ, KL, LJ, LI, KJ, KI };
   struct Case {
     int32_t nK, nL, nI, nJ;
-    bool same_kl, same_ij;
+    bool same_kl, same_ij, same_ijkl;
   };
-  const Case cases[] = {{3, 1, 5, 1, false, false}, {5, 3, 3, 3, false, false}, {1, 1, 3, 5, false, false},
-                        {3, 5, 1, 2, false, false}, {3, 3, 5, 5, true, false},  {5, 1, 3, 3, false, true},
-                        {3, 3, 1, 1, true, true},   {1, 1, 1, 1, false, false}, {3, 3, 5, 1, true, false},
-                        {5, 3, 1, 1, false, true}};
+  std::vector<Case> cases = {{3, 5, 1, 2, false, false, false}, {3, 3, 5, 5, true, false, false},
+                             {5, 1, 3, 3, false, true, false},  {3, 3, 1, 1, true, true, false},
+                             {3, 3, 5, 1, true, false, false},  {5, 3, 1, 1, false, true, false},
+                             {2, 4, 3, 1, false, false, false}, {3, 1, 3, 1, false, false, true},
+                             {5, 3, 5, 3, false, false, true},  {1, 3, 1, 3, false, false, true},
+                             {4, 3, 3, 6, false, false, false}};
+  for (int32_t nK : {1, 3, 5})
+    for (int32_t nL : {1, 3, 5})
+      for (int32_t nI : {1, 3, 5})
+        for (int32_t nJ : {1, 3, 5}) cases.push_back({nK, nL, nI, nJ, false, false, false});
   constexpr int sd = S, sa = S + 1;
   for (const Case& c : cases) {
     // six blocks of densities (S sets) and accumulators (S + 1 sets); K = L or
@@ -406,16 +414,17 @@ void expect_rows_equal_updates_in_memory_order() {
     if (c.same_kl) home[LJ] = KJ, home[LI] = KI;
     if (c.same_ij) home[LI] = LJ, home[KI] = KJ;
     if (c.same_kl && c.same_ij) home[LI] = home[KI] = KJ;
-    std::vector<double> dens(sd * 6 * 25), acc(sa * 6 * 25), expect;
+    if (c.same_ijkl) home[KL] = IJ;
+    std::vector<double> dens(sd * 6 * 36), acc(sa * 6 * 36), expect;
     for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
     for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
     expect = acc;
     const double* d[6];
     double *a[6], *e[6];
     for (int p = 0; p < 6; ++p) {
-      d[p] = dens.data() + sd * 25 * home[p];
-      a[p] = acc.data() + sa * 25 * home[p];
-      e[p] = expect.data() + sa * 25 * home[p];
+      d[p] = dens.data() + sd * 36 * home[p];
+      a[p] = acc.data() + sa * 36 * home[p];
+      e[p] = expect.data() + sa * 36 * home[p];
     }
     std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
     for (size_t k = 0; k < values.size(); ++k) values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * 1e-2;
