@@ -832,7 +832,7 @@ constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool conti
 
 // The cheapest form for this shape at this vector level (2 AVX-512, 1 AVX2).
 template <int L>
-DotBlockForm dot_block_form(int level, int64_t row_stride, int64_t col_stride, int rows, int cols) {
+DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
   constexpr int n = prim_hermite_length(L);
   DotBlockForm best = kDotsOneByOne;
   int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
@@ -843,21 +843,44 @@ DotBlockForm dot_block_form(int level, int64_t row_stride, int64_t col_stride, i
     }
   };
   if (level >= 1) {
-    consider(kDotsColumns4, dot_lanes_cost(n, 4, cols, rows, col_stride == 1));
-    consider(kDotsRows4, dot_lanes_cost(n, 4, rows, cols, row_stride == 1));
+    consider(kDotsColumns4, dot_lanes_cost(n, 4, cols, rows, columns_adjacent));
+    consider(kDotsRows4, dot_lanes_cost(n, 4, rows, cols, rows_adjacent));
   }
   if (level == 2) {
-    consider(kDotsColumns8, dot_lanes_cost(n, 8, cols, rows, col_stride == 1));
-    consider(kDotsRows8, dot_lanes_cost(n, 8, rows, cols, row_stride == 1));
+    consider(kDotsColumns8, dot_lanes_cost(n, 8, cols, rows, columns_adjacent));
+    consider(kDotsRows8, dot_lanes_cost(n, 8, rows, cols, rows_adjacent));
   }
   return best;
 }
+
+// The forms of the small shapes, chosen once: [adjacent rows][adjacent
+// columns][rows][cols] (all zero, one dot at a time, until it is filled).
+constexpr int kDotFormShapes = 17;
+struct DotBlockForms {
+  uint8_t form[2][2][kDotFormShapes][kDotFormShapes];
+};
+template <int L>
+DotBlockForms dot_block_forms() {
+  DotBlockForms t{};
+  const int level = dot_block_level();
+  for (int ra = 0; ra < 2; ++ra)
+    for (int ca = 0; ca < 2; ++ca)
+      for (int r = 0; r < kDotFormShapes; ++r)
+        for (int c = 0; c < kDotFormShapes; ++c) t.form[ra][ca][r][c] = dot_block_form<L>(level, ra, ca, r, c);
+  return t;
+}
+template <int L>
+const DotBlockForms kDotBlockForms = dot_block_forms<L>();
 
 template <int L, bool Add>
 void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, const double* a, int64_t a_stride,
                        int rows, const double* b, int64_t b_stride, int cols) {
   if constexpr (L >= 1 && L <= kLaneDotMaxOrder) {
-    switch (dot_block_form<L>(kDotBlockLevel, row_stride, col_stride, rows, cols)) {
+    const bool ra = row_stride == 1, ca = col_stride == 1;
+    const int form = rows < kDotFormShapes && cols < kDotFormShapes
+                         ? kDotBlockForms<L>.form[ra][ca][rows][cols]
+                         : static_cast<int>(dot_block_form<L>(kDotBlockLevel, ra, ca, rows, cols));
+    switch (form) {
       case kDotsColumns8:
         return hermite_dot_block_avx512<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
       case kDotsColumns4:
