@@ -822,8 +822,11 @@ enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDo
 // for each of the others; a scalar store per lane unless the lanes lie side
 // by side in out (`contiguous`) and fill the register. In quarters of a
 // multiply-add, as BM_HermiteDotBlock measures them on this machine
-// (one dot at a time: 3 n + 8 each).
+// (one dot at a time: 3 n + 8 each). Lanes that fill half a register or
+// less, or a layout that fewer than three passes read, never paid there.
+constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
+  if (others < 3 || 2 * lanes <= W) return kDotNeverCheaper;
   const int64_t blocks = (lanes + W - 1) / W;
   const int64_t full = contiguous ? lanes / W : 0;
   const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
