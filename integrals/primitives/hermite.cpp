@@ -837,6 +837,10 @@ constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool conti
 template <int L>
 DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
   constexpr int n = prim_hermite_length(L);
+  // order 1 (four terms): the columns in eight lanes from three rows and
+  // five columns were faster in the integral-direct build than the model's
+  // single dots
+  if (L == 1 && level == 2 && rows >= 3 && cols >= 5) return kDotsColumns8;
   DotBlockForm best = kDotsOneByOne;
   int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
   const auto consider = [&](DotBlockForm form, int64_t c) {
