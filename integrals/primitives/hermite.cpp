@@ -811,18 +811,94 @@ int dot_block_level() {
 }
 const int kDotBlockLevel = dot_block_level();
 
+// How a dot block is summed: one dot at a time, or W of them in the lanes
+// of a register, the lanes over the columns (each row of a broadcast) or
+// over the rows (each column of b broadcast; x y = y x, so the dots are the
+// same bit for bit).
+enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDotsRows4 };
+
+// Relative cost of W lanes over `lanes` dots against `others`: per block of
+// lanes the vectors laid out term by term, then one pass over the n terms
+// for each of the others; a scalar store per lane unless the lanes lie side
+// by side in out (`contiguous`) and fill the register. In quarters of a
+// multiply-add, as BM_HermiteDotBlock measures them on this machine
+// (one dot at a time: 3 n + 8 each). Lanes that fill half a register or
+// less, or a layout that fewer than three passes read, never paid there.
+constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
+constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
+  if (others < 3 || 2 * lanes <= W) return kDotNeverCheaper;
+  const int64_t blocks = (lanes + W - 1) / W;
+  const int64_t full = contiguous ? lanes / W : 0;
+  const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
+  return blocks * (4 * W * n + others * (4 * n + 16)) + 8 * scalar_stores;
+}
+
+// The cheapest form for this shape at this vector level (2 AVX-512, 1 AVX2).
+template <int L>
+DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
+  constexpr int n = prim_hermite_length(L);
+  // order 1 (four terms): the columns in eight lanes from three rows and
+  // five columns were faster in the integral-direct build than the model's
+  // single dots
+  if (L == 1 && level == 2 && rows >= 3 && cols >= 5) return kDotsColumns8;
+  DotBlockForm best = kDotsOneByOne;
+  int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
+  const auto consider = [&](DotBlockForm form, int64_t c) {
+    if (c < cost) {
+      cost = c;
+      best = form;
+    }
+  };
+  if (level >= 1) {
+    consider(kDotsColumns4, dot_lanes_cost(n, 4, cols, rows, columns_adjacent));
+    consider(kDotsRows4, dot_lanes_cost(n, 4, rows, cols, rows_adjacent));
+  }
+  if (level == 2) {
+    consider(kDotsColumns8, dot_lanes_cost(n, 8, cols, rows, columns_adjacent));
+    consider(kDotsRows8, dot_lanes_cost(n, 8, rows, cols, rows_adjacent));
+  }
+  return best;
+}
+
+// The forms of the small shapes, chosen once: [adjacent rows][adjacent
+// columns][rows][cols] (all zero, one dot at a time, until it is filled).
+constexpr int kDotFormShapes = 17;
+struct DotBlockForms {
+  uint8_t form[2][2][kDotFormShapes][kDotFormShapes];
+};
+template <int L>
+DotBlockForms dot_block_forms() {
+  DotBlockForms t{};
+  const int level = dot_block_level();
+  for (int ra = 0; ra < 2; ++ra)
+    for (int ca = 0; ca < 2; ++ca)
+      for (int r = 0; r < kDotFormShapes; ++r)
+        for (int c = 0; c < kDotFormShapes; ++c) t.form[ra][ca][r][c] = dot_block_form<L>(level, ra, ca, r, c);
+  return t;
+}
+template <int L>
+const DotBlockForms kDotBlockForms = dot_block_forms<L>();
+
 template <int L, bool Add>
 void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, const double* a, int64_t a_stride,
                        int rows, const double* b, int64_t b_stride, int cols) {
-  // laying out the columns pays from three rows (six above order 3) and
-  // when more than half of a register's lanes are used, as BM_HermiteDotBlock
-  // and BM_ShellQuartet measure
   if constexpr (L >= 1 && L <= kLaneDotMaxOrder) {
-    constexpr int kLaneRowsFrom = L <= 3 ? 3 : 6;
-    if (rows >= kLaneRowsFrom && cols >= 5 && kDotBlockLevel == 2)
-      return hermite_dot_block_avx512<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
-    if (rows >= kLaneRowsFrom && cols >= 3 && kDotBlockLevel == 1)
-      return hermite_dot_block_avx2<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+    const bool ra = row_stride == 1, ca = col_stride == 1;
+    const int form = rows < kDotFormShapes && cols < kDotFormShapes
+                         ? kDotBlockForms<L>.form[ra][ca][rows][cols]
+                         : static_cast<int>(dot_block_form<L>(kDotBlockLevel, ra, ca, rows, cols));
+    switch (form) {
+      case kDotsColumns8:
+        return hermite_dot_block_avx512<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+      case kDotsColumns4:
+        return hermite_dot_block_avx2<L, Add>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+      case kDotsRows8:
+        return hermite_dot_block_avx512<L, Add>(out, col_stride, row_stride, b, b_stride, cols, a, a_stride, rows);
+      case kDotsRows4:
+        return hermite_dot_block_avx2<L, Add>(out, col_stride, row_stride, b, b_stride, cols, a, a_stride, rows);
+      default:
+        break;
+    }
   }
   for (int r = 0; r < rows; ++r) {
     const double* x = a + r * a_stride;

@@ -164,7 +164,8 @@ void BM_MagneticProducts(benchmark::State& state) {
 BENCHMARK(BM_MagneticProducts)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 // Blocks of Hermite dots of order L (rows x cols, adding form, columns
 // adjacent as the integral-direct accumulators lie): the block kernel
-// (range 3 = 1; vector lanes over the columns for orders 1 to 6) against one
+// (range 3 = 1; vector lanes over the columns or the rows for orders 1 to 6,
+// whichever is cheaper for the shape) against one
 // single-dot call per element (0). Items are multiply-adds.
 void BM_HermiteDotBlock(benchmark::State& state) {
   const int L = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
@@ -188,6 +189,9 @@ void BM_HermiteDotBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows * cols * n);
 }
 BENCHMARK(BM_HermiteDotBlock)->ArgsProduct({{1, 2, 3, 4, 6}, {1, 2, 3, 5, 9}, {9, 25}, {0, 1}});
+// the shapes of the integral-direct build of caffeine (cc-pVDZ): many rows
+// (outer sets) against a few columns (inner sets)
+BENCHMARK(BM_HermiteDotBlock)->ArgsProduct({{2, 3, 4}, {9, 15}, {2, 3, 6, 9}, {0, 1}});
 
 }  // namespace
 }  // namespace kelvane

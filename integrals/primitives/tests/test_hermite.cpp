@@ -384,16 +384,23 @@ TEST(HermiteVectors, DotKernels) {
 // at the strided or adjacent places, and the adding form adds to what is
 // there; shapes with one, a partial and several whole blocks of vector lanes.
 TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
+  // shapes that take every form (one dot at a time, lanes over the columns
+  // or over the rows, eight or four wide, whole and partial registers)
   for (auto [rows, cols] : {std::pair{3, 4}, std::pair{1, 1}, std::pair{2, 9}, std::pair{6, 17}, std::pair{7, 16},
-                             std::pair{3, 5}})
-    for (int64_t cs : {2, 1})
+                             std::pair{3, 5}, std::pair{15, 3}, std::pair{9, 2}, std::pair{16, 9}, std::pair{5, 15},
+                             std::pair{12, 1}})
+    for (int layout : {0, 1, 2})
       for (int L = 0; L <= 22; ++L) {
         const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
         std::vector<double> a(rows * as), b(cols * bs);
         for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.37 * i + L);
         for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.23 * i) - 0.25;
-        const int64_t rs = cs * cols + 1;  // a gap after every row (and between the outputs when cs = 2)
-        std::vector<double> out(rows * rs, -7.0), sum(rows * rs, 0.5);
+        // a gap after every row (0: columns side by side; 1: also between
+        // the outputs) or after every column (2: rows side by side)
+        const int64_t cs = layout == 0 ? 1 : layout == 1 ? 2 : rows + 1;
+        const int64_t rs = layout == 2 ? 1 : cs * cols + 1;
+        const int64_t size = layout == 2 ? cols * cs : rows * rs;
+        std::vector<double> out(size, -7.0), sum(size, 0.5);
         prim_hermite_dot_block_kernels[L](out.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
         prim_hermite_dot_add_block_kernels[L](sum.data(), rs, cs, a.data(), as, rows, b.data(), bs, cols);
         std::vector<bool> written(out.size(), false);
@@ -401,8 +408,8 @@ TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
           for (int c = 0; c < cols; ++c) {
             const int64_t at = r * rs + c * cs;
             const double dot = prim_hermite_dot_kernels[L](a.data() + r * as, b.data() + c * bs);
-            EXPECT_EQ(out[at], dot) << L << ' ' << r << ' ' << c << ' ' << cs;
-            EXPECT_EQ(sum[at], 0.5 + dot) << L << ' ' << r << ' ' << c << ' ' << cs;
+            EXPECT_EQ(out[at], dot) << L << ' ' << r << ' ' << c << ' ' << layout;
+            EXPECT_EQ(sum[at], 0.5 + dot) << L << ' ' << r << ' ' << c << ' ' << layout;
             written[at] = true;
           }
         for (size_t k = 0; k < out.size(); ++k)
