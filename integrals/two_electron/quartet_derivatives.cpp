@@ -150,86 +150,58 @@ struct LaneSums {
   }
 };
 
-// acc_s += sum over sets c < sets and terms t < N of y[c N + t]
-// vectors[c set_stride + s N + t], s < S (the S vectors of a set
-// consecutive, each of N terms). The gathered vectors y are cleared as they
-// are read, so that the next gather can add into them.
+// acc_s += sum over sets c < sets and terms t < n of y[c n + t]
+// vectors[c set_stride + s n + t], s < S (the S vectors of a set
+// consecutive, each of n terms). The gathered vectors y are cleared as they
+// are read, so that the next gather can add into them. N > 0 fixes n when
+// compiling (the lanes not used are then neither loaded nor stored); N = 0
+// takes the n given, every term to the lane the fixed form gives it.
 template <int S, int N>
-[[gnu::always_inline]] inline void accumulate_dots_fixed(double* acc, double* y, const double* vectors,
-                                                         int64_t set_stride, int sets) {
-  constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
-  LaneSums<S, 8> a8;
-  LaneSums<S, 4> a4;
-  LaneSums<S, 2> a2;
-  double e[S];
-  if constexpr (K > 0) a8.load(acc, 0);
-  if constexpr ((T & 4) != 0) a4.load(acc, kAccAt4);
-  if constexpr ((T & 2) != 0) a2.load(acc, kAccAt2);
-  if constexpr ((T & 1) != 0)
-    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
-  for (int c = 0; c < sets; ++c) {
-    double* yc = y + static_cast<int64_t>(c) * N;
-    const double* v = vectors + c * set_stride;
-#pragma GCC unroll 16
-    for (int k = 0; k < K; ++k) a8.add(yc, v, N, 8 * k);
-    if constexpr ((T & 4) != 0) a4.add(yc, v, N, at4);
-    if constexpr ((T & 2) != 0) a2.add(yc, v, N, at2);
-    if constexpr ((T & 1) != 0) {
-      const double u = yc[at1];
-      yc[at1] = 0.0;
-#pragma GCC unroll 8
-      for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
-    }
-  }
-  if constexpr (K > 0) a8.store(acc, 0);
-  if constexpr ((T & 4) != 0) a4.store(acc, kAccAt4);
-  if constexpr ((T & 2) != 0) a2.store(acc, kAccAt2);
-  if constexpr ((T & 1) != 0)
-    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
-}
-
-// The same for any N: every term to the lane the fixed form gives it.
-template <int S>
-[[gnu::always_inline]] inline void accumulate_dots_any(double* acc, double* y, const double* vectors,
-                                                       int64_t set_stride, int sets, int n) {
+[[gnu::always_inline]] inline void accumulate_dots(double* acc, double* y, const double* vectors,
+                                                   int64_t set_stride, int sets, int n_any) {
+  const int n = N > 0 ? N : n_any;
   const int K = n / 8, T = n % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
-  LaneSums<S, 8> a8;
-  LaneSums<S, 4> a4;
-  LaneSums<S, 2> a2;
-  double e[S];
-  a8.load(acc, 0);
-  a4.load(acc, kAccAt4);
-  a2.load(acc, kAccAt2);
-  for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
+  LaneSums<S, 8> a8{};
+  LaneSums<S, 4> a4{};
+  LaneSums<S, 2> a2{};
+  double e[S] = {};
+  if (K > 0) a8.load(acc, 0);
+  if ((T & 4) != 0) a4.load(acc, kAccAt4);
+  if ((T & 2) != 0) a2.load(acc, kAccAt2);
+  if ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
   for (int c = 0; c < sets; ++c) {
     double* yc = y + static_cast<int64_t>(c) * n;
     const double* v = vectors + c * set_stride;
+#pragma GCC unroll 16
     for (int k = 0; k < K; ++k) a8.add(yc, v, n, 8 * k);
     if ((T & 4) != 0) a4.add(yc, v, n, at4);
     if ((T & 2) != 0) a2.add(yc, v, n, at2);
     if ((T & 1) != 0) {
       const double u = yc[at1];
       yc[at1] = 0.0;
+#pragma GCC unroll 8
       for (int s = 0; s < S; ++s) e[s] += u * v[static_cast<int64_t>(s) * n + at1];
     }
   }
-  a8.store(acc, 0);
-  a4.store(acc, kAccAt4);
-  a2.store(acc, kAccAt2);
-  for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
+  if (K > 0) a8.store(acc, 0);
+  if ((T & 4) != 0) a4.store(acc, kAccAt4);
+  if ((T & 2) != 0) a2.store(acc, kAccAt2);
+  if ((T & 1) != 0)
+    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
 }
 
 template <int S>
 [[gnu::always_inline]] inline void accumulate_dots_body(double* acc, double* y, const double* vectors,
                                                         int64_t set_stride, int sets, int n) {
   switch (n) {  // the Hermite lengths of orders 1 to 6
-    case 4: accumulate_dots_fixed<S, 4>(acc, y, vectors, set_stride, sets); return;
-    case 10: accumulate_dots_fixed<S, 10>(acc, y, vectors, set_stride, sets); return;
-    case 20: accumulate_dots_fixed<S, 20>(acc, y, vectors, set_stride, sets); return;
-    case 35: accumulate_dots_fixed<S, 35>(acc, y, vectors, set_stride, sets); return;
-    case 56: accumulate_dots_fixed<S, 56>(acc, y, vectors, set_stride, sets); return;
-    case 84: accumulate_dots_fixed<S, 84>(acc, y, vectors, set_stride, sets); return;
-    default: accumulate_dots_any<S>(acc, y, vectors, set_stride, sets, n); return;
+    case 4: accumulate_dots<S, 4>(acc, y, vectors, set_stride, sets, n); return;
+    case 10: accumulate_dots<S, 10>(acc, y, vectors, set_stride, sets, n); return;
+    case 20: accumulate_dots<S, 20>(acc, y, vectors, set_stride, sets, n); return;
+    case 35: accumulate_dots<S, 35>(acc, y, vectors, set_stride, sets, n); return;
+    case 56: accumulate_dots<S, 56>(acc, y, vectors, set_stride, sets, n); return;
+    case 84: accumulate_dots<S, 84>(acc, y, vectors, set_stride, sets, n); return;
+    default: accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n); return;
   }
 }
 
