@@ -163,6 +163,44 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
     }
 }
 
+// The updates of one (k, l) of a block over its (I,J) plane, in memory
+// order: returns the (K,L) Coulomb sum; cij (the (I,J) Coulomb
+// accumulators) takes V times dkl; rlj and rkj (the (L,J) and (K,J)
+// exchange rows, S per j) take the (K,I) and (L,I) densities, and the
+// (L,I) and (K,I) sums of each row are subtracted at xli and xki (S per i,
+// XS doubles apart). dij is the (I,J) density (spins summed), dki, dli,
+// dkj and dlj the exchange densities' rows (S per function).
+template <int S, int NI, int NJ, int XS>
+[[gnu::always_inline]] inline double plane_updates(const unsigned char* v, const double* dij, double* cij,
+                                                   double dkl, double* rlj, double* rkj, const double* dki,
+                                                   const double* dli, const double* dkj, const double* dlj,
+                                                   double* xli, double* xki) {
+  double coulomb_kl = 0.0;
+#pragma GCC unroll 5
+  for (int i = 0; i < NI; ++i) {
+    double x_li[S], x_ki[S];
+    for (int s = 0; s < S; ++s) x_li[s] = x_ki[s] = 0.0;
+#pragma GCC unroll 5
+    for (int j = 0; j < NJ; ++j) {
+      double V;
+      std::memcpy(&V, v + 8 * (i * NJ + j), sizeof V);
+      coulomb_kl += V * dij[i * NJ + j];
+      cij[i * NJ + j] += V * dkl;
+      for (int s = 0; s < S; ++s) {
+        rlj[S * j + s] -= V * dki[S * i + s];
+        rkj[S * j + s] -= V * dli[S * i + s];
+        x_li[s] += V * dkj[S * j + s];
+        x_ki[s] += V * dlj[S * j + s];
+      }
+    }
+    for (int s = 0; s < S; ++s) {
+      xli[XS * i + s] -= x_li[s];
+      xki[XS * i + s] -= x_ki[s];
+    }
+  }
+  return coulomb_kl;
+}
+
 // Blocks whose (I,J) plane has a fixed shape (s, p and d shells: 1, 3 or 5
 // functions each) walk the plane fully unrolled: the (I,J) density and
 // Coulomb accumulator are held in registers over the whole block, the (L,J)
@@ -204,29 +242,8 @@ template <int S, int NI, int NJ>
         rlj[j] = alj[Sa * (j / S) + j % S];
         rkj[j] = akj[Sa * (j / S) + j % S];
       }
-      double coulomb_kl = 0.0;
-#pragma GCC unroll 5
-      for (int i = 0; i < NI; ++i) {
-        double x_li[S], x_ki[S];
-        for (int s = 0; s < S; ++s) x_li[s] = x_ki[s] = 0.0;
-#pragma GCC unroll 5
-        for (int j = 0; j < NJ; ++j) {
-          double V;
-          std::memcpy(&V, v + 8 * (i * NJ + j), sizeof V);
-          coulomb_kl += V * dij[i * NJ + j];
-          cij[i * NJ + j] += V * dkl;
-          for (int s = 0; s < S; ++s) {
-            rlj[S * j + s] -= V * dki[Sd * i + s];
-            rkj[S * j + s] -= V * dli[Sd * i + s];
-            x_li[s] += V * dkj[Sd * j + s];
-            x_ki[s] += V * dlj[Sd * j + s];
-          }
-        }
-        for (int s = 0; s < S; ++s) {
-          ali[Sa * i + s] -= x_li[s];
-          aki[Sa * i + s] -= x_ki[s];
-        }
-      }
+      const double coulomb_kl =
+          plane_updates<S, NI, NJ, Sa>(v, dij, cij, dkl, rlj, rkj, dki, dli, dkj, dlj, ali, aki);
 #pragma GCC unroll 10
       for (int j = 0; j < NJ * S; ++j) {
         alj[Sa * (j / S) + j % S] = rlj[j];
@@ -271,35 +288,17 @@ template <int S, int NK, int NL, int NI, int NJ>
     if constexpr (S == 2) x += d[q][Sd * p + 1];
     return x;
   };
-  const unsigned char* v = values;
+  double dij[NI * NJ];
+#pragma GCC unroll 9
+  for (int p = 0; p < NI * NJ; ++p) dij[p] = density(kIJ, p);
 #pragma GCC unroll 3
   for (int k = 0; k < NK; ++k)
 #pragma GCC unroll 3
     for (int l = 0; l < NL; ++l) {
-      const double dkl = density(kKL, k * NL + l);
-      double coulomb_kl = 0.0;
-#pragma GCC unroll 3
-      for (int i = 0; i < NI; ++i) {
-        double x_li[S], x_ki[S];
-        for (int s = 0; s < S; ++s) x_li[s] = x_ki[s] = 0.0;
-#pragma GCC unroll 3
-        for (int j = 0; j < NJ; ++j, v += 8) {
-          double V;
-          std::memcpy(&V, v, sizeof V);
-          coulomb_kl += V * density(kIJ, i * NJ + j);
-          cij[i * NJ + j] += V * dkl;
-          for (int s = 0; s < S; ++s) {
-            xlj[S * (l * NJ + j) + s] -= V * d[kKI][Sd * (k * NI + i) + s];
-            xkj[S * (k * NJ + j) + s] -= V * d[kLI][Sd * (l * NI + i) + s];
-            x_li[s] += V * d[kKJ][Sd * (k * NJ + j) + s];
-            x_ki[s] += V * d[kLJ][Sd * (l * NJ + j) + s];
-          }
-        }
-        for (int s = 0; s < S; ++s) {
-          xli[S * (l * NI + i) + s] -= x_li[s];
-          xki[S * (k * NI + i) + s] -= x_ki[s];
-        }
-      }
+      const double coulomb_kl = plane_updates<S, NI, NJ, S>(
+          values + 8 * NI * NJ * (k * NL + l), dij, cij, density(kKL, k * NL + l), xlj + S * l * NJ,
+          xkj + S * k * NJ, d[kKI] + Sd * k * NI, d[kLI] + Sd * l * NI, d[kKJ] + Sd * k * NJ, d[kLJ] + Sd * l * NJ,
+          xli + S * l * NI, xki + S * k * NI);
       ckl[k * NL + l] += coulomb_kl;
     }
 #pragma GCC unroll 9
