@@ -225,21 +225,226 @@ constexpr int kBoysLanes = 8;
     for (int n = 0; n <= m; ++n) out[j][n] = v[kBoysLanes * n + j];
 }
 
-bool boys_has_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+// GCC 12's AVX-512 intrinsics start several results from an undefined
+// vector and then warn that it may be used uninitialized; every lane is
+// written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#define KELVANE_BOYS_AVX512 gnu::target("avx512f,avx512vl,avx512dq")
+
+// r[q] lane j becomes r[j] lane q (an 8 x 8 block of doubles): pairs side by
+// side, then four of each lane j (low half) and j + 4 (high half), then all
+// eight.
+[[KELVANE_BOYS_AVX512, gnu::always_inline]] inline void transpose_8x8(__m512d* r) {
+  const __m512i even = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+  const __m512i odd = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+  __m512d w[8];
+#pragma GCC unroll 2
+  for (int h = 0; h < 8; h += 4) {
+    const __m512d a01 = _mm512_unpacklo_pd(r[h], r[h + 1]), b01 = _mm512_unpackhi_pd(r[h], r[h + 1]);
+    const __m512d a23 = _mm512_unpacklo_pd(r[h + 2], r[h + 3]), b23 = _mm512_unpackhi_pd(r[h + 2], r[h + 3]);
+    w[h] = _mm512_permutex2var_pd(a01, even, a23);
+    w[h + 2] = _mm512_permutex2var_pd(a01, odd, a23);
+    w[h + 1] = _mm512_permutex2var_pd(b01, even, b23);
+    w[h + 3] = _mm512_permutex2var_pd(b01, odd, b23);
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    r[j] = _mm512_shuffle_f64x2(w[j], w[j + 4], 0x44);
+    r[j + 4] = _mm512_shuffle_f64x2(w[j], w[j + 4], 0xee);
+  }
 }
 
-}  // namespace
-
-void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
-                              int count, int m) {
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
+// Eight arguments in one vector of eight lanes: the branch between the table
+// and the asymptotic form is a mask, the coefficient rows of the lanes'
+// intervals are loaded whole and transposed into vectors, the downward
+// recursion runs in two chains of four lanes (one when four lanes or fewer
+// are live: shorter division latency than one chain of eight), and the values
+// go straight to out[j stride + n] for the live lanes j < live (1..8). Every
+// lane takes the operations of prim_boys_function in the same order; only
+// exp(-T) is the library's, one lane at a time.
+[[KELVANE_BOYS_AVX512]] void boys_lanes_avx512(double* out, int64_t stride, const double* R2, const double* s,
+                                               const double* c, int m, int live) {
+  const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d sv = _mm512_maskz_loadu_pd(lanes, s);
+  const __m512d T = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, R2), sv);
+  const __mmask8 table = _mm512_mask_cmp_pd_mask(lanes, _mm512_set1_pd(2 * m + 36), T, _CMP_GT_OQ);
+  const __mmask8 asymptotic = lanes & static_cast<__mmask8>(~table);
+  alignas(64) double v[41 * kBoysLanes];
+  if (table) {
+    // the polynomial of order m on the interval of each lane, the rows
+    // of coefficients transposed into vectors (the other lanes read the
+    // first interval: their 10 T may lie past the interval table)
+    alignas(32) int32_t at[kBoysLanes];
+    alignas(64) double point[kBoysLanes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm512_maskz_cvttpd_epi32(table, _mm512_mul_pd(_mm512_set1_pd(10.0), T)));
+    __m512d cp[kBoysLanes], hi[kBoysLanes];  // coefficients 0..7 and 8..12 of lane j, then transposed
+#pragma GCC unroll 8
+    for (int j = 0; j < kBoysLanes; ++j) {
+      const int k = boys_table.interval_index[at[j]];
+      const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
+      point[j] = boys_table.expansion_point[k];
+      cp[j] = _mm512_loadu_pd(row);
+      hi[j] = _mm512_maskz_loadu_pd(0x1f, row + 8);
+    }
+    transpose_8x8(cp);
+    transpose_8x8(hi);
+    const __m512d y = _mm512_sub_pd(T, _mm512_load_pd(point));
+    const __m512d y2 = _mm512_mul_pd(y, y), y4 = _mm512_mul_pd(y2, y2), y8 = _mm512_mul_pd(y4, y4);
+    const __m512d l0 = _mm512_add_pd(cp[0], _mm512_mul_pd(cp[1], y));
+    const __m512d l2 = _mm512_add_pd(cp[2], _mm512_mul_pd(cp[3], y));
+    const __m512d l4 = _mm512_add_pd(cp[4], _mm512_mul_pd(cp[5], y));
+    const __m512d l6 = _mm512_add_pd(cp[6], _mm512_mul_pd(cp[7], y));
+    const __m512d l8 = _mm512_add_pd(hi[0], _mm512_mul_pd(hi[1], y));
+    const __m512d l10 = _mm512_add_pd(hi[2], _mm512_mul_pd(hi[3], y));
+    const __m512d b0 = _mm512_add_pd(l0, _mm512_mul_pd(l2, y2));
+    const __m512d b1 = _mm512_add_pd(l4, _mm512_mul_pd(l6, y2));
+    const __m512d b2 = _mm512_add_pd(l8, _mm512_mul_pd(l10, y2));
+    const __m512d top = _mm512_add_pd(_mm512_add_pd(b0, _mm512_mul_pd(b1, y4)),
+                                      _mm512_mul_pd(_mm512_add_pd(b2, _mm512_mul_pd(hi[4], y4)), y8));
+    _mm512_store_pd(v + kBoysLanes * m, top);
+    if (m > 0) {
+      // downward recursion from the table value of order m
+      alignas(64) double t[kBoysLanes], half_exp[kBoysLanes] = {};
+      _mm512_store_pd(t, T);
+      for (unsigned left = table; left != 0; left &= left - 1) {
+        const int j = __builtin_ctz(left);
+        half_exp[j] = std::exp(-t[j]) / 2;
+      }
+      const __m256d T0 = _mm512_castpd512_pd256(T), T1 = _mm512_extractf64x4_pd(T, 1);
+      const __m256d e0 = _mm256_load_pd(half_exp), e1 = _mm256_load_pd(half_exp + 4);
+      __m256d x0 = _mm512_castpd512_pd256(top), x1 = _mm512_extractf64x4_pd(top, 1);
+      if (table & 0xf0) {
+        for (int n = m; n >= 1; --n) {
+          const __m256d d = _mm256_set1_pd(n - 0.5);
+          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), d);
+          x1 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T1, x1), e1), d);
+          _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
+          _mm256_store_pd(v + kBoysLanes * (n - 1) + 4, x1);
+        }
+      } else {
+        for (int n = m; n >= 1; --n) {
+          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), _mm256_set1_pd(n - 0.5));
+          _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
+        }
+      }
+    }
   }
-  static const bool avx2 = boys_has_avx2();
-  if (!avx2 || count < kBoysLanes / 2) {
+  if (asymptotic) {
+    // the asymptotic form, upward, into the lanes of that branch
+    const __m512d inv = _mm512_div_pd(_mm512_set1_pd(1.0), T);
+    __m512d x = _mm512_sqrt_pd(_mm512_mul_pd(_mm512_set1_pd(kPiQuarter), inv));
+    for (int n = 0;; ++n) {
+      if (table) _mm512_mask_store_pd(v + kBoysLanes * n, asymptotic, x);
+      else _mm512_store_pd(v + kBoysLanes * n, x);
+      if (n == m) break;
+      x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(n + 0.5)), inv);
+    }
+  }
+  // scaling by c sqrt(s) (-2s)^n, eight orders at a time, each block
+  // transposed in registers and stored by lane into the caller's rows
+  __m512d f = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, c), _mm512_sqrt_pd(sv));
+  const __m512d step = _mm512_mul_pd(_mm512_set1_pd(-2.0), sv);
+  for (int n0 = 0; n0 <= m; n0 += 8) {
+    const int rows = m + 1 - n0 < 8 ? m + 1 - n0 : 8;
+    __m512d r[8];
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) {
+      if (q >= rows) {
+        r[q] = zero;
+        continue;
+      }
+      if (n0 + q > 0) f = _mm512_mul_pd(f, step);
+      r[q] = _mm512_mul_pd(_mm512_load_pd(v + kBoysLanes * (n0 + q)), f);
+    }
+    transpose_8x8(r);
+    const __mmask8 keep = static_cast<__mmask8>((1u << rows) - 1);
+#pragma GCC unroll 8
+    for (int j = 0; j < kBoysLanes; ++j)
+      if (j < live) _mm512_mask_storeu_pd(out + j * stride + n0, keep, r[j]);
+  }
+}
+// Up to four arguments in one vector of four lanes (the shorter latencies of
+// four-lane divisions and square roots, no transposes for the polynomial):
+// the table polynomial and exp(-T) lane by lane, the rest as in
+// boys_lanes_avx512, the values straight to out[j stride + n], j < live (1..4).
+[[KELVANE_BOYS_AVX512]] void boys_lanes4_avx512(double* out, int64_t stride, const double* R2, const double* s,
+                                                const double* c, int m, int live) {
+  const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
+  const __m256d sv = _mm256_maskz_loadu_pd(lanes, s);
+  const __m256d T = _mm256_mul_pd(_mm256_maskz_loadu_pd(lanes, R2), sv);
+  const __mmask8 table = _mm256_mask_cmp_pd_mask(lanes, _mm256_set1_pd(2 * m + 36), T, _CMP_GT_OQ);
+  const __mmask8 asymptotic = lanes & static_cast<__mmask8>(~table);
+  alignas(32) double v[41 * 4];
+  if (table) {
+    alignas(32) double t[4], top[4] = {}, half_exp[4] = {};
+    _mm256_store_pd(t, T);
+    for (unsigned left = table; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      top[j] = boys_table_top(t[j], m);
+      if (m > 0) half_exp[j] = std::exp(-t[j]) / 2;
+    }
+    __m256d x = _mm256_load_pd(top);
+    _mm256_store_pd(v + 4 * m, x);
+    const __m256d e = _mm256_load_pd(half_exp);
+    for (int n = m; n >= 1; --n) {
+      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T, x), e), _mm256_set1_pd(n - 0.5));
+      _mm256_store_pd(v + 4 * (n - 1), x);
+    }
+  }
+  if (asymptotic) {
+    const __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), T);
+    __m256d x = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(kPiQuarter), inv));
+    for (int n = 0;; ++n) {
+      if (table) _mm256_mask_store_pd(v + 4 * n, asymptotic, x);
+      else _mm256_store_pd(v + 4 * n, x);
+      if (n == m) break;
+      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+    }
+  }
+  // scaling, four orders at a time transposed to four lanes' rows
+  __m256d f = _mm256_mul_pd(_mm256_maskz_loadu_pd(lanes, c), _mm256_sqrt_pd(sv));
+  const __m256d step = _mm256_mul_pd(_mm256_set1_pd(-2.0), sv);
+  for (int n0 = 0; n0 <= m; n0 += 4) {
+    const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
+    __m256d r[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      if (q >= rows) {
+        r[q] = _mm256_setzero_pd();
+        continue;
+      }
+      if (n0 + q > 0) f = _mm256_mul_pd(f, step);
+      r[q] = _mm256_mul_pd(_mm256_load_pd(v + 4 * (n0 + q)), f);
+    }
+    const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
+    const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
+    const __m256d w[4] = {_mm256_permute2f128_pd(a01, a23, 0x20), _mm256_permute2f128_pd(b01, b23, 0x20),
+                          _mm256_permute2f128_pd(a01, a23, 0x31), _mm256_permute2f128_pd(b01, b23, 0x31)};
+    const __mmask8 keep = static_cast<__mmask8>((1u << rows) - 1);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (j < live) _mm256_mask_storeu_pd(out + j * stride + n0, keep, w[j]);
+  }
+}
+
+#undef KELVANE_BOYS_AVX512
+#pragma GCC diagnostic pop
+
+// The forms of the batch: 0 plain (one call per argument), 1 AVX2, 2 AVX-512.
+int boys_best_form() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+    return 2;
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
+}
+
+void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
+                     int m) {
+  if (count < kBoysLanes / 2) {
     for (int k = 0; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
     return;
   }
@@ -261,6 +466,56 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
     }
     boys_lanes_avx2(lanes, a[0], a[1], a[2], m, count - k);
   }
+}
+
+// Five to eight arguments take the lanes of eight, three or four the lanes of
+// four; one or two are faster one call at a time.
+void boys_batch_avx512(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
+                       int m) {
+  int k = 0;
+  for (; count - k > 4; k += kBoysLanes)
+    boys_lanes_avx512(out + k * stride, stride, R2 + k, s + k, c + k, m,
+                      count - k < kBoysLanes ? count - k : kBoysLanes);
+  if (count - k > 2) {
+    boys_lanes4_avx512(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
+    return;
+  }
+  for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
+}
+
+void boys_batch_plain(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
+                      int m) {
+  for (int k = 0; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
+}
+
+using BoysBatch = void (*)(double*, int64_t, const double*, const double*, const double*, int, int);
+constexpr BoysBatch kBoysForms[3] = {boys_batch_plain, boys_batch_avx2, boys_batch_avx512};
+
+}  // namespace
+
+int prim_boys_batch_best_form() {
+  static const int best = boys_best_form();
+  return best;
+}
+
+void prim_boys_function_batch_form(int form, double* out, int64_t stride, const double* R2, const double* s,
+                                   const double* c, int count, int m) {
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+  const int best = prim_boys_batch_best_form();
+  kBoysForms[form < best ? form : best](out, stride, R2, s, c, count, m);
+}
+
+void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                              int count, int m) {
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+  static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
+  batch(out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

@@ -22,9 +22,16 @@ void prim_boys_function(double* out, double R2, double s, double c, int m);
 
 // The same values for count arguments: out[k stride + n] for R2[k], s[k],
 // c[k], bit for bit what prim_boys_function gives for each (eight arguments
-// at a time in vector registers where the machine has AVX2).
+// at a time in vector registers where the machine has AVX-512 or AVX2).
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m);
+
+// The batch through one form, for tests and benchmarks: 0 one call per
+// argument, 1 AVX2, 2 AVX-512 (a form the machine lacks falls back to the
+// best it has, prim_boys_batch_best_form()).
+void prim_boys_function_batch_form(int form, double* out, int64_t stride, const double* R2, const double* s,
+                                   const double* c, int count, int m);
+int prim_boys_batch_best_form();
 
 // out[n] = c1 sqrt(s) (-2s)^n F_n(s R2) + c2 sqrt(s') (-2s')^n F_n(s' R2),
 // s' = s omega2 / (s + omega2): the plain plus the erf-attenuated operator.

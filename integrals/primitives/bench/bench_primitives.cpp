@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include <vector>
 
@@ -49,6 +50,55 @@ void BM_BoysFunctionBatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_BoysFunctionBatch)->ArgsProduct({{0, 4, 8, 16, 40}, {64}})->ArgsProduct({{0, 2, 4}, {1, 2, 3, 5, 7}});
+
+// Batches as the integral-direct list pass makes them: count arguments of
+// order m per call, output rows of m + 1 values, taken in turn from a pool
+// in which about half the arguments lie beyond the switch to the asymptotic
+// form (T >= 2m + 36) in no fixed pattern, with varied exponents and
+// factors, through the batch form of range 2 (0 one call per argument, 1
+// AVX2, 2 AVX-512, where the machine has it). Reports the time per argument
+// (count 0: eight prim_boys_function calls, for comparison).
+void BM_BoysFunctionBatchMixed(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const int form = static_cast<int>(state.range(2));
+  constexpr int kPool = 4096;
+  std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17), out(17 * 41);
+  uint64_t x = 88172645463325252ull;
+  const auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return static_cast<double>(x >> 11) * 0x1p-53;
+  };
+  const double edge = 2 * m + 36;
+  for (int k = 0; k < kPool + 17; ++k) {
+    s[k] = 0.5 + 4.5 * next();
+    const double T = next() < 0.5 ? edge * next() : edge * (1 + 2 * next());
+    R2[k] = T / s[k];
+    c[k] = 0.25 + next();
+  }
+  double b[41];
+  prim_boys_function(b, 1.0, 1.0, 1.0, 0);
+  int at = 0;
+  for (auto _ : state) {
+    if (count == 0) {
+      for (int k = 0; k < 8; ++k) prim_boys_function(out.data() + k * (m + 1), R2[at + k], s[at + k], c[at + k], m);
+    } else {
+      prim_boys_function_batch_form(form, out.data(), m + 1, R2.data() + at, s.data() + at, c.data() + at, count, m);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    at += 17;
+    if (at >= kPool) at -= kPool;
+  }
+  const double per_call = count == 0 ? 8.0 : count;
+  state.counters["per_arg"] = benchmark::Counter(
+      per_call, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoysFunctionBatchMixed)
+    ->ArgsProduct({{2, 4, 8}, {0}, {0}})
+    ->ArgsProduct({{2, 4, 8}, {1, 3, 5, 8, 16}, {0, 1, 2}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];

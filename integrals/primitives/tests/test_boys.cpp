@@ -94,29 +94,52 @@ TEST(Boys, AgainstHighPrecisionReference) {
   }
 }
 
-// The batch equals one call per argument bit for bit: arguments on both
-// sides of the switch to the asymptotic form (lanes of one vector mixed),
-// zero, a NaN, several orders, and counts that leave a remainder.
+// The batch equals one call per argument bit for bit, in every form the
+// machine has (one call per argument, AVX2, AVX-512): arguments on both sides
+// of the switch to the asymptotic form (lanes of one vector mixed), at it and
+// just below, zero, a NaN, past the interval table, every count 1..17 (one
+// vector, two, and remainders) and order 0..16 and 40, rows of m + 1 values
+// (as the integral-direct pass lays them out) and of 41; nothing past the m + 1
+// values of a row or past the last row is written.
 TEST(Boys, BatchEqualsOneCallPerArgument) {
-  const double args[] = {0.0, 1e-12, 0.37, 2.5, 11.9, 35.99, 36.0, 37.5, 44.0, 52.0, 75.0, 115.9,
-                         121.0, 300.0, 1e4, std::nan(""), 0.1, 6.4};
+  const double args[] = {0.0,  1e-12, 0.37, 2.5,  11.9,  35.99, 36.0,         37.5, 44.0, 52.0,
+                         75.0, 115.9, 121.0, 300.0, 1e4, std::nan(""), 0.1,  6.4,  18.0, 40.0};
   constexpr int count = sizeof(args) / sizeof(args[0]);
   double R2[count], s[count], c[count];
-  for (int k = 0; k < count; ++k) {
-    s[k] = 0.5 + 0.25 * (k % 5);
-    R2[k] = args[k] / s[k];
-    c[k] = k % 3 == 0 ? -1.75 : 0.6 + k;
-  }
-  double batch[count * 41], one[41];
-  for (int m : {0, 1, 2, 5, 8, 13, 40})
-    for (int n_args : {1, 2, 3, 4, 7, 8, 9, count}) {
-      prim_boys_function_batch(batch, 41, R2, s, c, n_args, m);
-      for (int k = 0; k < n_args; ++k) {
-        prim_boys_function(one, R2[k], s[k], c[k], m);
-        for (int n = 0; n <= m; ++n) {
-          if (std::isnan(one[n])) EXPECT_TRUE(std::isnan(batch[41 * k + n]));
-          else ASSERT_EQ(batch[41 * k + n], one[n]) << "m=" << m << " k=" << k << " n=" << n;
-        }
+  double batch[count * 41 + 41], one[41];
+  for (int form = 0; form <= prim_boys_batch_best_form(); ++form)
+    for (int shift = 0; shift < 3; ++shift) {
+      // each shift puts other arguments side by side in one vector
+      for (int k = 0; k < count; ++k) {
+        const int a = (k * (2 * shift + 1) + shift) % count;
+        s[k] = 0.5 + 0.25 * (k % 5);
+        R2[k] = args[a] / s[k];
+        c[k] = k % 3 == 0 ? -1.75 : 0.6 + k;
+      }
+      for (int m = 0; m <= 17; ++m) {
+        const int order = m == 17 ? 40 : m;
+        // arguments just below, at and past the switch 2m + 36 of this order
+        R2[count - 3] = std::nextafter(2.0 * order + 36, 0.0) / s[count - 3];
+        R2[count - 2] = (2.0 * order + 36) / s[count - 2];
+        R2[count - 1] = (2.0 * order + 37) / s[count - 1];
+        for (int stride : {order + 1, 41})
+          for (int n_args = 1; n_args <= 17; ++n_args) {
+            // the last arguments of the list, so that the switch lies in every batch
+            const int first = count - n_args;
+            for (double& v : batch) v = 123.0;
+            prim_boys_function_batch_form(form, batch, stride, R2 + first, s + first, c + first, n_args, order);
+            for (int k = 0; k < n_args; ++k) {
+              prim_boys_function(one, R2[first + k], s[first + k], c[first + k], order);
+              for (int n = 0; n <= order; ++n) {
+                const double b = batch[stride * k + n];
+                if (std::isnan(one[n])) ASSERT_TRUE(std::isnan(b));
+                else ASSERT_EQ(b, one[n]) << "form=" << form << " m=" << order << " count=" << n_args << " k=" << k
+                                          << " n=" << n << " T=" << R2[first + k] * s[first + k];
+              }
+              for (int n = order + 1; n < stride; ++n) ASSERT_EQ(batch[stride * k + n], 123.0);
+            }
+            for (int i = stride * n_args; i < count * 41 + 41; ++i) ASSERT_EQ(batch[i], 123.0) << i;
+          }
       }
     }
 }
