@@ -228,6 +228,75 @@ constexpr int kBoysLanes = 8;
 // GCC 12's AVX-512 intrinsics start several results from an undefined
 // vector and then warn that it may be used uninitialized; every lane is
 // written.
+// Up to four arguments in one vector of four lanes, live (1..4) of them
+// real: masked loads, the table polynomial and exp(-T) lane by lane, the
+// recursions in vectors, the values transposed four orders at a time and
+// stored by lane straight into out[j stride + n] (masked stores). Cheaper
+// than eight lanes for a few arguments: no spare lanes, no scratch rows, one
+// chain of divisions.
+[[gnu::target("avx2")]] void boys_lanes4_avx2(double* out, int64_t stride, const double* R2, const double* s,
+                                              const double* c, int m, int live) {
+  const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
+  const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), first);
+  const __m256d sv = _mm256_maskload_pd(s, lanes);
+  const __m256d T = _mm256_mul_pd(_mm256_maskload_pd(R2, lanes), sv);
+  const __m256d in_table = _mm256_cmp_pd(_mm256_set1_pd(2 * m + 36), T, _CMP_GT_OQ);
+  const unsigned live_bits = (1u << live) - 1;
+  const unsigned table = static_cast<unsigned>(_mm256_movemask_pd(in_table)) & live_bits;
+  alignas(32) double v[41 * 4];
+  if (table) {
+    alignas(32) double t[4], top[4] = {}, half_exp[4] = {};
+    _mm256_store_pd(t, T);
+    for (unsigned left = table; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      top[j] = boys_table_top(t[j], m);
+      if (m > 0) half_exp[j] = std::exp(-t[j]) / 2;
+    }
+    __m256d x = _mm256_load_pd(top);
+    _mm256_store_pd(v + 4 * m, x);
+    const __m256d e = _mm256_load_pd(half_exp);
+    for (int n = m; n >= 1; --n) {
+      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T, x), e), _mm256_set1_pd(n - 0.5));
+      _mm256_store_pd(v + 4 * (n - 1), x);
+    }
+  }
+  if (table != live_bits) {
+    // the asymptotic form, upward; lanes of the table path keep their values
+    const __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), T);
+    __m256d x = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(kPiQuarter), inv));
+    for (int n = 0;; ++n) {
+      double* w = v + 4 * n;
+      _mm256_store_pd(w, table ? _mm256_blendv_pd(x, _mm256_load_pd(w), in_table) : x);
+      if (n == m) break;
+      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+    }
+  }
+  // scaling by c sqrt(s) (-2s)^n, four orders at a time transposed to rows
+  __m256d f = _mm256_mul_pd(_mm256_maskload_pd(c, lanes), _mm256_sqrt_pd(sv));
+  const __m256d step = _mm256_mul_pd(_mm256_set1_pd(-2.0), sv);
+  for (int n0 = 0; n0 <= m; n0 += 4) {
+    const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
+    __m256d r[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      if (q >= rows) {
+        r[q] = _mm256_setzero_pd();
+        continue;
+      }
+      if (n0 + q > 0) f = _mm256_mul_pd(f, step);
+      r[q] = _mm256_mul_pd(_mm256_load_pd(v + 4 * (n0 + q)), f);
+    }
+    const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
+    const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
+    const __m256d w[4] = {_mm256_permute2f128_pd(a01, a23, 0x20), _mm256_permute2f128_pd(b01, b23, 0x20),
+                          _mm256_permute2f128_pd(a01, a23, 0x31), _mm256_permute2f128_pd(b01, b23, 0x31)};
+    const __m256i keep = _mm256_cmpgt_epi64(_mm256_set1_epi64x(rows), first);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (j < live) _mm256_maskstore_pd(out + j * stride + n0, keep, w[j]);
+  }
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -367,70 +436,6 @@ constexpr int kBoysLanes = 8;
       if (j < live) _mm512_mask_storeu_pd(out + j * stride + n0, keep, r[j]);
   }
 }
-// Up to four arguments in one vector of four lanes (the shorter latencies of
-// four-lane divisions and square roots, no transposes for the polynomial):
-// the table polynomial and exp(-T) lane by lane, the rest as in
-// boys_lanes_avx512, the values straight to out[j stride + n], j < live (1..4).
-[[KELVANE_BOYS_AVX512]] void boys_lanes4_avx512(double* out, int64_t stride, const double* R2, const double* s,
-                                                const double* c, int m, int live) {
-  const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
-  const __m256d sv = _mm256_maskz_loadu_pd(lanes, s);
-  const __m256d T = _mm256_mul_pd(_mm256_maskz_loadu_pd(lanes, R2), sv);
-  const __mmask8 table = _mm256_mask_cmp_pd_mask(lanes, _mm256_set1_pd(2 * m + 36), T, _CMP_GT_OQ);
-  const __mmask8 asymptotic = lanes & static_cast<__mmask8>(~table);
-  alignas(32) double v[41 * 4];
-  if (table) {
-    alignas(32) double t[4], top[4] = {}, half_exp[4] = {};
-    _mm256_store_pd(t, T);
-    for (unsigned left = table; left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      top[j] = boys_table_top(t[j], m);
-      if (m > 0) half_exp[j] = std::exp(-t[j]) / 2;
-    }
-    __m256d x = _mm256_load_pd(top);
-    _mm256_store_pd(v + 4 * m, x);
-    const __m256d e = _mm256_load_pd(half_exp);
-    for (int n = m; n >= 1; --n) {
-      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T, x), e), _mm256_set1_pd(n - 0.5));
-      _mm256_store_pd(v + 4 * (n - 1), x);
-    }
-  }
-  if (asymptotic) {
-    const __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), T);
-    __m256d x = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(kPiQuarter), inv));
-    for (int n = 0;; ++n) {
-      if (table) _mm256_mask_store_pd(v + 4 * n, asymptotic, x);
-      else _mm256_store_pd(v + 4 * n, x);
-      if (n == m) break;
-      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
-    }
-  }
-  // scaling, four orders at a time transposed to four lanes' rows
-  __m256d f = _mm256_mul_pd(_mm256_maskz_loadu_pd(lanes, c), _mm256_sqrt_pd(sv));
-  const __m256d step = _mm256_mul_pd(_mm256_set1_pd(-2.0), sv);
-  for (int n0 = 0; n0 <= m; n0 += 4) {
-    const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
-    __m256d r[4];
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) {
-      if (q >= rows) {
-        r[q] = _mm256_setzero_pd();
-        continue;
-      }
-      if (n0 + q > 0) f = _mm256_mul_pd(f, step);
-      r[q] = _mm256_mul_pd(_mm256_load_pd(v + 4 * (n0 + q)), f);
-    }
-    const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
-    const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
-    const __m256d w[4] = {_mm256_permute2f128_pd(a01, a23, 0x20), _mm256_permute2f128_pd(b01, b23, 0x20),
-                          _mm256_permute2f128_pd(a01, a23, 0x31), _mm256_permute2f128_pd(b01, b23, 0x31)};
-    const __mmask8 keep = static_cast<__mmask8>((1u << rows) - 1);
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j)
-      if (j < live) _mm256_mask_storeu_pd(out + j * stride + n0, keep, w[j]);
-  }
-}
-
 #undef KELVANE_BOYS_AVX512
 #pragma GCC diagnostic pop
 
@@ -442,20 +447,19 @@ int boys_best_form() {
   return __builtin_cpu_supports("avx2") ? 1 : 0;
 }
 
+// Eight arguments at a time in the lanes of eight, the last five to seven
+// with spare lanes; three or four in the lanes of four; one or two are
+// faster one call at a time.
 void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
                      int m) {
-  if (count < kBoysLanes / 2) {
-    for (int k = 0; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
-    return;
-  }
   double* lanes[kBoysLanes];
-  for (int k = 0; k < count; k += kBoysLanes) {
-    if (k + kBoysLanes <= count) {
-      for (int j = 0; j < kBoysLanes; ++j) lanes[j] = out + (k + j) * stride;
-      boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m, kBoysLanes);
-      continue;
-    }
-    // the last arguments, the spare lanes repeating the last one into a scratch row
+  int k = 0;
+  for (; count - k >= kBoysLanes; k += kBoysLanes) {
+    for (int j = 0; j < kBoysLanes; ++j) lanes[j] = out + (k + j) * stride;
+    boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m, kBoysLanes);
+  }
+  if (count - k > 4) {
+    // the spare lanes repeat the last argument into a scratch row
     double a[3][kBoysLanes], spare[41];
     for (int j = 0; j < kBoysLanes; ++j) {
       const int i = k + j < count ? k + j : count - 1;
@@ -465,7 +469,13 @@ void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double
       lanes[j] = k + j < count ? out + (k + j) * stride : spare;
     }
     boys_lanes_avx2(lanes, a[0], a[1], a[2], m, count - k);
+    return;
   }
+  if (count - k > 2) {
+    boys_lanes4_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
+    return;
+  }
+  for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
 }
 
 // Five to eight arguments take the lanes of eight, three or four the lanes of
@@ -477,7 +487,7 @@ void boys_batch_avx512(double* out, int64_t stride, const double* R2, const doub
     boys_lanes_avx512(out + k * stride, stride, R2 + k, s + k, c + k, m,
                       count - k < kBoysLanes ? count - k : kBoysLanes);
   if (count - k > 2) {
-    boys_lanes4_avx512(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
+    boys_lanes4_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
     return;
   }
   for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
