@@ -407,8 +407,8 @@ constexpr int kBoysLanes = 8;
     const __m512d inv = _mm512_div_pd(_mm512_set1_pd(1.0), T);
     __m512d x = _mm512_sqrt_pd(_mm512_mul_pd(_mm512_set1_pd(kPiQuarter), inv));
     for (int n = 0;; ++n) {
-      if (table) _mm512_mask_store_pd(v + kBoysLanes * n, asymptotic, x);
-      else _mm512_store_pd(v + kBoysLanes * n, x);
+      double* w = v + kBoysLanes * n;
+      _mm512_store_pd(w, table ? _mm512_mask_mov_pd(_mm512_load_pd(w), asymptotic, x) : x);
       if (n == m) break;
       x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(n + 0.5)), inv);
     }
