@@ -16,6 +16,14 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kPiQuarter = 0.7853981633974483;
 constexpr int kBoysOrders = 41;
 
+// Builds the table at the first evaluation.
+inline void boys_table_ready() {
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+}
+
 // The polynomial value of order m at T (the table path, 2m + 36 > T).
 inline double boys_table_top(double T, int m) {
   const int k = boys_table.interval_index[static_cast<int>(10 * T)];
@@ -109,10 +117,7 @@ void prim_boys_table_init() {
 }
 
 void prim_boys_function(double* out, double R2, double s, double c, int m) {
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
-  }
+  boys_table_ready();
   const double T = R2 * s;
   if (2 * m + 36 > T) {
     out[m] = boys_table_top(T, m);
@@ -225,15 +230,13 @@ constexpr int kBoysLanes = 8;
     for (int n = 0; n <= m; ++n) out[j][n] = v[kBoysLanes * n + j];
 }
 
-// GCC 12's AVX-512 intrinsics start several results from an undefined
-// vector and then warn that it may be used uninitialized; every lane is
-// written.
 // Up to four arguments in one vector of four lanes, live (1..4) of them
 // real: masked loads, the table polynomial and exp(-T) lane by lane, the
 // recursions in vectors, the values transposed four orders at a time and
 // stored by lane straight into out[j stride + n] (masked stores). Cheaper
-// than eight lanes for a few arguments: no spare lanes, no scratch rows, one
-// chain of divisions.
+// than eight lanes for a few arguments: no spare lanes, no transposes for
+// the polynomial, one chain of divisions. The same operations per lane as
+// prim_boys_function, in the same order.
 [[gnu::target("avx2")]] void boys_lanes4_avx2(double* out, int64_t stride, const double* R2, const double* s,
                                               const double* c, int m, int live) {
   const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
@@ -297,6 +300,9 @@ constexpr int kBoysLanes = 8;
   }
 }
 
+// GCC 12's AVX-512 intrinsics start several results from an undefined
+// vector and then warn that it may be used uninitialized; every lane is
+// written.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -328,8 +334,9 @@ constexpr int kBoysLanes = 8;
 // Eight arguments in one vector of eight lanes: the branch between the table
 // and the asymptotic form is a mask, the coefficient rows of the lanes'
 // intervals are loaded whole and transposed into vectors, the downward
-// recursion runs in two chains of four lanes (one when four lanes or fewer
-// are live: shorter division latency than one chain of eight), and the values
+// recursion runs in two chains of four lanes (one when the table lanes are
+// all among the first four: shorter division latency than one chain of
+// eight), and the values
 // go straight to out[j stride + n] for the live lanes j < live (1..8). Every
 // lane takes the operations of prim_boys_function in the same order; only
 // exp(-T) is the library's, one lane at a time.
@@ -510,20 +517,14 @@ int prim_boys_batch_best_form() {
 
 void prim_boys_function_batch_form(int form, double* out, int64_t stride, const double* R2, const double* s,
                                    const double* c, int count, int m) {
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
-  }
+  boys_table_ready();
   const int best = prim_boys_batch_best_form();
   kBoysForms[form < best ? form : best](out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m) {
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
-  }
+  boys_table_ready();
   static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
   batch(out, stride, R2, s, c, count, m);
 }
