@@ -524,6 +524,9 @@ void prim_boys_function_batch_form(int form, double* out, int64_t stride, const 
 
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m) {
+  // one argument (a quarter of the integral-direct batches) takes every
+  // form's way straight
+  if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
   boys_table_ready();
   static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
   batch(out, stride, R2, s, c, count, m);
