@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "integrals/primitives/boys.h"
 
@@ -139,6 +140,13 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
               for (int n = order + 1; n < stride; ++n) ASSERT_EQ(batch[stride * k + n], 123.0);
             }
             for (int i = stride * n_args; i < count * 41 + 41; ++i) ASSERT_EQ(batch[i], 123.0) << i;
+            if (form == prim_boys_batch_best_form()) {
+              // the entry the callers use takes the machine's best form
+              double again[count * 41 + 41];
+              for (double& v : again) v = 123.0;
+              prim_boys_function_batch(again, stride, R2 + first, s + first, c + first, n_args, order);
+              ASSERT_EQ(std::memcmp(again, batch, sizeof(batch)), 0) << "m=" << order << " count=" << n_args;
+            }
           }
       }
     }
