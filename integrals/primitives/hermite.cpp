@@ -2,6 +2,8 @@
 // operations on packed Hermite vectors.
 #include "integrals/primitives/hermite.h"
 
+#include <immintrin.h>
+
 #include <utility>
 
 #include "integrals/primitives/cartesian_tables.h"
@@ -720,23 +722,26 @@ template <int L>
 #include "integrals/primitives/hermite_coulomb_lanes.inc"
 }
 
-// The Boys values and centres of the records in lanes, then the steps.
+// The Boys values and centres of the records in lanes (built in registers:
+// vectors loaded from scalar stores would wait for the stores), then the steps.
 template <int L>
 [[gnu::always_inline]] inline void coulomb_lanes_body(double* out, const double* boys, int64_t boys_stride,
                                                       const double* centres, const int32_t* records, int count) {
   constexpr int W = kHermiteLanes;
-  alignas(64) double b[(L + 1) * W];
-  alignas(64) double c[3 * W];
+  const double* f[W];
+  const double* c[W];
   for (int r = 0; r < W; ++r) {
     const int64_t k = records[r < count ? r : 0];
-    const double* f = boys + k * boys_stride;
-#pragma GCC unroll 16
-    for (int m = 0; m <= L; ++m) b[m * W + r] = f[m];
-    for (int x = 0; x < 3; ++x) c[x * W + r] = centres[3 * k + x];
+    f[r] = boys + k * boys_stride;
+    c[r] = centres + 3 * k;
   }
-  const LaneVector* cv = reinterpret_cast<const LaneVector*>(c);
-  coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), reinterpret_cast<const LaneVector*>(b), cv[0], cv[1],
-                        cv[2]);
+  const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
+    return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
+  };
+  LaneVector b[L + 1];
+#pragma GCC unroll 16
+  for (int m = 0; m <= L; ++m) b[m] = lanes(f, m);
+  coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
 }
 
 using CoulombLanes = void (*)(double*, const double*, int64_t, const double*, const int32_t*, int);
@@ -750,10 +755,58 @@ template <int L>
                                                  const double* centres, const int32_t* records, int count) {
   coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
 }
+// Eight rows of eight in registers transposed: rows[r][m] to rows[m][r].
+[[gnu::target("avx512f"), gnu::always_inline]] inline void transpose_8x8(__m512d* rows) {
+  __m512d t[8], u[8];
+  for (int k = 0; k < 4; ++k) {
+    t[2 * k] = _mm512_unpacklo_pd(rows[2 * k], rows[2 * k + 1]);
+    t[2 * k + 1] = _mm512_unpackhi_pd(rows[2 * k], rows[2 * k + 1]);
+  }
+  for (int h = 0; h < 2; ++h) {
+    u[4 * h] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0x88);
+    u[4 * h + 1] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0xdd);
+    u[4 * h + 2] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0x88);
+    u[4 * h + 3] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0xdd);
+  }
+  rows[0] = _mm512_shuffle_f64x2(u[0], u[4], 0x88);
+  rows[4] = _mm512_shuffle_f64x2(u[0], u[4], 0xdd);
+  rows[2] = _mm512_shuffle_f64x2(u[1], u[5], 0x88);
+  rows[6] = _mm512_shuffle_f64x2(u[1], u[5], 0xdd);
+  rows[1] = _mm512_shuffle_f64x2(u[2], u[6], 0x88);
+  rows[5] = _mm512_shuffle_f64x2(u[2], u[6], 0xdd);
+  rows[3] = _mm512_shuffle_f64x2(u[3], u[7], 0x88);
+  rows[7] = _mm512_shuffle_f64x2(u[3], u[7], 0xdd);
+}
+
+// The same with the lanes made by one transpose of each record's Boys values
+// (and, up to order 4, its centre vector in the last three places).
 template <int L>
 [[gnu::target("avx512f")]] void coulomb_lanes_avx512(double* out, const double* boys, int64_t boys_stride,
                                                       const double* centres, const int32_t* records, int count) {
-  coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
+  constexpr int W = kHermiteLanes;
+  constexpr bool packed = L <= 4;
+  constexpr __mmask8 values = static_cast<__mmask8>(L + 1 >= W ? 0xff : (1u << (L + 1)) - 1);
+  const double* c[W];
+  __m512d rows[W];
+  for (int r = 0; r < W; ++r) {
+    const int64_t k = records[r < count ? r : 0];
+    c[r] = centres + 3 * k;
+    rows[r] = _mm512_maskz_loadu_pd(values, boys + k * boys_stride);
+    if constexpr (packed) rows[r] = _mm512_mask_loadu_pd(rows[r], 0xe0, c[r] - 5);
+  }
+  transpose_8x8(rows);
+  LaneVector b[L + 1];
+  for (int m = 0; m <= L && m < W; ++m) b[m] = rows[m];
+  const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
+    return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
+  };
+  if constexpr (L >= W) {
+    const double* f[W];
+    for (int r = 0; r < W; ++r) f[r] = boys + records[r < count ? r : 0] * boys_stride;
+    b[W] = lanes(f, W);
+  }
+  if constexpr (packed) coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, rows[5], rows[6], rows[7]);
+  else coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
 }
 struct CoulombLaneKernels {
   CoulombLanes order[kHermiteLaneOrders + 1];

@@ -243,6 +243,10 @@ SelectRecords select_kernel() {
 int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
 
 
+// The fewest records of a block that take the lane tables, by total order
+// (fewer take one table each, which measured faster).
+constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
+
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
@@ -383,7 +387,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     } else if (lane_gather != nullptr) {
       // the kept records (less those marked) in blocks of up to eight, in order
       int n = 0;
-      const auto flush = [&] {
+      const auto lanes = [&] {
         prim_hermite_coulomb_lanes(lane_table, boys, bstride, pqs, block, n, order);
         lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
         n = 0;
@@ -392,9 +396,18 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         if (partials && partial[j]) continue;
         block[n] = j;
         block_vectors[n] = pass.inner[kept[j]].first_area + inner_offset;
-        if (++n == kHermiteLanes) flush();
+        if (++n == kHermiteLanes) lanes();
       }
-      if (n > 0) flush();
+      if (n >= kFewestLanes[order]) {
+        lanes();
+      } else {
+        // too few left to fill the lanes: one table and gather each
+        for (int r = 0; r < n; ++r) {
+          prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(block[r]) * bstride, pqs + 3 * block[r],
+                                     order);
+          gather(acc, no, tables.R, block_vectors[r], vector_stride, pass.inner_sets);
+        }
+      }
     } else {
       for (int32_t j = 0; j < count; ++j) {
         if (partials && partial[j]) continue;
