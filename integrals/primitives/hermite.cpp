@@ -2,6 +2,10 @@
 // operations on packed Hermite vectors.
 #include "integrals/primitives/hermite.h"
 
+#include <immintrin.h>
+
+#include <utility>
+
 #include "integrals/primitives/cartesian_tables.h"
 
 namespace kelvane {
@@ -453,7 +457,35 @@ struct PackedHermiteOffsets {
 };
 constexpr PackedHermiteOffsets kPackedOffsets;
 
-template <int LR, int LT, int SIGNS, int W>
+// The place of R(t,u,v) in a lane table (prim_hermite_coulomb_lanes).
+constexpr int lane_entry(int t, int u, int v) {
+  const int k = t + u + v;
+  return k * (k + 1) * (k + 2) / 6 + (u + v) * (u + v + 1) / 2 + v;
+}
+// The lane-table offsets of the sums of packed Hermite component k (terms,
+// orders up to 3) and component i (rows, orders up to 4).
+struct LaneSumOffsets {
+  int at[20][35];
+  constexpr LaneSumOffsets() : at{} {
+    int32_t t[3 * 35] = {};
+    eri_generate_cartesian_triples(t, 4);
+    for (int k = 0; k < 20; ++k)
+      for (int i = 0; i < 35; ++i)
+        at[k][i] =
+            kHermiteLanes * lane_entry(t[3 * k] + t[3 * i], t[3 * k + 1] + t[3 * i + 1], t[3 * k + 2] + t[3 * i + 2]);
+  }
+};
+constexpr LaneSumOffsets kLaneOffsets;
+
+// Where a fixed gather reads the value of term k and row i: the standard
+// table (t + 41 u + 1681 v) or a lane table (the source points at the lane).
+template <bool LANES>
+constexpr int fixed_source_offset(int k, int i) {
+  if constexpr (LANES) return kLaneOffsets.at[k][i];
+  else return kPackedOffsets.offset[k] + kPackedOffsets.offset[i];
+}
+
+template <int LR, int LT, int SIGNS, int W, bool LANES>
 [[gnu::always_inline]] inline void gather_fixed_body(double* out, int64_t out_stride, const double* source,
                                                      const double* coefficients, int64_t coefficient_stride,
                                                      int sets) {
@@ -467,7 +499,7 @@ template <int LR, int LT, int SIGNS, int W>
   for (int k = 0; k < NT; ++k)
 #pragma GCC unroll 64
     for (int i = 0; i < NP; ++i) {
-      double g = i < NR ? source[kPackedOffsets.offset[k] + kPackedOffsets.offset[i < NR ? i : 0]] : 0.0;
+      double g = i < NR ? source[fixed_source_offset<LANES>(k, i < NR ? i : 0)] : 0.0;
       if (SIGNS == kGatherOddTerms) g = g * kParity.sign[k];
       if (SIGNS == kGatherOddRows && !single) g = g * kParity.sign[i < NR ? i : 0];
       G[k * NP + i] = g;
@@ -497,7 +529,7 @@ template <int LR, int LT, int SIGNS, int W>
 }
 
 // One row: the sums in scalars.
-template <int LT, int SIGNS>
+template <int LT, int SIGNS, bool LANES>
 [[gnu::always_inline]] inline void gather_fixed_row(double* out, int64_t out_stride, const double* source,
                                                     const double* coefficients, int64_t coefficient_stride,
                                                     int sets) {
@@ -506,7 +538,7 @@ template <int LT, int SIGNS>
   double G[NT];
 #pragma GCC unroll 32
   for (int k = 0; k < NT; ++k) {
-    double g = source[kPackedOffsets.offset[k]];
+    double g = source[fixed_source_offset<LANES>(k, 0)];
     if (SIGNS == kGatherOddTerms) g = g * kParity.sign[k];
     G[k] = g;
   }
@@ -519,17 +551,28 @@ template <int LT, int SIGNS>
 }
 
 using GatherFixed = HermiteGatherKernel;
+using GatherLanes = HermiteLaneGatherKernel;
 struct GatherFixedTable {
   GatherFixed kernel[kFixedRowOrders][kFixedTermOrders][3];
+  GatherLanes lanes[kFixedRowOrders][kFixedTermOrders][3];
 };
 
 // One shape, W rows at a time (a single row in scalars).
-template <int LR, int LT, int SIGNS, int W>
+template <int LR, int LT, int SIGNS, int W, bool LANES = false>
 [[gnu::always_inline]] inline void gather_fixed_shape(double* out, int64_t out_stride, const double* source,
                                                       const double* coefficients, int64_t coefficient_stride,
                                                       int sets) {
-  if constexpr (LR == 0) gather_fixed_row<LT, SIGNS>(out, out_stride, source, coefficients, coefficient_stride, sets);
-  else gather_fixed_body<LR, LT, SIGNS, W>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  if constexpr (LR == 0)
+    gather_fixed_row<LT, SIGNS, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  else gather_fixed_body<LR, LT, SIGNS, W, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+// The same shape from the lanes of a lane table, one record after another.
+template <int LR, int LT, int SIGNS, int W>
+[[gnu::always_inline]] inline void gather_lanes_shape(double* out, int64_t out_stride, const double* lanes,
+                                                      const double* const* coefficients, int64_t coefficient_stride,
+                                                      int sets, int count) {
+  for (int r = 0; r < count; ++r)
+    gather_fixed_shape<LR, LT, SIGNS, W, true>(out, out_stride, lanes + r, coefficients[r], coefficient_stride, sets);
 }
 template <int LR, int LT, int SIGNS>
 void gather_fixed_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
@@ -547,6 +590,23 @@ template <int LR, int LT, int SIGNS>
                                                               int sets) {
   gather_fixed_shape<LR, LT, SIGNS, 8>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
+template <int LR, int LT, int SIGNS>
+void gather_lanes_generic(double* out, int64_t out_stride, const double* lanes, const double* const* coefficients,
+                          int64_t coefficient_stride, int sets, int count) {
+  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+}
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx2")]] void gather_lanes_avx2(double* out, int64_t out_stride, const double* lanes,
+                                                const double* const* coefficients, int64_t coefficient_stride,
+                                                int sets, int count) {
+  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+}
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx512f,avx512dq")]] void gather_lanes_avx512(double* out, int64_t out_stride, const double* lanes,
+                                                              const double* const* coefficients,
+                                                              int64_t coefficient_stride, int sets, int count) {
+  gather_lanes_shape<LR, LT, SIGNS, 8>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+}
 
 // isa 0 plain, 1 AVX2, 2 AVX-512.
 template <int isa, int LR, int LT, int SIGNS>
@@ -555,11 +615,22 @@ constexpr GatherFixed fixed_kernel() {
   else if constexpr (isa == 1) return gather_fixed_avx2<LR, LT, SIGNS>;
   else return gather_fixed_generic<LR, LT, SIGNS>;
 }
+template <int isa, int LR, int LT, int SIGNS>
+constexpr GatherLanes lanes_kernel() {
+  if constexpr (isa == 2) return gather_lanes_avx512<LR, LT, SIGNS>;
+  else if constexpr (isa == 1) return gather_lanes_avx2<LR, LT, SIGNS>;
+  else return gather_lanes_generic<LR, LT, SIGNS>;
+}
+template <int isa, int LR, int LT, int SIGNS>
+void fill_fixed_kernels(GatherFixedTable& t) {
+  t.kernel[LR][LT][SIGNS] = fixed_kernel<isa, LR, LT, SIGNS>();
+  t.lanes[LR][LT][SIGNS] = lanes_kernel<isa, LR, LT, SIGNS>();
+}
 template <int isa, int LR, int LT>
 void fill_fixed_signs(GatherFixedTable& t) {
-  t.kernel[LR][LT][kGatherNoSigns] = fixed_kernel<isa, LR, LT, kGatherNoSigns>();
-  t.kernel[LR][LT][kGatherOddTerms] = fixed_kernel<isa, LR, LT, kGatherOddTerms>();
-  t.kernel[LR][LT][kGatherOddRows] = fixed_kernel<isa, LR, LT, kGatherOddRows>();
+  fill_fixed_kernels<isa, LR, LT, kGatherNoSigns>(t);
+  fill_fixed_kernels<isa, LR, LT, kGatherOddTerms>(t);
+  fill_fixed_kernels<isa, LR, LT, kGatherOddRows>(t);
 }
 template <int isa, int LR>
 void fill_fixed_terms(GatherFixedTable& t) {
@@ -608,19 +679,158 @@ constexpr HermiteOrders kHermiteOrders;
 // The fixed-shape kernel for `sets` vectors, count rows and terms terms with
 // this index list, or null (eight rows at a time measured faster from four
 // vectors on, and for rows of order 4).
-GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, int signs) {
+// The table of kernels for this shape and whether there is a fixed kernel.
+const GatherFixedTables& fixed_tables() {
   static const GatherFixedTables tables = choose_fixed_tables();
-  if (count > 35 || terms > 20 || index != tables.standard) return nullptr;
-  const int LR = kHermiteOrders.of[count], LT = kHermiteOrders.of[terms];
-  if ((LR | LT) < 0 || LT >= kFixedTermOrders) return nullptr;
-  const bool wide = tables.has_wide && LR >= 2 && (sets >= 4 || LR == 4);
-  return (wide ? tables.wide : tables.narrow).kernel[LR][LT][signs];
+  return tables;
+}
+const GatherFixedTable* fixed_gathers(int sets, int count, int terms, int* LR, int* LT) {
+  const GatherFixedTables& tables = fixed_tables();
+  if (count > 35 || terms > 20) return nullptr;
+  *LR = kHermiteOrders.of[count];
+  *LT = kHermiteOrders.of[terms];
+  if ((*LR | *LT) < 0 || *LT >= kFixedTermOrders) return nullptr;
+  const bool wide = tables.has_wide && *LR >= 2 && (sets >= 4 || *LR == 4);
+  return wide ? &tables.wide : &tables.narrow;
+}
+GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, int signs) {
+  int LR, LT;
+  const GatherFixedTable* t = index == fixed_tables().standard ? fixed_gathers(sets, count, terms, &LR, &LT) : nullptr;
+  return t != nullptr ? t->kernel[LR][LT][signs] : nullptr;
 }
 
 }  // namespace
 
 HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int count, int terms, int signs) {
   return sets > 0 && count > 0 ? fixed_gather(index, sets, count, terms, signs) : nullptr;
+}
+
+HermiteLaneGatherKernel prim_gather_lanes_kernel(int sets, int count, int terms, int signs) {
+  int LR, LT;
+  const GatherFixedTable* t = sets > 0 && count > 0 ? fixed_gathers(sets, count, terms, &LR, &LT) : nullptr;
+  return t != nullptr ? t->lanes[LR][LT][signs] : nullptr;
+}
+
+namespace {
+
+// Steps of the lane table of order L (the generated straight-line code).
+typedef double LaneVector __attribute__((vector_size(64), may_alias));
+template <int L>
+[[gnu::always_inline]] inline void coulomb_lane_steps(LaneVector* T, const LaneVector* b, LaneVector x,
+                                                      LaneVector y, LaneVector z) {
+  T[0] = b[L];
+#include "integrals/primitives/hermite_coulomb_lanes.inc"
+}
+
+// The Boys values and centres of the records in lanes (built in registers:
+// vectors loaded from scalar stores would wait for the stores), then the steps.
+template <int L>
+[[gnu::always_inline]] inline void coulomb_lanes_body(double* out, const double* boys, int64_t boys_stride,
+                                                      const double* centres, const int32_t* records, int count) {
+  constexpr int W = kHermiteLanes;
+  const double* f[W];
+  const double* c[W];
+  for (int r = 0; r < W; ++r) {
+    const int64_t k = records[r < count ? r : 0];
+    f[r] = boys + k * boys_stride;
+    c[r] = centres + 3 * k;
+  }
+  const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
+    return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
+  };
+  LaneVector b[L + 1];
+#pragma GCC unroll 16
+  for (int m = 0; m <= L; ++m) b[m] = lanes(f, m);
+  coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
+}
+
+using CoulombLanes = void (*)(double*, const double*, int64_t, const double*, const int32_t*, int);
+template <int L>
+void coulomb_lanes_generic(double* out, const double* boys, int64_t boys_stride, const double* centres,
+                           const int32_t* records, int count) {
+  coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
+}
+template <int L>
+[[gnu::target("avx2")]] void coulomb_lanes_avx2(double* out, const double* boys, int64_t boys_stride,
+                                                 const double* centres, const int32_t* records, int count) {
+  coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
+}
+// Eight rows of eight in registers transposed: rows[r][m] to rows[m][r].
+[[gnu::target("avx512f"), gnu::always_inline]] inline void transpose_8x8(__m512d* rows) {
+  __m512d t[8], u[8];
+  for (int k = 0; k < 4; ++k) {
+    t[2 * k] = _mm512_unpacklo_pd(rows[2 * k], rows[2 * k + 1]);
+    t[2 * k + 1] = _mm512_unpackhi_pd(rows[2 * k], rows[2 * k + 1]);
+  }
+  for (int h = 0; h < 2; ++h) {
+    u[4 * h] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0x88);
+    u[4 * h + 1] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0xdd);
+    u[4 * h + 2] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0x88);
+    u[4 * h + 3] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0xdd);
+  }
+  rows[0] = _mm512_shuffle_f64x2(u[0], u[4], 0x88);
+  rows[4] = _mm512_shuffle_f64x2(u[0], u[4], 0xdd);
+  rows[2] = _mm512_shuffle_f64x2(u[1], u[5], 0x88);
+  rows[6] = _mm512_shuffle_f64x2(u[1], u[5], 0xdd);
+  rows[1] = _mm512_shuffle_f64x2(u[2], u[6], 0x88);
+  rows[5] = _mm512_shuffle_f64x2(u[2], u[6], 0xdd);
+  rows[3] = _mm512_shuffle_f64x2(u[3], u[7], 0x88);
+  rows[7] = _mm512_shuffle_f64x2(u[3], u[7], 0xdd);
+}
+
+// The same with the lanes made by one transpose of each record's Boys values
+// (and, up to order 4, its centre vector in the last three places).
+template <int L>
+[[gnu::target("avx512f")]] void coulomb_lanes_avx512(double* out, const double* boys, int64_t boys_stride,
+                                                      const double* centres, const int32_t* records, int count) {
+  constexpr int W = kHermiteLanes;
+  constexpr bool packed = L <= 4;
+  constexpr __mmask8 values = static_cast<__mmask8>(L + 1 >= W ? 0xff : (1u << (L + 1)) - 1);
+  const double* c[W];
+  __m512d rows[W];
+  for (int r = 0; r < W; ++r) {
+    const int64_t k = records[r < count ? r : 0];
+    c[r] = centres + 3 * k;
+    rows[r] = _mm512_maskz_loadu_pd(values, boys + k * boys_stride);
+    if constexpr (packed) rows[r] = _mm512_mask_loadu_pd(rows[r], 0xe0, c[r] - 5);
+  }
+  transpose_8x8(rows);
+  LaneVector b[L + 1];
+  for (int m = 0; m <= L && m < W; ++m) b[m] = rows[m];
+  const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
+    return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
+  };
+  if constexpr (L >= W) {
+    const double* f[W];
+    for (int r = 0; r < W; ++r) f[r] = boys + records[r < count ? r : 0] * boys_stride;
+    b[W] = lanes(f, W);
+  }
+  if constexpr (packed) coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, rows[5], rows[6], rows[7]);
+  else coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
+}
+struct CoulombLaneKernels {
+  CoulombLanes order[kHermiteLaneOrders + 1];
+};
+template <int isa, int... L>
+CoulombLaneKernels coulomb_lane_kernels(std::integer_sequence<int, L...>) {
+  if constexpr (isa == 2) return {{nullptr, coulomb_lanes_avx512<L + 1>...}};
+  else if constexpr (isa == 1) return {{nullptr, coulomb_lanes_avx2<L + 1>...}};
+  else return {{nullptr, coulomb_lanes_generic<L + 1>...}};
+}
+CoulombLaneKernels choose_coulomb_lanes() {
+  __builtin_cpu_init();
+  const auto orders = std::make_integer_sequence<int, kHermiteLaneOrders>();
+  if (__builtin_cpu_supports("avx512f")) return coulomb_lane_kernels<2>(orders);
+  if (__builtin_cpu_supports("avx2")) return coulomb_lane_kernels<1>(orders);
+  return coulomb_lane_kernels<0>(orders);
+}
+
+}  // namespace
+
+void prim_hermite_coulomb_lanes(double* out, const double* boys, int64_t boys_stride, const double* centres,
+                                const int32_t* records, int count, int L) {
+  static const CoulombLaneKernels kernels = choose_coulomb_lanes();
+  kernels.order[L](out, boys, boys_stride, centres, records, count);
 }
 
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,

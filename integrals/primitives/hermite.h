@@ -62,6 +62,28 @@ using HermiteGatherKernel = void (*)(double* out, int64_t out_stride, const doub
                                      const double* coefficients, int64_t coefficient_stride, int sets);
 HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int count, int terms, int signs);
 
+// Coulomb tables of several records at once, one vector lane per record:
+// R(t,u,v) of order k = t+u+v <= L (1 <= L <= kHermiteLaneOrders) of lane r
+// at r + kHermiteLanes (n(k-1) + (u+v)(u+v+1)/2 + v), from the Boys values
+// boys + records[r] boys_stride and the centre vector centres + 3 records[r],
+// r < count <= kHermiteLanes (the lanes past count repeat lane 0). Every
+// lane's values are bit for bit those of prim_hermite_coulomb_table (the same
+// raising steps in the same order). out: kHermiteLanes n(L) doubles on a
+// 64-byte boundary.
+constexpr int kHermiteLanes = 8;
+constexpr int kHermiteLaneOrders = 8;
+void prim_hermite_coulomb_lanes(double* out, const double* boys, int64_t boys_stride, const double* centres,
+                                const int32_t* records, int count, int L);
+
+// The gathers of prim_gather_fixed_kernel from such a table: for r = 0 ..
+// count - 1 in turn, adds what the fixed kernel of this shape (standard index
+// list) adds from lane r's table with the coefficient vectors at
+// coefficients[r], bit for bit; null where there is no fixed kernel.
+using HermiteLaneGatherKernel = void (*)(double* out, int64_t out_stride, const double* lanes,
+                                         const double* const* coefficients, int64_t coefficient_stride, int sets,
+                                         int count);
+HermiteLaneGatherKernel prim_gather_lanes_kernel(int sets, int count, int terms, int signs);
+
 // Negates the entries of odd total order k <= min(L, 21) of a packed vector.
 void prim_hermite_parity_flip(double* vector, int L);
 

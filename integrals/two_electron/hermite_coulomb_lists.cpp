@@ -17,6 +17,12 @@
 
 namespace kelvane {
 
+namespace {
+bool record_blocks = true;  // the general path in blocks of records
+}  // namespace
+
+void eri_hermite_lists_record_blocks(bool on) { record_blocks = on; }
+
 double eri_smallest_member_prefactor(const double* prefactors, int32_t first, int32_t count) {
   double m = 0.0;
   for (int32_t k = first; k < first + count; ++k)
@@ -236,6 +242,11 @@ SelectRecords select_kernel() {
 // the marks of the record pairs that some member pairs drop.
 int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
 
+
+// The fewest records of a block that take the lane tables, by total order
+// (fewer take one table each, which measured faster).
+constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
+
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
@@ -251,6 +262,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // vectors are never changed).
   const int signs = pass.outer_is_bra ? kGatherOddTerms : kGatherOddRows;
   const HermiteGatherKernel gather = prim_gather_fixed_kernel(tables.index, pass.inner_sets, no, terms, signs);
+  // the fixed shapes from order 2 on: the Coulomb tables of up to eight kept
+  // records at once, in vector lanes, and their gathers in one call
+  const HermiteLaneGatherKernel lane_gather = gather != nullptr && order >= 2 && order <= kHermiteLaneOrders &&
+                                                      record_blocks
+                                                  ? prim_gather_lanes_kernel(pass.inner_sets, no, terms, signs)
+                                                  : nullptr;
+  alignas(64) double lane_table[kHermiteLanes * prim_hermite_length(kHermiteLaneOrders)];
+  int32_t block[kHermiteLanes];
+  const double* block_vectors[kHermiteLanes];
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
@@ -362,6 +382,30 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
             for (int i = 0; i < 4; ++i) o[i] += c * (row[i] * kGatherRowSign[i]);
           else
             for (int i = 0; i < 4; ++i) o[i] += c * row[i];
+        }
+      }
+    } else if (lane_gather != nullptr) {
+      // the kept records (less those marked) in blocks of up to eight, in order
+      int n = 0;
+      const auto lanes = [&] {
+        prim_hermite_coulomb_lanes(lane_table, boys, bstride, pqs, block, n, order);
+        lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
+        n = 0;
+      };
+      for (int32_t j = 0; j < count; ++j) {
+        if (partials && partial[j]) continue;
+        block[n] = j;
+        block_vectors[n] = pass.inner[kept[j]].first_area + inner_offset;
+        if (++n == kHermiteLanes) lanes();
+      }
+      if (n >= kFewestLanes[order]) {
+        lanes();
+      } else {
+        // too few left to fill the lanes: one table and gather each
+        for (int r = 0; r < n; ++r) {
+          prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(block[r]) * bstride, pqs + 3 * block[r],
+                                     order);
+          gather(acc, no, tables.R, block_vectors[r], vector_stride, pass.inner_sets);
         }
       }
     } else {

@@ -71,6 +71,12 @@ void eri_four_centre_hermite_magnetic(double* out, const PrimitivePair* first, c
                                       int32_t first_count, int32_t second_count, int32_t first_sets,
                                       int32_t second_sets);
 
+// Whether the passes take the Coulomb tables and gathers of their kept
+// record pairs from order 2 on in blocks of several records (the default) or
+// one record pair at a time; the results are the same bit for bit (for tests
+// and benchmarks, not to be changed while a pass runs).
+void eri_hermite_lists_record_blocks(bool on);
+
 // out[s]: the potential at point of the density of set s, summed over the list.
 void eri_pair_point_potential(double* out, const double* point, const PrimitivePair* list, int32_t count,
                               int32_t sets);

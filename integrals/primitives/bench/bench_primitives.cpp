@@ -130,8 +130,74 @@ void BM_HermiteCoulombTable(benchmark::State& state) {
     prim_hermite_coulomb_table(tab.data(), boys, c, L);
     benchmark::DoNotOptimize(tab[0]);
   }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HermiteCoulombTable)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12)->Arg(16);
+
+// The Coulomb tables of `count` records at once in vector lanes (items:
+// records, to set against BM_HermiteCoulombTable's one record per call).
+void BM_HermiteCoulombLanes(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  alignas(64) double lanes[kHermiteLanes * 165];
+  std::vector<double> boys(kHermiteLanes * (L + 1)), centres(3 * kHermiteLanes);
+  for (int r = 0; r < kHermiteLanes; ++r) {
+    prim_boys_function(boys.data() + r * (L + 1), 0.5 + 0.1 * r, 1.0, 1.0, L);
+    for (int x = 0; x < 3; ++x) centres[3 * r + x] = 0.3 * (x + 1) - 0.05 * r;
+  }
+  const int32_t records[kHermiteLanes] = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (auto _ : state) {
+    prim_hermite_coulomb_lanes(lanes, boys.data(), L + 1, centres.data(), records, count, L);
+    benchmark::DoNotOptimize(lanes[0]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HermiteCoulombLanes)
+    ->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({2, 3})->Args({3, 3})->Args({3, 1});
+
+// Tables and fixed-shape gathers of eight records with rows of order Lc and
+// terms of order Lt into `sets` accumulators: one table and one gather per
+// record (range 3 = 0) or the tables in lanes and one gather call (1).
+// Items: records.
+void BM_CoulombGatherRecords(benchmark::State& state) {
+  const int Lc = static_cast<int>(state.range(0)), Lt = static_cast<int>(state.range(1));
+  const int sets = static_cast<int>(state.range(2));
+  const bool lanes_path = state.range(3) != 0;
+  const int L = Lc + Lt, rows = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> R(kHermiteCoulombTableSize), acc(sets * rows, 0.0), coef(kHermiteLanes * sets * terms);
+  for (size_t k = 0; k < coef.size(); ++k) coef[k] = 1.0 / (1.0 + static_cast<double>(k % 13));
+  alignas(64) double lanes[kHermiteLanes * 165];
+  std::vector<double> boys(kHermiteLanes * (L + 1)), centres(3 * kHermiteLanes);
+  const double* vectors[kHermiteLanes];
+  for (int r = 0; r < kHermiteLanes; ++r) {
+    prim_boys_function(boys.data() + r * (L + 1), 0.5 + 0.1 * r, 1.0, 1.0, L);
+    for (int x = 0; x < 3; ++x) centres[3 * r + x] = 0.3 * (x + 1) - 0.05 * r;
+    vectors[r] = coef.data() + r * sets * terms;
+  }
+  const int32_t records[kHermiteLanes] = {0, 1, 2, 3, 4, 5, 6, 7};
+  const HermiteGatherKernel fixed = prim_gather_fixed_kernel(hidx, sets, rows, terms, kGatherOddTerms);
+  const HermiteLaneGatherKernel lane_gather = prim_gather_lanes_kernel(sets, rows, terms, kGatherOddTerms);
+  for (auto _ : state) {
+    if (lanes_path) {
+      prim_hermite_coulomb_lanes(lanes, boys.data(), L + 1, centres.data(), records, kHermiteLanes, L);
+      lane_gather(acc.data(), rows, lanes, vectors, terms, sets, kHermiteLanes);
+    } else {
+      for (int r = 0; r < kHermiteLanes; ++r) {
+        prim_hermite_coulomb_table(R.data(), boys.data() + r * (L + 1), centres.data() + 3 * r, L);
+        fixed(acc.data(), rows, R.data(), vectors[r], terms, sets);
+      }
+    }
+    benchmark::DoNotOptimize(acc[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * kHermiteLanes);
+}
+BENCHMARK(BM_CoulombGatherRecords)
+    ->Args({1, 1, 1, 0})->Args({1, 1, 1, 1})->Args({2, 0, 4, 0})->Args({2, 0, 4, 1})->Args({2, 1, 2, 0})
+    ->Args({2, 1, 2, 1})->Args({0, 2, 4, 0})->Args({0, 2, 4, 1})->Args({2, 2, 9, 0})->Args({2, 2, 9, 1})
+    ->Args({4, 2, 4, 0})->Args({4, 2, 4, 1});
 
 void BM_OverlapKinetic1D(benchmark::State& state) {
   const int l = static_cast<int>(state.range(0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -336,6 +337,90 @@ TEST(HermiteVectors, SignedGathersEqualFlippedVectors) {
             for (int s = 0; s < sets; ++s) prim_hermite_parity_flip(plain.data() + s * out_stride, Lc);
           for (size_t i = 0; i < fast.size(); ++i)
             ASSERT_EQ(fast[i], plain[i]) << Lc << " " << Lt << " " << sets << " " << signs << " " << i;
+        }
+}
+
+// Coulomb tables of several records in vector lanes and the fixed gathers
+// from them: every lane's table is bit for bit the one-record table, and the
+// gathers add bit for bit what one table and one fixed gather per record add.
+uint64_t bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+struct LaneRecords {
+  std::vector<double> boys, centres;
+  int stride;
+  LaneRecords(int records, int L) : boys(records * (L + 2)), centres(3 * records), stride(L + 2) {
+    for (size_t k = 0; k < boys.size(); ++k) boys[k] = std::exp(-0.07 * static_cast<double>(k % 31)) * (k % 7 ? 1 : -0.5);
+    for (size_t k = 0; k < centres.size(); ++k) centres[k] = std::sin(1.3 * static_cast<double>(k)) * 1.7;
+    centres[3] = 0.0;  // a zero component, and a negative zero
+    centres[7] = -0.0;
+  }
+};
+
+TEST(HermiteCoulomb, LaneTablesEqualOneTablePerRecord) {
+  constexpr int kRecords = 11;
+  const int32_t order[kRecords] = {4, 0, 9, 3, 3, 10, 1, 7, 2, 8, 5};
+  std::vector<double> one(kHermiteCoulombTableSize);
+  alignas(64) double lanes[kHermiteLanes * 165];
+  for (int L = 1; L <= kHermiteLaneOrders; ++L) {
+    const LaneRecords in(kRecords, L);
+    for (int count = 1; count <= kHermiteLanes; ++count) {
+      const int32_t* records = order + (count % 3);
+      prim_hermite_coulomb_lanes(lanes, in.boys.data(), in.stride, in.centres.data(), records, count, L);
+      for (int r = 0; r < kHermiteLanes; ++r) {
+        const int32_t k = records[r < count ? r : 0];
+        prim_hermite_coulomb_table(one.data(), in.boys.data() + k * in.stride, in.centres.data() + 3 * k, L);
+        for (int n = 0, e = 0; n <= L; ++n)
+          for (int t = n; t >= 0; --t)
+            for (int u = n - t; u >= 0; --u, ++e) {
+              const int v = n - t - u;
+              ASSERT_EQ(bits(lanes[kHermiteLanes * e + r]), bits(one[t + 41 * u + 1681 * v]))
+                  << L << " " << count << " " << r << " " << t << u << v;
+            }
+      }
+    }
+  }
+}
+
+TEST(HermiteVectors, LaneGathersEqualFixedGathers) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  constexpr int kRecords = 9, kStride = 23;
+  const int32_t order[kRecords] = {6, 1, 8, 0, 3, 7, 2, 5, 4};
+  std::vector<double> one(kHermiteCoulombTableSize);
+  alignas(64) double lanes[kHermiteLanes * 165];
+  std::vector<double> coef(kRecords * 9 * kStride);
+  for (size_t k = 0; k < coef.size(); ++k) coef[k] = std::cos(0.37 * static_cast<double>(k)) - 0.1;
+  for (int LR = 0; LR <= 4; ++LR)
+    for (int LT = 0; LT <= 4; ++LT)
+      for (int sets : {1, 2, 4, 9})
+        for (int signs : {kGatherNoSigns, kGatherOddTerms, kGatherOddRows}) {
+          const int L = LR + LT, rows = prim_hermite_length(LR), terms = prim_hermite_length(LT);
+          const HermiteLaneGatherKernel lane_gather = prim_gather_lanes_kernel(sets, rows, terms, signs);
+          const HermiteGatherKernel fixed = prim_gather_fixed_kernel(hidx, sets, rows, terms, signs);
+          ASSERT_EQ(lane_gather == nullptr, fixed == nullptr) << LR << " " << LT;
+          if (fixed == nullptr || L == 0) continue;
+          const LaneRecords in(kRecords, L);
+          for (int count = 1; count <= kHermiteLanes; ++count) {
+            const int32_t* records = order + (count % 2);
+            const int64_t out_stride = rows + 2;
+            std::vector<double> fast(sets * out_stride), plain(sets * out_stride);
+            for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = 0.25 * static_cast<double>(i % 3) - 0.25;
+            const double* vectors[kHermiteLanes];
+            for (int r = 0; r < count; ++r) vectors[r] = coef.data() + records[r] * 9 * kStride;
+            prim_hermite_coulomb_lanes(lanes, in.boys.data(), in.stride, in.centres.data(), records, count, L);
+            lane_gather(fast.data(), out_stride, lanes, vectors, kStride, sets, count);
+            for (int r = 0; r < count; ++r) {
+              const int32_t k = records[r];
+              prim_hermite_coulomb_table(one.data(), in.boys.data() + k * in.stride, in.centres.data() + 3 * k, L);
+              fixed(plain.data(), out_stride, one.data(), vectors[r], kStride, sets);
+            }
+            for (size_t i = 0; i < fast.size(); ++i)
+              ASSERT_EQ(bits(fast[i]), bits(plain[i])) << LR << " " << LT << " " << sets << " " << signs << " " << i;
+          }
         }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
@@ -206,6 +209,104 @@ TEST_F(HermiteCoulombLists, MagneticBlocksAreInteractionsWithComponentVectors) {
   }
   eri_four_centre_hermite_magnetic(mag.data(), first.data(), zero.data(), first.count(), zero.count(), S1, S2);
   for (double x : mag) EXPECT_EQ(x, 0.0);
+}
+
+// Records of order L with `sets` sets of `vectors` vectors each and, for
+// grouped lists (members > 0), the members' prefactors and the smallest;
+// the prefactors spread over three decades, so that screening drops some
+// record pairs and some member pairs.
+struct SyntheticList {
+  std::vector<PrimitivePair> records;
+  std::vector<double> storage;
+  SyntheticList(int L, int count, int sets, int vectors, int members, double seed) {
+    const int64_t doubles = static_cast<int64_t>(sets) * vectors * prim_hermite_length(L);
+    const int64_t each = doubles + (members > 0 ? members + 1 : 0);
+    storage.resize(each * count);
+    records.resize(count);
+    const auto decades = [](double f) { return std::pow(10.0, -3.0 * std::fabs(std::sin(2.3 * f))); };
+    for (int k = 0; k < count; ++k) {
+      PrimitivePair& r = records[k];
+      r = PrimitivePair{};
+      const double f = k + seed;
+      r.exponent_sum = 0.4 + 2.5 * std::fabs(std::sin(1.7 * f));
+      for (int x = 0; x < 3; ++x) r.centre[x] = 1.2 * std::sin(0.9 * f + 2.1 * x);
+      r.max_order = L;
+      r.first_area = r.second_area = storage.data() + k * each;
+      for (int64_t i = 0; i < doubles; ++i) r.first_area[i] = std::cos(0.31 * static_cast<double>(i) + f);
+      r.prefactor = decades(f);
+      if (members > 0) {
+        r.prefactor = 0.0;
+        for (int m = 0; m < members; ++m) {
+          r.first_area[doubles + m] = decades(f + 0.37 * m);
+          r.prefactor = std::max(r.prefactor, r.first_area[doubles + m]);
+        }
+      }
+    }
+    if (members > 0) eri_group_smallest_prefactors(records.data(), count, members, doubles);
+  }
+  const PrimitivePair* data() const { return records.data(); }
+};
+
+// The Coulomb tables and gathers of blocks of kept record pairs give bit for
+// bit what one record pair at a time gives: plain, derivative and grouped
+// lists, orders 2..8, 1..17 records against 3 (either list outer, one outer
+// record), with and without screening.
+TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
+  const int orders[][2] = {{1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
+                           {3, 2}, {2, 3}, {4, 1}, {1, 4}, {3, 3}, {4, 2}, {2, 4}, {4, 3}, {3, 4}, {4, 4}};
+  std::vector<double> blocks, one;
+  const auto same = [&](const auto& run, int64_t size) {
+    blocks.assign(size, -1.0);
+    one.assign(size, -2.0);
+    eri_hermite_lists_record_blocks(false);
+    run(one.data());
+    eri_hermite_lists_record_blocks(true);
+    run(blocks.data());
+    for (int64_t k = 0; k < size; ++k)
+      if (std::memcmp(&blocks[k], &one[k], sizeof(double)) != 0) return false;
+    return true;
+  };
+  for (const auto& L : orders)
+    for (int count = 1; count <= 17; ++count)
+      for (double threshold : {0.0, 1e-5}) {
+        const std::string what = std::to_string(L[0]) + " " + std::to_string(L[1]) + " records " +
+                                 std::to_string(count) + " threshold " + std::to_string(threshold);
+        const SyntheticList bra(L[0], count, 2, 1, 0, 0.1), ket(L[1], 3, 3, 1, 0, 5.3);
+        EXPECT_TRUE(same(
+            [&](double* out) {
+              eri_four_centre_hermite(out, bra.data(), ket.data(), count, 3, 2, 3, threshold);
+            },
+            6))
+            << "plain " << what;
+        if (L[0] > 0 && L[1] > 0) {
+          const SyntheticList db(L[0], count, 2, 7, 0, 0.7), dk(L[1], 3, 1, 7, 0, 2.9);
+          EXPECT_TRUE(same(
+              [&](double* out) {
+                eri_four_centre_hermite_gradient(out, db.data(), dk.data(), count, 3, 2, 1, threshold);
+              },
+              12 * 2))
+              << "gradient " << what;
+          const SyntheticList gdb(L[0], count, 3, 7, 3, 1.9), gdk(L[1], 3, 4, 7, 2, 4.1);
+          EXPECT_TRUE(same(
+              [&](double* out) {
+                eri_four_centre_hermite_groups_gradient(out, gdb.data(), gdk.data(), count, 3, {3, 1, 0, 3},
+                                                        {2, 2, 0, 2}, threshold);
+              },
+              12 * 3 * 4))
+              << "grouped gradient " << what;
+        }
+        // grouped: three bra members of one set, two ket members of two sets,
+        // all of them and a part
+        const SyntheticList gb(L[0], count, 3, 1, 3, 1.1), gk(L[1], 3, 4, 1, 2, 3.7);
+        for (const auto& [br, kr] : {std::pair{HermiteMemberRange{3, 1, 0, 3}, HermiteMemberRange{2, 2, 0, 2}},
+                                     std::pair{HermiteMemberRange{3, 1, 1, 2}, HermiteMemberRange{2, 2, 1, 1}}})
+          EXPECT_TRUE(same(
+              [&](double* out) {
+                eri_four_centre_hermite_groups(out, gb.data(), gk.data(), count, 3, br, kr, threshold);
+              },
+              br.count * br.sets * kr.count * kr.sets))
+              << "grouped " << br.first << " " << what;
+      }
 }
 
 }  // namespace
