@@ -50,12 +50,9 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
   const double* dens[6];
   double* acc[6];
 
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_pair_index(sa, sb)] + norms[jk_pair_index(sc, sd)] + norms[jk_ordered_pair(sa, sc)] +
-           norms[jk_ordered_pair(sa, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sb, sd)];
-  };
+  const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
   jk_direct_group_quartets(
-      atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
+      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
       pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, double* block) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
         if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
