@@ -386,10 +386,13 @@ struct ShapeKernels {
 template <int S>
 const ShapeKernels<S> shape_kernels;
 
-// The row kernels for a block that no shape kernel takes.
+// The row kernels for a block that no shape kernel takes, out of line (in a
+// direct build of s, p and d shells only the weighted blocks come here; the
+// dispatch of the others stays short).
 template <int S, bool Scaled>
-inline void contract_rows_any(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
-                              int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor, bool distinct) {
+[[gnu::noinline]] void contract_rows_any(const unsigned char* values, const double* const* d, double* const* acc,
+                                         int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor,
+                                         bool distinct) {
   if (!distinct || (S == 1 && nJ != 1)) {
     contract_rows<S, 0, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor);
     return;
