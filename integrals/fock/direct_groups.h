@@ -90,8 +90,8 @@ struct QuartetNorms {
 // The scratch of the grouped loop over the atom pairs: per member shell pair
 // of the bra and the ket atom pair its estimate, norm and packed pair index;
 // the norms of the shells of A and B with those of C (ac, bc) and of D (ad,
-// bd), largest_shells to a row; and the member numbers of the surviving
-// member quartets of one group quartet.
+// bd), `row` (the most shells of an atom) to a row; and the member numbers
+// of the surviving member quartets of one group quartet.
 struct GroupLoopScratch {
   double *q_ab, *n_ab, *q_cd, *n_cd;
   int64_t *p_ab, *p_cd;
@@ -168,7 +168,8 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
           const double* q_cd = same ? w.q_ab : w.q_cd;
           const double* n_cd = same ? w.n_ab : w.n_cd;
           const int64_t* p_cd = same ? w.p_ab : w.p_cd;
-          if (!same) jk_group_member_norms(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.q_cd, w.n_cd, w.p_cd);
+          if (!same)
+            jk_group_member_norms(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.q_cd, w.n_cd, w.p_cd);
           jk_shell_norm_rows(norms, fA, nshA, fD, nshD, w.row, w.ad);
           jk_shell_norm_rows(norms, fB, nshB, fD, nshD, w.row, w.bd);
           for (int32_t kab = 0; kab < ngA * ab.nb; ++kab) {
