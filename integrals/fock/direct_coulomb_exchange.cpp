@@ -58,11 +58,12 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
         // the block is (a b | c d) with d fastest, its (a b) rows `row`
         // apart: the stored block order with K = a, L = b, I = c, J = d,
         // taken times the quartet's factor by the kernels
-        const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
+        // the pairs (c d), (a b), (b d), (b c), (a d), (a c) from the rows of a, b, c
+        const int32_t *oa = offsets + sa * ns, *ob = offsets + sb * ns, *oc = offsets + sc * ns;
+        const int64_t at[6] = {oc[sd], oa[sb], ob[sd], ob[sc], oa[sd], oa[sc]};
         for (int q6 = 0; q6 < 6; ++q6) {
-          const int64_t at = offsets[pairs[q6][0] * ns + pairs[q6][1]];
-          dens[q6] = densities + Sd * at;
-          acc[q6] = accumulators + Sa * at;
+          dens[q6] = densities + Sd * at[q6];
+          acc[q6] = accumulators + Sa * at[q6];
         }
         if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
         else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);

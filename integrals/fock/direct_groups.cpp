@@ -181,28 +181,27 @@ GroupLoopScratch jk_group_loop_scratch(const ShellGroups& groups, AtomBasis* con
   const int64_t quartets = static_cast<int64_t>(members) * members * members * members;
   GroupLoopScratch w;
   w.row = shells;
-  w.q_ab = mem_take(8 * pairs);
-  w.n_ab = w.q_ab + pairs;
-  w.q_cd = w.n_ab + pairs;
-  w.n_cd = w.q_cd + pairs;
-  w.ac = w.n_cd + pairs;
+  w.bra = mem_take<GroupMember>(2 * pairs);
+  w.ket = w.bra + pairs;
+  w.ac = mem_take(4 * pairs);
   w.bc = w.ac + pairs;
   w.ad = w.bc + pairs;
   w.bd = w.ad + pairs;
-  w.p_ab = mem_take<int64_t>(2 * pairs);
-  w.p_cd = w.p_ab + pairs;
   w.kept_ab = mem_take<int32_t>(2 * quartets);
   w.kept_cd = w.kept_ab + quartets;
   return w;
 }
 
-void jk_group_member_norms(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
-                           const double* estimates, const double* norms, double* q, double* n, int64_t* p) {
+void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
+                      const double* estimates, const double* norms, GroupMember* out) {
   for (int32_t m = 0; m < nmembers; ++m) {
-    const int64_t pair = jk_pair_index(first_a + lists.member_a[m], first_b + lists.member_b[m]);
-    p[m] = pair;
-    q[m] = estimates[pair];
-    n[m] = norms[pair];
+    GroupMember& u = out[m];
+    u.x = lists.member_a[m];
+    u.y = lists.member_b[m];
+    u.pair = jk_pair_index(first_a + u.x, first_b + u.y);
+    u.q = estimates[u.pair];
+    u.norm = norms[u.pair];
+    u.kept = lists.member_kept[m] != 0;
   }
 }
 

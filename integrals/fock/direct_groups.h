@@ -87,14 +87,23 @@ struct QuartetNorms {
   double ab, cd, ac, ad, bc, bd;
 };
 
-// The scratch of the grouped loop over the atom pairs: per member shell pair
-// of the bra and the ket atom pair its estimate, norm and packed pair index;
-// the norms of the shells of A and B with those of C (ac, bc) and of D (ad,
-// bd), `row` (the most shells of an atom) to a row; and the member numbers
-// of the surviving member quartets of one group quartet.
+// A member shell pair (x, y) of an atom pair's group-pair lists as the
+// screening reads it: its estimate q, density norm, packed pair index, its
+// shells (local numbers) and whether its own list keeps a record.
+struct GroupMember {
+  double q, norm;
+  int64_t pair;
+  int32_t x, y;
+  bool kept;
+};
+
+// The scratch of the grouped loop over the atom pairs: the members of the
+// bra and the ket atom pair; the norms of the shells of A and B with those
+// of C (ac, bc) and of D (ad, bd), `row` (the most shells of an atom) to a
+// row; and the member numbers of the surviving member quartets of one group
+// quartet.
 struct GroupLoopScratch {
-  double *q_ab, *n_ab, *q_cd, *n_cd;
-  int64_t *p_ab, *p_cd;
+  GroupMember *bra, *ket;
   double *ac, *bc, *ad, *bd;
   int32_t *kept_ab, *kept_cd;
   int32_t row;
@@ -102,10 +111,10 @@ struct GroupLoopScratch {
 // Taken from the pool (released with it): room for every atom pair of
 // atom_basis and every member quartet of a group quartet of `groups`.
 GroupLoopScratch jk_group_loop_scratch(const ShellGroups& groups, AtomBasis* const* atom_basis, int32_t natoms);
-// The estimates, norms and pair indices of the members of `lists` (atoms
-// with first shells first_a and first_b).
-void jk_group_member_norms(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
-                           const double* estimates, const double* norms, double* q, double* n, int64_t* p);
+// The nmembers members of `lists` (atoms with first shells first_a and
+// first_b) with their estimates and norms.
+void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
+                      const double* estimates, const double* norms, GroupMember* out);
 // The norms of shells first_x .. first_x + nx - 1 with first_y .. first_y +
 // ny - 1 (any order), ny to a row of `row`.
 void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_t first_y, int32_t ny, int32_t row,
@@ -151,7 +160,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
       const int32_t ngA = groups.atom_first[A + 1] - groups.atom_first[A];
       const int32_t fA = first_shell[A], fB = first_shell[B];
       const int32_t nshA = first_shell[A + 1] - fA, nshB = first_shell[B + 1] - fB;
-      jk_group_member_norms(ab, ab.member_first[ngA * ab.nb], fA, fB, estimates, norms, w.q_ab, w.n_ab, w.p_ab);
+      jk_group_members(ab, ab.member_first[ngA * ab.nb], fA, fB, estimates, norms, w.bra);
       for (int32_t C = 0; C <= A; ++C) {
         const int32_t fC = first_shell[C], nshC = first_shell[C + 1] - fC;
         const int32_t ngC = groups.atom_first[C + 1] - groups.atom_first[C];
@@ -165,11 +174,8 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
           const GroupPairLists cd =
               same ? ab : jk_group_pair_cached(&cache, groups, atom_basis, centres, C, D, pair_threshold, derivatives,
                                                 &cd_temporary);
-          const double* q_cd = same ? w.q_ab : w.q_cd;
-          const double* n_cd = same ? w.n_ab : w.n_cd;
-          const int64_t* p_cd = same ? w.p_ab : w.p_cd;
-          if (!same)
-            jk_group_member_norms(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.q_cd, w.n_cd, w.p_cd);
+          const GroupMember* ket = same ? w.bra : w.ket;
+          if (!same) jk_group_members(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.ket);
           jk_shell_norm_rows(norms, fA, nshA, fD, nshD, w.row, w.ad);
           jk_shell_norm_rows(norms, fB, nshB, fD, nshD, w.row, w.bd);
           for (int32_t kab = 0; kab < ngA * ab.nb; ++kab) {
@@ -185,19 +191,17 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               // the surviving member quartets, bra members ascending
               int32_t kept = 0, lo_cd = mcd1, hi_cd = mcd0;
               for (int32_t m = mab0; m < mab1; ++m) {
-                if (ab.member_kept[m] == 0) continue;
-                const double q_ab = w.q_ab[m], n_ab = w.n_ab[m];
-                const int64_t pab = w.p_ab[m];
-                const double* ac = w.ac + ab.member_a[m] * w.row;
-                const double* ad = w.ad + ab.member_a[m] * w.row;
-                const double* bc = w.bc + ab.member_b[m] * w.row;
-                const double* bd = w.bd + ab.member_b[m] * w.row;
+                const GroupMember& u = w.bra[m];
+                if (!u.kept) continue;
+                const double* ac = w.ac + u.x * w.row;
+                const double* ad = w.ad + u.x * w.row;
+                const double* bc = w.bc + u.y * w.row;
+                const double* bd = w.bd + u.y * w.row;
                 for (int32_t n = mcd0; n < mcd1; ++n) {
-                  if (cd.member_kept[n] == 0) continue;
-                  if (same && p_cd[n] > pab) continue;
-                  const int32_t c = cd.member_a[n], d = cd.member_b[n];
-                  if (!(q_ab * q_cd[n] * weight(QuartetNorms{n_ab, n_cd[n], ac[c], ad[d], bc[c], bd[d]}) >
-                        threshold))
+                  const GroupMember& v = ket[n];
+                  if (!v.kept || (same && v.pair > u.pair)) continue;
+                  const int32_t c = v.x, d = v.y;
+                  if (!(u.q * v.q * weight(QuartetNorms{u.norm, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold))
                     continue;
                   w.kept_ab[kept] = m;
                   w.kept_cd[kept] = n;
@@ -231,14 +235,15 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               q.count = count;
               for (int32_t k = 0; k < kept; ++k) {
                 const int32_t m = w.kept_ab[k], n = w.kept_cd[k];
-                q.sa = fA + ab.member_a[m];
-                q.sb = fB + ab.member_b[m];
-                q.sc = fC + cd.member_a[n];
-                q.sd = fD + cd.member_b[n];
+                const GroupMember &u = w.bra[m], &v = ket[n];
+                q.sa = fA + u.x;
+                q.sb = fB + u.y;
+                q.sc = fC + v.x;
+                q.sd = fD + v.y;
                 q.factor = 1.0;
                 if (q.sa == q.sb) q.factor *= 0.5;
                 if (q.sc == q.sd) q.factor *= 0.5;
-                if (p_cd[n] == w.p_ab[m]) q.factor *= 0.5;
+                if (v.pair == u.pair) q.factor *= 0.5;
                 double* from = group_block + static_cast<int64_t>(m - lo_ab) * nab * columns +
                                static_cast<int64_t>(n - lo_cd) * ncd;
                 if constexpr (kRows) {
