@@ -386,13 +386,10 @@ struct ShapeKernels {
 template <int S>
 const ShapeKernels<S> shape_kernels;
 
-// The row kernels for a block that no shape kernel takes, out of line (in a
-// direct build of s, p and d shells only the weighted blocks come here; the
-// dispatch of the others stays short).
+// The row kernels for a block that no shape kernel takes.
 template <int S, bool Scaled>
-[[gnu::noinline]] void contract_rows_any(const unsigned char* values, const double* const* d, double* const* acc,
-                                         int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor,
-                                         bool distinct) {
+inline void contract_rows_any(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
+                              int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor, bool distinct) {
   if (!distinct || (S == 1 && nJ != 1)) {
     contract_rows<S, 0, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor);
     return;
@@ -403,6 +400,16 @@ template <int S, bool Scaled>
     case 5: contract_rows<S, 5, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
     default: contract_rows<S, 0, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
   }
+}
+
+// The weighted blocks, out of line (in a direct build of s, p and d shells
+// these are all the blocks that walk rows; the dispatch of the others stays
+// short).
+template <int S>
+[[gnu::noinline]] void contract_rows_scaled(const unsigned char* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane,
+                                            double factor, bool distinct) {
+  contract_rows_any<S, true>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
 }
 
 // Blocks of s, p and d shells with four distinct exchange blocks and (K,L)
@@ -419,7 +426,7 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
                              int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
   const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
   if (factor != 1.0) {
-    contract_rows_any<S, true>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
+    contract_rows_scaled<S>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
     return;
   }
   if (distinct && acc[kIJ] != acc[kKL]) {
