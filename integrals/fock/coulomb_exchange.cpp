@@ -93,19 +93,28 @@ namespace {
 // be different blocks (every ordered shell pair has its own), that is
 // K != L and I != J; contract_rows_jk decides.
 // The values are read by memcpy from `values`, which may lie at any byte
-// address (the stored record read in place).
-template <int S, int NJ>
+// address (the stored record read in place); the (I,J) plane of each (k, l)
+// is `plane` doubles after the one before.
+// Scaled: the block is taken times `factor`, a power of two (the weight of a
+// unique quartet), without scaling the values: the products with the
+// densities of the (I,J) and (L,J), (K,J) updates take the factor on the
+// density, the sums for (K,L), (L,I) and (K,I) take it once at the end.
+// Scaling by a power of two is exact (short of subnormal numbers), so every
+// update is bit for bit that of the scaled values.
+template <int S, int NJ, bool Scaled>
 inline void contract_rows(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
-                          int32_t nI, int32_t nL, int32_t nK) {
+                          int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
   constexpr int64_t Sd = S, Sa = S + 1;  // density sets, accumulator sets (Coulomb first)
   if constexpr (NJ > 0) nJ = NJ;
   constexpr int R = NJ > 0 ? NJ * S : 1;
-  const unsigned char* v = values;
+  const auto scaled = [factor](double x) { return Scaled ? factor * x : x; };
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const unsigned char* v = values + 8 * plane * kl;
       double dkl = d[kKL][Sd * kl];
       if constexpr (S == 2) dkl += d[kKL][Sd * kl + 1];
+      dkl = scaled(dkl);
       double coulomb_kl = 0.0;
       const double* dlj = d[kLJ] + Sd * static_cast<int64_t>(l) * nJ;
       const double* dkj = d[kKJ] + Sd * static_cast<int64_t>(k) * nJ;
@@ -124,8 +133,8 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
         double* aij = acc[kIJ] + Sa * static_cast<int64_t>(i) * nJ;
         double dki[S], dli[S], x_li[S], x_ki[S];
         for (int s = 0; s < S; ++s) {
-          dki[s] = d[kKI][Sd * ki + s];
-          dli[s] = d[kLI][Sd * li + s];
+          dki[s] = scaled(d[kKI][Sd * ki + s]);
+          dli[s] = scaled(d[kLI][Sd * li + s]);
           x_li[s] = 0.0;
           x_ki[s] = 0.0;
         }
@@ -149,8 +158,8 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
           }
         }
         for (int s = 0; s < S; ++s) {
-          acc[kLI][Sa * li + 1 + s] -= x_li[s];
-          acc[kKI][Sa * ki + 1 + s] -= x_ki[s];
+          acc[kLI][Sa * li + 1 + s] -= scaled(x_li[s]);
+          acc[kKI][Sa * ki + 1 + s] -= scaled(x_ki[s]);
         }
       }
       if constexpr (NJ > 0)
@@ -159,7 +168,7 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
             alj[Sa * j + s] = rlj[S * j + s];
             akj[Sa * j + s] = rkj[S * j + s];
           }
-      acc[kKL][Sa * kl] += coulomb_kl;
+      acc[kKL][Sa * kl] += scaled(coulomb_kl);
     }
 }
 
@@ -212,7 +221,7 @@ template <int S, int NI, int NJ, int XS>
 // distinct exchange blocks.
 template <int S, int NI, int NJ>
 [[gnu::always_inline]] inline void contract_plane_body(const unsigned char* values, const double* const* d,
-                                                       double* const* acc, int32_t nL, int32_t nK) {
+                                                       double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
   constexpr int64_t Sd = S, Sa = S + 1;
   constexpr int P = NI * NJ;
   double dij[P], cij[P];
@@ -224,7 +233,7 @@ template <int S, int NI, int NJ>
   }
   const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
-    for (int32_t l = 0; l < nL; ++l, v += 8 * P) {
+    for (int32_t l = 0; l < nL; ++l, v += 8 * plane) {
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
       double dkl = d[kKL][Sd * kl];
       if constexpr (S == 2) dkl += d[kKL][Sd * kl + 1];
@@ -262,7 +271,7 @@ template <int S, int NI, int NJ>
 // same order for every element. The same conditions as for the planes.
 template <int S, int NK, int NL, int NI, int NJ>
 [[gnu::always_inline]] inline void contract_fixed_body(const unsigned char* values, const double* const* d,
-                                                       double* const* acc) {
+                                                       double* const* acc, int64_t plane) {
   constexpr int64_t Sd = S, Sa = S + 1;
   double cij[NI * NJ], ckl[NK * NL], xlj[NL * NJ * S], xkj[NK * NJ * S], xli[NL * NI * S], xki[NK * NI * S];
   const auto load = [&](double* x, int q, int count) {
@@ -296,7 +305,7 @@ template <int S, int NK, int NL, int NI, int NJ>
 #pragma GCC unroll 3
     for (int l = 0; l < NL; ++l) {
       const double coulomb_kl = plane_updates<S, NI, NJ, S>(
-          values + 8 * NI * NJ * (k * NL + l), dij, cij, density(kKL, k * NL + l), xlj + S * l * NJ,
+          values + 8 * plane * (k * NL + l), dij, cij, density(kKL, k * NL + l), xlj + S * l * NJ,
           xkj + S * k * NJ, d[kKI] + Sd * k * NI, d[kLI] + Sd * l * NI, d[kKJ] + Sd * k * NJ, d[kLJ] + Sd * l * NJ,
           xli + S * l * NI, xki + S * k * NI);
       ckl[k * NL + l] += coulomb_kl;
@@ -313,31 +322,32 @@ template <int S, int NK, int NL, int NI, int NJ>
 
 // (The last two arguments, the sizes of L and K, are those of the shape.)
 template <int S, int NK, int NL, int NI, int NJ>
-void contract_fixed(const unsigned char* values, const double* const* d, double* const* acc, int32_t, int32_t) {
-  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
+void contract_fixed(const unsigned char* values, const double* const* d, double* const* acc, int32_t, int32_t,
+                    int64_t plane) {
+  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc, plane);
 }
 
 template <int S, int NK, int NL, int NI, int NJ>
 [[gnu::target("avx512f")]] void contract_fixed_avx512(const unsigned char* values, const double* const* d,
-                                                      double* const* acc, int32_t, int32_t) {
-  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc);
+                                                      double* const* acc, int32_t, int32_t, int64_t plane) {
+  contract_fixed_body<S, NK, NL, NI, NJ>(values, d, acc, plane);
 }
 
 // The plane kernels in plain code and, where the machine has AVX-512, with
 // its 32 registers (the same operations: no fused multiply-adds).
 template <int S, int NI, int NJ>
 void contract_plane(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
-                    int32_t nK) {
-  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK);
+                    int32_t nK, int64_t plane) {
+  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK, plane);
 }
 
 template <int S, int NI, int NJ>
 [[gnu::target("avx512f")]] void contract_plane_avx512(const unsigned char* values, const double* const* d,
-                                                      double* const* acc, int32_t nL, int32_t nK) {
-  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK);
+                                                      double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
+  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK, plane);
 }
 
-using BlockKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t);
+using BlockKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t, int64_t);
 
 // The size class of a shell (s, p, d: 0, 1, 2; any other size 3) and the
 // shape code of a block, 64 K + 16 L + 4 I + J in classes.
@@ -376,44 +386,70 @@ struct ShapeKernels {
 template <int S>
 const ShapeKernels<S> shape_kernels;
 
+// The row kernels for a block that no shape kernel takes.
+template <int S, bool Scaled>
+inline void contract_rows_any(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
+                              int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor, bool distinct) {
+  if (!distinct || (S == 1 && nJ != 1)) {
+    contract_rows<S, 0, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor);
+    return;
+  }
+  switch (nJ) {
+    case 1: contract_rows<S, 1, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
+    case 3: contract_rows<S, 3, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
+    case 5: contract_rows<S, 5, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
+    default: contract_rows<S, 0, Scaled>(values, d, acc, nJ, nI, nL, nK, plane, factor); break;
+  }
+}
+
+// The weighted blocks, out of line (in a direct build of s, p and d shells
+// these are all the blocks that walk rows; the dispatch of the others stays
+// short).
+template <int S>
+[[gnu::noinline]] void contract_rows_scaled(const unsigned char* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane,
+                                            double factor, bool distinct) {
+  contract_rows_any<S, true>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
+}
+
 // Blocks of s, p and d shells with four distinct exchange blocks and (K,L)
 // != (I,J) take the kernels by shape; the rest walk rows. There the register
 // rows pay for the open shell (two exchange sets per row: about 1.6x in
 // bench_block_kernels); closed-shell rows only for rows of one function (an
 // s shell J: 8 % fewer instructions and about 8 % faster in
-// BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers).
+// BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers). A block
+// taken times a factor other than 1 walks rows with the factor (the weighted
+// quartets of a direct build have K = L, I = J or (K,L) = (I,J), which walk
+// rows anyway).
 template <int S>
 inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
-                             int32_t nI, int32_t nL, int32_t nK) {
+                             int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
   const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
+  if (factor != 1.0) {
+    contract_rows_scaled<S>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
+    return;
+  }
   if (distinct && acc[kIJ] != acc[kKL]) {
     if (const BlockKernel f = shape_kernels<S>.at[shape_code(nK, nL, nI, nJ)]) {
-      f(values, d, acc, nL, nK);
+      f(values, d, acc, nL, nK, plane);
       return;
     }
   }
-  if (!distinct || (S == 1 && nJ != 1)) {
-    contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK);
-    return;
-  }
-  switch (nJ) {
-    case 1: contract_rows<S, 1>(values, d, acc, nJ, nI, nL, nK); break;
-    case 3: contract_rows<S, 3>(values, d, acc, nJ, nI, nL, nK); break;
-    case 5: contract_rows<S, 5>(values, d, acc, nJ, nI, nL, nK); break;
-    default: contract_rows<S, 0>(values, d, acc, nJ, nI, nL, nK); break;
-  }
+  contract_rows_any<S, false>(values, d, acc, nJ, nI, nL, nK, plane, 1.0, distinct);
 }
 
 }  // namespace
 
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
-                          int32_t nI, int32_t nL, int32_t nK) {
-  contract_rows_jk<1>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK);
+                          int32_t nI, int32_t nL, int32_t nK, double factor, int64_t plane) {
+  contract_rows_jk<1>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK,
+                      plane > 0 ? plane : int64_t{nI} * nJ, factor);
 }
 
 void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
-                              int32_t nI, int32_t nL, int32_t nK) {
-  contract_rows_jk<2>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK);
+                              int32_t nI, int32_t nL, int32_t nK, double factor, int64_t plane) {
+  contract_rows_jk<2>(reinterpret_cast<const unsigned char*>(values), d, acc, nJ, nI, nL, nK,
+                      plane > 0 ? plane : int64_t{nI} * nJ, factor);
 }
 
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
@@ -628,9 +664,9 @@ void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const uns
     at += 8 * (1 + s);
     block_pointers(b, twelve, I, J, K, L, d, a);
     if (kernel == Kernel::kJk) {
-      contract_rows_jk<1>(values, d, a, nJ, nI, nL, nK);
+      contract_rows_jk<1>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
     } else if (kernel == Kernel::kJkUhf) {
-      contract_rows_jk<2>(values, d, a, nJ, nI, nL, nK);
+      contract_rows_jk<2>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
     } else if (aligned) {
       call_kernel(kernel, reinterpret_cast<const double*>(values), d, a, nJ, nI, nL, nK, count);
     } else {

@@ -43,11 +43,14 @@ void jk_exchange_stored_multi_square(const char* out, const char* matrices, cons
 // (J,K), (K,I), (I,K)), each pointing at set 0 of the block's first element.
 // Accumulator sets: jk (Coulomb, exchange); jk_uhf (Coulomb, Xa, Xb) with
 // density sets (a, b); multi kernels one set per density, the unrestricted
-// ones 2i alpha and 2i + 1 beta.
+// ones 2i alpha and 2i + 1 beta. The jk kernels take the block times
+// `factor` (1 or another power of two; the values are not changed), and its
+// (I,J) plane of each (k, l) `plane` doubles after the one before (0: nI nJ,
+// the planes one after another).
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
-                          int32_t nI, int32_t nL, int32_t nK);
+                          int32_t nI, int32_t nL, int32_t nK, double factor = 1.0, int64_t plane = 0);
 void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
-                              int32_t nI, int32_t nL, int32_t nK);
+                              int32_t nI, int32_t nL, int32_t nK, double factor = 1.0, int64_t plane = 0);
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,

@@ -50,25 +50,23 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
   const double* dens[6];
   double* acc[6];
 
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_pair_index(sa, sb)] + norms[jk_pair_index(sc, sd)] + norms[jk_ordered_pair(sa, sc)] +
-           norms[jk_ordered_pair(sa, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sb, sd)];
-  };
+  const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
   jk_direct_group_quartets(
-      atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, double* block) {
+      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
+      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, const double* block, int64_t row) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
-        if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
-        // the block is (a b | c d) with d fastest: the stored block order
-        // with K = a, L = b, I = c, J = d
-        const int32_t pairs[6][2] = {{sc, sd}, {sa, sb}, {sb, sd}, {sb, sc}, {sa, sd}, {sa, sc}};
+        // the block is (a b | c d) with d fastest, its (a b) rows `row`
+        // apart: the stored block order with K = a, L = b, I = c, J = d,
+        // taken times the quartet's factor by the kernels
+        // the pairs (c d), (a b), (b d), (b c), (a d), (a c) from the rows of a, b, c
+        const int32_t *oa = offsets + sa * ns, *ob = offsets + sb * ns, *oc = offsets + sc * ns;
+        const int64_t at[6] = {oc[sd], oa[sb], ob[sd], ob[sc], oa[sd], oa[sc]};
         for (int q6 = 0; q6 < 6; ++q6) {
-          const int64_t at = offsets[pairs[q6][0] * ns + pairs[q6][1]];
-          dens[q6] = densities + Sd * at;
-          acc[q6] = accumulators + Sa * at;
+          dens[q6] = densities + Sd * at[q6];
+          acc[q6] = accumulators + Sa * at[q6];
         }
-        if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
-        else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a);
+        if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
+        else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
       });
 }
 

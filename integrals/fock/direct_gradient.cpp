@@ -106,13 +106,9 @@ void jk_direct_two_electron_gradient_blocks(AtomBasis* const* atom_basis, const 
   const double pair_threshold = threshold / (8 * E * N);
   const double* dens[6];
 
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_pair_index(sa, sb)] * norms[jk_pair_index(sc, sd)] +
-           norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
-           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
-  };
+  const auto weight = [](const QuartetNorms& n) { return n.ab * n.cd + n.bd * n.ac + n.bc * n.ad; };
   jk_direct_group_quartets(
-      atom_basis, centres, estimates, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
+      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
       pair_threshold, threshold, 1, weight, [&](const DirectQuartet& q, const double* deriv) {
         const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
         const int64_t count = q.count;

@@ -1,5 +1,6 @@
 #include "integrals/fock/direct_groups.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "integrals/fock/direct_pair_lists.h"
@@ -169,6 +170,45 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
       }
     }
   return g;
+}
+
+GroupLoopScratch jk_group_loop_scratch(const ShellGroups& groups, AtomBasis* const* atom_basis, int32_t natoms) {
+  int32_t shells = 1, members = 1;  // most shells of an atom, of a group
+  for (int32_t A = 0; A < natoms; ++A) shells = std::max(shells, atom_basis[A]->nshell);
+  for (size_t k = 0; k + 1 < groups.member_first.size(); ++k)
+    members = std::max(members, groups.member_first[k + 1] - groups.member_first[k]);
+  const int64_t pairs = static_cast<int64_t>(shells) * shells;
+  const int64_t quartets = static_cast<int64_t>(members) * members * members * members;
+  GroupLoopScratch w;
+  w.row = shells;
+  w.bra = mem_take<GroupMember>(2 * pairs);
+  w.ket = w.bra + pairs;
+  w.ac = mem_take(4 * pairs);
+  w.bc = w.ac + pairs;
+  w.ad = w.bc + pairs;
+  w.bd = w.ad + pairs;
+  w.kept_ab = mem_take<int32_t>(2 * quartets);
+  w.kept_cd = w.kept_ab + quartets;
+  return w;
+}
+
+void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
+                      const double* estimates, const double* norms, GroupMember* out) {
+  for (int32_t m = 0; m < nmembers; ++m) {
+    GroupMember& u = out[m];
+    u.x = lists.member_a[m];
+    u.y = lists.member_b[m];
+    u.pair = jk_pair_index(first_a + u.x, first_b + u.y);
+    u.q = estimates[u.pair];
+    u.norm = norms[u.pair];
+    u.kept = lists.member_kept[m] != 0;
+  }
+}
+
+void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_t first_y, int32_t ny, int32_t row,
+                        double* out) {
+  for (int32_t x = 0; x < nx; ++x)
+    for (int32_t y = 0; y < ny; ++y) out[x * row + y] = norms[jk_ordered_pair(first_x + x, first_y + y)];
 }
 
 void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {

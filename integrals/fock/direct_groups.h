@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "integrals/fock/direct_pair_lists.h"
@@ -79,20 +80,67 @@ void jk_group_pair_cache_close(GroupPairCache* cache);
 // Most functions of one shell group of the direct loops.
 constexpr int32_t kDirectGroupFunctions = 16;
 
+// The density norms of the shell pairs that a quartet (a b | c d) meets,
+// for the screening weights of the grouped loop: (ab), (cd) and the four
+// pairs across.
+struct QuartetNorms {
+  double ab, cd, ac, ad, bc, bd;
+};
+
+// A member shell pair (x, y) of an atom pair's group-pair lists as the
+// screening reads it: its estimate q, density norm, packed pair index, its
+// shells (local numbers) and whether its own list keeps a record.
+struct GroupMember {
+  double q, norm;
+  int64_t pair;
+  int32_t x, y;
+  bool kept;
+};
+
+// The scratch of the grouped loop over the atom pairs: the members of the
+// bra and the ket atom pair; the norms of the shells of A and B with those
+// of C (ac, bc) and of D (ad, bd), `row` (the most shells of an atom) to a
+// row; and the member numbers of the surviving member quartets of one group
+// quartet.
+struct GroupLoopScratch {
+  GroupMember *bra, *ket;
+  double *ac, *bc, *ad, *bd;
+  int32_t *kept_ab, *kept_cd;
+  int32_t row;
+};
+// Taken from the pool (released with it): room for every atom pair of
+// atom_basis and every member quartet of a group quartet of `groups`.
+GroupLoopScratch jk_group_loop_scratch(const ShellGroups& groups, AtomBasis* const* atom_basis, int32_t natoms);
+// The nmembers members of `lists` (atoms with first shells first_a and
+// first_b) with their estimates and norms.
+void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t first_a, int32_t first_b,
+                      const double* estimates, const double* norms, GroupMember* out);
+// The norms of shells first_x .. first_x + nx - 1 with first_y .. first_y +
+// ny - 1 (any order), ny to a row of `row`.
+void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_t first_y, int32_t ny, int32_t row,
+                        double* out);
+
 // The quartets of jk_direct_atom_pair_quartets (the same screening, counts
-// and factors, with the same quartet fields) with the shells grouped: the
-// integrals of a group quartet come from one pass over its lists for the
-// members whose quartets survive, and visit(quartet, block) gets each kept
-// quartet (its list fields not set) with its plain integral block
-// (a b | c d), d fastest, not scaled by the factor (the caller may change it:
-// it is a copy, or the member's own part of the group block);
+// and factors, with the same quartet fields) with the shells grouped: a
+// quartet is kept when q_ab q_cd weight(norms) > threshold, with the
+// QuartetNorms of its shell pairs taken from `norms` (packed over shell
+// pairs). The integrals of a group quartet come from one pass over its lists
+// for the members whose quartets survive, and visit gets each kept quartet
+// (its list fields not set) with its plain integral block (a b | c d), d
+// fastest, not scaled by the factor: a visit that takes (quartet, block,
+// row) (plain integrals only) gets the member's own part of the group block
+// in place, its (a b) rows `row` doubles apart; any other visit(quartet,
+// block) gets the rows one after another (a copy, or the block in place when
+// the rows are contiguous). Either may change the values it is given.
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
 // after another instead.
 template <class Weight, class Visit>
 void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
-                              const int32_t* sizes, const int32_t* first_shell, const int32_t* owners, int32_t own,
-                              int64_t* blocks, int64_t* integrals, int32_t natoms, double pair_threshold,
-                              double threshold, int32_t derivatives, Weight&& weight, Visit&& visit) {
+                              const double* norms, const int32_t* sizes, const int32_t* first_shell,
+                              const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
+                              int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
+                              Weight&& weight, Visit&& visit) {
+  constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
   // quartet kernel together (one block per group quartet, split per member)
@@ -100,8 +148,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
   const int64_t group_side = static_cast<int64_t>(groups.largest_functions) * groups.largest_functions;
   double* group_block = mem_take(2 * nblocks * group_side * group_side + 1);
   double* block = group_block + nblocks * group_side * group_side;
-  // the surviving member quartets of one group quartet (member numbers in the two group pairs)
-  std::vector<int32_t> kept_ab, kept_cd;
+  const GroupLoopScratch w = jk_group_loop_scratch(groups, atom_basis, natoms);
   GroupPairCache cache;
   jk_group_pair_cache_open(&cache, natoms);
   for (int32_t A = 0; A < natoms; ++A)
@@ -111,53 +158,61 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
       const GroupPairLists ab =
           jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
       const int32_t ngA = groups.atom_first[A + 1] - groups.atom_first[A];
-      for (int32_t C = 0; C <= A; ++C)
+      const int32_t fA = first_shell[A], fB = first_shell[B];
+      const int32_t nshA = first_shell[A + 1] - fA, nshB = first_shell[B + 1] - fB;
+      jk_group_members(ab, ab.member_first[ngA * ab.nb], fA, fB, estimates, norms, w.bra);
+      for (int32_t C = 0; C <= A; ++C) {
+        const int32_t fC = first_shell[C], nshC = first_shell[C + 1] - fC;
+        const int32_t ngC = groups.atom_first[C + 1] - groups.atom_first[C];
+        jk_shell_norm_rows(norms, fA, nshA, fC, nshC, w.row, w.ac);
+        jk_shell_norm_rows(norms, fB, nshB, fC, nshC, w.row, w.bc);
         for (int32_t D = 0; D <= (C < A ? C : B); ++D) {
           if (owners[jk_pair_index(C, D)] == -1) continue;
           const bool same = C == A && D == B;
+          const int32_t fD = first_shell[D], nshD = first_shell[D + 1] - fD;
           cd_temporary = false;
           const GroupPairLists cd =
               same ? ab : jk_group_pair_cached(&cache, groups, atom_basis, centres, C, D, pair_threshold, derivatives,
                                                 &cd_temporary);
-          const int32_t ngC = groups.atom_first[C + 1] - groups.atom_first[C];
+          const GroupMember* ket = same ? w.bra : w.ket;
+          if (!same) jk_group_members(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.ket);
+          jk_shell_norm_rows(norms, fA, nshA, fD, nshD, w.row, w.ad);
+          jk_shell_norm_rows(norms, fB, nshB, fD, nshD, w.row, w.bd);
           for (int32_t kab = 0; kab < ngA * ab.nb; ++kab) {
             const int32_t nab_prims = ab.counts[kab];
             if (nab_prims == 0) continue;
             const int32_t mab0 = ab.member_first[kab], mab1 = ab.member_first[kab + 1];
-            const int32_t sa0 = first_shell[A] + ab.member_a[mab0], sb0 = first_shell[B] + ab.member_b[mab0];
-            const int32_t size_a = sizes[sa0], size_b = sizes[sb0];
+            const int32_t size_a = sizes[fA + ab.member_a[mab0]], size_b = sizes[fB + ab.member_b[mab0]];
             const int32_t nab = size_a * size_b;
             for (int32_t kcd = 0; kcd < ngC * cd.nb; ++kcd) {
               const int32_t ncd_prims = cd.counts[kcd];
               if (ncd_prims == 0) continue;
               const int32_t mcd0 = cd.member_first[kcd], mcd1 = cd.member_first[kcd + 1];
-              kept_ab.clear();
-              kept_cd.clear();
+              // the surviving member quartets, bra members ascending
+              int32_t kept = 0, lo_cd = mcd1, hi_cd = mcd0;
               for (int32_t m = mab0; m < mab1; ++m) {
-                if (ab.member_kept[m] == 0) continue;
-                const int32_t sa = first_shell[A] + ab.member_a[m], sb = first_shell[B] + ab.member_b[m];
-                const int64_t pab = jk_pair_index(sa, sb);
-                const double q_ab = estimates[pab];
+                const GroupMember& u = w.bra[m];
+                if (!u.kept) continue;
+                const double* ac = w.ac + u.x * w.row;
+                const double* ad = w.ad + u.x * w.row;
+                const double* bc = w.bc + u.y * w.row;
+                const double* bd = w.bd + u.y * w.row;
                 for (int32_t n = mcd0; n < mcd1; ++n) {
-                  if (cd.member_kept[n] == 0) continue;
-                  const int32_t sc = first_shell[C] + cd.member_a[n], sd = first_shell[D] + cd.member_b[n];
-                  const int64_t pcd = jk_pair_index(sc, sd);
-                  if (same && pcd > pab) continue;
-                  if (!(q_ab * estimates[pcd] * weight(sa, sb, sc, sd) > threshold)) continue;
-                  kept_ab.push_back(m);
-                  kept_cd.push_back(n);
+                  const GroupMember& v = ket[n];
+                  if (!v.kept || (same && v.pair > u.pair)) continue;
+                  const int32_t c = v.x, d = v.y;
+                  if (!(u.q * v.q * weight(QuartetNorms{u.norm, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold))
+                    continue;
+                  w.kept_ab[kept] = m;
+                  w.kept_cd[kept] = n;
+                  ++kept;
+                  lo_cd = std::min(lo_cd, n);
+                  hi_cd = std::max(hi_cd, n);
                 }
               }
-              if (kept_ab.empty()) continue;
-              int32_t lo_ab = mab1, hi_ab = mab0, lo_cd = mcd1, hi_cd = mcd0;
-              for (size_t k = 0; k < kept_ab.size(); ++k) {
-                lo_ab = std::min(lo_ab, kept_ab[k]);
-                hi_ab = std::max(hi_ab, kept_ab[k]);
-                lo_cd = std::min(lo_cd, kept_cd[k]);
-                hi_cd = std::max(hi_cd, kept_cd[k]);
-              }
-              const int32_t sc0 = first_shell[C] + cd.member_a[mcd0], sd0 = first_shell[D] + cd.member_b[mcd0];
-              const int32_t size_c = sizes[sc0], size_d = sizes[sd0];
+              if (kept == 0) continue;
+              const int32_t lo_ab = w.kept_ab[0], hi_ab = w.kept_ab[kept - 1];
+              const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
               const int32_t ncd = size_c * size_d;
               const int32_t columns = (hi_cd - lo_cd + 1) * ncd;
               // (ab set | cd set) with the cd sets fastest
@@ -169,48 +224,55 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               else
                 eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
                                                cd_members, ab_members, threshold);
-              const int64_t group_count = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
               const int64_t count = static_cast<int64_t>(nab) * ncd;
-              for (size_t k = 0; k < kept_ab.size(); ++k) {
-                DirectQuartet q;
-                q.A = A, q.B = B, q.C = C, q.D = D;
-                q.sa = first_shell[A] + ab.member_a[kept_ab[k]];
-                q.sb = first_shell[B] + ab.member_b[kept_ab[k]];
-                q.sc = first_shell[C] + cd.member_a[kept_cd[k]];
-                q.sd = first_shell[D] + cd.member_b[kept_cd[k]];
-                q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
-                q.list_ab = q.list_cd = nullptr;
-                q.nab_prims = q.ncd_prims = 0;
-                q.count = count;
+              *blocks += kept;
+              *integrals += kept * count;
+              DirectQuartet q;
+              q.A = A, q.B = B, q.C = C, q.D = D;
+              q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
+              q.list_ab = q.list_cd = nullptr;
+              q.nab_prims = q.ncd_prims = 0;
+              q.count = count;
+              for (int32_t k = 0; k < kept; ++k) {
+                const int32_t m = w.kept_ab[k], n = w.kept_cd[k];
+                const GroupMember &u = w.bra[m], &v = ket[n];
+                q.sa = fA + u.x;
+                q.sb = fB + u.y;
+                q.sc = fC + v.x;
+                q.sd = fD + v.y;
                 q.factor = 1.0;
                 if (q.sa == q.sb) q.factor *= 0.5;
                 if (q.sc == q.sd) q.factor *= 0.5;
-                if (jk_pair_index(q.sc, q.sd) == jk_pair_index(q.sa, q.sb)) q.factor *= 0.5;
-                *blocks += 1;
-                *integrals += count;
-                double* from = group_block + static_cast<int64_t>(kept_ab[k] - lo_ab) * nab * columns +
-                                 static_cast<int64_t>(kept_cd[k] - lo_cd) * ncd;
-                // one cd member taken (plain integrals): the member's block
-                // lies in one piece in the group block, where only it reads
-                if (nblocks == 1 && columns == ncd) {
-                  visit(static_cast<const DirectQuartet&>(q), from);
-                  continue;
-                }
-                // the member's rows, copied in line (most are a few values)
-                for (int32_t b = 0; b < nblocks; ++b)
-                  for (int32_t r = 0; r < nab; ++r) {
-                    double* to = block + b * count + static_cast<int64_t>(r) * ncd;
-                    const double* row = from + b * group_count + static_cast<int64_t>(r) * columns;
-                    int32_t c = 0;
-                    for (; c + 4 <= ncd; c += 4) __builtin_memcpy(to + c, row + c, 4 * sizeof(double));
-                    for (; c < ncd; ++c) to[c] = row[c];
+                if (v.pair == u.pair) q.factor *= 0.5;
+                double* from = group_block + static_cast<int64_t>(m - lo_ab) * nab * columns +
+                               static_cast<int64_t>(n - lo_cd) * ncd;
+                if constexpr (kRows) {
+                  visit(static_cast<const DirectQuartet&>(q), from, static_cast<int64_t>(columns));
+                } else {
+                  // one cd member taken (plain integrals): the member's block
+                  // lies in one piece in the group block, where only it reads
+                  if (nblocks == 1 && columns == ncd) {
+                    visit(static_cast<const DirectQuartet&>(q), from);
+                    continue;
                   }
-                visit(static_cast<const DirectQuartet&>(q), block);
+                  // the member's rows, copied in line (most are a few values)
+                  const int64_t group_count = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
+                  for (int32_t b = 0; b < nblocks; ++b)
+                    for (int32_t r = 0; r < nab; ++r) {
+                      double* to = block + b * count + static_cast<int64_t>(r) * ncd;
+                      const double* row = from + b * group_count + static_cast<int64_t>(r) * columns;
+                      int32_t c = 0;
+                      for (; c + 4 <= ncd; c += 4) __builtin_memcpy(to + c, row + c, 4 * sizeof(double));
+                      for (; c < ncd; ++c) to[c] = row[c];
+                    }
+                  visit(static_cast<const DirectQuartet&>(q), block);
+                }
               }
             }
           }
           if (!same) jk_group_pair_cache_release(cd, cd_temporary);
         }
+      }
       jk_group_pair_cache_release(ab, ab_temporary);
     }
   jk_group_pair_cache_close(&cache);

@@ -81,6 +81,7 @@ struct ExchangeWeight {
     return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
            norms[jk_ordered_pair(sa, sc)];
   }
+  double operator()(const QuartetNorms& n) const { return n.bd + n.bc + n.ad + n.ac; }
 };
 
 // The contracted quartet block of an attenuated operator: the primitive
@@ -186,7 +187,7 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   if (attenuation == nullptr) {
     // the plain operator: shells with the same primitives grouped
     int64_t blocks = 0, integrals = 0;
-    jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners,
+    jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.norms, w.sizes, basis->atom_shell_offset, w.owners,
                              run_state.node, &blocks, &integrals, basis->natom,
                              list_threshold(w, basis->nshell, threshold), threshold, 0, ExchangeWeight{w.norms},
                              fold);

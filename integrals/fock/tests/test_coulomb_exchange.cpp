@@ -388,7 +388,11 @@ TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
 // element in memory order (written out here), for every shape of s, p and d
 // shells, other sizes, blocks with K = L or I = J (where the kernels stay in
 // memory), and a block whose (K,L) and (I,J) pairs are one pair (the (I,J)
-// plane cannot stay in registers there).
+// plane cannot stay in registers there). The kernels take the block times a
+// factor (the weight of a unique quartet: here against the updates of the
+// scaled values, bit for bit), with its (I,J) planes packed or further apart
+// (the gaps hold NaN, which no kernel may read), including a block of four
+// equal shells (one block for all six pairs, the factor 1/8 of a direct build).
 template <int S>
 void expect_rows_equal_updates_in_memory_order() {
   enum { IJ, KL, LJ, LI, KJ, KI };
@@ -401,65 +405,75 @@ void expect_rows_equal_updates_in_memory_order() {
                              {3, 3, 5, 1, true, false, false},  {5, 3, 1, 1, false, true, false},
                              {2, 4, 3, 1, false, false, false}, {3, 1, 3, 1, false, false, true},
                              {5, 3, 5, 3, false, false, true},  {1, 3, 1, 3, false, false, true},
-                             {4, 3, 3, 6, false, false, false}};
+                             {4, 3, 3, 6, false, false, false}, {3, 3, 3, 3, true, true, true},
+                             {1, 1, 1, 1, true, true, true},    {5, 5, 5, 5, true, true, true}};
   for (int32_t nK : {1, 3, 5})
     for (int32_t nL : {1, 3, 5})
       for (int32_t nI : {1, 3, 5})
         for (int32_t nJ : {1, 3, 5}) cases.push_back({nK, nL, nI, nJ, false, false, false});
   constexpr int sd = S, sa = S + 1;
-  for (const Case& c : cases) {
-    // six blocks of densities (S sets) and accumulators (S + 1 sets); K = L or
-    // I = J make the coinciding blocks one block, as the shell-pair table does
-    int32_t home[6] = {IJ, KL, LJ, LI, KJ, KI};
-    if (c.same_kl) home[LJ] = KJ, home[LI] = KI;
-    if (c.same_ij) home[LI] = LJ, home[KI] = KJ;
-    if (c.same_kl && c.same_ij) home[LI] = home[KI] = KJ;
-    if (c.same_ijkl) home[KL] = IJ;
-    std::vector<double> dens(sd * 6 * 36), acc(sa * 6 * 36), expect;
-    for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
-    for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
-    expect = acc;
-    const double* d[6];
-    double *a[6], *e[6];
-    for (int p = 0; p < 6; ++p) {
-      d[p] = dens.data() + sd * 36 * home[p];
-      a[p] = acc.data() + sa * 36 * home[p];
-      e[p] = expect.data() + sa * 36 * home[p];
-    }
-    std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
-    for (size_t k = 0; k < values.size(); ++k) values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * 1e-2;
-    if (S == 2) jk_contract_block_jk_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
-    else jk_contract_block_jk(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK);
-    const double* v = values.data();
-    for (int32_t k = 0; k < c.nK; ++k)
-      for (int32_t l = 0; l < c.nL; ++l) {
-        const int32_t kl = k * c.nL + l;
-        const double dkl = S == 2 ? d[KL][2 * kl] + d[KL][2 * kl + 1] : d[KL][kl];
-        double coulomb = 0.0;
-        for (int32_t i = 0; i < c.nI; ++i) {
-          const int32_t li = l * c.nI + i, ki = k * c.nI + i;
-          double x_li[2] = {0.0, 0.0}, x_ki[2] = {0.0, 0.0};
-          for (int32_t j = 0; j < c.nJ; ++j, ++v) {
-            const int32_t ij = i * c.nJ + j, lj = l * c.nJ + j, kj = k * c.nJ + j;
-            coulomb += *v * (S == 2 ? d[IJ][2 * ij] + d[IJ][2 * ij + 1] : d[IJ][ij]);
-            e[IJ][sa * ij] += *v * dkl;
-            for (int s = 0; s < S; ++s) {
-              e[LJ][sa * lj + 1 + s] -= *v * d[KI][sd * ki + s];
-              e[KJ][sa * kj + 1 + s] -= *v * d[LI][sd * li + s];
-              x_li[s] += *v * d[KJ][sd * kj + s];
-              x_ki[s] += *v * d[LJ][sd * lj + s];
-            }
-          }
-          for (int s = 0; s < S; ++s) {
-            e[LI][sa * li + 1 + s] -= x_li[s];
-            e[KI][sa * ki + 1 + s] -= x_ki[s];
-          }
+  for (const Case& c : cases)
+    for (const double factor : {1.0, 0.5, 0.25, 0.125})
+      for (const int32_t gap : {0, 3}) {
+        // six blocks of densities (S sets) and accumulators (S + 1 sets); K = L or
+        // I = J make the coinciding blocks one block, as the shell-pair table does
+        int32_t home[6] = {IJ, KL, LJ, LI, KJ, KI};
+        if (c.same_kl) home[LJ] = KJ, home[LI] = KI;
+        if (c.same_ij) home[LI] = LJ, home[KI] = KJ;
+        if (c.same_kl && c.same_ij) home[LI] = home[KI] = KJ;
+        if (c.same_ijkl) home[KL] = IJ;
+        if (c.same_kl && c.same_ij && c.same_ijkl) home[KL] = home[LJ] = home[LI] = home[KJ] = home[KI] = IJ;
+        std::vector<double> dens(sd * 6 * 36), acc(sa * 6 * 36), expect;
+        for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
+        for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
+        expect = acc;
+        const double* d[6];
+        double *a[6], *e[6];
+        for (int p = 0; p < 6; ++p) {
+          d[p] = dens.data() + sd * 36 * home[p];
+          a[p] = acc.data() + sa * 36 * home[p];
+          e[p] = expect.data() + sa * 36 * home[p];
         }
-        e[KL][sa * kl] += coulomb;
+        const int32_t nplane = c.nI * c.nJ, plane = nplane + gap;
+        std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * nplane);
+        for (size_t k = 0; k < values.size(); ++k) values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * 1e-2;
+        std::vector<double> spread(static_cast<size_t>(c.nK) * c.nL * plane, std::nan(""));
+        for (size_t k = 0; k < values.size(); ++k) spread[k / nplane * plane + k % nplane] = values[k];
+        const int64_t given = gap > 0 ? plane : 0;
+        if (S == 2) jk_contract_block_jk_uhf(spread.data(), d, a, c.nJ, c.nI, c.nL, c.nK, factor, given);
+        else jk_contract_block_jk(spread.data(), d, a, c.nJ, c.nI, c.nL, c.nK, factor, given);
+        for (double& x : values) x *= factor;
+        const double* v = values.data();
+        for (int32_t k = 0; k < c.nK; ++k)
+          for (int32_t l = 0; l < c.nL; ++l) {
+            const int32_t kl = k * c.nL + l;
+            const double dkl = S == 2 ? d[KL][2 * kl] + d[KL][2 * kl + 1] : d[KL][kl];
+            double coulomb = 0.0;
+            for (int32_t i = 0; i < c.nI; ++i) {
+              const int32_t li = l * c.nI + i, ki = k * c.nI + i;
+              double x_li[2] = {0.0, 0.0}, x_ki[2] = {0.0, 0.0};
+              for (int32_t j = 0; j < c.nJ; ++j, ++v) {
+                const int32_t ij = i * c.nJ + j, lj = l * c.nJ + j, kj = k * c.nJ + j;
+                coulomb += *v * (S == 2 ? d[IJ][2 * ij] + d[IJ][2 * ij + 1] : d[IJ][ij]);
+                e[IJ][sa * ij] += *v * dkl;
+                for (int s = 0; s < S; ++s) {
+                  e[LJ][sa * lj + 1 + s] -= *v * d[KI][sd * ki + s];
+                  e[KJ][sa * kj + 1 + s] -= *v * d[LI][sd * li + s];
+                  x_li[s] += *v * d[KJ][sd * kj + s];
+                  x_ki[s] += *v * d[LJ][sd * lj + s];
+                }
+              }
+              for (int s = 0; s < S; ++s) {
+                e[LI][sa * li + 1 + s] -= x_li[s];
+                e[KI][sa * ki + 1 + s] -= x_ki[s];
+              }
+            }
+            e[KL][sa * kl] += coulomb;
+          }
+        for (size_t k = 0; k < acc.size(); ++k)
+          ASSERT_EQ(acc[k], expect[k]) << "sets " << S << " block " << c.nK << c.nL << c.nI << c.nJ << " factor "
+                                       << factor << " gap " << gap << " element " << k;
       }
-    for (size_t k = 0; k < acc.size(); ++k)
-      ASSERT_EQ(acc[k], expect[k]) << "sets " << S << " block " << c.nK << c.nL << c.nI << c.nJ << " element " << k;
-  }
 }
 
 TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<2>(); }

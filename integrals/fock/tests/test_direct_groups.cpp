@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "integrals/drivers/tests/driver_test_support.h"
@@ -151,6 +152,86 @@ TEST_F(DirectGroups, MemberBlocksEqualTheMembersOwnQuartets) {
             }
   EXPECT_GT(blocks, 1000);
   EXPECT_GT(screened, 10);  // the screening acted on member blocks
+}
+
+// The grouped loop keeps the quartets of the loop over single shells: the
+// same quartets with the same factors and counts, screened by a weight that
+// gives each of the six norms of a quartet its own part (so a norm taken
+// from the wrong pair moves the kept set); atom pairs another node owns are
+// kets only, those without an owner are skipped. A visit that takes the
+// (a b) row distance reads the member blocks in place, with the values the
+// copying visit is given.
+TEST_F(DirectGroups, GroupedLoopKeepsTheQuartetsOfTheShellLoop) {
+  AtomBasis* const* atoms = s_.bas->blocks;
+  const double* xyz = s_.bas->xyz;
+  const int32_t* first = s_.bas->atom_shell_offset;
+  const int32_t ns = s_.bas->nshell;
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  const DirectWork w = jk_direct_take_work(s_.bas);
+  for (int64_t p = 0; p < npairs; ++p) {
+    w.est[p] = 0.6 + 0.5 * std::sin(1.7 * static_cast<double>(p));
+    w.norms[p] = 1.1 + std::cos(2.3 * static_cast<double>(p));
+  }
+  for (int32_t k = 0; k < s_.N * (s_.N + 1) / 2; ++k) w.owners[k] = 0;
+  w.owners[jk_pair_index(1, 0)] = 1;
+  w.owners[jk_pair_index(2, 2)] = -1;
+  const double* n = w.norms;
+  const auto weight_shells = [n](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
+    return n[jk_pair_index(sa, sb)] + 2 * n[jk_pair_index(sc, sd)] + 3 * n[jk_ordered_pair(sa, sc)] +
+           5 * n[jk_ordered_pair(sa, sd)] + 7 * n[jk_ordered_pair(sb, sc)] + 11 * n[jk_ordered_pair(sb, sd)];
+  };
+  const auto weight = [](const QuartetNorms& q) {
+    return q.ab + 2 * q.cd + 3 * q.ac + 5 * q.ad + 7 * q.bc + 11 * q.bd;
+  };
+  struct Kept {
+    int32_t sa, sb, sc, sd;
+    int64_t count;
+    double factor;
+    bool operator<(const Kept& o) const {
+      return std::tie(sa, sb, sc, sd) < std::tie(o.sa, o.sb, o.sc, o.sd);
+    }
+    bool operator==(const Kept& o) const {
+      return std::tie(sa, sb, sc, sd, count, factor) == std::tie(o.sa, o.sb, o.sc, o.sd, o.count, o.factor);
+    }
+  };
+  const auto kept = [](const DirectQuartet& q) { return Kept{q.sa, q.sb, q.sc, q.sd, q.count, q.factor}; };
+  size_t all = 0;
+  for (const double threshold : {1e-9, 10.0, 40.0}) {
+    SCOPED_TRACE(testing::Message() << "threshold " << threshold);
+    std::vector<Kept> shells, copied, in_place;
+    std::vector<double> copied_values, in_place_values;
+    int64_t counts[3][2] = {};
+    jk_direct_atom_pair_quartets(atoms, xyz, w.est, w.sizes, first, w.owners, 0, &counts[0][0], &counts[0][1], s_.N,
+                                 1e-12, threshold, 0, weight_shells,
+                                 [&](const DirectQuartet& q) { shells.push_back(kept(q)); });
+    jk_direct_group_quartets(atoms, xyz, w.est, w.norms, w.sizes, first, w.owners, 0, &counts[1][0], &counts[1][1],
+                             s_.N, 1e-12, threshold, 0, weight, [&](const DirectQuartet& q, double* block) {
+                               copied.push_back(kept(q));
+                               copied_values.insert(copied_values.end(), block, block + q.count);
+                             });
+    jk_direct_group_quartets(atoms, xyz, w.est, w.norms, w.sizes, first, w.owners, 0, &counts[2][0], &counts[2][1],
+                             s_.N, 1e-12, threshold, 0, weight,
+                             [&](const DirectQuartet& q, const double* block, int64_t row) {
+                               in_place.push_back(kept(q));
+                               const int32_t ncd = q.size_c * q.size_d;
+                               for (int32_t r = 0; r < q.size_a * q.size_b; ++r)
+                                 in_place_values.insert(in_place_values.end(), block + r * row, block + r * row + ncd);
+                             });
+    EXPECT_EQ(in_place, copied);
+    EXPECT_EQ(in_place_values, copied_values);
+    std::sort(shells.begin(), shells.end());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, shells);
+    for (int k = 1; k < 3; ++k) {
+      EXPECT_EQ(counts[k][0], counts[0][0]);
+      EXPECT_EQ(counts[k][1], counts[0][1]);
+    }
+    EXPECT_EQ(counts[0][0], static_cast<int64_t>(shells.size()));
+    if (threshold < 1.0) all = shells.size();
+    else EXPECT_LT(shells.size(), all / 2);  // the weight screened quartets out
+    EXPECT_GT(shells.size(), 300u);
+  }
+  mem_release(w.owners);  // with the rest of the work arrays
 }
 
 }  // namespace
