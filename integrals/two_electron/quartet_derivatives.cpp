@@ -693,7 +693,8 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   const int64_t products_size = eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count);
   double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
-  const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  eri_record_batch_columns(&b, bra, bra_count);
   const int32_t ket_pairs = n[2] * n[3];
   double* ket_products = mem_take(ket_pairs + (ket_pairs + 1) / 2);
   int32_t* ket_offsets = reinterpret_cast<int32_t*>(ket_products + ket_pairs);
