@@ -224,7 +224,7 @@ template <int N, int O>
   double e[O] = {};
   for (int r = 0; r < rows; ++r) {
     const double* v = vectors + r * stride;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int p = 0; p < O; ++p) {
       const double d = w[p * os + r * ws];
 #pragma GCC unroll 16
@@ -234,7 +234,7 @@ template <int N, int O>
       if constexpr ((T & 1) != 0) e[p] += d * v[at1];
     }
   }
-#pragma GCC unroll 2
+#pragma GCC unroll 8
   for (int p = 0; p < O; ++p) {
     double* zp = z + p * zs;
 #pragma GCC unroll 16
@@ -242,6 +242,16 @@ template <int N, int O>
     if constexpr ((T & 4) != 0) __builtin_memcpy(zp + at4, &b[p], sizeof(V4));
     if constexpr ((T & 2) != 0) __builtin_memcpy(zp + at2, &c[p], sizeof(V2));
     if constexpr ((T & 1) != 0) zp[at1] = e[p];
+  }
+}
+
+// The last `left` (< B + 1) outputs of weighted_rows_sets_fixed in one block.
+template <int N, int B>
+[[gnu::always_inline]] inline void weighted_rows_rest(int left, double* z, int64_t zs, const double* w, int64_t os,
+                                                      int64_t rs, const double* vectors, int64_t stride, int rows) {
+  if constexpr (B > 0) {
+    if (left == B) weighted_rows_fixed<N, B>(z, zs, w, os, rs, vectors, stride, rows);
+    else weighted_rows_rest<N, B - 1>(left, z, zs, w, os, rs, vectors, stride, rows);
   }
 }
 
@@ -262,10 +272,13 @@ template <int N>
       for (int j = 0; j < 8; ++j) z[(o + j) * zs] = a[j];
     }
   }
-  // two outputs at a time: independent chains of sums
-  for (; o + 2 <= outputs; o += 2)
-    weighted_rows_fixed<N, 2>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
-  if (o < outputs) weighted_rows_fixed<N, 1>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+  // several outputs at a time: enough independent chains of sums that a row
+  // does not wait for the sums of the row before (eight outputs of up to four
+  // elements, four of up to twenty, two of more), the rest in one block
+  constexpr int B = N <= 4 ? 8 : N <= 20 ? 4 : 2;
+  for (; o + B <= outputs; o += B)
+    weighted_rows_fixed<N, B>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+  weighted_rows_rest<N, B - 1>(outputs - o, z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
 }
 
 [[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
@@ -324,16 +337,85 @@ KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]])
 KELVANE_ACCUMULATE_DOTS(generic, )
 #undef KELVANE_ACCUMULATE_DOTS
 
+// P[u] = sum over e < count (in order, from zero) of x[e] F[offset[e] v + u],
+// u < v: every element summed in a register. Thirty-two elements go at once
+// (four independent chains of sums), then eight, four, two and one.
+template <int B>
+[[gnu::always_inline]] inline void combine_block(double* P, const double* F, int64_t v, const double* x,
+                                                 const int32_t* offset, int32_t count, int64_t u) {
+  using V8 = LaneVector<8>::type;
+  V8 s[B] = {};
+  for (int32_t e = 0; e < count; ++e) {
+    const double* f = F + offset[e] * v + u;
+    const double a = x[e];
+#pragma GCC unroll 4
+    for (int b = 0; b < B; ++b) add_scaled_lanes(s[b], a, f + 8 * b);
+  }
+#pragma GCC unroll 4
+  for (int b = 0; b < B; ++b) __builtin_memcpy(P + u + 8 * b, &s[b], sizeof(V8));
+}
+
+[[gnu::always_inline]] inline void combine_products_body(double* P, const double* F, int64_t v, const double* x,
+                                                         const int32_t* offset, int32_t count) {
+  using V4 = LaneVector<4>::type;
+  using V2 = LaneVector<2>::type;
+  int64_t u = 0;
+  for (; u + 32 <= v; u += 32) combine_block<4>(P, F, v, x, offset, count, u);
+  for (; u + 8 <= v; u += 8) combine_block<1>(P, F, v, x, offset, count, u);
+  const int64_t T = v - u;
+  if (T == 0) return;
+  const int64_t at2 = u + (T & 4), at1 = at2 + (T & 2);
+  V4 s4 = {};
+  V2 s2 = {};
+  double s1 = 0.0;
+  for (int32_t e = 0; e < count; ++e) {
+    const double* f = F + offset[e] * v;
+    const double a = x[e];
+    if ((T & 4) != 0) add_scaled_lanes(s4, a, f + u);
+    if ((T & 2) != 0) add_scaled_lanes(s2, a, f + at2);
+    if ((T & 1) != 0) s1 += a * f[at1];
+  }
+  if ((T & 4) != 0) __builtin_memcpy(P + u, &s4, sizeof(V4));
+  if ((T & 2) != 0) __builtin_memcpy(P + at2, &s2, sizeof(V2));
+  if ((T & 1) != 0) P[at1] = s1;
+}
+
+// The same sums for fewer than eight elements, in line (a call costs more
+// than the sums there).
+inline void combine_products_short(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
+                                   int32_t count) {
+  for (int64_t u = 0; u < v; ++u) {
+    double s = 0.0;
+    for (int32_t e = 0; e < count; ++e) s += x[e] * F[offset[e] * v + u];
+    P[u] = s;
+  }
+}
+
+using CombineProducts = void (*)(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
+                                 int32_t count);
+#define KELVANE_COMBINE_PRODUCTS(suffix, attribute)                                                            \
+  attribute void combine_products_##suffix(double* P, const double* F, int64_t v, const double* x,            \
+                                           const int32_t* offset, int32_t count) {                            \
+    combine_products_body(P, F, v, x, offset, count);                                                         \
+  }
+KELVANE_COMBINE_PRODUCTS(avx512, [[gnu::target("avx512f")]])
+KELVANE_COMBINE_PRODUCTS(avx2, [[gnu::target("avx2")]])
+KELVANE_COMBINE_PRODUCTS(generic, )
+#undef KELVANE_COMBINE_PRODUCTS
+
 // The dots and weighted rows for this machine, chosen once.
 struct DerivLaneKernels {
   AccumulateDots bra_dots, ket_dots;
   WeightedRowsSets weighted_rows;
+  CombineProducts combine;
 };
 DerivLaneKernels choose_lane_kernels() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512};
-  if (__builtin_cpu_supports("avx2")) return {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2};
-  return {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic};
+  if (__builtin_cpu_supports("avx512f"))
+    return {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512};
+  if (__builtin_cpu_supports("avx2"))
+    return {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2, combine_products_avx2};
+  return {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic, combine_products_generic};
 }
 const DerivLaneKernels& lane_kernels() {
   static const DerivLaneKernels kernels = choose_lane_kernels();
@@ -564,29 +646,6 @@ void primitive_with_density(DensityKernel kernel, int mixed, double* out, const 
   mem_release(scratch);
 }
 
-// P[u] = sum over e < count (in order, from zero) of x[e] F[offset[e] v + u],
-// u < v: every element summed in a register, eight elements at a time.
-inline void combine_products(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
-                             int32_t count) {
-  int64_t u = 0;
-  for (; u + 8 <= v; u += 8) {
-    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (int32_t e = 0; e < count; ++e) {
-      const double* f = F + offset[e] * v + u;
-      const double a = x[e];
-#pragma GCC unroll 8
-      for (int j = 0; j < 8; ++j) s[j] += a * f[j];
-    }
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) P[u + j] = s[j];
-  }
-  for (; u < v; ++u) {
-    double s = 0.0;
-    for (int32_t e = 0; e < count; ++e) s += x[e] * F[offset[e] * v + u];
-    P[u] = s;
-  }
-}
-
 // The density is taken back to each primitive quartet: ket coefficients once
 // per ket record (F), bra coefficients once per surviving record pair (P),
 // with the non-zero bra products of each bra record formed once per call.
@@ -634,7 +693,11 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   const int64_t products_size = eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count);
   double* area = mem_take(products_size + eri_record_batch_doubles(bra_count));
   const BraProducts ab = eri_bra_products(area, bra, bra_count, basis_a, basis_b, la, lb);
-  const RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  RecordBatch b = eri_record_batch_at(area + products_size, bra_count);
+  eri_record_batch_columns(&b, bra, bra_count);
+  const int32_t ket_pairs = n[2] * n[3];
+  double* ket_products = mem_take(ket_pairs + (ket_pairs + 1) / 2);
+  int32_t* ket_offsets = reinterpret_cast<int32_t*>(ket_products + ket_pairs);
   // the gradient kernel's bra records whose sums hold a gather
   const bool sums = kernel == deriv_kernel;
   unsigned char* touched = nullptr;
@@ -647,24 +710,21 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, threshold);
     if (count == 0) continue;
-    // the first contribution written rather than added to zero (the same
-    // values but for the sign of a zero, which the sums below do not keep)
-    bool written = false;
+    // F: the density blocks of the ket's contracted pairs (fd outer, fc
+    // inner) weighted by their non-zero coefficient products, summed from
+    // zero in one pass (the sign of a zero sum is not kept by the sums below)
+    int32_t terms = 0;
     for (int fd = 0; fd < n[3]; ++fd) {
       const double cd = coef(3, q->primitive_b, fd);
       for (int fc = 0; fc < n[2]; ++fc) {
         const double y = coef(2, q->primitive_a, fc) * cd;
         if (y == 0.0) continue;
-        const double* D = density + (static_cast<int64_t>(fd) * n[2] + fc) * half;
-        if (written) {
-          eri_add_scaled(F, D, y, half);
-        } else {
-          for (int64_t i = 0; i < half; ++i) F[i] = y * D[i];
-          written = true;
-        }
+        ket_products[terms] = y;
+        ket_offsets[terms++] = fd * n[2] + fc;
       }
     }
-    if (!written) eri_clear(F, half);
+    if (half < 8) combine_products_short(F, density, half, ket_products, ket_offsets, terms);
+    else x.lanes->combine(F, density, half, ket_products, ket_offsets, terms);
     if (batch) eri_record_batch_boys(b, bra, q, count, 1);
     bool ket_touched = false;
     for (int32_t k = 0; k < count; ++k) {
@@ -672,7 +732,8 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
       const PrimitivePair* p = bra + kp;
       const double* xab = ab.products + kp * ab.nab;
       const int32_t* offset = ab.offsets + kp * ab.nab;
-      combine_products(P, F, v, xab, offset, ab.count[kp]);
+      if (v < 8) combine_products_short(P, F, v, xab, offset, ab.count[kp]);
+      else x.lanes->combine(P, F, v, xab, offset, ab.count[kp]);
       if (!sums) {
         kernel(&x, out, P, p, q);
         continue;

@@ -2,6 +2,8 @@
 // and the Schwarz-type pair estimates.
 #include "integrals/two_electron/quartets.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 
 #include "integrals/primitives/boys.h"
@@ -52,7 +54,7 @@ int eri_pair_list_max_order(const PrimitivePair* list, int32_t count) {
   return L;
 }
 
-int64_t eri_record_batch_doubles(int32_t count) { return (kRecordBatchRow + 7) * int64_t{count}; }
+int64_t eri_record_batch_doubles(int32_t count) { return (kRecordBatchRow + 12) * int64_t{count}; }
 
 RecordBatch eri_record_batch_at(double* area, int32_t count) {
   RecordBatch b;
@@ -62,11 +64,89 @@ RecordBatch eri_record_batch_at(double* area, int32_t count) {
   b.c = b.alpha + count;
   b.pq = b.c + count;
   b.survivors = reinterpret_cast<int32_t*>(b.pq + 3 * int64_t{count});
+  b.columns = b.pq + 4 * int64_t{count};
+  b.columns_for = -1;
   return b;
 }
 
+void eri_record_batch_columns(RecordBatch* b, const PrimitivePair* bra, int32_t count) {
+  double* column = b->columns;
+  for (int32_t k = 0; k < count; ++k) {
+    column[k] = bra[k].exponent_sum;
+    column[count + k] = bra[k].prefactor;
+    for (int x = 0; x < 3; ++x) column[(2 + x) * int64_t{count} + k] = bra[k].centre[x];
+  }
+  b->columns_for = count;
+}
+
+namespace {
+
+// The selection eight bra records at a time from the columns: the
+// quantities of eri_record_pair_size and eri_record_batch_select in the same
+// operations, the survivors compressed into list order.
+[[gnu::target("avx512f,avx512vl")]] int32_t select_columns_avx512(const RecordBatch& b, int32_t bra_count,
+                                                                  const PrimitivePair* q, double threshold) {
+  const double* p_column = b.columns;
+  const double* k_column = p_column + bra_count;
+  const double* x_column = k_column + bra_count;
+  const double* y_column = x_column + bra_count;
+  const double* z_column = y_column + bra_count;
+  const __m512d qp = _mm512_set1_pd(q->exponent_sum);
+  const __m512d qk = _mm512_set1_pd(q->prefactor);
+  const __m512d kk = _mm512_set1_pd(0.028582178201868143);  // 1 / (2 pi^(5/2))
+  const __m512d t = _mm512_set1_pd(threshold);
+  const __m512d qx = _mm512_set1_pd(q->centre[0]), qy = _mm512_set1_pd(q->centre[1]),
+                qz = _mm512_set1_pd(q->centre[2]);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  alignas(64) double vx[8], vy[8], vz[8];
+  int32_t count = 0;
+  for (int32_t i = 0; i < bra_count; i += 8) {
+    const int32_t left = bra_count - i;
+    const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
+    const __m512d p = _mm512_maskz_loadu_pd(live, p_column + i);
+    const __m512d alpha = _mm512_div_pd(_mm512_mul_pd(p, qp), _mm512_add_pd(p, qp));
+    const __m512d c = _mm512_mul_pd(_mm512_mul_pd(kk, _mm512_maskz_loadu_pd(live, k_column + i)), qk);
+    const __m512d size = _mm512_abs_pd(_mm512_mul_pd(_mm512_sqrt_pd(alpha), c));
+    // kept unless threshold >= size (a NaN size is kept)
+    const __mmask8 mask = _mm512_mask_cmp_pd_mask(live, t, size, _CMP_NGE_UQ);
+    if (mask == 0) continue;
+    const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, x_column + i), qx);
+    const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, y_column + i), qy);
+    const __m512d dz = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, z_column + i), qz);
+    const __m512d R2 =
+        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
+    const int kept = __builtin_popcount(mask);
+    const __mmask8 first = static_cast<__mmask8>((1u << kept) - 1);
+    _mm512_mask_storeu_pd(b.alpha + count, first, _mm512_maskz_compress_pd(mask, alpha));
+    _mm512_mask_storeu_pd(b.c + count, first, _mm512_maskz_compress_pd(mask, c));
+    _mm512_mask_storeu_pd(b.R2 + count, first, _mm512_maskz_compress_pd(mask, R2));
+    _mm256_mask_storeu_epi32(b.survivors + count, first,
+                             _mm256_maskz_compress_epi32(mask, _mm256_add_epi32(lane, _mm256_set1_epi32(i))));
+    _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
+    _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
+    _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
+    double* pq = b.pq + 3 * count;
+    for (int j = 0; j < kept; ++j) {
+      pq[3 * j] = vx[j];
+      pq[3 * j + 1] = vy[j];
+      pq[3 * j + 2] = vz[j];
+    }
+    count += kept;
+  }
+  return count;
+}
+
+bool columns_avx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+
+}  // namespace
+
 int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
                                 const PrimitivePair* q, double threshold) {
+  static const bool vector_select = columns_avx512();
+  if (vector_select && b.columns_for == bra_count) return select_columns_avx512(b, bra_count, q, threshold);
   int32_t count = 0;
   for (int32_t kp = 0; kp < bra_count; ++kp) {
     const PrimitivePair* p = bra + kp;
@@ -382,7 +462,8 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
   choose_plain_gathers(&x, bra, ket);
   if (attenuation == nullptr) {
     double* at = x.work + work;
-    const RecordBatch b = eri_record_batch_at(at, bra_count);
+    RecordBatch b = eri_record_batch_at(at, bra_count);
+    eri_record_batch_columns(&b, bra, bra_count);
     const BraProducts ab = eri_bra_products(at + eri_record_batch_doubles(bra_count), bra, bra_count, basis_a,
                                             basis_b, la, lb);
     contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b, ab);

@@ -87,11 +87,18 @@ constexpr int kRecordBatchRow = 41;
 struct RecordBatch {
   int32_t* survivors;
   double *R2, *alpha, *c, *pq, *boys;
+  // the bra list's exponent sums, prefactors and centres (x, y, z) as
+  // columns of `columns_for` records each (-1: not filled)
+  double* columns;
+  int32_t columns_for;
 };
 // Doubles of the batch of a bra list of `count` records, and the batch laid
 // out in such an area.
 int64_t eri_record_batch_doubles(int32_t count);
 RecordBatch eri_record_batch_at(double* area, int32_t count);
+// Fills the columns of the batch from the bra list, for the selection below
+// to screen several records at a time (the same arithmetic).
+void eri_record_batch_columns(RecordBatch* b, const PrimitivePair* bra, int32_t count);
 // The survivors of ket record q (threshold < |sqrt(alpha) c|, as the
 // one-record kernels test), in list order; returns their number.
 int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,

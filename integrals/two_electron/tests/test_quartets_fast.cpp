@@ -175,5 +175,50 @@ TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
   }
 }
 
+// The record selection from the bra list's columns (eight records at a time
+// where the machine allows) against the selection record by record: the same
+// survivors in the same order with the same R_PQ^2, alpha, c and P - Q, bit
+// for bit, for lists of 1 to 36 records, thresholds that keep all, some and
+// none, and a threshold equal to a record pair's size (that pair dropped).
+TEST(FastQuartets, RecordSelectionFromColumnsEqualsRecordByRecord) {
+  ensure_pool();
+  // six s and three p primitives: lists of up to 36 records
+  const auto basis = build({Shell{0, {31.0, 7.2, 2.1, 0.8, 0.31, 0.12}, {0.1, 0.3, 0.5, 0.3, 0.1, 0.05}},
+                            Shell{1, {3.3, 0.9, 0.25}, {0.4, 0.5, 0.3}}});
+  const AtomBasis& b = basis->block;
+  const double r[4][3] = {{0.1, -0.2, 0.3}, {1.9, 0.4, -0.5}, {-0.7, 2.1, 0.6}, {0.3, -0.9, 3.4}};
+  const PairList ket = shell_pair_list(b, b, r[2], r[3], 1, 0, 0);
+  for (const auto& l : std::vector<std::vector<int>>{{0, 0}, {1, 0}, {1, 1}}) {
+    const PairList full = shell_pair_list(b, b, r[0], r[1], l[0], l[1], 0);
+    for (int32_t n : {1, 3, 8, 9, 17, full.count()}) {
+      if (n > full.count()) continue;
+      const PrimitivePair* bra = full.data();
+      std::vector<double> area_rows(eri_record_batch_doubles(n)), area_columns(eri_record_batch_doubles(n));
+      const RecordBatch rows = eri_record_batch_at(area_rows.data(), n);
+      RecordBatch columns = eri_record_batch_at(area_columns.data(), n);
+      eri_record_batch_columns(&columns, bra, n);
+      for (int32_t kq = 0; kq < ket.count(); ++kq) {
+        const PrimitivePair* q = ket.data() + kq;
+        double alpha, size_c;
+        const double exact = eri_record_pair_size(bra + n / 2, q, &alpha, &size_c);
+        for (double threshold : {0.0, 1e-4, 2e-2, exact, 1e3}) {
+          const int32_t kept = eri_record_batch_select(rows, bra, n, q, threshold);
+          ASSERT_EQ(eri_record_batch_select(columns, bra, n, q, threshold), kept);
+          if (threshold == 0.0) EXPECT_EQ(kept, n);
+          if (threshold == 1e3) EXPECT_EQ(kept, 0);
+          for (int32_t k = 0; k < kept; ++k) {
+            ASSERT_EQ(columns.survivors[k], rows.survivors[k]) << "record " << k << " of " << n;
+            if (threshold == exact) EXPECT_NE(rows.survivors[k], n / 2);
+            EXPECT_EQ(columns.R2[k], rows.R2[k]);
+            EXPECT_EQ(columns.alpha[k], rows.alpha[k]);
+            EXPECT_EQ(columns.c[k], rows.c[k]);
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(columns.pq[3 * k + x], rows.pq[3 * k + x]);
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
