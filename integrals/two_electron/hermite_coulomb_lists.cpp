@@ -10,6 +10,7 @@
 
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/kept_lanes.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/quartets.h"
 #include "linalg/vector.h"
@@ -185,8 +186,6 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   const __m512d ok = _mm512_set1_pd(o.k);
   const __m512d t2 = _mm512_set1_pd(o.threshold2);
   const __m512d ox = _mm512_set1_pd(o.centre[0]), oy = _mm512_set1_pd(o.centre[1]), oz = _mm512_set1_pd(o.centre[2]);
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  alignas(64) double vx[8], vy[8], vz[8];
   int32_t count = 0;
   for (int32_t i = 0; i < in.count; i += 8) {
     const int32_t left = in.count - i;
@@ -205,24 +204,8 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
     const __m512d dz = o.bra_outer ? _mm512_sub_pd(oz, z) : _mm512_sub_pd(z, oz);
     const __m512d R2 =
         _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
-    // compressed in registers, then stored under the mask of the first `kept` lanes
-    const int kept = __builtin_popcount(mask);
-    const __mmask8 first = static_cast<__mmask8>((1u << kept) - 1);
-    _mm512_mask_storeu_pd(out.alpha + count, first, _mm512_maskz_compress_pd(mask, alpha));
-    _mm512_mask_storeu_pd(out.c + count, first, _mm512_maskz_compress_pd(mask, c));
-    _mm512_mask_storeu_pd(out.R2 + count, first, _mm512_maskz_compress_pd(mask, R2));
-    _mm256_mask_storeu_epi32(out.index + count, first,
-                             _mm256_maskz_compress_epi32(mask, _mm256_add_epi32(lane, _mm256_set1_epi32(i))));
-    _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
-    _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
-    _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
-    double* pq = out.pq + 3 * count;
-    for (int j = 0; j < kept; ++j) {
-      pq[3 * j] = vx[j];
-      pq[3 * j + 1] = vy[j];
-      pq[3 * j + 2] = vz[j];
-    }
-    count += kept;
+    count = eri_append_kept_lanes(mask, i, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
+                                  out.pq);
   }
   return count;
 }

@@ -9,6 +9,7 @@
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/kept_lanes.h"
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
@@ -97,8 +98,6 @@ namespace {
   const __m512d t = _mm512_set1_pd(threshold);
   const __m512d qx = _mm512_set1_pd(q->centre[0]), qy = _mm512_set1_pd(q->centre[1]),
                 qz = _mm512_set1_pd(q->centre[2]);
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  alignas(64) double vx[8], vy[8], vz[8];
   int32_t count = 0;
   for (int32_t i = 0; i < bra_count; i += 8) {
     const int32_t left = bra_count - i;
@@ -106,7 +105,7 @@ namespace {
     const __m512d p = _mm512_maskz_loadu_pd(live, p_column + i);
     const __m512d alpha = _mm512_div_pd(_mm512_mul_pd(p, qp), _mm512_add_pd(p, qp));
     const __m512d c = _mm512_mul_pd(_mm512_mul_pd(kk, _mm512_maskz_loadu_pd(live, k_column + i)), qk);
-    const __m512d size = _mm512_abs_pd(_mm512_mul_pd(_mm512_sqrt_pd(alpha), c));
+    const __m512d size = _mm512_abs_pd(_mm512_mul_pd(_mm512_maskz_sqrt_pd(live, alpha), c));
     // kept unless threshold >= size (a NaN size is kept)
     const __mmask8 mask = _mm512_mask_cmp_pd_mask(live, t, size, _CMP_NGE_UQ);
     if (mask == 0) continue;
@@ -115,23 +114,7 @@ namespace {
     const __m512d dz = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, z_column + i), qz);
     const __m512d R2 =
         _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
-    const int kept = __builtin_popcount(mask);
-    const __mmask8 first = static_cast<__mmask8>((1u << kept) - 1);
-    _mm512_mask_storeu_pd(b.alpha + count, first, _mm512_maskz_compress_pd(mask, alpha));
-    _mm512_mask_storeu_pd(b.c + count, first, _mm512_maskz_compress_pd(mask, c));
-    _mm512_mask_storeu_pd(b.R2 + count, first, _mm512_maskz_compress_pd(mask, R2));
-    _mm256_mask_storeu_epi32(b.survivors + count, first,
-                             _mm256_maskz_compress_epi32(mask, _mm256_add_epi32(lane, _mm256_set1_epi32(i))));
-    _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
-    _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
-    _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
-    double* pq = b.pq + 3 * count;
-    for (int j = 0; j < kept; ++j) {
-      pq[3 * j] = vx[j];
-      pq[3 * j + 1] = vy[j];
-      pq[3 * j + 2] = vz[j];
-    }
-    count += kept;
+    count = eri_append_kept_lanes(mask, i, alpha, c, R2, dx, dy, dz, count, b.alpha, b.c, b.R2, b.survivors, b.pq);
   }
   return count;
 }
