@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "integrals/primitives/transpose_8x8.h"
+
 namespace kelvane {
 
 BoysTable boys_table = {1, {}, {}, {}};
@@ -307,29 +309,6 @@ constexpr int kBoysLanes = 8;
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #define KELVANE_BOYS_AVX512 gnu::target("avx512f,avx512vl,avx512dq")
-
-// r[q] lane j becomes r[j] lane q (an 8 x 8 block of doubles): pairs side by
-// side, then four of each lane j (low half) and j + 4 (high half), then all
-// eight.
-[[KELVANE_BOYS_AVX512, gnu::always_inline]] inline void transpose_8x8(__m512d* r) {
-  const __m512i even = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
-  const __m512i odd = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
-  __m512d w[8];
-#pragma GCC unroll 2
-  for (int h = 0; h < 8; h += 4) {
-    const __m512d a01 = _mm512_unpacklo_pd(r[h], r[h + 1]), b01 = _mm512_unpackhi_pd(r[h], r[h + 1]);
-    const __m512d a23 = _mm512_unpacklo_pd(r[h + 2], r[h + 3]), b23 = _mm512_unpackhi_pd(r[h + 2], r[h + 3]);
-    w[h] = _mm512_permutex2var_pd(a01, even, a23);
-    w[h + 2] = _mm512_permutex2var_pd(a01, odd, a23);
-    w[h + 1] = _mm512_permutex2var_pd(b01, even, b23);
-    w[h + 3] = _mm512_permutex2var_pd(b01, odd, b23);
-  }
-#pragma GCC unroll 4
-  for (int j = 0; j < 4; ++j) {
-    r[j] = _mm512_shuffle_f64x2(w[j], w[j + 4], 0x44);
-    r[j + 4] = _mm512_shuffle_f64x2(w[j], w[j + 4], 0xee);
-  }
-}
 
 // Eight arguments in one vector of eight lanes: the branch between the table
 // and the asymptotic form is a mask, the coefficient rows of the lanes'

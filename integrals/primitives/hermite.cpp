@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "integrals/primitives/cartesian_tables.h"
+#include "integrals/primitives/transpose_8x8.h"
 
 namespace kelvane {
 
@@ -755,29 +756,6 @@ template <int L>
                                                  const double* centres, const int32_t* records, int count) {
   coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
 }
-// Eight rows of eight in registers transposed: rows[r][m] to rows[m][r].
-[[gnu::target("avx512f"), gnu::always_inline]] inline void transpose_8x8(__m512d* rows) {
-  __m512d t[8], u[8];
-  for (int k = 0; k < 4; ++k) {
-    t[2 * k] = _mm512_unpacklo_pd(rows[2 * k], rows[2 * k + 1]);
-    t[2 * k + 1] = _mm512_unpackhi_pd(rows[2 * k], rows[2 * k + 1]);
-  }
-  for (int h = 0; h < 2; ++h) {
-    u[4 * h] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0x88);
-    u[4 * h + 1] = _mm512_shuffle_f64x2(t[4 * h], t[4 * h + 2], 0xdd);
-    u[4 * h + 2] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0x88);
-    u[4 * h + 3] = _mm512_shuffle_f64x2(t[4 * h + 1], t[4 * h + 3], 0xdd);
-  }
-  rows[0] = _mm512_shuffle_f64x2(u[0], u[4], 0x88);
-  rows[4] = _mm512_shuffle_f64x2(u[0], u[4], 0xdd);
-  rows[2] = _mm512_shuffle_f64x2(u[1], u[5], 0x88);
-  rows[6] = _mm512_shuffle_f64x2(u[1], u[5], 0xdd);
-  rows[1] = _mm512_shuffle_f64x2(u[2], u[6], 0x88);
-  rows[5] = _mm512_shuffle_f64x2(u[2], u[6], 0xdd);
-  rows[3] = _mm512_shuffle_f64x2(u[3], u[7], 0x88);
-  rows[7] = _mm512_shuffle_f64x2(u[3], u[7], 0xdd);
-}
-
 // The same with the lanes made by one transpose of each record's Boys values
 // (and, up to order 4, its centre vector in the last three places).
 template <int L>
