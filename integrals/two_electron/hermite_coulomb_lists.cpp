@@ -226,6 +226,38 @@ SelectRecords select_kernel() {
 int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
 
 
+// The gather kernels of one shape (prim_gather_fixed_kernel and
+// prim_gather_lanes_kernel), looked up once per thread and shape: most
+// passes have one or two outer records, and the lookups cost as much as
+// the records.
+struct GatherKernels {
+  const int32_t* index;
+  int64_t key;  // sets, count, terms and signs; 0 for an empty slot
+  HermiteGatherKernel fixed;
+  HermiteLaneGatherKernel lanes;
+};
+const GatherKernels& gather_kernels(const int32_t* index, int sets, int count, int terms, int signs) {
+  // two ways per slot, the newest first (a caffeine build meets about a hundred shapes)
+  constexpr int kSlotBits = 7;
+  thread_local GatherKernels memo[2 << kSlotBits] = {};
+  const int64_t key = (static_cast<int64_t>(sets) << 40) | (static_cast<int64_t>(count) << 22) |
+                      (static_cast<int64_t>(terms) << 4) | (signs + 1);
+  GatherKernels* way = memo + 2 * ((static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15u) >> (64 - kSlotBits));
+  if (way[0].key == key && way[0].index == index) return way[0];
+  if (way[1].key == key && way[1].index == index) return way[1];
+  way[1] = way[0];
+  way[0] = {index, key, prim_gather_fixed_kernel(index, sets, count, terms, signs),
+            prim_gather_lanes_kernel(sets, count, terms, signs)};
+  return way[0];
+}
+
+// y[k] += x[k], k < n, two at a time (the same sums as one at a time).
+inline void add_into(double* y, const double* x, int64_t n) {
+  int64_t k = 0;
+  for (; k + 2 <= n; k += 2) _mm_storeu_pd(y + k, _mm_add_pd(_mm_loadu_pd(y + k), _mm_loadu_pd(x + k)));
+  if (k < n) y[k] += x[k];
+}
+
 // The fewest records of a block that take the lane tables, by total order
 // (fewer take one table each, which measured faster).
 constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
@@ -244,13 +276,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // outer, those of the odd-order rows of the accumulators (the stored
   // vectors are never changed).
   const int signs = pass.outer_is_bra ? kGatherOddTerms : kGatherOddRows;
-  const HermiteGatherKernel gather = prim_gather_fixed_kernel(tables.index, pass.inner_sets, no, terms, signs);
+  const GatherKernels kernels = gather_kernels(tables.index, pass.inner_sets, no, terms, signs);
+  const HermiteGatherKernel gather = kernels.fixed;
   // the fixed shapes from order 2 on: the Coulomb tables of up to eight kept
   // records at once, in vector lanes, and their gathers in one call
-  const HermiteLaneGatherKernel lane_gather = gather != nullptr && order >= 2 && order <= kHermiteLaneOrders &&
-                                                      record_blocks
-                                                  ? prim_gather_lanes_kernel(pass.inner_sets, no, terms, signs)
-                                                  : nullptr;
+  const HermiteLaneGatherKernel lane_gather =
+      gather != nullptr && order >= 2 && order <= kHermiteLaneOrders && record_blocks ? kernels.lanes : nullptr;
   alignas(64) double lane_table[kHermiteLanes * prim_hermite_length(kHermiteLaneOrders)];
   int32_t block[kHermiteLanes];
   const double* block_vectors[kHermiteLanes];
@@ -454,13 +485,13 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           while (mi < inner_mn && keeps(mi)) ++mi;
           const int64_t k0 = static_cast<int64_t>(first) * pass.inner_member_sets * no;
           const int64_t k1 = static_cast<int64_t>(mi) * pass.inner_member_sets * no;
-          for (int64_t k = k0; k < k1; ++k) a[k] += gathered[k];
+          add_into(a + k0, gathered + k0, k1 - k0);
         }
       }
     }
     for (int32_t mo = 0; mo < outer_mn; ++mo) {
       double* a = acc_partial + mo * acc_size;
-      for (int64_t k = 0; k < acc_size; ++k) a[k] += acc[k];
+      add_into(a, acc, acc_size);
       const int32_t u0 = mo * pass.outer_member_sets;
       for (int s = pass.first; s <= pass.last; ++s)
         dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
