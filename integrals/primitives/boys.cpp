@@ -238,7 +238,9 @@ constexpr int kBoysLanes = 8;
 // stored by lane straight into out[j stride + n] (masked stores). Cheaper
 // than eight lanes for a few arguments: no spare lanes, no transposes for
 // the polynomial, one chain of divisions. The same operations per lane as
-// prim_boys_function, in the same order.
+// prim_boys_function, in the same order. Lane-major: value n of lane j at
+// out[8 n + j], zeros in the other lanes of eight.
+template <bool kLaneMajor>
 [[gnu::target("avx2")]] void boys_lanes4_avx2(double* out, int64_t stride, const double* R2, const double* s,
                                               const double* c, int m, int live) {
   const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
@@ -279,6 +281,16 @@ constexpr int kBoysLanes = 8;
   // scaling by c sqrt(s) (-2s)^n, four orders at a time transposed to rows
   __m256d f = _mm256_mul_pd(_mm256_maskload_pd(c, lanes), _mm256_sqrt_pd(sv));
   const __m256d step = _mm256_mul_pd(_mm256_set1_pd(-2.0), sv);
+  if constexpr (kLaneMajor) {
+    const __m256d zero = _mm256_setzero_pd();
+    for (int n = 0; n <= m; ++n) {
+      if (n > 0) f = _mm256_mul_pd(f, step);
+      const __m256d r = _mm256_mul_pd(_mm256_load_pd(v + 4 * n), f);
+      _mm256_storeu_pd(out + kBoysLanes * n, _mm256_and_pd(r, _mm256_castsi256_pd(lanes)));
+      _mm256_storeu_pd(out + kBoysLanes * n + 4, zero);
+    }
+    return;
+  }
   for (int n0 = 0; n0 <= m; n0 += 4) {
     const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
     __m256d r[4];
@@ -316,9 +328,11 @@ constexpr int kBoysLanes = 8;
 // recursion runs in two chains of four lanes (one when the table lanes are
 // all among the first four: shorter division latency than one chain of
 // eight), and the values
-// go straight to out[j stride + n] for the live lanes j < live (1..8). Every
-// lane takes the operations of prim_boys_function in the same order; only
-// exp(-T) is the library's, one lane at a time.
+// go straight to out[j stride + n] for the live lanes j < live (1..8), or,
+// lane-major, value n of every lane to out[8 n + j] (zeros in the lanes from
+// live on). Every lane takes the operations of prim_boys_function in the same
+// order; only exp(-T) is the library's, one lane at a time.
+template <bool kLaneMajor>
 [[KELVANE_BOYS_AVX512]] void boys_lanes_avx512(double* out, int64_t stride, const double* R2, const double* s,
                                                const double* c, int m, int live) {
   const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
@@ -399,10 +413,18 @@ constexpr int kBoysLanes = 8;
       x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(n + 0.5)), inv);
     }
   }
-  // scaling by c sqrt(s) (-2s)^n, eight orders at a time, each block
-  // transposed in registers and stored by lane into the caller's rows
+  // scaling by c sqrt(s) (-2s)^n
   __m512d f = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, c), _mm512_sqrt_pd(sv));
   const __m512d step = _mm512_mul_pd(_mm512_set1_pd(-2.0), sv);
+  if constexpr (kLaneMajor) {
+    for (int n = 0; n <= m; ++n) {
+      if (n > 0) f = _mm512_mul_pd(f, step);
+      _mm512_storeu_pd(out + kBoysLanes * n, _mm512_maskz_mul_pd(lanes, _mm512_load_pd(v + kBoysLanes * n), f));
+    }
+    return;
+  }
+  // eight orders at a time, each block transposed in registers and stored
+  // by lane into the caller's rows
   for (int n0 = 0; n0 <= m; n0 += 8) {
     const int rows = m + 1 - n0 < 8 ? m + 1 - n0 : 8;
     __m512d r[8];
@@ -458,7 +480,7 @@ void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double
     return;
   }
   if (count - k > 2) {
-    boys_lanes4_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
+    boys_lanes4_avx2<false>(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
     return;
   }
   for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
@@ -470,13 +492,37 @@ void boys_batch_avx512(double* out, int64_t stride, const double* R2, const doub
                        int m) {
   int k = 0;
   for (; count - k > 4; k += kBoysLanes)
-    boys_lanes_avx512(out + k * stride, stride, R2 + k, s + k, c + k, m,
+    boys_lanes_avx512<false>(out + k * stride, stride, R2 + k, s + k, c + k, m,
                       count - k < kBoysLanes ? count - k : kBoysLanes);
   if (count - k > 2) {
-    boys_lanes4_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
+    boys_lanes4_avx2<false>(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
     return;
   }
   for (; k < count; ++k) prim_boys_function(out + k * stride, R2[k], s[k], c[k], m);
+}
+
+// Lane-major blocks of eight arguments (prim_boys_function_lanes): one call
+// per argument (the plain form, and one or two arguments in a block).
+void boys_block_plain(double* out, const double* R2, const double* s, const double* c, int live, int m) {
+  double row[41];
+  for (int j = 0; j < kBoysLanes; ++j) {
+    if (j < live) prim_boys_function(row, R2[j], s[j], c[j], m);
+    for (int n = 0; n <= m; ++n) out[kBoysLanes * n + j] = j < live ? row[n] : 0.0;
+  }
+}
+void boys_lanes_major_plain(double* out, const double* R2, const double* s, const double* c, int count, int m) {
+  for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1))
+    boys_block_plain(out, R2 + k, s + k, c + k, count - k < kBoysLanes ? count - k : kBoysLanes, m);
+}
+// As the batch: five to eight arguments in the lanes of eight, three or four
+// in the lanes of four, one or two one call at a time.
+void boys_lanes_major_avx512(double* out, const double* R2, const double* s, const double* c, int count, int m) {
+  for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1)) {
+    const int live = count - k < kBoysLanes ? count - k : kBoysLanes;
+    if (live > 4) boys_lanes_avx512<true>(out, 0, R2 + k, s + k, c + k, m, live);
+    else if (live > 2) boys_lanes4_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
+    else boys_block_plain(out, R2 + k, s + k, c + k, live, m);
+  }
 }
 
 void boys_batch_plain(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
@@ -509,6 +555,19 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   boys_table_ready();
   static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
   batch(out, stride, R2, s, c, count, m);
+}
+
+void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
+                                   int count, int m) {
+  boys_table_ready();
+  if (form >= 2 && prim_boys_batch_best_form() >= 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  else boys_lanes_major_plain(out, R2, s, c, count, m);
+}
+
+bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 2; }
+
+void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
+  prim_boys_function_lanes_form(2, out, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

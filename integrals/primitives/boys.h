@@ -33,6 +33,17 @@ void prim_boys_function_batch_form(int form, double* out, int64_t stride, const 
                                    const double* c, int count, int m);
 int prim_boys_batch_best_form();
 
+// The same values lane-major, as the lane tables take them: argument
+// 8 b + r has value n at out[8 (b (m + 1) + n) + r]; the lanes past count in
+// the last block of eight hold zeros. Bit for bit prim_boys_function's values;
+// in vector lanes where the machine has AVX-512 (prim_boys_lanes_in_vectors),
+// else one call per argument. The form 0 (one call per argument) or 2
+// (AVX-512 where the machine has it) for tests.
+void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m);
+void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
+                                   int count, int m);
+bool prim_boys_lanes_in_vectors();
+
 // out[n] = c1 sqrt(s) (-2s)^n F_n(s R2) + c2 sqrt(s') (-2s')^n F_n(s' R2),
 // s' = s omega2 / (s + omega2): the plain plus the erf-attenuated operator.
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1,

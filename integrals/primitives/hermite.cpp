@@ -786,14 +786,64 @@ template <int L>
   if constexpr (packed) coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, rows[5], rows[6], rows[7]);
   else coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
 }
+
+// From lane-major Boys values and the centre vectors of consecutive records.
+using CoulombLanesMajor = void (*)(double*, const double*, const double*, int);
+template <int L>
+void coulomb_lanes_major_generic(double* out, const double* boys, const double* centres, int count) {
+  constexpr int W = kHermiteLanes;
+  LaneVector b[L + 1], x{}, y{}, z{};
+  for (int m = 0; m <= L; ++m)
+    for (int r = 0; r < W; ++r) b[m][r] = boys[W * m + r];
+  for (int r = 0; r < count; ++r) {
+    x[r] = centres[3 * r];
+    y[r] = centres[3 * r + 1];
+    z[r] = centres[3 * r + 2];
+  }
+  coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, x, y, z);
+}
+// Coordinate a of record r is element e = 3 r + a of the 24 centre values
+// p0 p1 p2: taken from p0 and p1 while e < 16, then from p2.
+constexpr int64_t centre_first(int a, int r) { return 3 * r + a < 16 ? 3 * r + a : 0; }
+constexpr int64_t centre_last(int a, int r) { return 3 * r + a < 16 ? r : 3 * r + a - 8; }
+template <int a>
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d centre_lanes(__m512d p0, __m512d p1, __m512d p2) {
+  const __m512i f = _mm512_setr_epi64(centre_first(a, 0), centre_first(a, 1), centre_first(a, 2), centre_first(a, 3),
+                                      centre_first(a, 4), centre_first(a, 5), centre_first(a, 6), centre_first(a, 7));
+  const __m512i l = _mm512_setr_epi64(centre_last(a, 0), centre_last(a, 1), centre_last(a, 2), centre_last(a, 3),
+                                      centre_last(a, 4), centre_last(a, 5), centre_last(a, 6), centre_last(a, 7));
+  return _mm512_permutex2var_pd(_mm512_permutex2var_pd(p0, f, p1), l, p2);
+}
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d centre_part(const double* centres, int left) {
+  const __mmask8 live = left >= 8 ? 0xff : left <= 0 ? 0 : static_cast<__mmask8>((1u << left) - 1);
+  return _mm512_maskz_loadu_pd(live, centres);
+}
+// The Boys values loaded as they are; the centres of up to eight records
+// (24 values in a row) loaded under a mask and taken apart by permutes.
+template <int L>
+[[gnu::target("avx512f")]] void coulomb_lanes_major_avx512(double* out, const double* boys, const double* centres,
+                                                            int count) {
+  constexpr int W = kHermiteLanes;
+  LaneVector b[L + 1];
+#pragma GCC unroll 16
+  for (int m = 0; m <= L; ++m) b[m] = _mm512_loadu_pd(boys + W * m);
+  const int n = 3 * count;
+  const __m512d p0 = centre_part(centres, n), p1 = centre_part(centres + W, n - W),
+                p2 = centre_part(centres + 2 * W, n - 2 * W);
+  coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, centre_lanes<0>(p0, p1, p2),
+                        centre_lanes<1>(p0, p1, p2), centre_lanes<2>(p0, p1, p2));
+}
 struct CoulombLaneKernels {
   CoulombLanes order[kHermiteLaneOrders + 1];
+  CoulombLanesMajor major[kHermiteLaneOrders + 1];
 };
 template <int isa, int... L>
 CoulombLaneKernels coulomb_lane_kernels(std::integer_sequence<int, L...>) {
-  if constexpr (isa == 2) return {{nullptr, coulomb_lanes_avx512<L + 1>...}};
-  else if constexpr (isa == 1) return {{nullptr, coulomb_lanes_avx2<L + 1>...}};
-  else return {{nullptr, coulomb_lanes_generic<L + 1>...}};
+  if constexpr (isa == 2)
+    return {{nullptr, coulomb_lanes_avx512<L + 1>...}, {nullptr, coulomb_lanes_major_avx512<L + 1>...}};
+  else if constexpr (isa == 1)
+    return {{nullptr, coulomb_lanes_avx2<L + 1>...}, {nullptr, coulomb_lanes_major_generic<L + 1>...}};
+  else return {{nullptr, coulomb_lanes_generic<L + 1>...}, {nullptr, coulomb_lanes_major_generic<L + 1>...}};
 }
 CoulombLaneKernels choose_coulomb_lanes() {
   __builtin_cpu_init();
@@ -803,12 +853,20 @@ CoulombLaneKernels choose_coulomb_lanes() {
   return coulomb_lane_kernels<0>(orders);
 }
 
+const CoulombLaneKernels& coulomb_lanes() {
+  static const CoulombLaneKernels kernels = choose_coulomb_lanes();
+  return kernels;
+}
+
 }  // namespace
 
 void prim_hermite_coulomb_lanes(double* out, const double* boys, int64_t boys_stride, const double* centres,
                                 const int32_t* records, int count, int L) {
-  static const CoulombLaneKernels kernels = choose_coulomb_lanes();
-  kernels.order[L](out, boys, boys_stride, centres, records, count);
+  coulomb_lanes().order[L](out, boys, boys_stride, centres, records, count);
+}
+
+void prim_hermite_coulomb_lanes_major(double* out, const double* boys, const double* centres, int count, int L) {
+  coulomb_lanes().major[L](out, boys, centres, count);
 }
 
 void prim_gather_combine_sets(double* out, int64_t out_stride, const double* source, const double* coefficients,

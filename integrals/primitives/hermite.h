@@ -74,6 +74,12 @@ constexpr int kHermiteLanes = 8;
 constexpr int kHermiteLaneOrders = 8;
 void prim_hermite_coulomb_lanes(double* out, const double* boys, int64_t boys_stride, const double* centres,
                                 const int32_t* records, int count, int L);
+// The same tables for records 0 .. count - 1 from lane-major Boys values
+// (value m of lane r at boys[kHermiteLanes m + r], m <= L, as
+// prim_boys_function_lanes leaves them) and the centre vectors centres + 3 r
+// (only those of the count records are read); the lanes past count are not
+// to be used.
+void prim_hermite_coulomb_lanes_major(double* out, const double* boys, const double* centres, int count, int L);
 
 // The gathers of prim_gather_fixed_kernel from such a table: for r = 0 ..
 // count - 1 in turn, adds what the fixed kernel of this shape (standard index

@@ -292,7 +292,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // and P - Q, then the Boys values of all of them in one batch
   const int bstride = order + 1;
   const int64_t ic = pass.inner_count + 4;
-  double* R2s = boys + ic * bstride;
+  // lane-major Boys values: with AVX-512, the blocks that go to the lane
+  // tables take their Boys values in lanes (the last block of eight may
+  // take four rows more than the records)
+  static const bool boys_lanes = prim_boys_lanes_in_vectors();
+  const bool lane_major = lane_gather != nullptr && boys_lanes;
+  double* R2s = boys + (lane_major ? ic + 4 : ic) * bstride;
   double* alphas = R2s + ic;
   double* cs = alphas + ic;
   double* pqs = cs + ic;
@@ -349,7 +354,6 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         single ? select_records(pass.inner, pass.inner_count, outer, records) : select(in, outer, records);
     if (count == 0) continue;
     eri_clear(acc, acc_size);
-    prim_boys_function_batch(boys, bstride, R2s, alphas, cs, count, order);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
     int32_t partials = 0;
@@ -364,6 +368,17 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         partials += partial[j];
       }
     }
+    // the records of the lane tables in lane-major blocks of eight (all but
+    // a last block too small for the lanes), the others in rows
+    int32_t lane_records = 0;
+    if (lane_major && partials == 0 && order >= 2) {
+      const int32_t tail = count % kHermiteLanes;
+      lane_records = tail == 0 || tail >= kFewestLanes[order] ? count : count - tail;
+      prim_boys_function_lanes(boys, R2s, alphas, cs, lane_records, order);
+    }
+    if (lane_records < count)
+      prim_boys_function_batch(boys + static_cast<int64_t>(lane_records) * bstride, bstride, R2s + lane_records,
+                               alphas + lane_records, cs + lane_records, count - lane_records, order);
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
@@ -397,6 +412,19 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           else
             for (int i = 0; i < 4; ++i) o[i] += c * row[i];
         }
+      }
+    } else if (lane_records > 0) {
+      // block b (records 8 b ..) from the lane-major values at b 8 (order + 1)
+      for (int32_t j0 = 0; j0 < lane_records; j0 += kHermiteLanes) {
+        const int n = lane_records - j0 < kHermiteLanes ? lane_records - j0 : kHermiteLanes;
+        for (int r = 0; r < n; ++r) block_vectors[r] = pass.inner[kept[j0 + r]].first_area + inner_offset;
+        prim_hermite_coulomb_lanes_major(lane_table, boys + static_cast<int64_t>(j0) * bstride, pqs + 3 * j0, n,
+                                         order);
+        lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
+      }
+      for (int32_t j = lane_records; j < count; ++j) {
+        prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+        gather(acc, no, tables.R, pass.inner[kept[j]].first_area + inner_offset, vector_stride, pass.inner_sets);
       }
     } else if (lane_gather != nullptr) {
       // the kept records (less those marked) in blocks of up to eight, in order

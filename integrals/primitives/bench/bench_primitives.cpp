@@ -156,6 +156,42 @@ void BM_HermiteCoulombLanes(benchmark::State& state) {
 BENCHMARK(BM_HermiteCoulombLanes)
     ->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({2, 3})->Args({3, 3})->Args({3, 1});
 
+// Boys values and lane tables of `count` records of order L, as the list
+// passes take them: the batch's rows and prim_hermite_coulomb_lanes (range 2
+// = 0), or lane-major values and prim_hermite_coulomb_lanes_major (1). Items:
+// records.
+void BM_BoysLaneTables(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const bool major = state.range(2) != 0;
+  constexpr int kPool = 1024;
+  std::vector<double> R2(kPool + 8), s(kPool + 8), c(kPool + 8), centres(3 * (kPool + 8)), boys(8 * (L + 1));
+  for (int k = 0; k < kPool + 8; ++k) {
+    s[k] = 0.5 + 0.004 * k;
+    R2[k] = (k % 7 < 4 ? 3.0 : 30.0) * (1.0 + 0.001 * k) / s[k];
+    c[k] = 0.25 + 0.001 * k;
+    for (int x = 0; x < 3; ++x) centres[3 * k + x] = 0.3 * (x + 1) - 0.0005 * k;
+  }
+  alignas(64) double lanes[kHermiteLanes * 165];
+  const int32_t records[kHermiteLanes] = {0, 1, 2, 3, 4, 5, 6, 7};
+  int at = 0;
+  for (auto _ : state) {
+    if (major) {
+      prim_boys_function_lanes(boys.data(), R2.data() + at, s.data() + at, c.data() + at, count, L);
+      prim_hermite_coulomb_lanes_major(lanes, boys.data(), centres.data() + 3 * at, count, L);
+    } else {
+      prim_boys_function_batch(boys.data(), L + 1, R2.data() + at, s.data() + at, c.data() + at, count, L);
+      prim_hermite_coulomb_lanes(lanes, boys.data(), L + 1, centres.data() + 3 * at, records, count, L);
+    }
+    benchmark::DoNotOptimize(lanes[0]);
+    benchmark::ClobberMemory();
+    at += 8;
+    if (at >= kPool) at = 0;
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BoysLaneTables)->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8}, {0, 1}});
+
 // Tables and fixed-shape gathers of eight records with rows of order Lc and
 // terms of order Lt into `sets` accumulators: one table and one gather per
 // record (range 3 = 0) or the tables in lanes and one gather call (1).

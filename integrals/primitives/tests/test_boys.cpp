@@ -106,8 +106,9 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
   const double args[] = {0.0,  1e-12, 0.37, 2.5,  11.9,  35.99, 36.0,         37.5, 44.0, 52.0,
                          75.0, 115.9, 121.0, 300.0, 1e4, std::nan(""), 0.1,  6.4,  18.0, 40.0};
   constexpr int count = sizeof(args) / sizeof(args[0]);
+  constexpr int kBatch = 24 * 41 + 41;  // room for three lane-major blocks of order 40
   double R2[count], s[count], c[count];
-  double batch[count * 41 + 41], one[41];
+  double batch[kBatch], lanes[kBatch], one[41];
   for (int form = 0; form <= prim_boys_batch_best_form(); ++form)
     for (int shift = 0; shift < 3; ++shift) {
       // each shift puts other arguments side by side in one vector
@@ -139,10 +140,29 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
               }
               for (int n = order + 1; n < stride; ++n) ASSERT_EQ(batch[stride * k + n], 123.0);
             }
-            for (int i = stride * n_args; i < count * 41 + 41; ++i) ASSERT_EQ(batch[i], 123.0) << i;
+            for (int i = stride * n_args; i < kBatch; ++i) ASSERT_EQ(batch[i], 123.0) << i;
+            if (form != 1 && stride == order + 1) {
+              // lane-major blocks of eight (forms 0 and 2): the values of
+              // argument 8 b + r at 8 (b (m + 1) + n) + r, zeros in the lanes
+              // past the arguments, nothing written past the last block
+              const int blocks = (n_args + 7) / 8;
+              for (double& v : lanes) v = 123.0;
+              prim_boys_function_lanes_form(form, lanes, R2 + first, s + first, c + first, n_args, order);
+              for (int k = 0; k < 8 * blocks; ++k) {
+                if (k < n_args) prim_boys_function(one, R2[first + k], s[first + k], c[first + k], order);
+                for (int n = 0; n <= order; ++n) {
+                  const double b = lanes[8 * ((k / 8) * (order + 1) + n) + k % 8];
+                  if (k >= n_args) ASSERT_EQ(b, 0.0);
+                  else if (std::isnan(one[n])) ASSERT_TRUE(std::isnan(b));
+                  else ASSERT_EQ(b, one[n]) << "lane-major form=" << form << " m=" << order << " count=" << n_args
+                                            << " k=" << k << " n=" << n;
+                }
+              }
+              for (int i = 8 * blocks * (order + 1); i < kBatch; ++i) ASSERT_EQ(lanes[i], 123.0) << i;
+            }
             if (form == prim_boys_batch_best_form()) {
               // the entry the callers use takes the machine's best form
-              double again[count * 41 + 41];
+              double again[kBatch];
               for (double& v : again) v = 123.0;
               prim_boys_function_batch(again, stride, R2 + first, s + first, c + first, n_args, order);
               ASSERT_EQ(std::memcmp(again, batch, sizeof(batch)), 0) << "m=" << order << " count=" << n_args;

@@ -369,6 +369,17 @@ TEST(HermiteCoulomb, LaneTablesEqualOneTablePerRecord) {
     const LaneRecords in(kRecords, L);
     for (int count = 1; count <= kHermiteLanes; ++count) {
       const int32_t* records = order + (count % 3);
+      // the same records lane-major (the lanes past count NaN) with their
+      // centres in a row (NaN after them)
+      alignas(64) double major[kHermiteLanes * 165];
+      double boys_major[kHermiteLanes * 9], centres[3 * kHermiteLanes + 8];
+      for (double& x : boys_major) x = std::nan("");
+      for (double& x : centres) x = std::nan("");
+      for (int r = 0; r < count; ++r) {
+        for (int m = 0; m <= L; ++m) boys_major[kHermiteLanes * m + r] = in.boys[records[r] * in.stride + m];
+        for (int a = 0; a < 3; ++a) centres[3 * r + a] = in.centres[3 * records[r] + a];
+      }
+      prim_hermite_coulomb_lanes_major(major, boys_major, centres, count, L);
       prim_hermite_coulomb_lanes(lanes, in.boys.data(), in.stride, in.centres.data(), records, count, L);
       for (int r = 0; r < kHermiteLanes; ++r) {
         const int32_t k = records[r < count ? r : 0];
@@ -379,6 +390,10 @@ TEST(HermiteCoulomb, LaneTablesEqualOneTablePerRecord) {
               const int v = n - t - u;
               ASSERT_EQ(bits(lanes[kHermiteLanes * e + r]), bits(one[t + 41 * u + 1681 * v]))
                   << L << " " << count << " " << r << " " << t << u << v;
+              if (r < count) {
+                ASSERT_EQ(bits(major[kHermiteLanes * e + r]), bits(one[t + 41 * u + 1681 * v]))
+                    << "lane-major " << L << " " << count << " " << r << " " << t << u << v;
+              }
             }
       }
     }
