@@ -347,18 +347,11 @@ template <int S, int NI, int NJ>
   contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK, plane);
 }
 
-using BlockKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t, int64_t);
+using BlockKernel = JkBlockKernel;
 
-// The size class of a shell (s, p, d: 0, 1, 2; any other size 3) and the
-// shape code of a block, 64 K + 16 L + 4 I + J in classes.
-constexpr int8_t kSizeClass[16] = {3, 0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-inline int shape_code(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
-  const auto c = [](int32_t n) { return n < 16 ? kSizeClass[n] : 3; };
-  return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
-}
-
-// The kernel of shape code Q: fixed for s and p shells, a plane for I and J
-// of s, p or d shells, else none (the row kernels take the block).
+// The kernel of shape code Q (jk_block_shape): fixed for s and p shells, a
+// plane for I and J of s, p or d shells, else none (the row kernels take the
+// block).
 template <int S, int Q, bool Wide>
 constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
@@ -430,7 +423,7 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
     return;
   }
   if (distinct && acc[kIJ] != acc[kKL]) {
-    if (const BlockKernel f = shape_kernels<S>.at[shape_code(nK, nL, nI, nJ)]) {
+    if (const BlockKernel f = shape_kernels<S>.at[jk_block_shape(nK, nL, nI, nJ)]) {
       f(values, d, acc, nL, nK, plane);
       return;
     }
@@ -439,6 +432,10 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
 }
 
 }  // namespace
+
+const JkBlockKernel* jk_block_kernels_jk(int32_t sets) {
+  return sets == 2 ? shape_kernels<2>.at : shape_kernels<1>.at;
+}
 
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                           int32_t nI, int32_t nL, int32_t nK, double factor, int64_t plane) {
