@@ -177,13 +177,14 @@ inline void contract_rows(const unsigned char* values, const double* const* d, d
 // accumulators) takes V times dkl; rlj and rkj (the (L,J) and (K,J)
 // exchange rows, S per j) take the (K,I) and (L,I) densities, and the
 // (L,I) and (K,I) sums of each row are subtracted at xli and xki (S per i,
-// XS doubles apart). dij is the (I,J) density (spins summed), dki, dli,
-// dkj and dlj the exchange densities' rows (S per function).
-template <int S, int NI, int NJ, int XS>
+// XS doubles apart; Scaled: times `factor`). dij is the (I,J) density
+// (spins summed), dki, dli, dkj and dlj the exchange densities' rows (S per
+// function).
+template <int S, int NI, int NJ, int XS, bool Scaled = false>
 [[gnu::always_inline]] inline double plane_updates(const unsigned char* v, const double* dij, double* cij,
                                                    double dkl, double* rlj, double* rkj, const double* dki,
                                                    const double* dli, const double* dkj, const double* dlj,
-                                                   double* xli, double* xki) {
+                                                   double* xli, double* xki, double factor = 1.0) {
   double coulomb_kl = 0.0;
 #pragma GCC unroll 5
   for (int i = 0; i < NI; ++i) {
@@ -203,12 +204,18 @@ template <int S, int NI, int NJ, int XS>
       }
     }
     for (int s = 0; s < S; ++s) {
-      xli[XS * i + s] -= x_li[s];
-      xki[XS * i + s] -= x_ki[s];
+      xli[XS * i + s] -= Scaled ? factor * x_li[s] : x_li[s];
+      xki[XS * i + s] -= Scaled ? factor * x_ki[s] : x_ki[s];
     }
   }
   return coulomb_kl;
 }
+
+// Which two shells of a block are one shell, for the plane kernels: none
+// (the four exchange blocks differ), I = J (the (L,I) block is the (L,J)
+// block and the (K,I) block the (K,J) block) or K = L (the (K,J) block is
+// the (L,J) block and the (K,I) block the (L,I) block).
+enum class Same { kNone, kIJ, kKL };
 
 // Blocks whose (I,J) plane has a fixed shape (s, p and d shells: 1, 3 or 5
 // functions each) walk the plane fully unrolled: the (I,J) density and
@@ -217,13 +224,21 @@ template <int S, int NI, int NJ, int XS>
 // over each row, as contract_rows does. Every element still receives the
 // same updates in the same order as in memory, so the results are bit for
 // bit those of contract_rows<S, 0>. Holding the (I,J) plane needs the
-// (K,L) block to be another block ((K,L) != (I,J)), besides the four
-// distinct exchange blocks.
-template <int S, int NI, int NJ>
+// (K,L) block to be another block ((K,L) != (I,J)).
+// With I = J the (L,I) and (K,I) sums of each row go into the exchange rows
+// held over the (k, l), where the row kernels subtract them in memory; with
+// K = L the rows of k = l are one row, taking both updates in turn. Both
+// take the block times `factor` as the weighted row kernels do (1 changes
+// nothing): the (K,L), (K,I) and (L,I) densities scaled, and the (K,L),
+// (L,I) and (K,I) sums.
+template <int S, int NI, int NJ, Same C>
 [[gnu::always_inline]] inline void contract_plane_body(const unsigned char* values, const double* const* d,
-                                                       double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
+                                                       double* const* acc, int32_t nL, int32_t nK, int64_t plane,
+                                                       double factor) {
   constexpr int64_t Sd = S, Sa = S + 1;
   constexpr int P = NI * NJ;
+  constexpr bool Scaled = C != Same::kNone;
+  const auto scaled = [factor](double x) { return Scaled ? factor * x : x; };
   double dij[P], cij[P];
 #pragma GCC unroll 25
   for (int p = 0; p < P; ++p) {
@@ -237,6 +252,7 @@ template <int S, int NI, int NJ>
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
       double dkl = d[kKL][Sd * kl];
       if constexpr (S == 2) dkl += d[kKL][Sd * kl + 1];
+      dkl = scaled(dkl);
       const double* dlj = d[kLJ] + Sd * NJ * static_cast<int64_t>(l);
       const double* dkj = d[kKJ] + Sd * NJ * static_cast<int64_t>(k);
       const double* dli = d[kLI] + Sd * NI * static_cast<int64_t>(l);
@@ -245,20 +261,39 @@ template <int S, int NI, int NJ>
       double* akj = acc[kKJ] + Sa * NJ * static_cast<int64_t>(k) + 1;
       double* ali = acc[kLI] + Sa * NI * static_cast<int64_t>(l) + 1;
       double* aki = acc[kKI] + Sa * NI * static_cast<int64_t>(k) + 1;
+      double sli[NI * S], ski[NI * S];
+      if constexpr (Scaled) {
+#pragma GCC unroll 10
+        for (int i = 0; i < NI * S; ++i) {
+          sli[i] = factor * dli[i];
+          ski[i] = factor * dki[i];
+        }
+        dli = sli, dki = ski;
+      }
+      // K = L and k = l: one exchange row
+      const bool one_row = C == Same::kKL && k == l;
       double rlj[NJ * S], rkj[NJ * S];
 #pragma GCC unroll 10
       for (int j = 0; j < NJ * S; ++j) {
         rlj[j] = alj[Sa * (j / S) + j % S];
-        rkj[j] = akj[Sa * (j / S) + j % S];
+        if (!one_row) rkj[j] = akj[Sa * (j / S) + j % S];
       }
-      const double coulomb_kl =
-          plane_updates<S, NI, NJ, Sa>(v, dij, cij, dkl, rlj, rkj, dki, dli, dkj, dlj, ali, aki);
+      double coulomb_kl;
+      if constexpr (C == Same::kIJ)
+        coulomb_kl = plane_updates<S, NI, NJ, S, true>(v, dij, cij, dkl, rlj, rkj, dki, dli, dkj, dlj, rlj, rkj,
+                                                       factor);
+      else if (one_row)
+        coulomb_kl = plane_updates<S, NI, NJ, Sa, Scaled>(v, dij, cij, dkl, rlj, rlj, dki, dli, dkj, dlj, ali, aki,
+                                                          factor);
+      else
+        coulomb_kl = plane_updates<S, NI, NJ, Sa, Scaled>(v, dij, cij, dkl, rlj, rkj, dki, dli, dkj, dlj, ali, aki,
+                                                          factor);
 #pragma GCC unroll 10
       for (int j = 0; j < NJ * S; ++j) {
         alj[Sa * (j / S) + j % S] = rlj[j];
-        akj[Sa * (j / S) + j % S] = rkj[j];
+        if (!one_row) akj[Sa * (j / S) + j % S] = rkj[j];
       }
-      acc[kKL][Sa * kl] += coulomb_kl;
+      acc[kKL][Sa * kl] += scaled(coulomb_kl);
     }
 #pragma GCC unroll 25
   for (int p = 0; p < P; ++p) acc[kIJ][Sa * p] = cij[p];
@@ -338,27 +373,36 @@ template <int S, int NK, int NL, int NI, int NJ>
 template <int S, int NI, int NJ>
 void contract_plane(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
                     int32_t nK, int64_t plane) {
-  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK, plane);
+  contract_plane_body<S, NI, NJ, Same::kNone>(values, d, acc, nL, nK, plane, 1.0);
 }
 
 template <int S, int NI, int NJ>
 [[gnu::target("avx512f")]] void contract_plane_avx512(const unsigned char* values, const double* const* d,
                                                       double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
-  contract_plane_body<S, NI, NJ>(values, d, acc, nL, nK, plane);
+  contract_plane_body<S, NI, NJ, Same::kNone>(values, d, acc, nL, nK, plane, 1.0);
 }
 
-using BlockKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t, int64_t);
-
-// The size class of a shell (s, p, d: 0, 1, 2; any other size 3) and the
-// shape code of a block, 64 K + 16 L + 4 I + J in classes.
-constexpr int8_t kSizeClass[16] = {3, 0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-inline int shape_code(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
-  const auto c = [](int32_t n) { return n < 16 ? kSizeClass[n] : 3; };
-  return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
+// The planes with I = J or K = L, taken times a factor.
+template <int S, int NI, int NJ, Same C>
+void contract_plane_same(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
+                         int32_t nK, int64_t plane, double factor) {
+  contract_plane_body<S, NI, NJ, C>(values, d, acc, nL, nK, plane, factor);
 }
 
-// The kernel of shape code Q: fixed for s and p shells, a plane for I and J
-// of s, p or d shells, else none (the row kernels take the block).
+template <int S, int NI, int NJ, Same C>
+[[gnu::target("avx512f")]] void contract_plane_same_avx512(const unsigned char* values, const double* const* d,
+                                                           double* const* acc, int32_t nL, int32_t nK,
+                                                           int64_t plane, double factor) {
+  contract_plane_body<S, NI, NJ, C>(values, d, acc, nL, nK, plane, factor);
+}
+
+using BlockKernel = JkBlockKernel;
+using SameKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t, int64_t,
+                            double);
+
+// The kernel of shape code Q (jk_block_shape): fixed for s and p shells, a
+// plane for I and J of s, p or d shells, else none (the row kernels take the
+// block).
 template <int S, int Q, bool Wide>
 constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
@@ -385,6 +429,30 @@ struct ShapeKernels {
 
 template <int S>
 const ShapeKernels<S> shape_kernels;
+
+// The kernels of blocks with I = J (at[0]) or K = L (at[1]) by 4 I + J in
+// size classes, for I and J of s, p or d shells (else null).
+template <int S>
+struct SameKernels {
+  SameKernel at[2][16] = {};
+  template <int... Q>
+  void fill(bool wide, std::integer_sequence<int, Q...>) {
+    constexpr int size[3] = {1, 3, 5};
+    ((at[0][Q] = Q >> 2 != (Q & 3) ? nullptr
+                 : wide            ? contract_plane_same_avx512<S, size[Q >> 2], size[Q >> 2], Same::kIJ>
+                                   : contract_plane_same<S, size[Q >> 2], size[Q >> 2], Same::kIJ>),
+     ...);
+    ((at[1][Q] = wide ? contract_plane_same_avx512<S, size[Q >> 2], size[Q & 3], Same::kKL>
+                      : contract_plane_same<S, size[Q >> 2], size[Q & 3], Same::kKL>),
+     ...);
+  }
+  SameKernels() {
+    fill(__builtin_cpu_supports("avx512f"), std::integer_sequence<int, 0, 1, 2, 4, 5, 6, 8, 9, 10>{});
+  }
+};
+
+template <int S>
+const SameKernels<S> same_kernels;
 
 // The row kernels for a block that no shape kernel takes.
 template <int S, bool Scaled>
@@ -417,20 +485,28 @@ template <int S>
 // rows pay for the open shell (two exchange sets per row: about 1.6x in
 // bench_block_kernels); closed-shell rows only for rows of one function (an
 // s shell J: 8 % fewer instructions and about 8 % faster in
-// BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers). A block
-// taken times a factor other than 1 walks rows with the factor (the weighted
-// quartets of a direct build have K = L, I = J or (K,L) = (I,J), which walk
-// rows anyway).
+// BM_ContractBlocks<1>; rows of 3 or 5 are slower in registers). Blocks
+// with I = J or K = L (not both) of s, p and d shells I and J take their
+// planes, with the factor (in a direct build most weighted quartets). Any
+// other block taken times a factor other than 1 walks rows with the factor
+// (the weighted quartets of a direct build with K = L and I = J, or (K,L) =
+// (I,J)).
 template <int S>
 inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                              int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
-  const bool distinct = acc[kLJ] != acc[kKJ] && acc[kLJ] != acc[kLI];  // K != L and I != J
+  const bool same_ij = acc[kLJ] == acc[kLI], same_kl = acc[kLJ] == acc[kKJ];
+  const bool distinct = !same_kl && !same_ij;  // K != L and I != J
+  if (same_ij != same_kl && acc[kIJ] != acc[kKL])
+    if (const SameKernel f = same_kernels<S>.at[same_kl][jk_block_shape(1, 1, nI, nJ) & 15]) {
+      f(values, d, acc, nL, nK, plane, factor);
+      return;
+    }
   if (factor != 1.0) {
     contract_rows_scaled<S>(values, d, acc, nJ, nI, nL, nK, plane, factor, distinct);
     return;
   }
   if (distinct && acc[kIJ] != acc[kKL]) {
-    if (const BlockKernel f = shape_kernels<S>.at[shape_code(nK, nL, nI, nJ)]) {
+    if (const BlockKernel f = shape_kernels<S>.at[jk_block_shape(nK, nL, nI, nJ)]) {
       f(values, d, acc, nL, nK, plane);
       return;
     }
@@ -439,6 +515,10 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
 }
 
 }  // namespace
+
+const JkBlockKernel* jk_block_kernels_jk(int32_t sets) {
+  return sets == 2 ? shape_kernels<2>.at : shape_kernels<1>.at;
+}
 
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                           int32_t nI, int32_t nL, int32_t nK, double factor, int64_t plane) {

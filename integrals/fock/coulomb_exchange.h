@@ -51,6 +51,24 @@ void jk_contract_block_jk(const double* values, const double* const* d, double* 
                           int32_t nI, int32_t nL, int32_t nK, double factor = 1.0, int64_t plane = 0);
 void jk_contract_block_jk_uhf(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                               int32_t nI, int32_t nL, int32_t nK, double factor = 1.0, int64_t plane = 0);
+// The shape kernels of those two: for a block of s, p and d shells (1, 3 or
+// 5 functions each) taken with factor 1, whose four exchange blocks differ
+// (K != L, I != J) and whose (K,L) and (I,J) pairs differ, the kernel that
+// jk_contract_block_jk (sets 1) or jk_contract_block_jk_uhf (sets 2) calls:
+// jk_block_kernels_jk(sets)[jk_block_shape(nK, nL, nI, nJ)], null where
+// they walk rows. A caller that knows its blocks meet those conditions
+// calls it as f(values, d, acc, nL, nK, plane) (plane > 0), with the same
+// results as the two.
+using JkBlockKernel = void (*)(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
+                               int32_t nK, int64_t plane);
+const JkBlockKernel* jk_block_kernels_jk(int32_t sets);
+// 64 K + 16 L + 4 I + J in size classes (1, 3, 5 functions: 0, 1, 2; any
+// other 3).
+inline int jk_block_shape(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
+  constexpr int8_t size_class[16] = {3, 0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+  const auto c = [&size_class](int32_t n) { return n < 16 ? size_class[n] : 3; };
+  return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
+}
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,

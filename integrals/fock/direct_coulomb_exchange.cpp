@@ -50,24 +50,34 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
   const double* dens[6];
   double* acc[6];
 
+  // a quartet of weight 1 has a != b, c != d and (a b) != (c d): its block
+  // takes the shape kernel straight away where there is one
+  const JkBlockKernel* kernels = jk_block_kernels_jk(nd);
+  // (inlined into the loop: the call and its frame cost as much as the
+  // kernel of the smallest blocks)
+  const auto contract = [&](const DirectQuartet& q, const double* block, int64_t row) __attribute__((always_inline)) {
+    const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
+    // the block is (a b | c d) with d fastest, its (a b) rows `row`
+    // apart: the stored block order with K = a, L = b, I = c, J = d,
+    // taken times the quartet's factor by the kernels
+    // the pairs (c d), (a b), (b d), (b c), (a d), (a c) from the rows of a, b, c
+    const int32_t *oa = offsets + sa * ns, *ob = offsets + sb * ns, *oc = offsets + sc * ns;
+    const int64_t at[6] = {oc[sd], oa[sb], ob[sd], ob[sc], oa[sd], oa[sc]};
+    for (int q6 = 0; q6 < 6; ++q6) {
+      dens[q6] = densities + Sd * at[q6];
+      acc[q6] = accumulators + Sa * at[q6];
+    }
+    if (q.factor == 1.0)
+      if (const JkBlockKernel f = kernels[jk_block_shape(q.size_a, q.size_b, q.size_c, q.size_d)]) {
+        f(reinterpret_cast<const unsigned char*>(block), dens, acc, q.size_b, q.size_a, row);
+        return;
+      }
+    if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
+    else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
+  };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
-  jk_direct_group_quartets(
-      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, 0, weight, [&](const DirectQuartet& q, const double* block, int64_t row) {
-        const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
-        // the block is (a b | c d) with d fastest, its (a b) rows `row`
-        // apart: the stored block order with K = a, L = b, I = c, J = d,
-        // taken times the quartet's factor by the kernels
-        // the pairs (c d), (a b), (b d), (b c), (a d), (a c) from the rows of a, b, c
-        const int32_t *oa = offsets + sa * ns, *ob = offsets + sb * ns, *oc = offsets + sc * ns;
-        const int64_t at[6] = {oc[sd], oa[sb], ob[sd], ob[sc], oa[sd], oa[sc]};
-        for (int q6 = 0; q6 < 6; ++q6) {
-          dens[q6] = densities + Sd * at[q6];
-          acc[q6] = accumulators + Sa * at[q6];
-        }
-        if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
-        else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
-      });
+  jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,

@@ -387,8 +387,9 @@ TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
 // d shells, the exchange rows otherwise): bit for bit the updates of every
 // element in memory order (written out here), for every shape of s, p and d
 // shells, other sizes, blocks with K = L or I = J (where the kernels stay in
-// memory), and a block whose (K,L) and (I,J) pairs are one pair (the (I,J)
-// plane cannot stay in registers there). The kernels take the block times a
+// memory, except the exchange rows of the planes with I = J or K = L), and a
+// block whose (K,L) and (I,J) pairs are one pair (the (I,J) plane cannot
+// stay in registers there). The kernels take the block times a
 // factor (the weight of a unique quartet: here against the updates of the
 // scaled values, bit for bit), with its (I,J) planes packed or further apart
 // (the gaps hold NaN, which no kernel may read), including a block of four
@@ -411,6 +412,15 @@ void expect_rows_equal_updates_in_memory_order() {
     for (int32_t nL : {1, 3, 5})
       for (int32_t nI : {1, 3, 5})
         for (int32_t nJ : {1, 3, 5}) cases.push_back({nK, nL, nI, nJ, false, false, false});
+  // I = J with K != L (the exchange rows take the (L,I) and (K,I) sums in
+  // registers) and K = L with I != J (one exchange row where k = l), and
+  // sizes no kernel by shape takes
+  for (int32_t nK : {1, 3, 5})
+    for (int32_t nL : {1, 3, 5})
+      for (int32_t nI : {1, 3, 5, 2, 4}) cases.push_back({nK, nL, nI, nI, false, true, false});
+  for (int32_t nK : {1, 3, 5, 2})
+    for (int32_t nI : {1, 3, 5})
+      for (int32_t nJ : {1, 3, 5, 4}) cases.push_back({nK, nK, nI, nJ, true, false, false});
   constexpr int sd = S, sa = S + 1;
   for (const Case& c : cases)
     for (const double factor : {1.0, 0.5, 0.25, 0.125})
