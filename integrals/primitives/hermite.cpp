@@ -885,6 +885,7 @@ template <int L>
   constexpr int n = prim_hermite_length(L);
   if constexpr (n < 8) {
     double s = a[0] * b[0];
+#pragma GCC unroll 8
     for (int i = 1; i < n; ++i) s += a[i] * b[i];
     return s;
   } else {
@@ -1045,29 +1046,27 @@ const int kDotBlockLevel = dot_block_level();
 enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDotsRows4 };
 
 // Relative cost of W lanes over `lanes` dots against `others`: per block of
-// lanes the vectors laid out term by term, then one pass over the n terms
-// for each of the others; a scalar store per lane unless the lanes lie side
-// by side in out (`contiguous`) and fill the register. In quarters of a
-// multiply-add, as BM_HermiteDotBlock measures them on this machine
-// (one dot at a time: 3 n + 8 each). Lanes that fill half a register or
-// less, or a layout that fewer than three passes read, never paid there.
+// lanes the vectors laid out term by term (transposed in registers), then
+// one pass over the n terms for each of the others; a scalar store per lane
+// unless the lanes lie side by side in out (`contiguous`) and fill the
+// register. In quarters of a multiply-add, as BM_HermiteDotBlockMix
+// measures the shapes of the integral-direct build on this machine (one dot
+// at a time: 3 n + 8 each). Lanes that fill half a register or less never
+// paid there.
 constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
-  if (others < 3 || 2 * lanes <= W) return kDotNeverCheaper;
+  if (others < 1 || 2 * lanes <= W) return kDotNeverCheaper;
   const int64_t blocks = (lanes + W - 1) / W;
   const int64_t full = contiguous ? lanes / W : 0;
   const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
-  return blocks * (4 * W * n + others * (4 * n + 16)) + 8 * scalar_stores;
+  const int64_t layout = W == 8 ? 3 * W * n / 2 : 2 * W * n;
+  return blocks * (layout + others * (4 * n + 16)) + 8 * scalar_stores;
 }
 
 // The cheapest form for this shape at this vector level (2 AVX-512, 1 AVX2).
 template <int L>
 DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
   constexpr int n = prim_hermite_length(L);
-  // order 1 (four terms): the columns in eight lanes from three rows and
-  // five columns were faster in the integral-direct build than the model's
-  // single dots
-  if (L == 1 && level == 2 && rows >= 3 && cols >= 5) return kDotsColumns8;
   DotBlockForm best = kDotsOneByOne;
   int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
   const auto consider = [&](DotBlockForm form, int64_t c) {
