@@ -943,6 +943,7 @@ template <int L>
   constexpr int n = prim_hermite_length(L);
   if constexpr (n < 8) {
     double s = a[0] * b[0];
+#pragma GCC unroll 8
     for (int i = 1; i < n; ++i) s += a[i] * b[i];
     return s;
   } else {
@@ -971,66 +972,95 @@ template <int L>
 // to the first, and the same pairwise sum at the end).
 constexpr int kLaneDotMaxOrder = 6;
 
+// The lane layout of `width` <= W vectors of n terms at b + j stride:
+// T[i W + j] = b_j(i), the lanes past the last vector zero. The vectors are
+// transposed in registers, W terms at a time (the terms past n loaded as
+// zeros and not stored).
+template <int n>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void dot_lanes_layout_8(double* T, const double* b,
+                                                                             int64_t stride, int width) {
+#pragma GCC unroll 16
+  for (int i0 = 0; i0 < n; i0 += 8) {
+    const int m = n - i0 < 8 ? n - i0 : 8;
+    const __mmask8 terms = static_cast<__mmask8>((1u << m) - 1);
+    __m512d r[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+      r[j] = j < width ? _mm512_maskz_loadu_pd(terms, b + j * stride + i0) : _mm512_setzero_pd();
+    transpose_8x8(r);
+#pragma GCC unroll 8
+    for (int i = 0; i < m; ++i) _mm512_store_pd(T + (i0 + i) * 8, r[i]);
+  }
+}
+template <int n>
+[[gnu::target("avx2"), gnu::always_inline]] inline void dot_lanes_layout_4(double* T, const double* b,
+                                                                          int64_t stride, int width) {
+#pragma GCC unroll 32
+  for (int i0 = 0; i0 < n; i0 += 4) {
+    const int m = n - i0 < 4 ? n - i0 : 4;
+    const __m256i terms = _mm256_cmpgt_epi64(_mm256_set1_epi64x(m), _mm256_setr_epi64x(0, 1, 2, 3));
+    __m256d r[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      r[j] = j >= width ? _mm256_setzero_pd()
+             : m == 4   ? _mm256_loadu_pd(b + j * stride + i0)
+                        : _mm256_maskload_pd(b + j * stride + i0, terms);
+    const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+    const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+    const __m256d c[4] = {_mm256_permute2f128_pd(t0, t2, 0x20), _mm256_permute2f128_pd(t1, t3, 0x20),
+                          _mm256_permute2f128_pd(t0, t2, 0x31), _mm256_permute2f128_pd(t1, t3, 0x31)};
+#pragma GCC unroll 4
+    for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, c[i]);
+  }
+}
+
+// The dots of `rows` rows of a with `width` <= W columns laid out in T.
 template <int L, bool Add, int W>
-[[gnu::always_inline]] inline void hermite_dot_block_lanes(double* out, int64_t row_stride, int64_t col_stride,
-                                                           const double* a, int64_t a_stride, int rows,
-                                                           const double* b, int64_t b_stride, int cols) {
+[[gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
+                                                          const double* a, int64_t a_stride, int rows,
+                                                          const double* T, int width) {
   using V = typename LanesOf<W>::type;
   V* tag = nullptr;
   constexpr int n = prim_hermite_length(L);
-  alignas(64) double T[n * W];
   alignas(64) double lanes[W];
-  for (int c0 = 0; c0 < cols; c0 += W) {
-    const int width = cols - c0 < W ? cols - c0 : W;
-    const double* bc = b + c0 * b_stride;
-    if (width == W) {
-      for (int j = 0; j < W; ++j)
-        for (int i = 0; i < n; ++i) T[i * W + j] = bc[j * b_stride + i];
+  for (int r = 0; r < rows; ++r) {
+    const double* x = a + r * a_stride;
+    auto term = [&](int i) { return broadcast(tag, x[i]) * load_lanes(tag, T + i * W); };
+    V sum;
+    if constexpr (n < 8) {
+      sum = term(0);
+#pragma GCC unroll 8
+      for (int i = 1; i < n; ++i) sum += term(i);
     } else {
-      for (int j = 0; j < width; ++j)
-        for (int i = 0; i < n; ++i) T[i * W + j] = bc[j * b_stride + i];
-      for (int j = width; j < W; ++j)
-        for (int i = 0; i < n; ++i) T[i * W + j] = 0.0;
-    }
-    for (int r = 0; r < rows; ++r) {
-      const double* x = a + r * a_stride;
-      auto term = [&](int i) { return broadcast(tag, x[i]) * load_lanes(tag, T + i * W); };
-      V sum;
-      if constexpr (n < 8) {
-        sum = term(0);
-#pragma GCC unroll 8
-        for (int i = 1; i < n; ++i) sum += term(i);
-      } else {
-        constexpr int blocks = n / 8 * 8;
-        const V zero = broadcast(tag, 0.0);  // the sums start from +0 (so -0 terms give +0)
-        V s0 = zero + term(0), s1 = zero + term(1), s2 = zero + term(2), s3 = zero + term(3);
-        V s4 = zero + term(4), s5 = zero + term(5), s6 = zero + term(6), s7 = zero + term(7);
+      constexpr int blocks = n / 8 * 8;
+      const V zero = broadcast(tag, 0.0);  // the sums start from +0 (so -0 terms give +0)
+      V s0 = zero + term(0), s1 = zero + term(1), s2 = zero + term(2), s3 = zero + term(3);
+      V s4 = zero + term(4), s5 = zero + term(5), s6 = zero + term(6), s7 = zero + term(7);
 #pragma GCC unroll 16
-        for (int i = 8; i < blocks; i += 8) {
-          s0 += term(i);
-          s1 += term(i + 1);
-          s2 += term(i + 2);
-          s3 += term(i + 3);
-          s4 += term(i + 4);
-          s5 += term(i + 5);
-          s6 += term(i + 6);
-          s7 += term(i + 7);
-        }
+      for (int i = 8; i < blocks; i += 8) {
+        s0 += term(i);
+        s1 += term(i + 1);
+        s2 += term(i + 2);
+        s3 += term(i + 3);
+        s4 += term(i + 4);
+        s5 += term(i + 5);
+        s6 += term(i + 6);
+        s7 += term(i + 7);
+      }
 #pragma GCC unroll 8
-        for (int i = blocks; i < n; ++i) s0 += term(i);
-        sum = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
-      }
-      double* o = out + r * row_stride + c0 * col_stride;
-      if (col_stride == 1 && width == W) {
-        if constexpr (Add) sum += load_lanes(tag, o);
-        __builtin_memcpy(o, &sum, sizeof sum);
-        continue;
-      }
-      __builtin_memcpy(lanes, &sum, sizeof sum);
-      for (int j = 0; j < width; ++j) {
-        if constexpr (Add) o[j * col_stride] += lanes[j];
-        else o[j * col_stride] = lanes[j];
-      }
+      for (int i = blocks; i < n; ++i) s0 += term(i);
+      sum = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+    }
+    double* o = out + r * row_stride;
+    if (col_stride == 1 && width == W) {
+      if constexpr (Add) sum += load_lanes(tag, o);
+      __builtin_memcpy(o, &sum, sizeof sum);
+      continue;
+    }
+    __builtin_memcpy(lanes, &sum, sizeof sum);
+    for (int j = 0; j < width; ++j) {
+      if constexpr (Add) o[j * col_stride] += lanes[j];
+      else o[j * col_stride] = lanes[j];
     }
   }
 }
@@ -1039,13 +1069,23 @@ template <int L, bool Add>
 [[gnu::target("avx512f")]] void hermite_dot_block_avx512(double* out, int64_t row_stride, int64_t col_stride,
                                                          const double* a, int64_t a_stride, int rows,
                                                          const double* b, int64_t b_stride, int cols) {
-  hermite_dot_block_lanes<L, Add, 8>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+  alignas(64) double T[prim_hermite_length(L) * 8];
+  for (int c0 = 0; c0 < cols; c0 += 8) {
+    const int width = cols - c0 < 8 ? cols - c0 : 8;
+    dot_lanes_layout_8<prim_hermite_length(L)>(T, b + c0 * b_stride, b_stride, width);
+    hermite_dot_lanes_rows<L, Add, 8>(out + c0 * col_stride, row_stride, col_stride, a, a_stride, rows, T, width);
+  }
 }
 template <int L, bool Add>
 [[gnu::target("avx2")]] void hermite_dot_block_avx2(double* out, int64_t row_stride, int64_t col_stride,
                                                     const double* a, int64_t a_stride, int rows, const double* b,
                                                     int64_t b_stride, int cols) {
-  hermite_dot_block_lanes<L, Add, 4>(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+  alignas(32) double T[prim_hermite_length(L) * 4];
+  for (int c0 = 0; c0 < cols; c0 += 4) {
+    const int width = cols - c0 < 4 ? cols - c0 : 4;
+    dot_lanes_layout_4<prim_hermite_length(L)>(T, b + c0 * b_stride, b_stride, width);
+    hermite_dot_lanes_rows<L, Add, 4>(out + c0 * col_stride, row_stride, col_stride, a, a_stride, rows, T, width);
+  }
 }
 
 // 2 with AVX-512, 1 with AVX2, else 0 (also before it is set: every form
@@ -1064,29 +1104,27 @@ const int kDotBlockLevel = dot_block_level();
 enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDotsRows4 };
 
 // Relative cost of W lanes over `lanes` dots against `others`: per block of
-// lanes the vectors laid out term by term, then one pass over the n terms
-// for each of the others; a scalar store per lane unless the lanes lie side
-// by side in out (`contiguous`) and fill the register. In quarters of a
-// multiply-add, as BM_HermiteDotBlock measures them on this machine
-// (one dot at a time: 3 n + 8 each). Lanes that fill half a register or
-// less, or a layout that fewer than three passes read, never paid there.
+// lanes the vectors laid out term by term (transposed in registers), then
+// one pass over the n terms for each of the others; a scalar store per lane
+// unless the lanes lie side by side in out (`contiguous`) and fill the
+// register. In quarters of a multiply-add, as BM_HermiteDotBlockMix
+// measures the shapes of the integral-direct build on this machine (one dot
+// at a time: 3 n + 8 each). Lanes that fill half a register or less never
+// paid there.
 constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
-  if (others < 3 || 2 * lanes <= W) return kDotNeverCheaper;
+  if (others < 1 || 2 * lanes <= W) return kDotNeverCheaper;
   const int64_t blocks = (lanes + W - 1) / W;
   const int64_t full = contiguous ? lanes / W : 0;
   const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
-  return blocks * (4 * W * n + others * (4 * n + 16)) + 8 * scalar_stores;
+  const int64_t layout = W == 8 ? 3 * W * n / 2 : 2 * W * n;
+  return blocks * (layout + others * (4 * n + 16)) + 8 * scalar_stores;
 }
 
 // The cheapest form for this shape at this vector level (2 AVX-512, 1 AVX2).
 template <int L>
 DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
   constexpr int n = prim_hermite_length(L);
-  // order 1 (four terms): the columns in eight lanes from three rows and
-  // five columns were faster in the integral-direct build than the model's
-  // single dots
-  if (L == 1 && level == 2 && rows >= 3 && cols >= 5) return kDotsColumns8;
   DotBlockForm best = kDotsOneByOne;
   int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
   const auto consider = [&](DotBlockForm form, int64_t c) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include <vector>
 
@@ -344,6 +345,57 @@ BENCHMARK(BM_HermiteDotBlock)->ArgsProduct({{1, 2, 3, 4, 6}, {1, 2, 3, 5, 9}, {9
 // the shapes of the integral-direct build of caffeine (cc-pVDZ): many rows
 // (outer sets) against a few columns (inner sets)
 BENCHMARK(BM_HermiteDotBlock)->ArgsProduct({{2, 3, 4}, {9, 15}, {2, 3, 6, 9}, {0, 1}});
+
+// The adding dot blocks as the integral-direct build of caffeine (cc-pVDZ)
+// calls them: its 89 commonest shapes (nine calls in ten), each as often as
+// there (calls per build / 10^4), outer vectors side by side against the
+// accumulators, the outputs adjacent along the rows (1) or the columns (0).
+// Time per call; range 0 selects one shape (its index + 1) or the mix (0).
+struct DotBlockShape {
+  int L, rows, cols, rows_adjacent, weight;
+};
+constexpr DotBlockShape kCaffeineDotShapes[] = {
+    {1, 3, 2, 1, 75}, {1, 3, 6, 0, 75}, {1, 3, 3, 1, 71}, {0, 1, 6, 0, 57}, {1, 3, 6, 1, 49}, {0, 1, 2, 1, 47},
+    {2, 9, 3, 1, 43}, {1, 3, 2, 0, 42}, {1, 3, 1, 1, 41}, {3, 15, 3, 1, 36}, {1, 3, 3, 0, 35}, {0, 1, 6, 1, 29},
+    {2, 5, 2, 1, 29}, {0, 1, 3, 0, 28}, {2, 5, 3, 1, 27}, {2, 9, 2, 1, 26}, {2, 9, 1, 1, 24}, {1, 3, 9, 1, 23},
+    {0, 1, 2, 0, 23}, {1, 3, 9, 0, 23}, {2, 9, 6, 0, 22}, {1, 3, 10, 0, 20}, {2, 5, 6, 1, 19},
+    {3, 15, 1, 1, 19}, {2, 5, 6, 0, 19}, {2, 9, 6, 1, 19}, {2, 9, 9, 1, 17}, {2, 5, 1, 1, 16},
+    {3, 15, 9, 1, 15}, {3, 15, 2, 1, 14}, {1, 3, 5, 1, 14}, {0, 1, 4, 0, 13}, {2, 9, 2, 0, 13},
+    {1, 3, 4, 0, 13}, {2, 5, 3, 0, 13}, {0, 1, 9, 0, 12}, {2, 9, 3, 0, 11}, {1, 3, 10, 1, 11},
+    {3, 15, 6, 1, 11}, {2, 5, 9, 1, 10}, {2, 9, 9, 0, 10}, {3, 15, 6, 0, 10}, {2, 5, 2, 0, 10}, {2, 5, 9, 0, 9},
+    {3, 15, 5, 1, 9}, {0, 2, 2, 1, 9}, {1, 3, 15, 1, 9}, {0, 1, 10, 0, 9}, {1, 6, 2, 1, 8}, {2, 9, 5, 1, 8},
+    {2, 5, 5, 1, 8}, {1, 3, 4, 1, 8}, {4, 25, 3, 1, 7}, {2, 9, 10, 0, 7}, {3, 15, 15, 1, 7}, {3, 15, 3, 0, 7},
+    {3, 15, 9, 0, 6}, {0, 1, 3, 1, 6}, {2, 9, 15, 1, 6}, {1, 6, 6, 1, 6}, {0, 1, 10, 1, 6}, {1, 3, 15, 0, 6},
+    {3, 15, 2, 0, 6}, {0, 2, 6, 1, 5}, {0, 1, 4, 1, 5}, {2, 5, 10, 1, 5}, {2, 5, 15, 1, 5}, {2, 9, 10, 1, 5},
+    {2, 5, 10, 0, 5}, {4, 25, 1, 1, 4}, {2, 10, 2, 1, 4}, {3, 15, 10, 0, 4}, {2, 5, 15, 0, 3}, {0, 1, 15, 0, 3},
+    {2, 5, 4, 0, 3}, {4, 25, 9, 1, 3}, {0, 2, 1, 1, 3}, {3, 15, 10, 1, 3}, {2, 10, 6, 1, 3}, {1, 3, 5, 0, 3},
+    {2, 9, 15, 0, 3}, {1, 6, 1, 1, 3}, {2, 9, 4, 0, 3}, {2, 5, 4, 1, 3}, {3, 15, 15, 0, 3}, {4, 25, 5, 1, 2},
+    {0, 2, 9, 0, 2}, {0, 1, 5, 0, 2}, {2, 9, 4, 1, 2},
+};
+void BM_HermiteDotBlockMix(benchmark::State& state) {
+  const int pick = static_cast<int>(state.range(0));
+  const int first = pick > 0 ? pick - 1 : 0;
+  const int last = pick > 0 ? pick : static_cast<int>(std::size(kCaffeineDotShapes));
+  std::vector<double> a(25 * 35), b(15 * 35), out(25 * 15, 0.0);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = std::sin(0.1 * static_cast<double>(i));
+  for (size_t i = 0; i < b.size(); ++i) b[i] = std::cos(0.2 * static_cast<double>(i));
+  int64_t calls = 0;
+  for (auto _ : state) {
+    for (int k = first; k < last; ++k) {
+      const DotBlockShape& t = kCaffeineDotShapes[k];
+      const int n = prim_hermite_length(t.L);
+      const int64_t rs = t.rows_adjacent ? 1 : t.cols, cs = t.rows_adjacent ? t.rows : 1;
+      const HermiteDotBlockKernel dot = prim_hermite_dot_add_block_kernels[t.L];
+      const int repeat = pick > 0 ? 1 : t.weight;
+      for (int w = 0; w < repeat; ++w) dot(out.data(), rs, cs, a.data(), n, t.rows, b.data(), n, t.cols);
+      calls += repeat;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(calls);
+}
+BENCHMARK(BM_HermiteDotBlockMix)->DenseRange(0, static_cast<int>(std::size(kCaffeineDotShapes)));
 
 }  // namespace
 }  // namespace kelvane
