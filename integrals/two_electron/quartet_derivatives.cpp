@@ -32,11 +32,27 @@ struct DerivContext {
   const DerivLaneKernels* lanes;
   int32_t h, g;
   double threshold;
-  // the gathers of the gradient kernel for bra and ket records of orders
-  // gather_Lb and gather_Lk, chosen once per call (null: the general call)
-  HermiteGatherKernel bra_gather = nullptr, ket_gather = nullptr;
-  int gather_Lb = -1, gather_Lk = -1;
 };
+
+// The lengths and gathers of the gradient kernel's passes for bra records of
+// order Lb and ket records of order Lk: taken once per shell quartet (every
+// record of a list has its first record's order).
+struct PassShape {
+  int nb, nk, nb1, nk1;  // Hermite lengths of Lb, Lk, Lb - 1, Lk - 1
+  int64_t n;  // the longer of nb and nk: the stride of the weighted vectors
+  // the fixed gathers of the two passes (null: the general call)
+  HermiteGatherKernel bra_gather = nullptr, ket_gather = nullptr;
+};
+
+PassShape pass_shape(int Lb, int Lk) {
+  PassShape s;
+  s.nb = prim_hermite_length(Lb);
+  s.nk = prim_hermite_length(Lk);
+  s.nb1 = prim_hermite_length(Lb - 1);
+  s.nk1 = prim_hermite_length(Lk - 1);
+  s.n = s.nb > s.nk ? s.nb : s.nk;
+  return s;
+}
 
 struct Orders {
   int Lb, Lk, nb, nk;
@@ -450,17 +466,15 @@ void add_accumulated(double* out, const double* acc) {
 // passes of one bra record over all its ket records, ket_sums (g vectors of
 // nk) the ket passes of one ket record over all its bra records; dot_sums
 // adds their dots to x.acc.
-void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePair* bra, const PrimitivePair* ket,
-                      double* bra_sums, double* ket_sums) {
-  const int Lb = bra->max_order, Lk = ket->max_order;
+void deriv_from_table(const DerivContext& x, const PassShape& shape, const double* P, const PrimitivePair* bra,
+                      const PrimitivePair* ket, double* bra_sums, double* ket_sums) {
   const int h = x.h, g = x.g;
-  const int nb = prim_hermite_length(Lb), nk = prim_hermite_length(Lk);
-  const int nb1 = prim_hermite_length(Lb - 1), nk1 = prim_hermite_length(Lk - 1);
+  const int nb = shape.nb, nk = shape.nk, nb1 = shape.nb1, nk1 = shape.nk1;
   const double* R = x.tables.R;
   const int32_t* index = x.tables.index;
   const DerivLaneKernels& lanes = *x.lanes;
   // all h (then g) weighted vectors z first, gathered in one call
-  const int64_t n = nb > nk ? nb : nk;
+  const int64_t n = shape.n;
   double* z = x.Z;
   // an s s pair on the other side (one row of one term): its single
   // weighted value in line
@@ -473,11 +487,10 @@ void deriv_from_table(const DerivContext& x, const double* P, const PrimitivePai
     }
   };
   weighted_rows(z, h, nk1, 1, h, ket->first_area, 7 * static_cast<int64_t>(nk), g);
-  const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
-  if (chosen && x.bra_gather != nullptr) x.bra_gather(bra_sums, nb, R, z, n, h);
+  if (shape.bra_gather != nullptr) shape.bra_gather(bra_sums, nb, R, z, n, h);
   else prim_gather_combine_sets_signed(bra_sums, nb, R, z, n, h, index, nb, nk1, kGatherOddTerms);
   weighted_rows(z, g, nb1, h, 1, bra->first_area, 7 * static_cast<int64_t>(nb), h);
-  if (chosen && x.ket_gather != nullptr) x.ket_gather(ket_sums, nk, R, z, n, g);
+  if (shape.ket_gather != nullptr) shape.ket_gather(ket_sums, nk, R, z, n, g);
   else prim_gather_combine_sets_signed(ket_sums, nk, R, z, n, g, index, nk, nb1, kGatherOddRows);
 }
 
@@ -498,7 +511,7 @@ void deriv_kernel(void* context, double* out, const double* P, const PrimitivePa
   if (!prepare(x, bra, ket, 1, &o)) return;
   static_cast<void>(out);  // the sums go to x.acc
   eri_clear(x.Yb, x.bra_block);
-  deriv_from_table(x, P, bra, ket, x.Yb, x.Y);
+  deriv_from_table(x, pass_shape(bra->max_order, ket->max_order), P, bra, ket, x.Yb, x.Y);
   dot_sums(x, x.Yb, bra, true);
   dot_sums(x, x.Y, ket, false);
 }
@@ -677,14 +690,11 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   DerivContext x;
   init_context(&x, attenuation, h, g, threshold);
   double* scratch = take_deriv_scratch(&x, half + v, bra, ket, bra_count, ket_count, mixed);
+  // every record of a list has its first record's order
+  PassShape shape = pass_shape(bra[0].max_order, ket[0].max_order);
   if (kernel == deriv_kernel) {
-    // every record of a list has its first record's order
-    x.gather_Lb = bra[0].max_order;
-    x.gather_Lk = ket[0].max_order;
-    x.bra_gather = prim_gather_fixed_kernel(x.tables.index, h, prim_hermite_length(x.gather_Lb),
-                                            prim_hermite_length(x.gather_Lk - 1), kGatherOddTerms);
-    x.ket_gather = prim_gather_fixed_kernel(x.tables.index, g, prim_hermite_length(x.gather_Lk),
-                                            prim_hermite_length(x.gather_Lb - 1), kGatherOddRows);
+    shape.bra_gather = prim_gather_fixed_kernel(x.tables.index, h, shape.nb, shape.nk1, kGatherOddTerms);
+    shape.ket_gather = prim_gather_fixed_kernel(x.tables.index, g, shape.nk, shape.nb1, kGatherOddRows);
   }
   double* F = scratch;
   double* P = scratch + half;
@@ -746,7 +756,7 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         if (!prepare(x, p, q, 1, &o)) continue;
       }
       touched[kp] = 1;
-      deriv_from_table(x, P, p, q, x.Yb + kp * x.bra_block, x.Y);
+      deriv_from_table(x, shape, P, p, q, x.Yb + kp * x.bra_block, x.Y);
       ket_touched = true;
     }
     if (ket_touched) dot_sums(x, x.Y, q, false);

@@ -46,6 +46,8 @@ int eri_primitive_quartet_deriv_blocks(double* out, const CoulombAttenuation* at
 
 // Adds to out[0..11] the derivatives of sum(density x integral) over the
 // quartet with respect to Ax, Ay, Az, Bx, By, Bz, Cx, Cy, Cz, Dx, Dy, Dz.
+// bra and ket are the pair lists of the classes (la lb) and (lc ld): every
+// record of a list has the same order.
 void eri_shell_quartet_deriv(const double* density, double* out, const CoulombAttenuation* attenuation,
                              const PrimitivePair* bra, const PrimitivePair* ket, const AtomBasis* basis_a,
                              const AtomBasis* basis_b, const AtomBasis* basis_c, const AtomBasis* basis_d,
