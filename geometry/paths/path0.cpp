@@ -58,14 +58,6 @@ int32_t curve_point(double* X, double* dX, double x, const double* Y, int32_t n3
   return base;
 }
 
-// Superposition distance of B (moved) onto A.
-double distance(const double* B, const double* A, int32_t natom) {
-  Vec b(B, B + 3 * natom);
-  double D = 0.0;
-  rig_superpose_iterative(&D, nullptr, nullptr, b.data(), A, nullptr, natom, 0);
-  return std::sqrt(std::fmax(D, 0.0));
-}
-
 }  // namespace
 
 void path_spacing_residuals(double* r, double* J, const double* t, double* points, const double* Y,

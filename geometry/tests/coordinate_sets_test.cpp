@@ -293,7 +293,9 @@ TEST(ModelHessian, HydrogenMolecule) {
   EXPECT_NEAR(packed_at(H, 3, 0), -0.21074557, 1e-8);
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c <= r; ++c)
-      if (r % 3 != 0 || c % 3 != 0) EXPECT_EQ(packed_at(H, r, c), 0.0) << r << c;
+      if (r % 3 != 0 || c % 3 != 0) {
+        EXPECT_EQ(packed_at(H, r, c), 0.0) << r << c;
+      }
   std::vector<double> V(36), e(6);
   la_eigen_symmetric(H.data(), V.data(), e.data(), 6);
   EXPECT_NEAR(e[5], 0.42149114, 1e-8);

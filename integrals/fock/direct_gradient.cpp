@@ -30,11 +30,6 @@ namespace {
 constexpr const char* kOneElectron = "One-Electron Gradient";
 constexpr const char* kTwoElectron = "Two-Electron Gradient";
 
-[[noreturn]] void unavailable(const char* what) {
-  if (run_state.master) std::printf("\n %s are not available yet\n", what);
-  run_fatal_stop();
-}
-
 }  // namespace
 
 void jk_gradient_block_pair_density(double* out, const double* cd, const double* ab, const double* bd,

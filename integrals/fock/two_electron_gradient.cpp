@@ -440,7 +440,7 @@ void gradient_scalar_relativistic(const char* integrals, double* gradient, const
   int32_t* atom = shell_tables(basis);
   {
     ScalarRelativisticPairLists lists(basis, threshold * 1e-2, true);
-    ClassDensities c{basis};
+    ClassDensities c{basis, {-1, -1, -1, -1}, {}};
     BlockReader r;
     reader_open(&r, integrals, basis, chunk, E);
     for (int64_t b = 0; b < r.nblocks; ++b) {

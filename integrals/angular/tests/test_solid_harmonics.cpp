@@ -262,7 +262,9 @@ TEST(SolidHarmonics, BatchFormEqualsSinglePointBitForBit) {
       }
       // Nothing beyond the n points or the degrees asked for.
       for (int j = 0; j < count; ++j) EXPECT_EQ(out[static_cast<size_t>(j) * B + n], kSentinel);
-      if (order < 9) EXPECT_EQ(out[static_cast<size_t>(count) * B], kSentinel);
+      if (order < 9) {
+        EXPECT_EQ(out[static_cast<size_t>(count) * B], kSentinel);
+      }
     }
 }
 

@@ -163,7 +163,9 @@ TEST_F(MagneticIntegrals, WaterRecordAndExchangeMatchTheDenseTensor) {
       for (int64_t a = 0; a < n; ++a)
         for (int64_t b = 0; b <= a; ++b) {
           const double got = F[c * m + a * (a + 1) / 2 + b];
-          if (a == b) EXPECT_EQ(got, 0.0);
+          if (a == b) {
+            EXPECT_EQ(got, 0.0);
+          }
           diff = std::fmax(diff, std::fabs(got - K[a * n + b]));
           asym = std::fmax(asym, std::fabs(K[a * n + b] + K[b * n + a]));
           size = std::fmax(size, std::fabs(got));

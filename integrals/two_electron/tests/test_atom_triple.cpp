@@ -158,7 +158,9 @@ TEST_F(AtomTriple, ParameterGradientsAgainstDifferences) {
     // the coefficients of other shells stay untouched where they are zero
     for (int i = 0; i < F.nprim; ++i)
       for (int t = 0; t < F.nshell; ++t)
-        if (F.coef1[i * F.nshell + t] == 0.0) EXPECT_EQ(dc[i * F.nshell + t], 0.0);
+        if (F.coef1[i * F.nshell + t] == 0.0) {
+          EXPECT_EQ(dc[i * F.nshell + t], 0.0);
+        }
   }
   // an empty pair list leaves everything as it was
   std::vector<double> untouched(F.nprim, 3.0);

@@ -204,11 +204,17 @@ TEST(FastQuartets, RecordSelectionFromColumnsEqualsRecordByRecord) {
         for (double threshold : {0.0, 1e-4, 2e-2, exact, 1e3}) {
           const int32_t kept = eri_record_batch_select(rows, bra, n, q, threshold);
           ASSERT_EQ(eri_record_batch_select(columns, bra, n, q, threshold), kept);
-          if (threshold == 0.0) EXPECT_EQ(kept, n);
-          if (threshold == 1e3) EXPECT_EQ(kept, 0);
+          if (threshold == 0.0) {
+            EXPECT_EQ(kept, n);
+          }
+          if (threshold == 1e3) {
+            EXPECT_EQ(kept, 0);
+          }
           for (int32_t k = 0; k < kept; ++k) {
             ASSERT_EQ(columns.survivors[k], rows.survivors[k]) << "record " << k << " of " << n;
-            if (threshold == exact) EXPECT_NE(rows.survivors[k], n / 2);
+            if (threshold == exact) {
+              EXPECT_NE(rows.survivors[k], n / 2);
+            }
             EXPECT_EQ(columns.R2[k], rows.R2[k]);
             EXPECT_EQ(columns.alpha[k], rows.alpha[k]);
             EXPECT_EQ(columns.c[k], rows.c[k]);
