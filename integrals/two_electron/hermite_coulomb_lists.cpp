@@ -258,6 +258,34 @@ inline void add_into(double* y, const double* x, int64_t n) {
   if (k < n) y[k] += x[k];
 }
 
+// Moves the kept records that some member pairs drop (partial[j] set) behind
+// the others, both in their order, through temp (7 doubles a record, at most
+// kMovedRecords of them); returns the number of the others.
+constexpr int32_t kMovedRecords = 188;
+static_assert(7 * kMovedRecords <= kHermiteLanes * prim_hermite_length(kHermiteLaneOrders));
+int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count, double* temp) {
+  int32_t front = 0, moved = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    if (partial[j]) {
+      double* t = temp + 7 * moved++;
+      t[0] = r.R2[j], t[1] = r.alpha[j], t[2] = r.c[j], t[3] = r.index[j];
+      t[4] = r.pq[3 * j], t[5] = r.pq[3 * j + 1], t[6] = r.pq[3 * j + 2];
+      continue;
+    }
+    r.R2[front] = r.R2[j], r.alpha[front] = r.alpha[j], r.c[front] = r.c[j], r.index[front] = r.index[j];
+    for (int a = 0; a < 3; ++a) r.pq[3 * front + a] = r.pq[3 * j + a];
+    partial[front++] = 0;
+  }
+  for (int32_t k = 0; k < moved; ++k) {
+    const double* t = temp + 7 * k;
+    const int32_t j = front + k;
+    r.R2[j] = t[0], r.alpha[j] = t[1], r.c[j] = t[2], r.index[j] = static_cast<int32_t>(t[3]);
+    for (int a = 0; a < 3; ++a) r.pq[3 * j + a] = t[4 + a];
+    partial[j] = 1;
+  }
+  return front;
+}
+
 // The fewest records of a block that take the lane tables, by total order
 // (fewer take one table each, which measured faster).
 constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
@@ -369,22 +397,30 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       }
     }
     // the records of the lane tables in lane-major blocks of eight (all but
-    // a last block too small for the lanes), the others in rows
-    int32_t lane_records = 0;
-    if (lane_major && partials == 0 && order >= 2) {
-      const int32_t tail = count % kHermiteLanes;
-      lane_records = tail == 0 || tail >= kFewestLanes[order] ? count : count - tail;
+    // a last block too small for the lanes), the others in rows; the record
+    // pairs that some member pairs drop are moved behind them first (each
+    // kind keeps its order, so every sum takes the same terms in the same order)
+    int32_t lane_records = 0, common = count;
+    if (lane_major && partials > 0)
+      common = partials <= kMovedRecords ? move_partials_last(records, partial, count, lane_table) : 0;
+    if (lane_major && common > 0) {
+      const int32_t tail = common % kHermiteLanes;
+      lane_records = tail == 0 || tail >= kFewestLanes[order] ? common : common - tail;
       prim_boys_function_lanes(boys, R2s, alphas, cs, lane_records, order);
     }
+    // the rows of record j at rows + j (order + 1), past the last lane-major block
+    double* rows =
+        boys + static_cast<int64_t>((lane_records + kHermiteLanes - 1) / kHermiteLanes * kHermiteLanes - lane_records) *
+                   bstride;
     if (lane_records < count)
-      prim_boys_function_batch(boys + static_cast<int64_t>(lane_records) * bstride, bstride, R2s + lane_records,
+      prim_boys_function_batch(rows + static_cast<int64_t>(lane_records) * bstride, bstride, R2s + lane_records,
                                alphas + lane_records, cs + lane_records, count - lane_records, order);
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
       for (int32_t j = 0; j < count; ++j) {
         if (partials && partial[j]) continue;
-        const double b = boys[static_cast<int64_t>(j) * bstride];
+        const double b = rows[static_cast<int64_t>(j) * bstride];
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
       }
@@ -394,7 +430,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const int32_t* at = tables.index;
       for (int32_t j = 0; j < count; ++j) {
         if (partials && partial[j]) continue;
-        const double* b = boys + static_cast<int64_t>(j) * bstride;
+        const double* b = rows + static_cast<int64_t>(j) * bstride;
         const double* pq = pqs + 3 * j;
         double* R = tables.R;
         R[1] = pq[0] * b[1];
@@ -422,15 +458,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                                          order);
         lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
       }
-      for (int32_t j = lane_records; j < count; ++j) {
-        prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+      for (int32_t j = lane_records; j < common; ++j) {
+        prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
         gather(acc, no, tables.R, pass.inner[kept[j]].first_area + inner_offset, vector_stride, pass.inner_sets);
       }
     } else if (lane_gather != nullptr) {
       // the kept records (less those marked) in blocks of up to eight, in order
       int n = 0;
       const auto lanes = [&] {
-        prim_hermite_coulomb_lanes(lane_table, boys, bstride, pqs, block, n, order);
+        prim_hermite_coulomb_lanes(lane_table, rows, bstride, pqs, block, n, order);
         lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
         n = 0;
       };
@@ -445,7 +481,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       } else {
         // too few left to fill the lanes: one table and gather each
         for (int r = 0; r < n; ++r) {
-          prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(block[r]) * bstride, pqs + 3 * block[r],
+          prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(block[r]) * bstride, pqs + 3 * block[r],
                                      order);
           gather(acc, no, tables.R, block_vectors[r], vector_stride, pass.inner_sets);
         }
@@ -454,7 +490,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       for (int32_t j = 0; j < count; ++j) {
         if (partials && partial[j]) continue;
         const PrimitivePair* r = pass.inner + kept[j];
-        prim_hermite_coulomb_table(tables.R, boys + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+        prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
         if (gather != nullptr)
           gather(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets);
         else
@@ -484,7 +520,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
-      const double* b = boys + static_cast<int64_t>(j) * bstride;
+      const double* b = rows + static_cast<int64_t>(j) * bstride;
       eri_clear(gathered, acc_size);
       if (order == 0) {
         for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
