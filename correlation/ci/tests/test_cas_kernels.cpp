@@ -32,7 +32,10 @@ std::vector<double> random_vector(int64_t N, uint64_t seed) {
   ci_oracle::Random g(seed);
   std::vector<double> c(N);
   double norm = 0;
-  for (double& x : c) norm += (x = g.next()) * x;
+  for (double& x : c) {
+    x = g.next();
+    norm += x * x;
+  }
   for (double& x : c) x /= std::sqrt(norm);
   return c;
 }
