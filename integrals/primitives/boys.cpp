@@ -567,7 +567,11 @@ void prim_boys_function_lanes_form(int form, double* out, const double* R2, cons
 bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 2; }
 
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
-  prim_boys_function_lanes_form(2, out, R2, s, c, count, m);
+  // the form chosen once, as for the batch (this runs once per block of records)
+  using BoysLanes = void (*)(double*, const double*, const double*, const double*, int, int);
+  static const BoysLanes lanes = prim_boys_lanes_in_vectors() ? boys_lanes_major_avx512 : boys_lanes_major_plain;
+  boys_table_ready();
+  lanes(out, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,
