@@ -415,6 +415,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (lane_records < count)
       prim_boys_function_batch(rows + static_cast<int64_t>(lane_records) * bstride, bstride, R2s + lane_records,
                                alphas + lane_records, cs + lane_records, count - lane_records, order);
+    // the Coulomb table of kept record j and its gather into `into`
+    const auto table_and_gather = [&](double* into, int32_t j) {
+      prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+      const double* e = pass.inner[kept[j]].first_area + inner_offset;
+      if (gather != nullptr)
+        gather(into, no, tables.R, e, vector_stride, pass.inner_sets);
+      else
+        prim_gather_combine_sets_signed(into, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
+                                        terms, signs);
+    };
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
@@ -458,10 +468,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                                          order);
         lane_gather(acc, no, lane_table, block_vectors, vector_stride, pass.inner_sets, n);
       }
-      for (int32_t j = lane_records; j < common; ++j) {
-        prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-        gather(acc, no, tables.R, pass.inner[kept[j]].first_area + inner_offset, vector_stride, pass.inner_sets);
-      }
+      for (int32_t j = lane_records; j < common; ++j) table_and_gather(acc, j);
     } else if (lane_gather != nullptr) {
       // the kept records (less those marked) in blocks of up to eight, in order
       int n = 0;
@@ -480,23 +487,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         lanes();
       } else {
         // too few left to fill the lanes: one table and gather each
-        for (int r = 0; r < n; ++r) {
-          prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(block[r]) * bstride, pqs + 3 * block[r],
-                                     order);
-          gather(acc, no, tables.R, block_vectors[r], vector_stride, pass.inner_sets);
-        }
+        for (int r = 0; r < n; ++r) table_and_gather(acc, block[r]);
       }
     } else {
-      for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
-        const PrimitivePair* r = pass.inner + kept[j];
-        prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
-        if (gather != nullptr)
-          gather(acc, no, tables.R, r->first_area + inner_offset, vector_stride, pass.inner_sets);
-        else
-          prim_gather_combine_sets_signed(acc, no, tables.R, r->first_area + inner_offset, vector_stride,
-                                          pass.inner_sets, tables.index, no, terms, signs);
-      }
+      for (int32_t j = 0; j < count; ++j)
+        if (!(partials && partial[j])) table_and_gather(acc, j);
     }
     if (partials == 0) {
       // every output element takes one dot per outer record
@@ -525,12 +520,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       if (order == 0) {
         for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
       } else {
-        prim_hermite_coulomb_table(tables.R, b, pqs + 3 * j, order);
-        if (gather != nullptr)
-          gather(gathered, no, tables.R, e, vector_stride, pass.inner_sets);
-        else
-          prim_gather_combine_sets_signed(gathered, no, tables.R, e, vector_stride, pass.inner_sets, tables.index,
-                                          no, terms, signs);
+        table_and_gather(gathered, j);
       }
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
