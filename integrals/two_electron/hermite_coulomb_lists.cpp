@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/kept_lanes.h"
@@ -64,6 +66,8 @@ struct ListPass {
   // pair is screened with its own prefactors, as its own lists would be
   bool grouped = false;
   int32_t outer_members = 0, outer_member_sets = 0, inner_members = 0, inner_member_sets = 0;
+  // the members taken: first_member .. first_member + member_count - 1
+  int32_t outer_first_member = 0, outer_member_count = 0, inner_first_member = 0, inner_member_count = 0;
 };
 
 int64_t accumulator_doubles(const ListPass& pass) {
@@ -89,12 +93,18 @@ struct OuterRecord {
   double threshold2;
 };
 
+// c of a record pair from the outer and inner prefactors, as the one-record
+// code forms it (the bra's prefactor first).
+inline double pair_c(bool outer_is_bra, double ko, double ki) {
+  return outer_is_bra ? kEriInvTwoPi52 * ko * ki : kEriInvTwoPi52 * ki * ko;
+}
+
 // Appends inner record i (exponent sum q, prefactor k, centre x, y, z) when
 // it survives: threshold2 > alpha c^2 drops it (a NaN is kept).
 inline int32_t keep_record(double q, double k, double x, double y, double z, int32_t i, const OuterRecord& o,
                            const KeptRecords& out, int32_t count) {
   const double alpha = o.p * q / (o.p + q);
-  const double c = o.bra_outer ? kEriInvTwoPi52 * o.k * k : kEriInvTwoPi52 * k * o.k;
+  const double c = pair_c(o.bra_outer, o.k, k);
   if (o.screen && o.threshold2 > alpha * (c * c)) return count;
   double* pq = out.pq + 3 * count;
   pq[0] = o.bra_outer ? o.centre[0] - x : x - o.centre[0];
@@ -216,6 +226,73 @@ SelectRecords select_kernel() {
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
     return select_avx512;
   return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
+}
+
+// The marks of the kept record pairs that some member pairs drop: kept
+// record j is marked when threshold2 > alpha_j c^2 with c from the smallest
+// member prefactors of the outer record (outer_k) and of inner record
+// kept[j]: smallest[kept[j]], or with no column the double `smallest_at`
+// doubles into that record's first area. Returns the number marked.
+struct PartialMarks {
+  const int32_t* kept;
+  const double* alphas;
+  const double* smallest;
+  const PrimitivePair* inner;
+  int64_t smallest_at;
+  double outer_k, threshold2;
+  bool outer_is_bra;
+};
+int32_t mark_partials(const PartialMarks& m, int32_t count, int32_t* partial) {
+  int32_t partials = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    const double ki = m.smallest != nullptr ? m.smallest[m.kept[j]] : m.inner[m.kept[j]].first_area[m.smallest_at];
+    const double c = pair_c(m.outer_is_bra, m.outer_k, ki);
+    partial[j] = m.threshold2 > m.alphas[j] * (c * c);
+    partials += partial[j];
+  }
+  return partials;
+}
+
+// The same tests eight records at a time, the prefactors gathered through
+// the record numbers (and the records' first areas).
+constexpr int32_t kRecordDoubles = sizeof(PrimitivePair) / sizeof(double);
+static_assert(sizeof(PrimitivePair) % sizeof(double) == 0);
+[[gnu::target("avx512f,avx512vl")]] int32_t mark_partials_avx512(const PartialMarks& m, int32_t count,
+                                                                  int32_t* partial) {
+  const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52), ko = _mm512_set1_pd(m.outer_k);
+  const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * m.outer_k);
+  const __m512d t2 = _mm512_set1_pd(m.threshold2);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i record = _mm256_set1_epi32(kRecordDoubles);
+  const __m512i at = _mm512_set1_epi64(m.smallest_at * static_cast<int64_t>(sizeof(double)));
+  const char* areas = reinterpret_cast<const char*>(m.inner) + offsetof(PrimitivePair, first_area);
+  int32_t partials = 0;
+  for (int32_t j = 0; j < count; j += 8) {
+    const int32_t left = count - j;
+    const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
+    const __m256i index = _mm256_maskz_loadu_epi32(live, m.kept + j);
+    __m512d ki;
+    if (m.smallest != nullptr) {
+      ki = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, index, m.smallest, 8);
+    } else {
+      const __m512i area = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), live,
+                                                        _mm256_mullo_epi32(index, record), areas, 8);
+      ki = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), live, _mm512_add_epi64(area, at), nullptr, 1);
+    }
+    const __m512d c = m.outer_is_bra ? _mm512_mul_pd(kko, ki) : _mm512_mul_pd(_mm512_mul_pd(kk, ki), ko);
+    const __m512d alpha = _mm512_maskz_loadu_pd(live, m.alphas + j);
+    const __mmask8 marked = _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_GT_OQ);
+    _mm256_mask_storeu_epi32(partial + j, live, _mm256_maskz_mov_epi32(marked, one));
+    partials += __builtin_popcount(marked);
+  }
+  return partials;
+}
+
+using MarkPartials = int32_t (*)(const PartialMarks&, int32_t, int32_t*);
+MarkPartials mark_kernel() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? mark_partials_avx512
+                                                                                   : mark_partials;
 }
 
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
@@ -349,6 +426,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                         pass.inner_count};
   const KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select = select_kernel();
+  static const MarkPartials mark_lanes = mark_kernel();
+  const MarkPartials mark = record_blocks ? mark_lanes : mark_partials;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -356,10 +435,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int64_t inner_k_at = static_cast<int64_t>(pass.inner_members) * pass.inner_member_sets * vector_stride;
   const int64_t outer_k_at =
       static_cast<int64_t>(pass.outer_members) * pass.outer_member_sets * pass.outer_vectors * no;
-  const int32_t inner_m0 = pass.grouped ? pass.inner_first_set / pass.inner_member_sets : 0;
-  const int32_t outer_m0 = pass.grouped ? pass.outer_first_set / pass.outer_member_sets : 0;
-  const int32_t inner_mn = pass.grouped ? pass.inner_sets / pass.inner_member_sets : 0;
-  const int32_t outer_mn = pass.grouped ? pass.outer_sets / pass.outer_member_sets : 0;
+  const int32_t inner_m0 = pass.inner_first_member, outer_m0 = pass.outer_first_member;
+  const int32_t inner_mn = pass.inner_member_count, outer_mn = pass.outer_member_count;
   // a group of one member on both sides screens its member pair with the
   // record prefactors themselves (the same products): nothing to mark
   const bool member_screen = pass.grouped && screen && (pass.inner_members > 1 || pass.outer_members > 1);
@@ -389,11 +466,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (member_screen) {
       const double ko_min =
           outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
-      for (int32_t j = 0; j < count; ++j) {
-        const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
-        const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko_min * ki : kEriInvTwoPi52 * ki * ko_min;
-        partial[j] = threshold2 > alphas[j] * (c * c);
-        partials += partial[j];
+      if (!single || inner_all) {
+        const PartialMarks marks{kept,        alphas,   single ? nullptr : smallest, pass.inner,
+                                 inner_k_at + pass.inner_members, ko_min, threshold2, pass.outer_is_bra};
+        partials = mark(marks, count, partial);
+      } else {
+        for (int32_t j = 0; j < count; ++j) {
+          const double c = pair_c(pass.outer_is_bra, ko_min, inner_smallest(pass.inner[kept[j]]));
+          partial[j] = threshold2 > alphas[j] * (c * c);
+          partials += partial[j];
+        }
       }
     }
     // the records of the lane tables in lane-major blocks of eight (all but
@@ -527,8 +609,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         double* a = acc_partial + mo * acc_size;
         for (int32_t mi = 0; mi < inner_mn;) {
           const auto keeps = [&](int32_t m) {
-            const double ki = inner_k[inner_m0 + m];
-            const double c = pass.outer_is_bra ? kEriInvTwoPi52 * ko * ki : kEriInvTwoPi52 * ki * ko;
+            const double c = pair_c(pass.outer_is_bra, ko, inner_k[inner_m0 + m]);
             return !(threshold2 > alphas[j] * (c * c));
           };
           if (!keeps(mi)) {
@@ -570,8 +651,7 @@ void run_passes(const ListPass* passes, int count, double* out, int64_t cleared)
   // the gathered record pair
   int64_t sets = 1;
   for (int k = 0; k < count; ++k)
-    if (passes[k].grouped && 2 + passes[k].outer_sets / passes[k].outer_member_sets > sets)
-      sets = 2 + passes[k].outer_sets / passes[k].outer_member_sets;
+    if (passes[k].grouped && 2 + passes[k].outer_member_count > sets) sets = 2 + passes[k].outer_member_count;
   acc *= sets;
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
@@ -669,6 +749,10 @@ void group_pass(ListPass* pass, const HermiteMemberRange& bra, const HermiteMemb
   pass->outer_member_sets = o.sets;
   pass->inner_members = i.members;
   pass->inner_member_sets = i.sets;
+  pass->outer_first_member = o.first;
+  pass->outer_member_count = o.count;
+  pass->inner_first_member = i.first;
+  pass->inner_member_count = i.count;
 }
 
 }  // namespace
