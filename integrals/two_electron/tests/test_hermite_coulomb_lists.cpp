@@ -249,8 +249,8 @@ struct SyntheticList {
 
 // The Coulomb tables and gathers of blocks of kept record pairs give bit for
 // bit what one record pair at a time gives: plain, derivative and grouped
-// lists, orders 2..8, 1..17 records against 3 (either list outer, one outer
-// record), with and without screening.
+// lists, orders 2..8, 1..17 records against 3 or 1 (either list outer, one
+// outer record against up to 17), with and without screening.
 TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
   const int orders[][2] = {{1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
                            {3, 2}, {2, 3}, {4, 1}, {1, 4}, {3, 3}, {4, 2}, {2, 4}, {4, 3}, {3, 4}, {4, 4}};
@@ -268,28 +268,29 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
   };
   for (const auto& L : orders)
     for (int count = 1; count <= 17; ++count)
-      for (double threshold : {0.0, 1e-5}) {
+      for (const auto& [ket_count, threshold] : {std::pair{3, 0.0}, std::pair{3, 1e-5}, std::pair{1, 1e-5}}) {
         const std::string what = std::to_string(L[0]) + " " + std::to_string(L[1]) + " records " +
-                                 std::to_string(count) + " threshold " + std::to_string(threshold);
-        const SyntheticList bra(L[0], count, 2, 1, 0, 0.1), ket(L[1], 3, 3, 1, 0, 5.3);
+                                 std::to_string(count) + " against " + std::to_string(ket_count) + " threshold " +
+                                 std::to_string(threshold);
+        const SyntheticList bra(L[0], count, 2, 1, 0, 0.1), ket(L[1], ket_count, 3, 1, 0, 5.3);
         EXPECT_TRUE(same(
             [&](double* out) {
-              eri_four_centre_hermite(out, bra.data(), ket.data(), count, 3, 2, 3, threshold);
+              eri_four_centre_hermite(out, bra.data(), ket.data(), count, ket_count, 2, 3, threshold);
             },
             6))
             << "plain " << what;
         if (L[0] > 0 && L[1] > 0) {
-          const SyntheticList db(L[0], count, 2, 7, 0, 0.7), dk(L[1], 3, 1, 7, 0, 2.9);
+          const SyntheticList db(L[0], count, 2, 7, 0, 0.7), dk(L[1], ket_count, 1, 7, 0, 2.9);
           EXPECT_TRUE(same(
               [&](double* out) {
-                eri_four_centre_hermite_gradient(out, db.data(), dk.data(), count, 3, 2, 1, threshold);
+                eri_four_centre_hermite_gradient(out, db.data(), dk.data(), count, ket_count, 2, 1, threshold);
               },
               12 * 2))
               << "gradient " << what;
-          const SyntheticList gdb(L[0], count, 3, 7, 3, 1.9), gdk(L[1], 3, 4, 7, 2, 4.1);
+          const SyntheticList gdb(L[0], count, 3, 7, 3, 1.9), gdk(L[1], ket_count, 4, 7, 2, 4.1);
           EXPECT_TRUE(same(
               [&](double* out) {
-                eri_four_centre_hermite_groups_gradient(out, gdb.data(), gdk.data(), count, 3, {3, 1, 0, 3},
+                eri_four_centre_hermite_groups_gradient(out, gdb.data(), gdk.data(), count, ket_count, {3, 1, 0, 3},
                                                         {2, 2, 0, 2}, threshold);
               },
               12 * 3 * 4))
@@ -297,12 +298,12 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
         }
         // grouped: three bra members of one set, two ket members of two sets,
         // all of them and a part
-        const SyntheticList gb(L[0], count, 3, 1, 3, 1.1), gk(L[1], 3, 4, 1, 2, 3.7);
+        const SyntheticList gb(L[0], count, 3, 1, 3, 1.1), gk(L[1], ket_count, 4, 1, 2, 3.7);
         for (const auto& [br, kr] : {std::pair{HermiteMemberRange{3, 1, 0, 3}, HermiteMemberRange{2, 2, 0, 2}},
                                      std::pair{HermiteMemberRange{3, 1, 1, 2}, HermiteMemberRange{2, 2, 1, 1}}})
           EXPECT_TRUE(same(
               [&](double* out) {
-                eri_four_centre_hermite_groups(out, gb.data(), gk.data(), count, 3, br, kr, threshold);
+                eri_four_centre_hermite_groups(out, gb.data(), gk.data(), count, ket_count, br, kr, threshold);
               },
               br.count * br.sets * kr.count * kr.sets))
               << "grouped " << br.first << " " << what;
