@@ -8,8 +8,6 @@
 
 #include <immintrin.h>
 
-#include <cstddef>
-
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/kept_lanes.h"
@@ -76,13 +74,17 @@ int64_t accumulator_doubles(const ListPass& pass) {
 
 // The inner records of a pass as columns (exponent sum, prefactor, centre),
 // and the records kept for one outer record with their R_PQ^2, alpha, c and P - Q.
+// With a column of the inner records' smallest member prefactors (grouped
+// passes), the selections copy it for the kept records too.
 struct InnerColumns {
   const double *p, *k, *x, *y, *z;
   int32_t count;
+  const double* smallest = nullptr;
 };
 struct KeptRecords {
   int32_t* index;
   double *R2, *alpha, *c, *pq;
+  double* smallest = nullptr;
 };
 // The outer record's values; bra_outer: the outer record is the bra, so P - Q
 // is outer - inner and c = (kEriInvTwoPi52 K_outer) K_inner, else inner - outer
@@ -118,7 +120,9 @@ inline int32_t keep_record(double q, double k, double x, double y, double z, int
 }
 inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
                            int32_t count) {
-  return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
+  const int32_t kept = keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
+  if (in.smallest != nullptr && kept > count) out.smallest[count] = in.smallest[i];
+  return kept;
 }
 
 // The same test over the records themselves (no columns), for a pass with
@@ -179,6 +183,7 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
       pq[0] = vx[j];
       pq[1] = vy[j];
       pq[2] = vz[j];
+      if (in.smallest != nullptr) out.smallest[count] = in.smallest[i + j];
       count += (mask >> j) & 1;
     }
   }
@@ -214,6 +219,8 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
     const __m512d dz = o.bra_outer ? _mm512_sub_pd(oz, z) : _mm512_sub_pd(z, oz);
     const __m512d R2 =
         _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
+    if (in.smallest != nullptr)
+      eri_append_kept_column(mask, _mm512_maskz_loadu_pd(live, in.smallest + i), count, out.smallest);
     count = eri_append_kept_lanes(mask, i, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
                                   out.pq);
   }
@@ -230,12 +237,14 @@ SelectRecords select_kernel() {
 
 // The marks of the kept record pairs that some member pairs drop: kept
 // record j is marked when threshold2 > alpha_j c^2 with c from the smallest
-// member prefactors of the outer record (outer_k) and of inner record
-// kept[j]: smallest[kept[j]], or with no column the double `smallest_at`
-// doubles into that record's first area. Returns the number marked.
+// member prefactors of the outer record (outer_k) and of the inner record:
+// kept_smallest[j] (the selection's copy), else smallest[kept[j]], else the
+// double `smallest_at` doubles into the record's first area. Returns the
+// number marked.
 struct PartialMarks {
   const int32_t* kept;
   const double* alphas;
+  const double* kept_smallest;
   const double* smallest;
   const PrimitivePair* inner;
   int64_t smallest_at;
@@ -245,7 +254,9 @@ struct PartialMarks {
 int32_t mark_partials(const PartialMarks& m, int32_t count, int32_t* partial) {
   int32_t partials = 0;
   for (int32_t j = 0; j < count; ++j) {
-    const double ki = m.smallest != nullptr ? m.smallest[m.kept[j]] : m.inner[m.kept[j]].first_area[m.smallest_at];
+    const double ki = m.kept_smallest != nullptr ? m.kept_smallest[j]
+                      : m.smallest != nullptr    ? m.smallest[m.kept[j]]
+                                                 : m.inner[m.kept[j]].first_area[m.smallest_at];
     const double c = pair_c(m.outer_is_bra, m.outer_k, ki);
     partial[j] = m.threshold2 > m.alphas[j] * (c * c);
     partials += partial[j];
@@ -253,32 +264,19 @@ int32_t mark_partials(const PartialMarks& m, int32_t count, int32_t* partial) {
   return partials;
 }
 
-// The same tests eight records at a time, the prefactors gathered through
-// the record numbers (and the records' first areas).
-constexpr int32_t kRecordDoubles = sizeof(PrimitivePair) / sizeof(double);
-static_assert(sizeof(PrimitivePair) % sizeof(double) == 0);
+// The same tests eight records at a time from the selection's copy.
 [[gnu::target("avx512f,avx512vl")]] int32_t mark_partials_avx512(const PartialMarks& m, int32_t count,
                                                                   int32_t* partial) {
+  if (m.kept_smallest == nullptr) return mark_partials(m, count, partial);
   const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52), ko = _mm512_set1_pd(m.outer_k);
   const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * m.outer_k);
   const __m512d t2 = _mm512_set1_pd(m.threshold2);
   const __m256i one = _mm256_set1_epi32(1);
-  const __m256i record = _mm256_set1_epi32(kRecordDoubles);
-  const __m512i at = _mm512_set1_epi64(m.smallest_at * static_cast<int64_t>(sizeof(double)));
-  const char* areas = reinterpret_cast<const char*>(m.inner) + offsetof(PrimitivePair, first_area);
   int32_t partials = 0;
   for (int32_t j = 0; j < count; j += 8) {
     const int32_t left = count - j;
     const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
-    const __m256i index = _mm256_maskz_loadu_epi32(live, m.kept + j);
-    __m512d ki;
-    if (m.smallest != nullptr) {
-      ki = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, index, m.smallest, 8);
-    } else {
-      const __m512i area = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), live,
-                                                        _mm256_mullo_epi32(index, record), areas, 8);
-      ki = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), live, _mm512_add_epi64(area, at), nullptr, 1);
-    }
+    const __m512d ki = _mm512_maskz_loadu_pd(live, m.kept_smallest + j);
     const __m512d c = m.outer_is_bra ? _mm512_mul_pd(kko, ki) : _mm512_mul_pd(_mm512_mul_pd(kk, ki), ko);
     const __m512d alpha = _mm512_maskz_loadu_pd(live, m.alphas + j);
     const __mmask8 marked = _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_GT_OQ);
@@ -298,9 +296,10 @@ MarkPartials mark_kernel() {
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
 // inner record), R_PQ^2, alpha, c, P - Q, the kept record numbers and the
 // inner columns (five), with room for one vector of four beyond the end.
-// Grouped passes add the smallest member prefactor of each inner record and
-// the marks of the record pairs that some member pairs drop.
-int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 14); }
+// Grouped passes add the smallest member prefactor of each inner record,
+// the marks of the record pairs that some member pairs drop and the
+// selection's copy of those prefactors for the kept records.
+int64_t record_doubles(const ListPass& pass) { return (static_cast<int64_t>(pass.inner_count) + 4) * (41 + 15); }
 
 
 // The gather kernels of one shape (prim_gather_fixed_kernel and
@@ -410,6 +409,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   int32_t* kept = reinterpret_cast<int32_t*>(columns + 5 * ic);
   double* smallest = columns + 6 * ic;  // kept takes half a column; a full one is left to it
   int32_t* partial = reinterpret_cast<int32_t*>(smallest + ic);
+  double* kept_smallest = smallest + 2 * ic;
   // one outer record: the records are tested where they are, and the
   // smallest member prefactors taken for the survivors only
   const bool single = pass.outer_count == 1;
@@ -422,9 +422,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       columns[3 * ic + ki] = r.centre[1];
       columns[4 * ic + ki] = r.centre[2];
     }
-  const InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic,
-                        pass.inner_count};
-  const KeptRecords records{kept, R2s, alphas, cs, pqs};
+  InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
+  KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select = select_kernel();
   static const MarkPartials mark_lanes = mark_kernel();
   const MarkPartials mark = record_blocks ? mark_lanes : mark_partials;
@@ -448,8 +447,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const double* k = r.first_area + inner_k_at;
     return inner_all ? k[pass.inner_members] : eri_smallest_member_prefactor(k, inner_m0, inner_mn);
   };
-  if (member_screen && !single)
+  if (member_screen && !single) {
     for (int32_t ki = 0; ki < pass.inner_count; ++ki) smallest[ki] = inner_smallest(pass.inner[ki]);
+    // the selection copies them for the kept records, where the marks read them in order
+    if (record_blocks) in.smallest = smallest, records.smallest = kept_smallest;
+  }
   double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
@@ -467,8 +469,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const double ko_min =
           outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       if (!single || inner_all) {
-        const PartialMarks marks{kept,        alphas,   single ? nullptr : smallest, pass.inner,
-                                 inner_k_at + pass.inner_members, ko_min, threshold2, pass.outer_is_bra};
+        const PartialMarks marks{kept,       alphas,     records.smallest,
+                                 single ? nullptr : smallest,     pass.inner, inner_k_at + pass.inner_members,
+                                 ko_min,     threshold2, pass.outer_is_bra};
         partials = mark(marks, count, partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {

@@ -37,4 +37,14 @@ namespace kelvane {
   return count + kept;
 }
 
+// Appends the lanes of `mask` of one more column at position `count` (the
+// same compression, for a column that only some selections keep).
+[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void eri_append_kept_column(__mmask8 mask,
+                                                                                         __m512d values,
+                                                                                         int32_t count,
+                                                                                         double* out) {
+  const __mmask8 front = static_cast<__mmask8>((1u << __builtin_popcount(mask)) - 1);
+  _mm512_mask_storeu_pd(out + count, front, _mm512_maskz_compress_pd(mask, values));
+}
+
 }  // namespace kelvane
