@@ -127,11 +127,16 @@ inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t
 
 // The same test over the records themselves (no columns), for a pass with
 // one outer record, where laying out the columns costs more than it saves.
-int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out) {
+// With out.smallest, the double `smallest_at` doubles into each kept
+// record's first area is copied there.
+int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out,
+                       int64_t smallest_at) {
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
     const PrimitivePair& r = inner[i];
+    const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
+    if (out.smallest != nullptr && kept > before) out.smallest[before] = r.first_area[smallest_at];
   }
   return kept;
 }
@@ -447,10 +452,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const double* k = r.first_area + inner_k_at;
     return inner_all ? k[pass.inner_members] : eri_smallest_member_prefactor(k, inner_m0, inner_mn);
   };
-  if (member_screen && !single) {
+  if (member_screen && !single)
     for (int32_t ki = 0; ki < pass.inner_count; ++ki) smallest[ki] = inner_smallest(pass.inner[ki]);
-    // the selection copies them for the kept records, where the marks read them in order
-    if (record_blocks) in.smallest = smallest, records.smallest = kept_smallest;
+  // with the marks in vector lanes, the selection copies them for the kept
+  // records (one outer record: from the records, when they hold them), where
+  // the marks read them in order
+  const int64_t smallest_at = inner_k_at + pass.inner_members;
+  if (member_screen && mark != mark_partials && (!single || inner_all)) {
+    records.smallest = kept_smallest;
+    if (!single) in.smallest = smallest;
   }
   double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
@@ -458,7 +468,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
                             pass.outer_is_bra, screen, threshold2};
     const int32_t count =
-        single ? select_records(pass.inner, pass.inner_count, outer, records) : select(in, outer, records);
+        single ? select_records(pass.inner, pass.inner_count, outer, records, smallest_at) : select(in, outer, records);
     if (count == 0) continue;
     eri_clear(acc, acc_size);
     // grouped: a record pair that every member pair keeps (tested with the
@@ -470,7 +480,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       if (!single || inner_all) {
         const PartialMarks marks{kept,       alphas,     records.smallest,
-                                 single ? nullptr : smallest,     pass.inner, inner_k_at + pass.inner_members,
+                                 single ? nullptr : smallest,     pass.inner, smallest_at,
                                  ko_min,     threshold2, pass.outer_is_bra};
         partials = mark(marks, count, partial);
       } else {
