@@ -75,7 +75,8 @@ int64_t accumulator_doubles(const ListPass& pass) {
 // The inner records of a pass as columns (exponent sum, prefactor, centre),
 // and the records kept for one outer record with their R_PQ^2, alpha, c and P - Q.
 // With a column of the inner records' smallest member prefactors (grouped
-// passes), the selections copy it for the kept records too.
+// passes, where the marks run in vector lanes), the AVX-512 selection copies
+// it for the kept records too.
 struct InnerColumns {
   const double *p, *k, *x, *y, *z;
   int32_t count;
@@ -120,9 +121,7 @@ inline int32_t keep_record(double q, double k, double x, double y, double z, int
 }
 inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
                            int32_t count) {
-  const int32_t kept = keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
-  if (in.smallest != nullptr && kept > count) out.smallest[count] = in.smallest[i];
-  return kept;
+  return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
 }
 
 // The same test over the records themselves (no columns), for a pass with
@@ -188,7 +187,6 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
       pq[0] = vx[j];
       pq[1] = vy[j];
       pq[2] = vz[j];
-      if (in.smallest != nullptr) out.smallest[count] = in.smallest[i + j];
       count += (mask >> j) & 1;
     }
   }
@@ -240,50 +238,25 @@ SelectRecords select_kernel() {
   return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
 }
 
-// The marks of the kept record pairs that some member pairs drop: kept
-// record j is marked when threshold2 > alpha_j c^2 with c from the smallest
-// member prefactors of the outer record (outer_k) and of the inner record:
-// kept_smallest[j] (the selection's copy), else smallest[kept[j]], else the
-// double `smallest_at` doubles into the record's first area. Returns the
-// number marked.
-struct PartialMarks {
-  const int32_t* kept;
-  const double* alphas;
-  const double* kept_smallest;
-  const double* smallest;
-  const PrimitivePair* inner;
-  int64_t smallest_at;
-  double outer_k, threshold2;
-  bool outer_is_bra;
-};
-int32_t mark_partials(const PartialMarks& m, int32_t count, int32_t* partial) {
-  int32_t partials = 0;
-  for (int32_t j = 0; j < count; ++j) {
-    const double ki = m.kept_smallest != nullptr ? m.kept_smallest[j]
-                      : m.smallest != nullptr    ? m.smallest[m.kept[j]]
-                                                 : m.inner[m.kept[j]].first_area[m.smallest_at];
-    const double c = pair_c(m.outer_is_bra, m.outer_k, ki);
-    partial[j] = m.threshold2 > m.alphas[j] * (c * c);
-    partials += partial[j];
-  }
-  return partials;
-}
-
-// The same tests eight records at a time from the selection's copy.
-[[gnu::target("avx512f,avx512vl")]] int32_t mark_partials_avx512(const PartialMarks& m, int32_t count,
-                                                                  int32_t* partial) {
-  if (m.kept_smallest == nullptr) return mark_partials(m, count, partial);
-  const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52), ko = _mm512_set1_pd(m.outer_k);
-  const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * m.outer_k);
-  const __m512d t2 = _mm512_set1_pd(m.threshold2);
+// The marks of the kept record pairs that some member pairs drop, eight at
+// a time: kept record j is marked when threshold2 > alpha_j c^2, c from the
+// smallest member prefactors of the outer record (outer_k) and of the inner
+// record (the selection's copy, smallest[j]), formed as pair_c forms it.
+// Returns the number marked.
+[[gnu::target("avx512f,avx512vl")]] int32_t mark_partials_avx512(const double* smallest, const double* alphas,
+                                                                  int32_t count, double outer_k, double threshold2,
+                                                                  bool outer_is_bra, int32_t* partial) {
+  const __m512d kk = _mm512_set1_pd(kEriInvTwoPi52), ko = _mm512_set1_pd(outer_k);
+  const __m512d kko = _mm512_set1_pd(kEriInvTwoPi52 * outer_k);
+  const __m512d t2 = _mm512_set1_pd(threshold2);
   const __m256i one = _mm256_set1_epi32(1);
   int32_t partials = 0;
   for (int32_t j = 0; j < count; j += 8) {
     const int32_t left = count - j;
     const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
-    const __m512d ki = _mm512_maskz_loadu_pd(live, m.kept_smallest + j);
-    const __m512d c = m.outer_is_bra ? _mm512_mul_pd(kko, ki) : _mm512_mul_pd(_mm512_mul_pd(kk, ki), ko);
-    const __m512d alpha = _mm512_maskz_loadu_pd(live, m.alphas + j);
+    const __m512d ki = _mm512_maskz_loadu_pd(live, smallest + j);
+    const __m512d c = outer_is_bra ? _mm512_mul_pd(kko, ki) : _mm512_mul_pd(_mm512_mul_pd(kk, ki), ko);
+    const __m512d alpha = _mm512_maskz_loadu_pd(live, alphas + j);
     const __mmask8 marked = _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_GT_OQ);
     _mm256_mask_storeu_epi32(partial + j, live, _mm256_maskz_mov_epi32(marked, one));
     partials += __builtin_popcount(marked);
@@ -291,11 +264,11 @@ int32_t mark_partials(const PartialMarks& m, int32_t count, int32_t* partial) {
   return partials;
 }
 
-using MarkPartials = int32_t (*)(const PartialMarks&, int32_t, int32_t*);
-MarkPartials mark_kernel() {
+// On the same machines as select_avx512, which copies the prefactors they read.
+bool marks_in_lanes() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") ? mark_partials_avx512
-                                                                                   : mark_partials;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl");
 }
 
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
@@ -430,8 +403,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
   KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select = select_kernel();
-  static const MarkPartials mark_lanes = mark_kernel();
-  const MarkPartials mark = record_blocks ? mark_lanes : mark_partials;
+  static const bool lane_marks = marks_in_lanes();
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -458,7 +430,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // records (one outer record: from the records, when they hold them), where
   // the marks read them in order
   const int64_t smallest_at = inner_k_at + pass.inner_members;
-  if (member_screen && mark != mark_partials && (!single || inner_all)) {
+  if (member_screen && lane_marks && record_blocks && (!single || inner_all)) {
     records.smallest = kept_smallest;
     if (!single) in.smallest = smallest;
   }
@@ -478,14 +450,13 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (member_screen) {
       const double ko_min =
           outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
-      if (!single || inner_all) {
-        const PartialMarks marks{kept,       alphas,     records.smallest,
-                                 single ? nullptr : smallest,     pass.inner, smallest_at,
-                                 ko_min,     threshold2, pass.outer_is_bra};
-        partials = mark(marks, count, partial);
+      if (records.smallest != nullptr) {
+        partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra,
+                                        partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {
-          const double c = pair_c(pass.outer_is_bra, ko_min, inner_smallest(pass.inner[kept[j]]));
+          const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
+          const double c = pair_c(pass.outer_is_bra, ko_min, ki);
           partial[j] = threshold2 > alphas[j] * (c * c);
           partials += partial[j];
         }
