@@ -35,24 +35,29 @@ void jk_shell_pair_density_norms(const double* matrix, double* norms, const int3
     }
 }
 
-void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
-                                       const double* densities, const double* estimates, const double* norms,
-                                       const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
-                                       const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold) {
+namespace {
+
+// The build with nd = S density sets known at compile time (the set strides
+// of the six blocks' pointers are constants).
+template <int S>
+void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
+                   const double* densities, const double* estimates, const double* norms, const int32_t* sizes,
+                   const int32_t* offsets, const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
+                   int64_t* integrals, int32_t natoms, int32_t nshells, double threshold) {
   const int32_t own = run_state.node;
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
-  const int64_t Sd = nd, Sa = nd + 1;  // closed shell 1 and 2, open shell 2 and 3
+  constexpr int64_t Sd = S, Sa = S + 1;  // closed shell 1 and 2, open shell 2 and 3
   const double E = vec_max_abs(estimates, npairs);
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
-  const double* dens[6];
-  double* acc[6];
-
   // a quartet of weight 1 has a != b, c != d and (a b) != (c d): its block
   // takes the shape kernel straight away where there is one
-  const JkBlockKernel* kernels = jk_block_kernels_jk(nd);
+  const JkBlockKernel* kernels = jk_block_kernels_jk(S);
+  // the member quartets of a group quartet share their sizes: the kernel is
+  // looked up again only when the sizes change
+  uint32_t kernel_sizes = 0;
+  JkBlockKernel kernel = nullptr;
   // (inlined into the loop: the call and its frame cost as much as the
   // kernel of the smallest blocks)
   const auto contract = [&](const DirectQuartet& q, const double* block, int64_t row) __attribute__((always_inline)) {
@@ -62,22 +67,42 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
     // taken times the quartet's factor by the kernels
     // the pairs (c d), (a b), (b d), (b c), (a d), (a c) from the rows of a, b, c
     const int32_t *oa = offsets + sa * ns, *ob = offsets + sb * ns, *oc = offsets + sc * ns;
-    const int64_t at[6] = {oc[sd], oa[sb], ob[sd], ob[sc], oa[sd], oa[sc]};
-    for (int q6 = 0; q6 < 6; ++q6) {
-      dens[q6] = densities + Sd * at[q6];
-      acc[q6] = accumulators + Sa * at[q6];
-    }
-    if (q.factor == 1.0)
-      if (const JkBlockKernel f = kernels[jk_block_shape(q.size_a, q.size_b, q.size_c, q.size_d)]) {
-        f(reinterpret_cast<const unsigned char*>(block), dens, acc, q.size_b, q.size_a, row);
+    const int64_t cd = oc[sd], ab = oa[sb], bd = ob[sd], bc = ob[sc], ad = oa[sd], ac = oa[sc];
+    const double* const dens[6] = {densities + Sd * cd, densities + Sd * ab, densities + Sd * bd,
+                                   densities + Sd * bc, densities + Sd * ad, densities + Sd * ac};
+    double* const acc[6] = {accumulators + Sa * cd, accumulators + Sa * ab, accumulators + Sa * bd,
+                            accumulators + Sa * bc, accumulators + Sa * ad, accumulators + Sa * ac};
+    if (q.factor == 1.0) {
+      // one byte per size (a shell has at most 55 functions)
+      const uint32_t sizes_now = static_cast<uint32_t>(q.size_a) | static_cast<uint32_t>(q.size_b) << 8 |
+                                 static_cast<uint32_t>(q.size_c) << 16 | static_cast<uint32_t>(q.size_d) << 24;
+      if (sizes_now != kernel_sizes) {
+        kernel_sizes = sizes_now;
+        kernel = kernels[jk_block_shape(q.size_a, q.size_b, q.size_c, q.size_d)];
+      }
+      if (kernel) {
+        kernel(reinterpret_cast<const unsigned char*>(block), dens, acc, q.size_b, q.size_a, row);
         return;
       }
-    if (nd == 1) jk_contract_block_jk(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
-    else jk_contract_block_jk_uhf(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
+    }
+    constexpr auto rows = S == 1 ? jk_contract_block_jk : jk_contract_block_jk_uhf;
+    rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
                            integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
+}
+
+}  // namespace
+
+void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
+                                       const double* densities, const double* estimates, const double* norms,
+                                       const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
+                                       const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
+                                       int32_t nshells, int32_t nd, double threshold) {
+  (nd == 1 ? direct_blocks<1> : direct_blocks<2>)(atom_basis, centres, accumulators, densities, estimates, norms,
+                                                  sizes, offsets, first_shell, owners, blocks, integrals, natoms,
+                                                  nshells, threshold);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,

@@ -101,7 +101,8 @@ struct GroupMember {
 // bra and the ket atom pair; the norms of the shells of A and B with those
 // of C (ac, bc) and of D (ad, bd), `row` (the most shells of an atom) to a
 // row; and the member numbers of the surviving member quartets of one group
-// quartet.
+// quartet (every member quartet tested is written there, the next one over
+// it unless it survives).
 struct GroupLoopScratch {
   GroupMember *bra, *ket;
   double *ac, *bc, *ad, *bd;
@@ -201,16 +202,20 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                   const GroupMember& v = ket[n];
                   if (!v.kept || (same && v.pair > u.pair)) continue;
                   const int32_t c = v.x, d = v.y;
-                  if (!(u.q * v.q * weight(QuartetNorms{u.norm, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold))
-                    continue;
+                  // the test's outcome is hard to foretell: the pair is
+                  // written in any case and counted when it survives
+                  const bool keep =
+                      u.q * v.q * weight(QuartetNorms{u.norm, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold;
                   w.kept_ab[kept] = m;
                   w.kept_cd[kept] = n;
-                  ++kept;
-                  lo_cd = std::min(lo_cd, n);
-                  hi_cd = std::max(hi_cd, n);
+                  kept += keep;
                 }
               }
               if (kept == 0) continue;
+              for (int32_t k = 0; k < kept; ++k) {
+                lo_cd = std::min(lo_cd, w.kept_cd[k]);
+                hi_cd = std::max(hi_cd, w.kept_cd[k]);
+              }
               const int32_t lo_ab = w.kept_ab[0], hi_ab = w.kept_ab[kept - 1];
               const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
               const int32_t ncd = size_c * size_d;
