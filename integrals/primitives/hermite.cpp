@@ -238,6 +238,19 @@ template <class V>
 [[gnu::always_inline]] inline double broadcast(double*, double x) { return x; }
 [[gnu::always_inline]] inline double load_lanes(double*, const double* p) { return *p; }
 
+// The products t(k) of the terms summed in the order of prim_gather_combine.
+template <class V, class Term>
+[[gnu::always_inline]] inline V ordered_sum(int terms, Term t) {
+  if (terms == 1) return t(0);
+  if (terms == 4) return t(0) + t(1) + t(2) + t(3);
+  if (terms == 10) return t(0) + t(1) + t(2) + t(3) + t(4) + t(5) + t(6) + t(7) + t(8) + t(9);
+  const int blocks = terms / 4 * 4;
+  V sum = broadcast(static_cast<V*>(nullptr), 0.0);
+  int k = 0;
+  for (; k < blocks; k += 4) sum += t(k) + t(k + 1) + t(k + 2) + t(k + 3);
+  for (; k < terms; ++k) sum += t(k);
+  return sum;
+}
 // The sum of prim_gather_combine for one row (V = double) or four or eight
 // rows at once (V = Lanes, WideLanes), from the gathered table G (term k's
 // values of the rows at G + k width); returns what each row adds to out,
@@ -245,18 +258,9 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
   V* tag = nullptr;
-  auto t = [&](int k) __attribute__((always_inline)) {
+  return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
     return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
-  };
-  if (terms == 1) return t(0);
-  if (terms == 4) return t(0) + t(1) + t(2) + t(3);
-  if (terms == 10) return t(0) + t(1) + t(2) + t(3) + t(4) + t(5) + t(6) + t(7) + t(8) + t(9);
-  const int blocks = terms / 4 * 4;
-  V sum = broadcast(tag, 0.0);
-  int k = 0;
-  for (; k < blocks; k += 4) sum += t(k) + t(k + 1) + t(k + 2) + t(k + 3);
-  for (; k < terms; ++k) sum += t(k);
-  return sum;
+  });
 }
 
 // gathered_sum for two coefficient vectors at once: each gathered term is
@@ -591,6 +595,114 @@ template <int LR, int LT, int SIGNS>
                                                               int sets) {
   gather_fixed_shape<LR, LT, SIGNS, 8>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
+
+// GCC 12 starts several AVX-512 intrinsic results from an undefined vector
+// and then warns that it may be used uninitialized; every lane is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same sums with the records in the vector lanes (AVX-512), for blocks
+// of many records: the lane table is read as it is (term k and row i of all
+// records in one vector), the coefficient vectors of the records are
+// transposed into lanes eight terms at a time, and each row's sums of all
+// records are transposed back into rows and added record after record.
+// Every element takes the products and additions of the fixed kernel in
+// the same order; the signs go to the coefficients (sign-changing a factor
+// changes only the sign of a product), and the single-vector form of odd
+// rows sums from zero and signs the sums as the fixed kernel does.
+// Records past count read record 0's coefficients and are dropped.
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx512f,avx512dq"), gnu::always_inline]] inline void gather_across_records(
+    double* out, int64_t out_stride, const double* lanes, const double* const* coefficients,
+    int64_t coefficient_stride, int sets, int count) {
+  constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
+  constexpr int KB = (NT + 7) / 8, RB = (NR + 7) / 8;
+  const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
+  const double* c[kHermiteLanes];
+  for (int r = 0; r < kHermiteLanes; ++r) c[r] = coefficients[r < count ? r : 0];
+  const __m512d minus = _mm512_set1_pd(-1.0);
+  for (int v = 0; v < sets; ++v) {
+    const int64_t at = v * coefficient_stride;
+    __m512d C[KB * 8];
+#pragma GCC unroll 4
+    for (int b = 0; b < KB; ++b) {
+      constexpr int tail = NT % 8;
+      const __mmask8 m = b + 1 < KB || tail == 0 ? 0xff : static_cast<__mmask8>((1u << tail) - 1);
+#pragma GCC unroll 8
+      for (int r = 0; r < 8; ++r) C[8 * b + r] = _mm512_maskz_loadu_pd(m, c[r] + at + 8 * b);
+      transpose_8x8(C + 8 * b);
+    }
+    if constexpr (SIGNS == kGatherOddTerms) {
+#pragma GCC unroll 32
+      for (int k = 0; k < NT; ++k)
+        if (kParity.sign[k] < 0) C[k] = _mm512_mul_pd(C[k], minus);
+    }
+    __m512d Cn[SIGNS == kGatherOddRows ? NT : 1];
+    if constexpr (SIGNS == kGatherOddRows && LR > 0) {
+#pragma GCC unroll 32
+      for (int k = 0; k < NT; ++k) Cn[k] = _mm512_mul_pd(C[k], minus);
+    }
+    double* o = out + v * out_stride;
+#pragma GCC unroll 8
+    for (int b = 0; b < RB; ++b) {
+      __m512d S[8];
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) {
+        const int i = 8 * b + j;
+        if (i >= NR) {
+          S[j] = _mm512_setzero_pd();
+          continue;
+        }
+        const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+        const __m512d* f = negative && !single ? Cn : C;
+        WideLanes sum = ordered_sum<WideLanes>(NT, [&](int k) __attribute__((always_inline)) {
+          return WideLanes(f[k]) * load_lanes(static_cast<WideLanes*>(nullptr), lanes + fixed_source_offset<true>(k, i));
+        });
+        if (single) sum = (broadcast(static_cast<WideLanes*>(nullptr), 0.0) + sum) * kParity.sign[i];
+        S[j] = __m512d(sum);
+      }
+      const int rows = NR - 8 * b < 8 ? NR - 8 * b : 8;
+      const __mmask8 m = static_cast<__mmask8>((1u << rows) - 1);
+      if constexpr (NR == 1) {
+        alignas(64) double s[8];
+        _mm512_store_pd(s, S[0]);
+        double x = o[0];
+        for (int r = 0; r < count; ++r) x += s[r];
+        o[0] = x;
+        continue;
+      }
+      transpose_8x8(S);
+      __m512d x = _mm512_maskz_loadu_pd(m, o + 8 * b);
+      for (int r = 0; r < count; ++r) x = _mm512_add_pd(x, S[r]);
+      _mm512_mask_storeu_pd(o + 8 * b, m, x);
+    }
+  }
+}
+
+#pragma GCC diagnostic pop
+// The AVX-512 lane gathers: blocks of at least kAcrossRecords records put
+// the records in lanes, fewer go one after another as the fixed kernel goes
+// (measured on the shapes of a caffeine integral-direct build: the records
+// in lanes pay for their transposes where rows of order 1 meet terms of
+// order 2; elsewhere the whole-program profile showed no gain).
+constexpr int kAcrossRecords[kFixedRowOrders][kFixedTermOrders] = {
+    {9, 9, 9, 9}, {9, 9, 6, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx512f,avx512dq")]] void gather_lanes_avx512(double* out, int64_t out_stride, const double* lanes,
+                                                              const double* const* coefficients,
+                                                              int64_t coefficient_stride, int sets, int count) {
+  if constexpr (kAcrossRecords[LR][LT] <= kHermiteLanes) {
+    if (count >= kAcrossRecords[LR][LT]) {
+      gather_across_records<LR, LT, SIGNS>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+      return;
+    }
+  }
+  // eight rows at a time where the fixed kernels take them so
+  if (LR >= 2 && (sets >= 4 || LR == 4))
+    gather_lanes_shape<LR, LT, SIGNS, 8>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+  else
+    gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+}
 template <int LR, int LT, int SIGNS>
 void gather_lanes_generic(double* out, int64_t out_stride, const double* lanes, const double* const* coefficients,
                           int64_t coefficient_stride, int sets, int count) {
@@ -601,12 +713,6 @@ template <int LR, int LT, int SIGNS>
                                                 const double* const* coefficients, int64_t coefficient_stride,
                                                 int sets, int count) {
   gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
-}
-template <int LR, int LT, int SIGNS>
-[[gnu::target("avx512f,avx512dq")]] void gather_lanes_avx512(double* out, int64_t out_stride, const double* lanes,
-                                                              const double* const* coefficients,
-                                                              int64_t coefficient_stride, int sets, int count) {
-  gather_lanes_shape<LR, LT, SIGNS, 8>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
 }
 
 // isa 0 plain, 1 AVX2, 2 AVX-512.
@@ -709,7 +815,10 @@ HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int
 HermiteLaneGatherKernel prim_gather_lanes_kernel(int sets, int count, int terms, int signs) {
   int LR, LT;
   const GatherFixedTable* t = sets > 0 && count > 0 ? fixed_gathers(sets, count, terms, &LR, &LT) : nullptr;
-  return t != nullptr ? t->lanes[LR][LT][signs] : nullptr;
+  if (t == nullptr) return nullptr;
+  // with AVX-512 one kernel takes every block: the records in lanes, or
+  // one after another as the fixed kernel of the shape goes
+  return (fixed_tables().has_wide ? fixed_tables().wide : *t).lanes[LR][LT][signs];
 }
 
 namespace {

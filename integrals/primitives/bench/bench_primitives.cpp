@@ -236,6 +236,32 @@ BENCHMARK(BM_CoulombGatherRecords)
     ->Args({2, 1, 2, 1})->Args({0, 2, 4, 0})->Args({0, 2, 4, 1})->Args({2, 2, 9, 0})->Args({2, 2, 9, 1})
     ->Args({4, 2, 4, 0})->Args({4, 2, 4, 1});
 
+// The lane gathers alone of the shapes a caffeine integral-direct build
+// meets most (rows of order Lc, terms of order Lt, `sets` accumulators,
+// odd-row signs as the ket outer takes them) for blocks of `count` records.
+// Items: records.
+void BM_LaneGatherShapes(benchmark::State& state) {
+  const int Lc = static_cast<int>(state.range(0)), Lt = static_cast<int>(state.range(1));
+  const int sets = static_cast<int>(state.range(2)), count = static_cast<int>(state.range(3));
+  const int rows = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+  alignas(64) double lanes[kHermiteLanes * 165];
+  for (int i = 0; i < kHermiteLanes * 165; ++i) lanes[i] = 1.0 / (1 + i % 19);
+  std::vector<double> coef(kHermiteLanes * sets * terms), acc(sets * rows, 0.0);
+  for (size_t k = 0; k < coef.size(); ++k) coef[k] = 1.0 / (1.0 + static_cast<double>(k % 13));
+  const double* vectors[kHermiteLanes];
+  for (int r = 0; r < kHermiteLanes; ++r) vectors[r] = coef.data() + r * sets * terms;
+  const HermiteLaneGatherKernel lane_gather = prim_gather_lanes_kernel(sets, rows, terms, kGatherOddRows);
+  for (auto _ : state) {
+    lane_gather(acc.data(), rows, lanes, vectors, terms, sets, count);
+    benchmark::DoNotOptimize(acc[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LaneGatherShapes)
+    ->ArgsProduct({{1, 2, 3}, {1, 2}, {9}, {2, 3, 5, 8}})
+    ->ArgsProduct({{2, 3}, {3}, {9}, {3, 8}})
+    ->ArgsProduct({{2}, {1}, {6}, {3, 8}});
+
 void BM_OverlapKinetic1D(benchmark::State& state) {
   const int l = static_cast<int>(state.range(0));
   double S[kOverlap1DBlock], T[kOverlap1DBlock];

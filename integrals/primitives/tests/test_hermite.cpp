@@ -427,6 +427,9 @@ TEST(HermiteVectors, LaneGathersEqualFixedGathers) {
             const double* vectors[kHermiteLanes];
             for (int r = 0; r < count; ++r) vectors[r] = coef.data() + records[r] * 9 * kStride;
             prim_hermite_coulomb_lanes(lanes, in.boys.data(), in.stride, in.centres.data(), records, count, L);
+            // the lanes past count may hold anything (the lane-major tables leave them): NaN must not reach a sum
+            for (int e = 0; e < prim_hermite_length(L); ++e)
+              for (int r = count; r < kHermiteLanes; ++r) lanes[kHermiteLanes * e + r] = std::nan("");
             lane_gather(fast.data(), out_stride, lanes, vectors, kStride, sets, count);
             for (int r = 0; r < count; ++r) {
               const int32_t k = records[r];
