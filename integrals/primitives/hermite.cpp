@@ -1014,9 +1014,35 @@ template <int n>
   }
 }
 
+// The first `width` lanes of a sum stored to (or added to) o .. o + width - 1
+// under a mask, each output taking what the scalar stores gave it (o + sum).
+// AVX2 masks, four lanes at a time, so that the callers in both widths
+// share one body.
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
+  if (width <= 0) return;
+  const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(0, 1, 2, 3));
+  __m256d v = reinterpret_cast<__m256d>(sum);
+  if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
+  _mm256_maskstore_pd(o, live, v);
+}
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, WideLanes sum, int width) {
+  Lanes half[2];
+  __builtin_memcpy(half, &sum, sizeof sum);
+  if (width >= 4) {
+    Lanes x = half[0];
+    if constexpr (Add) x = load_lanes(static_cast<Lanes*>(nullptr), o) + x;
+    __builtin_memcpy(o, &x, sizeof x);
+    store_first_lanes<Add>(o + 4, half[1], width - 4);
+  } else {
+    store_first_lanes<Add>(o, half[0], width);
+  }
+}
+
 // The dots of `rows` rows of a with `width` <= W columns laid out in T.
 template <int L, bool Add, int W>
-[[gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
+[[gnu::target("avx2"), gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
                                                           const double* a, int64_t a_stride, int rows,
                                                           const double* T, int width) {
   using V = typename LanesOf<W>::type;
@@ -1055,6 +1081,10 @@ template <int L, bool Add, int W>
     if (col_stride == 1 && width == W) {
       if constexpr (Add) sum += load_lanes(tag, o);
       __builtin_memcpy(o, &sum, sizeof sum);
+      continue;
+    }
+    if (col_stride == 1) {
+      store_first_lanes<Add>(o, sum, width);
       continue;
     }
     __builtin_memcpy(lanes, &sum, sizeof sum);
@@ -1106,17 +1136,16 @@ enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDo
 // Relative cost of W lanes over `lanes` dots against `others`: per block of
 // lanes the vectors laid out term by term (transposed in registers), then
 // one pass over the n terms for each of the others; a scalar store per lane
-// unless the lanes lie side by side in out (`contiguous`) and fill the
-// register. In quarters of a multiply-add, as BM_HermiteDotBlockMix
-// measures the shapes of the integral-direct build on this machine (one dot
-// at a time: 3 n + 8 each). Lanes that fill half a register or less never
-// paid there.
+// unless the lanes lie side by side in out (`contiguous`: one store, under
+// a mask for a part of a register). In quarters of a multiply-add, as
+// BM_HermiteDotBlockMix measures the shapes of the integral-direct build on
+// this machine (one dot at a time: 3 n + 8 each). Scattered lanes that fill
+// half a register or less never paid there.
 constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
-  if (others < 1 || 2 * lanes <= W) return kDotNeverCheaper;
+  if (others < 1 || lanes < 2 || (!contiguous && 2 * lanes <= W)) return kDotNeverCheaper;
   const int64_t blocks = (lanes + W - 1) / W;
-  const int64_t full = contiguous ? lanes / W : 0;
-  const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
+  const int64_t scalar_stores = contiguous ? 0 : static_cast<int64_t>(lanes) * others;
   const int64_t layout = W == 8 ? 3 * W * n / 2 : 2 * W * n;
   return blocks * (layout + others * (4 * n + 16)) + 8 * scalar_stores;
 }
