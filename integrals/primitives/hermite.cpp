@@ -947,9 +947,16 @@ template <int L>
     for (int i = 1; i < n; ++i) s += a[i] * b[i];
     return s;
   } else {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    // eight partial sums of every eighth term (the terms past the last whole
+    // block to the first), summed pairwise. They start from the first
+    // products, not from zero: that differs only where a partial sum is
+    // zero, in its sign, and so the total only where every partial sum is
+    // -0; one +0 added at the end makes that total +0, as sums from +0
+    // give, and changes no other value.
+    double s0 = a[0] * b[0], s1 = a[1] * b[1], s2 = a[2] * b[2], s3 = a[3] * b[3];
+    double s4 = a[4] * b[4], s5 = a[5] * b[5], s6 = a[6] * b[6], s7 = a[7] * b[7];
     constexpr int blocks = n / 8 * 8;
-    for (int i = 0; i < blocks; i += 8) {
+    for (int i = 8; i < blocks; i += 8) {
       s0 += a[i] * b[i];
       s1 += a[i + 1] * b[i + 1];
       s2 += a[i + 2] * b[i + 2];
@@ -960,7 +967,7 @@ template <int L>
       s7 += a[i + 7] * b[i + 7];
     }
     for (int i = blocks; i < n; ++i) s0 += a[i] * b[i];
-    return ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+    return 0.0 + (((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)));
   }
 }
 
@@ -969,7 +976,7 @@ template <int L>
 // past the last column zero), and each lane sums its dot with the
 // operations of hermite_dot in their order (one running sum below eight
 // terms; else eight partial sums, the terms past the last whole block added
-// to the first, and the same pairwise sum at the end).
+// to the first, and the same pairwise sum and +0 at the end).
 constexpr int kLaneDotMaxOrder = 6;
 
 // The lane layout of `width` <= W vectors of n terms at b + j stride:
@@ -1059,9 +1066,8 @@ template <int L, bool Add, int W>
       for (int i = 1; i < n; ++i) sum += term(i);
     } else {
       constexpr int blocks = n / 8 * 8;
-      const V zero = broadcast(tag, 0.0);  // the sums start from +0 (so -0 terms give +0)
-      V s0 = zero + term(0), s1 = zero + term(1), s2 = zero + term(2), s3 = zero + term(3);
-      V s4 = zero + term(4), s5 = zero + term(5), s6 = zero + term(6), s7 = zero + term(7);
+      V s0 = term(0), s1 = term(1), s2 = term(2), s3 = term(3);
+      V s4 = term(4), s5 = term(5), s6 = term(6), s7 = term(7);
 #pragma GCC unroll 16
       for (int i = 8; i < blocks; i += 8) {
         s0 += term(i);
@@ -1075,7 +1081,7 @@ template <int L, bool Add, int W>
       }
 #pragma GCC unroll 8
       for (int i = blocks; i < n; ++i) s0 += term(i);
-      sum = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+      sum = broadcast(tag, 0.0) + (((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)));
     }
     double* o = out + r * row_stride;
     if (col_stride == 1 && width == W) {
