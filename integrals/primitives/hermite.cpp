@@ -1142,16 +1142,19 @@ enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDo
 // Relative cost of W lanes over `lanes` dots against `others`: per block of
 // lanes the vectors laid out term by term (transposed in registers), then
 // one pass over the n terms for each of the others; a scalar store per lane
-// unless the lanes lie side by side in out (`contiguous`: one store, under
-// a mask for a part of a register). In quarters of a multiply-add, as
-// BM_HermiteDotBlockMix measures the shapes of the integral-direct build on
-// this machine (one dot at a time: 3 n + 8 each). Scattered lanes that fill
-// half a register or less never paid there.
+// unless the lanes lie side by side in out (`contiguous`) and fill the
+// register. In quarters of a multiply-add, as BM_HermiteDotBlockMix
+// measures the shapes of the integral-direct build on this machine (one dot
+// at a time: 3 n + 8 each). Lanes that fill half a register or less never
+// paid there. (A part of a register with its lanes side by side is now
+// stored under a mask, cheaper than this counts it; counting it so keeps
+// the choices that the stored path measured best.)
 constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
-  if (others < 1 || lanes < 2 || (!contiguous && 2 * lanes <= W)) return kDotNeverCheaper;
+  if (others < 1 || 2 * lanes <= W) return kDotNeverCheaper;
   const int64_t blocks = (lanes + W - 1) / W;
-  const int64_t scalar_stores = contiguous ? 0 : static_cast<int64_t>(lanes) * others;
+  const int64_t full = contiguous ? lanes / W : 0;
+  const int64_t scalar_stores = static_cast<int64_t>(lanes - full * W) * others;
   const int64_t layout = W == 8 ? 3 * W * n / 2 : 2 * W * n;
   return blocks * (layout + others * (4 * n + 16)) + 8 * scalar_stores;
 }
