@@ -1056,9 +1056,16 @@ template <int L>
     for (int i = 1; i < n; ++i) s += a[i] * b[i];
     return s;
   } else {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    // eight partial sums of every eighth term (the terms past the last whole
+    // block to the first), summed pairwise. They start from the first
+    // products, not from zero: that differs only where a partial sum is
+    // zero, in its sign, and so the total only where every partial sum is
+    // -0; one +0 added at the end makes that total +0, as sums from +0
+    // give, and changes no other value.
+    double s0 = a[0] * b[0], s1 = a[1] * b[1], s2 = a[2] * b[2], s3 = a[3] * b[3];
+    double s4 = a[4] * b[4], s5 = a[5] * b[5], s6 = a[6] * b[6], s7 = a[7] * b[7];
     constexpr int blocks = n / 8 * 8;
-    for (int i = 0; i < blocks; i += 8) {
+    for (int i = 8; i < blocks; i += 8) {
       s0 += a[i] * b[i];
       s1 += a[i + 1] * b[i + 1];
       s2 += a[i + 2] * b[i + 2];
@@ -1069,7 +1076,7 @@ template <int L>
       s7 += a[i + 7] * b[i + 7];
     }
     for (int i = blocks; i < n; ++i) s0 += a[i] * b[i];
-    return ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+    return 0.0 + (((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)));
   }
 }
 
@@ -1078,7 +1085,7 @@ template <int L>
 // past the last column zero), and each lane sums its dot with the
 // operations of hermite_dot in their order (one running sum below eight
 // terms; else eight partial sums, the terms past the last whole block added
-// to the first, and the same pairwise sum at the end).
+// to the first, and the same pairwise sum and +0 at the end).
 constexpr int kLaneDotMaxOrder = 6;
 
 // The lane layout of `width` <= W vectors of n terms at b + j stride:
@@ -1123,9 +1130,35 @@ template <int n>
   }
 }
 
+// The first `width` lanes of a sum stored to (or added to) o .. o + width - 1
+// under a mask, each output taking what the scalar stores gave it (o + sum).
+// AVX2 masks, four lanes at a time, so that the callers in both widths
+// share one body.
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
+  if (width <= 0) return;
+  const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(0, 1, 2, 3));
+  __m256d v = reinterpret_cast<__m256d>(sum);
+  if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
+  _mm256_maskstore_pd(o, live, v);
+}
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, WideLanes sum, int width) {
+  Lanes half[2];
+  __builtin_memcpy(half, &sum, sizeof sum);
+  if (width >= 4) {
+    Lanes x = half[0];
+    if constexpr (Add) x = load_lanes(static_cast<Lanes*>(nullptr), o) + x;
+    __builtin_memcpy(o, &x, sizeof x);
+    store_first_lanes<Add>(o + 4, half[1], width - 4);
+  } else {
+    store_first_lanes<Add>(o, half[0], width);
+  }
+}
+
 // The dots of `rows` rows of a with `width` <= W columns laid out in T.
 template <int L, bool Add, int W>
-[[gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
+[[gnu::target("avx2"), gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
                                                           const double* a, int64_t a_stride, int rows,
                                                           const double* T, int width) {
   using V = typename LanesOf<W>::type;
@@ -1142,9 +1175,8 @@ template <int L, bool Add, int W>
       for (int i = 1; i < n; ++i) sum += term(i);
     } else {
       constexpr int blocks = n / 8 * 8;
-      const V zero = broadcast(tag, 0.0);  // the sums start from +0 (so -0 terms give +0)
-      V s0 = zero + term(0), s1 = zero + term(1), s2 = zero + term(2), s3 = zero + term(3);
-      V s4 = zero + term(4), s5 = zero + term(5), s6 = zero + term(6), s7 = zero + term(7);
+      V s0 = term(0), s1 = term(1), s2 = term(2), s3 = term(3);
+      V s4 = term(4), s5 = term(5), s6 = term(6), s7 = term(7);
 #pragma GCC unroll 16
       for (int i = 8; i < blocks; i += 8) {
         s0 += term(i);
@@ -1158,12 +1190,16 @@ template <int L, bool Add, int W>
       }
 #pragma GCC unroll 8
       for (int i = blocks; i < n; ++i) s0 += term(i);
-      sum = ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+      sum = broadcast(tag, 0.0) + (((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)));
     }
     double* o = out + r * row_stride;
     if (col_stride == 1 && width == W) {
       if constexpr (Add) sum += load_lanes(tag, o);
       __builtin_memcpy(o, &sum, sizeof sum);
+      continue;
+    }
+    if (col_stride == 1) {
+      store_first_lanes<Add>(o, sum, width);
       continue;
     }
     __builtin_memcpy(lanes, &sum, sizeof sum);
@@ -1219,7 +1255,9 @@ enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDo
 // register. In quarters of a multiply-add, as BM_HermiteDotBlockMix
 // measures the shapes of the integral-direct build on this machine (one dot
 // at a time: 3 n + 8 each). Lanes that fill half a register or less never
-// paid there.
+// paid there. (A part of a register with its lanes side by side is now
+// stored under a mask, cheaper than this counts it; counting it so keeps
+// the choices that the stored path measured best.)
 constexpr int64_t kDotNeverCheaper = int64_t{1} << 62;
 constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool contiguous) {
   if (others < 1 || 2 * lanes <= W) return kDotNeverCheaper;

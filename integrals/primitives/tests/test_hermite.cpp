@@ -523,5 +523,81 @@ TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
       }
 }
 
+// Every dot, one at a time and in blocks of every form, is bit for bit the
+// sum of its products in the fixed order (below eight terms one running
+// sum from the first product; else eight partial sums of every eighth term
+// from +0, the terms past the last whole block to the first, summed
+// pairwise), signed zeros included: vectors with -0 and +0 entries, all
+// products -0, products that cancel.
+TEST(HermiteVectors, DotsAreTheFixedOrderOfSums) {
+  const auto bits = [](double x) {
+    uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+  };
+  for (int L = 0; L <= 22; ++L) {
+    const int n = prim_hermite_length(L);
+    const auto fixed_order = [n](const double* a, const double* b) {
+      if (n < 8) {
+        double s = a[0] * b[0];
+        for (int i = 1; i < n; ++i) s += a[i] * b[i];
+        return s;
+      }
+      double s[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (int i = 0; i < n / 8 * 8; ++i) s[i % 8] += a[i] * b[i];
+      for (int i = n / 8 * 8; i < n; ++i) s[0] += a[i] * b[i];
+      return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+    };
+    // rows of a: 0 random, 1 all -0, 2 random with every third entry -0,
+    // 3 all +0, 4 entries in equal pairs; columns of b: 0 random, 1 all +0,
+    // 2 positive, 3 random with every other entry -0, 4 pairs of opposite
+    // entries (row 4 with column 4: every partial sum cancels its neighbour)
+    constexpr int kRows = 17, kCols = 13;
+    std::vector<double> a(kRows * n), b(kCols * n);
+    for (int r = 0; r < kRows; ++r)
+      for (int i = 0; i < n; ++i) {
+        const double x = std::sin(1.3 * i + 0.7 * (r % 5) + L);
+        const int kind = r % 5;
+        a[r * n + i] = kind == 1                 ? -0.0
+                       : kind == 2 && i % 3 == 0 ? -0.0
+                       : kind == 3               ? 0.0
+                       : kind == 4               ? std::sin(1.3 * (i / 2) + L)
+                                                 : x;
+      }
+    for (int c = 0; c < kCols; ++c)
+      for (int i = 0; i < n; ++i) {
+        const double x = std::cos(0.9 * i + 0.4 * (c % 5));
+        const int kind = c % 5;
+        b[c * n + i] = kind == 1                 ? 0.0
+                       : kind == 2               ? 1.0 + i
+                       : kind == 3 && i % 2 == 0 ? -0.0
+                       : kind == 4               ? (i % 2 == 0 ? 1.0 : -1.0) * std::cos(0.9 * (i / 2))
+                                                 : x;
+      }
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c)
+        ASSERT_EQ(bits(prim_hermite_dot_kernels[L](&a[r * n], &b[c * n])), bits(fixed_order(&a[r * n], &b[c * n])))
+            << L << ' ' << r << ' ' << c;
+    // blocks of every shape up to 17 x 13 (from order 9 on, where every
+    // block is summed one dot at a time, 1 and 5), outputs adjacent along
+    // the columns or the rows
+    const int step = L <= 8 ? 1 : 4;
+    for (int rows = 1; rows <= kRows; rows += (rows < 9 ? step : 4))
+      for (int cols = 1; cols <= kCols; cols += (cols < 9 ? step : 4))
+        for (bool rows_adjacent : {false, true}) {
+          const int64_t rs = rows_adjacent ? 1 : cols, cs = rows_adjacent ? rows : 1;
+          std::vector<double> out(rows * cols, 7.0), sum(rows * cols, -0.0);
+          prim_hermite_dot_block_kernels[L](out.data(), rs, cs, a.data(), n, rows, b.data(), n, cols);
+          prim_hermite_dot_add_block_kernels[L](sum.data(), rs, cs, a.data(), n, rows, b.data(), n, cols);
+          for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+              const double dot = fixed_order(&a[r * n], &b[c * n]);
+              ASSERT_EQ(bits(out[r * rs + c * cs]), bits(dot)) << L << ' ' << rows << 'x' << cols << ' ' << r << ' ' << c;
+              ASSERT_EQ(bits(sum[r * rs + c * cs]), bits(-0.0 + dot)) << L << ' ' << rows << 'x' << cols;
+            }
+        }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
