@@ -18,6 +18,12 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kPiQuarter = 0.7853981633974483;
 constexpr int kBoysOrders = 41;
 
+// The downward recursion F_(n-1) = (T F_n + e) / (n - 1/2) ends at n = 1 with
+// a division by one half, which is a doubling: the same value for every
+// operand (exact; overflow, NaN and signed zeros alike) at a fraction of the
+// latency of a division. Every form takes its last step so.
+constexpr double kLastStep = 2.0;
+
 // Builds the table at the first evaluation.
 inline void boys_table_ready() {
   if (boys_table.needs_build) {
@@ -125,7 +131,8 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
     out[m] = boys_table_top(T, m);
     if (m > 0) {
       const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 1; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);
+      for (int n = m; n >= 2; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);
+      out[0] = (T * out[1] + e) * kLastStep;
     }
   } else {
     out[0] = std::sqrt(kPiQuarter * (1 / T));
@@ -148,6 +155,12 @@ namespace {
 // prim_boys_function in the same order (the vector divisions, square roots,
 // products and sums round as the scalar ones do).
 constexpr int kBoysLanes = 8;
+
+// One step of the downward recursion in four lanes, from order n to n - 1.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d boys_down_step(__m256d T, __m256d x, __m256d e, int n) {
+  const __m256d sum = _mm256_add_pd(_mm256_mul_pd(T, x), e);
+  return n > 1 ? _mm256_div_pd(sum, _mm256_set1_pd(n - 0.5)) : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
+}
 
 // Lanes from `live` on repeat the arguments of lane live - 1: they take its
 // scalar values (table value, exponential) instead of computing them again.
@@ -184,9 +197,8 @@ constexpr int kBoysLanes = 8;
     _mm256_store_pd(v + 8 * m, x0);
     _mm256_store_pd(v + 8 * m + 4, x1);
     for (int n = m; n >= 1; --n) {
-      const __m256d d = _mm256_set1_pd(n - 0.5);
-      x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), d);
-      x1 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T1, x1), e1), d);
+      x0 = boys_down_step(T0, x0, e0, n);
+      x1 = boys_down_step(T1, x1, e1, n);
       _mm256_store_pd(v + 8 * (n - 1), x0);
       _mm256_store_pd(v + 8 * (n - 1) + 4, x1);
     }
@@ -263,7 +275,7 @@ template <bool kLaneMajor>
     _mm256_store_pd(v + 4 * m, x);
     const __m256d e = _mm256_load_pd(half_exp);
     for (int n = m; n >= 1; --n) {
-      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T, x), e), _mm256_set1_pd(n - 0.5));
+      x = boys_down_step(T, x, e, n);
       _mm256_store_pd(v + 4 * (n - 1), x);
     }
   }
@@ -388,15 +400,14 @@ template <bool kLaneMajor>
       __m256d x0 = _mm512_castpd512_pd256(top), x1 = _mm512_extractf64x4_pd(top, 1);
       if (table & 0xf0) {
         for (int n = m; n >= 1; --n) {
-          const __m256d d = _mm256_set1_pd(n - 0.5);
-          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), d);
-          x1 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T1, x1), e1), d);
+          x0 = boys_down_step(T0, x0, e0, n);
+          x1 = boys_down_step(T1, x1, e1, n);
           _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
           _mm256_store_pd(v + kBoysLanes * (n - 1) + 4, x1);
         }
       } else {
         for (int n = m; n >= 1; --n) {
-          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), _mm256_set1_pd(n - 0.5));
+          x0 = boys_down_step(T0, x0, e0, n);
           _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
         }
       }
