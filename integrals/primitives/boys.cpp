@@ -128,11 +128,12 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
   boys_table_ready();
   const double T = R2 * s;
   if (2 * m + 36 > T) {
-    out[m] = boys_table_top(T, m);
+    double x = boys_table_top(T, m);
+    out[m] = x;
     if (m > 0) {
       const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 2; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);
-      out[0] = (T * out[1] + e) * kLastStep;
+      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / (n - 0.5);
+      out[0] = (T * x + e) * kLastStep;
     }
   } else {
     out[0] = std::sqrt(kPiQuarter * (1 / T));
