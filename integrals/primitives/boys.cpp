@@ -24,6 +24,19 @@ constexpr int kBoysOrders = 41;
 // latency of a division. Every form takes its last step so.
 constexpr double kLastStep = 2.0;
 
+// k + 1/2 for k = 0..40 (exact): the divisors n - 1/2 of the downward
+// recursion and the factors n + 1/2 of the upward one, read from memory
+// rather than converted from n at every step.
+struct HalfIntegers {
+  double v[kBoysOrders];
+};
+constexpr HalfIntegers half_integers() {
+  HalfIntegers h{};
+  for (int k = 0; k < kBoysOrders; ++k) h.v[k] = k + 0.5;
+  return h;
+}
+alignas(64) constexpr HalfIntegers kHalf = half_integers();
+
 // Builds the table at the first evaluation.
 inline void boys_table_ready() {
   if (boys_table.needs_build) {
@@ -132,13 +145,13 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
     out[m] = x;
     if (m > 0) {
       const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / (n - 0.5);
+      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / kHalf.v[n - 1];
       out[0] = (T * x + e) * kLastStep;
     }
   } else {
     out[0] = std::sqrt(kPiQuarter * (1 / T));
     const double inv = 1 / T;
-    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * (n + 0.5) * inv;
+    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * kHalf.v[n] * inv;
   }
   double f = c * std::sqrt(s);
   out[0] = out[0] * f;
@@ -160,7 +173,8 @@ constexpr int kBoysLanes = 8;
 // One step of the downward recursion in four lanes, from order n to n - 1.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256d boys_down_step(__m256d T, __m256d x, __m256d e, int n) {
   const __m256d sum = _mm256_add_pd(_mm256_mul_pd(T, x), e);
-  return n > 1 ? _mm256_div_pd(sum, _mm256_set1_pd(n - 0.5)) : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
+  return n > 1 ? _mm256_div_pd(sum, _mm256_broadcast_sd(kHalf.v + n - 1))
+               : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
 }
 
 // Lanes from `live` on repeat the arguments of lane live - 1: they take its
@@ -222,7 +236,7 @@ constexpr int kBoysLanes = 8;
         _mm256_store_pd(w + 4, _mm256_blendv_pd(x1, _mm256_load_pd(w + 4), k1));
       }
       if (n == m) break;
-      const __m256d h = _mm256_set1_pd(n + 0.5);
+      const __m256d h = _mm256_broadcast_sd(kHalf.v + n);
       x0 = _mm256_mul_pd(_mm256_mul_pd(x0, h), i0);
       x1 = _mm256_mul_pd(_mm256_mul_pd(x1, h), i1);
     }
@@ -288,7 +302,7 @@ template <bool kLaneMajor>
       double* w = v + 4 * n;
       _mm256_store_pd(w, table ? _mm256_blendv_pd(x, _mm256_load_pd(w), in_table) : x);
       if (n == m) break;
-      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_broadcast_sd(kHalf.v + n)), inv);
     }
   }
   // scaling by c sqrt(s) (-2s)^n, four orders at a time transposed to rows
@@ -422,7 +436,7 @@ template <bool kLaneMajor>
       double* w = v + kBoysLanes * n;
       _mm512_store_pd(w, table ? _mm512_mask_mov_pd(_mm512_load_pd(w), asymptotic, x) : x);
       if (n == m) break;
-      x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(n + 0.5)), inv);
+      x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(kHalf.v[n])), inv);
     }
   }
   // scaling by c sqrt(s) (-2s)^n
@@ -545,6 +559,11 @@ void boys_batch_plain(double* out, int64_t stride, const double* R2, const doubl
 using BoysBatch = void (*)(double*, int64_t, const double*, const double*, const double*, int, int);
 constexpr BoysBatch kBoysForms[3] = {boys_batch_plain, boys_batch_avx2, boys_batch_avx512};
 
+// The machine's best form, taken once at start-up (a call before then takes
+// the plain form, which gives the same values): no guard or indirect call
+// per batch.
+const int kBestForm = boys_best_form();
+
 }  // namespace
 
 int prim_boys_batch_best_form() {
@@ -565,8 +584,8 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   // form's way straight
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
   boys_table_ready();
-  static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
-  batch(out, stride, R2, s, c, count, m);
+  if (kBestForm == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
+  kBoysForms[kBestForm](out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
@@ -579,11 +598,12 @@ void prim_boys_function_lanes_form(int form, double* out, const double* R2, cons
 bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 2; }
 
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
-  // the form chosen once, as for the batch (this runs once per block of records)
-  using BoysLanes = void (*)(double*, const double*, const double*, const double*, int, int);
-  static const BoysLanes lanes = prim_boys_lanes_in_vectors() ? boys_lanes_major_avx512 : boys_lanes_major_plain;
+  // the list pass asks for no block where all its kept records take rows
+  // (about half the calls)
+  if (count <= 0) return;
   boys_table_ready();
-  lanes(out, R2, s, c, count, m);
+  if (kBestForm == 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

@@ -193,6 +193,11 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
           }
       }
     }
+  // no arguments: nothing written
+  for (double& v : batch) v = 123.0;
+  prim_boys_function_batch(batch, 41, R2, s, c, 0, 4);
+  prim_boys_function_lanes(batch, R2, s, c, 0, 4);
+  for (double v : batch) ASSERT_EQ(v, 123.0);
 }
 
 TEST(Boys, SeriesMatchesReferenceAndZero) {
