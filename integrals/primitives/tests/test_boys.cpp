@@ -98,6 +98,23 @@ TEST(Boys, DownwardRecursionDividesAtEveryStep) {
   }
 }
 
+// The asymptotic form, bit for bit: F_0 = sqrt(pi/4 (1/T)), then
+// F_(n+1) = F_n (n + 1/2) (1/T), from the switch T = 2m + 36 on (orders 0..40).
+TEST(Boys, AsymptoticFormMultipliesAtEveryStep) {
+  static volatile double half = 0.5;
+  double out[41], F[41];
+  for (int m = 0; m <= 40; ++m)
+    for (int i = 0; i <= 50; ++i) {
+      const double T = (2.0 * m + 36) * (1 + 0.37 * i);
+      prim_boys_function(out, T, 1.0, 1.0, m);
+      const double inv = 1 / T;
+      F[0] = std::sqrt(0.7853981633974483 * inv);
+      for (int n = 0; n < m; ++n) F[n + 1] = F[n] * (n + half) * inv;
+      for (int n = 0; n <= m; ++n)
+        ASSERT_EQ(out[n], F[n] * std::ldexp(n % 2 ? -1.0 : 1.0, n)) << "m=" << m << " n=" << n << " T=" << T;
+    }
+}
+
 // Every order m = 0..40 at every reference argument: all m + 1 outputs
 // against the high-precision values, inside the error envelope of m. The
 // arguments include the interval edges, the double just below each edge and
