@@ -559,11 +559,6 @@ void boys_batch_plain(double* out, int64_t stride, const double* R2, const doubl
 using BoysBatch = void (*)(double*, int64_t, const double*, const double*, const double*, int, int);
 constexpr BoysBatch kBoysForms[3] = {boys_batch_plain, boys_batch_avx2, boys_batch_avx512};
 
-// The machine's best form, taken once at start-up (a call before then takes
-// the plain form, which gives the same values): no guard or indirect call
-// per batch.
-const int kBestForm = boys_best_form();
-
 }  // namespace
 
 int prim_boys_batch_best_form() {
@@ -584,8 +579,10 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   // form's way straight
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
   boys_table_ready();
-  if (kBestForm == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
-  kBoysForms[kBestForm](out, stride, R2, s, c, count, m);
+  // the AVX-512 form called directly (no indirect call)
+  const int best = prim_boys_batch_best_form();
+  if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
+  kBoysForms[best](out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
@@ -602,7 +599,7 @@ void prim_boys_function_lanes(double* out, const double* R2, const double* s, co
   // (about half the calls)
   if (count <= 0) return;
   boys_table_ready();
-  if (kBestForm == 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  if (prim_boys_batch_best_form() == 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
   else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 
