@@ -18,6 +18,25 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kPiQuarter = 0.7853981633974483;
 constexpr int kBoysOrders = 41;
 
+// The downward recursion F_(n-1) = (T F_n + e) / (n - 1/2) ends at n = 1 with
+// a division by one half, which is a doubling: the same value for every
+// operand (exact; overflow, NaN and signed zeros alike) at a fraction of the
+// latency of a division. Every form takes its last step so.
+constexpr double kLastStep = 2.0;
+
+// k + 1/2 for k = 0..40 (exact): the divisors n - 1/2 of the downward
+// recursion and the factors n + 1/2 of the upward one, read from memory
+// rather than converted from n at every step.
+struct HalfIntegers {
+  double v[kBoysOrders];
+};
+constexpr HalfIntegers half_integers() {
+  HalfIntegers h{};
+  for (int k = 0; k < kBoysOrders; ++k) h.v[k] = k + 0.5;
+  return h;
+}
+alignas(64) constexpr HalfIntegers kHalf = half_integers();
+
 // Builds the table at the first evaluation.
 inline void boys_table_ready() {
   if (boys_table.needs_build) {
@@ -122,15 +141,17 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
   boys_table_ready();
   const double T = R2 * s;
   if (2 * m + 36 > T) {
-    out[m] = boys_table_top(T, m);
+    double x = boys_table_top(T, m);
+    out[m] = x;
     if (m > 0) {
       const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 1; --n) out[n - 1] = (T * out[n] + e) / (n - 0.5);
+      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / kHalf.v[n - 1];
+      out[0] = (T * x + e) * kLastStep;
     }
   } else {
     out[0] = std::sqrt(kPiQuarter * (1 / T));
     const double inv = 1 / T;
-    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * (n + 0.5) * inv;
+    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * kHalf.v[n] * inv;
   }
   double f = c * std::sqrt(s);
   out[0] = out[0] * f;
@@ -148,6 +169,13 @@ namespace {
 // prim_boys_function in the same order (the vector divisions, square roots,
 // products and sums round as the scalar ones do).
 constexpr int kBoysLanes = 8;
+
+// One step of the downward recursion in four lanes, from order n to n - 1.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d boys_down_step(__m256d T, __m256d x, __m256d e, int n) {
+  const __m256d sum = _mm256_add_pd(_mm256_mul_pd(T, x), e);
+  return n > 1 ? _mm256_div_pd(sum, _mm256_broadcast_sd(kHalf.v + n - 1))
+               : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
+}
 
 // Lanes from `live` on repeat the arguments of lane live - 1: they take its
 // scalar values (table value, exponential) instead of computing them again.
@@ -184,9 +212,8 @@ constexpr int kBoysLanes = 8;
     _mm256_store_pd(v + 8 * m, x0);
     _mm256_store_pd(v + 8 * m + 4, x1);
     for (int n = m; n >= 1; --n) {
-      const __m256d d = _mm256_set1_pd(n - 0.5);
-      x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), d);
-      x1 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T1, x1), e1), d);
+      x0 = boys_down_step(T0, x0, e0, n);
+      x1 = boys_down_step(T1, x1, e1, n);
       _mm256_store_pd(v + 8 * (n - 1), x0);
       _mm256_store_pd(v + 8 * (n - 1) + 4, x1);
     }
@@ -209,7 +236,7 @@ constexpr int kBoysLanes = 8;
         _mm256_store_pd(w + 4, _mm256_blendv_pd(x1, _mm256_load_pd(w + 4), k1));
       }
       if (n == m) break;
-      const __m256d h = _mm256_set1_pd(n + 0.5);
+      const __m256d h = _mm256_broadcast_sd(kHalf.v + n);
       x0 = _mm256_mul_pd(_mm256_mul_pd(x0, h), i0);
       x1 = _mm256_mul_pd(_mm256_mul_pd(x1, h), i1);
     }
@@ -263,7 +290,7 @@ template <bool kLaneMajor>
     _mm256_store_pd(v + 4 * m, x);
     const __m256d e = _mm256_load_pd(half_exp);
     for (int n = m; n >= 1; --n) {
-      x = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T, x), e), _mm256_set1_pd(n - 0.5));
+      x = boys_down_step(T, x, e, n);
       _mm256_store_pd(v + 4 * (n - 1), x);
     }
   }
@@ -275,7 +302,7 @@ template <bool kLaneMajor>
       double* w = v + 4 * n;
       _mm256_store_pd(w, table ? _mm256_blendv_pd(x, _mm256_load_pd(w), in_table) : x);
       if (n == m) break;
-      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(n + 0.5)), inv);
+      x = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_broadcast_sd(kHalf.v + n)), inv);
     }
   }
   // scaling by c sqrt(s) (-2s)^n, four orders at a time transposed to rows
@@ -388,15 +415,14 @@ template <bool kLaneMajor>
       __m256d x0 = _mm512_castpd512_pd256(top), x1 = _mm512_extractf64x4_pd(top, 1);
       if (table & 0xf0) {
         for (int n = m; n >= 1; --n) {
-          const __m256d d = _mm256_set1_pd(n - 0.5);
-          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), d);
-          x1 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T1, x1), e1), d);
+          x0 = boys_down_step(T0, x0, e0, n);
+          x1 = boys_down_step(T1, x1, e1, n);
           _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
           _mm256_store_pd(v + kBoysLanes * (n - 1) + 4, x1);
         }
       } else {
         for (int n = m; n >= 1; --n) {
-          x0 = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(T0, x0), e0), _mm256_set1_pd(n - 0.5));
+          x0 = boys_down_step(T0, x0, e0, n);
           _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
         }
       }
@@ -410,7 +436,7 @@ template <bool kLaneMajor>
       double* w = v + kBoysLanes * n;
       _mm512_store_pd(w, table ? _mm512_mask_mov_pd(_mm512_load_pd(w), asymptotic, x) : x);
       if (n == m) break;
-      x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(n + 0.5)), inv);
+      x = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(kHalf.v[n])), inv);
     }
   }
   // scaling by c sqrt(s) (-2s)^n
@@ -553,8 +579,10 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   // form's way straight
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
   boys_table_ready();
-  static const BoysBatch batch = kBoysForms[prim_boys_batch_best_form()];
-  batch(out, stride, R2, s, c, count, m);
+  // the AVX-512 form called directly (no indirect call)
+  const int best = prim_boys_batch_best_form();
+  if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
+  kBoysForms[best](out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
@@ -567,11 +595,12 @@ void prim_boys_function_lanes_form(int form, double* out, const double* R2, cons
 bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 2; }
 
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
-  // the form chosen once, as for the batch (this runs once per block of records)
-  using BoysLanes = void (*)(double*, const double*, const double*, const double*, int, int);
-  static const BoysLanes lanes = prim_boys_lanes_in_vectors() ? boys_lanes_major_avx512 : boys_lanes_major_plain;
+  // the list pass asks for no block where all its kept records take rows
+  // (about half the calls)
+  if (count <= 0) return;
   boys_table_ready();
-  lanes(out, R2, s, c, count, m);
+  if (prim_boys_batch_best_form() == 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,

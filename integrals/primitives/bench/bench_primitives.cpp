@@ -98,8 +98,8 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
       per_call, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoysFunctionBatchMixed)
-    ->ArgsProduct({{2, 4, 8}, {0}, {0}})
-    ->ArgsProduct({{2, 4, 8}, {1, 3, 5, 8, 16}, {0, 1, 2}});
+    ->ArgsProduct({{1, 2, 4, 8}, {0}, {0}})
+    ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];

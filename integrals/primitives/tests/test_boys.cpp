@@ -75,6 +75,46 @@ TEST(Boys, NotANumberTakesAsymptoticBranch) {
   for (double v : out) EXPECT_TRUE(std::isnan(v));
 }
 
+// The lower orders of the table branch are the downward recursion
+// F_(n-1) = (T F_n + exp(-T) / 2) / (n - 1/2) from the top order, bit for bit,
+// each step a true division (the divisor read through a volatile, so that no
+// step is folded into a product): with s = c = 1 the outputs are F_n (-2)^n,
+// exact powers of two apart. Orders 1..40, arguments across the table
+// branch, 0 and the last double below the switch to the asymptotic form.
+TEST(Boys, DownwardRecursionDividesAtEveryStep) {
+  static volatile double half = 0.5;
+  double out[41], F[41];
+  for (int m = 1; m <= 40; ++m) {
+    const double edge = 2.0 * m + 36;
+    for (int i = 0; i <= 260; ++i) {
+      const double T = i == 0 ? 0.0 : i == 260 ? std::nextafter(edge, 0.0) : edge * std::fmod(0.6180339887 * i, 1.0);
+      prim_boys_function(out, T, 1.0, 1.0, m);
+      F[m] = out[m] / std::ldexp(m % 2 ? -1.0 : 1.0, m);
+      const double e = std::exp(-T) / 2;
+      for (int n = m; n >= 1; --n) F[n - 1] = (T * F[n] + e) / (n - half);
+      for (int n = 0; n < m; ++n)
+        ASSERT_EQ(out[n], F[n] * std::ldexp(n % 2 ? -1.0 : 1.0, n)) << "m=" << m << " n=" << n << " T=" << T;
+    }
+  }
+}
+
+// The asymptotic form, bit for bit: F_0 = sqrt(pi/4 (1/T)), then
+// F_(n+1) = F_n (n + 1/2) (1/T), from the switch T = 2m + 36 on (orders 0..40).
+TEST(Boys, AsymptoticFormMultipliesAtEveryStep) {
+  static volatile double half = 0.5;
+  double out[41], F[41];
+  for (int m = 0; m <= 40; ++m)
+    for (int i = 0; i <= 50; ++i) {
+      const double T = (2.0 * m + 36) * (1 + 0.37 * i);
+      prim_boys_function(out, T, 1.0, 1.0, m);
+      const double inv = 1 / T;
+      F[0] = std::sqrt(0.7853981633974483 * inv);
+      for (int n = 0; n < m; ++n) F[n + 1] = F[n] * (n + half) * inv;
+      for (int n = 0; n <= m; ++n)
+        ASSERT_EQ(out[n], F[n] * std::ldexp(n % 2 ? -1.0 : 1.0, n)) << "m=" << m << " n=" << n << " T=" << T;
+    }
+}
+
 // Every order m = 0..40 at every reference argument: all m + 1 outputs
 // against the high-precision values, inside the error envelope of m. The
 // arguments include the interval edges, the double just below each edge and
@@ -170,6 +210,11 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
           }
       }
     }
+  // no arguments: nothing written
+  for (double& v : batch) v = 123.0;
+  prim_boys_function_batch(batch, 41, R2, s, c, 0, 4);
+  prim_boys_function_lanes(batch, R2, s, c, 0, 4);
+  for (double v : batch) ASSERT_EQ(v, 123.0);
 }
 
 TEST(Boys, SeriesMatchesReferenceAndZero) {
