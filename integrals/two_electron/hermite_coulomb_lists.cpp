@@ -264,13 +264,6 @@ SelectRecords select_kernel() {
   return partials;
 }
 
-// On the same machines as select_avx512, which copies the prefactors they read.
-bool marks_in_lanes() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-         __builtin_cpu_supports("avx512vl");
-}
-
 // Doubles of the per-record scratch of a pass: Boys values (up to 41 per
 // inner record), R_PQ^2, alpha, c, P - Q, the kept record numbers and the
 // inner columns (five), with room for one vector of four beyond the end.
@@ -403,7 +396,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
   KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select = select_kernel();
-  static const bool lane_marks = marks_in_lanes();
+  // the marks run in lanes where select_avx512 runs (it copies the prefactors they read)
+  const bool lane_marks = select == select_avx512;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
