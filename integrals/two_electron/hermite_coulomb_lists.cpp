@@ -615,6 +615,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   }
 }
 
+// Doubles past the Coulomb table of the scratch block that every call of
+// run_passes on a thread reuses (passes needing more take a pool block).
+constexpr int64_t kKeptScratchDoubles = 16384;
+
 // Runs the passes on one scratch block (Coulomb table, Boys values, the
 // largest accumulator set) after clearing blocks x Sb Sk outputs.
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
@@ -631,6 +635,24 @@ void run_passes(const ListPass* passes, int count, double* out, int64_t cleared)
   for (int k = 0; k < count; ++k)
     if (passes[k].grouped && 2 + passes[k].outer_member_count > sets) sets = 2 + passes[k].outer_member_count;
   acc *= sets;
+#ifndef KELVANE_POISON_POOL
+  // Most passes fit a scratch block kept from call to call: a caffeine
+  // build runs millions of passes of a few record pairs each, and taking
+  // and releasing a pool block for each of them was about 1 % of its time.
+  // The sanitizer build takes every block from the pool, which marks what
+  // nobody wrote.
+  alignas(64) thread_local double kept_scratch[kQuartetTableDoubles + kKeptScratchDoubles];
+  thread_local const QuartetTables kept_tables = [] {
+    QuartetTables t;
+    eri_quartet_tables_init(&t, kept_scratch);
+    return t;
+  }();
+  if (acc + records <= kKeptScratchDoubles) {
+    double* rest = kept_scratch + kQuartetTableDoubles;
+    for (int k = 0; k < count; ++k) run_pass(passes[k], kept_tables, rest, rest + acc, out);
+    return;
+  }
+#endif
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
   eri_quartet_tables_init(&tables, scratch);

@@ -87,6 +87,43 @@ TEST_F(HermiteCoulombLists, SRecordsClosedFormBothLoopOrdersAndScreening) {
   EXPECT_TRUE(std::isnan(v));
 }
 
+// Short passes run on a scratch block kept from call to call, long ones on
+// a block of the pool: one record against 6 and against 400 s records (the
+// longer list needs more than the kept block), each against the closed
+// form, the short one again after the long one.
+TEST_F(HermiteCoulombLists, ShortAndLongPassesEqualTheClosedForm) {
+  const PairList one = s_records({0.9}, {{1.0, 0.5, -0.2}}, {1.1}, {{0.6}});
+  const auto list = [](int n) {
+    std::vector<double> exponents, prefactors;
+    std::vector<std::vector<double>> centres, values;
+    for (int k = 0; k < n; ++k) {
+      exponents.push_back(0.3 + 2.0 * std::fabs(std::sin(1.3 * k)));
+      prefactors.push_back(0.2 + std::fabs(std::cos(0.7 * k)));
+      centres.push_back({std::sin(0.5 * k), std::cos(0.8 * k), 0.3 * std::sin(1.9 * k)});
+      values.push_back({std::cos(0.4 * k), 1.0 - std::sin(1.1 * k)});
+    }
+    return s_records(exponents, centres, prefactors, values);
+  };
+  const PairList shorter = list(6), longer = list(400);
+  for (const PairList* bra : {&shorter, &longer, &shorter}) {
+    double want[2] = {0.0, 0.0}, scale = 0.0;
+    const PrimitivePair& q = one.records[0];
+    for (const PrimitivePair& p : bra->records) {
+      const double alpha = p.exponent_sum * q.exponent_sum / (p.exponent_sum + q.exponent_sum);
+      double F[1];
+      prim_boys_series(F, alpha * dist2(p.centre, q.centre), 0);
+      const double v = p.prefactor * q.prefactor / (2 * std::pow(M_PI, 2.5)) * std::sqrt(alpha) * F[0];
+      for (int i = 0; i < 2; ++i) {
+        want[i] += p.first_area[i] * q.first_area[0] * v;
+        scale += std::fabs(p.first_area[i] * q.first_area[0] * v);
+      }
+    }
+    double out[2] = {-1.0, -1.0};
+    eri_four_centre_hermite(out, bra->data(), one.data(), bra->count(), 1, 2, 1, 0.0);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(out[i], want[i], 1e-14 * scale) << bra->count() << " records, set " << i;
+  }
+}
+
 TEST_F(HermiteCoulombLists, StoredVectorsAreRestoredAfterTheKernels) {
   auto m = build({Shell{1, {0.5, 1.7}, {0.6, 0.5}}, Shell{2, {0.9}, {1.0}}});
   const double a[3] = {0, 0, 0}, b[3] = {0.8, -0.4, 0.3};
