@@ -436,7 +436,6 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const int32_t count =
         single ? select_records(pass.inner, pass.inner_count, outer, records, smallest_at) : select(in, outer, records);
     if (count == 0) continue;
-    eri_clear(acc, acc_size);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
     int32_t partials = 0;
@@ -456,6 +455,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         }
       }
     }
+    // the accumulators in one clear: the common sums and, with marked
+    // record pairs, those of each outer member and the first gathered pair
+    // (which lie behind them)
+    eri_clear(acc, partials > 0 ? (2 + outer_mn) * acc_size : acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
     // pairs that some member pairs drop are moved behind them first (each
@@ -569,14 +572,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // sums of gathering into each accumulator: the gathered values start
     // from zero).
     double* gathered = acc_partial + outer_mn * acc_size;
-    eri_clear(acc_partial, outer_mn * acc_size);
+    bool gathered_clear = true;
     for (int32_t j = 0; j < count; ++j) {
       if (!partial[j]) continue;
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = rows + static_cast<int64_t>(j) * bstride;
-      eri_clear(gathered, acc_size);
+      if (!gathered_clear) eri_clear(gathered, acc_size);
+      gathered_clear = false;
       if (order == 0) {
         for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
       } else {
