@@ -347,5 +347,26 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
       }
 }
 
+// An outer record whose vectors are all -0 gives +0 in every output, the
+// dots being added to cleared outputs (a dot of order 0 or 1 may itself be
+// -0, so writing the dots instead would change those bits).
+TEST_F(HermiteCoulombLists, ZeroOuterVectorsGivePositiveZeros) {
+  for (int Lo = 0; Lo <= 3; ++Lo)
+    for (int Li = 0; Li <= 2; ++Li) {
+      const SyntheticList bra(Li, 3, 2, 1, 0, 0.4);
+      SyntheticList ket(Lo, 1, 3, 1, 0, 1.9);
+      for (double& v : ket.storage) v = -0.0;
+      for (const bool blocks : {true, false}) {
+        eri_hermite_lists_record_blocks(blocks);
+        std::vector<double> out(6, -1.0);
+        eri_four_centre_hermite(out.data(), bra.data(), ket.data(), 3, 1, 2, 3, 0.0);
+        for (int k = 0; k < 6; ++k)
+          EXPECT_FALSE(std::signbit(out[k]) || out[k] != 0.0)
+              << "outer order " << Lo << " inner order " << Li << " blocks " << blocks << " output " << k;
+      }
+      eri_hermite_lists_record_blocks(true);
+    }
+}
+
 }  // namespace
 }  // namespace kelvane
