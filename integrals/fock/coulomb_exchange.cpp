@@ -548,7 +548,11 @@ template <int S, int Q, bool Wide>
 constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
   constexpr int size[3] = {1, 3, 5};
-  if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
+  // closed-shell (I,J) planes of two p shells take the planes in lanes
+  // where the block has more than one plane (BM_ContractPlanes)
+  if constexpr (Wide && S == 1 && cI == 1 && cJ == 1 && (cK > 0 || cL > 0))
+    return contract_plane_avx512<S, 3, 3>;
+  else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
   else if constexpr (cI <= 2 && cJ <= 2)
