@@ -1,5 +1,7 @@
 #include "integrals/fock/coulomb_exchange.h"
 
+#include <immintrin.h>
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -376,10 +378,149 @@ void contract_plane(const unsigned char* values, const double* const* d, double*
   contract_plane_body<S, NI, NJ, Same::kNone>(values, d, acc, nL, nK, plane, 1.0);
 }
 
+// The closed-shell planes in AVX-512 vectors. Every sum keeps its order:
+// what runs in the lanes are the updates of different elements (the (I,J)
+// Coulomb accumulators, lanes p; the exchange rows (L,J) and (K,J), lanes
+// j, over the rows i in turn; the (L,I) and (K,I) sums, lanes i, over the
+// columns j in turn), and the (K,L) Coulomb sum of each plane adds the
+// products one after another. The (K,J) row and the (K,I) accumulators stay
+// in registers over the l of each k (the four exchange blocks differ).
+// Accumulators hold Coulomb and exchange side by side: a block's Coulomb
+// elements, or an exchange row from its first element, lie two doubles
+// apart.
+// (Vectors pass only between inlined functions of one target; the
+// intrinsics leave the lanes past a masked load undefined, which GCC takes
+// for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace lanes {
+
+
+// Lanes 2t of a vector for t < n (at most 4).
+constexpr __mmask8 even_lanes(int n) { return n <= 0 ? 0 : n >= 4 ? 0x55 : ((1u << (2 * n - 1)) - 1) & 0x55; }
+
+// n (at most 8) doubles two apart from `at` into lanes 0 .. n - 1.
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d load_pairs(const double* at, int n) {
+  const __m512i even = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+  const __m512d lo = _mm512_maskz_loadu_pd(even_lanes(n), at);
+  if (n <= 4) return _mm512_permutexvar_pd(even, lo);
+  const __m512d hi = _mm512_maskz_loadu_pd(even_lanes(n - 4), at + 8);
+  return _mm512_permutex2var_pd(lo, even, hi);
+}
+
+// Lanes 0 .. n - 1 of x back to doubles two apart from `at`.
+[[gnu::target("avx512f"), gnu::always_inline]] inline void store_pairs(double* at, __m512d x, int n) {
+  _mm512_mask_storeu_pd(at, even_lanes(n), _mm512_permutexvar_pd(_mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), x));
+  if (n > 4)
+    _mm512_mask_storeu_pd(at + 8, even_lanes(n - 4),
+                          _mm512_permutexvar_pd(_mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4), x));
+}
+
+// The first n lanes (n at most 8).
+constexpr __mmask8 first_lanes(int n) { return n >= 8 ? 0xff : static_cast<__mmask8>((1u << n) - 1); }
+
+// Column j of an NI x NJ plane held in vectors v (8 values each): lanes i
+// the values i NJ + j.
+template <int NI, int NJ>
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d column(const __m512d* v, int j) {
+  constexpr int P = NI * NJ;
+  int64_t at[8] = {};
+#pragma GCC unroll 8
+  for (int i = 0; i < NI; ++i) at[i] = i * NJ + j;
+  const __m512i index = _mm512_set_epi64(at[7], at[6], at[5], at[4], at[3], at[2], at[1], at[0]);
+  if constexpr (P <= 8) return _mm512_permutexvar_pd(index, v[0]);
+  else if constexpr (P <= 16) return _mm512_permutex2var_pd(v[0], index, v[1]);
+  else {
+    // values 16 on from the second pair of vectors (the index's low four bits)
+    __mmask8 high = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < NI; ++i) high |= static_cast<__mmask8>(at[i] >= 16) << i;
+    const __m512d lo = _mm512_permutex2var_pd(v[0], index, v[1]);
+    const __m512d hi = _mm512_permutex2var_pd(v[2], index, v[3]);
+    return _mm512_mask_blend_pd(high, lo, hi);
+  }
+}
+
+}  // namespace lanes
+
+template <int NI, int NJ>
+[[gnu::target("avx512f")]] void contract_plane_lanes_avx512(const unsigned char* values, const double* const* d,
+                                                            double* const* acc, int32_t nL, int32_t nK,
+                                                            int64_t plane) {
+  using namespace lanes;
+  constexpr int P = NI * NJ, NV = (P + 7) / 8;
+  constexpr __mmask8 row = first_lanes(NJ);
+  __m512d dij[NV], cij[NV];
+#pragma GCC unroll 25
+  for (int v = 0; v < NV; ++v) {
+    dij[v] = _mm512_maskz_loadu_pd(first_lanes(P - 8 * v), d[kIJ] + 8 * v);
+    cij[v] = load_pairs(acc[kIJ] + 16 * v, P - 8 * v < 8 ? P - 8 * v : 8);
+  }
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dkj = d[kKJ] + NJ * static_cast<int64_t>(k);
+    const double* dki = d[kKI] + NI * static_cast<int64_t>(k);
+    double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
+    __m512d rkj = load_pairs(akj, NJ), xki = load_pairs(aki, NI);
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
+      const double* dli = d[kLI] + NI * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * NJ * static_cast<int64_t>(l) + 1;
+      double* ali = acc[kLI] + 2 * NI * static_cast<int64_t>(l) + 1;
+      __m512d V[NV];
+#pragma GCC unroll 25
+      for (int v = 0; v < NV; ++v) V[v] = _mm512_maskz_loadu_pd(first_lanes(P - 8 * v), values_kl + 64 * v);
+      // the (K,L) Coulomb sum, product after product
+      alignas(64) double products[8 * NV];
+      const __m512d dkl = _mm512_set1_pd(d[kKL][kl]);
+#pragma GCC unroll 25
+      for (int v = 0; v < NV; ++v) {
+        _mm512_store_pd(products + 8 * v, _mm512_mul_pd(V[v], dij[v]));
+        cij[v] = _mm512_add_pd(cij[v], _mm512_mul_pd(V[v], dkl));
+      }
+      double coulomb_kl = 0.0;
+#pragma GCC unroll 25
+      for (int p = 0; p < P; ++p) coulomb_kl += products[p];
+      acc[kKL][2 * kl] += coulomb_kl;
+      // the exchange rows (L,J) l and (K,J) k, row after row of the plane
+      __m512d rlj = load_pairs(alj, NJ);
+#pragma GCC unroll 25
+      for (int i = 0; i < NI; ++i) {
+        const __m512d vi = _mm512_maskz_loadu_pd(row, values_kl + 8 * i * NJ);
+        rlj = _mm512_sub_pd(rlj, _mm512_mul_pd(vi, _mm512_set1_pd(dki[i])));
+        rkj = _mm512_sub_pd(rkj, _mm512_mul_pd(vi, _mm512_set1_pd(dli[i])));
+      }
+      store_pairs(alj, rlj, NJ);
+      // the (L,I) and (K,I) sums of each row, column after column
+      __m512d sli = _mm512_setzero_pd(), ski = _mm512_setzero_pd();
+#pragma GCC unroll 25
+      for (int j = 0; j < NJ; ++j) {
+        const __m512d vj = column<NI, NJ>(V, j);
+        sli = _mm512_add_pd(sli, _mm512_mul_pd(vj, _mm512_set1_pd(dkj[j])));
+        ski = _mm512_add_pd(ski, _mm512_mul_pd(vj, _mm512_set1_pd(dlj[j])));
+      }
+      store_pairs(ali, _mm512_sub_pd(load_pairs(ali, NI), sli), NI);
+      xki = _mm512_sub_pd(xki, ski);
+    }
+    store_pairs(akj, rkj, NJ);
+    store_pairs(aki, xki, NI);
+  }
+#pragma GCC unroll 25
+  for (int v = 0; v < NV; ++v) store_pairs(acc[kIJ] + 16 * v, cij[v], P - 8 * v < 8 ? P - 8 * v : 8);
+}
+#pragma GCC diagnostic pop
+
 template <int S, int NI, int NJ>
 [[gnu::target("avx512f")]] void contract_plane_avx512(const unsigned char* values, const double* const* d,
                                                       double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
-  contract_plane_body<S, NI, NJ, Same::kNone>(values, d, acc, nL, nK, plane, 1.0);
+  // (planes of one row or column gain nothing from lanes:
+  // BM_ContractPlanes)
+  if constexpr (S == 1 && NI > 1 && NJ > 1) contract_plane_lanes_avx512<NI, NJ>(values, d, acc, nL, nK, plane);
+  else contract_plane_body<S, NI, NJ, Same::kNone>(values, d, acc, nL, nK, plane, 1.0);
 }
 
 // The planes with I = J or K = L, taken times a factor.
@@ -407,7 +548,11 @@ template <int S, int Q, bool Wide>
 constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
   constexpr int size[3] = {1, 3, 5};
-  if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
+  // closed-shell (I,J) planes of two p shells take the planes in lanes
+  // where the block has more than one plane (BM_ContractPlanes)
+  if constexpr (Wide && S == 1 && cI == 1 && cJ == 1 && (cK > 0 || cL > 0))
+    return contract_plane_avx512<S, 3, 3>;
+  else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
   else if constexpr (cI <= 2 && cJ <= 2)

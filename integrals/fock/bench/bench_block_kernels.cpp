@@ -65,32 +65,62 @@ BlockStream& stream(int32_t largest_shell) {
   return s;
 }
 
-// One pass over every unique quartet with density sets S (1 closed, 2 open).
+// One pass over the quartets (K, L, I, J) with density sets S (1 closed, 2
+// open).
 template <int S>
-void BM_ContractBlocks(benchmark::State& state) {
-  BlockStream& s = stream(static_cast<int32_t>(state.range(0)));
+void contract_quartets(BlockStream& s, const std::vector<int32_t>& quartets) {
   const int64_t ns = static_cast<int64_t>(s.sizes.size());
   const double* d[6];
   double* a[6];
-  for (auto _ : state) {
-    for (size_t q = 0; q < s.quartets.size(); q += 4) {
-      const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
-      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
-      for (int p = 0; p < 6; ++p) {
-        const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
-        d[p] = s.dens.data() + S * at;
-        a[p] = s.acc.data() + (S + 1) * at;
-      }
-      if (S == 1) jk_contract_block_jk(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
-      else jk_contract_block_jk_uhf(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
+  for (size_t q = 0; q < quartets.size(); q += 4) {
+    const int32_t K = quartets[q], L = quartets[q + 1], I = quartets[q + 2], J = quartets[q + 3];
+    const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+    for (int p = 0; p < 6; ++p) {
+      const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
+      d[p] = s.dens.data() + S * at;
+      a[p] = s.acc.data() + (S + 1) * at;
     }
-    benchmark::DoNotOptimize(s.acc.data());
+    if (S == 1) jk_contract_block_jk(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
+    else jk_contract_block_jk_uhf(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K]);
   }
+  benchmark::DoNotOptimize(s.acc.data());
+}
+
+// Every unique quartet once.
+template <int S>
+void BM_ContractBlocks(benchmark::State& state) {
+  BlockStream& s = stream(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) contract_quartets<S>(s, s.quartets);
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The blocks of that stream that take the plane kernels (a d shell among
+// the four, I and J of s, p or d shells, the four exchange blocks and the
+// (K,L) and (I,J) pairs distinct), those with (I,J) planes of nI x nJ
+// functions (the argument 10 nI + nJ; 0 all of them).
+template <int S>
+void BM_ContractPlanes(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t shape = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> planes;
+  int64_t integrals = 0;
+  for (size_t q = 0; q < s.quartets.size(); q += 4) {
+    const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+    const int32_t nK = s.sizes[K], nL = s.sizes[L], nI = s.sizes[I], nJ = s.sizes[J];
+    if (K == L || I == J || (K == I && L == J) || std::max({nK, nL, nI, nJ}) < 5) continue;
+    if (shape != 0 && shape != 10 * nI + nJ) continue;
+    planes.insert(planes.end(), {K, L, I, J});
+    integrals += int64_t{nK} * nL * nI * nJ;
+  }
+  for (auto _ : state) contract_quartets<S>(s, planes);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContractPlanes<1>)->Arg(0)->Arg(11)->Arg(13)->Arg(31)->Arg(33)->Arg(15)->Arg(51)->Arg(35)->Arg(53)->Arg(55)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvane
