@@ -137,13 +137,8 @@ void prim_boys_table_init() {
                         0.1, 35, 12);
 }
 
-namespace {
-// The one-argument form; M >= 0 fixes the order when compiling (the loops
-// unrolled: no loop branches that depend on the order), else m gives it.
-// The same operations in the same order either way.
-template <int M>
-[[gnu::always_inline]] inline void boys_one(double* out, double R2, double s, double c, int m_run) {
-  const int m = M >= 0 ? M : m_run;
+void prim_boys_function(double* out, double R2, double s, double c, int m) {
+  boys_table_ready();
   const double T = R2 * s;
   if (2 * m + 36 > T) {
     double x = boys_table_top(T, m);
@@ -164,19 +159,6 @@ template <int M>
   for (int n = 1; n <= m; ++n) {
     f = f * step;
     out[n] = out[n] * f;
-  }
-}
-}  // namespace
-
-void prim_boys_function(double* out, double R2, double s, double c, int m) {
-  boys_table_ready();
-  switch (m) {
-    case 0: return boys_one<0>(out, R2, s, c, 0);
-    case 1: return boys_one<1>(out, R2, s, c, 1);
-    case 2: return boys_one<2>(out, R2, s, c, 2);
-    case 3: return boys_one<3>(out, R2, s, c, 3);
-    case 4: return boys_one<4>(out, R2, s, c, 4);
-    default: return boys_one<-1>(out, R2, s, c, m);
   }
 }
 
