@@ -53,9 +53,13 @@ void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, doub
 
 namespace {
 
-// The raising steps for an order known when compiling (the order tests fold).
+// The raising steps for an order known when compiling (the order tests
+// fold). The table and the Boys values do not overlap: with that known, the
+// values overwritten by a later step stay in registers instead of going
+// through memory (the same operations on every value, in the same order).
 template <int L>
-void coulomb_table_fixed(double* out, const double* boys, const double* centre) {
+[[gnu::always_inline]] inline void coulomb_table_steps(double* __restrict out, const double* __restrict boys,
+                                                       const double* __restrict centre) {
   const double x = centre[0];
   const double y = centre[1];
   const double z = centre[2];
@@ -64,26 +68,61 @@ void coulomb_table_fixed(double* out, const double* boys, const double* centre) 
 #include "integrals/primitives/hermite_coulomb_steps.inc"
 }
 
-}  // namespace
+// The fixed orders in the machine's widest registers (AVX-512: 32 of them,
+// fewer spills), chosen once: 0 plain, 1 AVX2, 2 AVX-512.
+using CoulombTable = void (*)(double*, const double*, const double*);
+template <int L>
+void coulomb_table_generic(double* out, const double* boys, const double* centre) {
+  coulomb_table_steps<L>(out, boys, centre);
+}
+template <int L>
+[[gnu::target("avx2")]] void coulomb_table_avx2(double* out, const double* boys, const double* centre) {
+  coulomb_table_steps<L>(out, boys, centre);
+}
+template <int L>
+[[gnu::target("avx512f")]] void coulomb_table_avx512(double* out, const double* boys, const double* centre) {
+  coulomb_table_steps<L>(out, boys, centre);
+}
+constexpr int kFixedTableOrders = 8;  // orders 0..7
+struct CoulombTableKernels {
+  CoulombTable order[kFixedTableOrders];
+};
+template <int... L>
+CoulombTableKernels coulomb_table_kernels(int form, std::integer_sequence<int, L...>) {
+  if (form == 2) return {{coulomb_table_avx512<L>...}};
+  if (form == 1) return {{coulomb_table_avx2<L>...}};
+  return {{coulomb_table_generic<L>...}};
+}
+int coulomb_table_best_form() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+}
+CoulombTableKernels coulomb_table_form(int form) {
+  static const int best = coulomb_table_best_form();
+  return coulomb_table_kernels(form < best ? form : best, std::make_integer_sequence<int, kFixedTableOrders>());
+}
 
-void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
-  switch (L) {
-    case 0: out[0] = boys[0]; return;
-    case 1: coulomb_table_fixed<1>(out, boys, centre); return;
-    case 2: coulomb_table_fixed<2>(out, boys, centre); return;
-    case 3: coulomb_table_fixed<3>(out, boys, centre); return;
-    case 4: coulomb_table_fixed<4>(out, boys, centre); return;
-    case 5: coulomb_table_fixed<5>(out, boys, centre); return;
-    case 6: coulomb_table_fixed<6>(out, boys, centre); return;
-    case 7: coulomb_table_fixed<7>(out, boys, centre); return;
-    default: break;
-  }
+// Orders from kFixedTableOrders on: the steps up to 8 in place, then the loops.
+void coulomb_table_high(double* out, const double* boys, const double* centre, int L) {
   const double x = centre[0];
   const double y = centre[1];
   const double z = centre[2];
   out[0] = boys[L];
 #include "integrals/primitives/hermite_coulomb_steps.inc"
   prim_hermite_coulomb_extend(out, boys, centre, L);
+}
+
+}  // namespace
+
+void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L) {
+  static const CoulombTableKernels kernels = coulomb_table_form(2);
+  if (L < kFixedTableOrders) return kernels.order[L](out, boys, centre);
+  coulomb_table_high(out, boys, centre, L);
+}
+
+void prim_hermite_coulomb_table_form(int form, double* out, const double* boys, const double* centre, int L) {
+  if (L < kFixedTableOrders) return coulomb_table_form(form).order[L](out, boys, centre);
+  coulomb_table_high(out, boys, centre, L);
 }
 
 void prim_hermite_coulomb_extend(double* out, const double* boys, const double* centre, int L) {

@@ -29,7 +29,11 @@ void prim_hermite_coeffs(double* out, int imax, int jmax, double a_minus_p, doub
 
 // R(t,u,v) for t+u+v <= L (L <= 40) from the starting vector boys[0..L] and
 // the centre vector (X, Y, Z); writes exactly the entries of total order <= L.
+// boys and centre lie outside the table.
 void prim_hermite_coulomb_table(double* out, const double* boys, const double* centre, int L);
+// The same through one form of the orders below 8, for tests: 0 plain, 1
+// AVX2, 2 AVX-512 (a form the machine lacks falls back to the best it has).
+void prim_hermite_coulomb_table_form(int form, double* out, const double* boys, const double* centre, int L);
 // Raising steps 9..L on a table that holds the result of steps 1..8.
 void prim_hermite_coulomb_extend(double* out, const double* boys, const double* centre, int L);
 

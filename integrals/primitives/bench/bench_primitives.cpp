@@ -19,6 +19,17 @@
 namespace kelvane {
 namespace {
 
+// Pseudo-random doubles in [0, 1), the same sequence on every run (xorshift).
+struct Uniform {
+  uint64_t x = 88172645463325252ull;
+  double operator()() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return static_cast<double>(x >> 11) * 0x1p-53;
+  }
+};
+
 void BM_BoysFunction(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   double out[41];
@@ -65,13 +76,7 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
   const int form = static_cast<int>(state.range(2));
   constexpr int kPool = 4096;
   std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17), out(17 * 41);
-  uint64_t x = 88172645463325252ull;
-  const auto next = [&x] {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return static_cast<double>(x >> 11) * 0x1p-53;
-  };
+  Uniform next;
   const double edge = 2 * m + 36;
   for (int k = 0; k < kPool + 17; ++k) {
     s[k] = 0.5 + 4.5 * next();
@@ -134,6 +139,39 @@ void BM_HermiteCoulombTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HermiteCoulombTable)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(12)->Arg(16);
+
+// One record's Boys values and Coulomb table, as a list pass with a single
+// kept record pair makes them (prim_boys_function_batch with one argument,
+// then prim_hermite_coulomb_table), the order of each call drawn from 1..range
+// 0 in no fixed pattern and about a third of the arguments past the switch to
+// the asymptotic form. Items: records.
+void BM_OneRecordBoysTables(benchmark::State& state) {
+  const int top = static_cast<int>(state.range(0));
+  constexpr int kPool = 4096;
+  std::vector<double> R2(kPool), s(kPool), c(kPool), centres(3 * kPool);
+  std::vector<int> order(kPool);
+  Uniform next;
+  for (int k = 0; k < kPool; ++k) {
+    order[k] = 1 + static_cast<int>(next() * top);
+    s[k] = 0.5 + 4.5 * next();
+    R2[k] = (next() < 0.67 ? 36.0 * next() : 40.0 + 40.0 * next()) / s[k];
+    c[k] = 0.25 + next();
+    for (int a = 0; a < 3; ++a) centres[3 * k + a] = next() - 0.5;
+  }
+  std::vector<double> tab(kHermiteCoulombTableSize);
+  double boys[41];
+  prim_boys_function(boys, 1.0, 1.0, 1.0, 0);
+  int at = 0;
+  for (auto _ : state) {
+    prim_boys_function_batch(boys, 41, R2.data() + at, s.data() + at, c.data() + at, 1, order[at]);
+    prim_hermite_coulomb_table(tab.data(), boys, centres.data() + 3 * at, order[at]);
+    benchmark::DoNotOptimize(tab.data());
+    benchmark::ClobberMemory();
+    if (++at == kPool) at = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneRecordBoysTables)->Arg(2)->Arg(4);
 
 // The Coulomb tables of `count` records at once in vector lanes (items:
 // records, to set against BM_HermiteCoulombTable's one record per call).

@@ -400,6 +400,54 @@ TEST(HermiteCoulomb, LaneTablesEqualOneTablePerRecord) {
   }
 }
 
+// Every form of the table (plain, AVX2, AVX-512 where the machine has
+// them) is bit for bit the raising recursion taken along x while t > 0, then
+// along y, then z: R(n; t) = X R(n+1; t-1) + (t-1) R(n+1; t-2), the second
+// term left out for t = 1, orders 0..12, centres with zero and negative-zero
+// components; exactly the entries of total order <= L are written.
+TEST(HermiteCoulomb, EveryTableFormRaisesAlongXThenYThenZ) {
+  const double centres[4][3] = {{0.37, -0.52, 0.81}, {0.0, -0.0, 1.9}, {-1.3, 0.0, -0.0}, {2.1e-3, 4.5, -0.6}};
+  for (int L = 0; L <= 12; ++L)
+    for (const auto& c : centres) {
+      const LaneRecords in(3, L);  // the Boys values of record 0
+      const double* boys = in.boys.data();
+      // ref[n][t][u][v], n + t + u + v <= L
+      auto at = [L](int n, int t, int u, int v) { return ((n * (L + 1) + t) * (L + 1) + u) * (L + 1) + v; };
+      std::vector<double> ref((L + 1) * (L + 1) * (L + 1) * (L + 1));
+      for (int n = 0; n <= L; ++n) ref[at(n, 0, 0, 0)] = boys[n];
+      for (int k = 1; k <= L; ++k)
+        for (int n = 0; n <= L - k; ++n)
+          for (int t = 0; t <= k; ++t)
+            for (int u = 0; u <= k - t; ++u) {
+              const int v = k - t - u;
+              double r;
+              if (t > 0)
+                r = t > 1 ? c[0] * ref[at(n + 1, t - 1, u, v)] + (t - 1) * ref[at(n + 1, t - 2, u, v)]
+                          : c[0] * ref[at(n + 1, t - 1, u, v)];
+              else if (u > 0)
+                r = u > 1 ? c[1] * ref[at(n + 1, t, u - 1, v)] + (u - 1) * ref[at(n + 1, t, u - 2, v)]
+                          : c[1] * ref[at(n + 1, t, u - 1, v)];
+              else
+                r = v > 1 ? c[2] * ref[at(n + 1, t, u, v - 1)] + (v - 1) * ref[at(n + 1, t, u, v - 2)]
+                          : c[2] * ref[at(n + 1, t, u, v - 1)];
+              ref[at(n, t, u, v)] = r;
+            }
+      for (int form = 0; form <= 3; ++form) {
+        std::vector<double> tab(kHermiteCoulombTableSize, kSentinel);
+        if (form == 3) prim_hermite_coulomb_table(tab.data(), boys, c, L);
+        else prim_hermite_coulomb_table_form(form, tab.data(), boys, c, L);
+        int written = 0;
+        for (double v : tab) written += bits(v) != bits(kSentinel);
+        ASSERT_EQ(written, prim_hermite_length(L)) << "form " << form << " L " << L;
+        for (int t = 0; t <= L; ++t)
+          for (int u = 0; u <= L - t; ++u)
+            for (int v = 0; v <= L - t - u; ++v)
+              ASSERT_EQ(bits(tab[t + 41 * u + 1681 * v]), bits(ref[at(0, t, u, v)]))
+                  << "form " << form << " L " << L << ": " << t << " " << u << " " << v;
+      }
+    }
+}
+
 TEST(HermiteVectors, LaneGathersEqualFixedGathers) {
   const int32_t* hidx = nullptr;
   eri_cartesian_tables(nullptr, nullptr, &hidx);
