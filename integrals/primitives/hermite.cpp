@@ -722,10 +722,12 @@ template <int LR, int LT, int SIGNS>
 // The AVX-512 lane gathers: blocks of at least kAcrossRecords records put
 // the records in lanes, fewer go one after another as the fixed kernel goes
 // (measured on the shapes of a caffeine integral-direct build: the records
-// in lanes pay for their transposes where rows of order 1 meet terms of
-// order 2; elsewhere the whole-program profile showed no gain).
+// in lanes pay for their transposes from six records where rows of order 1
+// meet terms of order 2, and in full blocks of eight for rows and terms of
+// orders (1,1), (2,2), (2,3), (3,1) and (3,2); elsewhere the whole-program
+// profile showed no gain).
 constexpr int kAcrossRecords[kFixedRowOrders][kFixedTermOrders] = {
-    {9, 9, 9, 9}, {9, 9, 6, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
+    {9, 9, 9, 9}, {9, 8, 6, 9}, {9, 9, 8, 8}, {9, 8, 8, 9}, {9, 9, 9, 9}};
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx512f,avx512dq")]] void gather_lanes_avx512(double* out, int64_t out_stride, const double* lanes,
                                                               const double* const* coefficients,

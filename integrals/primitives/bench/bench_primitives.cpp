@@ -278,19 +278,32 @@ BENCHMARK(BM_CoulombGatherRecords)
 // meets most (rows of order Lc, terms of order Lt, `sets` accumulators,
 // odd-row signs as the ket outer takes them) for blocks of `count` records.
 // Items: records.
-void BM_LaneGatherShapes(benchmark::State& state) {
-  const int Lc = static_cast<int>(state.range(0)), Lt = static_cast<int>(state.range(1));
-  const int sets = static_cast<int>(state.range(2)), count = static_cast<int>(state.range(3));
-  const int rows = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
+// The shape of a lane-gather benchmark (ranges Lc, Lt, sets, count), its
+// kernel and a lane table.
+struct LaneGatherCase {
+  int rows, terms, sets, count;
+  HermiteLaneGatherKernel lane_gather;
   alignas(64) double lanes[kHermiteLanes * 165];
-  for (int i = 0; i < kHermiteLanes * 165; ++i) lanes[i] = 1.0 / (1 + i % 19);
+  explicit LaneGatherCase(const benchmark::State& state)
+      : rows(prim_hermite_length(static_cast<int>(state.range(0)))),
+        terms(prim_hermite_length(static_cast<int>(state.range(1)))),
+        sets(static_cast<int>(state.range(2))),
+        count(static_cast<int>(state.range(3))),
+        lane_gather(prim_gather_lanes_kernel(sets, rows, terms, kGatherOddRows)) {
+    for (int i = 0; i < kHermiteLanes * 165; ++i) lanes[i] = 1.0 / (1 + i % 19);
+  }
+};
+
+void BM_LaneGatherShapes(benchmark::State& state) {
+  const LaneGatherCase shape(state);
+  const int rows = shape.rows, terms = shape.terms, sets = shape.sets, count = shape.count;
+  const double* lanes = shape.lanes;
   std::vector<double> coef(kHermiteLanes * sets * terms), acc(sets * rows, 0.0);
   for (size_t k = 0; k < coef.size(); ++k) coef[k] = 1.0 / (1.0 + static_cast<double>(k % 13));
   const double* vectors[kHermiteLanes];
   for (int r = 0; r < kHermiteLanes; ++r) vectors[r] = coef.data() + r * sets * terms;
-  const HermiteLaneGatherKernel lane_gather = prim_gather_lanes_kernel(sets, rows, terms, kGatherOddRows);
   for (auto _ : state) {
-    lane_gather(acc.data(), rows, lanes, vectors, terms, sets, count);
+    shape.lane_gather(acc.data(), rows, lanes, vectors, terms, sets, count);
     benchmark::DoNotOptimize(acc[0]);
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -299,6 +312,38 @@ BENCHMARK(BM_LaneGatherShapes)
     ->ArgsProduct({{1, 2, 3}, {1, 2}, {9}, {2, 3, 5, 8}})
     ->ArgsProduct({{2, 3}, {3}, {9}, {3, 8}})
     ->ArgsProduct({{2}, {1}, {6}, {3, 8}});
+
+// BM_LaneGatherShapes with the records' coefficient vectors spread over 8 MB
+// as a build's pair lists lie: each block takes `count` records in rising
+// order from a different place of the pool, so most vectors come from far
+// caches or memory. Items: records.
+void BM_LaneGatherCold(benchmark::State& state) {
+  const LaneGatherCase shape(state);
+  const int rows = shape.rows, terms = shape.terms, sets = shape.sets, count = shape.count;
+  const int64_t record = static_cast<int64_t>(sets) * terms;
+  const int64_t pool_records = (int64_t{1} << 20) / record;
+  std::vector<double> coef(pool_records * record), acc(sets * rows, 0.0);
+  for (size_t k = 0; k < coef.size(); ++k) coef[k] = 1.0 / (1.0 + static_cast<double>(k % 13));
+  constexpr int kBlocks = 4096;
+  std::vector<const double*> vectors(kBlocks * kHermiteLanes);
+  uint64_t x = 88172645463325252u;
+  for (int b = 0; b < kBlocks; ++b) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    int64_t r = static_cast<int64_t>(x % static_cast<uint64_t>(pool_records - 4 * kHermiteLanes));
+    for (int j = 0; j < kHermiteLanes; ++j, r += 1 + static_cast<int64_t>((x >> (8 * j)) % 3))
+      vectors[b * kHermiteLanes + j] = coef.data() + r * record;
+  }
+  int b = 0;
+  for (auto _ : state) {
+    shape.lane_gather(acc.data(), rows, shape.lanes, vectors.data() + b * kHermiteLanes, terms, sets, count);
+    benchmark::DoNotOptimize(acc[0]);
+    b = (b + 1) & (kBlocks - 1);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LaneGatherCold)
+    ->ArgsProduct({{1, 2, 3}, {1, 2}, {9}, {1, 3, 5, 8}})
+    ->ArgsProduct({{2, 3}, {3}, {9}, {3, 8}});
 
 void BM_OverlapKinetic1D(benchmark::State& state) {
   const int l = static_cast<int>(state.range(0));
