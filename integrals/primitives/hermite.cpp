@@ -1274,6 +1274,52 @@ template <int L, bool Add>
   }
 }
 
+// Order-1 dots (four terms) of M = 2-4 rows of a in the lanes of one
+// register: the rows laid out term by term (A_i lane r = a_r(i), by a 4 x 4
+// transpose, zero lanes past the last row), then per column of b four
+// products and three sums in hermite_dot's order, each lane r stored to its
+// output (two elements at a time where the rows are adjacent).
+template <int M, bool Add>
+[[gnu::target("avx2")]] void hermite_dot_block_order1_rows(double* out, int64_t row_stride, int64_t col_stride,
+                                                           const double* a, int64_t a_stride, int,
+                                                           const double* b, int64_t b_stride, int cols) {
+  static_assert(M >= 2 && M <= 4);
+  const __m256d z = _mm256_setzero_pd();
+  const __m256d x0 = _mm256_loadu_pd(a), x1 = _mm256_loadu_pd(a + a_stride);
+  const __m256d x2 = M > 2 ? _mm256_loadu_pd(a + 2 * a_stride) : z, x3 = M > 3 ? _mm256_loadu_pd(a + 3 * a_stride) : z;
+  const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
+  const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
+  const __m256d A0 = _mm256_permute2f128_pd(t0, t2, 0x20), A1 = _mm256_permute2f128_pd(t1, t3, 0x20);
+  const __m256d A2 = _mm256_permute2f128_pd(t0, t2, 0x31), A3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+  const auto put = [](double* o, __m128d v) {
+    if constexpr (Add) v = _mm_add_sd(_mm_load_sd(o), v);
+    _mm_store_sd(o, v);
+  };
+  const auto put_pair = [](double* o, __m128d v) {
+    if constexpr (Add) v = _mm_add_pd(_mm_loadu_pd(o), v);
+    _mm_storeu_pd(o, v);
+  };
+  for (int c = 0; c < cols; ++c) {
+    const double* y = b + c * b_stride;
+    __m256d s = _mm256_mul_pd(A0, _mm256_broadcast_sd(y));
+    s = _mm256_add_pd(s, _mm256_mul_pd(A1, _mm256_broadcast_sd(y + 1)));
+    s = _mm256_add_pd(s, _mm256_mul_pd(A2, _mm256_broadcast_sd(y + 2)));
+    s = _mm256_add_pd(s, _mm256_mul_pd(A3, _mm256_broadcast_sd(y + 3)));
+    double* o = out + c * col_stride;
+    const __m128d lo = _mm256_castpd256_pd128(s), hi = _mm256_extractf128_pd(s, 1);
+    if (row_stride == 1) {
+      put_pair(o, lo);
+      if constexpr (M == 3) put(o + 2, hi);
+      if constexpr (M == 4) put_pair(o + 2, hi);
+    } else {
+      put(o, lo);
+      put(o + row_stride, _mm_unpackhi_pd(lo, lo));
+      if constexpr (M > 2) put(o + 2 * row_stride, hi);
+      if constexpr (M > 3) put(o + 3 * row_stride, _mm_unpackhi_pd(hi, hi));
+    }
+  }
+}
+
 // 2 with AVX-512, 1 with AVX2, else 0 (also before it is set: every form
 // gives the same values).
 int dot_block_level() {
@@ -1286,8 +1332,8 @@ const int kDotBlockLevel = dot_block_level();
 // How a dot block is summed: one dot at a time, or W of them in the lanes
 // of a register, the lanes over the columns (each row of a broadcast) or
 // over the rows (each column of b broadcast; x y = y x, so the dots are the
-// same bit for bit).
-enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDotsRows4 };
+// same bit for bit); at order 1 the rows four at a time in fixed lanes.
+enum DotBlockForm { kDotsOneByOne, kDotsColumns8, kDotsColumns4, kDotsRows8, kDotsRows4, kDotsOrder1Rows };
 
 // Relative cost of W lanes over `lanes` dots against `others`: per block of
 // lanes the vectors laid out term by term (transposed in registers), then
@@ -1310,9 +1356,14 @@ constexpr int64_t dot_lanes_cost(int n, int W, int lanes, int others, bool conti
 }
 
 // The cheapest form for this shape at this vector level (2 AVX-512, 1 AVX2).
+// Order 1 with two to four rows takes them in fixed lanes, which measured
+// faster than every other form with four rows up to nine columns and with
+// two or three rows up to fifteen (where the column lanes come level).
 template <int L>
 DotBlockForm dot_block_form(int level, bool rows_adjacent, bool columns_adjacent, int rows, int cols) {
   constexpr int n = prim_hermite_length(L);
+  if (L == 1 && level >= 1 && rows >= 2 && rows <= 4 && cols >= 1 && cols <= (rows < 4 ? 15 : 9))
+    return kDotsOrder1Rows;
   DotBlockForm best = kDotsOneByOne;
   int64_t cost = static_cast<int64_t>(rows) * cols * (3 * n + 8);
   const auto consider = [&](DotBlockForm form, int64_t c) {
@@ -1368,6 +1419,14 @@ void hermite_dot_block(double* out, int64_t row_stride, int64_t col_stride, cons
         return hermite_dot_block_avx512<L, Add>(out, col_stride, row_stride, b, b_stride, cols, a, a_stride, rows);
       case kDotsRows4:
         return hermite_dot_block_avx2<L, Add>(out, col_stride, row_stride, b, b_stride, cols, a, a_stride, rows);
+      case kDotsOrder1Rows:
+        if constexpr (L == 1) {
+          const auto kernel = rows == 2   ? hermite_dot_block_order1_rows<2, Add>
+                              : rows == 3 ? hermite_dot_block_order1_rows<3, Add>
+                                          : hermite_dot_block_order1_rows<4, Add>;
+          return kernel(out, row_stride, col_stride, a, a_stride, rows, b, b_stride, cols);
+        }
+        break;
       default:
         break;
     }

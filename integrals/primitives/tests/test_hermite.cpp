@@ -536,10 +536,11 @@ TEST(HermiteVectors, DotKernels) {
 // there; shapes with one, a partial and several whole blocks of vector lanes.
 TEST(HermiteVectors, DotBlockKernelsEqualSingleDots) {
   // shapes that take every form (one dot at a time, lanes over the columns
-  // or over the rows, eight or four wide, whole and partial registers)
+  // or over the rows, eight or four wide, whole and partial registers; at
+  // order 1 two to four rows in fixed lanes)
   for (auto [rows, cols] : {std::pair{3, 4}, std::pair{1, 1}, std::pair{2, 9}, std::pair{6, 17}, std::pair{7, 16},
                              std::pair{3, 5}, std::pair{15, 3}, std::pair{9, 2}, std::pair{16, 9}, std::pair{5, 15},
-                             std::pair{12, 1}})
+                             std::pair{12, 1}, std::pair{4, 9}, std::pair{4, 2}, std::pair{2, 15}, std::pair{3, 1}})
     for (int layout : {0, 1, 2})
       for (int L = 0; L <= 22; ++L) {
         const int64_t n = prim_hermite_length(L), as = n + 1, bs = n + 3;
