@@ -112,9 +112,15 @@ TEST(HermiteCoeffs, CoincidentCentres) {
       }
 }
 
-// Independent R(t,u,v): full table over n, raising the last non-zero index.
-std::vector<double> reference_coulomb(const double* boys, const double* c, int L) {
-  auto at = [L](int n, int t, int u, int v) { return ((n * (L + 1) + t) * (L + 1) + u) * (L + 1) + v; };
+// Index of R(n; t, u, v) in the full tables below.
+inline int full_at(int L, int n, int t, int u, int v) { return ((n * (L + 1) + t) * (L + 1) + u) * (L + 1) + v; }
+
+// Independent R(n; t, u, v), n + t + u + v <= L: raising the last non-zero
+// index (z_first) or the first (x first); a term (k - 1) R(..k - 2..) only
+// from k = 2.
+std::vector<double> full_coulomb(const double* boys, const double* c, int L, bool z_first) {
+  const auto at = [L](int n, int t, int u, int v) { return full_at(L, n, t, u, v); };
+  const auto raise = [](double x, double r1, int k, double r2) { return k > 1 ? x * r1 + (k - 1) * r2 : x * r1; };
   std::vector<double> R((L + 1) * (L + 1) * (L + 1) * (L + 1), 0.0);
   for (int n = 0; n <= L; ++n) R[at(n, 0, 0, 0)] = boys[n];
   for (int k = 1; k <= L; ++k)
@@ -122,19 +128,28 @@ std::vector<double> reference_coulomb(const double* boys, const double* c, int L
       for (int t = 0; t <= k; ++t)
         for (int u = 0; u <= k - t; ++u) {
           const int v = k - t - u;
-          double r;
-          if (v > 0)
-            r = c[2] * R[at(n + 1, t, u, v - 1)] + (v > 1 ? (v - 1) * R[at(n + 1, t, u, v - 2)] : 0.0);
-          else if (u > 0)
-            r = c[1] * R[at(n + 1, t, u - 1, v)] + (u > 1 ? (u - 1) * R[at(n + 1, t, u - 2, v)] : 0.0);
-          else
-            r = c[0] * R[at(n + 1, t - 1, u, v)] + (t > 1 ? (t - 1) * R[at(n + 1, t - 2, u, v)] : 0.0);
-          R[at(n, t, u, v)] = r;
+          const auto along_x = [&] {
+            return raise(c[0], R[at(n + 1, t - 1, u, v)], t, t > 1 ? R[at(n + 1, t - 2, u, v)] : 0.0);
+          };
+          const auto along_y = [&] {
+            return raise(c[1], R[at(n + 1, t, u - 1, v)], u, u > 1 ? R[at(n + 1, t, u - 2, v)] : 0.0);
+          };
+          const auto along_z = [&] {
+            return raise(c[2], R[at(n + 1, t, u, v - 1)], v, v > 1 ? R[at(n + 1, t, u, v - 2)] : 0.0);
+          };
+          R[at(n, t, u, v)] = z_first ? (v > 0 ? along_z() : u > 0 ? along_y() : along_x())
+                                      : (t > 0 ? along_x() : u > 0 ? along_y() : along_z());
         }
+  return R;
+}
+
+// The packed table of full_coulomb raising the last non-zero index.
+std::vector<double> reference_coulomb(const double* boys, const double* c, int L) {
+  const std::vector<double> R = full_coulomb(boys, c, L, true);
   std::vector<double> out(kHermiteCoulombTableSize, 0.0);
   for (int t = 0; t <= L; ++t)
     for (int u = 0; u <= L - t; ++u)
-      for (int v = 0; v <= L - t - u; ++v) out[t + 41 * u + 1681 * v] = R[at(0, t, u, v)];
+      for (int v = 0; v <= L - t - u; ++v) out[t + 41 * u + 1681 * v] = R[full_at(L, 0, t, u, v)];
   return out;
 }
 
@@ -411,27 +426,8 @@ TEST(HermiteCoulomb, EveryTableFormRaisesAlongXThenYThenZ) {
     for (const auto& c : centres) {
       const LaneRecords in(3, L);  // the Boys values of record 0
       const double* boys = in.boys.data();
-      // ref[n][t][u][v], n + t + u + v <= L
-      auto at = [L](int n, int t, int u, int v) { return ((n * (L + 1) + t) * (L + 1) + u) * (L + 1) + v; };
-      std::vector<double> ref((L + 1) * (L + 1) * (L + 1) * (L + 1));
-      for (int n = 0; n <= L; ++n) ref[at(n, 0, 0, 0)] = boys[n];
-      for (int k = 1; k <= L; ++k)
-        for (int n = 0; n <= L - k; ++n)
-          for (int t = 0; t <= k; ++t)
-            for (int u = 0; u <= k - t; ++u) {
-              const int v = k - t - u;
-              double r;
-              if (t > 0)
-                r = t > 1 ? c[0] * ref[at(n + 1, t - 1, u, v)] + (t - 1) * ref[at(n + 1, t - 2, u, v)]
-                          : c[0] * ref[at(n + 1, t - 1, u, v)];
-              else if (u > 0)
-                r = u > 1 ? c[1] * ref[at(n + 1, t, u - 1, v)] + (u - 1) * ref[at(n + 1, t, u - 2, v)]
-                          : c[1] * ref[at(n + 1, t, u - 1, v)];
-              else
-                r = v > 1 ? c[2] * ref[at(n + 1, t, u, v - 1)] + (v - 1) * ref[at(n + 1, t, u, v - 2)]
-                          : c[2] * ref[at(n + 1, t, u, v - 1)];
-              ref[at(n, t, u, v)] = r;
-            }
+      const std::vector<double> ref = full_coulomb(boys, c, L, false);
+      const auto at = [L](int n, int t, int u, int v) { return full_at(L, n, t, u, v); };
       for (int form = 0; form <= 3; ++form) {
         std::vector<double> tab(kHermiteCoulombTableSize, kSentinel);
         if (form == 3) prim_hermite_coulomb_table(tab.data(), boys, c, L);
