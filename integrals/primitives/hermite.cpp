@@ -13,6 +13,13 @@ namespace kelvane {
 
 namespace {
 
+// The vector level of this machine: 2 with AVX-512, 1 with AVX2, else 0.
+int vector_level() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return 2;
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
+}
+
 // Raises one row by one power: dst(t) = h src(t-1) + X src(t) + (t+1) src(t+1)
 // for t = 0..top+1, terms outside 0..top left out; then four zeros above.
 inline void hermite_raise(double* dst, const double* src, int top, double X, double h) {
@@ -93,12 +100,8 @@ CoulombTableKernels coulomb_table_kernels(int form, std::integer_sequence<int, L
   if (form == 1) return {{coulomb_table_avx2<L>...}};
   return {{coulomb_table_generic<L>...}};
 }
-int coulomb_table_best_form() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
-}
 CoulombTableKernels coulomb_table_form(int form) {
-  static const int best = coulomb_table_best_form();
+  static const int best = vector_level();
   return coulomb_table_kernels(form < best ? form : best, std::make_integer_sequence<int, kFixedTableOrders>());
 }
 
@@ -996,10 +999,10 @@ CoulombLaneKernels coulomb_lane_kernels(std::integer_sequence<int, L...>) {
   else return {{nullptr, coulomb_lanes_generic<L + 1>...}, {nullptr, coulomb_lanes_major_generic<L + 1>...}};
 }
 CoulombLaneKernels choose_coulomb_lanes() {
-  __builtin_cpu_init();
   const auto orders = std::make_integer_sequence<int, kHermiteLaneOrders>();
-  if (__builtin_cpu_supports("avx512f")) return coulomb_lane_kernels<2>(orders);
-  if (__builtin_cpu_supports("avx2")) return coulomb_lane_kernels<1>(orders);
+  const int level = vector_level();
+  if (level == 2) return coulomb_lane_kernels<2>(orders);
+  if (level == 1) return coulomb_lane_kernels<1>(orders);
   return coulomb_lane_kernels<0>(orders);
 }
 
@@ -1320,14 +1323,9 @@ template <int M, bool Add>
   }
 }
 
-// 2 with AVX-512, 1 with AVX2, else 0 (also before it is set: every form
-// gives the same values).
-int dot_block_level() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return 2;
-  return __builtin_cpu_supports("avx2") ? 1 : 0;
-}
-const int kDotBlockLevel = dot_block_level();
+// The dot blocks' vector level (0 before it is set: every form gives the
+// same values).
+const int kDotBlockLevel = vector_level();
 
 // How a dot block is summed: one dot at a time, or W of them in the lanes
 // of a register, the lanes over the columns (each row of a broadcast) or
@@ -1392,7 +1390,7 @@ struct DotBlockForms {
 template <int L>
 DotBlockForms dot_block_forms() {
   DotBlockForms t{};
-  const int level = dot_block_level();
+  const int level = vector_level();
   for (int ra = 0; ra < 2; ++ra)
     for (int ca = 0; ca < 2; ++ca)
       for (int r = 0; r < kDotFormShapes; ++r)
