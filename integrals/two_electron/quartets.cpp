@@ -119,17 +119,76 @@ namespace {
   return count;
 }
 
-bool columns_avx512() {
+// The same selection four bra records at a time: the kept lanes go to the
+// columns one by one, in lane order.
+[[gnu::target("avx2")]] int32_t select_columns_avx2(const RecordBatch& b, int32_t bra_count,
+                                                     const PrimitivePair* q, double threshold) {
+  const double* p_column = b.columns;
+  const double* k_column = p_column + bra_count;
+  const double* x_column = k_column + bra_count;
+  const double* y_column = x_column + bra_count;
+  const double* z_column = y_column + bra_count;
+  const __m256d qp = _mm256_set1_pd(q->exponent_sum);
+  const __m256d qk = _mm256_set1_pd(q->prefactor);
+  const __m256d kk = _mm256_set1_pd(0.028582178201868143);  // 1 / (2 pi^(5/2))
+  const __m256d t = _mm256_set1_pd(threshold);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d qx = _mm256_set1_pd(q->centre[0]), qy = _mm256_set1_pd(q->centre[1]),
+                qz = _mm256_set1_pd(q->centre[2]);
+  const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
+  alignas(32) double va[4], vc[4], vr[4], vx[4], vy[4], vz[4];
+  int32_t count = 0;
+  for (int32_t i = 0; i < bra_count; i += 4) {
+    const int32_t left = bra_count - i;
+    const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), lanes);
+    const __m256d p = _mm256_maskload_pd(p_column + i, live);
+    const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(p, qp), _mm256_add_pd(p, qp));
+    const __m256d c = _mm256_mul_pd(_mm256_mul_pd(kk, _mm256_maskload_pd(k_column + i, live)), qk);
+    const __m256d size = _mm256_andnot_pd(sign, _mm256_mul_pd(_mm256_sqrt_pd(alpha), c));
+    // kept unless threshold >= size (a NaN size is kept)
+    int mask = _mm256_movemask_pd(_mm256_cmp_pd(t, size, _CMP_NGE_UQ)) & _mm256_movemask_pd(_mm256_castsi256_pd(live));
+    if (mask == 0) continue;
+    const __m256d dx = _mm256_sub_pd(_mm256_maskload_pd(x_column + i, live), qx);
+    const __m256d dy = _mm256_sub_pd(_mm256_maskload_pd(y_column + i, live), qy);
+    const __m256d dz = _mm256_sub_pd(_mm256_maskload_pd(z_column + i, live), qz);
+    const __m256d R2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+    _mm256_store_pd(va, alpha);
+    _mm256_store_pd(vc, c);
+    _mm256_store_pd(vr, R2);
+    _mm256_store_pd(vx, dx);
+    _mm256_store_pd(vy, dy);
+    _mm256_store_pd(vz, dz);
+    for (; mask != 0; mask &= mask - 1) {
+      const int j = __builtin_ctz(static_cast<unsigned>(mask));
+      b.alpha[count] = va[j];
+      b.c[count] = vc[j];
+      b.R2[count] = vr[j];
+      double* pq = b.pq + 3 * count;
+      pq[0] = vx[j];
+      pq[1] = vy[j];
+      pq[2] = vz[j];
+      b.survivors[count++] = i + j;
+    }
+  }
+  return count;
+}
+
+// 2: the eight-lane selection, 1: the four-lane one, 0: record by record.
+int columns_kind() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return 2;
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
 }
 
 }  // namespace
 
 int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
                                 const PrimitivePair* q, double threshold) {
-  static const bool vector_select = columns_avx512();
-  if (vector_select && b.columns_for == bra_count) return select_columns_avx512(b, bra_count, q, threshold);
+  static const int vector_select = columns_kind();
+  if (vector_select != 0 && b.columns_for == bra_count)
+    return vector_select == 2 ? select_columns_avx512(b, bra_count, q, threshold)
+                              : select_columns_avx2(b, bra_count, q, threshold);
   int32_t count = 0;
   for (int32_t kp = 0; kp < bra_count; ++kp) {
     const PrimitivePair* p = bra + kp;
@@ -293,8 +352,50 @@ ContractionFrame open_contraction(double* out, double* scratch, const ShellQuart
   return f;
 }
 
-// out += the ket contraction of F for ket record q.
+// eri_add_scaled four elements at a time: per element the same product and
+// the same sum.
+[[gnu::target("avx2"), gnu::always_inline]] inline void add_scaled_avx2(double* y, const double* x, double a,
+                                                                        int64_t n) {
+  const __m256d s = _mm256_set1_pd(a);
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    _mm256_storeu_pd(y + i, _mm256_add_pd(_mm256_loadu_pd(y + i), _mm256_mul_pd(s, _mm256_loadu_pd(x + i))));
+  if (i + 2 <= n) {
+    const __m128d s2 = _mm256_castpd256_pd128(s);
+    _mm_storeu_pd(y + i, _mm_add_pd(_mm_loadu_pd(y + i), _mm_mul_pd(s2, _mm_loadu_pd(x + i))));
+    i += 2;
+  }
+  if (i < n) y[i] += a * x[i];
+}
+
+// Whether the four-lane forms of the contraction updates run here.
+bool contraction_avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+const bool kContractionAvx2 = contraction_avx2();
+
+[[gnu::target("avx2")]] void add_scaled_avx2_call(double* y, const double* x, double a, int64_t n) {
+  add_scaled_avx2(y, x, a, n);
+}
+
+// out += the ket contraction of F for ket record q: the rows of the ket's
+// coefficient products y != 0, each out_row += y F.
+[[gnu::target("avx2")]] void add_ket_contraction_avx2(double* out, const ContractionFrame& f,
+                                                      const PrimitivePair* q) {
+  for (int fd = 0; fd < f.D.count; ++fd) {
+    const double cd = coefficient(f.D, q->primitive_b, fd);
+    for (int fc = 0; fc < f.C.count; ++fc) {
+      const double y = coefficient(f.C, q->primitive_a, fc) * cd;
+      if (y != 0.0) add_scaled_avx2(out + (static_cast<int64_t>(fd) * f.C.count + fc) * f.half, f.F, y, f.half);
+    }
+  }
+}
 void add_ket_contraction(double* out, const ContractionFrame& f, const PrimitivePair* q) {
+  if (kContractionAvx2) {
+    add_ket_contraction_avx2(out, f, q);
+    return;
+  }
   for (int fd = 0; fd < f.D.count; ++fd) {
     const double cd = coefficient(f.D, q->primitive_b, fd);
     for (int fc = 0; fc < f.C.count; ++fc) {
@@ -304,7 +405,29 @@ void add_ket_contraction(double* out, const ContractionFrame& f, const Primitive
   }
 }
 
+// F += x_ab N for the non-zero contraction products of one bra record (v > 1
+// values a product).
+[[gnu::target("avx2")]] void add_bra_products_avx2(double* F, const double* N, const double* xab,
+                                                   const int32_t* offset, int32_t products, int64_t v) {
+  for (int32_t e = 0; e < products; ++e) add_scaled_avx2(F + offset[e] * v, N, xab[e], v);
+}
+void add_bra_products(double* F, const double* N, const double* xab, const int32_t* offset, int32_t products,
+                      int64_t v) {
+  if (v == 1) {
+    for (int32_t e = 0; e < products; ++e) F[offset[e]] += xab[e] * N[0];
+  } else if (kContractionAvx2) {
+    add_bra_products_avx2(F, N, xab, offset, products, v);
+  } else {
+    for (int32_t e = 0; e < products; ++e) eri_add_scaled(F + offset[e] * v, N, xab[e], v);
+  }
+}
+
 }  // namespace
+
+void eri_add_scaled_wide(double* y, const double* x, double a, int64_t n) {
+  if (kContractionAvx2) add_scaled_avx2_call(y, x, a, n);
+  else eri_add_scaled(y, x, a, n);
+}
 
 int eri_primitive_quartet(double* out, const CoulombAttenuation* attenuation, const PrimitivePair* bra,
                           const PrimitivePair* ket, int32_t h, int32_t g, double threshold) {
@@ -404,11 +527,7 @@ void contract_plain_batched(double* out, double* scratch, const ShellQuartetShap
       const double* xab = ab.products + at;
       const int32_t* offset = ab.offsets + at;
       const int32_t products = ab.count[b.survivors[k]];
-      if (v == 1) {
-        for (int32_t e = 0; e < products; ++e) F[offset[e]] += xab[e] * N[0];
-      } else {
-        for (int32_t e = 0; e < products; ++e) eri_add_scaled(F + offset[e] * v, N, xab[e], v);
-      }
+      add_bra_products(F, N, xab, offset, products, v);
     }
     add_ket_contraction(out, f, q);
   }

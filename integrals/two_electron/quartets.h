@@ -56,6 +56,9 @@ void eri_shell_pair_estimates(double* out, const PrimitivePair* list, const Atom
 inline void eri_add_scaled(double* y, const double* x, double a, int64_t n) {
   for (int64_t i = 0; i < n; ++i) y[i] += a * x[i];
 }
+// eri_add_scaled in steps of four elements where the machine has AVX2: per
+// element the same product and sum, bit for bit.
+void eri_add_scaled_wide(double* y, const double* x, double a, int64_t n);
 inline void eri_clear(double* y, int64_t n) {
   for (int64_t i = 0; i < n; ++i) y[i] = 0.0;
 }

@@ -175,7 +175,7 @@ TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
   }
 }
 
-// The record selection from the bra list's columns (eight records at a time
+// The record selection from the bra list's columns (four or eight records at a time
 // where the machine allows) against the selection record by record: the same
 // survivors in the same order with the same R_PQ^2, alpha, c and P - Q, bit
 // for bit, for lists of 1 to 36 records, thresholds that keep all, some and
@@ -224,6 +224,30 @@ TEST(FastQuartets, RecordSelectionFromColumnsEqualsRecordByRecord) {
       }
     }
   }
+}
+
+// The four-lane update of the contraction loops against the plain one, bit
+// for bit, at every length that ends in a whole step, a pair or a single
+// element, at both alignments, with values of mixed size and sign (so the
+// products round) and signed zeros.
+TEST(FastQuartets, WideScaledAdditionEqualsThePlainOne) {
+  std::vector<double> x(24), y0(24);
+  for (size_t k = 0; k < x.size(); ++k) {
+    x[k] = std::sin(1.7 * static_cast<double>(k) + 0.3) * std::pow(10.0, static_cast<double>(k % 7) - 3.0);
+    y0[k] = std::cos(0.9 * static_cast<double>(k)) / 3.0;
+  }
+  x[5] = -0.0;
+  y0[6] = -0.0;
+  for (int64_t start : {0, 1})
+    for (int64_t n = 0; n <= 13; ++n)
+      for (double a : {0.7071067811865476, -3.1e-5}) {
+        std::vector<double> plain = y0, wide = y0;
+        eri_add_scaled(plain.data() + start, x.data() + 2 * start, a, n);
+        eri_add_scaled_wide(wide.data() + start, x.data() + 2 * start, a, n);
+        for (size_t k = 0; k < plain.size(); ++k)
+          ASSERT_EQ(std::signbit(wide[k]), std::signbit(plain[k])) << "n " << n << " element " << k;
+        ASSERT_EQ(wide, plain) << "n " << n << " start " << start;
+      }
 }
 
 }  // namespace
