@@ -1,5 +1,7 @@
 #include "integrals/fock/stored_integrals.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -126,6 +128,43 @@ void store_class_quartet(IntegralListWriter* w, const Basis* basis, int32_t A, i
       });
 }
 
+// to = weight x values; returns the largest |value| (vec_max_abs: NaNs
+// passed over, 0 for none).
+double scale_block_plain(double* to, const double* values, double weight, int64_t n) {
+  for (int64_t v = 0; v < n; ++v) to[v] = weight * values[v];
+  return vec_max_abs(values, n);
+}
+
+// The same four values at a time: each lane keeps the running maximum as
+// vec_max_abs does (a > m ? a : m), and the lanes' maxima, all exact values
+// of the block, give the same largest one.
+[[gnu::target("avx2")]] double scale_block_avx2(double* to, const double* values, double weight, int64_t n) {
+  const __m256d s = _mm256_set1_pd(weight);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  __m256d m = _mm256_setzero_pd();
+  int64_t v = 0;
+  for (; v + 4 <= n; v += 4) {
+    const __m256d x = _mm256_loadu_pd(values + v);
+    m = _mm256_max_pd(_mm256_andnot_pd(sign, x), m);
+    _mm256_storeu_pd(to + v, _mm256_mul_pd(s, x));
+  }
+  alignas(32) double lane[4];
+  _mm256_store_pd(lane, m);
+  double largest = 0.0;
+  for (int k = 0; k < 4; ++k) largest = lane[k] > largest ? lane[k] : largest;
+  for (; v < n; ++v) {
+    to[v] = weight * values[v];
+    const double a = std::fabs(values[v]);
+    largest = a > largest ? a : largest;
+  }
+  return largest;
+}
+
+double scale_block(double* to, const double* values, double weight, int64_t n) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide ? scale_block_avx2(to, values, weight, n) : scale_block_plain(to, values, weight, n);
+}
+
 }  // namespace
 
 void jk_list_writer_open(IntegralListWriter* w, const char* record, const int32_t* bounds, int32_t nshells,
@@ -152,17 +191,19 @@ void jk_list_writer_store(IntegralListWriter* w, const double* values, int32_t K
   const int64_t nvals = static_cast<int64_t>(w->bounds[K + 1] - w->bounds[K]) * (w->bounds[L + 1] - w->bounds[L]) *
                         (w->bounds[I + 1] - w->bounds[I]) * (w->bounds[J + 1] - w->bounds[J]);
   if (nvals == 0) return;
-  const double largest = vec_max_abs(values, nvals);
+  // scaled where it goes (the buffer when the block fits it, else the stage)
+  // before the screening, which leaves a dropped block's words unused
+  const int64_t words = nvals + 1;
+  const bool fits = words < w->b - w->f;
+  double* to = fits ? w->buffer + w->f : w->stage;
+  const double largest = scale_block(to + 1, values, weight, nvals);
   if (w->strict ? !(largest > w->threshold) : largest < w->threshold) return;
   const uint32_t label[2] = {(static_cast<uint32_t>(I) << 16) | static_cast<uint32_t>(J),
                              (static_cast<uint32_t>(K) << 16) | static_cast<uint32_t>(L)};
-  std::memcpy(w->stage, label, 8);
-  for (int64_t v = 0; v < nvals; ++v) w->stage[1 + v] = weight * values[v];
+  std::memcpy(to, label, 8);
   w->nblocks += 1;
   w->nvalues += nvals;
-  const int64_t words = nvals + 1;
-  if (words < w->b - w->f) {
-    vec_copy(w->buffer + w->f, w->stage, words);
+  if (fits) {
     w->f += words;
     return;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,66 @@ class StoredIntegrals : public ::testing::Test {
  protected:
   void SetUp() override { ensure_runtime(); }
 };
+
+// The writer against its definition: a block is kept when its largest
+// |value| (NaNs passed over) is not below the threshold, or above it in the
+// strict mode, and stored as weight x value bit for bit. Shells of 1, 2, 3
+// and 5 functions give blocks of every length modulo four; blocks at, just
+// below and just above the threshold, with a NaN or a signed zero, and
+// enough of them that blocks run on across the buffer's end.
+TEST_F(StoredIntegrals, WriterKeepsAndScalesBlocksByItsRule) {
+  const int32_t bounds[5] = {0, 1, 3, 6, 11};
+  const double threshold = 1e-6;
+  for (int32_t strict : {0, 1}) {
+    const char* name = strict ? "Vwrite1" : "Vwrite0";
+    int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
+    IntegralListWriter w;
+    // room for the blocks of three buffers and one more
+    jk_list_writer_open(&w, name, bounds, 4, 625, 0, 4 * jk_integral_buffer_words(625), threshold, strict);
+    std::vector<ListBlock> expected;
+    int64_t words = 0;
+    for (int32_t n = 0; words < 3 * w.b; ++n) {
+      const int32_t K = n % 4, L = (n / 4) % 4, I = (n / 16) % 4, J = (n / 3) % 4;
+      const auto size = [&](int32_t s) { return bounds[s + 1] - bounds[s]; };
+      const int64_t nv = int64_t{size(K)} * size(L) * size(I) * size(J);
+      std::vector<double> v(nv);
+      for (int64_t k = 0; k < nv; ++k) v[k] = std::sin(0.77 * static_cast<double>(n * 31 + k)) * 1e-3;
+      double largest = 0.0;
+      const int kind = n % 6;
+      if (kind == 1) v.assign(nv, 0.5 * threshold);  // below
+      if (kind >= 2 && kind <= 3) {
+        for (double& x : v) x *= 1e-7;
+        v[nv / 2] = kind == 2 ? -threshold : std::nextafter(threshold, 1.0);  // at or just above
+      }
+      if (kind == 4) {
+        v.assign(nv, -0.0);
+        v[nv - 1] = std::nan("");
+        if (nv > 1) v[0] = -2.0 * threshold;
+      }
+      for (double x : v) largest = std::fabs(x) > largest ? std::fabs(x) : largest;
+      const double weight = 0.125 * (1 + n % 3);
+      jk_list_writer_store(&w, v.data(), K, L, I, J, weight);
+      if (strict ? !(largest > threshold) : largest < threshold) continue;
+      ListBlock b{I, J, K, L, {}};
+      for (double x : v) b.values.push_back(weight * x);
+      expected.push_back(b);
+      words += nv + 1;
+    }
+    jk_list_writer_close(&w, integrals, blocks);
+    const ParsedList p = parse_list(name);
+    ASSERT_EQ(p.blocks.size(), expected.size()) << "strict " << strict;
+    EXPECT_EQ(blocks[1], static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(p.nvalues + p.nblocks, words);
+    for (size_t k = 0; k < expected.size(); ++k) {
+      const ListBlock &a = p.blocks[k], &b = expected[k];
+      ASSERT_TRUE(a.I == b.I && a.J == b.J && a.K == b.K && a.L == b.L) << "block " << k;
+      ASSERT_EQ(a.values.size(), b.values.size());
+      for (size_t x = 0; x < a.values.size(); ++x)
+        ASSERT_EQ(std::memcmp(&a.values[x], &b.values[x], 8), 0) << "block " << k << " value " << x;
+    }
+    rec_free(name);
+  }
+}
 
 TEST_F(StoredIntegrals, HydrogenMoleculeSto3gValuesAndCounts) {
   System s;
