@@ -119,8 +119,11 @@ namespace {
   return count;
 }
 
-// The same selection four bra records at a time: the kept lanes go to the
-// columns one by one, in lane order.
+// The same selection four bra records at a time, in two passes over
+// chunks of the list: the sizes without branches first, alpha and c parked
+// at the records' own places (which the compressed survivors never pass),
+// then the survivors moved to the front with P - Q and R^2 formed one by
+// one.
 [[gnu::target("avx2")]] int32_t select_columns_avx2(const RecordBatch& b, int32_t bra_count,
                                                      const PrimitivePair* q, double threshold) {
   const double* p_column = b.columns;
@@ -133,43 +136,47 @@ namespace {
   const __m256d kk = _mm256_set1_pd(0.028582178201868143);  // 1 / (2 pi^(5/2))
   const __m256d t = _mm256_set1_pd(threshold);
   const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m256d qx = _mm256_set1_pd(q->centre[0]), qy = _mm256_set1_pd(q->centre[1]),
-                qz = _mm256_set1_pd(q->centre[2]);
   const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
-  alignas(32) double va[4], vc[4], vr[4], vx[4], vy[4], vz[4];
+  const double qx = q->centre[0], qy = q->centre[1], qz = q->centre[2];
+  constexpr int32_t kChunk = 256;
+  uint8_t kept[kChunk / 4];
   int32_t count = 0;
-  for (int32_t i = 0; i < bra_count; i += 4) {
-    const int32_t left = bra_count - i;
-    const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), lanes);
-    const __m256d p = _mm256_maskload_pd(p_column + i, live);
-    const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(p, qp), _mm256_add_pd(p, qp));
-    const __m256d c = _mm256_mul_pd(_mm256_mul_pd(kk, _mm256_maskload_pd(k_column + i, live)), qk);
-    const __m256d size = _mm256_andnot_pd(sign, _mm256_mul_pd(_mm256_sqrt_pd(alpha), c));
-    // kept unless threshold >= size (a NaN size is kept)
-    int mask = _mm256_movemask_pd(_mm256_cmp_pd(t, size, _CMP_NGE_UQ)) & _mm256_movemask_pd(_mm256_castsi256_pd(live));
-    if (mask == 0) continue;
-    const __m256d dx = _mm256_sub_pd(_mm256_maskload_pd(x_column + i, live), qx);
-    const __m256d dy = _mm256_sub_pd(_mm256_maskload_pd(y_column + i, live), qy);
-    const __m256d dz = _mm256_sub_pd(_mm256_maskload_pd(z_column + i, live), qz);
-    const __m256d R2 =
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
-    _mm256_store_pd(va, alpha);
-    _mm256_store_pd(vc, c);
-    _mm256_store_pd(vr, R2);
-    _mm256_store_pd(vx, dx);
-    _mm256_store_pd(vy, dy);
-    _mm256_store_pd(vz, dz);
-    for (; mask != 0; mask &= mask - 1) {
-      const int j = __builtin_ctz(static_cast<unsigned>(mask));
-      b.alpha[count] = va[j];
-      b.c[count] = vc[j];
-      b.R2[count] = vr[j];
-      double* pq = b.pq + 3 * count;
-      pq[0] = vx[j];
-      pq[1] = vy[j];
-      pq[2] = vz[j];
-      b.survivors[count++] = i + j;
+  for (int32_t first = 0; first < bra_count; first += kChunk) {
+    const int32_t end = bra_count - first < kChunk ? bra_count : first + kChunk;
+    for (int32_t i = first; i < end; i += 4) {
+      const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(end - i), lanes);
+      const __m256d p = _mm256_maskload_pd(p_column + i, live);
+      const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(p, qp), _mm256_add_pd(p, qp));
+      const __m256d c = _mm256_mul_pd(_mm256_mul_pd(kk, _mm256_maskload_pd(k_column + i, live)), qk);
+      const __m256d size = _mm256_andnot_pd(sign, _mm256_mul_pd(_mm256_sqrt_pd(alpha), c));
+      if (end - i >= 4) {  // (masked stores are slow on some machines)
+        _mm256_storeu_pd(b.alpha + i, alpha);
+        _mm256_storeu_pd(b.c + i, c);
+      } else {
+        alignas(32) double va[4], vc[4];
+        _mm256_store_pd(va, alpha);
+        _mm256_store_pd(vc, c);
+        for (int32_t j = 0; j < end - i; ++j) {
+          b.alpha[i + j] = va[j];
+          b.c[i + j] = vc[j];
+        }
+      }
+      // kept unless threshold >= size (a NaN size is kept)
+      kept[(i - first) / 4] = static_cast<uint8_t>(_mm256_movemask_pd(_mm256_cmp_pd(t, size, _CMP_NGE_UQ)) &
+                                                   _mm256_movemask_pd(_mm256_castsi256_pd(live)));
     }
+    for (int32_t i = first; i < end; i += 4)
+      for (unsigned mask = kept[(i - first) / 4]; mask != 0; mask &= mask - 1) {
+        const int32_t k = i + __builtin_ctz(mask);
+        b.alpha[count] = b.alpha[k];
+        b.c[count] = b.c[k];
+        double* pq = b.pq + 3 * count;
+        pq[0] = x_column[k] - qx;
+        pq[1] = y_column[k] - qy;
+        pq[2] = z_column[k] - qz;
+        b.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
+        b.survivors[count++] = k;
+      }
   }
   return count;
 }
@@ -258,55 +265,77 @@ int64_t plain_work_doubles(int Lb, int Lk, int64_t h, int64_t g) {
   return a > b ? a : b;
 }
 
+// How plain_products forms the block of records of orders Lb and Lk: the
+// cheaper contraction order (fewer gathered values), the gathered doubles
+// cleared first, the gather (null: the general call) and the dot kernel.
+struct PlainPlan {
+  bool ket_first;
+  int nb, nk;
+  int64_t clear;
+  HermiteGatherKernel gather;
+  HermiteDotBlockKernel dot;
+};
+
+PlainPlan plain_plan(int Lb, int Lk, int32_t h, int32_t g, const int32_t* index, bool fixed_gathers) {
+  PlainPlan p;
+  p.nb = prim_hermite_length(Lb);
+  p.nk = prim_hermite_length(Lk);
+  p.ket_first = static_cast<int64_t>(p.nb) * g <= static_cast<int64_t>(p.nk) * h;
+  p.clear = p.ket_first ? static_cast<int64_t>(g) * p.nb : static_cast<int64_t>(h) * p.nk;
+  p.gather = !fixed_gathers ? nullptr
+             : p.ket_first  ? prim_gather_fixed_kernel(index, g, p.nb, p.nk, kGatherOddTerms)
+                            : prim_gather_fixed_kernel(index, h, p.nk, p.nb, kGatherOddRows);
+  p.dot = prim_hermite_dot_block_kernels[p.ket_first ? Lb : Lk];
+  return p;
+}
+
 struct PlainContext {
   QuartetTables tables;
   double* work;
   const CoulombAttenuation* attenuation;
   int32_t h, g;
   double threshold;
-  // the two gathers for records of orders gather_Lb and gather_Lk, chosen
-  // once per call (null: the general call)
-  HermiteGatherKernel ket_gather = nullptr, bra_gather = nullptr;
+  // the plan for records of orders gather_Lb and gather_Lk, with the gather
+  // chosen once per call
+  PlainPlan chosen{};
   int gather_Lb = -1, gather_Lk = -1;
 };
 
-// Chooses the gathers of plain_products for the orders of the lists' first records.
+// Chooses the plan of plain_products for the orders of the lists' first records.
 void choose_plain_gathers(PlainContext* x, const PrimitivePair* bra, const PrimitivePair* ket) {
   x->gather_Lb = bra->max_order;
   x->gather_Lk = ket->max_order;
-  const int nb = prim_hermite_length(x->gather_Lb), nk = prim_hermite_length(x->gather_Lk);
-  x->ket_gather = prim_gather_fixed_kernel(x->tables.index, x->g, nb, nk, kGatherOddTerms);
-  x->bra_gather = prim_gather_fixed_kernel(x->tables.index, x->h, nk, nb, kGatherOddRows);
+  x->chosen = plain_plan(x->gather_Lb, x->gather_Lk, x->h, x->g, x->tables.index, true);
 }
 
-// The primitive quartet on prepared scratch: the cheaper contraction order
-// (fewer gathered values) is chosen per record pair.
 // The block of one primitive quartet from its Hermite Coulomb table, which
 // x.tables.R holds.
 void plain_products(const PlainContext& x, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
   const int Lb = bra->max_order;
   const int Lk = ket->max_order;
-  const int nb = prim_hermite_length(Lb);
-  const int nk = prim_hermite_length(Lk);
+  PlainPlan other;
+  const PlainPlan* p = &x.chosen;
+  if (Lb != x.gather_Lb || Lk != x.gather_Lk) {
+    other = plain_plan(Lb, Lk, x.h, x.g, x.tables.index, false);
+    p = &other;
+  }
   const int h = x.h;
   const int g = x.g;
+  const int nb = p->nb, nk = p->nk;
   const double* R = x.tables.R;
-  const int32_t* index = x.tables.index;
-  const bool chosen = Lb == x.gather_Lb && Lk == x.gather_Lk;
-  if (static_cast<int64_t>(nb) * g <= static_cast<int64_t>(nk) * h) {
+  eri_clear(x.work, p->clear);
+  if (p->ket_first) {
     // ket first: W_kc(t) = sum_u (-1)^|u| G_kc(u) R(t + u), then dots with the bra vectors
-    eri_clear(x.work, static_cast<int64_t>(g) * nb);
-    if (chosen && x.ket_gather != nullptr) x.ket_gather(x.work, nb, R, ket->first_area, nk, g);
-    else prim_gather_combine_sets_signed(x.work, nb, R, ket->first_area, nk, g, index, nb, nk, kGatherOddTerms);
+    if (p->gather != nullptr) p->gather(x.work, nb, R, ket->first_area, nk, g);
+    else prim_gather_combine_sets_signed(x.work, nb, R, ket->first_area, nk, g, x.tables.index, nb, nk, kGatherOddTerms);
     // row kc of the block: the dots of W_kc with the bra vectors
-    prim_hermite_dot_block_kernels[Lb](block, h, 1, x.work, nb, g, bra->first_area, nb, h);
+    p->dot(block, h, 1, x.work, nb, g, bra->first_area, nb, h);
   } else {
     // bra first: V_bc(u) = (-1)^|u| sum_t E_bc(t) R(u + t), then dots with the ket vectors
-    eri_clear(x.work, static_cast<int64_t>(h) * nk);
-    if (chosen && x.bra_gather != nullptr) x.bra_gather(x.work, nk, R, bra->first_area, nb, h);
-    else prim_gather_combine_sets_signed(x.work, nk, R, bra->first_area, nb, h, index, nk, nb, kGatherOddRows);
+    if (p->gather != nullptr) p->gather(x.work, nk, R, bra->first_area, nb, h);
+    else prim_gather_combine_sets_signed(x.work, nk, R, bra->first_area, nb, h, x.tables.index, nk, nb, kGatherOddRows);
     // row kc of the block: the dots of the ket vector G_kc with every V_bc
-    prim_hermite_dot_block_kernels[Lk](block, h, 1, ket->first_area, nk, g, x.work, nk, h);
+    p->dot(block, h, 1, ket->first_area, nk, g, x.work, nk, h);
   }
 }
 
