@@ -165,8 +165,30 @@ namespace {
       kept[(i - first) / 4] = static_cast<uint8_t>(_mm256_movemask_pd(_mm256_cmp_pd(t, size, _CMP_NGE_UQ)) &
                                                    _mm256_movemask_pd(_mm256_castsi256_pd(live)));
     }
-    for (int32_t i = first; i < end; i += 4)
-      for (unsigned mask = kept[(i - first) / 4]; mask != 0; mask &= mask - 1) {
+    for (int32_t i = first; i < end; i += 4) {
+      unsigned mask = kept[(i - first) / 4];
+      if (mask == 15) {  // four survivors: moved and formed in registers
+        _mm256_storeu_pd(b.alpha + count, _mm256_loadu_pd(b.alpha + i));
+        _mm256_storeu_pd(b.c + count, _mm256_loadu_pd(b.c + i));
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(x_column + i), _mm256_set1_pd(qx));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(y_column + i), _mm256_set1_pd(qy));
+        const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(z_column + i), _mm256_set1_pd(qz));
+        _mm256_storeu_pd(b.R2 + count, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)),
+                                                     _mm256_mul_pd(dz, dz)));
+        // the triples as (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3)
+        const __m256d xy = _mm256_unpacklo_pd(dx, dy);       // x0 y0 | x2 y2
+        const __m256d zx = _mm256_blend_pd(dz, dx, 0b1010);  // z0 x1 | z2 x3
+        const __m256d yz = _mm256_unpackhi_pd(dy, dz);       // y1 z1 | y3 z3
+        double* pq = b.pq + 3 * count;
+        _mm256_storeu_pd(pq, _mm256_permute2f128_pd(xy, zx, 0x20));
+        _mm256_storeu_pd(pq + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
+        _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.survivors + count),
+                         _mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
+        count += 4;
+        continue;
+      }
+      for (; mask != 0; mask &= mask - 1) {
         const int32_t k = i + __builtin_ctz(mask);
         b.alpha[count] = b.alpha[k];
         b.c[count] = b.c[k];
@@ -177,6 +199,7 @@ namespace {
         b.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
         b.survivors[count++] = k;
       }
+    }
   }
   return count;
 }
