@@ -463,12 +463,45 @@ void add_ket_contraction(double* out, const ContractionFrame& f, const Primitive
                                                    const int32_t* offset, int32_t products, int64_t v) {
   for (int32_t e = 0; e < products; ++e) add_scaled_avx2(F + offset[e] * v, N, xab[e], v);
 }
+// The same for a block of V values (the small blocks of most record
+// pairs): the block held in registers for all products, the rows' updates
+// unrolled.
+template <int V>
+[[gnu::target("avx2")]] void add_bra_products_fixed(double* F, const double* N, const double* xab,
+                                                    const int32_t* offset, int32_t products) {
+  constexpr int kFull = V / 4;
+  __m256d n[kFull > 0 ? kFull : 1];
+#pragma GCC unroll 16
+  for (int j = 0; j < kFull; ++j) n[j] = _mm256_loadu_pd(N + 4 * j);
+  for (int32_t e = 0; e < products; ++e) {
+    double* y = F + offset[e] * V;
+    const __m256d s = _mm256_set1_pd(xab[e]);
+#pragma GCC unroll 16
+    for (int j = 0; j < kFull; ++j)
+      _mm256_storeu_pd(y + 4 * j, _mm256_add_pd(_mm256_loadu_pd(y + 4 * j), _mm256_mul_pd(s, n[j])));
+    if constexpr (V % 4 >= 2) {
+      constexpr int at = 4 * kFull;
+      _mm_storeu_pd(y + at, _mm_add_pd(_mm_loadu_pd(y + at), _mm_mul_pd(_mm256_castpd256_pd128(s), _mm_loadu_pd(N + at))));
+    }
+    if constexpr (V % 2 == 1) y[V - 1] += xab[e] * N[V - 1];
+  }
+}
+
 void add_bra_products(double* F, const double* N, const double* xab, const int32_t* offset, int32_t products,
                       int64_t v) {
   if (v == 1) {
     for (int32_t e = 0; e < products; ++e) F[offset[e]] += xab[e] * N[0];
   } else if (kContractionAvx2) {
-    add_bra_products_avx2(F, N, xab, offset, products, v);
+    switch (v) {  // the block sizes (2la+1)(2lb+1)(2lc+1)(2ld+1) of s, p and d shells up to 45
+      case 3: add_bra_products_fixed<3>(F, N, xab, offset, products); return;
+      case 5: add_bra_products_fixed<5>(F, N, xab, offset, products); return;
+      case 9: add_bra_products_fixed<9>(F, N, xab, offset, products); return;
+      case 15: add_bra_products_fixed<15>(F, N, xab, offset, products); return;
+      case 25: add_bra_products_fixed<25>(F, N, xab, offset, products); return;
+      case 27: add_bra_products_fixed<27>(F, N, xab, offset, products); return;
+      case 45: add_bra_products_fixed<45>(F, N, xab, offset, products); return;
+      default: add_bra_products_avx2(F, N, xab, offset, products, v);
+    }
   } else {
     for (int32_t e = 0; e < products; ++e) eri_add_scaled(F + offset[e] * v, N, xab[e], v);
   }

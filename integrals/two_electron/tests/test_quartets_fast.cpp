@@ -108,8 +108,10 @@ struct BatchFixture {
 // and g functions, with general contractions, without screening and with a
 // threshold that drops part of the record pairs.
 TEST(FastQuartets, BatchedPlainQuartetEqualsTheOneRecordPath) {
+  // blocks of 3, 5, 9, 15, 25, 27 and 45 values take unrolled updates of their size
   const BatchFixture f(1, {{2, 2, 2, 2}, {2, 0, 1, 0}, {0, 2, 2, 1}, {2, 2, 1, 1}, {3, 3, 1, 0}, {3, 0, 2, 1},
-                           {4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 0}});
+                           {4, 0, 0, 0}, {0, 4, 1, 2}, {1, 0, 4, 0}, {1, 0, 0, 0}, {0, 0, 2, 0}, {2, 0, 0, 2},
+                           {2, 1, 1, 0}});
   const Centre* c = f.c;
   const auto& classes = f.classes;
   int screened_classes = 0;
