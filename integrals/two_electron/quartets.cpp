@@ -589,7 +589,8 @@ void order_zero_products(double* block, const PrimitivePair* bra, const Primitiv
 // same sums in the same order.
 void contract_plain_batched(double* out, double* scratch, const ShellQuartetShape* shape, int64_t v,
                             const PrimitivePair* bra, const PrimitivePair* ket, int32_t bra_count,
-                            int32_t ket_count, const PlainContext& x, const RecordBatch& b, const BraProducts& ab) {
+                            int32_t ket_count, const PlainContext& x, const RecordBatch& b, const BraProducts& ab,
+                            bool one_bra_order) {
   const ContractionFrame f = open_contraction(out, scratch, shape, v);
   double* F = f.F;
   double* N = f.N;
@@ -597,7 +598,12 @@ void contract_plain_batched(double* out, double* scratch, const ShellQuartetShap
     const PrimitivePair* q = ket + kq;
     const int32_t count = eri_record_batch_select(b, bra, bra_count, q, x.threshold);
     if (count == 0) continue;
-    eri_record_batch_boys(b, bra, q, count, 0);
+    // one run of equal order when every bra record has the same order
+    if (one_bra_order)
+      prim_boys_function_batch(b.boys, kRecordBatchRow, b.R2, b.alpha, b.c, count,
+                               bra[0].max_order + q->max_order);
+    else
+      eri_record_batch_boys(b, bra, q, count, 0);
     eri_clear(F, f.half);
     for (int32_t k = 0; k < count; ++k) {
       const PrimitivePair* p = bra + b.survivors[k];
@@ -633,7 +639,12 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     vec_fill(out, 0.0, half * basis_c->shells_per_l[lc] * basis_d->shells_per_l[ld]);
     return;
   }
-  const int64_t work = plain_work_doubles(eri_pair_list_max_order(bra, bra_count), eri_pair_list_max_order(ket, ket_count), h, g);
+  int bra_max = 0, bra_min = bra[0].max_order;
+  for (int32_t k = 0; k < bra_count; ++k) {
+    if (bra[k].max_order > bra_max) bra_max = bra[k].max_order;
+    if (bra[k].max_order < bra_min) bra_min = bra[k].max_order;
+  }
+  const int64_t work = plain_work_doubles(bra_max, eri_pair_list_max_order(ket, ket_count), h, g);
   // the plain operator also takes the Boys batch and the bra products
   const int64_t batch = attenuation == nullptr ? eri_record_batch_doubles(bra_count) +
                                                      eri_bra_products_doubles(basis_a, basis_b, la, lb, bra_count)
@@ -653,7 +664,7 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
     eri_record_batch_columns(&b, bra, bra_count);
     const BraProducts ab = eri_bra_products(at + eri_record_batch_doubles(bra_count), bra, bra_count, basis_a,
                                             basis_b, la, lb);
-    contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b, ab);
+    contract_plain_batched(out, scratch, &shape, v, bra, ket, bra_count, ket_count, x, b, ab, bra_min == bra_max);
   } else {
     eri_shell_quartet_contract(out, scratch, &shape, v, bra, ket, bra_count, ket_count, plain_block, &x);
   }
