@@ -82,16 +82,21 @@ void eri_record_batch_columns(RecordBatch* b, const PrimitivePair* bra, int32_t 
 
 namespace {
 
+// The bra list's columns in a RecordBatch: exponent sums, prefactors, x, y, z.
+struct ListColumns {
+  const double *p, *k, *x, *y, *z;
+};
+ListColumns list_columns(const RecordBatch& b, int32_t bra_count) {
+  const double* p = b.columns;
+  return {p, p + bra_count, p + 2 * int64_t{bra_count}, p + 3 * int64_t{bra_count}, p + 4 * int64_t{bra_count}};
+}
+
 // The selection eight bra records at a time from the columns: the
 // quantities of eri_record_pair_size and eri_record_batch_select in the same
 // operations, the survivors compressed into list order.
 [[gnu::target("avx512f,avx512vl")]] int32_t select_columns_avx512(const RecordBatch& b, int32_t bra_count,
                                                                   const PrimitivePair* q, double threshold) {
-  const double* p_column = b.columns;
-  const double* k_column = p_column + bra_count;
-  const double* x_column = k_column + bra_count;
-  const double* y_column = x_column + bra_count;
-  const double* z_column = y_column + bra_count;
+  const ListColumns col = list_columns(b, bra_count);
   const __m512d qp = _mm512_set1_pd(q->exponent_sum);
   const __m512d qk = _mm512_set1_pd(q->prefactor);
   const __m512d kk = _mm512_set1_pd(0.028582178201868143);  // 1 / (2 pi^(5/2))
@@ -102,16 +107,16 @@ namespace {
   for (int32_t i = 0; i < bra_count; i += 8) {
     const int32_t left = bra_count - i;
     const __mmask8 live = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
-    const __m512d p = _mm512_maskz_loadu_pd(live, p_column + i);
+    const __m512d p = _mm512_maskz_loadu_pd(live, col.p + i);
     const __m512d alpha = _mm512_div_pd(_mm512_mul_pd(p, qp), _mm512_add_pd(p, qp));
-    const __m512d c = _mm512_mul_pd(_mm512_mul_pd(kk, _mm512_maskz_loadu_pd(live, k_column + i)), qk);
+    const __m512d c = _mm512_mul_pd(_mm512_mul_pd(kk, _mm512_maskz_loadu_pd(live, col.k + i)), qk);
     const __m512d size = _mm512_abs_pd(_mm512_mul_pd(_mm512_maskz_sqrt_pd(live, alpha), c));
     // kept unless threshold >= size (a NaN size is kept)
     const __mmask8 mask = _mm512_mask_cmp_pd_mask(live, t, size, _CMP_NGE_UQ);
     if (mask == 0) continue;
-    const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, x_column + i), qx);
-    const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, y_column + i), qy);
-    const __m512d dz = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, z_column + i), qz);
+    const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, col.x + i), qx);
+    const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, col.y + i), qy);
+    const __m512d dz = _mm512_sub_pd(_mm512_maskz_loadu_pd(live, col.z + i), qz);
     const __m512d R2 =
         _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy)), _mm512_mul_pd(dz, dz));
     count = eri_append_kept_lanes(mask, i, alpha, c, R2, dx, dy, dz, count, b.alpha, b.c, b.R2, b.survivors, b.pq);
@@ -126,11 +131,7 @@ namespace {
 // one.
 [[gnu::target("avx2")]] int32_t select_columns_avx2(const RecordBatch& b, int32_t bra_count,
                                                      const PrimitivePair* q, double threshold) {
-  const double* p_column = b.columns;
-  const double* k_column = p_column + bra_count;
-  const double* x_column = k_column + bra_count;
-  const double* y_column = x_column + bra_count;
-  const double* z_column = y_column + bra_count;
+  const ListColumns col = list_columns(b, bra_count);
   const __m256d qp = _mm256_set1_pd(q->exponent_sum);
   const __m256d qk = _mm256_set1_pd(q->prefactor);
   const __m256d kk = _mm256_set1_pd(0.028582178201868143);  // 1 / (2 pi^(5/2))
@@ -145,9 +146,9 @@ namespace {
     const int32_t end = bra_count - first < kChunk ? bra_count : first + kChunk;
     for (int32_t i = first; i < end; i += 4) {
       const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(end - i), lanes);
-      const __m256d p = _mm256_maskload_pd(p_column + i, live);
+      const __m256d p = _mm256_maskload_pd(col.p + i, live);
       const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(p, qp), _mm256_add_pd(p, qp));
-      const __m256d c = _mm256_mul_pd(_mm256_mul_pd(kk, _mm256_maskload_pd(k_column + i, live)), qk);
+      const __m256d c = _mm256_mul_pd(_mm256_mul_pd(kk, _mm256_maskload_pd(col.k + i, live)), qk);
       const __m256d size = _mm256_andnot_pd(sign, _mm256_mul_pd(_mm256_sqrt_pd(alpha), c));
       if (end - i >= 4) {  // (masked stores are slow on some machines)
         _mm256_storeu_pd(b.alpha + i, alpha);
@@ -170,9 +171,9 @@ namespace {
       if (mask == 15) {  // four survivors: moved and formed in registers
         _mm256_storeu_pd(b.alpha + count, _mm256_loadu_pd(b.alpha + i));
         _mm256_storeu_pd(b.c + count, _mm256_loadu_pd(b.c + i));
-        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(x_column + i), _mm256_set1_pd(qx));
-        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(y_column + i), _mm256_set1_pd(qy));
-        const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(z_column + i), _mm256_set1_pd(qz));
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(col.x + i), _mm256_set1_pd(qx));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(col.y + i), _mm256_set1_pd(qy));
+        const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(col.z + i), _mm256_set1_pd(qz));
         _mm256_storeu_pd(b.R2 + count, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)),
                                                      _mm256_mul_pd(dz, dz)));
         // the triples as (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3)
@@ -193,9 +194,9 @@ namespace {
         b.alpha[count] = b.alpha[k];
         b.c[count] = b.c[k];
         double* pq = b.pq + 3 * count;
-        pq[0] = x_column[k] - qx;
-        pq[1] = y_column[k] - qy;
-        pq[2] = z_column[k] - qz;
+        pq[0] = col.x[k] - qx;
+        pq[1] = col.y[k] - qy;
+        pq[2] = col.z[k] - qz;
         b.R2[count] = pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2];
         b.survivors[count++] = k;
       }
