@@ -406,16 +406,16 @@ ContractionFrame open_contraction(double* out, double* scratch, const ShellQuart
 }
 
 // eri_add_scaled four elements at a time: per element the same product and
-// the same sum.
+// the same sum, the product the first operand as in the scalar loop.
 [[gnu::target("avx2"), gnu::always_inline]] inline void add_scaled_avx2(double* y, const double* x, double a,
                                                                         int64_t n) {
   const __m256d s = _mm256_set1_pd(a);
   int64_t i = 0;
   for (; i + 4 <= n; i += 4)
-    _mm256_storeu_pd(y + i, _mm256_add_pd(_mm256_loadu_pd(y + i), _mm256_mul_pd(s, _mm256_loadu_pd(x + i))));
+    _mm256_storeu_pd(y + i, _mm256_add_pd(_mm256_mul_pd(s, _mm256_loadu_pd(x + i)), _mm256_loadu_pd(y + i)));
   if (i + 2 <= n) {
     const __m128d s2 = _mm256_castpd256_pd128(s);
-    _mm_storeu_pd(y + i, _mm_add_pd(_mm_loadu_pd(y + i), _mm_mul_pd(s2, _mm_loadu_pd(x + i))));
+    _mm_storeu_pd(y + i, _mm_add_pd(_mm_mul_pd(s2, _mm_loadu_pd(x + i)), _mm_loadu_pd(y + i)));
     i += 2;
   }
   if (i < n) y[i] += a * x[i];
@@ -479,10 +479,11 @@ template <int V>
     const __m256d s = _mm256_set1_pd(xab[e]);
 #pragma GCC unroll 16
     for (int j = 0; j < kFull; ++j)
-      _mm256_storeu_pd(y + 4 * j, _mm256_add_pd(_mm256_loadu_pd(y + 4 * j), _mm256_mul_pd(s, n[j])));
+      _mm256_storeu_pd(y + 4 * j, _mm256_add_pd(_mm256_mul_pd(s, n[j]), _mm256_loadu_pd(y + 4 * j)));
     if constexpr (V % 4 >= 2) {
       constexpr int at = 4 * kFull;
-      _mm_storeu_pd(y + at, _mm_add_pd(_mm_loadu_pd(y + at), _mm_mul_pd(_mm256_castpd256_pd128(s), _mm_loadu_pd(N + at))));
+      _mm_storeu_pd(y + at,
+                    _mm_add_pd(_mm_mul_pd(_mm256_castpd256_pd128(s), _mm_loadu_pd(N + at)), _mm_loadu_pd(y + at)));
     }
     if constexpr (V % 2 == 1) y[V - 1] += xab[e] * N[V - 1];
   }
