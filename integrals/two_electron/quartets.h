@@ -103,7 +103,8 @@ RecordBatch eri_record_batch_at(double* area, int32_t count);
 // to screen several records at a time (the same arithmetic).
 void eri_record_batch_columns(RecordBatch* b, const PrimitivePair* bra, int32_t count);
 // The survivors of ket record q (threshold < |sqrt(alpha) c|, as the
-// one-record kernels test), in list order; returns their number.
+// one-record kernels test), in list order; returns their number. The
+// entries of the columns past the survivors are left undefined.
 int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
                                 const PrimitivePair* q, double threshold);
 // Boys values of the count survivors up to order L_bra + L_ket - drop
