@@ -643,14 +643,19 @@ void prim_boys_function_batch_form(int form, double* out, int64_t stride, const 
 
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m) {
-  // one argument (a quarter of the integral-direct batches) takes every
-  // form's way straight
+  // one or two arguments (a third of the integral-direct batches) take
+  // every form's way straight: one call each
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
+  if (count == 2) {
+    prim_boys_function(out, R2[0], s[0], c[0], m);
+    return prim_boys_function(out + stride, R2[1], s[1], c[1], m);
+  }
   boys_table_ready();
-  // the AVX-512 form called directly (no indirect call)
+  // the vector forms called directly (no indirect call)
   const int best = prim_boys_batch_best_form();
   if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
-  kBoysForms[best](out, stride, R2, s, c, count, m);
+  if (best == 1) return boys_batch_avx2(out, stride, R2, s, c, count, m);
+  boys_batch_plain(out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
