@@ -250,17 +250,22 @@ constexpr int kBoysLanes = 8;
   const unsigned live_bits = (1u << live) - 1;
   const __m256d edge = _mm256_set1_pd(2 * m + 36);
   alignas(32) double t[kBoysLanes], half_exp[kBoysLanes] = {};
+  alignas(32) double v[41 * kBoysLanes];
   unsigned table;
   {
     const __m256d T0 = _mm256_mul_pd(_mm256_loadu_pd(R2), _mm256_loadu_pd(s));
     const __m256d T1 = _mm256_mul_pd(_mm256_maskload_pd(R2 + 4, lanes1), _mm256_maskload_pd(s + 4, lanes1));
     _mm256_store_pd(t, T0);
     _mm256_store_pd(t + 4, T1);
-    const unsigned low = static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(edge, T0, _CMP_GT_OQ)));
-    const unsigned high = static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(edge, T1, _CMP_GT_OQ)));
-    table = (low | high << 4) & live_bits;
+    const __m256d in0 = _mm256_cmp_pd(edge, T0, _CMP_GT_OQ), in1 = _mm256_cmp_pd(edge, T1, _CMP_GT_OQ);
+    table = (static_cast<unsigned>(_mm256_movemask_pd(in0)) | static_cast<unsigned>(_mm256_movemask_pd(in1)) << 4) &
+            live_bits;
+    // the table values of order m first: their loads and polynomials run
+    // while the exponentials are computed
+    if (table & 0xf) _mm256_store_pd(v + kBoysLanes * m, boys_table_top4(T0, in0, m));
+    if (table >> 4) _mm256_store_pd(v + kBoysLanes * m + 4, boys_table_top4(T1, in1, m));
   }
-  // the library's exponential before the vectors (no vector lives across the calls)
+  // the library's exponential, lane by lane (no vector lives across the calls)
   if (m > 0)
     for (unsigned left = table; left != 0; left &= left - 1) {
       const int j = __builtin_ctz(left);
@@ -269,13 +274,10 @@ constexpr int kBoysLanes = 8;
   const __m256d T0 = _mm256_load_pd(t), T1 = _mm256_load_pd(t + 4);
   const __m256d in0 = _mm256_cmp_pd(edge, T0, _CMP_GT_OQ), in1 = _mm256_cmp_pd(edge, T1, _CMP_GT_OQ);
   const unsigned table0 = table & 0xf, table1 = table >> 4;
-  alignas(32) double v[41 * kBoysLanes];
   if (table) {
-    // the table value of order m, then the downward recursion
-    __m256d x0 = table0 ? boys_table_top4(T0, in0, m) : _mm256_setzero_pd();
-    __m256d x1 = table1 ? boys_table_top4(T1, in1, m) : _mm256_setzero_pd();
-    _mm256_store_pd(v + kBoysLanes * m, x0);
-    _mm256_store_pd(v + kBoysLanes * m + 4, x1);
+    // the downward recursion from the table value of order m
+    __m256d x0 = table0 ? _mm256_load_pd(v + kBoysLanes * m) : _mm256_setzero_pd();
+    __m256d x1 = table1 ? _mm256_load_pd(v + kBoysLanes * m + 4) : _mm256_setzero_pd();
     const __m256d e0 = _mm256_load_pd(half_exp), e1 = _mm256_load_pd(half_exp + 4);
     if (table0 && table1) {
       for (int n = m; n >= 1; --n) {
