@@ -45,17 +45,26 @@ inline void boys_table_ready() {
   }
 }
 
+// The degree-12 polynomial with coefficients c[0..12] at y by Estrin's
+// scheme (a short dependency chain), for a double or a vector of them: one
+// expression for every form, so that every lane takes the same operations
+// (the value through a reference: no vector crosses a call boundary).
+template <class V>
+[[gnu::always_inline]] inline void boys_estrin(V& value, const V* c, const V& y) {
+  const V y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+  const V b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
+  const V b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
+  const V b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
+  value = (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+}
+
 // The polynomial value of order m at T (the table path, 2m + 36 > T).
 inline double boys_table_top(double T, int m) {
   const int k = boys_table.interval_index[static_cast<int>(10 * T)];
   const double y = T - boys_table.expansion_point[k];
-  const double* c = boys_table.poly_coefficients + 533 * k + 13 * m;
-  // Estrin's scheme: the same polynomial with a short dependency chain
-  const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
-  const double b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
-  const double b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
-  const double b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
-  return (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+  double value;
+  boys_estrin(value, boys_table.poly_coefficients + 533 * k + 13 * m, y);
+  return value;
 }
 }  // namespace
 
@@ -195,35 +204,25 @@ constexpr int kBoysLanes = 8;
   alignas(16) int32_t at[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(at),
                   _mm256_cvttpd_epi32(_mm256_and_pd(_mm256_mul_pd(_mm256_set1_pd(10.0), T), in_table)));
-  __m256d lo[4], mid[4], hi[4];
+  __m256d q[13];  // four coefficients of each lane in q[4 g + j], then transposed
   double last[4], point[4];
 #pragma GCC unroll 4
   for (int j = 0; j < 4; ++j) {
     const int k = boys_table.interval_index[at[j]];
     const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
-    lo[j] = _mm256_loadu_pd(row);
-    mid[j] = _mm256_loadu_pd(row + 4);
-    hi[j] = _mm256_loadu_pd(row + 8);
+    q[j] = _mm256_loadu_pd(row);
+    q[4 + j] = _mm256_loadu_pd(row + 4);
+    q[8 + j] = _mm256_loadu_pd(row + 8);
     last[j] = row[12];
     point[j] = boys_table.expansion_point[k];
   }
-  transpose_4x4(lo);
-  transpose_4x4(mid);
-  transpose_4x4(hi);
-  const __m256d y = _mm256_sub_pd(T, _mm256_setr_pd(point[0], point[1], point[2], point[3]));
-  const __m256d c12 = _mm256_setr_pd(last[0], last[1], last[2], last[3]);
-  const __m256d y2 = _mm256_mul_pd(y, y), y4 = _mm256_mul_pd(y2, y2), y8 = _mm256_mul_pd(y4, y4);
-  const __m256d l0 = _mm256_add_pd(lo[0], _mm256_mul_pd(lo[1], y));
-  const __m256d l2 = _mm256_add_pd(lo[2], _mm256_mul_pd(lo[3], y));
-  const __m256d l4 = _mm256_add_pd(mid[0], _mm256_mul_pd(mid[1], y));
-  const __m256d l6 = _mm256_add_pd(mid[2], _mm256_mul_pd(mid[3], y));
-  const __m256d l8 = _mm256_add_pd(hi[0], _mm256_mul_pd(hi[1], y));
-  const __m256d l10 = _mm256_add_pd(hi[2], _mm256_mul_pd(hi[3], y));
-  const __m256d b0 = _mm256_add_pd(l0, _mm256_mul_pd(l2, y2));
-  const __m256d b1 = _mm256_add_pd(l4, _mm256_mul_pd(l6, y2));
-  const __m256d b2 = _mm256_add_pd(l8, _mm256_mul_pd(l10, y2));
-  return _mm256_add_pd(_mm256_add_pd(b0, _mm256_mul_pd(b1, y4)),
-                       _mm256_mul_pd(_mm256_add_pd(b2, _mm256_mul_pd(c12, y4)), y8));
+  transpose_4x4(q);
+  transpose_4x4(q + 4);
+  transpose_4x4(q + 8);
+  q[12] = _mm256_setr_pd(last[0], last[1], last[2], last[3]);
+  __m256d value;
+  boys_estrin(value, q, _mm256_sub_pd(T, _mm256_setr_pd(point[0], point[1], point[2], point[3])));
+  return value;
 }
 
 // The first `rows` (1..4) values of w to p.
@@ -463,30 +462,19 @@ template <bool kLaneMajor>
     alignas(64) double point[kBoysLanes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                        _mm512_maskz_cvttpd_epi32(table, _mm512_mul_pd(_mm512_set1_pd(10.0), T)));
-    __m512d cp[kBoysLanes], hi[kBoysLanes];  // coefficients 0..7 and 8..12 of lane j, then transposed
+    __m512d cp[2 * kBoysLanes];  // coefficients 0..7 and 8..12 of lane j at j and 8 + j, then transposed
 #pragma GCC unroll 8
     for (int j = 0; j < kBoysLanes; ++j) {
       const int k = boys_table.interval_index[at[j]];
       const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
       point[j] = boys_table.expansion_point[k];
       cp[j] = _mm512_loadu_pd(row);
-      hi[j] = _mm512_maskz_loadu_pd(0x1f, row + 8);
+      cp[kBoysLanes + j] = _mm512_maskz_loadu_pd(0x1f, row + 8);
     }
     transpose_8x8(cp);
-    transpose_8x8(hi);
-    const __m512d y = _mm512_sub_pd(T, _mm512_load_pd(point));
-    const __m512d y2 = _mm512_mul_pd(y, y), y4 = _mm512_mul_pd(y2, y2), y8 = _mm512_mul_pd(y4, y4);
-    const __m512d l0 = _mm512_add_pd(cp[0], _mm512_mul_pd(cp[1], y));
-    const __m512d l2 = _mm512_add_pd(cp[2], _mm512_mul_pd(cp[3], y));
-    const __m512d l4 = _mm512_add_pd(cp[4], _mm512_mul_pd(cp[5], y));
-    const __m512d l6 = _mm512_add_pd(cp[6], _mm512_mul_pd(cp[7], y));
-    const __m512d l8 = _mm512_add_pd(hi[0], _mm512_mul_pd(hi[1], y));
-    const __m512d l10 = _mm512_add_pd(hi[2], _mm512_mul_pd(hi[3], y));
-    const __m512d b0 = _mm512_add_pd(l0, _mm512_mul_pd(l2, y2));
-    const __m512d b1 = _mm512_add_pd(l4, _mm512_mul_pd(l6, y2));
-    const __m512d b2 = _mm512_add_pd(l8, _mm512_mul_pd(l10, y2));
-    const __m512d top = _mm512_add_pd(_mm512_add_pd(b0, _mm512_mul_pd(b1, y4)),
-                                      _mm512_mul_pd(_mm512_add_pd(b2, _mm512_mul_pd(hi[4], y4)), y8));
+    transpose_8x8(cp + kBoysLanes);
+    __m512d top;
+    boys_estrin(top, cp, _mm512_sub_pd(T, _mm512_load_pd(point)));
     _mm512_store_pd(v + kBoysLanes * m, top);
     if (m > 0) {
       // downward recursion from the table value of order m
