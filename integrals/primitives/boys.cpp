@@ -45,17 +45,26 @@ inline void boys_table_ready() {
   }
 }
 
+// The degree-12 polynomial with coefficients c[0..12] at y by Estrin's
+// scheme (a short dependency chain), for a double or a vector of them: one
+// expression for every form, so that every lane takes the same operations
+// (the value through a reference: no vector crosses a call boundary).
+template <class V>
+[[gnu::always_inline]] inline void boys_estrin(V& value, const V* c, const V& y) {
+  const V y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+  const V b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
+  const V b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
+  const V b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
+  value = (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+}
+
 // The polynomial value of order m at T (the table path, 2m + 36 > T).
 inline double boys_table_top(double T, int m) {
   const int k = boys_table.interval_index[static_cast<int>(10 * T)];
   const double y = T - boys_table.expansion_point[k];
-  const double* c = boys_table.poly_coefficients + 533 * k + 13 * m;
-  // Estrin's scheme: the same polynomial with a short dependency chain
-  const double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
-  const double b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
-  const double b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
-  const double b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
-  return (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
+  double value;
+  boys_estrin(value, boys_table.poly_coefficients + 533 * k + 13 * m, y);
+  return value;
 }
 }  // namespace
 
@@ -164,10 +173,10 @@ void prim_boys_function(double* out, double R2, double s, double c, int m) {
 
 namespace {
 
-// Eight arguments side by side in two vectors of four (two independent
-// chains of divisions in flight), every lane with the operations of
-// prim_boys_function in the same order (the vector divisions, square roots,
-// products and sums round as the scalar ones do).
+// The vector forms give every lane the operations of prim_boys_function in
+// the same order (the vector divisions, square roots, products and sums
+// round as the scalar ones do): eight arguments in two vectors of four (two
+// independent chains of divisions in flight) or in one of eight.
 constexpr int kBoysLanes = 8;
 
 // One step of the downward recursion in four lanes, from order n to n - 1.
@@ -177,94 +186,170 @@ constexpr int kBoysLanes = 8;
                : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
 }
 
-// Lanes from `live` on repeat the arguments of lane live - 1: they take its
-// scalar values (table value, exponential) instead of computing them again.
-[[gnu::target("avx2")]] void boys_lanes_avx2(double* const* out, const double* R2, const double* s,
+// A 4 x 4 block of doubles transposed: r[q] lane j becomes r[j] lane q.
+[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
+  const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
+  const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
+  r[0] = _mm256_permute2f128_pd(a01, a23, 0x20);
+  r[1] = _mm256_permute2f128_pd(b01, b23, 0x20);
+  r[2] = _mm256_permute2f128_pd(a01, a23, 0x31);
+  r[3] = _mm256_permute2f128_pd(b01, b23, 0x31);
+}
+
+// boys_table_top in four lanes: the coefficient rows of the lanes' intervals
+// loaded four at a time and transposed into vectors, then the same Estrin
+// scheme lane by lane. Lanes outside in_table read the first interval (their
+// 10 T may lie past the interval table); their values are not used.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d boys_table_top4(__m256d T, __m256d in_table, int m) {
+  alignas(16) int32_t at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                  _mm256_cvttpd_epi32(_mm256_and_pd(_mm256_mul_pd(_mm256_set1_pd(10.0), T), in_table)));
+  __m256d q[13];  // four coefficients of each lane in q[4 g + j], then transposed
+  double last[4], point[4];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    const int k = boys_table.interval_index[at[j]];
+    const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
+    q[j] = _mm256_loadu_pd(row);
+    q[4 + j] = _mm256_loadu_pd(row + 4);
+    q[8 + j] = _mm256_loadu_pd(row + 8);
+    last[j] = row[12];
+    point[j] = boys_table.expansion_point[k];
+  }
+  transpose_4x4(q);
+  transpose_4x4(q + 4);
+  transpose_4x4(q + 8);
+  q[12] = _mm256_setr_pd(last[0], last[1], last[2], last[3]);
+  __m256d value;
+  boys_estrin(value, q, _mm256_sub_pd(T, _mm256_setr_pd(point[0], point[1], point[2], point[3])));
+  return value;
+}
+
+// The first `rows` (1..4) values of w to p.
+[[gnu::target("avx2"), gnu::always_inline]] inline void boys_store_rows(double* p, __m256d w, int rows) {
+  if (rows == 4) return _mm256_storeu_pd(p, w);
+  const __m128d low = _mm256_castpd256_pd128(w);
+  if (rows == 1) return _mm_store_sd(p, low);
+  _mm_storeu_pd(p, low);
+  if (rows == 3) _mm_store_sd(p + 2, _mm256_extractf128_pd(w, 1));
+}
+
+// Five to eight arguments in two vectors of four lanes, live (5..8) of them
+// real (masked loads): the branch between the table and the asymptotic form
+// a mask per vector, the table polynomial in vectors (boys_table_top4),
+// exp(-T) lane by lane from the library, the downward recursion in two
+// chains of four lanes (one where the table lanes all lie in one vector), and
+// the values transposed four orders at a time and stored by lane into
+// out[j stride + n]. Every lane takes the operations of prim_boys_function in
+// the same order.
+[[gnu::target("avx2")]] void boys_lanes_avx2(double* out, int64_t stride, const double* R2, const double* s,
                                              const double* c, int m, int live) {
-  alignas(32) double T[kBoysLanes], top[kBoysLanes], e[kBoysLanes], poly[kBoysLanes];
+  const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
+  const __m256i lanes1 = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live - 4), first);
+  const unsigned live_bits = (1u << live) - 1;
+  const __m256d edge = _mm256_set1_pd(2 * m + 36);
+  alignas(32) double t[kBoysLanes], half_exp[kBoysLanes] = {};
   alignas(32) double v[41 * kBoysLanes];
-  int npoly = 0;
-  for (int j = 0; j < kBoysLanes; ++j) {
-    if (j >= live) {
-      T[j] = T[live - 1];
-      poly[j] = poly[live - 1];
-      top[j] = top[live - 1];
-      e[j] = e[live - 1];
-      npoly += poly[j] != 0.0;
-      continue;
-    }
-    T[j] = R2[j] * s[j];
-    poly[j] = 2 * m + 36 > T[j] ? 1.0 : 0.0;
-    if (poly[j] != 0.0) {
-      ++npoly;
-      top[j] = boys_table_top(T[j], m);
-      e[j] = m > 0 ? std::exp(-T[j]) / 2 : 0.0;
-    } else {
-      top[j] = 0.0;
-      e[j] = 0.0;
-    }
+  unsigned table;
+  {
+    const __m256d T0 = _mm256_mul_pd(_mm256_loadu_pd(R2), _mm256_loadu_pd(s));
+    const __m256d T1 = _mm256_mul_pd(_mm256_maskload_pd(R2 + 4, lanes1), _mm256_maskload_pd(s + 4, lanes1));
+    _mm256_store_pd(t, T0);
+    _mm256_store_pd(t + 4, T1);
+    const __m256d in0 = _mm256_cmp_pd(edge, T0, _CMP_GT_OQ), in1 = _mm256_cmp_pd(edge, T1, _CMP_GT_OQ);
+    table = (static_cast<unsigned>(_mm256_movemask_pd(in0)) | static_cast<unsigned>(_mm256_movemask_pd(in1)) << 4) &
+            live_bits;
+    // the table values of order m first: their loads and polynomials run
+    // while the exponentials are computed
+    if (table & 0xf) _mm256_store_pd(v + kBoysLanes * m, boys_table_top4(T0, in0, m));
+    if (table >> 4) _mm256_store_pd(v + kBoysLanes * m + 4, boys_table_top4(T1, in1, m));
   }
-  const __m256d T0 = _mm256_load_pd(T), T1 = _mm256_load_pd(T + 4);
-  if (npoly > 0) {
-    // downward recursion from the table value of order m
-    const __m256d e0 = _mm256_load_pd(e), e1 = _mm256_load_pd(e + 4);
-    __m256d x0 = _mm256_load_pd(top), x1 = _mm256_load_pd(top + 4);
-    _mm256_store_pd(v + 8 * m, x0);
-    _mm256_store_pd(v + 8 * m + 4, x1);
-    for (int n = m; n >= 1; --n) {
-      x0 = boys_down_step(T0, x0, e0, n);
-      x1 = boys_down_step(T1, x1, e1, n);
-      _mm256_store_pd(v + 8 * (n - 1), x0);
-      _mm256_store_pd(v + 8 * (n - 1) + 4, x1);
+  // the library's exponential, lane by lane (no vector lives across the calls)
+  if (m > 0)
+    for (unsigned left = table; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      half_exp[j] = std::exp(-t[j]) / 2;
     }
-  }
-  if (npoly < kBoysLanes) {
-    // the asymptotic form, upward; lanes of the table path keep their values
-    const __m256d quarter = _mm256_set1_pd(kPiQuarter);
-    const __m256d i0 = _mm256_div_pd(_mm256_set1_pd(1.0), T0), i1 = _mm256_div_pd(_mm256_set1_pd(1.0), T1);
-    __m256d x0 = _mm256_sqrt_pd(_mm256_mul_pd(quarter, i0)), x1 = _mm256_sqrt_pd(_mm256_mul_pd(quarter, i1));
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d k0 = _mm256_cmp_pd(_mm256_load_pd(poly), zero, _CMP_NEQ_OQ);
-    const __m256d k1 = _mm256_cmp_pd(_mm256_load_pd(poly + 4), zero, _CMP_NEQ_OQ);
-    for (int n = 0;; ++n) {
-      double* w = v + 8 * n;
-      if (npoly == 0) {
-        _mm256_store_pd(w, x0);
-        _mm256_store_pd(w + 4, x1);
-      } else {
-        _mm256_store_pd(w, _mm256_blendv_pd(x0, _mm256_load_pd(w), k0));
-        _mm256_store_pd(w + 4, _mm256_blendv_pd(x1, _mm256_load_pd(w + 4), k1));
+  const __m256d T0 = _mm256_load_pd(t), T1 = _mm256_load_pd(t + 4);
+  const __m256d in0 = _mm256_cmp_pd(edge, T0, _CMP_GT_OQ), in1 = _mm256_cmp_pd(edge, T1, _CMP_GT_OQ);
+  const unsigned table0 = table & 0xf, table1 = table >> 4;
+  if (table) {
+    // the downward recursion from the table value of order m
+    __m256d x0 = table0 ? _mm256_load_pd(v + kBoysLanes * m) : _mm256_setzero_pd();
+    __m256d x1 = table1 ? _mm256_load_pd(v + kBoysLanes * m + 4) : _mm256_setzero_pd();
+    const __m256d e0 = _mm256_load_pd(half_exp), e1 = _mm256_load_pd(half_exp + 4);
+    if (table0 && table1) {
+      for (int n = m; n >= 1; --n) {
+        x0 = boys_down_step(T0, x0, e0, n);
+        x1 = boys_down_step(T1, x1, e1, n);
+        _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
+        _mm256_store_pd(v + kBoysLanes * (n - 1) + 4, x1);
       }
+    } else if (table0) {
+      for (int n = m; n >= 1; --n) {
+        x0 = boys_down_step(T0, x0, e0, n);
+        _mm256_store_pd(v + kBoysLanes * (n - 1), x0);
+      }
+    } else {
+      for (int n = m; n >= 1; --n) {
+        x1 = boys_down_step(T1, x1, e1, n);
+        _mm256_store_pd(v + kBoysLanes * (n - 1) + 4, x1);
+      }
+    }
+  }
+  if (table != live_bits) {
+    // the asymptotic form, upward; lanes of the table path keep their values
+    const __m256d quarter = _mm256_set1_pd(kPiQuarter), one = _mm256_set1_pd(1.0);
+    const __m256d i0 = _mm256_div_pd(one, T0), i1 = _mm256_div_pd(one, T1);
+    __m256d x0 = _mm256_sqrt_pd(_mm256_mul_pd(quarter, i0)), x1 = _mm256_sqrt_pd(_mm256_mul_pd(quarter, i1));
+    for (int n = 0;; ++n) {
+      double* w = v + kBoysLanes * n;
+      _mm256_store_pd(w, table0 ? _mm256_blendv_pd(x0, _mm256_load_pd(w), in0) : x0);
+      _mm256_store_pd(w + 4, table1 ? _mm256_blendv_pd(x1, _mm256_load_pd(w + 4), in1) : x1);
       if (n == m) break;
       const __m256d h = _mm256_broadcast_sd(kHalf.v + n);
       x0 = _mm256_mul_pd(_mm256_mul_pd(x0, h), i0);
       x1 = _mm256_mul_pd(_mm256_mul_pd(x1, h), i1);
     }
   }
-  // scaling: c sqrt(s) (-2s)^n
-  const __m256d s0 = _mm256_loadu_pd(s), s1 = _mm256_loadu_pd(s + 4);
+  // scaling by c sqrt(s) (-2s)^n, four orders at a time transposed to rows
+  const __m256d s0 = _mm256_loadu_pd(s), s1 = _mm256_maskload_pd(s + 4, lanes1);
   __m256d f0 = _mm256_mul_pd(_mm256_loadu_pd(c), _mm256_sqrt_pd(s0));
-  __m256d f1 = _mm256_mul_pd(_mm256_loadu_pd(c + 4), _mm256_sqrt_pd(s1));
+  __m256d f1 = _mm256_mul_pd(_mm256_maskload_pd(c + 4, lanes1), _mm256_sqrt_pd(s1));
   const __m256d two = _mm256_set1_pd(-2.0);
   const __m256d step0 = _mm256_mul_pd(two, s0), step1 = _mm256_mul_pd(two, s1);
-  _mm256_store_pd(v, _mm256_mul_pd(_mm256_load_pd(v), f0));
-  _mm256_store_pd(v + 4, _mm256_mul_pd(_mm256_load_pd(v + 4), f1));
-  for (int n = 1; n <= m; ++n) {
-    f0 = _mm256_mul_pd(f0, step0);
-    f1 = _mm256_mul_pd(f1, step1);
-    _mm256_store_pd(v + 8 * n, _mm256_mul_pd(_mm256_load_pd(v + 8 * n), f0));
-    _mm256_store_pd(v + 8 * n + 4, _mm256_mul_pd(_mm256_load_pd(v + 8 * n + 4), f1));
+  for (int n0 = 0; n0 <= m; n0 += 4) {
+    const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
+    __m256d r0[4], r1[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      if (q >= rows) {
+        r0[q] = r1[q] = _mm256_setzero_pd();
+        continue;
+      }
+      if (n0 + q > 0) {
+        f0 = _mm256_mul_pd(f0, step0);
+        f1 = _mm256_mul_pd(f1, step1);
+      }
+      r0[q] = _mm256_mul_pd(_mm256_load_pd(v + kBoysLanes * (n0 + q)), f0);
+      r1[q] = _mm256_mul_pd(_mm256_load_pd(v + kBoysLanes * (n0 + q) + 4), f1);
+    }
+    transpose_4x4(r0);
+    transpose_4x4(r1);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) boys_store_rows(out + j * stride + n0, r0[j], rows);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (j + 4 < live) boys_store_rows(out + (j + 4) * stride + n0, r1[j], rows);
   }
-  for (int j = 0; j < kBoysLanes; ++j)
-    for (int n = 0; n <= m; ++n) out[j][n] = v[kBoysLanes * n + j];
 }
 
 // Up to four arguments in one vector of four lanes, live (1..4) of them
-// real: masked loads, the table polynomial and exp(-T) lane by lane, the
-// recursions in vectors, the values transposed four orders at a time and
-// stored by lane straight into out[j stride + n] (masked stores). Cheaper
-// than eight lanes for a few arguments: no spare lanes, no transposes for
-// the polynomial, one chain of divisions. The same operations per lane as
+// real: masked loads, the table polynomial in a vector (boys_table_top4),
+// exp(-T) lane by lane, the recursions in vectors, the values transposed four
+// orders at a time and stored by lane straight into out[j stride + n]
+// (masked stores). Cheaper than eight lanes for a few arguments: no spare
+// lanes, one chain of divisions. The same operations per lane as
 // prim_boys_function, in the same order. Lane-major: value n of lane j at
 // out[8 n + j], zeros in the other lanes of eight.
 template <bool kLaneMajor>
@@ -279,14 +364,14 @@ template <bool kLaneMajor>
   const unsigned table = static_cast<unsigned>(_mm256_movemask_pd(in_table)) & live_bits;
   alignas(32) double v[41 * 4];
   if (table) {
-    alignas(32) double t[4], top[4] = {}, half_exp[4] = {};
+    alignas(32) double t[4], half_exp[4] = {};
     _mm256_store_pd(t, T);
-    for (unsigned left = table; left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      top[j] = boys_table_top(t[j], m);
-      if (m > 0) half_exp[j] = std::exp(-t[j]) / 2;
-    }
-    __m256d x = _mm256_load_pd(top);
+    if (m > 0)
+      for (unsigned left = table; left != 0; left &= left - 1) {
+        const int j = __builtin_ctz(left);
+        half_exp[j] = std::exp(-t[j]) / 2;
+      }
+    __m256d x = boys_table_top4(T, in_table, m);
     _mm256_store_pd(v + 4 * m, x);
     const __m256d e = _mm256_load_pd(half_exp);
     for (int n = m; n >= 1; --n) {
@@ -377,30 +462,19 @@ template <bool kLaneMajor>
     alignas(64) double point[kBoysLanes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                        _mm512_maskz_cvttpd_epi32(table, _mm512_mul_pd(_mm512_set1_pd(10.0), T)));
-    __m512d cp[kBoysLanes], hi[kBoysLanes];  // coefficients 0..7 and 8..12 of lane j, then transposed
+    __m512d cp[2 * kBoysLanes];  // coefficients 0..7 and 8..12 of lane j at j and 8 + j, then transposed
 #pragma GCC unroll 8
     for (int j = 0; j < kBoysLanes; ++j) {
       const int k = boys_table.interval_index[at[j]];
       const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
       point[j] = boys_table.expansion_point[k];
       cp[j] = _mm512_loadu_pd(row);
-      hi[j] = _mm512_maskz_loadu_pd(0x1f, row + 8);
+      cp[kBoysLanes + j] = _mm512_maskz_loadu_pd(0x1f, row + 8);
     }
     transpose_8x8(cp);
-    transpose_8x8(hi);
-    const __m512d y = _mm512_sub_pd(T, _mm512_load_pd(point));
-    const __m512d y2 = _mm512_mul_pd(y, y), y4 = _mm512_mul_pd(y2, y2), y8 = _mm512_mul_pd(y4, y4);
-    const __m512d l0 = _mm512_add_pd(cp[0], _mm512_mul_pd(cp[1], y));
-    const __m512d l2 = _mm512_add_pd(cp[2], _mm512_mul_pd(cp[3], y));
-    const __m512d l4 = _mm512_add_pd(cp[4], _mm512_mul_pd(cp[5], y));
-    const __m512d l6 = _mm512_add_pd(cp[6], _mm512_mul_pd(cp[7], y));
-    const __m512d l8 = _mm512_add_pd(hi[0], _mm512_mul_pd(hi[1], y));
-    const __m512d l10 = _mm512_add_pd(hi[2], _mm512_mul_pd(hi[3], y));
-    const __m512d b0 = _mm512_add_pd(l0, _mm512_mul_pd(l2, y2));
-    const __m512d b1 = _mm512_add_pd(l4, _mm512_mul_pd(l6, y2));
-    const __m512d b2 = _mm512_add_pd(l8, _mm512_mul_pd(l10, y2));
-    const __m512d top = _mm512_add_pd(_mm512_add_pd(b0, _mm512_mul_pd(b1, y4)),
-                                      _mm512_mul_pd(_mm512_add_pd(b2, _mm512_mul_pd(hi[4], y4)), y8));
+    transpose_8x8(cp + kBoysLanes);
+    __m512d top;
+    boys_estrin(top, cp, _mm512_sub_pd(T, _mm512_load_pd(point)));
     _mm512_store_pd(v + kBoysLanes * m, top);
     if (m > 0) {
       // downward recursion from the table value of order m
@@ -481,30 +555,14 @@ int boys_best_form() {
   return __builtin_cpu_supports("avx2") ? 1 : 0;
 }
 
-// Eight arguments at a time in the lanes of eight, the last five to seven
-// with spare lanes; three or four in the lanes of four; one or two are
-// faster one call at a time.
+// Five to eight arguments take the lanes of eight, three or four the lanes of
+// four; one or two are faster one call at a time.
 void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
                      int m) {
-  double* lanes[kBoysLanes];
   int k = 0;
-  for (; count - k >= kBoysLanes; k += kBoysLanes) {
-    for (int j = 0; j < kBoysLanes; ++j) lanes[j] = out + (k + j) * stride;
-    boys_lanes_avx2(lanes, R2 + k, s + k, c + k, m, kBoysLanes);
-  }
-  if (count - k > 4) {
-    // the spare lanes repeat the last argument into a scratch row
-    double a[3][kBoysLanes], spare[41];
-    for (int j = 0; j < kBoysLanes; ++j) {
-      const int i = k + j < count ? k + j : count - 1;
-      a[0][j] = R2[i];
-      a[1][j] = s[i];
-      a[2][j] = c[i];
-      lanes[j] = k + j < count ? out + (k + j) * stride : spare;
-    }
-    boys_lanes_avx2(lanes, a[0], a[1], a[2], m, count - k);
-    return;
-  }
+  for (; count - k > 4; k += kBoysLanes)
+    boys_lanes_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m,
+                    count - k < kBoysLanes ? count - k : kBoysLanes);
   if (count - k > 2) {
     boys_lanes4_avx2<false>(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
     return;
@@ -575,14 +633,19 @@ void prim_boys_function_batch_form(int form, double* out, int64_t stride, const 
 
 void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                               int count, int m) {
-  // one argument (a quarter of the integral-direct batches) takes every
-  // form's way straight
+  // one or two arguments (a third of the integral-direct batches) take
+  // every form's way straight: one call each
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
+  if (count == 2) {
+    prim_boys_function(out, R2[0], s[0], c[0], m);
+    return prim_boys_function(out + stride, R2[1], s[1], c[1], m);
+  }
   boys_table_ready();
-  // the AVX-512 form called directly (no indirect call)
+  // the vector forms called directly (no indirect call)
   const int best = prim_boys_batch_best_form();
   if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
-  kBoysForms[best](out, stride, R2, s, c, count, m);
+  if (best == 1) return boys_batch_avx2(out, stride, R2, s, c, count, m);
+  boys_batch_plain(out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,

@@ -217,6 +217,41 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
   for (double v : batch) ASSERT_EQ(v, 123.0);
 }
 
+// Every pattern of table and asymptotic arguments over the lanes of one
+// call (one to eight arguments: no table lane, all, only the first or the
+// second vector of four, and every mix), in every form the machine has, bit
+// for bit against one call per argument (signed zeros alike). The table
+// arguments run through all intervals below the switch 2m + 36 (zero and the
+// last double below it among them), the asymptotic ones from the switch on;
+// orders 0, 1, 2, 5, 16 and 40.
+TEST(Boys, EveryLanePatternBitwise) {
+  double R2[8], s[8], c[8], batch[8 * 41], one[41];
+  for (int form = 0; form <= prim_boys_batch_best_form(); ++form)
+    for (int m : {0, 1, 2, 5, 16, 40}) {
+      const double edge = 2.0 * m + 36;
+      int drawn = 0;
+      for (int count = 1; count <= 8; ++count)
+        for (unsigned pattern = 0; pattern < (1u << count); ++pattern) {
+          for (int j = 0; j < count; ++j, ++drawn) {
+            const double u = std::fmod(0.6180339887498949 * drawn, 1.0);
+            const double T = pattern >> j & 1 ? edge * (1 + 3 * u * u)
+                             : drawn % 97 == 0 ? 0.0
+                             : drawn % 89 == 0 ? std::nextafter(edge, 0.0)
+                                               : edge * u;
+            s[j] = 0.5 + 0.375 * j;
+            R2[j] = T / s[j];
+            c[j] = j % 2 ? -0.75 - j : 1.25 + j;
+          }
+          prim_boys_function_batch_form(form, batch, m + 1, R2, s, c, count, m);
+          for (int j = 0; j < count; ++j) {
+            prim_boys_function(one, R2[j], s[j], c[j], m);
+            ASSERT_EQ(std::memcmp(batch + j * (m + 1), one, (m + 1) * sizeof(double)), 0)
+                << "form=" << form << " m=" << m << " count=" << count << " pattern=" << pattern << " lane=" << j;
+          }
+        }
+    }
+}
+
 TEST(Boys, SeriesMatchesReferenceAndZero) {
   double v[41];
   prim_boys_series(v, 0.0, 40);
