@@ -321,19 +321,108 @@ template <int N>
   }
 }
 
+// The weighted rows for sixteen vector registers of four doubles (AVX2): the
+// same sums, each element from zero over the rows in order, with the columns
+// in chunks of four. A length that is not a multiple of four ends with a
+// chunk that ends at N and overlaps the one before it (the overlapped
+// elements are the same sums again, stored twice). A tile of P outputs and C
+// chunks keeps its P C sums in registers over all the rows; the chunks of an
+// output block go G at a time.
+template <int N>
+constexpr int weighted_chunk_at(int j) {
+  return 4 * j + 4 <= N ? 4 * j : N - 4;
+}
+
+template <int N, int P, int J, int C>
+[[gnu::always_inline]] inline void weighted_rows_tile(double* z, int64_t zs, const double* w, int64_t os,
+                                                      int64_t ws, const double* vectors, int64_t stride, int rows) {
+  using V4 = LaneVector<4>::type;
+  V4 a[P][C] = {};
+  for (int r = 0; r < rows; ++r) {
+    const double* v = vectors + r * stride;
+    V4 x[C];
+#pragma GCC unroll 16
+    for (int c = 0; c < C; ++c) __builtin_memcpy(&x[c], v + weighted_chunk_at<N>(J + c), sizeof(V4));
+#pragma GCC unroll 16
+    for (int p = 0; p < P; ++p) {
+      const double d = w[p * os + r * ws];
+      const V4 dv = {d, d, d, d};
+#pragma GCC unroll 16
+      for (int c = 0; c < C; ++c) a[p][c] += dv * x[c];
+    }
+  }
+#pragma GCC unroll 16
+  for (int p = 0; p < P; ++p)
+#pragma GCC unroll 16
+    for (int c = 0; c < C; ++c) __builtin_memcpy(z + p * zs + weighted_chunk_at<N>(J + c), &a[p][c], sizeof(V4));
+}
+
+// The weighted rows of P outputs over all the chunks of N (N >= 4), G chunks
+// at a time from chunk J.
+template <int N, int P, int G, int J = 0>
+[[gnu::always_inline]] inline void weighted_rows_block4(double* z, int64_t zs, const double* w, int64_t os,
+                                                        int64_t ws, const double* vectors, int64_t stride, int rows) {
+  constexpr int M = (N + 3) / 4;
+  constexpr int C = M - J < G ? M - J : G;
+  weighted_rows_tile<N, P, J, C>(z, zs, w, os, ws, vectors, stride, rows);
+  if constexpr (J + C < M) weighted_rows_block4<N, P, G, J + C>(z, zs, w, os, ws, vectors, stride, rows);
+}
+
+// The outputs of a block (P of them) and the chunks of a tile (G) for a
+// length N on sixteen registers: at most twelve sums, at least six where
+// there are outputs enough (an addition's latency covered).
+constexpr int weighted_block_outputs(int N) { return N <= 4 ? 8 : 4; }
+constexpr int weighted_block_chunks(int N) { return N <= 4 ? 1 : 3; }
+
+// The last `left` (< B + 1) outputs in one block.
+template <int N, int B>
+[[gnu::always_inline]] inline void weighted_rows_rest4(int left, double* z, int64_t zs, const double* w, int64_t os,
+                                                       int64_t rs, const double* vectors, int64_t stride, int rows) {
+  if constexpr (B > 0) {
+    constexpr int G = weighted_block_chunks(N);
+    if (left == B) weighted_rows_block4<N, B, G>(z, zs, w, os, rs, vectors, stride, rows);
+    else weighted_rows_rest4<N, B - 1>(left, z, zs, w, os, rs, vectors, stride, rows);
+  }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void weighted_rows_sets_fixed4(double* z, int64_t zs, int outputs, const double* w,
+                                                             int64_t os, int64_t rs, const double* vectors,
+                                                             int64_t stride, int rows) {
+  constexpr int B = weighted_block_outputs(N), G = weighted_block_chunks(N);
+  int o = 0;
+  for (; o + B <= outputs; o += B)
+    weighted_rows_block4<N, B, G>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+  weighted_rows_rest4<N, B - 1>(outputs - o, z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+}
+
+[[gnu::always_inline]] inline void weighted_rows_sets_body4(double* z, int64_t zs, int outputs, int n,
+                                                            const double* w, int64_t os, int64_t rs,
+                                                            const double* vectors, int64_t stride, int rows) {
+  switch (n) {  // the Hermite lengths of orders 1 to 6; order 0 and any other as the plain build
+    case 4: weighted_rows_sets_fixed4<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 10: weighted_rows_sets_fixed4<10>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 20: weighted_rows_sets_fixed4<20>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 35: weighted_rows_sets_fixed4<35>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 56: weighted_rows_sets_fixed4<56>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    case 84: weighted_rows_sets_fixed4<84>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
+    default: weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows); return;
+  }
+}
+
 // The weighted rows compiled for the machine's vector units (lanes over the
 // Hermite terms u: the same sums as the plain build).
 using WeightedRowsSets = void (*)(double*, int64_t, int, int, const double*, int64_t, int64_t, const double*,
                                   int64_t, int);
-#define KELVANE_WEIGHTED_ROWS(suffix, attribute)                                                             \
+#define KELVANE_WEIGHTED_ROWS(suffix, attribute, body)                                                       \
   attribute void weighted_rows_sets_##suffix(double* z, int64_t zs, int outputs, int n, const double* w,      \
                                              int64_t os, int64_t rs, const double* vectors, int64_t stride,   \
                                              int rows) {                                                      \
-    weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);                            \
+    body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);                                               \
   }
-KELVANE_WEIGHTED_ROWS(avx512, [[gnu::target("avx512f")]])
-KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]])
-KELVANE_WEIGHTED_ROWS(generic, )
+KELVANE_WEIGHTED_ROWS(avx512, [[gnu::target("avx512f")]], weighted_rows_sets_body)
+KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]], weighted_rows_sets_body4)
+KELVANE_WEIGHTED_ROWS(generic, , weighted_rows_sets_body)
 #undef KELVANE_WEIGHTED_ROWS
 
 // The accumulated dots compiled for the machine's vector units: the bra's
