@@ -221,6 +221,116 @@ template <int S>
   }
 }
 
+// accumulate_dots for sixteen vector registers of four doubles (AVX2): each
+// eight-lane accumulator as two registers of four lanes, then the four-, two-
+// and one-lane ones, every lane summing the same terms in the same order as
+// accumulate_dots. The widths `Eight` (the eight lanes) and `Short` (the
+// lanes of the terms left over) chosen go in one pass over the sets.
+template <int S, int N, bool Eight, bool Short>
+[[gnu::always_inline]] inline void accumulate_dots_pass4(double* acc, double* y, const double* vectors,
+                                                         int64_t set_stride, int sets) {
+  using V4 = LaneVector<4>::type;
+  using V2 = LaneVector<2>::type;
+  constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  constexpr bool g8 = Eight && K > 0, g4 = Short && (T & 4) != 0, g2 = Short && (T & 2) != 0;
+  constexpr bool g1 = Short && (T & 1) != 0;
+  V4 lo[S], hi[S], b[S];
+  V2 q[S];
+  double e[S];
+  const V4 zero4 = {};
+  const V2 zero2 = {};
+#pragma GCC unroll 8
+  for (int s = 0; s < S; ++s) {
+    const double* a = acc + s * kAccWidth;
+    if constexpr (g8) {
+      __builtin_memcpy(&lo[s], a, sizeof(V4));
+      __builtin_memcpy(&hi[s], a + 4, sizeof(V4));
+    }
+    if constexpr (g4) __builtin_memcpy(&b[s], a + kAccAt4, sizeof(V4));
+    if constexpr (g2) __builtin_memcpy(&q[s], a + kAccAt2, sizeof(V2));
+    if constexpr (g1) e[s] = a[kAccAt1];
+  }
+  for (int c = 0; c < sets; ++c) {
+    double* yc = y + static_cast<int64_t>(c) * N;
+    const double* v = vectors + c * set_stride;
+    if constexpr (g8) {
+#pragma GCC unroll 16
+      for (int k = 0; k < K; ++k) {
+        V4 u0, u1;
+        __builtin_memcpy(&u0, yc + 8 * k, sizeof u0);
+        __builtin_memcpy(&u1, yc + 8 * k + 4, sizeof u1);
+        __builtin_memcpy(yc + 8 * k, &zero4, sizeof u0);
+        __builtin_memcpy(yc + 8 * k + 4, &zero4, sizeof u1);
+#pragma GCC unroll 8
+        for (int s = 0; s < S; ++s) {
+          add_scaled_lanes_vector(lo[s], u0, v + s * N + 8 * k);
+          add_scaled_lanes_vector(hi[s], u1, v + s * N + 8 * k + 4);
+        }
+      }
+    }
+    if constexpr (g4) {
+      V4 u;
+      __builtin_memcpy(&u, yc + at4, sizeof u);
+      __builtin_memcpy(yc + at4, &zero4, sizeof u);
+#pragma GCC unroll 8
+      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(b[s], u, v + s * N + at4);
+    }
+    if constexpr (g2) {
+      V2 u;
+      __builtin_memcpy(&u, yc + at2, sizeof u);
+      __builtin_memcpy(yc + at2, &zero2, sizeof u);
+#pragma GCC unroll 8
+      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(q[s], u, v + s * N + at2);
+    }
+    if constexpr (g1) {
+      const double u = yc[at1];
+      yc[at1] = 0.0;
+#pragma GCC unroll 8
+      for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
+    }
+  }
+#pragma GCC unroll 8
+  for (int s = 0; s < S; ++s) {
+    double* a = acc + s * kAccWidth;
+    if constexpr (g8) {
+      __builtin_memcpy(a, &lo[s], sizeof(V4));
+      __builtin_memcpy(a + 4, &hi[s], sizeof(V4));
+    }
+    if constexpr (g4) __builtin_memcpy(a + kAccAt4, &b[s], sizeof(V4));
+    if constexpr (g2) __builtin_memcpy(a + kAccAt2, &q[s], sizeof(V2));
+    if constexpr (g1) a[kAccAt1] = e[s];
+  }
+}
+
+// Both widths in one pass when their sums fit twelve registers, else the
+// eight lanes first.
+template <int S, int N>
+[[gnu::always_inline]] inline void accumulate_dots4(double* acc, double* y, const double* vectors, int64_t set_stride,
+                                                    int sets) {
+  constexpr int T = N % 8;
+  constexpr int registers = (N >= 8 ? 2 * S : 0) + S * (((T & 4) != 0) + ((T & 2) != 0) + ((T & 1) != 0));
+  if constexpr (registers <= 12) {
+    accumulate_dots_pass4<S, N, true, true>(acc, y, vectors, set_stride, sets);
+  } else {
+    accumulate_dots_pass4<S, N, true, false>(acc, y, vectors, set_stride, sets);
+    accumulate_dots_pass4<S, N, false, true>(acc, y, vectors, set_stride, sets);
+  }
+}
+
+template <int S>
+[[gnu::always_inline]] inline void accumulate_dots_body4(double* acc, double* y, const double* vectors,
+                                                         int64_t set_stride, int sets, int n) {
+  switch (n) {
+    case 4: accumulate_dots4<S, 4>(acc, y, vectors, set_stride, sets); return;
+    case 10: accumulate_dots4<S, 10>(acc, y, vectors, set_stride, sets); return;
+    case 20: accumulate_dots4<S, 20>(acc, y, vectors, set_stride, sets); return;
+    case 35: accumulate_dots4<S, 35>(acc, y, vectors, set_stride, sets); return;
+    case 56: accumulate_dots4<S, 56>(acc, y, vectors, set_stride, sets); return;
+    case 84: accumulate_dots4<S, 84>(acc, y, vectors, set_stride, sets); return;
+    default: accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n); return;
+  }
+}
+
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
 // each element summed in a register from zero: the arithmetic of clearing z
 // and adding the weighted rows one after another. The sums are held in vector
@@ -428,18 +538,18 @@ KELVANE_WEIGHTED_ROWS(generic, , weighted_rows_sets_body)
 // The accumulated dots compiled for the machine's vector units: the bra's
 // six derivatives into acc, the ket's three into acc + 6 kAccWidth.
 using AccumulateDots = void (*)(double* acc, double* y, const double* vectors, int64_t set_stride, int sets, int n);
-#define KELVANE_ACCUMULATE_DOTS(suffix, attribute)                                                              \
+#define KELVANE_ACCUMULATE_DOTS(suffix, attribute, body)                                                        \
   attribute void bra_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
-    accumulate_dots_body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                               \
+    body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                                               \
   }                                                                                                            \
   attribute void ket_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
-    accumulate_dots_body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n); \
+    body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n);                 \
   }
-KELVANE_ACCUMULATE_DOTS(avx512, [[gnu::target("avx512f")]])
-KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]])
-KELVANE_ACCUMULATE_DOTS(generic, )
+KELVANE_ACCUMULATE_DOTS(avx512, [[gnu::target("avx512f")]], accumulate_dots_body)
+KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]], accumulate_dots_body4)
+KELVANE_ACCUMULATE_DOTS(generic, , accumulate_dots_body)
 #undef KELVANE_ACCUMULATE_DOTS
 
 // P[u] = sum over e < count (in order, from zero) of x[e] F[offset[e] v + u],
@@ -485,6 +595,50 @@ template <int B>
   if ((T & 1) != 0) P[at1] = s1;
 }
 
+// The same sums for sixteen vector registers of four doubles (AVX2): up to
+// twelve chunks of four elements at once, in registers over all the terms.
+// The last tile of v elements (v >= 4) takes its last chunk at v - 4, over
+// the chunk before it where v is not a multiple of four (the overlapped
+// elements are the same sums again, stored twice).
+template <int C>
+[[gnu::always_inline]] inline void combine_tile4(double* P, const double* F, int64_t v, const double* x,
+                                                 const int32_t* offset, int32_t count, int64_t u, int64_t last) {
+  using V4 = LaneVector<4>::type;
+  V4 s[C] = {};
+  for (int32_t e = 0; e < count; ++e) {
+    const double* f = F + offset[e] * v;
+    const double a = x[e];
+    const V4 av = {a, a, a, a};
+#pragma GCC unroll 16
+    for (int c = 0; c + 1 < C; ++c) add_scaled_lanes_vector(s[c], av, f + u + 4 * c);
+    add_scaled_lanes_vector(s[C - 1], av, f + last);
+  }
+#pragma GCC unroll 16
+  for (int c = 0; c + 1 < C; ++c) __builtin_memcpy(P + u + 4 * c, &s[c], sizeof(V4));
+  __builtin_memcpy(P + last, &s[C - 1], sizeof(V4));
+}
+
+template <int C>
+[[gnu::always_inline]] inline void combine_last4(int chunks, double* P, const double* F, int64_t v, const double* x,
+                                                 const int32_t* offset, int32_t count, int64_t u) {
+  if constexpr (C > 0) {
+    if (chunks == C) combine_tile4<C>(P, F, v, x, offset, count, u, v - 4);
+    else combine_last4<C - 1>(chunks, P, F, v, x, offset, count, u);
+  }
+}
+
+[[gnu::always_inline]] inline void combine_products_body4(double* P, const double* F, int64_t v, const double* x,
+                                                          const int32_t* offset, int32_t count) {
+  if (v < 4) {
+    combine_products_body(P, F, v, x, offset, count);
+    return;
+  }
+  constexpr int C = 12;
+  int64_t u = 0;
+  for (; u + 4 * C <= v; u += 4 * C) combine_tile4<C>(P, F, v, x, offset, count, u, u + 4 * (C - 1));
+  if (u < v) combine_last4<C>(static_cast<int>((v - u + 3) / 4), P, F, v, x, offset, count, u);
+}
+
 // The same sums for fewer than eight elements, in line (a call costs more
 // than the sums there).
 inline void combine_products_short(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
@@ -498,14 +652,14 @@ inline void combine_products_short(double* P, const double* F, int64_t v, const 
 
 using CombineProducts = void (*)(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
                                  int32_t count);
-#define KELVANE_COMBINE_PRODUCTS(suffix, attribute)                                                            \
+#define KELVANE_COMBINE_PRODUCTS(suffix, attribute, body)                                                      \
   attribute void combine_products_##suffix(double* P, const double* F, int64_t v, const double* x,            \
                                            const int32_t* offset, int32_t count) {                            \
-    combine_products_body(P, F, v, x, offset, count);                                                         \
+    body(P, F, v, x, offset, count);                                                                          \
   }
-KELVANE_COMBINE_PRODUCTS(avx512, [[gnu::target("avx512f")]])
-KELVANE_COMBINE_PRODUCTS(avx2, [[gnu::target("avx2")]])
-KELVANE_COMBINE_PRODUCTS(generic, )
+KELVANE_COMBINE_PRODUCTS(avx512, [[gnu::target("avx512f")]], combine_products_body)
+KELVANE_COMBINE_PRODUCTS(avx2, [[gnu::target("avx2")]], combine_products_body4)
+KELVANE_COMBINE_PRODUCTS(generic, , combine_products_body)
 #undef KELVANE_COMBINE_PRODUCTS
 
 // The dots and weighted rows for this machine, chosen once.
