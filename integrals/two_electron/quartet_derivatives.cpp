@@ -668,17 +668,25 @@ struct DerivLaneKernels {
   WeightedRowsSets weighted_rows;
   CombineProducts combine;
 };
-DerivLaneKernels choose_lane_kernels() {
+// The forms by instruction set: plain, AVX2, AVX-512.
+constexpr DerivLaneKernels kLaneForms[3] = {
+    {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic, combine_products_generic},
+    {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2, combine_products_avx2},
+    {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512}};
+bool machine_runs_form(int form) {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f"))
-    return {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512};
-  if (__builtin_cpu_supports("avx2"))
-    return {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2, combine_products_avx2};
-  return {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic, combine_products_generic};
+  return form == 0 || (form == 1 && __builtin_cpu_supports("avx2")) ||
+         (form == 2 && __builtin_cpu_supports("avx512f"));
 }
-const DerivLaneKernels& lane_kernels() {
-  static const DerivLaneKernels kernels = choose_lane_kernels();
+const DerivLaneKernels& machine_lane_kernels() {
+  static const DerivLaneKernels& kernels =
+      kLaneForms[machine_runs_form(2) ? 2 : machine_runs_form(1) ? 1 : 0];
   return kernels;
+}
+// The form in use: the machine's unless eri_deriv_select_form chose another.
+const DerivLaneKernels* selected_lane_kernels = nullptr;
+const DerivLaneKernels& lane_kernels() {
+  return selected_lane_kernels != nullptr ? *selected_lane_kernels : machine_lane_kernels();
 }
 
 // Clears the dot accumulators of a shell quartet.
@@ -1015,6 +1023,16 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
 }
 
 }  // namespace
+
+bool eri_deriv_select_form(int form) {
+  if (form < 0 || form > 2) {
+    selected_lane_kernels = nullptr;
+    return true;
+  }
+  if (!machine_runs_form(form)) return false;
+  selected_lane_kernels = &kLaneForms[form];
+  return true;
+}
 
 void eri_primitive_quartet_deriv(double* out, const double* density, const CoulombAttenuation* attenuation,
                                  const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,
