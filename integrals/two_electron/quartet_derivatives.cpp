@@ -12,6 +12,8 @@
 #include "molecule/basis.h"
 #include "runtime/runtime.h"
 
+#include <type_traits>
+
 namespace kelvane {
 
 namespace {
@@ -106,6 +108,22 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   gather_ket_vectors(x, *o, ket, 7, 1);
   gather_bra_vector(x, *o, bra, 7, 0, 1, 0, x.V, 1, 0);
   return true;
+}
+
+// Calls f(std::integral_constant<int, n>{}) for the Hermite lengths of
+// orders 1 to 6, so that the callee has the length compiled in; false (and
+// nothing called) for any other n.
+template <typename F>
+[[gnu::always_inline]] inline bool at_hermite_length(int n, F f) {
+  switch (n) {
+    case 4: f(std::integral_constant<int, 4>{}); return true;
+    case 10: f(std::integral_constant<int, 10>{}); return true;
+    case 20: f(std::integral_constant<int, 20>{}); return true;
+    case 35: f(std::integral_constant<int, 35>{}); return true;
+    case 56: f(std::integral_constant<int, 56>{}); return true;
+    case 84: f(std::integral_constant<int, 84>{}); return true;
+    default: return false;
+  }
 }
 
 template <int W>
@@ -210,15 +228,10 @@ template <int S, int N>
 template <int S>
 [[gnu::always_inline]] inline void accumulate_dots_body(double* acc, double* y, const double* vectors,
                                                         int64_t set_stride, int sets, int n) {
-  switch (n) {  // the Hermite lengths of orders 1 to 6
-    case 4: accumulate_dots<S, 4>(acc, y, vectors, set_stride, sets, n); return;
-    case 10: accumulate_dots<S, 10>(acc, y, vectors, set_stride, sets, n); return;
-    case 20: accumulate_dots<S, 20>(acc, y, vectors, set_stride, sets, n); return;
-    case 35: accumulate_dots<S, 35>(acc, y, vectors, set_stride, sets, n); return;
-    case 56: accumulate_dots<S, 56>(acc, y, vectors, set_stride, sets, n); return;
-    case 84: accumulate_dots<S, 84>(acc, y, vectors, set_stride, sets, n); return;
-    default: accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n); return;
-  }
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    accumulate_dots<S, decltype(N)::value>(acc, y, vectors, set_stride, sets, n);
+  };
+  if (!at_hermite_length(n, fixed)) accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n);
 }
 
 // accumulate_dots for sixteen vector registers of four doubles (AVX2): each
@@ -229,27 +242,26 @@ template <int S>
 template <int S, int N, bool Eight, bool Short>
 [[gnu::always_inline]] inline void accumulate_dots_pass4(double* acc, double* y, const double* vectors,
                                                          int64_t set_stride, int sets) {
-  using V4 = LaneVector<4>::type;
-  using V2 = LaneVector<2>::type;
   constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
   constexpr bool g8 = Eight && K > 0, g4 = Short && (T & 4) != 0, g2 = Short && (T & 2) != 0;
   constexpr bool g1 = Short && (T & 1) != 0;
-  V4 lo[S], hi[S], b[S];
-  V2 q[S];
+  using V4 = LaneVector<4>::type;
+  V4 lo[S], hi[S];  // lanes 0-3 and 4-7 of the eight
+  LaneSums<S, 4> b;
+  LaneSums<S, 2> q;
   double e[S];
-  const V4 zero4 = {};
-  const V2 zero2 = {};
+  if constexpr (g8) {
 #pragma GCC unroll 8
-  for (int s = 0; s < S; ++s) {
-    const double* a = acc + s * kAccWidth;
-    if constexpr (g8) {
-      __builtin_memcpy(&lo[s], a, sizeof(V4));
-      __builtin_memcpy(&hi[s], a + 4, sizeof(V4));
+    for (int s = 0; s < S; ++s) {
+      __builtin_memcpy(&lo[s], acc + s * kAccWidth, sizeof(V4));
+      __builtin_memcpy(&hi[s], acc + s * kAccWidth + 4, sizeof(V4));
     }
-    if constexpr (g4) __builtin_memcpy(&b[s], a + kAccAt4, sizeof(V4));
-    if constexpr (g2) __builtin_memcpy(&q[s], a + kAccAt2, sizeof(V2));
-    if constexpr (g1) e[s] = a[kAccAt1];
   }
+  if constexpr (g4) b.load(acc, kAccAt4);
+  if constexpr (g2) q.load(acc, kAccAt2);
+  if constexpr (g1)
+    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
+  const V4 zero = {};
   for (int c = 0; c < sets; ++c) {
     double* yc = y + static_cast<int64_t>(c) * N;
     const double* v = vectors + c * set_stride;
@@ -259,8 +271,8 @@ template <int S, int N, bool Eight, bool Short>
         V4 u0, u1;
         __builtin_memcpy(&u0, yc + 8 * k, sizeof u0);
         __builtin_memcpy(&u1, yc + 8 * k + 4, sizeof u1);
-        __builtin_memcpy(yc + 8 * k, &zero4, sizeof u0);
-        __builtin_memcpy(yc + 8 * k + 4, &zero4, sizeof u1);
+        __builtin_memcpy(yc + 8 * k, &zero, sizeof u0);
+        __builtin_memcpy(yc + 8 * k + 4, &zero, sizeof u1);
 #pragma GCC unroll 8
         for (int s = 0; s < S; ++s) {
           add_scaled_lanes_vector(lo[s], u0, v + s * N + 8 * k);
@@ -268,20 +280,8 @@ template <int S, int N, bool Eight, bool Short>
         }
       }
     }
-    if constexpr (g4) {
-      V4 u;
-      __builtin_memcpy(&u, yc + at4, sizeof u);
-      __builtin_memcpy(yc + at4, &zero4, sizeof u);
-#pragma GCC unroll 8
-      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(b[s], u, v + s * N + at4);
-    }
-    if constexpr (g2) {
-      V2 u;
-      __builtin_memcpy(&u, yc + at2, sizeof u);
-      __builtin_memcpy(yc + at2, &zero2, sizeof u);
-#pragma GCC unroll 8
-      for (int s = 0; s < S; ++s) add_scaled_lanes_vector(q[s], u, v + s * N + at2);
-    }
+    if constexpr (g4) b.add(yc, v, N, at4);
+    if constexpr (g2) q.add(yc, v, N, at2);
     if constexpr (g1) {
       const double u = yc[at1];
       yc[at1] = 0.0;
@@ -289,17 +289,17 @@ template <int S, int N, bool Eight, bool Short>
       for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
     }
   }
+  if constexpr (g8) {
 #pragma GCC unroll 8
-  for (int s = 0; s < S; ++s) {
-    double* a = acc + s * kAccWidth;
-    if constexpr (g8) {
-      __builtin_memcpy(a, &lo[s], sizeof(V4));
-      __builtin_memcpy(a + 4, &hi[s], sizeof(V4));
+    for (int s = 0; s < S; ++s) {
+      __builtin_memcpy(acc + s * kAccWidth, &lo[s], sizeof(V4));
+      __builtin_memcpy(acc + s * kAccWidth + 4, &hi[s], sizeof(V4));
     }
-    if constexpr (g4) __builtin_memcpy(a + kAccAt4, &b[s], sizeof(V4));
-    if constexpr (g2) __builtin_memcpy(a + kAccAt2, &q[s], sizeof(V2));
-    if constexpr (g1) a[kAccAt1] = e[s];
   }
+  if constexpr (g4) b.store(acc, kAccAt4);
+  if constexpr (g2) q.store(acc, kAccAt2);
+  if constexpr (g1)
+    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
 }
 
 // Both widths in one pass when their sums fit twelve registers, else the
@@ -320,15 +320,10 @@ template <int S, int N>
 template <int S>
 [[gnu::always_inline]] inline void accumulate_dots_body4(double* acc, double* y, const double* vectors,
                                                          int64_t set_stride, int sets, int n) {
-  switch (n) {
-    case 4: accumulate_dots4<S, 4>(acc, y, vectors, set_stride, sets); return;
-    case 10: accumulate_dots4<S, 10>(acc, y, vectors, set_stride, sets); return;
-    case 20: accumulate_dots4<S, 20>(acc, y, vectors, set_stride, sets); return;
-    case 35: accumulate_dots4<S, 35>(acc, y, vectors, set_stride, sets); return;
-    case 56: accumulate_dots4<S, 56>(acc, y, vectors, set_stride, sets); return;
-    case 84: accumulate_dots4<S, 84>(acc, y, vectors, set_stride, sets); return;
-    default: accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n); return;
-  }
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    accumulate_dots4<S, decltype(N)::value>(acc, y, vectors, set_stride, sets);
+  };
+  if (!at_hermite_length(n, fixed)) accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n);
 }
 
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
@@ -410,16 +405,14 @@ template <int N>
 [[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
                                                            const double* w, int64_t os, int64_t rs,
                                                            const double* vectors, int64_t stride, int rows) {
-  switch (n) {  // the Hermite lengths of orders 0 to 6
-    case 1: weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 4: weighted_rows_sets_fixed<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 10: weighted_rows_sets_fixed<10>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 20: weighted_rows_sets_fixed<20>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 35: weighted_rows_sets_fixed<35>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 56: weighted_rows_sets_fixed<56>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 84: weighted_rows_sets_fixed<84>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    default: break;
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    weighted_rows_sets_fixed<decltype(N)::value>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+  };
+  if (n == 1) {  // order 0
+    weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+    return;
   }
+  if (at_hermite_length(n, fixed)) return;
   for (int o = 0; o < outputs; ++o) {
     double* zo = z + o * zs;
     eri_clear(zo, n);
@@ -509,15 +502,11 @@ template <int N>
 [[gnu::always_inline]] inline void weighted_rows_sets_body4(double* z, int64_t zs, int outputs, int n,
                                                             const double* w, int64_t os, int64_t rs,
                                                             const double* vectors, int64_t stride, int rows) {
-  switch (n) {  // the Hermite lengths of orders 1 to 6; order 0 and any other as the plain build
-    case 4: weighted_rows_sets_fixed4<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 10: weighted_rows_sets_fixed4<10>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 20: weighted_rows_sets_fixed4<20>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 35: weighted_rows_sets_fixed4<35>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 56: weighted_rows_sets_fixed4<56>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 84: weighted_rows_sets_fixed4<84>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    default: weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows); return;
-  }
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    weighted_rows_sets_fixed4<decltype(N)::value>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+  };
+  // order 0 and any other length as the plain build
+  if (!at_hermite_length(n, fixed)) weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);
 }
 
 // The weighted rows compiled for the machine's vector units (lanes over the
