@@ -205,9 +205,10 @@ TEST_F(QuartetDerivatives, DerivativeBlocksMatchDensityContractionAndListKernels
 }
 
 // Every vector form of the gradient kernel's loops against the plain one, bit
-// for bit, on classes whose Hermite lengths (4 to 84, and 120 past the fixed
-// ones) and component counts reach every width, tile and remainder the
-// machine's forms take.
+// for bit, on classes whose Hermite lengths (each fixed one from 4 to 84, and
+// 120 past them) and component counts (1 to 49: full output blocks and every
+// odd remainder) reach both passes' tiles, with generally contracted shells
+// for the density combination.
 TEST_F(QuartetDerivatives, VectorFormsGiveThePlainFormsBits) {
   const auto basis = build({Shell{0, {0.3, 1.1}, {0.5, 0.4}}, Shell{0, {0.3, 3.0}, {-0.2, 1.0}},
                             Shell{1, {0.45, 1.6}, {0.6, 0.5}}, Shell{1, {0.45, 1.6}, {1.0, -0.7}},
