@@ -12,6 +12,8 @@
 #include "molecule/basis.h"
 #include "runtime/runtime.h"
 
+#include <type_traits>
+
 namespace kelvane {
 
 namespace {
@@ -106,6 +108,22 @@ bool first_derivative_passes(const DerivContext& x, const PrimitivePair* bra, co
   gather_ket_vectors(x, *o, ket, 7, 1);
   gather_bra_vector(x, *o, bra, 7, 0, 1, 0, x.V, 1, 0);
   return true;
+}
+
+// Calls f(std::integral_constant<int, n>{}) for the Hermite lengths of
+// orders 1 to 6, so that the callee has the length compiled in; false (and
+// nothing called) for any other n.
+template <typename F>
+[[gnu::always_inline]] inline bool at_hermite_length(int n, F f) {
+  switch (n) {
+    case 4: f(std::integral_constant<int, 4>{}); return true;
+    case 10: f(std::integral_constant<int, 10>{}); return true;
+    case 20: f(std::integral_constant<int, 20>{}); return true;
+    case 35: f(std::integral_constant<int, 35>{}); return true;
+    case 56: f(std::integral_constant<int, 56>{}); return true;
+    case 84: f(std::integral_constant<int, 84>{}); return true;
+    default: return false;
+  }
 }
 
 template <int W>
@@ -210,15 +228,102 @@ template <int S, int N>
 template <int S>
 [[gnu::always_inline]] inline void accumulate_dots_body(double* acc, double* y, const double* vectors,
                                                         int64_t set_stride, int sets, int n) {
-  switch (n) {  // the Hermite lengths of orders 1 to 6
-    case 4: accumulate_dots<S, 4>(acc, y, vectors, set_stride, sets, n); return;
-    case 10: accumulate_dots<S, 10>(acc, y, vectors, set_stride, sets, n); return;
-    case 20: accumulate_dots<S, 20>(acc, y, vectors, set_stride, sets, n); return;
-    case 35: accumulate_dots<S, 35>(acc, y, vectors, set_stride, sets, n); return;
-    case 56: accumulate_dots<S, 56>(acc, y, vectors, set_stride, sets, n); return;
-    case 84: accumulate_dots<S, 84>(acc, y, vectors, set_stride, sets, n); return;
-    default: accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n); return;
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    accumulate_dots<S, decltype(N)::value>(acc, y, vectors, set_stride, sets, n);
+  };
+  if (!at_hermite_length(n, fixed)) accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n);
+}
+
+// accumulate_dots for sixteen vector registers of four doubles (AVX2): each
+// eight-lane accumulator as two registers of four lanes, then the four-, two-
+// and one-lane ones, every lane summing the same terms in the same order as
+// accumulate_dots. The widths `Eight` (the eight lanes) and `Short` (the
+// lanes of the terms left over) chosen go in one pass over the sets.
+template <int S, int N, bool Eight, bool Short>
+[[gnu::always_inline]] inline void accumulate_dots_pass4(double* acc, double* y, const double* vectors,
+                                                         int64_t set_stride, int sets) {
+  constexpr int K = N / 8, T = N % 8, at4 = 8 * K, at2 = at4 + (T & 4), at1 = at2 + (T & 2);
+  constexpr bool g8 = Eight && K > 0, g4 = Short && (T & 4) != 0, g2 = Short && (T & 2) != 0;
+  constexpr bool g1 = Short && (T & 1) != 0;
+  using V4 = LaneVector<4>::type;
+  V4 lo[S], hi[S];  // lanes 0-3 and 4-7 of the eight
+  LaneSums<S, 4> b;
+  LaneSums<S, 2> q;
+  double e[S];
+  if constexpr (g8) {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) {
+      __builtin_memcpy(&lo[s], acc + s * kAccWidth, sizeof(V4));
+      __builtin_memcpy(&hi[s], acc + s * kAccWidth + 4, sizeof(V4));
+    }
   }
+  if constexpr (g4) b.load(acc, kAccAt4);
+  if constexpr (g2) q.load(acc, kAccAt2);
+  if constexpr (g1)
+    for (int s = 0; s < S; ++s) e[s] = acc[s * kAccWidth + kAccAt1];
+  const V4 zero = {};
+  for (int c = 0; c < sets; ++c) {
+    double* yc = y + static_cast<int64_t>(c) * N;
+    const double* v = vectors + c * set_stride;
+    if constexpr (g8) {
+#pragma GCC unroll 16
+      for (int k = 0; k < K; ++k) {
+        V4 u0, u1;
+        __builtin_memcpy(&u0, yc + 8 * k, sizeof u0);
+        __builtin_memcpy(&u1, yc + 8 * k + 4, sizeof u1);
+        __builtin_memcpy(yc + 8 * k, &zero, sizeof u0);
+        __builtin_memcpy(yc + 8 * k + 4, &zero, sizeof u1);
+#pragma GCC unroll 8
+        for (int s = 0; s < S; ++s) {
+          add_scaled_lanes_vector(lo[s], u0, v + s * N + 8 * k);
+          add_scaled_lanes_vector(hi[s], u1, v + s * N + 8 * k + 4);
+        }
+      }
+    }
+    if constexpr (g4) b.add(yc, v, N, at4);
+    if constexpr (g2) q.add(yc, v, N, at2);
+    if constexpr (g1) {
+      const double u = yc[at1];
+      yc[at1] = 0.0;
+#pragma GCC unroll 8
+      for (int s = 0; s < S; ++s) e[s] += u * v[s * N + at1];
+    }
+  }
+  if constexpr (g8) {
+#pragma GCC unroll 8
+    for (int s = 0; s < S; ++s) {
+      __builtin_memcpy(acc + s * kAccWidth, &lo[s], sizeof(V4));
+      __builtin_memcpy(acc + s * kAccWidth + 4, &hi[s], sizeof(V4));
+    }
+  }
+  if constexpr (g4) b.store(acc, kAccAt4);
+  if constexpr (g2) q.store(acc, kAccAt2);
+  if constexpr (g1)
+    for (int s = 0; s < S; ++s) acc[s * kAccWidth + kAccAt1] = e[s];
+}
+
+// Both widths in one pass when their sums fit twelve registers, else the
+// eight lanes first.
+template <int S, int N>
+[[gnu::always_inline]] inline void accumulate_dots4(double* acc, double* y, const double* vectors, int64_t set_stride,
+                                                    int sets) {
+  constexpr int T = N % 8;
+  constexpr int registers = (N >= 8 ? 2 * S : 0) + S * (((T & 4) != 0) + ((T & 2) != 0) + ((T & 1) != 0));
+  if constexpr (registers <= 12) {
+    accumulate_dots_pass4<S, N, true, true>(acc, y, vectors, set_stride, sets);
+  } else {
+    accumulate_dots_pass4<S, N, true, false>(acc, y, vectors, set_stride, sets);
+    accumulate_dots_pass4<S, N, false, true>(acc, y, vectors, set_stride, sets);
+  }
+}
+
+template <int S>
+[[gnu::always_inline]] inline void accumulate_dots_body4(double* acc, double* y, const double* vectors,
+                                                         int64_t set_stride, int sets, int n) {
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    accumulate_dots4<S, decltype(N)::value>(acc, y, vectors, set_stride, sets);
+  };
+  if (!at_hermite_length(n, fixed)) accumulate_dots<S, 0>(acc, y, vectors, set_stride, sets, n);
 }
 
 // z[u] = sum over r < rows (in order) of w[r ws] vectors[r stride + u], u < N,
@@ -300,16 +405,14 @@ template <int N>
 [[gnu::always_inline]] inline void weighted_rows_sets_body(double* z, int64_t zs, int outputs, int n,
                                                            const double* w, int64_t os, int64_t rs,
                                                            const double* vectors, int64_t stride, int rows) {
-  switch (n) {  // the Hermite lengths of orders 0 to 6
-    case 1: weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 4: weighted_rows_sets_fixed<4>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 10: weighted_rows_sets_fixed<10>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 20: weighted_rows_sets_fixed<20>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 35: weighted_rows_sets_fixed<35>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 56: weighted_rows_sets_fixed<56>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    case 84: weighted_rows_sets_fixed<84>(z, zs, outputs, w, os, rs, vectors, stride, rows); return;
-    default: break;
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    weighted_rows_sets_fixed<decltype(N)::value>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+  };
+  if (n == 1) {  // order 0
+    weighted_rows_sets_fixed<1>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+    return;
   }
+  if (at_hermite_length(n, fixed)) return;
   for (int o = 0; o < outputs; ++o) {
     double* zo = z + o * zs;
     eri_clear(zo, n);
@@ -321,36 +424,121 @@ template <int N>
   }
 }
 
+// The weighted rows for sixteen vector registers of four doubles (AVX2): the
+// same sums, each element from zero over the rows in order, with the columns
+// in chunks of four. A length that is not a multiple of four ends with a
+// chunk that ends at N and overlaps the one before it (the overlapped
+// elements are the same sums again, stored twice). A tile of P outputs and C
+// chunks keeps its P C sums in registers over all the rows; the chunks of an
+// output block go G at a time.
+template <int N>
+constexpr int weighted_chunk_at(int j) {
+  return 4 * j + 4 <= N ? 4 * j : N - 4;
+}
+
+template <int N, int P, int J, int C>
+[[gnu::always_inline]] inline void weighted_rows_tile(double* z, int64_t zs, const double* w, int64_t os,
+                                                      int64_t ws, const double* vectors, int64_t stride, int rows) {
+  using V4 = LaneVector<4>::type;
+  V4 a[P][C] = {};
+  for (int r = 0; r < rows; ++r) {
+    const double* v = vectors + r * stride;
+    V4 x[C];
+#pragma GCC unroll 16
+    for (int c = 0; c < C; ++c) __builtin_memcpy(&x[c], v + weighted_chunk_at<N>(J + c), sizeof(V4));
+#pragma GCC unroll 16
+    for (int p = 0; p < P; ++p) {
+      const double d = w[p * os + r * ws];
+      const V4 dv = {d, d, d, d};
+#pragma GCC unroll 16
+      for (int c = 0; c < C; ++c) a[p][c] += dv * x[c];
+    }
+  }
+#pragma GCC unroll 16
+  for (int p = 0; p < P; ++p)
+#pragma GCC unroll 16
+    for (int c = 0; c < C; ++c) __builtin_memcpy(z + p * zs + weighted_chunk_at<N>(J + c), &a[p][c], sizeof(V4));
+}
+
+// The weighted rows of P outputs over all the chunks of N (N >= 4), G chunks
+// at a time from chunk J.
+template <int N, int P, int G, int J = 0>
+[[gnu::always_inline]] inline void weighted_rows_block4(double* z, int64_t zs, const double* w, int64_t os,
+                                                        int64_t ws, const double* vectors, int64_t stride, int rows) {
+  constexpr int M = (N + 3) / 4;
+  constexpr int C = M - J < G ? M - J : G;
+  weighted_rows_tile<N, P, J, C>(z, zs, w, os, ws, vectors, stride, rows);
+  if constexpr (J + C < M) weighted_rows_block4<N, P, G, J + C>(z, zs, w, os, ws, vectors, stride, rows);
+}
+
+// The outputs of a block (P of them) and the chunks of a tile (G) for a
+// length N on sixteen registers: at most twelve sums, at least six where
+// there are outputs enough (an addition's latency covered).
+constexpr int weighted_block_outputs(int N) { return N <= 4 ? 8 : 4; }
+constexpr int weighted_block_chunks(int N) { return N <= 4 ? 1 : 3; }
+
+// The last `left` (< B + 1) outputs in one block.
+template <int N, int B>
+[[gnu::always_inline]] inline void weighted_rows_rest4(int left, double* z, int64_t zs, const double* w, int64_t os,
+                                                       int64_t rs, const double* vectors, int64_t stride, int rows) {
+  if constexpr (B > 0) {
+    constexpr int G = weighted_block_chunks(N);
+    if (left == B) weighted_rows_block4<N, B, G>(z, zs, w, os, rs, vectors, stride, rows);
+    else weighted_rows_rest4<N, B - 1>(left, z, zs, w, os, rs, vectors, stride, rows);
+  }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void weighted_rows_sets_fixed4(double* z, int64_t zs, int outputs, const double* w,
+                                                             int64_t os, int64_t rs, const double* vectors,
+                                                             int64_t stride, int rows) {
+  constexpr int B = weighted_block_outputs(N), G = weighted_block_chunks(N);
+  int o = 0;
+  for (; o + B <= outputs; o += B)
+    weighted_rows_block4<N, B, G>(z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+  weighted_rows_rest4<N, B - 1>(outputs - o, z + o * zs, zs, w + o * os, os, rs, vectors, stride, rows);
+}
+
+[[gnu::always_inline]] inline void weighted_rows_sets_body4(double* z, int64_t zs, int outputs, int n,
+                                                            const double* w, int64_t os, int64_t rs,
+                                                            const double* vectors, int64_t stride, int rows) {
+  const auto fixed = [&](auto N) __attribute__((always_inline)) {
+    weighted_rows_sets_fixed4<decltype(N)::value>(z, zs, outputs, w, os, rs, vectors, stride, rows);
+  };
+  // order 0 and any other length as the plain build
+  if (!at_hermite_length(n, fixed)) weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);
+}
+
 // The weighted rows compiled for the machine's vector units (lanes over the
 // Hermite terms u: the same sums as the plain build).
 using WeightedRowsSets = void (*)(double*, int64_t, int, int, const double*, int64_t, int64_t, const double*,
                                   int64_t, int);
-#define KELVANE_WEIGHTED_ROWS(suffix, attribute)                                                             \
+#define KELVANE_WEIGHTED_ROWS(suffix, attribute, body)                                                       \
   attribute void weighted_rows_sets_##suffix(double* z, int64_t zs, int outputs, int n, const double* w,      \
                                              int64_t os, int64_t rs, const double* vectors, int64_t stride,   \
                                              int rows) {                                                      \
-    weighted_rows_sets_body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);                            \
+    body(z, zs, outputs, n, w, os, rs, vectors, stride, rows);                                               \
   }
-KELVANE_WEIGHTED_ROWS(avx512, [[gnu::target("avx512f")]])
-KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]])
-KELVANE_WEIGHTED_ROWS(generic, )
+KELVANE_WEIGHTED_ROWS(avx512, [[gnu::target("avx512f")]], weighted_rows_sets_body)
+KELVANE_WEIGHTED_ROWS(avx2, [[gnu::target("avx2")]], weighted_rows_sets_body4)
+KELVANE_WEIGHTED_ROWS(generic, , weighted_rows_sets_body)
 #undef KELVANE_WEIGHTED_ROWS
 
 // The accumulated dots compiled for the machine's vector units: the bra's
 // six derivatives into acc, the ket's three into acc + 6 kAccWidth.
 using AccumulateDots = void (*)(double* acc, double* y, const double* vectors, int64_t set_stride, int sets, int n);
-#define KELVANE_ACCUMULATE_DOTS(suffix, attribute)                                                              \
+#define KELVANE_ACCUMULATE_DOTS(suffix, attribute, body)                                                        \
   attribute void bra_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
-    accumulate_dots_body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                               \
+    body<kBraDerivatives>(acc, y, vectors, set_stride, sets, n);                                               \
   }                                                                                                            \
   attribute void ket_dots_##suffix(double* acc, double* y, const double* vectors, int64_t set_stride,           \
                                    int sets, int n) {                                                          \
-    accumulate_dots_body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n); \
+    body<kKetDerivatives>(acc + kBraDerivatives * kAccWidth, y, vectors, set_stride, sets, n);                 \
   }
-KELVANE_ACCUMULATE_DOTS(avx512, [[gnu::target("avx512f")]])
-KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]])
-KELVANE_ACCUMULATE_DOTS(generic, )
+KELVANE_ACCUMULATE_DOTS(avx512, [[gnu::target("avx512f")]], accumulate_dots_body)
+KELVANE_ACCUMULATE_DOTS(avx2, [[gnu::target("avx2")]], accumulate_dots_body4)
+KELVANE_ACCUMULATE_DOTS(generic, , accumulate_dots_body)
 #undef KELVANE_ACCUMULATE_DOTS
 
 // P[u] = sum over e < count (in order, from zero) of x[e] F[offset[e] v + u],
@@ -396,6 +584,50 @@ template <int B>
   if ((T & 1) != 0) P[at1] = s1;
 }
 
+// The same sums for sixteen vector registers of four doubles (AVX2): up to
+// twelve chunks of four elements at once, in registers over all the terms.
+// The last tile of v elements (v >= 4) takes its last chunk at v - 4, over
+// the chunk before it where v is not a multiple of four (the overlapped
+// elements are the same sums again, stored twice).
+template <int C>
+[[gnu::always_inline]] inline void combine_tile4(double* P, const double* F, int64_t v, const double* x,
+                                                 const int32_t* offset, int32_t count, int64_t u, int64_t last) {
+  using V4 = LaneVector<4>::type;
+  V4 s[C] = {};
+  for (int32_t e = 0; e < count; ++e) {
+    const double* f = F + offset[e] * v;
+    const double a = x[e];
+    const V4 av = {a, a, a, a};
+#pragma GCC unroll 16
+    for (int c = 0; c + 1 < C; ++c) add_scaled_lanes_vector(s[c], av, f + u + 4 * c);
+    add_scaled_lanes_vector(s[C - 1], av, f + last);
+  }
+#pragma GCC unroll 16
+  for (int c = 0; c + 1 < C; ++c) __builtin_memcpy(P + u + 4 * c, &s[c], sizeof(V4));
+  __builtin_memcpy(P + last, &s[C - 1], sizeof(V4));
+}
+
+template <int C>
+[[gnu::always_inline]] inline void combine_last4(int chunks, double* P, const double* F, int64_t v, const double* x,
+                                                 const int32_t* offset, int32_t count, int64_t u) {
+  if constexpr (C > 0) {
+    if (chunks == C) combine_tile4<C>(P, F, v, x, offset, count, u, v - 4);
+    else combine_last4<C - 1>(chunks, P, F, v, x, offset, count, u);
+  }
+}
+
+[[gnu::always_inline]] inline void combine_products_body4(double* P, const double* F, int64_t v, const double* x,
+                                                          const int32_t* offset, int32_t count) {
+  if (v < 4) {
+    combine_products_body(P, F, v, x, offset, count);
+    return;
+  }
+  constexpr int C = 12;
+  int64_t u = 0;
+  for (; u + 4 * C <= v; u += 4 * C) combine_tile4<C>(P, F, v, x, offset, count, u, u + 4 * (C - 1));
+  if (u < v) combine_last4<C>(static_cast<int>((v - u + 3) / 4), P, F, v, x, offset, count, u);
+}
+
 // The same sums for fewer than eight elements, in line (a call costs more
 // than the sums there).
 inline void combine_products_short(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
@@ -409,14 +641,14 @@ inline void combine_products_short(double* P, const double* F, int64_t v, const 
 
 using CombineProducts = void (*)(double* P, const double* F, int64_t v, const double* x, const int32_t* offset,
                                  int32_t count);
-#define KELVANE_COMBINE_PRODUCTS(suffix, attribute)                                                            \
+#define KELVANE_COMBINE_PRODUCTS(suffix, attribute, body)                                                      \
   attribute void combine_products_##suffix(double* P, const double* F, int64_t v, const double* x,            \
                                            const int32_t* offset, int32_t count) {                            \
-    combine_products_body(P, F, v, x, offset, count);                                                         \
+    body(P, F, v, x, offset, count);                                                                          \
   }
-KELVANE_COMBINE_PRODUCTS(avx512, [[gnu::target("avx512f")]])
-KELVANE_COMBINE_PRODUCTS(avx2, [[gnu::target("avx2")]])
-KELVANE_COMBINE_PRODUCTS(generic, )
+KELVANE_COMBINE_PRODUCTS(avx512, [[gnu::target("avx512f")]], combine_products_body)
+KELVANE_COMBINE_PRODUCTS(avx2, [[gnu::target("avx2")]], combine_products_body4)
+KELVANE_COMBINE_PRODUCTS(generic, , combine_products_body)
 #undef KELVANE_COMBINE_PRODUCTS
 
 // The dots and weighted rows for this machine, chosen once.
@@ -425,17 +657,25 @@ struct DerivLaneKernels {
   WeightedRowsSets weighted_rows;
   CombineProducts combine;
 };
-DerivLaneKernels choose_lane_kernels() {
+// The forms by instruction set: plain, AVX2, AVX-512.
+constexpr DerivLaneKernels kLaneForms[3] = {
+    {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic, combine_products_generic},
+    {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2, combine_products_avx2},
+    {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512}};
+bool machine_runs_form(int form) {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f"))
-    return {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512};
-  if (__builtin_cpu_supports("avx2"))
-    return {bra_dots_avx2, ket_dots_avx2, weighted_rows_sets_avx2, combine_products_avx2};
-  return {bra_dots_generic, ket_dots_generic, weighted_rows_sets_generic, combine_products_generic};
+  return form == 0 || (form == 1 && __builtin_cpu_supports("avx2")) ||
+         (form == 2 && __builtin_cpu_supports("avx512f"));
 }
-const DerivLaneKernels& lane_kernels() {
-  static const DerivLaneKernels kernels = choose_lane_kernels();
+const DerivLaneKernels& machine_lane_kernels() {
+  static const DerivLaneKernels& kernels =
+      kLaneForms[machine_runs_form(2) ? 2 : machine_runs_form(1) ? 1 : 0];
   return kernels;
+}
+// The form in use: the machine's unless eri_deriv_select_form chose another.
+const DerivLaneKernels* selected_lane_kernels = nullptr;
+const DerivLaneKernels& lane_kernels() {
+  return selected_lane_kernels != nullptr ? *selected_lane_kernels : machine_lane_kernels();
 }
 
 // Clears the dot accumulators of a shell quartet.
@@ -772,6 +1012,16 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
 }
 
 }  // namespace
+
+bool eri_deriv_select_form(int form) {
+  if (form < 0 || form > 2) {
+    selected_lane_kernels = nullptr;
+    return true;
+  }
+  if (!machine_runs_form(form)) return false;
+  selected_lane_kernels = &kLaneForms[form];
+  return true;
+}
 
 void eri_primitive_quartet_deriv(double* out, const double* density, const CoulombAttenuation* attenuation,
                                  const PrimitivePair* bra, const PrimitivePair* ket, int32_t h, int32_t g,

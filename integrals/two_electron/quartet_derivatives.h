@@ -31,6 +31,12 @@ struct CoulombAttenuation;
 
 constexpr int kQuartetHessianSize = 78;
 
+// Selects the vector form of the derivative kernels' inner loops: 0
+// plain, 1 AVX2, 2 AVX-512, any other value the machine's own choice (the
+// default). False, and nothing changed, when the machine cannot run the form.
+// For the tests: every form gives the same bits.
+bool eri_deriv_select_form(int form);
+
 // Primitive kernels. P is the density of the primitive quartet (h g values at
 // kc h + bc). The first two add to out and return nothing; the blocks member
 // overwrites 12 h g values (block k at k h g + kc h + bc) and returns 1 when

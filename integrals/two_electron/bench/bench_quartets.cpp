@@ -4,7 +4,7 @@
 // d and one f primitive), reported as contracted integrals per second:
 // (ss|ss), (pp|pp), (dd|dd), (ff|ff) and mixed classes, and the gradient
 // kernel (contracted integrals differentiated per second, 12 derivatives
-// each) with its reference path.
+// each) with its reference path and with the plain form of its inner loops.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -106,8 +106,16 @@ void gradient(benchmark::State& state) {
 }
 void BM_ShellQuartetGradient(benchmark::State& state) { gradient<false>(state); }
 void BM_ShellQuartetGradientReference(benchmark::State& state) { gradient<true>(state); }
+// the gradient kernel with the inner loops of the plain build, beside the
+// machine's vector form above
+void BM_ShellQuartetGradientPlain(benchmark::State& state) {
+  eri_deriv_select_form(0);
+  gradient<false>(state);
+  eri_deriv_select_form(-1);
+}
 BENCHMARK(BM_ShellQuartetGradient)->Apply(classes);
 BENCHMARK(BM_ShellQuartetGradientReference)->Apply(classes);
+BENCHMARK(BM_ShellQuartetGradientPlain)->Apply(classes);
 
 }  // namespace
 }  // namespace kelvane

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -200,6 +202,49 @@ TEST_F(QuartetDerivatives, DerivativeBlocksMatchDensityContractionAndListKernels
               }
             }
         }
+}
+
+// Every vector form of the gradient kernel's loops against the plain one, bit
+// for bit, on classes whose Hermite lengths (each fixed one from 4 to 84, and
+// 120 past them) and component counts (1 to 49: full output blocks and every
+// odd remainder) reach both passes' tiles, with generally contracted shells
+// for the density combination.
+TEST_F(QuartetDerivatives, VectorFormsGiveThePlainFormsBits) {
+  const auto basis = build({Shell{0, {0.3, 1.1}, {0.5, 0.4}}, Shell{0, {0.3, 3.0}, {-0.2, 1.0}},
+                            Shell{1, {0.45, 1.6}, {0.6, 0.5}}, Shell{1, {0.45, 1.6}, {1.0, -0.7}},
+                            Shell{2, {0.9, 2.1}, {0.7, 0.4}}, Shell{2, {0.9, 2.1}, {-0.3, 1.0}}, Shell{3, {0.7}, {1.0}}});
+  const double r[4][3] = {{0.1, -0.2, 0.05}, {0.9, 0.4, -0.5}, {-0.7, 0.8, 0.3}, {0.4, 0.2, 1.1}};
+  Centre c[4];
+  for (int k = 0; k < 4; ++k) c[k] = {&basis->block, {r[k][0], r[k][1], r[k][2]}};
+  const int classes[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}, {1, 1, 1, 0}, {1, 1, 3, 0},
+                            {2, 1, 1, 1}, {2, 2, 2, 0}, {3, 2, 2, 1}, {2, 0, 3, 3}, {3, 3, 3, 2}};
+  struct Restore {
+    ~Restore() { eri_deriv_select_form(-1); }
+  } restore;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> U(-1, 1);
+  for (const auto& l : classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 1);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 1, true);
+    std::vector<double> density(quartet_size(c, l));
+    for (double& x : density) x = U(gen);
+    auto gradient = [&](int form) {
+      std::vector<double> g(12, 0.0);
+      if (!eri_deriv_select_form(form)) return std::vector<double>();
+      eri_shell_quartet_deriv(density.data(), g.data(), nullptr, bra.data(), ket.data(), c[0].basis, c[1].basis,
+                              c[2].basis, c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], 0.0);
+      return g;
+    };
+    const std::vector<double> plain = gradient(0);
+    ASSERT_GT(std::fabs(plain[0]) + std::fabs(plain[6]), 1e-8);
+    for (int form : {1, 2}) {
+      const std::vector<double> g = gradient(form);
+      if (g.empty()) continue;  // not on this machine
+      for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(std::bit_cast<uint64_t>(g[k]), std::bit_cast<uint64_t>(plain[k]))
+            << "form " << form << " class " << l[0] << l[1] << l[2] << l[3] << " derivative " << k;
+    }
+  }
 }
 
 }  // namespace
