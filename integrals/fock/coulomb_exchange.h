@@ -62,6 +62,10 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
 using JkBlockKernel = void (*)(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
                                int32_t nK, int64_t plane);
 const JkBlockKernel* jk_block_kernels_jk(int32_t sets);
+// The same table in one vector form (0 plain, 1 AVX2, 2 AVX-512), null
+// where this machine cannot run it: every form gives the same results bit
+// for bit.
+const JkBlockKernel* jk_block_kernels_jk_form(int32_t sets, int32_t form);
 // 64 K + 16 L + 4 I + J in size classes (1, 3, 5 functions: 0, 1, 2; any
 // other 3).
 inline int jk_block_shape(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
