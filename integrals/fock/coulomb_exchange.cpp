@@ -684,6 +684,125 @@ template <int NI, int NJ>
 #pragma GCC unroll 25
   for (int v = 0; v < NV; ++v) store_pairs(acc[kIJ] + 8 * v, cij[v], part(P, v));
 }
+
+// Planes of one row (I an s shell) or one column (J an s shell): the three
+// sums that run along the plane take lanes 0, 1 and 2 of one vector, value
+// after value: a row's (K,L) Coulomb sum and (L,I) and (K,I) exchange sums,
+// a column's (K,L) Coulomb sum and its (L,J) and (K,J) exchange elements (a
+// subtraction is the addition of the negated product, which is exact). The
+// other updates are those of different elements, lanes j of a row or i of
+// a column.
+template <int NJ>
+[[gnu::target("avx2")]] void contract_row_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                        double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
+  using namespace lanes4;
+  constexpr int VJ = (NJ + 3) / 4;
+  __m256d cij[VJ];
+#pragma GCC unroll 2
+  for (int u = 0; u < VJ; ++u) cij[u] = load_pairs(acc[kIJ] + 8 * u, part(NJ, u));
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dkj = d[kKJ] + NJ * static_cast<int64_t>(k);
+    const double dki = d[kKI][k];
+    double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * static_cast<int64_t>(k) + 1;
+    __m256d rkj[VJ], e[NJ];
+#pragma GCC unroll 2
+    for (int u = 0; u < VJ; ++u) rkj[u] = load_pairs(akj + 8 * u, part(NJ, u));
+#pragma GCC unroll 5
+    for (int j = 0; j < NJ; ++j) e[j] = _mm256_setr_pd(d[kIJ][j], dkj[j], 0.0, 0.0);
+    double xki = *aki;
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * NJ * static_cast<int64_t>(l) + 1;
+      const __m256d dkl = _mm256_set1_pd(d[kKL][kl]), ki = _mm256_set1_pd(dki), li = _mm256_set1_pd(d[kLI][l]);
+#pragma GCC unroll 2
+      for (int u = 0; u < VJ; ++u) {
+        const __m256d V = load_first(values_kl + 32 * u, part(NJ, u));
+        cij[u] = _mm256_add_pd(cij[u], _mm256_mul_pd(V, dkl));
+        const __m256d rlj = _mm256_sub_pd(load_pairs(alj + 8 * u, part(NJ, u)), _mm256_mul_pd(V, ki));
+        store_pairs(alj + 8 * u, rlj, part(NJ, u));
+        rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(V, li));
+      }
+      __m256d sums = _mm256_setzero_pd();
+#pragma GCC unroll 5
+      for (int j = 0; j < NJ; ++j) {
+        double x;
+        std::memcpy(&x, values_kl + 8 * j, sizeof x);
+        const __m256d D = _mm256_blend_pd(e[j], _mm256_set1_pd(dlj[j]), 0x4);
+        sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_set1_pd(x), D));
+      }
+      alignas(32) double s[4];
+      _mm256_store_pd(s, sums);
+      acc[kKL][2 * kl] += s[0];
+      acc[kLI][2 * static_cast<int64_t>(l) + 1] -= s[1];
+      xki -= s[2];
+    }
+#pragma GCC unroll 2
+    for (int u = 0; u < VJ; ++u) store_pairs(akj + 8 * u, rkj[u], part(NJ, u));
+    *aki = xki;
+  }
+#pragma GCC unroll 2
+  for (int u = 0; u < VJ; ++u) store_pairs(acc[kIJ] + 8 * u, cij[u], part(NJ, u));
+}
+
+template <int NI>
+[[gnu::target("avx2")]] void contract_column_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                           double* const* acc, int32_t nL, int32_t nK,
+                                                           int64_t plane) {
+  using namespace lanes4;
+  constexpr int VI = (NI + 3) / 4;
+  __m256d cij[VI];
+#pragma GCC unroll 2
+  for (int w = 0; w < VI; ++w) cij[w] = load_pairs(acc[kIJ] + 8 * w, part(NI, w));
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dki = d[kKI] + NI * static_cast<int64_t>(k);
+    double* akj = acc[kKJ] + 2 * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
+    __m256d xki[VI], e[NI];
+#pragma GCC unroll 2
+    for (int w = 0; w < VI; ++w) xki[w] = load_pairs(aki + 8 * w, part(NI, w));
+#pragma GCC unroll 5
+    for (int i = 0; i < NI; ++i) e[i] = _mm256_setr_pd(d[kIJ][i], -dki[i], 0.0, 0.0);
+    const __m256d kj = _mm256_set1_pd(d[kKJ][k]);
+    // the (K,J) element stays in lane 2 over the l
+    __m256d sums = _mm256_setr_pd(0.0, 0.0, *akj, 0.0);
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dli = d[kLI] + NI * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * static_cast<int64_t>(l) + 1;
+      double* ali = acc[kLI] + 2 * NI * static_cast<int64_t>(l) + 1;
+      const __m256d dkl = _mm256_set1_pd(d[kKL][kl]), lj = _mm256_set1_pd(d[kLJ][l]);
+#pragma GCC unroll 2
+      for (int w = 0; w < VI; ++w) {
+        const __m256d V = load_first(values_kl + 32 * w, part(NI, w));
+        cij[w] = _mm256_add_pd(cij[w], _mm256_mul_pd(V, dkl));
+        const __m256d sli = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(V, kj));
+        store_pairs(ali + 8 * w, _mm256_sub_pd(load_pairs(ali + 8 * w, part(NI, w)), sli), part(NI, w));
+        xki[w] = _mm256_sub_pd(xki[w], _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(V, lj)));
+      }
+      sums = _mm256_blend_pd(_mm256_setr_pd(0.0, *alj, 0.0, 0.0), sums, 0x4);
+#pragma GCC unroll 5
+      for (int i = 0; i < NI; ++i) {
+        double x;
+        std::memcpy(&x, values_kl + 8 * i, sizeof x);
+        const __m256d D = _mm256_blend_pd(e[i], _mm256_set1_pd(-dli[i]), 0x4);
+        sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_set1_pd(x), D));
+      }
+      alignas(32) double s[4];
+      _mm256_store_pd(s, sums);
+      acc[kKL][2 * kl] += s[0];
+      *alj = s[1];
+    }
+#pragma GCC unroll 2
+    for (int w = 0; w < VI; ++w) store_pairs(aki + 8 * w, xki[w], part(NI, w));
+    _mm_storel_pd(akj, _mm256_extractf128_pd(sums, 1));
+  }
+#pragma GCC unroll 2
+  for (int w = 0; w < VI; ++w) store_pairs(acc[kIJ] + 8 * w, cij[w], part(NI, w));
+}
 #pragma GCC diagnostic pop
 
 template <int S, int NI, int NJ>
@@ -734,6 +853,12 @@ constexpr BlockKernel shape_kernel() {
     return contract_plane_avx512<S, 3, 3>;
   else if constexpr (A == Isa::kAvx2 && lanes)
     return contract_plane_lanes_avx2<size[cI], size[cJ]>;
+  else if constexpr (A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI == 0 && cJ >= 1 && cJ <= 2 &&
+                     (cJ == 2 || cK == 2 || cL == 2))
+    return contract_row_lanes_avx2<size[cJ]>;
+  else if constexpr (A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cJ == 0 && cI >= 1 && cI <= 2 &&
+                     (cI == 2 || cK == 2 || cL == 2))
+    return contract_column_lanes_avx2<size[cI]>;
   else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
