@@ -1176,19 +1176,26 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
                                                   int32_t K, int32_t L, const double** d, double** a) {
   const int64_t Sd = b->dsets, Sa = b->asets;
   const int64_t ns = b->ns;
-  auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
+  // (the offsets looked up side by side: a table of shell pairs on the
+  // stack, read back element by element, stalled the loads)
+  const int32_t* row_i = b->offsets + I * ns;
+  const int32_t* row_j = b->offsets + J * ns;
+  const int32_t* row_k = b->offsets + K * ns;
+  const int32_t* row_l = b->offsets + L * ns;
   if (twelve) {
-    const int32_t pairs[12][2] = {{I, J}, {J, I}, {K, L}, {L, K}, {L, J}, {J, L},
-                                  {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+    const int64_t o[12] = {row_i[J], row_j[I], row_k[L], row_l[K], row_l[J], row_j[L],
+                           row_l[I], row_i[L], row_k[J], row_j[K], row_k[I], row_i[K]};
+#pragma GCC unroll 12
     for (int q = 0; q < 12; ++q) {
-      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      d[q] = b->dens + Sd * o[q];
+      a[q] = b->acc + Sa * o[q];
     }
   } else {
-    const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+    const int64_t o[6] = {row_i[J], row_k[L], row_l[J], row_l[I], row_k[J], row_k[I]};
+#pragma GCC unroll 6
     for (int q = 0; q < 6; ++q) {
-      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      d[q] = b->dens + Sd * o[q];
+      a[q] = b->acc + Sa * o[q];
     }
   }
 }
