@@ -843,22 +843,21 @@ constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
   constexpr int size[3] = {1, 3, 5};
   constexpr bool Wide = A == Isa::kAvx512;
-  // closed-shell planes of p and d shells I and J in lanes where AVX-512
-  // takes them (BM_ContractPlanes)
-  constexpr bool lanes = S == 1 && cK <= 2 && cL <= 2 && cI >= 1 && cJ >= 1 && cI <= 2 && cJ <= 2 &&
-                         (cI == 2 || cJ == 2 || cK > 0 || cL > 0);
+  // with AVX2, closed-shell blocks of s, p and d shells take lanes unless
+  // they are one plane of s and p shells or their planes one value
+  // (BM_ContractPlanes, BM_ContractBlocks)
+  constexpr bool avx2_lanes = A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI <= 2 && cJ <= 2 &&
+                              (cI > 0 || cJ > 0) && (cI == 2 || cJ == 2 || cK > 0 || cL > 0);
   // closed-shell (I,J) planes of two p shells take the planes in lanes
   // where the block has more than one plane (BM_ContractPlanes)
   if constexpr (Wide && S == 1 && cI == 1 && cJ == 1 && (cK > 0 || cL > 0))
     return contract_plane_avx512<S, 3, 3>;
-  else if constexpr (A == Isa::kAvx2 && lanes)
-    return contract_plane_lanes_avx2<size[cI], size[cJ]>;
-  else if constexpr (A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI == 0 && cJ >= 1 && cJ <= 2 &&
-                     (cJ == 2 || cK == 2 || cL == 2))
+  else if constexpr (avx2_lanes && cI == 0)
     return contract_row_lanes_avx2<size[cJ]>;
-  else if constexpr (A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cJ == 0 && cI >= 1 && cI <= 2 &&
-                     (cI == 2 || cK == 2 || cL == 2))
+  else if constexpr (avx2_lanes && cJ == 0)
     return contract_column_lanes_avx2<size[cI]>;
+  else if constexpr (avx2_lanes)
+    return contract_plane_lanes_avx2<size[cI], size[cJ]>;
   else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
