@@ -585,12 +585,17 @@ constexpr int part(int n, int u) { return n - 4 * u < 4 ? n - 4 * u : 4; }
 // The (K,J) row and the (K,I) sums stay in registers over the l of each k
 // (the four exchange blocks differ). The columns are the rows transposed
 // four at a time; a last group of one row takes its values one by one.
-template <int NI, int NJ>
-[[gnu::target("avx2")]] void contract_plane_lanes_avx2(const unsigned char* values, const double* const* d,
-                                                          double* const* acc, int32_t nL, int32_t nK,
-                                                          int64_t plane) {
+// SameIJ: I = J, the block taken times `factor` as contract_plane_body
+// does: the (L,I) and (K,I) sums of row i go into lane i of the exchange
+// rows (L,J) and (K,J), after the updates of that row.
+template <int NI, int NJ, bool SameIJ>
+[[gnu::target("avx2"), gnu::always_inline]] inline void plane_lanes_avx2(const unsigned char* values,
+                                                                         const double* const* d, double* const* acc,
+                                                                         int32_t nL, int32_t nK, int64_t plane,
+                                                                         double factor) {
   using namespace lanes4;
   constexpr int P = NI * NJ, NV = (P + 3) / 4, VI = (NI + 3) / 4, VJ = (NJ + 3) / 4;
+  const __m256d scale = _mm256_set1_pd(factor);
   __m256d dij[NV], cij[NV];
 #pragma GCC unroll 25
   for (int v = 0; v < NV; ++v) {
@@ -606,8 +611,9 @@ template <int NI, int NJ>
     __m256d rkj[VJ], xki[VI];
 #pragma GCC unroll 2
     for (int u = 0; u < VJ; ++u) rkj[u] = load_pairs(akj + 8 * u, part(NJ, u));
+    if constexpr (!SameIJ)
 #pragma GCC unroll 2
-    for (int u = 0; u < VI; ++u) xki[u] = load_pairs(aki + 8 * u, part(NI, u));
+      for (int u = 0; u < VI; ++u) xki[u] = load_pairs(aki + 8 * u, part(NI, u));
     for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
       const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
@@ -616,7 +622,7 @@ template <int NI, int NJ>
       double* ali = acc[kLI] + 2 * NI * static_cast<int64_t>(l) + 1;
       // the (K,L) Coulomb sum, product after product
       alignas(32) double products[4 * NV];
-      const __m256d dkl = _mm256_set1_pd(d[kKL][kl]);
+      const __m256d dkl = _mm256_set1_pd(SameIJ ? factor * d[kKL][kl] : d[kKL][kl]);
 #pragma GCC unroll 25
       for (int v = 0; v < NV; ++v) {
         const __m256d V = load_first(values_kl + 32 * v, part(P, v));
@@ -626,15 +632,15 @@ template <int NI, int NJ>
       double coulomb_kl = 0.0;
 #pragma GCC unroll 25
       for (int p = 0; p < P; ++p) coulomb_kl += products[p];
-      acc[kKL][2 * kl] += coulomb_kl;
-      // the exchange rows (L,J) l and (K,J) k, row after row of the plane
-      // (rows past the plane zero, for the transposes)
+      acc[kKL][2 * kl] += SameIJ ? factor * coulomb_kl : coulomb_kl;
+      // the rows of the plane (rows past it zero, for the transposes) and,
+      // the four exchange blocks different, the exchange rows (L,J) l and
+      // (K,J) k row after row
       __m256d r[4 * VI][VJ], rlj[VJ];
 #pragma GCC unroll 2
       for (int u = 0; u < VJ; ++u) rlj[u] = load_pairs(alj + 8 * u, part(NJ, u));
 #pragma GCC unroll 8
-      for (int i = 0; i < 4 * VI; ++i) {
-        const __m256d ki = _mm256_set1_pd(i < NI ? dki[i] : 0.0), li = _mm256_set1_pd(i < NI ? dli[i] : 0.0);
+      for (int i = 0; i < 4 * VI; ++i)
 #pragma GCC unroll 2
         for (int u = 0; u < VJ; ++u) {
           if (i >= NI) {
@@ -642,16 +648,19 @@ template <int NI, int NJ>
             continue;
           }
           r[i][u] = load_first(values_kl + 8 * (i * NJ + 4 * u), part(NJ, u));
-          rlj[u] = _mm256_sub_pd(rlj[u], _mm256_mul_pd(r[i][u], ki));
-          rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], li));
+          if constexpr (!SameIJ) {
+            rlj[u] = _mm256_sub_pd(rlj[u], _mm256_mul_pd(r[i][u], _mm256_set1_pd(dki[i])));
+            rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], _mm256_set1_pd(dli[i])));
+          }
         }
-      }
+      if constexpr (!SameIJ)
 #pragma GCC unroll 2
-      for (int u = 0; u < VJ; ++u) store_pairs(alj + 8 * u, rlj[u], part(NJ, u));
+        for (int u = 0; u < VJ; ++u) store_pairs(alj + 8 * u, rlj[u], part(NJ, u));
       // the (L,I) and (K,I) sums of each row, column after column
+      __m256d sli[VI], ski[VI];
 #pragma GCC unroll 2
       for (int w = 0; w < VI; ++w) {
-        __m256d sli = _mm256_setzero_pd(), ski = _mm256_setzero_pd();
+        sli[w] = ski[w] = _mm256_setzero_pd();
 #pragma GCC unroll 2
         for (int u = 0; u < VJ; ++u) {
           __m256d c[4];
@@ -668,21 +677,62 @@ template <int NI, int NJ>
               std::memcpy(&x, values_kl + 8 * (4 * w * NJ + j), sizeof x);
               vj = _mm256_set1_pd(x);
             }
-            sli = _mm256_add_pd(sli, _mm256_mul_pd(vj, _mm256_set1_pd(dkj[j])));
-            ski = _mm256_add_pd(ski, _mm256_mul_pd(vj, _mm256_set1_pd(dlj[j])));
+            sli[w] = _mm256_add_pd(sli[w], _mm256_mul_pd(vj, _mm256_set1_pd(dkj[j])));
+            ski[w] = _mm256_add_pd(ski[w], _mm256_mul_pd(vj, _mm256_set1_pd(dlj[j])));
           }
         }
-        store_pairs(ali + 8 * w, _mm256_sub_pd(load_pairs(ali + 8 * w, part(NI, w)), sli), part(NI, w));
-        xki[w] = _mm256_sub_pd(xki[w], ski);
+        if constexpr (SameIJ) {
+          sli[w] = _mm256_mul_pd(scale, sli[w]);
+          ski[w] = _mm256_mul_pd(scale, ski[w]);
+        } else {
+          store_pairs(ali + 8 * w, _mm256_sub_pd(load_pairs(ali + 8 * w, part(NI, w)), sli[w]), part(NI, w));
+          xki[w] = _mm256_sub_pd(xki[w], ski[w]);
+        }
+      }
+      // I = J: the exchange rows (L,J) l and (K,J) k row after row, with
+      // the sums of row i in lane i after it
+      if constexpr (SameIJ) {
+#pragma GCC unroll 5
+        for (int i = 0; i < NI; ++i) {
+          const __m256d ki = _mm256_set1_pd(factor * dki[i]), li = _mm256_set1_pd(factor * dli[i]);
+#pragma GCC unroll 2
+          for (int u = 0; u < VJ; ++u) {
+            rlj[u] = _mm256_sub_pd(rlj[u], _mm256_mul_pd(r[i][u], ki));
+            rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], li));
+          }
+          // lane i alone (the other lanes less +0, which changes nothing)
+          const int t = i % 4;
+          const __m256d lane = _mm256_castsi256_pd(
+              _mm256_setr_epi64x(t == 0 ? -1 : 0, t == 1 ? -1 : 0, t == 2 ? -1 : 0, t == 3 ? -1 : 0));
+          rlj[i / 4] = _mm256_sub_pd(rlj[i / 4], _mm256_and_pd(lane, sli[i / 4]));
+          rkj[i / 4] = _mm256_sub_pd(rkj[i / 4], _mm256_and_pd(lane, ski[i / 4]));
+        }
+#pragma GCC unroll 2
+        for (int u = 0; u < VJ; ++u) store_pairs(alj + 8 * u, rlj[u], part(NJ, u));
       }
     }
 #pragma GCC unroll 2
     for (int u = 0; u < VJ; ++u) store_pairs(akj + 8 * u, rkj[u], part(NJ, u));
+    if constexpr (!SameIJ)
 #pragma GCC unroll 2
-    for (int u = 0; u < VI; ++u) store_pairs(aki + 8 * u, xki[u], part(NI, u));
+      for (int u = 0; u < VI; ++u) store_pairs(aki + 8 * u, xki[u], part(NI, u));
   }
 #pragma GCC unroll 25
   for (int v = 0; v < NV; ++v) store_pairs(acc[kIJ] + 8 * v, cij[v], part(P, v));
+}
+
+template <int NI, int NJ>
+[[gnu::target("avx2")]] void contract_plane_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                          double* const* acc, int32_t nL, int32_t nK,
+                                                          int64_t plane) {
+  plane_lanes_avx2<NI, NJ, false>(values, d, acc, nL, nK, plane, 1.0);
+}
+
+template <int N>
+[[gnu::target("avx2")]] void contract_plane_same_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                               double* const* acc, int32_t nL, int32_t nK,
+                                                               int64_t plane, double factor) {
+  plane_lanes_avx2<N, N, true>(values, d, acc, nL, nK, plane, factor);
 }
 
 // Planes of one row (I an s shell) or one column (J an s shell): the three
@@ -895,19 +945,21 @@ template <int S>
 struct SameKernels {
   SameKernel at[2][16] = {};
   template <int... Q>
-  void fill(bool wide, std::integer_sequence<int, Q...>) {
+  void fill(Isa isa, std::integer_sequence<int, Q...>) {
     constexpr int size[3] = {1, 3, 5};
+    const bool wide = isa == Isa::kAvx512;
+    // with AVX2 the closed-shell planes of p and d shells I = J in lanes
+    // (BM_ContractSamePlanes)
     ((at[0][Q] = Q >> 2 != (Q & 3) ? nullptr
                  : wide            ? contract_plane_same_avx512<S, size[Q >> 2], size[Q >> 2], Same::kIJ>
-                                   : contract_plane_same<S, size[Q >> 2], size[Q >> 2], Same::kIJ>),
+                 : isa == Isa::kAvx2 && S == 1 && Q != 0 ? contract_plane_same_lanes_avx2<size[Q >> 2]>
+                                                         : contract_plane_same<S, size[Q >> 2], size[Q >> 2], Same::kIJ>),
      ...);
     ((at[1][Q] = wide ? contract_plane_same_avx512<S, size[Q >> 2], size[Q & 3], Same::kKL>
                       : contract_plane_same<S, size[Q >> 2], size[Q & 3], Same::kKL>),
      ...);
   }
-  SameKernels() {
-    fill(__builtin_cpu_supports("avx512f"), std::integer_sequence<int, 0, 1, 2, 4, 5, 6, 8, 9, 10>{});
-  }
+  SameKernels() { fill(machine_isa(), std::integer_sequence<int, 0, 1, 2, 4, 5, 6, 8, 9, 10>{}); }
 };
 
 template <int S>

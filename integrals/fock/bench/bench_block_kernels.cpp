@@ -122,5 +122,27 @@ void BM_ContractPlanes(benchmark::State& state) {
 BENCHMARK(BM_ContractPlanes<1>)->Arg(0)->Arg(11)->Arg(13)->Arg(31)->Arg(33)->Arg(15)->Arg(51)->Arg(35)->Arg(53)->Arg(55)
     ->Unit(benchmark::kMicrosecond);
 
+// The blocks of that stream with I = J and K != L (the (L,I) and (K,I)
+// sums go into the exchange rows), a d shell among the four, I of nI
+// functions (the argument; 0 all of them).
+void BM_ContractSamePlanes(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t size = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> planes;
+  int64_t integrals = 0;
+  for (size_t q = 0; q < s.quartets.size(); q += 4) {
+    const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+    const int32_t nK = s.sizes[K], nL = s.sizes[L], nI = s.sizes[I];
+    if (I != J || K == L || (K == I && L == J) || std::max({nK, nL, nI}) < 5) continue;
+    if (size != 0 && size != nI) continue;
+    planes.insert(planes.end(), {K, L, I, J});
+    integrals += int64_t{nK} * nL * nI * nI;
+  }
+  for (auto _ : state) contract_quartets<1>(s, planes);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContractSamePlanes)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace kelvane
