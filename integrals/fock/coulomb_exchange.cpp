@@ -569,6 +569,20 @@ namespace lanes4 {
 // Lanes in vector u of a row of n.
 constexpr int part(int n, int u) { return n - 4 * u < 4 ? n - 4 * u : 4; }
 
+// N doubles two apart from `at` into vectors of four (lanes past N zero),
+// and back.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void load_pair_vectors(const double* at, __m256d* x) {
+#pragma GCC unroll 7
+  for (int u = 0; u < (N + 3) / 4; ++u) x[u] = load_pairs(at + 8 * u, part(N, u));
+}
+
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_pair_vectors(double* at, const __m256d* x) {
+#pragma GCC unroll 7
+  for (int u = 0; u < (N + 3) / 4; ++u) store_pairs(at + 8 * u, x[u], part(N, u));
+}
+
 // Columns of four rows (lanes j) of a plane: c[t] lanes r the values (r, t).
 [[gnu::target("avx2"), gnu::always_inline]] inline void transpose4(__m256d r0, __m256d r1, __m256d r2, __m256d r3,
                                                                   __m256d* c) {
@@ -609,11 +623,8 @@ template <int NI, int NJ, bool SameIJ>
     double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
     double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
     __m256d rkj[VJ], xki[VI];
-#pragma GCC unroll 2
-    for (int u = 0; u < VJ; ++u) rkj[u] = load_pairs(akj + 8 * u, part(NJ, u));
-    if constexpr (!SameIJ)
-#pragma GCC unroll 2
-      for (int u = 0; u < VI; ++u) xki[u] = load_pairs(aki + 8 * u, part(NI, u));
+    load_pair_vectors<NJ>(akj, rkj);
+    if constexpr (!SameIJ) load_pair_vectors<NI>(aki, xki);
     for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
       const int64_t kl = static_cast<int64_t>(k) * nL + l;
       const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
@@ -637,8 +648,7 @@ template <int NI, int NJ, bool SameIJ>
       // the four exchange blocks different, the exchange rows (L,J) l and
       // (K,J) k row after row
       __m256d r[4 * VI][VJ], rlj[VJ];
-#pragma GCC unroll 2
-      for (int u = 0; u < VJ; ++u) rlj[u] = load_pairs(alj + 8 * u, part(NJ, u));
+      load_pair_vectors<NJ>(alj, rlj);
 #pragma GCC unroll 8
       for (int i = 0; i < 4 * VI; ++i)
 #pragma GCC unroll 2
@@ -653,9 +663,7 @@ template <int NI, int NJ, bool SameIJ>
             rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], _mm256_set1_pd(dli[i])));
           }
         }
-      if constexpr (!SameIJ)
-#pragma GCC unroll 2
-        for (int u = 0; u < VJ; ++u) store_pairs(alj + 8 * u, rlj[u], part(NJ, u));
+      if constexpr (!SameIJ) store_pair_vectors<NJ>(alj, rlj);
       // the (L,I) and (K,I) sums of each row, column after column
       __m256d sli[VI], ski[VI];
 #pragma GCC unroll 2
@@ -707,18 +715,13 @@ template <int NI, int NJ, bool SameIJ>
           rlj[i / 4] = _mm256_sub_pd(rlj[i / 4], _mm256_and_pd(lane, sli[i / 4]));
           rkj[i / 4] = _mm256_sub_pd(rkj[i / 4], _mm256_and_pd(lane, ski[i / 4]));
         }
-#pragma GCC unroll 2
-        for (int u = 0; u < VJ; ++u) store_pairs(alj + 8 * u, rlj[u], part(NJ, u));
+        store_pair_vectors<NJ>(alj, rlj);
       }
     }
-#pragma GCC unroll 2
-    for (int u = 0; u < VJ; ++u) store_pairs(akj + 8 * u, rkj[u], part(NJ, u));
-    if constexpr (!SameIJ)
-#pragma GCC unroll 2
-      for (int u = 0; u < VI; ++u) store_pairs(aki + 8 * u, xki[u], part(NI, u));
+    store_pair_vectors<NJ>(akj, rkj);
+    if constexpr (!SameIJ) store_pair_vectors<NI>(aki, xki);
   }
-#pragma GCC unroll 25
-  for (int v = 0; v < NV; ++v) store_pairs(acc[kIJ] + 8 * v, cij[v], part(P, v));
+  store_pair_vectors<P>(acc[kIJ], cij);
 }
 
 template <int NI, int NJ>
@@ -748,8 +751,7 @@ template <int NJ>
   using namespace lanes4;
   constexpr int VJ = (NJ + 3) / 4;
   __m256d cij[VJ];
-#pragma GCC unroll 2
-  for (int u = 0; u < VJ; ++u) cij[u] = load_pairs(acc[kIJ] + 8 * u, part(NJ, u));
+  load_pair_vectors<NJ>(acc[kIJ], cij);
   const unsigned char* values_kl = values;
   for (int32_t k = 0; k < nK; ++k) {
     const double* dkj = d[kKJ] + NJ * static_cast<int64_t>(k);
@@ -757,8 +759,7 @@ template <int NJ>
     double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
     double* aki = acc[kKI] + 2 * static_cast<int64_t>(k) + 1;
     __m256d rkj[VJ], e[NJ];
-#pragma GCC unroll 2
-    for (int u = 0; u < VJ; ++u) rkj[u] = load_pairs(akj + 8 * u, part(NJ, u));
+    load_pair_vectors<NJ>(akj, rkj);
 #pragma GCC unroll 5
     for (int j = 0; j < NJ; ++j) e[j] = _mm256_setr_pd(d[kIJ][j], dkj[j], 0.0, 0.0);
     double xki = *aki;
@@ -789,12 +790,10 @@ template <int NJ>
       acc[kLI][2 * static_cast<int64_t>(l) + 1] -= s[1];
       xki -= s[2];
     }
-#pragma GCC unroll 2
-    for (int u = 0; u < VJ; ++u) store_pairs(akj + 8 * u, rkj[u], part(NJ, u));
+    store_pair_vectors<NJ>(akj, rkj);
     *aki = xki;
   }
-#pragma GCC unroll 2
-  for (int u = 0; u < VJ; ++u) store_pairs(acc[kIJ] + 8 * u, cij[u], part(NJ, u));
+  store_pair_vectors<NJ>(acc[kIJ], cij);
 }
 
 template <int NI>
@@ -804,16 +803,14 @@ template <int NI>
   using namespace lanes4;
   constexpr int VI = (NI + 3) / 4;
   __m256d cij[VI];
-#pragma GCC unroll 2
-  for (int w = 0; w < VI; ++w) cij[w] = load_pairs(acc[kIJ] + 8 * w, part(NI, w));
+  load_pair_vectors<NI>(acc[kIJ], cij);
   const unsigned char* values_kl = values;
   for (int32_t k = 0; k < nK; ++k) {
     const double* dki = d[kKI] + NI * static_cast<int64_t>(k);
     double* akj = acc[kKJ] + 2 * static_cast<int64_t>(k) + 1;
     double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
     __m256d xki[VI], e[NI];
-#pragma GCC unroll 2
-    for (int w = 0; w < VI; ++w) xki[w] = load_pairs(aki + 8 * w, part(NI, w));
+    load_pair_vectors<NI>(aki, xki);
 #pragma GCC unroll 5
     for (int i = 0; i < NI; ++i) e[i] = _mm256_setr_pd(d[kIJ][i], -dki[i], 0.0, 0.0);
     const __m256d kj = _mm256_set1_pd(d[kKJ][k]);
@@ -846,12 +843,10 @@ template <int NI>
       acc[kKL][2 * kl] += s[0];
       *alj = s[1];
     }
-#pragma GCC unroll 2
-    for (int w = 0; w < VI; ++w) store_pairs(aki + 8 * w, xki[w], part(NI, w));
+    store_pair_vectors<NI>(aki, xki);
     _mm_storel_pd(akj, _mm256_extractf128_pd(sums, 1));
   }
-#pragma GCC unroll 2
-  for (int w = 0; w < VI; ++w) store_pairs(acc[kIJ] + 8 * w, cij[w], part(NI, w));
+  store_pair_vectors<NI>(acc[kIJ], cij);
 }
 #pragma GCC diagnostic pop
 
