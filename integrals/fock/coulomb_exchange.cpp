@@ -512,6 +512,342 @@ template <int NI, int NJ>
 #pragma GCC unroll 25
   for (int v = 0; v < NV; ++v) store_pairs(acc[kIJ] + 16 * v, cij[v], P - 8 * v < 8 ? P - 8 * v : 8);
 }
+
+// The closed-shell planes in AVX2 vectors (four lanes, 16 registers), for
+// machines without AVX-512: the same lanes as above, a plane's values in
+// vectors of four (the (I,J) Coulomb accumulators), its rows (the (L,J) and
+// (K,J) exchange rows, lanes j) and its columns (the (L,I) and (K,I) sums,
+// lanes i), rows and columns of five in two vectors. Every sum keeps its
+// order, and there are no fused multiply-adds (the target has none).
+namespace lanes4 {
+
+// The first n lanes (n at most 4) as a load mask.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i first_lanes4(int n) {
+  return _mm256_setr_epi64x(n > 0 ? -1 : 0, n > 1 ? -1 : 0, n > 2 ? -1 : 0, n > 3 ? -1 : 0);
+}
+
+// n (at most 4) doubles from `at` (any byte address) into lanes 0 .. n - 1,
+// the others zero.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_first(const unsigned char* at, int n) {
+  if (n >= 4) return _mm256_loadu_pd(reinterpret_cast<const double*>(at));
+  if (n == 1) {
+    double x;
+    std::memcpy(&x, at, sizeof x);
+    return _mm256_zextpd128_pd256(_mm_set_sd(x));
+  }
+  return _mm256_maskload_pd(reinterpret_cast<const double*>(at), first_lanes4(n));
+}
+
+// n (at most 4) doubles `stride` doubles apart from `at` (any byte address)
+// into lanes 0 .. n - 1, the others zero.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_strided(const unsigned char* at, int stride, int n) {
+  double x[4] = {};
+  for (int t = 0; t < n; ++t) std::memcpy(&x[t], at + 8 * stride * t, sizeof x[t]);
+  const __m128d lo = _mm_setr_pd(x[0], x[1]);
+  if (n <= 2) return _mm256_zextpd128_pd256(lo);
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), _mm_setr_pd(x[2], x[3]), 1);
+}
+
+// n (at most 4) doubles two apart from `at` into lanes 0 .. n - 1, the
+// others zero.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_pairs(const double* at, int n) {
+  return load_strided(reinterpret_cast<const unsigned char*>(at), 2, n);
+}
+
+// Lanes 0 .. n - 1 (n at most 4) of x back to doubles two apart from `at`.
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_pairs(double* at, __m256d x, int n) {
+  const __m128d lo = _mm256_castpd256_pd128(x);
+  _mm_storel_pd(at, lo);
+  if (n > 1) _mm_storeh_pd(at + 2, lo);
+  if (n > 2) {
+    const __m128d hi = _mm256_extractf128_pd(x, 1);
+    _mm_storel_pd(at + 4, hi);
+    if (n > 3) _mm_storeh_pd(at + 6, hi);
+  }
+}
+
+// Lanes in vector u of a row of n.
+constexpr int part(int n, int u) { return n - 4 * u < 4 ? n - 4 * u : 4; }
+
+// N doubles two apart from `at` into vectors of four (lanes past N zero),
+// and back.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void load_pair_vectors(const double* at, __m256d* x) {
+#pragma GCC unroll 7
+  for (int u = 0; u < (N + 3) / 4; ++u) x[u] = load_pairs(at + 8 * u, part(N, u));
+}
+
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_pair_vectors(double* at, const __m256d* x) {
+#pragma GCC unroll 7
+  for (int u = 0; u < (N + 3) / 4; ++u) store_pairs(at + 8 * u, x[u], part(N, u));
+}
+
+// Columns of four rows (lanes j) of a plane: c[t] lanes r the values (r, t).
+[[gnu::target("avx2"), gnu::always_inline]] inline void transpose4(__m256d r0, __m256d r1, __m256d r2, __m256d r3,
+                                                                  __m256d* c) {
+  const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+  const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+  c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  c[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  c[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+}  // namespace lanes4
+
+// The (K,J) row and the (K,I) sums stay in registers over the l of each k
+// (the four exchange blocks differ). The columns are the rows transposed
+// four at a time; a last group of one row takes its values one by one.
+// SameIJ: I = J, the block taken times `factor` as contract_plane_body
+// does: the (L,I) and (K,I) sums of row i go into lane i of the exchange
+// rows (L,J) and (K,J), after the updates of that row.
+template <int NI, int NJ, bool SameIJ>
+[[gnu::target("avx2"), gnu::always_inline]] inline void plane_lanes_avx2(const unsigned char* values,
+                                                                         const double* const* d, double* const* acc,
+                                                                         int32_t nL, int32_t nK, int64_t plane,
+                                                                         double factor) {
+  using namespace lanes4;
+  constexpr int P = NI * NJ, NV = (P + 3) / 4, VI = (NI + 3) / 4, VJ = (NJ + 3) / 4;
+  const __m256d scale = _mm256_set1_pd(factor);
+  __m256d dij[NV], cij[NV];
+#pragma GCC unroll 25
+  for (int v = 0; v < NV; ++v) {
+    dij[v] = load_first(reinterpret_cast<const unsigned char*>(d[kIJ] + 4 * v), part(P, v));
+    cij[v] = load_pairs(acc[kIJ] + 8 * v, part(P, v));
+  }
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dkj = d[kKJ] + NJ * static_cast<int64_t>(k);
+    const double* dki = d[kKI] + NI * static_cast<int64_t>(k);
+    double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
+    __m256d rkj[VJ], xki[VI];
+    load_pair_vectors<NJ>(akj, rkj);
+    if constexpr (!SameIJ) load_pair_vectors<NI>(aki, xki);
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
+      const double* dli = d[kLI] + NI * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * NJ * static_cast<int64_t>(l) + 1;
+      double* ali = acc[kLI] + 2 * NI * static_cast<int64_t>(l) + 1;
+      // the (K,L) Coulomb sum, product after product
+      alignas(32) double products[4 * NV];
+      const __m256d dkl = _mm256_set1_pd(SameIJ ? factor * d[kKL][kl] : d[kKL][kl]);
+#pragma GCC unroll 25
+      for (int v = 0; v < NV; ++v) {
+        const __m256d V = load_first(values_kl + 32 * v, part(P, v));
+        _mm256_store_pd(products + 4 * v, _mm256_mul_pd(V, dij[v]));
+        cij[v] = _mm256_add_pd(cij[v], _mm256_mul_pd(V, dkl));
+      }
+      double coulomb_kl = 0.0;
+#pragma GCC unroll 25
+      for (int p = 0; p < P; ++p) coulomb_kl += products[p];
+      acc[kKL][2 * kl] += SameIJ ? factor * coulomb_kl : coulomb_kl;
+      // the rows of the plane (rows past it zero, for the transposes) and,
+      // the four exchange blocks different, the exchange rows (L,J) l and
+      // (K,J) k row after row
+      __m256d r[4 * VI][VJ], rlj[VJ];
+      load_pair_vectors<NJ>(alj, rlj);
+#pragma GCC unroll 8
+      for (int i = 0; i < 4 * VI; ++i)
+#pragma GCC unroll 2
+        for (int u = 0; u < VJ; ++u) {
+          if (i >= NI) {
+            r[i][u] = _mm256_setzero_pd();
+            continue;
+          }
+          r[i][u] = load_first(values_kl + 8 * (i * NJ + 4 * u), part(NJ, u));
+          if constexpr (!SameIJ) {
+            rlj[u] = _mm256_sub_pd(rlj[u], _mm256_mul_pd(r[i][u], _mm256_set1_pd(dki[i])));
+            rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], _mm256_set1_pd(dli[i])));
+          }
+        }
+      if constexpr (!SameIJ) store_pair_vectors<NJ>(alj, rlj);
+      // the (L,I) and (K,I) sums of each row, column after column
+      __m256d sli[VI], ski[VI];
+#pragma GCC unroll 2
+      for (int w = 0; w < VI; ++w) {
+        sli[w] = ski[w] = _mm256_setzero_pd();
+#pragma GCC unroll 2
+        for (int u = 0; u < VJ; ++u) {
+          __m256d c[4];
+          if (part(NI, w) > 1) transpose4(r[4 * w][u], r[4 * w + 1][u], r[4 * w + 2][u], r[4 * w + 3][u], c);
+#pragma GCC unroll 4
+          for (int t = 0; t < 4; ++t) {
+            const int j = 4 * u + t;
+            if (j >= NJ) break;
+            __m256d vj;
+            if (part(NI, w) > 1) {
+              vj = c[t];
+            } else {
+              double x;
+              std::memcpy(&x, values_kl + 8 * (4 * w * NJ + j), sizeof x);
+              vj = _mm256_set1_pd(x);
+            }
+            sli[w] = _mm256_add_pd(sli[w], _mm256_mul_pd(vj, _mm256_set1_pd(dkj[j])));
+            ski[w] = _mm256_add_pd(ski[w], _mm256_mul_pd(vj, _mm256_set1_pd(dlj[j])));
+          }
+        }
+        if constexpr (SameIJ) {
+          sli[w] = _mm256_mul_pd(scale, sli[w]);
+          ski[w] = _mm256_mul_pd(scale, ski[w]);
+        } else {
+          store_pairs(ali + 8 * w, _mm256_sub_pd(load_pairs(ali + 8 * w, part(NI, w)), sli[w]), part(NI, w));
+          xki[w] = _mm256_sub_pd(xki[w], ski[w]);
+        }
+      }
+      // I = J: the exchange rows (L,J) l and (K,J) k row after row, with
+      // the sums of row i in lane i after it
+      if constexpr (SameIJ) {
+#pragma GCC unroll 5
+        for (int i = 0; i < NI; ++i) {
+          const __m256d ki = _mm256_set1_pd(factor * dki[i]), li = _mm256_set1_pd(factor * dli[i]);
+#pragma GCC unroll 2
+          for (int u = 0; u < VJ; ++u) {
+            rlj[u] = _mm256_sub_pd(rlj[u], _mm256_mul_pd(r[i][u], ki));
+            rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(r[i][u], li));
+          }
+          // lane i alone (the other lanes less +0, which changes nothing)
+          const int t = i % 4;
+          const __m256d lane = _mm256_castsi256_pd(
+              _mm256_setr_epi64x(t == 0 ? -1 : 0, t == 1 ? -1 : 0, t == 2 ? -1 : 0, t == 3 ? -1 : 0));
+          rlj[i / 4] = _mm256_sub_pd(rlj[i / 4], _mm256_and_pd(lane, sli[i / 4]));
+          rkj[i / 4] = _mm256_sub_pd(rkj[i / 4], _mm256_and_pd(lane, ski[i / 4]));
+        }
+        store_pair_vectors<NJ>(alj, rlj);
+      }
+    }
+    store_pair_vectors<NJ>(akj, rkj);
+    if constexpr (!SameIJ) store_pair_vectors<NI>(aki, xki);
+  }
+  store_pair_vectors<P>(acc[kIJ], cij);
+}
+
+template <int NI, int NJ>
+[[gnu::target("avx2")]] void contract_plane_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                          double* const* acc, int32_t nL, int32_t nK,
+                                                          int64_t plane) {
+  plane_lanes_avx2<NI, NJ, false>(values, d, acc, nL, nK, plane, 1.0);
+}
+
+template <int N>
+[[gnu::target("avx2")]] void contract_plane_same_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                               double* const* acc, int32_t nL, int32_t nK,
+                                                               int64_t plane, double factor) {
+  plane_lanes_avx2<N, N, true>(values, d, acc, nL, nK, plane, factor);
+}
+
+// Planes of one row (I an s shell) or one column (J an s shell): the three
+// sums that run along the plane take lanes 0, 1 and 2 of one vector, value
+// after value: a row's (K,L) Coulomb sum and (L,I) and (K,I) exchange sums,
+// a column's (K,L) Coulomb sum and its (L,J) and (K,J) exchange elements (a
+// subtraction is the addition of the negated product, which is exact). The
+// other updates are those of different elements, lanes j of a row or i of
+// a column.
+template <int NJ>
+[[gnu::target("avx2")]] void contract_row_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                        double* const* acc, int32_t nL, int32_t nK, int64_t plane) {
+  using namespace lanes4;
+  constexpr int VJ = (NJ + 3) / 4;
+  __m256d cij[VJ];
+  load_pair_vectors<NJ>(acc[kIJ], cij);
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dkj = d[kKJ] + NJ * static_cast<int64_t>(k);
+    const double dki = d[kKI][k];
+    double* akj = acc[kKJ] + 2 * NJ * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * static_cast<int64_t>(k) + 1;
+    __m256d rkj[VJ], e[NJ];
+    load_pair_vectors<NJ>(akj, rkj);
+#pragma GCC unroll 5
+    for (int j = 0; j < NJ; ++j) e[j] = _mm256_setr_pd(d[kIJ][j], dkj[j], 0.0, 0.0);
+    double xki = *aki;
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dlj = d[kLJ] + NJ * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * NJ * static_cast<int64_t>(l) + 1;
+      const __m256d dkl = _mm256_set1_pd(d[kKL][kl]), ki = _mm256_set1_pd(dki), li = _mm256_set1_pd(d[kLI][l]);
+#pragma GCC unroll 2
+      for (int u = 0; u < VJ; ++u) {
+        const __m256d V = load_first(values_kl + 32 * u, part(NJ, u));
+        cij[u] = _mm256_add_pd(cij[u], _mm256_mul_pd(V, dkl));
+        const __m256d rlj = _mm256_sub_pd(load_pairs(alj + 8 * u, part(NJ, u)), _mm256_mul_pd(V, ki));
+        store_pairs(alj + 8 * u, rlj, part(NJ, u));
+        rkj[u] = _mm256_sub_pd(rkj[u], _mm256_mul_pd(V, li));
+      }
+      __m256d sums = _mm256_setzero_pd();
+#pragma GCC unroll 5
+      for (int j = 0; j < NJ; ++j) {
+        double x;
+        std::memcpy(&x, values_kl + 8 * j, sizeof x);
+        const __m256d D = _mm256_blend_pd(e[j], _mm256_set1_pd(dlj[j]), 0x4);
+        sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_set1_pd(x), D));
+      }
+      alignas(32) double s[4];
+      _mm256_store_pd(s, sums);
+      acc[kKL][2 * kl] += s[0];
+      acc[kLI][2 * static_cast<int64_t>(l) + 1] -= s[1];
+      xki -= s[2];
+    }
+    store_pair_vectors<NJ>(akj, rkj);
+    *aki = xki;
+  }
+  store_pair_vectors<NJ>(acc[kIJ], cij);
+}
+
+template <int NI>
+[[gnu::target("avx2")]] void contract_column_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                           double* const* acc, int32_t nL, int32_t nK,
+                                                           int64_t plane) {
+  using namespace lanes4;
+  constexpr int VI = (NI + 3) / 4;
+  __m256d cij[VI];
+  load_pair_vectors<NI>(acc[kIJ], cij);
+  const unsigned char* values_kl = values;
+  for (int32_t k = 0; k < nK; ++k) {
+    const double* dki = d[kKI] + NI * static_cast<int64_t>(k);
+    double* akj = acc[kKJ] + 2 * static_cast<int64_t>(k) + 1;
+    double* aki = acc[kKI] + 2 * NI * static_cast<int64_t>(k) + 1;
+    __m256d xki[VI], e[NI];
+    load_pair_vectors<NI>(aki, xki);
+#pragma GCC unroll 5
+    for (int i = 0; i < NI; ++i) e[i] = _mm256_setr_pd(d[kIJ][i], -dki[i], 0.0, 0.0);
+    const __m256d kj = _mm256_set1_pd(d[kKJ][k]);
+    // the (K,J) element stays in lane 2 over the l
+    __m256d sums = _mm256_setr_pd(0.0, 0.0, *akj, 0.0);
+    for (int32_t l = 0; l < nL; ++l, values_kl += 8 * plane) {
+      const int64_t kl = static_cast<int64_t>(k) * nL + l;
+      const double* dli = d[kLI] + NI * static_cast<int64_t>(l);
+      double* alj = acc[kLJ] + 2 * static_cast<int64_t>(l) + 1;
+      double* ali = acc[kLI] + 2 * NI * static_cast<int64_t>(l) + 1;
+      const __m256d dkl = _mm256_set1_pd(d[kKL][kl]), lj = _mm256_set1_pd(d[kLJ][l]);
+#pragma GCC unroll 2
+      for (int w = 0; w < VI; ++w) {
+        const __m256d V = load_first(values_kl + 32 * w, part(NI, w));
+        cij[w] = _mm256_add_pd(cij[w], _mm256_mul_pd(V, dkl));
+        const __m256d sli = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(V, kj));
+        store_pairs(ali + 8 * w, _mm256_sub_pd(load_pairs(ali + 8 * w, part(NI, w)), sli), part(NI, w));
+        xki[w] = _mm256_sub_pd(xki[w], _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(V, lj)));
+      }
+      sums = _mm256_blend_pd(_mm256_setr_pd(0.0, *alj, 0.0, 0.0), sums, 0x4);
+#pragma GCC unroll 5
+      for (int i = 0; i < NI; ++i) {
+        double x;
+        std::memcpy(&x, values_kl + 8 * i, sizeof x);
+        const __m256d D = _mm256_blend_pd(e[i], _mm256_set1_pd(-dli[i]), 0x4);
+        sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_set1_pd(x), D));
+      }
+      alignas(32) double s[4];
+      _mm256_store_pd(s, sums);
+      acc[kKL][2 * kl] += s[0];
+      *alj = s[1];
+    }
+    store_pair_vectors<NI>(aki, xki);
+    _mm_storel_pd(akj, _mm256_extractf128_pd(sums, 1));
+  }
+  store_pair_vectors<NI>(acc[kIJ], cij);
+}
 #pragma GCC diagnostic pop
 
 template <int S, int NI, int NJ>
@@ -541,17 +877,32 @@ using BlockKernel = JkBlockKernel;
 using SameKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t, int64_t,
                             double);
 
+// The vector forms a machine may run.
+enum class Isa { kPlain, kAvx2, kAvx512 };
+
 // The kernel of shape code Q (jk_block_shape): fixed for s and p shells, a
 // plane for I and J of s, p or d shells, else none (the row kernels take the
 // block).
-template <int S, int Q, bool Wide>
+template <int S, int Q, Isa A>
 constexpr BlockKernel shape_kernel() {
   constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
   constexpr int size[3] = {1, 3, 5};
+  constexpr bool Wide = A == Isa::kAvx512;
+  // with AVX2, closed-shell blocks of s, p and d shells take lanes unless
+  // they are one plane of s and p shells or their planes one value
+  // (BM_ContractPlanes, BM_ContractBlocks)
+  constexpr bool avx2_lanes = A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI <= 2 && cJ <= 2 &&
+                              (cI > 0 || cJ > 0) && (cI == 2 || cJ == 2 || cK > 0 || cL > 0);
   // closed-shell (I,J) planes of two p shells take the planes in lanes
   // where the block has more than one plane (BM_ContractPlanes)
   if constexpr (Wide && S == 1 && cI == 1 && cJ == 1 && (cK > 0 || cL > 0))
     return contract_plane_avx512<S, 3, 3>;
+  else if constexpr (avx2_lanes && cI == 0)
+    return contract_row_lanes_avx2<size[cJ]>;
+  else if constexpr (avx2_lanes && cJ == 0)
+    return contract_column_lanes_avx2<size[cI]>;
+  else if constexpr (avx2_lanes)
+    return contract_plane_lanes_avx2<size[cI], size[cJ]>;
   else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
@@ -566,14 +917,22 @@ template <int S>
 struct ShapeKernels {
   BlockKernel at[256];
   template <int... Q>
-  void fill(bool wide, std::integer_sequence<int, Q...>) {
-    ((at[Q] = wide ? shape_kernel<S, Q, true>() : shape_kernel<S, Q, false>()), ...);
+  void fill(Isa isa, std::integer_sequence<int, Q...>) {
+    ((at[Q] = isa == Isa::kAvx512 ? shape_kernel<S, Q, Isa::kAvx512>()
+              : isa == Isa::kAvx2 ? shape_kernel<S, Q, Isa::kAvx2>()
+                                  : shape_kernel<S, Q, Isa::kPlain>()),
+     ...);
   }
-  ShapeKernels() { fill(__builtin_cpu_supports("avx512f"), std::make_integer_sequence<int, 256>{}); }
+  explicit ShapeKernels(Isa isa) { fill(isa, std::make_integer_sequence<int, 256>{}); }
 };
 
+// The widest vector form this machine runs.
+Isa machine_isa() {
+  return __builtin_cpu_supports("avx512f") ? Isa::kAvx512 : __builtin_cpu_supports("avx2") ? Isa::kAvx2 : Isa::kPlain;
+}
+
 template <int S>
-const ShapeKernels<S> shape_kernels;
+const ShapeKernels<S> shape_kernels{machine_isa()};
 
 // The kernels of blocks with I = J (at[0]) or K = L (at[1]) by 4 I + J in
 // size classes, for I and J of s, p or d shells (else null).
@@ -581,19 +940,21 @@ template <int S>
 struct SameKernels {
   SameKernel at[2][16] = {};
   template <int... Q>
-  void fill(bool wide, std::integer_sequence<int, Q...>) {
+  void fill(Isa isa, std::integer_sequence<int, Q...>) {
     constexpr int size[3] = {1, 3, 5};
+    const bool wide = isa == Isa::kAvx512;
+    // with AVX2 the closed-shell planes of p and d shells I = J in lanes
+    // (BM_ContractSamePlanes)
     ((at[0][Q] = Q >> 2 != (Q & 3) ? nullptr
                  : wide            ? contract_plane_same_avx512<S, size[Q >> 2], size[Q >> 2], Same::kIJ>
-                                   : contract_plane_same<S, size[Q >> 2], size[Q >> 2], Same::kIJ>),
+                 : isa == Isa::kAvx2 && S == 1 && Q != 0 ? contract_plane_same_lanes_avx2<size[Q >> 2]>
+                                                         : contract_plane_same<S, size[Q >> 2], size[Q >> 2], Same::kIJ>),
      ...);
     ((at[1][Q] = wide ? contract_plane_same_avx512<S, size[Q >> 2], size[Q & 3], Same::kKL>
                       : contract_plane_same<S, size[Q >> 2], size[Q & 3], Same::kKL>),
      ...);
   }
-  SameKernels() {
-    fill(__builtin_cpu_supports("avx512f"), std::integer_sequence<int, 0, 1, 2, 4, 5, 6, 8, 9, 10>{});
-  }
+  SameKernels() { fill(machine_isa(), std::integer_sequence<int, 0, 1, 2, 4, 5, 6, 8, 9, 10>{}); }
 };
 
 template <int S>
@@ -663,6 +1024,15 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
 
 const JkBlockKernel* jk_block_kernels_jk(int32_t sets) {
   return sets == 2 ? shape_kernels<2>.at : shape_kernels<1>.at;
+}
+
+const JkBlockKernel* jk_block_kernels_jk_form(int32_t sets, int32_t form) {
+  if (form < 0 || form > static_cast<int32_t>(machine_isa())) return nullptr;
+  static const ShapeKernels<1> closed[3] = {ShapeKernels<1>{Isa::kPlain}, ShapeKernels<1>{Isa::kAvx2},
+                                            ShapeKernels<1>{Isa::kAvx512}};
+  static const ShapeKernels<2> open[3] = {ShapeKernels<2>{Isa::kPlain}, ShapeKernels<2>{Isa::kAvx2},
+                                          ShapeKernels<2>{Isa::kAvx512}};
+  return sets == 2 ? open[form].at : closed[form].at;
 }
 
 void jk_contract_block_jk(const double* values, const double* const* d, double* const* acc, int32_t nJ,
@@ -852,19 +1222,26 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
                                                   int32_t K, int32_t L, const double** d, double** a) {
   const int64_t Sd = b->dsets, Sa = b->asets;
   const int64_t ns = b->ns;
-  auto at = [&](int32_t P, int32_t Q) { return static_cast<int64_t>(b->offsets[P * ns + Q]); };
+  // (the offsets looked up side by side: a table of shell pairs on the
+  // stack, read back element by element, stalled the loads)
+  const int32_t* row_i = b->offsets + I * ns;
+  const int32_t* row_j = b->offsets + J * ns;
+  const int32_t* row_k = b->offsets + K * ns;
+  const int32_t* row_l = b->offsets + L * ns;
   if (twelve) {
-    const int32_t pairs[12][2] = {{I, J}, {J, I}, {K, L}, {L, K}, {L, J}, {J, L},
-                                  {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+    const int64_t o[12] = {row_i[J], row_j[I], row_k[L], row_l[K], row_l[J], row_j[L],
+                           row_l[I], row_i[L], row_k[J], row_j[K], row_k[I], row_i[K]};
+#pragma GCC unroll 12
     for (int q = 0; q < 12; ++q) {
-      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      d[q] = b->dens + Sd * o[q];
+      a[q] = b->acc + Sa * o[q];
     }
   } else {
-    const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+    const int64_t o[6] = {row_i[J], row_k[L], row_l[J], row_l[I], row_k[J], row_k[I]};
+#pragma GCC unroll 6
     for (int q = 0; q < 6; ++q) {
-      d[q] = b->dens + Sd * at(pairs[q][0], pairs[q][1]);
-      a[q] = b->acc + Sa * at(pairs[q][0], pairs[q][1]);
+      d[q] = b->dens + Sd * o[q];
+      a[q] = b->acc + Sa * o[q];
     }
   }
 }

@@ -62,11 +62,17 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
 using JkBlockKernel = void (*)(const unsigned char* values, const double* const* d, double* const* acc, int32_t nL,
                                int32_t nK, int64_t plane);
 const JkBlockKernel* jk_block_kernels_jk(int32_t sets);
+// The same table in one vector form (0 plain, 1 AVX2, 2 AVX-512), null
+// where this machine cannot run it: every form gives the same results bit
+// for bit.
+const JkBlockKernel* jk_block_kernels_jk_form(int32_t sets, int32_t form);
 // 64 K + 16 L + 4 I + J in size classes (1, 3, 5 functions: 0, 1, 2; any
 // other 3).
 inline int jk_block_shape(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
-  constexpr int8_t size_class[16] = {3, 0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-  const auto c = [&size_class](int32_t n) { return n < 16 ? size_class[n] : 3; };
+  // the classes of 0 .. 15 functions, two bits each (in registers: a table
+  // on the stack, read back a byte at a time, stalls every block)
+  constexpr uint32_t size_class = 0xfffffb73u;  // 3 0 3 1 3 2 3 3 ... from 0
+  const auto c = [](int32_t n) { return n >= 0 && n < 16 ? static_cast<int>(size_class >> (2 * n) & 3) : 3; };
   return c(nK) << 6 | c(nL) << 4 | c(nI) << 2 | c(nJ);
 }
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,

@@ -97,30 +97,52 @@ void BM_ContractBlocks(benchmark::State& state) {
 BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Contracts the quartets (K, L, I, J) of that stream (all shells up to d)
+// for which keep(K, L, I, J) holds, closed shell.
+template <class Keep>
+void contract_selected(benchmark::State& state, Keep keep) {
+  BlockStream& s = stream(5);
+  std::vector<int32_t> selected;
+  int64_t integrals = 0;
+  for (size_t q = 0; q < s.quartets.size(); q += 4) {
+    const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+    if (!keep(s, K, L, I, J)) continue;
+    selected.insert(selected.end(), {K, L, I, J});
+    integrals += int64_t{s.sizes[K]} * s.sizes[L] * s.sizes[I] * s.sizes[J];
+  }
+  for (auto _ : state) contract_quartets<1>(s, selected);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 // The blocks of that stream that take the plane kernels (a d shell among
 // the four, I and J of s, p or d shells, the four exchange blocks and the
 // (K,L) and (I,J) pairs distinct), those with (I,J) planes of nI x nJ
 // functions (the argument 10 nI + nJ; 0 all of them).
 template <int S>
 void BM_ContractPlanes(benchmark::State& state) {
-  BlockStream& s = stream(5);
   const int32_t shape = static_cast<int32_t>(state.range(0));
-  std::vector<int32_t> planes;
-  int64_t integrals = 0;
-  for (size_t q = 0; q < s.quartets.size(); q += 4) {
-    const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+  contract_selected(state, [shape](const BlockStream& s, int32_t K, int32_t L, int32_t I, int32_t J) {
     const int32_t nK = s.sizes[K], nL = s.sizes[L], nI = s.sizes[I], nJ = s.sizes[J];
-    if (K == L || I == J || (K == I && L == J) || std::max({nK, nL, nI, nJ}) < 5) continue;
-    if (shape != 0 && shape != 10 * nI + nJ) continue;
-    planes.insert(planes.end(), {K, L, I, J});
-    integrals += int64_t{nK} * nL * nI * nJ;
-  }
-  for (auto _ : state) contract_quartets<S>(s, planes);
-  state.counters["integrals"] =
-      benchmark::Counter(static_cast<double>(integrals) * state.iterations(), benchmark::Counter::kIsRate);
+    if (K == L || I == J || (K == I && L == J) || std::max({nK, nL, nI, nJ}) < 5) return false;
+    return shape == 0 || shape == 10 * nI + nJ;
+  });
 }
 BENCHMARK(BM_ContractPlanes<1>)->Arg(0)->Arg(11)->Arg(13)->Arg(31)->Arg(33)->Arg(15)->Arg(51)->Arg(35)->Arg(53)->Arg(55)
     ->Unit(benchmark::kMicrosecond);
+
+// The blocks of that stream with I = J and K != L (the (L,I) and (K,I)
+// sums go into the exchange rows), a d shell among the four, I of nI
+// functions (the argument; 0 all of them).
+void BM_ContractSamePlanes(benchmark::State& state) {
+  const int32_t size = static_cast<int32_t>(state.range(0));
+  contract_selected(state, [size](const BlockStream& s, int32_t K, int32_t L, int32_t I, int32_t J) {
+    const int32_t nK = s.sizes[K], nL = s.sizes[L], nI = s.sizes[I];
+    if (I != J || K == L || (K == I && L == J) || std::max({nK, nL, nI}) < 5) return false;
+    return size == 0 || size == nI;
+  });
+}
+BENCHMARK(BM_ContractSamePlanes)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvane

@@ -489,5 +489,53 @@ void expect_rows_equal_updates_in_memory_order() {
 TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<2>(); }
 TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<1>(); }
 
+// Every vector form of the shape kernels that this machine runs gives the
+// plain form's accumulators bit for bit, for every shape of s, p and d
+// shells and K and L of other sizes, with the (I,J) planes packed or apart
+// (the gaps hold NaN), on values of many magnitudes (where a sum taken in
+// another order or a fused multiply-add would round differently).
+TEST(BlockKernels, EveryVectorFormEqualsThePlainForm) {
+  for (const int32_t sets : {1, 2}) {
+    const JkBlockKernel* plain = jk_block_kernels_jk_form(sets, 0);
+    ASSERT_NE(plain, nullptr);
+    for (int32_t form = 1; form <= 2; ++form) {
+      const JkBlockKernel* wide = jk_block_kernels_jk_form(sets, form);
+      if (wide == nullptr) continue;
+      for (const int32_t nK : {1, 2, 3, 5})
+        for (const int32_t nL : {1, 3, 4, 5})
+          for (const int32_t nI : {1, 3, 5})
+            for (const int32_t nJ : {1, 3, 5})
+              for (const int32_t gap : {0, 3}) {
+                const int shape = jk_block_shape(nK, nL, nI, nJ);
+                ASSERT_EQ(plain[shape] == nullptr, wide[shape] == nullptr) << shape;
+                if (plain[shape] == nullptr) continue;
+                // six distinct blocks of densities and accumulators
+                std::vector<double> dens(sets * 6 * 25), acc((sets + 1) * 6 * 25);
+                for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
+                for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k));
+                std::vector<double> got = acc;
+                const double* d[6];
+                double *a[6], *g[6];
+                for (int p = 0; p < 6; ++p) {
+                  d[p] = dens.data() + sets * 25 * p;
+                  a[p] = acc.data() + (sets + 1) * 25 * p;
+                  g[p] = got.data() + (sets + 1) * 25 * p;
+                }
+                const int64_t plane = int64_t{nI} * nJ + gap;
+                std::vector<double> values(nK * nL * plane, std::nan(""));
+                for (int64_t k = 0; k < nK * nL * nI * nJ; ++k)
+                  values[k / (nI * nJ) * plane + k % (nI * nJ)] =
+                      std::sin(0.9 * static_cast<double>(k) + 2.0) * std::pow(10.0, static_cast<double>(k % 7) - 3);
+                const auto* v = reinterpret_cast<const unsigned char*>(values.data());
+                plain[shape](v, d, a, nL, nK, plane);
+                wide[shape](v, d, g, nL, nK, plane);
+                for (size_t k = 0; k < acc.size(); ++k)
+                  ASSERT_EQ(got[k], acc[k]) << "sets " << sets << " form " << form << " block " << nK << nL << nI
+                                            << nJ << " gap " << gap << " element " << k;
+              }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
