@@ -1200,6 +1200,16 @@ template <bool Add>
   }
 }
 
+// x broadcast to four lanes straight from memory. Left to itself the
+// compiler loads four neighbouring values at once and spreads each with a
+// lane-crossing permute, which takes the shuffle ports the products and
+// sums need; a broadcast from memory takes only a load port.
+[[gnu::target("avx2"), gnu::always_inline]] inline Lanes broadcast_from(const double* x) {
+  __m256d v;
+  asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
+  return reinterpret_cast<Lanes>(v);
+}
+
 // The dots of `rows` rows of a with `width` <= W columns laid out in T.
 template <int L, bool Add, int W>
 [[gnu::target("avx2"), gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
@@ -1211,7 +1221,10 @@ template <int L, bool Add, int W>
   alignas(64) double lanes[W];
   for (int r = 0; r < rows; ++r) {
     const double* x = a + r * a_stride;
-    auto term = [&](int i) { return broadcast(tag, x[i]) * load_lanes(tag, T + i * W); };
+    auto term = [&](int i) __attribute__((target("avx2"), always_inline)) {
+      if constexpr (W == 4) return broadcast_from(x + i) * load_lanes(tag, T + i * W);
+      else return broadcast(tag, x[i]) * load_lanes(tag, T + i * W);
+    };
     V sum;
     if constexpr (n < 8) {
       sum = term(0);
