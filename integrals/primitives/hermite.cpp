@@ -722,6 +722,111 @@ template <int LR, int LT, int SIGNS>
 }
 
 #pragma GCC diagnostic pop
+
+// Four vectors of four doubles transposed in AVX2 registers: r[j] lane i
+// becomes r[i] lane j.
+[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
+  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+// The first `live` of four lanes (0..4) as an AVX2 mask.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i first_lanes_mask(int64_t live) {
+  return _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), _mm256_setr_epi64x(0, 1, 2, 3));
+}
+
+// gather_across_records in AVX2 registers, four records to a vector: the
+// records four at a time (lanes and coefficients from record `first` on),
+// each quarter of the lane table read as it is, the coefficient vectors
+// transposed into lanes four terms at a time and each four rows' sums of
+// the records transposed back and added record after record. Every element
+// takes the products and additions of the fixed kernel in the same order,
+// with the signs placed as gather_across_records places them; the records
+// of a block are added before the next block's, so every output still takes
+// the records in their order. Records past count read record 0's
+// coefficients and are dropped.
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx2"), gnu::always_inline]] inline void gather_across_records_avx2(
+    double* out, int64_t out_stride, const double* lanes, const double* const* coefficients,
+    int64_t coefficient_stride, int sets, int count) {
+  constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
+  constexpr int KB = (NT + 3) / 4, RB = (NR + 3) / 4;
+  const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
+  const __m256d minus = _mm256_set1_pd(-1.0);
+  const __m256i tail_terms = first_lanes_mask(NT % 4);
+  for (int first = 0; first < count; first += 4) {
+    const int block = count - first < 4 ? count - first : 4;
+    const double* c[4];
+    for (int r = 0; r < 4; ++r) c[r] = coefficients[r < block ? first + r : 0];
+    const double* quarter = lanes + first;
+    for (int v = 0; v < sets; ++v) {
+      const int64_t at = v * coefficient_stride;
+      __m256d C[KB * 4];
+#pragma GCC unroll 8
+      for (int b = 0; b < KB; ++b) {
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+          C[4 * b + r] = b + 1 < KB || NT % 4 == 0 ? _mm256_loadu_pd(c[r] + at + 4 * b)
+                                                   : _mm256_maskload_pd(c[r] + at + 4 * b, tail_terms);
+        transpose_4x4(C + 4 * b);
+      }
+      if constexpr (SIGNS == kGatherOddTerms) {
+#pragma GCC unroll 32
+        for (int k = 0; k < NT; ++k)
+          if (kParity.sign[k] < 0) C[k] = _mm256_mul_pd(C[k], minus);
+      }
+      __m256d Cn[SIGNS == kGatherOddRows ? NT : 1];
+      if constexpr (SIGNS == kGatherOddRows && LR > 0) {
+#pragma GCC unroll 32
+        for (int k = 0; k < NT; ++k) Cn[k] = _mm256_mul_pd(C[k], minus);
+      }
+      double* o = out + v * out_stride;
+#pragma GCC unroll 16
+      for (int b = 0; b < RB; ++b) {
+        __m256d S[4];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+          const int i = 4 * b + j;
+          if (i >= NR) {
+            S[j] = _mm256_setzero_pd();
+            continue;
+          }
+          const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+          const __m256d* f = negative && !single ? Cn : C;
+          Lanes sum = ordered_sum<Lanes>(NT, [&](int k) __attribute__((always_inline)) {
+            return Lanes(f[k]) * load_lanes(static_cast<Lanes*>(nullptr), quarter + fixed_source_offset<true>(k, i));
+          });
+          if (single) sum = (broadcast(static_cast<Lanes*>(nullptr), 0.0) + sum) * kParity.sign[i];
+          S[j] = __m256d(sum);
+        }
+        if constexpr (NR == 1) {
+          alignas(32) double s[4];
+          _mm256_store_pd(s, S[0]);
+          double x = o[0];
+          for (int r = 0; r < block; ++r) x += s[r];
+          o[0] = x;
+          continue;
+        }
+        transpose_4x4(S);
+        constexpr int tail = NR % 4;
+        if (b + 1 < RB || tail == 0) {
+          __m256d x = _mm256_loadu_pd(o + 4 * b);
+          for (int r = 0; r < block; ++r) x = _mm256_add_pd(x, S[r]);
+          _mm256_storeu_pd(o + 4 * b, x);
+        } else {
+          const __m256i m = first_lanes_mask(tail);
+          __m256d x = _mm256_maskload_pd(o + 4 * b, m);
+          for (int r = 0; r < block; ++r) x = _mm256_add_pd(x, S[r]);
+          _mm256_maskstore_pd(o + 4 * b, m, x);
+        }
+      }
+    }
+  }
+}
+
 // The AVX-512 lane gathers: blocks of at least kAcrossRecords records put
 // the records in lanes, fewer go one after another as the fixed kernel goes
 // (measured on the shapes of a caffeine integral-direct build: the records
@@ -752,11 +857,23 @@ void gather_lanes_generic(double* out, int64_t out_stride, const double* lanes, 
                           int64_t coefficient_stride, int sets, int count) {
   gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
 }
+// With AVX2 the records go four to a vector in every whole block of four
+// and in a last block of three, or of two for one or two vectors, wherever
+// the terms are more than one (measured by BM_LaneGatherShapes and
+// BM_LaneGatherCold: a block of one record, or of two with more vectors,
+// lets three or two lanes idle, and a single term leaves the fixed kernel
+// too little to save; those go one record at a time as it goes).
+constexpr bool across_records_avx2(int records, int sets) { return records >= 3 || (records == 2 && sets <= 2); }
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx2")]] void gather_lanes_avx2(double* out, int64_t out_stride, const double* lanes,
                                                 const double* const* coefficients, int64_t coefficient_stride,
                                                 int sets, int count) {
-  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+  const int tail = count % 4;
+  const int across = LT == 0 ? 0 : across_records_avx2(tail, sets) ? count : count - tail;
+  if (across > 0)
+    gather_across_records_avx2<LR, LT, SIGNS>(out, out_stride, lanes, coefficients, coefficient_stride, sets, across);
+  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes + across, coefficients + across, coefficient_stride, sets,
+                                       count - across);
 }
 
 // isa 0 plain, 1 AVX2, 2 AVX-512.
@@ -1158,19 +1275,16 @@ template <int n>
 #pragma GCC unroll 32
   for (int i0 = 0; i0 < n; i0 += 4) {
     const int m = n - i0 < 4 ? n - i0 : 4;
-    const __m256i terms = _mm256_cmpgt_epi64(_mm256_set1_epi64x(m), _mm256_setr_epi64x(0, 1, 2, 3));
+    const __m256i terms = first_lanes_mask(m);
     __m256d r[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
       r[j] = j >= width ? _mm256_setzero_pd()
              : m == 4   ? _mm256_loadu_pd(b + j * stride + i0)
                         : _mm256_maskload_pd(b + j * stride + i0, terms);
-    const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-    const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-    const __m256d c[4] = {_mm256_permute2f128_pd(t0, t2, 0x20), _mm256_permute2f128_pd(t1, t3, 0x20),
-                          _mm256_permute2f128_pd(t0, t2, 0x31), _mm256_permute2f128_pd(t1, t3, 0x31)};
+    transpose_4x4(r);
 #pragma GCC unroll 4
-    for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, c[i]);
+    for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, r[i]);
   }
 }
 
@@ -1181,7 +1295,7 @@ template <int n>
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
   if (width <= 0) return;
-  const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256i live = first_lanes_mask(width);
   __m256d v = reinterpret_cast<__m256d>(sum);
   if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
   _mm256_maskstore_pd(o, live, v);
@@ -1301,12 +1415,10 @@ template <int M, bool Add>
                                                            const double* b, int64_t b_stride, int cols) {
   static_assert(M >= 2 && M <= 4);
   const __m256d z = _mm256_setzero_pd();
-  const __m256d x0 = _mm256_loadu_pd(a), x1 = _mm256_loadu_pd(a + a_stride);
-  const __m256d x2 = M > 2 ? _mm256_loadu_pd(a + 2 * a_stride) : z, x3 = M > 3 ? _mm256_loadu_pd(a + 3 * a_stride) : z;
-  const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
-  const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
-  const __m256d A0 = _mm256_permute2f128_pd(t0, t2, 0x20), A1 = _mm256_permute2f128_pd(t1, t3, 0x20);
-  const __m256d A2 = _mm256_permute2f128_pd(t0, t2, 0x31), A3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+  __m256d A[4] = {_mm256_loadu_pd(a), _mm256_loadu_pd(a + a_stride), M > 2 ? _mm256_loadu_pd(a + 2 * a_stride) : z,
+                  M > 3 ? _mm256_loadu_pd(a + 3 * a_stride) : z};
+  transpose_4x4(A);
+  const __m256d A0 = A[0], A1 = A[1], A2 = A[2], A3 = A[3];
   const auto put = [](double* o, __m128d v) {
     if constexpr (Add) v = _mm_add_sd(_mm_load_sd(o), v);
     _mm_store_sd(o, v);
