@@ -280,6 +280,17 @@ template <class V>
 [[gnu::always_inline]] inline double broadcast(double*, double x) { return x; }
 [[gnu::always_inline]] inline double load_lanes(double*, const double* p) { return *p; }
 
+// x broadcast to four lanes straight from memory. Left to itself the
+// compiler loads four neighbouring values at once and spreads each with a
+// lane-crossing permute, which takes the shuffle ports the products and
+// sums need; a broadcast from memory takes only a load port.
+// For AVX2 code only (inlined always, it is never compiled on its own).
+[[gnu::always_inline]] inline Lanes broadcast_from(const double* x) {
+  Lanes v;
+  asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
+  return v;
+}
+
 // The products t(k) of the terms summed in the order of prim_gather_combine.
 template <class V, class Term>
 [[gnu::always_inline]] inline V ordered_sum(int terms, Term t) {
@@ -297,12 +308,19 @@ template <class V, class Term>
 // rows at once (V = Lanes, WideLanes), from the gathered table G (term k's
 // values of the rows at G + k width); returns what each row adds to out,
 // with the same operations in the same order.
-template <class V>
+// With kFromMemory (AVX2, four lanes) the coefficients are broadcast straight
+// from memory (broadcast_from).
+template <class V, bool kFromMemory = false>
 [[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
   V* tag = nullptr;
-  return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
-    return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
-  });
+  if constexpr (kFromMemory)
+    return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
+      return broadcast_from(c + k) * load_lanes(tag, G + k * width);
+    });
+  else
+    return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
+      return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
+    });
 }
 
 // gathered_sum for two coefficient vectors at once: each gathered term is
@@ -532,7 +550,7 @@ constexpr int fixed_source_offset(int k, int i) {
   else return kPackedOffsets.offset[k] + kPackedOffsets.offset[i];
 }
 
-template <int LR, int LT, int SIGNS, int W, bool LANES>
+template <int LR, int LT, int SIGNS, int W, bool LANES, bool AVX2>
 [[gnu::always_inline]] inline void gather_fixed_body(double* out, int64_t out_stride, const double* source,
                                                      const double* coefficients, int64_t coefficient_stride,
                                                      int sets) {
@@ -557,7 +575,7 @@ template <int LR, int LT, int SIGNS, int W, bool LANES>
     double* o = out + v * out_stride;
 #pragma GCC unroll 16
     for (int b = 0; b < B; ++b) {
-      V sum = gathered_sum<V>(G + b * W, NP, c, NT);
+      V sum = gathered_sum<V, AVX2 && W == 4>(G + b * W, NP, c, NT);
       if (single) {
         double sg[W];
         for (int j = 0; j < W; ++j) sg[j] = b * W + j < NR ? kParity.sign[b * W + j] : 1.0;
@@ -605,21 +623,23 @@ struct GatherFixedTable {
 };
 
 // One shape, W rows at a time (a single row in scalars).
-template <int LR, int LT, int SIGNS, int W, bool LANES = false>
+template <int LR, int LT, int SIGNS, int W, bool LANES = false, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_fixed_shape(double* out, int64_t out_stride, const double* source,
                                                       const double* coefficients, int64_t coefficient_stride,
                                                       int sets) {
   if constexpr (LR == 0)
     gather_fixed_row<LT, SIGNS, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
-  else gather_fixed_body<LR, LT, SIGNS, W, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  else
+    gather_fixed_body<LR, LT, SIGNS, W, LANES, AVX2>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
 // The same shape from the lanes of a lane table, one record after another.
-template <int LR, int LT, int SIGNS, int W>
+template <int LR, int LT, int SIGNS, int W, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_lanes_shape(double* out, int64_t out_stride, const double* lanes,
                                                       const double* const* coefficients, int64_t coefficient_stride,
                                                       int sets, int count) {
   for (int r = 0; r < count; ++r)
-    gather_fixed_shape<LR, LT, SIGNS, W, true>(out, out_stride, lanes + r, coefficients[r], coefficient_stride, sets);
+    gather_fixed_shape<LR, LT, SIGNS, W, true, AVX2>(out, out_stride, lanes + r, coefficients[r], coefficient_stride,
+                                                     sets);
 }
 template <int LR, int LT, int SIGNS>
 void gather_fixed_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
@@ -629,7 +649,7 @@ void gather_fixed_generic(double* out, int64_t out_stride, const double* source,
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx2")]] void gather_fixed_avx2(double* out, int64_t out_stride, const double* source,
                                                 const double* coefficients, int64_t coefficient_stride, int sets) {
-  gather_fixed_shape<LR, LT, SIGNS, 4>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  gather_fixed_shape<LR, LT, SIGNS, 4, false, true>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx512f,avx512dq")]] void gather_fixed_avx512(double* out, int64_t out_stride, const double* source,
@@ -872,8 +892,8 @@ template <int LR, int LT, int SIGNS>
   const int across = LT == 0 ? 0 : across_records_avx2(tail, sets) ? count : count - tail;
   if (across > 0)
     gather_across_records_avx2<LR, LT, SIGNS>(out, out_stride, lanes, coefficients, coefficient_stride, sets, across);
-  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes + across, coefficients + across, coefficient_stride, sets,
-                                       count - across);
+  gather_lanes_shape<LR, LT, SIGNS, 4, true>(out, out_stride, lanes + across, coefficients + across,
+                                             coefficient_stride, sets, count - across);
 }
 
 // isa 0 plain, 1 AVX2, 2 AVX-512.
@@ -1314,16 +1334,6 @@ template <bool Add>
   }
 }
 
-// x broadcast to four lanes straight from memory. Left to itself the
-// compiler loads four neighbouring values at once and spreads each with a
-// lane-crossing permute, which takes the shuffle ports the products and
-// sums need; a broadcast from memory takes only a load port.
-[[gnu::target("avx2"), gnu::always_inline]] inline Lanes broadcast_from(const double* x) {
-  __m256d v;
-  asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
-  return reinterpret_cast<Lanes>(v);
-}
-
 // The dots of `rows` rows of a with `width` <= W columns laid out in T.
 template <int L, bool Add, int W>
 [[gnu::target("avx2"), gnu::always_inline]] inline void hermite_dot_lanes_rows(double* out, int64_t row_stride, int64_t col_stride,
@@ -1335,7 +1345,7 @@ template <int L, bool Add, int W>
   alignas(64) double lanes[W];
   for (int r = 0; r < rows; ++r) {
     const double* x = a + r * a_stride;
-    auto term = [&](int i) __attribute__((target("avx2"), always_inline)) {
+    auto term = [&](int i) __attribute__((always_inline)) {
       if constexpr (W == 4) return broadcast_from(x + i) * load_lanes(tag, T + i * W);
       else return broadcast(tag, x[i]) * load_lanes(tag, T + i * W);
     };
