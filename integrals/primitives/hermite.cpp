@@ -823,24 +823,30 @@ template <int LR, int LT, int SIGNS>
           S[j] = __m256d(sum);
         }
         if constexpr (NR == 1) {
-          alignas(32) double s[4];
-          _mm256_store_pd(s, S[0]);
-          double x = o[0];
-          for (int r = 0; r < block; ++r) x += s[r];
+          const Lanes s = Lanes(S[0]);
+          double x = o[0] + s[0];
+          if (block > 1) x += s[1];
+          if (block > 2) x += s[2];
+          if (block > 3) x += s[3];
           o[0] = x;
           continue;
         }
         transpose_4x4(S);
+        // the records' sums taken at fixed places, so that they stay in
+        // their registers (taken at a varying place they go through memory)
+        const auto add_records = [&](__m256d o4) __attribute__((always_inline)) {
+          Lanes x = Lanes(o4) + Lanes(S[0]);
+          if (block > 1) x += Lanes(S[1]);
+          if (block > 2) x += Lanes(S[2]);
+          if (block > 3) x += Lanes(S[3]);
+          return __m256d(x);
+        };
         constexpr int tail = NR % 4;
         if (b + 1 < RB || tail == 0) {
-          __m256d x = _mm256_loadu_pd(o + 4 * b);
-          for (int r = 0; r < block; ++r) x = _mm256_add_pd(x, S[r]);
-          _mm256_storeu_pd(o + 4 * b, x);
+          _mm256_storeu_pd(o + 4 * b, add_records(_mm256_loadu_pd(o + 4 * b)));
         } else {
           const __m256i m = first_lanes_mask(tail);
-          __m256d x = _mm256_maskload_pd(o + 4 * b, m);
-          for (int r = 0; r < block; ++r) x = _mm256_add_pd(x, S[r]);
-          _mm256_maskstore_pd(o + 4 * b, m, x);
+          _mm256_maskstore_pd(o + 4 * b, m, add_records(_mm256_maskload_pd(o + 4 * b, m)));
         }
       }
     }
