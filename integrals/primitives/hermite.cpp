@@ -658,6 +658,38 @@ template <int LR, int LT, int SIGNS>
   gather_fixed_shape<LR, LT, SIGNS, 8>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
 
+// The records-in-lanes gathers (M: one vector of the records, __m512d or
+// __m256d; V: the same as a plain vector). The signs go to the coefficients
+// (sign-changing a factor changes only the sign of a product): those of the
+// odd-order terms changed in C, or, for the odd-order rows, a sign-changed
+// copy in Cn.
+template <class V, int LR, int NT, int SIGNS, class M>
+[[gnu::always_inline]] inline void sign_record_coefficients(M* C, M* Cn) {
+  const V minus = broadcast(static_cast<V*>(nullptr), -1.0);
+  if constexpr (SIGNS == kGatherOddTerms) {
+#pragma GCC unroll 32
+    for (int k = 0; k < NT; ++k)
+      if (kParity.sign[k] < 0) C[k] = M(V(C[k]) * minus);
+  }
+  if constexpr (SIGNS == kGatherOddRows && LR > 0) {
+#pragma GCC unroll 32
+    for (int k = 0; k < NT; ++k) Cn[k] = M(V(C[k]) * minus);
+  }
+}
+// Row i's sums of all records from the lane table at `lanes`, with the
+// products and additions of the fixed kernel in their order (the
+// single-vector form of odd rows from zero, then signed).
+template <class V, int NT, int SIGNS, class M>
+[[gnu::always_inline]] inline M record_row_sum(const M* C, const M* Cn, const double* lanes, int i, bool single) {
+  const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+  const M* f = negative && !single ? Cn : C;
+  V sum = ordered_sum<V>(NT, [&](int k) __attribute__((always_inline)) {
+    return V(f[k]) * load_lanes(static_cast<V*>(nullptr), lanes + fixed_source_offset<true>(k, i));
+  });
+  if (single) sum = (broadcast(static_cast<V*>(nullptr), 0.0) + sum) * kParity.sign[i];
+  return M(sum);
+}
+
 // GCC 12 starts several AVX-512 intrinsic results from an undefined vector
 // and then warns that it may be used uninitialized; every lane is written.
 #pragma GCC diagnostic push
@@ -682,7 +714,6 @@ template <int LR, int LT, int SIGNS>
   const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
   const double* c[kHermiteLanes];
   for (int r = 0; r < kHermiteLanes; ++r) c[r] = coefficients[r < count ? r : 0];
-  const __m512d minus = _mm512_set1_pd(-1.0);
   for (int v = 0; v < sets; ++v) {
     const int64_t at = v * coefficient_stride;
     __m512d C[KB * 8];
@@ -694,16 +725,8 @@ template <int LR, int LT, int SIGNS>
       for (int r = 0; r < 8; ++r) C[8 * b + r] = _mm512_maskz_loadu_pd(m, c[r] + at + 8 * b);
       transpose_8x8(C + 8 * b);
     }
-    if constexpr (SIGNS == kGatherOddTerms) {
-#pragma GCC unroll 32
-      for (int k = 0; k < NT; ++k)
-        if (kParity.sign[k] < 0) C[k] = _mm512_mul_pd(C[k], minus);
-    }
     __m512d Cn[SIGNS == kGatherOddRows ? NT : 1];
-    if constexpr (SIGNS == kGatherOddRows && LR > 0) {
-#pragma GCC unroll 32
-      for (int k = 0; k < NT; ++k) Cn[k] = _mm512_mul_pd(C[k], minus);
-    }
+    sign_record_coefficients<WideLanes, LR, NT, SIGNS>(C, Cn);
     double* o = out + v * out_stride;
 #pragma GCC unroll 8
     for (int b = 0; b < RB; ++b) {
@@ -715,13 +738,7 @@ template <int LR, int LT, int SIGNS>
           S[j] = _mm512_setzero_pd();
           continue;
         }
-        const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
-        const __m512d* f = negative && !single ? Cn : C;
-        WideLanes sum = ordered_sum<WideLanes>(NT, [&](int k) __attribute__((always_inline)) {
-          return WideLanes(f[k]) * load_lanes(static_cast<WideLanes*>(nullptr), lanes + fixed_source_offset<true>(k, i));
-        });
-        if (single) sum = (broadcast(static_cast<WideLanes*>(nullptr), 0.0) + sum) * kParity.sign[i];
-        S[j] = __m512d(sum);
+        S[j] = record_row_sum<WideLanes, NT, SIGNS>(C, Cn, lanes, i, single);
       }
       const int rows = NR - 8 * b < 8 ? NR - 8 * b : 8;
       const __mmask8 m = static_cast<__mmask8>((1u << rows) - 1);
@@ -775,7 +792,6 @@ template <int LR, int LT, int SIGNS>
   constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
   constexpr int KB = (NT + 3) / 4, RB = (NR + 3) / 4;
   const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
-  const __m256d minus = _mm256_set1_pd(-1.0);
   const __m256i tail_terms = first_lanes_mask(NT % 4);
   for (int first = 0; first < count; first += 4) {
     const int block = count - first < 4 ? count - first : 4;
@@ -793,16 +809,8 @@ template <int LR, int LT, int SIGNS>
                                                    : _mm256_maskload_pd(c[r] + at + 4 * b, tail_terms);
         transpose_4x4(C + 4 * b);
       }
-      if constexpr (SIGNS == kGatherOddTerms) {
-#pragma GCC unroll 32
-        for (int k = 0; k < NT; ++k)
-          if (kParity.sign[k] < 0) C[k] = _mm256_mul_pd(C[k], minus);
-      }
       __m256d Cn[SIGNS == kGatherOddRows ? NT : 1];
-      if constexpr (SIGNS == kGatherOddRows && LR > 0) {
-#pragma GCC unroll 32
-        for (int k = 0; k < NT; ++k) Cn[k] = _mm256_mul_pd(C[k], minus);
-      }
+      sign_record_coefficients<Lanes, LR, NT, SIGNS>(C, Cn);
       double* o = out + v * out_stride;
 #pragma GCC unroll 16
       for (int b = 0; b < RB; ++b) {
@@ -814,13 +822,7 @@ template <int LR, int LT, int SIGNS>
             S[j] = _mm256_setzero_pd();
             continue;
           }
-          const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
-          const __m256d* f = negative && !single ? Cn : C;
-          Lanes sum = ordered_sum<Lanes>(NT, [&](int k) __attribute__((always_inline)) {
-            return Lanes(f[k]) * load_lanes(static_cast<Lanes*>(nullptr), quarter + fixed_source_offset<true>(k, i));
-          });
-          if (single) sum = (broadcast(static_cast<Lanes*>(nullptr), 0.0) + sum) * kParity.sign[i];
-          S[j] = __m256d(sum);
+          S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
         }
         if constexpr (NR == 1) {
           const Lanes s = Lanes(S[0]);
