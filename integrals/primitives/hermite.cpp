@@ -280,6 +280,17 @@ template <class V>
 [[gnu::always_inline]] inline double broadcast(double*, double x) { return x; }
 [[gnu::always_inline]] inline double load_lanes(double*, const double* p) { return *p; }
 
+// x broadcast to four lanes straight from memory. Left to itself the
+// compiler loads four neighbouring values at once and spreads each with a
+// lane-crossing permute, which takes the shuffle ports the products and
+// sums need; a broadcast from memory takes only a load port.
+// For AVX2 code only (inlined always, it is never compiled on its own).
+[[gnu::always_inline]] inline Lanes broadcast_from(const double* x) {
+  Lanes v;
+  asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
+  return v;
+}
+
 // The products t(k) of the terms summed in the order of prim_gather_combine.
 template <class V, class Term>
 [[gnu::always_inline]] inline V ordered_sum(int terms, Term t) {
@@ -297,12 +308,19 @@ template <class V, class Term>
 // rows at once (V = Lanes, WideLanes), from the gathered table G (term k's
 // values of the rows at G + k width); returns what each row adds to out,
 // with the same operations in the same order.
-template <class V>
+// With kFromMemory (AVX2, four lanes) the coefficients are broadcast straight
+// from memory (broadcast_from).
+template <class V, bool kFromMemory = false>
 [[gnu::always_inline]] inline V gathered_sum(const double* G, int64_t width, const double* c, int terms) {
   V* tag = nullptr;
-  return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
-    return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
-  });
+  if constexpr (kFromMemory)
+    return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
+      return broadcast_from(c + k) * load_lanes(tag, G + k * width);
+    });
+  else
+    return ordered_sum<V>(terms, [&](int k) __attribute__((always_inline)) {
+      return broadcast(tag, c[k]) * load_lanes(tag, G + k * width);
+    });
 }
 
 // gathered_sum for two coefficient vectors at once: each gathered term is
@@ -532,7 +550,7 @@ constexpr int fixed_source_offset(int k, int i) {
   else return kPackedOffsets.offset[k] + kPackedOffsets.offset[i];
 }
 
-template <int LR, int LT, int SIGNS, int W, bool LANES>
+template <int LR, int LT, int SIGNS, int W, bool LANES, bool AVX2>
 [[gnu::always_inline]] inline void gather_fixed_body(double* out, int64_t out_stride, const double* source,
                                                      const double* coefficients, int64_t coefficient_stride,
                                                      int sets) {
@@ -557,7 +575,7 @@ template <int LR, int LT, int SIGNS, int W, bool LANES>
     double* o = out + v * out_stride;
 #pragma GCC unroll 16
     for (int b = 0; b < B; ++b) {
-      V sum = gathered_sum<V>(G + b * W, NP, c, NT);
+      V sum = gathered_sum<V, AVX2 && W == 4>(G + b * W, NP, c, NT);
       if (single) {
         double sg[W];
         for (int j = 0; j < W; ++j) sg[j] = b * W + j < NR ? kParity.sign[b * W + j] : 1.0;
@@ -605,21 +623,23 @@ struct GatherFixedTable {
 };
 
 // One shape, W rows at a time (a single row in scalars).
-template <int LR, int LT, int SIGNS, int W, bool LANES = false>
+template <int LR, int LT, int SIGNS, int W, bool LANES = false, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_fixed_shape(double* out, int64_t out_stride, const double* source,
                                                       const double* coefficients, int64_t coefficient_stride,
                                                       int sets) {
   if constexpr (LR == 0)
     gather_fixed_row<LT, SIGNS, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
-  else gather_fixed_body<LR, LT, SIGNS, W, LANES>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  else
+    gather_fixed_body<LR, LT, SIGNS, W, LANES, AVX2>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
 // The same shape from the lanes of a lane table, one record after another.
-template <int LR, int LT, int SIGNS, int W>
+template <int LR, int LT, int SIGNS, int W, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_lanes_shape(double* out, int64_t out_stride, const double* lanes,
                                                       const double* const* coefficients, int64_t coefficient_stride,
                                                       int sets, int count) {
   for (int r = 0; r < count; ++r)
-    gather_fixed_shape<LR, LT, SIGNS, W, true>(out, out_stride, lanes + r, coefficients[r], coefficient_stride, sets);
+    gather_fixed_shape<LR, LT, SIGNS, W, true, AVX2>(out, out_stride, lanes + r, coefficients[r], coefficient_stride,
+                                                     sets);
 }
 template <int LR, int LT, int SIGNS>
 void gather_fixed_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
@@ -629,13 +649,45 @@ void gather_fixed_generic(double* out, int64_t out_stride, const double* source,
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx2")]] void gather_fixed_avx2(double* out, int64_t out_stride, const double* source,
                                                 const double* coefficients, int64_t coefficient_stride, int sets) {
-  gather_fixed_shape<LR, LT, SIGNS, 4>(out, out_stride, source, coefficients, coefficient_stride, sets);
+  gather_fixed_shape<LR, LT, SIGNS, 4, false, true>(out, out_stride, source, coefficients, coefficient_stride, sets);
 }
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx512f,avx512dq")]] void gather_fixed_avx512(double* out, int64_t out_stride, const double* source,
                                                               const double* coefficients, int64_t coefficient_stride,
                                                               int sets) {
   gather_fixed_shape<LR, LT, SIGNS, 8>(out, out_stride, source, coefficients, coefficient_stride, sets);
+}
+
+// The records-in-lanes gathers (M: one vector of the records, __m512d or
+// __m256d; V: the same as a plain vector). The signs go to the coefficients
+// (sign-changing a factor changes only the sign of a product): those of the
+// odd-order terms changed in C, or, for the odd-order rows, a sign-changed
+// copy in Cn.
+template <class V, int LR, int NT, int SIGNS, class M>
+[[gnu::always_inline]] inline void sign_record_coefficients(M* C, M* Cn) {
+  const V minus = broadcast(static_cast<V*>(nullptr), -1.0);
+  if constexpr (SIGNS == kGatherOddTerms) {
+#pragma GCC unroll 32
+    for (int k = 0; k < NT; ++k)
+      if (kParity.sign[k] < 0) C[k] = M(V(C[k]) * minus);
+  }
+  if constexpr (SIGNS == kGatherOddRows && LR > 0) {
+#pragma GCC unroll 32
+    for (int k = 0; k < NT; ++k) Cn[k] = M(V(C[k]) * minus);
+  }
+}
+// Row i's sums of all records from the lane table at `lanes`, with the
+// products and additions of the fixed kernel in their order (the
+// single-vector form of odd rows from zero, then signed).
+template <class V, int NT, int SIGNS, class M>
+[[gnu::always_inline]] inline M record_row_sum(const M* C, const M* Cn, const double* lanes, int i, bool single) {
+  const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+  const M* f = negative && !single ? Cn : C;
+  V sum = ordered_sum<V>(NT, [&](int k) __attribute__((always_inline)) {
+    return V(f[k]) * load_lanes(static_cast<V*>(nullptr), lanes + fixed_source_offset<true>(k, i));
+  });
+  if (single) sum = (broadcast(static_cast<V*>(nullptr), 0.0) + sum) * kParity.sign[i];
+  return M(sum);
 }
 
 // GCC 12 starts several AVX-512 intrinsic results from an undefined vector
@@ -662,7 +714,6 @@ template <int LR, int LT, int SIGNS>
   const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
   const double* c[kHermiteLanes];
   for (int r = 0; r < kHermiteLanes; ++r) c[r] = coefficients[r < count ? r : 0];
-  const __m512d minus = _mm512_set1_pd(-1.0);
   for (int v = 0; v < sets; ++v) {
     const int64_t at = v * coefficient_stride;
     __m512d C[KB * 8];
@@ -674,16 +725,8 @@ template <int LR, int LT, int SIGNS>
       for (int r = 0; r < 8; ++r) C[8 * b + r] = _mm512_maskz_loadu_pd(m, c[r] + at + 8 * b);
       transpose_8x8(C + 8 * b);
     }
-    if constexpr (SIGNS == kGatherOddTerms) {
-#pragma GCC unroll 32
-      for (int k = 0; k < NT; ++k)
-        if (kParity.sign[k] < 0) C[k] = _mm512_mul_pd(C[k], minus);
-    }
     __m512d Cn[SIGNS == kGatherOddRows ? NT : 1];
-    if constexpr (SIGNS == kGatherOddRows && LR > 0) {
-#pragma GCC unroll 32
-      for (int k = 0; k < NT; ++k) Cn[k] = _mm512_mul_pd(C[k], minus);
-    }
+    sign_record_coefficients<WideLanes, LR, NT, SIGNS>(C, Cn);
     double* o = out + v * out_stride;
 #pragma GCC unroll 8
     for (int b = 0; b < RB; ++b) {
@@ -695,13 +738,7 @@ template <int LR, int LT, int SIGNS>
           S[j] = _mm512_setzero_pd();
           continue;
         }
-        const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
-        const __m512d* f = negative && !single ? Cn : C;
-        WideLanes sum = ordered_sum<WideLanes>(NT, [&](int k) __attribute__((always_inline)) {
-          return WideLanes(f[k]) * load_lanes(static_cast<WideLanes*>(nullptr), lanes + fixed_source_offset<true>(k, i));
-        });
-        if (single) sum = (broadcast(static_cast<WideLanes*>(nullptr), 0.0) + sum) * kParity.sign[i];
-        S[j] = __m512d(sum);
+        S[j] = record_row_sum<WideLanes, NT, SIGNS>(C, Cn, lanes, i, single);
       }
       const int rows = NR - 8 * b < 8 ? NR - 8 * b : 8;
       const __mmask8 m = static_cast<__mmask8>((1u << rows) - 1);
@@ -722,6 +759,102 @@ template <int LR, int LT, int SIGNS>
 }
 
 #pragma GCC diagnostic pop
+
+// Four vectors of four doubles transposed in AVX2 registers: r[j] lane i
+// becomes r[i] lane j.
+[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
+  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+// The first `live` of four lanes (0..4) as an AVX2 mask.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i first_lanes_mask(int64_t live) {
+  return _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), _mm256_setr_epi64x(0, 1, 2, 3));
+}
+
+// gather_across_records in AVX2 registers, four records to a vector: the
+// records four at a time (lanes and coefficients from record `first` on),
+// each quarter of the lane table read as it is, the coefficient vectors
+// transposed into lanes four terms at a time and each four rows' sums of
+// the records transposed back and added record after record. Every element
+// takes the products and additions of the fixed kernel in the same order,
+// with the signs placed as gather_across_records places them; the records
+// of a block are added before the next block's, so every output still takes
+// the records in their order. Records past count read record 0's
+// coefficients and are dropped.
+template <int LR, int LT, int SIGNS>
+[[gnu::target("avx2"), gnu::always_inline]] inline void gather_across_records_avx2(
+    double* out, int64_t out_stride, const double* lanes, const double* const* coefficients,
+    int64_t coefficient_stride, int sets, int count) {
+  constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
+  constexpr int KB = (NT + 3) / 4, RB = (NR + 3) / 4;
+  const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
+  const __m256i tail_terms = first_lanes_mask(NT % 4);
+  for (int first = 0; first < count; first += 4) {
+    const int block = count - first < 4 ? count - first : 4;
+    const double* c[4];
+    for (int r = 0; r < 4; ++r) c[r] = coefficients[r < block ? first + r : 0];
+    const double* quarter = lanes + first;
+    for (int v = 0; v < sets; ++v) {
+      const int64_t at = v * coefficient_stride;
+      __m256d C[KB * 4];
+#pragma GCC unroll 8
+      for (int b = 0; b < KB; ++b) {
+#pragma GCC unroll 4
+        for (int r = 0; r < 4; ++r)
+          C[4 * b + r] = b + 1 < KB || NT % 4 == 0 ? _mm256_loadu_pd(c[r] + at + 4 * b)
+                                                   : _mm256_maskload_pd(c[r] + at + 4 * b, tail_terms);
+        transpose_4x4(C + 4 * b);
+      }
+      __m256d Cn[SIGNS == kGatherOddRows ? NT : 1];
+      sign_record_coefficients<Lanes, LR, NT, SIGNS>(C, Cn);
+      double* o = out + v * out_stride;
+#pragma GCC unroll 16
+      for (int b = 0; b < RB; ++b) {
+        __m256d S[4];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+          const int i = 4 * b + j;
+          if (i >= NR) {
+            S[j] = _mm256_setzero_pd();
+            continue;
+          }
+          S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
+        }
+        if constexpr (NR == 1) {
+          const Lanes s = Lanes(S[0]);
+          double x = o[0] + s[0];
+          if (block > 1) x += s[1];
+          if (block > 2) x += s[2];
+          if (block > 3) x += s[3];
+          o[0] = x;
+          continue;
+        }
+        transpose_4x4(S);
+        // the records' sums taken at fixed places, so that they stay in
+        // their registers (taken at a varying place they go through memory)
+        const auto add_records = [&](__m256d o4) __attribute__((always_inline)) {
+          Lanes x = Lanes(o4) + Lanes(S[0]);
+          if (block > 1) x += Lanes(S[1]);
+          if (block > 2) x += Lanes(S[2]);
+          if (block > 3) x += Lanes(S[3]);
+          return __m256d(x);
+        };
+        constexpr int tail = NR % 4;
+        if (b + 1 < RB || tail == 0) {
+          _mm256_storeu_pd(o + 4 * b, add_records(_mm256_loadu_pd(o + 4 * b)));
+        } else {
+          const __m256i m = first_lanes_mask(tail);
+          _mm256_maskstore_pd(o + 4 * b, m, add_records(_mm256_maskload_pd(o + 4 * b, m)));
+        }
+      }
+    }
+  }
+}
+
 // The AVX-512 lane gathers: blocks of at least kAcrossRecords records put
 // the records in lanes, fewer go one after another as the fixed kernel goes
 // (measured on the shapes of a caffeine integral-direct build: the records
@@ -752,11 +885,23 @@ void gather_lanes_generic(double* out, int64_t out_stride, const double* lanes, 
                           int64_t coefficient_stride, int sets, int count) {
   gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
 }
+// With AVX2 the records go four to a vector in every whole block of four
+// and in a last block of three, or of two for one or two vectors, wherever
+// the terms are more than one (measured by BM_LaneGatherShapes and
+// BM_LaneGatherCold: a block of one record, or of two with more vectors,
+// lets three or two lanes idle, and a single term leaves the fixed kernel
+// too little to save; those go one record at a time as it goes).
+constexpr bool across_records_avx2(int records, int sets) { return records >= 3 || (records == 2 && sets <= 2); }
 template <int LR, int LT, int SIGNS>
 [[gnu::target("avx2")]] void gather_lanes_avx2(double* out, int64_t out_stride, const double* lanes,
                                                 const double* const* coefficients, int64_t coefficient_stride,
                                                 int sets, int count) {
-  gather_lanes_shape<LR, LT, SIGNS, 4>(out, out_stride, lanes, coefficients, coefficient_stride, sets, count);
+  const int tail = count % 4;
+  const int across = LT == 0 ? 0 : across_records_avx2(tail, sets) ? count : count - tail;
+  if (across > 0)
+    gather_across_records_avx2<LR, LT, SIGNS>(out, out_stride, lanes, coefficients, coefficient_stride, sets, across);
+  gather_lanes_shape<LR, LT, SIGNS, 4, true>(out, out_stride, lanes + across, coefficients + across,
+                                             coefficient_stride, sets, count - across);
 }
 
 // isa 0 plain, 1 AVX2, 2 AVX-512.
@@ -1158,19 +1303,16 @@ template <int n>
 #pragma GCC unroll 32
   for (int i0 = 0; i0 < n; i0 += 4) {
     const int m = n - i0 < 4 ? n - i0 : 4;
-    const __m256i terms = _mm256_cmpgt_epi64(_mm256_set1_epi64x(m), _mm256_setr_epi64x(0, 1, 2, 3));
+    const __m256i terms = first_lanes_mask(m);
     __m256d r[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
       r[j] = j >= width ? _mm256_setzero_pd()
              : m == 4   ? _mm256_loadu_pd(b + j * stride + i0)
                         : _mm256_maskload_pd(b + j * stride + i0, terms);
-    const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-    const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-    const __m256d c[4] = {_mm256_permute2f128_pd(t0, t2, 0x20), _mm256_permute2f128_pd(t1, t3, 0x20),
-                          _mm256_permute2f128_pd(t0, t2, 0x31), _mm256_permute2f128_pd(t1, t3, 0x31)};
+    transpose_4x4(r);
 #pragma GCC unroll 4
-    for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, c[i]);
+    for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, r[i]);
   }
 }
 
@@ -1181,7 +1323,7 @@ template <int n>
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
   if (width <= 0) return;
-  const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(width), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256i live = first_lanes_mask(width);
   __m256d v = reinterpret_cast<__m256d>(sum);
   if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
   _mm256_maskstore_pd(o, live, v);
@@ -1211,7 +1353,10 @@ template <int L, bool Add, int W>
   alignas(64) double lanes[W];
   for (int r = 0; r < rows; ++r) {
     const double* x = a + r * a_stride;
-    auto term = [&](int i) { return broadcast(tag, x[i]) * load_lanes(tag, T + i * W); };
+    auto term = [&](int i) __attribute__((always_inline)) {
+      if constexpr (W == 4) return broadcast_from(x + i) * load_lanes(tag, T + i * W);
+      else return broadcast(tag, x[i]) * load_lanes(tag, T + i * W);
+    };
     V sum;
     if constexpr (n < 8) {
       sum = term(0);
@@ -1288,12 +1433,10 @@ template <int M, bool Add>
                                                            const double* b, int64_t b_stride, int cols) {
   static_assert(M >= 2 && M <= 4);
   const __m256d z = _mm256_setzero_pd();
-  const __m256d x0 = _mm256_loadu_pd(a), x1 = _mm256_loadu_pd(a + a_stride);
-  const __m256d x2 = M > 2 ? _mm256_loadu_pd(a + 2 * a_stride) : z, x3 = M > 3 ? _mm256_loadu_pd(a + 3 * a_stride) : z;
-  const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
-  const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
-  const __m256d A0 = _mm256_permute2f128_pd(t0, t2, 0x20), A1 = _mm256_permute2f128_pd(t1, t3, 0x20);
-  const __m256d A2 = _mm256_permute2f128_pd(t0, t2, 0x31), A3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+  __m256d A[4] = {_mm256_loadu_pd(a), _mm256_loadu_pd(a + a_stride), M > 2 ? _mm256_loadu_pd(a + 2 * a_stride) : z,
+                  M > 3 ? _mm256_loadu_pd(a + 3 * a_stride) : z};
+  transpose_4x4(A);
+  const __m256d A0 = A[0], A1 = A[1], A2 = A[2], A3 = A[3];
   const auto put = [](double* o, __m128d v) {
     if constexpr (Add) v = _mm_add_sd(_mm_load_sd(o), v);
     _mm_store_sd(o, v);

@@ -311,7 +311,8 @@ void BM_LaneGatherShapes(benchmark::State& state) {
 BENCHMARK(BM_LaneGatherShapes)
     ->ArgsProduct({{1, 2, 3}, {1, 2}, {9}, {2, 3, 5, 8}})
     ->ArgsProduct({{2, 3}, {3}, {9}, {3, 8}})
-    ->ArgsProduct({{2}, {1}, {6}, {3, 8}});
+    ->ArgsProduct({{2}, {1}, {6}, {3, 8}})
+    ->ArgsProduct({{1, 2, 3}, {1, 2}, {1, 4}, {2, 3, 4, 6}});
 
 // BM_LaneGatherShapes with the records' coefficient vectors spread over 8 MB
 // as a build's pair lists lie: each block takes `count` records in rising
@@ -342,6 +343,7 @@ void BM_LaneGatherCold(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_LaneGatherCold)
+    ->ArgsProduct({{2, 3}, {0, 1, 2, 3}, {3, 9}, {3, 8}})
     ->ArgsProduct({{1, 2, 3}, {1, 2}, {9}, {1, 3, 5, 8}})
     ->ArgsProduct({{2, 3}, {3}, {9}, {3, 8}});
 
