@@ -8,6 +8,7 @@
 
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
+#include "integrals/primitives/lane_transposes.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -586,12 +587,8 @@ template <int N>
 // Columns of four rows (lanes j) of a plane: c[t] lanes r the values (r, t).
 [[gnu::target("avx2"), gnu::always_inline]] inline void transpose4(__m256d r0, __m256d r1, __m256d r2, __m256d r3,
                                                                   __m256d* c) {
-  const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
-  const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
-  c[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  c[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  c[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  c[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+  c[0] = r0, c[1] = r1, c[2] = r2, c[3] = r3;
+  transpose_4x4(c);
 }
 
 }  // namespace lanes4

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "integrals/primitives/transpose_8x8.h"
+#include "integrals/primitives/lane_transposes.h"
 
 namespace kelvane {
 
@@ -184,16 +184,6 @@ constexpr int kBoysLanes = 8;
   const __m256d sum = _mm256_add_pd(_mm256_mul_pd(T, x), e);
   return n > 1 ? _mm256_div_pd(sum, _mm256_broadcast_sd(kHalf.v + n - 1))
                : _mm256_mul_pd(sum, _mm256_set1_pd(kLastStep));
-}
-
-// A 4 x 4 block of doubles transposed: r[q] lane j becomes r[j] lane q.
-[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
-  const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
-  const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
-  r[0] = _mm256_permute2f128_pd(a01, a23, 0x20);
-  r[1] = _mm256_permute2f128_pd(b01, b23, 0x20);
-  r[2] = _mm256_permute2f128_pd(a01, a23, 0x31);
-  r[3] = _mm256_permute2f128_pd(b01, b23, 0x31);
 }
 
 // boys_table_top in four lanes: the coefficient rows of the lanes' intervals

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "integrals/primitives/cartesian_tables.h"
-#include "integrals/primitives/transpose_8x8.h"
+#include "integrals/primitives/lane_transposes.h"
 
 namespace kelvane {
 
@@ -760,16 +760,6 @@ template <int LR, int LT, int SIGNS>
 
 #pragma GCC diagnostic pop
 
-// Four vectors of four doubles transposed in AVX2 registers: r[j] lane i
-// becomes r[i] lane j.
-[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
-  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
 // The first `live` of four lanes (0..4) as an AVX2 mask.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i first_lanes_mask(int64_t live) {
   return _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), _mm256_setr_epi64x(0, 1, 2, 3));

@@ -1,8 +1,9 @@
 #pragma once
-// An 8 x 8 block of doubles transposed in AVX-512 registers, shared by the
-// Boys function lanes and the Coulomb lane tables. Internal to the
-// primitives library; include only from files that compile AVX-512 paths
-// under a function target.
+// Square blocks of doubles transposed in vector registers: 8 x 8 in AVX-512
+// ones, 4 x 4 in AVX2 ones, shared by the Boys function lanes, the Hermite
+// lane tables and gathers and the Fock plane kernels. Internal to the
+// integral libraries; include only from files that compile these paths under
+// a function target.
 #include <immintrin.h>
 
 namespace kelvane {
@@ -36,5 +37,15 @@ namespace kelvane {
 }
 
 #pragma GCC diagnostic pop
+
+// r[q] lane j becomes r[j] lane q: pairs side by side, then the halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline void transpose_4x4(__m256d* r) {
+  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
 
 }  // namespace kelvane
