@@ -146,7 +146,14 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   return count;
 }
 
-// Four inner records at a time with the same operations in vector registers.
+// Four doubles, or those of `lanes` (the others zero) where not `all`.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load4(const double* p, bool all, __m256i lanes) {
+  return all ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, lanes);
+}
+
+// Four inner records at a time with the same operations in vector registers
+// (the last ones under a mask), the kept lanes compressed to the front; the
+// columns hold four records more than in.count.
 [[gnu::target("avx2")]] int32_t select_avx2(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
   const __m256d op = _mm256_set1_pd(o.p);
   const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52);
@@ -154,43 +161,32 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   const __m256d ok = _mm256_set1_pd(o.k);
   const __m256d t2 = _mm256_set1_pd(o.threshold2);
   const __m256d ox = _mm256_set1_pd(o.centre[0]), oy = _mm256_set1_pd(o.centre[1]), oz = _mm256_set1_pd(o.centre[2]);
-  alignas(32) double va[4], vc[4], vr[4], vx[4], vy[4], vz[4];
+  const int32_t whole = in.count & ~3;
   int32_t count = 0;
-  int32_t i = 0;
-  for (; i + 4 <= in.count; i += 4) {
-    const __m256d q = _mm256_loadu_pd(in.p + i);
+  for (int32_t i = 0; i < in.count; i += 4) {
+    // the last records: the lanes past in.count read as zeros and are never kept
+    const bool all = i < whole;
+    const int live = all ? 15 : (1 << (in.count - i)) - 1;
+    const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(in.count - i), _mm256_setr_epi64x(0, 1, 2, 3));
+    const __m256d q = load4(in.p + i, all, lanes);
     const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(op, q), _mm256_add_pd(op, q));
-    const __m256d kq = _mm256_loadu_pd(in.k + i);
+    const __m256d kq = load4(in.k + i, all, lanes);
     const __m256d c = o.bra_outer ? _mm256_mul_pd(kko, kq) : _mm256_mul_pd(_mm256_mul_pd(kk, kq), ok);
     const int mask =
-        o.screen ? _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_NGT_UQ)) : 15;
+        o.screen ? live & _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_NGT_UQ))
+                 : live;
     if (mask == 0) continue;
-    const __m256d x = _mm256_loadu_pd(in.x + i), y = _mm256_loadu_pd(in.y + i), z = _mm256_loadu_pd(in.z + i);
+    const __m256d x = load4(in.x + i, all, lanes), y = load4(in.y + i, all, lanes);
+    const __m256d z = load4(in.z + i, all, lanes);
     const __m256d dx = o.bra_outer ? _mm256_sub_pd(ox, x) : _mm256_sub_pd(x, ox);
     const __m256d dy = o.bra_outer ? _mm256_sub_pd(oy, y) : _mm256_sub_pd(y, oy);
     const __m256d dz = o.bra_outer ? _mm256_sub_pd(oz, z) : _mm256_sub_pd(z, oz);
     const __m256d R2 =
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
-    _mm256_store_pd(va, alpha);
-    _mm256_store_pd(vc, c);
-    _mm256_store_pd(vr, R2);
-    _mm256_store_pd(vx, dx);
-    _mm256_store_pd(vy, dy);
-    _mm256_store_pd(vz, dz);
-    // every lane is written at the next free place; only the kept ones advance it
-    for (int j = 0; j < 4; ++j) {
-      out.index[count] = i + j;
-      out.alpha[count] = va[j];
-      out.c[count] = vc[j];
-      out.R2[count] = vr[j];
-      double* pq = out.pq + 3 * count;
-      pq[0] = vx[j];
-      pq[1] = vy[j];
-      pq[2] = vz[j];
-      count += (mask >> j) & 1;
-    }
+    if (in.smallest != nullptr) eri_append_kept_column4(mask, load4(in.smallest + i, all, lanes), count, out.smallest);
+    count = eri_append_kept_lanes4(mask, i, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
+                                   out.pq);
   }
-  for (; i < in.count; ++i) count = keep_scalar(in, o, i, out, count);
   return count;
 }
 
@@ -259,6 +255,33 @@ SelectRecords select_kernel() {
     const __m512d alpha = _mm512_maskz_loadu_pd(live, alphas + j);
     const __mmask8 marked = _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_GT_OQ);
     _mm256_mask_storeu_epi32(partial + j, live, _mm256_maskz_mov_epi32(marked, one));
+    partials += __builtin_popcount(marked);
+  }
+  return partials;
+}
+
+// The same marks four at a time (AVX2); the columns hold four records more
+// than count, and four marks from j are stored.
+[[gnu::target("avx2")]] int32_t mark_partials_avx2(const double* smallest, const double* alphas, int32_t count,
+                                                   double outer_k, double threshold2, bool outer_is_bra,
+                                                   int32_t* partial) {
+  // the marks 0 or 1 of each 4-bit mask
+  alignas(16) static constexpr int32_t kMarks[16][4] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
+      {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52), ko = _mm256_set1_pd(outer_k);
+  const __m256d kko = _mm256_set1_pd(kEriInvTwoPi52 * outer_k);
+  const __m256d t2 = _mm256_set1_pd(threshold2);
+  int32_t partials = 0;
+  for (int32_t j = 0; j < count; j += 4) {
+    const int live = count - j >= 4 ? 15 : (1 << (count - j)) - 1;
+    const __m256d ki = _mm256_loadu_pd(smallest + j);
+    const __m256d c = outer_is_bra ? _mm256_mul_pd(kko, ki) : _mm256_mul_pd(_mm256_mul_pd(kk, ki), ko);
+    const __m256d alpha = _mm256_loadu_pd(alphas + j);
+    const int marked =
+        live & _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(partial + j),
+                     _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks[marked])));
     partials += __builtin_popcount(marked);
   }
   return partials;
@@ -395,9 +418,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
   InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
   KeptRecords records{kept, R2s, alphas, cs, pqs};
-  static const SelectRecords select = select_kernel();
-  // the marks run in lanes where select_avx512 runs (it copies the prefactors they read)
-  const bool lane_marks = select == select_avx512;
+  static const SelectRecords select_vectors = select_kernel();
+  // one record pair at a time: the records selected one at a time too
+  const SelectRecords select = record_blocks ? select_vectors : select_generic;
+  // the marks run in lanes where the vector selections run (they copy the prefactors they read)
+  const bool lane_marks = select == select_avx512 || select == select_avx2;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -444,8 +469,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const double ko_min =
           outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
       if (records.smallest != nullptr) {
-        partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra,
-                                        partial);
+        partials = (select == select_avx512 ? mark_partials_avx512 : mark_partials_avx2)(
+            records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra, partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {
           const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
