@@ -127,11 +127,11 @@ inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t
 // The same test over the records themselves (no columns), for a pass with
 // one outer record, where laying out the columns costs more than it saves.
 // With out.smallest, the double `smallest_at` doubles into each kept
-// record's first area is copied there.
+// record's first area is copied there. The records from `first` on, kept
+// records appended at `kept`.
 int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out,
-                       int64_t smallest_at) {
-  int32_t kept = 0;
-  for (int32_t i = 0; i < count; ++i) {
+                       int64_t smallest_at, int32_t first = 0, int32_t kept = 0) {
+  for (int32_t i = first; i < count; ++i) {
     const PrimitivePair& r = inner[i];
     const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
@@ -151,16 +151,48 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   return all ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, lanes);
 }
 
+// The outer record's values in four lanes.
+struct OuterLanes4 {
+  __m256d p, kk, kko, k, threshold2, x, y, z;
+};
+[[gnu::target("avx2"), gnu::always_inline]] inline OuterLanes4 outer_lanes4(const OuterRecord& o) {
+  return {_mm256_set1_pd(o.p),         _mm256_set1_pd(kEriInvTwoPi52), _mm256_set1_pd(kEriInvTwoPi52 * o.k),
+          _mm256_set1_pd(o.k),         _mm256_set1_pd(o.threshold2),   _mm256_set1_pd(o.centre[0]),
+          _mm256_set1_pd(o.centre[1]), _mm256_set1_pd(o.centre[2])};
+}
+
+// keep_record's test for four inner records (exponent sums q, prefactors
+// kq) of the lanes `live`: the lanes kept, with alpha and c.
+[[gnu::target("avx2"), gnu::always_inline]] inline int keep_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                  int live, __m256d q, __m256d kq, __m256d* alpha,
+                                                                  __m256d* c) {
+  *alpha = _mm256_div_pd(_mm256_mul_pd(v.p, q), _mm256_add_pd(v.p, q));
+  *c = o.bra_outer ? _mm256_mul_pd(v.kko, kq) : _mm256_mul_pd(_mm256_mul_pd(v.kk, kq), v.k);
+  if (!o.screen) return live;
+  return live & _mm256_movemask_pd(_mm256_cmp_pd(v.threshold2, _mm256_mul_pd(*alpha, _mm256_mul_pd(*c, *c)),
+                                                 _CMP_NGT_UQ));
+}
+
+// P - Q and R^2 of the four records (centres x, y, z) and the kept lanes
+// appended at `count` as keep_record appends them; returns the new count.
+[[gnu::target("avx2"), gnu::always_inline]] inline int32_t append_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                        int mask, int32_t first, __m256d alpha,
+                                                                        __m256d c, __m256d x, __m256d y, __m256d z,
+                                                                        int32_t count, const KeptRecords& out) {
+  const __m256d dx = o.bra_outer ? _mm256_sub_pd(v.x, x) : _mm256_sub_pd(x, v.x);
+  const __m256d dy = o.bra_outer ? _mm256_sub_pd(v.y, y) : _mm256_sub_pd(y, v.y);
+  const __m256d dz = o.bra_outer ? _mm256_sub_pd(v.z, z) : _mm256_sub_pd(z, v.z);
+  const __m256d R2 =
+      _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+  return eri_append_kept_lanes4(mask, first, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
+                                out.pq);
+}
+
 // Four inner records at a time with the same operations in vector registers
 // (the last ones under a mask), the kept lanes compressed to the front; the
 // columns hold four records more than in.count.
 [[gnu::target("avx2")]] int32_t select_avx2(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
-  const __m256d op = _mm256_set1_pd(o.p);
-  const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52);
-  const __m256d kko = _mm256_set1_pd(kEriInvTwoPi52 * o.k);
-  const __m256d ok = _mm256_set1_pd(o.k);
-  const __m256d t2 = _mm256_set1_pd(o.threshold2);
-  const __m256d ox = _mm256_set1_pd(o.centre[0]), oy = _mm256_set1_pd(o.centre[1]), oz = _mm256_set1_pd(o.centre[2]);
+  const OuterLanes4 v = outer_lanes4(o);
   const int32_t whole = in.count & ~3;
   int32_t count = 0;
   for (int32_t i = 0; i < in.count; i += 4) {
@@ -168,26 +200,42 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
     const bool all = i < whole;
     const int live = all ? 15 : (1 << (in.count - i)) - 1;
     const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(in.count - i), _mm256_setr_epi64x(0, 1, 2, 3));
-    const __m256d q = load4(in.p + i, all, lanes);
-    const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(op, q), _mm256_add_pd(op, q));
-    const __m256d kq = load4(in.k + i, all, lanes);
-    const __m256d c = o.bra_outer ? _mm256_mul_pd(kko, kq) : _mm256_mul_pd(_mm256_mul_pd(kk, kq), ok);
-    const int mask =
-        o.screen ? live & _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_NGT_UQ))
-                 : live;
+    __m256d alpha, c;
+    const int mask = keep_lanes4(v, o, live, load4(in.p + i, all, lanes), load4(in.k + i, all, lanes), &alpha, &c);
     if (mask == 0) continue;
-    const __m256d x = load4(in.x + i, all, lanes), y = load4(in.y + i, all, lanes);
-    const __m256d z = load4(in.z + i, all, lanes);
-    const __m256d dx = o.bra_outer ? _mm256_sub_pd(ox, x) : _mm256_sub_pd(x, ox);
-    const __m256d dy = o.bra_outer ? _mm256_sub_pd(oy, y) : _mm256_sub_pd(y, oy);
-    const __m256d dz = o.bra_outer ? _mm256_sub_pd(oz, z) : _mm256_sub_pd(z, oz);
-    const __m256d R2 =
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
     if (in.smallest != nullptr) eri_append_kept_column4(mask, load4(in.smallest + i, all, lanes), count, out.smallest);
-    count = eri_append_kept_lanes4(mask, i, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
-                                   out.pq);
+    count = append_lanes4(v, o, mask, i, alpha, c, load4(in.x + i, all, lanes), load4(in.y + i, all, lanes),
+                          load4(in.z + i, all, lanes), count, out);
   }
   return count;
+}
+
+// select_records four records at a time: the exponent sums, prefactors and
+// centres taken from the records by 4 x 4 transposes (the last records one
+// at a time).
+[[gnu::target("avx2")]] int32_t select_records_avx2(const PrimitivePair* inner, int32_t count, const OuterRecord& o,
+                                                    const KeptRecords& out, int64_t smallest_at) {
+  const OuterLanes4 v = outer_lanes4(o);
+  int32_t kept = 0, i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const PrimitivePair* r = inner + i;
+    // p, K, x, y of each record (its first four doubles) and z
+    const __m256d r0 = _mm256_loadu_pd(&r[0].exponent_sum), r1 = _mm256_loadu_pd(&r[1].exponent_sum);
+    const __m256d r2 = _mm256_loadu_pd(&r[2].exponent_sum), r3 = _mm256_loadu_pd(&r[3].exponent_sum);
+    const __m256d px01 = _mm256_unpacklo_pd(r0, r1), ky01 = _mm256_unpackhi_pd(r0, r1);  // p0 p1 x0 x1, k0 k1 y0 y1
+    const __m256d px23 = _mm256_unpacklo_pd(r2, r3), ky23 = _mm256_unpackhi_pd(r2, r3);
+    __m256d alpha, c;
+    const int mask = keep_lanes4(v, o, 15, _mm256_permute2f128_pd(px01, px23, 0x20),
+                                 _mm256_permute2f128_pd(ky01, ky23, 0x20), &alpha, &c);
+    if (mask == 0) continue;
+    if (out.smallest != nullptr)
+      for (int l = 0, n = kept; l < 4; ++l)
+        if ((mask >> l) & 1) out.smallest[n++] = r[l].first_area[smallest_at];
+    const __m256d z = _mm256_setr_pd(r[0].centre[2], r[1].centre[2], r[2].centre[2], r[3].centre[2]);
+    kept = append_lanes4(v, o, mask, i, alpha, c, _mm256_permute2f128_pd(px01, px23, 0x31),
+                         _mm256_permute2f128_pd(ky01, ky23, 0x31), z, kept, out);
+  }
+  return select_records(inner, count, o, out, smallest_at, i, kept);
 }
 
 // Eight inner records at a time (the last ones under a mask), the kept
@@ -328,6 +376,20 @@ inline void add_into(double* y, const double* x, int64_t n) {
   if (k < n) y[k] += x[k];
 }
 
+// The inner members m < count (prefactors k[m], count <= 32) that keep a
+// record pair of alpha with the outer member prefactor ko, as bits: m is
+// kept unless threshold2 > alpha c^2, c formed as pair_c forms it (no
+// branch on the marks: half of them keep, unpredictably).
+inline uint32_t kept_members(const double* k, int32_t count, double ko, double alpha, double threshold2,
+                             bool outer_is_bra) {
+  uint32_t bits = 0;
+  for (int32_t m = 0; m < count; ++m) {
+    const double c = pair_c(outer_is_bra, ko, k[m]);
+    bits |= static_cast<uint32_t>(!(threshold2 > alpha * (c * c))) << m;
+  }
+  return bits;
+}
+
 // Moves the kept records that some member pairs drop (partial[j] set) behind
 // the others, both in their order, through temp (7 doubles a record, at most
 // kMovedRecords of them); returns the number of the others.
@@ -421,6 +483,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   static const SelectRecords select_vectors = select_kernel();
   // one record pair at a time: the records selected one at a time too
   const SelectRecords select = record_blocks ? select_vectors : select_generic;
+  const bool single_vectors = record_blocks && select_vectors != select_generic;
   // the marks run in lanes where the vector selections run (they copy the prefactors they read)
   const bool lane_marks = select == select_avx512 || select == select_avx2;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
@@ -459,7 +522,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
                             pass.outer_is_bra, screen, threshold2};
     const int32_t count =
-        single ? select_records(pass.inner, pass.inner_count, outer, records, smallest_at) : select(in, outer, records);
+        !single ? select(in, outer, records)
+        : single_vectors ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at)
+                         : select_records(pass.inner, pass.inner_count, outer, records, smallest_at);
     if (count == 0) continue;
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
@@ -614,20 +679,17 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
         double* a = acc_partial + mo * acc_size;
-        for (int32_t mi = 0; mi < inner_mn;) {
-          const auto keeps = [&](int32_t m) {
-            const double c = pair_c(pass.outer_is_bra, ko, inner_k[inner_m0 + m]);
-            return !(threshold2 > alphas[j] * (c * c));
-          };
-          if (!keeps(mi)) {
-            ++mi;
-            continue;
+        // the inner members kept, 32 at a time as bits, and their runs
+        for (int32_t m0 = 0; m0 < inner_mn; m0 += 32) {
+          const int32_t n = inner_mn - m0 < 32 ? inner_mn - m0 : 32;
+          uint32_t bits = kept_members(inner_k + inner_m0 + m0, n, ko, alphas[j], threshold2, pass.outer_is_bra);
+          while (bits != 0) {
+            const int first = __builtin_ctz(bits);
+            const int length = __builtin_ctz(~(bits >> first));  // bits >> first has bit 0 set: length < 32
+            bits &= ~(((1u << length) - 1) << first);
+            const int64_t k0 = static_cast<int64_t>(m0 + first) * pass.inner_member_sets * no;
+            add_into(a + k0, gathered + k0, static_cast<int64_t>(length) * pass.inner_member_sets * no);
           }
-          const int32_t first = mi;
-          while (mi < inner_mn && keeps(mi)) ++mi;
-          const int64_t k0 = static_cast<int64_t>(first) * pass.inner_member_sets * no;
-          const int64_t k1 = static_cast<int64_t>(mi) * pass.inner_member_sets * no;
-          add_into(a + k0, gathered + k0, k1 - k0);
         }
       }
     }
