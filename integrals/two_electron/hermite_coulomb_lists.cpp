@@ -86,6 +86,10 @@ struct KeptRecords {
   int32_t* index;
   double *R2, *alpha, *c, *pq;
   double* smallest = nullptr;
+  // with partial (the selections that copy smallest, but for AVX-512): the
+  // marks of the kept records too (see mark_kept), their number added to
+  // *partials
+  int32_t *partial = nullptr, *partials = nullptr;
 };
 // The outer record's values; bra_outer: the outer record is the bra, so P - Q
 // is outer - inner and c = (kEriInvTwoPi52 K_outer) K_inner, else inner - outer
@@ -94,6 +98,7 @@ struct OuterRecord {
   double p, k, centre[3];
   bool bra_outer, screen;
   double threshold2;
+  double k_min = 0.0;  // the smallest member prefactor (for the marks)
 };
 
 // c of a record pair from the outer and inner prefactors, as the one-record
@@ -119,6 +124,16 @@ inline int32_t keep_record(double q, double k, double x, double y, double z, int
   out.index[count] = i;
   return count + 1;
 }
+// The mark of kept record n (smallest member prefactor ki): set when
+// threshold2 > alpha c^2 with c from the smallest member prefactors, that is
+// when some member pairs drop the record pair.
+inline void mark_kept(const OuterRecord& o, const KeptRecords& out, int32_t n, double ki) {
+  const double c = pair_c(o.bra_outer, o.k_min, ki);
+  const int32_t marked = o.threshold2 > out.alpha[n] * (c * c);
+  out.partial[n] = marked;
+  *out.partials += marked;
+}
+
 inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
                            int32_t count) {
   return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
@@ -135,7 +150,9 @@ int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRec
     const PrimitivePair& r = inner[i];
     const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
-    if (out.smallest != nullptr && kept > before) out.smallest[before] = r.first_area[smallest_at];
+    if (out.smallest == nullptr || kept == before) continue;
+    out.smallest[before] = r.first_area[smallest_at];
+    if (out.partial != nullptr) mark_kept(o, out, before, out.smallest[before]);
   }
   return kept;
 }
@@ -153,12 +170,13 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
 
 // The outer record's values in four lanes.
 struct OuterLanes4 {
-  __m256d p, kk, kko, k, threshold2, x, y, z;
+  __m256d p, kk, kko, k, threshold2, x, y, z, kko_min, k_min;
 };
 [[gnu::target("avx2"), gnu::always_inline]] inline OuterLanes4 outer_lanes4(const OuterRecord& o) {
   return {_mm256_set1_pd(o.p),         _mm256_set1_pd(kEriInvTwoPi52), _mm256_set1_pd(kEriInvTwoPi52 * o.k),
           _mm256_set1_pd(o.k),         _mm256_set1_pd(o.threshold2),   _mm256_set1_pd(o.centre[0]),
-          _mm256_set1_pd(o.centre[1]), _mm256_set1_pd(o.centre[2])};
+          _mm256_set1_pd(o.centre[1]), _mm256_set1_pd(o.centre[2]),    _mm256_set1_pd(kEriInvTwoPi52 * o.k_min),
+          _mm256_set1_pd(o.k_min)};
 }
 
 // keep_record's test for four inner records (exponent sums q, prefactors
@@ -188,6 +206,23 @@ struct OuterLanes4 {
                                 out.pq);
 }
 
+// mark_kept for the kept lanes of `mask` (alpha, smallest member
+// prefactors ki), appended at `count` (four marks stored).
+[[gnu::target("avx2"), gnu::always_inline]] inline void mark_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                   int mask, __m256d alpha, __m256d ki,
+                                                                   int32_t count, const KeptRecords& out) {
+  // the marks 0 or 1 of each 4-bit mask
+  alignas(16) static constexpr int32_t kMarks[16][4] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
+      {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  const __m256d c = o.bra_outer ? _mm256_mul_pd(v.kko_min, ki) : _mm256_mul_pd(_mm256_mul_pd(v.kk, ki), v.k_min);
+  const __m256d marked = _mm256_cmp_pd(v.threshold2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ);
+  const int bits = _mm256_movemask_pd(eri_kept_front4(mask, marked)) & ((1 << __builtin_popcount(mask)) - 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.partial + count),
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks[bits])));
+  *out.partials += __builtin_popcount(bits);
+}
+
 // Four inner records at a time with the same operations in vector registers
 // (the last ones under a mask), the kept lanes compressed to the front; the
 // columns hold four records more than in.count.
@@ -203,7 +238,11 @@ struct OuterLanes4 {
     __m256d alpha, c;
     const int mask = keep_lanes4(v, o, live, load4(in.p + i, all, lanes), load4(in.k + i, all, lanes), &alpha, &c);
     if (mask == 0) continue;
-    if (in.smallest != nullptr) eri_append_kept_column4(mask, load4(in.smallest + i, all, lanes), count, out.smallest);
+    if (in.smallest != nullptr) {
+      const __m256d ki = load4(in.smallest + i, all, lanes);
+      eri_append_kept_column4(mask, ki, count, out.smallest);
+      if (out.partial != nullptr) mark_lanes4(v, o, mask, alpha, ki, count, out);
+    }
     count = append_lanes4(v, o, mask, i, alpha, c, load4(in.x + i, all, lanes), load4(in.y + i, all, lanes),
                           load4(in.z + i, all, lanes), count, out);
   }
@@ -228,12 +267,17 @@ struct OuterLanes4 {
     const int mask = keep_lanes4(v, o, 15, _mm256_permute2f128_pd(px01, px23, 0x20),
                                  _mm256_permute2f128_pd(ky01, ky23, 0x20), &alpha, &c);
     if (mask == 0) continue;
-    if (out.smallest != nullptr)
-      for (int l = 0, n = kept; l < 4; ++l)
-        if ((mask >> l) & 1) out.smallest[n++] = r[l].first_area[smallest_at];
     const __m256d z = _mm256_setr_pd(r[0].centre[2], r[1].centre[2], r[2].centre[2], r[3].centre[2]);
+    const int32_t before = kept;
     kept = append_lanes4(v, o, mask, i, alpha, c, _mm256_permute2f128_pd(px01, px23, 0x31),
                          _mm256_permute2f128_pd(ky01, ky23, 0x31), z, kept, out);
+    if (out.smallest != nullptr)
+      for (int l = 0, n = before; l < 4; ++l)
+        if ((mask >> l) & 1) {
+          out.smallest[n] = r[l].first_area[smallest_at];
+          if (out.partial != nullptr) mark_kept(o, out, n, out.smallest[n]);
+          ++n;
+        }
   }
   return select_records(inner, count, o, out, smallest_at, i, kept);
 }
@@ -303,33 +347,6 @@ SelectRecords select_kernel() {
     const __m512d alpha = _mm512_maskz_loadu_pd(live, alphas + j);
     const __mmask8 marked = _mm512_mask_cmp_pd_mask(live, t2, _mm512_mul_pd(alpha, _mm512_mul_pd(c, c)), _CMP_GT_OQ);
     _mm256_mask_storeu_epi32(partial + j, live, _mm256_maskz_mov_epi32(marked, one));
-    partials += __builtin_popcount(marked);
-  }
-  return partials;
-}
-
-// The same marks four at a time (AVX2); the columns hold four records more
-// than count, and four marks from j are stored.
-[[gnu::target("avx2")]] int32_t mark_partials_avx2(const double* smallest, const double* alphas, int32_t count,
-                                                   double outer_k, double threshold2, bool outer_is_bra,
-                                                   int32_t* partial) {
-  // the marks 0 or 1 of each 4-bit mask
-  alignas(16) static constexpr int32_t kMarks[16][4] = {
-      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
-      {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
-  const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52), ko = _mm256_set1_pd(outer_k);
-  const __m256d kko = _mm256_set1_pd(kEriInvTwoPi52 * outer_k);
-  const __m256d t2 = _mm256_set1_pd(threshold2);
-  int32_t partials = 0;
-  for (int32_t j = 0; j < count; j += 4) {
-    const int live = count - j >= 4 ? 15 : (1 << (count - j)) - 1;
-    const __m256d ki = _mm256_loadu_pd(smallest + j);
-    const __m256d c = outer_is_bra ? _mm256_mul_pd(kko, ki) : _mm256_mul_pd(_mm256_mul_pd(kk, ki), ko);
-    const __m256d alpha = _mm256_loadu_pd(alphas + j);
-    const int marked =
-        live & _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(partial + j),
-                     _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks[marked])));
     partials += __builtin_popcount(marked);
   }
   return partials;
@@ -512,30 +529,38 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // records (one outer record: from the records, when they hold them), where
   // the marks read them in order
   const int64_t smallest_at = inner_k_at + pass.inner_members;
+  int32_t marked = 0;
   if (member_screen && lane_marks && record_blocks && (!single || inner_all)) {
     records.smallest = kept_smallest;
     if (!single) in.smallest = smallest;
+    // the AVX2 selections mark the kept records as they keep them
+    if (single ? single_vectors : select == select_avx2) {
+      records.partial = partial;
+      records.partials = &marked;
+    }
   }
   double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
+    const double* outer_k = o->first_area + outer_k_at;
+    // grouped: a record pair that every member pair keeps (tested with the
+    // smallest prefactors) goes the common way; the others are marked
+    const double ko_min = !member_screen ? 0.0
+                          : outer_all    ? outer_k[pass.outer_members]
+                                         : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
-                            pass.outer_is_bra, screen, threshold2};
+                            pass.outer_is_bra, screen, threshold2, ko_min};
+    marked = 0;
     const int32_t count =
         !single ? select(in, outer, records)
         : single_vectors ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at)
                          : select_records(pass.inner, pass.inner_count, outer, records, smallest_at);
     if (count == 0) continue;
-    // grouped: a record pair that every member pair keeps (tested with the
-    // smallest prefactors) goes the common way; the others are marked
-    int32_t partials = 0;
-    const double* outer_k = o->first_area + outer_k_at;
-    if (member_screen) {
-      const double ko_min =
-          outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+    int32_t partials = marked;
+    if (member_screen && records.partial == nullptr) {
       if (records.smallest != nullptr) {
-        partials = (select == select_avx512 ? mark_partials_avx512 : mark_partials_avx2)(
-            records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra, partial);
+        partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra,
+                                        partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {
           const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
