@@ -543,6 +543,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
     const double* outer_k = o->first_area + outer_k_at;
+    // the next outer record's smallest member prefactor, read first thing
+    // (a cache miss more often than not)
+    if (member_screen && ko + 1 < pass.outer_count)
+      __builtin_prefetch(o[1].first_area + outer_k_at + pass.outer_members);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
     const double ko_min = !member_screen ? 0.0
