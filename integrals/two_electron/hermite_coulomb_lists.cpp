@@ -142,11 +142,11 @@ inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t
 // The same test over the records themselves (no columns), for a pass with
 // one outer record, where laying out the columns costs more than it saves.
 // With out.smallest, the double `smallest_at` doubles into each kept
-// record's first area is copied there. The records from `first` on, kept
-// records appended at `kept`.
+// record's first area is copied there.
 int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out,
-                       int64_t smallest_at, int32_t first = 0, int32_t kept = 0) {
-  for (int32_t i = first; i < count; ++i) {
+                       int64_t smallest_at) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
     const PrimitivePair& r = inner[i];
     const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
@@ -250,24 +250,28 @@ struct OuterLanes4 {
 }
 
 // select_records four records at a time: the exponent sums, prefactors and
-// centres taken from the records by 4 x 4 transposes (the last records one
-// at a time).
+// centres taken from the records by 4 x 4 transposes; the columns hold
+// four records more than count.
 [[gnu::target("avx2")]] int32_t select_records_avx2(const PrimitivePair* inner, int32_t count, const OuterRecord& o,
                                                     const KeptRecords& out, int64_t smallest_at) {
   const OuterLanes4 v = outer_lanes4(o);
-  int32_t kept = 0, i = 0;
-  for (; i + 4 <= count; i += 4) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; i += 4) {
     const PrimitivePair* r = inner + i;
+    // the last records: the lanes past count read record i again and are never kept
+    const int32_t left = count - i;
+    const int live = left >= 4 ? 15 : (1 << left) - 1;
+    const PrimitivePair *q1 = left > 1 ? r + 1 : r, *q2 = left > 2 ? r + 2 : r, *q3 = left > 3 ? r + 3 : r;
     // p, K, x, y of each record (its first four doubles) and z
-    const __m256d r0 = _mm256_loadu_pd(&r[0].exponent_sum), r1 = _mm256_loadu_pd(&r[1].exponent_sum);
-    const __m256d r2 = _mm256_loadu_pd(&r[2].exponent_sum), r3 = _mm256_loadu_pd(&r[3].exponent_sum);
+    const __m256d r0 = _mm256_loadu_pd(&r->exponent_sum), r1 = _mm256_loadu_pd(&q1->exponent_sum);
+    const __m256d r2 = _mm256_loadu_pd(&q2->exponent_sum), r3 = _mm256_loadu_pd(&q3->exponent_sum);
     const __m256d px01 = _mm256_unpacklo_pd(r0, r1), ky01 = _mm256_unpackhi_pd(r0, r1);  // p0 p1 x0 x1, k0 k1 y0 y1
     const __m256d px23 = _mm256_unpacklo_pd(r2, r3), ky23 = _mm256_unpackhi_pd(r2, r3);
     __m256d alpha, c;
-    const int mask = keep_lanes4(v, o, 15, _mm256_permute2f128_pd(px01, px23, 0x20),
+    const int mask = keep_lanes4(v, o, live, _mm256_permute2f128_pd(px01, px23, 0x20),
                                  _mm256_permute2f128_pd(ky01, ky23, 0x20), &alpha, &c);
     if (mask == 0) continue;
-    const __m256d z = _mm256_setr_pd(r[0].centre[2], r[1].centre[2], r[2].centre[2], r[3].centre[2]);
+    const __m256d z = _mm256_setr_pd(r->centre[2], q1->centre[2], q2->centre[2], q3->centre[2]);
     const int32_t before = kept;
     kept = append_lanes4(v, o, mask, i, alpha, c, _mm256_permute2f128_pd(px01, px23, 0x31),
                          _mm256_permute2f128_pd(ky01, ky23, 0x31), z, kept, out);
@@ -279,7 +283,7 @@ struct OuterLanes4 {
           ++n;
         }
   }
-  return select_records(inner, count, o, out, smallest_at, i, kept);
+  return kept;
 }
 
 // Eight inner records at a time (the last ones under a mask), the kept
@@ -713,9 +717,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           const int32_t n = inner_mn - m0 < 32 ? inner_mn - m0 : 32;
           uint32_t bits = kept_members(inner_k + inner_m0 + m0, n, ko, alphas[j], threshold2, pass.outer_is_bra);
           while (bits != 0) {
+            // the run from the lowest bit kept: length <= 32 - first (bits 32.. of ~from are set)
             const int first = __builtin_ctz(bits);
-            const int length = __builtin_ctz(~(bits >> first));  // bits >> first has bit 0 set: length < 32
-            bits &= ~(((1u << length) - 1) << first);
+            const uint64_t from = bits >> first;
+            const int length = __builtin_ctzll(~from);
+            bits &= ~static_cast<uint32_t>(((uint64_t{1} << length) - 1) << first);
             const int64_t k0 = static_cast<int64_t>(m0 + first) * pass.inner_member_sets * no;
             add_into(a + k0, gathered + k0, static_cast<int64_t>(length) * pass.inner_member_sets * no);
           }
