@@ -86,6 +86,10 @@ struct KeptRecords {
   int32_t* index;
   double *R2, *alpha, *c, *pq;
   double* smallest = nullptr;
+  // with partial (the selections that copy smallest, but for AVX-512): the
+  // marks of the kept records too (see mark_kept), their number added to
+  // *partials
+  int32_t *partial = nullptr, *partials = nullptr;
 };
 // The outer record's values; bra_outer: the outer record is the bra, so P - Q
 // is outer - inner and c = (kEriInvTwoPi52 K_outer) K_inner, else inner - outer
@@ -94,6 +98,7 @@ struct OuterRecord {
   double p, k, centre[3];
   bool bra_outer, screen;
   double threshold2;
+  double k_min = 0.0;  // the smallest member prefactor (for the marks)
 };
 
 // c of a record pair from the outer and inner prefactors, as the one-record
@@ -119,6 +124,16 @@ inline int32_t keep_record(double q, double k, double x, double y, double z, int
   out.index[count] = i;
   return count + 1;
 }
+// The mark of kept record n (smallest member prefactor ki): set when
+// threshold2 > alpha c^2 with c from the smallest member prefactors, that is
+// when some member pairs drop the record pair.
+inline void mark_kept(const OuterRecord& o, const KeptRecords& out, int32_t n, double ki) {
+  const double c = pair_c(o.bra_outer, o.k_min, ki);
+  const int32_t marked = o.threshold2 > out.alpha[n] * (c * c);
+  out.partial[n] = marked;
+  *out.partials += marked;
+}
+
 inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t i, const KeptRecords& out,
                            int32_t count) {
   return keep_record(in.p[i], in.k[i], in.x[i], in.y[i], in.z[i], i, o, out, count);
@@ -135,7 +150,9 @@ int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRec
     const PrimitivePair& r = inner[i];
     const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
-    if (out.smallest != nullptr && kept > before) out.smallest[before] = r.first_area[smallest_at];
+    if (out.smallest == nullptr || kept == before) continue;
+    out.smallest[before] = r.first_area[smallest_at];
+    if (out.partial != nullptr) mark_kept(o, out, before, out.smallest[before]);
   }
   return kept;
 }
@@ -146,52 +163,127 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
   return count;
 }
 
-// Four inner records at a time with the same operations in vector registers.
+// Four doubles, or those of `lanes` (the others zero) where not `all`.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load4(const double* p, bool all, __m256i lanes) {
+  return all ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, lanes);
+}
+
+// The outer record's values in four lanes.
+struct OuterLanes4 {
+  __m256d p, kk, kko, k, threshold2, x, y, z, kko_min, k_min;
+};
+[[gnu::target("avx2"), gnu::always_inline]] inline OuterLanes4 outer_lanes4(const OuterRecord& o) {
+  return {_mm256_set1_pd(o.p),         _mm256_set1_pd(kEriInvTwoPi52), _mm256_set1_pd(kEriInvTwoPi52 * o.k),
+          _mm256_set1_pd(o.k),         _mm256_set1_pd(o.threshold2),   _mm256_set1_pd(o.centre[0]),
+          _mm256_set1_pd(o.centre[1]), _mm256_set1_pd(o.centre[2]),    _mm256_set1_pd(kEriInvTwoPi52 * o.k_min),
+          _mm256_set1_pd(o.k_min)};
+}
+
+// keep_record's test for four inner records (exponent sums q, prefactors
+// kq) of the lanes `live`: the lanes kept, with alpha and c.
+[[gnu::target("avx2"), gnu::always_inline]] inline int keep_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                  int live, __m256d q, __m256d kq, __m256d* alpha,
+                                                                  __m256d* c) {
+  *alpha = _mm256_div_pd(_mm256_mul_pd(v.p, q), _mm256_add_pd(v.p, q));
+  *c = o.bra_outer ? _mm256_mul_pd(v.kko, kq) : _mm256_mul_pd(_mm256_mul_pd(v.kk, kq), v.k);
+  if (!o.screen) return live;
+  return live & _mm256_movemask_pd(_mm256_cmp_pd(v.threshold2, _mm256_mul_pd(*alpha, _mm256_mul_pd(*c, *c)),
+                                                 _CMP_NGT_UQ));
+}
+
+// P - Q and R^2 of the four records (centres x, y, z) and the kept lanes
+// appended at `count` as keep_record appends them; returns the new count.
+[[gnu::target("avx2"), gnu::always_inline]] inline int32_t append_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                        int mask, int32_t first, __m256d alpha,
+                                                                        __m256d c, __m256d x, __m256d y, __m256d z,
+                                                                        int32_t count, const KeptRecords& out) {
+  const __m256d dx = o.bra_outer ? _mm256_sub_pd(v.x, x) : _mm256_sub_pd(x, v.x);
+  const __m256d dy = o.bra_outer ? _mm256_sub_pd(v.y, y) : _mm256_sub_pd(y, v.y);
+  const __m256d dz = o.bra_outer ? _mm256_sub_pd(v.z, z) : _mm256_sub_pd(z, v.z);
+  const __m256d R2 =
+      _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+  return eri_append_kept_lanes4(mask, first, alpha, c, R2, dx, dy, dz, count, out.alpha, out.c, out.R2, out.index,
+                                out.pq);
+}
+
+// mark_kept for the kept lanes of `mask` (alpha, smallest member
+// prefactors ki), appended at `count` (four marks stored).
+[[gnu::target("avx2"), gnu::always_inline]] inline void mark_lanes4(const OuterLanes4& v, const OuterRecord& o,
+                                                                   int mask, __m256d alpha, __m256d ki,
+                                                                   int32_t count, const KeptRecords& out) {
+  // the marks 0 or 1 of each 4-bit mask
+  alignas(16) static constexpr int32_t kMarks[16][4] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
+      {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  const __m256d c = o.bra_outer ? _mm256_mul_pd(v.kko_min, ki) : _mm256_mul_pd(_mm256_mul_pd(v.kk, ki), v.k_min);
+  const __m256d marked = _mm256_cmp_pd(v.threshold2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ);
+  const int bits = _mm256_movemask_pd(eri_kept_front4(mask, marked)) & ((1 << __builtin_popcount(mask)) - 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.partial + count),
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks[bits])));
+  *out.partials += __builtin_popcount(bits);
+}
+
+// Four inner records at a time with the same operations in vector registers
+// (the last ones under a mask), the kept lanes compressed to the front; the
+// columns hold four records more than in.count.
 [[gnu::target("avx2")]] int32_t select_avx2(const InnerColumns& in, const OuterRecord& o, const KeptRecords& out) {
-  const __m256d op = _mm256_set1_pd(o.p);
-  const __m256d kk = _mm256_set1_pd(kEriInvTwoPi52);
-  const __m256d kko = _mm256_set1_pd(kEriInvTwoPi52 * o.k);
-  const __m256d ok = _mm256_set1_pd(o.k);
-  const __m256d t2 = _mm256_set1_pd(o.threshold2);
-  const __m256d ox = _mm256_set1_pd(o.centre[0]), oy = _mm256_set1_pd(o.centre[1]), oz = _mm256_set1_pd(o.centre[2]);
-  alignas(32) double va[4], vc[4], vr[4], vx[4], vy[4], vz[4];
+  const OuterLanes4 v = outer_lanes4(o);
+  const int32_t whole = in.count & ~3;
   int32_t count = 0;
-  int32_t i = 0;
-  for (; i + 4 <= in.count; i += 4) {
-    const __m256d q = _mm256_loadu_pd(in.p + i);
-    const __m256d alpha = _mm256_div_pd(_mm256_mul_pd(op, q), _mm256_add_pd(op, q));
-    const __m256d kq = _mm256_loadu_pd(in.k + i);
-    const __m256d c = o.bra_outer ? _mm256_mul_pd(kko, kq) : _mm256_mul_pd(_mm256_mul_pd(kk, kq), ok);
-    const int mask =
-        o.screen ? _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_NGT_UQ)) : 15;
+  for (int32_t i = 0; i < in.count; i += 4) {
+    // the last records: the lanes past in.count read as zeros and are never kept
+    const bool all = i < whole;
+    const int live = all ? 15 : (1 << (in.count - i)) - 1;
+    const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(in.count - i), _mm256_setr_epi64x(0, 1, 2, 3));
+    __m256d alpha, c;
+    const int mask = keep_lanes4(v, o, live, load4(in.p + i, all, lanes), load4(in.k + i, all, lanes), &alpha, &c);
     if (mask == 0) continue;
-    const __m256d x = _mm256_loadu_pd(in.x + i), y = _mm256_loadu_pd(in.y + i), z = _mm256_loadu_pd(in.z + i);
-    const __m256d dx = o.bra_outer ? _mm256_sub_pd(ox, x) : _mm256_sub_pd(x, ox);
-    const __m256d dy = o.bra_outer ? _mm256_sub_pd(oy, y) : _mm256_sub_pd(y, oy);
-    const __m256d dz = o.bra_outer ? _mm256_sub_pd(oz, z) : _mm256_sub_pd(z, oz);
-    const __m256d R2 =
-        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
-    _mm256_store_pd(va, alpha);
-    _mm256_store_pd(vc, c);
-    _mm256_store_pd(vr, R2);
-    _mm256_store_pd(vx, dx);
-    _mm256_store_pd(vy, dy);
-    _mm256_store_pd(vz, dz);
-    // every lane is written at the next free place; only the kept ones advance it
-    for (int j = 0; j < 4; ++j) {
-      out.index[count] = i + j;
-      out.alpha[count] = va[j];
-      out.c[count] = vc[j];
-      out.R2[count] = vr[j];
-      double* pq = out.pq + 3 * count;
-      pq[0] = vx[j];
-      pq[1] = vy[j];
-      pq[2] = vz[j];
-      count += (mask >> j) & 1;
+    if (in.smallest != nullptr) {
+      const __m256d ki = load4(in.smallest + i, all, lanes);
+      eri_append_kept_column4(mask, ki, count, out.smallest);
+      if (out.partial != nullptr) mark_lanes4(v, o, mask, alpha, ki, count, out);
     }
+    count = append_lanes4(v, o, mask, i, alpha, c, load4(in.x + i, all, lanes), load4(in.y + i, all, lanes),
+                          load4(in.z + i, all, lanes), count, out);
   }
-  for (; i < in.count; ++i) count = keep_scalar(in, o, i, out, count);
   return count;
+}
+
+// select_records four records at a time: the exponent sums, prefactors and
+// centres taken from the records by 4 x 4 transposes; the columns hold
+// four records more than count.
+[[gnu::target("avx2")]] int32_t select_records_avx2(const PrimitivePair* inner, int32_t count, const OuterRecord& o,
+                                                    const KeptRecords& out, int64_t smallest_at) {
+  const OuterLanes4 v = outer_lanes4(o);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; i += 4) {
+    const PrimitivePair* r = inner + i;
+    // the last records: the lanes past count read record i again and are never kept
+    const int32_t left = count - i;
+    const int live = left >= 4 ? 15 : (1 << left) - 1;
+    const PrimitivePair *q1 = left > 1 ? r + 1 : r, *q2 = left > 2 ? r + 2 : r, *q3 = left > 3 ? r + 3 : r;
+    // p, K, x, y of each record (its first four doubles) and z
+    const __m256d r0 = _mm256_loadu_pd(&r->exponent_sum), r1 = _mm256_loadu_pd(&q1->exponent_sum);
+    const __m256d r2 = _mm256_loadu_pd(&q2->exponent_sum), r3 = _mm256_loadu_pd(&q3->exponent_sum);
+    const __m256d px01 = _mm256_unpacklo_pd(r0, r1), ky01 = _mm256_unpackhi_pd(r0, r1);  // p0 p1 x0 x1, k0 k1 y0 y1
+    const __m256d px23 = _mm256_unpacklo_pd(r2, r3), ky23 = _mm256_unpackhi_pd(r2, r3);
+    __m256d alpha, c;
+    const int mask = keep_lanes4(v, o, live, _mm256_permute2f128_pd(px01, px23, 0x20),
+                                 _mm256_permute2f128_pd(ky01, ky23, 0x20), &alpha, &c);
+    if (mask == 0) continue;
+    const __m256d z = _mm256_setr_pd(r->centre[2], q1->centre[2], q2->centre[2], q3->centre[2]);
+    const int32_t before = kept;
+    kept = append_lanes4(v, o, mask, i, alpha, c, _mm256_permute2f128_pd(px01, px23, 0x31),
+                         _mm256_permute2f128_pd(ky01, ky23, 0x31), z, kept, out);
+    if (out.smallest != nullptr)
+      for (int l = 0, n = before; l < 4; ++l)
+        if ((mask >> l) & 1) {
+          out.smallest[n] = r[l].first_area[smallest_at];
+          if (out.partial != nullptr) mark_kept(o, out, n, out.smallest[n]);
+          ++n;
+        }
+  }
+  return kept;
 }
 
 // Eight inner records at a time (the last ones under a mask), the kept
@@ -305,6 +397,20 @@ inline void add_into(double* y, const double* x, int64_t n) {
   if (k < n) y[k] += x[k];
 }
 
+// The inner members m < count (prefactors k[m], count <= 32) that keep a
+// record pair of alpha with the outer member prefactor ko, as bits: m is
+// kept unless threshold2 > alpha c^2, c formed as pair_c forms it (no
+// branch on the marks: half of them keep, unpredictably).
+inline uint32_t kept_members(const double* k, int32_t count, double ko, double alpha, double threshold2,
+                             bool outer_is_bra) {
+  uint32_t bits = 0;
+  for (int32_t m = 0; m < count; ++m) {
+    const double c = pair_c(outer_is_bra, ko, k[m]);
+    bits |= static_cast<uint32_t>(!(threshold2 > alpha * (c * c))) << m;
+  }
+  return bits;
+}
+
 // Moves the kept records that some member pairs drop (partial[j] set) behind
 // the others, both in their order, through temp (7 doubles a record, at most
 // kMovedRecords of them); returns the number of the others.
@@ -395,9 +501,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
   InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
   KeptRecords records{kept, R2s, alphas, cs, pqs};
-  static const SelectRecords select = select_kernel();
-  // the marks run in lanes where select_avx512 runs (it copies the prefactors they read)
-  const bool lane_marks = select == select_avx512;
+  static const SelectRecords select_vectors = select_kernel();
+  // one record pair at a time: the records selected one at a time too
+  const SelectRecords select = record_blocks ? select_vectors : select_generic;
+  const bool single_vectors = record_blocks && select_vectors != select_generic;
+  // the marks run in lanes where the vector selections run (they copy the prefactors they read)
+  const bool lane_marks = select == select_avx512 || select == select_avx2;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -424,25 +533,39 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // records (one outer record: from the records, when they hold them), where
   // the marks read them in order
   const int64_t smallest_at = inner_k_at + pass.inner_members;
+  int32_t marked = 0;
   if (member_screen && lane_marks && record_blocks && (!single || inner_all)) {
     records.smallest = kept_smallest;
     if (!single) in.smallest = smallest;
+    // the AVX2 selections mark the kept records as they keep them
+    if (single ? single_vectors : select == select_avx2) {
+      records.partial = partial;
+      records.partials = &marked;
+    }
   }
   double* acc_partial = acc + acc_size;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
-    const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
-                            pass.outer_is_bra, screen, threshold2};
-    const int32_t count =
-        single ? select_records(pass.inner, pass.inner_count, outer, records, smallest_at) : select(in, outer, records);
-    if (count == 0) continue;
+    const double* outer_k = o->first_area + outer_k_at;
+    // the next outer record's smallest member prefactor, read first thing
+    // (a cache miss more often than not)
+    if (member_screen && ko + 1 < pass.outer_count)
+      __builtin_prefetch(o[1].first_area + outer_k_at + pass.outer_members);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
-    int32_t partials = 0;
-    const double* outer_k = o->first_area + outer_k_at;
-    if (member_screen) {
-      const double ko_min =
-          outer_all ? outer_k[pass.outer_members] : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+    const double ko_min = !member_screen ? 0.0
+                          : outer_all    ? outer_k[pass.outer_members]
+                                         : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+    const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
+                            pass.outer_is_bra, screen, threshold2, ko_min};
+    marked = 0;
+    const int32_t count =
+        !single ? select(in, outer, records)
+        : single_vectors ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at)
+                         : select_records(pass.inner, pass.inner_count, outer, records, smallest_at);
+    if (count == 0) continue;
+    int32_t partials = marked;
+    if (member_screen && records.partial == nullptr) {
       if (records.smallest != nullptr) {
         partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra,
                                         partial);
@@ -589,20 +712,19 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
         double* a = acc_partial + mo * acc_size;
-        for (int32_t mi = 0; mi < inner_mn;) {
-          const auto keeps = [&](int32_t m) {
-            const double c = pair_c(pass.outer_is_bra, ko, inner_k[inner_m0 + m]);
-            return !(threshold2 > alphas[j] * (c * c));
-          };
-          if (!keeps(mi)) {
-            ++mi;
-            continue;
+        // the inner members kept, 32 at a time as bits, and their runs
+        for (int32_t m0 = 0; m0 < inner_mn; m0 += 32) {
+          const int32_t n = inner_mn - m0 < 32 ? inner_mn - m0 : 32;
+          uint32_t bits = kept_members(inner_k + inner_m0 + m0, n, ko, alphas[j], threshold2, pass.outer_is_bra);
+          while (bits != 0) {
+            // the run from the lowest bit kept: length <= 32 - first (bits 32.. of ~from are set)
+            const int first = __builtin_ctz(bits);
+            const uint64_t from = bits >> first;
+            const int length = __builtin_ctzll(~from);
+            bits &= ~static_cast<uint32_t>(((uint64_t{1} << length) - 1) << first);
+            const int64_t k0 = static_cast<int64_t>(m0 + first) * pass.inner_member_sets * no;
+            add_into(a + k0, gathered + k0, static_cast<int64_t>(length) * pass.inner_member_sets * no);
           }
-          const int32_t first = mi;
-          while (mi < inner_mn && keeps(mi)) ++mi;
-          const int64_t k0 = static_cast<int64_t>(first) * pass.inner_member_sets * no;
-          const int64_t k1 = static_cast<int64_t>(mi) * pass.inner_member_sets * no;
-          add_into(a + k0, gathered + k0, k1 - k0);
         }
       }
     }

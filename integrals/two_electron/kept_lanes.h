@@ -1,5 +1,6 @@
-// The record selections' common store: the kept lanes of eight candidate
-// record pairs, compressed to the front and appended to the kept columns.
+// The record selections' common store: the kept lanes of eight (AVX-512) or
+// four (AVX2) candidate record pairs, compressed to the front and appended
+// to the kept columns.
 #pragma once
 
 #include <immintrin.h>
@@ -45,6 +46,63 @@ namespace kelvane {
                                                                                          double* out) {
   const __mmask8 front = static_cast<__mmask8>((1u << __builtin_popcount(mask)) - 1);
   _mm512_mask_storeu_pd(out + count, front, _mm512_maskz_compress_pd(mask, values));
+}
+
+// The AVX2 form over four lanes: the kept lanes brought to the front by a
+// permutation from a table (by the 4-bit mask) and stored as whole vectors,
+// so up to four values (twelve of pq) past the appended ones are written too:
+// the columns must leave that room.
+struct KeptLanes4 {
+  // the 32-bit elements that bring the kept doubles to the front; the lane
+  // numbers of the kept lanes in order
+  alignas(32) int32_t doubles[16][8];
+  alignas(16) int32_t lanes[16][4];
+};
+constexpr KeptLanes4 kept_lanes4() {
+  KeptLanes4 t{};
+  for (int mask = 0; mask < 16; ++mask)
+    for (int lane = 0, kept = 0; lane < 4; ++lane)
+      if ((mask >> lane) & 1) {
+        t.doubles[mask][2 * kept] = 2 * lane;
+        t.doubles[mask][2 * kept + 1] = 2 * lane + 1;
+        t.lanes[mask][kept++] = lane;
+      }
+  return t;
+}
+inline constexpr KeptLanes4 kKeptLanes4 = kept_lanes4();
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d eri_kept_front4(int mask, __m256d values) {
+  const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kKeptLanes4.doubles[mask]));
+  return _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(values), order));
+}
+
+// Appends the lanes of `mask` (record numbers first + lane) at position
+// `count`, as eri_append_kept_lanes does. Returns the new count.
+[[gnu::target("avx2"), gnu::always_inline]] inline int32_t eri_append_kept_lanes4(
+    int mask, int32_t first, __m256d alpha, __m256d c, __m256d R2, __m256d dx, __m256d dy, __m256d dz,
+    int32_t count, double* alpha_out, double* c_out, double* R2_out, int32_t* index, double* pq_out) {
+  _mm256_storeu_pd(alpha_out + count, eri_kept_front4(mask, alpha));
+  _mm256_storeu_pd(c_out + count, eri_kept_front4(mask, c));
+  _mm256_storeu_pd(R2_out + count, eri_kept_front4(mask, R2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(index + count),
+                   _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes4.lanes[mask])),
+                                 _mm_set1_epi32(first)));
+  // the triples of four records: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+  const __m256d x = eri_kept_front4(mask, dx), y = eri_kept_front4(mask, dy), z = eri_kept_front4(mask, dz);
+  const __m256d xy = _mm256_unpacklo_pd(x, y);     // x0 y0 x2 y2
+  const __m256d zx = _mm256_blend_pd(z, x, 0b1010);  // z0 x1 z2 x3
+  const __m256d yz = _mm256_unpackhi_pd(y, z);     // y1 z1 y3 z3
+  double* pq = pq_out + 3 * count;
+  _mm256_storeu_pd(pq, _mm256_permute2f128_pd(xy, zx, 0x20));
+  _mm256_storeu_pd(pq + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
+  _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+  return count + __builtin_popcount(mask);
+}
+
+// One more column under the same compression (four values stored).
+[[gnu::target("avx2"), gnu::always_inline]] inline void eri_append_kept_column4(int mask, __m256d values,
+                                                                               int32_t count, double* out) {
+  _mm256_storeu_pd(out + count, eri_kept_front4(mask, values));
 }
 
 }  // namespace kelvane

@@ -284,10 +284,13 @@ struct SyntheticList {
   const PrimitivePair* data() const { return records.data(); }
 };
 
-// The Coulomb tables and gathers of blocks of kept record pairs give bit for
-// bit what one record pair at a time gives: plain, derivative and grouped
-// lists, orders 2..8, 1..17 records against 3 or 1 (either list outer, one
-// outer record against up to 17), with and without screening.
+// The Coulomb tables and gathers of blocks of kept record pairs, and the
+// record selections and member marks in vector lanes, give bit for bit what
+// one record pair at a time gives: plain, derivative and grouped lists,
+// orders 2..8, 1..17 records against 3 or 1 (either list outer, one outer
+// record against up to 17), with and without screening (against one
+// record at two thresholds, so that lanes of one vector are both kept and
+// dropped).
 TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
   const int orders[][2] = {{1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
                            {3, 2}, {2, 3}, {4, 1}, {1, 4}, {3, 3}, {4, 2}, {2, 4}, {4, 3}, {3, 4}, {4, 4}};
@@ -305,7 +308,7 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
   };
   for (const auto& L : orders)
     for (int count = 1; count <= 17; ++count)
-      for (const auto& [ket_count, threshold] : {std::pair{3, 0.0}, std::pair{3, 1e-5}, std::pair{1, 1e-5}}) {
+      for (const auto& [ket_count, threshold] : {std::pair{3, 0.0}, std::pair{3, 1e-5}, std::pair{1, 1e-5}, std::pair{1, 1e-3}}) {
         const std::string what = std::to_string(L[0]) + " " + std::to_string(L[1]) + " records " +
                                  std::to_string(count) + " against " + std::to_string(ket_count) + " threshold " +
                                  std::to_string(threshold);
