@@ -205,8 +205,10 @@ ListColumns list_columns(const RecordBatch& b, int32_t bra_count) {
   return count;
 }
 
-// 2: the eight-lane selection, 1: the four-lane one, 0: record by record.
-int columns_kind() {
+// The machine's vector units: 2 AVX-512 (F and VL), 1 AVX2, 0 neither. The
+// selection takes eight lanes, four or record by record; the contraction
+// updates take four lanes from 1 on.
+int vector_kind() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return 2;
   return __builtin_cpu_supports("avx2") ? 1 : 0;
@@ -216,7 +218,7 @@ int columns_kind() {
 
 int32_t eri_record_batch_select(const RecordBatch& b, const PrimitivePair* bra, int32_t bra_count,
                                 const PrimitivePair* q, double threshold) {
-  static const int vector_select = columns_kind();
+  static const int vector_select = vector_kind();
   if (vector_select != 0 && b.columns_for == bra_count)
     return vector_select == 2 ? select_columns_avx512(b, bra_count, q, threshold)
                               : select_columns_avx2(b, bra_count, q, threshold);
@@ -422,11 +424,7 @@ ContractionFrame open_contraction(double* out, double* scratch, const ShellQuart
 }
 
 // Whether the four-lane forms of the contraction updates run here.
-bool contraction_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool kContractionAvx2 = contraction_avx2();
+const bool kContractionAvx2 = vector_kind() >= 1;
 
 [[gnu::target("avx2")]] void add_scaled_avx2_call(double* y, const double* x, double a, int64_t n) {
   add_scaled_avx2(y, x, a, n);
