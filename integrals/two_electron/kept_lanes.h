@@ -9,6 +9,18 @@
 
 namespace kelvane {
 
+// The x, y, z lanes of four records as the triples x0 y0 z0 x1 | y1 z1 x2 y2
+// | z2 x3 y3 z3 at pq (twelve doubles).
+[[gnu::target("avx2"), gnu::always_inline]] inline void eri_store_triples4(double* pq, __m256d x, __m256d y,
+                                                                          __m256d z) {
+  const __m256d xy = _mm256_unpacklo_pd(x, y);       // x0 y0 | x2 y2
+  const __m256d zx = _mm256_blend_pd(z, x, 0b1010);  // z0 x1 | z2 x3
+  const __m256d yz = _mm256_unpackhi_pd(y, z);       // y1 z1 | y3 z3
+  _mm256_storeu_pd(pq, _mm256_permute2f128_pd(xy, zx, 0x20));
+  _mm256_storeu_pd(pq + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
+  _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+}
+
 // Appends the lanes of `mask` (record numbers first + lane) at position
 // `count`: alpha, c and R^2 into their columns, the record numbers into
 // `index` and the P - Q triples into pq (three per record). Returns the
@@ -87,15 +99,8 @@ inline constexpr KeptLanes4 kKeptLanes4 = kept_lanes4();
   _mm_storeu_si128(reinterpret_cast<__m128i*>(index + count),
                    _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes4.lanes[mask])),
                                  _mm_set1_epi32(first)));
-  // the triples of four records: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
-  const __m256d x = eri_kept_front4(mask, dx), y = eri_kept_front4(mask, dy), z = eri_kept_front4(mask, dz);
-  const __m256d xy = _mm256_unpacklo_pd(x, y);     // x0 y0 x2 y2
-  const __m256d zx = _mm256_blend_pd(z, x, 0b1010);  // z0 x1 z2 x3
-  const __m256d yz = _mm256_unpackhi_pd(y, z);     // y1 z1 y3 z3
-  double* pq = pq_out + 3 * count;
-  _mm256_storeu_pd(pq, _mm256_permute2f128_pd(xy, zx, 0x20));
-  _mm256_storeu_pd(pq + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
-  _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+  eri_store_triples4(pq_out + 3 * count, eri_kept_front4(mask, dx), eri_kept_front4(mask, dy),
+                     eri_kept_front4(mask, dz));
   return count + __builtin_popcount(mask);
 }
 

@@ -176,14 +176,7 @@ ListColumns list_columns(const RecordBatch& b, int32_t bra_count) {
         const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(col.z + i), _mm256_set1_pd(qz));
         _mm256_storeu_pd(b.R2 + count, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)),
                                                      _mm256_mul_pd(dz, dz)));
-        // the triples as (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3)
-        const __m256d xy = _mm256_unpacklo_pd(dx, dy);       // x0 y0 | x2 y2
-        const __m256d zx = _mm256_blend_pd(dz, dx, 0b1010);  // z0 x1 | z2 x3
-        const __m256d yz = _mm256_unpackhi_pd(dy, dz);       // y1 z1 | y3 z3
-        double* pq = b.pq + 3 * count;
-        _mm256_storeu_pd(pq, _mm256_permute2f128_pd(xy, zx, 0x20));
-        _mm256_storeu_pd(pq + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
-        _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+        eri_store_triples4(b.pq + 3 * count, dx, dy, dz);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.survivors + count),
                          _mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
         count += 4;
