@@ -476,13 +476,18 @@ template <int N, int P, int G, int J = 0>
 // there are outputs enough (an addition's latency covered).
 constexpr int weighted_block_outputs(int N) { return N <= 4 ? 8 : 4; }
 constexpr int weighted_block_chunks(int N) { return N <= 4 ? 1 : 3; }
+// A last block of a single output takes up to twelve chunks a tile: one
+// pass over its rows with that many independent sums, where three chunks a
+// tile would go over the rows again for every three chunks, each pass a
+// chain of additions as long as the rows.
+constexpr int weighted_rest_chunks(int N, int P) { return N <= 4 ? 1 : P == 1 ? 12 : 3; }
 
 // The last `left` (< B + 1) outputs in one block.
 template <int N, int B>
 [[gnu::always_inline]] inline void weighted_rows_rest4(int left, double* z, int64_t zs, const double* w, int64_t os,
                                                        int64_t rs, const double* vectors, int64_t stride, int rows) {
   if constexpr (B > 0) {
-    constexpr int G = weighted_block_chunks(N);
+    constexpr int G = weighted_rest_chunks(N, B);
     if (left == B) weighted_rows_block4<N, B, G>(z, zs, w, os, rs, vectors, stride, rows);
     else weighted_rows_rest4<N, B - 1>(left, z, zs, w, os, rs, vectors, stride, rows);
   }
