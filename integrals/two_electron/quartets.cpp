@@ -416,8 +416,9 @@ ContractionFrame open_contraction(double* out, double* scratch, const ShellQuart
   if (i < n) y[i] += a * x[i];
 }
 
-// Whether the plain quartets take the one-side products (tests turn them off).
-bool one_side_products_on = true;
+// Whether the plain quartets take the one-side products: on machines without
+// AVX-512, whose gathers and dots they stand in for (tests switch them).
+bool one_side_products_on = vector_kind() < 2;
 
 // Whether the four-lane forms of the contraction updates run here.
 const bool kContractionAvx2 = vector_kind() >= 1;
@@ -505,7 +506,11 @@ void add_bra_products(double* F, const double* N, const double* xab, const int32
 
 }  // namespace
 
-void eri_shell_quartet_one_side_products(bool on) { one_side_products_on = on; }
+bool eri_shell_quartet_one_side_products(bool on) {
+  const bool before = one_side_products_on;
+  one_side_products_on = on;
+  return before;
+}
 
 void eri_add_scaled_wide(double* y, const double* x, double a, int64_t n) {
   if (kContractionAvx2) add_scaled_avx2_call(y, x, a, n);

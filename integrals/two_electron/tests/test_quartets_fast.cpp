@@ -194,10 +194,10 @@ TEST(FastQuartets, OneSideProductsEqualTheGeneralGathers) {
     const size_t n = quartet_size(c, l.data());
     auto quartet = [&](bool one_side, double threshold) {
       std::vector<double> out(n, -7.0);
-      eri_shell_quartet_one_side_products(one_side);
+      const bool before = eri_shell_quartet_one_side_products(one_side);
       eri_shell_quartet(out.data(), nullptr, bra.data(), ket.data(), c[0].basis, c[1].basis, c[2].basis,
                         c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], threshold);
-      eri_shell_quartet_one_side_products(true);
+      eri_shell_quartet_one_side_products(before);
       return out;
     };
     for (double threshold : {0.0, 2e-3}) {
