@@ -126,11 +126,13 @@ void rewrite_blocks(const char* record, const ListHead& h, const double* blocked
     A -= 1;
     auto at = [&](int32_t P, int32_t Q) { return blocked + sets * h.offsets[static_cast<int64_t>(P) * ns + Q]; };
     const double* d[6] = {at(I, J), at(K, L), at(L, J), at(L, I), at(K, J), at(K, I)};
-    vec_fill(work, 0.0, s);
-    if (spins == 1) jk_fill_block_pair_density(work, d, nJ, nI, nL, nK);
-    else jk_fill_block_pair_density_uhf(work, d, nJ, nI, nL, nK);
+    // a block within the chunk is formed in its place, one that runs beyond
+    // the chunk's end in the work area
+    double* to = s < A ? chunk + p + 1 : work;
+    vec_fill(to, 0.0, s);
+    if (spins == 1) jk_fill_block_pair_density(to, d, nJ, nI, nL, nK);
+    else jk_fill_block_pair_density_uhf(to, d, nJ, nI, nL, nK);
     if (s < A) {
-      vec_copy(chunk + p + 1, work, s);
       p += 1 + s;
       A -= s;
       continue;

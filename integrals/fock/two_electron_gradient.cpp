@@ -43,12 +43,14 @@ double quartet_weight(int32_t i, int32_t j, int32_t k, int32_t l) {
   return w;
 }
 
-// Sequential reader of a block list: the head is skipped, the words are read
-// in chunks of E, and a block that straddles two chunks is joined.
+// Sequential reader of a block list: the head is skipped; the words are read
+// in place when the store is held in memory, else in chunks of E with a
+// block that straddles two chunks joined.
 struct BlockReader {
   const char* record;
   const int32_t* bounds;
-  double* chunk;  // E words
+  double* chunk;                       // E words (chunked reading)
+  const unsigned char* view = nullptr;  // the words in place (may be unaligned)
   int64_t E;
   int64_t nblocks = 0, remaining = 0, p = 0, left = 0;
   int32_t i = 0, j = 0, k = 0, l = 0;  // label of the last block read
@@ -64,41 +66,74 @@ void reader_open(BlockReader* r, const char* record, const Basis* basis, double*
   rec_read(record, -1, &nvalues, 8);
   rec_skip(record, -1, 8 + 4 * (static_cast<int64_t>(basis->nshell) + 1));
   r->remaining = r->nblocks + nvalues;
+  r->p = 0;
+  if (r->remaining > 0) r->view = static_cast<const unsigned char*>(rec_view(record, -1, 8 * r->remaining));
+  if (r->view != nullptr) {
+    r->left = r->remaining;
+    r->remaining = 0;
+    return;
+  }
   const int64_t got = r->remaining < E ? r->remaining : E;
   if (got > 0) rec_read(record, -1, chunk, 8 * got);
   r->remaining -= got;
-  r->p = 0;
   r->left = got;
 }
 
-// Copies the next block, multiplied by its quartet weight, into `block` and
-// returns its value count.
-int64_t reader_next(BlockReader* r, double* block) {
+// The label of the next block (into i, j, k, l); returns its value count.
+int64_t reader_label(BlockReader* r) {
   uint32_t label[2];
-  std::memcpy(label, r->chunk + r->p, 8);
+  std::memcpy(label, r->view != nullptr ? static_cast<const void*>(r->view + 8 * r->p) : r->chunk + r->p, 8);
   r->i = static_cast<int32_t>(label[0] >> 16);
   r->j = static_cast<int32_t>(label[0] & 0xffffu);
   r->k = static_cast<int32_t>(label[1] >> 16);
   r->l = static_cast<int32_t>(label[1] & 0xffffu);
   const int32_t* b = r->bounds;
-  const int64_t n = static_cast<int64_t>(b[r->i + 1] - b[r->i]) * (b[r->j + 1] - b[r->j]) *
-                    (b[r->k + 1] - b[r->k]) * (b[r->l + 1] - b[r->l]);
+  return static_cast<int64_t>(b[r->i + 1] - b[r->i]) * (b[r->j + 1] - b[r->j]) * (b[r->k + 1] - b[r->k]) *
+         (b[r->l + 1] - b[r->l]);
+}
+
+// to = w x the words at `from` (n doubles, any alignment): the products of vec_scale.
+void copy_weighted(double* to, const void* from, double w, int64_t n) {
+  const unsigned char* f = static_cast<const unsigned char*>(from);
+  for (int64_t v = 0; v < n; ++v) {
+    double x;
+    std::memcpy(&x, f + 8 * v, 8);
+    to[v] = w * x;
+  }
+}
+
+// The n values of the block whose label reader_label took, multiplied by its
+// quartet weight, into `block`.
+void reader_values(BlockReader* r, double* block, int64_t n) {
+  const double w = quartet_weight(r->i, r->j, r->k, r->l);
   r->left -= 1;
-  if (n < r->left) {
-    vec_copy(block, r->chunk + r->p + 1, n);
+  if (r->view != nullptr) {
+    copy_weighted(block, r->view + 8 * (r->p + 1), w, n);
     r->p += 1 + n;
     r->left -= n;
-  } else {
-    vec_copy(block, r->chunk + r->p + 1, r->left);
-    const int64_t got = r->remaining < r->E ? r->remaining : r->E;
-    if (got > 0) rec_read(r->record, -1, r->chunk, 8 * got);
-    r->remaining -= got;
-    const int64_t rest = n - r->left;
-    vec_copy(block + r->left, r->chunk, rest);
-    r->p = rest;
-    r->left = got - rest;
+    return;
   }
-  vec_scale(block, quartet_weight(r->i, r->j, r->k, r->l), n);
+  if (n < r->left) {
+    copy_weighted(block, r->chunk + r->p + 1, w, n);
+    r->p += 1 + n;
+    r->left -= n;
+    return;
+  }
+  copy_weighted(block, r->chunk + r->p + 1, w, r->left);
+  const int64_t got = r->remaining < r->E ? r->remaining : r->E;
+  if (got > 0) rec_read(r->record, -1, r->chunk, 8 * got);
+  r->remaining -= got;
+  const int64_t rest = n - r->left;
+  copy_weighted(block + r->left, r->chunk, w, rest);
+  r->p = rest;
+  r->left = got - rest;
+}
+
+// Copies the next block, multiplied by its quartet weight, into `block` and
+// returns its value count.
+int64_t reader_next(BlockReader* r, double* block) {
+  const int64_t n = reader_label(r);
+  reader_values(r, block, n);
   return n;
 }
 
@@ -253,9 +288,11 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
   const int64_t E = read_words(m);
   const int32_t ns = basis->nshell;
   const int32_t* shell = shell_tables(basis);  // atom, then l
-  double* block = mem_take(m + E);
+  // a block's room ahead of the chunk, as the members before kept it (the
+  // blocks now go straight to the gathered array; the pool's peak stays)
+  double* chunk = mem_take(m + E) + m;
   BlockReader reader;
-  reader_open(&reader, record, basis, block + m, E);
+  reader_open(&reader, record, basis, chunk, E);
   const double tiny = threshold * 0.001;
   // the class member keeps the lists of every class pair while the pool allows
   ClassPairCache cache;
@@ -278,7 +315,7 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
     ShellClass now[4];
     int64_t n = 0;
     if (!last) {
-      n = reader_next(&reader, block);
+      n = reader_label(&reader);
       now[0] = class_of(reader.j);
       now[1] = class_of(reader.i);
       now[2] = class_of(reader.l);
@@ -340,7 +377,7 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
                          (reader.l - class_first(cur[2]))) * class_size(cur[1]) +
                         (reader.i - class_first(cur[1]))) * class_size(cur[0]) +
                        (reader.j - class_first(cur[0]));
-    vec_copy(gathered + at * q, block, q);
+    reader_values(&reader, gathered + at * q, q);
   }
   mem_release(const_cast<int32_t*>(shell));  // with the buffers and pair data
 }

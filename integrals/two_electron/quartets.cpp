@@ -416,6 +416,10 @@ ContractionFrame open_contraction(double* out, double* scratch, const ShellQuart
   if (i < n) y[i] += a * x[i];
 }
 
+// Whether the plain quartets take the one-side products: on machines without
+// AVX-512, whose gathers and dots they stand in for (tests switch them).
+bool one_side_products_on = vector_kind() < 2;
+
 // Whether the four-lane forms of the contraction updates run here.
 const bool kContractionAvx2 = vector_kind() >= 1;
 
@@ -502,6 +506,12 @@ void add_bra_products(double* F, const double* N, const double* xab, const int32
 
 }  // namespace
 
+bool eri_shell_quartet_one_side_products(bool on) {
+  const bool before = one_side_products_on;
+  one_side_products_on = on;
+  return before;
+}
+
 void eri_add_scaled_wide(double* y, const double* x, double a, int64_t n) {
   if (kContractionAvx2) add_scaled_avx2_call(y, x, a, n);
   else eri_add_scaled(y, x, a, n);
@@ -574,6 +584,115 @@ void order_zero_products(double* block, const PrimitivePair* bra, const Primitiv
   }
 }
 
+// The row sum of a gather over T coefficients c and gathered values r as
+// prim_gather_combine forms it (four and ten terms left to right, other
+// counts from 0 in blocks of four, then the rest one by one); the gathers
+// add it to a cleared row, so the callers keep the 0 + sum.
+template <int T>
+[[gnu::always_inline]] inline double gathered_row(const double* c, const double* r) {
+  if constexpr (T == 4) {
+    return c[0] * r[0] + c[1] * r[1] + c[2] * r[2] + c[3] * r[3];
+  } else if constexpr (T == 10) {
+    return c[0] * r[0] + c[1] * r[1] + c[2] * r[2] + c[3] * r[3] + c[4] * r[4] + c[5] * r[5] + c[6] * r[6] +
+           c[7] * r[7] + c[8] * r[8] + c[9] * r[9];
+  } else {
+    double sum = 0.0;
+    int k = 0;
+#pragma GCC unroll 16
+    for (; k + 4 <= T; k += 4) sum += c[k] * r[k] + c[k + 1] * r[k + 1] + c[k + 2] * r[k + 2] + c[k + 3] * r[k + 3];
+#pragma GCC unroll 4
+    for (; k < T; ++k) sum += c[k] * r[k];
+    return sum;
+  }
+}
+
+// Offsets into the Coulomb table of the packed entries up to order 4 (row 0
+// of the gathers: index[0] + index[k]) and their parity signs.
+constexpr int kOneSideMaxOrder = 4;
+constexpr int kOneSideTerms = prim_hermite_length(kOneSideMaxOrder);
+struct OneSideTerms {
+  int32_t at[kOneSideTerms];
+  double sign[kOneSideTerms];
+};
+OneSideTerms one_side_terms() {
+  OneSideTerms t{};
+  const int32_t* index = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &index);
+  for (int k = 0; k < kOneSideTerms; ++k) {
+    const int32_t i = index[k];
+    t.at[k] = index[0] + i;
+    t.sign[k] = (i % 41 + i / 41 % 41 + i / 1681) % 2 == 1 ? -1.0 : 1.0;
+  }
+  return t;
+}
+const OneSideTerms kOneSide = one_side_terms();
+
+// The block of a record pair whose ket has Hermite order 0 and whose bra has
+// T = n(Lb) terms, bra first: V_bc = 0 + sum_t E_bc(t) R(t), block = G_kc V_bc.
+template <int T>
+void one_side_bra_first(double* block, const double* R, const PrimitivePair* bra, const PrimitivePair* ket, int h,
+                        int g) {
+  double r[T];
+#pragma GCC unroll 36
+  for (int t = 0; t < T; ++t) r[t] = R[kOneSide.at[t]];
+  const double* E = bra->first_area;
+  const double* G = ket->first_area;
+  double V[25];
+  for (int bc = 0; bc < h; ++bc) V[bc] = 0.0 + gathered_row<T>(E + bc * T, r);
+  for (int kc = 0; kc < g; ++kc) {
+    const double G0 = G[kc];
+    double* out = block + kc * h;
+    for (int bc = 0; bc < h; ++bc) out[bc] = G0 * V[bc];
+  }
+}
+
+// The same for a bra of order 0 and a ket of T terms, ket first: W_kc = 0 +
+// sum_u G_kc(u) (-1)^|u| R(u), block = W_kc E_bc.
+template <int T>
+void one_side_ket_first(double* block, const double* R, const PrimitivePair* bra, const PrimitivePair* ket, int h,
+                        int g) {
+  double r[T];
+#pragma GCC unroll 36
+  for (int u = 0; u < T; ++u) r[u] = R[kOneSide.at[u]] * kOneSide.sign[u];
+  const double* E = bra->first_area;
+  const double* G = ket->first_area;
+  for (int kc = 0; kc < g; ++kc) {
+    const double W = 0.0 + gathered_row<T>(G + kc * T, r);
+    double* out = block + kc * h;
+    for (int bc = 0; bc < h; ++bc) out[bc] = W * E[bc];
+  }
+}
+
+// plain_products for a record pair of which one side has Hermite order 0 and
+// the other order 1 to 4 with at most 25 vectors, where the plan gathers the
+// order-0 side's partner: the gathered values are one row per vector and the
+// dots of length 1 single products, the same products and sums in the same
+// order as the gather and dot kernels form them. Returns false (nothing
+// written) for the other record pairs.
+bool one_side_products(const PlainContext& x, double* block, const PrimitivePair* bra, const PrimitivePair* ket) {
+  const int Lb = bra->max_order, Lk = ket->max_order;
+  const int h = x.h, g = x.g;
+  if (Lk == 0 && Lb >= 1 && Lb <= kOneSideMaxOrder && h <= 25 &&
+      static_cast<int64_t>(prim_hermite_length(Lb)) * g > h) {  // the plan takes the bra first
+    switch (Lb) {
+      case 1: one_side_bra_first<4>(block, x.tables.R, bra, ket, h, g); return true;
+      case 2: one_side_bra_first<10>(block, x.tables.R, bra, ket, h, g); return true;
+      case 3: one_side_bra_first<20>(block, x.tables.R, bra, ket, h, g); return true;
+      default: one_side_bra_first<35>(block, x.tables.R, bra, ket, h, g); return true;
+    }
+  }
+  if (Lb == 0 && Lk >= 1 && Lk <= kOneSideMaxOrder &&
+      g <= static_cast<int64_t>(prim_hermite_length(Lk)) * h) {  // the plan takes the ket first
+    switch (Lk) {
+      case 1: one_side_ket_first<4>(block, x.tables.R, bra, ket, h, g); return true;
+      case 2: one_side_ket_first<10>(block, x.tables.R, bra, ket, h, g); return true;
+      case 3: one_side_ket_first<20>(block, x.tables.R, bra, ket, h, g); return true;
+      default: one_side_ket_first<35>(block, x.tables.R, bra, ket, h, g); return true;
+    }
+  }
+  return false;
+}
+
 // eri_shell_quartet_contract with plain_block for the plain operator, the
 // Boys values of each ket record taken in one batch over its surviving bra
 // records and the bra contraction products formed once per call. Every
@@ -605,7 +724,9 @@ void contract_plain_batched(double* out, double* scratch, const ShellQuartetShap
         order_zero_products(N, p, q, boys[0], x.h, x.g);
       } else {
         prim_hermite_coulomb_table(x.tables.R, boys, b.pq + 3 * k, p->max_order + q->max_order);
-        plain_products(x, N, p, q);
+        if (!(one_side_products_on && (p->max_order == 0 || q->max_order == 0) &&
+              one_side_products(x, N, p, q)))
+          plain_products(x, N, p, q);
       }
       const int64_t at = b.survivors[k] * ab.nab;
       const double* xab = ab.products + at;

@@ -43,6 +43,13 @@ void eri_shell_quartet(double* out, const CoulombAttenuation* attenuation, const
                        const AtomBasis* basis_c, const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
                        int32_t la, int32_t lb, int32_t lc, int32_t ld, double threshold);
 
+// Whether eri_shell_quartet forms the blocks of record pairs with one side of
+// Hermite order 0 by its own single-row products (the default where the
+// machine lacks AVX-512) or through the general gathers and dots; the results
+// are the same bit for bit (for tests and benchmarks, not to be changed while
+// a kernel runs). Returns the setting before.
+bool eri_shell_quartet_one_side_products(bool on);
+
 // Schwarz-type bounds: out[fb nA + fa] >= sqrt|(ab|ab)| of every component pair
 // of the contracted shells fa (la on A) and fb (lb on B), cleared first.
 void eri_shell_pair_estimates(double* out, const PrimitivePair* list, const AtomBasis* basis_a,

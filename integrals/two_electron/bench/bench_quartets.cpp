@@ -76,6 +76,7 @@ void classes(benchmark::internal::Benchmark* b) {
   for (int l = 0; l <= 3; ++l) b->Args({l, l, l, l});
   b->Args({1, 0, 0, 0})->Args({1, 0, 1, 0})->Args({2, 0, 1, 0})->Args({2, 1, 2, 0})->Args({2, 2, 1, 1});
   b->Args({3, 0, 2, 1});
+  b->Args({1, 1, 0, 0})->Args({0, 0, 2, 0});  // one side of Hermite order 0
 }
 
 void BM_ShellQuartet(benchmark::State& state) {

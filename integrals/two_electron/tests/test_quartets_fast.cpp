@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,36 @@ TEST(FastQuartets, BatchedGradientEqualsTheOneRecordPath) {
       for (int k = 0; k < 12; ++k)
         ASSERT_EQ(batched[k], single[k]) << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold "
                                          << threshold << " coordinate " << k;
+    }
+  }
+}
+
+// Record pairs with one side of Hermite order 0 take single-row products in
+// place of the general gathers and dots: bit for bit the same blocks (signed
+// zeros included), with the order-0 side on the ket (bra first) and on the
+// bra (ket first), the other side of orders 1 to 4 (the four fixed forms)
+// and above (the general path), without and with screening.
+TEST(FastQuartets, OneSideProductsEqualTheGeneralGathers) {
+  const BatchFixture f(0, {{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {2, 2, 0, 0}, {3, 0, 0, 0},
+                           {4, 0, 0, 0}, {3, 2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 2, 0},
+                           {0, 0, 2, 1}, {0, 0, 3, 0}, {0, 0, 2, 2}, {0, 0, 4, 1}, {0, 0, 3, 3}});
+  const Centre* c = f.c;
+  for (const auto& l : f.classes) {
+    const PairList bra = shell_pair_list(*c[0].basis, *c[1].basis, c[0].r, c[1].r, l[0], l[1], 0);
+    const PairList ket = shell_pair_list(*c[2].basis, *c[3].basis, c[2].r, c[3].r, l[2], l[3], 0);
+    const size_t n = quartet_size(c, l.data());
+    auto quartet = [&](bool one_side, double threshold) {
+      std::vector<double> out(n, -7.0);
+      const bool before = eri_shell_quartet_one_side_products(one_side);
+      eri_shell_quartet(out.data(), nullptr, bra.data(), ket.data(), c[0].basis, c[1].basis, c[2].basis,
+                        c[3].basis, bra.count(), ket.count(), l[0], l[1], l[2], l[3], threshold);
+      eri_shell_quartet_one_side_products(before);
+      return out;
+    };
+    for (double threshold : {0.0, 2e-3}) {
+      const std::vector<double> general = quartet(false, threshold), one_side = quartet(true, threshold);
+      ASSERT_EQ(std::memcmp(general.data(), one_side.data(), n * sizeof(double)), 0)
+          << "(" << l[0] << l[1] << "|" << l[2] << l[3] << ") threshold " << threshold;
     }
   }
 }
