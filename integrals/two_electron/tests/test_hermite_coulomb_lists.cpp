@@ -347,6 +347,16 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
               },
               br.count * br.sets * kr.count * kr.sets))
               << "grouped " << br.first << " " << what;
+        // more members than the lanes of one vector on either side
+        const SyntheticList wb(L[0], count, 6, 1, 6, 2.3), wk(L[1], ket_count, 10, 1, 5, 0.9);
+        for (const auto& [br, kr] : {std::pair{HermiteMemberRange{6, 1, 0, 6}, HermiteMemberRange{5, 2, 0, 5}},
+                                     std::pair{HermiteMemberRange{6, 1, 1, 5}, HermiteMemberRange{5, 2, 0, 4}}})
+          EXPECT_TRUE(same(
+              [&](double* out) {
+                eri_four_centre_hermite_groups(out, wb.data(), wk.data(), count, ket_count, br, kr, threshold);
+              },
+              br.count * br.sets * kr.count * kr.sets))
+              << "grouped, many members, " << br.first << " " << what;
       }
 }
 
