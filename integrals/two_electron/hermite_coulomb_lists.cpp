@@ -684,6 +684,21 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const double* r0 = R + at[0];
         const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
+        if (record_blocks) {
+          // the signed row formed once, two of its values to a vector
+          __m128d r01 = _mm_loadu_pd(row), r23 = _mm_loadu_pd(row + 2);
+          if (signs == kGatherOddRows) {
+            r01 = _mm_mul_pd(r01, _mm_loadu_pd(kGatherRowSign));
+            r23 = _mm_mul_pd(r23, _mm_loadu_pd(kGatherRowSign + 2));
+          }
+          for (int v = 0; v < pass.inner_sets; ++v) {
+            const __m128d c = _mm_set1_pd(e[v * vector_stride]);
+            double* o = acc + v * no;
+            _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(c, r01)));
+            _mm_storeu_pd(o + 2, _mm_add_pd(_mm_loadu_pd(o + 2), _mm_mul_pd(c, r23)));
+          }
+          continue;
+        }
         for (int v = 0; v < pass.inner_sets; ++v) {
           const double c = e[v * vector_stride];
           double* o = acc + v * no;
@@ -712,10 +727,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         n = 0;
       };
       for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+        // written in any case, counted when not marked (the marks are hard to foretell)
         block[n] = j;
         block_vectors[n] = pass.inner[kept[j]].first_area + inner_offset;
-        if (++n == kHermiteLanes) lanes();
+        n += partials == 0 || !partial[j];
+        if (n == kHermiteLanes) lanes();
       }
       if (n >= kFewestLanes[order]) {
         lanes();

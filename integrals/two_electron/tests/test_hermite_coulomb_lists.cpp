@@ -292,7 +292,7 @@ struct SyntheticList {
 // record at two thresholds, so that lanes of one vector are both kept and
 // dropped).
 TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
-  const int orders[][2] = {{1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
+  const int orders[][2] = {{1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
                            {3, 2}, {2, 3}, {4, 1}, {1, 4}, {3, 3}, {4, 2}, {2, 4}, {4, 3}, {3, 4}, {4, 4}};
   std::vector<double> blocks, one;
   const auto same = [&](const auto& run, int64_t size) {
