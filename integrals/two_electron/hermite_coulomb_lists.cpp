@@ -411,6 +411,51 @@ inline uint32_t kept_members(const double* k, int32_t count, double ko, double a
   return bits;
 }
 
+// y[k] += x[k], k < n, four at a time (the same sums as one at a time).
+[[gnu::target("avx2")]] inline void add_into_avx2(double* y, const double* x, int64_t n) {
+  int64_t k = 0;
+  for (; k + 4 <= n; k += 4) _mm256_storeu_pd(y + k, _mm256_add_pd(_mm256_loadu_pd(y + k), _mm256_loadu_pd(x + k)));
+  if (k + 2 <= n) {
+    _mm_storeu_pd(y + k, _mm_add_pd(_mm_loadu_pd(y + k), _mm_loadu_pd(x + k)));
+    k += 2;
+  }
+  if (k < n) y[k] += x[k];
+}
+
+// What the loop over the outer members of a record pair that some member
+// pairs drop does, with the tests of four inner members in vector lanes:
+// the gathered values (one block of `block` doubles per inner member) are
+// added into the accumulator set of each outer member mo (acc + mo
+// acc_size) for the inner members m that keep the pair, threshold2 > alpha
+// c^2 dropping it, c formed as pair_c forms it from the outer and inner
+// member prefactors ko[mo] and ki[m]. Every accumulator element takes the
+// same one sum as there.
+[[gnu::target("avx2")]] void add_kept_members_avx2(double* acc, int64_t acc_size, const double* gathered,
+                                                   const double* ko, int32_t outer_count, const double* ki,
+                                                   int32_t inner_count, int64_t block, double alpha,
+                                                   double threshold2, bool outer_is_bra) {
+  const __m256d t2 = _mm256_set1_pd(threshold2), a = _mm256_set1_pd(alpha), kk = _mm256_set1_pd(kEriInvTwoPi52);
+  for (int32_t mo = 0; mo < outer_count; ++mo, acc += acc_size) {
+    const __m256d o = _mm256_set1_pd(ko[mo]), kko = _mm256_set1_pd(kEriInvTwoPi52 * ko[mo]);
+    for (int32_t m0 = 0; m0 < inner_count; m0 += 4) {
+      const int32_t left = inner_count - m0;
+      const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
+      const __m256d k = left >= 4 ? _mm256_loadu_pd(ki + m0) : _mm256_maskload_pd(ki + m0, lanes);
+      const __m256d c = outer_is_bra ? _mm256_mul_pd(kko, k) : _mm256_mul_pd(_mm256_mul_pd(kk, k), o);
+      int bits = _mm256_movemask_pd(_mm256_cmp_pd(t2, _mm256_mul_pd(a, _mm256_mul_pd(c, c)), _CMP_NGT_UQ)) &
+                 _mm256_movemask_pd(_mm256_castsi256_pd(lanes));
+      while (bits != 0) {
+        // the run of kept members from the lowest bit
+        const int first = __builtin_ctz(bits);
+        const int length = __builtin_ctz(~(bits >> first));
+        bits &= ~(((1 << length) - 1) << first);
+        const int64_t k0 = (m0 + first) * block;
+        add_into_avx2(acc + k0, gathered + k0, length * block);
+      }
+    }
+  }
+}
+
 // Moves the kept records that some member pairs drop (partial[j] set) behind
 // the others, both in their order, through temp (7 doubles a record, at most
 // kMovedRecords of them); returns the number of the others.
@@ -507,6 +552,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const bool single_vectors = record_blocks && select_vectors != select_generic;
   // the marks run in lanes where the vector selections run (they copy the prefactors they read)
   const bool lane_marks = select == select_avx512 || select == select_avx2;
+  // the member tests and adds of the partly dropped record pairs in AVX2
+  // lanes, where the AVX2 selection runs
+  const bool member_vectors = select == select_avx2;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -636,6 +684,21 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const double* r0 = R + at[0];
         const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
+        if (record_blocks) {
+          // the signed row formed once, two of its values to a vector
+          __m128d r01 = _mm_loadu_pd(row), r23 = _mm_loadu_pd(row + 2);
+          if (signs == kGatherOddRows) {
+            r01 = _mm_mul_pd(r01, _mm_loadu_pd(kGatherRowSign));
+            r23 = _mm_mul_pd(r23, _mm_loadu_pd(kGatherRowSign + 2));
+          }
+          for (int v = 0; v < pass.inner_sets; ++v) {
+            const __m128d c = _mm_set1_pd(e[v * vector_stride]);
+            double* o = acc + v * no;
+            _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(c, r01)));
+            _mm_storeu_pd(o + 2, _mm_add_pd(_mm_loadu_pd(o + 2), _mm_mul_pd(c, r23)));
+          }
+          continue;
+        }
         for (int v = 0; v < pass.inner_sets; ++v) {
           const double c = e[v * vector_stride];
           double* o = acc + v * no;
@@ -664,10 +727,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         n = 0;
       };
       for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+        // written in any case, counted when not marked (the marks are hard to foretell)
         block[n] = j;
         block_vectors[n] = pass.inner[kept[j]].first_area + inner_offset;
-        if (++n == kHermiteLanes) lanes();
+        n += partials == 0 || !partial[j];
+        if (n == kHermiteLanes) lanes();
       }
       if (n >= kFewestLanes[order]) {
         lanes();
@@ -709,6 +773,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       } else {
         table_and_gather(gathered, j);
       }
+      if (member_vectors) {
+        add_kept_members_avx2(acc_partial, acc_size, gathered, outer_k + outer_m0, outer_mn, inner_k + inner_m0,
+                              inner_mn, static_cast<int64_t>(pass.inner_member_sets) * no, alphas[j], threshold2,
+                              pass.outer_is_bra);
+        continue;
+      }
       for (int32_t mo = 0; mo < outer_mn; ++mo) {
         const double ko = outer_k[outer_m0 + mo];
         double* a = acc_partial + mo * acc_size;
@@ -730,7 +800,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
     for (int32_t mo = 0; mo < outer_mn; ++mo) {
       double* a = acc_partial + mo * acc_size;
-      add_into(a, acc, acc_size);
+      if (member_vectors)
+        add_into_avx2(a, acc, acc_size);
+      else
+        add_into(a, acc, acc_size);
       const int32_t u0 = mo * pass.outer_member_sets;
       for (int s = pass.first; s <= pass.last; ++s)
         dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,

@@ -72,9 +72,11 @@ void eri_four_centre_hermite_magnetic(double* out, const PrimitivePair* first, c
                                       int32_t second_sets);
 
 // Whether the passes take the Coulomb tables and gathers of their kept
-// record pairs from order 2 on in blocks of several records (the default) or
-// one record pair at a time; the results are the same bit for bit (for tests
-// and benchmarks, not to be changed while a pass runs).
+// record pairs from order 2 on in blocks of several records, and their
+// selections, member tests and sums of order 1 in vector registers (the
+// default), or one record pair and one value at a time; the results are the
+// same bit for bit (for tests and benchmarks, not to be changed while a pass
+// runs).
 void eri_hermite_lists_record_blocks(bool on);
 
 // out[s]: the potential at point of the density of set s, summed over the list.

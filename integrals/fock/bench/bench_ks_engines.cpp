@@ -156,5 +156,54 @@ void BM_MemberQuartetsCarbons(benchmark::State& state) {
 }
 BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 
+// The grouped list passes of the atom pairs of caffeine's atoms O 0, N 2,
+// C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
+// members taken, as the integral-direct build runs them without the quartet
+// screening): about 20 k passes, most of one to three outer records.
+void BM_GroupListPasses(benchmark::State& state) {
+  Caffeine& c = system();
+  const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
+  const DirectWork w = jk_direct_take_work(c.bas);
+  const int32_t atoms[6] = {0, 2, 6, 7, 14, 15};
+  struct Pair {
+    GroupPairLists lists;
+    int32_t A, B;
+  };
+  std::vector<Pair> pairs;
+  for (int32_t a = 0; a < 6; ++a)
+    for (int32_t b = 0; b <= a; ++b)
+      pairs.push_back({jk_group_pair_lists(g, c.bas->blocks, c.bas->xyz, atoms[a], atoms[b], 1e-12), atoms[a],
+                       atoms[b]});
+  const int32_t* first = c.bas->atom_shell_offset;
+  // the members of list k of a pair: their number and sets
+  const auto members = [&](const Pair& p, int32_t k) {
+    const int32_t m0 = p.lists.member_first[k], m1 = p.lists.member_first[k + 1];
+    const int32_t sets = w.sizes[first[p.A] + p.lists.member_a[m0]] * w.sizes[first[p.B] + p.lists.member_b[m0]];
+    return HermiteMemberRange{m1 - m0, sets, 0, m1 - m0};
+  };
+  const auto lists_of = [&](const Pair& p) {
+    return (g.atom_first[p.A + 1] - g.atom_first[p.A]) * p.lists.nb;
+  };
+  std::vector<double> out(1 << 18);
+  int64_t passes = 0;
+  for (auto _ : state) {
+    passes = 0;
+    for (size_t ab = 0; ab < pairs.size(); ++ab)
+      for (size_t cd = 0; cd <= ab; ++cd)
+        for (int32_t kab = 0; kab < lists_of(pairs[ab]); ++kab)
+          for (int32_t kcd = 0; kcd < lists_of(pairs[cd]); ++kcd) {
+            const int32_t nab = pairs[ab].lists.counts[kab], ncd = pairs[cd].lists.counts[kcd];
+            if (nab == 0 || ncd == 0) continue;
+            eri_four_centre_hermite_groups(out.data(), pairs[cd].lists.lists[kcd], pairs[ab].lists.lists[kab], ncd,
+                                           nab, members(pairs[cd], kcd), members(pairs[ab], kab), 1e-10);
+            ++passes;
+          }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["passes"] = static_cast<double>(passes);
+  mem_release(w.owners);  // with the lists taken after it
+}
+BENCHMARK(BM_GroupListPasses)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kelvane

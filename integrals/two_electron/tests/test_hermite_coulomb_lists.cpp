@@ -292,7 +292,7 @@ struct SyntheticList {
 // record at two thresholds, so that lanes of one vector are both kept and
 // dropped).
 TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
-  const int orders[][2] = {{1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
+  const int orders[][2] = {{1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {3, 0}, {2, 2}, {3, 1}, {1, 3}, {4, 0},
                            {3, 2}, {2, 3}, {4, 1}, {1, 4}, {3, 3}, {4, 2}, {2, 4}, {4, 3}, {3, 4}, {4, 4}};
   std::vector<double> blocks, one;
   const auto same = [&](const auto& run, int64_t size) {
@@ -337,16 +337,25 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
               << "grouped gradient " << what;
         }
         // grouped: three bra members of one set, two ket members of two sets,
-        // all of them and a part
+        // then six and five (more than the lanes of one vector on either
+        // side), all of them and a part
         const SyntheticList gb(L[0], count, 3, 1, 3, 1.1), gk(L[1], ket_count, 4, 1, 2, 3.7);
-        for (const auto& [br, kr] : {std::pair{HermiteMemberRange{3, 1, 0, 3}, HermiteMemberRange{2, 2, 0, 2}},
-                                     std::pair{HermiteMemberRange{3, 1, 1, 2}, HermiteMemberRange{2, 2, 1, 1}}})
+        const SyntheticList wb(L[0], count, 6, 1, 6, 2.3), wk(L[1], ket_count, 10, 1, 5, 0.9);
+        const struct {
+          const SyntheticList &bra, &ket;
+          HermiteMemberRange br, kr;
+        } grouped[] = {{gb, gk, {3, 1, 0, 3}, {2, 2, 0, 2}},
+                       {gb, gk, {3, 1, 1, 2}, {2, 2, 1, 1}},
+                       {wb, wk, {6, 1, 0, 6}, {5, 2, 0, 5}},
+                       {wb, wk, {6, 1, 1, 5}, {5, 2, 0, 4}}};
+        for (const auto& g : grouped)
           EXPECT_TRUE(same(
               [&](double* out) {
-                eri_four_centre_hermite_groups(out, gb.data(), gk.data(), count, ket_count, br, kr, threshold);
+                eri_four_centre_hermite_groups(out, g.bra.data(), g.ket.data(), count, ket_count, g.br, g.kr,
+                                               threshold);
               },
-              br.count * br.sets * kr.count * kr.sets))
-              << "grouped " << br.first << " " << what;
+              g.br.count * g.br.sets * g.kr.count * g.kr.sets))
+              << "grouped " << g.br.members << " " << g.br.first << " " << what;
       }
 }
 
