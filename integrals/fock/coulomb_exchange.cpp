@@ -995,8 +995,9 @@ template <int S>
 // (the weighted quartets of a direct build with K = L and I = J, or (K,L) =
 // (I,J)).
 template <int S>
-inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
-                             int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
+[[gnu::noinline]] void contract_rows_jk_any(const unsigned char* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane,
+                                            double factor) {
   const bool same_ij = acc[kLJ] == acc[kLI], same_kl = acc[kLJ] == acc[kKJ];
   const bool distinct = !same_kl && !same_ij;  // K != L and I != J
   if (same_ij != same_kl && acc[kIJ] != acc[kKL])
@@ -1015,6 +1016,25 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
     }
   }
   contract_rows_any<S, false>(values, d, acc, nJ, nI, nL, nK, plane, 1.0, distinct);
+}
+
+// The choice of contract_rows_jk_any, with the commonest case first and in
+// line: a block with factor 1, four distinct exchange blocks and (K,L) !=
+// (I,J) goes to its shape kernel straight away (the stored blocks are
+// about 20 values each on average, so the call frame of the full choice
+// costs as much as many of the kernels). Any other block takes the full
+// choice, out of line.
+template <int S>
+[[gnu::always_inline]] inline void contract_rows_jk(const unsigned char* values, const double* const* d,
+                                                    double* const* acc, int32_t nJ, int32_t nI, int32_t nL,
+                                                    int32_t nK, int64_t plane, double factor) {
+  const double* const lj = acc[kLJ];
+  if (lj != acc[kLI] && lj != acc[kKJ] && acc[kIJ] != acc[kKL] && factor == 1.0)
+    if (const BlockKernel f = shape_kernels<S>.at[jk_block_shape(nK, nL, nI, nJ)]) {
+      f(values, d, acc, nL, nK, plane);
+      return;
+    }
+  contract_rows_jk_any<S>(values, d, acc, nJ, nI, nL, nK, plane, factor);
 }
 
 }  // namespace
@@ -1215,9 +1235,12 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
 
 // The pointers of the six (or twelve) shell pairs of block (I, J, K, L) into
 // the density and accumulator sets.
+// (Sd and Sa: the numbers of density and accumulator sets, b's own unless
+// given.)
 [[gnu::always_inline]] inline void block_pointers(const StoredBuild* b, bool twelve, int32_t I, int32_t J,
-                                                  int32_t K, int32_t L, const double** d, double** a) {
-  const int64_t Sd = b->dsets, Sa = b->asets;
+                                                  int32_t K, int32_t L, const double** d, double** a,
+                                                  int64_t Sd = 0, int64_t Sa = 0) {
+  if (Sd == 0) Sd = b->dsets, Sa = b->asets;
   const int64_t ns = b->ns;
   // (the offsets looked up side by side: a table of shell pairs on the
   // stack, read back element by element, stalled the loads)
@@ -1243,11 +1266,35 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
   }
 }
 
+// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
+// accumulator sets), with the set strides known at compile time and the
+// kernel chosen in line.
+template <int S>
+void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+  const int32_t* sizes = b->sizes;
+  const double* d[6];
+  double* a[6];
+  for (int64_t blk = 0; blk < b->nblocks; ++blk) {
+    uint32_t label[2];
+    std::memcpy(label, at, 8);
+    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
+    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
+    const int32_t nI = sizes[I], nJ = sizes[J], nK = sizes[K], nL = sizes[L];
+    const int32_t plane = nI * nJ;
+    const unsigned char* values = at + 8;
+    at += 8 * (1 + static_cast<int64_t>(plane) * (nK * nL));
+    block_pointers(b, false, I, J, K, L, d, a, S, S + 1);
+    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, plane, 1.0);
+  }
+}
+
 // The pass over a record held in memory: the blocks are read where they lie.
 // The two Coulomb-exchange kernels read values at any byte address; the
 // others take each block copied into the work area when the record's values
 // are not on a double boundary (records start at any byte of the store).
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
+  if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
+  if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
   const double* d[12];
@@ -1262,11 +1309,7 @@ void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const uns
     const unsigned char* values = at + 8;
     at += 8 * (1 + s);
     block_pointers(b, twelve, I, J, K, L, d, a);
-    if (kernel == Kernel::kJk) {
-      contract_rows_jk<1>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
-    } else if (kernel == Kernel::kJkUhf) {
-      contract_rows_jk<2>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
-    } else if (aligned) {
+    if (aligned) {
       call_kernel(kernel, reinterpret_cast<const double*>(values), d, a, nJ, nI, nL, nK, count);
     } else {
       std::memcpy(b->work, values, 8 * s);
