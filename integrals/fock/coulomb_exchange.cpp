@@ -845,6 +845,61 @@ template <int NI>
   }
   store_pair_vectors<NI>(acc[kIJ], cij);
 }
+// Blocks of one value a plane (I and J s shells) with a d shell K or L:
+// the l of each k take the lanes (plane after plane of the block). The
+// (K,L) Coulomb elements and the (L,J) and (L,I) exchange elements are
+// different elements lane by lane (the last two held in registers over the
+// block); the (I,J) Coulomb element and the (K,J) and (K,I) exchange
+// elements of each k add their products l after l, as the plane kernel
+// does (the (K,L), (L,I) and (K,I) products from +0, as its sums start).
+template <int NL>
+[[gnu::target("avx2")]] void contract_point_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                          double* const* acc, int32_t, int32_t nK, int64_t plane) {
+  using namespace lanes4;
+  constexpr int VL = (NL + 3) / 4;
+  const __m256d zero = _mm256_setzero_pd(), dij = _mm256_set1_pd(d[kIJ][0]);
+  double cij = acc[kIJ][0];
+  __m256d xlj[VL], xli[VL], dlj[VL], dli[VL];
+  load_pair_vectors<NL>(acc[kLJ] + 1, xlj);
+  load_pair_vectors<NL>(acc[kLI] + 1, xli);
+#pragma GCC unroll 2
+  for (int u = 0; u < VL; ++u) {
+    dlj[u] = load_first(reinterpret_cast<const unsigned char*>(d[kLJ] + 4 * u), part(NL, u));
+    dli[u] = load_first(reinterpret_cast<const unsigned char*>(d[kLI] + 4 * u), part(NL, u));
+  }
+  const unsigned char* values_k = values;
+  for (int32_t k = 0; k < nK; ++k, values_k += 8 * plane * NL) {
+    double* ckl = acc[kKL] + 2 * NL * static_cast<int64_t>(k);
+    const double* dkl = d[kKL] + NL * static_cast<int64_t>(k);
+    const __m256d ki = _mm256_set1_pd(d[kKI][k]), kj = _mm256_set1_pd(d[kKJ][k]);
+    alignas(32) double pij[4 * VL], pkj[4 * VL], pki[4 * VL];
+#pragma GCC unroll 2
+    for (int u = 0; u < VL; ++u) {
+      const unsigned char* at = values_k + 8 * plane * 4 * u;
+      const __m256d V = plane == 1 ? load_first(at, part(NL, u)) : load_strided(at, static_cast<int>(plane), part(NL, u));
+      const __m256d kl = _mm256_add_pd(load_pairs(ckl + 8 * u, part(NL, u)), _mm256_add_pd(zero, _mm256_mul_pd(V, dij)));
+      store_pairs(ckl + 8 * u, kl, part(NL, u));
+      _mm256_store_pd(pij + 4 * u,
+                      _mm256_mul_pd(V, load_first(reinterpret_cast<const unsigned char*>(dkl + 4 * u), part(NL, u))));
+      xlj[u] = _mm256_sub_pd(xlj[u], _mm256_mul_pd(V, ki));
+      xli[u] = _mm256_sub_pd(xli[u], _mm256_add_pd(zero, _mm256_mul_pd(V, kj)));
+      _mm256_store_pd(pkj + 4 * u, _mm256_mul_pd(V, dli[u]));
+      _mm256_store_pd(pki + 4 * u, _mm256_add_pd(zero, _mm256_mul_pd(V, dlj[u])));
+    }
+    double rkj = acc[kKJ][2 * static_cast<int64_t>(k) + 1], rki = acc[kKI][2 * static_cast<int64_t>(k) + 1];
+#pragma GCC unroll 5
+    for (int l = 0; l < NL; ++l) {
+      cij += pij[l];
+      rkj -= pkj[l];
+      rki -= pki[l];
+    }
+    acc[kKJ][2 * static_cast<int64_t>(k) + 1] = rkj;
+    acc[kKI][2 * static_cast<int64_t>(k) + 1] = rki;
+  }
+  store_pair_vectors<NL>(acc[kLJ] + 1, xlj);
+  store_pair_vectors<NL>(acc[kLI] + 1, xli);
+  acc[kIJ][0] = cij;
+}
 #pragma GCC diagnostic pop
 
 template <int S, int NI, int NJ>
@@ -886,7 +941,8 @@ constexpr BlockKernel shape_kernel() {
   constexpr int size[3] = {1, 3, 5};
   constexpr bool Wide = A == Isa::kAvx512;
   // with AVX2, closed-shell blocks of s, p and d shells take lanes unless
-  // they are one plane of s and p shells or their planes one value
+  // they are one plane of s and p shells or their planes one value; planes
+  // of one value with a d shell K or L take the l in lanes
   // (BM_ContractPlanes, BM_ContractBlocks)
   constexpr bool avx2_lanes = A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI <= 2 && cJ <= 2 &&
                               (cI > 0 || cJ > 0) && (cI == 2 || cJ == 2 || cK > 0 || cL > 0);
@@ -900,6 +956,8 @@ constexpr BlockKernel shape_kernel() {
     return contract_column_lanes_avx2<size[cI]>;
   else if constexpr (avx2_lanes)
     return contract_plane_lanes_avx2<size[cI], size[cJ]>;
+  else if constexpr (A == Isa::kAvx2 && S == 1 && cI == 0 && cJ == 0 && cK <= 2 && cL <= 2 && (cK == 2 || cL == 2))
+    return contract_point_lanes_avx2<size[cL]>;
   else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
