@@ -1324,6 +1324,21 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
   }
 }
 
+// The shells I, J, K, L of a block's label word (at any byte address) and
+// their sizes.
+struct BlockLabel {
+  int32_t shell[4], size[4];
+};
+[[gnu::always_inline]] inline BlockLabel block_label(const void* at, const int32_t* sizes) {
+  uint32_t label[2];
+  std::memcpy(label, at, 8);
+  BlockLabel x;
+  x.shell[0] = static_cast<int32_t>(label[0] >> 16), x.shell[1] = static_cast<int32_t>(label[0] & 0xffffu);
+  x.shell[2] = static_cast<int32_t>(label[1] >> 16), x.shell[3] = static_cast<int32_t>(label[1] & 0xffffu);
+  for (int t = 0; t < 4; ++t) x.size[t] = sizes[x.shell[t]];
+  return x;
+}
+
 // The pass of the two Coulomb-exchange kernels (S density sets, S + 1
 // accumulator sets), with the set strides known at compile time and the
 // kernel chosen in line.
@@ -1333,11 +1348,9 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
   const double* d[6];
   double* a[6];
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
-    uint32_t label[2];
-    std::memcpy(label, at, 8);
-    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
-    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
-    const int32_t nI = sizes[I], nJ = sizes[J], nK = sizes[K], nL = sizes[L];
+    const BlockLabel x = block_label(at, sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const int32_t plane = nI * nJ;
     const unsigned char* values = at + 8;
     at += 8 * (1 + static_cast<int64_t>(plane) * (nK * nL));
@@ -1358,11 +1371,9 @@ void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const uns
   const double* d[12];
   double* a[12];
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
-    uint32_t label[2];
-    std::memcpy(label, at, 8);
-    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
-    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
-    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const BlockLabel x = block_label(at, b->sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
     const unsigned char* values = at + 8;
     at += 8 * (1 + s);
@@ -1393,11 +1404,9 @@ void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
   const double* d[12];
   double* a[12];
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
-    uint32_t label[2];
-    std::memcpy(label, b->chunk + p, 8);
-    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
-    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
-    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const BlockLabel x = block_label(b->chunk + p, b->sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
     A -= 1;
     const double* values;
