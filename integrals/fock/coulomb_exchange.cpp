@@ -845,6 +845,61 @@ template <int NI>
   }
   store_pair_vectors<NI>(acc[kIJ], cij);
 }
+// Blocks of one value a plane (I and J s shells) with a d shell K or L:
+// the l of each k take the lanes (plane after plane of the block). The
+// (K,L) Coulomb elements and the (L,J) and (L,I) exchange elements are
+// different elements lane by lane (the last two held in registers over the
+// block); the (I,J) Coulomb element and the (K,J) and (K,I) exchange
+// elements of each k add their products l after l, as the plane kernel
+// does (the (K,L), (L,I) and (K,I) products from +0, as its sums start).
+template <int NL>
+[[gnu::target("avx2")]] void contract_point_lanes_avx2(const unsigned char* values, const double* const* d,
+                                                          double* const* acc, int32_t, int32_t nK, int64_t plane) {
+  using namespace lanes4;
+  constexpr int VL = (NL + 3) / 4;
+  const __m256d zero = _mm256_setzero_pd(), dij = _mm256_set1_pd(d[kIJ][0]);
+  double cij = acc[kIJ][0];
+  __m256d xlj[VL], xli[VL], dlj[VL], dli[VL];
+  load_pair_vectors<NL>(acc[kLJ] + 1, xlj);
+  load_pair_vectors<NL>(acc[kLI] + 1, xli);
+#pragma GCC unroll 2
+  for (int u = 0; u < VL; ++u) {
+    dlj[u] = load_first(reinterpret_cast<const unsigned char*>(d[kLJ] + 4 * u), part(NL, u));
+    dli[u] = load_first(reinterpret_cast<const unsigned char*>(d[kLI] + 4 * u), part(NL, u));
+  }
+  const unsigned char* values_k = values;
+  for (int32_t k = 0; k < nK; ++k, values_k += 8 * plane * NL) {
+    double* ckl = acc[kKL] + 2 * NL * static_cast<int64_t>(k);
+    const double* dkl = d[kKL] + NL * static_cast<int64_t>(k);
+    const __m256d ki = _mm256_set1_pd(d[kKI][k]), kj = _mm256_set1_pd(d[kKJ][k]);
+    alignas(32) double pij[4 * VL], pkj[4 * VL], pki[4 * VL];
+#pragma GCC unroll 2
+    for (int u = 0; u < VL; ++u) {
+      const unsigned char* at = values_k + 8 * plane * 4 * u;
+      const __m256d V = plane == 1 ? load_first(at, part(NL, u)) : load_strided(at, static_cast<int>(plane), part(NL, u));
+      const __m256d kl = _mm256_add_pd(load_pairs(ckl + 8 * u, part(NL, u)), _mm256_add_pd(zero, _mm256_mul_pd(V, dij)));
+      store_pairs(ckl + 8 * u, kl, part(NL, u));
+      _mm256_store_pd(pij + 4 * u,
+                      _mm256_mul_pd(V, load_first(reinterpret_cast<const unsigned char*>(dkl + 4 * u), part(NL, u))));
+      xlj[u] = _mm256_sub_pd(xlj[u], _mm256_mul_pd(V, ki));
+      xli[u] = _mm256_sub_pd(xli[u], _mm256_add_pd(zero, _mm256_mul_pd(V, kj)));
+      _mm256_store_pd(pkj + 4 * u, _mm256_mul_pd(V, dli[u]));
+      _mm256_store_pd(pki + 4 * u, _mm256_add_pd(zero, _mm256_mul_pd(V, dlj[u])));
+    }
+    double rkj = acc[kKJ][2 * static_cast<int64_t>(k) + 1], rki = acc[kKI][2 * static_cast<int64_t>(k) + 1];
+#pragma GCC unroll 5
+    for (int l = 0; l < NL; ++l) {
+      cij += pij[l];
+      rkj -= pkj[l];
+      rki -= pki[l];
+    }
+    acc[kKJ][2 * static_cast<int64_t>(k) + 1] = rkj;
+    acc[kKI][2 * static_cast<int64_t>(k) + 1] = rki;
+  }
+  store_pair_vectors<NL>(acc[kLJ] + 1, xlj);
+  store_pair_vectors<NL>(acc[kLI] + 1, xli);
+  acc[kIJ][0] = cij;
+}
 #pragma GCC diagnostic pop
 
 template <int S, int NI, int NJ>
@@ -886,7 +941,8 @@ constexpr BlockKernel shape_kernel() {
   constexpr int size[3] = {1, 3, 5};
   constexpr bool Wide = A == Isa::kAvx512;
   // with AVX2, closed-shell blocks of s, p and d shells take lanes unless
-  // they are one plane of s and p shells or their planes one value
+  // they are one plane of s and p shells or their planes one value; planes
+  // of one value with a d shell K or L take the l in lanes
   // (BM_ContractPlanes, BM_ContractBlocks)
   constexpr bool avx2_lanes = A == Isa::kAvx2 && S == 1 && cK <= 2 && cL <= 2 && cI <= 2 && cJ <= 2 &&
                               (cI > 0 || cJ > 0) && (cI == 2 || cJ == 2 || cK > 0 || cL > 0);
@@ -900,6 +956,8 @@ constexpr BlockKernel shape_kernel() {
     return contract_column_lanes_avx2<size[cI]>;
   else if constexpr (avx2_lanes)
     return contract_plane_lanes_avx2<size[cI], size[cJ]>;
+  else if constexpr (A == Isa::kAvx2 && S == 1 && cI == 0 && cJ == 0 && cK <= 2 && cL <= 2 && (cK == 2 || cL == 2))
+    return contract_point_lanes_avx2<size[cL]>;
   else if constexpr (cK <= 1 && cL <= 1 && cI <= 1 && cJ <= 1)
     return Wide ? contract_fixed_avx512<S, size[cK], size[cL], size[cI], size[cJ]>
                 : contract_fixed<S, size[cK], size[cL], size[cI], size[cJ]>;
@@ -995,8 +1053,9 @@ template <int S>
 // (the weighted quartets of a direct build with K = L and I = J, or (K,L) =
 // (I,J)).
 template <int S>
-inline void contract_rows_jk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
-                             int32_t nI, int32_t nL, int32_t nK, int64_t plane, double factor) {
+[[gnu::noinline]] void contract_rows_jk_any(const unsigned char* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int64_t plane,
+                                            double factor) {
   const bool same_ij = acc[kLJ] == acc[kLI], same_kl = acc[kLJ] == acc[kKJ];
   const bool distinct = !same_kl && !same_ij;  // K != L and I != J
   if (same_ij != same_kl && acc[kIJ] != acc[kKL])
@@ -1015,6 +1074,25 @@ inline void contract_rows_jk(const unsigned char* values, const double* const* d
     }
   }
   contract_rows_any<S, false>(values, d, acc, nJ, nI, nL, nK, plane, 1.0, distinct);
+}
+
+// The choice of contract_rows_jk_any, with the commonest case first and in
+// line: a block with factor 1, four distinct exchange blocks and (K,L) !=
+// (I,J) goes to its shape kernel straight away (the stored blocks are
+// about 20 values each on average, so the call frame of the full choice
+// costs as much as many of the kernels). Any other block takes the full
+// choice, out of line.
+template <int S>
+[[gnu::always_inline]] inline void contract_rows_jk(const unsigned char* values, const double* const* d,
+                                                    double* const* acc, int32_t nJ, int32_t nI, int32_t nL,
+                                                    int32_t nK, int64_t plane, double factor) {
+  const double* const lj = acc[kLJ];
+  if (lj != acc[kLI] && lj != acc[kKJ] && acc[kIJ] != acc[kKL] && factor == 1.0)
+    if (const BlockKernel f = shape_kernels<S>.at[jk_block_shape(nK, nL, nI, nJ)]) {
+      f(values, d, acc, nL, nK, plane);
+      return;
+    }
+  contract_rows_jk_any<S>(values, d, acc, nJ, nI, nL, nK, plane, factor);
 }
 
 }  // namespace
@@ -1215,9 +1293,12 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
 
 // The pointers of the six (or twelve) shell pairs of block (I, J, K, L) into
 // the density and accumulator sets.
+// (Sd and Sa: the numbers of density and accumulator sets, b's own unless
+// given.)
 [[gnu::always_inline]] inline void block_pointers(const StoredBuild* b, bool twelve, int32_t I, int32_t J,
-                                                  int32_t K, int32_t L, const double** d, double** a) {
-  const int64_t Sd = b->dsets, Sa = b->asets;
+                                                  int32_t K, int32_t L, const double** d, double** a,
+                                                  int64_t Sd = 0, int64_t Sa = 0) {
+  if (Sd == 0) Sd = b->dsets, Sa = b->asets;
   const int64_t ns = b->ns;
   // (the offsets looked up side by side: a table of shell pairs on the
   // stack, read back element by element, stalled the loads)
@@ -1243,30 +1324,61 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
   }
 }
 
+// The shells I, J, K, L of a block's label word (at any byte address) and
+// their sizes.
+struct BlockLabel {
+  int32_t shell[4], size[4];
+};
+[[gnu::always_inline]] inline BlockLabel block_label(const void* at, const int32_t* sizes) {
+  uint32_t label[2];
+  std::memcpy(label, at, 8);
+  BlockLabel x;
+  x.shell[0] = static_cast<int32_t>(label[0] >> 16), x.shell[1] = static_cast<int32_t>(label[0] & 0xffffu);
+  x.shell[2] = static_cast<int32_t>(label[1] >> 16), x.shell[3] = static_cast<int32_t>(label[1] & 0xffffu);
+  for (int t = 0; t < 4; ++t) x.size[t] = sizes[x.shell[t]];
+  return x;
+}
+
+// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
+// accumulator sets), with the set strides known at compile time and the
+// kernel chosen in line.
+template <int S>
+void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+  const int32_t* sizes = b->sizes;
+  const double* d[6];
+  double* a[6];
+  for (int64_t blk = 0; blk < b->nblocks; ++blk) {
+    const BlockLabel x = block_label(at, sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
+    const int32_t plane = nI * nJ;
+    const unsigned char* values = at + 8;
+    at += 8 * (1 + static_cast<int64_t>(plane) * (nK * nL));
+    block_pointers(b, false, I, J, K, L, d, a, S, S + 1);
+    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, plane, 1.0);
+  }
+}
+
 // The pass over a record held in memory: the blocks are read where they lie.
 // The two Coulomb-exchange kernels read values at any byte address; the
 // others take each block copied into the work area when the record's values
 // are not on a double boundary (records start at any byte of the store).
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
+  if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
+  if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
   const double* d[12];
   double* a[12];
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
-    uint32_t label[2];
-    std::memcpy(label, at, 8);
-    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
-    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
-    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const BlockLabel x = block_label(at, b->sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
     const unsigned char* values = at + 8;
     at += 8 * (1 + s);
     block_pointers(b, twelve, I, J, K, L, d, a);
-    if (kernel == Kernel::kJk) {
-      contract_rows_jk<1>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
-    } else if (kernel == Kernel::kJkUhf) {
-      contract_rows_jk<2>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
-    } else if (aligned) {
+    if (aligned) {
       call_kernel(kernel, reinterpret_cast<const double*>(values), d, a, nJ, nI, nL, nK, count);
     } else {
       std::memcpy(b->work, values, 8 * s);
@@ -1292,11 +1404,9 @@ void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
   const double* d[12];
   double* a[12];
   for (int64_t blk = 0; blk < b->nblocks; ++blk) {
-    uint32_t label[2];
-    std::memcpy(label, b->chunk + p, 8);
-    const int32_t I = static_cast<int32_t>(label[0] >> 16), J = static_cast<int32_t>(label[0] & 0xffffu);
-    const int32_t K = static_cast<int32_t>(label[1] >> 16), L = static_cast<int32_t>(label[1] & 0xffffu);
-    const int32_t nI = b->sizes[I], nJ = b->sizes[J], nK = b->sizes[K], nL = b->sizes[L];
+    const BlockLabel x = block_label(b->chunk + p, b->sizes);
+    const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
+    const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
     A -= 1;
     const double* values;

@@ -13,6 +13,8 @@
 
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/shell_blocks.h"
+#include "integrals/fock/stored_integrals.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -143,6 +145,40 @@ void BM_ContractSamePlanes(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ContractSamePlanes)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// The whole stored closed-shell pass (jk_coulomb_exchange_stored) over the
+// record of that stream with every shell up to d, written once to the
+// memory store: the kernels with the pass's own per-block work (labels,
+// block pointers, kernel choice), as in a stored-integral SCF iteration of
+// benzene. The store is opened here when it lacks room (before the
+// benchmarks that keep records of their own).
+void BM_StoredCoulombExchangePass(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t ns = static_cast<int32_t>(s.sizes.size()), n = s.bounds[ns];
+  const int64_t words = s.integrals + static_cast<int64_t>(s.quartets.size() / 4) + ns + 5;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  if (free_bytes < (int64_t{64} << 20)) mem_hook(nullptr, int64_t{256} << 20, 0);
+  if (!rec_exists("Vstream")) {
+    if (rec_free_space() < 8 * words + (int64_t{16} << 20))
+      rec_open_store("/tmp", -static_cast<int32_t>((8 * words >> 20) + 64));
+    IntegralListWriter w;
+    jk_list_writer_open(&w, "Vstream", s.bounds.data(), ns, 625, static_cast<int64_t>(s.quartets.size() / 4),
+                        s.integrals, 0.0, 0);
+    for (size_t q = 0; q < s.quartets.size(); q += 4)
+      jk_list_writer_store(&w, s.values.data(), s.quartets[q], s.quartets[q + 1], s.quartets[q + 2],
+                           s.quartets[q + 3], 1.0);
+    int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
+    jk_list_writer_close(&w, integrals, blocks);
+    std::vector<double> D(static_cast<size_t>(n) * (n + 1) / 2);
+    for (size_t k = 0; k < D.size(); ++k) D[k] = s.dens[k];
+    rec_write("Dstream", 0, D.data(), 8 * static_cast<int64_t>(D.size()));
+  }
+  for (auto _ : state) jk_coulomb_exchange_stored(nullptr, "Fstream", "Dstream", "Vstream", n);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoredCoulombExchangePass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane
