@@ -181,8 +181,8 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
               for (int n = order + 1; n < stride; ++n) ASSERT_EQ(batch[stride * k + n], 123.0);
             }
             for (int i = stride * n_args; i < kBatch; ++i) ASSERT_EQ(batch[i], 123.0) << i;
-            if (form != 1 && stride == order + 1) {
-              // lane-major blocks of eight (forms 0 and 2): the values of
+            if (stride == order + 1) {
+              // lane-major blocks of eight (every form): the values of
               // argument 8 b + r at 8 (b (m + 1) + n) + r, zeros in the lanes
               // past the arguments, nothing written past the last block
               const int blocks = (n_args + 7) / 8;
