@@ -629,12 +629,13 @@ void boys_batch_plain(double* out, int64_t stride, const double* R2, const doubl
 using BoysBatch = void (*)(double*, int64_t, const double*, const double*, const double*, int, int);
 constexpr BoysBatch kBoysForms[3] = {boys_batch_plain, boys_batch_avx2, boys_batch_avx512};
 
+// The machine's form, fixed when the program starts (read by every batch:
+// no guard of a function-local static on the way; a call before it is set
+// takes the plain form, the same values).
+const int boys_form = boys_best_form();
 }  // namespace
 
-int prim_boys_batch_best_form() {
-  static const int best = boys_best_form();
-  return best;
-}
+int prim_boys_batch_best_form() { return boys_form; }
 
 void prim_boys_function_batch_form(int form, double* out, int64_t stride, const double* R2, const double* s,
                                    const double* c, int count, int m) {
@@ -654,7 +655,7 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   }
   boys_table_ready();
   // the vector forms called directly (no indirect call)
-  const int best = prim_boys_batch_best_form();
+  const int best = boys_form;
   if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
   if (best == 1) return boys_batch_avx2(out, stride, R2, s, c, count, m);
   boys_batch_plain(out, stride, R2, s, c, count, m);
@@ -669,14 +670,14 @@ void prim_boys_function_lanes_form(int form, double* out, const double* R2, cons
   else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 
-bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 1; }
+bool prim_boys_lanes_in_vectors() { return boys_form >= 1; }
 
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
   // the list pass asks for no block where all its kept records take rows
   // (about half the calls)
   if (count <= 0) return;
   boys_table_ready();
-  const int best = prim_boys_batch_best_form();
+  const int best = boys_form;
   if (best == 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
   else if (best == 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
   else boys_lanes_major_plain(out, R2, s, c, count, m);
