@@ -106,6 +106,36 @@ BENCHMARK(BM_BoysFunctionBatchMixed)
     ->ArgsProduct({{1, 2, 4, 8}, {0}, {0}})
     ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}});
 
+// The same pool in lane-major blocks of eight (prim_boys_function_lanes_form:
+// 0 one call per argument, 1 AVX2, 2 AVX-512 where the machine has it), as
+// the list passes take them for the lane tables; ns per argument.
+void BM_BoysFunctionLanesMixed(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const int form = static_cast<int>(state.range(2));
+  constexpr int kPool = 4096;
+  std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17), out(3 * 8 * 41);
+  Uniform next;
+  const double edge = 2 * m + 36;
+  for (int k = 0; k < kPool + 17; ++k) {
+    s[k] = 0.5 + 4.5 * next();
+    const double T = next() < 0.5 ? edge * next() : edge * (1 + 2 * next());
+    R2[k] = T / s[k];
+    c[k] = 0.25 + next();
+  }
+  int at = 0;
+  for (auto _ : state) {
+    prim_boys_function_lanes_form(form, out.data(), R2.data() + at, s.data() + at, c.data() + at, count, m);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    at += 17;
+    if (at >= kPool) at -= kPool;
+  }
+  state.counters["per_arg"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoysFunctionLanesMixed)->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}});
+
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];
   static int32_t ii[1225];
@@ -194,6 +224,27 @@ void BM_HermiteCoulombLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_HermiteCoulombLanes)
     ->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({2, 3})->Args({3, 3})->Args({3, 1});
+
+// The same tables from lane-major Boys values and the centres of
+// consecutive records (prim_hermite_coulomb_lanes_major).
+void BM_HermiteCoulombLanesMajor(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  alignas(64) double lanes[kHermiteLanes * 165];
+  std::vector<double> row(L + 1), boys(kHermiteLanes * (L + 1), 0.0), centres(3 * kHermiteLanes);
+  for (int r = 0; r < count; ++r) {
+    prim_boys_function(row.data(), 0.5 + 0.1 * r, 1.0, 1.0, L);
+    for (int m = 0; m <= L; ++m) boys[kHermiteLanes * m + r] = row[m];
+    for (int x = 0; x < 3; ++x) centres[3 * r + x] = 0.3 * (x + 1) - 0.05 * r;
+  }
+  for (auto _ : state) {
+    prim_hermite_coulomb_lanes_major(lanes, boys.data(), centres.data(), count, L);
+    benchmark::DoNotOptimize(lanes[0]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HermiteCoulombLanesMajor)->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({3, 3});
 
 // Boys values and lane tables of `count` records of order L, as the list
 // passes take them: the batch's rows and prim_hermite_coulomb_lanes (range 2
