@@ -146,28 +146,38 @@ void prim_boys_table_init() {
                         0.1, 35, 12);
 }
 
+// Each value F_n times its factor f_n = c sqrt(s) (-2s)^n (the factors
+// raised order by order, independent of the values) as it is made.
 void prim_boys_function(double* out, double R2, double s, double c, int m) {
   boys_table_ready();
   const double T = R2 * s;
+  const double step = -2 * s;
+  double f = c * std::sqrt(s);
   if (2 * m + 36 > T) {
     double x = boys_table_top(T, m);
-    out[m] = x;
-    if (m > 0) {
-      const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / kHalf.v[n - 1];
-      out[0] = (T * x + e) * kLastStep;
+    if (m == 0) {
+      out[0] = x * f;
+      return;
     }
+    double factor[kBoysOrders];
+    factor[0] = f;
+    for (int n = 1; n <= m; ++n) factor[n] = f = f * step;
+    const double e = std::exp(-T) / 2;
+    out[m] = x * f;
+    for (int n = m; n >= 2; --n) {
+      x = (T * x + e) / kHalf.v[n - 1];
+      out[n - 1] = x * factor[n - 1];
+    }
+    out[0] = ((T * x + e) * kLastStep) * factor[0];
   } else {
-    out[0] = std::sqrt(kPiQuarter * (1 / T));
+    double x = std::sqrt(kPiQuarter * (1 / T));
     const double inv = 1 / T;
-    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * kHalf.v[n] * inv;
-  }
-  double f = c * std::sqrt(s);
-  out[0] = out[0] * f;
-  const double step = -2 * s;
-  for (int n = 1; n <= m; ++n) {
-    f = f * step;
-    out[n] = out[n] * f;
+    out[0] = x * f;
+    for (int n = 0; n < m; ++n) {
+      x = x * kHalf.v[n] * inv;
+      f = f * step;
+      out[n + 1] = x * f;
+    }
   }
 }
 
