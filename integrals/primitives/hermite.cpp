@@ -1023,19 +1023,32 @@ template <int L>
 #include "integrals/primitives/hermite_coulomb_quads.inc"
 }
 
+// The Boys values f[r] and centre vector c[r] of the record in lane r (the
+// lanes past count repeat record 0).
+struct LaneRecordRows {
+  const double* f[kHermiteLanes];
+  const double* c[kHermiteLanes];
+};
+[[gnu::always_inline]] inline LaneRecordRows lane_record_rows(const double* boys, int64_t boys_stride,
+                                                              const double* centres, const int32_t* records,
+                                                              int count) {
+  LaneRecordRows rows;
+  for (int r = 0; r < kHermiteLanes; ++r) {
+    const int64_t k = records[r < count ? r : 0];
+    rows.f[r] = boys + k * boys_stride;
+    rows.c[r] = centres + 3 * k;
+  }
+  return rows;
+}
+
 // The Boys values and centres of the records in lanes (built in registers:
 // vectors loaded from scalar stores would wait for the stores), then the steps.
 template <int L>
 [[gnu::always_inline]] inline void coulomb_lanes_body(double* out, const double* boys, int64_t boys_stride,
                                                       const double* centres, const int32_t* records, int count) {
-  constexpr int W = kHermiteLanes;
-  const double* f[W];
-  const double* c[W];
-  for (int r = 0; r < W; ++r) {
-    const int64_t k = records[r < count ? r : 0];
-    f[r] = boys + k * boys_stride;
-    c[r] = centres + 3 * k;
-  }
+  const LaneRecordRows rows = lane_record_rows(boys, boys_stride, centres, records, count);
+  const double* const* f = rows.f;
+  const double* const* c = rows.c;
   const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
     return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
   };
@@ -1055,16 +1068,11 @@ void coulomb_lanes_generic(double* out, const double* boys, int64_t boys_stride,
 template <int L>
 [[gnu::target("avx2")]] void coulomb_lanes_avx2(double* out, const double* boys, int64_t boys_stride,
                                                  const double* centres, const int32_t* records, int count) {
-  constexpr int W = kHermiteLanes;
-  const double* f[W];
-  const double* c[W];
-  for (int r = 0; r < W; ++r) {
-    const int64_t k = records[r < count ? r : 0];
-    f[r] = boys + k * boys_stride;
-    c[r] = centres + 3 * k;
-  }
+  const LaneRecordRows rows = lane_record_rows(boys, boys_stride, centres, records, count);
+  const double* const* f = rows.f;
+  const double* const* c = rows.c;
 #pragma GCC unroll 1
-  for (int h = 0; h < W; h += 4) {
+  for (int h = 0; h < kHermiteLanes; h += 4) {
     const auto lanes = [&](const double* const* p, int m)
                            __attribute__((always_inline)) { return Quad{p[h][m], p[h + 1][m], p[h + 2][m], p[h + 3][m]}; };
     Quad b[L + 1];
