@@ -146,28 +146,38 @@ void prim_boys_table_init() {
                         0.1, 35, 12);
 }
 
+// Each value F_n times its factor f_n = c sqrt(s) (-2s)^n (the factors
+// raised order by order, independent of the values) as it is made.
 void prim_boys_function(double* out, double R2, double s, double c, int m) {
   boys_table_ready();
   const double T = R2 * s;
+  const double step = -2 * s;
+  double f = c * std::sqrt(s);
   if (2 * m + 36 > T) {
     double x = boys_table_top(T, m);
-    out[m] = x;
-    if (m > 0) {
-      const double e = std::exp(-T) / 2;
-      for (int n = m; n >= 2; --n) out[n - 1] = x = (T * x + e) / kHalf.v[n - 1];
-      out[0] = (T * x + e) * kLastStep;
+    if (m == 0) {
+      out[0] = x * f;
+      return;
     }
+    double factor[kBoysOrders];
+    factor[0] = f;
+    for (int n = 1; n <= m; ++n) factor[n] = f = f * step;
+    const double e = std::exp(-T) / 2;
+    out[m] = x * f;
+    for (int n = m; n >= 2; --n) {
+      x = (T * x + e) / kHalf.v[n - 1];
+      out[n - 1] = x * factor[n - 1];
+    }
+    out[0] = ((T * x + e) * kLastStep) * factor[0];
   } else {
-    out[0] = std::sqrt(kPiQuarter * (1 / T));
+    double x = std::sqrt(kPiQuarter * (1 / T));
     const double inv = 1 / T;
-    for (int n = 0; n < m; ++n) out[n + 1] = out[n] * kHalf.v[n] * inv;
-  }
-  double f = c * std::sqrt(s);
-  out[0] = out[0] * f;
-  const double step = -2 * s;
-  for (int n = 1; n <= m; ++n) {
-    f = f * step;
-    out[n] = out[n] * f;
+    out[0] = x * f;
+    for (int n = 0; n < m; ++n) {
+      x = x * kHalf.v[n] * inv;
+      f = f * step;
+      out[n + 1] = x * f;
+    }
   }
 }
 
@@ -230,8 +240,10 @@ constexpr int kBoysLanes = 8;
 // exp(-T) lane by lane from the library, the downward recursion in two
 // chains of four lanes (one where the table lanes all lie in one vector), and
 // the values transposed four orders at a time and stored by lane into
-// out[j stride + n]. Every lane takes the operations of prim_boys_function in
-// the same order.
+// out[j stride + n], or, lane-major, value n of every lane to out[8 n + j]
+// (zeros in the lanes from live on). Every lane takes the operations of
+// prim_boys_function in the same order.
+template <bool kLaneMajor>
 [[gnu::target("avx2")]] void boys_lanes_avx2(double* out, int64_t stride, const double* R2, const double* s,
                                              const double* c, int m, int live) {
   const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
@@ -308,6 +320,19 @@ constexpr int kBoysLanes = 8;
   __m256d f1 = _mm256_mul_pd(_mm256_maskload_pd(c + 4, lanes1), _mm256_sqrt_pd(s1));
   const __m256d two = _mm256_set1_pd(-2.0);
   const __m256d step0 = _mm256_mul_pd(two, s0), step1 = _mm256_mul_pd(two, s1);
+  if constexpr (kLaneMajor) {
+    const __m256d keep1 = _mm256_castsi256_pd(lanes1);
+    for (int n = 0; n <= m; ++n) {
+      if (n > 0) {
+        f0 = _mm256_mul_pd(f0, step0);
+        f1 = _mm256_mul_pd(f1, step1);
+      }
+      _mm256_storeu_pd(out + kBoysLanes * n, _mm256_mul_pd(_mm256_load_pd(v + kBoysLanes * n), f0));
+      _mm256_storeu_pd(out + kBoysLanes * n + 4,
+                       _mm256_and_pd(_mm256_mul_pd(_mm256_load_pd(v + kBoysLanes * n + 4), f1), keep1));
+    }
+    return;
+  }
   for (int n0 = 0; n0 <= m; n0 += 4) {
     const int rows = m + 1 - n0 < 4 ? m + 1 - n0 : 4;
     __m256d r0[4], r1[4];
@@ -551,8 +576,8 @@ void boys_batch_avx2(double* out, int64_t stride, const double* R2, const double
                      int m) {
   int k = 0;
   for (; count - k > 4; k += kBoysLanes)
-    boys_lanes_avx2(out + k * stride, stride, R2 + k, s + k, c + k, m,
-                    count - k < kBoysLanes ? count - k : kBoysLanes);
+    boys_lanes_avx2<false>(out + k * stride, stride, R2 + k, s + k, c + k, m,
+                           count - k < kBoysLanes ? count - k : kBoysLanes);
   if (count - k > 2) {
     boys_lanes4_avx2<false>(out + k * stride, stride, R2 + k, s + k, c + k, m, count - k);
     return;
@@ -588,14 +613,21 @@ void boys_lanes_major_plain(double* out, const double* R2, const double* s, cons
   for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1))
     boys_block_plain(out, R2 + k, s + k, c + k, count - k < kBoysLanes ? count - k : kBoysLanes, m);
 }
-// As the batch: five to eight arguments in the lanes of eight, three or four
-// in the lanes of four, one or two one call at a time.
-void boys_lanes_major_avx512(double* out, const double* R2, const double* s, const double* c, int count, int m) {
+// As the batch: five to eight arguments in the lanes of eight (AVX-512 or
+// two AVX2 vectors of four), three or four in the lanes of four, one or two
+// one call at a time.
+template <bool kWide>
+void boys_lanes_major_vectors(double* out, const double* R2, const double* s, const double* c, int count, int m) {
   for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1)) {
     const int live = count - k < kBoysLanes ? count - k : kBoysLanes;
-    if (live > 4) boys_lanes_avx512<true>(out, 0, R2 + k, s + k, c + k, m, live);
-    else if (live > 2) boys_lanes4_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
-    else boys_block_plain(out, R2 + k, s + k, c + k, live, m);
+    if (live > 4) {
+      if constexpr (kWide) boys_lanes_avx512<true>(out, 0, R2 + k, s + k, c + k, m, live);
+      else boys_lanes_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
+    } else if (live > 2) {
+      boys_lanes4_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
+    } else {
+      boys_block_plain(out, R2 + k, s + k, c + k, live, m);
+    }
   }
 }
 
@@ -607,12 +639,13 @@ void boys_batch_plain(double* out, int64_t stride, const double* R2, const doubl
 using BoysBatch = void (*)(double*, int64_t, const double*, const double*, const double*, int, int);
 constexpr BoysBatch kBoysForms[3] = {boys_batch_plain, boys_batch_avx2, boys_batch_avx512};
 
+// The machine's form, fixed when the program starts (read by every batch:
+// no guard of a function-local static on the way; a call before it is set
+// takes the plain form, the same values).
+const int boys_form = boys_best_form();
 }  // namespace
 
-int prim_boys_batch_best_form() {
-  static const int best = boys_best_form();
-  return best;
-}
+int prim_boys_batch_best_form() { return boys_form; }
 
 void prim_boys_function_batch_form(int form, double* out, int64_t stride, const double* R2, const double* s,
                                    const double* c, int count, int m) {
@@ -632,7 +665,7 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   }
   boys_table_ready();
   // the vector forms called directly (no indirect call)
-  const int best = prim_boys_batch_best_form();
+  const int best = boys_form;
   if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
   if (best == 1) return boys_batch_avx2(out, stride, R2, s, c, count, m);
   boys_batch_plain(out, stride, R2, s, c, count, m);
@@ -641,18 +674,22 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
                                    int count, int m) {
   boys_table_ready();
-  if (form >= 2 && prim_boys_batch_best_form() >= 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  const int best = prim_boys_batch_best_form();
+  if (form >= 2 && best >= 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
+  else if (form >= 1 && best >= 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
   else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 
-bool prim_boys_lanes_in_vectors() { return prim_boys_batch_best_form() >= 2; }
+bool prim_boys_lanes_in_vectors() { return boys_form >= 1; }
 
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m) {
   // the list pass asks for no block where all its kept records take rows
   // (about half the calls)
   if (count <= 0) return;
   boys_table_ready();
-  if (prim_boys_batch_best_form() == 2) boys_lanes_major_avx512(out, R2, s, c, count, m);
+  const int best = boys_form;
+  if (best == 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
+  else if (best == 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
   else boys_lanes_major_plain(out, R2, s, c, count, m);
 }
 

@@ -36,9 +36,9 @@ int prim_boys_batch_best_form();
 // The same values lane-major, as the lane tables take them: argument
 // 8 b + r has value n at out[8 (b (m + 1) + n) + r]; the lanes past count in
 // the last block of eight hold zeros. Bit for bit prim_boys_function's values;
-// in vector lanes where the machine has AVX-512 (prim_boys_lanes_in_vectors),
-// else one call per argument. The form 0 (one call per argument) or 2
-// (AVX-512 where the machine has it) for tests.
+// in vector lanes where the machine has AVX2 or AVX-512
+// (prim_boys_lanes_in_vectors), else one call per argument. The form 0 (one
+// call per argument), 1 (AVX2) or 2 (AVX-512) for tests, as for the batch.
 void prim_boys_function_lanes(double* out, const double* R2, const double* s, const double* c, int count, int m);
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
                                    int count, int m);

@@ -1011,19 +1011,44 @@ template <int L>
 #include "integrals/primitives/hermite_coulomb_lanes.inc"
 }
 
+// The same values four lanes at a time (one AVX2 register each), chain by
+// chain: every R of auxiliary order n a value in registers, only the
+// finished entries stored (out + 8 entry: one half of the lane table).
+typedef double Quad __attribute__((vector_size(32), may_alias));
+template <int L>
+[[gnu::target("avx2"), gnu::always_inline]] inline void coulomb_quad_steps(double* out, const Quad* b, Quad x, Quad y,
+                                                                         Quad z) {
+  const auto store = [out](int entry, Quad value)
+                         __attribute__((always_inline)) { *reinterpret_cast<Quad*>(out + kHermiteLanes * entry) = value; };
+#include "integrals/primitives/hermite_coulomb_quads.inc"
+}
+
+// The Boys values f[r] and centre vector c[r] of the record in lane r (the
+// lanes past count repeat record 0).
+struct LaneRecordRows {
+  const double* f[kHermiteLanes];
+  const double* c[kHermiteLanes];
+};
+[[gnu::always_inline]] inline LaneRecordRows lane_record_rows(const double* boys, int64_t boys_stride,
+                                                              const double* centres, const int32_t* records,
+                                                              int count) {
+  LaneRecordRows rows;
+  for (int r = 0; r < kHermiteLanes; ++r) {
+    const int64_t k = records[r < count ? r : 0];
+    rows.f[r] = boys + k * boys_stride;
+    rows.c[r] = centres + 3 * k;
+  }
+  return rows;
+}
+
 // The Boys values and centres of the records in lanes (built in registers:
 // vectors loaded from scalar stores would wait for the stores), then the steps.
 template <int L>
 [[gnu::always_inline]] inline void coulomb_lanes_body(double* out, const double* boys, int64_t boys_stride,
                                                       const double* centres, const int32_t* records, int count) {
-  constexpr int W = kHermiteLanes;
-  const double* f[W];
-  const double* c[W];
-  for (int r = 0; r < W; ++r) {
-    const int64_t k = records[r < count ? r : 0];
-    f[r] = boys + k * boys_stride;
-    c[r] = centres + 3 * k;
-  }
+  const LaneRecordRows rows = lane_record_rows(boys, boys_stride, centres, records, count);
+  const double* const* f = rows.f;
+  const double* const* c = rows.c;
   const auto lanes = [&](const double* const* p, int m) __attribute__((always_inline)) {
     return LaneVector{p[0][m], p[1][m], p[2][m], p[3][m], p[4][m], p[5][m], p[6][m], p[7][m]};
   };
@@ -1039,10 +1064,22 @@ void coulomb_lanes_generic(double* out, const double* boys, int64_t boys_stride,
                            const int32_t* records, int count) {
   coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
 }
+// In AVX2 registers: the lanes of records 0..3, then 4..7.
 template <int L>
 [[gnu::target("avx2")]] void coulomb_lanes_avx2(double* out, const double* boys, int64_t boys_stride,
                                                  const double* centres, const int32_t* records, int count) {
-  coulomb_lanes_body<L>(out, boys, boys_stride, centres, records, count);
+  const LaneRecordRows rows = lane_record_rows(boys, boys_stride, centres, records, count);
+  const double* const* f = rows.f;
+  const double* const* c = rows.c;
+#pragma GCC unroll 1
+  for (int h = 0; h < kHermiteLanes; h += 4) {
+    const auto lanes = [&](const double* const* p, int m)
+                           __attribute__((always_inline)) { return Quad{p[h][m], p[h + 1][m], p[h + 2][m], p[h + 3][m]}; };
+    Quad b[L + 1];
+#pragma GCC unroll 16
+    for (int m = 0; m <= L; ++m) b[m] = lanes(f, m);
+    coulomb_quad_steps<L>(out + h, b, lanes(c, 0), lanes(c, 1), lanes(c, 2));
+  }
 }
 // The same with the lanes made by one transpose of each record's Boys values
 // (and, up to order 4, its centre vector in the last three places).
@@ -1090,6 +1127,38 @@ void coulomb_lanes_major_generic(double* out, const double* boys, const double* 
   }
   coulomb_lane_steps<L>(reinterpret_cast<LaneVector*>(out), b, x, y, z);
 }
+// The centres of four records (12 values in a row, those from `left` on
+// read as zeros) taken apart into x, y and z of the four lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline void centre_quad(__m256d* xyz, const double* centres, int left) {
+  const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
+  __m256d a[3];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+    a[i] = _mm256_maskload_pd(centres + 4 * i, _mm256_cmpgt_epi64(_mm256_set1_epi64x(left - 4 * i), first));
+  // a0 = x0 y0 z0 x1, a1 = y1 z1 x2 y2, a2 = z2 x3 y3 z3
+  const __m256d xy = _mm256_blend_pd(a[0], a[1], 0xc);          // x0 y0 x2 y2
+  const __m256d zx = _mm256_permute2f128_pd(a[0], a[2], 0x21);  // z0 x1 z2 x3
+  const __m256d yz = _mm256_blend_pd(a[1], a[2], 0xc);          // y1 z1 y3 z3
+  xyz[0] = _mm256_shuffle_pd(xy, zx, 0xa);
+  xyz[1] = _mm256_shuffle_pd(xy, yz, 0x5);
+  xyz[2] = _mm256_shuffle_pd(zx, yz, 0xa);
+}
+// The Boys values loaded as they are; the centres of up to eight records
+// taken apart four records at a time; the lanes of records 0..3, then 4..7.
+template <int L>
+[[gnu::target("avx2")]] void coulomb_lanes_major_avx2(double* out, const double* boys, const double* centres,
+                                                       int count) {
+  constexpr int W = kHermiteLanes;
+#pragma GCC unroll 1
+  for (int h = 0; h < W; h += 4) {
+    Quad b[L + 1];
+#pragma GCC unroll 16
+    for (int m = 0; m <= L; ++m) b[m] = _mm256_loadu_pd(boys + W * m + h);
+    __m256d xyz[3];
+    centre_quad(xyz, centres + 3 * h, 3 * (count - h));
+    coulomb_quad_steps<L>(out + h, b, xyz[0], xyz[1], xyz[2]);
+  }
+}
 // Coordinate a of record r is element e = 3 r + a of the 24 centre values
 // p0 p1 p2: taken from p0 and p1 while e < 16, then from p2.
 constexpr int64_t centre_first(int a, int r) { return 3 * r + a < 16 ? 3 * r + a : 0; }
@@ -1130,7 +1199,7 @@ CoulombLaneKernels coulomb_lane_kernels(std::integer_sequence<int, L...>) {
   if constexpr (isa == 2)
     return {{nullptr, coulomb_lanes_avx512<L + 1>...}, {nullptr, coulomb_lanes_major_avx512<L + 1>...}};
   else if constexpr (isa == 1)
-    return {{nullptr, coulomb_lanes_avx2<L + 1>...}, {nullptr, coulomb_lanes_major_generic<L + 1>...}};
+    return {{nullptr, coulomb_lanes_avx2<L + 1>...}, {nullptr, coulomb_lanes_major_avx2<L + 1>...}};
   else return {{nullptr, coulomb_lanes_generic<L + 1>...}, {nullptr, coulomb_lanes_major_generic<L + 1>...}};
 }
 CoulombLaneKernels choose_coulomb_lanes() {

@@ -63,19 +63,12 @@ void BM_BoysFunctionBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_BoysFunctionBatch)->ArgsProduct({{0, 4, 8, 16, 40}, {64}})->ArgsProduct({{0, 2, 4}, {1, 2, 3, 5, 7}});
 
-// Batches as the integral-direct list pass makes them: count arguments of
-// order m per call, output rows of m + 1 values, taken in turn from a pool
-// in which about half the arguments lie beyond the switch to the asymptotic
-// form (T >= 2m + 36) in no fixed pattern, with varied exponents and
-// factors, through the batch form of range 2 (0 one call per argument, 1
-// AVX2, 2 AVX-512, where the machine has it). Reports the time per argument
-// (count 0: eight prim_boys_function calls, for comparison).
-void BM_BoysFunctionBatchMixed(benchmark::State& state) {
-  const int m = static_cast<int>(state.range(0));
-  const int count = static_cast<int>(state.range(1));
-  const int form = static_cast<int>(state.range(2));
+// Calls call(R2, s, c) on the arguments of the pool taken in turn (17 on
+// from one call to the next); reports the time per argument (per_call of them).
+template <class Call>
+void boys_mixed_loop(benchmark::State& state, int m, double per_call, Call call) {
   constexpr int kPool = 4096;
-  std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17), out(17 * 41);
+  std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17);
   Uniform next;
   const double edge = 2 * m + 36;
   for (int k = 0; k < kPool + 17; ++k) {
@@ -88,23 +81,54 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
   prim_boys_function(b, 1.0, 1.0, 1.0, 0);
   int at = 0;
   for (auto _ : state) {
-    if (count == 0) {
-      for (int k = 0; k < 8; ++k) prim_boys_function(out.data() + k * (m + 1), R2[at + k], s[at + k], c[at + k], m);
-    } else {
-      prim_boys_function_batch_form(form, out.data(), m + 1, R2.data() + at, s.data() + at, c.data() + at, count, m);
-    }
-    benchmark::DoNotOptimize(out.data());
+    call(R2.data() + at, s.data() + at, c.data() + at);
     benchmark::ClobberMemory();
     at += 17;
     if (at >= kPool) at -= kPool;
   }
-  const double per_call = count == 0 ? 8.0 : count;
   state.counters["per_arg"] = benchmark::Counter(
       per_call, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Batches as the integral-direct list pass makes them: count arguments of
+// order m per call, output rows of m + 1 values, taken in turn from a pool
+// in which about half the arguments lie beyond the switch to the asymptotic
+// form (T >= 2m + 36) in no fixed pattern, with varied exponents and
+// factors, through the batch form of range 2 (0 one call per argument, 1
+// AVX2, 2 AVX-512, where the machine has it). Reports the time per argument
+// (count 0: eight prim_boys_function calls, for comparison).
+void BM_BoysFunctionBatchMixed(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const int form = static_cast<int>(state.range(2));
+  std::vector<double> out(17 * 41);
+  boys_mixed_loop(state, m, count == 0 ? 8.0 : count, [&](const double* R2, const double* s, const double* c) {
+    if (count == 0) {
+      for (int k = 0; k < 8; ++k) prim_boys_function(out.data() + k * (m + 1), R2[k], s[k], c[k], m);
+    } else {
+      prim_boys_function_batch_form(form, out.data(), m + 1, R2, s, c, count, m);
+    }
+    benchmark::DoNotOptimize(out.data());
+  });
 }
 BENCHMARK(BM_BoysFunctionBatchMixed)
     ->ArgsProduct({{1, 2, 4, 8}, {0}, {0}})
     ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}});
+
+// The same pool in lane-major blocks of eight (prim_boys_function_lanes_form:
+// 0 one call per argument, 1 AVX2, 2 AVX-512 where the machine has it), as
+// the list passes take them for the lane tables; ns per argument.
+void BM_BoysFunctionLanesMixed(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const int form = static_cast<int>(state.range(2));
+  std::vector<double> out(3 * 8 * 41);
+  boys_mixed_loop(state, m, count, [&](const double* R2, const double* s, const double* c) {
+    prim_boys_function_lanes_form(form, out.data(), R2, s, c, count, m);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+BENCHMARK(BM_BoysFunctionLanesMixed)->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];
@@ -194,6 +218,27 @@ void BM_HermiteCoulombLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_HermiteCoulombLanes)
     ->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({2, 3})->Args({3, 3})->Args({3, 1});
+
+// The same tables from lane-major Boys values and the centres of
+// consecutive records (prim_hermite_coulomb_lanes_major).
+void BM_HermiteCoulombLanesMajor(benchmark::State& state) {
+  const int L = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  alignas(64) double lanes[kHermiteLanes * 165];
+  std::vector<double> row(L + 1), boys(kHermiteLanes * (L + 1), 0.0), centres(3 * kHermiteLanes);
+  for (int r = 0; r < count; ++r) {
+    prim_boys_function(row.data(), 0.5 + 0.1 * r, 1.0, 1.0, L);
+    for (int m = 0; m <= L; ++m) boys[kHermiteLanes * m + r] = row[m];
+    for (int x = 0; x < 3; ++x) centres[3 * r + x] = 0.3 * (x + 1) - 0.05 * r;
+  }
+  for (auto _ : state) {
+    prim_hermite_coulomb_lanes_major(lanes, boys.data(), centres.data(), count, L);
+    benchmark::DoNotOptimize(lanes[0]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HermiteCoulombLanesMajor)->Args({2, 8})->Args({3, 8})->Args({4, 8})->Args({6, 8})->Args({3, 3});
 
 // Boys values and lane tables of `count` records of order L, as the list
 // passes take them: the batch's rows and prim_hermite_coulomb_lanes (range 2

@@ -181,8 +181,8 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
               for (int n = order + 1; n < stride; ++n) ASSERT_EQ(batch[stride * k + n], 123.0);
             }
             for (int i = stride * n_args; i < kBatch; ++i) ASSERT_EQ(batch[i], 123.0) << i;
-            if (form != 1 && stride == order + 1) {
-              // lane-major blocks of eight (forms 0 and 2): the values of
+            if (stride == order + 1) {
+              // lane-major blocks of eight (every form): the values of
               // argument 8 b + r at 8 (b (m + 1) + n) + r, zeros in the lanes
               // past the arguments, nothing written past the last block
               const int blocks = (n_args + 7) / 8;
@@ -218,14 +218,15 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
 }
 
 // Every pattern of table and asymptotic arguments over the lanes of one
-// call (one to eight arguments: no table lane, all, only the first or the
-// second vector of four, and every mix), in every form the machine has, bit
-// for bit against one call per argument (signed zeros alike). The table
+// call, in rows and lane-major (one to eight arguments: no table lane, all,
+// only the first or the second vector of four, and every mix), in every form
+// the machine has, bit for bit against one call per argument (signed zeros
+// alike). The table
 // arguments run through all intervals below the switch 2m + 36 (zero and the
 // last double below it among them), the asymptotic ones from the switch on;
 // orders 0, 1, 2, 5, 16 and 40.
 TEST(Boys, EveryLanePatternBitwise) {
-  double R2[8], s[8], c[8], batch[8 * 41], one[41];
+  double R2[8], s[8], c[8], batch[8 * 41], lanes[8 * 41], one[41];
   for (int form = 0; form <= prim_boys_batch_best_form(); ++form)
     for (int m : {0, 1, 2, 5, 16, 40}) {
       const double edge = 2.0 * m + 36;
@@ -243,10 +244,15 @@ TEST(Boys, EveryLanePatternBitwise) {
             c[j] = j % 2 ? -0.75 - j : 1.25 + j;
           }
           prim_boys_function_batch_form(form, batch, m + 1, R2, s, c, count, m);
+          prim_boys_function_lanes_form(form, lanes, R2, s, c, count, m);
           for (int j = 0; j < count; ++j) {
             prim_boys_function(one, R2[j], s[j], c[j], m);
             ASSERT_EQ(std::memcmp(batch + j * (m + 1), one, (m + 1) * sizeof(double)), 0)
                 << "form=" << form << " m=" << m << " count=" << count << " pattern=" << pattern << " lane=" << j;
+            for (int n = 0; n <= m; ++n)
+              ASSERT_EQ(std::memcmp(lanes + 8 * n + j, one + n, sizeof(double)), 0)
+                  << "lane-major form=" << form << " m=" << m << " count=" << count << " pattern=" << pattern
+                  << " lane=" << j << " n=" << n;
           }
         }
     }
