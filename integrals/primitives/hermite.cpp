@@ -290,6 +290,20 @@ template <class V>
   asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
   return v;
 }
+// c times the four doubles at x, and a + b, each kept in its place in the
+// order written (for AVX2 code only, like broadcast_from): in the sums of
+// several rows at once the compiler otherwise sinks every sum to where it
+// is used, keeps all the products live and spills them.
+[[gnu::always_inline]] inline Lanes times_here(Lanes c, const double* x) {
+  Lanes v;
+  asm volatile("vmulpd %2, %1, %0" : "=x"(v) : "x"(c), "m"(*reinterpret_cast<const Lanes*>(x)));
+  return v;
+}
+[[gnu::always_inline]] inline Lanes add_here(Lanes a, Lanes b) {
+  Lanes v;
+  asm volatile("vaddpd %2, %1, %0" : "=x"(v) : "x"(a), "x"(b));
+  return v;
+}
 
 // The products t(k) of the terms summed in the order of prim_gather_combine.
 template <class V, class Term>
@@ -690,6 +704,78 @@ template <class V, int NT, int SIGNS, class M>
   return M(sum);
 }
 
+// record_row_sum of the four rows first .. first + 3 (AVX2, ten terms or
+// more) at once, term by term, so that each coefficient vector is read once
+// for the four rows; every row's products and sums are those of
+// record_row_sum in their order. Rows from NR on are zero. (Measured by
+// BM_LaneGatherShapes: a quarter faster with twenty terms, slower with ten,
+// where the terms go on row after row.)
+template <int NR, int NT, int SIGNS>
+[[gnu::target("avx2"), gnu::always_inline]] inline void record_rows_sum4(__m256d* S, const __m256d* C,
+                                                                         const __m256d* Cn, const double* lanes,
+                                                                         int first, bool single) {
+  static_assert(NT >= 10);
+  const __m256d* f[4];
+  bool live[4];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    const int i = first + j < NR ? first + j : 0;
+    live[j] = first + j < NR;
+    const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+    f[j] = negative && !single ? Cn : C;
+  }
+  const auto term = [&](int j, int k) __attribute__((always_inline)) {
+    return times_here(Lanes(f[j][k]), lanes + fixed_source_offset<true>(k, live[j] ? first + j : 0));
+  };
+  Lanes sum[4];
+  if constexpr (NT == 10) {
+    // one running sum from the first product, as ordered_sum takes ten terms
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) sum[j] = term(j, 0);
+#pragma GCC unroll 16
+    for (int k = 1; k < NT; ++k)
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j)
+        if (live[j]) sum[j] = add_here(sum[j], term(j, k));
+  } else {
+    // from zero, a block of four terms at a time, then the terms past them
+    constexpr int blocks = NT / 4 * 4;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) sum[j] = broadcast(static_cast<Lanes*>(nullptr), 0.0);
+#pragma GCC unroll 16
+    for (int k = 0; k < blocks; k += 4) {
+      Lanes q[4];
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j)
+        if (live[j]) q[j] = term(j, k);
+#pragma GCC unroll 3
+      for (int m = 1; m < 4; ++m)
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+          if (live[j]) q[j] = add_here(q[j], term(j, k + m));
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j)
+        if (live[j]) sum[j] = add_here(sum[j], q[j]);
+    }
+#pragma GCC unroll 4
+    for (int k = blocks; k < NT; ++k)
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j)
+        if (live[j]) sum[j] = add_here(sum[j], term(j, k));
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    if (!live[j]) {
+      S[j] = _mm256_setzero_pd();
+      continue;
+    }
+    Lanes x = sum[j];
+    if (single) x = (broadcast(static_cast<Lanes*>(nullptr), 0.0) + x) * kParity.sign[first + j];
+    S[j] = __m256d(x);
+  }
+}
+
 // GCC 12 starts several AVX-512 intrinsic results from an undefined vector
 // and then warns that it may be used uninitialized; every lane is written.
 #pragma GCC diagnostic push
@@ -805,14 +891,18 @@ template <int LR, int LT, int SIGNS>
 #pragma GCC unroll 16
       for (int b = 0; b < RB; ++b) {
         __m256d S[4];
+        if constexpr (NT >= 20) {
+          record_rows_sum4<NR, NT, SIGNS>(S, C, Cn, quarter, 4 * b, single);
+        } else {
 #pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j) {
-          const int i = 4 * b + j;
-          if (i >= NR) {
-            S[j] = _mm256_setzero_pd();
-            continue;
+          for (int j = 0; j < 4; ++j) {
+            const int i = 4 * b + j;
+            if (i >= NR) {
+              S[j] = _mm256_setzero_pd();
+              continue;
+            }
+            S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
           }
-          S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
         }
         if constexpr (NR == 1) {
           const Lanes s = Lanes(S[0]);
