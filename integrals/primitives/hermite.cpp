@@ -339,25 +339,29 @@ template <class V, bool kFromMemory = false>
 
 // gathered_sum for two coefficient vectors at once: each gathered term is
 // loaded once for both (the same operations in the same order per sum).
-template <class V>
+// With kFromMemory (AVX2, four lanes) the coefficients are broadcast
+// straight from memory, as gathered_sum broadcasts them.
+template <class V, bool kFromMemory = false>
 [[gnu::always_inline]] inline void gathered_sum_pair(const double* G, int64_t width, const double* c0,
                                                      const double* c1, int terms, V& sum0, V& sum1) {
   V* tag = nullptr;
+  const auto c = [&](const double* x) __attribute__((always_inline)) {
+    if constexpr (kFromMemory) return broadcast_from(x);
+    else return broadcast(tag, *x);
+  };
   const int blocks = terms / 4 * 4;
   V s0 = broadcast(tag, 0.0), s1 = s0;
   int k = 0;
   for (; k < blocks; k += 4) {
     const V g0 = load_lanes(tag, G + k * width), g1 = load_lanes(tag, G + (k + 1) * width);
     const V g2 = load_lanes(tag, G + (k + 2) * width), g3 = load_lanes(tag, G + (k + 3) * width);
-    s0 += broadcast(tag, c0[k]) * g0 + broadcast(tag, c0[k + 1]) * g1 + broadcast(tag, c0[k + 2]) * g2 +
-          broadcast(tag, c0[k + 3]) * g3;
-    s1 += broadcast(tag, c1[k]) * g0 + broadcast(tag, c1[k + 1]) * g1 + broadcast(tag, c1[k + 2]) * g2 +
-          broadcast(tag, c1[k + 3]) * g3;
+    s0 += c(c0 + k) * g0 + c(c0 + k + 1) * g1 + c(c0 + k + 2) * g2 + c(c0 + k + 3) * g3;
+    s1 += c(c1 + k) * g0 + c(c1 + k + 1) * g1 + c(c1 + k + 2) * g2 + c(c1 + k + 3) * g3;
   }
   for (; k < terms; ++k) {
     const V g = load_lanes(tag, G + k * width);
-    s0 += broadcast(tag, c0[k]) * g;
-    s1 += broadcast(tag, c1[k]) * g;
+    s0 += c(c0 + k) * g;
+    s1 += c(c1 + k) * g;
   }
   sum0 = s0;
   sum1 = s1;
@@ -390,7 +394,7 @@ template <class V, int W>
 // gathered once (lanes past the last row repeat the block's first row and
 // are dropped), with the signs of odd-order terms or rows applied as asked,
 // then every vector's sums. A single row keeps its values and sums in scalars.
-template <int W>
+template <int W, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
                                                     const double* coefficients, int64_t coefficient_stride,
                                                     int sets, const int32_t* index, int count, int terms,
@@ -446,12 +450,13 @@ template <int W>
     if (terms != 1 && terms != 4 && terms != 10)
       for (; v + 2 <= sets; v += 2) {
         V sum0, sum1;
-        gathered_sum_pair<V>(G, W, coefficients + v * coefficient_stride, coefficients + (v + 1) * coefficient_stride,
-                             terms, sum0, sum1);
+        gathered_sum_pair<V, AVX2 && W == 4>(G, W, coefficients + v * coefficient_stride,
+                                             coefficients + (v + 1) * coefficient_stride, terms, sum0, sum1);
         add(v, sum0);
         add(v + 1, sum1);
       }
-    for (; v < sets; ++v) add(v, gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms));
+    for (; v < sets; ++v)
+      add(v, gathered_sum<V, AVX2 && W == 4>(G, W, coefficients + v * coefficient_stride, terms));
   }
 }
 
@@ -466,8 +471,10 @@ template <int W>
 [[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
                                                const double* coefficients, int64_t coefficient_stride, int sets,
                                                const int32_t* index, int count, int terms, int signs) {
-  gather_sets_body<4>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+  gather_sets_body<4, true>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms,
+                            signs);
 }
+
 
 void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
                          int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms,
