@@ -475,7 +475,6 @@ template <int W, bool AVX2 = false>
                             signs);
 }
 
-
 void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
                          int64_t coefficient_stride, int sets, const int32_t* index, int count, int terms,
                          int signs) {
@@ -711,17 +710,17 @@ template <class V, int NT, int SIGNS, class M>
   return M(sum);
 }
 
-// record_row_sum of the four rows first .. first + 3 (AVX2, ten terms or
-// more) at once, term by term, so that each coefficient vector is read once
-// for the four rows; every row's products and sums are those of
-// record_row_sum in their order. Rows from NR on are zero. (Measured by
-// BM_LaneGatherShapes: a quarter faster with twenty terms, slower with ten,
-// where the terms go on row after row.)
+// record_row_sum of the four rows first .. first + 3 (AVX2, twenty terms)
+// at once, term by term, so that each coefficient vector is read once for
+// the four rows; every row's products and sums are those of record_row_sum
+// in their order (from zero, four terms at a time). Rows from NR on are
+// zero. (Measured by BM_LaneGatherShapes: a quarter faster with twenty
+// terms; with ten, one running sum each, slower than row after row.)
 template <int NR, int NT, int SIGNS>
 [[gnu::target("avx2"), gnu::always_inline]] inline void record_rows_sum4(__m256d* S, const __m256d* C,
                                                                          const __m256d* Cn, const double* lanes,
                                                                          int first, bool single) {
-  static_assert(NT >= 10);
+  static_assert(NT >= 20);
   const __m256d* f[4];
   bool live[4];
 #pragma GCC unroll 4
@@ -734,43 +733,31 @@ template <int NR, int NT, int SIGNS>
   const auto term = [&](int j, int k) __attribute__((always_inline)) {
     return times_here(Lanes(f[j][k]), lanes + fixed_source_offset<true>(k, live[j] ? first + j : 0));
   };
+  // from zero, a block of four terms at a time, then the terms past them
+  constexpr int blocks = NT / 4 * 4;
   Lanes sum[4];
-  if constexpr (NT == 10) {
-    // one running sum from the first product, as ordered_sum takes ten terms
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) sum[j] = broadcast(static_cast<Lanes*>(nullptr), 0.0);
+#pragma GCC unroll 16
+  for (int k = 0; k < blocks; k += 4) {
+    Lanes q[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
-      if (live[j]) sum[j] = term(j, 0);
-#pragma GCC unroll 16
-    for (int k = 1; k < NT; ++k)
-#pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j)
-        if (live[j]) sum[j] = add_here(sum[j], term(j, k));
-  } else {
-    // from zero, a block of four terms at a time, then the terms past them
-    constexpr int blocks = NT / 4 * 4;
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) sum[j] = broadcast(static_cast<Lanes*>(nullptr), 0.0);
-#pragma GCC unroll 16
-    for (int k = 0; k < blocks; k += 4) {
-      Lanes q[4];
-#pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j)
-        if (live[j]) q[j] = term(j, k);
+      if (live[j]) q[j] = term(j, k);
 #pragma GCC unroll 3
-      for (int m = 1; m < 4; ++m)
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j)
-          if (live[j]) q[j] = add_here(q[j], term(j, k + m));
+    for (int m = 1; m < 4; ++m)
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j)
-        if (live[j]) sum[j] = add_here(sum[j], q[j]);
-    }
+        if (live[j]) q[j] = add_here(q[j], term(j, k + m));
 #pragma GCC unroll 4
-    for (int k = blocks; k < NT; ++k)
-#pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j)
-        if (live[j]) sum[j] = add_here(sum[j], term(j, k));
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) sum[j] = add_here(sum[j], q[j]);
   }
+#pragma GCC unroll 4
+  for (int k = blocks; k < NT; ++k)
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) sum[j] = add_here(sum[j], term(j, k));
 #pragma GCC unroll 4
   for (int j = 0; j < 4; ++j) {
     if (!live[j]) {
