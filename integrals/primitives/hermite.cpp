@@ -290,6 +290,20 @@ template <class V>
   asm("vbroadcastsd %1, %0" : "=x"(v) : "m"(*x));
   return v;
 }
+// c times the four doubles at x, and a + b, each kept in its place in the
+// order written (for AVX2 code only, like broadcast_from): in the sums of
+// several rows at once the compiler otherwise sinks every sum to where it
+// is used, keeps all the products live and spills them.
+[[gnu::always_inline]] inline Lanes times_here(Lanes c, const double* x) {
+  Lanes v;
+  asm volatile("vmulpd %2, %1, %0" : "=x"(v) : "x"(c), "m"(*reinterpret_cast<const Lanes*>(x)));
+  return v;
+}
+[[gnu::always_inline]] inline Lanes add_here(Lanes a, Lanes b) {
+  Lanes v;
+  asm volatile("vaddpd %2, %1, %0" : "=x"(v) : "x"(a), "x"(b));
+  return v;
+}
 
 // The products t(k) of the terms summed in the order of prim_gather_combine.
 template <class V, class Term>
@@ -325,25 +339,29 @@ template <class V, bool kFromMemory = false>
 
 // gathered_sum for two coefficient vectors at once: each gathered term is
 // loaded once for both (the same operations in the same order per sum).
-template <class V>
+// With kFromMemory (AVX2, four lanes) the coefficients are broadcast
+// straight from memory, as gathered_sum broadcasts them.
+template <class V, bool kFromMemory = false>
 [[gnu::always_inline]] inline void gathered_sum_pair(const double* G, int64_t width, const double* c0,
                                                      const double* c1, int terms, V& sum0, V& sum1) {
   V* tag = nullptr;
+  const auto c = [&](const double* x) __attribute__((always_inline)) {
+    if constexpr (kFromMemory) return broadcast_from(x);
+    else return broadcast(tag, *x);
+  };
   const int blocks = terms / 4 * 4;
   V s0 = broadcast(tag, 0.0), s1 = s0;
   int k = 0;
   for (; k < blocks; k += 4) {
     const V g0 = load_lanes(tag, G + k * width), g1 = load_lanes(tag, G + (k + 1) * width);
     const V g2 = load_lanes(tag, G + (k + 2) * width), g3 = load_lanes(tag, G + (k + 3) * width);
-    s0 += broadcast(tag, c0[k]) * g0 + broadcast(tag, c0[k + 1]) * g1 + broadcast(tag, c0[k + 2]) * g2 +
-          broadcast(tag, c0[k + 3]) * g3;
-    s1 += broadcast(tag, c1[k]) * g0 + broadcast(tag, c1[k + 1]) * g1 + broadcast(tag, c1[k + 2]) * g2 +
-          broadcast(tag, c1[k + 3]) * g3;
+    s0 += c(c0 + k) * g0 + c(c0 + k + 1) * g1 + c(c0 + k + 2) * g2 + c(c0 + k + 3) * g3;
+    s1 += c(c1 + k) * g0 + c(c1 + k + 1) * g1 + c(c1 + k + 2) * g2 + c(c1 + k + 3) * g3;
   }
   for (; k < terms; ++k) {
     const V g = load_lanes(tag, G + k * width);
-    s0 += broadcast(tag, c0[k]) * g;
-    s1 += broadcast(tag, c1[k]) * g;
+    s0 += c(c0 + k) * g;
+    s1 += c(c1 + k) * g;
   }
   sum0 = s0;
   sum1 = s1;
@@ -376,7 +394,7 @@ template <class V, int W>
 // gathered once (lanes past the last row repeat the block's first row and
 // are dropped), with the signs of odd-order terms or rows applied as asked,
 // then every vector's sums. A single row keeps its values and sums in scalars.
-template <int W>
+template <int W, bool AVX2 = false>
 [[gnu::always_inline]] inline void gather_sets_body(double* out, int64_t out_stride, const double* source,
                                                     const double* coefficients, int64_t coefficient_stride,
                                                     int sets, const int32_t* index, int count, int terms,
@@ -432,12 +450,13 @@ template <int W>
     if (terms != 1 && terms != 4 && terms != 10)
       for (; v + 2 <= sets; v += 2) {
         V sum0, sum1;
-        gathered_sum_pair<V>(G, W, coefficients + v * coefficient_stride, coefficients + (v + 1) * coefficient_stride,
-                             terms, sum0, sum1);
+        gathered_sum_pair<V, AVX2 && W == 4>(G, W, coefficients + v * coefficient_stride,
+                                             coefficients + (v + 1) * coefficient_stride, terms, sum0, sum1);
         add(v, sum0);
         add(v + 1, sum1);
       }
-    for (; v < sets; ++v) add(v, gathered_sum<V>(G, W, coefficients + v * coefficient_stride, terms));
+    for (; v < sets; ++v)
+      add(v, gathered_sum<V, AVX2 && W == 4>(G, W, coefficients + v * coefficient_stride, terms));
   }
 }
 
@@ -452,7 +471,8 @@ template <int W>
 [[gnu::target("avx2")]] void gather_sets_avx2(double* out, int64_t out_stride, const double* source,
                                                const double* coefficients, int64_t coefficient_stride, int sets,
                                                const int32_t* index, int count, int terms, int signs) {
-  gather_sets_body<4>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms, signs);
+  gather_sets_body<4, true>(out, out_stride, source, coefficients, coefficient_stride, sets, index, count, terms,
+                            signs);
 }
 
 void gather_sets_generic(double* out, int64_t out_stride, const double* source, const double* coefficients,
@@ -690,6 +710,66 @@ template <class V, int NT, int SIGNS, class M>
   return M(sum);
 }
 
+// record_row_sum of the four rows first .. first + 3 (AVX2, twenty terms)
+// at once, term by term, so that each coefficient vector is read once for
+// the four rows; every row's products and sums are those of record_row_sum
+// in their order (from zero, four terms at a time). Rows from NR on are
+// zero. (Measured by BM_LaneGatherShapes: a quarter faster with twenty
+// terms; with ten, one running sum each, slower than row after row.)
+template <int NR, int NT, int SIGNS>
+[[gnu::target("avx2"), gnu::always_inline]] inline void record_rows_sum4(__m256d* S, const __m256d* C,
+                                                                         const __m256d* Cn, const double* lanes,
+                                                                         int first, bool single) {
+  static_assert(NT >= 20);
+  const __m256d* f[4];
+  bool live[4];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    const int i = first + j < NR ? first + j : 0;
+    live[j] = first + j < NR;
+    const bool negative = SIGNS == kGatherOddRows && kParity.sign[i] < 0;
+    f[j] = negative && !single ? Cn : C;
+  }
+  const auto term = [&](int j, int k) __attribute__((always_inline)) {
+    return times_here(Lanes(f[j][k]), lanes + fixed_source_offset<true>(k, live[j] ? first + j : 0));
+  };
+  // from zero, a block of four terms at a time, then the terms past them
+  constexpr int blocks = NT / 4 * 4;
+  Lanes sum[4];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) sum[j] = broadcast(static_cast<Lanes*>(nullptr), 0.0);
+#pragma GCC unroll 16
+  for (int k = 0; k < blocks; k += 4) {
+    Lanes q[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) q[j] = term(j, k);
+#pragma GCC unroll 3
+    for (int m = 1; m < 4; ++m)
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j)
+        if (live[j]) q[j] = add_here(q[j], term(j, k + m));
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) sum[j] = add_here(sum[j], q[j]);
+  }
+#pragma GCC unroll 4
+  for (int k = blocks; k < NT; ++k)
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j)
+      if (live[j]) sum[j] = add_here(sum[j], term(j, k));
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    if (!live[j]) {
+      S[j] = _mm256_setzero_pd();
+      continue;
+    }
+    Lanes x = sum[j];
+    if (single) x = (broadcast(static_cast<Lanes*>(nullptr), 0.0) + x) * kParity.sign[first + j];
+    S[j] = __m256d(x);
+  }
+}
+
 // GCC 12 starts several AVX-512 intrinsic results from an undefined vector
 // and then warns that it may be used uninitialized; every lane is written.
 #pragma GCC diagnostic push
@@ -805,14 +885,18 @@ template <int LR, int LT, int SIGNS>
 #pragma GCC unroll 16
       for (int b = 0; b < RB; ++b) {
         __m256d S[4];
+        if constexpr (NT >= 20) {
+          record_rows_sum4<NR, NT, SIGNS>(S, C, Cn, quarter, 4 * b, single);
+        } else {
 #pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j) {
-          const int i = 4 * b + j;
-          if (i >= NR) {
-            S[j] = _mm256_setzero_pd();
-            continue;
+          for (int j = 0; j < 4; ++j) {
+            const int i = 4 * b + j;
+            if (i >= NR) {
+              S[j] = _mm256_setzero_pd();
+              continue;
+            }
+            S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
           }
-          S[j] = record_row_sum<Lanes, NT, SIGNS>(C, Cn, quarter, i, single);
         }
         if constexpr (NR == 1) {
           const Lanes s = Lanes(S[0]);

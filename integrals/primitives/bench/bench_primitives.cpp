@@ -435,7 +435,10 @@ BENCHMARK(BM_GatherCombineSets)
     ->Args({2, 2, 25, 1})
     ->Args({5, 4, 25, 0})
     ->Args({5, 4, 25, 1})
-    ->ArgsProduct({{1, 2, 4}, {0, 1, 3}, {3, 15}, {1}});
+    ->ArgsProduct({{1, 2, 4}, {0, 1, 3}, {3, 15}, {1}})
+    // the shapes of a benzene gradient (fifth-order rows, fourth-order terms)
+    ->ArgsProduct({{5}, {1, 2}, {25}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3}, {4}, {3, 9, 25}, {0, 1}});
 
 // The magnetic product members for one Cartesian pair with extents l on
 // every axis (arg 1: 0 cross moment, 1 cross, 2 tensor), against the plain
