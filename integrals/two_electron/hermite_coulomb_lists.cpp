@@ -485,8 +485,17 @@ int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count
 }
 
 // The fewest records of a block that take the lane tables, by total order
-// (fewer take one table each, which measured faster).
+// (fewer take one table each, which measured faster): with the tables in
+// eight-lane vectors, and with AVX2, where they run in halves of four lanes
+// (one to four records cost one half; one or two records go faster one table
+// each at every order, three or more in lanes: BM_PartialBlockRoutes).
 constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
+constexpr int kFewestLanesAvx2[kHermiteLaneOrders + 1] = {0, 0, 3, 3, 3, 3, 3, 3, 2};
+const int* fewest_lanes_table() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return kFewestLanes;
+  return __builtin_cpu_supports("avx2") ? kFewestLanesAvx2 : kFewestLanes;
+}
 
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
@@ -522,6 +531,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // tables take their Boys values in lanes (the last block of eight may
   // take four rows more than the records)
   static const bool boys_lanes = prim_boys_lanes_in_vectors();
+  static const int* const fewest_lanes = fewest_lanes_table();
   const bool lane_major = lane_gather != nullptr && boys_lanes;
   double* R2s = boys + (lane_major ? ic + 4 : ic) * bstride;
   double* alphas = R2s + ic;
@@ -639,7 +649,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       common = partials <= kMovedRecords ? move_partials_last(records, partial, count, lane_table) : 0;
     if (lane_major && common > 0) {
       const int32_t tail = common % kHermiteLanes;
-      lane_records = tail == 0 || tail >= kFewestLanes[order] ? common : common - tail;
+      lane_records = tail == 0 || tail >= fewest_lanes[order] ? common : common - tail;
       prim_boys_function_lanes(boys, R2s, alphas, cs, lane_records, order);
     }
     // the rows of record j at rows + j (order + 1), past the last lane-major block
@@ -733,7 +743,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         n += partials == 0 || !partial[j];
         if (n == kHermiteLanes) lanes();
       }
-      if (n >= kFewestLanes[order]) {
+      if (n >= fewest_lanes[order]) {
         lanes();
       } else {
         // too few left to fill the lanes: one table and gather each
