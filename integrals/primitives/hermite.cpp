@@ -590,10 +590,10 @@ template <int LR, int LT, int SIGNS, int W, bool LANES, bool AVX2>
       G[k * NP + i] = g;
     }
   V* tag = nullptr;
-  // fifth-order rows (fourteen blocks) with AVX2: each vector's coefficients
-  // broadcast once into registers for all its blocks, not again per block
-  // (the products are the same, c times the gathered value)
-  constexpr bool kHeld = AVX2 && W == 4 && LR == 5;
+  // with AVX2, rows in several blocks and up to ten terms: each vector's
+  // coefficients broadcast once into registers for all its blocks, not
+  // again per block (the products are the same, c times the gathered value)
+  constexpr bool kHeld = AVX2 && W == 4 && LR >= 2 && NT <= 10;
   for (int v = 0; v < sets; ++v) {
     const double* c = coefficients + v * coefficient_stride;
     double* o = out + v * out_stride;
