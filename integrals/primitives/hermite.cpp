@@ -590,12 +590,26 @@ template <int LR, int LT, int SIGNS, int W, bool LANES, bool AVX2>
       G[k * NP + i] = g;
     }
   V* tag = nullptr;
+  // with AVX2, rows in several blocks and up to ten terms: each vector's
+  // coefficients broadcast once into registers for all its blocks, not
+  // again per block (the products are the same, c times the gathered value)
+  constexpr bool kHeld = AVX2 && W == 4 && LR >= 2 && NT <= 10;
   for (int v = 0; v < sets; ++v) {
     const double* c = coefficients + v * coefficient_stride;
     double* o = out + v * out_stride;
+    V held[kHeld ? NT : 1];
+    if constexpr (kHeld)
+#pragma GCC unroll 16
+      for (int k = 0; k < NT; ++k) held[k] = broadcast_from(c + k);
 #pragma GCC unroll 16
     for (int b = 0; b < B; ++b) {
-      V sum = gathered_sum<V, AVX2 && W == 4>(G + b * W, NP, c, NT);
+      V sum;
+      if constexpr (kHeld)
+        sum = ordered_sum<V>(NT, [&](int k) __attribute__((always_inline)) {
+          return held[k] * load_lanes(tag, G + b * W + k * NP);
+        });
+      else
+        sum = gathered_sum<V, AVX2 && W == 4>(G + b * W, NP, c, NT);
       if (single) {
         double sg[W];
         for (int j = 0; j < W; ++j) sg[j] = b * W + j < NR ? kParity.sign[b * W + j] : 1.0;
@@ -640,6 +654,9 @@ using GatherLanes = HermiteLaneGatherKernel;
 struct GatherFixedTable {
   GatherFixed kernel[kFixedRowOrders][kFixedTermOrders][3];
   GatherLanes lanes[kFixedRowOrders][kFixedTermOrders][3];
+  // rows of order 5 against terms of order 1 and 2 (the d-d pairs of the
+  // gradient), from the standard table only; AVX2 alone (null elsewhere)
+  GatherFixed order5[kFixedTermOrders][3];
 };
 
 // One shape, W rows at a time (a single row in scalars).
@@ -996,6 +1013,12 @@ void fill_fixed_kernels(GatherFixedTable& t) {
   t.kernel[LR][LT][SIGNS] = fixed_kernel<isa, LR, LT, SIGNS>();
   t.lanes[LR][LT][SIGNS] = lanes_kernel<isa, LR, LT, SIGNS>();
 }
+template <int LT>
+void fill_order5_signs(GatherFixedTable& t) {
+  t.order5[LT][kGatherNoSigns] = gather_fixed_avx2<5, LT, kGatherNoSigns>;
+  t.order5[LT][kGatherOddTerms] = gather_fixed_avx2<5, LT, kGatherOddTerms>;
+  t.order5[LT][kGatherOddRows] = gather_fixed_avx2<5, LT, kGatherOddRows>;
+}
 template <int isa, int LR, int LT>
 void fill_fixed_signs(GatherFixedTable& t) {
   fill_fixed_kernels<isa, LR, LT, kGatherNoSigns>(t);
@@ -1017,6 +1040,10 @@ GatherFixedTable fixed_table() {
   fill_fixed_terms<isa, 2>(t);
   fill_fixed_terms<isa, 3>(t);
   fill_fixed_terms<isa, 4>(t);
+  if constexpr (isa == 1) {
+    fill_order5_signs<1>(t);
+    fill_order5_signs<2>(t);
+  }
   return t;
 }
 // The kernels for this machine: four rows at a time (AVX2 or plain) and,
@@ -1036,12 +1063,12 @@ GatherFixedTables choose_fixed_tables() {
   return t;
 }
 
-// The order of each packed Hermite length up to n(4), -1 for other lengths.
+// The order of each packed Hermite length up to n(5), -1 for other lengths.
 struct HermiteOrders {
-  int8_t of[36];
+  int8_t of[57];
   constexpr HermiteOrders() : of{} {
-    for (int n = 0; n < 36; ++n) of[n] = -1;
-    for (int L = 0; L <= 4; ++L) of[prim_hermite_length(L)] = static_cast<int8_t>(L);
+    for (int n = 0; n < 57; ++n) of[n] = -1;
+    for (int L = 0; L <= 5; ++L) of[prim_hermite_length(L)] = static_cast<int8_t>(L);
   }
 };
 constexpr HermiteOrders kHermiteOrders;
@@ -1056,17 +1083,18 @@ const GatherFixedTables& fixed_tables() {
 }
 const GatherFixedTable* fixed_gathers(int sets, int count, int terms, int* LR, int* LT) {
   const GatherFixedTables& tables = fixed_tables();
-  if (count > 35 || terms > 20) return nullptr;
+  if (count > 56 || terms > 20) return nullptr;
   *LR = kHermiteOrders.of[count];
   *LT = kHermiteOrders.of[terms];
   if ((*LR | *LT) < 0 || *LT >= kFixedTermOrders) return nullptr;
-  const bool wide = tables.has_wide && *LR >= 2 && (sets >= 4 || *LR == 4);
+  const bool wide = tables.has_wide && *LR >= 2 && (sets >= 4 || *LR >= 4);
   return wide ? &tables.wide : &tables.narrow;
 }
 GatherFixed fixed_gather(const int32_t* index, int sets, int count, int terms, int signs) {
   int LR, LT;
   const GatherFixedTable* t = index == fixed_tables().standard ? fixed_gathers(sets, count, terms, &LR, &LT) : nullptr;
-  return t != nullptr ? t->kernel[LR][LT][signs] : nullptr;
+  if (t == nullptr) return nullptr;
+  return LR < kFixedRowOrders ? t->kernel[LR][LT][signs] : t->order5[LT][signs];
 }
 
 }  // namespace
@@ -1078,7 +1106,7 @@ HermiteGatherKernel prim_gather_fixed_kernel(const int32_t* index, int sets, int
 HermiteLaneGatherKernel prim_gather_lanes_kernel(int sets, int count, int terms, int signs) {
   int LR, LT;
   const GatherFixedTable* t = sets > 0 && count > 0 ? fixed_gathers(sets, count, terms, &LR, &LT) : nullptr;
-  if (t == nullptr) return nullptr;
+  if (t == nullptr || LR >= kFixedRowOrders) return nullptr;
   // with AVX-512 one kernel takes every block: the records in lanes, or
   // one after another as the fixed kernel of the shape goes
   return (fixed_tables().has_wide ? fixed_tables().wide : *t).lanes[LR][LT][signs];

@@ -437,7 +437,7 @@ BENCHMARK(BM_GatherCombineSets)
     ->Args({5, 4, 25, 1})
     ->ArgsProduct({{1, 2, 4}, {0, 1, 3}, {3, 15}, {1}})
     // the shapes of a benzene gradient (fifth-order rows, fourth-order terms)
-    ->ArgsProduct({{5}, {1, 2}, {25}, {0, 1}})
+    ->ArgsProduct({{5}, {1, 2, 3}, {25}, {0, 1}})
     ->ArgsProduct({{1, 2, 3}, {4}, {3, 9, 25}, {0, 1}});
 
 // The magnetic product members for one Cartesian pair with extents l on

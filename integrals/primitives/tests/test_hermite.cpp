@@ -486,6 +486,44 @@ TEST(HermiteVectors, LaneGathersEqualFixedGathers) {
         }
 }
 
+// The fixed gathers of fifth-order rows (where this machine has them) add bit
+// for bit what one plain gather per vector adds, with the signs applied as
+// the signed gathers apply them, for the gradient's 25 vectors and fewer.
+TEST(HermiteVectors, FixedFifthOrderRowGathersEqualPlainGathers) {
+  const int32_t* hidx = nullptr;
+  eri_cartesian_tables(nullptr, nullptr, &hidx);
+  std::vector<double> src(kHermiteCoulombTableSize);
+  for (int i = 0; i < kHermiteCoulombTableSize; ++i) src[i] = std::sin(0.37 * i) - 0.04 * (i % 9);
+  constexpr int kStride = 23, kRows = 56;
+  int tested = 0;
+  for (int LT = 0; LT <= 3; ++LT)
+    for (int sets : {1, 2, 3, 25})
+      for (int signs : {kGatherNoSigns, kGatherOddTerms, kGatherOddRows}) {
+        const int terms = prim_hermite_length(LT);
+        const HermiteGatherKernel fixed = prim_gather_fixed_kernel(hidx, sets, kRows, terms, signs);
+        if (fixed == nullptr) continue;
+        ++tested;
+        const int64_t out_stride = kRows + 3;
+        std::vector<double> coef(sets * kStride);
+        for (size_t k = 0; k < coef.size(); ++k) coef[k] = std::cos(0.83 * static_cast<double>(k)) + 0.02;
+        std::vector<double> fast(sets * out_stride), plain(sets * out_stride);
+        for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = 0.25 * static_cast<double>(i % 3) - 0.25;
+        fixed(fast.data(), out_stride, src.data(), coef.data(), kStride, sets);
+        if (signs == kGatherOddTerms)
+          for (int s = 0; s < sets; ++s) prim_hermite_parity_flip(coef.data() + s * kStride, LT);
+        for (int s = 0; s < sets; ++s) {
+          // the plain sums into cleared rows, flipped for odd rows, then added
+          std::vector<double> sums(kRows, 0.0);
+          prim_gather_combine(sums.data(), src.data(), coef.data() + s * kStride, hidx, kRows, terms);
+          if (signs == kGatherOddRows) prim_hermite_parity_flip(sums.data(), 5);
+          for (int i = 0; i < kRows; ++i) plain[s * out_stride + i] += sums[i];
+        }
+        for (size_t i = 0; i < fast.size(); ++i)
+          ASSERT_EQ(bits(fast[i]), bits(plain[i])) << LT << " " << sets << " " << signs << " " << i;
+      }
+  if (tested == 0) GTEST_SKIP() << "no fixed gathers of fifth-order rows on this machine";
+}
+
 TEST(HermiteVectors, ParityFlip) {
   std::vector<double> v(2400), w;
   for (int i = 0; i < 2400; ++i) v[i] = i + 1.5;
