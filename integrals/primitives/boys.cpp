@@ -434,10 +434,9 @@ template <bool kLaneMajor>
     const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
     const __m256d w[4] = {_mm256_permute2f128_pd(a01, a23, 0x20), _mm256_permute2f128_pd(b01, b23, 0x20),
                           _mm256_permute2f128_pd(a01, a23, 0x31), _mm256_permute2f128_pd(b01, b23, 0x31)};
-    const __m256i keep = _mm256_cmpgt_epi64(_mm256_set1_epi64x(rows), first);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
-      if (j < live) _mm256_maskstore_pd(out + j * stride + n0, keep, w[j]);
+      if (j < live) boys_store_rows(out + j * stride + n0, w[j], rows);
   }
 }
 
