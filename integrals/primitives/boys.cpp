@@ -381,14 +381,17 @@ template <bool kLaneMajor>
   if (table) {
     alignas(32) double t[4], half_exp[4] = {};
     _mm256_store_pd(t, T);
+    // the table values of order m first: their loads and polynomial run
+    // while the exponentials are computed
+    _mm256_store_pd(v + 4 * m, boys_table_top4(T, in_table, m));
     if (m > 0)
       for (unsigned left = table; left != 0; left &= left - 1) {
         const int j = __builtin_ctz(left);
         half_exp[j] = std::exp(-t[j]) / 2;
       }
-    __m256d x = boys_table_top4(T, in_table, m);
-    _mm256_store_pd(v + 4 * m, x);
+    __m256d x = _mm256_load_pd(v + 4 * m);
     const __m256d e = _mm256_load_pd(half_exp);
+    const __m256d T = _mm256_load_pd(t);
     for (int n = m; n >= 1; --n) {
       x = boys_down_step(T, x, e, n);
       _mm256_store_pd(v + 4 * (n - 1), x);
