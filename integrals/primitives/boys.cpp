@@ -656,11 +656,17 @@ void prim_boys_function_batch_form(int form, double* out, int64_t stride, const 
   kBoysForms[form < best ? form : best](out, stride, R2, s, c, count, m);
 }
 
-void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
-                              int count, int m) {
-  // one or two arguments (a third of the integral-direct batches) take
-  // every form's way straight: one call each
-  if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
+namespace {
+// Three to eight arguments (one kernel) on AVX2 with the table built: the
+// entries' way straight to the kernel, in which they save no registers.
+inline bool boys_one_avx2_block(int count) {
+  return count > 2 && count <= kBoysLanes && boys_form == 1 && !boys_table.needs_build;
+}
+
+// The batch past the entry's quick ways, out of line.
+[[gnu::noinline]] void boys_batch_rest(double* out, int64_t stride, const double* R2, const double* s,
+                                       const double* c, int count, int m) {
+  // two arguments take every form's way straight: one call each
   if (count == 2) {
     prim_boys_function(out, R2[0], s[0], c[0], m);
     return prim_boys_function(out + stride, R2[1], s[1], c[1], m);
@@ -671,6 +677,30 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   if (best == 2) return boys_batch_avx512(out, stride, R2, s, c, count, m);
   if (best == 1) return boys_batch_avx2(out, stride, R2, s, c, count, m);
   boys_batch_plain(out, stride, R2, s, c, count, m);
+}
+
+// The lane-major values past the entry's quick way, out of line.
+[[gnu::noinline]] void boys_lanes_rest(double* out, const double* R2, const double* s, const double* c, int count,
+                                       int m) {
+  boys_table_ready();
+  const int best = boys_form;
+  if (best == 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
+  else if (best == 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
+  else boys_lanes_major_plain(out, R2, s, c, count, m);
+}
+}  // namespace
+
+void prim_boys_function_batch(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                              int count, int m) {
+  // one argument (a third of the integral-direct batches) takes every form's
+  // way straight: one call
+  if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
+  // as boys_batch_avx2 takes them
+  if (boys_one_avx2_block(count)) {
+    if (count > 4) return boys_lanes_avx2<false>(out, stride, R2, s, c, m, count);
+    return boys_lanes4_avx2<false>(out, stride, R2, s, c, m, count);
+  }
+  boys_batch_rest(out, stride, R2, s, c, count, m);
 }
 
 void prim_boys_function_lanes_form(int form, double* out, const double* R2, const double* s, const double* c,
@@ -688,11 +718,12 @@ void prim_boys_function_lanes(double* out, const double* R2, const double* s, co
   // the list pass asks for no block where all its kept records take rows
   // (about half the calls)
   if (count <= 0) return;
-  boys_table_ready();
-  const int best = boys_form;
-  if (best == 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
-  else if (best == 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
-  else boys_lanes_major_plain(out, R2, s, c, count, m);
+  // as boys_lanes_major_vectors takes one block
+  if (boys_one_avx2_block(count)) {
+    if (count > 4) return boys_lanes_avx2<true>(out, 0, R2, s, c, m, count);
+    return boys_lanes4_avx2<true>(out, 0, R2, s, c, m, count);
+  }
+  boys_lanes_rest(out, R2, s, c, count, m);
 }
 
 void prim_boys_function_attenuated(double* out, double R2, double s, double omega2, double c1, double c2,
