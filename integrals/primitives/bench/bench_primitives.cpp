@@ -64,14 +64,15 @@ void BM_BoysFunctionBatch(benchmark::State& state) {
 BENCHMARK(BM_BoysFunctionBatch)->ArgsProduct({{0, 4, 8, 16, 40}, {64}})->ArgsProduct({{0, 2, 4}, {1, 2, 3, 5, 7}});
 
 // Calls call(R2, s, c) on the arguments of the pool taken in turn (17 on
-// from one call to the next); reports the time per argument (per_call of them).
+// from one call to the next, up to 64 arguments a call); reports the time per
+// argument (per_call of them).
 template <class Call>
 void boys_mixed_loop(benchmark::State& state, int m, double per_call, Call call) {
-  constexpr int kPool = 4096;
-  std::vector<double> R2(kPool + 17), s(kPool + 17), c(kPool + 17);
+  constexpr int kPool = 4096, kPast = 64;
+  std::vector<double> R2(kPool + kPast), s(kPool + kPast), c(kPool + kPast);
   Uniform next;
   const double edge = 2 * m + 36;
-  for (int k = 0; k < kPool + 17; ++k) {
+  for (int k = 0; k < kPool + kPast; ++k) {
     s[k] = 0.5 + 4.5 * next();
     const double T = next() < 0.5 ? edge * next() : edge * (1 + 2 * next());
     R2[k] = T / s[k];
@@ -95,16 +96,19 @@ void boys_mixed_loop(benchmark::State& state, int m, double per_call, Call call)
 // in which about half the arguments lie beyond the switch to the asymptotic
 // form (T >= 2m + 36) in no fixed pattern, with varied exponents and
 // factors, through the batch form of range 2 (0 one call per argument, 1
-// AVX2, 2 AVX-512, where the machine has it). Reports the time per argument
-// (count 0: eight prim_boys_function calls, for comparison).
+// AVX2, 2 AVX-512, where the machine has it; 3 the entry the callers take,
+// prim_boys_function_batch). Reports the time per argument (count 0: eight
+// prim_boys_function calls, for comparison).
 void BM_BoysFunctionBatchMixed(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   const int form = static_cast<int>(state.range(2));
-  std::vector<double> out(17 * 41);
+  std::vector<double> out(64 * 41);
   boys_mixed_loop(state, m, count == 0 ? 8.0 : count, [&](const double* R2, const double* s, const double* c) {
     if (count == 0) {
       for (int k = 0; k < 8; ++k) prim_boys_function(out.data() + k * (m + 1), R2[k], s[k], c[k], m);
+    } else if (form == 3) {
+      prim_boys_function_batch(out.data(), m + 1, R2, s, c, count, m);
     } else {
       prim_boys_function_batch_form(form, out.data(), m + 1, R2, s, c, count, m);
     }
@@ -113,22 +117,27 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_BoysFunctionBatchMixed)
     ->ArgsProduct({{1, 2, 4, 8}, {0}, {0}})
-    ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}});
+    ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {3}});
 
 // The same pool in lane-major blocks of eight (prim_boys_function_lanes_form:
-// 0 one call per argument, 1 AVX2, 2 AVX-512 where the machine has it), as
-// the list passes take them for the lane tables; ns per argument.
+// 0 one call per argument, 1 AVX2, 2 AVX-512 where the machine has it; 3 the
+// entry the callers take, prim_boys_function_lanes), as the list passes take
+// them for the lane tables; ns per argument.
 void BM_BoysFunctionLanesMixed(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   const int form = static_cast<int>(state.range(2));
-  std::vector<double> out(3 * 8 * 41);
+  std::vector<double> out(8 * 8 * 41);
   boys_mixed_loop(state, m, count, [&](const double* R2, const double* s, const double* c) {
-    prim_boys_function_lanes_form(form, out.data(), R2, s, c, count, m);
+    if (form == 3) prim_boys_function_lanes(out.data(), R2, s, c, count, m);
+    else prim_boys_function_lanes_form(form, out.data(), R2, s, c, count, m);
     benchmark::DoNotOptimize(out.data());
   });
 }
-BENCHMARK(BM_BoysFunctionLanesMixed)->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}});
+BENCHMARK(BM_BoysFunctionLanesMixed)
+    ->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {3}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];
