@@ -206,6 +206,12 @@ TEST(Boys, BatchEqualsOneCallPerArgument) {
               for (double& v : again) v = 123.0;
               prim_boys_function_batch(again, stride, R2 + first, s + first, c + first, n_args, order);
               ASSERT_EQ(std::memcmp(again, batch, sizeof(batch)), 0) << "m=" << order << " count=" << n_args;
+              if (stride == order + 1) {
+                for (double& v : again) v = 123.0;
+                prim_boys_function_lanes(again, R2 + first, s + first, c + first, n_args, order);
+                ASSERT_EQ(std::memcmp(again, lanes, sizeof(lanes)), 0)
+                    << "lane-major m=" << order << " count=" << n_args;
+              }
             }
           }
       }
