@@ -1,5 +1,6 @@
 #include "integrals/fock/two_electron_gradient.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -279,10 +280,61 @@ void release_pair_data(ClassPairData* p, bool tables) {
   p->count = 0;
 }
 
+// Class quartets of the class member held back so that the quartets of one
+// bra list go one after another while that list is in cache: the stored
+// order runs over all the bra lists of one ket list before the next, so the
+// quartets of a few consecutive ket lists are taken bra list by bra list.
+struct DeferredQuartet {
+  ShellClass classes[4];
+  const PrimitivePair* bra;
+  const PrimitivePair* ket;
+  int32_t nbra, nket;
+  int64_t at;  // its density in `densities`
+};
+struct DeferredQuartets {
+  std::vector<DeferredQuartet> quartets;
+  std::vector<double> densities;
+  std::vector<int32_t> order;
+  int32_t kets = 0;  // ket lists among the quartets
+};
+// Up to sixteen ket lists at once (measured: the bra lists then come from
+// cache), and at most about 16 MB of held densities.
+constexpr int32_t kDeferredKets = 16;
+constexpr size_t kDeferredDoubles = size_t{1} << 21;
+
+// The derivatives of the held quartets added to the gradient, each quartet
+// summed on its own and added as it is done; the quartets emptied.
+void contract_deferred(DeferredQuartets* d, double* gradient, const Basis* basis, double threshold) {
+  const int32_t count = static_cast<int32_t>(d->quartets.size());
+  // the quartets by bra list (lists in the order first met), each list's in
+  // stored order
+  std::map<const PrimitivePair*, int32_t> first;
+  d->order.resize(static_cast<size_t>(count));
+  std::vector<int32_t> key(static_cast<size_t>(count));
+  for (int32_t e = 0; e < count; ++e) {
+    key[e] = first.emplace(d->quartets[e].bra, e).first->second;
+    d->order[e] = e;
+  }
+  std::stable_sort(d->order.begin(), d->order.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
+  const AtomBasis* const* b = basis->blocks;
+  for (const int32_t e : d->order) {
+    const DeferredQuartet& w = d->quartets[e];
+    const ShellClass* c = w.classes;
+    double acc[12] = {0};
+    eri_shell_quartet_deriv(d->densities.data() + w.at, acc, nullptr, w.bra, w.ket, b[c[0].atom], b[c[1].atom],
+                            b[c[2].atom], b[c[3].atom], w.nbra, w.nket, c[0].l, c[1].l, c[2].l, c[3].l, threshold);
+    for (int32_t k = 0; k < 12; ++k) gradient[3 * c[k / 3].atom + k % 3] += acc[k];
+  }
+  d->quartets.clear();
+  d->densities.clear();
+  d->kets = 0;
+}
+
 // The gathering members: blocks of one class quartet are collected into one
 // array and contracted with one kernel call; `tables` selects the contracted
 // member (atom-pair tables, gradient added when the atoms change), else the
-// class member (class-pair lists, gradient added after every class quartet).
+// class member (class-pair lists, gradient added after every class quartet,
+// the quartets held back and taken by bra list as DeferredQuartets tells).
 void class_walk(const char* record, double* gradient, const Basis* basis, double threshold, bool tables) {
   const int64_t m = largest_block(basis);
   const int64_t E = read_words(m);
@@ -302,6 +354,8 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
   ShellClass cur[4];  // classes of A, B, C, D of the gathered quartet
   bool have = false;
   double* gathered = nullptr;
+  DeferredQuartets deferred;  // the class member's
+  int64_t gathered_at = 0;
   auto class_of = [&](int32_t s) { return ShellClass{shell[s], shell[ns + s]}; };
   auto class_first = [&](ShellClass c) {
     return basis->atom_shell_offset[c.atom] + basis->blocks[c.atom]->first_shell_of_l[c.l];
@@ -329,27 +383,38 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
       const PrimitivePair* ket = tables ? cd.table[ld * 10 + lc] : cd.list;
       const int32_t nbra = tables ? ab.counts[lb * 10 + la] : ab.count;
       const int32_t nket = tables ? cd.counts[ld * 10 + lc] : cd.count;
-      if (bra != nullptr && ket != nullptr && nbra > 0 && nket > 0)
+      const bool some = bra != nullptr && ket != nullptr && nbra > 0 && nket > 0;
+      if (!tables) {
+        if (some) {
+          if (deferred.quartets.empty() || deferred.quartets.back().ket != ket) ++deferred.kets;
+          deferred.quartets.push_back({{cur[0], cur[1], cur[2], cur[3]}, bra, ket, nbra, nket, gathered_at});
+        }
+        // a temporary list is released at the next change of lists
+        if (ab.temporary || cd.temporary || deferred.densities.size() >= kDeferredDoubles)
+          contract_deferred(&deferred, gradient, basis, tiny);
+      } else if (some) {
         eri_shell_quartet_deriv(gathered, acc, nullptr, bra, ket, basis->blocks[cur[0].atom],
                                 basis->blocks[cur[1].atom], basis->blocks[cur[2].atom], basis->blocks[cur[3].atom],
                                 nbra, nket, la, lb, lc, ld, tiny);
-      mem_release(gathered);
+      }
+      if (tables) mem_release(gathered);
       gathered = nullptr;
-      if (!tables) {
-        add_to_gradient();
-        vec_fill(acc, 0.0, 12);
-      } else if (last || now[0].atom != cur[0].atom || now[1].atom != cur[1].atom || now[2].atom != cur[2].atom ||
-                 now[3].atom != cur[3].atom) {
+      if (tables && (last || now[0].atom != cur[0].atom || now[1].atom != cur[1].atom ||
+                     now[2].atom != cur[2].atom || now[3].atom != cur[3].atom)) {
         add_to_gradient();
       }
     }
-    if (last) break;
+    if (last) {
+      contract_deferred(&deferred, gradient, basis, tiny);
+      break;
+    }
     if (!same) {
       // pair data of the new quartet: (C, D) kept longest, (A, B) on top
       const bool cd_change = tables ? (!cd.built || cd.first.atom != now[2].atom || cd.second.atom != now[3].atom)
                                     : (!cd.built || cd.first != now[2] || cd.second != now[3]);
       const bool ab_change = tables ? (!ab.built || ab.first.atom != now[0].atom || ab.second.atom != now[1].atom)
                                     : (!ab.built || ab.first != now[0] || ab.second != now[1]);
+      if (cd_change && deferred.kets == kDeferredKets) contract_deferred(&deferred, gradient, basis, tiny);
       if (cd_change) {
         release_pair_data(&ab, tables);
         release_pair_data(&cd, tables);
@@ -367,8 +432,14 @@ void class_walk(const char* record, double* gradient, const Basis* basis, double
       }
       const int64_t q = static_cast<int64_t>(2 * cur[0].l + 1) * (2 * cur[1].l + 1) * (2 * cur[2].l + 1) *
                         (2 * cur[3].l + 1);
-      gathered = mem_take(count * q);
-      vec_fill(gathered, 0.0, count * q);
+      if (tables) {
+        gathered = mem_take(count * q);
+        vec_fill(gathered, 0.0, count * q);
+      } else {
+        gathered_at = static_cast<int64_t>(deferred.densities.size());
+        deferred.densities.resize(static_cast<size_t>(gathered_at + count * q), 0.0);
+        gathered = deferred.densities.data() + gathered_at;
+      }
       have = true;
     }
     // the block's place: shell quartet ((d' nC + c') nB + b') nA + a'

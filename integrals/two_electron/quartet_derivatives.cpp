@@ -953,13 +953,13 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
   const int32_t ket_pairs = n[2] * n[3];
   double* ket_products = mem_take(ket_pairs + (ket_pairs + 1) / 2);
   int32_t* ket_offsets = reinterpret_cast<int32_t*>(ket_products + ket_pairs);
-  // the gradient kernel's bra records whose sums hold a gather
+  // the gradient kernel's bra records whose sums hold a gather (a record's
+  // sums are cleared when it is first met)
   const bool sums = kernel == deriv_kernel;
   unsigned char* touched = nullptr;
   if (sums) {
     touched = mem_take<unsigned char>(bra_count);
     for (int32_t k = 0; k < bra_count; ++k) touched[k] = 0;
-    vec_fill(x.Yb, 0.0, bra_count * x.bra_block);
   }
   for (int32_t kq = 0; kq < ket_count; ++kq) {
     const PrimitivePair* q = ket + kq;
@@ -1000,7 +1000,10 @@ void contract_density(DensityKernel kernel, int mixed, const double* density, do
         Orders o;
         if (!prepare(x, p, q, 1, &o)) continue;
       }
-      touched[kp] = 1;
+      if (touched[kp] == 0) {
+        eri_clear(x.Yb + kp * x.bra_block, x.bra_block);
+        touched[kp] = 1;
+      }
       deriv_from_table(x, shape, P, p, q, x.Yb + kp * x.bra_block, x.Y);
       ket_touched = true;
     }

@@ -89,16 +89,22 @@ TEST(StoredHartreeFockGradient, HydroxylUnrestrictedReferenceAndFiniteDifference
   EXPECT_NEAR(g[5], slope, 1e-6);
 }
 
-// Four water molecules: the list is longer than one read chunk of 32768
-// words, so blocks are joined across chunks.
-TEST(StoredHartreeFockGradient, ListLongerThanOneReadChunk) {
+// `count` water molecules on a grid of 7 by 6.5 bohr rows, slightly skewed.
+std::vector<TestAtom> waters(int count) {
   std::vector<TestAtom> atoms;
-  for (int m = 0; m < 4; ++m)
+  for (int m = 0; m < count; ++m)
     for (TestAtom a : water()) {
       a.x += 7.0 * (m % 2) + 0.3 * m;
       a.z_coord += 6.5 * (m / 2) - 0.2 * m;
       atoms.push_back(a);
     }
+  return atoms;
+}
+
+// Four water molecules: the list is longer than one read chunk of 32768
+// words, so blocks are joined across chunks.
+TEST(StoredHartreeFockGradient, ListLongerThanOneReadChunk) {
+  const std::vector<TestAtom> atoms = waters(4);
   System s;
   s.load(atoms);
   s.scf(20, 20, 1);
@@ -154,6 +160,38 @@ TEST(StoredHartreeFockGradient, FamilyMembersAgree) {
   s.scf(5, 5, 1);
   const std::vector<double> g = s.gradient(true);
   for (int c = 0; c < 9; ++c) EXPECT_NEAR(g[c], kWaterGradient[c], 1e-6) << c;
+}
+
+// The class member holds class quartets back over several ket lists and
+// takes them by bra list; with the pool nearly taken its list cache fills
+// and the later lists are temporaries, whose quartets go at once. Both give
+// the gradient of the contracted member (six waters: many ket lists).
+TEST(StoredHartreeFockGradient, ClassMemberWithFullListCache) {
+  const std::vector<TestAtom> atoms = waters(6);
+  System s;
+  s.load(atoms, 1);
+  s.scf(30, 30, 1);
+  jk_pair_density_restricted("VNNNN", "Da", "Da", s.n);
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* basis = bas_read(1, "Basis", mol);
+  const int64_t n3 = 3 * static_cast<int64_t>(atoms.size());
+  std::vector<double> contracted(n3, 0.0), roomy(n3, 0.0), tight(n3, 0.0);
+  printed([&] {
+    jk_gradient_stored_contracted("VNNNN", contracted.data(), basis, kThreshold);
+    jk_gradient_stored_classes("VNNNN", roomy.data(), basis, kThreshold);
+    // leave 6 MB of the pool: the cache keeps half of what is free at its
+    // opening (about 3 MB, less than the lists of six waters)
+    int64_t free_bytes = 0;
+    mem_hook(&free_bytes, 0, 'm');
+    void* held = mem_take<char>(free_bytes - (int64_t{6} << 20));
+    jk_gradient_stored_classes("VNNNN", tight.data(), basis, kThreshold);
+    mem_release(held);
+  });
+  mem_release(mol);
+  for (int64_t c = 0; c < n3; ++c) {
+    EXPECT_NEAR(roomy[c], contracted[c], 1e-12) << c;
+    EXPECT_NEAR(tight[c], contracted[c], 1e-12) << c;
+  }
 }
 
 // Sum of the weighted pair densities times the integrals: with D2 = D1 = Da
