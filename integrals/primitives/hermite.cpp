@@ -1468,19 +1468,23 @@ template <int n>
     for (int i = 0; i < m; ++i) _mm512_store_pd(T + (i0 + i) * 8, r[i]);
   }
 }
+// The first m <= 4 doubles at p, zeros above (the last one to three by
+// 128-bit and scalar loads: AVX2 masked moves are slow on some machines).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_first_terms(const double* p, int m) {
+  if (m >= 4) return _mm256_loadu_pd(p);
+  if (m == 1) return _mm256_zextpd128_pd256(_mm_load_sd(p));
+  const __m128d lo = _mm_loadu_pd(p);
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), m == 3 ? _mm_load_sd(p + 2) : _mm_setzero_pd(), 1);
+}
 template <int n>
 [[gnu::target("avx2"), gnu::always_inline]] inline void dot_lanes_layout_4(double* T, const double* b,
                                                                           int64_t stride, int width) {
 #pragma GCC unroll 32
   for (int i0 = 0; i0 < n; i0 += 4) {
     const int m = n - i0 < 4 ? n - i0 : 4;
-    const __m256i terms = first_lanes_mask(m);
     __m256d r[4];
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j)
-      r[j] = j >= width ? _mm256_setzero_pd()
-             : m == 4   ? _mm256_loadu_pd(b + j * stride + i0)
-                        : _mm256_maskload_pd(b + j * stride + i0, terms);
+    for (int j = 0; j < 4; ++j) r[j] = j >= width ? _mm256_setzero_pd() : load_first_terms(b + j * stride + i0, m);
     transpose_4x4(r);
 #pragma GCC unroll 4
     for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, r[i]);
@@ -1491,13 +1495,45 @@ template <int n>
 // under a mask, each output taking what the scalar stores gave it (o + sum).
 // AVX2 masks, four lanes at a time, so that the callers in both widths
 // share one body.
+// Two lanes and one lane go through 128-bit and scalar moves, not AVX2 masked
+// stores (slow on some machines); each output takes o + sum as before.
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
+  const __m256d v = reinterpret_cast<__m256d>(sum);
+  __m128d lo = _mm256_castpd256_pd128(v);
+  if (width >= 2) {
+    if constexpr (Add) lo = _mm_add_pd(_mm_loadu_pd(o), lo);
+    _mm_storeu_pd(o, lo);
+    if (width == 2) return;
+    __m128d hi = _mm256_extractf128_pd(v, 1);
+    if (width == 3) {
+      if constexpr (Add) hi = _mm_add_sd(_mm_load_sd(o + 2), hi);
+      _mm_store_sd(o + 2, hi);
+      return;
+    }
+    if constexpr (Add) hi = _mm_add_pd(_mm_loadu_pd(o + 2), hi);
+    _mm_storeu_pd(o + 2, hi);
+    return;
+  }
   if (width <= 0) return;
-  const __m256i live = first_lanes_mask(width);
-  __m256d v = reinterpret_cast<__m256d>(sum);
-  if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
-  _mm256_maskstore_pd(o, live, v);
+  if constexpr (Add) lo = _mm_add_sd(_mm_load_sd(o), lo);
+  _mm_store_sd(o, lo);
+}
+// The first `width` lanes of a sum stored to (or added to) o, o + stride, ...
+// (lanes taken at fixed places in registers, not through memory).
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_strided_lanes(double* o, int64_t stride, Lanes sum,
+                                                                            int width) {
+  const __m256d v = reinterpret_cast<__m256d>(sum);
+  const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
+  const auto put = [](double* p, __m128d x) __attribute__((always_inline)) {
+    if constexpr (Add) x = _mm_add_sd(_mm_load_sd(p), x);
+    _mm_store_sd(p, x);
+  };
+  put(o, lo);
+  if (width > 1) put(o + stride, _mm_unpackhi_pd(lo, lo));
+  if (width > 2) put(o + 2 * stride, hi);
+  if (width > 3) put(o + 3 * stride, _mm_unpackhi_pd(hi, hi));
 }
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, WideLanes sum, int width) {
@@ -1560,6 +1596,10 @@ template <int L, bool Add, int W>
     }
     if (col_stride == 1) {
       store_first_lanes<Add>(o, sum, width);
+      continue;
+    }
+    if constexpr (W == 4) {
+      store_strided_lanes<Add>(o, col_stride, sum, width);
       continue;
     }
     __builtin_memcpy(lanes, &sum, sizeof sum);
