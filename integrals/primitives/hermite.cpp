@@ -1510,6 +1510,7 @@ template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_strided_lanes(double* o, int64_t stride, Lanes sum,
                                                                             int width) {
   const __m256d v = reinterpret_cast<__m256d>(sum);
+  if (width <= 0) return;
   const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
   const auto put = [](double* p, __m128d x) __attribute__((always_inline)) {
     if constexpr (Add) x = _mm_add_sd(_mm_load_sd(p), x);
