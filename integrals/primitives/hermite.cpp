@@ -305,6 +305,26 @@ template <class V>
   return v;
 }
 
+// The first m <= 4 doubles at p, zeros above (the last one to three by
+// 128-bit and scalar loads: AVX2 masked moves are slow on some machines).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_first_terms(const double* p, int m) {
+  if (m >= 4) return _mm256_loadu_pd(p);
+  if (m == 1) return _mm256_zextpd128_pd256(_mm_load_sd(p));
+  if (m <= 0) return _mm256_setzero_pd();
+  const __m128d lo = _mm_loadu_pd(p);
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), m == 3 ? _mm_load_sd(p + 2) : _mm_setzero_pd(), 1);
+}
+// The first m <= 4 lanes of v stored to p .. p + m - 1 (by 128-bit and
+// scalar moves, as load_first_terms loads them).
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_terms(double* p, __m256d v, int m) {
+  if (m >= 4) return _mm256_storeu_pd(p, v);
+  const __m128d lo = _mm256_castpd256_pd128(v);
+  if (m == 1) return _mm_store_sd(p, lo);
+  if (m <= 0) return;
+  _mm_storeu_pd(p, lo);
+  if (m == 3) _mm_store_sd(p + 2, _mm256_extractf128_pd(v, 1));
+}
+
 // The products t(k) of the terms summed in the order of prim_gather_combine.
 template <class V, class Term>
 [[gnu::always_inline]] inline V ordered_sum(int terms, Term t) {
@@ -857,11 +877,6 @@ template <int LR, int LT, int SIGNS>
 
 #pragma GCC diagnostic pop
 
-// The first `live` of four lanes (0..4) as an AVX2 mask.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i first_lanes_mask(int64_t live) {
-  return _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), _mm256_setr_epi64x(0, 1, 2, 3));
-}
-
 // gather_across_records in AVX2 registers, four records to a vector: the
 // records four at a time (lanes and coefficients from record `first` on),
 // each quarter of the lane table read as it is, the coefficient vectors
@@ -879,7 +894,6 @@ template <int LR, int LT, int SIGNS>
   constexpr int NR = prim_hermite_length(LR), NT = prim_hermite_length(LT);
   constexpr int KB = (NT + 3) / 4, RB = (NR + 3) / 4;
   const bool single = SIGNS == kGatherOddRows && NT > 1 && (sets == 1 || (NR == 1 && NT > 10));
-  const __m256i tail_terms = first_lanes_mask(NT % 4);
   for (int first = 0; first < count; first += 4) {
     const int block = count - first < 4 ? count - first : 4;
     const double* c[4];
@@ -892,8 +906,7 @@ template <int LR, int LT, int SIGNS>
       for (int b = 0; b < KB; ++b) {
 #pragma GCC unroll 4
         for (int r = 0; r < 4; ++r)
-          C[4 * b + r] = b + 1 < KB || NT % 4 == 0 ? _mm256_loadu_pd(c[r] + at + 4 * b)
-                                                   : _mm256_maskload_pd(c[r] + at + 4 * b, tail_terms);
+          C[4 * b + r] = load_first_terms(c[r] + at + 4 * b, b + 1 < KB || NT % 4 == 0 ? 4 : NT % 4);
         transpose_4x4(C + 4 * b);
       }
       __m256d Cn[SIGNS == kGatherOddRows ? NT : 1];
@@ -938,8 +951,7 @@ template <int LR, int LT, int SIGNS>
         if (b + 1 < RB || tail == 0) {
           _mm256_storeu_pd(o + 4 * b, add_records(_mm256_loadu_pd(o + 4 * b)));
         } else {
-          const __m256i m = first_lanes_mask(tail);
-          _mm256_maskstore_pd(o + 4 * b, m, add_records(_mm256_maskload_pd(o + 4 * b, m)));
+          store_first_terms(o + 4 * b, add_records(load_first_terms(o + 4 * b, tail)), tail);
         }
       }
     }
@@ -1474,30 +1486,40 @@ template <int n>
 #pragma GCC unroll 32
   for (int i0 = 0; i0 < n; i0 += 4) {
     const int m = n - i0 < 4 ? n - i0 : 4;
-    const __m256i terms = first_lanes_mask(m);
     __m256d r[4];
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j)
-      r[j] = j >= width ? _mm256_setzero_pd()
-             : m == 4   ? _mm256_loadu_pd(b + j * stride + i0)
-                        : _mm256_maskload_pd(b + j * stride + i0, terms);
+    for (int j = 0; j < 4; ++j) r[j] = j >= width ? _mm256_setzero_pd() : load_first_terms(b + j * stride + i0, m);
     transpose_4x4(r);
 #pragma GCC unroll 4
     for (int i = 0; i < m; ++i) _mm256_store_pd(T + (i0 + i) * 4, r[i]);
   }
 }
 
-// The first `width` lanes of a sum stored to (or added to) o .. o + width - 1
-// under a mask, each output taking what the scalar stores gave it (o + sum).
-// AVX2 masks, four lanes at a time, so that the callers in both widths
-// share one body.
+// The first `width` lanes of a sum stored to (or added to) o .. o + width - 1,
+// each output taking what the scalar stores gave it (o + sum), four lanes at
+// a time, so that the callers in both widths share one body.
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
-  if (width <= 0) return;
-  const __m256i live = first_lanes_mask(width);
   __m256d v = reinterpret_cast<__m256d>(sum);
-  if constexpr (Add) v = _mm256_add_pd(_mm256_maskload_pd(o, live), v);
-  _mm256_maskstore_pd(o, live, v);
+  if constexpr (Add) v = _mm256_add_pd(load_first_terms(o, width), v);
+  store_first_terms(o, v, width);
+}
+// The first `width` lanes of a sum stored to (or added to) o, o + stride, ...
+// (lanes taken at fixed places in registers, not through memory).
+template <bool Add>
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_strided_lanes(double* o, int64_t stride, Lanes sum,
+                                                                            int width) {
+  const __m256d v = reinterpret_cast<__m256d>(sum);
+  if (width <= 0) return;
+  const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
+  const auto put = [](double* p, __m128d x) __attribute__((always_inline)) {
+    if constexpr (Add) x = _mm_add_sd(_mm_load_sd(p), x);
+    _mm_store_sd(p, x);
+  };
+  put(o, lo);
+  if (width > 1) put(o + stride, _mm_unpackhi_pd(lo, lo));
+  if (width > 2) put(o + 2 * stride, hi);
+  if (width > 3) put(o + 3 * stride, _mm_unpackhi_pd(hi, hi));
 }
 template <bool Add>
 [[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, WideLanes sum, int width) {
@@ -1560,6 +1582,10 @@ template <int L, bool Add, int W>
     }
     if (col_stride == 1) {
       store_first_lanes<Add>(o, sum, width);
+      continue;
+    }
+    if constexpr (W == 4) {
+      store_strided_lanes<Add>(o, col_stride, sum, width);
       continue;
     }
     __builtin_memcpy(lanes, &sum, sizeof sum);
