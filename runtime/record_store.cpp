@@ -110,9 +110,7 @@ void raise_peak() {
 void transfer(const char* name, int64_t global, void* buffer, int64_t length, bool writing) {
   if (store.in_memory) {
     if (length <= 0) return;
-    if (writing) {
-      if (buffer != store.memory + global) std::memcpy(store.memory + global, buffer, static_cast<size_t>(length));
-    }
+    if (writing) std::memcpy(store.memory + global, buffer, static_cast<size_t>(length));
     else std::memcpy(buffer, store.memory + global, static_cast<size_t>(length));
     return;
   }
@@ -360,12 +358,6 @@ const void* rec_view(const char* name, int64_t offset, int64_t length) {
   if (!store.in_memory) return nullptr;
   store.positions[r] = offset + length;
   store.bytes_read += length;
-  return store.memory + store.starts[r] + offset;
-}
-
-void* rec_place(const char* name, int64_t offset, int64_t length) {
-  const int32_t r = store.in_memory ? find(name) : -1;
-  if (r < 0 || offset < 0 || length < 0 || offset > store.starts[r + 1] - store.starts[r] - length) return nullptr;
   return store.memory + store.starts[r] + offset;
 }
 

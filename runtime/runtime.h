@@ -76,11 +76,6 @@ void rec_read(const char* name, int64_t offset, void* buffer, int64_t length);
 // store is a set of files (read a copy then).  Checked like rec_read and
 // counted as read; valid until the store is closed.
 const void* rec_view(const char* name, int64_t offset, int64_t length);
-// Where bytes [offset, offset + length) of record `name` lie when the store
-// is held in memory and the record holds them, to be filled in place and
-// then passed to rec_write at the same place (which checks and counts them
-// as ever, without a copy); nullptr otherwise (files, or past the record).
-void* rec_place(const char* name, int64_t offset, int64_t length);
 void rec_allocate(const char* name, int64_t bytes);
 void rec_free(const char* name);
 int32_t rec_exists(const char* name);

@@ -165,20 +165,6 @@ double scale_block(double* to, const double* values, double weight, int64_t n) {
   return wide ? scale_block_avx2(to, values, weight, n) : scale_block_plain(to, values, weight, n);
 }
 
-// The buffer for the b words from byte w->at of the record: the record's
-// memory itself where the memory store holds them, else the writer's own.
-void place_buffer(IntegralListWriter* w) {
-  void* place = rec_place(w->record, w->at, 8 * w->b);
-  w->buffer = place != nullptr ? static_cast<double*>(place) : w->own;
-}
-
-// Writes the full buffer and takes the next one.
-void write_buffer(IntegralListWriter* w) {
-  rec_write(w->record, -1, w->buffer, 8 * w->b);
-  w->at += 8 * w->b;
-  place_buffer(w);
-}
-
 }  // namespace
 
 void jk_list_writer_open(IntegralListWriter* w, const char* record, const int32_t* bounds, int32_t nshells,
@@ -189,7 +175,7 @@ void jk_list_writer_open(IntegralListWriter* w, const char* record, const int32_
   w->bounds = bounds;
   w->b = jk_integral_buffer_words(block_bound);
   w->stage = mem_take(1 + int64_t{block_bound} + w->b);
-  w->own = w->stage + 1 + block_bound;
+  w->buffer = w->stage + 1 + block_bound;
   w->threshold = threshold;
   w->strict = strict;
   rec_allocate(record, 8 * (predicted_blocks + predicted_values + nshells + 5));
@@ -198,8 +184,6 @@ void jk_list_writer_open(IntegralListWriter* w, const char* record, const int32_
   rec_write(record, -1, &predicted_values, 8);
   rec_write(record, -1, head, 8);
   rec_write(record, -1, bounds, 4 * (static_cast<int64_t>(nshells) + 1));
-  w->at = 24 + 4 * (static_cast<int64_t>(nshells) + 1);
-  place_buffer(w);
 }
 
 void jk_list_writer_store(IntegralListWriter* w, const double* values, int32_t K, int32_t L, int32_t I, int32_t J,
@@ -226,7 +210,7 @@ void jk_list_writer_store(IntegralListWriter* w, const double* values, int32_t K
   // fill the buffer to its end, write it whole, keep the rest
   const int64_t first = w->b - w->f;
   vec_copy(w->buffer + w->f, w->stage, first);
-  write_buffer(w);
+  rec_write(w->record, -1, w->buffer, 8 * w->b);
   vec_copy(w->buffer, w->stage + first, words - first);
   w->f = words - first;
 }

@@ -45,9 +45,7 @@ struct IntegralListWriter {
   const char* record;
   const int32_t* bounds;
   double* stage;   // label word, then room for one block
-  double* buffer;  // b words: the record's own bytes where the store allows, else own
-  double* own;     // the writer's b words
-  int64_t at;      // byte of the record where the buffer's words go
+  double* buffer;  // b words
   int64_t b;       // jk_integral_buffer_words(block bound)
   int64_t f;       // words waiting in the buffer
   double threshold;

@@ -92,23 +92,16 @@ class StoredIntegrals : public ::testing::Test {
 // strict mode, and stored as weight x value bit for bit. Shells of 1, 2, 3
 // and 5 functions give blocks of every length modulo four; blocks at, just
 // below and just above the threshold, with a NaN or a signed zero, and
-// enough of them that blocks run on across the buffer's end. The memory
-// store takes the buffers in the record itself while the record holds a whole
-// buffer: with room for one more buffer than the blocks fill, every buffer
-// is in place; with room for little more than the blocks, the last is the
-// writer's own.
+// enough of them that blocks run on across the buffer's end.
 TEST_F(StoredIntegrals, WriterKeepsAndScalesBlocksByItsRule) {
   const int32_t bounds[5] = {0, 1, 3, 6, 11};
   const double threshold = 1e-6;
-  const int64_t b = jk_integral_buffer_words(625);
-  for (const int64_t room : {4 * b, 3 * b + 626})
   for (int32_t strict : {0, 1}) {
     const char* name = strict ? "Vwrite1" : "Vwrite0";
     int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
     IntegralListWriter w;
-    // room for the blocks of three buffers and one more, or just the blocks
-    jk_list_writer_open(&w, name, bounds, 4, 625, 0, room, threshold, strict);
-    EXPECT_NE(w.buffer, w.own) << "room " << room;
+    // room for the blocks of three buffers and one more
+    jk_list_writer_open(&w, name, bounds, 4, 625, 0, 4 * jk_integral_buffer_words(625), threshold, strict);
     std::vector<ListBlock> expected;
     int64_t words = 0;
     for (int32_t n = 0; words < 3 * w.b; ++n) {
@@ -138,11 +131,9 @@ TEST_F(StoredIntegrals, WriterKeepsAndScalesBlocksByItsRule) {
       expected.push_back(b);
       words += nv + 1;
     }
-    // the last buffer: in the record only where the record holds all of it
-    EXPECT_EQ(w.buffer == w.own, room < 4 * b) << "room " << room;
     jk_list_writer_close(&w, integrals, blocks);
     const ParsedList p = parse_list(name);
-    ASSERT_EQ(p.blocks.size(), expected.size()) << "strict " << strict << " room " << room;
+    ASSERT_EQ(p.blocks.size(), expected.size()) << "strict " << strict;
     EXPECT_EQ(blocks[1], static_cast<int64_t>(expected.size()));
     EXPECT_EQ(p.nvalues + p.nblocks, words);
     for (size_t k = 0; k < expected.size(); ++k) {
