@@ -225,15 +225,6 @@ constexpr int kBoysLanes = 8;
   return value;
 }
 
-// The first `rows` (1..4) values of w to p.
-[[gnu::target("avx2"), gnu::always_inline]] inline void boys_store_rows(double* p, __m256d w, int rows) {
-  if (rows == 4) return _mm256_storeu_pd(p, w);
-  const __m128d low = _mm256_castpd256_pd128(w);
-  if (rows == 1) return _mm_store_sd(p, low);
-  _mm_storeu_pd(p, low);
-  if (rows == 3) _mm_store_sd(p + 2, _mm256_extractf128_pd(w, 1));
-}
-
 // Five to eight arguments in two vectors of four lanes, live (5..8) of them
 // real (masked loads): the branch between the table and the asymptotic form
 // a mask per vector, the table polynomial in vectors (boys_table_top4),
@@ -352,18 +343,17 @@ template <bool kLaneMajor>
     transpose_4x4(r0);
     transpose_4x4(r1);
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) boys_store_rows(out + j * stride + n0, r0[j], rows);
+    for (int j = 0; j < 4; ++j) store_first_terms(out + j * stride + n0, r0[j], rows);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
-      if (j + 4 < live) boys_store_rows(out + (j + 4) * stride + n0, r1[j], rows);
+      if (j + 4 < live) store_first_terms(out + (j + 4) * stride + n0, r1[j], rows);
   }
 }
 
 // Up to four arguments in one vector of four lanes, live (1..4) of them
 // real: masked loads, the table polynomial in a vector (boys_table_top4),
 // exp(-T) lane by lane, the recursions in vectors, the values transposed four
-// orders at a time and stored by lane straight into out[j stride + n]
-// (masked stores). Cheaper than eight lanes for a few arguments: no spare
+// orders at a time and stored by lane straight into out[j stride + n]. Cheaper than eight lanes for a few arguments: no spare
 // lanes, one chain of divisions. The same operations per lane as
 // prim_boys_function, in the same order. Lane-major: value n of lane j at
 // out[8 n + j], zeros in the other lanes of eight.
@@ -433,13 +423,10 @@ template <bool kLaneMajor>
       if (n0 + q > 0) f = _mm256_mul_pd(f, step);
       r[q] = _mm256_mul_pd(_mm256_load_pd(v + 4 * (n0 + q)), f);
     }
-    const __m256d a01 = _mm256_unpacklo_pd(r[0], r[1]), b01 = _mm256_unpackhi_pd(r[0], r[1]);
-    const __m256d a23 = _mm256_unpacklo_pd(r[2], r[3]), b23 = _mm256_unpackhi_pd(r[2], r[3]);
-    const __m256d w[4] = {_mm256_permute2f128_pd(a01, a23, 0x20), _mm256_permute2f128_pd(b01, b23, 0x20),
-                          _mm256_permute2f128_pd(a01, a23, 0x31), _mm256_permute2f128_pd(b01, b23, 0x31)};
+    transpose_4x4(r);
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j)
-      if (j < live) boys_store_rows(out + j * stride + n0, w[j], rows);
+      if (j < live) store_first_terms(out + j * stride + n0, r[j], rows);
   }
 }
 
@@ -682,11 +669,7 @@ inline bool boys_one_avx2_block(int count) {
 // The lane-major values past the entry's quick way, out of line.
 [[gnu::noinline]] void boys_lanes_rest(double* out, const double* R2, const double* s, const double* c, int count,
                                        int m) {
-  boys_table_ready();
-  const int best = boys_form;
-  if (best == 2) boys_lanes_major_vectors<true>(out, R2, s, c, count, m);
-  else if (best == 1) boys_lanes_major_vectors<false>(out, R2, s, c, count, m);
-  else boys_lanes_major_plain(out, R2, s, c, count, m);
+  prim_boys_function_lanes_form(boys_form, out, R2, s, c, count, m);
 }
 }  // namespace
 

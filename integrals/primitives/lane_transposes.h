@@ -1,7 +1,8 @@
 #pragma once
 // Square blocks of doubles transposed in vector registers: 8 x 8 in AVX-512
-// ones, 4 x 4 in AVX2 ones, shared by the Boys function lanes, the Hermite
-// lane tables and gathers and the Fock plane kernels. Internal to the
+// ones, 4 x 4 in AVX2 ones, and the first lanes of an AVX2 register loaded
+// and stored without masks, shared by the Boys function lanes, the Hermite
+// lane tables, gathers and dot blocks and the Fock plane kernels. Internal to the
 // integral libraries; include only from files that compile these paths under
 // a function target.
 #include <immintrin.h>
@@ -46,6 +47,26 @@ namespace kelvane {
   r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
   r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
   r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// The first m <= 4 doubles at p, zeros above (the last one to three by
+// 128-bit and scalar loads: AVX2 masked moves are slow on some machines).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d load_first_terms(const double* p, int m) {
+  if (m >= 4) return _mm256_loadu_pd(p);
+  if (m == 1) return _mm256_zextpd128_pd256(_mm_load_sd(p));
+  if (m <= 0) return _mm256_setzero_pd();
+  const __m128d lo = _mm_loadu_pd(p);
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), m == 3 ? _mm_load_sd(p + 2) : _mm_setzero_pd(), 1);
+}
+// The first m <= 4 lanes of v stored to p .. p + m - 1 (by 128-bit and
+// scalar moves, as load_first_terms loads them).
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_terms(double* p, __m256d v, int m) {
+  if (m >= 4) return _mm256_storeu_pd(p, v);
+  const __m128d lo = _mm256_castpd256_pd128(v);
+  if (m == 1) return _mm_store_sd(p, lo);
+  if (m <= 0) return;
+  _mm_storeu_pd(p, lo);
+  if (m == 3) _mm_store_sd(p + 2, _mm256_extractf128_pd(v, 1));
 }
 
 }  // namespace kelvane
