@@ -294,7 +294,6 @@ struct DeferredQuartet {
 struct DeferredQuartets {
   std::vector<DeferredQuartet> quartets;
   std::vector<double> densities;
-  std::vector<int32_t> order;
   int32_t kets = 0;  // ket lists among the quartets
 };
 // Up to sixteen ket lists at once (measured: the bra lists then come from
@@ -309,15 +308,14 @@ void contract_deferred(DeferredQuartets* d, double* gradient, const Basis* basis
   // the quartets by bra list (lists in the order first met), each list's in
   // stored order
   std::map<const PrimitivePair*, int32_t> first;
-  d->order.resize(static_cast<size_t>(count));
-  std::vector<int32_t> key(static_cast<size_t>(count));
+  std::vector<int32_t> key(static_cast<size_t>(count)), order(static_cast<size_t>(count));
   for (int32_t e = 0; e < count; ++e) {
     key[e] = first.emplace(d->quartets[e].bra, e).first->second;
-    d->order[e] = e;
+    order[e] = e;
   }
-  std::stable_sort(d->order.begin(), d->order.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
+  std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
   const AtomBasis* const* b = basis->blocks;
-  for (const int32_t e : d->order) {
+  for (const int32_t e : order) {
     const DeferredQuartet& w = d->quartets[e];
     const ShellClass* c = w.classes;
     double acc[12] = {0};

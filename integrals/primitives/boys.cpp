@@ -353,8 +353,9 @@ template <bool kLaneMajor>
 // Up to four arguments in one vector of four lanes, live (1..4) of them
 // real: masked loads, the table polynomial in a vector (boys_table_top4),
 // exp(-T) lane by lane, the recursions in vectors, the values transposed four
-// orders at a time and stored by lane straight into out[j stride + n]. Cheaper than eight lanes for a few arguments: no spare
-// lanes, one chain of divisions. The same operations per lane as
+// orders at a time and stored by lane straight into out[j stride + n].
+// Cheaper than eight lanes for a few arguments: no spare lanes, one chain of
+// divisions. The same operations per lane as
 // prim_boys_function, in the same order. Lane-major: value n of lane j at
 // out[8 n + j], zeros in the other lanes of eight.
 template <bool kLaneMajor>
@@ -373,15 +374,14 @@ template <bool kLaneMajor>
     _mm256_store_pd(t, T);
     // the table values of order m first: their loads and polynomial run
     // while the exponentials are computed
-    _mm256_store_pd(v + 4 * m, boys_table_top4(T, in_table, m));
+    __m256d x = boys_table_top4(T, in_table, m);
+    _mm256_store_pd(v + 4 * m, x);
     if (m > 0)
       for (unsigned left = table; left != 0; left &= left - 1) {
         const int j = __builtin_ctz(left);
         half_exp[j] = std::exp(-t[j]) / 2;
       }
-    __m256d x = _mm256_load_pd(v + 4 * m);
     const __m256d e = _mm256_load_pd(half_exp);
-    const __m256d T = _mm256_load_pd(t);
     for (int n = m; n >= 1; --n) {
       x = boys_down_step(T, x, e, n);
       _mm256_store_pd(v + 4 * (n - 1), x);
