@@ -602,6 +602,14 @@ void boys_lanes_major_plain(double* out, const double* R2, const double* s, cons
   for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1))
     boys_block_plain(out, R2 + k, s + k, c + k, count - k < kBoysLanes ? count - k : kBoysLanes, m);
 }
+// Three to eight arguments in one AVX2 kernel: five or more in the lanes of
+// eight, three or four in the lanes of four.
+template <bool kLaneMajor>
+[[gnu::always_inline]] inline void boys_block_avx2(double* out, int64_t stride, const double* R2, const double* s,
+                                                   const double* c, int m, int live) {
+  if (live > 4) return boys_lanes_avx2<kLaneMajor>(out, stride, R2, s, c, m, live);
+  boys_lanes4_avx2<kLaneMajor>(out, stride, R2, s, c, m, live);
+}
 // As the batch: five to eight arguments in the lanes of eight (AVX-512 or
 // two AVX2 vectors of four), three or four in the lanes of four, one or two
 // one call at a time.
@@ -609,11 +617,10 @@ template <bool kWide>
 void boys_lanes_major_vectors(double* out, const double* R2, const double* s, const double* c, int count, int m) {
   for (int k = 0; k < count; k += kBoysLanes, out += kBoysLanes * (m + 1)) {
     const int live = count - k < kBoysLanes ? count - k : kBoysLanes;
-    if (live > 4) {
-      if constexpr (kWide) boys_lanes_avx512<true>(out, 0, R2 + k, s + k, c + k, m, live);
-      else boys_lanes_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
+    if (kWide && live > 4) {
+      boys_lanes_avx512<true>(out, 0, R2 + k, s + k, c + k, m, live);
     } else if (live > 2) {
-      boys_lanes4_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
+      boys_block_avx2<true>(out, 0, R2 + k, s + k, c + k, m, live);
     } else {
       boys_block_plain(out, R2 + k, s + k, c + k, live, m);
     }
@@ -679,10 +686,7 @@ void prim_boys_function_batch(double* out, int64_t stride, const double* R2, con
   // way straight: one call
   if (count == 1) return prim_boys_function(out, R2[0], s[0], c[0], m);
   // as boys_batch_avx2 takes them
-  if (boys_one_avx2_block(count)) {
-    if (count > 4) return boys_lanes_avx2<false>(out, stride, R2, s, c, m, count);
-    return boys_lanes4_avx2<false>(out, stride, R2, s, c, m, count);
-  }
+  if (boys_one_avx2_block(count)) return boys_block_avx2<false>(out, stride, R2, s, c, m, count);
   boys_batch_rest(out, stride, R2, s, c, count, m);
 }
 
@@ -702,10 +706,7 @@ void prim_boys_function_lanes(double* out, const double* R2, const double* s, co
   // (about half the calls)
   if (count <= 0) return;
   // as boys_lanes_major_vectors takes one block
-  if (boys_one_avx2_block(count)) {
-    if (count > 4) return boys_lanes_avx2<true>(out, 0, R2, s, c, m, count);
-    return boys_lanes4_avx2<true>(out, 0, R2, s, c, m, count);
-  }
+  if (boys_one_avx2_block(count)) return boys_block_avx2<true>(out, 0, R2, s, c, m, count);
   boys_lanes_rest(out, R2, s, c, count, m);
 }
 
