@@ -48,6 +48,8 @@ double speed_of_light(const char* value) {
   // relativistic term) is refused.
   if (end == value || !std::isfinite(c)) {
     std::printf(" ? %s\n", value);
+    std::printf(" a137= in group '$control' takes OLD, NEW or the speed of light in atomic units as a finite "
+                "number (such as 137.036)\n");
     run_fatal_stop();
   }
   return c;
@@ -104,7 +106,7 @@ void job_read_control_group() {
   read_group_or_stop("control", {{"task", 0, 64, task},
                                  {"theory", 0, 64, theory},
                                  {"a137", 0, 64, a137},
-                                 {"four", 1, 1, &four},
+                                 {"four", 1, 1, &four, 0, kInputIntegerLimit},
                                  {"state", 1, 2, state},
                                  {"weight", 2, kMaxStates, weight},
                                  {"nucleus", 0, 64, nucleus},
@@ -182,6 +184,7 @@ void job_read_control_group() {
       analytic = false;
     } else {
       std::printf(" %s?\n", derivative);
+      std::printf(" derivative= in group '$control' takes ANALYTIC or NUMERIC\n");
       run_fatal_stop();
     }
   } else {

@@ -516,6 +516,7 @@ void job_read_grid_group(const char* /*theory*/) {
     table = kRadialTableB;
   } else {
     std::printf("typ=%s\n", type);
+    std::printf(" type= in group '$grid' takes NEW (the default), OLD or B4\n");
     run_fatal_stop();
   }
   job_fill_defaults_by_segment(radial, table, nadd, kGridElements);

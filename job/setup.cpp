@@ -141,6 +141,8 @@ void set_up_master(const char* task, const char* theory) {
     job_read_molecule_series();
   } else if (job_read_molecule("Molecule", "", "molecule", 1, 1) != 0) {
     std::printf("\n molecule?\n");
+    std::printf(" the input has no group '$molecule': give one, with cartesian (one atom a line: atomic number, "
+                "x, y, z) or z-matrix after $molecule, ended by $end\n");
     run_fatal_stop();
   }
   write_int("Nbasis", 0);

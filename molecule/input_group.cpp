@@ -30,6 +30,16 @@ constexpr int32_t kMaxReplication = 100;    // replication count per cell axis
 constexpr double kMaxCoordinate = 1.0e5;    // |x| in bohr after the unit conversion
 constexpr int32_t kBadReference = 1000000000;  // stands for any z-matrix reference out of range
 const char* const kAtomStops = "(=";
+// Lines after a refused word that say what the group expects there.
+const char* const kHeadHint =
+    "the head of group '$molecule' holds options (units=, charge=, multiplicity=, ...) and then cartesian or "
+    "z-matrix";
+const char* const kAtomHint =
+    "atoms in group '$molecule' are given by atomic number (8, not O) and x y z; units= in its head takes A, B, "
+    "AB or BA";
+const char* const kUnitsHint = "units= in group '$molecule' takes A, B, AB or BA";
+const char* const kNoEndHint = "group '$molecule' has no $end: close it with $end after its last line";
+const char* const kNoAtomHint = "group '$molecule' holds no atom: give one line per atom before $end";
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -52,6 +62,7 @@ struct Parser {
   MoleculeGroupHead& head;
   MoleculeInputAtom* entries = nullptr;
   int32_t count = 0;
+  const char* hint = nullptr;  // printed when the group is refused
   char set_names[128][kMaxName + 1];
   int32_t fragment = 0, frag_charge = 0, frag_mult = 1, set_block = 0, base = 1;
   std::string units = "A";
@@ -78,7 +89,9 @@ struct Parser {
     int32_t got = word(w, kAtomStops);
     if (got < 0) return -1;
     if (got == 0) {
-      std::printf("\n'%s' ?\n", offending_text().c_str());
+      const std::string text = offending_text();
+      std::printf("\n'%s' ?\n", text.c_str());
+      hint = text == "end of input" ? kNoEndHint : kAtomHint;
       return -1;
     }
     *w = lower(*w);
@@ -120,6 +133,7 @@ struct Parser {
   }
 
   int32_t refuse() {
+    if (hint) std::printf(" %s\n", hint);
     if (entries) mem_release(entries);
     entries = nullptr;
     return -1;
@@ -228,7 +242,9 @@ int32_t Parser::head_section(bool* zmatrix) {
     int32_t got = word(&w, kHeadStops);
     if (got < 0) return -1;
     if (got == 0) {
-      std::printf("'%s' ?\n", offending_text().c_str());
+      const std::string text = offending_text();
+      std::printf("'%s' ?\n", text.c_str());
+      hint = text == "end of input" ? kNoEndHint : kHeadHint;
       return -1;
     }
     w = lower(w);
@@ -249,6 +265,7 @@ int32_t Parser::head_section(bool* zmatrix) {
       *zmatrix = true;
     } else {
       std::printf("'%s' ?\n", w.c_str());
+      hint = kHeadHint;
       return -1;
     }
     return 0;
@@ -369,6 +386,7 @@ int32_t Parser::check_connections() {
 int32_t Parser::end_of_group(const std::string& w) {
   if (count == 0) {
     std::printf("'%s' ?\n", w.c_str());
+    hint = kNoAtomHint;
     return -1;
   }
   for (char& c : units) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -384,6 +402,7 @@ int32_t Parser::end_of_group(const std::string& w) {
     head.print_bohr = 1;
   } else {
     std::printf("'%s' ?\n", units.c_str());
+    hint = kUnitsHint;
     return -1;
   }
   for (int32_t i = 0; i < count; ++i)
@@ -442,6 +461,7 @@ int32_t Parser::cartesian_section(bool* zmatrix) {
       return 0;
     } else {
       std::printf("\n'%s' ?\n", w.c_str());
+      hint = kAtomHint;
       return -1;
     }
   }

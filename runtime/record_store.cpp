@@ -95,6 +95,60 @@ int32_t create(const char* name) {
   return r;
 }
 
+// What the user gives to make a record that only an input group or the
+// set-up of a theory writes: the line after the stop for a missing record.
+const char* missing_record_hint(const char* name) {
+  static const char* const kOrbitalTheory =
+      "the task needs an electronic-structure theory: choose one such as theory=HF in group '$control'";
+  static const struct {
+    const char* name;
+    const char* hint;
+  } kHints[] = {
+      {"Natom", "the job has no molecule: give a group '$molecule' (one atom a line: atomic number, x, y, z)"},
+      {"Molecule", "the job has no molecule: give a group '$molecule' (one atom a line: atomic number, x, y, z)"},
+      {"Basis", "the task needs an electronic-structure theory with a basis set: choose one such as theory=HF "
+                "and basis= (a library file) in group '$control', or give a group '$basis'"},
+      {"Basis2", "the task needs a fitting basis: give a group '$basis2' in the input or in the basis library "
+                 "named by basis= in group '$control'"},
+      {"scf_data", kOrbitalTheory},
+      {"ns_n", kOrbitalTheory},
+      {"fitxc", kOrbitalTheory},
+      {"mm0data", "the task needs the MM0 model: choose theory=MM0 in group '$control' and give its group "
+                  "'$mm0data'"},
+      {"confine.p", "the task needs a confining restraint: give a group '$confine'"},
+  };
+  for (const auto& h : kHints)
+    if (std::strncmp(name, h.name, kNameBytes) == 0) return h.hint;
+  return nullptr;
+}
+
+// The line after "out of disk space": how large the store is, how much the
+// run needed with the record of `bytes` that ends at `end`, and what to set.
+void print_space_advice(const char* name, int64_t bytes, int64_t end) {
+  const auto megabytes = [](int64_t b) { return static_cast<long long>((b + kMegabyte - 1) / kMegabyte); };
+  const bool integrals = std::strncmp(name, "VNNNN", 5) == 0;
+  const char* direct = integrals ? ", or direct=1 in group '$integral' (integrals computed when needed)" : "";
+  const char* what = integrals ? "the four-index integral list" : "the record";
+  if (store.in_memory) {
+    std::printf(" the record store holds %lld MB in memory, %s needs %lld MB and the run %lld MB: set disk=-%lld "
+                "(MB in memory) or disk=%lld (scratch files of 1 GiB) in group '$system'%s\n",
+                megabytes(store.capacity), what, megabytes(bytes), megabytes(end), megabytes(end),
+                static_cast<long long>((end + kScratchFileSize - 1) / kScratchFileSize), direct);
+  } else {
+    const int64_t file = store.file_size > 0 ? store.file_size : kScratchFileSize;
+    std::printf(" the record store holds %lld MB in %d scratch files, %s needs %lld MB and the run %lld MB: set "
+                "disk=%lld (scratch files) or disk=-%lld (MB in memory) in group '$system'%s\n",
+                megabytes(store.capacity), store.files, what, megabytes(bytes), megabytes(end),
+                static_cast<long long>((end + file - 1) / file), megabytes(end), direct);
+  }
+}
+
+[[noreturn]] void stop_missing_record(const char* name) {
+  std::printf("\n%d: read '%s'\n", run_state.node, name);
+  if (const char* hint = missing_record_hint(name)) std::printf(" %s\n", hint);
+  run_fatal_stop();
+}
+
 void raise_peak() {
   if (store.starts[store.count] > store.peak) store.peak = store.starts[store.count];
 }
@@ -103,6 +157,22 @@ void raise_peak() {
   std::printf(format, run_state.node, name, static_cast<long long>(offset),
               static_cast<long long>(offset + length));
   run_fatal_stop();
+}
+
+// The line after a failed scratch write: what went wrong and where the
+// scratch files can go instead.
+void print_write_failure(const char* file, int error) {
+  const char* slash = std::strrchr(file, '/');
+  const int folder = slash ? static_cast<int>(slash - file) : 1;
+  const char* where = slash ? file : ".";
+  if (error == ENOSPC || error == EDQUOT)
+    std::printf(" the disk holding the folder '%.*s' is full (%s): free space there, or move the scratch "
+                "files with path= in group '$system' (or TMPDIR)\n",
+                folder, where, std::strerror(error));
+  else
+    std::printf(" the scratch file could not be written (%s): move the scratch files with path= in group "
+                "'$system' (or TMPDIR)\n",
+                error != 0 ? std::strerror(error) : "the write stopped short");
 }
 
 // Moves `length` bytes between `buffer` and the global position `global`
@@ -122,10 +192,12 @@ void transfer(const char* name, int64_t global, void* buffer, int64_t length, bo
     int fd = store.descriptors[f];
     store.file_positions[f] = local;
     int64_t done = 0;
+    int error = 0;
     while (done < asked) {
       ssize_t n = writing ? pwrite(fd, data + done, static_cast<size_t>(asked - done), local + done)
                           : pread(fd, data + done, static_cast<size_t>(asked - done), local + done);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
       if (n <= 0) break;
       done += n;
     }
@@ -136,6 +208,7 @@ void transfer(const char* name, int64_t global, void* buffer, int64_t length, bo
                   run_state.node, store.file_names[f], name, fd, static_cast<void*>(data),
                   static_cast<long long>(asked), static_cast<long long>(done),
                   static_cast<long long>(local));
+      if (writing) print_write_failure(store.file_names[f], error);
       run_fatal_stop();
     }
     data += asked;
@@ -192,6 +265,8 @@ void open_files(const char* path, int32_t count) {
   char directory[1024];
   if (!node_directory(path, run_state.node, directory, sizeof directory)) {
     std::printf("%d: path?\n", run_state.node);
+    std::printf(" path= in group '$system' names no scratch folder for process %d (one folder a process, "
+                "separated by ':')\n", run_state.node);
     run_fatal_stop();
   }
   store.file_names = static_cast<char(*)[kFileNameBytes]>(std::calloc(count, kFileNameBytes));
@@ -226,6 +301,8 @@ void open_files(const char* path, int32_t count) {
       int error = errno;
       std::printf("\n%d: opening file %s\n", run_state.node, file);
       std::printf("%d: %s\n", run_state.node, std::strerror(error));
+      std::printf(" the scratch folder '%s' cannot take files (%s): name a writable folder with path= in group "
+                  "'$system' (or TMPDIR)\n", directory, std::strerror(error));
       run_fatal_stop();
     }
     store.descriptors[i] = fd;
@@ -327,6 +404,7 @@ void rec_write(const char* name, int64_t offset, const void* buffer, int64_t len
     if (end > store.capacity) {
       std::printf("\n%d: out of disk space (%s), %lldMB\n", run_state.node, name,
                   static_cast<long long>(end / kMegabyte));
+      print_space_advice(name, length, end);
       run_fatal_stop();
     }
     r = create(name);
@@ -338,19 +416,13 @@ void rec_write(const char* name, int64_t offset, const void* buffer, int64_t len
 
 void rec_read(const char* name, int64_t offset, void* buffer, int64_t length) {
   int32_t r = find(name);
-  if (r < 0) {
-    std::printf("\n%d: read '%s'\n", run_state.node, name);
-    run_fatal_stop();
-  }
+  if (r < 0) stop_missing_record(name);
   access(r, name, offset, buffer, length, false);
 }
 
 const void* rec_view(const char* name, int64_t offset, int64_t length) {
   int32_t r = find(name);
-  if (r < 0) {
-    std::printf("\n%d: read '%s'\n", run_state.node, name);
-    run_fatal_stop();
-  }
+  if (r < 0) stop_missing_record(name);
   if (offset < 0) offset = store.positions[r];
   int64_t end = store.starts[r + 1];
   if (offset < 0 || length < 0 || offset > end - store.starts[r] - length)
@@ -373,6 +445,7 @@ void rec_allocate(const char* name, int64_t bytes) {
     if (bytes < 0 || end > store.capacity) {
       std::printf("\n%d: out of disk space (%s), %lld\n", run_state.node, name,
                   static_cast<long long>(end));
+      if (bytes >= 0) print_space_advice(name, bytes, end);
       run_fatal_stop();
     }
     store.starts[r + 1] = end;
@@ -417,10 +490,7 @@ int64_t rec_length(const char* name, int32_t* newest) {
 
 void rec_skip(const char* name, int64_t offset, int64_t length) {
   int32_t r = find(name);
-  if (r < 0) {
-    std::printf("\n%d: read '%s'\n", run_state.node, name);
-    run_fatal_stop();
-  }
+  if (r < 0) stop_missing_record(name);
   store.positions[r] = (offset < 0 ? store.positions[r] : offset) + length;
 }
 
