@@ -2,6 +2,7 @@
 #include "fitting/training_set.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -292,10 +293,16 @@ int32_t par_next_group_mark(std::FILE* in, char* word) {
 
 Molecule* par_read_molecule_group(const char* path) {
   std::FILE* probe = std::fopen(path, "r");
+  const int error = errno;
   if (probe) std::fclose(probe);
   Molecule* mol = probe ? mol_read_input(path, "molecule", 1, 0) : nullptr;
   if (!mol) {
     std::printf("'%s'\n", path);
+    if (!probe)
+      std::printf(" the structure file named in group '$file' cannot be opened (%s): give an existing file "
+                  "(path= in '$file' names its folder)\n", std::strerror(error));
+    else
+      std::printf(" the structure file named in group '$file' holds no readable group '$molecule'\n");
     run_fatal_stop();
   }
   auto* copy = static_cast<Molecule*>(std::malloc(mol->size));

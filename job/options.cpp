@@ -315,6 +315,13 @@ void job_read_scf_groups() {
                 core[1], std::min(whole.na, whole.nb), std::min(first.na, first.nb));
     run_fatal_stop();
   }
+  // The frozen core orbitals are found among the atoms' core orbitals (the
+  // atomic solutions): no more can be frozen than the atoms have.
+  if (core[0] > whole.core) {
+    std::printf("\n scf: core=%d: more core orbitals than the atoms have (%d); give core= at most %d in group "
+                "'$scf'\n", core[0], whole.core, whole.core);
+    run_fatal_stop();
+  }
 
   // 4, 5. Thresholds, d1small, restriction.
   settle_convergence(s.convergence);
@@ -530,6 +537,11 @@ void job_read_grid_group(const char* /*theory*/) {
     if (z >= kGridElements || z <= -kGridElements) {
       std::printf("\n grid: atomic number %d of atom %d is outside the element table (0 to %d)\n",
                   z, i + 1, kGridElements - 1);
+      run_fatal_stop();
+    }
+    if (radial[std::abs(z)] < 0) {
+      std::printf("\n grid: atom %d (atomic number %d) gets %d radial shells: give nradial= or nadd= in group "
+                  "'$grid' so that no count is negative\n", i + 1, z, radial[std::abs(z)]);
       run_fatal_stop();
     }
     shells += radial[std::abs(z)];

@@ -45,6 +45,7 @@ void task_dipole2() { prop_numeric_polarizability(0, 1, job_evaluate_energy); }
 void task_steric() { prop_steric_task(job_evaluate_energy); }
 void task_test_v() { prop_test_v_solver("Molecule", "Basis2"); }
 void task_isogrid() {
+  prop_isogrid_check_size();
   job_evaluate_energy(0);
   prop_isodensity_grid_task();
 }

@@ -186,7 +186,11 @@ void la_orthonormalize(double* X, const double* SX, int32_t L, int32_t count) {
       r -= t[j] * t[j];
     }
     if (r <= 0) {
-      if (master) std::printf(" orthogonalize? s(%d)=%18.15lf\n", i, r);
+      if (master) {
+        std::printf(" orthogonalize? s(%d)=%18.15lf\n", i, r);
+        std::printf(" vector %d depends linearly on the vectors before it; starting orbitals read from a file "
+                    "(read= in group '$guess') or given in group '$ce' must be linearly independent\n", i);
+      }
       run_fatal_stop();
     }
     vec_scale(xi, std::sqrt(1.0 / r), d);

@@ -65,8 +65,10 @@ int32_t column_code(const Mm0Data* d, int32_t section, const char* word) {
   std::printf("\n mm0data: a value of a '%s' line cannot be read\n", kSectionNames[section]);
   run_fatal_stop();
 }
-[[noreturn]] void stop_with(const char* format, const char* word) {
+// The stop's own text with the word, then a line that says what is expected.
+[[noreturn]] void stop_with(const char* format, const char* word, const char* hint) {
   std::printf(format, word);
+  std::printf(" %s\n", hint);
   run_fatal_stop();
 }
 
@@ -79,7 +81,9 @@ int32_t find_type(const Mm0Data* d, const char* word) {
 
 int32_t read_type(std::FILE* f, const Mm0Data* d, char* word) {
   const int32_t t = find_type(d, word);
-  if (t < 0) stop_with("'%s'?\n", word);
+  if (t < 0)
+    stop_with("'%s'?\n", word,
+              "mm0data: this type is not declared: list it under 'type' in group '$mm0data' before the sections");
   return t;
 }
 
@@ -96,7 +100,12 @@ int32_t local_or_stop(Mm0Data* d, int32_t a, int32_t v, int32_t b) {
     run_fatal_stop();
   }
   const int32_t l = mm0_local_bond_index(d, a, v, b);
-  if (l < 0) run_fatal_stop();  // "M=32" printed
+  if (l < 0) {  // "M=32" printed
+    std::printf(" mm0data: the bond lines of types '%.32s' and '%.32s' give one of them more than %d local bond "
+                "numbers (bond values to other types)\n", d->type_names[a][0], d->type_names[b][0],
+                d->local_bond_limit);
+    run_fatal_stop();
+  }
   return l;
 }
 
@@ -184,7 +193,9 @@ int32_t mm0_read_row_values(std::FILE* f, double* row, int32_t* ints, const int3
 int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
   mm0_set_defaults(d);
   std::rewind(f);
-  if (!inp_match_group(f, group, 1)) stop_with("\n '%s'?\n", group);
+  if (!inp_match_group(f, group, 1))
+    stop_with("\n '%s'?\n", group,
+              "theory MM0 reads its model from a group '$mm0data' (in the input or the model file): give one");
   int32_t state = -1;  // -1 before types, kNone in the type list, else a section
   int32_t codes[kMaxCodes];
   int32_t count = 0;
@@ -221,7 +232,7 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       while (std::fscanf(f, "%64s", word) == 1 && std::strcmp(word, "}") != 0) {
         if (std::strcmp(word, "{") == 0) continue;
         const int32_t code = column_code(d, section, word);
-        if (code > kMaxCodes) stop_with(" '%s'?\n", word);
+        if (code > kMaxCodes) stop_with(" '%s'?\n", word, "mm0data: this is no column name of the section");
         if (count >= kMaxCodes) {
           std::printf("\n mm0data: more than %d columns in one '%s' list\n", kMaxCodes, kSectionNames[section]);
           run_fatal_stop();
@@ -251,7 +262,8 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
     // A data line.
     const int32_t G = d->type_count;
     const int32_t a = read_type(f, d, word);
-    if (state == -1 || state == kNone) stop_with("'%s'?\n", word);
+    if (state == -1 || state == kNone)
+      stop_with("'%s'?\n", word, "mm0data: a data line comes after the head of its section (such as 'atom { e }')");
     if (state == kAtom) {
       if (mm0_read_row_values(f, d->atom[a], nullptr, codes, count)) stop_unreadable_values(state);
       continue;

@@ -70,6 +70,8 @@ void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numb
       char full[33] = {};
       if (type_strings) std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
       std::printf("type='%s'\n", full);
+      std::printf(" atom %d (atomic number %d): no type of the list 'ta' in group '$mmdata' has this name; give "
+                  "type= of a listed type on its line of group '$molecule'\n", i + 1, atomic_numbers[i]);
       run_fatal_stop();
     }
     groups[i] = mm_types(mmdata)[t].group;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -393,7 +394,11 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
                              double speed_of_light) {
   std::FILE* f = bas_open_library(file_name);
   if (!f) {
+    const int error = errno;
     std::printf("\nfile '%s'?\n", file_name);
+    std::printf(" the basis library cannot be opened (%s): name an existing file with basis= in group '$control'"
+                " (a plain name is looked up in the folder named by the variable 'basis')\n",
+                std::strerror(error));
     run_fatal_stop();
   }
   current_library = file_name && *file_name ? file_name : "(the input)";

@@ -546,6 +546,37 @@ void prop_write_isogrid_block(const char* molecule, const char* energy, const ch
   mem_release(mol);
 }
 
+void prop_isogrid_check_size() {
+  int32_t n = -1, m = 0, fits = 1;
+  double p = -2.0;
+  if (run_state.master) {
+    std::rewind(stdin);
+    if (inp_read_group(stdin, "isogrid",
+                       {{"d", 2, 2, nullptr},
+                        {"p", 2, 1, &p},
+                        {"e", 2, 1, nullptr},
+                        {"iter", 1, 3, nullptr},
+                        {"n", 1, 1, &n},
+                        {"m", 1, 1, &m},
+                        {"r", 2, 0, nullptr},
+                        {"c", 2, 0, nullptr},
+                        {"s", 2, 1, nullptr}}) != 0)
+      run_fatal_stop();
+    // The records "iso_r" and "iso_c" of the task (see below).
+    const int64_t bytes = 8 * 14 * static_cast<int64_t>(n) + 24 * static_cast<int64_t>(m > 0 ? m : 1);
+    const int64_t free_bytes = rec_free_space();
+    if (p < 0.0 && n >= 1 && bytes > free_bytes) {
+      fits = 0;
+      std::printf("\n task ISOGRID: n=%d points need %lld MB of the record store, which has %lld MB free\n", n,
+                  static_cast<long long>((bytes + 1048575) / 1048576), static_cast<long long>(free_bytes / 1048576));
+      std::printf(" give fewer points with n= in group '$isogrid', or a larger store with disk= in group '$system' "
+                  "(a negative number: MB in memory, a positive one: scratch files of 1 GiB)\n");
+    }
+  }
+  msg_transfer(&fits, 1, 1, 0, 'b');
+  if (!fits) run_fatal_stop();
+}
+
 void prop_isodensity_grid_task() {
   int32_t n = -1, m = 0, iter[3] = {256, 0, 0}, frep = 0;
   double d[2] = {0.0, 0.0}, p = -2.0, e = 0.0, scale = 1.0;

@@ -21,6 +21,10 @@ struct Molecule;
 // The task handler (all nodes, after one energy evaluation).
 void prop_isodensity_grid_task();
 
+// Before the energy of task ISOGRID: stops when the points asked for in group
+// "isogrid" cannot fit the free part of the record store.
+void prop_isogrid_check_size();
+
 // All nodes. Reads the points (and centres) records, optimises and writes
 // them back (14n doubles, 3m doubles). With m >= 1 the m centres are the
 // free variables and the n points are their images under the point group

@@ -332,6 +332,9 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
         if (std::strncmp(vars[i].name, key.c_str(), key.size()) == 0) var = &vars[i];
     if (!var) {
       std::printf("*** error in '$%s' : unknown name %s\n", group, word.c_str());
+      std::printf(" the keys of group '$%s' are", group);
+      for (int32_t i = 0; i < n; ++i) std::printf("%s %s", i == 0 ? "" : ",", vars[i].name);
+      std::printf(" (each may be shortened to a leading part)\n");
       return -1;
     }
     Outcome outcome;

@@ -301,8 +301,8 @@ void open_files(const char* path, int32_t count) {
       int error = errno;
       std::printf("\n%d: opening file %s\n", run_state.node, file);
       std::printf("%d: %s\n", run_state.node, std::strerror(error));
-      std::printf(" the scratch folder '%s' cannot take files (%s): name a writable folder with path= in group "
-                  "'$system' (or TMPDIR)\n", directory, std::strerror(error));
+      std::printf(" the scratch files cannot be made in the folder '%s' (%s): name a writable folder with path= in "
+                  "group '$system' (or TMPDIR)\n", directory, std::strerror(error));
       run_fatal_stop();
     }
     store.descriptors[i] = fd;

@@ -123,7 +123,10 @@ void run_redirect_streams(char** args, int count) {
   }
   if (!output[0]) return;
   if (!redirect(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC)) {
+    const int error = errno;
     std::fprintf(stderr, "%d: output file '%s'?\n", node, output);
+    std::fprintf(stderr, " the output file '%s' cannot be opened for writing (%s): name a file in an existing, "
+                 "writable folder\n", output, std::strerror(error));
     std::fflush(stderr);
     run_fatal_stop();
   }

@@ -27,6 +27,12 @@ int32_t read_int(const char* name) {
   return v;
 }
 
+// The line after a failed read of the orbital file: which file, what is wrong.
+void print_orbital_file_problem(const char* path, int32_t n, int64_t set_bytes, int32_t sets) {
+  std::printf(" orbitals for read= in group '$guess': %s\n",
+              guess_orbital_file_problem(path, n, set_bytes, sets).c_str());
+}
+
 // Type -2: the "ce" vectors over the orthonormalised minimal-basis
 // functions "Cnf".
 void guess_from_ce_vectors(int32_t N) {
@@ -71,6 +77,7 @@ void guess_spinors(int32_t N, int32_t type, int32_t gradient, const char* save, 
         std::fflush(stdout);
         if (guess_read_orbital_file_four(save, "Ca", "ea", "guess_na", 2 * N) != 0) {
           std::printf(" error...\n");
+          print_orbital_file_problem(save, 2 * N, 16 * int64_t{N} + 64 * int64_t{N} * N, 1);
           run_fatal_stop();
         }
       }
@@ -147,6 +154,7 @@ void guess_initial_orbitals() {
         std::fflush(stdout);
         if (guess_read_orbital_file(save, "Ca", "Cb", "ea", "eb", "guess_na", "guess_nb", N) != 0) {
           std::printf(" error...\n");
+          print_orbital_file_problem(save, N, 8 * (N + int64_t{N} * N), 2);
           run_fatal_stop();
         }
       }

@@ -1,6 +1,9 @@
 // Orbital-file and "$ca"/"$cb" readers.
 #include "scf/orbital_readers.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -90,6 +93,34 @@ int32_t guess_read_orbital_file(const char* path, const char* ca, const char* cb
   }
   mem_release(C);
   return result;
+}
+
+std::string guess_orbital_file_problem(const char* path, int32_t n, int64_t set_bytes, int32_t sets) {
+  char text[600];
+  const auto say = [&](const char* format, auto... values) {
+    std::snprintf(text, sizeof text, format, values...);
+    return std::string(text);
+  };
+  if (!path || path[0] == '\0') return "no orbital file is named: give its name with save= in group '$control'";
+  if (std::strcmp(path, ".") == 0)
+    return say("save=. reads the groups '$ca' and '$cb' of the input: they must hold n=%d and nonzero "
+               "coefficients", n);
+  struct stat st{};
+  if (stat(path, &st) != 0) return say("'%s' cannot be opened (%s)", path, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return say("'%s' is a folder, not an orbital file", path);
+  if (!S_ISREG(st.st_mode)) return say("'%s' is no ordinary file (a device or a pipe)", path);
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return say("'%s' cannot be opened (%s)", path, std::strerror(errno));
+  int32_t count = 0;
+  const bool counted = read_exactly(f, &count, 4);
+  std::fclose(f);
+  const long long size = static_cast<long long>(st.st_size);
+  const long long needed = 4 + static_cast<long long>(sets) * set_bytes;
+  if (size == 0) return say("'%s' is empty", path);
+  if (!counted) return say("'%s' is cut short: %lld bytes, %lld needed", path, size, needed);
+  if (count != n) return say("'%s' holds %d orbitals, the basis of this job has %d", path, count, n);
+  if (size < needed) return say("'%s' is cut short: %lld bytes, %lld needed for %d orbitals", path, size, needed, n);
+  return say("'%s' cannot be read", path);
 }
 
 int32_t guess_read_orbital_file_four(const char* path, const char* coefficients, const char* energies,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kelvane {
 
@@ -14,6 +15,11 @@ namespace kelvane {
 // message); the alpha records stay written when the beta set fails.
 int32_t guess_read_orbital_file(const char* path, const char* ca, const char* cb, const char* ea, const char* eb,
                                 const char* alpha_order, const char* beta_order, int32_t n);
+
+// Why the orbital file `path` cannot give `n` orbitals in `sets` sets of
+// `set_bytes` each after its leading count (missing, a folder or a device,
+// empty, another count, cut short), for the line after a failed read.
+std::string guess_orbital_file_problem(const char* path, int32_t n, int64_t set_bytes, int32_t sets);
 
 // Spinor form: M spinors of M complex coefficients and M energies,
 // reordered by the order record. 0 on success, 1 on failure.

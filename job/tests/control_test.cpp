@@ -162,8 +162,11 @@ TEST_F(ControlGroup, SpeedOfLight) {
   read_control("$control a137=new $end\n");
   EXPECT_EQ(read_value<double>("a137"), 137.035999173);
   free_job_records();
-  EXPECT_EQ(read_control_stops("$control a137=x $end\n"), " ? X\n");
-  EXPECT_EQ(read_control_stops("$control a137=nan $end\n"), " ? NAN\n");
+  const std::string values =
+      " a137= in group '$control' takes OLD, NEW or the speed of light in atomic units as a finite number (such as "
+      "137.036)\n";
+  EXPECT_EQ(read_control_stops("$control a137=x $end\n"), " ? X\n" + values);
+  EXPECT_EQ(read_control_stops("$control a137=nan $end\n"), " ? NAN\n" + values);
 }
 
 struct DerivativeCase {
@@ -195,7 +198,8 @@ TEST_F(ControlGroup, SecondDerivatives) {
   read_control("$control theory=hf $end\n");
   EXPECT_EQ(read_value<int32_t>("num_nd"), 2);
   free_job_records();
-  EXPECT_EQ(read_control_stops("$control derivative=both $end\n"), " BOTH?\n");
+  EXPECT_EQ(read_control_stops("$control derivative=both $end\n"),
+            " BOTH?\n derivative= in group '$control' takes ANALYTIC or NUMERIC\n");
   // A faulty "d2edr2" group stops the run with the reader's message.
   free_job_records();
   const std::string out = read_control_stops("$control theory=hf $end\n$d2edr2 bad=1 $end\n");
@@ -269,7 +273,8 @@ TEST_F(ControlGroup, FileNames) {
 
 TEST_F(ControlGroup, ReaderFailureStops) {
   const std::string out = read_control_stops("$control colour=red $end\n");
-  EXPECT_EQ(out, "*** error in '$control' : unknown name colour\n");
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), "*** error in '$control' : unknown name colour\n");
+  EXPECT_NE(out.find(" the keys of group '$control' are task, theory, a137, four,"), std::string::npos) << out;
   EXPECT_FALSE(rec_exists("a137"));
 }
 

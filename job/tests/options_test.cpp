@@ -469,7 +469,8 @@ TEST_F(GridOptions, AccuracyAndCutoffRules) {
 TEST_F(GridOptions, RefusedInput) {
   write_molecule(water());
   set_input("$grid type=x $end\n");
-  EXPECT_EQ(fatal_output([] { job_read_grid_group("DFT"); }), "typ=X\n");
+  EXPECT_EQ(fatal_output([] { job_read_grid_group("DFT"); }),
+            "typ=X\n type= in group '$grid' takes NEW (the default), OLD or B4\n");
   // 106 radial counts: the element table ends at 105.
   std::string many = "$grid nradial=";
   for (int i = 0; i < 106; ++i) many += "10 ";

@@ -152,7 +152,8 @@ TEST_F(TaskDriver, MpiTestRefusesBlocksBeyondTheMessageCount) {
   EXPECT_NE(out.find("n=2048 m=128?"), std::string::npos) << out;
   free_job_records();
   EXPECT_EQ(run("$control task=mpitest $end\n$mpitest x=1 $end\n", &stopped),
-            "*** error in '$mpitest' : unknown name x\n");
+            "*** error in '$mpitest' : unknown name x\n the keys of group '$mpitest' are n, m (each may be "
+            "shortened to a leading part)\n");
   EXPECT_TRUE(stopped);
 }
 

@@ -100,14 +100,17 @@ TEST_F(Engine, SetUpStops) {
     const char* message;
   };
   const Case cases[] = {
-      {"$control task=energy theory=script $end\n", "\n molecule?\n"},
+      {"$control task=energy theory=script $end\n",
+       "\n molecule?\n the input has no group '$molecule': give one, with cartesian (one atom a line: atomic number, "
+       "x, y, z) or z-matrix after $molecule, ended by $end\n"},
       // No library named and no group "basis" in the input.
       {"$control task=energy theory=hf $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n'basis'? (basis library '(the input)' has no group '$basis')\n"},
       {"$control task=energy theory=mm $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
        "\n'mmdata'? (the model data file '(the input)' has no group '$mmdata')\n"},
       {"$control task=energy theory=mm0 $end\n$molecule cartesian\n 2 0 0 0\n$end\n",
-       "\n 'mm0data'?\n"},
+       "\n 'mm0data'?\n theory MM0 reads its model from a group '$mm0data' (in the input or the model file): give "
+       "one\n"},
   };
   for (const Case& c : cases) {
     rec_open_store("", -64);

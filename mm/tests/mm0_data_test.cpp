@@ -101,9 +101,14 @@ TEST(Mm0Data, AngleAndTorsionKeysFromEitherEnd) {
 
 TEST(Mm0Data, ErrorsStopWithTheirMessages) {
   auto d = std::make_unique<Mm0Data>();
-  EXPECT_EQ(read("$other $end\n", d.get()), "STOP:\n 'mm0data'?\n");
-  EXPECT_EQ(read(std::string(kTypes) + "bond { nope } $end\n", d.get()), "STOP: 'nope'?\n");
-  EXPECT_EQ(read(std::string(kTypes) + "atom { e } X 1.0 $end\n", d.get()), "STOP:'X'?\n");
+  const std::string kUndeclared =
+      "\n mm0data: this type is not declared: list it under 'type' in group '$mm0data' before the sections\n";
+  EXPECT_EQ(read("$other $end\n", d.get()),
+            "STOP:\n 'mm0data'?\n theory MM0 reads its model from a group '$mm0data' (in the input or the model "
+            "file): give one\n");
+  EXPECT_EQ(read(std::string(kTypes) + "bond { nope } $end\n", d.get()),
+            "STOP: 'nope'?\n mm0data: this is no column name of the section\n");
+  EXPECT_EQ(read(std::string(kTypes) + "atom { e } X 1.0 $end\n", d.get()), "STOP:'X'?" + kUndeclared);
   EXPECT_EQ(read(std::string(kTypes) + "bo { rbo0 } C 1 H 1.0 $end\n", d.get()),
             "STOP:\n mm0data: a 'bo' line takes bond value 0 only\n");
   EXPECT_EQ(read(std::string(kTypes) + "bond { bn } C 64 H 1.0 $end\n", d.get()),
@@ -112,11 +117,13 @@ TEST(Mm0Data, ErrorsStopWithTheirMessages) {
             "STOP:\n mm0data: a value of a 'bond' line cannot be read\n");
   EXPECT_EQ(read(std::string(kTypes) + "atom { e } C 1.0 type $end\n", d.get()),
             "STOP:\n mm0data: 'type' comes once, before the sections\n");
-  EXPECT_EQ(read(std::string(kTypes) + "atom { e } CA 1.0 $end\n", d.get()), "STOP:'CA'?\n");
+  EXPECT_EQ(read(std::string(kTypes) + "atom { e } CA 1.0 $end\n", d.get()), "STOP:'CA'?" + kUndeclared);
   // The 33rd local bond number of one type.
   std::string many = std::string(kTypes) + "bond { bn }\n";
   for (int v = 1; v <= 33; ++v) many += " C " + std::to_string(v) + " H 1.0\n";
-  EXPECT_EQ(read(many + "$end\n", d.get()), "STOP:M=32\n");
+  EXPECT_EQ(read(many + "$end\n", d.get()),
+            "STOP:M=32\n mm0data: the bond lines of types 'C' and 'H' give one of them more than 32 local bond "
+            "numbers (bond values to other types)\n");
   // More than 24 types do not fit the pair tables.
   std::string types = "$mm0data type\n";
   for (int t = 0; t < 25; ++t) types += " T" + std::to_string(t) + "\n";

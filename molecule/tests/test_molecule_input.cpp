@@ -257,20 +257,24 @@ TEST_F(MoleculeInputTest, HeadOptionsAndReport) {
   EXPECT_NE(out.find("\n molecule input: 'test'\n 2 atoms, 10 electrons\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("\n Atomic Coordinates:\n   8     0.00000000"), std::string::npos);
-  // A fifth option before the keyword is refused, naming it.
+  // A fifth option before the keyword is refused, naming it; the line after
+  // a refused head word says what a head holds.
+  const std::string kHeadLine =
+      "\n the head of group '$molecule' holds options (units=, charge=, multiplicity=, ...) and then cartesian or "
+      "z-matrix\n";
   out = fatal_output([] {
     read_group("$molecule charge=0 mult=1 units=a radius=1 symmetry=1\n cartesian\n 1 0 0 0\n$end\n");
   });
-  EXPECT_EQ(out, "'symmetry' ?\n");
+  EXPECT_EQ(out, "'symmetry' ?" + kHeadLine);
   // Only the keyword and "$end".
   out = fatal_output([] { read_group("$molecule cartesian\n$end\n"); });
-  EXPECT_EQ(out, "'$end' ?\n");
+  EXPECT_EQ(out, "'$end' ?\n group '$molecule' holds no atom: give one line per atom before $end\n");
   out = fatal_output([] { read_group("$molecule charge=x cartesian\n 1 0 0 0\n$end\n"); });
   EXPECT_EQ(out, "\n charge?\n");
   out = fatal_output([] { read_group("$molecule units=q cartesian\n 1 0 0 0\n$end\n"); });
-  EXPECT_EQ(out, "'Q' ?\n");
+  EXPECT_EQ(out, "'Q' ?\n units= in group '$molecule' takes A, B, AB or BA\n");
   out = fatal_output([] { read_group("$molecule atoms\n 1 0 0 0\n$end\n"); });
-  EXPECT_EQ(out, "'atoms' ?\n");
+  EXPECT_EQ(out, "'atoms' ?" + kHeadLine);
   // Absent group: null, nothing printed.
   EXPECT_EQ(read_group("$scf $end\n"), nullptr);
 }

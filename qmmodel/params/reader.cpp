@@ -373,6 +373,8 @@ QmData* qm_parse_parameter_group(std::FILE* f, const char* name, int32_t echo) {
   std::rewind(f);
   if (!inp_match_group(f, name, 1)) {
     std::printf("\n '%s'?\n", name);
+    std::printf(" theory QM reads its parameters from a group '$%s' (in the input or the library named by basis= in"
+                " group '$control'): give one\n", name);
     run_fatal_stop();
   }
   enum { kBeforeHeader, kElements, kParameters } state = kBeforeHeader;

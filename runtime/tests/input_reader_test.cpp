@@ -34,6 +34,11 @@ struct ReadResult {
   Values v;
 };
 
+// The line after an unknown key of the group that read_scf reads.
+const std::string kScfKeys =
+    " the keys of group '$scf' are iterations, items, x, n, w, name, skip, sval (each may be shortened to a "
+    "leading part)\n";
+
 ReadResult read_scf(const std::string& text) {
   ReadResult r{};
   std::FILE* f = text_file(text);
@@ -57,7 +62,7 @@ ReadResult read_scf(const std::string& text) {
 struct Case {
   const char* input;
   int32_t code;
-  const char* message;
+  std::string message;
   std::function<void(const Values&)> check;
 };
 
@@ -106,15 +111,15 @@ TEST(InputReader, CaseTable) {
       // failures and their messages
       {"$scf name=abc$end", -3, "*** error in '$scf' : no '$end' found, 'name'\n",
        [](const Values& v) { EXPECT_STREQ(v.name, "abc$end"); }},
-      {"$scf x=1 y=2 $end", -1, "*** error in '$scf' : unknown name y\n", nullptr},
-      {"$scf x=1 2 3 4 5 6 7 $end", -1, "*** error in '$scf' : unknown name 7\n", nullptr},
-      {"$scf n=1/3 $end", -1, "*** error in '$scf' : unknown name /3\n", nullptr},
+      {"$scf x=1 y=2 $end", -1, "*** error in '$scf' : unknown name y\n" + kScfKeys, nullptr},
+      {"$scf x=1 2 3 4 5 6 7 $end", -1, "*** error in '$scf' : unknown name 7\n" + kScfKeys, nullptr},
+      {"$scf n=1/3 $end", -1, "*** error in '$scf' : unknown name /3\n" + kScfKeys, nullptr},
       {"$scf x=abc $end", -2, "*** error in '$scf' reading variable 'x'\n", nullptr},
       {"$scf x 5 $end", -2, "*** error in '$scf' reading variable 'x'\n", nullptr},
       {"$scf n=99999999999 $end", -2, "*** error in '$scf' reading variable 'n'\n", nullptr},
       {"$scf x=1 $ende", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf x=1", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
-      {"$scf x=1 more", -1, "*** error in '$scf' : unknown name more\n", nullptr},
+      {"$scf x=1 more", -1, "*** error in '$scf' : unknown name more\n" + kScfKeys, nullptr},
       {"$scf x(7)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n",
        [](const Values& v) { same(v.x, {-1, -1, -1, -1, -1, -1}); }},
       {"$scf x(0)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
@@ -178,7 +183,7 @@ TEST(InputReader, OverlongWordsAreReportedWithoutOverrun) {
   std::string word(5000, 'q');
   ReadResult r = read_scf("$scf " + word + "=1 $end");
   EXPECT_EQ(r.code, -1);
-  EXPECT_EQ(r.message, "*** error in '$scf' : unknown name " + word + "\n");
+  EXPECT_EQ(r.message, "*** error in '$scf' : unknown name " + word + "\n" + kScfKeys);
   ReadResult r2 = read_scf("$" + word + " $scf x=2 $end");
   EXPECT_EQ(r2.code, 0);
   EXPECT_EQ(r2.v.x[0], 2);

@@ -160,13 +160,23 @@ TEST_P(RecordStoreTest, FreedSpaceIsReusedAndCapacityIsEnforced) {
   rec_allocate("first", big);
   rec_free("first");
   rec_allocate("second", big);  // fits only because "first" gave its space back
-  std::string expected = "\n0: out of disk space (third), " + std::to_string(2 * big) + "\n";
+  // The line after says how large the store is, what the record and the run
+  // need (whole MB, rounded up) and which settings give a large enough store.
+  const std::string advice =
+      files() ? " the record store holds 1 MB in 2 scratch files, the record needs 1 MB and the run 1 MB: set disk=3"
+                " (scratch files) or disk=-1 (MB in memory) in group '$system'\n"
+              : " the record store holds 1 MB in memory, the record needs 1 MB and the run 2 MB: set disk=-2 (MB in"
+                " memory) or disk=1 (scratch files of 1 GiB) in group '$system'\n";
+  std::string expected = "\n0: out of disk space (third), " + std::to_string(2 * big) + "\n" + advice;
   EXPECT_EQ(fatal_output([&] { rec_allocate("third", big); }), expected);
   rec_free("third");  // the failed declaration left the record, empty
   char buf[8] = {};
   rec_allocate("second", capacity() - 4);
   std::string out = fatal_output([&] { rec_write("fourth", 0, buf, 8); });
-  EXPECT_EQ(out, "\n0: out of disk space (fourth), " + std::to_string((capacity() + 4) / 1048576) + "MB\n");
+  EXPECT_EQ(out.substr(0, out.find('\n', 1) + 1),
+            "\n0: out of disk space (fourth), " + std::to_string((capacity() + 4) / 1048576) + "MB\n");
+  EXPECT_NE(out.find(files() ? "set disk=3 (scratch files)" : "set disk=-2 (MB in memory)"), std::string::npos)
+      << out;
 }
 
 TEST_P(RecordStoreTest, NamesAreSignificantInTheirFirst16Characters) {
@@ -283,7 +293,9 @@ TEST_F(ScratchFilesTest, ExistingFileOrPlantedLinkIsAFatalClash) {
   std::ofstream(victim) << "keep me";
   ASSERT_EQ(symlink(victim.c_str(), dir_.file(0).c_str()), 0);
   std::string out = fatal_output([&] { rec_open_store(dir_.path().c_str(), 1); });
-  EXPECT_EQ(out, "\n0: opening file " + dir_.file(0) + "\n0: File exists\n");
+  EXPECT_EQ(out, "\n0: opening file " + dir_.file(0) + "\n0: File exists\n the scratch files cannot be made in the "
+                 "folder '" + dir_.path() + "' (File exists): name a writable folder with path= in group '$system' "
+                 "(or TMPDIR)\n");
   std::ifstream in(victim);
   std::string text;
   std::getline(in, text);
@@ -299,7 +311,9 @@ TEST_F(ScratchFilesTest, NodeTakesItsOwnEntryOfAPathList) {
   EXPECT_FALSE(fs::exists(a.file(0)));
   rec_close_store();
   run_state.node = 3;
-  EXPECT_EQ(fatal_output([&] { rec_open_store(list.c_str(), 1); }), "3: path?\n");
+  EXPECT_EQ(fatal_output([&] { rec_open_store(list.c_str(), 1); }),
+            "3: path?\n path= in group '$system' names no scratch folder for process 3 (one folder a process, "
+            "separated by ':')\n");
 }
 
 TEST_F(ScratchFilesTest, OverlongFileNameIsRefused) {
@@ -319,6 +333,70 @@ TEST_F(ScratchFilesTest, RealGigabyteBoundaryWithSparseFiles) {
   EXPECT_EQ(back, data);
   EXPECT_EQ(fs::file_size(dir_.file(0)), 1073741824u);
   EXPECT_EQ(fs::file_size(dir_.file(1)), 200u);
+}
+
+// A full disk under the scratch folder: the first scratch file is swapped
+// for /dev/full, where every write fails with "No space left on device".
+TEST_F(ScratchFilesTest, FullDiskNamesTheFolderAndTheSetting) {
+  rec_open_store(dir_.path().c_str(), 1);
+  int swapped = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (fs::read_symlink(entry.path(), error) != fs::path(dir_.file(0)) || error) continue;
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(dup2(full, std::stoi(entry.path().filename().string())), 0);
+    close(full);
+    ++swapped;
+  }
+  ASSERT_EQ(swapped, 1);
+  std::vector<char> data = pattern(4096, 3);
+  const std::string out = fatal_output([&] { rec_write("block", 0, data.data(), 4096); });
+  EXPECT_EQ(out.rfind("\n0: write file " + dir_.file(0) + " (block): fd=", 0), 0u) << out;
+  EXPECT_NE(out.find("\n the disk holding the folder '" + dir_.path() +
+                     "' is full (No space left on device): free space there, or move the scratch files with path= in "
+                     "group '$system' (or TMPDIR)\n"),
+            std::string::npos)
+      << out;
+}
+
+// A record that no group or theory of the job wrote: the stop names it and
+// says what to give; a record without such advice keeps the bare stop.
+TEST(RecordStoreMemory, MissingRecordSaysWhatToGive) {
+  testing_support::install_fatal_hook();
+  rec_open_store("", -1);
+  char buffer[8];
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"Natom", " the job has no molecule: give a group '$molecule' (one atom a line: atomic number, x, y, z)\n"},
+      {"Basis2", " the task needs a fitting basis: give a group '$basis2' in the input or in the basis library "
+                 "named by basis= in group '$control'\n"},
+      {"ns_n", " the task needs an electronic-structure theory: choose one such as theory=HF in group '$control'\n"},
+      {"confine.p", " the task needs a confining restraint: give a group '$confine'\n"},
+      {"nothing", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string stop = "\n0: read '" + std::string(c.name) + "'\n";
+    EXPECT_EQ(fatal_output([&] { rec_read(c.name, 0, buffer, 8); }), stop + c.line);
+    EXPECT_EQ(fatal_output([&] { rec_skip(c.name, 0, 8); }), stop + c.line);
+  }
+  rec_close_store();
+}
+
+// The four-index integral list that does not fit the default in-memory
+// store: how many MB it needs and the settings that make the job run.
+TEST(RecordStoreMemory, IntegralListTooLargeNamesDiskAndDirect) {
+  testing_support::install_fatal_hook();
+  rec_open_store("", -512);
+  rec_allocate("S", 100LL * 1048576);
+  const std::string out = fatal_output([] { rec_allocate("VNNNN", 1500LL * 1048576 + 1); });
+  EXPECT_EQ(out, "\n0: out of disk space (VNNNN), " + std::to_string(1600LL * 1048576 + 1) +
+                     "\n the record store holds 512 MB in memory, the four-index integral list needs 1501 MB and the "
+                     "run 1601 MB: set disk=-1601 (MB in memory) or disk=2 (scratch files of 1 GiB) in group "
+                     "'$system', or direct=1 in group '$integral' (integrals computed when needed)\n");
+  rec_close_store();
 }
 
 TEST(RecordStoreMemory, LargeInMemoryStoreSizesUse64Bits) {

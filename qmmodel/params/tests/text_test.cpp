@@ -183,7 +183,9 @@ TEST(QmText, RowsThatStopTheRun) {
     const char* text;
     const char* out;
   } groups[] = {
-      {"$other $end", "\n 'qmdata'?\n"},
+      {"$other $end",
+       "\n 'qmdata'?\n theory QM reads its parameters from a group '$qmdata' (in the input or the library named by "
+       "basis= in group '$control'): give one\n"},
       {"$qmdata n 1 0 -1 1 $end", "\n QM parameters: group '$qmdata' must begin with the model line \"m\", not 'n'\n"},
       {"$qmdata $end", "\n QM parameters: group '$qmdata' has no model line \"m\"\n"},
       {"$qmdata m 1 us 0 0 $end", "\n QM parameters: malformed model line \"m\" (model number, optional K, three words of ec eo es fc fo fs uc uo 0)\n"},
