@@ -469,6 +469,9 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
     if (kind < kind_count) {
       if (taken[kind]) {
         std::printf("'%s'?\n", selector);
+        std::printf(" basis library '%s', group '$%s': a second entry for element %d%s%s%s; give each element once"
+                    " (per set name)\n", current_library, group, z, selector[0] ? " in set '" : "", selector,
+                    selector[0] ? "'" : "");
         run_fatal_stop();
       }
       taken[kind] = 1;

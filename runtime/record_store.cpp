@@ -108,8 +108,8 @@ const char* missing_record_hint(const char* name) {
       {"Molecule", "the job has no molecule: give a group '$molecule' (one atom a line: atomic number, x, y, z)"},
       {"Basis", "the task needs an electronic-structure theory with a basis set: choose one such as theory=HF "
                 "and basis= (a library file) in group '$control', or give a group '$basis'"},
-      {"Basis2", "the task needs a fitting basis: give a group '$basis2' in the input or in the basis library "
-                 "named by basis= in group '$control'"},
+      {"Basis2", "the task needs a fitting basis, read for a fitted theory or with fit= (such as fit=v) in group "
+                 "'$control': give it a group '$basis2' (in the input or the basis library)"},
       {"scf_data", kOrbitalTheory},
       {"ns_n", kOrbitalTheory},
       {"fitxc", kOrbitalTheory},

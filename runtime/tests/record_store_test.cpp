@@ -371,8 +371,8 @@ TEST(RecordStoreMemory, MissingRecordSaysWhatToGive) {
     const char* line;
   } cases[] = {
       {"Natom", " the job has no molecule: give a group '$molecule' (one atom a line: atomic number, x, y, z)\n"},
-      {"Basis2", " the task needs a fitting basis: give a group '$basis2' in the input or in the basis library "
-                 "named by basis= in group '$control'\n"},
+      {"Basis2", " the task needs a fitting basis, read for a fitted theory or with fit= (such as fit=v) in group "
+                 "'$control': give it a group '$basis2' (in the input or the basis library)\n"},
       {"ns_n", " the task needs an electronic-structure theory: choose one such as theory=HF in group '$control'\n"},
       {"confine.p", " the task needs a confining restraint: give a group '$confine'\n"},
       {"nothing", ""},
