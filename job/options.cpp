@@ -315,13 +315,6 @@ void job_read_scf_groups() {
                 core[1], std::min(whole.na, whole.nb), std::min(first.na, first.nb));
     run_fatal_stop();
   }
-  // The frozen core orbitals are found among the atoms' core orbitals (the
-  // atomic solutions): no more can be frozen than the atoms have.
-  if (core[0] > whole.core) {
-    std::printf("\n scf: core=%d: more core orbitals than the atoms have (%d); give core= at most %d in group "
-                "'$scf'\n", core[0], whole.core, whole.core);
-    run_fatal_stop();
-  }
 
   // 4, 5. Thresholds, d1small, restriction.
   settle_convergence(s.convergence);

@@ -156,6 +156,10 @@ void raise_peak() {
 [[noreturn]] void fail_range(const char* format, const char* name, int64_t offset, int64_t length) {
   std::printf(format, run_state.node, name, static_cast<long long>(offset),
               static_cast<long long>(offset + length));
+  // The core orbitals of the atoms, of which the frozen core takes the first.
+  if (std::strncmp(name, "C_core", kNameBytes) == 0)
+    std::printf(" core= in group '$scf' freezes more orbitals than the atoms have core orbitals: give a smaller "
+                "core=\n");
   run_fatal_stop();
 }
 

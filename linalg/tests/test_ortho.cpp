@@ -55,7 +55,11 @@ TEST(Orthonormalize, DependentRowsStopWithTheMessage) {
   std::string out = testing_support::fatal_output(
       [&] { la_orthonormalize(X.data(), SX.data(), 3, 2); });
   EXPECT_EQ(out.rfind(" orthogonalize? s(1)=", 0), 0u) << out;
-  EXPECT_EQ(out.size(), std::string(" orthogonalize? s(1)=").size() + 18 + 1) << out;
+  const std::string first = out.substr(0, out.find('\n') + 1);
+  EXPECT_EQ(first.size(), std::string(" orthogonalize? s(1)=").size() + 18 + 1) << out;
+  EXPECT_EQ(out.substr(first.size()),
+            " vector 1 depends linearly on the vectors before it; starting orbitals read from a file (read= in "
+            "group '$guess') or given in group '$ce' must be linearly independent\n");
 }
 
 TEST(GramSchmidt, RealWithAndWithoutMetricAndFailure) {

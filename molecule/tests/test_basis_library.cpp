@@ -139,7 +139,10 @@ TEST_F(BasisLibrary, KindsSelectorsAndMissingData) {
   EXPECT_EQ(per_atom[3], 1);
   // a second entry under the same selector finds the first kind taken
   std::string two = "$basis\nset = A|B\n6 1\n0 1\n 1.0 1.0\n6 1\n0 1\n 3.0 1.0\n$end\n";
-  EXPECT_EQ(fails(two), "'A|B'?\n");
+  const std::string twice = fails(two);
+  EXPECT_EQ(twice, "'A|B'?\n basis library '" + path_ +
+                       "', group '$basis': a second entry for element 6 in set 'A|B'; give each element once (per set "
+                       "name)\n");
   // "*" serves the element's first kind whatever its name; the default
   // name stands for atoms without one
   out = read("$basis default = D\nset = *\n6 1\n0 1\n 1.0 1.0\nset = D\n8 1\n0 1\n 2.0 1.0\n$end\n");

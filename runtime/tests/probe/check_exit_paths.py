@@ -112,7 +112,9 @@ check(status == 1 and out == SIGNAL6 and err == " input file 'missing-input'?.\n
 
 # Output that cannot be opened: the message, then the signal line.
 status, out, err, _, _ = run("normal", args=("input", "no-such-dir/out"))
-check(status == 1 and err == "0: output file 'no-such-dir/out'?\n" + SIGNAL6 and out == SIGNAL6,
+check(status == 1 and out == SIGNAL6 and
+      err == "0: output file 'no-such-dir/out'?\n the output file 'no-such-dir/out' cannot be opened for writing"
+             " (No such file or directory): name a file in an existing, writable folder\n" + SIGNAL6,
       "unwritable output: status %d" % status, out, err)
 
 # Output named as the second argument (one node: argument k + 2, no "###").
