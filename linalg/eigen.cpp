@@ -131,10 +131,12 @@ double la_tridiagonal_residual(const double* d, const double* e, const double* v
   return worst / (n * D);
 }
 
-double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k) {
-  if (n < 1) return 0.0;
-  if (n == 1) return d[0];
-  double* e2 = mem_take(n);
+namespace {
+
+// The Gershgorin interval [lo, hi] of T (n >= 2) and the squared couplings
+// e2[1 .. n-1] of the Sturm recurrence.
+void gershgorin_bounds(const double* d, const double* e, int32_t n, double* e2, double* lo_out,
+                       double* hi_out) {
   double lo = d[0] - std::fabs(e[1]);
   double hi = d[0] + std::fabs(e[1]);
   for (int32_t i = 1; i < n; ++i) {
@@ -143,6 +145,18 @@ double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, in
     lo = std::fmin(lo, d[i] - r);
     e2[i] = e[i] * e[i];
   }
+  *lo_out = lo;
+  *hi_out = hi;
+}
+
+}  // namespace
+
+double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k) {
+  if (n < 1) return 0.0;
+  if (n == 1) return d[0];
+  double* e2 = mem_take(n);
+  double lo, hi;
+  gershgorin_bounds(d, e, n, e2, &lo, &hi);
   double mid = lo;
   for (int32_t it = 0; it < 128; ++it) {
     mid = (lo + hi) * 0.5;
@@ -165,6 +179,76 @@ double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, in
   }
   mem_release(e2);
   return mid;
+}
+
+namespace {
+
+typedef double eig_v4d __attribute__((vector_size(32)));
+typedef int64_t eig_v4l __attribute__((vector_size(32)));
+
+// la_tridiagonal_eigenvalue for the four indices k0 .. k0+3 at once (k0 + 3 <
+// n): each lane runs the same bisection with the same bounds, the same Sturm
+// recurrence and the same stopping test as the one-index routine, so every
+// value is bit for bit the one it returns; the four recurrences together
+// hide the latency of the division. A lane that has stopped keeps its
+// midpoint.
+[[gnu::always_inline]] inline void bisect_four(const double* d, const double* e2, int32_t n,
+                                              double lo0, double hi0, int32_t k0, double* w) {
+  eig_v4d lo = {lo0, lo0, lo0, lo0}, hi = {hi0, hi0, hi0, hi0}, mid = lo;
+  const eig_v4d k = {double(k0), double(k0 + 1), double(k0 + 2), double(k0 + 3)};
+  eig_v4l active = {-1, -1, -1, -1};
+  const eig_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
+  const eig_v4d huge = {-1e200, -1e200, -1e200, -1e200};
+  const eig_v4d eps = {1e-15, 1e-15, 1e-15, 1e-15};
+  for (int32_t it = 0; it < 128; ++it) {
+    const eig_v4d m = (lo + hi) * 0.5;
+    mid = active ? m : mid;
+    const eig_v4d alo = lo < zero ? -lo : lo, ahi = hi < zero ? -hi : hi;
+    const eig_v4d gap = hi - lo, agap = gap < zero ? -gap : gap;
+    active = active & ~((alo + ahi) * eps >= agap);
+    if (!(active[0] | active[1] | active[2] | active[3])) break;
+    eig_v4d q = d[0] - mid;
+    eig_v4d count = q < zero ? one : zero;
+    for (int32_t i = 1; i < n; ++i) {
+      const eig_v4d next = (d[i] - mid) - e2[i] / q;
+      q = q != zero ? next : huge;
+      count += q < zero ? one : zero;
+    }
+    const eig_v4l below = k < count;
+    hi = active & below ? mid : hi;
+    lo = active & ~below ? mid : lo;
+  }
+  for (int32_t l = 0; l < 4; ++l) w[l] = mid[l];
+}
+
+[[gnu::target("avx2")]] void bisect_four_avx2(const double* d, const double* e2, int32_t n, double lo,
+                                              double hi, int32_t k0, double* w) {
+  bisect_four(d, e2, n, lo, hi, k0, w);
+}
+
+void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
+                         int32_t k0, double* w) {
+  bisect_four(d, e2, n, lo, hi, k0, w);
+}
+
+}  // namespace
+
+void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w) {
+  if (n < 8) {
+    for (int32_t k = 0; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
+    return;
+  }
+  double* e2 = mem_take(n);
+  double lo, hi;
+  gershgorin_bounds(d, e, n, e2, &lo, &hi);
+  __builtin_cpu_init();
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
+  }
+  mem_release(e2);
+  for (; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
 }
 
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
@@ -215,7 +299,7 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
     int32_t j = a + 1;
     while (j < n && !(std::fabs(e[j]) < 1e-12 * (std::fabs(d[j - 1]) + std::fabs(d[j])))) ++j;
     int32_t c = j - a;
-    for (int32_t i = 0; i < c; ++i) w[a + i] = la_tridiagonal_eigenvalue(d + a, e + a, c, i);
+    la_tridiagonal_eigenvalues(d + a, e + a, c, w + a);
     // Eigenvalues closer than a thousandth of the block's scale are found as
     // one cluster, whose vectors are kept orthogonal to each other; inverse
     // iteration alone leaves vectors whose eigenvalues are a small gap apart

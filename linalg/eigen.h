@@ -37,6 +37,9 @@ void la_back_transform_hermitian(double* Z, const double* H, const double* phase
 void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n);
 // The k-th smallest eigenvalue (k from 0) of an unreduced T, by bisection.
 double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k);
+// All n eigenvalues of an unreduced T, ascending: w[k] is bit for bit
+// la_tridiagonal_eigenvalue(d, e, n, k), found four indices at a time.
+void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w);
 // Eigenvectors of a cluster of m eigenvalues w by inverse iteration; rows of
 // V at the given row stride.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,

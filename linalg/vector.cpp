@@ -22,8 +22,27 @@ inline int64_t tri(int64_t i, int64_t j) { return i * (i + 1) / 2 + j; }
 inline int64_t tri_strict(int64_t i, int64_t j) { return i * (i - 1) / 2 + j; }
 
 // ---------------------------------------------------------- block movers
+// The transposed layout (-1) moves eight block columns at a time: each pass
+// reads eight contiguous runs of M and writes whole cache lines of B, rather
+// than one element per line of M at a power-of-two stride.
+template <class Move>
+void transposed_in_eights(int32_t columns, int32_t rows, Move move) {
+  int32_t c0 = 0;
+  for (; c0 + 8 <= columns; c0 += 8)
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t q = 0; q < 8; ++q) move(r, c0 + q);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = c0; c < columns; ++c) move(r, c);
+}
+
 void block_read_real(const double* M, double* B, int64_t rs, int64_t cs, int32_t layout,
                      int32_t fc, int32_t fr, int32_t columns, int32_t rows) {
+  if (layout == -1) {
+    transposed_in_eights(columns, rows, [&](int32_t r, int32_t c) {
+      B[static_cast<int64_t>(r) * columns + c] = M[(fc + c) * cs + fr + r];
+    });
+    return;
+  }
   for (int32_t r = 0; r < rows; ++r) {
     const int64_t R = fr + r;
     double* b = B + static_cast<int64_t>(r) * columns;
@@ -33,9 +52,6 @@ void block_read_real(const double* M, double* B, int64_t rs, int64_t cs, int32_t
         for (int32_t c = 0; c < columns; ++c) b[c] = m[c];
         break;
       }
-      case -1:
-        for (int32_t c = 0; c < columns; ++c) b[c] = M[(fc + c) * cs + R];
-        break;
       case 0:
         for (int32_t c = 0; c < columns; ++c) {
           const int64_t C = fc + c;
@@ -62,16 +78,18 @@ void block_read_real(const double* M, double* B, int64_t rs, int64_t cs, int32_t
 
 void block_write_real(double* M, const double* B, int64_t rs, int64_t cs, int32_t layout,
                       int32_t fc, int32_t fr, int32_t columns, int32_t rows) {
-  if (layout == 1 || layout == -1) {
+  if (layout == -1) {
+    transposed_in_eights(columns, rows, [&](int32_t r, int32_t c) {
+      M[(fc + c) * cs + fr + r] = B[static_cast<int64_t>(r) * columns + c];
+    });
+    return;
+  }
+  if (layout == 1) {
     for (int32_t r = 0; r < rows; ++r) {
       const int64_t R = fr + r;
       const double* b = B + static_cast<int64_t>(r) * columns;
-      if (layout == 1) {
-        double* m = M + R * rs + fc;
-        for (int32_t c = 0; c < columns; ++c) m[c] = b[c];
-      } else {
-        for (int32_t c = 0; c < columns; ++c) M[(fc + c) * cs + R] = b[c];
-      }
+      double* m = M + R * rs + fc;
+      for (int32_t c = 0; c < columns; ++c) m[c] = b[c];
     }
     return;
   }

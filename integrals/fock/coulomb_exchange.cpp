@@ -1122,8 +1122,71 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
                       plane > 0 ? plane : int64_t{nI} * nJ, factor);
 }
 
+namespace {
+
+// jk_contract_block_fock_multi when the six shell pairs are six different
+// blocks: then every accumulator element is met by one kind of update only,
+// so each element may be held in a register while its updates run, in the
+// same order and with the same operations as in memory. The (K,L) element
+// is held over the (I,J) plane of each (k, l), the (L,I) and (K,I) elements
+// over each row; the (I,J), (L,J) and (K,J) rows are updated in place.
+// The sets are independent (no update mixes two): set c of S is taken on its
+// own. The results are bit for bit those of the value-by-value walk.
+void fock_multi_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
+                     int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l) + c;
+      const double dkl = d[kKL][kl];
+      double akl = acc[kKL][kl];
+      const double* dlj = d[kLJ] + S * int64_t{l} * nJ + c;
+      const double* dkj = d[kKJ] + S * int64_t{k} * nJ + c;
+      double* alj = acc[kLJ] + S * int64_t{l} * nJ + c;
+      double* akj = acc[kKJ] + S * int64_t{k} * nJ + c;
+      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
+        const double dki = d[kKI][ki], dli = d[kLI][li];
+        double ali = acc[kLI][li], aki = acc[kKI][ki];
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
+        for (int32_t j = 0; j < nJ; ++j) {
+          const double V = v[j], V4 = 4.0 * V;
+          const int64_t js = S * j;
+          aij[js] += V4 * dkl;
+          akl += V4 * dij[js];
+          alj[js] -= V * dki;
+          ali -= V * dkj[js];
+          akj[js] -= V * dli;
+          aki -= V * dlj[js];
+        }
+        acc[kLI][li] = ali;
+        acc[kKI][ki] = aki;
+      }
+      acc[kKL][kl] = akl;
+    }
+}
+
+bool six_blocks_differ(const double* const* acc) {
+  for (int p = 0; p < 6; ++p)
+    for (int q = p + 1; q < 6; ++q)
+      if (acc[p] == acc[q]) return false;
+  return true;
+}
+
+}  // namespace
+
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  if (six_blocks_differ(acc)) {
+    for (int64_t c = 0; c < count; ++c) fock_multi_rows(values, d, acc, nJ, nI, nL, nK, count, c);
+    return;
+  }
+  jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
+}
+
+void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   const int64_t S = count;
   for_each_value<6>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<6>& e) {
     const double V4 = 4.0 * V;

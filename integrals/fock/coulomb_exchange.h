@@ -77,6 +77,10 @@ inline int jk_block_shape(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
 }
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count);
+// The same updates value by value in stored order, whatever blocks
+// coincide: the reference that the kernel above equals bit for bit.
+void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,
+                                            int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "linalg/vector.h"
 
 namespace {
 
@@ -38,5 +39,28 @@ void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
 BENCHMARK(BM_MultiplyAsWritten)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyAsWrittenPortableKernel)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The 64 x 64 C block copies of the multiply (storage code -1, a power-of-two
+// column stride): read into the block buffer and written back.
+void BM_BlockCopyTransposed(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  std::vector<double> m(static_cast<size_t>(n) * n, 1.0), block(64 * 64);
+  for (auto _ : state) {
+    for (int32_t j0 = 0; j0 < n; j0 += 64)
+      for (int32_t i0 = 0; i0 < n; i0 += 64) {
+        kelvane::vec_block_copy(m.data(), block.data(), n, n, -1, i0, j0, 64, 64, 1);
+        kelvane::vec_block_copy(m.data(), block.data(), n, n, -1, i0, j0, 64, 64, 0);
+      }
+    benchmark::DoNotOptimize(m.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * n * n * 8);
+}
+
+BENCHMARK(BM_BlockCopyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -354,5 +354,33 @@ TEST(EigenTridiagonal, SplittingAndZeroPivot) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(y[i] + 0.5 * b[i], i + 1.0, 1e-14);
 }
 
+
+// All eigenvalues at once equal the one-index bisection bit for bit: random
+// couplings, exact zero pivots (zero diagonal, midpoints landing on zero),
+// tight clusters, and sizes that leave one to three indices past the lanes.
+TEST(EigenTridiagonal, AllEigenvaluesEqualTheOneIndexBisection) {
+  ensure_pool();
+  Random r(5);
+  struct Case {
+    const char* name;
+    int32_t n;
+    int32_t kind;  // 0 random, 1 zero diagonal, 2 Wilkinson (close pairs), 3 constant
+  };
+  const Case cases[] = {{"random", 37, 0}, {"random-8", 8, 0},   {"zero-diagonal", 22, 1},
+                        {"wilkinson", 21, 2}, {"constant", 11, 3}, {"random-400", 400, 0}};
+  for (const Case& c : cases) {
+    std::vector<double> d(c.n), e(c.n, 0.0), w(c.n);
+    for (int32_t i = 0; i < c.n; ++i) {
+      if (c.kind == 0) d[i] = r.next();
+      if (c.kind == 2) d[i] = std::abs(i - (c.n - 1) / 2);
+      if (c.kind == 3) d[i] = 2.0;
+      if (i > 0) e[i] = c.kind == 0 ? r.next() : 1.0;
+    }
+    la_tridiagonal_eigenvalues(d.data(), e.data(), c.n, w.data());
+    for (int32_t k = 0; k < c.n; ++k)
+      ASSERT_EQ(w[k], la_tridiagonal_eigenvalue(d.data(), e.data(), c.n, k)) << c.name << " " << k;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -99,6 +99,35 @@ void BM_ContractBlocks(benchmark::State& state) {
 BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The multi-density kernel of the stored builds (response and CAS-SCF Fock
+// matrices) over every unique quartet: range(0) density sets, range(1) 1 for
+// the value-by-value reference walk.
+void BM_ContractBlocksMulti(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t sets = static_cast<int32_t>(state.range(0));
+  const bool reference = state.range(1) != 0;
+  const int64_t ns = static_cast<int64_t>(s.sizes.size());
+  const double* d[6];
+  double* a[6];
+  for (auto _ : state) {
+    for (size_t q = 0; q < s.quartets.size(); q += 4) {
+      const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+      for (int p = 0; p < 6; ++p) {
+        const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
+        d[p] = s.dens.data() + sets * at;
+        a[p] = s.acc.data() + sets * at;
+      }
+      (reference ? jk_contract_block_fock_multi_reference : jk_contract_block_fock_multi)(
+          s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K], sets);
+    }
+    benchmark::DoNotOptimize(s.acc.data());
+  }
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContractBlocksMulti)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
+
 // Contracts the quartets (K, L, I, J) of that stream (all shells up to d)
 // for which keep(K, L, I, J) holds, closed shell.
 template <class Keep>

@@ -489,6 +489,48 @@ void expect_rows_equal_updates_in_memory_order() {
 TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<2>(); }
 TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<1>(); }
 
+// The multi-density kernel holds accumulators in registers when the six
+// shell pairs are six blocks: bit for bit the value-by-value updates, for
+// one to three density sets, shapes of 1 to 6 functions, values of many
+// magnitudes, and blocks that coincide (where it takes the reference walk).
+TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
+  enum { IJ, KL, LJ, LI, KJ, KI };
+  struct Case {
+    int32_t nK, nL, nI, nJ;
+    int32_t home[6];
+  };
+  std::vector<Case> cases;
+  for (int32_t nK : {1, 3, 5})
+    for (int32_t nL : {1, 2, 5})
+      for (int32_t nI : {1, 3, 6})
+        for (int32_t nJ : {1, 4, 5}) cases.push_back({nK, nL, nI, nJ, {IJ, KL, LJ, LI, KJ, KI}});
+  cases.push_back({3, 3, 2, 4, {IJ, KL, KJ, KI, KJ, KI}});  // K = L
+  cases.push_back({3, 1, 4, 4, {IJ, KL, LJ, LJ, KJ, KJ}});  // I = J
+  cases.push_back({3, 3, 3, 3, {IJ, IJ, IJ, IJ, IJ, IJ}});  // one shell
+  for (const Case& c : cases)
+    for (const int32_t sets : {1, 2, 3}) {
+      std::vector<double> dens(sets * 6 * 36), acc(sets * 6 * 36), expect;
+      for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
+      for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k)) * std::exp(k % 7);
+      expect = acc;
+      const double* d[6];
+      double *a[6], *e[6];
+      for (int p = 0; p < 6; ++p) {
+        d[p] = dens.data() + sets * 36 * c.home[p];
+        a[p] = acc.data() + sets * 36 * c.home[p];
+        e[p] = expect.data() + sets * 36 * c.home[p];
+      }
+      std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
+      for (size_t k = 0; k < values.size(); ++k)
+        values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * std::exp(-static_cast<double>(k % 5) * 3.0);
+      jk_contract_block_fock_multi(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, sets);
+      jk_contract_block_fock_multi_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, sets);
+      for (size_t k = 0; k < acc.size(); ++k)
+        ASSERT_EQ(acc[k], expect[k]) << "sets " << sets << " block " << c.nK << c.nL << c.nI << c.nJ << " element "
+                                     << k;
+    }
+}
+
 // Every vector form of the shape kernels that this machine runs gives the
 // plain form's accumulators bit for bit, for every shape of s, p and d
 // shells and K and L of other sizes, with the (I,J) planes packed or apart
