@@ -90,8 +90,13 @@ void gather_pass(const char* list, const IntegralListHead& head, const PairTable
 
 }  // namespace
 
-void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
-                                int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+namespace {
+
+// The scatter of one block, compiled once for the machine's widest vectors
+// and once plain: every update is the same element-wise axpy in the same
+// order, so both give the same results bit for bit.
+[[gnu::always_inline]] inline void scatter_block(const double* values, const double* const* in, double* const* out,
+                                                 int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
   const int64_t c = count;
   for (int64_t z = 0; z < sK; ++z)
     for (int64_t x = 0; x < sL; ++x)
@@ -108,6 +113,34 @@ void corr_block_scatter_vectors(const double* values, const double* const* in, d
           axpy(out[6] + (z * sI + w) * c, in[0] + (x * sJ + y) * c, v, count);
           axpy(out[7] + (w * sK + z) * c, in[1] + (y * sL + x) * c, v, count);
         }
+}
+
+[[gnu::target("avx2")]] void scatter_block_avx2(const double* values, const double* const* in, double* const* out,
+                                                int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_block(values, in, out, sJ, sI, sL, sK, count);
+}
+
+void scatter_block_plain(const double* values, const double* const* in, double* const* out, int32_t sJ, int32_t sI,
+                         int32_t sL, int32_t sK, int32_t count) {
+  scatter_block(values, in, out, sJ, sI, sL, sK, count);
+}
+
+using ScatterFn = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t, int32_t,
+                           int32_t);
+
+ScatterFn scatter_kernel() {
+  static const ScatterFn chosen = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? scatter_block_avx2 : scatter_block_plain;
+  }();
+  return chosen;
+}
+
+}  // namespace
+
+void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
+                                int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_kernel()(values, in, out, sJ, sI, sL, sK, count);
 }
 
 void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, int32_t sI, int32_t sL, int32_t sK,

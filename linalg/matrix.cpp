@@ -202,7 +202,8 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   if (m < 0) m = 0;
   if (n < 0) n = 0;
   if (k < 0) k = 0;
-  vec_scale(C, beta, stored_count(code_c, m, n, false));
+  // A factor of 1 leaves every value as it is: no pass over C or the A panel.
+  if (beta != 1.0) vec_scale(C, beta, stored_count(code_c, m, n, false));
   if (alpha == 0.0) return;
   if (static_cast<int64_t>(m) * k * n == 0) return;
 
@@ -228,7 +229,7 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
     int32_t d = k - l0 < kBlock ? k - l0 : kBlock;
     int32_t p = round_up4(d);
     la_pack_block_padded(A, dst, k, m, -code_a, l0, i0, d, h, p);
-    vec_scale(dst, alpha, static_cast<int64_t>(h) * p);
+    if (alpha != 1.0) vec_scale(dst, alpha, static_cast<int64_t>(h) * p);
   };
   auto pack_b = [&](double* dst, int32_t j0, int32_t w, int32_t lb) {
     int32_t l0 = lb * kBlock;

@@ -1124,7 +1124,7 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
 
 namespace {
 
-// jk_contract_block_fock_multi when the six shell pairs are six different
+// jk_contract_block_fock_multi (and its open-shell form) when the six shell pairs are six different
 // blocks: then every accumulator element is met by one kind of update only,
 // so each element may be held in a register while its updates run, in the
 // same order and with the same operations as in memory. The (K,L) element
@@ -1132,38 +1132,53 @@ namespace {
 // over each row; the (I,J), (L,J) and (K,J) rows are updated in place.
 // The sets are independent (no update mixes two): set c of S is taken on its
 // own. The results are bit for bit those of the value-by-value walk.
+// Spins 1: set c of S (Coulomb factor 4); spins 2: the alpha and beta sets c
+// and c + 1 of S (factor 2 on their summed density), as the closed- and
+// open-shell value-by-value walks take them.
+template <int Spins>
 void fock_multi_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
                      int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  constexpr double factor = Spins == 1 ? 4.0 : 2.0;
+  const auto spin_sum = [](const double* x) {
+    if constexpr (Spins == 1) return x[0];
+    else return x[0] + x[1];
+  };
   const double* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
-      const double dkl = d[kKL][kl];
-      double akl = acc[kKL][kl];
+      const double dkl = spin_sum(d[kKL] + kl);
+      double akl[Spins];
+      for (int s = 0; s < Spins; ++s) akl[s] = acc[kKL][kl + s];
       const double* dlj = d[kLJ] + S * int64_t{l} * nJ + c;
       const double* dkj = d[kKJ] + S * int64_t{k} * nJ + c;
       double* alj = acc[kLJ] + S * int64_t{l} * nJ + c;
       double* akj = acc[kKJ] + S * int64_t{k} * nJ + c;
       for (int32_t i = 0; i < nI; ++i, v += nJ) {
         const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
-        const double dki = d[kKI][ki], dli = d[kLI][li];
-        double ali = acc[kLI][li], aki = acc[kKI][ki];
+        double dki[Spins], dli[Spins], ali[Spins], aki[Spins];
+        for (int s = 0; s < Spins; ++s) {
+          dki[s] = d[kKI][ki + s], dli[s] = d[kLI][li + s];
+          ali[s] = acc[kLI][li + s], aki[s] = acc[kKI][ki + s];
+        }
         const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j], V4 = 4.0 * V;
+          const double V = v[j], Vc = factor * V;
           const int64_t js = S * j;
-          aij[js] += V4 * dkl;
-          akl += V4 * dij[js];
-          alj[js] -= V * dki;
-          ali -= V * dkj[js];
-          akj[js] -= V * dli;
-          aki -= V * dlj[js];
+          const double cij = Vc * dkl, ckl = Vc * spin_sum(dij + js);
+          for (int s = 0; s < Spins; ++s) {
+            aij[js + s] += cij;
+            akl[s] += ckl;
+            alj[js + s] -= V * dki[s];
+            ali[s] -= V * dkj[js + s];
+            akj[js + s] -= V * dli[s];
+            aki[s] -= V * dlj[js + s];
+          }
         }
-        acc[kLI][li] = ali;
-        acc[kKI][ki] = aki;
+        for (int s = 0; s < Spins; ++s) acc[kLI][li + s] = ali[s], acc[kKI][ki + s] = aki[s];
       }
-      acc[kKL][kl] = akl;
+      for (int s = 0; s < Spins; ++s) acc[kKL][kl + s] = akl[s];
     }
 }
 
@@ -1179,7 +1194,7 @@ bool six_blocks_differ(const double* const* acc) {
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   if (six_blocks_differ(acc)) {
-    for (int64_t c = 0; c < count; ++c) fock_multi_rows(values, d, acc, nJ, nI, nL, nK, count, c);
+    for (int64_t c = 0; c < count; ++c) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
   jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
@@ -1200,6 +1215,16 @@ void jk_contract_block_fock_multi_reference(const double* values, const double* 
 
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  if (six_blocks_differ(acc)) {
+    const int64_t S = 2 * static_cast<int64_t>(count);
+    for (int64_t c = 0; c < S; c += 2) fock_multi_rows<2>(values, d, acc, nJ, nI, nL, nK, S, c);
+    return;
+  }
+  jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
+}
+
+void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
+                                                int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   const int64_t S = 2 * static_cast<int64_t>(count);
   for_each_value<6>(values, d, acc, S, S, nJ, nI, nL, nK, [S](double V, const Element<6>& e) {
     const double V2 = 2.0 * V;

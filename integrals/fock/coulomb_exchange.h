@@ -83,6 +83,8 @@ void jk_contract_block_fock_multi_reference(const double* values, const double* 
                                             int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
+                                                int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                    int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_square_uhf(const double* values, const double* const* d, double* const* acc,

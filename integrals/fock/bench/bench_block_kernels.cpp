@@ -99,13 +99,14 @@ void BM_ContractBlocks(benchmark::State& state) {
 BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// The multi-density kernel of the stored builds (response and CAS-SCF Fock
-// matrices) over every unique quartet: range(0) density sets, range(1) 1 for
-// the value-by-value reference walk.
+// The multi-density kernels of the stored builds (response and CAS-SCF Fock
+// matrices) over every unique quartet: range(0) density sets (2 with
+// range(2) = 1: one open-shell alpha-beta pair), range(1) 1 for the
+// value-by-value reference walk.
 void BM_ContractBlocksMulti(benchmark::State& state) {
   BlockStream& s = stream(5);
   const int32_t sets = static_cast<int32_t>(state.range(0));
-  const bool reference = state.range(1) != 0;
+  const bool reference = state.range(1) != 0, open = state.range(2) != 0;
   const int64_t ns = static_cast<int64_t>(s.sizes.size());
   const double* d[6];
   double* a[6];
@@ -118,15 +119,23 @@ void BM_ContractBlocksMulti(benchmark::State& state) {
         d[p] = s.dens.data() + sets * at;
         a[p] = s.acc.data() + sets * at;
       }
-      (reference ? jk_contract_block_fock_multi_reference : jk_contract_block_fock_multi)(
-          s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K], sets);
+      const auto kernel = open ? (reference ? jk_contract_block_fock_multi_uhf_reference : jk_contract_block_fock_multi_uhf)
+                               : (reference ? jk_contract_block_fock_multi_reference : jk_contract_block_fock_multi);
+      kernel(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K], open ? sets / 2 : sets);
     }
     benchmark::DoNotOptimize(s.acc.data());
   }
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ContractBlocksMulti)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractBlocksMulti)
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Contracts the quartets (K, L, I, J) of that stream (all shells up to d)
 // for which keep(K, L, I, J) holds, closed shell.

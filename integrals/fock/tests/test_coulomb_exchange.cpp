@@ -489,10 +489,11 @@ void expect_rows_equal_updates_in_memory_order() {
 TEST(BlockKernels, OpenShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<2>(); }
 TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_equal_updates_in_memory_order<1>(); }
 
-// The multi-density kernel holds accumulators in registers when the six
+// The multi-density kernels hold accumulators in registers when the six
 // shell pairs are six blocks: bit for bit the value-by-value updates, for
-// one to three density sets, shapes of 1 to 6 functions, values of many
-// magnitudes, and blocks that coincide (where it takes the reference walk).
+// one, three and four closed-shell densities and one open-shell pair (two
+// sets), shapes of 1 to 6 functions, values of many magnitudes, and blocks
+// that coincide (where they take the reference walk).
 TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   enum { IJ, KL, LJ, LI, KJ, KI };
   struct Case {
@@ -508,7 +509,7 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   cases.push_back({3, 1, 4, 4, {IJ, KL, LJ, LJ, KJ, KJ}});  // I = J
   cases.push_back({3, 3, 3, 3, {IJ, IJ, IJ, IJ, IJ, IJ}});  // one shell
   for (const Case& c : cases)
-    for (const int32_t sets : {1, 2, 3}) {
+    for (const int32_t sets : {1, 2, 3, 4}) {
       std::vector<double> dens(sets * 6 * 36), acc(sets * 6 * 36), expect;
       for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
       for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k)) * std::exp(k % 7);
@@ -523,11 +524,18 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
       std::vector<double> values(static_cast<size_t>(c.nK) * c.nL * c.nI * c.nJ);
       for (size_t k = 0; k < values.size(); ++k)
         values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * std::exp(-static_cast<double>(k % 5) * 3.0);
-      jk_contract_block_fock_multi(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, sets);
-      jk_contract_block_fock_multi_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, sets);
+      // closed shell: `sets` densities; open shell: `sets` / 2 alpha-beta pairs
+      const bool open = sets == 2;
+      if (open) {
+        jk_contract_block_fock_multi_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, 1);
+        jk_contract_block_fock_multi_uhf_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, 1);
+      } else {
+        jk_contract_block_fock_multi(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, sets);
+        jk_contract_block_fock_multi_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, sets);
+      }
       for (size_t k = 0; k < acc.size(); ++k)
-        ASSERT_EQ(acc[k], expect[k]) << "sets " << sets << " block " << c.nK << c.nL << c.nI << c.nJ << " element "
-                                     << k;
+        ASSERT_EQ(acc[k], expect[k]) << (open ? "open shell " : "sets ") << sets << " block " << c.nK << c.nL << c.nI
+                                     << c.nJ << " element " << k;
     }
 }
 
