@@ -61,6 +61,56 @@ void vec_matrix_vector(const double* A, const double* x, double* y, int32_t m, i
   }
 }
 
+namespace {
+
+// Error-free transformations: s + e = a + b and p + e = a b exactly (Dekker's
+// split, which needs products and sums rounded one at a time, as this
+// project compiles them).
+inline void two_sum(double a, double b, double* s, double* e) {
+  *s = a + b;
+  const double z = *s - a;
+  *e = (a - (*s - z)) + (b - z);
+}
+
+inline void split(double a, double* hi, double* lo) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  *hi = c - (c - a);
+  *lo = a - *hi;
+}
+
+inline void two_product(double a, double b, double* p, double* e) {
+  *p = a * b;
+  double ah, al, bh, bl;
+  split(a, &ah, &al);
+  split(b, &bh, &bl);
+  *e = al * bl - (((*p - ah * bh) - al * bh) - ah * bl);
+}
+
+// A running sum s + c of products a b.
+inline void add_product(double a, double b, double* s, double* c) {
+  double p, ep, es;
+  two_product(a, b, &p, &ep);
+  two_sum(*s, p, s, &es);
+  *c += es + ep;
+}
+
+}  // namespace
+
+void vec_packed_times_vectors_compensated(const double* A, const double* X, double* Y, int32_t n,
+                                          int32_t count) {
+  for (int32_t v = 0; v < count; ++v) {
+    const double* x = X + static_cast<int64_t>(v) * n;
+    double* y = Y + static_cast<int64_t>(v) * n;
+    for (int32_t i = 0; i < n; ++i) {
+      double s = 0, c = 0;
+      const double* row = A + tri(i, 0);
+      for (int32_t j = 0; j <= i; ++j) add_product(row[j], x[j], &s, &c);
+      for (int32_t j = i + 1; j < n; ++j) add_product(A[tri(j, i)], x[j], &s, &c);
+      y[i] = s + c;
+    }
+  }
+}
+
 void vec_rank_update(double* A, const double* x, const double* y, int32_t m, int32_t n,
                      int32_t layout, double alpha, double beta) {
   if (layout == 1) {

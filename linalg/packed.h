@@ -19,6 +19,13 @@ namespace kelvane {
 // y = beta y + alpha op(A) x.
 void vec_matrix_vector(const double* A, const double* x, double* y, int32_t m, int32_t n,
                        int32_t layout, double alpha, double beta);
+// Y = A X for a packed symmetric A (n x n) and `count` vectors of n (X and Y
+// vector-major, Y must not overlap X), each element summed in twice the
+// working precision and rounded once. An inverse fitting metric has elements
+// up to 1/lambda_min while A X is of order one: the plain sum would lose
+// about lambda_max/lambda_min ulps to cancellation.
+void vec_packed_times_vectors_compensated(const double* A, const double* X, double* Y, int32_t n,
+                                          int32_t count);
 // A = beta A + alpha (x y^T / y x^T / symmetric half-sum), by layout.
 void vec_rank_update(double* A, const double* x, const double* y, int32_t m, int32_t n,
                      int32_t layout, double alpha, double beta);

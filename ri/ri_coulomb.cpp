@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "integrals/drivers/fit_stored_coulomb.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "ri/ri_records.h"
 #include "runtime/runtime.h"
@@ -14,26 +15,15 @@ namespace {
 inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
 // d = V^-1 gamma for `count` vectors of M on the master (packed V^-1 times
-// each vector), broadcast.
+// each vector, summed in twice the precision: the large elements of V^-1
+// would otherwise put rounding noise of 1e-7 Eh into the Coulomb energy of a
+// benzene-sized molecule), broadcast.
 void solve_fit(double* d, const double* gamma, const char* metric, int64_t M, int32_t count = 1) {
   const int64_t mm = M * (M + 1) / 2;
   if (run_state.master && M) {
     double* V = mem_take(mm);
     rec_read(metric, 0, V, 8 * mm);
-    for (int32_t v = 0; v < count; ++v) {
-      const double* gv = gamma + v * M;
-      double* dv = d + v * M;
-      vec_fill(dv, 0.0, M);
-      for (int64_t r = 0, k = 0; r < M; ++r) {
-        double s = 0;
-        const double g = gv[r];
-        for (int64_t c = 0; c < r; ++c, ++k) {
-          s += V[k] * gv[c];
-          dv[c] += V[k] * g;
-        }
-        dv[r] += s + V[k++] * g;
-      }
-    }
+    vec_packed_times_vectors_compensated(V, gamma, d, static_cast<int32_t>(M), count);
     mem_release(V);
   }
   if (M) intd_broadcast_doubles(d, count * M);

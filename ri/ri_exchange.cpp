@@ -22,13 +22,18 @@ void exchange_matrices(const char* out_a, const char* out_b, const char* mno, co
   const int64_t N = h.N, M = h.M, t = h.t, nn = N * (N + 1) / 2;
   int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
   ri_local_functions(index, h);
-  double* Vinv = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
-  ri_read_inverse_metric(Vinv, Vinv + M * M, metric, M);
+  // K_o = (X_o F)(X_o F)^T with F F^T = V^-1: a sum of squares, free of
+  // the cancellation of X_o V^-1 X_o^T. A matrix without such a factor is
+  // used as it is: K_o = X_o (X_o V^-1)^T.
+  double* F = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
+  const int64_t factor = ri_read_inverse_metric_factor(F, metric, M);
+  if (factor < 0) ri_read_inverse_metric(F, F + M * M, metric, M);
+  const int64_t r = factor < 0 ? M : factor;
   double* R = mem_take(std::max<int64_t>(1, 2 * t * N));
   double* R1 = R + t * N;  // first spin only
   vec_fill(R, 0.0, 2 * t * N);
-  double* Y = mem_take(std::max<int64_t>(1, t * M));
-  double* Yfull = mem_take(std::max<int64_t>(1, N * M));
+  double* Y = mem_take(std::max<int64_t>(1, t * r));
+  double* Yfull = mem_take(std::max<int64_t>(1, N * r));
   double* block = mem_take(std::max<int64_t>(1, int64_t{na} * M));
   const int32_t b = ri_batch_size(t * M, na);
   double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
@@ -37,11 +42,11 @@ void exchange_matrices(const char* out_a, const char* out_b, const char* mno, co
     ri_fill_slabs(slabs, mno, h, block, na, o0, nbatch);
     for (int32_t o = o0; o < o0 + nbatch; ++o) {
       const double* X = slabs + (o - o0) * t * M;
-      ri_multiply(X, Vinv, Y, t, M, M, -1, -1, 1.0, 0.0);
-      vec_fill(Yfull, 0.0, N * M);
-      for (int64_t j = 0; j < t; ++j) vec_copy(Yfull + index[j] * M, Y + j * M, M);
-      ri_sum_and_broadcast(Yfull, N * M);
-      ri_multiply(X, Yfull, o < nb ? R : R1, t, M, N, -1, 1, -1.0, 1.0);
+      ri_multiply(X, F, Y, t, M, r, -1, -1, 1.0, 0.0);
+      vec_fill(Yfull, 0.0, N * r);
+      for (int64_t j = 0; j < t; ++j) vec_copy(Yfull + index[j] * r, Y + j * r, r);
+      ri_sum_and_broadcast(Yfull, N * r);
+      ri_multiply(factor < 0 ? X : Y, Yfull, o < nb ? R : R1, t, r, N, -1, 1, -1.0, 1.0);
     }
   }
   double* T = mem_take(std::max<int64_t>(1, 2 * nn));
@@ -81,8 +86,14 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   const int64_t r0 = run_state.node * M / run_state.nodes, r1 = (run_state.node + 1) * M / run_state.nodes;
   int32_t* index = mem_take<int32_t>(std::max<int64_t>(1, t));
   ri_local_functions(index, h);
-  double* Vrows = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
-  ri_read_inverse_metric(Vrows, Vrows + M * M, metric, M);
+  // T V^-1 = (T F) F^T with F F^T = V^-1: the elements of F are those of
+  // V^-1 to the power 1/2, so much less cancels than in T V^-1 itself. A
+  // matrix without such a factor is used as it is.
+  double* F = mem_take(std::max<int64_t>(1, M * M + M * (M + 1) / 2));
+  const int64_t factor = ri_read_inverse_metric_factor(F, metric, M);
+  if (factor < 0) ri_read_inverse_metric(F, F + M * M, metric, M);
+  const int64_t r = factor < 0 ? M : factor;
+  const double* Frows = F + r0 * r;
   double* C = mem_take(std::max<int64_t>(1, int64_t{ncol} * N));
   ri_read_orbitals(C, coefficients, 0, ncol, N);
   double* Cl = mem_take(std::max<int64_t>(1, int64_t{ncol} * t));
@@ -94,6 +105,7 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
   double* T = mem_take(std::max<int64_t>(1, int64_t{ncol} * M));
   double* W = mem_take(std::max<int64_t>(1, int64_t{ncol} * M));
   double* Wp = mem_take(std::max<int64_t>(1, int64_t{ncol} * M));
+  double* U = mem_take(std::max<int64_t>(1, int64_t{ncol} * r));
   double* block = mem_take(std::max<int64_t>(1, int64_t{na} * M));
   const int32_t b = ri_batch_size(t * M, na);
   double* slabs = mem_take(std::max<int64_t>(1, b * t * M));
@@ -105,14 +117,25 @@ void exchange_columns(const char* out_a, const char* out_b, const char* coeffici
       const double* X = slabs + (o - o0) * t * M;
       ri_multiply(Cl, X, T, ncol, t, M, -1, -1, 1.0, 0.0);
       ri_sum_and_broadcast(T, int64_t{ncol} * M);
-      if (split) {
+      if (factor < 0) {
         // Each node forms its columns r0 .. r1 - 1 of T V^-1.
-        ri_multiply(T, Vrows + r0 * M, Wp, ncol, M, r1 - r0, -1, 1, 1.0, 0.0);
+        ri_multiply(T, Frows, Wp, ncol, M, r1 - r0, -1, 1, 1.0, 0.0);
+        vec_fill(W, 0.0, int64_t{ncol} * M);
+        for (int64_t k = 0; k < ncol; ++k) vec_copy(W + k * M + r0, Wp + k * (r1 - r0), r1 - r0);
+        ri_sum_and_broadcast(W, int64_t{ncol} * M);
+      } else if (split) {
+        // Each node takes the rows r0 .. r1 - 1 of F: its part of T F, then,
+        // with T F summed, its columns r0 .. r1 - 1 of (T F) F^T.
+        for (int64_t k = 0; k < ncol; ++k) vec_copy(Wp + k * (r1 - r0), T + k * M + r0, r1 - r0);
+        ri_multiply(Wp, Frows, U, ncol, r1 - r0, r, -1, -1, 1.0, 0.0);
+        ri_sum_and_broadcast(U, int64_t{ncol} * r);
+        ri_multiply(U, Frows, Wp, ncol, r, r1 - r0, -1, 1, 1.0, 0.0);
         vec_fill(W, 0.0, int64_t{ncol} * M);
         for (int64_t k = 0; k < ncol; ++k) vec_copy(W + k * M + r0, Wp + k * (r1 - r0), r1 - r0);
         ri_sum_and_broadcast(W, int64_t{ncol} * M);
       } else {
-        ri_multiply(T, Vrows, W, ncol, M, M, -1, -1, 1.0, 0.0);
+        ri_multiply(T, F, U, ncol, M, r, -1, -1, 1.0, 0.0);
+        ri_multiply(U, F, W, ncol, r, M, -1, 1, 1.0, 0.0);
       }
       ri_multiply(W, X, o < nb ? Q : Q1, ncol, M, t, -1, 1, -1.0, 1.0);
     }

@@ -1,6 +1,7 @@
 #include "ri/ri_records.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
@@ -100,6 +101,60 @@ void ri_read_inverse_metric(double* full, double* packed, const char* metric, in
   intd_broadcast_doubles(packed, mm);
   for (int64_t r = 0, k = 0; r < M; ++r)
     for (int64_t c = 0; c <= r; ++c, ++k) full[r * M + c] = full[c * M + r] = packed[k];
+}
+
+int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M) {
+  const int64_t mm = M * (M + 1) / 2;
+  if (mm == 0) return 0;
+  int64_t r = 0;
+  if (run_state.master) {
+    double* W = mem_take(mm + 2 * M);
+    double* residual = W + mm;
+    double* pivoted = residual + M;  // 1 once the row was a pivot
+    rec_read(metric, 0, W, 8 * mm);
+    auto w = [&](int64_t i, int64_t j) { return i >= j ? W[i * (i + 1) / 2 + j] : W[j * (j + 1) / 2 + i]; };
+    double largest = 0;
+    for (int64_t i = 0; i < M; ++i) {
+      residual[i] = w(i, i);
+      pivoted[i] = 0;
+      largest = std::max(largest, residual[i]);
+    }
+    // Left-looking: column k from the pivot column of W less the columns
+    // before it; F is filled M x M (row stride M) and compacted at the end.
+    vec_fill(F, 0.0, M * M);
+    for (; r < M; ++r) {
+      int64_t p = -1;
+      for (int64_t i = 0; i < M; ++i)
+        if (pivoted[i] == 0 && (p < 0 || residual[i] > residual[p])) p = i;
+      if (!(residual[p] > 1e-13 * largest)) break;
+      const double root = std::sqrt(residual[p]);
+      pivoted[p] = 1;
+      F[p * M + r] = root;
+      for (int64_t i = 0; i < M; ++i) {
+        if (pivoted[i] != 0) continue;
+        const double v = (w(i, p) - vec_dot(F + i * M, F + p * M, static_cast<int32_t>(r))) / root;
+        F[i * M + r] = v;
+        residual[i] -= v * v;
+      }
+    }
+    // A matrix that is not positive semidefinite (a combined metric can be
+    // indefinite) has no such factor: F F^T must give it back.
+    for (int64_t i = 0; i < M && r >= 0; ++i)
+      for (int64_t j = 0; j <= i; ++j)
+        if (std::fabs(w(i, j) - vec_dot(F + i * M, F + j * M, static_cast<int32_t>(r))) > 1e-10 * largest) {
+          r = -1;
+          break;
+        }
+    for (int64_t i = 1; i < M && r > 0; ++i) std::copy(F + i * M, F + i * M + r, F + i * r);
+    mem_release(W);
+  }
+  if (run_state.nodes > 1) {
+    int32_t rank = static_cast<int32_t>(r);
+    msg_transfer(&rank, 1, 1, 0, 'b');
+    r = rank;
+    if (r > 0) intd_broadcast_doubles(F, M * r);
+  }
+  return r;
 }
 
 void ri_sum_onto(double* x, int64_t n, int32_t node) {

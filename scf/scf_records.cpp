@@ -162,7 +162,7 @@ void scf_packed_times_block_records(const char* a, const char* b, const char* ou
   double* R = B + nm;
   scf_read_doubles(a, 0, A, np);
   scf_read_doubles(b, 0, B, nm);
-  la_multiply_blocked(A, B, R, n, n, m, 0, 1, 1, 1.0, 0.0);
+  vec_packed_times_vectors_compensated(A, B, R, n, m);
   scf_write_doubles(out, 0, R, nm);
   mem_release(A);
 }

@@ -46,7 +46,8 @@ void scf_orthonormalize_orbitals(const char* overlap, const char* orbitals, int3
 void scf_copy_orthonormal_orbitals(const char* overlap, const char* source, const char* destination,
                                    int32_t n, int32_t k);
 
-// out row r = A (packed n x n) times row r of B, for m rows.
+// out row r = A (packed n x n) times row r of B, for m rows, each element
+// summed in twice the precision (A may be an ill-conditioned inverse metric).
 void scf_packed_times_block_records(const char* a, const char* b, const char* out, int32_t n,
                                     int32_t m);
 // out(i, j) = sum over k < m of A(i, k) B(j, k), i >= j (packed n x n);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "linalg/packed.h"
 #include "linalg/vector.h"
 
 namespace {
@@ -36,6 +37,23 @@ void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
   kelvane::la_multiply_select_kernel(0);
 }
 
+// The packed symmetric product summed in twice the precision (the fit
+// solve with an inverse metric), one vector of n = 600.
+void BM_PackedTimesVectorCompensated(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  std::vector<double> a(static_cast<size_t>(n) * (n + 1) / 2), x(n), y(n);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (int32_t i = 0; i < n; ++i) x[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  for (auto _ : state) {
+    kelvane::vec_packed_times_vectors_compensated(a.data(), x.data(), y.data(), n, 1);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] =
+      benchmark::Counter(static_cast<double>(n) * n * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_PackedTimesVectorCompensated)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyAsWritten)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyAsWrittenPortableKernel)->Arg(1024)->Unit(benchmark::kMillisecond);

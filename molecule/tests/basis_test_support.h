@@ -39,6 +39,12 @@ inline RawShell raw(int l, std::vector<std::pair<double, double>> prims) {
   return r;
 }
 
+// Megabytes of the in-memory record store that ensure_runtime opens.
+inline int32_t& store_megabytes() {
+  static int32_t megabytes = 64;
+  return megabytes;
+}
+
 inline void ensure_runtime() {
   static bool ready = false;
   testing_support::install_fatal_hook();
@@ -46,7 +52,7 @@ inline void ensure_runtime() {
     mem_hook(nullptr, int64_t{1} << 29, 0);
     ready = true;
   }
-  rec_open_store("/tmp", -64);
+  rec_open_store("/tmp", -store_megabytes());
 }
 
 // Frees the records of the last basis read (the newest records of the store).

@@ -11,6 +11,7 @@
 #include "ri/ri_exchange.h"
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_pairs.h"
+#include "ri/ri_records.h"
 #include "ri/ri_transform.h"
 #include "runtime/runtime.h"
 
@@ -63,7 +64,8 @@ void BM_ExchangeColumns(benchmark::State& state) {
   make_records(ns1, ns2);
   ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
   for (auto _ : state) ri_exchange_mo_columns("FK", "Ca", "Vmno", "VMM", nocc, nocc, 0);
-  const double mad = double(nocc) * (2.0 * nocc * N * M + double(nocc) * M * M);
+  // T = C^T X, (T F) F^T and Q -= W X^T per orbital, the factor F once.
+  const double mad = double(nocc) * (2.0 * nocc * N * M + 2.0 * nocc * M * M) + double(M) * M * M / 3;
   state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -72,7 +74,7 @@ void BM_ExchangeMatrix(benchmark::State& state) {
   make_records(ns1, ns2);
   ri_transform_mnn_to_mno("Vmno", "IMNN", "VMNN", "Ca", 0, nocc, 1);
   for (auto _ : state) ri_exchange_matrix("K", "Vmno", "VMM", nocc, 0);
-  const double mad = double(nocc) * (double(N) * M * M + double(N) * N * M);
+  const double mad = double(nocc) * (double(N) * M * M + double(N) * N * M) + double(M) * M * M / 3;
   state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -139,6 +141,22 @@ void BM_CoulombGradientDensityStored(benchmark::State& state) {
   state.counters["GB/s"] = benchmark::Counter(bytes * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The pivoted Cholesky factor of the inverse metric that the exchange
+// builders form in every call: M^3 / 6 multiply-adds and as many again for
+// the check that it gives the matrix back.
+void BM_InverseMetricFactor(benchmark::State& state) {
+  const int32_t M = 600;
+  make_records(1, M / 5);
+  std::vector<double> F(int64_t{M} * M);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ri_read_inverse_metric_factor(F.data(), "VMM", M));
+    benchmark::ClobberMemory();
+  }
+  const double mad = double(M) * M * M / 3;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_InverseMetricFactor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractMnoWithMnn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FittedExchangeColumnsStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoulombGradientDensityStored)->Unit(benchmark::kMillisecond);

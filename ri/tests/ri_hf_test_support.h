@@ -51,11 +51,13 @@ struct RiHfSystem {
   std::vector<double> start_a, start_b;
 
   // With `moments` the nine moment matrices about the origin are written
-  // there too (X, Y, Z, ... packed).
-  void load(const std::vector<TestAtom>& mol, const char* lib, const char* moments = nullptr) {
+  // there too (X, Y, Z, ... packed); without `four_index` the stored
+  // four-index integrals are left out.
+  void load(const std::vector<TestAtom>& mol, const char* lib, const char* moments = nullptr,
+            bool four_index = true) {
     library = shipped_library(lib);
     atoms = static_cast<int>(mol.size());
-    n = load_hf_system(mol, lib, &nuclear, nullptr, moments);
+    n = load_hf_system(mol, lib, &nuclear, nullptr, moments, four_index);
     printed([&] {
       bas_read_basis_sets(library.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
     });

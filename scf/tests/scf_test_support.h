@@ -86,7 +86,8 @@ inline std::string shipped_library(const char* name) {
 // *integral_output when given; with `moments` named, the one-electron step
 // also writes the dipole-moment matrices there.
 inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* library, double* nuclear,
-                          std::string* integral_output = nullptr, const char* moments = nullptr) {
+                          std::string* integral_output = nullptr, const char* moments = nullptr,
+                          bool four_index = true) {
   fresh_store();
   basis_test::write_molecule(atoms);
   printed([&] {
@@ -101,9 +102,11 @@ inline int load_hf_system(const std::vector<TestAtom>& atoms, const char* librar
     intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", moments, nullptr, nullptr, nullptr, nullptr,
                      nuclear, nullptr, nullptr, 0, 0.0);
   });
-  const std::string out =
-      printed([] { intd_two_electron_setup("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-12); });
-  if (integral_output != nullptr) *integral_output = out;
+  if (four_index) {
+    const std::string out =
+        printed([] { intd_two_electron_setup("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 1, 1e-12); });
+    if (integral_output != nullptr) *integral_output = out;
+  }
   for (const char* name : {"Ca", "Cb"}) declare(name, static_cast<int64_t>(n) * n);
   for (const char* name : {"ea", "eb"}) declare(name, n);
   for (const char* name : {"Da", "Db", "D", "Fa", "Fb", "FJ", "W"}) declare(name, np);
