@@ -297,7 +297,26 @@ void job_task_polarizability() {
   write_polariz_or_magnetic("polariz");
   job_evaluate_energy(0);
 }
+// Only the closed-shell, non-relativistic Kohn-Sham driver computes the
+// shieldings; any other request stops before the work instead of ending
+// without them.
 void job_task_nmr() {
+  char theory[kNameBytes] = {};
+  int32_t refused = 0;
+  if (run_state.master) {
+    int32_t closed = 0, four = 0;
+    rec_read("theory", 0, theory, kNameBytes);
+    theory[kNameBytes - 1] = '\0';
+    rec_read("closed", 0, &closed, 4);
+    rec_read("four", 0, &four, 4);
+    refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
+    if (refused)
+      std::printf("\n task NMR with theory %s%s%s: NMR shieldings are available for closed-shell dft only "
+                  "(theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
+                  theory, closed == 0 ? ", open shell" : "", four != 0 ? ", relativistic" : "");
+  }
+  msg_transfer(&refused, 1, 1, 0, 'b');
+  if (refused) run_fatal_stop();
   write_polariz_or_magnetic("magnetic");
   job_evaluate_energy(0);
 }
