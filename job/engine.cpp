@@ -145,38 +145,40 @@ struct ElectronicSettings {
   int32_t four, fit, direct;
   unsigned char scf_data[kScfDataBytes];
   char scfsave[kSaveNameBytes];
+  // Cleared by a handler whose method leaves no dipole in "Dipole".
+  bool dipole = true;
 };
 
 // One route of the electronic-structure dispatch: its handler (null while not
 // built) and what is missing; `analysis` marks the routes that the post-SCF
 // analysis follows.
 struct ElectronicRoute {
-  void (*handler)(const ElectronicSettings& settings);
+  void (*handler)(ElectronicSettings& settings);
   const char* missing;
   bool analysis;
 };
 
-void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
-void run_ri_methods(const ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
+void run_conventional_methods(ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
+void run_ri_methods(ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
 // The Kohn-Sham driver runs the post-SCF analysis itself.
-void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
+void run_kohn_sham(ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
 // Dirac-Coulomb Hartree-Fock and MP2 ("four" 2 or more): "fit" chooses the
 // stored or the fitted integrals.
-void run_dirac_coulomb(const ElectronicSettings& s) {
+void run_dirac_coulomb(ElectronicSettings& s) {
   dc_run_theory(s.theory, s.level, s.fit, s.scf_data, s.scfsave);
 }
 
 // The grid-based Coulomb and exchange energies of the "PS_" theories.
-void run_grid_coulomb_exchange(const ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
+void run_grid_coulomb_exchange(ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
 
 // The in-core program computes energies only: a derivative evaluation stops
-// before any work.
-void run_in_core(const ElectronicSettings& s) {
+// before any work. Its correlated methods have no dipole.
+void run_in_core(ElectronicSettings& s) {
   if (s.level >= 1)
     run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies only, "
                           "no %s\n", s.theory, s.level == 1 ? "gradient" : "second derivatives");
-  icci_run_methods();
+  s.dipole = icci_run_methods();
 }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
@@ -197,7 +199,8 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
 // Steps of an electronic-structure evaluation up to and including its
 // handler: the switches and the field line on the master, their broadcast,
 // the initial guess before the first evaluation of the run, the dispatch.
-void evaluate_electronic(const char* theory, const char* options, int32_t level, int32_t count) {
+// Returns false when the method left no dipole.
+bool evaluate_electronic(const char* theory, const char* options, int32_t level, int32_t count) {
   ElectronicSettings s{};
   s.theory = theory;
   s.options = options;
@@ -231,6 +234,7 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   }
   route.handler(s);
   if (route.analysis) prop_run_print_analysis(theory, options);
+  return s.dipole;
 }
 
 void write_polariz_or_magnetic(const char* name) {
@@ -266,12 +270,13 @@ void job_evaluate_energy(int32_t level) {
   options[kNameBytes - 1] = '\0';
 
   int32_t print;
+  bool dipole = true;
   if (const ModelTheory* model = find_model_theory(theory)) {
     if (model->handler == nullptr) job_stop_unavailable("theory", theory, model->missing);
     model->handler(level, count);
     print = print_flag(model->print, options);
   } else {
-    evaluate_electronic(theory, options, level, count);
+    dipole = evaluate_electronic(theory, options, level, count);
     print = 1;
   }
 
@@ -286,7 +291,7 @@ void job_evaluate_energy(int32_t level) {
   rec_write("NEval", 0, &evaluations, 4);
   if (print)
     out_print_energy_block("Energy", level >= 1 ? "Gradient" : nullptr,
-                           level >= 2 ? "Hessian" : nullptr, "Dipole",
+                           level >= 2 ? "Hessian" : nullptr, dipole ? "Dipole" : nullptr,
                            level >= 2 ? "Polariz" : nullptr, level >= 2 ? "DipoleX" : nullptr,
                            nullptr, natom, "eng>", -1);
 }

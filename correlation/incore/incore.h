@@ -19,9 +19,11 @@ struct Molecule;
 
 // ------------------------------------------------------------ entry
 // One energy evaluation with "direct" -1: integrals, SCF, orbitals written
-// to "Ca", "ea" ("Cb", "eb") and the SCF total to "Energy", then the method
-// the theory names.
-void icci_run_methods();
+// to "Ca", "ea" ("Cb", "eb"), then the method the theory names. "Energy"
+// receives the total energy of that method (the SCF total when the SCF is
+// all it runs). Returns true when the method has a dipole: the SCF alone
+// writes its moments to "Dipole"; the correlated methods write none.
+bool icci_run_methods();
 // The in-core program runs on one process only: stops with a message when
 // more run.
 void icci_require_single_process();
@@ -66,10 +68,11 @@ double icci_trace_packed(const double* A, const double* B, int32_t n);
 // T[(i k2 + a) nfit + P] = sum_xy C1_ix (xy|P) C2_ay.
 void icci_transform_three_index_ov(double* T, const double* B, const double* C1, const double* C2, int32_t n,
                                    int32_t k1, int32_t k2, int32_t nfit);
-// E receives the closed-shell second-order energy; prints the pair energies
+// E receives the closed-shell second-order energy of the occupied orbitals
+// ncore .. nocc-1 (the first ncore stay frozen); prints the pair energies
 // and "E2 =". A denominator that is not negative stops the run.
 void icci_ri_mp2_energy(const double* B, const double* Vinv, const double* C, const double* e, double* E, int32_t n,
-                        int32_t nocc, int32_t nfit);
+                        int32_t nocc, int32_t nfit, int32_t ncore = 0);
 
 // ------------------------------------------------------------ transformations
 // U[t][x][P] = (t x|pq) for the first k rows t of C (k n m doubles).

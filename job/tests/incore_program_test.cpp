@@ -1,11 +1,14 @@
 // The in-core program (integral direct=-1) through the job set-up: an energy
-// evaluation writes the SCF total as the energy, a gradient evaluation stops
-// before any work, and task RIOPT gives back the theory it was run with.
+// evaluation writes the energy of the method it runs (the SCF total for
+// Hartree-Fock, with the SCF dipole), a gradient evaluation stops before any
+// work, and task RIOPT gives back the theory it was run with.
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "correlation/incore/incore.h"
 #include "job/tests/engine_test_support.h"
+#include "molecule/basis_record.h"
 
 namespace kelvane::test {
 namespace {
@@ -31,6 +34,69 @@ TEST_F(InCoreProgram, EnergyEvaluationWritesTheScfTotal) {
   EXPECT_NE(out.find(" E =      -1.11671433"), std::string::npos) << out;
   EXPECT_NEAR(read_doubles("Energy", 1)[0], -1.116714325063, 1e-9);
   expect_pool_balanced();
+}
+
+// The last total energy the method prints, " E = " or "   E = " at the start
+// of a line; NaN when there is none.
+double last_printed_energy(const std::string& out) {
+  static const std::regex line(R"((?:^|\n) *E = +(-?[0-9]+\.[0-9]+))");
+  double e = std::nan("");
+  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) e = std::stod((*it)[1]);
+  return e;
+}
+
+// After a correlated method the energy record holds that method's energy
+// (printed with ten decimals) and the energy block has no dipole line; the
+// Hartree-Fock block has one.
+TEST_F(InCoreProgram, EnergyRecordHoldsTheMethodsEnergy) {
+  struct Case {
+    const char* control;
+    bool unrestricted;
+    bool dipole;
+  };
+  const Case cases[] = {
+      {"theory=cisdt", true, false}, {"theory=ccd", true, false},       {"theory=cid", true, false},
+      {"theory=ci(2) state=1", true, false}, {"theory=uci(2)", false, false}, {"theory=hf", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    set_up(std::string("$control task=energy ") + c.control + " $end\n" + (c.unrestricted ? "$scf restrict=0 $end\n" : "") +
+           kHydrogen);
+    rec_write("Energy", 0, std::vector<double>{123.0}.data(), 8);
+    const std::string out = evaluate(0);
+    const double printed = last_printed_energy(out);
+    ASSERT_TRUE(std::isfinite(printed)) << out;
+    EXPECT_NEAR(read_doubles("Energy", 1)[0], printed, c.dipole ? 5e-9 : 6e-11) << out;
+    if (!c.dipole) EXPECT_LT(printed, -1.116714325063 - 1e-3) << "no correlation energy";
+    EXPECT_EQ(out.find("eng> D=") != std::string::npos, c.dipole) << out;
+    expect_pool_balanced();
+  }
+}
+
+// RI-MP2: the energy record is the fitted SCF total of theory RIHF plus the
+// second-order energy recomputed here from the records the run leaves.
+TEST_F(InCoreProgram, RiMp2EnergyRecordIsScfPlusSecondOrder) {
+  set_up_hydrogen("task=energy theory=rihf");
+  evaluate(0);
+  const double scf = read_doubles("Energy", 1)[0];
+  set_up_hydrogen("task=energy theory=rimp2");
+  const std::string out = evaluate(0);
+  EXPECT_EQ(out.find("eng> D="), std::string::npos) << out;
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* basis = bas_read(0, "Basis", mol);
+  Basis* fit = bas_read(0, "Basis2", mol);
+  const int32_t n = basis->nfunc, nfit = fit->nfunc;
+  const int64_t m = int64_t{n} * (n + 1) / 2;
+  std::vector<double> S(3 * m), V(int64_t{nfit} * (nfit + 1) / 2), B(m * nfit);
+  double enuc = 0, E2 = 0;
+  icci_ri_integrals(mol, basis, fit, &enuc, S.data(), S.data() + m, S.data() + 2 * m, V.data(), B.data());
+  const std::vector<double> C = read_doubles("Ca", int64_t{n} * n), e = read_doubles("ea", n);
+  testing::internal::CaptureStdout();
+  icci_ri_mp2_energy(B.data(), V.data(), C.data(), e.data(), &E2, n, 1, nfit);
+  captured_stdout();
+  mem_release(mol);
+  EXPECT_LT(E2, -1e-3);
+  EXPECT_NEAR(read_doubles("Energy", 1)[0], scf + E2, 1e-10);
 }
 
 TEST_F(InCoreProgram, GradientEvaluationStopsBeforeAnyWork) {
