@@ -172,13 +172,14 @@ void run_dirac_coulomb(ElectronicSettings& s) {
 // The grid-based Coulomb and exchange energies of the "PS_" theories.
 void run_grid_coulomb_exchange(ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
 
-// The in-core program computes energies only: a derivative evaluation stops
-// before any work. Its correlated methods have no dipole.
+// The in-core program computes energies; a gradient comes from central
+// differences of them, second derivatives stop before any work. Its
+// correlated methods have no dipole.
 void run_in_core(ElectronicSettings& s) {
-  if (s.level >= 1)
-    run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies only, "
-                          "no %s\n", s.theory, s.level == 1 ? "gradient" : "second derivatives");
-  s.dipole = icci_run_methods();
+  if (s.level >= 2)
+    run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies and gradients "
+                          "only, no second derivatives\n", s.theory);
+  s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the

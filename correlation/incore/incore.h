@@ -17,13 +17,23 @@ namespace kelvane {
 struct Basis;
 struct Molecule;
 
+// The orbital-gradient norm at which the in-core SCF stops.
+constexpr double kIcciScfThreshold = 1e-6;
+
 // ------------------------------------------------------------ entry
 // One energy evaluation with "direct" -1: integrals, SCF, orbitals written
 // to "Ca", "ea" ("Cb", "eb"), then the method the theory names. "Energy"
 // receives the total energy of that method (the SCF total when the SCF is
 // all it runs). Returns true when the method has a dipole: the SCF alone
 // writes its moments to "Dipole"; the correlated methods write none.
-bool icci_run_methods();
+bool icci_run_methods(double scf_threshold = kIcciScfThreshold);
+// The same evaluation with the gradient of its energy by central differences
+// (Richardson steps 1e-3 and 2e-3 bohr, 12 N further evaluations, each from
+// the reference orbitals) in "Gradient"; the energy, dipole, orbitals and
+// geometry of the reference are put back. Every SCF of it, the reference
+// included, is converged to an orbital gradient of 1e-10, because the
+// correlated energies are not stationary in the orbitals.
+bool icci_run_methods_with_gradient();
 // The in-core program runs on one process only: stops with a message when
 // more run.
 void icci_require_single_process();
@@ -46,11 +56,13 @@ void icci_build_jk_restricted(double* J, double* K, const double* D, const doubl
 // J = J(Da + Db), Ka = -K(Da), Kb = -K(Db).
 void icci_build_jk_unrestricted(double* J, double* Ka, double* Kb, const double* Da, const double* Db,
                                 const double* G, int32_t n);
+// Both stop when the norm of the orbital gradient falls below threshold.
 void icci_scf_solve(const double* S, const double* H, const double* G, double* Ca, double* Cb, double* ea,
-                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed);
+                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed,
+                    double threshold = kIcciScfThreshold);
 void icci_ri_scf_solve(const double* S, const double* H, const double* Vinv, const double* B, double* Ca, double* Cb,
                        double* ea, double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed,
-                       int32_t nfit);
+                       int32_t nfit, double threshold = kIcciScfThreshold);
 void icci_build_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
                                  int32_t n, int32_t nocc, int32_t nfit);
 void icci_build_jk_ri_unrestricted(double* J, double* Ka, double* Kb, const double* Ca, const double* Cb,

@@ -142,7 +142,7 @@ void icci_spin_orbital_sizes(int64_t* sizes, int32_t No, int32_t Nv) {
   sizes[8] = nov * nvv;
 }
 
-bool icci_run_methods() {
+bool icci_run_methods(double scf_threshold) {
   icci_require_single_process();
   char theory[kNameBytes] = {};
   rec_read("theory", 0, theory, kNameBytes);
@@ -203,9 +203,9 @@ bool icci_run_methods() {
 
   double E = 0.0;
   if (fitted)
-    icci_ri_scf_solve(S, H, Vinv, B, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, nfit);
+    icci_ri_scf_solve(S, H, Vinv, B, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, nfit, scf_threshold);
   else
-    icci_scf_solve(S, H, G, Ca, Cb, ea, eb, &E, n, Na, Nb, closed);
+    icci_scf_solve(S, H, G, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, scf_threshold);
   const double total = enuc + E;
   std::printf(" E = %16.8lf\n", total);
   out_print_matrix_columns(Ca, ea, n, n);
@@ -284,6 +284,79 @@ bool icci_run_methods() {
   rec_write("Energy", 0, &energy, 8);
   mem_release(mol);
   return !correlated;
+}
+
+bool icci_run_methods_with_gradient() {
+  icci_require_single_process();
+  char theory[kNameBytes] = {};
+  rec_read("theory", 0, theory, kNameBytes);
+  theory[kNameBytes - 1] = '\0';
+  constexpr double kScfThreshold = 1e-10;
+  const bool dipole = icci_run_methods(kScfThreshold);
+
+  // The reference results, put back after the displaced evaluations; each
+  // of those starts from the reference orbitals.
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* basis = bas_read(0, "Basis", mol);
+  const int32_t natom = mol->natom, n = basis->nfunc;
+  const int64_t n3 = 3 * static_cast<int64_t>(natom), nn = static_cast<int64_t>(n) * n;
+  const int32_t spins = read_first_int("closed") ? 1 : 2;
+  double* keep = mem_take(2 * n3 + 1 + 9 + spins * (nn + n));
+  double* x0 = keep;
+  double* g = x0 + n3;
+  double* E0 = g + n3;
+  double* moments = E0 + 1;
+  double* orbitals = moments + 9;
+  const char* names[4] = {"Ca", "ea", "Cb", "eb"};
+  const int64_t sizes[4] = {nn, n, nn, n};
+  auto orbital_records = [&](bool write) {
+    double* at = orbitals;
+    for (int k = 0; k < 2 * spins; ++k) {
+      if (write)
+        rec_write(names[k], 0, at, 8 * sizes[k]);
+      else
+        rec_read(names[k], 0, at, 8 * sizes[k]);
+      at += sizes[k];
+    }
+  };
+  vec_copy(x0, mol->xyz, n3);
+  rec_read("Energy", 0, E0, 8);
+  if (dipole) rec_read("Dipole", 0, moments, 72);
+  orbital_records(false);
+
+  // Richardson-extrapolated central differences: (4 D(h) - D(2h)) / 3 with
+  // D(h) = (E(x + h) - E(x - h)) / 2h, exact to order h^4.
+  constexpr double kStep = 1e-3;
+  std::printf("\n theory %s: gradient by central differences of the in-core energy (steps %.0e and %.0e bohr, "
+              "%lld evaluations)\n",
+              theory, kStep, 2 * kStep, static_cast<long long>(4 * n3));
+  std::fflush(stdout);
+  for (int64_t k = 0; k < n3; ++k) {
+    double D[2];
+    for (int r = 0; r < 2; ++r) {
+      const double h = (r + 1) * kStep;
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        vec_copy(mol->xyz, x0, n3);
+        mol->xyz[k] += side == 0 ? h : -h;
+        mol_write("Molecule", mol);
+        orbital_records(true);
+        icci_run_methods(kScfThreshold);
+        rec_read("Energy", 0, &e[side], 8);
+      }
+      D[r] = (e[0] - e[1]) / (2 * h);
+    }
+    g[k] = (4 * D[0] - D[1]) / 3;
+  }
+  vec_copy(mol->xyz, x0, n3);
+  mol_write("Molecule", mol);
+  orbital_records(true);
+  rec_write("Energy", 0, E0, 8);
+  if (dipole) rec_write("Dipole", 0, moments, 72);
+  rec_write("Gradient", 0, g, 8 * n3);
+  mem_release(keep);
+  mem_release(mol);
+  return dipole;
 }
 
 }  // namespace kelvane

@@ -99,11 +99,58 @@ TEST_F(InCoreProgram, RiMp2EnergyRecordIsScfPlusSecondOrder) {
   EXPECT_NEAR(read_doubles("Energy", 1)[0], scf + E2, 1e-10);
 }
 
-TEST_F(InCoreProgram, GradientEvaluationStopsBeforeAnyWork) {
-  set_up_hydrogen("task=gradient theory=hf");
-  const std::string out = evaluate(1, true);
-  EXPECT_NE(out.find("gives energies only, no gradient"), std::string::npos) << out;
+TEST_F(InCoreProgram, SecondDerivativesStopBeforeAnyWork) {
+  set_up_hydrogen("task=hessian theory=hf");
+  const std::string out = evaluate(2, true);
+  EXPECT_NE(out.find("gives energies and gradients only, no second derivatives"), std::string::npos) << out;
   EXPECT_EQ(out.find(" E = "), std::string::npos) << out;
+}
+
+// The gradient of an in-core evaluation is that of the method's energy: for
+// RI-MP2 it agrees with central differences of the RI-MP2 energy taken here
+// (plain steps of 5e-4 bohr, SCF converged to 1e-10) and differs from the
+// RI-HF gradient; the energy, orbitals and geometry are those of the
+// reference.
+TEST_F(InCoreProgram, GradientIsThatOfTheMethodsEnergy) {
+  std::vector<double> hf;
+  for (const char* theory : {"rihf", "rimp2"}) {
+    SCOPED_TRACE(theory);
+    set_up_hydrogen(std::string("task=gradient theory=") + theory);
+    const std::vector<double> xyz = geometry();
+    evaluate(0);
+    const double E = read_doubles("Energy", 1)[0];
+    const std::vector<double> C = read_doubles("Ca", 4);
+    const std::string out = evaluate(1);
+    EXPECT_NE(out.find("gradient by central differences of the in-core energy"), std::string::npos) << out;
+    EXPECT_NE(out.find("eng> G="), std::string::npos) << out;
+    const std::vector<double> g = read_doubles("Gradient", 6);
+    EXPECT_NEAR(read_doubles("Energy", 1)[0], E, 1e-11);
+    EXPECT_EQ(geometry(), xyz);
+    const std::vector<double> C1 = read_doubles("Ca", 4);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::fabs(C1[k]), std::fabs(C[k]), 1e-7) << k;
+    auto difference = [&](size_t k, double h) {
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        std::vector<double> moved = xyz;
+        moved[k] += side == 0 ? h : -h;
+        set_geometry(moved);
+        testing::internal::CaptureStdout();
+        icci_run_methods(1e-10);
+        captured_stdout();
+        e[side] = read_doubles("Energy", 1)[0];
+      }
+      set_geometry(xyz);
+      return (e[0] - e[1]) / (2 * h);
+    };
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(g[k], difference(k, 5e-4), 1e-6) << k;
+    EXPECT_GT(std::fabs(g[5]), 1e-3);  // the bond is not at its minimum
+    EXPECT_NEAR(g[5], -g[2], 1e-9);
+    if (hf.empty())
+      hf = g;
+    else
+      EXPECT_GT(std::fabs(g[5] - hf[5]), 1e-3) << "the RI-HF gradient";
+    expect_pool_balanced();
+  }
 }
 
 TEST_F(InCoreProgram, RioptRestoresTheTheory) {
