@@ -243,8 +243,8 @@ bool icci_run_methods(double scf_threshold) {
     E = enuc;
     icci_transform_alpha_beta(&E, Ha, Hb, Raa, Rbb, Rab, Ca + static_cast<int64_t>(Nc) * n,
                               Cb + static_cast<int64_t>(Nc) * n, H, G, Nc, nact, Na - Nc, Nb - Nc, n);
-    const double* Estates = Rab + P * P;
-    icci_solve_uci(&E, Ha, Hb, Raa, Rbb, Rab, Rab + P * P, Na - Nc, Nb - Nc, nact - (Na - Nc), nact - (Nb - Nc),
+    double* Estates = Rab + P * P;
+    icci_solve_uci(&E, Ha, Hb, Raa, Rbb, Rab, Estates, Na - Nc, Nb - Nc, nact - (Na - Nc), nact - (Nb - Nc),
                    icci_uci_level(theory), state + 1);
     // The state the "state" record names: 0 the ground state.
     energy = E + Estates[state];
