@@ -145,38 +145,41 @@ struct ElectronicSettings {
   int32_t four, fit, direct;
   unsigned char scf_data[kScfDataBytes];
   char scfsave[kSaveNameBytes];
+  // Cleared by a handler whose method leaves no dipole in "Dipole".
+  bool dipole = true;
 };
 
 // One route of the electronic-structure dispatch: its handler (null while not
 // built) and what is missing; `analysis` marks the routes that the post-SCF
 // analysis follows.
 struct ElectronicRoute {
-  void (*handler)(const ElectronicSettings& settings);
+  void (*handler)(ElectronicSettings& settings);
   const char* missing;
   bool analysis;
 };
 
-void run_conventional_methods(const ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
-void run_ri_methods(const ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
+void run_conventional_methods(ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
+void run_ri_methods(ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
 // The Kohn-Sham driver runs the post-SCF analysis itself.
-void run_kohn_sham(const ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
+void run_kohn_sham(ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
 // Dirac-Coulomb Hartree-Fock and MP2 ("four" 2 or more): "fit" chooses the
 // stored or the fitted integrals.
-void run_dirac_coulomb(const ElectronicSettings& s) {
+void run_dirac_coulomb(ElectronicSettings& s) {
   dc_run_theory(s.theory, s.level, s.fit, s.scf_data, s.scfsave);
 }
 
 // The grid-based Coulomb and exchange energies of the "PS_" theories.
-void run_grid_coulomb_exchange(const ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
+void run_grid_coulomb_exchange(ElectronicSettings& s) { scf_ps_theory(s.theory, s.level); }
 
-// The in-core program computes energies only: a derivative evaluation stops
-// before any work.
-void run_in_core(const ElectronicSettings& s) {
-  if (s.level >= 1)
-    run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies only, "
-                          "no %s\n", s.theory, s.level == 1 ? "gradient" : "second derivatives");
-  icci_run_methods();
+// The in-core program computes energies; a gradient comes from central
+// differences of them, second derivatives stop before any work. Its
+// correlated methods have no dipole.
+void run_in_core(ElectronicSettings& s) {
+  if (s.level >= 2)
+    run_fatal_stop_printf("\n theory %s: the in-core program (integral direct=-1) gives energies and gradients "
+                          "only, no second derivatives\n", s.theory);
+  s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
@@ -197,7 +200,8 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
 // Steps of an electronic-structure evaluation up to and including its
 // handler: the switches and the field line on the master, their broadcast,
 // the initial guess before the first evaluation of the run, the dispatch.
-void evaluate_electronic(const char* theory, const char* options, int32_t level, int32_t count) {
+// Returns false when the method left no dipole.
+bool evaluate_electronic(const char* theory, const char* options, int32_t level, int32_t count) {
   ElectronicSettings s{};
   s.theory = theory;
   s.options = options;
@@ -231,6 +235,7 @@ void evaluate_electronic(const char* theory, const char* options, int32_t level,
   }
   route.handler(s);
   if (route.analysis) prop_run_print_analysis(theory, options);
+  return s.dipole;
 }
 
 void write_polariz_or_magnetic(const char* name) {
@@ -266,12 +271,13 @@ void job_evaluate_energy(int32_t level) {
   options[kNameBytes - 1] = '\0';
 
   int32_t print;
+  bool dipole = true;
   if (const ModelTheory* model = find_model_theory(theory)) {
     if (model->handler == nullptr) job_stop_unavailable("theory", theory, model->missing);
     model->handler(level, count);
     print = print_flag(model->print, options);
   } else {
-    evaluate_electronic(theory, options, level, count);
+    dipole = evaluate_electronic(theory, options, level, count);
     print = 1;
   }
 
@@ -286,7 +292,7 @@ void job_evaluate_energy(int32_t level) {
   rec_write("NEval", 0, &evaluations, 4);
   if (print)
     out_print_energy_block("Energy", level >= 1 ? "Gradient" : nullptr,
-                           level >= 2 ? "Hessian" : nullptr, "Dipole",
+                           level >= 2 ? "Hessian" : nullptr, dipole ? "Dipole" : nullptr,
                            level >= 2 ? "Polariz" : nullptr, level >= 2 ? "DipoleX" : nullptr,
                            nullptr, natom, "eng>", -1);
 }
@@ -297,7 +303,26 @@ void job_task_polarizability() {
   write_polariz_or_magnetic("polariz");
   job_evaluate_energy(0);
 }
+// Only the closed-shell, non-relativistic Kohn-Sham driver computes the
+// shieldings; any other request stops before the work instead of ending
+// without them.
 void job_task_nmr() {
+  char theory[kNameBytes] = {};
+  int32_t refused = 0;
+  if (run_state.master) {
+    int32_t closed = 0, four = 0;
+    rec_read("theory", 0, theory, kNameBytes);
+    theory[kNameBytes - 1] = '\0';
+    rec_read("closed", 0, &closed, 4);
+    rec_read("four", 0, &four, 4);
+    refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
+    if (refused)
+      std::printf("\n task NMR with theory %s%s%s: NMR shieldings are available for closed-shell dft only "
+                  "(theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
+                  theory, closed == 0 ? ", open shell" : "", four != 0 ? ", relativistic" : "");
+  }
+  msg_transfer(&refused, 1, 1, 0, 'b');
+  if (refused) run_fatal_stop();
   write_polariz_or_magnetic("magnetic");
   job_evaluate_energy(0);
 }

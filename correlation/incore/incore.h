@@ -17,11 +17,23 @@ namespace kelvane {
 struct Basis;
 struct Molecule;
 
+// The orbital-gradient norm at which the in-core SCF stops.
+constexpr double kIcciScfThreshold = 1e-6;
+
 // ------------------------------------------------------------ entry
 // One energy evaluation with "direct" -1: integrals, SCF, orbitals written
-// to "Ca", "ea" ("Cb", "eb") and the SCF total to "Energy", then the method
-// the theory names.
-void icci_run_methods();
+// to "Ca", "ea" ("Cb", "eb"), then the method the theory names. "Energy"
+// receives the total energy of that method (the SCF total when the SCF is
+// all it runs). Returns true when the method has a dipole: the SCF alone
+// writes its moments to "Dipole"; the correlated methods write none.
+bool icci_run_methods(double scf_threshold = kIcciScfThreshold);
+// The same evaluation with the gradient of its energy by central differences
+// (Richardson steps 1e-3 and 2e-3 bohr, 12 N further evaluations, each from
+// the reference orbitals) in "Gradient"; the energy, dipole, orbitals and
+// geometry of the reference are put back. Every SCF of it, the reference
+// included, is converged to an orbital gradient of 1e-10, because the
+// correlated energies are not stationary in the orbitals.
+bool icci_run_methods_with_gradient();
 // The in-core program runs on one process only: stops with a message when
 // more run.
 void icci_require_single_process();
@@ -44,11 +56,13 @@ void icci_build_jk_restricted(double* J, double* K, const double* D, const doubl
 // J = J(Da + Db), Ka = -K(Da), Kb = -K(Db).
 void icci_build_jk_unrestricted(double* J, double* Ka, double* Kb, const double* Da, const double* Db,
                                 const double* G, int32_t n);
+// Both stop when the norm of the orbital gradient falls below threshold.
 void icci_scf_solve(const double* S, const double* H, const double* G, double* Ca, double* Cb, double* ea,
-                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed);
+                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed,
+                    double threshold = kIcciScfThreshold);
 void icci_ri_scf_solve(const double* S, const double* H, const double* Vinv, const double* B, double* Ca, double* Cb,
                        double* ea, double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed,
-                       int32_t nfit);
+                       int32_t nfit, double threshold = kIcciScfThreshold);
 void icci_build_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
                                  int32_t n, int32_t nocc, int32_t nfit);
 void icci_build_jk_ri_unrestricted(double* J, double* Ka, double* Kb, const double* Ca, const double* Cb,
@@ -66,10 +80,11 @@ double icci_trace_packed(const double* A, const double* B, int32_t n);
 // T[(i k2 + a) nfit + P] = sum_xy C1_ix (xy|P) C2_ay.
 void icci_transform_three_index_ov(double* T, const double* B, const double* C1, const double* C2, int32_t n,
                                    int32_t k1, int32_t k2, int32_t nfit);
-// E receives the closed-shell second-order energy; prints the pair energies
+// E receives the closed-shell second-order energy of the occupied orbitals
+// ncore .. nocc-1 (the first ncore stay frozen); prints the pair energies
 // and "E2 =". A denominator that is not negative stops the run.
 void icci_ri_mp2_energy(const double* B, const double* Vinv, const double* C, const double* e, double* E, int32_t n,
-                        int32_t nocc, int32_t nfit);
+                        int32_t nocc, int32_t nfit, int32_t ncore = 0);
 
 // ------------------------------------------------------------ transformations
 // U[t][x][P] = (t x|pq) for the first k rows t of C (k n m doubles).

@@ -42,6 +42,25 @@ bool is_spin_orbital_name(const char* t) {
   return false;
 }
 
+// The SCF moments about the origin, nuclear less electronic, in the layout
+// of the other SCF codes: dipole x, y, z, then xx, yy, zz, xy, xz, yz.
+void scf_moments(double* moments, const Molecule* mol, const Basis* basis, const double* Ca, const double* Cb,
+                 int32_t Na, int32_t Nb) {
+  const int32_t n = basis->nfunc;
+  const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
+  double* D = mem_take(11 * m);
+  double* Db = D + m;
+  double* X = Db + m;
+  icci_density(D, Ca, n, Na);
+  icci_density(Db, Cb, n, Nb);
+  vec_axpy(D, Db, 1.0, m);
+  intd_dipole(X, basis, 1e-20);
+  intd_second_moments(basis, X + 3 * m, 1e-20);
+  jk_point_charge_moments(moments, mol->xyz, mol->charge, mol->natom);
+  for (int k = 0; k < 9; ++k) moments[k] -= icci_trace_packed(D, X + k * m, n);
+  mem_release(D);
+}
+
 // One-electron part shared by both set-ups.
 void one_electron(const Molecule* mol, const Basis* basis, double* enuc, double* S, double* T, double* H) {
   icci_require_single_process();
@@ -123,7 +142,7 @@ void icci_spin_orbital_sizes(int64_t* sizes, int32_t No, int32_t Nv) {
   sizes[8] = nov * nvv;
 }
 
-void icci_run_methods() {
+bool icci_run_methods(double scf_threshold) {
   icci_require_single_process();
   char theory[kNameBytes] = {};
   rec_read("theory", 0, theory, kNameBytes);
@@ -133,12 +152,13 @@ void icci_run_methods() {
   const int32_t Na = read_first_int("Na");
   const int32_t Nb = read_first_int("Nb");
   const int32_t Nc = read_first_int("Ncore");
-  const bool fitted = std::strcmp(theory, "RIHF") == 0 || std::strcmp(theory, "RIMP2") == 0;
+  const bool rimp2 = std::strcmp(theory, "RIMP2") == 0;
+  const bool fitted = std::strcmp(theory, "RIHF") == 0 || rimp2;
   const bool uci = std::strncmp(theory, "UCI(", 4) == 0;
   const bool spin_orbital = is_spin_orbital_name(theory);
 
   // Methods that cannot run on this reference stop before any work.
-  if (std::strcmp(theory, "RIMP2") == 0 && closed == 0)
+  if (rimp2 && closed == 0)
     run_fatal_stop_printf("\n theory RIMP2: the in-core RI-MP2 energy needs a restricted closed-shell reference\n");
   if (spin_orbital && closed == 1)
     run_fatal_stop_printf(
@@ -151,7 +171,7 @@ void icci_run_methods() {
   const int32_t n = basis->nfunc;
   const int32_t nfit = fitted ? fit->nfunc : 0;
   const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
-  if ((uci || spin_orbital) && (Nc < 0 || Nc > Na || Nc > Nb))
+  if ((uci || spin_orbital || rimp2) && (Nc < 0 || Nc > Na || Nc > Nb))
     run_fatal_stop_printf("\n theory %s: %d frozen core orbitals do not fit %d alpha and %d beta electrons\n", theory,
                           Nc, Na, Nb);
   if (Na > n || Nb > n)
@@ -183,9 +203,9 @@ void icci_run_methods() {
 
   double E = 0.0;
   if (fitted)
-    icci_ri_scf_solve(S, H, Vinv, B, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, nfit);
+    icci_ri_scf_solve(S, H, Vinv, B, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, nfit, scf_threshold);
   else
-    icci_scf_solve(S, H, G, Ca, Cb, ea, eb, &E, n, Na, Nb, closed);
+    icci_scf_solve(S, H, G, Ca, Cb, ea, eb, &E, n, Na, Nb, closed, scf_threshold);
   const double total = enuc + E;
   std::printf(" E = %16.8lf\n", total);
   out_print_matrix_columns(Ca, ea, n, n);
@@ -196,10 +216,21 @@ void icci_run_methods() {
     rec_write("Cb", 0, Cb, 8 * nn);
     rec_write("eb", 0, eb, 8 * n);
   }
-  // The SCF total is the energy of the evaluation for the engine's report.
-  rec_write("Energy", 0, &total, 8);
+  // The energy of the evaluation is that of the method the theory names:
+  // the SCF total, with the SCF moments, when the SCF is all there is; a
+  // correlated method replaces the energy and leaves no moments.
+  double energy = total;
+  const bool correlated = rimp2 || uci || spin_orbital;
+  if (!correlated) {
+    double moments[9];
+    scf_moments(moments, mol, basis, Ca, Cb, Na, Nb);
+    rec_write("Dipole", 0, moments, sizeof moments);
+  }
 
-  if (std::strcmp(theory, "RIMP2") == 0) icci_ri_mp2_energy(B, Vinv, Ca, ea, &E, n, Na, nfit);
+  if (rimp2) {
+    icci_ri_mp2_energy(B, Vinv, Ca, ea, &E, n, Na, nfit, Nc);
+    energy = total + E;
+  }
 
   if (uci) {
     const int32_t nact = n - Nc;
@@ -212,8 +243,11 @@ void icci_run_methods() {
     E = enuc;
     icci_transform_alpha_beta(&E, Ha, Hb, Raa, Rbb, Rab, Ca + static_cast<int64_t>(Nc) * n,
                               Cb + static_cast<int64_t>(Nc) * n, H, G, Nc, nact, Na - Nc, Nb - Nc, n);
-    icci_solve_uci(&E, Ha, Hb, Raa, Rbb, Rab, Rab + P * P, Na - Nc, Nb - Nc, nact - (Na - Nc), nact - (Nb - Nc),
+    double* Estates = Rab + P * P;
+    icci_solve_uci(&E, Ha, Hb, Raa, Rbb, Rab, Estates, Na - Nc, Nb - Nc, nact - (Na - Nc), nact - (Nb - Nc),
                    icci_uci_level(theory), state + 1);
+    // The state the "state" record names: 0 the ground state.
+    energy = E + Estates[state];
     std::fflush(stdout);
     mem_release(Ha);
   }
@@ -232,20 +266,97 @@ void icci_run_methods() {
                                 Cb + static_cast<int64_t>(Nc) * n, H, G, Nc, Na - Nc, Nb - Nc, n);
     const double* a[9] = {arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
                           arrays[5], arrays[6], arrays[7], arrays[8]};
+    // CIS leaves the ground state at the reference energy E.
+    energy = E;
     if (std::strncmp(theory, "CI(", 3) == 0)
-      icci_solve_ci(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv, std::atoi(theory + 3), state);
+      energy = icci_solve_ci(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv,
+                             std::atoi(theory + 3), state);
     if (std::strcmp(theory, "CIS") == 0 || std::strcmp(theory, "CISDT") == 0)
       icci_solve_cis(&E, a[0], a[1], a[5], No, Nv);
-    if (std::strcmp(theory, "CID") == 0) icci_solve_cid(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
-    if (std::strcmp(theory, "CCD") == 0) icci_solve_ccd(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
+    if (std::strcmp(theory, "CID") == 0) energy = icci_solve_cid(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
+    if (std::strcmp(theory, "CCD") == 0) energy = icci_solve_ccd(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);
     if (std::strcmp(theory, "CISD") == 0)
-      icci_solve_cisd(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
+      energy = icci_solve_cisd(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
     if (std::strcmp(theory, "CISDT") == 0)
-      icci_solve_cisdt(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
+      energy = icci_solve_cisdt(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv);
     std::fflush(stdout);
   }
-  (void)state;
+  rec_write("Energy", 0, &energy, 8);
   mem_release(mol);
+  return !correlated;
+}
+
+bool icci_run_methods_with_gradient() {
+  icci_require_single_process();
+  char theory[kNameBytes] = {};
+  rec_read("theory", 0, theory, kNameBytes);
+  theory[kNameBytes - 1] = '\0';
+  constexpr double kScfThreshold = 1e-10;
+  const bool dipole = icci_run_methods(kScfThreshold);
+
+  // The reference results, put back after the displaced evaluations; each
+  // of those starts from the reference orbitals.
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* basis = bas_read(0, "Basis", mol);
+  const int32_t natom = mol->natom, n = basis->nfunc;
+  const int64_t n3 = 3 * static_cast<int64_t>(natom), nn = static_cast<int64_t>(n) * n;
+  const int32_t spins = read_first_int("closed") ? 1 : 2;
+  double* keep = mem_take(2 * n3 + 1 + 9 + spins * (nn + n));
+  double* x0 = keep;
+  double* g = x0 + n3;
+  double* E0 = g + n3;
+  double* moments = E0 + 1;
+  double* orbitals = moments + 9;
+  const char* names[4] = {"Ca", "ea", "Cb", "eb"};
+  const int64_t sizes[4] = {nn, n, nn, n};
+  auto orbital_records = [&](bool write) {
+    double* at = orbitals;
+    for (int k = 0; k < 2 * spins; ++k) {
+      if (write)
+        rec_write(names[k], 0, at, 8 * sizes[k]);
+      else
+        rec_read(names[k], 0, at, 8 * sizes[k]);
+      at += sizes[k];
+    }
+  };
+  vec_copy(x0, mol->xyz, n3);
+  rec_read("Energy", 0, E0, 8);
+  if (dipole) rec_read("Dipole", 0, moments, 72);
+  orbital_records(false);
+
+  // Richardson-extrapolated central differences: (4 D(h) - D(2h)) / 3 with
+  // D(h) = (E(x + h) - E(x - h)) / 2h, exact to order h^4.
+  constexpr double kStep = 1e-3;
+  std::printf("\n theory %s: gradient by central differences of the in-core energy (steps %.0e and %.0e bohr, "
+              "%lld evaluations)\n",
+              theory, kStep, 2 * kStep, static_cast<long long>(4 * n3));
+  std::fflush(stdout);
+  for (int64_t k = 0; k < n3; ++k) {
+    double D[2];
+    for (int r = 0; r < 2; ++r) {
+      const double h = (r + 1) * kStep;
+      double e[2];
+      for (int side = 0; side < 2; ++side) {
+        vec_copy(mol->xyz, x0, n3);
+        mol->xyz[k] += side == 0 ? h : -h;
+        mol_write("Molecule", mol);
+        orbital_records(true);
+        icci_run_methods(kScfThreshold);
+        rec_read("Energy", 0, &e[side], 8);
+      }
+      D[r] = (e[0] - e[1]) / (2 * h);
+    }
+    g[k] = (4 * D[0] - D[1]) / 3;
+  }
+  vec_copy(mol->xyz, x0, n3);
+  mol_write("Molecule", mol);
+  orbital_records(true);
+  rec_write("Energy", 0, E0, 8);
+  if (dipole) rec_write("Dipole", 0, moments, 72);
+  rec_write("Gradient", 0, g, 8 * n3);
+  mem_release(keep);
+  mem_release(mol);
+  return dipole;
 }
 
 }  // namespace kelvane

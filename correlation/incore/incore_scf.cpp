@@ -167,7 +167,7 @@ void icci_build_jk_unrestricted(double* J, double* Ka, double* Kb, const double*
 // (J, alpha slot 0, beta slot 0, Da, Db, Ca, Cb); `after_energy` prints what
 // the fitted solver adds before the iteration line.
 static void scf_iterate(const double* S, const double* H, double* Ca, double* Cb, double* ea, double* eb, double* E,
-                      int32_t n, int32_t Na, int32_t Nb, int32_t closed,
+                      int32_t n, int32_t Na, int32_t Nb, int32_t closed, double threshold,
                       const std::function<void(double*, double*, double*, const double*, const double*,
                                                const double*, const double*)>& build,
                       const std::function<void(const double*, const double*, const double*)>& after_energy) {
@@ -236,7 +236,7 @@ static void scf_iterate(const double* S, const double* H, double* Ca, double* Cb
     std::printf(" %3d%18.10lf%15.10lf%13.8lf%9.1lf\n", it, *E, change, gradient, tim_section("SCF Equations", 't'));
     std::fflush(stdout);
     la_diis_coefficients(Bm, w, L);
-    if (it > 0 && gradient < 1e-6) {
+    if (it > 0 && gradient < threshold) {
       converged = true;
       break;
     }
@@ -265,9 +265,9 @@ static void scf_iterate(const double* S, const double* H, double* Ca, double* Cb
 }
 
 void icci_scf_solve(const double* S, const double* H, const double* G, double* Ca, double* Cb, double* ea,
-                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed) {
+                    double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed, double threshold) {
   scf_iterate(
-      S, H, Ca, Cb, ea, eb, E, n, Na, Nb, closed,
+      S, H, Ca, Cb, ea, eb, E, n, Na, Nb, closed, threshold,
       [&](double* J, double* Ka, double* Kb, const double* Da, const double* Db, const double*, const double*) {
         if (closed)
           icci_build_jk_restricted(J, Ka, Da, G, n);
@@ -348,9 +348,9 @@ void icci_build_jk_ri_unrestricted(double* J, double* Ka, double* Kb, const doub
 
 void icci_ri_scf_solve(const double* S, const double* H, const double* Vinv, const double* B, double* Ca, double* Cb,
                        double* ea, double* eb, double* E, int32_t n, int32_t Na, int32_t Nb, int32_t closed,
-                       int32_t nfit) {
+                       int32_t nfit, double threshold) {
   scf_iterate(
-      S, H, Ca, Cb, ea, eb, E, n, Na, Nb, closed,
+      S, H, Ca, Cb, ea, eb, E, n, Na, Nb, closed, threshold,
       [&](double* J, double* Ka, double* Kb, const double*, const double*, const double* Ca_now,
           const double* Cb_now) {
         if (closed)

@@ -34,7 +34,7 @@ void orthogonalise(double* x, const double* X, int64_t L, int32_t t, int64_t len
 
 // ------------------------------------------------------------------ CISD
 
-void icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                      const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                      const double* Wovvv, int32_t No, int32_t Nv) {
   constexpr int32_t kRoots = 16, kSlots = 48, kPasses = 256;
@@ -165,7 +165,9 @@ void icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, cons
     icci_print_amplitudes(X + r * L + 1 + u, No, Nv, 2, 0.01);
   }
   std::fflush(stdout);
+  const double ground = *E + l[0];
   mem_release(X);
+  return ground;
 }
 
 // ------------------------------------------------------------------ CI(n)
@@ -271,7 +273,7 @@ void icci_check_spin_orbital_method(const char* theory, int32_t No, int32_t Nv, 
         static_cast<long long>(int64_t{No} * Nv));
 }
 
-void icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                    const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                    const double* Wovvv, int32_t No, int32_t Nv, int32_t level, int32_t roots) {
   constexpr double kResidual = 1e-4;
@@ -280,7 +282,7 @@ void icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const 
   const int64_t u = int64_t{No} * Nv;
   const int32_t R = static_cast<int32_t>(std::min<int64_t>(roots, u + 1));
   const int32_t w = 4 * R;
-  if (n < 1 || R < 1) return;
+  if (n < 1 || R < 1) return *E;
 
   CiSpace sp;
   sp.in = {Foo, Fvv, Fov, Woooo, Woovv, Wovov, Wvvvv, Wooov, Wovvv, No, Nv};
@@ -440,7 +442,9 @@ void icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const 
     }
     std::fflush(stdout);
   }
+  const double ground = *E + En[0];
   mem_release(sp.X);
+  return ground;
 }
 
 }  // namespace kelvane

@@ -114,7 +114,7 @@ void doubles_residual(double* G, const double* T, const double* Foo, const doubl
 
 }  // namespace
 
-void icci_solve_cid(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
+double icci_solve_cid(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
                     const double* Wovov, const double* Wvvvv, int32_t No, int32_t Nv) {
   const int64_t noo = int64_t{No} * (No - 1) / 2, nvv = int64_t{Nv} * (Nv - 1) / 2, nd = noo * nvv;
   double* T = mem_take(2 * nd + No + Nv + noo);
@@ -152,9 +152,10 @@ void icci_solve_cid(const double* E, const double* Foo, const double* Fvv, const
   vec_print_matrix(pairs, No - 1, 0, 0);
   std::fflush(stdout);
   mem_release(T);
+  return *E + energy;
 }
 
-void icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
+double icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
                     const double* Wovov, const double* Wvvvv, int32_t No, int32_t Nv) {
   const int64_t noo = int64_t{No} * (No - 1) / 2, nvv = int64_t{Nv} * (Nv - 1) / 2, nd = noo * nvv;
   const int64_t nov = int64_t{No} * Nv;
@@ -197,9 +198,10 @@ void icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, const
   std::printf("\n E = %15.10lf\n\n", *E + cell);
   std::fflush(stdout);
   mem_release(T);
+  return *E + cell;
 }
 
-void icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                       const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                       const double* Wovvv, int32_t No, int32_t Nv) {
   const int64_t nov = int64_t{No} * Nv;
@@ -275,6 +277,7 @@ void icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, con
   std::printf("\n E = %15.10lf\n\n", *E + energy);
   std::fflush(stdout);
   mem_release(T1);
+  return *E + energy;
 }
 
 }  // namespace kelvane

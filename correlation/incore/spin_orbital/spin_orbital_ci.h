@@ -95,19 +95,21 @@ void icci_ci_sigma(double* S, const double* X, const double* Foo, const double* 
 void icci_build_cis_matrix(double* A, double* unit, const double* Foo, const double* Fvv, const double* Wovov,
                            int32_t No, int32_t Nv);
 // E points to the reference energy (read only); results go to standard output.
+// The correlated drivers return the total energy of the ground state (the
+// lowest root of CISD and CI(n)), reference energy included.
 void icci_solve_cis(const double* E, const double* Foo, const double* Fvv, const double* Wovov, int32_t No,
                     int32_t Nv);
-void icci_solve_cid(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
+double icci_solve_cid(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
                     const double* Wovov, const double* Wvvvv, int32_t No, int32_t Nv);
-void icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
+double icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, const double* Woooo, const double* Woovv,
                     const double* Wovov, const double* Wvvvv, int32_t No, int32_t Nv);
-void icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                      const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                      const double* Wovvv, int32_t No, int32_t Nv);
-void icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                       const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                       const double* Wovvv, int32_t No, int32_t Nv);
-void icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
+double icci_solve_ci(const double* E, const double* Foo, const double* Fvv, const double* Fov, const double* Woooo,
                    const double* Woovv, const double* Wovov, const double* Wvvvv, const double* Wooov,
                    const double* Wovvv, int32_t No, int32_t Nv, int32_t level, int32_t roots);
 

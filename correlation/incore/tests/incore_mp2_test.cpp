@@ -69,6 +69,26 @@ TEST(InCoreRiMp2, PairSumEqualsDenseFittedFormula) {
   EXPECT_EQ(count, no * (no + 1) / 2);
   EXPECT_NEAR(sum, E2, count * 5e-8);
   EXPECT_NE(out.find("E2 = "), std::string::npos);
+
+  // Frozen core: only the pairs of orbitals from ncore on, labelled by their
+  // orbital numbers.
+  for (int ncore : {1, 2}) {
+    double fc = 0, dense_fc = 0;
+    const std::string text = printed([&] {
+      icci_ri_mp2_energy(sys.B.data(), sys.Vinv.data(), r.Ca.data(), r.ea.data(), &fc, n, no, sys.nfit, ncore);
+    });
+    for (int i = ncore; i < no; ++i)
+      for (int j = ncore; j < no; ++j)
+        for (int a = no; a < n; ++a)
+          for (int b = no; b < n; ++b)
+            dense_fc +=
+                at(i, a, j, b) * (2 * at(i, a, j, b) - at(i, b, j, a)) / (r.ea[i] + r.ea[j] - r.ea[a] - r.ea[b]);
+    EXPECT_NEAR(fc, dense_fc, 1e-12) << ncore;
+    EXPECT_GT(fc, E2 + 1e-5) << ncore;
+    char first[32];
+    std::snprintf(first, sizeof first, "E(%2d,%2d) = ", ncore, ncore);
+    EXPECT_EQ(text.find("E("), text.find(first)) << text;
+  }
 }
 
 TEST(InCoreRiMp2, ExactOrbitalsWithRiFitMatchPeers) {

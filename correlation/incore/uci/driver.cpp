@@ -348,6 +348,7 @@ void icci_solve_uci(const double* Eref, const double* Ha, const double* Hb, cons
     for (int32_t k = 0; k < ns; ++k) std::printf("   E = %15.10lf, dE = %13.10lf\n", E[k] + *Eref, E[k] - E[0]);
     std::fflush(stdout);
   }
+  vec_copy(Estates, E, ns);
   mem_release(M);
   mem_release(vec);
   mem_release(b);

@@ -117,8 +117,9 @@ int32_t icci_uci_davidson(int32_t L, int32_t nstates, double** b, double** s, do
                           double* Eprev, double* g, const UciIntegrals& R, int32_t noa, int32_t nob, int32_t nva,
                           int32_t nvb, const int64_t* start, int32_t n);
 
-// The UCI(n) driver: prints its tables; Estates receives the singles
-// energies of the nstates states relative to Eref.
+// The UCI(n) driver: prints its tables; Estates receives the energies of
+// the nstates states relative to Eref at the highest level (the singles
+// energies when n is 1).
 void icci_solve_uci(const double* Eref, const double* Ha, const double* Hb, const double* Raa, const double* Rbb,
                     const double* Rab, double* Estates, int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int32_t n,
                     int32_t nstates);
