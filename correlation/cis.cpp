@@ -359,6 +359,11 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
         }
       }
       count = orthonormalise_candidates(m.R, count, TCISM, N, L, c.drop, m.b);
+      // Converged: unit vectors on configurations the subspace has missed
+      // whose diagonal may lie below the highest root, while they fit.
+      if (count == 0 && final_pass == 0)
+        count = corr_davidson_missing_directions(m.R, static_cast<int32_t>(std::min<int64_t>(nr, c.maxsub - N)),
+                                                 TCISM, N, m.S, m.d, L, m.lam[nr - 1], m.b);
       for (int32_t k = 0; k < nr; ++k) energies[1 + k] = E0 + m.lam[k];
     }
     const double seconds = tim_section("CI-Singles", 't');

@@ -76,6 +76,53 @@ int32_t corr_orthonormalise_candidates(double* cand, int32_t count, const char* 
   return kept;
 }
 
+int32_t corr_davidson_missing_directions(double* out, int32_t room, const char* basis, int64_t nbasis,
+                                         const double* S, const double* d, int64_t len, double highest,
+                                         double* work) {
+  if (room <= 0 || len <= 0) return 0;
+  // A unit vector is taken as held by the subspace when at least 90% of its
+  // square lies in it: a root several configurations share can be missed
+  // even where each of them has half its weight in the subspace.
+  constexpr double kHeld = 0.9, kUnit = 1 - 1e-12, kDegenerate = 1e-6;
+  std::vector<double> weight(len, 0.0);
+  // How far the estimate may lie above the matrix diagonal, measured on the
+  // basis vectors that are unit vectors (the start vectors): without one
+  // (a restart from earlier roots) there is no measure and nothing is added.
+  double drop = 0;
+  bool measured = false;
+  for (int64_t k = 0; k < nbasis; ++k) {
+    read_vec(basis, k, len, work);
+    int64_t top = 0;
+    for (int64_t t = 0; t < len; ++t) {
+      weight[t] += work[t] * work[t];
+      if (std::fabs(work[t]) > std::fabs(work[top])) top = t;
+    }
+    if (work[top] * work[top] > kUnit) {
+      const double excess = d[top] - S[k * (k + 1) / 2 + k];
+      drop = measured ? std::max(drop, excess) : excess;
+      measured = true;
+    }
+  }
+  if (!measured) return 0;
+  std::vector<int64_t> cand;
+  for (int64_t t = 0; t < len; ++t)
+    if (weight[t] < kHeld && d[t] - drop < highest) cand.push_back(t);
+  std::stable_sort(cand.begin(), cand.end(), [d](int64_t a, int64_t b) { return d[a] < d[b]; });
+  // Whole groups of near-degenerate entries, unless the first is too large.
+  int32_t count = 0;
+  for (size_t i = 0; i < cand.size() && count < room;) {
+    size_t j = i + 1;
+    while (j < cand.size() && d[cand[j]] - d[cand[i]] <= kDegenerate) ++j;
+    if (count > 0 && count + static_cast<int64_t>(j - i) > room) break;
+    for (size_t k = i; k < j && count < room; ++k, ++count) {
+      vec_fill(out + count * len, 0.0, len);
+      out[count * len + cand[k]] = 1.0;
+    }
+    i = j;
+  }
+  return corr_orthonormalise_candidates(out, count, basis, nbasis, len, 1e-3, true, work);
+}
+
 void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const char* alpha_energies,
                               const char* beta_energies, int32_t ncore, int32_t noa, int32_t nob, int32_t nva,
                               int32_t nvb, int32_t closed, int32_t nvec, int32_t print) {
@@ -168,6 +215,12 @@ void corr_davidson_step(const char* roots, const char* basis, const char* produc
                                                           b.data());
       for (int32_t j = 0; j < kept; ++j) write_vec(basis, N + count + j, L, R.data() + j * L);
       count += kept;
+    }
+    if (count == 0) {
+      std::vector<double> P(int64_t{nroots} * L);
+      count = corr_davidson_missing_directions(P.data(), nroots, basis, N, S.data(), d.data(), L, e[nr - 1],
+                                               b.data());
+      for (int32_t j = 0; j < count; ++j) write_vec(basis, N + j, L, P.data() + j * L);
     }
     *nsub = static_cast<int32_t>(N);
     *nnew = count;

@@ -30,10 +30,30 @@ void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t 
 // `roots`, eigenvalues and residual norms to the arrays, new preconditioned
 // (divided by the diagonal, its square in mode 2) and orthonormalised
 // residuals appended to `basis` for the roots whose residual norm is above
-// *threshold.
+// *threshold. When none is, the directions of corr_davidson_missing_directions
+// (at most nroots) are appended instead, so a caller that iterates while
+// nnew > 0 goes on until no root can be missing.
 void corr_davidson_step(const char* roots, const char* basis, const char* products, const char* diagonal,
                         const char* subspace, double* eigenvalues, double* residual_norms, const double* threshold,
                         int32_t* nsub, int32_t* nnew, int32_t len, int32_t nroots, int32_t batch, int32_t mode);
+
+// The guard of a converged Davidson iteration against missing roots. A
+// root whose configurations have little weight in the start vectors
+// (another symmetry, say) may never be resolved by the subspace, and a
+// higher root takes its place. Candidates are the entries t of the
+// diagonal estimate d whose unit vector lies less than 90% in the nbasis
+// (orthonormal) vectors of `basis` and whose estimate, lowered by the
+// largest excess of the estimate over the matrix diagonal seen on the unit
+// vectors of the basis (their packed subspace diagonal S), lies below
+// `highest`, the highest root reported; a basis without a unit vector (a
+// restart from earlier roots) gives none. Their unit vectors, lowest
+// estimate first and with every near-degenerate partner, at most `room`,
+// orthonormalised against the basis, go to `out` (len each). Returns their
+// number: 0 when every such configuration is held by the subspace. Master
+// only; work holds len doubles.
+int32_t corr_davidson_missing_directions(double* out, int32_t room, const char* basis, int64_t nbasis,
+                                         const double* S, const double* d, int64_t len, double highest,
+                                         double* work);
 
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
 // (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes
