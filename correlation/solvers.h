@@ -40,19 +40,29 @@ void corr_davidson_step(const char* roots, const char* basis, const char* produc
 // The guard of a converged Davidson iteration against missing roots. A
 // root whose configurations have little weight in the start vectors
 // (another symmetry, say) may never be resolved by the subspace, and a
-// higher root takes its place. Candidates are the entries t of the
-// diagonal estimate d whose unit vector lies less than 90% in the nbasis
-// (orthonormal) vectors of `basis` and whose estimate, lowered by the
-// largest excess of the estimate over the matrix diagonal seen on the unit
-// vectors of the basis (their packed subspace diagonal S), lies below
-// `highest`, the highest root reported; a basis without a unit vector (a
-// restart from earlier roots) gives none. Their unit vectors, lowest
-// estimate first and with every near-degenerate partner, at most `room`,
-// orthonormalised against the basis, go to `out` (len each). Returns their
-// number: 0 when every such configuration is held by the subspace. Master
+// higher root takes its place. The subspace: nbasis orthonormal vectors of
+// `basis` with their products, the packed subspace matrix S, its
+// eigenvectors V (vector k at k nbasis) and ascending eigenvalues e, of
+// which the first nroots are reported. The margin is the largest amount by
+// which the diagonal estimate d exceeds the matrix diagonal on the unit
+// vectors of the basis, or a root lies below the estimate of its leading
+// configuration. Directions, at most `room`, orthonormalised against the
+// basis, go to `out` (len each): the residuals (divided by p) of the
+// further Ritz pairs whose value lowered by the margin lies below the
+// highest root, and the unit vectors of the configurations that lie less
+// than 90% in the subspace and whose estimate lowered by the margin lies
+// below the highest root (lowest first, with every near-degenerate
+// partner). Returns their number: 0 when no root can be missing, and always
+// for a basis without a unit vector (a restart from earlier roots). Master
 // only; work holds len doubles.
-int32_t corr_davidson_missing_directions(double* out, int32_t room, const char* basis, int64_t nbasis,
-                                         const double* S, const double* d, int64_t len, double highest,
+struct MissingRootSubspace {
+  const char *basis, *products;
+  int64_t nbasis;
+  const double *S, *V, *e;
+  int32_t nroots;
+};
+int32_t corr_davidson_missing_directions(double* out, int32_t room, const MissingRootSubspace& subspace,
+                                         const double* d, const double* p, int64_t len, double threshold,
                                          double* work);
 
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
