@@ -4,11 +4,12 @@
 For one molecule (cc-pVDZ) and one theory (CIS or TDDFT with PBE) a first
 run asks for as many roots as there are single substitutions: its start
 vectors span the whole space, so its roots are the eigenvalues of the full
-matrix from the dense eigensolver. Then for n = 1 .. 8 a run with
-"state=1,n" must give the lowest of them (every root it prints: a CIS run
-solves at least two). The printed excitation
-energies have eight decimals; they must agree within 1.5e-8 hartree (the
-solver's convergence plus the rounding of the two prints).
+matrix from the dense eigensolver (for water CIS they are checked against
+an independent program). Then for n = 1 .. 8 a run with "state=1,n" must
+give the lowest of them (every root it prints: a CIS run solves at least
+two). The printed excitation energies have eight decimals; they must agree
+within 1.5e-8 hartree (the solver's convergence plus the rounding of the
+two prints).
 
     lowest_excited_roots.py KELVANE water|formaldehyde cis|tddft
 """
@@ -34,6 +35,11 @@ THEORIES = {
     # name: (extra groups, pattern of one root's excitation energy)
     "cis": ("", re.compile(r"(?m)^ +\d+ +-\d+\.\d{8} +(\d+\.\d{8}) ")),
     "tddft": ("$dft functional=pbe $end\n", re.compile(r"(?m)^ state +\d+: E = +(\d+\.\d{8})$")),
+}
+# The water singlets of an independent determinant CI over the singles.
+PEERS = {
+    ("water", "cis"): [0.3389226070871558, 0.4042060396597975, 0.4349567869540891, 0.5007565046134062,
+                       0.55433231028546, 0.6753826969092671, 0.8476993228126304],
 }
 TOLERANCE = 1.5e-8
 MAX_ROOTS = 8
@@ -66,9 +72,13 @@ def main():
         sys.exit(__doc__)
     kelvane, molecule, theory = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     full = run(kelvane, molecule, theory, MOLECULES[molecule][1])
+    failed = False
+    for k, peer in enumerate(PEERS.get((molecule, theory), [])):
+        if abs(full[k] - peer) > TOLERANCE:
+            failed = True
+            print("root %d of the whole space: %.8f, the independent value %.10f" % (k + 1, full[k], peer))
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         runs = list(pool.map(lambda n: run(kelvane, molecule, theory, n), range(1, MAX_ROOTS + 1)))
-    failed = False
     for n, roots in enumerate(runs, start=1):
         worst = max(abs(a - b) for a, b in zip(roots, full))
         if worst > TOLERANCE:
