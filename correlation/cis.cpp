@@ -175,8 +175,52 @@ void singles_diagonal(const Cis& c, double* d) {
   }
 }
 
+// The diagonal of the singles matrix, A(ia, ia) = e_a - e_i + 2 (ia|ia) -
+// (ii|aa) for closed shells (singlets) and e_a - e_i + (ia|ia) - (ii|aa) per
+// spin otherwise, from the Coulomb and exchange matrices of the orbital
+// densities c_i c_i^T, in batches of `batch` through the first slots of the
+// transition records. All nodes call it; the master writes `diagonal`.
+void singles_exact_diagonal(const Cis& c, double* diagonal, int32_t batch, const char* densities,
+                            const char* fock, const char* exchange) {
+  const int64_t n = c.n, NN = n * n;
+  for (int32_t k = 0; k < c.nspin; ++k) {
+    const SpinBlock& sb = c.s[k];
+    for (int64_t i0 = 0; i0 < sb.no; i0 += batch) {
+      const int32_t count = static_cast<int32_t>(std::min<int64_t>(batch, sb.no - i0));
+      if (run_state.master)
+        for (int32_t j = 0; j < count; ++j) {
+          const double* ci = occ(sb) + (i0 + j) * n;
+          for (int64_t p = 0; p < n; ++p)
+            for (int64_t q = 0; q < n; ++q) c.M2[p * n + q] = ci[p] * ci[q];
+          rec_write(densities, 8 * j * NN, c.M2, 8 * NN);
+        }
+      jk_fock_stored_multi_square(fock, densities, c.list, static_cast<int32_t>(n), count);
+      jk_exchange_stored_multi_square(exchange, densities, c.list, static_cast<int32_t>(n), count);
+      if (!run_state.master) continue;
+      std::vector<double> J(sb.nv * sb.nv), K(sb.nv * sb.nv);
+      for (int32_t j = 0; j < count; ++j) {
+        // 2J - K and -K: J = (F - X) / 2 and K = -X.
+        rec_read(fock, 8 * j * NN, c.M2, 8 * NN);
+        rec_read(exchange, 8 * j * NN, c.M3, 8 * NN);
+        for (int64_t t = 0; t < NN; ++t) {
+          const double f = c.M2[t], x = c.M3[t];
+          c.M2[t] = 0.5 * (f - x);
+          c.M3[t] = -x;
+        }
+        orbital_block(c, vir(sb, n), sb.nv, c.M2, J.data());
+        orbital_block(c, vir(sb, n), sb.nv, c.M3, K.data());
+        const int64_t i = i0 + j;
+        for (int64_t a = 0; a < sb.nv; ++a) {
+          const double Jaa = J[a * sb.nv + a], Kaa = K[a * sb.nv + a];
+          diagonal[sb.offset + i * sb.nv + a] = sb.e[sb.no + a] - sb.e[i] + (c.closed ? 2 * Kaa : Kaa) - Jaa;
+        }
+      }
+    }
+  }
+}
+
 struct Master {
-  double *d, *S, *Scopy, *V, *lam, *Y, *b, *X, *AX, *R, *r;
+  double *d, *dx, *S, *Scopy, *V, *lam, *Y, *b, *X, *AX, *R, *r;
 };
 
 // After a pass: the accepted candidates (m.R) are appended when they fit
@@ -279,6 +323,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     c.P = mem_take(nn);
     const int64_t ms = c.maxsub;
     m.d = mem_take(L);
+    m.dx = mem_take(L);
     m.S = mem_take(ms * (ms + 1) / 2);
     m.Scopy = mem_take(ms * (ms + 1) / 2);
     m.V = mem_take(ms * ms);
@@ -306,6 +351,9 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
       write_vec(TCISM, k, L, m.b);
     }
   }
+
+  // The exact diagonal, for the check against missed roots.
+  singles_exact_diagonal(c, m.dx, nr, DaT, FaT, FbT);
 
   // Products of singles vectors: transition densities, square builds.
   auto transition_step = [&](int32_t j, const double* x) {
@@ -359,6 +407,13 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
         }
       }
       count = orthonormalise_candidates(m.R, count, TCISM, N, L, c.drop, m.b);
+      // Converged: unit vectors on configurations the subspace has missed
+      // whose diagonal lies below the highest root, while they fit.
+      if (count == 0 && final_pass == 0) {
+        const MissingRootSubspace sub = {TCISM, YCISM, N, m.S, m.V, m.lam, nr};
+        count = corr_davidson_missing_directions(m.R, static_cast<int32_t>(std::min<int64_t>(nr, c.maxsub - N)),
+                                                 sub, m.dx, m.d, L, threshold, m.b);
+      }
       for (int32_t k = 0; k < nr; ++k) energies[1 + k] = E0 + m.lam[k];
     }
     const double seconds = tim_section("CI-Singles", 't');

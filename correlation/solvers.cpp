@@ -76,6 +76,86 @@ int32_t corr_orthonormalise_candidates(double* cand, int32_t count, const char* 
   return kept;
 }
 
+int32_t corr_davidson_missing_directions(double* out, int32_t room, const MissingRootSubspace& sub,
+                                         const double* d, const double* p, int64_t len, double threshold,
+                                         double* work) {
+  const int64_t N = sub.nbasis;
+  const int32_t nr = sub.nroots;
+  if (room <= 0 || len <= 0 || nr <= 0) return 0;
+  // A unit vector is taken as held by the subspace when at least 90% of its
+  // square lies in it: a root several configurations share can be missed
+  // even where each of them has half its weight in the subspace.
+  constexpr double kHeld = 0.9, kUnit = 1 - 1e-12, kDegenerate = 1e-6;
+  std::vector<double> weight(len, 0.0);
+  // The margin: how far the estimate may lie above the matrix diagonal,
+  // measured on the basis vectors that are unit vectors (the start
+  // vectors), and how far a root lies below the estimate of its leading
+  // configuration. Without a unit vector (a restart from earlier roots)
+  // there is no measure and nothing is added.
+  double margin = 0;
+  bool measured = false;
+  for (int64_t k = 0; k < N; ++k) {
+    read_vec(sub.basis, k, len, work);
+    int64_t top = 0;
+    for (int64_t t = 0; t < len; ++t) {
+      weight[t] += work[t] * work[t];
+      if (std::fabs(work[t]) > std::fabs(work[top])) top = t;
+    }
+    if (work[top] * work[top] > kUnit) {
+      const double excess = d[top] - sub.S[k * (k + 1) / 2 + k];
+      margin = measured ? std::max(margin, excess) : excess;
+      measured = true;
+    }
+  }
+  if (!measured) return 0;
+  std::vector<double> x(len), y(len);
+  auto ritz_pair = [&](int32_t k) {
+    vec_fill(x.data(), 0.0, len);
+    vec_fill(y.data(), 0.0, len);
+    for (int64_t i = 0; i < N; ++i) {
+      read_vec(sub.basis, i, len, work);
+      vec_axpy(x.data(), work, sub.V[k * N + i], len);
+      read_vec(sub.products, i, len, work);
+      vec_axpy(y.data(), work, sub.V[k * N + i], len);
+    }
+  };
+  for (int32_t r = 0; r < nr; ++r) {
+    ritz_pair(r);
+    margin = std::max(margin, d[vec_index_max_abs(x.data(), len)] - sub.e[r]);
+  }
+  const double highest = sub.e[nr - 1];
+  int32_t count = 0;
+  // The residual directions of the further Ritz pairs that may converge
+  // below the highest root: a configuration added below brings its own.
+  for (int32_t k = nr; k < N && count < room && sub.e[k] - margin < highest; ++k) {
+    ritz_pair(k);
+    double* r = out + count * len;
+    for (int64_t t = 0; t < len; ++t) r[t] = y[t] - sub.e[k] * x[t];
+    if (!(std::sqrt(vec_dot(r, r, len)) > threshold)) continue;
+    for (int64_t t = 0; t < len; ++t) r[t] /= p[t];
+    vec_scale(r, 1.0 / std::sqrt(vec_dot(r, r, len)), len);
+    ++count;
+  }
+  // Unit vectors on configurations the subspace does not hold, whole groups
+  // of near-degenerate estimates unless the first alone is too large.
+  std::vector<int64_t> cand;
+  for (int64_t t = 0; t < len; ++t)
+    if (weight[t] < kHeld && d[t] - margin < highest) cand.push_back(t);
+  std::stable_sort(cand.begin(), cand.end(), [d](int64_t a, int64_t b) { return d[a] < d[b]; });
+  const int32_t units = count;
+  for (size_t i = 0; i < cand.size() && count < room;) {
+    size_t j = i + 1;
+    while (j < cand.size() && d[cand[j]] - d[cand[i]] <= kDegenerate) ++j;
+    if (count > units && count + static_cast<int64_t>(j - i) > room) break;
+    for (size_t k = i; k < j && count < room; ++k, ++count) {
+      vec_fill(out + count * len, 0.0, len);
+      out[count * len + cand[k]] = 1.0;
+    }
+    i = j;
+  }
+  return corr_orthonormalise_candidates(out, count, sub.basis, N, len, 1e-6, true, work);
+}
+
 void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const char* alpha_energies,
                               const char* beta_energies, int32_t ncore, int32_t noa, int32_t nob, int32_t nva,
                               int32_t nvb, int32_t closed, int32_t nvec, int32_t print) {
@@ -168,6 +248,12 @@ void corr_davidson_step(const char* roots, const char* basis, const char* produc
                                                           b.data());
       for (int32_t j = 0; j < kept; ++j) write_vec(basis, N + count + j, L, R.data() + j * L);
       count += kept;
+    }
+    if (count == 0) {
+      std::vector<double> P(int64_t{nroots} * L);
+      const MissingRootSubspace sub = {basis, products, N, S.data(), V.data(), e.data(), nr};
+      count = corr_davidson_missing_directions(P.data(), nroots, sub, d.data(), d.data(), L, *threshold, b.data());
+      for (int32_t j = 0; j < count; ++j) write_vec(basis, N + j, L, P.data() + j * L);
     }
     *nsub = static_cast<int32_t>(N);
     *nnew = count;

@@ -30,10 +30,40 @@ void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t 
 // `roots`, eigenvalues and residual norms to the arrays, new preconditioned
 // (divided by the diagonal, its square in mode 2) and orthonormalised
 // residuals appended to `basis` for the roots whose residual norm is above
-// *threshold.
+// *threshold. When none is, the directions of corr_davidson_missing_directions
+// (at most nroots) are appended instead, so a caller that iterates while
+// nnew > 0 goes on until no root can be missing.
 void corr_davidson_step(const char* roots, const char* basis, const char* products, const char* diagonal,
                         const char* subspace, double* eigenvalues, double* residual_norms, const double* threshold,
                         int32_t* nsub, int32_t* nnew, int32_t len, int32_t nroots, int32_t batch, int32_t mode);
+
+// The guard of a converged Davidson iteration against missing roots. A
+// root whose configurations have little weight in the start vectors
+// (another symmetry, say) may never be resolved by the subspace, and a
+// higher root takes its place. The subspace: nbasis orthonormal vectors of
+// `basis` with their products, the packed subspace matrix S, its
+// eigenvectors V (vector k at k nbasis) and ascending eigenvalues e, of
+// which the first nroots are reported. The margin is the largest amount by
+// which the diagonal estimate d exceeds the matrix diagonal on the unit
+// vectors of the basis, or a root lies below the estimate of its leading
+// configuration. Directions, at most `room`, orthonormalised against the
+// basis, go to `out` (len each): the residuals (divided by p) of the
+// further Ritz pairs whose value lowered by the margin lies below the
+// highest root, and the unit vectors of the configurations that lie less
+// than 90% in the subspace and whose estimate lowered by the margin lies
+// below the highest root (lowest first, with every near-degenerate
+// partner). Returns their number: 0 when no root can be missing, and always
+// for a basis without a unit vector (a restart from earlier roots). Master
+// only; work holds len doubles.
+struct MissingRootSubspace {
+  const char *basis, *products;
+  int64_t nbasis;
+  const double *S, *V, *e;
+  int32_t nroots;
+};
+int32_t corr_davidson_missing_directions(double* out, int32_t room, const MissingRootSubspace& subspace,
+                                         const double* d, const double* p, int64_t len, double threshold,
+                                         double* work);
 
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
 // (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes

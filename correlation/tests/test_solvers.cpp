@@ -88,6 +88,57 @@ TEST_F(SolverTest, DavidsonFindsTheLowestEigenpairs) {
   }
 }
 
+// Two blocks that do not couple, as two symmetries do. The diagonal
+// estimates lie above the diagonal, as orbital-energy gaps lie above the
+// singles diagonal, by 0.1 in the first block (0.25 on its lowest element)
+// and by 0.25 in the second, so that the first start vectors all lie in the
+// first block while the second holds the second root. For every number of
+// roots the solver must return the lowest eigenvalues of the whole matrix.
+TEST_F(SolverTest, DavidsonFindsRootsOfABlockWithoutStartVectors) {
+  constexpr int kHalf = kLen / 2;
+  Random g(11);
+  A.assign(kLen * kLen, 0.0);
+  std::vector<double> estimate(kLen);
+  for (int i = 0; i < kHalf; ++i) {
+    const int h = kHalf + i;
+    A[i * kLen + i] = 1.0 + 0.1 * i;
+    A[h * kLen + h] = 1.05 + 0.1 * i;
+    estimate[i] = A[i * kLen + i] + (i == 0 ? 0.25 : 0.1);
+    estimate[h] = A[h * kLen + h] + 0.25;
+    for (int j = 0; j < i; ++j) {
+      A[i * kLen + j] = A[j * kLen + i] = 0.01 * g.next();
+      A[h * kLen + kHalf + j] = A[(kHalf + j) * kLen + h] = 0.01 * g.next();
+    }
+  }
+  std::vector<double> packed(kLen * (kLen + 1) / 2), V(kLen * kLen), e(kLen);
+  for (int i = 0, k = 0; i < kLen; ++i)
+    for (int j = 0; j <= i; ++j, ++k) packed[k] = A[i * kLen + j];
+  la_eigen_symmetric(packed.data(), V.data(), e.data(), kLen);
+  // The premise: the second root lies in the second block.
+  double second = 0;
+  for (int i = kHalf; i < kLen; ++i) second += V[kLen + i] * V[kLen + i];
+  ASSERT_GT(second, 0.9);
+  for (int32_t mode : {1, 2}) {
+    std::vector<double> d(estimate);
+    if (mode == 2)
+      for (double& x : d) x = std::sqrt(x);  // the step squares the estimate
+    rec_write("diagonal", 0, d.data(), 8 * kLen);
+    for (int32_t nroots = 1; nroots <= 8; ++nroots) {
+      corr_unit_start_vectors("basis", "diagonal", kLen, nroots);
+      int32_t nsub = 0, nnew = nroots;
+      std::vector<double> w(nroots), r(nroots);
+      const double threshold = 1e-10;
+      while (nnew > 0) {
+        ASSERT_LE(nsub + nnew, kLen);
+        products(nsub, nnew);
+        corr_davidson_step("roots", "basis", "products", "diagonal", "subspace", w.data(), r.data(), &threshold,
+                           &nsub, &nnew, kLen, nroots, nroots, mode);
+      }
+      for (int k = 0; k < nroots; ++k) EXPECT_NEAR(w[k], e[k], 1e-9) << "mode " << mode << ", " << nroots << " roots";
+    }
+  }
+}
+
 TEST_F(SolverTest, LinearStepSolvesSeveralRightHandSides) {
   const int32_t nrhs = 2;
   Random g(17);
