@@ -455,6 +455,9 @@ void vib_analyse_vibrations() {
     if (v[j] > 0.0) zpve += v[j] / 2.0;
   std::printf("\n E = %12.6lf    E0 = %12.6lf\n", energy, energy + zpve);
   std::printf("\n ZPVE = %8.6lf a.u. = %9.4lf kcal/mol\n", zpve, zpve * kHartreeToKcal);
+  // The rotational partition function divides by the symmetry number, which
+  // the program does not derive from the structure: say which one was used.
+  std::printf("\n symmetry number sigma = %g ($thermo sigma=)\n", o.sigma);
   std::printf("\n ----------------------------------------------------------------------\n");
   for (int32_t k = 0; k < kMaxTemperatures && o.temperature[k] >= 0.0; ++k) {
     VibThermoTable t;
