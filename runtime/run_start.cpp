@@ -75,6 +75,20 @@ void write_all(int fd, const char* data, size_t length) {
 
 }  // namespace
 
+void run_hold_standard_descriptors() {
+  // A run started with standard output closed would otherwise write its
+  // output into the next file it opens (a scratch file, say). Held open for
+  // reading, the descriptor refuses every write, and the failure is reported.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 void run_redirect_streams(char** args, int count) {
   int32_t node = run_state.node;
   const char* input = count >= 1 ? args[0] : std::getenv("input");

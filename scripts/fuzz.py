@@ -11,7 +11,8 @@ whole group removed, the theory or the task swapped for another one, a file
 name replaced by an endless stream (/dev/zero). Some runs keep their records
 in scratch files ("$system disk=1") and some get a signal while they run.
 Each mutated input runs in a fresh directory (with the case's other files)
-under a time limit. A run fails the check when
+under a time limit and a limit on the size of any file it writes. A run
+fails the check when
 
   - a sanitizer reports anything, or the program dies of a signal other
     than the fatal stop's abort (signal 6) or the one sent to it, or dies
@@ -41,6 +42,7 @@ import glob
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -55,6 +57,9 @@ HOSTILE_NUMBERS = [
     "4294967296", "99999999999", "1e300", "-1e300", "123456789012345678901234567890",
     "1e-308", "-1", "0", "-0", "0.0", "-1.0", "1e-30", "3000", "100000", "-99999",
 ]
+# The largest file a run may write: one scratch file of "$system disk=1"
+# (1 GiB) and some room.
+FILE_LIMIT = (1 << 30) + (1 << 28)
 # Signals a run may get from outside (a user, a launcher, the batch limits).
 SENT_SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGXCPU, signal.SIGXFSZ]
 
@@ -262,6 +267,13 @@ def judge(status, out, err, left, timed_out, sent=0):
     return "exit status %d" % status, True
 
 
+def bound_file_size():
+    """No file of a run grows past FILE_LIMIT: a mutated input must not fill
+    the disk of a shared machine (the program ends such a run with signal 25,
+    a failure of the check)."""
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT, FILE_LIMIT))
+
+
 def run_program(args, work, env, sent, delay):
     """Runs the program; (status, stdout, stderr, timed out, signalled). With
     `sent`, that signal goes to it after `delay` seconds unless it has ended
@@ -272,7 +284,7 @@ def run_program(args, work, env, sent, delay):
     end = time.time() + limit
     signalled = False
     proc = subprocess.Popen([args.kelvane, "input"], cwd=work, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE)
+                            stderr=subprocess.PIPE, preexec_fn=bound_file_size)
     try:
         if sent and delay < limit:
             try:

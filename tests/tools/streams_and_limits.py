@@ -11,7 +11,9 @@ the input file unchanged and nothing left in the scratch folder:
     symbolic or a hard link, names from the variables "input" and "output")
     is refused before the input is touched;
   - a stop whose message standard output cannot take (/dev/full, a stream
-    open for reading only) still shows the message on standard error;
+    open for reading only, a closed one) still shows the message on standard
+    error, and a run with standard output closed never writes its output
+    into a file it opens (a scratch file);
   - the batch limits on file size and CPU time end the run with the signal
     line and the scratch files removed.
 """
@@ -50,7 +52,8 @@ def cpu_limit():
 
 
 # name, input, arguments, variables, links made first, standard output
-# ("pipe", "full" or "read-only"), limit, text expected on standard error
+# ("pipe", "full", "read-only" or "closed"), limit, text expected on standard
+# error (and, after "|", a text that must not be there)
 CASES = [
     ("output named as the input", SMALL, ["input", "input"], {}, [], "pipe", None, SAME),
     ("output by another path", SMALL, ["input", "./input"], {}, [], "pipe", None, SAME),
@@ -60,7 +63,10 @@ CASES = [
      [("symbolic", "link")], "pipe", None, SAME),
     ("stop, output on /dev/full", REFUSED, ["input"], {}, [], "full", None, REFUSED_TEXT),
     ("stop, output read-only", REFUSED, ["input"], {}, [], "read-only", None, REFUSED_TEXT),
+    ("stop, output closed", REFUSED, ["input"], {}, [], "closed", None, REFUSED_TEXT),
     ("result, output on /dev/full", SMALL, ["input"], {}, [], "full", None, LOST),
+    ("result, output closed, scratch files", CCSD_DZ, ["input"], {}, [], "closed", None,
+     LOST + " (Bad file descriptor)|got signal"),
     ("file-size limit", CCSD_DZ, ["input"], {}, [], "pipe", file_size_limit, "got signal 25"),
     ("CPU-time limit", CCSD_TZ, ["input"], {}, [], "pipe", cpu_limit, "got signal 24"),
 ]
@@ -85,18 +91,24 @@ def run_case(kelvane, basis, case):
             out = open(path, "r")
         else:
             out = subprocess.PIPE
+        start = limit
+        if stdout == "closed":
+            start = lambda: os.close(1)  # noqa: E731
         try:
             proc = subprocess.run([kelvane] + args, cwd=work, env=env, stdout=out,
                                   stderr=subprocess.PIPE, text=True, timeout=300,
-                                  preexec_fn=limit)
+                                  preexec_fn=start)
         finally:
             if out is not subprocess.PIPE:
                 out.close()
         problems = []
         if proc.returncode != 1:
             problems.append("exit status %d, expected 1" % proc.returncode)
+        expected, _, unwanted = expected.partition("|")
         if expected not in proc.stderr:
             problems.append("standard error lacks %r" % expected)
+        if unwanted and unwanted in proc.stderr:
+            problems.append("standard error holds %r" % unwanted)
         with open(path) as f:
             if f.read() != text:
                 problems.append("the input file was changed")
