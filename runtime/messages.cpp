@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,13 +149,35 @@ void run_fatal_stop_printf(const char* format, ...) {
     va_start(args, format);
     std::vprintf(format, args);
     va_end(args);
-    std::fflush(stdout);
   }
   run_fatal_stop();
 }
 
 void run_fatal_stop() {
-  std::fflush(stdout);
+  // The text still waiting in the buffer of standard output ends with the
+  // stop's message. When standard output cannot take it (a full disk,
+  // /dev/full, a stream open for reading only), it goes to standard error,
+  // so that the reason for the stop is never lost.
+  // (A fixed buffer: the stop may be one for want of memory.)
+  static char pending[65536];
+  size_t length = 0;
+#if defined(__GLIBC__)
+  if (stdout->_IO_write_ptr > stdout->_IO_write_base) {
+    length = static_cast<size_t>(stdout->_IO_write_ptr - stdout->_IO_write_base);
+    if (length > sizeof pending) length = sizeof pending;
+    std::memcpy(pending, stdout->_IO_write_ptr - length, length);
+  }
+#endif
+  const bool failed = std::fflush(stdout) != 0;
+  const int error = errno;
+  if (failed || std::ferror(stdout)) {
+    std::fprintf(stderr, "%d: the output could not be written (%s)%s\n", run_state.node,
+                 failed ? std::strerror(error) : "an earlier write failed",
+                 length > 0 ? "; its last lines:" : "");
+    std::fwrite(pending, 1, length, stderr);
+    if (length > 0 && pending[length - 1] != '\n') std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
   if (run_fatal_stop_hook) run_fatal_stop_hook();
   // A stop that every node meets is announced by the master alone. The
   // other nodes often get there first (they print nothing on the way), and

@@ -5,6 +5,7 @@
 namespace kelvane {
 
 int run_main(int argc, char** argv) {
+  run_hold_standard_descriptors();
   msg_init(&argc, &argv);
   run_install_signal_handlers();
   run_redirect_streams(argv + 1, argc - 1);

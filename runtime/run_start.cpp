@@ -38,6 +38,13 @@ bool redirect(int target, const char* name, int flags, bool regular_only = false
   return ok;
 }
 
+// Whether `a` and `b` name one existing file (the same device and inode, so
+// also through a link or another path).
+bool same_file(const char* a, const char* b) {
+  struct stat sa{}, sb{};
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 void redirect_to_null(int target) { redirect(target, "/dev/null", target == STDIN_FILENO ? O_RDONLY : O_WRONLY); }
 
 // Appends the decimal form of `value` (signal-safe).
@@ -68,10 +75,24 @@ void write_all(int fd, const char* data, size_t length) {
 
 }  // namespace
 
+void run_hold_standard_descriptors() {
+  // A run started with standard output closed would otherwise write its
+  // output into the next file it opens (a scratch file, say). Held open for
+  // reading, the descriptor refuses every write, and the failure is reported.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 void run_redirect_streams(char** args, int count) {
   int32_t node = run_state.node;
+  const char* input = count >= 1 ? args[0] : std::getenv("input");
   if (run_state.master) {
-    const char* input = count >= 1 ? args[0] : std::getenv("input");
     if (!input) {
       std::fprintf(stderr, " no input file: name it on the command line or in the variable 'input'\n");
       std::fflush(stderr);
@@ -122,6 +143,15 @@ void run_redirect_streams(char** args, int count) {
     }
   }
   if (!output[0]) return;
+  // Opening the output truncates it: the input must never be that file.
+  if (input && same_file(input, output)) {
+    std::fprintf(stderr,
+                 "%d: output file '%s' is the input file '%s': name another output file"
+                 " (the input is left unchanged)\n",
+                 node, output, input);
+    std::fflush(stderr);
+    run_fatal_stop();
+  }
   if (!redirect(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC)) {
     const int error = errno;
     std::fprintf(stderr, "%d: output file '%s'?\n", node, output);
@@ -151,8 +181,10 @@ void run_on_signal(int signal) {
 }
 
 void run_install_signal_handlers() {
-  static const int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
-                                 SIGFPE, SIGSEGV, SIGPIPE, SIGALRM, SIGTERM};
+  // SIGXCPU and SIGXFSZ are the batch limits on CPU time and file size: a
+  // run they end removes its scratch files like any other.
+  static const int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE,
+                                 SIGSEGV, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ};
   struct sigaction action{};
   action.sa_handler = run_on_signal;
   sigfillset(&action.sa_mask);

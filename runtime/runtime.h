@@ -25,6 +25,9 @@ extern RunState run_state;
 // ---------------------------------------------------------------- start-up
 int run_main(int argc, char** argv);
 void run_redirect_streams(char** args, int count);
+// Puts /dev/null, open for reading, on a standard descriptor (0, 1, 2) that
+// the run was started without, so that no file opened later takes its number.
+void run_hold_standard_descriptors();
 void run_install_signal_handlers();
 void run_on_signal(int signal);
 struct SystemSettings {

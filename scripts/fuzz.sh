@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Runs N mutated inputs (default 200) through the sanitizer build of Kelvane
-# and fails on any crash, hang, sanitizer report, silent stop, result that is
-# no result or scratch file left behind (see scripts/fuzz.py).
+# Runs N mutated inputs (default 200), drawn evenly over the theories and
+# tasks of the whole-program cases, through the sanitizer build of Kelvane and
+# fails on any crash, hang, sanitizer report, silent stop, result that is no
+# result, signal left unhandled or scratch file left behind; zero energies
+# and stops that name only a record or a bare word are reported (see
+# scripts/fuzz.py). The last line is "fuzz: N passed, N failed".
 #
 #   bash scripts/fuzz.sh 2000
 #
 # FUZZ_SEED (default 1) picks the inputs, FUZZ_JOBS (default 2) the parallel
-# runs, FUZZ_BUDGET (seconds, default none) stops starting new runs after that
-# time, FUZZ_TIMEOUT (seconds, default 120) is the longest one run may take
+# runs, FUZZ_BUDGET (seconds, default none) bounds the whole fuzz run (no run
+# starts after it, and runs still going at its end are stopped and left out),
+# FUZZ_TIMEOUT (seconds, default 120) is the longest one run may take
 # before it counts as a hang (a valid but slow mutated job under the
-# sanitizers on a loaded two-core machine takes about a minute); failing
-# inputs are kept in build-san/fuzz-failures/.
+# sanitizers on a loaded two-core machine takes about a minute); failing and
+# reported inputs are kept in build-san/fuzz-failures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-200}"
