@@ -98,8 +98,9 @@ std::string basis_file_name(const char* given) {
   const std::string plain = name;
   if (directory != nullptr) name = std::string(directory) + "/" + name;
   if (!is_file(name)) {
+    // The record holds 127 characters: a longer path would name another file.
     const std::string shipped = shipped_basis_directory() + "/" + plain;
-    if (is_file(shipped)) name = shipped;
+    if (shipped.size() < 128 && is_file(shipped)) name = shipped;
   }
   return name;
 }
@@ -272,11 +273,8 @@ void job_read_control_group() {
   write_text("scfsave", save, 128);
   write_text("nosave", nosave, 128);
 
-  // 14. Basis library file. A longer path would be cut and name another file.
-  const std::string library = basis_file_name(basis);
-  if (library.size() >= 128)
-    run_fatal_stop_printf("\n basis library file '%s': the path is longer than 127 characters\n", library.c_str());
-  write_text("bfname", library.c_str(), 128);
+  // 14. Basis library file.
+  write_text("bfname", basis_file_name(basis).c_str(), 128);
 
   mem_release(weight);
 }
