@@ -58,18 +58,20 @@ tmpdir_check() {
   rm -rf "$2"
 }
 
-# run_ctest NAME DIR ARGS...: ctest in DIR, its failures (with their output)
-# and closing lines shown, the counts added to the total.
+# run_ctest KEY NAME DIR ARGS...: ctest in DIR, its failures (with their
+# output) and closing lines shown, the counts added to the total; KEY names
+# the stage's TMPDIR and log (some tests write TMPDIR into inputs, where a
+# space would end the path).
 run_ctest() {
-  local name=$1 dir=$2 status=0
-  shift 2
-  local tmp="$scratch/$name"
+  local key=$1 name=$2 dir=$3 status=0 start=$SECONDS
+  shift 3
+  local tmp="$scratch/$key" log="$scratch/$key.log"
   mkdir -p "$tmp"
-  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$scratch/$name.log" |
+  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log" |
     sed -u -E -e '/^ *Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$/d' \
       -e '/^Test project /d' || status=$?
   local line run failed
-  line=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$scratch/$name.log" | tail -n 1 || true)
+  line=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [ -n "$line" ]; then
     failed=${line%% *}
     run=${line##* }
@@ -82,18 +84,18 @@ run_ctest() {
   local passed=$((run - failed > 0 ? run - failed : 0))
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
-  summary+=("$name: $run run, $passed passed, $failed failed")
+  summary+=("$name: $run run, $passed passed, $failed failed ($((SECONDS - start)) s)")
   tmpdir_check "$name" "$tmp"
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON >/dev/null
 build build
-run_ctest "optimised ctest" build
+run_ctest optimised "optimised ctest" build
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 build build-san
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "sanitizer unit ctest" build-san -L unit
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest sanitizer "sanitizer unit ctest" build-san -L unit
 
 # Bad input must never crash, hang or look like a result: a few hundred
 # mutated inputs through the sanitizer build, at most four minutes of runs.
@@ -101,10 +103,20 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "sanitize
 fuzz_tmp="$scratch/fuzz"
 mkdir -p "$fuzz_tmp"
 status=0
+start=$SECONDS
 TMPDIR="$fuzz_tmp" FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300 >build-san/fuzz.log 2>&1 || status=$?
+# Its closing line is "fuzz: N passed, N failed", or in older forms of the
+# script "fuzz: N inputs ..., N failures"; without either the exit status counts.
 counts=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' build-san/fuzz.log | tail -n 1 || true)
-if [ -n "$counts" ]; then
-  read -r _ passed _ failed _ <<<"$counts"
+older=$(grep -E '^fuzz: [0-9]+ inputs .*, [0-9]+ failures?$' build-san/fuzz.log | tail -n 1 || true)
+if [ -n "$counts" ] || [ -n "$older" ]; then
+  if [ -n "$counts" ]; then
+    read -r _ passed _ failed _ <<<"$counts"
+  else
+    read -r _ inputs _ <<<"$older"
+    failed=$(sed -E 's/.*, ([0-9]+) failures?$/\1/' <<<"$older")
+    passed=$((inputs > failed ? inputs - failed : 0))
+  fi
   # A failing run that counts no failed input still failed.
   if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
 elif [ "$status" -eq 0 ]; then
@@ -115,7 +127,7 @@ fi
 [ "$status" -eq 0 ] || { tail -n 200 build-san/fuzz.log; echo "test: the fuzz run failed (exit status $status)"; }
 total_passed=$((total_passed + passed))
 total_failed=$((total_failed + failed))
-summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed")
+summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed ($((SECONDS - start)) s)")
 tmpdir_check fuzz "$fuzz_tmp"
 
 printf '%s\n' "${summary[@]}"
